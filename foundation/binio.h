@@ -1,0 +1,84 @@
+// Little-endian field-by-field encoding of the suite's binary records. Records
+// are never dumped from memory, so padding and host byte order cannot leak
+// into a file.
+#pragma once
+
+#include "foundation/records.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace marvik::binio {
+
+inline void put_u16(unsigned char* p, std::uint16_t v)
+{
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+}
+inline void put_u32(unsigned char* p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+inline void put_u64(unsigned char* p, std::uint64_t v)
+{
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+inline std::uint16_t get_u16(const unsigned char* p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+inline std::uint32_t get_u32(const unsigned char* p)
+{
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+inline std::uint64_t get_u64(const unsigned char* p)
+{
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+inline void put_i16(unsigned char* p, std::int16_t v) { put_u16(p, static_cast<std::uint16_t>(v)); }
+inline void put_i32(unsigned char* p, std::int32_t v) { put_u32(p, static_cast<std::uint32_t>(v)); }
+inline std::int16_t get_i16(const unsigned char* p) { return static_cast<std::int16_t>(get_u16(p)); }
+inline std::int32_t get_i32(const unsigned char* p) { return static_cast<std::int32_t>(get_u32(p)); }
+inline void put_f32(unsigned char* p, float v) { put_u32(p, std::bit_cast<std::uint32_t>(v)); }
+inline void put_f64(unsigned char* p, double v) { put_u64(p, std::bit_cast<std::uint64_t>(v)); }
+inline float get_f32(const unsigned char* p) { return std::bit_cast<float>(get_u32(p)); }
+inline double get_f64(const unsigned char* p) { return std::bit_cast<double>(get_u64(p)); }
+
+inline void encode(const TrecordB93& r, unsigned char* p)
+{
+    put_i32(p, r.lat);
+    put_i32(p + 4, r.lon);
+    put_i32(p + 8, r.depth);
+    put_i16(p + 12, r.type_ccode);
+}
+inline TrecordB93 decode_b93(const unsigned char* p)
+{
+    return TrecordB93{get_i32(p), get_i32(p + 4), get_i32(p + 8), get_i16(p + 12)};
+}
+inline void encode(const TrecordXYD& r, unsigned char* p)
+{
+    put_f64(p, r.lon);
+    put_f64(p + 8, r.lat);
+    put_f64(p + 16, r.depth);
+}
+inline TrecordXYD decode_xyd(const unsigned char* p)
+{
+    return TrecordXYD{get_f64(p), get_f64(p + 8), get_f64(p + 16)};
+}
+inline void encode(const TrecordXYS& r, unsigned char* p)
+{
+    put_f32(p, r.lon);
+    put_f32(p + 4, r.lat);
+    put_f32(p + 8, r.depth);
+}
+inline TrecordXYS decode_xys(const unsigned char* p)
+{
+    return TrecordXYS{get_f32(p), get_f32(p + 4), get_f32(p + 8)};
+}
+
+}  // namespace marvik::binio

@@ -1,0 +1,29 @@
+// The prompt service on Qt widgets: message boxes, the beep, input queries
+// and the file and folder choosers. Texts are 8-bit (Latin-1) and paths go
+// through the file system's own encoding.
+#pragma once
+
+#include "foundation/prompts.h"
+
+#include <QString>
+
+namespace marvik {
+
+class QtPrompts final : public PromptService {
+public:
+    MsgAnswer message(MsgKind kind, const std::string& caption, const std::string& text, MsgButtons buttons) override;
+    void beep() override;
+    bool input_query(const std::string& caption, const std::string& prompt, std::string& value) override;
+    std::string choose_open_file(const FileChoice& choice) override;
+    std::vector<std::string> choose_open_files(const FileChoice& choice) override;
+    std::string choose_save_file(const FileChoice& choice) override;
+    std::string choose_folder(const std::string& caption, const std::string& start) override;
+};
+
+// Conversions at the widget boundary.
+inline QString qs(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
+inline std::string ss(const QString& s) { return s.toLatin1().toStdString(); }
+QString qpath(const std::string& path);
+std::string spath(const QString& path);
+
+}  // namespace marvik

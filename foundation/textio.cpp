@@ -1,0 +1,130 @@
+#include "foundation/textio.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace marvik {
+
+LineReader::~LineReader() { close(); }
+
+bool LineReader::open(const std::string& path)
+{
+    close();
+    file_ = std::fopen(path.c_str(), "rb");
+    if (!file_) return false;
+    std::error_code ec;
+    auto sz = std::filesystem::file_size(path, ec);
+    size_ = ec ? 0 : sz;
+    buf_.resize(1 << 16);
+    pos_ = len_ = 0;
+    consumed_ = 0;
+    failed_ = false;
+    return true;
+}
+
+void LineReader::close()
+{
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+}
+
+int LineReader::get()
+{
+    if (pos_ == len_) {
+        if (!file_) return EOF;
+        len_ = std::fread(buf_.data(), 1, buf_.size(), file_);
+        pos_ = 0;
+        if (len_ == 0) {
+            if (std::ferror(file_)) failed_ = true;
+            return EOF;
+        }
+    }
+    ++consumed_;
+    return static_cast<unsigned char>(buf_[pos_++]);
+}
+
+bool LineReader::next(std::string& line)
+{
+    line.clear();
+    int c = get();
+    if (c == EOF) return false;
+    while (c != EOF) {
+        if (c == '\n') return true;
+        if (c == '\r') {
+            int d = get();
+            if (d != '\n' && d != EOF) {
+                // A lone CR ends the line; give the character back.
+                --pos_;
+                --consumed_;
+            }
+            return true;
+        }
+        line += static_cast<char>(c);
+        c = get();
+    }
+    return true;
+}
+
+std::vector<std::string> split_lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::size_t i = 0, n = text.size();
+    while (i < n) {
+        std::size_t j = i;
+        while (j < n && text[j] != '\r' && text[j] != '\n') ++j;
+        out.emplace_back(text, i, j - i);
+        if (j < n && text[j] == '\r' && j + 1 < n && text[j + 1] == '\n') j += 2;
+        else if (j < n) j += 1;
+        i = j;
+    }
+    return out;
+}
+
+bool read_file(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool write_file_replacing(const std::string& path, const std::string& data, std::string* error)
+{
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    std::string tmp = path + ".tmp" + std::to_string(::getpid());
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) return fail("Cannot create " + tmp + ": " + std::strerror(errno));
+    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    ok = (std::fflush(f) == 0) && ok;
+    ok = (::fsync(::fileno(f)) == 0) && ok;
+    int saved = errno;
+    ok = (std::fclose(f) == 0) && ok;
+    if (!ok) {
+        std::remove(tmp.c_str());
+        return fail("Cannot write " + path + ": " + std::strerror(saved ? saved : EIO));
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        saved = errno;
+        std::remove(tmp.c_str());
+        return fail("Cannot replace " + path + ": " + std::strerror(saved));
+    }
+    return true;
+}
+
+std::string join_crlf(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const auto& l : lines) {
+        out += l;
+        out += "\r\n";
+    }
+    return out;
+}
+
+}  // namespace marvik

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the suite builds, runs and tests with. Checks
+# with dpkg first; only when something is missing does it update the package
+# lists (once) and install, non-interactively.
+set -euo pipefail
+
+packages=(
+  g++ cmake ninja-build pkgconf make
+  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-charts-dev libgl-dev
+  libshp-dev
+  fonts-dejavu-core
+  locales-all
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+fi
+echo "setup: installing ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2

@@ -1,0 +1,122 @@
+#include "foundation/numtext.h"
+#include "foundation/records.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdint>
+#include <limits>
+
+namespace marvik {
+
+TEST(NumText, RoundHalfEvenWithRangeCheck)
+{
+    struct Case { double v; std::int32_t want; } cases[] = {
+        {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.49999999999999994, 0}, {2147483647.4, 2147483647},
+        {-2147483648.0, -2147483647 - 1},
+    };
+    for (const auto& c : cases) {
+        std::int32_t out = 0;
+        ASSERT_TRUE(round_half_even(c.v, out)) << c.v;
+        EXPECT_EQ(out, c.want) << c.v;
+    }
+    std::int32_t out = 7;
+    EXPECT_FALSE(round_half_even(2147483647.5, out));
+    EXPECT_FALSE(round_half_even(-2147483649.0, out));
+    EXPECT_FALSE(round_half_even(std::numeric_limits<double>::quiet_NaN(), out));
+    EXPECT_EQ(out, 7);
+    EXPECT_THROW(round_to_int32(1e12), MyException);
+    std::int64_t big = 0;
+    EXPECT_TRUE(round_half_even(5270400000.5, big));
+    EXPECT_EQ(big, 5270400000);
+}
+
+TEST(NumText, StrictParsing)
+{
+    std::int32_t i = 0;
+    EXPECT_TRUE(parse_int("+007", i));
+    EXPECT_EQ(i, 7);
+    EXPECT_TRUE(parse_int("-2147483648", i));
+    for (const char* bad : {"", " 1", "1 ", "12a", "+", "-", "+-1", "2147483648", "1.0", "0x10"})
+        EXPECT_FALSE(parse_int(bad, i)) << bad;
+    double d = 0;
+    EXPECT_TRUE(parse_double("-12.5e2", d));
+    EXPECT_EQ(d, -1250.0);
+    EXPECT_TRUE(parse_double(".5", d));
+    EXPECT_EQ(d, 0.5);
+    for (const char* bad : {"", "1,5", "nan", "inf", "1.5 ", "--1", "e5"})
+        EXPECT_FALSE(parse_double(bad, d)) << bad;
+}
+
+TEST(NumText, FixedTextTiesAndSigns)
+{
+    struct Case { double v; int w, d; const char* want; } cases[] = {
+        {0.125, 0, 2, "0.12"},    // exact half: even digit
+        {0.375, 0, 2, "0.38"},
+        {2.675, 0, 2, "2.67"},    // binary value is below the half
+        {1.005, 0, 2, "1.00"},
+        {-0.125, 0, 2, "-0.12"},
+        {2.5, 0, 0, "2"},
+        {3.5, 0, 0, "4"},
+        {5.5, 9, 4, "   5.5000"},
+        {0.0, 9, 4, "   0.0000"},
+        {5.5, 8, 3, "   5.500"},
+        {-0.001, 0, 2, "0.00"},   // no negative zero in files
+        {-0.0, 6, 1, "   0.0"},
+        {-45.123456789, 10, 6, "-45.123457"},
+        {1234567.0, 3, 1, "1234567.0"},  // too wide: never cut
+    };
+    for (const auto& c : cases) EXPECT_EQ(format_fixed(c.v, c.w, c.d), c.want) << c.v;
+}
+
+TEST(NumText, IntegersSignificantDigitsAndGeneral)
+{
+    EXPECT_EQ(format_int(-5, 8, 6), " -000005");
+    EXPECT_EQ(format_int(42, 5), "   42");
+    EXPECT_EQ(format_int(0, 0, 0), "0");
+    EXPECT_EQ(format_fixed_sig(1234.5678, 6, 2), "1234.57");
+    EXPECT_EQ(format_fixed_sig(1234.5678, 5, 3), "1234.600");
+    EXPECT_EQ(format_fixed_sig(123456.0, 5, 2), "1.2346E+005");
+    EXPECT_EQ(format_scientific(1e20, 15, 3), "1.00000000000000E+020");
+    EXPECT_EQ(format_scientific(-2.5e-7, 3, 3), "-2.50E-007");
+    EXPECT_EQ(format_general(0.1), "0.1");
+    EXPECT_EQ(format_general(-1250.0), "-1250");
+    EXPECT_EQ(format_general(1e20), "1E20");
+    EXPECT_EQ(format_general(0.0001), "0.0001");
+    EXPECT_EQ(format_general(0.000015), "1.5E-5");
+    EXPECT_EQ(format_general(123456789012345.0), "123456789012345");
+    EXPECT_EQ(format_general(1.0 / 3.0), "0.333333333333333");
+}
+
+TEST(NumText, PrintfStyleFormats)
+{
+    EXPECT_EQ(fmtv("%8.3f", 5.5), "   5.500");
+    EXPECT_EQ(fmtv("%.0f", 2.5), "2");
+    EXPECT_EQ(fmtv("%8.6d", -5), " -000005");
+    EXPECT_EQ(fmtv("%d.%d.%d.%d", 1, 2, 3, 4), "1.2.3.4");
+    EXPECT_EQ(fmtv("%-6s|%5s|%%", "ab", "xyz"), "ab    |  xyz|%");
+    EXPECT_EQ(fmtv("%+05d", 42), "+0042");
+    EXPECT_EQ(fmtv("%10.6f %11.6f", 45.5, -170.25), " 45.500000 -170.250000");
+    EXPECT_EQ(fmtv("%e", 1.5), "1.500000e+00");
+    EXPECT_THROW(fmtv("%d", 1.5), MyException);
+    EXPECT_THROW(fmtv("%d %d", 1), MyException);
+    EXPECT_EQ(fmt_texts("%8.3f|%d", {"5.5", "-7"}), "   5.500|-7");
+    EXPECT_THROW(fmt_texts("%d", {"x"}), MyException);
+}
+
+TEST(NumText, LocaleNeverChangesFileText)
+{
+    // A desktop under a comma-decimal locale must still write and read ".".
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    std::string saved = old ? old : "C";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE"))
+        GTEST_SKIP() << "no German locale on this machine";
+    EXPECT_EQ(format_fixed(1234.5, 0, 1), "1234.5");
+    EXPECT_EQ(fmtv("%8.3f", 5.5), "   5.500");
+    double d = 0;
+    EXPECT_TRUE(parse_double("3.25", d));
+    EXPECT_EQ(d, 3.25);
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+}  // namespace marvik

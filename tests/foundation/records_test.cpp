@@ -1,0 +1,64 @@
+#include "foundation/binio.h"
+#include "foundation/records.h"
+
+#include <gtest/gtest.h>
+
+namespace marvik {
+
+TEST(Records, StoredOrdinalsNeverMove)
+{
+    // These codes are stored in files and settings; moving one corrupts them.
+    EXPECT_EQ(dfXYZ, 12);
+    EXPECT_EQ(dfSHPT_POINT, 35);
+    EXPECT_EQ(dfB00, 48);
+    EXPECT_EQ(dfOTHER, 56);
+    EXPECT_EQ(dfM7788T, 57);
+    EXPECT_EQ(dtTTIME, 4);
+    EXPECT_EQ(dtOBSGRAV, 21);
+    EXPECT_EQ(dtFREEAIR, 22);
+    EXPECT_EQ(dtLINEID_PTID, 25);
+    EXPECT_EQ(dtUNKNOWN, 47);
+    EXPECT_EQ(dtREFERENCE, dataTypeCount - 1);
+    EXPECT_EQ(duFATHOMS, 5);
+    EXPECT_EQ(duALL, 14);
+    EXPECT_EQ(lsPLOT, 15);
+    EXPECT_EQ(mtUSERCOASTCLICK, 11);
+    EXPECT_EQ(ntFLOAT8, 12);
+    EXPECT_EQ(dptMARINEAIRBORNE, 3);
+}
+
+TEST(Records, BinaryRecordsAreLittleEndianWithoutPadding)
+{
+    TrecordB93 r{-45123456, 170000001, -12345, 711};
+    unsigned char b[TrecordB93::diskSize + 1] = {};
+    b[14] = 0xAA;  // guard byte: the record must stop at 14 bytes
+    binio::encode(r, b);
+    EXPECT_EQ(b[14], 0xAA);
+    EXPECT_EQ(b[12], 711 & 0xFF);
+    EXPECT_EQ(b[13], 711 >> 8);
+    TrecordB93 back = binio::decode_b93(b);
+    EXPECT_EQ(back.lat, r.lat);
+    EXPECT_EQ(back.lon, r.lon);
+    EXPECT_EQ(back.depth, r.depth);
+    EXPECT_EQ(back.type_ccode, r.type_ccode);
+
+    TrecordXYD d{-170.25, 45.5, -1234.75};
+    unsigned char bd[24];
+    binio::encode(d, bd);
+    EXPECT_EQ(binio::decode_xyd(bd).depth, -1234.75);
+    TrecordXYS s{-170.25f, 45.5f, -12.5f};
+    unsigned char bs[12];
+    binio::encode(s, bs);
+    EXPECT_EQ(binio::decode_xys(bs).lat, 45.5f);
+}
+
+TEST(Records, TracklineRecordSharesItsValueTail)
+{
+    TplotData7788 r;
+    r.unc_depth() = -150000;
+    EXPECT_EQ(r.mag_horiz(), -150000);
+    r.mag_z_vert() = 4200;
+    EXPECT_EQ(r.freeair(), 4200);
+}
+
+}  // namespace marvik

@@ -1,0 +1,21 @@
+// Runs marvik-probe and captures its standard output, standard error and
+// exit status, for tests of the headless command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace marvik::test {
+
+struct ProbeResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+    // The value of `key` in the key=value output, or "<missing>".
+    std::string value(const std::string& key) const;
+};
+
+// `env` holds NAME=VALUE settings for the child only.
+ProbeResult run_probe(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+
+}  // namespace marvik::test

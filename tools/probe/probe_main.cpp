@@ -1,0 +1,49 @@
+#include "probe.h"
+
+#include "foundation/records.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace marvik::probe {
+
+std::vector<Command>& registry()
+{
+    static std::vector<Command> r;
+    return r;
+}
+
+void need(const Args& args, std::size_t n, const std::string& usage)
+{
+    if (args.size() < n) throw ProbeRefused("usage: marvik-probe " + usage);
+}
+
+}  // namespace marvik::probe
+
+int main(int argc, char** argv)
+{
+    using namespace marvik::probe;
+    std::error_code ec;
+    marvik::set_running_program_file(std::filesystem::canonical("/proc/self/exe", ec).string());
+    auto& cmds = registry();
+    std::sort(cmds.begin(), cmds.end(), [](const Command& a, const Command& b) { return a.name < b.name; });
+    if (argc < 2) {
+        std::cerr << "usage: marvik-probe SUBCOMMAND [ARGS]\n";
+        for (const auto& c : cmds) std::cerr << "  " << c.usage << '\n';
+        return 1;
+    }
+    std::string name = argv[1];
+    Args args(argv + 2, argv + argc);
+    for (const auto& c : cmds) {
+        if (c.name != name) continue;
+        try {
+            return c.run(args);
+        } catch (const std::exception& e) {
+            std::cout.flush();
+            std::cerr << e.what() << '\n';
+            return 1;
+        }
+    }
+    std::cerr << "unknown subcommand: " << name << '\n';
+    return 1;
+}
