@@ -1,0 +1,172 @@
+#include "foundation/dates.h"
+
+#include "foundation/numtext.h"
+#include "foundation/prompts.h"
+#include "foundation/records.h"
+
+#include <cmath>
+#include <ctime>
+#include <limits>
+
+namespace marvik {
+
+namespace {
+
+std::tm local_now()
+{
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm;
+}
+
+bool leap(int year) { return year % 4 == 0; }
+
+// Hours before the first day of each month in a common year.
+constexpr int hoursBeforeMonth[12] = {0, 744, 1416, 2160, 2880, 3624, 4344, 5088, 5832, 6552, 7296, 8016};
+constexpr int daysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// Truncation toward zero into a 32-bit integer; false when it does not fit.
+bool trunc_int(double v, int& out)
+{
+    if (!std::isfinite(v)) return false;
+    double t = std::trunc(v);
+    if (t > std::numeric_limits<int>::max() || t < std::numeric_limits<int>::min()) return false;
+    out = static_cast<int>(t);
+    return true;
+}
+
+}  // namespace
+
+int today_yyyymmdd()
+{
+    std::tm tm = local_now();
+    return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+}
+
+int current_year() { return local_now().tm_year + 1900; }
+
+bool year_in_range(int year, int startyear) { return startyear <= year && year <= current_year(); }
+
+bool check_date_ymd(int year, int month, int day, int& yyyymmdd, int startyear)
+{
+    if (year == missingYear || month == missingMonthDay || day == missingMonthDay) {
+        yyyymmdd = missingDate;
+        return false;
+    }
+    yyyymmdd = year * 10000 + month * 100 + day;
+    bool ok = year_in_range(year, startyear) && month >= 1 && month <= 12 && day >= 1 && day <= 31;
+    if (!ok) yyyymmdd = missingDate;
+    return ok;
+}
+
+bool parse_time_zone(const std::string& s, int& tz)
+{
+    int v = 0;
+    if (!parse_int(s, v) || !(v == missingTimeZone || (v >= -14 && v <= 13))) {
+        tz = missingTimeZone;
+        return false;
+    }
+    tz = v;
+    return true;
+}
+
+bool julian_to_month_day(int year, int jday, int& month, int& day)
+{
+    int last = leap(year) ? 366 : 365;
+    if (jday < 1 || jday > last) return false;
+    int m = 0, d = jday;
+    while (true) {
+        int len = daysInMonth[m] + ((m == 1 && leap(year)) ? 1 : 0);
+        if (d <= len) break;
+        d -= len;
+        ++m;
+    }
+    month = m + 1;
+    day = d;
+    return true;
+}
+
+bool encode_hhmm(int hour, int minutes1000, int& hhmmmmm)
+{
+    long long v = static_cast<long long>(hour) * 100000 + minutes1000;
+    if (v == missingHhmm) {
+        hhmmmmm = missingHhmm;
+        return true;
+    }
+    if (hour >= 0 && hour <= 23 && minutes1000 >= 0 && minutes1000 < 60000) {
+        hhmmmmm = static_cast<int>(v);
+        return true;
+    }
+    hhmmmmm = missingHhmm;
+    return false;
+}
+
+bool encode_hhmmss(int hour, int minute, double& hhmmss, float seconds)
+{
+    if (hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && seconds >= 0.0f && seconds <= 59.9999f) {
+        hhmmss = hour * 10000.0 + minute * 100.0 + seconds;
+        return true;
+    }
+    hhmmss = -1.0;
+    return false;
+}
+
+bool ie4intmins_from_start_year(int startyear, int yyyymmdd, std::int64_t& minutes, double tzhours, double hhmm)
+{
+    try {
+        int year = yyyymmdd / 10000;
+        int month = (yyyymmdd % 10000) / 100;
+        int day = yyyymmdd % 100;
+        if (year < startyear)
+            throw MyException("Date Year less than Start Year:" + std::to_string(year) + "  " +
+                              std::to_string(startyear));
+        // A month outside the table would read past it; refuse it instead.
+        if (month < 1 || month > 12) throw MyException("Date Month out of range:" + std::to_string(month));
+        std::int64_t hours = 0;
+        for (int y = startyear; y < year; ++y) hours += leap(y) ? 8784 : 8760;
+        hours += hoursBeforeMonth[month - 1];
+        if (month > 2 && leap(year)) hours += 24;
+        hours += static_cast<std::int64_t>(day - 1) * 24;
+        int h = 0;
+        if (!trunc_int(hhmm / 100.0, h)) throw MyException("Time out of range: " + format_general(hhmm));
+        double m = hhmm - 100.0 * h + 60.0 * h;
+        std::int64_t rest = 0;
+        if (!round_half_even(tzhours * 60.0 * 10000.0 + m * 10000.0, rest))
+            throw MyException("Time out of range: " + format_general(hhmm));
+        minutes = hours * 60 * 10000 + rest;
+        return true;
+    } catch (const std::exception& e) {
+        error_box(std::string("ie4intmins_from_start_year Error:") + CRLF + e.what());
+        minutes = -1;
+        return false;
+    }
+}
+
+bool timesecs_to_hourminsec(int& hours, int& minutes, float& seconds, double totalsecs)
+{
+    int h = 0, m = 0;
+    if (!trunc_int(totalsecs / 3600.0, h) || !trunc_int((totalsecs - h * 3600.0) / 60.0, m)) {
+        error_box(std::string("timesecs_to_hourminsec:") + CRLF + "Invalid floating point operation");
+        return false;
+    }
+    hours = h;
+    minutes = m;
+    seconds = static_cast<float>(totalsecs - h * 3600.0 - m * 60.0);
+    return true;
+}
+
+bool timemins_to_hourminsec(int& hours, int& minutes, float& seconds, double totalmins)
+{
+    int h = 0, m = 0;
+    if (!trunc_int(totalmins / 60.0, h) || !trunc_int(totalmins - h * 60.0, m)) {
+        error_box(std::string("timemins_to_hourminsec:") + CRLF + "Invalid floating point operation");
+        return false;
+    }
+    hours = h;
+    minutes = m;
+    seconds = static_cast<float>((totalmins - h * 60.0 - m) * 60.0);
+    return true;
+}
+
+}  // namespace marvik

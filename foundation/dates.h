@@ -1,0 +1,50 @@
+// Date and time checks and encodings of the MGD77, MGD77T and MAG88T formats.
+// Missing values are nines: year 9999, month/day/time zone 99, a date
+// 99999999, an encoded time 9999999. Every year divisible by 4 is a leap
+// year, as the formats' own day counts assume.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace marvik {
+
+inline constexpr int missingYear = 9999;
+inline constexpr int missingMonthDay = 99;
+inline constexpr int missingTimeZone = 99;
+inline constexpr int missingDate = 99999999;
+inline constexpr int missingHhmm = 9999999;
+
+// Today's local date as YYYYMMDD, and the current year.
+int today_yyyymmdd();
+int current_year();
+
+// startyear <= year <= the current year.
+bool year_in_range(int year, int startyear);
+
+// Builds year*10000 + month*100 + day and checks it (the day is not compared
+// with its month's length); 99999999 when missing or out of range.
+bool check_date_ymd(int year, int month, int day, int& yyyymmdd, int startyear);
+
+// A time-zone correction in whole hours: 99 (missing) or -14..13.
+bool parse_time_zone(const std::string& s, int& tz);
+
+// Day of the year to month and day; month and day stay unchanged on failure.
+bool julian_to_month_day(int year, int jday, int& month, int& day);
+
+// hour*100000 + minutes in thousandths; 9999999 and false when out of range.
+bool encode_hhmm(int hour, int minutes1000, int& hhmmmmm);
+
+// hour*10000 + minute*100 + seconds; -1 and false when out of range.
+bool encode_hhmmss(int hour, int minute, double& hhmmss, float seconds);
+
+// Time since 1 January of `startyear` in ten-thousandths of a minute, for the
+// date, the time `hhmm` (hours*100 + decimal minutes) and the time-zone
+// correction in hours. On failure an error box, minutes = -1 and false.
+bool ie4intmins_from_start_year(int startyear, int yyyymmdd, std::int64_t& minutes, double tzhours, double hhmm);
+
+// Split a number of seconds or minutes into hours, minutes and seconds.
+bool timesecs_to_hourminsec(int& hours, int& minutes, float& seconds, double totalsecs);
+bool timemins_to_hourminsec(int& hours, int& minutes, float& seconds, double totalmins);
+
+}  // namespace marvik

@@ -1,0 +1,107 @@
+#include "foundation/dates.h"
+#include "support/recording_prompts.h"
+
+#include <gtest/gtest.h>
+
+namespace marvik {
+
+TEST(Dates, CheckDateAndTimeZone)
+{
+    int d = 0;
+    EXPECT_TRUE(check_date_ymd(2001, 2, 30, d, 1950));  // day not checked against month
+    EXPECT_EQ(d, 20010230);
+    EXPECT_FALSE(check_date_ymd(9999, 1, 1, d, 1950));
+    EXPECT_EQ(d, 99999999);
+    EXPECT_FALSE(check_date_ymd(1949, 1, 1, d, 1950));
+    EXPECT_EQ(d, 99999999);
+    EXPECT_FALSE(check_date_ymd(current_year() + 1, 1, 1, d, 1950));
+    EXPECT_FALSE(check_date_ymd(2001, 13, 1, d, 1950));
+    EXPECT_TRUE(year_in_range(current_year(), 1950));
+
+    int tz = 0;
+    EXPECT_TRUE(parse_time_zone("-14", tz));
+    EXPECT_EQ(tz, -14);
+    EXPECT_TRUE(parse_time_zone("99", tz));
+    for (const char* bad : {"14", "x", "", "-15"}) {
+        tz = 0;
+        EXPECT_FALSE(parse_time_zone(bad, tz)) << bad;
+        EXPECT_EQ(tz, 99);
+    }
+}
+
+TEST(Dates, JulianDaysUseTheDivisibleByFourRule)
+{
+    struct Case { int year, jday; bool ok; int month, day; } cases[] = {
+        {1900, 60, true, 2, 29},  // every year divisible by 4 is leap here
+        {2001, 60, true, 3, 1},
+        {2000, 366, true, 12, 31},
+        {2001, 365, true, 12, 31},
+        {2001, 366, false, 7, 7},
+        {2001, 0, false, 7, 7},
+        {2001, -3, false, 7, 7},
+    };
+    for (const auto& c : cases) {
+        int m = 7, d = 7;
+        EXPECT_EQ(julian_to_month_day(c.year, c.jday, m, d), c.ok) << c.year << " " << c.jday;
+        EXPECT_EQ(m, c.month);
+        EXPECT_EQ(d, c.day);
+    }
+}
+
+TEST(Dates, TimeEncodings)
+{
+    int t = 0;
+    EXPECT_TRUE(encode_hhmm(23, 59999, t));
+    EXPECT_EQ(t, 2359999);
+    EXPECT_FALSE(encode_hhmm(24, 0, t));
+    EXPECT_EQ(t, 9999999);
+    EXPECT_TRUE(encode_hhmm(99, 99999, t));  // the missing value itself
+    EXPECT_FALSE(encode_hhmm(12, 60000, t));
+
+    double s = 0;
+    EXPECT_TRUE(encode_hhmmss(1, 2, s, 3.5f));
+    EXPECT_DOUBLE_EQ(s, 10203.5);
+    EXPECT_FALSE(encode_hhmmss(1, 60, s, 0));
+    EXPECT_EQ(s, -1.0);
+    EXPECT_FALSE(encode_hhmmss(1, 2, s, 60.0f));
+
+    int h = 0, m = 0;
+    float sec = 0;
+    EXPECT_TRUE(timesecs_to_hourminsec(h, m, sec, 3725.5));
+    EXPECT_EQ(h, 1);
+    EXPECT_EQ(m, 2);
+    EXPECT_FLOAT_EQ(sec, 5.5f);
+    EXPECT_TRUE(timemins_to_hourminsec(h, m, sec, 62.5));
+    EXPECT_EQ(h, 1);
+    EXPECT_EQ(m, 2);
+    EXPECT_FLOAT_EQ(sec, 30.0f);
+    test::RecordingPrompts prompts;
+    EXPECT_FALSE(timesecs_to_hourminsec(h, m, sec, 1e300));
+    EXPECT_EQ(prompts.last_text().rfind("timesecs_to_hourminsec:\r\n", 0), 0u);
+}
+
+TEST(Dates, MinutesFromStartYear)
+{
+    std::int64_t mins = 0;
+    EXPECT_TRUE(ie4intmins_from_start_year(2000, 20010101, mins, 0, 0));
+    EXPECT_EQ(mins, 366LL * 24 * 60 * 10000);
+    // Across 29 February of a leap year: one day plus the time of day.
+    std::int64_t a = 0, b = 0;
+    EXPECT_TRUE(ie4intmins_from_start_year(2000, 20040228, a, 0, 2330));
+    EXPECT_TRUE(ie4intmins_from_start_year(2000, 20040301, b, 0, 30.5));
+    EXPECT_EQ(b - a, 15005000);  // 1 day 1 hour 0.5 minute, 29 February counted
+    // The time-zone hours shift the key.
+    EXPECT_TRUE(ie4intmins_from_start_year(2000, 20000101, a, -5, 0));
+    EXPECT_EQ(a, -5LL * 60 * 10000);
+
+    test::RecordingPrompts prompts;
+    EXPECT_FALSE(ie4intmins_from_start_year(2000, 19991231, mins, 0, 0));
+    EXPECT_EQ(mins, -1);
+    EXPECT_EQ(prompts.last_text(), "ie4intmins_from_start_year Error:\r\nDate Year less than Start Year:1999  2000");
+    // A month outside 1..12 fails instead of reading past the month table.
+    EXPECT_FALSE(ie4intmins_from_start_year(2000, 20011301, mins, 0, 0));
+    EXPECT_EQ(mins, -1);
+    EXPECT_FALSE(ie4intmins_from_start_year(2000, 20010001, mins, 0, 0));
+}
+
+}  // namespace marvik
