@@ -11,6 +11,7 @@ packages=(
   libshp-dev
   fonts-dejavu-core
   locales-all
+  gmt-common
 )
 
 missing=()

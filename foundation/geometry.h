@@ -1,0 +1,90 @@
+// Geographic routines on positions and boxes in micro-degrees: how a box
+// crosses the date line (a `zero360` box numbers longitudes 0..360 degrees),
+// when two boxes overlap, whether a point lies in a box or a polygon, whether
+// a segment crosses a track, the orientation of a polygon, and two distances
+// in degrees. Everything here is a pure function of its arguments except the
+// extent grower, whose little state lives in a BoxGrower object.
+#pragma once
+
+#include "foundation/records.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace marvik {
+
+inline constexpr std::int32_t deg180 = 180000000;  // 180 degrees in micro-degrees
+inline constexpr std::int32_t deg360 = 360000000;  // 360 degrees in micro-degrees
+
+// Puts a box's longitudes into -180..180 or 0..360 form (setting `zero360`
+// when the box crosses the date line) and widens a box narrower than
+// 2000 micro-degrees in steps of 1000 on each side.
+void normalize_box_lon(Tlimits& box);
+
+// True when the boxes overlap, across the date line and between the two
+// longitude forms; `contained` reports whether `a` lies inside `b`.
+bool boxes_overlap(const Tlimits& a, const Tlimits& b, bool& contained);
+// The same test without the containment output.
+bool boxes_overlap_simple(const Tlimits& a, const Tlimits& b);
+
+// Flat-earth distance in nautical miles between two positions in degrees;
+// the longitude difference is scaled by the cosine of the first latitude.
+// With `dateline`, a negative longitude facing a positive one gets +360 first.
+double flat_distance_nm(bool dateline, double lat1, double lon1, double lat2, double lon2);
+// Great-circle distance in metres on the sphere of 60 x 1852 m per degree,
+// with the same date-line rule. Antipodal points give half the circumference.
+double great_circle_distance_m(bool dateline, double lat1, double lon1, double lat2, double lon2);
+
+// Grows a data extent point by point, choosing -180..180 or 0..360 form from
+// the date-line and Greenwich crossings it sees. One object per extent being
+// grown: a box whose style is lsNONE starts afresh and resets the crossings.
+class BoxGrower {
+public:
+    // `count` is the point's number in the sequence, 1 for the first; `style`
+    // is the style given to a new box.
+    void grow_box_by_point(std::int32_t lat, std::int32_t lon, Tlimits& box, TlimitsStyle style, std::int32_t count);
+
+private:
+    std::int32_t lastLon_ = 0;
+    bool crossedNearGreenwich_ = false;
+    bool crossedDateLine_ = false;
+    std::int32_t nearGreenwichCount_ = 0;
+    std::int32_t dateLineCount_ = 0;
+};
+
+// Point inside the box (edges included), the longitude first put into the
+// box's numbering.
+bool point_in_box(const Tlimits& box, std::int32_t lat, std::int32_t lon);
+// The same comparisons with the longitude as given.
+bool point_in_box_raw(std::int32_t lat, std::int32_t lon, const Tlimits& box);
+
+// Even-odd test of a point against the polygon of the first `npoints`
+// vertices of `poly` (never more than it holds; the last joins the first).
+// The point's longitude is put into the polygon's numbering first. An edge
+// counts when the point's latitude lies in [lower end, upper end), so a
+// vertex on the point's latitude is counted once and horizontal edges never.
+bool point_in_polygon(std::int32_t lat, std::int32_t lon, std::span<const TlatlonPoint> poly, std::int32_t npoints,
+                      bool zero360);
+inline bool point_in_polygon(std::int32_t lat, std::int32_t lon, std::span<const TlatlonPoint> poly, bool zero360)
+{
+    return point_in_polygon(lat, lon, poly, static_cast<std::int32_t>(poly.size()), zero360);
+}
+
+// Does the segment (lat1, lon1)-(lat2, lon2) cross or touch any segment of the
+// track's first `npoints` vertices? Works in units of 1/10,000 degree. A
+// failure inside is reported (beep and error box) and answers false.
+bool segment_intersects_track(std::int32_t lat1, std::int32_t lon1, std::int32_t lat2, std::int32_t lon2,
+                              std::span<const TlatlonPoint> track, std::int32_t npoints, bool zero360);
+
+// (x, y) lies in the bounding rectangle of (x1, y1)-(x2, y2), edges included.
+bool point_in_segment_bounds(std::int32_t x, std::int32_t y, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                             std::int32_t y2);
+
+// True when the polygon of the first `npoints` vertices runs clockwise (with
+// longitude as x and latitude as y). A degenerate polygon (zero area, fewer
+// than three vertices) beeps, shows an error box naming `caller`, and answers
+// false.
+bool poly_is_clockwise(std::int32_t npoints, std::span<const TlatlonPoint> poly, const std::string& caller);
+
+}  // namespace marvik
