@@ -1,0 +1,55 @@
+// HYD93 soundings: ASCII records of 37 characters (.a93) and binary records
+// of 14 bytes (.b93) with the same content. This is the one description of
+// both layouts; readers and writers all go through it.
+//
+// ASCII columns (1-based): 1-8 survey id, 9-17 latitude and 18-27 longitude
+// in micro-degrees, 28-33 depth in tenths of a metre positive down (999999 =
+// no value), 34 record type, 35-37 carto code.
+#pragma once
+
+#include "foundation/records.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace marvik::hyd93 {
+
+inline constexpr std::size_t asciiLength = 37;
+inline constexpr std::size_t binaryLength = TrecordB93::diskSize;
+inline constexpr std::int32_t noDepth = 999999;
+inline constexpr int valueScale = -10;  // tenths of a metre down -> hundredths up
+
+struct Record {
+    std::string survid;       // binary records carry none
+    std::int32_t lat = 0;     // micro-degrees
+    std::int32_t lon = 0;     // micro-degrees, wrapped into -180..180
+    std::int32_t depth = 0;   // tenths of a metre, positive down; noDepth = none
+    std::int32_t type_ccode = 0;
+};
+
+// Longitudes beyond +-180 degrees come back by 360 degrees.
+inline std::int32_t wrap_lon(std::int32_t lon)
+{
+    if (lon < -180000000) return lon + 360000000;
+    if (lon > 180000000) return lon - 360000000;
+    return lon;
+}
+
+// Decodes one ASCII line (without its line end). On a field that is not an
+// integer it returns false with a message naming the text.
+bool decode_ascii(std::string_view line, Record& r, std::string& error);
+// Encodes one record as 37 characters (no line end); false with a message
+// when a value does not fit its columns.
+bool encode_ascii(const Record& r, std::string& line, std::string& error);
+
+void decode_binary(const unsigned char* p, Record& r);
+void encode_binary(const Record& r, unsigned char* p);
+
+// The plotted value in hundredths of a metre, negative down, or `noValue`.
+inline std::int32_t plotted_value(std::int32_t depth, std::int32_t noValue)
+{
+    return depth == noDepth ? noValue : depth * valueScale;
+}
+
+}  // namespace marvik::hyd93

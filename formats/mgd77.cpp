@@ -1,0 +1,157 @@
+#include "formats/mgd77.h"
+
+#include "foundation/numtext.h"
+#include "formats/fields.h"
+#include "formats/hyd93.h"
+
+#include <cmath>
+
+namespace marvik::mgd77 {
+
+namespace {
+constexpr FieldInfo table[] = {
+    {Field::RecordType, 1, 1, "", true},
+    {Field::SurveyId, 2, 8, "", true},
+    {Field::TimeZone, 10, 3, "+99", false},
+    {Field::Year, 13, 4, "9999", false},
+    {Field::Month, 17, 2, "99", false},
+    {Field::Day, 19, 2, "99", false},
+    {Field::Hour, 21, 2, "99", false},
+    {Field::MinutesX1000, 23, 5, "99999", false},
+    {Field::Lat, 28, 8, "", false},
+    {Field::Lon, 36, 9, "", false},
+    {Field::PosType, 45, 1, "9", false},
+    {Field::TwoWayTime, 46, 6, "999999", false},
+    {Field::CorrDepth, 52, 6, "999999", false},
+    {Field::BathCorrCode, 58, 2, "99", false},
+    {Field::BathTypeCode, 60, 1, "9", false},
+    {Field::MagTot1, 61, 6, "999999", false},
+    {Field::MagTot2, 67, 6, "999999", false},
+    {Field::MagRes, 73, 6, "+99999", false},
+    {Field::MagResSensor, 79, 1, "9", false},
+    {Field::MagDiurnal, 80, 5, "+9999", false},
+    {Field::MagSensorDepth, 85, 6, "+99999", false},
+    {Field::GravObs, 91, 7, "9999999", false},
+    {Field::Eotvos, 98, 6, "+99999", false},
+    {Field::FreeAir, 104, 5, "+9999", false},
+    {Field::SeisLine, 109, 5, "99999", true},
+    {Field::SeisShotPoint, 114, 6, "999999", true},
+    {Field::NavQual, 120, 1, "9", false},
+};
+}  // namespace
+
+const FieldInfo& info(Field f) { return table[static_cast<int>(f)]; }
+
+std::string_view text(std::string_view line, Field f)
+{
+    const FieldInfo& i = info(f);
+    return fields::column(line, i.col, i.width);
+}
+
+bool is_no_value(std::string_view line, Field f)
+{
+    std::string_view t = fields::trim_blanks(text(line, f));
+    if (!t.empty() && (t[0] == '+' || t[0] == '-')) t.remove_prefix(1);
+    if (t.empty()) return false;
+    for (char c : t)
+        if (c != '9') return false;
+    return true;
+}
+
+Read read_int(std::string_view line, Field f, std::int32_t& v)
+{
+    if (is_no_value(line, f)) return Read::NoValue;
+    const FieldInfo& i = info(f);
+    return fields::int_at(line, i.col, i.width, v) ? Read::Value : Read::Bad;
+}
+
+FirstLine classify_first_line(std::string_view line)
+{
+    if (!line.empty() && (line[0] == '1' || line[0] == '4') && fields::column(line, 79, 2) == "01")
+        return FirstLine::AttachedHeader;
+    if (!line.empty() && line[0] == '3') return FirstLine::OldFormat;
+    if (!line.empty() && line[0] == '5') return FirstLine::Current;
+    return FirstLine::Malformed;
+}
+
+Read read_year(std::string_view line, std::int32_t& year)
+{
+    if (!line.empty() && line[0] == '3') {
+        // Only the full four nines are the missing year; "99" alone is 1999.
+        if (fields::column(line, 13, 4) == "9999") return Read::NoValue;
+        std::int32_t two = 0;
+        if (!fields::int_at(line, 15, 2, two)) return Read::Bad;
+        year = two >= 13 ? 1900 + two : 2000 + two;
+        return Read::Value;
+    }
+    return read_int(line, Field::Year, year);
+}
+
+bool read_position(std::string_view line, std::int32_t& lat, std::int32_t& lon)
+{
+    std::int32_t a = 0, o = 0;
+    if (!fields::int_at(line, 28, 8, a) || !fields::int_at(line, 36, 9, o)) return false;
+    lat = a * 10;
+    lon = hyd93::wrap_lon(o * 10);
+    return true;
+}
+
+Read plotted_value(std::string_view line, TdataType type, std::int32_t noValue, std::int32_t& v)
+{
+    Field f;
+    std::int32_t raw = 0;
+    switch (type) {
+    case dtSURVID:
+    case dtLINEID_PTID:
+        v = 1;
+        return Read::Value;
+    case dtTTIME: f = Field::TwoWayTime; break;
+    case dtTOPO: f = Field::CorrDepth; break;
+    case dtTOTMAG: f = Field::MagTot1; break;
+    case dtRESMAG: f = Field::MagRes; break;
+    case dtOBSGRAV: f = Field::GravObs; break;
+    case dtFREEAIR: f = Field::FreeAir; break;
+    default: v = noValue; return Read::NoValue;
+    }
+    Read r = read_int(line, f, raw);
+    if (r == Read::NoValue) {
+        v = noValue;
+        return r;
+    }
+    if (r == Read::Bad) return r;
+    switch (type) {
+    case dtTTIME: v = static_cast<std::int32_t>(std::nearbyint(raw * -7.5)); break;
+    case dtTOPO: v = raw * -10; break;
+    default: v = raw * 10; break;
+    }
+    return Read::Value;
+}
+
+std::string date_text(std::string_view line)
+{
+    std::string out;
+    out += std::string(fields::column(line, 13, 4));
+    out += '/';
+    out += std::string(fields::column(line, 17, 2));
+    out += '/';
+    out += std::string(fields::column(line, 19, 2));
+    return out;
+}
+
+std::string time_text(std::string_view line)
+{
+    auto zeros = [](std::string_view s) {
+        std::string t(s);
+        for (char& c : t)
+            if (c == ' ') c = '0';
+        return t;
+    };
+    std::string thousandths = zeros(fields::column(line, 25, 3));
+    std::int32_t th = 0;
+    parse_int(thousandths, th);
+    std::int32_t secs = static_cast<std::int32_t>(std::nearbyint(th * 0.06));
+    return zeros(fields::column(line, 21, 2)) + ":" + zeros(fields::column(line, 23, 2)) + ":" +
+           format_int(secs, 2, 2);
+}
+
+}  // namespace marvik::mgd77

@@ -1,0 +1,63 @@
+// MGD77 data records: one 120-character line per navigation fix, each field
+// in fixed columns and written as nines when it has no value. The table here
+// is the one description of the columns for every reader and writer.
+#pragma once
+
+#include "foundation/records.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace marvik::mgd77 {
+
+inline constexpr std::size_t recordLength = 120;
+
+enum class Field {
+    RecordType, SurveyId, TimeZone, Year, Month, Day, Hour, MinutesX1000, Lat, Lon, PosType,
+    TwoWayTime, CorrDepth, BathCorrCode, BathTypeCode, MagTot1, MagTot2, MagRes, MagResSensor,
+    MagDiurnal, MagSensorDepth, GravObs, Eotvos, FreeAir, SeisLine, SeisShotPoint, NavQual,
+};
+
+struct FieldInfo {
+    Field field;
+    int col;           // first column, 1-based
+    int width;
+    const char* noValue;  // the written no-value form; empty for none
+    bool isText;
+};
+
+const FieldInfo& info(Field f);
+
+// The raw text of a field (shorter when the line ends early).
+std::string_view text(std::string_view line, Field f);
+
+// Whether a numeric field holds its no-value form: all nines, with or without
+// a sign in front ("9999", "+99999", "-9999", " 999").
+bool is_no_value(std::string_view line, Field f);
+
+enum class Read { Value, NoValue, Bad };
+// A numeric field: its value, no value, or Bad when it is not an integer.
+Read read_int(std::string_view line, Field f, std::int32_t& v);
+
+// First-line classification of a file.
+enum class FirstLine { Current, OldFormat, AttachedHeader, Malformed };
+FirstLine classify_first_line(std::string_view line);
+
+// The record's year: four digits, or for an old-format record ("3" in column
+// 1) two digits in columns 15-16, 13..99 -> 1913..1999 and 00..12 -> 2000..2012.
+Read read_year(std::string_view line, std::int32_t& year);
+
+// Positions in micro-degrees (longitude wrapped into -180..180).
+bool read_position(std::string_view line, std::int32_t& lat, std::int32_t& lon);
+
+// The plotted value of a parameter in hundredths of its unit, or `noValue`;
+// Bad when the field is not an integer. Identifier parameters give 1.
+Read plotted_value(std::string_view line, TdataType type, std::int32_t noValue, std::int32_t& v);
+
+// "YYYY/MM/DD" from columns 13-20 as they stand and "HH:MM:SS" with the
+// seconds from the thousandths of a minute (blanks count as zeros).
+std::string date_text(std::string_view line);
+std::string time_text(std::string_view line);
+
+}  // namespace marvik::mgd77
