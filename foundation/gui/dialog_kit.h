@@ -1,0 +1,44 @@
+// What every modal dialog of the suite shares: F1 and the Help button open the
+// help tip of the dialog's keyword, Escape and the close box act as Cancel
+// (and close the tip), and only one chosen button answers the Enter key.
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+
+class QPushButton;
+
+namespace marvik {
+
+// Shows and closes the help tip. The help windows plug in here when they are
+// created; until then (and in tests without them) both do nothing.
+void dialog_show_help(const std::string& keyword);
+void dialog_close_help();
+
+class MarvikDialog : public QDialog {
+public:
+    explicit MarvikDialog(QWidget* parent = nullptr);
+
+    // The keyword F1 and the Help button open; empty: F1 does nothing.
+    void setHelpKeyword(const std::string& keyword) { helpKeyword_ = keyword; }
+    const std::string& helpKeyword() const { return helpKeyword_; }
+
+    // Cancel, Escape and the close box: the help tip goes too.
+    void reject() override;
+
+protected:
+    // Called by F1; a dialog whose help is off at times overrides it.
+    virtual void helpRequested();
+    // Turns autoDefault off on every push button of the dialog and makes
+    // `defaultButton` (may be null) the only one that Enter presses; without
+    // this Enter in an edit would press whichever button had the focus last.
+    void settleButtons(QPushButton* defaultButton);
+    // A push button of this dialog named `objectName`.
+    QPushButton* makeButton(const char* objectName, const QString& text);
+
+private:
+    std::string helpKeyword_;
+};
+
+}  // namespace marvik

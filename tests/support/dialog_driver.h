@@ -1,0 +1,43 @@
+// Driving a dialog in a GUI test without a modal loop: open it, press keys,
+// grab it to a picture. Header-only so that only GUI tests pull in widgets.
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QString>
+#include <QWidget>
+
+namespace marvik::test {
+
+// Opens `d` window-modally (returns at once) and makes it the active window,
+// so focus changes inside it behave as for a user.
+inline void open_dialog(QDialog& d)
+{
+    d.open();
+    d.activateWindow();
+    QApplication::setActiveWindow(&d);
+    QApplication::processEvents();
+}
+
+// Sends a key press and release to the widget with the focus (or `to`).
+inline void press_key(QWidget* to, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget* target = to ? to : QApplication::focusWidget();
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(target, &release);
+    QApplication::processEvents();
+}
+
+// Saves a picture of `w` when MARVIK_GRAB_DIR names a folder, for looking at
+// the dialogs as a user sees them.
+inline void grab_if_asked(QWidget& w, const char* name)
+{
+    QByteArray dir = qgetenv("MARVIK_GRAB_DIR");
+    if (dir.isEmpty()) return;
+    w.grab().save(QString::fromLocal8Bit(dir) + "/" + QString::fromLatin1(name) + ".png");
+}
+
+}  // namespace marvik::test
