@@ -156,8 +156,10 @@ std::vector<CanvasPoint> line_pixels(int x0, int y0, int x1, int y1, int width, 
     }
     if (width <= 1) return centre;
     std::vector<CanvasPoint> wide;
-    int lo = -(width - 1) / 2;
-    int hi = width / 2;
+    // A 2-pixel line covers the pixel before it and its own, so the map's
+    // frame edge sits just inside the margins that are painted afterwards.
+    int lo = -(width / 2);
+    int hi = (width - 1) / 2;
     wide.reserve(centre.size() * width * width);
     for (const auto& p : centre)
         for (int oy = lo; oy <= hi; ++oy)
@@ -202,6 +204,40 @@ void rectangle_pixels(int x1, int y1, int x2, int y2, int penWidth, std::vector<
                                          py >= y2 - penWidth);
             (edge ? ring : inside).push_back(CanvasPoint{px, py});
         }
+}
+
+std::vector<CanvasPoint> polygon_pixels(const std::vector<CanvasPoint>& points, int clipW, int clipH)
+{
+    std::vector<CanvasPoint> out;
+    if (points.size() < 3) return out;
+    long long minY = points[0].y, maxY = points[0].y;
+    for (const auto& p : points) {
+        minY = std::min<long long>(minY, p.y);
+        maxY = std::max<long long>(maxY, p.y);
+    }
+    minY = std::max<long long>(minY, 0);
+    maxY = std::min<long long>(maxY, clipH - 1);
+    std::vector<double> xs;
+    for (long long y = minY; y <= maxY; ++y) {
+        double cy = y + 0.5;
+        xs.clear();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const auto& a = points[i];
+            const auto& b = points[(i + 1) % points.size()];
+            double ay = a.y + 0.5, by = b.y + 0.5;
+            if ((ay <= cy && by > cy) || (by <= cy && ay > cy))
+                xs.push_back(a.x + 0.5 + (cy - ay) / (by - ay) * (static_cast<double>(b.x) - a.x));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
+            // Pixel centres px + 0.5 in [xs[i], xs[i+1]).
+            double from = std::max(std::ceil(xs[i] - 0.5), 0.0);
+            double to = std::min(std::ceil(xs[i + 1] - 0.5) - 1, static_cast<double>(clipW - 1));
+            for (double x = from; x <= to; ++x)
+                out.push_back(CanvasPoint{static_cast<int>(x), static_cast<int>(y)});
+        }
+    }
+    return out;
 }
 
 // ---------------------------------------------------------------- ImageCanvas
@@ -264,7 +300,9 @@ void draw_shape(std::vector<CanvasPoint>& ring, std::vector<CanvasPoint>& inside
                 const Brush& brush, Apply apply)
 {
     bool penOn = pen.style != PenStyle::Clear;
-    bool brushOn = brush.style == BrushStyle::Solid;
+    bool brushOn = brush.style != BrushStyle::Clear;
+    if (brush.style == BrushStyle::BDiagonal)
+        std::erase_if(inside, [](const CanvasPoint& p) { return ((p.x + p.y) & 7) != 0; });
     if (pen.mode == PenMode::Invert) {
         std::vector<CanvasPoint> all;
         if (penOn) all.insert(all.end(), ring.begin(), ring.end());
@@ -306,6 +344,21 @@ void ImageCanvas::ellipse(int x1, int y1, int x2, int y2)
     ellipse_pixels(x1, y1, x2, y2, pen.style == PenStyle::Clear ? 0 : pen.width, ring, inside);
     draw_shape(ring, inside, pen, brush,
                [this](const std::vector<CanvasPoint>& p, PenMode m, Colour c) { apply(p, m, c); });
+}
+
+void ImageCanvas::polygon(const std::vector<CanvasPoint>& points)
+{
+    if (points.empty()) return;
+    if (brush.style != BrushStyle::Clear) {
+        std::vector<CanvasPoint> inside = polygon_pixels(points, image_->width(), image_->height());
+        if (brush.style == BrushStyle::BDiagonal)
+            std::erase_if(inside, [](const CanvasPoint& p) { return ((p.x + p.y) & 7) != 0; });
+        apply(inside, pen.mode, brush.colour);
+    }
+    if (pen.style == PenStyle::Clear) return;
+    std::vector<CanvasPoint> closed = points;
+    closed.push_back(points.front());
+    polyline(closed);
 }
 
 void ImageCanvas::set_pixel(int x, int y)
@@ -357,6 +410,11 @@ std::string CanvasOp::describe() const
     case Ellipse: return "ellipse " + xy(x1, y1) + " " + xy(x2, y2);
     case Text: return "text " + xy(x1, y1) + " " + text;
     case Pixel: return "pixel " + xy(x1, y1);
+    case Polygon: {
+        std::string s = "polygon";
+        for (const auto& p : points) s += " " + xy(p.x, p.y);
+        return s;
+    }
     }
     return {};
 }
@@ -382,6 +440,12 @@ void RecordingCanvas::segment(int x0, int y0, int x1, int y1, int&)
 void RecordingCanvas::rectangle(int x1, int y1, int x2, int y2) { ops.push_back(op(CanvasOp::Rectangle, x1, y1, x2, y2)); }
 void RecordingCanvas::fill_rect(int x1, int y1, int x2, int y2) { ops.push_back(op(CanvasOp::FillRect, x1, y1, x2, y2)); }
 void RecordingCanvas::ellipse(int x1, int y1, int x2, int y2) { ops.push_back(op(CanvasOp::Ellipse, x1, y1, x2, y2)); }
+void RecordingCanvas::polygon(const std::vector<CanvasPoint>& points)
+{
+    CanvasOp o = op(CanvasOp::Polygon, 0, 0, 0, 0);
+    o.points = points;
+    ops.push_back(o);
+}
 void RecordingCanvas::set_pixel(int x, int y) { ops.push_back(op(CanvasOp::Pixel, x, y, x, y)); }
 
 void RecordingCanvas::text_out(int x, int y, const std::string& text)

@@ -43,7 +43,9 @@ inline constexpr Colour clMaroon = rgb_colour(128, 0, 0);
 
 enum class PenStyle { Solid, Dash, Clear };
 enum class PenMode { Copy, Invert };
-enum class BrushStyle { Solid, Clear };
+// BDiagonal: backward-diagonal hatching ("/" lines 8 pixels apart); the
+// gaps keep the picture.
+enum class BrushStyle { Solid, Clear, BDiagonal };
 
 struct Pen {
     int width = 1;
@@ -98,6 +100,8 @@ public:
     virtual void fill_rect(int x1, int y1, int x2, int y2) = 0;
     // The ellipse inscribed in the box: outline with the pen, inside with the brush.
     virtual void ellipse(int x1, int y1, int x2, int y2) = 0;
+    // A closed polygon: inside (even-odd) with the brush, outline with the pen.
+    virtual void polygon(const std::vector<CanvasPoint>& points) = 0;
     // Text with its top-left corner at (x, y), in the pen's colour, no background.
     virtual void text_out(int x, int y, const std::string& text) = 0;
     virtual int text_width(const std::string& text) = 0;
@@ -128,6 +132,9 @@ void ellipse_pixels(int x1, int y1, int x2, int y2, int penWidth, std::vector<Ca
                     std::vector<CanvasPoint>& inside);
 void rectangle_pixels(int x1, int y1, int x2, int y2, int penWidth, std::vector<CanvasPoint>& ring,
                       std::vector<CanvasPoint>& inside);
+// Pixels whose centres lie inside the polygon (even-odd rule), within the
+// clip rectangle 0..clipW-1, 0..clipH-1.
+std::vector<CanvasPoint> polygon_pixels(const std::vector<CanvasPoint>& points, int clipW, int clipH);
 
 // ---------------------------------------------------------------- image canvas
 
@@ -147,6 +154,7 @@ public:
     void rectangle(int x1, int y1, int x2, int y2) override;
     void fill_rect(int x1, int y1, int x2, int y2) override;
     void ellipse(int x1, int y1, int x2, int y2) override;
+    void polygon(const std::vector<CanvasPoint>& points) override;
     void text_out(int x, int y, const std::string& text) override;
     int text_width(const std::string& text) override;
     int text_height(const std::string& text) override;
@@ -170,14 +178,16 @@ private:
 
 // One recorded drawing call with the tools in force.
 struct CanvasOp {
-    enum Kind { Line, Rectangle, FillRect, Ellipse, Text, Pixel };
+    enum Kind { Line, Rectangle, FillRect, Ellipse, Text, Pixel, Polygon };
     Kind kind = Line;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::vector<CanvasPoint> points;  // Polygon
     std::string text;
     Pen pen;
     Brush brush;
     Font font;
-    // "line 1,2 3,4", "rect ...", "fill ...", "ellipse ...", "text 5,6 45N", "pixel 1,2".
+    // "line 1,2 3,4", "rect ...", "fill ...", "ellipse ...", "text 5,6 45N",
+    // "pixel 1,2", "polygon 1,2 3,4 5,6".
     std::string describe() const;
 };
 
@@ -193,6 +203,7 @@ public:
     void rectangle(int x1, int y1, int x2, int y2) override;
     void fill_rect(int x1, int y1, int x2, int y2) override;
     void ellipse(int x1, int y1, int x2, int y2) override;
+    void polygon(const std::vector<CanvasPoint>& points) override;
     void text_out(int x, int y, const std::string& text) override;
     int text_width(const std::string& text) override;
     int text_height(const std::string& text) override;

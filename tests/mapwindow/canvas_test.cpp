@@ -159,6 +159,30 @@ TEST(ImageCanvas, TextIsMeasuredAndDrawn)
     EXPECT_LT(count_colour(c, clWhite), 100 * 40);
 }
 
+TEST(ImageCanvas, PolygonsFillSolidOrHatched)
+{
+    ImageCanvas c(20, 20);
+    c.pen.style = PenStyle::Clear;
+    c.brush.colour = clRed;
+    c.polygon({{2, 2}, {10, 2}, {10, 10}, {2, 10}});
+    EXPECT_EQ(count_colour(c, clRed), 64);  // 8 x 8, right and bottom edges out
+    EXPECT_EQ(c.pixel(2, 2), clRed);
+    EXPECT_EQ(c.pixel(10, 5), clWhite);
+
+    ImageCanvas h(16, 16);
+    paint_gradient(h);
+    const QByteArray before = bytes(h.image());
+    h.pen = Pen{1, PenStyle::Solid, PenMode::Invert, clBlack};
+    h.brush.style = BrushStyle::BDiagonal;
+    h.polygon({{0, 0}, {16, 0}, {16, 16}, {0, 16}});
+    // Every eighth diagonal is hatched: pixels with x + y a multiple of 8,
+    // here inside the outline.
+    EXPECT_NE(h.pixel(3, 5), rgb_colour((3 * 7) & 255, (5 * 11) & 255, 8));
+    EXPECT_EQ(h.pixel(3, 4), rgb_colour((3 * 7) & 255, (4 * 11) & 255, 7));
+    h.polygon({{0, 0}, {16, 0}, {16, 16}, {0, 16}});
+    EXPECT_EQ(bytes(h.image()), before);
+}
+
 TEST(RecordingCanvas, RecordsCallsWithTheirTools)
 {
     RecordingCanvas c;
