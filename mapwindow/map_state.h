@@ -9,6 +9,7 @@
 // pointers see what is on screen.
 #pragma once
 
+#include "foundation/geometry.h"
 #include "foundation/records.h"
 #include "mapwindow/canvas.h"
 
@@ -18,9 +19,7 @@
 
 namespace marvik {
 
-inline constexpr std::int32_t deg90 = 90000000;
-inline constexpr std::int32_t deg180 = 180000000;
-inline constexpr std::int32_t deg360 = 360000000;
+inline constexpr std::int32_t deg90 = 90000000;  // with deg180 and deg360 of geometry.h
 
 // The whole world from -180 to 180, and from 0 to 360.
 Tlimits world_limits_180();
