@@ -2,6 +2,7 @@
 
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/records.h"
+#include "foundation/settings.h"
 
 #include <QMainWindow>
 
@@ -28,6 +29,9 @@ int run_placeholder_program(int argc, char** argv, const std::string& programNam
 {
     ProgramApp program(argc, argv, programName);
     QMainWindow window;
+    // Every program finds (or prepares) the shared settings file as its main
+    // window is created, before anything reads a path or the user role.
+    open_suite_ini(true);
     window.setWindowTitle(qs(programName));
     window.resize(800, 600);
     window.show();

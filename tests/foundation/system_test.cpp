@@ -1,0 +1,316 @@
+#include "foundation/system.h"
+
+#include "fake_system.h"
+#include "support/recording_prompts.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace marvik::test {
+
+TEST(FileNameParts, SplitWindowsAndLinuxPaths)
+{
+    struct Case {
+        const char* path;
+        const char* stripped;
+        const char* name;
+        const char* dir;
+    };
+    const Case cases[] = {
+        {"C:\\data\\survey.a93", "survey", "survey.a93", "C:\\data\\"},
+        {"C:\\data.old\\survey", "survey", "survey", "C:\\data.old\\"},
+        {"archive.tar.gz", "archive.tar", "archive.tar.gz", ""},
+        {"C:\\data\\", "", "data", "C:\\"},
+        {"C:\\data", "data", "data", "C:\\"},
+        {"D:\\", "", "D:", "D:\\"},
+        {"C:\\data\\file.txt", "file", "file.txt", "C:\\data\\"},
+        {"/home/ann/cruise.m77t", "cruise", "cruise.m77t", "/home/ann/"},
+        {"/home/ann.v2/cruise", "cruise", "cruise", "/home/ann.v2/"},
+        {"/home/ann/", "", "ann", "/home/"},
+        {"/data", "data", "data", "/"},
+        {"/", "", "", "/"},
+        {"mixed/dir\\file.x", "file", "file.x", "mixed/dir\\"},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(strip_extension(c.path), c.stripped);
+        EXPECT_EQ(extract_name(c.path), c.name);
+        EXPECT_EQ(extract_dir(c.path), c.dir);
+    }
+}
+
+TEST(DriveType, FollowsTheTextRulesBeforeAskingTheDrive)
+{
+    FakeSystem sys;
+    sys.driveTypes = {{"C:\\", 3}, {"F:\\", 5}};
+    sys.emptyDrives = {"A:\\"};
+    EXPECT_EQ(get_drive_type(""), 1);
+    EXPECT_EQ(get_drive_type("\\\\server\\share"), 6878);
+    EXPECT_EQ(get_drive_type("1:\\"), 1);
+    EXPECT_EQ(get_drive_type("C:data"), 1);
+    EXPECT_EQ(get_drive_type("/home/ann"), 1);
+    EXPECT_EQ(get_drive_type("c:\\x\\y"), 3);
+    EXPECT_EQ(get_drive_type("F:\\"), 5);
+    EXPECT_EQ(get_drive_type("a:\\"), 6869);
+}
+
+TEST(OsName, NamesEachWindowsVersionAndLinux)
+{
+    FakeSystem sys;
+    struct Case {
+        OsKind kind;
+        int major, minor;
+        const char* name;
+    };
+    const Case cases[] = {
+        {OsKind::Win9x, 4, 0, "Windows 95"},  {OsKind::Win9x, 4, 10, "Windows 98"},
+        {OsKind::Win9x, 4, 90, "Windows ME"}, {OsKind::WinNT, 3, 51, "Windows NT"},
+        {OsKind::WinNT, 4, 0, "Windows NT"},  {OsKind::WinNT, 5, 0, "Windows 2000"},
+        {OsKind::WinNT, 5, 2, "Windows XP"},  {OsKind::WinNT, 6, 3, "Windows 7"},
+        {OsKind::WinNT, 10, 0, ""},           {OsKind::Win32s, 1, 0, "Win32s"},
+        {OsKind::Linux, 6, 1, "Linux"},
+    };
+    for (const Case& c : cases) {
+        sys.os = OsVersion{c.kind, c.major, c.minor};
+        EXPECT_EQ(get_os_name(), c.name) << c.major << "." << c.minor;
+    }
+}
+
+TEST(SpecialFolders, LinuxFoldersComeFromTheXdgVariables)
+{
+    TempDir home;
+    std::string h = home.path().string();
+    {
+        EnvGuard env{{"HOME", h}, {"XDG_CONFIG_HOME", h + "/cfg"}, {"XDG_CONFIG_DIRS", "relative:" + h + "/etc1:/x"}};
+        SpecialFolders f;
+        ASSERT_TRUE(find_special_folders(false, f));
+        EXPECT_EQ(f.userAppDataFolder, h + "/cfg/");
+        EXPECT_EQ(f.commonAppDataFolder, h + "/etc1/");
+        EXPECT_EQ(f.userProfileFolder, h + "/");
+        EXPECT_EQ(f.programFilesFolder, "/opt/");
+        EXPECT_EQ(f.windowsFolder, "/etc/");
+        EXPECT_EQ(f.commonDocumentsFolder, "");
+    }
+    {
+        // Unset, empty or relative XDG values fall back to the defaults.
+        EnvGuard env{{"HOME", h}, {"XDG_CONFIG_HOME", "cfg"}, {"XDG_CONFIG_DIRS", ""}};
+        SpecialFolders f;
+        find_special_folders(false, f);
+        EXPECT_EQ(f.userAppDataFolder, h + "/.config/");
+        EXPECT_EQ(f.commonAppDataFolder, "/etc/xdg/");
+    }
+}
+
+TEST(SpecialFolders, WindowsFallbacksWhenThePlatformNamesNone)
+{
+    FakeSystem sys;
+    sys.windowsDir = "D:\\WINDOWS";
+    sys.userName = "ann";
+    sys.unsetFolders = {sfProgramFiles, sfUserAppData, sfMyDocuments, sfCommonDocuments, sfWindows};
+    sys.folders[sfCommonAppData] = "D:\\ProgramData";
+
+    sys.os = OsVersion{OsKind::WinNT, 5, 1};
+    SpecialFolders xp;
+    ASSERT_TRUE(find_special_folders(false, xp));
+    EXPECT_EQ(xp.programFilesFolder, "D:\\Program Files\\");
+    EXPECT_EQ(xp.userAppDataFolder, "D:\\Documents and Settings\\ann\\Application Data\\");
+    EXPECT_EQ(xp.commonAppDataFolder, "D:\\ProgramData\\");  // the platform's answer, separator added
+    EXPECT_EQ(xp.myDocumentsFolder, "D:\\Documents and Settings\\ann\\My Documents\\");
+    EXPECT_EQ(xp.windowsFolder, "D:\\WINDOWS\\");
+
+    sys.os = OsVersion{OsKind::WinNT, 6, 1};
+    sys.existing = {"D:\\Program Files (x86)"};
+    SpecialFolders w7;
+    find_special_folders(false, w7);
+    EXPECT_EQ(w7.programFilesFolder, "D:\\Program Files (x86)\\");
+    EXPECT_EQ(w7.myDocumentsFolder, "D:\\Users\\ann\\My Documents\\");
+    EXPECT_EQ(w7.commonDocumentsFolder, "D:\\Users\\Public\\Documents\\");
+
+    // A failing question breaks the sequence off: the rest get the fallbacks
+    // (documents in their second form) and the result is false.
+    sys.throwAtFolder = sfUserProfile;
+    SpecialFolders broken;
+    EXPECT_FALSE(find_special_folders(false, broken));
+    EXPECT_EQ(broken.commonAppDataFolder, "D:\\ProgramData\\");
+    EXPECT_EQ(broken.userProfileFolder, "D:\\Users\\ann\\");
+    EXPECT_EQ(broken.myDocumentsFolder, "D:\\Users\\ann\\Documents\\");
+
+    // An unknown system has no fallbacks but the Windows folder.
+    sys.throwAtFolder = -1;
+    sys.os = OsVersion{OsKind::WinNT, 10, 0};
+    SpecialFolders other;
+    find_special_folders(false, other);
+    EXPECT_EQ(other.programFilesFolder, "");
+    EXPECT_EQ(other.windowsFolder, "D:\\WINDOWS\\");
+}
+
+TEST(FindDrive, FirstDriveFromCHoldingTheFile)
+{
+    FakeSystem sys;
+    sys.driveLetters = "ACDE";
+    sys.existing = {"A:\\suite\\tessel.b00", "D:\\suite\\tessel.b00", "E:\\suite\\tessel.b00"};
+    EXPECT_EQ(find_drive("\\suite\\", "tessel.b00"), "D");
+    EXPECT_EQ(find_drive("\\suite\\", "other.b00"), "");
+}
+
+TEST(FindDrive, NoDrivesOnLinux) { EXPECT_EQ(find_drive("/", "etc"), ""); }
+
+TEST(DeleteFileForce, DeletesWriteProtectedFilesOnly)
+{
+    TempDir dir;
+    std::string f = dir.write("locked.a93", "data");
+    fs::permissions(f, fs::perms::owner_read);
+    EXPECT_TRUE(delete_file_force(f));
+    EXPECT_FALSE(fs::exists(f));
+    EXPECT_FALSE(delete_file_force(f));
+    EXPECT_FALSE(delete_file_force(dir.path().string()));
+    EXPECT_TRUE(fs::exists(dir.path()));
+    EXPECT_FALSE(delete_file_force(""));
+}
+
+TEST(PathIsWritable, TestsAndLeavesNothingBehind)
+{
+    RecordingPrompts prompts;
+    TempDir dir;
+    EXPECT_TRUE(path_is_writable(dir.path().string(), false));
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+    EXPECT_TRUE(prompts.messages.empty());
+
+    EXPECT_TRUE(path_is_writable(dir.path().string() + "/", true));
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+    EXPECT_TRUE(prompts.said("Successfull create-folder"));
+
+    EXPECT_FALSE(path_is_writable("", false));
+    EXPECT_FALSE(path_is_writable("\\", false));
+    EXPECT_FALSE(path_is_writable(dir.file("missing"), false));
+}
+
+TEST(PathIsWritable, ReadOnlyFolderIsNotWritable)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    RecordingPrompts prompts;
+    TempDir dir;
+    fs::create_directory(dir.file("ro"));
+    fs::permissions(dir.file("ro"), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(path_is_writable(dir.file("ro"), true));
+    EXPECT_TRUE(fs::is_empty(dir.file("ro")));
+    EXPECT_TRUE(prompts.said("Un-successfull create-folder"));
+}
+
+TEST(SystemNames, ProgramFolderUserAndVersion)
+{
+    FakeSystem sys;
+    sys.programFile = "/opt/marvik-ng/bin/Bathyra";
+    EXPECT_EQ(get_program_dir(), "/opt/marvik-ng/bin/");
+    sys.programFile.reset();
+
+    // The real layer: the running test program answers with the suite's
+    // version, any other file has none.
+    set_system_services(nullptr);
+    EXPECT_EQ(get_file_version_str("", "%d.%d.%d.%d"), "1.0.0.0");
+    EXPECT_EQ(get_file_version_str("/etc/hostname", "%d.%d.%d.%d"), "");
+    EXPECT_EQ(get_file_version_str("", "%d.%q"), "");
+    EXPECT_FALSE(get_user_name().empty());
+}
+
+TEST(CommandLine, SplitsAtBlanksKeepingQuotedTextWhole)
+{
+    struct Case {
+        const char* line;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"a b\tc", {"a", "b", "c"}},
+        {"  \"/my tools/Litora\"  \"/out dir/\" key_coast 1 -2 True 2",
+         {"/my tools/Litora", "/out dir/", "key_coast", "1", "-2", "True", "2"}},
+        {"x\"y z\"w", {"xy zw"}},
+        {"\"\" b", {"", "b"}},
+        {"C:\\path\\ end", {"C:\\path\\", "end"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(split_command_line(c.line), c.args) << c.line;
+}
+
+TEST(RunProgram, ProgramPathWithBlanksStaysOneProgram)
+{
+    RecordingPrompts prompts;
+    FakeSystem sys;
+    std::int64_t h = -1;
+    ASSERT_TRUE(run_program("/opt/my tools/Trakora", " \"/data/a b.m77t\"", "", h));
+    ASSERT_TRUE(run_program("\"/opt/my tools/Trakora\"", "x", "SHOWMINIMZED", h));
+    ASSERT_TRUE(run_program("/bin/true", "", "SHOWMINIMIZED", h));
+    ASSERT_TRUE(run_program("/bin/true", "", "SHOWMAXIMIZED", h));
+    EXPECT_EQ(h, 4242);
+    ASSERT_EQ(sys.starts.size(), 4u);
+    EXPECT_EQ(sys.starts[0].argv, (std::vector<std::string>{"/opt/my tools/Trakora", "/data/a b.m77t"}));
+    EXPECT_EQ(sys.starts[1].argv, (std::vector<std::string>{"/opt/my tools/Trakora", "x"}));
+    EXPECT_EQ(sys.starts[1].show, ShowMode::Minimized);
+    EXPECT_EQ(sys.starts[2].show, ShowMode::Normal);  // only the suite's own spelling minimises
+    EXPECT_EQ(sys.starts[3].show, ShowMode::Maximized);
+    EXPECT_FALSE(sys.starts[0].wait);
+
+    sys.startFails = true;
+    EXPECT_FALSE(run_program("/bin/true", "", "", h));
+    EXPECT_EQ(h, 0);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+namespace {
+std::string write_script(const TempDir& dir, const std::string& name, const std::string& body)
+{
+    std::string p = dir.write(name, "#!/bin/sh\n" + body + "\n");
+    fs::permissions(p, fs::perms::owner_all);
+    return p;
+}
+
+bool wait_for_file(const std::string& path)
+{
+    for (int i = 0; i < 500 && !fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return fs::exists(path);
+}
+}  // namespace
+
+TEST(RunProgram, StartsTheNamedProgramOnThisMachine)
+{
+    RecordingPrompts prompts;
+    TempDir dir;
+    // "my" would be started if the path were cut at its first blank.
+    write_script(dir, "my", "touch \"" + dir.file("wrong") + "\"");
+    std::string prog = write_script(dir, "my tools/run me", "printf '%s|' \"$@\" > \"$0.out\"");
+    std::int64_t h = 0;
+    ASSERT_TRUE(run_program(dir.file("my tools/run me"), "\"two words\" last", "SHOWNORMAL", h));
+    EXPECT_GT(h, 0);
+    ASSERT_TRUE(wait_for_file(prog + ".out"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(dir.read("my tools/run me.out"), "two words|last|");
+    EXPECT_FALSE(fs::exists(dir.file("wrong")));
+
+    EXPECT_FALSE(run_program(dir.file("no such program"), "", "", h));
+    EXPECT_EQ(h, 0);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST(RunAndWait, WaitsForTheEndAndReportsAFailedStart)
+{
+    RecordingPrompts prompts;
+    TempDir dir;
+    std::string prog = write_script(dir, "slow step", "sleep 0.2; echo done > \"$1\"");
+    ASSERT_TRUE(run_and_wait("\"" + prog + "\" \"" + dir.file("out file") + "\"", true));
+    EXPECT_EQ(dir.read("out file"), "done\n");
+    EXPECT_TRUE(prompts.messages.empty());
+
+    std::string missing = "\"" + dir.file("absent") + "\" x";
+    EXPECT_FALSE(run_and_wait(missing, false));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, "Unable to run " + missing);
+}
+
+}  // namespace marvik::test
