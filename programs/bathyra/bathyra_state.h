@@ -1,0 +1,109 @@
+// The state of the sounding plotter's main window: every list, counter, file
+// description and option that the open, read, redraw, edit and save commands
+// share. One object, owned by the main window and handed to the dialogs and
+// engines that change it.
+#pragma once
+
+#include "foundation/records.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace marvik::bathyra {
+
+// The window's own copy of the quality-control settings, taken when the user
+// last pressed OK in the quality-control dialog. Only this copy is used by
+// the reader, the information text and the record editing checks.
+struct QcInForce {
+    bool qcEnabled = false;
+    bool qcSpeed = false;
+    bool qcXyz = false;
+    bool qcDepth = false;
+    bool qcMagTot = false;
+    bool qcGravObs = false;
+    bool qcLatLon = false;
+    bool qcFixFormat = false;
+    bool qcCorrectDepths = false;
+    bool qcCartoCode = false;
+    bool qcResetSuspectSpeeds = false;
+    std::int32_t qcSpeedMin = 0, qcSpeedMax = 20;
+    std::int32_t qcXyzMin = -99999, qcXyzMax = 99999;
+    std::int32_t qcDepthMin = -11000, qcDepthMax = 8900;
+    std::int32_t qcMagTotMin = 20000, qcMagTotMax = 72000;
+    std::int32_t qcGravObsMin = 975000, qcGravObsMax = 986000;
+    std::int32_t qcCartoCodeMin = 2, qcCartoCodeMax = 988;
+    Tlimits qcLimits{lsNONE, 90000000, -90000000, -180000000, 180000000, false};
+};
+
+// Identifiers of the identifier parameters: sorted, duplicates ignored,
+// letter case not telling two apart.
+struct CaseInsensitiveLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+};
+using IdList = std::set<std::string, CaseInsensitiveLess>;
+
+// A user-described column layout loaded from an options file.
+struct Layout {
+    int inputFormat = 0;            // 1 delimited, 2 fixed columns
+    int survidFieldType = 0;
+    int lineidFieldType = 0;
+    int skipLines = 0;
+    std::string commentChar;        // empty = none
+    std::string noValue;
+    std::vector<std::string> fieldNames;  // kind keys, in input-field order
+    std::vector<std::string> columns;     // "start-end" texts
+    std::vector<int> fieldKinds;          // catalogue indexes
+};
+
+struct BathyraState {
+    // Capacities of the record arrays (the preferences dialog changes them).
+    std::int32_t plottedCapacity = 300000;
+    std::int32_t editLogCapacity = 10001;
+    std::int32_t markerCapacity = 10001;
+    std::int32_t newRecCapacity = 1000;
+
+    // 1-based arrays: element 0 holds no record.
+    std::vector<TplottedRecord> plottedRecs, editLog, markerRecs, newRecs;
+    std::int32_t plottedCount = 0, editLogCount = 0, editLogUndone = 0, markerRecCount = 0;
+    std::int32_t newRecCount = 0, newRecAdded = 0, newRecUndone = 0, interpCount = 0;
+
+    std::int32_t noValue = -99999900;
+    std::int32_t shpNoValue = -999999;
+    TdataUnits specifiedUnits = duMETERS;
+    std::string dataUnitsText;
+    std::int32_t interpDistance = 10;
+
+    std::string cmdDataFile, cmdRefFile;
+    TdataFormat dataFormat = dfNONE, refFormat = dfNONE;
+    std::string dataFileName, refFileName, inputFileName;
+    std::string dataExt, refExt, dataShortName, refShortName, refCaption, dataTitle;
+    TdataType dataType = dtNONE, refDataType = dtNONE;
+    TdataUnits dataUnits = duNONE, refUnits = duNONE;
+    std::uint8_t dataDepthSign = 0, refDepthSign = 0;
+    std::string paramChoiceName;
+    bool mgd77OldFormat = false;
+    std::int32_t valueScale = 0, refValueScale = 0;
+    bool refLoaded = false;
+    TparamFlags fileParamFlags{}, refParamFlags{};
+    Tlimits dataBounds;
+    std::int32_t dataMinTenths = 0, dataMaxTenths = 0;
+    IdList idList;
+    QcInForce qcInForce;
+    bool markersShown = false;
+    std::uint8_t polyState = 0;
+    std::int32_t polyCount = 0;
+    Layout layout;
+    std::int32_t qualCodeColumn = 0, qualCodeColumn88 = 0;
+
+    // What the last read left for the window: its report and whether the map
+    // popup's "Save Changes to File" is to be enabled.
+    std::string qcReport;
+    bool saveChangesEnabled = false;
+
+    // Sizes the four arrays to their capacities (+1 for the unused element 0),
+    // keeping existing entries up to the new length.
+    void size_arrays();
+};
+
+}  // namespace marvik::bathyra

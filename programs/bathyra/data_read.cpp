@@ -1,0 +1,847 @@
+#include "programs/bathyra/data_read.h"
+
+#include "foundation/dates.h"
+#include "foundation/geometry.h"
+#include "foundation/numtext.h"
+#include "foundation/prompts.h"
+#include "foundation/strings.h"
+#include "foundation/textio.h"
+#include "formats/hyd93.h"
+#include "formats/mgd77.h"
+#include "formats/xyz.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace marvik::bathyra {
+
+namespace {
+
+constexpr std::int32_t noValueAfterRead = -999999;
+constexpr int blockRecords = 5000;
+
+std::string file_name_of(const std::string& path)
+{
+    std::size_t at = path.find_last_of("/\\");
+    return at == std::string::npos ? path : path.substr(at + 1);
+}
+
+bool is_family(TdataFormat f) { return f == dfA77 || f == dfM77T || f == dfM88T || f == dfOTHER; }
+
+// One decoded record with what the checks need of it.
+struct Fix {
+    std::int32_t numread = 0;
+    std::int32_t lat = 0, lon = 0;
+    std::int32_t value = 0;
+    std::int32_t type_ccode = 711;
+    bool noDepth = false;  // HYD93 depth of 999999
+    std::string survid;
+    // Identifier parameters: the record's texts.
+    std::string lineid, pointid, date, time;
+    // MGD77-family values for the checks (absent = no value in the file).
+    std::optional<std::int32_t> ttimeDepthM, corrDepthM, mag1, mag2, grav;
+    // Speed-check inputs.
+    std::string zoneText;
+    std::int32_t year = 9999, month = 99, day = 99;
+    bool timePresent = false;
+    std::int32_t hour = 0, minute = 0;
+    float seconds = 0.0f;
+    char navQual = '9';
+};
+
+struct Counters {
+    std::int32_t box = 0, ttime = 0, xyz = 0, depth = 0, mag1 = 0, mag2 = 0, grav = 0;
+    std::int32_t resetNav = 0, suspectNav = 0, timeOrder = 0, speed = 0, carto = 0;
+    std::int32_t failures = 0;  // every failed check, stored in the edit log or not
+};
+
+// The speed check's memory across records.
+struct SpeedState {
+    std::int32_t baseYear = 9999;
+    double t1 = 1e9, t2 = 1e9;
+    std::int32_t lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
+    double lastComputed = 1e9;
+};
+
+class Reader {
+public:
+    Reader(BathyraState& s, ReadDialogs& d, const ReadOptions& o) : st_(s), dialogs_(d), opt_(o) {}
+    bool run();
+
+private:
+    bool choose_parameter();
+    void open_input();
+    bool next_fix(Fix& f);
+    void decode_hyd93_line(const std::string& line, Fix& f);
+    void decode_mgd77_line(const std::string& line, Fix& f);
+    void decode_xyz_line(const std::string& line, Fix& f);
+    void decode_xyz_binary(const unsigned char* p, Fix& f);
+    void check_hyd93(Fix& f);
+    void check_family(Fix& f);
+    void check_xyz(Fix& f);
+    void speed_step(Fix& f);
+    void after_record(const Fix& f);
+    void finish();
+    void log_entry(const Fix& f, std::int32_t depth, std::int32_t typeCcode, std::int16_t ident, std::int16_t ident2,
+                   std::int32_t depthorig, const std::string& identStr);
+    void add_marker(const TplottedRecord& r);
+    std::string record_texts(const Fix& f) const;
+    std::string marker_note() const;
+    std::string report_lines() const;
+
+    BathyraState& st_;
+    ReadDialogs& dialogs_;
+    const ReadOptions& opt_;
+    const QcInForce& qc() const { return st_.qcInForce; }
+
+    LineReader lines_;
+    std::FILE* bin_ = nullptr;
+    std::size_t binRecLen_ = 0;
+    std::vector<unsigned char> binBlock_;
+    std::size_t binHave_ = 0, binPos_ = 0;
+    std::uint64_t binTotal_ = 0, binRead_ = 0;
+    xyz::Delimiter xyzDelim_ = xyz::Delimiter::None;
+    bool firstLineChecked_ = false;
+
+    std::int32_t recordNo_ = 0;
+    std::int32_t workMin_ = 999999999, workMax_ = -999999999;
+    BoxGrower grower_;
+    Counters n_;
+    SpeedState sp_;
+    bool markersFull_ = false;
+    bool resetSeen_ = false;
+    std::string lastId_;
+    bool haveLastId_ = false;
+};
+
+bool Reader::choose_parameter()
+{
+    const std::string allOnes(22, '1');
+    TparamFlags all{};
+    std::copy(allOnes.begin(), allOnes.end(), all.begin());
+    st_.fileParamFlags = {};
+    const std::string start = "1001100000000000000000";
+    std::copy(start.begin(), start.end(), st_.fileParamFlags.begin());
+
+    auto family_by_parameter = [&](TdataType t) {
+        switch (t) {
+        case dtSURVID:
+        case dtLINEID_PTID:
+            st_.dataUnits = duIDS;
+            st_.valueScale = 100;
+            st_.qualCodeColumn = 0;
+            st_.idList.clear();
+            break;
+        case dtTTIME: st_.dataUnits = duMETERS; st_.qualCodeColumn = 13; break;
+        case dtTOPO: st_.dataUnits = duMETERS; st_.valueScale = -10; st_.qualCodeColumn = 13; break;
+        case dtTOTMAG:
+        case dtRESMAG: st_.dataUnits = duGAMMAS; st_.valueScale = 10; st_.qualCodeColumn = 20; break;
+        case dtOBSGRAV:
+        case dtFREEAIR: st_.dataUnits = duMGALS; st_.valueScale = 10; st_.qualCodeColumn = 24; break;
+        default: break;
+        }
+    };
+
+    ParameterAnswer a;
+    switch (st_.dataFormat) {
+    case dfA93:
+    case dfB93:
+        st_.dataType = dtTOPO;
+        st_.dataUnits = duMETERS;
+        st_.paramChoiceName = "Depth";
+        st_.valueScale = hyd93::valueScale;
+        st_.noValue = noValueAfterRead;
+        st_.fileParamFlags[6] = '1';
+        return true;
+    case dfA77:
+    case dfM77T:
+    case dfOTHER: {
+        ParameterRequest r;
+        r.offered = all;
+        r.note = st_.dataFormat == dfOTHER ? "Choose MGD77-type Geophysical Parameter to Plot"
+                                           : "Choose MGD77 Geophysical Parameter to Plot";
+        r.depthCaption = "Corrected Depth";
+        if (!dialogs_.choose_parameter(r, a)) return false;
+        if (st_.dataFormat == dfOTHER) st_.fileParamFlags = all;
+        st_.dataType = a.dataType;
+        st_.paramChoiceName = a.name;
+        st_.noValue = noValueAfterRead;
+        family_by_parameter(a.dataType);
+        return true;
+    }
+    case dfM88T: {
+        ParameterRequest r;
+        r.mag88t = true;
+        r.offered = all;
+        r.note = "Choose MAG88T Geophysical Parameter to Plot";
+        if (!dialogs_.choose_parameter(r, a)) return false;
+        st_.dataType = a.dataType;
+        st_.paramChoiceName = a.name;
+        st_.dataUnits = a.units;
+        st_.noValue = noValueAfterRead;
+        switch (a.dataType) {
+        case dtSURVID:
+        case dtLINEID_PTID:
+            st_.dataUnits = duIDS;
+            st_.valueScale = 100;
+            st_.qualCodeColumn88 = 0;
+            st_.idList.clear();
+            break;
+        case dtTOTMAG: case dtTOTMAG2: case dtRESMAG: case dtMAGHORIZ: case dtMAGXNRTH: case dtMAGYEAST:
+            st_.valueScale = 10;
+            st_.qualCodeColumn88 = 25;
+            break;
+        default:
+            st_.valueScale = 10;
+            st_.qualCodeColumn88 = 0;
+            break;
+        }
+        return true;
+    }
+    case dfXYA:
+    case dfXYD:
+    case dfXYS: {
+        ParameterRequest r;
+        r.offered = all;
+        r.offered[5] = r.offered[20] = r.offered[21] = '0';
+        r.note = "Choose the Geophysical Parameter in this XYZ File";
+        r.depthCaption = "Depth / Elevation";
+        if (!dialogs_.choose_parameter(r, a)) return false;
+        st_.dataType = a.dataType;
+        st_.paramChoiceName = a.name;
+        st_.valueScale = 100;
+        switch (a.dataType) {
+        case dtTOPO: {
+            UnitsAnswer u;
+            if (!dialogs_.choose_units(UnitsRequest{"Depth Units of this XYZ File", dfA77}, u)) return false;
+            st_.dataUnits = u.units;
+            st_.dataDepthSign = u.depthSign;
+            if (u.depthSign == 1) st_.valueScale = -100;
+            st_.fileParamFlags[6] = '1';
+            break;
+        }
+        case dtTOTMAG: st_.dataUnits = duGAMMAS; st_.fileParamFlags[7] = '1'; break;
+        case dtRESMAG: st_.dataUnits = duGAMMAS; st_.fileParamFlags[9] = '1'; break;
+        case dtOBSGRAV: st_.dataUnits = duMGALS; st_.fileParamFlags[17] = '1'; break;
+        case dtFREEAIR: st_.dataUnits = duMGALS; st_.fileParamFlags[19] = '1'; break;
+        default: break;
+        }
+        return true;
+    }
+    default:
+        throw MyException("UnSupported File Type: " + file_name_of(st_.inputFileName));
+    }
+}
+
+void Reader::open_input()
+{
+    switch (st_.dataFormat) {
+    case dfB93: binRecLen_ = hyd93::binaryLength; break;
+    case dfXYD: binRecLen_ = xyz::binary8Length; break;
+    case dfXYS: binRecLen_ = xyz::binary4Length; break;
+    default: binRecLen_ = 0; break;
+    }
+    if (binRecLen_) {
+        bin_ = std::fopen(st_.inputFileName.c_str(), "rb");
+        if (!bin_) throw MyException("Cannot open file " + st_.inputFileName);
+        std::fseek(bin_, 0, SEEK_END);
+        long size = std::ftell(bin_);
+        std::fseek(bin_, 0, SEEK_SET);
+        binTotal_ = size > 0 ? static_cast<std::uint64_t>(size) : 0;
+        binBlock_.resize(binRecLen_ * blockRecords);
+        return;
+    }
+    if (!lines_.open(st_.inputFileName)) throw MyException("Cannot open file " + st_.inputFileName);
+}
+
+bool Reader::next_fix(Fix& f)
+{
+    f = Fix{};
+    if (binRecLen_) {
+        if (binPos_ >= binHave_) {
+            binHave_ = std::fread(binBlock_.data(), 1, binBlock_.size(), bin_);
+            binPos_ = 0;
+            if (binHave_ == 0) {
+                if (std::ferror(bin_)) throw MyException("Read error in " + st_.inputFileName);
+                return false;
+            }
+            if (binHave_ % binRecLen_ != 0 && std::feof(bin_)) {
+                // A partial record at the end is a damaged file, not a shorter record.
+                ++recordNo_;
+                throw MyException("Incomplete last record (" + std::to_string(binHave_ % binRecLen_) +
+                                  " bytes) in " + file_name_of(st_.inputFileName));
+            }
+        }
+        const unsigned char* p = binBlock_.data() + binPos_;
+        binPos_ += binRecLen_;
+        binRead_ += binRecLen_;
+        f.numread = ++recordNo_;
+        if (st_.dataFormat == dfB93) {
+            hyd93::Record r;
+            hyd93::decode_binary(p, r);
+            f.lat = r.lat;
+            f.lon = r.lon;
+            f.noDepth = r.depth == hyd93::noDepth;
+            f.value = hyd93::plotted_value(r.depth, st_.noValue);
+            f.type_ccode = r.type_ccode;
+        } else {
+            decode_xyz_binary(p, f);
+        }
+        return true;
+    }
+
+    std::string line;
+    while (lines_.next(line)) {
+        if (!firstLineChecked_) {
+            firstLineChecked_ = true;
+            if (st_.dataFormat == dfA77) {
+                switch (mgd77::classify_first_line(line)) {
+                case mgd77::FirstLine::AttachedHeader:
+                    ++recordNo_;
+                    throw MyException(std::string("Bathyra cannot deal with Attached MGD77 Standard Headers at this time.") +
+                                      CRLF + "Please strip off the MGD77 Header");
+                case mgd77::FirstLine::Malformed:
+                    ++recordNo_;
+                    throw MyException("Format of MGD77 data file is Incorrect.");
+                case mgd77::FirstLine::OldFormat: st_.mgd77OldFormat = true; break;
+                case mgd77::FirstLine::Current: st_.mgd77OldFormat = false; break;
+                }
+            } else if (st_.dataFormat == dfXYA) {
+                xyzDelim_ = xyz::sniff_delimiter(line);
+            }
+        }
+        f.numread = ++recordNo_;
+        switch (st_.dataFormat) {
+        case dfA93: decode_hyd93_line(line, f); break;
+        case dfA77: decode_mgd77_line(line, f); break;
+        case dfXYA: decode_xyz_line(line, f); break;
+        default: throw MyException("UnSupported File Type: " + file_name_of(st_.inputFileName));
+        }
+        return true;
+    }
+    if (lines_.failed()) throw MyException("Read error in " + st_.inputFileName);
+    return false;
+}
+
+void Reader::decode_hyd93_line(const std::string& line, Fix& f)
+{
+    hyd93::Record r;
+    std::string err;
+    if (!hyd93::decode_ascii(line, r, err)) throw MyException(err);
+    f.survid = r.survid;
+    f.lat = r.lat;
+    f.lon = r.lon;
+    f.noDepth = r.depth == hyd93::noDepth;
+    f.value = hyd93::plotted_value(r.depth, st_.noValue);
+    f.type_ccode = r.type_ccode;
+}
+
+void Reader::decode_mgd77_line(const std::string& line, Fix& f)
+{
+    using mgd77::Field;
+    using mgd77::Read;
+    auto bad = [&](Field fl) {
+        return MyException("'" + std::string(mgd77::text(line, fl)) + "' is not a valid integer value");
+    };
+    f.survid = trim(mgd77::text(line, Field::SurveyId));
+    if (!mgd77::read_position(line, f.lat, f.lon)) throw MyException("Bad MGD77 position: " + line.substr(27, 17));
+    Read r = mgd77::plotted_value(line, st_.dataType, st_.noValue, f.value);
+    if (r == Read::Bad) throw MyException("Bad MGD77 value in record: " + line);
+    std::int32_t v = 0;
+    switch (mgd77::read_int(line, Field::TwoWayTime, v)) {
+    case Read::Value: f.ttimeDepthM = static_cast<std::int32_t>(std::nearbyint(v / 10000.0 * -750.0)); break;
+    case Read::Bad: throw bad(Field::TwoWayTime);
+    default: break;
+    }
+    switch (mgd77::read_int(line, Field::CorrDepth, v)) {
+    case Read::Value: f.corrDepthM = v / -10; break;
+    case Read::Bad: throw bad(Field::CorrDepth);
+    default: break;
+    }
+    switch (mgd77::read_int(line, Field::MagTot1, v)) {
+    case Read::Value: f.mag1 = v / 10; break;
+    case Read::Bad: throw bad(Field::MagTot1);
+    default: break;
+    }
+    switch (mgd77::read_int(line, Field::MagTot2, v)) {
+    case Read::Value: f.mag2 = v / 10; break;
+    case Read::Bad: throw bad(Field::MagTot2);
+    default: break;
+    }
+    switch (mgd77::read_int(line, Field::GravObs, v)) {
+    case Read::Value: f.grav = v / 10; break;
+    case Read::Bad: throw bad(Field::GravObs);
+    default: break;
+    }
+    // Speed inputs; malformed texts make the date or time invalid, never fail the read.
+    f.zoneText = trim(mgd77::text(line, Field::TimeZone));
+    std::int32_t y = 9999, m = 99, d = 99, h = 99, th = 99999;
+    if (mgd77::read_year(line, y) != Read::Value) y = 9999;
+    if (mgd77::read_int(line, Field::Month, m) != Read::Value) m = 99;
+    if (mgd77::read_int(line, Field::Day, d) != Read::Value) d = 99;
+    f.year = y;
+    f.month = m;
+    f.day = d;
+    bool hOk = mgd77::read_int(line, Field::Hour, h) == Read::Value;
+    bool tOk = mgd77::read_int(line, Field::MinutesX1000, th) == Read::Value;
+    f.timePresent = hOk && tOk;
+    if (f.timePresent) {
+        f.hour = h;
+        f.minute = th / 1000;
+        f.seconds = static_cast<float>((th % 1000) * 0.06);
+    }
+    std::string_view nq = mgd77::text(line, Field::NavQual);
+    f.navQual = nq.empty() ? '9' : nq[0];
+    if (st_.dataType == dtSURVID || st_.dataType == dtLINEID_PTID) {
+        std::string li = trim(mgd77::text(line, Field::SeisLine));
+        std::string pi = trim(mgd77::text(line, Field::SeisShotPoint));
+        f.lineid = li.empty() ? "99999" : li;
+        f.pointid = pi.empty() ? "999999" : pi;
+        f.date = mgd77::date_text(line);
+        f.time = mgd77::time_text(line);
+        if (st_.dataType == dtLINEID_PTID && f.lineid == "99999") f.value = st_.noValue;
+    }
+}
+
+void Reader::decode_xyz_line(const std::string& line, Fix& f)
+{
+    xyz::Point p;
+    if (xyzDelim_ == xyz::Delimiter::Comma) {
+        // A comma part that is not a number does not stop the read: a bad
+        // position keeps the record off the map and out of the bounds, a bad
+        // value makes it a record without a value.
+        std::size_t c1 = line.find(','), c2 = c1 == std::string::npos ? c1 : line.find(',', c1 + 1);
+        auto num = [&](std::size_t a, std::size_t b, double& v) {
+            if (a == std::string::npos) return false;
+            return parse_double(trim(line.substr(a, b == std::string::npos ? b : b - a)), v);
+        };
+        bool xOk = num(0, c1, p.x), yOk = c1 != std::string::npos && num(c1 + 1, c2, p.y);
+        bool zOk = c2 != std::string::npos && num(c2 + 1, std::string::npos, p.z);
+        std::int32_t lat = 0, lon = 0, v = 0;
+        if (!xOk || !yOk || !xyz::to_record(xyz::Point{p.x, p.y, 0.0}, 100, lat, lon, v)) {
+            f.lat = 90000000;  // outside the range that grows the bounds
+            f.lon = 0;
+            f.value = st_.noValue;
+            f.type_ccode = 9711;
+            return;
+        }
+        f.lat = lat;
+        f.lon = lon;
+        if (!zOk || !round_half_even(p.z * st_.valueScale, v)) {
+            f.value = st_.noValue;
+            f.type_ccode = 9711;
+        } else {
+            f.value = v;
+        }
+        return;
+    }
+    if (!xyz::decode_ascii(line, xyzDelim_, p)) throw MyException("Line does not start with three numbers: " + line);
+    if (!xyz::to_record(p, st_.valueScale, f.lat, f.lon, f.value))
+        throw MyException("Number out of range in line: " + line);
+}
+
+void Reader::decode_xyz_binary(const unsigned char* p, Fix& f)
+{
+    xyz::Point pt = st_.dataFormat == dfXYD ? xyz::decode_binary8(p) : xyz::decode_binary4(p);
+    if (!xyz::to_record(pt, st_.valueScale, f.lat, f.lon, f.value))
+        throw MyException("Number out of range: " + format_general(pt.x) + " " + format_general(pt.y) + " " +
+                          format_general(pt.z));
+}
+
+void Reader::log_entry(const Fix& f, std::int32_t depth, std::int32_t typeCcode, std::int16_t ident,
+                       std::int16_t ident2, std::int32_t depthorig, const std::string& identStr)
+{
+    ++n_.failures;
+    // Only what is stored is counted, so the save never applies an empty slot.
+    if (st_.editLogCount >= st_.editLogCapacity - 2) return;
+    TplottedRecord& e = st_.editLog[static_cast<std::size_t>(++st_.editLogCount)];
+    e = TplottedRecord{};
+    e.numread = f.numread;
+    e.survid = f.survid;
+    e.lat = f.lat;
+    e.lon = f.lon;
+    e.depth = depth;
+    e.type_ccode = static_cast<std::int16_t>(typeCcode);
+    e.ident = ident;
+    e.ident2 = ident2;
+    e.depthorig = depthorig;
+    e.ident_str = identStr;
+}
+
+void Reader::add_marker(const TplottedRecord& r)
+{
+    if (st_.markerRecCount < st_.markerCapacity - 2) {
+        st_.markerRecs[static_cast<std::size_t>(++st_.markerRecCount)] = r;
+        st_.markersShown = true;
+    } else {
+        markersFull_ = true;
+    }
+}
+
+std::string Reader::record_texts(const Fix& f) const
+{
+    if (st_.dataType == dtLINEID_PTID) return f.lineid + "|" + f.pointid + "|" + f.date + "|" + f.time;
+    return f.date + " | " + f.time;
+}
+
+void Reader::check_hyd93(Fix& f)
+{
+    if (!qc().qcEnabled) return;
+    if (qc().qcDepth && !f.noDepth) {
+        std::int32_t v = f.value / 100;
+        if (v < qc().qcDepthMin || v > qc().qcDepthMax) {
+            log_entry(f, f.value, f.type_ccode + 10000, 0, 0, 0, {});
+            ++n_.depth;
+            f.type_ccode = 9711;
+        }
+    }
+    if (qc().qcLatLon && !point_in_box(qc().qcLimits, f.lat, f.lon)) {
+        log_entry(f, f.value, f.type_ccode + 10000, 0, 0, 0, {});
+        ++n_.box;
+    }
+    if (qc().qcCartoCode) {
+        std::int32_t type = f.type_ccode / 1000;
+        std::int32_t code = f.type_ccode - type * 1000;
+        bool bad;
+        if ((type < 0 || type > 3) && type != 9) bad = true;
+        else if (code == 711) bad = type != 0 && type != 9;
+        else bad = (code < qc().qcCartoCodeMin || code > qc().qcCartoCodeMax) && code != 999;
+        if (bad) {
+            log_entry(f, f.value, f.type_ccode + 10000, 0, 0, 0, {});
+            ++n_.carto;
+        }
+    }
+}
+
+void Reader::check_family(Fix& f)
+{
+    if (qc().qcEnabled) {
+        const bool m88 = st_.dataFormat == dfM88T;
+        if (qc().qcDepth && !m88) {
+            if (f.ttimeDepthM && (*f.ttimeDepthM < qc().qcDepthMin || *f.ttimeDepthM > qc().qcDepthMax)) {
+                log_entry(f, -9999990, 9711, -static_cast<std::int16_t>(dtTTIME), 0, 0, {});
+                ++n_.ttime;
+                if (st_.dataType == dtTTIME) f.type_ccode = 9711;
+            }
+            if (f.corrDepthM && (*f.corrDepthM < qc().qcDepthMin || *f.corrDepthM > qc().qcDepthMax)) {
+                log_entry(f, -9999990, 9711, -static_cast<std::int16_t>(dtTOPO), 0, 0, {});
+                ++n_.depth;
+                if (st_.dataType == dtTOPO) f.type_ccode = 9711;
+            }
+        }
+        if (qc().qcMagTot) {
+            if (f.mag1 && (*f.mag1 < qc().qcMagTotMin || *f.mag1 > qc().qcMagTotMax)) {
+                log_entry(f, 9999990, 9711, static_cast<std::int16_t>(m88 ? -10 : -8), 0, 0, {});
+                ++n_.mag1;
+                if (st_.dataType == dtTOTMAG) f.type_ccode = 9711;
+            }
+            if (f.mag2 && (*f.mag2 < qc().qcMagTotMin || *f.mag2 > qc().qcMagTotMax)) {
+                log_entry(f, 9999990, 9711, static_cast<std::int16_t>(m88 ? -10 : -9), 0, 0, {});
+                ++n_.mag2;
+            }
+        }
+        if (qc().qcGravObs && !m88 && f.grav && (*f.grav < qc().qcGravObsMin || *f.grav > qc().qcGravObsMax)) {
+            log_entry(f, 99999990, 9711, -static_cast<std::int16_t>(dtOBSGRAV), 0, 0, {});
+            ++n_.grav;
+            if (st_.dataType == dtOBSGRAV) f.type_ccode = 9711;
+        }
+    }
+    if (f.value == st_.noValue) f.type_ccode = 9711;
+    if (!qc().qcEnabled) return;
+    bool inside = point_in_box(qc().qcLimits, f.lat, f.lon);
+    if (qc().qcSpeed && inside) speed_step(f);
+    if (qc().qcLatLon && !inside) {
+        log_entry(f, f.value, 10711, 0, 0, 0, record_texts(f));
+        ++n_.box;
+    }
+}
+
+void Reader::speed_step(Fix& f)
+{
+    std::int32_t zone = 99;
+    parse_time_zone(f.zoneText, zone);
+    std::int32_t ymd = 0;
+    bool dateOk = check_date_ymd(f.year, f.month, f.day, ymd, 1800);
+    double hhmmss = 0;
+    bool timeOk = f.timePresent && encode_hhmmss(f.hour, f.minute, hhmmss, f.seconds);
+    std::int32_t thousandths = 0;
+    if (timeOk && !round_half_even(f.minute * 1000.0 + f.seconds / 60.0 * 1000.0, thousandths)) timeOk = false;
+    char q = f.navQual;
+    if (qc().qcResetSuspectSpeeds && (q == '5' || q == '6')) {
+        q = '9';
+        ++n_.resetNav;
+        resetSeen_ = true;
+    }
+    if (q == '5' || q == '6') ++n_.suspectNav;
+    if (!dateOk || !timeOk || q == '5' || q == '6') {
+        if (q == '5' || q == '6') {
+            sp_.t2 = sp_.lastComputed;
+            sp_.lat2 = f.lat;
+            sp_.lon2 = f.lon;
+        }
+        return;
+    }
+    sp_.baseYear = std::min(sp_.baseYear, f.year);
+    double t = 0;
+    if (!datetime_to_hours(sp_.baseYear, zone, f.year, f.month, f.day, f.hour, thousandths, t)) return;
+    sp_.lastComputed = t;
+    auto accept = [&] {
+        sp_.t1 = sp_.t2 = t;
+        sp_.lat1 = sp_.lat2 = f.lat;
+        sp_.lon1 = sp_.lon2 = f.lon;
+    };
+    auto dist = [&](std::int32_t lat, std::int32_t lon) {
+        return flat_distance_nm(opt_.zero360View, lat / 1e6, lon / 1e6, f.lat / 1e6, f.lon / 1e6);
+    };
+    if (t > sp_.t1) {
+        double speed = dist(sp_.lat1, sp_.lon1) / (t - sp_.t1);
+        if (speed >= qc().qcSpeedMin && speed <= qc().qcSpeedMax) {
+            accept();
+            return;
+        }
+        double speed2 = t > sp_.t2 ? dist(sp_.lat2, sp_.lon2) / (t - sp_.t2) : qc().qcSpeedMin;
+        if (speed2 >= qc().qcSpeedMin && speed2 <= qc().qcSpeedMax) {
+            accept();
+            return;
+        }
+        std::int32_t tenths = 0;
+        round_half_even(speed2 * 10.0, tenths);
+        log_entry(f, f.value, 711, -27, 6, tenths, record_texts(f));
+        ++n_.speed;
+        sp_.t2 = t;
+        sp_.lat2 = f.lat;
+        sp_.lon2 = f.lon;
+        return;
+    }
+    if (sp_.t1 < 1e9) {
+        ++n_.timeOrder;
+        TplottedRecord m;
+        m.numread = f.numread;
+        m.survid = f.survid;
+        m.lat = f.lat;
+        m.lon = f.lon;
+        m.depth = f.value;
+        m.type_ccode = 711;
+        m.ident_str = record_texts(f);
+        add_marker(m);
+    }
+    accept();
+}
+
+void Reader::check_xyz(Fix& f)
+{
+    if (!qc().qcEnabled) return;
+    if (qc().qcXyz && f.value != st_.noValue) {
+        std::int32_t v = f.value / 100;
+        if (v < qc().qcXyzMin || v > qc().qcXyzMax) {
+            log_entry(f, f.value, 10711, 0, 0, 0, {});
+            ++n_.xyz;
+            f.type_ccode = 9711;
+        }
+    }
+    if (qc().qcLatLon && !point_in_box(qc().qcLimits, f.lat, f.lon)) {
+        log_entry(f, f.value, 10711, 0, 0, 0, {});
+        ++n_.box;
+    }
+}
+
+void Reader::after_record(const Fix& f)
+{
+    if (f.lat >= -89999999 && f.lat < 90000000 && f.lon >= -179999999 && f.lon < 180000000)
+        grower_.grow_box_by_point(f.lat, f.lon, st_.dataBounds, lsORIGINAL, f.numread);
+    if (f.type_ccode != 711 || f.value == st_.noValue) return;
+    workMin_ = std::min(workMin_, f.value);
+    workMax_ = std::max(workMax_, f.value);
+    const std::string* id = nullptr;
+    if (st_.dataType == dtLINEID_PTID) id = &f.lineid;
+    else if (st_.dataType == dtSURVID) id = &f.survid;
+    if (id && (!haveLastId_ || *id != lastId_)) {
+        st_.idList.insert(*id);
+        lastId_ = *id;
+        haveLastId_ = true;
+    }
+}
+
+std::string Reader::marker_note() const
+{
+    if (markersFull_) return " (Only " + std::to_string(st_.markerCapacity - 1) + " Markers Shown)";
+    return " are MARKERED!";
+}
+
+std::string Reader::report_lines() const
+{
+    const bool m88 = st_.dataFormat == dfM88T;
+    const bool family = st_.dataFormat == dfA77 || st_.dataFormat == dfM77T || st_.dataFormat == dfM88T;
+    const bool mgd = st_.dataFormat == dfA77 || st_.dataFormat == dfM77T;
+    std::string out;
+    auto line = [&](std::int32_t count, const std::string& text) {
+        if (count) out += std::string(CRLF) + CRLF + std::to_string(count) + text;
+    };
+    line(n_.box, " Bad Navigation Records Deleted");
+    line(n_.ttime, " Bad 2-way Travel Times Deleted");
+    line(n_.xyz, " Bad XYZ Value Records Deleted");
+    line(n_.depth, mgd ? " Bad Depths/Elevations Deleted" : " Bad Depth Records Deleted");
+    line(n_.mag1, m88 ? " Bad Magnetics Total Fields Observed Deleted" : " Bad Magnetics Total Fields Deleted");
+    line(n_.mag2, m88 ? " Bad Magnetics Total Fields Corrected Deleted"
+                      : " Bad Magnetics Total Fields (Sensor 2) Deleted");
+    line(n_.grav, " Bad Observed Gravitys Deleted");
+    line(n_.resetNav, " MGD77/MAG88 Input Suspect Nav (5 or 6) Pts Reset to Not-Suspect (9)");
+    if (family) {
+        line(n_.suspectNav, " MGD77/MAG88 Input Suspect Nav (5 or 6) Pts" + marker_note());
+        line(n_.timeOrder, " MGD77/MAG88 Negative or Zero Time Diffs" + marker_note());
+        line(n_.speed, " Bad Speeds (Nav-Qual field -> 6) Pts" + marker_note());
+    }
+    if (st_.dataFormat == dfA93 || st_.dataFormat == dfB93) line(n_.carto, " Bad Type/CartoCodes, Records Deleted" + marker_note());
+    return out;
+}
+
+void Reader::finish()
+{
+    // Pad the bounds so that even one point or one line makes a drawable box.
+    Tlimits& b = st_.dataBounds;
+    if (b.top == b.bottom) {
+        b.top += 10000;
+        b.bottom -= 10000;
+    }
+    const std::int32_t rightLimit = b.zero360 ? 359990001 : 179990001;
+    if (b.left == b.right) {
+        if (b.zero360 ? b.left > 9999 : b.left >= -179990000) b.left -= 10000;
+        if (b.right < rightLimit) b.right += 10000;
+    }
+    const std::int32_t rightCap = b.zero360 ? 360000000 : 180000000;
+    auto ratio = [&] { return double(b.right - b.left) / double(std::max(1, b.top - b.bottom)); };
+    while (ratio() > 50 && (b.top < 90000000 || b.bottom > -90000000)) {
+        b.top = std::min(90000000, b.top + 10000);
+        b.bottom = std::max(-90000000, b.bottom - 10000);
+    }
+    while (ratio() < 0.02 && (b.left > -180000000 || b.right < rightCap)) {
+        b.left = std::max(-180000000, b.left - 10000);
+        b.right = std::min(rightCap, b.right + 10000);
+    }
+
+    if (st_.dataType == dtLINEID_PTID || st_.dataType == dtLINEID || st_.dataType == dtSURVID || st_.dataType == dtID) {
+        st_.dataMinTenths = 10;
+        st_.dataMaxTenths = 10 * static_cast<std::int32_t>(st_.idList.size());
+    } else if (workMax_ >= workMin_) {
+        st_.dataMinTenths = static_cast<std::int32_t>(std::floor(workMin_ / 10.0));
+        st_.dataMaxTenths = static_cast<std::int32_t>(std::ceil(workMax_ / 10.0));
+        if (st_.dataMinTenths == st_.dataMaxTenths) st_.dataMaxTenths += 10;
+    }
+}
+
+bool Reader::run()
+{
+    if (!choose_parameter()) return false;
+    st_.saveChangesEnabled = qc().qcEnabled && qc().qcCorrectDepths;
+    if (is_family(st_.dataFormat)) st_.saveChangesEnabled = qc().qcEnabled && (qc().qcFixFormat || qc().qcCorrectDepths);
+    if (st_.dataFormat != dfM77T && st_.dataFormat != dfM88T && st_.dataFormat != dfA77) st_.mgd77OldFormat = false;
+    if (st_.dataFormat == dfM77T || st_.dataFormat == dfM88T) st_.mgd77OldFormat = false;
+    if (st_.editLog.size() < static_cast<std::size_t>(st_.editLogCapacity) + 1 ||
+        st_.markerRecs.size() < static_cast<std::size_t>(st_.markerCapacity) + 1)
+        st_.size_arrays();
+
+    try {
+        open_input();
+        if (st_.dataBounds.style != lsSEARCH) st_.dataBounds.style = lsNONE;
+        if (!qc().qcLatLon) st_.qcInForce.qcLimits = Tlimits{lsNONE, 90000000, -90000000, -180000000, 180000000, false};
+        st_.markerRecCount = 0;
+        st_.editLogCount = 0;
+        st_.qcReport.clear();
+
+        Fix f;
+        const bool hyd = st_.dataFormat == dfA93 || st_.dataFormat == dfB93;
+        const bool family = is_family(st_.dataFormat);
+        while (next_fix(f)) {
+            if (hyd) check_hyd93(f);
+            else if (family) check_family(f);
+            else check_xyz(f);
+            after_record(f);
+            if (opt_.progress && recordNo_ % blockRecords == 0) {
+                double total = binRecLen_ ? double(binTotal_) : double(lines_.size());
+                double done = binRecLen_ ? double(binRead_) : double(lines_.position());
+                if (!opt_.progress->step(total > 0 ? done / total : 0.0)) {
+                    st_.editLogCount = 0;
+                    return false;
+                }
+            }
+        }
+        if (recordNo_ == 0) throw MyException("Input File appears to be Empty!");
+        finish();
+        if (workMax_ < workMin_ && st_.dataType != dtSURVID && st_.dataType != dtLINEID_PTID)
+            throw MyException("No Acceptable " + st_.paramChoiceName + " values found in Input File!");
+    } catch (const std::exception& e) {
+        beep();
+        error_box("ERROR in Input Data File Read.  " + std::to_string(recordNo_) + CRLF + e.what());
+        if (bin_) std::fclose(bin_);
+        bin_ = nullptr;
+        lines_.close();
+        return false;
+    }
+    if (bin_) std::fclose(bin_);
+    bin_ = nullptr;
+    lines_.close();
+
+    if (qc().qcEnabled) {
+        const std::string summary = report_lines();
+        st_.qcReport = summary;
+        if (n_.failures > st_.editLogCapacity) {
+            std::string text = st_.dataTitle + ": STOP! Quality Control Errors Found Exceeds Maximum: " +
+                               std::to_string(n_.failures) + CRLF + "ONLY THE FIRST " +
+                               std::to_string(st_.editLogCapacity) + " ERROR EDITS WILL BE APPLIED!" + CRLF + CRLF +
+                               "Use \"Save Changes to File\", then ReLoad" + CRLF + "OR" + CRLF +
+                               "Choose Cancel, Repair File and ReLoad" + summary;
+            if (prompts().message(MsgKind::Warning, "Warning", text, MsgButtons::OKCancel) != MsgAnswer::OK) {
+                st_.editLogCount = 0;
+                return false;
+            }
+        } else if (n_.failures == 0 && !resetSeen_) {
+            info_box("Quality Control Found No Bad Navigation and No Bad Field Values!");
+            if (n_.suspectNav && st_.dataFormat != dfOTHER && is_family(st_.dataFormat))
+                info_box(std::to_string(n_.suspectNav) + " MGD77/MAG88 Input Suspect Nav (5 or 6) Pts" + marker_note());
+        } else if (n_.failures == 0) {
+            info_box(std::string("Quality Control:") + CRLF +
+                     "Use \"Save Changes to File\" (right-click map) to affect changes" + summary);
+        } else {
+            info_box("Quality Control Found " + std::to_string(n_.failures) + " Bad Field Values. Records " +
+                     marker_note() + CRLF + CRLF + "Use \"Save Changes to File\" (right-click map) to affect changes" +
+                     summary);
+        }
+    }
+    if (st_.editLogCount > 0) {
+        for (std::int32_t i = 1; i <= st_.editLogCount; ++i) add_marker(st_.editLog[static_cast<std::size_t>(i)]);
+        st_.markersShown = st_.markerRecCount > 0;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool read_data_file(BathyraState& state, ReadDialogs& dialogs, const ReadOptions& options)
+{
+    Reader reader(state, dialogs, options);
+    return reader.run();
+}
+
+bool datetime_to_hours(std::int32_t baseYear, std::int32_t zone, std::int32_t year, std::int32_t month,
+                       std::int32_t day, std::int32_t hour, std::int32_t minutesX1000, double& hours)
+{
+    static constexpr int before[13] = {0, 0, 744, 1416, 2160, 2880, 3624, 4344, 5088, 5832, 6552, 7296, 8016};
+    if (year < baseYear) {
+        hours = -1.0;
+        return false;
+    }
+    double h = 0;
+    for (std::int32_t y = baseYear; y < year; ++y) h += (y % 4 == 0) ? 8784 : 8760;
+    if (month >= 2 && month <= 12) h += before[month];
+    if (year % 4 == 0 && month > 2) h += 24;
+    h += (day - 1) * 24.0 + hour;
+    if (zone != 99) h += zone;
+    h += minutesX1000 / 60000.0;
+    hours = h;
+    return true;
+}
+
+}  // namespace marvik::bathyra

@@ -1,0 +1,232 @@
+#include "foundation/binio.h"
+#include "foundation/numtext.h"
+#include "formats/hyd93.h"
+#include "programs/bathyra/data_read.h"
+#include "support/recording_prompts.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace marvik::bathyra {
+
+namespace {
+
+class FakeDialogs : public ReadDialogs {
+public:
+    bool choose_parameter(const ParameterRequest& r, ParameterAnswer& a) override
+    {
+        requests.push_back(r);
+        if (!answerParameter) return false;
+        a.dataType = type;
+        a.name = name;
+        a.units = duGAMMAS;
+        return true;
+    }
+    bool choose_units(const UnitsRequest&, UnitsAnswer& a) override
+    {
+        a.units = duMETERS;
+        a.depthSign = depthSign;
+        return true;
+    }
+    bool answerParameter = true;
+    TdataType type = dtTOPO;
+    std::string name = "Depth";
+    std::uint8_t depthSign = 2;
+    std::vector<ParameterRequest> requests;
+};
+
+std::string a93(const char* id, int lat, int lon, int depth, int tc)
+{
+    hyd93::Record r{id, lat, lon, depth, tc};
+    std::string line, err;
+    EXPECT_TRUE(hyd93::encode_ascii(r, line, err)) << err;
+    return line + "\r\n";
+}
+
+// An MGD77 record with a date, time and position; other fields no value.
+std::string a77(int day, int hour, int mthousandths, int lat1e5, int lon1e5, const char* depth = "999999")
+{
+    std::string line = "5TEST0001+00" "1999" "01" + format_int(day, 2, 2) + format_int(hour, 2, 2) +
+                       format_int(mthousandths, 5, 5) + fmtv("%+08d", lat1e5) + fmtv("%+09d", lon1e5) + "1" +
+                       "999999" + depth + "999" + "999999" "999999" "+99999" "9" "+9999" "+99999" "9999999" "+99999" "+9999" +
+                       "99999" "999999" "1";
+    EXPECT_EQ(line.size(), 120u);
+    return line + "\r\n";
+}
+
+BathyraState state_for(const std::string& path, TdataFormat f)
+{
+    BathyraState s;
+    s.inputFileName = path;
+    s.dataFormat = f;
+    s.size_arrays();
+    return s;
+}
+
+}  // namespace
+
+TEST(DataRead, Hyd93QualityControlLogsRejectedRecords)
+{
+    test::TempDir dir;
+    std::string text = a93("S1", 45000000, -70000000, 1234, 711) +    // fine
+                       a93("S1", 45100000, -70100000, 120000, 711) +  // 12000 m: too deep
+                       a93("S1", 45200000, -70200000, 50, 1711) +     // type 1 with code 711
+                       a93("S1", 45300000, -70300000, 60, 9711) +     // type 9: accepted
+                       a93("S1", 45400000, -70400000, hyd93::noDepth, 711);  // no depth: never checked
+    BathyraState s = state_for(dir.write("d.a93", text), dfA93);
+    s.qcInForce.qcEnabled = s.qcInForce.qcDepth = s.qcInForce.qcCartoCode = true;
+    FakeDialogs d;
+    test::RecordingPrompts prompts;
+    ASSERT_TRUE(read_data_file(s, d, {}));
+    EXPECT_TRUE(d.requests.empty());  // HYD93 asks for no parameter
+    EXPECT_EQ(s.noValue, -999999);
+    ASSERT_EQ(s.editLogCount, 2);
+    EXPECT_EQ(s.editLog[1].numread, 2);
+    EXPECT_EQ(s.editLog[1].type_ccode, 10711);
+    EXPECT_EQ(s.editLog[1].depth, -1200000);
+    EXPECT_EQ(s.editLog[2].numread, 3);
+    EXPECT_EQ(s.markerRecCount, 2);
+    EXPECT_TRUE(prompts.said("Quality Control Found 2 Bad Field Values."));
+    EXPECT_TRUE(prompts.said("1 Bad Depth Records Deleted"));
+    EXPECT_TRUE(prompts.said("1 Bad Type/CartoCodes, Records Deleted are MARKERED!"));
+    // The range holds only counted soundings: 123.4 m; the no-value depth is out.
+    EXPECT_EQ(s.dataMinTenths, -1234);
+    EXPECT_EQ(s.dataMaxTenths, -1224);
+    EXPECT_EQ(s.dataBounds.top, 45400000);
+    EXPECT_EQ(s.dataBounds.left, -70400000);
+}
+
+TEST(DataRead, FailuresNameTheRecordAndKeepNothingHalfDone)
+{
+    test::TempDir dir;
+    test::RecordingPrompts prompts;
+    FakeDialogs d;
+    struct Case { const char* name; std::string bytes; TdataFormat f; const char* message; } cases[] = {
+        {"empty.a93", "", dfA93, "ERROR in Input Data File Read.  0\r\nInput File appears to be Empty!"},
+        {"carto5.a93", a93("S", 1, 1, 10, 5) + a93("S", 2, 2, 10, 5), dfA93, "No Acceptable Depth values found"},
+        {"bad.a93", a93("S", 1, 1, 10, 711) + "S         12x4567 -12345678001234" "0711\r\n", dfA93,
+         "ERROR in Input Data File Read.  2\r\n'12x4567' is not a valid integer value"},
+        {"short.a93", "SURVEY01  12\r\n", dfA93, "ERROR in Input Data File Read.  1"},
+        {"hdr.a77", "4" + std::string(77, ' ') + "01\r\n", dfA77, "Attached MGD77 Standard Headers"},
+        {"x.a77", "X\r\n", dfA77, "Format of MGD77 data file is Incorrect."},
+        {"part.b93", std::string(14 * 3 + 5, '\0'), dfB93, "Incomplete last record (5 bytes)"},
+    };
+    for (const auto& c : cases) {
+        BathyraState s = state_for(dir.write(c.name, c.bytes), c.f);
+        prompts.messages.clear();
+        EXPECT_FALSE(read_data_file(s, d, {})) << c.name;
+        EXPECT_TRUE(prompts.said(c.message)) << c.name << ": " << prompts.last_text();
+    }
+    BathyraState s = state_for(dir.file("none.xyz"), dfXYZ);
+    EXPECT_THROW(read_data_file(s, d, {}), MyException);  // the 4-byte integer variant
+}
+
+TEST(DataRead, BinaryFilesAreReadToTheEndInBlocks)
+{
+    test::TempDir dir;
+    FakeDialogs d;
+    for (int count : {5000, 5001, 12000}) {
+        std::string bytes(static_cast<std::size_t>(count) * 14, '\0');
+        for (int i = 0; i < count; ++i)
+            binio::encode(TrecordB93{i, 190000000, i + 1, 711}, reinterpret_cast<unsigned char*>(bytes.data()) + i * 14);
+        BathyraState s = state_for(dir.write("n.b93", bytes), dfB93);
+        ASSERT_TRUE(read_data_file(s, d, {})) << count;
+        EXPECT_EQ(s.dataMinTenths, -count) << count;  // the deepest record was read
+        EXPECT_EQ(s.dataBounds.left, -170000000 - 10000);  // wrapped from 190 degrees
+    }
+}
+
+TEST(DataRead, XyzVariantsAndPositiveDepths)
+{
+    test::TempDir dir;
+    FakeDialogs d;
+    d.depthSign = 1;  // depths stated as positive values
+    BathyraState s = state_for(dir.write("a.xyz", "-70.5\t42.25\t123.4\tnote,1\n-70.4 42.3 100\n"), dfXYA);
+    ASSERT_TRUE(read_data_file(s, d, {}));
+    EXPECT_EQ(s.valueScale, -100);
+    EXPECT_EQ(d.requests.at(0).offered[5], '0');
+    EXPECT_EQ(s.dataMinTenths, -1234);
+    EXPECT_EQ(s.dataMaxTenths, -1000);
+
+    d.depthSign = 2;
+    d.requests.clear();
+    BathyraState c = state_for(dir.write("c.xyz", "-70.5,42.25,-123.4\n-70.4,oops,-1\n-70.3,42.3,bad\n"), dfXYA);
+    ASSERT_TRUE(read_data_file(c, d, {}));
+    EXPECT_EQ(c.dataMinTenths, -1234);  // the two damaged records count for nothing
+    EXPECT_EQ(c.dataBounds.top, 42300000);
+
+    d.answerParameter = false;
+    BathyraState cancelled = state_for(dir.file("c.xyz"), dfXYA);
+    EXPECT_FALSE(read_data_file(cancelled, d, {}));
+}
+
+TEST(DataRead, SpeedAndTimeOrderChecksOnMgd77)
+{
+    test::TempDir dir;
+    FakeDialogs d;
+    // Fixes: start; 1 nm north 3 minutes later (20 knots: accepted); 2 nm
+    // further 4 minutes later (30 knots: rejected); the same time again (taken
+    // as the last fix seen); and once more, which is no advance in time.
+    std::string text = a77(1, 0, 0, 4500000, -7000000, "012340") + a77(1, 0, 3000, 4501666, -7000000, "012340") +
+                       a77(1, 0, 7000, 4505000, -7000000, "012340") + a77(1, 0, 7000, 4505000, -7000000, "012340") +
+                       a77(1, 0, 7000, 4505000, -7000000, "012340");
+    BathyraState s = state_for(dir.write("t.a77", text), dfA77);
+    s.qcInForce.qcEnabled = s.qcInForce.qcSpeed = true;
+    test::RecordingPrompts prompts;
+    ASSERT_TRUE(read_data_file(s, d, {}));
+    ASSERT_EQ(s.editLogCount, 1);
+    EXPECT_EQ(s.editLog[1].numread, 3);
+    EXPECT_EQ(s.editLog[1].ident, -27);
+    EXPECT_EQ(s.editLog[1].ident2, 6);
+    EXPECT_EQ(s.editLog[1].ident_str, " | ");  // texts are built for identifier parameters only
+    EXPECT_TRUE(prompts.said("1 MGD77/MAG88 Negative or Zero Time Diffs are MARKERED!"));
+    EXPECT_TRUE(prompts.said("1 Bad Speeds (Nav-Qual field -> 6) Pts are MARKERED!"));
+    ASSERT_EQ(s.markerRecCount, 2);  // the time-order marker, then the edit-log entry
+    EXPECT_EQ(s.markerRecs[1].numread, 5);
+    EXPECT_EQ(s.markerRecs[2].numread, 3);
+    EXPECT_EQ(s.dataMinTenths, -12340);  // 1234.0 m
+}
+
+TEST(DataRead, MoreFailuresThanTheEditLogHolds)
+{
+    test::TempDir dir;
+    std::string text;
+    for (int i = 0; i < 50; ++i) text += a93("S", 1000 * i, 1000 * i, 500, 711 + (i % 2) * 1000);
+    FakeDialogs d;
+    for (MsgAnswer answer : {MsgAnswer::OK, MsgAnswer::Cancel}) {
+        BathyraState s = state_for(dir.write("m.a93", text), dfA93);
+        s.editLogCapacity = 11;
+        s.size_arrays();
+        s.qcInForce.qcEnabled = s.qcInForce.qcCartoCode = true;
+        test::RecordingPrompts prompts;
+        prompts.answers.push_back(answer);
+        bool ok = read_data_file(s, d, {});
+        EXPECT_TRUE(prompts.said("STOP! Quality Control Errors Found Exceeds Maximum: 25"));
+        EXPECT_TRUE(prompts.said("ONLY THE FIRST 11 ERROR EDITS WILL BE APPLIED!"));
+        if (answer == MsgAnswer::OK) {
+            EXPECT_TRUE(ok);
+            // Only entries that were stored are counted: no empty slot reaches the save.
+            EXPECT_EQ(s.editLogCount, 9);
+            for (int i = 1; i <= s.editLogCount; ++i) EXPECT_NE(s.editLog[i].numread, 0);
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(s.editLogCount, 0);
+        }
+    }
+}
+
+TEST(DataRead, HoursFromBaseYear)
+{
+    double h = 0;
+    EXPECT_TRUE(datetime_to_hours(1995, 99, 1996, 3, 1, 0, 0, h));
+    EXPECT_EQ(h, 8760 + 1416 + 24);
+    EXPECT_FALSE(datetime_to_hours(1996, 99, 1995, 1, 1, 0, 0, h));
+    EXPECT_EQ(h, -1.0);
+    EXPECT_TRUE(datetime_to_hours(1995, -5, 1995, 1, 1, 10, 30000, h));
+    EXPECT_EQ(h, 5.5);
+}
+
+}  // namespace marvik::bathyra
