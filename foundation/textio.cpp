@@ -31,41 +31,45 @@ void LineReader::close()
     file_ = nullptr;
 }
 
-int LineReader::get()
-{
-    if (pos_ == len_) {
-        if (!file_) return EOF;
-        len_ = std::fread(buf_.data(), 1, buf_.size(), file_);
-        pos_ = 0;
-        if (len_ == 0) {
-            if (std::ferror(file_)) failed_ = true;
-            return EOF;
-        }
-    }
-    ++consumed_;
-    return static_cast<unsigned char>(buf_[pos_++]);
-}
-
 bool LineReader::next(std::string& line)
 {
     line.clear();
-    int c = get();
-    if (c == EOF) return false;
-    while (c != EOF) {
-        if (c == '\n') return true;
-        if (c == '\r') {
-            int d = get();
-            if (d != '\n' && d != EOF) {
-                // A lone CR ends the line; give the character back.
-                --pos_;
-                --consumed_;
+    bool any = false;
+    while (true) {
+        if (pos_ == len_) {
+            if (!file_) return any;
+            len_ = std::fread(buf_.data(), 1, buf_.size(), file_);
+            pos_ = 0;
+            if (len_ == 0) {
+                if (std::ferror(file_)) failed_ = true;
+                return any;
             }
-            return true;
         }
-        line += static_cast<char>(c);
-        c = get();
+        any = true;
+        // Copy the run up to the next line end in one piece.
+        const char* start = buf_.data() + pos_;
+        std::size_t avail = len_ - pos_;
+        std::size_t n = 0;
+        while (n < avail && start[n] != '\n' && start[n] != '\r') ++n;
+        line.append(start, n);
+        pos_ += n;
+        consumed_ += n;
+        if (pos_ == len_) continue;
+        char end = buf_[pos_++];
+        ++consumed_;
+        if (end == '\r') {
+            // CR LF, or a lone CR: look at the next byte, reading on if needed.
+            if (pos_ == len_ && file_) {
+                len_ = std::fread(buf_.data(), 1, buf_.size(), file_);
+                pos_ = 0;
+            }
+            if (pos_ < len_ && buf_[pos_] == '\n') {
+                ++pos_;
+                ++consumed_;
+            }
+        }
+        return true;
     }
-    return true;
 }
 
 std::vector<std::string> split_lines(const std::string& text)

@@ -29,7 +29,6 @@ public:
     bool failed() const { return failed_; }  // a read error (not the end of file)
 
 private:
-    int get();
     std::FILE* file_ = nullptr;
     std::vector<char> buf_;
     std::size_t pos_ = 0, len_ = 0;

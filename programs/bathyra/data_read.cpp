@@ -50,6 +50,31 @@ struct Fix {
     std::int32_t hour = 0, minute = 0;
     float seconds = 0.0f;
     char navQual = '9';
+
+    // Back to a fresh record, keeping the texts' storage for the next one.
+    void reset()
+    {
+        numread = lat = lon = value = 0;
+        type_ccode = 711;
+        noDepth = false;
+        survid.clear();
+        lineid.clear();
+        pointid.clear();
+        date.clear();
+        time.clear();
+        ttimeDepthM.reset();
+        corrDepthM.reset();
+        mag1.reset();
+        mag2.reset();
+        grav.reset();
+        zoneText.clear();
+        year = 9999;
+        month = day = 99;
+        timePresent = false;
+        hour = minute = 0;
+        seconds = 0.0f;
+        navQual = '9';
+    }
 };
 
 struct Counters {
@@ -259,7 +284,7 @@ void Reader::open_input()
 
 bool Reader::next_fix(Fix& f)
 {
-    f = Fix{};
+    f.reset();
     if (binRecLen_) {
         if (binPos_ >= binHave_) {
             binHave_ = std::fread(binBlock_.data(), 1, binBlock_.size(), bin_);
