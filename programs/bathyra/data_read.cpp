@@ -5,6 +5,7 @@
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
+#include "foundation/system.h"
 #include "foundation/textio.h"
 #include "formats/hyd93.h"
 #include "formats/mgd77.h"
@@ -22,12 +23,6 @@ namespace {
 
 constexpr std::int32_t noValueAfterRead = -999999;
 constexpr int blockRecords = 5000;
-
-std::string file_name_of(const std::string& path)
-{
-    std::size_t at = path.find_last_of("/\\");
-    return at == std::string::npos ? path : path.substr(at + 1);
-}
 
 bool is_family(TdataFormat f) { return f == dfA77 || f == dfM77T || f == dfM88T || f == dfOTHER; }
 
@@ -257,7 +252,7 @@ bool Reader::choose_parameter()
         return true;
     }
     default:
-        throw MyException("UnSupported File Type: " + file_name_of(st_.inputFileName));
+        throw MyException("UnSupported File Type: " + extract_name(st_.inputFileName));
     }
 }
 
@@ -297,7 +292,7 @@ bool Reader::next_fix(Fix& f)
                 // A partial record at the end is a damaged file, not a shorter record.
                 ++recordNo_;
                 throw MyException("Incomplete last record (" + std::to_string(binHave_ % binRecLen_) +
-                                  " bytes) in " + file_name_of(st_.inputFileName));
+                                  " bytes) in " + extract_name(st_.inputFileName));
             }
         }
         const unsigned char* p = binBlock_.data() + binPos_;
@@ -343,7 +338,7 @@ bool Reader::next_fix(Fix& f)
         case dfA93: decode_hyd93_line(line, f); break;
         case dfA77: decode_mgd77_line(line, f); break;
         case dfXYA: decode_xyz_line(line, f); break;
-        default: throw MyException("UnSupported File Type: " + file_name_of(st_.inputFileName));
+        default: throw MyException("UnSupported File Type: " + extract_name(st_.inputFileName));
         }
         return true;
     }
