@@ -2,6 +2,7 @@
 
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
+#include "foundation/strings.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -90,10 +91,7 @@ void ask_image_position(FrameLayout& f, const PlotArea& area)
         std::string value = "0";
         if (!prompts().input_query(caption, prompt, value)) return;
         std::int32_t v = 0;
-        std::string t = value;
-        t.erase(0, t.find_first_not_of(' '));
-        t.erase(t.find_last_not_of(' ') + 1);
-        if (!parse_int(t, v) || v < 0 || v > f.freeSpace) continue;
+        if (!parse_int(trim(value), v) || v < 0 || v > f.freeSpace) continue;
         if (f.spansWidth)
             f.imageTop = area.top + v;
         else
