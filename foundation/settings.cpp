@@ -53,7 +53,7 @@ bool IniFile::load(const std::string& path)
     std::error_code ec;
     if (!fs::exists(path, ec)) return true;
     std::string text;
-    if (!read_file(path, text)) {
+    if (fs::is_directory(path, ec) || !read_file(path, text)) {
         unreadable_ = true;
         return false;
     }

@@ -5,6 +5,7 @@
 #include "foundation/records.h"
 #include "foundation/strings.h"
 
+#include <QFile>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -90,7 +91,7 @@ std::string SystemServices::special_folder(int code)
     case sfUserProfile: return home();
     case sfMyDocuments: {
         if (home().empty()) return {};
-        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toLocal8Bit().toStdString();
+        return QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).toStdString();
     }
     case sfWindows: return windows_dir();
     default: return {};

@@ -70,8 +70,8 @@ enum class ShowMode { Normal, Minimized, Maximized };
 class SystemServices {
 public:
     virtual ~SystemServices() = default;
-    // The folder of a special-folder code without a trailing separator
-    // needed; empty when the platform does not name it.
+    // The folder of a special-folder code, with or without a trailing
+    // separator; empty when the platform does not name it.
     virtual std::string special_folder(int code);
     virtual std::string windows_dir();
     virtual std::string user_name();

@@ -134,6 +134,13 @@ TEST(IniFile, MissingFileIsEmptyAndSaveCreatesIt)
     EXPECT_FALSE(nowhere.save(&why));
     EXPECT_FALSE(why.empty());
     EXPECT_FALSE(IniFile().save());  // no path at all
+
+    IniFile folder;  // a folder where the file should be is not a settings file
+    fs::create_directory(dir.file("sub"));
+    EXPECT_FALSE(folder.load(dir.file("sub")));
+    folder.write_string("General", "VERSION", "5.0");
+    EXPECT_FALSE(folder.save());
+    EXPECT_TRUE(fs::is_directory(dir.file("sub")));
 }
 
 TEST(IniFile, SaveKeepsPermissionsAndLinks)
