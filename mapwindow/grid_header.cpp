@@ -1,0 +1,544 @@
+#include "mapwindow/grid_header.h"
+
+#include "foundation/binio.h"
+#include "foundation/numtext.h"
+#include "foundation/prompts.h"
+#include "foundation/textio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace marvik {
+
+namespace {
+
+constexpr int maxHeaderLines = 23;
+constexpr double noMinimum = 99999.0;
+constexpr double noMaximum = -99999.0;
+
+std::string trim(const std::string& s)
+{
+    std::size_t b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    std::size_t e = s.find_last_not_of(' ');
+    return s.substr(b, e - b + 1);
+}
+
+std::string ascii_lower(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+std::string ascii_upper(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+bool is_number(const std::string& s)
+{
+    double d = 0;
+    return parse_double(s, d);
+}
+
+// Splits a trimmed header line at its first blank; false when it has none.
+bool split_keyword(const std::string& line, std::string& keyword, std::string& value)
+{
+    std::size_t blank = line.find(' ');
+    if (blank == std::string::npos) return false;
+    keyword = line.substr(0, blank);
+    value = trim(line.substr(blank + 1));
+    return true;
+}
+
+struct HeaderScratch {
+    TheaderGRID h;
+    double minimum = noMinimum;
+    double maximum = noMaximum;
+    int bits = 0;
+    double west = 0, south = 0, ulx = 0, uly = 0;
+    int keywordLines = 0;
+};
+
+double west_longitude(double d) { return d > 180.0 ? d - 360.0 : d; }
+
+std::int32_t whole_value(const std::string& keyword, double d)
+{
+    std::int32_t n = 0;
+    if (!round_half_even(d, n))
+        throw MyException("Integer value out of range for " + keyword + ": " + format_general(d));
+    return n;
+}
+
+// One keyword line of the keyword pass.
+void apply_keyword(HeaderScratch& w, GridToolState& st, const std::string& keyword, const std::string& value)
+{
+    if (value.find("TENTHS") != std::string::npos)
+        throw MyException("SORRY, Bathyra cannot plot tenths of units at this time!");
+
+    double d = 0;
+    const bool numeric = parse_double(value, d);
+    auto number = [&]() {
+        if (!numeric) throw MyException("ERROR: Value of " + keyword + " is not a number: " + value);
+        return d;
+    };
+    auto whole = [&]() { return whole_value(keyword, number()); };
+
+    TheaderGRID& h = w.h;
+    if (keyword == "NCOLS") h.Numcols = whole();
+    else if (keyword == "NROWS") h.Numrows = whole();
+    else if (keyword == "XLLCENTER") { w.west = west_longitude(number()); h.Cell_Reg = 1; }
+    else if (keyword == "YLLCENTER") w.south = number();
+    else if (keyword == "XLLCORNER") { w.west = west_longitude(number()); h.Cell_Reg = 0; }
+    else if (keyword == "YLLCORNER") w.south = number();
+    else if (keyword == "ULXMAP") { w.ulx = west_longitude(number()); h.Cell_Reg = 1; }
+    else if (keyword == "ULYMAP") w.uly = number();
+    else if (keyword == "CELLSIZE") h.CellsizeLat = h.CellsizeLon = number();
+    else if (keyword == "XDIM") h.CellsizeLon = number();
+    else if (keyword == "YDIM") h.CellsizeLat = number();
+    else if (keyword == "NODATA_VALUE" || keyword == "NODATA") h.NoData_Value = whole();
+    else if (keyword == "MIN_VALUE") w.minimum = static_cast<float>(number());
+    else if (keyword == "MAX_VALUE") w.maximum = static_cast<float>(number());
+    else if (keyword == "UNITS" || keyword == "ZUNITS") {
+        if (value == "SECONDS") h.Zunits = duSECONDS;
+        else if (value == "METERS") h.Zunits = duMETERS;
+        else if (value == "FEET") h.Zunits = duFEET;
+        else if (value == "FATHOMS") h.Zunits = duFATHOMS;
+        else if (value == "NANOTESLAS" || value == "GAMMAS") h.Zunits = duGAMMAS;
+        else if (value == "MILLIGALS" || value == "MGALS") h.Zunits = duMGALS;
+        else if (value == "DEGREES") h.Zunits = duDEGREES;
+    } else if (keyword == "BYTEORDER") {
+        if (value == "I" || value == "LSBFIRST") h.ByteOrder = boLITTLEENDIAN;
+        else if (value == "M" || value == "MSBFIRST") {
+            h.ByteOrder = boBIGENDIAN;
+            throw MyException("ERROR in Byte Order type: Bathyra Cannot do MSBFIRST at this time!");
+        }
+    } else if (keyword == "NUMBERTYPE") {
+        if (value == "1_BYTE_INTEGER") { h.NumberType = ntINT1; w.bits = 8; st.gridDataFormat = dfARCBINARYGRID; }
+        else if (value == "2_BYTE_INTEGER") { h.NumberType = ntINT2; w.bits = 16; st.gridDataFormat = dfARCBINARYGRID; }
+        else if (value == "4_BYTE_INTEGER") { h.NumberType = ntINT4; w.bits = 32; st.gridDataFormat = dfARCBINARYGRID; }
+        else if (value == "4_BYTE_FLOAT") { h.NumberType = ntFLOAT4; w.bits = 32; st.gridDataFormat = dfARCBINARYGRID; }
+        else if (value == "ASCII") { h.NumberType = ntASCII; st.gridDataFormat = dfARCASCIIGRID; }
+        else if (value == "8_BYTE_FLOAT") throw MyException("ERROR in Number type: Floats can be only 4-byte at this time!");
+    } else if (keyword == "PIXELTYPE") {
+        if (value == "FLOAT") h.NumberType = ntFLOAT;
+        else if (value == "SIGNEDINT") h.NumberType = ntINT;
+        else throw MyException("ERROR in PIXELTYPE: Can Use \"FLOAT\" and \"SIGNEDINT\" at this time!");
+    } else if (keyword == "NBITS") w.bits = whole();
+    else if (keyword == "LAYOUT") {
+        if (value == "BIL") h.LAYOUT = glBIL;
+        else if (value == "BIP") h.LAYOUT = glBIP;
+        else if (value == "BSQ") h.LAYOUT = glBSQ;
+    } else if (keyword == "NBANDS") h.NBANDS = whole();
+    else if (keyword == "SKIPBYTES") h.SKIPBYTES = whole();
+    else if (keyword == "BANDROWBYTES") h.BANDROWBYTES = whole();
+    else if (keyword == "TOTALROWBYTES") h.TOTALROWBYTES = whole();
+    else if (keyword == "BANDGAPBYTES") h.BANDGAPBYTES = whole();
+}
+
+// Whole arc-seconds of a cell size, or -1.
+std::int32_t whole_seconds(double cellsize)
+{
+    double s = round_decimals(cellsize * 3600.0, 7);
+    double r = std::nearbyint(s);
+    if (s != r || std::fabs(r) > 2.0e9) return -1;
+    return static_cast<std::int32_t>(r);
+}
+
+void note_value(HeaderScratch& w, double v)
+{
+    if (v == static_cast<double>(w.h.NoData_Value)) return;
+    if (v < w.minimum) w.minimum = v;
+    if (v > w.maximum) w.maximum = v;
+}
+
+void scan_ascii(HeaderScratch& w, const std::string& path)
+{
+    LineReader in;
+    if (!in.open(path)) throw MyException("Unable to open grid file: " + path);
+    std::string line;
+    for (int i = 0; i < w.keywordLines; ++i)
+        if (!in.next(line)) throw MyException("Grid file ends inside its header: " + path);
+    for (int row = 0; row < w.h.Numrows; ++row) {
+        if (!in.next(line))
+            throw MyException("Grid file ends after " + std::to_string(row) + " of " +
+                              std::to_string(w.h.Numrows) + " rows: " + path);
+        std::string rest = line;
+        for (int col = 0; col < w.h.Numcols; ++col) {
+            rest = trim(rest);
+            std::size_t blank = rest.find(' ');
+            std::string field = rest.substr(0, blank);
+            float v = 0;
+            if (!parse_float(field, v)) throw MyException("parse_str_of_singles Error, Non-numeric Found");
+            note_value(w, v);
+            rest = blank == std::string::npos ? std::string() : rest.substr(blank + 1);
+        }
+    }
+    if (in.failed()) throw MyException("Read error in grid file: " + path);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+void scan_binary(HeaderScratch& w, const std::string& path)
+{
+    const TnumberType type = w.h.NumberType;
+    const int bytes = w.bits / 8;
+    if (bytes < 1) return;
+    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+    if (!f) throw MyException("Unable to open grid file: " + path);
+    std::vector<unsigned char> row(static_cast<std::size_t>(w.h.Numcols) * bytes);
+    for (int r = 0; r < w.h.Numrows; ++r) {
+        if (std::fread(row.data(), 1, row.size(), f.get()) != row.size())
+            throw MyException("Read error: grid file ends in row " + std::to_string(r + 1) + " of " +
+                              std::to_string(w.h.Numrows) + ": " + path);
+        const unsigned char* p = row.data();
+        for (int c = 0; c < w.h.Numcols; ++c, p += bytes) {
+            double v = 0;
+            if (type == ntINT1 && bytes == 1) v = static_cast<float>(static_cast<std::int8_t>(p[0]));
+            else if (type == ntINT2 && bytes == 2) v = static_cast<float>(binio::get_i16(p));
+            else if (type == ntINT4 && bytes == 4) v = static_cast<float>(binio::get_i32(p));
+            else if (type == ntFLOAT4 && bytes == 4) v = binio::get_f32(p);
+            else if (type == ntUINT && bytes == 1) v = p[0];
+            else if (type == ntUINT && bytes == 2) v = binio::get_u16(p);
+            else if (type == ntUINT && bytes == 4) v = static_cast<float>(binio::get_u32(p));
+            else return;  // a cell type this reader does not know: no scan
+            note_value(w, v);
+        }
+    }
+}
+
+bool is_binary_kind(TdataFormat f) { return f == dfBINARYGRID || f == dfARCBINARYGRID || f == dfBILBINARYGRID; }
+bool is_ascii_kind(TdataFormat f) { return f == dfASCIIGRID || f == dfARCASCIIGRID; }
+
+}  // namespace
+
+double round_decimals(double v, int decimals)
+{
+    double scale = std::pow(10.0, decimals);
+    return std::nearbyint(v * scale) / scale;
+}
+
+void clear_info(TheaderGRID& h)
+{
+    h = TheaderGRID{};
+    h.LAYOUT = glNONE;
+    h.NBANDS = 1;
+    h.Numcols = -1;
+    h.Numrows = -1;
+    h.CellsizeLat = -9999.0;
+    h.CellsizeLon = -9999.0;
+    h.NoData_Value = -9999;
+    h.BANDROWBYTES = -1;
+    h.TOTALROWBYTES = -1;
+    h.BANDGAPBYTES = -1;
+    h.Min_Value = -9999;
+    h.Max_Value = -9999;
+    h.NumberType = ntNONE;
+    h.ByteOrder = boNOENDIAN;
+    h.Cell_Reg = -1;
+    h.CellsizeLat_Secs = -1;
+    h.CellsizeLon_Secs = -1;
+    h.Num_Headrecs = 0;
+    h.SKIPBYTES = 0;
+    h.Zunits = duNONE;
+    h.TopLatDD = 90.0;
+    h.BottomLatDD = -90.0;
+    h.LeftLonDD = -180.0;
+    h.RightLonDD = 180.0;
+    h.Grid_Limits = Tlimits{};
+}
+
+TdataFormat grid_format_from_extension(const std::string& path)
+{
+    std::string ext = ascii_lower(std::filesystem::path(path).extension().string());
+    if (ext == ".asc") return dfASCIIGRID;
+    if (ext == ".bil") return dfBILBINARYGRID;
+    if (ext == ".bin" || ext == ".flt") return dfBINARYGRID;
+    return dfNONE;
+}
+
+void read_grid_info(GridToolState& st)
+{
+    namespace fs = std::filesystem;
+    const fs::path path(st.gridPathName);
+    st.gridFolder = path.has_parent_path() ? path.parent_path().string() + "/" : std::string();
+    st.gridFileName = path.filename().string();
+    st.gridExtension = ascii_lower(path.extension().string());
+    const std::string stem = path.stem().string();
+
+    HeaderScratch w;
+    clear_info(w.h);
+    w.h.NoData_Value = -9999;
+    w.h.Zunits = st.gridDefaultUnits;
+
+    if (is_binary_kind(st.gridDataFormat)) w.h.ByteOrder = boLITTLEENDIAN;
+    if (is_ascii_kind(st.gridDataFormat)) {
+        w.h.NumberType = ntASCII;
+        w.h.ByteOrder = boASCIIENDIAN;
+    }
+
+    // Where the header is.
+    if (is_ascii_kind(st.gridDataFormat)) {
+        st.hdrPathName = st.gridPathName;
+    } else {
+        std::string hdr = st.gridFolder + stem + ".hdr";
+        std::error_code ec;
+        if (!fs::is_regular_file(hdr, ec)) {
+            st.hdrPathName.clear();
+            throw MyException(
+                "ERROR: Unable to detect Arc-type Header\nArc-Type headers are embedded in ASCII grid files\n"
+                "or in separate .hdr file for Binary grid files");
+        }
+        st.hdrPathName = hdr;
+    }
+
+    // Which dialect: the first telling keyword decides.
+    enum class Dialect { None, Arc, Bil } dialect = Dialect::None;
+    {
+        LineReader in;
+        if (!in.open(st.hdrPathName)) throw MyException("Unable to open grid header file: " + st.hdrPathName);
+        std::string line, keyword, value;
+        while (dialect == Dialect::None && in.next(line)) {
+            if (!split_keyword(ascii_lower(trim(line)), keyword, value)) break;
+            if (keyword == "layout" || keyword == "ulxmap") dialect = Dialect::Bil;
+            else if (keyword == "xllcenter" || keyword == "xllcorner") dialect = Dialect::Arc;
+        }
+    }
+    if (dialect == Dialect::Arc) {
+        w.h.LAYOUT = glNONBANDED;
+        w.h.NBANDS = 1;
+        w.h.BANDGAPBYTES = 0;
+        w.h.SKIPBYTES = 0;
+        if (is_ascii_kind(st.gridDataFormat)) {
+            st.gridDataFormat = dfARCASCIIGRID;
+        } else if (st.gridDataFormat == dfBINARYGRID || st.gridDataFormat == dfARCBINARYGRID) {
+            st.gridDataFormat = dfARCBINARYGRID;
+            w.bits = 32;
+            if (st.gridExtension == ".flt") w.h.NumberType = ntFLOAT;
+            else if (st.gridExtension == ".bin") w.h.NumberType = ntINT;
+        }
+    } else if (dialect == Dialect::Bil) {
+        st.gridDataFormat = dfBILBINARYGRID;
+        w.h.LAYOUT = glBIL;
+        w.h.NBANDS = 1;
+        w.h.NumberType = ntUINT;
+        w.h.ByteOrder = boLITTLEENDIAN;
+        w.h.BANDGAPBYTES = 0;
+        w.h.SKIPBYTES = 0;
+        w.h.CellsizeLat = w.h.CellsizeLon = 1.0;
+        w.bits = 8;
+        w.h.Cell_Reg = 1;
+    } else {
+        st.hdrPathName.clear();
+        throw MyException(
+            "ERROR: Unable to detect Arc-type Keywords for Arc-Type Header\n"
+            "Can only handle ArcINFO and BIL/BIP/BSQ Grid Files at this time");
+    }
+
+    // The keywords.
+    {
+        LineReader in;
+        if (!in.open(st.hdrPathName)) throw MyException("Unable to open grid header file: " + st.hdrPathName);
+        std::string line, keyword, value;
+        for (int n = 0; n < maxHeaderLines && in.next(line); ++n) {
+            if (!split_keyword(ascii_upper(trim(line)), keyword, value)) break;
+            if (is_number(keyword)) break;  // the first data row of an ASCII grid
+            ++w.keywordLines;
+            apply_keyword(w, st, keyword, value);
+        }
+    }
+
+    TheaderGRID& h = w.h;
+    if (h.NBANDS != 1) throw MyException("Sorry: Can only handle Single Band Grids at this time!");
+    h.LAYOUT = glNONBANDED;
+    if (h.BANDGAPBYTES != 0) throw MyException("Sorry: Can Not handle BANDGAPBYTES at this time!");
+    // The readers of cell values start at the file's first byte.
+    if (h.SKIPBYTES != 0) throw MyException("Sorry: Can Not handle SKIPBYTES at this time!");
+    if (h.NumberType == ntFLOAT) {
+        if (w.bits != 32) throw MyException("ERROR in Number type: Floats can be only 4-byte at this time!");
+        h.NumberType = ntFLOAT4;
+    } else if (h.NumberType == ntINT) {
+        if (w.bits == 8) h.NumberType = ntINT1;
+        else if (w.bits == 16) h.NumberType = ntINT2;
+        else if (w.bits == 32) h.NumberType = ntINT4;
+        else throw MyException("ERROR in Number type: Integers can be only 1,2 or 4 bytes at this time!");
+    }
+    // Sizes that every later buffer and bound depends on.
+    if (h.Numcols < 1) throw MyException("ERROR: Number of columns (NCOLS) missing or not above 0");
+    if (h.Numrows < 1) throw MyException("ERROR: Number of rows (NROWS) missing or not above 0");
+    if (!(h.CellsizeLon > 0.0) || !(h.CellsizeLat > 0.0) || !std::isfinite(h.CellsizeLon) || !std::isfinite(h.CellsizeLat))
+        throw MyException("ERROR: Cell size missing or not above 0 (CELLSIZE, or XDIM and YDIM)");
+
+    const long long cellBytes = std::max(w.bits, 0) / 8;
+    const long long rowBytes = h.Numcols * cellBytes;
+    if (rowBytes > std::numeric_limits<std::int32_t>::max())
+        throw MyException("ERROR: Grid rows too long (" + std::to_string(rowBytes) + " bytes)");
+    if (h.BANDROWBYTES < 1) h.BANDROWBYTES = static_cast<std::int32_t>(rowBytes);
+    if (h.TOTALROWBYTES < 1) h.TOTALROWBYTES = static_cast<std::int32_t>(rowBytes);
+    if (h.BANDROWBYTES != h.TOTALROWBYTES)
+        throw MyException("Sorry: TOTALROWBYTES must equal BANDROWBYTES at this time (No extra bytes in rows)");
+
+    h.CellsizeLon_Secs = whole_seconds(h.CellsizeLon);
+    h.CellsizeLat_Secs = whole_seconds(h.CellsizeLat);
+
+    const double dy = h.CellsizeLat_Secs > 0 ? h.CellsizeLat_Secs / 3600.0 : h.CellsizeLat;
+    const double dx = h.CellsizeLon_Secs > 0 ? h.CellsizeLon_Secs / 3600.0 : h.CellsizeLon;
+    if (st.gridDataFormat == dfARCASCIIGRID || st.gridDataFormat == dfARCBINARYGRID) {
+        h.LeftLonDD = round_decimals(w.west, 8);
+        h.BottomLatDD = round_decimals(w.south, 8);
+        h.TopLatDD = round_decimals(h.BottomLatDD + (h.Numrows - h.Cell_Reg) * dy, 8);
+    } else if (st.gridDataFormat == dfBILBINARYGRID) {
+        h.LeftLonDD = round_decimals(w.ulx, 8);
+        h.TopLatDD = round_decimals(w.uly, 8);
+        h.BottomLatDD = round_decimals(h.TopLatDD - (h.Numrows - h.Cell_Reg) * dy, 8);
+    }
+    h.RightLonDD = round_decimals(h.LeftLonDD + (h.Numcols - h.Cell_Reg) * dx, 8);
+
+    h.Grid_Limits.top = round_to_int32(h.TopLatDD * E6F);
+    h.Grid_Limits.bottom = round_to_int32(h.BottomLatDD * E6F);
+    h.Grid_Limits.left = round_to_int32(h.LeftLonDD * E6F);
+    h.Grid_Limits.right = round_to_int32(h.RightLonDD * E6F);
+    h.Grid_Limits.zero360 = h.Grid_Limits.right > 180000000;
+    h.Grid_Limits.style = lsNONE;
+
+    h.Num_Headrecs = st.hdrPathName != st.gridPathName ? -w.keywordLines : w.keywordLines;
+
+    if (w.minimum > 99998.0 && w.maximum < -99998.0) {
+        if (h.NumberType == ntASCII) scan_ascii(w, st.hdrPathName);
+        else scan_binary(w, st.gridPathName);
+    }
+    // Whole numbers that enclose the data: floor and ceiling.
+    if (!round_half_even(std::floor(w.minimum), h.Min_Value) || !round_half_even(std::ceil(w.maximum), h.Max_Value))
+        throw MyException("Minimum or maximum value out of integer range");
+
+    st.currentGridHeader = h;
+}
+
+bool get_info(GridToolState& state)
+{
+    try {
+        read_grid_info(state);
+        return true;
+    } catch (const std::exception& e) {
+        beep();
+        error_box(std::string("ERROR in grid get_info routine\n") + e.what());
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- subsets
+
+std::string bound_text(double degrees) { return format_general(degrees, 12); }
+
+namespace {
+
+double edit_number(const std::string& text)
+{
+    double v = 0;
+    if (!parse_double(trim(text), v)) throw MyException("'" + text + "' is not a valid floating point value");
+    return v;
+}
+
+}  // namespace
+
+SubsetSnap snap_subset(const TheaderGRID& in, const SubsetEdits& e)
+{
+    constexpr double tol = 0.00001;
+    SubsetSnap r;
+    double t = edit_number(e.top), b = edit_number(e.bottom), l = edit_number(e.left), rt = edit_number(e.right);
+    // A box across the 180th meridian.
+    if (l > 0 && rt >= -180.0 && rt < 0) rt = round_decimals(rt + 360.0, 8);
+
+    bool failed = false;
+    if (t > in.TopLatDD + tol) { r.redTop = failed = true; }
+    if (b < in.BottomLatDD - tol) { r.redBottom = failed = true; }
+    if (l < in.LeftLonDD - tol) { r.redLeft = failed = true; }
+    if (rt > in.RightLonDD + tol) { r.redRight = failed = true; }
+    if (failed) r.errmess = "\nLat/Lon bound(s) Outside Input Grid Limits";
+    if (b + tol >= t) {
+        r.redTop = r.redBottom = failed = true;
+        r.errmess = "\nUpper Limit must be greater than Lower Limit";
+    }
+    if (l + tol >= rt) {
+        r.redLeft = r.redRight = failed = true;
+        r.errmess = "\nRight Limit must be greater than Left Limit";
+    }
+    if (failed) return r;
+
+    const double latDeg = edit_number(e.cellLatDeg), latSecs = edit_number(e.cellLatSecs);
+    const double lonDeg = edit_number(e.cellLonDeg), lonSecs = edit_number(e.cellLonSecs);
+    auto latStep = [&](int k) { return in.CellsizeLat_Secs > 0 ? k * latSecs / 3600.0 : k * latDeg; };
+    auto lonStep = [&](int k) { return in.CellsizeLon_Secs > 0 ? k * lonSecs / 3600.0 : k * lonDeg; };
+    const int g = in.Cell_Reg == 1 ? 1 : 0;
+    const int lastRowNode = in.Numrows - g, lastColNode = in.Numcols - g;
+
+    int firstRow = -1, lastRow = -1, firstCol = -1, lastCol = -1;
+    for (int k = 0; k <= lastRowNode; ++k) {
+        double node = round_decimals(in.TopLatDD - latStep(k), 8);
+        if (node <= t + tol) {
+            firstRow = k;
+            if (node < t - tol) { t = node; r.topMoved = true; }
+            break;
+        }
+    }
+    for (int k = lastRowNode; k >= 0; --k) {
+        double node = round_decimals(in.TopLatDD - latStep(k), 8);
+        if (node >= b - tol) {
+            lastRow = k;
+            if (node > b + tol) { b = node; r.bottomMoved = true; }
+            break;
+        }
+    }
+    for (int k = 0; k <= lastColNode; ++k) {
+        double node = round_decimals(in.LeftLonDD + lonStep(k), 8);
+        if (node >= l - tol) {
+            firstCol = k;
+            if (node > l + tol) { l = node; r.leftMoved = true; }
+            break;
+        }
+    }
+    for (int k = lastColNode; k >= 0; --k) {
+        double node = round_decimals(in.LeftLonDD + lonStep(k), 8);
+        if (node <= rt + tol) {
+            lastCol = k;
+            if (node < rt - tol) { rt = node; r.rightMoved = true; }
+            break;
+        }
+    }
+    r.top = t;
+    r.bottom = b;
+    r.left = l;
+    r.right = rt;
+    r.rows = lastRow - firstRow + g;
+    r.cols = lastCol - firstCol + g;
+    // A box narrower than one row or column of the input would give an
+    // empty (or inverted) output grid.
+    if (firstRow < 0 || lastRow < 0 || r.rows < 1) {
+        r.redTop = r.redBottom = true;
+        r.errmess = "\nSubset must hold at least one whole row of the input grid";
+        return r;
+    }
+    if (firstCol < 0 || lastCol < 0 || r.cols < 1) {
+        r.redLeft = r.redRight = true;
+        r.errmess = "\nSubset must hold at least one whole column of the input grid";
+        return r;
+    }
+    r.firstRow = firstRow;
+    r.lastRow = lastRow + g - 1;
+    r.firstCol = firstCol;
+    r.lastCol = lastCol + g - 1;
+    r.ok = true;
+    return r;
+}
+
+}  // namespace marvik

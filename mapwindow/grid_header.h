@@ -1,0 +1,82 @@
+// Reading the header of a gridded data file (an ESRI ASCII grid, or a .bil,
+// .bin or .flt grid with its .hdr keyword file) into a TheaderGRID, and the
+// output-subset arithmetic of the grid-header dialog. Plain C++: the dialog
+// only shows and edits what is computed here.
+#pragma once
+
+#include "foundation/records.h"
+
+#include <string>
+
+namespace marvik {
+
+// The grid tool's state, owned by the program window that reads grids and
+// handed to the grid-header dialog. It lives for the whole run.
+struct GridToolState {
+    std::string gridPathName;                 // caller: full path of the grid
+    TdataFormat gridDataFormat = dfNONE;      // caller: kind from the extension; refined by get_info
+    TdataUnits gridDefaultUnits = duNONE;
+    std::string gridUnitsText = "units";
+    std::string gridFolder;                   // with its trailing separator
+    std::string gridFileName;
+    std::string gridExtension;                // lower case, with its dot
+    std::string hdrPathName;                  // the file the header came from
+    TheaderGRID currentGridHeader;
+
+    int GridHeaderDialogMode = 1;             // 1 opened file, 5 input grid, 6 output grid
+    int subsetFirstRow = 0;
+    int subsetLastRow = 0;
+    int subsetFirstCol = 0;
+    int subsetLastCol = 0;
+    int subsetNumRows = 0;
+    int subsetNumCols = 0;
+    bool gridFormBusy = false;
+};
+
+// Start values of a grid description.
+void clear_info(TheaderGRID& header);
+
+// Reads the header of state.gridPathName; raises MyException with the reason.
+// On success the whole result is in state.currentGridHeader; on failure that
+// header is untouched (gridDataFormat and hdrPathName may have changed).
+void read_grid_info(GridToolState& state);
+
+// The same, showing a refusal as "ERROR in grid get_info routine" with the
+// reason in an error box (after a beep) and returning false.
+bool get_info(GridToolState& state);
+
+// The grid kind a file's extension asks for (.asc ASCII, .bil BIL, .bin and
+// .flt binary); dfNONE for any other extension.
+TdataFormat grid_format_from_extension(const std::string& path);
+
+// Rounds to `decimals` decimals, halves to even.
+double round_decimals(double v, int decimals);
+
+// ---------------------------------------------------------------- subsets
+
+// The texts of the bound and cell-size edits of the grid-header dialog.
+struct SubsetEdits {
+    std::string top, bottom, left, right;
+    std::string cellLatDeg, cellLatSecs, cellLonDeg, cellLonSecs;
+};
+
+struct SubsetSnap {
+    bool ok = false;
+    std::string errmess;
+    bool redTop = false, redBottom = false, redLeft = false, redRight = false;
+    // Snapped bounds and which of them moved (their edits are rewritten).
+    double top = 0, bottom = 0, left = 0, right = 0;
+    bool topMoved = false, bottomMoved = false, leftMoved = false, rightMoved = false;
+    int rows = 0, cols = 0;
+    int firstRow = 0, lastRow = 0, firstCol = 0, lastCol = 0;
+};
+
+// Snaps the edited bounds of an output grid onto whole rows and columns of
+// the input grid `input` (tolerance 0.00001 degrees). A bound or cell-size
+// text that is not a number raises MyException.
+SubsetSnap snap_subset(const TheaderGRID& input, const SubsetEdits& edits);
+
+// Bounds text as the dialog writes it: general format, 12 significant digits.
+std::string bound_text(double degrees);
+
+}  // namespace marvik
