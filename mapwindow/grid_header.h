@@ -52,31 +52,4 @@ TdataFormat grid_format_from_extension(const std::string& path);
 // Rounds to `decimals` decimals, halves to even.
 double round_decimals(double v, int decimals);
 
-// ---------------------------------------------------------------- subsets
-
-// The texts of the bound and cell-size edits of the grid-header dialog.
-struct SubsetEdits {
-    std::string top, bottom, left, right;
-    std::string cellLatDeg, cellLatSecs, cellLonDeg, cellLonSecs;
-};
-
-struct SubsetSnap {
-    bool ok = false;
-    std::string errmess;
-    bool redTop = false, redBottom = false, redLeft = false, redRight = false;
-    // Snapped bounds and which of them moved (their edits are rewritten).
-    double top = 0, bottom = 0, left = 0, right = 0;
-    bool topMoved = false, bottomMoved = false, leftMoved = false, rightMoved = false;
-    int rows = 0, cols = 0;
-    int firstRow = 0, lastRow = 0, firstCol = 0, lastCol = 0;
-};
-
-// Snaps the edited bounds of an output grid onto whole rows and columns of
-// the input grid `input` (tolerance 0.00001 degrees). A bound or cell-size
-// text that is not a number raises MyException.
-SubsetSnap snap_subset(const TheaderGRID& input, const SubsetEdits& edits);
-
-// Bounds text as the dialog writes it: general format, 12 significant digits.
-std::string bound_text(double degrees);
-
 }  // namespace marvik

@@ -1,0 +1,286 @@
+#include "mapwindow/grid_subset.h"
+
+#include "foundation/numtext.h"
+#include "foundation/prompts.h"
+
+#include <cmath>
+
+namespace marvik {
+
+namespace {
+
+std::string trim(const std::string& s)
+{
+    std::size_t b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    std::size_t e = s.find_last_not_of(' ');
+    return s.substr(b, e - b + 1);
+}
+
+double edit_number(const std::string& text)
+{
+    double v = 0;
+    if (!parse_double(trim(text), v)) throw MyException("'" + text + "' is not a valid floating point value");
+    return v;
+}
+
+std::int32_t edit_integer(const std::string& text)
+{
+    std::int32_t v = 0;
+    if (!parse_int(trim(text), v)) throw MyException("'" + text + "' is not a valid integer value");
+    return v;
+}
+
+// A box whose right edge lies west of its left edge crosses the 180th meridian.
+double unwrapped_right(double left, double right)
+{
+    if (left > 0 && right >= -180.0 && right < 0) return round_decimals(right + 360.0, 8);
+    return right;
+}
+
+}  // namespace
+
+std::string bound_text(double degrees) { return format_general(degrees, 12); }
+
+SubsetSnap snap_subset(const TheaderGRID& in, const SubsetEdits& e)
+{
+    constexpr double tol = 0.00001;
+    SubsetSnap r;
+    double t = edit_number(e.top), b = edit_number(e.bottom), l = edit_number(e.left);
+    double rt = unwrapped_right(l, edit_number(e.right));
+
+    bool failed = false;
+    if (t > in.TopLatDD + tol) r.redTop = failed = true;
+    if (b < in.BottomLatDD - tol) r.redBottom = failed = true;
+    if (l < in.LeftLonDD - tol) r.redLeft = failed = true;
+    if (rt > in.RightLonDD + tol) r.redRight = failed = true;
+    if (failed) r.errmess = "\nLat/Lon bound(s) Outside Input Grid Limits";
+    if (b + tol >= t) {
+        r.redTop = r.redBottom = failed = true;
+        r.errmess = "\nUpper Limit must be greater than Lower Limit";
+    }
+    if (l + tol >= rt) {
+        r.redLeft = r.redRight = failed = true;
+        r.errmess = "\nRight Limit must be greater than Left Limit";
+    }
+    if (failed) return r;
+
+    const double latDeg = edit_number(e.cellLatDeg), latSecs = edit_number(e.cellLatSecs);
+    const double lonDeg = edit_number(e.cellLonDeg), lonSecs = edit_number(e.cellLonSecs);
+    auto latNode = [&](int k) {
+        return round_decimals(in.TopLatDD - (in.CellsizeLat_Secs > 0 ? k * latSecs / 3600.0 : k * latDeg), 8);
+    };
+    auto lonNode = [&](int k) {
+        return round_decimals(in.LeftLonDD + (in.CellsizeLon_Secs > 0 ? k * lonSecs / 3600.0 : k * lonDeg), 8);
+    };
+    const int g = in.Cell_Reg == 1 ? 1 : 0;
+    const int lastRowNode = in.Numrows - g, lastColNode = in.Numcols - g;
+
+    int firstRow = -1, lastRow = -1, firstCol = -1, lastCol = -1;
+    for (int k = 0; k <= lastRowNode; ++k) {
+        double node = latNode(k);
+        if (node <= t + tol) {
+            firstRow = k;
+            if (node < t - tol) { t = node; r.topMoved = true; }
+            break;
+        }
+    }
+    for (int k = lastRowNode; k >= 0; --k) {
+        double node = latNode(k);
+        if (node >= b - tol) {
+            lastRow = k;
+            if (node > b + tol) { b = node; r.bottomMoved = true; }
+            break;
+        }
+    }
+    for (int k = 0; k <= lastColNode; ++k) {
+        double node = lonNode(k);
+        if (node >= l - tol) {
+            firstCol = k;
+            if (node > l + tol) { l = node; r.leftMoved = true; }
+            break;
+        }
+    }
+    for (int k = lastColNode; k >= 0; --k) {
+        double node = lonNode(k);
+        if (node <= rt + tol) {
+            lastCol = k;
+            if (node < rt - tol) { rt = node; r.rightMoved = true; }
+            break;
+        }
+    }
+    r.top = t;
+    r.bottom = b;
+    r.left = l;
+    r.right = rt;
+    r.rows = lastRow - firstRow + g;
+    r.cols = lastCol - firstCol + g;
+    // A box narrower than one row or column of the input snaps to an empty
+    // (or inverted) window; writing that grid would give a file without data.
+    if (firstRow < 0 || lastRow < 0 || r.rows < 1) {
+        r.redTop = r.redBottom = true;
+        r.errmess = "\nSubset must hold at least one whole row of the input grid";
+        return r;
+    }
+    if (firstCol < 0 || lastCol < 0 || r.cols < 1) {
+        r.redLeft = r.redRight = true;
+        r.errmess = "\nSubset must hold at least one whole column of the input grid";
+        return r;
+    }
+    r.firstRow = firstRow;
+    r.lastRow = lastRow + g - 1;
+    r.firstCol = firstCol;
+    r.lastCol = lastCol + g - 1;
+    r.ok = true;
+    return r;
+}
+
+void take_snap(GridToolState& st, SubsetEdits& edits, const SubsetSnap& snap)
+{
+    if (!snap.ok) return;
+    if (snap.topMoved) edits.top = bound_text(snap.top);
+    if (snap.bottomMoved) edits.bottom = bound_text(snap.bottom);
+    if (snap.leftMoved) edits.left = bound_text(snap.left);
+    if (snap.rightMoved) edits.right = bound_text(snap.right);
+    st.subsetFirstRow = snap.firstRow;
+    st.subsetLastRow = snap.lastRow;
+    st.subsetFirstCol = snap.firstCol;
+    st.subsetLastCol = snap.lastCol;
+    st.subsetNumRows = snap.rows;
+    st.subsetNumCols = snap.cols;
+}
+
+const std::vector<std::string>& grid_number_type_items()
+{
+    static const std::vector<std::string> items{"ASCII Values", "Binary 4-byte Floats", "Binary 1-byte Integers",
+                                                "Binary 2-byte Integers", "Binary 4-byte Integers"};
+    return items;
+}
+
+std::string grid_number_type_item(TnumberType type)
+{
+    switch (type) {
+    case ntASCII: return "ASCII Values";
+    case ntINT1: return "Binary 1-byte Integers";
+    case ntINT2: return "Binary 2-byte Integers";
+    case ntINT4: return "Binary 4-byte Integers";
+    case ntFLOAT4: return "Binary 4-byte Floats";
+    default: throw MyException("ERROR in ARC Number type: Cannot Use!");
+    }
+}
+
+std::string grid_nodata_for_item(const std::string& item)
+{
+    if (item == "Binary 1-byte Integers") return "-128";
+    if (item == "Binary 2-byte Integers") return "-32768";
+    return "-99999";
+}
+
+GridOkOutcome grid_tool_ok(GridToolState& st, GridToolEdits& edits)
+{
+    GridOkOutcome outcome;
+    std::string context;
+    try {
+        std::int32_t minimum = edit_integer(edits.minValue);
+        std::int32_t maximum = edit_integer(edits.maxValue);
+        if (minimum >= maximum) {
+            beep();
+            if (edits.minMaxEnabled)
+                throw MyException("Stop! Max Value not greater than Min Value.\nEnter approximate values if unknown.");
+            MsgAnswer a = prompts().message(MsgKind::Error, "Error",
+                                            "Note: Found Grid with Maximum value less than Minimum!\n\n"
+                                            "Use -10000 to 10000 temp values?",
+                                            MsgButtons::YesNo);
+            if (a != MsgAnswer::Yes) return outcome;
+            minimum = -10000;
+            maximum = 10000;
+        }
+        if (st.GridHeaderDialogMode == 6) {
+            outcome.snap = snap_subset(st.currentGridHeader, edits.bounds);
+            if (!outcome.snap.ok) throw MyException(outcome.snap.errmess);
+            take_snap(st, edits.bounds, outcome.snap);
+            edits.rows = std::to_string(st.subsetNumRows);
+            edits.cols = std::to_string(st.subsetNumCols);
+        }
+        const std::int32_t noData = st.currentGridHeader.NoData_Value;
+        if (trim(edits.minValue).empty() || trim(edits.maxValue).empty() || edit_integer(edits.minValue) == noData ||
+            edit_integer(edits.maxValue) == noData) {
+            outcome.enableMinMax = true;
+            throw MyException(
+                "Stop! Please enter (whole number) Minimum and Maximum values.\nEnter approximate values if unknown.");
+        }
+        if (st.GridHeaderDialogMode != 6) {
+            outcome.accepted = true;
+            return outcome;
+        }
+
+        TheaderGRID out = st.currentGridHeader;
+        context = "NumberType Error";
+        TnumberType type = ntNONE;
+        int bytes = 0;
+        if (edits.numberType == "ASCII Values") { type = ntASCII; bytes = -1; }
+        else if (edits.numberType == "Binary 4-byte Floats") { type = ntFLOAT4; bytes = 4; }
+        else if (edits.numberType == "Binary 1-byte Integers") { type = ntINT1; bytes = 1; }
+        else if (edits.numberType == "Binary 2-byte Integers") { type = ntINT2; bytes = 2; }
+        else if (edits.numberType == "Binary 4-byte Integers") { type = ntINT4; bytes = 4; }
+        else throw MyException("Please choose a Number Type");
+        if (type == ntINT1 && (minimum < -128 || maximum > 127)) {
+            beep();
+            throw MyException("1-byte integer Number Type not large enough to\naccommodate data, as shown by Min/Max "
+                              "Values\nValid 1-byte integers must be between -128 and 127");
+        }
+        if (type == ntINT2 && (minimum < -32768 || maximum > 32767)) {
+            beep();
+            throw MyException("2-byte integer Number Type not large enough to\naccommodate data, as shown by Min/Max "
+                              "Values\nValid 2-byte integers must be between -32768 and 32767");
+        }
+        context = "Numcols Error";
+        if (edit_integer(edits.cols) != st.subsetNumCols)
+            throw MyException("STOP!, Program Error! Contact ZELK\nEdit NUMCOLS vs. Calculate NUMCOLS Failed");
+        context = "Numrows Error";
+        if (edit_integer(edits.rows) != st.subsetNumRows)
+            throw MyException("STOP!, Program Error! Contact ZELK\nEdit NUMROWS vs. Calculate NUMROWS Failed");
+
+        context = "Cell Size Error";
+        out.CellsizeLat = edit_number(edits.bounds.cellLatDeg);
+        out.CellsizeLat_Secs = edit_integer(edits.bounds.cellLatSecs);
+        out.CellsizeLon = edit_number(edits.bounds.cellLonDeg);
+        out.CellsizeLon_Secs = edit_integer(edits.bounds.cellLonSecs);
+        context = "NoData_Value Integer Error";
+        out.NoData_Value = edit_integer(edits.noData);
+        context = "Min_Value Integer Error";
+        out.Min_Value = edit_integer(edits.minValue);
+        context = "Max_Value Integer Error";
+        out.Max_Value = edit_integer(edits.maxValue);
+        context = "Cell_Reg Error";
+        out.Cell_Reg = edits.cellRegIndex;
+        context = "Num_Headrecs Error";
+        if (type == ntASCII) out.Num_Headrecs = 6;
+        context = "Top Limit Error";
+        out.TopLatDD = edit_number(edits.bounds.top);
+        context = "Bottom Limit Error";
+        out.BottomLatDD = edit_number(edits.bounds.bottom);
+        context = "Left Limit Error";
+        out.LeftLonDD = edit_number(edits.bounds.left);
+        context = "Right Limit Error";
+        out.RightLonDD = unwrapped_right(out.LeftLonDD, edit_number(edits.bounds.right));
+        out.Numcols = edit_integer(edits.cols);
+        out.Numrows = edit_integer(edits.rows);
+        out.NumberType = type;
+        out.Grid_Limits.top = round_to_int32(out.TopLatDD * E6F);
+        out.Grid_Limits.bottom = round_to_int32(out.BottomLatDD * E6F);
+        out.Grid_Limits.left = round_to_int32(out.LeftLonDD * E6F);
+        out.Grid_Limits.right = round_to_int32(out.RightLonDD * E6F);
+        out.Grid_Limits.zero360 = out.Grid_Limits.right > 180000000;
+        out.BANDROWBYTES = out.TOTALROWBYTES = out.Numcols * bytes;
+        st.currentGridHeader = out;
+        outcome.accepted = true;
+    } catch (const std::exception& e) {
+        beep();
+        error_box(context.empty() ? std::string(e.what()) : context + "\n" + e.what());
+        outcome.accepted = false;
+    }
+    return outcome;
+}
+
+}  // namespace marvik

@@ -1,0 +1,69 @@
+// The grid-header dialog's arithmetic: snapping an output subset onto whole
+// rows and columns of the input grid, and checking and building the output
+// grid's description on OK. Plain C++ over the texts of the dialog's edits.
+#pragma once
+
+#include "mapwindow/grid_header.h"
+
+#include <string>
+#include <vector>
+
+namespace marvik {
+
+// The texts of the bound and cell-size edits of the grid-header dialog.
+struct SubsetEdits {
+    std::string top, bottom, left, right;
+    std::string cellLatDeg, cellLatSecs, cellLonDeg, cellLonSecs;
+};
+
+struct SubsetSnap {
+    bool ok = false;
+    std::string errmess;
+    bool redTop = false, redBottom = false, redLeft = false, redRight = false;
+    // Snapped bounds and which of them moved (their edits are rewritten).
+    double top = 0, bottom = 0, left = 0, right = 0;
+    bool topMoved = false, bottomMoved = false, leftMoved = false, rightMoved = false;
+    int rows = 0, cols = 0;
+    int firstRow = 0, lastRow = 0, firstCol = 0, lastCol = 0;
+};
+
+// Snaps the edited bounds of an output grid onto whole rows and columns of
+// the input grid `input` (tolerance 0.00001 degrees). A bound or cell-size
+// text that is not a number raises MyException.
+SubsetSnap snap_subset(const TheaderGRID& input, const SubsetEdits& edits);
+
+// Applies a successful snap: moved bounds are rewritten in `edits`, and the
+// subset rows and columns go into the state.
+void take_snap(GridToolState& state, SubsetEdits& edits, const SubsetSnap& snap);
+
+// Bounds text as the dialog writes it: general format, 12 significant digits.
+std::string bound_text(double degrees);
+
+// The number-type list of the dialog, in its order.
+const std::vector<std::string>& grid_number_type_items();
+// The item that shows `type`; raises "ERROR in ARC Number type: Cannot Use!"
+// for a type the list does not hold.
+std::string grid_number_type_item(TnumberType type);
+// The no-data value offered when the user picks a number type.
+std::string grid_nodata_for_item(const std::string& item);
+
+// Everything the OK button reads from the dialog.
+struct GridToolEdits {
+    SubsetEdits bounds;
+    std::string minValue, maxValue, noData, rows, cols, numberType;
+    int cellRegIndex = -1;
+    bool minMaxEnabled = false;
+};
+
+struct GridOkOutcome {
+    bool accepted = false;      // the dialog closes with OK
+    bool enableMinMax = false;  // the minimum and maximum edits are to be enabled
+    SubsetSnap snap;            // the snap made in output mode
+};
+
+// The OK button of the grid-header dialog: checks the edits and, for an
+// output grid, replaces state.currentGridHeader with the output description.
+// Failures beep and show their message; the dialog then stays open.
+GridOkOutcome grid_tool_ok(GridToolState& state, GridToolEdits& edits);
+
+}  // namespace marvik

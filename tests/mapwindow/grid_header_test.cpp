@@ -1,0 +1,276 @@
+#include "mapwindow/grid_header.h"
+
+#include "foundation/binio.h"
+#include "support/recording_prompts.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace marvik {
+namespace {
+
+using test::RecordingPrompts;
+using test::TempDir;
+
+// Reads `name` inside `dir` with the kind its extension asks for.
+GridToolState read_ok(const TempDir& dir, const std::string& name)
+{
+    GridToolState st;
+    st.gridPathName = dir.file(name);
+    st.gridDataFormat = grid_format_from_extension(name);
+    read_grid_info(st);
+    return st;
+}
+
+std::string refusal(const TempDir& dir, const std::string& name)
+{
+    GridToolState st;
+    st.gridPathName = dir.file(name);
+    st.gridDataFormat = grid_format_from_extension(name);
+    st.currentGridHeader.Numcols = 4242;  // must survive a refusal
+    try {
+        read_grid_info(st);
+    } catch (const MyException& e) {
+        EXPECT_EQ(st.currentGridHeader.Numcols, 4242);
+        return e.what();
+    }
+    return "<accepted>";
+}
+
+std::string le_int16(std::initializer_list<int> values)
+{
+    std::string bytes;
+    for (int v : values) {
+        unsigned char b[2];
+        binio::put_i16(b, static_cast<std::int16_t>(v));
+        bytes.append(reinterpret_cast<char*>(b), 2);
+    }
+    return bytes;
+}
+
+std::string le_float(std::initializer_list<float> values)
+{
+    std::string bytes;
+    for (float v : values) {
+        unsigned char b[4];
+        binio::put_f32(b, v);
+        bytes.append(reinterpret_cast<char*>(b), 4);
+    }
+    return bytes;
+}
+
+const char* const asciiHeaderCorner =
+    "ncols 4\r\nnrows 3\r\nxllcorner -10\r\nyllcorner 20\r\ncellsize 0.5\r\nNODATA_value -9999\r\n";
+
+TEST(GridHeader, AsciiGridWithCornerRegistrationIsScannedForWholeMinimumAndMaximum)
+{
+    TempDir dir;
+    // 3.995 is the smallest value: the whole-number minimum must not be 4.
+    dir.write("g.asc", std::string(asciiHeaderCorner) +
+                           "3.995 5 -9999 6.2\r\n4 4 4 4\r\n6.01 5 5 -9999\r\n");
+    GridToolState st = read_ok(dir, "g.asc");
+    const TheaderGRID& h = st.currentGridHeader;
+    EXPECT_EQ(st.gridDataFormat, dfARCASCIIGRID);
+    EXPECT_EQ(st.hdrPathName, st.gridPathName);
+    EXPECT_EQ(st.gridExtension, ".asc");
+    EXPECT_EQ(h.Cell_Reg, 0);
+    EXPECT_EQ(h.CellsizeLat_Secs, 1800);
+    EXPECT_EQ(h.CellsizeLon_Secs, 1800);
+    EXPECT_DOUBLE_EQ(h.LeftLonDD, -10.0);
+    EXPECT_DOUBLE_EQ(h.BottomLatDD, 20.0);
+    EXPECT_DOUBLE_EQ(h.TopLatDD, 21.5);
+    EXPECT_DOUBLE_EQ(h.RightLonDD, -8.0);
+    EXPECT_EQ(h.Grid_Limits, (Tlimits{lsNONE, 21500000, 20000000, -10000000, -8000000, false}));
+    EXPECT_EQ(h.Num_Headrecs, 6);
+    EXPECT_EQ(h.NumberType, ntASCII);
+    EXPECT_EQ(h.ByteOrder, boASCIIENDIAN);
+    EXPECT_EQ(h.LAYOUT, glNONBANDED);
+    EXPECT_EQ(h.NoData_Value, -9999);
+    EXPECT_EQ(h.Min_Value, 3);
+    EXPECT_EQ(h.Max_Value, 7);
+}
+
+TEST(GridHeader, CentreRegistrationAndWrappedLongitude)
+{
+    TempDir dir;
+    dir.write("c.asc", "NCOLS 4\nNROWS 3\nXLLCENTER -10\nYLLCENTER 20\nCELLSIZE 0.5\n1 2 3 4\n1 2 3 4\n1 2 3 4\n");
+    const TheaderGRID h = read_ok(dir, "c.asc").currentGridHeader;
+    EXPECT_EQ(h.Cell_Reg, 1);
+    EXPECT_DOUBLE_EQ(h.TopLatDD, 21.0);
+    EXPECT_DOUBLE_EQ(h.RightLonDD, -8.5);
+    EXPECT_EQ(h.Min_Value, 1);
+    EXPECT_EQ(h.Max_Value, 4);
+
+    dir.write("w.asc", "ncols 2\nnrows 2\nxllcorner 190\nyllcorner 0\ncellsize 1\n1 2\n3 4\n");
+    EXPECT_DOUBLE_EQ(read_ok(dir, "w.asc").currentGridHeader.LeftLonDD, -170.0);
+}
+
+TEST(GridHeader, CellSizesBecomeWholeArcSecondsOnlyAtSevenDecimals)
+{
+    struct {
+        const char* cellsize;
+        int secs;
+    } cases[] = {{"0.00833333333", 30}, {"0.0083333333", -1}, {"0.008333", -1}, {"0.25", 900}};
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cellsize);
+        dir.write("s.asc", std::string("ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize ") + c.cellsize +
+                               "\nmin_value 0\nmax_value 1\n");
+        const TheaderGRID h = read_ok(dir, "s.asc").currentGridHeader;
+        EXPECT_EQ(h.CellsizeLat_Secs, c.secs);
+        EXPECT_EQ(h.CellsizeLon_Secs, c.secs);
+        // Whole seconds give the bounds from the seconds, rounded to 8 decimals.
+        if (c.secs == 30) EXPECT_DOUBLE_EQ(h.TopLatDD, 0.01666667);
+    }
+}
+
+TEST(GridHeader, BilHeaderWithSignedShortsDecodesLittleEndianCells)
+{
+    TempDir dir;
+    dir.write("b.hdr",
+              "BYTEORDER I\r\nLAYOUT BIL\r\nNROWS 2\r\nNCOLS 3\r\nNBITS 16\r\nPIXELTYPE SIGNEDINT\r\n"
+              "ULXMAP 100.5\r\nULYMAP -10\r\nXDIM 0.5\r\nYDIM 0.25\r\nNODATA -32768\r\n");
+    dir.write("b.bil", le_int16({-300, 258, -32768, 7, 1000, -1}));
+    GridToolState st = read_ok(dir, "b.bil");
+    const TheaderGRID& h = st.currentGridHeader;
+    EXPECT_EQ(st.gridDataFormat, dfBILBINARYGRID);
+    EXPECT_EQ(st.hdrPathName, dir.file("b.hdr"));
+    EXPECT_EQ(h.NumberType, ntINT2);
+    EXPECT_EQ(h.LAYOUT, glNONBANDED);
+    EXPECT_EQ(h.ByteOrder, boLITTLEENDIAN);
+    EXPECT_EQ(h.Cell_Reg, 1);
+    EXPECT_EQ(h.BANDROWBYTES, 6);
+    EXPECT_EQ(h.TOTALROWBYTES, 6);
+    EXPECT_EQ(h.Num_Headrecs, -11);
+    EXPECT_DOUBLE_EQ(h.TopLatDD, -10.0);
+    EXPECT_DOUBLE_EQ(h.BottomLatDD, -10.25);
+    EXPECT_DOUBLE_EQ(h.LeftLonDD, 100.5);
+    EXPECT_DOUBLE_EQ(h.RightLonDD, 101.5);
+    EXPECT_EQ(h.Min_Value, -300);
+    EXPECT_EQ(h.Max_Value, 1000);
+}
+
+TEST(GridHeader, ArcFloatGridBesideItsHeader)
+{
+    TempDir dir;
+    dir.write("f.hdr", "ncols 2\nnrows 2\nxllcorner 350\nyllcorner -5\ncellsize 2.5\nnodata_value -9999\n"
+                       "byteorder LSBFIRST\n");
+    dir.write("f.flt", le_float({-0.25f, 12.5f, -9999.0f, 3.0f}));
+    GridToolState st = read_ok(dir, "f.flt");
+    const TheaderGRID& h = st.currentGridHeader;
+    EXPECT_EQ(st.gridDataFormat, dfARCBINARYGRID);
+    EXPECT_EQ(h.NumberType, ntFLOAT4);
+    EXPECT_EQ(h.BANDROWBYTES, 8);
+    EXPECT_EQ(h.CellsizeLat_Secs, 9000);
+    EXPECT_DOUBLE_EQ(h.LeftLonDD, -10.0);
+    EXPECT_EQ(h.Min_Value, -1);
+    EXPECT_EQ(h.Max_Value, 13);
+}
+
+TEST(GridHeader, GivenMinimumOrMaximumSkipTheScan)
+{
+    TempDir dir;
+    // Data that would fail a scan prove that none runs.
+    dir.write("m.asc", "ncols 2\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\nMIN_VALUE 3.2\nMAX_VALUE 7.6\n1 y\n");
+    TheaderGRID h = read_ok(dir, "m.asc").currentGridHeader;
+    EXPECT_EQ(h.Min_Value, 3);
+    EXPECT_EQ(h.Max_Value, 8);
+    EXPECT_EQ(h.Num_Headrecs, 7);
+    dir.write("n.asc", "ncols 2\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\nMIN_VALUE 3.2\n1 y\n");
+    h = read_ok(dir, "n.asc").currentGridHeader;
+    EXPECT_EQ(h.Min_Value, 3);
+    EXPECT_EQ(h.Max_Value, -99999);
+}
+
+TEST(GridHeader, OnlyTwentyThreeHeaderLinesAreRead)
+{
+    TempDir dir;
+    std::string hdr = "ULXMAP 0\nULYMAP 10\nNROWS 1\nNCOLS 1\nMIN_VALUE 0\nMAX_VALUE 1\n";
+    for (int i = 7; i <= 23; ++i) hdr += "COMMENT line\n";
+    hdr += "NBANDS 3\n";  // the 24th line would be refused if it were read
+    dir.write("l.hdr", hdr);
+    dir.write("l.bil", "x");
+    EXPECT_EQ(read_ok(dir, "l.bil").currentGridHeader.Num_Headrecs, -23);
+}
+
+TEST(GridHeader, RefusesWhatItCannotReadWithTheReason)
+{
+    const std::string bil = "LAYOUT BIL\nNROWS 2\nNCOLS 2\nULXMAP 0\nULYMAP 1\nPIXELTYPE SIGNEDINT\nNBITS 16\n";
+    const std::string arc = "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n";
+    struct {
+        const char* name;
+        std::string header;
+        const char* message;
+    } cases[] = {
+        {"big", bil + "BYTEORDER M\n", "ERROR in Byte Order type: Bathyra Cannot do MSBFIRST at this time!"},
+        {"bands", bil + "NBANDS 3\n", "Sorry: Can only handle Single Band Grids at this time!"},
+        {"gap", bil + "BANDGAPBYTES 4\n", "Sorry: Can Not handle BANDGAPBYTES at this time!"},
+        {"skip", bil + "SKIPBYTES 16\n", "Sorry: Can Not handle SKIPBYTES at this time!"},
+        {"double", bil + "NUMBERTYPE 8_BYTE_FLOAT\n", "ERROR in Number type: Floats can be only 4-byte at this time!"},
+        {"bits24", bil + "NBITS 24\n", "ERROR in Number type: Integers can be only 1,2 or 4 bytes at this time!"},
+        {"float16", "LAYOUT BIL\nNROWS 2\nNCOLS 2\nPIXELTYPE FLOAT\nNBITS 16\n",
+         "ERROR in Number type: Floats can be only 4-byte at this time!"},
+        {"rowbytes", bil + "BANDROWBYTES 4\nTOTALROWBYTES 6\n",
+         "Sorry: TOTALROWBYTES must equal BANDROWBYTES at this time (No extra bytes in rows)"},
+        {"pixel", bil + "PIXELTYPE UNSIGNEDINT\n",
+         "ERROR in PIXELTYPE: Can Use \"FLOAT\" and \"SIGNEDINT\" at this time!"},
+        {"tenths", bil + "ZUNITS TENTHS_OF_METERS\n", "SORRY, Bathyra cannot plot tenths of units at this time!"},
+        {"nocols", "LAYOUT BIL\nNROWS 2\nULXMAP 0\nULYMAP 1\n", "ERROR: Number of columns (NCOLS) missing"},
+        {"zerorows", "LAYOUT BIL\nNROWS 0\nNCOLS 2\n", "ERROR: Number of rows (NROWS) missing"},
+        {"dxdy", "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ndx 1\ndy 1\n", "ERROR: Cell size missing"},
+        {"zerocell", "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 0\n", "ERROR: Cell size missing"},
+        {"words", arc + "nodata_value none\n", "ERROR: Value of NODATA_VALUE is not a number: NONE"},
+        {"huge", arc + "nodata_value -3.4e38\n", "Integer value out of range for NODATA_VALUE"},
+        {"nokeys", "BYTEORDER I\nNROWS 2\n",
+         "ERROR: Unable to detect Arc-type Keywords for Arc-Type Header\n"
+         "Can only handle ArcINFO and BIL/BIP/BSQ Grid Files at this time"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write(std::string(c.name) + ".hdr", c.header);
+        dir.write(std::string(c.name) + ".bil", std::string(8, '\0'));
+        EXPECT_EQ(refusal(dir, std::string(c.name) + ".bil").rfind(c.message, 0), 0u)
+            << refusal(dir, std::string(c.name) + ".bil");
+    }
+}
+
+TEST(GridHeader, RefusesMissingHeaderAndShortOrBadData)
+{
+    TempDir dir;
+    dir.write("alone.bil", "1234");
+    EXPECT_EQ(refusal(dir, "alone.bil"),
+              "ERROR: Unable to detect Arc-type Header\nArc-Type headers are embedded in ASCII grid files\n"
+              "or in separate .hdr file for Binary grid files");
+
+    dir.write("short.hdr", "LAYOUT BIL\nNROWS 2\nNCOLS 2\nPIXELTYPE SIGNEDINT\nNBITS 16\n");
+    dir.write("short.bil", le_int16({1, 2, 3}));  // one cell short
+    EXPECT_NE(refusal(dir, "short.bil").find("row 2 of 2"), std::string::npos);
+
+    dir.write("bad.asc", std::string(asciiHeaderCorner) + "1 2 3 4\n1 2 x 4\n1 2 3 4\n");
+    EXPECT_EQ(refusal(dir, "bad.asc"), "parse_str_of_singles Error, Non-numeric Found");
+    dir.write("few.asc", std::string(asciiHeaderCorner) + "1 2 3 4\n1 2 3\n1 2 3 4\n");
+    EXPECT_EQ(refusal(dir, "few.asc"), "parse_str_of_singles Error, Non-numeric Found");
+    dir.write("rows.asc", std::string(asciiHeaderCorner) + "1 2 3 4\n");
+    EXPECT_NE(refusal(dir, "rows.asc").find("after 1 of 3 rows"), std::string::npos);
+}
+
+TEST(GridHeader, GetInfoShowsTheRefusalUnderItsHeading)
+{
+    TempDir dir;
+    RecordingPrompts prompts;
+    GridToolState st;
+    st.gridPathName = dir.file("none.flt");
+    st.gridDataFormat = dfBINARYGRID;
+    EXPECT_FALSE(get_info(st));
+    EXPECT_EQ(prompts.beeps, 1);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].kind, MsgKind::Error);
+    EXPECT_EQ(prompts.messages[0].text.rfind("ERROR in grid get_info routine\nERROR: Unable to detect", 0), 0u);
+    EXPECT_TRUE(st.hdrPathName.empty());
+}
+
+}  // namespace
+}  // namespace marvik
