@@ -3,6 +3,7 @@
 #include "foundation/binio.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
+#include "foundation/strings.h"
 #include "foundation/textio.h"
 
 #include <algorithm>
@@ -20,28 +21,6 @@ namespace {
 constexpr int maxHeaderLines = 23;
 constexpr double noMinimum = 99999.0;
 constexpr double noMaximum = -99999.0;
-
-std::string trim(const std::string& s)
-{
-    std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    std::size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
-
-std::string ascii_lower(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-std::string ascii_upper(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 
 bool is_number(const std::string& s)
 {
@@ -165,22 +144,15 @@ void scan_ascii(HeaderScratch& w, const std::string& path)
     LineReader in;
     if (!in.open(path)) throw MyException("Unable to open grid file: " + path);
     std::string line;
+    std::vector<float> values(static_cast<std::size_t>(w.h.Numcols));
     for (int i = 0; i < w.keywordLines; ++i)
         if (!in.next(line)) throw MyException("Grid file ends inside its header: " + path);
     for (int row = 0; row < w.h.Numrows; ++row) {
         if (!in.next(line))
             throw MyException("Grid file ends after " + std::to_string(row) + " of " +
                               std::to_string(w.h.Numrows) + " rows: " + path);
-        std::string rest = line;
-        for (int col = 0; col < w.h.Numcols; ++col) {
-            rest = trim(rest);
-            std::size_t blank = rest.find(' ');
-            std::string field = rest.substr(0, blank);
-            float v = 0;
-            if (!parse_float(field, v)) throw MyException("parse_str_of_singles Error, Non-numeric Found");
-            note_value(w, v);
-            rest = blank == std::string::npos ? std::string() : rest.substr(blank + 1);
-        }
+        parse_str_of_singles(line, values, " ");
+        for (float v : values) note_value(w, v);
     }
     if (in.failed()) throw MyException("Read error in grid file: " + path);
 }
@@ -260,7 +232,7 @@ void clear_info(TheaderGRID& h)
 
 TdataFormat grid_format_from_extension(const std::string& path)
 {
-    std::string ext = ascii_lower(std::filesystem::path(path).extension().string());
+    std::string ext = lower_ascii(std::filesystem::path(path).extension().string());
     if (ext == ".asc") return dfASCIIGRID;
     if (ext == ".bil") return dfBILBINARYGRID;
     if (ext == ".bin" || ext == ".flt") return dfBINARYGRID;
@@ -273,7 +245,7 @@ void read_grid_info(GridToolState& st)
     const fs::path path(st.gridPathName);
     st.gridFolder = path.has_parent_path() ? path.parent_path().string() + "/" : std::string();
     st.gridFileName = path.filename().string();
-    st.gridExtension = ascii_lower(path.extension().string());
+    st.gridExtension = lower_ascii(path.extension().string());
     const std::string stem = path.stem().string();
 
     HeaderScratch w;
@@ -309,7 +281,7 @@ void read_grid_info(GridToolState& st)
         if (!in.open(st.hdrPathName)) throw MyException("Unable to open grid header file: " + st.hdrPathName);
         std::string line, keyword, value;
         while (dialect == Dialect::None && in.next(line)) {
-            if (!split_keyword(ascii_lower(trim(line)), keyword, value)) break;
+            if (!split_keyword(lower_ascii(trim(line)), keyword, value)) break;
             if (keyword == "layout" || keyword == "ulxmap") dialect = Dialect::Bil;
             else if (keyword == "xllcenter" || keyword == "xllcorner") dialect = Dialect::Arc;
         }
@@ -351,7 +323,7 @@ void read_grid_info(GridToolState& st)
         if (!in.open(st.hdrPathName)) throw MyException("Unable to open grid header file: " + st.hdrPathName);
         std::string line, keyword, value;
         for (int n = 0; n < maxHeaderLines && in.next(line); ++n) {
-            if (!split_keyword(ascii_upper(trim(line)), keyword, value)) break;
+            if (!split_keyword(upper_ascii(trim(line)), keyword, value)) break;
             if (is_number(keyword)) break;  // the first data row of an ASCII grid
             ++w.keywordLines;
             apply_keyword(w, st, keyword, value);

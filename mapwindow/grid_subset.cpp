@@ -2,20 +2,13 @@
 
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
+#include "foundation/strings.h"
 
 #include <cmath>
 
 namespace marvik {
 
 namespace {
-
-std::string trim(const std::string& s)
-{
-    std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    std::size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
 
 double edit_number(const std::string& text)
 {

@@ -1,6 +1,7 @@
 #include "mapwindow/plot_colours.h"
 
 #include "foundation/numtext.h"
+#include "foundation/strings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,14 +27,6 @@ long long floor_to_multiple(long long v, long long f)
     long long r = f * (v / f);
     if (r > v) r -= f;
     return r;
-}
-
-std::string trim_blanks(const std::string& s)
-{
-    std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    std::size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
 }
 
 }  // namespace
@@ -333,7 +326,7 @@ std::string read_hsv_edit(const std::string& text, int low, int high, const std:
         out = 0;
     } else {
         std::int32_t v = 0;
-        if (!parse_int(trim_blanks(text), v)) return "'" + text + "' is not a valid integer value";
+        if (!parse_int(trim(text), v)) return "'" + text + "' is not a valid integer value";
         out = v;
     }
     if (out < low || out > high) return rangeMessage;
