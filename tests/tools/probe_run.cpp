@@ -20,15 +20,19 @@ std::string ProbeResult::value(const std::string& key) const
     return "<missing>";
 }
 
-ProbeResult run_probe(const std::vector<std::string>& args, const std::vector<std::string>& env)
+ProbeResult run_probe(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                      const std::string& input)
 {
     TempDir dir;
     std::string outPath = dir.file("out"), errPath = dir.file("err");
+    std::string inPath = dir.write("in", input);
     ProbeResult r;
     pid_t pid = fork();
     if (pid == 0) {
         FILE* o = std::fopen(outPath.c_str(), "wb");
         FILE* e = std::fopen(errPath.c_str(), "wb");
+        FILE* i = std::fopen(inPath.c_str(), "rb");
+        dup2(fileno(i), 0);
         dup2(fileno(o), 1);
         dup2(fileno(e), 2);
         for (const auto& kv : env) putenv(const_cast<char*>(kv.c_str()));

@@ -15,7 +15,9 @@ struct ProbeResult {
     std::string value(const std::string& key) const;
 };
 
-// `env` holds NAME=VALUE settings for the child only.
-ProbeResult run_probe(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+// `env` holds NAME=VALUE settings for the child only; `input` is what the
+// child reads on its standard input.
+ProbeResult run_probe(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                      const std::string& input = {});
 
 }  // namespace marvik::test

@@ -1,0 +1,47 @@
+// The carto-code table: hydrographic records carry a three-digit carto code
+// saying what kind of feature a sounding or object is (711 is an ordinary
+// sounding). The text file tarnel.ccd names each code and says whether it is
+// a point or a line feature, one entry per line:
+//   columns 1-3  the code, a decimal integer
+//   column 4     a separator, ignored
+//   columns 5-   the description; when the line holds "(line feature)" in any
+//                letter case, the description ends just before it (blanks
+//                kept) and the entry is a line feature, else a point feature.
+#pragma once
+
+#include "foundation/records.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace marvik {
+
+inline constexpr const char* cartoCodeFileName = "tarnel.ccd";
+
+// The table of one run, read from its folder on first use and never again,
+// even if the file changes. A file that cannot be read is reported once; from
+// then on every lookup answers "Feature" / "Carto-Code File Error".
+class CartoCodeTable {
+public:
+    // `folder` is normally the suite's application-data folder.
+    explicit CartoCodeTable(std::string folder) : folder_(std::move(folder)) {}
+
+    // The feature type ("Point Feature", "Line Feature") and description of a
+    // code; "Unknown" / "Unknown Hydrographic Feature" for a code not listed.
+    // The first of two entries with one code wins.
+    void carto_feature_name(std::int16_t code, std::string& featuretype, std::string& featuredesc);
+
+    const std::vector<TccdRec>& entries() { return (load(), entries_); }
+    bool file_error() { return (load(), fileError_); }
+
+private:
+    void load();
+
+    std::string folder_;
+    std::vector<TccdRec> entries_;
+    bool loaded_ = false;
+    bool fileError_ = false;
+};
+
+}  // namespace marvik

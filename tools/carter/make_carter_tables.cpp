@@ -1,0 +1,38 @@
+// make-carter-tables IN OUTDIR: writes the suite's cartarea.bin and
+// cartdata.bin into OUTDIR from Carter's tables in their plain-text form.
+#include "foundation/carter.h"
+#include "foundation/carter_source.h"
+#include "foundation/textio.h"
+
+#include <filesystem>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    using namespace marvik;
+    if (argc != 3) {
+        std::cerr << "usage: make-carter-tables IN OUTDIR\n";
+        return 2;
+    }
+    std::string text;
+    if (!read_file(argv[1], text)) {
+        std::cerr << "make-carter-tables: cannot read " << argv[1] << '\n';
+        return 1;
+    }
+    CarterTableFiles files;
+    std::string error;
+    if (!carter_tables_from_text(text, files, error)) {
+        std::cerr << "make-carter-tables: " << argv[1] << ": " << error << '\n';
+        return 1;
+    }
+    const std::filesystem::path dir(argv[2]);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    for (auto [name, bytes] : {std::pair{carterAreaFileName, &files.area}, std::pair{carterDataFileName, &files.data}}) {
+        if (!write_file_replacing((dir / name).string(), *bytes, &error)) {
+            std::cerr << "make-carter-tables: cannot write " << (dir / name).string() << ": " << error << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}
