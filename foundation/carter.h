@@ -18,6 +18,7 @@
 #pragma once
 
 #include "foundation/records.h"
+#include "foundation/settings.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -37,11 +38,11 @@ public:
     CarterTables(const CarterTables&) = delete;
     CarterTables& operator=(const CarterTables&) = delete;
 
-    // Opens cartarea.bin and cartdata.bin in `folder` (normally the suite's
-    // programs folder) for reading; files already open are closed first.
-    // Failure shows "Error, Unable to open Carters Tables Files!" and answers
-    // false.
-    bool open_carter_tables(const std::string& folder);
+    // Opens cartarea.bin and cartdata.bin in `folder` (by default the suite's
+    // programs folder, [Path] SOFTWARE) for reading; files already open are
+    // closed first. Failure shows "Error, Unable to open Carters Tables
+    // Files!" and answers false.
+    bool open_carter_tables(const std::string& folder = suite_settings().softwareFolder);
     // Closes both; a failure shows an error box and answers false.
     bool close_carter_tables();
     bool is_open() const { return area_ != nullptr && data_ != nullptr; }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "foundation/records.h"
+#include "foundation/settings.h"
 
 #include <cstdint>
 #include <string>
@@ -24,8 +25,9 @@ inline constexpr const char* cartoCodeFileName = "tarnel.ccd";
 // then on every lookup answers "Feature" / "Carto-Code File Error".
 class CartoCodeTable {
 public:
-    // `folder` is normally the suite's application-data folder.
-    explicit CartoCodeTable(std::string folder) : folder_(std::move(folder)) {}
+    // `folder` holds tarnel.ccd: by default the application-data folder
+    // ([Path] APPDATA) as the program's start-up filled it.
+    explicit CartoCodeTable(std::string folder = suite_settings().appDataFolder) : folder_(std::move(folder)) {}
 
     // The feature type ("Point Feature", "Line Feature") and description of a
     // code; "Unknown" / "Unknown Hydrographic Feature" for a code not listed.

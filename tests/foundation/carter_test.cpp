@@ -1,6 +1,7 @@
 #include "foundation/carter.h"
 
 #include "foundation/binio.h"
+#include "foundation/settings.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
@@ -196,6 +197,14 @@ TEST(CarterTables, OpenFailuresAndReopening)
     EXPECT_TRUE(ct.carter_correct_depth(3000, corr, note, 30.5, 20.5));
     EXPECT_EQ(corr, 4000);
     EXPECT_TRUE(rp.messages.empty());
+
+    // By default the tables lie in the programs' folder.
+    reset_suite_settings();
+    suite_settings().softwareFolder = a.path().string() + "/";
+    ASSERT_TRUE(ct.open_carter_tables());
+    EXPECT_TRUE(ct.carter_correct_depth(3000, corr, note, 30.5, 20.5));
+    EXPECT_EQ(corr, 3040);
+    reset_suite_settings();
 
     EXPECT_FALSE(ct.open_carter_tables(onlyArea.path().string()));
     EXPECT_FALSE(ct.is_open());

@@ -1,5 +1,6 @@
 #include "foundation/cartocodes.h"
 
+#include "foundation/settings.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
@@ -76,6 +77,17 @@ TEST(CartoCodeTable, FileErrorsAreReportedOnceAndAnsweredEveryTime)
         EXPECT_EQ(rp.messages[0].kind, MsgKind::Error);
         EXPECT_EQ(rp.messages[0].text.rfind(c.firstLine, 0), 0u) << rp.messages[0].text;
     }
+}
+
+TEST(CartoCodeTable, ReadsFromTheApplicationDataFolderByDefault)
+{
+    test::TempDir dir;
+    dir.write("tarnel.ccd", "711 Sounding\r\n");
+    reset_suite_settings();
+    suite_settings().appDataFolder = dir.path().string() + "/";
+    CartoCodeTable t;
+    EXPECT_EQ(lookup(t, 711), (Name{"Point Feature", "Sounding"}));
+    reset_suite_settings();
 }
 
 }  // namespace

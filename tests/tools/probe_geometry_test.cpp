@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 namespace marvik::test {
 namespace {
@@ -114,6 +115,34 @@ TEST(MakeCarterTables, WritesBothFilesOrRefuses)
     const std::string out2 = dir.file("tables2");
     EXPECT_NE(std::system(("'" + tool + "' '" + bad + "' '" + out2 + "' 2>/dev/null").c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(out2 + "/cartarea.bin"));
+}
+
+// The tables the build writes from the published text, when it could: every
+// zone has a table reaching 500 m (the shallowest area's ends at 600 m), with
+// corrections of a few percent.
+TEST(MakeCarterTables, PublishedTablesCorrectEveryZone)
+{
+    const std::string bin = MARVIK_BIN_DIR;
+    if (!std::filesystem::exists(bin + "/cartarea.bin") || !std::filesystem::exists(bin + "/cartdata.bin"))
+        GTEST_SKIP() << "no Carter's tables in " << bin << " (gmt-common not installed)";
+    std::string input;
+    int n = 0;
+    for (int lat = -90; lat <= 90; lat += 5)
+        for (int lon = -180; lon <= 180; lon += 5, ++n)
+            input += std::to_string(lat) + " " + std::to_string(lon) + " 500\n";
+    auto r = run_probe({"carter", bin}, {}, input);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string line;
+    int answered = 0;
+    while (std::getline(lines, line)) {
+        ++answered;
+        ASSERT_EQ(line.substr(0, 2), "1 ") << line;
+        const double corr = std::stod(line.substr(2));
+        EXPECT_GT(corr, 470.0) << line;
+        EXPECT_LT(corr, 530.0) << line;
+    }
+    EXPECT_EQ(answered, n);
 }
 
 }  // namespace
