@@ -4,11 +4,14 @@
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
 namespace marvik {
 
@@ -19,15 +22,19 @@ constexpr std::int64_t rowPointerWords = 181;   // R(1)..R(181)
 constexpr std::int64_t areaPointerWords = 86;   // P(1)..P(86)
 constexpr std::int64_t maxRowListWords = 720;   // one pair per degree at most
 
-std::int32_t read_word(std::FILE* f, std::int64_t index, const char* fileName)
+// Reads `count` consecutive words from word `index` on; one read per call, as
+// a depth needs only a few short runs of words.
+void read_words(std::FILE* f, std::int64_t index, std::int64_t count, std::vector<std::int32_t>& out,
+                const char* fileName)
 {
-    if (index < 0) throw MyException(std::string("Bad word position in ") + fileName);
-    unsigned char b[4];
-    if (fseeko(f, static_cast<off_t>(index) * 4, SEEK_SET) != 0 || std::fread(b, 1, 4, f) != 4) {
-        std::clearerr(f);
+    if (index < 0 || count < 0) throw MyException(std::string("Bad word position in ") + fileName);
+    std::vector<unsigned char> b(static_cast<std::size_t>(count) * 4);
+    // Positioned reads: no stream buffer fills with bytes the next seek drops.
+    const ssize_t got = ::pread(fileno(f), b.data(), b.size(), static_cast<off_t>(index) * 4);
+    if (got < 0 || static_cast<std::size_t>(got) != b.size())
         throw MyException(std::string("Read beyond end of file ") + fileName);
-    }
-    return binio::get_i32(b);
+    out.resize(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = binio::get_i32(b.data() + 4 * i);
 }
 
 std::string open_error(const std::string& path)
@@ -77,14 +84,16 @@ bool CarterTables::close_carter_tables()
     return false;
 }
 
-std::int32_t CarterTables::area_word(std::int64_t index)
+const std::vector<std::int32_t>& CarterTables::area_words(std::int64_t index, std::int64_t count)
 {
-    return read_word(area_, index, carterAreaFileName);
+    read_words(area_, index, count, buffer_, carterAreaFileName);
+    return buffer_;
 }
 
-std::int32_t CarterTables::data_word(std::int64_t index)
+const std::vector<std::int32_t>& CarterTables::data_words(std::int64_t index, std::int64_t count)
 {
-    return read_word(data_, index, carterDataFileName);
+    read_words(data_, index, count, buffer_, carterDataFileName);
+    return buffer_;
 }
 
 std::int32_t CarterTables::lookup_area(double lat, double lon)
@@ -100,19 +109,19 @@ std::int32_t CarterTables::lookup_area(double lat, double lon)
     const auto row = static_cast<std::int64_t>(std::trunc(90.0 - lat - 0.0000001)) + 1;
     const auto col = static_cast<std::int32_t>(lon >= 0 ? std::trunc(lon) : std::trunc(lon - 0.9999999));
 
-    const std::int64_t listStart = area_word(row - 1);
-    const std::int64_t listEnd = area_word(row);
+    const auto& rowPtr = area_words(row - 1, 2);
+    const std::int64_t listStart = rowPtr[0];
+    const std::int64_t listEnd = rowPtr[1];
     if (listStart < rowPointerWords || listEnd - listStart < 2 || listEnd - listStart > maxRowListWords)
         throw MyException("Inconsistent row list in " + std::string(carterAreaFileName) + " for row " +
                           std::to_string(row));
 
+    const auto& list = area_words(listStart, listEnd - listStart);
     std::int32_t area = 0;
-    for (std::int64_t k = listStart;; k += 2) {
-        const std::int32_t L = area_word(k);
-        const std::int32_t A = area_word(k + 1);
-        if (L > col) break;
-        area = A;
-        if (L == col || k + 3 >= listEnd) break;
+    for (std::size_t k = 0; k + 1 < list.size(); k += 2) {
+        if (list[k] > col) break;
+        area = list[k + 1];
+        if (list[k] == col) break;
     }
     if (area < 1 || area > carterAreas) throw MyException("function calculated Bad Area:" + std::to_string(area));
     return area;
@@ -120,8 +129,9 @@ std::int32_t CarterTables::lookup_area(double lat, double lon)
 
 std::int32_t CarterTables::corrected_metres(std::int32_t area, std::int32_t d, std::int32_t uncdepth)
 {
-    const std::int64_t first = data_word(area - 1);
-    const std::int64_t end = data_word(area);
+    const auto& areaPtr = data_words(area - 1, 2);
+    const std::int64_t first = areaPtr[0];
+    const std::int64_t end = areaPtr[1];
     if (first < areaPointerWords + 1 || end < first)
         throw MyException("Inconsistent area table in " + std::string(carterDataFileName) + " for area " +
                           std::to_string(area));
@@ -131,10 +141,11 @@ std::int32_t CarterTables::corrected_metres(std::int32_t area, std::int32_t d, s
     if (h + first == end) {
         if (d % 100 != 0)
             throw MyException("Uncorrected depth greater than table max:" + format_fixed(uncdepth / 10.0, 1));
-        return data_word(first + h - 2);
+        return data_words(first + h - 2, 1)[0];
     }
-    const std::int64_t c1 = data_word(first + h - 2);
-    const std::int64_t c2 = data_word(first + h - 1);
+    const auto& pair = data_words(first + h - 2, 2);
+    const std::int64_t c1 = pair[0];
+    const std::int64_t c2 = pair[1];
     const std::int64_t c = c1 + ((c2 - c1) * (d - 100 * h) + 50) / 100;
     if (c < std::numeric_limits<std::int32_t>::min() || c > std::numeric_limits<std::int32_t>::max())
         throw MyException("Integer overflow");

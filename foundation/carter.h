@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace marvik {
 
@@ -56,13 +57,14 @@ public:
                               double lon);
 
 private:
-    std::int32_t area_word(std::int64_t index);
-    std::int32_t data_word(std::int64_t index);
+    const std::vector<std::int32_t>& area_words(std::int64_t index, std::int64_t count);
+    const std::vector<std::int32_t>& data_words(std::int64_t index, std::int64_t count);
     std::int32_t lookup_area(double lat, double lon);
     std::int32_t corrected_metres(std::int32_t area, std::int32_t d, std::int32_t uncdepth);
 
     std::FILE* area_ = nullptr;
     std::FILE* data_ = nullptr;
+    std::vector<std::int32_t> buffer_;  // the words of the last read
 };
 
 // Converts a depth (any integer scale, e.g. tenths) between duMETERS, duFEET
