@@ -2,6 +2,7 @@
 
 #include "foundation/gui/dialog_kit.h"
 #include "foundation/gui/qt_prompts.h"
+#include "mapwindow/form_helpers.h"
 
 #include <QAreaSeries>
 #include <QChart>
@@ -23,8 +24,6 @@
 namespace marvik {
 
 namespace {
-
-QColor qcolor(TColor c) { return QColor(color_red(c), color_green(c), color_blue(c)); }
 
 QPushButton* tool_button(QWidget* parent, const char* name, const char* text, bool checkable)
 {

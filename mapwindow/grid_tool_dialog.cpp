@@ -3,6 +3,7 @@
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
+#include "mapwindow/form_helpers.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -20,14 +21,6 @@
 namespace marvik {
 
 namespace {
-
-QLineEdit* make_edit(QWidget* parent, const char* name, int width = 110)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setFixedWidth(width);
-    return e;
-}
 
 QLabel* label(QWidget* parent, const char* text) { return new QLabel(QString::fromLatin1(text), parent); }
 
@@ -63,24 +56,24 @@ TdialogGridTool::TdialogGridTool(GridToolState& state, QWidget* parent) : Marvik
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setHelpKeyword("h_grdpar");
 
-    EditTopLatDD = make_edit(this, "EditTopLatDD");
-    EditBottomLatDD = make_edit(this, "EditBottomLatDD");
-    EditLeftLonDD = make_edit(this, "EditLeftLonDD");
-    EditRightLonDD = make_edit(this, "EditRightLonDD");
-    EditCellSizeDDLat = make_edit(this, "EditCellSizeDDLat");
-    EditCellSizeSecsLat = make_edit(this, "EditCellSizeSecsLat", 60);
-    EditCellSizeDDLon = make_edit(this, "EditCellSizeDDLon");
-    EditCellSizeSecsLon = make_edit(this, "EditCellSizeSecsLon", 60);
-    editLatNumCellsDD = make_edit(this, "editLatNumCellsDD", 70);
-    editLonNumCellsDD = make_edit(this, "editLonNumCellsDD", 70);
+    EditTopLatDD = named_edit(this, "EditTopLatDD", 110);
+    EditBottomLatDD = named_edit(this, "EditBottomLatDD", 110);
+    EditLeftLonDD = named_edit(this, "EditLeftLonDD", 110);
+    EditRightLonDD = named_edit(this, "EditRightLonDD", 110);
+    EditCellSizeDDLat = named_edit(this, "EditCellSizeDDLat", 110);
+    EditCellSizeSecsLat = named_edit(this, "EditCellSizeSecsLat", 60);
+    EditCellSizeDDLon = named_edit(this, "EditCellSizeDDLon", 110);
+    EditCellSizeSecsLon = named_edit(this, "EditCellSizeSecsLon", 60);
+    editLatNumCellsDD = named_edit(this, "editLatNumCellsDD", 70);
+    editLonNumCellsDD = named_edit(this, "editLonNumCellsDD", 70);
     editLatNumCellsDD->setEnabled(false);
     editLonNumCellsDD->setEnabled(false);
-    editMinValue = make_edit(this, "editMinValue", 80);
-    editMaxValue = make_edit(this, "editMaxValue", 80);
+    editMinValue = named_edit(this, "editMinValue", 80);
+    editMaxValue = named_edit(this, "editMaxValue", 80);
     comboboxNumberType = new QComboBox(this);
     comboboxNumberType->setObjectName("comboboxNumberType");
     for (const std::string& item : grid_number_type_items()) comboboxNumberType->addItem(qs(item));
-    editNaN = make_edit(this, "editNaN", 80);
+    editNaN = named_edit(this, "editNaN", 80);
     ComboBoxCellRegType = new QComboBox(this);
     ComboBoxCellRegType->setObjectName("ComboBoxCellRegType");
     ComboBoxCellRegType->addItems({"Cell/Pixel Registered", "Grid/Node Registered"});
@@ -95,7 +88,7 @@ TdialogGridTool::TdialogGridTool(GridToolState& state, QWidget* parent) : Marvik
     for (const char* item : {"Little Endian (Windows, Linux-X86)", "Big Endian (SUN, Mac, etc.)", "ASCII"})
         orderCol->addWidget(new QRadioButton(QString::fromLatin1(item), radiogroupByteOrder));
     radiogroupByteOrder->hide();
-    EditHeaderSize = make_edit(this, "EditHeaderSize", 60);
+    EditHeaderSize = named_edit(this, "EditHeaderSize", 60);
     EditHeaderSize->hide();
 
     buttonOK = makeButton("buttonOK", "OK");

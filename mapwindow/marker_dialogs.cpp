@@ -2,6 +2,7 @@
 
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/prompts.h"
+#include "mapwindow/form_helpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,14 +19,6 @@
 namespace marvik {
 
 namespace {
-
-QLineEdit* make_edit(QWidget* parent, const char* name, int width)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setFixedWidth(width);
-    return e;
-}
 
 QCheckBox* make_check(QWidget* parent, const char* name, const char* text)
 {
@@ -47,17 +40,17 @@ TdialogHighlightWhat::TdialogHighlightWhat(HighlightState& state, QWidget* paren
     labelNote = new QLabel("Create Markers to meet all these Criteria:", this);
     labelNote->setObjectName("labelNote");
     CheckBoxSurvId = make_check(this, "CheckBoxSurvId", "Survey Id");
-    EditSurvId = make_edit(this, "EditSurvId", 120);
+    EditSurvId = named_edit(this, "EditSurvId", 120);
     CheckBoxValue = make_check(this, "CheckBoxValue", "Value");
-    EditValue1 = make_edit(this, "EditValue1", 80);
-    EditValue2 = make_edit(this, "EditValue2", 80);
+    EditValue1 = named_edit(this, "EditValue1", 80);
+    EditValue2 = named_edit(this, "EditValue2", 80);
     LabelUnits = new QLabel(this);
     LabelUnits->setObjectName("LabelUnits");
     CheckBoxCode = make_check(this, "CheckBoxCode", "Carto-Code ");
-    EditCode = make_edit(this, "EditCode", 50);
+    EditCode = named_edit(this, "EditCode", 50);
     CheckBoxRecNum = make_check(this, "CheckBoxRecNum", "Record Number");
-    EditRecNum1 = make_edit(this, "EditRecNum1", 80);
-    EditRecNum2 = make_edit(this, "EditRecNum2", 80);
+    EditRecNum1 = named_edit(this, "EditRecNum1", 80);
+    EditRecNum2 = named_edit(this, "EditRecNum2", 80);
     CheckBoxEditedRecs =
         make_check(this, "CheckBoxEditedRecs", "Mark Edited and Deleted Records (including deleted fields)");
 

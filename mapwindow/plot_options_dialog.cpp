@@ -3,6 +3,7 @@
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/prompts.h"
 #include "mapwindow/colour_legend.h"
+#include "mapwindow/form_helpers.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -28,21 +29,11 @@ namespace marvik {
 
 namespace {
 
-QColor qcolor(TColor c) { return QColor(color_red(c), color_green(c), color_blue(c)); }
-
 QLabel* make_label(QWidget* parent, const char* name, const char* text)
 {
     auto* l = new QLabel(QString::fromLatin1(text), parent);
     l->setObjectName(QString::fromLatin1(name));
     return l;
-}
-
-QLineEdit* make_edit(QWidget* parent, const char* name, int width)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setFixedWidth(width);
-    return e;
 }
 
 QScrollBar* make_bar(QWidget* parent, const char* name, int max, int pageStep)
@@ -120,7 +111,7 @@ TdialogPlotOptions::TdialogPlotOptions(PlotOptionsState& state, TformLegend* leg
 
     GroupBoxContour = new QGroupBox("Color Interval", this);
     GroupBoxContour->setObjectName("GroupBoxContour");
-    EditContour = make_edit(GroupBoxContour, "EditContour", 70);
+    EditContour = named_edit(GroupBoxContour, "EditContour", 70);
     EditContour->setReadOnly(true);
     SpinButtonContour = new ArrowPair(GroupBoxContour, "SpinButtonContour");
     labelContour = make_label(GroupBoxContour, "labelContour", "");
@@ -186,20 +177,20 @@ TdialogPlotOptions::TdialogPlotOptions(PlotOptionsState& state, TformLegend* leg
     GroupBoxColors = new QGroupBox(this);
     GroupBoxColors->setObjectName("GroupBoxColors");
     labelSplitContour = make_label(GroupBoxColors, "labelSplitContour", "land/sea color break");
-    EditSplitContour = make_edit(GroupBoxColors, "EditSplitContour", 60);
+    EditSplitContour = named_edit(GroupBoxColors, "EditSplitContour", 60);
     UpDownSplitContour = new ArrowPair(GroupBoxColors, "UpDownSplitContour");
     labelStartHue = make_label(GroupBoxColors, "labelStartHue", "Start Hue");
-    editStartHue = make_edit(GroupBoxColors, "editStartHue", 45);
+    editStartHue = named_edit(GroupBoxColors, "editStartHue", 45);
     hsbStartHue = make_bar(GroupBoxColors, "hsbStartHue", 360, 5);
     labelEndHue = make_label(GroupBoxColors, "labelEndHue", "End Hue");
-    editEndHue = make_edit(GroupBoxColors, "editEndHue", 45);
+    editEndHue = named_edit(GroupBoxColors, "editEndHue", 45);
     hsbEndHue = make_bar(GroupBoxColors, "hsbEndHue", 360, 5);
     labelSat = make_label(GroupBoxColors, "labelSat", "Saturation");
     hsbSat = make_bar(GroupBoxColors, "hsbSat", 100, 5);
-    editSat = make_edit(GroupBoxColors, "editSat", 45);
+    editSat = named_edit(GroupBoxColors, "editSat", 45);
     labelLum = make_label(GroupBoxColors, "labelLum", "Luminance");
     hsbLum = make_bar(GroupBoxColors, "hsbLum", 100, 10);
-    editLum = make_edit(GroupBoxColors, "editLum", 45);
+    editLum = named_edit(GroupBoxColors, "editLum", 45);
     auto* colours = new QGridLayout(GroupBoxColors);
     auto* splitBox = new QHBoxLayout;
     splitBox->addWidget(EditSplitContour);
@@ -258,8 +249,8 @@ TdialogPlotOptions::TdialogPlotOptions(PlotOptionsState& state, TformLegend* leg
 
     SpinButtonContour->clicked = [this](bool up) { spinContourClick(up); };
     UpDownSplitContour->clicked = [this](bool) { splitClick(); };
-    connect(spineditStartContour, &QSpinBox::valueChanged, this, [this](int v) { startContourChanged(v); });
-    connect(spineditEndContour, &QSpinBox::valueChanged, this, [this](int v) { endContourChanged(v); });
+    connect(spineditStartContour, &QSpinBox::valueChanged, this, [this](int v) { rangeSpinChanged(true, v); });
+    connect(spineditEndContour, &QSpinBox::valueChanged, this, [this](int v) { rangeSpinChanged(false, v); });
     connect(hsbStartHue, &QScrollBar::valueChanged, this, [this](int v) { hueBarChanged(true, v); });
     connect(hsbEndHue, &QScrollBar::valueChanged, this, [this](int v) { hueBarChanged(false, v); });
     connect(hsbSat, &QScrollBar::valueChanged, this, [this](int v) { percentBarChanged(hsbSat, v); });
@@ -472,28 +463,16 @@ void TdialogPlotOptions::spinContourClick(bool up)
     s_.colorbarReady = true;
 }
 
-void TdialogPlotOptions::startContourChanged(int units)
+void TdialogPlotOptions::rangeSpinChanged(bool start, int units)
 {
     if (writing_) return;
-    if (change_start_contour(s_, units)) {
+    if (start ? change_start_contour(s_, units) : change_end_contour(s_, units)) {
         update_colorbar();
         return;
     }
     writing_ = true;
-    spineditStartContour->setValue(s_.startContour / 10);
-    writing_ = false;
-    beep();
-}
-
-void TdialogPlotOptions::endContourChanged(int units)
-{
-    if (writing_) return;
-    if (change_end_contour(s_, units)) {
-        update_colorbar();
-        return;
-    }
-    writing_ = true;
-    spineditEndContour->setValue(s_.endContour / 10);
+    if (start) spineditStartContour->setValue(s_.startContour / 10);
+    else spineditEndContour->setValue(s_.endContour / 10);
     writing_ = false;
     beep();
 }

@@ -114,8 +114,7 @@ private:
     void writeContourControls(bool idIncrements);
     void radioStyleClick(QRadioButton* which);
     void spinContourClick(bool up);
-    void startContourChanged(int units);
-    void endContourChanged(int units);
+    void rangeSpinChanged(bool start, int units);
     void splitClick();
     void hueBarChanged(bool start, int position);
     void percentBarChanged(QScrollBar* bar, int position);
