@@ -263,8 +263,11 @@ void read_grid_info(GridToolState& st)
     if (is_ascii_kind(st.gridDataFormat)) {
         st.hdrPathName = st.gridPathName;
     } else {
+        // Grids copied from other systems often carry an upper-case ".HDR".
         std::string hdr = st.gridFolder + stem + ".hdr";
         std::error_code ec;
+        if (!fs::is_regular_file(hdr, ec) && fs::is_regular_file(st.gridFolder + stem + ".HDR", ec))
+            hdr = st.gridFolder + stem + ".HDR";
         if (!fs::is_regular_file(hdr, ec)) {
             st.hdrPathName.clear();
             throw MyException(

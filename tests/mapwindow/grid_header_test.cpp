@@ -158,6 +158,9 @@ TEST(GridHeader, ArcFloatGridBesideItsHeader)
     dir.write("f.hdr", "ncols 2\nnrows 2\nxllcorner 350\nyllcorner -5\ncellsize 2.5\nnodata_value -9999\n"
                        "byteorder LSBFIRST\n");
     dir.write("f.flt", le_float({-0.25f, 12.5f, -9999.0f, 3.0f}));
+    dir.write("F2.HDR", "ncols 2\nnrows 2\nxllcorner 350\nyllcorner -5\ncellsize 2.5\nnodata_value -9999\n");
+    dir.write("F2.FLT", le_float({1.0f, 2.0f, 3.0f, 4.0f}));
+    EXPECT_EQ(read_ok(dir, "F2.FLT").hdrPathName, dir.file("F2.HDR"));
     GridToolState st = read_ok(dir, "f.flt");
     const TheaderGRID& h = st.currentGridHeader;
     EXPECT_EQ(st.gridDataFormat, dfARCBINARYGRID);
