@@ -139,20 +139,39 @@ void note_value(HeaderScratch& w, double v)
     if (v > w.maximum) w.maximum = v;
 }
 
+bool is_space(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// One row of blank-separated numbers, read in a single pass over the line
+// (rows of large grids run to tens of thousands of values).
+void scan_row(const std::string& line, int count, HeaderScratch& w)
+{
+    const std::string_view text(line);
+    std::size_t pos = 0;
+    for (int col = 0; col < count; ++col) {
+        while (pos < text.size() && is_space(text[pos])) ++pos;
+        std::size_t end = text.find(' ', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view field = text.substr(pos, end - pos);
+        while (!field.empty() && is_space(field.back())) field.remove_suffix(1);
+        float v = 0;
+        if (!parse_float(field, v)) throw MyException("parse_str_of_singles Error, Non-numeric Found");
+        note_value(w, v);
+        pos = end < text.size() ? end + 1 : end;
+    }
+}
+
 void scan_ascii(HeaderScratch& w, const std::string& path)
 {
     LineReader in;
     if (!in.open(path)) throw MyException("Unable to open grid file: " + path);
     std::string line;
-    std::vector<float> values(static_cast<std::size_t>(w.h.Numcols));
     for (int i = 0; i < w.keywordLines; ++i)
         if (!in.next(line)) throw MyException("Grid file ends inside its header: " + path);
     for (int row = 0; row < w.h.Numrows; ++row) {
         if (!in.next(line))
             throw MyException("Grid file ends after " + std::to_string(row) + " of " +
                               std::to_string(w.h.Numrows) + " rows: " + path);
-        parse_str_of_singles(line, values, " ");
-        for (float v : values) note_value(w, v);
+        scan_row(line, w.h.Numcols, w);
     }
     if (in.failed()) throw MyException("Read error in grid file: " + path);
 }
