@@ -1,0 +1,149 @@
+#include "mapwindow/b00_coast.h"
+
+#include "foundation/binio.h"
+#include "foundation/numtext.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace marvik {
+
+namespace {
+
+constexpr std::int32_t full360 = 360000000;
+constexpr std::int32_t half360 = 180000000;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const
+    {
+        if (f) std::fclose(f);
+    }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+void read_at(std::FILE* f, std::uint64_t offset, unsigned char* buf, std::size_t n, const std::string& path)
+{
+    if (std::fseek(f, static_cast<long>(offset), SEEK_SET) != 0 || std::fread(buf, 1, n, f) != n)
+        throw MyException("Read error in coastline file " + path);
+}
+
+enum class Pen { start, outside, drawnOut, inside };
+
+// Walks the used points of one segment. Every segment starts with the pen up:
+// its first point never joins the last point of the segment before.
+class SegmentWalker {
+public:
+    SegmentWalker(const Tlimits& view, int divisor, bool shiftWest, CoastPainter& painter)
+        : view_(view), divisor_(divisor), shiftWest_(shiftWest), painter_(painter)
+    {
+    }
+
+    void point(B00Point p)
+    {
+        if (!b00_code_used(p.code, divisor_)) return;
+        if (view_.zero360 && shiftWest_ && p.lon <= 0) p.lon += full360;
+        const bool outside = p.lat > view_.top || p.lat < view_.bottom || p.lon < view_.left || p.lon > view_.right;
+        if (outside) {
+            if (p.code == 0 || state_ == Pen::outside || state_ == Pen::drawnOut || state_ == Pen::start) {
+                state_ = Pen::outside;
+            } else {
+                painter_.line_to(p.lat, p.lon);
+                state_ = Pen::drawnOut;
+            }
+        } else {
+            if (p.code == 0 || state_ == Pen::start) {
+                painter_.move_to(p.lat, p.lon);
+            } else {
+                if (state_ == Pen::outside) painter_.move_to(prev_.lat, prev_.lon);
+                painter_.line_to(p.lat, p.lon);
+            }
+            state_ = Pen::inside;
+        }
+        prev_ = p;
+    }
+
+private:
+    const Tlimits& view_;
+    int divisor_;
+    bool shiftWest_;
+    CoastPainter& painter_;
+    Pen state_ = Pen::start;
+    B00Point prev_;
+};
+
+}  // namespace
+
+B00Entry decode_b00_entry(const unsigned char* p)
+{
+    B00Entry e;
+    e.first = binio::get_i32(p);
+    e.count = binio::get_i32(p + 4);
+    e.marker = binio::get_i16(p + 8);
+    e.north = binio::get_i32(p + 20);
+    e.west = binio::get_i32(p + 24);
+    e.south = binio::get_i32(p + 30);
+    e.east = binio::get_i32(p + 34);
+    return e;
+}
+
+B00Point decode_b00_point(const unsigned char* p)
+{
+    return B00Point{binio::get_i32(p), binio::get_i32(p + 4), binio::get_i16(p + 8)};
+}
+
+void draw_b00_file(const std::string& path, int divisor, const Tlimits& view, CoastColor color,
+                   CoastPainter& painter)
+{
+    if (divisor <= 0) throw MyException("Invalid coastline resolution divisor " + format_int(divisor));
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) throw MyException("Unable to open coastline file " + path);
+    std::FILE* f = file.get();
+    if (std::fseek(f, 0, SEEK_END) != 0) throw MyException("Read error in coastline file " + path);
+    const long endPos = std::ftell(f);
+    if (endPos < 0) throw MyException("Read error in coastline file " + path);
+    const std::uint64_t size = static_cast<std::uint64_t>(endPos);
+    const std::uint64_t records = size / b00RecordSize;
+    if (size < b00EntrySize) throw MyException("Coastline file is too short: " + path);
+
+    painter.set_pen(CoastPen{color, 1, false});
+    std::vector<unsigned char> block(b00BlockRecords * b00RecordSize);
+    unsigned char raw[b00EntrySize];
+
+    read_at(f, 0, raw, b00EntrySize, path);
+    B00Entry entry = decode_b00_entry(raw);
+    for (std::uint64_t k = 0;;) {
+        // Processing one directory entry.
+        std::int32_t west = entry.west, east = entry.east;
+        bool wanted = entry.south < view.top && view.bottom < entry.north;
+        if (wanted && view.zero360 && west < 0) {
+            west += full360;
+            east += full360;
+        }
+        wanted = wanted && view.left < east && west < view.right;
+        if (wanted && entry.count != 0) {
+            if (entry.first < 1 || entry.count < 0 ||
+                static_cast<std::uint64_t>(entry.first) - 1 + static_cast<std::uint64_t>(entry.count) > records)
+                throw MyException("Coastline file is damaged: segment " + format_int(static_cast<long long>(k) + 1) +
+                                  " runs past the end of " + path);
+            SegmentWalker walker(view, divisor, west >= half360, painter);
+            std::uint64_t next = static_cast<std::uint64_t>(entry.first) - 1;
+            std::uint64_t left = static_cast<std::uint64_t>(entry.count);
+            while (left > 0) {
+                const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, b00BlockRecords));
+                read_at(f, next * b00RecordSize, block.data(), n * b00RecordSize, path);
+                for (std::size_t i = 0; i < n; ++i) walker.point(decode_b00_point(block.data() + i * b00RecordSize));
+                next += n;
+                left -= n;
+            }
+        }
+        // The next entry; a directory that runs into the end of the file ends there.
+        ++k;
+        if ((k + 1) * b00EntrySize > size) break;
+        read_at(f, k * b00EntrySize, raw, b00EntrySize, path);
+        entry = decode_b00_entry(raw);
+        if (entry.marker == -1) break;
+    }
+}
+
+}  // namespace marvik

@@ -1,0 +1,137 @@
+#include "coast_fixtures.h"
+
+#include "foundation/binio.h"
+
+#include <shapefil.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace marvik::test {
+
+namespace {
+std::string pos(std::int32_t lat, std::int32_t lon)
+{
+    return std::to_string(lat) + "," + std::to_string(lon);
+}
+}  // namespace
+
+void RecordingPainter::set_pen(const CoastPen& p)
+{
+    pen = p;
+    ops.push_back("pen " + std::to_string(p.color) + " " + std::to_string(p.width) + (p.invert ? " invert" : " copy"));
+}
+
+void RecordingPainter::move_to(std::int32_t lat, std::int32_t lon)
+{
+    ops.push_back("move " + pos(lat, lon));
+    penLat_ = lat;
+    penLon_ = lon;
+}
+
+void RecordingPainter::line_to(std::int32_t lat, std::int32_t lon)
+{
+    ops.push_back("line " + pos(lat, lon));
+    lines.push_back(pos(penLat_, penLon_) + "-" + pos(lat, lon));
+    penLat_ = lat;
+    penLon_ = lon;
+}
+
+void RecordingPainter::polyline(const std::vector<TlatlonPoint>& points)
+{
+    ops.push_back("polyline " + std::to_string(points.size()));
+    polylines.push_back(points);
+}
+
+void RecordingPainter::hatch_polygon(const std::vector<TlatlonPoint>& points)
+{
+    ops.push_back("hatch " + std::to_string(points.size()));
+    hatches.push_back(points);
+}
+
+std::string b00_bytes(const std::vector<B00FixtureSegment>& segments, bool endMarker)
+{
+    const std::size_t entries = segments.size() + (endMarker ? 1 : 0);
+    std::size_t totalPoints = 0;
+    for (const auto& s : segments) totalPoints += s.points.size();
+    std::string out(entries * 40 + totalPoints * 10, '\0');
+    auto* p = reinterpret_cast<unsigned char*>(out.data());
+    std::int32_t nextRecord = static_cast<std::int32_t>(entries * 4) + 1;
+    for (std::size_t k = 0; k < segments.size(); ++k) {
+        const auto& s = segments[k];
+        unsigned char* e = p + 40 * k;
+        binio::put_i32(e, nextRecord);
+        binio::put_i32(e + 4, static_cast<std::int32_t>(s.points.size()));
+        binio::put_i16(e + 8, 0);
+        binio::put_i32(e + 20, s.north);
+        binio::put_i32(e + 24, s.west);
+        binio::put_i32(e + 30, s.south);
+        binio::put_i32(e + 34, s.east);
+        for (std::size_t i = 0; i < s.points.size(); ++i) {
+            unsigned char* r = p + (static_cast<std::size_t>(nextRecord) - 1 + i) * 10;
+            binio::put_i32(r, s.points[i][0]);
+            binio::put_i32(r + 4, s.points[i][1]);
+            binio::put_i16(r + 8, static_cast<std::int16_t>(s.points[i][2]));
+        }
+        nextRecord += static_cast<std::int32_t>(s.points.size());
+    }
+    if (endMarker) binio::put_i16(p + 40 * segments.size() + 8, -1);
+    return out;
+}
+
+B00FixtureSegment b00_segment(const std::vector<std::array<std::int32_t, 3>>& points)
+{
+    B00FixtureSegment s;
+    s.points = points;
+    s.north = s.south = points.front()[0];
+    s.west = s.east = points.front()[1];
+    for (const auto& pt : points) {
+        s.north = std::max(s.north, pt[0]);
+        s.south = std::min(s.south, pt[0]);
+        s.west = std::min(s.west, pt[1]);
+        s.east = std::max(s.east, pt[1]);
+    }
+    return s;
+}
+
+void write_shapefile(const std::string& pathNoExt, int shpType, const ShapeFixture& fixture)
+{
+    SHPHandle shp = SHPCreate(pathNoExt.c_str(), shpType);
+    DBFHandle dbf = DBFCreate(pathNoExt.c_str());
+    if (!shp || !dbf) throw std::runtime_error("cannot create shapefile " + pathNoExt);
+    DBFAddField(dbf, "ID", FTInteger, 6, 0);
+    DBFAddField(dbf, "NAME", FTString, 12, 0);
+    for (std::size_t i = 0; i < fixture.shapes.size(); ++i) {
+        std::vector<double> x, y;
+        std::vector<int> starts;
+        for (const auto& part : fixture.shapes[i]) {
+            starts.push_back(static_cast<int>(x.size()));
+            for (const auto& [lon, lat] : part) {
+                x.push_back(lon);
+                y.push_back(lat);
+            }
+        }
+        SHPObject* obj = SHPCreateObject(shpType, -1, static_cast<int>(starts.size()), starts.data(), nullptr,
+                                         static_cast<int>(x.size()), x.data(), y.data(), nullptr, nullptr);
+        const int id = SHPWriteObject(shp, -1, obj);
+        SHPDestroyObject(obj);
+        DBFWriteIntegerAttribute(dbf, id, 0, i < fixture.ids.size() ? fixture.ids[i] : static_cast<int>(i));
+        DBFWriteStringAttribute(dbf, id, 1, i < fixture.names.size() ? fixture.names[i].c_str() : "");
+    }
+    SHPClose(shp);
+    DBFClose(dbf);
+}
+
+Tlimits view_box(double top, double bottom, double left, double right, bool zero360)
+{
+    Tlimits v;
+    v.style = lsZOOMED;
+    v.top = mdeg(top);
+    v.bottom = mdeg(bottom);
+    v.left = mdeg(left);
+    v.right = mdeg(right);
+    v.zero360 = zero360;
+    return v;
+}
+
+}  // namespace marvik::test
