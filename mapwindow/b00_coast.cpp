@@ -28,8 +28,6 @@ void read_at(std::FILE* f, std::uint64_t offset, unsigned char* buf, std::size_t
         throw MyException("Read error in coastline file " + path);
 }
 
-enum class Pen { start, outside, drawnOut, inside };
-
 // Walks the used points of one segment. Every segment starts with the pen up:
 // its first point never joins the last point of the segment before.
 class SegmentWalker {
@@ -45,20 +43,20 @@ public:
         if (view_.zero360 && shiftWest_ && p.lon <= 0) p.lon += full360;
         const bool outside = p.lat > view_.top || p.lat < view_.bottom || p.lon < view_.left || p.lon > view_.right;
         if (outside) {
-            if (p.code == 0 || state_ == Pen::outside || state_ == Pen::drawnOut || state_ == Pen::start) {
-                state_ = Pen::outside;
+            if (p.code == 0 || state_ == PenState::outside || state_ == PenState::drawnOut || state_ == PenState::start) {
+                state_ = PenState::outside;
             } else {
                 painter_.line_to(p.lat, p.lon);
-                state_ = Pen::drawnOut;
+                state_ = PenState::drawnOut;
             }
         } else {
-            if (p.code == 0 || state_ == Pen::start) {
+            if (p.code == 0 || state_ == PenState::start) {
                 painter_.move_to(p.lat, p.lon);
             } else {
-                if (state_ == Pen::outside) painter_.move_to(prev_.lat, prev_.lon);
+                if (state_ == PenState::outside) painter_.move_to(prev_.lat, prev_.lon);
                 painter_.line_to(p.lat, p.lon);
             }
-            state_ = Pen::inside;
+            state_ = PenState::inside;
         }
         prev_ = p;
     }
@@ -68,7 +66,7 @@ private:
     int divisor_;
     bool shiftWest_;
     CoastPainter& painter_;
-    Pen state_ = Pen::start;
+    PenState state_ = PenState::start;
     B00Point prev_;
 };
 
@@ -92,7 +90,7 @@ B00Point decode_b00_point(const unsigned char* p)
     return B00Point{binio::get_i32(p), binio::get_i32(p + 4), binio::get_i16(p + 8)};
 }
 
-void draw_b00_file(const std::string& path, int divisor, const Tlimits& view, CoastColor color,
+void draw_b00_file(const std::string& path, int divisor, const Tlimits& view, Colour color,
                    CoastPainter& painter)
 {
     if (divisor <= 0) throw MyException("Invalid coastline resolution divisor " + format_int(divisor));

@@ -44,7 +44,7 @@ inline bool b00_code_used(std::int16_t code, int divisor)
 // directory box without reading their points. Raises MyException when the
 // file cannot be opened or is damaged (too short, a segment running past
 // its end); what was drawn before stays drawn.
-void draw_b00_file(const std::string& path, int divisor, const Tlimits& view, CoastColor color,
+void draw_b00_file(const std::string& path, int divisor, const Tlimits& view, Colour color,
                    CoastPainter& painter);
 
 }  // namespace marvik

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/records.h"
+#include "mapwindow/canvas.h"
 
 #include <cstdint>
 #include <string>
@@ -12,21 +13,19 @@
 
 namespace marvik {
 
-// Colours are packed as red + 256 x green + 65536 x blue.
-using CoastColor = std::uint32_t;
-constexpr CoastColor coast_rgb(int r, int g, int b)
-{
-    return static_cast<CoastColor>(r) | (static_cast<CoastColor>(g) << 8) | (static_cast<CoastColor>(b) << 16);
-}
-
 // A solid pen: width, colour, and copy or inverting mode (inverting marks are
 // erased by drawing them again).
 struct CoastPen {
-    CoastColor color = 0;
+    Colour color = clBlack;
     int width = 1;
     bool invert = false;
     bool operator==(const CoastPen&) const = default;
 };
+
+// Where the walk of a line stands: at a line's start (pen up), at a point in
+// the view, at a point outside it with nothing drawn to it, or at a point
+// outside that a line was drawn to.
+enum class PenState { start, inside, outside, drawnOut };
 
 class CoastPainter {
 public:

@@ -15,7 +15,7 @@ std::vector<std::string> draw(const std::string& bytes, int divisor, const Tlimi
     TempDir dir;
     const std::string path = dir.write("coast.b00", bytes);
     RecordingPainter painter;
-    draw_b00_file(path, divisor, view, coast_rgb(128, 128, 128), painter);
+    draw_b00_file(path, divisor, view, rgb_colour(128, 128, 128), painter);
     return painter.ops;
 }
 
