@@ -1,6 +1,8 @@
 #include "mapwindow/coast_layers.h"
 
 #include "coast_fixtures.h"
+#include "foundation/settings.h"
+#include "foundation/system.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
@@ -212,6 +214,52 @@ TEST(CoastLayers, HatchingTwiceLeavesThePictureAsItWas)
     if (const char* d = std::getenv("MARVIK_SAVE_PICTURES")) picture.save(QString::fromStdString(std::string(d) + "/hatched.png"));
     hilite_imported_polyshape(layers.bounds, 0, state.mapLimits, painter);
     EXPECT_EQ(picture, before);
+}
+
+}  // namespace
+}  // namespace marvik::test
+
+namespace marvik::test {
+namespace {
+
+TEST(CoastFolders, DefaultsBesideTheProgramsAndKeysFromTheSettingsFile)
+{
+    reset_suite_settings();
+    CoastLayers plain;
+    load_coast_folders(plain);
+    EXPECT_EQ(plain.gshhs.gshhsFolder, get_program_dir() + "GSHHS_shp/");
+    EXPECT_EQ(plain.gshhs.wdb2Folder, get_program_dir() + "WDBII_shp/");
+
+    TempDir dir;
+    SuiteSettings& s = suite_settings();
+    s.suiteIni = std::make_unique<IniFile>();
+    s.suiteIni->load(dir.file("marvik-ng.ini"));
+    s.suiteIni->write_string("Path", "COASTGSHHS", "/data/gshhg/GSHHS_shp");
+    s.appDataFolder = "/var/marvik/";
+    CoastLayers configured;
+    load_coast_folders(configured);
+    EXPECT_EQ(configured.gshhs.gshhsFolder, "/data/gshhg/GSHHS_shp/");
+    EXPECT_EQ(configured.suite.coastFolder, "/var/marvik/");
+
+    // A folder found by asking is written to the file at once.
+    configured.hooks.writePath("COASTWDB2", "/data/gshhg/WDBII_shp/");
+    IniFile onDisk;
+    onDisk.load(dir.file("marvik-ng.ini"));
+    EXPECT_EQ(onDisk.read_string("Path", "COASTWDB2", ""), "/data/gshhg/WDBII_shp/");
+    EXPECT_EQ(configured.hooks.readPath("COASTGSHHS"), "/data/gshhg/GSHHS_shp");
+    reset_suite_settings();
+}
+
+TEST(CoastFolders, ShippedCrudeSetLiesBesideThePrograms)
+{
+    RecordingPrompts prompts;
+    GshhsChoice c;
+    c.gshhsFolder = std::string(MARVIK_BIN_DIR) + "/GSHHS_shp/";
+    c.wdb2Folder = std::string(MARVIK_BIN_DIR) + "/WDBII_shp/";
+    CoastFolderHooks hooks = CoastFolderHooks::defaults();
+    ASSERT_TRUE(get_default_gshhs_coast(c, hooks));
+    EXPECT_EQ(c.gshhsLayerFlags[gfWdb2State], wdb2Found);
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 }  // namespace
