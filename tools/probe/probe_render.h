@@ -1,0 +1,30 @@
+// Layers that `marvik-probe render` can draw between the frame setup and the
+// finish. A layer registers its option (for instance "--b00 FILE"); render
+// runs the layers in the order their options appear on the command line.
+#pragma once
+
+#include "mapwindow/canvas.h"
+#include "mapwindow/map_state.h"
+#include "probe.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace marvik::probe {
+
+struct RenderLayer {
+    std::string option;  // "--b00"
+    int argCount = 0;    // values that follow the option
+    std::string usage;   // "[--b00 FILE]"
+    // Draws into the map bitmap of the pass with the projection set up.
+    std::function<void(const Args& values, MapState& state, Canvas& bitmap)> draw;
+};
+
+std::vector<RenderLayer>& render_layers();
+
+struct RegisterRenderLayer {
+    explicit RegisterRenderLayer(RenderLayer layer) { render_layers().push_back(std::move(layer)); }
+};
+
+}  // namespace marvik::probe
