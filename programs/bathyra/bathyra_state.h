@@ -93,6 +93,17 @@ struct BathyraState {
     bool markersShown = false;
     std::uint8_t polyState = 0;
     std::int32_t polyCount = 0;
+    // Every closed polygon in one flat array: element 0 the start of the
+    // polygon under construction, element 1 the last used element (1 when
+    // empty), then per polygon its vertex count n and n pairs latitude,
+    // longitude in micro-degrees (the first vertex not repeated).
+    std::vector<std::int32_t> polyStore = [] {
+        std::vector<std::int32_t> v(1111, 0);
+        v[1] = 1;
+        return v;
+    }();
+    // The main data's grid header, for grids.
+    TheaderGRID dataGrid;
     Layout layout;
     std::int32_t qualCodeColumn = 0, qualCodeColumn88 = 0;
 

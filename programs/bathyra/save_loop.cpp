@@ -1,0 +1,113 @@
+#include "foundation/geometry.h"
+#include "foundation/numtext.h"
+#include "foundation/strings.h"
+#include "programs/bathyra/save_writers.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace marvik::bathyra {
+
+ChangeLog::~ChangeLog() { close(); }
+
+bool ChangeLog::open(const std::string& path, std::string& why)
+{
+    close();
+    path_ = path;
+    file_ = std::fopen(path.c_str(), "ab");
+    if (!file_) why = "Cannot open the change log " + path + ": " + std::strerror(errno);
+    return file_ != nullptr;
+}
+
+void ChangeLog::line(const std::string& text)
+{
+    if (!file_) return;
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fwrite("\r\n", 1, 2, file_) != 2)
+        throw MyException("Write error on " + path_ + ": " + std::strerror(errno ? errno : EIO));
+}
+
+bool ChangeLog::close()
+{
+    if (!file_) return true;
+    bool ok = std::fflush(file_) == 0;
+    ok = ::fsync(::fileno(file_)) == 0 && ok;
+    ok = std::fclose(file_) == 0 && ok;
+    file_ = nullptr;
+    return ok;
+}
+
+bool SaveJob::no_value(const TplottedRecord& e, bool family) const
+{
+    if (e.depth == st.noValue || e.depth == noDataInteger) return true;
+    return family && e.type_ccode >= 9000 && e.type_ccode <= 9999;
+}
+
+std::string log_num(double v, int digits, int decimals) { return format_fixed_sig(v, digits, decimals); }
+
+std::string quality_label(int code, bool old)
+{
+    switch (code) {
+    case 1: return "1-Good";
+    case 2: return "2-Fair";
+    case 3: return "3-Poor";
+    case 4: return "4-Bad";
+    case 5: return "5-Suspected, by Contributor";
+    case 6: return "6-Suspected, by Data Center";
+    case 9: return "NIL-Unspecified";
+    default: return old ? "Illegal Nav Code" : std::to_string(code);
+    }
+}
+
+std::string degrees_text(double deg, int width, bool keepPointZero)
+{
+    return tidy_number_str(format_fixed(deg, width, 6), true, !keepPointZero);
+}
+
+void run_record_loop(SaveJob& job, RecordFormat& format)
+{
+    std::size_t ai = 0, ei = 0;
+    std::int32_t out = 1;
+    auto write_added = [&](std::int32_t idx) {
+        format.write_added(job.newRec(idx), out);
+        job.written.push_back(idx);
+        ++out;
+        ++job.n.recordsCreated;
+    };
+    job.in = 0;
+    while (true) {
+        const std::int32_t in = job.in + 1;
+        job.in = in;
+        while (ai < job.added.size() && job.newRec(job.added[ai]).numread <= in) write_added(job.added[ai++]);
+        if (!format.read_next()) break;
+        bool deleted = false;
+        while (ei < job.edits.size() && job.edit(job.edits[ei]).numread < in) ++ei;
+        while (ei < job.edits.size() && job.edit(job.edits[ei]).numread == in) {
+            const TplottedRecord& e = job.edit(job.edits[ei++]);
+            if (format.apply_edit(e, out)) {
+                deleted = true;
+                ++job.n.recordsDeleted;
+            } else {
+                ++job.n.valuesEdited;
+            }
+        }
+        std::int32_t lat = 0, lon = 0;
+        if (!job.deletePolygons.empty() && format.position(lat, lon)) {
+            for (const auto& poly : job.deletePolygons) {
+                if (point_in_polygon(lat, lon, poly, false)) {
+                    format.log_polygon_delete();
+                    ++job.n.recordsDeleted;
+                    deleted = true;
+                    break;
+                }
+            }
+        }
+        if (!deleted) format.write_current(out++);
+    }
+    // Records added past the end follow in the order of their numbers.
+    while (ai < job.added.size()) write_added(job.added[ai++]);
+    job.in -= 1;
+    job.n.recordsOutput = out - 1;
+}
+
+}  // namespace marvik::bathyra

@@ -1,0 +1,420 @@
+// Corrected-record writers of the point formats: binary and ASCII HYD93 and
+// the three XYZ variants.
+#include "foundation/binio.h"
+#include "foundation/numtext.h"
+#include "foundation/strings.h"
+#include "foundation/textio.h"
+#include "formats/fields.h"
+#include "formats/hyd93.h"
+#include "formats/xyz.h"
+#include "programs/bathyra/save_writers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace marvik::bathyra {
+
+namespace {
+
+// Fixed-size binary records of the input, read one at a time.
+class BinaryInput {
+public:
+    BinaryInput(const std::string& path, std::size_t size) : path_(path), size_(size), buf_(size)
+    {
+        f_ = std::fopen(path.c_str(), "rb");
+        if (!f_) throw MyException("Cannot open file " + path);
+        std::setvbuf(f_, nullptr, _IOFBF, 1 << 16);
+    }
+    ~BinaryInput() { std::fclose(f_); }
+    // The next record; false at the end. A partial record fails.
+    bool next()
+    {
+        std::size_t got = std::fread(buf_.data(), 1, size_, f_);
+        if (got == size_) return true;
+        if (std::ferror(f_)) throw MyException("Read error in " + path_);
+        if (got != 0)
+            throw MyException("Incomplete last record (" + std::to_string(got) + " bytes) in " + path_);
+        return false;
+    }
+    const unsigned char* data() const { return buf_.data(); }
+
+private:
+    std::string path_;
+    std::size_t size_;
+    std::vector<unsigned char> buf_;
+    std::FILE* f_ = nullptr;
+};
+
+// Lines of the input, numbered as the opening read numbers them.
+class TextInput {
+public:
+    explicit TextInput(const std::string& path) : path_(path)
+    {
+        if (!lines_.open(path)) throw MyException("Cannot open file " + path);
+    }
+    bool next(std::string& line)
+    {
+        if (lines_.next(line)) return true;
+        if (lines_.failed()) throw MyException("Read error in " + path_);
+        return false;
+    }
+
+private:
+    std::string path_;
+    LineReader lines_;
+};
+
+std::int32_t wrap_counted(std::int32_t lon, SaveJob& job)
+{
+    std::int32_t w = hyd93::wrap_lon(lon);
+    if (w != lon) ++job.n.lonsFixed;
+    return w;
+}
+
+// A plotted value back to the file's units, rounded; raises when it does not fit.
+std::int32_t file_value(std::int32_t depth, std::int32_t valueScale)
+{
+    std::int32_t v = 0;
+    if (!round_half_even(static_cast<double>(depth) / valueScale, v))
+        throw MyException("Value out of range: " + std::to_string(depth));
+    return v;
+}
+
+// ---------------------------------------------------------------- HYD93
+
+std::string hyd_fields(const hyd93::Record& r, bool ascii, const std::string& typeText, const std::string& codeText)
+{
+    std::string s;
+    if (ascii) s = trim_right(r.survid) + " ";
+    s += log_num(r.lat / 1e6, 8, 6) + " " + log_num(r.lon / 1e6, 9, 6) + " " + log_num(r.depth / 10.0, 6, 1) + " ";
+    if (ascii) return s + typeText + " " + codeText;
+    return s + std::to_string(r.type_ccode / 1000) + " " + std::to_string(r.type_ccode % 1000);
+}
+
+class Hyd93Format : public RecordFormat {
+public:
+    Hyd93Format(SaveJob& job, bool ascii) : job_(job), ascii_(ascii)
+    {
+        if (ascii) text_ = std::make_unique<TextInput>(job.inputName);
+        else bin_ = std::make_unique<BinaryInput>(job.inputName, hyd93::binaryLength);
+    }
+
+    bool read_next() override
+    {
+        if (!ascii_) {
+            if (!bin_->next()) return false;
+            TrecordB93 b = binio::decode_b93(bin_->data());
+            rec_ = hyd93::Record{"", b.lat, wrap_counted(b.lon, job_), b.depth, b.type_ccode};
+            return true;
+        }
+        if (!text_->next(line_)) return false;
+        if (line_.size() != hyd93::asciiLength)
+            throw MyException("HYD93 record is " + std::to_string(line_.size()) + " characters long, not 37");
+        std::string err;
+        if (!hyd93::decode_ascii(line_, rec_, err)) throw MyException(err);
+        std::int32_t raw = 0;
+        fields::int_at(line_, 18, 10, raw);
+        rec_.lon = wrap_counted(raw, job_);
+        if (rec_.lon != raw) line_.replace(17, 10, format_int(rec_.lon, 10, 7));
+        rec_.survid.assign(line_, 0, 8);
+        return true;
+    }
+
+    void write_added(const TplottedRecord& e, std::int32_t out) override
+    {
+        hyd93::Record r = from_entry(e, e.type_ccode);
+        job_.log.spacer();
+        job_.log.line(std::string(ascii_ ? "  Added New (output) HYD93 Rec# " : "  Added New (output) Binary Hyd93 Rec# ") +
+                      std::to_string(out) + ": " + fields_of(r));
+        put(r);
+    }
+
+    bool apply_edit(const TplottedRecord& e, std::int32_t out) override
+    {
+        const std::string old = fields_of(rec_);
+        if (e.type_ccode >= 10000) {
+            job_.log.line("  Deleted (input) Rec# " + std::to_string(job_.in) + ": " + old);
+            return true;
+        }
+        std::string oldId = trim_right(rec_.survid);
+        hyd93::Record r = from_entry(e, e.type_ccode);
+        if (ascii_) {
+            r.survid = e.survid;
+            put_line_fields(r);
+        }
+        rec_ = r;
+        std::string nw = fields_of(rec_);
+        if (ascii_) {
+            // Both lines carry the record's previous identifier.
+            nw = oldId + nw.substr(nw.find(' '));
+        }
+        job_.log.line("  Corrected (output) Rec# " + std::to_string(out) + " OLD: " + old);
+        job_.log.line(std::string(31, ' ') + "NEW: " + nw);
+        return false;
+    }
+
+    bool position(std::int32_t& lat, std::int32_t& lon) override
+    {
+        lat = rec_.lat;
+        lon = rec_.lon;
+        return true;
+    }
+
+    void log_polygon_delete() override
+    {
+        job_.log.spacer();
+        job_.log.line("  Polygon Delete (input) Rec# " + std::to_string(job_.in) + ": " + fields_of(rec_));
+    }
+
+    void write_current(std::int32_t out) override
+    {
+        if (job_.carter && rec_.depth != hyd93::noDepth) {
+            std::int32_t corr = 0;
+            std::string note;
+            if (job_.carter->carter_correct_depth(rec_.depth, corr, note, rec_.lat / 1e6, rec_.lon / 1e6)) {
+                rec_.depth = corr;
+                if (ascii_) line_.replace(27, 6, format_int(corr, 6, 1));
+                ++job_.n.carterCorrected;
+            } else {
+                job_.log.line(note + ". No Correction Applied." + " (out) rec#" + std::to_string(out));
+                ++job_.n.carterFailures;
+            }
+        }
+        if (ascii_) {
+            if (format_int(rec_.depth, 6, 1).size() != 6) throw MyException("Depth does not fit its columns");
+            job_.out.write(line_);
+            job_.out.write("\r\n", 2);
+        } else {
+            put(rec_);
+        }
+    }
+
+private:
+    hyd93::Record from_entry(const TplottedRecord& e, std::int32_t tc)
+    {
+        hyd93::Record r;
+        r.survid = e.survid;
+        r.lat = e.lat;
+        r.lon = e.lon;
+        r.depth = job_.no_value(e, false) ? hyd93::noDepth : file_value(e.depth, job_.st.valueScale);
+        r.type_ccode = tc;
+        return r;
+    }
+
+    // The ASCII record's columns from `r`; the edited record keeps its own
+    // type and code texts unless the entry gives new ones.
+    void put_line_fields(const hyd93::Record& r)
+    {
+        std::string line, err;
+        if (!hyd93::encode_ascii(r, line, err)) throw MyException(err);
+        line_ = line;
+    }
+
+    std::string fields_of(const hyd93::Record& r) const
+    {
+        if (!ascii_) return hyd_fields(r, false, "", "");
+        return hyd_fields(r, true, std::to_string(r.type_ccode / 1000), format_int(r.type_ccode % 1000, 3, 3));
+    }
+
+    void put(const hyd93::Record& r)
+    {
+        if (ascii_) {
+            std::string line, err;
+            if (!hyd93::encode_ascii(r, line, err)) throw MyException(err);
+            job_.out.write(line);
+            job_.out.write("\r\n", 2);
+            return;
+        }
+        if (r.type_ccode < -32768 || r.type_ccode > 32767) throw MyException("Type/carto code out of range");
+        unsigned char buf[hyd93::binaryLength];
+        hyd93::encode_binary(r, buf);
+        job_.out.write(buf, sizeof buf);
+    }
+
+    SaveJob& job_;
+    bool ascii_;
+    std::unique_ptr<TextInput> text_;
+    std::unique_ptr<BinaryInput> bin_;
+    std::string line_;
+    hyd93::Record rec_;
+};
+
+// ---------------------------------------------------------------- XYZ
+
+class XyzFormat : public RecordFormat {
+public:
+    explicit XyzFormat(SaveJob& job) : job_(job), kind_(job.st.dataFormat)
+    {
+        if (kind_ == dfXYA) text_ = std::make_unique<TextInput>(job.inputName);
+        else bin_ = std::make_unique<BinaryInput>(job.inputName, kind_ == dfXYD ? xyz::binary8Length : xyz::binary4Length);
+        newPrefix_ = std::string(kind_ == dfXYA ? 31 : 22, ' ') + "NEW: ";
+    }
+
+    bool read_next() override
+    {
+        valid_ = true;
+        if (kind_ == dfXYA) {
+            std::string line;
+            if (!text_->next(line)) return false;
+            if (!firstSeen_) {
+                firstSeen_ = true;
+                delim_ = xyz::sniff_delimiter(line);
+                delimOut_ = delim_ == xyz::Delimiter::Comma ? "," : delim_ == xyz::Delimiter::Tab ? "\t" : " ";
+            }
+            if (!xyz::decode_ascii(line, delim_, p_)) {
+                if (delim_ != xyz::Delimiter::Comma) throw MyException("Line does not start with three numbers: " + line);
+                // A comma line with a part that is not a number goes out as
+                // it came in: rewriting it would turn the part into a zero.
+                valid_ = false;
+                raw_ = line;
+                return true;
+            }
+        } else {
+            if (!bin_->next()) return false;
+            p_ = kind_ == dfXYD ? xyz::decode_binary8(bin_->data()) : xyz::decode_binary4(bin_->data());
+        }
+        if (p_.x < -180.0) {
+            p_.x += 360.0;
+            ++job_.n.lonsFixed;
+        } else if (p_.x > 180.0) {
+            p_.x -= 360.0;
+            ++job_.n.lonsFixed;
+        }
+        return true;
+    }
+
+    void write_added(const TplottedRecord& e, std::int32_t out) override
+    {
+        xyz::Point p = from_entry(e, p_);
+        job_.log.spacer();
+        job_.log.line("  Added New (output) Rec# " + std::to_string(out) + ": " + fields_of(p, false));
+        put(p);
+    }
+
+    bool apply_edit(const TplottedRecord& e, std::int32_t out) override
+    {
+        const std::string old = valid_ ? fields_of(p_, true) : raw_;
+        if (e.type_ccode >= 10000) {
+            job_.log.line("  Deleted (input) Rec# " + std::to_string(job_.in) + ": " + old);
+            return true;
+        }
+        p_ = from_entry(e, p_);
+        valid_ = true;
+        job_.log.line("  Corrected (output) Rec# " + std::to_string(out) + " OLD: " + old);
+        job_.log.line(newPrefix_ + fields_of(p_, false));
+        return false;
+    }
+
+    bool position(std::int32_t& lat, std::int32_t& lon) override
+    {
+        return valid_ && round_half_even(p_.y * 1e6, lat) && round_half_even(p_.x * 1e6, lon);
+    }
+
+    void log_polygon_delete() override
+    {
+        if (kind_ == dfXYA) job_.log.spacer();
+        std::string f = kind_ == dfXYS ? log_num(p_.y, 8, 6) + " " + log_num(p_.x, 9, 6) + " " + log_num(p_.z, 9, 2)
+                                       : fields_of(p_, false);
+        job_.log.line("  Polygon Delete (input) Rec# " + std::to_string(job_.in) + ": " + f);
+    }
+
+    void write_current(std::int32_t out) override
+    {
+        if (!valid_) {
+            job_.out.write(raw_);
+            job_.out.write("\r\n", 2);
+            return;
+        }
+        if (job_.carter) {
+            const bool negative = job_.st.dataDepthSign == 2;
+            std::int32_t d = 0, corr = 0;
+            if (!round_half_even(p_.z * 10.0, d)) throw MyException("Depth out of range: " + format_general(p_.z));
+            if (negative) d = -d;
+            std::string note;
+            if (job_.carter->carter_correct_depth(d, corr, note, p_.y, p_.x)) {
+                p_.z = (negative ? -corr : corr) / 10.0;
+                ++job_.n.carterCorrected;
+            } else {
+                job_.log.line(note + ". No Correction Applied." + " (out) rec#" + std::to_string(out));
+                ++job_.n.carterFailures;
+            }
+        }
+        put(p_);
+    }
+
+private:
+    xyz::Point from_entry(const TplottedRecord& e, const xyz::Point& old) const
+    {
+        xyz::Point p;
+        if (kind_ == dfXYS) {
+            p.x = static_cast<float>(static_cast<float>(e.lon) / 1e6f);
+            p.y = static_cast<float>(static_cast<float>(e.lat) / 1e6f);
+        } else {
+            p.x = e.lon / 1e6;
+            p.y = e.lat / 1e6;
+        }
+        // XYZ has no no-value form: an entry without a value keeps the Z it had.
+        p.z = job_.no_value(e, false) ? old.z : static_cast<double>(e.depth) / job_.st.valueScale;
+        return p;
+    }
+
+    std::string fields_of(const xyz::Point& p, bool old) const
+    {
+        if (kind_ == dfXYS) return log_num(p.y, 6, 4) + " " + log_num(p.x, 7, 4) + " " + log_num(p.z, 9, 2);
+        std::string z = kind_ == dfXYD && old ? log_num(p.z, 6, 1) : log_num(p.z, old ? 8 : 9, 2);
+        return log_num(p.y, 8, 6) + " " + log_num(p.x, 9, 6) + " " + z;
+    }
+
+    void put(const xyz::Point& p)
+    {
+        if (kind_ == dfXYA) {
+            std::string s = format_fixed_sig(p.x, 9, 6) + delimOut_ + format_fixed_sig(p.y, 8, 6) + delimOut_ +
+                            format_fixed_sig(p.z, 9, 2) + "\r\n";
+            job_.out.write(s);
+            return;
+        }
+        unsigned char buf[xyz::binary8Length];
+        if (kind_ == dfXYD) {
+            xyz::encode_binary8(p, buf);
+            job_.out.write(buf, xyz::binary8Length);
+        } else {
+            xyz::encode_binary4(p, buf);
+            job_.out.write(buf, xyz::binary4Length);
+        }
+    }
+
+    SaveJob& job_;
+    TdataFormat kind_;
+    std::unique_ptr<TextInput> text_;
+    std::unique_ptr<BinaryInput> bin_;
+    std::string newPrefix_;
+    bool firstSeen_ = false;
+    xyz::Delimiter delim_ = xyz::Delimiter::Blank;
+    std::string delimOut_ = " ";
+    xyz::Point p_;
+    bool valid_ = true;
+    std::string raw_;
+};
+
+}  // namespace
+
+void write_hyd93_binary(SaveJob& job)
+{
+    Hyd93Format f(job, false);
+    run_record_loop(job, f);
+}
+
+void write_hyd93_ascii(SaveJob& job)
+{
+    Hyd93Format f(job, true);
+    run_record_loop(job, f);
+}
+
+void write_xyz(SaveJob& job)
+{
+    XyzFormat f(job);
+    run_record_loop(job, f);
+}
+
+}  // namespace marvik::bathyra
