@@ -29,6 +29,14 @@ bool ask_carter(const std::string& text)
     }
 }
 
+// The path without the file name's extension (the folder kept).
+std::string path_stem(const std::string& path)
+{
+    const std::string name = extract_name(path);
+    const std::size_t dot = name.rfind('.');
+    return path.substr(0, path.size() - name.size()) + (dot == std::string::npos ? name : name.substr(0, dot));
+}
+
 std::string now_text()
 {
     LocalTime t = system_services().local_time();
@@ -170,7 +178,7 @@ void SaveCommand::choose_names()
         }
     } else {
         // The new file's header is its own stem + ".hdr".
-        headerName_ = strip_extension(output_) + ".hdr";
+        headerName_ = path_stem(output_) + ".hdr";
         backupHeader_ = hdr;
         moveHdr_ = is_binary_grid(fmt_) && file_exists(hdr) && !same_file(hdr, headerName_);
         if (moveHdr_ && file_exists(headerName_))
@@ -324,7 +332,7 @@ SaveResult SaveCommand::run()
 {
     fmt_ = st_.dataFormat;
     data_ = st_.dataFileName;
-    base_ = strip_extension(data_);
+    base_ = path_stem(data_);
     ext_ = data_.substr(base_.size());
     // Every question and every refusal comes here, before any file moves.
     try {

@@ -1,0 +1,596 @@
+#include "foundation/binio.h"
+#include "foundation/numtext.h"
+#include "foundation/system.h"
+#include "formats/hyd93.h"
+#include "programs/bathyra/save_changes.h"
+#include "support/recording_prompts.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace marvik::bathyra {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> names_in(const fs::path& dir)
+{
+    std::set<std::string> s;
+    for (const auto& e : fs::directory_iterator(dir)) s.insert(e.path().filename().string());
+    return s;
+}
+
+std::string b93(std::int32_t lat, std::int32_t lon, std::int32_t depth, std::int32_t tc = 711)
+{
+    unsigned char buf[hyd93::binaryLength];
+    hyd93::encode_binary(hyd93::Record{"", lat, lon, depth, tc}, buf);
+    return std::string(reinterpret_cast<char*>(buf), sizeof buf);
+}
+
+std::vector<TrecordB93> read_b93(const std::string& bytes)
+{
+    std::vector<TrecordB93> v;
+    for (std::size_t i = 0; i + 14 <= bytes.size(); i += 14)
+        v.push_back(binio::decode_b93(reinterpret_cast<const unsigned char*>(bytes.data()) + i));
+    return v;
+}
+
+std::string a93(const char* id, int lat, int lon, int depth, int tc = 711)
+{
+    std::string line, err;
+    EXPECT_TRUE(hyd93::encode_ascii(hyd93::Record{id, lat, lon, depth, tc}, line, err)) << err;
+    return line;
+}
+
+// An MGD77 record: no values except position, travel time and depth.
+std::string a77(int lat1e5, int lon1e5, const char* ttime = "999999", const char* depth = "999999", char type = '5')
+{
+    std::string line = std::string(1, type) + "TEST0001+00" "1999" "01" "15" "12" "30000" + fmtv("%+08d", lat1e5) +
+                       fmtv("%+09d", lon1e5) + "1" + ttime + depth + "99" "9" "999999" "999999" "+99999" "9" "+9999"
+                       "+99999" "9999999" "+99999" "+9999" "99999" "999999" "9";
+    EXPECT_EQ(line.size(), 120u);
+    return line;
+}
+
+BathyraState state_for(const std::string& path, TdataFormat f, std::int32_t valueScale)
+{
+    BathyraState s;
+    s.dataFileName = s.inputFileName = path;
+    s.dataFormat = f;
+    s.valueScale = valueScale;
+    s.noValue = -999999;
+    s.dataType = dtTOPO;
+    s.paramChoiceName = "Depth";
+    s.size_arrays();
+    return s;
+}
+
+TplottedRecord entry(std::int32_t numread, std::int32_t lat, std::int32_t lon, std::int32_t depth, std::int16_t tc,
+                     std::string survid = "")
+{
+    TplottedRecord e;
+    e.numread = numread;
+    e.lat = lat;
+    e.lon = lon;
+    e.depth = depth;
+    e.type_ccode = tc;
+    e.survid = std::move(survid);
+    return e;
+}
+
+void add_edit(BathyraState& s, const TplottedRecord& e) { s.editLog[static_cast<std::size_t>(++s.editLogCount)] = e; }
+void add_new(BathyraState& s, const TplottedRecord& e, bool interpolated = false)
+{
+    s.newRecs[static_cast<std::size_t>(++s.newRecCount)] = e;
+    if (interpolated) ++s.interpCount;
+    else ++s.newRecAdded;
+}
+
+// Carter's tables with every place in area 1 (100 m steps, 1 % deeper)
+// except latitudes -11..-10, which point to an area that does not exist.
+void write_carter_tables(const test::TempDir& dir)
+{
+    auto words = [](const std::vector<std::int32_t>& w) {
+        std::string s(w.size() * 4, '\0');
+        for (std::size_t i = 0; i < w.size(); ++i) binio::put_i32(reinterpret_cast<unsigned char*>(s.data()) + 4 * i, w[i]);
+        return s;
+    };
+    std::vector<std::int32_t> ptr, list;
+    for (int r = 1; r <= 180; ++r) {
+        ptr.push_back(181 + static_cast<std::int32_t>(list.size()));
+        list.push_back(-180);
+        list.push_back(r == 101 ? 86 : 1);
+    }
+    ptr.push_back(181 + static_cast<std::int32_t>(list.size()));
+    ptr.insert(ptr.end(), list.begin(), list.end());
+    dir.write("cartarea.bin", words(ptr));
+    std::vector<std::int32_t> dptr, vals;
+    for (int a = 1; a <= 85; ++a) {
+        dptr.push_back(87 + static_cast<std::int32_t>(vals.size()));
+        if (a == 1)
+            for (int i = 1; i <= 100; ++i) vals.push_back(i * 101);
+        else
+            vals.insert(vals.end(), {100, 200});
+    }
+    dptr.push_back(87 + static_cast<std::int32_t>(vals.size()));
+    dptr.insert(dptr.end(), vals.begin(), vals.end());
+    dir.write("cartdata.bin", words(dptr));
+}
+
+}  // namespace
+
+TEST(SaveChanges, Hyd93BinaryInsertsEditsFixesLongitudesAndKeepsTheOriginal)
+{
+    test::TempDir dir;
+    const std::string original = b93(45000000, 190000000, 1000) + b93(45100000, -70000000, 1100) +
+                                 b93(45200000, 190000000, 1200) + b93(45300000, -70200000, 1300);
+    const std::string path = dir.write("d.b93", original);
+    dir.write("d_1.b93", "someone else's file");
+    dir.write("d.hdr", "not a grid header");  // never moved for a point format
+    BathyraState s = state_for(path, dfB93, -10);
+    add_edit(s, entry(2, 45100000, -70000000, -15000, 711));   // 1500 dm
+    add_edit(s, entry(4, 45300000, -70200000, -1300, 10711));  // deleted
+    add_new(s, entry(5, 1, 1, -100, 711));    // at "EOF"
+    add_new(s, entry(9, 2, 2, -200, 711));    // past the end
+    add_new(s, entry(1, 3, 3, -300, 711));    // before the first record
+    add_new(s, entry(5, 4, 4, -400, 711));    // same number: list order
+    add_new(s, entry(7, 5, 5, -500, 711));    // past the end, smaller number first
+    add_new(s, entry(0, 6, 6, -600, 711));    // undone
+    add_new(s, entry(maxInt32, 7, 7, -700, -711), true);  // interpolated: waits for its own save
+
+    test::RecordingPrompts rp;
+    rp.answers = {MsgAnswer::Yes};  // keep the backup
+    ASSERT_EQ(save_file_changes(s), SaveResult::Saved) << rp.last_text();
+
+    EXPECT_EQ(dir.read("d_2.b93"), original);
+    EXPECT_EQ(dir.read("d_1.b93"), "someone else's file");
+    EXPECT_EQ(dir.read("d.hdr"), "not a grid header");
+    auto out = read_b93(dir.read("d.b93"));
+    std::vector<std::int32_t> lats, lons, depths;
+    for (auto& r : out) {
+        lats.push_back(r.lat);
+        lons.push_back(r.lon);
+        depths.push_back(r.depth);
+    }
+    EXPECT_EQ(lats, (std::vector<std::int32_t>{3, 45000000, 45100000, 45200000, 1, 4, 5, 2}));
+    EXPECT_EQ(lons[1], -170000000);
+    EXPECT_EQ(lons[3], -170000000);
+    EXPECT_EQ(depths[2], 1500);
+    EXPECT_EQ(depths[0], 30);
+
+    const std::string log = dir.read("d.log");
+    EXPECT_NE(log.find("  Corrected (output) Rec# 3 OLD: 45.100000 -70.000000 110.0 0 711\r\n" + std::string(31, ' ') +
+                       "NEW: 45.100000 -70.000000 150.0 0 711\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("  Deleted (input) Rec# 4: 45.300000 -70.200000 130.0 0 711"), std::string::npos);
+    EXPECT_NE(log.find(" \r\n  Added New (output) Binary Hyd93 Rec# 1: 0.000003 0.000003 3.0 0 711"), std::string::npos);
+    EXPECT_NE(log.find("8 Records Output\r\n1 Record Field Values Edited\r\n1 Records Deleted\r\n5 Records Created"),
+              std::string::npos);
+    EXPECT_NE(log.find("2 Longitudes fixed to -180 to 180 reference"), std::string::npos);
+    EXPECT_NE(log.find("Log File: d.log"), std::string::npos);
+    EXPECT_TRUE(rp.said("Original File Data Saved as: \r\n" + dir.file("d_2.b93")));
+
+    EXPECT_EQ(s.editLogCount, 0);
+    EXPECT_EQ(s.newRecAdded, 0);
+    EXPECT_EQ(s.newRecCount, 7);  // the interpolated record still waits
+    EXPECT_EQ(s.newRecs[7].numread, maxInt32);
+    EXPECT_EQ(s.newRecs[1].numread, 0);
+}
+
+TEST(SaveChanges, NoToKeepingTheBackupDeletesItAndItsGridHeaderOnly)
+{
+    test::TempDir dir;
+    const std::string path = dir.write("g.flt", std::string(16, '\0'));
+    dir.write("g.hdr", "ncols 2\r\nnrows 2\r\n");
+    dir.write("g_1.hdr", "a header left from something else");  // name_1.hdr without name_1.flt
+    BathyraState s = state_for(path, dfARCBINARYGRID, 100);
+    s.dataGrid.Numcols = s.dataGrid.Numrows = 2;
+    s.dataGrid.NumberType = ntFLOAT4;
+    s.dataGrid.NoData_Value = -9999;
+    add_edit(s, entry(3, 1000000, 2000000, 1250, 711));
+    add_edit(s, entry(4, 1000000, 2000000, -999999, 9711));  // set to empty
+
+    test::RecordingPrompts rp;
+    rp.answers = {MsgAnswer::No};
+    ASSERT_EQ(save_file_changes(s), SaveResult::Saved) << rp.last_text();
+    std::string bytes = dir.read("g.flt");
+    ASSERT_EQ(bytes.size(), 16u);
+    auto cell = [&](int i) { return binio::get_f32(reinterpret_cast<const unsigned char*>(bytes.data()) + 4 * i); };
+    EXPECT_EQ(cell(2), 12.5f);
+    EXPECT_EQ(cell(3), -9999.0f);
+    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"g.flt", "g.hdr", "g_1.hdr", "g.log"}));
+    EXPECT_EQ(dir.read("g_1.hdr"), "a header left from something else");
+    EXPECT_NE(dir.read("g.log").find("  Edited grid: Row 2Col 1 set to 12.5 1 2"), std::string::npos) << dir.read("g.log");
+    EXPECT_NE(dir.read("g.log").find("  Edited grid: Row 2Col 2 set to Empty 1 2"), std::string::npos);
+    EXPECT_TRUE(rp.said("Carters") == false);
+}
+
+TEST(SaveChanges, FailedSaveOnAFullDiskChangesNothingAndKeepsEverythingPending)
+{
+    test::TempDir dir;
+    std::string original;
+    for (int i = 0; i < 3000; ++i) original += b93(45000000 + i, -70000000, 1000 + i);
+    const std::string path = dir.write("d.b93", original);
+    dir.write("d.log", "earlier log\r\n");
+    BathyraState s = state_for(path, dfB93, -10);
+    add_edit(s, entry(2, 45000001, -70000000, -20000, 711));
+    add_new(s, entry(1, 1, 1, -100, 711));
+
+    test::RecordingPrompts rp;
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 8192;  // the corrected file cannot be written whole
+    setrlimit(RLIMIT_FSIZE, &small);
+    SaveResult r = save_file_changes(s);
+    setrlimit(RLIMIT_FSIZE, &old);
+    ASSERT_EQ(r, SaveResult::Failed);
+    EXPECT_TRUE(rp.said("Save File Changes ERROR: ")) << rp.last_text();
+    EXPECT_TRUE(rp.said("Original File Data Exists as: " + path));
+    EXPECT_EQ(dir.read("d.b93"), original);
+    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"d.b93", "d.log"}));
+    EXPECT_NE(dir.read("d.log").find("ERROR, Save File Changes Failed:"), std::string::npos);
+    EXPECT_EQ(s.dataFileName, path);
+    EXPECT_EQ(s.editLogCount, 1);
+    EXPECT_EQ(s.newRecs[1].numread, 1);
+
+    // Once there is room, the same corrections go in exactly once.
+    rp.answers = {MsgAnswer::Yes};
+    ASSERT_EQ(save_file_changes(s), SaveResult::Saved) << rp.last_text();
+    auto out = read_b93(dir.read("d.b93"));
+    ASSERT_EQ(out.size(), 3001u);
+    EXPECT_EQ(out[0].lat, 1);
+    EXPECT_EQ(out[1].lat, 45000000);
+    EXPECT_EQ(out[2].depth, 2000);
+    EXPECT_EQ(dir.read("d_1.b93"), original);
+}
+
+TEST(SaveChanges, QuestionsAndRefusalsComeBeforeAnyFileChanges)
+{
+    struct Case {
+        const char* what;
+        TdataFormat format;
+        bool carter;
+        std::vector<MsgAnswer> answers;
+        SaveResult result;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"shapefile", dfSHPT_POINT, false, {}, SaveResult::Failed,
+         "Sorry, Cannot Edit/Add/Delete Shape File Format at this time!"},
+        {"other layout", dfOTHER, false, {}, SaveResult::Failed,
+         "Sorry, Cannot Edit/Add/Delete \"Other\" File Format at this time!"},
+        {"Carter question cancelled", dfB93, true, {MsgAnswer::Cancel}, SaveResult::Cancelled,
+         "WAIT! Binary HYD93 Files generally already contain Corrected Depths."},
+        {"XYZ of another parameter, cancelled", dfXYD, true, {MsgAnswer::Cancel}, SaveResult::Cancelled,
+         "You have indicated this XYZ file does not contain depth/elevation data."},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const std::string path = dir.write("d.dat", b93(1, 2, 3));
+        BathyraState s = state_for(path, c.format, -10);
+        if (c.format == dfXYD) s.dataType = dtTOTMAG;
+        s.qcInForce.qcEnabled = s.qcInForce.qcCorrectDepths = c.carter;
+        add_edit(s, entry(1, 1, 2, -100, 711));
+        test::RecordingPrompts rp;
+        rp.answers = {c.answers.begin(), c.answers.end()};
+        EXPECT_EQ(save_file_changes(s), c.result) << c.what;
+        EXPECT_TRUE(rp.said(c.said)) << c.what << ": " << rp.last_text();
+        EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"d.dat"}) << c.what;
+        EXPECT_EQ(s.editLogCount, 1) << c.what;
+    }
+
+    // A pending record edit answered Cancel stops the command at once.
+    struct Pending : PendingEdits {
+        bool record_edit_pending() override { return true; }
+    } pending;
+    test::TempDir dir;
+    BathyraState s = state_for(dir.write("d.b93", b93(1, 2, 3)), dfB93, -10);
+    test::RecordingPrompts rp;
+    rp.answers = {MsgAnswer::Cancel};
+    SaveOptions o;
+    o.pending = &pending;
+    EXPECT_EQ(save_file_changes(s, o), SaveResult::Cancelled);
+    EXPECT_TRUE(rp.said("WAIT! Record was Changed.  Save Changes?"));
+    EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"d.b93"});
+}
+
+TEST(SaveChanges, TextRecordsMustHaveTheirLengthAndAnyLineEnding)
+{
+    struct Case {
+        const char* what;
+        TdataFormat format;
+        std::string text;
+        bool saved;
+    };
+    const std::string h1 = a93("S1", 45000000, -70000000, 1234), h2 = a93("S1", 45100000, -70100000, 1240);
+    const std::string m1 = a77(4500000, -7000000), m2 = a77(4510000, -7010000);
+    const std::vector<Case> cases = {
+        {"HYD93, LF line ends, last line unterminated", dfA93, h1 + "\n" + h2, true},
+        {"HYD93, CR LF", dfA93, h1 + "\r\n" + h2 + "\r\n", true},
+        {"HYD93, a short line", dfA93, h1 + "\r\n" + h2.substr(0, 36) + "\r\n", false},
+        {"HYD93, a blank line", dfA93, h1 + "\r\n\r\n" + h2 + "\r\n", false},
+        {"MGD77, LF line ends", dfA77, m1 + "\n" + m2 + "\n", true},
+        {"MGD77, a long line", dfA77, m1 + " \r\n" + m2 + "\r\n", false},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const std::string path = dir.write(c.format == dfA93 ? "d.a93" : "d.a77", c.text);
+        BathyraState s = state_for(path, c.format, -10);
+        s.dataType = dtTOPO;
+        add_edit(s, entry(2, c.format == dfA93 ? 45100000 : 45100000, -70100000, -200000, 711, "S2"));
+        test::RecordingPrompts rp;
+        rp.answers = {MsgAnswer::Yes};
+        EXPECT_EQ(save_file_changes(s), c.saved ? SaveResult::Saved : SaveResult::Failed) << c.what << rp.last_text();
+        if (!c.saved) {
+            EXPECT_EQ(dir.read(extract_name(path)), c.text) << c.what;
+            EXPECT_FALSE(fs::exists(dir.file(c.format == dfA93 ? "d_1.a93" : "d_1.a77"))) << c.what;
+            continue;
+        }
+        std::string out = dir.read(extract_name(path));
+        EXPECT_EQ(out.size(), c.format == dfA93 ? 78u : 244u) << c.what;
+        if (c.format == dfA93) EXPECT_EQ(out.substr(39, 37), a93("S2", 45100000, -70100000, 20000)) << c.what;
+        else EXPECT_EQ(out.substr(122 + 51, 6), " 20000") << c.what;
+    }
+}
+
+TEST(SaveChanges, EntriesWithoutAValueWriteTheFieldsOwnNoValueForm)
+{
+    test::RecordingPrompts rp;
+    {
+        test::TempDir dir;
+        const std::string path =
+            dir.write("m.a77", a77(4500000, -7000000, "040000", " 30000") + "\r\n" + a77(4510000, -7010000, "040000") + "\r\n");
+        BathyraState s = state_for(path, dfA77, -10);
+        TplottedRecord qc = entry(1, 45000000, -70000000, -9999990, 9711, "TEST0001");  // travel time removed
+        qc.ident = -static_cast<std::int16_t>(dtTTIME);
+        add_edit(s, qc);
+        add_edit(s, entry(1, 45000000, -70000000, -999999, 9711, "TEST0001"));  // corrected depth removed
+        add_edit(s, entry(2, 45100000, -70100000, -99999900, 711, "TEST0001"));  // the start-up marker
+        rp.answers = {MsgAnswer::Yes};
+        ASSERT_EQ(save_file_changes(s), SaveResult::Saved) << rp.last_text();
+        std::string out = dir.read("m.a77");
+        EXPECT_EQ(out.substr(45, 12), "999999999999");
+        EXPECT_EQ(out.substr(122 + 51, 6), "999999");
+        EXPECT_NE(dir.read("m.log").find("  Removed (set to 99999.9) Corrected Depth in  MGD77 (input) Rec# 1: TEST0001 "
+                                         "45.00000 -70.00000 3000.0"),
+                  std::string::npos)
+            << dir.read("m.log");
+    }
+    {
+        test::TempDir dir;
+        const std::string path = dir.write("h.b93", b93(1, 2, 3000));
+        BathyraState s = state_for(path, dfB93, -10);
+        add_edit(s, entry(1, 1, 2, -999999, 711));
+        rp.answers = {MsgAnswer::Yes};
+        ASSERT_EQ(save_file_changes(s), SaveResult::Saved);
+        EXPECT_EQ(read_b93(dir.read("h.b93")).at(0).depth, 999999);
+    }
+    {
+        test::TempDir dir;
+        const std::string path = dir.write("g.asc", "ncols 2\r\nnrows 1\r\nNODATA_value -32768\r\n 1.5 0.1\r\n");
+        BathyraState s = state_for(path, dfARCASCIIGRID, 100);
+        s.dataGrid.Numcols = 2;
+        s.dataGrid.Numrows = 1;
+        s.dataGrid.Num_Headrecs = 3;
+        s.dataGrid.NoData_Value = -32768;
+        add_edit(s, entry(1, 0, 0, -999999, 9711));
+        rp.answers = {MsgAnswer::Yes};
+        ASSERT_EQ(save_file_changes(s), SaveResult::Saved);
+        EXPECT_EQ(dir.read("g.asc"), "ncols 2\r\nnrows 1\r\nNODATA_value -32768\r\n -32768 0.1\r\n");
+    }
+}
+
+TEST(SaveChanges, IntegerGridCellsRefuseValuesOutsideTheirType)
+{
+    test::TempDir dir;
+    const std::string original(8, '\0');
+    const std::string path = dir.write("g.bil", original);
+    BathyraState s = state_for(path, dfBILBINARYGRID, 100);
+    s.dataGrid.Numcols = 2;
+    s.dataGrid.Numrows = 2;
+    s.dataGrid.NumberType = ntINT2;
+    s.dataGrid.NoData_Value = -32768;
+    add_edit(s, entry(2, 0, 0, 4000000, 711));  // 40000 does not fit two bytes
+    test::RecordingPrompts rp;
+    EXPECT_EQ(save_file_changes(s), SaveResult::Failed);
+    EXPECT_TRUE(rp.said("does not fit a 2-byte integer cell")) << rp.last_text();
+    EXPECT_EQ(dir.read("g.bil"), original);
+    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"g.bil", "g.log"}));
+
+    s.editLog[1].depth = -3276700;  // -32767 fits
+    rp.answers = {MsgAnswer::Yes};
+    ASSERT_EQ(save_file_changes(s), SaveResult::Saved);
+    std::string bytes = dir.read("g.bil");
+    EXPECT_EQ(binio::get_i16(reinterpret_cast<const unsigned char*>(bytes.data()) + 2), -32767);
+}
+
+TEST(SaveChanges, CarterCorrectionsOfMgd77TravelTimes)
+{
+    test::TempDir tables, dir;
+    write_carter_tables(tables);
+    const std::string path = dir.write("m.a77", a77(3000000, 2000000, "040000") + "\r\n" +
+                                                    a77(-1050000, 2000000, "040000") + "\r\n" +
+                                                    a77(3000000, 2000000, "040000", " 12345") + "\r\n");
+    BathyraState s = state_for(path, dfA77, -10);
+    s.qcInForce.qcEnabled = s.qcInForce.qcCorrectDepths = true;
+    test::RecordingPrompts rp;
+    rp.answers = {MsgAnswer::Yes};
+    SaveOptions o;
+    o.carterFolder = tables.path().string();
+    ASSERT_EQ(save_file_changes(s, o), SaveResult::Saved) << rp.last_text();
+    std::string out = dir.read("m.a77");
+    EXPECT_EQ(out.substr(51, 8), " 3030063");                // 3000 m found 1 % deeper, code 63
+    EXPECT_EQ(out.substr(122 + 51, 8), " 3000097");          // 1500 m/s used, code 97
+    EXPECT_EQ(out.substr(244 + 51, 8), " 1234599");          // already corrected: untouched
+    const std::string log = dir.read("m.log");
+    EXPECT_NE(log.find(". 1500 m/s used. (out) rec#2"), std::string::npos) << log;
+    EXPECT_NE(log.find("1 Depths Corrected w/ Carters Tables\r\n1 Carters Correction Failures (1500 m/s used)"),
+              std::string::npos);
+}
+
+TEST(SaveChanges, OldVersionMgd77HeaderIsConvertedOrLeftWholeWithTheBackupKept)
+{
+    auto header = [](char first) {
+        std::string h;
+        for (int i = 1; i <= 24; ++i) {
+            std::string card(80, ' ');
+            if (i == 1) card[0] = first;
+            card[79] = 'x';
+            card.replace(31, 2, "85");
+            h += card + "\r\n";
+        }
+        return h;
+    };
+    for (char first : {'1', '4'}) {
+        test::TempDir dir;
+        const std::string path = dir.write("m.a77", a77(4500000, -7000000, "999999", "999999", '3') + "\r\n");
+        const std::string oldHeader = header(first);
+        dir.write("m.h77", oldHeader);
+        BathyraState s = state_for(path, dfA77, -10);
+        s.mgd77OldFormat = true;
+        add_edit(s, entry(1, 45000000, -70000000, -100000, 711, "TEST0001"));
+        test::RecordingPrompts rp;
+        rp.answers = {MsgAnswer::No};
+        ASSERT_EQ(save_file_changes(s), SaveResult::Saved) << rp.last_text();
+        if (first == '1') {
+            std::string h = dir.read("m.h77");
+            EXPECT_EQ(h.substr(0, 1), "4");
+            EXPECT_EQ(h.substr(31, 4), "1985");
+            EXPECT_TRUE(rp.said("MGD77 Header converted from old version to new:"));
+            EXPECT_TRUE(rp.said("Save Original File Data?"));
+            EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"m.a77", "m.h77", "m.log"}));
+        } else {
+            EXPECT_TRUE(rp.said("MGD77 Header Record Type equals 4")) << rp.last_text();
+            EXPECT_EQ(dir.read("m.h77"), oldHeader);
+            EXPECT_FALSE(rp.said("Save Original File Data?"));
+            EXPECT_EQ(dir.read("m_1.h77"), oldHeader);
+            EXPECT_TRUE(fs::exists(dir.file("m_1.a77")));
+            EXPECT_NE(dir.read("m.log").find(" \r\nProblem in MGD77 Header conversion to current version!"), std::string::npos);
+        }
+    }
+}
+
+TEST(SaveChanges, LogNameIsCutAtTheFileNamesFirstDot)
+{
+    EXPECT_EQ(change_log_name("/data/v1.2/survey.x.b93"), "/data/v1.2/survey.log");
+    EXPECT_EQ(change_log_name("survey"), "survey.log");
+
+    test::TempDir dir;
+    fs::create_directory(dir.path() / "cruise.2024");
+    const std::string path = dir.write("cruise.2024/s.b93", b93(1, 2, 3));
+    BathyraState s = state_for(path, dfB93, -10);
+    add_edit(s, entry(1, 1, 2, -100, 711));
+    test::RecordingPrompts rp;
+    rp.answers = {MsgAnswer::Yes};
+    ASSERT_EQ(save_file_changes(s), SaveResult::Saved);
+    EXPECT_TRUE(fs::exists(dir.path() / "cruise.2024" / "s.log"));
+
+    // A data file that is its own log name is refused.
+    const std::string odd = dir.write("x.log", b93(1, 2, 3));
+    BathyraState t = state_for(odd, dfB93, -10);
+    add_edit(t, entry(1, 1, 2, -100, 711));
+    EXPECT_EQ(save_file_changes(t), SaveResult::Failed);
+    EXPECT_EQ(dir.read("x.log"), b93(1, 2, 3));
+    EXPECT_FALSE(fs::exists(dir.file("x_1.log")));
+}
+
+TEST(SaveChanges, PolygonDeletesAndXyzRewriting)
+{
+    test::TempDir dir;
+    const std::string path = dir.write("p.xyz", "-70.0 45.0 12.3456\n-60.0 40.0 7\n");
+    BathyraState s = state_for(path, dfXYA, -100);
+    // One square around (45, -70) in delete mode.
+    s.polyStore[2] = 4;
+    std::vector<std::int32_t> v = {44000000, -71000000, 46000000, -71000000, 46000000, -69000000, 44000000, -69000000};
+    std::copy(v.begin(), v.end(), s.polyStore.begin() + 3);
+    s.polyStore[1] = 10;
+    s.polyCount = -1;
+    add_new(s, entry(3, 41000000, -61000000, -1234, 711));
+    test::RecordingPrompts rp;
+    rp.answers = {MsgAnswer::Yes};
+    ASSERT_EQ(save_file_changes(s), SaveResult::Saved) << rp.last_text();
+    EXPECT_EQ(dir.read("p.xyz"), "-60.000000 40.000000 7.00\r\n-61.000000 41.000000 12.34\r\n");
+    EXPECT_NE(dir.read("p.log").find(" \r\n  Polygon Delete (input) Rec# 1: 45.000000 -70.000000 12.35"), std::string::npos)
+        << dir.read("p.log");
+    EXPECT_EQ(s.polyCount, -1);  // polygons stay after the save
+
+    const std::string xa = dir.write("q.xyz", "-70.0,45.0,12.3456\r\n1,bad,3\r\n");
+    BathyraState t = state_for(xa, dfXYA, -100);
+    add_edit(t, entry(1, 45000000, -70000000, -1000, 711));
+    ASSERT_EQ(save_file_changes(t), SaveResult::Saved);
+    EXPECT_EQ(dir.read("q.xyz"), "-70.000000,45.000000,10.00\r\n1,bad,3\r\n");
+}
+
+// The save-as path: the data file's folder takes no new file. Run as an
+// unprivileged user (a child process when the tests run as root).
+TEST(SaveChanges, ReadOnlyFolderAsksForAnotherNameAndRefusesTheSameFile)
+{
+    test::TempDir dir;
+    fs::create_directory(dir.path() / "ro");
+    fs::create_directory(dir.path() / "out");
+    const std::string original(4, '\0');
+    const std::string path = dir.write("ro/g.flt", original);
+    dir.write("ro/g.hdr", "header\r\n");
+    fs::create_symlink(dir.path() / "ro", dir.path() / "link");
+    ::chmod(dir.file("ro").c_str(), 0555);
+    ::chmod(dir.file("out").c_str(), 0777);
+    ::chmod(dir.path().c_str(), 0755);
+
+    auto body = [&]() -> int {
+        BathyraState s = state_for(path, dfARCBINARYGRID, 100);
+        s.dataGrid.Numcols = s.dataGrid.Numrows = 1;
+        s.dataGrid.NumberType = ntFLOAT4;
+        add_edit(s, entry(1, 0, 0, 250, 711));
+        test::RecordingPrompts rp;
+        rp.fileAnswers = {dir.file("ro/G.FLT"), dir.file("link/g.flt"), dir.file("out/new")};
+        if (save_file_changes(s) != SaveResult::Saved) return 10;
+        int stops = 0;
+        for (auto& m : rp.messages)
+            if (m.text == "STOP! New file is the same as old file") ++stops;
+        if (stops != 2) return 11;
+        if (!rp.said("Original File Data Exists as: \r\n" + path)) return 12;
+        if (rp.said("Save Original File Data?")) return 13;
+        if (s.dataFileName != dir.file("out/new.flt")) return 14;
+        return 0;
+    };
+    int status = 0;
+    if (::geteuid() == 0) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(20);
+            ::_exit(body());
+        }
+        int ws = 0;
+        ::waitpid(pid, &ws, 0);
+        status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 30;
+    } else {
+        status = body();
+    }
+    ::chmod(dir.file("ro").c_str(), 0755);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(dir.read("ro/g.flt"), original);
+    EXPECT_EQ(names_in(dir.path() / "ro"), (std::set<std::string>{"g.flt", "g.hdr"}));
+    EXPECT_EQ(dir.read("out/new.hdr"), "header\r\n");
+    std::string bytes = dir.read("out/new.flt");
+    ASSERT_EQ(bytes.size(), 4u);
+    EXPECT_EQ(binio::get_f32(reinterpret_cast<const unsigned char*>(bytes.data())), 2.5f);
+    EXPECT_TRUE(fs::exists(dir.file("out/new.log")));
+}
+
+}  // namespace marvik::bathyra
