@@ -1,5 +1,7 @@
 #include "mapwindow/map_window.h"
 
+#include "mapwindow/map_coastlines.h"
+
 #include "foundation/gui/dialog_kit.h"
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/prompts.h"
@@ -140,10 +142,9 @@ MapWindow::MapWindow(SizeBehaviour behaviour, QWidget* parent)
         io = dialog.state().latLonBoxLimits;
         return true;
     };
-    coastlinesHandler = [this](CoastMenuItem item) { default_coastlines(item); };
-
     build_ui();
     form_create();
+    coastlines_ = std::make_unique<MapCoastlines>(*this);
 }
 
 MapWindow::~MapWindow() = default;
@@ -454,41 +455,9 @@ void MapWindow::closeEvent(QCloseEvent* e)
     QMainWindow::closeEvent(e);
 }
 
-QAction* MapWindow::coast_action(CoastMenuItem item) const
-{
-    switch (item) {
-    case CoastMenuItem::Marvik: return menuCoastlinesMARVIK;
-    case CoastMenuItem::Gshhs: return menuCoastlinesGSHHS;
-    case CoastMenuItem::ImportShp: return menuCoastlinesImportSHP;
-    case CoastMenuItem::ImportAscii: return menuCoastlinesImportASCII;
-    case CoastMenuItem::None: return menuCoastlinesNone;
-    case CoastMenuItem::ExcludeWdb2: return menuExcludeWDB2;
-    }
-    return nullptr;
-}
-
 void MapWindow::coastlines_click(CoastMenuItem item)
 {
     if (coastlinesHandler) coastlinesHandler(item);
-}
-
-void MapWindow::default_coastlines(CoastMenuItem item)
-{
-    if (item == CoastMenuItem::ExcludeWdb2) {
-        // The check mark follows the item's own toggling.
-    } else {
-        for (CoastMenuItem i : {CoastMenuItem::Marvik, CoastMenuItem::Gshhs, CoastMenuItem::ImportShp,
-                                CoastMenuItem::ImportAscii, CoastMenuItem::None})
-            coast_action(i)->setChecked(i == item);
-        switch (item) {
-        case CoastMenuItem::Marvik: state_.coastType = 1; break;
-        case CoastMenuItem::Gshhs: state_.coastType = 5; break;
-        case CoastMenuItem::ImportShp: state_.coastType = 10; break;
-        case CoastMenuItem::ImportAscii: state_.coastType = 11; break;
-        default: state_.coastType = 0; break;
-        }
-    }
-    if (state_.lastDrawnStyle != lsNONE && !call_draw_map(mtUSERCOASTCLICK)) info_box("re-draw_map Failed");
 }
 
 bool MapWindow::call_draw_map(TuserMapType reason)

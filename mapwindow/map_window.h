@@ -31,6 +31,7 @@ class QToolButton;
 namespace marvik {
 
 class MapWindow;
+class MapCoastlines;
 
 // The map picture (imageMap): shows the picture of the last pass and hands
 // the mouse to the window.
@@ -95,8 +96,11 @@ public:
     std::function<void(int, int)> onMouseUp;
     std::function<void()> onDoubleClick;
 
-    // The Coastlines handler: the coastline layer installs its own; the
-    // window's default switches the source and redraws.
+    // The coastline and boundary layers (Coastlines menu, Import Boundaries,
+    // boundaries list); the program windows draw them from their draw_map.
+    MapCoastlines& coastlines() { return *coastlines_; }
+
+    // The Coastlines handler; the coastline layers install theirs.
     std::function<void(CoastMenuItem)> coastlinesHandler;
     // Releases the coastline and boundary shapefiles when the window closes.
     std::function<void()> closeLayers;
@@ -175,12 +179,10 @@ protected:
 private:
     void build_ui();
     void form_create();
-    void default_coastlines(CoastMenuItem item);
     bool call_draw_map(TuserMapType reason);
     void geometry_event(bool sizeChanged);
     void end_size_move();
     void ignore_geometry_for(int ms);
-    QAction* coast_action(CoastMenuItem item) const;
 
     SizeBehaviour behaviour_;
     MapState state_;
@@ -189,6 +191,7 @@ private:
     std::unique_ptr<ViewController> view_;
     SizeHandler sizeHandler_;
     MapProgramWindow* program_ = nullptr;
+    std::unique_ptr<MapCoastlines> coastlines_;
     MapImage* imageMap_ = nullptr;
     QTimer* sizeMoveTimer_ = nullptr;
     bool inLoop_ = false;

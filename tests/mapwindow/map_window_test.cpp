@@ -213,8 +213,12 @@ TEST_F(MapWindowTest, BehaviourBRedrawsAtEachSizeStep)
 
 TEST_F(MapWindowTest, PlacementAndCoastlineChoiceSurviveARestart)
 {
+    // The coastline sets the choices need: the shipped GSHHS set and a suite
+    // world file.
+    root_.write("coast/tessel.b00", std::string(40, '\0'));
     write_ini("[Position]\r\nMVMAP_TOP=-20\r\nMVMAP_LEFT=30\r\nMVMAP_WIDTH=640\r\nMVMAP_HEIGHT=480\r\n"
-              "[Options]\r\nUSECOAST=GSHHS\r\nEXCLUDEWDB2=YES\r\n");
+              "[Options]\r\nUSECOAST=GSHHS\r\nEXCLUDEWDB2=YES\r\n"
+              "[Path]\r\nCOAST=" + root_.file("coast/") + "\r\nCOASTGSHHS=" MARVIK_BIN_DIR "/GSHHS_shp/\r\n");
     {
         MapWindow w(SizeBehaviour::A);
         EXPECT_EQ(w.pos(), QPoint(30, -20));
@@ -245,7 +249,7 @@ TEST_F(MapWindowTest, PlacementAndCoastlineChoiceSurviveARestart)
         EXPECT_EQ(w.pos(), QPoint(50, 60));
         w.show();
         QApplication::processEvents();
-        EXPECT_EQ(w.state().coastType, 1);
+        EXPECT_EQ(w.state().coastType, 4);  // the suite choice, resolved to a set by the first redraw
         w.menuCoastlinesNone->trigger();
         w.showMaximized();
         QApplication::processEvents();
