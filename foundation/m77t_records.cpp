@@ -1,0 +1,54 @@
+#include "foundation/m77t_records.h"
+
+#include "foundation/numtext.h"
+#include "foundation/strings.h"
+
+namespace marvik {
+
+void split_tab_line(const std::string& line, std::span<std::string> fields)
+{
+    split_delimited(line, fields, "\t", false);
+}
+
+std::string join_tab_line(std::span<const std::string> fields)
+{
+    return join_delimited(fields, "\t", true, false);
+}
+
+bool is_title_line(const std::string& line)
+{
+    return upper_ascii(trim(get_nth_tab_field(line, 1, false))) == "SURVEY_ID";
+}
+
+std::string column_number_text(double v, ColumnForm form)
+{
+    std::string s = format_fixed(v, form.width, form.decimals);
+    if (form.zeroFilled) replace_char(s, ' ', '0');
+    return tidy_number_str(s, true, true);
+}
+
+MyException not_a_number(std::string_view text)
+{
+    return MyException("'" + std::string(text) + "' is not a valid floating point value");
+}
+
+MyException not_an_integer(std::string_view text)
+{
+    return MyException("'" + std::string(text) + "' is not a valid integer value");
+}
+
+double number_of(std::string_view text)
+{
+    double v = 0.0;
+    if (!parse_double(text, v)) throw not_a_number(text);
+    return v;
+}
+
+int integer_of(std::string_view text)
+{
+    std::int32_t v = 0;
+    if (!parse_int(text, v)) throw not_an_integer(text);
+    return v;
+}
+
+}  // namespace marvik

@@ -1,0 +1,71 @@
+// The text form of MGD77T and MAG88T data lines and of the TAB-separated
+// header and inventory lines: splitting a line into its fields, joining
+// fields into a line, title lines, and the one way every writer of the suite
+// puts a number into a column.
+#pragma once
+
+#include "foundation/m77t_tables.h"
+#include "foundation/records.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace marvik {
+
+// Splits a line at every TAB into exactly fields.size() fields, as they stand
+// (no trimming); missing fields at the end are empty, text after the last
+// field's TAB is not read.
+void split_tab_line(const std::string& line, std::span<std::string> fields);
+// Joins fields with TAB and drops every TAB at the end; no line end.
+std::string join_tab_line(std::span<const std::string> fields);
+
+inline void split_m77t_line(const std::string& line, Tm77tRay& rec) { split_tab_line(line, rec); }
+inline void split_m88t_line(const std::string& line, Tm88tRay& rec) { split_tab_line(line, rec); }
+inline std::string join_m77t_line(const Tm77tRay& rec) { return join_tab_line(rec); }
+inline std::string join_m88t_line(const Tm88tRay& rec) { return join_tab_line(rec); }
+
+// A title line's first field, trimmed and upper-cased, is "SURVEY_ID".
+bool is_title_line(const std::string& line);
+
+// The names of a table joined by TAB; no line end.
+template <std::size_t N>
+std::string title_line(const std::array<std::string_view, N>& names)
+{
+    std::string s;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i) s += '\t';
+        s += names[i];
+    }
+    return s;
+}
+inline std::string m77t_title_line() { return title_line(Mgd77tColumnNames); }
+inline std::string m88t_title_line() { return title_line(Mag88tColumnNames); }
+inline std::string h77t_title_line() { return title_line(Mgd77HeaderFieldNames); }
+inline std::string h88t_title_line() { return title_line(Mag88HeaderFieldNames); }
+
+// A number in its column form: fixed point with the form's width and
+// decimals, blanks made "0" for the time columns, then tidied (leading
+// blanks, trailing zeros and a final ".0" dropped): 45.5 -> "45.5",
+// 12.0 -> "12", 5.5 minutes past midnight -> "0005.5". Always "." as the
+// decimal point, whatever the locale.
+std::string column_number_text(double v, ColumnForm form);
+inline std::string m77t_number_text(Mgd77tColumn column, double v)
+{
+    return column_number_text(v, Mgd77tColumnForms[column]);
+}
+inline std::string m88t_number_text(Mag88tColumn column, double v)
+{
+    return column_number_text(v, Mag88tColumnForms[column]);
+}
+
+// The error a numeric field raises when its text is not a number; it names
+// the text.
+MyException not_a_number(std::string_view text);
+MyException not_an_integer(std::string_view text);
+// Strict number reading of a field's text (callers trim first).
+double number_of(std::string_view text);
+int integer_of(std::string_view text);
+
+}  // namespace marvik

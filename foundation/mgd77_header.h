@@ -1,0 +1,35 @@
+// A survey's header in its two forms: the MGD77 header (.h77), 24 card images
+// of 80 characters numbered in their last two columns, and the MGD77T header
+// (.h77t), the same information as 58 TAB-separated fields (Th77tRay).
+#pragma once
+
+#include "foundation/records.h"
+
+#include <string>
+#include <string_view>
+
+namespace marvik {
+
+inline constexpr int mgd77CardCount = 24;
+inline constexpr int mgd77CardWidth = 80;
+inline constexpr int mgd77CardBytes = 82;                                   // with CR LF
+inline constexpr int mgd77HeaderBytes = mgd77CardCount * mgd77CardBytes;    // 1968
+// Room for ten-degree ids on cards 16 and 17: 150 characters, 5 per id.
+inline constexpr int maxTenDegreeIds = 30;
+
+// Builds the 24 card images (each 80 characters and CR LF) in `cards`.
+// Before each field `status` is set to its number (index + 1); a field that
+// cannot be converted ends the call with false and `status` naming it. That
+// covers a number field holding text that is not a number and a number too
+// wide for its slot: a cut number would read back as a different value, so
+// it is refused. Texts longer than their slots are cut. Never raises.
+bool m77t_header_to_mgd77(const Th77tRay& fields, std::string& cards, int& status);
+
+// Fills the 58 fields from one survey's 1968 characters of card images and
+// returns true. Raises MyException on a number slot holding text that is not
+// a number and "10-Deg Ids Error" when the user cancels the ten-degree-id
+// question; `status` (1 at the start, increased after each field) names the
+// field. Input shorter than 1968 characters is refused, never read past.
+bool mgd77_header_to_m77t(std::string_view cards, Th77tRay& fields, int& status);
+
+}  // namespace marvik
