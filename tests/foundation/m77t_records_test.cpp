@@ -1,0 +1,165 @@
+#include "foundation/m77t_records.h"
+#include "foundation/m77t_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <set>
+
+namespace marvik {
+
+TEST(TrackTables, TitleLinesAreTheFileFormats)
+{
+    // Title lines are what other programs and the archive recognise; a name
+    // out of place shifts every column after it.
+    EXPECT_EQ(m77t_title_line(),
+              "SURVEY_ID\tTIMEZONE\tDATE\tTIME\tLAT\tLON\tPOS_TYPE\tNAV_QUALCO\tBAT_TTIME\tCORR_DEPTH\t"
+              "BAT_CPCO\tBAT_TYPCO\tBAT_QUALCO\tMAG_TOT\tMAG_TOT2\tMAG_RES\tMAG_RESSEN\tMAG_DICORR\t"
+              "MAG_SDEPTH\tMAG_QUALCO\tGRA_OBS\tEOTVOS\tFREEAIR\tGRA_QUALCO\tLINEID\tPOINTID");
+    EXPECT_EQ(m88t_title_line(),
+              "SURVEY_ID\tDATE\tTIME\tLAT\tLON\tALT_BAROM\tALT_GPS\tALT_RADAR\tPOS_TYPE\tLINEID\t"
+              "FIDUCIAL\tTRK_DIR\tNAV_QUALCO\tMAG_TOTOBS\tMAG_TOTCOR\tMAG_RES\tMAG_DECLIN\tMAG_HORIZ\t"
+              "MAG_X_NRTH\tMAG_Y_EAST\tMAG_Z_VERT\tMAG_INCLIN\tMAG_DICORR\tIGRF_CORR\tMAG_QUALCO");
+    EXPECT_EQ(h77t_title_line().rfind("SURVEY_ID\tFORMAT_77\tCENTER_ID\tPARAMS_CO\t", 0), 0u);
+    EXPECT_TRUE(h88t_title_line().ends_with("\tSENSITIV\tREF_FIELD\tADD_DOC"));
+}
+
+TEST(TrackTables, EnumsMatchTheirNameTables)
+{
+    // Code indexes columns by these enums; each must name its own column.
+    EXPECT_EQ(Mgd77tColumnNames[m77tPOINTID], "POINTID");
+    EXPECT_EQ(Mgd77tColumnNames[m77tMAG_DICORR], "MAG_DICORR");
+    EXPECT_EQ(Mag88tColumnNames[m88tFIDUCIAL], "FIDUCIAL");
+    EXPECT_EQ(Mag88tColumnNames[m88tIGRF_CORR], "IGRF_CORR");
+    EXPECT_EQ(Mgd77HeaderFieldNames[h77G_ST_ARR_G], "G_ST_ARR_G");
+    EXPECT_EQ(Mgd77HeaderFieldNames[h77ADD_DOC], "ADD_DOC");
+    EXPECT_EQ(Mag88HeaderFieldNames[h88REF_FIELD], "REF_FIELD");
+    EXPECT_EQ(Mgd77InventoryFieldNames[h77tsDATE_ADDED], "DATE_ADDED");
+    EXPECT_EQ(Mgd77InventoryFieldNames[81], "MILES_GRAV ");
+    EXPECT_EQ(Mgd77InventoryFieldLabels[57], "Additonal Documentation");
+    EXPECT_EQ(Mgd77InventoryFieldLabels[95], "PREVIOUS_STATE");
+    EXPECT_EQ(Mag88InventoryFieldNames[h88tsDATE_ADDED], "DATE_ADDED");
+    EXPECT_EQ(Mag88InventoryFieldNames[42], "PREVIOUS_STATE");
+    EXPECT_EQ(InputFieldCatalogue[ifLON_dDDMMSSsssH].key, "LON_dDDMMSSsssH");
+    EXPECT_EQ(InputFieldCatalogue[ifPOINTID].label, "Point Id");
+    EXPECT_EQ(input_field_kind_of_key("NAVFIX_SECSTO"), ifNAVFIX_SECSTO);
+    EXPECT_EQ(input_field_kind_of_key("navfix_secsto"), -1);
+    EXPECT_EQ(Mgd77HeaderFieldWidths[h77ADD_DOC], 256);
+    EXPECT_EQ(Mgd77HeaderFieldWidths[h77MAG_DRATE], 8);
+    EXPECT_EQ(Mag88HeaderFieldWidths[h88PARAMS_CO], 10);
+}
+
+TEST(TrackTables, NamesAreUniqueWithinEachTable)
+{
+    auto unique = [](auto const& names) {
+        return std::set<std::string_view>(names.begin(), names.end()).size() == names.size();
+    };
+    EXPECT_TRUE(unique(Mgd77tColumnNames));
+    EXPECT_TRUE(unique(Mag88tColumnNames));
+    EXPECT_TRUE(unique(Mgd77InventoryFieldNames));
+    EXPECT_TRUE(unique(Mag88InventoryFieldNames));
+    std::set<std::string_view> keys;
+    for (const auto& k : InputFieldCatalogue) keys.insert(k.key);
+    EXPECT_EQ(keys.size(), InputFieldCatalogue.size());
+}
+
+TEST(TrackLines, ColumnNumbersAreWrittenInTheirTidiedForms)
+{
+    struct Case {
+        ColumnForm form;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Mgd77tColumnForms[m77tLAT], 45.5, "45.5"},
+        {Mgd77tColumnForms[m77tLAT], 12.0, "12"},
+        {Mgd77tColumnForms[m77tLAT], 0.0, "0"},
+        {Mgd77tColumnForms[m77tLAT], -0.25, "-0.25"},
+        {Mgd77tColumnForms[m77tLAT], 45.1234567, "45.123457"},
+        {Mgd77tColumnForms[m77tLON], 180.0, "180"},
+        {Mgd77tColumnForms[m77tLON], -180.0, "-180"},
+        {Mgd77tColumnForms[m77tTIME], 5.5, "0005.5"},    // 00:05:30
+        {Mgd77tColumnForms[m77tTIME], 1230.0, "1230"},   // 12:30:00
+        {Mgd77tColumnForms[m77tBAT_TTIME], 4.0 / 3.0, "1.33333"},
+        {Mgd77tColumnForms[m77tCORR_DEPTH], 1234.567, "1234.57"},
+        {Mag88tColumnForms[m88tTIME], 10203.5, "010203.5"},  // 01:02:03.5
+        {Mag88tColumnForms[m88tALT_GPS], 305.25, "305.2"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(column_number_text(c.value, c.form), c.text) << c.value;
+}
+
+TEST(TrackLines, NumbersKeepTheirPointUnderACommaLocale)
+{
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    std::string saved = old ? old : "C";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE"))
+        GTEST_SKIP() << "no German locale installed";
+    EXPECT_EQ(m77t_number_text(m77tLAT, 45.5), "45.5");
+    EXPECT_EQ(number_of("12.5"), 12.5);
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(TrackLines, ShortLinesReadBackWithEmptyColumnsAndNoTrailingTabs)
+{
+    Tm77tRay rec;
+    rec[m77tSURVEY_ID] = "AB12";
+    rec[m77tDATE] = "20010203";
+    rec[m77tTIME] = "1230";
+    rec[m77tLAT] = "45.5";
+    rec[m77tLON] = "-12";
+    std::string line = join_m77t_line(rec);
+    EXPECT_EQ(line, "AB12\t\t20010203\t1230\t45.5\t-12");
+
+    Tm77tRay back;
+    back.fill("stale");
+    split_m77t_line(line, back);
+    EXPECT_EQ(back, rec);  // 26 fields, 21 of them empty again
+}
+
+TEST(TrackLines, SplitReadsExactlyTheRecordsColumns)
+{
+    // Text after the 25th TAB of a MAG88T line is not a 26th column.
+    std::string line;
+    for (int i = 0; i < 30; ++i) line += "f" + std::to_string(i) + "\t";
+    Tm88tRay rec;
+    split_m88t_line(line, rec);
+    EXPECT_EQ(rec[0], "f0");
+    EXPECT_EQ(rec[24], "f24");
+    // Fields are kept as they stand; readers trim when they interpret them.
+    split_m88t_line(" a \t b", rec);
+    EXPECT_EQ(rec[0], " a ");
+    EXPECT_EQ(rec[1], " b");
+    EXPECT_EQ(rec[2], "");
+}
+
+TEST(TrackLines, TitleLineIsRecognisedByItsFirstField)
+{
+    struct Case {
+        const char* line;
+        bool title;
+    };
+    const Case cases[] = {
+        {"SURVEY_ID\tTIMEZONE", true},
+        {"survey_id\tDATE", true},
+        {"  SURVEY_ID \tDATE", true},
+        {"SURVEY_ID", true},
+        {"SURVEY_IDX\tDATE", false},
+        {"AB12\tSURVEY_ID", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(is_title_line(c.line), c.title) << c.line;
+}
+
+TEST(TrackLines, NonNumbersRaiseAConversionErrorNamingTheText)
+{
+    try {
+        number_of("12,5");
+        FAIL();
+    } catch (const MyException& e) {
+        EXPECT_STREQ(e.what(), "'12,5' is not a valid floating point value");
+    }
+    EXPECT_THROW(integer_of("7.5"), MyException);
+    EXPECT_EQ(integer_of("+07"), 7);
+}
+
+}  // namespace marvik
