@@ -1,0 +1,126 @@
+#include "probe_run.h"
+
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace marvik::test {
+
+namespace {
+
+const std::string m77tTitle =
+    "SURVEY_ID\tTIMEZONE\tDATE\tTIME\tLAT\tLON\tPOS_TYPE\tNAV_QUALCO\tBAT_TTIME\tCORR_DEPTH\t"
+    "BAT_CPCO\tBAT_TYPCO\tBAT_QUALCO\tMAG_TOT\tMAG_TOT2\tMAG_RES\tMAG_RESSEN\tMAG_DICORR\t"
+    "MAG_SDEPTH\tMAG_QUALCO\tGRA_OBS\tEOTVOS\tFREEAIR\tGRA_QUALCO\tLINEID\tPOINTID\r\n";
+
+ProbeResult probe_with_input(const std::vector<std::string>& args, const std::string& input)
+{
+    return run_probe(args, {}, input);
+}
+
+}  // namespace
+
+TEST(ProbeTrackline, FlagsMarkedAndCounted)
+{
+    TempDir dir;
+    // One record with a diurnal correction and a depth; a second with both.
+    std::string path = dir.write("a.m77t", m77tTitle +
+                                               "A\t\t20010101\t1200\t1\t2\t\t\t\t100\t\t\t\t\t\t\t\t5\n"
+                                               "A\t\t20010101\t1201\t1\t2\t\t\t\t101\t\t\t\t\t\t\t\t6\r\n");
+    auto r = run_probe({"flags", path});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.value("flags"), "1111101000000000000000");
+    r = run_probe({"flags", "--counted", path});
+    EXPECT_EQ(r.value("flags"), "1111101000000000100000");
+
+    std::string m88 = dir.write("b.m88t", "A\t20010101\t120000\t1\t2\t\t\t\t\t\t\t\t\t\t\t\t3.5\r\n");
+    EXPECT_EQ(run_probe({"flags", "--counted", m88}).value("flags"), "1000000000000000000000");
+    EXPECT_EQ(run_probe({"flags", m88}).value("flags"), "1111100000100000000000");
+}
+
+TEST(ProbeTrackline, ParseDelimitedAndFixedLines)
+{
+    auto r = probe_with_input({"parse", "SURVEY_ID,YEAR,JDAY,HOUR_HH,MIN_MM,SEC_SS,LAT,LON_SIGNSWITCH,MAG_TOT",
+                                   "--delim", ",", "--novalue", "9999"},
+                                  "ab1,2004,60,0,5,30,12.5,75.5,99990\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, m77tTitle + "AB1\t\t20040229\t0005.5\t12.5\t-75.5\r\n");
+
+    r = probe_with_input({"parse", "SURVEY_ID=1-3,YYYYJJJHHMMSSs=4-17,LAT_DDMMSSsssH=18-30"},
+                             "XY 2009123143015 0453012.5S\r\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, m77tTitle + "XY\t\t20090503\t1430.25\t-45.503472\r\n");
+
+    // A quoted no-value text must match the whole field.
+    r = probe_with_input({"parse", "SURVEY_ID,MAG_TOT", "--novalue", "\"9999\""}, "a\t99990\n");
+    EXPECT_EQ(r.out, m77tTitle + "A\t\t\t\t\t\t\t\t\t\t\t\t\t99990\r\n");
+}
+
+TEST(ProbeTrackline, ParseStopsAtARefusedLine)
+{
+    auto r = probe_with_input({"parse", "SURVEY_ID,LAT"}, "a\t1\nb\t\nc\t3\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "line 2: ERROR: Missing Latitude\n");
+    EXPECT_EQ(r.out, m77tTitle + "A\t\t\t\t1\r\n");
+    EXPECT_EQ(probe_with_input({"parse", "NO_SUCH_KIND"}, "").status, 1);
+}
+
+TEST(ProbeTrackline, HeaderCardsRoundTrip)
+{
+    TempDir dir;
+    std::string title = "SURVEY_ID\tFORMAT_77\tCENTER_ID";
+    std::string line = "AB12\tMGD77T\tNGDC";
+    for (int i = 3; i < 27; ++i) line += "\t";
+    line += "\t46\t-11\t-120\t0\t12.5\t\t1500";
+    std::string h77t = dir.write("s.h77t", title + "\r\n" + line + "\r\n");
+    auto cards = run_probe({"h77t-to-h77", h77t});
+    ASSERT_EQ(cards.status, 0) << cards.err;
+    ASSERT_EQ(cards.out.size(), 1968u);
+    EXPECT_EQ(cards.out.substr(0, 15), "4AB12    MGD77N");
+
+    auto back = run_probe({"h77-to-h77t", dir.write("s.h77", cards.out)});
+    ASSERT_EQ(back.status, 0) << back.err;
+    std::string second = back.out.substr(back.out.find("\r\n") + 2);
+    EXPECT_EQ(second, line + "\r\n");
+    EXPECT_EQ(back.out.rfind("SURVEY_ID\tFORMAT_77\tCENTER_ID\tPARAMS_CO", 0), 0u);
+
+    // A number too wide for its slot names the field.
+    std::string wide = dir.write("w.h77t", "XY\tMGD77T" + std::string(29, '\t') + "\t150\r\n");
+    auto r = run_probe({"h77t-to-h77", wide});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "XY: Error in header field 32 BATH_DRATE\n");
+}
+
+TEST(ProbeTrackline, RecordsBetweenFormats)
+{
+    TempDir dir;
+    auto r = run_probe({"m77t-to-m88t", dir.write("a.m77t", m77tTitle + "A\t\t20010101\t1230.25\t1\t2\t\t\t\t\t\t\t\t4\r\n"
+                                                                        "B\t\t\t\t3\t4\r\n")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(r.out.find("\r\n") + 2),
+              "A\t20010101\t123015\t1\t2\t\t\t\t\t\t\t\t\t4\r\nB\t\t\t3\t4\r\n");
+
+    r = run_probe({"m88t-to-m77t", dir.write("a.m88t", "A\t20010101\t083030.5\t1\t2\r\nA\t\tnoon\r\n")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, m77tTitle + "A\t\t20010101\t0830.50833\t1\t2\r\n");
+    EXPECT_EQ(r.err, "line 2: 'noon' is not a valid floating point value\n");
+}
+
+TEST(ProbeTrackline, InventoryLinesToHeaderLines)
+{
+    TempDir dir;
+    std::string line;
+    for (int i = 0; i < 43; ++i) {
+        if (i) line += "\t";
+        if (i < 25 || i >= 30) line += "v" + std::to_string(i);  // header fields 26-30 empty
+    }
+    auto r = run_probe({"inventory-to-header", dir.write("x.h88ts", line + "\r\n")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.ends_with("\tv23\tv24\r\n")) << r.out;
+
+    r = run_probe({"inventory-to-header", dir.write("y.h77ts", "A\tB\r\n")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "line 1: Error in  reformat_h77tsrec_2_h77trec, No Find h77tsDATE_ADDED\n");
+}
+
+}  // namespace marvik::test
