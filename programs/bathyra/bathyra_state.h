@@ -6,6 +6,8 @@
 
 #include "foundation/records.h"
 
+#include <array>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,6 +56,45 @@ struct Layout {
     std::vector<std::string> fieldNames;  // kind keys, in input-field order
     std::vector<std::string> columns;     // "start-end" texts
     std::vector<int> fieldKinds;          // catalogue indexes
+};
+
+}  // namespace marvik::bathyra
+namespace marvik {
+class Shapefile;
+}
+namespace marvik::bathyra {
+
+// What a redraw needs to read one data file besides its name, format and
+// parameter: the grid header, the open shapefile and the chosen fields. The
+// main data and the reference data each have one.
+struct DataDescriptor {
+    TheaderGRID grid;
+    std::shared_ptr<Shapefile> shapes;    // open while the file is shown, with its field list
+    std::int32_t fieldPosition = -1;      // list position of the chosen field
+    std::int32_t valueField = -1;         // attribute index of the value; -1 the vertex Z
+    std::int32_t cartoField = -1;         // attribute index of "Carto Code"; -1 none
+};
+
+// The map's own copy of the plot options, taken at the dialog's OK; every
+// redraw plots with it. Interval and class origin in tenths of the unit.
+struct PlotSettings {
+    int colorCount = 0;
+    int colorInterval = 0;
+    int startContour = 0;
+    int endContour = 0;
+    int pixelSize = 1;
+    bool plotFeatures = false;
+    bool showHistogram = false;
+    std::array<std::uint32_t, 257> colours{};  // red + 256 green + 65536 blue
+};
+
+// The criteria of "Add Markers", each switched on by its own flag.
+struct MarkerCriteria {
+    bool bySurvId = false, byValue = false, byCartoCode = false, byRecNum = false, editedOnly = false;
+    std::string survId;
+    std::int32_t minValue = 0, maxValue = 0;  // hundredths
+    std::int32_t cartoCode = 0;
+    std::int32_t startRec = 0, endRec = 0;
 };
 
 struct BathyraState {
@@ -111,6 +152,16 @@ struct BathyraState {
     // popup's "Save Changes to File" is to be enabled.
     std::string qcReport;
     bool saveChangesEnabled = false;
+
+    // ------------------------------------------------ redraw
+    DataDescriptor mainDesc, refDesc;
+    PlotSettings plotSettings;
+    std::string paramCaption;
+    std::array<std::int32_t, 257> classCounts{};
+    std::int32_t fileRecordCount = 0;
+    bool markersRequested = false;
+    MarkerCriteria markerCriteria;
+    std::uint8_t profileMode = 0;
 
     // Sizes the four arrays to their capacities (+1 for the unused element 0),
     // keeping existing entries up to the new length.

@@ -1,5 +1,7 @@
 #include "programs/bathyra/data_read.h"
 
+#include "programs/bathyra/record_decoder.h"
+
 #include "foundation/dates.h"
 #include "foundation/geometry.h"
 #include "foundation/numtext.h"
@@ -26,51 +28,7 @@ constexpr int blockRecords = 5000;
 
 bool is_family(TdataFormat f) { return f == dfA77 || f == dfM77T || f == dfM88T || f == dfOTHER; }
 
-// One decoded record with what the checks need of it.
-struct Fix {
-    std::int32_t numread = 0;
-    std::int32_t lat = 0, lon = 0;
-    std::int32_t value = 0;
-    std::int32_t type_ccode = 711;
-    bool noDepth = false;  // HYD93 depth of 999999
-    std::string survid;
-    // Identifier parameters: the record's texts.
-    std::string lineid, pointid, date, time;
-    // MGD77-family values for the checks (absent = no value in the file).
-    std::optional<std::int32_t> ttimeDepthM, corrDepthM, mag1, mag2, grav;
-    // Speed-check inputs.
-    std::string zoneText;
-    std::int32_t year = 9999, month = 99, day = 99;
-    bool timePresent = false;
-    std::int32_t hour = 0, minute = 0;
-    float seconds = 0.0f;
-    char navQual = '9';
-
-    // Back to a fresh record, keeping the texts' storage for the next one.
-    void reset()
-    {
-        numread = lat = lon = value = 0;
-        type_ccode = 711;
-        noDepth = false;
-        survid.clear();
-        lineid.clear();
-        pointid.clear();
-        date.clear();
-        time.clear();
-        ttimeDepthM.reset();
-        corrDepthM.reset();
-        mag1.reset();
-        mag2.reset();
-        grav.reset();
-        zoneText.clear();
-        year = 9999;
-        month = day = 99;
-        timePresent = false;
-        hour = minute = 0;
-        seconds = 0.0f;
-        navQual = '9';
-    }
-};
+using Fix = DecodedRecord;
 
 struct Counters {
     std::int32_t box = 0, ttime = 0, xyz = 0, depth = 0, mag1 = 0, mag2 = 0, grav = 0;
@@ -93,12 +51,6 @@ public:
 
 private:
     bool choose_parameter();
-    void open_input();
-    bool next_fix(Fix& f);
-    void decode_hyd93_line(const std::string& line, Fix& f);
-    void decode_mgd77_line(const std::string& line, Fix& f);
-    void decode_xyz_line(const std::string& line, Fix& f);
-    void decode_xyz_binary(const unsigned char* p, Fix& f);
     void check_hyd93(Fix& f);
     void check_family(Fix& f);
     void check_xyz(Fix& f);
@@ -117,16 +69,8 @@ private:
     const ReadOptions& opt_;
     const QcInForce& qc() const { return st_.qcInForce; }
 
-    LineReader lines_;
-    std::FILE* bin_ = nullptr;
-    std::size_t binRecLen_ = 0;
-    std::vector<unsigned char> binBlock_;
-    std::size_t binHave_ = 0, binPos_ = 0;
-    std::uint64_t binTotal_ = 0, binRead_ = 0;
-    xyz::Delimiter xyzDelim_ = xyz::Delimiter::None;
-    bool firstLineChecked_ = false;
-
-    std::int32_t recordNo_ = 0;
+    std::unique_ptr<RecordDecoder> decoder_;
+    std::int32_t recordNo() const { return decoder_ ? decoder_->record_number() : 0; }
     std::int32_t workMin_ = 999999999, workMax_ = -999999999;
     BoxGrower grower_;
     Counters n_;
@@ -256,221 +200,6 @@ bool Reader::choose_parameter()
     }
 }
 
-void Reader::open_input()
-{
-    switch (st_.dataFormat) {
-    case dfB93: binRecLen_ = hyd93::binaryLength; break;
-    case dfXYD: binRecLen_ = xyz::binary8Length; break;
-    case dfXYS: binRecLen_ = xyz::binary4Length; break;
-    default: binRecLen_ = 0; break;
-    }
-    if (binRecLen_) {
-        bin_ = std::fopen(st_.inputFileName.c_str(), "rb");
-        if (!bin_) throw MyException("Cannot open file " + st_.inputFileName);
-        std::fseek(bin_, 0, SEEK_END);
-        long size = std::ftell(bin_);
-        std::fseek(bin_, 0, SEEK_SET);
-        binTotal_ = size > 0 ? static_cast<std::uint64_t>(size) : 0;
-        binBlock_.resize(binRecLen_ * blockRecords);
-        return;
-    }
-    if (!lines_.open(st_.inputFileName)) throw MyException("Cannot open file " + st_.inputFileName);
-}
-
-bool Reader::next_fix(Fix& f)
-{
-    f.reset();
-    if (binRecLen_) {
-        if (binPos_ >= binHave_) {
-            binHave_ = std::fread(binBlock_.data(), 1, binBlock_.size(), bin_);
-            binPos_ = 0;
-            if (binHave_ == 0) {
-                if (std::ferror(bin_)) throw MyException("Read error in " + st_.inputFileName);
-                return false;
-            }
-            if (binHave_ % binRecLen_ != 0 && std::feof(bin_)) {
-                // A partial record at the end is a damaged file, not a shorter record.
-                ++recordNo_;
-                throw MyException("Incomplete last record (" + std::to_string(binHave_ % binRecLen_) +
-                                  " bytes) in " + extract_name(st_.inputFileName));
-            }
-        }
-        const unsigned char* p = binBlock_.data() + binPos_;
-        binPos_ += binRecLen_;
-        binRead_ += binRecLen_;
-        f.numread = ++recordNo_;
-        if (st_.dataFormat == dfB93) {
-            hyd93::Record r;
-            hyd93::decode_binary(p, r);
-            f.lat = r.lat;
-            f.lon = r.lon;
-            f.noDepth = r.depth == hyd93::noDepth;
-            f.value = hyd93::plotted_value(r.depth, st_.noValue);
-            f.type_ccode = r.type_ccode;
-        } else {
-            decode_xyz_binary(p, f);
-        }
-        return true;
-    }
-
-    std::string line;
-    while (lines_.next(line)) {
-        if (!firstLineChecked_) {
-            firstLineChecked_ = true;
-            if (st_.dataFormat == dfA77) {
-                switch (mgd77::classify_first_line(line)) {
-                case mgd77::FirstLine::AttachedHeader:
-                    ++recordNo_;
-                    throw MyException(std::string("Bathyra cannot deal with Attached MGD77 Standard Headers at this time.") +
-                                      CRLF + "Please strip off the MGD77 Header");
-                case mgd77::FirstLine::Malformed:
-                    ++recordNo_;
-                    throw MyException("Format of MGD77 data file is Incorrect.");
-                case mgd77::FirstLine::OldFormat: st_.mgd77OldFormat = true; break;
-                case mgd77::FirstLine::Current: st_.mgd77OldFormat = false; break;
-                }
-            } else if (st_.dataFormat == dfXYA) {
-                xyzDelim_ = xyz::sniff_delimiter(line);
-            }
-        }
-        f.numread = ++recordNo_;
-        switch (st_.dataFormat) {
-        case dfA93: decode_hyd93_line(line, f); break;
-        case dfA77: decode_mgd77_line(line, f); break;
-        case dfXYA: decode_xyz_line(line, f); break;
-        default: throw MyException("UnSupported File Type: " + extract_name(st_.inputFileName));
-        }
-        return true;
-    }
-    if (lines_.failed()) throw MyException("Read error in " + st_.inputFileName);
-    return false;
-}
-
-void Reader::decode_hyd93_line(const std::string& line, Fix& f)
-{
-    hyd93::Record r;
-    std::string err;
-    if (!hyd93::decode_ascii(line, r, err)) throw MyException(err);
-    f.survid = r.survid;
-    f.lat = r.lat;
-    f.lon = r.lon;
-    f.noDepth = r.depth == hyd93::noDepth;
-    f.value = hyd93::plotted_value(r.depth, st_.noValue);
-    f.type_ccode = r.type_ccode;
-}
-
-void Reader::decode_mgd77_line(const std::string& line, Fix& f)
-{
-    using mgd77::Field;
-    using mgd77::Read;
-    auto bad = [&](Field fl) {
-        return MyException("'" + std::string(mgd77::text(line, fl)) + "' is not a valid integer value");
-    };
-    f.survid = trim(mgd77::text(line, Field::SurveyId));
-    if (!mgd77::read_position(line, f.lat, f.lon)) throw MyException("Bad MGD77 position: " + line.substr(27, 17));
-    Read r = mgd77::plotted_value(line, st_.dataType, st_.noValue, f.value);
-    if (r == Read::Bad) throw MyException("Bad MGD77 value in record: " + line);
-    std::int32_t v = 0;
-    switch (mgd77::read_int(line, Field::TwoWayTime, v)) {
-    case Read::Value: f.ttimeDepthM = static_cast<std::int32_t>(std::nearbyint(v / 10000.0 * -750.0)); break;
-    case Read::Bad: throw bad(Field::TwoWayTime);
-    default: break;
-    }
-    switch (mgd77::read_int(line, Field::CorrDepth, v)) {
-    case Read::Value: f.corrDepthM = v / -10; break;
-    case Read::Bad: throw bad(Field::CorrDepth);
-    default: break;
-    }
-    switch (mgd77::read_int(line, Field::MagTot1, v)) {
-    case Read::Value: f.mag1 = v / 10; break;
-    case Read::Bad: throw bad(Field::MagTot1);
-    default: break;
-    }
-    switch (mgd77::read_int(line, Field::MagTot2, v)) {
-    case Read::Value: f.mag2 = v / 10; break;
-    case Read::Bad: throw bad(Field::MagTot2);
-    default: break;
-    }
-    switch (mgd77::read_int(line, Field::GravObs, v)) {
-    case Read::Value: f.grav = v / 10; break;
-    case Read::Bad: throw bad(Field::GravObs);
-    default: break;
-    }
-    // Speed inputs; malformed texts make the date or time invalid, never fail the read.
-    f.zoneText = trim(mgd77::text(line, Field::TimeZone));
-    std::int32_t y = 9999, m = 99, d = 99, h = 99, th = 99999;
-    if (mgd77::read_year(line, y) != Read::Value) y = 9999;
-    if (mgd77::read_int(line, Field::Month, m) != Read::Value) m = 99;
-    if (mgd77::read_int(line, Field::Day, d) != Read::Value) d = 99;
-    f.year = y;
-    f.month = m;
-    f.day = d;
-    bool hOk = mgd77::read_int(line, Field::Hour, h) == Read::Value;
-    bool tOk = mgd77::read_int(line, Field::MinutesX1000, th) == Read::Value;
-    f.timePresent = hOk && tOk;
-    if (f.timePresent) {
-        f.hour = h;
-        f.minute = th / 1000;
-        f.seconds = static_cast<float>((th % 1000) * 0.06);
-    }
-    std::string_view nq = mgd77::text(line, Field::NavQual);
-    f.navQual = nq.empty() ? '9' : nq[0];
-    if (st_.dataType == dtSURVID || st_.dataType == dtLINEID_PTID) {
-        std::string li = trim(mgd77::text(line, Field::SeisLine));
-        std::string pi = trim(mgd77::text(line, Field::SeisShotPoint));
-        f.lineid = li.empty() ? "99999" : li;
-        f.pointid = pi.empty() ? "999999" : pi;
-        f.date = mgd77::date_text(line);
-        f.time = mgd77::time_text(line);
-        if (st_.dataType == dtLINEID_PTID && f.lineid == "99999") f.value = st_.noValue;
-    }
-}
-
-void Reader::decode_xyz_line(const std::string& line, Fix& f)
-{
-    xyz::Point p;
-    if (xyzDelim_ == xyz::Delimiter::Comma) {
-        // A comma part that is not a number does not stop the read: a bad
-        // position keeps the record off the map and out of the bounds, a bad
-        // value makes it a record without a value.
-        std::size_t c1 = line.find(','), c2 = c1 == std::string::npos ? c1 : line.find(',', c1 + 1);
-        auto num = [&](std::size_t a, std::size_t b, double& v) {
-            if (a == std::string::npos) return false;
-            return parse_double(trim(line.substr(a, b == std::string::npos ? b : b - a)), v);
-        };
-        bool xOk = num(0, c1, p.x), yOk = c1 != std::string::npos && num(c1 + 1, c2, p.y);
-        bool zOk = c2 != std::string::npos && num(c2 + 1, std::string::npos, p.z);
-        std::int32_t lat = 0, lon = 0, v = 0;
-        if (!xOk || !yOk || !xyz::to_record(xyz::Point{p.x, p.y, 0.0}, 100, lat, lon, v)) {
-            f.lat = 90000000;  // outside the range that grows the bounds
-            f.lon = 0;
-            f.value = st_.noValue;
-            f.type_ccode = 9711;
-            return;
-        }
-        f.lat = lat;
-        f.lon = lon;
-        if (!zOk || !round_half_even(p.z * st_.valueScale, v)) {
-            f.value = st_.noValue;
-            f.type_ccode = 9711;
-        } else {
-            f.value = v;
-        }
-        return;
-    }
-    if (!xyz::decode_ascii(line, xyzDelim_, p)) throw MyException("Line does not start with three numbers: " + line);
-    if (!xyz::to_record(p, st_.valueScale, f.lat, f.lon, f.value))
-        throw MyException("Number out of range in line: " + line);
-}
-
-void Reader::decode_xyz_binary(const unsigned char* p, Fix& f)
-{
-    xyz::Point pt = st_.dataFormat == dfXYD ? xyz::decode_binary8(p) : xyz::decode_binary4(p);
-    if (!xyz::to_record(pt, st_.valueScale, f.lat, f.lon, f.value))
-        throw MyException("Number out of range: " + format_general(pt.x) + " " + format_general(pt.y) + " " +
-                          format_general(pt.z));
-}
-
 void Reader::log_entry(const Fix& f, std::int32_t depth, std::int32_t typeCcode, std::int16_t ident,
                        std::int16_t ident2, std::int32_t depthorig, const std::string& identStr)
 {
@@ -501,11 +230,7 @@ void Reader::add_marker(const TplottedRecord& r)
     }
 }
 
-std::string Reader::record_texts(const Fix& f) const
-{
-    if (st_.dataType == dtLINEID_PTID) return f.lineid + "|" + f.pointid + "|" + f.date + "|" + f.time;
-    return f.date + " | " + f.time;
-}
+std::string Reader::record_texts(const Fix& f) const { return bathyra::record_texts(f, st_.dataType); }
 
 void Reader::check_hyd93(Fix& f)
 {
@@ -764,7 +489,8 @@ bool Reader::run()
         st_.size_arrays();
 
     try {
-        open_input();
+        decoder_ = std::make_unique<RecordDecoder>(
+            DecodeSetup{st_.dataFormat, st_.inputFileName, st_.dataType, st_.valueScale, st_.noValue});
         if (st_.dataBounds.style != lsSEARCH) st_.dataBounds.style = lsNONE;
         if (!qc().qcLatLon) st_.qcInForce.qcLimits = Tlimits{lsNONE, 90000000, -90000000, -180000000, 180000000, false};
         st_.markerRecCount = 0;
@@ -774,35 +500,30 @@ bool Reader::run()
         Fix f;
         const bool hyd = st_.dataFormat == dfA93 || st_.dataFormat == dfB93;
         const bool family = is_family(st_.dataFormat);
-        while (next_fix(f)) {
+        while (decoder_->next(f)) {
+            if (st_.dataFormat == dfA77) st_.mgd77OldFormat = decoder_->mgd77_old_format();
             if (hyd) check_hyd93(f);
             else if (family) check_family(f);
             else check_xyz(f);
             after_record(f);
-            if (opt_.progress && recordNo_ % blockRecords == 0) {
-                double total = binRecLen_ ? double(binTotal_) : double(lines_.size());
-                double done = binRecLen_ ? double(binRead_) : double(lines_.position());
-                if (!opt_.progress->step(total > 0 ? done / total : 0.0)) {
+            if (opt_.progress && recordNo() % blockRecords == 0) {
+                if (!opt_.progress->step(decoder_->fraction())) {
                     st_.editLogCount = 0;
                     return false;
                 }
             }
         }
-        if (recordNo_ == 0) throw MyException("Input File appears to be Empty!");
+        if (recordNo() == 0) throw MyException("Input File appears to be Empty!");
         finish();
         if (workMax_ < workMin_ && st_.dataType != dtSURVID && st_.dataType != dtLINEID_PTID)
             throw MyException("No Acceptable " + st_.paramChoiceName + " values found in Input File!");
     } catch (const std::exception& e) {
         beep();
-        error_box("ERROR in Input Data File Read.  " + std::to_string(recordNo_) + CRLF + e.what());
-        if (bin_) std::fclose(bin_);
-        bin_ = nullptr;
-        lines_.close();
+        error_box("ERROR in Input Data File Read.  " + std::to_string(recordNo()) + CRLF + e.what());
+        if (decoder_) decoder_->close();
         return false;
     }
-    if (bin_) std::fclose(bin_);
-    bin_ = nullptr;
-    lines_.close();
+    decoder_->close();
 
     if (qc().qcEnabled) {
         const std::string summary = report_lines();

@@ -21,6 +21,7 @@ struct ParameterRequest {
     TparamFlags offered{};        // "1" for each parameter offered
     std::string note;             // note (MGD77 chooser) or caption (MAG88T chooser)
     std::string depthCaption;     // caption of the depth choice
+    std::string lineIdCaption;    // caption of the line-id choice; empty keeps the chooser's own
 };
 struct ParameterAnswer {
     TdataType dataType = dtNONE;
@@ -30,6 +31,7 @@ struct ParameterAnswer {
 struct UnitsRequest {
     std::string label;
     TdataFormat unitsDataFormat = dfNONE;
+    int preselected = -1;         // list position of the units offered first; -1 the chooser's own
 };
 struct UnitsAnswer {
     TdataUnits units = duNONE;

@@ -1,0 +1,249 @@
+#include "programs/bathyra/grid_input.h"
+
+#include "foundation/binio.h"
+#include "foundation/strings.h"
+#include "foundation/system.h"
+#include "formats/hyd93.h"
+#include "mapwindow/map_state.h"
+
+#include <cmath>
+
+namespace marvik::bathyra {
+
+namespace {
+
+int cell_bytes(TnumberType t)
+{
+    switch (t) {
+    case ntINT1: return 1;
+    case ntINT2: return 2;
+    case ntINT4:
+    case ntFLOAT4: return 4;
+    default: return 0;
+    }
+}
+
+// Cell size in degrees: the arc-second field when it is set, else the degree field.
+double cell_degrees(std::int32_t secs, double degrees) { return secs > 0 ? secs / 3600.0 : degrees; }
+
+}  // namespace
+
+bool is_grid_format(TdataFormat f) { return f >= dfBINARYGRID && f <= dfXYZGRID; }
+
+bool is_binary_grid(TdataFormat f) { return f == dfBINARYGRID || f == dfARCBINARYGRID || f == dfBILBINARYGRID; }
+
+bool read_grid_setup(BathyraState& st, GridToolState& grid, GridDialogs& dialogs)
+{
+    grid.gridPathName = st.inputFileName;
+    grid.gridDataFormat = st.dataFormat;
+    grid.GridHeaderDialogMode = 1;
+    if (!get_info(grid)) throw MyException("Grid File Format not correct");
+    // A binary grid whose cells no redraw could read would fail at every
+    // redraw; say so now, while the file is being opened.
+    if (is_binary_grid(grid.gridDataFormat) && cell_bytes(grid.currentGridHeader.NumberType) == 0)
+        throw MyException(std::string("Grid File Format not correct") + CRLF +
+                          "(cells must be 1-, 2- or 4-byte signed integers or 4-byte floats)");
+    if (!dialogs.show_grid_tool(grid)) return false;
+
+    st.dataFormat = grid.gridDataFormat;
+    const TheaderGRID& h = grid.currentGridHeader;
+    st.mainDesc.grid = h;
+    st.valueScale = 100;
+    st.dataTitle = grid.gridFileName;
+    st.dataShortName.clear();
+    st.dataBounds = Tlimits{lsORIGINAL, saturate_round(h.TopLatDD * 1e6), saturate_round(h.BottomLatDD * 1e6),
+                            saturate_round(h.LeftLonDD * 1e6), saturate_round(h.RightLonDD * 1e6), false};
+    st.dataBounds.zero360 = st.dataBounds.right > 180000000;
+    st.dataMinTenths = saturate_round(h.Min_Value * 10.0);
+    st.dataMaxTenths = saturate_round(h.Max_Value * 10.0);
+    if (grid.gridDefaultUnits != duNONE) {
+        st.dataUnits = grid.gridDefaultUnits;
+        st.dataUnitsText = grid.gridUnitsText;
+    }
+    switch (st.dataUnits) {
+    case duMETERS:
+    case duFEET:
+    case duFATHOMS:
+        st.dataType = dtTOPO;
+        st.paramChoiceName = "Depth/Elevation";
+        return true;
+    case duGAMMAS:
+        st.dataType = dtMAG;
+        st.paramChoiceName = "Magnetics";
+        return true;
+    case duMGALS:
+        st.dataType = dtGRAV;
+        st.paramChoiceName = "Gravity";
+        return true;
+    default: break;
+    }
+
+    st.dataType = dtNONE;
+    ParameterRequest req;
+    const std::string flags = "1111101111111111111100";
+    std::copy(flags.begin(), flags.end(), req.offered.begin());
+    req.note = "Choose the Geophysical Parameter in this Grid File";
+    req.depthCaption = "Depth / Elevation";
+    ParameterAnswer a;
+    if (!dialogs.choose_parameter(req, a)) return false;
+    st.dataType = a.dataType;
+    st.paramChoiceName = a.name;
+    switch (a.dataType) {
+    case dtTOPO: {
+        UnitsRequest ur;
+        ur.label = "Depth/Elevation Units of this Grid File";
+        ur.preselected = 5;
+        UnitsAnswer u;
+        if (!dialogs.choose_units(ur, u)) return false;
+        st.dataUnits = u.units;
+        st.dataUnitsText = u.text;
+        st.dataDepthSign = u.depthSign;
+        if (u.depthSign == 1) st.valueScale = -st.valueScale;
+        st.fileParamFlags[6] = '1';
+        break;
+    }
+    case dtTOTMAG:
+        st.dataUnits = duGAMMAS;
+        st.dataUnitsText = "nanoteslas";
+        st.fileParamFlags[7] = '1';
+        break;
+    case dtRESMAG:
+        st.dataUnits = duGAMMAS;
+        st.dataUnitsText = "nanoteslas";
+        st.fileParamFlags[9] = '1';
+        break;
+    case dtOBSGRAV:
+        st.dataUnits = duMGALS;
+        st.dataUnitsText = "milligals";
+        st.fileParamFlags[17] = '1';
+        break;
+    case dtFREEAIR:
+        st.dataUnits = duMGALS;
+        st.dataUnitsText = "milligals";
+        st.fileParamFlags[19] = '1';
+        break;
+    default: break;
+    }
+    st.paramChoiceName = "Gridded Data";
+    switch (a.dataType) {
+    case dtNONE: st.paramCaption = "Gridded Data"; break;
+    case dtTOPO: st.paramCaption = "Gridded Topo"; break;
+    case dtMAG: st.paramCaption = "Gridded Mag"; break;
+    case dtGRAV: st.paramCaption = "Gridded Grav"; break;
+    default: break;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- rows
+
+GridRowReader::GridRowReader(const TheaderGRID& header, TdataFormat format, const std::string& path,
+                             std::int32_t valueScale, std::int32_t noValue)
+    : h_(header), format_(format), path_(path), scale_(valueScale), noValue_(noValue)
+{
+    if (h_.Numcols < 1 || h_.Numrows < 1) throw MyException("Grid File Format not correct");
+    const bool binary = is_binary_grid(format_);
+    if (binary) {
+        cellBytes_ = cell_bytes(h_.NumberType);
+        if (!cellBytes_) throw MyException("Grid cells of this number type cannot be read");
+    } else if (format_ != dfASCIIGRID && format_ != dfARCASCIIGRID) {
+        throw MyException("UnSupported Data Format!");
+    }
+    file_ = std::fopen(path_.c_str(), "rb");
+    if (!file_) throw MyException("Cannot open file " + path_);
+    if (!binary) {
+        for (int i = 0; i < h_.Num_Headrecs; ++i)
+            if (!read_line(line_)) throw MyException("Grid file ends in its header: " + extract_name(path_));
+        long dataStart = std::ftell(file_);
+        if (read_line(line_)) {
+            if (line_.find('\t') != std::string::npos) delimiter_ = "\t";
+            else if (line_.find(',') != std::string::npos) delimiter_ = ",";
+            else delimiter_ = " ";
+        }
+        std::fseek(file_, dataStart, SEEK_SET);
+    }
+    dlat_ = cell_degrees(h_.CellsizeLat_Secs, h_.CellsizeLat);
+    dlon_ = cell_degrees(h_.CellsizeLon_Secs, h_.CellsizeLon);
+    if (h_.Cell_Reg == 1) {
+        lat0_ = std::nearbyint(h_.TopLatDD * 1e6);
+        lon0_ = std::nearbyint(h_.LeftLonDD * 1e6);
+    } else {
+        // The header names the cells' outer edges: the first centre is half a cell in.
+        lat0_ = std::nearbyint(h_.TopLatDD * 1e6 - 0.5 * dlat_ * 1e6);
+        lon0_ = std::nearbyint(h_.LeftLonDD * 1e6 + 0.5 * dlon_ * 1e6);
+    }
+    raw_.resize(static_cast<std::size_t>(h_.Numcols) * static_cast<std::size_t>(std::max(cellBytes_, 1)));
+    values_.resize(static_cast<std::size_t>(h_.Numcols));
+}
+
+GridRowReader::~GridRowReader()
+{
+    if (file_) std::fclose(file_);
+}
+
+bool GridRowReader::read_line(std::string& line)
+{
+    line.clear();
+    int c;
+    bool any = false;
+    while ((c = std::fgetc(file_)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        if (c == '\r') {
+            int d = std::fgetc(file_);
+            if (d != '\n' && d != EOF) std::ungetc(d, file_);
+            break;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+    return any;
+}
+
+bool GridRowReader::next_row(std::vector<TplottedRecord>& block)
+{
+    if (row_ >= h_.Numrows) return false;
+    const std::size_t n = values_.size();
+    const std::string ends = "Grid file ends before row " + std::to_string(row_ + 1) + " of " +
+                             std::to_string(h_.Numrows) + ": " + extract_name(path_);
+    if (cellBytes_) {
+        if (std::fread(raw_.data(), 1, raw_.size(), file_) != raw_.size()) throw MyException(ends);
+        const unsigned char* p = raw_.data();
+        for (std::size_t c = 0; c < n; ++c, p += cellBytes_) {
+            switch (h_.NumberType) {
+            case ntINT1: values_[c] = static_cast<float>(static_cast<std::int8_t>(*p)); break;
+            case ntINT2: values_[c] = static_cast<float>(binio::get_i16(p)); break;
+            case ntINT4: values_[c] = static_cast<float>(binio::get_i32(p)); break;
+            default: values_[c] = binio::get_f32(p); break;
+            }
+        }
+    } else {
+        if (!read_line(line_)) throw MyException(ends);
+        parse_str_of_singles(trim_left(line_), values_, delimiter_);
+    }
+    block.resize(n);
+    const float noData = static_cast<float>(h_.NoData_Value);
+    const std::int32_t lat = saturate_round(lat0_ - row_ * dlat_ * 1e6);
+    for (std::size_t c = 0; c < n; ++c) {
+        TplottedRecord& r = block[c];
+        r.survid.clear();
+        r.ident_str.clear();
+        r.numread = 0;
+        r.x = r.y = 0;
+        r.depthorig = 0;
+        r.ident = r.ident2 = 0;
+        r.lat = lat;
+        r.lon = hyd93::wrap_lon(saturate_round(static_cast<double>(c) * dlon_ * 1e6 + lon0_));
+        const float v = values_[c];
+        if (v != noData) {
+            r.type_ccode = 711;
+            r.depth = saturate_round(static_cast<double>(scale_) * v);
+        } else {
+            r.type_ccode = 9711;
+            r.depth = noValue_;
+        }
+    }
+    ++row_;
+    return true;
+}
+
+}  // namespace marvik::bathyra

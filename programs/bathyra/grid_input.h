@@ -1,0 +1,65 @@
+// Gridded data as Bathyra data: settling a grid's header, parameter and units
+// when it is opened, and turning its rows into plotted records (one record
+// per cell, row by row from the top-left cell) during a redraw.
+#pragma once
+
+#include "mapwindow/grid_header.h"
+#include "programs/bathyra/bathyra_state.h"
+#include "programs/bathyra/data_read.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace marvik::bathyra {
+
+// The questions of opening a grid.
+class GridDialogs : public ReadDialogs {
+public:
+    // The grid-header dialog over the header just read; false unless OK.
+    virtual bool show_grid_tool(GridToolState& grid) = 0;
+};
+
+bool is_grid_format(TdataFormat f);  // the grid kinds dfBINARYGRID .. dfXYZGRID
+bool is_binary_grid(TdataFormat f);
+
+// Reads the header of state.inputFileName (state.dataFormat dfBINARYGRID or
+// dfASCIIGRID), shows it, and settles the format, the header (into
+// state.mainDesc.grid), the value scale, the bounds, the range, the units
+// and the parameter. False when the user cancelled. Raises MyException
+// "Grid File Format not correct" when the header cannot be read, and refuses
+// a binary grid whose cells are of a type that cannot be read.
+bool read_grid_setup(BathyraState& state, GridToolState& grid, GridDialogs& dialogs);
+
+// Streams the rows of a grid as records.
+class GridRowReader {
+public:
+    // Raises MyException when the file cannot be opened or its cell type read.
+    GridRowReader(const TheaderGRID& header, TdataFormat format, const std::string& path, std::int32_t valueScale,
+                  std::int32_t noValue);
+    ~GridRowReader();
+    GridRowReader(const GridRowReader&) = delete;
+    GridRowReader& operator=(const GridRowReader&) = delete;
+
+    // The next row as Numcols records (numread left 0); false after the last
+    // row. Raises MyException when the file ends early or a value is not a number.
+    bool next_row(std::vector<TplottedRecord>& block);
+
+private:
+    TheaderGRID h_;
+    TdataFormat format_;
+    std::string path_;
+    std::int32_t scale_;
+    std::int32_t noValue_;
+    std::FILE* file_ = nullptr;
+    int cellBytes_ = 0;
+    std::string delimiter_ = " ";
+    std::int32_t row_ = 0;
+    double lat0_ = 0, lon0_ = 0, dlat_ = 0, dlon_ = 0;
+    std::vector<unsigned char> raw_;
+    std::vector<float> values_;
+    std::string line_;
+    bool read_line(std::string& line);
+};
+
+}  // namespace marvik::bathyra

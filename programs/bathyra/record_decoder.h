@@ -1,0 +1,102 @@
+// Decoding the records of a point or track data file (HYD93 text and binary,
+// MGD77, XYZ text and binary) one at a time, streamed through a fixed block.
+// The opening read with its quality control and every redraw go through this
+// one decoder, so a record means the same thing to the checks, the map and
+// the edit log.
+#pragma once
+
+#include "foundation/records.h"
+#include "foundation/textio.h"
+#include "formats/xyz.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace marvik::bathyra {
+
+// One decoded record with what the checks and the plot need of it.
+struct DecodedRecord {
+    std::int32_t numread = 0;
+    std::int32_t lat = 0, lon = 0;
+    std::int32_t value = 0;
+    std::int32_t type_ccode = 711;
+    bool noDepth = false;  // HYD93 depth of 999999
+    std::string survid;
+    // Identifier parameters: the record's texts.
+    std::string lineid, pointid, date, time;
+    // MGD77-family values for the checks (absent = no value in the file).
+    std::optional<std::int32_t> ttimeDepthM, corrDepthM, mag1, mag2, grav;
+    // Speed-check inputs.
+    std::string zoneText;
+    std::int32_t year = 9999, month = 99, day = 99;
+    bool timePresent = false;
+    std::int32_t hour = 0, minute = 0;
+    float seconds = 0.0f;
+    char navQual = '9';
+
+    // Back to a fresh record, keeping the texts' storage for the next one.
+    void reset();
+};
+
+struct DecodeSetup {
+    TdataFormat format = dfNONE;
+    std::string path;
+    TdataType dataType = dtNONE;
+    std::int32_t valueScale = 100;
+    std::int32_t noValue = -999999;
+};
+
+// True for the formats the decoder reads.
+bool decodable_format(TdataFormat f);
+
+class RecordDecoder {
+public:
+    static constexpr int blockRecords = 5000;
+
+    // Opens the file; raises MyException when it cannot be opened or the
+    // format is not one the decoder reads.
+    explicit RecordDecoder(DecodeSetup setup);
+    ~RecordDecoder();
+    RecordDecoder(const RecordDecoder&) = delete;
+    RecordDecoder& operator=(const RecordDecoder&) = delete;
+
+    // The next record (reset first); false at the end of the file. Raises
+    // MyException for a damaged record, naming the reason.
+    bool next(DecodedRecord& f);
+    void close();
+
+    // Records decoded so far, the failing one included.
+    std::int32_t record_number() const { return recordNo_; }
+    // How far through the file, 0..1.
+    double fraction() const;
+    // An MGD77 file whose first record is of the old layout.
+    bool mgd77_old_format() const { return oldFormat_; }
+
+private:
+    void decode_hyd93_line(const std::string& line, DecodedRecord& f);
+    void decode_mgd77_line(const std::string& line, DecodedRecord& f);
+    void decode_xyz_line(const std::string& line, DecodedRecord& f);
+    void decode_xyz_binary(const unsigned char* p, DecodedRecord& f);
+
+    DecodeSetup setup_;
+    LineReader lines_;
+    std::string line_;
+    std::FILE* bin_ = nullptr;
+    std::size_t binRecLen_ = 0;
+    std::vector<unsigned char> binBlock_;
+    std::size_t binHave_ = 0, binPos_ = 0;
+    std::uint64_t binTotal_ = 0, binRead_ = 0;
+    xyz::Delimiter xyzDelim_ = xyz::Delimiter::None;
+    bool firstLineChecked_ = false;
+    bool oldFormat_ = false;
+    std::int32_t recordNo_ = 0;
+};
+
+// The identification texts of a track record: line id, point id, date and
+// time joined by "|" for line and point ids, else date and time joined by " | ".
+std::string record_texts(const DecodedRecord& f, TdataType dataType);
+
+}  // namespace marvik::bathyra
