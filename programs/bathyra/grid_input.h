@@ -14,7 +14,7 @@
 namespace marvik::bathyra {
 
 // The questions of opening a grid.
-class GridDialogs : public ReadDialogs {
+class GridDialogs : public virtual ReadDialogs {
 public:
     // The grid-header dialog over the header just read; false unless OK.
     virtual bool show_grid_tool(GridToolState& grid) = 0;

@@ -24,7 +24,7 @@ bool is_polyline_shape(TdataFormat f);
 bool open_data_shapefile(const std::string& path, DataDescriptor& desc);
 
 // The questions of the field choice.
-class ShapeDialogs : public ReadDialogs {
+class ShapeDialogs : public virtual ReadDialogs {
 public:
     // The radio-group dialog: `note` above `items`; the chosen index, or -1 for Cancel.
     virtual int choose_item(const std::string& note, const std::vector<std::string>& items) = 0;

@@ -8,6 +8,7 @@
 // SCRIPT is a file of lines, or the lines themselves separated by ";".
 // Each line is one command; see the table `scriptCommands` below.
 #include "probe.h"
+#include "probe_bathyra.h"
 
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
@@ -20,6 +21,23 @@
 #include <map>
 
 namespace marvik::probe {
+
+const std::map<std::string, TdataFormat>& format_names()
+{
+    static const std::map<std::string, TdataFormat> m = {
+        {"A93", dfA93}, {"B93", dfB93}, {"A77", dfA77}, {"M77T", dfM77T}, {"M88T", dfM88T}, {"XYA", dfXYA},
+        {"XYD", dfXYD}, {"XYS", dfXYS}, {"OTHER", dfOTHER}, {"SHPT_POINT", dfSHPT_POINT}};
+    return m;
+}
+
+const std::map<std::string, TdataType>& param_names()
+{
+    static const std::map<std::string, TdataType> m = {
+        {"TOPO", dtTOPO}, {"TTIME", dtTTIME}, {"TOTMAG", dtTOTMAG}, {"TOTMAG2", dtTOTMAG2}, {"RESMAG", dtRESMAG},
+        {"OBSGRAV", dtOBSGRAV}, {"FREEAIR", dtFREEAIR}, {"LINEID_PTID", dtLINEID_PTID}, {"SURVID", dtSURVID},
+        {"TOTMAGOBS", dtTOTMAGOBS}, {"TOTMAGCOR", dtTOTMAGCOR}};
+    return m;
+}
 
 namespace {
 
@@ -97,23 +115,6 @@ public:
 private:
     TdataType t_;
 };
-
-const std::map<std::string, TdataFormat>& format_names()
-{
-    static const std::map<std::string, TdataFormat> m = {
-        {"A93", dfA93}, {"B93", dfB93}, {"A77", dfA77}, {"M77T", dfM77T}, {"M88T", dfM88T}, {"XYA", dfXYA},
-        {"XYD", dfXYD}, {"XYS", dfXYS}, {"OTHER", dfOTHER}, {"SHPT_POINT", dfSHPT_POINT}};
-    return m;
-}
-
-const std::map<std::string, TdataType>& param_names()
-{
-    static const std::map<std::string, TdataType> m = {
-        {"TOPO", dtTOPO}, {"TTIME", dtTTIME}, {"TOTMAG", dtTOTMAG}, {"TOTMAG2", dtTOTMAG2}, {"RESMAG", dtRESMAG},
-        {"OBSGRAV", dtOBSGRAV}, {"FREEAIR", dtFREEAIR}, {"LINEID_PTID", dtLINEID_PTID}, {"SURVID", dtSURVID},
-        {"TOTMAGOBS", dtTOTMAGOBS}, {"TOTMAGCOR", dtTOTMAGCOR}};
-    return m;
-}
 
 std::int32_t int_arg(const std::vector<std::string>& w, std::size_t i, const std::string& line)
 {

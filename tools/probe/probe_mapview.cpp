@@ -24,8 +24,6 @@ std::vector<RenderLayer>& render_layers()
     return layers;
 }
 
-namespace {
-
 // Text measuring needs the platform's fonts: a headless application.
 void ensure_gui()
 {
@@ -98,6 +96,8 @@ MapState laid_out(const Tlimits& view, const PlotArea& area)
     apply_layout(s, f);
     return s;
 }
+
+namespace {
 
 const std::string viewUsage = "view --view T,B,L,R[,360] --size WxH [--ll LAT LON]... [--xy X Y]...";
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mapwindow/canvas.h"
+#include "mapwindow/map_frame.h"
 #include "mapwindow/map_state.h"
 #include "probe.h"
 
@@ -22,6 +23,15 @@ struct RenderLayer {
 };
 
 std::vector<RenderLayer>& render_layers();
+
+// A headless application for text measuring (made once).
+void ensure_gui();
+std::int32_t int_arg(const std::string& text, const std::string& what);
+// "--view T,B,L,R[,360]" and "--size WxH"; refused with ProbeRefused.
+Tlimits parse_view(const std::string& text);
+PlotArea parse_size(const std::string& text);
+// The projection of `view` in `area` as the map window's setup makes it.
+MapState laid_out(const Tlimits& view, const PlotArea& area);
 
 struct RegisterRenderLayer {
     explicit RegisterRenderLayer(RenderLayer layer) { render_layers().push_back(std::move(layer)); }
