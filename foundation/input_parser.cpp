@@ -20,7 +20,7 @@ struct LineState {
     int month = -1;
     std::string monthText;
     double hour = 0.0, minute = 0.0, second = 0.0;
-    int degrees = 0, minutes = 0;
+    long long degrees = 0, minutes = 0;  // wide enough to make any parsed value positive
     double seconds = 0.0;
     double lat = 0.0, lon = 0.0;
     char latHemi = 0, lonHemi = 0;
@@ -43,7 +43,6 @@ std::string piece(const std::string& s, std::size_t first, std::size_t last = st
 }
 
 double number_piece(const std::string& s) { return number_of(trim(s)); }
-int integer_piece(const std::string& s) { return integer_of(trim(s)); }
 
 class LineParser {
 public:

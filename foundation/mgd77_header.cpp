@@ -169,17 +169,19 @@ std::string number_slot_text(long long v, const CardSlot& s)
     return format_int(v, s.width, s.precision);
 }
 
-long long whole_degrees(double v, bool up)
-{
-    if (up) return static_cast<long long>(std::trunc(v >= 0 ? v + 0.999999 : v));
-    return static_cast<long long>(std::trunc(v < 0 ? v - 0.999999 : v));
-}
-
 long long rounded(double v)
 {
     std::int64_t r = 0;
     if (!round_half_even(v, r)) throw MyException("Number out of range: " + format_general(v));
     return r;
+}
+
+// Whole degrees of an area bound: up adds just under one degree to a positive
+// value, down subtracts it from a negative one; then truncation.
+long long whole_degrees(double v, bool up)
+{
+    if (up) return rounded(std::trunc(v >= 0 ? v + 0.999999 : v));
+    return rounded(std::trunc(v < 0 ? v - 0.999999 : v));
 }
 
 void write_field(CardWriter& w, const CardSlot& s, const std::string& field)

@@ -132,6 +132,7 @@ TEST(Mgd77Header, FieldsThatCannotBeWrittenNameTheirFieldNumber)
     const Case cases[] = {
         {h77BATH_DRATE, "150"}, {h77SOUND_VEL, "15000"}, {h77G_ST_ARR_G, "9801234"},
         {h77LAT_TOP, "north"},  {h77VDATUM_CO, "1.5"},   {h77IDS_10_NUM, "100"},
+        {h77LON_LEFT, "1e300"}, {h77MAG_TOWDST, "-1e300"},
     };
     for (const auto& c : cases) {
         Th77tRay h = full_header();
