@@ -158,10 +158,15 @@ Register renderCommand("render", "render --view T,B,L,R[,360] --size WxH --out F
         for (const auto& l : render_layers())
             if (l.option == a[i]) layer = &l;
         if (!layer) throw ProbeRefused("unknown option " + a[i] + "; usage: marvik-probe " + render_usage());
-        value(static_cast<std::size_t>(layer->argCount));
-        layers.emplace_back(layer, Args(a.begin() + static_cast<long>(i) + 1,
-                                        a.begin() + static_cast<long>(i) + 1 + layer->argCount));
-        i += static_cast<std::size_t>(layer->argCount);
+        std::size_t n = static_cast<std::size_t>(layer->argCount);
+        if (layer->argCount < 0) {
+            n = 0;
+            while (i + n + 1 < a.size() && a[i + n + 1].rfind("--", 0) != 0) ++n;
+            if (n == 0) throw ProbeRefused("usage: marvik-probe " + render_usage());
+        }
+        value(n);
+        layers.emplace_back(layer, Args(a.begin() + static_cast<long>(i) + 1, a.begin() + static_cast<long>(i + n) + 1));
+        i += n;
     }
     if (view.empty() || size.empty() || file.empty()) throw ProbeRefused("usage: marvik-probe " + render_usage());
     const Tlimits v = parse_view(view);
@@ -173,6 +178,9 @@ Register renderCommand("render", "render --view T,B,L,R[,360] --size WxH --out F
     QImage picture;
     d.finish(picture);
     if (!picture.save(QString::fromLocal8Bit(file.c_str()), "PNG")) throw ProbeRefused("Unable to write " + file);
+    out("scale", format_general(s.mapScale, 15));
+    out("offx", s.mapOffsetX);
+    out("offy", s.mapOffsetY);
     out("view", std::to_string(v.top) + "," + std::to_string(v.bottom) + "," + std::to_string(v.left) + "," +
                     std::to_string(v.right));
     return 0;

@@ -16,7 +16,7 @@ namespace marvik::probe {
 
 struct RenderLayer {
     std::string option;  // "--b00"
-    int argCount = 0;    // values that follow the option
+    int argCount = 0;    // values that follow the option; -1: every value up to the next option
     std::string usage;   // "[--b00 FILE]"
     // Draws into the map bitmap of the pass with the projection set up.
     std::function<void(const Args& values, MapState& state, Canvas& bitmap)> draw;
