@@ -13,7 +13,7 @@ namespace marvik {
 namespace {
 
 // Working values of one line. Year and month start unknown, so a MONTH, DAY
-// or JDAY without the pieces before it in the same line is refused instead of
+// or JDAY without the parts before it in the same line is refused instead of
 // making a date of year 0.
 struct LineState {
     int year = -1;
@@ -36,13 +36,13 @@ double wrap_lon(double v)
 
 // Characters first..last (1-based) of a fixed-position field; a field too
 // short for them gives the conversion error of what it holds.
-std::string piece(const std::string& s, std::size_t first, std::size_t last = std::string::npos)
+std::string chars(const std::string& s, std::size_t first, std::size_t last = std::string::npos)
 {
     if (first - 1 >= s.size()) return {};
     return s.substr(first - 1, last == std::string::npos ? std::string::npos : last - first + 1);
 }
 
-double number_piece(const std::string& s) { return number_of(trim(s)); }
+double number_of_chars(const std::string& s) { return number_of(trim(s)); }
 
 class LineParser {
 public:
@@ -260,11 +260,11 @@ void LineParser::apply(int kind, const std::string& raw, const std::string& f)
                 "STOP! \"Date-Time YYYYJJJHHMMSSs\" field must have 13 or 14 chars (tenths of secs optional)");
         std::string d = f;
         replace_char(d, ' ', '0');
-        int year = integer_of(piece(d, 1, 4));
-        int jday = integer_of(piece(d, 5, 7));
-        double hour = number_of(piece(d, 8, 9));
-        double minute = number_of(piece(d, 10, 11));
-        double second = number_of(piece(d, 12, 14));
+        int year = integer_of(chars(d, 1, 4));
+        int jday = integer_of(chars(d, 5, 7));
+        double hour = number_of(chars(d, 8, 9));
+        double minute = number_of(chars(d, 10, 11));
+        double second = number_of(chars(d, 12, 14));
         if (d.size() == 14) second /= 10.0;
         julian_date(year, jday, "Conversion to Julian Day from " + format_int(jday) + "  (" + f + ")");
         write_time(hour, minute, second);
@@ -277,7 +277,7 @@ void LineParser::apply(int kind, const std::string& raw, const std::string& f)
             clear(m77tTIME);
             return;
         }
-        write_time(number_piece(piece(raw, 1, 2)), number_piece(piece(raw, 3, 4)), number_piece(piece(raw, 5)));
+        write_time(number_of_chars(chars(raw, 1, 2)), number_of_chars(chars(raw, 3, 4)), number_of_chars(chars(raw, 5)));
         return;
     case ifTIME_HH_MM_SS: {
         if (f.empty()) {

@@ -17,7 +17,7 @@ namespace marvik {
 // the number of fields converted, and `fields` and `kinds` must hold at least
 // that many. A field equal to `noValueText` (exactNoValue) or beginning with
 // it (otherwise) counts as empty, except for the degree, minute and second
-// kinds. Nothing is kept from one line to the next: date and time pieces must
+// kinds. Nothing is kept from one line to the next: date and time parts must
 // come in the same line, year before month before day.
 //
 // Raises MyException with the layout's own messages ("ERROR: Missing

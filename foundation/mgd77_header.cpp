@@ -310,10 +310,10 @@ std::string read_add_doc(const CardReader& r)
 {
     std::string out;
     for (int card = 18; card < 18 + addDocCards; ++card) {
-        std::string piece = r.text(card, 1, 78);
-        if (piece.empty()) continue;
+        std::string line = r.text(card, 1, 78);
+        if (line.empty()) continue;
         if (!out.empty()) out += ' ';
-        out += piece;
+        out += line;
     }
     return out;
 }
