@@ -17,15 +17,6 @@ namespace marvik {
 
 namespace {
 
-QLabel* red_note(QWidget* parent, const char* text)
-{
-    auto* l = new QLabel(QString::fromLatin1(text), parent);
-    l->setObjectName("labelNote");
-    l->setWordWrap(true);
-    l->setStyleSheet("color: red;");
-    return l;
-}
-
 // A radio group in a group box: one button per item, ids 0..n-1.
 QButtonGroup* radio_group(QWidget* parent, QGroupBox* box, const char* const* items, int n)
 {
@@ -39,7 +30,7 @@ QButtonGroup* radio_group(QWidget* parent, QGroupBox* box, const char* const* it
     return group;
 }
 
-// Clears every button of an exclusive group (Qt keeps one checked otherwise).
+// Checks item `item` only (an exclusive group would keep one checked).
 void select_item(QButtonGroup* group, int item)
 {
     group->setExclusive(false);
@@ -58,25 +49,60 @@ QGroupBox* check_group(QWidget* parent, const char* title, const char* const* it
     return box;
 }
 
-QVBoxLayout* button_column(std::initializer_list<QPushButton*> buttons)
+}  // namespace
+
+// ---------------------------------------------------------------- shared frame
+
+CoastChoiceDialog::CoastChoiceDialog(const char* name, const char* caption, const char* note, QWidget* parent)
+    : MarvikDialog(parent)
 {
-    auto* l = new QVBoxLayout;
-    for (QPushButton* b : buttons) l->addWidget(b);
-    l->addStretch();
-    return l;
+    setObjectName(QString::fromLatin1(name));
+    setWindowTitle(QString::fromLatin1(caption));
+    setHelpKeyword("h_cstopt");
+    labelNote = new QLabel(QString::fromLatin1(note), this);
+    labelNote->setObjectName("labelNote");
+    labelNote->setWordWrap(true);
+    labelNote->setStyleSheet("color: red;");
+    buttonOK = makeButton("buttonOK", "OK");
+    buttonCancel = makeButton("buttonCancel", "Cancel");
+    buttonDefault = makeButton("buttonDefault", "&Default");
+    buttonHelp = makeButton("buttonHelp", "&Help");
+    connect(buttonOK, &QPushButton::clicked, this, [this] { buttonOKClick(); });
+    connect(buttonCancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(buttonDefault, &QPushButton::clicked, this, [this] { buttonDefaultClick(); });
+    connect(buttonHelp, &QPushButton::clicked, this, [this] { helpRequested(); });
 }
 
-}  // namespace
+void CoastChoiceDialog::arrange(QLayout* groups)
+{
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {buttonOK, buttonCancel, buttonDefault, buttonHelp}) buttons->addWidget(b);
+    buttons->addStretch();
+    auto* row = new QHBoxLayout;
+    row->addLayout(groups);
+    row->addLayout(buttons);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(row);
+    main->addWidget(labelNote);
+    settleButtons(buttonOK);
+}
+
+void CoastChoiceDialog::showEvent(QShowEvent* e)
+{
+    MarvikDialog::showEvent(e);
+    formShow();
+}
 
 // ---------------------------------------------------------------- suite sets
 
 TdialogChooseCoast::TdialogChooseCoast(SuiteCoastChoice& choice, const CoastFolderHooks& hooks, QWidget* parent)
-    : MarvikDialog(parent), c_(choice), hooks_(hooks)
+    : CoastChoiceDialog("dialogChooseCoast", "MARVIK Coastlines",
+                        "Selected Coastline and Resolution are suggested based on lat/lon limits and screen size.  "
+                        "Change to meet your requirements.",
+                        parent),
+      c_(choice),
+      hooks_(hooks)
 {
-    setObjectName("dialogChooseCoast");
-    setWindowTitle("MARVIK Coastlines");
-    setHelpKeyword("h_cstopt");
-
     auto* sets = new QGroupBox("Choose Coastline", this);
     auto* setLayout = new QVBoxLayout(sets);
     setGroup = new QButtonGroup(this);
@@ -88,33 +114,11 @@ TdialogChooseCoast::TdialogChooseCoast(SuiteCoastChoice& choice, const CoastFold
     setLayout->addStretch();
     auto* resolutions = new QGroupBox("Choose Resolution", this);
     resolutionGroup = radio_group(this, resolutions, suiteResolutionNames, 7);
-    labelNote = red_note(this, "Selected Coastline and Resolution are suggested based on lat/lon limits and screen "
-                               "size.  Change to meet your requirements.");
     labelNote->hide();
-
-    buttonOK = makeButton("buttonOK", "OK");
-    buttonCancel = makeButton("buttonCancel", "Cancel");
-    buttonDefault = makeButton("buttonDefault", "&Default");
-    buttonHelp = makeButton("buttonHelp", "&Help");
-    connect(buttonOK, &QPushButton::clicked, this, [this] { buttonOKClick(); });
-    connect(buttonCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(buttonDefault, &QPushButton::clicked, this, [this] { buttonDefaultClick(); });
-    connect(buttonHelp, &QPushButton::clicked, this, [this] { helpRequested(); });
-
     auto* groups = new QHBoxLayout;
     groups->addWidget(sets);
     groups->addWidget(resolutions);
-    groups->addLayout(button_column({buttonOK, buttonCancel, buttonDefault, buttonHelp}));
-    auto* main = new QVBoxLayout(this);
-    main->addLayout(groups);
-    main->addWidget(labelNote);
-    settleButtons(buttonOK);
-}
-
-void TdialogChooseCoast::showEvent(QShowEvent* e)
-{
-    MarvikDialog::showEvent(e);
-    formShow();
+    arrange(groups);
 }
 
 void TdialogChooseCoast::applyDefault()
@@ -144,53 +148,29 @@ void TdialogChooseCoast::buttonOKClick()
 // ---------------------------------------------------------------- GSHHS / WDB2
 
 TdialogChooseCoastGSHHS::TdialogChooseCoastGSHHS(GshhsChoice& choice, const CoastFolderHooks& hooks, QWidget* parent)
-    : MarvikDialog(parent), c_(choice), hooks_(hooks)
+    : CoastChoiceDialog("dialogChooseCoastGSHHS", "GSHHS Shorelines",
+                        "Pre-selected Resolution and Type(s) are suggested based on lat/lon limits and screen size.  "
+                        "Change to meet your requirements.",
+                        parent),
+      c_(choice),
+      hooks_(hooks)
 {
-    setObjectName("dialogChooseCoastGSHHS");
-    setWindowTitle("GSHHS Shorelines");
-    setHelpKeyword("h_cstopt");
-
     auto* resolutions = new QGroupBox("Choose Resolution", this);
     resolutionGroup = radio_group(this, resolutions, gshhsResolutionNames, 5);
     static const char* const levels[4] = {"Coastlines Enclosing Land", "Lake Shorelines", "Islands in Lakes",
                                           "Lakes on Islands"};
     static const char* const rivers[3] = {"Major Rivers", "Medium Size Rivers", "Smaller Rivers"};
     static const char* const borders[3] = {"Country Borders", "Province/U.S. State Borders", "Oceanic State Borders"};
-    QGroupBox* levelGroup = check_group(this, "GSHHS ShorelineType(s)", levels, levelBoxes.data(), 4);
-    QGroupBox* riverGroup = check_group(this, "WDB2 Rivers by Size", rivers, riverBoxes.data(), 3);
-    QGroupBox* borderGroup = check_group(this, "WDB2 Political Borders", borders, borderBoxes.data(), 3);
-    labelNote = red_note(this, "Pre-selected Resolution and Type(s) are suggested based on lat/lon limits and "
-                               "screen size.  Change to meet your requirements.");
-
-    buttonOK = makeButton("buttonOK", "OK");
-    buttonCancel = makeButton("buttonCancel", "Cancel");
-    buttonDefault = makeButton("buttonDefault", "&Default");
-    buttonHelp = makeButton("buttonHelp", "&Help");
-    connect(buttonOK, &QPushButton::clicked, this, [this] { buttonOKClick(); });
-    connect(buttonCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(buttonDefault, &QPushButton::clicked, this, [this] { buttonDefaultClick(); });
-    connect(buttonHelp, &QPushButton::clicked, this, [this] { helpRequested(); });
-
     auto* left = new QVBoxLayout;
     left->addWidget(resolutions);
-    left->addWidget(levelGroup);
+    left->addWidget(check_group(this, "GSHHS ShorelineType(s)", levels, levelBoxes.data(), 4));
     auto* right = new QVBoxLayout;
-    right->addWidget(riverGroup);
-    right->addWidget(borderGroup);
-    auto* row = new QHBoxLayout;
-    row->addLayout(left);
-    row->addLayout(right);
-    row->addLayout(button_column({buttonOK, buttonCancel, buttonDefault, buttonHelp}));
-    auto* main = new QVBoxLayout(this);
-    main->addLayout(row);
-    main->addWidget(labelNote);
-    settleButtons(buttonOK);
-}
-
-void TdialogChooseCoastGSHHS::showEvent(QShowEvent* e)
-{
-    MarvikDialog::showEvent(e);
-    formShow();
+    right->addWidget(check_group(this, "WDB2 Rivers by Size", rivers, riverBoxes.data(), 3));
+    right->addWidget(check_group(this, "WDB2 Political Borders", borders, borderBoxes.data(), 3));
+    auto* groups = new QHBoxLayout;
+    groups->addLayout(left);
+    groups->addLayout(right);
+    arrange(groups);
 }
 
 void TdialogChooseCoastGSHHS::selectResolution()

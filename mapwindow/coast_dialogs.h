@@ -13,12 +13,34 @@
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QRadioButton;
 
 namespace marvik {
 
-class TdialogChooseCoast : public MarvikDialog {
+// What both choice dialogs share: OK, Cancel, Default and Help down the
+// right, the red note below, and the show handler run at every showing.
+class CoastChoiceDialog : public MarvikDialog {
+public:
+    QLabel* labelNote = nullptr;
+    QPushButton* buttonOK = nullptr;
+    QPushButton* buttonCancel = nullptr;
+    QPushButton* buttonDefault = nullptr;
+    QPushButton* buttonHelp = nullptr;
+
+    virtual void formShow() = 0;
+    virtual void buttonDefaultClick() = 0;
+    virtual void buttonOKClick() = 0;
+
+protected:
+    CoastChoiceDialog(const char* name, const char* caption, const char* note, QWidget* parent);
+    // Lays out the dialog: `groups` beside the buttons, the note below.
+    void arrange(QLayout* groups);
+    void showEvent(QShowEvent* e) override;
+};
+
+class TdialogChooseCoast : public CoastChoiceDialog {
 public:
     TdialogChooseCoast(SuiteCoastChoice& choice, const CoastFolderHooks& hooks, QWidget* parent = nullptr);
 
@@ -26,18 +48,10 @@ public:
     std::array<QRadioButton*, 4> setButtons{};
     QButtonGroup* setGroup = nullptr;
     QButtonGroup* resolutionGroup = nullptr;
-    QLabel* labelNote = nullptr;
-    QPushButton* buttonOK = nullptr;
-    QPushButton* buttonCancel = nullptr;
-    QPushButton* buttonDefault = nullptr;
-    QPushButton* buttonHelp = nullptr;
 
-    void formShow();
-    void buttonDefaultClick();
-    void buttonOKClick();
-
-protected:
-    void showEvent(QShowEvent* e) override;
+    void formShow() override;
+    void buttonDefaultClick() override;
+    void buttonOKClick() override;
 
 private:
     void applyDefault();
@@ -45,7 +59,7 @@ private:
     const CoastFolderHooks& hooks_;
 };
 
-class TdialogChooseCoastGSHHS : public MarvikDialog {
+class TdialogChooseCoastGSHHS : public CoastChoiceDialog {
 public:
     TdialogChooseCoastGSHHS(GshhsChoice& choice, const CoastFolderHooks& hooks, QWidget* parent = nullptr);
 
@@ -53,18 +67,10 @@ public:
     std::array<QCheckBox*, 4> levelBoxes{};   // land, lakes, islands in lakes, lakes on islands
     std::array<QCheckBox*, 3> riverBoxes{};   // major, medium, smaller
     std::array<QCheckBox*, 3> borderBoxes{};  // country, state/province, oceanic
-    QLabel* labelNote = nullptr;
-    QPushButton* buttonOK = nullptr;
-    QPushButton* buttonCancel = nullptr;
-    QPushButton* buttonDefault = nullptr;
-    QPushButton* buttonHelp = nullptr;
 
-    void formShow();
-    void buttonDefaultClick();
-    void buttonOKClick();
-
-protected:
-    void showEvent(QShowEvent* e) override;
+    void formShow() override;
+    void buttonDefaultClick() override;
+    void buttonOKClick() override;
 
 private:
     void selectResolution();

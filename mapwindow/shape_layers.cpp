@@ -40,6 +40,18 @@ std::int32_t to_mdeg(double deg)
     return v;
 }
 
+// A shape's own box in micro-degrees, as the file states it.
+Tlimits shape_box(const SHPObject& obj)
+{
+    Tlimits box;
+    box.style = lsORIGINAL;
+    box.top = to_mdeg(obj.dfYMax);
+    box.bottom = to_mdeg(obj.dfYMin);
+    box.left = to_mdeg(obj.dfXMin);
+    box.right = to_mdeg(obj.dfXMax);
+    return box;
+}
+
 // The longitude of a vertex as the map's degree transform puts it: into the
 // view's 0..360 or -180..180 numbering.
 std::int32_t view_lon(double deg, bool zero360)
@@ -225,12 +237,7 @@ void draw_shape_coast(const Shapefile& file, Colour color, const Tlimits& view, 
             plain_box("DEBUG Error: non-PolyLine/Polygon shape found in Coastline shapefile!");
             return;
         }
-        Tlimits box;
-        box.style = lsORIGINAL;
-        box.top = to_mdeg(obj->dfYMax);
-        box.bottom = to_mdeg(obj->dfYMin);
-        box.left = to_mdeg(obj->dfXMin);
-        box.right = to_mdeg(obj->dfXMax);
+        Tlimits box = shape_box(*obj);
         normalize_box_lon(box);
         if (!boxes_overlap_simple(box, view)) continue;
 
@@ -410,12 +417,7 @@ bool build_bounds_groups(BoundsLayer& layer, const Tlimits& view)
             plain_box("Error: non-Polygon shape found in Import Boundaries shapefile!");
             continue;
         }
-        Tlimits box;
-        box.style = lsORIGINAL;
-        box.top = to_mdeg(obj->dfYMax);
-        box.bottom = to_mdeg(obj->dfYMin);
-        box.left = to_mdeg(obj->dfXMin);
-        box.right = to_mdeg(obj->dfXMax);
+        Tlimits box = shape_box(*obj);
         if (box.right < box.left) {
             box.right += deg360;
             box.zero360 = true;
