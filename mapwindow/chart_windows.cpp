@@ -96,6 +96,7 @@ ChartToolWindow::ChartToolWindow(const char* objectName, const char* caption, co
     chartView = new PanningChartView(chart, this);
     chartView->setObjectName("chartView");
     chartView->setRenderHint(QPainter::Antialiasing, false);
+    chartView->setStyleSheet("QRubberBand { border: 2px solid black; }");  // the zoom box
 
     auto* panel = new QWidget(this);
     panel->setObjectName("panelTools");
@@ -123,7 +124,7 @@ ChartToolWindow::ChartToolWindow(const char* objectName, const char* caption, co
     main->setContentsMargins(2, 2, 2, 2);
     main->addLayout(row, 1);
     main->addWidget(statusLine);
-    resize(640, 420);
+    resize(720, 440);
 
     connect(sbuttonZoomIn, &QPushButton::toggled, this, [this](bool on) { zoomInToggled(on); });
     connect(sbuttonZoomOut, &QPushButton::clicked, this, [this] { zoomOutClick(); });
