@@ -114,6 +114,19 @@ TEST(CoastLayers, WrongShapeTypeEndsTheSource)
     EXPECT_TRUE(layers.coastFile.empty());
 }
 
+TEST(CoastLayers, UnresolvedSuiteChoiceDrawsNothing)
+{
+    // A suite choice the rule could not turn into a file for the view (no
+    // set found) draws nothing rather than failing the whole redraw.
+    RecordingPrompts prompts;
+    MapState state = state_for(view_box(10, 0, 0, 10), 4);
+    CoastLayers layers;
+    RecordingPainter painter;
+    EXPECT_NO_THROW(draw_coastline(state, layers, painter));
+    EXPECT_TRUE(painter.ops.empty());
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
 TEST(CoastLayers, UnknownSourceIsAProgramError)
 {
     MapState state = state_for(view_box(10, 0, 0, 10), 9);
