@@ -594,3 +594,84 @@ TEST(SaveChanges, ReadOnlyFolderAsksForAnotherNameAndRefusesTheSameFile)
 }
 
 }  // namespace marvik::bathyra
+
+namespace marvik::bathyra {
+
+TEST(SaveChanges, Mgd77FieldEditsAndFormatRepair)
+{
+    // Record 1: navigation code 7, time zone " 00", hour 25, blank month digit.
+    std::string r1 = a77(4500000, -7000000);
+    r1[119] = '7';
+    r1.replace(9, 3, " 00");
+    r1.replace(20, 2, "25");
+    r1.replace(16, 2, " 1");
+    // Record 2: longitude beyond -180, suspect navigation, residual "999999".
+    std::string r2 = a77(4510000, -18500000);
+    r2[119] = '6';
+    r2.replace(72, 6, "999999");
+    struct Case {
+        const char* what;
+        bool fix;
+        std::string rec1Nav, rec1Zone, rec1Time, rec1Month, rec2Lon, rec2Nav, rec2Res;
+        const char* reportLine;
+    };
+    const std::vector<Case> cases = {
+        {"repair on", true, "9", "+00", "9999999", "01", " 17500000", "9", "+99999", "2 MGD77 Format Errors Fixed:"},
+        {"repair off", false, "7", " 00", "2530000", " 1", " 17500000", "6", "999999", nullptr},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const std::string path = dir.write("m.a77", r1 + "\r\n" + r2 + "\r\n");
+        BathyraState s = state_for(path, dfA77, 10);
+        s.dataType = dtTOTMAG;
+        s.qcInForce.qcEnabled = true;
+        s.qcInForce.qcFixFormat = c.fix;
+        s.qcInForce.qcResetSuspectSpeeds = c.fix;
+        TplottedRecord nav = entry(1, 45000000, -70000000, 0, 711, "TEST0001");
+        nav.ident2 = 5;
+        TplottedRecord mag = entry(2, 45100000, 175000000, 4712340, 711, "TEST0002");
+        TplottedRecord seis = entry(2, 45100000, 175000000, 0, 711, "TEST0002");
+        seis.ident = -static_cast<std::int16_t>(dtLINEID_PTID);
+        seis.ident_str = "L12|345";
+        add_edit(s, mag);
+        add_edit(s, seis);
+        if (!c.fix) add_edit(s, nav);
+        test::RecordingPrompts rp;
+        rp.answers = {MsgAnswer::No};
+        ASSERT_EQ(save_file_changes(s), SaveResult::Saved) << c.what << rp.last_text();
+        std::string out = dir.read("m.a77");
+        ASSERT_EQ(out.size(), 244u) << c.what;
+        std::string o1 = out.substr(0, 120), o2 = out.substr(122, 120);
+        EXPECT_EQ(o1.substr(119, 1), c.fix ? c.rec1Nav : "5") << c.what;
+        EXPECT_EQ(o1.substr(9, 3), c.rec1Zone) << c.what;
+        EXPECT_EQ(o1.substr(20, 7), c.rec1Time) << c.what;
+        EXPECT_EQ(o1.substr(16, 2), c.rec1Month) << c.what;
+        EXPECT_EQ(o2.substr(35, 9), c.rec2Lon) << c.what;
+        EXPECT_EQ(o2.substr(119, 1), c.rec2Nav) << c.what;
+        EXPECT_EQ(o2.substr(72, 6), c.rec2Res) << c.what;
+        EXPECT_EQ(o2.substr(1, 8), "TEST0002") << c.what;
+        EXPECT_EQ(o2.substr(60, 6), "471234") << c.what;
+        EXPECT_EQ(o2.substr(108, 11), "L12  345   ") << c.what;
+        const std::string log = dir.read("m.log");
+        EXPECT_NE(log.find("  Changed Total Field Magnetics  MGD77 (output) Rec# 2 OLD: TEST0001 45.10000 175.00000 99999.9"),
+                  std::string::npos)
+            << c.what << log;
+        EXPECT_NE(log.find("  Changed Seismics Navigation  MGD77 (output) Rec# 2 OLD: TEST0002 45.10000 175.00000 99999 | 999999"),
+                  std::string::npos)
+            << c.what << log;
+        if (c.reportLine) {
+            EXPECT_NE(log.find(c.reportLine), std::string::npos) << c.what << log;
+            EXPECT_NE(log.find("1 MGD77 input Suspect Nav codes (5 or 6) re-set to Not-Suspect (9)"), std::string::npos);
+            EXPECT_NE(log.find("1 Time Errors Fixed to Unspecified"), std::string::npos);
+            EXPECT_NE(log.find("1 Nav Quality Code Errors Fixed to Unspecified"), std::string::npos);
+        } else {
+            EXPECT_NE(log.find("  Changed Nav Quality Code  MGD77 (output) Rec# 1 OLD: TEST0001 45.00000 -70.00000 Illegal Nav Code"),
+                      std::string::npos)
+                << log;
+            EXPECT_EQ(log.find("Format Errors Fixed"), std::string::npos);
+        }
+        EXPECT_NE(log.find("1 Longitudes fixed to -180 to 180 reference"), std::string::npos) << c.what;
+    }
+}
+
+}  // namespace marvik::bathyra
