@@ -79,7 +79,7 @@ void SaveCommand::check_format()
     if (is_shape(fmt_)) throw MyException("Sorry, Cannot Edit/Add/Delete Shape File Format at this time!");
     if (fmt_ == dfOTHER) throw MyException("Sorry, Cannot Edit/Add/Delete \"Other\" File Format at this time!");
     switch (fmt_) {
-    case dfB93: case dfA93: case dfA77: case dfXYA: case dfXYD: case dfXYS:
+    case dfB93: case dfA93: case dfA77: case dfM77T: case dfM88T: case dfXYA: case dfXYD: case dfXYS:
         break;
     default:
         if (is_grid(fmt_)) break;
@@ -105,7 +105,10 @@ bool SaveCommand::carter_wanted()
         return ask_carter(std::string("WAIT! ASCII HYD93 Files generally already contain Corrected Depths.") + CRLF +
                           "Do you still wish apply Carters sound velocity corrections?");
     case dfA77:
+    case dfM77T:
         return true;
+    case dfM88T:
+        return false;  // no MAG88T record has a depth to correct
     case dfXYA: case dfXYD: case dfXYS:
         if (st_.dataType != dtTOPO) {
             MsgAnswer a = prompts().message(
@@ -230,6 +233,8 @@ void SaveCommand::write_all(SaveJob& job)
     case dfB93: write_hyd93_binary(job); break;
     case dfA93: write_hyd93_ascii(job); break;
     case dfA77: write_mgd77(job); break;
+    case dfM77T: write_m77t(job); break;
+    case dfM88T: write_m88t(job); break;
     case dfXYA: case dfXYD: case dfXYS: write_xyz(job); break;
     default: write_grid(job); break;
     }

@@ -1,6 +1,7 @@
 #include "foundation/binio.h"
 #include "foundation/numtext.h"
 #include "foundation/system.h"
+#include "foundation/textio.h"
 #include "formats/hyd93.h"
 #include "programs/bathyra/save_changes.h"
 #include "support/recording_prompts.h"
@@ -672,6 +673,96 @@ TEST(SaveChanges, Mgd77FieldEditsAndFormatRepair)
         }
         EXPECT_NE(log.find("1 Longitudes fixed to -180 to 180 reference"), std::string::npos) << c.what;
     }
+}
+
+}  // namespace marvik::bathyra
+
+namespace marvik::bathyra {
+
+namespace {
+// A TAB line from "|"-separated parts (easier to read in a test).
+std::string tabs(std::string s)
+{
+    for (char& c : s)
+        if (c == '|') c = '\t';
+    return s;
+}
+}  // namespace
+
+TEST(SaveChanges, Mgd77tRecordsTitleLongitudeRemovalQualityRepairAndCarter)
+{
+    test::TempDir tables, dir;
+    write_carter_tables(tables);
+    const std::string title = tabs(
+        "SURVEY_ID|TIMEZONE|DATE|TIME|LAT|LON|POS_TYPE|NAV_QUALCO|BAT_TTIME|CORR_DEPTH|BAT_CPCO|BAT_TYPCO|BAT_QUALCO|"
+        "MAG_TOT|MAG_TOT2|MAG_RES|MAG_RESSEN|MAG_DICORR|MAG_SDEPTH|MAG_QUALCO|GRA_OBS|EOTVOS|FREEAIR|GRA_QUALCO|LINEID|POINTID");
+    const std::string input = "survey_id\tTIMEZONE\r\n" +                                     // a title line: not a record
+                              tabs("S1|0|19990115|1230.5|30|190.5|1|6|4.0||||3") + "\r\n" +     // 1
+                              tabs("S1||19990115|2575|-10.5|20|1||4.0") + "\r\n" +              // 2: bad hour, Carter fails
+                              tabs("S1||19990115|1231|30.25|20.5|1|5||1234.5|||2") + "\r\n";   // 3
+    const std::string path = dir.write("t.m77t", input);
+    BathyraState s = state_for(path, dfM77T, -100);
+    s.qualCodeColumn = 13;
+    s.qcInForce.qcEnabled = s.qcInForce.qcCorrectDepths = s.qcInForce.qcFixFormat = true;
+    s.qcInForce.qcResetSuspectSpeeds = true;
+    TplottedRecord removed = entry(3, 30250000, 20500000, -9999990, 9711, "S1");  // depth removed by the opening checks
+    removed.ident = -static_cast<std::int16_t>(dtTOPO);
+    add_edit(s, removed);
+    TplottedRecord quality = entry(3, 30250000, 20500000, 0, 711, "S1");  // bathymetry quality to unspecified
+    quality.ident = 9;
+    add_edit(s, quality);
+    add_new(s, entry(4, 1500000, -2000000, -123456, 711, " S9 "));
+    test::RecordingPrompts rp;
+    rp.answers = {MsgAnswer::Yes};
+    SaveOptions o;
+    o.carterFolder = tables.path().string();
+    ASSERT_EQ(save_file_changes(s, o), SaveResult::Saved) << rp.last_text();
+
+    const std::vector<std::string> lines = split_lines(dir.read("t.m77t"));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], title);
+    EXPECT_EQ(lines[1], tabs("S1|0|19990115|1230.5|30.0|-169.5|1||4.0|3030|63||3"));
+    EXPECT_EQ(lines[2], tabs("S1||19990115||-10.5|20.0|1||4.0|3000|97"));
+    EXPECT_EQ(lines[3], tabs("S1||19990115|1231|30.25|20.5|1"));  // last columns empty: no trailing TABs
+    EXPECT_EQ(lines[4], tabs("S9||||1.5|-2||||1234.56"));
+    const std::string log = dir.read("t.log");
+    EXPECT_NE(log.find("  Fixed Bad Time to NIL (output) Rec# 2 OLD: -10.5 20 2575"), std::string::npos) << log;
+    EXPECT_NE(log.find("  Removed (set to NIL) Corrected Depth in  MGD77T (input) Rec# 3: S1 30.25 20.5 1234.5"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("  Changed Bathymetry Quality Code  MGD77T (output) Rec# 3 OLD: S1 30.25 20.5 2-Fair\r\n" +
+                       std::string(62, ' ') + "NEW: S1 30.25 20.5 NIL-Unspecified"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("  1500 m/s used. (out) rec#2"), std::string::npos);
+    EXPECT_NE(log.find("2 MGD77 input Suspect Nav codes (5 or 6) re-set to Not-Suspect (9)"), std::string::npos);
+    EXPECT_NE(log.find("1 Longitudes fixed to -180 to 180 reference"), std::string::npos);
+    EXPECT_NE(log.find("  Added New Depth (output) MGD77T Rec# 4: 1.5 -2 1234.56"), std::string::npos) << log;
+}
+
+TEST(SaveChanges, Mag88tEditsAndAddedRecords)
+{
+    test::TempDir dir;
+    const std::string path = dir.write("a.m88t", tabs("A1|20010101|120000|10|-190|||||L7||||50000.5") + "\r\n");
+    BathyraState s = state_for(path, dfM88T, 10);
+    s.dataType = dtTOTMAGOBS;
+    s.paramChoiceName = "Mag Tot Field Observed";
+    s.qualCodeColumn88 = 25;
+    add_edit(s, entry(1, 10000000, 170000000, 5123456, 711, "A1"));
+    add_new(s, entry(1, 11000000, 171000000, 4900000, 711, "A2"));
+    s.newRecs[1].ident = 2;
+    test::RecordingPrompts rp;
+    rp.answers = {MsgAnswer::Yes};
+    ASSERT_EQ(save_file_changes(s), SaveResult::Saved) << rp.last_text();
+    const std::vector<std::string> lines = split_lines(dir.read("a.m88t"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].substr(0, 15), "SURVEY_ID\tDATE\t");
+    EXPECT_EQ(lines[1], tabs("A2|||11|171|||||||||49000|||||||||||2"));
+    EXPECT_EQ(lines[2], tabs("A1|20010101|120000|10|170|||||L7||||51234.56"));
+    const std::string log = dir.read("a.log");
+    EXPECT_NE(log.find("  Changed Mag Tot Field Observed  MAG88T (output) Rec# 2 OLD: A1 10 170 50000.5"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Format Errors"), std::string::npos);
 }
 
 }  // namespace marvik::bathyra
