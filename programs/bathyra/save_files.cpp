@@ -145,10 +145,12 @@ bool move_no_replace(const std::string& from, const std::string& to, std::string
 bool swap_in_with_backup(const std::string& data, const std::string& backup, TempOutput& replacement,
                          std::string& why)
 {
+    // The corrected file keeps the original's permissions.
+    struct stat st {};
+    if (::stat(data.c_str(), &st) == 0) ::chmod(replacement.temp_path().c_str(), st.st_mode & 07777);
     // Preferred: a second name for the original, then the atomic replace of
     // the first name. The original never leaves the disk.
     if (::link(data.c_str(), backup.c_str()) == 0) {
-        std::string temp = replacement.temp_path();
         if (replacement.commit(true, why)) {
             sync_folder_of(data);
             return true;

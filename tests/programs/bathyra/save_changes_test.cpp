@@ -140,6 +140,7 @@ TEST(SaveChanges, Hyd93BinaryInsertsEditsFixesLongitudesAndKeepsTheOriginal)
     const std::string path = dir.write("d.b93", original);
     dir.write("d_1.b93", "someone else's file");
     dir.write("d.hdr", "not a grid header");  // never moved for a point format
+    ::chmod(path.c_str(), 0640);
     BathyraState s = state_for(path, dfB93, -10);
     add_edit(s, entry(2, 45100000, -70000000, -15000, 711));   // 1500 dm
     add_edit(s, entry(4, 45300000, -70200000, -1300, 10711));  // deleted
@@ -157,6 +158,9 @@ TEST(SaveChanges, Hyd93BinaryInsertsEditsFixesLongitudesAndKeepsTheOriginal)
 
     EXPECT_EQ(dir.read("d_2.b93"), original);
     EXPECT_EQ(dir.read("d_1.b93"), "someone else's file");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(dir.read("d.hdr"), "not a grid header");
     auto out = read_b93(dir.read("d.b93"));
     std::vector<std::int32_t> lats, lons, depths;
