@@ -5,6 +5,7 @@
 #include "formats/hyd93.h"
 #include "programs/bathyra/save_changes.h"
 #include "support/recording_prompts.h"
+#include "support/small_disk.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -767,6 +768,130 @@ TEST(SaveChanges, Mag88tEditsAndAddedRecords)
     EXPECT_NE(log.find("  Changed Mag Tot Field Observed  MAG88T (output) Rec# 2 OLD: A1 10 170 50000.5"), std::string::npos)
         << log;
     EXPECT_EQ(log.find("Format Errors"), std::string::npos);
+}
+
+// A disk that is really full: whichever file of the save runs out of room
+// (the corrected file, the grid header's copy, the MGD77 header's copy), the
+// save fails before anything is moved, the original and its headers stay
+// whole under their names, no temporary file is left, and every correction
+// stays pending for a save once there is room.
+TEST(SaveChanges, FullDiskLeavesEveryFileWholeWhicheverFileRunsOutOfRoom)
+{
+    test::TempDir dir;
+    test::SmallDisk disk(dir.path() / "disk", 128 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> files;  // the data file first by name
+        std::string data;
+        TdataFormat format;
+        std::int32_t valueScale;
+        std::uint64_t leaveFree;
+        const char* failing;  // the file named in the message
+        const char* backup;
+    };
+    std::string soundings;
+    for (int i = 0; i < 3000; ++i) soundings += b93(45000000 + i, -70000000, 1000 + i);
+    std::string records;
+    for (int i = 0; i < 20; ++i) records += a77(4500000 + i, -7000000) + "\r\n";
+    std::string cards;
+    for (int i = 1; i <= 24; ++i) cards += std::string(79, ' ') + static_cast<char>('A' + i) + "\r\n";
+    const std::vector<Case> cases = {
+        {"no room for the corrected file", {{"d.b93", soundings}, {"d.log", "earlier\r\n"}}, "d.b93", dfB93, -10, 8192,
+         "d.b93: No space left on device", "d_1.b93"},
+        {"no room for the grid header's copy",
+         {{"g.flt", std::string(8000, '\0')}, {"g.hdr", std::string(6000, '#')}, {"g.log", "earlier\r\n"}}, "g.flt",
+         dfARCBINARYGRID, 100, 8000, "g_1.hdr: No space left on device", "g_1.flt"},
+        {"no room for the MGD77 header's copy",
+         {{"m.a77", records}, {"m.h77", cards}, {"m.log", "earlier\r\n"}}, "m.a77", dfA77, -10, records.size(),
+         "m_1.h77: No space left on device", "m_1.a77"},
+    };
+    for (const Case& c : cases) {
+        const fs::path folder = disk.path() / "d";
+        fs::create_directory(folder);
+        std::set<std::string> names;
+        for (const auto& [name, bytes] : c.files) {
+            std::FILE* f = std::fopen((folder / name).c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+            names.insert(name);
+        }
+        auto read = [&](const std::string& name) {
+            std::string t;
+            read_file((folder / name).string(), t);
+            return t;
+        };
+        const std::string path = (folder / c.data).string();
+        BathyraState s = state_for(path, c.format, c.valueScale);
+        s.dataGrid.Numcols = 2000;
+        s.dataGrid.Numrows = 1;
+        s.dataGrid.NumberType = ntFLOAT4;
+        add_edit(s, entry(1, 45000000, -70000000, -20000, 711, "TEST0001"));
+        add_new(s, entry(1, 1, 1, -100, 711, "TEST0001"));
+        ASSERT_TRUE(disk.leave_free(c.leaveFree)) << c.what << ": " << disk.free_bytes();
+
+        test::RecordingPrompts rp;
+        EXPECT_EQ(save_file_changes(s), SaveResult::Failed) << c.what << ": " << rp.last_text();
+        EXPECT_TRUE(rp.said("Save File Changes ERROR: ")) << c.what;
+        EXPECT_TRUE(rp.said(c.failing)) << c.what << ": " << rp.last_text();
+        EXPECT_TRUE(rp.said("Original File Data Exists as: " + path)) << c.what;
+        EXPECT_EQ(names_in(folder), names) << c.what;
+        for (const auto& [name, bytes] : c.files) {
+            if (name.find(".log") != std::string::npos) continue;
+            EXPECT_EQ(read(name), bytes) << c.what << ": " << name;
+        }
+        EXPECT_NE(read(extract_name(change_log_name(path))).find("ERROR, Save File Changes Failed:"), std::string::npos)
+            << c.what;
+        EXPECT_EQ(s.dataFileName, path) << c.what;
+        EXPECT_EQ(s.editLogCount, 1) << c.what;
+        EXPECT_EQ(s.newRecs[1].numread, 1) << c.what;
+
+        // With room again the same corrections are saved, the original kept.
+        disk.release();
+        rp.answers = {MsgAnswer::Yes};
+        EXPECT_EQ(save_file_changes(s), SaveResult::Saved) << c.what << ": " << rp.last_text();
+        EXPECT_EQ(read(c.backup), c.files.at(c.data)) << c.what;
+        EXPECT_EQ(s.editLogCount, 0) << c.what;
+        fs::remove_all(folder);
+    }
+}
+
+// A folder on a read-only file system, which stops the superuser too: the
+// save asks for another name before it touches anything; Cancel ends it with
+// every correction pending, another folder takes the corrected file.
+TEST(SaveChanges, ReadOnlyFileSystemAsksForAnotherNameFirst)
+{
+    test::TempDir dir;
+    test::SmallDisk disk(dir.path() / "disk", 64 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    const std::string original = b93(1, 2, 3) + b93(4, 5, 6);
+    const std::string path = (disk.path() / "d.b93").string();
+    ASSERT_TRUE(write_file_replacing(path, original));
+    ASSERT_TRUE(disk.make_read_only());
+    BathyraState s = state_for(path, dfB93, -10);
+    add_edit(s, entry(2, 4, 5, -100, 711));
+
+    test::RecordingPrompts rp;
+    EXPECT_EQ(save_file_changes(s), SaveResult::Cancelled);
+    ASSERT_EQ(rp.fileRequests.size(), 1u);
+    EXPECT_EQ(rp.fileRequests[0].caption, "Save New File As:");
+    EXPECT_EQ(s.editLogCount, 1);
+
+    fs::create_directory(dir.path() / "out");
+    rp.fileAnswers = {dir.file("out/e")};
+    ASSERT_EQ(save_file_changes(s), SaveResult::Saved) << rp.last_text();
+    EXPECT_TRUE(rp.said("Original File Data Exists as: \r\n" + path));
+    EXPECT_EQ(s.dataFileName, dir.file("out/e.b93"));
+    EXPECT_EQ(names_in(disk.path()), std::set<std::string>{"d.b93"});
+    std::string kept;
+    ASSERT_TRUE(read_file(path, kept));
+    EXPECT_EQ(kept, original);
+    auto out = read_b93(dir.read("out/e.b93"));
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[1].depth, 10);
+    EXPECT_TRUE(fs::exists(dir.file("out/e.log")));
 }
 
 }  // namespace marvik::bathyra
