@@ -86,12 +86,29 @@ int quality_column(bool m88, TdataType plotted, const char*& label)
     }
 }
 
+// What a line of `columns` TAB-separated columns holds after its last
+// column, TABs and blanks ignored.
+std::string_view past_last_column(std::string_view line, int columns)
+{
+    std::size_t at = 0;
+    for (int c = 1; c < columns && at != std::string_view::npos; ++c) {
+        at = line.find('\t', at);
+        if (at != std::string_view::npos) ++at;
+    }
+    if (at == std::string_view::npos) return {};
+    at = line.find('\t', at);
+    if (at == std::string_view::npos) return {};
+    std::string_view rest = line.substr(at);
+    const std::size_t first = rest.find_first_not_of("\t ");
+    return first == std::string_view::npos ? std::string_view() : rest.substr(first);
+}
+
 class TrackFormat : public RecordFormat {
 public:
     TrackFormat(SaveJob& job, bool m88)
         : job_(job), m88_(m88), cols_(m88 ? mag88tColumnCount : mgd77tColumnCount),
-          kind_(m88 ? "MAG88T" : "MGD77T"), lat_(m88 ? m88tLAT : m77tLAT), lon_(m88 ? m88tLON : m77tLON),
-          nav_(m88 ? m88tNAV_QUALCO : m77tNAV_QUALCO)
+          kind_(m88 ? "MAG88T" : "MGD77T"), lat_(m88 ? int(m88tLAT) : int(m77tLAT)), lon_(m88 ? int(m88tLON) : int(m77tLON)),
+          nav_(m88 ? int(m88tNAV_QUALCO) : int(m77tNAV_QUALCO))
     {
         if (!lines_.open(job.inputName)) throw MyException("Cannot open file " + job.inputName);
         rec_.resize(static_cast<std::size_t>(cols_));
@@ -108,6 +125,9 @@ public:
             }
             if (!is_title_line(text)) break;  // a title line is no record
         }
+        // Text past the last column would be lost in the rewrite.
+        if (std::string_view rest = past_last_column(text, cols_); !rest.empty())
+            throw MyException(kind_ + " record has more than " + std::to_string(cols_) + " columns: " + std::string(rest));
         split_tab_line(text, rec_);
         for (auto& f : rec_) f = trim(f);
         double lon = number_of(col(lon_));

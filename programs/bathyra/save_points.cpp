@@ -286,7 +286,7 @@ public:
 
     void write_added(const TplottedRecord& e, std::int32_t out) override
     {
-        xyz::Point p = from_entry(e, p_);
+        xyz::Point p = from_entry(e, nullptr);
         job_.log.spacer();
         job_.log.line("  Added New (output) Rec# " + std::to_string(out) + ": " + fields_of(p, false));
         put(p);
@@ -299,7 +299,7 @@ public:
             job_.log.line("  Deleted (input) Rec# " + std::to_string(job_.in) + ": " + old);
             return true;
         }
-        p_ = from_entry(e, p_);
+        p_ = from_entry(e, valid_ ? &p_ : nullptr);
         valid_ = true;
         job_.log.line("  Corrected (output) Rec# " + std::to_string(out) + " OLD: " + old);
         job_.log.line(newPrefix_ + fields_of(p_, false));
@@ -344,7 +344,8 @@ public:
     }
 
 private:
-    xyz::Point from_entry(const TplottedRecord& e, const xyz::Point& old) const
+    // `old`: the record the entry replaces, null for an added record.
+    xyz::Point from_entry(const TplottedRecord& e, const xyz::Point* old) const
     {
         xyz::Point p;
         if (kind_ == dfXYS) {
@@ -354,8 +355,11 @@ private:
             p.x = e.lon / 1e6;
             p.y = e.lat / 1e6;
         }
-        // XYZ has no no-value form: an entry without a value keeps the Z it had.
-        p.z = job_.no_value(e, false) ? old.z : static_cast<double>(e.depth) / job_.st.valueScale;
+        // XYZ has no no-value form: an entry without a value keeps the Z it
+        // had, and a record without a Z of its own cannot be written.
+        if (!job_.no_value(e, false)) p.z = static_cast<double>(e.depth) / job_.st.valueScale;
+        else if (old) p.z = old->z;
+        else throw MyException("Sorry, an XYZ record cannot be written without a value (XYZ files have no no-value form)");
         return p;
     }
 

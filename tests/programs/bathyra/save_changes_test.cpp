@@ -745,6 +745,58 @@ TEST(SaveChanges, Mgd77tRecordsTitleLongitudeRemovalQualityRepairAndCarter)
     EXPECT_NE(log.find("  Added New Depth (output) MGD77T Rec# 4: 1.5 -2 1234.56"), std::string::npos) << log;
 }
 
+// What a corrected file cannot hold fails the save with nothing changed:
+// text past a track line's last column would be dropped by the rewrite, and
+// an added XYZ record without a value has no Z to write. Trailing TABs and
+// an edit without a value of an XYZ record (which keeps its Z) are fine.
+TEST(SaveChanges, RecordsTheFileCannotHoldFailTheSaveAndLoseNothing)
+{
+    struct Case {
+        const char* what;
+        const char* name;
+        std::string text;
+        TdataFormat format;
+        bool added;  // an added record, else an edit of record 1
+        const char* failure;  // null: saved
+        std::string saved;
+    };
+    const std::string line6 = tabs("S1||19990115|1230|30|20");
+    const std::vector<Case> cases = {
+        {"MGD77T line with a 27th column", "t.m77t", line6 + std::string(21, '\t') + "x\r\n", dfM77T, false,
+         "MGD77T record has more than 26 columns: x", ""},
+        {"MAG88T line with a 26th column", "a.m88t", tabs("A1|20010101|120000|10|20") + std::string(21, '\t') + "y\r\n",
+         dfM88T, false, "MAG88T record has more than 25 columns: y", ""},
+        {"MGD77T line with trailing TABs", "t.m77t", line6 + std::string(30, '\t') + "\r\n", dfM77T, false, nullptr,
+         tabs("S1||19990115|1230|30|20.5")},
+        {"XYZ record added without a value", "x.xyz", "-70.0 45.0 12.5\r\n", dfXYA, true,
+         "Sorry, an XYZ record cannot be written without a value", ""},
+        {"XYZ record edited without a value keeps its Z", "x.xyz", "20.0 30.0 12.5\r\n", dfXYA, false, nullptr,
+         "20.500000 30.000000 12.50"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const std::string path = dir.write(c.name, c.text);
+        BathyraState s = state_for(path, c.format, c.format == dfXYA ? -100 : 10);
+        s.dataType = c.format == dfXYA ? dtTOPO : dtTOTMAG;
+        const TplottedRecord e = entry(1, 30000000, 20500000, -999999, 9711, c.format == dfM88T ? "A1" : "S1");
+        if (c.added) add_new(s, e);
+        else add_edit(s, e);
+        test::RecordingPrompts rp;
+        rp.answers = {MsgAnswer::Yes};
+        const SaveResult r = save_file_changes(s);
+        if (!c.failure) {
+            EXPECT_EQ(r, SaveResult::Saved) << c.what << ": " << rp.last_text();
+            EXPECT_EQ(split_lines(dir.read(c.name)).back(), c.saved) << c.what;
+            continue;
+        }
+        EXPECT_EQ(r, SaveResult::Failed) << c.what;
+        EXPECT_TRUE(rp.said(c.failure)) << c.what << ": " << rp.last_text();
+        EXPECT_EQ(dir.read(c.name), c.text) << c.what;
+        EXPECT_EQ(names_in(dir.path()).size(), 2u) << c.what;  // the data file and its log
+        EXPECT_EQ(s.editLogCount + s.newRecCount, 1) << c.what;
+    }
+}
+
 TEST(SaveChanges, Mag88tEditsAndAddedRecords)
 {
     test::TempDir dir;
