@@ -267,6 +267,10 @@ int run_edit(const Args& args)
         else throw ProbeRefused("usage: " + usage);
     }
     if (file.empty() || script.empty() || format.empty()) throw ProbeRefused("usage: " + usage);
+    if (s.opt.carter != "yes" && s.opt.carter != "no" && s.opt.carter != "cancel")
+        throw ProbeRefused("--carter takes yes, no or cancel, not '" + s.opt.carter + "'");
+    if (s.opt.keepBackup != "yes" && s.opt.keepBackup != "no")
+        throw ProbeRefused("--keep-backup takes yes or no, not '" + s.opt.keepBackup + "'");
     std::string f = upper_ascii(format);
     if (f.rfind("DF", 0) == 0) f = f.substr(2);
     auto fi = format_names().find(f);

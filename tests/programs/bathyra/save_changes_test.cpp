@@ -467,6 +467,7 @@ TEST(SaveChanges, OldVersionMgd77HeaderIsConvertedOrLeftWholeWithTheBackupKept)
         const std::string path = dir.write("m.a77", a77(4500000, -7000000, "999999", "999999", '3') + "\r\n");
         const std::string oldHeader = header(first);
         dir.write("m.h77", oldHeader);
+        dir.write("m_1.h77", "another survey's header");  // without m_1.a77: n = 2 all the same
         BathyraState s = state_for(path, dfA77, -10);
         s.mgd77OldFormat = true;
         add_edit(s, entry(1, 45000000, -70000000, -100000, 711, "TEST0001"));
@@ -479,13 +480,14 @@ TEST(SaveChanges, OldVersionMgd77HeaderIsConvertedOrLeftWholeWithTheBackupKept)
             EXPECT_EQ(h.substr(31, 4), "1985");
             EXPECT_TRUE(rp.said("MGD77 Header converted from old version to new:"));
             EXPECT_TRUE(rp.said("Save Original File Data?"));
-            EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"m.a77", "m.h77", "m.log"}));
+            EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"m.a77", "m.h77", "m.log", "m_1.h77"}));
+            EXPECT_EQ(dir.read("m_1.h77"), "another survey's header");
         } else {
             EXPECT_TRUE(rp.said("MGD77 Header Record Type equals 4")) << rp.last_text();
             EXPECT_EQ(dir.read("m.h77"), oldHeader);
             EXPECT_FALSE(rp.said("Save Original File Data?"));
-            EXPECT_EQ(dir.read("m_1.h77"), oldHeader);
-            EXPECT_TRUE(fs::exists(dir.file("m_1.a77")));
+            EXPECT_EQ(dir.read("m_2.h77"), oldHeader);
+            EXPECT_TRUE(fs::exists(dir.file("m_2.a77")));
             EXPECT_NE(dir.read("m.log").find(" \r\nProblem in MGD77 Header conversion to current version!"), std::string::npos);
         }
     }
