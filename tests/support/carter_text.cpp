@@ -1,5 +1,10 @@
 #include "carter_text.h"
 
+#include "foundation/carter_source.h"
+
+#include <filesystem>
+#include <fstream>
+
 namespace marvik::test {
 
 std::string CarterText::text() const
@@ -24,6 +29,22 @@ std::string CarterText::text() const
         }
     }
     return s;
+}
+
+bool CarterText::write_tables(const std::string& folder, std::string& error) const
+{
+    CarterTableFiles files;
+    if (!carter_tables_from_text(text(), files, error)) return false;
+    std::filesystem::create_directories(folder);
+    for (const auto& [name, bytes] : {std::pair{"cartarea.bin", &files.area}, std::pair{"cartdata.bin", &files.data}}) {
+        std::ofstream out(std::filesystem::path(folder) / name, std::ios::binary);
+        out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+        if (!out) {
+            error = std::string("Cannot write ") + name;
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace marvik::test

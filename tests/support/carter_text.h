@@ -18,6 +18,9 @@ struct CarterText {
     std::map<std::pair<int, int>, std::int32_t> zones;
 
     std::string text() const;
+    // The binary tables cartarea.bin and cartdata.bin made from the text,
+    // written into `folder`; false with the reason on failure.
+    bool write_tables(const std::string& folder, std::string& error) const;
 };
 
 }  // namespace marvik::test

@@ -1,6 +1,5 @@
 #include "probe_run.h"
 
-#include "foundation/carter_source.h"
 #include "support/carter_text.h"
 #include "support/small_disk.h"
 #include "support/temp_dir.h"
@@ -58,11 +57,8 @@ TEST(ProbeEdit, CarterAndKeepBackupAnswers)
     CarterText t;
     t.areas[2] = {110, 230, 360};
     t.zones[{100, 339}] = 2;  // latitude 10..11, longitude -21..-20
-    CarterTableFiles files;
     std::string error;
-    ASSERT_TRUE(carter_tables_from_text(t.text(), files, error)) << error;
-    dir.write("tables/cartarea.bin", files.area);
-    dir.write("tables/cartdata.bin", files.data);
+    ASSERT_TRUE(t.write_tables(dir.file("tables"), error)) << error;
     const std::string text = a93_line("S1", 10500000, -20500000, 300);
     const std::string path = dir.write("d.a93", text);
 

@@ -18,11 +18,8 @@ void write_tables(const TempDir& dir)
     CarterText t;
     t.areas[2] = {110, 230, 360};
     t.zones[{100, 339}] = 2;  // latitude 10..11, longitude -21..-20
-    CarterTableFiles files;
     std::string error;
-    ASSERT_TRUE(carter_tables_from_text(t.text(), files, error)) << error;
-    dir.write("cartarea.bin", files.area);
-    dir.write("cartdata.bin", files.data);
+    ASSERT_TRUE(t.write_tables(dir.path().string(), error)) << error;
 }
 
 TEST(ProbeCarter, AnswersOneLinePerDepth)
