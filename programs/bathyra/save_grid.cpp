@@ -111,6 +111,7 @@ void write_ascii_grid(SaveJob& job)
         job.out.write(line);
         job.out.write("\r\n", 2);
     }
+    refuse_edits_past_the_end(job, ei, cell, "Cell");
     job.n.recordsOutput = g.Numrows * g.Numcols;
 }
 
@@ -179,6 +180,7 @@ void write_binary_grid(SaveJob& job)
     std::size_t got;
     while ((got = std::fread(buf.data(), 1, buf.size(), in)) > 0) job.out.write(buf.data(), got);
     if (std::ferror(in)) throw MyException("Read error in " + job.inputName);
+    refuse_edits_past_the_end(job, ei, cell, "Cell");
     job.n.recordsOutput = g.Numrows * g.Numcols;
 }
 

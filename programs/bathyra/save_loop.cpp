@@ -64,6 +64,15 @@ std::string degrees_text(double deg, int width, bool keepPointZero)
     return tidy_number_str(format_fixed(deg, width, 6), true, !keepPointZero);
 }
 
+void refuse_edits_past_the_end(const SaveJob& job, std::size_t next, std::int64_t count, const std::string& unit)
+{
+    while (next < job.edits.size() && job.edit(job.edits[next]).numread <= count) ++next;
+    if (next == job.edits.size()) return;
+    throw MyException("Edited " + unit + "# " + std::to_string(job.edit(job.edits[next]).numread) +
+                      " is past the end of the file (" + std::to_string(count) + " " + unit + "s)." + CRLF +
+                      "The file has changed since it was opened.");
+}
+
 void run_record_loop(SaveJob& job, RecordFormat& format)
 {
     std::size_t ai = 0, ei = 0;
@@ -107,6 +116,7 @@ void run_record_loop(SaveJob& job, RecordFormat& format)
     // Records added past the end follow in the order of their numbers.
     while (ai < job.added.size()) write_added(job.added[ai++]);
     job.in -= 1;
+    refuse_edits_past_the_end(job, ei, job.in, "Record");
     job.n.recordsOutput = out - 1;
 }
 

@@ -90,6 +90,10 @@ public:
 };
 
 void run_record_loop(SaveJob& job, RecordFormat& format);
+// An edit whose record the input never reached would vanish from a save
+// reported as done: the input is shorter than the file the edits were made
+// on. Raises for any edit from `next` on numbered above `count`.
+void refuse_edits_past_the_end(const SaveJob& job, std::size_t next, std::int64_t count, const std::string& unit);
 
 // The writers. Each reads job.inputName and writes job.out.
 void write_hyd93_binary(SaveJob& job);

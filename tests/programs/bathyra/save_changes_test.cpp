@@ -799,6 +799,24 @@ TEST(SaveChanges, RecordsTheFileCannotHoldFailTheSaveAndLoseNothing)
     }
 }
 
+// Edits of records the file no longer has (it shrank since it was opened)
+// would vanish from a save reported as done: the save fails instead.
+TEST(SaveChanges, EditsPastTheEndOfTheFileFailTheSave)
+{
+    test::TempDir dir;
+    const std::string original = b93(1, 2, 30) + b93(4, 5, 60);
+    const std::string path = dir.write("d.b93", original);
+    BathyraState s = state_for(path, dfB93, -10);
+    add_edit(s, entry(2, 4, 5, -100, 711));
+    add_edit(s, entry(3, 7, 8, -100, 711));
+    test::RecordingPrompts rp;
+    EXPECT_EQ(save_file_changes(s), SaveResult::Failed);
+    EXPECT_TRUE(rp.said("Edited Record# 3 is past the end of the file (2 Records).")) << rp.last_text();
+    EXPECT_EQ(dir.read("d.b93"), original);
+    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"d.b93", "d.log"}));
+    EXPECT_EQ(s.editLogCount, 2);
+}
+
 TEST(SaveChanges, Mag88tEditsAndAddedRecords)
 {
     test::TempDir dir;
