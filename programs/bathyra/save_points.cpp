@@ -356,8 +356,11 @@ private:
             p.y = e.lat / 1e6;
         }
         // XYZ has no no-value form: an entry without a value keeps the Z it
-        // had, and a record without a Z of its own cannot be written.
-        if (!job_.no_value(e, false)) p.z = static_cast<double>(e.depth) / job_.st.valueScale;
+        // had, and a record without a Z of its own cannot be written. Only a
+        // flagged entry or the start-up marker means "no value" here: a Z of
+        // 9999.99 m plots as the after-read marker and is a depth all the same.
+        const bool none = e.depth == noDataInteger || (e.type_ccode >= 9000 && e.type_ccode <= 9999);
+        if (!none) p.z = static_cast<double>(e.depth) / job_.st.valueScale;
         else if (old) p.z = old->z;
         else throw MyException("Sorry, an XYZ record cannot be written without a value (XYZ files have no no-value form)");
         return p;

@@ -759,28 +759,31 @@ TEST(SaveChanges, RecordsTheFileCannotHoldFailTheSaveAndLoseNothing)
         std::string text;
         TdataFormat format;
         bool added;  // an added record, else an edit of record 1
+        std::int16_t code;  // of the entry, whose value is the after-read marker
         const char* failure;  // null: saved
         std::string saved;
     };
     const std::string line6 = tabs("S1||19990115|1230|30|20");
     const std::vector<Case> cases = {
-        {"MGD77T line with a 27th column", "t.m77t", line6 + std::string(21, '\t') + "x\r\n", dfM77T, false,
+        {"MGD77T line with a 27th column", "t.m77t", line6 + std::string(21, '\t') + "x\r\n", dfM77T, false, 9711,
          "MGD77T record has more than 26 columns: x", ""},
         {"MAG88T line with a 26th column", "a.m88t", tabs("A1|20010101|120000|10|20") + std::string(21, '\t') + "y\r\n",
-         dfM88T, false, "MAG88T record has more than 25 columns: y", ""},
-        {"MGD77T line with trailing TABs", "t.m77t", line6 + std::string(30, '\t') + "\r\n", dfM77T, false, nullptr,
-         tabs("S1||19990115|1230|30|20.5")},
-        {"XYZ record added without a value", "x.xyz", "-70.0 45.0 12.5\r\n", dfXYA, true,
+         dfM88T, false, 9711, "MAG88T record has more than 25 columns: y", ""},
+        {"MGD77T line with trailing TABs", "t.m77t", line6 + std::string(30, '\t') + "\r\n", dfM77T, false, 9711,
+         nullptr, tabs("S1||19990115|1230|30|20.5")},
+        {"XYZ record added without a value", "x.xyz", "-70.0 45.0 12.5\r\n", dfXYA, true, 9711,
          "Sorry, an XYZ record cannot be written without a value", ""},
-        {"XYZ record edited without a value keeps its Z", "x.xyz", "20.0 30.0 12.5\r\n", dfXYA, false, nullptr,
+        {"XYZ record edited without a value keeps its Z", "x.xyz", "20.0 30.0 12.5\r\n", dfXYA, false, 9711, nullptr,
          "20.500000 30.000000 12.50"},
+        {"XYZ record edited to 9999.99 m", "x.xyz", "20.0 30.0 12.5\r\n", dfXYA, false, 711, nullptr,
+         "20.500000 30.000000 9999.99"},
     };
     for (const Case& c : cases) {
         test::TempDir dir;
         const std::string path = dir.write(c.name, c.text);
         BathyraState s = state_for(path, c.format, c.format == dfXYA ? -100 : 10);
         s.dataType = c.format == dfXYA ? dtTOPO : dtTOTMAG;
-        const TplottedRecord e = entry(1, 30000000, 20500000, -999999, 9711, c.format == dfM88T ? "A1" : "S1");
+        const TplottedRecord e = entry(1, 30000000, 20500000, -999999, c.code, c.format == dfM88T ? "A1" : "S1");
         if (c.added) add_new(s, e);
         else add_edit(s, e);
         test::RecordingPrompts rp;
