@@ -3,22 +3,14 @@
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/records.h"
+#include "foundation/system.h"
 
 #include <cmath>
-#include <ctime>
 #include <limits>
 
 namespace marvik {
 
 namespace {
-
-std::tm local_now()
-{
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return tm;
-}
 
 bool leap(int year) { return year % 4 == 0; }
 
@@ -38,13 +30,14 @@ bool trunc_int(double v, int& out)
 
 }  // namespace
 
+// The date comes from the platform layer's clock, so tests can set the day.
 int today_yyyymmdd()
 {
-    std::tm tm = local_now();
-    return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+    const LocalTime t = system_services().local_time();
+    return t.year * 10000 + t.month * 100 + t.day;
 }
 
-int current_year() { return local_now().tm_year + 1900; }
+int current_year() { return system_services().local_time().year; }
 
 bool year_in_range(int year, int startyear) { return startyear <= year && year <= current_year(); }
 

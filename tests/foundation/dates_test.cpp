@@ -1,5 +1,11 @@
 #include "foundation/dates.h"
+#include "foundation/input_parser.h"
+#include "foundation/m77t_tables.h"
+
+#include "fake_system.h"
 #include "support/recording_prompts.h"
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +33,29 @@ TEST(Dates, CheckDateAndTimeZone)
         EXPECT_FALSE(parse_time_zone(bad, tz)) << bad;
         EXPECT_EQ(tz, 99);
     }
+}
+
+TEST(Dates, TodayIsThePlatformClocksDay)
+{
+    // The last day of a year: a date in the next year is in the future for
+    // every check that compares with today.
+    test::FakeSystem sys;
+    sys.now = LocalTime{2026, 12, 31, 23, 59, 59};
+    EXPECT_EQ(today_yyyymmdd(), 20261231);
+    EXPECT_TRUE(year_in_range(2026, 1950));
+    EXPECT_FALSE(year_in_range(2027, 1950));
+    int d = 0;
+    EXPECT_FALSE(check_date_ymd(2027, 1, 1, d, 1950));
+    EXPECT_EQ(d, 99999999);
+
+    // The described-layout reader notes dates after today.
+    const std::vector<std::string> fields{"2027", "1"};
+    const std::vector<int> kinds{ifYEAR, ifJDAY};
+    const std::vector<std::string> labels{"Year", "Julian Day"};
+    Tm77tRay rec;
+    EXPECT_EQ(parse_input_line_to_rec(fields, kinds, labels, rec, false, ""), "Error in date:20270101\r\n");
+    sys.now.year = 2027;
+    EXPECT_EQ(parse_input_line_to_rec(fields, kinds, labels, rec, false, ""), "");
 }
 
 TEST(Dates, JulianDaysUseTheDivisibleByFourRule)
