@@ -3,6 +3,7 @@
 #include "foundation/binio.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
+#include "foundation/system.h"
 
 #include <unistd.h>
 
@@ -53,7 +54,9 @@ CarterTables::~CarterTables()
 bool CarterTables::open_carter_tables(const std::string& folder)
 {
     if (area_ || data_) close_carter_tables();
-    const std::filesystem::path dir(folder);
+    // The tables ship beside the programs; without a SOFTWARE setting that is
+    // where they are, wherever the user started the program from.
+    const std::filesystem::path dir(folder.empty() ? get_program_dir() : folder);
     const std::string areaPath = (dir / carterAreaFileName).string();
     const std::string dataPath = (dir / carterDataFileName).string();
     std::string failure;

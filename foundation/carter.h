@@ -41,8 +41,9 @@ public:
 
     // Opens cartarea.bin and cartdata.bin in `folder` (by default the suite's
     // programs folder, [Path] SOFTWARE) for reading; files already open are
-    // closed first. Failure shows "Error, Unable to open Carters Tables
-    // Files!" and answers false.
+    // closed first. An empty folder (no settings file named one) means the
+    // running program's own folder, never the current directory. Failure
+    // shows "Error, Unable to open Carters Tables Files!" and answers false.
     bool open_carter_tables(const std::string& folder = suite_settings().softwareFolder);
     // Closes both; a failure shows an error box and answers false.
     bool close_carter_tables();

@@ -2,6 +2,7 @@
 
 #include "foundation/binio.h"
 #include "foundation/settings.h"
+#include "fake_system.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
@@ -205,6 +206,16 @@ TEST(CarterTables, OpenFailuresAndReopening)
     EXPECT_TRUE(ct.carter_correct_depth(3000, corr, note, 30.5, 20.5));
     EXPECT_EQ(corr, 3040);
     reset_suite_settings();
+
+    // Without a settings file there is no SOFTWARE folder: the tables are
+    // looked for beside the running program, not in the current directory.
+    {
+        test::FakeSystem sys;
+        sys.programFile = b.file("Trakora");
+        ASSERT_TRUE(ct.open_carter_tables());
+        EXPECT_TRUE(ct.carter_correct_depth(3000, corr, note, 30.5, 20.5));
+        EXPECT_EQ(corr, 4000);
+    }
 
     EXPECT_FALSE(ct.open_carter_tables(onlyArea.path().string()));
     EXPECT_FALSE(ct.is_open());
