@@ -2,6 +2,7 @@
 
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
+#include "foundation/strings.h"
 #include "foundation/textio.h"
 
 #include <cerrno>
@@ -11,13 +12,6 @@
 namespace marvik {
 
 namespace {
-
-std::string lower_ascii(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 TccdRec parse_entry(const std::string& line)
 {

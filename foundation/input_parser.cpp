@@ -157,16 +157,12 @@ void LineParser::magnetic_gravity_kind(int kind, const std::string& f)
         int kind;
         int column;
         bool positiveOnly;  // zero is absent, a negative value refused
-        const char* label;
     };
     static constexpr Target targets[] = {
-        {ifMAG_TOT, m77tMAG_TOT, true, "Mag Total Field"},
-        {ifMAG_TOT2, m77tMAG_TOT2, true, "Mag Total Field 2"},
-        {ifMAG_RES, m77tMAG_RES, false, ""},
-        {ifMAG_DICORR, m77tMAG_DICORR, false, ""},
-        {ifGRA_OBS, m77tGRA_OBS, true, "Grav Observed"},
-        {ifEOTVOS, m77tEOTVOS, false, ""},
-        {ifFREEAIR, m77tFREEAIR, false, ""}};
+        {ifMAG_TOT, m77tMAG_TOT, true},     {ifMAG_TOT2, m77tMAG_TOT2, true},
+        {ifMAG_RES, m77tMAG_RES, false},    {ifMAG_DICORR, m77tMAG_DICORR, false},
+        {ifGRA_OBS, m77tGRA_OBS, true},     {ifEOTVOS, m77tEOTVOS, false},
+        {ifFREEAIR, m77tFREEAIR, false}};
     for (const Target& t : targets) {
         if (t.kind != kind) continue;
         if (f.empty()) {
@@ -179,7 +175,8 @@ void LineParser::magnetic_gravity_kind(int kind, const std::string& f)
             return;
         }
         if (t.positiveOnly && v < 0)
-            throw MyException(std::string("WARNING: Non-Positive depth for \"") + t.label + "\": " + f);
+            throw MyException("WARNING: Non-Positive depth for \"" + std::string(InputFieldCatalogue[kind].label) +
+                              "\": " + f);
         set(t.column, v);
         return;
     }

@@ -144,6 +144,7 @@ TEST(InputParser, BadFieldsRaiseTheirMessages)
          "WARNING: Non-Negative depth for \"Un-Corrected Depth negative meters\" 5"},
         {{{ifCORR_DEPTH_M_POS}, {"0"}}, "WARNING: Non-Positive depth for \"Corrected Depth positive meters\" 0"},
         {{{ifCORR_DEPTH_M_NEG}, {"0"}}, "WARNING: Non-Negative depth for \"Corrected Depth negative meters\" 0"},
+        {{{ifMAG_TOT}, {"-0.5"}}, "WARNING: Non-Positive depth for \"Mag Total Field\": -0.5"},
         {{{ifMAG_TOT2}, {"-1"}}, "WARNING: Non-Positive depth for \"Mag Total Field 2\": -1"},
         {{{ifGRA_OBS}, {"-1"}}, "WARNING: Non-Positive depth for \"Grav Observed\": -1"},
         {{{ifLAT}, {"12,5"}}, "'12,5' is not a valid floating point value"},
