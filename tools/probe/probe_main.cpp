@@ -3,6 +3,7 @@
 #include "foundation/records.h"
 
 #include <algorithm>
+#include <clocale>
 #include <filesystem>
 
 namespace marvik::probe {
@@ -23,6 +24,10 @@ void need(const Args& args, std::size_t n, const std::string& usage)
 int main(int argc, char** argv)
 {
     using namespace marvik::probe;
+    // Take the user's locale as every program does (Qt sets it from the
+    // environment), so that a run under a comma-decimal locale shows that
+    // number text in files never depends on it.
+    std::setlocale(LC_ALL, "");
     std::error_code ec;
     marvik::set_running_program_file(std::filesystem::canonical("/proc/self/exe", ec).string());
     auto& cmds = registry();
