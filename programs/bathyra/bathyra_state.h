@@ -143,6 +143,11 @@ struct BathyraState {
         v[1] = 1;
         return v;
     }();
+    // The polygon being drawn: its vertex count, its first and last vertex
+    // (micro-degrees and pixels) and the pixel where the rubber band ends.
+    std::int32_t polyVertexCount = 0;
+    TlatlonPoint polyFirst{}, polyLast{};
+    int polyFirstX = 0, polyFirstY = 0, polyLastX = 0, polyLastY = 0, polyRubberX = 0, polyRubberY = 0;
     // The main data's grid header, for grids.
     TheaderGRID dataGrid;
     Layout layout;
@@ -162,6 +167,7 @@ struct BathyraState {
     bool markersRequested = false;
     MarkerCriteria markerCriteria;
     std::uint8_t profileMode = 0;
+    std::int32_t profileStartIndex = 0, profileEndIndex = 0;  // in plottedRecs
 
     // Sizes the four arrays to their capacities (+1 for the unused element 0),
     // keeping existing entries up to the new length.

@@ -30,6 +30,32 @@ double cell_degrees(std::int32_t secs, double degrees) { return secs > 0 ? secs 
 
 bool is_grid_format(TdataFormat f) { return f >= dfBINARYGRID && f <= dfXYZGRID; }
 
+CellOrigin cell_origin(const TheaderGRID& h)
+{
+    CellOrigin o;
+    o.dlat = cell_degrees(h.CellsizeLat_Secs, h.CellsizeLat);
+    o.dlon = cell_degrees(h.CellsizeLon_Secs, h.CellsizeLon);
+    if (h.Cell_Reg == 1) {
+        o.lat0 = std::nearbyint(h.TopLatDD * 1e6);
+        o.lon0 = std::nearbyint(h.LeftLonDD * 1e6);
+    } else {
+        // The header names the cells' outer edges: the first centre is half a cell in.
+        o.lat0 = std::nearbyint(h.TopLatDD * 1e6 - 0.5 * o.dlat * 1e6);
+        o.lon0 = std::nearbyint(h.LeftLonDD * 1e6 + 0.5 * o.dlon * 1e6);
+    }
+    return o;
+}
+
+void grid_cell_at(const TheaderGRID& h, std::int32_t lat, std::int32_t lon, std::int32_t& row, std::int32_t& col)
+{
+    const CellOrigin o = cell_origin(h);
+    row = o.dlat > 0 ? saturate_round((o.lat0 - lat) / (o.dlat * 1e6)) + 1 : 0;
+    // Longitudes may be numbered 0..360 on either side.
+    double east = std::fmod(static_cast<double>(lon) - o.lon0, 360e6);
+    if (east < -0.5 * o.dlon * 1e6) east += 360e6;
+    col = o.dlon > 0 ? saturate_round(east / (o.dlon * 1e6)) + 1 : 0;
+}
+
 bool is_binary_grid(TdataFormat f) { return f == dfBINARYGRID || f == dfARCBINARYGRID || f == dfBILBINARYGRID; }
 
 bool read_grid_setup(BathyraState& st, GridToolState& grid, GridDialogs& dialogs)
@@ -162,16 +188,11 @@ GridRowReader::GridRowReader(const TheaderGRID& header, TdataFormat format, cons
         }
         std::fseek(file_, dataStart, SEEK_SET);
     }
-    dlat_ = cell_degrees(h_.CellsizeLat_Secs, h_.CellsizeLat);
-    dlon_ = cell_degrees(h_.CellsizeLon_Secs, h_.CellsizeLon);
-    if (h_.Cell_Reg == 1) {
-        lat0_ = std::nearbyint(h_.TopLatDD * 1e6);
-        lon0_ = std::nearbyint(h_.LeftLonDD * 1e6);
-    } else {
-        // The header names the cells' outer edges: the first centre is half a cell in.
-        lat0_ = std::nearbyint(h_.TopLatDD * 1e6 - 0.5 * dlat_ * 1e6);
-        lon0_ = std::nearbyint(h_.LeftLonDD * 1e6 + 0.5 * dlon_ * 1e6);
-    }
+    const CellOrigin o = cell_origin(h_);
+    dlat_ = o.dlat;
+    dlon_ = o.dlon;
+    lat0_ = o.lat0;
+    lon0_ = o.lon0;
     raw_.resize(static_cast<std::size_t>(h_.Numcols) * static_cast<std::size_t>(std::max(cellBytes_, 1)));
     values_.resize(static_cast<std::size_t>(h_.Numcols));
 }

@@ -23,6 +23,17 @@ public:
 bool is_grid_format(TdataFormat f);  // the grid kinds dfBINARYGRID .. dfXYZGRID
 bool is_binary_grid(TdataFormat f);
 
+// Where a grid's records lie: the centre of the top-left cell and the cell
+// sizes, in the units the redraw gives its records.
+struct CellOrigin {
+    double lat0 = 0, lon0 = 0;  // micro-degrees
+    double dlat = 0, dlon = 0;  // degrees
+};
+CellOrigin cell_origin(const TheaderGRID& header);
+// The 1-based row and column of the cell of `header` at a plotted position
+// (for records that carry no cell number, as reference grids' do not).
+void grid_cell_at(const TheaderGRID& header, std::int32_t lat, std::int32_t lon, std::int32_t& row, std::int32_t& col);
+
 // Reads the header of state.inputFileName (state.dataFormat dfBINARYGRID or
 // dfASCIIGRID), shows it, and settles the format, the header (into
 // state.mainDesc.grid), the value scale, the bounds, the range, the units

@@ -4,6 +4,8 @@
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
+#include "programs/bathyra/format_kinds.h"
+#include "programs/bathyra/polygons.h"
 #include "programs/bathyra/save_writers.h"
 
 #include <algorithm>
@@ -13,9 +15,7 @@ namespace marvik::bathyra {
 namespace {
 
 bool is_binary_grid(TdataFormat f) { return f == dfBINARYGRID || f == dfBILBINARYGRID || f == dfARCBINARYGRID; }
-bool is_ascii_grid(TdataFormat f) { return f == dfASCIIGRID || f == dfARCASCIIGRID; }
-bool is_grid(TdataFormat f) { return is_binary_grid(f) || is_ascii_grid(f); }
-bool is_shape(TdataFormat f) { return f >= dfSHPT_POINT && f <= dfSHPT_MULTIPOINTM; }
+bool is_grid(TdataFormat f) { return is_data_grid(f); }
 
 struct Cancelled {};
 
@@ -76,8 +76,7 @@ private:
 
 void SaveCommand::check_format()
 {
-    if (is_shape(fmt_)) throw MyException("Sorry, Cannot Edit/Add/Delete Shape File Format at this time!");
-    if (fmt_ == dfOTHER) throw MyException("Sorry, Cannot Edit/Add/Delete \"Other\" File Format at this time!");
+    if (std::string refusal = editing_refusal(fmt_); !refusal.empty()) throw MyException(refusal);
     switch (fmt_) {
     case dfB93: case dfA93: case dfA77: case dfM77T: case dfM88T: case dfXYA: case dfXYD: case dfXYS:
         break;
@@ -214,21 +213,7 @@ void SaveCommand::write_all(SaveJob& job)
     };
     std::stable_sort(job.edits.begin(), job.edits.end(), by_number(st_.editLog));
     std::stable_sort(job.added.begin(), job.added.end(), by_number(st_.newRecs));
-    if (st_.polyCount < 0 && !is_grid(fmt_)) {
-        const auto& s = st_.polyStore;
-        std::size_t at = 2;
-        for (std::int32_t p = 0; p < -st_.polyCount; ++p) {
-            if (at >= s.size()) throw MyException("Delete polygons are damaged");
-            std::int32_t nv = s[at];
-            if (nv < 3 || at + 1 + 2 * static_cast<std::size_t>(nv) > s.size())
-                throw MyException("Delete polygons are damaged");
-            std::vector<TlatlonPoint> poly;
-            for (std::int32_t v = 0; v < nv; ++v)
-                poly.push_back({s[at + 1 + 2 * static_cast<std::size_t>(v)], s[at + 2 + 2 * static_cast<std::size_t>(v)]});
-            job.deletePolygons.push_back(std::move(poly));
-            at += 1 + 2 * static_cast<std::size_t>(nv);
-        }
-    }
+    if (st_.polyCount < 0 && !is_grid(fmt_)) job.deletePolygons = stored_polygons(st_);
     switch (fmt_) {
     case dfB93: write_hyd93_binary(job); break;
     case dfA93: write_hyd93_ascii(job); break;

@@ -3,6 +3,7 @@
 #include "foundation/system.h"
 #include "foundation/textio.h"
 #include "formats/hyd93.h"
+#include "programs/bathyra/polygons.h"
 #include "programs/bathyra/save_changes.h"
 #include "support/recording_prompts.h"
 #include "support/small_disk.h"
@@ -523,11 +524,12 @@ TEST(SaveChanges, PolygonDeletesAndXyzRewriting)
     const std::string path = dir.write("p.xyz", "-70.0 45.0 12.3456\n-60.0 40.0 7\n");
     BathyraState s = state_for(path, dfXYA, -100);
     // One square around (45, -70) in delete mode.
-    s.polyStore[2] = 4;
-    std::vector<std::int32_t> v = {44000000, -71000000, 46000000, -71000000, 46000000, -69000000, 44000000, -69000000};
-    std::copy(v.begin(), v.end(), s.polyStore.begin() + 3);
-    s.polyStore[1] = 10;
-    s.polyCount = -1;
+    s.polyState = polyIdle;
+    polygon_mode_on(s);
+    for (auto [lat, lon] : {std::pair{44000000, -71000000}, {46000000, -71000000}, {46000000, -69000000}, {44000000, -69000000}})
+        polygon_vertex(s, 0, 0, lat, lon, false, nullptr);
+    ASSERT_TRUE(polygon_double_click(s, nullptr));
+    ASSERT_TRUE(delete_in_polygons(s));
     add_new(s, entry(3, 41000000, -61000000, -1234, 711));
     test::RecordingPrompts rp;
     rp.answers = {MsgAnswer::Yes};

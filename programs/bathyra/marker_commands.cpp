@@ -1,0 +1,223 @@
+#include "programs/bathyra/marker_commands.h"
+
+#include "foundation/prompts.h"
+#include "formats/hyd93.h"
+#include "mapwindow/pointers.h"
+#include "programs/bathyra/format_kinds.h"
+
+namespace marvik::bathyra {
+
+namespace {
+
+// The menu while markers exist: every item on, "Delete Marked Recs" only for
+// data the editing commands can change.
+MarkerMenu markers_on(TdataFormat f, bool hideCaption)
+{
+    return MarkerMenu{true, true, !is_shape_format(f), true, hideCaption};
+}
+
+const MarkerMenu noMarkers{};
+
+std::string too_many_text()
+{
+    return std::string("Stop! Too many markers for this data file.") + CRLF + "Please Clear All Markers!";
+}
+
+}  // namespace
+
+std::optional<MarkerMenu> marker_menu_after_pass(MarkerOutcome outcome, TdataFormat format)
+{
+    switch (outcome) {
+    case MarkerOutcome::NotRequested: return std::nullopt;
+    case MarkerOutcome::Shown:
+    case MarkerOutcome::TooManyKeptPrevious: return markers_on(format, true);
+    default: return noMarkers;
+    }
+}
+
+void preset_add_markers(const BathyraState& st, HighlightState& d)
+{
+    d.markParamName = st.paramCaption;
+    d.markDataFormat = st.dataFormat;
+    d.markUnitsText = st.dataUnitsText;
+    d.markerCount = st.markerRecCount;
+    d.editedRecCount = st.editLogCount - st.editLogUndone;
+}
+
+void preset_from_label(HighlightEdits& e, std::int32_t numread)
+{
+    e.survIdOn = e.valueOn = e.codeOn = e.recNumOn = false;
+    e.recNum1 = std::to_string(numread);
+    e.recNum2.clear();
+}
+
+MarkerCommandResult take_add_markers(BathyraState& st, const HighlightState& d)
+{
+    MarkerCommandResult r;
+    if (d.markerCount == -1) {
+        st.markerRecCount = 0;
+        st.markersShown = false;
+        r.menu = noMarkers;
+    }
+    MarkerCriteria& c = st.markerCriteria;
+    c.bySurvId = d.markBySurvId;
+    c.byValue = d.markByValue;
+    c.byCartoCode = d.markByCartoCode;
+    c.byRecNum = d.markByRecNum;
+    c.editedOnly = d.markEditedRecs;
+    c.survId = d.markSurvId;
+    c.minValue = d.markMinValue;
+    c.maxValue = d.markMaxValue;
+    c.cartoCode = d.markCartoCode;
+    c.startRec = d.markStartRec;
+    c.endRec = d.markEndRec;
+    st.markersRequested = true;
+    r.redraw = true;
+    return r;
+}
+
+MarkerCommandResult mark_labeled_point(BathyraState& st, const TplottedRecord& identified, Canvas* screen)
+{
+    MarkerCommandResult r;
+    if (st.markerRecCount >= st.markerCapacity ||
+        static_cast<std::size_t>(st.markerRecCount) + 1 >= st.markerRecs.size()) {
+        error_box("Stop! Data File contains Maximum Number of Markers (" + std::to_string(st.markerCapacity - 1) + ")");
+        return r;
+    }
+    TplottedRecord& m = st.markerRecs[static_cast<std::size_t>(++st.markerRecCount)];
+    m = identified;
+    m.lon = hyd93::wrap_lon(identified.lon);  // markers keep file positions, as the plot collects them
+    if (screen) draw_sounding_pointer(*screen, identified.x, identified.y, "marker", st.plotSettings.pixelSize);
+    st.markersShown = true;
+    r.menu = markers_on(st.dataFormat, true);
+    return r;
+}
+
+MarkerListState markers_for_editing(const BathyraState& st)
+{
+    MarkerListState l;
+    const std::int32_t n = std::min<std::int32_t>(st.markerRecCount, static_cast<std::int32_t>(st.markerRecs.size()) - 1);
+    l.markerList.assign(st.markerRecs.begin(), st.markerRecs.begin() + std::max(n, 0) + 1);
+    l.markerList[0] = TplottedRecord{};
+    l.markerListCount = std::max(n, 0);
+    l.markerListFormat = st.dataFormat;
+    return l;
+}
+
+MarkerCommandResult take_edited_markers(BathyraState& st, const MarkerListState& l)
+{
+    std::int32_t n = 0;
+    const std::int32_t last = std::min<std::int32_t>(l.markerListCount, static_cast<std::int32_t>(l.markerList.size()) - 1);
+    for (std::int32_t i = 1; i <= last; ++i) {
+        const TplottedRecord& e = l.markerList[static_cast<std::size_t>(i)];
+        if (e.numread == 0 || static_cast<std::size_t>(n) + 1 >= st.markerRecs.size()) continue;
+        st.markerRecs[static_cast<std::size_t>(++n)] = e;
+    }
+    st.markerRecCount = n;
+    MarkerCommandResult r;
+    if (n >= st.markerCapacity) {
+        warning_box(too_many_text());
+        st.markersShown = false;
+        r.menu = markers_on(st.dataFormat, false);
+    } else if (n == 0) {
+        st.markersShown = false;
+        r.redraw = true;
+        r.menu = noMarkers;
+    } else {
+        st.markersShown = true;
+        r.redraw = true;
+        r.menu = markers_on(st.dataFormat, true);
+    }
+    return r;
+}
+
+MarkerCommandResult clear_all_markers(BathyraState& st)
+{
+    st.markerRecCount = 0;
+    st.markersShown = false;
+    return MarkerCommandResult{true, noMarkers};
+}
+
+MarkerCommandResult show_markers(BathyraState& st)
+{
+    if (st.markerRecCount >= st.markerCapacity) {
+        warning_box(too_many_text());
+        return {};
+    }
+    if (st.markerRecCount <= 0) {
+        st.markersShown = false;
+        return MarkerCommandResult{false, noMarkers};
+    }
+    st.markersShown = true;
+    return MarkerCommandResult{true, markers_on(st.dataFormat, true)};
+}
+
+MarkerCommandResult hide_markers(BathyraState& st)
+{
+    st.markersShown = false;
+    return MarkerCommandResult{true, markers_on(st.dataFormat, false)};
+}
+
+MarkerCommandResult delete_marked_records(BathyraState& st, const ChoiceQuestion& choose)
+{
+    MarkerCommandResult r;
+    if (std::string refusal = editing_refusal(st.dataFormat); !refusal.empty()) {
+        error_box(refusal);
+        return r;
+    }
+    // Only records of the file can be deleted through the edit log; markers
+    // of reference records and added records are passed over.
+    std::vector<const TplottedRecord*> marked;
+    const std::int32_t last = std::min<std::int32_t>(st.markerRecCount, static_cast<std::int32_t>(st.markerRecs.size()) - 1);
+    for (std::int32_t i = 1; i <= last; ++i)
+        if (st.markerRecs[static_cast<std::size_t>(i)].numread > 0) marked.push_back(&st.markerRecs[static_cast<std::size_t>(i)]);
+    const std::int32_t skipped = last - static_cast<std::int32_t>(marked.size());
+    const std::int64_t room = std::min<std::int64_t>(st.editLogCapacity, static_cast<std::int64_t>(st.editLog.size()) - 1) -
+                              st.editLogCount;
+    if (static_cast<std::int64_t>(marked.size()) > room) {
+        error_box(std::string("STOP! Maximum number of Edits reached!") + CRLF + "Save Changes to File First");
+        return r;
+    }
+    bool valueOnly = false;
+    if (!marked.empty() && (st.dataFormat == dfA77 || st.dataFormat == dfM77T)) {
+        const int choice = choose("Please Choose", {"Delete Complete Record", "Only Delete " + st.paramChoiceName + " value"});
+        if (choice < 0) return r;
+        valueOnly = choice == 1;
+    }
+    const bool grid = is_data_grid(st.dataFormat);
+    for (const TplottedRecord* m : marked) {
+        TplottedRecord e = *m;
+        e.lon = hyd93::wrap_lon(e.lon);
+        if (valueOnly) {
+            e.depth = st.noValue;
+            e.type_ccode = 9711;
+        } else {
+            if (e.type_ccode < 10000) e.type_ccode = static_cast<std::int16_t>(e.type_ccode + 10000);
+            if (grid) e.depth = st.noValue;
+        }
+        e.ident = 0;
+        st.editLog[static_cast<std::size_t>(++st.editLogCount)] = e;
+    }
+    if (skipped > 0)
+        info_box(std::to_string(skipped) + " marked Reference or Added Record(s) not Deleted." + CRLF +
+                 "(Only Records of the Data File can be Deleted this way.)");
+    if (marked.empty()) return r;
+    st.saveChangesEnabled = true;
+    r.redraw = true;
+    return r;
+}
+
+void draw_markers(const BathyraState& st, const MapState& map, Canvas& canvas)
+{
+    const Tlimits& v = map.mapLimits;
+    const std::int32_t last = std::min<std::int32_t>(st.markerRecCount, static_cast<std::int32_t>(st.markerRecs.size()) - 1);
+    for (std::int32_t i = 1; i <= last; ++i) {
+        const TplottedRecord& m = st.markerRecs[static_cast<std::size_t>(i)];
+        std::int32_t lon = m.lon;
+        if (v.zero360 && lon < 0) lon += deg360;
+        if (m.lat < v.bottom || m.lat > v.top || lon < v.left || lon > v.right) continue;
+        draw_sounding_pointer(canvas, map.lon_to_x(lon), map.lat_to_y(m.lat), "marker", st.plotSettings.pixelSize);
+    }
+}
+
+}  // namespace marvik::bathyra
