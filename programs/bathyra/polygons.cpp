@@ -155,8 +155,6 @@ bool edits_to_save(const BathyraState& st)
     return st.editLogCount + st.newRecAdded - st.editLogUndone - st.newRecUndone > 0;
 }
 
-bool changes_to_save(const BathyraState& st) { return edits_to_save(st) || st.polyCount < 0; }
-
 PolygonMenu polygon_menu(const BathyraState& st)
 {
     PolygonMenu m;
@@ -352,7 +350,11 @@ std::string save_polygons_command(const BathyraState& st)
     choice.folder = extract_dir(st.dataFileName);
     choice.filter = "ARC Ungenerate File (*.gen)";
     std::string name = prompts().choose_save_file(choice);
-    if (name.empty()) return {};
+    return name.empty() ? std::string() : save_polygons_named(st, name);
+}
+
+std::string save_polygons_named(const BathyraState& st, std::string name)
+{
     if (extract_name(name).find('.') == std::string::npos) name += ".gen";
     if (!save_polygons_as_file(st, name)) return {};
     info_box("Polygon(s) saved as " + name);

@@ -36,9 +36,6 @@ void reset_polygons(BathyraState& state);
 
 // Edits, deletions or added records waiting for "Save Changes to File".
 bool edits_to_save(const BathyraState& state);
-// The rule of "Save Changes to File" outside polygon mode: edits waiting or
-// polygons in delete mode.
-bool changes_to_save(const BathyraState& state);
 
 // The polygon items of the map menu and the two polygon buttons.
 struct PolygonMenu {
@@ -114,9 +111,12 @@ bool draw_polygons(BathyraState& state, const MapState& map, Canvas& canvas);
 // "save_polygons_as_file " + the reason and answers false.
 bool save_polygons_as_file(const BathyraState& state, const std::string& path);
 
-// "Save Polygon(s) as File": asks for the name (".gen" added to a name
-// without one), writes, and reports "Polygon(s) saved as " + the name.
+// "Save Polygon(s) as File": asks for the name and saves under it.
 // Answers the name written, or empty when cancelled or failed.
 std::string save_polygons_command(const BathyraState& state);
+// Saves under the name chosen (".gen" added to a name without an
+// extension) and reports "Polygon(s) saved as " + the name. Answers the name
+// written, or empty after a failure.
+std::string save_polygons_named(const BathyraState& state, std::string chosen);
 
 }  // namespace marvik::bathyra

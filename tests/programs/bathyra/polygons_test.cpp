@@ -206,9 +206,7 @@ TEST(Polygons, MenuFollowsThePolygons)
     s.polyCount = 0;
     s.editLogCount = 1;
     s.editLogUndone = 1;
-    EXPECT_FALSE(changes_to_save(s));
-    s.polyCount = -1;
-    EXPECT_TRUE(changes_to_save(s));
+    EXPECT_FALSE(polygon_menu(s).saveItem);  // the one edit was undone
 }
 
 TEST(Polygons, ModeOffIsRefusedWhileDrawingAndClearAllEndsEverything)
