@@ -123,6 +123,7 @@ TEST(InputParser, BadFieldsRaiseTheirMessages)
         // Date pieces without the year in the same line must not make year 0.
         {{{ifMONTH, ifDAY}, {"7", "4"}}, "Program Error: Month cannot be determined; (Year not known"},
         {{{ifDAY}, {"4"}}, "Program Error: Day cannot be determined; (Year and/or Month not known"},
+        {{{ifYEAR, ifDAY}, {"2004", "4"}}, "Program Error: Day cannot be determined; (Year and/or Month not known"},
         {{{ifJDAY}, {"60"}}, "Program Error: Julian Day cannot be determined; Year not known"},
         {{{ifYEAR, ifMONTH, ifDAY}, {"2003", "13", "4"}},
          "Program Error: Day cannot be determined; (Year and/or Month not known"},
