@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/records.h"
+#include "programs/bathyra/edit_state.h"
 
 #include <array>
 #include <memory>
@@ -168,6 +169,9 @@ struct BathyraState {
     MarkerCriteria markerCriteria;
     std::uint8_t profileMode = 0;
     std::int32_t profileStartIndex = 0, profileEndIndex = 0;  // in plottedRecs
+
+    // ------------------------------------------------ identify and editing
+    EditState edit;
 
     // Sizes the four arrays to their capacities (+1 for the unused element 0),
     // keeping existing entries up to the new length.

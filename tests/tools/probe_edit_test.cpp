@@ -4,13 +4,32 @@
 #include "support/small_disk.h"
 #include "support/temp_dir.h"
 
+#include "foundation/numtext.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace marvik::test {
 
 namespace {
+// Every value of `key` in the output, in order.
+std::vector<std::string> values(const ProbeResult& r, const std::string& key)
+{
+    std::vector<std::string> v;
+    std::size_t p = 0;
+    const std::string k = key + "=";
+    while (p < r.out.size()) {
+        std::size_t e = r.out.find('\n', p);
+        if (e == std::string::npos) e = r.out.size();
+        if (r.out.compare(p, k.size(), k) == 0) v.push_back(r.out.substr(p + k.size(), e - p - k.size()));
+        p = e + 1;
+    }
+    return v;
+}
+
 std::string a93_line(const char* id, int lat, int lon, int depth)
 {
     char buf[64];
@@ -27,7 +46,7 @@ TEST(ProbeEdit, SaveExitsByOutcome)
 
     // Cancelled at the Carter question: exit 2, nothing written.
     auto r = run_probe({"edit", path, "--format", "A93", "--qc=enabled,correctdepths", "--carter=cancel",
-                        "--software-dir=" + dir.path().string(), "test-edit 1 45000000 -70000000 -15000 711 0 0 S1;save"});
+                        "--software-dir=" + dir.path().string(), "edit 1 S1 | 45.0 | -70.0 | -150.0 | 0 | 711;save"});
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_EQ(r.value("result"), "cancelled");
     EXPECT_EQ(dir.read("d.a93"), text);
@@ -35,7 +54,7 @@ TEST(ProbeEdit, SaveExitsByOutcome)
 
     // Saved without keeping the backup: exit 0.
     r = run_probe({"edit", path, "--format", "A93", "--keep-backup=no",
-                   "test-edit 1 45000000 -70000000 -15000 711 0 0 S2;test-add 3 1000000 2000000 -500 711 0 0 NEW;save"});
+                   "edit 1 S2 | 45.0 | -70.0 | -150.0 | 0 | 711;add NEW | 1.0 | 2.0 | -5.0 | 0 | 711 | 3;save"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.value("result"), "saved");
     EXPECT_EQ(dir.read("d.a93"), a93_line("S2", 45000000, -70000000, 1500) +
@@ -63,7 +82,7 @@ TEST(ProbeEdit, CarterAndKeepBackupAnswers)
     const std::string path = dir.write("d.a93", text);
 
     auto r = run_probe({"edit", path, "--format", "A93", "--qc=enabled,correctdepths", "--carter=yes", "--keep-backup=yes",
-                        "--software-dir=" + dir.file("tables"), "test-edit 1 10500000 -20500000 -30000 711 0 0 S1;save"});
+                        "--software-dir=" + dir.file("tables"), "edit 1 S1 | 10.5 | -20.5 | -300.0 | 0 | 711;save"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(dir.read("d.a93"), a93_line("S1", 10500000, -20500000, 3600));  // 300 m is 360 m there
     EXPECT_EQ(dir.read("d_1.a93"), text);
@@ -93,7 +112,7 @@ TEST(ProbeEdit, SaveAsWhenTheFolderTakesNoNewFile)
         std::fclose(f);
     }
     ASSERT_TRUE(disk.make_read_only());
-    const std::string edit = "test-edit 1 45000000 -70000000 -15000 711 0 0 S1;save";
+    const std::string edit = "edit 1 S1 | 45.0 | -70.0 | -150.0 | 0 | 711;save";
 
     auto r = run_probe({"edit", path, "--format", "A93", edit});
     EXPECT_EQ(r.status, 2) << r.err;
@@ -112,6 +131,74 @@ TEST(ProbeEdit, SaveAsWhenTheFolderTakesNoNewFile)
     kept.assign(buf, std::fread(buf, 1, sizeof buf, f));
     std::fclose(f);
     EXPECT_EQ(kept, text);
+}
+
+TEST(ProbeEdit, IdentifyEditDeleteUndoAdd)
+{
+    TempDir dir;
+    // Records 2 and 3 lie on one spot.
+    const std::string path = dir.write("d.a93", a93_line("S1", 45000000, -70000000, 1234) +
+                                                    a93_line("S1", 45100000, -69900000, 1240) +
+                                                    a93_line("S1", 45100000, -69900000, 1250) +
+                                                    a93_line("S1", 45050000, -69800000, 1260));
+    auto r = run_probe({"edit", path, "--format", "A93",
+                        "identify 45000000 -70000000;"
+                        "identify 44000000 -60000000;"
+                        "edit 2 S1 | 45.1 | -69.9 | -130.0 | 2 | 711;"
+                        "edit 2 S2 | 45.1 | -69.9 | -130.0 | 0 | 711;"
+                        "edit 2 S2 | 45.1 | -69.9 | -131.0 | 0 | 711;"
+                        "delete 2;"
+                        "delete 3;"
+                        "undo 2;"
+                        "undo 2;"
+                        "add NEW | 45.05 | -69.95 | -5.0 | 0 | 711 | EOF;"
+                        "add NEW | 45.05 | -69.95 | -5.0 | 0 | 711 | 0"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(values(r, "label"),
+              (std::vector<std::string>{"S1 rec# 1 |  -123.40 meters", "none", "* S2 rec# 2 |  -130.00 meters",
+                                        "* S2 rec# 2 |  -131.00 meters", "* S2 rec# 2 | Delete! (-131.00 meters)",
+                                        "* S1 rec# 3 | Delete! (-125.00 meters)", "S2 rec# 2 |  -131.00 meters",
+                                        "*Added! NEW @ 5 |  -5.00 meters"}));
+    EXPECT_EQ(values(r, "message"),
+              (std::vector<std::string>{"ERROR: Carto Code 711 must have Record Type of 0 | Edit Changes not Saved!",
+                                        "Unable to find record to Undo. | Undo Unsuccessful!",
+                                        "ERROR: Insert-Before-Rec# field must be greater than 0 | New-Record not Saved!"}));
+    EXPECT_EQ(values(r, "status")[1], "Right Click Map to Edit Data Record.  (Alt-Click Label to reveal hidden point(s).)");
+    EXPECT_EQ(r.value("edit_log"), "4");
+    EXPECT_EQ(r.value("new_records"), "1");
+    EXPECT_EQ(values(r, "log"), (std::vector<std::string>{"1,0,S2,45100000,-69900000,-13000,711,0,0",
+                                                        "2,0,S2,45100000,-69900000,-13100,711,0,0",
+                                                        "3,0,S2,45100000,-69900000,-13100,10711,0,0",
+                                                        "4,3,S1,45100000,-69900000,-12500,10711,0,0"}));
+    EXPECT_EQ(r.value("new"), "1,5,NEW,45050000,-69950000,-500,711,0,0");
+}
+
+TEST(ProbeEdit, MgdValueRemovedAndInterpolation)
+{
+    TempDir dir;
+    // MGD77 records with a corrected depth in tenths of a metre.
+    auto a77 = [](int lat1e5, int lon1e5, const char* depth) {
+        std::string line = std::string("5TEST0001+00199901151230000") + fmtv("%+08d", lat1e5) + fmtv("%+09d", lon1e5) +
+                           "1999999" + depth + "99" "9" "999999" "999999" "+99999" "9" "+9999" "+99999" "9999999" "+99999"
+                           "+9999" "99999" "999999" "9";
+        return line + "\r\n";
+    };
+    const std::string path = dir.write("m.a77", a77(4500000, -7000000, " 10000") + a77(4500100, -7000000, " 13000") +
+                                                    a77(4500200, -7000000, " 16000"));
+    dir.write("m-I1.xyz", "taken");
+    auto r = run_probe({"edit", path, "--format", "A77",
+                        "remove-value 1;"
+                        "interpolate 45001000 -70000000 45002000 -70000000 50;"
+                        "save-interpolated"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(values(r, "label")[0], "* TEST0001 rec# 1 | No-Data! (-9999.99 meters)");
+    EXPECT_EQ(r.value("interpolated"), "2");
+    EXPECT_EQ(r.value("interpolation_file"), dir.file("m-I2.xyz"));
+    EXPECT_EQ(dir.read("m-I1.xyz"), "taken");
+    EXPECT_EQ(dir.read("m-I2.xyz"), "-70.000000,45.001000,-1300.00\r\n-70.000000,45.001333,-1400.00\r\n"
+                                    "-70.000000,45.001666,-1500.00\r\n-70.000000,45.002000,-1600.00\r\n");
+    EXPECT_EQ(values(r, "log"), std::vector<std::string>{"1,1,TEST0001,45000000,-70000000,-999999,9711,0,0"});
+    EXPECT_EQ(r.value("new_records"), "0");
 }
 
 }  // namespace marvik::test

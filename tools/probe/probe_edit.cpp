@@ -3,22 +3,41 @@
 // map's "Save Changes to File".
 //
 //   edit FILE --format F [--param CODE] [--qc=SWITCH,...] [--carter=yes|no|cancel]
-//        [--keep-backup=yes|no] [--save-as=PATH] [--software-dir=DIR] SCRIPT
+//        [--keep-backup=yes|no] [--save-as=PATH] [--software-dir=DIR]
+//        [--view T,B,L,R[,360]] [--size WxH] [--carto DIR] SCRIPT
 //
 // SCRIPT is a file of lines, or the lines themselves separated by ";".
-// Each line is one command; see the table `scriptCommands` below.
+// Each line is one command; see the table `scriptCommands` below. The file
+// is plotted headless over the view (default: the data's extent) and plotted
+// again after every line that changes the edits, as a user refreshing the
+// map would. Positions are micro-degrees; N names a plotted record by its
+// record number (negative for an added record as the plot numbers it).
+// After each line the label of the record concerned is printed (label=, line
+// breaks as " | "), or the message that refused it (message=); at the end
+// edit_log=, new_records= and one log= / new= line per entry:
+// index,numread,survid,lat,lon,depth,type_ccode,ident,ident2.
 #include "probe.h"
 #include "probe_bathyra.h"
+#include "probe_render.h"
 
+#include "foundation/cartocodes.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
+#include "foundation/system.h"
 #include "foundation/textio.h"
+#include "mapwindow/canvas.h"
+#include "mapwindow/pointers.h"
 #include "programs/bathyra/data_read.h"
+#include "programs/bathyra/identify.h"
+#include "programs/bathyra/interpolation.h"
+#include "programs/bathyra/record_editor.h"
+#include "programs/bathyra/redraw.h"
 #include "programs/bathyra/save_changes.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace marvik::probe {
 
@@ -48,7 +67,14 @@ struct EditOptions {
     std::string keepBackup = "yes";
     std::string saveAs;
     std::string softwareDir;
+    std::string view, size = "800x600", cartoDir;
 };
+
+std::string flat(std::string text)
+{
+    for (std::size_t p; (p = text.find("\r\n")) != std::string::npos;) text.replace(p, 2, " | ");
+    return text;
+}
 
 // Answers every box from the options and prints it as message=... (line
 // breaks as " | ").
@@ -59,10 +85,9 @@ public:
 
     MsgAnswer message(MsgKind kind, const std::string&, const std::string& text, MsgButtons buttons) override
     {
-        std::string flat = text;
-        for (std::size_t p; (p = flat.find("\r\n")) != std::string::npos;) flat.replace(p, 2, " | ");
-        out("message", flat);
-        if (kind == MsgKind::Error) std::cerr << flat << '\n';
+        const std::string line = flat(text);
+        out("message", line);
+        if (kind == MsgKind::Error) std::cerr << line << '\n';
         if (text.find("Carters Sound Velocity Corrections can only") != std::string::npos ||
             text.find("Files generally already contain Corrected Depths") != std::string::npos) {
             if (o_.carter == "cancel") return MsgAnswer::Cancel;
@@ -85,6 +110,8 @@ public:
     std::string choose_save_file(const FileChoice& c) override
     {
         out("save_dialog", c.caption);
+        // The interpolated records go where the program proposes.
+        if (c.caption == "Save Interpolated-Records File As:" && o_.saveAs.empty()) return c.folder + c.fileName;
         std::string a = o_.saveAs;
         o_.saveAs.clear();  // asked again: cancel
         return a;
@@ -116,13 +143,6 @@ private:
     TdataType t_;
 };
 
-std::int32_t int_arg(const std::vector<std::string>& w, std::size_t i, const std::string& line)
-{
-    std::int32_t v = 0;
-    if (i >= w.size() || !parse_int(w[i], v)) throw ProbeRefused("Bad number in script line: " + line);
-    return v;
-}
-
 std::vector<std::string> words(const std::string& line)
 {
     std::vector<std::string> w;
@@ -139,35 +159,205 @@ std::vector<std::string> words(const std::string& line)
     return w;
 }
 
-// An entry from "NUMREAD LAT LON DEPTH TYPECCODE [IDENT IDENT2 [SURVID [IDENTSTR]]]".
-TplottedRecord entry_of(const std::vector<std::string>& w, const std::string& line)
-{
-    TplottedRecord e;
-    e.numread = int_arg(w, 1, line);
-    e.lat = int_arg(w, 2, line);
-    e.lon = int_arg(w, 3, line);
-    e.depth = int_arg(w, 4, line);
-    e.type_ccode = static_cast<std::int16_t>(int_arg(w, 5, line));
-    if (w.size() > 6) e.ident = static_cast<std::int16_t>(int_arg(w, 6, line));
-    if (w.size() > 7) e.ident2 = static_cast<std::int16_t>(int_arg(w, 7, line));
-    if (w.size() > 8) e.survid = w[8];
-    if (w.size() > 9) e.ident_str = w[9];
-    return e;
-}
+// The map window's part of editing, headless: pointers go onto a picture
+// nobody looks at, a redraw plots the file again, the option dialog takes
+// the answer the script line gives.
+class ProbeEditHost : public bathyra::EditHost {
+public:
+    std::function<bool()> replot;
+    int option = -1;
+    MapState map_;
+    std::unique_ptr<ImageCanvas> canvas;
+    std::unique_ptr<CartoCodeTable> table;
+
+    MapState& map() override { return map_; }
+    void draw_pointer(int x, int y, const std::string& type, int size) override
+    {
+        if (canvas) draw_sounding_pointer(*canvas, x, y, type, size);
+    }
+    bool redraw(TuserMapType) override { return replot ? replot() : false; }
+    int choose_option(const std::string&, const std::vector<std::string>&, const std::string&) override { return option; }
+    CartoCodeTable* carto() override { return table.get(); }
+};
 
 struct Session {
     BathyraState st;
     EditOptions opt;
+    ProbeEditHost host;
+    bathyra::RecordEditor editor{st, host};
+    bool plotted = false;
     int status = 0;
     bool stop = false;
+
+    // One plot pass over the view, as the redraw makes it.
+    bool plot()
+    {
+        if (!plotted) return false;
+        host.canvas = std::make_unique<ImageCanvas>(host.map_.imageWidth, host.map_.imageHeight);
+        st.plottedCount = 0;
+        bathyra::PlotRequest req{st.dataFormat, st.dataFileName, st.dataType, st.plotSettings.pixelSize, st.valueScale,
+                                 &st.mainDesc};
+        bathyra::PlotContext ctx{host.map_, *host.canvas, host.table.get()};
+        bathyra::PlotOutcome outcome;
+        const bool ok = bathyra::plot_data(st, req, ctx, outcome);
+        editor.after_plot(outcome);
+        return ok;
+    }
+
+    // The pixel of a position in micro-degrees.
+    std::pair<int, int> pixel(std::int32_t lat, std::int32_t lon) const
+    {
+        return {host.map_.lon_to_x(lon), host.map_.lat_to_y(lat)};
+    }
+
+    // Identifies plotted record N as a user would: a click on its symbol,
+    // then Alt-clicks on the label until it is the one shown.
+    std::int32_t select(std::int32_t numread, const std::string& line)
+    {
+        std::int32_t index = 0;
+        for (std::int32_t i = 1; i <= std::min(st.plottedCount, st.plottedCapacity); ++i)
+            if (st.plottedRecs[static_cast<std::size_t>(i)].numread == numread) {
+                index = i;
+                break;
+            }
+        if (!index) throw ProbeRefused("No plotted record " + std::to_string(numread) + ": " + line);
+        const TplottedRecord& r = st.plottedRecs[static_cast<std::size_t>(index)];
+        editor.map_click(r.x, r.y, {});
+        for (std::int32_t guard = 0; st.edit.identIndex != index && guard < st.plottedCount; ++guard)
+            editor.label_released({.alt = true});
+        if (st.edit.identIndex != index) throw ProbeRefused("Record " + std::to_string(numread) + " cannot be identified");
+        return index;
+    }
+
+    void print_label(std::int32_t index)
+    {
+        out("label", flat(bathyra::label_text(st, st.plottedRecs[static_cast<std::size_t>(index)], host.table.get())));
+    }
 };
+
+std::int32_t int_arg(const std::vector<std::string>& w, std::size_t i, const std::string& line)
+{
+    std::int32_t v = 0;
+    if (i >= w.size() || !parse_int(w[i], v)) throw ProbeRefused("Bad number in script line: " + line);
+    return v;
+}
+
+// The text of a line after its first `n` words, as typed.
+std::string rest_of(const std::string& line, std::size_t n)
+{
+    std::size_t p = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        p = line.find_first_not_of(" \t", p);
+        p = p == std::string::npos ? line.size() : line.find_first_of(" \t", p);
+        if (p == std::string::npos) return {};
+    }
+    return p < line.size() ? line.substr(p + 1) : std::string();
+}
 
 using ScriptCommand = std::function<void(Session&, const std::vector<std::string>&, const std::string&)>;
 
-// The script lines. Editing commands join this table.
+// The script lines: each runs the map window's own command for it.
 const std::map<std::string, ScriptCommand>& scriptCommands()
 {
     static const std::map<std::string, ScriptCommand> m = {
+        {"identify",
+         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
+             auto [x, y] = s.pixel(int_arg(w, 1, line), int_arg(w, 2, line));
+             const bathyra::EditState& e = s.st.edit;
+             // A click that finds nothing leaves the kept position alone.
+             s.st.edit.identX = s.st.edit.identY = -1;
+             s.editor.map_click(x, y, {});
+             if (e.identX == x && e.identY == y) out("label", flat(e.labelText));
+             else out("label", "none");
+             out("status", e.status);
+         }},
+        {"edit",
+         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
+             const std::int32_t index = s.select(int_arg(w, 1, line), line);
+             s.editor.edit_record();
+             if (!s.st.edit.editBoxVisible) return;
+             s.editor.edit_text_changed(rest_of(line, 2));
+             // A refused edit is given up, as the user cancelling the box.
+             if (!s.editor.save_record_changes()) return s.editor.hide_labels();
+             s.print_label(index);
+             s.plot();
+         }},
+        {"delete",
+         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
+             const std::int32_t index = s.select(int_arg(w, 1, line), line);
+             const std::int32_t before = s.st.editLogCount;
+             s.host.option = 0;
+             s.editor.delete_command();
+             if (s.st.editLogCount == before) return;
+             s.print_label(index);
+             s.plot();
+         }},
+        {"remove-value",
+         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
+             if (s.st.dataFormat != dfA77 && s.st.dataFormat != dfM77T)
+                 throw ProbeRefused("Only MGD77 and MGD77T records lose their value alone: " + line);
+             const std::int32_t index = s.select(int_arg(w, 1, line), line);
+             s.host.option = 1;
+             s.editor.delete_command();
+             if (!s.st.edit.editBoxVisible) return;
+             if (!s.editor.save_record_changes()) return s.editor.hide_labels();
+             s.print_label(index);
+             s.plot();
+         }},
+        {"add",
+         [](Session& s, const std::vector<std::string>&, const std::string& line) {
+             s.editor.create_record();
+             if (!s.st.edit.addRecordArmed) return;
+             s.editor.map_click(s.host.map_.imageWidth / 2, s.host.map_.imageHeight / 2, {});
+             s.editor.edit_text_changed(rest_of(line, 1));
+             const std::int32_t before = s.st.newRecCount;
+             if (!s.editor.add_this_record()) return;
+             s.plot();
+             // The new record as the plot shows it, when it lies in the view.
+             const TplottedRecord& e = s.st.newRecs[static_cast<std::size_t>(before + 1)];
+             for (std::int32_t i = 1; i <= std::min(s.st.plottedCount, s.st.plottedCapacity); ++i) {
+                 const TplottedRecord& p = s.st.plottedRecs[static_cast<std::size_t>(i)];
+                 if (p.numread == -e.numread && p.lat == e.lat && p.depth == e.depth && p.survid == e.survid) {
+                     s.print_label(i);
+                     return;
+                 }
+             }
+             out("label", "none");
+         }},
+        {"undo",
+         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
+             const std::int32_t index = s.select(int_arg(w, 1, line), line);
+             if (!s.editor.undo_command()) return;
+             s.print_label(index);
+             s.plot();
+         }},
+        {"interpolate",
+         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
+             const std::int32_t distance = int_arg(w, 5, line);
+             if (distance < 1 || distance > 1000) throw ProbeRefused("The interpolation distance is 1 to 1000 metres: " + line);
+             s.st.interpDistance = distance;
+             s.editor.start_interpolation();
+             if (!s.st.edit.seedingArmed) return;
+             auto [x1, y1] = s.pixel(int_arg(w, 1, line), int_arg(w, 2, line));
+             auto [x2, y2] = s.pixel(int_arg(w, 3, line), int_arg(w, 4, line));
+             const std::int32_t before = s.st.newRecCount;
+             s.editor.map_click(x1, y1, {.ctrl = true});
+             if (s.st.edit.seedingArmed) s.editor.map_click(x2, y2, {.ctrl = true, .alt = true});
+             if (s.st.edit.seedingArmed) {
+                 s.editor.hide_labels();
+                 throw ProbeRefused("No sounding to seed at each end: " + line);
+             }
+             std::int32_t made = 0;
+             for (std::int32_t i = before + 1; i <= s.st.newRecCount; ++i)
+                 made += s.st.newRecs[static_cast<std::size_t>(i)].survid == bathyra::interpolatedSurvid;
+             out("label", flat(s.st.edit.labelText));
+             out("interpolated", made);
+         }},
+        {"save-interpolated",
+         [](Session& s, const std::vector<std::string>&, const std::string&) {
+             const std::string name = bathyra::proposed_interpolation_file(s.st.dataFileName);
+             if (s.editor.save_interpolated()) out("interpolation_file", s.opt.saveAs.empty() ? name : s.opt.saveAs);
+         }},
         {"save",
          [](Session& s, const std::vector<std::string>&, const std::string&) {
              bathyra::SaveOptions so;
@@ -189,21 +379,6 @@ const std::map<std::string, ScriptCommand>& scriptCommands()
                  s.stop = true;
              }
          }},
-        // Test-only: an edit-log entry as the editing commands store it.
-        {"test-edit",
-         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
-             TplottedRecord e = entry_of(w, line);
-             if (s.st.editLogCount + 1 >= static_cast<std::int32_t>(s.st.editLog.size())) throw ProbeRefused("Edit log full");
-             s.st.editLog[static_cast<std::size_t>(++s.st.editLogCount)] = e;
-         }},
-        // Test-only: an added record.
-        {"test-add",
-         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
-             TplottedRecord e = entry_of(w, line);
-             if (s.st.newRecCount + 1 >= static_cast<std::int32_t>(s.st.newRecs.size())) throw ProbeRefused("New-record list full");
-             s.st.newRecs[static_cast<std::size_t>(++s.st.newRecCount)] = e;
-             ++s.st.newRecAdded;
-         }},
         // Test-only: a delete polygon from LAT LON pairs in micro-degrees.
         {"test-polygon",
          [](Session& s, const std::vector<std::string>& w, const std::string& line) {
@@ -222,6 +397,13 @@ const std::map<std::string, ScriptCommand>& scriptCommands()
     return m;
 }
 
+std::string entry_line(std::int32_t i, const TplottedRecord& e)
+{
+    return std::to_string(i) + "," + std::to_string(e.numread) + "," + e.survid + "," + std::to_string(e.lat) + "," +
+           std::to_string(e.lon) + "," + std::to_string(e.depth) + "," + std::to_string(e.type_ccode) + "," +
+           std::to_string(e.ident) + "," + std::to_string(e.ident2);
+}
+
 std::vector<std::string> script_lines(const std::string& script)
 {
     std::string text;
@@ -237,7 +419,7 @@ int run_edit(const Args& args)
 {
     const std::string usage =
         "edit FILE --format F [--param CODE] [--qc=LIST] [--carter=yes|no|cancel] [--keep-backup=yes|no] "
-        "[--save-as=PATH] [--software-dir=DIR] SCRIPT";
+        "[--save-as=PATH] [--software-dir=DIR] [--view T,B,L,R[,360]] [--size WxH] [--carto DIR] SCRIPT";
     Session s;
     std::string file, script, format, param = "TOPO";
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -245,6 +427,9 @@ int run_edit(const Args& args)
         auto value = [&](const std::string& key) { return a.substr(key.size()); };
         if (a == "--format" && i + 1 < args.size()) format = args[++i];
         else if (a == "--param" && i + 1 < args.size()) param = args[++i];
+        else if (a == "--view" && i + 1 < args.size()) s.opt.view = args[++i];
+        else if (a == "--size" && i + 1 < args.size()) s.opt.size = args[++i];
+        else if (a == "--carto" && i + 1 < args.size()) s.opt.cartoDir = args[++i];
         else if (a.rfind("--carter=", 0) == 0) s.opt.carter = value("--carter=");
         else if (a.rfind("--keep-backup=", 0) == 0) s.opt.keepBackup = value("--keep-backup=");
         else if (a.rfind("--save-as=", 0) == 0) s.opt.saveAs = value("--save-as=");
@@ -252,8 +437,10 @@ int run_edit(const Args& args)
         else if (a.rfind("--qc=", 0) == 0) {
             std::string list = value("--qc=") + ",";
             auto& q = s.st.qcInForce;
-            std::map<std::string, bool*> sw = {{"enabled", &q.qcEnabled},        {"fixformat", &q.qcFixFormat},
-                                               {"correctdepths", &q.qcCorrectDepths}, {"resetsuspect", &q.qcResetSuspectSpeeds}};
+            std::map<std::string, bool*> sw = {
+                {"enabled", &q.qcEnabled},        {"fixformat", &q.qcFixFormat},   {"correctdepths", &q.qcCorrectDepths},
+                {"resetsuspect", &q.qcResetSuspectSpeeds}, {"depth", &q.qcDepth}, {"cartocode", &q.qcCartoCode},
+                {"latlon", &q.qcLatLon},          {"speed", &q.qcSpeed},           {"xyz", &q.qcXyz}};
             for (std::size_t p = 0, c; (c = list.find(',', p)) != std::string::npos; p = c + 1) {
                 std::string k = list.substr(p, c - p);
                 if (k.empty()) continue;
@@ -287,6 +474,17 @@ int run_edit(const Args& args)
     if (fi->second != dfOTHER && fi->second != dfSHPT_POINT) {
         ParamChooser chooser(pi->second);
         if (!bathyra::read_data_file(s.st, chooser)) throw ProbeRefused("The data file could not be read: " + file);
+        // The map of the data as the open draws it, every record shown.
+        s.host.map_ = laid_out(s.opt.view.empty() ? s.st.dataBounds : parse_view(s.opt.view), parse_size(s.opt.size));
+        if (!s.opt.cartoDir.empty()) s.host.table = std::make_unique<CartoCodeTable>(with_trailing_delim(s.opt.cartoDir));
+        PlotOptionsState options;
+        bathyra::prepare_plot_options(s.st, options, nullptr);
+        bathyra::headless_plot_defaults(options);
+        bathyra::take_plot_settings(s.st, options);
+        s.st.plotSettings.plotFeatures = true;
+        s.plotted = true;
+        s.editor.set_edit_menu_items("zqm");
+        s.plot();
     }
     out("records_logged", s.st.editLogCount);
     for (const std::string& line : script_lines(script)) {
@@ -297,6 +495,12 @@ int run_edit(const Args& args)
         it->second(s, w, line);
         if (s.stop) break;
     }
+    out("edit_log", s.st.editLogCount);
+    out("new_records", s.st.newRecCount);
+    for (std::int32_t i = 1; i <= s.st.editLogCount && i < static_cast<std::int32_t>(s.st.editLog.size()); ++i)
+        out("log", entry_line(i, s.st.editLog[static_cast<std::size_t>(i)]));
+    for (std::int32_t i = 1; i <= s.st.newRecCount && i < static_cast<std::int32_t>(s.st.newRecs.size()); ++i)
+        out("new", entry_line(i, s.st.newRecs[static_cast<std::size_t>(i)]));
     return s.status;
 }
 
