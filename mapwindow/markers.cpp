@@ -56,7 +56,7 @@ bool highlight_ok(HighlightState& s, const HighlightEdits& e)
         if (e.codeOn) {
             std::int32_t code = 0;
             if (!parse_int(trim(e.code), code) || code < 2 || code > 988)
-                throw Refusal{"Bad Carto-Code!\nCarto Code must be between 002 and 988"};
+                throw Refusal{"Bad Carto-Code!\r\nCarto Code must be between 002 and 988"};
             s.markCartoCode = code;
             s.markByCartoCode = true;
         }
@@ -72,7 +72,7 @@ bool highlight_ok(HighlightState& s, const HighlightEdits& e)
         if (e.editedOn) s.markEditedRecs = true;
     } catch (const Refusal& r) {
         beep();
-        error_box("ADD MARKERS ERROR!\n" + r.text);
+        error_box("ADD MARKERS ERROR!\r\n" + r.text);
         return false;
     }
     if (!(s.markBySurvId || s.markByValue || s.markByCartoCode || s.markByRecNum || s.markEditedRecs)) {

@@ -43,7 +43,7 @@ TEST(AddMarkersDialog, ShowAdaptsToTheFileAndOkStaysOpenOnBadInput)
     d.EditValue2->setText("-20");
     d.buttonOK->click();
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(prompts.last_text(), "ADD MARKERS ERROR!\nMin Value is greater than Max Value!");
+    EXPECT_EQ(prompts.last_text(), "ADD MARKERS ERROR!\r\nMin Value is greater than Max Value!");
     d.EditValue2->setText("5.5");
     d.buttonOK->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);

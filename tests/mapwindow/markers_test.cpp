@@ -47,15 +47,15 @@ TEST(AddMarkers, RefusalsKeepTheDialogOpen)
         HighlightEdits e;
         const char* message;
     } cases[] = {
-        {"blank id", {.survIdOn = true, .survId = "   "}, "ADD MARKERS ERROR!\nBlank Survey Id!"},
+        {"blank id", {.survIdOn = true, .survId = "   "}, "ADD MARKERS ERROR!\r\nBlank Survey Id!"},
         {"min above max", {.valueOn = true, .value1 = "-10", .value2 = "-20"},
-         "ADD MARKERS ERROR!\nMin Value is greater than Max Value!"},
-        {"code 1", {.codeOn = true, .code = "1"}, "ADD MARKERS ERROR!\nBad Carto-Code!\nCarto Code must be between 002 and 988"},
-        {"code 989", {.codeOn = true, .code = "989"}, "ADD MARKERS ERROR!\nBad Carto-Code!\nCarto Code must be between 002 and 988"},
-        {"record 0", {.recNumOn = true, .recNum1 = "0"}, "ADD MARKERS ERROR!\nZero or Negative Record Number!"},
+         "ADD MARKERS ERROR!\r\nMin Value is greater than Max Value!"},
+        {"code 1", {.codeOn = true, .code = "1"}, "ADD MARKERS ERROR!\r\nBad Carto-Code!\r\nCarto Code must be between 002 and 988"},
+        {"code 989", {.codeOn = true, .code = "989"}, "ADD MARKERS ERROR!\r\nBad Carto-Code!\r\nCarto Code must be between 002 and 988"},
+        {"record 0", {.recNumOn = true, .recNum1 = "0"}, "ADD MARKERS ERROR!\r\nZero or Negative Record Number!"},
         {"reversed", {.recNumOn = true, .recNum1 = "50", .recNum2 = "40"},
-         "ADD MARKERS ERROR!\nStart Record Number is greater than End Record Number!"},
-        {"letters", {.recNumOn = true, .recNum1 = "5x"}, "ADD MARKERS ERROR!\n'5x' is not a valid integer value"},
+         "ADD MARKERS ERROR!\r\nStart Record Number is greater than End Record Number!"},
+        {"letters", {.recNumOn = true, .recNum1 = "5x"}, "ADD MARKERS ERROR!\r\n'5x' is not a valid integer value"},
         {"nothing", {}, "Please Choose at least one criteria (or Cancel)!"},
     };
     for (const auto& c : cases) {

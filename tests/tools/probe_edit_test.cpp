@@ -1,3 +1,4 @@
+#include "bathyra_lines.h"
 #include "probe_run.h"
 
 #include "support/carter_text.h"
@@ -13,30 +14,6 @@
 #include <vector>
 
 namespace marvik::test {
-
-namespace {
-// Every value of `key` in the output, in order.
-std::vector<std::string> values(const ProbeResult& r, const std::string& key)
-{
-    std::vector<std::string> v;
-    std::size_t p = 0;
-    const std::string k = key + "=";
-    while (p < r.out.size()) {
-        std::size_t e = r.out.find('\n', p);
-        if (e == std::string::npos) e = r.out.size();
-        if (r.out.compare(p, k.size(), k) == 0) v.push_back(r.out.substr(p + k.size(), e - p - k.size()));
-        p = e + 1;
-    }
-    return v;
-}
-
-std::string a93_line(const char* id, int lat, int lon, int depth)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%-8s%9.7d%10.7d%6d0711\r\n", id, lat, lon, depth);
-    return buf;
-}
-}  // namespace
 
 TEST(ProbeEdit, SaveExitsByOutcome)
 {
@@ -154,19 +131,19 @@ TEST(ProbeEdit, IdentifyEditDeleteUndoAdd)
                         "add NEW | 45.05 | -69.95 | -5.0 | 0 | 711 | EOF;"
                         "add NEW | 45.05 | -69.95 | -5.0 | 0 | 711 | 0"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(values(r, "label"),
+    EXPECT_EQ(r.values("label"),
               (std::vector<std::string>{"S1 rec# 1 |  -123.40 meters", "none", "* S2 rec# 2 |  -130.00 meters",
                                         "* S2 rec# 2 |  -131.00 meters", "* S2 rec# 2 | Delete! (-131.00 meters)",
                                         "* S1 rec# 3 | Delete! (-125.00 meters)", "S2 rec# 2 |  -131.00 meters",
                                         "*Added! NEW @ 5 |  -5.00 meters"}));
-    EXPECT_EQ(values(r, "message"),
+    EXPECT_EQ(r.values("message"),
               (std::vector<std::string>{"ERROR: Carto Code 711 must have Record Type of 0 | Edit Changes not Saved!",
                                         "Unable to find record to Undo. | Undo Unsuccessful!",
                                         "ERROR: Insert-Before-Rec# field must be greater than 0 | New-Record not Saved!"}));
-    EXPECT_EQ(values(r, "status")[1], "Right Click Map to Edit Data Record.  (Alt-Click Label to reveal hidden point(s).)");
+    EXPECT_EQ(r.values("status")[1], "Right Click Map to Edit Data Record.  (Alt-Click Label to reveal hidden point(s).)");
     EXPECT_EQ(r.value("edit_log"), "4");
     EXPECT_EQ(r.value("new_records"), "1");
-    EXPECT_EQ(values(r, "log"), (std::vector<std::string>{"1,0,S2,45100000,-69900000,-13000,711,0,0",
+    EXPECT_EQ(r.values("log"), (std::vector<std::string>{"1,0,S2,45100000,-69900000,-13000,711,0,0",
                                                         "2,0,S2,45100000,-69900000,-13100,711,0,0",
                                                         "3,0,S2,45100000,-69900000,-13100,10711,0,0",
                                                         "4,3,S1,45100000,-69900000,-12500,10711,0,0"}));
@@ -191,13 +168,13 @@ TEST(ProbeEdit, MgdValueRemovedAndInterpolation)
                         "interpolate 45001000 -70000000 45002000 -70000000 50;"
                         "save-interpolated"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(values(r, "label")[0], "* TEST0001 rec# 1 | No-Data! (-9999.99 meters)");
+    EXPECT_EQ(r.values("label")[0], "* TEST0001 rec# 1 | No-Data! (-9999.99 meters)");
     EXPECT_EQ(r.value("interpolated"), "2");
     EXPECT_EQ(r.value("interpolation_file"), dir.file("m-I2.xyz"));
     EXPECT_EQ(dir.read("m-I1.xyz"), "taken");
     EXPECT_EQ(dir.read("m-I2.xyz"), "-70.000000,45.001000,-1300.00\r\n-70.000000,45.001333,-1400.00\r\n"
                                     "-70.000000,45.001666,-1500.00\r\n-70.000000,45.002000,-1600.00\r\n");
-    EXPECT_EQ(values(r, "log"), std::vector<std::string>{"1,1,TEST0001,45000000,-70000000,-999999,9711,0,0"});
+    EXPECT_EQ(r.values("log"), std::vector<std::string>{"1,1,TEST0001,45000000,-70000000,-999999,9711,0,0"});
     EXPECT_EQ(r.value("new_records"), "0");
 }
 

@@ -20,6 +20,16 @@ std::string ProbeResult::value(const std::string& key) const
     return "<missing>";
 }
 
+std::vector<std::string> ProbeResult::values(const std::string& key) const
+{
+    std::vector<std::string> v;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key + "=", 0) == 0) v.push_back(line.substr(key.size() + 1));
+    return v;
+}
+
 ProbeResult run_probe(const std::vector<std::string>& args, const std::vector<std::string>& env,
                       const std::string& input)
 {

@@ -13,6 +13,8 @@ struct ProbeResult {
     std::string err;
     // The value of `key` in the key=value output, or "<missing>".
     std::string value(const std::string& key) const;
+    // Every value of `key`, in order.
+    std::vector<std::string> values(const std::string& key) const;
 };
 
 // `env` holds NAME=VALUE settings for the child only; `input` is what the

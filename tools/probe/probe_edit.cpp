@@ -12,6 +12,8 @@
 // again after every line that changes the edits, as a user refreshing the
 // map would. Positions are micro-degrees; N names a plotted record by its
 // record number (negative for an added record as the plot numbers it).
+// Selection polygons, profiles and markers have their lines too: polygon,
+// delete-in-polygons, undelete-polygons, save-polygons, profile and mark.
 // After each line the label of the record concerned is printed (label=, line
 // breaks as " | "), or the message that refused it (message=); at the end
 // edit_log=, new_records= and one log= / new= line per entry:
@@ -31,6 +33,9 @@
 #include "programs/bathyra/data_read.h"
 #include "programs/bathyra/identify.h"
 #include "programs/bathyra/interpolation.h"
+#include "programs/bathyra/marker_commands.h"
+#include "programs/bathyra/polygons.h"
+#include "programs/bathyra/profiles.h"
 #include "programs/bathyra/record_editor.h"
 #include "programs/bathyra/redraw.h"
 #include "programs/bathyra/save_changes.h"
@@ -38,6 +43,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <tuple>
 
 namespace marvik::probe {
 
@@ -379,19 +385,117 @@ const std::map<std::string, ScriptCommand>& scriptCommands()
                  s.stop = true;
              }
          }},
-        // Test-only: a delete polygon from LAT LON pairs in micro-degrees.
-        {"test-polygon",
+        // A selection polygon: its vertices clicked at their pixels in
+        // polygon mode, then the double-click that closes it.
+        {"polygon",
          [](Session& s, const std::vector<std::string>& w, const std::string& line) {
-             if (w.size() < 7 || (w.size() - 1) % 2) throw ProbeRefused("test-polygon needs three or more LAT LON pairs");
-             auto& ps = s.st.polyStore;
-             std::size_t at = static_cast<std::size_t>(ps[1]) + 1;
-             std::int32_t n = static_cast<std::int32_t>((w.size() - 1) / 2);
-             if (at + 1 + 2 * static_cast<std::size_t>(n) > ps.size()) throw ProbeRefused("Polygon store full");
-             ps[at] = n;
-             for (std::int32_t i = 0; i < 2 * n; ++i) ps[at + 1 + static_cast<std::size_t>(i)] = int_arg(w, 1 + static_cast<std::size_t>(i), line);
-             ps[1] = static_cast<std::int32_t>(at + 2 * static_cast<std::size_t>(n));
-             ps[0] = ps[1];
-             s.st.polyCount = -(std::abs(s.st.polyCount) + 1);
+             if (w.size() < 3 || w.size() % 2 == 0) throw ProbeRefused("polygon takes LAT LON pairs: " + line);
+             if (s.st.polyState == bathyra::polyNoFile) s.st.polyState = bathyra::polyIdle;
+             bathyra::polygon_mode_on(s.st);
+             int x = 0, y = 0;
+             for (std::size_t i = 1; i + 1 < w.size(); i += 2) {
+                 const std::int32_t lat = int_arg(w, i, line), lon = int_arg(w, i + 1, line);
+                 if (std::abs(lat) > 90000000 || std::abs(lon) > 180000000)
+                     throw ProbeRefused("Position out of range: " + line);
+                 std::tie(x, y) = s.pixel(lat, lon);
+                 bathyra::polygon_vertex(s.st, x, y, lat, lon, s.host.map_.mapLimits.zero360, s.host.canvas.get());
+             }
+             out("polygon_points", s.st.polyVertexCount);
+             if (!bathyra::polygon_double_click(s.st, s.host.canvas.get())) {
+                 bathyra::undo_last_polygon(s.st);
+                 out("message", "the polygon is not closed: it needs three or more points");
+             } else {
+                 bathyra::polygon_vertex(s.st, x, y, 0, 0, false, nullptr);  // the double-click's own press
+             }
+             out("polygons", std::abs(s.st.polyCount));
+         }},
+        {"delete-in-polygons",
+         [](Session& s, const std::vector<std::string>&, const std::string&) {
+             if (bathyra::delete_in_polygons(s.st)) s.plot();
+             out("poly_count", s.st.polyCount);
+         }},
+        {"undelete-polygons",
+         [](Session& s, const std::vector<std::string>&, const std::string&) {
+             if (bathyra::undelete_polygons(s.st)) s.plot();
+             out("poly_count", s.st.polyCount);
+         }},
+        {"save-polygons",
+         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
+             if (w.size() != 2) throw ProbeRefused("save-polygons takes a file name: " + line);
+             const std::string name = bathyra::save_polygons_named(s.st, w[1]);
+             if (!name.empty()) out("polygons_file", name);
+         }},
+        // The profile from record N1 to record N2, each identified and then
+        // accepted with a Ctrl-click on the label; prints its points as
+        // index,numread,distance (nautical miles),value.
+        {"profile",
+         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
+             ProfileData shown;
+             std::string status;
+             if (!bathyra::profile_start(s.st, shown, status)) return;
+             bathyra::ProfilePickResult r;
+             for (std::size_t i : {1u, 2u}) {
+                 s.select(int_arg(w, i, line), line);
+                 r = bathyra::profile_accept(s.st, s.st.edit.identIndex);
+                 if (r.pick == bathyra::ProfilePick::Refused) {
+                     s.st.profileMode = bathyra::profileNone;
+                     out("status", r.status);
+                     return;
+                 }
+             }
+             bathyra::profile_points(s.st, r.path, s.host.map_.mapLimits.zero360, shown);
+             if (s.host.canvas) bathyra::draw_profile_path(s.st, r.path, shown, *s.host.canvas);
+             out("profile_name", shown.profileName);
+             out("profile_points", shown.profilePointCount);
+             for (std::size_t i = 0; i < r.path.size(); ++i)
+                 out("point", std::to_string(i) + "," +
+                                  std::to_string(s.st.plottedRecs[static_cast<std::size_t>(r.path[i])].numread) + "," +
+                                  format_fixed(shown.profileX[i], 6) + "," + format_fixed(shown.profileY[i], 2));
+         }},
+        // "Add Markers" with the criteria given as survid=ID value=MIN,MAX
+        // code=N recs=FIRST[,LAST] edited (values in the data's unit), and
+        // clear for "Clear Current Markers First"; the plot then collects
+        // them. Prints every marker as the "Data Markers" list shows it.
+        {"mark",
+         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
+             HighlightState dialog;
+             bathyra::preset_add_markers(s.st, dialog);
+             HighlightEdits e;
+             for (std::size_t i = 1; i < w.size(); ++i) {
+                 const std::size_t eq = w[i].find('=');
+                 const std::string key = w[i].substr(0, eq);
+                 const std::string value = eq == std::string::npos ? std::string() : w[i].substr(eq + 1);
+                 const std::size_t comma = value.find(',');
+                 const std::string first = value.substr(0, comma);
+                 const std::string second = comma == std::string::npos ? std::string() : value.substr(comma + 1);
+                 if (key == "survid") {
+                     e.survIdOn = true;
+                     e.survId = value;
+                 } else if (key == "value") {
+                     e.valueOn = true;
+                     e.value1 = first;
+                     e.value2 = second;
+                 } else if (key == "code") {
+                     e.codeOn = true;
+                     e.code = value;
+                 } else if (key == "recs") {
+                     e.recNumOn = true;
+                     e.recNum1 = first;
+                     e.recNum2 = second;
+                 } else if (w[i] == "edited") {
+                     e.editedOn = true;
+                 } else if (w[i] == "clear") {
+                     highlight_request_clear(dialog);
+                 } else {
+                     throw ProbeRefused("Unknown marker criterion " + w[i] + ": " + line);
+                 }
+             }
+             if (!highlight_ok(dialog, e)) return;
+             bathyra::take_add_markers(s.st, dialog);
+             s.plot();
+             out("marker_count", s.st.markerRecCount);
+             for (std::int32_t i = 1; i <= s.st.markerRecCount; ++i)
+                 out("marker", trim(marker_line(s.st.markerRecs[static_cast<std::size_t>(i)], s.st.dataFormat)));
          }},
     };
     return m;

@@ -1,0 +1,93 @@
+#include "bathyra_lines.h"
+#include "probe_run.h"
+
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace marvik::test {
+
+namespace {
+
+// Four soundings of S1 a minute of latitude (16,666 micro-degrees) apart
+// going north from 45 N at 70 W, and one of S2 beyond them.
+std::string track_a93()
+{
+    const int depths[] = {1234, 1240, 1250, 1260};  // decimetres
+    std::string text;
+    for (int i = 0; i < 4; ++i) text += a93_line("S1", 45000000 + i * 16666, -70000000, depths[i]);
+    return text + a93_line("S2", 45066664, -70000000, 1270);
+}
+
+}  // namespace
+
+TEST(ProbeSelection, PolygonsDeleteOnSaveAndGoToAnUngenerateFile)
+{
+    TempDir dir;
+    const std::string path = dir.write("t.a93", track_a93());
+    // A square around records 2 and 3; then a polygon whose second point
+    // lies too close to its first, so only two points are taken.
+    auto r = run_probe({"edit", path, "--format", "A93",
+                        "polygon 45010000 -70100000 45040000 -70100000 45040000 -69900000 45010000 -69900000;"
+                        "polygon 1000000 1000000 1000000 1000025 2000000 2000000;"
+                        "delete-in-polygons;undelete-polygons;delete-in-polygons;"
+                        "save-polygons " + dir.file("area") + ";save"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.values("polygon_points"), (std::vector<std::string>{"4", "2"}));
+    EXPECT_EQ(r.values("polygons"), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(r.values("poly_count"), (std::vector<std::string>{"-1", "1", "-1"}));
+    EXPECT_EQ(r.values("message")[0], "TOO CLOSE! Point Discarded!");
+    EXPECT_EQ(r.value("polygons_file"), dir.file("area.gen"));
+    EXPECT_EQ(dir.read("area.gen"), "1\r\n -70.100000, 45.010000\r\n -70.100000, 45.040000\r\n -69.900000, 45.040000\r\n"
+                                    " -69.900000, 45.010000\r\n -70.100000, 45.010000\r\nEND\r\nEND\r\n");
+    EXPECT_EQ(r.value("result"), "saved");
+    EXPECT_EQ(dir.read("t.a93"), a93_line("S1", 45000000, -70000000, 1234) + a93_line("S1", 45049998, -70000000, 1260) +
+                                     a93_line("S2", 45066664, -70000000, 1270));
+    EXPECT_NE(dir.read("t.log").find("Polygon Delete (input) Rec# 2"), std::string::npos);
+
+    // Out of the world: refused with exit status 1.
+    r = run_probe({"edit", path, "--format", "A93", "polygon 91000000 0 0 0 0 1000000"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Position out of range"), std::string::npos);
+}
+
+TEST(ProbeSelection, ProfilePrintsItsPoints)
+{
+    TempDir dir;
+    const std::string path = dir.write("t.a93", track_a93());
+    auto r = run_probe({"edit", path, "--format", "A93", "profile 2 4;profile 1 5"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.value("profile_name"), "S1 2-4");
+    EXPECT_EQ(r.value("profile_points"), "3");
+    EXPECT_EQ(r.values("point"),
+              (std::vector<std::string>{"0,2,0.000000,-124.00", "1,3,0.999960,-125.00", "2,4,1.999920,-126.00"}));
+    EXPECT_EQ(r.value("message"),
+              "The Start and End Points of Track Profile are different Surveys. | Start Pt Survey: S1 |   End Pt Survey: S2 | "
+              "Try End Point again, or Cancel (Right-Click Map).");
+}
+
+TEST(ProbeSelection, MarkPrintsTheMarkedRecords)
+{
+    TempDir dir;
+    const std::string path = dir.write("t.a93", track_a93());
+    auto r = run_probe({"edit", path, "--format", "A93",
+                        "mark recs=2,3;mark clear value=-127,-126;mark clear code=712;mark value=-10,-20"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.values("marker_count"), (std::vector<std::string>{"2", "2", "0"}));
+    EXPECT_EQ(r.values("marker"), (std::vector<std::string>{"2. S1  45.016666  -70.000000   -124.00 0 711",
+                                                            "3. S1  45.033332  -70.000000   -125.00 0 711",
+                                                            "4. S1  45.049998  -70.000000   -126.00 0 711",
+                                                            "5. S2  45.066664  -70.000000   -127.00 0 711"}));
+    EXPECT_EQ(r.values("message"),
+              (std::vector<std::string>{"Sorry! No Markers for your marker criteria.",
+                                        "ADD MARKERS ERROR! | Min Value is greater than Max Value!"}));
+
+    r = run_probe({"edit", path, "--format", "A93", "mark depth=5"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Unknown marker criterion depth=5"), std::string::npos);
+}
+
+}  // namespace marvik::test
