@@ -187,11 +187,19 @@ void scan_binary(HeaderScratch& w, const std::string& path)
     if (bytes < 1) return;
     std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
     if (!f) throw MyException("Unable to open grid file: " + path);
-    std::vector<unsigned char> row(static_cast<std::size_t>(w.h.Numcols) * bytes);
+    const std::uint64_t rowBytes = static_cast<std::uint64_t>(w.h.Numcols) * static_cast<std::uint64_t>(bytes);
+    auto short_file = [&](std::uint64_t rowsHeld) {
+        return MyException("Read error: grid file ends in row " + std::to_string(rowsHeld + 1) + " of " +
+                           std::to_string(w.h.Numrows) + ": " + path);
+    };
+    // A header that promises more cells than the file holds is refused
+    // before a row buffer of its size is made.
+    std::error_code ec;
+    const std::uint64_t fileBytes = std::filesystem::file_size(path, ec);
+    if (!ec && fileBytes / rowBytes < static_cast<std::uint64_t>(w.h.Numrows)) throw short_file(fileBytes / rowBytes);
+    std::vector<unsigned char> row(static_cast<std::size_t>(rowBytes));
     for (int r = 0; r < w.h.Numrows; ++r) {
-        if (std::fread(row.data(), 1, row.size(), f.get()) != row.size())
-            throw MyException("Read error: grid file ends in row " + std::to_string(r + 1) + " of " +
-                              std::to_string(w.h.Numrows) + ": " + path);
+        if (std::fread(row.data(), 1, row.size(), f.get()) != row.size()) throw short_file(static_cast<std::uint64_t>(r));
         const unsigned char* p = row.data();
         for (int c = 0; c < w.h.Numcols; ++c, p += bytes) {
             double v = 0;
@@ -398,10 +406,19 @@ void read_grid_info(GridToolState& st)
     }
     h.RightLonDD = round_decimals(h.LeftLonDD + (h.Numcols - h.Cell_Reg) * dx, 8);
 
-    h.Grid_Limits.top = round_to_int32(h.TopLatDD * E6F);
-    h.Grid_Limits.bottom = round_to_int32(h.BottomLatDD * E6F);
-    h.Grid_Limits.left = round_to_int32(h.LeftLonDD * E6F);
-    h.Grid_Limits.right = round_to_int32(h.RightLonDD * E6F);
+    // Bounds far beyond the globe (a cell size or origin in other units than
+    // degrees) do not fit micro-degrees.
+    const double bounds[4] = {h.TopLatDD, h.BottomLatDD, h.LeftLonDD, h.RightLonDD};
+    std::int32_t mdeg[4] = {};
+    for (int i = 0; i < 4; ++i)
+        if (!round_half_even(bounds[i] * E6F, mdeg[i]))
+            throw MyException("ERROR: Grid limits out of range (top, bottom, left, right): " +
+                              format_general(h.TopLatDD, 12) + ", " + format_general(h.BottomLatDD, 12) + ", " +
+                              format_general(h.LeftLonDD, 12) + ", " + format_general(h.RightLonDD, 12));
+    h.Grid_Limits.top = mdeg[0];
+    h.Grid_Limits.bottom = mdeg[1];
+    h.Grid_Limits.left = mdeg[2];
+    h.Grid_Limits.right = mdeg[3];
     h.Grid_Limits.zero360 = h.Grid_Limits.right > 180000000;
     h.Grid_Limits.style = lsNONE;
 

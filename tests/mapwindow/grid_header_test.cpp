@@ -226,6 +226,7 @@ TEST(GridHeader, RefusesWhatItCannotReadWithTheReason)
         {"zerocell", "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 0\n", "ERROR: Cell size missing"},
         {"words", arc + "nodata_value none\n", "ERROR: Value of NODATA_VALUE is not a number: NONE"},
         {"huge", arc + "nodata_value -3.4e38\n", "Integer value out of range for NODATA_VALUE"},
+        {"metres", bil + "XDIM 5000000\n", "ERROR: Grid limits out of range (top, bottom, left, right): 1, 0, 0, 5000000"},
         {"nokeys", "BYTEORDER I\nNROWS 2\n",
          "ERROR: Unable to detect Arc-type Keywords for Arc-Type Header\n"
          "Can only handle ArcINFO and BIL/BIP/BSQ Grid Files at this time"},
@@ -251,6 +252,11 @@ TEST(GridHeader, RefusesMissingHeaderAndShortOrBadData)
     dir.write("short.hdr", "LAYOUT BIL\nNROWS 2\nNCOLS 2\nPIXELTYPE SIGNEDINT\nNBITS 16\n");
     dir.write("short.bil", le_int16({1, 2, 3}));  // one cell short
     EXPECT_NE(refusal(dir, "short.bil").find("row 2 of 2"), std::string::npos);
+    // A header promising rows of 1.6 GB over a few bytes is refused before
+    // any such row is read or made room for.
+    dir.write("huge.hdr", "LAYOUT BIL\nNROWS 3\nNCOLS 400000000\nXDIM 0.0000001\nPIXELTYPE FLOAT\nNBITS 32\n");
+    dir.write("huge.bil", le_int16({1, 2, 3}));
+    EXPECT_NE(refusal(dir, "huge.bil").find("row 1 of 3"), std::string::npos) << refusal(dir, "huge.bil");
 
     dir.write("bad.asc", std::string(asciiHeaderCorner) + "1 2 3 4\n1 2 x 4\n1 2 3 4\n");
     EXPECT_EQ(refusal(dir, "bad.asc"), "parse_str_of_singles Error, Non-numeric Found");
