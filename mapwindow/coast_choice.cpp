@@ -218,10 +218,12 @@ int gshhs_resolution_item(std::int16_t res)
     return -1;
 }
 
+bool gshhs_set_present(const GshhsChoice& c) { return file_exists(gshhs_level_file(c.gshhsFolder, 'c', 1)); }
+
 bool exists_gshhs_coast(GshhsChoice& c, const CoastFolderHooks& hooks)
 {
     for (;;) {
-        if (file_exists(gshhs_level_file(c.gshhsFolder, 'c', 1))) {
+        if (gshhs_set_present(c)) {
             if (!same_text(c.gshhsFolder, hooks.readPath("COASTGSHHS"))) hooks.writePath("COASTGSHHS", c.gshhsFolder);
             c.gshhsFound = true;
             return true;

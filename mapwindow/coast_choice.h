@@ -122,6 +122,9 @@ int gshhs_resolution_item(std::int16_t res);
 // The default choice for the view and window size. False while no GSHHS set
 // is known; the search runs (and may ask the user) until one is found.
 bool get_default_gshhs_coast(GshhsChoice& c, const CoastFolderHooks& hooks);
+// True when the GSHHS folder holds a set (its crude land file), without
+// asking anybody.
+bool gshhs_set_present(const GshhsChoice& c);
 bool exists_gshhs_coast(GshhsChoice& c, const CoastFolderHooks& hooks);
 bool exists_wdb2_coast(GshhsChoice& c, const CoastFolderHooks& hooks);
 // The shapefiles of the current flags, in drawing order.

@@ -94,6 +94,12 @@ void load_coast_folders(CoastLayers& layers)
     };
 }
 
+std::string use_coast_or_default(const std::string& setting, const CoastLayers& layers)
+{
+    if (!setting.empty()) return setting;
+    return gshhs_set_present(layers.gshhs) ? "GSHHS" : std::string();
+}
+
 void resolve_coast_for_view(MapState& state, CoastLayers& layers, int width, int height)
 {
     if (state.coastType >= 1 && state.coastType <= 4) {

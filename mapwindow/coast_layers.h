@@ -33,6 +33,12 @@ struct CoastLayers {
 // its crude set).
 void load_coast_folders(CoastLayers& layers);
 
+// The [Options] USECOAST value to act on: the setting itself, or, when the
+// settings file names no source, "GSHHS" if a GSHHS set lies in its folder
+// (the suite ships the crude set beside the programs), so that a first run
+// shows coastlines without asking anything.
+std::string use_coast_or_default(const std::string& setting, const CoastLayers& layers);
+
 // Turns the suite or GSHHS source into files for the current view and the
 // window's outer size (run at every redraw, before drawing); other sources
 // are left alone.

@@ -229,8 +229,12 @@ void MapWindow::build_ui()
 
     menuOptions = menuBar()->addMenu("&Options");
     menuHelp = menuBar()->addMenu("&Help");
-    menuHelpHelp = menuHelp->addAction("&Help");
-    menuHelpAbout = menuHelp->addAction("&About");
+    menuHelpHelp = menuHelp->addAction("&Help", [this] {
+        if (helpContentsRunner) helpContentsRunner();
+    });
+    menuHelpAbout = menuHelp->addAction("&About", [this] {
+        if (aboutRunner) aboutRunner();
+    });
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -396,9 +400,10 @@ void MapWindow::form_show()
     // As if the user chose the items: their check marks follow.
     if (ini_string("Options", "EXCLUDEWDB2", "NO") == "YES" && !menuExcludeWDB2->isChecked())
         menuExcludeWDB2->trigger();
-    if (state_.useCoastSetting == "MARVIK")
+    const std::string useCoast = use_coast_or_default(state_.useCoastSetting, coastlines_->layers());
+    if (useCoast == "MARVIK")
         menuCoastlinesMARVIK->trigger();
-    else if (state_.useCoastSetting == "GSHHS")
+    else if (useCoast == "GSHHS")
         menuCoastlinesGSHHS->trigger();
     for (QAction* a : {menuCoastlinesMARVIK, menuCoastlinesGSHHS, menuCoastlinesImportSHP, menuCoastlinesImportASCII,
                        menuCoastlinesNone})

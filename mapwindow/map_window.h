@@ -106,6 +106,11 @@ public:
     std::function<void()> closeLayers;
     // Runs the lat/lon box dialog preset with the view; tests replace it.
     std::function<bool(Tlimits&)> latLonBoxRunner;
+    // The Help menu: the contents page of the program's HTML help window and
+    // the about box (shown modally). The program installs them with its help
+    // windows; without them the items do nothing.
+    std::function<void()> helpContentsRunner;
+    std::function<void()> aboutRunner;
 
     // ------------------------------------------------------------ life cycle
     void form_show();

@@ -3,6 +3,7 @@
 #include "coast_fixtures.h"
 #include "foundation/settings.h"
 #include "foundation/system.h"
+#include "support/dialog_driver.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
@@ -29,7 +30,7 @@ MapState state_for(const Tlimits& view, std::uint8_t coastType, std::vector<std:
 }
 
 // Draws the coastline of `state` into a map picture of 800 x 600 the way a
-// program window does, and saves it when MARVIK_SAVE_PICTURES names a folder.
+// program window does, and saves it when MARVIK_GRAB_DIR names a folder.
 // A picture of the view 800 pixels wide with a 20-pixel margin.
 QImage blank_picture(MapState& state)
 {
@@ -48,7 +49,7 @@ QImage render(MapState& state, CoastLayers& layers, const std::string& name)
     ImageCanvas canvas(picture);
     CanvasCoastPainter painter(canvas, state);
     draw_coastline(state, layers, painter);
-    if (const char* dir = std::getenv("MARVIK_SAVE_PICTURES")) picture.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+    save_if_asked(picture, name.c_str());
     return picture;
 }
 
@@ -224,7 +225,7 @@ TEST(CoastLayers, HatchingTwiceLeavesThePictureAsItWas)
     CanvasCoastPainter painter(canvas, state);
     hilite_imported_polyshape(layers.bounds, 0, state.mapLimits, painter);
     EXPECT_NE(picture, before);
-    if (const char* d = std::getenv("MARVIK_SAVE_PICTURES")) picture.save(QString::fromStdString(std::string(d) + "/hatched.png"));
+    save_if_asked(picture, "hatched");
     hilite_imported_polyshape(layers.bounds, 0, state.mapLimits, painter);
     EXPECT_EQ(picture, before);
 }
@@ -273,6 +274,27 @@ TEST(CoastFolders, ShippedCrudeSetLiesBesideThePrograms)
     ASSERT_TRUE(get_default_gshhs_coast(c, hooks));
     EXPECT_EQ(c.gshhsLayerFlags[gfWdb2State], wdb2Found);
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST(CoastFolders, NoCoastlineSettingMeansTheGshhsSetWhenOneIsThere)
+{
+    CoastLayers shipped;
+    shipped.gshhs.gshhsFolder = std::string(MARVIK_BIN_DIR) + "/GSHHS_shp/";
+    CoastLayers missing;
+    missing.gshhs.gshhsFolder = std::string(MARVIK_BIN_DIR) + "/no-such-folder/";
+    const struct {
+        const char* setting;
+        const CoastLayers& layers;
+        const char* used;
+    } cases[] = {
+        {"", shipped, "GSHHS"},        // a first run with the shipped set
+        {"", missing, ""},             // nothing to show: no question either
+        {"NONE", shipped, "NONE"},     // the user's choice stays
+        {"MARVIK", shipped, "MARVIK"},
+        {"GSHHS", missing, "GSHHS"},   // searched for (and asked about) as before
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(use_coast_or_default(c.setting, c.layers), c.used) << "'" << c.setting << "'";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "foundation/settings.h"
 #include "mapwindow/bounds_list.h"
 #include "mapwindow/map_window.h"
+#include "support/dialog_driver.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
@@ -94,11 +95,6 @@ protected:
                 if ((img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) ++n;
         return n;
     }
-    void save(QWidget& w, const char* name)
-    {
-        if (const char* dir = std::getenv("MARVIK_SAVE_PICTURES"))
-            w.grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
-    }
 
     TempDir root_;
     EnvGuard env_;
@@ -109,7 +105,8 @@ protected:
 
 TEST_F(MapCoastlinesTest, FirstRunShowsTheShippedCoastlinesAndRemembersTheirFolder)
 {
-    write_ini("[Options]\r\nUSECOAST=GSHHS\r\n");
+    // A new user's settings name no coastline source and no folders.
+    write_ini("");
     {
         MapWindow w(SizeBehaviour::A);
         Program p(w);
@@ -117,17 +114,18 @@ TEST_F(MapCoastlinesTest, FirstRunShowsTheShippedCoastlinesAndRemembersTheirFold
         EXPECT_EQ(w.state().coastType, 5);
         EXPECT_TRUE(w.menuCoastlinesGSHHS->isChecked());
         EXPECT_GT(count_colour(w.imageMap()->picture(), qRgb(128, 128, 128)), 2000);
-        save(w, "map_window_gshhs_world");
+        grab_if_asked(w, "map_window_gshhs_world");
 
         // Zoomed in, rivers and borders join the shorelines.
         w.state().mapLimits = view_box(55, 35, -10, 20);
         ASSERT_TRUE(p.draw_map(mtUSERZOOMIN));
         EXPECT_GT(count_colour(w.imageMap()->picture(), qRgb(0, 0, 255)), 100);
         EXPECT_GT(count_colour(w.imageMap()->picture(), qRgb(255, 0, 0)), 100);
-        save(w, "map_window_gshhs_europe");
+        grab_if_asked(w, "map_window_gshhs_europe");
         w.close();
     }
     const std::string ini = read_ini();
+    EXPECT_NE(ini.find("USECOAST=GSHHS"), std::string::npos) << ini;
     EXPECT_NE(ini.find("COASTGSHHS=" + std::string(MARVIK_BIN_DIR) + "/GSHHS_shp/"), std::string::npos) << ini;
     EXPECT_NE(ini.find("COASTWDB2=" + std::string(MARVIK_BIN_DIR) + "/WDBII_shp/"), std::string::npos) << ini;
     EXPECT_TRUE(prompts_.messages.empty()) << prompts_.last_text();
@@ -150,7 +148,7 @@ TEST_F(MapCoastlinesTest, CancelledSearchKeepsTheSourceAndItsCheckMark)
 
 TEST_F(MapCoastlinesTest, ImportedShapefilesAndAsciiCoastlines)
 {
-    write_ini("");
+    write_ini("[Options]\r\nUSECOAST=NONE\r\n");
     TempDir data;
     ShapeFixture fx;
     fx.shapes = {{{{-60, -10}, {60, 10}}}};
@@ -188,7 +186,7 @@ TEST_F(MapCoastlinesTest, ImportedShapefilesAndAsciiCoastlines)
     EXPECT_EQ(w.state().coastType, 13);
     EXPECT_TRUE(w.menuCoastlinesImportASCII->isChecked());
     EXPECT_EQ(p.count(mtUSERCOASTCLICK), 2);
-    save(w, "map_window_ascii");
+    grab_if_asked(w, "map_window_ascii");
 
     w.menuCoastlinesNone->trigger();
     EXPECT_EQ(w.state().coastType, 0);
@@ -225,8 +223,8 @@ TEST_F(MapCoastlinesTest, ImportBoundariesListsGroupsAndHighlightsThem)
     list.ListBoxBounds->item(0)->setSelected(true);
     list.sbuttonHighlightSelected->click();
     EXPECT_NE(w.imageMap()->picture(), before);
-    save(w, "map_window_bounds_highlight");
-    save(list, "map_window_bounds_list");
+    grab_if_asked(w, "map_window_bounds_highlight");
+    grab_if_asked(list, "map_window_bounds_list");
     list.sbuttonHighlightSelected->click();
     EXPECT_EQ(w.imageMap()->picture(), before);
 

@@ -2,6 +2,7 @@
 
 #include "foundation/fake_system.h"
 #include "foundation/settings.h"
+#include "support/dialog_driver.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
@@ -127,7 +128,7 @@ TEST_F(MapWindowTest, ShowsTheWorldWithFrameGraticuleAndMargins)
     EXPECT_EQ(QColor(pic.pixel(m, pic.height() / 2 + 3)), QColor(Qt::black));
     EXPECT_EQ(QColor(pic.pixel(m + 10, m + 10)), QColor(Qt::white));
     EXPECT_TRUE(w.view_items().viewItemsEnabled);
-    w.grab().save("/tmp/mapview_window.png");
+    test::grab_if_asked(w, "map_window_world");
 
     // The readout follows the mouse over the drawn map.
     mouse(w, QEvent::MouseMove, w.state().lon_to_x(0), w.state().lat_to_y(0), Qt::NoButton);
@@ -315,6 +316,18 @@ TEST_F(MapWindowTest, AbandonedRedrawKeepsThePictureAndItsProjection)
     EXPECT_EQ(w.state().mapScale, scale);
     EXPECT_TRUE(w.imageMap()->picture() == before);
     EXPECT_FALSE(w.menuViewWorld180180->isChecked());
+}
+
+TEST_F(MapWindowTest, HelpMenuRunsTheProgramsHelpContentsAndAboutBox)
+{
+    write_ini("");
+    MapWindow w(SizeBehaviour::A);
+    std::vector<std::string> shown;
+    w.helpContentsRunner = [&] { shown.push_back("contents"); };
+    w.aboutRunner = [&] { shown.push_back("about"); };
+    w.menuHelpHelp->trigger();
+    w.menuHelpAbout->trigger();
+    EXPECT_EQ(shown, (std::vector<std::string>{"contents", "about"}));
 }
 
 TEST_F(MapWindowTest, ResizeWindowAsksAgainUntilValid)
