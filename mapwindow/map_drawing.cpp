@@ -71,7 +71,8 @@ void MapDrawing::finish(QImage& picture)
     paint_margins(*bitmap_, s_);
     picture = std::move(bitmap_->image());
     bitmap_.reset();
-    s_.lastDrawnStyle = s_.mapLimits.style;
+    // lastDrawnStyle is the program window's to set, once its whole
+    // picture (data and marks over the finished map) is on screen.
     try {
         ImageCanvas onScreen(picture);
         onScreen.font = map_font();
