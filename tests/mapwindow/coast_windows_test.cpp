@@ -3,6 +3,7 @@
 #include "mapwindow/map_callbacks.h"
 
 #include "coast_fixtures.h"
+#include "support/dialog_driver.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
@@ -28,12 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void save_grab(QWidget& w, const char* name)
-{
-    if (const char* dir = std::getenv("MARVIK_SAVE_PICTURES"))
-        w.grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
-}
-
 CoastFolderHooks quiet_hooks()
 {
     CoastFolderHooks h = CoastFolderHooks::defaults();
@@ -58,7 +53,7 @@ TEST(CoastDialogs, SuiteDialogShowsTheSuggestionAndNeedsASetForOk)
     EXPECT_FALSE(dialog.setButtons[3]->isEnabled());  // no NOS file
     EXPECT_EQ(dialog.resolutionGroup->checkedId(), 1);  // "High", divisor 2
     EXPECT_FALSE(dialog.labelNote->isVisible());
-    save_grab(dialog, "suite_coast_dialog");
+    grab_if_asked(dialog, "suite_coast_dialog");
 
     // The user picks the world set at "Crude".
     dialog.setButtons[1]->setChecked(true);
@@ -114,7 +109,7 @@ TEST(CoastDialogs, GshhsDialogOffersTheRealSetsAndTakesTheUsersChoice)
     EXPECT_TRUE(dialog.levelBoxes[0]->isChecked());
     EXPECT_FALSE(dialog.riverBoxes[0]->isChecked());
     EXPECT_TRUE(dialog.riverBoxes[0]->isEnabled());
-    save_grab(dialog, "gshhs_dialog");
+    grab_if_asked(dialog, "gshhs_dialog");
 
     // Intermediate as suggestion: Default selects it.
     choice.gshhsPickLimits = view_box(30, -30, -40, 40);  // t = 80,000,000 / 2
@@ -181,7 +176,7 @@ TEST(BoundsList, HighlightSelectedTogglesTheSameGroups)
     list.sbuttonHighlightSelected->click();
     EXPECT_TRUE(list.sbuttonHighlightSelected->isChecked());
     EXPECT_FALSE(list.ListBoxBounds->isEnabled());
-    save_grab(list, "bounds_list");
+    grab_if_asked(list, "bounds_list");
     list.sbuttonHighlightSelected->click();
     EXPECT_TRUE(list.ListBoxBounds->isEnabled());
     EXPECT_EQ(program.calls, (std::vector<std::vector<int>>{{1, 4}, {1, 4}}));

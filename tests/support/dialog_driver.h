@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QString>
 #include <QWidget>
@@ -31,13 +33,20 @@ inline void press_key(QWidget* to, int key, Qt::KeyboardModifiers mods = Qt::NoM
     QApplication::processEvents();
 }
 
-// Saves a picture of `w` when MARVIK_GRAB_DIR names a folder, for looking at
-// the dialogs as a user sees them.
-inline void grab_if_asked(QWidget& w, const char* name)
+// Saves `picture` as NAME.png when MARVIK_GRAB_DIR names a folder, for
+// looking at windows and maps as a user sees them.
+inline void save_if_asked(const QImage& picture, const char* name)
 {
     QByteArray dir = qgetenv("MARVIK_GRAB_DIR");
     if (dir.isEmpty()) return;
-    w.grab().save(QString::fromLocal8Bit(dir) + "/" + QString::fromLatin1(name) + ".png");
+    picture.save(QString::fromLocal8Bit(dir) + "/" + QString::fromLatin1(name) + ".png");
+}
+
+// The same for a picture of the widget `w`.
+inline void grab_if_asked(QWidget& w, const char* name)
+{
+    if (qEnvironmentVariableIsEmpty("MARVIK_GRAB_DIR")) return;
+    save_if_asked(w.grab().toImage(), name);
 }
 
 }  // namespace marvik::test
