@@ -1,5 +1,6 @@
 #include "mapwindow/grid_subset.h"
 
+#include "foundation/entry_text.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
@@ -9,20 +10,6 @@
 namespace marvik {
 
 namespace {
-
-double edit_number(const std::string& text)
-{
-    double v = 0;
-    if (!parse_double(trim(text), v)) throw MyException("'" + text + "' is not a valid floating point value");
-    return v;
-}
-
-std::int32_t edit_integer(const std::string& text)
-{
-    std::int32_t v = 0;
-    if (!parse_int(trim(text), v)) throw MyException("'" + text + "' is not a valid integer value");
-    return v;
-}
 
 // A box whose right edge lies west of its left edge crosses the 180th meridian.
 double unwrapped_right(double left, double right)
@@ -39,8 +26,8 @@ SubsetSnap snap_subset(const TheaderGRID& in, const SubsetEdits& e)
 {
     constexpr double tol = 0.00001;
     SubsetSnap r;
-    double t = edit_number(e.top), b = edit_number(e.bottom), l = edit_number(e.left);
-    double rt = unwrapped_right(l, edit_number(e.right));
+    double t = entry_to_double(e.top), b = entry_to_double(e.bottom), l = entry_to_double(e.left);
+    double rt = unwrapped_right(l, entry_to_double(e.right));
 
     bool failed = false;
     if (t > in.TopLatDD + tol) r.redTop = failed = true;
@@ -58,8 +45,8 @@ SubsetSnap snap_subset(const TheaderGRID& in, const SubsetEdits& e)
     }
     if (failed) return r;
 
-    const double latDeg = edit_number(e.cellLatDeg), latSecs = edit_number(e.cellLatSecs);
-    const double lonDeg = edit_number(e.cellLonDeg), lonSecs = edit_number(e.cellLonSecs);
+    const double latDeg = entry_to_double(e.cellLatDeg), latSecs = entry_to_double(e.cellLatSecs);
+    const double lonDeg = entry_to_double(e.cellLonDeg), lonSecs = entry_to_double(e.cellLonSecs);
     auto latNode = [&](int k) {
         return round_decimals(in.TopLatDD - (in.CellsizeLat_Secs > 0 ? k * latSecs / 3600.0 : k * latDeg), 8);
     };
@@ -174,8 +161,8 @@ GridOkOutcome grid_tool_ok(GridToolState& st, GridToolEdits& edits)
     GridOkOutcome outcome;
     std::string context;
     try {
-        std::int32_t minimum = edit_integer(edits.minValue);
-        std::int32_t maximum = edit_integer(edits.maxValue);
+        std::int32_t minimum = entry_to_int(edits.minValue);
+        std::int32_t maximum = entry_to_int(edits.maxValue);
         if (minimum >= maximum) {
             beep();
             if (edits.minMaxEnabled)
@@ -196,8 +183,8 @@ GridOkOutcome grid_tool_ok(GridToolState& st, GridToolEdits& edits)
             edits.cols = std::to_string(st.subsetNumCols);
         }
         const std::int32_t noData = st.currentGridHeader.NoData_Value;
-        if (trim(edits.minValue).empty() || trim(edits.maxValue).empty() || edit_integer(edits.minValue) == noData ||
-            edit_integer(edits.maxValue) == noData) {
+        if (trim(edits.minValue).empty() || trim(edits.maxValue).empty() || entry_to_int(edits.minValue) == noData ||
+            entry_to_int(edits.maxValue) == noData) {
             outcome.enableMinMax = true;
             throw MyException(
                 "Stop! Please enter (whole number) Minimum and Maximum values.\nEnter approximate values if unknown.");
@@ -228,37 +215,37 @@ GridOkOutcome grid_tool_ok(GridToolState& st, GridToolEdits& edits)
                               "Values\nValid 2-byte integers must be between -32768 and 32767");
         }
         context = "Numcols Error";
-        if (edit_integer(edits.cols) != st.subsetNumCols)
+        if (entry_to_int(edits.cols) != st.subsetNumCols)
             throw MyException("STOP!, Program Error! Contact ZELK\nEdit NUMCOLS vs. Calculate NUMCOLS Failed");
         context = "Numrows Error";
-        if (edit_integer(edits.rows) != st.subsetNumRows)
+        if (entry_to_int(edits.rows) != st.subsetNumRows)
             throw MyException("STOP!, Program Error! Contact ZELK\nEdit NUMROWS vs. Calculate NUMROWS Failed");
 
         context = "Cell Size Error";
-        out.CellsizeLat = edit_number(edits.bounds.cellLatDeg);
-        out.CellsizeLat_Secs = edit_integer(edits.bounds.cellLatSecs);
-        out.CellsizeLon = edit_number(edits.bounds.cellLonDeg);
-        out.CellsizeLon_Secs = edit_integer(edits.bounds.cellLonSecs);
+        out.CellsizeLat = entry_to_double(edits.bounds.cellLatDeg);
+        out.CellsizeLat_Secs = entry_to_int(edits.bounds.cellLatSecs);
+        out.CellsizeLon = entry_to_double(edits.bounds.cellLonDeg);
+        out.CellsizeLon_Secs = entry_to_int(edits.bounds.cellLonSecs);
         context = "NoData_Value Integer Error";
-        out.NoData_Value = edit_integer(edits.noData);
+        out.NoData_Value = entry_to_int(edits.noData);
         context = "Min_Value Integer Error";
-        out.Min_Value = edit_integer(edits.minValue);
+        out.Min_Value = entry_to_int(edits.minValue);
         context = "Max_Value Integer Error";
-        out.Max_Value = edit_integer(edits.maxValue);
+        out.Max_Value = entry_to_int(edits.maxValue);
         context = "Cell_Reg Error";
         out.Cell_Reg = edits.cellRegIndex;
         context = "Num_Headrecs Error";
         if (type == ntASCII) out.Num_Headrecs = 6;
         context = "Top Limit Error";
-        out.TopLatDD = edit_number(edits.bounds.top);
+        out.TopLatDD = entry_to_double(edits.bounds.top);
         context = "Bottom Limit Error";
-        out.BottomLatDD = edit_number(edits.bounds.bottom);
+        out.BottomLatDD = entry_to_double(edits.bounds.bottom);
         context = "Left Limit Error";
-        out.LeftLonDD = edit_number(edits.bounds.left);
+        out.LeftLonDD = entry_to_double(edits.bounds.left);
         context = "Right Limit Error";
-        out.RightLonDD = unwrapped_right(out.LeftLonDD, edit_number(edits.bounds.right));
-        out.Numcols = edit_integer(edits.cols);
-        out.Numrows = edit_integer(edits.rows);
+        out.RightLonDD = unwrapped_right(out.LeftLonDD, entry_to_double(edits.bounds.right));
+        out.Numcols = entry_to_int(edits.cols);
+        out.Numrows = entry_to_int(edits.rows);
         out.NumberType = type;
         out.Grid_Limits.top = round_to_int32(out.TopLatDD * E6F);
         out.Grid_Limits.bottom = round_to_int32(out.BottomLatDD * E6F);

@@ -1,5 +1,6 @@
 #include "mapwindow/markers.h"
 
+#include "foundation/entry_text.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
@@ -10,22 +11,29 @@ namespace marvik {
 
 namespace {
 
+// A criterion that does not pass: its reason goes under "ADD MARKERS ERROR!".
 struct Refusal {
     std::string text;
 };
 
 std::int32_t integer_edit(const std::string& text)
 {
-    std::int32_t v = 0;
-    if (!parse_int(trim(text), v)) throw Refusal{"'" + text + "' is not a valid integer value"};
-    return v;
+    try {
+        return entry_to_int(text);
+    } catch (const MyException& e) {
+        throw Refusal{e.what()};
+    }
 }
 
 std::int32_t hundredths_edit(const std::string& text)
 {
     double d = 0;
+    try {
+        d = entry_to_double(text);
+    } catch (const MyException& e) {
+        throw Refusal{e.what()};
+    }
     std::int32_t v = 0;
-    if (!parse_double(trim(text), d)) throw Refusal{"'" + text + "' is not a valid floating point value"};
     if (!round_half_even(d * 100.0, v)) throw Refusal{"Value out of range: " + text};
     return v;
 }
