@@ -1,13 +1,34 @@
 #include "foundation/gui/dialog_kit.h"
 
+#include "foundation/gui/help_windows.h"
+#include "foundation/prompts.h"
+
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
 
 namespace marvik {
 
-void dialog_show_help(const std::string&) {}
-void dialog_close_help() {}
+void dialog_show_help(const std::string& keyword)
+{
+    TFormMarvikHelpTip* tip = program_help_tip();
+    if (!tip) return;
+    try {
+        tip->show_help_item(keyword);
+    } catch (const std::exception& e) {
+        error_box(e.what());
+    }
+}
+
+void dialog_close_help()
+{
+    if (TFormMarvikHelpTip* tip = program_help_tip()) tip->kill_helptip();
+}
+
+void dialog_show_help_page(const std::string& keyword)
+{
+    if (TFormMarvikHelp* help = program_help_window()) help->show_help_item(keyword);
+}
 
 MarvikDialog::MarvikDialog(QWidget* parent) : QDialog(parent)
 {
@@ -17,10 +38,22 @@ MarvikDialog::MarvikDialog(QWidget* parent) : QDialog(parent)
     connect(f1, &QShortcut::activated, this, [this] { helpRequested(); });
 }
 
+MarvikDialog::~MarvikDialog()
+{
+    // The tip may be this dialog's window; it outlives the dialog.
+    if (TFormMarvikHelpTip* tip = program_help_tip()) tip->release_from(this);
+}
+
 void MarvikDialog::reject()
 {
     dialog_close_help();
     QDialog::reject();
+}
+
+void MarvikDialog::done(int result)
+{
+    dialog_close_help();
+    QDialog::done(result);
 }
 
 void MarvikDialog::helpRequested()

@@ -11,14 +11,18 @@ class QPushButton;
 
 namespace marvik {
 
-// Shows and closes the help tip. The help windows plug in here when they are
-// created; until then (and in tests without them) both do nothing.
+// Shows and closes the help tip of the program's help-tip window
+// (help_windows.h); without one (tests, tools) both do nothing. A tip that
+// cannot be read is reported in an error box.
 void dialog_show_help(const std::string& keyword);
 void dialog_close_help();
+// Opens the HTML help page of `keyword` in the program's help window.
+void dialog_show_help_page(const std::string& keyword);
 
 class MarvikDialog : public QDialog {
 public:
     explicit MarvikDialog(QWidget* parent = nullptr);
+    ~MarvikDialog() override;
 
     // The keyword F1 and the Help button open; empty: F1 does nothing.
     void setHelpKeyword(const std::string& keyword) { helpKeyword_ = keyword; }
@@ -26,6 +30,8 @@ public:
 
     // Cancel, Escape and the close box: the help tip goes too.
     void reject() override;
+    // However the dialog ends, its help tip closes with it.
+    void done(int result) override;
 
 protected:
     // Called by F1; a dialog whose help is off at times overrides it.

@@ -1,5 +1,7 @@
 #include "probe_run.h"
 
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 namespace marvik::test {
@@ -60,6 +62,86 @@ TEST(ProbeDialog, RefusesWhatAUserCouldNotDo)
         EXPECT_EQ(r.status, 1) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+}
+
+// F1 opens the tip, which can be used while the dialog is open; the
+// dialog's end closes it.
+TEST(ProbeDialog, F1InADialogOpensTheTipUntilTheDialogEnds)
+{
+    TempDir dir;
+    dir.write("h_llbox.rtf", "{\\rtf1 Type the box.\\par}");
+    auto r = run_probe({"dialog", "TdialogLatLonBox", "--help", dir.file(""), "--do", "key editTopLat F1", "--do",
+                        "insert RichEditHelpTip x"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.value("modalResult"), "open");
+    r = run_probe({"dialog", "TdialogLatLonBox", "--help", dir.file(""), "--do", "click buttonHelp", "--do",
+                   "click buttonCancel", "--do", "insert RichEditHelpTip x"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("widget RichEditHelpTip is hidden"), std::string::npos) << r.err;
+    r = run_probe({"dialog", "TdialogLatLonBox", "--help", dir.file("nothing"), "--do", "key editTopLat F1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("box: Cannot open file \"" + dir.file("nothing") + "/h_llbox.rtf\""), std::string::npos)
+        << r.out;
+}
+
+TEST(ProbeDialog, StandardDialogsEndWithTheirResults)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::pair<std::string, std::string>> want;
+    } cases[] = {
+        {{"dialog", "TdialogMyMsg", "--set", "myMsgKind=3", "--do", "click buttonBrowse"}, {{"modalResult", "6682"}}},
+        {{"dialog", "TdialogMyMsg", "--set", "myMsgKind=5", "--do", "click buttonSkipMessages"},
+         {{"modalResult", "8375"}}},
+        {{"dialog", "TdialogMyMsg", "--set", "myMsgKind=2", "--do", "click buttonYes"}, {{"modalResult", "6"}}},
+        {{"dialog", "TdialogMyMsg", "--set", "myMsgKind=2", "--do", "key buttonNo Escape"}, {{"modalResult", "2"}}},
+        {{"dialog", "TdialogMyRadioGroup", "--set", "radiogroupOptions=ASCII|Binary 8|Binary 4", "--do",
+          "select radiogroupOptions Binary 8", "--do", "click buttonOK"},
+         {{"modalResult", "1"}, {"chosenOptionIndex", "1"}, {"chosenOptionText", "Binary 8"}}},
+        {{"dialog", "TdialogMyRadioGroup", "--set", "radiogroupOptions=a|b", "--do", "click buttonCancel"},
+         {{"modalResult", "2"}, {"chosenOptionIndex", "-1"}}},
+        {{"dialog", "TFormProgressOnly", "--set", "ProgressBarLoading=50", "--do", "click buttonCancel"},
+         {{"modalResult", "0"}, {"ProgressBarLoading", "0"}}},
+    };
+    for (const Case& c : cases) {
+        auto r = run_probe(c.args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        for (const auto& [key, value] : c.want) EXPECT_EQ(r.value(key), value) << c.args[1] << " " << key;
+    }
+    auto r = run_probe({"dialog", "TdialogMyMsg", "--set", "myMsgKind=0", "--do", "click buttonYes"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("widget buttonYes is hidden"), std::string::npos) << r.err;
+
+    r = run_probe({"dialog", "TdialogMyRadioGroup", "--set", "radiogroupOptions=a|b", "--do", "click buttonOK"});
+    EXPECT_EQ(r.out.substr(0, r.out.find("chosen")), "box: Stop! Choose an Option!\nmodalResult=open\n");
+}
+
+TEST(ProbeDialog, TheTipWindowSavesForTheInHouseRoleOnly)
+{
+    TempDir dir;
+    const std::string tip = "{\\rtf1 Type the box.\\par}";
+    dir.write("help/h_llbox.rtf", tip);
+    dir.write("dataman/h_llbox.rtf", tip);
+    const std::vector<std::string> show{"dialog", "TFormMarvikHelpTip", "--set", "tipFolder=" + dir.file("help/"),
+                                        "--set", "tipKeyword=h_llbox", "--set",
+                                        "zqmCommonDataManHelpFolder=" + dir.file("dataman")};
+    auto args = show;
+    for (const char* a : {"--role", "zqm", "--do", "insert RichEditHelpTip Now ", "--do", "click buttonSaveFile"})
+        args.push_back(a);
+    auto r = run_probe(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find("modalResult")), "box: Help Tip File Saved to ZQM common help folder!\n");
+    EXPECT_EQ(r.value("RichEditHelpTip"), "Now Type the box.| | |[h_llbox.rtf]");
+    EXPECT_EQ(r.value("buttonSaveFile.Visible"), "0");
+    EXPECT_EQ(r.value("tipPath"), dir.file("help/h_llbox.rtf"));
+    EXPECT_NE(dir.read("help/h_llbox.rtf").find("Now Type the box.\\par\r\n}"), std::string::npos);
+    EXPECT_EQ(dir.read("dataman/h_llbox.rtf"), dir.read("help/h_llbox.rtf"));
+
+    args = show;
+    for (const char* a : {"--do", "insert RichEditHelpTip Now ", "--do", "click buttonSaveFile"}) args.push_back(a);
+    r = run_probe(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("widget buttonSaveFile is hidden"), std::string::npos) << r.err;
 }
 
 }  // namespace marvik::test

@@ -1,9 +1,11 @@
 #include "probe_dialog.h"
 
+#include "foundation/gui/help_windows.h"
 #include "foundation/gui/radio_group.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/settings.h"
+#include "foundation/system.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -392,12 +394,13 @@ std::unique_ptr<QApplication> offscreen_app()
 }
 
 const char* const usage =
-    "dialog CLASS [--role R] [--set VAR=VALUE]... [--do \"ACTION WIDGET [ARG]\"]... [--grab FILE.png]";
+    "dialog CLASS [--role R] [--set VAR=VALUE]... [--do \"ACTION WIDGET [ARG]\"]... [--help FOLDER] "
+    "[--grab FILE.png]";
 
 int run_dialog(const Args& args)
 {
     need(args, 1, usage);
-    std::string role = "user", grab;
+    std::string role = "user", grab, helpFolder;
     std::vector<std::string> sets, actions;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& opt = args[i];
@@ -407,6 +410,7 @@ int run_dialog(const Args& args)
         else if (opt == "--set") sets.push_back(value);
         else if (opt == "--do") actions.push_back(value);
         else if (opt == "--grab") grab = value;
+        else if (opt == "--help") helpFolder = with_trailing_delim(value);
         else throw ProbeRefused("unknown option " + opt + "; usage: marvik-probe " + usage);
     }
     const DialogEntry* entry = nullptr;
@@ -425,6 +429,12 @@ int run_dialog(const Args& args)
         ~Restore() { set_prompts(nullptr); }
     } restore;
     suite_settings().userRole = role;
+
+    // The program's help windows, so that Help and F1 work as in a program.
+    TFormMarvikHelp help;
+    TFormMarvikHelpTip tip;
+    set_program_help_pages(help.state(), helpFolder, "index");
+    tip.state().tipFolder = helpFolder;
 
     DialogUnderProbe d = entry->make(role);
     for (const std::string& s : sets) {

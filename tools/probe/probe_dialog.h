@@ -1,7 +1,8 @@
 // Dialogs under the probe: `marvik-probe dialog CLASS [--role R]
-// [--set VAR=VALUE]... [--do "ACTION WIDGET [ARG]"]... [--grab FILE.png]`
-// builds one dialog or tool window offscreen, presets its variables, shows
-// it, runs the actions in order and prints what the caller would read back.
+// [--set VAR=VALUE]... [--do "ACTION WIDGET [ARG]"]... [--help FOLDER]
+// [--grab FILE.png]` builds one dialog or tool window offscreen, presets its
+// variables, shows it, runs the actions in order and prints what the caller
+// would read back.
 //
 // Registering a dialog: add tools/probe/probe_dialog_<area>.cpp with a static
 // RegisterDialog naming the class and a factory that builds the dialog and
@@ -24,6 +25,8 @@
 // What the command does:
 // - the suite role (suite_settings().userRole) is R, "user" without --role,
 //   before the factory runs; --set VAR=VALUE runs the variable's setter;
+// - the run has the program's help windows, their tips and pages in FOLDER
+//   (none without --help), so Help and F1 open tips as in a program;
 // - the window is opened window-modally (QDialog::open) or shown, and made
 //   the active window; `open` in DialogUnderProbe replaces that step;
 // - actions, each refused (exit 1) when the widget is missing, hidden or
@@ -44,7 +47,8 @@
 //   answer with nothing;
 // - then "modalResult=N" (1 OK, 2 Cancel, 6 Yes, 7 No, or the dialog's own
 //   code; 0 for a plain window that was closed) or "modalResult=open", and
-//   the variables.
+//   the variables;
+// - --grab saves a picture of the window as it is after the actions.
 #pragma once
 
 #include "probe.h"
