@@ -85,6 +85,21 @@ void remove_paragraphs(QTextDocument& doc, std::size_t first, std::size_t count)
 TFormMarvikHelp* program_help_window() { return current_help(); }
 TFormMarvikHelpTip* program_help_tip() { return current_tip(); }
 
+void set_program_help(const std::string& helpFolder, const std::string& abbrev)
+{
+    if (TFormMarvikHelp* help = current_help()) {
+        if (abbrev.empty()) {
+            HelpPagesState& s = help->state();
+            s.helpFolder = helpFolder;
+            s.contentsPage = helpFolder + s.currentPage;
+            s.indexPage = helpFolder + "index.htm";
+        } else {
+            set_program_help_pages(help->state(), helpFolder, abbrev);
+        }
+    }
+    if (TFormMarvikHelpTip* tip = current_tip()) tip->state().tipFolder = helpFolder;
+}
+
 // ------------------------------------------------------------ help window
 
 TFormMarvikHelp::TFormMarvikHelp(QWidget* parent) : QWidget(parent, Qt::Window)

@@ -94,4 +94,9 @@ private:
 TFormMarvikHelp* program_help_window();
 TFormMarvikHelpTip* program_help_tip();
 
+// Points the windows in use at the program's help folder: the tips are read
+// there, and with an abbreviation ("bq") the pages "cont_bq.htm" (contents)
+// and "index_bq.htm" (index) too.
+void set_program_help(const std::string& helpFolder, const std::string& abbrev);
+
 }  // namespace marvik

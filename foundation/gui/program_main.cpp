@@ -1,8 +1,10 @@
 #include "foundation/gui/program_main.h"
 
+#include "foundation/gui/help_windows.h"
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/records.h"
 #include "foundation/settings.h"
+#include "foundation/system.h"
 
 #include <QMainWindow>
 
@@ -21,9 +23,16 @@ ProgramApp::ProgramApp(int& argc, char** argv, const std::string& programName) :
     QApplication::setApplicationName(qs(programName));
     set_running_program_file(spath(QCoreApplication::applicationFilePath()));
     set_prompts(&qt_prompts());
+    help_ = std::make_unique<TFormMarvikHelp>();
+    helpTip_ = std::make_unique<TFormMarvikHelpTip>();
 }
 
-ProgramApp::~ProgramApp() { set_prompts(nullptr); }
+ProgramApp::~ProgramApp()
+{
+    helpTip_.reset();
+    help_.reset();
+    set_prompts(nullptr);
+}
 
 int run_placeholder_program(int argc, char** argv, const std::string& programName)
 {
@@ -32,6 +41,11 @@ int run_placeholder_program(int argc, char** argv, const std::string& programNam
     // Every program finds (or prepares) the shared settings file as its main
     // window is created, before anything reads a path or the user role.
     open_suite_ini(true);
+    // Help and tips from [Path] HELP, by default "help" beside the programs.
+    const SuiteSettings& st = suite_settings();
+    std::string help = st.suiteIni ? st.suiteIni->read_string("Path", "HELP", "") : std::string();
+    if (help.empty()) help = (st.softwareFolder.empty() ? get_program_dir() : st.softwareFolder) + "help";
+    set_program_help(with_trailing_delim(help), "");
     window.setWindowTitle(qs(programName));
     window.resize(800, 600);
     window.show();

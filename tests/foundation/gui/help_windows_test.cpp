@@ -287,6 +287,22 @@ TEST_F(HelpWindow, ShowsPagesAndGoesBackAndForward)
     EXPECT_FALSE(help.isVisible());
 }
 
+TEST(ProgramHelp, PointsBothWindowsAtTheProgramsHelpFolder)
+{
+    TFormMarvikHelp help;
+    TFormMarvikHelpTip tip;
+    set_program_help("/opt/marvik/help/", "bq");
+    EXPECT_EQ(help.state().contentsPage, "/opt/marvik/help/cont_bq.htm");
+    EXPECT_EQ(help.state().indexPage, "/opt/marvik/help/index_bq.htm");
+    EXPECT_EQ(tip.state().tipFolder, "/opt/marvik/help/");
+    TFormMarvikHelp plain;
+    set_program_help("/h/", "");
+    EXPECT_EQ(plain.state().contentsPage, "/h/contents.htm");
+    EXPECT_EQ(plain.state().indexPage, "/h/index.htm");
+    EXPECT_EQ(help.state().indexPage, "/opt/marvik/help/index_bq.htm");  // no longer the one in use
+    EXPECT_EQ(tip.state().tipFolder, "/h/");
+}
+
 TEST_F(HelpWindow, ErrorsOnlyBeep)
 {
     help.buttonBack->click();
