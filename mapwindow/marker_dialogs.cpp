@@ -140,7 +140,7 @@ void TdialogHighlightWhat::enableEdits()
     EditRecNum2->setEnabled(CheckBoxRecNum->isChecked());
 }
 
-void TdialogHighlightWhat::buttonOKClick()
+HighlightEdits TdialogHighlightWhat::edits() const
 {
     HighlightEdits e;
     e.survIdOn = CheckBoxSurvId->isChecked();
@@ -154,7 +154,28 @@ void TdialogHighlightWhat::buttonOKClick()
     e.recNum1 = ss(EditRecNum1->text());
     e.recNum2 = ss(EditRecNum2->text());
     e.editedOn = CheckBoxEditedRecs->isChecked() && CheckBoxEditedRecs->isEnabled();
-    if (!highlight_ok(s_, e)) return;
+    return e;
+}
+
+void TdialogHighlightWhat::set_edits(const HighlightEdits& e)
+{
+    CheckBoxSurvId->setChecked(e.survIdOn);
+    EditSurvId->setText(qs(e.survId));
+    CheckBoxValue->setChecked(e.valueOn);
+    EditValue1->setText(qs(e.value1));
+    EditValue2->setText(qs(e.value2));
+    CheckBoxCode->setChecked(e.codeOn);
+    EditCode->setText(qs(e.code));
+    CheckBoxRecNum->setChecked(e.recNumOn);
+    EditRecNum1->setText(qs(e.recNum1));
+    EditRecNum2->setText(qs(e.recNum2));
+    CheckBoxEditedRecs->setChecked(e.editedOn);
+    enableEdits();
+}
+
+void TdialogHighlightWhat::buttonOKClick()
+{
+    if (!highlight_ok(s_, edits())) return;
     dialog_close_help();
     accept();
 }

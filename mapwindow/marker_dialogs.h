@@ -19,6 +19,9 @@ public:
     explicit TdialogHighlightWhat(HighlightState& state, QWidget* parent = nullptr);
 
     HighlightState& state() { return s_; }
+    // What the boxes and edits hold; they keep it between showings.
+    HighlightEdits edits() const;
+    void set_edits(const HighlightEdits& edits);
 
     QLabel* labelNote;
     QCheckBox* CheckBoxSurvId;

@@ -51,6 +51,30 @@ TEST(AddMarkersDialog, ShowAdaptsToTheFileAndOkStaysOpenOnBadInput)
     EXPECT_EQ(s.markMaxValue, 550);
 }
 
+TEST(AddMarkersDialog, EditsCanBePresetAndReadBack)
+{
+    HighlightState s;
+    s.markDataFormat = dfA93;
+    s.editedRecCount = 1;
+    TdialogHighlightWhat d(s);
+    HighlightEdits e;
+    e.valueOn = true;
+    e.value1 = "-20";
+    e.value2 = "-10";
+    e.recNum1 = "42";
+    e.editedOn = true;
+    d.set_edits(e);
+    test::open_dialog(d);
+    EXPECT_TRUE(d.EditValue2->isEnabled());
+    EXPECT_FALSE(d.EditRecNum1->isEnabled());  // its box is not ticked
+    EXPECT_EQ(d.EditRecNum1->text(), "42");
+    const HighlightEdits back = d.edits();
+    EXPECT_TRUE(back.valueOn && back.editedOn);
+    EXPECT_FALSE(back.recNumOn || back.survIdOn || back.codeOn);
+    EXPECT_EQ(back.value1, "-20");
+    EXPECT_EQ(back.recNum1, "42");
+}
+
 TEST(AddMarkersDialog, SoundingFileOffersCodesAndClearEndsWithTheRequest)
 {
     RecordingPrompts prompts;
