@@ -140,9 +140,7 @@ void MapEditWidgets::after_plot(const PlotOutcome& outcome)
 
 void MapEditWidgets::apply_polygon_menu(const PolygonMenu& m)
 {
-    st_.edit.menu.deleteRec = m.deleteItem;
-    st_.edit.menu.undoRec = m.undeleteItem;
-    st_.saveChangesEnabled = m.saveItem;
+    editor_.set_polygon_menu(m);
     sync();
 }
 
@@ -206,6 +204,7 @@ void MapEditWidgets::sync()
         if (handCursor_) window_.imageMap()->setCursor(Qt::PointingHandCursor);
         else window_.imageMap()->unsetCursor();
     }
+    if (synced) synced();
 }
 
 MapState& MapEditWidgets::map() { return window_.state(); }

@@ -62,6 +62,7 @@ public:
     std::function<void()> endProfilePicking;   // Cancel / Remove Labels while picking
     std::function<void()> saveChangesToFile;   // the popup's "Save Changes to File"
     std::function<void()> enableViewItems;     // the program's own and the base's view items
+    std::function<void()> synced;              // after `sync`: controls of other widgets follow the state
     CartoCodeTable* cartoTable = nullptr;
 
     // A left press on the map that polygon entry did not take.

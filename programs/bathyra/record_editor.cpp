@@ -19,6 +19,13 @@ const char* const noFurtherEdit = "Right Click Map to Edit Data Record.  No (fur
 
 bool RecordEditor::polygon_mode() const { return st_.polyState >= polyWaiting; }
 
+void RecordEditor::set_polygon_menu(const PolygonMenu& m)
+{
+    st_.edit.menu.deleteRec = m.deleteItem;
+    st_.edit.menu.undoRec = m.undeleteItem;
+    st_.saveChangesEnabled = m.saveItem;
+}
+
 bool RecordEditor::identify_point(int x, int y, std::string& text)
 {
     EditState& e = st_.edit;
@@ -154,9 +161,7 @@ void RecordEditor::delete_command()
     EditState& e = st_.edit;
     if (polygon_mode()) {
         if (!delete_in_polygons(st_)) return;
-        e.menu.deleteRec = false;
-        e.menu.undoRec = true;
-        st_.saveChangesEnabled = true;
+        set_polygon_menu(polygon_menu(st_));
         host_.redraw(mtUSERREFRESHMAP);
         return;
     }
@@ -205,9 +210,7 @@ bool RecordEditor::undo_command()
     EditState& e = st_.edit;
     if (polygon_mode()) {
         undelete_polygons(st_);
-        e.menu.deleteRec = true;
-        e.menu.undoRec = false;
-        if (!save_changes_offered(st_)) st_.saveChangesEnabled = false;
+        set_polygon_menu(polygon_menu(st_));
         host_.redraw(mtUSERREFRESHMAP);
         return true;
     }

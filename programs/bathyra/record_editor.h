@@ -21,6 +21,8 @@ class CartoCodeTable;
 
 namespace marvik::bathyra {
 
+struct PolygonMenu;
+
 class EditHost {
 public:
     virtual ~EditHost() = default;
@@ -87,6 +89,8 @@ public:
     // Which editing items the data format and the user role offer, at the
     // end of every File command.
     void set_edit_menu_items(const std::string& userRole);
+    // In polygon mode the delete, undo and save items serve the polygons.
+    void set_polygon_menu(const PolygonMenu& menu);
 
 private:
     void place_new_record(int x, int y);

@@ -1,13 +1,9 @@
 #include "programs/bathyra/map_edit_widgets.h"
 
-#include "formats/hyd93.h"
-#include "foundation/fake_system.h"
-#include "foundation/settings.h"
+#include "map_widgets_fixture.h"
 #include "mapwindow/map_window.h"
 #include "programs/bathyra/plot_pass.h"
 #include "support/dialog_driver.h"
-#include "support/recording_prompts.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -21,26 +17,11 @@ namespace marvik::bathyra {
 
 namespace {
 
-using marvik::test::EnvGuard;
-using marvik::test::FakeSystem;
-using marvik::test::RecordingPrompts;
-using marvik::test::TempDir;
-
-// A binary HYD93 file: records 1 and 2 on one spot, 3 and 4 apart.
-std::string b93_file()
-{
-    const hyd93::Record recs[] = {{"", 40500000, -69500000, 1000, 711},
-                                  {"", 40500000, -69500000, 2000, 711},
-                                  {"", 40700000, -69300000, 3000, 711},
-                                  {"", 40720000, -69300000, 3300, 711}};
-    std::string bytes;
-    unsigned char buf[hyd93::binaryLength];
-    for (const auto& r : recs) {
-        hyd93::encode_binary(r, buf);
-        bytes.append(reinterpret_cast<const char*>(buf), sizeof buf);
-    }
-    return bytes;
-}
+// Records 1 and 2 on one spot, 3 and 4 apart.
+const std::vector<hyd93::Record> editRecords = {{"", 40500000, -69500000, 1000, 711},
+                                                {"", 40500000, -69500000, 2000, 711},
+                                                {"", 40700000, -69300000, 3000, 711},
+                                                {"", 40720000, -69300000, 3300, 711}};
 
 // The window side of Bathyra's map for these tests: the base map window,
 // one plot pass per redraw and the editing widgets, wired as the main
@@ -83,61 +64,18 @@ public:
     std::vector<std::string> options;
 };
 
-class MapEditWidgetsTest : public ::testing::Test {
+class MapEditWidgetsTest : public MapWidgetsTest {
 protected:
-    MapEditWidgetsTest()
-        : env_{{"HOME", root_.file("home")}, {"XDG_CONFIG_HOME", root_.file("user")}, {"XDG_CONFIG_DIRS", root_.file("common")}}
-    {
-        sys_.programFile = root_.file("bin/Bathyra");
-        sys_.folders[sfProgramFiles] = root_.file("opt");
-        sys_.windowsDir = root_.file("etc");
-        reset_suite_settings();
-        root_.write("user/MARVIK-NG/marvik-ng.ini", "[General]\r\nVERSION=1.0\r\nUSER=zqm\r\n");
-        st_.dataFileName = root_.write("d.b93", b93_file());
-        st_.dataFormat = dfB93;
-        st_.dataType = dtTOPO;
-        st_.valueScale = hyd93::valueScale;
-        st_.noValue = -999999;
-        st_.dataUnitsText = "meters";
-        st_.plotSettings.colorCount = 1;
-        st_.plotSettings.colorInterval = 10000;
-        st_.plotSettings.startContour = -100000;
-        st_.plotSettings.pixelSize = 3;
-        st_.plottedCapacity = 1000;
-        st_.editLogCapacity = 100;
-        st_.newRecCapacity = 100;
-        st_.markerCapacity = 10;
-        st_.size_arrays();
-        st_.polyState = 1;
-    }
-    ~MapEditWidgetsTest() override { reset_suite_settings(); }
+    MapEditWidgetsTest() : MapWidgetsTest(editRecords) {}
 
-    // A shown window of fixed size over 40..41 N, 70..69 W, drawn once.
+    // The window shown and drawn once, as after opening the file.
     void open(MapWindow& w, Program& p)
     {
-        w.resize(800, 600);
-        w.show();
-        QApplication::processEvents();
-        w.state().mapLimits = Tlimits{lsZOOMED, 41000000, 40000000, -70000000, -69000000, false};
-        w.state().origLimits = w.state().mapLimits;
-        ASSERT_TRUE(p.draw_map(mtUSEROPENFILE));
+        show_map(w, p);
         p.widgets.editor().set_edit_menu_items("zqm");
         p.widgets.sync();
         ASSERT_EQ(st_.plottedCount, 4);
     }
-    QPoint at(MapWindow& w, std::int32_t lat, std::int32_t lon) { return {w.state().lon_to_x(lon), w.state().lat_to_y(lat)}; }
-    void click(MapWindow& w, QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QTest::mouseClick(w.imageMap(), Qt::LeftButton, mods, p);
-        QApplication::processEvents();
-    }
-    QColor pixel(MapWindow& w, QPoint p) { return QColor(w.imageMap()->picture().pixel(p)); }
-
-    TempDir root_;
-    EnvGuard env_;
-    FakeSystem sys_;
-    RecordingPrompts prompts_;
-    BathyraState st_;
 };
 
 }  // namespace

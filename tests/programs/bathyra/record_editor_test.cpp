@@ -117,7 +117,8 @@ TEST(RecordEditor, PolygonModeSwitchesDeleteModeInstead)
     EXPECT_TRUE(s.edit.menu.undoRec && !s.edit.menu.deleteRec && s.saveChangesEnabled);
     ASSERT_TRUE(ed.undo_command());
     EXPECT_EQ(s.polyCount, 2);
-    EXPECT_TRUE(!s.edit.menu.undoRec && s.edit.menu.deleteRec && !s.saveChangesEnabled);
+    // The polygons are still there to be saved as a file.
+    EXPECT_TRUE(!s.edit.menu.undoRec && s.edit.menu.deleteRec && s.saveChangesEnabled);
     EXPECT_EQ(host.redraws, (std::vector<TuserMapType>{mtUSERREFRESHMAP, mtUSERREFRESHMAP}));
 
     s.dataFormat = dfARCASCIIGRID;

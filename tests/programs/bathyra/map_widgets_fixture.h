@@ -1,0 +1,93 @@
+// What the tests of Bathyra's map widgets share: a settings file of their
+// own, a recording prompt service, a binary HYD93 file to plot, and the
+// map window shown and clicked.
+#pragma once
+
+#include "formats/hyd93.h"
+#include "foundation/fake_system.h"
+#include "foundation/settings.h"
+#include "mapwindow/map_window.h"
+#include "programs/bathyra/bathyra_state.h"
+#include "support/recording_prompts.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+namespace marvik::bathyra {
+
+inline std::string b93_bytes(const std::vector<hyd93::Record>& recs)
+{
+    std::string bytes;
+    unsigned char buf[hyd93::binaryLength];
+    for (const auto& r : recs) {
+        hyd93::encode_binary(r, buf);
+        bytes.append(reinterpret_cast<const char*>(buf), sizeof buf);
+    }
+    return bytes;
+}
+
+// A test with its own suite settings (user role zqm) and a state for the
+// binary HYD93 file `recs`: one colour class, symbols of three pixels,
+// small arrays.
+class MapWidgetsTest : public ::testing::Test {
+protected:
+    explicit MapWidgetsTest(const std::vector<hyd93::Record>& recs)
+        : env_{{"HOME", root_.file("home")}, {"XDG_CONFIG_HOME", root_.file("user")}, {"XDG_CONFIG_DIRS", root_.file("common")}}
+    {
+        sys_.programFile = root_.file("bin/Bathyra");
+        sys_.folders[sfProgramFiles] = root_.file("opt");
+        sys_.windowsDir = root_.file("etc");
+        reset_suite_settings();
+        root_.write("user/MARVIK-NG/marvik-ng.ini", "[General]\r\nVERSION=1.0\r\nUSER=zqm\r\n");
+        st_.dataFileName = root_.write("d.b93", b93_bytes(recs));
+        st_.dataFormat = dfB93;
+        st_.dataType = dtTOPO;
+        st_.valueScale = hyd93::valueScale;
+        st_.noValue = -999999;
+        st_.dataUnitsText = "meters";
+        st_.plotSettings.colorCount = 1;
+        st_.plotSettings.colorInterval = 10000;
+        st_.plotSettings.startContour = -100000;
+        st_.plotSettings.pixelSize = 3;
+        st_.plottedCapacity = 1000;
+        st_.editLogCapacity = 100;
+        st_.newRecCapacity = 100;
+        st_.markerCapacity = 10;
+        st_.size_arrays();
+        st_.polyState = 1;
+    }
+    ~MapWidgetsTest() override { reset_suite_settings(); }
+
+    // Shows the window at a fixed size over 40..41 N, 70..69 W and lets the
+    // program draw it as a file being opened.
+    void show_map(MapWindow& w, MapProgramWindow& p)
+    {
+        w.resize(800, 600);
+        w.show();
+        QApplication::processEvents();
+        w.state().mapLimits = Tlimits{lsZOOMED, 41000000, 40000000, -70000000, -69000000, false};
+        w.state().origLimits = w.state().mapLimits;
+        ASSERT_TRUE(p.draw_map(mtUSEROPENFILE));
+    }
+    QPoint at(MapWindow& w, std::int32_t lat, std::int32_t lon) { return {w.state().lon_to_x(lon), w.state().lat_to_y(lat)}; }
+    void click(MapWindow& w, QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::mouseClick(w.imageMap(), Qt::LeftButton, mods, p);
+        QApplication::processEvents();
+    }
+    QColor pixel(MapWindow& w, QPoint p) { return QColor(w.imageMap()->picture().pixel(p)); }
+
+    marvik::test::TempDir root_;
+    marvik::test::EnvGuard env_;
+    marvik::test::FakeSystem sys_;
+    marvik::test::RecordingPrompts prompts_;
+    BathyraState st_;
+};
+
+}  // namespace marvik::bathyra
