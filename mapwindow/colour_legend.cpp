@@ -1,5 +1,7 @@
 #include "mapwindow/colour_legend.h"
 
+#include "foundation/gui/dialog_kit.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,6 +44,7 @@ TformLegend::TformLegend(QWidget* parent)
     bar_.fill(Qt::white);
     imageColorbar->setGeometry(0, barTop, bar_.width(), bar_.height());
     resize(legendWidth, legendHeight);
+    openHelpPage = [](const std::string& page) { dialog_show_help_page(page); };
 }
 
 void TformLegend::setBarImage(const QImage& image)

@@ -3,7 +3,9 @@
 #include "mapwindow/map_coastlines.h"
 
 #include "foundation/gui/dialog_kit.h"
+#include "foundation/gui/help_windows.h"
 #include "foundation/gui/qt_prompts.h"
+#include "foundation/gui/standard_dialogs.h"
 #include "foundation/prompts.h"
 #include "foundation/settings.h"
 #include "foundation/system.h"
@@ -141,6 +143,13 @@ MapWindow::MapWindow(SizeBehaviour behaviour, QWidget* parent)
         if (dialog.exec() != QDialog::Accepted) return false;
         io = dialog.state().latLonBoxLimits;
         return true;
+    };
+    helpContentsRunner = [] {
+        if (TFormMarvikHelp* help = program_help_window()) help->show_help_contents();
+    };
+    aboutRunner = [this] {
+        TaboutboxMARVIK about(this);
+        about.exec();
     };
     build_ui();
     form_create();

@@ -107,8 +107,7 @@ public:
     // Runs the lat/lon box dialog preset with the view; tests replace it.
     std::function<bool(Tlimits&)> latLonBoxRunner;
     // The Help menu: the contents page of the program's HTML help window and
-    // the about box (shown modally). The program installs them with its help
-    // windows; without them the items do nothing.
+    // the about box, shown modally; tests replace them.
     std::function<void()> helpContentsRunner;
     std::function<void()> aboutRunner;
 

@@ -1,5 +1,7 @@
 #include "mapwindow/map_window.h"
 
+#include "foundation/gui/help_windows.h"
+
 #include "foundation/fake_system.h"
 #include "foundation/settings.h"
 #include "support/dialog_driver.h"
@@ -322,6 +324,13 @@ TEST_F(MapWindowTest, HelpMenuRunsTheProgramsHelpContentsAndAboutBox)
 {
     write_ini("");
     MapWindow w(SizeBehaviour::A);
+    // By default "&Help" opens the contents page of the program's help window.
+    root_.write("help/contents.htm", "<html><body>Contents</body></html>");
+    TFormMarvikHelp help;
+    help.state().contentsPage = root_.file("help/contents.htm");
+    w.menuHelpHelp->trigger();
+    EXPECT_EQ(help.state().lastAddress, root_.file("help/contents.htm"));
+
     std::vector<std::string> shown;
     w.helpContentsRunner = [&] { shown.push_back("contents"); };
     w.aboutRunner = [&] { shown.push_back("about"); };

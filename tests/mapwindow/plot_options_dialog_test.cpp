@@ -1,8 +1,11 @@
 #include "mapwindow/colour_legend.h"
 #include "mapwindow/plot_options_dialog.h"
 
+#include "foundation/gui/help_windows.h"
+
 #include "support/dialog_driver.h"
 #include "support/recording_prompts.h"
+#include "support/temp_dir.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -211,6 +214,20 @@ TEST(ColourLegend, OpensAgainstTheRightEdgeAndGrowsForManyClasses)
     legend.hide();
     legend.show();
     EXPECT_EQ(legend.barHeight(), 454);
+}
+
+TEST(ColourLegend, F1OpensItsPageInTheProgramsHelpWindow)
+{
+    RecordingPrompts prompts;
+    test::TempDir dir;
+    dir.write("help/h_howbq.htm", "<html><body>How the colours are chosen</body></html>");
+    TFormMarvikHelp help;
+    help.state().helpFolder = dir.file("help/");
+    TformLegend legend;
+    legend.show();
+    test::press_key(&legend, Qt::Key_F1);
+    EXPECT_EQ(help.state().lastAddress, dir.file("help/h_howbq.htm"));
+    EXPECT_TRUE(help.isVisible());
 }
 
 }  // namespace
