@@ -1,14 +1,27 @@
-// Times the opening read of Bathyra (decode and quality control of every
-// record) on generated HYD93 files: bench_bathyra_read [RECORDS] [FOLDER]
-// Prints seconds and the process's peak resident memory for .a93 and .b93.
-#include "foundation/binio.h"
+// Times Bathyra's two passes over large generated HYD93 files:
+//   bench_bathyra_read [RECORDS] [FOLDER]
+// - the opening read (decode and quality control of every record, depth and
+//   carto-code checks on) of an .a93 and a .b93 file;
+// - the redraw of a zoomed view of the .b93 file, without pending edits and
+//   with a full edit log of 10,001 entries spread through the file.
+// Prints the best of three runs in seconds (the first run brings the file
+// into the page cache, as it is after the user's copy or download) and the
+// process's peak resident memory after the reads.
+// The files go to FOLDER (default: the temporary folder) and are removed.
 #include "formats/hyd93.h"
+#include "foundation/prompts.h"
+#include "mapwindow/map_drawing.h"
 #include "programs/bathyra/data_read.h"
+#include "programs/bathyra/plot_pass.h"
+
+#include <QGuiApplication>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +37,18 @@ public:
     bool choose_units(const UnitsRequest&, UnitsAnswer&) override { return false; }
 };
 
+// Answers every question with OK and shows nothing.
+class QuietPrompts : public MessageOnlyPrompts {
+public:
+    MsgAnswer message(MsgKind, const std::string&, const std::string&, MsgButtons) override { return MsgAnswer::OK; }
+};
+
+void install_quiet_prompts()
+{
+    static QuietPrompts quiet;
+    set_prompts(&quiet);
+}
+
 long peak_rss_mb()
 {
     rusage u{};
@@ -31,7 +56,24 @@ long peak_rss_mb()
     return u.ru_maxrss / 1024;
 }
 
-double read_seconds(const std::string& path, TdataFormat f)
+using Clock = std::chrono::steady_clock;
+double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+// The soundings lie on a 10 x 10 degree square, 40..50 N and 70..60 W,
+// walked line by line as a survey would be; one in 5000 is too deep for the
+// depth check and one in 7919 has a bad type.
+hyd93::Record sounding(long i, long n)
+{
+    const long side = 3163;  // about sqrt(10M)
+    const long row = i / side, col = i % side;
+    const std::int32_t lat = static_cast<std::int32_t>(40000000 + row * 10000000 / std::max(1L, n / side + 1));
+    const std::int32_t lon = static_cast<std::int32_t>(-70000000 + col * 10000000 / side);
+    std::int32_t depth = static_cast<std::int32_t>(100 + (i * 37) % 50000);
+    if (i % 5000 == 4999) depth = 120000;
+    return hyd93::Record{"BENCH", lat, lon, depth, i % 7919 == 7918 ? 4711 : 711};
+}
+
+double read_seconds(const std::string& path, TdataFormat f, std::int32_t& logged)
 {
     BathyraState s;
     s.inputFileName = path;
@@ -39,11 +81,64 @@ double read_seconds(const std::string& path, TdataFormat f)
     s.size_arrays();
     s.qcInForce.qcEnabled = s.qcInForce.qcDepth = s.qcInForce.qcCartoCode = true;
     NoDialogs d;
-    auto t0 = std::chrono::steady_clock::now();
-    bool ok = read_data_file(s, d, {});
-    auto t1 = std::chrono::steady_clock::now();
-    if (!ok) std::fprintf(stderr, "read failed\n");
-    return std::chrono::duration<double>(t1 - t0).count();
+    // The best of three: the machine may be busy with other work.
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        auto t0 = Clock::now();
+        if (!read_data_file(s, d, {})) std::fprintf(stderr, "read failed\n");
+        best = std::min(best, since(t0));
+    }
+    logged = s.editLogCount;
+    return best;
+}
+
+// One redraw pass over the .b93 file for a 0.5 x 0.5 degree view in an
+// 800 x 600 picture; the best of three runs.
+double redraw_seconds(const std::string& path, bool withEdits, long n, std::int32_t& plotted)
+{
+    BathyraState s;
+    s.dataFormat = dfB93;
+    s.dataFileName = path;
+    s.dataType = dtTOPO;
+    s.valueScale = hyd93::valueScale;
+    s.noValue = -999999;
+    s.plotSettings.colorCount = 10;
+    s.plotSettings.colorInterval = 500;
+    s.plotSettings.startContour = -50000;
+    s.plotSettings.pixelSize = 2;
+    for (int k = 0; k < 10; ++k) s.plotSettings.colours[static_cast<std::size_t>(k)] = 0x101010u * static_cast<unsigned>(k);
+    s.size_arrays();
+    if (withEdits) {
+        // A full log, its entries spread evenly through the file.
+        s.editLogCount = s.editLogCapacity;
+        for (std::int32_t e = 1; e <= s.editLogCount; ++e) {
+            TplottedRecord& r = s.editLog[static_cast<std::size_t>(e)];
+            const long rec = static_cast<long>(e) * (n / (s.editLogCount + 1));
+            hyd93::Record h = sounding(rec - 1, n);
+            r.numread = static_cast<std::int32_t>(rec);
+            r.lat = h.lat;
+            r.lon = h.lon;
+            r.depth = -12345;
+            r.type_ccode = e % 2 ? 711 : 10711;
+        }
+    }
+    MapState map;
+    map.mapLimits = Tlimits{lsZOOMED, 45500000, 45000000, -65500000, -65000000, false};
+    MapDrawing drawing(map);
+    drawing.measure_labels();
+    drawing.setup(PlotArea{0, 800, 600});
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        s.plottedCount = 0;
+        PlotRequest req{dfB93, path, dtTOPO, s.plotSettings.pixelSize, s.valueScale, &s.mainDesc};
+        PlotContext ctx{map, drawing.bitmap()};
+        PlotOutcome out;
+        auto t0 = Clock::now();
+        if (!plot_data(s, req, ctx, out)) std::fprintf(stderr, "redraw failed\n");
+        best = std::min(best, since(t0));
+    }
+    plotted = s.plottedCount;
+    return best;
 }
 
 }  // namespace
@@ -56,12 +151,14 @@ int main(int argc, char** argv)
     {
         std::FILE* fa = std::fopen(a93.c_str(), "wb");
         std::FILE* fb = std::fopen(b93.c_str(), "wb");
-        std::vector<unsigned char> rec(14);
+        if (!fa || !fb) {
+            std::fprintf(stderr, "cannot write to %s\n", dir.string().c_str());
+            return 1;
+        }
+        std::vector<unsigned char> rec(hyd93::binaryLength);
+        std::string line, err;
         for (long i = 0; i < n; ++i) {
-            hyd93::Record r{"BENCH", static_cast<std::int32_t>(40000000 + i % 1000000),
-                            static_cast<std::int32_t>(-70000000 + (i * 7) % 1000000),
-                            static_cast<std::int32_t>(100 + i % 50000), i % 101 == 0 ? 5 : 711};
-            std::string line, err;
+            hyd93::Record r = sounding(i, n);
             hyd93::encode_ascii(r, line, err);
             line += "\r\n";
             std::fwrite(line.data(), 1, line.size(), fa);
@@ -71,11 +168,24 @@ int main(int argc, char** argv)
         std::fclose(fa);
         std::fclose(fb);
     }
-    long before = peak_rss_mb();
-    double ta = read_seconds(a93, dfA93);
-    double tb = read_seconds(b93, dfB93);
-    std::printf("records=%ld\na93_seconds=%.3f\nb93_seconds=%.3f\npeak_rss_mb=%ld (after generating: %ld)\n", n, ta, tb,
-                peak_rss_mb(), before);
+    std::int32_t logA = 0, logB = 0;
+    // The quality-control reports go nowhere.
+    install_quiet_prompts();
+    const long before = peak_rss_mb();
+    const double ta = read_seconds(a93, dfA93, logA);
+    const double tb = read_seconds(b93, dfB93, logB);
+    const long peak = peak_rss_mb();
+    std::printf("records=%ld\na93_read_seconds=%.3f (edit log %d)\nb93_read_seconds=%.3f (edit log %d)\n"
+                "peak_rss_mb=%ld (before the reads: %ld)\n",
+                n, ta, logA, tb, logB, peak, before);
+
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
+    std::int32_t plotted = 0, plottedEdited = 0;
+    const double r0 = redraw_seconds(b93, false, n, plotted);
+    const double r1 = redraw_seconds(b93, true, n, plottedEdited);
+    std::printf("b93_redraw_seconds=%.3f (plotted %d)\nb93_redraw_10001_edits_seconds=%.3f (plotted %d, ratio %.2f)\n",
+                r0, plotted, r1, plottedEdited, r1 / r0);
     std::filesystem::remove(a93);
     std::filesystem::remove(b93);
     return 0;

@@ -47,16 +47,6 @@ bool encode_ascii(const Record& r, std::string& line, std::string& error)
     return true;
 }
 
-void decode_binary(const unsigned char* p, Record& r)
-{
-    TrecordB93 b = binio::decode_b93(p);
-    r.survid.clear();
-    r.lat = b.lat;
-    r.lon = wrap_lon(b.lon);
-    r.depth = b.depth;
-    r.type_ccode = b.type_ccode;
-}
-
 void encode_binary(const Record& r, unsigned char* p)
 {
     binio::encode(TrecordB93{r.lat, r.lon, r.depth, static_cast<std::int16_t>(r.type_ccode)}, p);

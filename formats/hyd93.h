@@ -7,6 +7,7 @@
 // no value), 34 record type, 35-37 carto code.
 #pragma once
 
+#include "foundation/binio.h"
 #include "foundation/records.h"
 
 #include <cstdint>
@@ -43,7 +44,16 @@ bool decode_ascii(std::string_view line, Record& r, std::string& error);
 // when a value does not fit its columns.
 bool encode_ascii(const Record& r, std::string& line, std::string& error);
 
-void decode_binary(const unsigned char* p, Record& r);
+// Inline: the binary readers decode millions of records per pass.
+inline void decode_binary(const unsigned char* p, Record& r)
+{
+    const TrecordB93 b = binio::decode_b93(p);
+    r.survid.clear();
+    r.lat = b.lat;
+    r.lon = wrap_lon(b.lon);
+    r.depth = b.depth;
+    r.type_ccode = b.type_ccode;
+}
 void encode_binary(const Record& r, unsigned char* p);
 
 // The plotted value in hundredths of a metre, negative down, or `noValue`.

@@ -6,7 +6,7 @@ namespace marvik {
 
 namespace {
 
-class ConsolePrompts final : public PromptService {
+class ConsolePrompts final : public MessageOnlyPrompts {
 public:
     MsgAnswer message(MsgKind, const std::string& caption, const std::string& text, MsgButtons buttons) override
     {
@@ -19,12 +19,6 @@ public:
         }
         return MsgAnswer::Cancel;
     }
-    void beep() override {}
-    bool input_query(const std::string&, const std::string&, std::string&) override { return false; }
-    std::string choose_open_file(const FileChoice&) override { return {}; }
-    std::vector<std::string> choose_open_files(const FileChoice&) override { return {}; }
-    std::string choose_save_file(const FileChoice&) override { return {}; }
-    std::string choose_folder(const std::string&, const std::string&) override { return {}; }
 };
 
 ConsolePrompts& console()

@@ -35,6 +35,18 @@ public:
     virtual std::string choose_folder(const std::string& caption, const std::string& start) = 0;
 };
 
+// A service for runs without a user: its beep is silent and every query and
+// chooser is cancelled; a subclass says what becomes of the messages.
+class MessageOnlyPrompts : public PromptService {
+public:
+    void beep() override {}
+    bool input_query(const std::string&, const std::string&, std::string&) override { return false; }
+    std::string choose_open_file(const FileChoice&) override { return {}; }
+    std::vector<std::string> choose_open_files(const FileChoice&) override { return {}; }
+    std::string choose_save_file(const FileChoice&) override { return {}; }
+    std::string choose_folder(const std::string&, const std::string&) override { return {}; }
+};
+
 // The service in use. Without an installed one, a console service writes
 // messages to standard error and answers every question with its cancelling
 // choice (Cancel, or No where there is no Cancel).

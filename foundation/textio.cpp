@@ -49,8 +49,11 @@ bool LineReader::next(std::string& line)
         // Copy the run up to the next line end in one piece.
         const char* start = buf_.data() + pos_;
         std::size_t avail = len_ - pos_;
-        std::size_t n = 0;
-        while (n < avail && start[n] != '\n' && start[n] != '\r') ++n;
+        // The first LF, then any CR before it: two vector scans instead of a
+        // byte loop, since every reader of the suite's large files comes here.
+        const void* lf = std::memchr(start, '\n', avail);
+        std::size_t n = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : avail;
+        if (const void* cr = std::memchr(start, '\r', n)) n = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
         line.append(start, n);
         pos_ += n;
         consumed_ += n;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/records.h"
+#include "formats/layout_options.h"
 #include "programs/bathyra/edit_state.h"
 
 #include <array>
@@ -47,17 +48,7 @@ struct CaseInsensitiveLess {
 using IdList = std::set<std::string, CaseInsensitiveLess>;
 
 // A user-described column layout loaded from an options file.
-struct Layout {
-    int inputFormat = 0;            // 1 delimited, 2 fixed columns
-    int survidFieldType = 0;
-    int lineidFieldType = 0;
-    int skipLines = 0;
-    std::string commentChar;        // empty = none
-    std::string noValue;
-    std::vector<std::string> fieldNames;  // kind keys, in input-field order
-    std::vector<std::string> columns;     // "start-end" texts
-    std::vector<int> fieldKinds;          // catalogue indexes
-};
+using Layout = layout::LayoutOptions;
 
 }  // namespace marvik::bathyra
 namespace marvik {

@@ -26,6 +26,7 @@ namespace {
 constexpr std::int32_t noValueAfterRead = -999999;
 constexpr int blockRecords = 5000;
 
+// The track formats: checked for navigation, time order and speed.
 bool is_family(TdataFormat f) { return f == dfA77 || f == dfM77T || f == dfM88T || f == dfOTHER; }
 
 using Fix = DecodedRecord;
@@ -83,6 +84,7 @@ private:
 
 bool Reader::choose_parameter()
 {
+    st_.idList.clear();
     const std::string allOnes(22, '1');
     TparamFlags all{};
     std::copy(allOnes.begin(), allOnes.end(), all.begin());
@@ -204,8 +206,9 @@ void Reader::log_entry(const Fix& f, std::int32_t depth, std::int32_t typeCcode,
                        std::int16_t ident2, std::int32_t depthorig, const std::string& identStr)
 {
     ++n_.failures;
-    // Only what is stored is counted, so the save never applies an empty slot.
-    if (st_.editLogCount >= st_.editLogCapacity - 2) return;
+    // Only what is stored is counted, so the save never applies an empty
+    // slot; the log holds as many entries as its capacity says.
+    if (st_.editLogCount >= st_.editLogCapacity) return;
     TplottedRecord& e = st_.editLog[static_cast<std::size_t>(++st_.editLogCount)];
     e = TplottedRecord{};
     e.numread = f.numread;
@@ -222,7 +225,8 @@ void Reader::log_entry(const Fix& f, std::int32_t depth, std::int32_t typeCcode,
 
 void Reader::add_marker(const TplottedRecord& r)
 {
-    if (st_.markerRecCount < st_.markerCapacity - 2) {
+    // The marker array holds one more than the markers it shows.
+    if (st_.markerRecCount < st_.markerCapacity - 1) {
         st_.markerRecs[static_cast<std::size_t>(++st_.markerRecCount)] = r;
         st_.markersShown = true;
     } else {
@@ -314,6 +318,12 @@ void Reader::speed_step(Fix& f)
     bool timeOk = f.timePresent && encode_hhmmss(f.hour, f.minute, hhmmss, f.seconds);
     std::int32_t thousandths = 0;
     if (timeOk && !round_half_even(f.minute * 1000.0 + f.seconds / 60.0 * 1000.0, thousandths)) timeOk = false;
+    if (f.dateTimeMalformed) {
+        // A date or time that cannot be read leaves the fix unchecked; the
+        // save can write the record's format right.
+        st_.saveChangesEnabled = true;
+        return;
+    }
     char q = f.navQual;
     if (qc().qcResetSuspectSpeeds && (q == '5' || q == '6')) {
         q = '9';
@@ -482,6 +492,7 @@ bool Reader::run()
     if (!choose_parameter()) return false;
     st_.saveChangesEnabled = qc().qcEnabled && qc().qcCorrectDepths;
     if (is_family(st_.dataFormat)) st_.saveChangesEnabled = qc().qcEnabled && (qc().qcFixFormat || qc().qcCorrectDepths);
+    if (st_.dataFormat == dfOTHER) st_.saveChangesEnabled = false;  // a described file is never rewritten
     if (st_.dataFormat != dfM77T && st_.dataFormat != dfM88T && st_.dataFormat != dfA77) st_.mgd77OldFormat = false;
     if (st_.dataFormat == dfM77T || st_.dataFormat == dfM88T) st_.mgd77OldFormat = false;
     if (st_.editLog.size() < static_cast<std::size_t>(st_.editLogCapacity) + 1 ||
@@ -489,8 +500,10 @@ bool Reader::run()
         st_.size_arrays();
 
     try {
-        decoder_ = std::make_unique<RecordDecoder>(
-            DecodeSetup{st_.dataFormat, st_.inputFileName, st_.dataType, st_.valueScale, st_.noValue});
+        DecodeSetup setup{st_.dataFormat, st_.inputFileName, st_.dataType, st_.valueScale, st_.noValue};
+        setup.qualCodeColumn = st_.dataFormat == dfM88T ? st_.qualCodeColumn88 : st_.qualCodeColumn;
+        setup.layout = &st_.layout;
+        decoder_ = std::make_unique<RecordDecoder>(setup);
         if (st_.dataBounds.style != lsSEARCH) st_.dataBounds.style = lsNONE;
         if (!qc().qcLatLon) st_.qcInForce.qcLimits = Tlimits{lsNONE, 90000000, -90000000, -180000000, 180000000, false};
         st_.markerRecCount = 0;
@@ -506,12 +519,19 @@ bool Reader::run()
             else if (family) check_family(f);
             else check_xyz(f);
             after_record(f);
+            if (opt_.onRecord) opt_.onRecord(f);
             if (opt_.progress && recordNo() % blockRecords == 0) {
                 if (!opt_.progress->step(decoder_->fraction())) {
                     st_.editLogCount = 0;
                     return false;
                 }
             }
+        }
+        if (opt_.summary) {
+            opt_.summary->records = recordNo();
+            opt_.summary->valuesFound = workMax_ >= workMin_;
+            opt_.summary->minValue = workMin_;
+            opt_.summary->maxValue = workMax_;
         }
         if (recordNo() == 0) throw MyException("Input File appears to be Empty!");
         finish();

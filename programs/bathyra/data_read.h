@@ -8,8 +8,10 @@
 #include "foundation/progress.h"
 #include "foundation/records.h"
 #include "programs/bathyra/bathyra_state.h"
+#include "programs/bathyra/record_decoder.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace marvik::bathyra {
@@ -46,9 +48,20 @@ public:
     virtual bool choose_units(const UnitsRequest& request, UnitsAnswer& answer) = 0;
 };
 
+// What a read found besides the state it leaves: the records read and the
+// range of the counted values in hundredths (none when `valuesFound` is false).
+struct ReadSummary {
+    std::int32_t records = 0;
+    bool valuesFound = false;
+    std::int32_t minValue = 0, maxValue = 0;
+};
+
 struct ReadOptions {
     bool zero360View = false;      // the current map view runs 0..360 (speed distances)
     Progress* progress = nullptr;  // may be null
+    ReadSummary* summary = nullptr;  // filled when given
+    // Called with every record after its checks (flagged records carry 9711).
+    std::function<void(const DecodedRecord&)> onRecord;
 };
 
 // Reads `state.inputFileName` of format `state.dataFormat` as described

@@ -311,12 +311,15 @@ void Pass::block_records(std::vector<TplottedRecord>& block, bool)
 
 void Pass::point_records()
 {
-    RecordDecoder dec(DecodeSetup{req_.format, req_.path, req_.dataType, req_.valueScale, st_.noValue});
+    DecodeSetup setup{req_.format, req_.path, req_.dataType, req_.valueScale, st_.noValue};
+    if (!reference_) setup.qualCodeColumn = req_.format == dfM88T ? st_.qualCodeColumn88 : st_.qualCodeColumn;
+    setup.layout = &st_.layout;
+    RecordDecoder dec(setup);
     DecodedRecord f;
     TplottedRecord r;
-    const bool mgd = req_.format == dfA77;
+    const bool family = req_.format == dfA77 || req_.format == dfM77T || req_.format == dfM88T || req_.format == dfOTHER;
     const bool hyd = req_.format == dfA93 || req_.format == dfB93;
-    const bool ids = mgd && (req_.dataType == dtSURVID || req_.dataType == dtLINEID_PTID);
+    const bool ids = family && (req_.dataType == dtSURVID || req_.dataType == dtLINEID_PTID);
     std::string lastId;
     bool haveLastId = false;
     std::int32_t pos = 0;
@@ -332,8 +335,17 @@ void Pass::point_records()
         r.ident2 = 0;
         r.ident_str.clear();
         if (hyd && f.noDepth) r.type_ccode = 9711;  // a sounding without depth is no 0-or-deepest value
-        if (mgd) {
-            r.ident2 = static_cast<std::int16_t>(f.navQual >= '0' && f.navQual <= '9' ? f.navQual - '0' : 9);
+        if (family) {
+            const std::int16_t nav = static_cast<std::int16_t>(f.navQual >= '0' && f.navQual <= '9' ? f.navQual - '0' : 9);
+            switch (req_.format) {
+            case dfA77: r.ident2 = nav; break;
+            case dfM77T:
+            case dfM88T:
+                r.ident = clamp16(f.qualCode);
+                r.ident2 = nav;
+                break;
+            default: r.ident2 = 9; break;
+            }
             if (ids) r.ident_str = record_texts(f, req_.dataType);
             if (f.value == st_.noValue) r.type_ccode = 9711;
             if (ids && r.type_ccode == 711) {
@@ -344,12 +356,13 @@ void Pass::point_records()
                         throw MyException(std::string(req_.dataType == dtLINEID_PTID
                                                           ? "Program Error, Unable to find Line Id:"
                                                           : "Program Error, Unable to find Survey Id:") +
-                                          id);
+                                          id +
+                                          (req_.format == dfM88T ? " at ndx_id= " + std::to_string(pos) : std::string()));
                     pos = static_cast<std::int32_t>(std::distance(st_.idList.begin(), it));
                     lastId = id;
                     haveLastId = true;
                 }
-                r.depth = (pos + 1) * req_.valueScale;
+                r.depth = (pos + 1) * (req_.format == dfA77 ? req_.valueScale : 100);
             }
         }
         process(r, true);

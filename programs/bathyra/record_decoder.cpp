@@ -1,8 +1,11 @@
 #include "programs/bathyra/record_decoder.h"
 
+#include "foundation/input_parser.h"
+#include "foundation/m77t_records.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
+#include "formats/fields.h"
 #include "formats/hyd93.h"
 #include "formats/mgd77.h"
 
@@ -10,11 +13,73 @@
 
 namespace marvik::bathyra {
 
+namespace {
+
+std::string_view trimmed(const std::string& s) { return fields::trim_blanks(s); }
+
+// A title line: its first TAB field, trimmed, is "SURVEY_ID" in any case.
+bool is_title(std::string_view line)
+{
+    std::string_view first = fields::trim_blanks(line.substr(0, line.find('\t')));
+    static constexpr std::string_view title = "SURVEY_ID";
+    if (first.size() != title.size()) return false;
+    for (std::size_t i = 0; i < title.size(); ++i) {
+        char c = first[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != title[i]) return false;
+    }
+    return true;
+}
+
+std::int32_t rounded(double v)
+{
+    std::int32_t out = 0;
+    if (!round_half_even(v, out)) throw MyException("Number out of range: " + format_general(v));
+    return out;
+}
+
+// The number of a trimmed field; false when it is empty (no value). A text
+// that is no number fails the record.
+bool number(std::string_view text, double& v)
+{
+    if (text.empty()) return false;
+    if (!parse_double(text, v)) throw not_a_number(text);
+    return true;
+}
+
+// Year, month and day of a YYYYMMDD field; an empty one is no date, one
+// that is no such number is malformed.
+void read_date(std::string_view date, DecodedRecord& f)
+{
+    std::int32_t ymd = 0;
+    if (date.empty()) return;
+    if (date.size() == 8 && parse_int(date, ymd)) {
+        f.year = ymd / 10000;
+        f.month = ymd / 100 % 100;
+        f.day = ymd % 100;
+    } else {
+        f.dateTimeMalformed = true;
+    }
+}
+
+// "YYYY/MM/DD" from a DATE field, blanks read as "0".
+std::string date_text(const std::string& field)
+{
+    if (trimmed(field).empty()) return {};
+    std::string d(field);
+    replace_char(d, ' ', '0');
+    auto part = [&](std::size_t at, std::size_t n) { return at < d.size() ? d.substr(at, n) : std::string(); };
+    return part(0, 4) + "/" + part(4, 2) + "/" + part(6, 2);
+}
+
+}  // namespace
+
 void DecodedRecord::reset()
 {
     numread = lat = lon = value = 0;
     type_ccode = 711;
     noDepth = false;
+    qualCode = 0;
     survid.clear();
     lineid.clear();
     pointid.clear();
@@ -31,13 +96,15 @@ void DecodedRecord::reset()
     timePresent = false;
     hour = minute = 0;
     seconds = 0.0f;
+    dateTimeMalformed = false;
     navQual = '9';
 }
 
 bool decodable_format(TdataFormat f)
 {
     switch (f) {
-    case dfA93: case dfB93: case dfA77: case dfXYA: case dfXYD: case dfXYS: return true;
+    case dfA93: case dfB93: case dfA77: case dfM77T: case dfM88T: case dfXYA: case dfXYD: case dfXYS: case dfOTHER:
+        return true;
     default: return false;
     }
 }
@@ -45,6 +112,7 @@ bool decodable_format(TdataFormat f)
 RecordDecoder::RecordDecoder(DecodeSetup setup) : setup_(std::move(setup))
 {
     if (!decodable_format(setup_.format)) throw MyException("UnSupported Data Format!");
+    textFormat_ = setup_.format == dfA77 || setup_.format == dfM77T || setup_.format == dfM88T || setup_.format == dfOTHER;
     switch (setup_.format) {
     case dfB93: binRecLen_ = hyd93::binaryLength; break;
     case dfXYD: binRecLen_ = xyz::binary8Length; break;
@@ -61,12 +129,32 @@ RecordDecoder::RecordDecoder(DecodeSetup setup) : setup_(std::move(setup))
         binBlock_.resize(binRecLen_ * blockRecords);
         return;
     }
+    if (setup_.format == dfOTHER) prepare_layout();
     if (!lines_.open(setup_.path)) throw MyException("Cannot open file " + setup_.path);
+    if (setup_.format == dfOTHER) {
+        // The lines above the data are no records.
+        for (int i = 0; i < setup_.layout->skipLines && lines_.next(line_); ++i) {
+        }
+    }
+}
+
+void DecodedRecord::reset_numbers()
+{
+    numread = lat = lon = value = 0;
+    type_ccode = 711;
+    noDepth = false;
 }
 
 bool RecordDecoder::next(DecodedRecord& f)
 {
-    f.reset();
+    // Formats without texts of their own leave the texts as the first full
+    // reset made them; the cheaper reset keeps the binary passes fast.
+    if (textFormat_ || !resetOnce_) {
+        f.reset();
+        resetOnce_ = true;
+    } else {
+        f.reset_numbers();
+    }
     if (binRecLen_) {
         if (binPos_ >= binHave_) {
             binHave_ = std::fread(binBlock_.data(), 1, binBlock_.size(), bin_);
@@ -87,13 +175,12 @@ bool RecordDecoder::next(DecodedRecord& f)
         binRead_ += binRecLen_;
         f.numread = ++recordNo_;
         if (setup_.format == dfB93) {
-            hyd93::Record r;
-            hyd93::decode_binary(p, r);
-            f.lat = r.lat;
-            f.lon = r.lon;
-            f.noDepth = r.depth == hyd93::noDepth;
-            f.value = hyd93::plotted_value(r.depth, setup_.noValue);
-            f.type_ccode = r.type_ccode;
+            hyd93::decode_binary(p, hyd_);
+            f.lat = hyd_.lat;
+            f.lon = hyd_.lon;
+            f.noDepth = hyd_.depth == hyd93::noDepth;
+            f.value = hyd93::plotted_value(hyd_.depth, setup_.noValue);
+            f.type_ccode = hyd_.type_ccode;
         } else {
             decode_xyz_binary(p, f);
         }
@@ -104,7 +191,12 @@ bool RecordDecoder::next(DecodedRecord& f)
     while (lines_.next(line)) {
         if (!firstLineChecked_) {
             firstLineChecked_ = true;
-            if (setup_.format == dfA77) {
+            if (setup_.format == dfM77T || setup_.format == dfM88T) {
+                if (line.find('\t') == std::string::npos) {
+                    ++recordNo_;
+                    throw MyException("Format of MGD77T or MAG88T data file is Incorrect.");
+                }
+            } else if (setup_.format == dfA77) {
                 switch (mgd77::classify_first_line(line)) {
                 case mgd77::FirstLine::AttachedHeader:
                     ++recordNo_;
@@ -120,11 +212,23 @@ bool RecordDecoder::next(DecodedRecord& f)
                 xyzDelim_ = xyz::sniff_delimiter(line);
             }
         }
+        // Title and comment lines are passed over without becoming records;
+        // only the end of the file ends the reading.
+        if (skip_line(line)) continue;
         f.numread = ++recordNo_;
         switch (setup_.format) {
         case dfA93: decode_hyd93_line(line, f); break;
         case dfA77: decode_mgd77_line(line, f); break;
         case dfXYA: decode_xyz_line(line, f); break;
+        case dfM77T:
+            split_m77t_line(line, m77_);
+            decode_m77t(f, true);
+            break;
+        case dfM88T:
+            split_m88t_line(line, m88_);
+            decode_m88t(f);
+            break;
+        case dfOTHER: decode_layout_line(line, f); break;
         default: throw MyException("UnSupported File Type: " + extract_name(setup_.path));
         }
         return true;
@@ -151,9 +255,8 @@ double RecordDecoder::fraction() const
 
 void RecordDecoder::decode_hyd93_line(const std::string& line, DecodedRecord& f)
 {
-    hyd93::Record r;
-    std::string err;
-    if (!hyd93::decode_ascii(line, r, err)) throw MyException(err);
+    hyd93::Record& r = hyd_;
+    if (!hyd93::decode_ascii(line, r, error_)) throw MyException(error_);
     f.survid = r.survid;
     f.lat = r.lat;
     f.lon = r.lon;
@@ -272,6 +375,201 @@ void RecordDecoder::decode_xyz_binary(const unsigned char* p, DecodedRecord& f)
     if (!xyz::to_record(pt, setup_.valueScale, f.lat, f.lon, f.value))
         throw MyException("Number out of range: " + format_general(pt.x) + " " + format_general(pt.y) + " " +
                           format_general(pt.z));
+}
+
+bool RecordDecoder::skip_line(const std::string& line)
+{
+    switch (setup_.format) {
+    case dfM77T:
+    case dfM88T: return is_title(line);
+    case dfOTHER: {
+        const std::string& c = setup_.layout->commentChar;
+        return !c.empty() && !line.empty() && line[0] == c[0];
+    }
+    default: return false;
+    }
+}
+
+void RecordDecoder::prepare_layout()
+{
+    const layout::LayoutOptions* lay = setup_.layout;
+    if (!lay || lay->empty())
+        throw MyException("Stop! No field layout is loaded." + std::string(CRLF) +
+                          "Open a Gravelo Options File (*.opt77t) that describes this data file.");
+    layoutFields_.assign(lay->fieldKinds.size(), std::string());
+    layoutName_ = strip_extension(extract_name(setup_.path));
+    if (lay->inputFormat == layout::fixedColumnInput) {
+        ranges_ = layout::column_ranges(*lay);
+        return;
+    }
+    if (lay->inputFormat != layout::delimitedInput)
+        throw MyException("Stop! The Options File names no input format (1 delimited, 2 fixed columns).");
+    // The delimiter shows in the first data line.
+    LineReader probe;
+    if (!probe.open(setup_.path)) throw MyException("Cannot open file " + setup_.path);
+    std::string line;
+    for (int i = 0; i < lay->skipLines && probe.next(line); ++i) {
+    }
+    bool have = probe.next(line);
+    while (have && !lay->commentChar.empty() && !line.empty() && line[0] == lay->commentChar[0]) have = probe.next(line);
+    layoutDelim_ = layout::sniff_delimiter(have ? line : std::string());
+}
+
+void RecordDecoder::decode_layout_line(const std::string& line, DecodedRecord& f)
+{
+    const layout::LayoutOptions& lay = *setup_.layout;
+    if (lay.inputFormat == layout::fixedColumnInput)
+        layout::split_fixed(line, ranges_, layoutFields_);
+    else
+        layout::split_at(line, layoutDelim_, layoutFields_);
+    for (std::string& c : m77_) c.clear();
+    parse_input_line_to_rec(layoutFields_, lay.fieldKinds, lay.fieldNames, m77_, false, lay.noValue);
+    // Described positions are taken as given: the layout already says how
+    // the file writes them.
+    decode_m77t(f, false);
+    // A layout without a survey field names its records after the file.
+    if (f.survid.empty()) f.survid = layoutName_;
+    f.qualCode = 0;
+    f.navQual = '9';
+}
+
+void RecordDecoder::decode_m77t(DecodedRecord& f, bool wrapLon)
+{
+    auto col = [&](Mgd77tColumn c) { return trimmed(m77_[c]); };
+    f.survid.assign(col(m77tSURVEY_ID));
+    double lat = 0, lon = 0;
+    if (!parse_double(col(m77tLAT), lat)) throw not_a_number(col(m77tLAT));
+    if (!parse_double(col(m77tLON), lon)) throw not_a_number(col(m77tLON));
+    f.lat = rounded(lat * 1e6);
+    f.lon = rounded(lon * 1e6);
+    if (wrapLon) f.lon = hyd93::wrap_lon(f.lon);
+
+    double v = 0;
+    const std::int32_t none = setup_.noValue;
+    switch (setup_.dataType) {
+    case dtSURVID: f.value = 1; break;
+    case dtLINEID_PTID: f.value = col(m77tLINEID).empty() ? none : 1; break;
+    case dtTTIME: f.value = number(col(m77tBAT_TTIME), v) ? rounded(v * -75000.0) : none; break;
+    case dtTOPO: f.value = number(col(m77tCORR_DEPTH), v) ? -rounded(v * 100.0) : none; break;
+    case dtTOTMAG: f.value = number(col(m77tMAG_TOT), v) ? rounded(v * 100.0) : none; break;
+    case dtTOTMAG2: f.value = number(col(m77tMAG_TOT2), v) ? rounded(v * 100.0) : none; break;
+    case dtRESMAG: f.value = number(col(m77tMAG_RES), v) ? rounded(v * 100.0) : none; break;
+    case dtOBSGRAV: f.value = number(col(m77tGRA_OBS), v) ? rounded(v * 100.0) : none; break;
+    case dtFREEAIR: f.value = number(col(m77tFREEAIR), v) ? rounded(v * 100.0) : none; break;
+    default: f.value = none; break;
+    }
+
+    // What the checks compare with their limits, in whole units.
+    if (number(col(m77tBAT_TTIME), v)) f.ttimeDepthM = rounded(v * -750.0);
+    if (number(col(m77tCORR_DEPTH), v)) f.corrDepthM = rounded(std::trunc(-v));
+    if (number(col(m77tMAG_TOT), v)) f.mag1 = rounded(v);
+    if (number(col(m77tMAG_TOT2), v)) f.mag2 = rounded(v);
+    if (number(col(m77tGRA_OBS), v)) f.grav = rounded(v);
+
+    // Speed inputs: malformed texts make the date or time invalid, never fail the read.
+    f.zoneText.assign(col(m77tTIMEZONE));
+    std::string_view date = col(m77tDATE);
+    read_date(date, f);
+    std::string_view time = col(m77tTIME);
+    std::int32_t hhmmmmm = 0;
+    if (!time.empty()) {
+        if (parse_double(time, v) && round_half_even(v * 1000.0, hhmmmmm) && hhmmmmm >= 0 && hhmmmmm <= 9999999) {
+            f.timePresent = true;
+            f.hour = hhmmmmm / 100000;
+            const std::int32_t thousandths = hhmmmmm % 100000;
+            f.minute = thousandths / 1000;
+            f.seconds = static_cast<float>((thousandths % 1000) * 0.06);
+        } else {
+            f.dateTimeMalformed = true;
+        }
+    }
+    std::string_view nav = col(m77tNAV_QUALCO);
+    f.navQual = nav.empty() ? '9' : nav[0];
+    if (setup_.qualCodeColumn > 0 && setup_.qualCodeColumn <= mgd77tColumnCount) {
+        std::string_view q = trimmed(m77_[static_cast<std::size_t>(setup_.qualCodeColumn - 1)]);
+        if (q.empty() || !parse_int(q, f.qualCode)) f.qualCode = 9;
+    }
+
+    if (setup_.dataType == dtSURVID || setup_.dataType == dtLINEID_PTID) {
+        std::string_view li = col(m77tLINEID), pi = col(m77tPOINTID);
+        f.lineid.assign(li.empty() ? std::string_view("99999") : li);
+        f.pointid.assign(pi.empty() ? std::string_view("999999") : pi);
+        f.date = date_text(m77_[m77tDATE]);
+        if (!time.empty() && parse_double(time, v) && v >= 0 && v < 10000) {
+            std::string hhmm = format_int(static_cast<long long>(std::trunc(v)), 4, 4);
+            std::int32_t secs = 0;
+            round_half_even((v - std::trunc(v)) * 60.0, secs);
+            f.time = hhmm.substr(0, 2) + ":" + hhmm.substr(2, 2) + ":" + format_int(secs, 2, 2);
+        }
+    }
+}
+
+void RecordDecoder::decode_m88t(DecodedRecord& f)
+{
+    auto col = [&](Mag88tColumn c) { return trimmed(m88_[c]); };
+    f.survid.assign(col(m88tSURVEY_ID));
+    double lat = 0, lon = 0;
+    if (!parse_double(col(m88tLAT), lat)) throw not_a_number(col(m88tLAT));
+    if (!parse_double(col(m88tLON), lon)) throw not_a_number(col(m88tLON));
+    f.lat = rounded(lat * 1e6);
+    f.lon = hyd93::wrap_lon(rounded(lon * 1e6));
+
+    double v = 0;
+    const std::int32_t none = setup_.noValue;
+    auto value_of = [&](Mag88tColumn c) { return number(col(c), v) ? rounded(v * 100.0) : none; };
+    switch (setup_.dataType) {
+    case dtSURVID: f.value = 1; break;
+    case dtLINEID_PTID: f.value = col(m88tLINEID).empty() ? none : 1; break;
+    case dtTOTMAG:
+    case dtTOTMAGOBS: f.value = value_of(m88tMAG_TOTOBS); break;
+    case dtTOTMAG2:
+    case dtTOTMAGCOR: f.value = value_of(m88tMAG_TOTCOR); break;
+    case dtRESMAG: f.value = value_of(m88tMAG_RES); break;
+    case dtMAGDECLIN: f.value = value_of(m88tMAG_DECLIN); break;
+    case dtMAGHORIZ: f.value = value_of(m88tMAG_HORIZ); break;
+    case dtMAGXNRTH: f.value = value_of(m88tMAG_X_NRTH); break;
+    case dtMAGYEAST: f.value = value_of(m88tMAG_Y_EAST); break;
+    case dtMAGZVERT: f.value = value_of(m88tMAG_Z_VERT); break;
+    case dtMAGINCLIN: f.value = value_of(m88tMAG_INCLIN); break;
+    case dtMAGDICORR: f.value = value_of(m88tMAG_DICORR); break;
+    default: f.value = none; break;
+    }
+    if (number(col(m88tMAG_TOTOBS), v)) f.mag1 = rounded(v);
+    if (number(col(m88tMAG_TOTCOR), v)) f.mag2 = rounded(v);
+
+    std::string_view date = col(m88tDATE);
+    read_date(date, f);
+    // HHMMSS.sss
+    std::string_view time = col(m88tTIME);
+    double t = 0;
+    if (!time.empty()) {
+        if (parse_double(time, t) && t >= 0 && t < 1000000) {
+            f.timePresent = true;
+            f.hour = static_cast<std::int32_t>(t / 10000);
+            f.minute = static_cast<std::int32_t>(t / 100) % 100;
+            f.seconds = static_cast<float>(t - f.hour * 10000.0 - f.minute * 100.0);
+        } else {
+            f.dateTimeMalformed = true;
+        }
+    }
+    std::string_view nav = col(m88tNAV_QUALCO);
+    f.navQual = nav.empty() ? '9' : nav[0];
+    if (setup_.qualCodeColumn > 0 && setup_.qualCodeColumn <= mag88tColumnCount) {
+        std::string_view q = trimmed(m88_[static_cast<std::size_t>(setup_.qualCodeColumn - 1)]);
+        if (q.empty() || !parse_int(q, f.qualCode)) f.qualCode = 9;
+    }
+
+    if (setup_.dataType == dtSURVID || setup_.dataType == dtLINEID_PTID) {
+        std::string_view li = col(m88tLINEID), fid = col(m88tFIDUCIAL);
+        f.lineid.assign(li.empty() ? std::string_view("99999") : li);
+        f.pointid = fid.empty() ? std::string("999999") : "#" + std::string(fid);
+        f.date = date_text(m88_[m88tDATE]);
+        if (f.timePresent) {
+            std::string s = format_fixed(t, 10, 3);
+            replace_char(s, ' ', '0');
+            f.time = s.substr(0, 2) + ":" + s.substr(2, 2) + ":" + s.substr(4);
+        }
+    }
 }
 
 std::string record_texts(const DecodedRecord& f, TdataType dataType)

@@ -1,5 +1,6 @@
 // Decoding the records of a point or track data file (HYD93 text and binary,
-// MGD77, XYZ text and binary) one at a time, streamed through a fixed block.
+// MGD77, MGD77T, MAG88T, XYZ text and binary, and files of a user-described
+// layout) one at a time, streamed through a fixed block.
 // The opening read with its quality control and every redraw go through this
 // one decoder, so a record means the same thing to the checks, the map and
 // the edit log.
@@ -7,6 +8,8 @@
 
 #include "foundation/records.h"
 #include "foundation/textio.h"
+#include "formats/hyd93.h"
+#include "formats/layout_options.h"
 #include "formats/xyz.h"
 
 #include <cstdint>
@@ -24,6 +27,7 @@ struct DecodedRecord {
     std::int32_t value = 0;
     std::int32_t type_ccode = 711;
     bool noDepth = false;  // HYD93 depth of 999999
+    std::int32_t qualCode = 0;  // MGD77T / MAG88T quality code of the plotted parameter (9 when empty)
     std::string survid;
     // Identifier parameters: the record's texts.
     std::string lineid, pointid, date, time;
@@ -35,10 +39,13 @@ struct DecodedRecord {
     bool timePresent = false;
     std::int32_t hour = 0, minute = 0;
     float seconds = 0.0f;
+    bool dateTimeMalformed = false;  // a date or time text that is no number
     char navQual = '9';
 
     // Back to a fresh record, keeping the texts' storage for the next one.
     void reset();
+    // Only the position, value and codes.
+    void reset_numbers();
 };
 
 struct DecodeSetup {
@@ -47,6 +54,10 @@ struct DecodeSetup {
     TdataType dataType = dtNONE;
     std::int32_t valueScale = 100;
     std::int32_t noValue = -999999;
+    // MGD77T / MAG88T: 1-based column of the plotted parameter's quality code; 0 none.
+    int qualCodeColumn = 0;
+    // Files of a described layout: the layout (not owned).
+    const layout::LayoutOptions* layout = nullptr;
 };
 
 // True for the formats the decoder reads.
@@ -80,6 +91,11 @@ private:
     void decode_mgd77_line(const std::string& line, DecodedRecord& f);
     void decode_xyz_line(const std::string& line, DecodedRecord& f);
     void decode_xyz_binary(const unsigned char* p, DecodedRecord& f);
+    void decode_m77t(DecodedRecord& f, bool wrapLon);
+    void decode_m88t(DecodedRecord& f);
+    void decode_layout_line(const std::string& line, DecodedRecord& f);
+    void prepare_layout();
+    bool skip_line(const std::string& line);
 
     DecodeSetup setup_;
     LineReader lines_;
@@ -90,6 +106,16 @@ private:
     std::size_t binHave_ = 0, binPos_ = 0;
     std::uint64_t binTotal_ = 0, binRead_ = 0;
     xyz::Delimiter xyzDelim_ = xyz::Delimiter::None;
+    Tm77tRay m77_;
+    Tm88tRay m88_;
+    std::vector<std::string> layoutFields_;
+    std::vector<layout::ColumnRange> ranges_;
+    layout::Delimiter layoutDelim_ = layout::Delimiter::Blank;
+    std::string layoutName_;
+    hyd93::Record hyd_;
+    std::string error_;
+    bool textFormat_ = false;
+    bool resetOnce_ = false;
     bool firstLineChecked_ = false;
     bool oldFormat_ = false;
     std::int32_t recordNo_ = 0;

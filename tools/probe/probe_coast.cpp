@@ -16,7 +16,7 @@ namespace {
 
 // Answers every question with its cancelling choice and keeps the messages
 // the layers show, so that the probe can refuse with them.
-class QuietPrompts : public PromptService {
+class QuietPrompts : public MessageOnlyPrompts {
 public:
     QuietPrompts() { set_prompts(this); }
     ~QuietPrompts() override { set_prompts(nullptr); }
@@ -25,12 +25,6 @@ public:
         messages.push_back(text);
         return buttons == MsgButtons::OK ? MsgAnswer::OK : (buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Cancel);
     }
-    void beep() override {}
-    bool input_query(const std::string&, const std::string&, std::string&) override { return false; }
-    std::string choose_open_file(const FileChoice&) override { return {}; }
-    std::vector<std::string> choose_open_files(const FileChoice&) override { return {}; }
-    std::string choose_save_file(const FileChoice&) override { return {}; }
-    std::string choose_folder(const std::string&, const std::string&) override { return {}; }
 
     // Refuses with what the layer said, if it said anything.
     void refuse_on_messages() const

@@ -2,6 +2,7 @@
 #include "foundation/numtext.h"
 #include "formats/hyd93.h"
 #include "programs/bathyra/data_read.h"
+#include "read_fixtures.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
@@ -11,62 +12,6 @@
 #include <vector>
 
 namespace marvik::bathyra {
-
-namespace {
-
-class FakeDialogs : public ReadDialogs {
-public:
-    bool choose_parameter(const ParameterRequest& r, ParameterAnswer& a) override
-    {
-        requests.push_back(r);
-        if (!answerParameter) return false;
-        a.dataType = type;
-        a.name = name;
-        a.units = duGAMMAS;
-        return true;
-    }
-    bool choose_units(const UnitsRequest&, UnitsAnswer& a) override
-    {
-        a.units = duMETERS;
-        a.depthSign = depthSign;
-        return true;
-    }
-    bool answerParameter = true;
-    TdataType type = dtTOPO;
-    std::string name = "Depth";
-    std::uint8_t depthSign = 2;
-    std::vector<ParameterRequest> requests;
-};
-
-std::string a93(const char* id, int lat, int lon, int depth, int tc)
-{
-    hyd93::Record r{id, lat, lon, depth, tc};
-    std::string line, err;
-    EXPECT_TRUE(hyd93::encode_ascii(r, line, err)) << err;
-    return line + "\r\n";
-}
-
-// An MGD77 record with a date, time and position; other fields no value.
-std::string a77(int day, int hour, int mthousandths, int lat1e5, int lon1e5, const char* depth = "999999")
-{
-    std::string line = "5TEST0001+00" "1999" "01" + format_int(day, 2, 2) + format_int(hour, 2, 2) +
-                       format_int(mthousandths, 5, 5) + fmtv("%+08d", lat1e5) + fmtv("%+09d", lon1e5) + "1" +
-                       "999999" + depth + "999" + "999999" "999999" "+99999" "9" "+9999" "+99999" "9999999" "+99999" "+9999" +
-                       "99999" "999999" "1";
-    EXPECT_EQ(line.size(), 120u);
-    return line + "\r\n";
-}
-
-BathyraState state_for(const std::string& path, TdataFormat f)
-{
-    BathyraState s;
-    s.inputFileName = path;
-    s.dataFormat = f;
-    s.size_arrays();
-    return s;
-}
-
-}  // namespace
 
 TEST(DataRead, Hyd93QualityControlLogsRejectedRecords)
 {
@@ -193,24 +138,25 @@ TEST(DataRead, SpeedAndTimeOrderChecksOnMgd77)
 TEST(DataRead, MoreFailuresThanTheEditLogHolds)
 {
     test::TempDir dir;
+    // 20,000 records of a bad type against a log of 10,001 entries.
     std::string text;
-    for (int i = 0; i < 50; ++i) text += a93("S", 1000 * i, 1000 * i, 500, 711 + (i % 2) * 1000);
+    for (int i = 0; i < 20000; ++i) text += a93("S", 1000 * (i % 997), 1000 * (i % 991), 500, i < 10 ? 711 : 1711);
+    text += a93("S", 0, 0, 500, 711);
     FakeDialogs d;
     for (MsgAnswer answer : {MsgAnswer::OK, MsgAnswer::Cancel}) {
         BathyraState s = state_for(dir.write("m.a93", text), dfA93);
-        s.editLogCapacity = 11;
-        s.size_arrays();
         s.qcInForce.qcEnabled = s.qcInForce.qcCartoCode = true;
         test::RecordingPrompts prompts;
         prompts.answers.push_back(answer);
         bool ok = read_data_file(s, d, {});
-        EXPECT_TRUE(prompts.said("STOP! Quality Control Errors Found Exceeds Maximum: 25"));
-        EXPECT_TRUE(prompts.said("ONLY THE FIRST 11 ERROR EDITS WILL BE APPLIED!"));
+        EXPECT_TRUE(prompts.said("STOP! Quality Control Errors Found Exceeds Maximum: 19990"));
+        EXPECT_TRUE(prompts.said("ONLY THE FIRST 10001 ERROR EDITS WILL BE APPLIED!"));
         if (answer == MsgAnswer::OK) {
             EXPECT_TRUE(ok);
-            // Only entries that were stored are counted: no empty slot reaches the save.
-            EXPECT_EQ(s.editLogCount, 9);
-            for (int i = 1; i <= s.editLogCount; ++i) EXPECT_NE(s.editLog[i].numread, 0);
+            // The count is of entries really stored: the save applies each of
+            // them and no empty slot.
+            ASSERT_EQ(s.editLogCount, 10001);
+            for (int i = 1; i <= s.editLogCount; ++i) ASSERT_EQ(s.editLog[i].numread, i + 10) << i;
         } else {
             EXPECT_FALSE(ok);
             EXPECT_EQ(s.editLogCount, 0);

@@ -1,4 +1,5 @@
 #include "formats/hyd93.h"
+#include "foundation/m77t_records.h"
 #include "mapwindow/canvas.h"
 #include "programs/bathyra/edit_log_index.h"
 #include "programs/bathyra/plot_pass.h"
@@ -365,6 +366,54 @@ TEST(PlotPass, AFailedPassReportsAndKeepsTheEdits)
     run(missing, rm, view_40_70());
     EXPECT_FALSE(rm.ok);
     EXPECT_TRUE(prompts.said("Plot Soundings Error: Cannot open file"));
+}
+
+}  // namespace marvik::bathyra
+
+namespace marvik::bathyra {
+
+TEST(PlotPass, TrackRecordsCarryTheirQualityCodes)
+{
+    test::TempDir dir;
+    Tm77tRay a, b;
+    a[m77tLAT] = "40.5";
+    a[m77tLON] = "-69.5";
+    a[m77tCORR_DEPTH] = "15";
+    a[m77tBAT_QUALCO] = "5";
+    a[m77tNAV_QUALCO] = "3";
+    b = a;
+    b[m77tLAT] = "40.6";
+    b[m77tBAT_QUALCO] = "";
+    b[m77tNAV_QUALCO] = "";
+    BathyraState s = state_for(dir.write("t.m77t", m77t_title_line() + "\r\n" + join_m77t_line(a) + "\r\n" +
+                                                       join_m77t_line(b) + "\r\n"));
+    s.dataFormat = dfM77T;
+    s.qualCodeColumn = 13;  // BAT_QUALCO, for depths
+    PassRun r;
+    run(s, r, view_40_70());
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(s.plottedCount, 2);
+    EXPECT_EQ(s.plottedRecs[1].numread, 1);  // the title line is no record
+    EXPECT_EQ(s.plottedRecs[1].depth, -1500);
+    EXPECT_EQ(s.plottedRecs[1].ident, 5);
+    EXPECT_EQ(s.plottedRecs[1].ident2, 3);
+    // Empty codes read as 9, "unspecified".
+    EXPECT_EQ(s.plottedRecs[2].ident, 9);
+    EXPECT_EQ(s.plottedRecs[2].ident2, 9);
+
+    // A described file: no codes of its own, named after the file when it has no survey field.
+    s.dataFormat = dfOTHER;
+    s.dataFileName = dir.write("cruise9.txt", "40.5 -69.5 15\r\n");
+    s.layout = layout::parse_layout_options(
+        std::vector<std::string>{"inputFormat=1", "numFormatFields=3", "LAT", "LON", "CORR_DEPTH_M_POS"});
+    s.plottedCount = 0;
+    PassRun d;
+    run(s, d, view_40_70());
+    ASSERT_TRUE(d.ok);
+    ASSERT_EQ(s.plottedCount, 1);
+    EXPECT_EQ(s.plottedRecs[1].survid, "cruise9");
+    EXPECT_EQ(s.plottedRecs[1].ident, 0);
+    EXPECT_EQ(s.plottedRecs[1].ident2, 9);
 }
 
 }  // namespace marvik::bathyra
