@@ -3,6 +3,7 @@
 #include "coast_fixtures.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
+#include "support/shared_data.h"
 
 #include <gtest/gtest.h>
 
@@ -330,6 +331,7 @@ TEST(GshhsChoice, OkTakesTheControls)
 
 TEST(GshhsChoice, RealSetsWorldCrudeRegionalFinest)
 {
+    MARVIK_REQUIRE_SHARED_COASTLINES();
     RecordingPrompts prompts;
     FakeSettings settings;
     const std::string data = std::string(MARVIK_SHARED_DATA) + "/coastlines/";

@@ -6,6 +6,7 @@
 #include "support/dialog_driver.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
+#include "support/shared_data.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,7 @@ int count_colour(const QImage& img, QRgb colour)
 
 TEST(CoastLayers, RealGshhsWorldIsDrawnInShorelineGrey)
 {
+    MARVIK_REQUIRE_SHARED_COASTLINES();
     RecordingPrompts prompts;
     MapState state = state_for(view_box(90, -90, -180, 180), 5);
     CoastLayers layers;
@@ -80,6 +82,7 @@ TEST(CoastLayers, RealGshhsWorldIsDrawnInShorelineGrey)
 
 TEST(CoastLayers, RealRegionShowsRiversAndBordersInTheirColours)
 {
+    MARVIK_REQUIRE_SHARED_COASTLINES();
     RecordingPrompts prompts;
     MapState state = state_for(view_box(55, 35, -10, 20), 5);
     CoastLayers layers;

@@ -6,6 +6,7 @@
 #include "support/dialog_driver.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
+#include "support/shared_data.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,7 @@ TEST(CoastDialogs, SuiteDialogWithoutFilesSaysSo)
 
 TEST(CoastDialogs, GshhsDialogOffersTheRealSetsAndTakesTheUsersChoice)
 {
+    MARVIK_REQUIRE_SHARED_COASTLINES();
     RecordingPrompts prompts;
     const std::string data = std::string(MARVIK_SHARED_DATA) + "/coastlines/";
     GshhsChoice choice;

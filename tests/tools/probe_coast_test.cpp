@@ -2,6 +2,7 @@
 
 #include "foundation/binio.h"
 #include "support/temp_dir.h"
+#include "support/shared_data.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,7 @@ std::string one_segment_b00(int lat1, int lon1, int lat2, int lon2)
 
 TEST(ProbeCoastDefault, WorldAndRegionalChoices)
 {
+    MARVIK_REQUIRE_SHARED_COASTLINES();
     TempDir dir;
     dir.write("tessel.b00", one_segment_b00(0, 0, 1, 1));
     dir.write("wvs1mres.b00", one_segment_b00(0, 0, 1, 1));
@@ -107,6 +109,7 @@ int coloured(const QImage& img, QRgb c)
 
 TEST(ProbeRenderCoast, LayersAreDrawnInTheirColours)
 {
+    MARVIK_REQUIRE_SHARED_COASTLINES();
     TempDir dir;
     const std::string png = dir.file("map.png");
     const std::string view = "60000000,20000000,-20000000,40000000";
