@@ -47,7 +47,7 @@ void ini_set_string(const std::string& section, const std::string& key, const st
 bool is_folder(const std::string& path)
 {
     std::error_code ec;
-    return !path.empty() && std::filesystem::is_directory(qpath(path).toStdString(), ec);
+    return !path.empty() && std::filesystem::is_directory(path, ec);
 }
 
 QSize screen_size()
@@ -366,11 +366,11 @@ void MapWindow::form_create()
     st.logsFolder = ini_string("Path", "LOGS", st.softwareFolder);
     st.helpFolder = ini_string("Path", "HELP", with_trailing_delim(st.softwareFolder + "help"));
     std::error_code ec;
-    const std::string current = with_trailing_delim(spath(QString::fromStdString(std::filesystem::current_path(ec).string())));
+    const std::string current = with_trailing_delim(std::filesystem::current_path(ec).string());
     st.workFolder = ini_string("Path", "WORK", current);
     if (is_folder(st.workFolder)) {
         if (path_is_writable(st.workFolder, false))
-            std::filesystem::current_path(qpath(st.workFolder).toStdString(), ec);
+            std::filesystem::current_path(st.workFolder, ec);
         else
             st.workFolder = current;
     }
