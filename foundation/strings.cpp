@@ -142,13 +142,17 @@ std::string get_nth_val_delim(const std::string& s, int n, int delimkind, bool t
 
 void parse_str_of_singles(const std::string& s, std::span<float> values, const std::string& delim)
 {
-    std::string rest = s;
+    // One pass over the line: rows of large grids hold tens of thousands of
+    // values, and cutting a copy of the rest for every value would make a
+    // row cost the square of its length.
+    std::string_view rest(s);
     for (float& v : values) {
-        rest = trim(rest);
-        std::size_t at = delim.empty() ? std::string::npos : rest.find(delim);
-        std::string field = rest.substr(0, at);
-        if (!parse_float(trim(field), v)) throw MyException("parse_str_of_singles Error, Non-numeric Found");
-        rest = at == std::string::npos ? std::string() : rest.substr(at + 1);
+        while (!rest.empty() && is_space(rest.front())) rest.remove_prefix(1);
+        std::size_t at = delim.empty() ? std::string_view::npos : rest.find(delim);
+        std::string_view field = rest.substr(0, at);
+        while (!field.empty() && is_space(field.back())) field.remove_suffix(1);
+        if (!parse_float(field, v)) throw MyException("parse_str_of_singles Error, Non-numeric Found");
+        rest = at == std::string_view::npos ? std::string_view() : rest.substr(at + 1);
     }
 }
 

@@ -6,42 +6,11 @@
 // an existing file.
 #pragma once
 
-#include <cstdint>
-#include <cstdio>
+#include "foundation/temp_output.h"
+
 #include <string>
-#include <string_view>
 
 namespace marvik::bathyra {
-
-// A file being written under a temporary name beside `finalPath`. Every
-// write is checked; a failure raises MyException with the system's reason.
-// Destruction without commit removes the temporary file.
-class TempOutput {
-public:
-    TempOutput() = default;
-    ~TempOutput();
-    TempOutput(const TempOutput&) = delete;
-    TempOutput& operator=(const TempOutput&) = delete;
-
-    // Creates the temporary file; false with the reason when the folder
-    // does not take a new file.
-    bool create(const std::string& finalPath, std::string& why);
-    void write(const void* data, std::size_t size);
-    void write(std::string_view text) { write(text.data(), text.size()); }
-    // Flushes, forces the bytes to the disk and closes; raises on failure.
-    void finish();
-    // Moves the finished file to its final name. With `replace` false an
-    // existing file of that name is never replaced (false, nothing moved).
-    bool commit(bool replace, std::string& why);
-    void discard();
-
-    const std::string& final_path() const { return final_; }
-    const std::string& temp_path() const { return temp_; }
-
-private:
-    std::FILE* file_ = nullptr;
-    std::string final_, temp_;
-};
 
 bool file_exists(const std::string& path);
 // Whether two names reach the same file (another spelling, a link).
@@ -54,8 +23,6 @@ bool move_no_replace(const std::string& from, const std::string& to, std::string
 // is as before and the reason is in `why`.
 bool swap_in_with_backup(const std::string& data, const std::string& backup, TempOutput& replacement,
                          std::string& why);
-// Forces the folder entry changes of `path`'s folder to the disk.
-void sync_folder_of(const std::string& path);
 // Copies `from` into a new temporary file for `to`, finished and ready to
 // commit; false with the reason on failure.
 bool copy_to_temp(const std::string& from, const std::string& to, TempOutput& out, std::string& why);

@@ -1,0 +1,510 @@
+#include "programs/rastova/grid_translate.h"
+
+#include "foundation/binio.h"
+#include "foundation/numtext.h"
+#include "foundation/strings.h"
+#include "foundation/system.h"
+#include "foundation/temp_output.h"
+#include "foundation/textio.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sys/types.h>
+#include <vector>
+
+namespace marvik::rastova {
+
+namespace {
+
+std::string pad15(const std::string& keyword) { return keyword + std::string(keyword.size() < 15 ? 15 - keyword.size() : 0, ' '); }
+
+std::string lon_text(double v) { return tidy_number_str(format_fixed_sig(v, 12, 8), true, false); }
+std::string lat_text(double v) { return tidy_number_str(format_fixed_sig(v, 11, 8), true, false); }
+
+bool is_binary_input(TdataFormat f) { return f == dfBINARYGRID || f == dfARCBINARYGRID || f == dfBILBINARYGRID; }
+
+bool same_path(const std::string& a, const std::string& b)
+{
+    if (lower_ascii(a) == lower_ascii(b)) return true;
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+// The range a binary cell type holds.
+bool fits(TnumberType type, std::int64_t v)
+{
+    switch (type) {
+    case ntINT1: return v >= -128 && v <= 127;
+    case ntINT2: return v >= -32768 && v <= 32767;
+    default: return true;
+    }
+}
+
+// One cell of the input, as read.
+struct InCell {
+    bool real = false;    // a float cell (ESRI ASCII or 4-byte float)
+    float f = 0;
+    std::int32_t i = 0;
+};
+
+// What a cell becomes in the output type.
+struct OutCell {
+    bool noData = false;
+    std::int32_t whole = 0;  // integer outputs: the value stored; float outputs: the value rounded
+    float real = 0;          // float outputs: the value stored
+};
+
+std::int32_t saturate32(double v)
+{
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    std::int32_t out = 0;
+    round_half_even(v, out);
+    return out;
+}
+
+// The value conversion. A cell is no-data when its whole value (a float
+// rounded) equals the input's no-data value, tested before any bits are
+// dropped for a narrower type: testing the cut value would turn the usual
+// -9999 or -99999 of an input into data (-15, 31073) in 1- and 2-byte
+// outputs. A float cell that is not a number holds no data either.
+OutCell convert(const InCell& c, TnumberType outType, std::int32_t inNoData)
+{
+    OutCell o;
+    std::int64_t whole = 0;
+    if (c.real) {
+        if (!std::isfinite(c.f) || !round_half_even(static_cast<double>(c.f), whole)) {
+            o.noData = true;
+            return o;
+        }
+    } else {
+        whole = c.i;
+    }
+    if (whole == inNoData) {
+        o.noData = true;
+        return o;
+    }
+    switch (outType) {
+    case ntINT1: o.whole = static_cast<std::int8_t>(static_cast<std::uint8_t>(whole & 0xff)); break;
+    case ntINT2: o.whole = static_cast<std::int16_t>(static_cast<std::uint16_t>(whole & 0xffff)); break;
+    case ntINT4: o.whole = static_cast<std::int32_t>(static_cast<std::uint32_t>(whole & 0xffffffff)); break;
+    default:
+        o.real = c.real ? c.f : static_cast<float>(c.i);
+        o.whole = saturate32(static_cast<double>(o.real));
+        break;
+    }
+    return o;
+}
+
+// The extremes of the cells that hold data. They start from the first such
+// cell rather than from 999999 and -999999, which would stand for the
+// extremes of a grid whose values all lie beyond them; a window without
+// data keeps those two values.
+struct Extremes {
+    bool any = false;
+    std::int32_t minimum = 999999, maximum = -999999;
+    void note(std::int32_t v)
+    {
+        if (!any) {
+            minimum = maximum = v;
+            any = true;
+            return;
+        }
+        if (v < minimum) minimum = v;
+        if (v > maximum) maximum = v;
+    }
+};
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// The input rows of the window, one at a time.
+class InputRows {
+public:
+    InputRows(const TranslateJob& job) : job_(job)
+    {
+        const TheaderGRID& h = job.input;
+        if (job.inputFormat == dfARCASCIIGRID) {
+            if (h.NumberType != ntASCII)
+                throw MyException("Input ESRI ASCII Grid has a binary Number Type in its header");
+            if (!text_.open(job.inputFile)) throw MyException("Unable to open Input Grid file: " + job.inputFile);
+            const long skip = static_cast<long>(h.Num_Headrecs > 0 ? h.Num_Headrecs : 0) + job.window.rowFirst;
+            std::string line;
+            for (long n = 0; n < skip; ++n)
+                if (!text_.next(line)) throw short_input(0);
+            values_.resize(static_cast<std::size_t>(h.Numcols));
+        } else if (is_binary_input(job.inputFormat)) {
+            bytes_ = cell_bytes(h.NumberType);
+            if (bytes_ < 1)
+                throw MyException(
+                    "Input Grid Number Type cannot be translated\n"
+                    "Binary grids must hold 1-, 2- or 4-byte integers or 4-byte floats");
+            binary_.reset(std::fopen(job.inputFile.c_str(), "rb"));
+            if (!binary_)
+                throw MyException("Unable to open Input Grid file: " + job.inputFile + ": " + std::strerror(errno));
+            raw_.resize(static_cast<std::size_t>(h.Numcols) * static_cast<std::size_t>(bytes_));
+            const off_t start = static_cast<off_t>(job.window.rowFirst) * static_cast<off_t>(raw_.size());
+            if (::fseeko(binary_.get(), start, SEEK_SET) != 0) throw short_input(0);
+        } else {
+            throw MyException("Input Grid must be Arc-Type Format!");
+        }
+    }
+
+    // Reads the next row of the window; the cells by column index.
+    void next(int done)
+    {
+        if (binary_) {
+            if (std::fread(raw_.data(), 1, raw_.size(), binary_.get()) != raw_.size()) throw short_input(done);
+        } else {
+            std::string line;
+            if (!text_.next(line)) throw short_input(done);
+            parse_str_of_singles(line, values_, " ");
+        }
+    }
+
+    InCell cell(int col) const
+    {
+        InCell c;
+        if (!binary_) {
+            c.real = true;
+            c.f = values_[static_cast<std::size_t>(col)];
+            return c;
+        }
+        const unsigned char* p = raw_.data() + static_cast<std::size_t>(col) * static_cast<std::size_t>(bytes_);
+        switch (job_.input.NumberType) {
+        case ntINT1: c.i = static_cast<std::int8_t>(p[0]); break;
+        case ntINT2: c.i = binio::get_i16(p); break;
+        case ntINT4: c.i = binio::get_i32(p); break;
+        default:
+            c.real = true;
+            c.f = binio::get_f32(p);
+            break;
+        }
+        return c;
+    }
+
+private:
+    MyException short_input(int done) const
+    {
+        if (text_.failed() || (binary_ && std::ferror(binary_.get())))
+            return MyException("Read error in Input Grid file: " + job_.inputFile);
+        return MyException("Input Grid file ends before row " + std::to_string(job_.window.rowFirst + done + 1) +
+                           " of " + std::to_string(job_.input.Numrows) + ": " + job_.inputFile);
+    }
+
+    const TranslateJob& job_;
+    LineReader text_;
+    std::unique_ptr<std::FILE, FileCloser> binary_;
+    int bytes_ = 0;
+    std::vector<unsigned char> raw_;
+    std::vector<float> values_;
+};
+
+void open_temp(TempOutput& out, const std::string& path)
+{
+    std::string why;
+    if (!out.create(path, why)) throw MyException("Unable to create Output file " + path + "\n" + why);
+}
+
+}  // namespace
+
+int cell_bytes(TnumberType type)
+{
+    switch (type) {
+    case ntINT1: return 1;
+    case ntINT2: return 2;
+    case ntINT4:
+    case ntFLOAT4: return 4;
+    default: return -1;
+    }
+}
+
+double lat_step(const TheaderGRID& h) { return h.CellsizeLat_Secs > 0 ? h.CellsizeLat_Secs / 3600.0 : h.CellsizeLat; }
+double lon_step(const TheaderGRID& h) { return h.CellsizeLon_Secs > 0 ? h.CellsizeLon_Secs / 3600.0 : h.CellsizeLon; }
+
+std::string settle_output_header(TheaderGRID& out, const GridOutOptions& options)
+{
+    std::string ext;
+    switch (options.gridOutFormat) {
+    case dfBILBINARYGRID:
+        if (out.NumberType == ntASCII) out.NumberType = ntFLOAT4;
+        if (cell_bytes(out.NumberType) < 1)
+            throw MyException("Output Grid Number Type cannot be written\n"
+                              "Binary grids hold 1-, 2- or 4-byte integers or 4-byte floats");
+        if (!fits(out.NumberType, out.NoData_Value))
+            throw MyException("Output No-Data value " + std::to_string(out.NoData_Value) +
+                              " does not fit the Output Number Type\n" +
+                              (out.NumberType == ntINT1 ? "1-byte integers lie between -128 and 127"
+                                                        : "2-byte integers lie between -32768 and 32767"));
+        ext = ".bil";
+        // The header names the centre of the upper-left cell.
+        if (out.Cell_Reg == 0) {
+            out.TopLatDD -= lat_step(out) / 2.0;
+            out.LeftLonDD += lon_step(out) / 2.0;
+            out.Cell_Reg = 1;
+        }
+        // The row sizes follow the type the cells are written in (the
+        // output dialog counted them for the type it was given).
+        out.BANDROWBYTES = out.TOTALROWBYTES = out.Numcols * cell_bytes(out.NumberType);
+        out.Num_Headrecs = 0;
+        break;
+    case dfARCASCIIGRID:
+        out.NumberType = ntASCII;
+        if (out.Cell_Reg != 0 && out.Cell_Reg != 1)
+            throw MyException("Output Grid Cell Registration is unknown\n"
+                              "ESRI ASCII grids are Cell (corner) or Grid (centre) registered");
+        out.Num_Headrecs = 6;
+        ext = ".asc";
+        break;
+    case dfXYZGRID:
+        out.NumberType = ntASCII;
+        ext = ".xyz";
+        break;
+    default:
+        throw MyException("STOP!, Program Error! Contact ZELK\nOutput Format Not Determined Correctly");
+    }
+    out.ByteOrder = options.gridOutByteOrder;
+    return ext;
+}
+
+std::string header_path_of(const std::string& gridPath) { return extract_dir(gridPath) + strip_extension(gridPath) + ".hdr"; }
+
+std::string with_default_extension(const std::string& path, const std::string& ext)
+{
+    return std::filesystem::path(path).has_extension() ? path : path + ext;
+}
+
+std::string check_output_name(const std::string& output, TdataFormat outFormat, const std::string& input,
+                              const std::string& inputHeader)
+{
+    if (same_path(output, input)) return "Stop! Output Path/Name same as Input Path/File";
+    if (outFormat != dfBILBINARYGRID) return {};
+    const std::string header = header_path_of(output);
+    if (same_path(header, output)) return "Stop! Output Binary Grid cannot be named like its own Header file (.hdr)";
+    if (!inputHeader.empty() && same_path(header, inputHeader))
+        return "Stop! Output Path/File Header name causes duplicate of input Header file name";
+    return {};
+}
+
+std::vector<std::string> binary_header_lines(const TheaderGRID& h)
+{
+    std::vector<std::string> lines{
+        pad15("NCOLS") + std::to_string(h.Numcols),
+        pad15("NROWS") + std::to_string(h.Numrows),
+        pad15("NBANDS") + std::to_string(h.NBANDS),
+        pad15("ULXMAP") + lon_text(h.LeftLonDD),
+        pad15("ULYMAP") + lat_text(h.TopLatDD),
+        pad15("XDIM") + format_general(h.CellsizeLon, 15),
+        pad15("YDIM") + format_general(h.CellsizeLat, 15),
+        pad15("NODATA") + std::to_string(h.NoData_Value),
+    };
+    switch (h.LAYOUT) {
+    case glNONBANDED:
+    case glBIL: lines.push_back(pad15("LAYOUT") + "BIL"); break;
+    case glBIP: lines.push_back(pad15("LAYOUT") + "BIP"); break;
+    case glBSQ: lines.push_back(pad15("LAYOUT") + "BSQ"); break;
+    default: break;
+    }
+    lines.push_back(pad15("BYTEORDER") + (h.ByteOrder == boBIGENDIAN ? "M" : "I"));
+    lines.push_back(pad15("SKIPBYTES") + std::to_string(h.SKIPBYTES));
+    switch (h.NumberType) {
+    case ntINT1: lines.push_back(pad15("NBITS") + "8"); break;
+    case ntINT2: lines.push_back(pad15("NBITS") + "16"); break;
+    case ntINT4:
+    case ntFLOAT4: lines.push_back(pad15("NBITS") + "32"); break;
+    default: break;
+    }
+    switch (h.NumberType) {
+    case ntUINT1:
+    case ntUINT2:
+    case ntUINT4: lines.push_back(pad15("PIXELTYPE") + "UNSIGNEDINT"); break;
+    case ntINT1:
+    case ntINT2:
+    case ntINT4: lines.push_back(pad15("PIXELTYPE") + "SIGNEDINT"); break;
+    case ntFLOAT4: lines.push_back(pad15("PIXELTYPE") + "FLOAT"); break;
+    default: break;
+    }
+    lines.push_back(pad15("BANDROWBYTES") + std::to_string(h.BANDROWBYTES));
+    lines.push_back(pad15("TOTALROWBYTES") + std::to_string(h.TOTALROWBYTES));
+    // Units the header reader knows by name; fathoms among them, so that a
+    // fathom grid does not come back as one without units. A unit without a
+    // name gets no line rather than a keyword without a value.
+    const char* units = nullptr;
+    switch (h.Zunits) {
+    case duSECONDS: units = "SECONDS"; break;
+    case duMETERS: units = "METERS"; break;
+    case duFEET: units = "FEET"; break;
+    case duFATHOMS: units = "FATHOMS"; break;
+    case duGAMMAS: units = "NANOTESLAS"; break;
+    case duMGALS: units = "MILLIGALS"; break;
+    case duDEGREES: units = "DEGREES"; break;
+    default: break;
+    }
+    if (units) lines.push_back(pad15("ZUNITS") + units);
+    return lines;
+}
+
+std::vector<std::string> ascii_header_lines(const TheaderGRID& h)
+{
+    const bool centre = h.Cell_Reg == 1;
+    return {
+        "NCOLS " + std::to_string(h.Numcols),
+        "NROWS " + std::to_string(h.Numrows),
+        std::string(centre ? "XLLCENTER " : "XLLCORNER ") + lon_text(h.LeftLonDD),
+        std::string(centre ? "YLLCENTER " : "YLLCORNER ") + lat_text(h.BottomLatDD),
+        "CELLSIZE " + format_general(h.CellsizeLat, 15),
+        "NODATA_VALUE " + std::to_string(h.NoData_Value),
+    };
+}
+
+TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::string& step)
+{
+    TranslateOutcome outcome;
+    TheaderGRID& out = job.output;
+    const TheaderGRID& in = job.input;
+    const GridWindow& w = job.window;
+    const TdataFormat fmt = job.options.gridOutFormat;
+
+    step = stepSetups;
+    if (w.rowFirst < 0 || w.rowFirst > w.rowLast || w.rowLast >= in.Numrows || w.colFirst < 0 ||
+        w.colFirst > w.colLast || w.colLast >= in.Numcols)
+        throw MyException("STOP!, Program Error! Contact ZELK\nSubset rows or columns outside the Input Grid");
+    if (out.Numrows != w.rows() || out.Numcols != w.cols())
+        throw MyException("STOP!, Program Error! Contact ZELK\nOutput rows and columns differ from the Subset");
+    const TnumberType outType = out.NumberType;
+    const bool binaryOut = fmt == dfBILBINARYGRID;
+    if (binaryOut && cell_bytes(outType) < 1) throw MyException("Output Grid Number Type cannot be written");
+    if (fmt != dfBILBINARYGRID && fmt != dfARCASCIIGRID && fmt != dfXYZGRID)
+        throw MyException("STOP!, Program Error! Contact ZELK\nOutput Format Not Determined Correctly");
+
+    step = stepOpenOutputFile;
+    InputRows rows(job);
+    TempOutput data;
+    open_temp(data, job.outputFile);
+    if (fmt == dfARCASCIIGRID) data.write(join_crlf(ascii_header_lines(out)));
+
+    step = stepSetups;
+    const char delimiter = job.options.gridOutDelimiter == 1 ? ' ' : job.options.gridOutDelimiter == 2 ? '\t' : ',';
+    const bool omitEmpty = job.options.gridOutOmitNulls == 2;
+    const double dy = lat_step(in), dx = lon_step(in);
+    double lat0 = in.TopLatDD, lon0 = in.LeftLonDD;
+    if (in.Cell_Reg != 1) {
+        lat0 = round_decimals(in.TopLatDD - dy / 2.0, 6);
+        lon0 = round_decimals(in.LeftLonDD + dx / 2.0, 6);
+    }
+    const int outBytes = binaryOut ? cell_bytes(outType) : 0;
+    std::vector<unsigned char> outRow(static_cast<std::size_t>(w.cols()) * static_cast<std::size_t>(outBytes));
+    std::string text;
+    const float noDataReal = static_cast<float>(out.NoData_Value);
+    Extremes ext;
+
+    step = stepReadWrite;
+    for (int r = w.rowFirst; r <= w.rowLast; ++r) {
+        const int done = r - w.rowFirst;
+        rows.next(done);
+        text.clear();
+        const float lat = static_cast<float>(lat0 - r * dy);
+        const std::string latText = fmt == dfXYZGRID ? tidy_number_str(format_fixed_sig(lat, 9, 6), true, false) : "";
+        for (int c = w.colFirst; c <= w.colLast; ++c) {
+            const OutCell v = convert(rows.cell(c), outType, in.NoData_Value);
+            if (!v.noData) ext.note(v.whole);
+            if (binaryOut) {
+                unsigned char* p = outRow.data() + static_cast<std::size_t>(c - w.colFirst) * outBytes;
+                const std::int32_t whole = v.noData ? out.NoData_Value : v.whole;
+                switch (outType) {
+                case ntINT1: p[0] = static_cast<unsigned char>(whole & 0xff); break;
+                case ntINT2: binio::put_i16(p, static_cast<std::int16_t>(whole & 0xffff)); break;
+                case ntINT4: binio::put_i32(p, whole); break;
+                default: binio::put_f32(p, v.noData ? noDataReal : v.real); break;
+                }
+            } else if (fmt == dfARCASCIIGRID) {
+                if (c > w.colFirst) text += ' ';
+                text += trim(format_fixed_sig(v.noData ? noDataReal : v.real, 9, 1));
+            } else {
+                if (v.noData && omitEmpty) continue;
+                const float lon = static_cast<float>(lon0 + c * dx);
+                text += tidy_number_str(format_fixed_sig(lon, 10, 6), true, false);
+                text += delimiter;
+                text += latText;
+                text += delimiter;
+                text += tidy_number_str(format_fixed_sig(v.noData ? noDataReal : v.real, 9, 1), true, false);
+                text += "\r\n";
+                ++outcome.cells;
+            }
+        }
+        if (binaryOut) {
+            data.write(outRow.data(), outRow.size());
+        } else {
+            if (fmt == dfARCASCIIGRID) text += "\r\n";
+            data.write(text);
+        }
+        if (!progress.step(static_cast<double>(done + 1) / w.rows())) {
+            outcome.cancelled = true;
+            return outcome;  // the temporary files go with `data`
+        }
+    }
+    if (fmt != dfXYZGRID) outcome.cells = static_cast<std::int64_t>(w.rows()) * w.cols();
+    out.Min_Value = outcome.minimum = ext.minimum;
+    out.Max_Value = outcome.maximum = ext.maximum;
+    data.finish();
+
+    std::string why;
+    if (binaryOut) {
+        step = stepWriteHeader;
+        TempOutput header;
+        outcome.outputHeaderFile = header_path_of(job.outputFile);
+        open_temp(header, outcome.outputHeaderFile);
+        std::vector<std::string> lines = binary_header_lines(out);
+        lines.push_back(pad15("MIN_VALUE") + std::to_string(ext.minimum));
+        lines.push_back(pad15("MAX_VALUE") + std::to_string(ext.maximum));
+        header.write(join_crlf(lines));
+        header.finish();
+        if (!data.commit(true, why) || !header.commit(true, why)) throw MyException(why);
+    } else if (!data.commit(true, why)) {
+        throw MyException(why);
+    }
+    sync_folder_of(job.outputFile);
+    return outcome;
+}
+
+GridToolEdits window_edits(const TheaderGRID& in, const GridWindow& w, const std::string& numberType)
+{
+    auto shortest = [](double v) {
+        char buf[64];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        return std::string(buf, r.ptr);
+    };
+    const int g = in.Cell_Reg == 1 ? 1 : 0;
+    auto latNode = [&](int k) { return round_decimals(in.TopLatDD - k * lat_step(in), 8); };
+    auto lonNode = [&](int k) { return round_decimals(in.LeftLonDD + k * lon_step(in), 8); };
+    GridToolEdits e;
+    e.bounds.top = bound_text(latNode(w.rowFirst));
+    e.bounds.bottom = bound_text(latNode(w.rowLast + 1 - g));
+    e.bounds.left = bound_text(lonNode(w.colFirst));
+    e.bounds.right = bound_text(lonNode(w.colLast + 1 - g));
+    e.bounds.cellLatDeg = shortest(in.CellsizeLat);
+    e.bounds.cellLonDeg = shortest(in.CellsizeLon);
+    e.bounds.cellLatSecs = std::to_string(in.CellsizeLat_Secs);
+    e.bounds.cellLonSecs = std::to_string(in.CellsizeLon_Secs);
+    e.minValue = std::to_string(in.Min_Value);
+    e.maxValue = std::to_string(in.Max_Value);
+    e.rows = std::to_string(w.rows());
+    e.cols = std::to_string(w.cols());
+    // Picking another number type in the dialog offers that type's no-data value.
+    const std::string inputItem = in.NumberType == ntASCII || cell_bytes(in.NumberType) > 0
+                                      ? grid_number_type_item(in.NumberType)
+                                      : std::string();
+    e.numberType = numberType;
+    e.noData = numberType == inputItem ? std::to_string(in.NoData_Value) : grid_nodata_for_item(numberType);
+    e.cellRegIndex = in.Cell_Reg == 0 || in.Cell_Reg == 1 ? in.Cell_Reg : -1;
+    e.minMaxEnabled = in.Min_Value == -9999 || in.Max_Value == -9999;
+    return e;
+}
+
+}  // namespace marvik::rastova
