@@ -1,7 +1,9 @@
 #include "programs/rastova/rastova_window.h"
 
+#include "foundation/gui/help_windows.h"
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/gui/radio_group.h"
+#include "foundation/gui/standard_dialogs.h"
 #include "foundation/prompts.h"
 #include "foundation/settings.h"
 #include "mapwindow/grid_tool_dialog.h"
@@ -12,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -87,6 +90,8 @@ TformRastova::TformRastova(const std::vector<std::string>& args, QWidget* parent
     statusbarMain->showMessage(programCaption);
 
     progress_ = std::make_unique<BarProgress>(pbarTranslate);
+    aboutbox_ = new TaboutboxMARVIK(this);
+    aboutRunner = [this] { aboutbox_->exec(); };
     dialogGridTool_ = new TdialogGridTool(s_.grid, this);
     dialogGridOutOptions_ = new TdialogGridOutOptions(s_.outOptions, this);
 
@@ -121,9 +126,23 @@ void TformRastova::showEvent(QShowEvent* event)
     if (shown_) return;
     shown_ = true;
     fitToContents();
+    setUpSharedWindows();
     // The first translation opens dialogs of its own: it starts once the
     // window is up.
     QTimer::singleShot(0, this, [this] { formShow(); });
+}
+
+void TformRastova::setUpSharedWindows()
+{
+    aboutbox_->setWindowTitle("About MARVIK-NG Rastova");
+    aboutbox_->labelProgramName->setText(programCaption);
+    const std::string version = suite_settings().suiteIni
+                                    ? suite_settings().suiteIni->read_string("General", "VERSION", "?")
+                                    : std::string("?");
+    aboutbox_->labelVersion->setText(qs("Version " + (version.empty() ? std::string("?") : version)));
+    // Help pages and tips from [Path] HELP, by default "help" beside the programs.
+    const std::string help = s_.helpPath.empty() ? suite_program_path(s_, "help") : s_.helpPath;
+    set_program_help(with_trailing_delim(help), "rv");
 }
 
 void TformRastova::formShow()
@@ -172,14 +191,14 @@ void TformRastova::menuFileOpenClick()
     translate(path, OpenFrom::Menu);
 }
 
-void TformRastova::menuHelpClick() { dialog_show_help("cont_rv"); }
+void TformRastova::menuHelpClick()
+{
+    if (TFormMarvikHelp* help = program_help_window()) help->show_help_contents();
+}
 
 void TformRastova::menuAboutClick()
 {
-    const std::string version = suite_settings().suiteIni
-                                    ? suite_settings().suiteIni->read_string("General", "VERSION", "?")
-                                    : std::string("?");
-    plain_box("MARVIK Rastova\nVersion " + version, "About MARVIK-NG Rastova");
+    if (aboutRunner) aboutRunner();
 }
 
 void TformRastova::keyPressEvent(QKeyEvent* event)

@@ -16,7 +16,10 @@ class QProgressBar;
 class QPushButton;
 class QStatusBar;
 
+#include <functional>
+
 namespace marvik {
+class TaboutboxMARVIK;
 class TdialogGridTool;
 }
 
@@ -55,6 +58,10 @@ public:
     void set_cancel_enabled(bool enabled) override;
     Progress& start_progress(int rows) override;
 
+    TaboutboxMARVIK* aboutBox() { return aboutbox_; }
+    // Shows the about box; a test may replace it.
+    std::function<void()> aboutRunner;
+
     QAction* menuFileOpen;
     QAction* menuFileExit;
     QAction* menuHelpContents;
@@ -74,12 +81,15 @@ private:
     // caller's rules say.
     void translate(const std::string& path, OpenFrom from);
     void fitToContents();
+    // The one-time set-up of the shared windows on the first show.
+    void setUpSharedWindows();
 
     RastovaState s_;
     bool created_ = false;
     bool shown_ = false;
     bool busy_ = false;
     std::unique_ptr<BarProgress> progress_;
+    TaboutboxMARVIK* aboutbox_ = nullptr;
     TdialogGridTool* dialogGridTool_ = nullptr;
     TdialogGridOutOptions* dialogGridOutOptions_ = nullptr;
 };

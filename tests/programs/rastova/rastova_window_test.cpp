@@ -1,6 +1,8 @@
 #include "programs/rastova/rastova_window.h"
 
 #include "fake_ui.h"
+#include "foundation/gui/help_windows.h"
+#include "foundation/gui/standard_dialogs.h"
 #include "grid_files.h"
 #include "rastova_env.h"
 #include "support/dialog_driver.h"
@@ -8,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -164,13 +167,26 @@ TEST_F(RastovaWindow, MenuOpenTranslatesAndCancelStopsTheRowLoop)
     EXPECT_FALSE(w.isVisible());
 }
 
-TEST_F(RastovaWindow, AboutNamesTheVersionOfTheSettings)
+TEST_F(RastovaWindow, FirstShowNamesTheProgramInTheAboutBoxAndPointsTheHelpAtItsPages)
 {
+    root_.write("user/MARVIK-NG/marvik-ng.ini",
+                "[General]\r\nVERSION=2.5\r\nUSER=user\r\n[Path]\r\nHELP=" + root_.file("hlp") + "\r\n");
+    TFormMarvikHelp help;
+    TFormMarvikHelpTip tip;
     TestWindow w({});
-    w.menuAboutClick();
-    ASSERT_FALSE(prompts_.messages.empty());
-    EXPECT_EQ(prompts_.messages.back().caption, "About MARVIK-NG Rastova");
-    EXPECT_EQ(prompts_.last_text(), "MARVIK Rastova\nVersion 2.5");
+    w.show();
+    settle(w);
+    EXPECT_EQ(w.aboutBox()->windowTitle(), "About MARVIK-NG Rastova");
+    EXPECT_EQ(w.aboutBox()->labelProgramName->text(), "MARVIK Rastova");
+    EXPECT_EQ(w.aboutBox()->labelVersion->text(), "Version 2.5");
+    EXPECT_EQ(help.state().contentsPage, root_.file("hlp/cont_rv.htm"));
+    EXPECT_EQ(help.state().indexPage, root_.file("hlp/index_rv.htm"));
+    EXPECT_EQ(tip.state().tipFolder, root_.file("hlp/"));
+    int abouts = 0;
+    w.aboutRunner = [&] { ++abouts; };
+    w.menuHelpAbout->trigger();
+    EXPECT_EQ(abouts, 1);
+    marvik::test::grab_if_asked(*w.aboutBox(), "rastova_about");
 }
 
 }  // namespace
