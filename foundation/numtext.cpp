@@ -49,11 +49,29 @@ std::string fixed_body(double v, int decimals)
 {
     if (decimals < 0) decimals = 0;
     if (!std::isfinite(v)) return std::isnan(v) ? "NAN" : (v < 0 ? "-INF" : "INF");
-    std::string buf(static_cast<std::size_t>(330 + decimals), '\0');
-    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, decimals);
-    buf.resize(static_cast<std::size_t>(r.ptr - buf.data()));
+    // Writers call this once per value of files with millions of values:
+    // the digits go to the stack first, the text is made at its size.
+    char stack[512];
+    std::string heap;
+    char* first = stack;
+    std::size_t room = sizeof stack;
+    if (decimals > 150) {
+        heap.resize(static_cast<std::size_t>(330 + decimals));
+        first = heap.data();
+        room = heap.size();
+    }
+    auto r = std::to_chars(first, first + room, v, std::chars_format::fixed, decimals);
+    std::string buf(first, r.ptr);
     if (!buf.empty() && buf[0] == '-' && all_zero_digits(buf)) buf.erase(0, 1);
     return buf;
+}
+
+// 10^n for 0 <= n <= 22, all exact in a double.
+double exact_power_of_ten(int n)
+{
+    double p = 1.0;
+    for (int i = 0; i < n; ++i) p *= 10.0;
+    return p;
 }
 
 // Splits to_chars' scientific text "d.ddde+XX" into digits and exponent.
@@ -165,6 +183,13 @@ std::string format_fixed_sig(double v, int precision, int decimals)
 {
     if (!std::isfinite(v)) return fixed_body(v, 0);
     if (v == 0.0) return fixed_body(0.0, decimals);
+    // Below 0.9 x 10^(p-1-d) the value rounded to p digits has fewer than
+    // p-d integer digits, so its p digits reach past the d decimals: the
+    // plain fixed text, without first finding the digits (the usual case,
+    // and writers of large files call this once per value).
+    const int integerRoom = precision - 1 - decimals;
+    if (integerRoom >= 0 && integerRoom <= 22 && std::fabs(v) < 0.9 * exact_power_of_ten(integerRoom))
+        return fixed_body(v, decimals);
     std::string digits;
     int exponent = 0;
     bool neg = false;

@@ -402,6 +402,11 @@ TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::stri
     std::vector<unsigned char> outRow(static_cast<std::size_t>(w.cols()) * static_cast<std::size_t>(outBytes));
     std::string text;
     const float noDataReal = static_cast<float>(out.NoData_Value);
+    // Every row of an XYZ output repeats the same longitudes.
+    std::vector<std::string> lonTexts;
+    if (fmt == dfXYZGRID)
+        for (int c = w.colFirst; c <= w.colLast; ++c)
+            lonTexts.push_back(tidy_number_str(format_fixed_sig(static_cast<float>(lon0 + c * dx), 10, 6), true, false));
     Extremes ext;
 
     step = stepReadWrite;
@@ -428,8 +433,7 @@ TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::stri
                 text += trim(format_fixed_sig(v.noData ? noDataReal : v.real, 9, 1));
             } else {
                 if (v.noData && omitEmpty) continue;
-                const float lon = static_cast<float>(lon0 + c * dx);
-                text += tidy_number_str(format_fixed_sig(lon, 10, 6), true, false);
+                text += lonTexts[static_cast<std::size_t>(c - w.colFirst)];
                 text += delimiter;
                 text += latText;
                 text += delimiter;
