@@ -7,6 +7,7 @@
 #include "foundation/temp_output.h"
 #include "foundation/textio.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -259,6 +260,12 @@ std::string settle_output_header(TheaderGRID& out, const GridOutOptions& options
         if (out.Cell_Reg != 0 && out.Cell_Reg != 1)
             throw MyException("Output Grid Cell Registration is unknown\n"
                               "ESRI ASCII grids are Cell (corner) or Grid (centre) registered");
+        // The format has one cell size: a grid of oblong cells written with
+        // its latitude size would put every column in the wrong place.
+        if (std::fabs(lat_step(out) - lon_step(out)) > 1e-9 * std::max(std::fabs(lat_step(out)), 1.0))
+            throw MyException("ESRI ASCII Grids must have square cells\nLat cell size " +
+                              format_general(out.CellsizeLat) + " differs from Lon cell size " +
+                              format_general(out.CellsizeLon) + "\nChoose Binary or XYZ output");
         out.Num_Headrecs = 6;
         ext = ".asc";
         break;

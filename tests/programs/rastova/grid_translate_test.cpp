@@ -347,25 +347,30 @@ TEST(GridTranslate, OutputsTheWritersCannotMakeAreRefusedBeforeAnythingIsWritten
     TheaderGRID h;
     h.Numcols = 4;
     h.Cell_Reg = 0;
+    h.CellsizeLat = h.CellsizeLon = 0.5;
     struct Case {
         TdataFormat format;
         TnumberType type;
         std::int32_t noData;
         int cellReg;
+        double lonCell;
         std::string message;
     };
     const Case cases[] = {
-        {dfBILBINARYGRID, ntINT1, -9999, 0, "Output No-Data value -9999 does not fit the Output Number Type"},
-        {dfBILBINARYGRID, ntINT2, 40000, 0, "Output No-Data value 40000 does not fit the Output Number Type"},
-        {dfBILBINARYGRID, ntUINT, 0, 0, "Output Grid Number Type cannot be written"},
-        {dfARCASCIIGRID, ntASCII, -9999, -1, "Output Grid Cell Registration is unknown"},
-        {dfXYZ, ntASCII, -9999, 0, "STOP!, Program Error! Contact ZELK\nOutput Format Not Determined Correctly"},
+        {dfBILBINARYGRID, ntINT1, -9999, 0, 0.5, "Output No-Data value -9999 does not fit the Output Number Type"},
+        {dfBILBINARYGRID, ntINT2, 40000, 0, 0.5, "Output No-Data value 40000 does not fit the Output Number Type"},
+        {dfBILBINARYGRID, ntUINT, 0, 0, 0.5, "Output Grid Number Type cannot be written"},
+        {dfARCASCIIGRID, ntASCII, -9999, -1, 0.5, "Output Grid Cell Registration is unknown"},
+        {dfARCASCIIGRID, ntASCII, -9999, 0, 0.25,
+         "ESRI ASCII Grids must have square cells\nLat cell size 0.5 differs from Lon cell size 0.25"},
+        {dfXYZ, ntASCII, -9999, 0, 0.5, "STOP!, Program Error! Contact ZELK\nOutput Format Not Determined Correctly"},
     };
     for (const Case& c : cases) {
         TheaderGRID out = h;
         out.NumberType = c.type;
         out.NoData_Value = c.noData;
         out.Cell_Reg = c.cellReg;
+        out.CellsizeLon = c.lonCell;
         try {
             settle_output_header(out, format(c.format));
             ADD_FAILURE() << c.message;
