@@ -2,8 +2,11 @@
 """Writes samples/sample.a93: a synthetic HYD93 sounding survey of 3000
 records on twelve survey lines in the Gulf of Maine, east of Cape Cod. The
 depths follow a smooth made-up surface; a few records carry the faults that
-quality control is there to find (spikes, a bad carto code, a position far
-off the lines)."""
+the carto-code check of quality control is there to find (a sounding of a
+record type that soundings never have, carto codes outside the table), and
+one position lies ashore on Cape Cod, off the lines. No depth is absurd, so
+the colours spread over the survey's own depths when the file is opened
+without quality control."""
 import math
 import random
 
@@ -19,11 +22,11 @@ for line_no in range(12):
         type_ccode = 711
         n += 1
         if n % 997 == 0:
-            depth_m = 12500.0          # a spike no sea holds
+            type_ccode = 1711          # a sounding of record type 1
         if n == 1500:
-            type_ccode = 5             # not a sounding
+            type_ccode = 995           # a carto code outside the table
         if n == 2222:
-            la, lon = 10.0, -40.0      # navigation jump
+            la, lon = 41.83, -69.99    # navigation jump ashore
         lat_i = round(la * 1e6)
         lon_i = round(lon * 1e6)
         depth_i = round(depth_m * 10)

@@ -13,7 +13,9 @@
 #include "formats/mgd77.h"
 #include "formats/xyz.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -499,6 +501,12 @@ bool Reader::run()
         st_.markerRecs.size() < static_cast<std::size_t>(st_.markerCapacity) + 1)
         st_.size_arrays();
 
+    // A file that cannot be opened is the caller's failure to report; what
+    // goes wrong once it is open is reported here with the record number.
+    if (std::FILE* f = std::fopen(st_.inputFileName.c_str(), "rb"))
+        std::fclose(f);
+    else
+        throw MyException("Cannot open file " + st_.inputFileName + ": " + std::strerror(errno));
     try {
         DecodeSetup setup{st_.dataFormat, st_.inputFileName, st_.dataType, st_.valueScale, st_.noValue};
         setup.qualCodeColumn = st_.dataFormat == dfM88T ? st_.qualCodeColumn88 : st_.qualCodeColumn;

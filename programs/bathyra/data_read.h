@@ -67,7 +67,8 @@ struct ReadOptions {
 // Reads `state.inputFileName` of format `state.dataFormat` as described
 // above. False when the user cancelled a chooser or the read failed (the
 // failure is reported through the prompt service). Raises MyException
-// "UnSupported File Type: ..." for a format it cannot read.
+// "UnSupported File Type: ..." for a format it cannot read, and for a file
+// that cannot be opened.
 bool read_data_file(BathyraState& state, ReadDialogs& dialogs, const ReadOptions& options = {});
 
 // Hours since 00:00 of 1 January of `baseYear`; false and -1 when `year` is

@@ -1,0 +1,465 @@
+// The main window on the offscreen platform: the menu states before and
+// after a file is opened, opening through the File menu with the questions
+// answered in advance, the reference data, and the question about changes
+// not saved when the file is closed or the window goes.
+#include "programs/bathyra/bathyra_window.h"
+
+#include "foundation/fake_system.h"
+#include "foundation/settings.h"
+#include "mapwindow/colour_legend.h"
+#include "mapwindow/plot_options_dialog.h"
+#include "read_fixtures.h"
+#include "support/dialog_driver.h"
+#include "support/recording_prompts.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QPushButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+#include <deque>
+
+namespace marvik::bathyra {
+
+namespace {
+
+using test::EnvGuard;
+using test::FakeSystem;
+using test::RecordingPrompts;
+using test::TempDir;
+
+// Every dialog answered from what the test sets; what was asked is kept.
+class ScriptedDialogs : public BathyraDialogs {
+public:
+    bool choose_parameter(const ParameterRequest& r, ParameterAnswer& a) override
+    {
+        parameterRequests.push_back(r);
+        if (parameters.empty()) return false;
+        a = parameters.front();
+        parameters.pop_front();
+        return true;
+    }
+    bool choose_units(const UnitsRequest& r, UnitsAnswer& a) override
+    {
+        unitsRequests.push_back(r);
+        if (units.empty()) return false;
+        a = units.front();
+        units.pop_front();
+        return true;
+    }
+    bool show_grid_tool(GridToolState&) override { return true; }
+    bool navigation_warning_off() override { return warningOff; }
+    bool show_navigation_warning() override
+    {
+        ++warnings;
+        return acceptWarning;
+    }
+    bool choose_data_format(TdataFormat& chosen) override
+    {
+        ++formatQuestions;
+        if (format == dfNONE) return false;
+        chosen = format;
+        return true;
+    }
+    int choose_option(const std::string& note, const std::vector<std::string>&, const std::string&) override
+    {
+        optionNotes.push_back(note);
+        if (options.empty()) return -1;
+        const int i = options.front();
+        options.pop_front();
+        return i;
+    }
+    bool quality_control(QcInForce& s) override
+    {
+        if (!qcAnswer) return false;
+        s = *qcAnswer;
+        return true;
+    }
+    void set_depth_max_default(std::int32_t m) override { depthMaxDefault = m; }
+    void narrow_quality_control_for_role() override { narrowed = true; }
+    // The real dialog, shown and answered as a user would.
+    bool show_plot_options(TdialogPlotOptions& d) override
+    {
+        ++plotOptionShows;
+        test::open_dialog(d);
+        if (acceptPlotOptions) d.buttonOK->click();
+        else d.reject();
+        return d.result() == QDialog::Accepted;
+    }
+    bool program_preferences(Capacities&) override { return false; }
+    void show_help_page(const std::string& keyword) override { helpPages.push_back(keyword); }
+    void show_about(const AboutTexts& t) override { about = t; }
+
+    bool warningOff = false, acceptWarning = true;
+    int warnings = 0;
+    TdataFormat format = dfNONE;
+    int formatQuestions = 0;
+    std::deque<int> options;
+    std::vector<std::string> optionNotes;
+    std::deque<ParameterAnswer> parameters;
+    std::vector<ParameterRequest> parameterRequests;
+    std::deque<UnitsAnswer> units;
+    std::vector<UnitsRequest> unitsRequests;
+    std::optional<QcInForce> qcAnswer;
+    std::int32_t depthMaxDefault = -1;
+    bool narrowed = false;
+    bool acceptPlotOptions = true;
+    int plotOptionShows = 0;
+    std::vector<std::string> helpPages;
+    AboutTexts about;
+};
+
+// Twenty soundings 10 m to 200 m deep off 70 W 42 N.
+std::string soundings()
+{
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += a93("WIN", 42000000 + i * 5000, -70000000 + i * 7000, 100 + i * 100, 711);
+    return text;
+}
+
+class BathyraWindowTest : public ::testing::Test {
+protected:
+    BathyraWindowTest()
+        : env_{{"HOME", root_.file("home")},
+               {"XDG_CONFIG_HOME", root_.file("user")},
+               {"XDG_CONFIG_DIRS", root_.file("common")}}
+    {
+        sys_.programFile = root_.file("bin/Bathyra");
+        sys_.folders[sfProgramFiles] = root_.file("opt");
+        sys_.windowsDir = root_.file("etc");
+        reset_suite_settings();
+        cwd_ = std::filesystem::current_path();
+        write_ini("user");
+    }
+    ~BathyraWindowTest() override
+    {
+        reset_suite_settings();
+        std::filesystem::current_path(cwd_);
+    }
+
+    void write_ini(const std::string& role)
+    {
+        root_.write("user/MARVIK-NG/marvik-ng.ini",
+                    "[General]\r\nVERSION=1.0\r\nUSER=" + role + "\r\n[Options]\r\nUSECOAST=NONE\r\n");
+    }
+
+    std::unique_ptr<BathyraWindow> window(const std::vector<std::string>& args = {})
+    {
+        auto w = std::make_unique<BathyraWindow>(dialogs_, args);
+        w->resize(700, 560);
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }
+
+    // Opens `path` through File > Open.
+    void open(BathyraWindow& w, const std::string& path)
+    {
+        prompts_.fileAnswers.push_back(path);
+        w.run_command(Cmd::Open);
+        QApplication::processEvents();
+    }
+
+    static bool on(BathyraWindow& w, Cmd c) { return w.action(c) ? w.action(c)->isEnabled() : w.button(c)->isEnabled(); }
+
+    TempDir root_;
+    EnvGuard env_;
+    FakeSystem sys_;
+    RecordingPrompts prompts_;
+    ScriptedDialogs dialogs_;
+    std::filesystem::path cwd_;
+};
+
+const Cmd openOnly[] = {Cmd::Close, Cmd::OpenRef, Cmd::CloseRef, Cmd::RefreshPlot, Cmd::Info, Cmd::MapOptions};
+
+// The items and buttons of the selection widgets that need an open file.
+std::vector<QObject*> selection_items(BathyraWindow& w)
+{
+    MapSelectionWidgets& s = w.selection_widgets();
+    return {s.menuHistoVal,      s.sbuttonHistoVal,   s.menuProfileTrk,      s.sbuttonProfileTrk, s.menuAddMarkers,
+            s.menuDeleteMarkers, s.menuEditMarkers,   s.menuDeleteMarkedRecs, s.menuShowMarkers,   s.sbuttonPolyDefine,
+            s.sbuttonPolyUndo,   s.sbuttonPolyClearAll, s.sbuttonMarkPt};
+}
+
+bool enabled(QObject* o)
+{
+    if (auto* a = qobject_cast<QAction*>(o)) return a->isEnabled();
+    return static_cast<QWidget*>(o)->isEnabled();
+}
+
+}  // namespace
+
+TEST_F(BathyraWindowTest, BeforeAFileIsOpenOnlyOpenExitOptionsAndHelpAreOffered)
+{
+    auto w = window();
+    EXPECT_EQ(w->windowTitle().toStdString(), "MARVIK Bathyra");
+    EXPECT_TRUE(on(*w, Cmd::Open));
+    EXPECT_TRUE(on(*w, Cmd::Exit));
+    for (Cmd c : openOnly) EXPECT_FALSE(on(*w, c)) << static_cast<int>(c);
+    for (QObject* o : selection_items(*w)) EXPECT_FALSE(enabled(o)) << o->objectName().toStdString();
+    for (Cmd c : {Cmd::SpecifyUnits, Cmd::QualControl, Cmd::ProgPreferences}) EXPECT_TRUE(on(*w, c));
+    EXPECT_TRUE(w->button(Cmd::Open)->isEnabled());
+    EXPECT_FALSE(w->button(Cmd::Close)->isEnabled());
+    // The map menu's editing items wait for a file, and the view commands too.
+    MapEditWidgets& e = w->edit_widgets();
+    for (QAction* a : {e.popupSaveRec, e.popupAddRec, e.popupInterpRecs, e.popupSaveInterp, e.popupDeleteRec,
+                       e.popupUndoRec, e.popupSaveFileChanges})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_FALSE(w->menuViewZoom->menuAction()->isEnabled());
+    // Positions read in decimal degrees.
+    EXPECT_TRUE(w->popupDegDec->isChecked());
+    EXPECT_EQ(w->state().latLonFormat, 1);
+    test::grab_if_asked(*w, "bathyra_no_file");
+
+    // F1 opens the window's help page; Help > About names the program.
+    w->help_key();
+    EXPECT_EQ(dialogs_.helpPages, std::vector<std::string>{"h_howbq"});
+    w->menuHelpAbout->trigger();
+    EXPECT_EQ(dialogs_.about.caption, "About MARVIK-NG Bathyra");
+    EXPECT_EQ(dialogs_.about.version, "MARVIK Version 1.0");
+}
+
+TEST_F(BathyraWindowTest, TheUserRoleDecidesInterpolationAndQualityControl)
+{
+    struct Case { const char* role; bool interpolation; bool narrowed; } cases[] = {
+        {"zqm", true, false}, {"dez", false, true}, {"user", false, false}};
+    for (const auto& c : cases) {
+        reset_suite_settings();
+        write_ini(c.role);
+        dialogs_.narrowed = false;
+        auto w = window();
+        EXPECT_EQ(w->action(Cmd::InterpDist)->isVisible(), c.interpolation) << c.role;
+        EXPECT_EQ(dialogs_.narrowed, c.narrowed) << c.role;
+    }
+}
+
+TEST_F(BathyraWindowTest, OpenReadsDrawsAndSwitchesTheMenus)
+{
+    const std::string path = root_.write("d.a93", soundings());
+    auto w = window();
+    open(*w, path);
+    ASSERT_EQ(dialogs_.warnings, 1) << prompts_.last_text();
+    EXPECT_EQ(prompts_.fileRequests.at(0).caption, "Open Data to Plot");
+    EXPECT_EQ(dialogs_.plotOptionShows, 1);
+    BathyraState& st = w->plotter();
+    EXPECT_EQ(st.dataFormat, dfA93);
+    EXPECT_EQ(st.dataFileName, path);
+    EXPECT_EQ(st.plottedCount, 20);
+    EXPECT_EQ(st.dataShortName, "d.a93");
+    EXPECT_EQ(w->windowTitle().toStdString(), "MARVIK Bathyra Topography: d.a93  ");
+    EXPECT_FALSE(w->imageMap()->picture().isNull());
+    EXPECT_TRUE(w->legend().isVisible());
+    EXPECT_EQ(w->statusbarHint->text().toStdString(), "20 pts. plotted.  Click Mouse on Data Point to display value!");
+
+    EXPECT_FALSE(on(*w, Cmd::Open));
+    for (Cmd c : {Cmd::Close, Cmd::OpenRef, Cmd::MapOptions, Cmd::RefreshPlot, Cmd::Info})
+        EXPECT_TRUE(on(*w, c)) << static_cast<int>(c);
+    EXPECT_FALSE(on(*w, Cmd::CloseRef));
+    MapSelectionWidgets& sel = w->selection_widgets();
+    for (QObject* o : {static_cast<QObject*>(sel.sbuttonPolyDefine), static_cast<QObject*>(sel.menuHistoVal),
+                       static_cast<QObject*>(sel.menuProfileTrk), static_cast<QObject*>(sel.menuAddMarkers)})
+        EXPECT_TRUE(enabled(o)) << o->objectName().toStdString();
+    for (QObject* o : {sel.menuDeleteMarkers, sel.menuEditMarkers, sel.menuShowMarkers}) EXPECT_FALSE(enabled(o));
+    EXPECT_TRUE(w->menuViewZoom->menuAction()->isEnabled());
+    EXPECT_TRUE(w->edit_widgets().popupCreateRec->isEnabled());
+    test::grab_if_asked(*w, "bathyra_sample");
+
+    // Close: the map empties and the menus go back.
+    w->run_command(Cmd::Close);
+    EXPECT_EQ(st.dataFormat, dfNONE);
+    EXPECT_TRUE(w->imageMap()->picture().isNull());
+    EXPECT_TRUE(on(*w, Cmd::Open));
+    for (Cmd c : openOnly) EXPECT_FALSE(on(*w, c)) << static_cast<int>(c);
+    for (QObject* o : selection_items(*w)) EXPECT_FALSE(enabled(o)) << o->objectName().toStdString();
+    EXPECT_FALSE(w->legend().isVisible());
+}
+
+TEST_F(BathyraWindowTest, OpeningStopsWhereTheUserSaysSo)
+{
+    const std::string path = root_.write("d.a93", soundings());
+    auto w = window();
+    // The warning aborted: no file is asked for.
+    dialogs_.acceptWarning = false;
+    w->run_command(Cmd::Open);
+    EXPECT_TRUE(prompts_.fileRequests.empty());
+    // The plot options cancelled: the file closes again.
+    dialogs_.acceptWarning = true;
+    dialogs_.acceptPlotOptions = false;
+    open(*w, path);
+    EXPECT_EQ(w->plotter().dataFormat, dfNONE);
+    EXPECT_TRUE(on(*w, Cmd::Open));
+    EXPECT_FALSE(on(*w, Cmd::Close));
+    // An extension the table does not know asks for the format: Cancel ends.
+    const std::string odd = root_.write("d.dat", soundings());
+    dialogs_.acceptPlotOptions = true;
+    open(*w, odd);
+    EXPECT_EQ(dialogs_.formatQuestions, 1);
+    EXPECT_TRUE(on(*w, Cmd::Open));
+    // The 4-byte integer XYZ is offered but cannot be read.
+    const std::string xyz = root_.write("d.xyz", "-70.5 42.25 -12\n");
+    dialogs_.options = {3};
+    prompts_.messages.clear();
+    open(*w, xyz);
+    EXPECT_EQ(dialogs_.optionNotes.back(), "Please choose Format of XYZ file");
+    EXPECT_TRUE(prompts_.said("Data Plot ERROR\r\nUnSupported File Type: d.xyz")) << prompts_.last_text();
+    EXPECT_TRUE(on(*w, Cmd::Open));
+    // A damaged file names the record and leaves the menus closed.
+    const std::string bad = root_.write("bad.a93", a93("S", 1, 1, 10, 711) + "S1 12\r\n");
+    prompts_.messages.clear();
+    open(*w, bad);
+    EXPECT_TRUE(prompts_.said("ERROR in Input Data File Read.  2")) << prompts_.last_text();
+    EXPECT_TRUE(on(*w, Cmd::Open));
+}
+
+TEST_F(BathyraWindowTest, EveryOpenStartsWithEmptyLogs)
+{
+    const std::string a = root_.write("a.a93", soundings() + a93("WIN", 42100000, -69900000, 120000, 711));
+    const std::string b = root_.write("b.a93", soundings());
+    auto w = window();
+    QcInForce qc;
+    qc.qcEnabled = qc.qcDepth = true;
+    dialogs_.qcAnswer = qc;
+    w->run_command(Cmd::QualControl);
+    EXPECT_TRUE(w->action(Cmd::QualControl)->isChecked());
+    open(*w, a);
+    BathyraState& st = w->plotter();
+    ASSERT_EQ(st.editLogCount, 1);
+    EXPECT_EQ(st.markerRecCount, 1);
+    EXPECT_TRUE(w->selection_widgets().menuDeleteMarkers->isEnabled());
+    EXPECT_EQ(w->selection_widgets().menuShowMarkers->text().toStdString(), "Hide Markers");
+    // With the file open quality control only reports its state.
+    prompts_.messages.clear();
+    w->run_command(Cmd::QualControl);
+    EXPECT_TRUE(prompts_.said("Quality Control Currently ON"));
+
+    prompts_.answers = {MsgAnswer::No};  // changes not saved: dropped
+    w->run_command(Cmd::Close);
+    open(*w, b);
+    EXPECT_EQ(st.editLogCount, 0);
+    EXPECT_EQ(st.markerRecCount, 0);
+    EXPECT_FALSE(st.saveChangesEnabled);
+    EXPECT_FALSE(w->selection_widgets().menuDeleteMarkers->isEnabled());
+    EXPECT_EQ(w->selection_widgets().menuShowMarkers->text().toStdString(), "Show Markers");
+}
+
+TEST_F(BathyraWindowTest, ClosingWithChangesNotSavedAsksFirst)
+{
+    const std::string path = root_.write("d.a93", soundings());
+    auto w = window();
+    open(*w, path);
+    BathyraState& st = w->plotter();
+    const std::string question = "WAIT! File Changes Not Saved!  Save Changes?";
+
+    // Close, Cancel: the file stays open with its changes.
+    st.saveChangesEnabled = true;
+    prompts_.answers = {MsgAnswer::Cancel};
+    w->run_command(Cmd::Close);
+    EXPECT_TRUE(prompts_.said(question));
+    EXPECT_EQ(st.dataFormat, dfA93);
+    EXPECT_TRUE(st.saveChangesEnabled);
+
+    // Exit and the window's close box ask the same; Cancel keeps the window.
+    for (bool closeBox : {false, true}) {
+        prompts_.messages.clear();
+        prompts_.answers = {MsgAnswer::Cancel};
+        if (closeBox) w->close();
+        else w->run_command(Cmd::Exit);
+        EXPECT_TRUE(prompts_.said(question)) << closeBox;
+        EXPECT_TRUE(w->isVisible()) << closeBox;
+        EXPECT_EQ(st.dataFormat, dfA93);
+    }
+
+    // Yes with a save that does not happen (its own question cancelled):
+    // nothing is lost, the window stays.
+    st.qcInForce.qcEnabled = st.qcInForce.qcCorrectDepths = true;
+    prompts_.messages.clear();
+    prompts_.answers = {MsgAnswer::Yes, MsgAnswer::Cancel};
+    w->close();
+    EXPECT_TRUE(prompts_.said("Do you still wish apply Carters sound velocity corrections?")) << prompts_.last_text();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(st.saveChangesEnabled);
+
+    // No: the window goes without saving.
+    prompts_.answers = {MsgAnswer::No};
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(root_.read("d.a93"), soundings());
+}
+
+TEST_F(BathyraWindowTest, ReferenceDataBeneathTheMainData)
+{
+    const std::string main = root_.write("d.a93", soundings());
+    const std::string ref = root_.write("r.b93", "");
+    {
+        std::string bytes;
+        unsigned char rec[14];
+        for (int i = 0; i < 5; ++i) {
+            hyd93::encode_binary(hyd93::Record{"", 42010000 + i * 1000, -69990000, 300, 711}, rec);
+            bytes.append(reinterpret_cast<const char*>(rec), sizeof rec);
+        }
+        root_.write("r.b93", bytes);
+    }
+    auto w = window();
+    open(*w, main);
+    // The data file itself is refused as its own reference.
+    prompts_.fileAnswers = {main};
+    w->run_command(Cmd::OpenRef);
+    EXPECT_TRUE(prompts_.said("STOP! Reference File is the same as the Plotted Data File!"));
+
+    prompts_.fileAnswers = {ref};
+    w->run_command(Cmd::OpenRef);
+    BathyraState& st = w->plotter();
+    EXPECT_TRUE(st.refLoaded);
+    EXPECT_EQ(st.plottedCount, 25);
+    EXPECT_EQ(w->windowTitle().toStdString(), "MARVIK Bathyra Topography: d.a93    Reference Data: r.b93");
+    EXPECT_FALSE(on(*w, Cmd::OpenRef));
+    EXPECT_TRUE(on(*w, Cmd::CloseRef));
+
+    w->run_command(Cmd::CloseRef);
+    EXPECT_FALSE(st.refLoaded);
+    EXPECT_EQ(st.plottedCount, 20);
+    EXPECT_TRUE(on(*w, Cmd::OpenRef));
+
+    // An MGD77 reference chosen as line ids: units and type do not fit.
+    const std::string m77 = root_.write("r.a77", a77(1, 0, 0, 4200000, -7000000, "001000"));
+    dialogs_.parameters = {ParameterAnswer{dtLINEID_PTID, "Line Id / Point Id", duNONE}};
+    prompts_.fileAnswers = {m77};
+    prompts_.messages.clear();
+    w->run_command(Cmd::OpenRef);
+    EXPECT_EQ(dialogs_.parameterRequests.back().offered[5], '1');  // travel time beside depths
+    EXPECT_EQ(dialogs_.parameterRequests.back().offered[7], '0');  // no magnetics
+    EXPECT_TRUE(prompts_.said("Stop! Data Units of Reference Data do not agree with current Plotted Data:"));
+    EXPECT_TRUE(prompts_.said("Stop!Reference Data Type will not work with current Plotted Data!"));
+    EXPECT_FALSE(st.refLoaded);
+}
+
+TEST_F(BathyraWindowTest, StartsWithTheCommandLineFiles)
+{
+    const std::string main = root_.write("d.a93", soundings());
+    const std::string ref = root_.write("r.a93", a93("R", 42001000, -69999000, 500, 711));
+    auto w = window({main, ref});
+    QApplication::processEvents();
+    BathyraState& st = w->plotter();
+    EXPECT_TRUE(prompts_.fileRequests.empty());  // no open dialog
+    EXPECT_EQ(st.dataFileName, main);
+    EXPECT_TRUE(st.refLoaded);
+    EXPECT_EQ(st.refFileName, ref);
+    EXPECT_TRUE(st.cmdDataFile.empty());
+
+    // A missing file is named at once and refused when it is opened.
+    reset_suite_settings();
+    write_ini("user");
+    prompts_.messages.clear();
+    auto v = window({root_.file("none.a93")});
+    QApplication::processEvents();
+    EXPECT_TRUE(prompts_.said("Unable to open Input file: " + root_.file("none.a93")));
+    EXPECT_TRUE(prompts_.said("Data Plot ERROR"));
+    EXPECT_TRUE(on(*v, Cmd::Open));
+}
+
+}  // namespace marvik::bathyra
