@@ -2,6 +2,7 @@
 
 #include "foundation/gui/help_windows.h"
 #include "foundation/gui/qt_prompts.h"
+#include "foundation/prompts.h"
 #include "foundation/records.h"
 #include "foundation/settings.h"
 #include "foundation/system.h"
@@ -17,6 +18,25 @@ QtPrompts& qt_prompts()
     return p;
 }
 }  // namespace
+
+bool deliver_guarded(const std::function<bool()>& deliver)
+{
+    try {
+        return deliver();
+    } catch (const std::exception& e) {
+        beep();
+        error_box(std::string("ERROR") + CRLF + e.what());
+    } catch (...) {
+        beep();
+        error_box("ERROR");
+    }
+    return false;
+}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event)
+{
+    return deliver_guarded([&] { return QApplication::notify(receiver, event); });
+}
 
 ProgramApp::ProgramApp(int& argc, char** argv, const std::string& programName) : app_(argc, argv)
 {

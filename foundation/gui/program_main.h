@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,18 @@ namespace marvik {
 
 class TFormMarvikHelp;
 class TFormMarvikHelpTip;
+
+// The application of every program: an exception that a handler lets out
+// of an event (a menu item, a button, the mouse on the map) is shown in the
+// error box instead of ending the program with whatever the user had open.
+class GuardedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+// The guard: runs `deliver`, and shows an exception it lets out (after a
+// beep) instead of passing it on; false then.
+bool deliver_guarded(const std::function<bool()>& deliver);
 
 // Creates the application, installs the widget prompt service and creates
 // the help windows; call first.
@@ -25,7 +38,7 @@ public:
     TFormMarvikHelpTip& helpTip() { return *helpTip_; }
 
 private:
-    QApplication app_;
+    GuardedApplication app_;
     std::unique_ptr<TFormMarvikHelp> help_;
     std::unique_ptr<TFormMarvikHelpTip> helpTip_;
 };
