@@ -391,6 +391,63 @@ TEST_F(BathyraWindowTest, ClosingWithChangesNotSavedAsksFirst)
     EXPECT_EQ(root_.read("d.a93"), soundings());
 }
 
+TEST_F(BathyraWindowTest, ARecordEditTheEditorRefusesStaysPending)
+{
+    const std::string path = root_.write("d.a93", soundings());
+    auto w = window();
+    open(*w, path);
+    BathyraState& st = w->plotter();
+    st.edit.identIndex = 1;
+    st.edit.editText = "no record at all";
+    st.edit.menu.saveRec = true;
+    // Yes to storing the change, which the editor refuses: the command waits
+    // and the change stays in the edit box, for the user to mend or drop.
+    prompts_.answers = {MsgAnswer::Yes};
+    w->run_command(Cmd::Close);
+    EXPECT_TRUE(prompts_.said("WAIT! Record was Changed.  Save Changes?"));
+    EXPECT_TRUE(st.edit.menu.saveRec);
+    EXPECT_EQ(st.dataFormat, dfA93);
+    EXPECT_EQ(st.edit.editText, "no record at all");
+    // No drops it, and the command goes on.
+    prompts_.answers = {MsgAnswer::No};
+    w->run_command(Cmd::Close);
+    EXPECT_FALSE(st.edit.menu.saveRec);
+    EXPECT_EQ(st.dataFormat, dfNONE);
+}
+
+TEST_F(BathyraWindowTest, AfterASaveTheMapShowsTheRecordsOfTheCorrectedFile)
+{
+    const std::string path = root_.write("d.a93", soundings());
+    auto w = window();
+    open(*w, path);
+    BathyraState& st = w->plotter();
+    // The fifth record deleted, then saved from the map menu.
+    st.edit.identIndex = 5;
+    ASSERT_EQ(st.plottedRecs[5].numread, 5);
+    w->editor().delete_command();
+    ASSERT_EQ(st.editLogCount, 1);
+    w->sync_items();
+    ASSERT_TRUE(w->edit_widgets().popupSaveFileChanges->isEnabled());
+    prompts_.answers = {MsgAnswer::Yes};  // keep the backup
+    w->edit_widgets().popupSaveFileChanges->trigger();
+    EXPECT_EQ(st.editLogCount, 0);
+    // The records that follow the deleted one move up a number; the map is
+    // redrawn so that the next edit names them by their new numbers.
+    ASSERT_EQ(st.plottedCount, 19);
+    for (int i = 1; i <= 19; ++i) EXPECT_EQ(st.plottedRecs[i].numread, i);
+    EXPECT_EQ(st.plottedRecs[5].depth, -600 * 10);
+}
+
+TEST_F(BathyraWindowTest, BeforeAnyFileTheMapIsDrawnWithoutData)
+{
+    auto w = window();
+    w->state().mapLimits = Tlimits{lsWORLD180180, 90000000, -90000000, -180000000, 180000000, false};
+    prompts_.messages.clear();
+    EXPECT_TRUE(w->draw_map(mtUSERCOASTCLICK));
+    EXPECT_TRUE(prompts_.messages.empty()) << prompts_.last_text();
+    EXPECT_FALSE(w->imageMap()->picture().isNull());
+}
+
 TEST_F(BathyraWindowTest, ReferenceDataBeneathTheMainData)
 {
     const std::string main = root_.write("d.a93", soundings());
@@ -424,6 +481,22 @@ TEST_F(BathyraWindowTest, ReferenceDataBeneathTheMainData)
     EXPECT_FALSE(st.refLoaded);
     EXPECT_EQ(st.plottedCount, 20);
     EXPECT_TRUE(on(*w, Cmd::OpenRef));
+
+    // A reference file that cannot be plotted is dropped; the main data is
+    // drawn alone, and later redraws work.
+    std::string cut = root_.read("r.b93");
+    cut.resize(cut.size() - 3);
+    const std::string broken = root_.write("broken.b93", cut);
+    prompts_.fileAnswers = {broken};
+    prompts_.messages.clear();
+    w->run_command(Cmd::OpenRef);
+    EXPECT_TRUE(prompts_.said("Plot Soundings Error: ")) << prompts_.last_text();
+    EXPECT_FALSE(st.refLoaded);
+    EXPECT_EQ(st.plottedCount, 20);
+    EXPECT_TRUE(on(*w, Cmd::OpenRef));
+    prompts_.messages.clear();
+    w->run_command(Cmd::RefreshPlot);
+    EXPECT_TRUE(prompts_.messages.empty()) << prompts_.last_text();
 
     // An MGD77 reference chosen as line ids: units and type do not fit.
     const std::string m77 = root_.write("r.a77", a77(1, 0, 0, 4200000, -7000000, "001000"));
