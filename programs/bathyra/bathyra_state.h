@@ -6,6 +6,7 @@
 
 #include "foundation/records.h"
 #include "formats/layout_options.h"
+#include "mapwindow/qual_control_state.h"
 #include "programs/bathyra/edit_state.h"
 
 #include <array>
@@ -17,28 +18,10 @@
 namespace marvik::bathyra {
 
 // The window's own copy of the quality-control settings, taken when the user
-// last pressed OK in the quality-control dialog. Only this copy is used by
-// the reader, the information text and the record editing checks.
-struct QcInForce {
-    bool qcEnabled = false;
-    bool qcSpeed = false;
-    bool qcXyz = false;
-    bool qcDepth = false;
-    bool qcMagTot = false;
-    bool qcGravObs = false;
-    bool qcLatLon = false;
-    bool qcFixFormat = false;
-    bool qcCorrectDepths = false;
-    bool qcCartoCode = false;
-    bool qcResetSuspectSpeeds = false;
-    std::int32_t qcSpeedMin = 0, qcSpeedMax = 20;
-    std::int32_t qcXyzMin = -99999, qcXyzMax = 99999;
-    std::int32_t qcDepthMin = -11000, qcDepthMax = 8900;
-    std::int32_t qcMagTotMin = 20000, qcMagTotMax = 72000;
-    std::int32_t qcGravObsMin = 975000, qcGravObsMax = 986000;
-    std::int32_t qcCartoCodeMin = 2, qcCartoCodeMax = 988;
-    Tlimits qcLimits{lsNONE, 90000000, -90000000, -180000000, 180000000, false};
-};
+// last pressed OK in the quality-control dialog (take_quality_control copies
+// the dialog's state straight across). Only this copy is used by the reader,
+// the information text and the record editing checks.
+using QcInForce = QcSettings;
 
 // Identifiers of the identifier parameters: sorted, duplicates ignored,
 // letter case not telling two apart.

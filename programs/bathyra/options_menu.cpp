@@ -50,6 +50,11 @@ void take_quality_control(BathyraState& st, const QcInForce& dialog)
     st.qcInForce.qcEnabled = dialog.qcEnabled;
 }
 
+Capacities capacities_from(const BathyraSizes& sizes)
+{
+    return {sizes.SIZEOF_PLOTTED, sizes.SIZEOF_EDITED, sizes.SIZEOF_NEWDATA, sizes.SIZEOF_MARKERS};
+}
+
 bool apply_preferences(BathyraState& st, const Capacities& sizes, bool& redrawNeeded)
 {
     redrawNeeded = false;

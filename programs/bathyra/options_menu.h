@@ -4,6 +4,7 @@
 // four record arrays). The window shows the dialogs and calls these.
 #pragma once
 
+#include "mapwindow/bathyra_options_state.h"
 #include "mapwindow/plot_colours.h"
 #include "programs/bathyra/bathyra_state.h"
 #include "programs/bathyra/data_read.h"
@@ -35,6 +36,8 @@ struct Capacities {
     std::int32_t added = 1000;
     std::int32_t markers = 10001;
 };
+// The sizes the preferences dialog holds after its OK.
+Capacities capacities_from(const BathyraSizes& sizes);
 
 // "Program Preferences" after OK. Sizes below the entries the arrays hold
 // (pending edits, added records, markers) or below one are refused with a
