@@ -1,4 +1,5 @@
 #include "probe.h"
+#include "probe_names.h"
 
 #include "foundation/numtext.h"
 #include "mapwindow/grid_header.h"
@@ -25,22 +26,7 @@ std::string full_precision(double v)
     return std::string(buf, r.ptr);
 }
 
-const char* format_name(TdataFormat f)
-{
-    static const char* const names[] = {
-        "dfNONE", "dfUNDETERMINED", "dfMGN", "dfA93", "dfB93", "dfA77", "dfM77T", "dfM88T",
-        "dfDI2", "dfDIG", "dfM93", "dfMID", "dfXYZ", "dfXYA", "dfXYI", "dfXYD", "dfXYS",
-        "dfH77", "dfH77EMBED80", "dfH77EMBED120", "dfH77T", "dfH88T",
-        "dfGRD98", "dfDEN98", "dfRAD98",
-        "dfBINARYGRID", "dfARCBINARYGRID", "dfBILBINARYGRID",
-        "dfASCIIGRID", "dfARCASCIIGRID", "dfARCXYZGRID", "dfARCGRID", "dfXYZGRID",
-        "dfSHP", "dfSHPT_NULL", "dfSHPT_POINT", "dfSHPT_ARC", "dfSHPT_POLYGON", "dfSHPT_MULTIPOINT",
-        "dfSHPT_POINTZ", "dfSHPT_ARCZ", "dfSHPT_POLYGONZ", "dfSHPT_MULTIPOINTZ",
-        "dfSHPT_POINTM", "dfSHPT_ARCM", "dfSHPT_POLYGONM", "dfSHPT_MULTIPOINTM", "dfSHPT_MULTIPATCH",
-        "dfB00", "dfA00", "dfCST_GMTASC", "dfCST_UNGEN", "dfCST_MATLAB", "dfCST_SPLUS", "dfCST_MAPGEN",
-        "dfASH", "dfOTHER", "dfM7788T"};
-    return static_cast<std::size_t>(f) < std::size(names) ? names[f] : "dfOTHER";
-}
+std::string format_name(TdataFormat f) { return member_name(data_format_names(), f); }
 
 const char* layout_name(TgridLayout v)
 {
@@ -61,13 +47,7 @@ const char* byte_order_name(TbyteOrder v)
     return names[v];
 }
 
-const char* units_name(TdataUnits v)
-{
-    static const char* const names[] = {"duNONE", "duIDS", "duSECONDS", "duMETERS", "duFEET",
-                                        "duFATHOMS", "duGAMMAS", "duMGALS", "duPOINTS", "duCELLS",
-                                        "duDEGREES", "duSEISLINE", "duSHOTPT", "duOTHER", "duALL"};
-    return names[v];
-}
+std::string units_name(TdataUnits v) { return member_name(data_units_names(), v); }
 
 }  // namespace
 
