@@ -1,12 +1,16 @@
 #include "mapwindow/nav_warning_dialog.h"
 #include "mapwindow/nav_warning_state.h"
 
+#include "foundation/gui/help_windows.h"
 #include "support/dialog_driver.h"
 #include "support/recording_prompts.h"
+#include "support/temp_dir.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +96,31 @@ TEST(NavigationWarningDialog, AcceptAbortAndHelp)
         EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
         EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
     }
+}
+
+// The datum note has a help tip; the navigation warning has none, and F1
+// there opens nothing.
+TEST(NavigationWarningDialog, F1OpensTheTipOfTheDatumNoteOnly)
+{
+    test::RecordingPrompts prompts;
+    test::TempDir dir;
+    TFormMarvikHelpTip tip;
+    tip.state().tipFolder = dir.file("");
+    dir.write("h_dlhdtm.rtf", "{\\rtf1 Datums.\\par}");
+    TdialogWarning dialog;
+    test::open_dialog(dialog);
+    QTest::keyClick(QApplication::activeWindow(), Qt::Key_F1);
+    EXPECT_FALSE(tip.isVisible());
+    dialog.reject();
+
+    dialog.state().warningKind = 1;
+    test::open_dialog(dialog);
+    QTest::keyClick(QApplication::activeWindow(), Qt::Key_F1);
+    EXPECT_TRUE(tip.isVisible());
+    EXPECT_EQ(tip.state().tipKeyword, "h_dlhdtm");
+    dialog.buttonAccept->click();
+    EXPECT_FALSE(tip.isVisible());
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.last_text();
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 #include "foundation/gui/choosers.h"
 #include "foundation/gui/radio_group.h"
 
+#include "foundation/gui/help_windows.h"
 #include "foundation/param_flags.h"
 #include "support/dialog_driver.h"
 #include "support/recording_prompts.h"
+#include "support/temp_dir.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +185,32 @@ TEST(DataType88TDialog, SingleChoiceOfTheInclination)
     EXPECT_EQ(d.state().chosenDataType88T, dtMAGINCLIN);
     EXPECT_EQ(d.state().chosenDataType88TUnits, duDEGREES);
     EXPECT_EQ(d.state().chosenDataType88TField, "Mag_Inclin");
+}
+
+// The MGD77 chooser opens its tip on F1 and Help; the MAG88T one on Help only.
+TEST(DataTypeDialogs, HelpTip)
+{
+    RecordingPrompts prompts;
+    test::TempDir dir;
+    TFormMarvikHelpTip tip;
+    tip.state().tipFolder = dir.file("");
+    dir.write("h_dattyp.rtf", "{\\rtf1 Which parameter.\\par}");
+
+    TdialogDataType d77;
+    test::open_dialog(d77);
+    QTest::keyClick(QApplication::activeWindow(), Qt::Key_F1);
+    EXPECT_TRUE(tip.isVisible());
+    test::press_key(nullptr, Qt::Key_Escape);
+    EXPECT_FALSE(tip.isVisible());
+
+    TdialogDataType88T d88;
+    test::open_dialog(d88);
+    QTest::keyClick(QApplication::activeWindow(), Qt::Key_F1);
+    EXPECT_FALSE(tip.isVisible());
+    d88.buttonHelp->click();
+    EXPECT_TRUE(tip.isVisible());
+    EXPECT_EQ(tip.state().tipKeyword, "h_dattyp");
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.last_text();
 }
 
 }  // namespace
