@@ -28,19 +28,16 @@ void read_at(std::FILE* f, std::uint64_t offset, unsigned char* buf, std::size_t
         throw MyException("Read error in coastline file " + path);
 }
 
-// Walks the used points of one segment. Every segment starts with the pen up:
-// its first point never joins the last point of the segment before.
-class SegmentWalker {
+// Draws the used points of each segment. Every segment starts with the pen
+// up: its first point never joins the last point of the segment before.
+class SegmentWalker : public B00Visitor {
 public:
-    SegmentWalker(const Tlimits& view, int divisor, bool shiftWest, CoastPainter& painter)
-        : view_(view), divisor_(divisor), shiftWest_(shiftWest), painter_(painter)
-    {
-    }
+    SegmentWalker(const Tlimits& view, CoastPainter& painter) : view_(view), painter_(painter) {}
 
-    void point(B00Point p)
+    void begin_segment() override { state_ = PenState::start; }
+
+    void point(const B00Point& p) override
     {
-        if (!b00_code_used(p.code, divisor_)) return;
-        if (view_.zero360 && shiftWest_ && p.lon <= 0) p.lon += full360;
         const bool outside = p.lat > view_.top || p.lat < view_.bottom || p.lon < view_.left || p.lon > view_.right;
         if (outside) {
             if (p.code == 0 || state_ == PenState::outside || state_ == PenState::drawnOut || state_ == PenState::start) {
@@ -63,8 +60,6 @@ public:
 
 private:
     const Tlimits& view_;
-    int divisor_;
-    bool shiftWest_;
     CoastPainter& painter_;
     PenState state_ = PenState::start;
     B00Point prev_;
@@ -90,10 +85,10 @@ B00Point decode_b00_point(const unsigned char* p)
     return B00Point{binio::get_i32(p), binio::get_i32(p + 4), binio::get_i16(p + 8)};
 }
 
-void draw_b00_file(const std::string& path, int divisor, const Tlimits& view, Colour color,
-                   CoastPainter& painter)
+void visit_b00_file(const std::string& path, int divisor, const Tlimits& view, B00Visitor& visitor)
 {
     if (divisor <= 0) throw MyException("Invalid coastline resolution divisor " + format_int(divisor));
+    visitor.step(B00Visitor::Step::open);
     File file(std::fopen(path.c_str(), "rb"));
     if (!file) throw MyException("Unable to open coastline file " + path);
     std::FILE* f = file.get();
@@ -104,10 +99,10 @@ void draw_b00_file(const std::string& path, int divisor, const Tlimits& view, Co
     const std::uint64_t records = size / b00RecordSize;
     if (size < b00EntrySize) throw MyException("Coastline file is too short: " + path);
 
-    painter.set_pen(CoastPen{color, 1, false});
     std::vector<unsigned char> block(b00BlockRecords * b00RecordSize);
     unsigned char raw[b00EntrySize];
 
+    visitor.step(B00Visitor::Step::directory);
     read_at(f, 0, raw, b00EntrySize, path);
     B00Entry entry = decode_b00_entry(raw);
     for (std::uint64_t k = 0;;) {
@@ -124,13 +119,22 @@ void draw_b00_file(const std::string& path, int divisor, const Tlimits& view, Co
                 static_cast<std::uint64_t>(entry.first) - 1 + static_cast<std::uint64_t>(entry.count) > records)
                 throw MyException("Coastline file is damaged: segment " + format_int(static_cast<long long>(k) + 1) +
                                   " runs past the end of " + path);
-            SegmentWalker walker(view, divisor, west >= half360, painter);
+            // A segment lying east of the date line in a 0..360 view takes
+            // its 0 and western longitudes beyond 180 degrees.
+            const bool shiftWest = view.zero360 && west >= half360;
+            visitor.begin_segment();
             std::uint64_t next = static_cast<std::uint64_t>(entry.first) - 1;
             std::uint64_t left = static_cast<std::uint64_t>(entry.count);
             while (left > 0) {
                 const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, b00BlockRecords));
+                visitor.step(B00Visitor::Step::block);
                 read_at(f, next * b00RecordSize, block.data(), n * b00RecordSize, path);
-                for (std::size_t i = 0; i < n; ++i) walker.point(decode_b00_point(block.data() + i * b00RecordSize));
+                for (std::size_t i = 0; i < n; ++i) {
+                    B00Point p = decode_b00_point(block.data() + i * b00RecordSize);
+                    if (!b00_code_used(p.code, divisor)) continue;
+                    if (shiftWest && p.lon <= 0) p.lon += full360;
+                    visitor.point(p);
+                }
                 next += n;
                 left -= n;
             }
@@ -138,10 +142,19 @@ void draw_b00_file(const std::string& path, int divisor, const Tlimits& view, Co
         // The next entry; a directory that runs into the end of the file ends there.
         ++k;
         if ((k + 1) * b00EntrySize > size) break;
+        visitor.step(B00Visitor::Step::directory);
         read_at(f, k * b00EntrySize, raw, b00EntrySize, path);
         entry = decode_b00_entry(raw);
         if (entry.marker == -1) break;
     }
+}
+
+void draw_b00_file(const std::string& path, int divisor, const Tlimits& view, Colour color,
+                   CoastPainter& painter)
+{
+    painter.set_pen(CoastPen{color, 1, false});
+    SegmentWalker walker(view, painter);
+    visit_b00_file(path, divisor, view, walker);
 }
 
 }  // namespace marvik

@@ -39,11 +39,33 @@ inline bool b00_code_used(std::int16_t code, int divisor)
     return divisor != 0 && code % divisor == 0;
 }
 
+// What a walk over a .b00 file hands on, in file order.
+class B00Visitor {
+public:
+    enum class Step { open, directory, block };
+    virtual ~B00Visitor() = default;
+    // The walk is opening the file, reading a directory entry, or reading
+    // the points of a segment (for error reports).
+    virtual void step(Step) {}
+    // A segment whose box overlaps the view begins.
+    virtual void begin_segment() {}
+    // A point of the segment that the divisor keeps, its longitude in the
+    // view's numbering: in a 0..360 view the points of a segment lying east
+    // of 180 degrees come with 0 and western longitudes shifted by 360.
+    virtual void point(const B00Point& p) = 0;
+};
+
+// Walks the .b00 file at `path` for the view: segments whose directory box
+// misses the view are skipped without reading their points, the others are
+// read in blocks of b00BlockRecords, so a segment of any length fits.
+// Raises MyException when the file cannot be opened or is damaged (too
+// short, a segment running past its end), after handing on what came
+// before; exceptions of the visitor pass through.
+void visit_b00_file(const std::string& path, int divisor, const Tlimits& view, B00Visitor& visitor);
+
 // Draws the .b00 file at `path` for the view with the divisor in `color`
-// (pen width 1, copy mode). Segments outside the view are skipped by their
-// directory box without reading their points. Raises MyException when the
-// file cannot be opened or is damaged (too short, a segment running past
-// its end); what was drawn before stays drawn.
+// (pen width 1, copy mode), through visit_b00_file; what was drawn before a
+// failure stays drawn.
 void draw_b00_file(const std::string& path, int divisor, const Tlimits& view, Colour color,
                    CoastPainter& painter);
 

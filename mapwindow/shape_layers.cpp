@@ -12,18 +12,6 @@
 
 namespace marvik {
 
-namespace {
-
-struct ShapeObjectDeleter {
-    void operator()(SHPObject* p) const
-    {
-        if (p) SHPDestroyObject(p);
-    }
-};
-using ShapeObject = std::unique_ptr<SHPObject, ShapeObjectDeleter>;
-
-// Reads shape `i`; a shape the library cannot read (a damaged or truncated
-// file) raises, so no caller works on half a record.
 ShapeObject read_shape(const Shapefile& file, int i)
 {
     ShapeObject obj(SHPReadObject(file.shp, i));
@@ -31,32 +19,31 @@ ShapeObject read_shape(const Shapefile& file, int i)
     return obj;
 }
 
-// Degrees to micro-degrees, rounded half to even; a coordinate that does not
-// fit (a damaged file) raises instead of wrapping.
-std::int32_t to_mdeg(double deg)
+std::int32_t shape_mdeg(double deg)
 {
     std::int32_t v = 0;
     if (!round_half_even(deg * 1000000.0, v)) throw MyException("Shapefile coordinate out of range");
     return v;
 }
 
-// A shape's own box in micro-degrees, as the file states it.
 Tlimits shape_box(const SHPObject& obj)
 {
     Tlimits box;
     box.style = lsORIGINAL;
-    box.top = to_mdeg(obj.dfYMax);
-    box.bottom = to_mdeg(obj.dfYMin);
-    box.left = to_mdeg(obj.dfXMin);
-    box.right = to_mdeg(obj.dfXMax);
+    box.top = shape_mdeg(obj.dfYMax);
+    box.bottom = shape_mdeg(obj.dfYMin);
+    box.left = shape_mdeg(obj.dfXMin);
+    box.right = shape_mdeg(obj.dfXMax);
     return box;
 }
+
+namespace {
 
 // The longitude of a vertex as the map's degree transform puts it: into the
 // view's 0..360 or -180..180 numbering.
 std::int32_t view_lon(double deg, bool zero360)
 {
-    std::int32_t lon = to_mdeg(deg);
+    std::int32_t lon = shape_mdeg(deg);
     if (zero360) {
         if (lon < 0) lon += deg360;
     } else if (lon > deg180) {
@@ -106,6 +93,7 @@ Shapefile& Shapefile::operator=(Shapefile&& other) noexcept
         shpType = other.shpType;
         shapeType = other.shapeType;
         bounds = other.bounds;
+        noShapes = other.noShapes;
         other.shp = nullptr;
         other.dbf = nullptr;
     }
@@ -156,6 +144,7 @@ bool is_polygon_type(TdataFormat t)
 bool open_shapefile(Shapefile& out, bool addZField, const std::string& path)
 {
     out.close();
+    out.noShapes = false;
     try {
         out.shp = SHPOpen(path.c_str(), "rb");
         if (!out.shp) throw MyException("Unable to Open shape file: " + path);
@@ -168,6 +157,7 @@ bool open_shapefile(Shapefile& out, bool addZField, const std::string& path)
             // Nothing to draw: closed again at once, so no redraw leaves a
             // handle behind.
             out.close();
+            out.noShapes = true;
             return false;
         }
         out.shapeType = shape_type_format(type);
@@ -195,10 +185,10 @@ bool open_shapefile(Shapefile& out, bool addZField, const std::string& path)
         }
         Tlimits b;
         b.style = lsORIGINAL;
-        b.top = to_mdeg(maxBound[1]);
-        b.bottom = to_mdeg(minBound[1]);
-        b.left = to_mdeg(minBound[0]);
-        b.right = to_mdeg(maxBound[0]);
+        b.top = shape_mdeg(maxBound[1]);
+        b.bottom = shape_mdeg(minBound[1]);
+        b.left = shape_mdeg(minBound[0]);
+        b.right = shape_mdeg(maxBound[0]);
         normalize_box_lon(b);
         out.bounds = b;
         return true;
@@ -246,7 +236,7 @@ void draw_shape_coast(const Shapefile& file, Colour color, const Tlimits& view, 
         PenState state = PenState::start;
         for (const auto& [first, end] : shape_parts(*obj)) {
             for (int v = first; v < end; ++v) {
-                std::int32_t lon = to_mdeg(obj->padfX[v]);
+                std::int32_t lon = shape_mdeg(obj->padfX[v]);
                 if (lon > deg180) lon -= deg360;
                 if (view.zero360) {
                     if (lon < 0)
@@ -254,7 +244,7 @@ void draw_shape_coast(const Shapefile& file, Colour color, const Tlimits& view, 
                     else if (lon == 0 && havePrev && prevLon > deg180)
                         lon = deg360;
                 }
-                const std::int32_t lat = to_mdeg(obj->padfY[v]);
+                const std::int32_t lat = shape_mdeg(obj->padfY[v]);
                 const bool inView = point_in_box_raw(lat, lon, view);
                 const bool onSeam0 = (lon == 0 || lon == deg360) && (prevLon == 0 || prevLon == deg360);
                 const bool onSeam180 = (lon == -deg180 || lon == deg180) && (prevLon == -deg180 || prevLon == deg180);
@@ -344,7 +334,7 @@ bool polygon_visible(const SHPObject& obj, int shapeNumber, const Tlimits& view)
     for (const auto& [first, end] : shape_parts(obj)) {
         part.clear();
         for (int v = first; v < end; ++v) {
-            const TlatlonPoint p{to_mdeg(obj.padfY[v]), view_lon(obj.padfX[v], view.zero360)};
+            const TlatlonPoint p{shape_mdeg(obj.padfY[v]), view_lon(obj.padfX[v], view.zero360)};
             if (point_in_box_raw(p.lat, p.lon, view)) return true;
             part.push_back(p);
         }
@@ -388,7 +378,7 @@ std::vector<std::vector<TlatlonPoint>> polygon_parts(const SHPObject& obj, bool 
     std::vector<std::vector<TlatlonPoint>> parts;
     for (const auto& [first, end] : shape_parts(obj)) {
         auto& part = parts.emplace_back();
-        for (int v = first; v < end; ++v) part.push_back({to_mdeg(obj.padfY[v]), view_lon(obj.padfX[v], zero360)});
+        for (int v = first; v < end; ++v) part.push_back({shape_mdeg(obj.padfY[v]), view_lon(obj.padfX[v], zero360)});
     }
     return parts;
 }

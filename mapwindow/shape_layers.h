@@ -10,6 +10,7 @@
 #include <shapefil.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,11 +51,30 @@ public:
     int shpType = 0;
     TdataFormat shapeType = dfNONE;
     Tlimits bounds;
+    // open_shapefile found a readable file without shapes.
+    bool noShapes = false;
 
     // The attribute-table column of field-list entry `entry` (-1 for the
     // pseudo-field).
     int dbf_column(int entry) const { return entry - (zField ? 1 : 0); }
 };
+
+struct ShapeObjectDeleter {
+    void operator()(SHPObject* p) const
+    {
+        if (p) SHPDestroyObject(p);
+    }
+};
+using ShapeObject = std::unique_ptr<SHPObject, ShapeObjectDeleter>;
+
+// Reads shape `i`; a shape the library cannot read (a damaged or truncated
+// file) raises, so no caller works on half a record.
+ShapeObject read_shape(const Shapefile& file, int i);
+// Degrees to micro-degrees, rounded half to even; a coordinate that does not
+// fit (a damaged file) raises instead of wrapping.
+std::int32_t shape_mdeg(double deg);
+// A shape's own box in micro-degrees, as the file states it.
+Tlimits shape_box(const SHPObject& obj);
 
 // The suite's format code of a shapelib shape type number.
 TdataFormat shape_type_format(int shpType);
@@ -62,7 +82,7 @@ bool is_line_or_polygon_type(TdataFormat t);
 bool is_polygon_type(TdataFormat t);
 
 // Opens `path` into `out` (closing whatever `out` held). False for a file
-// without shapes (closed again, no message) and for a file that cannot be
+// without shapes (closed again, no message, `noShapes` set) and for a file that cannot be
 // opened or read (beep and "Shape File Open/Access Error: " box). With
 // `addZField`, a Z-type file lists the pseudo-field "Shp-Z-Val" first.
 // Attribute tables with any number of fields are accepted.

@@ -96,27 +96,56 @@ B00FixtureSegment b00_segment(const std::vector<std::array<std::int32_t, 3>>& po
 
 void write_shapefile(const std::string& pathNoExt, int shpType, const ShapeFixture& fixture)
 {
+    TableShapefile t;
+    t.fields = {{"ID", FTInteger, 6, 0}, {"NAME", FTString, 12, 0}};
+    for (std::size_t i = 0; i < fixture.shapes.size(); ++i) {
+        auto& parts = t.shapes.emplace_back();
+        for (const auto& part : fixture.shapes[i]) {
+            auto& out = parts.emplace_back();
+            for (const auto& [lon, lat] : part) out.push_back({lon, lat, 0.0});
+        }
+        t.rows.push_back({std::to_string(i < fixture.ids.size() ? fixture.ids[i] : static_cast<int>(i)),
+                          i < fixture.names.size() ? fixture.names[i] : std::string()});
+    }
+    write_table_shapefile(pathNoExt, shpType, t);
+}
+
+void write_table_shapefile(const std::string& pathNoExt, int shpType, const TableShapefile& fixture)
+{
     SHPHandle shp = SHPCreate(pathNoExt.c_str(), shpType);
     DBFHandle dbf = DBFCreate(pathNoExt.c_str());
     if (!shp || !dbf) throw std::runtime_error("cannot create shapefile " + pathNoExt);
-    DBFAddField(dbf, "ID", FTInteger, 6, 0);
-    DBFAddField(dbf, "NAME", FTString, 12, 0);
+    for (const TableField& f : fixture.fields)
+        DBFAddField(dbf, f.name.c_str(), static_cast<DBFFieldType>(f.type), f.width, f.decimals);
     for (std::size_t i = 0; i < fixture.shapes.size(); ++i) {
-        std::vector<double> x, y;
+        std::vector<double> x, y, z;
         std::vector<int> starts;
         for (const auto& part : fixture.shapes[i]) {
             starts.push_back(static_cast<int>(x.size()));
-            for (const auto& [lon, lat] : part) {
-                x.push_back(lon);
-                y.push_back(lat);
+            for (const auto& v : part) {
+                x.push_back(v[0]);
+                y.push_back(v[1]);
+                z.push_back(v[2]);
             }
         }
         SHPObject* obj = SHPCreateObject(shpType, -1, static_cast<int>(starts.size()), starts.data(), nullptr,
-                                         static_cast<int>(x.size()), x.data(), y.data(), nullptr, nullptr);
+                                         static_cast<int>(x.size()), x.data(), y.data(), z.data(), nullptr);
         const int id = SHPWriteObject(shp, -1, obj);
         SHPDestroyObject(obj);
-        DBFWriteIntegerAttribute(dbf, id, 0, i < fixture.ids.size() ? fixture.ids[i] : static_cast<int>(i));
-        DBFWriteStringAttribute(dbf, id, 1, i < fixture.names.size() ? fixture.names[i].c_str() : "");
+        const std::vector<std::string> row = i < fixture.rows.size() ? fixture.rows[i] : std::vector<std::string>{};
+        for (std::size_t f = 0; f < fixture.fields.size(); ++f) {
+            const int field = static_cast<int>(f);
+            if (f >= row.size() || row[f].empty())
+                DBFWriteNULLAttribute(dbf, id, field);
+            else if (fixture.fields[f].type == FTInteger)
+                DBFWriteIntegerAttribute(dbf, id, field, std::stoi(row[f]));
+            else if (fixture.fields[f].type == FTDouble)
+                DBFWriteDoubleAttribute(dbf, id, field, std::stod(row[f]));
+            else if (fixture.fields[f].type == FTLogical)
+                DBFWriteLogicalAttribute(dbf, id, field, row[f][0]);
+            else
+                DBFWriteStringAttribute(dbf, id, field, row[f].c_str());
+        }
     }
     SHPClose(shp);
     DBFClose(dbf);

@@ -55,6 +55,22 @@ struct ShapeFixture {
 };
 void write_shapefile(const std::string& pathNoExt, int shpType, const ShapeFixture& fixture);
 
+// A shapefile with a table of one's choosing: fields as (name, shapelib type,
+// width, decimals); each row gives a value text per field (an empty text is
+// left NULL); shape vertices as (lon, lat, z) per part.
+struct TableField {
+    std::string name;
+    int type = 0;
+    int width = 10;
+    int decimals = 0;
+};
+struct TableShapefile {
+    std::vector<TableField> fields;
+    std::vector<std::vector<std::vector<std::array<double, 3>>>> shapes;
+    std::vector<std::vector<std::string>> rows;
+};
+void write_table_shapefile(const std::string& pathNoExt, int shpType, const TableShapefile& fixture);
+
 // Degrees to micro-degrees.
 constexpr std::int32_t mdeg(double deg)
 {

@@ -3,6 +3,7 @@
 // size, never asking the user; `render` gains the layers --b00, --shp,
 // --ascii and --boundaries, drawn through the map window's own code.
 #include "probe.h"
+#include "probe_quiet.h"
 #include "probe_render.h"
 
 #include "foundation/numtext.h"
@@ -13,29 +14,6 @@
 
 namespace marvik::probe {
 namespace {
-
-// Answers every question with its cancelling choice and keeps the messages
-// the layers show, so that the probe can refuse with them.
-class QuietPrompts : public MessageOnlyPrompts {
-public:
-    QuietPrompts() { set_prompts(this); }
-    ~QuietPrompts() override { set_prompts(nullptr); }
-    MsgAnswer message(MsgKind, const std::string&, const std::string& text, MsgButtons buttons) override
-    {
-        messages.push_back(text);
-        return buttons == MsgButtons::OK ? MsgAnswer::OK : (buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Cancel);
-    }
-
-    // Refuses with what the layer said, if it said anything.
-    void refuse_on_messages() const
-    {
-        if (messages.empty()) return;
-        std::string all;
-        for (const std::string& m : messages) all += (all.empty() ? "" : "\n") + m;
-        throw ProbeRefused(all);
-    }
-    std::vector<std::string> messages;
-};
 
 std::string with_slash(std::string folder)
 {
