@@ -1,0 +1,138 @@
+#include "programs/litora/coast_text_writer.h"
+
+#include "foundation/geometry.h"
+#include "foundation/numtext.h"
+
+namespace marvik::litora {
+
+namespace {
+
+constexpr double perDegree = 1000000.0;
+// Lines are gathered and handed to the file in blocks of about this size.
+constexpr std::size_t flushBytes = 1 << 16;
+
+double lon_degrees(std::int32_t lon)
+{
+    double d = lon / perDegree;
+    if (d > 180.0) d -= 360.0;
+    return d;
+}
+
+}  // namespace
+
+std::string xyz_text(std::int32_t lat, std::int32_t lon, double zvalue)
+{
+    // The z value is written with "." whatever the desktop's locale, like
+    // every number of the suite's files.
+    return coast_lon_text(lon) + " " + coast_lat_text(lat) + " " + format_fixed_sig(zvalue, 7, 2);
+}
+
+std::string coast_lon_text(std::int32_t lon) { return format_fixed(lon_degrees(lon), 11, 6); }
+
+std::string coast_lat_text(std::int32_t lat) { return format_fixed(lat / perDegree, 10, 6); }
+
+CoastTextWriter::CoastTextWriter(const ExportState& exportState, bool zero360) : ex_(exportState), zero360_(zero360) {}
+
+void CoastTextWriter::open(const std::string& path)
+{
+    discard();
+    std::string why;
+    if (!out_.create(path, why)) throw MyException(why);
+    open_ = true;
+    path_ = path;
+    ungenSegmentNumber = 0;
+    counts = WriteCounts{};
+}
+
+void CoastTextWriter::line(const std::string& text)
+{
+    if (!open_) throw MyException("Output coast file is not open");
+    buffer_ += text;
+    buffer_ += "\r\n";
+    if (buffer_.size() >= flushBytes) {
+        out_.write(buffer_);
+        buffer_.clear();
+    }
+}
+
+void CoastTextWriter::xyz_line(std::int32_t lat, std::int32_t lon, double zvalue)
+{
+    line(xyz_text(lat, lon, zvalue));
+    ++counts.points;
+}
+
+void CoastTextWriter::write_coast_rec(TdataFormat outformat, std::int32_t latpt, std::int32_t lonpt, int pencode,
+                                      std::int32_t latpto, std::int32_t lonpto, std::int32_t interpdist,
+                                      double zvalue)
+{
+    switch (outformat) {
+    case dfA00:
+        line(coast_lon_text(lonpt) + " " + coast_lat_text(latpt) + " " + format_int(pencode, 5));
+        break;
+    case dfCST_GMTASC:
+    case dfCST_MATLAB:
+    case dfCST_SPLUS:
+    case dfCST_MAPGEN:
+        if (pencode == penStart) line(ex_.exportSeparator);
+        line(coast_lon_text(lonpt) + ex_.exportDelimiter + coast_lat_text(latpt));
+        break;
+    case dfCST_UNGEN:
+        if (pencode == penStart) {
+            ++ungenSegmentNumber;
+            // "END" closes the segment before.
+            if (ungenSegmentNumber > 1) line("END");
+            line(format_int(ungenSegmentNumber));
+        }
+        line(coast_lon_text(lonpt) + ex_.exportDelimiter + coast_lat_text(latpt));
+        break;
+    case dfXYA:
+        if (pencode != penStart && interpdist > 0) {
+            // Extra points on the straight line in micro-degrees, spaced by
+            // the great-circle distance.
+            const double dist = great_circle_distance_m(zero360_, latpto / perDegree, lonpto / perDegree,
+                                                        latpt / perDegree, lonpt / perDegree);
+            if (interpdist < dist) {
+                const std::int64_t n = static_cast<std::int64_t>(dist / interpdist) + 1;
+                const std::int64_t dlat = (static_cast<std::int64_t>(latpt) - latpto) / n;
+                const std::int64_t dlon = (static_cast<std::int64_t>(lonpt) - lonpto) / n;
+                for (std::int64_t i = 1; i < n; ++i)
+                    xyz_line(static_cast<std::int32_t>(latpto + i * dlat), static_cast<std::int32_t>(lonpto + i * dlon),
+                             zvalue);
+            }
+        }
+        line(xyz_text(latpt, lonpt, zvalue));
+        break;
+    default: throw MyException("ERROR, Output File Format Type Unknown");
+    }
+    if (pencode == penStart) ++counts.segments;
+    ++counts.points;
+}
+
+void CoastTextWriter::close(TdataFormat outformat)
+{
+    if (!open_) return;
+    try {
+        if (outformat == dfCST_UNGEN) {
+            line("END");
+            line("END");
+        }
+        out_.write(buffer_);
+        buffer_.clear();
+        out_.finish();
+        std::string why;
+        if (!out_.commit(true, why)) throw MyException(why);
+    } catch (...) {
+        discard();
+        throw;
+    }
+    open_ = false;
+}
+
+void CoastTextWriter::discard()
+{
+    out_.discard();
+    buffer_.clear();
+    open_ = false;
+}
+
+}  // namespace marvik::litora

@@ -1,0 +1,97 @@
+// The point writer of the coastline export: one point per line, longitude
+// first, in the seven text formats (VCT00, GMT, Ungenerate, MATLAB, SPLUS,
+// MAPGEN, XYZ). Every exporter walks its source and calls write_coast_rec
+// with a pen code that carries the segment structure: 0 starts a segment at
+// the point, any other value continues the segment to it.
+//
+// The output goes to a temporary file beside its final name and is moved
+// there only when close() has written and flushed all of it, so a full disk
+// or a failure half-way never leaves a partial coastline under the name.
+#pragma once
+
+#include "foundation/records.h"
+#include "foundation/temp_output.h"
+
+#include <cstdint>
+#include <string>
+
+namespace marvik::litora {
+
+// What the format dialog chose, copied before each save.
+struct ExportState {
+    TdataFormat exportFormat = dfNONE;
+    // Metres between extra points of the XYZ format; 0 or less for none.
+    std::int32_t exportInterpDist = -1;
+    // Text between longitude and latitude: TAB for the GMT family, "," for
+    // Ungenerate; not used by the other formats.
+    std::string exportDelimiter;
+    // The line that starts each segment in the GMT family: ">", "nan nan",
+    // "NA NA" or "# -b".
+    std::string exportSeparator;
+};
+
+// Pen codes of the exporters. A point the suite's .b00 files draw at every
+// resolution divisor carries a code divisible by all of them.
+inline constexpr int penStart = 0;
+inline constexpr int penAllResolutions = 30030;
+
+// What one output received.
+struct WriteCounts {
+    long segments = 0;  // pen-0 points
+    long points = 0;    // point lines, extra XYZ points included
+};
+
+class CoastTextWriter {
+public:
+    // `zero360`: the view numbers longitudes 0..360 (for the distances of
+    // the extra XYZ points).
+    CoastTextWriter(const ExportState& exportState, bool zero360);
+
+    // Starts a new output file for `path`; raises MyException with the
+    // system's reason when the folder takes no new file. The Ungenerate
+    // segment numbers start again at 1.
+    void open(const std::string& path);
+    bool is_open() const { return open_; }
+    const std::string& path() const { return path_; }
+    const ExportState& export_state() const { return ex_; }
+
+    // Writes one point (for XYZ, after the extra points before it): the
+    // point (latpt, lonpt) in micro-degrees of the view's numbering, its pen
+    // code, the previous point of the segment, the extra-point distance in
+    // metres (0 or less for none) and the z value of XYZ lines. Raises
+    // MyException "ERROR, Output File Format Type Unknown" for a format
+    // without a text layout, and on a write error.
+    void write_coast_rec(TdataFormat outformat, std::int32_t latpt, std::int32_t lonpt, int pencode,
+                         std::int32_t latpto, std::int32_t lonpto, std::int32_t interpdist, double zvalue);
+
+    // Ends the file (Ungenerate: "END" twice), flushes it to the disk and
+    // puts it under its name, replacing what stood there. Raises
+    // MyException on failure, the old file then untouched.
+    void close(TdataFormat outformat);
+    // Drops the file being written; the name keeps what it held before.
+    void discard();
+
+    int ungenSegmentNumber = 0;
+    WriteCounts counts;  // of the file being written
+
+private:
+    void line(const std::string& text);
+    void xyz_line(std::int32_t lat, std::int32_t lon, double zvalue);
+
+    ExportState ex_;
+    bool zero360_;
+    bool open_ = false;
+    std::string path_;
+    std::string buffer_;
+    TempOutput out_;
+};
+
+// The number layout of the text formats: the longitude in -180..180 degrees
+// right-aligned in 11 characters with 6 decimals, the latitude in 10.
+std::string coast_lon_text(std::int32_t lon);
+std::string coast_lat_text(std::int32_t lat);
+// An XYZ line: longitude, latitude and z (2 decimals, at most 7 significant
+// digits), blank-separated.
+std::string xyz_text(std::int32_t lat, std::int32_t lon, double zvalue);
+
+}  // namespace marvik::litora

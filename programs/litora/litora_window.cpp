@@ -1,0 +1,292 @@
+#include "programs/litora/litora_window.h"
+
+#include "foundation/gui/help_windows.h"
+#include "foundation/gui/qt_prompts.h"
+#include "foundation/gui/standard_dialogs.h"
+#include "foundation/prompts.h"
+#include "foundation/settings.h"
+#include "foundation/system.h"
+#include "mapwindow/coast_dialogs.h"
+#include "mapwindow/map_coastlines.h"
+#include "programs/litora/save_coast.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QToolButton>
+
+namespace marvik::litora {
+
+namespace {
+
+// The hourglass for the length of a redraw, back to normal on every way out.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+std::string name_without_folder_and_extension(const std::string& path) { return strip_extension(path); }
+
+bool is_text_format(TdataFormat f) { return f != dfSHPT_ARC; }
+
+}  // namespace
+
+LitoraWindow::LitoraWindow(const std::vector<std::string>& params, QWidget* parent)
+    : MapWindow(SizeBehaviour::A, parent)
+{
+    register_program_window(this);
+    // The about box lives for the run; the format dialog is made on first
+    // use. The help windows are the program's (made at its start).
+    aboutBox_ = std::make_unique<TaboutboxMARVIK>(this);
+    build_litora_ui();
+    s_.cmd = read_command_line(params);
+    apply_command_line();
+
+    suiteCoastRunner = [this] { return coastlines().suite_dialog().exec() == QDialog::Accepted; };
+    gshhsCoastRunner = [this] { return coastlines().gshhs_dialog().exec() == QDialog::Accepted; };
+    formatRunner = [this] { return format_dialog().exec() == QDialog::Accepted; };
+    warningRunner = [] { return true; };
+    helpPageRunner = [](const std::string& keyword) {
+        if (TFormMarvikHelp* help = program_help_window()) help->show_help_item(keyword);
+    };
+    // The about box of the run, captioned for Litora on its first show.
+    aboutRunner = [this] { aboutBox_->exec(); };
+}
+
+LitoraWindow::~LitoraWindow() = default;
+
+void LitoraWindow::build_litora_ui()
+{
+    setWindowTitle("MARVIK Litora");
+
+    menuFile->menuAction()->setVisible(true);
+    menuPlot = menuFile->addAction("&Plot", [this] { plot_command(); });
+    menuFile->addSeparator();
+    menuSaveAs = menuFile->addAction("&Save As...", [this] { save_as_command(); });
+    menuFile->addSeparator();
+    menuExit = menuFile->addAction("E&xit", [this] { exit_command(); });
+    menuOptions->menuAction()->setVisible(false);
+    menuHelpHelp->setText("Litora &Help");
+    menuHelpAbout->setText("&About Litora");
+
+    auto* row = static_cast<QHBoxLayout*>(panelSpeedButtons->layout());
+    auto button = [&](int at, const char* name, const char* text, const char* hint, void (LitoraWindow::*run)()) {
+        auto* b = new QToolButton(panelSpeedButtons);
+        b->setObjectName(name);
+        b->setText(text);
+        b->setToolTip(hint);
+        b->setFixedSize(QSize(25 + 20, 25));
+        connect(b, &QToolButton::clicked, this, [this, run] { (this->*run)(); });
+        row->insertWidget(at, b);
+        return b;
+    };
+    sbuttonPlot = button(0, "sbuttonPlot", "Plot", "Plot Coast", &LitoraWindow::plot_command);
+    sbuttonSaveAs = button(1, "sbuttonSaveAs", "Save", "Save Coastline File", &LitoraWindow::save_as_command);
+    row->insertSpacing(2, 12);
+
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setContext(Qt::WindowShortcut);
+    connect(f1, &QShortcut::activated, this, [this] {
+        if (helpPageRunner) helpPageRunner(helpKeyword);
+    });
+}
+
+void LitoraWindow::apply_command_line()
+{
+    const LitoraCommandLine& c = s_.cmd;
+    if (!c.used()) return;
+    if (c.areaRead) {
+        state().worldLimits = c.area;
+        state().mapLimits = c.area;
+    }
+    if (!c.error.empty()) error_box(c.error);
+}
+
+TdialogChooseFormat& LitoraWindow::format_dialog()
+{
+    if (!formatDialog_) formatDialog_ = std::make_unique<TdialogChooseFormat>(s_.format, this);
+    return *formatDialog_;
+}
+
+// ---------------------------------------------------------------- show
+
+void LitoraWindow::showEvent(QShowEvent* e)
+{
+    MapWindow::showEvent(e);
+    // What follows is set up once per run, however often the window shows.
+    if (!e->spontaneous() && !firstShowDone_) {
+        firstShowDone_ = true;
+        first_show_setup();
+    }
+}
+
+void LitoraWindow::first_show_setup()
+{
+    const SuiteSettings& st = suite_settings();
+    aboutBox_->setWindowTitle("About MARVIK Litora");
+    aboutBox_->labelProgramName->setText("MARVIK Litora");
+    aboutBox_->labelVersion->setText(
+        qs("Version " + (st.suiteIni ? st.suiteIni->read_string("General", "VERSION", "?") : std::string("?"))));
+
+    // Litora's own pages: contents cont_lt.htm, index index_lt.htm, home
+    // h_lt.htm, and the tip h_lt.rtf until a dialog asks for its own.
+    const std::string folder = st.helpFolder;
+    set_program_help(folder, "lt");
+    if (TFormMarvikHelp* help = program_help_window()) help->state().currentPage = "h_lt";
+    if (TFormMarvikHelpTip* tip = program_help_tip()) {
+        HelpTipState& t = tip->state();
+        t.tipKeyword = "h_lt";
+        t.tipFileName = "h_lt.rtf";
+        t.tipPath = folder + t.tipFileName;
+    }
+
+    state().mapBackColor = rgb_colour(0xC0, 0xFF, 0xFF);  // pale cyan margins
+    setWindowTitle("MARVIK Litora");
+    sbuttonSaveAs->setEnabled(false);
+    menuSaveAs->setEnabled(false);
+    // The chooser divides the map's span by this before it proposes a
+    // resolution: a divisor of 2 proposes the detail of an area half as wide.
+    if (s_.cmd.divisor > 1) coastlines().layers().gshhs.gshhsSpanDivisor = s_.cmd.divisor;
+}
+
+// ---------------------------------------------------------------- redraw
+
+bool LitoraWindow::choose_coast_for_draw()
+{
+    MapState& st = state();
+    CoastLayers& layers = coastlines().layers();
+    if (st.coastType >= 1 && st.coastType <= 4) {
+        statusbarHint->setText("Choose MARVIK Coastline and Resolution");
+        if (!suiteCoastRunner()) {
+            statusbarHint->setText(" ");
+            return false;
+        }
+        const SuiteCoastChoice& c = layers.suite;
+        layers.coastFile = c.coastPickFile;
+        layers.coastResolution = c.coastPickDivisor;
+        st.coastType = c.coastPickType;
+        st.coastFileList = {c.coastPickFile};
+    } else if (st.coastType == 5) {
+        statusbarHint->setText("Choose GSHHS Coast Type(s) and Resolution");
+        if (!gshhsCoastRunner()) {
+            statusbarHint->setText(" ");
+            return false;
+        }
+        const GshhsChoice& c = layers.gshhs;
+        st.coastFileList = c.gshhsPickFiles;
+        layers.coastResolution = c.gshhsPickRes;
+        st.coastType = c.gshhsPickType;
+    }
+    return true;
+}
+
+bool LitoraWindow::draw_map(TuserMapType)
+{
+    MapState& st = state();
+    if (!st.inSizeMove && !choose_coast_for_draw()) return false;
+    statusbarHint->setText(" ");
+    {
+        WaitCursor wait;
+        draw_map_setup();
+        coastlines().draw_coastline();
+        if (st.boundsImported) coastlines().draw_bounds_layer();
+        draw_map_finish();
+        if (st.locateActive) locate_position(LocateCaller::ProgramWindow);
+    }
+    coastlines().sync_source_checks();
+    statusbarHint->setText(qs(coast_status_text(st.coastType, coastlines().layers().coastResolution)));
+    setFocus();
+    return true;
+}
+
+void LitoraWindow::hilite_imported_polyshapes(const std::vector<int>& polyshapes)
+{
+    for (int n : polyshapes) coastlines().hilite_imported_polyshape(n);
+}
+
+void LitoraWindow::enable_view_items() { MapWindow::enable_view_items(); }
+
+// ---------------------------------------------------------------- File menu
+
+void LitoraWindow::plot_command()
+{
+    try {
+        if (!mapWarningAccepted_) {
+            if (!warningRunner || !warningRunner()) return;
+            mapWarningAccepted_ = true;
+        }
+        menuViewZoomDialog->trigger();
+        if (state().lastDrawnStyle != lsNONE) {
+            menuSaveAs->setEnabled(true);
+            sbuttonSaveAs->setEnabled(true);
+            MapWindow::enable_view_items();
+        }
+        if (state().coastType == 0 && s_.showCoastHint) {
+            plain_box("Choose Coastlines, etc. from \"Coastlines+\" Menu");
+            s_.showCoastHint = false;
+        }
+    } catch (const std::exception& e) {
+        beep();
+        error_box(std::string("Plot ERROR\n") + e.what());
+    }
+}
+
+void LitoraWindow::save_as_command()
+{
+    MapState& st = state();
+    s_.format.chooseFormatCoastType = st.coastType;
+    if (!formatRunner || !formatRunner()) return;
+    ExportState& ex = s_.exportState;
+    ex.exportFormat = s_.format.chosenCoastFormat;
+    ex.exportInterpDist = s_.format.chosenInterpDistance;
+    ex.exportDelimiter = s_.format.chosenCoastDelim;
+    ex.exportSeparator = s_.format.chosenSegmentMarker;
+
+    const CoastFormatFile file = coast_format_file(ex.exportFormat);
+    FileChoice choice;
+    choice.caption = "Save As";
+    choice.filter = file.filter;
+    choice.overwritePrompt = true;
+    if (s_.cmd.used()) {
+        choice.folder = s_.cmd.outFolder;
+        choice.fileName = s_.cmd.outFile;
+    }
+    const std::string chosen = prompts().choose_save_file(choice);
+    if (chosen.empty()) return;
+    const std::string name = save_path_with_extension(chosen, file.extension);
+    const std::string shown = name_without_folder_and_extension(name);
+
+    SaveOutcome outcome;
+    {
+        WaitCursor wait;
+        outcome = save_coast(st, coastlines().layers(), ex, name, ex.exportFormat);
+    }
+    // A shapefile set of the wrong type has switched the coastline off.
+    coastlines().sync_source_checks();
+    if (!outcome.ok) {
+        error_box("Coastline File Save Failed:\n" + shown);
+    } else if (outcome.files.empty()) {
+        error_box("Coastline File Save Failed:\n" + shown + "\n" +
+                  (st.coastType == 0 || st.coastType == 11 ? "No coastline is chosen to save."
+                                                          : "No coastline lies within the map limits."));
+    } else {
+        // The text formats carry longitudes in -180..180 whatever the view;
+        // a shapefile keeps the view's frame.
+        const bool zero360 = st.mapLimits.zero360 && !is_text_format(ex.exportFormat);
+        info_box("Coastline file(s) saved:\n" + shown + "\n" +
+                 (zero360 ? "Output is in zero to 360 deg reference" : "Output is in -180 to 180 deg reference"));
+    }
+}
+
+void LitoraWindow::exit_command()
+{
+    close();
+    QApplication::quit();
+}
+
+}  // namespace marvik::litora

@@ -1,0 +1,85 @@
+// Litora's main window: the base map window with a File menu (Plot, Save
+// As, Exit) and two speed buttons. The area comes from the command line or
+// the lat/lon entry of Plot, the coastline from the Coastlines+ menu; Save
+// As writes the coastline inside the view in the format the user picks.
+#pragma once
+
+#include "mapwindow/map_window.h"
+#include "programs/litora/coast_format_dialog.h"
+#include "programs/litora/litora_state.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QToolButton;
+
+namespace marvik {
+class TaboutboxMARVIK;
+}  // namespace marvik
+
+namespace marvik::litora {
+
+class LitoraWindow : public MapWindow, public MapProgramWindow {
+public:
+    // Creates the window with the program's parameters (without the
+    // program's name): settings, placement, then the command line.
+    explicit LitoraWindow(const std::vector<std::string>& params, QWidget* parent = nullptr);
+    ~LitoraWindow() override;
+
+    LitoraState& litora() { return s_; }
+
+    // ------------------------------------------------------------ callbacks of the base
+    bool draw_map(TuserMapType usermaptype) override;
+    void hilite_imported_polyshapes(const std::vector<int>& polyshapes) override;
+    void enable_view_items() override;
+
+    // ------------------------------------------------------------ File menu
+    void plot_command();
+    void save_as_command();
+    void exit_command();
+
+    QToolButton* sbuttonPlot = nullptr;
+    QToolButton* sbuttonSaveAs = nullptr;
+    QAction* menuPlot = nullptr;
+    QAction* menuSaveAs = nullptr;
+    QAction* menuExit = nullptr;
+
+    TdialogChooseFormat& format_dialog();
+    TaboutboxMARVIK& about_box() { return *aboutBox_; }
+
+    // The modal steps, replaceable in tests. The defaults show the dialogs.
+    // The not-for-navigation warning: true to go on.
+    std::function<bool()> warningRunner;
+    // The coastline choice dialogs: true on OK (the choice is then in the
+    // layers' suite or GSHHS values).
+    std::function<bool()> suiteCoastRunner;
+    std::function<bool()> gshhsCoastRunner;
+    // The format dialog: true on OK.
+    std::function<bool()> formatRunner;
+    // F1: the help page of a keyword (default: the program's help window,
+    // which the program's start-up makes).
+    std::function<void(const std::string&)> helpPageRunner;
+
+    // The window's help keyword (F1).
+    static constexpr const char* helpKeyword = "h_howlt";
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void build_litora_ui();
+    void apply_command_line();
+    void first_show_setup();
+    bool choose_coast_for_draw();
+
+    LitoraState s_;
+    std::unique_ptr<TaboutboxMARVIK> aboutBox_;
+    std::unique_ptr<TdialogChooseFormat> formatDialog_;
+    bool firstShowDone_ = false;
+    bool mapWarningAccepted_ = false;
+};
+
+}  // namespace marvik::litora

@@ -1,0 +1,75 @@
+// A shapefile written safely: shapelib writes the .shp, .shx and .dbf into a
+// private folder beside the final name, every write and the closing flush
+// are checked (a full disk is an error, not a short file), and only a
+// complete set is moved to the final names. Numbers in the table are written
+// with "." whatever the desktop's locale.
+#pragma once
+
+#include "foundation/records.h"
+#include "mapwindow/shape_layers.h"
+
+#include <shapefil.h>
+
+#include <string>
+#include <vector>
+
+namespace marvik::litora {
+
+// The shapelib type number of a shape format; raises MyException
+// "Bad Shape Type:" + the format's code for a format that is no shape type.
+int shapelib_type(TdataFormat shapeFormat);
+
+class ShapeOutput {
+public:
+    ShapeOutput() = default;
+    ~ShapeOutput();
+    ShapeOutput(const ShapeOutput&) = delete;
+    ShapeOutput& operator=(const ShapeOutput&) = delete;
+
+    // Creates the shapefile for `path` (its name as shapelib takes it: the
+    // extension after the last dot is replaced) with the shape format and
+    // the attribute fields. False after the error box
+    // "Shape File Create Error: " + path + the reason.
+    bool create_shapefile(const std::string& path, TdataFormat shapeFormat, const std::vector<ShapeField>& fields);
+    bool is_open() const { return shp_ != nullptr; }
+
+    // Appends a shape of one part; its row number. Raises MyException on a
+    // write error.
+    int write_polyline(const std::vector<double>& x, const std::vector<double>& y);
+    // Attribute values of row `row`; raise MyException on a write error or
+    // a value that does not fit its field.
+    void write_text(int row, int field, const std::string& value);
+    void write_integer(int row, int field, int value);
+    void write_double(int row, int field, double value);
+    void write_logical(int row, int field, char value);
+    void write_raw(int row, int field, const std::string& value);
+    void write_null(int row, int field);
+
+    // Puts a byte copy of `from` beside the output as `finalPath`, moved in
+    // with the shapefile.
+    void add_copy(const std::string& from, const std::string& finalPath);
+
+    // Closes the files, checks that everything reached the disk and moves
+    // them to their names (replacing what stood there). Raises MyException;
+    // nothing is moved then.
+    void close_and_commit();
+    // Drops the output; the final names keep what they held.
+    void discard();
+
+    // The final names of the files of the output (.shp first).
+    const std::vector<std::string>& final_files() const { return finals_; }
+    const std::string& shp_path() const { return finals_.front(); }
+
+private:
+    void check(const char* what);
+    void stage(const std::string& name);
+
+    SHPHandle shp_ = nullptr;
+    DBFHandle dbf_ = nullptr;
+    std::vector<ShapeField> fields_;
+    std::string folder_;                 // the private folder
+    std::vector<std::string> staged_;    // files inside it
+    std::vector<std::string> finals_;    // their final names
+};
+
+}  // namespace marvik::litora

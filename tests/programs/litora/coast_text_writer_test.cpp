@@ -1,0 +1,220 @@
+#include "programs/litora/coast_text_writer.h"
+
+#include "foundation/textio.h"
+#include "support/small_disk.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <filesystem>
+
+namespace marvik::litora {
+namespace {
+
+using test::TempDir;
+
+struct Rec {
+    std::int32_t lat, lon;
+    int pen;
+};
+
+// Two segments; the second lies beyond 180 degrees as a 0..360 view has it.
+const std::vector<Rec> twoSegments = {
+    {41500000, -70250000, 0},
+    {41750000, -70000000, 5},
+    {-12345678, 200000000, 0},
+    {-12000000, 199500000, 30030},
+};
+
+std::string write_all(const std::string& path, TdataFormat format, const ExportState& ex, const std::vector<Rec>& recs,
+                      std::int32_t interp = -1, double z = 0.0)
+{
+    CoastTextWriter w(ex, false);
+    w.open(path);
+    std::int32_t plat = 0, plon = 0;
+    for (const Rec& r : recs) {
+        w.write_coast_rec(format, r.lat, r.lon, r.pen, plat, plon, interp, z);
+        plat = r.lat;
+        plon = r.lon;
+    }
+    w.close(format);
+    std::string text;
+    read_file(path, text);
+    return text;
+}
+
+TEST(CoastTextWriter, EveryTextFormatLaysOutTheSameTwoSegments)
+{
+    struct Case {
+        TdataFormat format;
+        std::string delim, separator;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {dfA00, "", "",
+         {" -70.250000  41.500000     0", " -70.000000  41.750000     5", "-160.000000 -12.345678     0",
+          "-160.500000 -12.000000 30030"}},
+        {dfCST_GMTASC, "\t", ">",
+         {">", " -70.250000\t 41.500000", " -70.000000\t 41.750000", ">", "-160.000000\t-12.345678",
+          "-160.500000\t-12.000000"}},
+        {dfCST_MATLAB, "\t", "nan nan",
+         {"nan nan", " -70.250000\t 41.500000", " -70.000000\t 41.750000", "nan nan", "-160.000000\t-12.345678",
+          "-160.500000\t-12.000000"}},
+        {dfCST_SPLUS, "\t", "NA NA",
+         {"NA NA", " -70.250000\t 41.500000", " -70.000000\t 41.750000", "NA NA", "-160.000000\t-12.345678",
+          "-160.500000\t-12.000000"}},
+        {dfCST_MAPGEN, "\t", "# -b",
+         {"# -b", " -70.250000\t 41.500000", " -70.000000\t 41.750000", "# -b", "-160.000000\t-12.345678",
+          "-160.500000\t-12.000000"}},
+        {dfCST_UNGEN, ",", "",
+         {"1", " -70.250000, 41.500000", " -70.000000, 41.750000", "END", "2", "-160.000000,-12.345678",
+          "-160.500000,-12.000000", "END", "END"}},
+        {dfXYA, "", "",
+         {" -70.250000  41.500000 0.00", " -70.000000  41.750000 0.00", "-160.000000 -12.345678 0.00",
+          "-160.500000 -12.000000 0.00"}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.format));
+        ExportState ex;
+        ex.exportDelimiter = c.delim;
+        ex.exportSeparator = c.separator;
+        EXPECT_EQ(write_all(dir.file("out.txt"), c.format, ex, twoSegments), join_crlf(c.lines));
+    }
+}
+
+TEST(CoastTextWriter, CountsSegmentsAndPointsAndNumbersUngenerateSegmentsPerFile)
+{
+    TempDir dir;
+    ExportState ex;
+    ex.exportDelimiter = ",";
+    CoastTextWriter w(ex, false);
+    for (const char* name : {"a.gen", "b.gen"}) {
+        w.open(dir.file(name));
+        w.write_coast_rec(dfCST_UNGEN, 1000000, 1000000, 0, 0, 0, -1, 0.0);
+        w.write_coast_rec(dfCST_UNGEN, 2000000, 2000000, 1, 1000000, 1000000, -1, 0.0);
+        EXPECT_EQ(w.counts.segments, 1);
+        EXPECT_EQ(w.counts.points, 2);
+        w.close(dfCST_UNGEN);
+    }
+    // Each file starts its segments at 1.
+    EXPECT_EQ(dir.read("b.gen").substr(0, 3), "1\r\n");
+}
+
+TEST(CoastTextWriter, XyzExtraPointsFollowTheDistance)
+{
+    // 22,498 micro-degrees of latitude are 2499.98 m on the suite's sphere.
+    struct Case {
+        std::int32_t interp;
+        int pen;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {1000, 1, {"   0.000000   0.007499 12.50", "   0.000000   0.014998 12.50", "   0.000000   0.022498 12.50"}},
+        {3000, 1, {"   0.000000   0.022498 12.50"}},
+        {-1, 1, {"   0.000000   0.022498 12.50"}},
+        {0, 1, {"   0.000000   0.022498 12.50"}},
+        // A segment start has no previous point to fill from.
+        {1000, 0, {"   0.000000   0.022498 12.50"}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.interp);
+        CoastTextWriter w(ExportState{}, false);
+        w.open(dir.file("x.xyz"));
+        w.write_coast_rec(dfXYA, 22498, 0, c.pen, 0, 0, c.interp, 12.5);
+        EXPECT_EQ(w.counts.points, static_cast<long>(c.lines.size()));
+        w.close(dfXYA);
+        EXPECT_EQ(dir.read("x.xyz"), join_crlf(c.lines));
+    }
+}
+
+TEST(CoastTextWriter, XyzValuesKeepSevenDigitsAndThePointUnderAnyLocale)
+{
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "de_DE");
+    TempDir dir;
+    CoastTextWriter w(ExportState{}, false);
+    w.open(dir.file("z.xyz"));
+    w.write_coast_rec(dfXYA, 0, 0, 0, 0, 0, -1, -1234.5678);
+    w.write_coast_rec(dfXYA, 0, 0, 0, 0, 0, -1, 123456789.0);
+    w.close(dfXYA);
+    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_EQ(dir.read("z.xyz"), join_crlf({"   0.000000   0.000000 -1234.57", "   0.000000   0.000000 1.234568E+008"}));
+    if (!german) GTEST_SKIP() << "no German locale here; the point was checked under the default one";
+}
+
+TEST(CoastTextWriter, AFormatWithoutTextLayoutIsRefused)
+{
+    TempDir dir;
+    CoastTextWriter w(ExportState{}, false);
+    w.open(dir.file("x.dat"));
+    try {
+        w.write_coast_rec(dfSHPT_ARC, 0, 0, 0, 0, 0, -1, 0.0);
+        FAIL() << "no exception";
+    } catch (const MyException& e) {
+        EXPECT_STREQ(e.what(), "ERROR, Output File Format Type Unknown");
+    }
+}
+
+TEST(CoastTextWriter, TheNameKeepsItsOldFileUntilTheNewOneIsComplete)
+{
+    TempDir dir;
+    const std::string path = dir.write("coast.dat", "old coastline\r\n");
+    CoastTextWriter w(ExportState{dfNONE, -1, "\t", ">"}, false);
+    w.open(path);
+    w.write_coast_rec(dfCST_GMTASC, 0, 0, 0, 0, 0, -1, 0.0);
+    EXPECT_EQ(dir.read("coast.dat"), "old coastline\r\n");
+    w.discard();
+    EXPECT_EQ(dir.read("coast.dat"), "old coastline\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
+
+    w.open(path);
+    w.write_coast_rec(dfCST_GMTASC, 0, 0, 0, 0, 0, -1, 0.0);
+    w.close(dfCST_GMTASC);
+    EXPECT_EQ(dir.read("coast.dat"), join_crlf({">", "   0.000000\t  0.000000"}));
+}
+
+TEST(CoastTextWriter, AFullDiskFailsTheCloseAndKeepsTheOldFile)
+{
+    TempDir dir;
+    test::SmallDisk disk(dir.path() / "disk", 64 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    const std::string path = (disk.path() / "coast.xyz").string();
+    write_file_replacing(path, "old\r\n");
+    ASSERT_TRUE(disk.leave_free(4096));
+    CoastTextWriter w(ExportState{}, false);
+    bool failed = false;
+    try {
+        w.open(path);
+        for (int i = 0; i < 20000; ++i) w.write_coast_rec(dfXYA, i, i, 1, 0, 0, -1, 0.0);
+        w.close(dfXYA);
+    } catch (const MyException& e) {
+        failed = true;
+        EXPECT_NE(std::string(e.what()).find("No space left"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(failed);
+    std::string text;
+    read_file(path, text);
+    EXPECT_EQ(text, "old\r\n");
+}
+
+TEST(CoastTextWriter, AReadOnlyFolderIsRefusedAtOpenWithTheReason)
+{
+    TempDir dir;
+    test::SmallDisk disk(dir.path() / "disk", 64 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    ASSERT_TRUE(disk.make_read_only());
+    CoastTextWriter w(ExportState{}, false);
+    try {
+        w.open((disk.path() / "coast.a00").string());
+        FAIL() << "no exception";
+    } catch (const MyException& e) {
+        EXPECT_NE(std::string(e.what()).find("Read-only file system"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(w.is_open());
+}
+
+}  // namespace
+}  // namespace marvik::litora

@@ -1,0 +1,316 @@
+#include "programs/litora/litora_window.h"
+
+#include "coast_fixtures.h"
+#include "foundation/fake_system.h"
+#include "foundation/gui/help_windows.h"
+#include "foundation/gui/standard_dialogs.h"
+#include "foundation/settings.h"
+#include "foundation/textio.h"
+#include "mapwindow/map_coastlines.h"
+#include "support/dialog_driver.h"
+#include "support/recording_prompts.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+#include <shapefil.h>
+
+#include <filesystem>
+
+namespace marvik::litora {
+namespace {
+
+using test::EnvGuard;
+using test::FakeSystem;
+using test::RecordingPrompts;
+using test::TempDir;
+
+const std::string gshhsL1 = std::string(MARVIK_SHARED_DATA) + "/coastlines/GSHHS_shp/c/GSHHS_c_L1.shp";
+
+const std::vector<std::string> handOff = {"/data/out/", "ab12_coast", "45000000", "40000000",
+                                          "350000000", "355000000", "True", "2"};
+
+class LitoraWindowTest : public ::testing::Test {
+protected:
+    LitoraWindowTest()
+        : env_{{"HOME", root_.file("home")},
+               {"XDG_CONFIG_HOME", root_.file("user")},
+               {"XDG_CONFIG_DIRS", root_.file("common")}}
+    {
+        sys_.programFile = root_.file("bin/Litora");
+        sys_.folders[sfProgramFiles] = root_.file("opt");
+        sys_.windowsDir = root_.file("etc");
+        reset_suite_settings();
+        cwd_ = std::filesystem::current_path();
+        root_.write("user/MARVIK-NG/marvik-ng.ini",
+                    "[General]\r\nVERSION=1.0\r\nUSER=user\r\n[Options]\r\nUSECOAST=NONE\r\n");
+    }
+    ~LitoraWindowTest() override
+    {
+        reset_suite_settings();
+        std::filesystem::current_path(cwd_);
+    }
+
+    // A shown window whose modal steps answer without boxes: the warning is
+    // accepted and the lat/lon entry keeps the view it is given.
+    std::unique_ptr<LitoraWindow> open(const std::vector<std::string>& params = {})
+    {
+        auto w = std::make_unique<LitoraWindow>(params);
+        w->resize(700, 560);
+        w->warningRunner = [this] {
+            ++warnings_;
+            return acceptWarning_;
+        };
+        // The entry's OK always names the box's kind.
+        w->latLonBoxRunner = [this](Tlimits& io) {
+            if (plotView_) io = *plotView_;
+            io.style = lsZOOMED;
+            return true;
+        };
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }
+
+    // The format dialog's OK with `item` chosen.
+    static void choose_format(LitoraWindow& w, int item)
+    {
+        w.formatRunner = [&w, item] {
+            w.litora().format.selectedItem = item;
+            return choose_format_ok(w.litora().format);
+        };
+    }
+
+    TempDir root_;
+    EnvGuard env_;
+    FakeSystem sys_;
+    RecordingPrompts prompts_;
+    std::filesystem::path cwd_;
+    // The program's help windows, as its start-up makes them.
+    TFormMarvikHelp help_;
+    TFormMarvikHelpTip helpTip_;
+    int warnings_ = 0;
+    bool acceptWarning_ = true;
+    std::optional<Tlimits> plotView_;
+};
+
+TEST_F(LitoraWindowTest, TheHandOffAreaIsTheViewAndPresetsEverySaveDialog)
+{
+    auto w = open(handOff);
+    const MapState& st = w->state();
+    EXPECT_EQ(w->windowTitle().toStdString(), "MARVIK Litora");
+    EXPECT_EQ(st.mapLimits.top, 45000000);
+    EXPECT_EQ(st.mapLimits.bottom, 40000000);
+    EXPECT_EQ(st.mapLimits.left, 350000000);
+    EXPECT_EQ(st.mapLimits.right, 355000000);
+    EXPECT_TRUE(st.mapLimits.zero360);
+    EXPECT_EQ(st.worldLimits.top, 45000000);
+    EXPECT_EQ(w->coastlines().layers().gshhs.gshhsSpanDivisor, 2);
+    EXPECT_EQ(st.mapBackColor, rgb_colour(0xC0, 0xFF, 0xFF));
+    EXPECT_FALSE(w->menuSaveAs->isEnabled());
+    EXPECT_FALSE(w->sbuttonSaveAs->isEnabled());
+    EXPECT_TRUE(w->menuFile->menuAction()->isVisible());
+    EXPECT_FALSE(w->menuOptions->menuAction()->isVisible());
+
+    // A coastline shapefile of the area (on the 0..360 frame) and Plot.
+    TempDir data;
+    test::ShapeFixture f;
+    f.shapes = {{{{-9, 41}, {-8, 42}, {-7, 43}}}};
+    test::write_shapefile(data.file("iberia"), SHPT_ARC, f);
+    w->state().coastType = 10;
+    w->state().coastFileList = {data.file("iberia.shp")};
+    w->plot_command();
+    EXPECT_EQ(warnings_, 1);
+    EXPECT_NE(w->state().lastDrawnStyle, lsNONE);
+    EXPECT_TRUE(w->menuSaveAs->isEnabled());
+    EXPECT_TRUE(w->sbuttonSaveAs->isEnabled());
+    EXPECT_EQ(w->statusbarHint->text().toStdString(), "Imported Shape File Shorelines  Full Resolution");
+
+    // Save As: the folder and name of the command line, the format's
+    // extension added; the text formats carry -180..180.
+    choose_format(*w, 1);
+    prompts_.fileAnswers.push_back(data.file("ab12_coast"));
+    w->save_as_command();
+    ASSERT_EQ(prompts_.fileRequests.size(), 1u);
+    EXPECT_EQ(prompts_.fileRequests[0].caption, "Save As");
+    EXPECT_EQ(prompts_.fileRequests[0].folder, "/data/out/");
+    EXPECT_EQ(prompts_.fileRequests[0].fileName, "ab12_coast");
+    EXPECT_EQ(prompts_.fileRequests[0].filter, "GMT ASCII Coast File (*.dat)");
+    EXPECT_EQ(prompts_.last_text(), "Coastline file(s) saved:\nab12_coast\nOutput is in -180 to 180 deg reference");
+    EXPECT_EQ(split_lines(data.read("ab12_coast.dat")),
+              (std::vector<std::string>{">", "  -9.000000\t 41.000000", "  -8.000000\t 42.000000",
+                                        "  -7.000000\t 43.000000"}));
+
+    // A shapefile keeps the view's frame, and says so.
+    choose_format(*w, coastFormatShapeItem);
+    prompts_.fileAnswers.push_back(data.file("ab12_coast"));
+    w->save_as_command();
+    EXPECT_EQ(prompts_.fileRequests.back().fileName, "ab12_coast") << "preset on every Save As";
+    EXPECT_EQ(prompts_.last_text(), "Coastline file(s) saved:\nab12_coast\nOutput is in zero to 360 deg reference");
+    SHPHandle shp = SHPOpen(data.file("ab12_coast.shp").c_str(), "rb");
+    ASSERT_TRUE(shp);
+    double minB[4], maxB[4];
+    SHPGetInfo(shp, nullptr, nullptr, minB, maxB);
+    SHPClose(shp);
+    EXPECT_DOUBLE_EQ(minB[0], 351.0);
+    EXPECT_DOUBLE_EQ(maxB[0], 353.0);
+
+    // Plot again: the warning was accepted once for the run.
+    w->plot_command();
+    EXPECT_EQ(warnings_, 1);
+}
+
+TEST_F(LitoraWindowTest, SixParametersAreNoneAndABadLimitIsSaidAndIgnored)
+{
+    {
+        auto w = open({"/data/out/", "c", "45000000", "40000000", "350000000", "355000000"});
+        EXPECT_EQ(w->state().mapLimits.top, 90000000);
+        EXPECT_FALSE(w->state().mapLimits.zero360);
+        EXPECT_FALSE(w->litora().cmd.used());
+        EXPECT_TRUE(prompts_.messages.empty());
+    }
+    {
+        auto w = open({"/data/out/", "c", "45000000", "forty", "350000000", "355000000", "True"});
+        EXPECT_EQ(w->state().mapLimits.top, 90000000);
+        EXPECT_TRUE(prompts_.said("'forty' is not a valid integer value"));
+        EXPECT_EQ(w->litora().cmd.outFile, "c");
+    }
+}
+
+TEST_F(LitoraWindowTest, PlotWithoutCoastlineHintsOnceAndADeclinedWarningDrawsNothing)
+{
+    auto w = open();
+    acceptWarning_ = false;
+    w->plot_command();
+    EXPECT_EQ(w->state().lastDrawnStyle, lsNONE);
+    EXPECT_FALSE(w->menuSaveAs->isEnabled());
+    EXPECT_TRUE(prompts_.messages.empty());
+
+    acceptWarning_ = true;
+    plotView_ = test::view_box(10, 0, 0, 10);
+    w->plot_command();
+    EXPECT_EQ(w->state().mapLimits.top, 10000000);
+    EXPECT_TRUE(w->menuSaveAs->isEnabled());
+    EXPECT_EQ(prompts_.last_text(), "Choose Coastlines, etc. from \"Coastlines+\" Menu");
+    w->plot_command();
+    EXPECT_EQ(prompts_.messages.size(), 1u);
+
+    // Nothing to save is no success.
+    choose_format(*w, 0);
+    prompts_.fileAnswers.push_back(root_.file("empty"));
+    w->save_as_command();
+    EXPECT_EQ(prompts_.last_text(), "Coastline File Save Failed:\nempty\nNo coastline is chosen to save.");
+    EXPECT_FALSE(std::filesystem::exists(root_.file("empty.a00")));
+}
+
+TEST_F(LitoraWindowTest, CancellingTheCoastlineChoiceKeepsTheMapAsItWas)
+{
+    auto w = open();
+    plotView_ = test::view_box(10, 0, 0, 10);
+    w->plot_command();
+    ASSERT_EQ(w->state().mapLimits.top, 10000000);
+
+    w->state().coastType = 1;
+    int asked = 0;
+    w->suiteCoastRunner = [&] {
+        ++asked;
+        return false;
+    };
+    plotView_ = test::view_box(20, 0, 0, 20);
+    w->plot_command();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(w->state().mapLimits.top, 10000000) << "the view before";
+    EXPECT_EQ(w->statusbarHint->text().toStdString(), " ");
+
+    // The GSHHS source asks its own dialog; OK takes its files.
+    w->state().coastType = 5;
+    w->gshhsCoastRunner = [&] {
+        GshhsChoice& c = w->coastlines().layers().gshhs;
+        c.gshhsPickFiles = {gshhsL1};
+        c.gshhsPickRes = 13;
+        c.gshhsPickType = 5;
+        return true;
+    };
+    w->plot_command();
+    EXPECT_EQ(w->state().mapLimits.top, 20000000);
+    EXPECT_EQ(w->state().coastFileList, std::vector<std::string>{gshhsL1});
+    EXPECT_EQ(w->statusbarHint->text().toStdString(), "GSHHS Shapefile Shorelines  Crude Resolution");
+}
+
+TEST_F(LitoraWindowTest, AShapefileOfTheWrongTypeEndsTheCoastlineAtSave)
+{
+    TempDir data;
+    test::ShapeFixture f;
+    f.shapes = {{{{1, 1}, {2, 2}}}};
+    test::write_shapefile(data.file("lines"), SHPT_ARC, f);
+    auto w = open();
+    w->state().coastType = 10;
+    w->state().coastFileList = {data.file("lines.shp")};
+    plotView_ = test::view_box(10, 0, 0, 10);
+    w->plot_command();
+    ASSERT_TRUE(w->menuSaveAs->isEnabled());
+
+    test::write_shapefile(data.file("lines"), SHPT_MULTIPOINT, f);
+    choose_format(*w, 0);
+    prompts_.fileAnswers.push_back(data.file("out.a00"));
+    w->save_as_command();
+    EXPECT_TRUE(prompts_.said("Stop! GSHHS/Imported Shapefile(s) Coastlines must be PolyLine or Polygon shapefile type"));
+    EXPECT_EQ(prompts_.last_text(), "Coastline File Save Failed:\nout");
+    EXPECT_EQ(w->state().coastType, 0);
+    EXPECT_TRUE(w->menuCoastlinesNone->isChecked());
+    EXPECT_FALSE(std::filesystem::exists(data.file("out.a00")));
+}
+
+TEST_F(LitoraWindowTest, TheFirstShowSetsUpTheAboutBoxAndTheHelpPagesOnce)
+{
+    auto w = open();
+    EXPECT_EQ(w->about_box().windowTitle().toStdString(), "About MARVIK Litora");
+    EXPECT_EQ(w->about_box().labelProgramName->text().toStdString(), "MARVIK Litora");
+    EXPECT_EQ(w->about_box().labelVersion->text().toStdString(), "Version 1.0");
+    const std::string help = suite_settings().helpFolder;
+    ASSERT_FALSE(help.empty());
+    EXPECT_EQ(help_.state().contentsPage, help + "cont_lt.htm");
+    EXPECT_EQ(help_.state().indexPage, help + "index_lt.htm");
+    EXPECT_EQ(helpTip_.state().tipKeyword, "h_lt");
+    EXPECT_EQ(helpTip_.state().tipPath, help + "h_lt.rtf");
+    EXPECT_EQ(w->menuHelpHelp->text().toStdString(), "Litora &Help");
+    EXPECT_EQ(w->menuHelpAbout->text().toStdString(), "&About Litora");
+
+    // Shown again, nothing is set up a second time.
+    w->about_box().labelVersion->setText("changed");
+    w->hide();
+    w->show();
+    QApplication::processEvents();
+    EXPECT_EQ(w->about_box().labelVersion->text().toStdString(), "changed");
+}
+
+TEST_F(LitoraWindowTest, F1OpensTheWindowsHelpPage)
+{
+    auto w = open();
+    std::string page;
+    w->helpPageRunner = [&](const std::string& k) { page = k; };
+    QApplication::setActiveWindow(w.get());
+    test::press_key(w.get(), Qt::Key_F1);
+    EXPECT_EQ(page, "h_howlt");
+}
+
+TEST_F(LitoraWindowTest, LooksAsAUserSeesIt)
+{
+    auto w = open({"/data/out/", "na_coast", "62000000", "30000000", "-100000000", "-50000000", "False"});
+    w->state().coastType = 10;
+    w->state().coastFileList = {gshhsL1};
+    plotView_ = w->state().mapLimits;
+    plotView_->style = lsZOOMED;
+    w->plot_command();
+    ASSERT_NE(w->state().lastDrawnStyle, lsNONE);
+    test::grab_if_asked(*w, "litora_window");
+}
+
+}  // namespace
+}  // namespace marvik::litora

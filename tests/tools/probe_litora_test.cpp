@@ -1,0 +1,117 @@
+#include "probe_run.h"
+
+#include "coast_fixtures.h"
+#include "foundation/textio.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <shapefil.h>
+
+#include <filesystem>
+
+namespace marvik::test {
+namespace {
+
+const std::string coastlines = std::string(MARVIK_SHARED_DATA) + "/coastlines";
+
+// A .b00 file of one segment through (1,1), (2,2), (3,3) degrees with the
+// codes 0, 5 and 13.
+std::string three_point_b00()
+{
+    return b00_bytes({b00_segment({{1000000, 1000000, 0}, {2000000, 2000000, 5}, {3000000, 3000000, 13}})});
+}
+
+TEST(ProbeCoastExport, SuiteFileToEachTextFormat)
+{
+    TempDir dir;
+    const std::string b00 = dir.write("coast.b00", three_point_b00());
+    struct Case {
+        std::string format;
+        std::string divisor;
+        std::string firstLine;
+        int points;
+    };
+    const std::vector<Case> cases = {
+        {"a00", "5", "   1.000000   1.000000     0", 3},  // VCT00 takes every point
+        {"gmt", "5", ">", 2},
+        {"matlab", "1", "nan nan", 3},
+        {"splus", "1", "NA NA", 3},
+        {"mapgen", "13", "# -b", 2},
+        {"gen", "1", "1", 3},
+        {"xyz", "1", "   1.000000   1.000000 0.00", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        const std::string out = dir.file("out." + c.format);
+        const ProbeResult r = run_probe({"coast-export", "--view", "10000000,0,0,10000000", "--format", c.format,
+                                         "--out", out, "--b00", b00, c.divisor});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+                  "segments=1 points=" + std::to_string(c.points) + " out=" + out);
+        std::string text;
+        ASSERT_TRUE(read_file(out, text));
+        EXPECT_EQ(split_lines(text).front(), c.firstLine);
+    }
+}
+
+TEST(ProbeCoastExport, XyzExtraPointsAndTheGshhsSetToShapefiles)
+{
+    TempDir dir;
+    const std::string b00 = dir.write("coast.b00", three_point_b00());
+    // 1 degree diagonals are about 157 km: 50 km gives three extra points each.
+    const ProbeResult xyz = run_probe({"coast-export", "--view", "10000000,0,0,10000000", "--format", "xyz", "--out",
+                                       dir.file("c.xyz"), "--b00", b00, "1", "--interp", "50000"});
+    ASSERT_EQ(xyz.status, 0) << xyz.err;
+    EXPECT_EQ(xyz.values("segments"), std::vector<std::string>{"1 points=9 out=" + dir.file("c.xyz")});
+
+    const ProbeResult shp = run_probe({"coast-export", "--view", "50000000,40000000,-95000000,-65000000", "--format",
+                                       "shp", "--out", dir.file("lakes.shp"), "--gshhs", coastlines});
+    ASSERT_EQ(shp.status, 0) << shp.err;
+    EXPECT_EQ(shp.values("file"), (std::vector<std::string>{dir.file("lakes_shore.shp"), dir.file("lakes_river.shp"),
+                                                             dir.file("lakes_pol.shp")}));
+    SHPHandle h = SHPOpen(dir.file("lakes_shore.shp").c_str(), "rb");
+    ASSERT_TRUE(h);
+    int count = 0, type = 0;
+    SHPGetInfo(h, &count, &type, nullptr, nullptr);
+    SHPClose(h);
+    EXPECT_EQ(type, SHPT_ARC);
+    EXPECT_GT(count, 0);
+}
+
+TEST(ProbeCoastExport, RefusalsSayWhy)
+{
+    TempDir dir;
+    const std::string b00 = dir.write("coast.b00", three_point_b00());
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--view", "10000000,0,0,10000000", "--format", "shp", "--out", dir.file("x.shp"), "--b00", b00, "1"},
+         "Sorry, only GSHHS and Imported Shape File coasts can be exported to shapefiles at this time."},
+        {{"--view", "10000000,0,0,10000000", "--format", "dxf", "--out", dir.file("x"), "--b00", b00, "1"},
+         "unknown format 'dxf'"},
+        {{"--view", "10000000,0,0,10000000", "--format", "xyz", "--out", dir.file("x"), "--b00", b00, "1",
+          "--interp", "far"},
+         "Coast Output Format ERROR\n'far' is not a valid integer value"},
+        {{"--view", "10000000,0,0,10000000", "--format", "a00", "--out", dir.file("x"), "--b00", dir.file("no.b00"),
+          "1"},
+         "save_marvik_coast  Open input coast file\nUnable to open coastline file"},
+        {{"--view", "10000000,0,0,10000000", "--format", "a00", "--out", dir.file("no/such/folder/x.a00"), "--b00",
+          b00, "1"},
+         "save_marvik_coast  Open output coast file\nCannot create a new file in " + dir.file("no/such/folder/")},
+        {{"--format", "a00", "--out", dir.file("x"), "--b00", b00, "1"}, "usage: marvik-probe coast-export"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> args = {"coast-export"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProbeResult r = run_probe(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace marvik::test
