@@ -1,0 +1,224 @@
+#include "formats/shape_io.h"
+
+#include "foundation/numtext.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace marvik::shapeio {
+
+namespace {
+
+constexpr std::size_t windowSize = 1 << 20;
+
+std::string& failure()
+{
+    static std::string f;
+    return f;
+}
+
+void fail(const std::string& name, int err)
+{
+    if (failure().empty()) failure() = name + ": " + std::strerror(err ? err : EIO);
+}
+
+// One open file: the valid bytes [start, start + data.size()) of the window
+// are what the file holds there (or will hold once the window is written).
+struct WindowFile {
+    int fd = -1;
+    std::string name;
+    std::uint64_t pos = 0;
+    std::uint64_t diskSize = 0;  // what the file held at open plus what was written out
+    std::uint64_t start = 0;
+    std::vector<char> data;
+    bool dirty = false;
+
+    std::uint64_t end() const { return start + data.size(); }
+    std::uint64_t size() const { return std::max(diskSize, end()); }
+
+    bool write_out()
+    {
+        if (!dirty) return true;
+        std::size_t done = 0;
+        while (done < data.size()) {
+            ssize_t n = ::pwrite(fd, data.data() + done, data.size() - done, static_cast<off_t>(start + done));
+            if (n <= 0) {
+                fail(name, n < 0 ? errno : ENOSPC);
+                return false;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        diskSize = std::max(diskSize, end());
+        dirty = false;
+        return true;
+    }
+
+    // Empties the window at `at` after writing it out.
+    bool restart(std::uint64_t at)
+    {
+        bool ok = write_out();
+        start = at;
+        data.clear();
+        return ok;
+    }
+};
+
+WindowFile* file_of(SAFile f) { return reinterpret_cast<WindowFile*>(f); }
+
+SAFile open_file(const char* filename, const char* access)
+{
+    std::string a = access ? access : "rb";
+    int flags = O_RDONLY;
+    if (a.find('w') != std::string::npos)
+        flags = O_RDWR | O_CREAT | O_TRUNC;
+    else if (a.find('+') != std::string::npos)
+        flags = O_RDWR;
+    int fd = ::open(filename, flags | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    auto* w = new WindowFile;
+    w->fd = fd;
+    w->name = filename;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) w->diskSize = static_cast<std::uint64_t>(st.st_size);
+    w->data.reserve(windowSize);
+    return reinterpret_cast<SAFile>(w);
+}
+
+SAOffset read_file(void* p, SAOffset size, SAOffset nmemb, SAFile f)
+{
+    WindowFile* w = file_of(f);
+    std::size_t want = static_cast<std::size_t>(size * nmemb);
+    if (want == 0) return 0;
+    if (w->pos >= w->start && w->pos + want <= w->end()) {
+        std::memcpy(p, w->data.data() + (w->pos - w->start), want);
+        w->pos += want;
+        return nmemb;
+    }
+    if (!w->write_out()) return 0;
+    std::size_t done = 0;
+    while (done < want) {
+        ssize_t n = ::pread(w->fd, static_cast<char*>(p) + done, want - done, static_cast<off_t>(w->pos + done));
+        if (n < 0) {
+            fail(w->name, errno);
+            break;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    w->pos += done;
+    return size ? done / size : 0;
+}
+
+SAOffset write_file(void* p, SAOffset size, SAOffset nmemb, SAFile f)
+{
+    WindowFile* w = file_of(f);
+    std::size_t n = static_cast<std::size_t>(size * nmemb);
+    if (n == 0) return 0;
+    const bool inside = w->pos >= w->start && w->pos <= w->end() && w->pos + n <= w->start + windowSize;
+    if (!inside && !w->restart(w->pos)) return 0;
+    if (n > windowSize) {
+        // Too large for the window: straight to the disk.
+        std::size_t done = 0;
+        while (done < n) {
+            ssize_t k = ::pwrite(w->fd, static_cast<const char*>(p) + done, n - done, static_cast<off_t>(w->pos + done));
+            if (k <= 0) {
+                fail(w->name, k < 0 ? errno : ENOSPC);
+                return done / size;
+            }
+            done += static_cast<std::size_t>(k);
+        }
+        w->pos += n;
+        w->diskSize = std::max(w->diskSize, w->pos);
+        w->start = w->pos;
+        return nmemb;
+    }
+    std::size_t at = static_cast<std::size_t>(w->pos - w->start);
+    if (at + n > w->data.size()) w->data.resize(at + n);
+    std::memcpy(w->data.data() + at, p, n);
+    w->dirty = true;
+    w->pos += n;
+    return nmemb;
+}
+
+SAOffset seek_file(SAFile f, SAOffset offset, int whence)
+{
+    WindowFile* w = file_of(f);
+    switch (whence) {
+    case SEEK_SET: w->pos = offset; break;
+    case SEEK_CUR: w->pos += offset; break;
+    case SEEK_END: w->pos = w->size() + offset; break;
+    default: return static_cast<SAOffset>(-1);
+    }
+    return 0;
+}
+
+SAOffset tell_file(SAFile f) { return file_of(f)->pos; }
+
+int flush_file(SAFile f) { return file_of(f)->write_out() ? 0 : EOF; }
+
+int close_file(SAFile f)
+{
+    WindowFile* w = file_of(f);
+    bool ok = w->write_out();
+    if (::close(w->fd) != 0 && ok) {
+        fail(w->name, errno);
+        ok = false;
+    }
+    delete w;
+    return ok ? 0 : EOF;
+}
+
+int remove_file(const char* filename) { return ::unlink(filename); }
+
+void report(const char* message)
+{
+    if (failure().empty()) failure() = message ? message : "shapefile error";
+}
+
+// Numbers of a table are read the same under every locale.
+double text_to_double(const char* s)
+{
+    double v = 0.0;
+    std::string t(s ? s : "");
+    t.erase(0, t.find_first_not_of(' '));
+    t.erase(t.find_last_not_of(' ') + 1);
+    return parse_double(t, v) ? v : 0.0;
+}
+
+}  // namespace
+
+SAHooks* buffered_hooks()
+{
+    static SAHooks hooks = [] {
+        SAHooks h;
+        SASetupDefaultHooks(&h);
+        h.FOpen = open_file;
+        h.FRead = read_file;
+        h.FWrite = write_file;
+        h.FSeek = seek_file;
+        h.FTell = tell_file;
+        h.FFlush = flush_file;
+        h.FClose = close_file;
+        h.Remove = remove_file;
+        h.Error = report;
+        h.Atof = text_to_double;
+        return h;
+    }();
+    return &hooks;
+}
+
+bool has_failure() { return !failure().empty(); }
+
+std::string take_failure()
+{
+    std::string f;
+    f.swap(failure());
+    return f;
+}
+
+}  // namespace marvik::shapeio

@@ -1,0 +1,28 @@
+// File access for shapelib that keeps a window of each file in memory.
+//
+// shapelib seeks before every record it writes, and the C library's streams
+// turn each seek into a flush and a re-read: a point shapefile costs about
+// seven system calls a record. These hooks collect the records in a window
+// of up to a megabyte and write it in one piece, so writing a million points
+// takes a second instead of many. Reads outside the window go to the disk.
+//
+// Every failure of the disk (full, read-only, a write cut short) is kept
+// and reported by take_failure(), since shapelib's own calls do not say
+// whether their bytes reached the file.
+#pragma once
+
+#include <shapefil.h>
+
+#include <string>
+
+namespace marvik::shapeio {
+
+// The hooks to pass to SHPCreateLL, SHPOpenLL, DBFCreateLL and DBFOpenLL.
+SAHooks* buffered_hooks();
+
+// The first disk failure since the last call, with the file's name and the
+// system's reason; empty when there was none.
+std::string take_failure();
+bool has_failure();
+
+}  // namespace marvik::shapeio
