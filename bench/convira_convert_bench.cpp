@@ -1,0 +1,98 @@
+// Times Convira's conversion of a generated HYD93 file through the whole
+// Proceed path (the chain answered by a script, then the engine):
+//   bench_convira_convert [RECORDS] [FOLDER]
+// Prints seconds and records per second for each conversion, and the
+// process's peak resident memory, which stays flat: the engine holds one
+// record at a time.
+#include "formats/hyd93.h"
+#include "foundation/prompts.h"
+#include "programs/convira/scripted_ui.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace marvik;
+using namespace marvik::convira;
+
+namespace {
+
+// OK to every question; the run's files come from the bench.
+class BenchPrompts final : public MessageOnlyPrompts {
+public:
+    BenchPrompts() { set_prompts(this); }
+    ~BenchPrompts() override { set_prompts(nullptr); }
+    MsgAnswer message(MsgKind kind, const std::string&, const std::string& text, MsgButtons) override
+    {
+        if (kind == MsgKind::Error) std::fprintf(stderr, "%s\n", text.c_str());
+        return MsgAnswer::OK;
+    }
+    std::vector<std::string> choose_open_files(const FileChoice&) override { return {in}; }
+    std::string choose_save_file(const FileChoice&) override { return out; }
+    std::string in, out;
+};
+
+long peak_rss_mb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
+void convert(BenchPrompts& p, const char* what, const std::string& in, const std::string& out, Script script, long n)
+{
+    p.in = in;
+    p.out = out;
+    ScriptedUi ui(std::move(script));
+    ConviraRun run(ui);
+    auto t0 = std::chrono::steady_clock::now();
+    run.proceed();
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("%-22s %8.3f s  %12.0f records/s  records_out=%d\n", what, s, n / s, run.settings.recordsReformatted);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    long n = argc > 1 ? std::stol(argv[1]) : 1000000;
+    std::filesystem::path dir = argc > 2 ? argv[2] : std::filesystem::temp_directory_path() / "convira_bench";
+    std::filesystem::create_directories(dir);
+    auto file = [&](const char* name) { return (dir / name).string(); };
+    {
+        std::FILE* f = std::fopen(file("bench.a93").c_str(), "wb");
+        std::string line, err;
+        for (long i = 0; i < n; ++i) {
+            hyd93::Record r{"BENCH", static_cast<std::int32_t>(45000000 + i % 1000000),
+                            static_cast<std::int32_t>(-120000000 - i % 2000000), static_cast<std::int32_t>(i % 60000), 711};
+            hyd93::encode_ascii(r, line, err);
+            line += "\r\n";
+            std::fwrite(line.data(), 1, line.size(), f);
+        }
+        std::fclose(f);
+    }
+    std::printf("%ld HYD93 records\n", n);
+    BenchPrompts p;
+    auto plain = [](TdataFormat in, TdataFormat out) {
+        Script s;
+        s.inFormat = in;
+        s.outFormat = out;
+        return s;
+    };
+    convert(p, "a93 -> b93", file("bench.a93"), file("bench.b93"), plain(dfA93, dfB93), n);
+    convert(p, "b93 -> a93", file("bench.b93"), file("back.a93"), plain(dfB93, dfA93), n);
+    convert(p, "a93 -> m77t", file("bench.a93"), file("bench.m77t"), plain(dfA93, dfM77T), n);
+    convert(p, "a93 -> a77", file("bench.a93"), file("bench.a77"), plain(dfA93, dfA77), n);
+    Script xyz = plain(dfA93, dfXYZ);
+    xyz.outXyz = 0;
+    xyz.outUnits = duMETERS;
+    convert(p, "a93 -> xyz", file("bench.a93"), file("bench.xyz"), xyz, n);
+    convert(p, "a93 -> POINTZ shp", file("bench.a93"), file("bench.shp"), plain(dfA93, dfSHP), n);
+    std::printf("peak resident memory %ld MB\n", peak_rss_mb());
+    std::filesystem::remove_all(dir);
+    return 0;
+}

@@ -1,0 +1,247 @@
+#include "programs/convira/conv_headers.h"
+
+#include "foundation/m77t_records.h"
+#include "foundation/mgd77_header.h"
+#include "foundation/prompts.h"
+#include "foundation/strings.h"
+#include "foundation/system.h"
+#include "foundation/textio.h"
+#include "programs/convira/conv_input.h"
+#include "programs/convira/conv_output.h"
+#include "programs/convira/conv_paths.h"
+
+#include <sys/stat.h>
+
+namespace marvik::convira {
+
+namespace {
+
+bool is_file(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+FileChoice header_choice(const std::string& inputPath, const std::string& inFormatName, const std::string& ext)
+{
+    FileChoice c;
+    c.caption = "Locate " + inFormatName + " Header File containing " + extract_name(inputPath) + " header(s)";
+    c.folder = extract_dir(inputPath);
+    c.filter = inFormatName + " Files (*" + ext + ");;All Files (*)";
+    c.overwritePrompt = false;
+    return c;
+}
+
+bool attached_header_line(const std::string& line) { return !line.empty() && (line[0] == '1' || line[0] == '4'); }
+
+}  // namespace
+
+void settle_mgd77_header_source(HeaderSource& h, InputFile& in, const std::string& inputPath,
+                                const std::string& inFormatName, const std::function<void(const std::string&)>& addLine)
+{
+    const std::string& first = in.first_line();
+    if (attached_header_line(first)) {
+        if (first.size() > static_cast<std::size_t>(mgd77CardWidth)) {
+            prompts().message(MsgKind::Warning, "Warning", "Unable to process 120 char line MGD77 Header at this time",
+                              MsgButtons::OKCancel);
+            h.inHeaderExt = ".a77120";
+            h.headerState = dfH77EMBED120;
+        } else {
+            h.inHeaderExt = ".a7780";
+            h.headerState = dfH77EMBED80;
+        }
+        h.headerPerFile = false;
+        return;
+    }
+    h.h77Path = without_extension(inputPath) + ".h77";
+    h.inHeaderExt = ".h77";
+    while (!is_file(h.h77Path)) {
+        std::string chosen = prompts().choose_open_file(header_choice(inputPath, inFormatName, ".h77"));
+        if (chosen.empty()) {
+            h.headerState = dfNONE;
+            h.inHeaderExt = ".";
+            return;
+        }
+        h.h77Path = chosen;
+        h.inHeaderExt = extension_of(chosen);
+    }
+    H77File probe;
+    std::string why;
+    if (!probe.open(h.h77Path, why) || probe.empty()) {
+        // Said in the message list, since the run goes on without headers.
+        addLine("No MGD77 Header read from " + h.h77Path + (why.empty() ? std::string() : ": " + why) +
+                "  Headers not output!");
+        h.headerState = dfNONE;
+        h.inHeaderExt = ".";
+        return;
+    }
+    h.headerFolder = extract_dir(h.h77Path);
+    h.headerPerFile = same_text(stem_of(h.h77Path), stem_of(inputPath));
+    h.headerState = dfH77;
+}
+
+void settle_m77t_header_source(HeaderSource& h, const std::string& inputPath, const std::string& inFormatName)
+{
+    h.h77tPath = without_extension(inputPath) + ".h77t";
+    h.inHeaderExt = ".h77t";
+    while (!is_file(h.h77tPath)) {
+        std::string chosen = prompts().choose_open_file(header_choice(inputPath, inFormatName, ".h77t"));
+        if (chosen.empty()) {
+            h.inHeaderExt = ".";
+            h.headerState = dfNONE;
+            return;
+        }
+        if (!same_text(stem_of(chosen), stem_of(inputPath))) {
+            error_box("File Prefix of MGD77T Header(s) must match prefix of MGD77T Data file(s)");
+            continue;
+        }
+        h.h77tPath = chosen;
+        h.inHeaderExt = extension_of(chosen);
+    }
+    h.headerFolder = extract_dir(h.h77tPath);
+    h.headerState = dfH77T;
+}
+
+void settle_h77t_beside(HeaderSource& h, const std::string& inputPath)
+{
+    std::string path = without_extension(inputPath) + ".h77t";
+    if (is_file(path)) {
+        h.h77tPath = path;
+        h.headerFolder = extract_dir(path);
+        h.inHeaderExt = ".h77t";
+        h.headerState = dfH77T;
+        h.headerPerFile = true;
+    } else {
+        h.inHeaderExt = ".";
+        h.headerState = dfNONE;
+        h.headerPerFile = false;
+    }
+}
+
+std::string take_attached_header(const HeaderSource& h, InputFile& in, const std::string& inputPath)
+{
+    if (h.headerState != dfH77EMBED80 && h.headerState != dfH77EMBED120) return {};
+    const std::string& first = in.first_line();
+    bool lines120 = first.size() > static_cast<std::size_t>(mgd77CardWidth);
+    if (!attached_header_line(first) || lines120 != (h.headerState == dfH77EMBED120))
+        throw MyException("MGD77 file " + extract_name(inputPath) +
+                          " does not begin with a header like the first file of the batch");
+    if (lines120) {
+        in.skip_lines(16);  // 24 cards of 80 characters in 120-character lines
+        return {};
+    }
+    return in.read_cards();
+}
+
+// ---------------------------------------------------------------- .h77 input
+
+bool H77File::open(const std::string& path, std::string& why)
+{
+    close();
+    LineReader lines;
+    if (!lines.open(path)) {
+        why = "Cannot open " + path;
+        return false;
+    }
+    std::string line, cards;
+    int card = 0;
+    while (lines.next(line)) {
+        if (card == 0 && trim(line).empty()) continue;
+        if (line.size() > static_cast<std::size_t>(mgd77CardWidth)) {
+            why = "card " + std::to_string(card + 1) + " of header " + std::to_string(headers_.size() + 1) +
+                  " is longer than 80 characters";
+            headers_.clear();
+            return false;
+        }
+        line.resize(mgd77CardWidth, ' ');
+        cards += line;
+        cards += CRLF;
+        if (++card == mgd77CardCount) {
+            headers_.push_back(std::move(cards));
+            cards.clear();
+            card = 0;
+        }
+    }
+    if (lines.failed()) {
+        why = "Read error in " + path;
+        headers_.clear();
+        return false;
+    }
+    path_ = path;
+    return true;
+}
+
+const std::string* H77File::find(const std::string& id) const
+{
+    for (const std::string& h : headers_)
+        if (same_text(trim(std::string_view(h).substr(1, 8)), id)) return &h;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- .h77t input
+
+bool H77tFile::open(const std::string& path)
+{
+    lines_.clear();
+    next_ = 0;
+    LineReader lines;
+    if (!lines.open(path)) return false;
+    std::string line;
+    while (lines.next(line)) lines_.push_back(line);
+    return !lines.failed();
+}
+
+bool H77tFile::find(const std::string& id, Th77tRay& fields)
+{
+    const std::size_t n = lines_.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        std::size_t i = (next_ + k) % n;
+        if (!same_text(get_nth_tab_field(lines_[i], 1, true), id)) continue;
+        split_tab_line(lines_[i], fields);
+        next_ = i + 1;
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- header output
+
+void HeaderOutput::open(const std::string& path, bool m77t)
+{
+    discard();
+    std::string why;
+    if (!out_.create(path, why)) throw MyException("Unable to Create " + path + CRLF + why);
+    open_ = true;
+    if (m77t) out_.write(h77t_title_line() + CRLF);
+}
+
+bool HeaderOutput::written(const std::string& id) const { return ids_.count(upper_ascii(id)) > 0; }
+
+void HeaderOutput::write_cards(const std::string& id, const std::string& cards)
+{
+    ids_.insert(upper_ascii(id));
+    out_.write(cards);
+}
+
+void HeaderOutput::write_fields(const std::string& id, const Th77tRay& fields)
+{
+    ids_.insert(upper_ascii(id));
+    out_.write(join_tab_line(fields) + CRLF);
+}
+
+void HeaderOutput::commit()
+{
+    if (!open_) return;
+    commit_output(out_);
+    open_ = false;
+    ids_.clear();
+}
+
+void HeaderOutput::discard()
+{
+    out_.discard();
+    open_ = false;
+    ids_.clear();
+}
+
+}  // namespace marvik::convira

@@ -1,0 +1,394 @@
+#include "programs/convira/conv_input.h"
+
+#include "formats/fields.h"
+#include "formats/hyd93.h"
+#include "formats/mgd77.h"
+#include "formats/mgd77_m77t.h"
+#include "formats/xyz.h"
+#include "foundation/m77t_records.h"
+#include "foundation/mgd77_header.h"
+#include "foundation/numtext.h"
+#include "foundation/strings.h"
+#include "foundation/system.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace marvik::convira {
+
+namespace {
+
+constexpr std::size_t blockRecords = 4096;
+
+bool is_blank(const std::string& s)
+{
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
+}
+
+std::size_t binary_size(TdataFormat f)
+{
+    switch (f) {
+    case dfB93: return hyd93::binaryLength;
+    case dfXYD: return xyz::binary8Length;
+    case dfXYS: return xyz::binary4Length;
+    default: return 0;
+    }
+}
+
+std::int32_t rounded(double v) { return round_to_int32(v); }
+
+}  // namespace
+
+InputFile::~InputFile() { close(); }
+
+void InputFile::close()
+{
+    if (bin_) std::fclose(bin_);
+    bin_ = nullptr;
+    lines_.close();
+}
+
+void InputFile::open(const std::string& path, const ReadSetup& setup, int& xyzDelimiter)
+{
+    close();
+    setup_ = setup;
+    path_ = path;
+    recordsRead_ = 0;
+    havePeek_ = peekEnd_ = false;
+    blankLines_ = 0;
+    blockPos_ = blockHave_ = 0;
+    binDone_ = binSize_ = 0;
+    switch (setup.format) {
+    case dfA93: case dfA77: case dfM77T: case dfXYA: break;
+    case dfB93: case dfXYD: case dfXYS: {
+        bin_ = std::fopen(path.c_str(), "rb");
+        if (!bin_) throw MyException("Cannot open " + path + ": " + std::strerror(errno));
+        std::fseek(bin_, 0, SEEK_END);
+        long size = std::ftell(bin_);
+        std::fseek(bin_, 0, SEEK_SET);
+        binSize_ = size > 0 ? static_cast<std::uint64_t>(size) : 0;
+        block_.resize(binary_size(setup.format) * blockRecords);
+        return;
+    }
+    default: throw MyException("UNKNOWN INPUT Data Format!");
+    }
+    if (!lines_.open(path)) throw MyException("Cannot open " + path + ": " + std::strerror(errno));
+    if (setup.format == dfXYA) {
+        switch (xyz::sniff_delimiter(first_line())) {
+        case xyz::Delimiter::Tab: xyzDelimiter = xdTab; break;
+        case xyz::Delimiter::Comma: xyzDelimiter = xdComma; break;
+        case xyz::Delimiter::Blank: xyzDelimiter = xdBlank; break;
+        case xyz::Delimiter::None: break;
+        }
+        delimiter_ = xyzDelimiter;
+    }
+}
+
+const std::string& InputFile::first_line()
+{
+    if (!havePeek_ && recordsRead_ == 0) {
+        havePeek_ = true;
+        peekEnd_ = !lines_.next(peeked_);
+        if (peekEnd_) peeked_.clear();
+    }
+    return peeked_;
+}
+
+bool InputFile::next_line(std::string& line)
+{
+    if (havePeek_) {
+        havePeek_ = false;
+        if (peekEnd_) return false;
+        line.swap(peeked_);
+        peeked_.clear();
+        return true;
+    }
+    if (lines_.next(line)) return true;
+    if (lines_.failed()) throw MyException("Read error in " + path_ + ": " + std::strerror(errno ? errno : EIO));
+    return false;
+}
+
+void InputFile::skip_lines(int n)
+{
+    std::string line;
+    for (int i = 0; i < n && next_line(line); ++i) {
+    }
+}
+
+std::string InputFile::read_cards()
+{
+    std::string cards;
+    cards.reserve(mgd77HeaderBytes);
+    std::string line;
+    for (int i = 1; i <= mgd77CardCount; ++i) {
+        if (!next_line(line))
+            throw MyException("MGD77 Header Error: " + extract_name(path_) + " ends inside its header (card " +
+                              std::to_string(i) + ")");
+        if (line.size() > static_cast<std::size_t>(mgd77CardWidth))
+            throw MyException("MGD77 Header Error: card " + std::to_string(i) + " of " + extract_name(path_) +
+                              " is longer than 80 characters");
+        line.resize(mgd77CardWidth, ' ');
+        cards += line;
+        cards += CRLF;
+    }
+    return cards;
+}
+
+double InputFile::fraction() const
+{
+    if (bin_) return binSize_ ? double(binDone_) / double(binSize_) : 0.0;
+    return lines_.size() ? double(lines_.position()) / double(lines_.size()) : 0.0;
+}
+
+std::string InputFile::at_record() const { return " Read Error at record " + std::to_string(recordsRead_) + ": "; }
+
+bool InputFile::next_fixed_line(std::size_t length, const char* what, std::string_view firstChars)
+{
+    while (next_line(line_)) {
+        if (is_blank(line_)) {
+            ++blankLines_;
+            continue;
+        }
+        ++recordsRead_;
+        // Records after an empty line would be lost by a reader that stops
+        // there, and read by one that does not: neither is safe to guess.
+        if (blankLines_ > 0) throw MyException(std::string(what) + at_record() + "empty line before this record");
+        if (!firstChars.empty() && firstChars.find(line_[0]) == std::string_view::npos)
+            throw MyException(std::string(what) + " Read: Bad Data Record at " + std::to_string(recordsRead_));
+        if (line_.size() < length)
+            throw MyException(std::string(what) + at_record() + "record of " + std::to_string(line_.size()) +
+                              " characters, shorter than " + std::to_string(length));
+        if (line_.size() > length) {
+            if (!is_blank(line_.substr(length)))
+                throw MyException(std::string(what) + at_record() + "text beyond column " + std::to_string(length));
+            line_.resize(length);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool InputFile::next_binary(std::size_t size)
+{
+    if (blockPos_ >= blockHave_) {
+        blockHave_ = std::fread(block_.data(), 1, block_.size(), bin_);
+        blockPos_ = 0;
+        if (blockHave_ == 0) {
+            if (std::ferror(bin_)) throw MyException("Read error in " + path_ + ": " + std::strerror(errno ? errno : EIO));
+            return false;
+        }
+        if (blockHave_ % size != 0) {
+            // Read as far as the whole records go, then refuse the broken one.
+            recordsRead_ += static_cast<std::int32_t>(blockHave_ / size) + 1;
+            throw MyException("Read Error at record " + std::to_string(recordsRead_) +
+                              ": the file ends inside a record (" + std::to_string(blockHave_ % size) + " of " +
+                              std::to_string(size) + " bytes)");
+        }
+    }
+    rec_ = block_.data() + blockPos_;
+    blockPos_ += size;
+    binDone_ += size;
+    ++recordsRead_;
+    return true;
+}
+
+bool InputFile::next(TconvPoint& p)
+{
+    switch (setup_.format) {
+    case dfA93:
+        if (!next_fixed_line(hyd93::asciiLength, "HYD93")) return false;
+        read_hyd93_ascii(p);
+        return true;
+    case dfB93:
+        if (!next_binary(hyd93::binaryLength)) return false;
+        read_hyd93_binary(p);
+        return true;
+    case dfA77:
+        if (!next_fixed_line(mgd77::recordLength, "MGD77", "53")) return false;
+        read_mgd77(p);
+        return true;
+    case dfM77T: return read_m77t(p);
+    case dfXYA: return read_xyz_ascii(p);
+    case dfXYD:
+        if (!next_binary(xyz::binary8Length)) return false;
+        read_xyz_binary(p);
+        return true;
+    case dfXYS:
+        if (!next_binary(xyz::binary4Length)) return false;
+        read_xyz_binary(p);
+        return true;
+    default: throw MyException("UNKNOWN INPUT Data Format!");
+    }
+}
+
+void InputFile::set_position(TconvPoint& p, double lat, double lon)
+{
+    p.latDeg = lat;
+    p.lonDeg = lon;
+    p.latMicro = rounded(lat * 1e6);
+    p.lonMicro = rounded(lon * 1e6);
+}
+
+void InputFile::read_hyd93_ascii(TconvPoint& p)
+{
+    hyd93::Record r;
+    std::string error;
+    if (!hyd93::decode_ascii(line_, r, error)) throw MyException(error);
+    p.surveyId = r.survid;
+    take_hyd93(r, p);
+}
+
+void InputFile::read_hyd93_binary(TconvPoint& p)
+{
+    hyd93::Record r;
+    hyd93::decode_binary(rec_, r);
+    take_hyd93(r, p);
+}
+
+void InputFile::take_hyd93(const hyd93::Record& r, TconvPoint& p) const
+{
+    p.latMicro = r.lat;
+    p.lonMicro = r.lon;
+    p.latDeg = r.lat / 1e6;
+    p.lonDeg = r.lon / 1e6;
+    p.valueTenths = r.depth;
+    p.value = r.depth / 10.0;
+    p.type_ccode = r.type_ccode;
+    p.noValue = p.valueTenths >= setup_.noValue;
+    if (p.type_ccode == validCode && p.noValue) p.type_ccode = noValueCode;
+}
+
+void InputFile::read_mgd77(TconvPoint& p)
+{
+    p.surveyId = trim(mgd77::text(line_, mgd77::Field::SurveyId));
+    std::int32_t lat = 0, lon = 0;
+    if (!fields::int_at(line_, 28, 8, lat)) throw not_an_integer(mgd77::text(line_, mgd77::Field::Lat));
+    if (!fields::int_at(line_, 36, 9, lon)) throw not_an_integer(mgd77::text(line_, mgd77::Field::Lon));
+    // Whole degrees beyond +-214 cannot be micro-degrees; no position is.
+    if (lat > 21474836 || lat < -21474836 || lon > 21474836 || lon < -21474836)
+        throw MyException("MGD77 Read: Bad Position at " + std::to_string(recordsRead_));
+    p.latMicro = lat * 10;
+    p.lonMicro = lon * 10;
+    p.latDeg = p.latMicro / 1e6;
+    p.lonDeg = p.lonMicro / 1e6;
+    mgd77::normalise_record(line_);
+
+    mgd77::Field field;
+    switch (setup_.param) {
+    case dtTTIME: field = mgd77::Field::TwoWayTime; break;
+    case dtTOPO: field = mgd77::Field::CorrDepth; break;
+    case dtTOTMAG: field = mgd77::Field::MagTot1; break;
+    case dtRESMAG: field = mgd77::Field::MagRes; break;
+    case dtOBSGRAV: field = mgd77::Field::GravObs; break;
+    case dtFREEAIR: field = mgd77::Field::FreeAir; break;
+    default:
+        p.valueTenths = 0;
+        p.value = 0.0;
+        p.type_ccode = 0 < setup_.noValue ? validCode : noValueCode;
+        p.noValue = p.type_ccode == noValueCode;
+        return;
+    }
+    std::string_view text = mgd77::text(line_, field);
+    std::int32_t tenths = setup_.noValue;
+    // A blank field holds no value, like its nines.
+    if (!is_blank(std::string(text)) && !(field == mgd77::Field::TwoWayTime && text == "999999")) {
+        std::int32_t raw = 0;
+        if (!parse_int(fields::trim_blanks(text), raw)) throw not_an_integer(text);
+        // Travel time in 1/10,000 s to tenths of metres at 1500 m/s.
+        tenths = field == mgd77::Field::TwoWayTime ? rounded(raw * 0.75) : raw;
+    }
+    p.valueTenths = tenths;
+    p.value = tenths / 10.0;
+    p.type_ccode = tenths < setup_.noValue ? validCode : noValueCode;
+    p.noValue = p.type_ccode == noValueCode;
+}
+
+void InputFile::set_value(TconvPoint& p, double value, bool noValue)
+{
+    p.value = value;
+    p.valueTenths = rounded(value * 10.0);
+    p.noValue = false;
+    if (noValue) return;
+    p.type_ccode = p.valueTenths < setup_.noValue ? validCode : noValueCode;
+    p.noValue = p.type_ccode == noValueCode;
+}
+
+bool InputFile::read_m77t(TconvPoint& p)
+{
+    while (next_line(line_)) {
+        if (is_blank(line_) || is_title_line(line_)) continue;
+        ++recordsRead_;
+        split_m77t_line(line_, fields_);
+        std::size_t tabs = 0, at = 0;
+        for (; at < line_.size() && tabs < mgd77tColumnCount; ++at)
+            if (line_[at] == '\t') ++tabs;
+        if (tabs == mgd77tColumnCount && !is_blank(line_.substr(at)))
+            throw MyException("MGD77T" + std::string(" Read Error at record ") + std::to_string(recordsRead_) +
+                              ": more than 26 fields");
+        for (auto& f : fields_) f = trim(f);
+        p.surveyId = fields_[m77tSURVEY_ID];
+        const double lat = number_of(fields_[m77tLAT]);
+        set_position(p, lat, number_of(fields_[m77tLON]));
+
+        // The field of the parameter, its scale to the value's unit, and
+        // what an empty field stands for.
+        int column = -1;
+        double scale = 1.0, none = 99999.9;
+        std::int32_t noneTenths = 999999;
+        switch (setup_.param) {
+        case dtTTIME: column = m77tBAT_TTIME; scale = 750.0; break;
+        case dtTOPO: column = m77tCORR_DEPTH; break;
+        case dtTOTMAG: column = m77tMAG_TOT; break;
+        case dtRESMAG: column = m77tMAG_RES; none = 9999.9; noneTenths = 99999; break;
+        case dtOBSGRAV: column = m77tGRA_OBS; none = 999999.9; noneTenths = 9999999; break;
+        case dtFREEAIR: column = m77tFREEAIR; none = 999.9; noneTenths = 9999; break;
+        default: break;
+        }
+        if (column < 0) {
+            p.value = 0.0;
+            p.valueTenths = 0;
+            p.type_ccode = 0 < setup_.noValue ? validCode : noValueCode;
+        } else if (fields_[static_cast<std::size_t>(column)].empty()) {
+            p.value = none;
+            p.valueTenths = noneTenths;
+            p.type_ccode = noneTenths < setup_.noValue ? validCode : noValueCode;
+        } else {
+            set_value(p, number_of(fields_[static_cast<std::size_t>(column)]) * scale, false);
+        }
+        p.noValue = p.type_ccode == noValueCode;
+        return true;
+    }
+    return false;
+}
+
+bool InputFile::read_xyz_ascii(TconvPoint& p)
+{
+    while (next_line(line_)) {
+        if (is_blank(line_)) continue;
+        ++recordsRead_;
+        xyz::Point pt;
+        if (!xyz::decode_ascii(line_, delimiter_ == xdComma ? xyz::Delimiter::Comma : xyz::Delimiter::Blank, pt))
+            throw MyException("XYZ" + std::string(" Read Error at record ") + std::to_string(recordsRead_) +
+                              ": three numbers expected in '" + line_ + "'");
+        double lon = pt.x, lat = pt.y;
+        if (setup_.yxzOrder) std::swap(lon, lat);
+        set_position(p, lat, lon);
+        set_value(p, setup_.sign * pt.z, true);
+        p.type_ccode = validCode;
+        return true;
+    }
+    return false;
+}
+
+void InputFile::read_xyz_binary(TconvPoint& p)
+{
+    xyz::Point pt = setup_.format == dfXYD ? xyz::decode_binary8(rec_) : xyz::decode_binary4(rec_);
+    double lon = pt.x, lat = pt.y;
+    if (setup_.yxzOrder) std::swap(lon, lat);
+    set_position(p, lat, lon);
+    set_value(p, setup_.sign * pt.z, true);
+    p.type_ccode = validCode;
+}
+
+}  // namespace marvik::convira

@@ -1,0 +1,193 @@
+#include "programs/convira/conv_output.h"
+
+#include "formats/hyd93.h"
+#include "formats/mgd77_m77t.h"
+#include "formats/xyz.h"
+#include "foundation/m77t_records.h"
+#include "foundation/numtext.h"
+#include "foundation/strings.h"
+
+namespace marvik::convira {
+
+namespace {
+
+// Where a single parameter goes: its MGD77 columns with their no-value text,
+// and its MGD77T field with the width and decimals of its number.
+struct ParamColumn {
+    TdataType param;
+    int col;
+    int width;
+    const char* noValue;
+    int field;
+    int fieldWidth;
+    int decimals;
+};
+
+constexpr ParamColumn paramColumns[] = {
+    {dtTTIME, 46, 6, "999999", m77tBAT_TTIME, 8, 5},
+    {dtTOPO, 52, 6, "999999", m77tCORR_DEPTH, 8, 2},
+    {dtTOTMAG, 61, 6, "999999", m77tMAG_TOT, 8, 2},
+    {dtRESMAG, 73, 6, "+99999", m77tMAG_RES, 8, 2},
+    {dtOBSGRAV, 91, 7, "9999999", m77tGRA_OBS, 9, 2},
+    {dtFREEAIR, 104, 5, "+9999", m77tFREEAIR, 7, 2},
+};
+
+const ParamColumn* column_of(TdataType param)
+{
+    for (const ParamColumn& c : paramColumns)
+        if (c.param == param) return &c;
+    return nullptr;
+}
+
+std::string tidy(const std::string& s) { return tidy_number_str(s, true, true); }
+
+}  // namespace
+
+void OutputFile::open(const std::string& path, const WriteSetup& setup)
+{
+    discard();
+    switch (setup.format) {
+    case dfA93: case dfB93: case dfA77: case dfM77T: case dfXYA: case dfXYD: case dfXYS: break;
+    default: throw MyException("UNKNOWN OUTPUT Data Format!");
+    }
+    setup_ = setup;
+    std::string why;
+    if (!out_.create(path, why)) throw MyException("Unable to Create " + path + CRLF + why);
+    open_ = true;
+    record_ = mgd77::no_value_record();
+    for (auto& f : fields_) f.clear();
+    switch (setup.xyzDelimiter) {
+    case xdComma: delimiter_ = ','; break;
+    case xdTab: delimiter_ = '\t'; break;
+    default: delimiter_ = ' '; break;
+    }
+    if (setup.format == dfM77T) {
+        line_ = m77t_title_line();
+        line_ += CRLF;
+        out_.write(line_);
+    }
+}
+
+bool OutputFile::write(const TconvPoint& p, const InputFile& in)
+{
+    if (!open_) throw MyException("Output file is not open");
+    if ((setup_.format == dfA93 || setup_.format == dfB93) && p.type_ccode == noValueCode) return false;
+    if ((setup_.format == dfXYA || setup_.format == dfXYD || setup_.format == dfXYS) && !p.has_value()) return false;
+    switch (setup_.format) {
+    case dfA93: {
+        hyd93::Record r{p.surveyId, p.latMicro, p.lonMicro, p.valueTenths, p.type_ccode};
+        std::string error;
+        if (!hyd93::encode_ascii(r, line_, error)) throw MyException(error);
+        line_ += CRLF;
+        out_.write(line_);
+        return true;
+    }
+    case dfB93: {
+        unsigned char b[hyd93::binaryLength];
+        hyd93::encode_binary(hyd93::Record{{}, p.latMicro, p.lonMicro, p.valueTenths, p.type_ccode}, b);
+        out_.write(b, sizeof b);
+        return true;
+    }
+    case dfA77: write_a77(p, in); return true;
+    case dfM77T: write_m77t(p, in); return true;
+    case dfXYA:
+        // The no-value marker of the sounding plotter's XYZ values.
+        if (p.valueTenths == -9999999) return false;
+        write_xyz_ascii(p);
+        return true;
+    case dfXYD: {
+        unsigned char b[xyz::binary8Length];
+        xyz::encode_binary8(xyz::Point{p.lonDeg, p.latDeg, setup_.sign * p.value}, b);
+        out_.write(b, sizeof b);
+        return true;
+    }
+    case dfXYS: {
+        unsigned char b[xyz::binary4Length];
+        xyz::encode_binary4(xyz::Point{p.lonDeg, p.latDeg, setup_.sign * p.value}, b);
+        out_.write(b, sizeof b);
+        return true;
+    }
+    default: throw MyException("UNKNOWN OUTPUT Data Format!");
+    }
+}
+
+void OutputFile::write_a77(const TconvPoint& p, const InputFile& in)
+{
+    if (setup_.param == dtALL && setup_.inFormat == dfA77) {
+        line_ = in.mgd77_record();
+    } else if (setup_.param == dtALL && setup_.inFormat == dfM77T) {
+        record_ = mgd77::no_value_record();
+        mgd77::record_from_m77t(in.m77t_fields(), record_);
+        line_ = record_;
+    } else {
+        mgd77::put_field(record_, 2, 8, p.surveyId);
+        mgd77::put_field(record_, 28, 8, format_int(round_to_int32(p.latMicro / 10.0), 8, 6));
+        mgd77::put_field(record_, 36, 9, format_int(round_to_int32(p.lonMicro / 10.0), 9, 6));
+        if (const ParamColumn* c = column_of(setup_.param)) {
+            if (!p.has_value()) {
+                mgd77::put_field(record_, c->col, c->width, c->noValue);
+            } else {
+                // Depth in tenths of metres back to travel time in 1/10,000 s.
+                double v = setup_.param == dtTTIME ? p.valueTenths / 0.75 : p.valueTenths;
+                mgd77::put_field(record_, c->col, c->width, format_int(round_to_int32(v), c->width, 1));
+            }
+        }
+        line_ = record_;
+    }
+    line_ += CRLF;
+    out_.write(line_);
+}
+
+void OutputFile::write_m77t(const TconvPoint& p, const InputFile& in)
+{
+    if (setup_.param == dtALL && setup_.inFormat == dfM77T) {
+        fields_ = in.m77t_fields();
+    } else if (setup_.param == dtALL && setup_.inFormat == dfA77) {
+        mgd77::m77t_from_record(in.mgd77_record(), setup_.today, fields_);
+    } else {
+        fields_[m77tSURVEY_ID] = p.surveyId;
+        fields_[m77tLAT] = tidy(format_fixed(p.latDeg, 10, 6));
+        fields_[m77tLON] = tidy(format_fixed(p.lonDeg, 11, 6));
+        if (const ParamColumn* c = column_of(setup_.param)) {
+            double v = setup_.param == dtTTIME ? p.value / 750.0 : p.value;
+            fields_[static_cast<std::size_t>(c->field)] =
+                p.has_value() ? tidy(format_fixed(v, c->fieldWidth, c->decimals)) : std::string();
+        }
+    }
+    line_ = join_m77t_line(fields_);
+    line_ += CRLF;
+    out_.write(line_);
+}
+
+void OutputFile::write_xyz_ascii(const TconvPoint& p)
+{
+    line_ = format_fixed_sig(p.lonDeg, 9, 6);
+    line_ += delimiter_;
+    line_ += format_fixed_sig(p.latDeg, 8, 6);
+    line_ += delimiter_;
+    line_ += format_fixed_sig(setup_.sign * p.value, 7, 1);
+    line_ += CRLF;
+    out_.write(line_);
+}
+
+void commit_output(TempOutput& out)
+{
+    out.finish();
+    std::string why;
+    if (!out.commit(true, why)) throw MyException("Unable to Create " + out.final_path() + CRLF + why);
+}
+
+void OutputFile::commit()
+{
+    if (!open_) return;
+    commit_output(out_);
+    open_ = false;
+}
+
+void OutputFile::discard()
+{
+    out_.discard();
+    open_ = false;
+}
+
+}  // namespace marvik::convira

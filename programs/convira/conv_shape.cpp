@@ -1,0 +1,324 @@
+#include "programs/convira/conv_shape.h"
+
+#include "formats/fields.h"
+#include "formats/shape_io.h"
+#include "foundation/m77t_records.h"
+#include "foundation/m77t_tables.h"
+#include "foundation/numtext.h"
+#include "foundation/strings.h"
+#include "foundation/system.h"
+#include "programs/convira/conv_paths.h"
+
+#include <shapefil.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace marvik::convira {
+
+namespace {
+
+std::string folder_of(const std::string& path)
+{
+    std::string d = extract_dir(path);
+    return d.empty() ? std::string("./") : d;
+}
+
+// One point's attributes; numbers without a value hold noDataDouble.
+struct Attributes {
+    double uncDepth = noDataDouble, corrDepth = noDataDouble, totMag = noDataDouble, resMag = noDataDouble;
+    double obsGrav = noDataDouble, freeAir = noDataDouble;
+    std::string seisLine, shotPt;
+
+    double* number(int code)
+    {
+        switch (code) {
+        case dtTTIME: return &uncDepth;
+        case dtTOPO: return &corrDepth;
+        case dtTOTMAG: return &totMag;
+        case dtRESMAG: return &resMag;
+        case dtOBSGRAV: return &obsGrav;
+        case dtFREEAIR: return &freeAir;
+        default: return nullptr;
+        }
+    }
+};
+
+// An MGD77 column as an integer; nines and blanks have no value.
+bool mgd77_int(std::string_view rec, int col, int width, std::int32_t& v)
+{
+    std::string_view t = fields::trim_blanks(fields::column(rec, col, width));
+    if (t.empty()) return false;
+    if (!parse_int(t, v)) throw not_an_integer(fields::column(rec, col, width));
+    return true;
+}
+
+// value / divisor, or no value above `limit` (below it for negative divisors).
+double scaled(std::string_view rec, int col, int width, double divisor, double limit)
+{
+    std::int32_t v = 0;
+    if (!mgd77_int(rec, col, width, v)) return noDataDouble;
+    double d = v / divisor;
+    return (divisor < 0 ? d < limit : d > limit) ? noDataDouble : d;
+}
+
+void mgd77_attributes(std::string_view rec, Attributes& a)
+{
+    std::int32_t tt = 0;
+    if (fields::column(rec, 46, 6) != "999999" && mgd77_int(rec, 46, 6, tt)) a.uncDepth = tt * -0.075;
+    a.corrDepth = scaled(rec, 52, 6, -10.0, -99999.8);
+    a.totMag = scaled(rec, 61, 6, 10.0, 99999.8);
+    a.resMag = scaled(rec, 73, 6, 10.0, 9999.8);
+    a.obsGrav = scaled(rec, 91, 7, 10.0, 999998.8);
+    a.freeAir = scaled(rec, 104, 5, 10.0, 999.8);
+    std::string_view line = fields::column(rec, 109, 5);
+    a.seisLine = line == "99999" ? std::string(5, ' ') : std::string(line);
+    std::string_view shot = fields::column(rec, 114, 6);
+    a.shotPt = shot == "999999" ? std::string(6, ' ') : std::string(shot);
+}
+
+double m77t_number(const std::string& field, double scale)
+{
+    return field.empty() ? noDataDouble : number_of(field) * scale;
+}
+
+void m77t_attributes(const Tm77tRay& f, Attributes& a)
+{
+    a.uncDepth = m77t_number(f[m77tBAT_TTIME], -750.0);
+    a.corrDepth = m77t_number(f[m77tCORR_DEPTH], -1.0);
+    a.totMag = m77t_number(f[m77tMAG_TOT], 1.0);
+    a.resMag = m77t_number(f[m77tMAG_RES], 1.0);
+    a.obsGrav = m77t_number(f[m77tGRA_OBS], 1.0);
+    a.freeAir = m77t_number(f[m77tFREEAIR], 1.0);
+    a.seisLine = f[m77tLINEID];
+    a.shotPt = f[m77tPOINTID];
+}
+
+void add_field(DBFHandle dbf, const std::string& name, DBFFieldType type, int width, int decimals)
+{
+    if (DBFAddField(dbf, name.c_str(), type, width, decimals) < 0)
+        throw MyException("Unable to add the field " + name + " to the .dbf file");
+}
+
+void put_text(DBFHandle dbf, int row, int field, const std::string& text, const std::string& what)
+{
+    int width = 0;
+    DBFGetFieldInfo(dbf, field, nullptr, &width, nullptr);
+    if (static_cast<int>(text.size()) > width || !DBFWriteStringAttribute(dbf, row, field, text.c_str()))
+        throw MyException(what + " '" + text + "' does not fit its .dbf field of " + std::to_string(width) +
+                          " characters");
+}
+
+void put_number(DBFHandle dbf, int row, int field, double v, const std::string& name)
+{
+    if (!DBFWriteDoubleAttribute(dbf, row, field, v))
+        throw MyException("Value " + format_general(v) + " does not fit the .dbf field " + name);
+}
+
+}  // namespace
+
+int survey_id_width(TdataFormat inFormat)
+{
+    switch (inFormat) {
+    case dfA93: case dfA77: return 8;
+    default: return Mgd77HeaderFieldWidths[h77SURVEY_ID];
+    }
+}
+
+// ---------------------------------------------------------------- temporary files
+
+TempShapeFiles::~TempShapeFiles() { discard(); }
+
+bool TempShapeFiles::reserve(const std::string& finalPath, std::string& why)
+{
+    discard();
+    final_ = without_extension(finalPath);
+    // shapelib takes everything after the last dot for an extension, so the
+    // temporary base name holds none.
+    std::string stem = extract_name(final_);
+    replace_char(stem, '.', '_');
+    std::string templ = folder_of(finalPath) + "~" + stem + "-saving-XXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    int fd = ::mkstemp(buf.data());
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    base_ = buf.data();
+    return true;
+}
+
+void TempShapeFiles::commit(std::initializer_list<const char*> extensions)
+{
+    for (const char* ext : extensions) {
+        std::string from = base_ + ext, to = final_ + ext;
+        if (std::rename(from.c_str(), to.c_str()) != 0)
+            throw MyException("Unable to Create " + to + CRLF + std::strerror(errno));
+    }
+    ::unlink(base_.c_str());
+    base_.clear();
+}
+
+void TempShapeFiles::discard()
+{
+    if (base_.empty()) return;
+    for (const char* ext : {".shp", ".shx", ".dbf", ".cpg"}) ::unlink((base_ + ext).c_str());
+    ::unlink(base_.c_str());
+    base_.clear();
+}
+
+// ---------------------------------------------------------------- point shapefile
+
+ShapeOutput::~ShapeOutput() { discard(); }
+
+void ShapeOutput::open(const std::string& path, const ShapeSetup& setup)
+{
+    discard();
+    setup_ = setup;
+    path_ = path;
+    shapes_ = 0;
+    std::string why;
+    if (!files_.reserve(path, why))
+        throw MyException("Unable to Create Shapefile " + path + CRLF + "Is the file open in another app?");
+    shapeio::take_failure();
+    shp_ = SHPCreateLL(files_.base().c_str(), setup.shapeType, shapeio::buffered_hooks());
+    if (!shp_) throw MyException("Unable to Create Shapefile " + path + CRLF + "Is the file open in another app?");
+    dbf_ = DBFCreateLL(files_.base().c_str(), "LDID/87", shapeio::buffered_hooks());
+    if (!dbf_)
+        throw MyException("Unable to Create .dbf file for Shapefile " + path + CRLF + "Is the file open in another app?");
+    add_field(dbf_, "Survey_Id", FTString, setup.idWidth, 0);
+    add_field(dbf_, "Longitude", FTDouble, 11, 6);
+    add_field(dbf_, "Latitude", FTDouble, 10, 6);
+    for (std::size_t i = 0; i < setup.paramCodes.size(); ++i) {
+        const std::string& name = i < setup.paramNames.size() ? setup.paramNames[i] : std::string("Param");
+        switch (setup.paramCodes[i]) {
+        case dtLINEID: add_field(dbf_, name, FTString, 40, 0); break;
+        case dtPTID: add_field(dbf_, name, FTString, 24, 0); break;
+        default: add_field(dbf_, name, FTDouble, 10, 2); break;
+        }
+    }
+}
+
+void ShapeOutput::write(const TconvPoint& p, const InputFile& in)
+{
+    const double z = setup_.outSign * p.value;
+    Attributes a;
+    switch (setup_.inFormat) {
+    case dfA93: case dfB93: a.corrDepth = z; break;
+    case dfA77: mgd77_attributes(in.mgd77_record(), a); break;
+    case dfM77T: m77t_attributes(in.m77t_fields(), a); break;
+    default: {
+        double* attribute = setup_.paramCodes.empty() ? nullptr : a.number(setup_.paramCodes[0]);
+        if (!attribute) throw MyException("XYZ Read data Error, no legal Data Type");
+        *attribute = z;
+        break;
+    }
+    }
+
+    double x = p.lonDeg, y = p.latDeg, zz = z, m = mNoData;
+    SHPObject* shape = setup_.shapeType == SHPT_POINTZ
+                           ? SHPCreateObject(SHPT_POINTZ, -1, 0, nullptr, nullptr, 1, &x, &y, &zz, &m)
+                           : SHPCreateObject(SHPT_POINT, -1, 0, nullptr, nullptr, 1, &x, &y, nullptr, nullptr);
+    if (!shape) throw MyException("Unable to make a shape for record of " + p.surveyId);
+    int id = SHPWriteObject(shp_, -1, shape);
+    SHPDestroyObject(shape);
+    if (id < 0 || shapeio::has_failure())
+        throw MyException("Write error on Shapefile " + path_ + CRLF + shapeio::take_failure());
+    const int row = shapes_++;
+
+    put_text(dbf_, row, 0, p.surveyId, "Survey Id");
+    put_number(dbf_, row, 1, p.lonDeg, "Longitude");
+    put_number(dbf_, row, 2, p.latDeg, "Latitude");
+    for (std::size_t i = 0; i < setup_.paramCodes.size(); ++i) {
+        const int field = 3 + static_cast<int>(i);
+        const int code = setup_.paramCodes[i];
+        const std::string& name = i < setup_.paramNames.size() ? setup_.paramNames[i] : std::string("Param");
+        if (code == dtLINEID)
+            put_text(dbf_, row, field, a.seisLine, name);
+        else if (code == dtPTID)
+            put_text(dbf_, row, field, a.shotPt, name);
+        else if (double* v = a.number(code))
+            put_number(dbf_, row, field, *v, name);
+        else
+            put_number(dbf_, row, field, noDataDouble, name);
+    }
+}
+
+void ShapeOutput::close_handles()
+{
+    if (shp_) SHPClose(shp_);
+    if (dbf_) DBFClose(dbf_);
+    shp_ = nullptr;
+    dbf_ = nullptr;
+}
+
+void ShapeOutput::commit()
+{
+    if (!shp_) return;
+    close_handles();
+    if (shapeio::has_failure()) throw MyException("Write error on Shapefile " + path_ + CRLF + shapeio::take_failure());
+    files_.commit({".dbf", ".shx", ".shp"});
+}
+
+void ShapeOutput::discard()
+{
+    close_handles();
+    files_.discard();
+}
+
+// ---------------------------------------------------------------- metadata table
+
+MetaTable::~MetaTable() { discard(); }
+
+void MetaTable::create(const std::string& path, const std::vector<std::string>& keys, const std::vector<int>& indexes)
+{
+    discard();
+    path_ = path;
+    keys_ = keys;
+    indexes_ = indexes;
+    rows_ = 0;
+    std::string why;
+    shapeio::take_failure();
+    if (!files_.reserve(path, why) || !(dbf_ = DBFCreateLL(files_.base().c_str(), "LDID/87", shapeio::buffered_hooks())))
+        throw MyException("Unable to Create .dbf file " + path + CRLF + "Is the file open in another app?");
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        int index = i < indexes.size() ? indexes[i] : 0;
+        if (index < 1 || index > mgd77HeaderFieldCount) throw MyException("Unknown MGD77 header field " + keys[i]);
+        add_field(dbf_, keys[i], FTString, Mgd77HeaderFieldWidths[static_cast<std::size_t>(index - 1)], 0);
+    }
+}
+
+bool MetaTable::has(const std::string& id) const { return ids_.count(upper_ascii(id)) > 0; }
+
+void MetaTable::add(const std::string& id, const Th77tRay& fields)
+{
+    if (!dbf_) return;
+    ids_.insert(upper_ascii(id));
+    const int row = rows_++;
+    for (std::size_t i = 0; i < keys_.size(); ++i)
+        put_text(dbf_, row, static_cast<int>(i), trim(fields[static_cast<std::size_t>(indexes_[i] - 1)]),
+                 id + " " + keys_[i]);
+}
+
+void MetaTable::commit()
+{
+    if (!dbf_) return;
+    DBFClose(dbf_);
+    dbf_ = nullptr;
+    if (shapeio::has_failure()) throw MyException("Write error on " + path_ + CRLF + shapeio::take_failure());
+    files_.commit({".dbf"});
+}
+
+void MetaTable::discard()
+{
+    if (dbf_) DBFClose(dbf_);
+    dbf_ = nullptr;
+    files_.discard();
+    ids_.clear();
+}
+
+}  // namespace marvik::convira

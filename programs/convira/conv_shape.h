@@ -1,0 +1,103 @@
+// Point shapefiles made from the data points, and the metadata table of the
+// survey headers that goes with them, through shapelib. Both are built under
+// temporary names in the output folder and moved to their names when
+// complete: a run that fails leaves whatever stood under those names.
+//
+// No attribute is cut to fit its field: a text or number too wide for its
+// DBF field stops the run with a message, since the table would otherwise
+// hold a different value than the data.
+#pragma once
+
+#include "foundation/records.h"
+#include "programs/convira/conv_input.h"
+
+#include <shapefil.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace marvik::convira {
+
+inline constexpr double mNoData = -1e39;  // the M of every POINTZ shape
+
+struct ShapeSetup {
+    int shapeType = 11;               // 1 POINT, 11 POINTZ
+    TdataFormat inFormat = dfNONE;    // which attributes a point carries
+    int outSign = 1;                  // Z = outSign x the point's value
+    std::vector<int> paramCodes;      // TdataType codes of the attribute fields
+    std::vector<std::string> paramNames;
+    int idWidth = 8;                  // of the Survey_Id field
+};
+
+// The width the Survey_Id field needs for an input format: eight characters
+// where the format holds no more (HYD93, MGD77), the MGD77T header's 24
+// otherwise (MGD77T ids and ids made from file names).
+int survey_id_width(TdataFormat inFormat);
+
+// A set of files being built under a temporary name beside their final one.
+class TempShapeFiles {
+public:
+    ~TempShapeFiles();
+    // Reserves the temporary base name; false with the reason.
+    bool reserve(const std::string& finalPath, std::string& why);
+    const std::string& base() const { return base_; }
+    // Moves base + each extension to the final name's; raises on failure.
+    void commit(std::initializer_list<const char*> extensions);
+    void discard();
+
+private:
+    std::string base_, final_;
+};
+
+class ShapeOutput {
+public:
+    ~ShapeOutput();
+    // Raises "Unable to Create Shapefile ..." / "Unable to Create .dbf file
+    // for Shapefile ..." when the files cannot be made.
+    void open(const std::string& path, const ShapeSetup& setup);
+    bool is_open() const { return shp_ != nullptr; }
+    const std::string& path() const { return path_; }
+    void write(const TconvPoint& p, const InputFile& in);
+    std::int32_t shapes() const { return shapes_; }
+    void commit();
+    void discard();
+
+private:
+    void close_handles();
+
+    ShapeSetup setup_;
+    std::string path_;
+    TempShapeFiles files_;
+    SHPHandle shp_ = nullptr;
+    DBFHandle dbf_ = nullptr;
+    std::int32_t shapes_ = 0;
+};
+
+// The survey-header attribute table: one text field per chosen header key,
+// one row per survey.
+class MetaTable {
+public:
+    ~MetaTable();
+    // `indexes` are the 1-based positions of `keys` among the 58 MGD77T
+    // header fields.
+    void create(const std::string& path, const std::vector<std::string>& keys, const std::vector<int>& indexes);
+    bool is_open() const { return dbf_ != nullptr; }
+    bool has(const std::string& id) const;
+    // Adds the survey's row; a header text longer than its field is refused.
+    void add(const std::string& id, const Th77tRay& fields);
+    std::int32_t rows() const { return rows_; }
+    void commit();
+    void discard();
+
+private:
+    std::string path_;
+    TempShapeFiles files_;
+    DBFHandle dbf_ = nullptr;
+    std::vector<std::string> keys_;
+    std::vector<int> indexes_;
+    std::set<std::string> ids_;
+    std::int32_t rows_ = 0;
+};
+
+}  // namespace marvik::convira
