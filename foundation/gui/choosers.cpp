@@ -17,16 +17,6 @@ namespace marvik {
 
 namespace {
 
-// Radio buttons of one parent exclude each other, and Qt will not uncheck the
-// checked one of them; lift that for a moment.
-void set_radio(QRadioButton* b, bool on)
-{
-    if (b->isChecked() == on) return;
-    b->setAutoExclusive(on);
-    b->setChecked(on);
-    b->setAutoExclusive(true);
-}
-
 QHBoxLayout* button_row(std::initializer_list<QPushButton*> buttons)
 {
     auto* row = new QHBoxLayout;
@@ -281,7 +271,7 @@ void DataTypeChooser::writeChecks(const DataTypeControls& radios, const DataType
 {
     for (std::size_t i = 0; i < radios_.size(); ++i) {
         radios_[i]->setEnabled(radios.enabled[i]);
-        set_radio(radios_[i], radios.checked[i]);
+        set_radio_checked(radios_[i], radios.checked[i]);
     }
     for (std::size_t i = 0; i < checks_.size(); ++i) {
         checks_[i]->setEnabled(checks.enabled[i]);

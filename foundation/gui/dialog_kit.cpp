@@ -5,9 +5,18 @@
 
 #include <QKeySequence>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShortcut>
 
 namespace marvik {
+
+void set_radio_checked(QRadioButton* button, bool on)
+{
+    if (button->isChecked() == on) return;
+    button->setAutoExclusive(on);
+    button->setChecked(on);
+    button->setAutoExclusive(true);
+}
 
 void dialog_show_help(const std::string& keyword)
 {

@@ -8,6 +8,7 @@
 #include <string>
 
 class QPushButton;
+class QRadioButton;
 
 namespace marvik {
 
@@ -18,6 +19,10 @@ void dialog_show_help(const std::string& keyword);
 void dialog_close_help();
 // Opens the HTML help page of `keyword` in the program's help window.
 void dialog_show_help_page(const std::string& keyword);
+
+// Checks or unchecks one radio button. Qt will not uncheck the checked
+// button of an exclusive group by itself; this lifts that for a moment.
+void set_radio_checked(QRadioButton* button, bool on);
 
 class MarvikDialog : public QDialog {
 public:

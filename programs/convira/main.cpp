@@ -1,6 +1,10 @@
 #include "foundation/gui/program_main.h"
+#include "programs/convira/main_form.h"
 
 int main(int argc, char** argv)
 {
-    return marvik::run_placeholder_program(argc, argv, "Convira");
+    marvik::ProgramApp program(argc, argv, marvik::convira::programCaption);
+    marvik::convira::TFormMain form;
+    form.show();
+    return program.app().exec();
 }

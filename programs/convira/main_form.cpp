@@ -1,0 +1,303 @@
+#include "programs/convira/main_form.h"
+
+#include "foundation/gui/choosers.h"
+#include "foundation/gui/dual_list.h"
+#include "foundation/gui/help_windows.h"
+#include "foundation/gui/qt_prompts.h"
+#include "foundation/gui/radio_group.h"
+#include "foundation/gui/standard_dialogs.h"
+#include "foundation/m77t_tables.h"
+#include "foundation/prompts.h"
+#include "foundation/system.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace marvik::convira {
+
+namespace {
+
+bool accepted(QDialog& d) { return d.exec() == QDialog::Accepted; }
+
+}  // namespace
+
+// The progress window of a batch: one bar per file, drawn and asked for its
+// Cancel a few times a second.
+class TFormMain::FormProgress final : public Progress {
+public:
+    explicit FormProgress(TFormProgressOnly& form) : form_(form)
+    {
+        QObject::connect(form_.buttonCancel, &QPushButton::clicked, &form_, [this] { cancelled_ = true; });
+    }
+    void reset()
+    {
+        cancelled_ = false;
+        form_.ProgressBarLoading->setValue(0);
+        clock_.start();
+    }
+    bool step(double fraction) override
+    {
+        if (clock_.elapsed() >= 50 || fraction >= 1.0) {
+            if (!form_.isVisible()) form_.show();
+            form_.ProgressBarLoading->setValue(static_cast<int>(fraction * 100.0 + 0.5));
+            QApplication::processEvents();
+            clock_.restart();
+        }
+        return !cancelled_;
+    }
+
+private:
+    TFormProgressOnly& form_;
+    QElapsedTimer clock_;
+    bool cancelled_ = false;
+};
+
+TFormMain::TFormMain(QWidget* parent) : QWidget(parent), run_(*this)
+{
+    setObjectName("FormMain");
+    setWindowTitle(programCaption);
+
+    buttonGO = new QPushButton("&Proceed", this);
+    buttonGO->setObjectName("buttonGO");
+    buttonCopyToClipboard = new QPushButton("Copy All", this);
+    buttonCopyToClipboard->setObjectName("buttonCopyToClipboard");
+    buttonExit = new QPushButton("&Close", this);
+    buttonExit->setObjectName("buttonExit");
+    buttonHelp = new QPushButton("&Help", this);
+    buttonHelp->setObjectName("buttonHelp");
+    CheckBoxToSingleFile = new QCheckBox("Output mulitiple files to a single file", this);
+    CheckBoxToSingleFile->setObjectName("CheckBoxToSingleFile");
+    ListBoxBackup = new QListWidget(this);
+    ListBoxBackup->setObjectName("ListBoxBackup");
+    ListBoxBackup->setMinimumSize(720, 280);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(buttonGO);
+    buttons->addWidget(buttonCopyToClipboard);
+    buttons->addStretch();
+    buttons->addWidget(buttonHelp);
+    buttons->addWidget(buttonExit);
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(CheckBoxToSingleFile);
+    top->addWidget(ListBoxBackup, 1);
+    top->addLayout(buttons);
+
+    buttonGO->setDefault(true);
+    connect(buttonGO, &QPushButton::clicked, this, [this] { ButtonGoClick(); });
+    connect(buttonCopyToClipboard, &QPushButton::clicked, this, [this] { buttonCopyToClipboardClick(); });
+    connect(buttonExit, &QPushButton::clicked, this, [this] { buttonExitClick(); });
+    connect(buttonHelp, &QPushButton::clicked, this, [this] { buttonHelpClick(); });
+    // The form sees F1 and Escape before the control with the focus does:
+    // F1 is help wherever the focus is, Escape presses Copy All.
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [this] { buttonHelpClick(); });
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, this, [this] { buttonCopyToClipboardClick(); });
+
+    dialogDataFormat_ = new TdialogDataFormat(this);
+    dialogMyRadioGroup_ = new TdialogMyRadioGroup(this);
+    dialogDataType_ = new TdialogDataType(this);
+    dialogChooseUnits_ = new TdialogChooseUnits(this);
+    dialogDualListBox_ = new TdialogDualListBox(this);
+    formProgress_ = new TFormProgressOnly(this);
+    formProgress_->setWindowTitle(programCaption);
+    formProgress_->labelLoading->setText("Converting.  Please Wait.");
+    progress_ = std::make_unique<FormProgress>(*formProgress_);
+
+    run_.form_create();
+    DualListState& dual = dialogDualListBox_->state();
+    dual.dualSourceItems.assign(Mgd77HeaderFieldLabels.begin(), Mgd77HeaderFieldLabels.end());
+    dual.dualSourceKeys.assign(Mgd77HeaderFieldNames.begin(), Mgd77HeaderFieldNames.end());
+    buttonGO->setFocus();
+}
+
+TFormMain::~TFormMain() = default;
+
+void TFormMain::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    FormShow();
+}
+
+void TFormMain::FormShow()
+{
+    try {
+        const std::string& help = run_.helpFolder;
+        if (!help.empty()) {
+            const std::string folder = with_trailing_delim(help);
+            set_program_help(folder, "");
+            if (TFormMarvikHelp* window = program_help_window()) {
+                window->state().currentPage = "contents.htm";
+                window->state().contentsPage = folder + "contents.htm";
+            }
+        } else {
+            dialogDataFormat_->buttonHelp->hide();
+            dialogMyRadioGroup_->buttonHelp->hide();
+        }
+        dialogDataFormat_->radioASCGRID->setEnabled(false);
+        dialogDataFormat_->radioBINGRID->setEnabled(false);
+        dialogDataFormat_->radioSHP->show();
+        TdialogDualListBox& d = *dialogDualListBox_;
+        d.setWindowTitle("Choose Attribute Fields for Shapefile(s) Metadata table");
+        d.labelSource->setText("Available MGD77 Fields");
+        d.labelDest->setText("MGD77 Fields to Use");
+        d.setHelpKeyword("h_dual77");
+    } catch (const std::exception& e) {
+        add_line(e.what());
+        error_box(std::string("xyz to b93 FAILURE!") + CRLF + e.what());
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+}
+
+void TFormMain::ButtonGoClick()
+{
+    progress_->reset();
+    run_.proceed();
+    formProgress_->hide();
+}
+
+void TFormMain::buttonHelpClick() { dialog_show_help("h_convira"); }
+
+void TFormMain::buttonCopyToClipboardClick()
+{
+    QStringList lines;
+    for (int i = 0; i < ListBoxBackup->count(); ++i) lines << ListBoxBackup->item(i)->text();
+    QClipboard* clip = QApplication::clipboard();
+    clip->clear();
+    clip->setText(lines.join("\n"));
+}
+
+bool TFormMain::choose_format(const FormatRequest& request, FormatAnswer& answer)
+{
+    prepare_format(request);
+    if (!accepted(*dialogDataFormat_)) return false;
+    answer = format_answer(dialogDataFormat_->state());
+    return true;
+}
+
+void TFormMain::prepare_format(const FormatRequest& request)
+{
+    TdialogDataFormat& d = *dialogDataFormat_;
+    d.setWindowTitle(qs(request.caption));
+    for (QRadioButton* r : {d.radioA77, d.radioM77T, d.radioXYZ}) r->setEnabled(true);
+    d.radioA93->setEnabled(request.hydEnabled);
+    d.radioB93->setEnabled(request.hydEnabled);
+    d.radioSHP->setEnabled(request.output);
+    for (std::size_t i = 0; i < dataFormatButtons.size(); ++i) {
+        QRadioButton* r = d.findChild<QRadioButton*>(dataFormatButtons[i].widget);
+        if (r) set_radio_checked(r, request.preselect != dfNONE && dataFormatButtons[i].format == request.preselect);
+    }
+    d.state().allowYXZOrder = request.allowYXZOrder;
+    d.state().chosenDataFormat = request.preselect;
+}
+
+bool TFormMain::choose_option(const std::string& note, const std::vector<std::string>& items, int& index)
+{
+    prepare_option(note, items);
+    if (!accepted(*dialogMyRadioGroup_)) return false;
+    index = dialogMyRadioGroup_->state().chosenOptionIndex;
+    return index >= 0;
+}
+
+void TFormMain::prepare_option(const std::string& note, const std::vector<std::string>& items)
+{
+    TdialogMyRadioGroup& d = *dialogMyRadioGroup_;
+    d.labelNote->setText(qs(note));
+    QStringList list;
+    for (const std::string& i : items) list << qs(i);
+    d.radiogroupOptions->setItems(list);
+    d.radiogroupOptions->setItemIndex(-1);
+    d.state() = RadioGroupState{};
+}
+
+bool TFormMain::choose_data_type(const DataTypeRequest& request, DataTypeAnswer& answer)
+{
+    prepare_data_type(request);
+    if (!accepted(*dialogDataType_)) return false;
+    answer = data_type_answer(dialogDataType_->state());
+    return true;
+}
+
+void TFormMain::prepare_data_type(const DataTypeRequest& request)
+{
+    TdialogDataType& d = *dialogDataType_;
+    DataTypeState& st = d.state();
+    st.dataTypeChooserMode = static_cast<std::uint8_t>(request.mode);
+    st.dataTypeAvailable = request.available;
+    d.labelNote->setText(qs(request.note));
+    d.radioTTime->setText(qs(request.ttimeCaption.empty() ? dataTypeRadios[0].caption : request.ttimeCaption));
+    d.radioTopo->setText(qs(request.topoCaption.empty() ? dataTypeRadios[1].caption : request.topoCaption));
+    d.CheckBoxTTime->setText(qs(request.ttimeCaption.empty() ? dataTypeChecks[0].caption : request.ttimeCaption));
+    d.CheckBoxTopo->setText(qs(request.topoCaption.empty() ? dataTypeChecks[1].caption : request.topoCaption));
+    // The chooser enables its controls as it shows; the survey-id radio is
+    // turned off after that.
+    if (request.surveyIdOff)
+        QTimer::singleShot(0, &d, [&d] {
+            set_radio_checked(d.radioSurveyId, false);
+            d.radioSurveyId->setEnabled(false);
+        });
+}
+
+bool TFormMain::choose_units(const std::string& note, TdataUnits& units, int& depthSign)
+{
+    prepare_units(note);
+    TdialogChooseUnits& d = *dialogChooseUnits_;
+    if (!accepted(d)) return false;
+    units = d.state().chosenUnits;
+    depthSign = d.state().chosenDepthSign;
+    return true;
+}
+
+void TFormMain::prepare_units(const std::string& note)
+{
+    dialogChooseUnits_->labelNote->setText(qs(note));
+    dialogChooseUnits_->state().unitsDataFormat = dfA77;
+}
+
+void TFormMain::preset_meta_fields()
+{
+    dialogDualListBox_->buttonResetClick();
+    dialogDualListBox_->MoveItemsByNdx({0});
+}
+
+bool TFormMain::single_file_checked() const { return CheckBoxToSingleFile->isChecked(); }
+
+void TFormMain::add_line(const std::string& line)
+{
+    ListBoxBackup->addItem(qs(line));
+    ListBoxBackup->scrollToBottom();
+}
+
+bool TFormMain::choose_meta_fields(std::vector<std::string>& keys, std::vector<int>& indexes)
+{
+    TdialogDualListBox& d = *dialogDualListBox_;
+    if (!accepted(d)) return false;
+    keys = d.state().dualChosenKeys;
+    indexes = d.state().dualChosenIndexes;
+    return !keys.empty();
+}
+
+Progress& TFormMain::progress() { return *progress_; }
+
+void TFormMain::busy(bool on)
+{
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+}  // namespace marvik::convira

@@ -1,0 +1,260 @@
+// The main form and its dialogs as the chain sets them up.
+#include "convira_fixture.h"
+
+#include "foundation/gui/choosers.h"
+#include "foundation/gui/dual_list.h"
+#include "foundation/gui/help_windows.h"
+#include "foundation/gui/qt_prompts.h"
+#include "foundation/gui/radio_group.h"
+#include "foundation/gui/standard_dialogs.h"
+#include "foundation/settings.h"
+#include "programs/convira/main_form.h"
+#include "support/dialog_driver.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace marvik::convira::test {
+
+namespace {
+
+using marvik::test::grab_if_asked;
+using marvik::test::open_dialog;
+
+// A settings file of the test's own, so the form reads no user's settings.
+class ConviraForm : public ::testing::Test {
+protected:
+    ConviraForm()
+    {
+        reset_suite_settings();
+        SuiteSettings& st = suite_settings();
+        st.suiteIni = std::make_unique<IniFile>();
+        st.suiteIni->set_path(dir.file("marvik-ng.ini"));
+        st.suiteIniPath = dir.file("marvik-ng.ini");
+        st.suiteIni->write_string("Path", "WORK", dir.file("work"));
+    }
+    ~ConviraForm() override { reset_suite_settings(); }
+
+    TempDir dir;
+};
+
+// The form with the chain's choices answered by a script, as a user would
+// answer the dialogs.
+class ScriptedForm : public TFormMain {
+public:
+    explicit ScriptedForm(Script s) : script(std::move(s)) {}
+    bool choose_format(const FormatRequest& r, FormatAnswer& a) override { return script.choose_format(r, a); }
+    bool choose_option(const std::string& n, const std::vector<std::string>& i, int& x) override
+    {
+        return script.choose_option(n, i, x);
+    }
+    bool choose_data_type(const DataTypeRequest& r, DataTypeAnswer& a) override { return script.choose_data_type(r, a); }
+    bool choose_units(const std::string& n, TdataUnits& u, int& s) override { return script.choose_units(n, u, s); }
+
+    ScriptedUi script;
+};
+
+QStringList items_of(QListWidget* list)
+{
+    QStringList s;
+    for (int i = 0; i < list->count(); ++i) s << list->item(i)->text();
+    return s;
+}
+
+}  // namespace
+
+TEST_F(ConviraForm, TheFormAndWhatItsShowSetsUp)
+{
+    TFormMain form;
+    EXPECT_EQ(form.windowTitle(), "MARVIK Convira");
+    EXPECT_EQ(form.buttonGO->text(), "&Proceed");
+    EXPECT_EQ(form.buttonCopyToClipboard->text(), "Copy All");
+    EXPECT_EQ(form.buttonExit->text(), "&Close");
+    EXPECT_EQ(form.CheckBoxToSingleFile->text(), "Output mulitiple files to a single file");
+    EXPECT_FALSE(form.CheckBoxToSingleFile->isChecked());
+    EXPECT_EQ(form.run().settings.lastInFolder, dir.file("work"));
+    form.show();
+    QApplication::processEvents();
+    TdialogDataFormat& f = form.dialogDataFormat();
+    EXPECT_FALSE(f.radioASCGRID->isEnabled());
+    EXPECT_FALSE(f.radioBINGRID->isEnabled());
+    EXPECT_FALSE(f.radioSHP->isHidden());
+    EXPECT_TRUE(f.buttonHelp->isHidden()) << "no help folder in the settings";
+    EXPECT_TRUE(form.dialogMyRadioGroup().buttonHelp->isHidden());
+    TdialogDualListBox& d = form.dialogDualListBox();
+    EXPECT_EQ(d.windowTitle(), "Choose Attribute Fields for Shapefile(s) Metadata table");
+    EXPECT_EQ(d.labelSource->text(), "Available MGD77 Fields");
+    EXPECT_EQ(d.labelDest->text(), "MGD77 Fields to Use");
+    EXPECT_EQ(d.helpKeyword(), "h_dual77");
+    ASSERT_EQ(d.state().dualSourceItems.size(), 58u);
+    EXPECT_EQ(d.state().dualSourceItems.back(), "Additonal Documentation");
+    EXPECT_EQ(d.state().dualSourceKeys.front(), "SURVEY_ID");
+
+    form.add_line("first line");
+    form.add_line("second line");
+    form.buttonCopyToClipboard->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), "first line\nsecond line");
+    grab_if_asked(form, "convira_main_form");
+
+    // Escape presses Copy All, also with the focus in the list.
+    QApplication::clipboard()->clear();
+    form.add_line("third line");
+    form.activateWindow();
+    QApplication::setActiveWindow(&form);
+    form.ListBoxBackup->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(form.ListBoxBackup, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::clipboard()->text(), "first line\nsecond line\nthird line");
+}
+
+TEST_F(ConviraForm, AHelpFolderPointsTheHelpAtItsContentsAndKeepsTheHelpButtons)
+{
+    suite_settings().suiteIni->write_string("Path", "HELP", dir.file("hlp"));
+    TFormMarvikHelp help;
+    TFormMarvikHelpTip tip;
+    TFormMain form;
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(help.state().contentsPage, dir.file("hlp/contents.htm"));
+    EXPECT_EQ(help.state().currentPage, "contents.htm");
+    EXPECT_EQ(tip.state().tipFolder, dir.file("hlp/"));
+    EXPECT_FALSE(form.dialogDataFormat().buttonHelp->isHidden());
+    EXPECT_FALSE(form.dialogMyRadioGroup().buttonHelp->isHidden());
+}
+
+TEST_F(ConviraForm, TheFormatChooserAtEachStage)
+{
+    TFormMain form;
+    form.show();
+    QApplication::processEvents();
+    TdialogDataFormat& f = form.dialogDataFormat();
+
+    FormatRequest input{"Format of INPUT Data File(s)", dfB93, false, true, true};
+    form.prepare_format(input);
+    open_dialog(f);
+    EXPECT_EQ(f.windowTitle(), "Format of INPUT Data File(s)");
+    EXPECT_TRUE(f.radioB93->isChecked());
+    EXPECT_FALSE(f.radioSHP->isEnabled());
+    EXPECT_TRUE(f.radioA93->isEnabled());
+    grab_if_asked(f, "convira_input_format");
+    f.radioXYZ->click();
+    EXPECT_TRUE(f.CheckBoxYXZorder->isVisible());
+    f.CheckBoxYXZorder->setChecked(true);
+    f.buttonOK->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    FormatAnswer a = format_answer(f.state());
+    EXPECT_EQ(a.format, dfXYZ);
+    EXPECT_TRUE(a.yxzOrder);
+
+    FormatRequest output{"Format of OUTPUT Data File(s)", dfNONE, true, false, false};
+    form.prepare_format(output);
+    open_dialog(f);
+    EXPECT_FALSE(f.radioXYZ->isChecked()) << "the output stage starts with nothing chosen";
+    EXPECT_TRUE(f.radioSHP->isEnabled());
+    EXPECT_FALSE(f.radioA93->isEnabled());
+    EXPECT_FALSE(f.radioB93->isEnabled());
+    grab_if_asked(f, "convira_output_format");
+    f.reject();
+}
+
+TEST_F(ConviraForm, TheOtherChoosersAsTheChainShowsThem)
+{
+    TFormMain form;
+    form.show();
+    QApplication::processEvents();
+
+    TdialogMyRadioGroup& g = form.dialogMyRadioGroup();
+    form.prepare_option("Choose Format of INPUT XYZ file(s)", xyzOptions);
+    open_dialog(g);
+    EXPECT_EQ(g.labelNote->text(), "Choose Format of INPUT XYZ file(s)");
+    EXPECT_EQ(g.radiogroupOptions->count(), 3);
+    grab_if_asked(g, "convira_xyz_variant");
+    g.reject();
+
+    TdialogDataType& t = form.dialogDataType();
+    DataTypeRequest single;
+    single.note = "Choose Geophysical Parameter in INPUT XYZ File";
+    single.available.fill('1');
+    single.available[20] = single.available[21] = '0';
+    single.ttimeCaption = "Uncorrected Depth";
+    single.topoCaption = "Corrected Depth / Elevation";
+    single.surveyIdOff = true;
+    form.prepare_data_type(single);
+    open_dialog(t);
+    QApplication::processEvents();
+    EXPECT_FALSE(t.radioSurveyId->isEnabled());
+    EXPECT_FALSE(t.radioLineIdPtId->isEnabled());
+    EXPECT_EQ(t.radioTTime->text(), "Uncorrected Depth");
+    grab_if_asked(t, "convira_xyz_parameter");
+    t.radioTopo->click();
+    t.buttonOK->click();
+    DataTypeAnswer a = data_type_answer(t.state());
+    EXPECT_EQ(a.type, dtTOPO);
+    EXPECT_EQ(a.field, "Depth/Elev");
+
+    DataTypeRequest several;
+    several.mode = 2;
+    several.note = "Choose MGD77 Parameter(s) to Include in Shapefile (DBF) File";
+    several.available.fill('1');
+    several.ttimeCaption = "Unc Depth from Travel Time";
+    several.topoCaption = "Corrected Depth";
+    form.prepare_data_type(several);
+    open_dialog(t);
+    EXPECT_TRUE(t.CheckBoxLineId->isEnabled());
+    grab_if_asked(t, "convira_dbf_parameters");
+    t.CheckBoxTTime->click();
+    t.CheckBoxLineId->click();
+    t.buttonOK->click();
+    a = data_type_answer(t.state());
+    EXPECT_EQ(a.codes, (std::vector<int>{dtTTIME, dtLINEID}));
+    EXPECT_EQ(a.fields, (std::vector<std::string>{"Unc_Depth", "Line_Id"}));
+
+    TdialogChooseUnits& u = form.dialogChooseUnits();
+    form.prepare_units("Depth Units of OUTPUT XYZ File");
+    open_dialog(u);
+    EXPECT_EQ(u.labelNote->text(), "Depth Units of OUTPUT XYZ File");
+    EXPECT_EQ(u.radiogroupUnits->count(), 3);
+    grab_if_asked(u, "convira_units");
+    u.reject();
+
+    TdialogDualListBox& d = form.dialogDualListBox();
+    form.preset_meta_fields();
+    open_dialog(d);
+    EXPECT_EQ(items_of(d.DstList), QStringList{"Survey Identifier"});
+    grab_if_asked(d, "convira_metadata_fields");
+    d.buttonOK->click();
+    EXPECT_EQ(d.state().dualChosenKeys, std::vector<std::string>{"SURVEY_ID"});
+    EXPECT_EQ(d.state().dualChosenIndexes, std::vector<int>{0});
+}
+
+TEST_F(ConviraForm, AWholeRunThroughTheForm)
+{
+    std::string in = dir.write("data/S.a93", a93("S", 1, 2, 3) + a93("S", 1, 2, 999999));
+    ScriptedForm form(plain(dfA93, dfM77T));
+    form.show();
+    QApplication::processEvents();
+    RunPrompts prompts;
+    prompts.inputs = {in};
+    prompts.fileAnswers = {dir.file("out/S.m77t")};
+    form.buttonGO->click();
+    QStringList lines = items_of(form.ListBoxBackup);
+    ASSERT_EQ(lines.size(), 4) << lines.join("\n").toStdString();
+    EXPECT_EQ(lines[1], qs("Re-Format Folder   " + dir.file("data/") + "   TO   " + dir.file("out/")));
+    EXPECT_TRUE(lines.last().startsWith("Re-Format SUCCESSFULL!  1 files reformatted."));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("out/S.m77t")));
+    EXPECT_FALSE(form.formProgress().isVisible());
+    EXPECT_EQ(suite_settings().suiteIni->read_string("Path", "WORK", ""), dir.file("data/"));
+    grab_if_asked(form, "convira_main_form_after_run");
+
+    form.formProgress().ProgressBarLoading->setValue(40);
+    grab_if_asked(form.formProgress(), "convira_progress");
+}
+
+}  // namespace marvik::convira::test
