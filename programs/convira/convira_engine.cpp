@@ -247,6 +247,11 @@ void Converter::choose_metadata(const std::string& outPath)
         // The same name is replaced once the table is complete.
         metaDbfPath_ = chosen;
     }
+    // The table of a shapefile of this batch would be replaced by the
+    // metadata table, and its shapes left without their attributes.
+    for (const std::string& out : s_.outFiles)
+        if (same_text(metaDbfPath_, without_extension(out) + ".dbf"))
+            throw MyException("STOP! Metadata table would replace the table of Shapefile " + out);
 }
 
 void Converter::convert_records(InputFile& input, const std::string& inPath, const std::string& outPath)

@@ -127,6 +127,21 @@ TEST_F(ConviraForm, AHelpFolderPointsTheHelpAtItsContentsAndKeepsTheHelpButtons)
     EXPECT_EQ(tip.state().tipFolder, dir.file("hlp/"));
     EXPECT_FALSE(form.dialogDataFormat().buttonHelp->isHidden());
     EXPECT_FALSE(form.dialogMyRadioGroup().buttonHelp->isHidden());
+
+    // F1 anywhere in the form, and the Help button, open the program's tip.
+    RunPrompts prompts;
+    dir.write("hlp/h_convira.rtf", "{\\rtf1 Converting files.\\par}");
+    form.activateWindow();
+    QApplication::setActiveWindow(&form);
+    form.ListBoxBackup->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(form.ListBoxBackup, Qt::Key_F1);
+    EXPECT_TRUE(tip.isVisible());
+    EXPECT_EQ(tip.state().tipKeyword, "h_convira");
+    tip.hide();
+    form.buttonHelp->click();
+    EXPECT_TRUE(tip.isVisible());
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.last_text();
 }
 
 TEST_F(ConviraForm, TheFormatChooserAtEachStage)

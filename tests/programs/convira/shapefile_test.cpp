@@ -262,6 +262,15 @@ TEST(ConviraShapefile, AnExistingMetadataTableIsReplacedOnlyWhenTheUserSaysSo)
     replaced.prompts.inputs = {in};
     replaced.run.proceed();
     EXPECT_EQ(read_dbf(dir.file("out/CR1_metadata.dbf")).rows.size(), 1u) << replaced.listed();
+
+    // Not under the name of the shapefile's own table.
+    ChainRun overShapes(shapes_of(dfA77, dtTOPO));
+    overShapes.prompts.fileAnswers = {dir.file("out/CR1.shp"), dir.file("out/CR1.dbf")};
+    overShapes.prompts.inputs = {in};
+    overShapes.run.proceed();
+    EXPECT_TRUE(overShapes.said("STOP! Metadata table would replace the table of Shapefile " + dir.file("out/CR1.shp")))
+        << overShapes.listed();
+    EXPECT_EQ(read_dbf(dir.file("out/CR1.dbf")).text(0, "Survey_Id"), "CR1") << "the table of the earlier run stays";
 }
 
 }  // namespace marvik::convira::test
