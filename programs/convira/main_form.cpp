@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -112,6 +113,7 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), run_(*this)
     dialogDualListBox_ = new TdialogDualListBox(this);
     formProgress_ = new TFormProgressOnly(this);
     formProgress_->setWindowTitle(programCaption);
+    formProgress_->setWindowModality(Qt::ApplicationModal);
     formProgress_->labelLoading->setText("Converting.  Please Wait.");
     progress_ = std::make_unique<FormProgress>(*formProgress_);
 
@@ -164,9 +166,30 @@ void TFormMain::FormShow()
 
 void TFormMain::ButtonGoClick()
 {
+    // The progress window lets events through while a batch runs; a second
+    // Proceed then would start a run inside the first one.
+    if (running_) return;
+    running_ = true;
+    struct Done {
+        TFormMain& form;
+        ~Done()
+        {
+            form.formProgress_->hide();
+            form.running_ = false;
+        }
+    } done{*this};
     progress_->reset();
     run_.proceed();
-    formProgress_->hide();
+}
+
+void TFormMain::closeEvent(QCloseEvent* event)
+{
+    // Closing ends the program: not in the middle of a batch.
+    if (running_) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TFormMain::buttonHelpClick() { dialog_show_help("h_convira"); }

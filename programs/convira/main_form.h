@@ -75,6 +75,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     class FormProgress;
@@ -89,6 +90,7 @@ private:
     TFormProgressOnly* formProgress_;
     std::unique_ptr<FormProgress> progress_;
     bool shown_ = false;
+    bool running_ = false;  // a run of Proceed is under way
 };
 
 }  // namespace marvik::convira

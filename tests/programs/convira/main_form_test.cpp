@@ -272,4 +272,40 @@ TEST_F(ConviraForm, AWholeRunThroughTheForm)
     grab_if_asked(form.formProgress(), "convira_progress");
 }
 
+// A user pressing Proceed or Close again while a run is under way (the
+// progress window lets events through) neither starts a second run inside
+// the first nor ends the program under it.
+TEST_F(ConviraForm, ProceedAndCloseWaitForTheRunUnderWay)
+{
+    class Impatient : public ScriptedForm {
+    public:
+        using ScriptedForm::ScriptedForm;
+        bool choose_format(const FormatRequest& r, FormatAnswer& a) override
+        {
+            ++asked;
+            if (asked == 1) {
+                buttonGO->click();
+                buttonExit->click();
+                stillShown = isVisible();
+            }
+            return ScriptedForm::choose_format(r, a);
+        }
+        int asked = 0;
+        bool stillShown = false;
+    };
+    std::string in = dir.write("data/S.a93", a93("S", 1, 2, 3));
+    Impatient form(plain(dfA93, dfB93));
+    form.show();
+    QApplication::processEvents();
+    RunPrompts prompts;
+    prompts.inputs = {in};
+    prompts.fileAnswers = {dir.file("out/S.b93")};
+    form.buttonGO->click();
+    EXPECT_EQ(form.asked, 2) << "the input and output formats of one run";
+    EXPECT_TRUE(form.stillShown);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("out/S.b93")));
+    form.buttonExit->click();
+    EXPECT_FALSE(form.isVisible()) << "after the run Close closes";
+}
+
 }  // namespace marvik::convira::test
