@@ -1,0 +1,206 @@
+#include "programs/quarion/criteria.h"
+
+#include "foundation/geometry.h"
+#include "foundation/prompts.h"
+#include "foundation/strings.h"
+
+namespace marvik::quarion {
+
+namespace {
+
+constexpr std::int32_t deg90 = 90000000;
+
+// True when some navigation point lies inside: a box by its own longitude
+// numbering, a polygon by the polygon test.
+bool any_point_inside(const TtrkSurvData& s, const Tlimits& box, const std::vector<TlatlonPoint>* polygon)
+{
+    for (int i = 0; i < s.numpoints && i < static_cast<int>(s.latmdegray.size()); ++i) {
+        const std::int32_t lat = s.latmdegray[static_cast<std::size_t>(i)];
+        std::int32_t lon = s.lonmdegray[static_cast<std::size_t>(i)];
+        // A box that runs past 180 degrees numbers its longitudes 0..360;
+        // the tables write western longitudes negative.
+        if (box.zero360 && lon <= 0) lon += deg360;
+        if (polygon) {
+            if (point_in_polygon(lat, lon, *polygon, box.zero360)) return true;
+        } else if (point_in_box_raw(lat, lon, box)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool is_whole_world(const Tlimits& b)
+{
+    if (b.top != deg90 || b.bottom != -deg90) return false;
+    return (b.left == -deg180 && b.right == deg180) || (b.left == 0 && b.right == deg360);
+}
+
+bool setup_survdataray_survcriteria(const QuarionState& st, TtrkSurvDataRay& surveys, const Tlimits& mapLimits,
+                                    bool areaChangeOnly, int& numSearchSurvs)
+{
+    const CriteriaState& c = st.crit;
+    numSearchSurvs = 0;
+    std::vector<std::string> fragments;
+    for (const std::string& f : c.critSurvIds) fragments.push_back(upper_ascii(f));
+    for (TtrkSurvData& s : surveys) {
+        if (!areaChangeOnly) {
+            s.survCriteria = st.criteriaTemplate;
+            auto fail = [&](int pos) { s.survCriteria[static_cast<std::size_t>(pos)] = '0'; };
+            if (c.accessActive) {
+                // Only a survey marked public is public; one without a mark
+                // is never shown as public data.
+                const bool failed = (c.critAccess == 1 && s.publishme != 'Y') || (c.critAccess == 2 && s.publishme == 'Y');
+                if (failed) {
+                    fail(1);
+                    continue;
+                }
+            }
+            if (c.platformActive && s.survPlatType != c.critPlatform) {
+                fail(2);
+                continue;
+            }
+            if (c.dateActive && (s.addDate < c.critDateFrom || s.addDate > c.critDateTo)) {
+                fail(8);
+                continue;
+            }
+            if (c.yearActive && (s.endYear < c.critYearFrom || s.startYear > c.critYearTo)) {
+                fail(5);
+                continue;
+            }
+            if (c.survIdsActive) {
+                bool found = false;
+                for (const std::string& f : fragments)
+                    if (s.invSurvid.find(f) != std::string::npos) found = true;
+                if (!found) {
+                    fail(7);
+                    continue;
+                }
+            }
+            if (c.sourceProjActive) {
+                const auto& list = s.survPlatType == dptAIRBORNE ? c.critProjects : c.critSources;
+                if (!list.empty()) {
+                    bool found = false;
+                    for (const std::string& e : list)
+                        if (e == s.shInstProj) found = true;
+                    if (!found) {
+                        fail(6);
+                        continue;
+                    }
+                }
+            }
+            if (c.areaActive) {
+                bool contained = false;
+                if (!boxes_overlap(s.survLimits, c.searchArea, contained)) {
+                    fail(3);
+                    continue;
+                }
+                if (!(contained && c.searchArea.style == lsZOOMED)) {
+                    const bool poly = c.searchArea.style == lsPOLYGON;
+                    if (!any_point_inside(s, c.searchArea, poly ? &c.searchPolygon : nullptr)) {
+                        fail(3);
+                        continue;
+                    }
+                }
+            }
+        } else if (!s.selected()) {
+            continue;
+        }
+        if (c.viewActive) {
+            bool contained = false;
+            char v = '0';
+            if (boxes_overlap(s.survLimits, mapLimits, contained))
+                v = (contained || any_point_inside(s, mapLimits, nullptr)) ? '1' : '0';
+            s.survCriteria[0] = v;
+        } else {
+            s.survCriteria[0] = '1';
+        }
+        if (s.selected()) ++numSearchSurvs;
+    }
+    return true;
+}
+
+void choose_access(QuarionState& st, std::uint8_t access)
+{
+    st.menu.publicData = access == 1;
+    st.menu.nonPublicData = access == 2;
+    st.menu.publicNonPublic = access == 3;
+    st.crit.critAccess = access;
+    st.crit.accessActive = access != 3;
+}
+
+void choose_platform(QuarionState& st, TdataPlatType platform)
+{
+    st.menu.marine = platform == dptMARINE;
+    st.menu.airborne = platform == dptAIRBORNE;
+    st.menu.marineAirborne = platform == dptMARINEAIRBORNE;
+    st.crit.critPlatform = platform;
+    st.crit.platformActive = platform != dptMARINEAIRBORNE;
+}
+
+void clear_area_criterion(QuarionState& st)
+{
+    st.menu.area = st.menu.latLonDialog = st.menu.dragBox = st.menu.polyDefine = false;
+    st.crit.areaActive = false;
+}
+
+void reset_search_criteria(QuarionState& st, const Tlimits& worldLimits)
+{
+    CriteriaState& c = st.crit;
+    CriteriaMenu& m = st.menu;
+    st.searchKey.clear();
+    st.caption = "MARVIK-NG Quarion";
+    st.numMarineSelected = static_cast<int>(st.marineSurveys.size());
+    st.numAirborneSelected = static_cast<int>(st.airborneSurveys.size());
+    c.viewActive = false;
+
+    m.userAccess = true;
+    m.nonPublicEnabled = st.startAccess != 1;
+    choose_access(st, st.startAccess);
+
+    m.platDataType = true;
+    m.marineEnabled = st.startPlatform != dptAIRBORNE;
+    m.airborneEnabled = st.startPlatform != dptMARINE;
+    m.marineAirborneEnabled = st.startPlatform == dptMARINEAIRBORNE;
+    choose_platform(st, st.startPlatform);
+
+    m.param = true;
+    m.params.fill(false);
+    m.paramsEnabled.fill(true);
+    c.paramActive = true;
+    switch (st.startParamMode) {
+    case dtALL:
+        m.params[piAll] = true;
+        c.paramActive = false;
+        break;
+    case dtBATHY: m.params[piBathymetry] = true; break;
+    case dtMAG: m.params[piMagnetics] = true; break;
+    case dtGRAV: m.params[piGravity] = true; break;
+    case dtSEISMICS:
+        m.params[piShotPoint] = m.params[piSubbottom] = m.params[piSingleChannel] = m.params[piMultiChannel] = true;
+        break;
+    case dtMAGONLY:
+        m.params[piMagnetics] = true;
+        m.paramsEnabled.fill(false);
+        m.paramsEnabled[piMagnetics] = true;
+        break;
+    default: break;
+    }
+    c.critParamMode = st.startParamMode;
+    c.critParamCount = st.startParamCount;
+
+    c.searchArea = worldLimits;
+    c.searchArea.style = lsNONE;
+    c.searchPolygon.clear();
+    clear_area_criterion(st);
+    m.year = m.dateAdded = m.surveyIds = m.sourceProj = false;
+    c.yearActive = c.dateActive = c.survIdsActive = c.sourceProjActive = false;
+    c.critSources.clear();
+    c.critProjects.clear();
+    c.critDateFrom = c.critDateTo = c.critYearFrom = c.critYearTo = -1;
+    c.critSurvIds.clear();
+    st.mouseMode = 1;
+}
+
+}  // namespace marvik::quarion

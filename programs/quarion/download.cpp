@@ -1,0 +1,305 @@
+#include "programs/quarion/download.h"
+
+#include "foundation/geometry.h"
+#include "foundation/m77t_tables.h"
+#include "foundation/numtext.h"
+#include "foundation/prompts.h"
+#include "foundation/record_conversions.h"
+#include "foundation/strings.h"
+#include "foundation/temp_output.h"
+#include "foundation/textio.h"
+#include "programs/quarion/check_data.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace marvik::quarion {
+
+namespace {
+
+bool exists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+void make_folder(const std::string& path)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return;
+    if (!std::filesystem::create_directory(path, ec)) throw MyException("Unable to Create folder: " + path);
+}
+
+// A byte-for-byte copy through a temporary file; with `replace` false an
+// existing target stays.
+void copy_file(const std::string& from, const std::string& to, bool replace)
+{
+    std::string data;
+    if (!read_file(from, data)) throw MyException("Cannot open file \"" + from + "\"");
+    TempOutput out;
+    std::string why;
+    if (!out.create(to, why)) throw MyException(why);
+    out.write(data);
+    out.finish();
+    if (!out.commit(replace, why) && replace) throw MyException(why);
+}
+
+// An output file written under a temporary name and put in place when
+// complete.
+struct Output {
+    TempOutput file;
+    void open(const std::string& path)
+    {
+        std::string why;
+        if (!file.create(path, why)) throw MyException(why);
+    }
+    void close()
+    {
+        std::string why;
+        file.finish();
+        if (!file.commit(true, why)) throw MyException(why);
+    }
+};
+
+// The value of a record for an XYZ parameter; empty when the platform has
+// no such field.
+std::string xyz_value(bool marine, TdataType p, const std::vector<std::string>& f)
+{
+    if (marine) {
+        switch (p) {
+        case dtTTIME: return f[m77tBAT_TTIME];
+        case dtTOPO: return f[m77tCORR_DEPTH];
+        case dtTOTMAG: return f[m77tMAG_TOT];
+        case dtRESMAG: return f[m77tMAG_RES];
+        case dtOBSGRAV: return f[m77tGRA_OBS];
+        case dtFREEAIR: return f[m77tFREEAIR];
+        default: return {};
+        }
+    }
+    switch (p) {
+    case dtTOTMAG: return f[m88tMAG_TOTCOR].empty() ? f[m88tMAG_TOTOBS] : f[m88tMAG_TOTCOR];
+    case dtRESMAG: return f[m88tMAG_RES];
+    case dtMAGDECLIN: return f[m88tMAG_DECLIN];
+    case dtMAGHORIZ: return f[m88tMAG_HORIZ];
+    case dtMAGXNRTH: return f[m88tMAG_X_NRTH];
+    case dtMAGYEAST: return f[m88tMAG_Y_EAST];
+    case dtMAGZVERT: return f[m88tMAG_Z_VERT];
+    case dtMAGINCLIN: return f[m88tMAG_INCLIN];
+    default: return {};
+    }
+}
+
+std::int32_t mdeg_of(const std::string& text, const char* what)
+{
+    double v = 0;
+    if (!parse_double(text, v)) throw MyException("'" + text + "' is not a valid floating point value (" + what + ")");
+    return round_to_int32(v * 1e6);
+}
+
+}  // namespace
+
+bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetcher& fetcher)
+{
+    st.targetSurveyMode = false;
+    st.mouseMode = 1;
+    const bool marine = platform == dptMARINE;
+    std::string id;
+    try {
+        enum class Out { Xyz, M77t, M88t } kind;
+        bool convert = false;
+        std::string ext, folder;
+        switch (st.dlFormat) {
+        case dfXYA:
+            kind = Out::Xyz, ext = ".xyz", folder = st.xyzFolder;
+            make_folder(folder);
+            break;
+        case dfM77T: kind = Out::M77t, ext = ".m77t", folder = st.mgd77tFolder, convert = !marine; break;
+        case dfM88T: kind = Out::M88t, ext = ".m88t", folder = st.mag88tFolder, convert = marine; break;
+        default:
+            kind = marine ? Out::M77t : Out::M88t;
+            ext = marine ? ".m77t" : ".m88t";
+            folder = marine ? st.mgd77tFolder : st.mag88tFolder;
+            break;
+        }
+        const bool oneFile = st.dlSaveMode == 1 || st.dlSaveMode == 2;
+        const bool areaCut = st.dlSaveMode == 2 || st.dlSaveMode == 4;
+        const bool recordByRecord = kind == Out::Xyz || convert || st.dlSaveMode != 3;
+        const std::string title = kind == Out::M77t ? m77t_title() : kind == Out::M88t ? m88t_title() : std::string();
+        std::unique_ptr<Output> single;
+        if (oneFile) {
+            std::string name;
+            if (st.dlFormat == dfM7788T) name = (marine ? "MGD77T_" : "MAG88T_") + st.searchKey + ext;
+            else name = (marine ? "MARINE_" : "AEROMAG_") + st.searchKey + ext;
+            single = std::make_unique<Output>();
+            single->open(folder + name);
+            single->file.write(title);
+        }
+        const TdataType xyzParam = st.dlParams.empty() ? dtNONE : st.dlParams.front();
+        const std::size_t ncols = marine ? mgd77tColumnCount : mag88tColumnCount;
+        std::vector<std::string> f(ncols);
+        for (const TtrkSurvData& s : st.surveys(platform)) {
+            if (!s.selected()) continue;
+            id = s.invSurvid;
+            const std::string lid = lower_ascii(id);
+            if (marine && st.userRole != "zqm") {
+                if (s.publishme == 'N') {
+                    error_box("Sorry, No Non-Public Access for Non-ZELK Users!");
+                    return false;
+                }
+                if (s.publishme == 'Y') {
+                    const std::string base = st.trackWebBase + s.platprojDir + lid + "/";
+                    fetcher.download_url_file(base + "mgd77/" + lid + ".m77t", st.mgd77tFolder + lid + ext);
+                    fetcher.download_url_file(base + "mgd77/" + lid + ".h77t", st.mgd77tFolder + lid + ".h77t");
+                    fetcher.download_url_file(base + lid + "_plot.pdf", st.mgd77tFolder + lid + "_plot.pdf");
+                    continue;
+                }
+            }
+            const SurveyPaths p = survey_paths(st, s);
+            if (!exists(p.data)) {
+                st.diagnostics.push_back("NO FIND DATA FILE:" + p.data);
+                continue;
+            }
+            const std::string headerCopy = (marine ? st.mgd77tFolder : st.mag88tFolder) + lid + (marine ? ".h77t" : ".h88t");
+            if (!exists(p.header)) st.diagnostics.push_back("NO HEADER FILE:" + p.header);
+            else if (!exists(headerCopy)) copy_file(p.header, headerCopy, false);
+            if (!exists(p.quickPlot)) st.diagnostics.push_back("NO FIND PLOT:" + p.quickPlot);
+            else copy_file(p.quickPlot, (marine ? st.mgd77tFolder : st.mag88tFolder) + lid + "_plot.pdf", true);
+            if (!recordByRecord) {
+                copy_file(p.data, folder + lid + ext, true);
+                continue;
+            }
+            LineReader in;
+            if (!in.open(p.data)) throw MyException("Cannot open file \"" + p.data + "\"");
+            std::unique_ptr<Output> own;
+            Output* out = single.get();
+            if (!oneFile) {
+                own = std::make_unique<Output>();
+                own->open(folder + lid + ext);
+                own->file.write(title);
+                out = own.get();
+            }
+            std::string line;
+            in.next(line);  // the source's title line
+            while (in.next(line)) {
+                split_delimited(line, f, TAB, true);
+                const std::string& latText = f[marine ? int(m77tLAT) : int(m88tLAT)];
+                const std::string& lonText = f[marine ? int(m77tLON) : int(m88tLON)];
+                const std::int32_t lat = mdeg_of(latText, "LAT");
+                const std::int32_t lon = mdeg_of(lonText, "LON");
+                if (areaCut) {
+                    const Tlimits& a = st.crit.searchArea;
+                    bool inside = true;
+                    if (a.style == lsZOOMED) inside = point_in_box(a, lat, lon);
+                    else if (a.style == lsPOLYGON) inside = point_in_polygon(lat, lon, st.crit.searchPolygon, a.zero360);
+                    if (!inside) continue;
+                }
+                std::string outLine;
+                if (kind == Out::Xyz) {
+                    const std::string v = xyz_value(marine, xyzParam, f);
+                    if (v.empty()) continue;
+                    outLine = lonText + " " + latText + " " + v;
+                } else if (convert && marine) {
+                    Tm77tRay in77;
+                    Tm88tRay out88;
+                    for (std::size_t i = 0; i < in77.size(); ++i) in77[i] = f[i];
+                    m77t_rec_to_m88t_rec(in77, out88, true);
+                    outLine = join_delimited(out88, TAB, true, true);
+                } else if (convert) {
+                    Tm88tRay in88;
+                    Tm77tRay out77;
+                    for (std::size_t i = 0; i < in88.size(); ++i) in88[i] = f[i];
+                    m88t_rec_to_m77t_rec(in88, out77, true);
+                    outLine = join_delimited(out77, TAB, true, true);
+                } else {
+                    outLine = line;
+                }
+                out->file.write(outLine);
+                out->file.write(CRLF);
+            }
+            if (in.failed()) throw MyException("Read error in \"" + p.data + "\"");
+            if (own) own->close();
+        }
+        if (single) single->close();
+        return true;
+    } catch (const std::exception& e) {
+        beep();
+        error_box("download_search_datafiles ERROR Survey:" + id + e.what());
+        return false;
+    }
+}
+
+bool download_selected(QuarionState& st, UrlFetcher& fetcher)
+{
+    const TdataPlatType p = st.crit.critPlatform;
+    if ((p == dptMARINE || p == dptMARINEAIRBORNE) && st.numMarineSelected > 0 &&
+        !download_search_datafiles(st, dptMARINE, fetcher))
+        return false;
+    if ((p == dptAIRBORNE || p == dptMARINEAIRBORNE) && st.numAirborneSelected > 0 &&
+        !download_search_datafiles(st, dptAIRBORNE, fetcher))
+        return false;
+    st.statusHint = "Data files Downloaded. Search and Download Saved:" + st.searchFolder;
+    return true;
+}
+
+std::vector<DownloadChoice> download_parameter_list(DownloadFormatItem format, TdataPlatType platform)
+{
+    const DownloadChoice all{"All Parameters", dtNONE, true}, allMag{"All Mag Parameters", dtNONE, true};
+    const DownloadChoice bathy{"Bathymetry", dtBATHY}, mag{"Magnetics", dtMAG}, grav{"Gravity", dtGRAV};
+    const DownloadChoice totals{"Mag Total Field(s)", dtTOTMAG}, total{"Mag Total Field", dtTOTMAG};
+    const DownloadChoice res{"Mag Residual Field", dtRESMAG}, ids{"Line-Id/Point-Id", dtLINEID_PTID};
+    const std::vector<DownloadChoice> g4{{"MGD77T Bath 2-way Travel Time", dtTTIME},
+                                         {"MGD77T Corrected Depth", dtTOPO},
+                                         {"MGD77T Grav Observed", dtOBSGRAV},
+                                         {"MGD77T Grav Free Air", dtFREEAIR}};
+    const std::vector<DownloadChoice> dM{{"MAG88T D: Field Declination", dtMAGDECLIN},
+                                         {"MAG88T H: Horizontal Intensity", dtMAGHORIZ},
+                                         {"MAG88T X: North Vector Component", dtMAGXNRTH},
+                                         {"MAG88T Y: East Vector Component", dtMAGYEAST},
+                                         {"MAG88T Z: Vertical Component", dtMAGZVERT},
+                                         {"MAG88T I: Field Inclination", dtMAGINCLIN}};
+    auto cat = [](std::vector<DownloadChoice> a, const std::vector<DownloadChoice>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const bool both = platform == dptMARINEAIRBORNE, air = platform == dptAIRBORNE;
+    const auto marineList = cat(cat({all, bathy, mag, grav, totals, res}, g4), {ids});
+    const auto mag88List = cat(cat({allMag, totals, res}, dM), {ids});
+    switch (format) {
+    case dfiOwn:
+        if (both) return cat(cat(cat({all, bathy, mag, grav, totals, res}, g4), dM), {ids});
+        return air ? mag88List : marineList;
+    case dfiMgd77t: return air ? std::vector<DownloadChoice>{allMag, mag, totals, res, ids} : marineList;
+    case dfiMag88t: return air || both ? mag88List : std::vector<DownloadChoice>{allMag, totals, res, ids};
+    case dfiXyz:
+        if (both) return cat(cat({total, res}, g4), dM);
+        return air ? cat({total, res}, dM) : cat({total, res}, g4);
+    default: return {};
+    }
+}
+
+std::string download_options_ok(const DownloadOptions& o, TdataPlatType platform, DownloadResult& r)
+{
+    if (o.saveModeItem < 0 || o.saveModeItem > 2) return "Please Choose File Saving Mode";
+    if (o.formatItem < 0 || o.formatItem >= dfiCount) return "Please Choose Data Format";
+    // XYZ output takes its values from the chosen parameter; without one
+    // there is nothing to write.
+    if (o.formatItem == dfiXyz && o.chosen.empty()) return "Please Choose Parameter for XYZ";
+    r = DownloadResult{};
+    r.downloadSaveMode = static_cast<std::uint8_t>(o.saveModeItem + 2);
+    static constexpr TdataFormat formats[] = {dfM7788T, dfM77T, dfM88T, dfXYA};
+    r.downloadFormat = formats[o.formatItem];
+    const auto list = download_parameter_list(static_cast<DownloadFormatItem>(o.formatItem), platform);
+    for (int row : o.chosen) {
+        if (row < 0 || row >= static_cast<int>(list.size())) continue;
+        const DownloadChoice& c = list[static_cast<std::size_t>(row)];
+        if (c.all) {
+            r.numDownloadParams = -1;
+            break;
+        }
+        r.downloadParams.push_back(c.code);
+    }
+    if (r.numDownloadParams != -1) r.numDownloadParams = static_cast<int>(r.downloadParams.size());
+    return {};
+}
+
+}  // namespace marvik::quarion

@@ -1,0 +1,218 @@
+#include "programs/quarion/map_layer.h"
+
+#include "foundation/geometry.h"
+#include "foundation/numtext.h"
+#include "foundation/strings.h"
+#include "programs/quarion/criteria.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace marvik::quarion {
+
+namespace {
+
+void draw_survey(const TtrkSurvData& s, Canvas& canvas, const MapState& ms)
+{
+    std::size_t at = 0;
+    for (int t = 0; t < s.numtracks && t < static_cast<int>(s.trkcountsray.size()); ++t) {
+        std::vector<CanvasPoint> pts;
+        const int n = s.trkcountsray[static_cast<std::size_t>(t)];
+        for (int i = 0; i < n && at < s.latmdegray.size(); ++i, ++at) {
+            std::int32_t lon = s.lonmdegray[at];
+            if (ms.mapLimits.zero360 && lon <= 0) lon += deg360;
+            pts.push_back({ms.lon_to_x(lon), ms.lat_to_y(s.latmdegray[at])});
+        }
+        // A track of one point still shows: a line leaves out its end point.
+        if (pts.size() == 1) pts.push_back({pts[0].x + 1, pts[0].y});
+        if (!pts.empty()) canvas.polyline(pts);
+    }
+}
+
+void add_vertex(QuarionState& st, std::int32_t lat, std::int32_t lon)
+{
+    CriteriaState& c = st.crit;
+    c.searchPolygon.push_back({lat, lon});
+    c.polygonGrower.grow_box_by_point(lat, lon, c.searchArea, lsPOLYGON,
+                                      static_cast<std::int32_t>(c.searchPolygon.size()));
+}
+
+// Vertices between the anchor and (x, y) for a segment spanning 180
+// degrees or more of longitude, then (x, y) itself when `withEnd`.
+void add_segment(QuarionState& st, const MapState& ms, int ax, int ay, int x, int y, bool withEnd)
+{
+    const std::int64_t dlon = std::llabs(static_cast<std::int64_t>(ms.x_to_lon(x)) - ms.x_to_lon(ax));
+    const int n = static_cast<int>(dlon / deg180);
+    const int stepX = round_to_int32(static_cast<double>(x - ax) / (n + 1));
+    const int stepY = round_to_int32(static_cast<double>(y - ay) / (n + 1));
+    for (int k = 1; k <= n; ++k) add_vertex(st, ms.y_to_lat(ay + stepY * k), ms.x_to_lon(ax + stepX * k));
+    if (withEnd) add_vertex(st, ms.y_to_lat(y), ms.x_to_lon(x));
+}
+
+double distance_nm(const MapState& ms, int x1, int y1, int x2, int y2)
+{
+    return flat_distance_nm(ms.mapLimits.zero360, ms.y_to_lat_deg(y1), ms.x_to_lon_deg(x1), ms.y_to_lat_deg(y2),
+                            ms.x_to_lon_deg(x2));
+}
+
+}  // namespace
+
+void plot_tracks(QuarionState& st, TdataPlatType platform, Canvas& canvas, const MapState& ms)
+{
+    canvas.pen = Pen{1, PenStyle::Solid, PenMode::Copy, platform == dptAIRBORNE ? airborneTrackColour : marineTrackColour};
+    for (const TtrkSurvData& s : st.surveys(platform)) {
+        if (!s.drawn()) continue;
+        draw_survey(s, canvas, ms);
+        ++st.surveysPlotted;
+    }
+}
+
+void draw_latlonrect(const QuarionState& st, Canvas& canvas, const MapState& ms)
+{
+    const Tlimits& a = st.crit.searchArea;
+    canvas.pen = Pen{2, PenStyle::Solid, PenMode::Copy, clRed};
+    const int l = ms.lon_to_x(a.left), r = ms.lon_to_x(a.right), t = ms.lat_to_y(a.top), b = ms.lat_to_y(a.bottom);
+    canvas.polyline({{l, t}, {r, t}, {r, b}, {l, b}, {l, t}});
+}
+
+void draw_polygon(const QuarionState& st, Canvas& canvas, const MapState& ms)
+{
+    const auto& poly = st.crit.searchPolygon;
+    if (poly.empty()) return;
+    canvas.pen = Pen{2, PenStyle::Solid, PenMode::Copy, clRed};
+    std::vector<CanvasPoint> pts;
+    for (const TlatlonPoint& p : poly) pts.push_back({ms.lon_to_x(p.lon), ms.lat_to_y(p.lat)});
+    pts.push_back(pts.front());
+    canvas.polyline(pts);
+}
+
+std::string hilite_survey(QuarionState& st, const std::string& survid, int index, TdataPlatType platform,
+                          Canvas& canvas, const MapState& ms)
+{
+    st.targetSurveyMode = false;
+    const TtrkSurvDataRay& surveys = st.surveys(platform);
+    const std::string id = upper_ascii(survid);
+    if (index < 0 || index >= static_cast<int>(surveys.size()) ||
+        surveys[static_cast<std::size_t>(index)].invSurvid != id) {
+        const std::string other = index >= 0 && index < static_cast<int>(surveys.size())
+                                      ? surveys[static_cast<std::size_t>(index)].invSurvid
+                                      : std::string();
+        return "PROGRAM ERR hilite_survey mismatch:" + id + " " + other;
+    }
+    canvas.pen = Pen{3, PenStyle::Solid, PenMode::Copy, highlightColour};
+    draw_survey(surveys[static_cast<std::size_t>(index)], canvas, ms);
+    st.statusHint = "Survey " + id + " high-lighted! Use Seach Results Actions tab for options.";
+    return {};
+}
+
+SurveyPick pick_survey(const QuarionState& st, int x, int y, const MapState& ms)
+{
+    const bool z = ms.mapLimits.zero360;
+    Tlimits pick;
+    pick.style = lsZOOMED;
+    pick.top = ms.y_to_lat(y - 6);
+    pick.bottom = ms.y_to_lat(y + 6);
+    pick.left = z ? ms.x_to_lon_raw(x - 6) : ms.x_to_lon(x - 6);
+    pick.right = z ? ms.x_to_lon_raw(x + 6) : ms.x_to_lon(x + 6);
+    pick.zero360 = z;
+    SurveyPick r;
+    int row = 0;
+    for (TdataPlatType plat : {dptMARINE, dptAIRBORNE}) {
+        const TtrkSurvDataRay& surveys = st.surveys(plat);
+        for (std::size_t i = 0; i < surveys.size(); ++i) {
+            const TtrkSurvData& s = surveys[i];
+            if (!s.selected()) continue;
+            ++row;
+            if (!s.drawn() || !boxes_overlap_simple(s.survLimits, pick)) continue;
+            for (std::size_t k = 0; k < s.latmdegray.size(); ++k) {
+                std::int32_t lon = s.lonmdegray[k];
+                if (z && lon <= 0) lon += deg360;
+                const double dx = ms.lon_to_x(lon) - x, dy = ms.lat_to_y(s.latmdegray[k]) - y;
+                if (std::sqrt(dx * dx + dy * dy) <= 6.0) {
+                    r.found = true;
+                    r.platform = plat;
+                    r.index = static_cast<int>(i);
+                    r.row = row;
+                    return r;
+                }
+            }
+        }
+    }
+    return r;
+}
+
+void start_polygon(QuarionState& st, const MapState& ms, int x, int y)
+{
+    st.crit.searchPolygon.clear();
+    st.crit.searchArea = Tlimits{};
+    st.crit.polygonGrower = BoxGrower{};
+    add_vertex(st, ms.y_to_lat(y), ms.x_to_lon(x));
+    st.mouseMode = 2;
+}
+
+std::string add_polygon_vertex(QuarionState& st, const MapState& ms, int anchorX, int anchorY, int x, int y)
+{
+    if (distance_nm(ms, anchorX, anchorY, x, y) < 0.1) return "TOO CLOSE! Point Discarded!";
+    add_segment(st, ms, anchorX, anchorY, x, y, true);
+    return {};
+}
+
+bool close_polygon(QuarionState& st, const MapState& ms, int anchorX, int anchorY, std::string& message)
+{
+    message.clear();
+    auto& poly = st.crit.searchPolygon;
+    if (st.mouseMode != 2 || poly.size() < 3) return false;
+    const int fx = ms.lon_to_x(poly.front().lon), fy = ms.lat_to_y(poly.front().lat);
+    if (distance_nm(ms, anchorX, anchorY, fx, fy) < 0.1) {
+        message = "TOO CLOSE TO 1ST PT! Point Discarded!";
+        return false;
+    }
+    add_segment(st, ms, anchorX, anchorY, fx, fy, false);
+    st.crit.searchArea.style = lsPOLYGON;
+    st.mouseMode = 1;
+    st.crit.areaActive = true;
+    st.menu.polyDefine = true;
+    st.menu.area = true;
+    return true;
+}
+
+void finish_drag_box(QuarionState& st, const MapState& ms, int ax, int ay, int x, int y)
+{
+    Tlimits a;
+    const std::int32_t lat1 = ms.y_to_lat(ay), lat2 = ms.y_to_lat(y);
+    a.top = std::max(lat1, lat2);
+    a.bottom = std::min(lat1, lat2);
+    a.left = ms.x_to_lon_raw(std::min(ax, x));
+    a.right = ms.x_to_lon_raw(std::max(ax, x));
+    a.zero360 = ms.mapLimits.zero360;
+    if (ms.mapLimits.zero360) {
+        if (a.left == -deg180) a.left = deg180;
+        if (a.right == deg180) a.right = -deg180;
+        if (a.left >= deg180 && a.right > deg180) {
+            a.left -= deg360;
+            a.right -= deg360;
+            a.zero360 = false;
+        } else if (a.left < deg180 && a.right <= deg180) {
+            a.zero360 = false;
+        }
+    }
+    a.style = lsZOOMED;
+    st.mouseMode = 1;
+    if (is_whole_world(a)) {
+        a.style = a.left == 0 ? lsWORLD0360 : lsWORLD180180;
+        st.crit.areaActive = false;
+        st.menu.dragBox = st.menu.area = false;
+    } else {
+        st.crit.areaActive = true;
+        st.menu.dragBox = st.menu.area = true;
+    }
+    st.crit.searchArea = a;
+}
+
+void clamp_to_frame(const MapState& ms, int& x, int& y)
+{
+    x = std::clamp(x, ms.mapOffsetX, std::max(ms.mapOffsetX, ms.imageWidth - ms.mapOffsetX));
+    y = std::clamp(y, ms.mapOffsetY, std::max(ms.mapOffsetY, ms.imageHeight - ms.mapOffsetY));
+}
+
+}  // namespace marvik::quarion

@@ -1,0 +1,61 @@
+// What the search map draws and how its mouse builds criteria: the tracks of
+// the selected surveys, the outline of the search area, one survey
+// highlighted, the pick of a survey near a click, the vertices of a search
+// polygon and the box of a drag. All on the map's Canvas and MapState, so
+// the tests draw into a recording canvas.
+#pragma once
+
+#include "mapwindow/canvas.h"
+#include "mapwindow/map_state.h"
+#include "programs/quarion/quarion_state.h"
+
+#include <string>
+
+namespace marvik::quarion {
+
+inline constexpr Colour marineTrackColour = clBlue;
+inline constexpr Colour airborneTrackColour = rgb_colour(0, 128, 0);
+inline constexpr Colour highlightColour = rgb_colour(255, 255, 0);
+
+// Draws the tracks of the surveys whose criteria all passed (in-view ones),
+// counting them in st.surveysPlotted.
+void plot_tracks(QuarionState& st, TdataPlatType platform, Canvas& canvas, const MapState& ms);
+
+// The search box or polygon outline (red, width 2).
+void draw_latlonrect(const QuarionState& st, Canvas& canvas, const MapState& ms);
+void draw_polygon(const QuarionState& st, Canvas& canvas, const MapState& ms);
+
+// Draws one survey's tracks thick and yellow. Empty on success, else the
+// message for a survey that is not the one at `index`.
+std::string hilite_survey(QuarionState& st, const std::string& survid, int index, TdataPlatType platform,
+                          Canvas& canvas, const MapState& ms);
+
+struct SurveyPick {
+    bool found = false;
+    TdataPlatType platform = dptNONE;
+    int index = -1;  // in its inventory
+    int row = 0;     // row of the actions grid (1 = first survey)
+};
+
+// The drawn survey with a point within 6 pixels of (x, y).
+SurveyPick pick_survey(const QuarionState& st, int x, int y, const MapState& ms);
+
+// Polygon entry with the mouse. The first vertex starts the polygon; a
+// further one is refused (the message returned) when it lies within 0.1
+// nautical miles of the last; a segment spanning 180 degrees or more gets
+// intermediate vertices. Closing needs three vertices and refuses a last
+// vertex within 0.1 nautical miles of the first; it turns the area on.
+void start_polygon(QuarionState& st, const MapState& ms, int x, int y);
+std::string add_polygon_vertex(QuarionState& st, const MapState& ms, int anchorX, int anchorY, int x, int y);
+// Returns false (nothing changed) with fewer than three vertices; `message`
+// tells a refused last vertex.
+bool close_polygon(QuarionState& st, const MapState& ms, int anchorX, int anchorY, std::string& message);
+
+// The search box of a drag from (ax, ay) to (x, y); sets the area
+// criterion (off for the whole world) and its menu marks.
+void finish_drag_box(QuarionState& st, const MapState& ms, int ax, int ay, int x, int y);
+
+// Keeps a point inside the map frame.
+void clamp_to_frame(const MapState& ms, int& x, int& y);
+
+}  // namespace marvik::quarion

@@ -1,0 +1,228 @@
+#include "inventory_fixtures.h"
+
+#include "foundation/record_conversions.h"
+#include "foundation/strings.h"
+#include "foundation/textio.h"
+#include "programs/quarion/check_data.h"
+#include "programs/quarion/download.h"
+#include "programs/quarion/listing.h"
+#include "support/recording_prompts.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace marvik::quarion {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RecordingFetcher : UrlFetcher {
+    std::vector<std::pair<std::string, std::string>> calls;
+    void download_url_file(const std::string& url, const std::string& filename) override
+    {
+        calls.emplace_back(url, filename);
+    }
+};
+
+std::string m77t_record(const std::string& lat, const std::string& lon, const std::string& magTot)
+{
+    Tm77tRay f;
+    f[m77tSURVEY_ID] = "M1";
+    f[m77tDATE] = "19990101";
+    f[m77tTIME] = "1230.5";
+    f[m77tLAT] = lat;
+    f[m77tLON] = lon;
+    f[m77tMAG_TOT] = magTot;
+    return join_delimited(f, TAB, true, false);
+}
+
+std::string m88t_record(const std::string& lat, const std::string& lon, const std::string& obs,
+                        const std::string& cor)
+{
+    Tm88tRay f;
+    f[m88tSURVEY_ID] = "A1";
+    f[m88tLAT] = lat;
+    f[m88tLON] = lon;
+    f[m88tMAG_TOTOBS] = obs;
+    f[m88tMAG_TOTCOR] = cor;
+    return join_delimited(f, TAB, true, false);
+}
+
+struct Fixture {
+    marvik::test::TempDir dir;
+    QuarionState st;
+    TtrkSurvData marine, airborne;
+    std::string marineData, airborneData;
+    Fixture()
+    {
+        st.userRole = "zqm";
+        st.marinePublicRoot = dir.path().string() + "/master/trackline/";
+        st.airbornePublicRoot = dir.path().string() + "/master/aeromag/";
+        marine.invSurvid = "M1", marine.survPlatType = dptMARINE, marine.publishme = 'Y', marine.platprojDir = "vema/";
+        airborne.invSurvid = "A1", airborne.survPlatType = dptAIRBORNE, airborne.publishme = 'Y';
+        airborne.platprojDir = "proj_a/";
+        st.marineSurveys = {marine};
+        st.airborneSurveys = {airborne};
+        st.numMarineSelected = st.numAirborneSelected = 1;
+        marineData = "OWN TITLE\r\n" + m77t_record("10.5", "20.5", "45000.1") + "\r\n" +
+                     m77t_record("30.5", "20.5", "45000.2") + "\r\n";
+        airborneData = "OWN TITLE\r\n" + m88t_record("10.5", "20.5", "51000.5", "") + "\r\n" +
+                       m88t_record("10.6", "20.6", "51000.5", "50990.1") + "\r\n" +
+                       m88t_record("10.7", "20.7", "", "") + "\r\n";
+        put(survey_paths(st, marine).data, marineData);
+        put(survey_paths(st, marine).header, "HEADER");
+        put(survey_paths(st, marine).quickPlot, "PDF new");
+        put(survey_paths(st, airborne).data, airborneData);
+        set_search_folders(st, dir.path().string() + "/search/key1");
+        fs::create_directories(st.mgd77tFolder);
+        fs::create_directories(st.mag88tFolder);
+        st.crit.critPlatform = dptMARINEAIRBORNE;
+    }
+    void put(const std::string& path, const std::string& bytes) const
+    {
+        fs::create_directories(fs::path(path).parent_path());
+        ASSERT_TRUE(write_file_replacing(path, bytes));
+    }
+    std::string read(const std::string& path) const
+    {
+        std::string s;
+        read_file(path, s);
+        return s;
+    }
+};
+
+TEST(Download, OwnFormatWholeSurveysAreCopiedWithHeaderKeptAndPlotReplaced)
+{
+    marvik::test::RecordingPrompts prompts;
+    Fixture f;
+    f.put(f.st.mgd77tFolder + "m1.h77t", "OLD HEADER");
+    f.put(f.st.mgd77tFolder + "m1_plot.pdf", "PDF old");
+    f.st.dlSaveMode = 3;
+    f.st.dlFormat = dfM7788T;
+    RecordingFetcher fetcher;
+    ASSERT_TRUE(download_selected(f.st, fetcher));
+    EXPECT_EQ(f.read(f.st.mgd77tFolder + "m1.m77t"), f.marineData);
+    EXPECT_EQ(f.read(f.st.mgd77tFolder + "m1.h77t"), "OLD HEADER");
+    EXPECT_EQ(f.read(f.st.mgd77tFolder + "m1_plot.pdf"), "PDF new");
+    EXPECT_EQ(f.read(f.st.mag88tFolder + "a1.m88t"), f.airborneData);
+    const auto& D = f.st.diagnostics;
+    EXPECT_NE(std::find(D.begin(), D.end(), "NO HEADER FILE:" + survey_paths(f.st, f.airborne).header), D.end());
+    EXPECT_NE(std::find(D.begin(), D.end(), "NO FIND PLOT:" + survey_paths(f.st, f.airborne).quickPlot), D.end());
+    EXPECT_EQ(f.st.statusHint, "Data files Downloaded. Search and Download Saved:" + f.st.searchFolder);
+    EXPECT_TRUE(fetcher.calls.empty());
+}
+
+TEST(Download, RecordsInTheAreaGetTheStandardTitleLine)
+{
+    marvik::test::RecordingPrompts prompts;
+    Fixture f;
+    f.st.dlSaveMode = 4;
+    f.st.dlFormat = dfM7788T;
+    f.st.crit.searchArea = Tlimits{lsZOOMED, 20000000, 0, 0, 30000000, false};
+    RecordingFetcher fetcher;
+    ASSERT_TRUE(download_selected(f.st, fetcher));
+    const auto lines = split_lines(f.read(f.st.mgd77tFolder + "m1.m77t"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0] + "\r\n", m77t_title());
+    EXPECT_EQ(lines[1], m77t_record("10.5", "20.5", "45000.1"));
+}
+
+TEST(Download, ConvertedFormatsAndSingleFiles)
+{
+    marvik::test::RecordingPrompts prompts;
+    Fixture f;
+    f.st.dlSaveMode = 1;
+    f.st.dlFormat = dfM88T;
+    RecordingFetcher fetcher;
+    ASSERT_TRUE(download_selected(f.st, fetcher));
+    const auto marine = split_lines(f.read(f.st.mag88tFolder + "MARINE_key1.m88t"));
+    ASSERT_EQ(marine.size(), 3u);
+    EXPECT_EQ(marine[0] + "\r\n", m88t_title());
+    Tm77tRay in;
+    split_delimited(m77t_record("10.5", "20.5", "45000.1"), in, TAB, true);
+    Tm88tRay want;
+    m77t_rec_to_m88t_rec(in, want, true);
+    EXPECT_EQ(marine[1], join_delimited(want, TAB, true, true));
+    const auto air = split_lines(f.read(f.st.mag88tFolder + "AEROMAG_key1.m88t"));
+    EXPECT_EQ(air.size(), 4u);
+    EXPECT_EQ(air[1], m88t_record("10.5", "20.5", "51000.5", ""));
+}
+
+TEST(Download, XyzTakesTheChosenFieldAndSkipsEmptyValues)
+{
+    marvik::test::RecordingPrompts prompts;
+    Fixture f;
+    f.st.dlSaveMode = 3;
+    f.st.dlFormat = dfXYA;
+    f.st.dlParams = {dtTOTMAG};
+    RecordingFetcher fetcher;
+    ASSERT_TRUE(download_selected(f.st, fetcher));
+    EXPECT_EQ(f.read(f.st.xyzFolder + "a1.xyz"), "20.5 10.5 51000.5\r\n20.6 10.6 50990.1\r\n");
+    EXPECT_EQ(f.read(f.st.xyzFolder + "m1.xyz"), "20.5 10.5 45000.1\r\n20.5 30.5 45000.2\r\n");
+    f.st.dlParams = {dtMAGDECLIN};  // an airborne field: no marine lines
+    ASSERT_TRUE(download_selected(f.st, fetcher));
+    EXPECT_EQ(f.read(f.st.xyzFolder + "m1.xyz"), "");
+}
+
+TEST(Download, OutsideUsersFetchPublicMarineAndAreRefusedNonPublic)
+{
+    marvik::test::RecordingPrompts prompts;
+    Fixture f;
+    f.st.userRole = "user";
+    f.st.trackWebBase = "file:///archive/";
+    f.st.dlSaveMode = 3;
+    f.st.dlFormat = dfM7788T;
+    auto hidden = f.marine;
+    hidden.invSurvid = "M9";
+    hidden.publishme = 'N';
+    f.st.marineSurveys.push_back(hidden);
+    RecordingFetcher fetcher;
+    EXPECT_FALSE(download_selected(f.st, fetcher));
+    ASSERT_EQ(fetcher.calls.size(), 3u);
+    EXPECT_EQ(fetcher.calls[0].first, "file:///archive/vema/m1/mgd77/m1.m77t");
+    EXPECT_EQ(fetcher.calls[0].second, f.st.mgd77tFolder + "m1.m77t");
+    EXPECT_EQ(fetcher.calls[2].first, "file:///archive/vema/m1/m1_plot.pdf");
+    EXPECT_TRUE(prompts.said("Sorry, No Non-Public Access for Non-ZELK Users!"));
+    EXPECT_FALSE(fs::exists(f.st.mag88tFolder + "a1.m88t"));  // airborne never reached
+}
+
+TEST(Download, ARecordWithoutANumberStopsTheRunAndKeepsTheOldOutput)
+{
+    marvik::test::RecordingPrompts prompts;
+    Fixture f;
+    f.put(survey_paths(f.st, f.marine).data, "T\r\n" + m77t_record("", "20.5", "1") + "\r\n");
+    f.put(f.st.mag88tFolder + "MARINE_key1.m88t", "EARLIER RUN");
+    f.st.dlSaveMode = 1;
+    f.st.dlFormat = dfM88T;
+    RecordingFetcher fetcher;
+    EXPECT_FALSE(download_selected(f.st, fetcher));
+    EXPECT_TRUE(prompts.said("download_search_datafiles ERROR Survey:M1"));
+    EXPECT_EQ(f.read(f.st.mag88tFolder + "MARINE_key1.m88t"), "EARLIER RUN");
+    EXPECT_FALSE(fs::exists(f.st.mag88tFolder + "AEROMAG_key1.m88t"));
+}
+
+TEST(Download, OptionsDialogChecksAndParameterCodes)
+{
+    DownloadResult r;
+    EXPECT_EQ(download_options_ok({-1, 0, {}}, dptMARINE, r), "Please Choose File Saving Mode");
+    EXPECT_EQ(download_options_ok({0, -1, {}}, dptMARINE, r), "Please Choose Data Format");
+    EXPECT_EQ(download_options_ok({0, dfiXyz, {}}, dptMARINE, r), "Please Choose Parameter for XYZ");
+    ASSERT_EQ(download_options_ok({2, dfiOwn, {1, 0, 3}}, dptMARINE, r), "");
+    EXPECT_EQ(r.downloadSaveMode, 4);
+    EXPECT_EQ(r.downloadFormat, dfM7788T);
+    EXPECT_EQ(r.numDownloadParams, -1);
+    EXPECT_EQ(r.downloadParams, std::vector<TdataType>{dtBATHY});
+    ASSERT_EQ(download_options_ok({1, dfiXyz, {2}}, dptAIRBORNE, r), "");
+    EXPECT_EQ(r.downloadParams, std::vector<TdataType>{dtMAGDECLIN});
+    EXPECT_EQ(r.numDownloadParams, 1);
+    EXPECT_EQ(download_parameter_list(dfiOwn, dptMARINEAIRBORNE).size(), 17u);
+    EXPECT_EQ(download_parameter_list(dfiMgd77t, dptAIRBORNE)[1].label, "Magnetics");
+    EXPECT_EQ(download_parameter_list(dfiMag88t, dptMARINE).size(), 4u);
+    EXPECT_EQ(download_parameter_list(dfiXyz, dptMARINE)[0].label, "Mag Total Field");
+}
+
+}  // namespace
+}  // namespace marvik::quarion

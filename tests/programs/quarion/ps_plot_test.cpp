@@ -1,0 +1,252 @@
+#include "inventory_fixtures.h"
+
+#include "foundation/binio.h"
+#include "foundation/textio.h"
+#include "programs/quarion/check_data.h"
+#include "programs/quarion/ps_plot.h"
+#include "support/recording_prompts.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace marvik::quarion {
+namespace {
+
+std::int32_t md(double d) { return static_cast<std::int32_t>(std::lround(d * 1e6)); }
+
+TtrkSurvData plot_survey(double top, double bottom, double left, double right, std::string line = {})
+{
+    TtrkSurvData s;
+    s.invSurvid = "ABC123";
+    s.survPlatType = dptMARINE;
+    s.shInstProj = "LDEO";
+    const bool z = right <= left;
+    s.survLimits = Tlimits{lsNONE, md(top), md(bottom), md(left), md(z ? right + 360 : right), z};
+    s.h7788tsrecord = line.empty() ? test::marine_survey("ABC123", top, bottom, left, right,
+                                                         {{"DATE_DEP", "19990101"}, {"DATE_ARR", "19990301"},
+                                                          {"CENTER_ID", "01020003"}})
+                                   : line;
+    return s;
+}
+
+bool has(const std::vector<std::string>& lines, const std::string& l)
+{
+    return std::find(lines.begin(), lines.end(), l) != lines.end();
+}
+
+std::vector<std::string> header_lines(const TtrkSurvData& s, SurveyPlotWriter& w)
+{
+    w.write_survey_plot_header(s.survPlatType, s);
+    return split_lines(w.text());
+}
+
+const CoastPicker noCoast = [](const Tlimits&, std::string&, int&) { return false; };
+
+TEST(SurveyPlot, TallBoxIsCentredAcrossAndTheLinesEndInCrLf)
+{
+    marvik::test::RecordingPrompts prompts;
+    SurveyPlotWriter w(noCoast);
+    const auto lines = header_lines(plot_survey(20, 10, -35, -30), w);
+    const PlotState& ps = w.state();
+    EXPECT_EQ(ps.plotProjection, "Mercator Projection");
+    EXPECT_EQ(ps.plotOffsetY, 60);
+    EXPECT_EQ(ps.plotHeight, 1000);
+    EXPECT_LT(ps.plotWidth, 1000);
+    EXPECT_NEAR(ps.plotOffsetX, (1000 - ps.plotWidth) / 2 + 60, 1);
+    EXPECT_EQ(w.text().substr(0, 16), "%!PS-Adobe-3.0\r\n");
+    EXPECT_EQ(lines[1], "%%DocumentMedia: Default   612   792 0 () ()");
+    EXPECT_TRUE(has(lines, "% PLOTTING LIMITS: 20 10 -35 -30"));
+    EXPECT_TRUE(has(lines, "0 5 m (Mercator Projection) show"));
+    EXPECT_TRUE(has(lines, "590 0 m (19990101 19990301) show"));
+    EXPECT_TRUE(has(lines, "770 0 m (01020003) show"));
+    EXPECT_TRUE(has(lines, "860 0 m (ABC123) show"));
+    EXPECT_TRUE(has(lines, std::to_string(ps.plotOffsetX) + " 60 translate"));
+    EXPECT_TRUE(has(lines, "closepath clip"));
+    // The corners map to the frame's corners.
+    EXPECT_EQ(w.plot_lat_to_y(10), 0);
+    EXPECT_EQ(w.plot_lat_to_y(20), 1000);
+    EXPECT_EQ(w.plot_lon_to_x(-35), 0);
+    EXPECT_EQ(w.plot_lon_to_x(-30), ps.plotWidth);
+    EXPECT_TRUE(prompts.said("MARVIK Coastlines Files Not Found"));
+}
+
+TEST(SurveyPlot, ProjectionByLatitudeAndDatesFallBackToYears)
+{
+    marvik::test::RecordingPrompts prompts;
+    struct Case {
+        double top;
+        const char* projection;
+    } cases[] = {{81, "Cylindrical Equidis"}, {80, "Mercator Projection"}};
+    for (const Case& c : cases) {
+        SurveyPlotWriter w(noCoast);
+        header_lines(plot_survey(c.top, 70, 0, 10), w);
+        EXPECT_EQ(w.state().plotProjection, c.projection) << c.top;
+    }
+    SurveyPlotWriter w(noCoast);
+    const auto lines = header_lines(
+        plot_survey(1, 0, 0, 1,
+                    test::marine_survey("ABC123", 1, 0, 0, 1, {{"DATE_DEP", "19990101"}, {"DATE_ARR", "1999"},
+                                                               {"START_YR", "1998"}, {"END_YR", "2000"}})),
+        w);
+    EXPECT_TRUE(has(lines, "590 0 m (1998 2000) show"));
+}
+
+TEST(SurveyPlot, SmallBoxGetsTwoMinuteTicksWithLabels)
+{
+    marvik::test::RecordingPrompts prompts;
+    SurveyPlotWriter w(noCoast);
+    const auto lines = header_lines(plot_survey(45.3, 45.1, 10.2, 10.5), w);
+    EXPECT_TRUE(has(lines, "/Times-Roman findfont 14 scalefont setfont"));
+    const int x = w.plot_lon_to_x(10.4f);  // 24'
+    EXPECT_TRUE(has(lines, std::to_string(x - 14) + " -18 m (24') show"));
+    const int y = w.plot_lat_to_y(45.2f);  // 12'
+    EXPECT_TRUE(has(lines, "-20 " + std::to_string(y - 5) + " m (12') show"));
+    // No degree line lies inside: the degree is written once near the first tick.
+    const int x0 = w.plot_lon_to_x(10.2f);
+    EXPECT_TRUE(has(lines, std::to_string(x0 - 36) + " -20 m (10) show"));
+}
+
+TEST(SurveyPlot, DegreeLinesAndLabelsOfALargeBox)
+{
+    marvik::test::RecordingPrompts prompts;
+    SurveyPlotWriter w(noCoast);
+    const auto lines = header_lines(plot_survey(10, -10, -20, 20), w);
+    // 40 degrees of frame: 10-degree lines, 2-hour ticks, no minute labels.
+    const int y = w.plot_lat_to_y(-10);
+    EXPECT_TRUE(has(lines, "-40 " + std::to_string(y - 6) + " m (10S) show"));
+    const int x = w.plot_lon_to_x(-20);
+    EXPECT_TRUE(has(lines, std::to_string(x - 18) + " -22 m (20W) show"));
+    EXPECT_TRUE(has(lines, std::to_string(w.plot_lon_to_x(10) - 18) + " -22 m (10E) show"));
+    EXPECT_FALSE(has(lines, "/Times-Roman findfont 14 scalefont setfont"));
+}
+
+TEST(SurveyPlot, AirborneParametersAndBoxAcrossTheDateLine)
+{
+    marvik::test::RecordingPrompts prompts;
+    TtrkSurvData s = plot_survey(5, 0, 170, -170, test::airborne_survey("A1", 5, 0, 170, -170, {{"PLATFORM", "Twin Otter"}}));
+    s.survPlatType = dptAIRBORNE;
+    s.survParams = "DDXAX-----";
+    SurveyPlotWriter w(noCoast);
+    const auto lines = header_lines(s, w);
+    EXPECT_TRUE(has(lines, "% PLOTTING LIMITS: 5 0 170 -170"));
+    EXPECT_TRUE(has(lines, "(total field xyz components ) show"));
+    EXPECT_TRUE(has(lines, "380 0 m (Twin Otter) show"));
+    EXPECT_TRUE(has(lines, "660 0 m (2001 2002) show"));
+}
+
+TEST(SurveyPlot, TracksOneOfOnePointAndWesternPointsShifted)
+{
+    marvik::test::RecordingPrompts prompts;
+    TtrkSurvData s = plot_survey(5, 0, 170, -170);
+    s.numtracks = 2;
+    s.trkcountsray = {1, 2};
+    s.latmdegray = {md(1), md(2), md(3)};
+    s.lonmdegray = {md(175), md(-175), md(179)};
+    s.numpoints = 3;
+    SurveyPlotWriter w(noCoast);
+    w.write_survey_plot_header(dptMARINE, s);
+    const std::size_t before = w.text().size();
+    w.write_tracks(s);
+    w.write_trailer();
+    const auto lines = split_lines(w.text().substr(before));
+    const auto xy = [&](float lon, float lat) {
+        return std::to_string(w.plot_lon_to_x(lon)) + " " + std::to_string(w.plot_lat_to_y(lat));
+    };
+    const std::vector<std::string> want{"pen01",
+                                        "newpath",
+                                        xy(175, 1) + " m",
+                                        "stroke",
+                                        "newpath",
+                                        xy(185, 2) + " m",
+                                        xy(179, 3) + " l",
+                                        "stroke",
+                                        "showpage",
+                                        "%%Trailer",
+                                        "%%Pages: 1",
+                                        "%%EOF"};
+    EXPECT_EQ(lines, want);
+}
+
+TEST(SurveyPlot, SurveyOfOnePositionAndNamesWithParenthesesStayDrawable)
+{
+    marvik::test::RecordingPrompts prompts;
+    TtrkSurvData s = plot_survey(12, 12, 30, 30.0000001,
+                                 test::marine_survey("ABC123", 12, 12, 30, 30, {{"PLATFORM", "Vema (leg 2\\"}}));
+    s.survLimits = Tlimits{lsNONE, md(12), md(12), md(30), md(30), false};
+    SurveyPlotWriter w(noCoast);
+    const auto lines = header_lines(s, w);
+    EXPECT_GT(w.state().plotWidth, 0);
+    EXPECT_GT(w.state().plotHeight, 0);
+    EXPECT_TRUE(std::isfinite(w.state().plotScale));
+    EXPECT_TRUE(has(lines, "375 0 m (Vema \\(leg 2\\\\) show"));
+}
+
+// A .b00 file of one segment: directory entry, end entry, points.
+std::string one_segment_b00(const std::vector<std::array<std::int32_t, 3>>& pts, Tlimits box)
+{
+    std::string out(80 + pts.size() * 10, '\0');
+    auto* p = reinterpret_cast<unsigned char*>(out.data());
+    binio::put_i32(p, 9);
+    binio::put_i32(p + 4, static_cast<std::int32_t>(pts.size()));
+    binio::put_i32(p + 20, box.top);
+    binio::put_i32(p + 24, box.left);
+    binio::put_i32(p + 30, box.bottom);
+    binio::put_i32(p + 34, box.right);
+    binio::put_i16(p + 48, -1);
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        binio::put_i32(p + 80 + i * 10, pts[i][0]);
+        binio::put_i32(p + 84 + i * 10, pts[i][1]);
+        binio::put_i16(p + 88 + i * 10, static_cast<std::int16_t>(pts[i][2]));
+    }
+    return out;
+}
+
+TEST(SurveyPlot, CoastlineRunsOutOfAndBackIntoTheBox)
+{
+    marvik::test::RecordingPrompts prompts;
+    marvik::test::TempDir dir;
+    // In, in, out, out, in (code 1); then a new line inside (code 0) and a
+    // point the divisor leaves out (code 3 with divisor 2).
+    const std::string file = dir.write(
+        "tessel.b00", one_segment_b00({{md(1), md(1), 0},
+                                       {md(2), md(2), 2},
+                                       {md(2), md(20), 2},
+                                       {md(3), md(21), 2},
+                                       {md(4), md(4), 2},
+                                       {md(5), md(5), 0},
+                                       {md(6), md(6), 3}},
+                                      Tlimits{lsNONE, md(6), md(1), md(1), md(21), false}));
+    SurveyPlotWriter w([&](const Tlimits&, std::string& f, int& d) {
+        f = file;
+        d = 2;
+        return true;
+    });
+    TtrkSurvData s = plot_survey(10, 0, 0, 10);
+    w.write_survey_plot_header(dptMARINE, s);
+    const std::string text = w.text();
+    const auto lines = split_lines(text.substr(text.find("[] 0 setdash 1.20 setlinewidth")));
+    const auto xy = [&](float lon, float lat) {
+        return std::to_string(w.plot_lon_to_x(lon)) + " " + std::to_string(w.plot_lat_to_y(lat));
+    };
+    const std::vector<std::string> want{"[] 0 setdash 1.20 setlinewidth",
+                                        "stroke",
+                                        "newpath",
+                                        xy(1, 1) + " m",
+                                        xy(2, 2) + " l",
+                                        xy(20, 2) + " l",
+                                        "stroke",
+                                        "newpath",
+                                        xy(21, 3) + " m",
+                                        xy(4, 4) + " l",
+                                        "stroke",
+                                        "newpath",
+                                        xy(5, 5) + " m",
+                                        "stroke"};
+    EXPECT_EQ(lines, want);
+}
+
+}  // namespace
+}  // namespace marvik::quarion

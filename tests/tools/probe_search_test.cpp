@@ -1,0 +1,85 @@
+#include "probe_run.h"
+
+#include "foundation/m77t_tables.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace marvik::test {
+namespace {
+
+std::string line_of(const std::map<std::string, std::string>& v)
+{
+    std::string line;
+    for (int i = 0; i < mgd77InventoryFieldCount; ++i) {
+        if (i) line += '\t';
+        auto it = v.find(std::string(Mgd77InventoryFieldNames[static_cast<std::size_t>(i)]));
+        if (it != v.end()) line += it->second;
+    }
+    return line + "\r\n";
+}
+
+std::string survey(const std::string& id, const std::string& box, const std::string& years,
+                   const std::string& publish)
+{
+    const auto comma1 = box.find(','), comma2 = box.find(',', comma1 + 1), comma3 = box.find(',', comma2 + 1);
+    return line_of({{"SURVEY_ID", id},
+                    {"LAT_TOP", box.substr(0, comma1)},
+                    {"LAT_BOTTOM", box.substr(comma1 + 1, comma2 - comma1 - 1)},
+                    {"LON_LEFT", box.substr(comma2 + 1, comma3 - comma2 - 1)},
+                    {"LON_RIGHT", box.substr(comma3 + 1)},
+                    {"DATE_ADDED", "05-NOV-99"},
+                    {"INST_SHORT", "LDEO"},
+                    {"PARAM_MAG", id == "C3" ? "ANALOG" : "DIGITAL"},
+                    {"START_YR", years.substr(0, 4)},
+                    {"END_YR", years.substr(5)},
+                    {"PUBLISH", publish}});
+}
+
+std::string nav(const std::string& id, const std::string& pts)
+{
+    return "insert values ('" + id + "','MULTILINESTRING ((" + pts + "))');\r\n";
+}
+
+TEST(ProbeSearch, CriteriaSelectSurveysAndBadInputIsRefused)
+{
+    TempDir dir;
+    const std::string table = dir.write(
+        "trk_survey.h77ts", survey("A1", "11,10,20,21", "1990-1995", "Y") + survey("B2", "41,40,-71,-70", "2001-2003", "Y") +
+                                survey("C3", "11,10,170,-170", "1980-1981", "N"));
+    dir.write("trk_nav_cov.h77tn", "h1\r\nh2\r\n" + nav("A1", "20 10, 21 11") + nav("B2", "-71 40, -70 41") +
+                                       nav("C3", "170 10, -170 11"));
+    struct Case {
+        std::vector<std::string> criteria;
+        std::string out;
+    } cases[] = {
+        {{}, "matches=3\nsurvey=A1\nsurvey=B2\nsurvey=C3\n"},
+        {{"access=public"}, "matches=2\nsurvey=A1\nsurvey=B2\n"},
+        {{"years=1995-2001"}, "matches=2\nsurvey=A1\nsurvey=B2\n"},
+        {{"area=12,9,165,-165"}, "matches=1\nsurvey=C3\n"},
+        {{"polygon=39,-72;39,-69;42,-70"}, "matches=1\nsurvey=B2\n"},
+        {{"ids=b,c"}, "matches=2\nsurvey=B2\nsurvey=C3\n"},
+        {{"mode=magneticsonly", "platform=airborne"}, "matches=0\n"},
+        {{"view=50,30,-80,-60"}, "matches=3\nsurvey=A1\nsurvey=B2\nsurvey=C3\n"},
+        {{"max=1"}, "matches=1\nsurvey=A1\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"search", table};
+        args.insert(args.end(), c.criteria.begin(), c.criteria.end());
+        const auto r = run_probe(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.out) << (c.criteria.empty() ? "" : c.criteria[0]);
+    }
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"search", table, "years=1990"}, {"search", table, "colour=red"},
+          {"search", dir.file("missing.h77ts")}, {"search", table, "area=1,2,3"}}) {
+        const auto r = run_probe(bad);
+        EXPECT_EQ(r.status, 1) << bad.back();
+        EXPECT_FALSE(r.err.empty());
+    }
+}
+
+}  // namespace
+}  // namespace marvik::test
