@@ -1,6 +1,22 @@
+// Quarion, the survey search: quarion [parameter mode [surveys per table]]
 #include "foundation/gui/program_main.h"
+#include "programs/quarion/quarion_window.h"
+
+#include <QApplication>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
-    return marvik::run_placeholder_program(argc, argv, "Quarion");
+    marvik::ProgramApp program(argc, argv, "MARVIK-NG Quarion");
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    marvik::quarion::QuarionWindow window(args);
+    window.show();
+    // The inventory loads once the window is on the screen.
+    QTimer::singleShot(0, &window, [&window] {
+        if (!window.start_up()) {
+            window.close();
+            QApplication::exit(1);
+        }
+    });
+    return program.app().exec();
 }

@@ -1,0 +1,86 @@
+// The three views of one survey's metadata: the MGD77T header proper, the
+// marine inventory extras, and the airborne MAG88T line. Combo boxes hold
+// code lists read from small text files; a value not in its list is shown
+// in red (or noted, for the airborne project id).
+#pragma once
+
+#include "foundation/records.h"
+
+#include <QWidget>
+#include <map>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace marvik {
+class RadioGroup;
+}
+
+namespace marvik::quarion {
+
+// Reads a code list: one entry per line, trailing blanks removed. Raises
+// MyException with the system's reason when the file cannot be read.
+std::vector<std::string> read_code_list(const std::string& path);
+
+// The folder of the marine code lists: the in-house common folder when it
+// holds `probeFile`, else the application-data folder.
+std::string code_list_folder(const std::string& userRole, const std::string& commonFolder,
+                             const std::string& appDataFolder, const std::string& probeFile);
+
+// What typing into the platform-type combo makes of its text, and whether
+// the result is black (a known type).
+std::string fix_plat_type_text(const std::string& text, const std::vector<std::string>& items, bool& black);
+
+// Base of the three views: named edits and combos, found by control name.
+class HeaderView : public QWidget {
+public:
+    explicit HeaderView(QWidget* parent);
+    QLineEdit* edit(const std::string& name) const;
+    QComboBox* combo(const std::string& name) const;
+    std::string survey_id() const { return surveyId_; }
+    // Closing a view minimises it.
+    void closeEvent(QCloseEvent* e) override;
+
+protected:
+    QLineEdit* add_edit(const std::string& name, int maxLength, bool readOnly = false);
+    QComboBox* add_combo(const std::string& name, bool editable, int maxLength = 0);
+    void load_list(QComboBox* combo, const std::string& folder, const std::string& file, const std::string& errorText,
+                   const std::string& folderInMessage);
+    std::map<std::string, QLineEdit*> edits_;
+    std::map<std::string, QComboBox*> combos_;
+    std::string surveyId_;
+};
+
+// Black or red font of a combo.
+bool combo_is_red(const QComboBox* combo);
+
+class TchildMGD77T : public HeaderView {
+public:
+    TchildMGD77T(const std::string& codeFolder, QWidget* parent = nullptr);
+    bool get_h77tsray_data(const Th77tsRay& f);
+    void FormShow();
+    QPlainTextEdit* Memo10degIds = nullptr;
+    QPlainTextEdit* MemoAddDoc = nullptr;
+};
+
+class TchildMGD77TX : public HeaderView {
+public:
+    TchildMGD77TX(const std::string& codeFolder, QWidget* parent = nullptr);
+    bool get_h77tsray_data(const Th77tsRay& f);
+    void FormShow();
+    RadioGroup* RadioGroupPubNonPub = nullptr;
+};
+
+class TformH88TS : public HeaderView {
+public:
+    TformH88TS(const std::string& appDataFolder, QWidget* parent = nullptr);
+    bool get_h77ts_data(const Th88tsRay& f);
+    void FormShow();
+    QPlainTextEdit* MemoADD_DOC = nullptr;
+    RadioGroup* RadioGroupPubNonPub = nullptr;
+};
+
+}  // namespace marvik::quarion

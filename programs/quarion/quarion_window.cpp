@@ -1,0 +1,1031 @@
+#include "programs/quarion/quarion_window.h"
+
+#include "foundation/gui/qt_prompts.h"
+#include "foundation/prompts.h"
+#include "foundation/settings.h"
+#include "foundation/strings.h"
+#include "foundation/system.h"
+#include "foundation/temp_output.h"
+#include "mapwindow/coast_choice.h"
+#include "mapwindow/map_coastlines.h"
+#include "programs/quarion/check_data.h"
+#include "programs/quarion/criteria.h"
+#include "programs/quarion/criteria_dialogs.h"
+#include "programs/quarion/header_views.h"
+#include "programs/quarion/listing.h"
+#include "programs/quarion/map_layer.h"
+#include "programs/quarion/results_window.h"
+#include "programs/quarion/startup.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProgressDialog>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+#include <filesystem>
+
+namespace marvik::quarion {
+
+namespace {
+
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// The progress window of the loads; its Cancel ends the load.
+class LoadProgress : public Progress {
+public:
+    explicit LoadProgress(QProgressDialog* d) : d_(d) {}
+    bool step(double fraction) override
+    {
+        if (!d_) return true;
+        d_->setValue(static_cast<int>(fraction * 100));
+        QApplication::processEvents();
+        return !d_->wasCanceled();
+    }
+
+private:
+    QProgressDialog* d_;
+};
+
+const char* const paramItemNames[piCount] = {"All Parameters",          "Bathymetry",       "Magnetics",
+                                             "Gravity",                 "Shot Point Navigation",
+                                             "Subbottom Profile",       "Single Channel Seismcis",
+                                             "Multi-Channel Seismics",  "Side Scan",        "Refraction"};
+
+int key(Crit c, int param = 0) { return static_cast<int>(c) + (c == Crit::Param0 ? param : 0); }
+
+}  // namespace
+
+// ------------------------------------------------------------ network layer
+
+void NetworkFetcher::download_url_file(const std::string& url, const std::string& filename)
+{
+    const QUrl u(qs(url));
+    QByteArray data;
+    if (u.isLocalFile()) {
+        QFile f(u.toLocalFile());
+        if (!f.open(QIODevice::ReadOnly)) return;
+        data = f.readAll();
+    } else {
+        QNetworkAccessManager net;
+        QNetworkRequest request(u);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        QNetworkReply* reply = net.get(request);
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        timer.start(timeoutMs_);
+        loop.exec();
+        const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError;
+        if (!reply->isFinished()) reply->abort();
+        if (ok) data = reply->readAll();
+        reply->deleteLater();
+        if (!ok) return;
+    }
+    try {
+        TempOutput out;
+        std::string why;
+        if (!out.create(filename, why)) return;
+        out.write(data.constData(), static_cast<std::size_t>(data.size()));
+        out.finish();
+        out.commit(true, why);
+    } catch (const std::exception&) {
+        // A failed download leaves the target missing, nothing else.
+    }
+}
+
+// ------------------------------------------------------------ window
+
+QuarionWindow::QuarionWindow(const std::vector<std::string>& args, QWidget* parent)
+    : MapWindow(SizeBehaviour::B, parent), args_(args)
+{
+    setObjectName("formMvMapX");
+    register_program_window(this);
+    const SuiteSettings& s = suite_settings();
+    st_.userRole = s.userRole;
+    st_.appDataFolder = with_trailing_delim(s.appDataFolder);
+    st_.searchParentFolder = s.searchFolder;
+    st_.crit.searchArea = state().worldLimits;
+    st_.crit.searchArea.style = lsZOOMED;
+    execDialog = [](QDialog& d) { return d.exec(); };
+    openDocument = [](const std::string& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(qpath(path))); };
+    startProgram = [](const std::vector<std::string>& argv) {
+        std::int64_t pid = 0;
+        return system_services().start_process(argv, ShowMode::Normal, true, false, pid);
+    };
+    netFetcher_ = std::make_unique<NetworkFetcher>();
+    fetcher = netFetcher_.get();
+    results_ = new TFormSearchResults(st_, this);
+    results_->onAction = [this](SurveyAction a, TdataPlatType p, int i) { survey_action(a, p, i); };
+    build_menus();
+    onMouseDown = [this](int x, int y, MouseButton) { mouse_down(x, y); };
+    onMouseMove = [this](int x, int y) { mouse_move(x, y); };
+    onMouseUp = [this](int x, int y) { mouse_up(x, y); };
+    onDoubleClick = [this] { double_click(); };
+    aboutRunner = [this] {
+        const std::string version =
+            suite_settings().suiteIni ? suite_settings().suiteIni->read_string("General", "VERSION", "?") : "?";
+        QMessageBox box(this);
+        box.setWindowTitle("About MARVIK-NG Quarion");
+        box.setText(qs("MARVIK-NG Quarion\nVersion " + version));
+        box.exec();
+    };
+    state().mapBackColor = rgb_colour(0xC0, 0xFF, 0xFF);
+    setWindowTitle("MARVIK-NG Quarion");
+}
+
+QuarionWindow::~QuarionWindow() = default;
+
+void QuarionWindow::build_menus()
+{
+    menuOptions->menuAction()->setVisible(false);
+    menuTask_ = new QMenu("&Task", this);
+    menuBar()->insertMenu(menuBar()->actions().value(0), menuTask_);
+    auto task = [&](Task t, const char* name, const char* text) {
+        QAction* a = menuTask_->addAction(text);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, [this, t] { FileItemClick(t); });
+        taskActions_[static_cast<int>(t)] = a;
+    };
+    task(Task::ResetAll, "menuResetMap", "Reset All (clear criteria)");
+    task(Task::Redraw, "menuReDrawSearch", "Redraw Map (current Search)");
+    menuTask_->addSeparator();
+    task(Task::OpenSearch, "menuOpenSearch", "Open Previous Search...");
+    task(Task::SaveSearch, "menuSaveSearch", "&Save Search As...");
+    menuTask_->addSeparator();
+    task(Task::Download, "menuDownload", "Download Data Files");
+    task(Task::CheckData, "menuCheckDataFiles", "Check Data Files (current Search)");
+    menuTask_->addSeparator();
+    task(Task::Exit, "menuExit", "E&xit");
+
+    menuCriteria_ = new QMenu("&Criteria", this);
+    menuBar()->insertMenu(menuCoastlines->menuAction(), menuCriteria_);
+    auto crit = [&](QMenu* m, Crit c, const char* name, const char* text, int param = 0) {
+        QAction* a = m->addAction(text);
+        a->setObjectName(name);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, c, param] { menuCriteriaItemClick(c, param); });
+        critActions_[key(c, param)] = a;
+    };
+    QMenu* access = menuCriteria_->addMenu("User Access");
+    menuUserAccess_ = access->menuAction();
+    crit(access, Crit::Public, "menuCriteriaPublic", "Public Data");
+    crit(access, Crit::NonPublic, "menuCriteriaNonpublic", "Non-Public Data");
+    crit(access, Crit::PublicNonPublic, "menuCriteriaPublicNonPublic", "Public and NonPublic");
+    QMenu* plat = menuCriteria_->addMenu("Data Type");
+    menuPlatDataType_ = plat->menuAction();
+    crit(plat, Crit::Marine, "menuCriteriaMarine", "Marine");
+    crit(plat, Crit::Airborne, "menuCriteriaAirborne", "Airborne");
+    crit(plat, Crit::MarineAirborne, "menuCriteriaMarineAirborne", "Marine and Airborne");
+    QMenu* params = menuCriteria_->addMenu("Parameter(s)");
+    menuParam_ = params->menuAction();
+    for (int i = 0; i < piCount; ++i) crit(params, Crit::Param0, "menuCriteriaParam", paramItemNames[i], i);
+    QMenu* area = menuCriteria_->addMenu("Area");
+    menuArea_ = area->menuAction();
+    crit(area, Crit::LatLonDialog, "menuCriteriaLatLonDialog", "Dialog Lat/Lon Entry");
+    crit(area, Crit::DragBox, "menuCriteriaDragBox", "Drag Box w/ Mouse");
+    crit(area, Crit::PolyDefine, "menuCriteriaPolyDefine", "Define Polygon w/ Mouse");
+    crit(menuCriteria_, Crit::DateAdded, "menuCriteriaDateAdded", "Date Added...");
+    crit(menuCriteria_, Crit::SurveyYear, "menuCriteriaYear", "Survey Year...");
+    crit(menuCriteria_, Crit::SourceProj, "menuCriteriaSourceProj", "Source/Project...");
+    crit(menuCriteria_, Crit::SurveyIds, "menuCriteriaSurveyIds", "Survey Id(s)...");
+    for (QAction* a : {menuUserAccess_, menuPlatDataType_, menuParam_, menuArea_}) a->setCheckable(true);
+
+    menuHelpHelp->setText("Quarion &Help");
+    menuHelpAbout->setText("&About Quarion");
+
+    auto* row = static_cast<QHBoxLayout*>(panelSpeedButtons->layout());
+    int at = 0;
+    auto button = [&](const char* name, const char* text, const char* hintText, std::function<void()> run) {
+        auto* b = new QToolButton(panelSpeedButtons);
+        b->setObjectName(name);
+        b->setText(text);
+        b->setToolTip(hintText);
+        connect(b, &QToolButton::clicked, this, [run] { run(); });
+        row->insertWidget(at++, b);
+        return b;
+    };
+    button("sbuttonOpenSearch", "Open", "Open Previous Search", [this] { FileItemClick(Task::OpenSearch); });
+    sbuttonSaveSearch = button("sbuttonSaveSearch", "Save", "Save Search As", [this] { FileItemClick(Task::SaveSearch); });
+    button("sbuttonDownload", "Download", "Download Search Data Files", [this] { FileItemClick(Task::Download); });
+    button("sbuttonRedrawSearch", "Redraw", "Redraw Map (current Search)", [this] { FileItemClick(Task::Redraw); });
+    button("sbuttonResetMap", "Reset", "Reset All (clear criteria)", [this] { FileItemClick(Task::ResetAll); });
+    row->insertStretch(row->count() - 1, 0);
+    sbuttonTargetSurvey = new QToolButton(panelSpeedButtons);
+    sbuttonTargetSurvey->setObjectName("sbuttonTargetSurv");
+    sbuttonTargetSurvey->setText("Target");
+    sbuttonTargetSurvey->setToolTip("Target Survey");
+    sbuttonTargetSurvey->setCheckable(true);
+    connect(sbuttonTargetSurvey, &QToolButton::clicked, this, [this](bool down) { sbuttonTargetSurvClick(down); });
+    row->insertWidget(row->count() - 1, sbuttonTargetSurvey);
+    auto* info = new QToolButton(panelSpeedButtons);
+    info->setObjectName("sbuttonInfo");
+    info->setText("Info");
+    info->setToolTip("Plotted Data Info");
+    connect(info, &QToolButton::clicked, this, [this] { sbuttonInfoClick(); });
+    row->insertWidget(row->count() - 1, info);
+    sync_menus();
+}
+
+QAction* QuarionWindow::criteria_action(Crit item, int param) const
+{
+    auto it = critActions_.find(key(item, param));
+    return it == critActions_.end() ? nullptr : it->second;
+}
+
+QAction* QuarionWindow::task_action(Task task) const
+{
+    auto it = taskActions_.find(static_cast<int>(task));
+    return it == taskActions_.end() ? nullptr : it->second;
+}
+
+void QuarionWindow::sync_menus()
+{
+    const CriteriaMenu& m = st_.menu;
+    auto set = [&](Crit c, bool checked, bool enabled = true, int p = 0) {
+        if (QAction* a = criteria_action(c, p)) {
+            a->setChecked(checked);
+            a->setEnabled(enabled);
+        }
+    };
+    menuUserAccess_->setChecked(m.userAccess);
+    set(Crit::Public, m.publicData);
+    set(Crit::NonPublic, m.nonPublicData, m.nonPublicEnabled);
+    set(Crit::PublicNonPublic, m.publicNonPublic, m.nonPublicEnabled);
+    menuPlatDataType_->setChecked(m.platDataType);
+    set(Crit::Marine, m.marine, m.marineEnabled);
+    set(Crit::Airborne, m.airborne, m.airborneEnabled);
+    set(Crit::MarineAirborne, m.marineAirborne, m.marineAirborneEnabled);
+    menuParam_->setChecked(m.param);
+    for (int i = 0; i < piCount; ++i) set(Crit::Param0, m.params[static_cast<std::size_t>(i)], m.paramsEnabled[static_cast<std::size_t>(i)], i);
+    menuArea_->setChecked(m.area);
+    set(Crit::LatLonDialog, m.latLonDialog);
+    set(Crit::DragBox, m.dragBox);
+    set(Crit::PolyDefine, m.polyDefine);
+    set(Crit::DateAdded, m.dateAdded);
+    set(Crit::SurveyYear, m.year);
+    set(Crit::SourceProj, m.sourceProj);
+    set(Crit::SurveyIds, m.surveyIds);
+    task_action(Task::SaveSearch)->setEnabled(st_.saveSearchEnabled);
+    sbuttonSaveSearch->setEnabled(st_.saveSearchEnabled);
+    setWindowTitle(qs(st_.caption));
+    sbuttonTargetSurvey->setChecked(st_.targetSurveyMode);
+}
+
+void QuarionWindow::show_status(const std::string& hint)
+{
+    st_.statusHint = hint;
+    statusbarHint->setText(qs(hint));
+}
+
+void QuarionWindow::refresh_results(bool show)
+{
+    results_->show_listing();
+    results_->show_grid();
+    results_->show_diagnostics();
+    if (show) {
+        results_->show();
+        results_->raise();
+    }
+}
+
+TchildMGD77T& QuarionWindow::marine_header()
+{
+    if (!marineHeader_) {
+        const std::string folder =
+            code_list_folder(st_.userRole, code_list_common_folder(), st_.appDataFolder, "mosvit.cli");
+        marineHeader_ = std::make_unique<TchildMGD77T>(folder, this);
+    }
+    return *marineHeader_;
+}
+
+TchildMGD77TX& QuarionWindow::marine_extras()
+{
+    if (!marineExtras_) {
+        const std::string folder =
+            code_list_folder(st_.userRole, code_list_common_folder(), st_.appDataFolder, "mosvit.cin");
+        marineExtras_ = std::make_unique<TchildMGD77TX>(folder, this);
+    }
+    return *marineExtras_;
+}
+
+TformH88TS& QuarionWindow::airborne_header()
+{
+    if (!airborneHeader_) airborneHeader_ = std::make_unique<TformH88TS>(st_.appDataFolder, this);
+    return *airborneHeader_;
+}
+
+std::string QuarionWindow::code_list_common_folder() const
+{
+    IniFile* ini = suite_settings().suiteIni.get();
+    const std::string f = ini ? ini->read_string("Path", "ZQMCOMMONAPPDATA", "") : std::string();
+    return f.empty() ? f : with_trailing_delim(f);
+}
+
+TdialogDate& QuarionWindow::date_dialog()
+{
+    if (!dateDialog_) dateDialog_ = std::make_unique<TdialogDate>(this);
+    return *dateDialog_;
+}
+TdialogYear& QuarionWindow::year_dialog()
+{
+    if (!yearDialog_) yearDialog_ = std::make_unique<TdialogYear>(this);
+    return *yearDialog_;
+}
+TdialogSurvids& QuarionWindow::ids_dialog()
+{
+    if (!idsDialog_) idsDialog_ = std::make_unique<TdialogSurvids>(this);
+    return *idsDialog_;
+}
+TdialogSourceProj& QuarionWindow::source_dialog()
+{
+    if (!sourceDialog_) sourceDialog_ = std::make_unique<TdialogSourceProj>(st_.allInstitutions, st_.allProjects, this);
+    return *sourceDialog_;
+}
+TdialogDownloadOptions& QuarionWindow::download_dialog()
+{
+    if (!downloadDialog_) downloadDialog_ = std::make_unique<TdialogDownloadOptions>(this);
+    return *downloadDialog_;
+}
+
+// ------------------------------------------------------------ start-up
+
+bool QuarionWindow::start_up()
+{
+    try {
+        choose_master_root(st_);
+        st_.tables = table_names_for_role(st_.userRole);
+        read_command_line(st_, args_);
+        if (st_.startParamMode == dtMAGONLY) results_->setWindowTitle("MARVIK-NG Magnetics Search Results");
+        set_role_folders(st_);
+        if (st_.userRole == inHouseRole) refresh_local_tables(st_);
+        st_.saveSearchEnabled = false;
+        st_.criteriaTemplate = criteriaTemplateAll;
+        st_.diagnostics.push_back("                   ---------------------------");
+        st_.trackWebBase = publicTracklineArchive;
+        st_.loadProblemCount = 0;
+    } catch (const std::exception& e) {
+        beep();
+        st_.diagnostics.push_back(e.what());
+        st_.diagnostics.push_back("Terminate Program");
+        error_box(std::string(e.what()) + CRLF + "Terminate Program");
+        return false;
+    }
+    {
+        QProgressDialog progress("Loading survey tables...", "Cancel", 0, 100, this);
+        progress.setWindowTitle("MARVIK-NG   Marine tables Loading...");
+        progress.setMinimumDuration(500);
+        LoadProgress p(isVisible() ? &progress : nullptr);
+        const bool ok = load_inventories(st_, &p);
+        progress.reset();
+        if (!ok) {
+            refresh_results(false);
+            return false;
+        }
+    }
+    started_ = true;
+    FileItemClick(Task::ResetAll);
+    state().lastDrawnStyle = lsSEARCH;
+    results_->show_page(st_.loadProblemCount > 0 ? 2 : 0);
+    refresh_results(true);
+    results_->place_on_screen();
+    return true;
+}
+
+// ------------------------------------------------------------ drawing
+
+void QuarionWindow::setup_coast() { coastlines().resolve_for_view(); }
+
+bool QuarionWindow::draw_map(TuserMapType usermaptype)
+{
+    TuserMapType reason = usermaptype;
+    if (reason == mtUSERZOOMIN || reason == mtUSERORIGINALAREA || reason == mtUSERWORLDMAP) reason = mtUSERAREASELECT;
+    switch (reason) {
+    case mtUSERMAKEMAP: case mtUSERAREASELECT: case mtUSERREFRESHMAP: case mtUSERRESIZEMAP:
+    case mtUSERCOASTCLICK: case mtUSEROPENFILE:
+        break;
+    default:
+        plain_box("PROGRAM ERROR: a usermaptype not being addressed!");
+        reason = mtUSERMAKEMAP;
+        break;
+    }
+    const bool listing = reason == mtUSERMAKEMAP || reason == mtUSERAREASELECT;
+    MapState& ms = state();
+    try {
+        if (listing || reason == mtUSEROPENFILE) list_user_criteria(st_);
+        ms.mapDebugText += "Start draw_map\r\n";
+        ms.zoomBoxArmed = ms.movePlotArmed = false;
+        st_.mouseMode = 1;
+        st_.targetSurveyMode = false;
+        st_.crit.viewActive = !is_whole_world(ms.mapLimits);
+        if (listing) {
+            st_.numMarineSelected = st_.numAirborneSelected = 0;
+            const TdataPlatType p = st_.crit.critPlatform;
+            const bool areaOnly = reason == mtUSERAREASELECT;
+            if ((p == dptMARINE || p == dptMARINEAIRBORNE) &&
+                !setup_survdataray_survcriteria(st_, st_.marineSurveys, ms.mapLimits, areaOnly, st_.numMarineSelected))
+                return false;
+            if ((p == dptAIRBORNE || p == dptMARINEAIRBORNE) &&
+                !setup_survdataray_survcriteria(st_, st_.airborneSurveys, ms.mapLimits, areaOnly,
+                                                st_.numAirborneSelected))
+                return false;
+        }
+        st_.actionsRow = 0;
+        setup_coast();
+        show_status(" ");
+        BusyCursor busy;
+        if (!draw_map_setup()) return false;
+        coastlines().draw_coastline();
+        coastlines().draw_bounds_layer();
+        ms.mapDebugText += "draw_map call plot_tracks(Self) to row:" +
+                           std::to_string(st_.numMarineSelected + st_.numAirborneSelected) + "\r\n";
+        st_.surveysPlotted = 0;
+        if (listing) {
+            const std::string* prev = nullptr;
+            if (st_.numMarineSelected > 0) list_selected_surveys(st_, dptMARINE, prev);
+            if (st_.numAirborneSelected > 0) list_selected_surveys(st_, dptAIRBORNE, prev);
+            st_.actionsGrid.resize(static_cast<std::size_t>(st_.numMarineSelected + st_.numAirborneSelected));
+        }
+        for (TdataPlatType p : {dptMARINE, dptAIRBORNE}) {
+            const int selected = p == dptMARINE ? st_.numMarineSelected : st_.numAirborneSelected;
+            if (selected <= 0) continue;
+            ms.mapDebugText += "Start plot_tracks\r\n";
+            try {
+                plot_tracks(st_, p, bitmap(), ms);
+            } catch (const std::exception& e) {
+                error_box(std::string("plot_tracks ERROR, Survey:") + CRLF + e.what());
+            }
+            ms.mapDebugText += "End plot_tracks numsearchsurvs,numSurvsPlotted:" + std::to_string(selected) + "   " +
+                               std::to_string(st_.surveysPlotted) + "\r\n";
+        }
+        if (st_.crit.areaActive) {
+            if (st_.crit.searchArea.style == lsPOLYGON) draw_polygon(st_, bitmap(), ms);
+            else if (st_.crit.searchArea.style == lsZOOMED) draw_latlonrect(st_, bitmap(), ms);
+        }
+        draw_map_finish();
+        if (listing) {
+            finish_listing(st_);
+            results_->show_page(0);
+            refresh_results(true);
+        } else {
+            results_->show_grid();
+        }
+        // A new listing leaves the view commands on.
+        if (listing || reason == mtUSEROPENFILE) MapWindow::enable_view_items();
+        show_status("Change Criteria to Modify Search, Or Click Save Search");
+        sync_menus();
+        activateWindow();
+        return true;
+    } catch (const std::exception& e) {
+        beep();
+        error_box(std::string("Plot Map ERROR") + CRLF + e.what());
+        return false;
+    }
+}
+
+void QuarionWindow::hilite_imported_polyshapes(const std::vector<int>& polyshapes)
+{
+    for (int g : polyshapes) coastlines().hilite_imported_polyshape(g);
+}
+
+void QuarionWindow::enable_view_items() { MapWindow::enable_view_items(); }
+
+void QuarionWindow::hilite(const std::string& id, int index, TdataPlatType platform)
+{
+    state().zoomBoxArmed = state().movePlotArmed = false;
+    const std::string msg = hilite_survey(st_, id, index, platform, image_canvas(), state());
+    if (!msg.empty()) {
+        plain_box(msg);
+        st_.diagnostics.push_back(msg);
+        results_->show_diagnostics();
+        return;
+    }
+    imageMap()->update();
+    show_status(st_.statusHint);
+    sync_menus();
+}
+
+void QuarionWindow::sbuttonInfoClick()
+{
+    MapState& ms = state();
+    if (ms.mapDebugText.empty()) return;
+    plain_box(ms.mapDebugText);
+    ms.mapDebugText.clear();
+}
+
+void QuarionWindow::sbuttonTargetSurvClick(bool down)
+{
+    state().zoomBoxArmed = state().movePlotArmed = false;
+    st_.targetSurveyMode = down;
+    show_status(down ? "Click Survey at Start Pt, Turn, or End Pt"
+                     : "Change Criteria to Modify Search, Or Click Save Search");
+    sync_menus();
+}
+
+// ------------------------------------------------------------ mouse
+
+void QuarionWindow::draw_pick_box(int x, int y)
+{
+    Canvas& c = image_canvas();
+    c.pen = Pen{1, PenStyle::Solid, PenMode::Invert, clBlack};
+    c.brush = Brush{BrushStyle::Clear, clWhite};
+    c.rectangle(x - 6, y - 6, x + 6, y + 6);
+    imageMap()->update();
+}
+
+void QuarionWindow::draw_rubber_box(int x1, int y1, int x2, int y2)
+{
+    Canvas& c = image_canvas();
+    c.pen = Pen{2, PenStyle::Solid, PenMode::Invert, clBlack};
+    c.polyline({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}});
+    imageMap()->update();
+}
+
+void QuarionWindow::draw_rubber_line(int x1, int y1, int x2, int y2)
+{
+    Canvas& c = image_canvas();
+    c.pen = Pen{2, PenStyle::Solid, PenMode::Invert, clBlack};
+    c.polyline({{x1, y1}, {x2, y2}});
+    imageMap()->update();
+}
+
+void QuarionWindow::mouse_down(int x, int y)
+{
+    MapState& ms = state();
+    if ((ms.zoomBoxArmed || ms.movePlotArmed) && st_.mouseMode != 0) {
+        st_.mouseMode = 1;
+        return;
+    }
+    if (st_.targetSurveyMode) {
+        draw_pick_box(x, y);
+        const SurveyPick pick = pick_survey(st_, x, y, ms);
+        if (pick.found) {
+            hilite(st_.surveys(pick.platform)[static_cast<std::size_t>(pick.index)].invSurvid, pick.index,
+                   pick.platform);
+            results_->show_page(1);
+            results_->StringGridActions->setCurrentCell(pick.row - 1, 0);
+        }
+        return;
+    }
+    switch (st_.mouseMode) {
+    case 4:
+        clamp_to_frame(ms, x, y);
+        ms.anchorX = ms.rubberX = x;
+        ms.anchorY = ms.rubberY = y;
+        show_status(" Drag box to define rectangular area");
+        st_.mouseMode = 5;
+        break;
+    case 3:
+        clamp_to_frame(ms, x, y);
+        ms.mouseDownX = ms.anchorX = ms.rubberX = x;
+        ms.mouseDownY = ms.anchorY = ms.rubberY = y;
+        start_polygon(st_, ms, x, y);
+        break;
+    case 2: {
+        clamp_to_frame(ms, x, y);
+        const std::string msg = add_polygon_vertex(st_, ms, ms.anchorX, ms.anchorY, x, y);
+        if (!msg.empty()) {
+            plain_box(msg);
+            break;
+        }
+        ms.anchorX = ms.rubberX = x;
+        ms.anchorY = ms.rubberY = y;
+        break;
+    }
+    default: break;
+    }
+}
+
+void QuarionWindow::mouse_move(int x, int y)
+{
+    MapState& ms = state();
+    if (st_.mouseMode == 5 && (QApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton))) {
+        clamp_to_frame(ms, x, y);
+        draw_rubber_box(ms.anchorX, ms.anchorY, ms.rubberX, ms.rubberY);
+        draw_rubber_box(ms.anchorX, ms.anchorY, x, y);
+        ms.rubberX = x;
+        ms.rubberY = y;
+    } else if (st_.mouseMode == 2) {
+        clamp_to_frame(ms, x, y);
+        draw_rubber_line(ms.anchorX, ms.anchorY, ms.rubberX, ms.rubberY);
+        draw_rubber_line(ms.anchorX, ms.anchorY, x, y);
+        ms.rubberX = x;
+        ms.rubberY = y;
+    }
+}
+
+void QuarionWindow::double_click()
+{
+    MapState& ms = state();
+    if (st_.mouseMode != 2 || st_.crit.searchPolygon.size() < 3) return;
+    std::string msg;
+    if (!close_polygon(st_, ms, ms.anchorX, ms.anchorY, msg)) {
+        if (!msg.empty()) plain_box(msg);
+        return;
+    }
+    list_user_criteria(st_);
+    clear_map();
+    draw_map(mtUSERMAKEMAP);
+}
+
+void QuarionWindow::mouse_up(int x, int y)
+{
+    MapState& ms = state();
+    if (st_.targetSurveyMode) {
+        draw_pick_box(x, y);
+        return;
+    }
+    if (st_.mouseMode != 5) return;
+    clamp_to_frame(ms, x, y);
+    finish_drag_box(st_, ms, ms.anchorX, ms.anchorY, x, y);
+    st_.searchKey.clear();
+    list_user_criteria(st_);
+    clear_map();
+    draw_map(mtUSERMAKEMAP);
+}
+
+// ------------------------------------------------------------ criteria menu
+
+void QuarionWindow::redraw_after_criteria_change()
+{
+    list_user_criteria(st_);
+    clear_map();
+    draw_map(mtUSERMAKEMAP);
+}
+
+void QuarionWindow::menuCriteriaItemClick(Crit item, int param)
+{
+    MapState& ms = state();
+    ms.zoomBoxArmed = ms.movePlotArmed = false;
+    st_.targetSurveyMode = false;
+    ms.distanceMode = 0;
+    st_.searchKey.clear();
+    CriteriaState& c = st_.crit;
+    CriteriaMenu& m = st_.menu;
+    const char* uncheckDrag = "Please First Uncheck \"Drag Box w/ Mouse\" Option";
+    const char* uncheckPoly = "Please First Uncheck \"Define Polygon w/ Mouse\" Option";
+    const char* uncheckDialog = "Please First Uncheck \"Dialog Lat/Lon Entry\" Option";
+    switch (item) {
+    case Crit::LatLonDialog: {
+        if (m.latLonDialog) {
+            m.latLonDialog = m.area = false;
+            c.areaActive = false;
+            redraw_after_criteria_change();
+            break;
+        }
+        if (m.dragBox || m.polyDefine) {
+            plain_box(m.dragBox ? uncheckDrag : uncheckPoly);
+            break;
+        }
+        Tlimits box = c.searchArea.style == lsZOOMED ? c.searchArea : ms.mapLimits;
+        show_status(" Enter latitude and longitude limits for area");
+        if (!latLonBoxRunner || !latLonBoxRunner(box)) {
+            show_status("");
+            break;
+        }
+        c.searchArea = box;
+        c.searchArea.style = lsZOOMED;
+        c.areaActive = !is_whole_world(box);
+        m.latLonDialog = m.area = c.areaActive;
+        redraw_after_criteria_change();
+        break;
+    }
+    case Crit::DragBox:
+        if (m.dragBox) {
+            m.dragBox = m.area = false;
+            c.areaActive = false;
+            redraw_after_criteria_change();
+            break;
+        }
+        if (m.latLonDialog || m.polyDefine) {
+            plain_box(m.latLonDialog ? uncheckDialog : uncheckPoly);
+            break;
+        }
+        if (st_.mouseMode == 1 || st_.mouseMode == 3) {
+            st_.mouseMode = 4;
+            show_status(" Drag box to define rectangular limits to zoom to");
+        }
+        break;
+    case Crit::PolyDefine:
+        if (m.polyDefine) {
+            m.polyDefine = m.area = false;
+            c.areaActive = false;
+            c.searchPolygon.clear();
+            st_.mouseMode = 1;
+            redraw_after_criteria_change();
+            break;
+        }
+        if (m.dragBox || m.latLonDialog) {
+            plain_box(m.dragBox ? uncheckDrag : uncheckDialog);
+            break;
+        }
+        if (st_.mouseMode == 1 || st_.mouseMode == 4) {
+            st_.mouseMode = 3;
+            show_status(" Click each pt of Polygon.  Double-Click last pt (do not repeat 1st pt).");
+            c.searchArea.style = lsPOLYGON;
+        }
+        break;
+    case Crit::DateAdded: {
+        if (m.dateAdded) {
+            m.dateAdded = c.dateActive = false;
+            redraw_after_criteria_change();
+            break;
+        }
+        TdialogDate& d = date_dialog();
+        d.dialogDateFrom = c.critDateFrom;
+        d.dialogDateTo = c.critDateTo;
+        d.prepare();
+        if (execDialog(d) != QDialog::Accepted ||
+            (d.dialogDateFrom == c.critDateFrom && d.dialogDateTo == c.critDateTo)) {
+            show_status("");
+            break;
+        }
+        c.critDateFrom = d.dialogDateFrom;
+        c.critDateTo = d.dialogDateTo;
+        c.dateActive = m.dateAdded = c.critDateFrom != -1;
+        redraw_after_criteria_change();
+        break;
+    }
+    case Crit::SurveyYear: {
+        if (m.year) {
+            m.year = c.yearActive = false;
+            redraw_after_criteria_change();
+            break;
+        }
+        TdialogYear& d = year_dialog();
+        if (c.critYearFrom != -1) {
+            d.dialogYearFrom = c.critYearFrom;
+            d.dialogYearTo = c.critYearTo;
+        }
+        d.prepare();
+        if (execDialog(d) != QDialog::Accepted ||
+            (d.dialogYearFrom == c.critYearFrom && d.dialogYearTo == c.critYearTo)) {
+            show_status("");
+            break;
+        }
+        c.critYearFrom = d.dialogYearFrom;
+        c.critYearTo = d.dialogYearTo;
+        c.yearActive = m.year = c.critYearFrom != -1;
+        redraw_after_criteria_change();
+        break;
+    }
+    case Crit::SourceProj: {
+        if (m.sourceProj) {
+            m.sourceProj = c.sourceProjActive = false;
+            redraw_after_criteria_change();
+            break;
+        }
+        TdialogSourceProj& d = source_dialog();
+        if (execDialog(d) != QDialog::Accepted) break;
+        if (d.dialogSources.empty() && d.dialogProjects.empty()) {
+            m.sourceProj = c.sourceProjActive = false;
+        } else {
+            c.critSources = d.dialogSources;
+            c.critProjects = d.dialogProjects;
+            m.sourceProj = c.sourceProjActive = true;
+        }
+        redraw_after_criteria_change();
+        break;
+    }
+    case Crit::SurveyIds: {
+        if (m.surveyIds) {
+            m.surveyIds = c.survIdsActive = false;
+            c.critSurvIds.clear();
+            redraw_after_criteria_change();
+            break;
+        }
+        TdialogSurvids& d = ids_dialog();
+        d.dialogSurvIds = c.critSurvIds;
+        d.prepare();
+        if (execDialog(d) != QDialog::Accepted) {
+            show_status("");
+            break;
+        }
+        c.critSurvIds = d.dialogSurvIds;
+        m.surveyIds = c.survIdsActive = !c.critSurvIds.empty();
+        redraw_after_criteria_change();
+        break;
+    }
+    case Crit::Public: case Crit::NonPublic: case Crit::PublicNonPublic:
+        choose_access(st_, static_cast<std::uint8_t>(static_cast<int>(item) - static_cast<int>(Crit::Public) + 1));
+        redraw_after_criteria_change();
+        break;
+    case Crit::Marine: choose_platform(st_, dptMARINE), redraw_after_criteria_change(); break;
+    case Crit::Airborne: choose_platform(st_, dptAIRBORNE), redraw_after_criteria_change(); break;
+    case Crit::MarineAirborne: choose_platform(st_, dptMARINEAIRBORNE), redraw_after_criteria_change(); break;
+    case Crit::Param0: (void)param; break;  // parameters follow the command line only
+    }
+    sync_menus();
+}
+
+// ------------------------------------------------------------ task menu
+
+void QuarionWindow::FileItemClick(Task task)
+{
+    try {
+        run_task(task);
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        beep();
+        error_box(e.what());
+    }
+    sync_menus();
+    results_->show_diagnostics();
+}
+
+void QuarionWindow::run_task(Task task)
+{
+    switch (task) {
+    case Task::ResetAll:
+        state().mapLimits = state().worldLimits;
+        setup_coast();
+        if (state().coastType == 0) plain_box("Choose Coastlines, etc. from \"Coastlines+\" Menu");
+        reset_search_criteria(st_, state().worldLimits);
+        clear_map();
+        draw_map(mtUSERMAKEMAP);
+        show_status("Use Criteria menu to select surveys");
+        st_.searchKey.clear();
+        st_.caption = "MARVIK-NG Quarion";
+        break;
+    case Task::Redraw:
+        try {
+            draw_map(mtUSERREFRESHMAP);
+            enable_view_items();
+        } catch (const std::exception& e) {
+            beep();
+            error_box(std::string("Search ERROR") + CRLF + e.what());
+        }
+        break;
+    case Task::OpenSearch: open_previous_search(); break;
+    case Task::SaveSearch:
+        state().zoomBoxArmed = state().movePlotArmed = false;
+        if (save_search_as(st_)) {
+            results_->show_listing();
+            results_->show_page(0);
+            show_status(st_.statusHint);
+        }
+        break;
+    case Task::Download: download_command(); break;
+    case Task::CheckData: check_data_command(); break;
+    case Task::Exit:
+        close();
+        QApplication::quit();
+        break;
+    }
+}
+
+void QuarionWindow::open_previous_search()
+{
+    FileChoice choice;
+    choice.caption = "Open Previous Search Results Listing";
+    choice.folder = st_.searchParentFolder;
+    choice.filter = "Search Results Listing File (*.lst)";
+    const std::string path = prompts().choose_open_file(choice);
+    if (path.empty()) return;
+    reset_search_criteria(st_, state().worldLimits);
+    try {
+        read_listing_criteria(st_, path);
+    } catch (const std::exception&) {
+        sync_menus();
+        throw;
+    }
+    state().mapLimits = st_.crit.searchArea.style != lsNONE ? st_.crit.searchArea : state().worldLimits;
+    setup_coast();
+    if (state().coastType == 0) plain_box("Choose Coastlines, etc. from \"Coastlines+\" Menu");
+    set_search_folders(st_, extract_dir(path));
+    st_.caption = "MARVIK-NG Quarion    Search Key: " + st_.searchKey;
+    draw_map(mtUSERMAKEMAP);
+    st_.saveSearchEnabled = false;
+}
+
+void QuarionWindow::download_command()
+{
+    if (st_.searchKey.empty()) FileItemClick(Task::SaveSearch);
+    if (st_.userRole == inHouseRole) {
+        TdialogDownloadOptions& d = download_dialog();
+        d.downloadPlatform = st_.crit.critPlatform;
+        d.prepare();
+        if (execDialog(d) != QDialog::Accepted) return;
+        st_.dlSaveMode = d.result.downloadSaveMode;
+        if (!st_.crit.areaActive && st_.dlSaveMode == 4) st_.dlSaveMode = 3;
+        if (!st_.crit.areaActive && st_.dlSaveMode == 2) st_.dlSaveMode = 1;
+        st_.dlFormat = d.result.downloadFormat;
+        if (st_.dlFormat == dfXYA) {
+            st_.xyzFolder = st_.searchFolder + "XYZ_" + st_.searchKey + "/";
+            std::error_code ec;
+            if (!std::filesystem::is_directory(st_.xyzFolder, ec) && !std::filesystem::create_directory(st_.xyzFolder, ec))
+                throw MyException("Unable to Create folder: " + st_.xyzFolder);
+        }
+        st_.numDlParams = d.result.numDownloadParams;
+        st_.dlParams = d.result.downloadParams;
+    } else {
+        st_.dlSaveMode = 3;
+        st_.dlFormat = dfM7788T;
+        st_.numDlParams = -1;
+        st_.dlParams.clear();
+    }
+    BusyCursor busy;
+    if (download_selected(st_, *fetcher)) show_status(st_.statusHint);
+}
+
+void QuarionWindow::check_data_command()
+{
+    CheckDataHooks hooks;
+    hooks.openDocument = openDocument;
+    CoastLayers& layers = coastlines().layers();
+    hooks.coast = [&layers, this](const Tlimits& box, std::string& file, int& divisor) {
+        SuiteCoastChoice c = layers.suite;
+        c.coastPickLimits = box;
+        c.coastPickWidth = width();
+        c.coastPickHeight = height();
+        if (!get_default_coast(c, layers.hooks) || c.coastPickFile.empty()) return false;
+        file = c.coastPickFile;
+        divisor = c.coastPickDivisor;
+        return true;
+    };
+    std::unique_ptr<BusyCursor> busy = std::make_unique<BusyCursor>();
+    // The report shows before the question; the cursor is back by then.
+    CheckDataHooks wrapped = hooks;
+    check_data_files(st_, wrapped);
+    busy.reset();
+    results_->show_page(2);
+    refresh_results(true);
+}
+
+// ------------------------------------------------------------ actions of the results window
+
+void QuarionWindow::survey_action(SurveyAction action, TdataPlatType platform, int index)
+{
+    if (action == SurveyAction::CloseHeaders) {
+        if (platform == dptMARINE) {
+            if (marineHeader_) marineHeader_->hide();
+            if (marineExtras_) marineExtras_->hide();
+        } else if (platform == dptAIRBORNE && airborneHeader_) {
+            airborneHeader_->hide();
+        }
+        return;
+    }
+    if (platform == dptNONE || index < 0) return;
+    const TtrkSurvData& s = st_.surveys(platform)[static_cast<std::size_t>(index)];
+    const SurveyPaths p = survey_paths(st_, s);
+    switch (action) {
+    case SurveyAction::Highlight: hilite(s.invSurvid, index, platform); break;
+    case SurveyAction::QuickPlot: {
+        const std::string shown = s.publishme == 'Y' ? "\"" + p.quickPlot + "\"" : p.quickPlot;
+        results_->set_status("Survey Quick Plot:" + shown);
+        try {
+            openDocument(p.quickPlot);
+        } catch (const std::exception& e) {
+            beep();
+            error_box(std::string("Sorry, Cannot Display PDF plot on this system") + CRLF + e.what());
+        }
+        break;
+    }
+    case SurveyAction::ViewHeader:
+        if (platform == dptMARINE) {
+            Th77tsRay f;
+            split_delimited(s.h7788tsrecord, f, TAB, true);
+            marine_header().show();
+            marine_header().get_h77tsray_data(f);
+            marine_extras().show();
+            marine_extras().get_h77tsray_data(f);
+            results_->set_status(s.invSurvid + " MGD77T Header is Up");
+        } else {
+            Th88tsRay f;
+            split_delimited(s.h7788tsrecord, f, TAB, true);
+            airborne_header().show();
+            airborne_header().FormShow();
+            airborne_header().get_h77ts_data(f);
+            results_->set_status(s.invSurvid + " MAG88T Header is Up");
+        }
+        break;
+    case SurveyAction::OpenInTrakora: {
+        std::string folder = suite_settings().softwareFolder;
+        if (folder.empty()) folder = get_program_dir();
+        const std::string program = with_trailing_delim(folder) + "Trakora";
+        if (startProgram({program, p.data})) results_->set_status(s.invSurvid + " is open in Trakora");
+        else plain_box("Sorry, Unable to run " + program);
+        break;
+    }
+    default: break;
+    }
+}
+
+}  // namespace marvik::quarion

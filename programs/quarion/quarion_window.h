@@ -1,0 +1,144 @@
+// The search window of Quarion: the base map window with the Task and
+// Criteria menus, their speed buttons, Target Survey and Plotted Data Info.
+// It owns the run's QuarionState, the results window and the header views,
+// draws the selected surveys' tracks for every view change and builds
+// search areas with the mouse.
+#pragma once
+
+#include "mapwindow/map_window.h"
+#include "programs/quarion/download.h"
+#include "programs/quarion/quarion_state.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QDialog;
+class QToolButton;
+
+namespace marvik::quarion {
+
+class TFormSearchResults;
+class TchildMGD77T;
+class TchildMGD77TX;
+class TformH88TS;
+class TdialogDate;
+class TdialogYear;
+class TdialogSurvids;
+class TdialogSourceProj;
+class TdialogDownloadOptions;
+enum class SurveyAction;
+
+enum class Task { ResetAll, Redraw, OpenSearch, SaveSearch, Download, CheckData, Exit };
+
+enum class Crit {
+    Public, NonPublic, PublicNonPublic, Marine, Airborne, MarineAirborne, LatLonDialog, DragBox, PolyDefine,
+    DateAdded, SurveyYear, SourceProj, SurveyIds, Param0
+};
+
+class QuarionWindow : public MapWindow, public MapProgramWindow {
+public:
+    explicit QuarionWindow(const std::vector<std::string>& args, QWidget* parent = nullptr);
+    ~QuarionWindow() override;
+
+    QuarionState& search() { return st_; }
+    TFormSearchResults& results() { return *results_; }
+    TchildMGD77T& marine_header();
+    TchildMGD77TX& marine_extras();
+    TformH88TS& airborne_header();
+
+    // The start-up after the first show: role, tables, loads, first map.
+    // False when the program must end (already reported).
+    bool start_up();
+
+    // ------------------------------------------------------------ map callbacks
+    bool draw_map(TuserMapType usermaptype) override;
+    void hilite_imported_polyshapes(const std::vector<int>& polyshapes) override;
+    void enable_view_items() override;
+
+    // ------------------------------------------------------------ commands
+    void FileItemClick(Task task);
+    void menuCriteriaItemClick(Crit item, int param = 0);
+    void sbuttonTargetSurvClick(bool down);
+    void sbuttonInfoClick();
+    void survey_action(SurveyAction action, TdataPlatType platform, int index);
+
+    // Runs a modal dialog; tests replace it to fill the dialog and answer.
+    std::function<int(QDialog&)> execDialog;
+    // Hands a document (quick plot, new track plot) to the desktop.
+    std::function<void(const std::string&)> openDocument;
+    // Starts another program (Trakora); false when it cannot start.
+    std::function<bool(const std::vector<std::string>&)> startProgram;
+    // Fetches web files for the download; the Qt network layer by default.
+    UrlFetcher* fetcher = nullptr;
+
+    TdialogDate& date_dialog();
+    TdialogYear& year_dialog();
+    TdialogSurvids& ids_dialog();
+    TdialogSourceProj& source_dialog();
+    TdialogDownloadOptions& download_dialog();
+
+    QAction* criteria_action(Crit item, int param = 0) const;
+    QAction* task_action(Task task) const;
+    QToolButton* sbuttonTargetSurvey = nullptr;
+    QToolButton* sbuttonSaveSearch = nullptr;
+
+private:
+    void build_menus();
+    void sync_menus();
+    void redraw_after_criteria_change();
+    void refresh_results(bool show);
+    void setup_coast();
+    void show_status(const std::string& hint);
+    void run_task(Task task);
+    void mouse_down(int x, int y);
+    void mouse_move(int x, int y);
+    void mouse_up(int x, int y);
+    void double_click();
+    void draw_rubber_box(int x1, int y1, int x2, int y2);
+    void draw_rubber_line(int x1, int y1, int x2, int y2);
+    void draw_pick_box(int x, int y);
+    void hilite(const std::string& id, int index, TdataPlatType platform);
+    void open_previous_search();
+    void download_command();
+    void check_data_command();
+    std::string code_list_common_folder() const;
+
+    QuarionState st_;
+    std::vector<std::string> args_;
+    TFormSearchResults* results_ = nullptr;
+    std::unique_ptr<TchildMGD77T> marineHeader_;
+    std::unique_ptr<TchildMGD77TX> marineExtras_;
+    std::unique_ptr<TformH88TS> airborneHeader_;
+    std::unique_ptr<TdialogDate> dateDialog_;
+    std::unique_ptr<TdialogYear> yearDialog_;
+    std::unique_ptr<TdialogSurvids> idsDialog_;
+    std::unique_ptr<TdialogSourceProj> sourceDialog_;
+    std::unique_ptr<TdialogDownloadOptions> downloadDialog_;
+    std::unique_ptr<UrlFetcher> netFetcher_;
+    std::map<int, QAction*> critActions_;
+    std::map<int, QAction*> taskActions_;
+    QMenu* menuTask_ = nullptr;
+    QMenu* menuCriteria_ = nullptr;
+    QAction* menuUserAccess_ = nullptr;
+    QAction* menuPlatDataType_ = nullptr;
+    QAction* menuParam_ = nullptr;
+    QAction* menuArea_ = nullptr;
+    bool started_ = false;
+};
+
+// The Qt network layer of the downloads: http(s) and file addresses, each
+// written to a temporary file that replaces the target only when complete.
+class NetworkFetcher : public UrlFetcher {
+public:
+    explicit NetworkFetcher(int timeoutMs = 60000) : timeoutMs_(timeoutMs) {}
+    void download_url_file(const std::string& url, const std::string& filename) override;
+
+private:
+    int timeoutMs_;
+};
+
+}  // namespace marvik::quarion

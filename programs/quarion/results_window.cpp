@@ -1,0 +1,208 @@
+#include "programs/quarion/results_window.h"
+
+#include "foundation/gui/qt_prompts.h"
+#include "foundation/prompts.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace marvik::quarion {
+
+namespace {
+
+QString joined(const std::vector<std::string>& lines)
+{
+    QStringList l;
+    for (const auto& s : lines) l << qs(s);
+    return l.join('\n');
+}
+
+}  // namespace
+
+TFormSearchResults::TFormSearchResults(QuarionState& st, QWidget* parent) : QWidget(parent, Qt::Tool), st_(st)
+{
+    setObjectName("FormSearchResults");
+    setWindowTitle("MARVIK-NG Search Results");
+    resize(571, 697);
+    auto* v = new QVBoxLayout(this);
+    PageControlSearchResults = new QTabWidget(this);
+    MemoResults = new QPlainTextEdit(this);
+    MemoResults->setReadOnly(true);
+    MemoResults->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont fixed("Courier New");
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setPixelSize(12);
+    MemoResults->setFont(fixed);
+    StringGridActions = new QTableWidget(24, 4, this);
+    StringGridActions->setHorizontalHeaderLabels({"Survey-Id", "In Plot", "Data Type", ""});
+    StringGridActions->verticalHeader()->setVisible(false);
+    StringGridActions->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGridActions->setSelectionMode(QAbstractItemView::SingleSelection);
+    const int widths[4] = {180, 62, 117, 181};
+    for (int c = 0; c < 4; ++c) StringGridActions->setColumnWidth(c, widths[c]);
+    StringGridActions->setContextMenuPolicy(Qt::CustomContextMenu);
+    MemoDiagnostics = new QPlainTextEdit(this);
+    MemoDiagnostics->setReadOnly(true);
+    MemoDiagnostics->setLineWrapMode(QPlainTextEdit::NoWrap);
+    PageControlSearchResults->addTab(MemoResults, "Results Listing");
+    PageControlSearchResults->addTab(StringGridActions, "Actions");
+    PageControlSearchResults->addTab(MemoDiagnostics, "Diagnostics");
+    v->addWidget(PageControlSearchResults);
+    auto* row = new QHBoxLayout;
+    buttonCopyListing = new QPushButton("Copy Listing", this);
+    buttonCopyDiagnostics = new QPushButton("Copy Diagnostics", this);
+    row->addWidget(buttonCopyListing);
+    row->addWidget(buttonCopyDiagnostics);
+    row->addStretch();
+    v->addLayout(row);
+    PanelStatusSearchResults = new QLabel(this);
+    PanelStatusSearchResults->setFrameShape(QFrame::Panel);
+    PanelStatusSearchResults->setFrameShadow(QFrame::Sunken);
+    v->addWidget(PanelStatusSearchResults);
+
+    PopupActions = new QMenu(this);
+    struct Item {
+        const char* text;
+        SurveyAction action;
+    };
+    static const SurveyAction actions[] = {SurveyAction::ViewHeader, SurveyAction::CloseHeaders,
+                                           SurveyAction::Highlight, SurveyAction::QuickPlot,
+                                           SurveyAction::OpenInTrakora};
+    const char* texts[] = {"View Header", "Close Header Windows", "Hightlight Survey", "View Quick Plot",
+                           "Open in Trakora"};
+    const char* names[] = {"PopUpHeader", "PopUpCloseHeader", "PopUpHiLiteSurv", "PopUpQuickPlot", "PopUpBathyra"};
+    for (int i = 0; i < 5; ++i) {
+        if (i == 2) PopupActions->addSeparator();
+        QAction* a = PopupActions->addAction(texts[i]);
+        a->setObjectName(names[i]);
+        const SurveyAction act = actions[i];
+        connect(a, &QAction::triggered, this, [this, act] { PopUpActionsItemPopup(&act); });
+    }
+    connect(StringGridActions, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        if (PopUpActionsItemPopup(nullptr)) PopupActions->popup(StringGridActions->viewport()->mapToGlobal(p));
+    });
+    connect(PageControlSearchResults, &QTabWidget::currentChanged, this, [this] { PageControlSearchResultsChange(); });
+    connect(buttonCopyListing, &QPushButton::clicked, this, [this] { buttonCopyClick(true); });
+    connect(buttonCopyDiagnostics, &QPushButton::clicked, this, [this] { buttonCopyClick(false); });
+    PageControlSearchResultsChange();
+}
+
+void TFormSearchResults::show_listing() { MemoResults->setPlainText(joined(st_.resultsMemo)); }
+
+void TFormSearchResults::show_diagnostics()
+{
+    MemoDiagnostics->setPlainText(joined(st_.diagnostics));
+    MemoDiagnostics->moveCursor(QTextCursor::End);
+}
+
+void TFormSearchResults::show_grid()
+{
+    const int rows = std::max<int>(24, static_cast<int>(st_.actionsGrid.size()));
+    StringGridActions->clearContents();
+    StringGridActions->setRowCount(rows);
+    for (int r = 0; r < static_cast<int>(st_.actionsGrid.size()); ++r)
+        for (int c = 0; c < 4; ++c)
+            StringGridActions->setItem(r, c, new QTableWidgetItem(qs(st_.actionsGrid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])));
+}
+
+void TFormSearchResults::show_page(int page)
+{
+    PageControlSearchResults->setCurrentIndex(page);
+    PageControlSearchResultsChange();
+}
+
+void TFormSearchResults::PageControlSearchResultsChange()
+{
+    switch (PageControlSearchResults->currentIndex()) {
+    case 0:
+        buttonCopyListing->setVisible(true);
+        buttonCopyDiagnostics->setVisible(false);
+        set_status("Quick Search Results");
+        break;
+    case 1:
+        buttonCopyListing->setVisible(false);
+        buttonCopyDiagnostics->setVisible(false);
+        set_status("Select a Survey, then Right-Click to Execute Actions");
+        break;
+    default:
+        buttonCopyListing->setVisible(false);
+        buttonCopyDiagnostics->setVisible(true);
+        set_status("Diagnostics");
+        break;
+    }
+}
+
+void TFormSearchResults::buttonCopyClick(bool listing)
+{
+    QClipboard* cb = QApplication::clipboard();
+    cb->clear();
+    cb->setText(listing ? MemoResults->toPlainText() : MemoDiagnostics->toPlainText());
+}
+
+void TFormSearchResults::set_status(const std::string& text) { PanelStatusSearchResults->setText(qs(text)); }
+
+std::string TFormSearchResults::status() const { return ss(PanelStatusSearchResults->text()); }
+
+void TFormSearchResults::place_on_screen()
+{
+    if (QScreen* s = QApplication::primaryScreen()) {
+        const QRect g = s->availableGeometry();
+        move(g.right() - frameGeometry().width() + 1, 55);
+    }
+    PageControlSearchResultsChange();
+}
+
+bool TFormSearchResults::PopUpActionsItemPopup(const SurveyAction* item)
+{
+    auto platform_of = [this](int specRow) {
+        QTableWidgetItem* cell = specRow >= 1 ? StringGridActions->item(specRow - 1, 2) : nullptr;
+        const QString t = cell ? cell->text() : QString();
+        return t == "Marine" ? dptMARINE : t == "Airborne" ? dptAIRBORNE : dptNONE;
+    };
+    if (item && *item == SurveyAction::CloseHeaders) {
+        if (onAction) onAction(SurveyAction::CloseHeaders, platform_of(popupRow), -1);
+        set_status("Select a Survey, then Right-Click to Execute Actions");
+        return true;
+    }
+    const int row = StringGridActions->currentRow();
+    popupRow = row < 0 ? 0 : row + 1;
+    popupCol = StringGridActions->currentColumn();
+    if (popupRow == 0 || popupCol != 0) {
+        plain_box("Sorry, Please Select single survey in Survey-Id Column!");
+        PopupActions->close();
+        return false;
+    }
+    popupPlatform_ = platform_of(popupRow);
+    QTableWidgetItem* cell = StringGridActions->item(row, 0);
+    const std::string id = cell ? ss(cell->text()) : std::string();
+    int index = -1;
+    if (popupPlatform_ != dptNONE) {
+        const auto& surveys = st_.surveys(popupPlatform_);
+        for (std::size_t i = 0; i < surveys.size(); ++i)
+            if (surveys[i].invSurvid == id) {
+                index = static_cast<int>(i);
+                break;
+            }
+    }
+    // A row without a survey of either inventory has nothing to act on.
+    if (!item || index < 0) return item == nullptr || index >= 0;
+    if (*item == SurveyAction::Highlight) {
+        QTableWidgetItem* inPlot = StringGridActions->item(row, 1);
+        if (!inPlot || inPlot->text().trimmed() != "Y") plain_box("Sorry Survey not plotted on map: " + id);
+    }
+    if (onAction) onAction(*item, popupPlatform_, index);
+    return true;
+}
+
+}  // namespace marvik::quarion

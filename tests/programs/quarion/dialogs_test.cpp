@@ -1,0 +1,193 @@
+#include "foundation/gui/radio_group.h"
+#include "programs/quarion/criteria_dialogs.h"
+#include "programs/quarion/criteria_dialogs_state.h"
+#include "programs/quarion/header_views.h"
+#include "support/dialog_driver.h"
+#include "support/recording_prompts.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
+
+namespace marvik::quarion {
+namespace {
+
+TEST(CriteriaDialogs, DateChecksInOrder)
+{
+    const int today = 20240315;
+    struct Case {
+        std::string s[3], e[3];
+        const char* msg;
+        int from, to;
+    } cases[] = {
+        {{"2000", "13", "1"}, {"2001", "1", "1"}, "Bad Start Month", 0, 0},
+        {{"2000", "1", "1"}, {"2001", "0", "1"}, "Bad End Month", 0, 0},
+        {{"2000", "1", "32"}, {"2001", "1", "1"}, "Bad Start Day", 0, 0},
+        {{"1977", "12", "31"}, {"2001", "1", "1"}, "dates must be between 1978/1/1 and 2024/3/15", 0, 0},
+        {{"2000", "1", "1"}, {"2024", "3", "16"}, "dates must be between 1978/1/1 and 2024/3/15", 0, 0},
+        {{"2001", "1", "1"}, {"2000", "1", "1"}, "End Date must be greater than or equal to Start Date", 0, 0},
+        {{"2x00", "1", "1"}, {"2000", "1", "1"}, "'2x00' is not a valid integer value", 0, 0},
+        {{"2000", "1", "1"}, {"2000", "12", "31"}, "", 20000101, 20001231},
+        {{"1978", "1", "1"}, {"2024", "3", "15"}, "", -1, -1},
+    };
+    for (const Case& c : cases) {
+        int from = 0, to = 0;
+        EXPECT_EQ(date_dialog_ok(c.s, c.e, today, from, to), c.msg) << c.msg;
+        if (std::string(c.msg).empty()) {
+            EXPECT_EQ(from, c.from);
+            EXPECT_EQ(to, c.to);
+        }
+    }
+}
+
+TEST(CriteriaDialogs, YearChecksAndFullRange)
+{
+    int from = 0, to = 0;
+    EXPECT_EQ(year_dialog_ok("1849", "1900", 2024, from, to), "years must be between 1850 and 2024");
+    EXPECT_EQ(year_dialog_ok("1900", "2025", 2024, from, to), "years must be between 1850 and 2024");
+    EXPECT_EQ(year_dialog_ok("1900", "1899", 2024, from, to), "End Year must be greater than or equal to Start Year");
+    EXPECT_EQ(year_dialog_ok("1850", "2024", 2024, from, to), "");
+    EXPECT_EQ(from, -1);
+    EXPECT_EQ(year_dialog_ok("1990", "1995", 2024, from, to), "");
+    EXPECT_EQ(to, 1995);
+}
+
+TEST(CriteriaDialogs, SourceSelectionRules)
+{
+    const std::vector<std::string> inst{"All Institutions", "LDEO", "WHOI"}, proj{"All Projects", "P1", "P2"};
+    auto r = source_dialog_ok(inst, {true, false, false}, proj, {false, true, true});
+    EXPECT_TRUE(r.question.empty());
+    EXPECT_TRUE(r.marine.empty());
+    EXPECT_EQ(r.airborne, (std::vector<std::string>{"P1", "P2"}));
+    r = source_dialog_ok(inst, {false, false, false}, proj, {true});
+    EXPECT_EQ(r.question, "Please select Marine Institution(s) or select \"All Institutions\"");
+    r = source_dialog_ok(inst, {false, false, true}, proj, {false, false, false});
+    EXPECT_EQ(r.question, "Please select Airborne Project(s) or select \"All Projects\"");
+    EXPECT_EQ(survey_ids_from_rows({"ab", " ", "", "Cd "}), (std::vector<std::string>{"ab", "Cd "}));
+}
+
+TEST(CriteriaDialogs, SurveyIdDialogShowsTheEarlierFragments)
+{
+    marvik::test::RecordingPrompts prompts;
+    TdialogSurvids d;
+    d.dialogSurvIds = {"AB", "cd"};
+    d.prepare();
+    EXPECT_EQ(d.grid->currentRow(), 2);
+    d.accept_rows();
+    EXPECT_EQ(d.dialogSurvIds, (std::vector<std::string>{"AB", "cd"}));
+    d.dialogSurvIds.assign(51, "X");
+    d.prepare();
+    EXPECT_TRUE(prompts.said("Warning! Dialog can hold only 50 IDs."));
+    marvik::test::grab_if_asked(d, "quarion_survids");
+}
+
+TEST(CriteriaDialogs, DownloadOptionsKeepTheListOfTheLastFormatClick)
+{
+    marvik::test::RecordingPrompts prompts;
+    TdialogDownloadOptions d;
+    d.downloadPlatform = dptMARINE;
+    d.prepare();
+    EXPECT_EQ(d.ListBoxParams->count(), 11);
+    EXPECT_FALSE(d.try_ok());
+    EXPECT_TRUE(prompts.said("Please Choose File Saving Mode"));
+    d.RadioGroupFileStyle->setItemIndex(1);
+    ASSERT_TRUE(d.try_ok());
+    EXPECT_EQ(d.result.numDownloadParams, -1);
+    d.downloadPlatform = dptAIRBORNE;
+    d.prepare();
+    EXPECT_EQ(d.ListBoxParams->count(), 11);  // until a format is clicked
+    marvik::test::grab_if_asked(d, "quarion_download_options");
+}
+
+TEST(CriteriaDialogs, DateDialogShowsDefaultsAndRefusesBadInput)
+{
+    marvik::test::RecordingPrompts prompts;
+    TdialogDate d;
+    d.prepare();
+    EXPECT_EQ(d.edits[0]->text().toStdString(), "1978");
+    d.edits[1]->setText("13");
+    EXPECT_FALSE(d.try_ok());
+    EXPECT_TRUE(prompts.said("DATE ERROR: Bad Start Month"));
+    d.edits[1]->setText("2");
+    ASSERT_TRUE(d.try_ok());
+    EXPECT_EQ(d.dialogDateFrom, 19780201);
+    d.prepare();
+    EXPECT_EQ(d.edits[1]->text().toStdString(), "2");
+    marvik::test::grab_if_asked(d, "quarion_date");
+    TdialogSourceProj s({"All Institutions", "LDEO"}, {"All Projects", "P1"});
+    s.listAirborne->item(0)->setSelected(false);
+    s.listAirborne->item(1)->setSelected(true);
+    EXPECT_EQ(s.try_ok(), 1);
+    EXPECT_EQ(s.dialogProjects, std::vector<std::string>{"P1"});
+    marvik::test::grab_if_asked(s, "quarion_sources");
+}
+
+TEST(HeaderViews, PlatformTypeTyping)
+{
+    const std::vector<std::string> items{"Unspecified", "1 Ship (surface) ", "3 Aircraft"};
+    struct Case {
+        const char* typed;
+        const char* shown;
+        bool black;
+    } cases[] = {{"S", "9 S", true}, {"3", "3 ", false}, {"3 Aircraft", "3 Aircraft", true},
+                 {"1 Ship (surface)", "1 Ship (surface)", false}, {"9", "9 ", false}};
+    for (const Case& c : cases) {
+        bool black = false;
+        EXPECT_EQ(fix_plat_type_text(c.typed, items, black), c.shown) << c.typed;
+        EXPECT_EQ(black, c.black) << c.typed;
+    }
+}
+
+TEST(HeaderViews, MissingCodeListIsReportedAndTheViewStillWorks)
+{
+    marvik::test::RecordingPrompts prompts;
+    marvik::test::TempDir dir;
+    dir.write("mosvit.cli", "Inst A  \r\n");
+    const std::string folder = dir.path().string() + "/";
+    TchildMGD77T view(folder);
+    EXPECT_TRUE(prompts.said("Error in Platform Codes File Read:"));
+    EXPECT_TRUE(prompts.said("Error in Country Codes File Read:"));
+    Th77tsRay f;
+    f[0] = "S1";
+    f[5] = "Inst A";
+    f[8] = "1";
+    f[9] = "Ship (surface)";
+    f[27] = "-12.3456";
+    f[29] = "-123.456";
+    ASSERT_TRUE(view.get_h77tsray_data(f));
+    EXPECT_FALSE(combo_is_red(view.combo("ComboBoxInsts")));
+    EXPECT_TRUE(combo_is_red(view.combo("ComboBoxCountries")));
+    EXPECT_EQ(view.edit("editTopLat")->text().toStdString(), "-12.34");
+    EXPECT_EQ(view.edit("editLeftLon")->text().toStdString(), "-123.45");
+    EXPECT_EQ(view.combo("ComboBoxPlatType")->currentText().toStdString(), "1 Ship (surface)");
+    EXPECT_EQ(code_list_folder("zqm", "/nonexistent/", folder, "mosvit.cli"), folder);
+    EXPECT_EQ(code_list_folder("zqm", folder, "/other/", "mosvit.cli"), folder);
+    EXPECT_EQ(code_list_folder("user", folder, "/other/", "mosvit.cli"), "/other/");
+}
+
+TEST(HeaderViews, AirborneViewKeepsEarlierValuesWhereTheNewSurveyHasNone)
+{
+    marvik::test::RecordingPrompts prompts;
+    marvik::test::TempDir dir;
+    dir.write("tilvar.cpr", "BIG PROJ \r\n");
+    TformH88TS view(dir.path().string() + "/");
+    Th88tsRay a, b;
+    a[0] = "A1", a[4] = "Source One", a[31] = "BIG_PROJ", a[41] = "Y";
+    b[0] = "A2", b[31] = "OTHER", b[41] = "y";
+    ASSERT_TRUE(view.get_h77ts_data(a));
+    EXPECT_EQ(view.combo("ComboBoxPROJECT_ID")->currentText().toStdString(), "BIG PROJ");
+    ASSERT_TRUE(view.get_h77ts_data(b));
+    EXPECT_EQ(view.edit("EditINST_SRC")->text().toStdString(), "Source One");
+    EXPECT_EQ(view.edit("EditSURVEY_ID")->text().toStdString(), "A2");
+    EXPECT_EQ(view.combo("ComboBoxPROJECT_ID")->currentText().toStdString(), "BIG PROJ");
+    EXPECT_TRUE(prompts.said("Note: Input PROJECT_ID Not in Aeromag Project Codes File: OTHER"));
+    EXPECT_EQ(view.RadioGroupPubNonPub->itemIndex(), -1);
+    EXPECT_EQ(view.windowTitle().toStdString(), "MAG88T Header: A2");
+}
+
+}  // namespace
+}  // namespace marvik::quarion

@@ -1,0 +1,233 @@
+#include "inventory_fixtures.h"
+
+#include "foundation/fake_system.h"
+#include "foundation/settings.h"
+#include "foundation/textio.h"
+#include "programs/quarion/criteria_dialogs.h"
+#include "programs/quarion/header_views.h"
+#include "programs/quarion/quarion_window.h"
+#include "programs/quarion/results_window.h"
+#include "support/dialog_driver.h"
+#include "support/recording_prompts.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
+#include <filesystem>
+
+namespace marvik::quarion {
+namespace {
+
+using marvik::test::EnvGuard;
+using marvik::test::FakeSystem;
+using marvik::test::RecordingPrompts;
+using marvik::test::TempDir;
+
+class QuarionWindowTest : public ::testing::Test {
+protected:
+    QuarionWindowTest()
+        : env_{{"HOME", root_.file("home")},
+               {"XDG_CONFIG_HOME", root_.file("user")},
+               {"XDG_CONFIG_DIRS", root_.file("common")}}
+    {
+        sys_.programFile = root_.file("bin/Quarion");
+        sys_.folders[sfProgramFiles] = root_.file("opt");
+        sys_.windowsDir = root_.file("etc");
+        reset_suite_settings();
+        cwd_ = std::filesystem::current_path();
+        std::filesystem::create_directories(root_.file("search"));
+        root_.write("user/MARVIK-NG/marvik-ng.ini",
+                    "[General]\r\nVERSION=1.0\r\nUSER=user\r\n[Path]\r\nAPPDATA=" + root_.file("app") +
+                        "/\r\nSEARCH=" + root_.file("search") + "/\r\n[Options]\r\nUSECOAST=NONE\r\n");
+        using test::marine_survey;
+        using test::nav_line;
+        root_.write("app/trk_survey.h77ts",
+                    test::survey_table({marine_survey("M1", 11, 10, 20, 21, {{"COUNT_MAG", "12"}}),
+                                        marine_survey("M2", 41, 40, -71, -70, {{"INST_SHORT", "WHOI"}}),
+                                        marine_survey("M3", 11, 10, 20, 21, {{"PUBLISH", "N"}})},
+                                       true));
+        root_.write("app/trk_nav_cov.h77tn",
+                    test::nav_table({nav_line("M1", {"20 10, 21 11"}), nav_line("M2", {"-71 40, -70 41"}),
+                                     nav_line("M3", {"20 10, 21 11"})}));
+        root_.write("app/aeromag_survey.h88ts",
+                    test::survey_table({test::airborne_survey("A1", -30, -31, 140, 141)}, true, false));
+        root_.write("app/aeromag_nav_cov.h88tn", test::nav_table({nav_line("A1", {"140 -31, 141 -30"})}));
+        root_.write("app/mosvit.cli", "Lamont-Doherty  \r\nWoods Hole\r\n");
+        root_.write("app/mosvit.cpl", "Vema\r\n");
+        root_.write("app/mosvit.cou", "USA\r\n");
+        root_.write("app/mosvit.cin", "LDEO\r\nWHOI\r\n");
+        root_.write("app/tilvar.cpr", "PROJ A\r\n");
+    }
+    ~QuarionWindowTest() override
+    {
+        reset_suite_settings();
+        std::filesystem::current_path(cwd_);
+    }
+    std::unique_ptr<QuarionWindow> open(std::vector<std::string> args = {"allparameters"})
+    {
+        auto w = std::make_unique<QuarionWindow>(args);
+        w->resize(900, 640);
+        w->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(w->start_up()) << prompts_.last_text();
+        return w;
+    }
+    static std::string memo_line(const QuarionWindow& w, std::size_t i)
+    {
+        const auto& m = const_cast<QuarionWindow&>(w).search().resultsMemo;
+        return i < m.size() ? m[i] : std::string();
+    }
+    static bool memo_has(QuarionWindow& w, const std::string& line)
+    {
+        for (const auto& l : w.search().resultsMemo)
+            if (l == line) return true;
+        return false;
+    }
+
+    TempDir root_;
+    EnvGuard env_;
+    FakeSystem sys_;
+    RecordingPrompts prompts_;
+    std::filesystem::path cwd_;
+};
+
+TEST_F(QuarionWindowTest, StartUpLoadsListsAndDrawsTheTracks)
+{
+    auto w = open();
+    QuarionState& st = w->search();
+    EXPECT_EQ(st.marineSurveys.size(), 3u);
+    EXPECT_EQ(st.airborneSurveys.size(), 1u);
+    EXPECT_EQ(st.startAccess, 1);
+    EXPECT_TRUE(st.crit.accessActive);
+    EXPECT_TRUE(memo_has(*w, "3 Surveys met Search Criteria"));  // the non-public M3 is not
+    EXPECT_TRUE(memo_has(*w, "M1  magnetics 12 recs"));
+    EXPECT_EQ(w->results().StringGridActions->item(2, 0)->text().toStdString(), "A1");
+    EXPECT_EQ(w->results().StringGridActions->item(2, 2)->text().toStdString(), "Airborne");
+    EXPECT_EQ(w->windowTitle().toStdString(), "MARVIK-NG Quarion");
+    EXPECT_FALSE(w->criteria_action(Crit::NonPublic)->isEnabled());
+    EXPECT_TRUE(w->criteria_action(Crit::Param0, piAll)->isChecked());
+    // M1's track is drawn in the marine blue.
+    const QImage& pic = w->imageMap()->picture();
+    const MapState& ms = w->state();
+    const QColor c(pic.pixel(ms.lon_to_x(20500000), ms.lat_to_y(10500000)));
+    EXPECT_EQ(c, QColor(0, 0, 255));
+    EXPECT_TRUE(w->results().isVisible());
+    marvik::test::grab_if_asked(*w, "quarion_main");
+    marvik::test::grab_if_asked(w->results(), "quarion_results");
+}
+
+TEST_F(QuarionWindowTest, MagneticsOnlyStartAndCriteriaMenuNarrowTheSearch)
+{
+    auto w = open({});
+    EXPECT_EQ(w->results().windowTitle().toStdString(), "MARVIK-NG Magnetics Search Results");
+    EXPECT_FALSE(w->criteria_action(Crit::Param0, piGravity)->isEnabled());
+    w->menuCriteriaItemClick(Crit::Airborne);
+    EXPECT_TRUE(memo_has(*w, "1 Surveys met Search Criteria"));
+    EXPECT_TRUE(memo_has(*w, "Platform Data Type: AIRBORNE"));
+    EXPECT_TRUE(w->criteria_action(Crit::Airborne)->isChecked());
+
+    // Survey year through the dialog, answered by the test.
+    w->menuCriteriaItemClick(Crit::MarineAirborne);
+    w->execDialog = [](QDialog& d) {
+        auto& y = static_cast<TdialogYear&>(d);
+        y.editStart->setText("1991");
+        y.editEnd->setText("2000");
+        return y.try_ok() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    w->menuCriteriaItemClick(Crit::SurveyYear);
+    EXPECT_TRUE(w->search().crit.yearActive);
+    EXPECT_TRUE(memo_has(*w, "Survey Year: 1991 - 2000"));
+    EXPECT_TRUE(memo_has(*w, "2 Surveys met Search Criteria"));
+    // Clicking the ticked item turns it off again.
+    w->menuCriteriaItemClick(Crit::SurveyYear);
+    EXPECT_FALSE(w->search().crit.yearActive);
+}
+
+TEST_F(QuarionWindowTest, DraggedBoxBecomesTheAreaAndTargetPicksASurvey)
+{
+    auto w = open();
+    w->menuCriteriaItemClick(Crit::DragBox);
+    EXPECT_EQ(w->search().mouseMode, 4);
+    const MapState& ms = w->state();
+    const int x1 = ms.lon_to_x(15000000), y1 = ms.lat_to_y(20000000);
+    const int x2 = ms.lon_to_x(25000000), y2 = ms.lat_to_y(5000000);
+    w->image_mouse_down(x1, y1, MouseButton::Left);
+    w->image_mouse_up(x2, y2);
+    const QuarionState& st = w->search();
+    EXPECT_TRUE(st.crit.areaActive);
+    EXPECT_EQ(st.crit.searchArea.style, lsZOOMED);
+    EXPECT_NEAR(st.crit.searchArea.left, 15000000, 1000000);
+    EXPECT_TRUE(w->criteria_action(Crit::DragBox)->isChecked());
+    EXPECT_TRUE(memo_has(*w, "1 Surveys met Search Criteria"));
+
+    w->sbuttonTargetSurvClick(true);
+    const int px = ms.lon_to_x(20000000) + 2, py = ms.lat_to_y(10000000);
+    w->image_mouse_down(px, py, MouseButton::Left);
+    EXPECT_EQ(w->results().PageControlSearchResults->currentIndex(), 1);
+    EXPECT_EQ(w->results().StringGridActions->currentRow(), 0);
+    EXPECT_EQ(st.statusHint, "Survey M1 high-lighted! Use Seach Results Actions tab for options.");
+}
+
+TEST_F(QuarionWindowTest, SavedSearchOpensAgainWithItsCriteriaAndKey)
+{
+    auto w = open();
+    w->menuCriteriaItemClick(Crit::Marine);
+    const std::string folder = root_.file("search/north");
+    std::filesystem::create_directories(folder);
+    prompts_.fileAnswers.push_back(folder);
+    w->FileItemClick(Task::SaveSearch);
+    EXPECT_EQ(w->search().searchKey, "north");
+    EXPECT_FALSE(w->task_action(Task::SaveSearch)->isEnabled());
+    EXPECT_TRUE(std::filesystem::exists(folder + "/north.lst"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/MGD77T_north/MGD77T_north.h77t"));
+
+    w->FileItemClick(Task::ResetAll);
+    EXPECT_FALSE(w->search().crit.platformActive);
+    EXPECT_EQ(w->windowTitle().toStdString(), "MARVIK-NG Quarion");
+    prompts_.fileAnswers.push_back(folder + "/north.lst");
+    w->FileItemClick(Task::OpenSearch);
+    EXPECT_TRUE(w->search().crit.platformActive);
+    EXPECT_EQ(w->search().crit.critPlatform, dptMARINE);
+    EXPECT_EQ(w->windowTitle().toStdString(), "MARVIK-NG Quarion    Search Key: north");
+    EXPECT_EQ(memo_line(*w, 0), std::string(26, ' ') + "Search Results Listing   Key: north");
+}
+
+TEST_F(QuarionWindowTest, HeaderViewsShowTheSurveyLineWithCodeListColours)
+{
+    auto w = open();
+    w->results().show_page(1);
+    w->results().StringGridActions->setCurrentCell(0, 0);
+    const SurveyAction view = SurveyAction::ViewHeader;
+    ASSERT_TRUE(w->results().PopUpActionsItemPopup(&view));
+    TchildMGD77T& h = w->marine_header();
+    EXPECT_EQ(h.windowTitle().toStdString(), "MGD77T Header: M1");
+    EXPECT_EQ(w->marine_extras().windowTitle().toStdString(), "MGD77T MetaData Extras: M1");
+    EXPECT_EQ(h.edit("editTopLat")->text().toStdString(), "11.000");
+    EXPECT_TRUE(combo_is_red(h.combo("ComboBoxInsts")));  // empty INST_SRC is not in the list
+    EXPECT_FALSE(combo_is_red(h.combo("ComboBoxPlatforms")));
+    EXPECT_EQ(w->marine_extras().combo("ComboBoxShortInsts")->currentText().toStdString(), "LDEO");
+    EXPECT_EQ(w->results().status(), "M1 MGD77T Header is Up");
+    marvik::test::grab_if_asked(h, "quarion_mgd77t_header");
+    marvik::test::grab_if_asked(w->marine_extras(), "quarion_mgd77t_extras");
+
+    w->results().StringGridActions->setCurrentCell(2, 0);
+    ASSERT_TRUE(w->results().PopUpActionsItemPopup(&view));
+    EXPECT_EQ(w->airborne_header().windowTitle().toStdString(), "MAG88T Header: A1");
+    EXPECT_EQ(w->airborne_header().combo("ComboBoxPROJECT_ID")->currentText().toStdString(), "PROJ A");
+    marvik::test::grab_if_asked(w->airborne_header(), "quarion_mag88t_header");
+
+    // A selection outside the id column is refused.
+    w->results().StringGridActions->setCurrentCell(0, 2);
+    EXPECT_FALSE(w->results().PopUpActionsItemPopup(&view));
+    EXPECT_TRUE(prompts_.said("Sorry, Please Select single survey in Survey-Id Column!"));
+}
+
+}  // namespace
+}  // namespace marvik::quarion
