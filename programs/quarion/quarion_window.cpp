@@ -1,5 +1,6 @@
 #include "programs/quarion/quarion_window.h"
 
+#include "foundation/gui/help_windows.h"
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/prompts.h"
 #include "foundation/settings.h"
@@ -7,6 +8,7 @@
 #include "foundation/system.h"
 #include "foundation/temp_output.h"
 #include "mapwindow/coast_choice.h"
+#include "mapwindow/latlon_box_dialog.h"
 #include "mapwindow/map_coastlines.h"
 #include "programs/quarion/check_data.h"
 #include "programs/quarion/criteria.h"
@@ -29,6 +31,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -125,6 +128,19 @@ QuarionWindow::QuarionWindow(const std::vector<std::string>& args, QWidget* pare
     st_.crit.searchArea = state().worldLimits;
     st_.crit.searchArea.style = lsZOOMED;
     execDialog = [](QDialog& d) { return d.exec(); };
+    areaBoxRunner = [this](Tlimits& io) {
+        TdialogLatLonBox dialog(this);
+        LatLonBoxState& s = dialog.state();
+        s.latLonBoxMode = 3;
+        s.latLonBoxLimits = io;
+        s.latLonBoxDefault2Limits = state().mapLimits;
+        dialog.buttonDefault2->setText("Map Limits");
+        dialog.buttonDefault2->setVisible(true);
+        dialog.buttonDefault2->setEnabled(true);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        io = dialog.state().latLonBoxLimits;
+        return true;
+    };
     openDocument = [](const std::string& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(qpath(path))); };
     startProgram = [](const std::vector<std::string>& argv) {
         std::int64_t pid = 0;
@@ -374,6 +390,7 @@ bool QuarionWindow::start_up()
         st_.tables = table_names_for_role(st_.userRole);
         read_command_line(st_, args_);
         if (st_.startParamMode == dtMAGONLY) results_->setWindowTitle("MARVIK-NG Magnetics Search Results");
+        set_program_help(suite_settings().helpFolder, "qn");
         set_role_folders(st_);
         if (st_.userRole == inHouseRole) refresh_local_tables(st_);
         st_.saveSearchEnabled = false;
@@ -696,7 +713,7 @@ void QuarionWindow::menuCriteriaItemClick(Crit item, int param)
         }
         Tlimits box = c.searchArea.style == lsZOOMED ? c.searchArea : ms.mapLimits;
         show_status(" Enter latitude and longitude limits for area");
-        if (!latLonBoxRunner || !latLonBoxRunner(box)) {
+        if (!areaBoxRunner || !areaBoxRunner(box)) {
             show_status("");
             break;
         }

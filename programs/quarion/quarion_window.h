@@ -66,6 +66,9 @@ public:
     void sbuttonInfoClick();
     void survey_action(SurveyAction action, TdataPlatType platform, int index);
 
+    // The lat/lon dialog of the area criterion (its second default button
+    // gives the map's limits); tests replace it.
+    std::function<bool(Tlimits&)> areaBoxRunner;
     // Runs a modal dialog; tests replace it to fill the dialog and answer.
     std::function<int(QDialog&)> execDialog;
     // Hands a document (quick plot, new track plot) to the desktop.

@@ -9,8 +9,6 @@
 
 #include <filesystem>
 
-#include <unistd.h>
-
 namespace marvik::quarion {
 namespace {
 
@@ -116,9 +114,8 @@ TEST(CheckData, ReportsGapsOnceAndWritesPlotsOnYes)
     }
 }
 
-TEST(CheckData, AFolderThatTakesNoFileEndsTheCommandWithoutClaimingThePlot)
+TEST(CheckData, APlotThatCannotBeWrittenEndsTheCommandWithoutClaimingIt)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     marvik::test::RecordingPrompts prompts;
     prompts.answers.push_back(MsgAnswer::Yes);
     Master m;
@@ -126,15 +123,15 @@ TEST(CheckData, AFolderThatTakesNoFileEndsTheCommandWithoutClaimingThePlot)
     auto b = master_survey("M2", dptMARINE, 'Y');
     m.st.marineSurveys = {a, b};
     for (const auto& s : {a, b}) m.put(survey_paths(m.st, s).data);
-    const fs::path folder = fs::path(survey_paths(m.st, a).trackPlot).parent_path();
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    // A folder standing where the plot file goes: no file can take its name.
+    fs::create_directories(survey_paths(m.st, a).trackPlot + "/x");
     CheckDataHooks hooks;
     const int written = check_data_files(m.st, hooks);
-    fs::permissions(folder, fs::perms::owner_all);
     EXPECT_EQ(written, 0);
     EXPECT_EQ(m.st.diagnostics.back(), "Marine PDF Plot File NOT Created: M1");
     EXPECT_FALSE(fs::exists(survey_paths(m.st, b).trackPlot));
-    EXPECT_GE(prompts.messages.size(), 2u);
+    EXPECT_TRUE(fs::exists(survey_paths(m.st, a).trackPlot + "/x"));
+    EXPECT_EQ(prompts.messages.back().kind, MsgKind::Error);
 }
 
 }  // namespace

@@ -175,6 +175,45 @@ TEST_F(QuarionWindowTest, DraggedBoxBecomesTheAreaAndTargetPicksASurvey)
     EXPECT_EQ(st.statusHint, "Survey M1 high-lighted! Use Seach Results Actions tab for options.");
 }
 
+TEST_F(QuarionWindowTest, LatLonEntryAndMousePolygonSetTheArea)
+{
+    auto w = open();
+    w->areaBoxRunner = [](Tlimits& b) {
+        b = Tlimits{lsZOOMED, 90000000, -90000000, 0, 360000000, true};
+        return true;
+    };
+    w->menuCriteriaItemClick(Crit::LatLonDialog);
+    EXPECT_FALSE(w->search().crit.areaActive);
+    EXPECT_FALSE(w->criteria_action(Crit::LatLonDialog)->isChecked());
+    w->areaBoxRunner = [](Tlimits& b) {
+        b = Tlimits{lsZOOMED, 12000000, 9000000, 19000000, 22000000, false};
+        return true;
+    };
+    w->menuCriteriaItemClick(Crit::LatLonDialog);
+    EXPECT_TRUE(w->search().crit.areaActive);
+    EXPECT_TRUE(memo_has(*w, "1 Surveys met Search Criteria"));
+    w->menuCriteriaItemClick(Crit::DragBox);
+    EXPECT_TRUE(prompts_.said("Please First Uncheck \"Dialog Lat/Lon Entry\" Option"));
+    w->menuCriteriaItemClick(Crit::LatLonDialog);  // off again
+    EXPECT_FALSE(w->search().crit.areaActive);
+
+    w->menuCriteriaItemClick(Crit::PolyDefine);
+    EXPECT_EQ(w->search().mouseMode, 3);
+    const MapState& ms = w->state();
+    const std::pair<double, double> pts[] = {{-80, 30}, {-60, 30}, {-70, 50}};  // lon, lat around M2
+    for (auto [lon, lat] : pts)
+        w->image_mouse_down(ms.lon_to_x(static_cast<std::int32_t>(lon * 1e6)),
+                            ms.lat_to_y(static_cast<std::int32_t>(lat * 1e6)), MouseButton::Left);
+    EXPECT_EQ(w->search().crit.searchPolygon.size(), 3u);
+    w->image_double_click();
+    EXPECT_TRUE(w->search().crit.areaActive);
+    EXPECT_EQ(w->search().crit.searchArea.style, lsPOLYGON);
+    EXPECT_TRUE(w->criteria_action(Crit::PolyDefine)->isChecked());
+    EXPECT_TRUE(memo_has(*w, "Area: Polygon Points: 3"));
+    EXPECT_TRUE(memo_has(*w, "M2  magnetics  recs"));
+    EXPECT_TRUE(memo_has(*w, "1 Surveys met Search Criteria"));
+}
+
 TEST_F(QuarionWindowTest, SavedSearchOpensAgainWithItsCriteriaAndKey)
 {
     auto w = open();

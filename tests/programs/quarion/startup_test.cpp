@@ -1,0 +1,187 @@
+#include "foundation/settings.h"
+#include "foundation/textio.h"
+#include "programs/quarion/quarion_window.h"
+#include "programs/quarion/startup.h"
+#include "support/recording_prompts.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <filesystem>
+#include <thread>
+
+namespace marvik::quarion {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(StartUp, CommandLineModesAndSurveyLimit)
+{
+    struct Case {
+        std::vector<std::string> args;
+        TdataType mode;
+        int count, max;
+    } cases[] = {{{}, dtMAGONLY, 1, 100000},
+                 {{"Gravity", "2000"}, dtGRAV, 1, 2000},
+                 {{"gravity", "abc"}, dtGRAV, 1, 100000},
+                 {{"SEISMICS"}, dtSEISMICS, 1, 100000},
+                 {{"allparameters"}, dtALL, 0, 100000},
+                 {{"whatever"}, dtALL, 0, 100000}};
+    for (const Case& c : cases) {
+        QuarionState st;
+        read_command_line(st, c.args);
+        EXPECT_EQ(st.startParamMode, c.mode);
+        EXPECT_EQ(st.startParamCount, c.count);
+        EXPECT_EQ(st.maxSurveysPerTable, c.max);
+    }
+}
+
+struct InHouse : ::testing::Test {
+    marvik::test::TempDir dir;
+    marvik::test::RecordingPrompts prompts;
+    QuarionState st;
+    InHouse()
+    {
+        reset_suite_settings();
+        suite_settings().suiteIni = std::make_unique<IniFile>();
+        suite_settings().suiteIni->set_path(dir.file("marvik-ng.ini"));
+        st.userRole = "zqm";
+    }
+    ~InHouse() override { reset_suite_settings(); }
+};
+
+TEST_F(InHouse, MissingMasterFolderOffersOffSiteBrowseOrCancel)
+{
+    struct Case {
+        MsgAnswer answer;
+        bool folderWithTrackline;
+        const char* refusal;  // empty: accepted
+    } cases[] = {{MsgAnswer::Yes, false, ""},
+                 {MsgAnswer::Cancel, false, "User Canceled!"},
+                 {MsgAnswer::No, true, ""},
+                 {MsgAnswer::No, false, "ExpanDrive access to ...zqm_trackline\\public\\trackline\\ Failed!"}};
+    for (const Case& c : cases) {
+        st.userRole = "zqm";
+        suite_settings().suiteIni->erase_key("Path", "ZQM_TRACKLINE");
+        prompts.answers.push_back(c.answer);
+        const std::string chosen = dir.file(c.folderWithTrackline ? "nfs" : "elsewhere");
+        fs::create_directories(c.folderWithTrackline ? chosen + "/public/trackline" : chosen);
+        prompts.fileAnswers.push_back(chosen);
+        if (std::string(c.refusal).empty()) {
+            ASSERT_NO_THROW(choose_master_root(st));
+        } else {
+            try {
+                choose_master_root(st);
+                ADD_FAILURE() << "accepted";
+            } catch (const MyException& e) {
+                EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+            }
+            prompts.fileAnswers.clear();
+            continue;
+        }
+        if (c.answer == MsgAnswer::Yes) {
+            EXPECT_EQ(st.userRole, "zqm_offsite");
+            EXPECT_EQ(st.masterRoot, publicTracklineWeb);
+            EXPECT_EQ(suite_settings().suiteIni->read_string("Path", "ZQM_TRACKLINE", ""), "Z:\\zqm_trackline\\");
+            set_role_folders(st);
+            EXPECT_EQ(st.startAccess, 1);
+            EXPECT_TRUE(st.marineNonpublicRoot.empty());
+            EXPECT_EQ(table_names_for_role(st.userRole).marineTable, "trk_survey_nonpublic.h77ts");
+        } else {
+            EXPECT_EQ(st.masterRoot, chosen + "/");
+            EXPECT_EQ(suite_settings().suiteIni->read_string("Path", "ZQM_TRACKLINE", ""), chosen + "/");
+            set_role_folders(st);
+            EXPECT_EQ(st.startAccess, 3);
+            EXPECT_EQ(st.marineNonpublicRoot, chosen + "/nonpublic/trackline/");
+        }
+        prompts.fileAnswers.clear();
+    }
+    EXPECT_TRUE(prompts.said("ZELK User Cannot access Master Data: Z:\\zqm_trackline\\"));
+}
+
+TEST_F(InHouse, RefreshCopiesMissingTablesWithoutAskingAndNewerOnesOnYes)
+{
+    st.masterRoot = dir.path().string() + "/master/";
+    st.appDataFolder = dir.path().string() + "/app/";
+    st.tables = table_names_for_role("zqm");
+    fs::create_directories(st.masterRoot + "nonpublic");
+    fs::create_directories(st.appDataFolder);
+    const std::string names[4] = {st.tables.marineTable, st.tables.marineNav, st.tables.airborneTable,
+                                  st.tables.airborneNav};
+    for (const auto& n : names) ASSERT_TRUE(write_file_replacing(st.masterRoot + "nonpublic/" + n, "server " + n));
+    // Three local copies, one missing: everything marked is copied unasked.
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(write_file_replacing(st.appDataFolder + names[i], "old"));
+    EXPECT_EQ(refresh_local_tables(st), 1);
+    EXPECT_TRUE(prompts.messages.empty());
+    std::string s;
+    ASSERT_TRUE(read_file(st.appDataFolder + names[3], s));
+    EXPECT_EQ(s, "server " + names[3]);
+    // A newer server table asks first; No keeps the local copy.
+    const auto later = fs::last_write_time(st.appDataFolder + names[0]) + std::chrono::seconds(10);
+    fs::last_write_time(st.masterRoot + "nonpublic/" + names[0], later);
+    ASSERT_TRUE(write_file_replacing(st.masterRoot + "nonpublic/" + names[0], "newer"));
+    fs::last_write_time(st.masterRoot + "nonpublic/" + names[0], later);
+    prompts.answers.push_back(MsgAnswer::No);
+    EXPECT_EQ(refresh_local_tables(st), 0);
+    EXPECT_TRUE(prompts.said("New Versions of  Nav-Cov and Metadata Tables?"));
+    prompts.answers.push_back(MsgAnswer::Yes);
+    EXPECT_EQ(refresh_local_tables(st), 1);
+    ASSERT_TRUE(read_file(st.appDataFolder + names[0], s));
+    EXPECT_EQ(s, "newer");
+}
+
+// A one-shot HTTP server on the loopback: the path "/ok" answers 200 with
+// a body, anything else 404.
+class TinyHttp {
+public:
+    TinyHttp()
+    {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            QTcpSocket* s = server_.nextPendingConnection();
+            QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+                const QByteArray request = s->readAll();
+                const bool ok = request.startsWith("GET /ok ");
+                const QByteArray body = ok ? QByteArray("survey bytes\r\n") : QByteArray("missing");
+                s->write((ok ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
+                         QByteArray("Content-Length: ") + QByteArray::number(body.size()) +
+                         "\r\nConnection: close\r\n\r\n" + body);
+                s->disconnectFromHost();
+            });
+        });
+    }
+    std::string url(const std::string& path) const
+    {
+        return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + path;
+    }
+
+private:
+    QTcpServer server_;
+};
+
+TEST(NetworkFetcher, FetchesHttpAndFileAddressesAndLeavesFailuresMissing)
+{
+    marvik::test::TempDir dir;
+    TinyHttp http;
+    NetworkFetcher fetcher(5000);
+    fetcher.download_url_file(http.url("/ok"), dir.file("a.m77t"));
+    EXPECT_EQ(dir.read("a.m77t"), "survey bytes\r\n");
+    fetcher.download_url_file(http.url("/gone"), dir.file("b.m77t"));
+    EXPECT_FALSE(fs::exists(dir.file("b.m77t")));
+    const std::string src = dir.write("src.pdf", "pdf bytes");
+    fetcher.download_url_file("file://" + src, dir.file("c.pdf"));
+    EXPECT_EQ(dir.read("c.pdf"), "pdf bytes");
+    fetcher.download_url_file("file://" + dir.file("none.pdf"), dir.file("d.pdf"));
+    EXPECT_FALSE(fs::exists(dir.file("d.pdf")));
+    // A failed fetch leaves an earlier file of that name alone.
+    dir.write("e.m77t", "earlier");
+    fetcher.download_url_file(http.url("/gone"), dir.file("e.m77t"));
+    EXPECT_EQ(dir.read("e.m77t"), "earlier");
+}
+
+}  // namespace
+}  // namespace marvik::quarion
