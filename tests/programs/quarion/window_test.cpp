@@ -268,5 +268,53 @@ TEST_F(QuarionWindowTest, HeaderViewsShowTheSurveyLineWithCodeListColours)
     EXPECT_TRUE(prompts_.said("Sorry, Please Select single survey in Survey-Id Column!"));
 }
 
+TEST_F(QuarionWindowTest, SurveyActionsOpenThePlotStartTrakoraAndDownload)
+{
+    auto w = open();
+    std::vector<std::string> opened;
+    std::vector<std::vector<std::string>> started;
+    w->openDocument = [&](const std::string& p) { opened.push_back(p); };
+    w->startProgram = [&](const std::vector<std::string>& argv) {
+        started.push_back(argv);
+        return true;
+    };
+    QuarionState& st = w->search();
+    w->results().StringGridActions->setCurrentCell(0, 0);
+    const SurveyAction plot = SurveyAction::QuickPlot, trakora = SurveyAction::OpenInTrakora;
+    ASSERT_TRUE(w->results().PopUpActionsItemPopup(&plot));
+    const std::string pdf = st.marinePublicRoot + "vema/m1/m1_plot.pdf";
+    EXPECT_EQ(opened, std::vector<std::string>{pdf});
+    EXPECT_EQ(w->results().status(), "Survey Quick Plot:\"" + pdf + "\"");  // a public survey: quoted
+    ASSERT_TRUE(w->results().PopUpActionsItemPopup(&trakora));
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0][1], st.marinePublicRoot + "vema/m1/mgd77/m1.m77t");
+
+    // An outside user's download: the public marine surveys from the web
+    // archive, no options dialog; the airborne ones are not in the master
+    // data.
+    struct Fetcher : UrlFetcher {
+        std::vector<std::string> urls;
+        void download_url_file(const std::string& url, const std::string&) override { urls.push_back(url); }
+    } fetcher;
+    w->fetcher = &fetcher;
+    const std::string folder = root_.file("search/dl");
+    std::filesystem::create_directories(folder);
+    prompts_.fileAnswers.push_back(folder);
+    w->execDialog = [](QDialog&) -> int {
+        ADD_FAILURE() << "no dialog for outside users";
+        return QDialog::Rejected;
+    };
+    w->FileItemClick(Task::Download);
+    EXPECT_EQ(st.searchKey, "dl");
+    EXPECT_EQ(fetcher.urls.size(), 6u);  // M1 and M2: data, header, plot
+    EXPECT_EQ(fetcher.urls[0], st.trackWebBase + "vema/m1/mgd77/m1.m77t");
+    EXPECT_EQ(st.dlSaveMode, 3);
+    bool airborneMissing = false;
+    for (const auto& l : st.diagnostics)
+        if (l.rfind("NO FIND DATA FILE:", 0) == 0 && l.find("a1.m88t") != std::string::npos) airborneMissing = true;
+    EXPECT_TRUE(airborneMissing);
+    EXPECT_EQ(st.statusHint, "Data files Downloaded. Search and Download Saved:" + st.searchFolder);
+}
+
 }  // namespace
 }  // namespace marvik::quarion
