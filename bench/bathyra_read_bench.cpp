@@ -5,8 +5,10 @@
 // - the redraw of a zoomed view of the .b93 file, without pending edits and
 //   with a full edit log of 10,001 entries spread through the file.
 // Prints the best of three runs in seconds (the first run brings the file
-// into the page cache, as it is after the user's copy or download) and the
-// process's peak resident memory after the reads.
+// into the page cache, as it is after the user's copy or download), both on
+// the clock and in processor time of the one thread doing the work (on a
+// machine busy with other work the clock also counts the waits for a core),
+// and the process's peak resident memory after the reads.
 // The files go to FOLDER (default: the temporary folder) and are removed.
 #include "formats/hyd93.h"
 #include "foundation/prompts.h"
@@ -17,6 +19,7 @@
 #include <QGuiApplication>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -56,8 +59,26 @@ long peak_rss_mb()
     return u.ru_maxrss / 1024;
 }
 
-using Clock = std::chrono::steady_clock;
-double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+double thread_cpu_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The best of several runs, on the clock and in processor time.
+struct Timing {
+    double wall = 1e9, cpu = 1e9;
+    template <typename Run>
+    void run(Run&& once)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = thread_cpu_seconds();
+        once();
+        cpu = std::min(cpu, thread_cpu_seconds() - c0);
+        wall = std::min(wall, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+};
 
 // The soundings lie on a 10 x 10 degree square, 40..50 N and 70..60 W,
 // walked line by line as a survey would be; one in 5000 is too deep for the
@@ -73,7 +94,7 @@ hyd93::Record sounding(long i, long n)
     return hyd93::Record{"BENCH", lat, lon, depth, i % 7919 == 7918 ? 4711 : 711};
 }
 
-double read_seconds(const std::string& path, TdataFormat f, std::int32_t& logged)
+Timing read_seconds(const std::string& path, TdataFormat f, std::int32_t& logged)
 {
     BathyraState s;
     s.inputFileName = path;
@@ -82,19 +103,18 @@ double read_seconds(const std::string& path, TdataFormat f, std::int32_t& logged
     s.qcInForce.qcEnabled = s.qcInForce.qcDepth = s.qcInForce.qcCartoCode = true;
     NoDialogs d;
     // The best of three: the machine may be busy with other work.
-    double best = 1e9;
-    for (int run = 0; run < 3; ++run) {
-        auto t0 = Clock::now();
-        if (!read_data_file(s, d, {})) std::fprintf(stderr, "read failed\n");
-        best = std::min(best, since(t0));
-    }
+    Timing best;
+    for (int run = 0; run < 3; ++run)
+        best.run([&] {
+            if (!read_data_file(s, d, {})) std::fprintf(stderr, "read failed\n");
+        });
     logged = s.editLogCount;
     return best;
 }
 
 // One redraw pass over the .b93 file for a 0.5 x 0.5 degree view in an
 // 800 x 600 picture; the best of three runs.
-double redraw_seconds(const std::string& path, bool withEdits, long n, std::int32_t& plotted)
+Timing redraw_seconds(const std::string& path, bool withEdits, long n, std::int32_t& plotted)
 {
     BathyraState s;
     s.dataFormat = dfB93;
@@ -127,15 +147,15 @@ double redraw_seconds(const std::string& path, bool withEdits, long n, std::int3
     MapDrawing drawing(map);
     drawing.measure_labels();
     drawing.setup(PlotArea{0, 800, 600});
-    double best = 1e9;
+    Timing best;
     for (int run = 0; run < 3; ++run) {
         s.plottedCount = 0;
         PlotRequest req{dfB93, path, dtTOPO, s.plotSettings.pixelSize, s.valueScale, &s.mainDesc};
         PlotContext ctx{map, drawing.bitmap()};
         PlotOutcome out;
-        auto t0 = Clock::now();
-        if (!plot_data(s, req, ctx, out)) std::fprintf(stderr, "redraw failed\n");
-        best = std::min(best, since(t0));
+        best.run([&] {
+            if (!plot_data(s, req, ctx, out)) std::fprintf(stderr, "redraw failed\n");
+        });
     }
     plotted = s.plottedCount;
     return best;
@@ -172,20 +192,21 @@ int main(int argc, char** argv)
     // The quality-control reports go nowhere.
     install_quiet_prompts();
     const long before = peak_rss_mb();
-    const double ta = read_seconds(a93, dfA93, logA);
-    const double tb = read_seconds(b93, dfB93, logB);
+    const Timing ta = read_seconds(a93, dfA93, logA);
+    const Timing tb = read_seconds(b93, dfB93, logB);
     const long peak = peak_rss_mb();
-    std::printf("records=%ld\na93_read_seconds=%.3f (edit log %d)\nb93_read_seconds=%.3f (edit log %d)\n"
+    std::printf("records=%ld\na93_read_seconds=%.3f cpu=%.3f (edit log %d)\nb93_read_seconds=%.3f cpu=%.3f (edit log %d)\n"
                 "peak_rss_mb=%ld (before the reads: %ld)\n",
-                n, ta, logA, tb, logB, peak, before);
+                n, ta.wall, ta.cpu, logA, tb.wall, tb.cpu, logB, peak, before);
 
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
     std::int32_t plotted = 0, plottedEdited = 0;
-    const double r0 = redraw_seconds(b93, false, n, plotted);
-    const double r1 = redraw_seconds(b93, true, n, plottedEdited);
-    std::printf("b93_redraw_seconds=%.3f (plotted %d)\nb93_redraw_10001_edits_seconds=%.3f (plotted %d, ratio %.2f)\n",
-                r0, plotted, r1, plottedEdited, r1 / r0);
+    const Timing r0 = redraw_seconds(b93, false, n, plotted);
+    const Timing r1 = redraw_seconds(b93, true, n, plottedEdited);
+    std::printf("b93_redraw_seconds=%.3f cpu=%.3f (plotted %d)\n"
+                "b93_redraw_10001_edits_seconds=%.3f cpu=%.3f (plotted %d, ratio %.2f, in processor time %.2f)\n",
+                r0.wall, r0.cpu, plotted, r1.wall, r1.cpu, plottedEdited, r1.wall / r0.wall, r1.cpu / r0.cpu);
     std::filesystem::remove(a93);
     std::filesystem::remove(b93);
     return 0;

@@ -33,7 +33,7 @@ struct ParameterAnswer {
 struct UnitsRequest {
     std::string label;
     TdataFormat unitsDataFormat = dfNONE;
-    int preselected = -1;         // list position of the units offered first; -1 the chooser's own
+    int preselected = -1;         // units (a TdataUnits code) chosen when the chooser opens; -1 its own
 };
 struct UnitsAnswer {
     TdataUnits units = duNONE;

@@ -8,6 +8,16 @@
 
 class QWidget;
 
+namespace marvik {
+class TdialogBathyraOptions;
+class TdialogChooseUnits;
+class TdialogDataFormat;
+class TdialogDataType;
+class TdialogDataType88T;
+class TdialogQualControl;
+class TdialogWarning;
+}  // namespace marvik
+
 namespace marvik::bathyra {
 
 class QtBathyraDialogs : public BathyraDialogs {
@@ -32,6 +42,15 @@ public:
     bool program_preferences(Capacities& sizes) override;
     void show_help_page(const std::string& keyword) override;
     void show_about(const AboutTexts& texts) override;
+
+    // The widget dialogs behind the questions, made on first use.
+    TdialogWarning& warning_dialog();
+    TdialogDataFormat& data_format_dialog();
+    TdialogDataType& data_type_dialog();
+    TdialogDataType88T& data_type_88t_dialog();
+    TdialogChooseUnits& units_dialog();
+    TdialogQualControl& quality_control_dialog();
+    TdialogBathyraOptions& preferences_dialog();
 
 private:
     struct Parts;

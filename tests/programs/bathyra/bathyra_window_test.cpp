@@ -91,7 +91,12 @@ public:
         else d.reject();
         return d.result() == QDialog::Accepted;
     }
-    bool program_preferences(Capacities&) override { return false; }
+    bool program_preferences(Capacities& c) override
+    {
+        if (!sizes) return false;
+        c = *sizes;
+        return true;
+    }
     void show_help_page(const std::string& keyword) override { helpPages.push_back(keyword); }
     void show_about(const AboutTexts& t) override { about = t; }
 
@@ -110,6 +115,7 @@ public:
     bool narrowed = false;
     bool acceptPlotOptions = true;
     int plotOptionShows = 0;
+    std::optional<Capacities> sizes;
     std::vector<std::string> helpPages;
     AboutTexts about;
 };
@@ -279,6 +285,30 @@ TEST_F(BathyraWindowTest, OpenReadsDrawsAndSwitchesTheMenus)
     EXPECT_FALSE(w->legend().isVisible());
 }
 
+// The survey that ships with the suite opens as a user first sees it: every
+// sounding on the map over the shipped coastline, the legend beside it.
+TEST_F(BathyraWindowTest, TheSampleSurveyOpensWhole)
+{
+    root_.write("user/MARVIK-NG/marvik-ng.ini", "[General]\r\nVERSION=1.0\r\nUSER=user\r\n[Options]\r\nUSECOAST=GSHHS\r\n"
+                                               "[Path]\r\nCOASTGSHHS=" MARVIK_BIN_DIR "/GSHHS_shp/\r\n");
+    reset_suite_settings();
+    // The carto-code names ship beside the program.
+    sys_.programFile = MARVIK_BIN_DIR "/Bathyra";
+    const std::string sample = std::string(MARVIK_SAMPLES) + "/sample.a93";
+    auto w = window();
+    w->resize(900, 700);
+    open(*w, sample);
+    BathyraState& st = w->plotter();
+    EXPECT_TRUE(prompts_.messages.empty()) << prompts_.last_text();
+    EXPECT_EQ(st.dataFormat, dfA93);
+    EXPECT_EQ(st.plottedCount, 3000);
+    EXPECT_EQ(w->windowTitle().toStdString(), "MARVIK Bathyra Topography: sample.a93  ");
+    EXPECT_TRUE(w->legend().isVisible());
+    QApplication::processEvents();
+    test::grab_if_asked(*w, "bathyra_sample_survey");
+    test::grab_if_asked(w->legend(), "bathyra_sample_legend");
+}
+
 TEST_F(BathyraWindowTest, OpeningStopsWhereTheUserSaysSo)
 {
     const std::string path = root_.write("d.a93", soundings());
@@ -345,6 +375,42 @@ TEST_F(BathyraWindowTest, EveryOpenStartsWithEmptyLogs)
     EXPECT_FALSE(st.saveChangesEnabled);
     EXPECT_FALSE(w->selection_widgets().menuDeleteMarkers->isEnabled());
     EXPECT_EQ(w->selection_widgets().menuShowMarkers->text().toStdString(), "Show Markers");
+}
+
+TEST_F(BathyraWindowTest, TheOptionsMenuSetsUnitsDistanceAndArraySizes)
+{
+    write_ini("zqm");
+    reset_suite_settings();
+    const std::string path = root_.write("d.a93", soundings());
+    auto w = window();
+    open(*w, path);
+    BathyraState& st = w->plotter();
+    ASSERT_EQ(st.plottedCount, 20);
+
+    // Specify Units: the six-unit list; the data, the plot and the legend take the choice.
+    dialogs_.units = {UnitsAnswer{duFEET, "feet", 2}};
+    w->run_command(Cmd::SpecifyUnits);
+    ASSERT_FALSE(dialogs_.unitsRequests.empty());
+    EXPECT_EQ(dialogs_.unitsRequests.back().label, "Units of the Data File");
+    EXPECT_EQ(dialogs_.unitsRequests.back().unitsDataFormat, dfA00);
+    EXPECT_EQ(st.dataUnits, duFEET);
+    EXPECT_EQ(st.specifiedUnits, duFEET);
+    EXPECT_EQ(w->plot_options_state().plotUnits, duFEET);
+
+    // The interpolation distance of the in-house role: asked again until in range.
+    ASSERT_TRUE(w->action(Cmd::InterpDist)->isVisible());
+    prompts_.queryAnswers = {"1001", "250"};
+    w->run_command(Cmd::InterpDist);
+    EXPECT_TRUE(prompts_.said("Distance must be between 1 and 1000 (whole) meters"));
+    EXPECT_EQ(st.interpDistance, 250);
+
+    // A smaller plotted array is filled again by a redraw; the records stay on the map.
+    dialogs_.sizes = Capacities{10, 5000, 1000, 10001};
+    w->run_command(Cmd::ProgPreferences);
+    EXPECT_EQ(st.plottedCapacity, 10);
+    EXPECT_EQ(st.plottedRecs.size(), 11u);
+    EXPECT_EQ(st.plottedCount, 20);
+    EXPECT_FALSE(w->selection_widgets().menuProfileTrk->isEnabled());
 }
 
 TEST_F(BathyraWindowTest, ClosingWithChangesNotSavedAsksFirst)
