@@ -8,7 +8,11 @@
 #include "mapwindow/bathyra_options_dialog.h"
 #include "mapwindow/nav_warning_dialog.h"
 #include "mapwindow/qual_control_dialog.h"
+#include "programs/bathyra/options_menu.h"
+#include "read_fixtures.h"
 #include "support/dialog_driver.h"
+#include "support/recording_prompts.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +217,33 @@ TEST_F(QtDialogs, QualityControlSettingsAreTheDialogsAndTheRoleNarrowsThem)
     }, &seen);
     dialogs.quality_control(s);
     EXPECT_TRUE(seen);
+}
+
+// The role "dez" works on soundings at or below sea level only: once quality
+// control is switched on, a carto code of 712 and a depth of 5 m above sea
+// level fail their checks as the file is read.
+TEST_F(QtDialogs, TheNarrowRoleRefusesOtherCodesAndHeightsAboveTheSea)
+{
+    test::TempDir dir;
+    test::RecordingPrompts prompts;
+    const std::string text = a93("S1", 45000000, -70000000, 100, 711) +  // 10 m deep
+                             a93("S1", 45100000, -70100000, 100, 712) +  // another carto code
+                             a93("S1", 45200000, -70200000, -50, 711);   // 5 m above the sea
+    BathyraState st = state_for(dir.write("d.a93", text), dfA93);
+    dialogs.narrow_quality_control_for_role();
+    when_shown<TdialogQualControl>([](TdialogQualControl& d) {
+        d.CheckBoxDepth->click();
+        d.CheckBoxCcode->click();
+        d.buttonOK->click();
+    }, &seen);
+    QcInForce chosen;
+    ASSERT_TRUE(dialogs.quality_control(chosen));
+    take_quality_control(st, chosen);
+    FakeDialogs none;
+    ASSERT_TRUE(read_data_file(st, none, {}));
+    ASSERT_EQ(st.editLogCount, 2);
+    EXPECT_EQ(st.editLog[1].numread, 2);
+    EXPECT_EQ(st.editLog[2].numread, 3);
 }
 
 TEST_F(QtDialogs, PreferencesGiveTheFourArraySizes)
