@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include <shapefil.h>
+
 #include <deque>
 
 namespace marvik::bathyra {
@@ -344,6 +346,59 @@ TEST_F(BathyraWindowTest, OpeningStopsWhereTheUserSaysSo)
     open(*w, bad);
     EXPECT_TRUE(prompts_.said("ERROR in Input Data File Read.  2")) << prompts_.last_text();
     EXPECT_TRUE(on(*w, Cmd::Open));
+}
+
+// Grids and shapefiles open through the same File > Open as the point data:
+// their cells and shapes are drawn as records and the menus open.
+TEST_F(BathyraWindowTest, GridsAndShapefilesOpenAndAreDrawn)
+{
+    auto w = window();
+    BathyraState& st = w->plotter();
+
+    // An ASCII grid is chosen in the format chooser; one cell has no data.
+    const std::string grid = root_.write("g.asc", "ncols 3\r\nnrows 2\r\nxllcorner -70\r\nyllcorner 42\r\n"
+                                                  "cellsize 0.01\r\nNODATA_value -9999\r\n"
+                                                  "-10 -20 -30\r\n-40 -9999 -60\r\n");
+    dialogs_.format = dfASCIIGRID;
+    dialogs_.parameters = {ParameterAnswer{dtTOPO, "Depth / Elevation", duMETERS}};
+    dialogs_.units = {UnitsAnswer{duMETERS, "meters", 2}};
+    open(*w, grid);
+    EXPECT_EQ(dialogs_.formatQuestions, 1);
+    ASSERT_TRUE(is_grid_format(st.dataFormat)) << prompts_.last_text();
+    EXPECT_EQ(st.plottedCount, 5);
+    EXPECT_EQ(dialogs_.depthMaxDefault, 8900);
+    EXPECT_TRUE(on(*w, Cmd::Close));
+    EXPECT_EQ(w->edit_widgets().popupDeleteRec->text().toStdString(), "Set Cell to Empty");
+    test::grab_if_asked(*w, "bathyra_grid");
+    w->run_command(Cmd::Close);
+    ASSERT_TRUE(on(*w, Cmd::Open));
+
+    // A point shapefile: its one field is plotted as depths.
+    const std::string base = root_.file("p");
+    SHPHandle shp = SHPCreate(base.c_str(), SHPT_POINT);
+    DBFHandle dbf = DBFCreate(base.c_str());
+    DBFAddField(dbf, "Depth", FTDouble, 12, 3);
+    for (int i = 0; i < 4; ++i) {
+        const double x = -70.0 + 0.01 * i, y = 42.0 + 0.01 * i;
+        SHPObject* o = SHPCreateSimpleObject(SHPT_POINT, 1, &x, &y, nullptr);
+        const int id = SHPWriteObject(shp, -1, o);
+        SHPDestroyObject(o);
+        DBFWriteDoubleAttribute(dbf, id, 0, -5.0 * (i + 1));
+    }
+    SHPClose(shp);
+    DBFClose(dbf);
+    dialogs_.options = {0};
+    dialogs_.parameters = {ParameterAnswer{dtTOPO, "Depth / Elevation", duMETERS}};
+    dialogs_.units = {UnitsAnswer{duMETERS, "meters", 2}};
+    prompts_.messages.clear();
+    open(*w, base + ".shp");
+    ASSERT_TRUE(is_point_shape(st.dataFormat)) << prompts_.last_text();
+    EXPECT_EQ(st.paramChoiceName, "Depth");
+    EXPECT_EQ(st.plottedCount, 4);
+    EXPECT_EQ(st.dataTitle, "p.shp");
+    EXPECT_TRUE(on(*w, Cmd::Close));
+    // Shapefiles are not edited here.
+    EXPECT_FALSE(w->edit_widgets().popupEditRec->isVisible());
 }
 
 TEST_F(BathyraWindowTest, EveryOpenStartsWithEmptyLogs)
