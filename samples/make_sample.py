@@ -26,7 +26,7 @@ for line_no in range(12):
         if n == 1500:
             type_ccode = 995           # a carto code outside the table
         if n == 2222:
-            la, lon = 41.83, -69.99    # navigation jump ashore
+            la, lon = 41.70, -70.20    # navigation jump ashore, inland on the Cape
         lat_i = round(la * 1e6)
         lon_i = round(lon * 1e6)
         depth_i = round(depth_m * 10)
