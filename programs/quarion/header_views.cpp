@@ -1,6 +1,8 @@
 #include "programs/quarion/header_views.h"
 
+#include "foundation/dates.h"
 #include "foundation/gui/qt_prompts.h"
+#include "foundation/numtext.h"
 #include "foundation/gui/radio_group.h"
 #include "foundation/m77t_tables.h"
 #include "foundation/prompts.h"
@@ -316,6 +318,53 @@ TchildMGD77T::TchildMGD77T(const std::string& codeFolder, QWidget* parent) : Hea
     combo("ComboBoxPlatforms")->setToolTip("Name(s) of ship, aircraft, etc. which collected the survey data");
     edit("editStartDate")->setToolTip("Starting date of this survey formatted as YYYYMMDD (Year,Month,Day)");
     edit("editEndDate")->setToolTip("Ending date of this survey formatted as YYYYMMDD (Year,Month,Day)");
+    edit("editAcronym")->setToolTip(hint({"MARVIK covers several geophysical database types.",
+                                          "Each database has a digital exchange format which includes",
+                                          "both Survey Documentation (the Header) and data records.",
+                                          "For Marine Trackline data:", "MGD77T - Marine Geophysical Data Format 1977"}));
+    edit("editParamSurv")->setToolTip(hint({"The geophysical parameters collected during this survey.",
+                                            "The 5 fields for MGD77 Headers are as follows:", "bathymetry", "magnetics",
+                                            "gravity", "high resolution seismics", "deep penetration seismics", "",
+                                            "The codes for each parameter are:", "0 - unspecified",
+                                            "1 - Parameter NOT surveyed", "3 - Parameter surveyed, not contained in file",
+                                            "5 - Parameter surveyed contained in file"}));
+    combo("ComboBoxPlatType")->setToolTip(hint({"The Platform Type Code, followed by a plain language description,",
+                                                "details the type of platform which collected the data:",
+                                                "Unspecified (leave blank)", "1 - Ship (surface)", "2 - Submersible",
+                                                "3 - Aircraft", "4 - Buoy", "5 - Mobile Land", "6 - Fixed Land",
+                                                "7 - Deep Tow", "8 - Anchored (seafloor)", "9 - Other (specify here)"}));
+    edit("editChief")->setToolTip("Chief Scientist or Hydrogapher, often the final source for information about the survey");
+    edit("editProject")->setToolTip(hint({"Descriptive name for a survey or set of surveys,",
+                                          "as given by the collecting organization. This may",
+                                          "contain abbreviations and/or plain language descriptions."}));
+    edit("editFunding")->setToolTip("Source of funds for data collection and data reduction");
+    edit("editStartPort")->setToolTip("Sarting place of survey, including city and country if known");
+    edit("editEndPort")->setToolTip("Ending place of survey, including city and country if known");
+    edit("editNavInstrument")->setToolTip(hint({"Instrumentation used determining geographic (latitude/longitude)",
+                                                "positioning of the platform. (e.g. Sattelite/Loran-A/Sextant)"}));
+    edit("editPosMethod")->setToolTip(hint({"Geographic datum used, if known, and the method of determining",
+                                            "geographic positioning.(e.g. WGS84/PRIM:SAT, SEC:LORAN A)"}));
+    edit("editBathInstrument")->setToolTip(hint({"Instrument(s) used in aquisition of bathymetry,",
+                                                 "including information such as frequency,",
+                                                 "beam width and sweep speed of recorder"}));
+    edit("editBathAdd")->setToolTip(hint({"Additional forms bathymetry data available, not",
+                                          "necessarily at ZELK. (e.g. microfilm, analog strip)"}));
+    edit("editMagInstrument")->setToolTip(hint({"Instrument(s) used in aquisition of magnetics,",
+                                                "including relevant specifications and model if known",
+                                                "(e.g. Proton Mag GEOMETRICS G-801)"}));
+    edit("editMagAdd")->setToolTip(hint({"Additional forms magnetics data available, not",
+                                         "necessarily at ZELK. (e.g. microfilm, analog strip)"}));
+    edit("editGravInstrument")->setToolTip(hint({"Instrument(s) used in aquisition of gravity,",
+                                                 "including relevant specifications and model if known",
+                                                 "(e.g., \"L and R S-26\")"}));
+    edit("editGravAdd")->setToolTip(hint({"Additional forms gravity data available, not",
+                                          "necessarily at ZELK. (e.g. microfilm, analog strip)"}));
+    edit("editSeisInstrument")->setToolTip(hint({"Instrument(s) used in aquisition of seismics,",
+                                                 "including the size of the sound source, the recording",
+                                                 "frequency filters, and the number of channels.",
+                                                 "(e.g., \"1700 cu. in., AIRGUN, 8-62 Hz, 36 CHANNELS\")"}));
+    edit("editSeisFormats")->setToolTip(hint({"All formats which the seismic data was saved in",
+                                              "(e.g. digital SEG-Y, Sections on microfilm)"}));
     resize(836, 680);
 }
 
@@ -344,6 +393,64 @@ bool TchildMGD77T::get_h77tsray_data(const Th77tsRay& f)
         type->setEditText(qs(f[h77PLAT_TYPCO] + " " + f[h77PLAT_TYP]));
     }
     FormShow();
+    return true;
+}
+
+bool TchildMGD77T::put_h77tsray_data(Th77tsRay& f, int& ndx)
+{
+    auto text = [&](const char* name) { return ss(edit(name) ? edit(name)->text() : combo(name)->currentText()); };
+    auto put = [&](int field, const std::string& v) {
+        ndx = field + 1;
+        f[static_cast<std::size_t>(field)] = v;
+    };
+    put(h77SURVEY_ID, trim_right(text("editSurvId")));
+    surveyId_ = f[h77SURVEY_ID];
+    put(h77FORMAT_77, "MGD77T");
+    put(h77CENTER_ID, trim_right(text("editZelkId")));
+    const std::string params = text("editParamSurv");
+    std::string paramsOut = params;
+    replace_char(paramsOut, ' ', '0');
+    put(h77PARAMS_CO, params == "     " ? std::string() : paramsOut);
+    const std::string type = trim(text("ComboBoxPlatType"));
+    const std::string typeCode = type.substr(0, 1);
+    put(h77PLAT_TYPCO, typeCode == "0" ? std::string() : typeCode);
+    put(h77PLAT_TYP, type.size() > 2 ? type.substr(2) : std::string());
+    for (const auto& row : mgd77tRows)
+        for (const Ctl& c : row) {
+            if (c.field < 0 || c.field == h77SURVEY_ID || c.field == h77CENTER_ID || c.field == h77PARAMS_CO) continue;
+            std::string v = trim(text(c.name));
+            ndx = c.field + 1;
+            switch (c.field) {
+            case h77DATE_DEP: case h77DATE_ARR:
+                if (v == "99999999") v.clear();
+                break;
+            case h77LAT_TOP: case h77LAT_BOTTOM: case h77LON_LEFT: case h77LON_RIGHT:
+                if (!v.empty()) {
+                    double d = 0;
+                    if (!parse_double(v, d)) throw MyException("'" + v + "' is not a valid floating point value");
+                    const bool lat = c.field == h77LAT_TOP || c.field == h77LAT_BOTTOM;
+                    v = tidy_number_str(format_fixed(d, lat ? 6 : 7, 2), true, true);
+                }
+                break;
+            case h77VDATUM_CO: case h77M_REFFL_CO:
+                v = text(c.name);
+                if (v.size() == 1) v = "0" + v;
+                break;
+            case h77IDS_10_NUM:
+                if (!v.empty()) {
+                    std::int32_t n = 0;
+                    if (!parse_int(v, n)) throw MyException("'" + v + "' is not a valid integer value");
+                    v = std::to_string(n);
+                }
+                break;
+            default: break;
+            }
+            put(c.field, v);
+        }
+    const QStringList tenDeg = Memo10degIds->toPlainText().split('\n');
+    put(h77IDS_10DEG, ss(tenDeg.join("")));
+    const QString doc = MemoAddDoc->toPlainText();
+    put(h77ADD_DOC, doc.isEmpty() ? std::string() : ss(doc.split('\n').join("|")));
     return true;
 }
 
@@ -421,6 +528,25 @@ TchildMGD77TX::TchildMGD77TX(const std::string& codeFolder, QWidget* parent) : H
         hint({"Start Year of Survey (Required)", "ENTER FOR SURVEY DATA WITH NO DATES IN RECORDS"}));
     edit("editEndYear")->setToolTip("End Year of Survey (Required)");
     edit("editAveSpeed")->setToolTip("Average speed in Knots");
+    edit("editInvPts")->setToolTip("Number of Inventory Records (excluding 9s rec) for this Survey");
+    edit("editCpCode")->setToolTip(hint({"Bathymetry Sound Velocity Correction Procedure Code (most prevalent):",
+                                         "01-55  Matthews Zones with zone", "59     Matthews Zones, no zone",
+                                         "60     S. Kuwahara Formula", "61     Wilson Formula",
+                                         "62     Del Grosso Formula", "63     Carters Tables",
+                                         "88     Other (see Add. Doc.)", "99     Unspecified"}));
+    const std::pair<const char*, const char*> counts[] = {{"Nav", "Navigation (total) Records"},
+                                                          {"Bath", "Bathymetry"},
+                                                          {"Mag", "Magnetics"},
+                                                          {"Grav", "Gravity"},
+                                                          {"Seis", "Seismics"},
+                                                          {"Ssref", "SideScan/Refraction"}};
+    for (const auto& [stem, what] : counts) {
+        const std::string w(what);
+        const bool records = w.find("Records") != std::string::npos;
+        edit(std::string("edit") + stem + "Count")
+            ->setToolTip(qs("Number of " + (records ? w : w + " Records") + " in Survey"));
+        edit(std::string("edit") + stem + "Miles")->setToolTip(qs("Nautical Miles of " + w + " in Survey"));
+    }
     resize(544, 405);
 }
 
@@ -464,6 +590,41 @@ bool TchildMGD77TX::get_h77tsray_data(const Th77tsRay& f)
         error_box(std::string("MGD77X get_data") + CRLF + e.what());
         return false;
     }
+}
+
+bool TchildMGD77TX::put_h77tsray_data(Th77tsRay& f, int& ndx)
+{
+    auto put = [&](int extra, const std::string& v) {
+        ndx = extra_index(extra) + 1;
+        f[static_cast<std::size_t>(extra_index(extra))] = v;
+    };
+    auto text = [&](const char* name) { return trim(ss(edit(name)->text())); };
+    for (int i = 0; i < 9; ++i) put(ePARAM_ALL + i, trim(ss(combo(paramCombos[i])->currentText())));
+    put(eDATE_ADDED, text("editAddDate"));
+    put(eAVE_SPEED, text("editAveSpeed"));
+    put(eBATH_CORR_CO, text("editCpCode"));
+    const std::pair<int, const char*> counts[] = {
+        {eCOUNT_ALL, "editNavCount"},   {eMILES_ALL, "editNavMiles"},   {eCOUNT_BATH, "editBathCount"},
+        {eMILES_BATH, "editBathMiles"}, {eCOUNT_MAG, "editMagCount"},   {eMILES_MAG, "editMagMiles"},
+        {eCOUNT_GRAV, "editGravCount"}, {eMILES_GRAV, "editGravMiles"}, {eCOUNT_PTID, "editSeisCount"},
+        {eMILES_PTID, "editSeisMiles"}};
+    for (const auto& [extra, name] : counts) put(extra, text(name));
+    const std::pair<int, const char*> seismic[] = {
+        {eCOUNT_SCSEIS, "ComboBoxPARAM_SCSEIS"}, {eCOUNT_MCSEIS, "ComboBoxPARAM_MCSEIS"},
+        {eCOUNT_SUBBOTTOM, "ComboBoxPARAM_SUBBOTTOM"}};
+    for (const auto& [extra, name] : seismic) {
+        const std::string p = ss(combo(name)->currentText());
+        const bool digital = p == "DIGITAL" || p == "ANA+DIG";
+        put(extra, digital ? text("editSeisCount") : "0");
+        put(extra + 1, digital ? text("editSeisMiles") : "0");
+    }
+    put(eSTART_YR, text("editStartYear"));
+    put(eEND_YR, text("editEndYear"));
+    if (RadioGroupPubNonPub->itemIndex() == 0) put(ePUBLISH, "Y");
+    else if (RadioGroupPubNonPub->itemIndex() == 1) put(ePUBLISH, "N");
+    put(ePREVIOUS_STATE, "N");
+    put(eINST_SHORT, trim_right(ss(combo("ComboBoxShortInsts")->currentText())));
+    return true;
 }
 
 // ------------------------------------------------------------ airborne line
@@ -588,6 +749,84 @@ bool TformH88TS::get_h77ts_data(const Th88tsRay& raw)
         error_box(std::string("MAG88TS get_data") + CRLF + e.what());
         return false;
     }
+}
+
+bool TformH88TS::get_data(const Th88tRay& h, const Th88txRay& x)
+{
+    Th88tsRay f;
+    for (std::size_t i = 0; i < h.size(); ++i) f[i] = h[i];
+    for (std::size_t i = 0; i < x.size(); ++i) f[h.size() + i] = x[i];
+    return get_h77ts_data(f);
+}
+
+bool TformH88TS::put_data(Th88tRay& h, Th88txRay& x)
+{
+    auto text = [&](int field) { return trim(ss(edit(air_name(field))->text())); };
+    const int X = h88tsDATE_ADDED;  // index of the first extra in the line
+    h[h88SURVEY_ID] = upper_ascii(text(h88SURVEY_ID));
+    surveyId_ = h[h88SURVEY_ID];
+    std::string params = ss(edit(air_name(h88PARAMS_CO))->text());
+    params.resize(10, ' ');
+    if (params.find_first_not_of(' ') == std::string::npos) throw MyException("STOP! Empty PARAMS_CO field!");
+    static const char codes[] = "TRXYZDHIEO";
+    for (std::size_t i = 0; i < 10; ++i)
+        if (params[i] != ' ' && params[i] != codes[i]) throw MyException("STOP! Errors PARAMS_CO field characters!");
+    h[h88PARAMS_CO] = params;
+    // The creation date comes from the stored header, not from its read-only box.
+    std::string created = trim(h[h88DATE_CREAT]);
+    {
+        std::string d = created;
+        for (char& c : d)
+            if (c == ' ') c = '0';
+        std::int32_t y = 0, m = 0, day = 0;
+        const bool ok = d.size() == 8 && parse_int(d.substr(0, 4), y) && parse_int(d.substr(4, 2), m) &&
+                        parse_int(d.substr(6, 2), day) && y >= 1800 && y <= current_year() && m >= 1 && m <= 12 &&
+                        day >= 1 && day <= 31;
+        if (!ok) throw MyException("Bad DATE_CREAT, muat be YYYYMMDD");
+    }
+    h[h88DATE_CREAT] = created;
+    show_text(edit(air_name(h88DATE_CREAT)), created);
+    if (text(h88INST_SRC).empty()) throw MyException("Empty INST_SRC, Enter Source Institution");
+    if (text(h88PLAT_TYP).empty()) throw MyException("Empty PLAT_TYP, Enter platform type (e.g. Airplane)");
+    if (text(h88PROJECT).empty()) throw MyException("Empty PROJECT, Enter verbose Project (or use PROJECT_ID");
+    for (int field : {h88INST_SRC, h88COUNTRY, h88PLATFORM, h88PLAT_TYP, h88CHIEF, h88PROJECT, h88DATE_DEP,
+                      h88PORT_DEP, h88DATE_ARR, h88PORT_ARR, h88POS_INFO, h88LAT_TOP, h88LAT_BOTTOM, h88LON_LEFT,
+                      h88LON_RIGHT, h88TRK_SPACE, h88NOM_ALT, h88NOM_SPEED, h88TOTAL_OBS, h88TOTAL_DIST,
+                      h88INSTRUMENT, h88SAMP_RATE, h88TOW_DIST, h88SENSITIV, h88REF_FIELD})
+        h[static_cast<std::size_t>(field)] = text(field);
+    std::string doc;
+    for (const QString& line : MemoADD_DOC->toPlainText().split('\n')) doc += trim(ss(line)) + " ";
+    h[h88ADD_DOC] = trim(doc);
+    x[0] = text(X);  // DATE_ADDED
+    QComboBox* proj = combo("ComboBoxPROJECT_ID");
+    const std::string project = trim(ss(proj->currentText()));
+    if (project.empty()) throw MyException("ERROR, ComboBoxPROJECT_id Field is Empty!");
+    bool known = false;
+    for (int i = 0; i < proj->count(); ++i)
+        if (trim(ss(proj->itemText(i))) == project) known = true;
+    if (!known) throw MyException(std::string("ERROR, PROJECT_ID Not in Project Id Codes File:") + CRLF + project);
+    x[1] = project;
+    const char* paramNames[5] = {"PARAM_ALL", "PARAM_TOTF", "PARAM_RESF", "PARAM_XYZ", "PARAM_DHZ"};
+    for (int i = 0; i < 5; ++i) {
+        const std::string v = upper_ascii(text(X + 2 + i));
+        if (!v.empty() && v != "ANALOG" && v != "DIGITAL" && v != "ANA+DIG")
+            throw MyException(std::string("Bad ") + paramNames[i] + ", must be \"ANALOG\" or \"DIGITAL\" or \"ANA+DIG\"");
+        x[static_cast<std::size_t>(2 + i)] = v;
+    }
+    const char* yearNames[2] = {"START_YR", "END_YR"};
+    for (int i = 0; i < 2; ++i) {
+        std::int32_t year = 0;
+        if (!parse_int(text(X + 7 + i), year))
+            throw MyException(std::string("Bad or Missing ") + yearNames[i] + ", Enter YYYY");
+        if (year < 1800 || year > current_year()) throw MyException(std::string("Bad ") + yearNames[i] + ", Enter YYYY");
+        x[static_cast<std::size_t>(7 + i)] = std::to_string(year);
+    }
+    x[9] = ss(edit(air_name(X + 9))->text());
+    x[10] = ss(edit(air_name(X + 10))->text());
+    if (RadioGroupPubNonPub->itemIndex() < 0) throw MyException("ERROR, Public/Non-Public radio button not checked!");
+    x[11] = RadioGroupPubNonPub->itemIndex() == 0 ? "Y" : "N";
+    x[12] = "N";
+    return true;
 }
 
 }  // namespace marvik::quarion

@@ -61,6 +61,10 @@ class TchildMGD77T : public HeaderView {
 public:
     TchildMGD77T(const std::string& codeFolder, QWidget* parent = nullptr);
     bool get_h77tsray_data(const Th77tsRay& f);
+    // Writes the controls back into the header fields; `ndx` names the
+    // 1-based field being written (for the caller's error message). Raises
+    // MyException for a coordinate or count that is not a number.
+    bool put_h77tsray_data(Th77tsRay& f, int& ndx);
     void FormShow();
     QPlainTextEdit* Memo10degIds = nullptr;
     QPlainTextEdit* MemoAddDoc = nullptr;
@@ -70,6 +74,9 @@ class TchildMGD77TX : public HeaderView {
 public:
     TchildMGD77TX(const std::string& codeFolder, QWidget* parent = nullptr);
     bool get_h77tsray_data(const Th77tsRay& f);
+    // Writes the extras back; the side-scan and refraction counts, which
+    // the view shows in one pair of boxes, keep their stored values.
+    bool put_h77tsray_data(Th77tsRay& f, int& ndx);
     void FormShow();
     RadioGroup* RadioGroupPubNonPub = nullptr;
 };
@@ -78,6 +85,10 @@ class TformH88TS : public HeaderView {
 public:
     TformH88TS(const std::string& appDataFolder, QWidget* parent = nullptr);
     bool get_h77ts_data(const Th88tsRay& f);
+    bool get_data(const Th88tRay& h, const Th88txRay& x);
+    // Checks and writes the view back; the first failure raises MyException
+    // with its message.
+    bool put_data(Th88tRay& h, Th88txRay& x);
     void FormShow();
     QPlainTextEdit* MemoADD_DOC = nullptr;
     RadioGroup* RadioGroupPubNonPub = nullptr;

@@ -10,6 +10,9 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <functional>
 #include <QListWidget>
 #include <QTableWidget>
 
@@ -187,6 +190,121 @@ TEST(HeaderViews, AirborneViewKeepsEarlierValuesWhereTheNewSurveyHasNone)
     EXPECT_TRUE(prompts.said("Note: Input PROJECT_ID Not in Aeromag Project Codes File: OTHER"));
     EXPECT_EQ(view.RadioGroupPubNonPub->itemIndex(), -1);
     EXPECT_EQ(view.windowTitle().toStdString(), "MAG88T Header: A2");
+}
+
+}  // namespace
+}  // namespace marvik::quarion
+
+namespace marvik::quarion {
+namespace {
+
+TEST(HeaderViewWriters, MarineHeaderAndExtrasWriteTheControlsBack)
+{
+    marvik::test::RecordingPrompts prompts;
+    marvik::test::TempDir dir;
+    const std::string folder = dir.path().string() + "/";
+    TchildMGD77T header(folder);
+    Th77tsRay in;
+    in[0] = "S1  ";
+    in[3] = "  5 1";
+    in[8] = "1";
+    in[9] = "Ship (surface)";
+    in[13] = "99999999";
+    in[27] = "12.3416";
+    in[29] = "-123.4";
+    in[34] = "7";
+    in[55] = "012";
+    in[57] = "first part";
+    ASSERT_TRUE(header.get_h77tsray_data(in));
+    header.MemoAddDoc->setPlainText("line one\nline two");
+    Th77tsRay out;
+    int ndx = 0;
+    ASSERT_TRUE(header.put_h77tsray_data(out, ndx));
+    EXPECT_EQ(out[0], "S1");
+    EXPECT_EQ(out[1], "MGD77T");
+    EXPECT_EQ(out[3], "00501");
+    EXPECT_EQ(out[8], "1");
+    EXPECT_EQ(out[9], "Ship (surface)");
+    EXPECT_EQ(out[13], "");
+    EXPECT_EQ(out[27], "12.34");  // the box shows the first 6 characters
+    EXPECT_EQ(out[29], "-123.4");
+    EXPECT_EQ(out[34], "07");
+    EXPECT_EQ(out[55], "12");
+    EXPECT_EQ(out[57], "line one|line two");
+    header.edit("editTopLat")->setText("x");
+    EXPECT_THROW(header.put_h77tsray_data(out, ndx), MyException);
+    EXPECT_EQ(ndx, 28);
+
+    TchildMGD77TX extras(folder);
+    Th77tsRay x;
+    x[58] = "05-NOV-99";
+    x[64] = "DIGITAL";  // PARAM_SCSEIS
+    x[88] = "40";      // COUNT_SS
+    x[90] = "12";      // COUNT_REFR
+    x[92] = "300";     // COUNT_PTID
+    x[93] = "55.5";    // MILES_PTID
+    x[94] = "N";
+    ASSERT_TRUE(extras.get_h77tsray_data(x));
+    Th77tsRay back = x;
+    ASSERT_TRUE(extras.put_h77tsray_data(back, ndx));
+    EXPECT_EQ(back[82], "300");  // COUNT_SCSEIS takes the PTID count
+    EXPECT_EQ(back[83], "55.5");
+    EXPECT_EQ(back[84], "0");    // MCSEIS without digital data
+    EXPECT_EQ(back[88], "40");   // side-scan and refraction counts stay
+    EXPECT_EQ(back[90], "12");
+    EXPECT_EQ(back[94], "N");
+    EXPECT_EQ(back[95], "N");
+}
+
+TEST(HeaderViewWriters, AirborneWriterChecksInOrder)
+{
+    marvik::test::RecordingPrompts prompts;
+    marvik::test::TempDir dir;
+    dir.write("tilvar.cpr", "BIG PROJ\r\n");
+    TformH88TS view(dir.path().string() + "/");
+    Th88tRay h;
+    Th88txRay x;
+    h[0] = "a1", h[2] = "TR", h[3] = "19990101", h[4] = "Src", h[7] = "Airplane", h[9] = "Project";
+    x[1] = "BIG_PROJ", x[2] = "digital", x[7] = "1999", x[8] = "2000", x[11] = "Y";
+    ASSERT_TRUE(view.get_data(h, x));
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        const char* message;
+    } cases[] = {
+        {"params", [&] { view.edit("EditPARAMS_CO")->setText(""); }, "STOP! Empty PARAMS_CO field!"},
+        {"param letters", [&] { view.edit("EditPARAMS_CO")->setText("RT"); }, "STOP! Errors PARAMS_CO field characters!"},
+        {"creation date", [&] { h[3] = "19991301"; }, "Bad DATE_CREAT, muat be YYYYMMDD"},
+        {"source", [&] { view.edit("EditINST_SRC")->setText(" "); }, "Empty INST_SRC, Enter Source Institution"},
+        {"param value", [&] { view.edit("EditPARAM_TOTF")->setText("digi"); },
+         "Bad PARAM_TOTF, must be \"ANALOG\" or \"DIGITAL\" or \"ANA+DIG\""},
+        {"start year", [&] { view.edit("EditSTART_YR")->setText("19x9"); }, "Bad or Missing START_YR, Enter YYYY"},
+        {"end year", [&] { view.edit("EditEND_YR")->setText("1700"); }, "Bad END_YR, Enter YYYY"},
+        {"publish", [&] { view.RadioGroupPubNonPub->setItemIndex(-1); },
+         "ERROR, Public/Non-Public radio button not checked!"},
+    };
+    for (const Case& c : cases) {
+        Th88tRay hh = h;
+        Th88txRay xx = x;
+        ASSERT_TRUE(view.get_data(hh, xx));
+        view.edit("EditINST_SRC")->setText("Src");
+        c.spoil();
+        try {
+            view.put_data(h, xx);
+            ADD_FAILURE() << c.what << " accepted";
+        } catch (const MyException& e) {
+            EXPECT_EQ(std::string(e.what()), c.message) << c.what;
+        }
+        h = hh;
+    }
+    ASSERT_TRUE(view.get_data(h, x));
+    ASSERT_TRUE(view.put_data(h, x));
+    EXPECT_EQ(h[0], "A1");
+    EXPECT_EQ(h[2], "TR        ");
+    EXPECT_EQ(x[1], "BIG PROJ");
+    EXPECT_EQ(x[2], "DIGITAL");
+    EXPECT_EQ(x[11], "Y");
+    EXPECT_EQ(x[12], "N");
 }
 
 }  // namespace
