@@ -242,6 +242,13 @@ std::string strip_extension(const std::string& path)
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+std::string path_stem(const std::string& path)
+{
+    const std::string name = extract_name(path);
+    const std::size_t dot = name.rfind('.');
+    return path.substr(0, path.size() - name.size()) + (dot == std::string::npos ? name : name.substr(0, dot));
+}
+
 std::string extract_name(const std::string& path)
 {
     std::string p = path;

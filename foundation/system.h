@@ -116,6 +116,8 @@ struct SpecialFolders {
 // File-name parts. Separators are "/" and "\"; strip_extension also stops at
 // ":" (a drive prefix).
 std::string strip_extension(const std::string& path);
+// The whole path without the file name's extension (the folder kept).
+std::string path_stem(const std::string& path);
 std::string extract_name(const std::string& path);
 // The folder part with its trailing separator; a drive root such as 'D:\' and
 // the Linux root "/" are returned whole.

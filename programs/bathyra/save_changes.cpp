@@ -29,14 +29,6 @@ bool ask_carter(const std::string& text)
     }
 }
 
-// The path without the file name's extension (the folder kept).
-std::string path_stem(const std::string& path)
-{
-    const std::string name = extract_name(path);
-    const std::size_t dot = name.rfind('.');
-    return path.substr(0, path.size() - name.size()) + (dot == std::string::npos ? name : name.substr(0, dot));
-}
-
 std::string now_text()
 {
     LocalTime t = system_services().local_time();
@@ -138,24 +130,11 @@ bool SaveCommand::choose_output()
         return true;
     }
     backupMode_ = false;
-    while (true) {
-        FileChoice c;
-        c.caption = "Save New File As:";
-        c.folder = extract_dir(data_);
-        c.fileName = extract_name(data_);
-        c.filter = "MARVIK files (*" + ext_ + ")|*" + ext_;
-        c.overwritePrompt = true;
-        std::string chosen = prompts().choose_save_file(c);
-        if (chosen.empty()) return false;
-        if (extract_name(chosen).find('.') == std::string::npos) chosen += ext_;
-        if (same_text(chosen, data_) || same_file(chosen, data_)) {
-            error_box("STOP! New file is the same as old file");
-            continue;
-        }
-        if (!out_.create(chosen, why)) throw MyException(why);
-        output_ = chosen;
-        return true;
-    }
+    std::string chosen = choose_save_as_name(data_, ext_);
+    if (chosen.empty()) return false;
+    if (!out_.create(chosen, why)) throw MyException(why);
+    output_ = chosen;
+    return true;
 }
 
 void SaveCommand::choose_names()

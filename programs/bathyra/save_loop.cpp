@@ -9,34 +9,6 @@
 
 namespace marvik::bathyra {
 
-ChangeLog::~ChangeLog() { close(); }
-
-bool ChangeLog::open(const std::string& path, std::string& why)
-{
-    close();
-    path_ = path;
-    file_ = std::fopen(path.c_str(), "ab");
-    if (!file_) why = "Cannot open the change log " + path + ": " + std::strerror(errno);
-    return file_ != nullptr;
-}
-
-void ChangeLog::line(const std::string& text)
-{
-    if (!file_) return;
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fwrite("\r\n", 1, 2, file_) != 2)
-        throw MyException("Write error on " + path_ + ": " + std::strerror(errno ? errno : EIO));
-}
-
-bool ChangeLog::close()
-{
-    if (!file_) return true;
-    bool ok = std::fflush(file_) == 0;
-    ok = ::fsync(::fileno(file_)) == 0 && ok;
-    ok = std::fclose(file_) == 0 && ok;
-    file_ = nullptr;
-    return ok;
-}
-
 bool SaveJob::no_value(const TplottedRecord& e, bool family) const
 {
     if (e.depth == st.noValue || e.depth == noDataInteger) return true;

@@ -28,21 +28,6 @@ struct SaveCounters {
     std::array<std::int32_t, fixCounterCount> fixes{};
 };
 
-// The change log, opened for appending; every line is checked.
-class ChangeLog {
-public:
-    ~ChangeLog();
-    bool open(const std::string& path, std::string& why);
-    void line(const std::string& text);  // text + CR LF; raises on failure
-    void spacer() { line(" "); }
-    bool close();
-    bool is_open() const { return file_ != nullptr; }
-
-private:
-    std::FILE* file_ = nullptr;
-    std::string path_;
-};
-
 // One run of a writer: what it reads, where it writes, what it applies.
 struct SaveJob {
     SaveJob(BathyraState& s, std::string input, TempOutput& o, ChangeLog& l)

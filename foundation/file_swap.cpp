@@ -1,6 +1,8 @@
-#include "programs/bathyra/save_files.h"
+#include "foundation/file_swap.h"
 
+#include "foundation/prompts.h"
 #include "foundation/records.h"
+#include "foundation/strings.h"
 #include "foundation/system.h"
 
 #include <cerrno>
@@ -11,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace marvik::bathyra {
+namespace marvik {
 
 namespace {
 
@@ -106,4 +108,54 @@ bool copy_to_temp(const std::string& from, const std::string& to, TempOutput& ou
     return true;
 }
 
-}  // namespace marvik::bathyra
+std::string choose_save_as_name(const std::string& data, const std::string& ext)
+{
+    while (true) {
+        FileChoice c;
+        c.caption = "Save New File As:";
+        c.folder = extract_dir(data);
+        c.fileName = extract_name(data);
+        c.filter = "MARVIK files (*" + ext + ")|*" + ext;
+        c.overwritePrompt = true;
+        std::string chosen = prompts().choose_save_file(c);
+        if (chosen.empty()) return chosen;
+        if (extract_name(chosen).find('.') == std::string::npos) chosen += ext;
+        if (same_text(chosen, data) || same_file(chosen, data)) {
+            error_box("STOP! New file is the same as old file");
+            continue;
+        }
+        return chosen;
+    }
+}
+
+ChangeLog::~ChangeLog() { close(); }
+
+bool ChangeLog::open(const std::string& path, std::string& why)
+{
+    close();
+    path_ = path;
+    file_ = std::fopen(path.c_str(), "ab");
+    if (!file_) why = "Cannot open the change log " + path + ": " + std::strerror(errno);
+    return file_ != nullptr;
+}
+
+void ChangeLog::write(const std::string& text)
+{
+    if (!file_) return;
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0)
+        throw MyException("Write error on " + path_ + ": " + std::strerror(errno ? errno : EIO));
+}
+
+void ChangeLog::line(const std::string& text) { write(text + "\r\n"); }
+
+bool ChangeLog::close()
+{
+    if (!file_) return true;
+    bool ok = std::fflush(file_) == 0;
+    ok = ::fsync(::fileno(file_)) == 0 && ok;
+    ok = std::fclose(file_) == 0 && ok;
+    file_ = nullptr;
+    return ok;
+}
+
+}  // namespace marvik

@@ -1,0 +1,59 @@
+// The file layer of every "Save Changes to File": each file a save makes is
+// first written completely to a temporary file in its own folder, flushed to
+// the disk and only then moved to its name, so that a full disk, a read-only
+// folder or a crash in the middle never leaves a half-written file under a
+// name the user relies on. Names a save creates are never taken over from an
+// existing file. Also the change log the saves and editors append to.
+#pragma once
+
+#include "foundation/temp_output.h"
+
+#include <cstdio>
+#include <string>
+
+namespace marvik {
+
+bool file_exists(const std::string& path);
+// Whether two names reach the same file (another spelling, a link).
+bool same_file(const std::string& a, const std::string& b);
+// Moves `from` to `to` only when `to` does not exist.
+bool move_no_replace(const std::string& from, const std::string& to, std::string& why);
+// Makes the original `data` file reachable as `backup` (a new name) and puts
+// the finished `replacement` under the name `data`. At every moment the
+// original exists whole under one of the two names; on failure everything
+// is as before and the reason is in `why`.
+bool swap_in_with_backup(const std::string& data, const std::string& backup, TempOutput& replacement,
+                         std::string& why);
+// Copies `from` into a new temporary file for `to`, finished and ready to
+// commit; false with the reason on failure.
+bool copy_to_temp(const std::string& from, const std::string& to, TempOutput& out, std::string& why);
+
+// Asks for another name for a corrected copy of `data` (whose folder takes
+// no new file): the save chooser until the user gives a name that is not the
+// data file's own ("STOP! New file is the same as old file" otherwise); a
+// name without an extension gets `ext`. Empty when the user cancels.
+std::string choose_save_as_name(const std::string& data, const std::string& ext);
+
+// A change log opened for appending. Every write is checked and flushed at
+// once, so a log kept open for a whole session loses nothing when the
+// program ends abruptly.
+class ChangeLog {
+public:
+    ChangeLog() = default;
+    ~ChangeLog();
+    ChangeLog(const ChangeLog&) = delete;
+    ChangeLog& operator=(const ChangeLog&) = delete;
+    bool open(const std::string& path, std::string& why);
+    void write(const std::string& text);  // as given; raises on failure
+    void line(const std::string& text);   // text + CR LF; raises on failure
+    void spacer() { line(" "); }
+    bool close();
+    bool is_open() const { return file_ != nullptr; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::FILE* file_ = nullptr;
+    std::string path_;
+};
+
+}  // namespace marvik

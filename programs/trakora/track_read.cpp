@@ -1,0 +1,349 @@
+#include "programs/trakora/track_read.h"
+
+#include "foundation/geometry.h"
+#include "foundation/m77t_records.h"
+#include "foundation/numtext.h"
+#include "foundation/param_flags.h"
+#include "foundation/prompts.h"
+#include "foundation/strings.h"
+#include "programs/trakora/track_values.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace marvik::trakora {
+
+// ------------------------------------------------------------ SortedIds
+
+bool SortedIds::add(const std::string& id)
+{
+    auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
+    if (it != ids_.end() && *it == id) return false;
+    ids_.insert(it, id);
+    return true;
+}
+
+bool SortedIds::contains(const std::string& id) const { return std::binary_search(ids_.begin(), ids_.end(), id); }
+
+int SortedIds::position(const std::string& id) const
+{
+    auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
+    if (it == ids_.end() || *it != id) return -1;
+    return static_cast<int>(it - ids_.begin());
+}
+
+void TrakoraState::log_text(const std::string& text)
+{
+    try {
+        log.write(text);
+    } catch (const std::exception&) {
+        // The command goes on; the log is a record of it, not its result.
+    }
+}
+
+// ------------------------------------------------------------ DataLines
+
+namespace {
+
+bool blank(const std::string& line)
+{
+    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
+}  // namespace
+
+void DataLines::open(const std::string& path, const std::string& label)
+{
+    path_ = path;
+    havePending_ = false;
+    title_ = false;
+    if (!reader_.open(path)) throw MyException("Cannot open " + path);
+    std::string first;
+    if (!reader_.next(first) || first.find('\t') == std::string::npos)
+        throw MyException("Format of MGD77T or MAG88T data file is Incorrect: " + label);
+    if (is_title_line(first)) {
+        title_ = true;
+    } else {
+        pending_ = first;
+        havePending_ = true;
+    }
+}
+
+bool DataLines::next(std::string& line)
+{
+    if (havePending_) {
+        havePending_ = false;
+        line = std::move(pending_);
+        return true;
+    }
+    while (reader_.next(line))
+        if (!blank(line)) return true;
+    if (reader_.failed()) throw MyException("Read error on " + path_);
+    return false;
+}
+
+// ------------------------------------------------------------ records
+
+namespace {
+
+constexpr int blockSize = 5000;
+
+void start_extremes(TrakoraState& st)
+{
+    for (int s = 0; s < columnSlotCount; ++s) {
+        st.columnMin[s] = noDataInteger * -1;
+        st.columnMax[s] = noDataInteger;
+    }
+    for (int s : {4, 5, 6}) {
+        st.columnMin[s] = -noDataSmallInt;
+        st.columnMax[s] = noDataSmallInt;
+    }
+    for (int s : {0, 7, 8, 9}) {
+        st.columnMin[s] = 100;
+        st.columnMax[s] = 0;
+    }
+}
+
+void update_slot(TrakoraState& st, int slot, std::int32_t v, std::int32_t noData)
+{
+    if (v == noData) return;
+    st.columnMin[slot] = std::min(st.columnMin[slot], v);
+    st.columnMax[slot] = std::max(st.columnMax[slot], v);
+}
+
+void update_extremes(TrakoraState& st, const TplotData7788& r, bool mag88)
+{
+    update_slot(st, 1, r.mag_res, noDataInteger);
+    update_slot(st, 2, r.mag_tot1, noDataInteger);
+    update_slot(st, 3, r.mag_tot2, noDataInteger);
+    if (mag88) {
+        update_slot(st, 4, r.mag_declin, noDataSmallInt);
+        update_slot(st, 5, r.mag_inclin, noDataSmallInt);
+    }
+    update_slot(st, 6, r.mag_dicorr, noDataSmallInt);
+    for (int i = 0; i < 4; ++i) update_slot(st, 10 + i, r.tail[static_cast<std::size_t>(i)], noDataInteger);
+}
+
+void finish_extremes(TrakoraState& st)
+{
+    for (int s : {1, 2, 3, 10, 11, 12, 13})
+        if (st.columnMin[s] == -noDataInteger) st.columnMin[s] = noDataInteger;
+    for (int s : {4, 5, 6})
+        if (st.columnMin[s] == -noDataSmallInt) st.columnMin[s] = noDataSmallInt;
+}
+
+void lower_base_year(TrakoraState& st, const TplotData7788& r)
+{
+    if (r.date != noDataInteger && r.date / 10000 < st.dataBaseYear) st.dataBaseYear = r.date / 10000;
+}
+
+void fold_lon(TplotData7788& r)
+{
+    if (r.lon < -deg180) r.lon += deg360;
+    else if (r.lon > deg180) r.lon -= deg360;
+}
+
+// Opens a trackline file of either format; true for MAG88T.
+bool open_track(DataLines& lines, TdataFormat format, const std::string& path, const std::string& label)
+{
+    if (format != dfM77T && format != dfM88T)
+        throw MyException("Sorry, Only MGD77T (*.m77t) and MAG88T (*.m88t) data files at this time");
+    lines.open(path, label);
+    return format == dfM88T;
+}
+
+// Splits one data line into the fields of its format and makes the record.
+TplotData7788 line_record(const std::string& line, bool mag88, std::int32_t number, Tm77tRay& f77, Tm88tRay& f88)
+{
+    if (mag88) {
+        split_delimited(line, f88, "\t", true);
+        return m88t_record(f88, number);
+    }
+    split_delimited(line, f77, "\t", true);
+    return m77t_record(f77, number);
+}
+
+void report_read_failure(TrakoraState& st, const std::string& label, std::int32_t count, const std::string& message,
+                         bool toLog)
+{
+    beep();
+    error_box("ERROR in Input Data File Read: " + std::to_string(count) + "  " + label + CRLF + message);
+    if (toLog)
+        st.log_text("ERROR in Input Data File Read: " + std::to_string(count) + "  " + label + ":  " + message + CRLF);
+}
+
+}  // namespace
+
+int value_slot(TdataType code)
+{
+    switch (code) {
+    case dtSURVID: return 0;
+    case dtRESMAG: return 1;
+    case dtTOTMAG: case dtTOTMAGOBS: return 2;
+    case dtTOTMAG2: case dtTOTMAGCOR: return 3;
+    case dtMAGDECLIN: return 4;
+    case dtMAGINCLIN: return 5;
+    case dtMAGDICORR: return 6;
+    case dtLINEID_PTID: return 8;
+    case dtTTIME: case dtMAGHORIZ: return 10;
+    case dtTOPO: case dtMAGXNRTH: return 11;
+    case dtOBSGRAV: case dtMAGYEAST: return 12;
+    case dtFREEAIR: case dtMAGZVERT: return 13;
+    default: return -1;
+    }
+}
+
+void pad_data_limits(Tlimits& b)
+{
+    constexpr std::int32_t step = 10000;
+    if (b.top == b.bottom) {
+        b.top += step;
+        b.bottom -= step;
+    }
+    if (b.left == b.right) {
+        if (b.zero360) {
+            if (b.left >= step) b.left -= step;
+            if (b.right <= deg360 - step) b.right += step;
+        } else {
+            if (b.left >= -deg180 + step) b.left -= step;
+            if (b.right <= deg180 - step) b.right += step;
+        }
+    }
+    auto ratio = [&] { return (static_cast<double>(b.right) - b.left) / (static_cast<double>(b.top) - b.bottom); };
+    // Each step must move an edge; a box already at both limits stays.
+    while (ratio() > 50.0) {
+        bool moved = false;
+        if (b.top + step <= 90000000) b.top += step, moved = true;
+        if (b.bottom - step >= -90000000) b.bottom -= step, moved = true;
+        if (!moved) break;
+    }
+    while (ratio() < 0.02) {
+        bool moved = false;
+        if (b.left - step >= -deg180) b.left -= step, moved = true;
+        if (b.right + step <= deg180) b.right += step, moved = true;
+        if (!moved) break;
+    }
+    const std::int64_t latSpan = static_cast<std::int64_t>(b.top) - b.bottom;
+    const std::int64_t lonSpan = static_cast<std::int64_t>(b.right) - b.left;
+    const std::int32_t pad = round_to_int32(0.05 * static_cast<double>(latSpan < lonSpan ? lonSpan : latSpan));
+    b.top += pad;
+    b.right += pad;
+    b.bottom -= pad;
+    b.left -= pad;
+}
+
+bool read_primary_data(TrakoraState& st)
+{
+    const std::string label = "Primary Map Data";
+    st.primaryParamFlags = paramFlagsBase;
+    std::int32_t count = 0;
+    DataLines lines;
+    try {
+        const bool mag88 = open_track(lines, st.primaryFormat, st.primaryFileName, label);
+        start_extremes(st);
+        st.dataLimits = Tlimits{};
+        st.primaryCount = 0;
+        st.primaryCapacity = 1;
+        st.primaryRecs.assign(1, TplotData7788{});
+        st.surveyIdList.clear();
+        st.lineIdList.clear();
+        Tm77tParamCounts counts77{};
+        Tm88tParamCounts counts88{};
+        BoxGrower grower;
+        Tm77tRay f77;
+        Tm88tRay f88;
+        std::string line;
+        bool more = true;
+        while (more) {
+            st.primaryCapacity += blockSize;
+            st.primaryRecs.reserve(static_cast<std::size_t>(st.primaryCapacity));
+            int inBlock = 0;
+            while (inBlock < blockSize) {
+                if (!lines.next(line)) {
+                    more = false;
+                    break;
+                }
+                ++inBlock;
+                ++count;
+                TplotData7788 r = line_record(line, mag88, count, f77, f88);
+                if (mag88) count_m88t_params(counts88, f88);
+                else count_m77t_params(counts77, f77);
+                update_extremes(st, r, mag88);
+                const TplotData7788& prev = st.primaryRecs.back();
+                if (count == 1 || r.survid != prev.survid) {
+                    if (st.surveyIdList.add(r.survid)) st.columnMax[0] += 100;
+                }
+                if (!mag88 && !r.lineid.empty() && (count == 1 || r.lineid != prev.lineid)) {
+                    if (st.lineIdList.add(r.lineid)) st.columnMax[8] += 100;
+                }
+                lower_base_year(st, r);
+                fold_lon(r);
+                if (r.lat > -90000000 && r.lat < 90000000 && r.lon > -deg180 && r.lon < deg180)
+                    grower.grow_box_by_point(r.lat, r.lon, st.dataLimits, lsORIGINAL, inBlock);
+                r.edit_code = 0;
+                st.primaryRecs.push_back(std::move(r));
+            }
+            if (inBlock < blockSize) more = false;
+        }
+        if (count == 0) throw MyException("Input File appears to be Empty: " + label);
+        if (mag88) m88t_flags_from_counts(counts88, st.primaryParamFlags, 2);
+        else m77t_flags_from_counts(counts77, st.primaryParamFlags, 2);
+        st.primaryParamFlags[0] = '1';
+        finish_extremes(st);
+        if (st.dataLimits.style == lsNONE)
+            throw MyException("No record of the file has a position on the map: " + label);
+        pad_data_limits(st.dataLimits);
+        st.primaryCount = count;
+        st.firstInView = 1;
+        st.lastInView = count;
+        st.carterEnabled = !mag88 && st.primaryParamFlags[pfBAT_TTIME] == '1';
+        st.log_text(st.primaryFileName + ": " + std::to_string(count) + " Records Input" + CRLF);
+        lines.close();
+        return true;
+    } catch (const std::exception& e) {
+        lines.close();
+        report_read_failure(st, label, count, e.what(), true);
+        return false;
+    }
+}
+
+bool read_reference_data(TrakoraState& st)
+{
+    const std::string label = "Reference Data";
+    st.referenceParamFlags = paramFlagsBase;
+    std::int32_t count = 0;
+    DataLines lines;
+    try {
+        const bool mag88 = open_track(lines, st.referenceFormat, st.referenceFileName, label);
+        st.referenceCount = 0;
+        st.referenceCapacity = 1;
+        st.referenceRecs.assign(1, TplotData7788{});
+        Tm77tRay f77;
+        Tm88tRay f88;
+        std::string line;
+        while (lines.next(line)) {
+            if (is_title_line(line)) continue;  // files joined with their title lines
+            ++count;
+            if (count >= st.referenceCapacity) st.referenceCapacity += blockSize;
+            TplotData7788 r = line_record(line, mag88, count, f77, f88);
+            if (mag88) set_m88t_param_flags(f88, st.referenceParamFlags);
+            else set_m77t_param_flags(f77, st.referenceParamFlags);
+            lower_base_year(st, r);
+            fold_lon(r);
+            r.edit_code = -127;
+            st.referenceRecs.push_back(std::move(r));
+        }
+        if (count == 0) throw MyException("Input File appears to be Empty: " + label);
+        st.referenceCount = count;
+        st.refRangeFirst = 1;
+        st.refRangeLast = count;
+        lines.close();
+        return true;
+    } catch (const std::exception& e) {
+        lines.close();
+        report_read_failure(st, label, count, e.what(), false);
+        return false;
+    }
+}
+
+}  // namespace marvik::trakora

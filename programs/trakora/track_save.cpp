@@ -1,0 +1,267 @@
+#include "programs/trakora/track_save.h"
+
+#include "foundation/file_swap.h"
+#include "foundation/m77t_records.h"
+#include "foundation/prompts.h"
+#include "foundation/strings.h"
+#include "foundation/system.h"
+#include "programs/trakora/track_read.h"
+
+#include <cmath>
+
+namespace marvik::trakora {
+
+namespace {
+
+std::string quality_text(std::int8_t q) { return q == noDataShortInt ? std::string() : std::to_string(q); }
+
+template <typename Column>
+std::string value_text(Column c, std::int32_t v, double divisor, std::int32_t noData,
+                       std::string (*text)(Column, double))
+{
+    return v == noData ? std::string() : text(c, v / divisor);
+}
+
+std::string t77(Mgd77tColumn c, std::int32_t v, double divisor, std::int32_t noData = noDataInteger)
+{
+    return value_text<Mgd77tColumn>(c, v, divisor, noData, m77t_number_text);
+}
+
+std::string t88(Mag88tColumn c, std::int32_t v, double divisor, std::int32_t noData = noDataInteger)
+{
+    return value_text<Mag88tColumn>(c, v, divisor, noData, m88t_number_text);
+}
+
+}  // namespace
+
+std::string rebuild_m77t_line(const std::string& line, const TplotData7788& r)
+{
+    Tm77tRay f;
+    split_delimited(line, f, "\t", true);
+    f[m77tLAT] = t77(m77tLAT, r.lat, 1e6);
+    f[m77tLON] = t77(m77tLON, r.lon, 1e6);
+    f[m77tNAV_QUALCO] = quality_text(r.nav_qualco);
+    f[m77tBAT_TTIME] = t77(m77tBAT_TTIME, r.unc_depth(), -75000.0);
+    f[m77tCORR_DEPTH] = t77(m77tCORR_DEPTH, r.corr_depth(), -100.0);
+    if (r.corr_depth() != noDataInteger && (r.edit_code == 63 || r.edit_code == 97))
+        f[m77tBAT_CPCO] = std::to_string(r.edit_code);
+    f[m77tBAT_QUALCO] = quality_text(r.bat_qualco);
+    f[m77tMAG_TOT] = t77(m77tMAG_TOT, r.mag_tot1, 100.0);
+    f[m77tMAG_TOT2] = t77(m77tMAG_TOT2, r.mag_tot2, 100.0);
+    f[m77tMAG_RES] = t77(m77tMAG_RES, r.mag_res, 100.0);
+    f[m77tMAG_DICORR] = t77(m77tMAG_DICORR, r.mag_dicorr, 100.0, noDataSmallInt);
+    f[m77tMAG_QUALCO] = quality_text(r.mag_qualco);
+    f[m77tGRA_OBS] = t77(m77tGRA_OBS, r.gra_obs(), 100.0);
+    f[m77tFREEAIR] = t77(m77tFREEAIR, r.freeair(), 100.0);
+    f[m77tGRA_QUALCO] = quality_text(r.gra_qualco);
+    return join_m77t_line(f);
+}
+
+std::string rebuild_m88t_line(const std::string& line, const TplotData7788& r)
+{
+    Tm88tRay f;
+    split_delimited(line, f, "\t", true);
+    std::int32_t lon = r.lon;
+    if (lon < -180000000) lon += 360000000;
+    else if (lon > 180000000) lon -= 360000000;
+    f[m88tLAT] = t88(m88tLAT, r.lat, 1e6);
+    f[m88tLON] = t88(m88tLON, lon, 1e6);
+    f[m88tNAV_QUALCO] = quality_text(r.nav_qualco);
+    f[m88tMAG_TOTOBS] = t88(m88tMAG_TOTOBS, r.mag_tot1, 100.0);
+    f[m88tMAG_TOTCOR] = t88(m88tMAG_TOTCOR, r.mag_tot2, 100.0);
+    f[m88tMAG_RES] = t88(m88tMAG_RES, r.mag_res, 100.0);
+    f[m88tMAG_DECLIN] = t88(m88tMAG_DECLIN, r.mag_declin, 100.0, noDataSmallInt);
+    f[m88tMAG_HORIZ] = t88(m88tMAG_HORIZ, r.mag_horiz(), 100.0);
+    f[m88tMAG_X_NRTH] = t88(m88tMAG_X_NRTH, r.mag_x_nrth(), 100.0);
+    f[m88tMAG_Y_EAST] = t88(m88tMAG_Y_EAST, r.mag_y_east(), 100.0);
+    f[m88tMAG_Z_VERT] = t88(m88tMAG_Z_VERT, r.mag_z_vert(), 100.0);
+    f[m88tMAG_INCLIN] = t88(m88tMAG_INCLIN, r.mag_inclin, 100.0, noDataSmallInt);
+    f[m88tMAG_DICORR] = t88(m88tMAG_DICORR, r.mag_dicorr, 100.0, noDataSmallInt);
+    f[m88tMAG_QUALCO] = quality_text(r.mag_qualco);
+    return join_m88t_line(f);
+}
+
+std::string first_free_backup(const std::string& path)
+{
+    const std::string base = path_stem(path);
+    const std::string ext = path.substr(base.size());
+    const bool header = file_exists(base + ".hdr");
+    for (int n = 0;; ++n) {
+        const std::string stem = base + "_" + std::to_string(n);
+        if (file_exists(stem + ext) || (header && file_exists(stem + ".hdr"))) continue;
+        return stem + ext;
+    }
+}
+
+namespace {
+
+class TrackSave {
+public:
+    explicit TrackSave(TrakoraState& st) : st_(st) {}
+    bool run();
+
+private:
+    bool choose_output();
+    void write_records();
+    void commit();
+    bool fail(const std::string& message);
+    void report();
+
+    TrakoraState& st_;
+    std::string data_, base_, ext_, target_, backup_, backupHdr_;
+    bool backupMode_ = true;
+    bool header_ = false;
+    TempOutput out_, hdrCopy_;
+    std::int32_t k_ = 0, written_ = 0, dropped_ = 0;
+};
+
+// The corrected file goes beside the data file; a folder that takes no new
+// file lets the user name another one.
+bool TrackSave::choose_output()
+{
+    std::string why;
+    if (out_.create(data_, why)) {
+        target_ = data_;
+        return true;
+    }
+    backupMode_ = false;
+    while (true) {
+        const std::string chosen = choose_save_as_name(data_, ext_);
+        if (chosen.empty()) return false;
+        if (out_.create(chosen, why)) {
+            target_ = chosen;
+            return true;
+        }
+        error_box("Save File Changes ERROR: " + std::string(CRLF) + why);
+    }
+}
+
+void TrackSave::write_records()
+{
+    const bool mag88 = st_.primaryFormat == dfM88T;
+    const int lonColumn = mag88 ? 5 : 6;
+    DataLines src;
+    src.open(data_, "Primary Map Data");
+    std::string title;
+    if (mag88)
+        for (std::string_view name : Mag88tColumnNames) title.append(name).append("\t");
+    else
+        for (std::string_view name : Mgd77tColumnNames) title.append(name).append("\t");
+    out_.write(title + CRLF);
+    std::string line;
+    while (src.next(line)) {
+        ++k_;
+        // Lines are matched to records by position: a file that grew since
+        // it was read would get corrections meant for other lines.
+        if (k_ > st_.primaryCount)
+            throw MyException("The data file holds more records than were read; it has changed since it was opened");
+        const TplotData7788& r = st_.primaryRecs[static_cast<std::size_t>(k_)];
+        const double lon = number_of(get_nth_tab_field(line, lonColumn, true));
+        if (r.edit_code == -1) {
+            ++dropped_;
+            continue;
+        }
+        const bool rebuild = r.edit_code > 0 || (r.edit_code == 0 && std::fabs(lon) > 180.0);
+        if (rebuild) out_.write((mag88 ? rebuild_m88t_line(line, r) : rebuild_m77t_line(line, r)) + CRLF);
+        else out_.write(line + CRLF);
+        ++written_;
+    }
+    src.close();
+    if (k_ < st_.primaryCount)
+        throw MyException("The data file holds fewer records than were read; it has changed since it was opened");
+    out_.finish();
+}
+
+void TrackSave::commit()
+{
+    std::string why;
+    if (!backupMode_) {
+        if (!out_.commit(true, why)) throw MyException(why);
+        return;
+    }
+    backup_ = first_free_backup(data_);
+    const std::string hdr = base_ + ".hdr";
+    header_ = file_exists(hdr);
+    backupHdr_ = path_stem(backup_) + ".hdr";
+    if (header_ && !copy_to_temp(hdr, backupHdr_, hdrCopy_, why)) throw MyException(why);
+    if (!swap_in_with_backup(data_, backup_, out_, why)) throw MyException(why);
+    // The corrected file is in place; a header copy that cannot be made only
+    // leaves the backup without one.
+    if (header_ && !hdrCopy_.commit(false, why)) header_ = false;
+}
+
+bool TrackSave::fail(const std::string& message)
+{
+    out_.discard();
+    hdrCopy_.discard();
+    beep();
+    const std::string text = "Save File Changes ERROR: " + std::string(CRLF) + message + "  Record:" + std::to_string(k_) +
+                             CRLF + "Original File Data Exists as: " + data_;
+    st_.log_text(text + CRLF);
+    error_box(text);
+    return false;
+}
+
+void TrackSave::report()
+{
+    const std::string br = CRLF;
+    std::string summary = br + br + std::to_string(written_) + " Records Output" + br + std::to_string(st_.editCount) +
+                          " Records had Field Values Edited" + br + std::to_string(dropped_) + " Records Deleted";
+    if (st_.carterPending > 0) {
+        st_.carter.close_carter_tables();
+        summary += br + br + std::to_string(st_.carterPending) + " Depths Corrected w/ Carters Tables";
+        if (st_.carterFailedPending > 0)
+            summary += br + std::to_string(st_.carterFailedPending) + " Carters Correction Failures (1500 m/sec used)";
+    }
+    st_.log_text(summary);
+    summary += br + br + "Log File: " + extract_name(st_.log.path());
+    if (!backupMode_) {
+        const std::string first = "File Changes Saved as:" + br + target_ + br + "Original File Data Exists as: " + br +
+                                  data_ + br;
+        st_.log_text(first);
+        info_box(first + summary);
+        st_.primaryFileName = target_;
+        return;
+    }
+    const MsgAnswer keep =
+        ask("File Changes Saved as:" + br + data_ + summary + br + br + "Save Original File Data?", MsgButtons::YesNo);
+    if (keep == MsgAnswer::Yes) {
+        const std::string text = "UnChanged Input File Data Saved as: " + backup_;
+        info_box(text);
+        st_.log_text(text + br);
+        return;
+    }
+    delete_file_force(backup_);
+    if (header_ && file_exists(base_ + ".hdr")) delete_file_force(backupHdr_);
+}
+
+bool TrackSave::run()
+{
+    data_ = st_.primaryFileName;
+    base_ = path_stem(data_);
+    ext_ = data_.substr(base_.size());
+    try {
+        if (!choose_output()) return false;
+        write_records();
+        commit();
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+    report();
+    st_.editCount = 0;
+    st_.revertCount = 0;
+    st_.deleteCount = 0;
+    st_.carterPending = 0;
+    st_.carterFailedPending = 0;
+    return true;
+}
+
+}  // namespace
+
+bool save_file_changes(TrakoraState& state)
+{
+    TrackSave save(state);
+    return save.run();
+}
+
+}  // namespace marvik::trakora

@@ -1,0 +1,130 @@
+// The state of the trackline plotter: the primary and reference records held
+// wholly in memory, what the reader learnt of the primary file, the edits,
+// deletion polygons and markers waiting for a save, the plot settings of the
+// last picture and the change log kept open while a file is open. One
+// object, owned by the main window and handed to the engines and dialogs
+// that read or change it.
+#pragma once
+
+#include "foundation/carter.h"
+#include "foundation/file_swap.h"
+#include "foundation/records.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace marvik::trakora {
+
+// A sorted list of distinct texts (exact comparison); the position of a text
+// is its place in sorted order.
+class SortedIds {
+public:
+    // Adds `id` when absent; true when it was added.
+    bool add(const std::string& id);
+    bool contains(const std::string& id) const;
+    // 0-based position, -1 when absent.
+    int position(const std::string& id) const;
+    int count() const { return static_cast<int>(ids_.size()); }
+    const std::vector<std::string>& items() const { return ids_; }
+    void clear() { ids_.clear(); }
+
+private:
+    std::vector<std::string> ids_;
+};
+
+inline constexpr int columnSlotCount = 14;
+
+// The map's copy of the plot options, taken when the options dialog closes
+// with OK (or after its contours are recomputed). Interval and first class
+// bound in tenths of the unit.
+struct TrackPlotSettings {
+    int colorCount = 0;
+    int colorInterval = 0;
+    int startContour = 0;
+    int endContour = 0;
+    int pixelSize = 1;
+    bool plotNoDataValues = false;
+    bool showHisto = false;
+    std::vector<std::uint32_t> colorTable;  // TColor values, first colorCount entries
+    std::string unitsText;
+};
+
+// The quality-control dialog's results (kept between runs).
+struct QcRunSettings {
+    bool enabled = false;
+    bool speed = false, value = false, latLon = false;
+    std::int32_t speedMin = 0, speedMax = 200;  // tenths of a knot
+    std::int32_t valueMin = 0, valueMax = 0;    // hundredths of the unit
+    Tlimits area;
+    bool markOnly = true;
+    std::uint8_t action = 0;  // 1 delete value, 2 delete all values of its type, 3 delete record, 4 set code
+    std::int8_t speedCode = -127, valueCode = -127;
+    int applyArea = 0;  // 0 entire file, 1 current map area, 2 user-defined area
+};
+
+struct TrakoraState {
+    // ------------------------------------------------ records (1-based; element 0 unused)
+    std::vector<TplotData7788> primaryRecs = std::vector<TplotData7788>(1);
+    std::vector<TplotData7788> referenceRecs = std::vector<TplotData7788>(1);
+    std::int32_t primaryCapacity = 0, primaryCount = 0;
+    std::int32_t referenceCapacity = 0, referenceCount = 0;
+    TdataFormat primaryFormat = dfNONE, referenceFormat = dfNONE;
+    std::string primaryFileName, referenceFileName, primaryBaseName;
+    TparamFlags primaryParamFlags{}, referenceParamFlags{};
+    Tlimits dataLimits;
+    std::array<std::int32_t, columnSlotCount> columnMin{}, columnMax{};
+    SortedIds surveyIdList, lineIdList, inViewIdList;
+    std::int32_t dataBaseYear = 0;
+    bool carterEnabled = false;  // "Correct Depths (Carter's)" offered for this file
+
+    // ------------------------------------------------ pending changes
+    std::vector<TplotData7788> editedOriginals = std::vector<TplotData7788>(1);
+    std::int32_t editCount = 0, revertCount = 0, deleteCount = 0;
+    std::int32_t carterPending = 0, carterFailedPending = 0;
+    CarterTables carter;  // opened by the correction, closed by the save
+
+    // ------------------------------------------------ polygons and markers
+    std::vector<TplotPolygon> polygons = std::vector<TplotPolygon>(1);  // 1-based
+    std::int32_t polygonCount = 0;  // +n pending, -n applied
+    std::uint8_t polygonState = 1;  // 1 idle, 2 armed, 3 collecting, 4 closing
+    std::vector<TptMarker> trackMarkers = std::vector<TptMarker>(1);
+    std::int32_t trackMarkerCount = 0;
+    bool markersShown = false;
+
+    // ------------------------------------------------ plotting
+    TdataType plotParamCode = dtNONE, refParamCode = dtNONE;
+    TdataUnits plotParamUnits = duMETERS, refParamUnits = duNONE;
+    std::string plotParamLabel, plotParamField, refParamField, plotUnitsText;
+    std::int32_t firstInView = 1, lastInView = 0, refFirstInView = -1, refLastInView = -2;
+    std::int32_t refRangeFirst = 1, refRangeLast = 0;
+    std::int32_t plotRangeMin = 0, plotRangeMax = 0;
+    TrackPlotSettings plot;
+    std::vector<std::int32_t> classCounts;
+    std::int32_t pointsPlotted = 0, refPointsPlotted = 0;
+    bool referenceLoaded = false, referenceShown = false;
+    std::string referenceTitle;
+
+    // ------------------------------------------------ identify and profiles
+    std::int32_t hitIndex = 0, prevHitIndex = 0;
+    std::uint8_t profileMode = 0;
+    std::int32_t profileStartIndex = 0, profileEndIndex = 0;
+    bool profileFromReference = false;
+
+    // ------------------------------------------------ quality control
+    QcRunSettings qcRunSettings;
+
+    // ------------------------------------------------ change log of the open file
+    ChangeLog log;
+
+    // Appends to the open change log; a log that cannot be written does not
+    // stop the command that reports to it.
+    void log_text(const std::string& text);
+
+    // Whether anything waits for "Save Changes to File".
+    bool changes_pending() const { return editCount + deleteCount + carterPending > 0; }
+};
+
+}  // namespace marvik::trakora

@@ -1,0 +1,292 @@
+#include "programs/trakora/track_save.h"
+
+#include "foundation/system.h"
+#include "foundation/textio.h"
+#include "programs/trakora/track_read.h"
+#include "support/recording_prompts.h"
+#include "support/small_disk.h"
+#include "support/temp_dir.h"
+#include "track_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace marvik::test {
+
+namespace {
+
+namespace fs = std::filesystem;
+using trakora::TrakoraState;
+
+std::set<std::string> names_in(const fs::path& dir)
+{
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// A line as the save rebuilds it: no CR LF, no TAB at the end.
+std::string rebuilt(std::string line)
+{
+    line.resize(line.size() - 2);
+    while (!line.empty() && line.back() == '\t') line.pop_back();
+    return line + "\r\n";
+}
+
+// The title line a save writes: every name followed by a TAB.
+std::string saved_m77t_title()
+{
+    std::string t;
+    for (std::string_view n : Mgd77tColumnNames) t.append(n).append("\t");
+    return t + "\r\n";
+}
+std::string saved_m88t_title()
+{
+    std::string t;
+    for (std::string_view n : Mag88tColumnNames) t.append(n).append("\t");
+    return t + "\r\n";
+}
+
+// Opens `path` as the primary file with its change log, as File > Open does.
+void open_primary(TrakoraState& st, const std::string& path)
+{
+    st.primaryFileName = path;
+    st.primaryFormat = path.ends_with(".m88t") ? dfM88T : dfM77T;
+    std::string why;
+    ASSERT_TRUE(st.log.open(path_stem(path) + ".log", why)) << why;
+    ASSERT_TRUE(trakora::read_primary_data(st));
+}
+
+}  // namespace
+
+TEST(TrackSave, EditedLinesAreRebuiltAndTheRestCopiedByteForByte)
+{
+    TempDir dir;
+    const std::string unedited = m77t_line({{m77tSURVEY_ID, "S1"}, {m77tDATE, "20130105"}, {m77tTIME, "1200"},
+                                            {m77tLAT, " 10.000"}, {m77tLON, "20"}, {m77tMAG_TOT, "54000.50"}});
+    const std::string original = unedited +
+        m77t_line({{m77tSURVEY_ID, "S1"}, {m77tDATE, "20130105"}, {m77tTIME, "1201"}, {m77tLAT, "10.5"},
+                   {m77tLON, "20.5"}, {m77tMAG_TOT, "54000.5"}, {m77tLINEID, "L1"}, {m77tPOINTID, "P2"}}) +
+        m77t_point("S1", "10.75", "20.75") +
+        m77t_line({{m77tSURVEY_ID, "S1"}, {m77tLAT, "11"}, {m77tLON, "21"}, {m77tBAT_TTIME, "1.6"},
+                   {m77tCORR_DEPTH, "1200"}, {m77tBAT_CPCO, "1"}, {m77tPOINTID, "P4"}}) +
+        m77t_line({{m77tSURVEY_ID, "S1"}, {m77tLAT, "11.5"}, {m77tLON, "21.5"}, {m77tBAT_TTIME, "0.1"}});
+    const std::string path = dir.write("x.m77t", original);
+    TrakoraState st;
+    RecordingPrompts rp;
+    open_primary(st, path);
+    ASSERT_EQ(st.primaryCount, 5);
+    TplotData7788& edited = st.primaryRecs[2];
+    st.editedOriginals.push_back(edited);
+    edited.lat = 10250000;
+    edited.mag_tot1 = 5432150;
+    edited.nav_qualco = 3;
+    edited.edit_code = 1;
+    st.primaryRecs[3].edit_code = -1;
+    st.primaryRecs[4].corr_depth() = -123456;
+    st.primaryRecs[4].edit_code = 63;
+    st.primaryRecs[5].corr_depth() = -7500;
+    st.primaryRecs[5].edit_code = 97;
+    st.editCount = 1;
+    st.deleteCount = 1;
+    st.carterPending = 1;
+    st.carterFailedPending = 1;
+
+    rp.answers = {MsgAnswer::Yes};
+    ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();
+    st.log.close();
+
+    const std::string expected =
+        saved_m77t_title() + unedited +
+        rebuilt(m77t_line({{m77tSURVEY_ID, "S1"}, {m77tDATE, "20130105"}, {m77tTIME, "1201"}, {m77tLAT, "10.25"},
+                           {m77tLON, "20.5"}, {m77tNAV_QUALCO, "3"}, {m77tMAG_TOT, "54321.5"}, {m77tLINEID, "L1"},
+                           {m77tPOINTID, "P2"}})) +
+        rebuilt(m77t_line({{m77tSURVEY_ID, "S1"}, {m77tLAT, "11"}, {m77tLON, "21"}, {m77tBAT_TTIME, "1.6"},
+                           {m77tCORR_DEPTH, "1234.56"}, {m77tBAT_CPCO, "63"}, {m77tPOINTID, "P4"}})) +
+        rebuilt(m77t_line({{m77tSURVEY_ID, "S1"}, {m77tLAT, "11.5"}, {m77tLON, "21.5"}, {m77tBAT_TTIME, "0.1"},
+                           {m77tCORR_DEPTH, "75"}, {m77tBAT_CPCO, "97"}}));
+    EXPECT_EQ(dir.read("x.m77t"), expected);
+    EXPECT_EQ(dir.read("x_0.m77t"), original);
+    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"x.m77t", "x_0.m77t", "x.log"}));
+
+    ASSERT_FALSE(rp.messages.empty());
+    const std::string summary = "\r\n\r\n4 Records Output\r\n1 Records had Field Values Edited\r\n1 Records Deleted"
+                                "\r\n\r\n1 Depths Corrected w/ Carters Tables\r\n1 Carters Correction Failures (1500 m/sec used)";
+    EXPECT_TRUE(rp.said("File Changes Saved as:\r\n" + path + summary + "\r\n\r\nLog File: x.log\r\n\r\nSave Original File Data?"));
+    EXPECT_EQ(rp.last_text(), "UnChanged Input File Data Saved as: " + dir.file("x_0.m77t"));
+    const std::string log = dir.read("x.log");
+    EXPECT_NE(log.find(path + ": 5 Records Input\r\n" + summary), std::string::npos) << log;
+    EXPECT_TRUE(log.ends_with("UnChanged Input File Data Saved as: " + dir.file("x_0.m77t") + "\r\n")) << log;
+    EXPECT_EQ(st.editCount + st.deleteCount + st.carterPending + st.carterFailedPending, 0);
+
+    // The corrected file reads back with the corrections.
+    TrakoraState again;
+    again.primaryFileName = path;
+    again.primaryFormat = dfM77T;
+    ASSERT_TRUE(trakora::read_primary_data(again));
+    ASSERT_EQ(again.primaryCount, 4);
+    EXPECT_EQ(again.primaryRecs[2].mag_tot1, 5432150);
+    EXPECT_EQ(again.primaryRecs[3].corr_depth(), -123456);
+}
+
+TEST(TrackSave, Mag88tLongitudesAreFoldedAndEmptyValuesWrittenEmpty)
+{
+    TempDir dir;
+    const std::string far = m88t_line({{m88tSURVEY_ID, "A"}, {m88tLAT, "45"}, {m88tLON, "200"}, {m88tLINEID, "L9"},
+                                       {m88tFIDUCIAL, "F1"}, {m88tMAG_TOTOBS, "50000"}, {m88tMAG_DECLIN, "5"}});
+    const std::string near = m88t_line({{m88tSURVEY_ID, "A"}, {m88tLAT, "45.5"}, {m88tLON, "10"},
+                                        {m88tMAG_DECLIN, "5"}, {m88tMAG_QUALCO, "2"}});
+    const std::string path = dir.write("a.m88t", m88t_title() + far + near);
+    TrakoraState st;
+    RecordingPrompts rp;
+    open_primary(st, path);
+    st.primaryRecs[2].mag_declin = noDataSmallInt;
+    st.primaryRecs[2].edit_code = 1;
+    st.editCount = 1;
+    rp.answers = {MsgAnswer::No};
+    ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();
+    EXPECT_EQ(dir.read("a.m88t"),
+              saved_m88t_title() +
+                  rebuilt(m88t_line({{m88tSURVEY_ID, "A"}, {m88tLAT, "45"}, {m88tLON, "-160"}, {m88tLINEID, "L9"},
+                                     {m88tFIDUCIAL, "F1"}, {m88tMAG_TOTOBS, "50000"}, {m88tMAG_DECLIN, "5"}})) +
+                  rebuilt(m88t_line({{m88tSURVEY_ID, "A"}, {m88tLAT, "45.5"}, {m88tLON, "10"},
+                                     {m88tMAG_QUALCO, "2"}})));
+    // No keeps no backup.
+    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"a.m88t", "a.log"}));
+}
+
+TEST(TrackSave, BackupTakesTheFirstFreeNumberAndTheHeaderIsCopied)
+{
+    TempDir dir;
+    const std::string path = dir.write("x.m77t", m77t_point("S", "1", "2"));
+    dir.write("x_0.m77t", "older");
+    dir.write("x_1.m77t", "older");
+    EXPECT_EQ(trakora::first_free_backup(path), dir.file("x_2.m77t"));
+    dir.write("x.hdr", "header");
+    dir.write("x_2.hdr", "older header");
+    EXPECT_EQ(trakora::first_free_backup(path), dir.file("x_3.m77t"));
+
+    TrakoraState st;
+    RecordingPrompts rp;
+    open_primary(st, path);
+    st.primaryRecs[1].edit_code = -1;
+    st.deleteCount = 1;
+    rp.answers = {MsgAnswer::Yes};
+    ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();
+    EXPECT_EQ(dir.read("x.m77t"), saved_m77t_title());
+    EXPECT_EQ(dir.read("x_3.m77t"), m77t_point("S", "1", "2"));
+    EXPECT_EQ(dir.read("x_3.hdr"), "header");
+    EXPECT_EQ(dir.read("x.hdr"), "header");
+    EXPECT_EQ(dir.read("x_2.hdr"), "older header");
+}
+
+TEST(TrackSave, AFileChangedSinceItWasReadIsLeftAsItIs)
+{
+    const std::string a = m77t_point("S", "1", "2"), b = m77t_point("S", "1.5", "2.5");
+    struct Case {
+        const char* what;
+        std::string changed;
+        const char* reason;
+        int record;
+    };
+    const Case cases[] = {
+        {"shorter", a, "fewer records than were read", 1},
+        {"longer", a + b + b, "more records than were read", 3},
+        {"longitude no number", a + m77t_point("S", "1.5", "2,5"), "'2,5' is not a valid floating point value", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.write("x.m77t", a + b);
+        TrakoraState st;
+        RecordingPrompts rp;
+        open_primary(st, path);
+        st.primaryRecs[2].edit_code = -1;
+        st.deleteCount = 1;
+        dir.write("x.m77t", c.changed);
+        EXPECT_FALSE(trakora::save_file_changes(st));
+        EXPECT_EQ(rp.beeps, 1);
+        EXPECT_EQ(rp.last_text().rfind("Save File Changes ERROR: \r\n", 0), 0u) << rp.last_text();
+        EXPECT_TRUE(rp.said(c.reason)) << rp.last_text();
+        EXPECT_TRUE(rp.said("  Record:" + std::to_string(c.record) + "\r\nOriginal File Data Exists as: " + path));
+        EXPECT_EQ(dir.read("x.m77t"), c.changed);
+        EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"x.m77t", "x.log"}));
+        EXPECT_EQ(st.deleteCount, 1);
+        EXPECT_EQ(st.primaryFileName, path);
+    }
+}
+
+TEST(TrackSave, AFullDiskLosesNothing)
+{
+    TempDir dir;
+    SmallDisk disk(dir.path() / "disk", 256 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    std::string original;
+    for (int i = 0; i < 1500; ++i) original += m77t_point("SURVEY", std::to_string(10 + i / 1000.0), "20", "1500.5", "54000.25");
+    const std::string path = (disk.path() / "d.m77t").string();
+    ASSERT_TRUE(write_file_replacing(path, original));
+    TrakoraState st;
+    RecordingPrompts rp;
+    open_primary(st, path);
+    st.primaryRecs[7].corr_depth() = -100;
+    st.primaryRecs[7].edit_code = 1;
+    st.editCount = 1;
+    ASSERT_TRUE(disk.leave_free(16 * 1024));
+    EXPECT_FALSE(trakora::save_file_changes(st));
+    EXPECT_TRUE(rp.said("No space left on device")) << rp.last_text();
+    std::string kept;
+    ASSERT_TRUE(read_file(path, kept));
+    EXPECT_EQ(kept, original);
+    std::set<std::string> names = names_in(disk.path());
+    names.erase(".filler");
+    for (const std::string& n : names) EXPECT_TRUE(n == "d.m77t" || n == "d.log" || n.starts_with(".")) << n;
+    EXPECT_FALSE(fs::exists(disk.path() / "d_0.m77t"));
+    EXPECT_EQ(st.editCount, 1);
+
+    // With room again the same changes save.
+    disk.release();
+    rp.answers = {MsgAnswer::Yes};
+    ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();
+    ASSERT_TRUE(read_file((disk.path() / "d_0.m77t").string(), kept));
+    EXPECT_EQ(kept, original);
+}
+
+TEST(TrackSave, AReadOnlyFolderAsksForAnotherName)
+{
+    TempDir dir;
+    SmallDisk disk(dir.path() / "disk", 64 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    const std::string original = m77t_point("S", "1", "2") + m77t_point("S", "1.5", "2");
+    const std::string path = (disk.path() / "d.m77t").string();
+    ASSERT_TRUE(write_file_replacing(path, original));
+    TrakoraState st;
+    RecordingPrompts rp;
+    open_primary(st, path);
+    st.primaryRecs[1].edit_code = -1;
+    st.deleteCount = 1;
+    st.log.close();  // a disk with a file open for writing stays writable
+    ASSERT_TRUE(disk.make_read_only());
+
+    // Cancel: nothing written, nothing lost.
+    EXPECT_FALSE(trakora::save_file_changes(st));
+    ASSERT_EQ(rp.fileRequests.size(), 1u);
+    EXPECT_EQ(rp.fileRequests[0].caption, "Save New File As:");
+    EXPECT_EQ(rp.fileRequests[0].filter, "MARVIK files (*.m77t)|*.m77t");
+    EXPECT_EQ(st.deleteCount, 1);
+
+    // The data file's own name is refused; a name without an extension gets it.
+    fs::create_directory(dir.path() / "out");
+    rp.fileAnswers = {path, dir.file("out/e")};
+    ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();
+    EXPECT_TRUE(rp.said("STOP! New file is the same as old file"));
+    EXPECT_TRUE(rp.said("File Changes Saved as:\r\n" + dir.file("out/e.m77t") + "\r\nOriginal File Data Exists as: \r\n" + path));
+    EXPECT_EQ(st.primaryFileName, dir.file("out/e.m77t"));
+    EXPECT_EQ(dir.read("out/e.m77t"), saved_m77t_title() + m77t_point("S", "1.5", "2"));
+    std::string kept;
+    ASSERT_TRUE(read_file(path, kept));
+    EXPECT_EQ(kept, original);
+}
+
+}  // namespace marvik::test
