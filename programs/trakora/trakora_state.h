@@ -11,6 +11,7 @@
 #include "foundation/records.h"
 
 #include <array>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -84,6 +85,9 @@ struct TrakoraState {
     std::vector<TplotData7788> editedOriginals = std::vector<TplotData7788>(1);
     std::int32_t editCount = 0, revertCount = 0, deleteCount = 0;
     std::int32_t carterPending = 0, carterFailedPending = 0;
+    // The state an edited or Carter-corrected record had when it was
+    // deleted, so that undeleting it keeps its changes for the save.
+    std::map<std::int32_t, std::int8_t> codeBeforeDelete;
     CarterTables carter;  // opened by the correction, closed by the save
 
     // ------------------------------------------------ polygons and markers

@@ -1,0 +1,56 @@
+// Changing the primary records in memory: the edited-originals list that
+// keeps each record as it was before its first edit, deleting and
+// undeleting records, the deletion polygons, and finding the plotted record
+// under a pixel. Widget-free; the window redraws after these.
+#pragma once
+
+#include "foundation/records.h"
+#include "programs/trakora/trakora_state.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace marvik::trakora {
+
+// Before the first change of record `numrec` is stored: a reverted entry
+// becomes active again, else a copy of the record as it stands now is kept.
+void add_edited_orig(TrakoraState& st, std::int32_t numrec);
+// Record `numrec` went back to its original values: its entry is reverted.
+void remove_edited_orig(TrakoraState& st, std::int32_t numrec);
+// The active entry of record `numrec`, or null.
+const TplotData7788* edited_original(const TrakoraState& st, std::int32_t numrec);
+
+// Marks record `i` deleted unless it is; true when it changed.
+bool delete_record(TrakoraState& st, std::int32_t i);
+// A deleted record comes back edited (when its entry is active) or original.
+bool undelete_record(TrakoraState& st, std::int32_t i);
+
+// ------------------------------------------------------------ polygons
+
+// The polygon under construction is polygons[|polygonCount| + 1].
+TplotPolygon& polygon_in_progress(TrakoraState& st);
+// Starts a new polygon at the vertex.
+void start_polygon(TrakoraState& st, TlatlonPoint first);
+// Adds the closing vertex and finishes the polygon: with the polygons
+// already applied its records are deleted at once, otherwise it waits.
+// `zero360View`: the view runs 0..360, so the vertices are kept in that
+// numbering.
+void close_polygon(TrakoraState& st, TlatlonPoint last, bool zero360View);
+// Undo of the last polygon (its records undeleted when applied).
+void undo_polygon(TrakoraState& st);
+// Every polygon gone (their records undeleted when applied).
+void clear_polygons(TrakoraState& st);
+// Deletes (or undeletes) the records inside any polygon; the polygons are
+// then applied (or pending again).
+void apply_polygons(TrakoraState& st, bool remove);
+// Whether record `r` lies inside polygon `p`.
+bool in_polygon(const TplotPolygon& p, const TplotData7788& r);
+
+// ------------------------------------------------------------ hit test
+
+// The first record of recs[first..last] whose stored pixel lies within
+// `tolerance` of (x, y); 0 when none.
+std::int32_t record_at(const std::vector<TplotData7788>& recs, std::int32_t first, std::int32_t last, int x, int y,
+                       int tolerance);
+
+}  // namespace marvik::trakora

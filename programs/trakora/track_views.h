@@ -1,0 +1,30 @@
+// What the trackline plotter hands to its look-only tools: the points of a
+// track profile between two picked records, the histogram of the last plot
+// and the plotted-data information text. Widget-free.
+#pragma once
+
+#include "foundation/records.h"
+#include "mapwindow/plot_windows_data.h"
+#include "programs/trakora/trakora_state.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace marvik::trakora {
+
+// The profile of `param` from record s to record e (either direction) of
+// the primary or reference records: along-track distance in nautical miles
+// and value in the parameter's unit. Records without a value are passed
+// over. `path` receives the records drawn, in order (first the start).
+ProfileData track_profile(const TrakoraState& st, bool reference, TdataType param, std::int32_t s, std::int32_t e,
+                          bool zero360, std::vector<std::int32_t>* path = nullptr);
+
+// The histogram of the last plot's classes.
+HistogramData track_histogram(const TrakoraState& st);
+
+// The "Plotted Data Info:" text for the view `view`.
+std::string plotted_data_info(const TrakoraState& st, const Tlimits& view);
+
+}  // namespace marvik::trakora

@@ -1,0 +1,206 @@
+// The main window of Trakora: the base map window with the trackline
+// plotter's File, Options, Markers and View commands and their speed
+// buttons. It owns the plotter's state (TrakoraState) and implements the
+// map's callbacks: every view change redraws through draw_map, which
+// scans the records in view, lets the plot options set the classes and
+// draws the tracks. A click identifies a record and opens it in the record
+// editor of the file's format; deletion polygons, markers, quality control,
+// Carter's correction, profiles and the histogram work on the same state.
+//
+// Every command runs through run(), which catches what the command raises
+// and shows it in an error box.
+#pragma once
+
+#include "mapwindow/map_window.h"
+#include "mapwindow/plot_colours.h"
+#include "mapwindow/plot_windows_data.h"
+#include "programs/trakora/qc_dialog_state.h"
+#include "programs/trakora/trakora_dialogs.h"
+#include "programs/trakora/trakora_state.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QShortcut;
+class QToolButton;
+
+namespace marvik {
+class TdialogPlotOptions;
+class TformLegend;
+class TFormHistoVal;
+class TFormTrackProfiles;
+}  // namespace marvik
+
+namespace marvik::trakora {
+
+class RecordEditorWindow;
+
+class TrakoraWindow : public MapWindow, public MapProgramWindow {
+public:
+    // Runs the create handler: the base window's, then the plotter's with
+    // the command line `args` (data file, reference file).
+    TrakoraWindow(TrakoraDialogs& dialogs, const std::vector<std::string>& args, QWidget* parent = nullptr);
+    ~TrakoraWindow() override;
+
+    TrakoraState& plotter() { return st_; }
+    PlotOptionsState& plot_options_state() { return plotOptions_; }
+    TdialogPlotOptions& plot_options_dialog() { return *plotDialog_; }
+    TformLegend& legend() { return *legend_; }
+    QcDialogState& qc_state() { return qc_; }
+    RecordEditorWindow& editor77() { return *editor77_; }
+    RecordEditorWindow& editor88() { return *editor88_; }
+    TFormHistoVal& histogram_window() { return *histogram_; }
+    TFormTrackProfiles& profile_window() { return *profiles_; }
+    // Folder of Carter's tables (the suite's programs folder by default).
+    std::string carterFolder;
+
+    // ------------------------------------------------------------ File
+    // Open: a path given (the command line) or the open dialog (empty).
+    void open_command(const std::string& path = {});
+    void close_command();
+    void save_command();
+    void open_reference_command(const std::string& path = {});
+    void close_reference_command();
+    void show_reference_command();
+    void refresh_command();
+    // The command-line files, as the first showing opens them.
+    void open_command_line_files();
+
+    // ------------------------------------------------------------ Options
+    void plot_options_command();
+    void choose_parameter_command();
+    void specify_units_command();
+    void quality_control_command();
+    void correct_depths_command();
+
+    // ------------------------------------------------------------ polygons (the four buttons)
+    void poly_define_command(bool down);
+    void poly_undo_command();
+    void poly_clear_all_command();
+    void poly_delete_command(bool down);
+
+    // ------------------------------------------------------------ Markers
+    void add_markers_command();
+    void mark_point_command();
+    void mark_edited_command();
+    void mark_deleted_command();
+    void clear_markers_command();
+    void edit_markers_command();
+    void show_markers_command();
+
+    // ------------------------------------------------------------ View
+    void info_command();
+    void profile_command();
+    void histogram_command(bool fromUser);
+    void move_plot_command();
+
+    // ------------------------------------------------------------ map mouse
+    void map_mouse_down(int x, int y, MouseButton button);
+    void map_mouse_move(int x, int y);
+    void map_double_click();
+    bool show_edit_delete_record(int x, int y);
+
+    // ------------------------------------------------------------ map callbacks
+    bool draw_map(TuserMapType usermaptype) override;
+    void hilite_imported_polyshapes(const std::vector<int>& polyshapes) override;
+    void enable_view_items() override;
+    void profile_window_closed() override;
+
+    // The parameter chooser for the primary ('3') or reference ('4') data.
+    void choose_geo_parameter(char which, TdataFormat format, const TparamFlags& flags, TdataType& code,
+                              TdataUnits& units, std::string& label, std::string& field);
+    // Enables "Save Changes to File" when anything waits for it.
+    void sync_save_item();
+
+    // ------------------------------------------------------------ components
+    QMenu* menuMarkers = nullptr;
+    QAction* menuOpen = nullptr;
+    QAction* menuClose = nullptr;
+    QAction* menuSaveFileChanges = nullptr;
+    QAction* menuOpenRef = nullptr;
+    QAction* menuCloseRef = nullptr;
+    QAction* menuShowHideRef = nullptr;
+    QAction* menuRefreshPlot = nullptr;
+    QAction* menuExit = nullptr;
+    QAction* menuMapOptions = nullptr;
+    QAction* MenuGeoParam = nullptr;
+    QAction* menuSpecifyUnits = nullptr;
+    QAction* menuQualControl = nullptr;
+    QAction* menuCorrectDepths = nullptr;
+    QAction* menuProgPreferences = nullptr;
+    QAction* menuAddMarkers = nullptr;
+    QAction* menuMarkEdited = nullptr;
+    QAction* menuMarkDeleted = nullptr;
+    QAction* menuClearMarkers = nullptr;
+    QAction* menuEditMarkers = nullptr;
+    QAction* menuShowMarkers = nullptr;
+    QAction* menuHistoVal = nullptr;
+    QAction* menuProfileTrk = nullptr;
+    QAction* menuInfo = nullptr;
+    QToolButton* sbuttonOpen = nullptr;
+    QToolButton* sbuttonClose = nullptr;
+    QToolButton* sbuttonRefreshPlot = nullptr;
+    QToolButton* sbuttonMapOptions = nullptr;
+    QToolButton* sbuttonPolyDefine = nullptr;
+    QToolButton* sbuttonPolyUndo = nullptr;
+    QToolButton* sbuttonPolyClearAll = nullptr;
+    QToolButton* sbuttonPolyDelete = nullptr;
+    QToolButton* sbuttonProfileTrk = nullptr;
+    QToolButton* sbuttonHistoVal = nullptr;
+    QToolButton* sbuttonInfo = nullptr;
+    QToolButton* sbuttonMarkPt = nullptr;
+
+    static constexpr const char* helpKeyword = "h_howbq";
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void build_commands();
+    void run(const char* what, const std::function<void()>& command);
+    void closed_menus();
+    void opened_menus();
+    void reset_polygon_buttons();
+    void define_button_up();
+    bool open_log(const std::string& path);
+    // The open dialog for trackline files; empty on Cancel.
+    std::string choose_data_file(const char* caption);
+    bool close_file(bool askUnsaved);
+    void take_plot_settings();
+    void prepare_plot_options();
+    void draw_overlays();
+    RecordEditorWindow* open_editor();
+    void unmark_editor_record();
+    void set_markers_shown(bool shown);
+    void markers_changed(bool redraw);
+    void make_track_profile(bool reference, TdataType param);
+
+    TrakoraDialogs& dialogs_;
+    TrakoraState st_;
+    QcDialogState qc_;
+    PlotOptionsState plotOptions_;
+    TdialogPlotOptions* plotDialog_ = nullptr;
+    TformLegend* legend_ = nullptr;
+    HistogramData histo_;
+    ProfileData profile_;
+    TFormHistoVal* histogram_ = nullptr;
+    TFormTrackProfiles* profiles_ = nullptr;
+    RecordEditorWindow* editor77_ = nullptr;
+    RecordEditorWindow* editor88_ = nullptr;
+    QShortcut* helpShortcut_ = nullptr;
+
+    std::string cmdLineDataFile_, cmdLineReferenceFile_;
+    std::string openFolder_;
+    // The polygon being drawn: pixels of its first and last vertex and of
+    // the rubber band's end, and its last vertex.
+    int polyFirstX_ = 0, polyFirstY_ = 0, polyLastX_ = 0, polyLastY_ = 0, rubberX_ = 0, rubberY_ = 0;
+    TlatlonPoint polyLast_{};
+    bool shown_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace marvik::trakora

@@ -1,0 +1,327 @@
+// The trackline plotter's main window on the offscreen platform: the menus
+// before and after a file is opened, the change log it keeps, the picture
+// it draws, a click that opens the record editor, deletion polygons, the
+// save through the File menu, and the question about changes not saved.
+#include "programs/trakora/trakora_window.h"
+
+#include "foundation/fake_system.h"
+#include "foundation/settings.h"
+#include "mapwindow/chart_windows.h"
+#include "mapwindow/colour_legend.h"
+#include "mapwindow/plot_options_dialog.h"
+#include "programs/trakora/record_editor_window.h"
+#include "programs/trakora/track_edit.h"
+#include "support/dialog_driver.h"
+#include "support/recording_prompts.h"
+#include "support/temp_dir.h"
+#include "track_files.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <deque>
+#include <optional>
+
+namespace marvik::trakora {
+
+namespace {
+
+using test::EnvGuard;
+using test::FakeSystem;
+using test::RecordingPrompts;
+using test::TempDir;
+
+class ScriptedDialogs : public TrakoraDialogs {
+public:
+    bool choose_parameter(bool mag88, const TparamFlags& flags, const std::string& note, ParameterChoice& c) override
+    {
+        notes.push_back(note);
+        offered.push_back(flags);
+        mag88Asked.push_back(mag88);
+        if (parameters.empty()) return false;
+        c.code = parameters.front();
+        parameters.pop_front();
+        return true;
+    }
+    bool show_plot_options(TdialogPlotOptions& d) override
+    {
+        ++plotOptionShows;
+        test::open_dialog(d);
+        if (acceptPlotOptions) d.buttonOK->click();
+        else d.reject();
+        return d.result() == QDialog::Accepted;
+    }
+    bool choose_units(TdataUnits& u, std::string& t) override
+    {
+        if (!units) return false;
+        u = *units;
+        t = "units";
+        return true;
+    }
+    bool quality_control(QcDialogState& s) override
+    {
+        if (!qc) return false;
+        qc(s);
+        std::string message;
+        return qc_ok(s, message);
+    }
+    AddMarkersAnswer add_markers(HighlightState&, std::int32_t) override { return AddMarkersAnswer::Cancel; }
+    bool edit_markers(MarkerListState&) override { return false; }
+    void show_help_page(const std::string& k) override { helpPages.push_back(k); }
+    void show_about(const std::string& caption, const std::string&, const std::string&, const std::string&) override
+    {
+        aboutCaption = caption;
+    }
+
+    std::deque<TdataType> parameters;
+    std::vector<std::string> notes;
+    std::vector<TparamFlags> offered;
+    std::vector<bool> mag88Asked;
+    bool acceptPlotOptions = true;
+    int plotOptionShows = 0;
+    std::optional<TdataUnits> units;
+    std::function<void(QcDialogState&)> qc;
+    std::vector<std::string> helpPages;
+    std::string aboutCaption;
+};
+
+// A track of twelve points north-east from 42 N 70 W, depth 100 m more at
+// each, total field 50000 nT plus 10 per point, two surveys.
+std::string track_file()
+{
+    std::string text = test::m77t_title();
+    for (int i = 0; i < 12; ++i)
+        text += test::m77t_point(i < 6 ? "AAA" : "BBB", std::to_string(42 + i * 0.01), std::to_string(-70 + i * 0.01),
+                                 std::to_string(100 + 100 * i), std::to_string(50000 + 10 * i), std::to_string(1200 + i));
+    return text;
+}
+
+class TrakoraWindowTest : public ::testing::Test {
+protected:
+    TrakoraWindowTest()
+        : env_{{"HOME", root_.file("home")},
+               {"XDG_CONFIG_HOME", root_.file("user")},
+               {"XDG_CONFIG_DIRS", root_.file("common")}}
+    {
+        sys_.programFile = root_.file("bin/Trakora");
+        sys_.folders[sfProgramFiles] = root_.file("opt");
+        sys_.windowsDir = root_.file("etc");
+        reset_suite_settings();
+        root_.write("user/MARVIK-NG/marvik-ng.ini", "[General]\r\nVERSION=1.0\r\nUSER=user\r\n[Options]\r\nUSECOAST=NONE\r\n");
+    }
+    ~TrakoraWindowTest() override { reset_suite_settings(); }
+
+    std::unique_ptr<TrakoraWindow> window(const std::vector<std::string>& args = {})
+    {
+        auto w = std::make_unique<TrakoraWindow>(dialogs_, args);
+        w->resize(760, 600);
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }
+
+    void open(TrakoraWindow& w, const std::string& path, TdataType param = dtTOPO)
+    {
+        dialogs_.parameters.push_back(param);
+        prompts_.fileAnswers.push_back(path);
+        w.menuOpen->trigger();
+        QApplication::processEvents();
+    }
+
+    TempDir root_;
+    EnvGuard env_;
+    FakeSystem sys_;
+    RecordingPrompts prompts_;
+    ScriptedDialogs dialogs_;
+};
+
+}  // namespace
+
+TEST_F(TrakoraWindowTest, BeforeAFileOnlyOpenExitAndTheViewAreOffered)
+{
+    auto w = window();
+    EXPECT_EQ(w->windowTitle().toStdString(), "MARVIK Trakora");
+    EXPECT_TRUE(w->menuOpen->isEnabled());
+    EXPECT_TRUE(w->menuExit->isEnabled());
+    for (QAction* a : {w->menuClose, w->menuSaveFileChanges, w->menuOpenRef, w->menuCloseRef, w->menuShowHideRef,
+                       w->menuRefreshPlot, w->menuMapOptions, w->MenuGeoParam, w->menuQualControl, w->menuCorrectDepths,
+                       w->menuAddMarkers, w->menuHistoVal, w->menuProfileTrk})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    for (QToolButton* b : {w->sbuttonClose, w->sbuttonPolyDefine, w->sbuttonPolyDelete, w->sbuttonMarkPt})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(w->sbuttonInfo->isEnabled());
+    EXPECT_EQ(w->menuMarkers->title().toStdString(), "&Markers");
+    test::grab_if_asked(*w, "trakora_no_file");
+}
+
+TEST_F(TrakoraWindowTest, OpeningPlotsTheTrackAndKeepsAChangeLog)
+{
+    const std::string path = root_.write("data/cruise.M77T", track_file());
+    auto w = window();
+    open(*w, path);
+    TrakoraState& st = w->plotter();
+    ASSERT_EQ(st.primaryCount, 12) << prompts_.last_text();
+    EXPECT_EQ(dialogs_.plotOptionShows, 1);
+    EXPECT_EQ(dialogs_.notes.at(0), "Choose MGD77T Geophysical Parameter for Primary Map Data");
+    EXPECT_EQ(st.plotParamLabel, "Topography");
+    EXPECT_EQ(st.pointsPlotted, 12);
+    EXPECT_EQ(w->windowTitle().toStdString(), "MARVIK-NG Trakora Topography: " + path + "  ");
+    EXPECT_FALSE(w->menuOpen->isEnabled());
+    for (QAction* a : {w->menuClose, w->menuOpenRef, w->menuRefreshPlot, w->MenuGeoParam, w->menuQualControl})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_FALSE(w->menuCorrectDepths->isEnabled());  // no travel times
+    EXPECT_FALSE(w->menuSaveFileChanges->isEnabled());
+    EXPECT_EQ(w->statusbarHint->text().toStdString(), "12 pts. plotted.  Click Mouse on Data Point to display value!");
+    // Every record drawn has its pixel in the picture.
+    for (int i = 1; i <= 12; ++i) {
+        const TplotData7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
+        EXPECT_GT(r.x, 0);
+        EXPECT_GT(r.y, 0);
+    }
+    test::grab_if_asked(*w, "trakora_open");
+
+    const std::string log = root_.read("data/cruise.log");
+    EXPECT_TRUE(log.starts_with("    Log File for Survey(s) File: cruise\r\n\r\nTrakora log for cruise: ")) << log;
+    EXPECT_NE(log.find(path + ": 12 Records Input\r\n"), std::string::npos) << log;
+
+    // A second opening appends to the same log.
+    w->menuClose->trigger();
+    EXPECT_TRUE(w->menuOpen->isEnabled());
+    open(*w, path);
+    const std::string again = root_.read("data/cruise.log");
+    EXPECT_TRUE(again.starts_with(log));
+    EXPECT_EQ(again.find("Log File for Survey(s) File", 10), std::string::npos);
+}
+
+TEST_F(TrakoraWindowTest, RefusedFilesLeaveTheWindowClosed)
+{
+    auto w = window();
+    open(*w, root_.write("d.xyz", "1 2 3\r\n"));
+    EXPECT_EQ(prompts_.last_text(), "Sorry, Only MGD77T (*.m77t) and MAG88T (*.m88t) data files at this time");
+    EXPECT_TRUE(w->menuOpen->isEnabled());
+    dialogs_.parameters.clear();
+    open(*w, root_.write("e.m77t", test::m77t_title()));
+    EXPECT_TRUE(prompts_.said("Input File appears to be Empty: Primary Map Data"));
+    EXPECT_TRUE(w->menuOpen->isEnabled());
+    EXPECT_EQ(w->plotter().primaryFormat, dfNONE);
+}
+
+TEST_F(TrakoraWindowTest, ClickOpensTheEditorAndEditsAreSavedThroughTheFileMenu)
+{
+    const std::string path = root_.write("data/cruise.m77t", track_file());
+    auto w = window();
+    open(*w, path);
+    TrakoraState& st = w->plotter();
+    ASSERT_EQ(st.primaryCount, 12);
+    const TplotData7788& r3 = st.primaryRecs[3];
+    ASSERT_TRUE(w->show_edit_delete_record(r3.x, r3.y));
+    RecordEditorWindow& ed = w->editor77();
+    ASSERT_TRUE(ed.isVisible());
+    EXPECT_EQ(ed.session().recIndex, 3);
+    EXPECT_EQ(ed.LabelRecState->text().toStdString(), "Original");
+    EXPECT_TRUE(w->sbuttonMarkPt->isEnabled());
+    test::grab_if_asked(ed, "trakora_editor77");
+    ed.set_field("EditCorrDepth", "-333.5");
+    EXPECT_TRUE(ed.buttonAccept->isVisible());
+    ed.accept_click();
+    EXPECT_EQ(st.primaryRecs[3].corr_depth(), -33350);
+    EXPECT_EQ(ed.LabelRecState->text().toStdString(), "Edited");
+    EXPECT_TRUE(w->menuSaveFileChanges->isEnabled());
+
+    // Record 5 deleted in the editor.
+    const TplotData7788& r5 = st.primaryRecs[5];
+    ASSERT_TRUE(w->show_edit_delete_record(r5.x, r5.y));
+    ed.delete_click();
+    EXPECT_EQ(st.primaryRecs[5].edit_code, -1);
+
+    prompts_.answers = {MsgAnswer::Yes};
+    w->menuSaveFileChanges->trigger();
+    EXPECT_TRUE(w->menuOpen->isEnabled()) << prompts_.last_text();
+    const std::string saved = root_.read("data/cruise.m77t");
+    EXPECT_NE(saved.find("\t333.5\t"), std::string::npos);
+    EXPECT_EQ(saved.find("\t500\t"), std::string::npos);  // record 5's depth went with it
+    EXPECT_EQ(root_.read("data/cruise_0.m77t"), track_file());
+    const std::string log = root_.read("data/cruise.log");
+    EXPECT_NE(log.find("  Edited Rec Num: 3\r\n  Deleted Rec Num: 5\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("11 Records Output\r\n1 Records had Field Values Edited\r\n1 Records Deleted"), std::string::npos)
+        << log;
+}
+
+TEST_F(TrakoraWindowTest, PolygonDrawnWithClicksDeletesAndClosingAsksAboutTheChanges)
+{
+    const std::string path = root_.write("data/cruise.m77t", track_file());
+    auto w = window();
+    open(*w, path);
+    TrakoraState& st = w->plotter();
+    ASSERT_EQ(st.primaryCount, 12);
+    // A box round records 1..3 in pixels.
+    const TplotData7788& a = st.primaryRecs[1];
+    const TplotData7788& c = st.primaryRecs[3];
+    const int x1 = a.x - 6, x2 = c.x + 4, y1 = c.y - 4, y2 = a.y + 6;
+    w->sbuttonPolyDefine->click();
+    EXPECT_EQ(st.polygonState, 2);
+    w->map_mouse_down(x1, y1, MouseButton::Left);
+    EXPECT_EQ(st.polygonState, 3);
+    w->map_mouse_move(x2, y1);
+    w->map_mouse_down(x2, y1, MouseButton::Left);
+    w->map_mouse_down(x2, y2, MouseButton::Left);
+    w->map_double_click();
+    EXPECT_EQ(st.polygonState, 4);
+    w->map_mouse_down(x1, y2, MouseButton::Left);
+    EXPECT_EQ(st.polygonCount, 1);
+    EXPECT_TRUE(w->sbuttonPolyDelete->isEnabled());
+    w->sbuttonPolyDelete->click();
+    EXPECT_EQ(st.polygonCount, -1);
+    EXPECT_EQ(st.deleteCount, 3);
+    for (int i = 1; i <= 12; ++i) EXPECT_EQ(st.primaryRecs[static_cast<std::size_t>(i)].edit_code, i <= 3 ? -1 : 0) << i;
+    EXPECT_TRUE(w->menuSaveFileChanges->isEnabled());
+    test::grab_if_asked(*w, "trakora_polygon");
+
+    // Closing the window asks; No keeps the file as it was.
+    prompts_.answers = {MsgAnswer::No};
+    w->close();
+    EXPECT_TRUE(prompts_.said("Stop! Edits, Deletes, etc. for File are Not Saved!\r\nSave File Changes before Closing File?"));
+    EXPECT_TRUE(prompts_.said("File Changes Not Saved!\r\nPlease Remove Messages from log file!"));
+    EXPECT_EQ(root_.read("data/cruise.m77t"), track_file());
+}
+
+TEST_F(TrakoraWindowTest, SurveyIdsGetOneClassEach)
+{
+    const std::string path = root_.write("data/cruise.m77t", track_file());
+    auto w = window();
+    open(*w, path, dtSURVID);
+    TrakoraState& st = w->plotter();
+    ASSERT_EQ(st.primaryCount, 12);
+    EXPECT_EQ(st.inViewIdList.items(), (std::vector<std::string>{"AAA", "BBB"}));
+    EXPECT_EQ(w->plot_options_state().idLabelCount, 2);
+    ASSERT_GE(st.classCounts.size(), 2u);
+    EXPECT_EQ(st.classCounts[0], 6);
+    EXPECT_EQ(st.classCounts[1], 6);
+}
+
+TEST_F(TrakoraWindowTest, QualityControlMarksValuesOutsideTheLimits)
+{
+    const std::string path = root_.write("data/cruise.m77t", track_file());
+    auto w = window();
+    open(*w, path, dtTOTMAG);
+    dialogs_.qc = [](QcDialogState& s) {
+        s.fields.enabled = true;
+        s.fields.value = true;
+        s.fields.valueMin = "50000";
+        s.fields.valueMax = "50050";
+        s.fields.action = 0;
+    };
+    w->menuQualControl->trigger();
+    EXPECT_EQ(prompts_.last_text(), "6 Markers for your Quality Control Criteria");
+    EXPECT_TRUE(w->plotter().markersShown);
+    EXPECT_EQ(w->menuShowMarkers->text().toStdString(), "Hide Markers");
+    test::grab_if_asked(*w, "trakora_qc_markers");
+}
+
+}  // namespace marvik::trakora
