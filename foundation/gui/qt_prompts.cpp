@@ -1,5 +1,7 @@
 #include "foundation/gui/qt_prompts.h"
 
+#include "foundation/gui/chooser_filter.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -63,14 +65,14 @@ QString start_of(const FileChoice& c)
 
 std::string QtPrompts::choose_open_file(const FileChoice& c)
 {
-    return spath(QFileDialog::getOpenFileName(QApplication::activeWindow(), qs(c.caption), start_of(c), qs(c.filter)));
+    return spath(QFileDialog::getOpenFileName(QApplication::activeWindow(), qs(c.caption), start_of(c), qs(chooser_filter(c.filter))));
 }
 
 std::vector<std::string> QtPrompts::choose_open_files(const FileChoice& c)
 {
     std::vector<std::string> out;
     for (const QString& f :
-         QFileDialog::getOpenFileNames(QApplication::activeWindow(), qs(c.caption), start_of(c), qs(c.filter)))
+         QFileDialog::getOpenFileNames(QApplication::activeWindow(), qs(c.caption), start_of(c), qs(chooser_filter(c.filter))))
         out.push_back(spath(f));
     return out;
 }
@@ -79,7 +81,7 @@ std::string QtPrompts::choose_save_file(const FileChoice& c)
 {
     QFileDialog::Options opts;
     if (!c.overwritePrompt) opts |= QFileDialog::DontConfirmOverwrite;
-    return spath(QFileDialog::getSaveFileName(QApplication::activeWindow(), qs(c.caption), start_of(c), qs(c.filter),
+    return spath(QFileDialog::getSaveFileName(QApplication::activeWindow(), qs(c.caption), start_of(c), qs(chooser_filter(c.filter)),
                                               nullptr, opts));
 }
 

@@ -206,6 +206,9 @@ void TrakoraWindow::build_commands()
                              [this](bool) { histogram_command(true); });
     sbuttonInfo = button("sbuttonInfo", "Info", "Plotted Data Info", false, false, [this](bool) { info_command(); });
     sbuttonMarkPt = button("sbuttonMarkPt", "Mark", "Mark Labled Point", false, false, [this](bool) { mark_point_command(); });
+    // After the base window's move-plot command: no polygon is being drawn.
+    connect(sbuttonMovePlot, &QToolButton::clicked, this, [this] { move_plot_command(); });
+    connect(menuViewMovePlot, &QAction::triggered, this, [this] { move_plot_command(); });
     (void)front;
 }
 
@@ -1171,7 +1174,6 @@ void TrakoraWindow::histogram_command(bool fromUser)
 
 void TrakoraWindow::move_plot_command()
 {
-    menuViewMovePlot->trigger();
     define_button_up();
     st_.polygonState = 1;
 }

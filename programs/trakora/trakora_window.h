@@ -95,6 +95,7 @@ public:
     void info_command();
     void profile_command();
     void histogram_command(bool fromUser);
+    // The polygon part of the move-plot command (the base window moves the plot).
     void move_plot_command();
 
     // ------------------------------------------------------------ map mouse

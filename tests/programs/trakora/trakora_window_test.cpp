@@ -9,8 +9,10 @@
 #include "mapwindow/chart_windows.h"
 #include "mapwindow/colour_legend.h"
 #include "mapwindow/plot_options_dialog.h"
+#include "programs/trakora/qc_dialog.h"
 #include "programs/trakora/record_editor_window.h"
 #include "programs/trakora/track_edit.h"
+#include "support/carter_text.h"
 #include "support/dialog_driver.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
@@ -19,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -322,6 +326,143 @@ TEST_F(TrakoraWindowTest, QualityControlMarksValuesOutsideTheLimits)
     EXPECT_TRUE(w->plotter().markersShown);
     EXPECT_EQ(w->menuShowMarkers->text().toStdString(), "Hide Markers");
     test::grab_if_asked(*w, "trakora_qc_markers");
+
+    // The dialog reopens with the entries of the last run.
+    TdialogQualControl d(w->qc_state(), w.get());
+    test::open_dialog(d);
+    EXPECT_TRUE(d.CheckBoxValue->isChecked());
+    EXPECT_EQ(d.EditValueMax->text().toStdString(), "50050");
+    EXPECT_EQ(d.CheckBoxValue->text().toStdString(), "Mag Total Field 1");
+    test::grab_if_asked(d, "trakora_qc_dialog");
+    d.reject();
+}
+
+TEST_F(TrakoraWindowTest, ReferenceDataInOtherUnitsIsRefusedWithBothMessages)
+{
+    const std::string path = root_.write("data/cruise.m77t", track_file());
+    std::string mag = test::m88t_title();
+    for (int i = 0; i < 4; ++i)
+        mag += test::m88t_line({{m88tSURVEY_ID, "AIR"}, {m88tLAT, std::to_string(42.02 + i * 0.01)},
+                                {m88tLON, std::to_string(-69.95)}, {m88tMAG_TOTOBS, std::to_string(50000 + i)}});
+    const std::string ref = root_.write("data/air.m88t", mag);
+    auto w = window();
+    open(*w, path);
+    ASSERT_EQ(w->plotter().primaryCount, 12);
+    // A file that is no trackline file is refused by its name.
+    prompts_.fileAnswers.push_back(root_.write("data/grid.asc", "ncols 1\r\n"));
+    w->menuOpenRef->trigger();
+    EXPECT_EQ(prompts_.last_text(), "Sorry, Only MGD77T (*.m77t) and MAG88T (*.m88t) data files at this time");
+
+    dialogs_.parameters.push_back(dtTOTMAG);
+    prompts_.fileAnswers.push_back(ref);
+    w->menuOpenRef->trigger();
+    EXPECT_TRUE(prompts_.said("Stop! Data Units of Reference Data do not agree with current Plotted Data:\r\n"
+                              "Use menu Options -> Specify Units to set main data units"));
+    EXPECT_EQ(prompts_.last_text(), "Stop!Reference Data Type will not work with current Plotted Data!");
+    EXPECT_FALSE(w->plotter().referenceShown);
+    EXPECT_TRUE(dialogs_.mag88Asked.back());
+    EXPECT_EQ(dialogs_.notes.back(), "Choose MGD77T Geophysical Parameter for Reference Data");
+
+    // Plotting total field, the same reference is drawn under the track.
+    dialogs_.parameters = {dtTOTMAG};
+    w->MenuGeoParam->trigger();
+    ASSERT_EQ(w->plotter().plotParamCode, dtTOTMAG);
+    dialogs_.parameters = {dtTOTMAG};
+    prompts_.fileAnswers.push_back(ref);
+    w->menuOpenRef->trigger();
+    EXPECT_TRUE(w->plotter().referenceShown);
+    EXPECT_EQ(w->plotter().refPointsPlotted, 4);
+    EXPECT_EQ(w->menuShowHideRef->text().toStdString(), "Hide Reference Data");
+    EXPECT_FALSE(w->menuOpenRef->isEnabled());
+    // A click on a reference point opens it read-only.
+    const TplotData7788& r = w->plotter().referenceRecs[2];
+    ASSERT_TRUE(w->show_edit_delete_record(r.x, r.y));
+    EXPECT_EQ(w->editor77().LabelRecState->text().toStdString(), "Reference");
+    EXPECT_FALSE(w->editor77().buttonDeleteRec->isVisible());
+    w->menuShowHideRef->trigger();
+    EXPECT_EQ(w->menuShowHideRef->text().toStdString(), "Show Reference Data");
+    EXPECT_FALSE(w->editor77().isVisible());
+    w->menuCloseRef->trigger();
+    EXPECT_TRUE(w->menuOpenRef->isEnabled());
+    EXPECT_EQ(w->plotter().referenceCount, 0);
+}
+
+TEST_F(TrakoraWindowTest, TheCommandLineOpensTheDataAndTheReferenceAtTheFirstShowing)
+{
+    const std::string path = root_.write("data/cruise.m77t", track_file());
+    const std::string missing = root_.file("data/none.m77t");
+    dialogs_.parameters = {dtTOPO, dtTOPO};
+    auto w = window({path, missing});
+    EXPECT_TRUE(prompts_.said("Unable to open Input file: " + missing));
+    QApplication::processEvents();
+    EXPECT_EQ(w->plotter().primaryCount, 12);
+    EXPECT_TRUE(prompts_.said("ERROR in Input Data File Read: 0  Reference Data"));
+    EXPECT_FALSE(w->plotter().referenceShown);
+}
+
+TEST_F(TrakoraWindowTest, ProfilesFollowTwoClicksAndTheHistogramTheLastPlot)
+{
+    const std::string path = root_.write("data/cruise.m77t", track_file());
+    auto w = window();
+    open(*w, path);
+    TrakoraState& st = w->plotter();
+    ASSERT_EQ(st.primaryCount, 12);
+    w->sbuttonProfileTrk->click();
+    EXPECT_EQ(st.profileMode, 1);
+    EXPECT_FALSE(w->sbuttonProfileTrk->isEnabled());
+    EXPECT_EQ(w->statusbarHint->text().toStdString(), "Click Start Point of current Profile.");
+    w->show_edit_delete_record(st.primaryRecs[2].x, st.primaryRecs[2].y);
+    EXPECT_EQ(st.profileMode, 2);
+    w->show_edit_delete_record(st.primaryRecs[9].x, st.primaryRecs[9].y);
+    EXPECT_EQ(st.profileMode, 1);
+    ASSERT_TRUE(w->profile_window().isVisible());
+    EXPECT_EQ(w->profile_window().data().profilePointCount, 8);
+    EXPECT_EQ(w->profile_window().data().profileName, "AAA 2-9");
+    test::grab_if_asked(w->profile_window(), "trakora_profile");
+
+    w->sbuttonHistoVal->click();
+    ASSERT_TRUE(w->histogram_window().isVisible());
+    const HistogramData& h = w->histogram_window().data();
+    int total = 0;
+    for (int c : h.histoCounts) total += c;
+    EXPECT_EQ(total, 12);
+    EXPECT_TRUE(w->menuHistoVal->isChecked());
+    test::grab_if_asked(w->histogram_window(), "trakora_histogram");
+    w->sbuttonHistoVal->click();
+    EXPECT_FALSE(w->histogram_window().isVisible());
+    EXPECT_FALSE(w->menuHistoVal->isChecked());
+
+    w->sbuttonInfo->click();
+    EXPECT_TRUE(prompts_.last_text().starts_with("Plotted Data Info:\r\nMaximum Value: -100 meters\r\nMinimum Value: -1200 meters"))
+        << prompts_.last_text();
+}
+
+TEST_F(TrakoraWindowTest, CarterThroughTheOptionsMenu)
+{
+    TempDir tables;
+    test::CarterText text;
+    text.areas[1] = {101, 202, 303, 404};
+    std::string error;
+    ASSERT_TRUE(text.write_tables(tables.path().string(), error)) << error;
+    std::string file = test::m77t_title();
+    for (int i = 0; i < 3; ++i)
+        file += test::m77t_line({{m77tSURVEY_ID, "C"}, {m77tLAT, std::to_string(42 + i * 0.01)}, {m77tLON, "-70"},
+                                 {m77tBAT_TTIME, "0.4"}});
+    const std::string path = root_.write("data/tt.m77t", file);
+    auto w = window();
+    w->carterFolder = tables.path().string();
+    open(*w, path, dtTTIME);
+    ASSERT_EQ(w->plotter().primaryCount, 3);
+    ASSERT_TRUE(w->menuCorrectDepths->isEnabled());
+    w->menuCorrectDepths->trigger();
+    EXPECT_TRUE(prompts_.said("3 Corrections Made"));
+    EXPECT_FALSE(w->menuCorrectDepths->isEnabled());
+    EXPECT_TRUE(w->menuSaveFileChanges->isEnabled());
+    prompts_.answers = {MsgAnswer::No};
+    w->menuSaveFileChanges->trigger();
+    const std::string saved = root_.read("data/tt.m77t");
+    EXPECT_NE(saved.find("\t0.4\t303\t63\r\n"), std::string::npos) << saved;
+    EXPECT_NE(root_.read("data/tt.log").find("3 Depths Corrected w/ Carters Tables"), std::string::npos);
 }
 
 }  // namespace marvik::trakora
