@@ -1,0 +1,470 @@
+#include "programs/formelle/data_layers.h"
+
+#include "formats/fields.h"
+#include "foundation/geometry.h"
+#include "foundation/m77t_records.h"
+#include "foundation/numtext.h"
+#include "foundation/strings.h"
+#include "programs/formelle/formelle_tables.h"
+#include "programs/formelle/input_records.h"
+
+#include <memory>
+
+namespace marvik::formelle {
+
+namespace {
+
+bool is_point_file(TdataFormat f) { return f == dfB93 || f == dfXYA || f == dfXYD || f == dfXYS; }
+
+// A number of a text record: empty (or all blanks) is missing, anything
+// else must be a number.
+double text_number(std::string_view text, double scale)
+{
+    const std::string_view t = fields::trim_blanks(text);
+    if (t.empty()) return noDataDouble;
+    return number_of(t) * scale;
+}
+
+// A fixed-column number of an MGD77 record divided by `divisor`, missing
+// when the result passes `limit` (above for a positive limit, below for a
+// negative one) or the columns are blank.
+double mgd77_number(const std::string& line, int col, int width, double divisor, double limit)
+{
+    const std::string_view t = fields::trim_blanks(fields::column(line, col, width));
+    if (t.empty()) return noDataDouble;
+    const double v = number_of(t) / divisor;
+    if (limit > 0 ? v > limit : v < limit) return noDataDouble;
+    return v;
+}
+
+// Reads the records of one file in the run's format, one ahead, so the
+// caller knows the last.
+class RecordSource {
+public:
+    RecordSource(const FormelleState& s, const std::string& path, const std::string& survid)
+        : s_(s), path_(path), survid_(survid), format_(s.inputDataFormat)
+    {
+        if (is_point_file(format_)) {
+            points_ = std::make_unique<PointReader>(path, format_);
+        } else {
+            if (format_ != dfA93 && format_ != dfA77 && format_ != dfM77T && format_ != dfM88T)
+                throw MyException("UNKNOWN Data Format!");
+            if (!lines_.open(path)) throw MyException("Cannot open file \"" + path + "\"");
+        }
+        more_ = read(next_);
+    }
+
+    bool next(TmvShapeData& d, bool& last)
+    {
+        if (!more_) return false;
+        d = next_;
+        more_ = read(next_);
+        last = !more_;
+        return true;
+    }
+    std::uint64_t position() const { return points_ ? points_->position() : lines_.position(); }
+    std::uint64_t size() const { return points_ ? points_->size() : lines_.size(); }
+
+private:
+    bool read(TmvShapeData& d)
+    {
+        d = TmvShapeData{};
+        if (points_) {
+            PointRecord r;
+            if (!points_->next(r)) return false;
+            d.DataId = survid_;
+            d.Lat = r.lat;
+            d.Lon = r.lon;
+            if (format_ == dfB93) {
+                d.CorrDepth = -static_cast<double>(r.depth) / 10.0;
+                if (d.CorrDepth < -99999.8) d.CorrDepth = noDataDouble;
+                d.RecType = std::to_string(r.typeCcode / 1000);
+                d.Ccode = fmtv("%3.3d", r.typeCcode % 1000);
+                hydro_rule(d);
+            } else {
+                const double scale = s_.params.scale;
+                const double v = r.valueMissing ? noDataDouble : r.value * scale;
+                d.Zvalue = v;
+                switch (s_.params.codes.empty() ? 0 : s_.params.codes.front()) {
+                case dtTTIME: d.UncDepth = v; break;
+                case dtTOPO: d.CorrDepth = v; break;
+                case dtTOTMAG: d.TotMag = v; break;
+                case dtRESMAG: d.ResMag = v; break;
+                case dtOBSGRAV: d.ObsGrav = v; break;
+                case dtFREEAIR: d.FreeAir = v; break;
+                default: throw MyException("Read data Error, no legal Data Type");
+                }
+            }
+            shift(d);
+            return true;
+        }
+        std::string line;
+        for (;;) {
+            if (!lines_.next(line)) {
+                if (lines_.failed()) throw MyException("Read error in " + path_);
+                return false;
+            }
+            ++line_;
+            if (trim(line).empty()) continue;
+            try {
+                if (decode(line, d)) break;
+            } catch (const MyException& e) {
+                throw at_line(e.what(), path_, line_);
+            }
+        }
+        shift(d);
+        return true;
+    }
+
+    // False for a line that carries no record.
+    bool decode(const std::string& line, TmvShapeData& d)
+    {
+        switch (format_) {
+        case dfA93: {
+            d.DataId = trim_right(fields::column(line, 1, 8));
+            d.Lat = number_of(fields::trim_blanks(fields::column(line, 9, 9))) / E6F;
+            d.Lon = number_of(fields::trim_blanks(fields::column(line, 18, 10))) / E6F;
+            d.CorrDepth = text_number(fields::column(line, 28, 6), -0.1);
+            if (d.CorrDepth < -99999.8) d.CorrDepth = noDataDouble;
+            d.RecType = std::string(fields::column(line, 34, 1));
+            d.Ccode = std::string(fields::column(line, 35, 3));
+            hydro_rule(d);
+            return true;
+        }
+        case dfA77: {
+            std::int32_t lat = 0, lon = 0;
+            const bool latOk = fields::int_at(line, 28, 8, lat);
+            const bool lonOk = fields::int_at(line, 36, 9, lon);
+            if (!latOk && !lonOk) return false;
+            if (!latOk || !lonOk) throw MyException(latOk ? "Bad Longitude in MGD77 record" : "Bad Latitude in MGD77 record");
+            d.DataId = trim_right(fields::column(line, 2, 8));
+            d.Lat = lat / E5F;
+            d.Lon = lon / E5F;
+            const std::string_view ttime = fields::column(line, 46, 6);
+            if (ttime != "999999" && !fields::trim_blanks(ttime).empty()) d.UncDepth = number_of(fields::trim_blanks(ttime)) * -0.075;
+            d.CorrDepth = mgd77_number(line, 52, 6, -10.0, -99999.8);
+            d.TotMag = mgd77_number(line, 61, 6, 10.0, 99999.8);
+            d.ResMag = mgd77_number(line, 73, 6, 10.0, 9999.8);
+            d.ObsGrav = mgd77_number(line, 91, 7, 10.0, 999998.8);
+            d.FreeAir = mgd77_number(line, 104, 5, 10.0, 999.8);
+            d.LineId = std::string(fields::column(line, 109, 5));
+            if (d.LineId == "99999") d.LineId = "     ";
+            d.PointId = std::string(fields::column(line, 114, 6));
+            if (d.PointId == "999999") d.PointId = "      ";
+            d.Zvalue = d.CorrDepth;
+            return true;
+        }
+        case dfM77T: {
+            Tm77tRay f;
+            split_delimited(line, f, TAB, true);
+            if (upper_ascii(f[0]) == "SURVEY_ID" || upper_ascii(f[1]) == "TIMEZONE") return false;
+            double lat = 0.0;
+            if (!seenData_ && !parse_double(f[4], lat)) return false;
+            seenData_ = true;
+            d.DataId = f[0];
+            d.Lat = number_of(f[4]);
+            d.Lon = number_of(f[5]);
+            d.UncDepth = text_number(f[8], -750.0);
+            d.CorrDepth = text_number(f[9], -1.0);
+            d.TotMag = text_number(f[13], 1.0);
+            d.ResMag = text_number(f[15], 1.0);
+            d.ObsGrav = text_number(f[20], 1.0);
+            d.FreeAir = text_number(f[22], 1.0);
+            d.LineId = f[24];
+            d.PointId = f[25];
+            d.Zvalue = d.CorrDepth;
+            return true;
+        }
+        default: {
+            Tm88tRay f;
+            split_delimited(line, f, TAB, true);
+            if (upper_ascii(f[0]) == "SURVEY_ID") return false;
+            double lat = 0.0;
+            if (!seenData_ && !parse_double(f[3], lat)) return false;
+            seenData_ = true;
+            d.DataId = f[0];
+            d.Lat = number_of(f[3]);
+            d.Lon = number_of(f[4]);
+            d.TotMag = text_number(f[13], 1.0);
+            d.TotMag2 = text_number(f[14], 1.0);
+            d.ResMag = text_number(f[15], 1.0);
+            double* mags[] = {&d.MagDelcin, &d.MagHoriz, &d.MagXNrth, &d.MagYEast, &d.MagZVert, &d.MagInclin, &d.MagDicorr};
+            for (int i = 0; i < 7; ++i) *mags[i] = text_number(f[static_cast<std::size_t>(16 + i)], 1.0);
+            d.LineId = f[9];
+            d.PointId = f[10];
+            return true;
+        }
+        }
+    }
+
+    void hydro_rule(TmvShapeData& d) const
+    {
+        if (carto_code_drops_depth(s_, d.Ccode)) d.CorrDepth = noDataDouble;
+        d.Zvalue = d.CorrDepth;
+    }
+
+    void shift(TmvShapeData& d) const
+    {
+        if (s_.dataExtent.zero360 && d.Lon < 0.0) d.Lon += 360.0;
+    }
+
+    const FormelleState& s_;
+    std::string path_, survid_;
+    TdataFormat format_;
+    std::unique_ptr<PointReader> points_;
+    LineReader lines_;
+    std::int32_t line_ = 0;
+    bool seenData_ = false;
+    TmvShapeData next_;
+    bool more_ = false;
+};
+
+double value_of(const TmvShapeData& d, int code)
+{
+    switch (code) {
+    case dtTTIME: return d.UncDepth;
+    case dtTOPO: return d.CorrDepth;
+    case dtTOTMAG: return d.TotMag;
+    case dtTOTMAG2: return d.TotMag2;
+    case dtRESMAG: return d.ResMag;
+    case dtMAGDECLIN: return d.MagDelcin;
+    case dtMAGHORIZ: return d.MagHoriz;
+    case dtMAGXNRTH: return d.MagXNrth;
+    case dtMAGYEAST: return d.MagYEast;
+    case dtMAGZVERT: return d.MagZVert;
+    case dtMAGINCLIN: return d.MagInclin;
+    case dtMAGDICORR: return d.MagDicorr;
+    case dtOBSGRAV: return d.ObsGrav;
+    case dtFREEAIR: return d.FreeAir;
+    default: return noDataDouble;
+    }
+}
+
+bool is_text_param(int code) { return code == dtLINEID || code == dtPTID; }
+
+}  // namespace
+
+std::string survey_file_name(const std::string& id)
+{
+    std::string name = id;
+    for (char& c : name) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 32 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
+            c == '|')
+            c = '_';
+    }
+    if (name.empty() || name == "." || name == "..") name = "_" + name;
+    return name;
+}
+
+void LayerRun::commit(LayerFile& layer)
+{
+    if (!layer.is_open()) return;
+    const std::string path = layer.path();
+    layer.commit();
+    files_.push_back(path + ".shp");
+}
+
+void LayerRun::create_points(const std::string& path)
+{
+    std::vector<LayerField> fields{{"Survey_Id", false, 24, 0}, {"Longitude", true, 11, 6}, {"Latitude", true, 10, 6}};
+    for (std::size_t i = 0; i < s_.params.codes.size(); ++i) {
+        const bool text = is_text_param(s_.params.codes[i]);
+        fields.push_back({s_.params.names[i], !text, text ? 24 : 10, text ? 0 : 2});
+    }
+    pointLayer_.create(path, s_.shapeType, fields,
+                       "Unable to Create Data-Pts Shape File " + path + CRLF + "Is the file open in another app?",
+                       "Unable to Create .dbf file for Shape File " + path + CRLF + "Is the file open in another app?");
+}
+
+void LayerRun::create_coverage(const std::string& path)
+{
+    navLayer_.create(path, 3, {{"Survey_Id", false, 24, 0}, {"Line_Id", false, 24, 0}},
+                     "Unable to Create Nav-Cov Shape File " + path + CRLF + "Is the file open in another app?",
+                     "Unable to Create .dbf file for Nav-Cov Shape File " + path + CRLF +
+                         "Is the file open in another app?");
+}
+
+double LayerRun::nm_from_last_kept(double lat, double lon) const
+{
+    return flat_distance_nm(s_.dataExtent.zero360, keptLat_, keptLon_, lat, lon);
+}
+
+void LayerRun::append_vertex(double lon, double lat)
+{
+    vx_.push_back(lon);
+    vy_.push_back(lat);
+    keptLon_ = lon;
+    keptLat_ = lat;
+}
+
+void LayerRun::write_segment(const std::string& survey, const std::string& lineId)
+{
+    const int row = navLayer_.write_arc(vx_, vy_);
+    navLayer_.text(row, 0, survey);
+    navLayer_.text(row, 1, lineId);
+    ++segments_;
+}
+
+void LayerRun::new_survey(const TmvShapeData& d)
+{
+    const bool multiple = s_.options.shapeFileType == "Multiple";
+    if (s_.options.layerData) {
+        std::string path = s_.pointShpPath;
+        if (multiple) {
+            commit(pointLayer_);
+            path = s_.outFolder + survey_file_name(d.DataId) + ".shp";
+        }
+        if (multiple || !pointLayer_.is_open()) create_points(path);
+    }
+    if (s_.options.layerNavCov) {
+        if (!vx_.empty()) {
+            if (nm_from_last_kept(prevLat_, prevLon_) > s_.nav.minVertexNm) append_vertex(prevLon_, prevLat_);
+            if (vx_.size() >= 2) {
+                ++segCount_;
+                write_segment(previousId_,
+                              currentLineId_.empty() ? "Segment #" + std::to_string(segCount_) : currentLineId_);
+            }
+        }
+        std::string path = s_.navShpPath;
+        if (multiple) {
+            commit(navLayer_);
+            path = s_.outFolder + survey_file_name(d.DataId) + "_navcov.shp";
+        }
+        if (multiple || !navLayer_.is_open()) {
+            create_coverage(path);
+            segLineId_.clear();
+        }
+        breakPending_ = true;
+        vx_.clear();
+        vy_.clear();
+        segCount_ = 0;
+        currentLineId_ = d.LineId;
+        keptLat_ = keptLon_ = 0.0;
+    }
+    previousId_ = d.DataId;
+}
+
+void LayerRun::write_point(const TmvShapeData& d)
+{
+    const int row = s_.shapeType == 11 ? pointLayer_.write_point_z(d.Lon, d.Lat, d.Zvalue, pointZM)
+                                       : pointLayer_.write_point(d.Lon, d.Lat);
+    pointLayer_.text(row, 0, d.DataId);
+    pointLayer_.number(row, 1, d.Lon);
+    pointLayer_.number(row, 2, d.Lat);
+    for (std::size_t i = 0; i < s_.params.codes.size(); ++i) {
+        const int code = s_.params.codes[i];
+        const int field = static_cast<int>(i) + 3;
+        if (code == dtLINEID) pointLayer_.text(row, field, d.LineId);
+        else if (code == dtPTID) pointLayer_.text(row, field, d.PointId);
+        else pointLayer_.number(row, field, value_of(d, code));
+    }
+    ++points_;
+}
+
+void LayerRun::coverage(const TmvShapeData& d, bool lastRecord, int fileIndex, int lastSurvey)
+{
+    if (!d.LineId.empty()) currentLineId_ = d.LineId;
+    if (!breakPending_ && !firstRecord_) {
+        if ((!segLineId_.empty() && segLineId_ != currentLineId_) ||
+            flat_distance_nm(s_.dataExtent.zero360, prevLat_, prevLon_, d.Lat, d.Lon) > s_.nav.breakNm)
+            breakPending_ = true;
+    }
+    if (breakPending_ && !vx_.empty()) {
+        if (nm_from_last_kept(prevLat_, prevLon_) > s_.nav.minVertexNm) append_vertex(prevLon_, prevLat_);
+        if (vx_.size() >= 2) {
+            ++segCount_;
+            // A made-up name is no line identifier: kept as one, it would
+            // differ from the records' empty ones and break every segment
+            // after the first at its second record.
+            write_segment(d.DataId, segLineId_.empty() ? "Segment #" + std::to_string(segCount_) : segLineId_);
+            vx_.clear();
+            vy_.clear();
+        }
+    }
+    if (lastRecord) {
+        // The end of the file closes the open segment as the start of the
+        // next survey does: a straight run of two vertices is coverage too.
+        if (!vx_.empty() && nm_from_last_kept(d.Lat, d.Lon) > s_.nav.minVertexNm) append_vertex(d.Lon, d.Lat);
+        if (vx_.size() >= 2) {
+            ++segCount_;
+            const std::string id = !segLineId_.empty()       ? segLineId_
+                                   : !currentLineId_.empty() ? currentLineId_
+                                                             : "Segment #" + std::to_string(segCount_);
+            write_segment(d.DataId, id);
+        }
+        vx_.clear();
+        vy_.clear();
+        if (s_.options.shapeFileType == "Multiple" || fileIndex >= lastSurvey) commit(navLayer_);
+        return;
+    }
+    double ox = 0.0, oy = 0.0;
+    std::int32_t tag = 0, state = 0;
+    if (vx_.empty()) {
+        state = -1;
+        thinner_.thin_track_point(0, ox, oy, d.Lon, d.Lat, tag, s_.nav.corridorDeg, s_.nav.maxAnchorDeg, state);
+        append_vertex(d.Lon, d.Lat);
+        if (!currentLineId_.empty()) segLineId_ = currentLineId_;
+        breakPending_ = false;
+        return;
+    }
+    thinner_.thin_track_point(0, ox, oy, d.Lon, d.Lat, tag, s_.nav.corridorDeg, s_.nav.maxAnchorDeg, state);
+    if (state == 1) {
+        append_vertex(ox, oy);
+        if (!currentLineId_.empty()) segLineId_ = currentLineId_;
+    }
+}
+
+void LayerRun::process_next_datafile(int surveyIndex, int fileIndex, int lastSurvey, Progress& progress)
+{
+    const std::string& path = s_.inputFiles.at(static_cast<std::size_t>(fileIndex));
+    const std::string survid =
+        surveyIndex < static_cast<int>(s_.surveys.size()) ? s_.surveys[static_cast<std::size_t>(surveyIndex)].InfoSurvid
+                                                          : std::string();
+    RecordSource in(s_, path, survid);
+    previousId_.clear();
+    firstRecord_ = true;
+    vx_.clear();
+    vy_.clear();
+    breakPending_ = false;
+    segCount_ = 0;
+    currentLineId_.clear();
+    segLineId_.clear();
+
+    TmvShapeData d;
+    bool last = false;
+    std::uint64_t n = 0;
+    const double files = static_cast<double>(std::max<std::size_t>(s_.inputFiles.size(), 1));
+    while (in.next(d, last)) {
+        if (firstRecord_ || d.DataId != previousId_) new_survey(d);
+        if (d.Lon == 180.0) d.Lon = 179.99999;
+        else if (d.Lon == -180.0) d.Lon = -179.99999;
+        if (s_.options.layerData) write_point(d);
+        if (s_.options.layerNavCov) coverage(d, last, fileIndex, lastSurvey);
+        prevLat_ = d.Lat;
+        prevLon_ = d.Lon;
+        firstRecord_ = false;
+        if (++n % 4096 == 0) {
+            const double inFile = in.size() ? static_cast<double>(in.position()) / static_cast<double>(in.size()) : 0.0;
+            progress.step((fileIndex + inFile) / files);
+        }
+    }
+    if (s_.options.layerData &&
+        (s_.options.shapeFileType == "Multiple" || fileIndex == static_cast<int>(s_.inputFiles.size()) - 1))
+        commit(pointLayer_);
+    if (s_.options.layerNavCov && s_.options.shapeFileType == "Multiple") commit(navLayer_);
+}
+
+void LayerRun::finish()
+{
+    commit(pointLayer_);
+    commit(navLayer_);
+}
+
+void LayerRun::abandon()
+{
+    pointLayer_.discard();
+    navLayer_.discard();
+}
+
+}  // namespace marvik::formelle

@@ -1,0 +1,202 @@
+#include "programs/formelle/formelle_run.h"
+
+#include "foundation/prompts.h"
+#include "foundation/settings.h"
+#include "foundation/strings.h"
+#include "foundation/system.h"
+#include "programs/formelle/data_layers.h"
+#include "programs/formelle/formelle_tables.h"
+#include "programs/formelle/layer_files.h"
+#include "programs/formelle/prescan.h"
+
+#include <filesystem>
+
+namespace marvik::formelle {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ini_string(const std::string& section, const std::string& key, const std::string& def = "")
+{
+    auto& st = suite_settings();
+    return st.suiteIni ? st.suiteIni->read_string(section, key, def) : def;
+}
+
+bool is_xyz(TdataFormat f) { return f == dfXYA || f == dfXYD || f == dfXYS; }
+
+// Marks the run busy for as long as it lasts.
+class Busy {
+public:
+    explicit Busy(FormelleUi& ui) : ui_(ui) { ui_.set_busy(true); }
+    ~Busy() { ui_.set_busy(false); }
+
+private:
+    FormelleUi& ui_;
+};
+
+}  // namespace
+
+void formelle_create(FormelleState& s)
+{
+    if (!open_suite_ini(true)) throw MyException("Unable to find MARVIK Initialization File");
+    s.userRole = ini_string("General", "USER", "user");
+    s.softwareFolder = ini_string("Path", "SOFTWARE");
+    s.helpFolder = ini_string("Path", "HELP");
+    s.workFolder = remove_tilde(ini_string("Path", "WORK"));
+    s.appDataFolder = ini_string("Path", "APPDATA", s.softwareFolder);
+    s.zqmCommonAppDataFolder = ini_string("Path", "ZQMCOMMONAPPDATA", s.appDataFolder);
+    std::error_code ec;
+    if (!s.workFolder.empty() && path_is_writable(s.workFolder, false)) fs::current_path(s.workFolder, ec);
+    if (s.workFolder.empty() || ec || !path_is_writable(s.workFolder, false))
+        s.workFolder = with_trailing_delim(fs::current_path(ec).string());
+    s.dataFolder = s.workFolder;
+}
+
+std::string litora_program(const FormelleState& s)
+{
+    return with_trailing_delim(s.softwareFolder.empty() ? get_program_dir() : s.softwareFolder) + "Litora";
+}
+
+std::string litora_arguments(const FormelleState& s)
+{
+    const Tlimits& e = s.dataExtent;
+    return "\"" + s.outFolder + "\" " + s.searchKey + "_coast " + std::to_string(e.top) + " " +
+           std::to_string(e.bottom) + " " + std::to_string(e.left) + " " + std::to_string(e.right) + " " +
+           (e.zero360 ? "True 2" : "False 2");
+}
+
+RunResult process_surveys(FormelleState& s, FormelleUi& ui)
+{
+    RunResult result;
+    std::string context = "process_surveys Error: get parameters";
+    std::string survey;
+    LayerRun layers(s);
+    LayerFile metaTable, cartoTable;
+    try {
+        if (s.surveys.empty()) throw MyException("No data records found in the chosen file(s)");
+        const int fileCount = static_cast<int>(s.inputFiles.size());
+        if (!ui.show_layer_options(s.options, s.metaBoxEnabled)) return result;
+        if (s.options.layerNavCov) {
+            if (s.inputDataFormat == dfM88T) s.nav = NavSettings{0.1, 6.0, 1.0, 1.0 / 60.0, 0.5};
+            else s.nav = NavSettings{0.1, 10.0, 0.75, 0.0125, 0.5};
+        }
+        if (s.options.layerData) {
+            if (!choose_parameters(s, ui)) return result;
+            s.shapeType = is_xyz(s.inputDataFormat) ? 11 : 1;
+        }
+
+        context = "process_surveys Error: Save Shapefiles in folder.";
+        const std::string folder = prompts().choose_folder("Please Select Folder for saving Shapefiles", s.dataFolder);
+        if (folder.empty()) return result;
+        s.outFolder = with_trailing_delim(folder);
+        s.pointShpPath = s.outFolder + s.searchKey + ".shp";
+        s.navShpPath = s.outFolder + s.searchKey + "_navcov.shp";
+        s.metaDbfPath = s.outFolder + s.searchKey + "_metadata.dbf";
+        s.cartoDbfPath = s.outFolder + s.searchKey + "_cartocodes.dbf";
+
+        context = "process_surveys Error: open and setup shape files:" + s.pointShpPath;
+        if (s.options.layerData && (s.inputDataFormat == dfA93 || s.inputDataFormat == dfB93)) {
+            if (!s.cartoCodesLoaded) s.cartoCodesLoaded = read_carto_codes(s);
+            if (s.cartoCodesLoaded) {
+                cartoTable.create(s.cartoDbfPath, 0, carto_table_fields(),
+                                  "Unable to Create " + s.cartoDbfPath, "Unable to Create " + s.cartoDbfPath);
+                write_carto_table(s, cartoTable);
+                cartoTable.commit();
+                result.files.push_back(s.cartoDbfPath);
+            }
+        }
+        bool layerMeta = s.options.layerMeta;
+        if (layerMeta) {
+            std::vector<bool> selected = s.metaListSelected;
+            if (ui.choose_meta_attributes(s.metaListCaption, s.metaListItems, selected)) {
+                s.metaListSelected = selected;
+                s.metaFields = meta_fields_from_selection(s.inputDataFormat, selected);
+                metaTable.create(s.metaDbfPath, 0, meta_table_fields(s.metaFields),
+                                 "Unable to Create " + s.metaDbfPath, "Unable to Create " + s.metaDbfPath);
+            } else {
+                layerMeta = false;
+            }
+        }
+
+        Busy busy(ui);
+        if (s.options.layerData || s.options.layerNavCov) {
+            context = "process_surveys Error: process input data file(s)";
+            Progress& progress = ui.start_progress();
+            // Key files: one pass over every chosen file, whose surveys
+            // follow one another; otherwise one call per survey and file.
+            const int last = s.surveyFileMode == 1 ? fileCount - 1 : static_cast<int>(s.surveys.size()) - 1;
+            for (int i = 0; i <= last; ++i) {
+                survey = s.surveyFileMode == 1 ? std::string() : s.surveys[static_cast<std::size_t>(i)].InfoSurvid;
+                layers.process_next_datafile(i, i, last, progress);
+            }
+            layers.finish();
+            progress.step(1.0);
+        }
+        survey.clear();
+        if (layerMeta) {
+            context = "process_surveys Error: write metadata table " + s.metaDbfPath;
+            write_metadata_table(s, metaTable);
+            metaTable.commit();
+        }
+        result.points = layers.points();
+        result.segments = layers.segments();
+        for (const std::string& f : layers.files()) result.files.push_back(f);
+        if (layerMeta) result.files.push_back(s.metaDbfPath);
+        result.completed = true;
+    } catch (const std::exception& e) {
+        layers.abandon();
+        metaTable.discard();
+        result.points = layers.points();
+        result.segments = layers.segments();
+        for (const std::string& f : layers.files()) result.files.push_back(f);
+        beep();
+        error_box("Survey: " + survey + CRLF + context + CRLF + e.what(), programCaption);
+        return result;
+    }
+
+    result.litoraArgs = litora_arguments(s);
+    const std::string text = "Shape File(s) Successfully Created for Search Key/Folder " + s.searchKey + CRLF +
+                             (s.dataExtent.zero360 ? "Output is in zero to 360 deg reference"
+                                                   : "Output is in -180 to 180 deg reference") +
+                             CRLF + "Use MARVIK Litora to create ESRI Shape File coastlines for your area." + CRLF +
+                             CRLF + "Open program MARVIK Litora now?";
+    if (prompts().message(MsgKind::Confirmation, programCaption, text, MsgButtons::YesNo) == MsgAnswer::Yes) {
+        const std::string program = litora_program(s);
+        std::int64_t process = 0;
+        if (!run_program(program, result.litoraArgs, "SHOWNORMAL", process))
+            info_box("Sorry, Unable to run " + program, programCaption);
+    }
+    return result;
+}
+
+bool open_files_command(FormelleState& s, FormelleUi& ui, const std::vector<std::string>& files, RunResult* result)
+{
+    try {
+        if (!open_data_files(s, ui, files)) return false;
+        RunResult r = process_surveys(s, ui);
+        if (result) *result = r;
+    } catch (const std::exception& e) {
+        beep();
+        const std::string msg = e.what();
+        error_box(std::string(programCaption) + CRLF + msg, programCaption);
+        return starts_with_text(msg, "FATAL");
+    }
+    return false;
+}
+
+bool open_command(FormelleState& s, FormelleUi& ui, RunResult* result)
+{
+    ui.set_status("Open Data File(s)");
+    FileChoice choice;
+    choice.caption = "Locate Data File(s)";
+    choice.folder = s.workFolder;
+    choice.filter =
+        "MGD77T Files (*.m77t);;MAG88T Files (*.m88t);;MGD77 Files (*.a77);;ASCII HYD93 Files (*.a93);;"
+        "Binary HYD93 Files (*.b93);;XYZ Files (*.xyz)";
+    const std::vector<std::string> files = prompts().choose_open_files(choice);
+    if (files.empty()) return false;
+    return open_files_command(s, ui, files, result);
+}
+
+}  // namespace marvik::formelle

@@ -1,0 +1,208 @@
+#include "programs/formelle/formelle_tables.h"
+
+#include "foundation/cartocodes.h"
+#include "foundation/m77t_tables.h"
+#include "foundation/prompts.h"
+#include "foundation/settings.h"
+#include "foundation/system.h"
+#include "foundation/textio.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace marvik::formelle {
+
+namespace {
+
+bool is_file(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+struct CodeName {
+    int code;
+    const char* name;
+};
+
+// The names the point layer gives each parameter, by input kind.
+constexpr CodeName m77Names[] = {{dtTTIME, "Unc_Depth"}, {dtTOPO, "Corr_Depth"},   {dtTOTMAG, "Mag_Tot"},
+                                 {dtRESMAG, "Mag_Res"},  {dtOBSGRAV, "Grav_Ons"},    {dtFREEAIR, "Free_Air_G"},
+                                 {dtLINEID, "Line_Id"},  {dtPTID, "Point_Id"}};
+constexpr CodeName m88Names[] = {
+    {dtTOTMAG, "Mag_TotObs"},    {dtTOTMAG2, "Mag_TotCor"},  {dtRESMAG, "Mag_Res"},     {dtMAGDECLIN, "Mag_Declin"},
+    {dtMAGHORIZ, "Mag_Horiz"},   {dtMAGXNRTH, "Mag_X_Nrth"}, {dtMAGYEAST, "Mag_Y_East"}, {dtMAGZVERT, "Mag_Z_Vert"},
+    {dtMAGINCLIN, "Mag_Inclin"}, {dtMAGDICORR, "Mag_Dicorr"}, {dtLINEID, "Line_Id"},    {dtPTID, "Point_Id"}};
+constexpr CodeName xyzNames[] = {{dtTTIME, "Unc_Depth"},       {dtTOPO, "Corr_Depth"},
+                                 {dtTOTMAG, "Mag_Tot_Field"},  {dtRESMAG, "Mag_Res_Field"},
+                                 {dtOBSGRAV, "Obs_Gravity"},   {dtFREEAIR, "Free_Air_Gravity"}};
+
+template <std::size_t N>
+std::string name_in(const CodeName (&table)[N], int code)
+{
+    for (const CodeName& c : table)
+        if (c.code == code) return c.name;
+    return {};
+}
+
+bool is_xyz(TdataFormat f) { return f == dfXYA || f == dfXYD || f == dfXYS; }
+
+// Codes of the line features when no carto-code list could be read.
+constexpr const char* fixedLineFeatures[] = {"112", "530", "869", "871", "872"};
+
+}  // namespace
+
+void fill_meta_list(FormelleState& s)
+{
+    const bool mag = s.inputDataFormat == dfM88T;
+    if (mag && s.listFormat != dfM88T) {
+        s.metaListCaption = "Choose MAG88T Metadata Attributes";
+        s.metaListItems.assign(1, alwaysChosenItem);
+        for (int i = 1; i <= 28; ++i) s.metaListItems.emplace_back(Mag88HeaderFieldLabels[i]);
+        s.metaListSelected.assign(s.metaListItems.size(), false);
+    } else if (!mag && (s.listFormat == dfNONE || s.listFormat == dfM88T)) {
+        s.metaListCaption = "Choose MGD77-type Metadata Attributes";
+        s.metaListItems.assign(1, alwaysChosenItem);
+        for (int i = 1; i <= 54; ++i) s.metaListItems.emplace_back(Mgd77HeaderFieldLabels[i]);
+        s.metaListSelected.assign(s.metaListItems.size(), false);
+    }
+    s.listFormat = s.inputDataFormat;
+}
+
+MetaFields meta_fields_from_selection(TdataFormat format, const std::vector<bool>& selected)
+{
+    MetaFields m;
+    m.codes.push_back(1);
+    m.names.emplace_back("SURVEY_ID");
+    m.widths.push_back(24);
+    const bool mag = format == dfM88T;
+    const std::size_t last = mag ? 28 : 54;  // the header fields offered
+    for (std::size_t i = 1; i < selected.size() && i <= last; ++i) {
+        if (!selected[i]) continue;
+        m.codes.push_back(static_cast<int>(i) + 1);
+        m.names.emplace_back(mag ? Mag88HeaderFieldNames[i] : Mgd77HeaderFieldNames[i]);
+        m.widths.push_back(mag ? Mag88HeaderFieldWidths[i] : Mgd77HeaderFieldWidths[i]);
+    }
+    return m;
+}
+
+std::string param_field_name(TdataFormat format, int code)
+{
+    switch (format) {
+    case dfA93:
+    case dfB93: return code == dtTOPO ? "Corr_Depth_meters" : "";
+    case dfA77:
+    case dfM77T: return name_in(m77Names, code);
+    case dfM88T: return name_in(m88Names, code);
+    default: return is_xyz(format) ? name_in(xyzNames, code) : "";
+    }
+}
+
+bool choose_parameters(FormelleState& s, FormelleUi& ui)
+{
+    ParamList p;
+    const TdataFormat f = s.inputDataFormat;
+    if (f == dfA93 || f == dfB93) {
+        p.codes = {dtTOPO};
+    } else if (f == dfA77 || f == dfM77T) {
+        if (!ui.choose_m77_params(s.paramFlags, p.codes)) return false;
+    } else if (f == dfM88T) {
+        if (!ui.choose_m88_params(s.paramFlags, p.codes)) return false;
+        for (int code : p.codes) {
+            if (param_field_name(f, code).empty()) {
+                error_box("ERROR Bad MAG88T data type!", programCaption);
+                return false;
+            }
+        }
+    } else if (is_xyz(f)) {
+        int code = dtNONE;
+        if (!ui.choose_xyz_param(code)) return false;
+        p.codes = {code};
+        if (code == dtTTIME || code == dtTOPO) {
+            TdataUnits units = duNONE;
+            bool positive = false;
+            if (!ui.choose_depth_units(units, positive)) return false;
+            std::string name = param_field_name(f, code);
+            if (units == duMETERS) name += "_meters";
+            else if (units == duFEET) name += "_feet";
+            else if (units == duFATHOMS) name += "_fathoms";
+            if (positive) p.scale = -1.0;
+            p.names = {name};
+            s.params = p;
+            return true;
+        }
+    }
+    for (int code : p.codes) p.names.push_back(param_field_name(f, code));
+    s.params = p;
+    return true;
+}
+
+bool read_carto_codes(FormelleState& s)
+{
+    s.cartoCodeList.clear();
+    std::string folder = s.appDataFolder;
+    if (s.userRole == inHouseRole && is_file(with_trailing_delim(s.zqmCommonAppDataFolder) + cartoCodeFileName))
+        folder = s.zqmCommonAppDataFolder;
+    std::string path = with_trailing_delim(folder) + cartoCodeFileName;
+    if (!is_file(path)) path = with_trailing_delim(s.softwareFolder) + cartoCodeFileName;
+    LineReader in;
+    std::string why;
+    if (in.open(path)) {
+        std::string line;
+        while (in.next(line)) s.cartoCodeList.push_back(line);
+        if (!in.failed()) return true;
+        why = "Read error in " + path + ". ";
+    } else {
+        why = "Cannot open file \"" + path + "\". " + std::strerror(errno) + ". ";
+    }
+    beep();
+    error_box(why + "Error in Hydro Code Files Read", programCaption);
+    return false;
+}
+
+bool carto_code_drops_depth(const FormelleState& s, const std::string& ccode)
+{
+    if (ccode == "711") return false;
+    if (s.cartoCodesLoaded) {
+        for (const std::string& line : s.cartoCodeList)
+            if (line.compare(0, 3, ccode) == 0 && line.size() >= 3) return line.find("(line feature)") != std::string::npos;
+        return false;
+    }
+    for (const char* code : fixedLineFeatures)
+        if (ccode == code) return true;
+    return false;
+}
+
+std::vector<LayerField> meta_table_fields(const MetaFields& m)
+{
+    std::vector<LayerField> fields;
+    for (std::size_t j = 0; j < m.names.size(); ++j) fields.push_back({m.names[j], false, m.widths[j], 0});
+    return fields;
+}
+
+void write_metadata_table(const FormelleState& s, LayerFile& table)
+{
+    const bool mag = s.inputDataFormat == dfM88T;
+    for (const TsurvInfo& survey : s.surveys) {
+        const int row = table.add_row();
+        for (std::size_t j = 0; j < s.metaFields.codes.size(); ++j) {
+            const std::size_t k = static_cast<std::size_t>(s.metaFields.codes[j] - 1);
+            const std::string& v = mag ? survey.InfoH88tRay[k] : survey.InfoH77tRay[k];
+            if (!v.empty()) table.text(row, static_cast<int>(j), v);
+        }
+    }
+}
+
+std::vector<LayerField> carto_table_fields() { return {{"CartoCod", false, 4, 0}, {"CC_Descrip", false, 64, 0}}; }
+
+void write_carto_table(const FormelleState& s, LayerFile& table)
+{
+    for (const std::string& line : s.cartoCodeList) {
+        const int row = table.add_row();
+        table.text(row, 0, line.substr(0, 3));
+        if (line.size() > 3) table.text(row, 1, line.substr(3, 60));
+    }
+}
+
+}  // namespace marvik::formelle

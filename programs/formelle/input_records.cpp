@@ -1,0 +1,210 @@
+#include "programs/formelle/input_records.h"
+
+#include "formats/fields.h"
+#include "formats/hyd93.h"
+#include "formats/xyz.h"
+#include "foundation/m77t_records.h"
+#include "foundation/numtext.h"
+#include "foundation/param_flags.h"
+#include "foundation/strings.h"
+#include "foundation/system.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace marvik::formelle {
+
+namespace {
+
+bool number(std::string_view s, double& v) { return parse_double(fields::trim_blanks(s), v); }
+
+bool is_blank(const std::string& line)
+{
+    for (char c : line)
+        if (static_cast<unsigned char>(c) > 32) return false;
+    return true;
+}
+
+}  // namespace
+
+std::int32_t micro_degrees(double degrees, const std::string& what)
+{
+    std::int32_t v = 0;
+    if (!round_half_even(degrees * E6F, v)) throw MyException(what);
+    return v;
+}
+
+MyException at_line(const std::string& message, const std::string& path, std::int32_t line)
+{
+    return MyException(message + " (" + extract_name(path) + ", line " + std::to_string(line) + ")");
+}
+
+PointReader::PointReader(const std::string& path, TdataFormat format) : path_(path), format_(format)
+{
+    if (format == dfXYA) {
+        if (!lines_.open(path)) throw MyException("Cannot open file \"" + path + "\". " + std::strerror(errno));
+        std::string first;
+        if (lines_.next(first)) delimiter_ = static_cast<int>(xyz::sniff_delimiter(first));
+        lines_.close();
+        lines_.open(path);
+        return;
+    }
+    recordSize_ = format == dfB93 ? hyd93::binaryLength : format == dfXYD ? xyz::binary8Length : xyz::binary4Length;
+    if (format != dfB93 && format != dfXYD && format != dfXYS) throw MyException("UNKNOWN Data Format!");
+    file_ = std::fopen(path.c_str(), "rb");
+    if (!file_) throw MyException("Cannot open file \"" + path + "\". " + std::strerror(errno));
+    std::fseek(file_, 0, SEEK_END);
+    const long end = std::ftell(file_);
+    std::fseek(file_, 0, SEEK_SET);
+    size_ = end > 0 ? static_cast<std::uint64_t>(end) : 0;
+}
+
+PointReader::~PointReader()
+{
+    if (file_) std::fclose(file_);
+}
+
+std::uint64_t PointReader::position() const { return file_ ? pos_ : lines_.position(); }
+std::uint64_t PointReader::size() const { return file_ ? size_ : lines_.size(); }
+
+bool PointReader::next(PointRecord& r)
+{
+    if (format_ == dfXYA) {
+        std::string line;
+        do {
+            if (!lines_.next(line)) {
+                if (lines_.failed()) throw MyException("Read error in " + path_);
+                return false;
+            }
+            ++record_;
+        } while (is_blank(line));
+        const std::string at = std::to_string(record_);
+        r.valueMissing = false;
+        if (static_cast<xyz::Delimiter>(delimiter_) == xyz::Delimiter::Comma) {
+            const std::size_t c1 = line.find(',');
+            const std::size_t c2 = c1 == std::string::npos ? c1 : line.find(',', c1 + 1);
+            if (c1 == std::string::npos || !number(std::string_view(line).substr(0, c1), r.lon))
+                throw MyException("Bad Longitude in ASCII XYZ File at record " + at);
+            const std::string_view lat =
+                std::string_view(line).substr(c1 + 1, c2 == std::string::npos ? std::string::npos : c2 - c1 - 1);
+            if (!number(lat, r.lat)) throw MyException("Bad Latitude in ASCII XYZ File at record " + at);
+            const std::string_view value =
+                c2 == std::string::npos ? std::string_view() : fields::trim_blanks(std::string_view(line).substr(c2 + 1));
+            if (value.empty()) r.valueMissing = true;
+            else if (!number(value, r.value)) throw MyException("Bad Value in ASCII XYZ File at record " + at);
+        } else {
+            xyz::Point p;
+            if (!xyz::decode_ascii(line, xyz::Delimiter::Blank, p))
+                throw MyException("Bad Number in ASCII XYZ File at record " + at);
+            r.lon = p.x;
+            r.lat = p.y;
+            r.value = p.z;
+        }
+    } else {
+        unsigned char buf[32];
+        const std::size_t got = std::fread(buf, 1, recordSize_, file_);
+        if (got == 0) {
+            if (std::ferror(file_)) throw MyException("Read error in " + path_);
+            return false;
+        }
+        if (got < recordSize_)
+            throw MyException(extract_name(path_) + " ends in a partial record of " + std::to_string(got) +
+                              " bytes after record " + std::to_string(record_));
+        pos_ += got;
+        ++record_;
+        if (format_ == dfB93) {
+            hyd93::Record h;
+            hyd93::decode_binary(buf, h);
+            r.latMicro = h.lat;
+            r.lonMicro = h.lon;
+            r.lat = h.lat / E6F;
+            r.lon = h.lon / E6F;
+            r.depth = h.depth;
+            r.typeCcode = h.type_ccode;
+            return true;
+        }
+        const xyz::Point p = format_ == dfXYD ? xyz::decode_binary8(buf) : xyz::decode_binary4(buf);
+        r.lon = p.x;
+        r.lat = p.y;
+        r.value = p.z;
+        r.valueMissing = false;
+    }
+    r.lonMicro = micro_degrees(r.lon, "Bad Longitude in XYZ File at record " + std::to_string(record_));
+    r.latMicro = micro_degrees(r.lat, "Bad Latitude in XYZ File at record " + std::to_string(record_));
+    return true;
+}
+
+TextScanner::TextScanner(const std::string& path, TdataFormat format) : path_(path), format_(format)
+{
+    if (format != dfA93 && format != dfA77 && format != dfM77T && format != dfM88T)
+        throw MyException("UNKNOWN Data Format!");
+    if (!in_.open(path)) throw MyException("Cannot open file \"" + path + "\". " + std::strerror(errno));
+    fields_.resize(format == dfM88T ? mag88tColumnCount : mgd77tColumnCount);
+}
+
+bool TextScanner::next(ScanRecord& r, TparamFlags& flags)
+{
+    std::string line;
+    for (;;) {
+        if (!in_.next(line)) {
+            if (in_.failed()) throw MyException("Read error in " + path_);
+            return false;
+        }
+        ++line_;
+        if (is_blank(line)) continue;
+        switch (format_) {
+        case dfA93: {
+            r.id = lower_ascii(trim(fields::column(line, 1, 8)));
+            if (!fields::int_at(line, 9, 9, r.latMicro)) throw at_line("Bad Latitude in HYD93 record", path_, line_);
+            if (!fields::int_at(line, 18, 10, r.lonMicro)) throw at_line("Bad Longitude in HYD93 record", path_, line_);
+            return true;
+        }
+        case dfA77: {
+            std::int32_t lat = 0, lon = 0;
+            const bool latOk = fields::int_at(line, 28, 8, lat);
+            const bool lonOk = fields::int_at(line, 36, 9, lon);
+            if (!latOk && !lonOk) continue;
+            if (!latOk) throw at_line("Bad Latitude in MGD77 record", path_, line_);
+            if (!lonOk) throw at_line("Bad Longitude in MGD77 record", path_, line_);
+            r.id = lower_ascii(trim(fields::column(line, 2, 8)));
+            r.latMicro = lat * 10;
+            r.lonMicro = lon * 10;
+            set_mgd77_param_flags(line, flags);
+            return true;
+        }
+        default: {
+            const bool mag = format_ == dfM88T;
+            const std::string upper = upper_ascii(line);
+            split_tab_line(line, fields_);
+            const std::string lat = trim(fields_[mag ? 3 : 4]);
+            const std::string lon = trim(fields_[mag ? 4 : 5]);
+            if (!seenData_) {
+                double v = 0.0;
+                if (upper.find("SURVEY_ID") != std::string::npos) continue;
+                if (!mag && upper.find("TIMEZONE") != std::string::npos) continue;
+                if (!parse_double(lat, v)) continue;
+            }
+            seenData_ = true;
+            try {
+                r.latMicro = micro_degrees(number_of(lat), "Latitude out of range: " + lat);
+                r.lonMicro = micro_degrees(number_of(lon), "Longitude out of range: " + lon);
+            } catch (const MyException& e) {
+                throw at_line(e.what(), path_, line_);
+            }
+            r.id = trim(fields_[0]);
+            if (mag) {
+                Tm88tRay rec;
+                std::copy(fields_.begin(), fields_.end(), rec.begin());
+                set_m88t_param_flags(rec, flags);
+            } else {
+                Tm77tRay rec;
+                std::copy(fields_.begin(), fields_.end(), rec.begin());
+                set_m77t_param_flags(rec, flags);
+            }
+            return true;
+        }
+        }
+    }
+}
+
+}  // namespace marvik::formelle

@@ -1,0 +1,85 @@
+// Reading Formelle's inputs one record at a time, for the pre-scan and for
+// the layers: the point files (binary HYD93, the three XYZ variants) whose
+// survey is the file, and the text files (HYD93 ASCII, MGD77, MGD77T,
+// MAG88T) whose records name their survey. Nothing is held beyond the
+// current record, so files of any length stream through.
+#pragma once
+
+#include "foundation/records.h"
+#include "foundation/textio.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace marvik::formelle {
+
+// One record of a point file.
+struct PointRecord {
+    double lon = 0.0, lat = 0.0;    // degrees
+    std::int32_t latMicro = 0, lonMicro = 0;
+    double value = 0.0;             // XYZ value
+    bool valueMissing = false;      // an empty XYZ value field
+    std::int32_t depth = 0;         // HYD93: tenths of a metre, positive down
+    std::int32_t typeCcode = 0;     // HYD93: type x 1000 + carto code
+};
+
+class PointReader {
+public:
+    // Raises MyException when the file cannot be opened.
+    PointReader(const std::string& path, TdataFormat format);
+    ~PointReader();
+    PointReader(const PointReader&) = delete;
+    PointReader& operator=(const PointReader&) = delete;
+
+    // The next record; false at the end. Raises MyException for a record
+    // that cannot be read (a number that is none, a partial last record).
+    bool next(PointRecord& r);
+    std::uint64_t position() const;
+    std::uint64_t size() const;
+
+private:
+    std::string path_;
+    TdataFormat format_;
+    std::FILE* file_ = nullptr;
+    std::uint64_t pos_ = 0, size_ = 0;
+    std::size_t recordSize_ = 0;
+    LineReader lines_;
+    int delimiter_ = 0;  // xyz::Delimiter of an ASCII file
+    std::int32_t record_ = 0;
+};
+
+// Identifier and position of one record of a text file, for the pre-scan.
+struct ScanRecord {
+    std::string id;
+    std::int32_t latMicro = 0, lonMicro = 0;
+};
+
+class TextScanner {
+public:
+    TextScanner(const std::string& path, TdataFormat format);
+    // The next data record; its parameters are added to `flags`. Title
+    // lines (and, before the first record, lines without a position) are
+    // passed over. Raises MyException for a record that cannot be read.
+    bool next(ScanRecord& r, TparamFlags& flags);
+    std::uint64_t position() const { return in_.position(); }
+    std::uint64_t size() const { return in_.size(); }
+
+private:
+    std::string path_;
+    TdataFormat format_;
+    LineReader in_;
+    std::int32_t line_ = 0;
+    bool seenData_ = false;
+    std::vector<std::string> fields_;
+};
+
+// Degrees to micro-degrees, rounded half to even; raises naming `what`
+// for a value out of range.
+std::int32_t micro_degrees(double degrees, const std::string& what);
+
+// "<message> (<file>, line <n>)".
+MyException at_line(const std::string& message, const std::string& path, std::int32_t line);
+
+}  // namespace marvik::formelle

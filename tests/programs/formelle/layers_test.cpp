@@ -1,0 +1,320 @@
+#include "formelle_fixture.h"
+
+#include "foundation/textio.h"
+#include "programs/formelle/data_layers.h"
+#include "support/small_disk.h"
+
+#include <shapefil.h>
+
+#include <filesystem>
+
+namespace marvik::formelle::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Segs = std::vector<std::pair<std::string, std::vector<double>>>;  // line id, vertex longitudes
+
+Segs segments(const std::string& shp, const std::string& dbf)
+{
+    const Shapes s = read_shapes(shp);
+    const Table t = read_table(dbf);
+    Segs out;
+    for (std::size_t i = 0; i < s.x.size(); ++i) out.emplace_back(t.at(static_cast<int>(i), "Line_Id"), s.x[i]);
+    return out;
+}
+
+bool temporaries_left(const std::string& folder)
+{
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().rfind(".~", 0) == 0) return true;
+    return false;
+}
+
+TEST_F(FormelleTest, PointLayerOfMgd77tRecords)
+{
+    const std::string f = write("s1.m77t", lines({m77t_line("SURVEY_ID", 0, 0), m77t_line("s1", 10.5, 180, "1234.5", "-12.25"),
+                                                 m77t_line("s1", -10.25, -170, "", "7")}));
+    const RunResult r = run({f}, points_and_tracks({dtTOPO, dtFREEAIR, dtLINEID}));
+    ASSERT_TRUE(r.completed) << prompts_.last_text();
+    EXPECT_EQ(r.points, 2);
+
+    const Table t = read_table(out("KEY1.dbf"));
+    EXPECT_EQ(t.names, (std::vector<std::string>{"Survey_Id", "Longitude", "Latitude", "Corr_Depth", "Free_Air_G",
+                                                 "Line_Id"}));
+    EXPECT_EQ(t.types, (std::vector<char>{'C', 'N', 'N', 'N', 'N', 'C'}));
+    EXPECT_EQ(t.widths, (std::vector<int>{24, 11, 10, 10, 10, 24}));
+    EXPECT_EQ(t.decimals, (std::vector<int>{0, 6, 6, 2, 2, 0}));
+    ASSERT_EQ(t.rows.size(), 2u);
+    EXPECT_EQ(t.rows[0], (std::vector<std::string>{"s1", "179.999990", "10.500000", "-1234.50", "-12.25", ""}));
+    // Crossing the date line puts the output in 0..360.
+    EXPECT_EQ(t.rows[1], (std::vector<std::string>{"s1", "190.000000", "-10.250000", "-999999.00", "7.00", ""}));
+
+    const Shapes s = read_shapes(out("KEY1.shp"));
+    EXPECT_EQ(s.type, SHPT_POINT);
+    ASSERT_EQ(s.x.size(), 2u);
+    EXPECT_DOUBLE_EQ(s.x[0][0], 179.99999);
+    EXPECT_DOUBLE_EQ(s.y[1][0], -10.25);
+    EXPECT_FALSE(temporaries_left(outFolder_));
+    // The run offers Litora with the data area.
+    EXPECT_TRUE(prompts_.said("Shape File(s) Successfully Created for Search Key/Folder KEY1\r\n"
+                              "Output is in zero to 360 deg reference"));
+}
+
+TEST_F(FormelleTest, CoverageBreaksAtGapsAndLineChanges)
+{
+    const std::string f = write("s1.m77t", lines({m77t_line("s1", 0, 0.00, "", "", "L1"), m77t_line("s1", 0, 0.01, "", "", "L1"),
+                                                 m77t_line("s1", 0, 0.02, "", "", "L1"), m77t_line("s1", 0, 0.03, "", "", "L1"),
+                                                 // 16 nautical miles on
+                                                 m77t_line("s1", 0, 0.30, "", "", "L1"), m77t_line("s1", 0, 0.31, "", "", "L1"),
+                                                 m77t_line("s1", 0, 0.32, "", "", "L2"), m77t_line("s1", 0, 0.33, "", "", "L2")}));
+    const RunResult r = run({f}, points_and_tracks({dtTOPO}));
+    ASSERT_TRUE(r.completed) << prompts_.last_text();
+    // The last segment is a straight run of two vertices at the end of the
+    // file: it is coverage as much as the others.
+    EXPECT_EQ(segments(out("KEY1_navcov.shp"), out("KEY1_navcov.dbf")),
+              (Segs{{"L1", {0.0, 0.03}}, {"L1", {0.30, 0.31}}, {"L2", {0.32, 0.33}}}));
+    EXPECT_EQ(read_table(out("KEY1_navcov.dbf")).at(2, "Survey_Id"), "s1");
+    EXPECT_EQ(read_shapes(out("KEY1_navcov.shp")).type, SHPT_ARC);
+}
+
+TEST_F(FormelleTest, SegmentsWithoutLineIdsAreNumberedPerSurvey)
+{
+    // Two surveys in one key file; each breaks once at a gap.
+    const std::string f = write("key1.m77t", lines({m77t_line("s1", 0, 0.00), m77t_line("s1", 0, 0.01), m77t_line("s1", 0, 0.02),
+                                                   m77t_line("s1", 0, 0.50), m77t_line("s1", 0, 0.51), m77t_line("s1", 0, 0.52),
+                                                   m77t_line("s2", 0, 1.00), m77t_line("s2", 0, 1.01), m77t_line("s2", 0, 1.50),
+                                                   m77t_line("s2", 0, 1.51), m77t_line("s2", 0, 1.52)}));
+    const RunResult r = run({f}, points_and_tracks({dtTOPO}));
+    ASSERT_TRUE(r.completed) << prompts_.last_text();
+    EXPECT_EQ(segments(out("KEY1_navcov.shp"), out("KEY1_navcov.dbf")),
+              (Segs{{"Segment #1", {0.0, 0.02}},
+                    {"Segment #2", {0.50, 0.52}},
+                    {"Segment #1", {1.00, 1.01}},
+                    {"Segment #2", {1.50, 1.52}}}));
+}
+
+TEST_F(FormelleTest, BreakDistanceOfAirborneAndMarineTracks)
+{
+    // 8 nautical miles between the second and third record: a break for an
+    // aircraft (6) but not for a ship (10).
+    const double gap = 8.0 / 60.0;
+    const std::string marine =
+        write("m1.m77t", lines({m77t_line("m1", 0, 0), m77t_line("m1", 0, 0.01), m77t_line("m1", 0, 0.01 + gap),
+                                m77t_line("m1", 0, 0.02 + gap)}));
+    ASSERT_TRUE(run({marine}, points_and_tracks({dtTOPO})).completed);
+    EXPECT_EQ(read_shapes(out("KEY1_navcov.shp")).x.size(), 1u);
+
+    const std::string air = write("a1.m88t", lines({m88t_line("a1", 0, 0, "1"), m88t_line("a1", 0, 0.01, "2"),
+                                                   m88t_line("a1", 0, 0.01 + gap, "3"), m88t_line("a1", 0, 0.02 + gap, "4")}));
+    ASSERT_TRUE(run({air}, points_and_tracks({dtTOTMAG})).completed);
+    EXPECT_EQ(read_shapes(out("KEY1_navcov.shp")).x.size(), 2u);
+    EXPECT_EQ(read_table(out("KEY1.dbf")).at(3, "Mag_TotObs"), "4.00");
+}
+
+TEST_F(FormelleTest, Hyd93DepthsFollowTheCartoCodes)
+{
+    root_.write("appdata/tarnel.ccd", "711Sounding\r\n869 Pipeline (line feature)\r\n");
+    const std::string f = write("h1.a93", lines({a93_line("h1", 1000000, 2000000, 1234, "1711"),
+                                                a93_line("h1", 1000100, 2000100, 500, "1869"),
+                                                a93_line("h1", 1000200, 2000200, 999999, "1711"),
+                                                a93_line("h1", 1000300, 2000300, 50, "1500")}));
+    UiScript script = points_and_tracks();
+    script.options.layerNavCov = false;
+    const RunResult r = run({f}, script);
+    ASSERT_TRUE(r.completed) << prompts_.last_text();
+    const Table t = read_table(out("KEY1.dbf"));
+    // A table's field names keep ten characters: "Corr_Depth_meters" is
+    // read back as "Corr_Depth".
+    EXPECT_EQ(t.names.back(), "Corr_Depth");
+    std::vector<std::string> depths;
+    for (int i = 0; i < 4; ++i) depths.push_back(t.at(i, "Corr_Depth"));
+    EXPECT_EQ(depths, (std::vector<std::string>{"-123.40", "-999999.00", "-999999.00", "-5.00"}));
+
+    const Table codes = read_table(out("KEY1_cartocodes.dbf"));
+    EXPECT_EQ(codes.names, (std::vector<std::string>{"CartoCod", "CC_Descrip"}));
+    EXPECT_EQ(codes.widths, (std::vector<int>{4, 64}));
+    ASSERT_EQ(codes.rows.size(), 2u);
+    EXPECT_EQ(codes.rows[0], (std::vector<std::string>{"711", "Sounding"}));
+    EXPECT_EQ(codes.rows[1], (std::vector<std::string>{"869", "Pipeline (line feature)"}));
+    EXPECT_FALSE(fs::exists(out("KEY1_navcov.shp")));
+}
+
+TEST_F(FormelleTest, Mgd77TravelTimeAndDepthColumns)
+{
+    const std::string f = write("c1.a77", lines({a77_line("c1", 1000000, 2000000, "012340", "009255"),
+                                                a77_line("c1", 1000100, 2000100, "999999", "999999")}));
+    const RunResult r = run({f}, points_and_tracks({dtTTIME, dtTOPO}));
+    ASSERT_TRUE(r.completed) << prompts_.last_text();
+    const Table t = read_table(out("KEY1.dbf"));
+    EXPECT_EQ(t.rows[0], (std::vector<std::string>{"c1", "20.000000", "10.000000", "-925.50", "-925.50"}));
+    EXPECT_EQ(t.rows[1], (std::vector<std::string>{"c1", "20.001000", "10.001000", "-999999.00", "-999999.00"}));
+}
+
+TEST_F(FormelleTest, XyzPointsCarryTheirValueAsZ)
+{
+    const std::string f = write("grid.xyz", lines({"10,20,5", "10.5,20.5,6.25", "180,21,"}));
+    UiScript script = points_and_tracks({dtTOPO});
+    script.depthUnits = duFEET;
+    script.depthsPositive = true;
+    const RunResult r = run({f}, script);
+    ASSERT_TRUE(r.completed) << prompts_.last_text();
+    const Table t = read_table(out("KEY1.dbf"));
+    EXPECT_EQ(t.names.back(), "Corr_Depth");
+    EXPECT_EQ(t.at(0, "Survey_Id"), "GRID");
+    EXPECT_EQ(t.at(1, "Corr_Depth"), "-6.25");
+    EXPECT_EQ(t.at(2, "Corr_Depth"), "-999999.00");
+    const Shapes s = read_shapes(out("KEY1.shp"));
+    EXPECT_EQ(s.type, SHPT_POINTZ);
+    EXPECT_DOUBLE_EQ(s.z[0][0], -5.0);
+    EXPECT_DOUBLE_EQ(s.x[2][0], 179.99999);
+}
+
+TEST_F(FormelleTest, XyzWithoutAValueKindStopsAtTheFirstRecord)
+{
+    const std::string f = write("grid.xyz", lines({"10 20 5"}));
+    const RunResult r = run({f}, points_and_tracks({dtSURVID}));
+    EXPECT_FALSE(r.completed);
+    EXPECT_TRUE(prompts_.said("Read data Error, no legal Data Type"));
+    EXPECT_FALSE(fs::exists(out("KEY1.shp")));
+    EXPECT_FALSE(temporaries_left(outFolder_));
+}
+
+TEST_F(FormelleTest, MetadataTableHasARowPerSurvey)
+{
+    write("KEY1.h77t", "a1\tMGD77T\tNGDC\r\nb2\tMGD77T\tBODC\r\n");
+    const std::string a = write("a1.m77t", lines({m77t_line("a1", 1, 1)}));
+    const std::string b = write("b2.m77t", lines({m77t_line("b2", 2, 2)}));
+    const std::string c = write("c3.m77t", lines({m77t_line("c3", 3, 3)}));
+    UiScript script = points_and_tracks({dtTOPO});
+    script.options.layerMeta = true;
+    script.metaFields = {3};
+    const RunResult r = run({a, b, c}, script);
+    ASSERT_TRUE(r.completed) << prompts_.last_text();
+    const Table t = read_table(out("KEY1_metadata.dbf"));
+    EXPECT_EQ(t.names, (std::vector<std::string>{"SURVEY_ID", "CENTER_ID"}));
+    EXPECT_EQ(t.widths, (std::vector<int>{24, 8}));
+    ASSERT_EQ(t.rows.size(), 3u);
+    EXPECT_EQ(t.rows[0], (std::vector<std::string>{"a1", "NGDC"}));
+    EXPECT_EQ(t.rows[1], (std::vector<std::string>{"b2", "BODC"}));
+    EXPECT_EQ(t.rows[2], (std::vector<std::string>{"", ""}));
+    // The three one-survey files went into one point layer.
+    EXPECT_EQ(read_shapes(out("KEY1.shp")).x.size(), 3u);
+
+    // Cancel in the attribute list drops only the table.
+    fs::remove(out("KEY1_metadata.dbf"));
+    script.cancelMeta = true;
+    ASSERT_TRUE(run({a, b, c}, script).completed);
+    EXPECT_FALSE(fs::exists(out("KEY1_metadata.dbf")));
+    EXPECT_TRUE(fs::exists(out("KEY1.shp")));
+}
+
+TEST_F(FormelleTest, MultipleLayersBySurvey)
+{
+    const std::string key = write("many.m77t", lines({m77t_line("s1", 0, 0), m77t_line("s1", 0, 0.01),
+                                                     m77t_line("s2", 1, 1), m77t_line("s2", 1, 1.01), m77t_line("s2", 1, 1.02)}));
+    const std::string other = write("s3.m77t", lines({m77t_line("s3", 2, 2), m77t_line("s3", 2, 2.01)}));
+    UiScript script = points_and_tracks({dtTOPO});
+    script.options.shapeFileType = "Multiple";
+    // A key file and a further file: every chosen file is read.
+    const RunResult r = run({key, other}, script);
+    ASSERT_TRUE(r.completed) << prompts_.last_text();
+    EXPECT_EQ(r.points, 7);
+    for (const char* id : {"s1", "s2", "s3"}) {
+        EXPECT_EQ(read_table(out(std::string(id) + ".dbf")).at(0, "Survey_Id"), id);
+        EXPECT_EQ(read_table(out(std::string(id) + "_navcov.dbf")).rows.size(), 1u) << id;
+    }
+    EXPECT_EQ(read_shapes(out("s2.shp")).x.size(), 3u);
+    EXPECT_FALSE(fs::exists(out("KEY1.shp")));
+}
+
+TEST_F(FormelleTest, SurveyIdentifiersCannotLeadOutOfTheOutputFolder)
+{
+    EXPECT_EQ(survey_file_name("../x"), ".._x");
+    EXPECT_EQ(survey_file_name("a/b\\c:d"), "a_b_c_d");
+    EXPECT_EQ(survey_file_name(".."), "_..");
+    const std::string f = write("k.m77t", lines({m77t_line("../up", 0, 0)}));
+    UiScript script = points_and_tracks({dtTOPO});
+    script.options.shapeFileType = "Multiple";
+    ASSERT_TRUE(run({f}, script).completed) << prompts_.last_text();
+    EXPECT_TRUE(fs::exists(out(".._up.shp")));
+    EXPECT_FALSE(fs::exists(root_.file("up.shp")));
+}
+
+TEST(FormelleLitora, ArgumentsNameTheDataArea)
+{
+    FormelleState s;
+    s.outFolder = "/data/out/";
+    s.searchKey = "KEY";
+    s.dataExtent.top = 12500000;
+    s.dataExtent.bottom = -3000000;
+    s.dataExtent.left = 170000000;
+    s.dataExtent.right = 190000000;
+    s.dataExtent.zero360 = true;
+    EXPECT_EQ(litora_arguments(s), "\"/data/out/\" KEY_coast 12500000 -3000000 170000000 190000000 True 2");
+    s.dataExtent.zero360 = false;
+    s.softwareFolder = "/opt/marvik";
+    EXPECT_EQ(litora_arguments(s).substr(litora_arguments(s).size() - 7), "False 2");
+    EXPECT_EQ(litora_program(s), "/opt/marvik/Litora");
+}
+
+TEST_F(FormelleTest, CancelledDialogsEndTheRunWithoutOutput)
+{
+    const std::string f = write("s1.m77t", lines({m77t_line("s1", 0, 0)}));
+    UiScript options = points_and_tracks({dtTOPO});
+    options.cancelOptions = true;
+    UiScript params = points_and_tracks({dtTOPO});
+    params.cancelParams = true;
+    for (const UiScript& script : {options, params}) {
+        const RunResult r = run({f}, script);
+        EXPECT_FALSE(r.completed);
+        EXPECT_TRUE(prompts_.messages.empty());
+        EXPECT_TRUE(fs::is_empty(outFolder_));
+    }
+}
+
+TEST_F(FormelleTest, FullDiskKeepsTheEarlierLayer)
+{
+    marvik::test::SmallDisk disk(root_.path() / "disk", 256 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    outFolder_ = disk.path().string() + "/";
+    std::vector<std::string> recs;
+    for (int i = 0; i < 1000; ++i) recs.push_back(m77t_line("s1", 0, i * 0.001, "100"));
+    const std::string f = write("s1.m77t", lines(recs));
+    ASSERT_TRUE(run({f}, points_and_tracks({dtTOPO})).completed) << prompts_.last_text();
+    std::string earlier;
+    ASSERT_TRUE(read_file(out("KEY1.shp"), earlier));
+
+    recs.resize(3000, m77t_line("s1", 1, 1, "200"));
+    write("s1.m77t", lines(recs));
+    // Room for the new files to start but not to finish.
+    ASSERT_TRUE(disk.leave_free(40 * 1024));
+    const RunResult r = run({f}, points_and_tracks({dtTOPO}));
+    EXPECT_FALSE(r.completed);
+    EXPECT_TRUE(prompts_.said("Write error: ")) << prompts_.last_text();
+    EXPECT_TRUE(prompts_.said("No space left on device")) << prompts_.last_text();
+    std::string after;
+    ASSERT_TRUE(read_file(out("KEY1.shp"), after));
+    EXPECT_EQ(after, earlier);
+    EXPECT_FALSE(temporaries_left(outFolder_));
+}
+
+TEST_F(FormelleTest, ReadOnlyFolderIsReportedAndLosesNothing)
+{
+    marvik::test::SmallDisk disk(root_.path() / "disk", 256 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    outFolder_ = disk.path().string() + "/";
+    write_file_replacing(out("KEY1.shp"), "earlier");
+    ASSERT_TRUE(disk.make_read_only());
+    const std::string f = write("s1.m77t", lines({m77t_line("s1", 0, 0)}));
+    const RunResult r = run({f}, points_and_tracks({dtTOPO}));
+    EXPECT_FALSE(r.completed);
+    EXPECT_TRUE(prompts_.said("Survey: s1\r\nprocess_surveys Error: process input data file(s)\r\n"
+                              "Unable to Create Data-Pts Shape File " + out("KEY1.shp")));
+    std::string kept;
+    ASSERT_TRUE(read_file(out("KEY1.shp"), kept));
+    EXPECT_EQ(kept, "earlier");
+}
+
+}  // namespace
+}  // namespace marvik::formelle::test

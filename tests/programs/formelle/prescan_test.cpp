@@ -1,0 +1,170 @@
+#include "formelle_fixture.h"
+
+#include "foundation/binio.h"
+#include "foundation/param_flags.h"
+#include "programs/formelle/prescan.h"
+
+namespace marvik::formelle::test {
+namespace {
+
+TEST(FormellePrescan, SearchKeyFromTheDataFolder)
+{
+    struct Case {
+        const char* file;
+        const char* key;
+        const char* parent;
+    };
+    const Case cases[] = {
+        {"/surveys/ABC123/data/mag88t/a.m88t", "ABC123", "/surveys/"},
+        {"/surveys/ABC123/data/MAG88T/a.m88t", "ABC123", "/surveys/"},
+        {"/surveys/ABC123/mag88t/a.m88t", "mag88t", "/surveys/ABC123/"},
+        {"/surveys/KEY/a.m77t", "KEY", "/surveys/"},
+        {"/KEY/a.m77t", "KEY", "/"},
+        {"D:\\KEY\\a.m77t", "KEY", "D:\\"},
+    };
+    for (const Case& c : cases) {
+        FormelleState s;
+        std::string parent;
+        find_search_key(s, c.file, parent);
+        EXPECT_EQ(s.searchKey, c.key) << c.file;
+        EXPECT_EQ(parent, c.parent) << c.file;
+    }
+}
+
+class FormelleScan : public FormelleTest {
+protected:
+    bool open(const std::vector<std::string>& files, UiScript script = {})
+    {
+        ScriptedUi ui(script);
+        return open_data_files(state_, ui, files);
+    }
+    std::string refusal(const std::vector<std::string>& files, UiScript script = {})
+    {
+        try {
+            open(files, script);
+        } catch (const MyException& e) {
+            return e.what();
+        }
+        return "<accepted>";
+    }
+};
+
+TEST_F(FormelleScan, KeyFileAgainstOneSurveyPerFile)
+{
+    const std::string key = write("many.m77t", lines({m77t_line("SURVEY_ID", 0, 0), m77t_line("s1", 10, 20, "100"),
+                                                     m77t_line("s2", 11, 21), m77t_line("s3", 12, 22),
+                                                     m77t_line("s3", 12.5, 22.5, "", "", "", "1.5")}));
+    ASSERT_TRUE(open({key}));
+    ASSERT_EQ(state_.surveys.size(), 3u);
+    EXPECT_EQ(state_.surveys[2].InfoSurvid, "s3");
+    EXPECT_EQ(state_.surveyFileMode, 1);
+    EXPECT_EQ(state_.searchKey, "KEY1");
+    EXPECT_EQ(state_.dataExtent.top, 12500000);
+    EXPECT_EQ(state_.dataExtent.left, 20000000);
+    // Depth and travel time are present, gravity is not.
+    EXPECT_EQ(state_.paramFlags[pfCORR_DEPTH], '1');
+    EXPECT_EQ(state_.paramFlags[pfBAT_TTIME], '1');
+    EXPECT_EQ(state_.paramFlags[pfFREEAIR], '0');
+
+    const std::string a = write("a1.m77t", lines({m77t_line("a1", 1, 1)}));
+    const std::string b = write("b2.m77t", lines({m77t_line("b2", 2, 2)}));
+    ASSERT_TRUE(open({a, b}));
+    EXPECT_EQ(state_.surveys.size(), 2u);
+    EXPECT_EQ(state_.surveyFileMode, 3);
+
+    // One survey in a file named after the key is a key file.
+    const std::string k = write("key1.m77t", lines({m77t_line("x", 2, 2)}));
+    ASSERT_TRUE(open({k}));
+    EXPECT_EQ(state_.surveyFileMode, 1);
+}
+
+TEST_F(FormelleScan, RefusedInputNamesItsFault)
+{
+    std::vector<std::string> xyz;
+    for (int i = 1; i <= 11; ++i) xyz.push_back("10," + std::to_string(i) + ",5");
+    xyz.push_back("10,north,5");
+    const std::string badXyz = write("bad.xyz", lines(xyz));
+    const std::string titleTwice = write("t.m77t", lines({m77t_line("SURVEY_ID", 0, 0), m77t_line("s1", 1, 1),
+                                                         "SURVEY_ID\tTIMEZONE\tDATE\tTIME\tLAT\tLON"}));
+    const std::string shortB93 = write("short.b93", std::string(14 * 2 + 5, '\0'));
+    const std::string other = write("notes.txt", "x");
+
+    EXPECT_EQ(refusal({other}),
+              "notes.txt is not a MARVIK Data File (Please use extension .m77t, .m88t, .a77, .a93, .b93 or .xyz)");
+    EXPECT_EQ(refusal({badXyz}), "Bad Latitude in ASCII XYZ File at record 12");
+    EXPECT_NE(refusal({titleTwice}).find("'LAT' is not a valid floating point value (t.m77t, line 3)"),
+              std::string::npos);
+    EXPECT_NE(refusal({shortB93}).find("ends in a partial record of 5 bytes after record 2"), std::string::npos);
+}
+
+TEST_F(FormelleScan, PointFilesTakeTheKeyHeaderWhenEverySurveyHasALine)
+{
+    std::string h77t = "SURVEY_ID\tFORMAT_77\r\n";
+    h77t += "AAA\tMGD77T\tNGDC\r\n";
+    write("KEY1.h77t", h77t);
+    const std::string a = write("aaa.xyz", lines({"10 20 5", "10.5 20.5 6"}));
+    const std::string b = write("bbb.xyz", lines({"11 21 7"}));
+    ASSERT_TRUE(open({a}));
+    EXPECT_EQ(state_.surveys[0].InfoSurvid, "AAA");
+    EXPECT_EQ(state_.surveys[0].InfoH77tRay[2], "NGDC");
+    EXPECT_EQ(state_.metadataSource, 1);
+    EXPECT_TRUE(state_.metaBoxEnabled);
+
+    ASSERT_TRUE(open({a, b}));  // BBB has no line
+    EXPECT_EQ(state_.metadataSource, 0);
+    EXPECT_FALSE(state_.metaBoxEnabled);
+    EXPECT_EQ(state_.inputDataFormat, dfXYA);
+
+    UiScript cancel;
+    cancel.xyzFormat = dfNONE;
+    EXPECT_FALSE(open({a}, cancel));
+}
+
+TEST_F(FormelleScan, PerSurveyHeadersOfEachKind)
+{
+    write("s1.h77t", "s1\tMGD77T\tNGDC\r\n");
+    const std::string m = write("s1.m77t", lines({m77t_line("s1", 1, 1)}));
+    ASSERT_TRUE(open({m}));
+    EXPECT_EQ(state_.metadataSource, 3);
+    EXPECT_EQ(state_.surveys[0].InfoH77tRay[2], "NGDC");
+
+    write("m1.h88t", "M1\tMAG88T\t1111\r\n");
+    const std::string g = write("m1.m88t", lines({m88t_line("m1", 1, 1, "50000")}));
+    ASSERT_TRUE(open({g}));
+    EXPECT_EQ(state_.metadataSource, 4);
+    EXPECT_EQ(state_.surveys[0].InfoH88tRay[2], "1111");
+
+    // MGD77 header cards that cannot be read are reported; the scan goes on.
+    write("c1.h77", std::string(100, 'x'));
+    const std::string c = write("c1.a77", lines({a77_line("c1", 1000000, 2000000, "999999", "999999")}));
+    ASSERT_TRUE(open({c}));
+    EXPECT_EQ(state_.surveys.size(), 1u);
+    EXPECT_EQ(state_.metadataSource, 5);
+    EXPECT_TRUE(prompts_.said("c1: MGD77 HEADER ERROR\r\nMGD77 Header to MGD77T Header Err at SURVEY_ID"));
+}
+
+TEST_F(FormelleScan, TrackAcrossTheDateLineGivesAZeroTo360Extent)
+{
+    std::vector<std::string> recs;
+    for (double lon : {178.0, 179.0, -179.0, -178.0, 179.5, -179.5}) recs.push_back(m77t_line("d1", 5, lon));
+    ASSERT_TRUE(open({write("d1.m77t", lines(recs))}));
+    EXPECT_TRUE(state_.dataExtent.zero360);
+    EXPECT_EQ(state_.dataExtent.left, 178000000);
+    EXPECT_EQ(state_.dataExtent.right, 182000000);
+}
+
+TEST_F(FormelleScan, BinaryPointFilesGrowTheExtent)
+{
+    std::string b93(2 * TrecordB93::diskSize, '\0');
+    binio::encode(TrecordB93{-3000000, 170000000, 1200, 711}, reinterpret_cast<unsigned char*>(b93.data()));
+    binio::encode(TrecordB93{12500000, 171000000, 999999, 869},
+                  reinterpret_cast<unsigned char*>(b93.data() + TrecordB93::diskSize));
+    ASSERT_TRUE(open({write("bin.b93", b93)}));
+    EXPECT_EQ(state_.surveys[0].InfoSurvid, "BIN");
+    EXPECT_EQ(state_.dataExtent.top, 12500000);
+    EXPECT_EQ(state_.dataExtent.bottom, -3000000);
+    EXPECT_EQ(state_.paramFlags[pfCORR_DEPTH], '1');
+}
+
+}  // namespace
+}  // namespace marvik::formelle::test

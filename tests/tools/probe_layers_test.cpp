@@ -1,0 +1,60 @@
+#include "probe_run.h"
+
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace marvik::test {
+namespace {
+
+std::string m77t(const std::string& id, const std::string& lat, const std::string& lon, const std::string& depth)
+{
+    std::string s = id + "\t0\t20200101\t1200\t" + lat + "\t" + lon + "\t\t\t\t" + depth;
+    for (int i = 10; i < 26; ++i) s += "\t";
+    return s + "\r\n";
+}
+
+TEST(ProbeLayers, KeyFileIntoPointAndCoverageLayers)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "KEY" / "out");
+    const std::string in = dir.write("KEY/key.m77t", m77t("s1", "1", "2", "100") + m77t("s1", "1", "2.01", "110") +
+                                                         m77t("s2", "3", "4", "") + m77t("s2", "3", "4.01", "90"));
+    auto r = run_probe({"layers", in, "--out", dir.file("KEY/out"), "--params", "5", "--layers", "points,navcov,meta",
+                        "--meta", "3"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.value("surveys"), "2");
+    EXPECT_EQ(r.value("mode"), "1");
+    EXPECT_EQ(r.value("key"), "KEY");
+    EXPECT_EQ(r.value("points"), "4");
+    EXPECT_EQ(r.value("segments"), "2");
+    EXPECT_EQ(r.values("file"), (std::vector<std::string>{dir.file("KEY/out/KEY_navcov.shp"), dir.file("KEY/out/KEY.shp"),
+                                                          dir.file("KEY/out/KEY_metadata.dbf")}));
+    EXPECT_EQ(r.value("litora"), "\"" + dir.file("KEY/out") + "/\" KEY_coast 3000000 1000000 2000000 4010000 False 2");
+    EXPECT_NE(r.value("message").find("Shape File(s) Successfully Created for Search Key/Folder KEY"),
+              std::string::npos);
+}
+
+TEST(ProbeLayers, RefusedInput)
+{
+    TempDir dir;
+    const std::string txt = dir.write("notes.txt", "x");
+    auto r = run_probe({"layers", txt});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("notes.txt is not a MARVIK Data File"), std::string::npos) << r.err;
+
+    const std::string bad = dir.write("b.m77t", m77t("s1", "1", "2", "100") + m77t("s1", "north", "2", "100"));
+    r = run_probe({"layers", bad, "--out", dir.file(""), "--params", "5"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("'north' is not a valid floating point value (b.m77t, line 2)"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("b.shp")));
+
+    r = run_probe({"layers", bad, "--frobnicate"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("unknown option --frobnicate"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace marvik::test
