@@ -60,7 +60,18 @@ std::string litora_program(const FormelleState& s)
 
 std::string litora_arguments(const FormelleState& s)
 {
-    const Tlimits& e = s.dataExtent;
+    // Litora takes only an area with height and width: the extent of one
+    // point or of a track along a parallel or meridian is widened by the
+    // step the suite widens narrow boxes by.
+    Tlimits e = s.dataExtent;
+    if (e.top <= e.bottom) {
+        e.top += 1000;
+        e.bottom -= 1000;
+    }
+    if (e.left >= e.right) {
+        e.left -= 1000;
+        e.right += 1000;
+    }
     return "\"" + s.outFolder + "\" " + s.searchKey + "_coast " + std::to_string(e.top) + " " +
            std::to_string(e.bottom) + " " + std::to_string(e.left) + " " + std::to_string(e.right) + " " +
            (e.zero360 ? "True 2" : "False 2");

@@ -1,5 +1,6 @@
 #include "programs/rastova/rastova_window.h"
 
+#include "foundation/gui/bar_progress.h"
 #include "foundation/gui/help_windows.h"
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/gui/radio_group.h"
@@ -26,32 +27,6 @@
 #include <cmath>
 
 namespace marvik::rastova {
-
-// The progress bar, stepped once a row; the window takes its events a few
-// times a second so that Cancel can be pressed and the bar is drawn.
-class TformRastova::BarProgress final : public Progress {
-public:
-    explicit BarProgress(QProgressBar* bar) : bar_(bar) {}
-    void start(int rows)
-    {
-        bar_->setMaximum(rows > 0 ? rows : 1);
-        bar_->setValue(0);
-        clock_.start();
-    }
-    bool step(double fraction) override
-    {
-        if (clock_.elapsed() >= 50 || fraction >= 1.0) {
-            bar_->setValue(static_cast<int>(std::lround(fraction * bar_->maximum())));
-            QApplication::processEvents();
-            clock_.restart();
-        }
-        return true;
-    }
-
-private:
-    QProgressBar* bar_;
-    QElapsedTimer clock_;
-};
 
 TformRastova::TformRastova(const std::vector<std::string>& args, QWidget* parent) : QMainWindow(parent)
 {

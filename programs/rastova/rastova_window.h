@@ -19,6 +19,7 @@ class QStatusBar;
 #include <functional>
 
 namespace marvik {
+class BarProgress;
 class TaboutboxMARVIK;
 class TdialogGridTool;
 }
@@ -76,7 +77,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    class BarProgress;
     // Runs one open-and-translate with the menu disabled; errors end as the
     // caller's rules say.
     void translate(const std::string& path, OpenFrom from);

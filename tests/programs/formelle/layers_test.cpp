@@ -256,6 +256,11 @@ TEST(FormelleLitora, ArgumentsNameTheDataArea)
     s.softwareFolder = "/opt/marvik";
     EXPECT_EQ(litora_arguments(s).substr(litora_arguments(s).size() - 7), "False 2");
     EXPECT_EQ(litora_program(s), "/opt/marvik/Litora");
+
+    // A track along the equator still hands Litora an area.
+    s.dataExtent.top = s.dataExtent.bottom = 0;
+    s.dataExtent.left = s.dataExtent.right = 5000000;
+    EXPECT_EQ(litora_arguments(s), "\"/data/out/\" KEY_coast 1000 -1000 4999000 5001000 False 2");
 }
 
 TEST_F(FormelleTest, CancelledDialogsEndTheRunWithoutOutput)
