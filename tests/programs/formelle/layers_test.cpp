@@ -323,3 +323,31 @@ TEST_F(FormelleTest, ReadOnlyFolderIsReportedAndLosesNothing)
 
 }  // namespace
 }  // namespace marvik::formelle::test
+
+namespace marvik::formelle::test {
+namespace {
+
+TEST_F(FormelleTest, RefusedRunsSayWhyAndWriteNothing)
+{
+    struct Case {
+        std::vector<std::string> records;
+        std::string said;
+    };
+    const Case cases[] = {
+        // A line id wider than its field would be cut in the table.
+        {{m77t_line("s1", 0, 0, "", "", std::string(30, 'L'))}, "is wider than the 24 characters of field Line_Id"},
+        // Files without a single record make no layers at all.
+        {{"SURVEY_ID\tTIMEZONE"}, "No data records found in the chosen file(s)"},
+    };
+    for (const Case& c : cases) {
+        const std::string f = write("s1.m77t", lines(c.records));
+        const RunResult r = run({f}, points_and_tracks({dtTOPO, dtLINEID}));
+        EXPECT_FALSE(r.completed);
+        EXPECT_TRUE(prompts_.said(c.said)) << prompts_.last_text();
+        EXPECT_FALSE(fs::exists(out("KEY1.shp")));
+        EXPECT_FALSE(temporaries_left(outFolder_));
+    }
+}
+
+}  // namespace
+}  // namespace marvik::formelle::test
