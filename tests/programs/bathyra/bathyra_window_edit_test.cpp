@@ -1,0 +1,160 @@
+// Identify and record editing on the real main window, driven with the
+// mouse on the offscreen platform: the label and its mark, the Alt-click
+// reveal, dragging, the map menu's editing items, placing and adding a
+// record, seeding an interpolation with Ctrl-clicks, and the plotted data
+// information.
+#include "window_fixture.h"
+
+#include <algorithm>
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
+
+namespace marvik::bathyra {
+
+namespace {
+
+class BathyraWindowEditTest : public BathyraWindowTest {
+protected:
+    // Ten soundings off 70 W 42 N, and a second one under the first.
+    std::string open_soundings(BathyraWindow& w)
+    {
+        std::string text = a93("WIN", 42000000, -70000000, 100, 711) + a93("WIN", 42000000, -70000000, 150, 711);
+        for (int i = 1; i < 10; ++i) text += a93("WIN", 42000000 + i * 5000, -70000000 + i * 7000, 100 + i * 100, 711);
+        open(w, root_.write("d.a93", text));
+        return text;
+    }
+    static QPoint at(BathyraWindow& w, std::int32_t lat, std::int32_t lon)
+    {
+        return {w.state().lon_to_x(lon), w.state().lat_to_y(lat)};
+    }
+    static void click(BathyraWindow& w, QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::mouseClick(w.imageMap(), Qt::LeftButton, mods, p);
+        QApplication::processEvents();
+    }
+    static QColor pixel(BathyraWindow& w, QPoint p) { return QColor(w.imageMap()->picture().pixel(p)); }
+    static std::string shown(const QLabel* l) { return l->text().toStdString(); }
+};
+
+}  // namespace
+
+TEST_F(BathyraWindowEditTest, ClickLabelRevealDragEditAndInformation)
+{
+    auto w = window();
+    open_soundings(*w);
+    BathyraState& st = w->plotter();
+    ASSERT_EQ(st.plottedCount, 11) << prompts_.last_text();
+    MapEditWidgets& ui = w->edit_widgets();
+    const QPoint first = at(*w, 42000000, -70000000);
+    const QPoint arm = first + QPoint(6, 0);  // on the mark's right arm
+    const QColor under = pixel(*w, arm);
+
+    click(*w, first);
+    ASSERT_TRUE(ui.labelSounding->isVisible());
+    EXPECT_EQ(shown(ui.labelSounding), "WIN rec# 1\n -10.00 meters");
+    EXPECT_EQ(ui.labelSounding->pos(), w->imageMap()->pos() + first + QPoint(5, -ui.labelSounding->height() / 2));
+    EXPECT_NE(pixel(*w, arm), under);  // the "mark" pointer
+    EXPECT_EQ(w->statusbarHint->text().toStdString(),
+              "Right Click Map to Edit Data Record.  (Alt-Click Label to reveal hidden point(s).)");
+    EXPECT_TRUE(ui.popupEditRec->isEnabled() && ui.popupDeleteRec->isEnabled());
+
+    // Alt-click on the label: the record under it.
+    QTest::mouseClick(ui.labelSounding, Qt::LeftButton, Qt::AltModifier, QPoint(4, 4));
+    EXPECT_EQ(shown(ui.labelSounding), "WIN rec# 2\n -15.00 meters");
+    QTest::mouseClick(ui.labelSounding, Qt::LeftButton, Qt::AltModifier, QPoint(4, 4));
+    EXPECT_EQ(shown(ui.labelSounding), "WIN rec# 2\n -15.00 meters");
+    EXPECT_EQ(w->statusbarHint->text().toStdString(),
+              "Right Click Map to Edit Data Record.  No (further) hidden point(s) here.");
+
+    // The map menu's "Edit Record" opens the box above the label; the label
+    // and the box move together.
+    ui.popupEditRec->trigger();
+    ASSERT_TRUE(ui.editRecord->isVisible());
+    EXPECT_EQ(ui.editRecord->text().toStdString(), "WIN | 42.000000 | -70.000000 | -15.0 | 0 | 711");
+    const QPoint start = ui.labelSounding->pos();
+    QTest::mousePress(ui.labelSounding, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(24, 44), ui.labelSounding->mapToGlobal(QPointF(24, 44)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ui.labelSounding, &drag);
+    QTest::mouseRelease(ui.labelSounding, Qt::LeftButton, Qt::NoModifier, QPoint(24, 44));
+    EXPECT_EQ(ui.labelSounding->pos(), start + QPoint(20, 40));
+    EXPECT_EQ(ui.editRecord->pos(), ui.labelSounding->pos() - QPoint(0, ui.editRecord->height() + 4));
+    test::grab_if_asked(*w, "bathyra_window_edit");
+
+    ui.editRecord->selectAll();
+    QTest::keyClicks(ui.editRecord, "WIN | 42.0 | -70.0 | -17.5 | 0 | 711");
+    ASSERT_TRUE(ui.popupSaveRec->isEnabled());
+    ui.popupSaveRec->trigger();
+    ASSERT_EQ(st.editLogCount, 1);
+    EXPECT_EQ(st.editLog[1].numread, 2);
+    EXPECT_EQ(st.editLog[1].depth, -1750);
+    EXPECT_FALSE(ui.labelSounding->isVisible());
+    EXPECT_TRUE(ui.popupSaveFileChanges->isEnabled());
+
+    // The redraw shows the edit; the record is marked as edited.
+    w->run_command(Cmd::RefreshPlot);
+    click(*w, first);
+    QTest::mouseClick(ui.labelSounding, Qt::LeftButton, Qt::AltModifier, QPoint(4, 4));
+    EXPECT_EQ(shown(ui.labelSounding), "* WIN rec# 2\n -17.50 meters");
+    EXPECT_TRUE(ui.popupUndoRec->isEnabled());
+
+    // View > Plotted Data Information.
+    w->action(Cmd::Info)->trigger();
+    EXPECT_EQ(prompts_.last_text().rfind("Plotted Data Info:\r\nMaximum Value: ", 0), 0u) << prompts_.last_text();
+    EXPECT_NE(prompts_.last_text().find("\r\n\r\nQuality Control OFF"), std::string::npos);
+}
+
+TEST_F(BathyraWindowEditTest, CreateAddAndInterpolateWithTheMouse)
+{
+    write_ini("zqm");
+    auto w = window();
+    const std::string text = open_soundings(*w);
+    BathyraState& st = w->plotter();
+    MapEditWidgets& ui = w->edit_widgets();
+
+    // Create Record: the next click places the record, whose fields are typed.
+    ui.popupCreateRec->trigger();
+    EXPECT_EQ(w->imageMap()->cursor().shape(), Qt::PointingHandCursor);
+    const QPoint empty = at(*w, 42010000, -69950000);
+    click(*w, empty);
+    EXPECT_EQ(shown(ui.labelSounding), "Create New Record\nby editing fields!");
+    ASSERT_TRUE(ui.editRecord->isVisible());
+    ui.editRecord->selectAll();
+    QTest::keyClicks(ui.editRecord, "NEW | 42.01 | -69.95 | -3.5 | 0 | 711 | 4");
+    ui.popupAddRec->trigger();
+    ASSERT_EQ(st.newRecCount, 1) << prompts_.last_text();
+    EXPECT_EQ(st.newRecs[1].numread, 4);
+    w->run_command(Cmd::RefreshPlot);
+    click(*w, at(*w, 42010000, -69950000));
+    EXPECT_EQ(shown(ui.labelSounding), "*Added! NEW @ 4\n -3.50 meters");
+    EXPECT_TRUE(ui.popupUndoRec->isEnabled() && !ui.popupDeleteRec->isEnabled());
+
+    // Interpolation: Ctrl-click the first seed, Ctrl-Alt-click the last.
+    st.interpDistance = 250;
+    ASSERT_TRUE(ui.popupInterpRecs->isVisible() && ui.popupInterpRecs->isEnabled());
+    ui.popupInterpRecs->trigger();
+    click(*w, at(*w, 42015000, -69979000), Qt::ControlModifier);
+    EXPECT_EQ(shown(ui.labelSounding), "WIN rec# 5\n -40.00 meters\n(Interpolation Seed)");
+    click(*w, at(*w, 42020000, -69972000), Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(st.newRecCount, 6);  // the added record, two seeds and three between (about 800 m at 250 m)
+    EXPECT_EQ(st.newRecs[2].survid, "int_seed");
+    EXPECT_EQ(st.newRecs[3].survid, "interpol");
+    ASSERT_TRUE(ui.popupSaveInterp->isEnabled());
+
+    prompts_.fileAnswers.push_back(root_.file("d-I1.xyz"));
+    ui.popupSaveInterp->trigger();
+    EXPECT_EQ(prompts_.fileRequests.back().fileName, "d-I1.xyz");
+    std::string written;
+    ASSERT_TRUE(std::filesystem::exists(root_.file("d-I1.xyz")));
+    written = root_.read("d-I1.xyz");
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 5);
+    EXPECT_EQ(written.rfind("-69.979000,42.015000,-40.00\r\n", 0), 0u) << written;
+    // The hand-added record stays for the data file's own save.
+    EXPECT_EQ(st.newRecCount, 6);
+    EXPECT_EQ(st.newRecs[1].numread, 4);
+    EXPECT_EQ(root_.read("d.a93"), text);
+}
+
+}  // namespace marvik::bathyra

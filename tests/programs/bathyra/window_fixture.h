@@ -1,0 +1,183 @@
+// The Bathyra main window for tests: every dialog answered from what the
+// test sets, a settings file of the chosen user role, and the window opened
+// at a fixed size, its data file opened through File > Open.
+#pragma once
+
+#include "programs/bathyra/bathyra_window.h"
+
+#include "foundation/fake_system.h"
+#include "foundation/settings.h"
+#include "mapwindow/plot_options_dialog.h"
+#include "read_fixtures.h"
+#include "support/dialog_driver.h"
+#include "support/recording_prompts.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QAction>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace marvik::bathyra {
+
+using marvik::test::EnvGuard;
+using marvik::test::FakeSystem;
+using marvik::test::RecordingPrompts;
+using marvik::test::TempDir;
+
+// Every dialog answered from what the test sets; what was asked is kept.
+class ScriptedDialogs : public BathyraDialogs {
+public:
+    bool choose_parameter(const ParameterRequest& r, ParameterAnswer& a) override
+    {
+        parameterRequests.push_back(r);
+        if (parameters.empty()) return false;
+        a = parameters.front();
+        parameters.pop_front();
+        return true;
+    }
+    bool choose_units(const UnitsRequest& r, UnitsAnswer& a) override
+    {
+        unitsRequests.push_back(r);
+        if (units.empty()) return false;
+        a = units.front();
+        units.pop_front();
+        return true;
+    }
+    bool show_grid_tool(GridToolState&) override { return true; }
+    bool navigation_warning_off() override { return warningOff; }
+    bool show_navigation_warning() override
+    {
+        ++warnings;
+        return acceptWarning;
+    }
+    bool choose_data_format(TdataFormat& chosen) override
+    {
+        ++formatQuestions;
+        if (format == dfNONE) return false;
+        chosen = format;
+        return true;
+    }
+    int choose_option(const std::string& note, const std::vector<std::string>&, const std::string&) override
+    {
+        optionNotes.push_back(note);
+        if (options.empty()) return -1;
+        const int i = options.front();
+        options.pop_front();
+        return i;
+    }
+    bool quality_control(QcInForce& s) override
+    {
+        if (!qcAnswer) return false;
+        s = *qcAnswer;
+        return true;
+    }
+    void set_depth_max_default(std::int32_t m) override { depthMaxDefault = m; }
+    void narrow_quality_control_for_role() override { narrowed = true; }
+    // The real dialog, shown and answered as a user would.
+    bool show_plot_options(TdialogPlotOptions& d) override
+    {
+        ++plotOptionShows;
+        test::open_dialog(d);
+        if (acceptPlotOptions) d.buttonOK->click();
+        else d.reject();
+        return d.result() == QDialog::Accepted;
+    }
+    bool program_preferences(Capacities& c) override
+    {
+        if (!sizes) return false;
+        c = *sizes;
+        return true;
+    }
+    void show_help_page(const std::string& keyword) override { helpPages.push_back(keyword); }
+    void show_about(const AboutTexts& t) override { about = t; }
+
+    bool warningOff = false, acceptWarning = true;
+    int warnings = 0;
+    TdataFormat format = dfNONE;
+    int formatQuestions = 0;
+    std::deque<int> options;
+    std::vector<std::string> optionNotes;
+    std::deque<ParameterAnswer> parameters;
+    std::vector<ParameterRequest> parameterRequests;
+    std::deque<UnitsAnswer> units;
+    std::vector<UnitsRequest> unitsRequests;
+    std::optional<QcInForce> qcAnswer;
+    std::int32_t depthMaxDefault = -1;
+    bool narrowed = false;
+    bool acceptPlotOptions = true;
+    int plotOptionShows = 0;
+    std::optional<Capacities> sizes;
+    std::vector<std::string> helpPages;
+    AboutTexts about;
+};
+
+// Twenty soundings 10 m to 200 m deep off 70 W 42 N.
+inline std::string soundings()
+{
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += a93("WIN", 42000000 + i * 5000, -70000000 + i * 7000, 100 + i * 100, 711);
+    return text;
+}
+
+class BathyraWindowTest : public ::testing::Test {
+protected:
+    BathyraWindowTest()
+        : env_{{"HOME", root_.file("home")},
+               {"XDG_CONFIG_HOME", root_.file("user")},
+               {"XDG_CONFIG_DIRS", root_.file("common")}}
+    {
+        sys_.programFile = root_.file("bin/Bathyra");
+        sys_.folders[sfProgramFiles] = root_.file("opt");
+        sys_.windowsDir = root_.file("etc");
+        reset_suite_settings();
+        cwd_ = std::filesystem::current_path();
+        write_ini("user");
+    }
+    ~BathyraWindowTest() override
+    {
+        reset_suite_settings();
+        std::filesystem::current_path(cwd_);
+    }
+
+    void write_ini(const std::string& role)
+    {
+        root_.write("user/MARVIK-NG/marvik-ng.ini",
+                    "[General]\r\nVERSION=1.0\r\nUSER=" + role + "\r\n[Options]\r\nUSECOAST=NONE\r\n");
+    }
+
+    std::unique_ptr<BathyraWindow> window(const std::vector<std::string>& args = {})
+    {
+        auto w = std::make_unique<BathyraWindow>(dialogs_, args);
+        w->resize(700, 560);
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }
+
+    // Opens `path` through File > Open.
+    void open(BathyraWindow& w, const std::string& path)
+    {
+        prompts_.fileAnswers.push_back(path);
+        w.run_command(Cmd::Open);
+        QApplication::processEvents();
+    }
+
+    static bool on(BathyraWindow& w, Cmd c) { return w.action(c) ? w.action(c)->isEnabled() : w.button(c)->isEnabled(); }
+
+    TempDir root_;
+    EnvGuard env_;
+    FakeSystem sys_;
+    RecordingPrompts prompts_;
+    ScriptedDialogs dialogs_;
+    std::filesystem::path cwd_;
+};
+
+}  // namespace marvik::bathyra
