@@ -28,6 +28,7 @@ struct PopupMenuState {
     bool createVisible = true;   // "Create Record"
     bool addVisible = true;      // "Add This Record"
     bool interpVisible = false;  // the two interpolation items
+    bool createOffered = true;   // "Create Record" for the plotted parameter
     std::string deleteCaption = "Delete Record";
 };
 

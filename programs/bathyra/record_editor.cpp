@@ -280,7 +280,7 @@ bool RecordEditor::add_this_record()
     e.markPointEnabled = false;
     e.menu.addRec = false;
     e.menu.hideLabel = false;
-    e.menu.createRec = true;
+    creating_ends();
     e.status = idleStatus;
     return true;
 }
@@ -298,15 +298,16 @@ void RecordEditor::hide_labels()
         // The record being created is given up with its label: nothing is
         // left for "Add This Record" or for the next redraw to ask about.
         e.menu.addRec = false;
+        creating_ends();
     } else if (e.addRecordArmed) {
         e.addRecordArmed = false;
-        e.menu.createRec = true;
+        creating_ends();
         e.menu.addRec = false;
         e.handCursor = false;
         e.menu.hideLabel = false;
     } else if (e.seedingArmed) {
         e.seedingArmed = false;
-        e.menu.interpRecs = true;
+        creating_ends();
         if (st_.interpCount > 0) e.menu.saveInterp = true;
         e.menu.addRec = false;
         e.handCursor = false;
@@ -371,8 +372,8 @@ void RecordEditor::pick_seed(int x, int y, bool lastSeed)
     const bool keep = ok || e.interpRunCount > 1;
     end_interpolation_run(st_, keep);
     if (keep) e.menu.saveInterp = true;
-    e.menu.interpRecs = true;
     e.seedingArmed = false;
+    creating_ends();
 }
 
 bool RecordEditor::save_interpolated()
@@ -402,14 +403,14 @@ void RecordEditor::after_plot(const PlotOutcome& outcome)
     e.labelVisible = false;
     e.editBoxVisible = false;
     e.markPointEnabled = false;
-    e.addRecordArmed = false;
     e.handCursor = false;
     if (e.seedingArmed) {
         // The plot ends a seeding run as Cancel does: its entries go.
         e.seedingArmed = false;
         end_interpolation_run(st_, false);
-        e.menu.interpRecs = true;
     }
+    e.addRecordArmed = false;
+    if (!polygon_mode() && !e.menu.addRec) creating_ends();
     // The plotted records are new: an index kept from before would name
     // another record, so nothing stays identified.
     e.identIndex = e.prevIdentIndex = 0;
@@ -438,6 +439,17 @@ void RecordEditor::set_edit_menu_items(const std::string& userRole)
     } else if (is_data_grid(f)) {
         m.createVisible = m.addVisible = m.interpVisible = false;
     }
+    m.createOffered = m.createRec;
+    m.interpRecs = m.interpVisible;
+}
+
+// Placing a record and seeding an interpolation each switch the other's
+// command off while they run; when one ends, both are offered again, or
+// the user could not create or interpolate again until the next file.
+void RecordEditor::creating_ends()
+{
+    PopupMenuState& m = st_.edit.menu;
+    m.createRec = m.createOffered;
     m.interpRecs = m.interpVisible;
 }
 

@@ -91,6 +91,9 @@ public:
     void set_edit_menu_items(const std::string& userRole);
     // In polygon mode the delete, undo and save items serve the polygons.
     void set_polygon_menu(const PolygonMenu& menu);
+    // A mode that switched "Create Record" and "Interpolate New Recs" off
+    // has ended: both are offered again where the file and role allow.
+    void creating_ends();
 
 private:
     void place_new_record(int x, int y);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace marvik::bathyra {
 
 using namespace fixture;
@@ -179,6 +181,74 @@ TEST(RecordEditor, CreateAndAddARecord)
     ed.create_record();
     EXPECT_EQ(prompts.last_text(), "STOP! Maximum number of New Records reached!\r\nSave Changes to File First");
     EXPECT_FALSE(s.edit.addRecordArmed);
+}
+
+// Placing a record switches "Create Record" and "Interpolate New Recs" off,
+// and so does seeding; however the mode ends, both come back, so the user
+// can create and interpolate again without opening the file anew.
+TEST(RecordEditor, CreatingAndSeedingOfferBothCommandsAgainWhenTheyEnd)
+{
+    struct Case {
+        const char* name;
+        std::function<void(RecordEditor&, BathyraState&)> run;
+    };
+    const std::vector<Case> cases = {
+        {"record added",
+         [](RecordEditor& ed, BathyraState& s) {
+             ed.create_record();
+             ed.map_click(50, 50, {});
+             s.edit.editText = "N1 | 40.6 | -69.7 | -2 | 0 | 711 | EOF";
+             ASSERT_TRUE(ed.add_this_record());
+         }},
+        {"new record given up",
+         [](RecordEditor& ed, BathyraState&) {
+             ed.create_record();
+             ed.map_click(50, 50, {});
+             ed.hide_labels();
+         }},
+        {"placement cancelled",
+         [](RecordEditor& ed, BathyraState&) {
+             ed.create_record();
+             ed.hide_labels();
+         }},
+        {"placement ended by a redraw",
+         [](RecordEditor& ed, BathyraState&) {
+             ed.create_record();
+             PlotOutcome o;
+             o.statusSet = o.identifyEnabled = true;
+             ed.after_plot(o);
+         }},
+        {"last seed",
+         [](RecordEditor& ed, BathyraState&) {
+             ed.start_interpolation();
+             ed.map_click(30, 40, {true, false, false});
+             ed.map_click(60, 60, {true, true, false});
+         }},
+        {"seeding cancelled",
+         [](RecordEditor& ed, BathyraState&) {
+             ed.start_interpolation();
+             ed.map_click(30, 40, {true, false, false});
+             ed.hide_labels();
+         }},
+    };
+    for (const Case& c : cases) {
+        RecordingPrompts prompts;
+        BathyraState s = edit_state(dfA93, {plotted_rec(3, 30, 40, -1250), plotted_rec(4, 60, 60, -800)});
+        FakeEditHost host;
+        RecordEditor ed(s, host);
+        ed.set_edit_menu_items("zqm");
+        c.run(ed, s);
+        EXPECT_TRUE(s.edit.menu.createRec) << c.name;
+        EXPECT_TRUE(s.edit.menu.interpRecs) << c.name;
+        EXPECT_FALSE(s.edit.addRecordArmed || s.edit.seedingArmed) << c.name;
+    }
+    // Where the plotted parameter allows no new records, none is offered.
+    BathyraState s = edit_state(dfA77, {plotted_rec(3, 30, 40, -1250)}, dtSURVID);
+    FakeEditHost host;
+    RecordEditor ed(s, host);
+    ed.set_edit_menu_items("zqm");
+    ed.creating_ends();
+    EXPECT_FALSE(s.edit.menu.createRec || s.edit.menu.interpRecs);
 }
 
 TEST(RecordEditor, PendingQuestionsComeFirst)
