@@ -8,8 +8,6 @@
 #include <algorithm>
 
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QTest>
 
 namespace marvik::bathyra {
 
@@ -25,17 +23,6 @@ protected:
         open(w, root_.write("d.a93", text));
         return text;
     }
-    static QPoint at(BathyraWindow& w, std::int32_t lat, std::int32_t lon)
-    {
-        return {w.state().lon_to_x(lon), w.state().lat_to_y(lat)};
-    }
-    static void click(BathyraWindow& w, QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QTest::mouseClick(w.imageMap(), Qt::LeftButton, mods, p);
-        QApplication::processEvents();
-    }
-    static QColor pixel(BathyraWindow& w, QPoint p) { return QColor(w.imageMap()->picture().pixel(p)); }
-    static std::string shown(const QLabel* l) { return l->text().toStdString(); }
 };
 
 }  // namespace

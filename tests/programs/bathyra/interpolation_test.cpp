@@ -46,7 +46,8 @@ BathyraState seeds_state()
     BathyraState s = edit_state(dfB93, {sounding(1, 10, 40000000, -70000000, -1000),
                                         sounding(2, 20, 40000225, -70000000, -1300),
                                         sounding(3, 30, 40000072, -70000000, -1000)});
-    s.edit.menu.interpRecs = true;
+    // The interpolation items of the in-house role.
+    s.edit.menu.interpVisible = s.edit.menu.interpRecs = true;
     return s;
 }
 

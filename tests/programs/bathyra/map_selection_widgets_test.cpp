@@ -101,24 +101,6 @@ protected:
         const hyd93::Record& r = trackRecords[static_cast<std::size_t>(n - 1)];
         return at(w, r.lat, r.lon);
     }
-    // A double-click as the system delivers it: press, release, double-click, release.
-    void double_click(MapWindow& w, QPoint p)
-    {
-        QTest::mousePress(w.imageMap(), Qt::LeftButton, Qt::NoModifier, p);
-        QTest::mouseRelease(w.imageMap(), Qt::LeftButton, Qt::NoModifier, p);
-        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(p), w.imageMap()->mapToGlobal(QPointF(p)), Qt::LeftButton,
-                        Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w.imageMap(), &dbl);
-        QTest::mouseRelease(w.imageMap(), Qt::LeftButton, Qt::NoModifier, p);
-        QApplication::processEvents();
-    }
-    void move(MapWindow& w, QPoint p)
-    {
-        QMouseEvent e(QEvent::MouseMove, QPointF(p), w.imageMap()->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
-                      Qt::NoModifier);
-        QApplication::sendEvent(w.imageMap(), &e);
-        QApplication::processEvents();
-    }
     // The position the map gives a click at `p`.
     TlatlonPoint position(MapWindow& w, QPoint p) { return {w.state().y_to_lat(p.y()), w.state().x_to_lon(p.x())}; }
 };

@@ -6,6 +6,7 @@
 #include "formats/hyd93.h"
 #include "foundation/fake_system.h"
 #include "foundation/settings.h"
+#include "map_mouse.h"
 #include "mapwindow/map_window.h"
 #include "programs/bathyra/bathyra_state.h"
 #include "support/recording_prompts.h"
@@ -75,13 +76,11 @@ protected:
         w.state().origLimits = w.state().mapLimits;
         ASSERT_TRUE(p.draw_map(mtUSEROPENFILE));
     }
-    QPoint at(MapWindow& w, std::int32_t lat, std::int32_t lon) { return {w.state().lon_to_x(lon), w.state().lat_to_y(lat)}; }
-    void click(MapWindow& w, QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QTest::mouseClick(w.imageMap(), Qt::LeftButton, mods, p);
-        QApplication::processEvents();
-    }
-    QColor pixel(MapWindow& w, QPoint p) { return QColor(w.imageMap()->picture().pixel(p)); }
+    QPoint at(MapWindow& w, std::int32_t lat, std::int32_t lon) { return mouse::at(w, lat, lon); }
+    void click(MapWindow& w, QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) { mouse::click(w, p, mods); }
+    void double_click(MapWindow& w, QPoint p) { mouse::double_click(w, p); }
+    void move(MapWindow& w, QPoint p) { mouse::move(w, p); }
+    QColor pixel(MapWindow& w, QPoint p) { return mouse::pixel(w, p); }
 
     marvik::test::TempDir root_;
     marvik::test::EnvGuard env_;

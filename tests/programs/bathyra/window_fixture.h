@@ -7,6 +7,7 @@
 
 #include "foundation/fake_system.h"
 #include "foundation/settings.h"
+#include "map_mouse.h"
 #include "mapwindow/plot_options_dialog.h"
 #include "read_fixtures.h"
 #include "support/dialog_driver.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QAction>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -171,6 +173,14 @@ protected:
     }
 
     static bool on(BathyraWindow& w, Cmd c) { return w.action(c) ? w.action(c)->isEnabled() : w.button(c)->isEnabled(); }
+
+    // The mouse on the map picture.
+    static QPoint at(BathyraWindow& w, std::int32_t lat, std::int32_t lon) { return mouse::at(w, lat, lon); }
+    static void click(BathyraWindow& w, QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) { mouse::click(w, p, mods); }
+    static void double_click(BathyraWindow& w, QPoint p) { mouse::double_click(w, p); }
+    static void move(BathyraWindow& w, QPoint p) { mouse::move(w, p); }
+    static QColor pixel(BathyraWindow& w, QPoint p) { return mouse::pixel(w, p); }
+    static std::string shown(const QLabel* l) { return l->text().toStdString(); }
 
     TempDir root_;
     EnvGuard env_;
