@@ -87,6 +87,35 @@ TEST_F(BathyraWindowEditTest, ClickLabelRevealDragEditAndInformation)
     EXPECT_EQ(shown(ui.labelSounding), "* WIN rec# 2\n -17.50 meters");
     EXPECT_TRUE(ui.popupUndoRec->isEnabled());
 
+    // A click where no record lies changes nothing.
+    const std::string status = w->statusbarHint->text().toStdString();
+    click(*w, at(*w, 42030000, -69990000));
+    EXPECT_EQ(shown(ui.labelSounding), "* WIN rec# 2\n -17.50 meters");
+    EXPECT_EQ(w->statusbarHint->text().toStdString(), status);
+    EXPECT_TRUE(ui.popupUndoRec->isEnabled());
+
+    // A delete after the edit, then one undo takes back both.
+    ui.popupDeleteRec->trigger();
+    ASSERT_EQ(st.editLogCount, 2);
+    click(*w, first);
+    QTest::mouseClick(ui.labelSounding, Qt::LeftButton, Qt::AltModifier, QPoint(4, 4));
+    ASSERT_EQ(st.edit.identIndex, 2);
+    ui.popupUndoRec->trigger();
+    EXPECT_EQ(st.editLog[1].numread, 0);
+    EXPECT_EQ(st.editLog[2].numread, 0);
+    EXPECT_FALSE(ui.labelSounding->isVisible());
+    EXPECT_FALSE(ui.popupSaveFileChanges->isEnabled());
+    w->run_command(Cmd::RefreshPlot);
+    click(*w, first);
+    QTest::mouseClick(ui.labelSounding, Qt::LeftButton, Qt::AltModifier, QPoint(4, 4));
+    EXPECT_EQ(shown(ui.labelSounding), "WIN rec# 2\n -15.00 meters");
+
+    // Cancel / Remove Labels.
+    ASSERT_TRUE(ui.popupHideLabel->isEnabled());
+    ui.popupHideLabel->trigger();
+    EXPECT_FALSE(ui.labelSounding->isVisible() || ui.popupEditRec->isEnabled() || ui.popupHideLabel->isEnabled());
+    EXPECT_EQ(w->statusbarHint->text().toStdString(), "Click Mouse on Point to display value!");
+
     // View > Plotted Data Information.
     w->action(Cmd::Info)->trigger();
     EXPECT_EQ(prompts_.last_text().rfind("Plotted Data Info:\r\nMaximum Value: ", 0), 0u) << prompts_.last_text();
