@@ -174,3 +174,53 @@ TEST_F(BathyraWindowEditTest, CreateAddAndInterpolateWithTheMouse)
 }
 
 }  // namespace marvik::bathyra
+
+namespace marvik::bathyra {
+
+// MGD77 deletions ask through the program's option dialog what to delete.
+TEST_F(BathyraWindowEditTest, MgdDeleteAsksWhetherTheRecordOrOnlyItsValueGoes)
+{
+    std::string text;
+    for (int i = 0; i < 3; ++i) text += a77(1, i, 0, 4200000 + i * 1000, -7000000 + i * 1000, "001000");
+    const std::string path = root_.write("d.a77", text);
+    dialogs_.parameters = {ParameterAnswer{dtTOPO, "Corrected Depth", duNONE}};
+    auto w = window();
+    open(*w, path);
+    BathyraState& st = w->plotter();
+    ASSERT_EQ(st.plottedCount, 3) << prompts_.last_text();
+    MapEditWidgets& ui = w->edit_widgets();
+
+    click(*w, at(*w, 42010000, -69990000));
+    ASSERT_EQ(st.edit.identIndex, 2);
+    dialogs_.options = {1};  // only the value
+    ui.popupDeleteRec->trigger();
+    ASSERT_EQ(dialogs_.optionNotes.size(), 1u);
+    EXPECT_EQ(dialogs_.optionNotes[0], "Please Choose");
+    EXPECT_EQ(st.editLogCount, 0);
+    ASSERT_TRUE(ui.editRecord->isVisible());
+    EXPECT_EQ(ui.editRecord->text().toStdString(), "TEST0001 | 42.010000 | -69.990000 | -99999 | 1");
+    EXPECT_EQ(w->statusbarHint->text().toStdString(), "Corrected Depth Record set to No-Data. Right Click Map to Save");
+    ASSERT_TRUE(ui.popupSaveRec->isEnabled());
+    // The record's navigation code 1 is no MGD77 code: refused until mended.
+    ui.popupSaveRec->trigger();
+    EXPECT_EQ(prompts_.last_text(), "ERROR: Nav Qual Code must be 5 or 6 or 9\r\nEdit Changes not Saved!");
+    EXPECT_EQ(st.editLogCount, 0);
+    ui.editRecord->selectAll();
+    QTest::keyClicks(ui.editRecord, "TEST0001 | 42.010000 | -69.990000 | -99999 | 9");
+    ui.popupSaveRec->trigger();
+    // One entry for the navigation code, one for the value.
+    ASSERT_EQ(st.editLogCount, 2) << prompts_.last_text();
+    EXPECT_EQ(st.editLog[1].ident2, 9);
+    EXPECT_EQ(st.editLog[2].type_ccode, 9711);
+    EXPECT_EQ(st.editLog[2].depth, st.noValue);
+
+    click(*w, at(*w, 42020000, -69980000));
+    dialogs_.options = {0};  // the whole record
+    ui.popupDeleteRec->trigger();
+    ASSERT_EQ(st.editLogCount, 3);
+    EXPECT_EQ(st.editLog[3].numread, 3);
+    EXPECT_GE(st.editLog[3].type_ccode, 10000);
+    EXPECT_EQ(root_.read("d.a77"), text);
+}
+
+}  // namespace marvik::bathyra

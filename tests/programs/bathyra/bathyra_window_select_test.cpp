@@ -87,9 +87,13 @@ TEST_F(BathyraWindowSelectTest, PolygonEnteredDeletedAndSaved)
     w->run_command(Cmd::RefreshPlot);
     EXPECT_EQ(pixel(*w, edge), QColor(0, 128, 0));
     EXPECT_EQ(st.polyCount, 1);
+    const QRect round4(record(*w, 4) - QPoint(5, 5), QSize(11, 11));
+    const QImage plain = w->imageMap()->picture().copy(round4);
     ed(*w).popupDeleteRec->trigger();
     EXPECT_EQ(st.polyCount, -1);
     EXPECT_EQ(pixel(*w, edge), QColor(255, 0, 0));
+    // The soundings inside are drawn as before: only the save deletes them.
+    EXPECT_EQ(w->imageMap()->picture().copy(round4), plain);
     EXPECT_TRUE(ed(*w).popupUndoRec->isEnabled() && ed(*w).popupSaveFileChanges->isEnabled());
     EXPECT_FALSE(ed(*w).popupDeleteRec->isEnabled());
     // Un-delete, then delete again.
