@@ -37,6 +37,7 @@ struct WindowFile {
     std::uint64_t start = 0;
     std::vector<char> data;
     bool dirty = false;
+    bool writable = false;
 
     std::uint64_t end() const { return start + data.size(); }
     std::uint64_t size() const { return std::max(diskSize, end()); }
@@ -79,10 +80,17 @@ SAFile open_file(const char* filename, const char* access)
     else if (a.find('+') != std::string::npos)
         flags = O_RDWR;
     int fd = ::open(filename, flags | O_CLOEXEC, 0666);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+        // A file that cannot be created is a failure of its own (a read-only
+        // folder, a full directory); a missing file shapelib looks for under
+        // another case of its extension is not.
+        if (flags & O_CREAT) fail(filename, errno);
+        return nullptr;
+    }
     auto* w = new WindowFile;
     w->fd = fd;
     w->name = filename;
+    w->writable = flags != O_RDONLY;
     struct stat st {};
     if (::fstat(fd, &st) == 0) w->diskSize = static_cast<std::uint64_t>(st.st_size);
     w->data.reserve(windowSize);
@@ -165,6 +173,12 @@ int close_file(SAFile f)
 {
     WindowFile* w = file_of(f);
     bool ok = w->write_out();
+    // A written file is on the disk when closing succeeds, so that a caller
+    // may move it over the file it replaces.
+    if (ok && w->writable && ::fsync(w->fd) != 0) {
+        fail(w->name, errno);
+        ok = false;
+    }
     if (::close(w->fd) != 0 && ok) {
         fail(w->name, errno);
         ok = false;

@@ -6,9 +6,11 @@
 // of up to a megabyte and write it in one piece, so writing a million points
 // takes a second instead of many. Reads outside the window go to the disk.
 //
-// Every failure of the disk (full, read-only, a write cut short) is kept
-// and reported by take_failure(), since shapelib's own calls do not say
-// whether their bytes reached the file.
+// Every failure of the disk (full, read-only, a file that cannot be
+// created, a write cut short) is kept and reported by take_failure(), since
+// shapelib's own calls do not say whether their bytes reached the file.
+// Closing a written file forces its bytes to the disk first, so a complete
+// set may then be moved over the files it replaces.
 #pragma once
 
 #include <shapefil.h>

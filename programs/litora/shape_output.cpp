@@ -1,5 +1,6 @@
 #include "programs/litora/shape_output.h"
 
+#include "formats/shape_io.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/system.h"
@@ -16,93 +17,6 @@ namespace marvik::litora {
 
 namespace {
 
-// The first failure of the shapelib file operations since the output began;
-// the program writes one shapefile at a time, on one thread.
-thread_local std::string ioError;
-
-void note_error(const std::string& what)
-{
-    if (ioError.empty()) ioError = what;
-}
-
-std::FILE* file_of(SAFile f) { return reinterpret_cast<std::FILE*>(f); }
-
-SAFile hook_open(const char* name, const char* access)
-{
-    std::FILE* f = std::fopen(name, access);
-    if (!f && std::strchr(access, 'w')) note_error(std::string("Cannot create ") + name + ": " + std::strerror(errno));
-    return reinterpret_cast<SAFile>(f);
-}
-
-SAOffset hook_read(void* p, SAOffset size, SAOffset n, SAFile f) { return std::fread(p, size, n, file_of(f)); }
-
-SAOffset hook_write(void* p, SAOffset size, SAOffset n, SAFile f)
-{
-    const SAOffset done = std::fwrite(p, size, n, file_of(f));
-    if (done != n) note_error(std::string("Write error: ") + std::strerror(errno ? errno : EIO));
-    return done;
-}
-
-SAOffset hook_seek(SAFile f, SAOffset offset, int whence)
-{
-    return static_cast<SAOffset>(std::fseek(file_of(f), static_cast<long>(offset), whence));
-}
-
-SAOffset hook_tell(SAFile f) { return static_cast<SAOffset>(std::ftell(file_of(f))); }
-
-int hook_flush(SAFile f)
-{
-    const int r = std::fflush(file_of(f));
-    if (r != 0) note_error(std::string("Write error: ") + std::strerror(errno ? errno : EIO));
-    return r;
-}
-
-// Closing also forces the bytes to the disk: the files are moved to their
-// names only after that worked.
-int hook_close(SAFile f)
-{
-    std::FILE* fp = file_of(f);
-    bool ok = std::fflush(fp) == 0;
-    int err = ok ? 0 : errno;
-    if (ok && ::fsync(::fileno(fp)) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (std::fclose(fp) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) note_error(std::string("Write error: ") + std::strerror(err ? err : EIO));
-    return ok ? 0 : -1;
-}
-
-int hook_remove(const char* name) { return std::remove(name); }
-
-void hook_error(const char* message) { note_error(message ? message : "shapefile error"); }
-
-double hook_atof(const char* text)
-{
-    double v = 0.0;
-    return text && parse_double(std::string_view(text), v) ? v : 0.0;
-}
-
-SAHooks checked_hooks()
-{
-    SAHooks h;
-    SASetupDefaultHooks(&h);
-    h.FOpen = hook_open;
-    h.FRead = hook_read;
-    h.FWrite = hook_write;
-    h.FSeek = hook_seek;
-    h.FTell = hook_tell;
-    h.FFlush = hook_flush;
-    h.FClose = hook_close;
-    h.Remove = hook_remove;
-    h.Error = hook_error;
-    h.Atof = hook_atof;
-    return h;
-}
-
 // The name shapelib gives the files of `path`: the extension after the last
 // dot of the file name is dropped.
 std::string base_name(const std::string& path)
@@ -110,6 +24,13 @@ std::string base_name(const std::string& path)
     const std::string name = extract_name(path);
     const std::size_t dot = name.find_last_of('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// ": " and the disk's reason for the failure just met, if it gave one.
+std::string failure_reason()
+{
+    const std::string f = shapeio::take_failure();
+    return f.empty() ? f : ": " + f;
 }
 
 std::string folder_of(const std::string& path)
@@ -156,15 +77,13 @@ bool ShapeOutput::create_shapefile(const std::string& path, TdataFormat shapeFor
             throw MyException("Cannot create a new file in " + dir + ": " + std::strerror(errno));
         folder_ = templ + "/";
         finals_ = {dir + base + ".shp", dir + base + ".shx"};
-        ioError.clear();
-        SAHooks hooks = checked_hooks();
-        shp_ = SHPCreateLL((folder_ + base).c_str(), type, &hooks);
-        if (!shp_) throw MyException("Unable to Create shape file with SHPCreate" + (ioError.empty() ? "" : ": " + ioError));
+        shapeio::take_failure();
+        shp_ = SHPCreateLL((folder_ + base).c_str(), type, shapeio::buffered_hooks());
+        if (!shp_) throw MyException("Unable to Create shape file with SHPCreate" + failure_reason());
         staged_ = {folder_ + base + ".shp", folder_ + base + ".shx"};
         if (!fields.empty()) {
-            dbf_ = DBFCreateLL((folder_ + base + ".dbf").c_str(), "LDID/87", &hooks);
-            if (!dbf_)
-                throw MyException("Unable to Create DBF file with DBFCreate" + (ioError.empty() ? "" : ": " + ioError));
+            dbf_ = DBFCreateLL((folder_ + base + ".dbf").c_str(), "LDID/87", shapeio::buffered_hooks());
+            if (!dbf_) throw MyException("Unable to Create DBF file with DBFCreate" + failure_reason());
             staged_.push_back(folder_ + base + ".dbf");
             finals_.push_back(dir + base + ".dbf");
             for (const ShapeField& f : fields) {
@@ -185,7 +104,7 @@ bool ShapeOutput::create_shapefile(const std::string& path, TdataFormat shapeFor
 
 void ShapeOutput::check(const char* what)
 {
-    if (!ioError.empty()) throw MyException(std::string("Shapefile ") + what + " failed: " + ioError);
+    if (shapeio::has_failure()) throw MyException(std::string("Shapefile ") + what + " failed: " + shapeio::take_failure());
 }
 
 int ShapeOutput::write_polyline(const std::vector<double>& x, const std::vector<double>& y)
@@ -313,7 +232,7 @@ void ShapeOutput::discard()
     staged_.clear();
     if (!folder_.empty()) ::rmdir(folder_.c_str());
     folder_.clear();
-    ioError.clear();
+    shapeio::take_failure();
 }
 
 }  // namespace marvik::litora

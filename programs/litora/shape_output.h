@@ -1,7 +1,8 @@
 // A shapefile written safely: shapelib writes the .shp, .shx and .dbf into a
-// private folder beside the final name, every write and the closing flush
-// are checked (a full disk is an error, not a short file), and only a
-// complete set is moved to the final names. Numbers in the table are written
+// private folder beside the final name through the format library's file
+// access, every write and the closing flush are checked (a full disk is an
+// error, not a short file), and only a complete set is moved to the final
+// names. Numbers in the table are written
 // with "." whatever the desktop's locale.
 #pragma once
 
