@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QSizePolicy>
 #include <QVBoxLayout>
 
 namespace marvik::litora {
@@ -21,7 +22,6 @@ TdialogChooseFormat::TdialogChooseFormat(ChooseFormatState& state, QWidget* pare
     setWindowTitle("Output Coastline File Format");
     setHelpKeyword("h_cstfmt");
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    resize(291, 417);
 
     radiogroupFormat = new QGroupBox("Choose Format", this);
     radiogroupFormat->setObjectName("radiogroupFormat");
@@ -55,11 +55,19 @@ TdialogChooseFormat::TdialogChooseFormat(ChooseFormatState& state, QWidget* pare
     buttons->addWidget(buttonOK);
     buttons->addWidget(buttonCancel);
     buttons->addWidget(buttonHelp);
+    // The distance row keeps its room while hidden, so the buttons stay put
+    // as the choice changes; the dialog is as large as what it shows.
+    for (QWidget* w : std::initializer_list<QWidget*>{CheckBoxInterpXYZ, EditInterpXYZ, LabelInterpXYZ}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
     auto* column = new QVBoxLayout(this);
     column->addWidget(radiogroupFormat);
     column->addLayout(interp);
-    column->addStretch();
+    column->addSpacing(6);
     column->addLayout(buttons);
+    column->setSizeConstraint(QLayout::SetFixedSize);
     settleButtons(buttonOK);
     showXyzControls(false);
 

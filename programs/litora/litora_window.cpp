@@ -8,9 +8,11 @@
 #include "foundation/system.h"
 #include "mapwindow/coast_dialogs.h"
 #include "mapwindow/map_coastlines.h"
+#include "mapwindow/nav_warning_dialog.h"
 #include "programs/litora/save_coast.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -50,7 +52,14 @@ LitoraWindow::LitoraWindow(const std::vector<std::string>& params, QWidget* pare
     suiteCoastRunner = [this] { return coastlines().suite_dialog().exec() == QDialog::Accepted; };
     gshhsCoastRunner = [this] { return coastlines().gshhs_dialog().exec() == QDialog::Accepted; };
     formatRunner = [this] { return format_dialog().exec() == QDialog::Accepted; };
-    warningRunner = [] { return true; };
+    warningRunner = [this](bool& keepWarning) {
+        TdialogWarning& d = warning_dialog();
+        d.state().warningKind = 0;
+        d.CheckBoxContinueWarning->setChecked(false);
+        if (d.exec() != QDialog::Accepted) return false;
+        keepWarning = !d.state().navigationWarningOff;
+        return true;
+    };
     helpPageRunner = [](const std::string& keyword) {
         if (TFormMarvikHelp* help = program_help_window()) help->show_help_item(keyword);
     };
@@ -111,6 +120,12 @@ TdialogChooseFormat& LitoraWindow::format_dialog()
 {
     if (!formatDialog_) formatDialog_ = std::make_unique<TdialogChooseFormat>(s_.format, this);
     return *formatDialog_;
+}
+
+TdialogWarning& LitoraWindow::warning_dialog()
+{
+    if (!warningDialog_) warningDialog_ = std::make_unique<TdialogWarning>(this);
+    return *warningDialog_;
 }
 
 // ---------------------------------------------------------------- show
@@ -217,10 +232,15 @@ void LitoraWindow::plot_command()
 {
     try {
         if (!mapWarningAccepted_) {
-            if (!warningRunner || !warningRunner()) return;
-            mapWarningAccepted_ = true;
+            // Accepted with the box left unticked, the warning is not shown
+            // again in this run.
+            bool keepWarning = false;
+            if (!warningRunner || !warningRunner(keepWarning)) return;
+            if (!keepWarning) mapWarningAccepted_ = true;
         }
-        menuViewZoomDialog->trigger();
+        // The base window's lat/lon entry, run here so that its failures
+        // come to this command's error box.
+        view().zoom_dialog();
         if (state().lastDrawnStyle != lsNONE) {
             menuSaveAs->setEnabled(true);
             sbuttonSaveAs->setEnabled(true);

@@ -18,6 +18,7 @@ class QToolButton;
 
 namespace marvik {
 class TaboutboxMARVIK;
+class TdialogWarning;
 }  // namespace marvik
 
 namespace marvik::litora {
@@ -48,11 +49,14 @@ public:
     QAction* menuExit = nullptr;
 
     TdialogChooseFormat& format_dialog();
+    TdialogWarning& warning_dialog();
     TaboutboxMARVIK& about_box() { return *aboutBox_; }
 
     // The modal steps, replaceable in tests. The defaults show the dialogs.
-    // The not-for-navigation warning: true to go on.
-    std::function<bool()> warningRunner;
+    // The not-for-navigation warning, shown with "Continue to Receive this
+    // Warning" unticked: true on Accept, with `keepWarning` telling whether
+    // the user ticked the box to see it again at the next Plot.
+    std::function<bool(bool& keepWarning)> warningRunner;
     // The coastline choice dialogs: true on OK (the choice is then in the
     // layers' suite or GSHHS values).
     std::function<bool()> suiteCoastRunner;
@@ -78,6 +82,7 @@ private:
     LitoraState s_;
     std::unique_ptr<TaboutboxMARVIK> aboutBox_;
     std::unique_ptr<TdialogChooseFormat> formatDialog_;
+    std::unique_ptr<TdialogWarning> warningDialog_;
     bool firstShowDone_ = false;
     bool mapWarningAccepted_ = false;
 };

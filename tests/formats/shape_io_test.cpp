@@ -91,4 +91,17 @@ TEST(ShapeIo, AFullDiskIsReported)
     EXPECT_NE(f.find("No space left on device"), std::string::npos) << f;
 }
 
+TEST(ShapeIo, AFileThatCannotBeCreatedIsReported)
+{
+    TempDir dir;
+    marvik::test::SmallDisk disk(dir.path() / "disk", 64 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    ASSERT_TRUE(disk.make_read_only());
+    take_failure();
+    EXPECT_EQ(SHPCreateLL((disk.path() / "coast").string().c_str(), SHPT_ARC, buffered_hooks()), nullptr);
+    const std::string f = take_failure();
+    EXPECT_NE(f.find("coast.shp"), std::string::npos) << f;
+    EXPECT_NE(f.find("Read-only file system"), std::string::npos) << f;
+}
+
 }  // namespace marvik::shapeio

@@ -1,14 +1,18 @@
 #include "programs/litora/coast_format_dialog.h"
 
+#include "foundation/gui/help_windows.h"
 #include "support/dialog_driver.h"
 #include "support/recording_prompts.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace marvik::litora {
 namespace {
@@ -104,13 +108,22 @@ TEST(CoastFormatChoice, RefusalsKeepTheDialogOpenAndTheEarlierResults)
     EXPECT_TRUE(choose_format_ok(imported));
 }
 
-TEST(CoastFormatChoice, TheSaveDialogOffersTheFormatsExtension)
+TEST(CoastFormatChoice, TheSaveDialogOffersTheFormatsExtensionAndFilter)
 {
-    EXPECT_STREQ(coast_format_file(dfA00).extension, ".a00");
-    EXPECT_STREQ(coast_format_file(dfCST_UNGEN).filter, "ArcInfo Ungenerate File (*.gen)");
-    EXPECT_STREQ(coast_format_file(dfCST_MAPGEN).extension, ".dat");
-    EXPECT_STREQ(coast_format_file(dfXYA).extension, ".xyz");
-    EXPECT_STREQ(coast_format_file(dfSHPT_ARC).filter, "ESRI PolyLine Shapefile (*.shp)");
+    const std::vector<std::tuple<TdataFormat, std::string, std::string>> cases = {
+        {dfA00, ".a00", "VCT00 ASCII Format (*.a00)"},
+        {dfCST_GMTASC, ".dat", "GMT ASCII Coast File (*.dat)"},
+        {dfCST_UNGEN, ".gen", "ArcInfo Ungenerate File (*.gen)"},
+        {dfCST_MATLAB, ".dat", "Matlab ASCII Coast File (*.dat)"},
+        {dfCST_SPLUS, ".dat", "Splus ASCII Coast File (*.dat)"},
+        {dfCST_MAPGEN, ".dat", "Mapgen ASCII Coast File (*.dat)"},
+        {dfXYA, ".xyz", "ASCII Space Delimited XYZ File (*.xyz)"},
+        {dfSHPT_ARC, ".shp", "ESRI PolyLine Shapefile (*.shp)"},
+    };
+    for (const auto& [format, extension, filter] : cases) {
+        EXPECT_EQ(coast_format_file(format).extension, extension);
+        EXPECT_EQ(coast_format_file(format).filter, filter);
+    }
 }
 
 // ---------------------------------------------------------------- the dialog
@@ -156,6 +169,31 @@ TEST(CoastFormatDialog, XyzControlsFollowTheChoiceAndTheLastChoiceComesBack)
     EXPECT_EQ(s.chosenCoastFormat, dfXYA) << "Cancel changes no result";
 }
 
+TEST(CoastFormatDialog, F1AndHelpOpenItsTipAndCancelClosesIt)
+{
+    RecordingPrompts prompts;
+    test::TempDir dir;
+    TFormMarvikHelpTip tip;
+    tip.state().tipFolder = dir.file("");
+    dir.write("h_cstfmt.rtf", "{\\rtf1 Which coastline format.\\par}");
+    ChooseFormatState s;
+    TdialogChooseFormat d(s);
+    test::open_dialog(d);
+    QTest::keyClick(QApplication::activeWindow(), Qt::Key_F1);
+    EXPECT_TRUE(tip.isVisible());
+    EXPECT_EQ(tip.state().tipKeyword, "h_cstfmt");
+    d.buttonCancel->click();
+    EXPECT_FALSE(tip.isVisible());
+    test::open_dialog(d);
+    d.buttonHelp->click();
+    EXPECT_TRUE(tip.isVisible());
+    d.formatItems[1]->click();
+    d.buttonOK->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_FALSE(tip.isVisible()) << "OK closes the tip";
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.last_text();
+}
+
 TEST(CoastFormatDialog, LooksAsAUserSeesIt)
 {
     ChooseFormatState s;
@@ -164,6 +202,14 @@ TEST(CoastFormatDialog, LooksAsAUserSeesIt)
     EXPECT_EQ(d.formatItems[4]->text().toStdString(), "SPLUS  Coastline Format");
     EXPECT_EQ(d.buttonOK->text().toStdString(), "OK");
     test::grab_if_asked(d, "litora_format_dialog");
+    // No empty room below the formats but the hidden distance row, and the
+    // buttons stay where they are when the row shows.
+    const int okTop = d.buttonOK->geometry().top();
+    EXPECT_LT(okTop - d.radiogroupFormat->geometry().bottom(), 3 * d.CheckBoxInterpXYZ->sizeHint().height());
+    d.formatItems[coastFormatXyzItem]->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(d.CheckBoxInterpXYZ->isVisible());
+    EXPECT_EQ(d.buttonOK->geometry().top(), okTop);
     d.reject();
 }
 

@@ -1,5 +1,7 @@
 #include "programs/litora/litora_state.h"
 
+#include "foundation/system.h"
+
 #include <gtest/gtest.h>
 
 namespace marvik::litora {
@@ -59,6 +61,38 @@ TEST(LitoraCommandLine, SevenOrMoreParametersGiveFolderNameAreaFrameAndDivisor)
     }
     EXPECT_EQ(read_command_line({"/d/", "c", "4x", "40000000", "-10000000", "-5000000", "False"}).error,
               "'4x' is not a valid integer value");
+}
+
+// The text the layer program starts Litora with: the folder quoted with its
+// trailing delimiter inside the quotes, <key>_coast, the four limits as whole
+// micro-degrees, the frame word and the divisor 2, split as the system
+// splits a command line.
+TEST(LitoraCommandLine, TheLayerProgramsArgumentTextGivesItsAreaAndFolder)
+{
+    struct Case {
+        std::string text;
+        std::string folder;
+        Tlimits area;
+    };
+    const std::vector<Case> cases = {
+        {"\"/data/shape out/\" KEY_coast 12500000 -3000000 170000000 190000000 True 2", "/data/shape out/",
+         Tlimits{lsNONE, 12500000, -3000000, 170000000, 190000000, true}},
+        {"\"C:\\Marvik Work\\\" KEY_coast 45000000 40000000 -10000000 -5000000 False 2", "C:\\Marvik Work\\",
+         Tlimits{lsNONE, 45000000, 40000000, -10000000, -5000000, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const LitoraCommandLine r = read_command_line(split_command_line(c.text));
+        ASSERT_TRUE(r.areaRead) << r.error;
+        EXPECT_EQ(r.outFolder, c.folder);
+        EXPECT_EQ(r.outFile, "KEY_coast");
+        EXPECT_EQ(r.area.top, c.area.top);
+        EXPECT_EQ(r.area.bottom, c.area.bottom);
+        EXPECT_EQ(r.area.left, c.area.left);
+        EXPECT_EQ(r.area.right, c.area.right);
+        EXPECT_EQ(r.area.zero360, c.area.zero360);
+        EXPECT_EQ(r.divisor, 2);
+    }
 }
 
 TEST(LitoraStatus, CoastlineNameWithTheResolutionOfItsDivisor)

@@ -7,6 +7,7 @@
 #include "foundation/settings.h"
 #include "foundation/textio.h"
 #include "mapwindow/map_coastlines.h"
+#include "mapwindow/nav_warning_dialog.h"
 #include "support/dialog_driver.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
@@ -17,7 +18,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <shapefil.h>
 
@@ -63,8 +68,9 @@ protected:
     {
         auto w = std::make_unique<LitoraWindow>(params);
         w->resize(700, 560);
-        w->warningRunner = [this] {
+        w->warningRunner = [this](bool& keepWarning) {
             ++warnings_;
+            keepWarning = keepWarning_;
             return acceptWarning_;
         };
         // The entry's OK always names the box's kind.
@@ -75,6 +81,21 @@ protected:
         };
         w->show();
         QApplication::processEvents();
+        return w;
+    }
+
+    // A window that has plotted the imported coastline lines.shp (one line
+    // from 1,1 to 2,2) written into `data`, in the view 10N..0, 0..10E.
+    std::unique_ptr<LitoraWindow> plotted_lines(TempDir& data)
+    {
+        test::ShapeFixture f;
+        f.shapes = {{{{1, 1}, {2, 2}}}};
+        test::write_shapefile(data.file("lines"), SHPT_ARC, f);
+        auto w = open();
+        w->state().coastType = 10;
+        w->state().coastFileList = {data.file("lines.shp")};
+        plotView_ = test::view_box(10, 0, 0, 10);
+        w->plot_command();
         return w;
     }
 
@@ -97,6 +118,7 @@ protected:
     TFormMarvikHelpTip helpTip_;
     int warnings_ = 0;
     bool acceptWarning_ = true;
+    bool keepWarning_ = false;
     std::optional<Tlimits> plotView_;
 };
 
@@ -209,6 +231,60 @@ TEST_F(LitoraWindowTest, PlotWithoutCoastlineHintsOnceAndADeclinedWarningDrawsNo
     EXPECT_FALSE(std::filesystem::exists(root_.file("empty.a00")));
 }
 
+TEST_F(LitoraWindowTest, TheWarningComesBackOnlyWhileItsBoxIsTicked)
+{
+    auto w = open();
+    plotView_ = test::view_box(10, 0, 0, 10);
+    keepWarning_ = true;
+    w->plot_command();
+    w->plot_command();
+    EXPECT_EQ(warnings_, 2);
+    keepWarning_ = false;
+    w->plot_command();
+    w->plot_command();
+    EXPECT_EQ(warnings_, 3);
+}
+
+TEST_F(LitoraWindowTest, PlotShowsTheNavigationWarningWithItsBoxUnticked)
+{
+    LitoraWindow w({});
+    w.resize(700, 560);
+    int entries = 0;
+    w.latLonBoxRunner = [&entries](Tlimits& io) {
+        ++entries;
+        io = test::view_box(10, 0, 0, 10);
+        io.style = lsZOOMED;
+        return true;
+    };
+    w.show();
+    QApplication::processEvents();
+    // The user ticks the box and accepts: the warning comes again at the
+    // next Plot; then Abort draws nothing.
+    int shown = 0;
+    auto answer = [&](bool tick, bool accept) {
+        QTimer::singleShot(0, [&shown, tick, accept] {
+            auto* d = dynamic_cast<TdialogWarning*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            ++shown;
+            EXPECT_FALSE(d->CheckBoxContinueWarning->isChecked());
+            EXPECT_NE(d->memoWarning->toPlainText().toStdString().find("NAVIGATION"), std::string::npos);
+            d->CheckBoxContinueWarning->setChecked(tick);
+            (accept ? d->buttonAccept : d->buttonAbort)->click();
+        });
+    };
+    answer(true, true);
+    w.plot_command();
+    EXPECT_NE(w.state().lastDrawnStyle, lsNONE);
+    answer(false, false);
+    w.plot_command();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(entries, 1) << "Abort ends the command";
+    answer(false, true);
+    w.plot_command();
+    w.plot_command();
+    EXPECT_EQ(shown, 3) << "accepted with the box unticked: not shown again";
+}
+
 TEST_F(LitoraWindowTest, CancellingTheCoastlineChoiceKeepsTheMapAsItWas)
 {
     auto w = open();
@@ -246,17 +322,12 @@ TEST_F(LitoraWindowTest, CancellingTheCoastlineChoiceKeepsTheMapAsItWas)
 TEST_F(LitoraWindowTest, AShapefileOfTheWrongTypeEndsTheCoastlineAtSave)
 {
     TempDir data;
-    test::ShapeFixture f;
-    f.shapes = {{{{1, 1}, {2, 2}}}};
-    test::write_shapefile(data.file("lines"), SHPT_ARC, f);
-    auto w = open();
-    w->state().coastType = 10;
-    w->state().coastFileList = {data.file("lines.shp")};
-    plotView_ = test::view_box(10, 0, 0, 10);
-    w->plot_command();
+    auto w = plotted_lines(data);
     ASSERT_TRUE(w->menuSaveAs->isEnabled());
 
-    test::write_shapefile(data.file("lines"), SHPT_MULTIPOINT, f);
+    test::ShapeFixture points;
+    points.shapes = {{{{1, 1}, {2, 2}}}};
+    test::write_shapefile(data.file("lines"), SHPT_MULTIPOINT, points);
     choose_format(*w, 0);
     prompts_.fileAnswers.push_back(data.file("out.a00"));
     w->save_as_command();
@@ -265,6 +336,39 @@ TEST_F(LitoraWindowTest, AShapefileOfTheWrongTypeEndsTheCoastlineAtSave)
     EXPECT_EQ(w->state().coastType, 0);
     EXPECT_TRUE(w->menuCoastlinesNone->isChecked());
     EXPECT_FALSE(std::filesystem::exists(data.file("out.a00")));
+}
+
+TEST_F(LitoraWindowTest, SaveAsHandsTheCoastTypeOverAndACancelWritesNothing)
+{
+    TempDir data;
+    auto w = plotted_lines(data);
+    int seenType = -1;
+    w->formatRunner = [&] {
+        seenType = w->litora().format.chooseFormatCoastType;
+        return false;
+    };
+    w->save_as_command();
+    EXPECT_EQ(seenType, 10);
+    EXPECT_TRUE(prompts_.fileRequests.empty()) << "Cancel in the format dialog ends Save As";
+
+    choose_format(*w, 2);
+    prompts_.fileAnswers.push_back("");  // Cancel in the save dialog
+    w->save_as_command();
+    ASSERT_EQ(prompts_.fileRequests.size(), 1u);
+    EXPECT_EQ(prompts_.fileRequests[0].filter, "ArcInfo Ungenerate File (*.gen)");
+    EXPECT_TRUE(prompts_.fileRequests[0].folder.empty()) << "no command line, no preset";
+    EXPECT_TRUE(prompts_.messages.empty()) << prompts_.last_text();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.path()), {}), 3) << "only the input";
+}
+
+TEST_F(LitoraWindowTest, AFailureInsidePlotIsShownAndTheWindowGoesOn)
+{
+    auto w = open();
+    w->latLonBoxRunner = [](Tlimits&) -> bool { throw MyException("no area today"); };
+    w->plot_command();
+    EXPECT_EQ(prompts_.last_text(), "Plot ERROR\nno area today");
+    EXPECT_EQ(prompts_.beeps, 1);
+    EXPECT_FALSE(w->menuSaveAs->isEnabled());
 }
 
 TEST_F(LitoraWindowTest, TheFirstShowSetsUpTheAboutBoxAndTheHelpPagesOnce)

@@ -4,6 +4,7 @@
 #include "foundation/numtext.h"
 #include "foundation/textio.h"
 #include "programs/litora/save_coast.h"
+#include "programs/litora/shape_output.h"
 #include "support/recording_prompts.h"
 #include "support/small_disk.h"
 #include "support/temp_dir.h"
@@ -464,6 +465,86 @@ TEST(ShapeExport, AFolderThatTakesNoFileFailsTheSaveAndLeavesNothingBehind)
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(readOnly.prompts.said("Shape File Create Error: " + (disk.path() / "many.shp").string()))
             << readOnly.prompts.last_text();
+    }
+}
+
+TEST(ShapeExport, TwoShorelineTablesInOneSetKeepBothOutputs)
+{
+    // Shorelines of a set whose levels hold different tables need two
+    // outputs; the second must not take the first one's name.
+    TempDir in;
+    TableShapefile l1, l2;
+    l1.fields = {{"id", FTString, 10, 0}, {"level", FTInteger, 9, 0}};
+    l1.shapes = {{{{1, 1, 0}, {2, 2, 0}}}};
+    l1.rows = {{"1", "1"}};
+    l2.fields = {{"id", FTString, 10, 0}, {"level", FTInteger, 9, 0}, {"area", FTDouble, 12, 2}};
+    l2.shapes = {{{{3, 3, 0}, {4, 4, 0}}}};
+    l2.rows = {{"2", "2", "1.5"}};
+    test::write_table_shapefile(in.file("GSHHS_c_L1"), SHPT_POLYGON, l1);
+    test::write_table_shapefile(in.file("GSHHS_c_L2"), SHPT_POLYGON, l2);
+    for (const TdataFormat format : {dfSHPT_ARC, dfCST_GMTASC}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        ShapeExport t({in.file("GSHHS_c_L1.shp"), in.file("GSHHS_c_L2.shp")}, view_box(10, 0, 0, 10));
+        t.map.coastType = 5;
+        const std::string ext = format == dfSHPT_ARC ? ".shp" : ".dat";
+        const SaveOutcome r = t.save(t.dir.file("set" + ext), format);
+        ASSERT_TRUE(r.ok) << t.prompts.last_text();
+        EXPECT_EQ(r.files, (std::vector<std::string>{t.dir.file("set_shore" + ext), t.dir.file("set_shore_1" + ext)}));
+        if (format == dfSHPT_ARC) {
+            EXPECT_EQ(read_output(r.files[0]).rows, (std::vector<std::vector<std::string>>{{"1", "1"}}));
+            EXPECT_EQ(read_output(r.files[1]).rows, (std::vector<std::vector<std::string>>{{"2", "2", "1.50"}}));
+        } else {
+            EXPECT_EQ(split_lines(t.dir.read("set_shore_1.dat")),
+                      (std::vector<std::string>{">", "   3.000000\t  3.000000", "   4.000000\t  4.000000"}));
+        }
+    }
+}
+
+TEST(ShapeExport, ANullShapeIsNotedAndSkipped)
+{
+    TempDir in;
+    const std::string base = in.file("mole");
+    SHPHandle shp = SHPCreate(base.c_str(), SHPT_ARC);
+    DBFHandle dbf = DBFCreate(base.c_str());
+    ASSERT_TRUE(shp && dbf);
+    DBFAddField(dbf, "ID", FTInteger, 6, 0);
+    auto line = [&](double from, double to) {
+        double x[2] = {from, to}, y[2] = {from, to};
+        SHPObject* o = SHPCreateSimpleObject(SHPT_ARC, 2, x, y, nullptr);
+        SHPWriteObject(shp, -1, o);
+        SHPDestroyObject(o);
+    };
+    line(1, 2);
+    SHPObject* null = SHPCreateSimpleObject(SHPT_NULL, 0, nullptr, nullptr, nullptr);
+    SHPWriteObject(shp, -1, null);
+    SHPDestroyObject(null);
+    line(3, 4);
+    for (int i = 0; i < 3; ++i) DBFWriteIntegerAttribute(dbf, i, 0, 10 + i);
+    SHPClose(shp);
+    DBFClose(dbf);
+
+    ShapeExport t({in.file("mole.shp")}, view_box(10, 0, 0, 10));
+    ASSERT_TRUE(t.save(t.dir.file("mole.shp"), dfSHPT_ARC).ok) << t.prompts.last_text();
+    EXPECT_TRUE(t.prompts.said("DEBUG Null shape found!"));
+    const Table out = read_output(t.dir.file("mole.shp"));
+    EXPECT_EQ(out.rows, (std::vector<std::vector<std::string>>{{"10"}, {"12"}})) << "each part keeps its own row";
+    EXPECT_EQ(out.shapes, (std::vector<std::vector<std::array<double, 2>>>{{{1, 1}, {2, 2}}, {{3, 3}, {4, 4}}}));
+}
+
+TEST(ShapeExport, ShapeTypesByFormatAndAFormatThatIsNone)
+{
+    const std::vector<std::pair<TdataFormat, int>> cases = {
+        {dfSHPT_NULL, 0},       {dfSHPT_POINT, 1},       {dfSHPT_ARC, 3},        {dfSHPT_POLYGON, 5},
+        {dfSHPT_MULTIPOINT, 8}, {dfSHPT_POINTZ, 11},     {dfSHPT_ARCZ, 13},      {dfSHPT_POLYGONZ, 15},
+        {dfSHPT_MULTIPOINTZ, 18}, {dfSHPT_POINTM, 21},   {dfSHPT_ARCM, 23},      {dfSHPT_POLYGONM, 25},
+        {dfSHPT_MULTIPOINTM, 28}, {dfSHPT_MULTIPATCH, 31},
+    };
+    for (const auto& [format, type] : cases) EXPECT_EQ(shapelib_type(format), type) << static_cast<int>(format);
+    try {
+        shapelib_type(dfSHP);
+        FAIL() << "no exception";
+    } catch (const MyException& e) {
+        EXPECT_EQ(std::string(e.what()), "Bad Shape Type:" + format_int(static_cast<int>(dfSHP)));
     }
 }
 
