@@ -359,6 +359,15 @@ TEST_F(LitoraWindowTest, SaveAsHandsTheCoastTypeOverAndACancelWritesNothing)
     EXPECT_TRUE(prompts_.fileRequests[0].folder.empty()) << "no command line, no preset";
     EXPECT_TRUE(prompts_.messages.empty()) << prompts_.last_text();
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.path()), {}), 3) << "only the input";
+
+    // A view the coastline misses gives no file, and says so.
+    w->state().mapLimits = test::view_box(40, 30, 30, 40);
+    choose_format(*w, 1);
+    prompts_.fileAnswers.push_back(data.file("far"));
+    w->save_as_command();
+    EXPECT_EQ(prompts_.last_text(),
+              "Coastline File Save Failed:\nfar\nNo coastline lies within the map limits.");
+    EXPECT_FALSE(std::filesystem::exists(data.file("far.dat")));
 }
 
 TEST_F(LitoraWindowTest, AFailureInsidePlotIsShownAndTheWindowGoesOn)

@@ -500,6 +500,34 @@ TEST(ShapeExport, TwoShorelineTablesInOneSetKeepBothOutputs)
     }
 }
 
+TEST(ShapeExport, AFileOutsideTheViewDoesNotSplitTheOutputOfItsNeighbours)
+{
+    // Two shoreline levels around a river file outside the view: both
+    // levels go into the one shoreline output, which the second must not
+    // start afresh over the first.
+    TempDir in;
+    TableShapefile l1, l2, river;
+    l1.fields = l2.fields = {{"id", FTString, 10, 0}, {"level", FTInteger, 9, 0}};
+    l1.shapes = {{{{1, 1, 0}, {2, 2, 0}}}};
+    l1.rows = {{"1", "1"}};
+    l2.shapes = {{{{3, 3, 0}, {4, 4, 0}}}};
+    l2.rows = {{"2", "2"}};
+    river.fields = {{"FID", FTInteger, 9, 0}};
+    river.shapes = {{{{50, 50, 0}, {51, 51, 0}}}};
+    river.rows = {{"7"}};
+    test::write_table_shapefile(in.file("GSHHS_c_L1"), SHPT_POLYGON, l1);
+    test::write_table_shapefile(in.file("WDBII_river_c_L01"), SHPT_ARC, river);
+    test::write_table_shapefile(in.file("GSHHS_c_L2"), SHPT_POLYGON, l2);
+    ShapeExport t({in.file("GSHHS_c_L1.shp"), in.file("WDBII_river_c_L01.shp"), in.file("GSHHS_c_L2.shp")},
+                  view_box(10, 0, 0, 10));
+    t.map.coastType = 5;
+    const SaveOutcome r = t.save(t.dir.file("set.shp"), dfSHPT_ARC);
+    ASSERT_TRUE(r.ok) << t.prompts.last_text();
+    EXPECT_TRUE(t.prompts.said("Note: WDBII_river_c_L01.shp coastline not within map limits"));
+    EXPECT_EQ(r.files, std::vector<std::string>{t.dir.file("set_shore.shp")});
+    EXPECT_EQ(read_output(r.files[0]).rows, (std::vector<std::vector<std::string>>{{"1", "1"}, {"2", "2"}}));
+}
+
 TEST(ShapeExport, ANullShapeIsNotedAndSkipped)
 {
     TempDir in;
