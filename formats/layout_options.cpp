@@ -19,6 +19,13 @@ void split_setting(const std::string& line, std::string& key, std::string& value
     value = eq == std::string::npos ? std::string() : trim(std::string_view(line).substr(eq + 1));
 }
 
+int kind_of_key(FieldCatalogue catalogue, const std::string& name)
+{
+    for (std::size_t i = 0; i < catalogue.size(); ++i)
+        if (catalogue[i].key == name) return static_cast<int>(i);
+    return -1;
+}
+
 int whole_number(const std::string& key, const std::string& value)
 {
     std::int32_t v = 0;
@@ -29,25 +36,25 @@ int whole_number(const std::string& key, const std::string& value)
 
 }  // namespace
 
-LayoutOptions parse_layout_options(std::span<const std::string> lines)
+LayoutOptions parse_layout_options(std::span<const std::string> lines, FieldCatalogue catalogue)
 {
     LayoutOptions o;
     std::string key, value;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         split_setting(lines[i], key, value);
-        if (key == "inputFormat") {
+        if (key == key::inputFormat) {
             o.inputFormat = whole_number(key, value);
-        } else if (key == "survid_Ftype") {
+        } else if (key == key::survidType) {
             o.survidFieldType = whole_number(key, value);
-        } else if (key == "lineid_Ftype") {
+        } else if (key == key::lineidType) {
             o.lineidFieldType = whole_number(key, value);
-        } else if (key == "numToSkip") {
+        } else if (key == key::skipLines) {
             o.skipLines = whole_number(key, value);
-        } else if (key == "charToSkip") {
+        } else if (key == key::commentChar) {
             o.commentChar = value.substr(0, 1);
-        } else if (key == "noValueStr") {
+        } else if (key == key::noValue) {
             o.noValue = value;
-        } else if (key == "numFormatFields") {
+        } else if (key == key::fieldCount) {
             const int count = whole_number(key, value);
             o.fieldKinds.clear();
             o.fieldNames.clear();
@@ -60,25 +67,64 @@ LayoutOptions parse_layout_options(std::span<const std::string> lines)
                 split_setting(lines[i], name, columns);
                 // A kind this program does not know keeps its place as a field
                 // that is skipped, so every later field still gets its own column.
-                const int kind = std::max(input_field_kind_of_key(name), static_cast<int>(ifSKIP_FIELD));
+                const int kind = std::max(kind_of_key(catalogue, name), static_cast<int>(ifSKIP_FIELD));
                 o.fieldKinds.push_back(kind);
-                o.fieldNames.emplace_back(InputFieldCatalogue[static_cast<std::size_t>(kind)].label);
+                o.fieldNames.emplace_back(catalogue[static_cast<std::size_t>(kind)].label);
                 o.columns.push_back(columns);
             }
         }
         // Other keys belong to the converter that wrote the file.
     }
-    o.survidFieldType = 2;
-    o.lineidFieldType = 3;
     return o;
 }
 
-LayoutOptions read_layout_options(const std::string& path)
+LayoutOptions read_layout_options(const std::string& path, FieldCatalogue catalogue)
 {
     std::string text;
     if (!read_file(path, text)) throw MyException("Unable to read Options File: " + path);
     const std::vector<std::string> lines = split_lines(text);
-    return parse_layout_options(lines);
+    return parse_layout_options(lines, catalogue);
+}
+
+std::vector<std::string> layout_options_lines(const LayoutOptions& o, FieldCatalogue catalogue)
+{
+    auto setting = [](const char* k, const std::string& v) { return std::string(k) + "=" + v; };
+    std::vector<std::string> lines{
+        setting(key::inputFormat, std::to_string(o.inputFormat)),
+        setting(key::survidType, std::to_string(o.survidFieldType)),
+        setting(key::lineidType, std::to_string(o.lineidFieldType)),
+        setting(key::skipLines, std::to_string(o.skipLines)),
+        setting(key::commentChar, o.commentChar.substr(0, 1)),
+        setting(key::noValue, o.noValue),
+        setting(key::fieldCount, std::to_string(o.fieldKinds.size())),
+    };
+    for (std::size_t i = 0; i < o.fieldKinds.size(); ++i) {
+        const int kind = o.fieldKinds[i];
+        if (kind < 0 || static_cast<std::size_t>(kind) >= catalogue.size())
+            throw MyException("Program Error: field kind " + std::to_string(kind) + " is not in the catalogue");
+        std::string line = std::string(catalogue[static_cast<std::size_t>(kind)].key) + "=";
+        if (o.inputFormat == fixedColumnInput && i < o.columns.size()) line += trim(o.columns[i]);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void write_layout_options(const std::string& path, const LayoutOptions& o, FieldCatalogue catalogue)
+{
+    std::string why;
+    if (!write_file_replacing(path, join_crlf(layout_options_lines(o, catalogue)), &why))
+        throw MyException("Unable to write Options File: " + why);
+}
+
+NoValueRule no_value_rule(const std::string& entered)
+{
+    NoValueRule r;
+    r.text = trim(entered);
+    if (!r.text.empty() && r.text.front() == '"' && r.text.back() == '"') {
+        r.wholeField = true;
+        r.text = r.text.size() >= 2 ? r.text.substr(1, r.text.size() - 2) : std::string();
+    }
+    return r;
 }
 
 std::vector<ColumnRange> column_ranges(const LayoutOptions& layout)

@@ -64,6 +64,40 @@ bool parse_time_zone(const std::string& s, int& tz)
     return true;
 }
 
+int days_in_year(int year) { return leap(year) ? 366 : 365; }
+
+namespace {
+int month_length(int year, int month) { return daysInMonth[month - 1] + ((month == 2 && leap(year)) ? 1 : 0); }
+}  // namespace
+
+bool valid_yyyymmdd(int yyyymmdd)
+{
+    if (yyyymmdd <= 0) return false;
+    const int year = yyyymmdd / 10000, month = yyyymmdd / 100 % 100, day = yyyymmdd % 100;
+    return month >= 1 && month <= 12 && day >= 1 && day <= month_length(year, month);
+}
+
+int day_of_year(int yyyymmdd)
+{
+    const int year = yyyymmdd / 10000, month = yyyymmdd / 100 % 100;
+    int jday = yyyymmdd % 100;
+    for (int m = 1; m < month; ++m) jday += month_length(year, m);
+    return jday;
+}
+
+int next_day_yyyymmdd(int yyyymmdd)
+{
+    int year = yyyymmdd / 10000, month = yyyymmdd / 100 % 100, day = yyyymmdd % 100 + 1;
+    if (day > month_length(year, month)) {
+        day = 1;
+        if (++month > 12) {
+            month = 1;
+            ++year;
+        }
+    }
+    return year * 10000 + month * 100 + day;
+}
+
 bool julian_to_month_day(int year, int jday, int& month, int& day)
 {
     int last = leap(year) ? 366 : 365;

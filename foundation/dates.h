@@ -31,6 +31,14 @@ bool parse_time_zone(const std::string& s, int& tz);
 
 // Day of the year to month and day; month and day stay unchanged on failure.
 bool julian_to_month_day(int year, int jday, int& month, int& day);
+// The days of a year (366 for a year divisible by 4).
+int days_in_year(int year);
+// A real calendar day: month 1..12 and a day that the month has.
+bool valid_yyyymmdd(int yyyymmdd);
+// Day of the year (1-based) of a valid date.
+int day_of_year(int yyyymmdd);
+// The calendar day after a valid date, across month and year ends.
+int next_day_yyyymmdd(int yyyymmdd);
 
 // hour*100000 + minutes in thousandths; 9999999 and false when out of range.
 bool encode_hhmm(int hour, int minutes1000, int& hhmmmmm);

@@ -50,9 +50,9 @@ TEST(LayoutOptions, SettingsInAnyOrderAndFieldsInInputOrder)
     EXPECT_EQ(o.skipLines, 3);
     EXPECT_EQ(o.commentChar, "#");
     EXPECT_EQ(o.noValue, "-9999");
-    // The id field types are fixed by the reader, whatever the file says.
-    EXPECT_EQ(o.survidFieldType, 2);
-    EXPECT_EQ(o.lineidFieldType, 3);
+    // The id sources are the converter's answers, kept as written.
+    EXPECT_EQ(o.survidFieldType, 7);
+    EXPECT_EQ(o.lineidFieldType, 0);
     // The unknown kind keeps its place as a skipped field, so the depth is
     // still the fourth field with its own columns.
     EXPECT_EQ(o.fieldKinds, (std::vector<int>{ifLAT, ifLON, ifSKIP_FIELD, ifCORR_DEPTH_M_POS}));
@@ -109,6 +109,70 @@ TEST(LayoutOptions, ColumnRangesNameTheirFault)
     o.fieldKinds = {ifLAT};
     o.columns = {" 5 - 5 "};
     EXPECT_EQ(column_ranges(o).at(0).width, 1);
+}
+
+TEST(LayoutOptions, WrittenFilesReadBackAsTheyWere)
+{
+    struct Case {
+        const char* what;
+        LayoutOptions o;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"fixed columns keep their ranges, a quoted no-value keeps its quotes",
+         {fixedColumnInput, 2, 6, 1, "", "\"-999\"", {ifLAT, ifLON, ifMAG_TOT}, {}, {" 1-10", "12-22", "24-32 "}},
+         {"inputFormat=2", "survid_Ftype=2", "lineid_Ftype=6", "numToSkip=1", "charToSkip=", "noValueStr=\"-999\"",
+          "numFormatFields=3", "LAT=1-10", "LON=12-22", "MAG_TOT=24-32"}},
+        {"a delimited layout writes its kinds alone; '=' in the no-value text survives",
+         {delimitedInput, 3, 0, 0, "#", "a=b", {ifSKIP_FIELD, ifSURVEY_ID}, {}, {"1-2", "3-4"}},
+         {"inputFormat=1", "survid_Ftype=3", "lineid_Ftype=0", "numToSkip=0", "charToSkip=#", "noValueStr=a=b",
+          "numFormatFields=2", "SKIP_FIELD=", "SURVEY_ID="}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> lines = layout_options_lines(c.o);
+        EXPECT_EQ(lines, c.lines) << c.what;
+        const LayoutOptions back = parse_layout_options(lines);
+        EXPECT_EQ(back.inputFormat, c.o.inputFormat) << c.what;
+        EXPECT_EQ(back.survidFieldType, c.o.survidFieldType) << c.what;
+        EXPECT_EQ(back.lineidFieldType, c.o.lineidFieldType) << c.what;
+        EXPECT_EQ(back.skipLines, c.o.skipLines) << c.what;
+        EXPECT_EQ(back.commentChar, c.o.commentChar) << c.what;
+        EXPECT_EQ(back.noValue, c.o.noValue) << c.what;
+        EXPECT_EQ(back.fieldKinds, c.o.fieldKinds) << c.what;
+    }
+}
+
+TEST(LayoutOptions, OtherCataloguesNameTheirOwnKinds)
+{
+    // A converter to another format passes its own kinds; a key of the
+    // MGD77T catalogue is then unknown and keeps its place as a skip field.
+    static constexpr InputFieldKindInfo other[] = {
+        {"SKIP_FIELD", "Skip Field"}, {"COLAT", "CoLatitude Decimal Deg"}, {"FIDUCIAL", "Fiducial Id"}};
+    const std::vector<std::string> lines = {"inputFormat=1", "numFormatFields=3", "FIDUCIAL=", "MAG_TOT=", "COLAT="};
+    const LayoutOptions o = parse_layout_options(lines, other);
+    EXPECT_EQ(o.fieldKinds, (std::vector<int>{2, 0, 1}));
+    EXPECT_EQ(o.fieldNames, (std::vector<std::string>{"Fiducial Id", "Skip Field", "CoLatitude Decimal Deg"}));
+    EXPECT_EQ(layout_options_lines(o, other).back(), "COLAT=");
+
+    LayoutOptions bad;
+    bad.fieldKinds = {3};
+    EXPECT_THROW(layout_options_lines(bad, other), MyException);
+}
+
+TEST(LayoutOptions, QuotesMakeANoValueMatchWholeFields)
+{
+    struct Case { const char* entered; const char* text; bool whole; } cases[] = {
+        {"9999", "9999", false},
+        {" \"9999\" ", "9999", true},
+        {"\"", "", true},
+        {"\"\"", "", true},
+        {"\"-99", "\"-99", false},
+        {"", "", false},
+    };
+    for (const Case& c : cases) {
+        const NoValueRule r = no_value_rule(c.entered);
+        EXPECT_EQ(r.text, c.text) << c.entered;
+        EXPECT_EQ(r.wholeField, c.whole) << c.entered;
+    }
 }
 
 TEST(LayoutOptions, LinesSplitByColumnsOrDelimiter)

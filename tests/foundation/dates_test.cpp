@@ -133,4 +133,23 @@ TEST(Dates, MinutesFromStartYear)
     EXPECT_FALSE(ie4intmins_from_start_year(2000, 20010001, mins, 0, 0));
 }
 
+TEST(Dates, CalendarDaysAcrossMonthAndYearEnds)
+{
+    struct Case { int date; bool valid; int jday; int next; } cases[] = {
+        {20200131, true, 31, 20200201},
+        {20200228, true, 59, 20200229},  // a leap year
+        {20190228, true, 59, 20190301},
+        {20201231, true, 366, 20210101},
+        {20191231, true, 365, 20200101},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(valid_yyyymmdd(c.date), c.valid) << c.date;
+        EXPECT_EQ(day_of_year(c.date), c.jday) << c.date;
+        EXPECT_EQ(next_day_yyyymmdd(c.date), c.next) << c.date;
+    }
+    for (int bad : {20001345, 20190229, 20200431, 20200100, 0, -20200101}) EXPECT_FALSE(valid_yyyymmdd(bad)) << bad;
+    EXPECT_EQ(days_in_year(1900), 366);  // every fourth year, as the formats count
+    EXPECT_EQ(days_in_year(2019), 365);
+}
+
 }  // namespace marvik

@@ -1,0 +1,231 @@
+#include "programs/columntools/merge.h"
+
+#include "foundation/dates.h"
+#include "foundation/geometry.h"
+#include "foundation/m77t_records.h"
+#include "foundation/numtext.h"
+#include "foundation/records.h"
+#include "foundation/strings.h"
+#include "foundation/system.h"
+#include "foundation/temp_output.h"
+#include "foundation/textio.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace marvik::columntools {
+
+namespace {
+
+// A record of one input with its time key.
+struct Record {
+    Tm77tRay f;
+    std::int64_t key = 0;
+};
+
+// Reads the data lines of one input: empty lines hold no record and are
+// passed over; a first line of column names is skipped.
+class Input {
+public:
+    Input(const std::string& path) : path_(path)
+    {
+        if (!in_.open(path)) throw MyException("Cannot open file " + path);
+    }
+    // The next data line; false at the end of the file.
+    bool next(std::string& line)
+    {
+        while (in_.next(line)) {
+            if (trim(line).empty()) continue;
+            if (first_) {
+                first_ = false;
+                if (is_title(line)) continue;
+            }
+            return true;
+        }
+        if (in_.failed()) throw MyException("Read error in " + path_);
+        return false;
+    }
+    double fraction() const { return in_.size() ? static_cast<double>(in_.position()) / in_.size() : 1.0; }
+
+private:
+    // Column names: "SURVEY_ID" first, or a latitude or longitude that is
+    // text. An empty position is a record without navigation, not a title.
+    static bool is_title(const std::string& line)
+    {
+        if (upper_ascii(get_nth_tab_field(line, 1, true)) == "SURVEY_ID") return true;
+        double v = 0;
+        for (int n : {5, 6}) {
+            const std::string f = get_nth_tab_field(line, n, true);
+            if (!f.empty() && !parse_double(f, v)) return true;
+        }
+        return false;
+    }
+
+    std::string path_;
+    LineReader in_;
+    bool first_ = true;
+};
+
+void split(const std::string& line, Tm77tRay& f)
+{
+    split_m77t_line(line, f);
+    for (std::string& s : f) s = trim(s);
+}
+
+// The columns of measured data; a secondary record at a primary's time is
+// folded only when it holds none of them apart from what the primary has.
+bool folds_into(const Tm77tRay& primary, const Tm77tRay& secondary)
+{
+    for (int c = m77tBAT_TTIME; c <= m77tGRA_QUALCO; ++c)
+        if (!secondary[c].empty() && !primary[c].empty() && secondary[c] != primary[c]) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string merge_survey_id(const std::string& output) { return upper_ascii(strip_extension(output)); }
+
+std::string with_m77t_extension(const std::string& path)
+{
+    const std::size_t cut = path.find_last_of("\\:/");
+    const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    return name.find('.') == std::string::npos ? path + ".m77t" : path;
+}
+
+std::string merge_error_text(const MergeJob& job, const MergeCounts& counts, const std::string& message)
+{
+    return std::string("Merge Error at:") + CRLF + extract_name(job.primary) + ":" + std::to_string(counts.primary) +
+           CRLF + extract_name(job.secondary) + ":" + std::to_string(counts.secondary) + CRLF + message;
+}
+
+MergeJob command_line_job(const std::vector<std::string>& args)
+{
+    MergeJob job;
+    job.primary = args.at(0);
+    job.secondary = args.at(1);
+    job.output = args.at(2);
+    if (!std::filesystem::is_regular_file(job.primary))
+        throw MyException("Unable to Find Primary Input File:" + job.primary);
+    if (!std::filesystem::is_regular_file(job.secondary))
+        throw MyException("Unable to Find Secondary Input File:" + job.secondary);
+    const std::string folder = extract_dir(job.output);
+    if (!folder.empty() && !std::filesystem::is_directory(folder)) {
+        std::error_code ec;
+        std::filesystem::create_directory(folder, ec);
+        if (!std::filesystem::is_directory(folder)) throw MyException("Unable to Create Output Folder: " + folder);
+    }
+    return job;
+}
+
+void merge_m77t_files(const MergeJob& job, MergeCounts& counts, Progress& progress)
+{
+    counts = MergeCounts{};
+    const std::string survid = merge_survey_id(job.output);
+    Input primary(job.primary), secondary(job.secondary);
+    TempOutput out;
+    std::string why;
+    if (!out.create(job.output, why)) throw MyException(why);
+    out.write(m77t_title_line() + CRLF);
+    auto write = [&](Tm77tRay& f) {
+        f[m77tSURVEY_ID] = survid;
+        out.write(join_m77t_line(f) + CRLF);
+        ++counts.merged;
+    };
+
+    // The start year of the time keys: the earlier of the two first records'.
+    std::string line;
+    int startYear = 9999;
+    {
+        Input first(job.primary);
+        if (first.next(line)) startYear = integer_of(trim(get_nth_tab_field(line, 3, true).substr(0, 4)));
+    }
+    Record pending;
+    bool exhausted = !secondary.next(line);
+    if (!exhausted) {
+        split(line, pending.f);
+        counts.secondary = 1;
+        startYear = std::min(startYear, integer_of(pending.f[m77tDATE]) / 10000);
+    }
+    auto key_of = [&](Record& r, const std::string& file, long count) {
+        const double tz = r.f[m77tTIMEZONE].empty() ? 0.0 : number_of(r.f[m77tTIMEZONE]);
+        const int date = integer_of(r.f[m77tDATE]);
+        const double time = number_of(r.f[m77tTIME]);
+        if (!ie4intmins_from_start_year(startYear, date, r.key, tz, time))
+            throw MyException(std::string("Error in converting date/time to minutes from start year") + CRLF +
+                              extract_name(file) + "  record " + std::to_string(count));
+    };
+    if (!exhausted) key_of(pending, job.secondary, counts.secondary);
+
+    bool havePrev = false;
+    double prevLat = 0, prevLon = 0;
+    std::int64_t prevKey = 0, lastSecondaryKey = pending.key;
+    Record p;
+    std::vector<Tm77tRay> besides;  // secondary records at the primary's time that do not fold
+    while (primary.next(line)) {
+        ++counts.primary;
+        if ((counts.primary & 1023) == 0 && !progress.step(primary.fraction()))
+            throw MyException("Merge cancelled");
+        split(line, p.f);
+        key_of(p, job.primary, counts.primary);
+        const double lat = number_of(p.f[m77tLAT]);
+        const double lon = number_of(p.f[m77tLON]);
+        if (havePrev && p.key < prevKey) ++counts.outOfOrder;
+        besides.clear();
+        while (!exhausted && pending.key <= p.key) {
+            if (pending.key == p.key && folds_into(p.f, pending.f)) {
+                for (int c = m77tLAT; c <= m77tPOINTID; ++c)
+                    if (p.f[c].empty() && !pending.f[c].empty()) p.f[c] = pending.f[c];
+                ++counts.folded;
+            } else if (pending.key == p.key) {
+                // At the primary's time the primary's fix is the position.
+                if (job.interpolate) {
+                    pending.f[m77tLAT] = p.f[m77tLAT];
+                    pending.f[m77tLON] = p.f[m77tLON];
+                }
+                besides.push_back(pending.f);
+            } else {
+                // Interpolated only strictly between the two fixes around it:
+                // a secondary record out of order keeps its own position.
+                if (job.interpolate && havePrev && prevKey < pending.key && pending.key < p.key &&
+                    flat_distance_nm(false, prevLat, prevLon, lat, lon) <= job.maxInterpDist) {
+                    const double ratio =
+                        static_cast<double>(pending.key - prevKey) / static_cast<double>(p.key - prevKey);
+                    pending.f[m77tLAT] = m77t_number_text(m77tLAT, prevLat + (lat - prevLat) * ratio);
+                    pending.f[m77tLON] = m77t_number_text(m77tLON, prevLon + (lon - prevLon) * ratio);
+                }
+                write(pending.f);
+            }
+            if (!secondary.next(line)) {
+                exhausted = true;
+                break;
+            }
+            ++counts.secondary;
+            split(line, pending.f);
+            if (pending.f[m77tMAG_RES] == "-")
+                throw MyException("STOP! Error, Res Field is only \"-\" character" + pending.f[m77tMAG_RES]);
+            key_of(pending, job.secondary, counts.secondary);
+            if (pending.key < lastSecondaryKey) ++counts.outOfOrder;
+            lastSecondaryKey = pending.key;
+        }
+        write(p.f);
+        for (Tm77tRay& f : besides) write(f);
+        havePrev = true;
+        prevLat = lat;
+        prevLon = lon;
+        prevKey = p.key;
+    }
+    // The secondary records after the primary's last one, in their order.
+    if (!exhausted) {
+        write(pending.f);
+        while (secondary.next(line)) {
+            ++counts.secondary;
+            split(line, pending.f);
+            write(pending.f);
+        }
+    }
+    out.finish();
+    if (!out.commit(true, why)) throw MyException(why);
+    progress.step(1.0);
+}
+
+}  // namespace marvik::columntools
