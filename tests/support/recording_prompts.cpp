@@ -18,8 +18,9 @@ MsgAnswer RecordingPrompts::message(MsgKind kind, const std::string& caption, co
 bool RecordingPrompts::input_query(const std::string& caption, const std::string& prompt, std::string& value)
 {
     messages.push_back({MsgKind::Plain, caption, prompt, MsgButtons::OKCancel});
+    queryDefaults.push_back(value);
     if (queryAnswers.empty()) return false;
-    value = queryAnswers.front();
+    if (queryAnswers.front() != keepDefault) value = queryAnswers.front();
     queryAnswers.pop_front();
     return true;
 }
@@ -42,8 +43,14 @@ std::vector<std::string> RecordingPrompts::choose_open_files(const FileChoice& c
 {
     fileRequests.push_back(c);
     std::string s = next_of(fileAnswers);
-    if (s.empty()) return {};
-    return {s};
+    std::vector<std::string> files;
+    for (std::size_t from = 0; from < s.size();) {
+        std::size_t to = s.find('\n', from);
+        if (to == std::string::npos) to = s.size();
+        files.push_back(s.substr(from, to - from));
+        from = to + 1;
+    }
+    return files;
 }
 
 std::string RecordingPrompts::choose_save_file(const FileChoice& c)
