@@ -12,6 +12,7 @@
 #pragma once
 
 #include "programs/columntools/record_engine.h"
+#include "programs/columntools/run_view.h"
 
 #include <memory>
 #include <string>
@@ -72,14 +73,7 @@ public:
 };
 
 // The form's message list, cursor and progress.
-class ConverterView {
-public:
-    virtual ~ConverterView() = default;
-    virtual void clear_messages() = 0;
-    virtual void add_message(const std::string& line) = 0;
-    virtual void set_busy(bool busy) = 0;
-    virtual Progress& progress() = 0;
-};
+using ConverterView = RunView;
 
 class ColumnConverter {
 public:

@@ -147,7 +147,9 @@ TEST(Merge, NoRecordIsLostWhenInputsAreOutOfOrder)
     EXPECT_EQ(m.counts.outOfOrder, 2);       // p3 and s2; the rest after the primary's end is copied as it comes
     // An out-of-order secondary is not interpolated backwards.
     for (const auto& r : m.recs) {
-        if (r[m77tPOINTID] == "s2") EXPECT_EQ(r[m77tLAT], "11");
+        if (r[m77tPOINTID] == "s2") {
+            EXPECT_EQ(r[m77tLAT], "11");
+        }
     }
 }
 
