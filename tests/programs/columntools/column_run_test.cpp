@@ -278,3 +278,55 @@ TEST(ColumnRun, FixedColumnsAreCutByTheirRanges)
 }
 
 }  // namespace marvik::columntools::test
+
+namespace marvik::columntools::test {
+
+TEST(ColumnRun, SavedOptionsGetTheirExtensionOnlyWhenThePathHasNoPoint)
+{
+    struct Case {
+        const char* chosen;
+        const char* written;
+    } cases[] = {
+        {"data.old/layout", "data.old/layout"},
+        {"data/layout", "data/layout.opt88t"},
+        {"data/layout.txt", "data/layout.txt"},
+    };
+    for (const Case& c : cases) {
+        RunEnv env(OutputKind::Mag88t);
+        std::filesystem::create_directories((env.dir.path() / c.chosen).parent_path());
+        layout::LayoutOptions& o = env.conv.layout().options;
+        o.inputFormat = layout::delimitedInput;
+        o.survidFieldType = idFileName;
+        o.lineidFieldType = 6;
+        o.fieldKinds = {mkLAT, mkLON};
+        o.fieldNames = {"Latitude Decimal Deg", "Longitude Decimal Deg"};
+        o.columns = {"", ""};
+        env.prompts.fileAnswers = {env.dir.file(c.chosen)};
+        EXPECT_TRUE(env.conv.save_options());
+        EXPECT_EQ(env.lines(c.written),
+                  (std::vector<std::string>{"inputFormat=1", "survid_Ftype=2", "lineid_Ftype=6", "numToSkip=0",
+                                            "charToSkip=", "noValueStr=", "numFormatFields=2", "LAT=", "LON="}))
+            << c.chosen;
+    }
+}
+
+}  // namespace marvik::columntools::test
+
+namespace marvik::columntools::test {
+
+TEST(ColumnRun, ABlankSurveyIdIsRefusedBeforeAnyFileIsMade)
+{
+    for (OutputKind kind : {OutputKind::Mag88t, OutputKind::Mgd77t}) {
+        RunEnv env(kind);
+        const std::string f1 = env.data("p/s/ab12/f1.txt", "45.5,-70.25\r\n");
+        choose(env, 0, 3, 0);  // survey id asked once for all files
+        env.prompts.fileAnswers = {f1};
+        env.prompts.queryAnswers = {"  "};
+        env.conv.convert_files();
+        EXPECT_EQ(env.files(), (std::vector<std::string>{"p/s/ab12/f1.txt"}));
+        EXPECT_EQ(env.prompts.messages.back().kind, MsgKind::Error);
+        EXPECT_TRUE(env.prompts.said("ERROR: Bad or Blank Survey Id"));
+    }
+}
+
+}  // namespace marvik::columntools::test
