@@ -13,7 +13,8 @@
 namespace marvik::test {
 namespace {
 
-const std::string coastlines = std::string(MARVIK_SHARED_DATA) + "/coastlines";
+// The crude sets ship with the suite, so this runs wherever it is checked out.
+const std::string coastlines = std::string(MARVIK_SHIPPED_COASTLINES);
 
 // A .b00 file of one segment through (1,1), (2,2), (3,3) degrees with the
 // codes 0, 5 and 13.

@@ -36,7 +36,7 @@ using test::FakeSystem;
 using test::RecordingPrompts;
 using test::TempDir;
 
-const std::string gshhsL1 = std::string(MARVIK_SHARED_DATA) + "/coastlines/GSHHS_shp/c/GSHHS_c_L1.shp";
+const std::string gshhsL1 = std::string(MARVIK_SHIPPED_COASTLINES) + "/GSHHS_shp/c/GSHHS_c_L1.shp";
 
 const std::vector<std::string> handOff = {"/data/out/", "ab12_coast", "45000000", "40000000",
                                           "350000000", "355000000", "True", "2"};

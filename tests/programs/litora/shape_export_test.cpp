@@ -26,8 +26,9 @@ using test::TableShapefile;
 using test::TempDir;
 using test::view_box;
 
-const std::string gshhsFolder = std::string(MARVIK_SHARED_DATA) + "/coastlines/GSHHS_shp/c/";
-const std::string wdb2Folder = std::string(MARVIK_SHARED_DATA) + "/coastlines/WDBII_shp/c/";
+// The crude sets ship with the suite, so these tests run wherever it is checked out.
+const std::string gshhsFolder = std::string(MARVIK_SHIPPED_COASTLINES) + "/GSHHS_shp/c/";
+const std::string wdb2Folder = std::string(MARVIK_SHIPPED_COASTLINES) + "/WDBII_shp/c/";
 
 // ---------------------------------------------------------------- output tables
 
