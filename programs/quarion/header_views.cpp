@@ -634,25 +634,24 @@ namespace {
 struct AirField {
     int field;
     int maxLength;
-    bool maroon;      // system-maintained, read-only
-    bool onlyFilled;  // set only when the field is not empty
+    bool maroon;  // system-maintained, read-only
 };
 
 const std::vector<AirField> airFields{
-    {h88SURVEY_ID, 24, true, false},   {h88PARAMS_CO, 10, false, true},  {h88DATE_CREAT, 8, true, false},
-    {h88INST_SRC, 80, false, true},    {h88COUNTRY, 64, false, true},    {h88PLATFORM, 48, false, true},
-    {h88PLAT_TYP, 48, false, true},    {h88CHIEF, 96, false, true},      {h88PROJECT, 96, false, true},
-    {h88DATE_DEP, 8, false, false},    {h88PORT_DEP, 48, false, false},  {h88DATE_ARR, 8, false, false},
-    {h88PORT_ARR, 48, false, false},   {h88POS_INFO, 96, false, false},  {h88LAT_TOP, 8, true, false},
-    {h88LAT_BOTTOM, 8, true, false},   {h88LON_LEFT, 9, true, false},    {h88LON_RIGHT, 9, true, false},
-    {h88TRK_SPACE, 48, false, true},   {h88NOM_ALT, 48, false, true},    {h88NOM_SPEED, 48, false, true},
-    {h88TOTAL_OBS, 8, true, false},    {h88TOTAL_DIST, 9, true, false},  {h88INSTRUMENT, 96, false, true},
-    {h88SAMP_RATE, 48, false, true},   {h88TOW_DIST, 48, false, true},   {h88SENSITIV, 48, false, true},
-    {h88REF_FIELD, 48, false, true},   {h88tsDATE_ADDED, 8, true, false}, {h88tsDATE_ADDED + 2, 8, false, false},
-    {h88tsDATE_ADDED + 3, 8, false, false}, {h88tsDATE_ADDED + 4, 8, false, false},
-    {h88tsDATE_ADDED + 5, 8, false, false}, {h88tsDATE_ADDED + 6, 8, false, false},
-    {h88tsDATE_ADDED + 7, 4, false, false}, {h88tsDATE_ADDED + 8, 4, false, false},
-    {h88tsDATE_ADDED + 9, 94, true, false}, {h88tsDATE_ADDED + 10, 119, true, false}};
+    {h88SURVEY_ID, 24, true},   {h88PARAMS_CO, 10, false},  {h88DATE_CREAT, 8, true},
+    {h88INST_SRC, 80, false},    {h88COUNTRY, 64, false},    {h88PLATFORM, 48, false},
+    {h88PLAT_TYP, 48, false},    {h88CHIEF, 96, false},      {h88PROJECT, 96, false},
+    {h88DATE_DEP, 8, false},    {h88PORT_DEP, 48, false},  {h88DATE_ARR, 8, false},
+    {h88PORT_ARR, 48, false},   {h88POS_INFO, 96, false},  {h88LAT_TOP, 8, true},
+    {h88LAT_BOTTOM, 8, true},   {h88LON_LEFT, 9, true},    {h88LON_RIGHT, 9, true},
+    {h88TRK_SPACE, 48, false},   {h88NOM_ALT, 48, false},    {h88NOM_SPEED, 48, false},
+    {h88TOTAL_OBS, 8, true},    {h88TOTAL_DIST, 9, true},  {h88INSTRUMENT, 96, false},
+    {h88SAMP_RATE, 48, false},   {h88TOW_DIST, 48, false},   {h88SENSITIV, 48, false},
+    {h88REF_FIELD, 48, false},   {h88tsDATE_ADDED, 8, true}, {h88tsDATE_ADDED + 2, 8, false},
+    {h88tsDATE_ADDED + 3, 8, false}, {h88tsDATE_ADDED + 4, 8, false},
+    {h88tsDATE_ADDED + 5, 8, false}, {h88tsDATE_ADDED + 6, 8, false},
+    {h88tsDATE_ADDED + 7, 4, false}, {h88tsDATE_ADDED + 8, 4, false},
+    {h88tsDATE_ADDED + 9, 94, true}, {h88tsDATE_ADDED + 10, 119, true}};
 
 std::string air_name(int field) { return "Edit" + std::string(Mag88InventoryFieldNames[static_cast<std::size_t>(field)]); }
 
@@ -720,14 +719,13 @@ bool TformH88TS::get_h77ts_data(const Th88tsRay& raw)
         for (std::size_t i = 0; i < f.size(); ++i) f[i] = trim(raw[i]);
         surveyId_ = f[h88SURVEY_ID];
         for (const AirField& a : airFields) {
+            // Every field shows this survey's value, empty where it has none:
+            // a value left from the survey viewed before would pass for its own.
             const std::string& v = f[static_cast<std::size_t>(a.field)];
-            if (a.onlyFilled && v.empty()) continue;  // keeps what it showed before
             show_text(edit(air_name(a.field)), a.field == h88PARAMS_CO ? raw[h88PARAMS_CO] : v);
         }
-        if (!f[h88ADD_DOC].empty()) {
-            MemoADD_DOC->clear();
-            MemoADD_DOC->appendPlainText(qs(f[h88ADD_DOC]));
-        }
+        MemoADD_DOC->clear();
+        if (!f[h88ADD_DOC].empty()) MemoADD_DOC->appendPlainText(qs(f[h88ADD_DOC]));
         std::string project = f[h88tsDATE_ADDED + 1];
         for (char& c : project)
             if (c == '_') c = ' ';
@@ -738,8 +736,8 @@ bool TformH88TS::get_h77ts_data(const Th88tsRay& raw)
                 at = i;
                 break;
             }
-        if (at >= 0) proj->setCurrentIndex(at);
-        else if (!project.empty()) info_box("Note: Input PROJECT_ID Not in Aeromag Project Codes File: " + project);
+        proj->setCurrentIndex(at);  // no selection when the id is not in the list
+        if (at < 0 && !project.empty()) info_box("Note: Input PROJECT_ID Not in Aeromag Project Codes File: " + project);
         const std::string& pub = f[h88tsDATE_ADDED + 11];
         RadioGroupPubNonPub->setItemIndex(pub == "Y" ? 0 : pub == "N" ? 1 : -1);
         setWindowTitle(qs("MAG88T Header: " + surveyId_));

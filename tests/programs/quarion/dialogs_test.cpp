@@ -1,4 +1,5 @@
 #include "foundation/gui/radio_group.h"
+#include "foundation/m77t_tables.h"
 #include "programs/quarion/criteria_dialogs.h"
 #include "programs/quarion/criteria_dialogs_state.h"
 #include "programs/quarion/header_views.h"
@@ -172,21 +173,28 @@ TEST(HeaderViews, MissingCodeListIsReportedAndTheViewStillWorks)
     EXPECT_EQ(code_list_folder("user", folder, "/other/", "mosvit.cli"), "/other/");
 }
 
-TEST(HeaderViews, AirborneViewKeepsEarlierValuesWhereTheNewSurveyHasNone)
+// Each field shows the viewed survey's own value, empty where it has none:
+// nothing of the survey viewed before stays behind.
+TEST(HeaderViews, AirborneViewShowsOnlyTheViewedSurveysValues)
 {
     marvik::test::RecordingPrompts prompts;
     marvik::test::TempDir dir;
     dir.write("tilvar.cpr", "BIG PROJ \r\n");
     TformH88TS view(dir.path().string() + "/");
     Th88tsRay a, b;
-    a[0] = "A1", a[4] = "Source One", a[31] = "BIG_PROJ", a[41] = "Y";
+    a[0] = "A1", a[h88PARAMS_CO] = "T", a[h88INST_SRC] = "Source One", a[h88COUNTRY] = "Canada";
+    a[h88CHIEF] = "Dr Who", a[h88ADD_DOC] = "Old notes";
+    a[31] = "BIG_PROJ", a[41] = "Y";
     b[0] = "A2", b[31] = "OTHER", b[41] = "y";
     ASSERT_TRUE(view.get_h77ts_data(a));
     EXPECT_EQ(view.combo("ComboBoxPROJECT_ID")->currentText().toStdString(), "BIG PROJ");
-    ASSERT_TRUE(view.get_h77ts_data(b));
     EXPECT_EQ(view.edit("EditINST_SRC")->text().toStdString(), "Source One");
+    ASSERT_TRUE(view.get_h77ts_data(b));
     EXPECT_EQ(view.edit("EditSURVEY_ID")->text().toStdString(), "A2");
-    EXPECT_EQ(view.combo("ComboBoxPROJECT_ID")->currentText().toStdString(), "BIG PROJ");
+    for (const char* name : {"EditPARAMS_CO", "EditINST_SRC", "EditCOUNTRY", "EditCHIEF"})
+        EXPECT_EQ(view.edit(name)->text().toStdString(), "") << name;
+    EXPECT_EQ(view.MemoADD_DOC->toPlainText().toStdString(), "");
+    EXPECT_EQ(view.combo("ComboBoxPROJECT_ID")->currentText().toStdString(), "");
     EXPECT_TRUE(prompts.said("Note: Input PROJECT_ID Not in Aeromag Project Codes File: OTHER"));
     EXPECT_EQ(view.RadioGroupPubNonPub->itemIndex(), -1);
     EXPECT_EQ(view.windowTitle().toStdString(), "MAG88T Header: A2");
