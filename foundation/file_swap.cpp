@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -33,6 +34,44 @@ bool same_file(const std::string& a, const std::string& b)
     struct stat sa {}, sb {};
     if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+namespace {
+
+// The name as the system resolves it: absolute, without "." and "..", with
+// the folders and links that exist followed.
+std::string resolved_name(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path, ec);
+    if (ec) return lower_ascii(path);
+    std::filesystem::path r = std::filesystem::weakly_canonical(p, ec);
+    return lower_ascii((ec ? p.lexically_normal() : r).string());
+}
+
+std::string plain_name(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path, ec);
+    return lower_ascii((ec ? std::filesystem::path(path) : p).lexically_normal().string());
+}
+
+}  // namespace
+
+bool output_is_input(const std::string& output, const std::string& input)
+{
+    if (output.empty() || input.empty()) return false;
+    // Names that differ only in letter case are one file to the user (and on
+    // the case-blind disks these files travel on), so they count as one.
+    if (same_file(output, input) || plain_name(output) == plain_name(input)) return true;
+    return resolved_name(output) == resolved_name(input);
+}
+
+bool output_is_one_of(const std::string& output, const std::vector<std::string>& inputs)
+{
+    for (const std::string& in : inputs)
+        if (output_is_input(output, in)) return true;
+    return false;
 }
 
 bool move_no_replace(const std::string& from, const std::string& to, std::string& why)
@@ -120,7 +159,7 @@ std::string choose_save_as_name(const std::string& data, const std::string& ext)
         std::string chosen = prompts().choose_save_file(c);
         if (chosen.empty()) return chosen;
         if (extract_name(chosen).find('.') == std::string::npos) chosen += ext;
-        if (same_text(chosen, data) || same_file(chosen, data)) {
+        if (output_is_input(chosen, data)) {
             error_box("STOP! New file is the same as old file");
             continue;
         }

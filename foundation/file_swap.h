@@ -10,12 +10,20 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace marvik {
 
 bool file_exists(const std::string& path);
 // Whether two names reach the same file (another spelling, a link).
 bool same_file(const std::string& a, const std::string& b);
+// Whether writing `output` would write over `input`: the same name in any
+// letter case or spelling ("./", "..", doubled delimiters, a linked folder),
+// or one file reached by a symbolic or hard link. Every command that writes a
+// file the user names asks this of each of its inputs before it writes.
+bool output_is_input(const std::string& output, const std::string& input);
+// Whether `output` is one of `inputs`, by the rule above.
+bool output_is_one_of(const std::string& output, const std::vector<std::string>& inputs);
 // Moves `from` to `to` only when `to` does not exist.
 bool move_no_replace(const std::string& from, const std::string& to, std::string& why);
 // Makes the original `data` file reachable as `backup` (a new name) and puts

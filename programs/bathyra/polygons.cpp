@@ -356,6 +356,11 @@ std::string save_polygons_command(const BathyraState& st)
 std::string save_polygons_named(const BathyraState& st, std::string name)
 {
     if (extract_name(name).find('.') == std::string::npos) name += ".gen";
+    // The polygons never replace the data they were drawn over.
+    if (output_is_one_of(name, {st.dataFileName, st.inputFileName, st.refFileName})) {
+        error_box("STOP! New file is the same as old file");
+        return {};
+    }
     if (!save_polygons_as_file(st, name)) return {};
     info_box("Polygon(s) saved as " + name);
     return name;

@@ -1,6 +1,7 @@
 #include "programs/columntools/merge.h"
 
 #include "foundation/dates.h"
+#include "foundation/file_swap.h"
 #include "foundation/geometry.h"
 #include "foundation/m77t_records.h"
 #include "foundation/numtext.h"
@@ -120,6 +121,9 @@ MergeJob command_line_job(const std::vector<std::string>& args)
 void merge_m77t_files(const MergeJob& job, MergeCounts& counts, Progress& progress)
 {
     counts = MergeCounts{};
+    // The merge would replace an input it has not finished reading.
+    if (output_is_one_of(job.output, {job.primary, job.secondary}))
+        throw MyException("STOP! Output file is one of the input files: " + job.output);
     const std::string survid = merge_survey_id(job.output);
     Input primary(job.primary), secondary(job.secondary);
     TempOutput out;

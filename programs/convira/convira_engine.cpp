@@ -3,6 +3,7 @@
 #include "formats/mgd77_m77t.h"
 #include "foundation/carter.h"
 #include "foundation/dates.h"
+#include "foundation/file_swap.h"
 #include "foundation/m77t_tables.h"
 #include "foundation/mgd77_header.h"
 #include "foundation/prompts.h"
@@ -45,16 +46,6 @@ bool replaceable(const std::string& path)
     return ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
-// Whether two names reach one file (the same spelling, another one, a link).
-bool same_file(const std::string& a, const std::string& b)
-{
-    if (a.empty() || b.empty()) return false;
-    if (a == b) return true;
-    struct stat sa {}, sb {};
-    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 bool keeps_survey_ids(TdataFormat f) { return f == dfA93 || f == dfA77 || f == dfM77T; }
 
 }  // namespace
@@ -79,7 +70,7 @@ bool Converter::reformat_folder(const std::string& inFolder, const std::string& 
         // (or read back its own records).
         for (const std::string& out : s_.outFiles)
             for (const std::string& in : s_.inFiles)
-                if (same_file(in, out)) throw MyException("STOP! Output file is one of the input files: " + out);
+                if (output_is_input(out, in)) throw MyException("STOP! Output file is one of the input files: " + out);
         for (std::size_t i = 0; i < s_.inFiles.size(); ++i) {
             const std::string& in = s_.inFiles[i];
             const std::string& out = s_.outFiles.size() == 1 ? s_.outFiles[0] : s_.outFiles.at(i);
@@ -326,7 +317,7 @@ bool Converter::header_output(const std::string& inPath, const std::string& outP
     if ((s_.outFormat == dfA77 || s_.outFormat == dfM77T) && !headerOut_.is_open() &&
         (s_.outHeaderExt == ".h77" || s_.outHeaderExt == ".h77t")) {
         const std::string path = without_extension(outPath) + s_.outHeaderExt;
-        if ((h.headerState == dfH77 && same_file(path, h.h77Path)) || (h.headerState == dfH77T && same_file(path, h.h77tPath)))
+        if ((h.headerState == dfH77 && output_is_input(path, h.h77Path)) || (h.headerState == dfH77T && output_is_input(path, h.h77tPath)))
             throw MyException("STOP! Header output would replace the header file read: " + path);
         headerOut_.open(path, s_.outFormat == dfM77T);
     }

@@ -1,6 +1,7 @@
 #include "programs/rastova/grid_translate.h"
 
 #include "foundation/binio.h"
+#include "foundation/file_swap.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
@@ -28,13 +29,6 @@ std::string lon_text(double v) { return tidy_number_str(format_fixed_sig(v, 12, 
 std::string lat_text(double v) { return tidy_number_str(format_fixed_sig(v, 11, 8), true, false); }
 
 bool is_binary_input(TdataFormat f) { return f == dfBINARYGRID || f == dfARCBINARYGRID || f == dfBILBINARYGRID; }
-
-bool same_path(const std::string& a, const std::string& b)
-{
-    if (lower_ascii(a) == lower_ascii(b)) return true;
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec) && !ec;
-}
 
 // The range a binary cell type holds.
 bool fits(TnumberType type, std::int64_t v)
@@ -290,11 +284,11 @@ std::string with_default_extension(const std::string& path, const std::string& e
 std::string check_output_name(const std::string& output, TdataFormat outFormat, const std::string& input,
                               const std::string& inputHeader)
 {
-    if (same_path(output, input)) return "Stop! Output Path/Name same as Input Path/File";
+    if (output_is_input(output, input)) return "Stop! Output Path/Name same as Input Path/File";
     if (outFormat != dfBILBINARYGRID) return {};
     const std::string header = header_path_of(output);
-    if (same_path(header, output)) return "Stop! Output Binary Grid cannot be named like its own Header file (.hdr)";
-    if (!inputHeader.empty() && same_path(header, inputHeader))
+    if (output_is_input(header, output)) return "Stop! Output Binary Grid cannot be named like its own Header file (.hdr)";
+    if (!inputHeader.empty() && output_is_input(header, inputHeader))
         return "Stop! Output Path/File Header name causes duplicate of input Header file name";
     return {};
 }

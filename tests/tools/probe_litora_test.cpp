@@ -80,6 +80,51 @@ TEST(ProbeCoastExport, XyzExtraPointsAndTheGshhsSetToShapefiles)
     EXPECT_GT(count, 0);
 }
 
+// An export never writes over the coastline it cuts from, whatever the
+// spelling of the name, a link or (for shapefiles) the part of the set named.
+TEST(ProbeCoastExport, AnOutputThatIsTheInputIsRefused)
+{
+    TempDir dir;
+    const std::string b00 = dir.write("coast.b00", three_point_b00());
+    const std::string ascii = dir.write("coast.dat", "-70.5\t41.5\r\n-70.0\t42.0\r\n");
+    for (const char* ext : {".shp", ".shx", ".dbf"})
+        std::filesystem::copy_file(coastlines + "/GSHHS_shp/c/GSHHS_c_L1" + ext, dir.file(std::string("GSHHS_c_L1") + ext));
+    std::filesystem::create_symlink(b00, dir.file("link.b00"));
+    const std::string shp = dir.file("GSHHS_c_L1.shp");
+    const std::string view = "50000000,40000000,-95000000,-65000000";
+    struct Case {
+        std::vector<std::string> source;
+        std::string format, out;
+    };
+    const std::vector<Case> cases = {
+        {{"--b00", b00, "1"}, "a00", b00},
+        {{"--b00", b00, "1"}, "gmt", dir.file("./COAST.b00")},
+        {{"--b00", b00, "1"}, "gen", dir.file("link.b00")},
+        {{"--ascii", ascii}, "gmt", ascii},
+        {{"--ascii", ascii}, "xyz", dir.file("sub/../coast.dat")},
+        {{"--shp", shp}, "shp", shp},
+        {{"--shp", shp}, "shp", dir.file("gshhs_c_l1.dbf")},
+        {{"--shp", shp}, "gmt", dir.file("GSHHS_c_L1.shx")},
+    };
+    const std::string before = dir.read("GSHHS_c_L1.shp") + dir.read("GSHHS_c_L1.shx") + dir.read("GSHHS_c_L1.dbf");
+    std::filesystem::create_directory(dir.file("sub"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out);
+        std::vector<std::string> args = {"coast-export", "--view", view, "--format", c.format, "--out", c.out};
+        args.insert(args.end(), c.source.begin(), c.source.end());
+        const ProbeResult r = run_probe(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("Stop! Output Path/Name same as Input Path/File"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(dir.read("coast.b00"), three_point_b00());
+    EXPECT_EQ(dir.read("coast.dat"), "-70.5\t41.5\r\n-70.0\t42.0\r\n");
+    EXPECT_EQ(dir.read("GSHHS_c_L1.shp") + dir.read("GSHHS_c_L1.shx") + dir.read("GSHHS_c_L1.dbf"), before);
+    // Another name beside them is written.
+    const ProbeResult ok = run_probe({"coast-export", "--view", view, "--format", "shp", "--out", dir.file("cut.shp"),
+                                      "--shp", shp});
+    EXPECT_EQ(ok.status, 0) << ok.err;
+}
+
 TEST(ProbeCoastExport, RefusalsSayWhy)
 {
     TempDir dir;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -52,6 +54,25 @@ TEST(ProbeSelection, PolygonsDeleteOnSaveAndGoToAnUngenerateFile)
     r = run_probe({"edit", path, "--format", "A93", "polygon 91000000 0 0 0 0 1000000"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("Position out of range"), std::string::npos);
+}
+
+// "Save Polygon(s) as File" never replaces the data file it was drawn over,
+// by any spelling of its name or a link to it.
+TEST(ProbeSelection, PolygonsAreNeverSavedOverTheDataFile)
+{
+    TempDir dir;
+    const std::string path = dir.write("t.a93", track_a93());
+    std::filesystem::create_symlink(path, dir.file("link.a93"));
+    const std::string polygon = "polygon 45010000 -70100000 45040000 -70100000 45040000 -69900000;";
+    for (const std::string& name : {path, dir.file("./T.A93"), dir.file("link.a93")}) {
+        SCOPED_TRACE(name);
+        auto r = run_probe({"edit", path, "--format", "A93", polygon + "save-polygons " + name});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.value("polygons_file"), "<missing>");
+        EXPECT_EQ(r.value("message"), "STOP! New file is the same as old file");
+        EXPECT_EQ(dir.read("t.a93"), track_a93());
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.a93")));
 }
 
 TEST(ProbeSelection, ProfilePrintsItsPoints)

@@ -333,6 +333,37 @@ TEST_F(CorvellaForm, DialogsNameTheFilesAndAFailureShowsWhereItStopped)
     EXPECT_TRUE(fs::exists(root_.path() / "other/abc.m77t"));
 }
 
+// An output that is one of the inputs, by any spelling or link, is refused
+// before anything is written: the inputs stay as they were.
+TEST_F(CorvellaForm, AnOutputThatIsAnInputIsRefused)
+{
+    const std::string p = root_.write("data/p.m77t", m77t("P", "1000"));
+    const std::string s = root_.write("data/s.m77t", m77t("S", "1005"));
+    fs::create_symlink(p, root_.file("data/plink.m77t"));
+    const std::string refusal = "STOP! Output file is one of the input files: ";
+    // The command line: the primary again, spelt with "./".
+    {
+        TFormCorvella w({p, s, root_.file("data/./p.m77t")});
+        w.show();
+        ASSERT_TRUE(w.usable()) << prompts_.last_text();
+        w.buttonGO->click();
+        EXPECT_EQ(prompts_.messages.back().kind, MsgKind::Error);
+        EXPECT_NE(prompts_.last_text().find(refusal), std::string::npos) << prompts_.last_text();
+    }
+    // The dialogs: a link to the primary, the secondary in capitals.
+    TFormCorvella w({});
+    w.show();
+    for (const std::string& out : {root_.file("data/plink.m77t"), root_.file("data/S.M77T")}) {
+        prompts_.fileAnswers = {p, s, out};
+        w.buttonGO->click();
+        EXPECT_NE(prompts_.last_text().find(refusal + out), std::string::npos) << prompts_.last_text();
+    }
+    EXPECT_EQ(root_.read("data/p.m77t"), m77t("P", "1000"));
+    EXPECT_EQ(root_.read("data/s.m77t"), m77t("S", "1005"));
+    EXPECT_TRUE(fs::is_symlink(root_.path() / "data/plink.m77t"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_.path() / "data"), fs::directory_iterator{}), 3);
+}
+
 TEST_F(CorvellaForm, AMissingCommandLineFileEndsTheProgram)
 {
     const std::string p = root_.write("data/p.m77t", m77t("P", "1000"));
