@@ -73,12 +73,14 @@ TEST(AsciiExport, AZeroTo360ViewTakesWesternLongitudesAsEastern)
               (std::vector<std::string>{a00(1, -175, 0), a00(2, -176, 1), a00(2, 179, 1)}));
 }
 
-TEST(AsciiExport, SavingOverTheImportedFileItselfReadsItWholeFirst)
+TEST(AsciiExport, SavingOverTheImportedFileItselfIsRefused)
 {
     AsciiExport t(gmtCoast);
+    const std::string before = t.dir.read("coast.dat");
     const SaveOutcome r = t.save(t.layers.coastFile);
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(split_lines(t.dir.read("coast.dat")), gmtCoastA00);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(t.prompts.said("Stop! Output Path/Name same as Input Path/File"));
+    EXPECT_EQ(t.dir.read("coast.dat"), before);
 }
 
 TEST(AsciiExport, AMissingInputFailsTheSaveWithoutTouchingTheOutput)

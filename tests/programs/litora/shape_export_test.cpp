@@ -359,7 +359,7 @@ TEST(ShapeExport, ASingleImportedShapefileKeepsItsTableValuesAndEmptyCells)
     EXPECT_EQ(out.shapes, (std::vector<std::vector<std::array<double, 2>>>{{{1, 1}, {2, 2}}, {{3, 3}, {4, 4}}}));
 }
 
-TEST(ShapeExport, SavingOverTheImportedShapefileItselfReadsItWholeFirst)
+TEST(ShapeExport, SavingOverTheImportedShapefileItselfIsRefused)
 {
     TempDir in;
     test::ShapeFixture f;
@@ -367,11 +367,11 @@ TEST(ShapeExport, SavingOverTheImportedShapefileItselfReadsItWholeFirst)
     f.ids = {9};
     f.names = {"mole"};
     test::write_shapefile(in.file("mole"), SHPT_ARC, f);
+    const std::string before = in.read("mole.shp") + in.read("mole.shx") + in.read("mole.dbf");
     ShapeExport t({in.file("mole.shp")}, view_box(10, 0, 0, 10));
-    ASSERT_TRUE(t.save(in.file("mole.shp"), dfSHPT_ARC).ok) << t.prompts.last_text();
-    const Table out = read_output(in.file("mole.shp"));
-    EXPECT_EQ(out.rows, (std::vector<std::vector<std::string>>{{"9", "mole"}}));
-    EXPECT_EQ(out.shapes, (std::vector<std::vector<std::array<double, 2>>>{{{1, 1}, {2, 2}, {3, 3}}}));
+    EXPECT_FALSE(t.save(in.file("mole.shp"), dfSHPT_ARC).ok);
+    EXPECT_TRUE(t.prompts.said("Stop! Output Path/Name same as Input Path/File"));
+    EXPECT_EQ(in.read("mole.shp") + in.read("mole.shx") + in.read("mole.dbf"), before);
 }
 
 TEST(ShapeExport, AWrongShapeTypeSwitchesTheCoastlineOffAndFailsTheSave)
