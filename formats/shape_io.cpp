@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -233,6 +234,28 @@ std::string take_failure()
     std::string f;
     f.swap(failure());
     return f;
+}
+
+const char* const wgs84PrjText =
+    "GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\",6378137.0,298.257223563]],"
+    "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]";
+
+bool write_wgs84_prj(const std::string& path, std::string& why)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        why = path + ": " + std::strerror(errno);
+        return false;
+    }
+    const std::size_t n = std::strlen(wgs84PrjText);
+    const ssize_t written = ::write(fd, wgs84PrjText, n);
+    const int err = written < 0 ? errno : EIO;
+    if (::close(fd) != 0 || written != static_cast<ssize_t>(n)) {
+        why = path + ": " + std::strerror(err);
+        std::remove(path.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace marvik::shapeio

@@ -27,4 +27,11 @@ SAHooks* buffered_hooks();
 std::string take_failure();
 bool has_failure();
 
+// The projection text of a shapefile in geographic WGS 84 longitudes and
+// latitudes, in the well-known-text form desktop GIS programs read.
+extern const char* const wgs84PrjText;
+// Writes `path` (the .prj of a shapefile) with that text, so GIS programs
+// place the layer without asking; false with the file's name and the reason.
+bool write_wgs84_prj(const std::string& path, std::string& why);
+
 }  // namespace marvik::shapeio

@@ -166,7 +166,7 @@ void TempShapeFiles::commit(std::initializer_list<const char*> extensions)
 void TempShapeFiles::discard()
 {
     if (base_.empty()) return;
-    for (const char* ext : {".shp", ".shx", ".dbf", ".cpg"}) ::unlink((base_ + ext).c_str());
+    for (const char* ext : {".shp", ".shx", ".dbf", ".cpg", ".prj"}) ::unlink((base_ + ext).c_str());
     ::unlink(base_.c_str());
     base_.clear();
 }
@@ -187,6 +187,9 @@ void ShapeOutput::open(const std::string& path, const ShapeSetup& setup)
     shapeio::take_failure();
     shp_ = SHPCreateLL(files_.base().c_str(), setup.shapeType, shapeio::buffered_hooks());
     if (!shp_) throw MyException("Unable to Create Shapefile " + path + CRLF + "Is the file open in another app?");
+    // Geographic WGS 84, named beside the points so GIS programs place them.
+    if (!shapeio::write_wgs84_prj(files_.base() + ".prj", why))
+        throw MyException("Unable to Create Shapefile " + path + CRLF + why);
     dbf_ = DBFCreateLL(files_.base().c_str(), "LDID/87", shapeio::buffered_hooks());
     if (!dbf_)
         throw MyException("Unable to Create .dbf file for Shapefile " + path + CRLF + "Is the file open in another app?");
@@ -261,7 +264,7 @@ void ShapeOutput::commit()
     if (!shp_) return;
     close_handles();
     if (shapeio::has_failure()) throw MyException("Write error on Shapefile " + path_ + CRLF + shapeio::take_failure());
-    files_.commit({".dbf", ".shx", ".shp"});
+    files_.commit({".dbf", ".shx", ".prj", ".shp"});
 }
 
 void ShapeOutput::discard()

@@ -68,6 +68,13 @@ void LayerFile::create(const std::string& path, int shpType, const std::vector<L
             discard();
             throw MyException(shpError + CRLF + why);
         }
+        // Geographic WGS 84, named beside the shapes so GIS programs place them.
+        extensions_.push_back(".prj");
+        std::string why;
+        if (!shapeio::write_wgs84_prj(temp_ + ".prj", why)) {
+            discard();
+            throw MyException(shpError + CRLF + why);
+        }
     }
     extensions_.push_back(".dbf");
     dbf_ = DBFCreateLL((temp_ + ".dbf").c_str(), nullptr, shapeio::buffered_hooks());

@@ -2,6 +2,7 @@
 #include "convira_fixture.h"
 
 #include "foundation/strings.h"
+#include "support/reference_tools.h"
 
 #include <shapefil.h>
 
@@ -129,6 +130,12 @@ TEST(ConviraShapefile, SoundingsBecomePointZShapesWithTheirDepth)
     EXPECT_DOUBLE_EQ(f.number(0, "Latitude"), 45.25);
     EXPECT_EQ(f.rows.size(), 3u);
     EXPECT_TRUE(r.said("3 records ReFormated"));
+    // Desktop GIS programs place the points from the .prj beside them.
+    const std::string prj = dir.file("out/points.prj");
+    ASSERT_TRUE(fs::exists(prj));
+    const std::string epsg = marvik::test::prj_epsg(prj);
+    if (epsg != "(no gdalsrsinfo)") EXPECT_EQ(epsg, "EPSG:4326");
+    EXPECT_EQ(dir.read("out/points.prj").rfind("GEOGCS[", 0), 0u) << "geographic, not projected";
 }
 
 TEST(ConviraShapefile, Mgd77AttributesAndZ)

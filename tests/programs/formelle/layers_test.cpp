@@ -2,6 +2,7 @@
 
 #include "foundation/textio.h"
 #include "programs/formelle/data_layers.h"
+#include "support/reference_tools.h"
 #include "support/small_disk.h"
 
 #include <shapefil.h>
@@ -76,6 +77,26 @@ TEST_F(FormelleTest, CoverageBreaksAtGapsAndLineChanges)
               (Segs{{"L1", {0.0, 0.03}}, {"L1", {0.30, 0.31}}, {"L2", {0.32, 0.33}}}));
     EXPECT_EQ(read_table(out("KEY1_navcov.dbf")).at(2, "Survey_Id"), "s1");
     EXPECT_EQ(read_shapes(out("KEY1_navcov.shp")).type, SHPT_ARC);
+}
+
+// Desktop GIS programs place each layer from the .prj beside it; the tables
+// without shapes have none.
+TEST_F(FormelleTest, EveryShapefileNamesGeographicWgs84)
+{
+    const std::string f = write("s1.m77t", lines({m77t_line("s1", 0, 0.00, "", "", "L1"), m77t_line("s1", 0, 0.01, "", "", "L1")}));
+    const RunResult r = run({f}, points_and_tracks({dtTOPO}));
+    ASSERT_TRUE(r.completed) << prompts_.last_text();
+    for (const char* layer : {"KEY1", "KEY1_navcov"}) {
+        const std::string prj = out(std::string(layer) + ".prj");
+        ASSERT_TRUE(fs::exists(prj)) << layer;
+        const std::string epsg = marvik::test::prj_epsg(prj);
+        if (epsg != "(no gdalsrsinfo)") EXPECT_EQ(epsg, "EPSG:4326") << layer;
+        std::string text;
+        ASSERT_TRUE(read_file(prj, text));
+        EXPECT_EQ(text.rfind("GEOGCS[", 0), 0u) << "geographic, not projected";
+        EXPECT_NE(text.find("6378137.0,298.257223563"), std::string::npos) << "the WGS 84 ellipsoid";
+    }
+    EXPECT_FALSE(temporaries_left(outFolder_));
 }
 
 TEST_F(FormelleTest, SegmentsWithoutLineIdsAreNumberedPerSurvey)
