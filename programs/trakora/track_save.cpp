@@ -142,12 +142,9 @@ void TrackSave::write_records()
     const int lonColumn = mag88 ? 5 : 6;
     DataLines src;
     src.open(data_, "Primary Map Data");
-    std::string title;
-    if (mag88)
-        for (std::string_view name : Mag88tColumnNames) title.append(name).append("\t");
-    else
-        for (std::string_view name : Mgd77tColumnNames) title.append(name).append("\t");
-    out_.write(title + CRLF);
+    // The format's column names joined by TAB, as every writer of the suite
+    // writes the title: no TAB after the last name.
+    out_.write((mag88 ? m88t_title_line() : m77t_title_line()) + CRLF);
     std::string line;
     while (src.next(line)) {
         ++k_;

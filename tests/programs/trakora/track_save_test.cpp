@@ -35,17 +35,18 @@ std::string rebuilt(std::string line)
     return line + "\r\n";
 }
 
-// The title line a save writes: every name followed by a TAB.
+// The title line a save writes: the column names joined by TAB, no TAB after
+// the last, as every other writer of the suite writes it.
 std::string saved_m77t_title()
 {
-    std::string t;
-    for (std::string_view n : Mgd77tColumnNames) t.append(n).append("\t");
+    std::string t = "SURVEY_ID";
+    for (std::size_t i = 1; i < Mgd77tColumnNames.size(); ++i) t.append("\t").append(Mgd77tColumnNames[i]);
     return t + "\r\n";
 }
 std::string saved_m88t_title()
 {
-    std::string t;
-    for (std::string_view n : Mag88tColumnNames) t.append(n).append("\t");
+    std::string t = "SURVEY_ID";
+    for (std::size_t i = 1; i < Mag88tColumnNames.size(); ++i) t.append("\t").append(Mag88tColumnNames[i]);
     return t + "\r\n";
 }
 
