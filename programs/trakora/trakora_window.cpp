@@ -229,7 +229,6 @@ void TrakoraWindow::showEvent(QShowEvent* e)
     MapWindow::showEvent(e);
     if (shown_) return;
     shown_ = true;
-    sbuttonInfo->setEnabled(true);
     MapWindow::state().mapBackColor = rgb_colour(255, 255, 192);  // $C0FFFF
     set_program_help(suite_settings().helpFolder, "tk");
     setWindowTitle("MARVIK Trakora");

@@ -155,11 +155,11 @@ TEST_F(TrakoraWindowTest, BeforeAFileOnlyOpenExitAndTheViewAreOffered)
     EXPECT_TRUE(w->menuExit->isEnabled());
     for (QAction* a : {w->menuClose, w->menuSaveFileChanges, w->menuOpenRef, w->menuCloseRef, w->menuShowHideRef,
                        w->menuRefreshPlot, w->menuMapOptions, w->MenuGeoParam, w->menuQualControl, w->menuCorrectDepths,
-                       w->menuAddMarkers, w->menuHistoVal, w->menuProfileTrk})
+                       w->menuAddMarkers, w->menuHistoVal, w->menuProfileTrk, w->menuInfo})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-    for (QToolButton* b : {w->sbuttonClose, w->sbuttonPolyDefine, w->sbuttonPolyDelete, w->sbuttonMarkPt})
+    // Info has nothing to tell before a file is open.
+    for (QToolButton* b : {w->sbuttonClose, w->sbuttonPolyDefine, w->sbuttonPolyDelete, w->sbuttonMarkPt, w->sbuttonInfo})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_TRUE(w->sbuttonInfo->isEnabled());
     EXPECT_EQ(w->menuMarkers->title().toStdString(), "&Markers");
     test::grab_if_asked(*w, "trakora_no_file");
 }
@@ -194,9 +194,14 @@ TEST_F(TrakoraWindowTest, OpeningPlotsTheTrackAndKeepsAChangeLog)
     EXPECT_TRUE(log.starts_with("    Log File for Survey(s) File: cruise\r\n\r\nTrakora log for cruise: ")) << log;
     EXPECT_NE(log.find(path + ": 12 Records Input\r\n"), std::string::npos) << log;
 
+    EXPECT_TRUE(w->sbuttonInfo->isEnabled());
+    EXPECT_TRUE(w->menuInfo->isEnabled());
+
     // A second opening appends to the same log.
     w->menuClose->trigger();
     EXPECT_TRUE(w->menuOpen->isEnabled());
+    EXPECT_FALSE(w->sbuttonInfo->isEnabled());
+    EXPECT_FALSE(w->menuInfo->isEnabled());
     open(*w, path);
     const std::string again = root_.read("data/cruise.log");
     EXPECT_TRUE(again.starts_with(log));
