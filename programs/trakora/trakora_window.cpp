@@ -475,7 +475,10 @@ bool TrakoraWindow::close_file(bool askUnsaved)
         const MsgAnswer a = prompts().message(MsgKind::Warning, "Warning",
                                               std::string("Stop! Edits, Deletes, etc. for File are Not Saved!") + CRLF +
                                                   "Save File Changes before Closing File?",
-                                              MsgButtons::YesNo);
+                                              MsgButtons::YesNoCancel);
+        // Cancel goes back to the file with its changes, as every other
+        // question about unsaved work of the suite allows.
+        if (a == MsgAnswer::Cancel) return false;
         if (a == MsgAnswer::Yes) {
             // A save that did not write the file keeps it open, changes and all.
             if (!save_file_changes(st_)) return false;

@@ -300,6 +300,51 @@ TEST_F(TrakoraWindowTest, PolygonDrawnWithClicksDeletesAndClosingAsksAboutTheCha
     EXPECT_EQ(root_.read("data/cruise.m77t"), track_file());
 }
 
+TEST_F(TrakoraWindowTest, CloseAndExitWithUnsavedChangesCanBeCancelled)
+{
+    const std::string path = root_.write("data/cruise.m77t", track_file());
+    auto w = window();
+    open(*w, path);
+    TrakoraState& st = w->plotter();
+    ASSERT_EQ(st.primaryCount, 12);
+    const TplotData7788& r4 = st.primaryRecs[4];
+    ASSERT_TRUE(w->show_edit_delete_record(r4.x, r4.y));
+    w->editor77().delete_click();
+    ASSERT_EQ(st.deleteCount, 1);
+    const std::string question =
+        "Stop! Edits, Deletes, etc. for File are Not Saved!\r\nSave File Changes before Closing File?";
+
+    // Close, then Cancel: the file stays open with its deletion.
+    prompts_.answers = {MsgAnswer::Cancel};
+    w->menuClose->trigger();
+    ASSERT_FALSE(prompts_.messages.empty());
+    EXPECT_EQ(prompts_.messages.back().text, question);
+    EXPECT_EQ(prompts_.messages.back().buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(st.primaryFormat, dfM77T);
+    EXPECT_EQ(st.primaryRecs[4].edit_code, -1);
+    EXPECT_EQ(st.deleteCount, 1);
+    EXPECT_TRUE(w->menuClose->isEnabled());
+    EXPECT_TRUE(w->menuSaveFileChanges->isEnabled());
+    EXPECT_FALSE(prompts_.said("File Changes Not Saved!"));
+
+    // Exit, then Cancel: the window stays, the file and its changes too.
+    prompts_.answers = {MsgAnswer::Cancel};
+    w->menuExit->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(prompts_.messages.back().buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(st.deleteCount, 1);
+    EXPECT_EQ(root_.read("data/cruise.m77t"), track_file());
+
+    // Exit, then Yes: saved, then closed.
+    prompts_.answers = {MsgAnswer::Yes, MsgAnswer::No};
+    w->menuExit->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(root_.read("data/cruise.m77t").find("\t42.030000\t"), std::string::npos);
+    EXPECT_NE(root_.read("data/cruise.m77t").find("\t42.040000\t"), std::string::npos);
+}
+
 TEST_F(TrakoraWindowTest, SurveyIdsGetOneClassEach)
 {
     const std::string path = root_.write("data/cruise.m77t", track_file());
