@@ -31,6 +31,16 @@ bool any_point_inside(const TtrkSurvData& s, const Tlimits& box, const std::vect
 
 }  // namespace
 
+std::vector<TlatlonPoint> search_polygon_in_area_numbering(const CriteriaState& c)
+{
+    std::vector<TlatlonPoint> poly = c.searchPolygon;
+    for (TlatlonPoint& p : poly) {
+        if (c.searchArea.zero360 && p.lon < 0) p.lon += deg360;
+        else if (!c.searchArea.zero360 && p.lon > deg180) p.lon -= deg360;
+    }
+    return poly;
+}
+
 bool is_whole_world(const Tlimits& b)
 {
     if (b.top != deg90 || b.bottom != -deg90) return false;
@@ -44,6 +54,7 @@ bool setup_survdataray_survcriteria(const QuarionState& st, TtrkSurvDataRay& sur
     numSearchSurvs = 0;
     std::vector<std::string> fragments;
     for (const std::string& f : c.critSurvIds) fragments.push_back(upper_ascii(f));
+    const std::vector<TlatlonPoint> polygon = search_polygon_in_area_numbering(c);
     for (TtrkSurvData& s : surveys) {
         if (!areaChangeOnly) {
             s.survCriteria = st.criteriaTemplate;
@@ -98,7 +109,7 @@ bool setup_survdataray_survcriteria(const QuarionState& st, TtrkSurvDataRay& sur
                 }
                 if (!(contained && c.searchArea.style == lsZOOMED)) {
                     const bool poly = c.searchArea.style == lsPOLYGON;
-                    if (!any_point_inside(s, c.searchArea, poly ? &c.searchPolygon : nullptr)) {
+                    if (!any_point_inside(s, c.searchArea, poly ? &polygon : nullptr)) {
                         fail(3);
                         continue;
                     }

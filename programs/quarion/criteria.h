@@ -18,6 +18,12 @@ bool is_whole_world(const Tlimits& box);
 bool setup_survdataray_survcriteria(const QuarionState& st, TtrkSurvDataRay& surveys, const Tlimits& mapLimits,
                                     bool areaChangeOnly, int& numSearchSurvs);
 
+// The search polygon's vertices numbered as its box: western longitudes
+// +360 degrees in a box that runs 0..360, eastern ones past 180 degrees
+// -360 otherwise. The polygon test shifts only the point, so a polygon drawn
+// across 180 degrees must be handed over in its box's numbering.
+std::vector<TlatlonPoint> search_polygon_in_area_numbering(const CriteriaState& c);
+
 // Back to the start-up criteria (and menu marks) of the run.
 // `worldLimits` is the map's world view.
 void reset_search_criteria(QuarionState& st, const Tlimits& worldLimits);

@@ -9,6 +9,7 @@
 #include "foundation/temp_output.h"
 #include "foundation/textio.h"
 #include "programs/quarion/check_data.h"
+#include "programs/quarion/criteria.h"
 
 #include <filesystem>
 #include <memory>
@@ -134,6 +135,7 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
             single->open(folder + name);
             single->file.write(title);
         }
+        const std::vector<TlatlonPoint> polygon = search_polygon_in_area_numbering(st.crit);
         const TdataType xyzParam = st.dlParams.empty() ? dtNONE : st.dlParams.front();
         const std::size_t ncols = marine ? mgd77tColumnCount : mag88tColumnCount;
         std::vector<std::string> f(ncols);
@@ -190,7 +192,7 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
                     const Tlimits& a = st.crit.searchArea;
                     bool inside = true;
                     if (a.style == lsZOOMED) inside = point_in_box(a, lat, lon);
-                    else if (a.style == lsPOLYGON) inside = point_in_polygon(lat, lon, st.crit.searchPolygon, a.zero360);
+                    else if (a.style == lsPOLYGON) inside = point_in_polygon(lat, lon, polygon, a.zero360);
                     if (!inside) continue;
                 }
                 std::string outLine;

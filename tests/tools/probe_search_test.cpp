@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace marvik::test {
@@ -79,6 +80,47 @@ TEST(ProbeSearch, CriteriaSelectSurveysAndBadInputIsRefused)
         EXPECT_EQ(r.status, 1) << bad.back();
         EXPECT_FALSE(r.err.empty());
     }
+}
+
+// A polygon across 180 degrees (its vertices written -180..180) selects the
+// surveys with a navigation point inside, counted here in 0..360 longitudes.
+TEST(ProbeSearch, PolygonAcross180SelectsTheSurveysWithAPointInside)
+{
+    struct Survey {
+        std::string id;
+        std::vector<std::pair<double, double>> pts;  // lon -180..180, lat
+    };
+    const Survey surveys[] = {
+        {"D1", {{175, 10}, {178, 12}}},  {"D2", {{-175, 0}, {-172, 5}}},  {"D3", {{165, 0}, {168, 2}}},
+        {"D4", {{-165, 0}, {-160, 3}}},  {"D5", {{179, 60}, {-179, 62}}}, {"D6", {{160, 0}, {-175, -10}}},
+        {"D7", {{10, 10}, {12, 12}}},    {"D8", {{-178, -49}, {-176, -48}}},
+    };
+    TempDir dir;
+    std::string table, navs, expected;
+    int inside = 0;
+    for (const Survey& s : surveys) {
+        double lo = 999, hi = -999, n = -90, south = 90;
+        bool in = false;
+        std::string pts;
+        for (auto [lon, lat] : s.pts) {
+            const double east = lon < 0 ? lon + 360 : lon;
+            if (east > 170 && east < 190 && lat > -50 && lat < 50) in = true;
+            lo = std::min(lo, east), hi = std::max(hi, east), n = std::max(n, lat), south = std::min(south, lat);
+            if (!pts.empty()) pts += ", ";
+            pts += std::to_string(lon) + " " + std::to_string(lat);
+        }
+        auto west = [](double v) { return std::to_string(v > 180 ? v - 360 : v); };
+        table += survey(s.id, std::to_string(n) + "," + std::to_string(south) + "," + west(lo) + "," + west(hi),
+                        "1990-1995", "Y");
+        navs += nav(s.id, pts);
+        if (in) ++inside, expected += "survey=" + s.id + "\n";
+    }
+    ASSERT_EQ(inside, 4);
+    const std::string path = dir.write("trk_survey.h77ts", table);
+    dir.write("trk_nav_cov.h77tn", "h1\r\nh2\r\n" + navs);
+    const auto r = run_probe({"search", path, "polygon=50,170;50,-170;-50,-170;-50,170"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "matches=" + std::to_string(inside) + "\n" + expected);
 }
 
 }  // namespace

@@ -204,6 +204,29 @@ TEST(Download, ARecordWithoutANumberStopsTheRunAndKeepsTheOldOutput)
     EXPECT_FALSE(fs::exists(f.st.mag88tFolder + "AEROMAG_key1.m88t"));
 }
 
+// The area cut of a polygon across 180 degrees keeps the records inside it,
+// whichever side of 180 they lie on.
+TEST(Download, PolygonAcross180CutsTheRecordsInside)
+{
+    marvik::test::RecordingPrompts prompts;
+    Fixture f;
+    f.put(survey_paths(f.st, f.marine).data, m77t_title() + m77t_record("10", "175", "1") + "\r\n" +
+                                                 m77t_record("10", "-175", "2") + "\r\n" +
+                                                 m77t_record("10", "165", "3") + "\r\n" +
+                                                 m77t_record("10", "-165", "4") + "\r\n");
+    f.st.crit.critPlatform = dptMARINE;
+    f.st.crit.areaActive = true;
+    f.st.crit.searchPolygon = {{50000000, 170000000}, {50000000, -170000000}, {-50000000, -170000000},
+                               {-50000000, 170000000}};
+    f.st.crit.searchArea = Tlimits{lsPOLYGON, 50000000, -50000000, 170000000, 190000000, true};
+    f.st.dlSaveMode = 4;
+    f.st.dlFormat = dfXYA;
+    f.st.dlParams = {dtTOTMAG};
+    RecordingFetcher fetcher;
+    ASSERT_TRUE(download_selected(f.st, fetcher));
+    EXPECT_EQ(f.read(f.st.xyzFolder + "m1.xyz"), "175 10 1\r\n-175 10 2\r\n");
+}
+
 TEST(Download, OptionsDialogChecksAndParameterCodes)
 {
     DownloadResult r;

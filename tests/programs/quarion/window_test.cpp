@@ -20,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace marvik::quarion {
@@ -212,6 +214,86 @@ TEST_F(QuarionWindowTest, LatLonEntryAndMousePolygonSetTheArea)
     EXPECT_TRUE(memo_has(*w, "Area: Polygon Points: 3"));
     EXPECT_TRUE(memo_has(*w, "M2  magnetics  recs"));
     EXPECT_TRUE(memo_has(*w, "1 Surveys met Search Criteria"));
+}
+
+// A polygon clicked across 180 degrees in a 0..360 view selects exactly the
+// surveys with a navigation point inside it, counted here point by point in
+// 0..360 longitudes; the dragged box over the same area agrees.
+TEST_F(QuarionWindowTest, PolygonAcross180InA0To360ViewSelectsTheSurveysInside)
+{
+    // Surveys scattered over 150..210 degrees east, some crossing 180; the
+    // tables hold western longitudes negative. Points keep a degree away from
+    // the area's edges, so the click positions cannot decide a survey.
+    const double top = 50, bottom = -50, left = 170, right = 190;
+    auto near_edge = [&](double lon, double lat) {
+        return std::abs(lon - left) < 1 || std::abs(lon - right) < 1 || std::abs(lat - top) < 1 ||
+               std::abs(lat - bottom) < 1;
+    };
+    std::uint32_t seed = 12345;
+    auto next = [&seed](double lo, double hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + (hi - lo) * ((seed >> 8) % 10000) / 10000.0;
+    };
+    std::vector<std::string> table, nav, inside;
+    for (int i = 0; i < 60; ++i) {
+        const std::string id = "S" + std::to_string(100 + i);
+        std::vector<std::pair<double, double>> pts;  // lon 0..360, lat
+        while (pts.size() < 3) {
+            const double lon = pts.empty() ? next(150, 210) : pts.back().first + next(-4, 4);
+            const double lat = pts.empty() ? next(-70, 70) : pts.back().second + next(-4, 4);
+            if (!near_edge(lon, lat)) pts.emplace_back(lon, lat);
+        }
+        double lo = 400, hi = -400, n = -90, sth = 90;
+        bool in = false;
+        std::string track;
+        for (auto [lon, lat] : pts) {
+            lo = std::min(lo, lon), hi = std::max(hi, lon), n = std::max(n, lat), sth = std::min(sth, lat);
+            if (lon > left && lon < right && lat > bottom && lat < top) in = true;
+            if (!track.empty()) track += ", ";
+            track += std::to_string(lon > 180 ? lon - 360 : lon) + " " + std::to_string(lat);
+        }
+        if (in) inside.push_back(id);
+        table.push_back(test::marine_survey(id, n, sth, lo > 180 ? lo - 360 : lo, hi > 180 ? hi - 360 : hi));
+        nav.push_back(test::nav_line(id, {track}));
+    }
+    ASSERT_GE(inside.size(), 8u);
+    ASSERT_LE(inside.size(), 52u);
+    root_.write("app/trk_survey.h77ts", test::survey_table(table, true));
+    root_.write("app/trk_nav_cov.h77tn", test::nav_table(nav));
+    auto w = open();
+    w->menuCriteriaItemClick(Crit::Marine);
+    w->state().mapLimits = Tlimits{lsZOOMED, 80000000, -80000000, 140000000, 220000000, true};
+    ASSERT_TRUE(w->draw_map(mtUSERMAKEMAP));
+    auto selected = [&] {
+        std::vector<std::string> ids;
+        for (const TtrkSurvData& s : w->search().marineSurveys)
+            if (s.selected()) ids.push_back(s.invSurvid);
+        return ids;
+    };
+
+    const MapState& ms = w->state();
+    auto at = [&](double lon, double lat) {
+        return std::pair{ms.lon_to_x(static_cast<std::int32_t>(lon * 1e6)),
+                         ms.lat_to_y(static_cast<std::int32_t>(lat * 1e6))};
+    };
+    w->menuCriteriaItemClick(Crit::PolyDefine);
+    for (auto [lon, lat] : {std::pair{left, top}, {right, top}, {right, bottom}, {left, bottom}}) {
+        const auto [x, y] = at(lon, lat);
+        w->image_mouse_down(x, y, MouseButton::Left);
+    }
+    w->image_double_click();
+    ASSERT_EQ(w->search().crit.searchArea.style, lsPOLYGON);
+    EXPECT_EQ(selected(), inside);
+    marvik::test::grab_if_asked(*w, "quarion_polygon_across_180");
+
+    w->menuCriteriaItemClick(Crit::PolyDefine);  // off
+    w->menuCriteriaItemClick(Crit::DragBox);
+    const auto [x1, y1] = at(left, top);
+    const auto [x2, y2] = at(right, bottom);
+    w->image_mouse_down(x1, y1, MouseButton::Left);
+    w->image_mouse_up(x2, y2);
+    ASSERT_EQ(w->search().crit.searchArea.style, lsZOOMED);
+    EXPECT_EQ(selected(), inside);
 }
 
 TEST_F(QuarionWindowTest, SavedSearchOpensAgainWithItsCriteriaAndKey)
