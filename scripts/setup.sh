@@ -2,6 +2,7 @@
 # Installs the Debian packages the suite builds, runs and tests with. Checks
 # with dpkg first; only when something is missing does it update the package
 # lists (once) and install, non-interactively.
+#   setup.sh [--tests]
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,13 @@ packages=(
   locales-all
   gmt-common
 )
+# The field's own tools, with which the tests read back the files the suite
+# writes: GMT's mgd77 programs, GDAL's grid and vector readers, Ghostscript.
+# Only the tests need them (./test.sh asks for them with --tests; ./run.sh
+# does not), and the tests skip where they are missing.
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(gmt gdal-bin ghostscript)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

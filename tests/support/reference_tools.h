@@ -1,28 +1,90 @@
-// Independent views of output files through the field's own tools, when they
-// are installed.
+// The field's own tools read back what the suite writes: GMT's mgd77list for
+// MGD77 and MGD77T, GDAL for grids and shapefiles, Ghostscript for
+// PostScript. scripts/setup.sh --tests installs them; a test that needs one
+// starts with REQUIRE_TOOL and skips, naming it, where it is missing.
 #pragma once
 
-#include <array>
-#include <cstdio>
+#include "run_command.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
 #include <string>
+#include <vector>
 
 namespace marvik::test {
 
+bool tool_installed(const std::string& program);
+
+#define REQUIRE_TOOL(program)                                                                  \
+    if (!::marvik::test::tool_installed(program))                                             \
+    GTEST_SKIP() << (program) << " is not installed here (scripts/setup.sh --tests installs it)"
+
+// One row of text fields per record, as the tool printed them.
+using ToolRows = std::vector<std::vector<std::string>>;
+
+struct Mgd77List {
+    CommandResult run;
+    ToolRows rows;  // no value shows as "NaN"
+};
+
+// GMT's mgd77 programs find a cruise by its id, not by a path: ID.m77t
+// (MGD77T: the header's title line and record, then the data records) or
+// ID.mgd77 (MGD77: 24 header cards of 80 characters, then the records) in
+// the current folder or a folder named in $MGD77_HOME/mgd77_paths.txt. These
+// lay out a copy of our files that way in a fresh folder, run there with
+// MGD77_HOME pointing at it, and list `columns` (GMT's names, comma
+// separated, e.g. "atime,lat,lon,depth,mtf1,faa").
+//
+// Our MGD77T data file begins with its title line and keeps the header in a
+// `.h77t` beside it (title line and one record); GMT 6 takes any line after
+// the header for data, so the copy leaves our title line out. Without a
+// header file the copy gets a header naming only the cruise.
+Mgd77List mgd77list_m77t(const std::string& m77t, const std::string& h77t, const std::string& columns);
+// Our MGD77 records with their header cards from a `.h77` beside them.
+Mgd77List mgd77list_mgd77(const std::string& a77, const std::string& h77, const std::string& columns);
+// A file already laid out as GMT reads it, listed as it stands.
+Mgd77List mgd77list_as_is(const std::string& file, const std::string& columns);
+
+// ogrinfo -al: the layer as GDAL's OGR reads it.
+struct OgrFeature {
+    std::map<std::string, std::string> fields;  // name -> value as ogrinfo prints it
+    std::string geometry;                       // WKT as ogrinfo prints it
+};
+struct OgrLayer {
+    CommandResult run;
+    long featureCount = -1;
+    std::string geometryType;                   // "Point", "3D Point", "Line String"...
+    std::vector<std::string> fieldDefinitions;  // "NAME: String (20.0)" in order
+    std::vector<OgrFeature> features;
+    // Lines of warnings and errors GDAL printed ("Warning 1: ...").
+    std::vector<std::string> complaints;
+};
+OgrLayer ogrinfo(const std::string& shp);
+
+// gdalinfo: size, geotransform and the band's no-data value.
+struct GdalGrid {
+    CommandResult run;
+    int columns = -1, rows = -1;
+    double originX = 0, originY = 0, pixelX = 0, pixelY = 0;  // upper-left corner of the grid
+    std::string noData;                                       // as printed, empty when none
+    std::string bandType;                                     // "Int16", "Float32"...
+    std::vector<std::string> complaints;
+};
+GdalGrid gdalinfo(const std::string& grid);
+// gdallocationinfo -valonly at a cell (column, row from the upper left).
+std::string gdal_cell(const std::string& grid, int column, int row);
+
+// Ghostscript: renders the PostScript file and extracts its text.
+struct GhostscriptRead {
+    CommandResult run;
+    std::string boundingBox;  // "%%HiResBoundingBox: ..." as the bbox device reports it
+    std::string text;         // the text shown on the pages (txtwrite)
+};
+GhostscriptRead ghostscript(const std::string& ps);
+
 // What GDAL makes of a .prj file: "EPSG:4326" for geographic WGS 84; empty
 // when it cannot tell; "(no gdalsrsinfo)" when the tool is not installed.
-inline std::string prj_epsg(const std::string& prjPath)
-{
-    if (std::system("command -v gdalsrsinfo >/dev/null 2>&1") != 0) return "(no gdalsrsinfo)";
-    const std::string cmd = "gdalsrsinfo -o epsg '" + prjPath + "' 2>/dev/null";
-    std::string out;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        std::array<char, 256> buf{};
-        while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) out += buf.data();
-        ::pclose(p);
-    }
-    const std::size_t a = out.find_first_not_of(" \r\n");
-    const std::size_t b = out.find_last_not_of(" \r\n");
-    return a == std::string::npos ? std::string() : out.substr(a, b - a + 1);
-}
+std::string prj_epsg(const std::string& prjPath);
 
 }  // namespace marvik::test

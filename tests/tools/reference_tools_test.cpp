@@ -1,0 +1,182 @@
+// The files the suite writes, read back by the field's own tools (GMT, GDAL),
+// values compared with what went in. Each writer runs through marvik-probe,
+// which runs the programs' own code.
+#include "probe_run.h"
+
+#include "support/reference_tools.h"
+#include "support/temp_dir.h"
+
+#include "foundation/m77t_records.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace marvik::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// GMT's columns for every value an MGD77 record carries but the time.
+const std::string gmtColumns = "atime,tz,lat,lon,ptc,twt,depth,bcc,btc,mtf1,mtf2,mag,msens,diur,msd,gobs,eot,faa,sln,sspn,id";
+
+// An MGD77 record of 120 characters with every field given; `depth` (6
+// characters) and `faa` (5) may be given as no value (all nines).
+std::string mgd77_record(const std::string& depth, const std::string& faa)
+{
+    std::string r = "5CRUISE1 -05198406121234567 4525000-120500001 16460" + depth + "031512345512346 -12341 -123    12" +
+                    "9801234  -345" + faa + "L1234P123455";
+    EXPECT_EQ(r.size(), 120u);
+    return r + "\r\n";
+}
+
+// What mgd77list shows for it: time in UTC (local 12:34.567 at zone -5).
+std::vector<std::string> gmt_row(const std::string& depth, const std::string& faa)
+{
+    return {"1984-06-12T07:34:34", "-5", "45.25", "-120.5", "1", "1.646", depth, "3", "1", "51234.5", "51234.6", "-123.4",
+            "1", "-12.3", "12", "980123.4", "-34.5", faa, "L1234", "P12345", "CRUISE1"};
+}
+
+std::string header_cards()
+{
+    std::string cards;
+    for (int i = 1; i <= 24; ++i) {
+        std::string card(80, ' ');
+        card.replace(78, 2, (i < 10 ? "0" : "") + std::to_string(i));
+        if (i == 1) card.replace(0, 8, "4CRUISE1");
+        cards += card + "\r\n";
+    }
+    return cards;
+}
+
+void expect_no_complaints(const CommandResult& r)
+{
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
+
+// Convira: MGD77 with its header cards to MGD77T with its header and back;
+// a value missing in the middle of a record comes back as no value.
+TEST(ReferenceTools, ConviraMgd77AndMgd77tReadByGmt)
+{
+    REQUIRE_TOOL("gmt");
+    TempDir dir;
+    const std::string in = dir.write("CRUISE1.a77", mgd77_record(" 12345", " -456") + mgd77_record("999999", "99999"));
+    dir.write("CRUISE1.h77", header_cards());
+    const ToolRows want{gmt_row("1234.5", "-45.6"), gmt_row("NaN", "NaN")};
+
+    auto r = run_probe({"convert", in, "--from", "a77", "--to", "m77t", "--out", dir.file("t/CRUISE1.m77t")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Mgd77List t = mgd77list_m77t(dir.file("t/CRUISE1.m77t"), dir.file("t/CRUISE1.h77t"), gmtColumns);
+    expect_no_complaints(t.run);
+    EXPECT_EQ(t.rows, want);
+
+    r = run_probe({"convert", dir.file("t/CRUISE1.m77t"), "--from", "m77t", "--to", "a77", "--out",
+                   dir.file("a/CRUISE1.a77")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Mgd77List a = mgd77list_mgd77(dir.file("a/CRUISE1.a77"), dir.file("a/CRUISE1.h77"), gmtColumns);
+    expect_no_complaints(a.run);
+    EXPECT_EQ(a.rows, want);
+}
+
+// Bathyra's save of a corrected MGD77 and MGD77T file: the value taken out
+// is no value to GMT, every other value stays.
+TEST(ReferenceTools, BathyraSavesReadByGmt)
+{
+    REQUIRE_TOOL("gmt");
+    TempDir dir;
+    const std::string a77 = dir.write("CRUISE1.a77", mgd77_record(" 12345", " -456") + mgd77_record(" 23456", " -456"));
+    auto r = run_probe({"edit", a77, "--format", "A77", "--keep-backup=no", "remove-value 1;save"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.value("result"), "saved");
+    dir.write("CRUISE1.h77", header_cards());
+    Mgd77List a = mgd77list_mgd77(a77, dir.file("CRUISE1.h77"), gmtColumns);
+    expect_no_complaints(a.run);
+    EXPECT_EQ(a.rows, (ToolRows{gmt_row("NaN", "-45.6"), gmt_row("2345.6", "-45.6")}));
+
+    r = run_probe({"convert", a77, "--from", "a77", "--to", "m77t", "--out", dir.file("t/CRUISE1.m77t")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = run_probe({"edit", dir.file("t/CRUISE1.m77t"), "--format", "M77T", "--keep-backup=no", "remove-value 2;save"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.value("result"), "saved");
+    Mgd77List t = mgd77list_m77t(dir.file("t/CRUISE1.m77t"), dir.file("t/CRUISE1.h77t"), gmtColumns);
+    expect_no_complaints(t.run);
+    EXPECT_EQ(t.rows, (ToolRows{gmt_row("NaN", "-45.6"), gmt_row("NaN", "-45.6")}));
+}
+
+// Convira's point shapefile: one feature per record, the fields and the
+// value as Z.
+TEST(ReferenceTools, ConviraShapefileReadByOgr)
+{
+    REQUIRE_TOOL("ogrinfo");
+    TempDir dir;
+    const std::string in = dir.write("line.xyz", "-120.5\t45.25\t4050.2\r\n1\t2\t3\r\n");
+    auto r = run_probe({"convert", in, "--from", "xyz", "--to", "shp", "--out", dir.file("line.shp"), "--param", "totmag"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    OgrLayer l = ogrinfo(dir.file("line.shp"));
+    EXPECT_EQ(l.run.status, 0) << l.run.err;
+    EXPECT_EQ(l.complaints, std::vector<std::string>{});
+    EXPECT_EQ(l.featureCount, 2);
+    EXPECT_EQ(l.geometryType, "3D Point");
+    ASSERT_EQ(l.features.size(), 2u);
+    EXPECT_EQ(l.features[0].geometry, "POINT Z (-120.5 45.25 4050.2)");
+    EXPECT_EQ(l.features[1].geometry, "POINT Z (1 2 3)");
+    EXPECT_EQ(l.features[0].fields["Survey_Id"], "LINE");
+    EXPECT_EQ(l.features[0].fields["Mag_Tot"], "4050.20");
+    EXPECT_EQ(l.features[1].fields["Longitude"], "1.000000");
+    EXPECT_EQ(l.features[1].fields["Latitude"], "2.000000");
+}
+
+// Rastova's grids: size, corner, cell size, no-data value and cells as GDAL
+// reads them, for each output it writes as a grid; a 2-byte grid has its
+// own no-data value.
+TEST(ReferenceTools, RastovaGridsReadByGdal)
+{
+    REQUIRE_TOOL("gdalinfo");
+    REQUIRE_TOOL("gdallocationinfo");
+    TempDir dir;
+    const std::string in = dir.write("g.asc", "ncols 4\r\nnrows 3\r\nxllcorner -70\r\nyllcorner 40\r\ncellsize 0.5\r\n"
+                                              "NODATA_value -9999\r\n1 2 3 4\r\n5 -9999 7 8\r\n9 10 11 12\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string file;
+        int cols, rows;
+        double left, top;
+        std::string noData;
+        std::vector<std::string> cells;  // row by row
+    };
+    const std::vector<Case> cases{
+        {{"--to", "bil"}, "all.bil", 4, 3, -70, 41.5, "-9999", {"1", "2", "3", "4", "5", "-9999", "7", "8", "9", "10", "11", "12"}},
+        {{"--to", "asc"}, "all.asc", 4, 3, -70, 41.5, "-9999", {"1", "2", "3", "4", "5", "-9999", "7", "8", "9", "10", "11", "12"}},
+        {{"--to", "bil", "--rows", "1-2", "--cols", "1-2", "--type", "int2"}, "sub.bil", 2, 2, -69.5, 41, "-32768",
+         {"-32768", "7", "10", "11"}},
+        {{"--to", "asc", "--rows", "0-1", "--cols", "2-3"}, "sub.asc", 2, 2, -69, 41.5, "-9999", {"3", "4", "7", "8"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<std::string> args{"grid-translate", in, "--out", dir.file(c.file)};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = run_probe(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        GdalGrid g = gdalinfo(dir.file(c.file));
+        EXPECT_EQ(g.run.status, 0) << g.run.err;
+        EXPECT_EQ(g.complaints, std::vector<std::string>{});
+        EXPECT_EQ(g.columns, c.cols);
+        EXPECT_EQ(g.rows, c.rows);
+        EXPECT_DOUBLE_EQ(g.originX, c.left);
+        EXPECT_DOUBLE_EQ(g.originY, c.top);
+        EXPECT_DOUBLE_EQ(g.pixelX, 0.5);
+        EXPECT_DOUBLE_EQ(g.pixelY, -0.5);
+        EXPECT_EQ(g.noData, c.noData);
+        std::vector<std::string> cells;
+        for (int row = 0; row < c.rows; ++row)
+            for (int col = 0; col < c.cols; ++col) cells.push_back(gdal_cell(dir.file(c.file), col, row));
+        EXPECT_EQ(cells, c.cells);
+    }
+}
+
+}  // namespace marvik::test
