@@ -1,6 +1,7 @@
 #include "programs/quarion/download.h"
 
 #include "foundation/geometry.h"
+#include "foundation/m77t_records.h"
 #include "foundation/m77t_tables.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
@@ -181,8 +182,15 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
                 out = own.get();
             }
             std::string line;
-            in.next(line);  // the source's title line
+            bool first = true;
             while (in.next(line)) {
+                // The source's own title line is replaced by the standard one;
+                // a file without one starts with its first record.
+                if (first && is_title_line(line)) {
+                    first = false;
+                    continue;
+                }
+                first = false;
                 split_delimited(line, f, TAB, true);
                 const std::string& latText = f[marine ? int(m77tLAT) : int(m88tLAT)];
                 const std::string& lonText = f[marine ? int(m77tLON) : int(m88tLON)];

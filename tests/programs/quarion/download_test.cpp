@@ -67,9 +67,9 @@ struct Fixture {
         st.marineSurveys = {marine};
         st.airborneSurveys = {airborne};
         st.numMarineSelected = st.numAirborneSelected = 1;
-        marineData = "OWN TITLE\r\n" + m77t_record("10.5", "20.5", "45000.1") + "\r\n" +
+        marineData = "SURVEY_ID\tOWN TITLE\r\n" + m77t_record("10.5", "20.5", "45000.1") + "\r\n" +
                      m77t_record("30.5", "20.5", "45000.2") + "\r\n";
-        airborneData = "OWN TITLE\r\n" + m88t_record("10.5", "20.5", "51000.5", "") + "\r\n" +
+        airborneData = "SURVEY_ID\tOWN TITLE\r\n" + m88t_record("10.5", "20.5", "51000.5", "") + "\r\n" +
                        m88t_record("10.6", "20.6", "51000.5", "50990.1") + "\r\n" +
                        m88t_record("10.7", "20.7", "", "") + "\r\n";
         put(survey_paths(st, marine).data, marineData);
@@ -225,6 +225,44 @@ TEST(Download, PolygonAcross180CutsTheRecordsInside)
     RecordingFetcher fetcher;
     ASSERT_TRUE(download_selected(f.st, fetcher));
     EXPECT_EQ(f.read(f.st.xyzFolder + "m1.xyz"), "175 10 1\r\n-175 10 2\r\n");
+}
+
+// A master file without a title line keeps its first record in every
+// record-by-record download; one with a title line loses only the title.
+TEST(Download, AFileWithoutATitleLineKeepsItsFirstRecord)
+{
+    marvik::test::RecordingPrompts prompts;
+    struct Case {
+        std::uint8_t mode;
+        TdataFormat format;
+        std::string file;
+    } cases[] = {{4, dfM7788T, "m1.m77t"}, {2, dfM7788T, "MGD77T_key1.m77t"}, {4, dfXYA, "m1.xyz"},
+                 {4, dfM88T, "m1.m88t"}};
+    const std::string records = m77t_record("10.5", "20.5", "1") + "\r\n" + m77t_record("11.5", "21.5", "2") + "\r\n";
+    for (bool titled : {false, true}) {
+        for (const Case& c : cases) {
+            Fixture f;
+            f.put(survey_paths(f.st, f.marine).data, (titled ? m77t_title() : std::string()) + records);
+            f.st.crit.critPlatform = dptMARINE;
+            f.st.crit.areaActive = true;
+            f.st.crit.searchArea = Tlimits{lsZOOMED, 20000000, 0, 0, 30000000, false};
+            f.st.dlSaveMode = c.mode;
+            f.st.dlFormat = c.format;
+            f.st.dlParams = {dtTOTMAG};
+            RecordingFetcher fetcher;
+            ASSERT_TRUE(download_selected(f.st, fetcher)) << prompts.last_text();
+            const std::string folder = c.format == dfXYA ? f.st.xyzFolder
+                                       : c.format == dfM88T ? f.st.mag88tFolder
+                                                            : f.st.mgd77tFolder;
+            auto lines = split_lines(f.read(folder + c.file));
+            if (c.format != dfXYA) {
+                ASSERT_FALSE(lines.empty());
+                lines.erase(lines.begin());  // the standard title line
+            }
+            ASSERT_EQ(lines.size(), 2u) << c.file << (titled ? " with title" : " without title");
+            EXPECT_NE(lines[0].find("10.5"), std::string::npos) << c.file;
+        }
+    }
 }
 
 TEST(Download, OptionsDialogChecksAndParameterCodes)
