@@ -5,6 +5,7 @@
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -359,6 +360,26 @@ std::vector<std::string> gshhs_files(const GshhsChoice& c)
     return files;
 }
 
+std::string missing_gshhs_set_text(const std::string& resolutionName, const std::vector<std::string>& files)
+{
+    std::vector<std::string> missing, folders;
+    for (const std::string& file : files) {
+        if (file_exists(file)) continue;
+        missing.push_back(file);
+        const std::string folder = file.substr(0, file.find_last_of('/') + 1);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+    if (missing.empty()) return std::string();
+    std::string text = "GSHHS " + resolutionName + " Resolution Coastlines Not Installed!\n";
+    const std::string first = missing.front().substr(missing.front().find_last_of('/') + 1);
+    text += missing.size() == 1 ? "Missing file: " + first + "\n"
+                                : std::to_string(missing.size()) + " files missing, " + first + " the first\n";
+    text += "Looked in:";
+    for (const std::string& folder : folders) text += "\n" + folder;
+    text += "\nChoose another resolution, or install the GSHHG shapefile set that holds it there.";
+    return text;
+}
+
 bool gshhs_coast_ok(GshhsChoice& c, int resolution, const std::array<bool, 4>& levels,
                     const std::array<bool, 3>& rivers, const std::array<bool, 3>& borders)
 {
@@ -367,8 +388,9 @@ bool gshhs_coast_ok(GshhsChoice& c, int resolution, const std::array<bool, 4>& l
         plain_box("Please Choose Resolution");
         return false;
     }
-    auto& f = c.gshhsLayerFlags;
-    c.gshhsPickRes = gshhsResolutionCodes[resolution];
+    GshhsChoice next = c;
+    auto& f = next.gshhsLayerFlags;
+    next.gshhsPickRes = gshhsResolutionCodes[resolution];
     f[gfDetail] = gshhsDetailLevels[resolution];
     for (int i = 0; i < 4; ++i) f[static_cast<std::size_t>(gfLand + i)] = levels[static_cast<std::size_t>(i)];
     for (int i = 0; i < 3; ++i) {
@@ -377,7 +399,16 @@ bool gshhs_coast_ok(GshhsChoice& c, int resolution, const std::array<bool, 4>& l
         f[static_cast<std::size_t>(gfCountryBorders + i)] = borders[static_cast<std::size_t>(i)];
         if (borders[static_cast<std::size_t>(i)]) f[gfNoBorders] = 0;
     }
-    c.gshhsPickFiles = gshhs_files(c);
+    next.gshhsPickFiles = gshhs_files(next);
+    // A resolution this installation does not hold is said once, and the
+    // choice (and so the map) stays as it was.
+    const std::string missing = missing_gshhs_set_text(gshhsResolutionNames[resolution], next.gshhsPickFiles);
+    if (!missing.empty()) {
+        beep();
+        plain_box(missing);
+        return false;
+    }
+    c = next;
     return true;
 }
 

@@ -129,8 +129,13 @@ bool exists_gshhs_coast(GshhsChoice& c, const CoastFolderHooks& hooks);
 bool exists_wdb2_coast(GshhsChoice& c, const CoastFolderHooks& hooks);
 // The shapefiles of the current flags, in drawing order.
 std::vector<std::string> gshhs_files(const GshhsChoice& c);
-// The dialog's OK with the state of its controls; false (with the message)
-// when no resolution is selected.
+// The one message for a GSHHS choice whose files are not all installed: the
+// resolution's name, what is missing and the folders looked in; empty when
+// every file is there.
+std::string missing_gshhs_set_text(const std::string& resolutionName, const std::vector<std::string>& files);
+// The dialog's OK with the state of its controls; false (with the message,
+// the choice unchanged) when no resolution is selected or its files are not
+// installed.
 bool gshhs_coast_ok(GshhsChoice& c, int resolution, const std::array<bool, 4>& levels,
                     const std::array<bool, 3>& rivers, const std::array<bool, 3>& borders);
 // The map's "Exclude WDB2 Rivers and Political Bounds" item: excluding

@@ -311,9 +311,16 @@ TEST(GshhsChoice, ExcludingWdb2DropsItsLayersAndIncludingSearchesAgain)
 TEST(GshhsChoice, OkTakesTheControls)
 {
     RecordingPrompts prompts;
+    TempDir dir;
+    const std::string g = folder(dir, "GSHHS_shp"), w = folder(dir, "WDBII_shp");
+    const std::vector<std::string> intermediate{
+        g + "i/GSHHS_i_L1.shp",         g + "i/GSHHS_i_L2.shp",         w + "i/WDBII_river_i_L06.shp",
+        w + "i/WDBII_river_i_L07.shp",  w + "i/WDBII_river_i_L08.shp",  w + "i/WDBII_river_i_L09.shp",
+        w + "i/WDBII_river_i_L10.shp",  w + "i/WDBII_river_i_L11.shp",  w + "i/WDBII_border_i_L1.shp"};
+    for (const std::string& f : intermediate) touch(f);
     GshhsChoice c;
-    c.gshhsFolder = "/g/";
-    c.wdb2Folder = "/w/";
+    c.gshhsFolder = g;
+    c.wdb2Folder = w;
     c.gshhsLayerFlags[gfWdb2State] = wdb2Found;
     c.gshhsLayerFlags[gfNoRivers] = 1;
     c.gshhsLayerFlags[gfNoBorders] = 1;
@@ -322,11 +329,24 @@ TEST(GshhsChoice, OkTakesTheControls)
     EXPECT_EQ(prompts.last_text(), "Please Choose Resolution");
     ASSERT_TRUE(gshhs_coast_ok(c, 2, {true, true, false, false}, {false, false, true}, {true, false, false}));
     EXPECT_EQ(c.gshhsPickRes, 5);
-    EXPECT_EQ(c.gshhsPickFiles,
-              (std::vector<std::string>{"/g/i/GSHHS_i_L1.shp", "/g/i/GSHHS_i_L2.shp", "/w/i/WDBII_river_i_L06.shp",
-                                        "/w/i/WDBII_river_i_L07.shp", "/w/i/WDBII_river_i_L08.shp",
-                                        "/w/i/WDBII_river_i_L09.shp", "/w/i/WDBII_river_i_L10.shp",
-                                        "/w/i/WDBII_river_i_L11.shp", "/w/i/WDBII_border_i_L1.shp"}));
+    EXPECT_EQ(c.gshhsPickFiles, intermediate);
+
+    // A resolution whose files are not installed is said once; the choice
+    // stays. One file missing of a set is named; several are counted.
+    const GshhsChoice before = c;
+    std::filesystem::remove(w + "i/WDBII_border_i_L1.shp");
+    EXPECT_FALSE(gshhs_coast_ok(c, 2, {true, true, false, false}, {false, false, true}, {true, false, false}));
+    EXPECT_EQ(prompts.last_text(), "GSHHS Intermediate Resolution Coastlines Not Installed!\n"
+                                   "Missing file: WDBII_border_i_L1.shp\nLooked in:\n" + w + "i/\n"
+                                   "Choose another resolution, or install the GSHHG shapefile set that holds it there.");
+    EXPECT_EQ(c.gshhsPickFiles, before.gshhsPickFiles);
+    EXPECT_FALSE(gshhs_coast_ok(c, 0, {true, true, false, false}, {true, false, false}, {true, false, false}));
+    EXPECT_EQ(prompts.last_text(), "GSHHS Full Resolution Coastlines Not Installed!\n"
+                                   "5 files missing, GSHHS_f_L1.shp the first\nLooked in:\n" + g + "f/\n" + w + "f/\n"
+                                   "Choose another resolution, or install the GSHHG shapefile set that holds it there.");
+    EXPECT_EQ(c.gshhsPickRes, 5);
+    EXPECT_EQ(c.gshhsLayerFlags, before.gshhsLayerFlags);
+    EXPECT_EQ(prompts.beeps, 3);
 }
 
 TEST(GshhsChoice, RealSetsWorldCrudeRegionalFinest)

@@ -6,6 +6,7 @@
 #include "foundation/gui/standard_dialogs.h"
 #include "foundation/settings.h"
 #include "foundation/textio.h"
+#include "mapwindow/coast_dialogs.h"
 #include "mapwindow/map_coastlines.h"
 #include "mapwindow/nav_warning_dialog.h"
 #include "support/dialog_driver.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QButtonGroup>
+#include <QImage>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -317,6 +320,60 @@ TEST_F(LitoraWindowTest, CancellingTheCoastlineChoiceKeepsTheMapAsItWas)
     EXPECT_EQ(w->state().mapLimits.top, 20000000);
     EXPECT_EQ(w->state().coastFileList, std::vector<std::string>{gshhsL1});
     EXPECT_EQ(w->statusbarHint->text().toStdString(), "GSHHS Shapefile Shorelines  Crude Resolution");
+}
+
+// An installation holding only the crude set: choosing the full resolution
+// says once what is missing and where it was looked for, and the map, its
+// coastline files and the Save command stay as they were.
+TEST_F(LitoraWindowTest, AResolutionThatIsNotInstalledIsSaidOnceAndKeepsTheMap)
+{
+    TempDir coast;
+    const std::string shipped = MARVIK_SHIPPED_COASTLINES;
+    std::filesystem::create_directories(coast.file("GSHHS_shp"));
+    std::filesystem::create_directories(coast.file("WDBII_shp"));
+    std::filesystem::create_directory_symlink(shipped + "/GSHHS_shp/c", coast.file("GSHHS_shp/c"));
+    std::filesystem::create_directory_symlink(shipped + "/WDBII_shp/c", coast.file("WDBII_shp/c"));
+    auto w = open();
+    GshhsChoice& c = w->coastlines().layers().gshhs;
+    c.gshhsFolder = coast.file("GSHHS_shp/");
+    c.gshhsPickType = coastNotSearched;
+
+    // The user's pick in the real dialog, then OK, and Cancel while it stays.
+    int pick = 4;  // Crude
+    w->gshhsCoastRunner = [&] {
+        TdialogChooseCoastGSHHS& d = w->coastlines().gshhs_dialog();
+        d.show();
+        d.resolutionGroup->button(pick)->setChecked(true);
+        d.buttonOK->click();
+        if (d.isVisible()) d.buttonCancel->click();
+        return d.result() == QDialog::Accepted;
+    };
+    w->state().coastType = 5;
+    c.wdb2Folder = coast.file("WDBII_shp/");
+    plotView_ = test::view_box(60, 40, -10, 30);
+    w->plot_command();
+    ASSERT_EQ(w->state().coastType, 5);
+    ASSERT_TRUE(w->menuSaveAs->isEnabled());
+    const std::vector<std::string> crudeFiles = w->state().coastFileList;
+    ASSERT_FALSE(crudeFiles.empty());
+    EXPECT_EQ(crudeFiles.front(), coast.file("GSHHS_shp/c/GSHHS_c_L1.shp"));
+    const QImage before = w->imageMap()->grab().toImage();
+    test::grab_if_asked(*w, "litora_crude");
+
+    pick = 0;  // Full
+    const std::size_t shown = prompts_.messages.size();
+    plotView_ = test::view_box(50, 45, 0, 10);
+    w->plot_command();
+    ASSERT_EQ(prompts_.messages.size(), shown + 1) << prompts_.last_text();
+    const std::string text = prompts_.last_text();
+    EXPECT_EQ(text.rfind("GSHHS Full Resolution Coastlines Not Installed!\n", 0), 0u) << text;
+    EXPECT_NE(text.find(coast.file("GSHHS_shp/f/")), std::string::npos) << text;
+    EXPECT_NE(text.find(coast.file("WDBII_shp/f/")), std::string::npos) << text;
+    EXPECT_EQ(w->state().coastFileList, crudeFiles);
+    EXPECT_EQ(w->state().mapLimits.top, 60000000) << "the view before";
+    EXPECT_TRUE(w->menuSaveAs->isEnabled());
+    EXPECT_TRUE(w->imageMap()->grab().toImage() == before) << "the picture before";
+    EXPECT_EQ(c.gshhsPickRes, 13) << "the choice before";
 }
 
 TEST_F(LitoraWindowTest, AShapefileOfTheWrongTypeEndsTheCoastlineAtSave)
