@@ -1,7 +1,10 @@
 // The files the suite writes, read back by the field's own tools (GMT, GDAL),
 // values compared with what went in. Each writer runs through marvik-probe,
 // which runs the programs' own code.
+#include "coast_fixtures.h"
 #include "probe_run.h"
+
+#include <shapefil.h>
 
 #include "support/reference_tools.h"
 #include "support/temp_dir.h"
@@ -10,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -176,6 +181,124 @@ TEST(ReferenceTools, RastovaGridsReadByGdal)
         for (int row = 0; row < c.rows; ++row)
             for (int col = 0; col < c.cols; ++col) cells.push_back(gdal_cell(dir.file(c.file), col, row));
         EXPECT_EQ(cells, c.cells);
+    }
+}
+
+// Formelle's layers of an MGD77T file: the points with their depths (a
+// depth without value as the no-data value), one coverage line per survey,
+// and the metadata table with a row per survey.
+TEST(ReferenceTools, FormelleLayersReadByOgr)
+{
+    REQUIRE_TOOL("ogrinfo");
+    TempDir dir;
+    fs::create_directories(dir.path() / "KEY" / "out");
+    auto line = [](const std::string& id, const std::string& lat, const std::string& lon, const std::string& depth) {
+        Tm77tRay f;
+        f[0] = id, f[2] = "20200101", f[3] = "1200", f[4] = lat, f[5] = lon, f[9] = depth;
+        return join_m77t_line(f) + "\r\n";
+    };
+    const std::string in = dir.write("KEY/key.m77t", line("s1", "1", "2", "100") + line("s1", "1", "2.01", "110") +
+                                                         line("s2", "3", "4", "") + line("s2", "3", "4.01", "90"));
+    auto r = run_probe({"layers", in, "--out", dir.file("KEY/out"), "--params", "5", "--layers", "points,navcov,meta",
+                        "--meta", "1,3"});
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    OgrLayer points = ogrinfo(dir.file("KEY/out/KEY.shp"));
+    EXPECT_EQ(points.run.status, 0) << points.run.err;
+    EXPECT_EQ(points.complaints, std::vector<std::string>{});
+    EXPECT_EQ(points.featureCount, 4);
+    EXPECT_EQ(points.fieldDefinitions, (std::vector<std::string>{"Survey_Id: String (24.0)", "Longitude: Real (11.6)",
+                                                                  "Latitude: Real (10.6)", "Corr_Depth: Real (10.2)"}));
+    struct Point {
+        const char* id;
+        const char* lon;
+        const char* lat;
+        const char* depth;
+        const char* wkt;
+    };
+    const std::vector<Point> want{{"s1", "2.000000", "1.000000", "-100.00", "POINT (2 1)"},
+                                  {"s1", "2.010000", "1.000000", "-110.00", "POINT (2.01 1.0)"},
+                                  {"s2", "4.000000", "3.000000", "-999999.00", "POINT (4 3)"},
+                                  {"s2", "4.010000", "3.000000", "-90.00", "POINT (4.01 3.0)"}};
+    ASSERT_EQ(points.features.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto& f = points.features[i].fields;
+        EXPECT_EQ(f["Survey_Id"], want[i].id);
+        EXPECT_EQ(f["Longitude"], want[i].lon);
+        EXPECT_EQ(f["Latitude"], want[i].lat);
+        EXPECT_EQ(f["Corr_Depth"], want[i].depth);
+        EXPECT_EQ(points.features[i].geometry, want[i].wkt);
+    }
+
+    OgrLayer navcov = ogrinfo(dir.file("KEY/out/KEY_navcov.shp"));
+    EXPECT_EQ(navcov.run.status, 0) << navcov.run.err;
+    EXPECT_EQ(navcov.complaints, std::vector<std::string>{});
+    EXPECT_EQ(navcov.featureCount, 2);
+    ASSERT_EQ(navcov.features.size(), 2u);
+    EXPECT_EQ(navcov.features[0].fields["Survey_Id"], "s1");
+    EXPECT_EQ(navcov.features[0].geometry, "LINESTRING (2 1,2.01 1.0)");
+    EXPECT_EQ(navcov.features[1].fields["Survey_Id"], "s2");
+    EXPECT_EQ(navcov.features[1].geometry, "LINESTRING (4 3,4.01 3.0)");
+
+    OgrLayer meta = ogrinfo(dir.file("KEY/out/KEY_metadata.dbf"));
+    EXPECT_EQ(meta.run.status, 0) << meta.run.err;
+    EXPECT_EQ(meta.complaints, std::vector<std::string>{});
+    EXPECT_EQ(meta.featureCount, 2);
+    EXPECT_EQ(meta.fieldDefinitions.size(), 2u);
+}
+
+// Litora's shapefiles: an imported line shapefile cut to a view, vertex for
+// vertex with its table, and the shipped shoreline sets cut to a view.
+TEST(ReferenceTools, LitoraShapefilesReadByOgr)
+{
+    REQUIRE_TOOL("ogrinfo");
+    TempDir dir;
+    ShapeFixture lines;
+    lines.shapes = {{{{1, 1}, {2.5, 2}, {3, 3.25}}}, {{{5, 5}, {6, 6}}}};
+    lines.ids = {7, 8};
+    lines.names = {"first", "second"};
+    write_shapefile(dir.file("in"), SHPT_ARC, lines);
+    auto r = run_probe({"coast-export", "--view", "10000000,0,0,10000000", "--format", "shp", "--out", dir.file("cut.shp"),
+                        "--shp", dir.file("in.shp")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> files = r.values("file");
+    ASSERT_FALSE(files.empty()) << r.out;
+    OgrLayer cut = ogrinfo(files.front());
+    EXPECT_EQ(cut.run.status, 0) << cut.run.err;
+    EXPECT_EQ(cut.complaints, std::vector<std::string>{});
+    EXPECT_EQ(cut.featureCount, 2);
+    ASSERT_EQ(cut.features.size(), 2u);
+    EXPECT_EQ(cut.features[0].geometry, "LINESTRING (1 1,2.5 2.0,3.0 3.25)");
+    EXPECT_EQ(cut.features[1].geometry, "LINESTRING (5 5,6 6)");
+    EXPECT_EQ(cut.fieldDefinitions, (std::vector<std::string>{"ID: Integer (6.0)", "NAME: String (12.0)"}));
+    EXPECT_EQ(cut.features[0].fields, (std::map<std::string, std::string>{{"ID", "7"}, {"NAME", "first"}}));
+    EXPECT_EQ(cut.features[1].fields, (std::map<std::string, std::string>{{"ID", "8"}, {"NAME", "second"}}));
+
+    r = run_probe({"coast-export", "--view", "50000000,40000000,-95000000,-65000000", "--format", "shp", "--out",
+                   dir.file("lakes.shp"), "--gshhs", std::string(MARVIK_SHIPPED_COASTLINES)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const std::string& file : r.values("file")) {
+        SCOPED_TRACE(file);
+        OgrLayer l = ogrinfo(file);
+        EXPECT_EQ(l.run.status, 0) << l.run.err;
+        EXPECT_EQ(l.complaints, std::vector<std::string>{});
+        EXPECT_EQ(l.featureCount, static_cast<long>(l.features.size()));
+        EXPECT_GT(l.featureCount, 0);
+        for (const OgrFeature& f : l.features) {
+            // Each shape crosses the view (longitude -95..-65, latitude
+            // 40..50), kept whole.
+            std::string wkt = f.geometry;
+            for (char& c : wkt)
+                if (c == '(' || c == ')' || c == ',') c = ' ';
+            std::istringstream in(wkt.substr(wkt.find(' ')));
+            double lon = 0, lat = 0, west = 1e9, east = -1e9, south = 1e9, north = -1e9;
+            while (in >> lon >> lat) {
+                west = std::min(west, lon), east = std::max(east, lon);
+                south = std::min(south, lat), north = std::max(north, lat);
+            }
+            EXPECT_TRUE(west <= -65 && east >= -95 && south <= 50 && north >= 40) << f.geometry;
+        }
     }
 }
 
