@@ -15,6 +15,27 @@ std::string join_tab_line(std::span<const std::string> fields)
     return join_delimited(fields, "\t", true, false);
 }
 
+std::string join_record_line(std::span<const std::string> fields)
+{
+    std::string out;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i) out += '\t';
+        out += fields[i];
+    }
+    return out;
+}
+
+std::string pad_record_line(std::string_view line, int columns)
+{
+    std::string out(line);
+    int count = 1;
+    for (char c : out)
+        if (c == '\t') ++count;
+    for (; count > columns && !out.empty() && out.back() == '\t'; --count) out.pop_back();
+    for (; count < columns; ++count) out += '\t';
+    return out;
+}
+
 bool is_title_line(const std::string& line)
 {
     return upper_ascii(trim(get_nth_tab_field(line, 1, false))) == "SURVEY_ID";

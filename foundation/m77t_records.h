@@ -20,11 +20,22 @@ namespace marvik {
 void split_tab_line(const std::string& line, std::span<std::string> fields);
 // Joins fields with TAB and drops every TAB at the end; no line end.
 std::string join_tab_line(std::span<const std::string> fields);
+// Joins every field with TAB, empty ones included, with no TAB after the
+// last; no line end. MGD77T and MAG88T data lines are written this way:
+// other tools read the missing columns of a trimmed line as zeros, not as
+// absent values.
+std::string join_record_line(std::span<const std::string> fields);
+// A data line carried over as it stands, brought to `columns` fields: empty
+// fields are added at its end, and empty fields beyond the last column
+// dropped; its text is not touched.
+std::string pad_record_line(std::string_view line, int columns);
 
 inline void split_m77t_line(const std::string& line, Tm77tRay& rec) { split_tab_line(line, rec); }
 inline void split_m88t_line(const std::string& line, Tm88tRay& rec) { split_tab_line(line, rec); }
-inline std::string join_m77t_line(const Tm77tRay& rec) { return join_tab_line(rec); }
-inline std::string join_m88t_line(const Tm88tRay& rec) { return join_tab_line(rec); }
+inline std::string join_m77t_line(const Tm77tRay& rec) { return join_record_line(rec); }
+inline std::string join_m88t_line(const Tm88tRay& rec) { return join_record_line(rec); }
+inline std::string pad_m77t_line(std::string_view line) { return pad_record_line(line, mgd77tColumnCount); }
+inline std::string pad_m88t_line(std::string_view line) { return pad_record_line(line, mag88tColumnCount); }
 
 // A title line's first field, trimmed and upper-cased, is "SURVEY_ID".
 bool is_title_line(const std::string& line);

@@ -162,7 +162,7 @@ public:
         job_.log.spacer();
         job_.log.line("  Added New " + job_.st.paramChoiceName + " (output) " + kind_ + " Rec# " + std::to_string(out) + ": " +
                       r[static_cast<std::size_t>(lat_)] + " " + r[static_cast<std::size_t>(lon_)] + " " + value);
-        line(join_tab_line(r));
+        line(join_record_line(r));
     }
 
     bool apply_edit(const TplottedRecord& e, std::int32_t out) override
@@ -252,7 +252,7 @@ public:
             }
             if (job_.fixFormat) repair(out);
         }
-        line(join_tab_line(rec_));
+        line(join_record_line(rec_));
     }
 
 private:

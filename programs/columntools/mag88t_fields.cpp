@@ -236,7 +236,7 @@ bool Mag88tRecordEngine::convert(std::span<const std::string> fields, long lineN
 {
     Tm88tRay rec;
     if (!convert_record(fields, lineNumber, rec)) return false;
-    outLine = join_delimited(rec, "\t", true, false);
+    outLine = join_m88t_line(rec);
     return true;
 }
 

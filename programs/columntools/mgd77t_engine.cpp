@@ -81,7 +81,7 @@ bool Mgd77tRecordEngine::convert(std::span<const std::string> fields, long, std:
 {
     Tm77tRay rec;
     convert_record(fields, rec);
-    outLine = join_delimited(rec, "\t", true, false);
+    outLine = join_m77t_line(rec);
     return true;
 }
 

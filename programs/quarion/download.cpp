@@ -213,15 +213,17 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
                     Tm88tRay out88;
                     for (std::size_t i = 0; i < in77.size(); ++i) in77[i] = f[i];
                     m77t_rec_to_m88t_rec(in77, out88, true);
-                    outLine = join_delimited(out88, TAB, true, true);
+                    for (std::string& s : out88) s = trim(s);
+                    outLine = join_m88t_line(out88);
                 } else if (convert) {
                     Tm88tRay in88;
                     Tm77tRay out77;
                     for (std::size_t i = 0; i < in88.size(); ++i) in88[i] = f[i];
                     m88t_rec_to_m77t_rec(in88, out77, true);
-                    outLine = join_delimited(out77, TAB, true, true);
+                    for (std::string& s : out77) s = trim(s);
+                    outLine = join_m77t_line(out77);
                 } else {
-                    outLine = line;
+                    outLine = marine ? pad_m77t_line(line) : pad_m88t_line(line);
                 }
                 out->file.write(outLine);
                 out->file.write(CRLF);

@@ -160,7 +160,7 @@ void TrackSave::write_records()
         }
         const bool rebuild = r.edit_code > 0 || (r.edit_code == 0 && std::fabs(lon) > 180.0);
         if (rebuild) out_.write((mag88 ? rebuild_m88t_line(line, r) : rebuild_m77t_line(line, r)) + CRLF);
-        else out_.write(line + CRLF);
+        else out_.write((mag88 ? pad_m88t_line(line) : pad_m77t_line(line)) + CRLF);
         ++written_;
     }
     src.close();

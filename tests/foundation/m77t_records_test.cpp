@@ -99,7 +99,10 @@ TEST(TrackLines, NumbersKeepTheirPointUnderACommaLocale)
     std::setlocale(LC_ALL, saved.c_str());
 }
 
-TEST(TrackLines, ShortLinesReadBackWithEmptyColumnsAndNoTrailingTabs)
+// Other tools read the missing columns of a trimmed line as zeros: every
+// data line carries all its columns, the empty ones too, and no TAB after
+// the last; trimmed lines are still read.
+TEST(TrackLines, RecordsCarryEveryColumnAndTrimmedLinesStillReadBack)
 {
     Tm77tRay rec;
     rec[m77tSURVEY_ID] = "AB12";
@@ -108,12 +111,34 @@ TEST(TrackLines, ShortLinesReadBackWithEmptyColumnsAndNoTrailingTabs)
     rec[m77tLAT] = "45.5";
     rec[m77tLON] = "-12";
     std::string line = join_m77t_line(rec);
-    EXPECT_EQ(line, "AB12\t\t20010203\t1230\t45.5\t-12");
+    EXPECT_EQ(line, "AB12\t\t20010203\t1230\t45.5\t-12" + std::string(20, '\t'));  // 26 columns: 25 TABs
 
     Tm77tRay back;
     back.fill("stale");
     split_m77t_line(line, back);
     EXPECT_EQ(back, rec);  // 26 fields, 21 of them empty again
+    back.fill("stale");
+    split_m77t_line("AB12\t\t20010203\t1230\t45.5\t-12", back);
+    EXPECT_EQ(back, rec);  // a trimmed line of an older file
+
+    Tm88tRay air;
+    air[m88tSURVEY_ID] = "A1";
+    air[m88tMAG_QUALCO] = "2";
+    EXPECT_EQ(join_m88t_line(air), "A1" + std::string(24, '\t') + "2");
+    air[m88tMAG_QUALCO].clear();
+    EXPECT_EQ(join_m88t_line(air), "A1" + std::string(24, '\t'));
+
+    // A line carried over as it stands is brought to its columns.
+    struct Case { std::string in; int columns; std::string out; };
+    const Case cases[] = {
+        {"A\t1", 26, "A\t1" + std::string(24, '\t')},
+        {"A\t1", 25, "A\t1" + std::string(23, '\t')},
+        {"A\t 1 \t", 26, "A\t 1 \t" + std::string(23, '\t')},                       // text kept as it stands
+        {("A" + std::string(27, '\t')), 26, "A" + std::string(25, '\t')},       // TABs past the last column
+        {("A" + std::string(25, '\t') + "x"), 26, "A" + std::string(25, '\t') + "x"},
+        {("A" + std::string(25, '\t') + "\tx"), 26, "A" + std::string(26, '\t') + "x"},  // text past: kept
+    };
+    for (const Case& c : cases) EXPECT_EQ(pad_record_line(c.in, c.columns), c.out) << c.in;
 }
 
 TEST(TrackLines, SplitReadsExactlyTheRecordsColumns)

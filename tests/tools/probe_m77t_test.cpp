@@ -44,16 +44,16 @@ TEST(ProbeTrackline, ParseDelimitedAndFixedLines)
                                    "--delim", ",", "--novalue", "9999"},
                                   "ab1,2004,60,0,5,30,12.5,75.5,99990\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, m77tTitle + "AB1\t\t20040229\t0005.5\t12.5\t-75.5\r\n");
+    EXPECT_EQ(r.out, m77tTitle + "AB1\t\t20040229\t0005.5\t12.5\t-75.5" + std::string(20, '\t') + "\r\n");
 
     r = probe_with_input({"parse", "SURVEY_ID=1-3,YYYYJJJHHMMSSs=4-17,LAT_DDMMSSsssH=18-30"},
                              "XY 2009123143015 0453012.5S\r\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, m77tTitle + "XY\t\t20090503\t1430.25\t-45.503472\r\n");
+    EXPECT_EQ(r.out, m77tTitle + "XY\t\t20090503\t1430.25\t-45.503472" + std::string(21, '\t') + "\r\n");
 
     // A quoted no-value text must match the whole field.
     r = probe_with_input({"parse", "SURVEY_ID,MAG_TOT", "--novalue", "\"9999\""}, "a\t99990\n");
-    EXPECT_EQ(r.out, m77tTitle + "A\t\t\t\t\t\t\t\t\t\t\t\t\t99990\r\n");
+    EXPECT_EQ(r.out, m77tTitle + "A\t\t\t\t\t\t\t\t\t\t\t\t\t99990" + std::string(12, '\t') + "\r\n");
 }
 
 TEST(ProbeTrackline, ParseStopsAtARefusedLine)
@@ -61,7 +61,7 @@ TEST(ProbeTrackline, ParseStopsAtARefusedLine)
     auto r = probe_with_input({"parse", "SURVEY_ID,LAT"}, "a\t1\nb\t\nc\t3\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "line 2: ERROR: Missing Latitude\n");
-    EXPECT_EQ(r.out, m77tTitle + "A\t\t\t\t1\r\n");
+    EXPECT_EQ(r.out, m77tTitle + "A\t\t\t\t1" + std::string(21, '\t') + "\r\n");
     EXPECT_EQ(probe_with_input({"parse", "NO_SUCH_KIND"}, "").status, 1);
 }
 
@@ -98,11 +98,11 @@ TEST(ProbeTrackline, RecordsBetweenFormats)
                                                                         "B\t\t\t\t3\t4\r\n")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.substr(r.out.find("\r\n") + 2),
-              "A\t20010101\t123015\t1\t2\t\t\t\t\t\t\t\t\t4\r\nB\t\t\t3\t4\r\n");
+              "A\t20010101\t123015\t1\t2\t\t\t\t\t\t\t\t\t4" + std::string(11, '\t') + "\r\nB\t\t\t3\t4" + std::string(20, '\t') + "\r\n");
 
     r = run_probe({"m88t-to-m77t", dir.write("a.m88t", "A\t20010101\t083030.5\t1\t2\r\nA\t\tnoon\r\n")});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, m77tTitle + "A\t\t20010101\t0830.50833\t1\t2\r\n");
+    EXPECT_EQ(r.out, m77tTitle + "A\t\t20010101\t0830.50833\t1\t2" + std::string(20, '\t') + "\r\n");
     EXPECT_EQ(r.err, "line 2: 'noon' is not a valid floating point value\n");
 }
 

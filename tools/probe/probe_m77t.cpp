@@ -263,7 +263,7 @@ int convert_records(const Args& a, const std::string& usage, const std::string& 
         } catch (const MyException& e) {
             refuse_line(n + 1, e.what());
         }
-        put_line(join_tab_line(outRec));
+        put_line(join_record_line(outRec));
     }
     return 0;
 }

@@ -696,6 +696,14 @@ std::string tabs(std::string s)
         if (c == '|') c = '\t';
     return s;
 }
+// A written record: "|"-separated parts and then the empty columns up to
+// `columns` (26 MGD77T, 25 MAG88T); no TAB after the last column.
+std::string record(const std::string& parts, int columns)
+{
+    std::string s = tabs(parts);
+    const auto count = std::count(s.begin(), s.end(), '\t');
+    return s + std::string(static_cast<std::size_t>(columns - 1 - count), '\t');
+}
 }  // namespace
 
 TEST(SaveChanges, Mgd77tRecordsTitleLongitudeRemovalQualityRepairAndCarter)
@@ -730,10 +738,10 @@ TEST(SaveChanges, Mgd77tRecordsTitleLongitudeRemovalQualityRepairAndCarter)
     const std::vector<std::string> lines = split_lines(dir.read("t.m77t"));
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], title);
-    EXPECT_EQ(lines[1], tabs("S1|0|19990115|1230.5|30.0|-169.5|1||4.0|3030|63||3"));
-    EXPECT_EQ(lines[2], tabs("S1||19990115||-10.5|20.0|1||4.0|3000|97"));
-    EXPECT_EQ(lines[3], tabs("S1||19990115|1231|30.25|20.5|1"));  // last columns empty: no trailing TABs
-    EXPECT_EQ(lines[4], tabs("S9||||1.5|-2||||1234.56"));
+    EXPECT_EQ(lines[1], record("S1|0|19990115|1230.5|30.0|-169.5|1||4.0|3030|63||3", 26));
+    EXPECT_EQ(lines[2], record("S1||19990115||-10.5|20.0|1||4.0|3000|97", 26));
+    EXPECT_EQ(lines[3], record("S1||19990115|1231|30.25|20.5|1", 26));  // last columns empty: kept, no TAB after
+    EXPECT_EQ(lines[4], record("S9||||1.5|-2||||1234.56", 26));
     const std::string log = dir.read("t.log");
     EXPECT_NE(log.find("  Fixed Bad Time to NIL (output) Rec# 2 OLD: -10.5 20 2575"), std::string::npos) << log;
     EXPECT_NE(log.find("  Removed (set to NIL) Corrected Depth in  MGD77T (input) Rec# 3: S1 30.25 20.5 1234.5"),
@@ -772,7 +780,7 @@ TEST(SaveChanges, RecordsTheFileCannotHoldFailTheSaveAndLoseNothing)
         {"MAG88T line with a 26th column", "a.m88t", tabs("A1|20010101|120000|10|20") + std::string(21, '\t') + "y\r\n",
          dfM88T, false, 9711, "MAG88T record has more than 25 columns: y", ""},
         {"MGD77T line with trailing TABs", "t.m77t", line6 + std::string(30, '\t') + "\r\n", dfM77T, false, 9711,
-         nullptr, tabs("S1||19990115|1230|30|20.5")},
+         nullptr, record("S1||19990115|1230|30|20.5", 26)},
         {"XYZ record added without a value", "x.xyz", "-70.0 45.0 12.5\r\n", dfXYA, true, 9711,
          "Sorry, an XYZ record cannot be written without a value", ""},
         {"XYZ record edited without a value keeps its Z", "x.xyz", "20.0 30.0 12.5\r\n", dfXYA, false, 9711, nullptr,
@@ -839,8 +847,8 @@ TEST(SaveChanges, Mag88tEditsAndAddedRecords)
     const std::vector<std::string> lines = split_lines(dir.read("a.m88t"));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].substr(0, 15), "SURVEY_ID\tDATE\t");
-    EXPECT_EQ(lines[1], tabs("A2|||11|171|||||||||49000|||||||||||2"));
-    EXPECT_EQ(lines[2], tabs("A1|20010101|120000|10|170|||||L7||||51234.56"));
+    EXPECT_EQ(lines[1], record("A2|||11|171|||||||||49000|||||||||||2", 25));
+    EXPECT_EQ(lines[2], record("A1|20010101|120000|10|170|||||L7||||51234.56", 25));
     const std::string log = dir.read("a.log");
     EXPECT_NE(log.find("  Changed Mag Tot Field Observed  MAG88T (output) Rec# 2 OLD: A1 10 170 50000.5"), std::string::npos)
         << log;

@@ -27,10 +27,21 @@ std::string join_files(std::initializer_list<std::string> files)
     return s;
 }
 
-// The data lines of a converted file, without its title line.
+// The data lines of a converted file, without its title line. Every line
+// carries all the columns of the title (other tools read absent trailing
+// columns as zeros); the expectations below leave the empty ones out.
 std::vector<std::string> records(const std::vector<std::string>& lines)
 {
-    return lines.size() > 1 ? std::vector<std::string>(lines.begin() + 1, lines.end()) : std::vector<std::string>{};
+    std::vector<std::string> out;
+    if (lines.empty()) return out;
+    const auto columns = std::count(lines.front().begin(), lines.front().end(), '\t');
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        std::string s = lines[i];
+        EXPECT_EQ(std::count(s.begin(), s.end(), '\t'), columns) << s;
+        while (!s.empty() && s.back() == '\t') s.pop_back();
+        out.push_back(s);
+    }
+    return out;
 }
 
 }  // namespace

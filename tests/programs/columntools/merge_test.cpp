@@ -81,6 +81,24 @@ std::vector<std::string> column(const Merged& m, int c)
 
 }  // namespace
 
+// Inputs whose lines leave their empty last columns out still give records
+// of all 26 columns: other tools read missing trailing columns as zeros.
+TEST(Merge, RecordsCarryEveryColumnAlsoFromTrimmedInputs)
+{
+    TempDir dir;
+    MergeJob job;
+    job.primary = dir.write("p.m77t", "IN\t\t20140214\t1000\t10\t20\r\n");
+    job.secondary = dir.write("s.m77t", "IN\t\t20140214\t1005\t11\t21\t\t\t\t\t\t\t\t50001\r\n");
+    job.output = dir.file("out.m77t");
+    MergeCounts counts;
+    NoProgress quiet;
+    merge_m77t_files(job, counts, quiet);
+    std::string text;
+    ASSERT_TRUE(read_file(job.output, text));
+    EXPECT_EQ(text, m77t_title_line() + "\r\n" + "OUT\t\t20140214\t1000\t10\t20" + std::string(20, '\t') + "\r\n" +
+                        "OUT\t\t20140214\t1005\t11\t21\t\t\t\t\t\t\t\t50001" + std::string(12, '\t') + "\r\n");
+}
+
 TEST(Merge, RecordsComeOutInTimeOrderAndEqualTimesFold)
 {
     TempDir dir;

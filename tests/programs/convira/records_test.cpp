@@ -65,7 +65,8 @@ TEST(ConviraRecords, Hyd93WithoutDepthIsLeftOutOfHyd93AndXyzAndEmptyInMgd77t)
     EXPECT_EQ(value_field(toM77t.output, 2, m77tCORR_DEPTH), "12.3");
     EXPECT_EQ(value_field(toM77t.output, 3, m77tCORR_DEPTH), "456");
     EXPECT_EQ(value_field(toM77t.output, 4, m77tCORR_DEPTH), "");
-    EXPECT_EQ(lines_of(toM77t.output)[1], "S1\t\t\t\t1\t2") << "no TABs after the last field with text";
+    EXPECT_EQ(lines_of(toM77t.output)[1], "S1\t\t\t\t1\t2" + std::string(20, '\t'))
+        << "all 26 columns, the empty ones too, and no TAB after the last";
 }
 
 TEST(ConviraRecords, XyzValuesTakeTheChosenSignAndUnits)

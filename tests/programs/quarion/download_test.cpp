@@ -51,6 +51,15 @@ std::string m88t_record(const std::string& lat, const std::string& lon, const st
     return join_delimited(f, TAB, true, false);
 }
 
+// A record as the download writes it: every column, the empty ones too, and
+// no TAB after the last (the source files above leave their last empty
+// columns out).
+std::string all_columns(const std::string& line, int columns)
+{
+    const auto tabs = std::count(line.begin(), line.end(), '\t');
+    return line + std::string(static_cast<std::size_t>(columns - 1 - tabs), '\t');
+}
+
 struct Fixture {
     marvik::test::TempDir dir;
     QuarionState st;
@@ -127,7 +136,7 @@ TEST(Download, RecordsInTheAreaGetTheStandardTitleLine)
     const auto lines = split_lines(f.read(f.st.mgd77tFolder + "m1.m77t"));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0] + "\r\n", m77t_title());
-    EXPECT_EQ(lines[1], m77t_record("10.5", "20.5", "45000.1"));
+    EXPECT_EQ(lines[1], all_columns(m77t_record("10.5", "20.5", "45000.1"), 26));
 }
 
 TEST(Download, ConvertedFormatsAndSingleFiles)
@@ -145,10 +154,10 @@ TEST(Download, ConvertedFormatsAndSingleFiles)
     split_delimited(m77t_record("10.5", "20.5", "45000.1"), in, TAB, true);
     Tm88tRay want;
     m77t_rec_to_m88t_rec(in, want, true);
-    EXPECT_EQ(marine[1], join_delimited(want, TAB, true, true));
+    EXPECT_EQ(marine[1], all_columns(join_delimited(want, TAB, true, true), 25));
     const auto air = split_lines(f.read(f.st.mag88tFolder + "AEROMAG_key1.m88t"));
     EXPECT_EQ(air.size(), 4u);
-    EXPECT_EQ(air[1], m88t_record("10.5", "20.5", "51000.5", ""));
+    EXPECT_EQ(air[1], all_columns(m88t_record("10.5", "20.5", "51000.5", ""), 25));
 }
 
 TEST(Download, XyzTakesTheChosenFieldAndSkipsEmptyValues)

@@ -27,13 +27,9 @@ std::set<std::string> names_in(const fs::path& dir)
     return names;
 }
 
-// A line as the save rebuilds it: no CR LF, no TAB at the end.
-std::string rebuilt(std::string line)
-{
-    line.resize(line.size() - 2);
-    while (!line.empty() && line.back() == '\t') line.pop_back();
-    return line + "\r\n";
-}
+// A line as the save rebuilds it: every column, the empty ones too, and no
+// TAB after the last (as m77t_line and m88t_line build them).
+std::string rebuilt(std::string line) { return line; }
 
 // The title line a save writes: the column names joined by TAB, no TAB after
 // the last, as every other writer of the suite writes it.

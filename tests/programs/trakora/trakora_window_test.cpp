@@ -511,7 +511,7 @@ TEST_F(TrakoraWindowTest, CarterThroughTheOptionsMenu)
     prompts_.answers = {MsgAnswer::No};
     w->menuSaveFileChanges->trigger();
     const std::string saved = root_.read("data/tt.m77t");
-    EXPECT_NE(saved.find("\t0.4\t303\t63\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\t0.4\t303\t63" + std::string(15, '\t') + "\r\n"), std::string::npos) << saved;
     EXPECT_NE(root_.read("data/tt.log").find("3 Depths Corrected w/ Carters Tables"), std::string::npos);
 }
 
