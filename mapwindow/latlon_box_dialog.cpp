@@ -87,7 +87,7 @@ TdialogLatLonBox::TdialogLatLonBox(QWidget* parent) : MarvikDialog(parent)
     setTabOrder(editLeftLon, editRightLon);
     setTabOrder(editRightLon, editBottomLat);
     setTabOrder(editBottomLat, buttonOK);
-    settleButtons(nullptr);
+    settleButtons(buttonOK);
 
     connect(buttonOK, &QPushButton::clicked, this, [this] { buttonOKClick(); });
     connect(buttonCancel, &QPushButton::clicked, this, [this] { reject(); });

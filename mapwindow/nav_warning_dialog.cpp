@@ -44,7 +44,7 @@ TdialogWarning::TdialogWarning(QWidget* parent) : MarvikDialog(parent)
     top->addWidget(memoWarning);
     top->addLayout(buttons);
     top->setSizeConstraint(QLayout::SetFixedSize);
-    settleButtons(nullptr);
+    settleButtons(buttonAccept);
 
     connect(buttonAccept, &QPushButton::clicked, this, [this] { buttonAcceptClick(); });
     connect(buttonAbort, &QPushButton::clicked, this, [this] { reject(); });

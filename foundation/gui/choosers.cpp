@@ -69,7 +69,7 @@ TdialogDataFormat::TdialogDataFormat(QWidget* parent) : MarvikDialog(parent)
     top->addWidget(CheckBoxYXZorder);
     top->addLayout(button_row({buttonOK, buttonCancel, buttonHelp}));
     top->setSizeConstraint(QLayout::SetFixedSize);
-    settleButtons(nullptr);
+    settleButtons(buttonOK);
 
     connect(buttonOK, &QPushButton::clicked, this, [this] { buttonOKClick(); });
     connect(buttonCancel, &QPushButton::clicked, this, [this] { reject(); });
@@ -137,7 +137,7 @@ TdialogChooseUnits::TdialogChooseUnits(QWidget* parent) : MarvikDialog(parent)
     top->addWidget(radiogroupSign);
     top->addLayout(button_row({buttonOK, buttonCancel}));
     top->setSizeConstraint(QLayout::SetFixedSize);
-    settleButtons(nullptr);
+    settleButtons(buttonOK);
 
     radiogroupUnits->onClick = [this] { radiogroupUnitsClick(); };
     connect(buttonOK, &QPushButton::clicked, this, [this] { buttonOKClick(); });
@@ -232,7 +232,7 @@ DataTypeChooser::DataTypeChooser(const DataTypeControl* radioTable, const DataTy
     top->addWidget(groupCheck);
     top->addLayout(button_row({buttonOK, buttonCancel, buttonHelp}));
     top->setSizeConstraint(QLayout::SetFixedSize);
-    settleButtons(nullptr);
+    settleButtons(buttonOK);
 
     connect(buttonOK, &QPushButton::clicked, this, [this] { buttonOKClick(); });
     connect(buttonCancel, &QPushButton::clicked, this, [this] { reject(); });

@@ -94,7 +94,7 @@ TdialogDualListBox::TdialogDualListBox(QWidget* parent) : MarvikDialog(parent)
     top->addLayout(grid);
     top->addLayout(buttons);
     resize(664, 360);
-    settleButtons(nullptr);
+    settleButtons(buttonOK);
 
     connect(IncludeBtn, &QPushButton::clicked, this, [this] { IncludeBtnClick(); });
     connect(IncAllBtn, &QPushButton::clicked, this, [this] { IncAllBtnClick(); });

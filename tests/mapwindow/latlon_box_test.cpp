@@ -192,11 +192,11 @@ TEST_F(LatLonBoxDialog, DefaultButtonsAndEscape)
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
-TEST_F(LatLonBoxDialog, OnlyNamedButtonsAndNoneAnswersEnter)
+TEST_F(LatLonBoxDialog, OnlyNamedButtonsAndEnterPressesOk)
 {
     for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
         EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
-        EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+        EXPECT_EQ(b->isDefault(), b == dialog.buttonOK) << b->objectName().toStdString();
     }
     for (const char* name : {"editTopLat", "editBottomLat", "editLeftLon", "editRightLon", "buttonOK",
                              "buttonCancel", "buttonDefault", "buttonDefault2", "buttonHelp"})

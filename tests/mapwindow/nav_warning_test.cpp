@@ -92,9 +92,10 @@ TEST(NavigationWarningDialog, AcceptAbortAndHelp)
     EXPECT_TRUE(dialog.state().navigationWarningOff) << "Abort changes no flag";
     EXPECT_FALSE(dialog.state().datumWarningOff);
 
+    // Enter presses Accept (whatever its caption) and no other button.
     for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
         EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
-        EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+        EXPECT_EQ(b->isDefault(), b == dialog.buttonAccept) << b->objectName().toStdString();
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace marvik::test {
 
 // The dialog command presets variables, drives the widgets as a user would
@@ -37,6 +39,56 @@ TEST(ProbeDialog, EscapeIsCancel)
     auto r = run_probe({"dialog", "TdialogLatLonBox", "--do", "key editTopLat Escape"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.value("modalResult"), "2");
+}
+
+// The keyboard of every registered dialog: Enter, wherever the focus is
+// when the dialog opens, presses its default button (the dialog ends with OK
+// or Yes, or OK refuses what is entered with a message), and Escape cancels.
+// A new dialog registered without a default button fails here. The tool
+// windows (help page, help tip, debug list, progress bar) are not dialogs:
+// they have no OK to press.
+TEST(ProbeDialog, EnterPressesTheDefaultButtonAndEscapeCancelsInEveryDialog)
+{
+    const std::vector<std::string> toolWindows = {"TformMyDebug", "TFormProgressOnly", "TFormMarvikHelp",
+                                                  "TFormMarvikHelpTip"};
+    const auto listing = run_probe({"dialog", "TdialogNoSuch"});
+    const std::size_t known = listing.err.find("known:");
+    ASSERT_NE(known, std::string::npos) << listing.err;
+    std::vector<std::string> classes;
+    std::string rest = listing.err.substr(known + 6);
+    for (std::size_t at = 0; at < rest.size();) {
+        const std::size_t end = rest.find_first_of(" \n", at);
+        const std::string name = rest.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (!name.empty()) classes.push_back(name);
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    ASSERT_GE(classes.size(), 10u) << listing.err;
+    int dialogs = 0;
+    for (const std::string& c : classes) {
+        if (std::find(toolWindows.begin(), toolWindows.end(), c) != toolWindows.end()) continue;
+        ++dialogs;
+        const auto enter = run_probe({"dialog", c, "--do", "key . Return"});
+        ASSERT_EQ(enter.status, 0) << c << ": " << enter.err;
+        const std::string result = enter.value("modalResult");
+        const bool pressed = result == "1" || result == "6" || enter.out.rfind("box: ", 0) == 0;
+        EXPECT_TRUE(pressed) << c << ": Enter pressed no default button\n" << enter.out;
+        const auto escape = run_probe({"dialog", c, "--do", "key . Escape"});
+        ASSERT_EQ(escape.status, 0) << c << ": " << escape.err;
+        EXPECT_EQ(escape.value("modalResult"), "2") << c << ": Escape did not cancel";
+    }
+    EXPECT_GE(dialogs, 10);
+
+    // The dialogs that ignored Enter, with what their default button does.
+    EXPECT_EQ(run_probe({"dialog", "TdialogWarning", "--do", "key . Return"}).value("modalResult"), "1");
+    EXPECT_EQ(run_probe({"dialog", "TdialogLatLonBox", "--set", "latLonBoxLimits=lsZOOMED,10000000,-10000000,0,20000000,0",
+                         "--do", "key editRightLon Return"})
+                  .value("latLonBoxLimits"),
+              "lsZOOMED,10000000,-10000000,0,20000000,0");
+    EXPECT_EQ(run_probe({"dialog", "TdialogDataFormat", "--do", "key . Return"}).out.rfind("box: Stop! Choose Data Format!", 0),
+              0u);
+    EXPECT_EQ(run_probe({"dialog", "TdialogDataType", "--do", "key . Return"}).out.rfind("box: Stop! Choose a Data Type!", 0),
+              0u);
 }
 
 TEST(ProbeDialog, RefusesWhatAUserCouldNotDo)

@@ -338,7 +338,9 @@ void run_action(QWidget& window, const std::string& action)
     std::string arg = b == std::string::npos ? std::string() : rest.substr(b + 1);
     if (verb.empty() || name.empty()) throw ProbeRefused("--do wants \"ACTION WIDGET [ARG]\": '" + action + "'");
 
-    QWidget* w = find_widget(window, name);
+    // "." is whatever has the focus, as a user's key press finds it.
+    QWidget* w = name == "." ? (QApplication::focusWidget() ? QApplication::focusWidget() : &window)
+                             : find_widget(window, name);
     if (!w) throw ProbeRefused("no widget " + name);
     if (!w->isVisible()) throw ProbeRefused("widget " + name + " is hidden");
     if (!w->isEnabled()) throw ProbeRefused("widget " + name + " is disabled");

@@ -30,7 +30,8 @@
 // - the window is opened window-modally (QDialog::open) or shown, and made
 //   the active window; `open` in DialogUnderProbe replaces that step;
 // - actions, each refused (exit 1) when the widget is missing, hidden or
-//   disabled; WIDGET is an object name (the window's own name included):
+//   disabled; WIDGET is an object name (the window's own name included),
+//   or "." for the widget that has the focus (the window when none has):
 //     type W TEXT      focus W, select all its text and type TEXT
 //     insert W TEXT    focus W and type TEXT at the caret
 //     key W KEY        focus W and press KEY ("Return", "Escape", "F1",

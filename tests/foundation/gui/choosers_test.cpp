@@ -22,11 +22,12 @@ namespace {
 
 using test::RecordingPrompts;
 
-void expect_no_default_button(QDialog& d)
+// Enter presses OK and no other button, wherever the focus is.
+void expect_ok_is_the_default(QDialog& d)
 {
     for (QPushButton* b : d.findChildren<QPushButton*>()) {
         EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
-        EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+        EXPECT_EQ(b->isDefault(), b->objectName() == "buttonOK") << b->objectName().toStdString();
     }
 }
 
@@ -34,7 +35,7 @@ TEST(DataFormatDialog, YxzBoxFollowsTheXyzButton)
 {
     RecordingPrompts prompts;
     TdialogDataFormat d;
-    expect_no_default_button(d);
+    expect_ok_is_the_default(d);
     d.state().allowYXZOrder = true;
     d.state().chosenDataFormat = dfXYZ;
     d.radioXYZ->setChecked(true);
@@ -83,7 +84,7 @@ TEST(ChooseUnitsDialog, SignGroupComesWithDepthUnits)
 {
     RecordingPrompts prompts;
     TdialogChooseUnits d;
-    expect_no_default_button(d);
+    expect_ok_is_the_default(d);
     EXPECT_EQ(d.labelNote->text(), "Choose Data Units of your File");
     d.state().unitsDataFormat = dfXYZ;
     d.state().chosenUnits = duGAMMAS;
@@ -130,7 +131,7 @@ TEST(DataTypeDialog, ModeMaskAndCaptionsDecideWhatOkGives)
 {
     RecordingPrompts prompts;
     TdialogDataType d;
-    expect_no_default_button(d);
+    expect_ok_is_the_default(d);
     d.radioTopo->setText("Corrected Depth");
     d.radioObsGrav->setChecked(true);
     d.state().dataTypeAvailable[17] = '0';
@@ -174,7 +175,7 @@ TEST(DataType88TDialog, SingleChoiceOfTheInclination)
 {
     RecordingPrompts prompts;
     TdialogDataType88T d;
-    expect_no_default_button(d);
+    expect_ok_is_the_default(d);
     EXPECT_EQ(d.helpKeyword(), "h_dattyp");
     test::open_dialog(d);
     test::grab_if_asked(d, "data_type_88t");

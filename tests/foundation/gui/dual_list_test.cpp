@@ -101,9 +101,10 @@ TEST(DualListDialog, AuxiliaryListMustMatchTheChoice)
     EXPECT_EQ(d.DstList->count(), 0);
     EXPECT_EQ(d.MemoAux->toPlainText(), "");
 
+    // Enter presses OK and no other button.
     for (QPushButton* b : d.findChildren<QPushButton*>()) {
         EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
-        EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+        EXPECT_EQ(b->isDefault(), b == d.buttonOK) << b->objectName().toStdString();
     }
 }
 
