@@ -8,6 +8,7 @@
 #include "programs/formelle/formelle_tables.h"
 #include "programs/formelle/input_records.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace marvik::formelle {
@@ -253,7 +254,12 @@ std::string survey_file_name(const std::string& id)
             c == '|')
             c = '_';
     }
-    if (name.empty() || name == "." || name == "..") name = "_" + name;
+    // A leading dot would hide the files (and ".." leads out of the folder).
+    for (char& c : name) {
+        if (c != '.') break;
+        c = '_';
+    }
+    if (name.empty()) name = "_";
     return name;
 }
 
@@ -262,7 +268,12 @@ void LayerRun::commit(LayerFile& layer)
     if (!layer.is_open()) return;
     const std::string path = layer.path();
     layer.commit();
-    files_.push_back(path + ".shp");
+    if (std::find(files_.begin(), files_.end(), path + ".shp") == files_.end()) files_.push_back(path + ".shp");
+}
+
+bool LayerRun::made_this_run(const std::string& path)
+{
+    return !made_.insert(path).second;
 }
 
 void LayerRun::create_points(const std::string& path)
@@ -272,14 +283,17 @@ void LayerRun::create_points(const std::string& path)
         const bool text = is_text_param(s_.params.codes[i]);
         fields.push_back({s_.params.names[i], !text, text ? 24 : 10, text ? 0 : 2});
     }
-    pointLayer_.create(path, s_.shapeType, fields,
+    // A survey seen again in this run adds its records to its own layer.
+    const auto start = made_this_run(path) ? &LayerFile::reopen : &LayerFile::create;
+    (pointLayer_.*start)(path, s_.shapeType, fields,
                        "Unable to Create Data-Pts Shape File " + path + CRLF + "Is the file open in another app?",
                        "Unable to Create .dbf file for Shape File " + path + CRLF + "Is the file open in another app?");
 }
 
 void LayerRun::create_coverage(const std::string& path)
 {
-    navLayer_.create(path, 3, {{"Survey_Id", false, 24, 0}, {"Line_Id", false, 24, 0}},
+    const auto start = made_this_run(path) ? &LayerFile::reopen : &LayerFile::create;
+    (navLayer_.*start)(path, 3, {{"Survey_Id", false, 24, 0}, {"Line_Id", false, 24, 0}},
                      "Unable to Create Nav-Cov Shape File " + path + CRLF + "Is the file open in another app?",
                      "Unable to Create .dbf file for Nav-Cov Shape File " + path + CRLF +
                          "Is the file open in another app?");
@@ -331,10 +345,10 @@ void LayerRun::new_survey(const TmvShapeData& d)
             commit(navLayer_);
             path = s_.outFolder + survey_file_name(d.DataId) + "_navcov.shp";
         }
-        if (multiple || !navLayer_.is_open()) {
-            create_coverage(path);
-            segLineId_.clear();
-        }
+        if (multiple || !navLayer_.is_open()) create_coverage(path);
+        // Each survey starts its segments afresh: a line id of the one
+        // before is none of this survey's.
+        segLineId_.clear();
         breakPending_ = true;
         vx_.clear();
         vy_.clear();

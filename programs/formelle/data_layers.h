@@ -11,6 +11,7 @@
 #include "programs/formelle/layer_files.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,12 +66,15 @@ private:
     double nm_from_last_kept(double lat, double lon) const;
     void write_segment(const std::string& survey, const std::string& lineId);
     void commit(LayerFile& layer);
+    // True when `path` was made earlier in this run (and notes it).
+    bool made_this_run(const std::string& path);
     void create_points(const std::string& path);
     void create_coverage(const std::string& path);
 
     FormelleState& s_;
     LayerFile pointLayer_, navLayer_;
     std::vector<std::string> files_;
+    std::set<std::string> made_;  // layer paths made in this run
     std::int64_t points_ = 0, segments_ = 0;
 
     // Per call.

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -89,6 +90,43 @@ void LayerFile::create(const std::string& path, int shpType, const std::vector<L
             throw MyException(dbfError + CRLF + "Cannot add the field " + f.name);
         }
     }
+    check_disk();
+}
+
+void LayerFile::reopen(const std::string& path, int shpType, const std::vector<LayerField>& fields,
+                       const std::string& shpError, const std::string& dbfError)
+{
+    discard();
+    final_ = without_extension(path);
+    temp_ = temporary_base(final_);
+    fields_ = fields;
+    rows_ = 0;
+    shapeio::take_failure();
+    const std::vector<std::string> extensions =
+        shpType != 0 ? std::vector<std::string>{".shp", ".shx", ".prj", ".dbf"} : std::vector<std::string>{".dbf"};
+    for (const std::string& ext : extensions) {
+        extensions_.push_back(ext);
+        std::error_code ec;
+        std::filesystem::copy_file(final_ + ext, temp_ + ext, std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) {
+            const std::string why = final_ + ext + ": " + ec.message();
+            discard();
+            throw MyException((ext == ".dbf" ? dbfError : shpError) + CRLF + why);
+        }
+    }
+    if (shpType != 0) {
+        shp_ = SHPOpenLL((temp_ + ".shp").c_str(), "r+b", shapeio::buffered_hooks());
+        if (!shp_) {
+            discard();
+            throw MyException(shpError + CRLF + "Cannot open " + final_ + ".shp again");
+        }
+    }
+    dbf_ = DBFOpenLL((temp_ + ".dbf").c_str(), "r+b", shapeio::buffered_hooks());
+    if (!dbf_ || DBFGetFieldCount(dbf_) != static_cast<int>(fields_.size())) {
+        discard();
+        throw MyException(dbfError + CRLF + "Cannot open " + final_ + ".dbf again");
+    }
+    rows_ = DBFGetRecordCount(dbf_);
     check_disk();
 }
 

@@ -37,6 +37,10 @@ public:
     // system's reason is added to them.
     void create(const std::string& path, int shpType, const std::vector<LayerField>& fields,
                 const std::string& shpError, const std::string& dbfError);
+    // Starts adding to the layer this run completed at `path` earlier: a copy
+    // is made under a temporary name and takes the new shapes and rows.
+    void reopen(const std::string& path, int shpType, const std::vector<LayerField>& fields,
+                const std::string& shpError, const std::string& dbfError);
     bool is_open() const { return dbf_ != nullptr; }
     const std::string& path() const { return final_; }
     int rows() const { return rows_; }

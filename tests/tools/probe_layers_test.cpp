@@ -3,6 +3,7 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <shapefil.h>
 
 #include <filesystem>
 
@@ -35,6 +36,40 @@ TEST(ProbeLayers, KeyFileIntoPointAndCoverageLayers)
     EXPECT_EQ(r.value("litora"), "\"" + dir.file("KEY/out") + "/\" KEY_coast 3000000 1000000 2000000 4010000 False 2");
     EXPECT_NE(r.value("message").find("Shape File(s) Successfully Created for Search Key/Folder KEY"),
               std::string::npos);
+}
+
+// A survey that comes back later in the file keeps all its points in its
+// own layer, and the run reports only the points it kept.
+TEST(ProbeLayers, MultipleLayersKeepASurveySeenTwice)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "KEY" / "out");
+    const std::string in = dir.write("KEY/key.m77t", m77t("A", "1", "2", "1") + m77t("A", "1", "2.01", "2") +
+                                                         m77t("A", "1", "2.02", "3") + m77t("B", "3", "4", "4") +
+                                                         m77t("B", "3", "4.01", "5") + m77t("A", "1", "2.03", "6") +
+                                                         m77t("A", "1", "2.04", "7"));
+    auto r = run_probe({"layers", in, "--out", dir.file("KEY/out"), "--params", "5", "--type", "multiple", "--layers",
+                        "points"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.value("points"), "7");
+    EXPECT_EQ(r.values("file"), (std::vector<std::string>{dir.file("KEY/out/A.shp"), dir.file("KEY/out/B.shp")}));
+    for (const auto& [name, count] : {std::pair{"A", 5}, std::pair{"B", 2}}) {
+        DBFHandle dbf = DBFOpen(dir.file("KEY/out/" + std::string(name) + ".dbf").c_str(), "rb");
+        ASSERT_NE(dbf, nullptr) << name;
+        ASSERT_EQ(DBFGetRecordCount(dbf), count) << name;
+        for (int i = 0; i < count; ++i) {
+            // Depths 1..7 in file order, negative down.
+            const int want = std::string(name) == "B" ? 4 + i : (i < 3 ? 1 + i : 3 + i);
+            EXPECT_STREQ(DBFReadStringAttribute(dbf, i, 3), (std::to_string(-want) + ".00").c_str()) << name << i;
+        }
+        DBFClose(dbf);
+        SHPHandle shp = SHPOpen(dir.file("KEY/out/" + std::string(name) + ".shp").c_str(), "rb");
+        ASSERT_NE(shp, nullptr) << name;
+        int n = 0;
+        SHPGetInfo(shp, &n, nullptr, nullptr, nullptr);
+        EXPECT_EQ(n, count) << name;
+        SHPClose(shp);
+    }
 }
 
 TEST(ProbeLayers, RefusedInput)

@@ -249,17 +249,70 @@ TEST_F(FormelleTest, MultipleLayersBySurvey)
     EXPECT_FALSE(fs::exists(out("KEY1.shp")));
 }
 
+// Nor do they make hidden files: leading dots are replaced too.
 TEST_F(FormelleTest, SurveyIdentifiersCannotLeadOutOfTheOutputFolder)
 {
-    EXPECT_EQ(survey_file_name("../x"), ".._x");
-    EXPECT_EQ(survey_file_name("a/b\\c:d"), "a_b_c_d");
-    EXPECT_EQ(survey_file_name(".."), "_..");
-    const std::string f = write("k.m77t", lines({m77t_line("../up", 0, 0)}));
+    const std::pair<const char*, const char*> names[] = {
+        {"../x", "___x"}, {"a/b\\c:d", "a_b_c_d"}, {"..", "__"}, {".", "_"}, {"", "_"},
+        {".hidden", "_hidden"}, {"a.b", "a.b"}, {"A..", "A.."}};
+    for (const auto& [id, name] : names) EXPECT_EQ(survey_file_name(id), name) << id;
+    const std::string f = write("k.m77t", lines({m77t_line("../up", 0, 0), m77t_line("../up", 0, 0.01)}));
     UiScript script = points_and_tracks({dtTOPO});
     script.options.shapeFileType = "Multiple";
     ASSERT_TRUE(run({f}, script).completed) << prompts_.last_text();
-    EXPECT_TRUE(fs::exists(out(".._up.shp")));
+    EXPECT_TRUE(fs::exists(out("___up.shp")));
+    EXPECT_TRUE(fs::exists(out("___up_navcov.shp")));
+    for (const auto& e : fs::directory_iterator(outFolder_))
+        EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
     EXPECT_FALSE(fs::exists(root_.file("up.shp")));
+}
+
+// A survey that comes back later in a key file keeps its first records: the
+// later ones are added to its own layers, and a run reports only points it
+// kept. A layer of an earlier run is replaced, not added to.
+TEST_F(FormelleTest, SurveySeenAgainIsAddedToItsOwnLayers)
+{
+    const std::string f = write("key1.m77t", lines({m77t_line("A", 0, 0.00), m77t_line("A", 0, 0.01), m77t_line("A", 0, 0.02),
+                                                   m77t_line("B", 1, 1.00), m77t_line("B", 1, 1.01),
+                                                   m77t_line("A", 0, 0.03, "55"), m77t_line("A", 0, 0.04, "66")}));
+    UiScript script = points_and_tracks({dtTOPO});
+    script.options.shapeFileType = "Multiple";
+    for (int run_ = 0; run_ < 2; ++run_) {
+        SCOPED_TRACE(run_ ? "again over the first run's layers" : "first run");
+        const RunResult r = run({f}, script);
+        ASSERT_TRUE(r.completed) << prompts_.last_text();
+        EXPECT_EQ(r.points, 7);
+        const Shapes a = read_shapes(out("A.shp"));
+        ASSERT_EQ(a.x.size(), 5u);
+        for (std::size_t i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(a.x[i][0], 0.01 * static_cast<double>(i)) << i;
+        const Table at = read_table(out("A.dbf"));
+        ASSERT_EQ(at.rows.size(), 5u);
+        EXPECT_EQ(at.rows[0], (std::vector<std::string>{"A", "0.000000", "0.000000", "-999999.00"}));
+        EXPECT_EQ(at.rows[4], (std::vector<std::string>{"A", "0.040000", "0.000000", "-66.00"}));
+        EXPECT_EQ(read_shapes(out("B.shp")).x.size(), 2u);
+        EXPECT_EQ(segments(out("A_navcov.shp"), out("A_navcov.dbf")),
+                  (Segs{{"Segment #1", {0.0, 0.02}}, {"Segment #1", {0.03, 0.04}}}));
+        EXPECT_EQ(segments(out("B_navcov.shp"), out("B_navcov.dbf")), (Segs{{"Segment #1", {1.0, 1.01}}}));
+        EXPECT_FALSE(temporaries_left(outFolder_));
+    }
+}
+
+// The segment state starts afresh with each survey of a single layer: a
+// survey without line ids is not cut into pieces named after the line id
+// the survey before it ended with.
+TEST_F(FormelleTest, NextSurveyDoesNotCarryTheLineIdBefore)
+{
+    const std::string f = write("key1.m77t", lines({m77t_line("s1", 0, 0.00, "", "", "LX"), m77t_line("s1", 0, 0.01, "", "", "LX"),
+                                                   m77t_line("s1", 0, 0.02, "", "", "LX"),
+                                                   m77t_line("s2", 0, 0.50), m77t_line("s2", 0, 0.51), m77t_line("s2", 0, 0.52),
+                                                   m77t_line("s2", 0, 0.53)}));
+    const RunResult r = run({f}, points_and_tracks({dtTOPO}));
+    ASSERT_TRUE(r.completed) << prompts_.last_text();
+    EXPECT_EQ(segments(out("KEY1_navcov.shp"), out("KEY1_navcov.dbf")),
+              (Segs{{"LX", {0.0, 0.02}}, {"Segment #1", {0.50, 0.53}}}));
+    const Table t = read_table(out("KEY1_navcov.dbf"));
+    EXPECT_EQ(t.at(0, "Survey_Id"), "s1");
+    EXPECT_EQ(t.at(1, "Survey_Id"), "s2");
 }
 
 TEST(FormelleLitora, ArgumentsNameTheDataArea)
