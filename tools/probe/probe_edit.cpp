@@ -13,7 +13,9 @@
 // map would. Positions are micro-degrees; N names a plotted record by its
 // record number (negative for an added record as the plot numbers it).
 // Selection polygons, profiles and markers have their lines too: polygon,
-// delete-in-polygons, undelete-polygons, save-polygons, profile and mark.
+// delete-in-polygons, undelete-polygons, save-polygons, profile, mark and
+// delete-marked. Grids open with --format asc (ESRI ASCII) or bil, flt, bin
+// (binary with its header), their header taken as it reads.
 // After each line the label of the record concerned is printed (label=, line
 // breaks as " | "), or the message that refused it (message=); at the end
 // edit_log=, new_records= and one log= / new= line per entry:
@@ -31,6 +33,7 @@
 #include "mapwindow/canvas.h"
 #include "mapwindow/pointers.h"
 #include "programs/bathyra/data_read.h"
+#include "programs/bathyra/grid_input.h"
 #include "programs/bathyra/identify.h"
 #include "programs/bathyra/interpolation.h"
 #include "programs/bathyra/marker_commands.h"
@@ -128,7 +131,19 @@ private:
     EditOptions o_;
 };
 
-class ParamChooser : public bathyra::ReadDialogs {
+// The grid formats by the names --format takes: the kinds of the window's
+// format chooser and the extensions the grid tool knows them by.
+const std::map<std::string, TdataFormat>& grid_format_names()
+{
+    static const std::map<std::string, TdataFormat> m = {{"ASCIIGRID", dfASCIIGRID}, {"BINARYGRID", dfBINARYGRID},
+                                                         {"ASC", dfASCIIGRID},       {"BIL", dfBINARYGRID},
+                                                         {"FLT", dfBINARYGRID},      {"BIN", dfBINARYGRID}};
+    return m;
+}
+
+// The parameter and units questions, and the grid-header dialog left as
+// the header reads.
+class ParamChooser : public bathyra::GridDialogs {
 public:
     explicit ParamChooser(TdataType t) : t_(t) {}
     bool choose_parameter(const bathyra::ParameterRequest&, bathyra::ParameterAnswer& a) override
@@ -144,6 +159,7 @@ public:
         a.depthSign = 1;
         return true;
     }
+    bool show_grid_tool(GridToolState&) override { return true; }
 
 private:
     TdataType t_;
@@ -364,6 +380,24 @@ const std::map<std::string, ScriptCommand>& scriptCommands()
              const std::string name = bathyra::proposed_interpolation_file(s.st.dataFileName);
              if (s.editor.save_interpolated()) out("interpolation_file", s.opt.saveAs.empty() ? name : s.opt.saveAs);
          }},
+        // "Delete Marked Recs"; the argument answers its "Please Choose" for
+        // MGD77 and MGD77T data: 0 the complete records, 1 only the value.
+        {"delete-marked",
+         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
+             const std::int32_t choice = int_arg(w, 1, line);
+             if (w.size() != 2 || (choice != 0 && choice != 1))
+                 throw ProbeRefused("delete-marked takes 0 (complete records) or 1 (only the value): " + line);
+             const std::int32_t before = s.st.editLogCount;
+             const bathyra::MarkerCommandResult r = bathyra::delete_marked_records(
+                 s.st, [&](const std::string& caption, const std::vector<std::string>& items) {
+                     std::string asked = caption + ":";
+                     for (const std::string& item : items) asked += " " + item + " /";
+                     out("question", asked.substr(0, asked.size() - 2));
+                     return static_cast<int>(choice);
+                 });
+             out("marked_logged", s.st.editLogCount - before);
+             if (r.redraw) s.plot();
+         }},
         {"save",
          [](Session& s, const std::vector<std::string>&, const std::string&) {
              bathyra::SaveOptions so;
@@ -375,6 +409,8 @@ const std::map<std::string, ScriptCommand>& scriptCommands()
              if (r == bathyra::SaveResult::Saved) {
                  out("result", "saved");
                  s.status = 0;
+                 // The window redraws the corrected file, numbered anew.
+                 s.plot();
              } else if (r == bathyra::SaveResult::Cancelled) {
                  out("result", "cancelled");
                  s.status = 2;
@@ -565,7 +601,9 @@ int run_edit(const Args& args)
     std::string f = upper_ascii(format);
     if (f.rfind("DF", 0) == 0) f = f.substr(2);
     auto fi = format_names().find(f);
-    if (fi == format_names().end()) throw ProbeRefused("Unknown format " + format);
+    auto gi = grid_format_names().find(f);
+    if (fi == format_names().end() && gi == grid_format_names().end()) throw ProbeRefused("Unknown format " + format);
+    const TdataFormat dataFormat = fi != format_names().end() ? fi->second : gi->second;
     std::string p = upper_ascii(param);
     if (p.rfind("DT", 0) == 0) p = p.substr(2);
     auto pi = param_names().find(p);
@@ -573,11 +611,18 @@ int run_edit(const Args& args)
 
     ProbePrompts prompts(s.opt);
     s.st.dataFileName = s.st.inputFileName = file;
-    s.st.dataFormat = fi->second;
+    s.st.dataFormat = dataFormat;
     s.st.size_arrays();
-    if (fi->second != dfOTHER && fi->second != dfSHPT_POINT) {
+    if (dataFormat != dfOTHER && dataFormat != dfSHPT_POINT) {
         ParamChooser chooser(pi->second);
-        if (!bathyra::read_data_file(s.st, chooser)) throw ProbeRefused("The data file could not be read: " + file);
+        // Grids open through the grid set-up of the window's File > Open,
+        // everything else through the reader.
+        if (bathyra::is_grid_format(dataFormat)) {
+            GridToolState grid;
+            if (!bathyra::read_grid_setup(s.st, grid, chooser)) throw ProbeRefused("The grid could not be opened: " + file);
+        } else if (!bathyra::read_data_file(s.st, chooser)) {
+            throw ProbeRefused("The data file could not be read: " + file);
+        }
         // The map of the data as the open draws it, every record shown.
         s.host.map_ = laid_out(s.opt.view.empty() ? s.st.dataBounds : parse_view(s.opt.view), parse_size(s.opt.size));
         if (!s.opt.cartoDir.empty()) s.host.table = std::make_unique<CartoCodeTable>(with_trailing_delim(s.opt.cartoDir));
