@@ -157,10 +157,12 @@ BathyraWindow::BathyraWindow(BathyraDialogs& dialogs, const std::vector<std::str
         try {
             if (selectionWidgets_->polygon_mode())
                 selectionWidgets_->save_polygons();
-            else if (save_changes())
+            else if (save_changes()) {
                 // The records are numbered anew in the corrected file; the
                 // plotted ones must be too before anything else is edited.
+                selectionWidgets_->file_saved();
                 draw_map(mtUSERREFRESHMAP);
+            }
         } catch (const std::exception& e) {
             beep();
             error_box(std::string("Save Changes to File ERROR") + CRLF + e.what());

@@ -388,6 +388,11 @@ void MapSelectionWidgets::file_opened()
     sync();
 }
 
+void MapSelectionWidgets::file_saved()
+{
+    if (st_.markerRecCount == 0) apply_marker_menu(MarkerMenu{});
+}
+
 void MapSelectionWidgets::file_closed()
 {
     if (histogram->isVisible()) hide_histogram_window();

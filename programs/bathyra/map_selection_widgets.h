@@ -60,6 +60,9 @@ public:
     // A data file was opened (the map drawn) or closed.
     void file_opened();
     void file_closed();
+    // The corrected file is saved: markers of the records it dropped went
+    // with them, and with none left the items that need markers go off.
+    void file_saved();
 
     // Ctrl-release on the point label, and "Cancel / Remove Labels" while a
     // profile is being picked.

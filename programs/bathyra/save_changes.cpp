@@ -4,6 +4,7 @@
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
+#include "formats/hyd93.h"
 #include "programs/bathyra/format_kinds.h"
 #include "programs/bathyra/polygons.h"
 #include "programs/bathyra/save_writers.h"
@@ -265,8 +266,42 @@ std::string SaveCommand::report(const SaveJob& job) const
     return t;
 }
 
+// The corrected file numbers its records anew: a marker keeps naming the
+// record it copied, under that record's new number, or goes with it when
+// the save dropped it. A marked added record is now a record of the file.
+// Left alone, "Delete Marked Recs" would delete whatever records took the
+// old numbers.
+void renumber_markers(BathyraState& st, const SaveJob& job)
+{
+    if (job.outputOf.empty()) return;  // the save kept every number
+    const std::int32_t last = std::min<std::int32_t>(st.markerRecCount, static_cast<std::int32_t>(st.markerRecs.size()) - 1);
+    std::int32_t kept = 0;
+    for (std::int32_t i = 1; i <= last; ++i) {
+        TplottedRecord m = st.markerRecs[static_cast<std::size_t>(i)];
+        if (m.numread > 0) {
+            m.numread = static_cast<std::size_t>(m.numread) < job.outputOf.size()
+                            ? job.outputOf[static_cast<std::size_t>(m.numread)]
+                            : 0;
+            if (m.numread == 0) continue;
+        } else if (m.numread < 0) {
+            for (std::size_t k = 0; k < job.written.size(); ++k) {
+                const TplottedRecord& n = st.newRecs[static_cast<std::size_t>(job.written[k])];
+                if (n.numread == -m.numread && n.survid == m.survid && n.lat == m.lat &&
+                    hyd93::wrap_lon(n.lon) == hyd93::wrap_lon(m.lon)) {
+                    m.numread = job.writtenAt[k];
+                    break;
+                }
+            }
+        }
+        st.markerRecs[static_cast<std::size_t>(++kept)] = m;
+    }
+    st.markerRecCount = kept;
+    if (kept == 0) st.markersShown = false;
+}
+
 void SaveCommand::finish_state(const SaveJob& job)
 {
+    renumber_markers(st_, job);
     for (std::int32_t i : job.written) st_.newRecs[static_cast<std::size_t>(i)].numread = 0;
     st_.editLogCount = 0;
     st_.editLogUndone = 0;

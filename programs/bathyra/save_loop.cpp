@@ -52,10 +52,12 @@ void run_record_loop(SaveJob& job, RecordFormat& format)
     auto write_added = [&](std::int32_t idx) {
         format.write_added(job.newRec(idx), out);
         job.written.push_back(idx);
+        job.writtenAt.push_back(out);
         ++out;
         ++job.n.recordsCreated;
     };
     job.in = 0;
+    job.outputOf.assign(1, 0);
     while (true) {
         const std::int32_t in = job.in + 1;
         job.in = in;
@@ -83,6 +85,7 @@ void run_record_loop(SaveJob& job, RecordFormat& format)
                 }
             }
         }
+        job.outputOf.push_back(deleted ? 0 : out);
         if (!deleted) format.write_current(out++);
     }
     // Records added past the end follow in the order of their numbers.

@@ -44,6 +44,11 @@ struct SaveJob {
     std::vector<std::int32_t> edits;   // active edit-log indexes, by record number
     std::vector<std::int32_t> added;   // active added-record indexes, by insertion number
     std::vector<std::int32_t> written; // added-record indexes written
+    std::vector<std::int32_t> writtenAt;  // the output record number of each of `written`
+    // The output record number of each input record (index 0 unused), 0
+    // for a record the save dropped; empty when the save keeps the numbers
+    // (grids).
+    std::vector<std::int32_t> outputOf;
     std::int32_t in = 0;               // input record number reached
     bool fixFormat = false;            // MGD77 / MGD77T format repair
     bool resetSuspect = false;
