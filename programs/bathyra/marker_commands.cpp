@@ -189,8 +189,12 @@ MarkerCommandResult delete_marked_records(BathyraState& st, const ChoiceQuestion
         TplottedRecord e = *m;
         e.lon = hyd93::wrap_lon(e.lon);
         if (valueOnly) {
+            // A value entry, as "Delete Record" with only the value makes
+            // it: the marker's navigation code would make the writers take
+            // it for a navigation-code edit and leave the value.
             e.depth = st.noValue;
             e.type_ccode = 9711;
+            e.ident2 = 0;
         } else {
             if (e.type_ccode < 10000) e.type_ccode = static_cast<std::int16_t>(e.type_ccode + 10000);
             if (grid) e.depth = st.noValue;
