@@ -246,8 +246,16 @@ class XyzFormat : public RecordFormat {
 public:
     explicit XyzFormat(SaveJob& job) : job_(job), kind_(job.st.dataFormat)
     {
-        if (kind_ == dfXYA) text_ = std::make_unique<TextInput>(job.inputName);
-        else bin_ = std::make_unique<BinaryInput>(job.inputName, kind_ == dfXYD ? xyz::binary8Length : xyz::binary4Length);
+        if (kind_ == dfXYA) {
+            text_ = std::make_unique<TextInput>(job.inputName);
+            // Records added before the first line are written before that
+            // line is read: the input's delimiter must be known already.
+            std::string first;
+            if (TextInput(job.inputName).next(first)) {
+                delim_ = xyz::sniff_delimiter(first);
+                delimOut_ = delim_ == xyz::Delimiter::Comma ? "," : delim_ == xyz::Delimiter::Tab ? "\t" : " ";
+            }
+        } else bin_ = std::make_unique<BinaryInput>(job.inputName, kind_ == dfXYD ? xyz::binary8Length : xyz::binary4Length);
         newPrefix_ = std::string(kind_ == dfXYA ? 31 : 22, ' ') + "NEW: ";
     }
 
@@ -257,11 +265,6 @@ public:
         if (kind_ == dfXYA) {
             std::string line;
             if (!text_->next(line)) return false;
-            if (!firstSeen_) {
-                firstSeen_ = true;
-                delim_ = xyz::sniff_delimiter(line);
-                delimOut_ = delim_ == xyz::Delimiter::Comma ? "," : delim_ == xyz::Delimiter::Tab ? "\t" : " ";
-            }
             if (!xyz::decode_ascii(line, delim_, p_)) {
                 if (delim_ != xyz::Delimiter::Comma) throw MyException("Line does not start with three numbers: " + line);
                 // A comma line with a part that is not a number goes out as
@@ -396,7 +399,6 @@ private:
     std::unique_ptr<TextInput> text_;
     std::unique_ptr<BinaryInput> bin_;
     std::string newPrefix_;
-    bool firstSeen_ = false;
     xyz::Delimiter delim_ = xyz::Delimiter::Blank;
     std::string delimOut_ = " ";
     xyz::Point p_;
