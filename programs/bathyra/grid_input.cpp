@@ -58,7 +58,9 @@ void grid_cell_at(const TheaderGRID& h, std::int32_t lat, std::int32_t lon, std:
 
 bool is_binary_grid(TdataFormat f) { return f == dfBINARYGRID || f == dfARCBINARYGRID || f == dfBILBINARYGRID; }
 
-bool read_grid_setup(BathyraState& st, GridToolState& grid, GridDialogs& dialogs)
+namespace {
+
+bool settle_grid(BathyraState& st, GridToolState& grid, GridDialogs& dialogs)
 {
     grid.gridPathName = st.inputFileName;
     grid.gridDataFormat = st.dataFormat;
@@ -158,6 +160,17 @@ bool read_grid_setup(BathyraState& st, GridToolState& grid, GridDialogs& dialogs
     case dtGRAV: st.paramCaption = "Gridded Grav"; break;
     default: break;
     }
+    return true;
+}
+
+}  // namespace
+
+bool read_grid_setup(BathyraState& st, GridToolState& grid, GridDialogs& dialogs)
+{
+    if (!settle_grid(st, grid, dialogs)) return false;
+    // The grid opened is the one the save rewrites: its header goes to the
+    // main window's own grid header as well as to the redraw's descriptor.
+    st.dataGrid = st.mainDesc.grid;
     return true;
 }
 
