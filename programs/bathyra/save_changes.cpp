@@ -81,7 +81,11 @@ void SaveCommand::check_format()
         throw MyException("Sorry, Cannot Edit/Add/Delete this Grid Number Type at this time!");
     if (is_grid(fmt_) && (st_.dataGrid.Numcols <= 0 || st_.dataGrid.Numrows <= 0))
         throw MyException("Grid header has no rows or columns");
-    if (st_.valueScale == 0) throw MyException("No value scale for the plotted parameter");
+    // Only the point and grid writers turn plotted values back into file
+    // values; the MGD77 family writes each parameter in its own column
+    // units, so a parameter read without a scale (travel time) still saves.
+    const bool scaled = fmt_ == dfB93 || fmt_ == dfA93 || fmt_ == dfXYA || fmt_ == dfXYD || fmt_ == dfXYS || is_grid(fmt_);
+    if (scaled && st_.valueScale == 0) throw MyException("No value scale for the plotted parameter");
 }
 
 bool SaveCommand::carter_wanted()
