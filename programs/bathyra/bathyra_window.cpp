@@ -460,7 +460,13 @@ void BathyraWindow::open_main(bool fromCommandLine)
         beep();
         error_box(std::string("Data Plot ERROR") + CRLF + e.what());
     }
-    if (!read) return;
+    if (!read) {
+        // Whatever the failed open had read goes with it: the window is
+        // left as it was before any file, menus and buttons alike.
+        clear_for_open(st_);
+        closed_menus();
+        return;
+    }
     if (!st_.cmdRefFile.empty()) open_reference(true);
     st_.dataShortName = extract_name(path);
 }

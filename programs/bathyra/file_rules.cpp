@@ -173,6 +173,9 @@ bool reference_type_fits(TdataType main, int ref)
 void clear_for_open(BathyraState& st)
 {
     reset_polygons(st);
+    // No file until this one is read: a failed open leaves polygon entry
+    // off, as it is before any file.
+    st.polyState = polyNoFile;
     st.markerRecCount = 0;
     st.markersShown = false;
     st.markersRequested = false;

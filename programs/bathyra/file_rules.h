@@ -37,8 +37,9 @@ TparamFlags reference_flags_xyz(TdataType main);
 // shapeFieldParam) can be drawn beneath main data of parameter `main`.
 bool reference_type_fits(TdataType main, int ref);
 
-// What opening a main file clears: polygons, markers, the edit log, the
-// added and interpolated records, and the names of the last file. Nothing
+// What opening a main file clears: polygons (entry off until the file is
+// read), markers, the edit log, the added and interpolated records, and the
+// names of the last file. Nothing
 // of an earlier file may reach the new one's save.
 void clear_for_open(BathyraState& state);
 
