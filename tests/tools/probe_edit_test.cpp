@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -176,6 +177,198 @@ TEST(ProbeEdit, MgdValueRemovedAndInterpolation)
                                     "-70.000000,45.001666,-1500.00\r\n-70.000000,45.002000,-1600.00\r\n");
     EXPECT_EQ(r.values("log"), std::vector<std::string>{"1,1,TEST0001,45000000,-70000000,-999999,9711,0,0"});
     EXPECT_EQ(r.value("new_records"), "0");
+}
+
+// The data lines of a TAB-separated file without its title line, each with
+// the TABs after its last filled column left off, so that a writer that
+// carries every column with empty trailing fields compares alike.
+std::vector<std::string> tab_records(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 2;
+        if (line.rfind("SURVEY_ID\t", 0) == 0) continue;
+        while (!line.empty() && line.back() == '\t') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> tab_records_of(std::initializer_list<std::string> lines)
+{
+    std::string text;
+    for (const std::string& l : lines) text += l;
+    return tab_records(text);
+}
+
+// A save renumbers the records after every one it drops; the markers must
+// follow the records they copied, so that "Delete Marked Recs" after the
+// save deletes those records and no others.
+TEST(ProbeEdit, MarkersFollowTheirRecordsThroughASave)
+{
+    TempDir dir;
+    auto rec = [](int i, int depth, int typeCode = 711) {
+        return a93_line("S1", 45000000 + i * 10000, -70000000 + i * 10000, depth, typeCode);
+    };
+    // Quality control deletes records 2 and 4 (type 4 is no HYD93 type) and
+    // marks them; the save drops them; the marks go with them.
+    std::string text;
+    for (int i = 1; i <= 8; ++i) text += rec(i, 100 + i, i == 2 || i == 4 ? 4005 : 711);
+    std::string path = dir.write("q.a93", text);
+    auto r = run_probe({"edit", path, "--format", "A93", "--qc=enabled,cartocode", "save;delete-marked 0;save"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.value("records_logged"), "2");
+    EXPECT_EQ(r.value("marked_logged"), "0");
+    EXPECT_EQ(dir.read("q.a93"), rec(1, 101) + rec(3, 103) + rec(5, 105) + rec(6, 106) + rec(7, 107) + rec(8, 108));
+
+    // Markers collected by value (records 3 and 5, 99.9 m); a record added
+    // before record 2 and record 1 deleted by hand move the numbers both ways.
+    text.clear();
+    for (int i = 1; i <= 6; ++i) text += rec(i, i == 3 || i == 5 ? 999 : 100 + i);
+    path = dir.write("v.a93", text);
+    r = run_probe({"edit", path, "--format", "A93",
+                   "add NEW | 45.015 | -69.985 | -50.0 | 0 | 711 | 2;"
+                   "mark value=-100,-99;delete 1;save;delete-marked 0;save"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.value("marker_count"), "2");
+    EXPECT_EQ(r.value("marked_logged"), "2");
+    EXPECT_EQ(dir.read("v.a93"), a93_line("NEW", 45015000, -69985000, 500) + rec(2, 102) + rec(4, 104) + rec(6, 106));
+}
+
+// "Delete Marked Recs" with only the value on MGD77 and MGD77T data empties
+// the plotted field (MGD77T) or writes its nines (MGD77) and leaves the
+// navigation codes the markers carry as they are.
+TEST(ProbeEdit, DeleteMarkedValuesOfMgdRecords)
+{
+    TempDir dir;
+    std::string path = dir.write("t.m77t", m77t_line("45", "-70", "5", "", "1000") +
+                                               m77t_line("45.001", "-70", "6", "", "1300") +
+                                               m77t_line("45.002", "-70", "", "", "1600"));
+    auto r = run_probe({"edit", path, "--format", "M77T", "mark recs=1,2;delete-marked 1;save"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.value("question"), "Please Choose: Delete Complete Record / Only Delete Depth value");
+    EXPECT_EQ(tab_records(dir.read("t.m77t")),
+              tab_records_of({m77t_line("45", "-70", "5", "", ""), m77t_line("45.001", "-70", "6", "", ""),
+                              m77t_line("45.002", "-70", "", "", "1600")}));
+    std::string log = dir.read("t.log");
+    EXPECT_NE(log.find("  Removed (set to NIL) Corrected Depth in  MGD77T (input) Rec# 1: T1 45 -70 1000"),
+              std::string::npos) << log;
+    EXPECT_NE(log.find("  Removed (set to NIL) Corrected Depth in  MGD77T (input) Rec# 2: T1 45.001 -70 1300"),
+              std::string::npos) << log;
+    EXPECT_EQ(log.find("Nav Quality Code"), std::string::npos) << log;
+
+    path = dir.write("m.a77", a77_line(4500000, -7000000, "999999", " 10000", '5') +
+                                  a77_line(4500100, -7000000, "999999", " 13000", '6') +
+                                  a77_line(4500200, -7000000, "999999", " 16000", '9'));
+    ASSERT_EQ(dir.read("m.a77").size(), 3u * 122u);
+    r = run_probe({"edit", path, "--format", "A77", "mark recs=1,2;delete-marked 1;save"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // An edited MGD77 record has its position written anew ("%8.6d%9.6d").
+    auto edited = [](std::string line, const char* position) { return line.replace(27, 17, position); };
+    EXPECT_EQ(dir.read("m.a77"), edited(a77_line(4500000, -7000000, "999999", "999999", '5'), " 4500000 -7000000") +
+                                     edited(a77_line(4500100, -7000000, "999999", "999999", '6'), " 4500100 -7000000") +
+                                     a77_line(4500200, -7000000, "999999", " 16000", '9'));
+    log = dir.read("m.log");
+    EXPECT_NE(log.find("2 Record Field Values Edited"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Nav Quality Code"), std::string::npos) << log;
+
+    // Complete records go whole, whatever their codes.
+    path = dir.write("d.m77t", m77t_line("45", "-70", "5", "", "1000") + m77t_line("45.001", "-70", "6", "", "1300"));
+    r = run_probe({"edit", path, "--format", "M77T", "mark recs=2;delete-marked 0;save"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(tab_records(dir.read("d.m77t")), tab_records_of({m77t_line("45", "-70", "5", "", "1000")}));
+}
+
+// A record added before the first line of an ASCII XYZ file is written with
+// the file's own delimiter, and the corrected file opens again. The value is
+// the plotted one: depths negative, written in the file's sign as the user
+// gave it at the open (the probe answers "depths positive").
+TEST(ProbeEdit, AsciiXyzRecordAddedFirstTakesTheFilesDelimiter)
+{
+    struct Case {
+        const char* name;
+        std::string d;
+    };
+    for (const Case& c : {Case{"comma", ","}, Case{"tab", "\t"}, Case{"blank", " "}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        auto line = [&](const char* x, const char* y, const char* z) {
+            return std::string(x) + c.d + y + c.d + z + "\r\n";
+        };
+        const std::string path = dir.write("c.xyz", line("-70.100000", "45.100000", "10.50") +
+                                                        line("-70.200000", "45.200000", "11.50") +
+                                                        line("-70.300000", "45.300000", "12.50"));
+        auto r = run_probe({"edit", path, "--format", "xya", "add -70.5 | 45.5 | -77.7 | 1;save"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string saved = line("-70.500000", "45.500000", "77.70") + line("-70.100000", "45.100000", "10.50") +
+                                  line("-70.200000", "45.200000", "11.50") + line("-70.300000", "45.300000", "12.50");
+        EXPECT_EQ(dir.read("c.xyz"), saved);
+        r = run_probe({"edit", path, "--format", "xya", "save"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.value("result"), "saved");
+        EXPECT_EQ(dir.read("c.xyz"), saved);
+    }
+}
+
+// Grids open as the window opens them and their edits save: a cell set to a
+// value and a cell set to empty, in an ESRI ASCII grid and in a binary
+// float grid with its header. The probe answers "depths positive", so a
+// plotted -25.5 is 25.5 in the file.
+TEST(ProbeEdit, GridEditsSave)
+{
+    TempDir dir;
+    const std::string header = "ncols 3\r\nnrows 2\r\nxllcorner -70\r\nyllcorner 42\r\ncellsize 0.01\r\nNODATA_value -9999\r\n";
+    std::string path = dir.write("g.asc", header + "-10 -20 -30\r\n-40 -9999 -60\r\n");
+    auto r = run_probe({"edit", path, "--format", "asc", "edit 2 -25.5;delete 3;save"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.value("result"), "saved");
+    EXPECT_EQ(dir.read("g.asc"), header + " -10 25.5 -9999\r\n -40 -9999 -60\r\n");
+    EXPECT_EQ(dir.read("g_1.asc"), header + "-10 -20 -30\r\n-40 -9999 -60\r\n");
+
+    const float cells[6] = {-10, -20, -30, -40, -9999, -60};
+    std::string bytes(sizeof cells, '\0');
+    std::memcpy(bytes.data(), cells, sizeof cells);  // little-endian, as the header says
+    dir.write("b.hdr", header + "byteorder LSBFIRST\r\n");
+    for (const char* format : {"flt", "BINARYGRID"}) {
+        SCOPED_TRACE(format);
+        path = dir.write("b.flt", bytes);
+        r = run_probe({"edit", path, "--format", format, "--keep-backup=no", "edit 2 -25.5;delete 3;save"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string saved = dir.read("b.flt");
+        ASSERT_EQ(saved.size(), sizeof cells);
+        float got[6];
+        std::memcpy(got, saved.data(), sizeof got);
+        const float want[6] = {-10, 25.5f, -9999, -40, -9999, -60};
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(got[i], want[i]) << i;
+        EXPECT_EQ(dir.read("b.hdr"), header + "byteorder LSBFIRST\r\n");
+    }
+}
+
+// With the two-way travel time plotted, MGD77 and MGD77T edits save like
+// those of any other parameter.
+TEST(ProbeEdit, TravelTimeSaves)
+{
+    TempDir dir;
+    std::string path = dir.write("m.a77", a77_line(4500000, -7000000, "040000", "999999") +
+                                              a77_line(4500100, -7000000, "050000", "999999") +
+                                              a77_line(4500200, -7000000, "060000", "999999"));
+    auto r = run_probe({"edit", path, "--format", "A77", "--param", "TTIME", "delete 2;save"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.value("result"), "saved");
+    EXPECT_EQ(dir.read("m.a77"),
+              a77_line(4500000, -7000000, "040000", "999999") + a77_line(4500200, -7000000, "060000", "999999"));
+
+    path = dir.write("t.m77t", m77t_line("45", "-70", "", "4.0", "") + m77t_line("45.001", "-70", "", "5.0", "") +
+                                   m77t_line("45.002", "-70", "", "6.0", ""));
+    r = run_probe({"edit", path, "--format", "M77T", "--param", "TTIME", "remove-value 1;delete 3;save"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.value("result"), "saved");
+    EXPECT_EQ(tab_records(dir.read("t.m77t")),
+              tab_records_of({m77t_line("45", "-70", "", "", ""), m77t_line("45.001", "-70", "", "5.0", "")}));
 }
 
 }  // namespace marvik::test

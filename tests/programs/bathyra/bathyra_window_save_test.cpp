@@ -1,0 +1,219 @@
+// What the main window saves, driven through its own menus on the offscreen
+// platform: grid cells edited and saved, records added to ASCII XYZ files,
+// markers through a save and "Delete Marked Recs", and the state a failed
+// open leaves.
+#include "window_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QToolButton>
+
+#include <cstring>
+#include <filesystem>
+
+namespace marvik::bathyra {
+
+namespace {
+
+class BathyraWindowSaveTest : public BathyraWindowTest {
+protected:
+    // Edits plotted record `index` with `text` in the edit box, as the map
+    // menu's "Edit Record" and "Save Record Changes" do.
+    void edit(BathyraWindow& w, std::int32_t index, const std::string& text)
+    {
+        BathyraState& st = w.plotter();
+        st.edit.identIndex = index;
+        w.editor().edit_record();
+        ASSERT_TRUE(st.edit.editBoxVisible) << prompts_.last_text();
+        w.editor().edit_text_changed(text);
+        ASSERT_TRUE(w.editor().save_record_changes()) << prompts_.last_text();
+        w.sync_items();
+    }
+
+    void save(BathyraWindow& w)
+    {
+        w.sync_items();
+        ASSERT_TRUE(w.edit_widgets().popupSaveFileChanges->isEnabled());
+        prompts_.answers = {MsgAnswer::Yes};  // keep the backup
+        w.edit_widgets().popupSaveFileChanges->trigger();
+        QApplication::processEvents();
+    }
+};
+
+}  // namespace
+
+// A grid opened through File > Open is the grid "Save Changes to File"
+// rewrites: a cell set to a value and a cell set to empty, in an ASCII grid
+// and in a binary float grid with its header. Depths are negative in these
+// files and keep their sign.
+TEST_F(BathyraWindowSaveTest, GridCellEditsSaveFromTheWindow)
+{
+    const std::string header = "ncols 3\r\nnrows 2\r\nxllcorner -70\r\nyllcorner 42\r\ncellsize 0.01\r\nNODATA_value -9999\r\n";
+    const std::string ascii = root_.write("g.asc", header + "-10 -20 -30\r\n-40 -9999 -60\r\n");
+    const float cells[6] = {-10, -20, -30, -40, -9999, -60};
+    std::string bytes(sizeof cells, '\0');
+    std::memcpy(bytes.data(), cells, sizeof cells);
+    const std::string binary = root_.write("b.flt", bytes);
+    root_.write("b.hdr", header + "byteorder LSBFIRST\r\n");
+
+    auto w = window();
+    BathyraState& st = w->plotter();
+    for (const std::string& path : {ascii, binary}) {
+        SCOPED_TRACE(path);
+        dialogs_.format = dfASCIIGRID;  // .asc is chosen; .flt with its header is known
+        dialogs_.parameters = {ParameterAnswer{dtTOPO, "Depth / Elevation", duMETERS}};
+        dialogs_.units = {UnitsAnswer{duMETERS, "meters", 2}};
+        open(*w, path);
+        ASSERT_TRUE(is_grid_format(st.dataFormat)) << prompts_.last_text();
+        ASSERT_EQ(st.plottedCount, 5);
+        std::int32_t second = 0, third = 0;
+        for (std::int32_t i = 1; i <= st.plottedCount; ++i) {
+            if (st.plottedRecs[i].numread == 2) second = i;
+            if (st.plottedRecs[i].numread == 3) third = i;
+        }
+        ASSERT_TRUE(second && third);
+        edit(*w, second, " -25.5 ");
+        st.edit.identIndex = third;
+        w->editor().delete_command();
+        ASSERT_EQ(st.editLogCount, 2);
+        prompts_.messages.clear();
+        save(*w);
+        EXPECT_EQ(st.editLogCount, 0) << prompts_.last_text();
+        w->run_command(Cmd::Close);
+    }
+    EXPECT_EQ(root_.read("g.asc"), header + " -10 -25.5 -9999\r\n -40 -9999 -60\r\n");
+    EXPECT_EQ(root_.read("g_1.asc"), header + "-10 -20 -30\r\n-40 -9999 -60\r\n");
+    const std::string saved = root_.read("b.flt");
+    ASSERT_EQ(saved.size(), sizeof cells);
+    float got[6];
+    std::memcpy(got, saved.data(), sizeof got);
+    const float want[6] = {-10, -25.5f, -9999, -40, -9999, -60};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(got[i], want[i]) << i;
+    EXPECT_EQ(root_.read("b_1.flt"), bytes);
+}
+
+// A record added before the first line of a comma-separated XYZ file is
+// written with commas, in the sign the user gave the file's depths, and the
+// corrected file opens again.
+TEST_F(BathyraWindowSaveTest, XyzRecordAddedFirstKeepsDelimiterAndSign)
+{
+    struct Case {
+        std::uint8_t depthSign;  // 1 depths positive, 2 depths negative
+        const char* file;
+        const char* added;
+    };
+    for (const Case& c : {Case{2, "-70.100000,45.100000,-10.50\r\n-70.200000,45.200000,-11.50\r\n", "-77.70"},
+                          Case{1, "-70.100000,45.100000,10.50\r\n-70.200000,45.200000,11.50\r\n", "77.70"}}) {
+        SCOPED_TRACE(static_cast<int>(c.depthSign));
+        const std::string path = root_.write("c.xyz", c.file);
+        auto w = window();
+        BathyraState& st = w->plotter();
+        dialogs_.options = {0};  // ASCII delimited
+        dialogs_.parameters = {ParameterAnswer{dtTOPO, "Depth / Elevation", duMETERS}};
+        dialogs_.units = {UnitsAnswer{duMETERS, "meters", c.depthSign}};
+        open(*w, path);
+        ASSERT_EQ(st.dataFormat, dfXYA) << prompts_.last_text();
+        w->editor().create_record();
+        ASSERT_TRUE(st.edit.addRecordArmed);
+        const QPoint p = at(*w, 45150000, -70150000);
+        w->editor().map_click(p.x(), p.y(), {});
+        w->editor().edit_text_changed("-70.5 | 45.5 | -77.7 | 1");
+        ASSERT_TRUE(w->editor().add_this_record()) << prompts_.last_text();
+        save(*w);
+        EXPECT_EQ(root_.read("c.xyz"), std::string("-70.500000,45.500000,") + c.added + "\r\n" + c.file);
+        w->run_command(Cmd::Close);
+        dialogs_.options = {0};
+        dialogs_.parameters = {ParameterAnswer{dtTOPO, "Depth / Elevation", duMETERS}};
+        dialogs_.units = {UnitsAnswer{duMETERS, "meters", c.depthSign}};
+        open(*w, path);
+        EXPECT_EQ(st.plottedCount, 3) << prompts_.last_text();
+        w->run_command(Cmd::Close);
+        std::filesystem::remove(root_.file("c_1.xyz"));
+    }
+}
+
+// The read's quality control marks the records it deletes; the save drops
+// them, and a later "Delete Marked Recs" and save leave the good records
+// that took their numbers.
+TEST_F(BathyraWindowSaveTest, DeleteMarkedRecsAfterASaveTouchesOnlyMarkedRecords)
+{
+    std::string text, good;
+    for (int i = 1; i <= 8; ++i) {
+        const std::string line = a93("Q", 42000000 + i * 5000, -70000000 + i * 7000, 100 + i * 10,
+                                     i == 2 || i == 4 ? 4005 : 711);
+        text += line;
+        if (i != 2 && i != 4) good += line;
+    }
+    const std::string path = root_.write("q.a93", text);
+    auto w = window();
+    QcInForce qc;
+    qc.qcEnabled = qc.qcCartoCode = true;
+    dialogs_.qcAnswer = qc;
+    w->run_command(Cmd::QualControl);
+    open(*w, path);
+    BathyraState& st = w->plotter();
+    ASSERT_EQ(st.editLogCount, 2) << prompts_.last_text();
+    ASSERT_EQ(st.markerRecCount, 2);
+    save(*w);
+    ASSERT_EQ(root_.read("q.a93"), good);
+    // The marked records are gone, and their markers with them.
+    EXPECT_EQ(st.markerRecCount, 0);
+    MapSelectionWidgets& s = w->selection_widgets();
+    EXPECT_FALSE(s.menuDeleteMarkedRecs->isEnabled());
+    EXPECT_FALSE(s.menuEditMarkers->isEnabled());
+    // Even run, "Delete Marked Recs" finds nothing to delete.
+    s.delete_marked_records();
+    EXPECT_EQ(st.editLogCount, 0);
+    w->sync_items();
+    EXPECT_FALSE(w->edit_widgets().popupSaveFileChanges->isEnabled());
+    EXPECT_EQ(root_.read("q.a93"), good);
+}
+
+// A file that does not open leaves the window as it is before any file:
+// no polygon entry, no marker or save items, the Open item on.
+TEST_F(BathyraWindowSaveTest, AFailedOpenLeavesTheNoFileState)
+{
+    auto expect_no_file = [&](BathyraWindow& w) {
+        EXPECT_TRUE(on(w, Cmd::Open));
+        for (Cmd c : {Cmd::Close, Cmd::OpenRef, Cmd::CloseRef, Cmd::RefreshPlot, Cmd::Info, Cmd::MapOptions})
+            EXPECT_FALSE(on(w, c)) << static_cast<int>(c);
+        MapSelectionWidgets& s = w.selection_widgets();
+        for (QObject* o : std::initializer_list<QObject*>{s.sbuttonPolyDefine, s.sbuttonPolyUndo, s.sbuttonPolyClearAll,
+                                                          s.sbuttonMarkPt, s.sbuttonHistoVal, s.sbuttonProfileTrk}) {
+            auto* b = static_cast<QWidget*>(o);
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        }
+        for (QAction* a : {s.menuAddMarkers, s.menuDeleteMarkers, s.menuEditMarkers, s.menuDeleteMarkedRecs,
+                           s.menuShowMarkers, s.menuHistoVal, s.menuProfileTrk})
+            EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+        MapEditWidgets& e = w.edit_widgets();
+        for (QAction* a : {e.popupSaveRec, e.popupAddRec, e.popupDeleteRec, e.popupUndoRec, e.popupSaveFileChanges})
+            EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+        EXPECT_EQ(w.plotter().dataFormat, dfNONE);
+    };
+
+    // A missing file named on the command line.
+    {
+        auto w = window({root_.file("none.a93")});
+        QApplication::processEvents();
+        ASSERT_TRUE(prompts_.said("Data Plot ERROR"));
+        expect_no_file(*w);
+        test::grab_if_asked(*w, "bathyra_failed_open");
+    }
+    // A damaged file whose first record quality control deletes before the
+    // read stops at the second.
+    reset_suite_settings();
+    write_ini("user");
+    auto w = window();
+    QcInForce qc;
+    qc.qcEnabled = qc.qcCartoCode = true;
+    dialogs_.qcAnswer = qc;
+    w->run_command(Cmd::QualControl);
+    prompts_.messages.clear();
+    open(*w, root_.write("bad.a93", a93("S", 1, 1, 10, 4005) + "S1 12\r\n"));
+    ASSERT_TRUE(prompts_.said("ERROR in Input Data File Read.  2")) << prompts_.last_text();
+    w->sync_items();
+    expect_no_file(*w);
+}
+
+}  // namespace marvik::bathyra
