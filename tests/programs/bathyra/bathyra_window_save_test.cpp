@@ -169,6 +169,57 @@ TEST_F(BathyraWindowSaveTest, DeleteMarkedRecsAfterASaveTouchesOnlyMarkedRecords
     EXPECT_EQ(root_.read("q.a93"), good);
 }
 
+// Markers set with "Mark Labled Point" on a record of the file and on an
+// added record: after the save the added record is a record of the file
+// like the others, record 1 deleted by hand has moved every number, and
+// "Delete Marked Recs" deletes exactly the two marked records.
+TEST_F(BathyraWindowSaveTest, MarkedPointsFollowTheirRecordsThroughASave)
+{
+    std::vector<std::string> lines;
+    std::string text;
+    for (int i = 1; i <= 5; ++i) {
+        lines.push_back(a93("M", 42000000 + i * 5000, -70000000 + i * 7000, 100 + i * 10, 711));
+        text += lines.back();
+    }
+    const std::string path = root_.write("m.a93", text);
+    auto w = window();
+    open(*w, path);
+    BathyraState& st = w->plotter();
+    ASSERT_EQ(st.plottedCount, 5) << prompts_.last_text();
+    w->editor().create_record();
+    const QPoint p = at(*w, 42012000, -69985000);
+    w->editor().map_click(p.x(), p.y(), {});
+    w->editor().edit_text_changed("NEW | 42.012 | -69.985 | -5.0 | 0 | 711 | 3");
+    ASSERT_TRUE(w->editor().add_this_record()) << prompts_.last_text();
+    w->run_command(Cmd::RefreshPlot);
+    auto index_of = [&](std::int32_t numread) {
+        for (std::int32_t i = 1; i <= st.plottedCount; ++i)
+            if (st.plottedRecs[i].numread == numread) return i;
+        return 0;
+    };
+    MapSelectionWidgets& s = w->selection_widgets();
+    for (std::int32_t numread : {-3, 4}) {
+        st.edit.identIndex = index_of(numread);
+        ASSERT_NE(st.edit.identIndex, 0) << numread;
+        s.mark_labeled_point();
+    }
+    ASSERT_EQ(st.markerRecCount, 2);
+    st.edit.identIndex = index_of(1);
+    w->editor().delete_command();
+    save(*w);
+    const std::string added = a93("NEW", 42012000, -69985000, 50, 711);
+    ASSERT_EQ(root_.read("m.a93"), lines[1] + added + lines[2] + lines[3] + lines[4]);
+    // Now records 2 (the added one) and 4 of the corrected file.
+    ASSERT_EQ(st.markerRecCount, 2);
+    EXPECT_EQ(st.markerRecs[1].numread, 2);
+    EXPECT_EQ(st.markerRecs[2].numread, 4);
+    ASSERT_TRUE(s.menuDeleteMarkedRecs->isEnabled());
+    s.menuDeleteMarkedRecs->trigger();
+    ASSERT_EQ(st.editLogCount, 2);
+    save(*w);
+    EXPECT_EQ(root_.read("m.a93"), lines[1] + lines[2] + lines[4]);
+}
+
 // A file that does not open leaves the window as it is before any file:
 // no polygon entry, no marker or save items, the Open item on.
 TEST_F(BathyraWindowSaveTest, AFailedOpenLeavesTheNoFileState)
