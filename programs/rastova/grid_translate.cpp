@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -36,7 +37,25 @@ bool fits(TnumberType type, std::int64_t v)
     switch (type) {
     case ntINT1: return v >= -128 && v <= 127;
     case ntINT2: return v >= -32768 && v <= 32767;
+    case ntINT4: return v >= INT32_MIN && v <= INT32_MAX;
     default: return true;
+    }
+}
+
+// A float cell's value in the fewest digits that read back as it.
+std::string shortest_text(float v)
+{
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::string range_text(TnumberType type)
+{
+    switch (type) {
+    case ntINT1: return "1-byte integers lie between -128 and 127";
+    case ntINT2: return "2-byte integers lie between -32768 and 32767";
+    default: return "4-byte integers lie between -2147483648 and 2147483647";
     }
 }
 
@@ -50,6 +69,7 @@ struct InCell {
 // What a cell becomes in the output type.
 struct OutCell {
     bool noData = false;
+    bool fits = true;        // false: the value lies beyond the integer output type
     std::int32_t whole = 0;  // integer outputs: the value stored; float outputs: the value rounded
     float real = 0;          // float outputs: the value stored
 };
@@ -67,14 +87,23 @@ std::int32_t saturate32(double v)
 // rounded) equals the input's no-data value, tested before any bits are
 // dropped for a narrower type: testing the cut value would turn the usual
 // -9999 or -99999 of an input into data (-15, 31073) in 1- and 2-byte
-// outputs. A float cell that is not a number holds no data either.
+// outputs. A float cell that is not a number holds no data either. A value
+// beyond an integer output type does not fit: it is never cut to its low
+// bits, which would write another value.
 OutCell convert(const InCell& c, TnumberType outType, std::int32_t inNoData)
 {
     OutCell o;
     std::int64_t whole = 0;
+    const bool intOut = outType == ntINT1 || outType == ntINT2 || outType == ntINT4;
     if (c.real) {
-        if (!std::isfinite(c.f) || !round_half_even(static_cast<double>(c.f), whole)) {
+        if (!std::isfinite(c.f)) {
             o.noData = true;
+            return o;
+        }
+        if (!round_half_even(static_cast<double>(c.f), whole)) {
+            // Beyond every integer: a value all the same.
+            if (intOut) o.fits = false;
+            else o.real = c.f, o.whole = saturate32(static_cast<double>(c.f));
             return o;
         }
     } else {
@@ -82,6 +111,10 @@ OutCell convert(const InCell& c, TnumberType outType, std::int32_t inNoData)
     }
     if (whole == inNoData) {
         o.noData = true;
+        return o;
+    }
+    if (intOut && !fits(outType, whole)) {
+        o.fits = false;
         return o;
     }
     switch (outType) {
@@ -234,9 +267,7 @@ std::string settle_output_header(TheaderGRID& out, const GridOutOptions& options
                               "Binary grids hold 1-, 2- or 4-byte integers or 4-byte floats");
         if (!fits(out.NumberType, out.NoData_Value))
             throw MyException("Output No-Data value " + std::to_string(out.NoData_Value) +
-                              " does not fit the Output Number Type\n" +
-                              (out.NumberType == ntINT1 ? "1-byte integers lie between -128 and 127"
-                                                        : "2-byte integers lie between -32768 and 32767"));
+                              " does not fit the Output Number Type\n" + range_text(out.NumberType));
         ext = ".bil";
         // The header names the centre of the upper-left cell.
         if (out.Cell_Reg == 0) {
@@ -407,7 +438,7 @@ TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::stri
     std::vector<std::string> lonTexts;
     if (fmt == dfXYZGRID)
         for (int c = w.colFirst; c <= w.colLast; ++c)
-            lonTexts.push_back(tidy_number_str(format_fixed_sig(static_cast<float>(lon0 + c * dx), 10, 6), true, false));
+            lonTexts.push_back(tidy_number_str(format_fixed_sig(lon0 + c * dx, 10, 6), true, false));
     Extremes ext;
 
     step = stepReadWrite;
@@ -415,10 +446,16 @@ TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::stri
         const int done = r - w.rowFirst;
         rows.next(done);
         text.clear();
-        const float lat = static_cast<float>(lat0 - r * dy);
+        const double lat = lat0 - r * dy;
         const std::string latText = fmt == dfXYZGRID ? tidy_number_str(format_fixed_sig(lat, 9, 6), true, false) : "";
         for (int c = w.colFirst; c <= w.colLast; ++c) {
-            const OutCell v = convert(rows.cell(c), outType, in.NoData_Value);
+            const InCell cell = rows.cell(c);
+            const OutCell v = convert(cell, outType, in.NoData_Value);
+            if (!v.fits)
+                throw MyException("STOP! Value " + (cell.real ? shortest_text(cell.f) : std::to_string(cell.i)) +
+                                  " of Input Grid row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1) +
+                                  " does not fit the Output Number Type\n" + range_text(outType) +
+                                  "\nChoose a wider Number Type");
             if (!v.noData) ext.note(v.whole);
             if (binaryOut) {
                 unsigned char* p = outRow.data() + static_cast<std::size_t>(c - w.colFirst) * outBytes;

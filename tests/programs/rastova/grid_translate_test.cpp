@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
@@ -62,19 +64,69 @@ private:
     int left_;
 };
 
-TEST(GridTranslate, FloatCellsToTwoByteIntegersRoundHalfToEvenAndKeepTheLowBits)
+TEST(GridTranslate, FloatCellsToTwoByteIntegersRoundHalfToEven)
 {
     TempDir dir;
-    // The header's extremes let the 2-byte type through although one cell
-    // does not fit it: that cell keeps its low 16 bits.
     dir.write("g.hdr", asc_corner_header(7, 1, "0", "0", "0.5", -9999) + "MIN_VALUE -3\r\nMAX_VALUE 300\r\n");
-    const std::string in = dir.write("g.flt", le_f32({2.5f, 3.5f, -2.5f, 70000.0f, -9999.0f, 1.4f, -9998.6f}));
+    const std::string in = dir.write("g.flt", le_f32({2.5f, 3.5f, -2.5f, 32767.0f, -9999.0f, 1.4f, -9998.6f}));
     Translated r = translate(in, dir.file("out.bil"), format(dfBILBINARYGRID), std::nullopt, "Binary 2-byte Integers");
-    EXPECT_EQ(read_i16(dir.read("out.bil")), (std::vector<int>{2, 4, -2, 4464, -32768, 1, -32768}));
+    EXPECT_EQ(read_i16(dir.read("out.bil")), (std::vector<int>{2, 4, -2, 32767, -32768, 1, -32768}));
     EXPECT_EQ(r.outcome.minimum, -2);
-    EXPECT_EQ(r.outcome.maximum, 4464);
+    EXPECT_EQ(r.outcome.maximum, 32767);
     EXPECT_EQ(r.outcome.cells, 7);
     EXPECT_EQ(r.outcome.outputHeaderFile, dir.file("out.hdr"));
+}
+
+// A value the output's integer type cannot hold is never cut to its low
+// bits (40000 would be written as -25536): the translation stops, naming
+// the first such value and its cell, and the files at the output's name
+// keep what they held. The header's extremes let the narrow type through.
+TEST(GridTranslate, ValuesBeyondTheIntegerOutputTypeStopTheTranslation)
+{
+    struct Case {
+        const char* what;
+        std::string name, data;
+        const char* type;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"float to 2 bytes", "g.flt", le_f32({1, 2, 3, 40000.0f, 70000.0f, 6}), "Binary 2-byte Integers",
+         "STOP! Value 40000 of Input Grid row 2, column 1 does not fit the Output Number Type\n"
+         "2-byte integers lie between -32768 and 32767"},
+        {"negative float to 2 bytes", "g.flt", le_f32({1, 2, -32768.6f, 4, 5, 6}), "Binary 2-byte Integers",
+         "STOP! Value -32768.6 of Input Grid row 1, column 3 does not fit"},
+        {"4 bytes to 2 bytes", "g.bin", le_i32({1, 2, 3, 4, 5, 70000}), "Binary 2-byte Integers",
+         "STOP! Value 70000 of Input Grid row 2, column 3 does not fit the Output Number Type\n"
+         "2-byte integers lie between -32768 and 32767"},
+        {"float to 1 byte", "g.flt", le_f32({1, 127.5f, 3, 4, 5, 6}), "Binary 1-byte Integers",
+         "STOP! Value 127.5 of Input Grid row 1, column 2 does not fit the Output Number Type\n"
+         "1-byte integers lie between -128 and 127"},
+        {"float to 4 bytes", "g.flt", le_f32({1, 2, 3, 4, 3e9f, 6}), "Binary 4-byte Integers",
+         "STOP! Value 3e+09 of Input Grid row 2, column 2 does not fit the Output Number Type\n"
+         "4-byte integers lie between -2147483648 and 2147483647"},
+        {"huge float to 4 bytes", "g.flt", le_f32({1e30f, 2, 3, 4, 5, 6}), "Binary 4-byte Integers",
+         "STOP! Value 1e+30 of Input Grid row 1, column 1 does not fit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const bool ints = c.name.ends_with(".bin");
+        dir.write("g.hdr", ints ? bil_header(3, 2, 0.25, 0.75, 0.5, 32, "SIGNEDINT", -9999) + "MIN_VALUE 1\r\nMAX_VALUE 6\r\n"
+                                : asc_corner_header(3, 2, "0", "0", "0.5", -9999) + "MIN_VALUE 1\r\nMAX_VALUE 6\r\n");
+        const std::string in = dir.write(c.name, c.data);
+        dir.write("o.bil", "earlier grid");
+        dir.write("o.hdr", "earlier header");
+        const std::set<std::string> before = names_in(dir.path());
+        try {
+            translate(in, dir.file("o.bil"), format(dfBILBINARYGRID), std::nullopt, c.type);
+            ADD_FAILURE() << "translated: " << read_i16(dir.read("o.bil")).size() << " cells";
+        } catch (const MyException& e) {
+            EXPECT_EQ(std::string(e.what()).substr(0, c.message.size()), c.message);
+        }
+        EXPECT_EQ(names_in(dir.path()), before);
+        EXPECT_EQ(dir.read("o.bil"), "earlier grid");
+        EXPECT_EQ(dir.read("o.hdr"), "earlier header");
+    }
 }
 
 TEST(GridTranslate, BinaryOutputOfACellEdgeGridNamesTheCentreOfItsUpperLeftCell)
@@ -230,6 +282,44 @@ TEST(GridTranslate, XyzLinesRunFromTheCentreOfTheUpperLeftCell)
         EXPECT_EQ(dir.read("o.xyz"), c.expected) << "delimiter " << c.delimiter;
         EXPECT_EQ(r.outcome.cells, static_cast<std::int64_t>(split_lines(c.expected).size()));
     }
+}
+
+// Each XYZ coordinate is the origin plus the cell's index times the step,
+// worked in doubles and written with 6 decimals: 30-second cells far from
+// the prime meridian lose up to 4e-6 degrees in 4-byte floats.
+TEST(GridTranslate, XyzCoordinatesAreExactToTheirSixDecimals)
+{
+    TempDir dir;
+    const int cols = 60, rows = 4;
+    const double step = 30.0 / 3600.0;
+    std::string text = asc_corner_header(cols, rows, "-120.5", "40.25", "0.00833333333333333", -9999);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) text += (c ? " " : "") + std::to_string(r * cols + c);
+        text += "\r\n";
+    }
+    const std::string in = dir.write("g.asc", text);
+    translate(in, dir.file("o.xyz"), format(dfXYZGRID, 3, 1));
+    // "%.6f" with trailing zeros dropped down to one decimal.
+    auto six = [](double v) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.6f", v);
+        std::string s = buf;
+        while (s.back() == '0' && s[s.size() - 2] != '.') s.pop_back();
+        return s;
+    };
+    auto round6 = [](double v) { return std::nearbyint(v * 1e6) / 1e6; };
+    const double top = 40.25 + rows * step;
+    const double lat0 = round6(top - step / 2.0), lon0 = round6(-120.5 + step / 2.0);
+    std::string expected;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            expected += six(lon0 + c * step) + "," + six(lat0 - r * step) + "," + std::to_string(r * cols + c) + ".0\r\n";
+    const std::vector<std::string> got = split_lines(dir.read("o.xyz")), want = split_lines(expected);
+    ASSERT_EQ(got.size(), want.size());
+    int wrong = 0;
+    for (std::size_t i = 0; i < got.size(); ++i)
+        if (got[i] != want[i] && ++wrong <= 3) ADD_FAILURE() << "line " << i + 1 << ": " << got[i] << " != " << want[i];
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(GridTranslate, UnitsOfTheInputAreNamedInTheBinaryHeader)

@@ -249,6 +249,29 @@ TEST_F(RastovaCommands, ErrorInTheRunNamesItsStep)
     EXPECT_FALSE(fs::exists(data("o.asc")));
 }
 
+// A cell of 40000 in 2-byte integers would come out as -25536: the run
+// stops with a message naming the value and its cell, and writes nothing.
+TEST_F(RastovaCommands, ValueBeyondTheOutputTypeStopsTheRun)
+{
+    ASSERT_TRUE(open_grid(s_, ui_,
+                          write("g.asc", "ncols 2\r\nnrows 2\r\nxllcorner -10\r\nyllcorner 20\r\ncellsize 0.5\r\n"
+                                         "NODATA_value -9999\r\nMIN_VALUE 1\r\nMAX_VALUE 4\r\n1 2\r\n40000.0 4\r\n"),
+                          OpenFrom::Menu));
+    ui_.numberType = "Binary 2-byte Integers";
+    GridOutOptions bil;
+    bil.gridOutFormat = dfBILBINARYGRID;
+    bil.gridOutByteOrder = boLITTLEENDIAN;
+    ui_.options = bil;
+    prompts_.fileAnswers = {data("o.bil")};
+    EXPECT_FALSE(reformat_file(s_, ui_));
+    EXPECT_EQ(prompts_.last_text(),
+              "reformat_file Error\nread/write - input to output\n"
+              "STOP! Value 40000 of Input Grid row 2, column 1 does not fit the Output Number Type\n"
+              "2-byte integers lie between -32768 and 32767\nChoose a wider Number Type");
+    EXPECT_FALSE(fs::exists(data("o.bil")));
+    EXPECT_FALSE(fs::exists(data("o.hdr")));
+}
+
 TEST_F(RastovaCommands, NameThatOnlyTheDefaultExtensionMakesIsAskedAboutBeforeItIsReplaced)
 {
     opened_ascii();
