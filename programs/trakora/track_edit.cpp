@@ -66,6 +66,7 @@ bool undelete_record(TrakoraState& st, std::int32_t i)
     std::int8_t code = 0;
     if (auto it = st.codeBeforeDelete.find(i); it != st.codeBeforeDelete.end()) code = it->second;
     st.codeBeforeDelete.erase(i);
+    st.deletedByPolygon.erase(i);
     if (edited_original(st, i)) {
         code = 1;
     } else if (code == 1) {
@@ -104,20 +105,33 @@ void start_polygon(TrakoraState& st, TlatlonPoint first)
     st.polygonState = 3;
 }
 
+namespace {
+
+void delete_by_polygon(TrakoraState& st, std::int32_t i, std::int32_t polygon)
+{
+    if (delete_record(st, i)) st.deletedByPolygon[i] = polygon;
+}
+
+// Brings back the records deleted by polygon `polygon`, or by any polygon (0).
+void undelete_polygon_records(TrakoraState& st, std::int32_t polygon)
+{
+    std::vector<std::int32_t> records;
+    for (const auto& [i, k] : st.deletedByPolygon)
+        if (polygon == 0 || k == polygon) records.push_back(i);
+    for (std::int32_t i : records) undelete_record(st, i);
+}
+
+}  // namespace
+
 void close_polygon(TrakoraState& st, TlatlonPoint last, bool zero360View)
 {
     TplotPolygon& p = polygon_in_progress(st);
     p.polyLatLonPointRay.push_back(last);
     p.polyNumRecs = static_cast<std::int32_t>(p.polyLatLonPointRay.size());
-    p.polyZero360 = false;
-    if (zero360View) {
-        for (TlatlonPoint& v : p.polyLatLonPointRay)
-            if (v.lon < deg180) v.lon += deg360;
-        p.polyZero360 = true;
-    }
+    p.polyZero360 = zero360View;
     if (st.polygonCount < 0) {
         for (std::int32_t i = 1; i <= st.primaryCount; ++i)
-            if (in_polygon(p, st.primaryRecs[static_cast<std::size_t>(i)])) delete_record(st, i);
+            if (in_polygon(p, st.primaryRecs[static_cast<std::size_t>(i)])) delete_by_polygon(st, i, p.polyNum);
         --st.polygonCount;
     } else {
         ++st.polygonCount;
@@ -125,28 +139,14 @@ void close_polygon(TrakoraState& st, TlatlonPoint last, bool zero360View)
     st.polygonState = 1;
 }
 
-namespace {
-
-bool in_any_polygon(const TrakoraState& st, const TplotData7788& r, std::int32_t count)
-{
-    for (std::int32_t k = 1; k <= count; ++k)
-        if (in_polygon(st.polygons[static_cast<std::size_t>(k)], r)) return true;
-    return false;
-}
-
-}  // namespace
-
 void undo_polygon(TrakoraState& st)
 {
     const std::int32_t n = std::abs(st.polygonCount);
     if (n == 0) return;
     if (st.polygonCount < 0) {
-        const TplotPolygon& last = st.polygons[static_cast<std::size_t>(n)];
-        // A record still inside an applied polygon stays deleted.
-        for (std::int32_t i = 1; i <= st.primaryCount; ++i) {
-            const TplotData7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
-            if (in_polygon(last, r) && !in_any_polygon(st, r, n - 1)) undelete_record(st, i);
-        }
+        // A record inside an earlier polygon as well was deleted by that one
+        // and stays deleted.
+        undelete_polygon_records(st, n);
         ++st.polygonCount;
     } else {
         --st.polygonCount;
@@ -159,15 +159,21 @@ void clear_polygons(TrakoraState& st)
     if (st.polygonCount < 0) apply_polygons(st, false);
     st.polygonCount = 0;
     st.polygonState = 1;
+    st.deletedByPolygon.clear();
 }
 
 void apply_polygons(TrakoraState& st, bool remove)
 {
     const std::int32_t n = std::abs(st.polygonCount);
-    for (std::int32_t i = 1; i <= st.primaryCount; ++i) {
-        if (!in_any_polygon(st, st.primaryRecs[static_cast<std::size_t>(i)], n)) continue;
-        if (remove) delete_record(st, i);
-        else undelete_record(st, i);
+    if (remove) {
+        for (std::int32_t i = 1; i <= st.primaryCount; ++i)
+            for (std::int32_t k = 1; k <= n; ++k)
+                if (in_polygon(st.polygons[static_cast<std::size_t>(k)], st.primaryRecs[static_cast<std::size_t>(i)])) {
+                    delete_by_polygon(st, i, k);
+                    break;
+                }
+    } else {
+        undelete_polygon_records(st, 0);
     }
     st.polygonCount = remove ? -n : n;
     st.polygonState = 1;

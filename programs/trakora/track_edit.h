@@ -33,15 +33,15 @@ TplotPolygon& polygon_in_progress(TrakoraState& st);
 void start_polygon(TrakoraState& st, TlatlonPoint first);
 // Adds the closing vertex and finishes the polygon: with the polygons
 // already applied its records are deleted at once, otherwise it waits.
-// `zero360View`: the view runs 0..360, so the vertices are kept in that
-// numbering.
+// The vertices are in the numbering of the view they were clicked in
+// (`zero360View`: 0..360, west longitudes past 180), as the map draws them.
 void close_polygon(TrakoraState& st, TlatlonPoint last, bool zero360View);
-// Undo of the last polygon (its records undeleted when applied).
+// Undo of the last polygon (when applied, the records it deleted come back).
 void undo_polygon(TrakoraState& st);
-// Every polygon gone (their records undeleted when applied).
+// Every polygon gone (when applied, the records they deleted come back).
 void clear_polygons(TrakoraState& st);
-// Deletes (or undeletes) the records inside any polygon; the polygons are
-// then applied (or pending again).
+// Deletes the records inside any polygon, or brings back the records the
+// polygons deleted; the polygons are then applied (or pending again).
 void apply_polygons(TrakoraState& st, bool remove);
 // Whether record `r` lies inside polygon `p`.
 bool in_polygon(const TplotPolygon& p, const TplotData7788& r);

@@ -246,7 +246,7 @@ void draw_polygons(const TrakoraState& st, const MapState& map, Canvas& canvas)
         if (p.polyLatLonPointRay.empty()) continue;
         auto at = [&](const TlatlonPoint& v) {
             std::int64_t lon = v.lon;
-            if (view360 && !p.polyZero360 && lon < deg180) lon += deg360;
+            // The map places a west longitude past 180 in a 0..360 view itself.
             if (!view360 && p.polyZero360 && lon > deg180) lon -= deg360;
             return CanvasPoint{map.lon_to_x(static_cast<std::int32_t>(lon)), map.lat_to_y(v.lat)};
         };

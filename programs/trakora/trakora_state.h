@@ -93,6 +93,10 @@ struct TrakoraState {
     // ------------------------------------------------ polygons and markers
     std::vector<TplotPolygon> polygons = std::vector<TplotPolygon>(1);  // 1-based
     std::int32_t polygonCount = 0;  // +n pending, -n applied
+    // The polygon (its number) that deleted a record, so that taking a
+    // polygon back brings back only what it deleted, never a record the
+    // user deleted otherwise.
+    std::map<std::int32_t, std::int32_t> deletedByPolygon;
     std::uint8_t polygonState = 1;  // 1 idle, 2 armed, 3 collecting, 4 closing
     std::vector<TptMarker> trackMarkers = std::vector<TptMarker>(1);
     std::int32_t trackMarkerCount = 0;

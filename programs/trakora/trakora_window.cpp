@@ -345,6 +345,7 @@ void TrakoraWindow::open_command(const std::string& given)
         st_.primaryCount = st_.polygonCount = st_.trackMarkerCount = 0;
         st_.editCount = st_.revertCount = st_.deleteCount = st_.carterPending = st_.carterFailedPending = 0;
         st_.codeBeforeDelete.clear();
+        st_.deletedByPolygon.clear();
         reset_polygon_buttons();
         clear_markers(st_);
         menuClearMarkers->setEnabled(false);
@@ -396,6 +397,7 @@ void TrakoraWindow::open_reference_command(const std::string& given)
     st_.refParamCode = dtNONE;
     st_.refParamUnits = duNONE;
     st_.polygonCount = 0;
+    st_.deletedByPolygon.clear();
     reset_polygon_buttons();
     const TdataFormat format = format_of(path);
     if (format == dfNONE) {
@@ -500,6 +502,7 @@ bool TrakoraWindow::close_file(bool askUnsaved)
     coastlines().bounds_list().hide();
     MapWindow::clear_map();
     st_.polygonCount = 0;
+    st_.deletedByPolygon.clear();
     reset_polygon_buttons();
     clear_markers(st_);
     st_.referenceLoaded = st_.referenceShown = false;
@@ -874,7 +877,10 @@ void TrakoraWindow::map_mouse_down(int x, int y, MouseButton button)
         c.brush.style = BrushStyle::Clear;
         c.ellipse(cx - 5, cy - 5, cx + 5, cy + 5);
     };
-    const TlatlonPoint here{map.y_to_lat(y), map.x_to_lon(x)};
+    // A vertex is kept in the view's own numbering (past 180 in a 0..360
+    // view, and past the edge for a click in the margin), so the polygon
+    // holds the area drawn on the map.
+    const TlatlonPoint here{map.y_to_lat(y), map.x_to_lon_raw(x)};
     switch (st_.polygonState) {
     case 2:
         polyFirstX_ = polyLastX_ = rubberX_ = x;
@@ -938,17 +944,21 @@ RecordEditorWindow* TrakoraWindow::open_editor() { return st_.primaryFormat == d
 
 bool TrakoraWindow::show_edit_delete_record(int x, int y)
 {
-    bool found = false;
+    const int t = st_.plot.pixelSize / 2 + 1;
+    bool reference = false;
+    std::int32_t i = record_at(st_.primaryRecs, st_.firstInView, st_.lastInView, x, y, t);
+    if (i == 0 && st_.referenceShown) {
+        i = record_at(st_.referenceRecs, st_.refFirstInView, st_.refLastInView, x, y, t);
+        reference = i != 0;
+    }
+    if (i == 0) return false;
+    identify_record(i, reference);
+    return true;
+}
+
+void TrakoraWindow::identify_record(std::int32_t i, bool reference)
+{
     try {
-        const int t = st_.plot.pixelSize / 2 + 1;
-        bool reference = false;
-        std::int32_t i = record_at(st_.primaryRecs, st_.firstInView, st_.lastInView, x, y, t);
-        if (i == 0 && st_.referenceShown) {
-            i = record_at(st_.referenceRecs, st_.refFirstInView, st_.refLastInView, x, y, t);
-            reference = i != 0;
-        }
-        if (i == 0) return false;
-        found = true;
         st_.prevHitIndex = st_.hitIndex;
         st_.hitIndex = i;
         const TdataType param = reference ? st_.refParamCode : st_.plotParamCode;
@@ -999,7 +1009,6 @@ bool TrakoraWindow::show_edit_delete_record(int x, int y)
         beep();
         error_box(std::string("show_edit_delete_record ERROR!") + CRLF + e.what());
     }
-    return found;
 }
 
 // ---------------------------------------------------------------- Markers

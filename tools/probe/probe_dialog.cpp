@@ -180,6 +180,21 @@ DialogVar var_get(std::string name, std::function<std::string()> get)
     return {std::move(name), std::move(get), {}};
 }
 
+// Widgets need an application object; without a display they run offscreen.
+// Qt's own chatter (no runtime folder, size hints the offscreen platform
+// ignores) would bury the one line a refusal prints, so it is dropped.
+std::unique_ptr<QApplication> offscreen_app()
+{
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+        if (type == QtFatalMsg || type == QtCriticalMsg) std::cerr << msg.toStdString() << '\n';
+    });
+    static int argc = 1;
+    static char name[] = "marvik-probe";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QApplication>(argc, argv);
+}
+
 namespace {
 
 // ------------------------------------------------------------ message boxes
@@ -378,21 +393,6 @@ std::string default_result(QWidget& window)
     if (window.isVisible()) return "open";
     if (auto* d = qobject_cast<QDialog*>(&window)) return std::to_string(d->result() == QDialog::Rejected ? 2 : d->result());
     return "0";
-}
-
-// Widgets need an application object; without a display they run offscreen.
-// Qt's own chatter (no runtime folder, size hints the offscreen platform
-// ignores) would bury the one line a refusal prints, so it is dropped.
-std::unique_ptr<QApplication> offscreen_app()
-{
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
-        if (type == QtFatalMsg || type == QtCriticalMsg) std::cerr << msg.toStdString() << '\n';
-    });
-    static int argc = 1;
-    static char name[] = "marvik-probe";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
 }
 
 const char* const usage =

@@ -58,6 +58,8 @@
 
 #include <QWidget>
 
+class QApplication;
+
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -67,6 +69,10 @@
 #include <vector>
 
 namespace marvik::probe {
+
+// The application object widgets need, offscreen without a display; Qt's
+// own chatter is dropped so a refusal's one line stays readable.
+std::unique_ptr<QApplication> offscreen_app();
 
 // One variable as the probe prints and presets it. `set` throws ProbeRefused
 // for text it cannot take; an empty `set` makes the variable read-only.

@@ -23,6 +23,7 @@
 #include "probe.h"
 #include "probe_bathyra.h"
 #include "probe_render.h"
+#include "probe_script.h"
 
 #include "foundation/cartocodes.h"
 #include "foundation/numtext.h"
@@ -165,22 +166,6 @@ private:
     TdataType t_;
 };
 
-std::vector<std::string> words(const std::string& line)
-{
-    std::vector<std::string> w;
-    std::string cur;
-    for (char c : line) {
-        if (c == ' ' || c == '\t') {
-            if (!cur.empty()) w.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) w.push_back(cur);
-    return w;
-}
-
 // The map window's part of editing, headless: pointers go onto a picture
 // nobody looks at, a redraw plots the file again, the option dialog takes
 // the answer the script line gives.
@@ -262,18 +247,6 @@ std::int32_t int_arg(const std::vector<std::string>& w, std::size_t i, const std
     std::int32_t v = 0;
     if (i >= w.size() || !parse_int(w[i], v)) throw ProbeRefused("Bad number in script line: " + line);
     return v;
-}
-
-// The text of a line after its first `n` words, as typed.
-std::string rest_of(const std::string& line, std::size_t n)
-{
-    std::size_t p = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-        p = line.find_first_not_of(" \t", p);
-        p = p == std::string::npos ? line.size() : line.find_first_of(" \t", p);
-        if (p == std::string::npos) return {};
-    }
-    return p < line.size() ? line.substr(p + 1) : std::string();
 }
 
 using ScriptCommand = std::function<void(Session&, const std::vector<std::string>&, const std::string&)>;
@@ -542,17 +515,6 @@ std::string entry_line(std::int32_t i, const TplottedRecord& e)
     return std::to_string(i) + "," + std::to_string(e.numread) + "," + e.survid + "," + std::to_string(e.lat) + "," +
            std::to_string(e.lon) + "," + std::to_string(e.depth) + "," + std::to_string(e.type_ccode) + "," +
            std::to_string(e.ident) + "," + std::to_string(e.ident2);
-}
-
-std::vector<std::string> script_lines(const std::string& script)
-{
-    std::string text;
-    if (!read_file(script, text)) {
-        text = script;
-        for (char& c : text)
-            if (c == ';') c = '\n';
-    }
-    return split_lines(text);
 }
 
 int run_edit(const Args& args)

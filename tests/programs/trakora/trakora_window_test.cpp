@@ -300,6 +300,43 @@ TEST_F(TrakoraWindowTest, PolygonDrawnWithClicksDeletesAndClosingAsksAboutTheCha
     EXPECT_EQ(root_.read("data/cruise.m77t"), track_file());
 }
 
+TEST_F(TrakoraWindowTest, ReleasingDeleteAndClearAllKeepRecordsDeletedInTheEditor)
+{
+    const std::string path = root_.write("data/cruise.m77t", track_file());
+    auto w = window();
+    open(*w, path);
+    TrakoraState& st = w->plotter();
+    ASSERT_EQ(st.primaryCount, 12);
+    ASSERT_TRUE(w->show_edit_delete_record(st.primaryRecs[2].x, st.primaryRecs[2].y));
+    w->editor77().delete_click();
+    // A box round records 1..3 in pixels.
+    const TplotData7788& a = st.primaryRecs[1];
+    const TplotData7788& c = st.primaryRecs[3];
+    w->sbuttonPolyDefine->click();
+    w->map_mouse_down(a.x - 6, c.y - 4, MouseButton::Left);
+    w->map_mouse_down(c.x + 4, c.y - 4, MouseButton::Left);
+    w->map_mouse_down(c.x + 4, a.y + 6, MouseButton::Left);
+    w->map_double_click();
+    w->map_mouse_down(a.x - 6, a.y + 6, MouseButton::Left);
+    ASSERT_EQ(st.polygonCount, 1);
+    auto deleted = [&] {
+        std::vector<int> d;
+        for (int i = 1; i <= 12; ++i)
+            if (st.primaryRecs[static_cast<std::size_t>(i)].edit_code == -1) d.push_back(i);
+        return d;
+    };
+    w->sbuttonPolyDelete->click();
+    EXPECT_EQ(deleted(), (std::vector<int>{1, 2, 3}));
+    w->sbuttonPolyDelete->click();  // released: the polygon's deletions come back
+    EXPECT_EQ(deleted(), (std::vector<int>{2}));
+    EXPECT_EQ(st.deleteCount, 1);
+    w->sbuttonPolyDelete->click();
+    w->sbuttonPolyClearAll->click();
+    EXPECT_EQ(deleted(), (std::vector<int>{2}));
+    EXPECT_EQ(st.deleteCount, 1);
+    EXPECT_EQ(st.polygonCount, 0);
+}
+
 TEST_F(TrakoraWindowTest, CloseAndExitWithUnsavedChangesCanBeCancelled)
 {
     const std::string path = root_.write("data/cruise.m77t", track_file());
