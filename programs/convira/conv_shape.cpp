@@ -208,7 +208,9 @@ void ShapeOutput::open(const std::string& path, const ShapeSetup& setup)
 
 void ShapeOutput::write(const TconvPoint& p, const InputFile& in)
 {
-    const double z = setup_.outSign * p.value;
+    // A record without a value has no Z either: the field and the Z both
+    // hold the no-data number, whatever the source format's own marker.
+    const double z = p.noValue ? noDataDouble : setup_.outSign * p.value;
     Attributes a;
     switch (setup_.inFormat) {
     case dfA93: case dfB93: a.corrDepth = z; break;

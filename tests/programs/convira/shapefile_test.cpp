@@ -166,7 +166,50 @@ TEST(ConviraShapefile, Mgd77AttributesAndZ)
     for (const char* field : {"Unc_Depth", "Corr_Depth", "Mag_Tot", "Mag_Res", "Grav_Ons", "Free_Air_G"})
         EXPECT_DOUBLE_EQ(f.number(1, field), -999999.0) << field;
     EXPECT_EQ(trim(f.text(1, "Line_Id")), "");
-    EXPECT_DOUBLE_EQ(f.shapes[1].z, -99999.9) << "the no-value depth as Z";
+    EXPECT_DOUBLE_EQ(f.shapes[1].z, -999999.0) << "the no-data number as Z, as in the field";
+}
+
+// A record whose chosen value is absent gets the no-data number -999999.0
+// in both its field and its Z, whatever marks the absence in the source:
+// never a value made from that marker (99999.9 from a HYD93 999999,
+// -99999.9 from MGD77 nines or an empty MGD77T field).
+TEST(ConviraShapefile, AbsentValuesAreTheNoDataNumberInFieldAndZ)
+{
+    struct Case {
+        const char* what;
+        const char* name;
+        std::string text;
+        Script script;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"HYD93 depth 999999", "s.a93", a93("SURV01", 45250000, -120500000, 12345) + a93("SURV01", 1, 2, 999999),
+         shapes_of(dfA93), "Corr_Depth"},
+        {"MGD77 depth of nines", "cr.a77",
+         mgd77("CR1", " 4525000", "-12050000", {{52, 6, " 12345"}}) + mgd77("CR1", " 4526000", "-12051000"),
+         shapes_of(dfA77, dtTOPO, {dtTOPO}), "Corr_Depth"},
+        {"MGD77 free air of nines", "cr.a77",
+         mgd77("CR1", " 4525000", "-12050000", {{104, 5, "  123"}}) + mgd77("CR1", " 4526000", "-12051000"),
+         shapes_of(dfA77, dtFREEAIR, {dtFREEAIR}), "Free_Air_G"},
+        {"MGD77T empty depth", "t.m77t",
+         m77t_title() + m77t({{m77tSURVEY_ID, "T1"}, {m77tLAT, "45.25"}, {m77tLON, "-120.5"}, {m77tCORR_DEPTH, "1234.5"}}) +
+             m77t({{m77tSURVEY_ID, "T1"}, {m77tLAT, "1"}, {m77tLON, "2"}}),
+         shapes_of(dfM77T, dtTOPO, {dtTOPO}), "Corr_Depth"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ChainRun r(c.script);
+        r.go(dir.write(c.name, c.text), dir.file("out.shp"));
+        EXPECT_TRUE(r.prompts.errors().empty()) << r.listed();
+        ShapeFile f = read_shapefile(dir.file("out.shp"));
+        ASSERT_EQ(f.shapeType, SHPT_POINTZ);
+        ASSERT_EQ(f.shapes.size(), 2u);
+        EXPECT_NE(f.shapes[0].z, -999999.0) << "the first record has its value";
+        EXPECT_DOUBLE_EQ(f.number(0, c.field), f.shapes[0].z);
+        EXPECT_DOUBLE_EQ(f.shapes[1].z, -999999.0);
+        EXPECT_EQ(f.text(1, c.field), "-999999.00");
+    }
 }
 
 TEST(ConviraShapefile, CancelAtTheZParameterGivesPoints)
