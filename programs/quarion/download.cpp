@@ -6,6 +6,7 @@
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/record_conversions.h"
+#include "foundation/settings.h"
 #include "foundation/strings.h"
 #include "foundation/temp_output.h"
 #include "foundation/textio.h"
@@ -50,6 +51,7 @@ void copy_file(const std::string& from, const std::string& to, bool replace)
 // complete.
 struct Output {
     TempOutput file;
+    std::string path;
     void open(const std::string& path)
     {
         std::string why;
@@ -106,6 +108,15 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
     st.mouseMode = 1;
     const bool marine = platform == dptMARINE;
     std::string id;
+    DownloadTally& tally = st.lastDownload;
+    auto came = [&tally](const std::string& path) {
+        ++tally.files, ++tally.came;
+        if (!path.empty()) tally.written.push_back(path);
+    };
+    auto failed = [&st, &tally](const std::string& line) {
+        ++tally.files;
+        st.diagnostics.push_back(line);
+    };
     try {
         enum class Out { Xyz, M77t, M88t } kind;
         bool convert = false;
@@ -133,7 +144,8 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
             if (st.dlFormat == dfM7788T) name = (marine ? "MGD77T_" : "MAG88T_") + st.searchKey + ext;
             else name = (marine ? "MARINE_" : "AEROMAG_") + st.searchKey + ext;
             single = std::make_unique<Output>();
-            single->open(folder + name);
+            single->path = folder + name;
+            single->open(single->path);
             single->file.write(title);
         }
         const std::vector<TlatlonPoint> polygon = search_polygon_in_area_numbering(st.crit);
@@ -151,24 +163,40 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
                 }
                 if (s.publishme == 'Y') {
                     const std::string base = st.trackWebBase + s.platprojDir + lid + "/";
-                    fetcher.download_url_file(base + "mgd77/" + lid + ".m77t", st.mgd77tFolder + lid + ext);
-                    fetcher.download_url_file(base + "mgd77/" + lid + ".h77t", st.mgd77tFolder + lid + ".h77t");
-                    fetcher.download_url_file(base + lid + "_plot.pdf", st.mgd77tFolder + lid + "_plot.pdf");
+                    const std::pair<std::string, std::string> files[] = {
+                        {base + "mgd77/" + lid + ".m77t", st.mgd77tFolder + lid + ext},
+                        {base + "mgd77/" + lid + ".h77t", st.mgd77tFolder + lid + ".h77t"},
+                        {base + lid + "_plot.pdf", st.mgd77tFolder + lid + "_plot.pdf"}};
+                    for (const auto& [url, target] : files) {
+                        std::string why;
+                        if (fetcher.download_url_file(url, target, why)) came(target);
+                        else failed("DOWNLOAD FAILED:" + url + "  " + why);
+                    }
                     continue;
                 }
             }
             const SurveyPaths p = survey_paths(st, s);
             if (!exists(p.data)) {
-                st.diagnostics.push_back("NO FIND DATA FILE:" + p.data);
+                failed("NO FIND DATA FILE:" + p.data);
                 continue;
             }
             const std::string headerCopy = (marine ? st.mgd77tFolder : st.mag88tFolder) + lid + (marine ? ".h77t" : ".h88t");
-            if (!exists(p.header)) st.diagnostics.push_back("NO HEADER FILE:" + p.header);
-            else if (!exists(headerCopy)) copy_file(p.header, headerCopy, false);
-            if (!exists(p.quickPlot)) st.diagnostics.push_back("NO FIND PLOT:" + p.quickPlot);
-            else copy_file(p.quickPlot, (marine ? st.mgd77tFolder : st.mag88tFolder) + lid + "_plot.pdf", true);
+            if (!exists(p.header)) {
+                failed("NO HEADER FILE:" + p.header);
+            } else if (!exists(headerCopy)) {
+                copy_file(p.header, headerCopy, false);
+                came(headerCopy);
+            }
+            const std::string plotCopy = (marine ? st.mgd77tFolder : st.mag88tFolder) + lid + "_plot.pdf";
+            if (!exists(p.quickPlot)) {
+                failed("NO FIND PLOT:" + p.quickPlot);
+            } else {
+                copy_file(p.quickPlot, plotCopy, true);
+                came(plotCopy);
+            }
             if (!recordByRecord) {
                 copy_file(p.data, folder + lid + ext, true);
+                came(folder + lid + ext);
                 continue;
             }
             LineReader in;
@@ -229,9 +257,17 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
                 out->file.write(CRLF);
             }
             if (in.failed()) throw MyException("Read error in \"" + p.data + "\"");
-            if (own) own->close();
+            if (own) {
+                own->close();
+                came(folder + lid + ext);
+            } else {
+                came({});  // its records are in the one file
+            }
         }
-        if (single) single->close();
+        if (single) {
+            single->close();
+            st.lastDownload.written.push_back(single->path);
+        }
         return true;
     } catch (const std::exception& e) {
         beep();
@@ -242,6 +278,7 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
 
 bool download_selected(QuarionState& st, UrlFetcher& fetcher)
 {
+    st.lastDownload = DownloadTally{};
     const TdataPlatType p = st.crit.critPlatform;
     if ((p == dptMARINE || p == dptMARINEAIRBORNE) && st.numMarineSelected > 0 &&
         !download_search_datafiles(st, dptMARINE, fetcher))
@@ -249,8 +286,50 @@ bool download_selected(QuarionState& st, UrlFetcher& fetcher)
     if ((p == dptAIRBORNE || p == dptMARINEAIRBORNE) && st.numAirborneSelected > 0 &&
         !download_search_datafiles(st, dptAIRBORNE, fetcher))
         return false;
-    st.statusHint = "Data files Downloaded. Search and Download Saved:" + st.searchFolder;
+    // The status says how much came: files that failed are not downloaded,
+    // and each has its line in the diagnostics.
+    const DownloadTally& t = st.lastDownload;
+    const std::string counts = std::to_string(t.came) + " of " + std::to_string(t.files) + " files";
+    if (t.came == 0)
+        st.statusHint = "NO Data files Downloaded: " + counts + " came (see Diagnostics). Search Saved:" + st.searchFolder;
+    else if (t.came < t.files)
+        st.statusHint = "Data files Downloaded: " + counts + ", " + std::to_string(t.files - t.came) +
+                        " failed (see Diagnostics). Search and Download Saved:" + st.searchFolder;
+    else
+        st.statusHint = "Data files Downloaded: " + counts + ". Search and Download Saved:" + st.searchFolder;
     return true;
+}
+
+bool download_command(QuarionState& st, UrlFetcher& fetcher, const DownloadCommandHooks& hooks)
+{
+    st.lastDownload = DownloadTally{};
+    // Without its own saved search a download would land in an earlier
+    // search's folders or in the working folder.
+    if (st.searchKey.empty() && !(hooks.saveSearchAs && hooks.saveSearchAs() && !st.searchKey.empty())) {
+        st.statusHint = "Search not Saved: No Data files Downloaded.";
+        return false;
+    }
+    if (st.userRole == inHouseRole) {
+        DownloadResult r;
+        if (!hooks.chooseOptions || !hooks.chooseOptions(r)) return false;
+        st.dlSaveMode = r.downloadSaveMode;
+        if (!st.crit.areaActive && st.dlSaveMode == 4) st.dlSaveMode = 3;
+        if (!st.crit.areaActive && st.dlSaveMode == 2) st.dlSaveMode = 1;
+        st.dlFormat = r.downloadFormat;
+        if (st.dlFormat == dfXYA) {
+            st.xyzFolder = st.searchFolder + "XYZ_" + st.searchKey + "/";
+            make_folder(st.xyzFolder);
+        }
+        st.numDlParams = r.numDownloadParams;
+        st.dlParams = r.downloadParams;
+    } else {
+        st.dlSaveMode = 3;
+        st.dlFormat = dfM7788T;
+        st.numDlParams = -1;
+        st.dlParams.clear();
+    }
+    if (hooks.transferStarts) hooks.transferStarts();
+    return download_selected(st, fetcher);
 }
 
 std::vector<DownloadChoice> download_parameter_list(DownloadFormatItem format, TdataPlatType platform)

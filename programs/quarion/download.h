@@ -8,26 +8,48 @@
 
 #include "programs/quarion/quarion_state.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace marvik::quarion {
 
-// Fetches one address into a file; failures are silent (the file is then
-// simply missing). The Qt layer implements it; tests use file:// addresses.
+// Fetches one address into a file. The file is written only when the whole
+// body came; otherwise false with the reason, and the file is missing. The Qt
+// network layer implements it; tests use file:// and local server addresses.
 class UrlFetcher {
 public:
     virtual ~UrlFetcher() = default;
-    virtual void download_url_file(const std::string& url, const std::string& filename) = 0;
+    virtual bool download_url_file(const std::string& url, const std::string& filename, std::string& why) = 0;
 };
 
 // Processes the selected surveys of one platform with the run settings
-// dlSaveMode, dlFormat and dlParams. False when the run stopped (shown).
+// dlSaveMode, dlFormat and dlParams, counting in st.lastDownload each file
+// it tries to bring and each that came; a file that did not come has its
+// line in the diagnostics. False when the run stopped (shown).
 bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetcher& fetcher);
 
 // The Download command after the options are settled: marine first, then
-// airborne; the status hint on success. False when a platform stopped.
+// airborne; the status names how many of how many files came. False when a
+// platform stopped.
 bool download_selected(QuarionState& st, UrlFetcher& fetcher);
+
+struct DownloadResult;
+
+// The window's parts of the Download command: its Save Search As command
+// (true when the search was saved) and the in-house options dialog (false
+// on Cancel).
+struct DownloadCommandHooks {
+    std::function<bool()> saveSearchAs;
+    std::function<bool(DownloadResult&)> chooseOptions;
+    // Called once the choices are settled, before any file moves.
+    std::function<void()> transferStarts;
+};
+
+// The whole Download command. An unsaved search is saved first; when that
+// save is cancelled or fails nothing is downloaded. False when nothing was
+// downloaded or a platform stopped; st.statusHint tells the outcome.
+bool download_command(QuarionState& st, UrlFetcher& fetcher, const DownloadCommandHooks& hooks);
 
 // ------------------------------------------------------------ options dialog
 enum DownloadFormatItem : int { dfiOwn, dfiMgd77t, dfiMag88t, dfiXyz, dfiCount };

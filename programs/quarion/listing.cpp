@@ -161,6 +161,18 @@ void set_search_folders(QuarionState& st, const std::string& folder)
     st.xyzFolder = st.searchFolder + "XYZ_" + st.searchKey + "/";
 }
 
+bool search_key_taken(const QuarionState& st)
+{
+    const std::string& k = st.searchKey;
+    for (const std::string& p : {st.searchFolder + k + ".lst", st.searchFolder + k + ".h77ts",
+                                 st.searchFolder + k + ".h88ts", without_trailing_delim(st.mgd77tFolder),
+                                 without_trailing_delim(st.mag88tFolder), without_trailing_delim(st.xyzFolder)}) {
+        std::error_code ec;
+        if (std::filesystem::exists(p, ec)) return true;
+    }
+    return false;
+}
+
 void read_listing_criteria(QuarionState& st, const std::string& path)
 {
     LineReader in;
@@ -321,15 +333,25 @@ bool save_search(QuarionState& st)
 
 bool save_search_as(QuarionState& st)
 {
+    // A refused key must not stay behind: a cancel after it leaves the
+    // search as it was, and a download never goes into the earlier search.
+    const std::string before[] = {st.searchKey, st.searchFolder, st.mgd77tFolder, st.mag88tFolder, st.xyzFolder};
+    auto restore = [&] {
+        st.searchKey = before[0], st.searchFolder = before[1], st.mgd77tFolder = before[2];
+        st.mag88tFolder = before[3], st.xyzFolder = before[4];
+    };
     try {
         std::string dir = st.searchParentFolder;
         while (true) {
             const std::string chosen = prompts().choose_folder(
                 "Create/Name Parent Folder for this Search\r\n(Use \"Make New Folder\" button)", dir);
-            if (chosen.empty()) return false;
+            if (chosen.empty()) {
+                restore();
+                return false;
+            }
             set_search_folders(st, chosen);
             dir = chosen;
-            if (!folder_exists(st.mgd77tFolder)) break;
+            if (!search_key_taken(st)) break;
             warning_box("Search Results Folders already Exist for Search Key: " + st.searchKey + CRLF +
                         "Try Again with a new Search Key");
         }

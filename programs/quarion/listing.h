@@ -27,6 +27,10 @@ void finish_listing(QuarionState& st);
 // Sets the key and the four folders from the search's folder.
 void set_search_folders(QuarionState& st, const std::string& folder);
 
+// True when any file or folder of the search named by the key exists
+// already: its listing, subset tables or one of its three data folders.
+bool search_key_taken(const QuarionState& st);
+
 // Reads the criteria back from a listing file, after reset_search_criteria.
 // Raises MyException on a number that does not read or a block cut short;
 // the criteria read before stay set.
@@ -38,9 +42,10 @@ void read_listing_criteria(QuarionState& st, const std::string& path);
 bool save_search(QuarionState& st);
 
 // The Save Search As command up to the saved files: asks for the search's
-// folder (again while its MGD77T folder exists already), creates the
+// folder (again while a search of that key exists already), creates the
 // platform folders, remembers the parent as [Path] SEARCH, saves, and marks
-// the listing as saved. False when cancelled or failed (shown).
+// the listing as saved. False when cancelled or failed (shown); a cancel
+// leaves the key and folders as they were.
 bool save_search_as(QuarionState& st);
 
 }  // namespace marvik::quarion

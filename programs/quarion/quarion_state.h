@@ -63,6 +63,14 @@ struct CriteriaMenu {
     bool dateAdded = false, year = false, sourceProj = false, surveyIds = false;
 };
 
+// What the last Download command brought: the files it tried to bring into
+// the search's folders, how many of them came, and the paths written.
+struct DownloadTally {
+    int files = 0;
+    int came = 0;
+    std::vector<std::string> written;
+};
+
 // One row of the results window's actions grid.
 using ActionsRow = std::array<std::string, 4>;
 
@@ -118,6 +126,7 @@ struct QuarionState {
     TdataFormat dlFormat = dfM7788T;
     std::vector<TdataType> dlParams;
     int numDlParams = -1;
+    DownloadTally lastDownload;
 
     TtrkSurvDataRay& surveys(TdataPlatType p) { return p == dptAIRBORNE ? airborneSurveys : marineSurveys; }
     const TtrkSurvDataRay& surveys(TdataPlatType p) const

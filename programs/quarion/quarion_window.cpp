@@ -16,24 +16,20 @@
 #include "programs/quarion/header_views.h"
 #include "programs/quarion/listing.h"
 #include "programs/quarion/map_layer.h"
+#include "programs/quarion/network_fetcher.h"
 #include "programs/quarion/results_window.h"
 #include "programs/quarion/startup.h"
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QEventLoop>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -73,46 +69,6 @@ const char* const paramItemNames[piCount] = {"All Parameters",          "Bathyme
 int key(Crit c, int param = 0) { return static_cast<int>(c) + (c == Crit::Param0 ? param : 0); }
 
 }  // namespace
-
-// ------------------------------------------------------------ network layer
-
-void NetworkFetcher::download_url_file(const std::string& url, const std::string& filename)
-{
-    const QUrl u(qs(url));
-    QByteArray data;
-    if (u.isLocalFile()) {
-        QFile f(u.toLocalFile());
-        if (!f.open(QIODevice::ReadOnly)) return;
-        data = f.readAll();
-    } else {
-        QNetworkAccessManager net;
-        QNetworkRequest request(u);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        QNetworkReply* reply = net.get(request);
-        QEventLoop loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        timer.start(timeoutMs_);
-        loop.exec();
-        const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError;
-        if (!reply->isFinished()) reply->abort();
-        if (ok) data = reply->readAll();
-        reply->deleteLater();
-        if (!ok) return;
-    }
-    try {
-        TempOutput out;
-        std::string why;
-        if (!out.create(filename, why)) return;
-        out.write(data.constData(), static_cast<std::size_t>(data.size()));
-        out.finish();
-        out.commit(true, why);
-    } catch (const std::exception&) {
-        // A failed download leaves the target missing, nothing else.
-    }
-}
 
 // ------------------------------------------------------------ window
 
@@ -891,14 +847,7 @@ void QuarionWindow::run_task(Task task)
         }
         break;
     case Task::OpenSearch: open_previous_search(); break;
-    case Task::SaveSearch:
-        state().zoomBoxArmed = state().movePlotArmed = false;
-        if (save_search_as(st_)) {
-            results_->show_listing();
-            results_->show_page(0);
-            show_status(st_.statusHint);
-        }
-        break;
+    case Task::SaveSearch: save_search_as_command(); break;
     case Task::Download: download_command(); break;
     case Task::CheckData: check_data_command(); break;
     case Task::Exit:
@@ -906,6 +855,16 @@ void QuarionWindow::run_task(Task task)
         QApplication::quit();
         break;
     }
+}
+
+bool QuarionWindow::save_search_as_command()
+{
+    state().zoomBoxArmed = state().movePlotArmed = false;
+    if (!save_search_as(st_)) return false;
+    results_->show_listing();
+    results_->show_page(0);
+    show_status(st_.statusHint);
+    return true;
 }
 
 void QuarionWindow::open_previous_search()
@@ -934,32 +893,23 @@ void QuarionWindow::open_previous_search()
 
 void QuarionWindow::download_command()
 {
-    if (st_.searchKey.empty()) FileItemClick(Task::SaveSearch);
-    if (st_.userRole == inHouseRole) {
+    DownloadCommandHooks hooks;
+    hooks.saveSearchAs = [this] { return save_search_as_command(); };
+    hooks.chooseOptions = [this](DownloadResult& r) {
         TdialogDownloadOptions& d = download_dialog();
         d.downloadPlatform = st_.crit.critPlatform;
         d.prepare();
-        if (execDialog(d) != QDialog::Accepted) return;
-        st_.dlSaveMode = d.result.downloadSaveMode;
-        if (!st_.crit.areaActive && st_.dlSaveMode == 4) st_.dlSaveMode = 3;
-        if (!st_.crit.areaActive && st_.dlSaveMode == 2) st_.dlSaveMode = 1;
-        st_.dlFormat = d.result.downloadFormat;
-        if (st_.dlFormat == dfXYA) {
-            st_.xyzFolder = st_.searchFolder + "XYZ_" + st_.searchKey + "/";
-            std::error_code ec;
-            if (!std::filesystem::is_directory(st_.xyzFolder, ec) && !std::filesystem::create_directory(st_.xyzFolder, ec))
-                throw MyException("Unable to Create folder: " + st_.xyzFolder);
-        }
-        st_.numDlParams = d.result.numDownloadParams;
-        st_.dlParams = d.result.downloadParams;
-    } else {
-        st_.dlSaveMode = 3;
-        st_.dlFormat = dfM7788T;
-        st_.numDlParams = -1;
-        st_.dlParams.clear();
-    }
-    BusyCursor busy;
-    if (download_selected(st_, *fetcher)) show_status(st_.statusHint);
+        if (execDialog(d) != QDialog::Accepted) return false;
+        r = d.result;
+        return true;
+    };
+    std::unique_ptr<BusyCursor> busy;
+    hooks.transferStarts = [&busy] { busy = std::make_unique<BusyCursor>(); };
+    quarion::download_command(st_, *fetcher, hooks);
+    busy.reset();
+    results_->show_listing();
+    refresh_results(true);
+    show_status(st_.statusHint);
 }
 
 void QuarionWindow::check_data_command()

@@ -105,6 +105,7 @@ private:
     void draw_rubber_line(int x1, int y1, int x2, int y2);
     void draw_pick_box(int x, int y);
     void hilite(const std::string& id, int index, TdataPlatType platform);
+    bool save_search_as_command();
     void open_previous_search();
     void download_command();
     void check_data_command();
@@ -131,17 +132,6 @@ private:
     QAction* menuParam_ = nullptr;
     QAction* menuArea_ = nullptr;
     bool started_ = false;
-};
-
-// The Qt network layer of the downloads: http(s) and file addresses, each
-// written to a temporary file that replaces the target only when complete.
-class NetworkFetcher : public UrlFetcher {
-public:
-    explicit NetworkFetcher(int timeoutMs = 60000) : timeoutMs_(timeoutMs) {}
-    void download_url_file(const std::string& url, const std::string& filename) override;
-
-private:
-    int timeoutMs_;
 };
 
 }  // namespace marvik::quarion

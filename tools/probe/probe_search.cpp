@@ -1,4 +1,5 @@
 #include "probe.h"
+#include "probe_search.h"
 
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
@@ -18,17 +19,6 @@ const char* const usage =
     "[access=public|nonpublic|both] [platform=marine|airborne|both] [area=TOP,BOTTOM,LEFT,RIGHT] "
     "[polygon=LAT,LON;LAT,LON;...] [view=TOP,BOTTOM,LEFT,RIGHT] [years=FROM-TO] [dates=YYYYMMDD-YYYYMMDD] "
     "[ids=A,B,...] [sources=A,B,...] [projects=A,B,...]";
-
-// Keeps the last message the load showed, so a refusal can name it.
-class LastMessage : public MessageOnlyPrompts {
-public:
-    MsgAnswer message(MsgKind, const std::string&, const std::string& text, MsgButtons) override
-    {
-        last = text;
-        return MsgAnswer::Cancel;
-    }
-    std::string last;
-};
 
 std::vector<std::string> split_on(const std::string& s, char c)
 {
@@ -76,6 +66,73 @@ void range_of(const std::string& text, const std::string& key, int& from, int& t
         throw ProbeRefused(key + " wants FROM-TO: " + text);
 }
 
+}  // namespace
+
+bool search_criterion(quarion::QuarionState& st, SearchArgs& args, const std::string& key, const std::string& value)
+{
+    using namespace quarion;
+    CriteriaState& c = st.crit;
+    if (key == "nav") args.nav = value;
+    else if (key == "mode") {
+        if (value == "magneticsonly") args.mode = dtMAGONLY;
+        else if (value == "allparameters") args.mode = dtALL;
+        else throw ProbeRefused("unknown mode: " + value);
+    } else if (key == "max") {
+        if (!parse_int(value, args.maxSurveys)) throw ProbeRefused("bad max: " + value);
+    } else if (key == "access") {
+        if (value == "public") choose_access(st, 1);
+        else if (value == "nonpublic") choose_access(st, 2);
+        else if (value == "both") choose_access(st, 3);
+        else throw ProbeRefused("unknown access: " + value);
+    } else if (key == "platform") {
+        if (value == "marine") choose_platform(st, dptMARINE);
+        else if (value == "airborne") choose_platform(st, dptAIRBORNE);
+        else if (value == "both") choose_platform(st, dptMARINEAIRBORNE);
+        else throw ProbeRefused("unknown platform: " + value);
+    } else if (key == "area") {
+        c.searchArea = box_of(value, key);
+        c.areaActive = true;
+    } else if (key == "polygon") {
+        c.searchPolygon.clear();
+        c.searchArea = Tlimits{};
+        BoxGrower grower;
+        for (const std::string& vertex : split_on(value, ';')) {
+            const auto ll = split_on(vertex, ',');
+            if (ll.size() != 2) throw ProbeRefused("polygon vertices are LAT,LON: " + vertex);
+            TlatlonPoint p{round_to_int32(degrees(ll[0], key) * 1e6), round_to_int32(degrees(ll[1], key) * 1e6)};
+            c.searchPolygon.push_back(p);
+            grower.grow_box_by_point(p.lat, p.lon, c.searchArea, lsPOLYGON,
+                                     static_cast<std::int32_t>(c.searchPolygon.size()));
+        }
+        if (c.searchPolygon.size() < 3) throw ProbeRefused("a polygon needs at least 3 vertices");
+        c.searchArea.style = lsPOLYGON;
+        c.areaActive = true;
+    } else if (key == "view") {
+        args.view = box_of(value, key);
+        c.viewActive = true;
+    } else if (key == "years") {
+        range_of(value, key, c.critYearFrom, c.critYearTo);
+        c.yearActive = true;
+    } else if (key == "dates") {
+        range_of(value, key, c.critDateFrom, c.critDateTo);
+        c.dateActive = true;
+    } else if (key == "ids") {
+        c.critSurvIds = split_on(value, ',');
+        c.survIdsActive = true;
+    } else if (key == "sources") {
+        c.critSources = split_on(value, ',');
+        c.sourceProjActive = true;
+    } else if (key == "projects") {
+        c.critProjects = split_on(value, ',');
+        c.sourceProjActive = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
 int search(const Args& a)
 {
     need(a, 1, usage);
@@ -83,77 +140,22 @@ int search(const Args& a)
     QuarionState st;
     const std::string table = a[0];
     const bool airborne = table.size() > 6 && lower_ascii(table.substr(table.size() - 6)) == ".h88ts";
-    std::string nav;
+    SearchArgs args;
     std::string name = extract_name(table);
     const std::size_t at = name.find("survey");
     if (at != std::string::npos) name.replace(at, 6, "nav_cov");
     if (!name.empty()) name.back() = 'n';
-    nav = extract_dir(table) + name;
-    TdataType mode = dtALL;
-    int maxSurveys = 100000;
-    Tlimits view = world_limits_180();
+    args.nav = extract_dir(table) + name;
     for (std::size_t i = 1; i < a.size(); ++i) {
         const std::size_t eq = a[i].find('=');
         if (eq == std::string::npos) throw ProbeRefused("criteria are key=value: " + a[i] + "; usage: " + usage);
-        const std::string key = a[i].substr(0, eq), value = a[i].substr(eq + 1);
-        CriteriaState& c = st.crit;
-        if (key == "nav") nav = value;
-        else if (key == "mode") {
-            if (value == "magneticsonly") mode = dtMAGONLY;
-            else if (value == "allparameters") mode = dtALL;
-            else throw ProbeRefused("unknown mode: " + value);
-        } else if (key == "max") {
-            if (!parse_int(value, maxSurveys)) throw ProbeRefused("bad max: " + value);
-        } else if (key == "access") {
-            if (value == "public") choose_access(st, 1);
-            else if (value == "nonpublic") choose_access(st, 2);
-            else if (value == "both") choose_access(st, 3);
-            else throw ProbeRefused("unknown access: " + value);
-        } else if (key == "platform") {
-            if (value == "marine") choose_platform(st, dptMARINE);
-            else if (value == "airborne") choose_platform(st, dptAIRBORNE);
-            else if (value == "both") choose_platform(st, dptMARINEAIRBORNE);
-            else throw ProbeRefused("unknown platform: " + value);
-        } else if (key == "area") {
-            c.searchArea = box_of(value, key);
-            c.areaActive = true;
-        } else if (key == "polygon") {
-            c.searchPolygon.clear();
-            c.searchArea = Tlimits{};
-            BoxGrower grower;
-            for (const std::string& vertex : split_on(value, ';')) {
-                const auto ll = split_on(vertex, ',');
-                if (ll.size() != 2) throw ProbeRefused("polygon vertices are LAT,LON: " + vertex);
-                TlatlonPoint p{round_to_int32(degrees(ll[0], key) * 1e6), round_to_int32(degrees(ll[1], key) * 1e6)};
-                c.searchPolygon.push_back(p);
-                grower.grow_box_by_point(p.lat, p.lon, c.searchArea, lsPOLYGON,
-                                         static_cast<std::int32_t>(c.searchPolygon.size()));
-            }
-            if (c.searchPolygon.size() < 3) throw ProbeRefused("a polygon needs at least 3 vertices");
-            c.searchArea.style = lsPOLYGON;
-            c.areaActive = true;
-        } else if (key == "view") {
-            view = box_of(value, key);
-            c.viewActive = true;
-        } else if (key == "years") {
-            range_of(value, key, c.critYearFrom, c.critYearTo);
-            c.yearActive = true;
-        } else if (key == "dates") {
-            range_of(value, key, c.critDateFrom, c.critDateTo);
-            c.dateActive = true;
-        } else if (key == "ids") {
-            c.critSurvIds = split_on(value, ',');
-            c.survIdsActive = true;
-        } else if (key == "sources") {
-            c.critSources = split_on(value, ',');
-            c.sourceProjActive = true;
-        } else if (key == "projects") {
-            c.critProjects = split_on(value, ',');
-            c.sourceProjActive = true;
-        } else {
-            throw ProbeRefused("unknown criterion " + key + "; usage: " + usage);
-        }
+        if (!search_criterion(st, args, a[i].substr(0, eq), a[i].substr(eq + 1)))
+            throw ProbeRefused("unknown criterion " + a[i].substr(0, eq) + "; usage: " + usage);
     }
+    const std::string nav = args.nav;
+    const TdataType mode = args.mode;
+    const int maxSurveys = args.maxSurveys;
+    const Tlimits view = args.view;
     LastMessage messages;
     set_prompts(&messages);
     InventoryLoad load;

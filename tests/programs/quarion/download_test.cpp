@@ -19,11 +19,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Records the addresses asked for and brings nothing.
 struct RecordingFetcher : UrlFetcher {
     std::vector<std::pair<std::string, std::string>> calls;
-    void download_url_file(const std::string& url, const std::string& filename) override
+    bool download_url_file(const std::string& url, const std::string& filename, std::string& why) override
     {
         calls.emplace_back(url, filename);
+        why = "not fetched";
+        return false;
     }
 };
 
@@ -120,7 +123,10 @@ TEST(Download, OwnFormatWholeSurveysAreCopiedWithHeaderKeptAndPlotReplaced)
     const auto& D = f.st.diagnostics;
     EXPECT_NE(std::find(D.begin(), D.end(), "NO HEADER FILE:" + survey_paths(f.st, f.airborne).header), D.end());
     EXPECT_NE(std::find(D.begin(), D.end(), "NO FIND PLOT:" + survey_paths(f.st, f.airborne).quickPlot), D.end());
-    EXPECT_EQ(f.st.statusHint, "Data files Downloaded. Search and Download Saved:" + f.st.searchFolder);
+    // Marine: plot and data came, the earlier header copy stays; airborne:
+    // the data came, its header and plot are missing.
+    EXPECT_EQ(f.st.statusHint, "Data files Downloaded: 3 of 5 files, 2 failed (see Diagnostics). "
+                               "Search and Download Saved:" + f.st.searchFolder);
     EXPECT_TRUE(fetcher.calls.empty());
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/settings.h"
 #include "foundation/textio.h"
+#include "programs/quarion/network_fetcher.h"
 #include "programs/quarion/quarion_window.h"
 #include "programs/quarion/startup.h"
 #include "support/recording_prompts.h"
@@ -135,7 +136,8 @@ TEST_F(InHouse, RefreshCopiesMissingTablesWithoutAskingAndNewerOnesOnYes)
 }
 
 // A one-shot HTTP server on the loopback: the path "/ok" answers 200 with
-// a body, anything else 404.
+// a body, "/short" 200 with a body shorter than its Content-Length, anything
+// else 404.
 class TinyHttp {
 public:
     TinyHttp()
@@ -145,10 +147,10 @@ public:
             QTcpSocket* s = server_.nextPendingConnection();
             QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
                 const QByteArray request = s->readAll();
-                const bool ok = request.startsWith("GET /ok ");
-                const QByteArray body = ok ? QByteArray("survey bytes\r\n") : QByteArray("missing");
-                s->write((ok ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
-                         QByteArray("Content-Length: ") + QByteArray::number(body.size()) +
+                const bool ok = request.startsWith("GET /ok "), cut = request.startsWith("GET /short ");
+                const QByteArray body = ok || cut ? QByteArray("survey bytes\r\n") : QByteArray("missing");
+                s->write((ok || cut ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
+                         QByteArray("Content-Length: ") + QByteArray::number(body.size() + (cut ? 100 : 0)) +
                          "\r\nConnection: close\r\n\r\n" + body);
                 s->disconnectFromHost();
             });
@@ -168,18 +170,25 @@ TEST(NetworkFetcher, FetchesHttpAndFileAddressesAndLeavesFailuresMissing)
     marvik::test::TempDir dir;
     TinyHttp http;
     NetworkFetcher fetcher(5000);
-    fetcher.download_url_file(http.url("/ok"), dir.file("a.m77t"));
+    std::string why;
+    EXPECT_TRUE(fetcher.download_url_file(http.url("/ok"), dir.file("a.m77t"), why)) << why;
     EXPECT_EQ(dir.read("a.m77t"), "survey bytes\r\n");
-    fetcher.download_url_file(http.url("/gone"), dir.file("b.m77t"));
+    EXPECT_FALSE(fetcher.download_url_file(http.url("/gone"), dir.file("b.m77t"), why));
+    EXPECT_FALSE(why.empty());
     EXPECT_FALSE(fs::exists(dir.file("b.m77t")));
+    // A body cut short of its announced length is no file.
+    why.clear();
+    EXPECT_FALSE(fetcher.download_url_file(http.url("/short"), dir.file("s.m77t"), why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_FALSE(fs::exists(dir.file("s.m77t")));
     const std::string src = dir.write("src.pdf", "pdf bytes");
-    fetcher.download_url_file("file://" + src, dir.file("c.pdf"));
+    EXPECT_TRUE(fetcher.download_url_file("file://" + src, dir.file("c.pdf"), why));
     EXPECT_EQ(dir.read("c.pdf"), "pdf bytes");
-    fetcher.download_url_file("file://" + dir.file("none.pdf"), dir.file("d.pdf"));
+    EXPECT_FALSE(fetcher.download_url_file("file://" + dir.file("none.pdf"), dir.file("d.pdf"), why));
     EXPECT_FALSE(fs::exists(dir.file("d.pdf")));
     // A failed fetch leaves an earlier file of that name alone.
     dir.write("e.m77t", "earlier");
-    fetcher.download_url_file(http.url("/gone"), dir.file("e.m77t"));
+    EXPECT_FALSE(fetcher.download_url_file(http.url("/gone"), dir.file("e.m77t"), why));
     EXPECT_EQ(dir.read("e.m77t"), "earlier");
 }
 

@@ -32,6 +32,17 @@ using marvik::test::FakeSystem;
 using marvik::test::RecordingPrompts;
 using marvik::test::TempDir;
 
+// Fetches nothing and remembers what it was asked for.
+struct AskedFetcher : UrlFetcher {
+    std::vector<std::string> urls;
+    bool download_url_file(const std::string& url, const std::string&, std::string& why) override
+    {
+        urls.push_back(url);
+        why = "not fetched";
+        return false;
+    }
+};
+
 class QuarionWindowTest : public ::testing::Test {
 protected:
     QuarionWindowTest()
@@ -350,6 +361,50 @@ TEST_F(QuarionWindowTest, HeaderViewsShowTheSurveyLineWithCodeListColours)
     EXPECT_TRUE(prompts_.said("Sorry, Please Select single survey in Survey-Id Column!"));
 }
 
+// When Save Search As before a download is refused and cancelled, or
+// cancelled at once, nothing is downloaded: not into the earlier search of
+// that key, not into the working folder.
+TEST_F(QuarionWindowTest, DownloadAfterACancelledSaveDownloadsNothing)
+{
+    auto w = open();
+    AskedFetcher fetcher;
+    w->fetcher = &fetcher;
+    root_.write("search/old1/old1.lst", "earlier\r\n");
+    std::filesystem::create_directories(root_.file("search/old1/MGD77T_old1"));
+    prompts_.fileAnswers.push_back(root_.file("search/old1"));  // refused, then Cancel
+    w->FileItemClick(Task::Download);
+    EXPECT_TRUE(prompts_.said("Search Results Folders already Exist for Search Key: old1"));
+    EXPECT_TRUE(fetcher.urls.empty());
+    QuarionState& st = w->search();
+    EXPECT_EQ(st.searchKey, "");
+    EXPECT_EQ(st.searchFolder, "");
+    EXPECT_EQ(st.statusHint, "Search not Saved: No Data files Downloaded.");
+    EXPECT_TRUE(std::filesystem::is_empty(root_.file("search/old1/MGD77T_old1")));
+
+    std::filesystem::create_directories(root_.file("work"));
+    std::filesystem::current_path(root_.file("work"));
+    w->FileItemClick(Task::Download);  // Cancel at once
+    EXPECT_TRUE(fetcher.urls.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(root_.file("work")));
+    EXPECT_EQ(st.statusHint, "Search not Saved: No Data files Downloaded.");
+}
+
+// A key is taken when any file or folder of that search exists, also for
+// a search of airborne surveys only.
+TEST_F(QuarionWindowTest, SaveSearchAsKeepsAnEarlierAirborneOnlySearch)
+{
+    auto w = open();
+    root_.write("search/k2/k2.lst", "airborne listing\r\n");
+    root_.write("search/k2/MAG88T_k2/MAG88T_k2.h88t", "airborne headers\r\n");
+    prompts_.fileAnswers.push_back(root_.file("search/k2"));
+    w->FileItemClick(Task::SaveSearch);
+    EXPECT_TRUE(prompts_.said("Search Results Folders already Exist for Search Key: k2"));
+    EXPECT_EQ(root_.read("search/k2/k2.lst"), "airborne listing\r\n");
+    EXPECT_EQ(root_.read("search/k2/MAG88T_k2/MAG88T_k2.h88t"), "airborne headers\r\n");
+    EXPECT_FALSE(std::filesystem::exists(root_.file("search/k2/MGD77T_k2")));
+    EXPECT_EQ(w->search().searchKey, "");
+}
+
 TEST_F(QuarionWindowTest, SurveyActionsOpenThePlotStartTrakoraAndDownload)
 {
     auto w = open();
@@ -374,10 +429,7 @@ TEST_F(QuarionWindowTest, SurveyActionsOpenThePlotStartTrakoraAndDownload)
     // An outside user's download: the public marine surveys from the web
     // archive, no options dialog; the airborne ones are not in the master
     // data.
-    struct Fetcher : UrlFetcher {
-        std::vector<std::string> urls;
-        void download_url_file(const std::string& url, const std::string&) override { urls.push_back(url); }
-    } fetcher;
+    AskedFetcher fetcher;
     w->fetcher = &fetcher;
     const std::string folder = root_.file("search/dl");
     std::filesystem::create_directories(folder);
@@ -395,7 +447,12 @@ TEST_F(QuarionWindowTest, SurveyActionsOpenThePlotStartTrakoraAndDownload)
     for (const auto& l : st.diagnostics)
         if (l.rfind("NO FIND DATA FILE:", 0) == 0 && l.find("a1.m88t") != std::string::npos) airborneMissing = true;
     EXPECT_TRUE(airborneMissing);
-    EXPECT_EQ(st.statusHint, "Data files Downloaded. Search and Download Saved:" + st.searchFolder);
+    // Nothing came: the status says so, and each address has its line.
+    EXPECT_EQ(st.statusHint, "NO Data files Downloaded: 0 of 7 files came (see Diagnostics). Search Saved:" +
+                                 st.searchFolder);
+    EXPECT_EQ(std::count(st.diagnostics.begin(), st.diagnostics.end(),
+                         "DOWNLOAD FAILED:" + st.trackWebBase + "vema/m1/mgd77/m1.m77t  not fetched"),
+              1);
 }
 
 }  // namespace

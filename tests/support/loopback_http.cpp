@@ -1,0 +1,113 @@
+#include "support/loopback_http.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace marvik::test {
+
+namespace {
+
+int bound_socket(int& port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) throw std::runtime_error("socket");
+    int yes = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        throw std::runtime_error("bind");
+    }
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+    return fd;
+}
+
+void send_all(int fd, const std::string& s)
+{
+    std::size_t sent = 0;
+    while (sent < s.size()) {
+        const ssize_t n = ::send(fd, s.data() + sent, s.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) return;
+        sent += static_cast<std::size_t>(n);
+    }
+}
+
+}  // namespace
+
+LoopbackHttp::LoopbackHttp(std::map<std::string, Reply> routes) : routes_(std::move(routes))
+{
+    listener_ = bound_socket(port_);
+    ::listen(listener_, 16);
+    thread_ = std::thread([this] { serve(); });
+}
+
+LoopbackHttp::~LoopbackHttp()
+{
+    stop_ = true;
+    thread_.join();
+    ::close(listener_);
+}
+
+std::string LoopbackHttp::url(const std::string& path) const
+{
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+std::vector<std::string> LoopbackHttp::asked() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return asked_;
+}
+
+int LoopbackHttp::closed_port()
+{
+    int port = 0;
+    ::close(bound_socket(port));
+    return port;
+}
+
+void LoopbackHttp::serve()
+{
+    while (!stop_) {
+        pollfd p{listener_, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0) continue;
+        const int fd = ::accept(listener_, nullptr, nullptr);
+        if (fd < 0) continue;
+        std::string request;
+        char buf[4096];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            pollfd q{fd, POLLIN, 0};
+            if (::poll(&q, 1, 2000) <= 0) break;
+            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            request.append(buf, static_cast<std::size_t>(n));
+        }
+        // "GET /path HTTP/1.1"
+        const std::size_t sp1 = request.find(' '), sp2 = request.find(' ', sp1 + 1);
+        const std::string path =
+            sp1 == std::string::npos || sp2 == std::string::npos ? std::string() : request.substr(sp1 + 1, sp2 - sp1 - 1);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            asked_.push_back(path);
+        }
+        auto it = routes_.find(path);
+        const Reply reply = it != routes_.end() ? it->second : Reply{"not here", 404, -1};
+        const long long length = reply.announced >= 0 ? reply.announced : static_cast<long long>(reply.body.size());
+        send_all(fd, "HTTP/1.1 " + std::to_string(reply.status) + (reply.status == 200 ? " OK" : " Not Found") +
+                         "\r\nContent-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n" + reply.body);
+        ::shutdown(fd, SHUT_RDWR);
+        ::close(fd);
+    }
+}
+
+}  // namespace marvik::test

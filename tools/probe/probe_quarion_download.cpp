@@ -1,0 +1,149 @@
+// quarion-download: a search of one inventory, its Save Search As and its
+// download, run headless through Quarion's own command code; web addresses
+// go through the program's network layer.
+#include "probe.h"
+#include "probe_search.h"
+
+#include "foundation/prompts.h"
+#include "foundation/strings.h"
+#include "foundation/system.h"
+#include "programs/quarion/criteria.h"
+#include "programs/quarion/download.h"
+#include "programs/quarion/listing.h"
+#include "programs/quarion/network_fetcher.h"
+#include "programs/quarion/startup.h"
+
+#include <QCoreApplication>
+
+#include <filesystem>
+#include <memory>
+
+namespace marvik::probe {
+
+namespace {
+
+const char* const usage =
+    "quarion-download APPDATA_DIR SEARCH_DIR KEY [criterion=value ...] [--airborne] [--cancel-save] "
+    "[web=URL]  (criteria as for search; web= the public trackline web folder)";
+
+// The user of the run: the folder browser of Save Search As is answered
+// with the search's folder the first time (or Cancel), then with Cancel; the
+// last message shown is kept for a refusal.
+class DownloadPrompts : public LastMessage {
+public:
+    std::string choose_folder(const std::string&, const std::string&) override
+    {
+        std::string answer;
+        answer.swap(folder);
+        return answer;
+    }
+    std::string folder;
+};
+
+// Qt's network layer needs an application object.
+std::unique_ptr<QCoreApplication> network_app()
+{
+    if (QCoreApplication::instance()) return nullptr;
+    static int argc = 1;
+    static char name[] = "marvik-probe";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+int quarion_download(const Args& a)
+{
+    need(a, 3, usage);
+    using namespace quarion;
+    const std::string appData = with_trailing_delim(a[0]), searchDir = a[1], key = a[2];
+    if (key.empty() || key.find('/') != std::string::npos) throw ProbeRefused("bad search key: " + key);
+    bool airborne = false, cancelSave = false;
+    std::string web = publicTracklineWeb;
+    std::vector<std::pair<std::string, std::string>> criteria;
+    for (std::size_t i = 3; i < a.size(); ++i) {
+        if (a[i] == "--airborne") airborne = true;
+        else if (a[i] == "--cancel-save") cancelSave = true;
+        else {
+            const std::size_t eq = a[i].find('=');
+            if (eq == std::string::npos) throw ProbeRefused("criteria are key=value: " + a[i] + "; usage: " + usage);
+            if (a[i].substr(0, eq) == "web") web = with_trailing_delim(a[i].substr(eq + 1));
+            else criteria.emplace_back(a[i].substr(0, eq), a[i].substr(eq + 1));
+        }
+    }
+    // The criteria are read once for what the load needs, then applied to
+    // the search after the start-up criteria of the run.
+    SearchArgs args;
+    {
+        QuarionState scratch;
+        for (const auto& [k, v] : criteria)
+            if (!search_criterion(scratch, args, k, v))
+                throw ProbeRefused("unknown criterion " + k + "; usage: " + usage);
+    }
+    auto app = network_app();
+
+    // An outside user: the public tables, the public web folder.
+    QuarionState st;
+    st.userRole = "user";
+    st.masterRoot = web;
+    set_role_folders(st);
+    st.trackWebBase = st.masterRoot + "trackline/";
+    st.tables = table_names_for_role(st.userRole);
+    st.appDataFolder = appData;
+    st.searchParentFolder = with_trailing_delim(searchDir);
+    st.startParamMode = args.mode;
+    st.maxSurveysPerTable = args.maxSurveys;
+    const TdataPlatType platform = airborne ? dptAIRBORNE : dptMARINE;
+
+    DownloadPrompts user;
+    set_prompts(&user);
+    struct Restore {
+        ~Restore() { set_prompts(nullptr); }
+    } restore;
+    InventoryLoad load;
+    load.appDataFolder = st.appDataFolder;
+    load.tableFile = airborne ? st.tables.airborneTable : st.tables.marineTable;
+    load.navFile = airborne ? st.tables.airborneNav : st.tables.marineNav;
+    if (!args.nav.empty()) load.navFile = args.nav;
+    load.maxSurveysPerTable = st.maxSurveysPerTable;
+    load.startParamMode = st.startParamMode;
+    load.sourceList = airborne ? &st.allProjects : &st.allInstitutions;
+    load.diagnostics = &st.diagnostics;
+    load.loadProblemCount = &st.loadProblemCount;
+    if (!load_table_dumps(platform, load, st.surveys(platform))) throw ProbeRefused(user.last);
+
+    reset_search_criteria(st, world_limits_180());
+    choose_platform(st, platform);
+    for (const auto& [k, v] : criteria) search_criterion(st, args, k, v);
+    list_user_criteria(st);
+    int& selected = airborne ? st.numAirborneSelected : st.numMarineSelected;
+    (airborne ? st.numMarineSelected : st.numAirborneSelected) = 0;
+    if (!setup_survdataray_survcriteria(st, st.surveys(platform), args.view, false, selected))
+        throw ProbeRefused(user.last);
+    const std::string* previous = nullptr;
+    if (selected > 0) list_selected_surveys(st, platform, previous);
+    finish_listing(st);
+
+    // The user makes the search's folder in the folder browser and picks it.
+    if (!cancelSave) {
+        user.folder = with_trailing_delim(searchDir) + key;
+        std::error_code ec;
+        std::filesystem::create_directories(user.folder, ec);
+    }
+    NetworkFetcher fetcher;
+    DownloadCommandHooks hooks;
+    hooks.saveSearchAs = [&st] { return save_search_as(st); };
+    user.last.clear();
+    const bool done = download_command(st, fetcher, hooks);
+    if (!done && !user.last.empty()) throw ProbeRefused(user.last);
+    out("surveys", selected);
+    out("downloaded", st.lastDownload.came);
+    out("failed", st.lastDownload.files - st.lastDownload.came);
+    out("status", st.statusHint);
+    for (const std::string& f : st.lastDownload.written) out("file", f);
+    return 0;
+}
+
+Register reg("quarion-download", usage, quarion_download);
+
+}  // namespace
+
+}  // namespace marvik::probe
