@@ -3,6 +3,7 @@
 #include "foundation/prompts.h"
 #include "formats/hyd93.h"
 #include "mapwindow/pointers.h"
+#include "programs/bathyra/edit_log_index.h"
 #include "programs/bathyra/format_kinds.h"
 
 namespace marvik::bathyra {
@@ -185,8 +186,19 @@ MarkerCommandResult delete_marked_records(BathyraState& st, const ChoiceQuestion
         valueOnly = choice == 1;
     }
     const bool grid = is_data_grid(st.dataFormat);
+    // A marker keeps the record as it was when marked. The writers put an
+    // entry's position and survey id back into the record, so a record the
+    // user moved or renamed since takes those from its latest edit, or the
+    // value-only entry would undo that edit.
+    EditLogIndex earlier(st.editLog, st.editLogCount);
     for (const TplottedRecord* m : marked) {
         TplottedRecord e = *m;
+        if (const auto prior = earlier.entries_for(e.numread); !prior.empty()) {
+            const TplottedRecord& last = st.editLog[static_cast<std::size_t>(prior.back())];
+            e.lat = last.lat;
+            e.lon = last.lon;
+            e.survid = last.survid;
+        }
         e.lon = hyd93::wrap_lon(e.lon);
         if (valueOnly) {
             // A value entry, as "Delete Record" with only the value makes

@@ -283,6 +283,21 @@ TEST(ProbeEdit, DeleteMarkedValuesOfMgdRecords)
     EXPECT_EQ(tab_records(dir.read("d.m77t")), tab_records_of({m77t_line("45", "-70", "5", "", "1000")}));
 }
 
+// A record moved after it was marked keeps its new position when "Delete
+// Marked Recs" then removes only its value: the marker's copy of the record
+// holds the old position.
+TEST(ProbeEdit, DeleteMarkedValueKeepsAMoveMadeAfterMarking)
+{
+    TempDir dir;
+    std::string path = dir.write("t.m77t", m77t_line("45", "-70", "5", "", "1000") +
+                                               m77t_line("45.001", "-70", "5", "", "1300"));
+    auto r = run_probe({"edit", path, "--format", "M77T",
+                        "mark recs=1;edit 1 T1 | 45.01 | -70.02 | -1000.0 | 5;delete-marked 1;save"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(tab_records(dir.read("t.m77t")),
+              tab_records_of({m77t_line("45.01", "-70.02", "5", "", ""), m77t_line("45.001", "-70", "5", "", "1300")}));
+}
+
 // A record added before the first line of an ASCII XYZ file is written with
 // the file's own delimiter, and the corrected file opens again. The value is
 // the plotted one: depths negative, written in the file's sign as the user
