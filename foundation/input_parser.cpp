@@ -24,6 +24,10 @@ struct LineState {
     double seconds = 0.0;
     double lat = 0.0, lon = 0.0;
     char latHemi = 0, lonHemi = 0;
+    // A hemisphere field may stand before its value: "S" or "W" seen while
+    // the line has no value of that coordinate yet waits for it.
+    bool latGiven = false, lonGiven = false;
+    bool latSouthPending = false, lonWestPending = false;
     std::string dateError;
 };
 
@@ -73,12 +77,15 @@ private:
     }
     void write_lat(double v)
     {
-        st_.lat = v;
-        set(m77tLAT, v);
+        st_.lat = st_.latSouthPending ? -v : v;
+        st_.latGiven = true;
+        set(m77tLAT, st_.lat);
     }
     void write_lon(double v)
     {
         st_.lon = wrap_lon(v);
+        if (st_.lonWestPending) st_.lon = -st_.lon;
+        st_.lonGiven = true;
         set(m77tLON, st_.lon);
     }
     // degrees + minutes/60 + seconds/3600 from DDMMSS.sss.
@@ -364,13 +371,24 @@ void LineParser::apply(int kind, const std::string& raw, const std::string& f)
         write_lon(hemisphere_ddmmss(f, false));
         return;
     // Hemisphere fields accept either letter case: a lower-case "s" must not
-    // leave a southern position in the north.
+    // leave a southern position in the north. Before its value the letter
+    // waits for it; after, it turns the value written.
     case ifLAT_H:
-        if (upper_ascii(f) == "S") st_.lat = -st_.lat;
+        if (upper_ascii(f) != "S") return;
+        if (!st_.latGiven) {
+            st_.latSouthPending = true;
+            return;
+        }
+        st_.lat = -st_.lat;
         set(m77tLAT, st_.lat);
         return;
     case ifLON_H:
-        if (upper_ascii(f) == "W") st_.lon = -st_.lon;
+        if (upper_ascii(f) != "W") return;
+        if (!st_.lonGiven) {
+            st_.lonWestPending = true;
+            return;
+        }
+        st_.lon = -st_.lon;
         set(m77tLON, st_.lon);
         return;
     case ifNAVFIX_SECSTO: {

@@ -243,6 +243,7 @@ bool Mag88tRecordEngine::convert(std::span<const std::string> fields, long lineN
 bool Mag88tRecordEngine::convert_record(std::span<const std::string> fields, long lineNumber, Tm88tRay& rec)
 {
     for (std::string& c : rec) c.clear();
+    latSouth_ = lonWest_ = false;
     const std::vector<int>& kinds = layout_.options.fieldKinds;
     const layout::NoValueRule& nv = layout_.noValue;
     for (std::size_t i = 0; i < kinds.size() && i < fields.size(); ++i) {
@@ -258,6 +259,14 @@ bool Mag88tRecordEngine::convert_record(std::span<const std::string> fields, lon
         if (!apply(kind, field, value, lineNumber, rec)) return false;
     }
     fieldLabel_.clear();
+    if (latSouth_ && !rec[m88tLAT].empty()) {
+        parts_.lat = -std::fabs(parts_.lat);
+        rec[m88tLAT] = lat_text(parts_.lat);
+    }
+    if (lonWest_ && !rec[m88tLON].empty()) {
+        parts_.lon = -std::fabs(parts_.lon);
+        rec[m88tLON] = lon_text(parts_.lon);
+    }
     rec[m88tSURVEY_ID] = ids_.SURVID;
     rec[m88tLINEID] = ids_.lineid;
     if (!layoutHasDate_ && !noDate_) roll_date(rec);
@@ -602,14 +611,13 @@ bool Mag88tRecordEngine::apply(int kind, const std::string& field, const std::st
         return true;
     }
     // A hemisphere letter in either case makes the position south or west,
-    // whatever sign it was given.
+    // whatever sign it was given, and wherever it stands in the line: the
+    // record's position is turned once all its columns are read.
     case mkLAT_H:
-        if (upper_ascii(value) == "S") p.lat = -std::fabs(p.lat);
-        rec[m88tLAT] = lat_text(p.lat);
+        if (upper_ascii(value) == "S") latSouth_ = true;
         return true;
     case mkLON_H:
-        if (upper_ascii(value) == "W") p.lon = -std::fabs(p.lon);
-        rec[m88tLON] = lon_text(p.lon);
+        if (upper_ascii(value) == "W") lonWest_ = true;
         return true;
     case mkNAVFIX_SECSTO: {
         if (value.empty()) {

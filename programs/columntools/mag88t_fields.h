@@ -167,6 +167,7 @@ private:
     bool noDate_ = false;  // for the rest of the run once set
     FileState file_;
     Parts parts_;
+    bool latSouth_ = false, lonWest_ = false;  // hemisphere letters of the record
     std::string fieldLabel_;
 };
 

@@ -56,6 +56,17 @@ TEST(ProbeTrackline, ParseDelimitedAndFixedLines)
     EXPECT_EQ(r.out, m77tTitle + "A\t\t\t\t\t\t\t\t\t\t\t\t\t99990" + std::string(12, '\t') + "\r\n");
 }
 
+// Hemisphere letters count before their values as after them.
+TEST(ProbeTrackline, ParseHemisphereFieldsBeforeTheirValues)
+{
+    auto r = probe_with_input({"parse", "SURVEY_ID,LAT_H,LAT_sDD,LAT_sMM,LAT_sSS,LON_H,LON_sDDD,LON_sMM,LON_sSS",
+                               "--delim", ","},
+                              "a,S,45,30,0,W,120,15,0\nb,N,45,30,0,E,120,15,0\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, m77tTitle + "A\t\t\t\t-45.5\t-120.25" + std::string(20, '\t') + "\r\n" +
+                         "B\t\t\t\t45.5\t120.25" + std::string(20, '\t') + "\r\n");
+}
+
 TEST(ProbeTrackline, ParseStopsAtARefusedLine)
 {
     auto r = probe_with_input({"parse", "SURVEY_ID,LAT"}, "a\t1\nb\t\nc\t3\n");

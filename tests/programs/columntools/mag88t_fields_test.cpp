@@ -116,6 +116,12 @@ TEST(Mag88tFields, EachKindWritesItsColumn)
         {{mkLAT, mkLAT_H}, {"-45.5", "s"}, m88tLAT, "-45.5"},
         {{mkLON, mkLON_H}, {"120", "W"}, m88tLON, "-120"},
         {{mkLON, mkLON_H}, {"120", "E"}, m88tLON, "120"},
+        // A hemisphere letter counts wherever it stands in the line.
+        {{mkLAT_H, mkLAT_sDD, mkLAT_sMM, mkLAT_sSS}, {"S", "45", "30", "0"}, m88tLAT, "-45.5"},
+        {{mkLON_H, mkLON_sDDD, mkLON_sMM, mkLON_sSS}, {"W", "120", "15", "0"}, m88tLON, "-120.25"},
+        {{mkLAT_H, mkLAT}, {"s", "45.5"}, m88tLAT, "-45.5"},
+        {{mkLON_H, mkLON}, {"w", "120.5"}, m88tLON, "-120.5"},
+        {{mkLAT_H, mkLON_H}, {"S", "W"}, m88tLAT, ""},
         {{mkNAVFIX_SECSTO}, {"0.004"}, m88tPOS_TYPE, "1"},
         {{mkNAVFIX_SECSTO}, {"1.5"}, m88tPOS_TYPE, "3"},
         {{mkALT_BAROM_FT}, {"1000"}, m88tALT_BAROM, "304.8"},
