@@ -352,7 +352,7 @@ bool QuarionWindow::start_up()
         st_.saveSearchEnabled = false;
         st_.criteriaTemplate = criteriaTemplateAll;
         st_.diagnostics.push_back("                   ---------------------------");
-        st_.trackWebBase = publicTracklineArchive;
+        st_.trackWebBase = track_web_base(st_);
         st_.loadProblemCount = 0;
     } catch (const std::exception& e) {
         beep();

@@ -35,6 +35,21 @@ void write_ini_path(const std::string& key, const std::string& value)
     }
 }
 
+// A settings value naming the public archive: a web or file address.
+bool is_address(const std::string& s)
+{
+    return starts_with_text(s, "http://") || starts_with_text(s, "https://") || starts_with_text(s, "file://");
+}
+
+// The local folder of a file address ("file:///data/" gives "/data/"); any
+// other text as it is.
+std::string local_folder_of(const std::string& root)
+{
+    if (!starts_with_text(root, "file://")) return root;
+    const std::string rest = root.substr(7);
+    return starts_with_text(rest, "localhost/") ? rest.substr(9) : rest;
+}
+
 const std::string canceled = std::string("User Canceled!") + CRLF + "Setup ExpanDrive Access to NFS zqm_trackline\\ as Z:";
 
 }  // namespace
@@ -65,7 +80,10 @@ void read_command_line(QuarionState& st, const std::vector<std::string>& args)
 void choose_master_root(QuarionState& st)
 {
     if (st.userRole != inHouseRole) {
-        st.masterRoot = publicTracklineWeb;
+        // A public installation names its archive in the settings (the
+        // suite's samples name a file address); else the maker's web site.
+        const std::string named = ini_path("ZQM_TRACKLINE");
+        st.masterRoot = is_address(named) ? with_trailing_delim(named) : publicTracklineWeb;
         return;
     }
     st.masterRoot = ini_path("ZQM_TRACKLINE");
@@ -110,10 +128,17 @@ void set_role_folders(QuarionState& st)
         return;
     }
     st.startAccess = st.userRole == "zqm_offline" ? 3 : 1;
-    st.marinePublicRoot = st.masterRoot + "trackline/";
-    st.airbornePublicRoot = st.masterRoot + "aeromag/";
+    // Master files are read from the disk, so an archive named by a file
+    // address serves its airborne surveys as well.
+    st.marinePublicRoot = local_folder_of(st.masterRoot) + "trackline/";
+    st.airbornePublicRoot = local_folder_of(st.masterRoot) + "aeromag/";
     st.marineNonpublicRoot.clear();
     st.airborneNonpublicRoot.clear();
+}
+
+std::string track_web_base(const QuarionState& st)
+{
+    return (is_address(st.masterRoot) ? st.masterRoot : std::string(publicTracklineWeb)) + "trackline/";
 }
 
 int refresh_local_tables(QuarionState& st)

@@ -18,15 +18,22 @@ inline constexpr const char* publicTracklineArchive = "https://trackline.marvik-
 // The parameter mode (first argument) and surveys per table (second).
 void read_command_line(QuarionState& st, const std::vector<std::string>& args);
 
-// Chooses the master root by role. The in-house role reads [Path]
+// Chooses the master root by role. Other roles take [Path] ZQM_TRACKLINE
+// when it is a web or file address (an installation's own archive), else
+// the maker's public web folder. The in-house role reads [Path]
 // ZQM_TRACKLINE ("Z:\zqm_trackline\" when empty, written back) and asks when
 // that folder is missing: off-site (the public web folder, role
 // "zqm_offsite"), a folder found by browsing, or cancel. Raises MyException
 // for a cancel and for a browsed folder without "public/trackline/".
 void choose_master_root(QuarionState& st);
 
-// Sets the start access, platform and the four master-data folders.
+// Sets the start access, platform and the four master-data folders. A
+// master root that is a file address gives the folders on the disk.
 void set_role_folders(QuarionState& st);
+
+// The archive of public marine surveys: the master root's "trackline/" when
+// the root is a web or file address, else the maker's.
+std::string track_web_base(const QuarionState& st);
 
 // The in-house role's table refresh: each local table older than the
 // server's copy (or missing) is replaced by a copy of it, after asking

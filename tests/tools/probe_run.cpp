@@ -2,6 +2,7 @@
 
 #include "support/run_command.h"
 
+#include <filesystem>
 #include <sstream>
 
 namespace marvik::test {
@@ -25,10 +26,22 @@ std::vector<std::string> ProbeResult::values(const std::string& key) const
     return v;
 }
 
-ProbeResult run_probe(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                      const std::string& input)
+std::string probe_copy_in(const std::string& folder)
 {
-    std::vector<std::string> argv{std::string(MARVIK_BIN_DIR) + "/marvik-probe"};
+    namespace fs = std::filesystem;
+    const std::string from = std::string(MARVIK_BIN_DIR) + "/marvik-probe";
+    const std::string to = folder + "/marvik-probe";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    fs::create_hard_link(from, to, ec);
+    if (ec) fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    return to;
+}
+
+ProbeResult run_probe(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                      const std::string& input, const std::string& program)
+{
+    std::vector<std::string> argv{program.empty() ? std::string(MARVIK_BIN_DIR) + "/marvik-probe" : program};
     argv.insert(argv.end(), args.begin(), args.end());
     CommandResult c = run_command(argv, env, input);
     ProbeResult r;

@@ -18,8 +18,14 @@ struct ProbeResult {
 };
 
 // `env` holds NAME=VALUE settings for the child only; `input` is what the
-// child reads on its standard input.
+// child reads on its standard input; `exe` another copy of the probe to run
+// (empty: the installed one).
 ProbeResult run_probe(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-                      const std::string& input = {});
+                      const std::string& input = {}, const std::string& exe = {});
+
+// A copy of the probe in `folder` (linked where the file system allows),
+// for runs whose program folder must hold no settings file: the installed
+// probe lies beside the installation's marvik-ng.ini.
+std::string probe_copy_in(const std::string& folder);
 
 }  // namespace marvik::test
