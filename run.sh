@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Set-up, build and start one program: ./run.sh PROGRAM [ARGS]
-# Bathyra without arguments opens the sample survey that ships with the suite.
+# Without arguments Bathyra, Trakora, Rastova and Corvella open the sample
+# data that ships with the suite (samples/, made by samples/make_samples.py).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 if [ $# -lt 1 ]; then
@@ -17,7 +18,13 @@ if [ ! -x "$exe" ]; then
   echo "run.sh: no program named $program" >&2
   exit 2
 fi
-if [ "$program" = "Bathyra" ] && [ $# -eq 0 ] && [ -f "$here/samples/sample.a93" ]; then
-  set -- "$here/samples/sample.a93"
+if [ $# -eq 0 ]; then
+  s="$here/samples"
+  case "$program" in
+    Bathyra) set -- "$s/sample.a93" ;;
+    Trakora) set -- "$s/sample.m77t" ;;
+    Rastova) set -- "$s/sample_grid.asc" ;;
+    Corvella) set -- "$s/corvella/nav_depth.m77t" "$s/corvella/mag_grav.m77t" "$s/corvella/merged.m77t" ;;
+  esac
 fi
 exec "$exe" "$@"

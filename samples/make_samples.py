@@ -102,11 +102,12 @@ def grav_at(lat, lon):
 # ---------------------------------------------------------------- surveys
 
 
-def cruise_track(lat0, lon0, legs, points_per_leg, step_deg):
+def cruise_track(lat0, lon0, legs, points_per_leg, step_deg, heading=None):
     """Legs of a survey pattern; returns a list of (leg, lat, lon)."""
     out = []
     lat, lon = lat0, lon0
-    heading = random.uniform(0, 2 * math.pi)
+    if heading is None:
+        heading = random.uniform(0, 2 * math.pi)
     for leg in range(legs):
         for k in range(points_per_leg):
             lat += step_deg * math.cos(heading) + random.uniform(-0.002, 0.002)
@@ -130,6 +131,8 @@ def m77t_records(survey_id, track, date0, minutes_step, with_bath, with_mag, wit
     day = date0
     for i, (leg, lat, lon) in enumerate(track):
         lon = wrap_lon(lon)
+        if faults and i == 2 * len(track) // 3:
+            lat += 0.15            # a navigation jump: an impossible speed
         f = [""] * 26
         f[0] = survey_id
         f[1] = "0"
@@ -201,10 +204,12 @@ def data_file(names, recs):
 
 
 def nav_geometry(track, every):
-    """MULTILINESTRING text of the tracks, thinned to every n-th point."""
+    """MULTILINESTRING text of the tracks, thinned to every n-th point; a
+    track that crosses 180 degrees is split there, as longitudes stay
+    within -180 to 180."""
     legs = {}
     for i, (leg, lat, lon) in enumerate(track):
-        legs.setdefault(leg, []).append((lat, lon))
+        legs.setdefault(leg, []).append((lat, wrap_lon(lon)))
     parts = []
     npts = 0
     for leg in sorted(legs):
@@ -212,9 +217,17 @@ def nav_geometry(track, every):
         keep = pts[::every]
         if keep[-1] != pts[-1]:
             keep.append(pts[-1])
-        npts += len(keep)
-        parts.append(", ".join("%s %s" % (tidy("%.4f", lon), tidy("%.4f", lat)) for lat, lon in keep))
-    return "((" + "), (".join(parts) + "))", len(legs), npts
+        segments = [[keep[0]]]
+        for a, b in zip(keep, keep[1:]):
+            if abs(b[1] - a[1]) > 180:
+                segments.append([])
+            segments[-1].append(b)
+        for seg in segments:
+            if len(seg) < 2:
+                continue
+            npts += len(seg)
+            parts.append(", ".join("%s %s" % (tidy("%.4f", lon), tidy("%.4f", lat)) for lat, lon in seg))
+    return "((" + "), (".join(parts) + "))", len(parts), npts
 
 
 def limits(track):
@@ -297,7 +310,10 @@ def make_inventory(root, archive):
         month = 1 + (i * 5) % 12
         sid = "SYN%02d%03d" % (year % 100, 100 + i)
         legs = 2 + i % 3
-        track = cruise_track(lat0, lon0, legs, 60, 0.02)
+        if i == 8:   # one survey sails east across the date line
+            track = cruise_track(-17.5, 179.2, 2, 60, 0.02, heading=math.pi / 2 - 0.2)
+        else:
+            track = cruise_track(lat0, lon0, legs, 60, 0.02)
         # Every survey carries digital magnetics except a few bathymetry-only
         # ones, which only the "allparameters" start shows.
         with_mag = i % 6 != 5
@@ -498,7 +514,7 @@ def make_trackline_samples():
             sec = 10 * 3600 + leg * 1200 + k * 10
             hh, rest = divmod(sec, 3600)
             mi, ss = divmod(rest, 60)
-            lines.append("%d,2024-08-%02d,%02d:%02d:%02d,%.5f,%.5f,%.2f" %
+            lines.append("%d,202408%02d,%02d:%02d:%02d,%.5f,%.5f,%.2f" %
                          (leg + 1, 12, hh, mi, ss, lat, lon, mag_at(lat, lon)))
     write_lines("samples/columns/data/flight_lines.csv", lines)
 
