@@ -3,6 +3,7 @@
 #include "probe_run.h"
 
 #include "foundation/settings.h"
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,9 @@ namespace marvik::test {
 
 namespace {
 
-ProbeResult install(const std::string& folder)
+CommandResult install(const std::string& folder)
 {
-    return run_probe({folder}, {}, {}, std::string(MARVIK_BIN_DIR) + "/marvik-install-settings");
+    return run_command({std::string(MARVIK_BIN_DIR) + "/marvik-install-settings", folder});
 }
 
 IniFile ini_at(const std::string& path)
@@ -35,8 +36,8 @@ TEST(Installation, FreshMachineFindsTheInstalledSettingsAndAUsersOwnFileKeepsPre
     const std::string probe = probe_copy_in(dir.file("bin"));
     const std::vector<std::string> env{"HOME=" + dir.file("home"), "XDG_CONFIG_HOME=" + dir.file("user"),
                                        "XDG_CONFIG_DIRS=" + dir.file("common")};
-    auto r = install(dir.file("bin"));
-    ASSERT_EQ(r.status, 0) << r.err;
+    auto i = install(dir.file("bin"));
+    ASSERT_EQ(i.status, 0) << i.err;
     const std::string installed = dir.file("bin/marvik-ng.ini");
     IniFile ini = ini_at(installed);
     EXPECT_FALSE(ini.read_string("General", "VERSION", "").empty());
@@ -49,7 +50,7 @@ TEST(Installation, FreshMachineFindsTheInstalledSettingsAndAUsersOwnFileKeepsPre
     EXPECT_EQ(ini.read_string("Path", "ZQM_TRACKLINE", ""), "file://" + dir.file("bin/archive/"));
 
     // The program-folder candidate qualifies: nothing is created for the user.
-    r = run_probe({"ini-find"}, env, {}, probe);
+    auto r = run_probe({"ini-find"}, env, {}, probe);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.value("ini"), installed);
     EXPECT_EQ(r.value("created"), "0");
