@@ -116,7 +116,10 @@ TEST_F(SampleInventory, DownloadsEverySelectedSurveyFromTheSampleArchive)
     }
     EXPECT_GT(marine, 0);
     EXPECT_GT(airborne, 0);
-    EXPECT_EQ(st.statusHint, "Data files Downloaded. Search and Download Saved:" + st.searchFolder);
+    // Every file came: data, header and quick plot of each survey.
+    const std::string all = std::to_string(3 * (marine + airborne));
+    EXPECT_EQ(st.statusHint,
+              "Data files Downloaded: " + all + " of " + all + " files. Search and Download Saved:" + st.searchFolder);
 }
 
 }  // namespace
