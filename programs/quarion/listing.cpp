@@ -343,8 +343,10 @@ bool save_search_as(QuarionState& st)
     try {
         std::string dir = st.searchParentFolder;
         while (true) {
+            // A window title shows one line, and the folder browser's button
+            // is named "Create New Folder".
             const std::string chosen = prompts().choose_folder(
-                "Create/Name Parent Folder for this Search\r\n(Use \"Make New Folder\" button)", dir);
+                "Create/Name Parent Folder for this Search (Use \"Create New Folder\" button)", dir);
             if (chosen.empty()) {
                 restore();
                 return false;

@@ -378,7 +378,7 @@ bool QuarionWindow::start_up()
     state().lastDrawnStyle = lsSEARCH;
     results_->show_page(st_.loadProblemCount > 0 ? 2 : 0);
     refresh_results(true);
-    results_->place_on_screen();
+    results_->place_on_screen(frameGeometry());
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/prompts.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -16,6 +17,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace marvik::quarion {
 
@@ -154,12 +157,20 @@ void TFormSearchResults::set_status(const std::string& text) { PanelStatusSearch
 
 std::string TFormSearchResults::status() const { return ss(PanelStatusSearchResults->text()); }
 
-void TFormSearchResults::place_on_screen()
+QPoint results_window_place(const QRect& beside, const QSize& frame, const QRect& screen)
 {
-    if (QScreen* s = QApplication::primaryScreen()) {
-        const QRect g = s->availableGeometry();
-        move(g.right() - frameGeometry().width() + 1, 55);
-    }
+    // Level with the main window, but wholly on the screen where it fits.
+    const int top = std::max(screen.top(), std::min(beside.top(), screen.bottom() + 1 - frame.height()));
+    if (screen.right() - beside.right() >= frame.width()) return {beside.right() + 1, top};
+    if (beside.left() - screen.left() >= frame.width()) return {beside.left() - frame.width(), top};
+    return {screen.right() - frame.width() + 1, screen.top() + 55};
+}
+
+void TFormSearchResults::place_on_screen(const QRect& beside)
+{
+    QScreen* s = QGuiApplication::screenAt(beside.center());
+    if (!s) s = QApplication::primaryScreen();
+    if (s) move(results_window_place(beside, frameGeometry().size(), s->availableGeometry()));
     PageControlSearchResultsChange();
 }
 

@@ -20,6 +20,12 @@ class QAction;
 
 namespace marvik::quarion {
 
+// Where the results window (its frame of size `frame`) goes at start: beside
+// the main window's frame on the side with room, the right first, level
+// with it; where neither side has room, 55 pixels below the screen's top at
+// its right edge.
+QPoint results_window_place(const QRect& beside, const QSize& frame, const QRect& screen);
+
 enum class SurveyAction { ViewHeader, CloseHeaders, Highlight, QuickPlot, OpenInTrakora };
 
 class TFormSearchResults : public QWidget {
@@ -38,7 +44,8 @@ public:
     bool PopUpActionsItemPopup(const SurveyAction* item);
     void set_status(const std::string& text);
     std::string status() const;
-    void place_on_screen();
+    // Beside the main window's frame `beside` where the screen allows.
+    void place_on_screen(const QRect& beside);
 
     // Carries out an action on one survey of one platform; the main window
     // installs it.

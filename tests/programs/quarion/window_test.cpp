@@ -16,9 +16,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -403,6 +408,77 @@ TEST_F(QuarionWindowTest, SaveSearchAsKeepsAnEarlierAirborneOnlySearch)
     EXPECT_EQ(root_.read("search/k2/MAG88T_k2/MAG88T_k2.h88t"), "airborne headers\r\n");
     EXPECT_FALSE(std::filesystem::exists(root_.file("search/k2/MGD77T_k2")));
     EXPECT_EQ(w->search().searchKey, "");
+}
+
+// The results window starts beside the map where the screen has room for
+// it, on the right first, else on the left; only a screen too small for both
+// puts it over the map.
+TEST(ResultsWindowPlace, BesideTheMainWindowWhereTheScreenAllows)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    const QSize frame(575, 701);
+    struct Case {
+        QRect main;
+        QPoint want;
+    } cases[] = {
+        {{100, 50, 900, 700}, {1000, 50}},    // room on the right
+        {{1000, 50, 900, 700}, {425, 50}},    // room on the left only
+        {{0, 500, 1000, 500}, {1000, 379}},   // level with it, but not below the screen
+        {{10, 0, 1900, 1000}, {1345, 55}},    // no room beside it
+    };
+    for (const Case& c : cases) EXPECT_EQ(results_window_place(c.main, frame, screen), c.want) << c.main.x();
+}
+
+TEST_F(QuarionWindowTest, ResultsWindowGoesBesideTheMap)
+{
+    auto w = open();
+    TFormSearchResults& r = w->results();
+    // The offscreen screen is narrower than the map and the results side by
+    // side: a map frame at its right edge leaves room on its left.
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    const QRect map(screen.right() + 1 - 220, 0, 220, 500);
+    r.place_on_screen(map);
+    const QRect results = r.frameGeometry();
+    EXPECT_FALSE(map.intersects(results));
+    EXPECT_EQ(results.right() + 1, map.left());
+    EXPECT_EQ(results.top(), map.top());
+    if (!qEnvironmentVariableIsEmpty("MARVIK_GRAB_DIR")) {
+        // A desktop of 1920 x 1080 as a user sees it at start.
+        const QRect desk(0, 0, 1920, 1080);
+        const QRect main(QPoint(40, 30), w->frameGeometry().size());
+        QImage picture(desk.size(), QImage::Format_RGB32);
+        picture.fill(Qt::darkGray);
+        QPainter p(&picture);
+        p.drawPixmap(main.topLeft(), w->grab());
+        p.drawPixmap(results_window_place(main, results.size(), desk), r.grab());
+        p.end();
+        marvik::test::save_if_asked(picture, "quarion_start_placement");
+    }
+}
+
+// The folder browser of Save Search As gets a one-line title naming the
+// button it has.
+TEST_F(QuarionWindowTest, SaveSearchFolderBrowserTitleIsOneLineNamingItsButton)
+{
+    auto w = open();
+    w->FileItemClick(Task::SaveSearch);  // cancelled
+    ASSERT_FALSE(prompts_.fileRequests.empty());
+    const std::string caption = prompts_.fileRequests.back().caption;
+    EXPECT_EQ(caption.find_first_of("\r\n"), std::string::npos) << caption;
+    EXPECT_EQ(caption.find("Make New Folder"), std::string::npos);
+    EXPECT_EQ(caption, "Create/Name Parent Folder for this Search (Use \"Create New Folder\" button)");
+    // The folder dialog of the prompt service has that button.
+    QFileDialog d(nullptr, QString::fromStdString(caption), QString::fromStdString(root_.file("search")));
+    d.setFileMode(QFileDialog::Directory);
+    d.setOption(QFileDialog::ShowDirsOnly);
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.show();
+    QApplication::processEvents();
+    bool button = false;
+    for (const QToolButton* b : d.findChildren<QToolButton*>())
+        if (b->toolTip() == "Create New Folder" && b->isVisible()) button = true;
+    EXPECT_TRUE(button);
+    marvik::test::grab_if_asked(d, "quarion_save_search_folder");
 }
 
 TEST_F(QuarionWindowTest, SurveyActionsOpenThePlotStartTrakoraAndDownload)
