@@ -110,7 +110,7 @@ RecordEditorWindow::RecordEditorWindow(TrakoraState& state, bool mag88, QWidget*
         auto* edit = new QLineEdit(this);
         edit->setObjectName(d.name);
         if (d.maxLength > 0) edit->setMaxLength(d.maxLength);
-        if (name == "EditRecNum" || name == "EditSurvId") edit->setReadOnly(true);
+        if (always_read_only(name)) edit->setReadOnly(true);
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row, 1);
         if (*d.units) grid->addWidget(new QLabel(d.units, this), row, 2);
@@ -119,6 +119,11 @@ RecordEditorWindow::RecordEditorWindow(TrakoraState& state, bool mag88, QWidget*
         labels_[name] = label;
         connect(edit, &QLineEdit::textChanged, this, [this] {
             if (!filling_) buttonAccept->setVisible(true);
+        });
+        // "Accept Changes" is the default button: Enter in a field accepts
+        // the changes typed, once there are some.
+        connect(edit, &QLineEdit::returnPressed, this, [this] {
+            if (!buttonAccept->isHidden()) buttonAccept->click();
         });
     }
     LabelRecState = new QLabel(this);
@@ -148,10 +153,17 @@ RecordEditorWindow::RecordEditorWindow(TrakoraState& state, bool mag88, QWidget*
     }
 }
 
+bool RecordEditorWindow::always_read_only(const std::string& name) const
+{
+    // A MAG88T record does not carry its line id and fiducial (the reader
+    // leaves them in the file), so the editor cannot change them.
+    return name == "EditRecNum" || name == "EditSurvId" ||
+           (mag88_ && (name == "EditLineId" || name == "EditPointId"));
+}
+
 void RecordEditorWindow::set_editable(bool on)
 {
-    for (auto& [name, edit] : edits_)
-        if (name != "EditRecNum" && name != "EditSurvId") edit->setReadOnly(!on);
+    for (auto& [name, edit] : edits_) edit->setReadOnly(!on || always_read_only(name));
 }
 
 void RecordEditorWindow::show_record_state(std::int8_t state)

@@ -61,6 +61,7 @@ protected:
 private:
     void add_field(const char* name, const char* label, const char* units, int maxLength, bool readOnly);
     void set_editable(bool on);
+    bool always_read_only(const std::string& name) const;
 
     TrakoraState& st_;
     bool mag88_;

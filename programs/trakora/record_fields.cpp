@@ -6,6 +6,7 @@
 #include "programs/trakora/track_edit.h"
 #include "programs/trakora/track_values.h"
 
+#include <cmath>
 #include <limits>
 
 namespace marvik::trakora {
@@ -26,17 +27,30 @@ std::string value_text(std::int32_t v) { return v == noDataInteger ? std::string
 std::string small_text(std::int16_t v) { return v == noDataSmallInt ? std::string() : hundredths_text(v); }
 std::string code_text(std::int8_t v) { return v == noDataShortInt ? std::string() : std::to_string(v); }
 
+// A decimal number typed into a field; infinities and NaN are no numbers.
+double typed_number(const std::string& t)
+{
+    const double v = number_of(t);
+    if (!std::isfinite(v)) throw not_a_number(t);
+    return v;
+}
+
 std::int32_t read_value(const std::string& text)
 {
     const std::string t = trim(text);
-    return t.empty() ? noDataInteger : round_to_int32(number_of(t) * 100.0);
+    if (t.empty()) return noDataInteger;
+    // Beyond the no-data value the record cannot hold it, and the save
+    // would write it as an empty field.
+    const double v = typed_number(t) * 100.0;
+    if (!(std::fabs(v) < -static_cast<double>(noDataInteger))) throw MyException("Stop! Value out of range: " + t);
+    return round_to_int32(v);
 }
 
 std::int16_t read_small(const std::string& text)
 {
     const std::string t = trim(text);
     if (t.empty()) return noDataSmallInt;
-    const std::int32_t v = round_to_int32(number_of(t) * 100.0);
+    const std::int32_t v = round_to_int32(typed_number(t) * 100.0);
     if (v <= noDataSmallInt || v > std::numeric_limits<std::int16_t>::max())
         throw MyException("Value out of range: " + t);
     return static_cast<std::int16_t>(v);
@@ -51,15 +65,35 @@ std::int8_t read_code(const std::string& text, const char* name)
     return static_cast<std::int8_t>(v);
 }
 
+// Whether t[from..from+n) are all digits.
+bool digits(const std::string& t, std::size_t from, std::size_t n)
+{
+    if (t.size() < from + n) return false;
+    for (std::size_t i = from; i < from + n; ++i)
+        if (t[i] < '0' || t[i] > '9') return false;
+    return true;
+}
+
+// Two digits, then optionally a point and decimals, to the end of t.
+bool two_digits_and_decimals(const std::string& t, std::size_t from)
+{
+    if (!digits(t, from, 2)) return false;
+    if (t.size() == from + 2) return true;
+    return t[from + 2] == '.' && digits(t, from + 3, t.size() - from - 3);
+}
+
 std::int32_t read_date(const std::string& text)
 {
     const std::string t = trim(text);
     if (t.empty()) return noDataInteger;
-    const std::size_t first = t.find('/');
-    const std::size_t second = first == std::string::npos ? std::string::npos : t.find('/', first + 1);
-    if (first != 4 || second != 7 || t.find(' ') != std::string::npos)
+    if (t.size() != 10 || t[4] != '/' || t[7] != '/' || !digits(t, 0, 4) || !digits(t, 5, 2) || !digits(t, 8, 2))
         throw MyException("Date format ERROR, must be YYYY/MM/DD no spaces, or blank");
-    return integer_of(t.substr(0, 4) + t.substr(5, 2) + t.substr(t.size() - 2));
+    const int year = integer_of(t.substr(0, 4)), month = integer_of(t.substr(5, 2)), day = integer_of(t.substr(8, 2));
+    static const int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (year < 1000 || month < 1 || month > 12 || day < 1 || day > monthDays[month - 1] || (month == 2 && day == 29 && !leap))
+        throw MyException("Stop! Date is not a day of the calendar: " + t);
+    return year * 10000 + month * 100 + day;
 }
 
 std::int32_t read_time(const std::string& text, bool mag88)
@@ -67,15 +101,37 @@ std::int32_t read_time(const std::string& text, bool mag88)
     const std::string t = trim(text);
     if (t.empty()) return noDataInteger;
     if (!mag88) {
-        if (t.find(':') != 2 || t.find(' ') != std::string::npos)
+        // HH:MM.mmmm: the minutes need both digits, or "07:5" would read as 00:75.
+        if (!digits(t, 0, 2) || t.size() < 3 || t[2] != ':' || !two_digits_and_decimals(t, 3))
             throw MyException("Time format ERROR, must be HH:MM.mmmm no spaces, or blank");
+        if (integer_of(t.substr(0, 2)) > 23 || integer_of(t.substr(3, 2)) > 59)
+            throw MyException("Stop! Time out of range, hours 00 to 23 and minutes 00 to 59: " + t);
         return round_to_int32(number_of(t.substr(0, 2) + t.substr(3)) * 10000.0);
     }
-    const std::size_t first = t.find(':');
-    const std::size_t second = first == std::string::npos ? std::string::npos : t.find(':', first + 1);
-    if (first != 2 || second != 5 || t.find(' ', 6) != std::string::npos)
+    if (!digits(t, 0, 2) || t.size() < 6 || t[2] != ':' || !digits(t, 3, 2) || t[5] != ':' ||
+        !two_digits_and_decimals(t, 6))
         throw MyException("Time format ERROR, must be HH:MM:SS.ss no spaces, or blank");
+    if (integer_of(t.substr(0, 2)) > 23 || integer_of(t.substr(3, 2)) > 59 || integer_of(t.substr(6, 2)) > 59)
+        throw MyException("Stop! Time out of range, hours 00 to 23, minutes and seconds 00 to 59: " + t);
     return round_to_int32(number_of(t.substr(0, 2) + t.substr(3, 2) + t.substr(6)) * 100.0);
+}
+
+std::int32_t read_position(const std::string& text, double limit, const char* name)
+{
+    const std::string t = trim(text);
+    const double v = typed_number(t);
+    if (v < -limit || v > limit)
+        throw MyException(std::string("Stop! ") + name + " must be between " + format_general(-limit) + " and " +
+                          format_general(limit) + ": " + t);
+    return round_to_int32(v * 1e6);
+}
+
+// A TAB would split the saved line into other columns.
+std::string read_id(const std::string& text, const char* name)
+{
+    const std::string t = trim(text);
+    if (t.find('\t') != std::string::npos) throw MyException(std::string("Stop! ") + name + " may not hold a TAB character");
+    return t;
 }
 
 }  // namespace
@@ -133,42 +189,49 @@ EditorFields fill_components(const TplotData7788& r, bool mag88)
     return f;
 }
 
-void fetch_components(const EditorFields& f, TplotData7788& rec, bool mag88)
+void fetch_components(const EditorFields& f, TplotData7788& rec, bool mag88, const EditorFields* shown)
 {
     TplotData7788 r = rec;
+    // A field left as it was shown keeps the record's value; what the user
+    // typed is read and checked.
+    auto take = [&](std::string EditorFields::*field, auto& target, auto read) {
+        if (shown && f.*field == shown->*field) return;
+        target = read(f.*field);
+    };
+    using F = EditorFields;
     r.numread = integer_of(trim(f.recNum));
     r.survid = trim(f.survId);
-    r.date = read_date(f.date);
-    r.time = read_time(f.time, mag88);
-    r.lat = round_to_int32(number_of(trim(f.lat)) * 1e6);
-    r.lon = round_to_int32(number_of(trim(f.lon)) * 1e6);
+    take(&F::date, r.date, read_date);
+    take(&F::time, r.time, [&](const std::string& t) { return read_time(t, mag88); });
+    take(&F::lat, r.lat, [](const std::string& t) { return read_position(t, 90.0, "Latitude"); });
+    take(&F::lon, r.lon, [](const std::string& t) { return read_position(t, 180.0, "Longitude"); });
     if (mag88) {
-        r.mag_tot1 = read_value(f.totField1);
-        r.mag_tot2 = read_value(f.totField2);
-        r.mag_res = read_value(f.resField);
-        r.mag_declin = read_small(f.declination);
-        r.mag_inclin = read_small(f.inclination);
-        r.mag_horiz() = read_value(f.horizontal);
-        r.mag_x_nrth() = read_value(f.xNorth);
-        r.mag_y_east() = read_value(f.yEast);
-        r.mag_z_vert() = read_value(f.zVert);
-        r.mag_dicorr = read_small(f.diurnal);
+        take(&F::totField1, r.mag_tot1, read_value);
+        take(&F::totField2, r.mag_tot2, read_value);
+        take(&F::resField, r.mag_res, read_value);
+        take(&F::declination, r.mag_declin, read_small);
+        take(&F::inclination, r.mag_inclin, read_small);
+        take(&F::horizontal, r.mag_horiz(), read_value);
+        take(&F::xNorth, r.mag_x_nrth(), read_value);
+        take(&F::yEast, r.mag_y_east(), read_value);
+        take(&F::zVert, r.mag_z_vert(), read_value);
+        take(&F::diurnal, r.mag_dicorr, read_small);
     } else {
-        r.unc_depth() = read_value(f.uncDepth);
-        r.corr_depth() = read_value(f.corrDepth);
-        r.mag_tot1 = read_value(f.totField1);
-        r.mag_tot2 = read_value(f.totField2);
-        r.mag_res = read_value(f.resField);
-        r.mag_dicorr = read_small(f.diurnal);
-        r.gra_obs() = read_value(f.gravObs);
-        r.freeair() = read_value(f.freeAir);
+        take(&F::uncDepth, r.unc_depth(), read_value);
+        take(&F::corrDepth, r.corr_depth(), read_value);
+        take(&F::totField1, r.mag_tot1, read_value);
+        take(&F::totField2, r.mag_tot2, read_value);
+        take(&F::resField, r.mag_res, read_value);
+        take(&F::diurnal, r.mag_dicorr, read_small);
+        take(&F::gravObs, r.gra_obs(), read_value);
+        take(&F::freeAir, r.freeair(), read_value);
     }
-    r.lineid = trim(f.lineId);
-    r.pointid = trim(f.pointId);
-    r.nav_qualco = read_code(f.navQual, "Nav");
-    if (!mag88) r.bat_qualco = read_code(f.bathQual, "Bathy");
-    r.mag_qualco = read_code(f.magQual, "Mag");
-    if (!mag88) r.gra_qualco = read_code(f.gravQual, "Grav");
+    take(&F::lineId, r.lineid, [](const std::string& t) { return read_id(t, "Line Id"); });
+    take(&F::pointId, r.pointid, [](const std::string& t) { return read_id(t, "Point Id"); });
+    take(&F::navQual, r.nav_qualco, [](const std::string& t) { return read_code(t, "Nav"); });
+    if (!mag88) take(&F::bathQual, r.bat_qualco, [](const std::string& t) { return read_code(t, "Bathy"); });
+    take(&F::magQual, r.mag_qualco, [](const std::string& t) { return read_code(t, "Mag"); });
+    if (!mag88) take(&F::gravQual, r.gra_qualco, [](const std::string& t) { return read_code(t, "Grav"); });
     rec = r;
 }
 
@@ -235,7 +298,8 @@ bool editor_accept(TrakoraState& st, EditorSession& s, const EditorFields& f, bo
     if (s.reference) return false;
     TplotData7788 next = s.current;
     try {
-        fetch_components(f, next, mag88);
+        const EditorFields shown = fill_components(s.current, mag88);
+        fetch_components(f, next, mag88, &shown);
     } catch (const std::exception& e) {
         error = e.what();
         return false;

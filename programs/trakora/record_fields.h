@@ -31,8 +31,10 @@ std::string time88_text(std::int32_t time);
 
 EditorFields fill_components(const TplotData7788& r, bool mag88);
 // Reads the fields over `rec` (its other fields kept). Raises MyException
-// with the first field's error; `rec` is then unchanged.
-void fetch_components(const EditorFields& f, TplotData7788& rec, bool mag88);
+// with the first field's error; `rec` is then unchanged. With `shown` (the
+// texts the editor showed for `rec`), a field whose text is unchanged keeps
+// the record's value unread.
+void fetch_components(const EditorFields& f, TplotData7788& rec, bool mag88, const EditorFields* shown = nullptr);
 
 // The record an editor shows and what it needs for its actions.
 struct EditorSession {

@@ -6,6 +6,7 @@
 #include "foundation/strings.h"
 #include "foundation/system.h"
 #include "programs/trakora/track_read.h"
+#include "programs/trakora/track_values.h"
 
 #include <cmath>
 
@@ -34,50 +35,77 @@ std::string t88(Mag88tColumn c, std::int32_t v, double divisor, std::int32_t noD
 
 }  // namespace
 
+namespace {
+
+// Record `r`'s columns go into `f`, the fields of its source line as they
+// stand; `src` is what the reader made of that line. A value still as read
+// keeps its source text byte for byte; only a changed value is formatted
+// anew, so a code outside 1..6 or a travel time of more decimals than the
+// record holds survives an edit of another field.
+template <typename Fields>
+void put(Fields& f, int column, bool changed, const std::string& text)
+{
+    if (changed) f[static_cast<std::size_t>(column)] = text;
+}
+
+std::string date_column(std::int32_t date) { return date == noDataInteger ? std::string() : std::to_string(date); }
+
+}  // namespace
+
 std::string rebuild_m77t_line(const std::string& line, const TplotData7788& r)
 {
-    Tm77tRay f;
-    split_delimited(line, f, "\t", true);
-    f[m77tLAT] = t77(m77tLAT, r.lat, 1e6);
-    f[m77tLON] = t77(m77tLON, r.lon, 1e6);
-    f[m77tNAV_QUALCO] = quality_text(r.nav_qualco);
-    f[m77tBAT_TTIME] = t77(m77tBAT_TTIME, r.unc_depth(), -75000.0);
-    f[m77tCORR_DEPTH] = t77(m77tCORR_DEPTH, r.corr_depth(), -100.0);
+    Tm77tRay f, read;
+    split_m77t_line(line, f);
+    split_delimited(line, read, "\t", true);
+    const TplotData7788 src = m77t_record(read, r.numread);
+    put(f, m77tDATE, r.date != src.date, date_column(r.date));
+    put(f, m77tTIME, r.time != src.time, t77(m77tTIME, r.time, 10000.0));
+    put(f, m77tLAT, r.lat != src.lat, t77(m77tLAT, r.lat, 1e6));
+    put(f, m77tLON, r.lon != src.lon, t77(m77tLON, r.lon, 1e6));  // src.lon as written, not folded
+    put(f, m77tNAV_QUALCO, r.nav_qualco != src.nav_qualco, quality_text(r.nav_qualco));
+    put(f, m77tBAT_TTIME, r.unc_depth() != src.unc_depth(), t77(m77tBAT_TTIME, r.unc_depth(), -75000.0));
+    put(f, m77tCORR_DEPTH, r.corr_depth() != src.corr_depth(), t77(m77tCORR_DEPTH, r.corr_depth(), -100.0));
     if (r.corr_depth() != noDataInteger && (r.edit_code == 63 || r.edit_code == 97))
         f[m77tBAT_CPCO] = std::to_string(r.edit_code);
-    f[m77tBAT_QUALCO] = quality_text(r.bat_qualco);
-    f[m77tMAG_TOT] = t77(m77tMAG_TOT, r.mag_tot1, 100.0);
-    f[m77tMAG_TOT2] = t77(m77tMAG_TOT2, r.mag_tot2, 100.0);
-    f[m77tMAG_RES] = t77(m77tMAG_RES, r.mag_res, 100.0);
-    f[m77tMAG_DICORR] = t77(m77tMAG_DICORR, r.mag_dicorr, 100.0, noDataSmallInt);
-    f[m77tMAG_QUALCO] = quality_text(r.mag_qualco);
-    f[m77tGRA_OBS] = t77(m77tGRA_OBS, r.gra_obs(), 100.0);
-    f[m77tFREEAIR] = t77(m77tFREEAIR, r.freeair(), 100.0);
-    f[m77tGRA_QUALCO] = quality_text(r.gra_qualco);
+    put(f, m77tBAT_QUALCO, r.bat_qualco != src.bat_qualco, quality_text(r.bat_qualco));
+    put(f, m77tMAG_TOT, r.mag_tot1 != src.mag_tot1, t77(m77tMAG_TOT, r.mag_tot1, 100.0));
+    put(f, m77tMAG_TOT2, r.mag_tot2 != src.mag_tot2, t77(m77tMAG_TOT2, r.mag_tot2, 100.0));
+    put(f, m77tMAG_RES, r.mag_res != src.mag_res, t77(m77tMAG_RES, r.mag_res, 100.0));
+    put(f, m77tMAG_DICORR, r.mag_dicorr != src.mag_dicorr, t77(m77tMAG_DICORR, r.mag_dicorr, 100.0, noDataSmallInt));
+    put(f, m77tMAG_QUALCO, r.mag_qualco != src.mag_qualco, quality_text(r.mag_qualco));
+    put(f, m77tGRA_OBS, r.gra_obs() != src.gra_obs(), t77(m77tGRA_OBS, r.gra_obs(), 100.0));
+    put(f, m77tFREEAIR, r.freeair() != src.freeair(), t77(m77tFREEAIR, r.freeair(), 100.0));
+    put(f, m77tGRA_QUALCO, r.gra_qualco != src.gra_qualco, quality_text(r.gra_qualco));
+    put(f, m77tLINEID, r.lineid != src.lineid, r.lineid);
+    put(f, m77tPOINTID, r.pointid != src.pointid, r.pointid);
     return join_m77t_line(f);
 }
 
 std::string rebuild_m88t_line(const std::string& line, const TplotData7788& r)
 {
-    Tm88tRay f;
-    split_delimited(line, f, "\t", true);
+    Tm88tRay f, read;
+    split_m88t_line(line, f);
+    split_delimited(line, read, "\t", true);
+    const TplotData7788 src = m88t_record(read, r.numread);
     std::int32_t lon = r.lon;
     if (lon < -180000000) lon += 360000000;
     else if (lon > 180000000) lon -= 360000000;
-    f[m88tLAT] = t88(m88tLAT, r.lat, 1e6);
-    f[m88tLON] = t88(m88tLON, lon, 1e6);
-    f[m88tNAV_QUALCO] = quality_text(r.nav_qualco);
-    f[m88tMAG_TOTOBS] = t88(m88tMAG_TOTOBS, r.mag_tot1, 100.0);
-    f[m88tMAG_TOTCOR] = t88(m88tMAG_TOTCOR, r.mag_tot2, 100.0);
-    f[m88tMAG_RES] = t88(m88tMAG_RES, r.mag_res, 100.0);
-    f[m88tMAG_DECLIN] = t88(m88tMAG_DECLIN, r.mag_declin, 100.0, noDataSmallInt);
-    f[m88tMAG_HORIZ] = t88(m88tMAG_HORIZ, r.mag_horiz(), 100.0);
-    f[m88tMAG_X_NRTH] = t88(m88tMAG_X_NRTH, r.mag_x_nrth(), 100.0);
-    f[m88tMAG_Y_EAST] = t88(m88tMAG_Y_EAST, r.mag_y_east(), 100.0);
-    f[m88tMAG_Z_VERT] = t88(m88tMAG_Z_VERT, r.mag_z_vert(), 100.0);
-    f[m88tMAG_INCLIN] = t88(m88tMAG_INCLIN, r.mag_inclin, 100.0, noDataSmallInt);
-    f[m88tMAG_DICORR] = t88(m88tMAG_DICORR, r.mag_dicorr, 100.0, noDataSmallInt);
-    f[m88tMAG_QUALCO] = quality_text(r.mag_qualco);
+    put(f, m88tDATE, r.date != src.date, date_column(r.date));
+    put(f, m88tTIME, r.time != src.time, t88(m88tTIME, r.time, 100.0));
+    put(f, m88tLAT, r.lat != src.lat, t88(m88tLAT, r.lat, 1e6));
+    put(f, m88tLON, lon != src.lon, t88(m88tLON, lon, 1e6));  // src.lon as written, not folded
+    put(f, m88tNAV_QUALCO, r.nav_qualco != src.nav_qualco, quality_text(r.nav_qualco));
+    put(f, m88tMAG_TOTOBS, r.mag_tot1 != src.mag_tot1, t88(m88tMAG_TOTOBS, r.mag_tot1, 100.0));
+    put(f, m88tMAG_TOTCOR, r.mag_tot2 != src.mag_tot2, t88(m88tMAG_TOTCOR, r.mag_tot2, 100.0));
+    put(f, m88tMAG_RES, r.mag_res != src.mag_res, t88(m88tMAG_RES, r.mag_res, 100.0));
+    put(f, m88tMAG_DECLIN, r.mag_declin != src.mag_declin, t88(m88tMAG_DECLIN, r.mag_declin, 100.0, noDataSmallInt));
+    put(f, m88tMAG_HORIZ, r.mag_horiz() != src.mag_horiz(), t88(m88tMAG_HORIZ, r.mag_horiz(), 100.0));
+    put(f, m88tMAG_X_NRTH, r.mag_x_nrth() != src.mag_x_nrth(), t88(m88tMAG_X_NRTH, r.mag_x_nrth(), 100.0));
+    put(f, m88tMAG_Y_EAST, r.mag_y_east() != src.mag_y_east(), t88(m88tMAG_Y_EAST, r.mag_y_east(), 100.0));
+    put(f, m88tMAG_Z_VERT, r.mag_z_vert() != src.mag_z_vert(), t88(m88tMAG_Z_VERT, r.mag_z_vert(), 100.0));
+    put(f, m88tMAG_INCLIN, r.mag_inclin != src.mag_inclin, t88(m88tMAG_INCLIN, r.mag_inclin, 100.0, noDataSmallInt));
+    put(f, m88tMAG_DICORR, r.mag_dicorr != src.mag_dicorr, t88(m88tMAG_DICORR, r.mag_dicorr, 100.0, noDataSmallInt));
+    put(f, m88tMAG_QUALCO, r.mag_qualco != src.mag_qualco, quality_text(r.mag_qualco));
     return join_m88t_line(f);
 }
 

@@ -26,8 +26,8 @@ bool save_file_changes(TrakoraState& state);
 std::string first_free_backup(const std::string& path);
 
 // One source line with the record's values put into the columns the editors,
-// quality control and Carter's correction change; every other column keeps
-// its text.
+// quality control and Carter's correction change; a column whose value is
+// still the one read from the line, and every other column, keeps its text.
 std::string rebuild_m77t_line(const std::string& line, const TplotData7788& r);
 std::string rebuild_m88t_line(const std::string& line, const TplotData7788& r);
 

@@ -53,6 +53,9 @@ TEST(ProbeTrakoraRead, RefusedInputExitsWithTheMessage)
 // ---------------------------------------------------------------- trakora-edit
 
 #include "programs/trakora/track_files.h"
+#include "support/carter_text.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <sstream>
@@ -67,7 +70,7 @@ namespace {
 // of its own, without coastlines.
 class TrakoraEdit {
 public:
-    TrakoraEdit() { dir.write("user/MARVIK-NG/marvik-ng.ini", "[General]\r\nUSER=user\r\n[Options]\r\nUSECOAST=NONE\r\n"); }
+    TrakoraEdit() { dir.write("user/MARVIK-NG/marvik-ng.ini", "[General]\r\nVERSION=1.0\r\nUSER=user\r\n[Options]\r\nUSECOAST=NONE\r\n"); }
     ProbeResult run(std::vector<std::string> args) const
     {
         args.insert(args.begin(), "trakora-edit");
@@ -226,6 +229,155 @@ TEST(ProbeTrakoraEdit, UndoOfAPolygonKeepsRecordsDeletedInTheEditor)
     EXPECT_EQ(saved.find("\t42.6\t"), std::string::npos) << saved;
     for (const char* kept : {"\t42.0\t", "\t42.2\t", "\t42.5\t", "\t42.7\t"})
         EXPECT_NE(saved.find(kept), std::string::npos) << kept;
+}
+
+
+// The data lines of a file without the title, in order.
+std::vector<std::string> data_lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("SURVEY_ID", 0) != 0) out.push_back(line);
+    return out;
+}
+
+// A line as the save writes it with column `c` given the text `v`.
+std::string with(std::string line, Mgd77tColumn c, const std::string& v)
+{
+    Tm77tRay f;
+    split_m77t_line(line.substr(0, line.size() - 2), f);
+    f[static_cast<std::size_t>(c)] = v;
+    return join_m77t_line(f) + "\r\n";
+}
+
+// An edit of one field, and Carter's correction of the depths, change only
+// those columns: codes outside 1..6, travel times of more decimals than the
+// record holds, blanks inside fields and the time keep their text.
+TEST(ProbeTrakoraEdit, ASaveChangesOnlyTheFieldsThatChanged)
+{
+    TrakoraEdit t;
+    CarterText tables;
+    for (int k = 1; k <= 60; ++k) tables.areas[1].push_back(k * 100 + 10);  // 10 m more than 1500 m/s
+    std::string error;
+    ASSERT_TRUE(tables.write_tables(t.dir.file("tables"), error)) << error;
+    const std::string first =
+        m77t_line({{m77tSURVEY_ID, "S1"}, {m77tDATE, "20130105"}, {m77tTIME, "0705.12345"}, {m77tLAT, "42.1234567"},
+                   {m77tLON, "-70.5"}, {m77tNAV_QUALCO, "9"}, {m77tBAT_TTIME, "5.50450"}, {m77tCORR_DEPTH, "4100"},
+                   {m77tMAG_TOT, "54000.10"}, {m77tMAG_QUALCO, "7"}, {m77tGRA_OBS, " 978000.5"},
+                   {m77tGRA_QUALCO, "0"}, {m77tLINEID, "L1 "}});
+    const std::string second = m77t_line({{m77tSURVEY_ID, "S1"}, {m77tDATE, "20130105"}, {m77tTIME, "0706"},
+                                          {m77tLAT, "42.2"}, {m77tLON, "-70.4"}, {m77tNAV_QUALCO, "x"},
+                                          {m77tBAT_TTIME, "5.60450"}, {m77tMAG_TOT, "54001"}});
+    const std::string path = t.dir.write("cruise.m77t", m77t_title() + first + second);
+    ProbeResult r = t.run({path, "--param", "TTIME", "--keep-backup=no", "edit 1 MAG_TOT 54321.5;save"});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_EQ(r.value("records_out"), "2");
+    EXPECT_EQ(data_lines(t.dir.read("cruise.m77t")), data_lines(m77t_title() + with(first, m77tMAG_TOT, "54321.5") + second));
+
+    // Carter's correction: the corrected depth and its code, nothing else.
+    r = t.run({path, "--param", "TTIME", "--keep-backup=no", "--carter-dir", t.dir.file("tables"), "carter;save"});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const std::vector<std::string> saved = data_lines(t.dir.read("cruise.m77t"));
+    ASSERT_EQ(saved.size(), 2u);
+    Tm77tRay a, b;
+    split_m77t_line(saved[0].substr(0, saved[0].size() - 1), a);
+    const std::string edited = with(first, m77tMAG_TOT, "54321.5");
+    split_m77t_line(edited.substr(0, edited.size() - 2), b);
+    for (int c = 0; c < mgd77tColumnCount; ++c)
+        if (c != m77tCORR_DEPTH && c != m77tBAT_CPCO) EXPECT_EQ(a[c], b[c]) << Mgd77tColumnNames[c];
+    EXPECT_EQ(a[m77tBAT_CPCO], "63");
+    EXPECT_NE(a[m77tCORR_DEPTH], "4100");
+}
+
+// The same for MAG88T: an edited total field leaves the other columns as
+// they were written.
+TEST(ProbeTrakoraEdit, AMag88tSaveChangesOnlyTheFieldsThatChanged)
+{
+    TrakoraEdit t;
+    auto line = [](const std::string& tot) {
+        return m88t_line({{m88tSURVEY_ID, "A"}, {m88tDATE, "20130105"}, {m88tTIME, "120507.255"}, {m88tLAT, "45.0000001"},
+                          {m88tLON, "10"}, {m88tLINEID, "L9"}, {m88tFIDUCIAL, "F12"}, {m88tNAV_QUALCO, "0"},
+                          {m88tMAG_TOTOBS, tot}, {m88tMAG_DECLIN, "1.50"}, {m88tMAG_QUALCO, "8"}});
+    };
+    const std::string second = m88t_line({{m88tSURVEY_ID, "A"}, {m88tLAT, "45.1"}, {m88tLON, "10.1"}});
+    const std::string path = t.dir.write("air.m88t", m88t_title() + line("50000.00") + second);
+    const ProbeResult r = t.run({path, "--keep-backup=no", "edit 1 MAG_TOTOBS 50001.25;save"});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    std::string expected = line("50001.25");
+    expected.resize(expected.size() - 2);
+    Tm88tRay f;
+    split_m88t_line(expected, f);
+    EXPECT_EQ(data_lines(t.dir.read("air.m88t")),
+              data_lines(m88t_title() + join_m88t_line(f) + "\r\n" + second));
+}
+
+// The record editor refuses values it cannot save right, and every edit it
+// accepts reaches the saved file.
+TEST(ProbeTrakoraEdit, TheEditorRefusesWhatItCannotSaveAndSavesWhatItAccepts)
+{
+    TrakoraEdit t;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 4; ++i)
+        lines.push_back(m77t_line({{m77tSURVEY_ID, "S1"}, {m77tDATE, "20130105"}, {m77tTIME, "1200"},
+                                   {m77tLAT, std::to_string(42 + i) + ".5"}, {m77tLON, "-70.5"}, {m77tCORR_DEPTH, "100"},
+                                   {m77tLINEID, "L1"}, {m77tPOINTID, "P" + std::to_string(i + 1)}}));
+    const std::string path = t.dir.write("cruise.m77t", m77t_title() + lines[0] + lines[1] + lines[2] + lines[3]);
+    struct Refusal {
+        std::string line, message;
+    };
+    const Refusal refusals[] = {
+        {"edit 1 LAT 95", "Stop! Latitude must be between -90 and 90: 95"},
+        {"edit 1 LON 190", "Stop! Longitude must be between -180 and 180: 190"},
+        {"edit 1 TIME 07:5", "Time format ERROR, must be HH:MM.mmmm no spaces, or blank"},
+        {"edit 1 TIME 24:10", "Stop! Time out of range, hours 00 to 23 and minutes 00 to 59: 24:10"},
+        {"edit 1 TIME 07:60", "Stop! Time out of range, hours 00 to 23 and minutes 00 to 59: 07:60"},
+        {"edit 1 DATE 2014/02/30", "Stop! Date is not a day of the calendar: 2014/02/30"},
+        {"edit 1 DATE 2014/2/03", "Date format ERROR, must be YYYY/MM/DD no spaces, or blank"},
+        {"edit 1 CORR_DEPTH 1e9", "Stop! Value out of range: 1e9"},
+    };
+    std::string script;
+    for (const Refusal& f : refusals) script += f.line + ";";
+    script += "edit 1 DATE 2014/02/03;edit 2 POINTID PT99;edit 3 TIME 07:05.5;edit 4 LINEID L7;save";
+    const ProbeResult r = t.run({path, "--keep-backup=no", script});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const std::vector<std::string> messages = r.values("message");
+    for (const Refusal& f : refusals)
+        EXPECT_NE(std::find(messages.begin(), messages.end(), "fetch_77T_components ERROR! | " + f.message),
+                  messages.end())
+            << f.line << "\n" << r.out;
+    EXPECT_EQ(r.values("edited"), (std::vector<std::string>{"0", "1", "2", "3", "4"})) << r.out;
+    EXPECT_NE(r.out.find("4 Records had Field Values Edited"), std::string::npos) << r.out;
+    EXPECT_EQ(r.value("records_out"), "4");
+    EXPECT_EQ(data_lines(t.dir.read("cruise.m77t")),
+              data_lines(m77t_title() + with(lines[0], m77tDATE, "20140203") + with(lines[1], m77tPOINTID, "PT99") +
+                         with(lines[2], m77tTIME, "0705.5") + with(lines[3], m77tLINEID, "L7")));
+}
+
+// MAG88T: date and time edits are saved; line id and fiducial, which the
+// records do not carry, are not offered for editing.
+TEST(ProbeTrakoraEdit, Mag88tDateAndTimeEditsAreSavedAndIdsAreNotOffered)
+{
+    TrakoraEdit t;
+    const std::string line = m88t_line({{m88tSURVEY_ID, "A"}, {m88tDATE, "20130105"}, {m88tTIME, "120000"},
+                                        {m88tLAT, "45"}, {m88tLON, "10"}, {m88tLINEID, "L9"}, {m88tFIDUCIAL, "F1"},
+                                        {m88tMAG_TOTOBS, "50000"}});
+    const std::string path = t.dir.write("air.m88t", m88t_title() + line + line);
+    for (const char* id : {"LINEID", "FIDUCIAL"}) {
+        const ProbeResult r = t.run({path, std::string("edit 1 ") + id + " X2"});
+        EXPECT_EQ(r.status, 1) << id;
+        EXPECT_NE(r.err.find("read-only"), std::string::npos) << r.err;
+    }
+    ProbeResult r = t.run({path, "--keep-backup=no", "edit 2 TIME 12:05:07.25;edit 2 DATE 2014/02/03;save"});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    std::string expected = line;
+    expected.resize(expected.size() - 2);
+    Tm88tRay f;
+    split_m88t_line(expected, f);
+    f[m88tDATE] = "20140203";
+    f[m88tTIME] = "120507.25";
+    EXPECT_EQ(data_lines(t.dir.read("air.m88t")), data_lines(m88t_title() + line + join_m88t_line(f) + "\r\n"));
 }
 
 }  // namespace marvik::test

@@ -44,6 +44,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -262,6 +263,8 @@ private:
         const auto f = fields.find(upper_ascii(w[2]));
         if (f == fields.end()) throw ProbeRefused("The record editor has no field for " + w[2] + ": " + line);
         trakora::RecordEditorWindow& e = editor_on(number(w, 1, line), line);
+        const auto* field = e.findChild<QLineEdit*>(QString::fromStdString(f->second));
+        if (!field || field->isReadOnly()) throw ProbeRefused("The editor's field for " + w[2] + " is read-only: " + line);
         e.set_field(f->second, rest_of(line, 3));
         // Accept Changes shows once a field was changed.
         if (!e.buttonAccept->isHidden()) e.buttonAccept->click();

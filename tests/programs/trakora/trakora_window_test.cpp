@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <deque>
@@ -298,6 +299,30 @@ TEST_F(TrakoraWindowTest, PolygonDrawnWithClicksDeletesAndClosingAsksAboutTheCha
     EXPECT_TRUE(prompts_.said("Stop! Edits, Deletes, etc. for File are Not Saved!\r\nSave File Changes before Closing File?"));
     EXPECT_TRUE(prompts_.said("File Changes Not Saved!\r\nPlease Remove Messages from log file!"));
     EXPECT_EQ(root_.read("data/cruise.m77t"), track_file());
+}
+
+TEST_F(TrakoraWindowTest, EnterInTheRecordEditorAcceptsTheChanges)
+{
+    const std::string path = root_.write("data/cruise.m77t", track_file());
+    auto w = window();
+    open(*w, path);
+    TrakoraState& st = w->plotter();
+    ASSERT_EQ(st.primaryCount, 12);
+    ASSERT_TRUE(w->show_edit_delete_record(st.primaryRecs[3].x, st.primaryRecs[3].y));
+    RecordEditorWindow& ed = w->editor77();
+    auto* field = ed.findChild<QLineEdit*>("EditTotField1");
+    ASSERT_NE(field, nullptr);
+    // Nothing typed yet: Enter accepts nothing.
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(st.primaryRecs[3].edit_code, 0);
+    EXPECT_EQ(st.editCount, 0);
+    field->setText("51234.5");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(st.primaryRecs[3].mag_tot1, 5123450);
+    EXPECT_EQ(st.primaryRecs[3].edit_code, 1);
+    EXPECT_EQ(ed.LabelRecState->text().toStdString(), "Edited");
+    EXPECT_TRUE(ed.buttonAccept->isHidden());
+    EXPECT_TRUE(w->menuSaveFileChanges->isEnabled());
 }
 
 TEST_F(TrakoraWindowTest, ReleasingDeleteAndClearAllKeepRecordsDeletedInTheEditor)
