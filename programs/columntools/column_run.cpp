@@ -145,6 +145,7 @@ public:
         if (file_) std::fclose(file_);
         file_ = nullptr;
     }
+    const std::string& path() const { return path_; }
 
 private:
     std::FILE* file_ = nullptr;
@@ -223,8 +224,10 @@ struct ColumnConverter::Run : RunHooks {
     std::unique_ptr<RecordEngine> engine;
     std::unique_ptr<SurveyOutput> single;  // survey id from the folder or asked once
     SurveyOutput* current = nullptr;
+    std::vector<std::string> written;  // the end-of-run lines naming each output and its log
 
     explicit Run(ColumnConverter& owner) : c(owner) {}
+    void note_written(const SurveyOutput& out) { written.push_back("Output: " + out.path + "  Log: " + out.log.path()); }
     void message(const std::string& line) override { c.view_.add_message(line); }
     void log(const std::string& line) override
     {
@@ -331,8 +334,11 @@ void ColumnConverter::run(Run& r)
     if (r.single) {
         put_in_place(r.single->data);
         r.single->log.close();
+        r.note_written(*r.single);
     }
     view_.add_message(std::to_string(r.converted) + texts_.finalLine + r.ids.SURVID);
+    // Where the run's work went.
+    for (const std::string& line : r.written) view_.add_message(line);
     r.current = nullptr;
     view_.set_busy(false);
 }
@@ -493,6 +499,7 @@ void ColumnConverter::convert_file(Run& r, std::size_t index)
     if (own) {
         put_in_place(own->data);
         own->log.close();
+        r.note_written(*own);
         r.current = nullptr;
     }
     ++r.converted;

@@ -32,11 +32,11 @@ void Mgd77tRecordEngine::ask_start_date(const std::string&)
 {
     for (;;) {
         const std::string answer = ask_start_date_text("Gravelo", ids_.SURVID);
-        const int date = integer_of(trim(answer));
+        std::int32_t date = 0;
         // A month or day the calendar does not have would be written into
         // every record and advanced from there: asked again, like a date out
-        // of range.
-        if (start_date_in_range(date)) {
+        // of range or one that is no number (2023-05-01).
+        if (parse_int(trim(answer), date) && start_date_in_range(date)) {
             date_ = date;
             return;
         }
@@ -51,8 +51,8 @@ void Mgd77tRecordEngine::use_start_date(const std::string& yyyymmdd)
         date_ = -1;
         return;
     }
-    const int date = integer_of(text);
-    if (!start_date_in_range(date)) throw MyException("Bad Date Added. Must be YYYYMMDD format");
+    std::int32_t date = 0;
+    if (!parse_int(text, date) || !start_date_in_range(date)) throw MyException("Bad Date Added. Must be YYYYMMDD format");
     date_ = date;
 }
 

@@ -73,7 +73,9 @@ TEST(ColumnRun, FilesOfOneFolderMakeOneSurveyNamedAfterIt)
     EXPECT_EQ(log[2], "AB12: Input file Converted to MAG88T.");
     EXPECT_EQ(log[3], "");
     EXPECT_EQ(env.view.lines, (std::vector<std::string>{"AB12: " + f1 + " Done.", "AB12: " + f2 + " Done.",
-                                                        "2 Aeromag input files translated to MAG88T for AB12"}));
+                                                        "2 Aeromag input files translated to MAG88T for AB12",
+                                                        "Output: " + env.dir.file("proj/Mag88t/ab12.m88t") + "  Log: " +
+                                                            env.dir.file("proj/Mag88t/ab12.log")}));
     EXPECT_FALSE(env.view.busy);
     // The questions as the user sees them.
     EXPECT_EQ(env.dialogs.notes,
@@ -95,6 +97,26 @@ TEST(ColumnRun, FilesOfOneFolderMakeOneSurveyNamedAfterIt)
     EXPECT_EQ(again[7], "");
     EXPECT_NE(again[8].find(" Magrelo  Survey Id: AB12"), std::string::npos);
     EXPECT_EQ(records(env.lines("proj/Mag88t/ab12.m88t")).size(), 1u);
+}
+
+// A start date typed with dashes is asked again like one out of range,
+// instead of ending the run; the end of the run names the output and log.
+TEST(ColumnRun, GraveloStartDateThatIsNoNumberIsAskedAgain)
+{
+    RunEnv env(OutputKind::Mgd77t);
+    const std::string f1 = env.data("proj/surveys/ab12/f1.txt", "45.5\t-70.25\t120000\r\n");
+    choose(env, 0, 0, 5);
+    env.prompts.fileAnswers = {join_files({f1})};
+    env.prompts.queryAnswers = {"0", "", "2023-05-01", "20230501"};
+    env.dialogs.kinds = {ifLAT, ifLON, ifTIME_HHMMSS};
+    env.conv.convert_files();
+    EXPECT_TRUE(env.prompts.said("Bad Date Added. Must be YYYYMMDD format")) << env.prompts.last_text();
+    EXPECT_TRUE(env.prompts.queryAnswers.empty());
+    EXPECT_EQ(records(env.lines("proj/Mgd77/ab12.m77t")),
+              (std::vector<std::string>{"AB12\t\t20230501\t1200\t45.5\t-70.25"}));
+    EXPECT_EQ(env.view.lines, (std::vector<std::string>{
+                                  "AB12: " + f1 + " Done.", "1 Input files translated to MGD77T for AB12",
+                                  "Output: " + env.dir.file("proj/Mgd77/ab12.m77t") + "  Log: " + env.dir.file("proj/ab12.log")}));
 }
 
 TEST(ColumnRun, FilesNamedSurveysMakeOneOutputEach)
@@ -135,7 +157,12 @@ TEST(ColumnRun, FilesNamedSurveysMakeOneOutputEach)
             // No TIME in a layout without a date column: no DATE either.
             EXPECT_EQ(records(out), (std::vector<std::string>{"F2\t\t\t\t45.6\t-70.5\t\t\t\t\t\t\t\t\t\t\t\t\t"
                                                               "\t\t\t\t\t\t" "f2"}));
-            EXPECT_EQ(env.view.lines.back(), "2 Input files translated to MGD77T for F2");
+            ASSERT_GE(env.view.lines.size(), 3u);
+            const std::vector<std::string> end(env.view.lines.end() - 3, env.view.lines.end());
+            EXPECT_EQ(end, (std::vector<std::string>{
+                               "2 Input files translated to MGD77T for F2",
+                               "Output: " + env.dir.file("proj/surveys/Mgd77/f1.m77t") + "  Log: " + env.dir.file("proj/surveys/f1.log"),
+                               "Output: " + env.dir.file("proj/surveys/Mgd77/f2.m77t") + "  Log: " + env.dir.file("proj/surveys/f2.log")}));
         } else {
             EXPECT_EQ(records(env.lines("proj/surveys/Mag88t/f1.m88t")),
                       (std::vector<std::string>{"F1\t20140214\t\t45.5\t-70.25\t\t\t\t\tf1"}));

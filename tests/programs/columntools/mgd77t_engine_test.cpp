@@ -50,9 +50,14 @@ TEST(Mgd77tEngine, StartDatesOutOfRangeAreAskedAgain)
     EXPECT_EQ(rec[m77tDATE], "20140214");
     EXPECT_EQ(rec[m77tSURVEY_ID], "AB12");
 
-    // A date with dashes is no number: the run ends with the reason.
-    prompts.queryAnswers = {"2014-02-14"};
-    EXPECT_THROW(engine.ask_start_date("f.txt"), MyException);
+    // A date with dashes is no YYYYMMDD date either: asked again.
+    prompts.messages.clear();
+    prompts.queryAnswers = {"2014-02-14", "20140215"};
+    engine.ask_start_date("f.txt");
+    ASSERT_EQ(prompts.messages.size(), 3u);
+    EXPECT_EQ(prompts.messages[1].text, "Bad Date Added. Must be YYYYMMDD format");
+    engine.convert_record(f1, rec);
+    EXPECT_EQ(rec[m77tDATE], "20140215");
     // Cancel ends the run quietly.
     prompts.queryAnswers.clear();
     EXPECT_THROW(engine.ask_start_date("f.txt"), RunCancelled);

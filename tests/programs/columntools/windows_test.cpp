@@ -177,8 +177,10 @@ TEST_F(ConverterForm, GoConvertsAndListsItsProgressWithTheButtonsBackOn)
     w.buttonGO->click();
 
     EXPECT_EQ(w.notes, (std::vector<std::string>{"Choose Input Format Type", "Survey Id", "Line/Track/Segment Id"}));
+    const std::string written =
+        "Output: " + root_.file("data/Mag88t/f1.m88t") + "  Log: " + root_.file("data/Mag88t/f1.log");
     EXPECT_EQ(w.messages(), (std::vector<std::string>{"F1: " + f1 + " Done.",
-                                                      "1 Aeromag input files translated to MAG88T for F1"}));
+                                                      "1 Aeromag input files translated to MAG88T for F1", written}));
     // The output root is the data file's parent folder's parent.
     EXPECT_TRUE(fs::exists(root_.path() / "data/Mag88t/f1.m88t"));
     EXPECT_EQ(ini("ASSIM"), folder("data"));
@@ -190,7 +192,7 @@ TEST_F(ConverterForm, GoConvertsAndListsItsProgressWithTheButtonsBackOn)
     // Copy All: the whole list, one line per item.
     w.buttonCopyToClipboard->click();
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
-              "F1: " + f1 + " Done.\n1 Aeromag input files translated to MAG88T for F1\n");
+              "F1: " + f1 + " Done.\n1 Aeromag input files translated to MAG88T for F1\n" + written + "\n");
 }
 
 TEST_F(ConverterForm, OptionsFilesPresetTheFieldChooser)
