@@ -8,7 +8,7 @@ Written files:
   samples/sample.m77t, sample.m88t       a marine and an airborne survey (Trakora)
   samples/corvella/nav_depth.m77t,
   samples/corvella/mag_grav.m77t         two time-sorted MGD77T files (Corvella)
-  samples/columns/data/flight_lines.csv  a delimited column file (Magrelo, Gravelo)
+  samples/columns/demoflt/flight_lines.csv  a delimited column file (Magrelo, Gravelo)
   samples/sample_grid.asc                an ESRI ASCII grid of a seamount (Rastova)
   samples/appdata/                       the survey inventory with its code lists
   samples/archive/                       the inventory's data files, headers and
@@ -516,7 +516,7 @@ def make_trackline_samples():
             mi, ss = divmod(rest, 60)
             lines.append("%d,202408%02d,%02d:%02d:%02d,%.5f,%.5f,%.2f" %
                          (leg + 1, 12, hh, mi, ss, lat, lon, mag_at(lat, lon)))
-    write_lines("samples/columns/data/flight_lines.csv", lines)
+    write_lines("samples/columns/demoflt/flight_lines.csv", lines)
 
 
 def make_grid():
