@@ -23,8 +23,9 @@
 // every box the window shows: message= (line breaks as " | "); after save:
 // records_out= (the data lines of the saved file). Questions: the backup
 // is kept or not as --keep-backup says (yes), Carter's replaces corrected
-// depths, anything else is cancelled. A file that cannot be opened, a script
-// line the window cannot run and a failed save exit 1 with the message on
+// depths, any other is answered No (Cancel where offered). A file that
+// cannot be opened, a script line the window cannot run (a field the editor
+// shows read-only included) and a failed save exit 1 with the message on
 // standard error.
 #include "probe.h"
 #include "probe_bathyra.h"
