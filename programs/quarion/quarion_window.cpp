@@ -908,6 +908,8 @@ void QuarionWindow::download_command()
     quarion::download_command(st_, *fetcher, hooks);
     busy.reset();
     results_->show_listing();
+    // The status points to the diagnostics when files did not come.
+    if (st_.lastDownload.came < st_.lastDownload.files) results_->show_page(2);
     refresh_results(true);
     show_status(st_.statusHint);
 }

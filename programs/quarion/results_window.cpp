@@ -106,7 +106,10 @@ void TFormSearchResults::show_listing() { MemoResults->setPlainText(joined(st_.r
 void TFormSearchResults::show_diagnostics()
 {
     MemoDiagnostics->setPlainText(joined(st_.diagnostics));
+    // The newest lines in sight, from their start: a long path must not hide
+    // what the line says of it.
     MemoDiagnostics->moveCursor(QTextCursor::End);
+    MemoDiagnostics->moveCursor(QTextCursor::StartOfLine);
 }
 
 void TFormSearchResults::show_grid()

@@ -529,6 +529,8 @@ TEST_F(QuarionWindowTest, SurveyActionsOpenThePlotStartTrakoraAndDownload)
     EXPECT_EQ(std::count(st.diagnostics.begin(), st.diagnostics.end(),
                          "DOWNLOAD FAILED:" + st.trackWebBase + "vema/m1/mgd77/m1.m77t  not fetched"),
               1);
+    EXPECT_EQ(w->results().PageControlSearchResults->currentIndex(), 2);
+    marvik::test::grab_if_asked(w->results(), "quarion_download_diagnostics");
 }
 
 }  // namespace
