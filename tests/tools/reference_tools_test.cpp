@@ -88,6 +88,24 @@ TEST(ReferenceTools, ConviraMgd77AndMgd77tReadByGmt)
     EXPECT_EQ(a.rows, want);
 }
 
+// A record whose last values are all absent: its MGD77T line carries the
+// empty columns up to POINTID, so GMT reads no value there, not zeros.
+TEST(ReferenceTools, ConviraMgd77tWithoutTrailingValuesReadByGmt)
+{
+    REQUIRE_TOOL("gmt");
+    TempDir dir;
+    std::string bare = mgd77_record(" 12345", "99999");
+    bare.replace(60, 59, std::string(59, '9'));  // columns 61 to 119: magnetics to the shot point, no value
+    const std::string in = dir.write("CRUISE1.a77", bare);
+    dir.write("CRUISE1.h77", header_cards());
+    auto r = run_probe({"convert", in, "--from", "a77", "--to", "m77t", "--out", dir.file("t/CRUISE1.m77t")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Mgd77List t = mgd77list_m77t(dir.file("t/CRUISE1.m77t"), dir.file("t/CRUISE1.h77t"),
+                                 "lat,lon,depth,mtf1,mtf2,mag,diur,msd,gobs,eot,faa");
+    expect_no_complaints(t.run);
+    EXPECT_EQ(t.rows, (ToolRows{{"45.25", "-120.5", "1234.5", "NaN", "NaN", "NaN", "NaN", "NaN", "NaN", "NaN", "NaN"}}));
+}
+
 // Bathyra's save of a corrected MGD77 and MGD77T file: the value taken out
 // is no value to GMT, every other value stays.
 TEST(ReferenceTools, BathyraSavesReadByGmt)
