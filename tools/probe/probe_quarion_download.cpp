@@ -85,7 +85,7 @@ int quarion_download(const Args& a)
     st.userRole = "user";
     st.masterRoot = web;
     set_role_folders(st);
-    st.trackWebBase = st.masterRoot + "trackline/";
+    st.trackWebBase = track_web_base(st);
     st.tables = table_names_for_role(st.userRole);
     st.appDataFolder = appData;
     st.searchParentFolder = with_trailing_delim(searchDir);
