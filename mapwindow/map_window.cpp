@@ -11,6 +11,7 @@
 #include "foundation/system.h"
 #include "mapwindow/latlon_box_dialog.h"
 #include "mapwindow/pointers.h"
+#include "mapwindow/speed_button_strip.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -249,8 +250,8 @@ void MapWindow::build_ui()
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    panelSpeedButtons = new QWidget(central);
-    panelSpeedButtons->setFixedHeight(38);
+    speedStrip_ = new SpeedButtonStrip(central);
+    panelSpeedButtons = speedStrip_->panel();
     auto* row = new QHBoxLayout(panelSpeedButtons);
     row->setContentsMargins(4, 2, 4, 2);
     auto button = [&](const char* name, const char* text, const char* hint, std::function<void()> run) {
@@ -276,7 +277,7 @@ void MapWindow::build_ui()
     sbuttonLocatePos->setCheckable(true);
     sbuttonCalculateDistance->setCheckable(true);
     row->addStretch(1);
-    column->addWidget(panelSpeedButtons);
+    column->addWidget(speedStrip_);
     plotArea = new QWidget(central);
     plotArea->setObjectName("plotArea");
     plotArea->setAutoFillBackground(true);
@@ -291,6 +292,8 @@ void MapWindow::build_ui()
     statusbarPos->setFixedWidth(216);
     statusbarPos->setStyleSheet("font-weight: bold; color: black;");
     statusbarHint = new QLabel(this);
+    // A long hint is cut off at the window's edge rather than widening it.
+    statusbarHint->setMinimumWidth(1);
     statusbarHint->setStyleSheet("font-weight: bold; color: rgb(128,0,0);");
     statusBar()->setFixedHeight(30);
     statusBar()->addWidget(statusbarPos);

@@ -31,6 +31,7 @@ class QToolButton;
 namespace marvik {
 
 class MapWindow;
+class SpeedButtonStrip;
 class MapCoastlines;
 
 // The map picture (imageMap): shows the picture of the last pass and hands
@@ -120,7 +121,8 @@ public:
     // ------------------------------------------------------------ components
     QLabel* statusbarPos = nullptr;
     QLabel* statusbarHint = nullptr;
-    QWidget* panelSpeedButtons = nullptr;
+    QWidget* panelSpeedButtons = nullptr;   // the row of speed buttons, in speed_strip()
+    SpeedButtonStrip* speed_strip() const { return speedStrip_; }
     QWidget* plotArea = nullptr;
     QToolButton* sbuttonZoom = nullptr;
     QToolButton* sbuttonZoomOut = nullptr;
@@ -196,6 +198,7 @@ private:
     SizeHandler sizeHandler_;
     MapProgramWindow* program_ = nullptr;
     std::unique_ptr<MapCoastlines> coastlines_;
+    SpeedButtonStrip* speedStrip_ = nullptr;
     MapImage* imageMap_ = nullptr;
     QTimer* sizeMoveTimer_ = nullptr;
     bool inLoop_ = false;

@@ -811,6 +811,8 @@ bool BathyraWindow::close_data()
     st_.markersRequested = false;
     st_.refLoaded = false;
     closed_menus();
+    // The caption named the file and its parameter; no file, no name.
+    setWindowTitle("MARVIK Bathyra");
     MapWindow::disable_view_items();
     statusbarPos->clear();
     statusbarHint->clear();

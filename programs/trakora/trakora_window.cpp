@@ -509,6 +509,8 @@ bool TrakoraWindow::close_file(bool askUnsaved)
     st_.referenceRecs.assign(1, TplotData7788{});
     st_.referenceCount = 0;
     closed_menus();
+    // The caption named the file and its parameter; no file, no name.
+    setWindowTitle("MARVIK Trakora");
     MapWindow::disable_view_items();
     statusbarPos->clear();
     statusbarHint->clear();

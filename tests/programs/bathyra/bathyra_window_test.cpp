@@ -5,6 +5,7 @@
 #include "window_fixture.h"
 
 #include "mapwindow/colour_legend.h"
+#include "mapwindow/speed_button_strip.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,40 @@ TEST_F(BathyraWindowTest, BeforeAFileIsOpenOnlyOpenExitOptionsAndHelpAreOffered)
     EXPECT_EQ(dialogs_.about.version, "MARVIK Version 1.0");
 }
 
+// The speed buttons never set the window's minimum width: on an 800 x 600
+// screen the placement rule gives 528 x 396 (66 %), and "Resize Window
+// (pixels)" must be able to give that too. The buttons past the edge are
+// offered by the ">>" button.
+TEST_F(BathyraWindowTest, TheWindowTakesASmallScreensSizeAndTheSpeedButtonsOverflow)
+{
+    auto w = window();
+    EXPECT_LE(w->minimumSizeHint().width(), 528);
+    EXPECT_LE(w->minimumSize().width(), 528);
+    open(*w, std::string(MARVIK_SAMPLES) + "/sample.a93");
+    prompts_.queryAnswers = {"528 X 396"};
+    w->menuViewResizeWindow->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(w->size(), QSize(528, 396));
+
+    SpeedButtonStrip& strip = *w->speed_strip();
+    ASSERT_TRUE(strip.overflowButton()->isVisible());
+    EXPECT_LE(strip.overflowButton()->geometry().right(), strip.width());
+    const QList<QWidget*> cut = strip.hiddenButtons();
+    ASSERT_FALSE(cut.isEmpty());
+    EXPECT_EQ(cut.back(), w->selection_widgets().sbuttonHistoVal) << "the last button is offered by >>";
+    QMenu* more = strip.overflowButton()->menu();
+    emit more->aboutToShow();
+    ASSERT_EQ(more->actions().size(), cut.size());
+    EXPECT_EQ(more->actions().back()->text(), w->selection_widgets().sbuttonHistoVal->text());
+    EXPECT_EQ(more->actions().back()->isEnabled(), w->selection_widgets().sbuttonHistoVal->isEnabled());
+
+    // Wide enough for the whole row, no button is cut off.
+    w->resize(strip.sizeHint().width() + 40, 600);
+    QApplication::processEvents();
+    EXPECT_FALSE(strip.overflowButton()->isVisible());
+    EXPECT_TRUE(strip.hiddenButtons().isEmpty());
+}
+
 TEST_F(BathyraWindowTest, TheUserRoleDecidesInterpolationAndQualityControl)
 {
     struct Case { const char* role; bool interpolation; bool narrowed; } cases[] = {
@@ -125,6 +160,7 @@ TEST_F(BathyraWindowTest, OpenReadsDrawsAndSwitchesTheMenus)
     for (Cmd c : openOnly) EXPECT_FALSE(on(*w, c)) << static_cast<int>(c);
     for (QObject* o : selection_items(*w)) EXPECT_FALSE(enabled(o)) << o->objectName().toStdString();
     EXPECT_FALSE(w->legend().isVisible());
+    EXPECT_EQ(w->windowTitle().toStdString(), "MARVIK Bathyra") << "the closed file is no longer named";
 }
 
 // The survey that ships with the suite opens as a user first sees it: every

@@ -480,6 +480,9 @@ TEST_F(LitoraWindowTest, LooksAsAUserSeesIt)
     w->plot_command();
     ASSERT_NE(w->state().lastDrawnStyle, lsNONE);
     test::grab_if_asked(*w, "litora_window");
+    // The speed buttons do not set the window's minimum width: 66 % of an
+    // 800 x 600 screen is 528 pixels.
+    EXPECT_LE(w->minimumSizeHint().width(), 528);
 }
 
 }  // namespace

@@ -138,6 +138,9 @@ TEST_F(QuarionWindowTest, StartUpLoadsListsAndDrawsTheTracks)
     EXPECT_EQ(c, QColor(0, 0, 255));
     EXPECT_TRUE(w->results().isVisible());
     marvik::test::grab_if_asked(*w, "quarion_main");
+    // The speed buttons do not set the window's minimum width: 66 % of an
+    // 800 x 600 screen is 528 pixels.
+    EXPECT_LE(w->minimumSizeHint().width(), 528);
     marvik::test::grab_if_asked(w->results(), "quarion_results");
 }
 

@@ -162,6 +162,9 @@ TEST_F(TrakoraWindowTest, BeforeAFileOnlyOpenExitAndTheViewAreOffered)
     for (QToolButton* b : {w->sbuttonClose, w->sbuttonPolyDefine, w->sbuttonPolyDelete, w->sbuttonMarkPt, w->sbuttonInfo})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_EQ(w->menuMarkers->title().toStdString(), "&Markers");
+    // The speed buttons do not set the window's minimum width: 66 % of an
+    // 800 x 600 screen is 528 pixels.
+    EXPECT_LE(w->minimumSizeHint().width(), 528);
     test::grab_if_asked(*w, "trakora_no_file");
 }
 
@@ -201,6 +204,7 @@ TEST_F(TrakoraWindowTest, OpeningPlotsTheTrackAndKeepsAChangeLog)
     // A second opening appends to the same log.
     w->menuClose->trigger();
     EXPECT_TRUE(w->menuOpen->isEnabled());
+    EXPECT_EQ(w->windowTitle().toStdString(), "MARVIK Trakora") << "the closed file is no longer named";
     EXPECT_FALSE(w->sbuttonInfo->isEnabled());
     EXPECT_FALSE(w->menuInfo->isEnabled());
     open(*w, path);
