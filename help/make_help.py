@@ -177,7 +177,7 @@ def to_rtf(topics, kw):
         elif kind == "heading":
             out.append("\\par{\\b\\cf1 %s}\\par" % t)
         elif kind == "item":
-            out.append("\\bullet\\tab %s\\par" % t)
+            out.append("\\bullet  %s\\par" % t)
         elif kind == "step":
             out.append("%s\\par" % t)
         else:
