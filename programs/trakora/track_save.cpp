@@ -232,7 +232,8 @@ void TrackSave::report()
     const std::string br = CRLF;
     std::string summary = br + br + std::to_string(written_) + " Records Output" + br + std::to_string(st_.editCount) +
                           " Records had Field Values Edited" + br + std::to_string(dropped_) + " Records Deleted";
-    if (st_.carterPending > 0) {
+    // A correction that only fell back to 1500 m/s set depths all the same.
+    if (st_.carterPending > 0 || st_.carterFailedPending > 0) {
         st_.carter.close_carter_tables();
         summary += br + br + std::to_string(st_.carterPending) + " Depths Corrected w/ Carters Tables";
         if (st_.carterFailedPending > 0)

@@ -131,8 +131,9 @@ struct TrakoraState {
     // stop the command that reports to it.
     void log_text(const std::string& text);
 
-    // Whether anything waits for "Save Changes to File".
-    bool changes_pending() const { return editCount + deleteCount + carterPending > 0; }
+    // Whether anything waits for "Save Changes to File": depths that
+    // Carter's correction set at 1500 m/s are changes as much as corrected ones.
+    bool changes_pending() const { return editCount + deleteCount + carterPending + carterFailedPending > 0; }
 };
 
 }  // namespace marvik::trakora

@@ -380,4 +380,72 @@ TEST(ProbeTrakoraEdit, Mag88tDateAndTimeEditsAreSavedAndIdsAreNotOffered)
     EXPECT_EQ(data_lines(t.dir.read("air.m88t")), data_lines(m88t_title() + line + join_m88t_line(f) + "\r\n"));
 }
 
+// ---------------------------------------------------------------- Carter's correction and the save
+
+namespace {
+
+// Carter's tables of one area whose corrected depth is 10 m more than the
+// depth at 1500 m/s at each whole hundred metres, to 6000 m: deeper
+// travel times fall back to 1500 m/s.
+std::string carter_tables_to_6000_m(const TrakoraEdit& t)
+{
+    CarterText tables;
+    for (int k = 1; k <= 60; ++k) tables.areas[1].push_back(k * 100 + 10);
+    std::string error;
+    EXPECT_TRUE(tables.write_tables(t.dir.file("tables"), error)) << error;
+    return t.dir.file("tables");
+}
+
+// A two-way travel time of `t5` hundred-thousandths of a second as the
+// column holds it, and the depth at 1500 m/s that it gives, in metres to a
+// tenth as the save writes CORR_DEPTH (no trailing ".0").
+std::string travel_time_text(int t5)
+{
+    const std::string d = std::to_string(t5 % 100000);
+    return std::to_string(t5 / 100000) + "." + std::string(5 - d.size(), '0') + d;
+}
+
+std::string depth_at_1500_text(int t5)
+{
+    EXPECT_EQ(t5 % 4, 0);  // whole hundredths of a metre
+    const int hundredths = t5 / 4 * 3;
+    EXPECT_NE(hundredths % 10, 5);  // no tie in the rounding to tenths
+    const int tenths = (hundredths + 5) / 10;
+    return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : std::string());
+}
+
+}  // namespace
+
+// When Carter's correction can only keep the depth at 1500 m/s (every
+// travel time here is deeper than the tables reach), the depths it sets
+// are changes to save like corrected ones: Save is offered and writes them
+// with the code 97; a corrected depth of the file's own stays as written.
+TEST(ProbeTrakoraEdit, DepthsThatCarterKeptAt1500MetresASecondAreSaved)
+{
+    TrakoraEdit t;
+    const std::string tables = carter_tables_to_6000_m(t);
+    const int times[] = {840000, 840016, 1000008};  // 6300 m, 6300.1 m, 7500.1 m
+    std::vector<std::string> lines, expected;
+    for (int i = 0; i < 3; ++i) {
+        lines.push_back(m77t_line({{m77tSURVEY_ID, "S1"}, {m77tLAT, "42." + std::to_string(i + 1)}, {m77tLON, "-70.5"},
+                                   {m77tBAT_TTIME, travel_time_text(times[i])}}));
+        expected.push_back(with(with(lines.back(), m77tCORR_DEPTH, depth_at_1500_text(times[i])), m77tBAT_CPCO, "97"));
+    }
+    lines.push_back(m77t_line({{m77tSURVEY_ID, "S1"}, {m77tLAT, "42.4"}, {m77tLON, "-70.5"},
+                               {m77tBAT_TTIME, "8.60000"}, {m77tCORR_DEPTH, "6455.5"}, {m77tBAT_CPCO, "01"}}));
+    expected.push_back(lines.back());
+    std::string file = m77t_title(), saved = m77t_title();
+    for (int i = 0; i < 4; ++i) {
+        file += lines[i];
+        saved += expected[i];
+    }
+    const std::string path = t.dir.write("deep.m77t", file);
+    const ProbeResult r = t.run({path, "--param", "TTIME", "--keep-backup=no", "--carter-dir", tables, "carter;save"});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("0 Corrections Made,  |    3 Failed (used 1500 m/sec)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("3 Carters Correction Failures (1500 m/sec used)"), std::string::npos) << r.out;
+    EXPECT_EQ(r.value("records_out"), "4");
+    EXPECT_EQ(data_lines(t.dir.read("deep.m77t")), data_lines(saved));
+}
+
 }  // namespace marvik::test

@@ -581,4 +581,41 @@ TEST_F(TrakoraWindowTest, CarterThroughTheOptionsMenu)
     EXPECT_NE(root_.read("data/tt.log").find("3 Depths Corrected w/ Carters Tables"), std::string::npos);
 }
 
+// Depths that Carter's correction could only keep at 1500 m/s (travel
+// times deeper than the tables reach) wait for the save like corrected
+// ones: Save is offered, Close asks, and the save writes and counts them.
+TEST_F(TrakoraWindowTest, DepthsCarterKeptAt1500MetresASecondAreUnsavedChanges)
+{
+    TempDir tables;
+    test::CarterText text;
+    text.areas[1] = {101, 202, 303, 404};  // to 400 m
+    std::string error;
+    ASSERT_TRUE(text.write_tables(tables.path().string(), error)) << error;
+    std::string file = test::m77t_title();
+    for (int i = 0; i < 2; ++i)
+        file += test::m77t_line({{m77tSURVEY_ID, "C"}, {m77tLAT, std::to_string(42 + i * 0.01)}, {m77tLON, "-70"},
+                                 {m77tBAT_TTIME, "0.8"}});  // 600 m
+    const std::string path = root_.write("data/deep.m77t", file);
+    auto w = window();
+    w->carterFolder = tables.path().string();
+    open(*w, path, dtTTIME);
+    ASSERT_EQ(w->plotter().primaryCount, 2);
+    w->menuCorrectDepths->trigger();
+    ASSERT_TRUE(prompts_.said("0 Corrections Made, \r\n   2 Failed (used 1500 m/sec)"));
+    EXPECT_TRUE(w->menuSaveFileChanges->isEnabled());
+
+    // Close asks; Cancel keeps the file open with its depths.
+    prompts_.answers = {MsgAnswer::Cancel};
+    w->menuClose->trigger();
+    EXPECT_TRUE(prompts_.said("Stop! Edits, Deletes, etc. for File are Not Saved!\r\nSave File Changes before Closing File?"));
+    ASSERT_EQ(w->plotter().primaryFormat, dfM77T);
+    EXPECT_EQ(w->plotter().primaryRecs[1].corr_depth(), -60000);
+
+    prompts_.answers = {MsgAnswer::No};
+    w->menuSaveFileChanges->trigger();
+    const std::string saved = root_.read("data/deep.m77t");
+    EXPECT_NE(saved.find("\t0.8\t600\t97" + std::string(15, '\t') + "\r\n"), std::string::npos) << saved;
+    EXPECT_NE(root_.read("data/deep.log").find("2 Carters Correction Failures (1500 m/sec used)"), std::string::npos);
+}
+
 }  // namespace marvik::trakora
