@@ -37,8 +37,8 @@ void TrackThinner::open_sector(const Pt& p, double d, double r)
     maxDist_ = d;
 }
 
-void TrackThinner::emit(const Pt& k, const Pt& current, double r, double& outX, double& outY, std::int32_t& outTag,
-                        std::int32_t& state)
+void TrackThinner::keep_point(const Pt& k, const Pt& current, double r, double& outX, double& outY, std::int32_t& outTag,
+                              std::int32_t& state)
 {
     state = 1;
     outX = k.x;
@@ -92,7 +92,7 @@ void TrackThinner::thin_track_point(std::int32_t tag, double& outX, double& outY
         if (maxDist_ - d > r) {
             // The track has turned back by more than the corridor's half
             // width: keep the point where it turned.
-            emit(farthest_, p, r, outX, outY, outTag, state);
+            keep_point(farthest_, p, r, outX, outY, outTag, state);
             return;
         }
         if (d <= r) {
@@ -106,7 +106,7 @@ void TrackThinner::thin_track_point(std::int32_t tag, double& outX, double& outY
     const bool tooLong = d > maxLength;
     if (cross_product_2d(t1x, t1y, s1x_, s1y_) < 0 || tooLong) {
         if (cross_product_2d(t1x, t1y, s2x_, s2y_) < 0 || tooLong) {
-            emit(previous_, p, r, outX, outY, outTag, state);
+            keep_point(previous_, p, r, outX, outY, outTag, state);
             return;
         }
         s1x_ = t1x;
@@ -114,7 +114,7 @@ void TrackThinner::thin_track_point(std::int32_t tag, double& outX, double& outY
     }
     if (cross_product_2d(t2x, t2y, s2x_, s2y_) > 0) {
         if (cross_product_2d(t2x, t2y, s1x_, s1y_) > 0) {
-            emit(previous_, p, r, outX, outY, outTag, state);
+            keep_point(previous_, p, r, outX, outY, outTag, state);
             return;
         }
         s2x_ = t2x;

@@ -40,8 +40,8 @@ private:
     };
     double distance_from_anchor(const Pt& p) const;
     void open_sector(const Pt& p, double d, double r);
-    void emit(const Pt& k, const Pt& current, double r, double& outX, double& outY, std::int32_t& outTag,
-              std::int32_t& state);
+    void keep_point(const Pt& k, const Pt& current, double r, double& outX, double& outY, std::int32_t& outTag,
+                    std::int32_t& state);
 
     Pt anchor_, previous_, farthest_;
     double maxDist_ = 0.0;
