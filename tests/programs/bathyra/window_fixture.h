@@ -11,6 +11,7 @@
 #include "mapwindow/plot_options_dialog.h"
 #include "read_fixtures.h"
 #include "support/dialog_driver.h"
+#include "support/isolated_settings.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
@@ -129,30 +130,13 @@ inline std::string soundings()
     return text;
 }
 
-class BathyraWindowTest : public ::testing::Test {
+class BathyraWindowTest : public marvik::test::IsolatedSettingsTest {
 protected:
-    BathyraWindowTest()
-        : env_{{"HOME", root_.file("home")},
-               {"XDG_CONFIG_HOME", root_.file("user")},
-               {"XDG_CONFIG_DIRS", root_.file("common")}}
-    {
-        sys_.programFile = root_.file("bin/Bathyra");
-        sys_.folders[sfProgramFiles] = root_.file("opt");
-        sys_.windowsDir = root_.file("etc");
-        reset_suite_settings();
-        cwd_ = std::filesystem::current_path();
-        write_ini("user");
-    }
-    ~BathyraWindowTest() override
-    {
-        reset_suite_settings();
-        std::filesystem::current_path(cwd_);
-    }
+    BathyraWindowTest() : IsolatedSettingsTest("Bathyra") { write_ini("user"); }
 
     void write_ini(const std::string& role)
     {
-        root_.write("user/MARVIK-NG/marvik-ng.ini",
-                    "[General]\r\nVERSION=1.0\r\nUSER=" + role + "\r\n[Options]\r\nUSECOAST=NONE\r\n");
+        write_user_ini("[General]\r\nVERSION=1.0\r\nUSER=" + role + "\r\n[Options]\r\nUSECOAST=NONE\r\n");
     }
 
     std::unique_ptr<BathyraWindow> window(const std::vector<std::string>& args = {})
@@ -182,12 +166,7 @@ protected:
     static QColor pixel(BathyraWindow& w, QPoint p) { return mouse::pixel(w, p); }
     static std::string shown(const QLabel* l) { return l->text().toStdString(); }
 
-    TempDir root_;
-    EnvGuard env_;
-    FakeSystem sys_;
-    RecordingPrompts prompts_;
     ScriptedDialogs dialogs_;
-    std::filesystem::path cwd_;
 };
 
 }  // namespace marvik::bathyra

@@ -6,6 +6,7 @@
 #include "foundation/settings.h"
 #include "programs/formelle/formelle_dialogs.h"
 #include "support/dialog_driver.h"
+#include "support/isolated_settings.h"
 
 #include "foundation/gui/radio_group.h"
 
@@ -48,36 +49,18 @@ TEST(FormelleOptions, OkNeedsALayerAndAFileType)
 
 // A machine with a settings file, and the window over it with its dialogs
 // answered from a script.
-class FormelleWindowTest : public ::testing::Test {
+class FormelleWindowTest : public marvik::test::IsolatedSettingsTest {
 protected:
-    FormelleWindowTest()
-        : env_{{"HOME", root_.file("home")}, {"XDG_CONFIG_HOME", root_.file("user")},
-               {"XDG_CONFIG_DIRS", root_.file("common")}},
-          cwd_(fs::current_path())
+    FormelleWindowTest() : IsolatedSettingsTest("Formelle")
     {
-        sys_.programFile = root_.file("bin/Formelle");
-        sys_.folders[sfProgramFiles] = root_.file("opt");
-        sys_.windowsDir = root_.file("etc");
-        reset_suite_settings();
         fs::create_directories(root_.path() / "work");
         fs::create_directories(root_.path() / "out");
     }
-    ~FormelleWindowTest() override
-    {
-        reset_suite_settings();
-        fs::current_path(cwd_);
-    }
     void write_settings()
     {
-        root_.write("user/MARVIK-NG/marvik-ng.ini", "[General]\r\nVERSION=7.1\r\n[Path]\r\nWORK=" + root_.file("work") +
-                                                        "\r\nSOFTWARE=" + root_.file("soft") + "/\r\n");
+        write_user_ini("[General]\r\nVERSION=7.1\r\n[Path]\r\nWORK=" + root_.file("work") + "\r\nSOFTWARE=" +
+                       root_.file("soft") + "/\r\n");
     }
-
-    marvik::test::TempDir root_;
-    marvik::test::EnvGuard env_;
-    marvik::test::FakeSystem sys_;
-    marvik::test::RecordingPrompts prompts_;
-    fs::path cwd_;
 };
 
 class ScriptedWindow : public TFormMain {

@@ -10,6 +10,7 @@
 #include "mapwindow/map_coastlines.h"
 #include "mapwindow/nav_warning_dialog.h"
 #include "support/dialog_driver.h"
+#include "support/isolated_settings.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
@@ -44,25 +45,11 @@ const std::string gshhsL1 = std::string(MARVIK_SHIPPED_COASTLINES) + "/GSHHS_shp
 const std::vector<std::string> handOff = {"/data/out/", "ab12_coast", "45000000", "40000000",
                                           "350000000", "355000000", "True", "2"};
 
-class LitoraWindowTest : public ::testing::Test {
+class LitoraWindowTest : public test::IsolatedSettingsTest {
 protected:
-    LitoraWindowTest()
-        : env_{{"HOME", root_.file("home")},
-               {"XDG_CONFIG_HOME", root_.file("user")},
-               {"XDG_CONFIG_DIRS", root_.file("common")}}
+    LitoraWindowTest() : IsolatedSettingsTest("Litora")
     {
-        sys_.programFile = root_.file("bin/Litora");
-        sys_.folders[sfProgramFiles] = root_.file("opt");
-        sys_.windowsDir = root_.file("etc");
-        reset_suite_settings();
-        cwd_ = std::filesystem::current_path();
-        root_.write("user/MARVIK-NG/marvik-ng.ini",
-                    "[General]\r\nVERSION=1.0\r\nUSER=user\r\n[Options]\r\nUSECOAST=NONE\r\n");
-    }
-    ~LitoraWindowTest() override
-    {
-        reset_suite_settings();
-        std::filesystem::current_path(cwd_);
+        write_user_ini("[General]\r\nVERSION=1.0\r\nUSER=user\r\n[Options]\r\nUSECOAST=NONE\r\n");
     }
 
     // A shown window whose modal steps answer without boxes: the warning is
@@ -111,11 +98,6 @@ protected:
         };
     }
 
-    TempDir root_;
-    EnvGuard env_;
-    FakeSystem sys_;
-    RecordingPrompts prompts_;
-    std::filesystem::path cwd_;
     // The program's help windows, as its start-up makes them.
     TFormMarvikHelp help_;
     TFormMarvikHelpTip helpTip_;

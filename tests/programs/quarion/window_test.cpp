@@ -8,6 +8,7 @@
 #include "programs/quarion/quarion_window.h"
 #include "programs/quarion/results_window.h"
 #include "support/dialog_driver.h"
+#include "support/isolated_settings.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
@@ -48,22 +49,13 @@ struct AskedFetcher : UrlFetcher {
     }
 };
 
-class QuarionWindowTest : public ::testing::Test {
+class QuarionWindowTest : public marvik::test::IsolatedSettingsTest {
 protected:
-    QuarionWindowTest()
-        : env_{{"HOME", root_.file("home")},
-               {"XDG_CONFIG_HOME", root_.file("user")},
-               {"XDG_CONFIG_DIRS", root_.file("common")}}
+    QuarionWindowTest() : IsolatedSettingsTest("Quarion")
     {
-        sys_.programFile = root_.file("bin/Quarion");
-        sys_.folders[sfProgramFiles] = root_.file("opt");
-        sys_.windowsDir = root_.file("etc");
-        reset_suite_settings();
-        cwd_ = std::filesystem::current_path();
         std::filesystem::create_directories(root_.file("search"));
-        root_.write("user/MARVIK-NG/marvik-ng.ini",
-                    "[General]\r\nVERSION=1.0\r\nUSER=user\r\n[Path]\r\nAPPDATA=" + root_.file("app") +
-                        "/\r\nSEARCH=" + root_.file("search") + "/\r\n[Options]\r\nUSECOAST=NONE\r\n");
+        write_user_ini("[General]\r\nVERSION=1.0\r\nUSER=user\r\n[Path]\r\nAPPDATA=" + root_.file("app") +
+                       "/\r\nSEARCH=" + root_.file("search") + "/\r\n[Options]\r\nUSECOAST=NONE\r\n");
         using test::marine_survey;
         using test::nav_line;
         root_.write("app/trk_survey.h77ts",
@@ -82,11 +74,6 @@ protected:
         root_.write("app/mosvit.cou", "USA\r\n");
         root_.write("app/mosvit.cin", "LDEO\r\nWHOI\r\n");
         root_.write("app/tilvar.cpr", "PROJ A\r\n");
-    }
-    ~QuarionWindowTest() override
-    {
-        reset_suite_settings();
-        std::filesystem::current_path(cwd_);
     }
     std::unique_ptr<QuarionWindow> open(std::vector<std::string> args = {"allparameters"})
     {
@@ -108,12 +95,6 @@ protected:
             if (l == line) return true;
         return false;
     }
-
-    TempDir root_;
-    EnvGuard env_;
-    FakeSystem sys_;
-    RecordingPrompts prompts_;
-    std::filesystem::path cwd_;
 };
 
 TEST_F(QuarionWindowTest, StartUpLoadsListsAndDrawsTheTracks)

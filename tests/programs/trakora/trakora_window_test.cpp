@@ -14,6 +14,7 @@
 #include "programs/trakora/track_edit.h"
 #include "support/carter_text.h"
 #include "support/dialog_driver.h"
+#include "support/isolated_settings.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 #include "track_files.h"
@@ -107,20 +108,12 @@ std::string track_file()
     return text;
 }
 
-class TrakoraWindowTest : public ::testing::Test {
+class TrakoraWindowTest : public test::IsolatedSettingsTest {
 protected:
-    TrakoraWindowTest()
-        : env_{{"HOME", root_.file("home")},
-               {"XDG_CONFIG_HOME", root_.file("user")},
-               {"XDG_CONFIG_DIRS", root_.file("common")}}
+    TrakoraWindowTest() : IsolatedSettingsTest("Trakora")
     {
-        sys_.programFile = root_.file("bin/Trakora");
-        sys_.folders[sfProgramFiles] = root_.file("opt");
-        sys_.windowsDir = root_.file("etc");
-        reset_suite_settings();
-        root_.write("user/MARVIK-NG/marvik-ng.ini", "[General]\r\nVERSION=1.0\r\nUSER=user\r\n[Options]\r\nUSECOAST=NONE\r\n");
+        write_user_ini("[General]\r\nVERSION=1.0\r\nUSER=user\r\n[Options]\r\nUSECOAST=NONE\r\n");
     }
-    ~TrakoraWindowTest() override { reset_suite_settings(); }
 
     std::unique_ptr<TrakoraWindow> window(const std::vector<std::string>& args = {})
     {
@@ -139,10 +132,6 @@ protected:
         QApplication::processEvents();
     }
 
-    TempDir root_;
-    EnvGuard env_;
-    FakeSystem sys_;
-    RecordingPrompts prompts_;
     ScriptedDialogs dialogs_;
 };
 
