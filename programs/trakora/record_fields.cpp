@@ -323,7 +323,9 @@ void editor_revert(TrakoraState& st, EditorSession& s)
     orig.numread = s.recIndex;
     orig.x = s.current.x;
     orig.y = s.current.y;
-    if (orig.edit_code != 63 && orig.edit_code != 97) orig.edit_code = 0;
+    // Back to the record as it was before its first edit: a depth Carter's
+    // correction set then comes back with its code.
+    if (orig.edit_code != 63 && orig.edit_code != 97) orig.edit_code = st.carter_code(s.recIndex, orig);
     s.current = s.before = orig;
     remove_edited_orig(st, s.recIndex);
     st.log_text("  Edit(s) Reverted to Orig. Rec Num: " + std::to_string(s.recIndex) + CRLF);

@@ -221,10 +221,12 @@ bool correct_depths_carter(TrakoraState& st, const std::string& folder)
         if (st.carter.carter_correct_depth(unc, corrected, note, r.lat / 1e6, r.lon / 1e6)) {
             r.corr_depth() = -corrected * 10;
             r.edit_code = 63;
+            st.carterDepths[i] = {63, r.corr_depth()};
             ++corrections;
         } else if (r.corr_depth() == noDataInteger) {
             r.corr_depth() = -corrected * 10;
             r.edit_code = 97;
+            st.carterDepths[i] = {97, r.corr_depth()};
             ++failures;
         }
     }

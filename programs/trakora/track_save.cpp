@@ -52,7 +52,7 @@ std::string date_column(std::int32_t date) { return date == noDataInteger ? std:
 
 }  // namespace
 
-std::string rebuild_m77t_line(const std::string& line, const TplotData7788& r)
+std::string rebuild_m77t_line(const std::string& line, const TplotData7788& r, std::int8_t carterCode)
 {
     Tm77tRay f, read;
     split_m77t_line(line, f);
@@ -65,8 +65,8 @@ std::string rebuild_m77t_line(const std::string& line, const TplotData7788& r)
     put(f, m77tNAV_QUALCO, r.nav_qualco != src.nav_qualco, quality_text(r.nav_qualco));
     put(f, m77tBAT_TTIME, r.unc_depth() != src.unc_depth(), t77(m77tBAT_TTIME, r.unc_depth(), -75000.0));
     put(f, m77tCORR_DEPTH, r.corr_depth() != src.corr_depth(), t77(m77tCORR_DEPTH, r.corr_depth(), -100.0));
-    if (r.corr_depth() != noDataInteger && (r.edit_code == 63 || r.edit_code == 97))
-        f[m77tBAT_CPCO] = std::to_string(r.edit_code);
+    const int code = r.edit_code == 63 || r.edit_code == 97 ? r.edit_code : carterCode;
+    if (r.corr_depth() != noDataInteger && (code == 63 || code == 97)) f[m77tBAT_CPCO] = std::to_string(code);
     put(f, m77tBAT_QUALCO, r.bat_qualco != src.bat_qualco, quality_text(r.bat_qualco));
     put(f, m77tMAG_TOT, r.mag_tot1 != src.mag_tot1, t77(m77tMAG_TOT, r.mag_tot1, 100.0));
     put(f, m77tMAG_TOT2, r.mag_tot2 != src.mag_tot2, t77(m77tMAG_TOT2, r.mag_tot2, 100.0));
@@ -187,7 +187,8 @@ void TrackSave::write_records()
             continue;
         }
         const bool rebuild = r.edit_code > 0 || (r.edit_code == 0 && std::fabs(lon) > 180.0);
-        if (rebuild) out_.write((mag88 ? rebuild_m88t_line(line, r) : rebuild_m77t_line(line, r)) + CRLF);
+        if (rebuild)
+            out_.write((mag88 ? rebuild_m88t_line(line, r) : rebuild_m77t_line(line, r, st_.carter_code(k_, r))) + CRLF);
         else out_.write((mag88 ? pad_m88t_line(line) : pad_m77t_line(line)) + CRLF);
         ++written_;
     }

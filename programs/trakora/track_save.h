@@ -28,7 +28,10 @@ std::string first_free_backup(const std::string& path);
 // One source line with the record's values put into the columns the editors,
 // quality control and Carter's correction change; a column whose value is
 // still the one read from the line, and every other column, keeps its text.
-std::string rebuild_m77t_line(const std::string& line, const TplotData7788& r);
+// `carterCode` is the code Carter's correction gave the record's corrected
+// depth (0 for none), written to BAT_CPCO also after a later edit of the
+// record that left that depth.
+std::string rebuild_m77t_line(const std::string& line, const TplotData7788& r, std::int8_t carterCode = 0);
 std::string rebuild_m88t_line(const std::string& line, const TplotData7788& r);
 
 }  // namespace marvik::trakora

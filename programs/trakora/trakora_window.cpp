@@ -345,6 +345,7 @@ void TrakoraWindow::open_command(const std::string& given)
         st_.primaryCount = st_.polygonCount = st_.trackMarkerCount = 0;
         st_.editCount = st_.revertCount = st_.deleteCount = st_.carterPending = st_.carterFailedPending = 0;
         st_.codeBeforeDelete.clear();
+        st_.carterDepths.clear();
         st_.deletedByPolygon.clear();
         reset_polygon_buttons();
         clear_markers(st_);

@@ -448,4 +448,51 @@ TEST(ProbeTrakoraEdit, DepthsThatCarterKeptAt1500MetresASecondAreSaved)
     EXPECT_EQ(data_lines(t.dir.read("deep.m77t")), data_lines(saved));
 }
 
+// A record that Carter's correction changed and that is edited afterwards
+// keeps the correction's code in BAT_CPCO as long as its corrected depth is
+// the one the correction set: after an edit of another field, of the
+// travel time, or an edit made before the correction as well. A corrected
+// depth typed over is the user's, so its line keeps the code it had.
+TEST(ProbeTrakoraEdit, TheCodeCarterSetSurvivesALaterEditThatLeavesTheDepth)
+{
+    TrakoraEdit t;
+    const std::string tables = carter_tables_to_6000_m(t);
+    // Travel times in hundred-thousandths of a second, each a whole hundred
+    // metres at 1500 m/s (the tables add 10 m there) or beyond the tables.
+    const int times[] = {120000, 840000, 200000, 240000, 40000, 160000};
+    std::vector<std::string> lines;
+    for (int i = 0; i < 6; ++i)
+        lines.push_back(m77t_line({{m77tSURVEY_ID, "S1"}, {m77tLAT, "42." + std::to_string(i + 1)}, {m77tLON, "-70.5"},
+                                   {m77tBAT_TTIME, travel_time_text(times[i])}, {m77tMAG_TOT, "54000"}}));
+    auto corrected = [&](int i) { return std::to_string(times[i] * 3 / 400 + 10); };  // metres + 10
+    const std::string expected[] = {
+        // 1: another field edited
+        with(with(with(lines[0], m77tMAG_TOT, "54321.5"), m77tCORR_DEPTH, corrected(0)), m77tBAT_CPCO, "63"),
+        // 2: kept at 1500 m/s, another field edited
+        with(with(with(lines[1], m77tMAG_TOT, "54321.5"), m77tCORR_DEPTH, depth_at_1500_text(times[1])), m77tBAT_CPCO,
+             "97"),
+        // 3: the corrected depth typed over
+        with(lines[2], m77tCORR_DEPTH, "1234.5"),
+        // 4: the travel time edited; the corrected depth stays the correction's
+        with(with(with(lines[3], m77tBAT_TTIME, "3"), m77tCORR_DEPTH, corrected(3)), m77tBAT_CPCO, "63"),
+        // 5: edited before the correction and after it
+        with(with(with(with(lines[4], m77tMAG_TOT, "54001"), m77tMAG_QUALCO, "2"), m77tCORR_DEPTH, corrected(4)),
+             m77tBAT_CPCO, "63"),
+        // 6: not edited
+        with(with(lines[5], m77tCORR_DEPTH, corrected(5)), m77tBAT_CPCO, "63"),
+    };
+    std::string file = m77t_title(), saved = m77t_title();
+    for (int i = 0; i < 6; ++i) {
+        file += lines[i];
+        saved += expected[i];
+    }
+    const std::string path = t.dir.write("edited.m77t", file);
+    const ProbeResult r = t.run({path, "--param", "TTIME", "--keep-backup=no", "--carter-dir", tables,
+                                 "edit 5 MAG_TOT 54001;carter;edit 1 MAG_TOT 54321.5;edit 2 MAG_TOT 54321.5;"
+                                 "edit 3 CORR_DEPTH -1234.5;edit 4 BAT_TTIME -2250;edit 5 MAG_QUALCO 2;save"});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_EQ(r.value("records_out"), "6");
+    EXPECT_EQ(data_lines(t.dir.read("edited.m77t")), data_lines(saved));
+}
+
 }  // namespace marvik::test

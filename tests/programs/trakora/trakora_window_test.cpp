@@ -607,4 +607,48 @@ TEST_F(TrakoraWindowTest, DepthsCarterKeptAt1500MetresASecondAreUnsavedChanges)
     EXPECT_NE(root_.read("data/deep.log").find("2 Carters Correction Failures (1500 m/sec used)"), std::string::npos);
 }
 
+// Revert to Orig after an edit of a record that Carter's correction changed
+// brings back the corrected depth with its code, whether the record was
+// picked again before the revert or not.
+TEST_F(TrakoraWindowTest, RevertAfterCarterKeepsTheCorrectedDepthAndItsCode)
+{
+    TempDir tables;
+    test::CarterText text;
+    text.areas[1] = {101, 202, 303, 404};  // 300 m gives 303 m
+    std::string error;
+    ASSERT_TRUE(text.write_tables(tables.path().string(), error)) << error;
+    std::string file = test::m77t_title();
+    for (int i = 0; i < 2; ++i)
+        file += test::m77t_line({{m77tSURVEY_ID, "C"}, {m77tLAT, std::to_string(42 + i * 0.01)}, {m77tLON, "-70"},
+                                 {m77tBAT_TTIME, "0.4"}, {m77tMAG_TOT, "50000"}});
+    const std::string path = root_.write("data/rv.m77t", file);
+    auto w = window();
+    w->carterFolder = tables.path().string();
+    open(*w, path, dtTTIME);
+    TrakoraState& st = w->plotter();
+    ASSERT_EQ(st.primaryCount, 2);
+    w->menuCorrectDepths->trigger();
+    ASSERT_TRUE(prompts_.said("2 Corrections Made"));
+    RecordEditorWindow& ed = w->editor77();
+    for (int i : {1, 2}) {
+        const TplotData7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
+        ASSERT_TRUE(w->show_edit_delete_record(r.x, r.y));
+        ed.set_field("EditTotField1", "51234");
+        ed.accept_click();
+        ASSERT_EQ(st.primaryRecs[static_cast<std::size_t>(i)].mag_tot1, 5123400);
+        if (i == 2) {
+            ASSERT_TRUE(w->show_edit_delete_record(r.x, r.y));  // picked again
+        }
+        ed.revert_click();
+        EXPECT_EQ(st.primaryRecs[static_cast<std::size_t>(i)].mag_tot1, 5000000);
+    }
+    prompts_.answers = {MsgAnswer::No};
+    w->menuSaveFileChanges->trigger();
+    const std::string saved = root_.read("data/rv.m77t");
+    const std::string expected = "\t0.4\t303\t63\t\t\t50000" + std::string(12, '\t') + "\r\n";
+    std::size_t at = saved.find(expected);
+    ASSERT_NE(at, std::string::npos) << saved;
+    EXPECT_NE(saved.find(expected, at + 1), std::string::npos) << saved;
+}
+
 }  // namespace marvik::trakora
