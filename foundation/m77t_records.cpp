@@ -36,9 +36,37 @@ std::string pad_record_line(std::string_view line, int columns)
     return out;
 }
 
-bool is_title_line(const std::string& line)
+namespace {
+
+// The TAB field `field` (from 0), blanks around it trimmed, is `upper` in
+// any letter case. Every data line passes here, so it allocates nothing.
+bool field_is(std::string_view line, int field, std::string_view upper)
 {
-    return upper_ascii(trim(get_nth_tab_field(line, 1, false))) == "SURVEY_ID";
+    std::size_t start = 0;
+    for (int i = 0; i < field; ++i) {
+        start = line.find('\t', start);
+        if (start == std::string_view::npos) return false;
+        ++start;
+    }
+    std::string_view f = line.substr(start, line.find('\t', start) - start);
+    while (!f.empty() && static_cast<unsigned char>(f.front()) <= ' ') f.remove_prefix(1);
+    while (!f.empty() && static_cast<unsigned char>(f.back()) <= ' ') f.remove_suffix(1);
+    if (f.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        char c = f[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != upper[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool is_title_line(std::string_view line) { return field_is(line, 0, "SURVEY_ID"); }
+
+bool is_header_title_line(std::string_view line)
+{
+    return is_title_line(line) && (field_is(line, 1, "FORMAT_77") || field_is(line, 1, "FORMAT_88"));
 }
 
 std::string column_number_text(double v, ColumnForm form)

@@ -38,7 +38,36 @@ inline std::string pad_m77t_line(std::string_view line) { return pad_record_line
 inline std::string pad_m88t_line(std::string_view line) { return pad_record_line(line, mag88tColumnCount); }
 
 // A title line's first field, trimmed and upper-cased, is "SURVEY_ID".
-bool is_title_line(const std::string& line);
+bool is_title_line(std::string_view line);
+
+// GMT and the data centres write an MGD77T or MAG88T data file with its
+// header at the top: the header's title line ("SURVEY_ID", "FORMAT_77" or
+// "FORMAT_88", ...), the header record, then the data's title line. A header
+// title line is a title line whose second field is "FORMAT_77" or
+// "FORMAT_88".
+bool is_header_title_line(std::string_view line);
+
+// Tells a reader of data lines which lines are no records: title lines, and
+// a header's title line with the header record after it. Each line goes
+// through `no_record` once, in order.
+class DataLineKinds {
+public:
+    bool no_record(std::string_view line)
+    {
+        if (headerRecordNext_) {
+            headerRecordNext_ = false;
+            return true;
+        }
+        if (!is_title_line(line)) return false;
+        headerRecordNext_ = is_header_title_line(line);
+        return true;
+    }
+    // True after a header title line, while its record is still to come.
+    bool header_record_next() const { return headerRecordNext_; }
+
+private:
+    bool headerRecordNext_ = false;
+};
 
 // The names of a table joined by TAB; no line end.
 template <std::size_t N>

@@ -17,20 +17,6 @@ namespace {
 
 std::string_view trimmed(const std::string& s) { return fields::trim_blanks(s); }
 
-// A title line: its first TAB field, trimmed, is "SURVEY_ID" in any case.
-bool is_title(std::string_view line)
-{
-    std::string_view first = fields::trim_blanks(line.substr(0, line.find('\t')));
-    static constexpr std::string_view title = "SURVEY_ID";
-    if (first.size() != title.size()) return false;
-    for (std::size_t i = 0; i < title.size(); ++i) {
-        char c = first[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != title[i]) return false;
-    }
-    return true;
-}
-
 std::int32_t rounded(double v)
 {
     std::int32_t out = 0;
@@ -381,7 +367,7 @@ bool RecordDecoder::skip_line(const std::string& line)
 {
     switch (setup_.format) {
     case dfM77T:
-    case dfM88T: return is_title(line);
+    case dfM88T: return lineKinds_.no_record(line);
     case dfOTHER: {
         const std::string& c = setup_.layout->commentChar;
         return !c.empty() && !line.empty() && line[0] == c[0];

@@ -6,6 +6,7 @@
 // the edit log.
 #pragma once
 
+#include "foundation/m77t_records.h"
 #include "foundation/records.h"
 #include "foundation/textio.h"
 #include "formats/hyd93.h"
@@ -117,6 +118,7 @@ private:
     bool textFormat_ = false;
     bool resetOnce_ = false;
     bool firstLineChecked_ = false;
+    DataLineKinds lineKinds_;
     bool oldFormat_ = false;
     std::int32_t recordNo_ = 0;
 };

@@ -112,6 +112,15 @@ public:
     {
         if (!lines_.open(job.inputName)) throw MyException("Cannot open file " + job.inputName);
         rec_.resize(static_cast<std::size_t>(cols_));
+        // A header at the top (as GMT writes it) stays at the top, as it was.
+        if (next_line(pending_)) {
+            havePending_ = true;
+            if (is_header_title_line(pending_)) {
+                line(pending_);
+                havePending_ = false;
+                if (next_line(pending_)) line(pending_);
+            }
+        }
         line(m88 ? m88t_title_line() : m77t_title_line());
     }
 
@@ -119,11 +128,13 @@ public:
     {
         std::string text;
         while (true) {
-            if (!lines_.next(text)) {
-                if (lines_.failed()) throw MyException("Read error in " + job_.inputName);
+            if (havePending_) {
+                text = std::move(pending_);
+                havePending_ = false;
+            } else if (!next_line(text)) {
                 return false;
             }
-            if (!is_title_line(text)) break;  // a title line is no record
+            if (!kinds_.no_record(text)) break;  // title and header lines are no records
         }
         // Text past the last column would be lost in the rewrite.
         if (std::string_view rest = past_last_column(text, cols_); !rest.empty())
@@ -142,6 +153,13 @@ public:
             ++job_.n.suspectReset;
         }
         return true;
+    }
+
+    bool next_line(std::string& text)
+    {
+        if (lines_.next(text)) return true;
+        if (lines_.failed()) throw MyException("Read error in " + job_.inputName);
+        return false;
     }
 
     void write_added(const TplottedRecord& e, std::int32_t out) override
@@ -358,6 +376,9 @@ private:
     std::string kind_;
     int lat_, lon_, nav_;
     LineReader lines_;
+    DataLineKinds kinds_;
+    std::string pending_;  // a line read ahead at the top
+    bool havePending_ = false;
     std::vector<std::string> rec_;
 };
 

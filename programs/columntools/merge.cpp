@@ -37,6 +37,7 @@ public:
     {
         while (in_.next(line)) {
             if (trim(line).empty()) continue;
+            if (first_ && kinds_.no_record(line)) continue;  // title and header lines at the top
             if (first_) {
                 first_ = false;
                 if (is_title(line)) continue;
@@ -65,6 +66,7 @@ private:
     std::string path_;
     LineReader in_;
     bool first_ = true;
+    DataLineKinds kinds_;
 };
 
 void split(const std::string& line, Tm77tRay& f)

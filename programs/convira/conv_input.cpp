@@ -56,6 +56,7 @@ void InputFile::open(const std::string& path, const ReadSetup& setup, int& xyzDe
     path_ = path;
     recordsRead_ = 0;
     havePeek_ = peekEnd_ = false;
+    lineKinds_ = DataLineKinds{};
     blankLines_ = 0;
     blockPos_ = blockHave_ = 0;
     binDone_ = binSize_ = 0;
@@ -317,7 +318,7 @@ void InputFile::set_value(TconvPoint& p, double value, bool noValue)
 bool InputFile::read_m77t(TconvPoint& p)
 {
     while (next_line(line_)) {
-        if (is_blank(line_) || is_title_line(line_)) continue;
+        if (is_blank(line_) || lineKinds_.no_record(line_)) continue;  // title and header lines
         ++recordsRead_;
         split_m77t_line(line_, fields_);
         std::size_t tabs = 0, at = 0;

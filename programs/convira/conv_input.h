@@ -11,6 +11,7 @@
 #pragma once
 
 #include "formats/hyd93.h"
+#include "foundation/m77t_records.h"
 #include "foundation/records.h"
 #include "foundation/textio.h"
 
@@ -118,6 +119,7 @@ private:
     int blankLines_ = 0;
     std::int32_t recordsRead_ = 0;
     Tm77tRay fields_;
+    DataLineKinds lineKinds_;
     int delimiter_ = xdNone;
 };
 

@@ -156,6 +156,7 @@ private:
             return true;
         }
         case dfM77T: {
+            if (!seenData_ && lineKinds_.no_record(line)) return false;  // title and header lines at the top
             Tm77tRay f;
             split_delimited(line, f, TAB, true);
             if (upper_ascii(f[0]) == "SURVEY_ID" || upper_ascii(f[1]) == "TIMEZONE") return false;
@@ -177,6 +178,7 @@ private:
             return true;
         }
         default: {
+            if (!seenData_ && lineKinds_.no_record(line)) return false;  // title and header lines at the top
             Tm88tRay f;
             split_delimited(line, f, TAB, true);
             if (upper_ascii(f[0]) == "SURVEY_ID") return false;
@@ -216,6 +218,7 @@ private:
     LineReader lines_;
     std::int32_t line_ = 0;
     bool seenData_ = false;
+    DataLineKinds lineKinds_;
     TmvShapeData next_;
     bool more_ = false;
 };

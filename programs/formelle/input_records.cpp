@@ -173,6 +173,7 @@ bool TextScanner::next(ScanRecord& r, TparamFlags& flags)
             return true;
         }
         default: {
+            if (!seenData_ && lineKinds_.no_record(line)) continue;  // title and header lines at the top
             const bool mag = format_ == dfM88T;
             const std::string upper = upper_ascii(line);
             split_tab_line(line, fields_);

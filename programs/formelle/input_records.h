@@ -5,6 +5,7 @@
 // current record, so files of any length stream through.
 #pragma once
 
+#include "foundation/m77t_records.h"
 #include "foundation/records.h"
 #include "foundation/textio.h"
 
@@ -72,6 +73,7 @@ private:
     LineReader in_;
     std::int32_t line_ = 0;
     bool seenData_ = false;
+    DataLineKinds lineKinds_;
     std::vector<std::string> fields_;
 };
 

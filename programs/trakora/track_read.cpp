@@ -57,11 +57,18 @@ void DataLines::open(const std::string& path, const std::string& label)
     path_ = path;
     havePending_ = false;
     title_ = false;
+    header_.clear();
+    kinds_ = DataLineKinds{};
+    seenRecord_ = false;
     if (!reader_.open(path)) throw MyException("Cannot open " + path);
     std::string first;
     if (!reader_.next(first) || first.find('\t') == std::string::npos)
         throw MyException("Format of MGD77T or MAG88T data file is Incorrect: " + label);
-    if (is_title_line(first)) {
+    if (is_header_title_line(first)) {
+        header_.push_back(first);
+        if (reader_.next(first)) header_.push_back(first);
+        title_ = true;
+    } else if (is_title_line(first)) {
         title_ = true;
     } else {
         pending_ = first;
@@ -73,11 +80,16 @@ bool DataLines::next(std::string& line)
 {
     if (havePending_) {
         havePending_ = false;
+        seenRecord_ = true;
         line = std::move(pending_);
         return true;
     }
-    while (reader_.next(line))
-        if (!blank(line)) return true;
+    while (reader_.next(line)) {
+        if (blank(line)) continue;
+        if (!seenRecord_ && kinds_.no_record(line)) continue;  // title and header lines at the top
+        seenRecord_ = true;
+        return true;
+    }
     if (reader_.failed()) throw MyException("Read error on " + path_);
     return false;
 }

@@ -6,18 +6,21 @@
 #pragma once
 
 #include "foundation/records.h"
+#include "foundation/m77t_records.h"
 #include "foundation/textio.h"
 #include "programs/trakora/trakora_state.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace marvik::trakora {
 
 // The data lines of a trackline file in order: a first line without a TAB
-// refuses the file, a title line is passed over, and lines holding nothing
-// but blanks are no records (the reader and the save agree on this, so line
-// k is record k in both).
+// refuses the file, title lines and a header (its title line and record, as
+// GMT writes it) at the top are passed over, and lines holding nothing but
+// blanks are no records (the reader and the save agree on this, so line k is
+// record k in both).
 class DataLines {
 public:
     // Opens the file; raises MyException when it cannot be opened or its
@@ -26,6 +29,8 @@ public:
     // The next data line; false at the end.
     bool next(std::string& line);
     bool had_title() const { return title_; }
+    // The header's title line and record when the file begins with them.
+    const std::vector<std::string>& header() const { return header_; }
     void close() { reader_.close(); }
 
 private:
@@ -34,6 +39,9 @@ private:
     std::string pending_;
     bool havePending_ = false;
     bool title_ = false;
+    std::vector<std::string> header_;
+    DataLineKinds kinds_;
+    bool seenRecord_ = false;
 };
 
 // The value slot of the reader's extremes for a parameter code; -1 for none.

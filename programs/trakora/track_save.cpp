@@ -170,6 +170,8 @@ void TrackSave::write_records()
     const int lonColumn = mag88 ? 5 : 6;
     DataLines src;
     src.open(data_, "Primary Map Data");
+    // A header at the top (as GMT writes it) stays at the top, as it was.
+    for (const std::string& h : src.header()) out_.write(h + CRLF);
     // The format's column names joined by TAB, as every writer of the suite
     // writes the title: no TAB after the last name.
     out_.write((mag88 ? m88t_title_line() : m77t_title_line()) + CRLF);

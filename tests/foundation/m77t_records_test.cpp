@@ -5,6 +5,8 @@
 
 #include <clocale>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace marvik {
 
@@ -173,6 +175,32 @@ TEST(TrackLines, TitleLineIsRecognisedByItsFirstField)
         {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(is_title_line(c.line), c.title) << c.line;
+}
+
+// A file as GMT writes it: the header's title line and record at the top,
+// then the data's title line. Neither header line is a record; a title line
+// alone is no header.
+TEST(TrackLines, HeaderAtTheTopIsNoRecord)
+{
+    const std::string headerTitle = h77t_title_line();
+    const std::vector<std::pair<std::string, bool>> lines{
+        {headerTitle, true},
+        {"GMTST2\tMGD77T\t\t\t20200201", true},
+        {m77t_title_line(), true},
+        {"GMTST2\t0\t20200115\t1230\t41.5\t-69.25", false},
+        {" survey_id \t format_88\tPARAMS_CO", true},
+        {"AIR1\tMAG88T", true},
+        {"AIR1\t20200115\t1230\t41.5\t-69.25", false},
+        {m88t_title_line(), true},
+        {"AIR1\t20200115\t1231\t41.5\t-69.25", false},
+    };
+    DataLineKinds kinds;
+    for (const auto& [line, noRecord] : lines) EXPECT_EQ(kinds.no_record(line), noRecord) << line;
+
+    EXPECT_TRUE(is_header_title_line(headerTitle));
+    EXPECT_TRUE(is_header_title_line(h88t_title_line()));
+    EXPECT_FALSE(is_header_title_line(m77t_title_line()));
+    EXPECT_FALSE(is_header_title_line("GMTST2\tFORMAT_77"));
 }
 
 TEST(TrackLines, NonNumbersRaiseAConversionErrorNamingTheText)

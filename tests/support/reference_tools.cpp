@@ -105,8 +105,9 @@ Mgd77List mgd77list_m77t(const std::string& m77t, const std::string& h77t, const
         header = h77t_title_line() + "\r\n" + id + "\r\n";
     }
     std::string data;
+    DataLineKinds kinds;
     for (const std::string& line : lines_of(slurp(m77t)))
-        if (!is_title_line(line)) data += line + "\r\n";
+        if (!kinds.no_record(line)) data += line + "\r\n";
     return list_in_fresh_home(id + ".m77t", header + data, columns);
 }
 

@@ -36,10 +36,11 @@ struct Mgd77List {
 // MGD77_HOME pointing at it, and list `columns` (GMT's names, comma
 // separated, e.g. "atime,lat,lon,depth,mtf1,faa").
 //
-// Our MGD77T data file begins with its title line and keeps the header in a
-// `.h77t` beside it (title line and one record); GMT 6 takes any line after
-// the header for data, so the copy leaves our title line out. Without a
-// header file the copy gets a header naming only the cruise.
+// Our MGD77T data file begins with its title line (and may begin with a
+// header) and keeps the header in a `.h77t` beside it (title line and one
+// record); GMT 6 takes any line after the header for data, so the copy
+// leaves the data file's title and header lines out. Without a header file
+// the copy gets a header naming only the cruise.
 Mgd77List mgd77list_m77t(const std::string& m77t, const std::string& h77t, const std::string& columns);
 // Our MGD77 records with their header cards from a `.h77` beside them.
 Mgd77List mgd77list_mgd77(const std::string& a77, const std::string& h77, const std::string& columns);

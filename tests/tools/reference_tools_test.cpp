@@ -62,6 +62,22 @@ void expect_no_complaints(const CommandResult& r)
     EXPECT_EQ(r.err, "");
 }
 
+// An MGD77T file laid out as GMT writes it: the header's title line and
+// record at the top, then (as the data centres write it) the data's title
+// line, then the records: depths 1234.5 and 1500 m at two fixes.
+std::string gmt_laid_out_m77t(const std::string& id, bool dataTitle)
+{
+    std::string header = h77t_title_line() + "\r\n" + id + "\tMGD77T\t\t\t20200201\r\n";
+    auto line = [&](const char* time, const char* lat, const char* lon, const char* depth) {
+        Tm77tRay f;
+        f[m77tSURVEY_ID] = id, f[m77tTIMEZONE] = "0", f[m77tDATE] = "20200115", f[m77tTIME] = time;
+        f[m77tLAT] = lat, f[m77tLON] = lon, f[m77tPOS_TYPE] = "1", f[m77tCORR_DEPTH] = depth;
+        return join_m77t_line(f) + "\r\n";
+    };
+    return header + (dataTitle ? m77t_title_line() + "\r\n" : "") + line("1230", "41.5", "-69.25", "1234.5") +
+           line("1231", "41.51", "-69.24", "1500");
+}
+
 }  // namespace
 
 // Convira: MGD77 with its header cards to MGD77T with its header and back;
@@ -317,6 +333,57 @@ TEST(ReferenceTools, LitoraShapefilesReadByOgr)
             }
             EXPECT_TRUE(west <= -65 && east >= -95 && south <= 50 && north >= 40) << f.geometry;
         }
+    }
+}
+
+// A file as GMT lays it out is read by every program that reads MGD77T: the
+// header lines are no records, the two records come through.
+TEST(ReferenceTools, GmtLaidOutMgd77tIsReadByEveryReader)
+{
+    TempDir dir;
+    for (bool dataTitle : {true, false}) {
+        SCOPED_TRACE(dataTitle ? "with the data's title line" : "without the data's title line");
+        const std::string id = dataTitle ? "GMTST2" : "GMTST3";
+        const std::string text = gmt_laid_out_m77t(id, dataTitle);
+        fs::create_directories(dir.path() / id / "out");
+        const std::string in = dir.write(id + "/" + id + ".m77t", text);
+        if (!dataTitle && tool_installed("gmt")) {
+            // The fixture is what GMT reads: the same two records.
+            Mgd77List g = mgd77list_as_is(in, "lat,lon,depth,id");
+            EXPECT_EQ(g.rows, (ToolRows{{"41.5", "-69.25", "1234.5", id}, {"41.51", "-69.24", "1500", id}})) << g.run.err;
+        }
+
+        // Bathyra.
+        auto r = run_probe({"read", in, "--format", "m77t", "--param", "topo"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.value("records"), "2");
+        EXPECT_EQ(r.value("range"), "-150000,-123450");
+        // Trakora.
+        r = run_probe({"trakora-read", in});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.value("records"), "2");
+        EXPECT_EQ(r.value("surveys"), "1");
+        // Convira.
+        r = run_probe({"convert", in, "--from", "m77t", "--to", "a93", "--out", dir.file(id + "/out/" + id + ".a93")});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.value("records_out"), "2");
+        EXPECT_EQ(dir.read(id + "/out/" + id + ".a93"), id + "   41500000 -69250000 123450711\r\n" + id +
+                                                           "   41510000 -69240000 150000711\r\n");
+        // Formelle.
+        r = run_probe({"layers", in, "--out", dir.file(id + "/out"), "--params", "5", "--layers", "points"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.value("surveys"), "1");
+        EXPECT_EQ(r.value("points"), "2");
+
+        // Bathyra's save keeps the header at the top, as it was.
+        r = run_probe({"edit", in, "--format", "M77T", "--keep-backup=no", "remove-value 1;save"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.value("result"), "saved");
+        const std::string saved = dir.read(id + "/" + id + ".m77t");
+        const std::string top = text.substr(0, text.find("\r\n", text.find("\r\n") + 2) + 2);
+        EXPECT_EQ(saved.substr(0, top.size() + m77t_title_line().size() + 2), top + m77t_title_line() + "\r\n");
+        r = run_probe({"read", in, "--format", "m77t", "--param", "topo"});
+        EXPECT_EQ(r.value("records"), "2") << r.err;
     }
 }
 

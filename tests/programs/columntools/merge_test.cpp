@@ -1,5 +1,6 @@
 #include "programs/columntools/merge.h"
 #include "support/recording_prompts.h"
+#include "support/reference_tools.h"
 #include "support/temp_dir.h"
 
 #include "foundation/m77t_records.h"
@@ -120,6 +121,33 @@ TEST(Merge, RecordsComeOutInTimeOrderAndEqualTimesFold)
     EXPECT_EQ(m.counts.secondary, 3);
     EXPECT_EQ(m.counts.merged, 5);
     EXPECT_EQ(m.counts.folded, 1);
+}
+
+// Inputs as GMT writes them, each with its header at the top: the header
+// lines are no records. GMT reads the merge with every value and no value
+// where neither input had one.
+TEST(Merge, InputsWithAHeaderAtTheTopAndTheMergeReadByGmt)
+{
+    TempDir dir;
+    auto gmt_laid_out = [](const std::vector<std::string>& lines) {
+        return h77t_title_line() + CRLF + "IN\tMGD77T\t\t\t20200201" + CRLF + file(lines);
+    };
+    const Merged m = merge(dir,
+                           gmt_laid_out({rec("1000", "10", "20", {{m77tCORR_DEPTH, "1500"}, {m77tPOINTID, "P1"}}),
+                                         rec("1010", "10.1", "20.1", {{m77tPOINTID, "P2"}})}),
+                           gmt_laid_out({rec("1005", "11", "21", {{m77tMAG_TOT, "50001"}, {m77tPOINTID, "S1"}})}),
+                           false, 1.0, "MERGED01.m77t");
+    EXPECT_EQ(column(m, m77tTIME), (std::vector<std::string>{"1000", "1005", "1010"}));
+    EXPECT_EQ(m.counts.primary, 2);
+    EXPECT_EQ(m.counts.secondary, 1);
+
+    if (!marvik::test::tool_installed("gmt")) GTEST_SKIP() << "gmt is not installed here (scripts/setup.sh --tests installs it)";
+    marvik::test::Mgd77List g =
+        marvik::test::mgd77list_m77t(dir.file("MERGED01.m77t"), "", "atime,lat,lon,depth,mtf1,sspn");
+    EXPECT_EQ(g.run.err, "");
+    EXPECT_EQ(g.rows, (marvik::test::ToolRows{{"2014-02-14T10:00:00", "10", "20", "1500", "NaN", "P1"},
+                                              {"2014-02-14T10:05:00", "11", "21", "NaN", "50001", "S1"},
+                                              {"2014-02-14T10:10:00", "10.1", "20.1", "NaN", "NaN", "P2"}}));
 }
 
 TEST(Merge, EqualTimesFillOnlyEmptyColumnsAndLoseNothing)

@@ -4,6 +4,7 @@
 #include "foundation/textio.h"
 #include "programs/trakora/track_read.h"
 #include "support/recording_prompts.h"
+#include "support/reference_tools.h"
 #include "support/small_disk.h"
 #include "support/temp_dir.h"
 #include "track_files.h"
@@ -177,6 +178,39 @@ TEST(TrackSave, BackupTakesTheFirstFreeNumberAndTheHeaderIsCopied)
     EXPECT_EQ(dir.read("x_3.hdr"), "header");
     EXPECT_EQ(dir.read("x.hdr"), "header");
     EXPECT_EQ(dir.read("x_2.hdr"), "older header");
+}
+
+// A file as GMT writes it, its header at the top: read past the header, and
+// saved with the header at the top as it was; with GMT at hand, GMT reads the
+// save with the edit.
+TEST(TrackSave, HeaderAtTheTopIsKeptAndTheSaveIsReadByGmt)
+{
+    TempDir dir;
+    const std::string header = h77t_title_line() + "\r\nTRAK0001\tMGD77T\t\t\t20200201\r\n";
+    const std::string first = m77t_line({{m77tSURVEY_ID, "TRAK0001"}, {m77tTIMEZONE, "0"}, {m77tDATE, "20130105"},
+                                         {m77tTIME, "1200"}, {m77tLAT, "10"}, {m77tLON, "20"}, {m77tMAG_TOT, "54000.5"},
+                                         {m77tFREEAIR, "12.5"}, {m77tPOINTID, "P1"}});
+    const std::string second = m77t_line({{m77tSURVEY_ID, "TRAK0001"}, {m77tTIMEZONE, "0"}, {m77tDATE, "20130105"},
+                                          {m77tTIME, "1201"}, {m77tLAT, "10.5"}, {m77tLON, "20.5"},
+                                          {m77tMAG_TOT, "54001.5"}, {m77tFREEAIR, "13.5"}, {m77tPOINTID, "P2"}});
+    const std::string path = dir.write("TRAK0001.m77t", header + saved_m77t_title() + first + second);
+    TrakoraState st;
+    RecordingPrompts rp;
+    open_primary(st, path);
+    ASSERT_EQ(st.primaryCount, 2);
+    st.primaryRecs[1].edit_code = -1;
+    st.deleteCount = 1;
+    rp.answers = {MsgAnswer::No};
+    ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();
+    st.log.close();
+    EXPECT_EQ(dir.read("TRAK0001.m77t"), header + saved_m77t_title() + second);
+
+    if (!tool_installed("gmt")) GTEST_SKIP() << "gmt is not installed here (scripts/setup.sh --tests installs it)";
+    // GMT takes a line after the header for a record, the title too; it reads
+    // the save without its title line.
+    Mgd77List g = mgd77list_m77t(path, dir.write("TRAK0001.h77t", header), "atime,lat,lon,mtf1,faa,sspn,id");
+    EXPECT_EQ(g.run.err, "");
+    EXPECT_EQ(g.rows, (ToolRows{{"2013-01-05T12:01:00", "10.5", "20.5", "54001.5", "13.5", "P2", "TRAK0001"}}));
 }
 
 TEST(TrackSave, AFileChangedSinceItWasReadIsLeftAsItIs)
