@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -25,23 +26,34 @@ namespace {
 namespace fs = std::filesystem;
 
 // GMT's columns for every value an MGD77 record carries but the time.
-const std::string gmtColumns = "atime,tz,lat,lon,ptc,twt,depth,bcc,btc,mtf1,mtf2,mag,msens,diur,msd,gobs,eot,faa,sln,sspn,id";
+const std::string gmtColumns =
+    "atime,tz,lat,lon,ptc,twt,depth,bcc,btc,mtf1,mtf2,mag,msens,diur,msd,gobs,eot,faa,sln,sspn,id,nqc";
 
 // An MGD77 record of 120 characters with every field given; `depth` (6
-// characters) and `faa` (5) may be given as no value (all nines).
-std::string mgd77_record(const std::string& depth, const std::string& faa)
+// characters), `faa` (5) and the line id, point id and navigation quality
+// code at the end (`tail`, 12) may be given as no value (all nines).
+std::string mgd77_record(const std::string& depth, const std::string& faa, const std::string& tail = "L1234P123455")
 {
     std::string r = "5CRUISE1 -05198406121234567 4525000-120500001 16460" + depth + "031512345512346 -12341 -123    12" +
-                    "9801234  -345" + faa + "L1234P123455";
+                    "9801234  -345" + faa + tail;
     EXPECT_EQ(r.size(), 120u);
     return r + "\r\n";
 }
 
 // What mgd77list shows for it: time in UTC (local 12:34.567 at zone -5).
-std::vector<std::string> gmt_row(const std::string& depth, const std::string& faa)
+// The ids and code at the end when given, or without values: MGD77 keeps
+// its nines, MGD77T leaves them empty.
+enum class Tail { given, noneMgd77, noneMgd77t };
+std::vector<std::string> gmt_row(const std::string& depth, const std::string& faa, Tail tail = Tail::given)
 {
-    return {"1984-06-12T07:34:34", "-5", "45.25", "-120.5", "1", "1.646", depth, "3", "1", "51234.5", "51234.6", "-123.4",
-            "1", "-12.3", "12", "980123.4", "-34.5", faa, "L1234", "P12345", "CRUISE1"};
+    std::vector<std::string> row{"1984-06-12T07:34:34", "-5", "45.25", "-120.5", "1", "1.646", depth, "3", "1", "51234.5",
+                                 "51234.6", "-123.4", "1", "-12.3", "12", "980123.4", "-34.5", faa};
+    switch (tail) {
+    case Tail::given: row.insert(row.end(), {"L1234", "P12345", "CRUISE1", "5"}); break;
+    case Tail::noneMgd77: row.insert(row.end(), {"99999", "999999", "CRUISE1", "9"}); break;
+    case Tail::noneMgd77t: row.insert(row.end(), {"", "", "CRUISE1", "NaN"}); break;
+    }
+    return row;
 }
 
 std::string header_cards()
@@ -81,20 +93,23 @@ std::string gmt_laid_out_m77t(const std::string& id, bool dataTitle)
 }  // namespace
 
 // Convira: MGD77 with its header cards to MGD77T with its header and back;
-// a value missing in the middle of a record comes back as no value.
+// values missing in the middle of a record and at its end come back as no
+// value, not as 0.
 TEST(ReferenceTools, ConviraMgd77AndMgd77tReadByGmt)
 {
     REQUIRE_TOOL("gmt");
     TempDir dir;
-    const std::string in = dir.write("CRUISE1.a77", mgd77_record(" 12345", " -456") + mgd77_record("999999", "99999"));
+    const std::string in = dir.write("CRUISE1.a77", mgd77_record(" 12345", " -456") + mgd77_record("999999", "+9999") +
+                                                        mgd77_record(" 12345", "+9999", "999999999999"));
     dir.write("CRUISE1.h77", header_cards());
-    const ToolRows want{gmt_row("1234.5", "-45.6"), gmt_row("NaN", "NaN")};
+    ToolRows want{gmt_row("1234.5", "-45.6"), gmt_row("NaN", "NaN"), gmt_row("1234.5", "NaN", Tail::noneMgd77t)};
 
     auto r = run_probe({"convert", in, "--from", "a77", "--to", "m77t", "--out", dir.file("t/CRUISE1.m77t")});
     ASSERT_EQ(r.status, 0) << r.err;
     Mgd77List t = mgd77list_m77t(dir.file("t/CRUISE1.m77t"), dir.file("t/CRUISE1.h77t"), gmtColumns);
     expect_no_complaints(t.run);
     EXPECT_EQ(t.rows, want);
+    want.back() = gmt_row("1234.5", "NaN", Tail::noneMgd77);
 
     r = run_probe({"convert", dir.file("t/CRUISE1.m77t"), "--from", "m77t", "--to", "a77", "--out",
                    dir.file("a/CRUISE1.a77")});
@@ -123,19 +138,21 @@ TEST(ReferenceTools, ConviraMgd77tWithoutTrailingValuesReadByGmt)
 }
 
 // Bathyra's save of a corrected MGD77 and MGD77T file: the value taken out
-// is no value to GMT, every other value stays.
+// is no value to GMT, every other value stays, empty values at the end of a
+// record too.
 TEST(ReferenceTools, BathyraSavesReadByGmt)
 {
     REQUIRE_TOOL("gmt");
     TempDir dir;
-    const std::string a77 = dir.write("CRUISE1.a77", mgd77_record(" 12345", " -456") + mgd77_record(" 23456", " -456"));
+    const std::string a77 = dir.write("CRUISE1.a77", mgd77_record(" 12345", " -456") +
+                                                         mgd77_record(" 23456", "+9999", "999999999999"));
     auto r = run_probe({"edit", a77, "--format", "A77", "--keep-backup=no", "remove-value 1;save"});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.value("result"), "saved");
     dir.write("CRUISE1.h77", header_cards());
     Mgd77List a = mgd77list_mgd77(a77, dir.file("CRUISE1.h77"), gmtColumns);
     expect_no_complaints(a.run);
-    EXPECT_EQ(a.rows, (ToolRows{gmt_row("NaN", "-45.6"), gmt_row("2345.6", "-45.6")}));
+    EXPECT_EQ(a.rows, (ToolRows{gmt_row("NaN", "-45.6"), gmt_row("2345.6", "NaN", Tail::noneMgd77)}));
 
     r = run_probe({"convert", a77, "--from", "a77", "--to", "m77t", "--out", dir.file("t/CRUISE1.m77t")});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -144,7 +161,48 @@ TEST(ReferenceTools, BathyraSavesReadByGmt)
     ASSERT_EQ(r.value("result"), "saved");
     Mgd77List t = mgd77list_m77t(dir.file("t/CRUISE1.m77t"), dir.file("t/CRUISE1.h77t"), gmtColumns);
     expect_no_complaints(t.run);
-    EXPECT_EQ(t.rows, (ToolRows{gmt_row("NaN", "-45.6"), gmt_row("NaN", "-45.6")}));
+    EXPECT_EQ(t.rows, (ToolRows{gmt_row("NaN", "-45.6"), gmt_row("NaN", "NaN", Tail::noneMgd77t)}));
+}
+
+// Bathyra's grid saves, an ESRI ASCII grid and a float grid with its
+// header, after a cell is set to a value and a cell to empty: GDAL reads the
+// grid's place and size as before and every cell as saved. The probe answers
+// "depths positive", so a plotted -25.5 is 25.5 in the file.
+TEST(ReferenceTools, BathyraGridSavesReadByGdal)
+{
+    REQUIRE_TOOL("gdalinfo");
+    REQUIRE_TOOL("gdallocationinfo");
+    TempDir dir;
+    const std::string header = "ncols 3\r\nnrows 2\r\nxllcorner -70\r\nyllcorner 42\r\ncellsize 0.25\r\n"
+                               "NODATA_value -9999\r\n";
+    dir.write("g.asc", header + "-10 -20 -30\r\n-40 -9999 -60\r\n");
+    const float cells[6] = {-10, -20, -30, -40, -9999, -60};
+    std::string bytes(sizeof cells, '\0');
+    std::memcpy(bytes.data(), cells, sizeof cells);
+    dir.write("b.flt", bytes);
+    dir.write("b.hdr", header + "byteorder LSBFIRST\r\n");
+    for (const char* name : {"g.asc", "b.flt"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.file(name);
+        auto r = run_probe({"edit", path, "--format", fs::path(name).extension().string().substr(1), "--keep-backup=no",
+                            "edit 2 -25.5;delete 3;save"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(r.value("result"), "saved");
+        GdalGrid g = gdalinfo(path);
+        EXPECT_EQ(g.run.status, 0) << g.run.err;
+        EXPECT_EQ(g.complaints, std::vector<std::string>{});
+        EXPECT_EQ(g.columns, 3);
+        EXPECT_EQ(g.rows, 2);
+        EXPECT_DOUBLE_EQ(g.originX, -70);
+        EXPECT_DOUBLE_EQ(g.originY, 42.5);
+        EXPECT_DOUBLE_EQ(g.pixelX, 0.25);
+        EXPECT_DOUBLE_EQ(g.pixelY, -0.25);
+        EXPECT_EQ(g.noData, "-9999");
+        std::vector<std::string> got;
+        for (int row = 0; row < 2; ++row)
+            for (int col = 0; col < 3; ++col) got.push_back(gdal_cell(path, col, row));
+        EXPECT_EQ(got, (std::vector<std::string>{"-10", "25.5", "-9999", "-40", "-9999", "-60"}));
+    }
 }
 
 // Convira's point shapefile: one feature per record, the fields and the

@@ -5,6 +5,7 @@
 #include "programs/quarion/check_data.h"
 #include "programs/quarion/ps_plot.h"
 #include "support/recording_prompts.h"
+#include "support/reference_tools.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -249,4 +250,38 @@ TEST(SurveyPlot, CoastlineRunsOutOfAndBackIntoTheBox)
 }
 
 }  // namespace
+}  // namespace marvik::quarion
+
+namespace marvik::quarion {
+
+// The track plot as the Check Data run writes it, read by Ghostscript: it
+// renders without an error, its drawing lies on the letter page, and the
+// text on the page names the survey and its track's box.
+TEST(SurveyPlot, TrackPlotFileIsReadByGhostscript)
+{
+    REQUIRE_TOOL("gs");
+    marvik::test::RecordingPrompts prompts;
+    marvik::test::TempDir dir;
+    TtrkSurvData s = plot_survey(12, 10, -35, -30);
+    s.numtracks = 1;
+    s.trkcountsray = {3};
+    s.latmdegray = {md(10.5), md(11), md(11.5)};
+    s.lonmdegray = {md(-34), md(-32.5), md(-31)};
+    s.numpoints = 3;
+    const std::string path = dir.file("abc123_plot.ps");
+    write_track_plot(path, s, noCoast);
+    const marvik::test::GhostscriptRead gs = marvik::test::ghostscript(path);
+    ASSERT_EQ(gs.run.status, 0) << gs.run.err;
+    double x0 = -1, y0 = -1, x1 = -1, y1 = -1;
+    ASSERT_EQ(std::sscanf(gs.boundingBox.c_str(), "%lf %lf %lf %lf", &x0, &y0, &x1, &y1), 4) << gs.run.err;
+    EXPECT_GE(x0, 0);
+    EXPECT_GE(y0, 0);
+    EXPECT_LE(x1, 612);
+    EXPECT_LE(y1, 792);
+    EXPECT_GT(x1 - x0, 100);
+    EXPECT_GT(y1 - y0, 100);
+    EXPECT_NE(gs.text.find("ABC123"), std::string::npos) << gs.text;
+    EXPECT_NE(gs.text.find("Mercator Projection"), std::string::npos) << gs.text;
+}
+
 }  // namespace marvik::quarion
