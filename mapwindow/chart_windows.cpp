@@ -7,6 +7,7 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -217,11 +218,28 @@ TFormHistoVal::TFormHistoVal(HistogramData& data, QWidget* parent)
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
     chart->legend()->setAlignment(Qt::AlignRight);
+    // Resizing and zooming change the bars' width in pixels.
+    connect(chart, &QChart::plotAreaChanged, this, [this] { fitCountLabels(); });
+    connect(axisX, &QValueAxis::rangeChanged, this, [this] { fitCountLabels(); });
+}
+
+void TFormHistoVal::fitCountLabels()
+{
+    if (!marks_) return;
+    const double span = axisX->max() - axisX->min();
+    const double barPixels = span > 0 ? chart->plotArea().width() * barWidth_ / span : 0;
+    const QFontMetrics fm(marks_->pointLabelsFont());
+    int widest = 0;
+    for (const QPointF& p : marks_->points()) widest = std::max(widest, fm.horizontalAdvance(QString::number(p.y())));
+    // Counts wider than their bars would run into each other: zooming in
+    // brings them back.
+    marks_->setPointLabelsVisible(widest + 2 <= barPixels);
 }
 
 void TFormHistoVal::make_histogram()
 {
     resetTools();
+    marks_ = nullptr;
     chart->removeAllSeries();
     axisX->setTitleText(qs(d_.histoParamName + " in " + d_.histoUnitsText));
     const int n = d_.usable_classes();
@@ -269,9 +287,12 @@ void TFormHistoVal::make_histogram()
     marks->attachAxis(axisX);
     marks->attachAxis(axisY);
     for (QLegendMarker* m : chart->legend()->markers(marks)) m->setVisible(false);
+    marks_ = marks;
+    barWidth_ = width;
     if (n > 0) axisX->setRange(centres.front() - width / 2, centres.back() + width / 2);
     else axisX->setRange(0, 1);
     axisY->setRange(0, top * 1.1);
+    fitCountLabels();
 }
 
 void TFormHistoVal::closeEvent(QCloseEvent* event)

@@ -15,6 +15,7 @@
 class QChart;
 class QLabel;
 class QPushButton;
+class QScatterSeries;
 class QValueAxis;
 
 namespace marvik {
@@ -77,6 +78,8 @@ public:
 
     QValueAxis* axisX;
     QValueAxis* axisY;
+    // The counts above the bars; shown only while each fits its bar's width.
+    QScatterSeries* countMarks() const { return marks_; }
 
 protected:
     // Closing from the caption only minimises the window.
@@ -84,7 +87,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void fitCountLabels();
     HistogramData& d_;
+    QScatterSeries* marks_ = nullptr;
+    double barWidth_ = 1.0;
 };
 
 class TFormTrackProfiles : public ChartToolWindow {

@@ -8,11 +8,14 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace marvik {
 
 namespace {
 constexpr int barTop = 23;
 constexpr int barStartHeight = 454;
+constexpr int maxCaptionWidth = 360;
 }  // namespace
 
 QRect legend_geometry(int screenWidth, int screenHeight, int legendWidth, int legendHeight)
@@ -67,7 +70,10 @@ void TformLegend::placeOnScreen()
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     QRect s = screen ? screen->geometry() : QRect(0, 0, 1280, 1024);
-    QRect g = legend_geometry(s.width(), s.height(), legendWidth, legendHeight);
+    // Wide enough for its caption (the data file's name), within reason: a
+    // bar window of 125 pixels shows only "..." in its title bar.
+    const int width = std::max(legendWidth, std::min(caption_fit_width(*this), maxCaptionWidth));
+    QRect g = legend_geometry(s.width(), s.height(), width, legendHeight);
     resize(g.size());
     move(s.left() + g.left(), s.top() + g.top());
     // The sizes come back to the start values at every showing.

@@ -3,10 +3,15 @@
 #include "foundation/gui/help_windows.h"
 #include "foundation/prompts.h"
 
+#include <QBoxLayout>
+#include <QFontMetrics>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
+
+#include <algorithm>
 
 namespace marvik {
 
@@ -63,6 +68,34 @@ void MarvikDialog::done(int result)
 {
     dialog_close_help();
     QDialog::done(result);
+}
+
+int caption_fit_width(const QWidget& window)
+{
+    // Title bars draw the caption in bold beside an icon and two or three
+    // buttons.
+    constexpr int decoration = 112;
+    QFont bold = window.font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(window.windowTitle()) + decoration;
+}
+
+void MarvikDialog::showEvent(QShowEvent* event)
+{
+    int need = caption_fit_width(*this);
+    if (const QScreen* screen = this->screen()) need = std::min(need, screen->availableGeometry().width());
+    if (width() < need) {
+        auto* box = qobject_cast<QBoxLayout*>(layout());
+        if (box && (box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop)) {
+            // A strut widens a dialog whose layout fixes its size too.
+            box->addStrut(need);
+            box->activate();
+        } else if (minimumWidth() != maximumWidth()) {
+            setMinimumWidth(need);
+            resize(need, height());
+        }
+    }
+    QDialog::showEvent(event);
 }
 
 void MarvikDialog::helpRequested()

@@ -24,6 +24,10 @@ void dialog_show_help_page(const std::string& keyword);
 // button of an exclusive group by itself; this lifts that for a moment.
 void set_radio_checked(QRadioButton* button, bool on);
 
+// The width a window needs for its caption to show whole in its title bar
+// (the text in the title font plus the bar's icon and buttons).
+int caption_fit_width(const QWidget& window);
+
 class MarvikDialog : public QDialog {
 public:
     explicit MarvikDialog(QWidget* parent = nullptr);
@@ -39,6 +43,9 @@ public:
     void done(int result) override;
 
 protected:
+    // Widens a dialog narrower than its caption (a caller's long caption
+    // on a small chooser), so the title bar does not cut it off.
+    void showEvent(QShowEvent* event) override;
     // Called by F1; a dialog whose help is off at times overrides it.
     virtual void helpRequested();
     // Turns autoDefault off on every push button of the dialog and makes

@@ -18,6 +18,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace marvik {
 
 namespace {
@@ -121,7 +123,10 @@ void TdialogMyRadioGroup::showEvent(QShowEvent* event)
 void TdialogMyRadioGroup::FormShow()
 {
     state_.chosenOptionIndex = -1;
-    constexpr int width = 320, margin = 12, noteTop = 12;
+    constexpr int margin = 12, noteTop = 12;
+    // 320 pixels wide, or wider when an option's text needs it, so that no
+    // option is cut off.
+    const int width = std::max(320, radiogroupOptions->sizeHint().width() + 2 * margin);
     const int inner = width - 2 * margin;
     const int noteHeight = labelNote->heightForWidth(inner) > 0 ? labelNote->heightForWidth(inner)
                                                                  : labelNote->sizeHint().height();

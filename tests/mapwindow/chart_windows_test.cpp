@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QAreaSeries>
 #include <QChart>
+#include <QFontMetrics>
+#include <QScatterSeries>
 #include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
@@ -71,6 +73,35 @@ TEST(HistogramWindow, OneColouredBarPerClassAndLegendOnlyForFewClasses)
     w.make_histogram();
     EXPECT_TRUE(bars(w.chart).empty());
     EXPECT_EQ(w.axisX->titleText(), "Gravity in mgals");
+}
+
+// The counts above the bars are shown while each fits its bar: many classes
+// with large counts would print them over each other, and zooming in brings
+// them back.
+TEST(HistogramWindow, CountsShowOnlyWhereTheyFitTheirBars)
+{
+    HistogramData data = classes(18);
+    TFormHistoVal w(data);
+    w.resize(720, 440);
+    w.show();
+    w.make_histogram();
+    QApplication::processEvents();
+    ASSERT_NE(w.countMarks(), nullptr);
+    EXPECT_TRUE(w.countMarks()->pointLabelsVisible()) << "18 small counts fit";
+
+    data = classes(60);
+    for (int i = 0; i < 60; ++i) data.histoCounts[static_cast<std::size_t>(i)] = 12000 + 37 * i;
+    w.make_histogram();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.countMarks()->pointLabelsVisible()) << "five-digit counts over bars a few pixels wide";
+    test::grab_if_asked(w, "histogram_many");
+    // Each shown count must fit its bar: an independent measure of the bars.
+    const double barPixels = w.chart->plotArea().width() * 10.0 / (w.axisX->max() - w.axisX->min());
+    EXPECT_LT(barPixels, QFontMetrics(w.countMarks()->pointLabelsFont()).horizontalAdvance("14183"));
+
+    w.axisX->setRange(-100, -50);  // five bars
+    QApplication::processEvents();
+    EXPECT_TRUE(w.countMarks()->pointLabelsVisible());
 }
 
 TEST(HistogramWindow, NewDataResetZoomAndTools)

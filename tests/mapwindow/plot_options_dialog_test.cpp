@@ -1,6 +1,7 @@
 #include "mapwindow/colour_legend.h"
 #include "mapwindow/plot_options_dialog.h"
 
+#include "foundation/gui/dialog_kit.h"
 #include "foundation/gui/help_windows.h"
 
 #include "support/dialog_driver.h"
@@ -214,6 +215,23 @@ TEST(ColourLegend, OpensAgainstTheRightEdgeAndGrowsForManyClasses)
     legend.hide();
     legend.show();
     EXPECT_EQ(legend.barHeight(), 454);
+}
+
+// The caption names the data file; the window is wide enough to show it
+// (up to 360 pixels), still against the right edge of the screen.
+TEST(ColourLegend, IsWideEnoughForItsCaption)
+{
+    TformLegend legend;
+    legend.setWindowTitle("sample_survey_2026");
+    legend.show();
+    EXPECT_GE(legend.width(), caption_fit_width(legend));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(legend.pos().x(), screen.width() - legend.width());
+    EXPECT_EQ(legend.barWidth(), 115) << "the bar keeps its width";
+    legend.hide();
+    legend.setWindowTitle("a_very_long_name_of_a_data_file_that_no_title_bar_of_a_legend_should_be_made_to_fit.m77t");
+    legend.show();
+    EXPECT_EQ(legend.width(), 360);
 }
 
 TEST(ColourLegend, F1OpensItsPageInTheProgramsHelpWindow)

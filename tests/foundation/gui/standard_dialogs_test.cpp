@@ -158,6 +158,26 @@ TEST(OptionDialog, SizesItselfToTheItemsAndInsistsOnAChoice)
     EXPECT_EQ(d.state().chosenOptionText, "two");
 }
 
+// Magrelo's and Gravelo's first question: long options widen the dialog
+// rather than being cut off ("...Tab, Comma or Spa").
+TEST(OptionDialog, LongOptionsAreShownWhole)
+{
+    RecordingPrompts prompts;
+    TdialogMyRadioGroup d;
+    d.labelNote->setText("Choose Input Format Type");
+    d.radiogroupOptions->setItems({"Fields are delimited by Tab, Comma or Spaces",
+                                   "Fields are Fixed Width, always same column numbers"});
+    test::open_dialog(d);
+    test::grab_if_asked(d, "option_dialog_long");
+    for (int i = 0; i < 2; ++i) {
+        QRadioButton* b = d.radiogroupOptions->button(i);
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+        EXPECT_LE(b->mapTo(&d, QPoint(b->width(), 0)).x(), d.width()) << b->text().toStdString();
+    }
+    EXPECT_LE(d.buttonHelp->geometry().right(), d.width());
+    EXPECT_LT(d.buttonOK->x(), d.buttonCancel->x());
+}
+
 TEST(RadioGroupWidget, HoldsAtMostOneChoiceAndNoneOnRequest)
 {
     RadioGroup g("Pick");

@@ -155,6 +155,8 @@ TEST_F(ConviraForm, TheFormatChooserAtEachStage)
     form.prepare_format(input);
     open_dialog(f);
     EXPECT_EQ(f.windowTitle(), "Format of INPUT Data File(s)");
+    // The caption shows whole in the title bar, not cut off at the chooser's width.
+    EXPECT_GE(f.width(), caption_fit_width(f));
     EXPECT_TRUE(f.radioB93->isChecked());
     EXPECT_FALSE(f.radioSHP->isEnabled());
     EXPECT_TRUE(f.radioA93->isEnabled());
@@ -207,6 +209,7 @@ TEST_F(ConviraForm, TheOtherChoosersAsTheChainShowsThem)
     EXPECT_FALSE(t.radioSurveyId->isEnabled());
     EXPECT_FALSE(t.radioLineIdPtId->isEnabled());
     EXPECT_EQ(t.radioTTime->text(), "Uncorrected Depth");
+    EXPECT_GE(t.width(), caption_fit_width(t)) << t.windowTitle().toStdString();
     grab_if_asked(t, "convira_xyz_parameter");
     t.radioTopo->click();
     t.buttonOK->click();
@@ -236,6 +239,7 @@ TEST_F(ConviraForm, TheOtherChoosersAsTheChainShowsThem)
     open_dialog(u);
     EXPECT_EQ(u.labelNote->text(), "Depth Units of OUTPUT XYZ File");
     EXPECT_EQ(u.radiogroupUnits->count(), 3);
+    EXPECT_GE(u.width(), caption_fit_width(u)) << u.windowTitle().toStdString();
     grab_if_asked(u, "convira_units");
     u.reject();
 
