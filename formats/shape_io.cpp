@@ -258,4 +258,20 @@ bool write_wgs84_prj(const std::string& path, std::string& why)
     return true;
 }
 
+NumberWrite write_number(DBFHandle dbf, int row, int field, double v, ZeroSign zero)
+{
+    int width = 0, decimals = 0;
+    DBFGetFieldInfo(dbf, field, nullptr, &width, &decimals);
+    // shapelib pads its text to at most 254 characters, one less than the
+    // widest field, and leaves the last blank.
+    const int padTo = zero == ZeroSign::Kept ? std::min(width, XBASE_FLD_MAX_WIDTH - 1) : width;
+    char text[1024];
+    std::size_t n = format_fixed_to(text, sizeof text - 1, v, padTo, decimals, zero == ZeroSign::Kept);
+    const bool fits = n != 0 && n <= static_cast<std::size_t>(width);
+    n = std::min(n, static_cast<std::size_t>(width));
+    text[n] = '\0';
+    if (!DBFWriteAttributeDirectly(dbf, row, field, text)) return NumberWrite::Failed;
+    return fits ? NumberWrite::Written : NumberWrite::TooWide;
+}
+
 }  // namespace marvik::shapeio

@@ -34,4 +34,21 @@ extern const char* const wgs84PrjText;
 // place the layer without asking; false with the file's name and the reason.
 bool write_wgs84_prj(const std::string& path, std::string& why);
 
+// Writing numbers to the attribute table. shapelib's DBFWriteDoubleAttribute
+// makes its text with the C library's printf, which costs more than the rest
+// of a point shapefile together; this writes the same "%W.Df" text for the
+// field's width W and decimals D with the suite's number text, through the
+// table's raw attribute call.
+enum class ZeroSign {
+    Kept,     // "-0.00" for a negative value that rounds to zero, as shapelib writes it
+    Dropped,  // " 0.00", as the suite's number text writes it everywhere else
+};
+enum class NumberWrite {
+    Written,
+    TooWide,  // the text is wider than the field: cut to the width, as shapelib does
+    Failed,   // shapelib refused the row or field
+};
+// Writes `v` to numeric field `field` of row `row` (the row count adds a row).
+NumberWrite write_number(DBFHandle dbf, int row, int field, double v, ZeroSign zero);
+
 }  // namespace marvik::shapeio

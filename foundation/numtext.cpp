@@ -2,8 +2,10 @@
 
 #include "foundation/records.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace marvik {
@@ -151,6 +153,39 @@ bool parse_float(std::string_view s, float& out) { return parse_real(s, out); }
 std::string format_fixed(double v, int width, int decimals)
 {
     return pad(fixed_body(v, decimals), width, false, false);
+}
+
+std::size_t format_fixed_to(char* out, std::size_t room, double v, int width, int decimals, bool cSigns)
+{
+    if (decimals < 0) decimals = 0;
+    char stack[400];
+    std::vector<char> heap;
+    char* body = stack;
+    std::size_t cap = sizeof stack;
+    if (decimals > 64) {
+        heap.resize(static_cast<std::size_t>(330 + decimals));
+        body = heap.data();
+        cap = heap.size();
+    }
+    std::size_t n = 0;
+    if (!std::isfinite(v) && !cSigns) {
+        const char* t = std::isnan(v) ? "NAN" : (v < 0 ? "-INF" : "INF");
+        n = std::strlen(t);
+        std::memcpy(body, t, n);
+    } else {
+        auto r = std::to_chars(body, body + cap, v, std::chars_format::fixed, decimals);
+        if (r.ec != std::errc()) return 0;
+        n = static_cast<std::size_t>(r.ptr - body);
+        if (!cSigns && body[0] == '-' && all_zero_digits(std::string_view(body, n))) {
+            ++body;
+            --n;
+        }
+    }
+    const std::size_t total = std::max(n, static_cast<std::size_t>(std::max(width, 0)));
+    if (total > room) return 0;
+    std::memset(out, ' ', total - n);
+    std::memcpy(out + (total - n), body, n);
+    return total;
 }
 
 std::string format_int(long long v, int width, int precision)

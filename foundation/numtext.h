@@ -41,6 +41,13 @@ bool parse_float(std::string_view s, float& out);
 // "%w.df": `decimals` digits after the point, right-aligned in `width`.
 std::string format_fixed(double v, int width, int decimals);
 inline std::string format_fixed(double v, int decimals) { return format_fixed(v, 0, decimals); }
+// The same text into `out` without making a string, for writers that format
+// millions of values; its length, or 0 when it needs more than `room`
+// characters. With `cSigns` the text is the C library's "%w.df" instead: a
+// negative value that rounds to zero keeps its minus sign ("-0.00") and
+// non-finite values read "nan", "-nan", "inf" and "-inf" (for tables whose
+// stored text came from printf and must not change).
+std::size_t format_fixed_to(char* out, std::size_t room, double v, int width, int decimals, bool cSigns = false);
 // "%w.pd": at least `precision` digits (zero-padded, sign before the zeros),
 // right-aligned in `width`.
 std::string format_int(long long v, int width = 0, int precision = -1);

@@ -113,7 +113,7 @@ void put_text(DBFHandle dbf, int row, int field, const std::string& text, const 
 
 void put_number(DBFHandle dbf, int row, int field, double v, const std::string& name)
 {
-    if (!DBFWriteDoubleAttribute(dbf, row, field, v))
+    if (shapeio::write_number(dbf, row, field, v, shapeio::ZeroSign::Kept) != shapeio::NumberWrite::Written)
         throw MyException("Value " + format_general(v) + " does not fit the .dbf field " + name);
 }
 

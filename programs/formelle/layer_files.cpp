@@ -180,12 +180,13 @@ void LayerFile::text(int row, int field, const std::string& value)
 void LayerFile::number(int row, int field, double value)
 {
     const LayerField& f = fields_[static_cast<std::size_t>(field)];
-    const std::string s = format_fixed(value, f.width, f.decimals);
-    if (static_cast<int>(s.size()) > f.width)
-        throw MyException("Value " + trim(s) + " is wider than the " + std::to_string(f.width) +
+    switch (shapeio::write_number(dbf_, row, field, value, shapeio::ZeroSign::Dropped)) {
+    case shapeio::NumberWrite::Written: break;
+    case shapeio::NumberWrite::TooWide:
+        throw MyException("Value " + format_fixed(value, f.decimals) + " is wider than the " + std::to_string(f.width) +
                           " characters of field " + f.name + " in " + final_ + ".dbf");
-    if (!DBFWriteAttributeDirectly(dbf_, row, field, const_cast<char*>(s.c_str())))
-        throw MyException("Cannot write field " + f.name + " of " + final_ + ".dbf");
+    case shapeio::NumberWrite::Failed: throw MyException("Cannot write field " + f.name + " of " + final_ + ".dbf");
+    }
     check_disk();
 }
 

@@ -139,9 +139,11 @@ void ShapeOutput::write_integer(int row, int field, int value)
 void ShapeOutput::write_double(int row, int field, double value)
 {
     const ShapeField& f = fields_[static_cast<std::size_t>(field)];
-    std::string text = format_fixed(value, f.width, f.decimals);
-    if (static_cast<int>(text.size()) > f.width) {
+    const shapeio::NumberWrite w = shapeio::write_number(dbf_, row, field, value, shapeio::ZeroSign::Dropped);
+    check("write");
+    if (w == shapeio::NumberWrite::TooWide) {
         // Too wide for fixed notation: the most digits that fit.
+        std::string text;
         for (int digits = std::max(1, f.width - 7); digits >= 1; --digits) {
             text = format_scientific(value, digits, 2);
             if (static_cast<int>(text.size()) <= f.width) break;
@@ -149,8 +151,8 @@ void ShapeOutput::write_double(int row, int field, double value)
         if (static_cast<int>(text.size()) > f.width)
             throw MyException("Value " + format_general(value) + " does not fit the field " + f.name);
         text.insert(0, static_cast<std::size_t>(f.width) - text.size(), ' ');
+        write_raw(row, field, text);
     }
-    write_raw(row, field, text);
 }
 
 void ShapeOutput::write_logical(int row, int field, char value)
