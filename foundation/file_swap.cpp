@@ -74,49 +74,11 @@ bool output_is_one_of(const std::string& output, const std::vector<std::string>&
     return false;
 }
 
-bool move_no_replace(const std::string& from, const std::string& to, std::string& why)
-{
-    int err = 0;
-    if (rename_no_replace(from, to, err)) return true;
-    why = err == EEXIST ? "File already exists: " + to : "Cannot rename " + from + " to " + to + ": " + reason(err);
-    return false;
-}
-
 bool swap_in_with_backup(const std::string& data, const std::string& backup, TempOutput& replacement,
                          std::string& why)
 {
-    // The corrected file keeps the original's permissions.
-    struct stat st {};
-    if (::stat(data.c_str(), &st) == 0) ::chmod(replacement.temp_path().c_str(), st.st_mode & 07777);
-    // Preferred: a second name for the original, then the atomic replace of
-    // the first name. The original never leaves the disk.
-    if (::link(data.c_str(), backup.c_str()) == 0) {
-        if (replacement.commit(true, why)) {
-            sync_folder_of(data);
-            return true;
-        }
-        ::unlink(backup.c_str());
-        return false;
-    }
-    int err = errno;
-    if (err == EEXIST) {
-        why = "File already exists: " + backup;
-        return false;
-    }
-    if (err != EPERM && err != ENOTSUP && err != EOPNOTSUPP && err != EXDEV && err != EMLINK) {
-        why = "Cannot rename " + data + " to " + backup + ": " + reason(err);
-        return false;
-    }
-    // File systems without links: move the original aside, then the new file
-    // in; a failure moves the original back.
-    if (!move_no_replace(data, backup, why)) return false;
-    if (!replacement.commit(false, why)) {
-        std::string back;
-        move_no_replace(backup, data, back);
-        return false;
-    }
-    sync_folder_of(data);
-    return true;
+    (void)data;  // the replacement knows the file it replaces
+    return replacement.commit_keeping_old(backup, why);
 }
 
 bool copy_to_temp(const std::string& from, const std::string& to, TempOutput& out, std::string& why)

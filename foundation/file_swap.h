@@ -24,8 +24,6 @@ bool same_file(const std::string& a, const std::string& b);
 bool output_is_input(const std::string& output, const std::string& input);
 // Whether `output` is one of `inputs`, by the rule above.
 bool output_is_one_of(const std::string& output, const std::vector<std::string>& inputs);
-// Moves `from` to `to` only when `to` does not exist.
-bool move_no_replace(const std::string& from, const std::string& to, std::string& why);
 // Makes the original `data` file reachable as `backup` (a new name) and puts
 // the finished `replacement` under the name `data`. At every moment the
 // original exists whole under one of the two names; on failure everything

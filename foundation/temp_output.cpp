@@ -16,53 +16,22 @@ namespace {
 
 std::string reason(int err) { return std::strerror(err ? err : EIO); }
 
-std::string folder_of(const std::string& path)
-{
-    std::string d = extract_dir(path);
-    return d.empty() ? std::string("./") : d;
-}
-
 }  // namespace
-
-// renameat2 with RENAME_NOREPLACE where the file system has it; otherwise a
-// hard link (which fails on an existing name) followed by removing the old
-// name.
-bool rename_no_replace(const std::string& from, const std::string& to, int& err)
-{
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    err = errno;
-    if (err != EINVAL && err != ENOSYS && err != ENOTSUP) return false;
-#endif
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        ::unlink(from.c_str());
-        return true;
-    }
-    err = errno;
-    return false;
-}
 
 TempOutput::~TempOutput() { discard(); }
 
-bool TempOutput::create(const std::string& finalPath, std::string& why)
+bool TempOutput::create(const std::string& finalPath, std::string& why, unsigned mode)
 {
     discard();
     final_ = finalPath;
-    std::string templ = folder_of(finalPath) + "." + extract_name(finalPath) + ".saving-XXXXXX";
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    int fd = ::mkstemp(buf.data());
-    if (fd < 0) {
-        why = "Cannot create a new file in " + folder_of(finalPath) + ": " + reason(errno);
-        return false;
-    }
-    ::fchmod(fd, 0644 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
-    temp_ = buf.data();
+    int fd = -1;
+    if (set_.add(finalPath, why, &fd, mode) < 0) return false;
+    temp_ = set_.temp_path(0);
     file_ = ::fdopen(fd, "wb");
     if (!file_) {
         why = "Cannot write " + temp_ + ": " + reason(errno);
         ::close(fd);
-        ::unlink(temp_.c_str());
+        set_.discard();
         temp_.clear();
         return false;
     }
@@ -93,38 +62,51 @@ void TempOutput::finish()
     if (!ok) throw MyException("Write error on " + final_ + ": " + reason(err));
 }
 
-bool TempOutput::commit(bool replace, std::string& why)
+bool TempOutput::commit_as(StagedFiles::Put how, const std::string& backup, std::string& why)
 {
     if (file_ || temp_.empty()) {
         why = "Output file not finished: " + final_;
         return false;
     }
-    int err = 0;
-    bool ok = replace ? std::rename(temp_.c_str(), final_.c_str()) == 0 : rename_no_replace(temp_, final_, err);
-    if (!ok) {
-        if (replace) err = errno;
-        why = (err == EEXIST ? "File already exists: " : "Cannot create " + final_ + ": ") +
-              (err == EEXIST ? final_ : reason(err));
-        return false;
-    }
+    set_.set_put(0, how, backup);
     temp_.clear();
-    return true;
+    return set_.commit(why);
+}
+
+bool TempOutput::commit(bool replace, std::string& why)
+{
+    return commit_as(replace ? StagedFiles::Put::Replace : StagedFiles::Put::NoReplace, {}, why);
+}
+
+bool TempOutput::commit_keeping_old(const std::string& backup, std::string& why)
+{
+    // The new file keeps the old one's permissions.
+    struct stat st {};
+    if (!temp_.empty() && ::stat(set_.target_path(0).c_str(), &st) == 0)
+        ::chmod(temp_.c_str(), st.st_mode & 07777);
+    return commit_as(StagedFiles::Put::KeepOld, backup, why);
+}
+
+bool TempOutput::commit_together(std::initializer_list<TempOutput*> outputs, std::string& why)
+{
+    StagedFiles all;
+    for (TempOutput* out : outputs) {
+        if (out->file_ || out->temp_.empty()) {
+            why = "Output file not finished: " + out->final_;
+            return false;
+        }
+        all.take(out->set_);
+        out->temp_.clear();
+    }
+    return all.commit(why);
 }
 
 void TempOutput::discard()
 {
     if (file_) std::fclose(file_);
     file_ = nullptr;
-    if (!temp_.empty()) ::unlink(temp_.c_str());
+    set_.discard();
     temp_.clear();
-}
-
-void sync_folder_of(const std::string& path)
-{
-    int fd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 }  // namespace marvik

@@ -5,15 +5,19 @@
 // under that name before.
 #pragma once
 
+#include "foundation/staged_files.h"
+
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 namespace marvik {
 
-// A file being written under a temporary name beside `finalPath`. Every
-// write is checked; a failure raises MyException with the system's reason.
-// Destruction without commit removes the temporary file.
+// A file being written under a temporary name beside `finalPath`: a staged
+// set of one file with a stream to write it. Every write is checked; a
+// failure raises MyException with the system's reason. Destruction without
+// commit removes the temporary file.
 class TempOutput {
 public:
     TempOutput() = default;
@@ -23,7 +27,7 @@ public:
 
     // Creates the temporary file; false with the reason when the folder
     // does not take a new file.
-    bool create(const std::string& finalPath, std::string& why);
+    bool create(const std::string& finalPath, std::string& why, unsigned mode = 0644);
     void write(const void* data, std::size_t size);
     void write(std::string_view text) { write(text.data(), text.size()); }
     // Flushes, forces the bytes to the disk and closes; raises on failure.
@@ -31,20 +35,29 @@ public:
     // Moves the finished file to its final name. With `replace` false an
     // existing file of that name is never replaced (false, nothing moved).
     bool commit(bool replace, std::string& why);
+    // Moves the finished file to its final name and keeps the file it
+    // replaces whole under `backup` (a new name), with the old file's
+    // permissions given to the new one. At every moment the old file exists
+    // whole under one of the two names; on failure everything is as before.
+    bool commit_keeping_old(const std::string& backup, std::string& why);
     void discard();
+    // Moves several finished files to their names as one set: all of them
+    // replace what stood there, or none does.
+    static bool commit_together(std::initializer_list<TempOutput*> outputs, std::string& why);
 
     const std::string& final_path() const { return final_; }
     const std::string& temp_path() const { return temp_; }
+    // The file the commit replaces (the file a link of the final name
+    // points to).
+    std::string target_path() const { return set_.size() ? set_.target_path(0) : final_; }
 
 private:
+    bool commit_as(StagedFiles::Put how, const std::string& backup, std::string& why);
+
+    StagedFiles set_;
     std::FILE* file_ = nullptr;
     std::string final_, temp_;
 };
 
-// Moves `from` to `to` only when `to` does not exist; false with the
-// system's error number in `err`.
-bool rename_no_replace(const std::string& from, const std::string& to, int& err);
-// Forces the folder entry changes of `path`'s folder to the disk.
-void sync_folder_of(const std::string& path);
 
 }  // namespace marvik

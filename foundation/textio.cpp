@@ -1,5 +1,7 @@
 #include "foundation/textio.h"
 
+#include "foundation/temp_output.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -100,28 +102,22 @@ bool read_file(const std::string& path, std::string& out)
 
 bool write_file_replacing(const std::string& path, const std::string& data, std::string* error)
 {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why;
-        return false;
-    };
-    std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return fail("Cannot create " + tmp + ": " + std::strerror(errno));
-    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (::fsync(::fileno(f)) == 0) && ok;
-    int saved = errno;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) {
-        std::remove(tmp.c_str());
-        return fail("Cannot write " + path + ": " + std::strerror(saved ? saved : EIO));
+    std::string why;
+    TempOutput out;
+    // Made as a file opened for writing is, with the umask's permissions.
+    bool ok = out.create(path, why, 0666);
+    if (ok) {
+        try {
+            out.write(data);
+            out.finish();
+            ok = out.commit(true, why);
+        } catch (const std::exception& e) {
+            why = e.what();
+            ok = false;
+        }
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        saved = errno;
-        std::remove(tmp.c_str());
-        return fail("Cannot replace " + path + ": " + std::strerror(saved));
-    }
-    return true;
+    if (!ok && error) *error = why;
+    return ok;
 }
 
 std::string join_crlf(const std::vector<std::string>& lines)

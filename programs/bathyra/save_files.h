@@ -9,7 +9,6 @@ namespace marvik::bathyra {
 using marvik::ChangeLog;
 using marvik::copy_to_temp;
 using marvik::file_exists;
-using marvik::move_no_replace;
 using marvik::same_file;
 using marvik::swap_in_with_backup;
 

@@ -507,11 +507,11 @@ TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::stri
         lines.push_back(pad15("MAX_VALUE") + std::to_string(ext.maximum));
         header.write(join_crlf(lines));
         header.finish();
-        if (!data.commit(true, why) || !header.commit(true, why)) throw MyException(why);
+        // The grid and its header replace the old pair together or not at all.
+        if (!TempOutput::commit_together({&data, &header}, why)) throw MyException(why);
     } else if (!data.commit(true, why)) {
         throw MyException(why);
     }
-    sync_folder_of(job.outputFile);
     return outcome;
 }
 

@@ -1,0 +1,107 @@
+// A set of files written together and put in place together: every output
+// of the suite is written under temporary names in the folders of the files
+// it replaces, forced to the disk, and only then renamed over them. The
+// rename of the set is all or nothing: when one member cannot be put in
+// place, the members already moved get back what stood under their names
+// before, so a reader never meets a new .dbf beside an old .shp. Whatever
+// was not committed is removed when the set goes.
+//
+// Temporary names hold the process number (".NAME.saving-PID-XXXXXX"), so
+// that the next write of the same name removes what a killed run left
+// behind, and only when no process of that number still runs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace marvik {
+
+class StagedFiles {
+public:
+    // How a member takes its final name.
+    enum class Put {
+        Replace,    // over whatever stood there
+        NoReplace,  // only where no file has that name (refused otherwise)
+        KeepOld,    // over the old file, which stays whole under a backup name
+    };
+
+    StagedFiles() = default;
+    ~StagedFiles();
+    StagedFiles(const StagedFiles&) = delete;
+    StagedFiles& operator=(const StagedFiles&) = delete;
+
+    // Adds a member to be written as `finalPath`, created empty with `mode`
+    // (less the umask) under a new temporary name in the same folder; its
+    // index, or -1 with the reason in `why`. When `fd` is given it receives
+    // the open file, which the caller closes. A final name that is a
+    // symbolic link is written through it: the file it points to is
+    // replaced and the link stays.
+    int add(const std::string& finalPath, std::string& why, int* fd = nullptr, unsigned mode = 0644);
+
+    // Reserves one temporary base name for files that a library creates
+    // itself from a base and extensions (a shapefile's .shp, .shx, .dbf);
+    // false with the reason. Members then come from add_beside().
+    bool reserve_base(const std::string& finalBase, std::string& why);
+    const std::string& temp_base() const { return base_; }
+    // Adds base + `ext` as the member for finalBase + `ext`; the file itself
+    // is made by the caller before the commit. Its index.
+    int add_beside(const std::string& ext);
+
+    // How member `i` takes its name; KeepOld with the `backup` name the old
+    // file gets (which must not exist).
+    void set_put(int i, Put how, const std::string& backup = {});
+
+    // Moves the members of `other` into this set, to be committed with it.
+    void take(StagedFiles& other);
+
+    std::size_t size() const { return members_.size(); }
+    const std::string& temp_path(int i) const { return members_[static_cast<std::size_t>(i)].temp; }
+    const std::string& final_path(int i) const { return members_[static_cast<std::size_t>(i)].name; }
+    // The file that member `i` replaces: its final name, or the file a
+    // symbolic link of that name points to.
+    const std::string& target_path(int i) const { return members_[static_cast<std::size_t>(i)].target; }
+
+    // Forces every member's bytes to the disk, moves all members to their
+    // names and forces the folders' entries to the disk. On failure every
+    // final name holds what it held before, no temporary is left, and the
+    // reason is in `why`.
+    bool commit(std::string& why);
+    // Removes every temporary file of the set; the final names keep what
+    // they held.
+    void discard();
+
+private:
+    struct Member {
+        std::string temp, name, target, backup;
+        Put put = Put::Replace;
+        // During a commit: the old file's second name, and whether the old
+        // file was moved aside (not linked) to make room.
+        std::string old;
+        bool moved = false, placed = false;
+    };
+    bool place(Member& m, std::string& why);
+    void put_back(Member& m);
+
+    std::vector<Member> members_;
+    std::string base_, finalBase_, reservation_;
+};
+
+// Remove the temporary files that writes of `finalPath` (of files sharing
+// the base `finalBase`) left behind, found by their names, when the process
+// that made them no longer runs. Each returns how many went.
+int remove_stale_temporaries(const std::string& finalPath);
+int remove_stale_base_temporaries(const std::string& finalBase);
+
+// The file a data file of this name is: for a symbolic link the file it
+// points to (a save replaces that file, puts its backup beside it and keeps
+// the link), for any other name, and a link that leads nowhere, the name.
+std::string linked_file(const std::string& path);
+
+// Forces the folder entry changes of `path`'s folder to the disk.
+void sync_folder_of(const std::string& path);
+
+// Whether a process of number `pid` runs (or may run: when the system does
+// not tell, it is taken as running).
+bool process_runs(long pid);
+
+}  // namespace marvik
