@@ -11,20 +11,12 @@
 
 #include <shapefil.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace marvik::convira {
 
 namespace {
-
-std::string folder_of(const std::string& path)
-{
-    std::string d = extract_dir(path);
-    return d.empty() ? std::string("./") : d;
-}
 
 // One point's attributes; numbers without a value hold noDataDouble.
 struct Attributes {
@@ -127,50 +119,6 @@ int survey_id_width(TdataFormat inFormat)
     }
 }
 
-// ---------------------------------------------------------------- temporary files
-
-TempShapeFiles::~TempShapeFiles() { discard(); }
-
-bool TempShapeFiles::reserve(const std::string& finalPath, std::string& why)
-{
-    discard();
-    final_ = without_extension(finalPath);
-    // shapelib takes everything after the last dot for an extension, so the
-    // temporary base name holds none.
-    std::string stem = extract_name(final_);
-    replace_char(stem, '.', '_');
-    std::string templ = folder_of(finalPath) + "~" + stem + "-saving-XXXXXX";
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    int fd = ::mkstemp(buf.data());
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-    ::close(fd);
-    base_ = buf.data();
-    return true;
-}
-
-void TempShapeFiles::commit(std::initializer_list<const char*> extensions)
-{
-    for (const char* ext : extensions) {
-        std::string from = base_ + ext, to = final_ + ext;
-        if (std::rename(from.c_str(), to.c_str()) != 0)
-            throw MyException("Unable to Create " + to + CRLF + std::strerror(errno));
-    }
-    ::unlink(base_.c_str());
-    base_.clear();
-}
-
-void TempShapeFiles::discard()
-{
-    if (base_.empty()) return;
-    for (const char* ext : {".shp", ".shx", ".dbf", ".cpg", ".prj"}) ::unlink((base_ + ext).c_str());
-    ::unlink(base_.c_str());
-    base_.clear();
-}
-
 // ---------------------------------------------------------------- point shapefile
 
 ShapeOutput::~ShapeOutput() { discard(); }
@@ -182,17 +130,14 @@ void ShapeOutput::open(const std::string& path, const ShapeSetup& setup)
     path_ = path;
     shapes_ = 0;
     std::string why;
-    if (!files_.reserve(path, why))
+    if (!files_.start(without_extension(path), why) || !files_.create_shapes(setup.shapeType, why))
         throw MyException("Unable to Create Shapefile " + path + CRLF + "Is the file open in another app?");
-    shapeio::take_failure();
-    shp_ = SHPCreateLL(files_.base().c_str(), setup.shapeType, shapeio::buffered_hooks());
-    if (!shp_) throw MyException("Unable to Create Shapefile " + path + CRLF + "Is the file open in another app?");
+    shp_ = files_.shapes();
     // Geographic WGS 84, named beside the points so GIS programs place them.
-    if (!shapeio::write_wgs84_prj(files_.base() + ".prj", why))
-        throw MyException("Unable to Create Shapefile " + path + CRLF + why);
-    dbf_ = DBFCreateLL(files_.base().c_str(), "LDID/87", shapeio::buffered_hooks());
-    if (!dbf_)
+    if (!files_.write_wgs84_prj(why)) throw MyException("Unable to Create Shapefile " + path + CRLF + why);
+    if (!files_.create_table("LDID/87", why))
         throw MyException("Unable to Create .dbf file for Shapefile " + path + CRLF + "Is the file open in another app?");
+    dbf_ = files_.table();
     add_field(dbf_, "Survey_Id", FTString, setup.idWidth, 0);
     add_field(dbf_, "Longitude", FTDouble, 11, 6);
     add_field(dbf_, "Latitude", FTDouble, 10, 6);
@@ -229,8 +174,7 @@ void ShapeOutput::write(const TconvPoint& p, const InputFile& in)
                            ? SHPCreateObject(SHPT_POINTZ, -1, 0, nullptr, nullptr, 1, &x, &y, &zz, &m)
                            : SHPCreateObject(SHPT_POINT, -1, 0, nullptr, nullptr, 1, &x, &y, nullptr, nullptr);
     if (!shape) throw MyException("Unable to make a shape for record of " + p.surveyId);
-    int id = SHPWriteObject(shp_, -1, shape);
-    SHPDestroyObject(shape);
+    const int id = files_.write_shape(shape);
     if (id < 0 || shapeio::has_failure())
         throw MyException("Write error on Shapefile " + path_ + CRLF + shapeio::take_failure());
     const int row = shapes_++;
@@ -253,25 +197,23 @@ void ShapeOutput::write(const TconvPoint& p, const InputFile& in)
     }
 }
 
-void ShapeOutput::close_handles()
-{
-    if (shp_) SHPClose(shp_);
-    if (dbf_) DBFClose(dbf_);
-    shp_ = nullptr;
-    dbf_ = nullptr;
-}
-
 void ShapeOutput::commit()
 {
     if (!shp_) return;
-    close_handles();
-    if (shapeio::has_failure()) throw MyException("Write error on Shapefile " + path_ + CRLF + shapeio::take_failure());
-    files_.commit({".dbf", ".shx", ".prj", ".shp"});
+    shp_ = nullptr;
+    dbf_ = nullptr;
+    std::string why;
+    if (!files_.close(why)) {
+        files_.discard();
+        throw MyException("Write error on Shapefile " + path_ + CRLF + why);
+    }
+    if (!files_.commit(why)) throw MyException("Unable to Create " + path_ + CRLF + why);
 }
 
 void ShapeOutput::discard()
 {
-    close_handles();
+    shp_ = nullptr;
+    dbf_ = nullptr;
     files_.discard();
 }
 
@@ -287,9 +229,9 @@ void MetaTable::create(const std::string& path, const std::vector<std::string>& 
     indexes_ = indexes;
     rows_ = 0;
     std::string why;
-    shapeio::take_failure();
-    if (!files_.reserve(path, why) || !(dbf_ = DBFCreateLL(files_.base().c_str(), "LDID/87", shapeio::buffered_hooks())))
+    if (!files_.start(without_extension(path), why) || !files_.create_table("LDID/87", why))
         throw MyException("Unable to Create .dbf file " + path + CRLF + "Is the file open in another app?");
+    dbf_ = files_.table();
     for (std::size_t i = 0; i < keys.size(); ++i) {
         int index = i < indexes.size() ? indexes[i] : 0;
         if (index < 1 || index > mgd77HeaderFieldCount) throw MyException("Unknown MGD77 header field " + keys[i]);
@@ -312,15 +254,17 @@ void MetaTable::add(const std::string& id, const Th77tRay& fields)
 void MetaTable::commit()
 {
     if (!dbf_) return;
-    DBFClose(dbf_);
     dbf_ = nullptr;
-    if (shapeio::has_failure()) throw MyException("Write error on " + path_ + CRLF + shapeio::take_failure());
-    files_.commit({".dbf"});
+    std::string why;
+    if (!files_.close(why)) {
+        files_.discard();
+        throw MyException("Write error on " + path_ + CRLF + why);
+    }
+    if (!files_.commit(why)) throw MyException("Unable to Create " + path_ + CRLF + why);
 }
 
 void MetaTable::discard()
 {
-    if (dbf_) DBFClose(dbf_);
     dbf_ = nullptr;
     files_.discard();
     ids_.clear();

@@ -1,13 +1,13 @@
 // Point shapefiles made from the data points, and the metadata table of the
-// survey headers that goes with them, through shapelib. Both are built under
-// temporary names in the output folder and moved to their names when
-// complete: a run that fails leaves whatever stood under those names.
+// survey headers that goes with them, through the suite's shapefile writer:
+// a run that fails leaves whatever stood under those names.
 //
 // No attribute is cut to fit its field: a text or number too wide for its
 // DBF field stops the run with a message, since the table would otherwise
 // hold a different value than the data.
 #pragma once
 
+#include "formats/shape_writer.h"
 #include "foundation/records.h"
 #include "programs/convira/conv_input.h"
 
@@ -35,21 +35,6 @@ struct ShapeSetup {
 // otherwise (MGD77T ids and ids made from file names).
 int survey_id_width(TdataFormat inFormat);
 
-// A set of files being built under a temporary name beside their final one.
-class TempShapeFiles {
-public:
-    ~TempShapeFiles();
-    // Reserves the temporary base name; false with the reason.
-    bool reserve(const std::string& finalPath, std::string& why);
-    const std::string& base() const { return base_; }
-    // Moves base + each extension to the final name's; raises on failure.
-    void commit(std::initializer_list<const char*> extensions);
-    void discard();
-
-private:
-    std::string base_, final_;
-};
-
 class ShapeOutput {
 public:
     ~ShapeOutput();
@@ -64,11 +49,9 @@ public:
     void discard();
 
 private:
-    void close_handles();
-
     ShapeSetup setup_;
     std::string path_;
-    TempShapeFiles files_;
+    shapeio::ShapeWriter files_;
     SHPHandle shp_ = nullptr;
     DBFHandle dbf_ = nullptr;
     std::int32_t shapes_ = 0;
@@ -92,7 +75,7 @@ public:
 
 private:
     std::string path_;
-    TempShapeFiles files_;
+    shapeio::ShapeWriter files_;
     DBFHandle dbf_ = nullptr;
     std::vector<std::string> keys_;
     std::vector<int> indexes_;

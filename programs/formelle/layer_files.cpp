@@ -5,15 +5,6 @@
 #include "foundation/records.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
-#include "foundation/temp_output.h"
-
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace marvik::formelle {
 
@@ -26,28 +17,6 @@ std::string without_extension(const std::string& path)
     return dot == std::string::npos ? path : path.substr(0, path.size() - (name.size() - dot));
 }
 
-// A name beside `finalBase` that no other layer of this or another run
-// uses at the same time.
-std::string temporary_base(const std::string& finalBase)
-{
-    static std::atomic<unsigned> counter{0};
-    return extract_dir(finalBase) + ".~" + extract_name(finalBase) + "~" + std::to_string(::getpid()) + "_" +
-           std::to_string(counter++);
-}
-
-// Forces a finished file's bytes to the disk; false with the reason.
-bool sync_file(const std::string& path, std::string& why)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        why = path + ": " + std::strerror(errno);
-        if (fd >= 0) ::close(fd);
-        return false;
-    }
-    ::close(fd);
-    return true;
-}
-
 }  // namespace
 
 LayerFile::~LayerFile() { discard(); }
@@ -57,35 +26,29 @@ void LayerFile::create(const std::string& path, int shpType, const std::vector<L
 {
     discard();
     final_ = without_extension(path);
-    temp_ = temporary_base(final_);
     fields_ = fields;
     rows_ = 0;
-    shapeio::take_failure();
+    std::string why;
+    if (!files_.start(final_, why)) throw MyException((shpType != 0 ? shpError : dbfError) + CRLF + why);
     if (shpType != 0) {
-        extensions_ = {".shp", ".shx"};
-        shp_ = SHPCreateLL((temp_ + ".shp").c_str(), shpType, shapeio::buffered_hooks());
-        if (!shp_) {
-            const std::string why = std::strerror(errno);
+        if (!files_.create_shapes(shpType, why)) {
             discard();
             throw MyException(shpError + CRLF + why);
         }
         // Geographic WGS 84, named beside the shapes so GIS programs place them.
-        extensions_.push_back(".prj");
-        std::string why;
-        if (!shapeio::write_wgs84_prj(temp_ + ".prj", why)) {
+        if (!files_.write_wgs84_prj(why)) {
             discard();
             throw MyException(shpError + CRLF + why);
         }
     }
-    extensions_.push_back(".dbf");
-    dbf_ = DBFCreateLL((temp_ + ".dbf").c_str(), nullptr, shapeio::buffered_hooks());
-    if (!dbf_) {
-        const std::string why = std::strerror(errno);
+    if (!files_.create_table(nullptr, why)) {
         discard();
         throw MyException(dbfError + CRLF + why);
     }
+    shp_ = files_.shapes();
+    dbf_ = files_.table();
     for (const LayerField& f : fields_) {
-        if (DBFAddField(dbf_, f.name.c_str(), f.numeric ? FTDouble : FTString, f.width, f.decimals) < 0) {
+        if (!files_.add_field(f.name, f.numeric ? FTDouble : FTString, f.width, f.decimals)) {
             discard();
             throw MyException(dbfError + CRLF + "Cannot add the field " + f.name);
         }
@@ -98,34 +61,28 @@ void LayerFile::reopen(const std::string& path, int shpType, const std::vector<L
 {
     discard();
     final_ = without_extension(path);
-    temp_ = temporary_base(final_);
     fields_ = fields;
     rows_ = 0;
-    shapeio::take_failure();
+    std::string why;
+    if (!files_.start(final_, why)) throw MyException((shpType != 0 ? shpError : dbfError) + CRLF + why);
     const std::vector<std::string> extensions =
         shpType != 0 ? std::vector<std::string>{".shp", ".shx", ".prj", ".dbf"} : std::vector<std::string>{".dbf"};
     for (const std::string& ext : extensions) {
-        extensions_.push_back(ext);
-        std::error_code ec;
-        std::filesystem::copy_file(final_ + ext, temp_ + ext, std::filesystem::copy_options::overwrite_existing, ec);
-        if (ec) {
-            const std::string why = final_ + ext + ": " + ec.message();
+        if (!files_.copy_existing(ext, why)) {
             discard();
             throw MyException((ext == ".dbf" ? dbfError : shpError) + CRLF + why);
         }
     }
-    if (shpType != 0) {
-        shp_ = SHPOpenLL((temp_ + ".shp").c_str(), "r+b", shapeio::buffered_hooks());
-        if (!shp_) {
-            discard();
-            throw MyException(shpError + CRLF + "Cannot open " + final_ + ".shp again");
-        }
+    if (shpType != 0 && !files_.open_shapes()) {
+        discard();
+        throw MyException(shpError + CRLF + "Cannot open " + final_ + ".shp again");
     }
-    dbf_ = DBFOpenLL((temp_ + ".dbf").c_str(), "r+b", shapeio::buffered_hooks());
-    if (!dbf_ || DBFGetFieldCount(dbf_) != static_cast<int>(fields_.size())) {
+    if (!files_.open_table() || DBFGetFieldCount(files_.table()) != static_cast<int>(fields_.size())) {
         discard();
         throw MyException(dbfError + CRLF + "Cannot open " + final_ + ".dbf again");
     }
+    shp_ = files_.shapes();
+    dbf_ = files_.table();
     rows_ = DBFGetRecordCount(dbf_);
     check_disk();
 }
@@ -133,8 +90,7 @@ void LayerFile::reopen(const std::string& path, int shpType, const std::vector<L
 int LayerFile::new_shape(SHPObject* obj)
 {
     if (!obj) throw MyException("Out of memory for a shape of " + final_);
-    const int id = SHPWriteObject(shp_, -1, obj);
-    SHPDestroyObject(obj);
+    const int id = files_.write_shape(obj);
     if (id < 0) throw MyException("Cannot write a shape to " + final_ + ".shp");
     check_disk();
     return add_row();
@@ -199,44 +155,24 @@ void LayerFile::check_disk()
     }
 }
 
-void LayerFile::close_handles()
-{
-    if (shp_) SHPClose(shp_);
-    if (dbf_) DBFClose(dbf_);
-    shp_ = nullptr;
-    dbf_ = nullptr;
-}
-
 void LayerFile::commit()
 {
     if (!is_open()) return;
-    close_handles();
-    check_disk();
+    shp_ = nullptr;
+    dbf_ = nullptr;
     std::string why;
-    for (const std::string& ext : extensions_) {
-        if (!sync_file(temp_ + ext, why)) {
-            discard();
-            throw MyException("Write error: " + why);
-        }
+    if (!files_.close(why)) {
+        discard();
+        throw MyException("Write error: " + why);
     }
-    for (const std::string& ext : extensions_) {
-        if (std::rename((temp_ + ext).c_str(), (final_ + ext).c_str()) != 0) {
-            why = std::strerror(errno);
-            discard();
-            throw MyException("Cannot replace " + final_ + ext + ": " + why);
-        }
-    }
-    sync_folder_of(final_);
-    extensions_.clear();
-    temp_.clear();
+    if (!files_.commit(why)) throw MyException(why);
 }
 
 void LayerFile::discard()
 {
-    close_handles();
-    for (const std::string& ext : extensions_) std::remove((temp_ + ext).c_str());
-    extensions_.clear();
-    temp_.clear();
+    shp_ = nullptr;
+    dbf_ = nullptr;
+    files_.discard();
     shapeio::take_failure();
 }
 

@@ -1,7 +1,6 @@
 // One output layer of Formelle: a shapefile with its attribute table, or an
-// attribute table alone, built through shapelib under a temporary name in
-// the output folder and moved to its own name only once every byte has
-// reached the disk. A full disk, a read-only folder or a run that stops
+// attribute table alone, built through the suite's shapefile writer and put
+// in place only once every byte has reached the disk. A full disk, a read-only folder or a run that stops
 // half-way leaves whatever stood under the final name before.
 //
 // Values are never cut to fit their fields: a text or number wider than its
@@ -9,6 +8,8 @@
 // different value than the data. Numbers are written with "." whatever the
 // desktop's locale.
 #pragma once
+
+#include "formats/shape_writer.h"
 
 #include <shapefil.h>
 
@@ -64,15 +65,13 @@ public:
 
 private:
     int new_shape(SHPObject* obj);
-    void close_handles();
     void check_disk();
 
+    shapeio::ShapeWriter files_;
     SHPHandle shp_ = nullptr;
     DBFHandle dbf_ = nullptr;
     std::vector<LayerField> fields_;
     std::string final_;  // the final name without its extension
-    std::string temp_;   // the temporary name without its extension
-    std::vector<std::string> extensions_;
     int rows_ = 0;
 };
 

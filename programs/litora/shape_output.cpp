@@ -5,13 +5,7 @@
 #include "foundation/prompts.h"
 #include "foundation/system.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace marvik::litora {
 
@@ -70,24 +64,16 @@ bool ShapeOutput::create_shapefile(const std::string& path, TdataFormat shapeFor
     discard();
     try {
         const int type = shapelib_type(shapeFormat);
-        const std::string dir = folder_of(path);
-        const std::string base = base_name(path);
-        std::string templ = dir + ".litora-XXXXXX";
-        if (!::mkdtemp(templ.data()))
-            throw MyException("Cannot create a new file in " + dir + ": " + std::strerror(errno));
-        folder_ = templ + "/";
-        finals_ = {dir + base + ".shp", dir + base + ".shx"};
-        shapeio::take_failure();
-        shp_ = SHPCreateLL((folder_ + base).c_str(), type, shapeio::buffered_hooks());
-        if (!shp_) throw MyException("Unable to Create shape file with SHPCreate" + failure_reason());
-        staged_ = {folder_ + base + ".shp", folder_ + base + ".shx"};
+        std::string why;
+        if (!files_.start(folder_of(path) + base_name(path), why)) throw MyException(why);
+        if (!files_.create_shapes(type, why)) throw MyException("Unable to Create shape file with SHPCreate" + failure_reason());
+        shp_ = files_.shapes();
         if (!fields.empty()) {
-            dbf_ = DBFCreateLL((folder_ + base + ".dbf").c_str(), "LDID/87", shapeio::buffered_hooks());
-            if (!dbf_) throw MyException("Unable to Create DBF file with DBFCreate" + failure_reason());
-            staged_.push_back(folder_ + base + ".dbf");
-            finals_.push_back(dir + base + ".dbf");
+            if (!files_.create_table("LDID/87", why))
+                throw MyException("Unable to Create DBF file with DBFCreate" + failure_reason());
+            dbf_ = files_.table();
             for (const ShapeField& f : fields) {
-                if (DBFAddField(dbf_, f.name.c_str(), static_cast<DBFFieldType>(f.type), f.width, f.decimals) < 0)
+                if (!files_.add_field(f.name, static_cast<DBFFieldType>(f.type), f.width, f.decimals))
                     throw MyException("Unable to add the field " + f.name + " to the DBF file");
             }
         }
@@ -114,7 +100,7 @@ int ShapeOutput::write_polyline(const std::vector<double>& x, const std::vector<
                         nullptr),
         SHPDestroyObject);
     if (!obj) throw MyException("Unable to make a shape of " + format_int(static_cast<long long>(x.size())) + " points");
-    const int row = SHPWriteObject(shp_, -1, obj.get());
+    const int row = files_.write_shape(obj.release());
     check("write");
     if (row < 0) throw MyException("Unable to write shape to the shapefile");
     return row;
@@ -175,65 +161,36 @@ void ShapeOutput::write_null(int row, int field)
 
 void ShapeOutput::add_copy(const std::string& from, const std::string& finalPath)
 {
-    std::string bytes;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(from.c_str(), "rb"), std::fclose);
-    if (!in) throw MyException("Cannot open " + from + ": " + std::strerror(errno));
-    const std::string staged = folder_ + extract_name(finalPath);
-    {
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(staged.c_str(), "wb"), std::fclose);
-        if (!out) throw MyException("Cannot create " + staged + ": " + std::strerror(errno));
-        staged_.push_back(staged);
-        finals_.push_back(finalPath);
-        char buf[1 << 14];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, in.get())) > 0)
-            if (std::fwrite(buf, 1, n, out.get()) != n)
-                throw MyException("Write error on " + finalPath + ": " + std::strerror(errno ? errno : EIO));
-        if (std::ferror(in.get())) throw MyException("Read error on " + from);
-        std::FILE* raw = out.release();
-        const bool ok = std::fflush(raw) == 0 && ::fsync(::fileno(raw)) == 0;
-        if (std::fclose(raw) != 0 || !ok)
-            throw MyException("Write error on " + finalPath + ": " + std::strerror(errno ? errno : EIO));
-    }
+    // The copy is one of the set's files, named as the shapefile is.
+    const std::string name = extract_name(finalPath);
+    const std::size_t dot = name.find_last_of('.');
+    std::string why;
+    if (dot == std::string::npos || !files_.add_copy(from, name.substr(dot), why))
+        throw MyException(why.empty() ? "Cannot create " + finalPath : why);
 }
 
 void ShapeOutput::close_and_commit()
 {
     if (!shp_) return;
-    try {
-        SHPClose(shp_);
-        shp_ = nullptr;
-        if (dbf_) DBFClose(dbf_);
-        dbf_ = nullptr;
-        check("close");
-        for (std::size_t i = 0; i < staged_.size(); ++i) {
-            if (std::rename(staged_[i].c_str(), finals_[i].c_str()) != 0)
-                throw MyException("Cannot create " + finals_[i] + ": " + std::strerror(errno));
-        }
-        staged_.clear();
-        const int fd = ::open(folder_of(finals_.front()).c_str(), O_RDONLY | O_DIRECTORY);
-        if (fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
-        ::rmdir(folder_.c_str());
-        folder_.clear();
-    } catch (...) {
+    shp_ = nullptr;
+    dbf_ = nullptr;
+    std::string why;
+    if (!files_.close(why)) {
         discard();
-        throw;
+        throw MyException(std::string("Shapefile close failed: ") + why);
+    }
+    finals_ = files_.final_files();
+    if (!files_.commit(why)) {
+        discard();
+        throw MyException(why);
     }
 }
 
 void ShapeOutput::discard()
 {
-    if (shp_) SHPClose(shp_);
     shp_ = nullptr;
-    if (dbf_) DBFClose(dbf_);
     dbf_ = nullptr;
-    for (const std::string& f : staged_) std::remove(f.c_str());
-    staged_.clear();
-    if (!folder_.empty()) ::rmdir(folder_.c_str());
-    folder_.clear();
+    files_.discard();
     shapeio::take_failure();
 }
 

@@ -1,11 +1,11 @@
-// A shapefile written safely: shapelib writes the .shp, .shx and .dbf into a
-// private folder beside the final name through the format library's file
-// access, every write and the closing flush are checked (a full disk is an
-// error, not a short file), and only a complete set is moved to the final
-// names. Numbers in the table are written
-// with "." whatever the desktop's locale.
+// A shapefile written safely through the suite's shapefile writer: every
+// write and the closing flush are checked (a full disk is an error, not a
+// short file), and only a complete set replaces the files of the final
+// name. Numbers in the table are written with "." whatever the desktop's
+// locale.
 #pragma once
 
+#include "formats/shape_writer.h"
 #include "foundation/records.h"
 #include "mapwindow/shape_layers.h"
 
@@ -46,8 +46,8 @@ public:
     void write_raw(int row, int field, const std::string& value);
     void write_null(int row, int field);
 
-    // Puts a byte copy of `from` beside the output as `finalPath`, moved in
-    // with the shapefile.
+    // Puts a byte copy of `from` beside the output as `finalPath` (the
+    // output's name with another extension), moved in with the shapefile.
     void add_copy(const std::string& from, const std::string& finalPath);
 
     // Closes the files, checks that everything reached the disk and moves
@@ -57,20 +57,19 @@ public:
     // Drops the output; the final names keep what they held.
     void discard();
 
-    // The final names of the files of the output (.shp first).
+    // The final names of the files of the output (.shp first), once
+    // committed.
     const std::vector<std::string>& final_files() const { return finals_; }
     const std::string& shp_path() const { return finals_.front(); }
 
 private:
     void check(const char* what);
-    void stage(const std::string& name);
 
+    shapeio::ShapeWriter files_;
     SHPHandle shp_ = nullptr;
     DBFHandle dbf_ = nullptr;
     std::vector<ShapeField> fields_;
-    std::string folder_;                 // the private folder
-    std::vector<std::string> staged_;    // files inside it
-    std::vector<std::string> finals_;    // their final names
+    std::vector<std::string> finals_;  // the final names of the committed files
 };
 
 }  // namespace marvik::litora

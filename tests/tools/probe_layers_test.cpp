@@ -1,5 +1,6 @@
 #include "probe_run.h"
 
+#include "support/dead_process.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,26 @@ TEST(ProbeLayers, KeyFileIntoPointAndCoverageLayers)
     EXPECT_EQ(r.value("litora"), "\"" + dir.file("KEY/out") + "/\" KEY_coast 3000000 1000000 2000000 4010000 False 2");
     EXPECT_NE(r.value("message").find("Shape File(s) Successfully Created for Search Key/Folder KEY"),
               std::string::npos);
+}
+
+// The files a killed run left while it built a layer go with the next run
+// that writes that layer; those of a run still going stay.
+TEST(ProbeLayers, ARunRemovesTheTemporariesAKilledRunLeftForItsLayers)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "KEY" / "out");
+    const std::string in = dir.write("KEY/key.m77t", m77t("s1", "1", "2", "100") + m77t("s1", "1", "2.01", "110"));
+    const std::string dead = std::to_string(ended_process_id()), live = std::to_string(::getpid());
+    const std::string stale[] = {".KEY.saving-" + dead + "-Ab12Cd", ".KEY.saving-" + dead + "-Ab12Cd.dbf",
+                                 ".KEY_navcov.saving-" + dead + "-Ab12Cd.shp", ".~KEY~" + dead + "_0.shx",
+                                 ".~KEY_metadata~" + dead + "_2.dbf"};
+    const std::string kept[] = {".KEY.saving-" + live + "-Ab12Cd.dbf", ".~KEY~" + live + "_0.dbf"};
+    for (const std::string& n : stale) dir.write("KEY/out/" + n, "part of a layer");
+    for (const std::string& n : kept) dir.write("KEY/out/" + n, "part of a layer");
+    auto r = run_probe({"layers", in, "--out", dir.file("KEY/out"), "--params", "5", "--layers", "points,navcov,meta"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const std::string& n : stale) EXPECT_FALSE(std::filesystem::exists(dir.file("KEY/out/" + n))) << n;
+    for (const std::string& n : kept) EXPECT_TRUE(std::filesystem::exists(dir.file("KEY/out/" + n))) << n;
 }
 
 // A survey that comes back later in the file keeps all its points in its

@@ -28,7 +28,7 @@ Segs segments(const std::string& shp, const std::string& dbf)
 bool temporaries_left(const std::string& folder)
 {
     for (const auto& e : fs::directory_iterator(folder))
-        if (e.path().filename().string().rfind(".~", 0) == 0) return true;
+        if (e.path().filename().string().rfind(".", 0) == 0) return true;  // every temporary name is hidden
     return false;
 }
 

@@ -1,0 +1,73 @@
+// Writing a shapefile (its .shp and .shx, the attribute table .dbf, the
+// .prj) as one staged set: shapelib writes every file under a temporary name
+// beside the final one through the buffered file access of shape_io.h, every
+// write and the closing flush are checked, and only a complete set replaces
+// the files of the final name, all of them or none. A run that fails, is
+// cancelled or is killed leaves whatever stood under those names.
+//
+// The programs keep their own messages: each step says whether it worked
+// and why not, and the caller words the error.
+#pragma once
+
+#include "foundation/staged_files.h"
+
+#include <shapefil.h>
+
+#include <string>
+
+namespace marvik::shapeio {
+
+class ShapeWriter {
+public:
+    ShapeWriter() = default;
+    ~ShapeWriter();
+    ShapeWriter(const ShapeWriter&) = delete;
+    ShapeWriter& operator=(const ShapeWriter&) = delete;
+
+    // Starts the set for the files `finalBase` + ".shp", ".dbf" and so on;
+    // false with the reason when the folder takes no new file.
+    bool start(const std::string& finalBase, std::string& why);
+    // Creates the shapes (.shp and .shx) of shapelib type `shpType`.
+    bool create_shapes(int shpType, std::string& why);
+    // Creates the attribute table; `codepage` as shapelib takes it (null for
+    // none).
+    bool create_table(const char* codepage, std::string& why);
+    bool add_field(const std::string& name, DBFFieldType type, int width, int decimals);
+    // Writes the .prj of geographic WGS 84 longitudes and latitudes.
+    bool write_wgs84_prj(std::string& why);
+    // Puts a byte copy of `from` in the set as finalBase + `ext`.
+    bool add_copy(const std::string& from, const std::string& ext, std::string& why);
+    // Starts from a copy of the files finalBase + `ext` a run made earlier,
+    // to add to them; open them with open_shapes() and open_table().
+    bool copy_existing(const std::string& ext, std::string& why);
+    bool open_shapes();
+    bool open_table();
+
+    SHPHandle shapes() const { return shp_; }
+    DBFHandle table() const { return dbf_; }
+    const std::string& final_base() const { return final_; }
+    // The final names of the set's files, in the order they were added.
+    std::vector<std::string> final_files() const;
+
+    // Appends `shape` (which is then destroyed); its number, or -1.
+    int write_shape(SHPObject* shape);
+
+    // Closes shapelib's files; false with the first disk failure met since
+    // the set started.
+    bool close(std::string& why);
+    // Closes and puts every file of the set in place; false with the reason
+    // (nothing moved then).
+    bool commit(std::string& why);
+    // Drops the set; the final names keep what they held.
+    void discard();
+
+private:
+    std::string path_of(const std::string& ext) const { return files_.temp_base() + ext; }
+
+    StagedFiles files_;
+    std::string final_;
+    SHPHandle shp_ = nullptr;
+    DBFHandle dbf_ = nullptr;
+};
+
+}  // namespace marvik::shapeio
