@@ -339,7 +339,9 @@ SaveResult SaveCommand::fail(const std::string& message, std::int32_t in)
 SaveResult SaveCommand::run()
 {
     fmt_ = st_.dataFormat;
-    data_ = st_.dataFileName;
+    // A data file reached through a symbolic link is saved where it lies:
+    // the corrected file and the backup go there, the link stays.
+    data_ = linked_file(st_.dataFileName);
     base_ = path_stem(data_);
     ext_ = data_.substr(base_.size());
     // Every question and every refusal comes here, before any file moves.

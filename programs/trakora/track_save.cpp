@@ -266,7 +266,9 @@ void TrackSave::report()
 
 bool TrackSave::run()
 {
-    data_ = st_.primaryFileName;
+    // A data file reached through a symbolic link is saved where it lies:
+    // the corrected file and the backup go there, the link stays.
+    data_ = linked_file(st_.primaryFileName);
     base_ = path_stem(data_);
     ext_ = data_.substr(base_.size());
     try {

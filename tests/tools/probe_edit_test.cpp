@@ -2,6 +2,7 @@
 #include "probe_run.h"
 
 #include "support/carter_text.h"
+#include "support/dead_process.h"
 #include "support/small_disk.h"
 #include "support/temp_dir.h"
 
@@ -44,6 +45,35 @@ TEST(ProbeEdit, SaveExitsByOutcome)
     r = run_probe({"edit", path, "--format", "OTHER", "save"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("Sorry, Cannot Edit/Add/Delete \"Other\" File Format at this time!"), std::string::npos) << r.err;
+}
+
+// A data file reached through a symbolic link is saved where it lies: the
+// link stays, the file it points to takes the corrections and its backup
+// goes beside it. The save also removes the temporaries a killed save of
+// that file left behind, but not those of a save still running.
+TEST(ProbeEdit, SaveGoesThroughALinkAndRemovesWhatAKilledSaveLeft)
+{
+    TempDir dir;
+    const std::string text = a93_line("S1", 45000000, -70000000, 1234) + a93_line("S1", 45100000, -70000000, 1240);
+    dir.write("real/d.a93", text);
+    std::filesystem::create_directories(dir.file("work"));
+    std::filesystem::create_symlink("../real/d.a93", dir.file("work/d.a93"));
+    const std::string stale = "real/.d.a93.saving-" + std::to_string(ended_process_id()) + "-Ab12Cd";
+    const std::string running = "real/.d.a93.saving-" + std::to_string(::getpid()) + "-Ef34Gh";
+    dir.write(stale, "half a file");
+    dir.write(running, "half a file");
+
+    const auto r = run_probe({"edit", dir.file("work/d.a93"), "--format", "A93", "--keep-backup=yes",
+                              "edit 1 S2 | 45.0 | -70.0 | -150.0 | 0 | 711;save"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("work/d.a93")));
+    EXPECT_EQ(std::filesystem::read_symlink(dir.file("work/d.a93")), "../real/d.a93");
+    EXPECT_EQ(dir.read("real/d.a93"),
+              a93_line("S2", 45000000, -70000000, 1500) + a93_line("S1", 45100000, -70000000, 1240));
+    EXPECT_EQ(dir.read("real/d_1.a93"), text);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("work/d_1.a93")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file(stale)));
+    EXPECT_TRUE(std::filesystem::exists(dir.file(running)));
 }
 
 // Carter's answer and the keep-backup answer come from the options; the

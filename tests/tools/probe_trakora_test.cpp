@@ -54,10 +54,12 @@ TEST(ProbeTrakoraRead, RefusedInputExitsWithTheMessage)
 
 #include "programs/trakora/track_files.h"
 #include "support/carter_text.h"
+#include "support/dead_process.h"
 
 #include <algorithm>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -293,6 +295,31 @@ TEST(ProbeTrakoraEdit, ASaveChangesOnlyTheFieldsThatChanged)
 
 // The same for MAG88T: an edited total field leaves the other columns as
 // they were written.
+// A data file reached through a symbolic link is saved where it lies: the
+// link stays, the file it points to takes the corrections and its backup
+// goes beside it; temporaries a killed save left there go.
+TEST(ProbeTrakoraEdit, SaveGoesThroughALinkAndRemovesWhatAKilledSaveLeft)
+{
+    TrakoraEdit t;
+    const std::string first = m77t_point("S1", "10.0", "20.0", "1000");
+    const std::string second = m77t_point("S1", "10.1", "20.1", "1000");
+    const std::string text = m77t_title() + first + second;
+    t.dir.write("real/cruise.m77t", text);
+    std::filesystem::create_directories(t.dir.file("work"));
+    std::filesystem::create_symlink("../real/cruise.m77t", t.dir.file("work/cruise.m77t"));
+    const std::string stale = "real/.cruise.m77t.saving-" + std::to_string(ended_process_id()) + "-Ab12Cd";
+    t.dir.write(stale, "half a file");
+
+    const ProbeResult r = t.run({t.dir.file("work/cruise.m77t"), "--keep-backup=yes", "delete 2;save"});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_TRUE(std::filesystem::is_symlink(t.dir.file("work/cruise.m77t")));
+    EXPECT_EQ(std::filesystem::read_symlink(t.dir.file("work/cruise.m77t")), "../real/cruise.m77t");
+    EXPECT_EQ(data_lines(t.dir.read("real/cruise.m77t")), data_lines(m77t_title() + first));
+    EXPECT_EQ(t.dir.read("real/cruise_0.m77t"), text);
+    EXPECT_FALSE(std::filesystem::exists(t.dir.file("work/cruise_0.m77t")));
+    EXPECT_FALSE(std::filesystem::exists(t.dir.file(stale)));
+}
+
 TEST(ProbeTrakoraEdit, AMag88tSaveChangesOnlyTheFieldsThatChanged)
 {
     TrakoraEdit t;
