@@ -106,6 +106,7 @@ bool write_file_replacing(const std::string& path, const std::string& data, std:
     TempOutput out;
     // Made as a file opened for writing is, with the umask's permissions.
     bool ok = out.create(path, why, 0666);
+    if (!ok) why = "Cannot create " + path + ": " + std::strerror(errno ? errno : EIO);
     if (ok) {
         try {
             out.write(data);

@@ -27,8 +27,11 @@ Segs segments(const std::string& shp, const std::string& dbf)
 
 bool temporaries_left(const std::string& folder)
 {
-    for (const auto& e : fs::directory_iterator(folder))
-        if (e.path().filename().string().rfind(".", 0) == 0) return true;  // every temporary name is hidden
+    for (const auto& e : fs::directory_iterator(folder)) {
+        // Every temporary name is hidden (the small disk's filler is not one).
+        const std::string name = e.path().filename().string();
+        if (name.rfind(".", 0) == 0 && name != ".filler") return true;
+    }
     return false;
 }
 
