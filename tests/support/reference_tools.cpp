@@ -64,24 +64,67 @@ std::vector<std::string> complaints_in(const std::string& err)
     return found;
 }
 
-// A fresh folder GMT treats as its MGD77 home and data folder; the cruise
-// file goes in as `name`.
-Mgd77List list_in_fresh_home(const std::string& name, const std::string& bytes, const std::string& columns)
+// Runs a GMT mgd77 program in a fresh folder it treats as its MGD77 home and
+// data folder; the cruise file goes in as `name`, the cruise id (its stem)
+// is the program's first argument.
+CommandResult run_in_fresh_home(const std::string& program, const std::string& name, const std::string& bytes,
+                                const std::string& option)
 {
     TempDir home;
     home.write("mgd77_paths.txt", home.path().string() + "\n");
     home.write(name, bytes);
     const std::string id = fs::path(name).stem().string();
+    return run_command({"gmt", program, id, option},
+                       {"MGD77_HOME=" + home.path().string(), "HOME=" + home.path().string()}, {},
+                       home.path().string());
+}
+
+Mgd77List list_in_fresh_home(const std::string& name, const std::string& bytes, const std::string& columns)
+{
     Mgd77List l;
-    l.run = run_command({"gmt", "mgd77list", id, "-F" + columns},
-                        {"MGD77_HOME=" + home.path().string(), "HOME=" + home.path().string()}, {},
-                        home.path().string());
+    l.run = run_in_fresh_home("mgd77list", name, bytes, "-F" + columns);
     for (const std::string& line : lines_of(l.run.out))
         if (!line.empty()) l.rows.push_back(split_tabs(line));
     return l;
 }
 
+// mgd77info -Mf prints "ID   Item_Name : value", one item a line.
+Mgd77Info info_in_fresh_home(const std::string& name, const std::string& bytes)
+{
+    Mgd77Info info;
+    info.run = run_in_fresh_home("mgd77info", name, bytes, "-Mf");
+    for (const std::string& line : lines_of(info.run.out)) {
+        const std::size_t colon = line.find(" : ");
+        if (colon == std::string::npos) continue;
+        const std::size_t start = line.find_last_of(' ', colon - 1);
+        const std::string item = line.substr(start + 1, colon - start - 1);
+        std::string value = line.substr(colon + 3);
+        const std::size_t a = value.find_first_not_of(' '), b = value.find_last_not_of(' ');
+        value = a == std::string::npos ? std::string() : value.substr(a, b - a + 1);
+        info.items[item] = value;
+    }
+    return info;
+}
+
 std::string cruise_id_of(const std::string& path) { return fs::path(path).stem().string(); }
+
+// The MGD77T header and data records of our files as one file laid out as
+// GMT reads it.
+std::string gmt_m77t_bytes(const std::string& m77t, const std::string& h77t)
+{
+    const std::string id = cruise_id_of(m77t);
+    std::string header;
+    if (!h77t.empty()) {
+        header = slurp(h77t);
+    } else {
+        header = h77t_title_line() + "\r\n" + id + "\r\n";
+    }
+    std::string data;
+    DataLineKinds kinds;
+    for (const std::string& line : lines_of(slurp(m77t)))
+        if (!kinds.no_record(line)) data += line + "\r\n";
+    return header + data;
+}
 
 }  // namespace
 
@@ -97,23 +140,22 @@ bool tool_installed(const std::string& program)
 
 Mgd77List mgd77list_m77t(const std::string& m77t, const std::string& h77t, const std::string& columns)
 {
-    const std::string id = cruise_id_of(m77t);
-    std::string header;
-    if (!h77t.empty()) {
-        header = slurp(h77t);
-    } else {
-        header = h77t_title_line() + "\r\n" + id + "\r\n";
-    }
-    std::string data;
-    DataLineKinds kinds;
-    for (const std::string& line : lines_of(slurp(m77t)))
-        if (!kinds.no_record(line)) data += line + "\r\n";
-    return list_in_fresh_home(id + ".m77t", header + data, columns);
+    return list_in_fresh_home(cruise_id_of(m77t) + ".m77t", gmt_m77t_bytes(m77t, h77t), columns);
 }
 
 Mgd77List mgd77list_mgd77(const std::string& a77, const std::string& h77, const std::string& columns)
 {
     return list_in_fresh_home(cruise_id_of(a77) + ".mgd77", slurp(h77) + slurp(a77), columns);
+}
+
+Mgd77Info mgd77info_m77t(const std::string& m77t, const std::string& h77t)
+{
+    return info_in_fresh_home(cruise_id_of(m77t) + ".m77t", gmt_m77t_bytes(m77t, h77t));
+}
+
+Mgd77Info mgd77info_mgd77(const std::string& a77, const std::string& h77)
+{
+    return info_in_fresh_home(cruise_id_of(a77) + ".mgd77", slurp(h77) + slurp(a77));
 }
 
 Mgd77List mgd77list_as_is(const std::string& file, const std::string& columns)

@@ -47,6 +47,15 @@ Mgd77List mgd77list_mgd77(const std::string& a77, const std::string& h77, const 
 // A file already laid out as GMT reads it, listed as it stands.
 Mgd77List mgd77list_as_is(const std::string& file, const std::string& columns);
 
+// The header as mgd77info -Mf reads it: GMT's item name ("Survey_Identifier",
+// "Port_of_Departure"...) -> value, blanks around it trimmed.
+struct Mgd77Info {
+    CommandResult run;
+    std::map<std::string, std::string> items;
+};
+Mgd77Info mgd77info_m77t(const std::string& m77t, const std::string& h77t);
+Mgd77Info mgd77info_mgd77(const std::string& a77, const std::string& h77);
+
 // ogrinfo -al: the layer as GDAL's OGR reads it.
 struct OgrFeature {
     std::map<std::string, std::string> fields;  // name -> value as ogrinfo prints it

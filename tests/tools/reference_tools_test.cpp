@@ -10,11 +10,13 @@
 #include "support/temp_dir.h"
 
 #include "foundation/m77t_records.h"
+#include "foundation/m77t_tables.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -117,6 +119,107 @@ TEST(ReferenceTools, ConviraMgd77AndMgd77tReadByGmt)
     Mgd77List a = mgd77list_mgd77(dir.file("a/CRUISE1.a77"), dir.file("a/CRUISE1.h77"), gmtColumns);
     expect_no_complaints(a.run);
     EXPECT_EQ(a.rows, want);
+}
+
+// Convira's header files: an MGD77T header with its values goes to MGD77
+// header cards and back to an MGD77T header; GMT reads the same values from
+// each (MGD77 keeps the sound velocity and the base station's gravity in
+// tenths, as its cards do).
+TEST(ReferenceTools, ConviraHeadersReadByGmt)
+{
+    REQUIRE_TOOL("gmt");
+    TempDir dir;
+    const std::map<std::string, std::string> given{
+        {"SURVEY_ID", "CRUISE1"},      {"FORMAT_77", "MGD77T"},     {"CENTER_ID", "NGDC"},
+        {"PARAMS_CO", "55055"},        {"DATE_CREAT", "20200201"},  {"INST_SRC", "OCEAN INSTITUTE"},
+        {"COUNTRY", "NORWAY"},         {"PLATFORM", "RV TESTER"},   {"PLAT_TYPCO", "1"},
+        {"PLAT_TYP", "SHIP"},          {"CHIEF", "A SCIENTIST"},    {"PROJECT", "PROJ LEG 2"},
+        {"FUNDING", "NSF"},            {"DATE_DEP", "19840610"},    {"PORT_DEP", "BERGEN"},
+        {"DATE_ARR", "19840620"},      {"PORT_ARR", "TROMSO"},      {"NAV_INSTR", "GPS"},
+        {"POS_INFO", "WGS84"},         {"BATH_INSTR", "12 KHZ"},    {"MAG_INSTR", "PROTON"},
+        {"GRAV_INSTR", "LACOSTE"},     {"LAT_TOP", "46"},           {"LAT_BOTTOM", "45"},
+        {"LON_LEFT", "-121"},          {"LON_RIGHT", "-120"},       {"SOUND_VEL", "1500"},
+        {"VDATUM_CO", "03"},           {"MAG_REFFLD", "IGRF-85"},   {"GRAV_FORMU", "GRS80"},
+        {"G_ST_DEP_G", "980123.4"},    {"G_ST_DEP", "BERGEN PIER"}};
+    std::vector<std::string> values;
+    for (std::string_view name : Mgd77HeaderFieldNames) {
+        auto it = given.find(std::string(name));
+        values.push_back(it == given.end() ? "" : it->second);
+    }
+    std::string header = h77t_title_line() + "\r\n";
+    for (std::size_t i = 0; i < values.size(); ++i) header += (i ? "\t" : "") + values[i];
+    dir.write("CRUISE1.h77t", header + "\r\n");
+    Tm77tRay f;
+    f[m77tSURVEY_ID] = "CRUISE1", f[m77tDATE] = "19840612", f[m77tTIME] = "1234", f[m77tLAT] = "45.25";
+    f[m77tLON] = "-120.5", f[m77tPOS_TYPE] = "1", f[m77tCORR_DEPTH] = "1234.5";
+    const std::string in = dir.write("CRUISE1.m77t", m77t_title_line() + "\r\n" + join_m77t_line(f) + "\r\n");
+
+    const std::map<std::string, std::string> common{
+        {"Survey_Identifier", "CRUISE1"},
+        {"Data_Center_File_Number", "NGDC"},
+        {"Parameters_Surveyed_Code", "55055"},
+        {"File_Creation_Year", "2020"},
+        {"File_Creation_Month", "02"},
+        {"File_Creation_Day", "01"},
+        {"Source_Institution", "OCEAN INSTITUTE"},
+        {"Country", "NORWAY"},
+        {"Platform_Name", "RV TESTER"},
+        {"Platform_Type_Code", "1"},
+        {"Platform_Type", "SHIP"},
+        {"Chief_Scientist", "A SCIENTIST"},
+        {"Project_Cruise_Leg", "PROJ LEG 2"},
+        {"Funding", "NSF"},
+        {"Survey_Departure_Year", "1984"},
+        {"Survey_Departure_Month", "06"},
+        {"Survey_Departure_Day", "10"},
+        {"Port_of_Departure", "BERGEN"},
+        {"Survey_Arrival_Year", "1984"},
+        {"Survey_Arrival_Month", "06"},
+        {"Survey_Arrival_Day", "20"},
+        {"Port_of_Arrival", "TROMSO"},
+        {"Navigation_Instrumentation", "GPS"},
+        {"Geodetic_Datum_Position_Determination_Method", "WGS84"},
+        {"Bathymetry_Instrumentation", "12 KHZ"},
+        {"Magnetics_Instrumentation", "PROTON"},
+        {"Gravity_Instrumentation", "LACOSTE"},
+        {"Topmost_Latitude", "46"},
+        {"Bottommost_Latitude", "45"},
+        {"Leftmost_Longitude", "-121"},
+        {"Rightmost_Longitude", "-120"},
+        {"Bathymetry_Datum_Code", "03"},
+        {"Magnetics_Ref_Field", "IGRF-85"},
+        {"Gravity_Theoretical_Formula", "GRS80"},
+        {"Gravity_Departure_Base_Station_Name", "BERGEN PIER"},
+        {"Seismic_Instrumentation", ""},
+        {"Gravity_Arrival_Base_Station_Name", ""}};
+    auto expect_items = [](const Mgd77Info& info, std::map<std::string, std::string> want) {
+        expect_no_complaints(info.run);
+        for (const auto& [item, value] : want) {
+            auto it = info.items.find(item);
+            ASSERT_NE(it, info.items.end()) << item << "\n" << info.run.out;
+            EXPECT_EQ(it->second, value) << item;
+        }
+    };
+
+    auto r = run_probe({"convert", in, "--from", "m77t", "--to", "a77", "--out", dir.file("a/CRUISE1.a77")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::map<std::string, std::string> cards = common;
+    cards["Bathymetry_Assumed_Sound_Velocity"] = "15000";
+    cards["Gravity_Departure_Base_Station"] = "9801234";
+    {
+        SCOPED_TRACE("MGD77 header cards");
+        expect_items(mgd77info_mgd77(dir.file("a/CRUISE1.a77"), dir.file("a/CRUISE1.h77")), cards);
+    }
+
+    r = run_probe({"convert", dir.file("a/CRUISE1.a77"), "--from", "a77", "--to", "m77t", "--out",
+                   dir.file("t/CRUISE1.m77t")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::map<std::string, std::string> fields = common;
+    fields["Bathymetry_Assumed_Sound_Velocity"] = "1500";
+    {
+        SCOPED_TRACE("MGD77T header");
+        expect_items(mgd77info_m77t(dir.file("t/CRUISE1.m77t"), dir.file("t/CRUISE1.h77t")), fields);
+    }
 }
 
 // A record whose last values are all absent: its MGD77T line carries the
@@ -226,6 +329,84 @@ TEST(ReferenceTools, ConviraShapefileReadByOgr)
     EXPECT_EQ(l.features[0].fields["Mag_Tot"], "4050.20");
     EXPECT_EQ(l.features[1].fields["Longitude"], "1.000000");
     EXPECT_EQ(l.features[1].fields["Latitude"], "2.000000");
+}
+
+// Convira's point shapefiles of whole records: from MGD77 with its header,
+// every attribute of each record (a value that is absent is the no-data
+// value or no text) and the chosen header fields in the metadata table; from
+// HYD93, the depth as Z and attribute, positive as HYD93 keeps it.
+TEST(ReferenceTools, ConviraRecordShapefilesReadByOgr)
+{
+    REQUIRE_TOOL("ogrinfo");
+    TempDir dir;
+    std::string cards = header_cards();
+    cards.replace(9, 9, "MGD77NGDC");                     // card 1: format and centre
+    cards.replace(82 + 18, 9, "RV TESTER");               // card 2: platform name
+    cards.replace(3 * 82 + 8, 6, "BERGEN");               // card 4: port of departure
+    const std::string in = dir.write("CRUISE1.a77", mgd77_record(" 12345", " -456") +
+                                                        mgd77_record("999999", "+9999", "999999999999"));
+    dir.write("CRUISE1.h77", cards);
+    auto r = run_probe({"convert", in, "--from", "a77", "--to", "shp", "--out", dir.file("s/c.shp"), "--param", "topo",
+                        "--meta", "1,3,8,15"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    OgrLayer l = ogrinfo(dir.file("s/c.shp"));
+    EXPECT_EQ(l.run.status, 0) << l.run.err;
+    EXPECT_EQ(l.complaints, std::vector<std::string>{});
+    EXPECT_EQ(l.geometryType, "3D Point");
+    EXPECT_EQ(l.featureCount, 2);
+    EXPECT_EQ(l.fieldDefinitions,
+              (std::vector<std::string>{"Survey_Id: String (8.0)", "Longitude: Real (11.6)", "Latitude: Real (10.6)",
+                                        "Unc_Depth: Real (10.2)", "Corr_Depth: Real (10.2)", "Mag_Tot: Real (10.2)",
+                                        "Mag_Res: Real (10.2)", "Grav_Ons: Real (10.2)", "Free_Air_G: Real (10.2)",
+                                        "Line_Id: String (40.0)", "Point_Id: String (24.0)"}));
+    ASSERT_EQ(l.features.size(), 2u);
+    // Travel time 1.646 s at 1500 m/s is 1234.5 m.
+    const std::map<std::string, std::string> first{
+        {"Survey_Id", "CRUISE1"}, {"Longitude", "-120.500000"}, {"Latitude", "45.250000"}, {"Unc_Depth", "-1234.50"},
+        {"Corr_Depth", "-1234.50"}, {"Mag_Tot", "51234.50"},    {"Mag_Res", "-123.40"},     {"Grav_Ons", "980123.40"},
+        {"Free_Air_G", "-45.60"},   {"Line_Id", "L1234"},       {"Point_Id", "P12345"}};
+    std::map<std::string, std::string> second = first;
+    second["Corr_Depth"] = second["Free_Air_G"] = "-999999.00";
+    second["Line_Id"] = second["Point_Id"] = "(null)";
+    EXPECT_EQ(l.features[0].fields, first);
+    EXPECT_EQ(l.features[1].fields, second);
+    EXPECT_EQ(l.features[0].geometry, "POINT Z (-120.5 45.25 -1234.5)");
+    EXPECT_EQ(l.features[1].geometry, "POINT Z (-120.5 45.25 -999999)");
+
+    OgrLayer meta = ogrinfo(dir.file("s/c_metadata.dbf"));
+    EXPECT_EQ(meta.run.status, 0) << meta.run.err;
+    EXPECT_EQ(meta.complaints, std::vector<std::string>{});
+    EXPECT_EQ(meta.featureCount, 1);
+    EXPECT_EQ(meta.fieldDefinitions, (std::vector<std::string>{"SURVEY_ID: String (24.0)", "CENTER_ID: String (8.0)",
+                                                                "PLATFORM: String (24.0)", "PORT_DEP: String (48.0)"}));
+    ASSERT_EQ(meta.features.size(), 1u);
+    EXPECT_EQ(meta.features[0].fields, (std::map<std::string, std::string>{{"SURVEY_ID", "CRUISE1"},
+                                                                           {"CENTER_ID", "NGDC"},
+                                                                           {"PLATFORM", "RV TESTER"},
+                                                                           {"PORT_DEP", "BERGEN"}}));
+
+    const std::string a93 = dir.write("h/SURV1.a93", "SURV1    41500000 -69250000 123450711\r\n"
+                                                     "SURV1    41510000 -69240000 150000711\r\n"
+                                                     "SURV1    41520000 -692300009999990711\r\n");
+    r = run_probe({"convert", a93, "--from", "a93", "--to", "shp", "--out", dir.file("h/out/d.shp")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    OgrLayer d = ogrinfo(dir.file("h/out/d.shp"));
+    EXPECT_EQ(d.run.status, 0) << d.run.err;
+    EXPECT_EQ(d.complaints, std::vector<std::string>{});
+    EXPECT_EQ(d.geometryType, "3D Point");
+    EXPECT_EQ(d.featureCount, 3);
+    EXPECT_EQ(d.fieldDefinitions, (std::vector<std::string>{"Survey_Id: String (8.0)", "Longitude: Real (11.6)",
+                                                             "Latitude: Real (10.6)", "Corr_Depth: Real (10.2)"}));
+    ASSERT_EQ(d.features.size(), 3u);
+    EXPECT_EQ(d.features[0].fields, (std::map<std::string, std::string>{{"Survey_Id", "SURV1"},
+                                                                        {"Longitude", "-69.250000"},
+                                                                        {"Latitude", "41.500000"},
+                                                                        {"Corr_Depth", "1234.50"}}));
+    EXPECT_EQ(d.features[1].fields["Corr_Depth"], "1500.00");
+    EXPECT_EQ(d.features[2].fields["Corr_Depth"], "-999999.00");
+    EXPECT_EQ(d.features[0].geometry, "POINT Z (-69.25 41.5 1234.5)");
+    EXPECT_EQ(d.features[1].geometry, "POINT Z (-69.24 41.51 1500)");
+    EXPECT_EQ(d.features[2].geometry, "POINT Z (-69.23 41.52 -999999)");
 }
 
 // Rastova's grids: size, corner, cell size, no-data value and cells as GDAL
@@ -340,6 +521,119 @@ TEST(ReferenceTools, FormelleLayersReadByOgr)
     EXPECT_EQ(meta.fieldDefinitions.size(), 2u);
 }
 
+// Formelle's layers of the other inputs, every field of every feature as
+// OGR reads it: HYD93 soundings (a line feature's and an absent depth are
+// the no-data value) with the carto-code table; MGD77T with two parameters
+// and header fields in the metadata table; MAG88T with its coverage line.
+TEST(ReferenceTools, FormelleLayersOfEachInputReadByOgr)
+{
+    REQUIRE_TOOL("ogrinfo");
+    TempDir dir;
+    dir.write("app/tarnel.ccd", "711Sounding\r\n869 Pipeline (line feature)\r\n");
+    dir.write("H/h.a93", "SURV1    41500000 -69250000 123450711\r\n"
+                         "SURV1    41510000 -69240000 500001869\r\n"
+                         "SURV1    41520000 -692300009999990711\r\n");
+    auto m77t = [](const char* lon, const char* depth, const char* faa) {
+        Tm77tRay f;
+        f[m77tSURVEY_ID] = "s1", f[m77tDATE] = "20200101", f[m77tTIME] = "1200", f[m77tLAT] = "1", f[m77tLON] = lon;
+        f[m77tCORR_DEPTH] = depth, f[m77tFREEAIR] = faa;
+        return join_m77t_line(f) + "\r\n";
+    };
+    dir.write("T/t.m77t", m77t("2", "100", "-12.5") + m77t("2.01", "", "3"));
+    dir.write("T/T.h77t", h77t_title_line() + "\r\ns1\tMGD77T\tNGDC\t\t\t\t\tRV TESTER\r\n");
+    auto m88t = [](const char* lon, const char* total) {
+        std::vector<std::string> f(25);
+        f[0] = "a1", f[1] = "20200101", f[2] = "120000", f[3] = "10", f[4] = lon, f[9] = "L1", f[13] = total;
+        std::string line;
+        for (std::size_t i = 0; i < f.size(); ++i) line += (i ? "\t" : "") + f[i];
+        return line + "\r\n";
+    };
+    dir.write("M/m.m88t", m88t("20", "51234.5") + m88t("20.01", ""));
+
+    using Fields = std::map<std::string, std::string>;
+    struct Layer {
+        std::string file;
+        std::string geometryType;
+        std::vector<std::string> definitions;
+        std::vector<Fields> features;
+        std::vector<std::string> wkt;  // empty for a table
+    };
+    struct Case {
+        std::string input;
+        std::vector<std::string> options;
+        std::vector<Layer> layers;
+    };
+    const std::string pointFields[] = {"Survey_Id: String (24.0)", "Longitude: Real (11.6)", "Latitude: Real (10.6)"};
+    auto point_fields = [&](std::initializer_list<std::string> more) {
+        std::vector<std::string> v(std::begin(pointFields), std::end(pointFields));
+        v.insert(v.end(), more);
+        return v;
+    };
+    const std::vector<Case> cases{
+        {"H/h.a93",
+         {"--params", "5", "--layers", "points", "--appdata", dir.file("app")},
+         {{"H/out/H.shp",
+           "Point",
+           point_fields({"Corr_Depth: Real (10.2)"}),
+           {{{"Survey_Id", "SURV1"}, {"Longitude", "-69.250000"}, {"Latitude", "41.500000"}, {"Corr_Depth", "-1234.50"}},
+            {{"Survey_Id", "SURV1"}, {"Longitude", "-69.240000"}, {"Latitude", "41.510000"}, {"Corr_Depth", "-999999.00"}},
+            {{"Survey_Id", "SURV1"}, {"Longitude", "-69.230000"}, {"Latitude", "41.520000"}, {"Corr_Depth", "-999999.00"}}},
+           {"POINT (-69.25 41.5)", "POINT (-69.24 41.51)", "POINT (-69.23 41.52)"}},
+          {"H/out/H_cartocodes.dbf",
+           "None",
+           {"CartoCod: String (4.0)", "CC_Descrip: String (64.0)"},
+           {{{"CartoCod", "711"}, {"CC_Descrip", "Sounding"}}, {{"CartoCod", "869"}, {"CC_Descrip", "Pipeline (line feature)"}}},
+           {}}}},
+        {"T/t.m77t",
+         {"--params", "5,22", "--layers", "points,meta", "--meta", "3,8"},
+         {{"T/out/T.shp",
+           "Point",
+           point_fields({"Corr_Depth: Real (10.2)", "Free_Air_G: Real (10.2)"}),
+           {{{"Survey_Id", "s1"}, {"Longitude", "2.000000"}, {"Latitude", "1.000000"}, {"Corr_Depth", "-100.00"},
+             {"Free_Air_G", "-12.50"}},
+            {{"Survey_Id", "s1"}, {"Longitude", "2.010000"}, {"Latitude", "1.000000"}, {"Corr_Depth", "-999999.00"},
+             {"Free_Air_G", "3.00"}}},
+           {"POINT (2 1)", "POINT (2.01 1.0)"}},
+          {"T/out/T_metadata.dbf",
+           "None",
+           {"SURVEY_ID: String (24.0)", "CENTER_ID: String (8.0)", "PLATFORM: String (24.0)"},
+           {{{"SURVEY_ID", "s1"}, {"CENTER_ID", "NGDC"}, {"PLATFORM", "RV TESTER"}}},
+           {}}}},
+        {"M/m.m88t",
+         {"--params", "8", "--layers", "points,navcov"},
+         {{"M/out/M.shp",
+           "Point",
+           point_fields({"Mag_TotObs: Real (10.2)"}),
+           {{{"Survey_Id", "a1"}, {"Longitude", "20.000000"}, {"Latitude", "10.000000"}, {"Mag_TotObs", "51234.50"}},
+            {{"Survey_Id", "a1"}, {"Longitude", "20.010000"}, {"Latitude", "10.000000"}, {"Mag_TotObs", "-999999.00"}}},
+           {"POINT (20 10)", "POINT (20.01 10.0)"}},
+          {"M/out/M_navcov.shp", "Line String", {}, {{{"Survey_Id", "a1"}, {"Line_Id", "L1"}}}, {"LINESTRING (20 10,20.01 10.0)"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const std::string folder = fs::path(dir.file(c.input)).parent_path().string();
+        fs::create_directories(folder + "/out");
+        std::vector<std::string> args{"layers", dir.file(c.input), "--out", folder + "/out"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        auto r = run_probe(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        for (const Layer& want : c.layers) {
+            SCOPED_TRACE(want.file);
+            OgrLayer l = ogrinfo(dir.file(want.file));
+            EXPECT_EQ(l.run.status, 0) << l.run.err;
+            EXPECT_EQ(l.complaints, std::vector<std::string>{});
+            EXPECT_EQ(l.geometryType, want.geometryType);
+            if (!want.definitions.empty()) EXPECT_EQ(l.fieldDefinitions, want.definitions);
+            EXPECT_EQ(l.featureCount, static_cast<long>(want.features.size()));
+            ASSERT_EQ(l.features.size(), want.features.size());
+            for (std::size_t i = 0; i < want.features.size(); ++i) {
+                EXPECT_EQ(l.features[i].fields, want.features[i]) << i;
+                EXPECT_EQ(l.features[i].geometry, want.wkt.empty() ? "" : want.wkt[i]) << i;
+            }
+        }
+    }
+}
+
 // Litora's shapefiles: an imported line shapefile cut to a view, vertex for
 // vertex with its table, and the shipped shoreline sets cut to a view.
 TEST(ReferenceTools, LitoraShapefilesReadByOgr)
@@ -392,6 +686,97 @@ TEST(ReferenceTools, LitoraShapefilesReadByOgr)
             EXPECT_TRUE(west <= -65 && east >= -95 && south <= 50 && north >= 40) << f.geometry;
         }
     }
+}
+
+// Litora's shapefiles of the shipped shoreline, river and border sets: one
+// output per kind, each with its rebuilt table; every feature carries the
+// values of the input shape it came from (as OGR reads the input) and the
+// kind's type, source and resolution. A view across 180 degrees in the 0..360
+// frame gives longitudes in that frame.
+TEST(ReferenceTools, LitoraShorelineRiverAndBorderTablesReadByOgr)
+{
+    REQUIRE_TOOL("ogrinfo");
+    TempDir dir;
+    const std::string sets = std::string(MARVIK_SHIPPED_COASTLINES);
+    const std::string shore = sets + "/GSHHS_shp/c/GSHHS_c_L1.shp", river = sets + "/WDBII_shp/c/WDBII_river_c_L01.shp",
+                      border = sets + "/WDBII_shp/c/WDBII_border_c_L1.shp";
+    auto r = run_probe({"coast-export", "--view", "50000000,40000000,-95000000,-65000000", "--format", "shp", "--out",
+                        dir.file("out.shp"), "--shp", shore, river, border});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.values("file"),
+              (std::vector<std::string>{dir.file("out_shore.shp"), dir.file("out_river.shp"), dir.file("out_pol.shp")}));
+
+    // The input's rows by the key the output's id comes from.
+    auto rows_by = [](const std::string& shp, const std::string& key) {
+        std::map<std::string, std::map<std::string, std::string>> rows;
+        OgrLayer in = ogrinfo(shp);
+        EXPECT_EQ(in.run.status, 0) << in.run.err;
+        for (const OgrFeature& f : in.features) rows[f.fields.at(key)] = f.fields;
+        return rows;
+    };
+    const std::vector<std::string> fields{"id: String (80.0)", "level: ", "source: String (80.0)", "parent_id: ",
+                                          "sibling_id: ", "type: String (80.0)", "resolution: String (80.0)"};
+    struct Kind {
+        std::string output, input, key, type;
+    };
+    for (const Kind& k : {Kind{"out_shore.shp", shore, "id", "Land Mass"}, Kind{"out_river.shp", river, "FID", "Major River"},
+                          Kind{"out_pol.shp", border, "id", "Country Border"}}) {
+        SCOPED_TRACE(k.output);
+        const auto input = rows_by(k.input, k.key);
+        OgrLayer l = ogrinfo(dir.file(k.output));
+        EXPECT_EQ(l.run.status, 0) << l.run.err;
+        EXPECT_EQ(l.complaints, std::vector<std::string>{});
+        EXPECT_EQ(l.geometryType, "Line String");
+        ASSERT_EQ(l.fieldDefinitions.size(), fields.size());
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            EXPECT_EQ(l.fieldDefinitions[i].rfind(fields[i], 0), 0u) << l.fieldDefinitions[i];
+        EXPECT_GT(l.featureCount, 0);
+        EXPECT_EQ(l.featureCount, static_cast<long>(l.features.size()));
+        for (const OgrFeature& f : l.features) {
+            auto field = [&](const char* name) { return f.fields.count(name) ? f.fields.at(name) : "<none>"; };
+            auto from = input.find(field("id"));
+            ASSERT_NE(from, input.end()) << field("id");
+            EXPECT_EQ(field("type"), k.type);
+            EXPECT_EQ(field("resolution"), "Crude");
+            if (k.key == "FID") {
+                // A river's table had only its number: the rest is filled in.
+                EXPECT_EQ(field("level"), "-1");
+                EXPECT_EQ(field("source"), "WDBII");
+                EXPECT_EQ(field("parent_id"), "-1");
+                EXPECT_EQ(field("sibling_id"), "-1");
+            } else if (k.input == border) {
+                EXPECT_EQ(field("level"), from->second.at("level"));
+                EXPECT_EQ(field("source"), "WDBII");
+                EXPECT_EQ(field("parent_id"), "-1");
+                EXPECT_EQ(field("sibling_id"), "-1");
+            } else {
+                for (const char* name : {"level", "source", "parent_id", "sibling_id"})
+                    EXPECT_EQ(field(name), from->second.at(name)) << name;
+            }
+        }
+    }
+
+    r = run_probe({"coast-export", "--view", "70000000,40000000,170000000,200000000,360", "--format", "shp", "--out",
+                   dir.file("dateline.shp"), "--shp", shore});
+    ASSERT_EQ(r.status, 0) << r.err;
+    OgrLayer l = ogrinfo(dir.file("dateline.shp"));
+    EXPECT_EQ(l.complaints, std::vector<std::string>{});
+    EXPECT_GT(l.featureCount, 0);
+    bool east = false, west = false;
+    for (const OgrFeature& f : l.features) {
+        std::string wkt = f.geometry;
+        for (char& c : wkt)
+            if (c == '(' || c == ')' || c == ',') c = ' ';
+        std::istringstream in(wkt.substr(wkt.find(' ')));
+        double lon = 0, lat = 0;
+        while (in >> lon >> lat) {
+            EXPECT_GE(lon, 0) << f.geometry;
+            EXPECT_LE(lon, 360) << f.geometry;
+            east = east || (lon > 180 && lon <= 200);
+            west = west || (lon >= 170 && lon < 180);
+        }
+    }
+    EXPECT_TRUE(east && west) << "shores on both sides of 180 degrees";
 }
 
 // A file as GMT lays it out is read by every program that reads MGD77T: the

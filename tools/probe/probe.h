@@ -43,4 +43,8 @@ void out(const std::string& key, const V& value)
 // Refuses the call unless it has at least `n` arguments.
 void need(const Args& args, std::size_t n, const std::string& usage);
 
+// A comma-separated list of whole numbers ("1,3,28"); refuses anything else,
+// naming `what`.
+std::vector<int> int_list(const std::string& text, const char* what);
+
 }  // namespace marvik::probe

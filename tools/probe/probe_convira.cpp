@@ -19,7 +19,7 @@ namespace {
 
 const std::string usage =
     "convert IN --from a93|b93|a77|m77t|xyz|xyd|xys --to a93|b93|a77|m77t|xyz|xyd|xys|shp --out PATH "
-    "[--param ttime|topo|totmag|resmag|obsgrav|freeair|CODE] [--units meters|feet|fathoms]";
+    "[--param ttime|topo|totmag|resmag|obsgrav|freeair|CODE] [--units meters|feet|fathoms] [--meta FIELD,...]";
 
 // Answers the run's file choosers and boxes as a user converting IN to OUT:
 // OK to the confirmation and warnings, Cancel to an error's question (the
@@ -96,6 +96,7 @@ int convert_command(const Args& a)
 {
     need(a, 1, usage);
     std::string in = a[0], from, to, outPath, param, units;
+    std::vector<int> metaIndexes;
     for (std::size_t i = 1; i < a.size(); ++i) {
         auto value = [&]() -> std::string {
             if (i + 1 >= a.size()) throw ProbeRefused("usage: marvik-probe " + usage);
@@ -106,6 +107,13 @@ int convert_command(const Args& a)
         else if (a[i] == "--out") outPath = value();
         else if (a[i] == "--param") param = value();
         else if (a[i] == "--units") units = value();
+        else if (a[i] == "--meta") {
+            // Header fields of the metadata table, numbered from 1 as in the header.
+            for (int n : int_list(value(), "--meta")) {
+                if (n < 1) throw ProbeRefused("bad --meta list; usage: marvik-probe " + usage);
+                metaIndexes.push_back(n - 1);
+            }
+        }
         else throw ProbeRefused("usage: marvik-probe " + usage);
     }
     if (from.empty() || to.empty() || outPath.empty()) throw ProbeRefused("usage: marvik-probe " + usage);
@@ -130,6 +138,7 @@ int convert_command(const Args& a)
     script.inUnits = script.outUnits = u;
     // Every attribute the shapefile of whole records can carry.
     script.dbfParams = std::vector<TdataType>{dtTTIME, dtTOPO, dtTOTMAG, dtRESMAG, dtOBSGRAV, dtFREEAIR, dtLINEID, dtPTID};
+    if (!metaIndexes.empty()) script.metaIndexes = metaIndexes;
 
     ConvertPrompts prompts(in, outPath);
     convira::ScriptedUi ui(script);

@@ -40,22 +40,6 @@ private:
     std::string folder_;
 };
 
-std::vector<int> int_list(const std::string& text, const char* what)
-{
-    std::vector<int> v;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t comma = text.find(',', start);
-        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        std::int32_t n = 0;
-        if (!parse_int(part, n)) throw ProbeRefused(std::string("bad ") + what + " list: " + text);
-        v.push_back(n);
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return v;
-}
-
 // Messages on one line each: line breaks shown as " | ".
 std::string one_line(std::string text)
 {

@@ -3,6 +3,8 @@
 // from a field, one header line to skip.
 #include "run_fixture.h"
 
+#include "support/reference_tools.h"
+
 #include "programs/columntools/mag88t_fields.h"
 
 #include "foundation/m77t_tables.h"
@@ -72,6 +74,37 @@ TEST(SampleColumns, MagreloAndGraveloConvertTheShippedFlightLines)
         EXPECT_EQ(first[c.lineColumn], "1");
         EXPECT_TRUE(env.prompts.messages.size() <= 2u) << env.prompts.last_text();
     }
+}
+
+// Gravelo's MGD77T output read by GMT: every value of a column file comes
+// back at its place, and the no-value text and empty fields as no value
+// (not 0). Depths are given positive, gravity and anomaly in mGal.
+TEST(SampleColumns, GraveloOutputIsReadByGmt)
+{
+    REQUIRE_TOOL("gmt");
+    RunEnv env(OutputKind::Mgd77t);
+    const std::string file = env.data("columns/grvtst/lines.csv",
+                                      "line,date,time,lat,lon,depth,mag,gobs,faa,point\r\n"
+                                      "L1,20200115,10:00:00,45.5,-120.25,1234.5,51234.5,980123.4,-34.5,P1\r\n"
+                                      "L1,20200115,10:01:30,45.51,-120.24,-9999,-9999,980124,12.25,P2\r\n"
+                                      "L2,20200115,10:03:00,45.52,-120.23,1500,,-9999,-9999,P3\r\n");
+    env.dialogs.optionAnswers = {0, 0, 2};  // delimited; survey from the folder; line id from a field
+    env.prompts.fileAnswers = {file};
+    env.prompts.queryAnswers = {"1", "\"-9999\""};  // one title line; -9999 as a whole field is no value
+    env.dialogs.kinds = {ifLINEID, ifDATE_YYYYMMDD, ifTIME_HH_MM_SS, ifLAT,    ifLON,
+                         ifCORR_DEPTH_M_POS, ifMAG_TOT, ifGRA_OBS, ifFREEAIR, ifPOINTID};
+    env.conv.convert_files();
+    ASSERT_TRUE(env.exists("Mgd77/grvtst.m77t")) << env.prompts.last_text();
+
+    const marvik::test::Mgd77List g = marvik::test::mgd77list_m77t(env.dir.file("Mgd77/grvtst.m77t"), "",
+                                                                   "atime,lat,lon,depth,mtf1,gobs,faa,sln,sspn,id");
+    EXPECT_EQ(g.run.status, 0) << g.run.err;
+    EXPECT_EQ(g.run.err, "");
+    EXPECT_EQ(g.rows,
+              (marvik::test::ToolRows{
+                  {"2020-01-15T10:00:00", "45.5", "-120.25", "1234.5", "51234.5", "980123.4", "-34.5", "L1", "P1", "GRVTST"},
+                  {"2020-01-15T10:01:30", "45.51", "-120.24", "NaN", "NaN", "980124", "12.25", "L1", "P2", "GRVTST"},
+                  {"2020-01-15T10:03:00", "45.52", "-120.23", "1500", "NaN", "NaN", "NaN", "L2", "P3", "GRVTST"}}));
 }
 
 }  // namespace marvik::columntools::test
