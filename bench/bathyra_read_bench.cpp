@@ -10,7 +10,7 @@
 // machine busy with other work the clock also counts the waits for a core),
 // and the process's peak resident memory after the reads.
 // The files go to FOLDER (default: the temporary folder) and are removed.
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93.h"
 #include "foundation/prompts.h"
 #include "mapwindow/map_drawing.h"
 #include "programs/bathyra/data_read.h"

@@ -4,7 +4,7 @@
 // Prints seconds and records per second for each conversion, and the
 // process's peak resident memory, which stays flat: the engine holds one
 // record at a time.
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93.h"
 #include "foundation/prompts.h"
 #include "programs/convira/scripted_ui.h"
 

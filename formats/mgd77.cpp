@@ -2,7 +2,7 @@
 
 #include "foundation/numtext.h"
 #include "formats/fields.h"
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93.h"
 
 #include <cmath>
 

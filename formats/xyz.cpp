@@ -3,7 +3,7 @@
 #include "foundation/binio.h"
 #include "foundation/numtext.h"
 #include "formats/fields.h"
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93.h"
 
 namespace marvik::xyz {
 

@@ -9,7 +9,7 @@
 #include "foundation/strings.h"
 #include "foundation/system.h"
 #include "foundation/textio.h"
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93.h"
 #include "formats/mgd77.h"
 #include "formats/xyz.h"
 

@@ -3,7 +3,7 @@
 #include "foundation/binio.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93.h"
 #include "mapwindow/map_state.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "foundation/cartocodes.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93.h"
 #include "mapwindow/shape_layers.h"
 
 #include <algorithm>

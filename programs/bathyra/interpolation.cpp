@@ -6,7 +6,7 @@
 #include "foundation/strings.h"
 #include "foundation/system.h"
 #include "foundation/textio.h"
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93.h"
 
 #include <algorithm>
 #include <filesystem>

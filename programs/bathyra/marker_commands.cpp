@@ -1,7 +1,7 @@
 #include "programs/bathyra/marker_commands.h"
 
 #include "foundation/prompts.h"
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93.h"
 #include "mapwindow/pointers.h"
 #include "programs/bathyra/edit_log_index.h"
 #include "programs/bathyra/format_kinds.h"

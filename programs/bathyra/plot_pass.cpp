@@ -3,7 +3,7 @@
 #include "foundation/cartocodes.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93.h"
 #include "programs/bathyra/edit_log_index.h"
 #include "programs/bathyra/grid_input.h"
 #include "programs/bathyra/record_decoder.h"

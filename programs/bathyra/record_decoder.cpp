@@ -6,7 +6,7 @@
 #include "foundation/strings.h"
 #include "foundation/system.h"
 #include "formats/fields.h"
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93.h"
 #include "formats/mgd77.h"
 
 #include <cmath>
@@ -99,8 +99,11 @@ RecordDecoder::RecordDecoder(DecodeSetup setup) : setup_(std::move(setup))
 {
     if (!decodable_format(setup_.format)) throw MyException("UnSupported Data Format!");
     textFormat_ = setup_.format == dfA77 || setup_.format == dfM77T || setup_.format == dfM88T || setup_.format == dfOTHER;
+    if (setup_.format == dfA93 || setup_.format == dfB93) {
+        hydFile_.open(setup_.path, setup_.format == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
+        return;
+    }
     switch (setup_.format) {
-    case dfB93: binRecLen_ = hyd93::binaryLength; break;
     case dfXYD: binRecLen_ = xyz::binary8Length; break;
     case dfXYS: binRecLen_ = xyz::binary4Length; break;
     default: binRecLen_ = 0; break;
@@ -141,6 +144,17 @@ bool RecordDecoder::next(DecodedRecord& f)
     } else {
         f.reset_numbers();
     }
+    if (hydFile_.is_open()) {
+        if (!hydFile_.next(hyd_)) return false;
+        f.numread = hydFile_.record_number();
+        f.lat = hyd_.lat;
+        f.lon = hyd_.lon;
+        f.noDepth = hyd_.depth == hyd93::noDepth;
+        f.value = hyd93::plotted_value(hyd_.depth, setup_.noValue);
+        f.type_ccode = hyd_.type_ccode;
+        if (setup_.format == dfA93) f.survid = hyd_.survid;
+        return true;
+    }
     if (binRecLen_) {
         if (binPos_ >= binHave_) {
             binHave_ = std::fread(binBlock_.data(), 1, binBlock_.size(), bin_);
@@ -160,16 +174,7 @@ bool RecordDecoder::next(DecodedRecord& f)
         binPos_ += binRecLen_;
         binRead_ += binRecLen_;
         f.numread = ++recordNo_;
-        if (setup_.format == dfB93) {
-            hyd93::decode_binary(p, hyd_);
-            f.lat = hyd_.lat;
-            f.lon = hyd_.lon;
-            f.noDepth = hyd_.depth == hyd93::noDepth;
-            f.value = hyd93::plotted_value(hyd_.depth, setup_.noValue);
-            f.type_ccode = hyd_.type_ccode;
-        } else {
-            decode_xyz_binary(p, f);
-        }
+        decode_xyz_binary(p, f);
         return true;
     }
 
@@ -203,7 +208,6 @@ bool RecordDecoder::next(DecodedRecord& f)
         if (skip_line(line)) continue;
         f.numread = ++recordNo_;
         switch (setup_.format) {
-        case dfA93: decode_hyd93_line(line, f); break;
         case dfA77: decode_mgd77_line(line, f); break;
         case dfXYA: decode_xyz_line(line, f); break;
         case dfM77T:
@@ -230,25 +234,15 @@ void RecordDecoder::close()
     if (bin_) std::fclose(bin_);
     bin_ = nullptr;
     lines_.close();
+    hydFile_.close();
 }
 
 double RecordDecoder::fraction() const
 {
+    if (hydFile_.is_open()) return hydFile_.size() ? double(hydFile_.position()) / double(hydFile_.size()) : 0.0;
     double total = binRecLen_ ? double(binTotal_) : double(lines_.size());
     double done = binRecLen_ ? double(binRead_) : double(lines_.position());
     return total > 0 ? done / total : 0.0;
-}
-
-void RecordDecoder::decode_hyd93_line(const std::string& line, DecodedRecord& f)
-{
-    hyd93::Record& r = hyd_;
-    if (!hyd93::decode_ascii(line, r, error_)) throw MyException(error_);
-    f.survid = r.survid;
-    f.lat = r.lat;
-    f.lon = r.lon;
-    f.noDepth = r.depth == hyd93::noDepth;
-    f.value = hyd93::plotted_value(r.depth, setup_.noValue);
-    f.type_ccode = r.type_ccode;
 }
 
 void RecordDecoder::decode_mgd77_line(const std::string& line, DecodedRecord& f)

@@ -9,7 +9,7 @@
 #include "foundation/m77t_records.h"
 #include "foundation/records.h"
 #include "foundation/textio.h"
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93_file.h"
 #include "formats/layout_options.h"
 #include "formats/xyz.h"
 
@@ -81,14 +81,13 @@ public:
     void close();
 
     // Records decoded so far, the failing one included.
-    std::int32_t record_number() const { return recordNo_; }
+    std::int32_t record_number() const { return hydFile_.is_open() ? hydFile_.record_number() : recordNo_; }
     // How far through the file, 0..1.
     double fraction() const;
     // An MGD77 file whose first record is of the old layout.
     bool mgd77_old_format() const { return oldFormat_; }
 
 private:
-    void decode_hyd93_line(const std::string& line, DecodedRecord& f);
     void decode_mgd77_line(const std::string& line, DecodedRecord& f);
     void decode_xyz_line(const std::string& line, DecodedRecord& f);
     void decode_xyz_binary(const unsigned char* p, DecodedRecord& f);
@@ -113,6 +112,7 @@ private:
     std::vector<layout::ColumnRange> ranges_;
     layout::Delimiter layoutDelim_ = layout::Delimiter::Blank;
     std::string layoutName_;
+    hyd93::Reader hydFile_;
     hyd93::Record hyd_;
     std::string error_;
     bool textFormat_ = false;

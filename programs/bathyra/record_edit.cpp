@@ -4,7 +4,7 @@
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93.h"
 #include "programs/bathyra/identify.h"
 #include "programs/bathyra/polygons.h"
 

@@ -4,7 +4,7 @@
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93.h"
 #include "programs/bathyra/format_kinds.h"
 #include "programs/bathyra/polygons.h"
 #include "programs/bathyra/save_writers.h"

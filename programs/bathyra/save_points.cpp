@@ -5,7 +5,7 @@
 #include "foundation/strings.h"
 #include "foundation/textio.h"
 #include "formats/fields.h"
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93_file.h"
 #include "formats/xyz.h"
 #include "programs/bathyra/save_writers.h"
 
@@ -65,13 +65,6 @@ private:
     LineReader lines_;
 };
 
-std::int32_t wrap_counted(std::int32_t lon, SaveJob& job)
-{
-    std::int32_t w = hyd93::wrap_lon(lon);
-    if (w != lon) ++job.n.lonsFixed;
-    return w;
-}
-
 // A plotted value back to the file's units, rounded; raises when it does not fit.
 std::int32_t file_value(std::int32_t depth, std::int32_t valueScale)
 {
@@ -96,28 +89,17 @@ class Hyd93Format : public RecordFormat {
 public:
     Hyd93Format(SaveJob& job, bool ascii) : job_(job), ascii_(ascii)
     {
-        if (ascii) text_ = std::make_unique<TextInput>(job.inputName);
-        else bin_ = std::make_unique<BinaryInput>(job.inputName, hyd93::binaryLength);
+        in_.open(job.inputName, ascii ? hyd93::Form::Ascii : hyd93::Form::Binary);
     }
 
     bool read_next() override
     {
-        if (!ascii_) {
-            if (!bin_->next()) return false;
-            TrecordB93 b = binio::decode_b93(bin_->data());
-            rec_ = hyd93::Record{"", b.lat, wrap_counted(b.lon, job_), b.depth, b.type_ccode};
-            return true;
-        }
-        if (!text_->next(line_)) return false;
-        if (line_.size() != hyd93::asciiLength)
-            throw MyException("HYD93 record is " + std::to_string(line_.size()) + " characters long, not 37");
-        std::string err;
-        if (!hyd93::decode_ascii(line_, rec_, err)) throw MyException(err);
-        std::int32_t raw = 0;
-        fields::int_at(line_, 18, 10, raw);
-        rec_.lon = wrap_counted(raw, job_);
-        if (rec_.lon != raw) line_.replace(17, 10, format_int(rec_.lon, 10, 7));
-        rec_.survid.assign(line_, 0, 8);
+        if (!in_.next(rec_)) return false;
+        if (rec_.lonWrapped) ++job_.n.lonsFixed;
+        if (!ascii_) return true;
+        line_ = in_.line();
+        if (rec_.lonWrapped) hyd93::put_lon(line_, rec_.lon);
+        rec_.survid.assign(hyd93::survey_field(line_));
         return true;
     }
 
@@ -174,7 +156,7 @@ public:
             std::string note;
             if (job_.carter->carter_correct_depth(rec_.depth, corr, note, rec_.lat / 1e6, rec_.lon / 1e6)) {
                 rec_.depth = corr;
-                if (ascii_) line_.replace(27, 6, format_int(corr, 6, 1));
+                if (ascii_ && !hyd93::put_depth(line_, corr)) throw MyException("Depth does not fit its columns");
                 ++job_.n.carterCorrected;
             } else {
                 job_.log.line(note + ". No Correction Applied." + " (out) rec#" + std::to_string(out));
@@ -182,7 +164,6 @@ public:
             }
         }
         if (ascii_) {
-            if (format_int(rec_.depth, 6, 1).size() != 6) throw MyException("Depth does not fit its columns");
             job_.out.write(line_);
             job_.out.write("\r\n", 2);
         } else {
@@ -219,24 +200,15 @@ private:
 
     void put(const hyd93::Record& r)
     {
-        if (ascii_) {
-            std::string line, err;
-            if (!hyd93::encode_ascii(r, line, err)) throw MyException(err);
-            job_.out.write(line);
-            job_.out.write("\r\n", 2);
-            return;
-        }
-        if (r.type_ccode < -32768 || r.type_ccode > 32767) throw MyException("Type/carto code out of range");
-        unsigned char buf[hyd93::binaryLength];
-        hyd93::encode_binary(r, buf);
-        job_.out.write(buf, sizeof buf);
+        bytes_.clear();
+        hyd93::append_record(bytes_, r, ascii_ ? hyd93::Form::Ascii : hyd93::Form::Binary);
+        job_.out.write(bytes_);
     }
 
     SaveJob& job_;
     bool ascii_;
-    std::unique_ptr<TextInput> text_;
-    std::unique_ptr<BinaryInput> bin_;
-    std::string line_;
+    hyd93::Reader in_;
+    std::string line_, bytes_;
     hyd93::Record rec_;
 };
 

@@ -3,7 +3,7 @@
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93.h"
 #include "mapwindow/map_state.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "programs/convira/conv_input.h"
 
 #include "formats/fields.h"
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93.h"
 #include "formats/mgd77.h"
 #include "formats/mgd77_m77t.h"
 #include "formats/xyz.h"
@@ -29,7 +29,6 @@ bool is_blank(const std::string& s)
 std::size_t binary_size(TdataFormat f)
 {
     switch (f) {
-    case dfB93: return hyd93::binaryLength;
     case dfXYD: return xyz::binary8Length;
     case dfXYS: return xyz::binary4Length;
     default: return 0;
@@ -47,6 +46,7 @@ void InputFile::close()
     if (bin_) std::fclose(bin_);
     bin_ = nullptr;
     lines_.close();
+    hyd_.close();
 }
 
 void InputFile::open(const std::string& path, const ReadSetup& setup, int& xyzDelimiter)
@@ -61,8 +61,11 @@ void InputFile::open(const std::string& path, const ReadSetup& setup, int& xyzDe
     blockPos_ = blockHave_ = 0;
     binDone_ = binSize_ = 0;
     switch (setup.format) {
-    case dfA93: case dfA77: case dfM77T: case dfXYA: break;
-    case dfB93: case dfXYD: case dfXYS: {
+    case dfA93: case dfB93:
+        hyd_.open(path, setup.format == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
+        return;
+    case dfA77: case dfM77T: case dfXYA: break;
+    case dfXYD: case dfXYS: {
         bin_ = std::fopen(path.c_str(), "rb");
         if (!bin_) throw MyException("Cannot open " + path + ": " + std::strerror(errno));
         std::fseek(bin_, 0, SEEK_END);
@@ -138,6 +141,7 @@ std::string InputFile::read_cards()
 
 double InputFile::fraction() const
 {
+    if (hyd_.is_open()) return hyd_.size() ? double(hyd_.position()) / double(hyd_.size()) : 0.0;
     if (bin_) return binSize_ ? double(binDone_) / double(binSize_) : 0.0;
     return lines_.size() ? double(lines_.position()) / double(lines_.size()) : 0.0;
 }
@@ -197,14 +201,7 @@ bool InputFile::next_binary(std::size_t size)
 bool InputFile::next(TconvPoint& p)
 {
     switch (setup_.format) {
-    case dfA93:
-        if (!next_fixed_line(hyd93::asciiLength, "HYD93")) return false;
-        read_hyd93_ascii(p);
-        return true;
-    case dfB93:
-        if (!next_binary(hyd93::binaryLength)) return false;
-        read_hyd93_binary(p);
-        return true;
+    case dfA93: case dfB93: return read_hyd93(p);
     case dfA77:
         if (!next_fixed_line(mgd77::recordLength, "MGD77", "53")) return false;
         read_mgd77(p);
@@ -231,20 +228,18 @@ void InputFile::set_position(TconvPoint& p, double lat, double lon)
     p.lonMicro = rounded(lon * 1e6);
 }
 
-void InputFile::read_hyd93_ascii(TconvPoint& p)
+bool InputFile::read_hyd93(TconvPoint& p)
 {
-    hyd93::Record r;
-    std::string error;
-    if (!hyd93::decode_ascii(line_, r, error)) throw MyException(error);
-    p.surveyId = r.survid;
-    take_hyd93(r, p);
-}
-
-void InputFile::read_hyd93_binary(TconvPoint& p)
-{
-    hyd93::Record r;
-    hyd93::decode_binary(rec_, r);
-    take_hyd93(r, p);
+    try {
+        if (!hyd_.next(hydRec_)) return false;
+    } catch (const MyException& e) {
+        recordsRead_ = hyd_.record_number();
+        throw MyException("HYD93" + at_record() + e.what());
+    }
+    recordsRead_ = hyd_.record_number();
+    if (hyd_.form() == hyd93::Form::Ascii) p.surveyId = hydRec_.survid;
+    take_hyd93(hydRec_, p);
+    return true;
 }
 
 void InputFile::take_hyd93(const hyd93::Record& r, TconvPoint& p) const

@@ -10,7 +10,7 @@
 // and empty lines of the delimited formats hold nothing and are passed over.
 #pragma once
 
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93_file.h"
 #include "foundation/m77t_records.h"
 #include "foundation/records.h"
 #include "foundation/textio.h"
@@ -93,8 +93,7 @@ private:
     // first character (any of `firstChars`, when given) and its length.
     bool next_fixed_line(std::size_t length, const char* what, std::string_view firstChars = {});
     bool next_binary(std::size_t size);
-    void read_hyd93_ascii(TconvPoint& p);
-    void read_hyd93_binary(TconvPoint& p);
+    bool read_hyd93(TconvPoint& p);
     void take_hyd93(const hyd93::Record& r, TconvPoint& p) const;
     void read_mgd77(TconvPoint& p);
     bool read_m77t(TconvPoint& p);
@@ -107,6 +106,8 @@ private:
     ReadSetup setup_;
     std::string path_;
     LineReader lines_;
+    hyd93::Reader hyd_;
+    hyd93::Record hydRec_;
     std::FILE* bin_ = nullptr;
     std::uint64_t binSize_ = 0, binDone_ = 0;
     std::vector<unsigned char> block_;

@@ -1,6 +1,6 @@
 #include "programs/convira/conv_output.h"
 
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93_file.h"
 #include "formats/mgd77_m77t.h"
 #include "formats/xyz.h"
 #include "foundation/m77t_records.h"
@@ -74,18 +74,12 @@ bool OutputFile::write(const TconvPoint& p, const InputFile& in)
     if ((setup_.format == dfA93 || setup_.format == dfB93) && p.type_ccode == noValueCode) return false;
     if ((setup_.format == dfXYA || setup_.format == dfXYD || setup_.format == dfXYS) && !p.has_value()) return false;
     switch (setup_.format) {
-    case dfA93: {
-        hyd93::Record r{p.surveyId, p.latMicro, p.lonMicro, p.valueTenths, p.type_ccode};
-        std::string error;
-        if (!hyd93::encode_ascii(r, line_, error)) throw MyException(error);
-        line_ += CRLF;
+    case dfA93: case dfB93: {
+        line_.clear();
+        hyd93::append_record(line_, hyd93::Record{setup_.format == dfA93 ? p.surveyId : std::string(), p.latMicro,
+                                                  p.lonMicro, p.valueTenths, p.type_ccode},
+                             setup_.format == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
         out_.write(line_);
-        return true;
-    }
-    case dfB93: {
-        unsigned char b[hyd93::binaryLength];
-        hyd93::encode_binary(hyd93::Record{{}, p.latMicro, p.lonMicro, p.valueTenths, p.type_ccode}, b);
-        out_.write(b, sizeof b);
         return true;
     }
     case dfA77: write_a77(p, in); return true;

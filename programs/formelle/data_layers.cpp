@@ -45,10 +45,10 @@ public:
     RecordSource(const FormelleState& s, const std::string& path, const std::string& survid)
         : s_(s), path_(path), survid_(survid), format_(s.inputDataFormat)
     {
-        if (is_point_file(format_)) {
+        if (is_point_file(format_) || format_ == dfA93) {
             points_ = std::make_unique<PointReader>(path, format_);
         } else {
-            if (format_ != dfA93 && format_ != dfA77 && format_ != dfM77T && format_ != dfM88T)
+            if (format_ != dfA77 && format_ != dfM77T && format_ != dfM88T)
                 throw MyException("UNKNOWN Data Format!");
             if (!lines_.open(path)) throw MyException("Cannot open file \"" + path + "\"");
         }
@@ -73,10 +73,10 @@ private:
         if (points_) {
             PointRecord r;
             if (!points_->next(r)) return false;
-            d.DataId = survid_;
+            d.DataId = format_ == dfA93 ? r.id : survid_;
             d.Lat = r.lat;
             d.Lon = r.lon;
-            if (format_ == dfB93) {
+            if (format_ == dfB93 || format_ == dfA93) {
                 d.CorrDepth = -static_cast<double>(r.depth) / 10.0;
                 if (d.CorrDepth < -99999.8) d.CorrDepth = noDataDouble;
                 d.RecType = std::to_string(r.typeCcode / 1000);
@@ -121,17 +121,6 @@ private:
     bool decode(const std::string& line, TmvShapeData& d)
     {
         switch (format_) {
-        case dfA93: {
-            d.DataId = trim_right(fields::column(line, 1, 8));
-            d.Lat = number_of(fields::trim_blanks(fields::column(line, 9, 9))) / E6F;
-            d.Lon = number_of(fields::trim_blanks(fields::column(line, 18, 10))) / E6F;
-            d.CorrDepth = text_number(fields::column(line, 28, 6), -0.1);
-            if (d.CorrDepth < -99999.8) d.CorrDepth = noDataDouble;
-            d.RecType = std::string(fields::column(line, 34, 1));
-            d.Ccode = std::string(fields::column(line, 35, 3));
-            hydro_rule(d);
-            return true;
-        }
         case dfA77: {
             std::int32_t lat = 0, lon = 0;
             const bool latOk = fields::int_at(line, 28, 8, lat);

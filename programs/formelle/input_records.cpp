@@ -1,7 +1,7 @@
 #include "programs/formelle/input_records.h"
 
 #include "formats/fields.h"
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93.h"
 #include "formats/xyz.h"
 #include "foundation/m77t_records.h"
 #include "foundation/numtext.h"
@@ -49,8 +49,12 @@ PointReader::PointReader(const std::string& path, TdataFormat format) : path_(pa
         lines_.open(path);
         return;
     }
-    recordSize_ = format == dfB93 ? hyd93::binaryLength : format == dfXYD ? xyz::binary8Length : xyz::binary4Length;
-    if (format != dfB93 && format != dfXYD && format != dfXYS) throw MyException("UNKNOWN Data Format!");
+    if (format == dfA93 || format == dfB93) {
+        hyd_.open(path, format == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
+        return;
+    }
+    recordSize_ = format == dfXYD ? xyz::binary8Length : xyz::binary4Length;
+    if (format != dfXYD && format != dfXYS) throw MyException("UNKNOWN Data Format!");
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_) throw MyException("Cannot open file \"" + path + "\". " + std::strerror(errno));
     std::fseek(file_, 0, SEEK_END);
@@ -64,11 +68,32 @@ PointReader::~PointReader()
     if (file_) std::fclose(file_);
 }
 
-std::uint64_t PointReader::position() const { return file_ ? pos_ : lines_.position(); }
-std::uint64_t PointReader::size() const { return file_ ? size_ : lines_.size(); }
+std::uint64_t PointReader::position() const
+{
+    return hyd_.is_open() ? hyd_.position() : file_ ? pos_ : lines_.position();
+}
+std::uint64_t PointReader::size() const { return hyd_.is_open() ? hyd_.size() : file_ ? size_ : lines_.size(); }
 
 bool PointReader::next(PointRecord& r)
 {
+    if (hyd_.is_open()) {
+        hyd93::Record h;
+        try {
+            if (!hyd_.next(h)) return false;
+        } catch (const MyException& e) {
+            // A binary file's message names the file and the broken record.
+            if (format_ == dfB93) throw;
+            throw at_line(e.what(), path_, hyd_.record_number());
+        }
+        if (format_ == dfA93) r.id = trim_right(hyd93::survey_field(hyd_.line()));
+        r.latMicro = h.lat;
+        r.lonMicro = h.lon;
+        r.lat = h.lat / E6F;
+        r.lon = h.lon / E6F;
+        r.depth = h.depth;
+        r.typeCcode = h.type_ccode;
+        return true;
+    }
     if (format_ == dfXYA) {
         std::string line;
         do {
@@ -112,17 +137,6 @@ bool PointReader::next(PointRecord& r)
                               " bytes after record " + std::to_string(record_));
         pos_ += got;
         ++record_;
-        if (format_ == dfB93) {
-            hyd93::Record h;
-            hyd93::decode_binary(buf, h);
-            r.latMicro = h.lat;
-            r.lonMicro = h.lon;
-            r.lat = h.lat / E6F;
-            r.lon = h.lon / E6F;
-            r.depth = h.depth;
-            r.typeCcode = h.type_ccode;
-            return true;
-        }
         const xyz::Point p = format_ == dfXYD ? xyz::decode_binary8(buf) : xyz::decode_binary4(buf);
         r.lon = p.x;
         r.lat = p.y;
@@ -138,12 +152,27 @@ TextScanner::TextScanner(const std::string& path, TdataFormat format) : path_(pa
 {
     if (format != dfA93 && format != dfA77 && format != dfM77T && format != dfM88T)
         throw MyException("UNKNOWN Data Format!");
+    if (format == dfA93) {
+        hyd_.open(path, hyd93::Form::Ascii);
+        return;
+    }
     if (!in_.open(path)) throw MyException("Cannot open file \"" + path + "\". " + std::strerror(errno));
     fields_.resize(format == dfM88T ? mag88tColumnCount : mgd77tColumnCount);
 }
 
 bool TextScanner::next(ScanRecord& r, TparamFlags& flags)
 {
+    if (format_ == dfA93) {
+        try {
+            if (!hyd_.next(hyd93_)) return false;
+        } catch (const MyException& e) {
+            throw at_line(e.what(), path_, hyd_.record_number());
+        }
+        r.id = lower_ascii(hyd93_.survid);
+        r.latMicro = hyd93_.lat;
+        r.lonMicro = hyd93_.lon;
+        return true;
+    }
     std::string line;
     for (;;) {
         if (!in_.next(line)) {
@@ -153,12 +182,6 @@ bool TextScanner::next(ScanRecord& r, TparamFlags& flags)
         ++line_;
         if (is_blank(line)) continue;
         switch (format_) {
-        case dfA93: {
-            r.id = lower_ascii(trim(fields::column(line, 1, 8)));
-            if (!fields::int_at(line, 9, 9, r.latMicro)) throw at_line("Bad Latitude in HYD93 record", path_, line_);
-            if (!fields::int_at(line, 18, 10, r.lonMicro)) throw at_line("Bad Longitude in HYD93 record", path_, line_);
-            return true;
-        }
         case dfA77: {
             std::int32_t lat = 0, lon = 0;
             const bool latOk = fields::int_at(line, 28, 8, lat);

@@ -1,10 +1,12 @@
 // Reading Formelle's inputs one record at a time, for the pre-scan and for
 // the layers: the point files (binary HYD93, the three XYZ variants) whose
 // survey is the file, and the text files (HYD93 ASCII, MGD77, MGD77T,
-// MAG88T) whose records name their survey. Nothing is held beyond the
+// MAG88T) whose records name their survey. HYD93 files of both forms are
+// read through the HYD93 codec, with its verdicts. Nothing is held beyond the
 // current record, so files of any length stream through.
 #pragma once
 
+#include "formats/hyd93/hyd93_file.h"
 #include "foundation/m77t_records.h"
 #include "foundation/records.h"
 #include "foundation/textio.h"
@@ -16,8 +18,9 @@
 
 namespace marvik::formelle {
 
-// One record of a point file.
+// One record of a point file or of a HYD93 file.
 struct PointRecord {
+    std::string id;                 // HYD93 ASCII: the survey id, trailing blanks removed
     double lon = 0.0, lat = 0.0;    // degrees
     std::int32_t latMicro = 0, lonMicro = 0;
     double value = 0.0;             // XYZ value
@@ -26,6 +29,8 @@ struct PointRecord {
     std::int32_t typeCcode = 0;     // HYD93: type x 1000 + carto code
 };
 
+// Reads binary HYD93, the XYZ variants and ASCII HYD93 (whose records name
+// their survey in `id`).
 class PointReader {
 public:
     // Raises MyException when the file cannot be opened.
@@ -44,6 +49,7 @@ private:
     std::string path_;
     TdataFormat format_;
     std::FILE* file_ = nullptr;
+    hyd93::Reader hyd_;
     std::uint64_t pos_ = 0, size_ = 0;
     std::size_t recordSize_ = 0;
     LineReader lines_;
@@ -64,13 +70,15 @@ public:
     // lines (and, before the first record, lines without a position) are
     // passed over. Raises MyException for a record that cannot be read.
     bool next(ScanRecord& r, TparamFlags& flags);
-    std::uint64_t position() const { return in_.position(); }
-    std::uint64_t size() const { return in_.size(); }
+    std::uint64_t position() const { return hyd_.is_open() ? hyd_.position() : in_.position(); }
+    std::uint64_t size() const { return hyd_.is_open() ? hyd_.size() : in_.size(); }
 
 private:
     std::string path_;
     TdataFormat format_;
     LineReader in_;
+    hyd93::Reader hyd_;
+    hyd93::Record hyd93_;
     std::int32_t line_ = 0;
     bool seenData_ = false;
     DataLineKinds lineKinds_;

@@ -1,4 +1,4 @@
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93.h"
 #include "formats/mgd77.h"
 #include "formats/xyz.h"
 

@@ -1,6 +1,6 @@
 #include "foundation/binio.h"
 #include "foundation/numtext.h"
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93.h"
 #include "programs/bathyra/data_read.h"
 #include "read_fixtures.h"
 #include "support/recording_prompts.h"
@@ -57,7 +57,8 @@ TEST(DataRead, FailuresNameTheRecordAndKeepNothingHalfDone)
         {"short.a93", "SURVEY01  12\r\n", dfA93, "ERROR in Input Data File Read.  1"},
         {"hdr.a77", "4" + std::string(77, ' ') + "01\r\n", dfA77, "Attached MGD77 Standard Headers"},
         {"x.a77", "X\r\n", dfA77, "Format of MGD77 data file is Incorrect."},
-        {"part.b93", std::string(14 * 3 + 5, '\0'), dfB93, "Incomplete last record (5 bytes)"},
+        {"part.b93", std::string(14 * 3 + 5, '\0'), dfB93,
+         "ERROR in Input Data File Read.  4\r\nIncomplete last record (5 of 14 bytes) in part.b93"},
     };
     for (const auto& c : cases) {
         BathyraState s = state_for(dir.write(c.name, c.bytes), c.f);

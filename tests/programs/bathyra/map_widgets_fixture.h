@@ -3,7 +3,7 @@
 // map window shown and clicked.
 #pragma once
 
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93.h"
 #include "foundation/fake_system.h"
 #include "foundation/settings.h"
 #include "map_mouse.h"

@@ -1,4 +1,4 @@
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93.h"
 #include "foundation/m77t_records.h"
 #include "mapwindow/canvas.h"
 #include "programs/bathyra/edit_log_index.h"

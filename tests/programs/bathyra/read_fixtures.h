@@ -4,7 +4,7 @@
 
 #include "foundation/m77t_records.h"
 #include "foundation/numtext.h"
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93.h"
 #include "programs/bathyra/data_read.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93.h"
 #include "programs/bathyra/options_menu.h"
 #include "programs/bathyra/redraw.h"
 #include "support/recording_prompts.h"

@@ -2,7 +2,7 @@
 #include "foundation/numtext.h"
 #include "foundation/system.h"
 #include "foundation/textio.h"
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93.h"
 #include "programs/bathyra/polygons.h"
 #include "programs/bathyra/save_changes.h"
 #include "support/recording_prompts.h"

@@ -3,7 +3,7 @@
 // the chain's choices, the boxes' answers.
 #pragma once
 
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93.h"
 #include "formats/mgd77_m77t.h"
 #include "formats/xyz.h"
 #include "foundation/m77t_records.h"

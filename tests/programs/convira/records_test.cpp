@@ -151,7 +151,7 @@ TEST(ConviraRecords, BadInputIsRefusedAndTheOldOutputStays)
         {"records after an empty line", plain(dfA93, dfM77T), "in.a93", good + "\r\n" + good,
          "empty line before this record"},
         {"truncated binary HYD93", plain(dfB93, dfA93), "in.b93", b93(1, 2, 3) + b93(1, 2, 3).substr(0, 9),
-         "ends inside a record"},
+         "HYD93 Read Error at record 2: Incomplete last record (9 of 14 bytes) in in.b93"},
         {"truncated 8-byte XYZ", from_xyz(1, dtTOPO, dfA93), "in.xyz", xyd(1, 2, 3) + "abc", "ends inside a record"},
         {"MGD77 record type", plain(dfA77, dfA93), "in.a77", mgd77("C", " 1", " 2") + "4" + mgd77("C", " 1", " 2").substr(1),
          "MGD77 Read: Bad Data Record at 2"},

@@ -94,7 +94,9 @@ TEST_F(FormelleScan, RefusedInputNamesItsFault)
     EXPECT_EQ(refusal({badXyz}), "Bad Latitude in ASCII XYZ File at record 12");
     EXPECT_NE(refusal({titleTwice}).find("'LAT' is not a valid floating point value (t.m77t, line 3)"),
               std::string::npos);
-    EXPECT_NE(refusal({shortB93}).find("ends in a partial record of 5 bytes after record 2"), std::string::npos);
+    EXPECT_NE(refusal({shortB93}).find("Incomplete last record (5 of 14 bytes) in short.b93"),
+              std::string::npos)
+        << refusal({shortB93});
 }
 
 TEST_F(FormelleScan, PointFilesTakeTheKeyHeaderWhenEverySurveyHasALine)

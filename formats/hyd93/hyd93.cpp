@@ -1,4 +1,4 @@
-#include "formats/hyd93.h"
+#include "formats/hyd93/hyd93.h"
 
 #include "foundation/binio.h"
 #include "formats/fields.h"
@@ -23,6 +23,7 @@ bool decode_ascii(std::string_view line, Record& r, std::string& error)
     r.survid.assign(fields::trim_blanks(fields::column(line, 1, 8)));
     r.lat = lat;
     r.lon = wrap_lon(lon);
+    r.lonWrapped = r.lon != lon;
     r.depth = depth;
     r.type_ccode = tc;
     return true;
@@ -44,6 +45,22 @@ bool encode_ascii(const Record& r, std::string& line, std::string& error)
         return false;
     }
     line = id + lat + lon + depth + static_cast<char>('0' + type) + format_int(code, 3, 3);
+    return true;
+}
+
+bool put_lon(std::string& line, std::int32_t lon)
+{
+    const std::string text = format_int(lon, 10, 7);
+    if (text.size() != 10 || line.size() < asciiLength) return false;
+    line.replace(17, 10, text);
+    return true;
+}
+
+bool put_depth(std::string& line, std::int32_t depth)
+{
+    const std::string text = format_int(depth, 6, 1);
+    if (text.size() != 6 || line.size() < asciiLength) return false;
+    line.replace(27, 6, text);
     return true;
 }
 

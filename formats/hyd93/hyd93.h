@@ -10,6 +10,7 @@
 #include "foundation/binio.h"
 #include "foundation/records.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@ struct Record {
     std::int32_t lon = 0;     // micro-degrees, wrapped into -180..180
     std::int32_t depth = 0;   // tenths of a metre, positive down; noDepth = none
     std::int32_t type_ccode = 0;
+    bool lonWrapped = false;  // the file's longitude was beyond +-180 degrees
 };
 
 // Longitudes beyond +-180 degrees come back by 360 degrees.
@@ -51,10 +53,20 @@ inline void decode_binary(const unsigned char* p, Record& r)
     r.survid.clear();
     r.lat = b.lat;
     r.lon = wrap_lon(b.lon);
+    r.lonWrapped = r.lon != b.lon;
     r.depth = b.depth;
     r.type_ccode = b.type_ccode;
 }
 void encode_binary(const Record& r, unsigned char* p);
+
+// Columns 1-8 of an ASCII record as they stand (the survey id untrimmed).
+inline std::string_view survey_field(std::string_view line) { return line.substr(0, std::min<std::size_t>(line.size(), 8)); }
+
+// Rewrites one field of an ASCII record in its columns, leaving the rest of
+// the line as it stands (a corrected copy keeps the file's own spacing).
+// False when the value does not fit.
+bool put_lon(std::string& line, std::int32_t lon);
+bool put_depth(std::string& line, std::int32_t depth);
 
 // The plotted value in hundredths of a metre, negative down, or `noValue`.
 inline std::int32_t plotted_value(std::int32_t depth, std::int32_t noValue)

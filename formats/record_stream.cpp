@@ -1,0 +1,98 @@
+#include "formats/record_stream.h"
+
+#include "foundation/system.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace marvik::formats {
+
+BinaryRecords::~BinaryRecords() { close(); }
+
+void BinaryRecords::open(const std::string& path, std::size_t size)
+{
+    close();
+    path_ = path;
+    size_ = size;
+    pos_ = have_ = partial_ = 0;
+    done_ = total_ = 0;
+    record_ = 0;
+    file_ = std::fopen(path.c_str(), "rb");
+    if (!file_) throw MyException("Cannot open file " + path + ": " + std::strerror(errno));
+    if (std::fseek(file_, 0, SEEK_END) == 0) {
+        const long end = std::ftell(file_);
+        total_ = end > 0 ? static_cast<std::uint64_t>(end) : 0;
+    }
+    std::fseek(file_, 0, SEEK_SET);
+    block_.resize(size * blockRecords);
+}
+
+void BinaryRecords::close()
+{
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+}
+
+bool BinaryRecords::fill()
+{
+    if (!file_) return false;
+    if (partial_) refuse_partial();
+    // A short read is not yet the end: read on until the block is full or
+    // the file is, so a block always holds whole records.
+    std::size_t got = 0;
+    while (got < block_.size()) {
+        const std::size_t n = std::fread(block_.data() + got, 1, block_.size() - got, file_);
+        if (n == 0) break;
+        got += n;
+    }
+    if (got < block_.size() && std::ferror(file_))
+        throw MyException("Read error in " + path_ + ": " + std::strerror(errno ? errno : EIO));
+    partial_ = got % size_;
+    have_ = got - partial_;
+    pos_ = 0;
+    if (have_ > 0) return true;
+    if (partial_) refuse_partial();
+    return false;
+}
+
+void BinaryRecords::refuse_partial()
+{
+    ++record_;
+    throw MyException("Incomplete last record (" + std::to_string(partial_) + " of " + std::to_string(size_) +
+                      " bytes) in " + extract_name(path_));
+}
+
+bool FixedLines::next()
+{
+    while (lines_.next(line_)) {
+        if (is_blank(line_)) {
+            ++blankLines_;
+            continue;
+        }
+        ++record_;
+        if (blankLines_ > 0) throw MyException("empty line before this record");
+        if (line_.size() < width_)
+            throw MyException("record of " + std::to_string(line_.size()) + " characters, shorter than " +
+                              std::to_string(width_));
+        if (line_.size() > width_) {
+            if (!is_blank(std::string_view(line_).substr(width_)))
+                throw MyException("text beyond column " + std::to_string(width_));
+            line_.resize(width_);
+        }
+        return true;
+    }
+    if (lines_.failed()) throw MyException("Read error in " + path_ + ": " + std::strerror(errno ? errno : EIO));
+    return false;
+}
+
+void FixedLines::open(const std::string& path, std::size_t width)
+{
+    close();
+    path_ = path;
+    width_ = width;
+    blankLines_ = 0;
+    record_ = 0;
+    if (!lines_.open(path)) throw MyException("Cannot open file " + path + ": " + std::strerror(errno));
+}
+
+}  // namespace marvik::formats

@@ -1,0 +1,109 @@
+// The two ways the data formats lay out their records in a file, read as a
+// stream: flat files of fixed-size binary records, and text lines of a fixed
+// width. Both read in blocks and hold nothing beyond the current block, and
+// both number the records from 1 as they stand in the file, so every
+// program gives the same record the same number and the same verdict.
+#pragma once
+
+#include "foundation/records.h"
+#include "foundation/textio.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace marvik::formats {
+
+// Records per block read, for the binary and the text formats alike.
+inline constexpr std::size_t blockRecords = 5000;
+
+// A flat file of records of `size` bytes, read in blocks of `blockRecords`.
+// A file that ends inside a record is refused once the whole records before
+// it have been delivered ("Incomplete last record (5 of 14 bytes) in a.b93"),
+// that record numbered as the next one.
+class BinaryRecords {
+public:
+    BinaryRecords() = default;
+    ~BinaryRecords();
+    BinaryRecords(const BinaryRecords&) = delete;
+    BinaryRecords& operator=(const BinaryRecords&) = delete;
+
+    // Raises MyException "Cannot open file <path>" when it cannot be opened.
+    void open(const std::string& path, std::size_t size);
+    void close();
+    bool is_open() const { return file_ != nullptr; }
+
+    // The next record's bytes; nullptr at the end of the file.
+    const unsigned char* next()
+    {
+        if (pos_ >= have_ && !fill()) return nullptr;
+        const unsigned char* p = block_.data() + pos_;
+        pos_ += size_;
+        done_ += size_;
+        ++record_;
+        return p;
+    }
+
+    std::int32_t record_number() const { return record_; }
+    std::uint64_t position() const { return done_; }
+    std::uint64_t size() const { return total_; }
+
+private:
+    bool fill();
+    [[noreturn]] void refuse_partial();
+
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    std::size_t size_ = 0;
+    std::vector<unsigned char> block_;
+    std::size_t pos_ = 0, have_ = 0, partial_ = 0;
+    std::uint64_t done_ = 0, total_ = 0;
+    std::int32_t record_ = 0;
+};
+
+// Text records of exactly `width` characters, one per line (CR LF, LF or
+// CR). The verdicts:
+// - an empty or all-blank line is no record; one with a record after it is
+//   refused ("empty line before this record"), as a reader that stopped there
+//   would lose the records after it and one that went on would renumber them;
+//   empty lines at the end of the file are passed over;
+// - a line shorter than `width` is refused ("record of 30 characters,
+//   shorter than 37"), a line with text after column `width` too ("text
+//   beyond column 37"); blanks after it are dropped.
+class FixedLines {
+public:
+    void open(const std::string& path, std::size_t width);  // raises "Cannot open file <path>"
+    void close() { lines_.close(); }
+    bool is_open() const { return lines_.is_open(); }
+
+    // The next record of `width` characters; false at the end of the file.
+    // Raises MyException with the reason; record_number() is then the
+    // refused record's.
+    bool next();
+    const std::string& line() const { return line_; }
+    std::string& line() { return line_; }
+
+    std::int32_t record_number() const { return record_; }
+    std::uint64_t position() const { return lines_.position(); }
+    std::uint64_t size() const { return lines_.size(); }
+
+private:
+    std::string path_;
+    LineReader lines_;
+    std::string line_;
+    std::size_t width_ = 0;
+    int blankLines_ = 0;
+    std::int32_t record_ = 0;
+};
+
+// Whether every character is a blank, a TAB or another control character.
+inline bool is_blank(std::string_view s)
+{
+    for (char c : s)
+        if (static_cast<unsigned char>(c) > 32) return false;
+    return true;
+}
+
+}  // namespace marvik::formats
