@@ -1,12 +1,21 @@
 #include "foundation/gui/qt_prompts.h"
 
 #include "foundation/gui/chooser_filter.h"
+#include "foundation/gui/screen_fit.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace marvik {
 
@@ -53,41 +62,103 @@ bool QtPrompts::input_query(const std::string& caption, const std::string& promp
 }
 
 namespace {
-QString start_of(const FileChoice& c)
+
+// Widens the chooser until every column of its detail listing shows whole
+// (the longest name in the folder included), within the screen; never makes
+// it narrower than the user left it. A name too long for the screen is cut
+// rather than the size, type and date beside it.
+void fit_columns(QFileDialog& dialog)
 {
-    if (c.fileName.empty()) return qpath(c.folder);
-    if (c.folder.empty()) return qpath(c.fileName);
-    std::string f = c.folder;
-    if (f.back() != '/' && f.back() != '\\') f += '/';
-    return qpath(f + c.fileName);
+    auto* tree = dialog.findChild<QTreeView*>("treeView");
+    if (!tree || !tree->model()) return;
+    QHeaderView* header = tree->header();
+    int need = 0, others = 0;
+    for (int i = 0; i < header->count(); ++i) {
+        if (header->isSectionHidden(i)) continue;
+        tree->resizeColumnToContents(i);
+        need += header->sectionSize(i);
+        if (i > 0) others += header->sectionSize(i);
+    }
+    int view = tree->viewport()->width();
+    const int missing = need - view;
+    if (missing <= 0) return;
+    int width = dialog.width() + missing + tree->verticalScrollBar()->sizeHint().width();
+    if (const QScreen* screen = dialog.screen())
+        width = std::min(width, screen->availableGeometry().width() - windowDecoration.width());
+    if (width > dialog.width()) {
+        view += width - dialog.width();
+        dialog.resize(width, dialog.height());
+    }
+    if (need > view) header->resizeSection(0, std::max(view - others, header->sectionSizeHint(0)));
 }
+
 }  // namespace
 
-std::string QtPrompts::choose_open_file(const FileChoice& c)
+std::unique_ptr<QFileDialog> make_file_dialog(QWidget* parent, FileDialogKind kind, const FileChoice& c)
 {
-    return spath(QFileDialog::getOpenFileName(QApplication::activeWindow(), qs(c.caption), start_of(c), qs(chooser_filter(c.filter))));
+    auto dialog = std::make_unique<QFileDialog>(parent, qs(c.caption));
+    switch (kind) {
+    case FileDialogKind::Open: dialog->setFileMode(QFileDialog::ExistingFile); break;
+    case FileDialogKind::OpenMany: dialog->setFileMode(QFileDialog::ExistingFiles); break;
+    case FileDialogKind::Save:
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        if (!c.overwritePrompt) dialog->setOption(QFileDialog::DontConfirmOverwrite);
+        break;
+    case FileDialogKind::Folder:
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+        break;
+    }
+    if (kind != FileDialogKind::Folder) dialog->setNameFilters(qs(chooser_filter(c.filter)).split(";;", Qt::SkipEmptyParts));
+    if (!c.folder.empty()) dialog->setDirectory(qpath(c.folder));
+    if (!c.fileName.empty()) dialog->selectFile(qpath(c.fileName));
+    dialog->setViewMode(QFileDialog::Detail);
+
+    // A size for the listing's four columns and the places beside them, on
+    // the screen the chooser opens on.
+    QSize size(960, 600);
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen) size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog->resize(size.expandedTo(dialog->minimumSizeHint()));
+    if (auto* model = dialog->findChild<QFileSystemModel*>()) {
+        QFileDialog* d = dialog.get();
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, d, [d] { fit_columns(*d); });
+    }
+    return dialog;
 }
+
+namespace {
+
+// Shows the chooser; the chosen paths, none when cancelled.
+QStringList run_chooser(FileDialogKind kind, const FileChoice& c)
+{
+    auto dialog = make_file_dialog(QApplication::activeWindow(), kind, c);
+    if (dialog->exec() != QDialog::Accepted) return {};
+    return dialog->selectedFiles();
+}
+
+std::string first_of(const QStringList& files) { return files.isEmpty() ? std::string() : spath(files.first()); }
+
+}  // namespace
+
+std::string QtPrompts::choose_open_file(const FileChoice& c) { return first_of(run_chooser(FileDialogKind::Open, c)); }
 
 std::vector<std::string> QtPrompts::choose_open_files(const FileChoice& c)
 {
     std::vector<std::string> out;
-    for (const QString& f :
-         QFileDialog::getOpenFileNames(QApplication::activeWindow(), qs(c.caption), start_of(c), qs(chooser_filter(c.filter))))
-        out.push_back(spath(f));
+    for (const QString& f : run_chooser(FileDialogKind::OpenMany, c)) out.push_back(spath(f));
     return out;
 }
 
-std::string QtPrompts::choose_save_file(const FileChoice& c)
-{
-    QFileDialog::Options opts;
-    if (!c.overwritePrompt) opts |= QFileDialog::DontConfirmOverwrite;
-    return spath(QFileDialog::getSaveFileName(QApplication::activeWindow(), qs(c.caption), start_of(c), qs(chooser_filter(c.filter)),
-                                              nullptr, opts));
-}
+std::string QtPrompts::choose_save_file(const FileChoice& c) { return first_of(run_chooser(FileDialogKind::Save, c)); }
 
 std::string QtPrompts::choose_folder(const std::string& caption, const std::string& start)
 {
-    return spath(QFileDialog::getExistingDirectory(QApplication::activeWindow(), qs(caption), qpath(start)));
+    FileChoice c;
+    c.caption = caption;
+    c.folder = start;
+    return first_of(run_chooser(FileDialogKind::Folder, c));
 }
 
 }  // namespace marvik

@@ -7,6 +7,11 @@
 
 #include <QString>
 
+#include <memory>
+
+class QFileDialog;
+class QWidget;
+
 namespace marvik {
 
 class QtPrompts final : public PromptService {
@@ -19,6 +24,14 @@ public:
     std::string choose_save_file(const FileChoice& choice) override;
     std::string choose_folder(const std::string& caption, const std::string& start) override;
 };
+
+// The file and folder choosers of the service, made but not shown, so that a
+// test can look at one as the user gets it. Qt's own chooser opens at a fixed
+// 624 x 412 with its columns cut off; these open as large as the folder's
+// listing needs (within the screen), and again fit their columns whenever a
+// folder has been read.
+enum class FileDialogKind { Open, OpenMany, Save, Folder };
+std::unique_ptr<QFileDialog> make_file_dialog(QWidget* parent, FileDialogKind kind, const FileChoice& choice);
 
 // Conversions at the widget boundary.
 inline QString qs(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
