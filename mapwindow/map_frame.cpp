@@ -285,6 +285,14 @@ std::vector<GridLabel> plan_grid_labels(const MapState& s, const GraticulePlan& 
             out.push_back({W - ox + 3, y, text, true});
         }
     }
+    // The degree label beside the first minute label is placed further left
+    // than the margin is wide (by the width of a minute label) and would be
+    // cut off at the image's edge in the corner; every label is kept whole
+    // inside the image.
+    for (auto& l : out) {
+        const int w = m.width(l.text, l.small);
+        l.x = std::max(0, std::min(l.x, W - w));
+    }
     return out;
 }
 

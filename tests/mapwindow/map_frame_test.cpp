@@ -209,6 +209,30 @@ TEST(GridLabels, SmallViewGetsMinuteLabelsAndOneDegreeLabel)
     EXPECT_EQ(std::count_if(labels.begin(), labels.end(), [](const GridLabel& g) { return g.text == "12\xB0"; }), 1);
 }
 
+TEST(GridLabels, EveryLabelIsWholeInsideTheImage)
+{
+    // The small views put a degree label left of the first minute label, in
+    // the bottom-left corner, where it ran past the image's left edge.
+    const std::vector<Tlimits> views{world_limits_180(), world_limits_360(),
+                                     Tlimits{lsZOOMED, 45300000, 45100000, -12350000, -12050000, false},
+                                     Tlimits{lsZOOMED, 41250000, 41050000, -179950000, -179650000, false},
+                                     Tlimits{lsZOOMED, -41050000, -41250000, 179650000, 179950000, false}};
+    for (const Tlimits& v : views) {
+        Laid l = lay(v);
+        for (const GridLabel& g : plan_grid_labels(l.state, l.plan, l.measure)) {
+            EXPECT_GE(g.x, 0) << g.text << " in view " << v.top << " " << v.left;
+            EXPECT_LE(g.x + l.measure.width(g.text, g.small), l.state.imageWidth) << g.text;
+        }
+    }
+    // The latitude degree label of the small view keeps its row, at the edge.
+    Laid l = lay(Tlimits{lsZOOMED, 45300000, 45100000, -12350000, -12050000, false});
+    auto labels = plan_grid_labels(l.state, l.plan, l.measure);
+    auto it = std::find_if(labels.begin(), labels.end(), [](const GridLabel& g) { return g.text == "45\xB0"; });
+    ASSERT_NE(it, labels.end());
+    EXPECT_EQ(it->x, 0);
+    EXPECT_EQ(it->y, l.state.lat_min_to_y(l.plan.lat.firstMin) - 6);  // 13 / 2 = 6.5 rounds to 6
+}
+
 TEST(Graticule, DrawsDashedLinesTicksAndASolidFrame)
 {
     Laid l = lay(Tlimits{lsZOOMED, 46000000, 44000000, 10000000, 13000000, false});
