@@ -2,6 +2,7 @@
 
 #include "foundation/gui/help_windows.h"
 #include "foundation/gui/qt_prompts.h"
+#include "foundation/gui/screen_fit.h"
 #include "foundation/prompts.h"
 #include "foundation/records.h"
 #include "foundation/settings.h"
@@ -43,6 +44,7 @@ ProgramApp::ProgramApp(int& argc, char** argv, const std::string& programName) :
     QApplication::setApplicationName(qs(programName));
     set_running_program_file(spath(QCoreApplication::applicationFilePath()));
     set_prompts(&qt_prompts());
+    keep_windows_on_screen();
     help_ = std::make_unique<TFormMarvikHelp>();
     helpTip_ = std::make_unique<TFormMarvikHelpTip>();
 }
