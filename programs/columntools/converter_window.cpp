@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -91,6 +92,10 @@ TFormConverter::TFormConverter(const ConverterTexts& texts, const std::vector<st
     connect(ButtonOpenOptions, &QPushButton::clicked, this, [this] { ButtonOpenOptionsClick(); });
     connect(buttonCopyToClipboard, &QPushButton::clicked, this, [this] { buttonCopyToClipboardClick(); });
     connect(buttonHelp, &QPushButton::clicked, this, [this] { buttonHelpClick(); });
+    // F1 anywhere in the form does what Help does, while there is help.
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, [this] {
+        if (!buttonHelp->isHidden()) buttonHelpClick();
+    });
 
     // Create: the settings, the command line (Magrelo only) and the field
     // chooser's list of the catalogue's kinds.

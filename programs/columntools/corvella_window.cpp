@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -61,18 +62,27 @@ TFormCorvella::TFormCorvella(const std::vector<std::string>& args, QWidget* pare
     row->addWidget(buttonGO);
     row->addSpacing(24);
     row->addWidget(CheckBoxUsePrimaryNav);
-    row->addSpacing(16);
-    row->addWidget(labelMaxInterpDist);
-    row->addWidget(EditMaxInterpDist);
-    row->addWidget(labelNauticalMiles);
     row->addStretch();
     row->addWidget(buttonHelp);
     col->addLayout(row);
+    // The distance under the switch it belongs to: in one row the controls
+    // made the form 900 pixels wide at least, past an 800 pixel screen.
+    auto* distance = new QHBoxLayout;
+    distance->addSpacing(buttonGO->minimumWidth() + 24 + 20);
+    distance->addWidget(labelMaxInterpDist);
+    distance->addWidget(EditMaxInterpDist);
+    distance->addWidget(labelNauticalMiles);
+    distance->addStretch();
+    col->addLayout(distance);
     col->addWidget(ListBoxLines, 1);
     resize(1071, 441);
 
     connect(buttonGO, &QPushButton::clicked, this, [this] { ButtonGoClick(); });
     connect(buttonHelp, &QPushButton::clicked, this, [this] { buttonHelpClick(); });
+    // F1 anywhere in the form does what Help does, while there is help.
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, [this] {
+        if (!buttonHelp->isHidden()) buttonHelpClick();
+    });
 
     folders_ = read_program_folders();
     s_.assimPath = folders_.assim;

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -181,6 +182,8 @@ void QuarionWindow::build_menus()
     for (QAction* a : {menuUserAccess_, menuPlatDataType_, menuParam_, menuArea_}) a->setCheckable(true);
 
     menuHelpHelp->setText("Quarion &Help");
+    // F1 opens the program's help, as in the other map programs.
+    menuHelpHelp->setShortcut(QKeySequence(Qt::Key_F1));
     menuHelpAbout->setText("&About Quarion");
 
     auto* row = static_cast<QHBoxLayout*>(panelSpeedButtons->layout());

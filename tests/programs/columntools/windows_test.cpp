@@ -27,6 +27,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <QShortcut>
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -364,6 +366,18 @@ TEST_F(CorvellaForm, AnOutputThatIsAnInputIsRefused)
     EXPECT_EQ(root_.read("data/s.m77t"), m77t("S", "1005"));
     EXPECT_TRUE(fs::is_symlink(root_.path() / "data/plink.m77t"));
     EXPECT_EQ(std::distance(fs::directory_iterator(root_.path() / "data"), fs::directory_iterator{}), 3);
+}
+
+// On an 800 x 600 screen the form fits whole: its controls in one row made it
+// 900 pixels wide at least. F1 does what Help does.
+TEST_F(CorvellaForm, TheFormFitsASmallScreenAndF1OpensItsHelp)
+{
+    TFormCorvella w({});
+    EXPECT_LE(w.minimumSizeHint().width(), 800 - 8);
+    EXPECT_LE(w.minimumSizeHint().height(), 600 - 38);
+    auto shortcuts = w.findChildren<QShortcut*>();
+    ASSERT_EQ(shortcuts.size(), 1);
+    EXPECT_EQ(shortcuts[0]->key(), QKeySequence(Qt::Key_F1));
 }
 
 TEST_F(CorvellaForm, AMissingCommandLineFileEndsTheProgram)

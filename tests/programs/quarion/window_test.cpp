@@ -123,6 +123,8 @@ TEST_F(QuarionWindowTest, StartUpLoadsListsAndDrawsTheTracks)
     // 800 x 600 screen is 528 pixels.
     EXPECT_LE(w->minimumSizeHint().width(), 528);
     marvik::test::grab_if_asked(w->results(), "quarion_results");
+    // F1 is the program's help, as in the other map programs.
+    EXPECT_EQ(w->menuHelpHelp->shortcut(), QKeySequence(Qt::Key_F1));
 }
 
 TEST_F(QuarionWindowTest, MagneticsOnlyStartAndCriteriaMenuNarrowTheSearch)
