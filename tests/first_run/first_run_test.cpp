@@ -1,0 +1,207 @@
+// A new user's first start of each program, as the README tells it: the
+// real program binary beside its installation, a home folder with no
+// settings of its own, an 800 x 600 screen. A library loaded into the program
+// (hook/first_run_hook.cpp) answers its dialogs as the README says, presses
+// F1 and the Help command, and writes down every box and window. No program
+// may show a warning or error box, every window must fit the screen, the
+// sample must show the program's main job, and F1 and Help must open a page
+// with text.
+#include "support/run_command.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace marvik::test {
+namespace {
+
+const std::string samples = MARVIK_SAMPLES;
+
+struct ProgramRun {
+    int status = -1;
+    std::vector<std::string> lines;
+    std::string err;
+
+    // The lines logged between "mark FROM" and the next mark.
+    std::vector<std::string> after(const std::string& mark) const
+    {
+        std::vector<std::string> out;
+        bool in = false;
+        for (const auto& l : lines) {
+            if (l.rfind("mark ", 0) == 0) in = l == "mark " + mark;
+            else if (in) out.push_back(l);
+        }
+        return out;
+    }
+    std::string all() const
+    {
+        std::string s;
+        for (const auto& l : lines) s += l + "\n";
+        return s;
+    }
+};
+
+// A value of the form " name=VALUE" (up to the next blank) in a log line.
+std::string field(const std::string& line, const std::string& name)
+{
+    auto at = line.find(" " + name + "=");
+    if (at == std::string::npos) return {};
+    at += name.size() + 2;
+    return line.substr(at, line.find(' ', at) - at);
+}
+
+ProgramRun run_program(const TempDir& dir, const std::string& program, const std::vector<std::string>& args,
+                const std::string& script, int width = 800, int height = 600)
+{
+    const std::string screen = dir.write("screen.json", "{\"screens\":[{\"name\":\"S\",\"x\":0,\"y\":0,\"width\":" +
+                                                            std::to_string(width) + ",\"height\":" +
+                                                            std::to_string(height) +
+                                                            ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}");
+    fs::create_directories(dir.file("home/.config"));
+    fs::create_directories(dir.file("log"));
+    const std::vector<std::string> env{"HOME=" + dir.file("home"),
+                                       "XDG_CONFIG_HOME=" + dir.file("home/.config"),
+                                       "QT_QPA_PLATFORM=offscreen:configfile=" + screen,
+                                       std::string("LD_PRELOAD=") + MARVIK_FIRST_RUN_HOOK,
+                                       "MARVIK_HOOK_DIR=" + dir.file("log"),
+                                       "MARVIK_HOOK_SCRIPT=" + script,
+                                       "MARVIK_HOOK_TIMEOUT=30"};
+    std::vector<std::string> argv{"timeout", "150", std::string(MARVIK_BIN_DIR) + "/" + program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    CommandResult r = run_command(argv, env);
+    ProgramRun run;
+    run.status = r.status;
+    run.err = r.err;
+    std::ifstream log(dir.file("log/log.txt"));
+    for (std::string line; std::getline(log, line);) run.lines.push_back(line);
+    return run;
+}
+
+// F1, then the Help command, each opening a page or tip with text.
+const std::string helpSteps = "mark=main;grab;key=F1;wait=1500;mark=f1;grab;hidehelp;help;wait=1500;mark=help;grab;quit";
+
+// The checks every program's first start passes.
+void expect_first_run(const ProgramRun& run, const std::string& mainClass, int width = 800, int height = 600)
+{
+    EXPECT_EQ(run.status, 0) << run.all() << run.err;
+    for (const auto& l : run.lines) {
+        // No warning (2) or error (3) box.
+        if (l.find("class=11QMessageBox") != std::string::npos) {
+            const std::string icon = field(l, "icon");
+            EXPECT_TRUE(icon != "2" && icon != "3") << l;
+        }
+        // Every box and window fits the screen.
+        const std::string size = field(l, "size");
+        if (!size.empty()) {
+            const int w = std::stoi(size), h = std::stoi(size.substr(size.find('x') + 1));
+            EXPECT_LE(w, width) << l;
+            EXPECT_LE(h, height) << l;
+        }
+    }
+    bool mainShown = false;
+    for (const auto& l : run.after("main"))
+        if (l.find("class=" + mainClass) != std::string::npos) mainShown = true;
+    EXPECT_TRUE(mainShown) << run.all();
+    // A page (HTML in the help window) or a tip with text, read from the
+    // installed help folder.
+    for (const char* step : {"f1", "help"}) {
+        bool page = false;
+        for (const auto& l : run.after(step)) {
+            const std::string browser = field(l, "browser"), chars = field(l, "chars"), tip = field(l, "edit_chars");
+            if (!browser.empty() && fs::exists(browser) && std::stoi(chars) > 100) page = true;
+            if (l.find("TFormMarvikHelpTip") != std::string::npos && !tip.empty() && std::stoi(tip) > 100) page = true;
+        }
+        EXPECT_TRUE(page) << step << "\n" << run.all();
+    }
+}
+
+bool logged(const std::vector<std::string>& lines, const std::string& text)
+{
+    for (const auto& l : lines)
+        if (l.find(text) != std::string::npos) return true;
+    return false;
+}
+
+TEST(FirstRun, BathyraPlotsTheSampleSoundings)
+{
+    TempDir dir;
+    // A copy: the program writes its log beside the file it opens.
+    fs::copy_file(samples + "/sample.a93", dir.file("sample.a93"));
+    ProgramRun r = run_program(dir, "Bathyra", {dir.file("sample.a93")}, "dialog=enter;dialog=enter;wait=1500;" + helpSteps);
+    expect_first_run(r, "N6marvik7bathyra13BathyraWindowE");
+    EXPECT_TRUE(logged(r.after("main"), "3000 pts. plotted.")) << r.all();
+}
+
+TEST(FirstRun, TrakoraPlotsTheSampleCruiseByCorrectedDepth)
+{
+    TempDir dir;
+    fs::copy_file(samples + "/sample.m77t", dir.file("sample.m77t"));
+    ProgramRun r = run_program(dir, "Trakora", {dir.file("sample.m77t")},
+                        "dialog=click:Corrected Depth+enter;dialog=enter;wait=1500;" + helpSteps);
+    expect_first_run(r, "N6marvik7trakora13TrakoraWindowE");
+    EXPECT_TRUE(logged(r.after("main"), "pts. plotted.")) << r.all();
+}
+
+TEST(FirstRun, QuarionListsTheSampleInventory)
+{
+    TempDir dir;
+    ProgramRun r = run_program(dir, "Quarion", {}, "wait=3000;" + helpSteps);
+    expect_first_run(r, "N6marvik7quarion13QuarionWindowE");
+    bool listing = false;
+    for (const auto& l : r.after("main"))
+        if (l.find("TFormSearchResults") != std::string::npos && std::stoi(field(l, "plain_chars")) > 1000) listing = true;
+    EXPECT_TRUE(listing) << r.all();
+}
+
+TEST(FirstRun, ConviraMagreloGraveloAndFormelleOpenTheirForms)
+{
+    const std::vector<std::pair<std::string, std::string>> programs{
+        {"Convira", "N6marvik7convira9TFormMainE"},
+        {"Magrelo", "N6marvik11columntools14TFormConverterE"},
+        {"Gravelo", "N6marvik11columntools14TFormConverterE"},
+        {"Formelle", "N6marvik8formelle9TFormMainE"}};
+    for (const auto& [program, mainClass] : programs) {
+        SCOPED_TRACE(program);
+        TempDir dir;
+        expect_first_run(run_program(dir, program, {}, "wait=1000;" + helpSteps), mainClass);
+    }
+}
+
+TEST(FirstRun, CorvellaMergesTheSampleFiles)
+{
+    TempDir dir;
+    fs::copy_file(samples + "/corvella/nav_depth.m77t", dir.file("nav_depth.m77t"));
+    fs::copy_file(samples + "/corvella/mag_grav.m77t", dir.file("mag_grav.m77t"));
+    ProgramRun r = run_program(dir, "Corvella", {dir.file("nav_depth.m77t"), dir.file("mag_grav.m77t"), dir.file("merged.m77t")},
+                        "wait=1000;button=GO;dialog=enter;wait=500;" + helpSteps);
+    expect_first_run(r, "N6marvik11columntools13TFormCorvellaE");
+    EXPECT_TRUE(logged(r.lines, "We Be Done!")) << r.all();
+    EXPECT_TRUE(fs::exists(dir.file("merged.m77t")));
+}
+
+TEST(FirstRun, RastovaTranslatesTheSampleGrid)
+{
+    TempDir dir;
+    fs::copy_file(samples + "/sample_grid.asc", dir.file("sample_grid.asc"));
+    ProgramRun r = run_program(dir, "Rastova", {dir.file("sample_grid.asc")},
+                        "dialog=enter;dialog=enter;dialog=enter;dialog=file:" + dir.file("out.bil") +
+                            ";dialog=click:No;wait=500;" + helpSteps);
+    expect_first_run(r, "N6marvik7rastova12TformRastovaE");
+    EXPECT_TRUE(fs::exists(dir.file("out.bil"))) << r.all();
+}
+
+TEST(FirstRun, LitoraPlotsTheWorldsShorelines)
+{
+    TempDir dir;
+    ProgramRun r = run_program(dir, "Litora", {}, "button=Plot;dialog=enter;dialog=enter;dialog=enter;wait=2000;" + helpSteps);
+    expect_first_run(r, "N6marvik6litora12LitoraWindowE");
+    EXPECT_TRUE(logged(r.after("main"), "GSHHS Shapefile Shorelines  Crude Resolution")) << r.all();
+}
+
+}  // namespace
+}  // namespace marvik::test

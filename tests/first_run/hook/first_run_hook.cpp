@@ -1,0 +1,353 @@
+// A library loaded into a program (LD_PRELOAD) to drive it as a user would on
+// its first start and write down what appeared: every modal box and dialog
+// (its class, caption, icon and text) and pictures of the windows. It lets a
+// test start the real program binary, as the README tells the user to, on
+// the offscreen platform.
+//
+// MARVIK_HOOK_DIR     folder for log.txt and the pictures (NN_name.png)
+// MARVIK_HOOK_SCRIPT  steps separated by ';', run in order:
+//   dialog=enter|esc|click:TEXT|file:PATH  wait for a modal window not yet
+//                       answered, picture it, then press Enter or Escape,
+//                       click the button captioned TEXT, or choose PATH in a
+//                       file dialog
+//   wait=MS             let the program run
+//   key=F1              press a key (F1, Enter, Escape) in the active window
+//   action=TEXT         trigger the main window's menu item captioned TEXT
+//   button=TEXT         click the main window's button captioned TEXT
+//   help                the program's help command: the menu item whose
+//                       caption ends in "Help", else the button "Help"
+//   hidehelp            hide the help and tip windows
+//   grab                picture and describe every visible window
+//   mark=NAME           write "mark NAME" in the log
+//   quit                end the program (exit status 0)
+// MARVIK_HOOK_TIMEOUT seconds before a step that never comes ends the
+//                       program with status 3 (default 30).
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QFile>
+#include <QHash>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
+
+namespace {
+
+struct Hook {
+    QString dir;
+    QStringList steps;
+    int step = 0;
+    int picture = 0;
+    qint64 stepStarted = 0;
+    qint64 waitUntil = -1;
+    QPointer<QWidget> answered;
+    int answeredShowing = 0;  // the showing of `answered` that was answered
+    QHash<const QObject*, int> showings;
+    FILE* log = nullptr;
+    QTimer* timer = nullptr;
+};
+
+Hook& hook()
+{
+    static Hook h;
+    return h;
+}
+
+void say(const QString& line)
+{
+    if (!hook().log) return;
+    std::fputs(line.toUtf8().constData(), hook().log);
+    std::fputc('\n', hook().log);
+    std::fflush(hook().log);
+}
+
+QString one_line(QString s)
+{
+    s.replace("\r\n", " | ").replace('\n', " | ").replace('\r', " | ");
+    return s;
+}
+
+QString kind_of(const QWidget* w) { return QString::fromLatin1(typeid(*w).name()); }
+
+QString picture_of(QWidget* w, const QString& what)
+{
+    Hook& h = hook();
+    QString name = QString("%1_%2.png").arg(++h.picture, 2, 10, QChar('0')).arg(what);
+    w->grab().save(h.dir + "/" + name);
+    return name;
+}
+
+QString describe(QWidget* w)
+{
+    QString line = QString("class=%1 title=%2 size=%3x%4")
+                       .arg(kind_of(w), one_line(w->windowTitle()))
+                       .arg(w->width())
+                       .arg(w->height());
+    if (auto* box = qobject_cast<QMessageBox*>(w))
+        line += QString(" icon=%1 text=%2").arg(int(box->icon())).arg(one_line(box->text()));
+    for (QTextBrowser* b : w->findChildren<QTextBrowser*>())
+        line += QString(" browser=%1 chars=%2").arg(b->source().toLocalFile()).arg(b->toPlainText().size());
+    for (QTextEdit* e : w->findChildren<QTextEdit*>())
+        if (!qobject_cast<QTextBrowser*>(e) && e->isVisible()) line += QString(" edit_chars=%1").arg(e->toPlainText().size());
+    for (QPlainTextEdit* e : w->findChildren<QPlainTextEdit*>())
+        if (e->isVisible()) line += QString(" plain_chars=%1").arg(e->toPlainText().size());
+    if (qobject_cast<QMainWindow*>(w) || !qobject_cast<QDialog*>(w))
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->window() == w && l->isVisible() && !l->text().isEmpty()) line += " label=[" + one_line(l->text()) + "]";
+    return line;
+}
+
+void finish(int status)
+{
+    say(QString("end status=%1").arg(status));
+    if (hook().log) std::fclose(hook().log);
+    std::_Exit(status);
+}
+
+// Through QTest, so that shortcuts (F1) work as a real key press does.
+void press(QWidget* target, int key)
+{
+    if (target) QTest::keyClick(target, Qt::Key(key));
+}
+
+int key_named(const QString& name)
+{
+    if (name == "F1") return Qt::Key_F1;
+    if (name == "Enter") return Qt::Key_Return;
+    if (name == "Escape") return Qt::Key_Escape;
+    return 0;
+}
+
+QMainWindow* main_window()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMainWindow*>(w); m && m->isVisible()) return m;
+    return nullptr;
+}
+
+// Answers the modal window `w` as the step says; false when it cannot. The
+// presses and clicks run from the event loop, not from the hook's timer: the
+// program may open its next modal box from them.
+bool answer_now(QWidget* w, const QString& how);
+bool answer(QWidget* w, const QString& how)
+{
+    const QStringList parts = how.split('+');
+    for (const QString& part : parts) {
+        if (part.startsWith("click:")) {
+            bool found = false;
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                if (QString(b->text()).remove('&') == part.mid(6) && b->isVisible() && b->isEnabled()) found = true;
+            if (!found) return false;
+        }
+    }
+    QPointer<QWidget> p(w);
+    QTimer::singleShot(0, w, [p, parts] {
+        for (const QString& part : parts)
+            if (p) answer_now(p, part);
+    });
+    return true;
+}
+
+bool answer_now(QWidget* w, const QString& how)
+{
+    if (how == "enter") {
+        QWidget* focus = w->focusWidget() ? w->focusWidget() : w;
+        press(focus, Qt::Key_Return);
+        return true;
+    }
+    if (how == "esc") {
+        press(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+        return true;
+    }
+    if (how.startsWith("click:")) {
+        QString text = how.mid(6);
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            if (QString(b->text()).remove('&') == text && b->isVisible() && b->isEnabled()) {
+                b->click();
+                return true;
+            }
+        }
+        return false;
+    }
+    if (how.startsWith("file:")) {
+        auto* fd = qobject_cast<QFileDialog*>(w);
+        if (!fd) return false;
+        // Typed into the name box and Enter pressed, as the user does.
+        auto* name = fd->findChild<QLineEdit*>("fileNameEdit");
+        if (!name) return false;
+        name->setText(how.mid(5));
+        press(name, Qt::Key_Return);
+        return true;
+    }
+    return false;
+}
+
+// A window shown again after its last answer (dialogs are kept and reused)
+// counts as a new one.
+bool unanswered(QWidget* w)
+{
+    const Hook& h = hook();
+    return w != h.answered || h.showings.value(w) != h.answeredShowing;
+}
+
+struct ShowCounter : QObject {
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+            ++hook().showings[o];
+        return false;
+    }
+};
+
+void tick()
+{
+    Hook& h = hook();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (h.step >= h.steps.size()) return;
+    const int limit = qEnvironmentVariableIsSet("MARVIK_HOOK_TIMEOUT") ? qEnvironmentVariableIntValue("MARVIK_HOOK_TIMEOUT")
+                                                                        : 30;
+    if (now - h.stepStarted > limit * 1000) {
+        say(QString("timeout step=%1 %2").arg(h.step).arg(h.steps[h.step]));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) say("open " + picture_of(w, "timeout") + " " + describe(w));
+        finish(3);
+    }
+    const QString s = h.steps[h.step];
+    const QString key = s.section('=', 0, 0), value = s.section('=', 1);
+    bool done = false;
+    if (key == "dialog") {
+        // A modal box, or a dialog the program shows without blocking.
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m)
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<QDialog*>(w) && w->isVisible() && unanswered(w)) m = w;
+        if (m && m->isVisible() && unanswered(m)) {
+            say("modal " + picture_of(m, "modal") + " " + describe(m) + " answer=" + value);
+            if (!answer(m, value)) {
+                say("cannot answer " + value);
+                finish(4);
+            }
+            h.answered = m;
+            h.answeredShowing = h.showings.value(m);
+            done = true;
+        }
+    } else if (key == "wait") {
+        if (h.waitUntil < 0) h.waitUntil = now + value.toInt();
+        if (now >= h.waitUntil) {
+            h.waitUntil = -1;
+            done = true;
+        }
+    } else if (key == "key") {
+        QWidget* target = QApplication::activeModalWidget();
+        if (!target) target = main_window();
+        if (!target)
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && !qobject_cast<QDialog*>(w) && w->findChildren<QTextEdit*>().isEmpty()) target = w;
+        if (target) {
+            QWidget* focus = target->focusWidget() ? target->focusWidget() : target;
+            say("key " + value + " to " + describe(target));
+            // As the user clicks into the window before pressing the key.
+            target->activateWindow();
+            QPointer<QWidget> f(focus);
+            const int k = key_named(value);
+            QTimer::singleShot(300, focus, [f, k] {
+                if (f) say("press to " + kind_of(f) + " active=" + (QApplication::activeWindow() ? kind_of(QApplication::activeWindow()) : QString("none")));
+                press(f, k);
+            });
+            done = true;
+        }
+    } else if (key == "action") {
+        if (QMainWindow* mw = main_window()) {
+            for (QAction* a : mw->findChildren<QAction*>()) {
+                if (QString(a->text()).remove('&') == value && a->isEnabled()) {
+                    say("action " + value);
+                    QTimer::singleShot(0, a, [a] { a->trigger(); });
+                    done = true;
+                    break;
+                }
+            }
+        }
+    } else if (key == "button" || key == "help") {
+        {
+            QWidget* top = main_window();
+            if (!top)
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && !qobject_cast<QDialog*>(w)) top = w;
+            QAction* item = nullptr;
+            if (key == "help" && top)
+                for (QAction* a : top->findChildren<QAction*>())
+                    if (QString(a->text()).remove('&').endsWith("Help") && a->isEnabled() && !a->menu()) item = a;
+            QAbstractButton* button = nullptr;
+            const QString caption = key == "help" ? QString("Help") : value;
+            if (!item && top)
+                for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
+                    if (b->window() == top && QString(b->text()).remove('&') == caption && b->isVisible() && b->isEnabled())
+                        button = b;
+            if (item) {
+                say("menu " + QString(item->text()).remove('&'));
+                QTimer::singleShot(0, item, [item] { item->trigger(); });
+                done = true;
+            } else if (button) {
+                say("button " + caption);
+                QTimer::singleShot(0, button, [button] { button->click(); });
+                done = true;
+            }
+        }
+    } else if (key == "hidehelp") {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !qobject_cast<QMainWindow*>(w) && !w->findChildren<QTextEdit*>().isEmpty()) w->hide();
+        done = true;
+    } else if (key == "mark") {
+        say("mark " + value);
+        done = true;
+    } else if (key == "grab") {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) say("window " + picture_of(w, "window") + " " + describe(w));
+        done = true;
+    } else if (key == "quit") {
+        finish(0);
+    } else {
+        say("unknown step " + s);
+        finish(4);
+    }
+    if (done) {
+        ++h.step;
+        h.stepStarted = now;
+    }
+}
+
+void start_hook()
+{
+    Hook& h = hook();
+    h.dir = qEnvironmentVariable("MARVIK_HOOK_DIR");
+    if (h.dir.isEmpty()) return;
+    h.log = std::fopen(QFile::encodeName(h.dir + "/log.txt").constData(), "w");
+    h.steps = qEnvironmentVariable("MARVIK_HOOK_SCRIPT").split(';', Qt::SkipEmptyParts);
+    h.stepStarted = QDateTime::currentMSecsSinceEpoch();
+    say("start " + QCoreApplication::applicationFilePath());
+    QCoreApplication::instance()->installEventFilter(new ShowCounter);
+    h.timer = new QTimer(QCoreApplication::instance());
+    QObject::connect(h.timer, &QTimer::timeout, [] { tick(); });
+    h.timer->start(100);
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(start_hook)
