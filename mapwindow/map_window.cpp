@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,6 +31,27 @@
 #include <filesystem>
 
 namespace marvik {
+
+namespace {
+
+// The status hint: text that does not fit ends in "..." (a word cut in the
+// middle reads as a different hint), and the whole text is its tool tip.
+class HintLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRect room = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+        setToolTip(shown == text() ? QString() : text());
+        style()->drawItemText(&p, room, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+    }
+};
+
+}  // namespace
 
 namespace {
 
@@ -291,8 +313,9 @@ void MapWindow::build_ui()
     statusbarPos = new QLabel(this);
     statusbarPos->setFixedWidth(216);
     statusbarPos->setStyleSheet("font-weight: bold; color: black;");
-    statusbarHint = new QLabel(this);
-    // A long hint is cut off at the window's edge rather than widening it.
+    statusbarHint = new HintLabel(this);
+    // A long hint is shortened with "..." at the window's edge rather than
+    // widening it; its whole text is the label's tool tip.
     statusbarHint->setMinimumWidth(1);
     statusbarHint->setStyleSheet("font-weight: bold; color: rgb(128,0,0);");
     statusBar()->setFixedHeight(30);

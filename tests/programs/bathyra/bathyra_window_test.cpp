@@ -87,6 +87,14 @@ TEST_F(BathyraWindowTest, TheWindowTakesASmallScreensSizeAndTheSpeedButtonsOverf
     w->menuViewResizeWindow->trigger();
     QApplication::processEvents();
     EXPECT_EQ(w->size(), QSize(528, 396));
+    // The status hint does not fit beside the position panel: it ends in
+    // "..." and shows whole as its tool tip, its text unchanged.
+    const QString hint = w->statusbarHint->text();
+    EXPECT_TRUE(hint.startsWith("3000 pts. plotted.")) << hint.toStdString();
+    ASSERT_GT(w->statusbarHint->fontMetrics().horizontalAdvance(hint), w->statusbarHint->contentsRect().width());
+    w->statusbarHint->grab();
+    EXPECT_EQ(w->statusbarHint->toolTip(), hint);
+    test::grab_if_asked(*w, "bathyra_small_screen");
 
     SpeedButtonStrip& strip = *w->speed_strip();
     ASSERT_TRUE(strip.overflowButton()->isVisible());
@@ -105,6 +113,9 @@ TEST_F(BathyraWindowTest, TheWindowTakesASmallScreensSizeAndTheSpeedButtonsOverf
     QApplication::processEvents();
     EXPECT_FALSE(strip.overflowButton()->isVisible());
     EXPECT_TRUE(strip.hiddenButtons().isEmpty());
+    // There the hint fits and needs no tool tip.
+    w->statusbarHint->grab();
+    EXPECT_TRUE(w->statusbarHint->toolTip().isEmpty());
 }
 
 TEST_F(BathyraWindowTest, TheUserRoleDecidesInterpolationAndQualityControl)
