@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -117,6 +118,25 @@ bool combo_is_red(const QComboBox* combo) { return combo->property("red").toBool
 // ------------------------------------------------------------ base
 
 HeaderView::HeaderView(QWidget* parent) : QWidget(parent, Qt::Window) {}
+
+QWidget* HeaderView::scrolled_body()
+{
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("scrollBody");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    body_ = new QWidget;
+    scroll->setWidget(body_);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    return body_;
+}
+
+QSize HeaderView::content_size(QSize design) const
+{
+    return body_ ? body_->sizeHint().expandedTo(design) : design;
+}
 
 QLineEdit* HeaderView::edit(const std::string& name) const
 {
@@ -246,7 +266,7 @@ TchildMGD77T::TchildMGD77T(const std::string& codeFolder, QWidget* parent) : Hea
     setObjectName("childMGD77T");
     setWindowTitle("MGD77 Metadata Header");
     setFont(fixed_font(11));
-    auto* v = new QVBoxLayout(this);
+    auto* v = new QVBoxLayout(scrolled_body());
     v->setSpacing(2);
     for (int r = 0; r < 16; ++r) {
         auto* label = new QLabel(mgd77tHeadings[r], this);
@@ -365,7 +385,7 @@ TchildMGD77T::TchildMGD77T(const std::string& codeFolder, QWidget* parent) : Hea
                                                  "(e.g., \"1700 cu. in., AIRGUN, 8-62 Hz, 36 CHANNELS\")"}));
     edit("editSeisFormats")->setToolTip(hint({"All formats which the seismic data was saved in",
                                               "(e.g. digital SEG-Y, Sections on microfilm)"}));
-    resize(836, 680);
+    resize(content_size(QSize(836, 680)));
 }
 
 void TchildMGD77T::FormShow() { setWindowTitle(qs("MGD77T Header: " + surveyId_)); }
@@ -479,7 +499,7 @@ TchildMGD77TX::TchildMGD77TX(const std::string& codeFolder, QWidget* parent) : H
     setObjectName("childMGD77TX");
     setWindowTitle("MGD77T Header Extras");
     setFont(fixed_font(12));
-    auto* v = new QVBoxLayout(this);
+    auto* v = new QVBoxLayout(scrolled_body());
     auto heading = [&](const char* t) { v->addWidget(new QLabel(t, this)); };
     auto row_of = [&](std::initializer_list<QWidget*> ws) {
         auto* row = new QHBoxLayout;
@@ -547,7 +567,7 @@ TchildMGD77TX::TchildMGD77TX(const std::string& codeFolder, QWidget* parent) : H
             ->setToolTip(qs("Number of " + (records ? w : w + " Records") + " in Survey"));
         edit(std::string("edit") + stem + "Miles")->setToolTip(qs("Nautical Miles of " + w + " in Survey"));
     }
-    resize(544, 405);
+    resize(content_size(QSize(544, 405)));
 }
 
 void TchildMGD77TX::FormShow() { setWindowTitle(qs("MGD77T Metadata Extras: " + surveyId_)); }
@@ -664,7 +684,7 @@ TformH88TS::TformH88TS(const std::string& appDataFolder, QWidget* parent) : Head
     QFont tahoma("Tahoma");
     tahoma.setPixelSize(11);
     setFont(tahoma);
-    auto* grid = new QGridLayout(this);
+    auto* grid = new QGridLayout(scrolled_body());
     int r = 0;
     for (const AirField& a : airFields) {
         std::string label(Mag88InventoryFieldNames[static_cast<std::size_t>(a.field)]);
@@ -701,7 +721,7 @@ TformH88TS::TformH88TS(const std::string& appDataFolder, QWidget* parent) : Head
                            "7  H  (Horizontal Intensity)", "8  I  (Magnetic Inclination)", "9  E  (Electromagnetics)",
                            "10 O (Other (e.g. radiometrics))"}));
     load_list(proj, appDataFolder, "tilvar.cpr", "Error in PROJECT_ID Codes File Read:", appDataFolder + ".cpr");
-    resize(611, 838);
+    resize(content_size(QSize(611, 838)));
 }
 
 void TformH88TS::FormShow()

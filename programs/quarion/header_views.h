@@ -45,6 +45,11 @@ public:
     void closeEvent(QCloseEvent* e) override;
 
 protected:
+    // The view's fields sit in a scroll area, so that a view larger than a
+    // small screen shows all of them; the layout goes on the body returned.
+    QWidget* scrolled_body();
+    // The size that shows the body whole, at least the design size.
+    QSize content_size(QSize design) const;
     QLineEdit* add_edit(const std::string& name, int maxLength, bool readOnly = false);
     QComboBox* add_combo(const std::string& name, bool editable, int maxLength = 0);
     void load_list(QComboBox* combo, const std::string& folder, const std::string& file, const std::string& errorText,
@@ -52,6 +57,9 @@ protected:
     std::map<std::string, QLineEdit*> edits_;
     std::map<std::string, QComboBox*> combos_;
     std::string surveyId_;
+
+private:
+    QWidget* body_ = nullptr;
 };
 
 // Black or red font of a combo.

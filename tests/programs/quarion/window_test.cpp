@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -345,6 +346,19 @@ TEST_F(QuarionWindowTest, HeaderViewsShowTheSurveyLineWithCodeListColours)
     EXPECT_EQ(w->airborne_header().windowTitle().toStdString(), "MAG88T Header: A1");
     EXPECT_EQ(w->airborne_header().combo("ComboBoxPROJECT_ID")->currentText().toStdString(), "PROJ A");
     marvik::test::grab_if_asked(w->airborne_header(), "quarion_mag88t_header");
+
+    // Each view opens as large as its fields need (the MGD77T header's are
+    // wider than its 836 pixels), and can be made as small as an 800 x 600
+    // screen: its fields then scroll instead of running off the screen.
+    for (HeaderView* v : std::initializer_list<HeaderView*>{&h, &w->marine_extras(), &w->airborne_header()}) {
+        SCOPED_TRACE(v->windowTitle().toStdString());
+        auto* scroll = v->findChild<QScrollArea*>("scrollBody");
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_GE(v->width(), scroll->widget()->sizeHint().width());
+        EXPECT_LE(v->minimumSizeHint().width(), 800 - 8);
+        EXPECT_LE(v->minimumSizeHint().height(), 600 - 38);
+    }
+    EXPECT_GT(h.width(), 836);
 
     // A selection outside the id column is refused.
     w->results().StringGridActions->setCurrentCell(0, 2);
