@@ -109,7 +109,7 @@ bool copy_to_temp(const std::string& from, const std::string& to, TempOutput& ou
     return true;
 }
 
-std::string choose_save_as_name(const std::string& data, const std::string& ext)
+std::string choose_save_as_name(const std::string& data, const std::string& ext, const std::vector<std::string>& others)
 {
     while (true) {
         FileChoice c;
@@ -121,7 +121,7 @@ std::string choose_save_as_name(const std::string& data, const std::string& ext)
         std::string chosen = prompts().choose_save_file(c);
         if (chosen.empty()) return chosen;
         if (extract_name(chosen).find('.') == std::string::npos) chosen += ext;
-        if (output_is_input(chosen, data)) {
+        if (output_is_input(chosen, data) || output_is_one_of(chosen, others)) {
             error_box("STOP! New file is the same as old file");
             continue;
         }

@@ -150,6 +150,10 @@ struct BathyraState {
     // Sizes the four arrays to their capacities (+1 for the unused element 0),
     // keeping existing entries up to the new length.
     void size_arrays();
+    // Every file the open data and reference were read from, the data's
+    // header beside it included: no file the user names for an output may
+    // be one of them.
+    std::vector<std::string> files_read() const;
 };
 
 }  // namespace marvik::bathyra

@@ -1,5 +1,6 @@
 #include "programs/bathyra/interpolation.h"
 
+#include "foundation/file_swap.h"
 #include "foundation/geometry.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
@@ -126,7 +127,9 @@ bool save_interpolated_records(BathyraState& st)
     std::string name = prompts().choose_save_file(c);
     if (name.empty()) return false;
     if (extract_name(name).find('.') == std::string::npos) name += ".xyz";
-    if (same_text(name, st.dataFileName)) {
+    // Any spelling of the data's name or a link to it would replace the
+    // data with the interpolated records.
+    if (output_is_one_of(name, st.files_read())) {
         error_box("STOP! New interpolated xyz file has the same name as the data file");
         return false;
     }

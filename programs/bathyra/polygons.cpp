@@ -357,7 +357,7 @@ std::string save_polygons_named(const BathyraState& st, std::string name)
 {
     if (extract_name(name).find('.') == std::string::npos) name += ".gen";
     // The polygons never replace the data they were drawn over.
-    if (output_is_one_of(name, {st.dataFileName, st.inputFileName, st.refFileName})) {
+    if (output_is_one_of(name, st.files_read())) {
         error_box("STOP! New file is the same as old file");
         return {};
     }

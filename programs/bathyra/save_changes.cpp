@@ -135,7 +135,7 @@ bool SaveCommand::choose_output()
         return true;
     }
     backupMode_ = false;
-    std::string chosen = choose_save_as_name(data_, ext_);
+    std::string chosen = choose_save_as_name(data_, ext_, st_.files_read());
     if (chosen.empty()) return false;
     if (!out_.create(chosen, why)) throw MyException(why);
     output_ = chosen;
@@ -171,8 +171,10 @@ void SaveCommand::choose_names()
             throw MyException("Header file already exists: " + headerName_);
     }
     logName_ = change_log_name(output_);
-    for (const std::string& other : {data_, backup_, output_}) {
-        if (!other.empty() && (same_text(logName_, other) || same_file(logName_, other)))
+    std::vector<std::string> others = st_.files_read();
+    others.insert(others.end(), {data_, backup_, output_});
+    for (const std::string& other : others) {
+        if (output_is_input(logName_, other))
             throw MyException("The change log " + extract_name(logName_) + " would be the data file " + extract_name(other) +
                               "; rename the data file first");
     }

@@ -154,7 +154,7 @@ bool TrackSave::choose_output()
     }
     backupMode_ = false;
     while (true) {
-        const std::string chosen = choose_save_as_name(data_, ext_);
+        const std::string chosen = choose_save_as_name(data_, ext_, {st_.referenceFileName});
         if (chosen.empty()) return false;
         if (out_.create(chosen, why)) {
             target_ = chosen;

@@ -209,6 +209,37 @@ TEST(ProbeEdit, MgdValueRemovedAndInterpolation)
     EXPECT_EQ(r.value("new_records"), "0");
 }
 
+// The interpolated records never replace the data file they were made on,
+// whatever the spelling of its name or a link to it; the records wait in
+// the list for a name that is free.
+TEST(ProbeEdit, InterpolatedRecordsAreNeverSavedOverTheDataFile)
+{
+    TempDir dir;
+    const std::string text = a93_line("S1", 45000000, -70000000, 1000) + a93_line("S1", 45002000, -70000000, 1600);
+    const std::string path = dir.write("m.a93", text);
+    std::filesystem::create_symlink(path, dir.file("link.a93"));
+    std::filesystem::create_hard_link(path, dir.file("hard.a93"));
+    std::filesystem::create_directory(dir.file("sub"));
+    for (const std::string& name : {path, dir.file("M.A93"), dir.file("./m.a93"), dir.file("sub/../m.a93"),
+                                    dir.file("link.a93"), dir.file("hard.a93")}) {
+        SCOPED_TRACE(name);
+        auto r = run_probe({"edit", path, "--format", "A93", "--save-as=" + name,
+                            "interpolate 45000000 -70000000 45002000 -70000000 50;save-interpolated"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.value("interpolated"), "4");
+        EXPECT_EQ(r.value("interpolation_file"), "<missing>");
+        EXPECT_EQ(r.value("message"), "STOP! New interpolated xyz file has the same name as the data file");
+        EXPECT_EQ(dir.read("m.a93"), text);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.a93")));
+    // Another name is written.
+    auto r = run_probe({"edit", path, "--format", "A93", "--save-as=" + dir.file("m-new.xyz"),
+                        "interpolate 45000000 -70000000 45002000 -70000000 50;save-interpolated"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.value("interpolation_file"), dir.file("m-new.xyz"));
+    EXPECT_EQ(dir.read("m.a93"), text);
+}
+
 // The data lines of a TAB-separated file without its title line, each with
 // the TABs after its last filled column left off, so that a writer that
 // carries every column with empty trailing fields compares alike.

@@ -557,22 +557,26 @@ TEST(SaveChanges, ReadOnlyFolderAsksForAnotherNameAndRefusesTheSameFile)
     const std::string path = dir.write("ro/g.flt", original);
     dir.write("ro/g.hdr", "header\r\n");
     fs::create_symlink(dir.path() / "ro", dir.path() / "link");
+    // The reference data read beside the new name is no name for it either.
+    const std::string reference = dir.write("out/ref.xyz", "-70.0,45.0,12.5\r\n");
     ::chmod(dir.file("ro").c_str(), 0555);
     ::chmod(dir.file("out").c_str(), 0777);
+    ::chmod(reference.c_str(), 0666);
     ::chmod(dir.path().c_str(), 0755);
 
     auto body = [&]() -> int {
         BathyraState s = state_for(path, dfARCBINARYGRID, 100);
         s.dataGrid.Numcols = s.dataGrid.Numrows = 1;
         s.dataGrid.NumberType = ntFLOAT4;
+        s.inputFileName = s.refFileName = reference;
         add_edit(s, entry(1, 0, 0, 250, 711));
         test::RecordingPrompts rp;
-        rp.fileAnswers = {dir.file("ro/G.FLT"), dir.file("link/g.flt"), dir.file("out/new")};
+        rp.fileAnswers = {dir.file("ro/G.FLT"), dir.file("link/g.flt"), dir.file("out/./REF.xyz"), dir.file("out/new")};
         if (save_file_changes(s) != SaveResult::Saved) return 10;
         int stops = 0;
         for (auto& m : rp.messages)
             if (m.text == "STOP! New file is the same as old file") ++stops;
-        if (stops != 2) return 11;
+        if (stops != 3) return 11;
         if (!rp.said("Original File Data Exists as: \r\n" + path)) return 12;
         if (rp.said("Save Original File Data?")) return 13;
         if (s.dataFileName != dir.file("out/new.flt")) return 14;
@@ -596,6 +600,7 @@ TEST(SaveChanges, ReadOnlyFolderAsksForAnotherNameAndRefusesTheSameFile)
     ASSERT_EQ(status, 0);
     EXPECT_EQ(dir.read("ro/g.flt"), original);
     EXPECT_EQ(names_in(dir.path() / "ro"), (std::set<std::string>{"g.flt", "g.hdr"}));
+    EXPECT_EQ(dir.read("out/ref.xyz"), "-70.0,45.0,12.5\r\n");
     EXPECT_EQ(dir.read("out/new.hdr"), "header\r\n");
     std::string bytes = dir.read("out/new.flt");
     ASSERT_EQ(bytes.size(), 4u);

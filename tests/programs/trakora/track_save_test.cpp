@@ -307,11 +307,17 @@ TEST(TrackSave, AReadOnlyFolderAsksForAnotherName)
     EXPECT_EQ(rp.fileRequests[0].filter, "MARVIK files (*.m77t)|*.m77t");
     EXPECT_EQ(st.deleteCount, 1);
 
-    // The data file's own name is refused; a name without an extension gets it.
+    // The data file's own name and the reference track's (by any spelling)
+    // are refused; a name without an extension gets it.
     fs::create_directory(dir.path() / "out");
-    rp.fileAnswers = {path, dir.file("out/e")};
+    const std::string reference = dir.write("out/ref.m77t", m77t_point("R", "3", "4"));
+    st.referenceFileName = reference;
+    rp.fileAnswers = {path, dir.file("out/./REF.m77t"), dir.file("out/e")};
     ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();
-    EXPECT_TRUE(rp.said("STOP! New file is the same as old file"));
+    int stops = 0;
+    for (const auto& m : rp.messages) stops += m.text == "STOP! New file is the same as old file";
+    EXPECT_EQ(stops, 2);
+    EXPECT_EQ(dir.read("out/ref.m77t"), m77t_point("R", "3", "4"));
     EXPECT_TRUE(rp.said("File Changes Saved as:\r\n" + dir.file("out/e.m77t") + "\r\nOriginal File Data Exists as: \r\n" + path));
     EXPECT_EQ(st.primaryFileName, dir.file("out/e.m77t"));
     EXPECT_EQ(dir.read("out/e.m77t"), saved_m77t_title() + m77t_point("S", "1.5", "2"));
