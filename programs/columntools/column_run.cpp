@@ -1,5 +1,6 @@
 #include "programs/columntools/column_run.h"
 
+#include "foundation/file_swap.h"
 #include "foundation/m77t_records.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
@@ -167,6 +168,11 @@ void create_output(TempOutput& out, const std::string& path, OutputKind kind)
     std::string why;
     if (!out.create(path, why)) throw MyException(why);
     out.write(title_of(kind) + CRLF);
+}
+
+void refuse_input_as_output(const std::string& path, const std::vector<std::string>& inputs)
+{
+    if (output_is_one_of(path, inputs)) throw MyException("STOP! Output file is one of the input files: " + path);
 }
 
 void put_in_place(TempOutput& out)
@@ -468,9 +474,14 @@ void ColumnConverter::convert_file(Run& r, std::size_t index)
         own = std::make_unique<SurveyOutput>();
         out = own.get();
         out->path = r.outputFolder + r.ids.survid + texts_.extension;
-        create_output(out->data, out->path, texts_.kind);
         const bool mag = texts_.kind == OutputKind::Mag88t;
         const std::string logPath = (mag ? r.outputFolder : settings_.assimPath) + r.ids.survid + ".log";
+        // Files named after their surveys may already lie where their
+        // output or log goes: that would replace (or append to) data the
+        // run reads.
+        refuse_input_as_output(out->path, r.files);
+        refuse_input_as_output(logPath, r.files);
+        create_output(out->data, out->path, texts_.kind);
         out->log.open(logPath, r.ids.SURVID,
                       now_text() + (mag ? " Magrelo  Survey Id: " + r.ids.SURVID
                                         : " Gravelo: " + out->path + "  Survey Id: " + r.ids.SURVID));
@@ -590,6 +601,7 @@ DescribedFileResult convert_described_file(OutputKind kind, const std::string& o
     engine->start_file(in, first_line_of(in));
     if (engine->needs_start_date()) engine->use_start_date(startDate);
     TempOutput output;
+    refuse_input_as_output(out, {in, optionsPath});
     create_output(output, out, kind);
     LineReader reader;
     if (!reader.open(in)) throw MyException("Cannot open file " + in);

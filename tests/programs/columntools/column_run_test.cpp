@@ -170,6 +170,56 @@ TEST(ColumnRun, FilesNamedSurveysMakeOneOutputEach)
     }
 }
 
+// Files named after their surveys whose output (or log) would be one of
+// the chosen files themselves: by name in any letter case, by a symbolic or
+// a hard link. The run stops before that output is made; the input is as it
+// was.
+TEST(ColumnRun, AnOutputOrLogThatIsAnInputIsRefused)
+{
+    namespace fs = std::filesystem;
+    const std::string text = "45.5\t-70.25\r\n";
+    struct Case {
+        OutputKind kind;
+        std::string input;   // the file chosen
+        std::string target;  // what it is a link to, when it is one
+        bool hardLink;
+    } cases[] = {
+        {OutputKind::Mgd77t, "proj/Mgd77/f1.m77t", "", false},
+        {OutputKind::Mgd77t, "proj/Mgd77/F1.M77T", "", false},
+        {OutputKind::Mgd77t, "proj/Mgd77/f1.m77t", "proj/raw/f1.txt", false},
+        {OutputKind::Mgd77t, "proj/Mgd77/f1.m77t", "proj/raw/f1.txt", true},
+        {OutputKind::Mag88t, "proj/Mag88t/f1.m88t", "", false},
+        {OutputKind::Mag88t, "proj/Mag88t/f1.log", "", false},    // the log beside the output
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input + (c.target.empty() ? "" : (c.hardLink ? " hard link to " : " link to ") + c.target));
+        RunEnv env(c.kind);
+        std::string input;
+        if (c.target.empty()) {
+            input = env.data(c.input, text);
+        } else {
+            const std::string target = env.data(c.target, text);
+            input = env.dir.file(c.input);
+            fs::create_directories(fs::path(input).parent_path());
+            if (c.hardLink) fs::create_hard_link(target, input);
+            else fs::create_symlink(target, input);
+        }
+        const std::vector<std::string> before = env.files();
+        choose(env, 0, 1, 1);
+        env.prompts.fileAnswers = {input};
+        env.prompts.queryAnswers = {"", "", "20140214", ""};
+        env.dialogs.kinds = c.kind == OutputKind::Mag88t ? std::vector<int>{mkLAT, mkLON} : std::vector<int>{ifLAT, ifLON};
+        env.conv.convert_files();
+        ASSERT_FALSE(env.prompts.messages.empty());
+        EXPECT_EQ(env.prompts.messages.back().kind, MsgKind::Error);
+        EXPECT_NE(env.prompts.last_text().find("STOP! Output file is one of the input files: "), std::string::npos)
+            << env.prompts.last_text();
+        EXPECT_EQ(env.lines(c.input), std::vector<std::string>{"45.5\t-70.25"});
+        EXPECT_EQ(env.files(), before);
+        if (!c.target.empty()) EXPECT_EQ(fs::is_symlink(input), !c.hardLink);
+    }
+}
+
 TEST(ColumnRun, CancelAtAnyQuestionEndsQuietlyAndWritesNothing)
 {
     // The questions in their order; each case cancels one of them.
