@@ -238,10 +238,17 @@ void Converter::choose_metadata(const std::string& outPath)
         // The same name is replaced once the table is complete.
         metaDbfPath_ = chosen;
     }
+    // Nor may it be a data or header file the batch reads.
+    std::vector<std::string> read = s_.inFiles;
+    for (const std::string& in : s_.inFiles)
+        if (!header_.headerFolder.empty()) read.push_back(header_.headerFolder + stem_of(in) + header_.inHeaderExt);
+    read.insert(read.end(), {header_.h77Path, header_.h77tPath});
+    if (output_is_one_of(metaDbfPath_, read))
+        throw MyException("STOP! Output file is one of the input files: " + metaDbfPath_);
     // The table of a shapefile of this batch would be replaced by the
     // metadata table, and its shapes left without their attributes.
     for (const std::string& out : s_.outFiles)
-        if (same_text(metaDbfPath_, without_extension(out) + ".dbf"))
+        if (output_is_input(metaDbfPath_, without_extension(out) + ".dbf"))
             throw MyException("STOP! Metadata table would replace the table of Shapefile " + out);
 }
 

@@ -313,14 +313,34 @@ TEST(ConviraShapefile, AnExistingMetadataTableIsReplacedOnlyWhenTheUserSaysSo)
     replaced.run.proceed();
     EXPECT_EQ(read_dbf(dir.file("out/CR1_metadata.dbf")).rows.size(), 1u) << replaced.listed();
 
-    // Not under the name of the shapefile's own table.
-    ChainRun overShapes(shapes_of(dfA77, dtTOPO));
-    overShapes.prompts.fileAnswers = {dir.file("out/CR1.shp"), dir.file("out/CR1.dbf")};
-    overShapes.prompts.inputs = {in};
-    overShapes.run.proceed();
-    EXPECT_TRUE(overShapes.said("STOP! Metadata table would replace the table of Shapefile " + dir.file("out/CR1.shp")))
-        << overShapes.listed();
-    EXPECT_EQ(read_dbf(dir.file("out/CR1.dbf")).text(0, "Survey_Id"), "CR1") << "the table of the earlier run stays";
+    // Not under the name of the shapefile's own table, by any spelling or a
+    // link, nor over the data or header file read.
+    fs::create_symlink(dir.file("out/CR1.dbf"), dir.file("out/link.dbf"));
+    const std::string header = dir.read("survey/CR1.h77");
+    const std::string shapesRefusal = "STOP! Metadata table would replace the table of Shapefile " + dir.file("out/CR1.shp");
+    const std::string inputRefusal = "STOP! Output file is one of the input files: ";
+    struct Case {
+        std::string name, refusal;
+    } cases[] = {
+        {dir.file("out/CR1.dbf"), shapesRefusal},
+        {dir.file("out/./CR1.dbf"), shapesRefusal},
+        {dir.file("out/cr1.DBF"), shapesRefusal},
+        {dir.file("out/link.dbf"), shapesRefusal},
+        {dir.file("survey/CR1.h77"), inputRefusal + dir.file("survey/CR1.h77")},
+        {dir.file("survey/../survey/cr1.a77"), inputRefusal + dir.file("survey/../survey/cr1.a77")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChainRun overShapes(shapes_of(dfA77, dtTOPO));
+        overShapes.prompts.fileAnswers = {dir.file("out/CR1.shp"), c.name};
+        overShapes.prompts.inputs = {in};
+        overShapes.run.proceed();
+        EXPECT_TRUE(overShapes.said(c.refusal)) << overShapes.listed();
+        EXPECT_EQ(read_dbf(dir.file("out/CR1.dbf")).text(0, "Survey_Id"), "CR1") << "the table of the earlier run stays";
+        EXPECT_EQ(dir.read("survey/CR1.h77"), header);
+        EXPECT_EQ(dir.read("survey/CR1.a77"), mgd77("CR1", " 1", " 2"));
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.file("out/link.dbf")));
 }
 
 }  // namespace marvik::convira::test
