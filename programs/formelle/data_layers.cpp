@@ -1,10 +1,12 @@
 #include "programs/formelle/data_layers.h"
 
 #include "formats/fields.h"
+#include "foundation/file_swap.h"
 #include "foundation/geometry.h"
 #include "foundation/m77t_records.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
+#include "foundation/system.h"
 #include "programs/formelle/formelle_tables.h"
 #include "programs/formelle/input_records.h"
 
@@ -255,6 +257,17 @@ std::string survey_file_name(const std::string& id)
     return name;
 }
 
+void refuse_layer_over_input(const FormelleState& s, const std::string& path, bool shapes)
+{
+    std::vector<std::string> read = s.inputFiles;
+    read.push_back(s.keyHeaderPath);
+    const std::string base = path_stem(path);
+    const std::vector<std::string> parts =
+        shapes ? std::vector<std::string>{".shp", ".shx", ".prj", ".dbf"} : std::vector<std::string>{".dbf"};
+    for (const std::string& ext : parts)
+        if (output_is_one_of(base + ext, read)) throw MyException("STOP! Output file is one of the input files: " + base + ext);
+}
+
 void LayerRun::commit(LayerFile& layer)
 {
     if (!layer.is_open()) return;
@@ -276,7 +289,9 @@ void LayerRun::create_points(const std::string& path)
         fields.push_back({s_.params.names[i], !text, text ? 24 : 10, text ? 0 : 2});
     }
     // A survey seen again in this run adds its records to its own layer.
-    const auto start = made_this_run(path) ? &LayerFile::reopen : &LayerFile::create;
+    const bool again = made_this_run(path);
+    if (!again) refuse_layer_over_input(s_, path, true);
+    const auto start = again ? &LayerFile::reopen : &LayerFile::create;
     (pointLayer_.*start)(path, s_.shapeType, fields,
                        "Unable to Create Data-Pts Shape File " + path + CRLF + "Is the file open in another app?",
                        "Unable to Create .dbf file for Shape File " + path + CRLF + "Is the file open in another app?");
@@ -284,7 +299,9 @@ void LayerRun::create_points(const std::string& path)
 
 void LayerRun::create_coverage(const std::string& path)
 {
-    const auto start = made_this_run(path) ? &LayerFile::reopen : &LayerFile::create;
+    const bool again = made_this_run(path);
+    if (!again) refuse_layer_over_input(s_, path, true);
+    const auto start = again ? &LayerFile::reopen : &LayerFile::create;
     (navLayer_.*start)(path, 3, {{"Survey_Id", false, 24, 0}, {"Line_Id", false, 24, 0}},
                      "Unable to Create Nav-Cov Shape File " + path + CRLF + "Is the file open in another app?",
                      "Unable to Create .dbf file for Nav-Cov Shape File " + path + CRLF +

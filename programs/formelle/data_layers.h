@@ -39,6 +39,11 @@ inline constexpr double pointZM = -1e39;
 // file system refuses become "_".
 std::string survey_file_name(const std::string& id);
 
+// Raises "STOP! Output file is one of the input files: " + the name when a
+// layer made at `path` (its .shp, .shx, .prj and .dbf, or only the table
+// when `shapes` is false) would be one of the files the run reads.
+void refuse_layer_over_input(const FormelleState& s, const std::string& path, bool shapes);
+
 // The layers of one run. Files stay open from call to call while a single
 // layer collects every survey; each is moved to its name when complete.
 class LayerRun {

@@ -105,6 +105,16 @@ RunResult process_surveys(FormelleState& s, FormelleUi& ui)
         s.navShpPath = s.outFolder + s.searchKey + "_navcov.shp";
         s.metaDbfPath = s.outFolder + s.searchKey + "_metadata.dbf";
         s.cartoDbfPath = s.outFolder + s.searchKey + "_cartocodes.dbf";
+        // Every layer this run will make is checked before the first is written.
+        const bool multiple = s.options.shapeFileType == "Multiple";
+        if (s.options.layerData && (s.inputDataFormat == dfA93 || s.inputDataFormat == dfB93))
+            refuse_layer_over_input(s, s.cartoDbfPath, false);
+        if (s.options.layerMeta) refuse_layer_over_input(s, s.metaDbfPath, false);
+        for (const auto& survey : s.surveys) {
+            const std::string own = s.outFolder + survey_file_name(survey.InfoSurvid);
+            if (s.options.layerData) refuse_layer_over_input(s, multiple ? own + ".shp" : s.pointShpPath, true);
+            if (s.options.layerNavCov) refuse_layer_over_input(s, multiple ? own + "_navcov.shp" : s.navShpPath, true);
+        }
 
         context = "process_surveys Error: open and setup shape files:" + s.pointShpPath;
         if (s.options.layerData && (s.inputDataFormat == dfA93 || s.inputDataFormat == dfB93)) {

@@ -404,6 +404,53 @@ TEST_F(FormelleTest, ReadOnlyFolderIsReportedAndLosesNothing)
 namespace marvik::formelle::test {
 namespace {
 
+// A chosen file that lies in the output folder under the name of a layer
+// (any letter case, a symbolic or hard link to a chosen file) stops the run
+// before any layer is written.
+TEST_F(FormelleTest, ALayerThatIsAnInputIsRefused)
+{
+    const std::string a = lines({m77t_line("s1", 0, 0), m77t_line("s1", 0, 0.01)});
+    const std::string b = lines({m77t_line("s2", 1, 1), m77t_line("s2", 1, 1.01)});
+    struct Case {
+        std::string name;    // in the output folder
+        std::string linkTo;  // a chosen file in the data folder, for links
+        bool hard;
+        bool multiple;
+        std::string layer;   // the layer's file refused
+    } cases[] = {
+        {"KEY1.dbf", "", false, false, "KEY1.dbf"},
+        {"key1.SHX", "", false, false, "KEY1.shx"},
+        {"KEY1.prj", "b.m77t", false, false, "KEY1.prj"},
+        {"KEY1_navcov.dbf", "b.m77t", true, false, "KEY1_navcov.dbf"},
+        {"s2_navcov.shp", "", false, true, "s2_navcov.shp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(outFolder_);
+        fs::create_directories(outFolder_);
+        std::vector<std::string> files = {write("a.m77t", a)};
+        if (c.linkTo.empty()) {
+            files.push_back(out(c.name));
+            ASSERT_TRUE(write_file_replacing(out(c.name), b));
+        } else {
+            files.push_back(write(c.linkTo, b));
+            if (c.hard) fs::create_hard_link(files.back(), out(c.name));
+            else fs::create_symlink(files.back(), out(c.name));
+        }
+        UiScript script = points_and_tracks({dtTOPO});
+        if (c.multiple) script.options.shapeFileType = "Multiple";
+        const RunResult r = run(files, script);
+        EXPECT_FALSE(r.completed);
+        EXPECT_TRUE(prompts_.said("STOP! Output file is one of the input files: " + out(c.layer))) << prompts_.last_text();
+        std::string kept;
+        ASSERT_TRUE(read_file(files.back(), kept));
+        EXPECT_EQ(kept, b);
+        // Nothing but the file put there.
+        EXPECT_EQ(std::distance(fs::directory_iterator(outFolder_), fs::directory_iterator{}), 1);
+        if (!c.linkTo.empty()) EXPECT_EQ(fs::is_symlink(out(c.name)), !c.hard);
+    }
+}
+
 TEST_F(FormelleTest, RefusedRunsSayWhyAndWriteNothing)
 {
     struct Case {
