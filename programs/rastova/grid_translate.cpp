@@ -315,10 +315,12 @@ std::string with_default_extension(const std::string& path, const std::string& e
 std::string check_output_name(const std::string& output, TdataFormat outFormat, const std::string& input,
                               const std::string& inputHeader)
 {
-    if (output_is_input(output, input)) return "Stop! Output Path/Name same as Input Path/File";
+    // The input's header is read as much as the input itself.
+    if (output_is_one_of(output, {input, inputHeader})) return "Stop! Output Path/Name same as Input Path/File";
     if (outFormat != dfBILBINARYGRID) return {};
     const std::string header = header_path_of(output);
     if (output_is_input(header, output)) return "Stop! Output Binary Grid cannot be named like its own Header file (.hdr)";
+    if (output_is_input(header, input)) return "Stop! Output Path/Name same as Input Path/File";
     if (!inputHeader.empty() && output_is_input(header, inputHeader))
         return "Stop! Output Path/File Header name causes duplicate of input Header file name";
     return {};

@@ -77,9 +77,13 @@ TEST(ProbeGridTranslate, RefusesBadInputWithTheReason)
         {{"grid-translate", dir.file("words.asc"), "--to", "xyz", "--out", out},
          "Unable to detect Arc-type Keywords"},
         {{"grid-translate", in, "--to", "asc", "--out", in}, "Stop! Output Path/Name same as Input Path/File"},
+        // The input's header is read too: no name for an output, in any spelling.
+        {{"grid-translate", in, "--to", "xyz", "--out", dir.file("g.hdr")}, "Stop! Output Path/Name same as Input Path/File"},
+        {{"grid-translate", in, "--to", "asc", "--out", dir.file("./G.hdr")}, "Stop! Output Path/Name same as Input Path/File"},
         {{"grid-translate", in, "--to", "bil", "--out", dir.file("g.flt")},
          "Stop! Output Path/File Header name causes duplicate of input Header file name"},
     };
+    const std::string header = dir.read("g.hdr");
     for (const Case& c : cases) {
         auto r = run_probe(c.args);
         EXPECT_EQ(r.status, 1) << c.reason;
@@ -88,6 +92,7 @@ TEST(ProbeGridTranslate, RefusesBadInputWithTheReason)
     }
     EXPECT_EQ(dir.read("out.xyz"), "kept");
     EXPECT_EQ(read_i16(dir.read("g.bil")).size(), 12u);
+    EXPECT_EQ(dir.read("g.hdr"), header);
 }
 
 }  // namespace

@@ -497,6 +497,9 @@ TEST(GridTranslate, OutputNamesThatWouldDestroyTheInputAreRefused)
         {d + "grid.flt", dfXYZGRID, d + "grid.flt", d + "grid.hdr", same},
         {d + "GRID.FLT", dfARCASCIIGRID, d + "grid.flt", d + "grid.hdr", same},
         {d + "./grid.flt", dfXYZGRID, d + "grid.flt", d + "grid.hdr", same},
+        {d + "grid.hdr", dfXYZGRID, d + "grid.flt", d + "grid.hdr", same},     // the input's own header
+        {d + "Grid.HDR", dfARCASCIIGRID, d + "grid.flt", d + "grid.hdr", same},
+        {d + "grid.bil", dfBILBINARYGRID, d + "grid.hdr", "", same},           // a grid named .hdr
         {d + "grid.bil", dfBILBINARYGRID, d + "grid.flt", d + "grid.hdr", header},
         {d + "grid.bil", dfBILBINARYGRID, d + "grid.dat", d + "grid.hdr", header},
         {d + "grid.hdr", dfBILBINARYGRID, d + "x.asc", "", "Stop! Output Binary Grid cannot be named like its own Header file (.hdr)"},
