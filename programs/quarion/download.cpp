@@ -1,5 +1,6 @@
 #include "programs/quarion/download.h"
 
+#include "foundation/file_swap.h"
 #include "foundation/geometry.h"
 #include "foundation/m77t_records.h"
 #include "foundation/m77t_tables.h"
@@ -180,6 +181,11 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
                 failed("NO FIND DATA FILE:" + p.data);
                 continue;
             }
+            // A search folder reaching into the archive (by a linked folder,
+            // another spelling) would replace the archive's file with the cut.
+            const std::string target = oneFile ? single->path : folder + lid + ext;
+            if (output_is_one_of(target, {p.data, p.header, p.quickPlot}))
+                throw MyException("STOP! Output file is one of the input files: " + target);
             const std::string headerCopy = (marine ? st.mgd77tFolder : st.mag88tFolder) + lid + (marine ? ".h77t" : ".h88t");
             if (!exists(p.header)) {
                 failed("NO HEADER FILE:" + p.header);

@@ -219,6 +219,31 @@ TEST(Download, ARecordWithoutANumberStopsTheRunAndKeepsTheOldOutput)
     EXPECT_FALSE(fs::exists(f.st.mag88tFolder + "AEROMAG_key1.m88t"));
 }
 
+// A search folder that is the archive's own folder, through a linked folder,
+// never replaces the archive's file with the download: the run stops first.
+TEST(Download, AnOutputThatIsTheArchivesFileIsRefused)
+{
+    marvik::test::RecordingPrompts prompts;
+    for (const int mode : {3, 4}) {
+        SCOPED_TRACE(mode);
+        Fixture f;
+        const std::string archive = survey_paths(f.st, f.marine).data;
+        fs::remove_all(f.st.mgd77tFolder);
+        fs::create_directory_symlink(fs::path(archive).parent_path(), fs::path(f.st.mgd77tFolder).parent_path());
+        f.st.dlSaveMode = mode;
+        f.st.dlFormat = dfM7788T;
+        f.st.crit.searchArea = Tlimits{lsZOOMED, 20000000, 0, 0, 30000000, false};
+        RecordingFetcher fetcher;
+        EXPECT_FALSE(download_selected(f.st, fetcher));
+        EXPECT_TRUE(prompts.said("download_search_datafiles ERROR Survey:M1STOP! Output file is one of the input files: " +
+                                 f.st.mgd77tFolder + "m1.m77t"))
+            << prompts.last_text();
+        EXPECT_EQ(f.read(archive), f.marineData);
+        EXPECT_EQ(f.read(survey_paths(f.st, f.marine).header), "HEADER");
+        EXPECT_TRUE(fs::is_symlink(fs::path(f.st.mgd77tFolder).parent_path()));
+    }
+}
+
 // The area cut of a polygon across 180 degrees keeps the records inside it,
 // whichever side of 180 they lie on.
 TEST(Download, PolygonAcross180CutsTheRecordsInside)
