@@ -172,6 +172,20 @@ TEST(FirstRun, ConviraMagreloGraveloAndFormelleOpenTheirForms)
     }
 }
 
+TEST(FirstRun, ConviraConvertsTheSampleSoundingsToMgd77t)
+{
+    TempDir dir;
+    fs::copy_file(samples + "/sample.a93", dir.file("sample.a93"));
+    ProgramRun r = run_program(dir, "Convira", {},
+                               "wait=500;button=Proceed;dialog=click:ASCII HYD93 Format+enter;dialog=file:" +
+                                   dir.file("sample.a93") +
+                                   ";dialog=click:MGD77T Tab-Delimited Format+enter;dialog=file:" + dir.file("sample.m77t") +
+                                   ";dialog=enter;box=Re-Format SUCCESSFULL!;wait=500;" + helpSteps);
+    expect_first_run(r, "N6marvik7convira9TFormMainE");
+    EXPECT_TRUE(logged(r.lines, "Re-Format SUCCESSFULL!")) << r.all();
+    EXPECT_TRUE(fs::exists(dir.file("sample.m77t")));
+}
+
 TEST(FirstRun, CorvellaMergesTheSampleFiles)
 {
     TempDir dir;

@@ -10,6 +10,8 @@
 //                       answered, picture it, then press Enter or Escape,
 //                       click the button captioned TEXT, or choose PATH in a
 //                       file dialog
+//   box=TEXT            wait for the message box whose text holds TEXT and
+//                       press Enter in it
 //   wait=MS             let the program run
 //   key=F1              press a key (F1, Enter, Escape) in the active window
 //   action=TEXT         trigger the main window's menu item captioned TEXT
@@ -246,6 +248,17 @@ void tick()
             }
             h.answered = m;
             h.answeredShowing = h.showings.value(m);
+            done = true;
+        }
+    } else if (key == "box") {
+        // Waits for the message box saying `value` (other modal windows on
+        // the way, a progress window say, are left to close by themselves).
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box->isVisible() && unanswered(box) && box->text().contains(value)) {
+            say("modal " + picture_of(box, "modal") + " " + describe(box) + " answer=enter");
+            answer(box, "enter");
+            h.answered = box;
+            h.answeredShowing = h.showings.value(box);
             done = true;
         }
     } else if (key == "wait") {
