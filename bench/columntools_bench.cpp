@@ -6,7 +6,7 @@
 // peak resident memory: every step streams, so memory stays flat whatever
 // the number of lines.
 #include "foundation/dates.h"
-#include "foundation/m77t_records.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
 #include "foundation/records.h"
 #include "programs/columntools/column_run.h"

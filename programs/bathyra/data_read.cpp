@@ -10,7 +10,7 @@
 #include "foundation/system.h"
 #include "foundation/textio.h"
 #include "formats/hyd93/hyd93.h"
-#include "formats/mgd77.h"
+#include "formats/mgd77/mgd77.h"
 #include "formats/xyz.h"
 
 #include <cerrno>

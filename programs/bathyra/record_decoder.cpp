@@ -1,13 +1,13 @@
 #include "programs/bathyra/record_decoder.h"
 
-#include "foundation/input_parser.h"
-#include "foundation/m77t_records.h"
+#include "formats/input_parser.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
 #include "formats/fields.h"
 #include "formats/hyd93/hyd93.h"
-#include "formats/mgd77.h"
+#include "formats/mgd77/mgd77.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 // the edit log.
 #pragma once
 
-#include "foundation/m77t_records.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/records.h"
 #include "foundation/textio.h"
 #include "formats/hyd93/hyd93_file.h"

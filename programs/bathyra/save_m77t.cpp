@@ -1,7 +1,7 @@
 // Corrected-record writers of the TAB-separated trackline formats: MGD77T
 // (with Carter's correction and format repair) and MAG88T.
 #include "foundation/dates.h"
-#include "foundation/m77t_records.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 #include "foundation/textio.h"

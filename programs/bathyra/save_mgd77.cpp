@@ -8,7 +8,7 @@
 #include "foundation/system.h"
 #include "foundation/textio.h"
 #include "formats/fields.h"
-#include "formats/mgd77.h"
+#include "formats/mgd77/mgd77.h"
 #include "programs/bathyra/save_writers.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "programs/columntools/column_run.h"
 
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/file_swap.h"
-#include "foundation/m77t_records.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/records.h"

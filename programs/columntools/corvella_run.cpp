@@ -1,6 +1,6 @@
 #include "programs/columntools/corvella_run.h"
 
-#include "foundation/m77t_records.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/records.h"

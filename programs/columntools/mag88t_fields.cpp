@@ -1,7 +1,7 @@
 #include "programs/columntools/mag88t_fields.h"
 
 #include "foundation/dates.h"
-#include "foundation/m77t_records.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"

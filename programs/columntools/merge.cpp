@@ -3,7 +3,7 @@
 #include "foundation/dates.h"
 #include "foundation/file_swap.h"
 #include "foundation/geometry.h"
-#include "foundation/m77t_records.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
 #include "foundation/records.h"
 #include "foundation/strings.h"

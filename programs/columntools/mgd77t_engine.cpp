@@ -1,8 +1,8 @@
 #include "programs/columntools/mgd77t_engine.h"
 
 #include "foundation/dates.h"
-#include "foundation/input_parser.h"
-#include "foundation/m77t_records.h"
+#include "formats/input_parser.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"

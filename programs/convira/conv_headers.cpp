@@ -1,7 +1,7 @@
 #include "programs/convira/conv_headers.h"
 
-#include "foundation/m77t_records.h"
-#include "foundation/mgd77_header.h"
+#include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77/mgd77_header.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"

@@ -1,9 +1,9 @@
 #include "programs/convira/conv_output.h"
 
 #include "formats/hyd93/hyd93_file.h"
-#include "formats/mgd77_m77t.h"
+#include "formats/mgd77/mgd77_m77t.h"
 #include "formats/xyz.h"
-#include "foundation/m77t_records.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 

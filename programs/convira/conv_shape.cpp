@@ -2,7 +2,7 @@
 
 #include "formats/fields.h"
 #include "formats/shape_io.h"
-#include "foundation/m77t_records.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/m77t_tables.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"

@@ -1,11 +1,11 @@
 #include "programs/convira/convira_engine.h"
 
-#include "formats/mgd77_m77t.h"
+#include "formats/mgd77/mgd77_m77t.h"
 #include "foundation/carter.h"
 #include "foundation/dates.h"
 #include "foundation/file_swap.h"
 #include "foundation/m77t_tables.h"
-#include "foundation/mgd77_header.h"
+#include "formats/mgd77/mgd77_header.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"

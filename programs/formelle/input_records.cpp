@@ -3,7 +3,7 @@
 #include "formats/fields.h"
 #include "formats/hyd93/hyd93.h"
 #include "formats/xyz.h"
-#include "foundation/m77t_records.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
 #include "foundation/param_flags.h"
 #include "foundation/strings.h"

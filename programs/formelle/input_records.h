@@ -7,7 +7,7 @@
 #pragma once
 
 #include "formats/hyd93/hyd93_file.h"
-#include "foundation/m77t_records.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/records.h"
 #include "foundation/textio.h"
 

@@ -2,8 +2,8 @@
 
 #include "formats/fields.h"
 #include "foundation/geometry.h"
-#include "foundation/m77t_records.h"
-#include "foundation/mgd77_header.h"
+#include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77/mgd77_header.h"
 #include "foundation/numtext.h"
 #include "foundation/param_flags.h"
 #include "foundation/prompts.h"

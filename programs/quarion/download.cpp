@@ -2,11 +2,11 @@
 
 #include "foundation/file_swap.h"
 #include "foundation/geometry.h"
-#include "foundation/m77t_records.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/m77t_tables.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
-#include "foundation/record_conversions.h"
+#include "formats/mgd77t/record_conversions.h"
 #include "foundation/settings.h"
 #include "foundation/strings.h"
 #include "foundation/temp_output.h"

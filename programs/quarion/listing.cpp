@@ -3,7 +3,7 @@
 #include "foundation/geometry.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
-#include "foundation/record_conversions.h"
+#include "formats/mgd77t/record_conversions.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
 #include "foundation/textio.h"

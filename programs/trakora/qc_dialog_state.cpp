@@ -1,6 +1,6 @@
 #include "programs/trakora/qc_dialog_state.h"
 
-#include "foundation/m77t_records.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 

@@ -1,7 +1,7 @@
 #include "programs/trakora/track_read.h"
 
 #include "foundation/geometry.h"
-#include "foundation/m77t_records.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
 #include "foundation/param_flags.h"
 #include "foundation/prompts.h"

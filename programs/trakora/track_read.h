@@ -6,7 +6,7 @@
 #pragma once
 
 #include "foundation/records.h"
-#include "foundation/m77t_records.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/textio.h"
 #include "programs/trakora/trakora_state.h"
 

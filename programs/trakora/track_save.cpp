@@ -1,7 +1,7 @@
 #include "programs/trakora/track_save.h"
 
 #include "foundation/file_swap.h"
-#include "foundation/m77t_records.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"

@@ -1,7 +1,7 @@
 #include "programs/trakora/track_values.h"
 
 #include "foundation/chooser_state.h"
-#include "foundation/m77t_records.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
 
 #include <limits>

@@ -1,5 +1,5 @@
 #include "formats/hyd93/hyd93.h"
-#include "formats/mgd77.h"
+#include "formats/mgd77/mgd77.h"
 #include "formats/xyz.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,4 @@
 #include "foundation/dates.h"
-#include "foundation/input_parser.h"
-#include "foundation/m77t_tables.h"
 
 #include "fake_system.h"
 #include "support/recording_prompts.h"
@@ -48,14 +46,6 @@ TEST(Dates, TodayIsThePlatformClocksDay)
     EXPECT_FALSE(check_date_ymd(2027, 1, 1, d, 1950));
     EXPECT_EQ(d, 99999999);
 
-    // The described-layout reader notes dates after today.
-    const std::vector<std::string> fields{"2027", "1"};
-    const std::vector<int> kinds{ifYEAR, ifJDAY};
-    const std::vector<std::string> labels{"Year", "Julian Day"};
-    Tm77tRay rec;
-    EXPECT_EQ(parse_input_line_to_rec(fields, kinds, labels, rec, false, ""), "Error in date:20270101\r\n");
-    sys.now.year = 2027;
-    EXPECT_EQ(parse_input_line_to_rec(fields, kinds, labels, rec, false, ""), "");
 }
 
 TEST(Dates, JulianDaysUseTheDivisibleByFourRule)

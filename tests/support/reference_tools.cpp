@@ -2,7 +2,7 @@
 
 #include "temp_dir.h"
 
-#include "foundation/m77t_records.h"
+#include "formats/mgd77t/m77t_records.h"
 
 #include <unistd.h>
 

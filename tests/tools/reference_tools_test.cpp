@@ -9,7 +9,7 @@
 #include "support/reference_tools.h"
 #include "support/temp_dir.h"
 
-#include "foundation/m77t_records.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/m77t_tables.h"
 
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 // header cards and the inventory and record conversions, driven headless.
 #include "probe.h"
 
-#include "foundation/input_parser.h"
-#include "foundation/m77t_records.h"
+#include "formats/input_parser.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/m77t_tables.h"
-#include "foundation/mgd77_header.h"
+#include "formats/mgd77/mgd77_header.h"
 #include "foundation/numtext.h"
 #include "foundation/param_flags.h"
-#include "foundation/record_conversions.h"
+#include "formats/mgd77t/record_conversions.h"
 #include "foundation/strings.h"
 #include "foundation/textio.h"
 

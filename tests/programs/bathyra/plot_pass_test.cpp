@@ -1,5 +1,5 @@
 #include "formats/hyd93/hyd93.h"
-#include "foundation/m77t_records.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "mapwindow/canvas.h"
 #include "programs/bathyra/edit_log_index.h"
 #include "programs/bathyra/plot_pass.h"

@@ -2,7 +2,7 @@
 // records of each format built field by field.
 #pragma once
 
-#include "foundation/m77t_records.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
 #include "formats/hyd93/hyd93.h"
 #include "programs/bathyra/data_read.h"

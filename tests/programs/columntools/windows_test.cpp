@@ -10,7 +10,7 @@
 #include "foundation/fake_system.h"
 #include "foundation/gui/dual_list.h"
 #include "foundation/gui/standard_dialogs.h"
-#include "foundation/m77t_records.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/records.h"
 #include "foundation/settings.h"
 #include "foundation/textio.h"

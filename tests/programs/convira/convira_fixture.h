@@ -4,10 +4,10 @@
 #pragma once
 
 #include "formats/hyd93/hyd93.h"
-#include "formats/mgd77_m77t.h"
+#include "formats/mgd77/mgd77_m77t.h"
 #include "formats/xyz.h"
-#include "foundation/m77t_records.h"
-#include "foundation/mgd77_header.h"
+#include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77/mgd77_header.h"
 #include "programs/convira/scripted_ui.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"

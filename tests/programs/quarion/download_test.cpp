@@ -1,6 +1,6 @@
 #include "inventory_fixtures.h"
 
-#include "foundation/record_conversions.h"
+#include "formats/mgd77t/record_conversions.h"
 #include "foundation/strings.h"
 #include "foundation/textio.h"
 #include "programs/quarion/check_data.h"

@@ -2,7 +2,7 @@
 // built column by column, every column not named stays empty.
 #pragma once
 
-#include "foundation/m77t_records.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/m77t_tables.h"
 
 #include <initializer_list>

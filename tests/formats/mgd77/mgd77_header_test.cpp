@@ -1,5 +1,5 @@
 #include "foundation/m77t_tables.h"
-#include "foundation/mgd77_header.h"
+#include "formats/mgd77/mgd77_header.h"
 
 #include "support/recording_prompts.h"
 

@@ -1,5 +1,8 @@
-#include "foundation/input_parser.h"
+#include "formats/input_parser.h"
 #include "foundation/m77t_tables.h"
+#include "foundation/dates.h"
+
+#include "foundation/fake_system.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +213,19 @@ TEST(InputParser, ImplausibleDatesAreWrittenAndNoted)
     EXPECT_EQ(labels_run({{ifYEAR, ifJDAY}, {"1799", "1"}}, rec), "Error in date:17990101\r\n");
     EXPECT_EQ(rec[m77tDATE], "17990101");
     EXPECT_EQ(labels_run({{ifYEAR, ifJDAY}, {"1999", "1"}}, rec), "");
+}
+
+TEST(InputParser, DatesAfterTodayAreNoted)
+{
+    test::FakeSystem sys;
+    sys.now = LocalTime{2026, 12, 31, 23, 59, 59};
+    const std::vector<std::string> fields{"2027", "1"};
+    const std::vector<int> kinds{ifYEAR, ifJDAY};
+    const std::vector<std::string> labels{"Year", "Julian Day"};
+    Tm77tRay rec;
+    EXPECT_EQ(parse_input_line_to_rec(fields, kinds, labels, rec, false, ""), "Error in date:20270101\r\n");
+    sys.now.year = 2027;
+    EXPECT_EQ(parse_input_line_to_rec(fields, kinds, labels, rec, false, ""), "");
 }
 
 }  // namespace marvik

@@ -1,7 +1,7 @@
-#include "foundation/input_parser.h"
+#include "formats/input_parser.h"
 
 #include "foundation/dates.h"
-#include "foundation/m77t_records.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/m77t_tables.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"

@@ -1,6 +1,6 @@
-#include "foundation/record_conversions.h"
+#include "formats/mgd77t/record_conversions.h"
 
-#include "foundation/m77t_records.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/m77t_tables.h"
 #include "foundation/strings.h"
 

@@ -1,6 +1,6 @@
-#include "foundation/mgd77_header.h"
+#include "formats/mgd77/mgd77_header.h"
 
-#include "foundation/m77t_records.h"
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/m77t_tables.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"

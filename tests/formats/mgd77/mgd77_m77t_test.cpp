@@ -1,7 +1,7 @@
-#include "formats/mgd77_m77t.h"
+#include "formats/mgd77/mgd77_m77t.h"
 
-#include "foundation/m77t_records.h"
-#include "foundation/mgd77_header.h"
+#include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77/mgd77_header.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "formats/mgd77.h"
+#include "formats/mgd77/mgd77.h"
 
 #include "foundation/numtext.h"
 #include "formats/fields.h"

@@ -1,9 +1,9 @@
-#include "formats/mgd77_m77t.h"
+#include "formats/mgd77/mgd77_m77t.h"
 
 #include "formats/fields.h"
-#include "formats/mgd77.h"
-#include "foundation/m77t_records.h"
-#include "foundation/mgd77_header.h"
+#include "formats/mgd77/mgd77.h"
+#include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77/mgd77_header.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 

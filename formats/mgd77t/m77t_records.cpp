@@ -1,4 +1,4 @@
-#include "foundation/m77t_records.h"
+#include "formats/mgd77t/m77t_records.h"
 
 #include "foundation/numtext.h"
 #include "foundation/strings.h"

@@ -1,5 +1,5 @@
 #include "foundation/m77t_tables.h"
-#include "foundation/record_conversions.h"
+#include "formats/mgd77t/record_conversions.h"
 
 #include <gtest/gtest.h>
 
