@@ -186,6 +186,23 @@ TEST(FirstRun, ConviraConvertsTheSampleSoundingsToMgd77t)
     EXPECT_TRUE(fs::exists(dir.file("sample.m77t")));
 }
 
+TEST(FirstRun, FormelleMakesLayersOfTheSampleCruise)
+{
+    TempDir dir;
+    fs::create_directories(dir.file("cruise"));
+    fs::copy_file(samples + "/sample.m77t", dir.file("cruise/sample.m77t"));
+    ProgramRun r = run_program(
+        dir, "Formelle", {},
+        "wait=500;action=Open Data File(s);dialog=file:" + dir.file("cruise/sample.m77t") +
+            ";dialog=click:Single shape file for all Surveys+enter;dialog=click:Corrected Depth+click:Total Field "
+            "Magnetics+enter;dialog=file:" + dir.file("cruise") +
+            ";dialog=select:Country+enter;box=Shape File(s) Successfully Created@click:No;wait=500;" + helpSteps);
+    expect_first_run(r, "N6marvik8formelle9TFormMainE");
+    for (const char* layer : {"cruise/cruise.shp", "cruise/cruise.prj", "cruise/cruise_navcov.shp",
+                              "cruise/cruise_metadata.dbf"})
+        EXPECT_TRUE(fs::exists(dir.file(layer))) << layer << "\n" << r.all();
+}
+
 TEST(FirstRun, CorvellaMergesTheSampleFiles)
 {
     TempDir dir;

@@ -6,12 +6,13 @@
 //
 // MARVIK_HOOK_DIR     folder for log.txt and the pictures (NN_name.png)
 // MARVIK_HOOK_SCRIPT  steps separated by ';', run in order:
-//   dialog=enter|esc|click:TEXT|file:PATH  wait for a modal window not yet
-//                       answered, picture it, then press Enter or Escape,
-//                       click the button captioned TEXT, or choose PATH in a
-//                       file dialog
-//   box=TEXT            wait for the message box whose text holds TEXT and
-//                       press Enter in it
+//   dialog=enter|esc|click:TEXT|select:TEXT|file:PATH  wait for a modal
+//                       window not yet answered, picture it, then press Enter
+//                       or Escape, click the button captioned TEXT, select the
+//                       list item TEXT, or type PATH in a file dialog; several
+//                       joined by '+' run in turn
+//   box=TEXT[@ANSWER]   wait for the message box whose text holds TEXT and
+//                       answer it as dialog= does (Enter when not said)
 //   wait=MS             let the program run
 //   key=F1              press a key (F1, Enter, Escape) in the active window
 //   action=TEXT         trigger the main window's menu item captioned TEXT
@@ -35,6 +36,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -188,6 +190,16 @@ bool answer_now(QWidget* w, const QString& how)
         }
         return false;
     }
+    if (how.startsWith("select:")) {
+        for (QListWidget* list : w->findChildren<QListWidget*>()) {
+            const auto found = list->findItems(how.mid(7), Qt::MatchExactly);
+            if (found.isEmpty()) continue;
+            list->setCurrentItem(found.first());
+            found.first()->setSelected(true);
+            return true;
+        }
+        return false;
+    }
     if (how.startsWith("file:")) {
         auto* fd = qobject_cast<QFileDialog*>(w);
         if (!fd) return false;
@@ -253,10 +265,15 @@ void tick()
     } else if (key == "box") {
         // Waits for the message box saying `value` (other modal windows on
         // the way, a progress window say, are left to close by themselves).
+        const QString text = value.section('@', 0, 0);
+        const QString how = value.contains('@') ? value.section('@', 1) : QString("enter");
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box && box->isVisible() && unanswered(box) && box->text().contains(value)) {
-            say("modal " + picture_of(box, "modal") + " " + describe(box) + " answer=enter");
-            answer(box, "enter");
+        if (box && box->isVisible() && unanswered(box) && box->text().contains(text)) {
+            say("modal " + picture_of(box, "modal") + " " + describe(box) + " answer=" + how);
+            if (!answer(box, how)) {
+                say("cannot answer " + how);
+                finish(4);
+            }
             h.answered = box;
             h.answeredShowing = h.showings.value(box);
             done = true;
