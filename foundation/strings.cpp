@@ -9,7 +9,7 @@ namespace marvik {
 namespace {
 bool is_space(char c) { return static_cast<unsigned char>(c) <= 32; }
 char up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-char low(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char low(char c) { return ascii_lower(c); }
 }  // namespace
 
 std::string trim(std::string_view s)

@@ -4,11 +4,63 @@
 #include "foundation/strings.h"
 #include "foundation/system.h"
 
+#include <algorithm>
+
 namespace marvik::bathyra {
 
 bool CaseInsensitiveLess::operator()(const std::string& a, const std::string& b) const
 {
-    return lower_ascii(a) < lower_ascii(b);
+    // The order of the lower-case texts, without making them: the list is
+    // searched at every change of identifier while a file is read.
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(ascii_lower(a[i])), y = static_cast<unsigned char>(ascii_lower(b[i]));
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+}
+
+IdPositions::IdPositions(const IdList& ids)
+{
+    std::size_t size = 16;
+    while (3 * size < 4 * ids.size()) size *= 2;
+    slots_.resize(size);
+    ids_.reserve(ids.size());
+    for (const std::string& id : ids) {
+        const Slot slot{tag_of(id), static_cast<std::int32_t>(ids_.size()), key_of(id)};
+        std::size_t i = (slot.tag >> 8) & (size - 1);
+        while (slots_[i].position >= 0) i = (i + 1) & (size - 1);
+        slots_[i] = slot;
+        ids_.push_back(id);
+    }
+}
+
+std::uint32_t IdPositions::tag_of(std::string_view id)
+{
+    std::uint32_t h = 2166136261u;  // FNV-1a over the lower-case text
+    for (char c : id) h = (h ^ static_cast<unsigned char>(ascii_lower(c))) * 16777619u;
+    return (h ^ (h >> 24)) << 8 | static_cast<std::uint32_t>(std::min<std::size_t>(id.size(), 255));
+}
+
+std::uint64_t IdPositions::key_of(std::string_view id)
+{
+    std::uint64_t k = 0;
+    if (id.size() <= 8)
+        for (std::size_t i = 0; i < id.size(); ++i) k |= std::uint64_t(static_cast<unsigned char>(ascii_lower(id[i]))) << (8 * i);
+    return k;
+}
+
+std::int32_t IdPositions::position(std::string_view id) const
+{
+    const std::uint32_t tag = tag_of(id);
+    const std::uint64_t key = key_of(id);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = (tag >> 8) & mask;; i = (i + 1) & mask) {
+        const Slot& s = slots_[i];
+        if (s.position < 0) return -1;
+        if (s.tag != tag || s.key != key) continue;
+        if (id.size() <= 8 || same_text(ids_[static_cast<std::size_t>(s.position)], id)) return s.position;
+    }
 }
 
 void BathyraState::size_arrays()

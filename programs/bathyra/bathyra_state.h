@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace marvik::bathyra {
@@ -29,6 +30,31 @@ struct CaseInsensitiveLess {
     bool operator()(const std::string& a, const std::string& b) const;
 };
 using IdList = std::set<std::string, CaseInsensitiveLess>;
+
+// The class of each identifier is its position in the sorted list. A redraw
+// asks for it at every change of identifier, so the positions are taken once
+// per pass into an open hash table (letter case not telling) rather than
+// found by walking the list.
+class IdPositions {
+public:
+    explicit IdPositions(const IdList& ids);
+    // The position of `id`, or -1.
+    std::int32_t position(std::string_view id) const;
+
+private:
+    // Sixteen bytes a slot, so that the table of 100,000 identifiers stays
+    // near the processor; an identifier of up to eight characters is
+    // compared in its slot without going to the list.
+    struct Slot {
+        std::uint32_t tag = 0;       // hash of the lower-case text, its low byte the length (255: longer)
+        std::int32_t position = -1;  // -1: empty
+        std::uint64_t key = 0;       // up to eight lower-case characters, zeros after them
+    };
+    static std::uint32_t tag_of(std::string_view id);
+    static std::uint64_t key_of(std::string_view id);
+    std::vector<Slot> slots_;  // a power of two, at most three quarters full
+    std::vector<std::string_view> ids_;  // by position, into the list
+};
 
 // A user-described column layout loaded from an options file.
 using Layout = layout::LayoutOptions;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 namespace marvik::bathyra {
 
@@ -323,6 +324,8 @@ void Pass::point_records()
     std::string lastId;
     bool haveLastId = false;
     std::int32_t pos = 0;
+    std::optional<IdPositions> positions;
+    if (ids && !reference_) positions.emplace(st_.idList);
     while (dec.next(f)) {
         r.survid = f.survid;
         r.numread = f.numread;
@@ -346,19 +349,19 @@ void Pass::point_records()
                 break;
             default: r.ident2 = 9; break;
             }
-            if (ids) r.ident_str = record_texts(f, req_.dataType);
+            if (ids) record_texts(f, req_.dataType, r.ident_str);
             if (f.value == st_.noValue) r.type_ccode = 9711;
             if (ids && r.type_ccode == 711) {
                 const std::string& id = req_.dataType == dtLINEID_PTID ? f.lineid : f.survid;
                 if (!reference_ && (!haveLastId || id != lastId)) {
-                    auto it = st_.idList.find(id);
-                    if (it == st_.idList.end())
+                    const std::int32_t found = positions->position(id);
+                    if (found < 0)
                         throw MyException(std::string(req_.dataType == dtLINEID_PTID
                                                           ? "Program Error, Unable to find Line Id:"
                                                           : "Program Error, Unable to find Survey Id:") +
                                           id +
                                           (req_.format == dfM88T ? " at ndx_id= " + std::to_string(pos) : std::string()));
-                    pos = static_cast<std::int32_t>(std::distance(st_.idList.begin(), it));
+                    pos = found;
                     lastId = id;
                     haveLastId = true;
                 }

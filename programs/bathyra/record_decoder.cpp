@@ -48,14 +48,20 @@ void read_date(std::string_view date, DecodedRecord& f)
     }
 }
 
-// "YYYY/MM/DD" from a DATE field, blanks read as "0".
-std::string date_text(const std::string& field)
+// "YYYY/MM/DD" from a DATE field, blanks read as "0". Written in place: a
+// redraw by survey or line id makes it for every record.
+void date_text(const std::string& field, std::string& out)
 {
-    if (trimmed(field).empty()) return {};
-    std::string d(field);
-    replace_char(d, ' ', '0');
-    auto part = [&](std::size_t at, std::size_t n) { return at < d.size() ? d.substr(at, n) : std::string(); };
-    return part(0, 4) + "/" + part(4, 2) + "/" + part(6, 2);
+    out.clear();
+    if (trimmed(field).empty()) return;
+    auto part = [&](std::size_t at, std::size_t n) {
+        for (std::size_t i = at; i < std::min(field.size(), at + n); ++i) out += field[i] == ' ' ? '0' : field[i];
+    };
+    part(0, 4);
+    out += '/';
+    part(4, 2);
+    out += '/';
+    part(6, 2);
 }
 
 }  // namespace
@@ -452,8 +458,11 @@ void RecordDecoder::decode_m77t(DecodedRecord& f, bool wrapLon)
     read_date(date, f);
     std::string_view time = col(m77tTIME);
     std::int32_t hhmmmmm = 0;
+    double timeValue = 0;
+    const bool timeRead = !time.empty() && parse_double(time, timeValue);
     if (!time.empty()) {
-        if (parse_double(time, v) && round_half_even(v * 1000.0, hhmmmmm) && hhmmmmm >= 0 && hhmmmmm <= 9999999) {
+        v = timeValue;
+        if (timeRead && round_half_even(v * 1000.0, hhmmmmm) && hhmmmmm >= 0 && hhmmmmm <= 9999999) {
             f.timePresent = true;
             f.hour = hhmmmmm / 100000;
             const std::int32_t thousandths = hhmmmmm % 100000;
@@ -474,12 +483,17 @@ void RecordDecoder::decode_m77t(DecodedRecord& f, bool wrapLon)
         std::string_view li = col(m77tLINEID), pi = col(m77tPOINTID);
         f.lineid.assign(li.empty() ? std::string_view("99999") : li);
         f.pointid.assign(pi.empty() ? std::string_view("999999") : pi);
-        f.date = date_text(m77_[m77tDATE]);
-        if (!time.empty() && parse_double(time, v) && v >= 0 && v < 10000) {
-            std::string hhmm = format_int(static_cast<long long>(std::trunc(v)), 4, 4);
+        date_text(m77_[m77tDATE], f.date);
+        v = timeValue;
+        if (timeRead && v >= 0 && v < 10000) {
+            // "HH:MM:SS": the whole HHMM and the minute's fraction in seconds (60 when it rounds up).
+            const int hhmm = static_cast<int>(std::trunc(v));
             std::int32_t secs = 0;
             round_half_even((v - std::trunc(v)) * 60.0, secs);
-            f.time = hhmm.substr(0, 2) + ":" + hhmm.substr(2, 2) + ":" + format_int(secs, 2, 2);
+            const char text[8] = {static_cast<char>('0' + hhmm / 1000),     static_cast<char>('0' + hhmm / 100 % 10), ':',
+                                  static_cast<char>('0' + hhmm / 10 % 10),  static_cast<char>('0' + hhmm % 10),       ':',
+                                  static_cast<char>('0' + secs / 10 % 10), static_cast<char>('0' + secs % 10)};
+            f.time.assign(text, sizeof text);
         }
     }
 }
@@ -543,7 +557,7 @@ void RecordDecoder::decode_m88t(DecodedRecord& f)
         std::string_view li = col(m88tLINEID), fid = col(m88tFIDUCIAL);
         f.lineid.assign(li.empty() ? std::string_view("99999") : li);
         f.pointid = fid.empty() ? std::string("999999") : "#" + std::string(fid);
-        f.date = date_text(m88_[m88tDATE]);
+        date_text(m88_[m88tDATE], f.date);
         if (f.timePresent) {
             std::string s = format_fixed(t, 10, 3);
             replace_char(s, ' ', '0');
@@ -554,8 +568,15 @@ void RecordDecoder::decode_m88t(DecodedRecord& f)
 
 std::string record_texts(const DecodedRecord& f, TdataType dataType)
 {
-    if (dataType == dtLINEID_PTID) return f.lineid + "|" + f.pointid + "|" + f.date + "|" + f.time;
-    return f.date + " | " + f.time;
+    std::string out;
+    record_texts(f, dataType, out);
+    return out;
+}
+
+void record_texts(const DecodedRecord& f, TdataType dataType, std::string& out)
+{
+    if (dataType == dtLINEID_PTID) out.assign(f.lineid).append("|").append(f.pointid).append("|").append(f.date).append("|").append(f.time);
+    else out.assign(f.date).append(" | ").append(f.time);
 }
 
 }  // namespace marvik::bathyra

@@ -126,5 +126,6 @@ private:
 // The identification texts of a track record: line id, point id, date and
 // time joined by "|" for line and point ids, else date and time joined by " | ".
 std::string record_texts(const DecodedRecord& f, TdataType dataType);
+void record_texts(const DecodedRecord& f, TdataType dataType, std::string& out);  // in place
 
 }  // namespace marvik::bathyra

@@ -34,14 +34,6 @@ std::int32_t scaled_int(long long n, std::int32_t scale)
 
 bool is_identifier(TdataType t) { return t == dtSURVID || t == dtLINEID_PTID; }
 
-// The position of `id` in the sorted list, or -1.
-std::int32_t id_position(const IdList& ids, const std::string& id)
-{
-    auto it = ids.find(id);
-    if (it == ids.end()) return -1;
-    return static_cast<std::int32_t>(std::distance(ids.begin(), it));
-}
-
 TparamFlags flags_of(const std::string& text)
 {
     TparamFlags f{};
@@ -249,7 +241,8 @@ std::int32_t ShapeRecordReader::value_of(int s, double z, std::int16_t& code)
             return noValue_;
         }
         if (!reference_ && ids_ && (!haveLastId_ || text != lastId_)) {
-            std::int32_t p = id_position(*ids_, text);
+            if (!positions_) positions_.emplace(*ids_);
+            const std::int32_t p = positions_->position(text);
             if (p < 0)
                 throw MyException("Program Error, Unable to find Id:" + text + " at ndx_id= " +
                                   std::to_string(ids_->size()));

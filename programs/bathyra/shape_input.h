@@ -9,6 +9,7 @@
 #include "mapwindow/shape_layers.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,7 @@ private:
     std::string lastId_;
     bool haveLastId_ = false;
     std::int32_t lastPos_ = 0;
+    std::optional<IdPositions> positions_;  // taken at the first identifier
 };
 
 }  // namespace marvik::bathyra

@@ -1,14 +1,17 @@
 #include "formats/hyd93/hyd93.h"
 #include "formats/mgd77t/m77t_records.h"
+#include "foundation/strings.h"
 #include "mapwindow/canvas.h"
 #include "programs/bathyra/edit_log_index.h"
 #include "programs/bathyra/plot_pass.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
+#include "read_fixtures.h"
 #include "view_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -414,6 +417,70 @@ TEST(PlotPass, TrackRecordsCarryTheirQualityCodes)
     EXPECT_EQ(s.plottedRecs[1].survid, "cruise9");
     EXPECT_EQ(s.plottedRecs[1].ident, 0);
     EXPECT_EQ(s.plottedRecs[1].ident2, 9);
+}
+
+}  // namespace marvik::bathyra
+
+namespace marvik::bathyra {
+
+// Plotted by survey id, each record's class is its id's place in the sorted
+// list, letter case not telling ids apart, however the ids alternate.
+TEST(PlotPass, SurveyIdsInterleavedTakeTheirPlaceInTheSortedList)
+{
+    test::TempDir dir;
+    // Ids of up to eight characters and longer ones.
+    const std::vector<std::string> ids = {"S3", "s1", "CRUISE2024A", "S20", "S1", "s10", "S3", "cruise2024a",
+                                          "S2", "s20", "S2", "s3", "S10", "s1", "Cruise2024"};
+    std::string text;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        text += m77t({{m77tSURVEY_ID, ids[i]},
+                      {m77tDATE, "19990101"},
+                      {m77tTIME, std::to_string(i)},
+                      {m77tLAT, format_general(40.9 - 0.05 * static_cast<double>(i))},
+                      {m77tLON, format_general(-69.9 + 0.05 * static_cast<double>(i))},
+                      {m77tCORR_DEPTH, "10"}});
+    BathyraState s = state_for(dir.write("ids.m77t", text), dfM77T);
+    FakeDialogs d;
+    d.type = dtSURVID;
+    d.name = "Survey Id";
+    test::RecordingPrompts prompts;
+    ASSERT_TRUE(read_data_file(s, d, {})) << prompts.last_text();
+
+    // The expected places, from the lower-case texts sorted and made unique.
+    std::vector<std::string> sorted;
+    for (const std::string& id : ids) sorted.push_back(lower_ascii(id));
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    ASSERT_EQ(sorted, (std::vector<std::string>{"cruise2024", "cruise2024a", "s1", "s10", "s2", "s20", "s3"}));
+    auto place = [&](const std::string& id) {
+        return static_cast<int>(std::lower_bound(sorted.begin(), sorted.end(), lower_ascii(id)) - sorted.begin());
+    };
+
+    // One class of one colour per id.
+    s.dataFileName = s.inputFileName;
+    s.plotSettings.colorCount = 7;
+    s.plotSettings.colorInterval = 10;
+    s.plotSettings.startContour = 0;
+    s.plotSettings.pixelSize = 1;
+    const Colour palette[] = {clRed, clLime, clBlue, clMaroon, clGray, clSilver, clWhite};
+    for (int k = 0; k < 7; ++k) s.plotSettings.colours[static_cast<std::size_t>(k)] = palette[k];
+    PassRun r;
+    run(s, r, view_40_70());
+    ASSERT_TRUE(r.ok) << prompts.last_text();
+    ASSERT_EQ(s.plottedCount, static_cast<std::int32_t>(ids.size()));
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const int k = place(ids[i]);
+        EXPECT_EQ(s.plottedRecs[i + 1].depth, (k + 1) * 100) << ids[i];
+        EXPECT_EQ(s.plottedRecs[i + 1].survid, ids[i]);
+        const int a = static_cast<int>(10 + 5 * i), y = static_cast<int>(10 + 5 * i);
+        expected.push_back("fill " + std::to_string(a) + "," + std::to_string(y) + " " + std::to_string(a + 1) + "," +
+                           std::to_string(y + 1) + " " + colour(palette[k]));
+    }
+    EXPECT_EQ(described(r.canvas), expected);
+    std::vector<int> counts(7, 0);
+    for (const std::string& id : ids) ++counts[static_cast<std::size_t>(place(id))];
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(s.classCounts[static_cast<std::size_t>(k)], counts[static_cast<std::size_t>(k)]) << k;
 }
 
 }  // namespace marvik::bathyra
