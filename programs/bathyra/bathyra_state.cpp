@@ -65,7 +65,13 @@ std::int32_t IdPositions::position(std::string_view id) const
 
 void BathyraState::size_arrays()
 {
-    plottedRecs.resize(static_cast<std::size_t>(plottedCapacity) + 1);
+    const std::size_t plotted = static_cast<std::size_t>(std::max(plottedCapacity, 0)) + 1;
+    if (plottedRecs.size() > plotted) {
+        plottedRecs.resize(plotted);
+        plottedRecs.shrink_to_fit();
+    }
+    if (plottedRecs.empty()) plottedRecs.resize(1);
+    plottedRecs.reserve(plotted);
     editLog.resize(static_cast<std::size_t>(editLogCapacity) + 1);
     markerRecs.resize(static_cast<std::size_t>(markerCapacity) + 1);
     newRecs.resize(static_cast<std::size_t>(newRecCapacity) + 1);
@@ -82,6 +88,15 @@ std::vector<std::string> BathyraState::files_read() const
             if (const std::string header = path_stem(f) + ext; file_exists(header)) files.push_back(header);
     }
     return files;
+}
+
+TplottedRecord* BathyraState::next_plotted()
+{
+    ++plottedCount;
+    if (plottedCount > plottedCapacity) return nullptr;
+    const auto i = static_cast<std::size_t>(plottedCount);
+    if (i >= plottedRecs.size()) plottedRecs.resize(i + 1);
+    return &plottedRecs[i];
 }
 
 }  // namespace marvik::bathyra

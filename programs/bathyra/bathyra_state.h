@@ -105,7 +105,10 @@ struct BathyraState {
     std::int32_t markerCapacity = 10001;
     std::int32_t newRecCapacity = 1000;
 
-    // 1-based arrays: element 0 holds no record.
+    // 1-based arrays: element 0 holds no record. The plotted array holds the
+    // records the last pass kept and grows with them up to its capacity (the
+    // room is reserved, not filled, so memory follows what is plotted); the
+    // others are sized to their capacities.
     std::vector<TplottedRecord> plottedRecs, editLog, markerRecs, newRecs;
     std::int32_t plottedCount = 0, editLogCount = 0, editLogUndone = 0, markerRecCount = 0;
     std::int32_t newRecCount = 0, newRecAdded = 0, newRecUndone = 0, interpCount = 0;
@@ -173,9 +176,13 @@ struct BathyraState {
     // ------------------------------------------------ identify and editing
     EditState edit;
 
-    // Sizes the four arrays to their capacities (+1 for the unused element 0),
-    // keeping existing entries up to the new length.
+    // Sizes the edit log, marker and added arrays to their capacities (+1 for
+    // the unused element 0) and reserves the plotted array's, keeping existing
+    // entries up to the new length.
     void size_arrays();
+    // Counts one more plotted record and gives its slot, or null past the
+    // plotted capacity (the record is counted but not kept).
+    TplottedRecord* next_plotted();
     // Every file the open data and reference were read from, the data's
     // header beside it included: no file the user names for an output may
     // be one of them.

@@ -276,14 +276,11 @@ void Pass::process(TplottedRecord& r, bool fileRecord)
 
     // Storing.
     if (kind != 0) {
-        ++st_.plottedCount;
-        if (st_.plottedCount <= st_.plottedCapacity &&
-            static_cast<std::size_t>(st_.plottedCount) < st_.plottedRecs.size()) {
-            TplottedRecord& p = st_.plottedRecs[static_cast<std::size_t>(st_.plottedCount)];
-            p = r;
-            p.lon = lon;
-            p.x = clamp16(x);
-            p.y = clamp16(y);
+        if (TplottedRecord* p = st_.next_plotted()) {
+            *p = r;
+            p->lon = lon;
+            p->x = clamp16(x);
+            p->y = clamp16(y);
         }
     }
     prevInside_ = true;
@@ -459,7 +456,7 @@ bool Pass::run()
     ctx_.canvas.brush.style = BrushStyle::Solid;
     markersAtEntry_ = st_.markerRecCount;
     std::fill(st_.classCounts.begin(), st_.classCounts.begin() + classes_, 0);
-    if (static_cast<std::int64_t>(st_.plottedRecs.size()) < std::int64_t(st_.plottedCapacity) + 1 ||
+    if (static_cast<std::int64_t>(st_.plottedRecs.capacity()) < std::int64_t(st_.plottedCapacity) + 1 ||
         static_cast<std::int64_t>(st_.markerRecs.size()) < std::int64_t(st_.markerCapacity) + 1)
         st_.size_arrays();
     if (!reference_) edits_.build(st_.editLog, st_.editLogCount);

@@ -42,7 +42,7 @@ inline BathyraState edit_state(TdataFormat format, const std::vector<TplottedRec
     s.markerCapacity = 10;
     s.size_arrays();
     s.plotSettings.pixelSize = 1;
-    for (const TplottedRecord& r : recs) s.plottedRecs[static_cast<std::size_t>(++s.plottedCount)] = r;
+    for (const TplottedRecord& r : recs) *s.next_plotted() = r;
     s.fileRecordCount = 50;
     s.edit.labelEnabled = true;
     return s;

@@ -267,7 +267,7 @@ TEST(Interpolation, UndoingAnInterpolatedRecordKeepsHandAddedOnes)
     // The plot shows the interpolated record after the end of the file.
     TplottedRecord shown = s.newRecs[3];
     shown.numread = -shown.numread;
-    s.plottedRecs[++s.plottedCount] = shown;
+    *s.next_plotted() = shown;
     ASSERT_TRUE(undo_record(s, s.plottedCount));
     EXPECT_EQ(s.newRecs[3].numread, 0);
     EXPECT_EQ(s.newRecUndone, 0);

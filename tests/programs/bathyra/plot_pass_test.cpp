@@ -278,6 +278,29 @@ TEST(PlotPass, EditsAndAddedRecordsAreLaidOverTheFile)
     EXPECT_EQ(s.fileRecordCount, 0);
 }
 
+// The plotted array's room is reserved at start-up, not filled with records:
+// the memory follows what a pass plots, up to the capacity.
+TEST(PlotPass, ThePlottedArrayGrowsWithThePlot)
+{
+    test::TempDir dir;
+    std::string path = dir.write("d.b93", b93({{10, 10, 250, 711}, {20, 20, 250, 711}, {30, 30, 250, 711}}));
+    BathyraState s = state_for(path);
+    EXPECT_EQ(s.plottedRecs.size(), 1u);
+    EXPECT_GE(s.plottedRecs.capacity(), 300001u);
+    EXPECT_EQ(s.editLog.size(), 10002u);
+    PassRun r;
+    run(s, r, view_40_70());
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(s.plottedCount, 3);
+    ASSERT_EQ(s.plottedRecs.size(), 4u);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(s.plottedRecs[static_cast<std::size_t>(i)].x, 10 * i);
+    // A smaller capacity gives the room back.
+    s.plottedCapacity = 2;
+    s.size_arrays();
+    EXPECT_EQ(s.plottedRecs.size(), 3u);
+    EXPECT_LT(s.plottedRecs.capacity(), 300001u);
+}
+
 TEST(PlotPass, RecordsPastTheCapacityAreDrawnButNotKept)
 {
     test::TempDir dir;
@@ -291,6 +314,7 @@ TEST(PlotPass, RecordsPastTheCapacityAreDrawnButNotKept)
     EXPECT_EQ(s.plottedCount, 3);
     EXPECT_EQ(r.canvas.ops.size(), 3u);
     EXPECT_EQ(s.plottedRecs.size(), 3u);
+    EXPECT_EQ(s.plottedRecs[2].x, 20);
     EXPECT_FALSE(r.outcome.identifyEnabled);
     EXPECT_EQ(r.outcome.statusHint, "3 pts. plotted.  Zoom-In to 2 or less points to display/edit pts.");
 }

@@ -29,7 +29,7 @@ BathyraState plotted(TdataFormat f, const std::vector<Rec>& recs)
     s.plottedCapacity = static_cast<std::int32_t>(recs.size()) + 5;
     s.size_arrays();
     for (const Rec& r : recs) {
-        TplottedRecord& p = s.plottedRecs[static_cast<std::size_t>(++s.plottedCount)];
+        TplottedRecord& p = *s.next_plotted();
         p.numread = r.numread;
         p.lat = r.lat;
         p.lon = r.lon;

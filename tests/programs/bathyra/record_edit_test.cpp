@@ -303,7 +303,7 @@ TEST(RecordEdit, UndoOfAnAddedRecord)
     TplottedRecord shown = s.newRecs[1];
     shown.numread = -12;
     shown.lon += 360000000;
-    s.plottedRecs[++s.plottedCount] = shown;
+    *s.next_plotted() = shown;
     ASSERT_TRUE(undo_record(s, 1));
     EXPECT_EQ(s.newRecUndone, 2);  // the two equal records go together
     EXPECT_EQ(s.newRecs[1].numread, 0);
