@@ -5,9 +5,9 @@
 
 namespace marvik {
 
-void split_tab_line(const std::string& line, std::span<std::string> fields)
+void split_tab_line(const std::string& line, std::span<std::string> fields, FieldText text)
 {
-    split_delimited(line, fields, "\t", false);
+    split_delimited(line, fields, "\t", text == FieldText::Trimmed);
 }
 
 std::string join_tab_line(std::span<const std::string> fields)

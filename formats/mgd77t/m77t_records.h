@@ -14,10 +14,14 @@
 
 namespace marvik {
 
-// Splits a line at every TAB into exactly fields.size() fields, as they stand
-// (no trimming); missing fields at the end are empty, text after the last
-// field's TAB is not read.
-void split_tab_line(const std::string& line, std::span<std::string> fields);
+// How a split line's fields come back: as they stand in the line (for a
+// writer that carries the line over), or with the blanks around them
+// removed (for the readers, which take the values).
+enum class FieldText { AsWritten, Trimmed };
+
+// Splits a line at every TAB into exactly fields.size() fields; missing
+// fields at the end are empty, text after the last field's TAB is not read.
+void split_tab_line(const std::string& line, std::span<std::string> fields, FieldText text = FieldText::AsWritten);
 // Joins fields with TAB and drops every TAB at the end; no line end.
 std::string join_tab_line(std::span<const std::string> fields);
 // Joins every field with TAB, empty ones included, with no TAB after the
@@ -30,8 +34,14 @@ std::string join_record_line(std::span<const std::string> fields);
 // dropped; its text is not touched.
 std::string pad_record_line(std::string_view line, int columns);
 
-inline void split_m77t_line(const std::string& line, Tm77tRay& rec) { split_tab_line(line, rec); }
-inline void split_m88t_line(const std::string& line, Tm88tRay& rec) { split_tab_line(line, rec); }
+inline void split_m77t_line(const std::string& line, Tm77tRay& rec, FieldText text = FieldText::AsWritten)
+{
+    split_tab_line(line, rec, text);
+}
+inline void split_m88t_line(const std::string& line, Tm88tRay& rec, FieldText text = FieldText::AsWritten)
+{
+    split_tab_line(line, rec, text);
+}
 inline std::string join_m77t_line(const Tm77tRay& rec) { return join_record_line(rec); }
 inline std::string join_m88t_line(const Tm88tRay& rec) { return join_record_line(rec); }
 inline std::string pad_m77t_line(std::string_view line) { return pad_record_line(line, mgd77tColumnCount); }

@@ -315,14 +315,13 @@ bool InputFile::read_m77t(TconvPoint& p)
     while (next_line(line_)) {
         if (is_blank(line_) || lineKinds_.no_record(line_)) continue;  // title and header lines
         ++recordsRead_;
-        split_m77t_line(line_, fields_);
+        split_m77t_line(line_, fields_, FieldText::Trimmed);
         std::size_t tabs = 0, at = 0;
         for (; at < line_.size() && tabs < mgd77tColumnCount; ++at)
             if (line_[at] == '\t') ++tabs;
         if (tabs == mgd77tColumnCount && !is_blank(line_.substr(at)))
             throw MyException("MGD77T" + std::string(" Read Error at record ") + std::to_string(recordsRead_) +
                               ": more than 26 fields");
-        for (auto& f : fields_) f = trim(f);
         p.surveyId = fields_[m77tSURVEY_ID];
         const double lat = number_of(fields_[m77tLAT]);
         set_position(p, lat, number_of(fields_[m77tLON]));

@@ -149,7 +149,7 @@ private:
         case dfM77T: {
             if (!seenData_ && lineKinds_.no_record(line)) return false;  // title and header lines at the top
             Tm77tRay f;
-            split_delimited(line, f, TAB, true);
+            split_tab_line(line, f, FieldText::Trimmed);
             if (upper_ascii(f[0]) == "SURVEY_ID" || upper_ascii(f[1]) == "TIMEZONE") return false;
             double lat = 0.0;
             if (!seenData_ && !parse_double(f[4], lat)) return false;
@@ -171,7 +171,7 @@ private:
         default: {
             if (!seenData_ && lineKinds_.no_record(line)) return false;  // title and header lines at the top
             Tm88tRay f;
-            split_delimited(line, f, TAB, true);
+            split_tab_line(line, f, FieldText::Trimmed);
             if (upper_ascii(f[0]) == "SURVEY_ID") return false;
             double lat = 0.0;
             if (!seenData_ && !parse_double(f[3], lat)) return false;

@@ -55,7 +55,7 @@ bool find_header_line(const std::string& path, const std::string& id, std::array
     std::string line;
     std::array<std::string, N> f;
     while (in.next(line)) {
-        split_delimited(line, f, TAB, true);
+        split_tab_line(line, f, FieldText::Trimmed);
         if (lower_ascii(f[0]) == key) {
             fields = f;
             return true;

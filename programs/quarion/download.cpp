@@ -225,7 +225,7 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
                     continue;
                 }
                 first = false;
-                split_delimited(line, f, TAB, true);
+                split_tab_line(line, f, FieldText::Trimmed);
                 const std::string& latText = f[marine ? int(m77tLAT) : int(m88tLAT)];
                 const std::string& lonText = f[marine ? int(m77tLON) : int(m88tLON)];
                 const std::int32_t lat = mdeg_of(latText, "LAT");

@@ -1,5 +1,6 @@
 #include "programs/quarion/inventory.h"
 
+#include "formats/mgd77t/m77t_records.h"
 #include "foundation/m77t_tables.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
@@ -250,7 +251,7 @@ bool load_table_dumps(TdataPlatType platform, const InventoryLoad& load, TtrkSur
             TtrkSurvData s;
             s.h7788tsrecord = line;
             s.invSurvid = id;
-            split_delimited(line, fields, TAB, true);
+            split_tab_line(line, fields, FieldText::Trimmed);
             s.survPlatType = marine ? dptMARINE : dptAIRBORNE;
             s.startYear = to_int(fields[marine ? marineSTART_YR : airborneSTART_YR], "START_YR");
             s.endYear = to_int(fields[marine ? marineEND_YR : airborneEND_YR], "END_YR");

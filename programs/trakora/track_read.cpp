@@ -168,10 +168,10 @@ bool open_track(DataLines& lines, TdataFormat format, const std::string& path, c
 TplotData7788 line_record(const std::string& line, bool mag88, std::int32_t number, Tm77tRay& f77, Tm88tRay& f88)
 {
     if (mag88) {
-        split_delimited(line, f88, "\t", true);
+        split_tab_line(line, f88, FieldText::Trimmed);
         return m88t_record(f88, number);
     }
-    split_delimited(line, f77, "\t", true);
+    split_tab_line(line, f77, FieldText::Trimmed);
     return m77t_record(f77, number);
 }
 

@@ -56,7 +56,7 @@ std::string rebuild_m77t_line(const std::string& line, const TplotData7788& r, s
 {
     Tm77tRay f, read;
     split_m77t_line(line, f);
-    split_delimited(line, read, "\t", true);
+    split_tab_line(line, read, FieldText::Trimmed);
     const TplotData7788 src = m77t_record(read, r.numread);
     put(f, m77tDATE, r.date != src.date, date_column(r.date));
     put(f, m77tTIME, r.time != src.time, t77(m77tTIME, r.time, 10000.0));
@@ -85,7 +85,7 @@ std::string rebuild_m88t_line(const std::string& line, const TplotData7788& r)
 {
     Tm88tRay f, read;
     split_m88t_line(line, f);
-    split_delimited(line, read, "\t", true);
+    split_tab_line(line, read, FieldText::Trimmed);
     const TplotData7788 src = m88t_record(read, r.numread);
     std::int32_t lon = r.lon;
     if (lon < -180000000) lon += 360000000;
