@@ -3,15 +3,20 @@
 //   bench_convira_convert [RECORDS] [FOLDER]
 // Prints seconds and records per second for each conversion, and the
 // process's peak resident memory, which stays flat: the engine holds one
-// record at a time.
+// record at a time. The POINTZ shapefile with its table is also timed against
+// GDAL's ogr2ogr writing the same points and values from a CSV file (when
+// ogr2ogr is installed): the best of three runs of each, taken in turns, and
+// their ratio.
 #include "formats/hyd93/hyd93.h"
 #include "foundation/prompts.h"
 #include "programs/convira/scripted_ui.h"
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -43,7 +48,7 @@ long peak_rss_mb()
     return u.ru_maxrss / 1024;
 }
 
-void convert(BenchPrompts& p, const char* what, const std::string& in, const std::string& out, Script script, long n)
+double convert(BenchPrompts& p, const char* what, const std::string& in, const std::string& out, Script script, long n)
 {
     p.in = in;
     p.out = out;
@@ -53,6 +58,16 @@ void convert(BenchPrompts& p, const char* what, const std::string& in, const std
     run.proceed();
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("%-22s %8.3f s  %12.0f records/s  records_out=%d\n", what, s, n / s, run.settings.recordsReformatted);
+    return s;
+}
+
+// Seconds of one shell command, or a negative number when it failed.
+double command_seconds(const std::string& command)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    const int rc = std::system(command.c_str());
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return rc == 0 ? s : -1;
 }
 
 }  // namespace
@@ -91,7 +106,33 @@ int main(int argc, char** argv)
     xyz.outXyz = 0;
     xyz.outUnits = duMETERS;
     convert(p, "a93 -> xyz", file("bench.a93"), file("bench.xyz"), xyz, n);
-    convert(p, "a93 -> POINTZ shp", file("bench.a93"), file("bench.shp"), plain(dfA93, dfSHP), n);
+    double shp = convert(p, "a93 -> POINTZ shp", file("bench.a93"), file("bench.shp"), plain(dfA93, dfSHP), n);
+    if (std::system("ogr2ogr --version >/dev/null 2>&1") == 0) {
+        // The same soundings as CSV: survey, position, depth in metres and carto code.
+        {
+            std::FILE* f = std::fopen(file("bench.csv").c_str(), "wb");
+            std::fprintf(f, "survey,lon,lat,depth,ccode\n");
+            for (long i = 0; i < n; ++i)
+                std::fprintf(f, "BENCH,%.6f,%.6f,%.1f,711\n", (-120000000 - i % 2000000) / 1e6, (45000000 + i % 1000000) / 1e6,
+                             static_cast<double>(i % 60000) / 10.0);
+            std::fclose(f);
+        }
+        const std::string ogr = "ogr2ogr -f 'ESRI Shapefile' -overwrite -nlt POINTZ -oo X_POSSIBLE_NAMES=lon "
+                                "-oo Y_POSSIBLE_NAMES=lat -oo Z_POSSIBLE_NAMES=depth -oo AUTODETECT_TYPE=YES '" +
+                                file("ogr.shp") + "' '" + file("bench.csv") + "' >/dev/null 2>&1";
+        double best = command_seconds(ogr);
+        for (int run = 0; run < 2 && best > 0; ++run) {
+            shp = std::min(shp, convert(p, "a93 -> POINTZ shp", file("bench.a93"), file("bench.shp"), plain(dfA93, dfSHP), n));
+            const double s = command_seconds(ogr);
+            if (s > 0) best = std::min(best, s);
+        }
+        if (best > 0)
+            std::printf("POINTZ shp best %.3f s, ogr2ogr from CSV best %.3f s, ratio %.2f\n", shp, best, shp / best);
+        else
+            std::printf("ogr2ogr failed: no ratio\n");
+    } else {
+        std::printf("ogr2ogr is not installed: no ratio\n");
+    }
     std::printf("peak resident memory %ld MB\n", peak_rss_mb());
     std::filesystem::remove_all(dir);
     return 0;
