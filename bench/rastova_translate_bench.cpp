@@ -2,14 +2,21 @@
 // bench_rastova_translate [SIDE] [FOLDER] (default 10000, the temporary
 // folder). Prints seconds, throughput and the process's peak resident memory
 // after each run: the memory stays at a few rows whatever the grid's size.
+// Then the middle half of the grid as BIL floats, with and without MIN_VALUE
+// and MAX_VALUE in the header (without them the header reader scans every
+// cell first), against GDAL's `gdal_translate -srcwin` of the same window
+// (when installed), and the translation alone against a `head -c` copy of as
+// many bytes: the best of three runs of each, taken in turns, and the ratios.
 #include "foundation/binio.h"
 #include "programs/rastova/headless.h"
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,7 +33,12 @@ long peak_rss_mb()
     return u.ru_maxrss / 1024;
 }
 
-void run(const char* what, const std::string& input, const std::string& output, TdataFormat format,
+struct Seconds {
+    double whole = 0;        // the header read and the translation
+    double translation = 0;  // the translation alone
+};
+
+Seconds run(const char* what, const std::string& input, const std::string& output, TdataFormat format,
          std::optional<GridWindow> window, const std::string& type)
 {
     GridOutOptions o;
@@ -36,14 +48,35 @@ void run(const char* what, const std::string& input, const std::string& output, 
     o.gridOutOmitNulls = 1;
     auto t0 = std::chrono::steady_clock::now();
     TranslateJob job = prepare_headless(HeadlessRequest{input, window, type, o, output});
+    auto t1 = std::chrono::steady_clock::now();
     NoProgress progress;
     std::string step;
     TranslateOutcome r = translate_grid(job, progress, step);
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const auto t2 = std::chrono::steady_clock::now();
+    double s = std::chrono::duration<double>(t2 - t0).count();
     std::printf("%-34s %6d x %-6d %10.2f s %9.1f Mcells/s  peak RSS %ld MB\n", what, job.window.rows(),
                 job.window.cols(), s, static_cast<double>(r.cells) / s / 1e6, peak_rss_mb());
     std::filesystem::remove(job.outputFile);
     if (!r.outputHeaderFile.empty()) std::filesystem::remove(r.outputHeaderFile);
+    return Seconds{s, std::chrono::duration<double>(t2 - t1).count()};
+}
+
+// Seconds of one shell command, or a negative number when it failed.
+double command_seconds(const std::string& command)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    const int rc = std::system(command.c_str());
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return rc == 0 ? s : -1;
+}
+
+void write_header(const std::filesystem::path& dir, int side, bool extremes)
+{
+    std::FILE* h = std::fopen((dir / "bench_grid.hdr").string().c_str(), "wb");
+    std::fprintf(h, "ncols %d\r\nnrows %d\r\nxllcorner -120\r\nyllcorner 30\r\ncellsize 0.000833333333333333\r\n"
+                    "NODATA_value -99999\r\n%s",
+                 side, side, extremes ? "MIN_VALUE -6000\r\nMAX_VALUE 2000\r\n" : "");
+    std::fclose(h);
 }
 
 }  // namespace
@@ -56,11 +89,7 @@ int main(int argc, char** argv)
     {
         // The header gives the extremes, so the header reader does not scan
         // the values first: what is timed is the translation.
-        std::FILE* h = std::fopen((dir / "bench_grid.hdr").string().c_str(), "wb");
-        std::fprintf(h, "ncols %d\r\nnrows %d\r\nxllcorner -120\r\nyllcorner 30\r\ncellsize 0.000833333333333333\r\n"
-                        "NODATA_value -99999\r\nMIN_VALUE -6000\r\nMAX_VALUE 2000\r\n",
-                     side, side);
-        std::fclose(h);
+        write_header(dir, side, true);
         std::FILE* f = std::fopen(grid.c_str(), "wb");
         std::vector<unsigned char> row(static_cast<std::size_t>(side) * 4);
         for (int r = 0; r < side; ++r) {
@@ -81,6 +110,40 @@ int main(int argc, char** argv)
     const int t = std::min(side, 2000);
     run("corner to ESRI ASCII", grid, out, dfARCASCIIGRID, GridWindow{0, t - 1, 0, t - 1}, "");
     run("corner to XYZ", grid, out, dfXYZGRID, GridWindow{0, t - 1, 0, t - 1}, "");
+
+    // The middle half against the reference tools.
+    const std::string window = std::to_string(q) + " " + std::to_string(q) + " " + std::to_string(2 * q) + " " +
+                               std::to_string(2 * q);
+    const double bytes = 4.0 * (2 * q) * (2 * q);
+    const std::string gdal = "gdal_translate -q -of EHdr -srcwin " + window + " '" + grid + "' '" + out + ".gdal.bil'";
+    const std::string head = "head -c " + std::to_string(static_cast<long long>(bytes)) + " '" + grid + "' > '" + out + ".head'";
+    const bool haveGdal = std::system("gdal_translate --version >/dev/null 2>&1") == 0;
+    double best[2] = {1e18, 1e18}, bestTranslation = 1e18, bestGdal = 1e18, bestHead = 1e18;
+    for (int round = 0; round < 3; ++round) {
+        for (int extremes = 1; extremes >= 0; --extremes) {
+            write_header(dir, side, extremes == 1);
+            const Seconds s = run(extremes ? "middle half, MIN/MAX in the header" : "middle half, no MIN/MAX", grid, out,
+                                  dfBILBINARYGRID, GridWindow{q, 3 * q - 1, q, 3 * q - 1}, "");
+            best[extremes] = std::min(best[extremes], s.whole);
+            bestTranslation = std::min(bestTranslation, s.translation);
+        }
+        if (haveGdal) {
+            const double g = command_seconds(gdal);
+            if (g > 0) bestGdal = std::min(bestGdal, g);
+        }
+        const double h = command_seconds(head);
+        if (h > 0) bestHead = std::min(bestHead, h);
+    }
+    std::printf("middle half %d x %d (%.0f MB), best of three:\n", 2 * q, 2 * q, bytes / 1e6);
+    if (bestGdal < 1e17)
+        std::printf("with MIN/MAX %.3f s, without %.3f s, gdal_translate -srcwin %.3f s: ratios %.2f and %.2f\n", best[1],
+                    best[0], bestGdal, best[1] / bestGdal, best[0] / bestGdal);
+    else
+        std::printf("gdal_translate is not installed or failed: no ratio to it\n");
+    std::printf("translation alone %.3f s, head -c of as many bytes %.3f s: ratio %.2f\n", bestTranslation, bestHead,
+                bestTranslation / bestHead);
+    for (const char* ext : {".gdal.bil", ".gdal.hdr", ".gdal.bil.aux.xml", ".gdal.prj", ".gdal.stx", ".head"})
+        std::filesystem::remove(out + ext);
     std::filesystem::remove(grid);
     std::filesystem::remove(dir / "bench_grid.hdr");
     return 0;

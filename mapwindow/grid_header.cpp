@@ -139,6 +139,22 @@ void note_value(HeaderScratch& w, double v)
     if (v > w.maximum) w.maximum = v;
 }
 
+// note_value over a row of `count` cells of `bytes` each.
+template <typename ValueOf>
+void note_row(HeaderScratch& w, const unsigned char* p, int count, int bytes, ValueOf value_of)
+{
+    const double noData = static_cast<double>(w.h.NoData_Value);
+    double lo = w.minimum, hi = w.maximum;
+    for (int c = 0; c < count; ++c, p += bytes) {
+        const double v = value_of(p);
+        if (v == noData) continue;
+        if (v < lo) lo = v;
+        if (v > hi) hi = v;
+    }
+    w.minimum = lo;
+    w.maximum = hi;
+}
+
 bool is_space(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 // One row of blank-separated numbers, read in a single pass over the line
@@ -198,22 +214,26 @@ void scan_binary(HeaderScratch& w, const std::string& path)
     const std::uint64_t fileBytes = std::filesystem::file_size(path, ec);
     if (!ec && fileBytes / rowBytes < static_cast<std::uint64_t>(w.h.Numrows)) throw short_file(fileBytes / rowBytes);
     std::vector<unsigned char> row(static_cast<std::size_t>(rowBytes));
-    for (int r = 0; r < w.h.Numrows; ++r) {
+    auto next_row = [&](int r) {
         if (std::fread(row.data(), 1, row.size(), f.get()) != row.size()) throw short_file(static_cast<std::uint64_t>(r));
-        const unsigned char* p = row.data();
-        for (int c = 0; c < w.h.Numcols; ++c, p += bytes) {
-            double v = 0;
-            if (type == ntINT1 && bytes == 1) v = static_cast<float>(static_cast<std::int8_t>(p[0]));
-            else if (type == ntINT2 && bytes == 2) v = static_cast<float>(binio::get_i16(p));
-            else if (type == ntINT4 && bytes == 4) v = static_cast<float>(binio::get_i32(p));
-            else if (type == ntFLOAT4 && bytes == 4) v = binio::get_f32(p);
-            else if (type == ntUINT && bytes == 1) v = p[0];
-            else if (type == ntUINT && bytes == 2) v = binio::get_u16(p);
-            else if (type == ntUINT && bytes == 4) v = static_cast<float>(binio::get_u32(p));
-            else return;  // a cell type this reader does not know: no scan
-            note_value(w, v);
+    };
+    // One loop per cell type over whole rows: the type is looked at once,
+    // not for each of the grid's cells.
+    auto scan = [&](auto value_of) {
+        for (int r = 0; r < w.h.Numrows; ++r) {
+            next_row(r);
+            note_row(w, row.data(), w.h.Numcols, bytes, value_of);
         }
-    }
+    };
+    using P = const unsigned char*;
+    if (type == ntINT1 && bytes == 1) scan([](P p) { return double(static_cast<float>(static_cast<std::int8_t>(p[0]))); });
+    else if (type == ntINT2 && bytes == 2) scan([](P p) { return double(static_cast<float>(binio::get_i16(p))); });
+    else if (type == ntINT4 && bytes == 4) scan([](P p) { return double(static_cast<float>(binio::get_i32(p))); });
+    else if (type == ntFLOAT4 && bytes == 4) scan([](P p) { return double(binio::get_f32(p)); });
+    else if (type == ntUINT && bytes == 1) scan([](P p) { return double(p[0]); });
+    else if (type == ntUINT && bytes == 2) scan([](P p) { return double(binio::get_u16(p)); });
+    else if (type == ntUINT && bytes == 4) scan([](P p) { return double(static_cast<float>(binio::get_u32(p))); });
+    else if (w.h.Numrows > 0 && w.h.Numcols > 0) next_row(0);  // a cell type this reader does not know: no scan
 }
 
 bool is_binary_kind(TdataFormat f) { return f == dfBINARYGRID || f == dfARCBINARYGRID || f == dfBILBINARYGRID; }

@@ -123,7 +123,9 @@ OutCell convert(const InCell& c, TnumberType outType, std::int32_t inNoData)
     case ntINT4: o.whole = static_cast<std::int32_t>(static_cast<std::uint32_t>(whole & 0xffffffff)); break;
     default:
         o.real = c.real ? c.f : static_cast<float>(c.i);
-        o.whole = saturate32(static_cast<double>(o.real));
+        // A float cell is rounded once, above.
+        o.whole = c.real ? static_cast<std::int32_t>(std::clamp<std::int64_t>(whole, INT32_MIN, INT32_MAX))
+                         : saturate32(static_cast<double>(o.real));
         break;
     }
     return o;

@@ -518,3 +518,40 @@ TEST(GridTranslate, OutputNamesThatWouldDestroyTheInputAreRefused)
 
 }  // namespace
 }  // namespace marvik::rastova
+
+namespace marvik::rastova {
+namespace {
+
+// A float grid whose header gives no extremes: the header reader scans the
+// cells for them, and the translation rounds each float cell once, half to
+// even. Floats are written as they were read, byte for byte.
+TEST(GridTranslate, FloatCellsWithoutExtremesInTheHeaderByteForByte)
+{
+    TempDir dir;
+    const float nan = std::nanf("");
+    const std::vector<float> cells = {2.5f, 3.5f, -2.5f, 1234.5f, nan, -9999.0f, 0.49999997f, -0.5f};
+    dir.write("g.hdr", bil_header(4, 2, -70, 41, 0.5, 32, "FLOAT", -9999));
+    const std::string in = dir.write("g.bil", le_f32(cells));
+
+    Translated f = translate(in, dir.file("f.bil"), format(dfBILBINARYGRID));
+    ASSERT_FALSE(f.outcome.cancelled) << f.step;
+    // The scan: floor of the least and ceiling of the greatest value that is data.
+    EXPECT_EQ(f.job.input.Min_Value, -3);
+    EXPECT_EQ(f.job.input.Max_Value, 1235);
+    std::vector<float> expected = cells;
+    expected[4] = static_cast<float>(f.job.output.NoData_Value);  // not a number: no data
+    EXPECT_EQ(dir.read("f.bil"), le_f32(expected));
+    const std::string hdr = dir.read("f.hdr");
+    EXPECT_NE(hdr.find("MIN_VALUE      -2\r\n"), std::string::npos) << hdr;
+    EXPECT_NE(hdr.find("MAX_VALUE      1234\r\n"), std::string::npos) << hdr;
+
+    Translated i = translate(in, dir.file("i.bil"), format(dfBILBINARYGRID), std::nullopt, "Binary 2-byte Integers");
+    ASSERT_FALSE(i.outcome.cancelled) << i.step;
+    std::vector<int> whole;
+    for (std::size_t k = 0; k < cells.size(); ++k)
+        whole.push_back(k == 4 || k == 5 ? i.job.output.NoData_Value : static_cast<int>(std::nearbyint(cells[k])));
+    EXPECT_EQ(read_i16(dir.read("i.bil")), whole);
+}
+
+}  // namespace
+}  // namespace marvik::rastova
