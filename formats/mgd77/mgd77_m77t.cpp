@@ -167,6 +167,12 @@ void put_field(std::string& rec, int c, int width, std::string_view text)
         rec[static_cast<std::size_t>(c - 1 + i)] = i < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(i)] : ' ';
 }
 
+void put_field(std::string& rec, Field f, std::string_view text)
+{
+    const FieldInfo& i = info(f);
+    put_field(rec, i.col, i.width, text);
+}
+
 const std::string& no_value_record()
 {
     static const std::string rec = [] {

@@ -8,6 +8,7 @@
 // value cut short or silently dropped.
 #pragma once
 
+#include "formats/mgd77/mgd77.h"
 #include "foundation/records.h"
 
 #include <string>
@@ -24,6 +25,8 @@ const std::string& no_value_record();
 // longer than the field is refused ("str2charray Error, String Too Large:"),
 // never cut.
 void put_field(std::string& rec, int col, int width, std::string_view text);
+// The same for a field of the record table.
+void put_field(std::string& rec, Field f, std::string_view text);
 
 // Tidies a record read from a file in place (`rec` holds at least 120
 // characters): the time zone becomes its integer as "+05"/"-05" (99 when it

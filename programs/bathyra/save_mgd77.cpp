@@ -9,6 +9,7 @@
 #include "foundation/textio.h"
 #include "formats/fields.h"
 #include "formats/mgd77/mgd77.h"
+#include "formats/mgd77/mgd77_m77t.h"
 #include "programs/bathyra/save_writers.h"
 
 #include <cmath>
@@ -20,23 +21,11 @@ namespace {
 
 using mgd77::Field;
 
-std::string_view get(const std::string& line, Field f)
-{
-    const auto& i = mgd77::info(f);
-    return std::string_view(line).substr(static_cast<std::size_t>(i.col - 1), static_cast<std::size_t>(i.width));
-}
+std::string_view get(const std::string& line, Field f) { return mgd77::text(line, f); }
 
 // Puts `text` into a field, left-aligned and blank-padded; a text longer
 // than the field fails the save.
-void put(std::string& line, Field f, const std::string& text)
-{
-    const auto& i = mgd77::info(f);
-    if (text.size() > static_cast<std::size_t>(i.width))
-        throw MyException("str2charray Error, String Too Large: " + text);
-    std::string padded = text;
-    padded.resize(static_cast<std::size_t>(i.width), ' ');
-    line.replace(static_cast<std::size_t>(i.col - 1), static_cast<std::size_t>(i.width), padded);
-}
+void put(std::string& line, Field f, const std::string& text) { mgd77::put_field(line, f, text); }
 
 std::int32_t num(const std::string& line, Field f)
 {
@@ -52,14 +41,6 @@ std::int32_t rounded(double v)
     std::int32_t out = 0;
     if (!round_half_even(v, out)) throw MyException("Value out of range: " + format_general(v));
     return out;
-}
-
-std::string no_value_record()
-{
-    std::string t = "5" + std::string(8, ' ') + "+00" "9999" "99" "99" "99" "99999" + std::string(17, ' ') +
-                    "9" "999999" "999999" "99" "9" "999999" "999999" "+99999" "9" "+9999" "+99999" "9999999"
-                    "+99999" "+9999" "99999" "999999" "9";
-    return t;
 }
 
 struct FieldEdit {
@@ -94,7 +75,7 @@ void split_seismic(const std::string& s, std::string& line, std::string& shot)
 
 class Mgd77Format : public RecordFormat {
 public:
-    explicit Mgd77Format(SaveJob& job) : job_(job), template_(no_value_record())
+    explicit Mgd77Format(SaveJob& job) : job_(job), template_(mgd77::no_value_record())
     {
         if (!lines_.open(job.inputName)) throw MyException("Cannot open file " + job.inputName);
     }
