@@ -1,0 +1,61 @@
+#include "formats/hyd93/hyd93.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace marvik {
+
+TEST(Hyd93, AsciiRecordDecodesAndEncodesByColumns)
+{
+    const std::string line = "SURVEY01  1234567 -12345678001234" "0711";
+    ASSERT_EQ(line.size(), hyd93::asciiLength);
+    hyd93::Record r;
+    std::string err;
+    ASSERT_TRUE(hyd93::decode_ascii(line, r, err)) << err;
+    EXPECT_EQ(r.survid, "SURVEY01");
+    EXPECT_EQ(r.lat, 1234567);
+    EXPECT_EQ(r.lon, -12345678);
+    EXPECT_EQ(hyd93::plotted_value(r.depth, -999999), -12340);
+    EXPECT_EQ(r.type_ccode, 711);
+
+    std::string back;
+    ASSERT_TRUE(hyd93::encode_ascii(r, back, err));
+    EXPECT_EQ(back, "SURVEY01  1234567 -12345678  12340711");
+    hyd93::Record again;
+    ASSERT_TRUE(hyd93::decode_ascii(back, again, err));
+    EXPECT_EQ(again.depth, 1234);
+
+    // The no-value depth survives a round trip as 999999.
+    r.depth = hyd93::noDepth;
+    ASSERT_TRUE(hyd93::encode_ascii(r, back, err));
+    EXPECT_EQ(back.substr(27, 6), "999999");
+    EXPECT_EQ(hyd93::plotted_value(r.depth, -999999), -999999);
+}
+
+TEST(Hyd93, RefusesWhatDoesNotFit)
+{
+    hyd93::Record r;
+    std::string err;
+    EXPECT_FALSE(hyd93::decode_ascii("SURVEY01  12345", r, err));  // short line
+    EXPECT_FALSE(hyd93::decode_ascii("SURVEY01  1234x67 -12345678001234" "0711", r, err));
+    EXPECT_NE(err.find("1234x67"), std::string::npos);
+    r = {"S", 0, 0, 1000000, 711};  // seven digits of depth
+    std::string line;
+    EXPECT_FALSE(hyd93::encode_ascii(r, line, err));
+    r = {"TOOLONGID", 0, 0, 5, 711};
+    EXPECT_FALSE(hyd93::encode_ascii(r, line, err));
+}
+
+TEST(Hyd93, BinaryRecordWrapsLongitude)
+{
+    hyd93::Record r{"", 45000000, 190000000, 55, 9711};
+    unsigned char b[14];
+    hyd93::encode_binary(r, b);
+    hyd93::Record back;
+    hyd93::decode_binary(b, back);
+    EXPECT_EQ(back.lon, -170000000);
+    EXPECT_EQ(back.type_ccode, 9711);
+}
+
+}  // namespace marvik
