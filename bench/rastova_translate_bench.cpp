@@ -6,7 +6,9 @@
 // and MAX_VALUE in the header (without them the header reader scans every
 // cell first), against GDAL's `gdal_translate -srcwin` of the same window
 // (when installed), and the translation alone against a `head -c` copy of as
-// many bytes: the best of three runs of each, taken in turns, and the ratios.
+// many bytes (and that copy with a sync, as the translation writes its
+// output to the disk before it takes the output's name): the best of three
+// runs of each, taken in turns, and the ratios.
 #include "foundation/binio.h"
 #include "programs/rastova/headless.h"
 
@@ -117,8 +119,11 @@ int main(int argc, char** argv)
     const double bytes = 4.0 * (2 * q) * (2 * q);
     const std::string gdal = "gdal_translate -q -of EHdr -srcwin " + window + " '" + grid + "' '" + out + ".gdal.bil'";
     const std::string head = "head -c " + std::to_string(static_cast<long long>(bytes)) + " '" + grid + "' > '" + out + ".head'";
+    // The translation writes its output to the disk before it takes the
+    // output's name (fsync): the same copy followed by `sync` of it as well.
+    const std::string headSync = head + " && sync '" + out + ".head'";
     const bool haveGdal = std::system("gdal_translate --version >/dev/null 2>&1") == 0;
-    double best[2] = {1e18, 1e18}, bestTranslation = 1e18, bestGdal = 1e18, bestHead = 1e18;
+    double best[2] = {1e18, 1e18}, bestTranslation = 1e18, bestGdal = 1e18, bestHead = 1e18, bestHeadSync = 1e18;
     for (int round = 0; round < 3; ++round) {
         for (int extremes = 1; extremes >= 0; --extremes) {
             write_header(dir, side, extremes == 1);
@@ -133,6 +138,8 @@ int main(int argc, char** argv)
         }
         const double h = command_seconds(head);
         if (h > 0) bestHead = std::min(bestHead, h);
+        const double hs = command_seconds(headSync);
+        if (hs > 0) bestHeadSync = std::min(bestHeadSync, hs);
     }
     std::printf("middle half %d x %d (%.0f MB), best of three:\n", 2 * q, 2 * q, bytes / 1e6);
     if (bestGdal < 1e17)
@@ -142,6 +149,8 @@ int main(int argc, char** argv)
         std::printf("gdal_translate is not installed or failed: no ratio to it\n");
     std::printf("translation alone %.3f s, head -c of as many bytes %.3f s: ratio %.2f\n", bestTranslation, bestHead,
                 bestTranslation / bestHead);
+    std::printf("translation alone %.3f s, head -c and sync of the copy %.3f s: ratio %.2f\n", bestTranslation,
+                bestHeadSync, bestTranslation / bestHeadSync);
     for (const char* ext : {".gdal.bil", ".gdal.hdr", ".gdal.bil.aux.xml", ".gdal.prj", ".gdal.stx", ".head"})
         std::filesystem::remove(out + ext);
     std::filesystem::remove(grid);

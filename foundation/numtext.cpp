@@ -16,7 +16,15 @@ template <typename Int>
 bool round_to(double v, Int& out)
 {
     if (!std::isfinite(v)) return false;
-    double r = std::nearbyint(v);  // the default rounding mode: halves to even
+    // Halves to even, as nearbyint in the default rounding mode, without the
+    // library call (grids round every cell): below 2^52 adding and taking
+    // away 2^52 leaves the nearest whole number; above it every double is whole.
+    constexpr double two52 = 4503599627370496.0;
+    double r = v;
+    if (std::fabs(v) < two52) {
+        const double shift = std::copysign(two52, v);
+        r = (v + shift) - shift;
+    }
     // Compare against the exact powers of two so that the boundary is right.
     constexpr double hi = static_cast<double>(std::numeric_limits<Int>::max()) + 1.0;
     constexpr double lo = static_cast<double>(std::numeric_limits<Int>::min());

@@ -155,6 +155,25 @@ void note_row(HeaderScratch& w, const unsigned char* p, int count, int bytes, Va
     w.maximum = hi;
 }
 
+// note_row for 4-byte floats, without a branch a cell: compared as floats,
+// which is exact (a float cell widened to double compares the same), and a
+// no-data value that no float can hold is never met.
+void note_float_row(HeaderScratch& w, const unsigned char* p, int count)
+{
+    const double noData = static_cast<double>(w.h.NoData_Value);
+    const float noDataFloat = static_cast<float>(noData);
+    const bool noDataHeld = static_cast<double>(noDataFloat) == noData;
+    float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+    for (int c = 0; c < count; ++c, p += 4) {
+        const float v = binio::get_f32(p);
+        const bool skip = noDataHeld && v == noDataFloat;
+        lo = (!skip && v < lo) ? v : lo;  // a NaN compares false: never taken
+        hi = (!skip && v > hi) ? v : hi;
+    }
+    if (static_cast<double>(lo) < w.minimum) w.minimum = lo;
+    if (static_cast<double>(hi) > w.maximum) w.maximum = hi;
+}
+
 bool is_space(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 // One row of blank-separated numbers, read in a single pass over the line
@@ -229,7 +248,12 @@ void scan_binary(HeaderScratch& w, const std::string& path)
     if (type == ntINT1 && bytes == 1) scan([](P p) { return double(static_cast<float>(static_cast<std::int8_t>(p[0]))); });
     else if (type == ntINT2 && bytes == 2) scan([](P p) { return double(static_cast<float>(binio::get_i16(p))); });
     else if (type == ntINT4 && bytes == 4) scan([](P p) { return double(static_cast<float>(binio::get_i32(p))); });
-    else if (type == ntFLOAT4 && bytes == 4) scan([](P p) { return double(binio::get_f32(p)); });
+    else if (type == ntFLOAT4 && bytes == 4) {
+        for (int r = 0; r < w.h.Numrows; ++r) {
+            next_row(r);
+            note_float_row(w, row.data(), w.h.Numcols);
+        }
+    }
     else if (type == ntUINT && bytes == 1) scan([](P p) { return double(p[0]); });
     else if (type == ntUINT && bytes == 2) scan([](P p) { return double(binio::get_u16(p)); });
     else if (type == ntUINT && bytes == 4) scan([](P p) { return double(static_cast<float>(binio::get_u32(p))); });

@@ -178,8 +178,15 @@ public:
             binary_.reset(std::fopen(job.inputFile.c_str(), "rb"));
             if (!binary_)
                 throw MyException("Unable to open Input Grid file: " + job.inputFile + ": " + std::strerror(errno));
-            raw_.resize(static_cast<std::size_t>(h.Numcols) * static_cast<std::size_t>(bytes_));
-            const off_t start = static_cast<off_t>(job.window.rowFirst) * static_cast<off_t>(raw_.size());
+            // Only the window's columns of each row are read; the file must
+            // still hold every row of the window whole, as a row read whole would.
+            const off_t rowBytes = static_cast<off_t>(h.Numcols) * bytes_;
+            raw_.resize(static_cast<std::size_t>(job.window.cols()) * static_cast<std::size_t>(bytes_));
+            skip_ = rowBytes - static_cast<off_t>(raw_.size());
+            std::error_code ec;
+            const auto fileBytes = std::filesystem::file_size(job.inputFile, ec);
+            if (!ec && rowBytes > 0) wholeRows_ = static_cast<std::int64_t>(fileBytes / static_cast<std::uintmax_t>(rowBytes));
+            const off_t start = static_cast<off_t>(job.window.rowFirst) * rowBytes + static_cast<off_t>(job.window.colFirst) * bytes_;
             if (::fseeko(binary_.get(), start, SEEK_SET) != 0) throw short_input(0);
         } else {
             throw MyException("Input Grid must be Arc-Type Format!");
@@ -190,12 +197,22 @@ public:
     void next(int done)
     {
         if (binary_) {
+            if (static_cast<std::int64_t>(job_.window.rowFirst) + done >= wholeRows_) throw short_input(done);
+            if (done > 0 && skip_ > 0 && ::fseeko(binary_.get(), skip_, SEEK_CUR) != 0) throw short_input(done);
             if (std::fread(raw_.data(), 1, raw_.size(), binary_.get()) != raw_.size()) throw short_input(done);
         } else {
             std::string line;
             if (!text_.next(line)) throw short_input(done);
             parse_str_of_singles(line, values_, " ");
         }
+    }
+
+    // The row's 4-byte float cells from column `col`, or null when the input
+    // holds no such cells.
+    const unsigned char* float_cells(int col) const
+    {
+        if (!binary_ || job_.input.NumberType != ntFLOAT4) return nullptr;
+        return raw_.data() + static_cast<std::size_t>(col - job_.window.colFirst) * 4;
     }
 
     InCell cell(int col) const
@@ -206,7 +223,8 @@ public:
             c.f = values_[static_cast<std::size_t>(col)];
             return c;
         }
-        const unsigned char* p = raw_.data() + static_cast<std::size_t>(col) * static_cast<std::size_t>(bytes_);
+        const unsigned char* p =
+            raw_.data() + static_cast<std::size_t>(col - job_.window.colFirst) * static_cast<std::size_t>(bytes_);
         switch (job_.input.NumberType) {
         case ntINT1: c.i = static_cast<std::int8_t>(p[0]); break;
         case ntINT2: c.i = binio::get_i16(p); break;
@@ -232,7 +250,9 @@ private:
     LineReader text_;
     std::unique_ptr<std::FILE, FileCloser> binary_;
     int bytes_ = 0;
-    std::vector<unsigned char> raw_;
+    std::vector<unsigned char> raw_;  // the window's columns of the row
+    off_t skip_ = 0;                  // bytes of a row outside the window
+    std::int64_t wholeRows_ = INT64_MAX;  // rows the file holds whole
     std::vector<float> values_;
 };
 
@@ -452,7 +472,24 @@ TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::stri
         text.clear();
         const double lat = lat0 - r * dy;
         const std::string latText = fmt == dfXYZGRID ? tidy_number_str(format_fixed_sig(lat, 9, 6), true, false) : "";
-        for (int c = w.colFirst; c <= w.colLast; ++c) {
+        const unsigned char* floats = binaryOut && outType == ntFLOAT4 ? rows.float_cells(w.colFirst) : nullptr;
+        if (floats) {
+            // Floats to floats, the usual subset: what convert does for such a
+            // cell, in one loop over the row. A float is written as it was read.
+            unsigned char* p = outRow.data();
+            for (int c = w.colFirst; c <= w.colLast; ++c, floats += 4, p += 4) {
+                const float f = binio::get_f32(floats);
+                std::int64_t whole = 0;
+                bool noData = !std::isfinite(f);
+                if (!noData) {
+                    if (!round_half_even(static_cast<double>(f), whole)) ext.note(saturate32(static_cast<double>(f)));
+                    else if (whole == in.NoData_Value) noData = true;
+                    else ext.note(static_cast<std::int32_t>(std::clamp<std::int64_t>(whole, INT32_MIN, INT32_MAX)));
+                }
+                binio::put_f32(p, noData ? noDataReal : f);
+            }
+        }
+        for (int c = floats ? w.colLast + 1 : w.colFirst; c <= w.colLast; ++c) {
             const InCell cell = rows.cell(c);
             const OutCell v = convert(cell, outType, in.NoData_Value);
             if (!v.fits)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -29,6 +30,16 @@ TEST(NumText, RoundHalfEvenWithRangeCheck)
     std::int64_t big = 0;
     EXPECT_TRUE(round_half_even(5270400000.5, big));
     EXPECT_EQ(big, 5270400000);
+    // Against the library's nearbyint (halves to even in the default mode),
+    // on halves, near-halves and large values of both signs.
+    for (double base : {0.0, 1.0, 1e6, 4503599627370495.0, 4503599627370496.0, 9.2e18})
+        for (double part : {0.0, 0.25, 0.5, 0.49999999999999994, 0.5000000000000001, 0.75, 1.5, 2.5})
+            for (double sign : {1.0, -1.0}) {
+                const double v = sign * (base + part);
+                std::int64_t got = 0;
+                ASSERT_TRUE(round_half_even(v, got)) << v;
+                EXPECT_EQ(got, static_cast<std::int64_t>(std::nearbyint(v))) << v;
+            }
 }
 
 TEST(NumText, StrictParsing)

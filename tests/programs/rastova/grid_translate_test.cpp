@@ -555,3 +555,35 @@ TEST(GridTranslate, FloatCellsWithoutExtremesInTheHeaderByteForByte)
 
 }  // namespace
 }  // namespace marvik::rastova
+
+namespace marvik::rastova {
+namespace {
+
+// A window reads only its own columns, but a file whose last row of the
+// window is not whole is still short, and a window of a whole file gives the
+// same bytes as the cells it covers.
+TEST(GridTranslate, AWindowOfABinaryGridReadsItsColumnsOfWholeRows)
+{
+    TempDir dir;
+    const std::string twoRows = asc_corner_header(3, 2, "0", "0", "1", -9999) + "MIN_VALUE 1\r\nMAX_VALUE 6\r\n";
+    dir.write("g.hdr", twoRows);
+    const std::string whole = dir.write("g.flt", le_f32({1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 6.5f}));
+    Translated r = translate(whole, dir.file("o.bil"), format(dfBILBINARYGRID), GridWindow{0, 1, 1, 2});
+    EXPECT_EQ(dir.read("o.bil"), le_f32({2.5f, 3.5f, 5.5f, 6.5f}));
+
+    const std::string shortFile = dir.write("g.flt", le_f32({1, 2, 3, 4, 5}));
+    TranslateJob job = prepare_headless(
+        HeadlessRequest{shortFile, GridWindow{0, 1, 0, 0}, "", format(dfBILBINARYGRID), dir.file("p.bil")});
+    NoProgress progress;
+    std::string step;
+    try {
+        translate_grid(job, progress, step);
+        FAIL() << "a short file was translated";
+    } catch (const MyException& e) {
+        EXPECT_NE(std::string(e.what()).find("Input Grid file ends before row 2 of 2"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(dir.file("p.bil")));
+}
+
+}  // namespace
+}  // namespace marvik::rastova
