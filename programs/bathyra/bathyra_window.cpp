@@ -9,7 +9,7 @@
 #include "foundation/strings.h"
 #include "foundation/system.h"
 #include "formats/layout_options.h"
-#include "formats/xyz.h"
+#include "formats/xyz/xyz.h"
 #include "mapwindow/bounds_list.h"
 #include "mapwindow/chart_windows.h"
 #include "mapwindow/colour_legend.h"

@@ -11,7 +11,7 @@
 #include "foundation/textio.h"
 #include "formats/hyd93/hyd93.h"
 #include "formats/mgd77/mgd77.h"
-#include "formats/xyz.h"
+#include "formats/xyz/xyz.h"
 
 #include <cerrno>
 #include <cmath>

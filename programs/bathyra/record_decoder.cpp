@@ -109,19 +109,8 @@ RecordDecoder::RecordDecoder(DecodeSetup setup) : setup_(std::move(setup))
         hydFile_.open(setup_.path, setup_.format == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
         return;
     }
-    switch (setup_.format) {
-    case dfXYD: binRecLen_ = xyz::binary8Length; break;
-    case dfXYS: binRecLen_ = xyz::binary4Length; break;
-    default: binRecLen_ = 0; break;
-    }
-    if (binRecLen_) {
-        bin_ = std::fopen(setup_.path.c_str(), "rb");
-        if (!bin_) throw MyException("Cannot open file " + setup_.path);
-        std::fseek(bin_, 0, SEEK_END);
-        long size = std::ftell(bin_);
-        std::fseek(bin_, 0, SEEK_SET);
-        binTotal_ = size > 0 ? static_cast<std::uint64_t>(size) : 0;
-        binBlock_.resize(binRecLen_ * blockRecords);
+    if (setup_.format == dfXYD || setup_.format == dfXYS) {
+        xyzFile_.open(setup_.path, setup_.format == dfXYD);
         return;
     }
     if (setup_.format == dfOTHER) prepare_layout();
@@ -161,26 +150,10 @@ bool RecordDecoder::next(DecodedRecord& f)
         if (setup_.format == dfA93) f.survid = hyd_.survid;
         return true;
     }
-    if (binRecLen_) {
-        if (binPos_ >= binHave_) {
-            binHave_ = std::fread(binBlock_.data(), 1, binBlock_.size(), bin_);
-            binPos_ = 0;
-            if (binHave_ == 0) {
-                if (std::ferror(bin_)) throw MyException("Read error in " + setup_.path);
-                return false;
-            }
-            if (binHave_ % binRecLen_ != 0 && std::feof(bin_)) {
-                // A partial record at the end is a damaged file, not a shorter record.
-                ++recordNo_;
-                throw MyException("Incomplete last record (" + std::to_string(binHave_ % binRecLen_) +
-                                  " bytes) in " + extract_name(setup_.path));
-            }
-        }
-        const unsigned char* p = binBlock_.data() + binPos_;
-        binPos_ += binRecLen_;
-        binRead_ += binRecLen_;
-        f.numread = ++recordNo_;
-        decode_xyz_binary(p, f);
+    if (xyzFile_.is_open()) {
+        if (!xyzFile_.next(xyzPoint_)) return false;
+        f.numread = xyzFile_.record_number();
+        decode_xyz_point(xyzPoint_, f);
         return true;
     }
 
@@ -237,8 +210,7 @@ RecordDecoder::~RecordDecoder() { close(); }
 
 void RecordDecoder::close()
 {
-    if (bin_) std::fclose(bin_);
-    bin_ = nullptr;
+    xyzFile_.close();
     lines_.close();
     hydFile_.close();
 }
@@ -246,8 +218,9 @@ void RecordDecoder::close()
 double RecordDecoder::fraction() const
 {
     if (hydFile_.is_open()) return hydFile_.size() ? double(hydFile_.position()) / double(hydFile_.size()) : 0.0;
-    double total = binRecLen_ ? double(binTotal_) : double(lines_.size());
-    double done = binRecLen_ ? double(binRead_) : double(lines_.position());
+    if (xyzFile_.is_open()) return xyzFile_.size() ? double(xyzFile_.position()) / double(xyzFile_.size()) : 0.0;
+    double total = double(lines_.size());
+    double done = double(lines_.position());
     return total > 0 ? done / total : 0.0;
 }
 
@@ -355,9 +328,8 @@ void RecordDecoder::decode_xyz_line(const std::string& line, DecodedRecord& f)
         throw MyException("Number out of range in line: " + line);
 }
 
-void RecordDecoder::decode_xyz_binary(const unsigned char* p, DecodedRecord& f)
+void RecordDecoder::decode_xyz_point(const xyz::Point& pt, DecodedRecord& f)
 {
-    xyz::Point pt = setup_.format == dfXYD ? xyz::decode_binary8(p) : xyz::decode_binary4(p);
     if (!xyz::to_record(pt, setup_.valueScale, f.lat, f.lon, f.value))
         throw MyException("Number out of range: " + format_general(pt.x) + " " + format_general(pt.y) + " " +
                           format_general(pt.z));

@@ -11,7 +11,7 @@
 #include "foundation/textio.h"
 #include "formats/hyd93/hyd93_file.h"
 #include "formats/layout_options.h"
-#include "formats/xyz.h"
+#include "formats/xyz/xyz.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -81,7 +81,10 @@ public:
     void close();
 
     // Records decoded so far, the failing one included.
-    std::int32_t record_number() const { return hydFile_.is_open() ? hydFile_.record_number() : recordNo_; }
+    std::int32_t record_number() const
+    {
+        return hydFile_.is_open() ? hydFile_.record_number() : xyzFile_.is_open() ? xyzFile_.record_number() : recordNo_;
+    }
     // How far through the file, 0..1.
     double fraction() const;
     // An MGD77 file whose first record is of the old layout.
@@ -90,7 +93,7 @@ public:
 private:
     void decode_mgd77_line(const std::string& line, DecodedRecord& f);
     void decode_xyz_line(const std::string& line, DecodedRecord& f);
-    void decode_xyz_binary(const unsigned char* p, DecodedRecord& f);
+    void decode_xyz_point(const xyz::Point& pt, DecodedRecord& f);
     void decode_m77t(DecodedRecord& f, bool wrapLon);
     void decode_m88t(DecodedRecord& f);
     void decode_layout_line(const std::string& line, DecodedRecord& f);
@@ -100,11 +103,8 @@ private:
     DecodeSetup setup_;
     LineReader lines_;
     std::string line_;
-    std::FILE* bin_ = nullptr;
-    std::size_t binRecLen_ = 0;
-    std::vector<unsigned char> binBlock_;
-    std::size_t binHave_ = 0, binPos_ = 0;
-    std::uint64_t binTotal_ = 0, binRead_ = 0;
+    xyz::BinaryReader xyzFile_;
+    xyz::Point xyzPoint_;
     xyz::Delimiter xyzDelim_ = xyz::Delimiter::None;
     Tm77tRay m77_;
     Tm88tRay m88_;

@@ -6,7 +6,7 @@
 #include "foundation/textio.h"
 #include "formats/fields.h"
 #include "formats/hyd93/hyd93_file.h"
-#include "formats/xyz.h"
+#include "formats/xyz/xyz.h"
 #include "programs/bathyra/save_writers.h"
 
 #include <cmath>
@@ -16,35 +16,6 @@
 namespace marvik::bathyra {
 
 namespace {
-
-// Fixed-size binary records of the input, read one at a time.
-class BinaryInput {
-public:
-    BinaryInput(const std::string& path, std::size_t size) : path_(path), size_(size), buf_(size)
-    {
-        f_ = std::fopen(path.c_str(), "rb");
-        if (!f_) throw MyException("Cannot open file " + path);
-        std::setvbuf(f_, nullptr, _IOFBF, 1 << 16);
-    }
-    ~BinaryInput() { std::fclose(f_); }
-    // The next record; false at the end. A partial record fails.
-    bool next()
-    {
-        std::size_t got = std::fread(buf_.data(), 1, size_, f_);
-        if (got == size_) return true;
-        if (std::ferror(f_)) throw MyException("Read error in " + path_);
-        if (got != 0)
-            throw MyException("Incomplete last record (" + std::to_string(got) + " bytes) in " + path_);
-        return false;
-    }
-    const unsigned char* data() const { return buf_.data(); }
-
-private:
-    std::string path_;
-    std::size_t size_;
-    std::vector<unsigned char> buf_;
-    std::FILE* f_ = nullptr;
-};
 
 // Lines of the input, numbered as the opening read numbers them.
 class TextInput {
@@ -227,7 +198,9 @@ public:
                 delim_ = xyz::sniff_delimiter(first);
                 delimOut_ = delim_ == xyz::Delimiter::Comma ? "," : delim_ == xyz::Delimiter::Tab ? "\t" : " ";
             }
-        } else bin_ = std::make_unique<BinaryInput>(job.inputName, kind_ == dfXYD ? xyz::binary8Length : xyz::binary4Length);
+        } else {
+            bin_.open(job.inputName, kind_ == dfXYD);
+        }
         newPrefix_ = std::string(kind_ == dfXYA ? 31 : 22, ' ') + "NEW: ";
     }
 
@@ -246,8 +219,7 @@ public:
                 return true;
             }
         } else {
-            if (!bin_->next()) return false;
-            p_ = kind_ == dfXYD ? xyz::decode_binary8(bin_->data()) : xyz::decode_binary4(bin_->data());
+            if (!bin_.next(p_)) return false;
         }
         if (p_.x < -180.0) {
             p_.x += 360.0;
@@ -369,7 +341,7 @@ private:
     SaveJob& job_;
     TdataFormat kind_;
     std::unique_ptr<TextInput> text_;
-    std::unique_ptr<BinaryInput> bin_;
+    xyz::BinaryReader bin_;
     std::string newPrefix_;
     xyz::Delimiter delim_ = xyz::Delimiter::Blank;
     std::string delimOut_ = " ";

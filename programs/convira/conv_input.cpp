@@ -4,7 +4,7 @@
 #include "formats/hyd93/hyd93.h"
 #include "formats/mgd77/mgd77.h"
 #include "formats/mgd77/mgd77_m77t.h"
-#include "formats/xyz.h"
+#include "formats/xyz/xyz.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "formats/mgd77/mgd77_header.h"
 #include "foundation/numtext.h"
@@ -19,20 +19,9 @@ namespace marvik::convira {
 
 namespace {
 
-constexpr std::size_t blockRecords = 4096;
-
 bool is_blank(const std::string& s)
 {
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
-}
-
-std::size_t binary_size(TdataFormat f)
-{
-    switch (f) {
-    case dfXYD: return xyz::binary8Length;
-    case dfXYS: return xyz::binary4Length;
-    default: return 0;
-    }
 }
 
 std::int32_t rounded(double v) { return round_to_int32(v); }
@@ -43,8 +32,7 @@ InputFile::~InputFile() { close(); }
 
 void InputFile::close()
 {
-    if (bin_) std::fclose(bin_);
-    bin_ = nullptr;
+    xyzBin_.close();
     lines_.close();
     hyd_.close();
 }
@@ -58,23 +46,14 @@ void InputFile::open(const std::string& path, const ReadSetup& setup, int& xyzDe
     havePeek_ = peekEnd_ = false;
     lineKinds_ = DataLineKinds{};
     blankLines_ = 0;
-    blockPos_ = blockHave_ = 0;
-    binDone_ = binSize_ = 0;
     switch (setup.format) {
     case dfA93: case dfB93:
         hyd_.open(path, setup.format == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
         return;
     case dfA77: case dfM77T: case dfXYA: break;
-    case dfXYD: case dfXYS: {
-        bin_ = std::fopen(path.c_str(), "rb");
-        if (!bin_) throw MyException("Cannot open " + path + ": " + std::strerror(errno));
-        std::fseek(bin_, 0, SEEK_END);
-        long size = std::ftell(bin_);
-        std::fseek(bin_, 0, SEEK_SET);
-        binSize_ = size > 0 ? static_cast<std::uint64_t>(size) : 0;
-        block_.resize(binary_size(setup.format) * blockRecords);
+    case dfXYD: case dfXYS:
+        xyzBin_.open(path, setup.format == dfXYD);
         return;
-    }
     default: throw MyException("UNKNOWN INPUT Data Format!");
     }
     if (!lines_.open(path)) throw MyException("Cannot open " + path + ": " + std::strerror(errno));
@@ -142,7 +121,7 @@ std::string InputFile::read_cards()
 double InputFile::fraction() const
 {
     if (hyd_.is_open()) return hyd_.size() ? double(hyd_.position()) / double(hyd_.size()) : 0.0;
-    if (bin_) return binSize_ ? double(binDone_) / double(binSize_) : 0.0;
+    if (xyzBin_.is_open()) return xyzBin_.size() ? double(xyzBin_.position()) / double(xyzBin_.size()) : 0.0;
     return lines_.size() ? double(lines_.position()) / double(lines_.size()) : 0.0;
 }
 
@@ -174,30 +153,6 @@ bool InputFile::next_fixed_line(std::size_t length, const char* what, std::strin
     return false;
 }
 
-bool InputFile::next_binary(std::size_t size)
-{
-    if (blockPos_ >= blockHave_) {
-        blockHave_ = std::fread(block_.data(), 1, block_.size(), bin_);
-        blockPos_ = 0;
-        if (blockHave_ == 0) {
-            if (std::ferror(bin_)) throw MyException("Read error in " + path_ + ": " + std::strerror(errno ? errno : EIO));
-            return false;
-        }
-        if (blockHave_ % size != 0) {
-            // Read as far as the whole records go, then refuse the broken one.
-            recordsRead_ += static_cast<std::int32_t>(blockHave_ / size) + 1;
-            throw MyException("Read Error at record " + std::to_string(recordsRead_) +
-                              ": the file ends inside a record (" + std::to_string(blockHave_ % size) + " of " +
-                              std::to_string(size) + " bytes)");
-        }
-    }
-    rec_ = block_.data() + blockPos_;
-    blockPos_ += size;
-    binDone_ += size;
-    ++recordsRead_;
-    return true;
-}
-
 bool InputFile::next(TconvPoint& p)
 {
     switch (setup_.format) {
@@ -208,14 +163,7 @@ bool InputFile::next(TconvPoint& p)
         return true;
     case dfM77T: return read_m77t(p);
     case dfXYA: return read_xyz_ascii(p);
-    case dfXYD:
-        if (!next_binary(xyz::binary8Length)) return false;
-        read_xyz_binary(p);
-        return true;
-    case dfXYS:
-        if (!next_binary(xyz::binary4Length)) return false;
-        read_xyz_binary(p);
-        return true;
+    case dfXYD: case dfXYS: return read_xyz_binary(p);
     default: throw MyException("UNKNOWN INPUT Data Format!");
     }
 }
@@ -376,14 +324,22 @@ bool InputFile::read_xyz_ascii(TconvPoint& p)
     return false;
 }
 
-void InputFile::read_xyz_binary(TconvPoint& p)
+bool InputFile::read_xyz_binary(TconvPoint& p)
 {
-    xyz::Point pt = setup_.format == dfXYD ? xyz::decode_binary8(rec_) : xyz::decode_binary4(rec_);
+    xyz::Point pt;
+    try {
+        if (!xyzBin_.next(pt)) return false;
+    } catch (const MyException& e) {
+        recordsRead_ = xyzBin_.record_number();
+        throw MyException("XYZ" + at_record() + e.what());
+    }
+    recordsRead_ = xyzBin_.record_number();
     double lon = pt.x, lat = pt.y;
     if (setup_.yxzOrder) std::swap(lon, lat);
     set_position(p, lat, lon);
     set_value(p, setup_.sign * pt.z, true);
     p.type_ccode = validCode;
+    return true;
 }
 
 }  // namespace marvik::convira

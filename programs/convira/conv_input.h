@@ -11,6 +11,7 @@
 #pragma once
 
 #include "formats/hyd93/hyd93_file.h"
+#include "formats/xyz/xyz.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/records.h"
 #include "foundation/textio.h"
@@ -92,13 +93,12 @@ private:
     // A fixed-column text record: the next non-empty line, checked for its
     // first character (any of `firstChars`, when given) and its length.
     bool next_fixed_line(std::size_t length, const char* what, std::string_view firstChars = {});
-    bool next_binary(std::size_t size);
     bool read_hyd93(TconvPoint& p);
     void take_hyd93(const hyd93::Record& r, TconvPoint& p) const;
     void read_mgd77(TconvPoint& p);
     bool read_m77t(TconvPoint& p);
     bool read_xyz_ascii(TconvPoint& p);
-    void read_xyz_binary(TconvPoint& p);
+    bool read_xyz_binary(TconvPoint& p);
     void set_value(TconvPoint& p, double value, bool noValue);
     void set_position(TconvPoint& p, double lat, double lon);
     std::string at_record() const;
@@ -108,11 +108,7 @@ private:
     LineReader lines_;
     hyd93::Reader hyd_;
     hyd93::Record hydRec_;
-    std::FILE* bin_ = nullptr;
-    std::uint64_t binSize_ = 0, binDone_ = 0;
-    std::vector<unsigned char> block_;
-    std::size_t blockPos_ = 0, blockHave_ = 0;
-    const unsigned char* rec_ = nullptr;
+    xyz::BinaryReader xyzBin_;
     std::string line_;
     std::string peeked_;
     bool havePeek_ = false;

@@ -2,7 +2,7 @@
 
 #include "formats/hyd93/hyd93_file.h"
 #include "formats/mgd77/mgd77_m77t.h"
-#include "formats/xyz.h"
+#include "formats/xyz/xyz.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"

@@ -2,7 +2,7 @@
 
 #include "formats/fields.h"
 #include "formats/hyd93/hyd93.h"
-#include "formats/xyz.h"
+#include "formats/xyz/xyz.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
 #include "foundation/param_flags.h"
@@ -53,26 +53,20 @@ PointReader::PointReader(const std::string& path, TdataFormat format) : path_(pa
         hyd_.open(path, format == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
         return;
     }
-    recordSize_ = format == dfXYD ? xyz::binary8Length : xyz::binary4Length;
     if (format != dfXYD && format != dfXYS) throw MyException("UNKNOWN Data Format!");
-    file_ = std::fopen(path.c_str(), "rb");
-    if (!file_) throw MyException("Cannot open file \"" + path + "\". " + std::strerror(errno));
-    std::fseek(file_, 0, SEEK_END);
-    const long end = std::ftell(file_);
-    std::fseek(file_, 0, SEEK_SET);
-    size_ = end > 0 ? static_cast<std::uint64_t>(end) : 0;
+    xyzBin_.open(path, format == dfXYD);
 }
 
-PointReader::~PointReader()
-{
-    if (file_) std::fclose(file_);
-}
+PointReader::~PointReader() = default;
 
 std::uint64_t PointReader::position() const
 {
-    return hyd_.is_open() ? hyd_.position() : file_ ? pos_ : lines_.position();
+    return hyd_.is_open() ? hyd_.position() : xyzBin_.is_open() ? xyzBin_.position() : lines_.position();
 }
-std::uint64_t PointReader::size() const { return hyd_.is_open() ? hyd_.size() : file_ ? size_ : lines_.size(); }
+std::uint64_t PointReader::size() const
+{
+    return hyd_.is_open() ? hyd_.size() : xyzBin_.is_open() ? xyzBin_.size() : lines_.size();
+}
 
 bool PointReader::next(PointRecord& r)
 {
@@ -126,18 +120,9 @@ bool PointReader::next(PointRecord& r)
             r.value = p.z;
         }
     } else {
-        unsigned char buf[32];
-        const std::size_t got = std::fread(buf, 1, recordSize_, file_);
-        if (got == 0) {
-            if (std::ferror(file_)) throw MyException("Read error in " + path_);
-            return false;
-        }
-        if (got < recordSize_)
-            throw MyException(extract_name(path_) + " ends in a partial record of " + std::to_string(got) +
-                              " bytes after record " + std::to_string(record_));
-        pos_ += got;
-        ++record_;
-        const xyz::Point p = format_ == dfXYD ? xyz::decode_binary8(buf) : xyz::decode_binary4(buf);
+        xyz::Point p;
+        if (!xyzBin_.next(p)) return false;
+        record_ = xyzBin_.record_number();
         r.lon = p.x;
         r.lat = p.y;
         r.value = p.z;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "formats/hyd93/hyd93_file.h"
+#include "formats/xyz/xyz.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/records.h"
 #include "foundation/textio.h"
@@ -48,10 +49,8 @@ public:
 private:
     std::string path_;
     TdataFormat format_;
-    std::FILE* file_ = nullptr;
     hyd93::Reader hyd_;
-    std::uint64_t pos_ = 0, size_ = 0;
-    std::size_t recordSize_ = 0;
+    xyz::BinaryReader xyzBin_;
     LineReader lines_;
     int delimiter_ = 0;  // xyz::Delimiter of an ASCII file
     std::int32_t record_ = 0;

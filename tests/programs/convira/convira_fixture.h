@@ -5,7 +5,7 @@
 
 #include "formats/hyd93/hyd93.h"
 #include "formats/mgd77/mgd77_m77t.h"
-#include "formats/xyz.h"
+#include "formats/xyz/xyz.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "formats/mgd77/mgd77_header.h"
 #include "programs/convira/scripted_ui.h"

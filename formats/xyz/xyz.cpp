@@ -1,4 +1,4 @@
-#include "formats/xyz.h"
+#include "formats/xyz/xyz.h"
 
 #include "foundation/binio.h"
 #include "foundation/numtext.h"

@@ -1,4 +1,4 @@
-#include "formats/xyz.h"
+#include "formats/xyz/xyz.h"
 
 #include <gtest/gtest.h>
 
