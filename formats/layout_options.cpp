@@ -80,9 +80,8 @@ LayoutOptions parse_layout_options(std::span<const std::string> lines, FieldCata
 
 LayoutOptions read_layout_options(const std::string& path, FieldCatalogue catalogue)
 {
-    std::string text;
-    if (!read_file(path, text)) throw MyException("Unable to read Options File: " + path);
-    const std::vector<std::string> lines = split_lines(text);
+    std::vector<std::string> lines;
+    if (!read_lines(path, lines)) throw MyException("Unable to read Options File: " + path);
     return parse_layout_options(lines, catalogue);
 }
 

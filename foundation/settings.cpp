@@ -52,12 +52,19 @@ bool IniFile::load(const std::string& path)
     unreadable_ = false;
     std::error_code ec;
     if (!fs::exists(path, ec)) return true;
-    std::string text;
-    if (fs::is_directory(path, ec) || !read_file(path, text)) {
+    std::vector<std::string> text;
+    bool read = false;
+    try {
+        read = !fs::is_directory(path, ec) && read_lines(path, text);
+    } catch (const MyException&) {
+        // A line no settings file holds: the file is damaged, and like an
+        // unreadable one it is neither used nor written over.
+    }
+    if (!read) {
         unreadable_ = true;
         return false;
     }
-    for (const auto& raw : split_lines(text)) lines_.push_back(parse_line(raw));
+    for (const auto& raw : text) lines_.push_back(parse_line(raw));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/temp_output.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -10,7 +11,37 @@
 
 namespace marvik {
 
+MyException line_too_long(const std::string& path, std::uint64_t lineNumber, std::size_t limit, const std::string& why)
+{
+    return MyException("Stop! Line " + std::to_string(lineNumber) + " of " + path + " is longer than " +
+                       std::to_string(limit) + " characters" +
+                       (why.empty() ? std::string(": the file is damaged or is not a text file.") : ", " + why + "."));
+}
+
 LineReader::~LineReader() { close(); }
+
+void LineReader::set_limit(std::size_t limit, std::string why)
+{
+    limit_ = limit;
+    recordLength_ = 0;
+    why_ = std::move(why);
+}
+
+void LineReader::set_record_length(std::size_t length, std::string why)
+{
+    limit_ = defaultLineLimit;
+    recordLength_ = length;
+    why_ = std::move(why);
+}
+
+void LineReader::set_row_limit(std::int64_t cells)
+{
+    // Beyond a quarter of a gigabyte a row is no grid anyone can make.
+    constexpr std::int64_t most = std::int64_t(1) << 28;
+    const std::int64_t n = std::clamp<std::int64_t>(cells, 0, most / 64);
+    set_limit(defaultLineLimit + static_cast<std::size_t>(n) * 64,
+              "the most a row of " + std::to_string(cells) + " cells can take");
+}
 
 bool LineReader::open(const std::string& path)
 {
@@ -23,6 +54,11 @@ bool LineReader::open(const std::string& path)
     buf_.resize(1 << 16);
     pos_ = len_ = 0;
     consumed_ = 0;
+    lineNo_ = 0;
+    limit_ = defaultLineLimit;
+    recordLength_ = 0;
+    why_.clear();
+    path_ = path;
     failed_ = false;
     return true;
 }
@@ -44,6 +80,7 @@ bool LineReader::next(std::string& line)
             pos_ = 0;
             if (len_ == 0) {
                 if (std::ferror(file_)) failed_ = true;
+                if (any) ++lineNo_;
                 return any;
             }
         }
@@ -56,12 +93,19 @@ bool LineReader::next(std::string& line)
         const void* lf = std::memchr(start, '\n', avail);
         std::size_t n = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : avail;
         if (const void* cr = std::memchr(start, '\r', n)) n = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
+        if (recordLength_ && line.size() + n > recordLength_) {
+            const std::size_t from = line.size() < recordLength_ ? recordLength_ - line.size() : 0;
+            for (std::size_t i = from; i < n; ++i)
+                if (start[i] != ' ' && start[i] != '\t') throw line_too_long(path_, lineNo_ + 1, recordLength_, why_);
+        }
+        if (n > limit_ - line.size()) throw line_too_long(path_, lineNo_ + 1, limit_, recordLength_ ? std::string() : why_);
         line.append(start, n);
         pos_ += n;
         consumed_ += n;
         if (pos_ == len_) continue;
         char end = buf_[pos_++];
         ++consumed_;
+        ++lineNo_;
         if (end == '\r') {
             // CR LF, or a lone CR: look at the next byte, reading on if needed.
             if (pos_ == len_ && file_) {
@@ -92,12 +136,28 @@ std::vector<std::string> split_lines(const std::string& text)
     return out;
 }
 
-bool read_file(const std::string& path, std::string& out)
+bool read_file(const std::string& path, std::string& out, std::size_t most)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (most == std::string::npos) {
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !in.bad();
+    }
+    out.resize(most);
+    in.read(out.data(), static_cast<std::streamsize>(most));
+    out.resize(static_cast<std::size_t>(in.gcount()));
     return !in.bad();
+}
+
+bool read_lines(const std::string& path, std::vector<std::string>& out)
+{
+    out.clear();
+    LineReader in;
+    if (!in.open(path)) return false;
+    std::string line;
+    while (in.next(line)) out.push_back(line);
+    return !in.failed();
 }
 
 bool write_file_replacing(const std::string& path, const std::string& data, std::string* error)

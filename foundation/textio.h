@@ -1,7 +1,14 @@
 // Line-based reading and writing of the suite's 8-bit text files. Readers
 // accept CR LF, LF, a lone CR and a last line without an ending; writers
 // always end lines with CR LF.
+//
+// Every text reader of the suite reads through LineReader, which refuses a
+// line longer than its limit as soon as it has read that much: a file
+// without line ends (or no text file at all) costs a megabyte and a clear
+// message, never the whole file in memory.
 #pragma once
+
+#include "foundation/records.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +18,16 @@
 
 namespace marvik {
 
+// The longest line a text reader takes unless its format says less: far
+// above any line a real file of the suite holds.
+inline constexpr std::size_t defaultLineLimit = std::size_t(1) << 20;
+
+// The refusal of line `lineNumber` (1-based) of `path` for being longer than
+// `limit` characters; `why` says what sets the limit ("the length of an
+// HYD93 record"), empty for the general limit.
+MyException line_too_long(const std::string& path, std::uint64_t lineNumber, std::size_t limit,
+                          const std::string& why = {});
+
 class LineReader {
 public:
     LineReader() = default;
@@ -18,11 +35,27 @@ public:
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
-    bool open(const std::string& path);  // false when the file cannot be opened
+    // False when the file cannot be opened. Lines are limited to
+    // `defaultLineLimit` until `set_limit` says otherwise.
+    bool open(const std::string& path);
     void close();
     bool is_open() const { return file_ != nullptr; }
-    // The next line without its ending; false at the end of the file.
+    // Lines longer than `limit` characters (the line end not counted) are
+    // refused from the next line on; `why` as for `line_too_long`.
+    void set_limit(std::size_t limit, std::string why = {});
+    // Fixed-width records: a line is refused at its first character beyond
+    // `length` that is not a blank (blank padding, up to the general limit,
+    // is the caller's to take or refuse).
+    void set_record_length(std::size_t length, std::string why);
+    // The limit for lines that each hold a row of `cells` numbers (the rows
+    // of a text grid): room for 64 characters a number above the general limit.
+    void set_row_limit(std::int64_t cells);
+    // The next line without its ending; false at the end of the file. Raises
+    // `line_too_long` for a line over the limit, having read no more of it
+    // than the limit and one buffer.
     bool next(std::string& line);
+    // Lines returned so far: the number of the last one.
+    std::uint64_t line_number() const { return lineNo_; }
     // Bytes consumed so far (for progress) and the file's size.
     std::uint64_t position() const { return consumed_; }
     std::uint64_t size() const { return size_; }
@@ -33,14 +66,24 @@ private:
     std::vector<char> buf_;
     std::size_t pos_ = 0, len_ = 0;
     std::uint64_t consumed_ = 0, size_ = 0;
+    std::uint64_t lineNo_ = 0;
+    std::size_t limit_ = defaultLineLimit;
+    std::size_t recordLength_ = 0;  // 0: no fixed width
+    std::string why_;
+    std::string path_;
     bool failed_ = false;
 };
 
 // Splits a whole text into lines with the same rules as LineReader.
 std::vector<std::string> split_lines(const std::string& text);
 
-// Reads a whole file into `out`; false when it cannot be read.
-bool read_file(const std::string& path, std::string& out);
+// Reads a whole file, or its first `most` bytes, into `out`; false when it
+// cannot be read.
+bool read_file(const std::string& path, std::string& out, std::size_t most = std::string::npos);
+
+// The lines of a text file, read through LineReader with the general limit
+// (raising `line_too_long`); false when the file cannot be opened or read.
+bool read_lines(const std::string& path, std::vector<std::string>& out);
 
 // Writes `data` to `path` completely before the old file goes: the bytes go
 // to a temporary file beside it, which then replaces `path`. False (the old

@@ -199,6 +199,7 @@ void scan_ascii(HeaderScratch& w, const std::string& path)
 {
     LineReader in;
     if (!in.open(path)) throw MyException("Unable to open grid file: " + path);
+    in.set_row_limit(w.h.Numcols);
     std::string line;
     for (int i = 0; i < w.keywordLines; ++i)
         if (!in.next(line)) throw MyException("Grid file ends inside its header: " + path);
@@ -401,6 +402,8 @@ void read_grid_info(GridToolState& st)
             if (is_number(keyword)) break;  // the first data row of an ASCII grid
             ++w.keywordLines;
             apply_keyword(w, st, keyword, value);
+            // The first data row follows the keywords and is as long as its cells make it.
+            if (w.h.Numcols > 0) in.set_row_limit(w.h.Numcols);
         }
     }
 

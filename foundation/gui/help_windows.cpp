@@ -233,12 +233,15 @@ void TFormMarvikHelpTip::show_help_item(const std::string& helpkeyword)
 void TFormMarvikHelpTip::loadTip(const std::string& bracketName)
 {
     trailerName_.clear();
-    std::string bytes;
-    if (!read_file(state_.tipPath, bytes)) {
+    // Line by line, so that a tip without line ends is refused at the
+    // reader's limit; neither form of tip gives line ends a meaning of their own.
+    std::vector<std::string> lines;
+    if (!read_lines(state_.tipPath, lines)) {
         const int err = errno;
         RichEditHelpTip->clear();
         throw MyException("Cannot open file \"" + state_.tipPath + "\". " + std::strerror(err ? err : ENOENT));
     }
+    const std::string bytes = join_crlf(lines);
     QTextDocument* doc = RichEditHelpTip->document();
     try {
         load_rich_text(*doc, bytes);

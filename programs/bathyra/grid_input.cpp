@@ -188,18 +188,18 @@ GridRowReader::GridRowReader(const TheaderGRID& header, TdataFormat format, cons
     } else if (format_ != dfASCIIGRID && format_ != dfARCASCIIGRID) {
         throw MyException("UnSupported Data Format!");
     }
-    file_ = std::fopen(path_.c_str(), "rb");
-    if (!file_) throw MyException("Cannot open file " + path_);
-    if (!binary) {
-        for (int i = 0; i < h_.Num_Headrecs; ++i)
-            if (!read_line(line_)) throw MyException("Grid file ends in its header: " + extract_name(path_));
-        long dataStart = std::ftell(file_);
+    if (binary) {
+        file_ = std::fopen(path_.c_str(), "rb");
+        if (!file_) throw MyException("Cannot open file " + path_);
+    } else {
+        // The first row tells the delimiter; the rows are then read from the start again.
+        open_rows();
         if (read_line(line_)) {
             if (line_.find('\t') != std::string::npos) delimiter_ = "\t";
             else if (line_.find(',') != std::string::npos) delimiter_ = ",";
             else delimiter_ = " ";
         }
-        std::fseek(file_, dataStart, SEEK_SET);
+        open_rows();
     }
     const CellOrigin o = cell_origin(h_);
     dlat_ = o.dlat;
@@ -215,22 +215,19 @@ GridRowReader::~GridRowReader()
     if (file_) std::fclose(file_);
 }
 
+void GridRowReader::open_rows()
+{
+    if (!lines_.open(path_)) throw MyException("Cannot open file " + path_);
+    lines_.set_row_limit(h_.Numcols);
+    for (int i = 0; i < h_.Num_Headrecs; ++i)
+        if (!read_line(line_)) throw MyException("Grid file ends in its header: " + extract_name(path_));
+}
+
 bool GridRowReader::read_line(std::string& line)
 {
-    line.clear();
-    int c;
-    bool any = false;
-    while ((c = std::fgetc(file_)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        if (c == '\r') {
-            int d = std::fgetc(file_);
-            if (d != '\n' && d != EOF) std::ungetc(d, file_);
-            break;
-        }
-        line.push_back(static_cast<char>(c));
-    }
-    return any;
+    if (lines_.next(line)) return true;
+    if (lines_.failed()) throw MyException("Read error in " + path_);
+    return false;
 }
 
 bool GridRowReader::next_row(std::vector<TplottedRecord>& block)

@@ -3,6 +3,7 @@
 // per cell, row by row from the top-left cell) during a redraw.
 #pragma once
 
+#include "foundation/textio.h"
 #include "mapwindow/grid_header.h"
 #include "programs/bathyra/bathyra_state.h"
 #include "programs/bathyra/data_read.h"
@@ -70,7 +71,9 @@ private:
     double lat0_ = 0, lon0_ = 0, dlat_ = 0, dlon_ = 0;
     std::vector<unsigned char> raw_;
     std::vector<float> values_;
+    LineReader lines_;  // text grids
     std::string line_;
+    void open_rows();
     bool read_line(std::string& line);
 };
 

@@ -76,6 +76,7 @@ void write_ascii_grid(SaveJob& job)
     const TheaderGRID& g = job.st.dataGrid;
     LineReader in;
     if (!in.open(job.inputName)) throw MyException("Cannot open file " + job.inputName);
+    in.set_row_limit(g.Numcols);
     std::string line;
     auto next = [&]() {
         if (in.next(line)) return true;

@@ -10,6 +10,7 @@
 #include "formats/fields.h"
 #include "formats/mgd77/mgd77.h"
 #include "formats/mgd77/mgd77_m77t.h"
+#include "formats/text_records.h"
 #include "programs/bathyra/save_writers.h"
 
 #include <cmath>
@@ -78,6 +79,7 @@ public:
     explicit Mgd77Format(SaveJob& job) : job_(job), template_(mgd77::no_value_record())
     {
         if (!lines_.open(job.inputName)) throw MyException("Cannot open file " + job.inputName);
+        limit_record_lines(lines_, dfA77);
     }
 
     bool read_next() override

@@ -2,6 +2,7 @@
 
 #include "formats/fields.h"
 #include "foundation/file_swap.h"
+#include "formats/text_records.h"
 #include "foundation/geometry.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
@@ -53,6 +54,7 @@ public:
             if (format_ != dfA77 && format_ != dfM77T && format_ != dfM88T)
                 throw MyException("UNKNOWN Data Format!");
             if (!lines_.open(path)) throw MyException("Cannot open file \"" + path + "\"");
+            limit_record_lines(lines_, format_);
         }
         more_ = read(next_);
     }

@@ -4,6 +4,7 @@
 #include "formats/hyd93/hyd93.h"
 #include "formats/xyz/xyz.h"
 #include "formats/mgd77t/m77t_records.h"
+#include "formats/text_records.h"
 #include "foundation/numtext.h"
 #include "foundation/param_flags.h"
 #include "foundation/strings.h"
@@ -142,6 +143,7 @@ TextScanner::TextScanner(const std::string& path, TdataFormat format) : path_(pa
         return;
     }
     if (!in_.open(path)) throw MyException("Cannot open file \"" + path + "\". " + std::strerror(errno));
+    limit_record_lines(in_, format);
     fields_.resize(format == dfM88T ? mag88tColumnCount : mgd77tColumnCount);
 }
 

@@ -70,8 +70,9 @@ bool find_header_line(const std::string& path, const std::string& id, std::array
 // scan goes on.
 void read_h77_header(const std::string& path, TsurvInfo& survey)
 {
+    // Only the first header's cards are converted: no more is read.
     std::string cards;
-    if (!read_file(path, cards)) throw MyException("Cannot read header file " + path);
+    if (!read_file(path, cards, mgd77HeaderBytes)) throw MyException("Cannot read header file " + path);
     Th77tRay fields{};
     int status = 1;
     try {

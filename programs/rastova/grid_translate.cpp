@@ -164,6 +164,7 @@ public:
             if (h.NumberType != ntASCII)
                 throw MyException("Input ESRI ASCII Grid has a binary Number Type in its header");
             if (!text_.open(job.inputFile)) throw MyException("Unable to open Input Grid file: " + job.inputFile);
+            text_.set_row_limit(h.Numcols);
             const long skip = static_cast<long>(h.Num_Headrecs > 0 ? h.Num_Headrecs : 0) + job.window.rowFirst;
             std::string line;
             for (long n = 0; n < skip; ++n)

@@ -37,6 +37,55 @@ TEST(TextIo, EveryLineEndAndAnUnterminatedLastLine)
     EXPECT_FALSE(r.next(line));
 }
 
+// A line over the limit is refused by file and line number once the limit is
+// passed: no more of it is read than the limit and one buffer.
+TEST(TextIo, ALineOverTheLimitIsRefusedHavingReadLittleOfIt)
+{
+    test::TempDir dir;
+    const std::string path = dir.write("long.txt", "ab\r\nabc\r\n" + std::string(8u << 20, 'z'));
+    LineReader r;
+    ASSERT_TRUE(r.open(path));
+    r.set_limit(3, "the length of a record");
+    std::string line;
+    ASSERT_TRUE(r.next(line));
+    ASSERT_TRUE(r.next(line));  // exactly the limit
+    EXPECT_EQ(r.line_number(), 2u);
+    try {
+        r.next(line);
+        FAIL() << "an over-long line was taken";
+    } catch (const MyException& e) {
+        EXPECT_STREQ(e.what(), ("Stop! Line 3 of " + path + " is longer than 3 characters, the length of a record.").c_str());
+    }
+    EXPECT_LE(r.position(), 9u + (1u << 16));
+
+    ASSERT_TRUE(r.open(path));  // the general limit again
+    ASSERT_TRUE(r.next(line));
+    ASSERT_TRUE(r.next(line));
+    EXPECT_THROW(r.next(line), MyException);
+    EXPECT_LE(r.position(), 9u + defaultLineLimit + (1u << 16));
+
+    std::vector<std::string> lines;
+    try {
+        read_lines(path, lines);
+        FAIL() << "an over-long line was taken";
+    } catch (const MyException& e) {
+        EXPECT_STREQ(e.what(), ("Stop! Line 3 of " + path + " is longer than 1048576 characters: the file is damaged "
+                                "or is not a text file.").c_str());
+    }
+    // A fixed-width record may be padded with blanks, no more.
+    const std::string records = dir.write("records.txt", std::string("abc  \t\r\nabc \0\r\n", 14));
+    ASSERT_TRUE(r.open(records));
+    r.set_record_length(3, "the length of a record");
+    ASSERT_TRUE(r.next(line));
+    EXPECT_EQ(line, "abc  \t");
+    EXPECT_THROW(r.next(line), MyException);
+    EXPECT_EQ(r.line_number(), 1u);
+    // The rows of a text grid have room for their cells.
+    ASSERT_TRUE(r.open(dir.write("grid.asc", std::string(defaultLineLimit + 640, '1') + "\r\n")));
+    r.set_row_limit(10);
+    EXPECT_TRUE(r.next(line));
+}
+
 TEST(TextIo, ReplacingWritesWholeFileOrNothing)
 {
     test::TempDir dir;

@@ -20,9 +20,9 @@ namespace {
 
 std::vector<std::string> file_lines(const std::string& path)
 {
-    std::string text;
-    if (!read_file(path, text)) throw ProbeRefused("Cannot read " + path);
-    return split_lines(text);
+    std::vector<std::string> lines;
+    if (!read_lines(path, lines)) throw ProbeRefused("Cannot read " + path);
+    return lines;
 }
 
 std::string extension_of(const std::string& path)
