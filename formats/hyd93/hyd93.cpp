@@ -64,6 +64,11 @@ bool put_depth(std::string& line, std::int32_t depth)
     return true;
 }
 
+void depth_out_of_range(std::int32_t depth)
+{
+    throw MyException("Number out of range: depth " + std::to_string(depth));
+}
+
 void encode_binary(const Record& r, unsigned char* p)
 {
     binio::encode(TrecordB93{r.lat, r.lon, r.depth, static_cast<std::int16_t>(r.type_ccode)}, p);

@@ -68,10 +68,19 @@ inline std::string_view survey_field(std::string_view line) { return line.substr
 bool put_lon(std::string& line, std::int32_t lon);
 bool put_depth(std::string& line, std::int32_t depth);
 
+// A depth whose plotted value does not fit: refused like a number out of
+// range in a text record.
+[[noreturn]] void depth_out_of_range(std::int32_t depth);
+
 // The plotted value in hundredths of a metre, negative down, or `noValue`.
+// Raises MyException for a depth (only a binary record can hold one) whose
+// plotted value is beyond the 32-bit range.
 inline std::int32_t plotted_value(std::int32_t depth, std::int32_t noValue)
 {
-    return depth == noDepth ? noValue : depth * valueScale;
+    if (depth == noDepth) return noValue;
+    constexpr std::int32_t most = INT32_MAX / -valueScale;
+    if (depth > most || depth < -most) depth_out_of_range(depth);
+    return depth * valueScale;
 }
 
 }  // namespace marvik::hyd93
