@@ -584,4 +584,6 @@ bool run_and_wait(const std::string& cmdline, bool wait)
     return ok;
 }
 
+void ignore_write_limit_signal() { ::signal(SIGXFSZ, SIG_IGN); }
+
 }  // namespace marvik

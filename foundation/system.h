@@ -151,6 +151,11 @@ std::string get_file_version_str(const std::string& filename, const std::string&
 // platform names no folder. True unless a failure interrupted the sequence.
 bool find_special_folders(bool unused, SpecialFolders& out);
 
+// Called first thing by every program: a write beyond the user's file-size
+// limit then fails with "File too large" and goes through the writer's own
+// error path (message, old file kept) instead of killing the program unseen.
+void ignore_write_limit_signal();
+
 // Splits a command line at blanks and tabs; double quotes group text with
 // blanks into one argument and are removed ('"a b" c' gives 'a b', 'c').
 std::vector<std::string> split_command_line(const std::string& cmdline);

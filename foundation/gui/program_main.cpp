@@ -41,6 +41,7 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event)
 
 ProgramApp::ProgramApp(int& argc, char** argv, const std::string& programName) : app_(argc, argv)
 {
+    ignore_write_limit_signal();
     QApplication::setApplicationName(qs(programName));
     set_running_program_file(spath(QCoreApplication::applicationFilePath()));
     set_prompts(&qt_prompts());

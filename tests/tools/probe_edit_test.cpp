@@ -76,6 +76,22 @@ TEST(ProbeEdit, SaveGoesThroughALinkAndRemovesWhatAKilledSaveLeft)
     EXPECT_TRUE(std::filesystem::exists(dir.file(running)));
 }
 
+// Under a file-size limit the save fails through its own error path with the
+// system's "File too large", exit 1, and the data file stays as it was; the
+// process is not killed by the limit's signal.
+TEST(ProbeEdit, AWriteLimitFailsTheSaveWithItsMessage)
+{
+    TempDir dir;
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += a93_line("S1", 45000000 + i, -70000000, 1234);  // 78 kB
+    const std::string path = dir.write("d.a93", text);
+    const auto r = run_probe_limited("ulimit -f 16", {"edit", path, "--format", "A93", "--keep-backup=no",
+                                                      "edit 1 S2 | 45.0 | -70.0 | -150.0 | 0 | 711;save"});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
+    EXPECT_EQ(dir.read("d.a93"), text);
+}
+
 // Carter's answer and the keep-backup answer come from the options; the
 // tables from --software-dir.
 TEST(ProbeEdit, CarterAndKeepBackupAnswers)

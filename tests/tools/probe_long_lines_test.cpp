@@ -3,7 +3,6 @@
 // than the line may hold, and so in bounded memory.
 #include "probe_run.h"
 
-#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +20,6 @@ const std::string general = " characters: the file is damaged or is not a text f
 std::string limit_message(const std::string& path, int line, const std::string& rest)
 {
     return "Stop! Line " + std::to_string(line) + " of " + path + " is longer than " + rest;
-}
-
-// Runs the probe under a ceiling on its address space (kilobytes).
-CommandResult probe_with_memory(long kilobytes, const std::vector<std::string>& args)
-{
-    std::vector<std::string> argv{"sh", "-c", "ulimit -v " + std::to_string(kilobytes) + " && exec \"$0\" \"$@\"",
-                                  std::string(MARVIK_BIN_DIR) + "/marvik-probe"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return run_command(argv);
 }
 
 }  // namespace
@@ -111,7 +101,7 @@ TEST(ProbeLongLines, AFileWithoutLineEndsIsRefusedInBoundedMemory)
         std::vector<std::string> args = c.args;
         for (std::string& a : args)
             if (a == "@") a = path;
-        const CommandResult r = probe_with_memory(400 * 1024, args);
+        const ProbeResult r = run_probe_limited("ulimit -v 409600", args);
         EXPECT_EQ(r.status, 1) << c.file;
         EXPECT_NE(r.err.find(limit_message(path, 1, c.rest)), std::string::npos) << c.file << ": " << r.err;
         EXPECT_EQ(r.err.find("bad_alloc"), std::string::npos) << r.err;

@@ -51,4 +51,17 @@ ProbeResult run_probe(const std::vector<std::string>& args, const std::vector<st
     return r;
 }
 
+ProbeResult run_probe_limited(const std::string& ulimits, const std::vector<std::string>& args)
+{
+    std::vector<std::string> argv{"sh", "-c", ulimits + " && exec \"$0\" \"$@\"",
+                                  std::string(MARVIK_BIN_DIR) + "/marvik-probe"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    CommandResult c = run_command(argv);
+    ProbeResult r;
+    r.status = c.status;
+    r.out = std::move(c.out);
+    r.err = std::move(c.err);
+    return r;
+}
+
 }  // namespace marvik::test

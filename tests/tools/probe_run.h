@@ -23,6 +23,11 @@ struct ProbeResult {
 ProbeResult run_probe(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
                       const std::string& input = {}, const std::string& exe = {});
 
+// Runs the probe under resource limits set by `ulimits`, shell ulimit
+// commands such as "ulimit -v 409600" (address space, kilobytes) or
+// "ulimit -f 16" (file size, blocks). A run killed by a signal has status -1.
+ProbeResult run_probe_limited(const std::string& ulimits, const std::vector<std::string>& args);
+
 // A copy of the probe in `folder` (linked where the file system allows),
 // for runs whose program folder must hold no settings file: the installed
 // probe lies beside the installation's marvik-ng.ini.

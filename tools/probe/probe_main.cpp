@@ -2,6 +2,7 @@
 
 #include "foundation/numtext.h"
 #include "foundation/records.h"
+#include "foundation/system.h"
 
 #include <algorithm>
 #include <clocale>
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     // environment), so that a run under a comma-decimal locale shows that
     // number text in files never depends on it.
     std::setlocale(LC_ALL, "");
+    marvik::ignore_write_limit_signal();
     std::error_code ec;
     marvik::set_running_program_file(std::filesystem::canonical("/proc/self/exe", ec).string());
     auto& cmds = registry();
