@@ -85,7 +85,7 @@ bool FixedLines::next()
     return false;
 }
 
-void FixedLines::open(const std::string& path, std::size_t width, const std::string& record)
+void FixedLines::open(const std::string& path, std::size_t width)
 {
     close();
     path_ = path;
@@ -93,7 +93,6 @@ void FixedLines::open(const std::string& path, std::size_t width, const std::str
     blankLines_ = 0;
     record_ = 0;
     if (!lines_.open(path)) throw MyException("Cannot open file " + path + ": " + std::strerror(errno));
-    lines_.set_record_length(width, "the length of " + record);
 }
 
 }  // namespace marvik::formats

@@ -74,11 +74,7 @@ private:
 //   beyond column 37"); blanks after it are dropped.
 class FixedLines {
 public:
-    // Raises "Cannot open file <path>". A line is refused as soon as it holds
-    // more than a record and its blank padding (spaces and TABs), as "Stop!
-    // Line N of <path> is longer than <width> characters, the length of
-    // <record>." ("an HYD93 record").
-    void open(const std::string& path, std::size_t width, const std::string& record);
+    void open(const std::string& path, std::size_t width);  // raises "Cannot open file <path>"
     void close() { lines_.close(); }
     bool is_open() const { return lines_.is_open(); }
 

@@ -18,7 +18,7 @@ void Reader::open(const std::string& path, Form form)
 {
     close();
     form_ = form;
-    if (form == Form::Ascii) text_.open(path, asciiLength, "an HYD93 record");
+    if (form == Form::Ascii) text_.open(path, asciiLength);
     else bin_.open(path, binaryLength);
 }
 

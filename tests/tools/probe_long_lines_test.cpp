@@ -27,7 +27,7 @@ std::string limit_message(const std::string& path, int line, const std::string& 
 TEST(ProbeLongLines, EveryTextReaderRefusesAnOverlongLineByFileAndLine)
 {
     TempDir dir;
-    const std::string longLine(3u << 20, 'x');  // three megabytes, no line end
+    const std::string longLine(3u << 20, ' ');  // three megabytes, no line end
     const std::string m77tTitle = "SURVEY_ID\tTIMEZONE\tDATE\tTIME\tLAT\tLON\r\n";
     const std::string gridHeader =
         "ncols 4\r\nnrows 2\r\nxllcorner -70\r\nyllcorner 40\r\ncellsize 0.5\r\nNODATA_value -9999\r\n1 2 3 4\r\n";
@@ -38,14 +38,13 @@ TEST(ProbeLongLines, EveryTextReaderRefusesAnOverlongLineByFileAndLine)
         std::string rest;
     };
     const Case cases[] = {
-        // Fixed-width records: refused at the first character beyond the
-        // record that is not blank padding.
-        {"a.a93", a93Record + "  \r\n" + a93Record + "\r\n" + a93Record + "  x\r\n", {"read", "@", "--format", "a93"}, 3,
-         "37 characters, the length of an HYD93 record."},
-        {"n.a93", a93Record + std::string(5000, '\0'), {"read", "@", "--format", "a93"}, 1,
-         "37 characters, the length of an HYD93 record."},
-        {"c.a93", a93Record + "0\r\n", {"convert", "@", "--from", "a93", "--to", "b93", "--out", dir.file("c.b93")}, 1,
-         "37 characters, the length of an HYD93 record."},
+        // HYD93 text: blank padding after the record is dropped, up to the
+        // general limit (text after it has a verdict of its own).
+        {"n.a93", a93Record + "\r\n" + a93Record + longLine, {"read", "@", "--format", "a93"}, 2, "1048576" + general},
+        {"c.a93", a93Record + longLine, {"convert", "@", "--from", "a93", "--to", "b93", "--out", dir.file("c.b93")}, 1,
+         "1048576" + general},
+        // MGD77 records: refused at the first character beyond the record
+        // that is not blank padding.
         {"m.a77", "5" + std::string(119, ' ') + " 9\r\n", {"read", "@", "--format", "a77"}, 1,
          "120 characters, the length of an MGD77 record."},
         {"c.a77", "5" + std::string(119, ' ') + " 9\r\n", {"convert", "@", "--from", "a77", "--to", "m77t", "--out",
@@ -92,7 +91,7 @@ TEST(ProbeLongLines, AFileWithoutLineEndsIsRefusedInBoundedMemory)
         std::vector<std::string> args;
         std::string rest;
     } cases[] = {
-        {"s.a93", a93Record, {"read", "@", "--format", "a93"}, "37 characters, the length of an HYD93 record."},
+        {"s.a93", a93Record, {"read", "@", "--format", "a93"}, "1048576" + general},
         {"s.m77t", "S1\t\t20130105\t1200\t10\t20", {"trakora-read", "@"}, "1048576" + general},
     };
     for (const Case& c : cases) {

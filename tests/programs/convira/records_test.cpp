@@ -147,7 +147,7 @@ TEST(ConviraRecords, BadInputIsRefusedAndTheOldOutputStays)
         {"short HYD93 record", plain(dfA93, dfM77T), "in.a93", good + good.substr(0, 30) + "\r\n",
          "HYD93 Read Error at record 2"},
         {"text past the HYD93 columns", plain(dfA93, dfM77T), "in.a93", good + good.substr(0, 37) + "  99\r\n",
-         "is longer than 37 characters, the length of an HYD93 record."},
+         "text beyond column 37"},
         {"records after an empty line", plain(dfA93, dfM77T), "in.a93", good + "\r\n" + good,
          "empty line before this record"},
         {"truncated binary HYD93", plain(dfB93, dfA93), "in.b93", b93(1, 2, 3) + b93(1, 2, 3).substr(0, 9),
