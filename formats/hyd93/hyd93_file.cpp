@@ -28,14 +28,8 @@ void Reader::close()
     bin_.close();
 }
 
-bool Reader::next(Record& r)
+bool Reader::next_ascii(Record& r)
 {
-    if (form_ == Form::Binary) {
-        const unsigned char* p = bin_.next();
-        if (!p) return false;
-        decode_binary(p, r);
-        return true;
-    }
     if (!text_.next()) return false;
     if (!decode_ascii(text_.line(), r, error_)) throw MyException(error_);
     return true;

@@ -37,7 +37,15 @@ public:
 
     // The next record; false at the end of the file. Raises MyException
     // with the reason for a record that cannot be read.
-    bool next(Record& r);
+    // Inline: the binary passes read millions of records.
+    bool next(Record& r)
+    {
+        if (form_ == Form::Ascii) return next_ascii(r);
+        const unsigned char* p = bin_.next();
+        if (!p) return false;
+        decode_binary(p, r);
+        return true;
+    }
 
     // The 37 characters of the current ASCII record (blanks after column 37
     // dropped).
@@ -53,6 +61,8 @@ public:
     std::uint64_t size() const { return form_ == Form::Ascii ? text_.size() : bin_.size(); }
 
 private:
+    bool next_ascii(Record& r);
+
     Form form_ = Form::Ascii;
     formats::FixedLines text_;
     formats::BinaryRecords bin_;
