@@ -170,6 +170,13 @@ TdialogGridTool::TdialogGridTool(GridToolState& state, QWidget* parent) : Marvik
     connect(buttonEnableFields, &QPushButton::clicked, this, [this] { enable_fields(); });
 }
 
+TdialogGridTool::~TdialogGridTool()
+{
+    // Closing the dialog takes the focus from a bound edit, which reports
+    // its editing finished; by then this part of the dialog is gone.
+    for (QLineEdit* e : {EditTopLatDD, EditBottomLatDD, EditLeftLonDD, EditRightLonDD}) disconnect(e, nullptr, this, nullptr);
+}
+
 void TdialogGridTool::clear_form()
 {
     s_.gridFormBusy = true;

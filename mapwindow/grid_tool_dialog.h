@@ -18,6 +18,7 @@ namespace marvik {
 class TdialogGridTool : public MarvikDialog {
 public:
     explicit TdialogGridTool(GridToolState& state, QWidget* parent = nullptr);
+    ~TdialogGridTool() override;
 
     GridToolState& state() { return s_; }
 
