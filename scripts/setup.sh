@@ -15,11 +15,13 @@ packages=(
   gmt-common
 )
 # The field's own tools, with which the tests read back the files the suite
-# writes: GMT's mgd77 programs, GDAL's grid and vector readers, Ghostscript.
-# Only the tests need them (./test.sh asks for them with --tests; ./run.sh
-# does not), and the tests skip where they are missing.
+# writes: GMT's mgd77 programs, GDAL's grid and vector readers, Ghostscript;
+# and clang with its sanitizer and libFuzzer run-times for the sanitized
+# build and the fuzz targets. Only the tests need them (./test.sh asks for
+# them with --tests; ./run.sh does not), and the tests skip where the tools
+# are missing.
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(gmt gdal-bin ghostscript)
+  packages+=(gmt gdal-bin ghostscript clang libclang-rt-dev)
 fi
 
 missing=()

@@ -138,7 +138,7 @@ TEST(ShapeInput, PointZFieldsCartoCodesAndValues)
         RecordingCanvas canvas;
         ASSERT_TRUE(plot(s, canvas));
         ASSERT_EQ(s.plottedCount, 5);
-        const std::int16_t codes[] = {711, 350, c.valueField == 0 ? 9711 : 711, 711, 711};
+        const std::int16_t codes[] = {711, 350, static_cast<std::int16_t>(c.valueField == 0 ? 9711 : 711), 711, 711};
         for (int i = 0; i < 5; ++i) {
             const TplottedRecord& r = s.plottedRecs[static_cast<std::size_t>(i + 1)];
             EXPECT_EQ(r.numread, i + 1);
