@@ -83,6 +83,17 @@ TEST(ProbeLongLines, EveryTextReaderRefusesAnOverlongLineByFileAndLine)
 // One record and then a gigabyte without a line end (a sparse file, so the
 // test writes almost nothing): under a ceiling far below the file's size the
 // readers refuse it with their message, having read no more than the limit.
+// AddressSanitizer reserves terabytes of address space when a program starts,
+// so a sanitized probe runs without the limit; the refusal is checked all
+// the same.
+#ifndef __has_feature
+#define __has_feature(x) 0
+#endif
+#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
+constexpr const char* addressSpaceLimit = "true";
+#else
+constexpr const char* addressSpaceLimit = "ulimit -v 409600";
+#endif
 TEST(ProbeLongLines, AFileWithoutLineEndsIsRefusedInBoundedMemory)
 {
     TempDir dir;
@@ -100,7 +111,7 @@ TEST(ProbeLongLines, AFileWithoutLineEndsIsRefusedInBoundedMemory)
         std::vector<std::string> args = c.args;
         for (std::string& a : args)
             if (a == "@") a = path;
-        const ProbeResult r = run_probe_limited("ulimit -v 409600", args);
+        const ProbeResult r = run_probe_limited(addressSpaceLimit, args);
         EXPECT_EQ(r.status, 1) << c.file;
         EXPECT_NE(r.err.find(limit_message(path, 1, c.rest)), std::string::npos) << c.file << ": " << r.err;
         EXPECT_EQ(r.err.find("bad_alloc"), std::string::npos) << r.err;
