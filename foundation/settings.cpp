@@ -277,8 +277,19 @@ bool try_open_ini(const std::string& path)
     LocalTime t = system_services().local_time();
     s.suiteIni->write_string("General", "DATETIME",
                              fmtv("%.4d-%.2d-%.2d %.2d:%.2d:%.2d", t.year, t.month, t.day, t.hour, t.minute, t.second));
-    s.suiteIni->save();
+    if (s.holdStamp) s.stampHeld = true;
+    else s.suiteIni->save();
     return true;
+}
+
+void hold_start_stamp() { suite_settings().holdStamp = true; }
+
+void release_start_stamp()
+{
+    SuiteSettings& s = suite_settings();
+    // As at the stamp itself, a failed write is not reported.
+    if (s.stampHeld && s.suiteIni) s.suiteIni->save();
+    s.holdStamp = s.stampHeld = false;
 }
 
 bool open_suite_ini(bool create)
@@ -329,14 +340,18 @@ bool ini_write_int(const std::string& section, const std::string& key, int value
 
 bool ini_flush()
 {
-    const SuiteSettings& s = suite_settings();
-    return s.suiteIni && s.suiteIni->save();
+    SuiteSettings& s = suite_settings();
+    if (!s.suiteIni) return false;
+    s.stampHeld = false;  // the whole file goes, the stamp with it
+    return s.suiteIni->save();
 }
 
 bool close_suite_ini()
 {
     SuiteSettings& s = suite_settings();
     if (!s.suiteIniPath.empty()) {
+        if (s.stampHeld) s.suiteIni->save();  // not lost with the object
+        s.stampHeld = false;
         s.suiteIni.reset();
         s.suiteIniPath.clear();
     }

@@ -93,6 +93,9 @@ struct SuiteSettings {
     std::string logsFolder, helpFolder, workFolder, assimFolder, searchFolder, volDirFolder, appDataFolder;
     std::string zqmTracklineRoot, useCoastSetting;
     SpecialFolders specialFolders;
+    // The start stamp waits in the object instead of going to the disk at
+    // once (hold_start_stamp); stampHeld: one is waiting.
+    bool holdStamp = false, stampHeld = false;
 };
 
 SuiteSettings& suite_settings();
@@ -113,6 +116,13 @@ bool open_suite_ini(bool create);
 // Opens one candidate; true (and stamped with [General] DATETIME) when its
 // [General] VERSION is not empty.
 bool try_open_ini(const std::string& path);
+// A program with windows writes the start stamp once its first window has
+// painted: writing a file safely waits for the disk, which the user would
+// otherwise watch as a late first window. While held, try_open_ini stamps
+// the object only; release_start_stamp writes a waiting stamp (as
+// try_open_ini would have) and ends the hold. ini_flush writes it as well.
+void hold_start_stamp();
+void release_start_stamp();
 // Integer keys; any failure gives `def` / false. Nothing reaches the disk
 // before ini_flush().
 int ini_read_int(const std::string& section, const std::string& key, int def);

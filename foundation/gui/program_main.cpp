@@ -8,7 +8,9 @@
 #include "foundation/settings.h"
 #include "foundation/system.h"
 
+#include <QEvent>
 #include <QMainWindow>
+#include <QTimer>
 
 namespace marvik {
 
@@ -18,7 +20,28 @@ QtPrompts& qt_prompts()
     static QtPrompts p;
     return p;
 }
+// Watches every event of the application until a window paints.
+class StampAfterFirstPaint final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+            parent()->removeEventFilter(this);
+            // Once this paint is done, not in the middle of it.
+            QTimer::singleShot(0, parent(), [] { release_start_stamp(); });
+            deleteLater();
+        }
+        return false;
+    }
+};
 }  // namespace
+
+void write_start_stamp_after_first_paint(QApplication& app)
+{
+    hold_start_stamp();
+    app.installEventFilter(new StampAfterFirstPaint(&app));
+}
 
 bool deliver_guarded(const std::function<bool()>& deliver)
 {
@@ -45,6 +68,7 @@ ProgramApp::ProgramApp(int& argc, char** argv, const std::string& programName) :
     QApplication::setApplicationName(qs(programName));
     set_running_program_file(spath(QCoreApplication::applicationFilePath()));
     set_prompts(&qt_prompts());
+    write_start_stamp_after_first_paint(app_);
     keep_windows_on_screen();
     help_ = std::make_unique<TFormMarvikHelp>();
     helpTip_ = std::make_unique<TFormMarvikHelpTip>();
@@ -52,6 +76,7 @@ ProgramApp::ProgramApp(int& argc, char** argv, const std::string& programName) :
 
 ProgramApp::~ProgramApp()
 {
+    release_start_stamp();
     helpTip_.reset();
     help_.reset();
     set_prompts(nullptr);

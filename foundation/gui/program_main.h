@@ -27,8 +27,13 @@ public:
 // beep) instead of passing it on; false then.
 bool deliver_guarded(const std::function<bool()>& deliver);
 
+// Holds the settings file's start stamp (settings.h) until a window of `app`
+// first paints, and writes it just after that paint.
+void write_start_stamp_after_first_paint(QApplication& app);
+
 // Creates the application, installs the widget prompt service and creates
-// the help windows; call first.
+// the help windows; call first. The start stamp waits for the first paint
+// (or the end of the program, when nothing painted).
 class ProgramApp {
 public:
     ProgramApp(int& argc, char** argv, const std::string& programName);

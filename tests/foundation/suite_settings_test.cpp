@@ -172,6 +172,40 @@ TEST_F(SuiteSettingsTest, IntegerKeysGiveTheDefaultOnAnyFailure)
     EXPECT_FALSE(ini_write_int("Position", "BAD=KEY", 1));
 }
 
+// A held start stamp stays in the object until released, flushed with the
+// rest, or the file is closed; each of these writes it once.
+TEST_F(SuiteSettingsTest, HeldStampReachesTheDiskOnceOnReleaseFlushOrClose)
+{
+    const std::vector<std::string> ends{"release", "flush", "close"};
+    for (const std::string& end : ends) {
+        SCOPED_TRACE(end);
+        reset_suite_settings();
+        put(user(), kValid);
+        hold_start_stamp();
+        ASSERT_TRUE(open_suite_ini(true));
+        EXPECT_EQ(read(user()), kValid) << "nothing written while held";
+        EXPECT_EQ(suite_settings().suiteIni->read_string("General", "DATETIME", ""), "2026-12-12 10:30:15");
+        if (end == "release") release_start_stamp();
+        else if (end == "flush") {
+            EXPECT_TRUE(ini_flush());
+        } else {
+            EXPECT_TRUE(close_suite_ini());
+        }
+        EXPECT_NE(read(user()).find(kStamp), std::string::npos);
+        fs::remove(user());
+        release_start_stamp();
+        EXPECT_FALSE(fs::exists(user())) << "written once only";
+    }
+    // Released, the next opening writes its stamp at once again.
+    reset_suite_settings();
+    put(user(), kValid);
+    hold_start_stamp();
+    release_start_stamp();
+    ASSERT_TRUE(open_suite_ini(true));
+    EXPECT_NE(read(user()).find(kStamp), std::string::npos);
+    EXPECT_TRUE(prompts_.messages.empty());
+}
+
 TEST_F(SuiteSettingsTest, SecondOpenDoesNothingAndCloseReleases)
 {
     put(user(), kValid);

@@ -1,6 +1,12 @@
 #include "foundation/gui/program_main.h"
 #include "foundation/records.h"
+#include "foundation/settings.h"
 #include "support/recording_prompts.h"
+#include "support/temp_dir.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +30,32 @@ TEST(ProgramApp, AnExceptionOutOfAnEventIsShownNotPassedOn)
 
     EXPECT_NO_THROW(deliver_guarded([]() -> bool { throw 42; }));
     EXPECT_EQ(prompts.last_text(), "ERROR");
+}
+
+// The settings file's start stamp goes to the disk just after the first
+// paint of a window, not before it (writing waits for the disk).
+TEST(ProgramApp, StartStampIsWrittenAfterTheFirstPaint)
+{
+    test::TempDir dir;
+    const std::string text = "[General]\r\nVERSION=1.0\r\n";
+    const std::string path = dir.write("marvik-ng.ini", text);
+    reset_suite_settings();
+    write_start_stamp_after_first_paint(*qApp);
+    ASSERT_TRUE(try_open_ini(path));
+    EXPECT_EQ(dir.read("marvik-ng.ini"), text);
+
+    QMainWindow window;
+    window.resize(200, 100);
+    window.show();
+    EXPECT_EQ(dir.read("marvik-ng.ini"), text) << "shown, not yet painted";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QElapsedTimer waited;
+    waited.start();
+    while (dir.read("marvik-ng.ini").find("DATETIME=") == std::string::npos && waited.elapsed() < 5000)
+        QTest::qWait(10);
+    EXPECT_NE(dir.read("marvik-ng.ini").find("DATETIME="), std::string::npos);
+    EXPECT_FALSE(suite_settings().holdStamp) << "the hold ends with the first paint";
+    reset_suite_settings();
 }
 
 }  // namespace marvik
