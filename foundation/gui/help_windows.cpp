@@ -40,12 +40,15 @@ QPointer<TFormMarvikHelpTip>& current_tip()
     return p;
 }
 
+// The style picture of a button, set by TFormMarvikHelp::set_pictures.
+constexpr char pictureProperty[] = "marvikPicture";
+
 QToolButton* picture_button(QWidget* parent, const char* name, const char* text, QStyle::StandardPixmap icon)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setText(QString::fromLatin1(text));
-    b->setIcon(parent->style()->standardIcon(icon));
+    b->setProperty(pictureProperty, static_cast<int>(icon));
     b->setIconSize(QSize(24, 24));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
@@ -125,6 +128,19 @@ TFormMarvikHelp::TFormMarvikHelp(QWidget* parent) : QWidget(parent, Qt::Window)
 }
 
 TFormMarvikHelp::~TFormMarvikHelp() = default;
+
+void TFormMarvikHelp::set_pictures()
+{
+    for (QToolButton* b : {buttonContents, buttonIndex, buttonBack, buttonForward, buttonExit})
+        if (b->icon().isNull())
+            b->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(b->property(pictureProperty).toInt())));
+}
+
+void TFormMarvikHelp::showEvent(QShowEvent* event)
+{
+    set_pictures();
+    QWidget::showEvent(event);
+}
 
 void TFormMarvikHelp::resizeEvent(QResizeEvent* event)
 {

@@ -47,8 +47,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // The buttons' pictures come from the style when the window is first
+    // shown: taking them loads the image readers, which every program's
+    // start would otherwise wait for.
+    void set_pictures();
     void navigate_ButtonClick(QToolButton* sender);
     // Shows `path` in the browser; a page that is not there only beeps.
     void navigate(const std::string& path);

@@ -316,5 +316,19 @@ TEST_F(HelpWindow, ErrorsOnlyBeep)
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+// The buttons get their pictures when the window is first shown, not when
+// it is made at every program's start.
+TEST(HelpWindowButtons, PicturesComeWithTheFirstShow)
+{
+    TFormMarvikHelp help;
+    const std::vector<QToolButton*> buttons{help.buttonContents, help.buttonIndex, help.buttonBack,
+                                            help.buttonForward, help.buttonExit};
+    for (QToolButton* b : buttons) EXPECT_TRUE(b->icon().isNull()) << b->text().toStdString();
+    help.show();
+    for (QToolButton* b : buttons) EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
+    EXPECT_EQ(help.buttonBack->icon().cacheKey() != help.buttonForward->icon().cacheKey(), true);
+    help.hide();
+}
+
 }  // namespace
 }  // namespace marvik
