@@ -1,7 +1,10 @@
 // Times Bathyra's two passes over large generated HYD93 files:
-//   bench_bathyra_read [RECORDS] [FOLDER]
+//   bench_bathyra_read [RECORDS] [FOLDER] [reads]
 // - the opening read (decode and quality control of every record, depth and
-//   carto-code checks on) of an .a93 and a .b93 file;
+//   carto-code checks on) of an .a93 and a .b93 file, each against
+//   `cat FILE > /dev/null` of the same file timed in the same run (the bytes
+//   from the page cache into a process: the least any reader of the file
+//   pays), printed as ratios;
 // - the redraw of a zoomed view of the .b93 file, without pending edits and
 //   with a full edit log of 10,001 entries spread through the file.
 // Prints the best of three runs in seconds (the first run brings the file
@@ -10,6 +13,7 @@
 // machine busy with other work the clock also counts the waits for a core),
 // and the process's peak resident memory after the reads.
 // The files go to FOLDER (default: the temporary folder) and are removed.
+// With `reads` only the reads and cat are timed.
 #include "formats/hyd93/hyd93.h"
 #include "foundation/prompts.h"
 #include "mapwindow/map_drawing.h"
@@ -18,14 +22,18 @@
 
 #include <QGuiApplication>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -80,6 +88,34 @@ struct Timing {
     }
 };
 
+double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
+
+// `cat path > /dev/null`, best of `runs`: on the clock, and in the processor
+// time (user and system) of the cat process.
+Timing cat_seconds(const std::string& path, int runs)
+{
+    Timing best;
+    for (int run = 0; run < runs; ++run) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            if (null < 0 || dup2(null, 1) < 0) _exit(126);
+            execlp("cat", "cat", path.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        rusage u{};
+        if (pid < 0 || wait4(pid, &status, 0, &u) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "cat %s failed\n", path.c_str());
+            std::exit(1);
+        }
+        best.wall = std::min(best.wall, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        best.cpu = std::min(best.cpu, seconds(u.ru_utime) + seconds(u.ru_stime));
+    }
+    return best;
+}
+
 // The soundings lie on a 10 x 10 degree square, 40..50 N and 70..60 W,
 // walked line by line as a survey would be; one in 5000 is too deep for the
 // depth check and one in 7919 has a bad type.
@@ -102,9 +138,9 @@ Timing read_seconds(const std::string& path, TdataFormat f, std::int32_t& logged
     s.size_arrays();
     s.qcInForce.qcEnabled = s.qcInForce.qcDepth = s.qcInForce.qcCartoCode = true;
     NoDialogs d;
-    // The best of three: the machine may be busy with other work.
+    // The best of five: the machine may be busy with other work.
     Timing best;
-    for (int run = 0; run < 3; ++run)
+    for (int run = 0; run < 5; ++run)
         best.run([&] {
             if (!read_data_file(s, d, {})) std::fprintf(stderr, "read failed\n");
         });
@@ -192,12 +228,25 @@ int main(int argc, char** argv)
     // The quality-control reports go nowhere.
     install_quiet_prompts();
     const long before = peak_rss_mb();
+    // cat first, so both files are in the page cache for every timed run.
+    const Timing ca = cat_seconds(a93, 7);
+    const Timing cb = cat_seconds(b93, 7);
     const Timing ta = read_seconds(a93, dfA93, logA);
     const Timing tb = read_seconds(b93, dfB93, logB);
     const long peak = peak_rss_mb();
-    std::printf("records=%ld\na93_read_seconds=%.3f cpu=%.3f (edit log %d)\nb93_read_seconds=%.3f cpu=%.3f (edit log %d)\n"
-                "peak_rss_mb=%ld (before the reads: %ld)\n",
-                n, ta.wall, ta.cpu, logA, tb.wall, tb.cpu, logB, peak, before);
+    std::printf("records=%ld\n", n);
+    std::printf("a93_read_seconds=%.3f cpu=%.3f (edit log %d) cat_seconds=%.3f cpu=%.3f ratio_to_cat=%.2f (in processor "
+                "time %.2f)\n",
+                ta.wall, ta.cpu, logA, ca.wall, ca.cpu, ta.wall / ca.wall, ta.cpu / ca.cpu);
+    std::printf("b93_read_seconds=%.3f cpu=%.3f (edit log %d) cat_seconds=%.3f cpu=%.3f ratio_to_cat=%.2f (in processor "
+                "time %.2f)\n",
+                tb.wall, tb.cpu, logB, cb.wall, cb.cpu, tb.wall / cb.wall, tb.cpu / cb.cpu);
+    std::printf("peak_rss_mb=%ld (before the reads: %ld)\n", peak, before);
+    if (argc > 3 && std::strcmp(argv[3], "reads") == 0) {
+        std::filesystem::remove(a93);
+        std::filesystem::remove(b93);
+        return 0;
+    }
 
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
