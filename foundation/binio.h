@@ -11,6 +11,11 @@
 
 namespace marvik::binio {
 
+// On a little-endian host a field is the bytes of the value: one load or
+// store, which the readers of millions of records need. Elsewhere the bytes
+// are put together one by one.
+inline constexpr bool hostLittle = std::endian::native == std::endian::little;
+
 inline void put_u16(unsigned char* p, std::uint16_t v)
 {
     p[0] = static_cast<unsigned char>(v);
@@ -18,11 +23,15 @@ inline void put_u16(unsigned char* p, std::uint16_t v)
 }
 inline void put_u32(unsigned char* p, std::uint32_t v)
 {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+    if constexpr (hostLittle) std::memcpy(p, &v, 4);
+    else
+        for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 inline void put_u64(unsigned char* p, std::uint64_t v)
 {
-    for (int i = 0; i < 8; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+    if constexpr (hostLittle) std::memcpy(p, &v, 8);
+    else
+        for (int i = 0; i < 8; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 inline std::uint16_t get_u16(const unsigned char* p)
 {
@@ -31,13 +40,17 @@ inline std::uint16_t get_u16(const unsigned char* p)
 inline std::uint32_t get_u32(const unsigned char* p)
 {
     std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
+    if constexpr (hostLittle) std::memcpy(&v, p, 4);
+    else
+        for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
     return v;
 }
 inline std::uint64_t get_u64(const unsigned char* p)
 {
     std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+    if constexpr (hostLittle) std::memcpy(&v, p, 8);
+    else
+        for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
     return v;
 }
 inline void put_i16(unsigned char* p, std::int16_t v) { put_u16(p, static_cast<std::uint16_t>(v)); }
