@@ -85,6 +85,27 @@ public:
     const std::string& line() const { return line_; }
     std::string& line() { return line_; }
 
+    // The next line's `width` characters when the read buffer holds them
+    // followed by CR LF or LF and no empty line came before them; empty
+    // otherwise. Not yet taken: a caller that finds them a record (no CR or
+    // LF among them, not all blank) takes them with `take`, which does what
+    // next() would have done with that line; otherwise next() reads the line
+    // the general way and gives the verdict.
+    std::string_view peek() const
+    {
+        if (blankLines_) return {};
+        const std::string_view v = lines_.ahead();
+        if (v.size() > width_ && v[width_] == '\n') return v.substr(0, width_);
+        if (v.size() > width_ + 1 && v[width_] == '\r' && v[width_ + 1] == '\n') return v.substr(0, width_);
+        return {};
+    }
+    void take(std::string_view record)
+    {
+        line_.assign(record);
+        lines_.take_line(width_ + (record.data()[width_] == '\r' ? 2 : 1));
+        ++record_;
+    }
+
     std::int32_t record_number() const { return record_; }
     std::uint64_t position() const { return lines_.position(); }
     std::uint64_t size() const { return lines_.size(); }

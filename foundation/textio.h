@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace marvik {
@@ -56,6 +57,19 @@ public:
     bool next(std::string& line);
     // Lines returned so far: the number of the last one.
     std::uint64_t line_number() const { return lineNo_; }
+    // The bytes after the last line taken, as far as the read buffer holds
+    // them (possibly none). Readers of fixed-width lines look here for a
+    // whole line and its ending and take it with `take_line`, instead of
+    // searching for the line end and copying the line.
+    std::string_view ahead() const { return {buf_.data() + pos_, len_ - pos_}; }
+    // Takes the first `n` bytes of `ahead()`, which are one whole line and
+    // its line end, as next() would have taken them.
+    void take_line(std::size_t n)
+    {
+        pos_ += n;
+        consumed_ += n;
+        ++lineNo_;
+    }
     // Bytes consumed so far (for progress) and the file's size.
     std::uint64_t position() const { return consumed_; }
     std::uint64_t size() const { return size_; }

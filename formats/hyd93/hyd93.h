@@ -42,6 +42,11 @@ inline std::int32_t wrap_lon(std::int32_t lon)
 // Decodes one ASCII line (without its line end). On a field that is not an
 // integer it returns false with a message naming the text.
 bool decode_ascii(std::string_view line, Record& r, std::string& error);
+// Decodes 37 characters when they are a record in the plain form: each
+// number right- or left-aligned in its columns with blanks, an optional sign
+// and digits only, no CR or LF in the survey id. False for anything else,
+// which decode_ascii judges; what it decodes, decode_ascii decodes the same.
+bool decode_plain(std::string_view line, Record& r);
 // Encodes one record as 37 characters (no line end); false with a message
 // when a value does not fit its columns.
 bool encode_ascii(const Record& r, std::string& line, std::string& error);

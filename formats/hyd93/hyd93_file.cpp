@@ -30,6 +30,14 @@ void Reader::close()
 
 bool Reader::next_ascii(Record& r)
 {
+    // Most lines stand whole in the read buffer as 37 plain characters and
+    // their line end: decoded where they stand. Anything else is read and
+    // judged line by line.
+    const std::string_view ahead = text_.peek();
+    if (!ahead.empty() && decode_plain(ahead, r)) {
+        text_.take(ahead);
+        return true;
+    }
     if (!text_.next()) return false;
     if (!decode_ascii(text_.line(), r, error_)) throw MyException(error_);
     return true;
