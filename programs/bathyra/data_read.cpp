@@ -54,11 +54,17 @@ public:
 
 private:
     bool choose_parameter();
-    void check_hyd93(Fix& f);
+    // Decodes, checks and takes in every record of the file, `check` being
+    // the checks of its format; false when the user cancels. Each format
+    // gets a loop of its own with its checks inline, as the large HYD93
+    // files go through here by the million.
+    template <typename Check>
+    bool each_record(Check check);
+    inline void check_hyd93(Fix& f);
     void check_family(Fix& f);
     void check_xyz(Fix& f);
     void speed_step(Fix& f);
-    void after_record(const Fix& f);
+    inline void after_record(const Fix& f);
     void finish();
     void log_entry(const Fix& f, std::int32_t depth, std::int32_t typeCcode, std::int16_t ident, std::int16_t ident2,
                    std::int32_t depthorig, const std::string& identStr);
@@ -238,7 +244,7 @@ void Reader::add_marker(const TplottedRecord& r)
 
 std::string Reader::record_texts(const Fix& f) const { return bathyra::record_texts(f, st_.dataType); }
 
-void Reader::check_hyd93(Fix& f)
+inline void Reader::check_hyd93(Fix& f)
 {
     if (!qc().qcEnabled) return;
     if (qc().qcDepth && !f.noDepth) {
@@ -405,7 +411,7 @@ void Reader::check_xyz(Fix& f)
     }
 }
 
-void Reader::after_record(const Fix& f)
+inline void Reader::after_record(const Fix& f)
 {
     if (f.lat >= -89999999 && f.lat < 90000000 && f.lon >= -179999999 && f.lon < 180000000)
         grower_.grow_box_by_point(f.lat, f.lon, st_.dataBounds, lsORIGINAL, f.numread);
@@ -489,6 +495,20 @@ void Reader::finish()
     }
 }
 
+template <typename Check>
+bool Reader::each_record(Check check)
+{
+    Fix f;
+    while (decoder_->next(f)) {
+        check(f);
+        after_record(f);
+        if (opt_.onRecord) opt_.onRecord(f);
+        if (opt_.progress && recordNo() % blockRecords == 0 && !opt_.progress->step(decoder_->fraction()))
+            return false;
+    }
+    return true;
+}
+
 bool Reader::run()
 {
     if (!choose_parameter()) return false;
@@ -518,22 +538,19 @@ bool Reader::run()
         st_.editLogCount = 0;
         st_.qcReport.clear();
 
-        Fix f;
-        const bool hyd = st_.dataFormat == dfA93 || st_.dataFormat == dfB93;
-        const bool family = is_family(st_.dataFormat);
-        while (decoder_->next(f)) {
-            if (st_.dataFormat == dfA77) st_.mgd77OldFormat = decoder_->mgd77_old_format();
-            if (hyd) check_hyd93(f);
-            else if (family) check_family(f);
-            else check_xyz(f);
-            after_record(f);
-            if (opt_.onRecord) opt_.onRecord(f);
-            if (opt_.progress && recordNo() % blockRecords == 0) {
-                if (!opt_.progress->step(decoder_->fraction())) {
-                    st_.editLogCount = 0;
-                    return false;
-                }
-            }
+        bool whole;
+        if (st_.dataFormat == dfA93 || st_.dataFormat == dfB93)
+            whole = each_record([this](Fix& f) { check_hyd93(f); });
+        else if (is_family(st_.dataFormat))
+            whole = each_record([this](Fix& f) {
+                if (st_.dataFormat == dfA77) st_.mgd77OldFormat = decoder_->mgd77_old_format();
+                check_family(f);
+            });
+        else
+            whole = each_record([this](Fix& f) { check_xyz(f); });
+        if (!whole) {
+            st_.editLogCount = 0;
+            return false;
         }
         if (opt_.summary) {
             opt_.summary->records = recordNo();

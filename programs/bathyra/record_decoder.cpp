@@ -131,27 +131,9 @@ void DecodedRecord::reset_numbers()
     noDepth = false;
 }
 
-bool RecordDecoder::next(DecodedRecord& f)
+bool RecordDecoder::next_other(DecodedRecord& f)
 {
-    // Formats without texts of their own leave the texts as the first full
-    // reset made them; the cheaper reset keeps the binary passes fast.
-    if (textFormat_ || !resetOnce_) {
-        f.reset();
-        resetOnce_ = true;
-    } else {
-        f.reset_numbers();
-    }
-    if (hydFile_.is_open()) {
-        if (!hydFile_.next(hyd_)) return false;
-        f.numread = hydFile_.record_number();
-        f.lat = hyd_.lat;
-        f.lon = hyd_.lon;
-        f.noDepth = hyd_.depth == hyd93::noDepth;
-        f.value = hyd93::plotted_value(hyd_.depth, setup_.noValue);
-        f.type_ccode = hyd_.type_ccode;
-        if (setup_.format == dfA93) f.survid = hyd_.survid;
-        return true;
-    }
+    reset(f);
     if (xyzFile_.is_open()) {
         if (!xyzFile_.next(xyzPoint_)) return false;
         f.numread = xyzFile_.record_number();

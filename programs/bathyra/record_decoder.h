@@ -77,7 +77,21 @@ public:
 
     // The next record (reset first); false at the end of the file. Raises
     // MyException for a damaged record, naming the reason.
-    bool next(DecodedRecord& f);
+    bool next(DecodedRecord& f)
+    {
+        if (!hydFile_.is_open()) return next_other(f);
+        // Inline: the HYD93 passes run through here millions of times.
+        reset(f);
+        if (!hydFile_.next(hyd_)) return false;
+        f.numread = hydFile_.record_number();
+        f.lat = hyd_.lat;
+        f.lon = hyd_.lon;
+        f.noDepth = hyd_.depth == hyd93::noDepth;
+        f.value = hyd93::plotted_value(hyd_.depth, setup_.noValue);
+        f.type_ccode = hyd_.type_ccode;
+        if (setup_.format == dfA93) f.survid = hyd_.survid;
+        return true;
+    }
     void close();
 
     // Records decoded so far, the failing one included.
@@ -91,6 +105,18 @@ public:
     bool mgd77_old_format() const { return oldFormat_; }
 
 private:
+    // Formats without texts of their own leave the texts as the first full
+    // reset made them; the cheaper reset keeps the binary passes fast.
+    void reset(DecodedRecord& f)
+    {
+        if (textFormat_ || !resetOnce_) {
+            f.reset();
+            resetOnce_ = true;
+        } else {
+            f.reset_numbers();
+        }
+    }
+    bool next_other(DecodedRecord& f);
     void decode_mgd77_line(const std::string& line, DecodedRecord& f);
     void decode_xyz_line(const std::string& line, DecodedRecord& f);
     void decode_xyz_point(const xyz::Point& pt, DecodedRecord& f);
