@@ -7,6 +7,7 @@
 // its own) for files generated in bulk, large enough to cross the reader's
 // blocks many times.
 #include "formats/hyd93/hyd93_file.h"
+#include "foundation/textio.h"
 
 #include "support/temp_dir.h"
 
@@ -369,6 +370,26 @@ TEST_F(Hyd93Read, GeneratedLinesReadAsTheModelReadsThem)
     const Outcome want = model_read(bytes);
     ASSERT_EQ(want.records.size(), 60000u);
     expect_same(read_bytes(bytes), want, "large file");
+}
+
+}  // namespace marvik
+
+namespace marvik {
+
+TEST(Hyd93ReadLines, AnOverLongLineIsNamedByItsLineNumberAfterThousandsOfRecords)
+{
+    // Records of every line end, an empty line among the trailing blanks of
+    // none, then a line without end beyond the general limit: the refusal
+    // names the line as the file numbers it.
+    test::TempDir dir;
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i) bytes += A + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "  \r\n");
+    bytes += std::string(defaultLineLimit + 10, 'x');
+    const std::string path = dir.write("long.a93", bytes);
+    const Outcome o = read_through(path);
+    EXPECT_EQ(o.records.size(), 3000u);
+    EXPECT_EQ(o.error, "Stop! Line 3001 of " + path + " is longer than " + std::to_string(defaultLineLimit) +
+                           " characters: the file is damaged or is not a text file.");
 }
 
 }  // namespace marvik
