@@ -144,7 +144,7 @@ Timing read_seconds(const std::string& path, TdataFormat f, std::int32_t& logged
         best.run([&] {
             if (!read_data_file(s, d, {})) std::fprintf(stderr, "read failed\n");
         });
-    logged = s.editLogCount;
+    logged = s.editLog.count;
     return best;
 }
 
@@ -166,10 +166,10 @@ Timing redraw_seconds(const std::string& path, bool withEdits, long n, std::int3
     s.size_arrays();
     if (withEdits) {
         // A full log, its entries spread evenly through the file.
-        s.editLogCount = s.editLogCapacity;
-        for (std::int32_t e = 1; e <= s.editLogCount; ++e) {
+        s.editLog.count = s.editLog.capacity;
+        for (std::int32_t e = 1; e <= s.editLog.count; ++e) {
             TplottedRecord& r = s.editLog[static_cast<std::size_t>(e)];
-            const long rec = static_cast<long>(e) * (n / (s.editLogCount + 1));
+            const long rec = static_cast<long>(e) * (n / (s.editLog.count + 1));
             hyd93::Record h = sounding(rec - 1, n);
             r.numread = static_cast<std::int32_t>(rec);
             r.lat = h.lat;

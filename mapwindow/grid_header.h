@@ -10,6 +10,11 @@
 
 namespace marvik {
 
+// What the grid-header dialog is shown for: the grid just opened, the input
+// grid of a translation, or the output grid (whose area and cells the user
+// edits). None between translations.
+enum class GridDialogMode { None = 0, OpenedFile = 1, InputGrid = 5, OutputGrid = 6 };
+
 // The grid tool's state, owned by the program window that reads grids and
 // handed to the grid-header dialog. It lives for the whole run.
 struct GridToolState {
@@ -23,7 +28,7 @@ struct GridToolState {
     std::string hdrPathName;                  // the file the header came from
     TheaderGRID currentGridHeader;
 
-    int GridHeaderDialogMode = 1;             // 1 opened file, 5 input grid, 6 output grid
+    GridDialogMode GridHeaderDialogMode = GridDialogMode::OpenedFile;
     int subsetFirstRow = 0;
     int subsetLastRow = 0;
     int subsetFirstCol = 0;

@@ -175,7 +175,7 @@ GridOkOutcome grid_tool_ok(GridToolState& st, GridToolEdits& edits)
             minimum = -10000;
             maximum = 10000;
         }
-        if (st.GridHeaderDialogMode == 6) {
+        if (st.GridHeaderDialogMode == GridDialogMode::OutputGrid) {
             outcome.snap = snap_subset(st.currentGridHeader, edits.bounds);
             if (!outcome.snap.ok) throw MyException(outcome.snap.errmess);
             take_snap(st, edits.bounds, outcome.snap);
@@ -189,7 +189,7 @@ GridOkOutcome grid_tool_ok(GridToolState& st, GridToolEdits& edits)
             throw MyException(
                 "Stop! Please enter (whole number) Minimum and Maximum values.\nEnter approximate values if unknown.");
         }
-        if (st.GridHeaderDialogMode != 6) {
+        if (st.GridHeaderDialogMode != GridDialogMode::OutputGrid) {
             outcome.accepted = true;
             return outcome;
         }

@@ -221,7 +221,7 @@ void TdialogGridTool::fillGridHeaderForm()
         throw;
     }
     s_.gridFormBusy = false;
-    if (s_.GridHeaderDialogMode == 6) {
+    if (s_.GridHeaderDialogMode == GridDialogMode::OutputGrid) {
         std::string errmess;
         reset_numcells(errmess);
     }
@@ -240,7 +240,7 @@ void TdialogGridTool::disable_fields()
 
 void TdialogGridTool::enable_fields()
 {
-    if (s_.GridHeaderDialogMode == 6) {
+    if (s_.GridHeaderDialogMode == GridDialogMode::OutputGrid) {
         for (QWidget* w : std::initializer_list<QWidget*>{EditTopLatDD, EditBottomLatDD, EditLeftLonDD,
                                                           EditRightLonDD, comboboxNumberType, editNaN}) {
             w->setEnabled(true);
@@ -324,12 +324,12 @@ void TdialogGridTool::formShow()
     fillGridHeaderForm();
     disable_fields();
     switch (s_.GridHeaderDialogMode) {
-    case 6:
+    case GridDialogMode::OutputGrid:
         setWindowTitle("Grid Parameters for OUTPUT file");
         enable_fields();
         buttonReset->setEnabled(true);
         break;
-    case 5:
+    case GridDialogMode::InputGrid:
         setWindowTitle(qs("Grid Parameters for INPUT file: " + s_.gridFileName));
         buttonReset->setEnabled(false);
         break;
@@ -342,7 +342,7 @@ void TdialogGridTool::formShow()
 
 void TdialogGridTool::editLatLonDDExit()
 {
-    if (s_.GridHeaderDialogMode != 6 || !isVisible()) return;
+    if (s_.GridHeaderDialogMode != GridDialogMode::OutputGrid || !isVisible()) return;
     try {
         std::string errmess;
         reset_numcells(errmess);
@@ -367,7 +367,7 @@ void TdialogGridTool::buttonOKClick()
     e.minMaxEnabled = editMinValue->isEnabled() && editMaxValue->isEnabled();
     s_.gridFormBusy = true;  // the edits written below must not snap again
     GridOkOutcome outcome = grid_tool_ok(s_, e);
-    if (s_.GridHeaderDialogMode == 6) {
+    if (s_.GridHeaderDialogMode == GridDialogMode::OutputGrid) {
         writeBoundEdits(e.bounds);
         editLatNumCellsDD->setText(qs(e.rows));
         editLonNumCellsDD->setText(qs(e.cols));

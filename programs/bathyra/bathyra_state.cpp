@@ -72,9 +72,9 @@ void BathyraState::size_arrays()
     }
     if (plottedRecs.empty()) plottedRecs.resize(1);
     plottedRecs.reserve(plotted);
-    editLog.resize(static_cast<std::size_t>(editLogCapacity) + 1);
-    markerRecs.resize(static_cast<std::size_t>(markerCapacity) + 1);
-    newRecs.resize(static_cast<std::size_t>(newRecCapacity) + 1);
+    editLog.size_to_capacity();
+    markers.size_to_capacity();
+    newRecs.size_to_capacity();
 }
 
 std::vector<std::string> BathyraState::files_read() const

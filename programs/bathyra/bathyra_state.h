@@ -8,6 +8,8 @@
 #include "formats/layout_options.h"
 #include "mapwindow/qual_control_state.h"
 #include "programs/bathyra/edit_state.h"
+#include "programs/bathyra/polygon_store.h"
+#include "programs/bathyra/record_lists.h"
 
 #include <array>
 #include <memory>
@@ -98,20 +100,25 @@ struct MarkerCriteria {
     std::int32_t startRec = 0, endRec = 0;
 };
 
-struct BathyraState {
-    // Capacities of the record arrays (the preferences dialog changes them).
-    std::int32_t plottedCapacity = 300000;
-    std::int32_t editLogCapacity = 10001;
-    std::int32_t markerCapacity = 10001;
-    std::int32_t newRecCapacity = 1000;
+// polyState values.
+enum : std::uint8_t { polyNoFile = 0, polyIdle = 1, polyWaiting = 2, polyDrawing = 3, polyJustClosed = 4 };
+// profileMode values.
+enum : std::uint8_t { profileNone = 0, profilePickStart = 1, profilePickEnd = 2, profileMade = 3 };
 
-    // 1-based arrays: element 0 holds no record. The plotted array holds the
-    // records the last pass kept and grows with them up to its capacity (the
-    // room is reserved, not filled, so memory follows what is plotted); the
-    // others are sized to their capacities.
-    std::vector<TplottedRecord> plottedRecs, editLog, markerRecs, newRecs;
-    std::int32_t plottedCount = 0, editLogCount = 0, editLogUndone = 0, markerRecCount = 0;
-    std::int32_t newRecCount = 0, newRecAdded = 0, newRecUndone = 0, interpCount = 0;
+struct BathyraState {
+    // Capacity of the plotted records (the preferences dialog changes it and
+    // the capacities of the three lists below).
+    std::int32_t plottedCapacity = 300000;
+
+    // 1-based: element 0 holds no record. The plotted array holds the records
+    // the last pass kept and grows with them up to its capacity (the room is
+    // reserved, not filled, so memory follows what is plotted).
+    std::vector<TplottedRecord> plottedRecs;
+    std::int32_t plottedCount = 0;
+    EditLog editLog{10001};
+    MarkerList markers{10001};
+    RecordList newRecs{1000};
+    std::int32_t newRecAdded = 0, newRecUndone = 0, interpCount = 0;
 
     std::int32_t noValue = -99999900;
     std::int32_t shpNoValue = -999999;
@@ -136,20 +143,11 @@ struct BathyraState {
     IdList idList;
     QcInForce qcInForce;
     bool markersShown = false;
-    std::uint8_t polyState = 0;
-    std::int32_t polyCount = 0;
-    // Every closed polygon in one flat array: element 0 the start of the
-    // polygon under construction, element 1 the last used element (1 when
-    // empty), then per polygon its vertex count n and n pairs latitude,
-    // longitude in micro-degrees (the first vertex not repeated).
-    std::vector<std::int32_t> polyStore = [] {
-        std::vector<std::int32_t> v(1111, 0);
-        v[1] = 1;
-        return v;
-    }();
-    // The polygon being drawn: its vertex count, its first and last vertex
-    // (micro-degrees and pixels) and the pixel where the rubber band ends.
-    std::int32_t polyVertexCount = 0;
+    std::uint8_t polyState = polyNoFile;
+    // The closed polygons and the one being drawn.
+    PolygonStore polygons;
+    // The polygon being drawn: its first and last vertex (micro-degrees and
+    // pixels) and the pixel where the rubber band ends.
     TlatlonPoint polyFirst{}, polyLast{};
     int polyFirstX = 0, polyFirstY = 0, polyLastX = 0, polyLastY = 0, polyRubberX = 0, polyRubberY = 0;
     // The main data's grid header, for grids.
@@ -170,7 +168,7 @@ struct BathyraState {
     std::int32_t fileRecordCount = 0;
     bool markersRequested = false;
     MarkerCriteria markerCriteria;
-    std::uint8_t profileMode = 0;
+    std::uint8_t profileMode = profileNone;
     std::int32_t profileStartIndex = 0, profileEndIndex = 0;  // in plottedRecs
 
     // ------------------------------------------------ identify and editing

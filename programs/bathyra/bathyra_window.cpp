@@ -622,7 +622,7 @@ bool BathyraWindow::open_reference_file(const std::string& path, bool)
         GridToolState grid;
         grid.gridPathName = path;
         grid.gridDataFormat = st_.refFormat;
-        grid.GridHeaderDialogMode = 1;
+        grid.GridHeaderDialogMode = GridDialogMode::OpenedFile;
         if (!get_info(grid)) throw MyException("REF Grid File Format not correct");
         if (!dialogs_.show_grid_tool(grid)) return false;
         st_.refFormat = grid.gridDataFormat;
@@ -806,7 +806,7 @@ bool BathyraWindow::close_data()
     st_.mainDesc.shapes.reset();
     st_.refDesc.shapes.reset();
     reset_polygons(st_);
-    st_.markerRecCount = 0;
+    st_.markers.clear();
     st_.markersShown = false;
     st_.markersRequested = false;
     st_.refLoaded = false;
@@ -888,7 +888,7 @@ void BathyraWindow::quality_control()
 void BathyraWindow::program_preferences()
 {
     imageMap()->unsetCursor();
-    Capacities sizes{st_.plottedCapacity, st_.editLogCapacity, st_.newRecCapacity, st_.markerCapacity};
+    Capacities sizes{st_.plottedCapacity, st_.editLog.capacity, st_.newRecs.capacity, st_.markers.capacity};
     if (!dialogs_.program_preferences(sizes)) return;
     bool redraw = false;
     if (apply_preferences(st_, sizes, redraw) && redraw) draw_map(mtUSERREFRESHMAP);

@@ -216,9 +216,7 @@ void Reader::log_entry(const Fix& f, std::int32_t depth, std::int32_t typeCcode,
     ++n_.failures;
     // Only what is stored is counted, so the save never applies an empty
     // slot; the log holds as many entries as its capacity says.
-    if (st_.editLogCount >= st_.editLogCapacity) return;
-    TplottedRecord& e = st_.editLog[static_cast<std::size_t>(++st_.editLogCount)];
-    e = TplottedRecord{};
+    TplottedRecord e;
     e.numread = f.numread;
     e.survid = f.survid;
     e.lat = f.lat;
@@ -229,17 +227,13 @@ void Reader::log_entry(const Fix& f, std::int32_t depth, std::int32_t typeCcode,
     e.ident2 = ident2;
     e.depthorig = depthorig;
     e.ident_str = identStr;
+    st_.editLog.add(e);
 }
 
 void Reader::add_marker(const TplottedRecord& r)
 {
-    // The marker array holds one more than the markers it shows.
-    if (st_.markerRecCount < st_.markerCapacity - 1) {
-        st_.markerRecs[static_cast<std::size_t>(++st_.markerRecCount)] = r;
-        st_.markersShown = true;
-    } else {
-        markersFull_ = true;
-    }
+    if (st_.markers.add_within_limit(r)) st_.markersShown = true;
+    else markersFull_ = true;
 }
 
 std::string Reader::record_texts(const Fix& f) const { return bathyra::record_texts(f, st_.dataType); }
@@ -430,7 +424,7 @@ inline void Reader::after_record(const Fix& f)
 
 std::string Reader::marker_note() const
 {
-    if (markersFull_) return " (Only " + std::to_string(st_.markerCapacity - 1) + " Markers Shown)";
+    if (markersFull_) return " (Only " + std::to_string(st_.markers.limit()) + " Markers Shown)";
     return " are MARKERED!";
 }
 
@@ -517,9 +511,7 @@ bool Reader::run()
     if (st_.dataFormat == dfOTHER) st_.saveChangesEnabled = false;  // a described file is never rewritten
     if (st_.dataFormat != dfM77T && st_.dataFormat != dfM88T && st_.dataFormat != dfA77) st_.mgd77OldFormat = false;
     if (st_.dataFormat == dfM77T || st_.dataFormat == dfM88T) st_.mgd77OldFormat = false;
-    if (st_.editLog.size() < static_cast<std::size_t>(st_.editLogCapacity) + 1 ||
-        st_.markerRecs.size() < static_cast<std::size_t>(st_.markerCapacity) + 1)
-        st_.size_arrays();
+    if (!st_.editLog.sized() || !st_.markers.sized()) st_.size_arrays();
 
     // A file that cannot be opened is the caller's failure to report; what
     // goes wrong once it is open is reported here with the record number.
@@ -534,8 +526,8 @@ bool Reader::run()
         decoder_ = std::make_unique<RecordDecoder>(setup);
         if (st_.dataBounds.style != lsSEARCH) st_.dataBounds.style = lsNONE;
         if (!qc().qcLatLon) st_.qcInForce.qcLimits = Tlimits{lsNONE, 90000000, -90000000, -180000000, 180000000, false};
-        st_.markerRecCount = 0;
-        st_.editLogCount = 0;
+        st_.markers.count = 0;
+        st_.editLog.count = 0;
         st_.qcReport.clear();
 
         bool whole;
@@ -549,7 +541,7 @@ bool Reader::run()
         else
             whole = each_record([this](Fix& f) { check_xyz(f); });
         if (!whole) {
-            st_.editLogCount = 0;
+            st_.editLog.count = 0;
             return false;
         }
         if (opt_.summary) {
@@ -573,14 +565,14 @@ bool Reader::run()
     if (qc().qcEnabled) {
         const std::string summary = report_lines();
         st_.qcReport = summary;
-        if (n_.failures > st_.editLogCapacity) {
+        if (n_.failures > st_.editLog.capacity) {
             std::string text = st_.dataTitle + ": STOP! Quality Control Errors Found Exceeds Maximum: " +
                                std::to_string(n_.failures) + CRLF + "ONLY THE FIRST " +
-                               std::to_string(st_.editLogCapacity) + " ERROR EDITS WILL BE APPLIED!" + CRLF + CRLF +
+                               std::to_string(st_.editLog.capacity) + " ERROR EDITS WILL BE APPLIED!" + CRLF + CRLF +
                                "Use \"Save Changes to File\", then ReLoad" + CRLF + "OR" + CRLF +
                                "Choose Cancel, Repair File and ReLoad" + summary;
             if (prompts().message(MsgKind::Warning, "Warning", text, MsgButtons::OKCancel) != MsgAnswer::OK) {
-                st_.editLogCount = 0;
+                st_.editLog.count = 0;
                 return false;
             }
         } else if (n_.failures == 0 && !resetSeen_) {
@@ -596,9 +588,9 @@ bool Reader::run()
                      summary);
         }
     }
-    if (st_.editLogCount > 0) {
-        for (std::int32_t i = 1; i <= st_.editLogCount; ++i) add_marker(st_.editLog[static_cast<std::size_t>(i)]);
-        st_.markersShown = st_.markerRecCount > 0;
+    if (st_.editLog.count > 0) {
+        for (std::int32_t i = 1; i <= st_.editLog.count; ++i) add_marker(st_.editLog[static_cast<std::size_t>(i)]);
+        st_.markersShown = st_.markers.count > 0;
     }
     return true;
 }

@@ -7,10 +7,16 @@ namespace marvik::bathyra {
 
 void EditLogIndex::build(const std::vector<TplottedRecord>& log, std::int32_t count)
 {
+    build_from(log, std::min<std::int32_t>(count, static_cast<std::int32_t>(log.size()) - 1));
+}
+
+void EditLogIndex::build(const RecordList& log) { build_from(log, log.last()); }
+
+template <class Log> void EditLogIndex::build_from(const Log& log, std::int32_t last)
+{
     nums_.clear();
     idx_.clear();
     cursor_ = 0;
-    const std::int32_t last = std::min<std::int32_t>(count, static_cast<std::int32_t>(log.size()) - 1);
     std::vector<std::int32_t> order;
     order.reserve(static_cast<std::size_t>(std::max(last, 0)));
     for (std::int32_t i = 1; i <= last; ++i)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "foundation/records.h"
+#include "programs/bathyra/record_lists.h"
 
 #include <cstdint>
 #include <span>
@@ -19,6 +20,9 @@ public:
     // Indexes the active entries (record number above 0) of log[1 .. count].
     EditLogIndex(const std::vector<TplottedRecord>& log, std::int32_t count) { build(log, count); }
     void build(const std::vector<TplottedRecord>& log, std::int32_t count);
+    // Indexes the active entries of the log.
+    explicit EditLogIndex(const RecordList& log) { build(log); }
+    void build(const RecordList& log);
 
     // Log indexes of the entries for record `numread`, in log order. Asking
     // in ascending record order costs nothing beyond the step forward; any
@@ -31,6 +35,8 @@ public:
     bool empty() const { return nums_.empty(); }
 
 private:
+    template <class Log> void build_from(const Log& log, std::int32_t last);
+
     std::vector<std::int32_t> nums_;  // record numbers, ascending
     std::vector<std::int32_t> idx_;   // log index of each, log order within one number
     std::size_t cursor_ = 0;

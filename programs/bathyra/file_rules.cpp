@@ -176,12 +176,12 @@ void clear_for_open(BathyraState& st)
     // No file until this one is read: a failed open leaves polygon entry
     // off, as it is before any file.
     st.polyState = polyNoFile;
-    st.markerRecCount = 0;
+    st.markers.clear();
     st.markersShown = false;
     st.markersRequested = false;
     st.dataFormat = dfNONE;
-    st.editLogCount = st.editLogUndone = 0;
-    st.newRecAdded = st.newRecUndone = st.interpCount = st.newRecCount = 0;
+    st.editLog.clear();
+    st.newRecAdded = st.newRecUndone = st.interpCount = st.newRecs.count = 0;
     st.saveChangesEnabled = false;
     st.refCaption.clear();
     st.dataTitle.clear();

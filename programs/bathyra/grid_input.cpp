@@ -64,7 +64,7 @@ bool settle_grid(BathyraState& st, GridToolState& grid, GridDialogs& dialogs)
 {
     grid.gridPathName = st.inputFileName;
     grid.gridDataFormat = st.dataFormat;
-    grid.GridHeaderDialogMode = 1;
+    grid.GridHeaderDialogMode = GridDialogMode::OpenedFile;
     if (!get_info(grid)) throw MyException("Grid File Format not correct");
     // A binary grid whose cells no redraw could read would fail at every
     // redraw; say so now, while the file is being opened.

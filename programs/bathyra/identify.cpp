@@ -163,7 +163,7 @@ std::string label_text(const BathyraState& st, const TplottedRecord& r, CartoCod
     } else if (reference) {
         prefix = "*Reference ";
     } else {
-        const std::int32_t last = std::min<std::int64_t>(st.editLogCount, static_cast<std::int64_t>(st.editLog.size()) - 1);
+        const std::int32_t last = st.editLog.last();
         for (std::int32_t i = 1; i <= last; ++i)
             if (st.editLog[static_cast<std::size_t>(i)].numread == r.numread) {
                 prefix = "* ";

@@ -42,18 +42,19 @@ bool interpolate_records(BathyraState& st, const MapState& map, std::int32_t ind
     try {
         if (index < 1 || index > st.plottedCount || index >= static_cast<std::int32_t>(st.plottedRecs.size()))
             throw MyException("No seed sounding is identified");
-        if (static_cast<std::int64_t>(st.newRecs.size()) < std::int64_t(st.newRecCapacity) + 1) st.size_arrays();
+        if (!st.newRecs.sized()) st.size_arrays();
         const TplottedRecord& seed = st.plottedRecs[static_cast<std::size_t>(index)];
         std::int32_t& run = st.edit.interpRunCount;
-        const std::int64_t used = std::int64_t(st.newRecCount) + run;
+        const std::int64_t used = std::int64_t(st.newRecs.count) + run;
         std::int64_t n = 0;
         if (run > 0) {
             const TplottedRecord prev = st.newRecs[static_cast<std::size_t>(used)];
             const double d = great_circle_distance_m(map.mapLimits.zero360, prev.lat / 1e6, lon_degrees(prev.lon),
                                                      seed.lat / 1e6, lon_degrees(seed.lon));
             if (d > st.interpDistance && st.interpDistance > 0) n = static_cast<std::int64_t>(d / st.interpDistance);
-            // Room for the records between and for the seed itself.
-            if (used + n + 1 >= st.newRecCapacity) {
+            // Room for the run so far, the records between, the seed itself
+            // and one more kept free.
+            if (!st.newRecs.has_room(std::int64_t(run) + n + 2)) {
                 warning_box(std::string("STOP! Maximum number of New Records reached!") + CRLF + "This Point not Interpolated!");
                 return false;
             }
@@ -69,7 +70,7 @@ bool interpolate_records(BathyraState& st, const MapState& map, std::int32_t ind
                 if (placed) placed(map.lon_to_x(lon), map.lat_to_y(lat));
             }
         } else {
-            if (used + 1 > st.newRecCapacity)
+            if (!st.newRecs.has_room(std::int64_t(run) + 1))
                 throw MyException(std::string("STOP! Maximum number of New Records reached!") + CRLF + "Save Interpolated Recs First");
             st.edit.menu.saveInterp = false;
         }
@@ -87,7 +88,7 @@ void end_interpolation_run(BathyraState& st, bool keep)
 {
     if (keep) {
         st.interpCount += st.edit.interpRunCount;
-        st.newRecCount += st.edit.interpRunCount;
+        st.newRecs.count += st.edit.interpRunCount;
     }
     st.edit.interpRunCount = 0;
 }
@@ -105,7 +106,7 @@ std::string proposed_interpolation_file(const std::string& dataFileName)
 std::string interpolation_file_text(const BathyraState& st)
 {
     std::string text;
-    const std::int32_t last = std::min<std::int32_t>(st.newRecCount, static_cast<std::int32_t>(st.newRecs.size()) - 1);
+    const std::int32_t last = st.newRecs.last();
     for (std::int32_t i = 1; i <= last; ++i) {
         const TplottedRecord& e = st.newRecs[static_cast<std::size_t>(i)];
         if (e.numread != maxInt32) continue;
@@ -141,13 +142,13 @@ bool save_interpolated_records(BathyraState& st)
         error_box("ERROR: Unable to Save Interpolated Records to " + name + CRLF + why);
         return false;
     }
-    const std::int32_t last = std::min<std::int32_t>(st.newRecCount, static_cast<std::int32_t>(st.newRecs.size()) - 1);
+    const std::int32_t last = st.newRecs.last();
     for (std::int32_t i = 1; i <= last; ++i) {
         TplottedRecord& e = st.newRecs[static_cast<std::size_t>(i)];
         if (e.numread == maxInt32) e.numread = 0;
     }
     st.interpCount = 0;
-    if (st.newRecAdded == st.newRecUndone) st.newRecCount = 0;
+    if (st.newRecAdded == st.newRecUndone) st.newRecs.count = 0;
     return true;
 }
 

@@ -382,7 +382,7 @@ void MapSelectionWidgets::file_opened()
     sbuttonHistoVal->setChecked(false);
     set_profile_items(st_.plottedCount <= st_.plottedCapacity);
     menuAddMarkers->setEnabled(true);
-    if (st_.markersShown && st_.markerRecCount > 0) apply_marker_menu(MarkerMenu{true, true, !is_shape_format(st_.dataFormat), true, true});
+    if (st_.markersShown && st_.markers.count > 0) apply_marker_menu(MarkerMenu{true, true, !is_shape_format(st_.dataFormat), true, true});
     else apply_marker_menu(MarkerMenu{});
     apply_polygon_menu();
     sync();
@@ -390,7 +390,7 @@ void MapSelectionWidgets::file_opened()
 
 void MapSelectionWidgets::file_saved()
 {
-    if (st_.markerRecCount == 0) apply_marker_menu(MarkerMenu{});
+    if (st_.markers.count == 0) apply_marker_menu(MarkerMenu{});
 }
 
 void MapSelectionWidgets::file_closed()

@@ -41,8 +41,8 @@ void preset_add_markers(const BathyraState& st, HighlightState& d)
     d.markParamName = st.paramCaption;
     d.markDataFormat = st.dataFormat;
     d.markUnitsText = st.dataUnitsText;
-    d.markerCount = st.markerRecCount;
-    d.editedRecCount = st.editLogCount - st.editLogUndone;
+    d.markerCount = st.markers.count;
+    d.editedRecCount = st.editLog.live();
 }
 
 void preset_from_label(HighlightEdits& e, std::int32_t numread)
@@ -56,7 +56,7 @@ MarkerCommandResult take_add_markers(BathyraState& st, const HighlightState& d)
 {
     MarkerCommandResult r;
     if (d.markerCount == -1) {
-        st.markerRecCount = 0;
+        st.markers.clear();
         st.markersShown = false;
         r.menu = noMarkers;
     }
@@ -80,14 +80,12 @@ MarkerCommandResult take_add_markers(BathyraState& st, const HighlightState& d)
 MarkerCommandResult mark_labeled_point(BathyraState& st, const TplottedRecord& identified, Canvas* screen)
 {
     MarkerCommandResult r;
-    if (st.markerRecCount >= st.markerCapacity ||
-        static_cast<std::size_t>(st.markerRecCount) + 1 >= st.markerRecs.size()) {
-        error_box("Stop! Data File contains Maximum Number of Markers (" + std::to_string(st.markerCapacity - 1) + ")");
+    TplottedRecord m = identified;
+    m.lon = hyd93::wrap_lon(identified.lon);  // markers keep file positions, as the plot collects them
+    if (!st.markers.add(m)) {
+        error_box("Stop! Data File contains Maximum Number of Markers (" + std::to_string(st.markers.limit()) + ")");
         return r;
     }
-    TplottedRecord& m = st.markerRecs[static_cast<std::size_t>(++st.markerRecCount)];
-    m = identified;
-    m.lon = hyd93::wrap_lon(identified.lon);  // markers keep file positions, as the plot collects them
     if (screen) draw_sounding_pointer(*screen, identified.x, identified.y, "marker", st.plotSettings.pixelSize);
     st.markersShown = true;
     r.menu = markers_on(st.dataFormat, true);
@@ -97,26 +95,25 @@ MarkerCommandResult mark_labeled_point(BathyraState& st, const TplottedRecord& i
 MarkerListState markers_for_editing(const BathyraState& st)
 {
     MarkerListState l;
-    const std::int32_t n = std::min<std::int32_t>(st.markerRecCount, static_cast<std::int32_t>(st.markerRecs.size()) - 1);
-    l.markerList.assign(st.markerRecs.begin(), st.markerRecs.begin() + std::max(n, 0) + 1);
+    const std::int32_t n = st.markers.last();
+    l.markerList = st.markers.head(n);
     l.markerList[0] = TplottedRecord{};
-    l.markerListCount = std::max(n, 0);
+    l.markerListCount = n;
     l.markerListFormat = st.dataFormat;
     return l;
 }
 
 MarkerCommandResult take_edited_markers(BathyraState& st, const MarkerListState& l)
 {
-    std::int32_t n = 0;
+    st.markers.clear();
     const std::int32_t last = std::min<std::int32_t>(l.markerListCount, static_cast<std::int32_t>(l.markerList.size()) - 1);
     for (std::int32_t i = 1; i <= last; ++i) {
         const TplottedRecord& e = l.markerList[static_cast<std::size_t>(i)];
-        if (e.numread == 0 || static_cast<std::size_t>(n) + 1 >= st.markerRecs.size()) continue;
-        st.markerRecs[static_cast<std::size_t>(++n)] = e;
+        if (e.numread != 0) st.markers.add(e);
     }
-    st.markerRecCount = n;
+    const std::int32_t n = st.markers.count;
     MarkerCommandResult r;
-    if (n >= st.markerCapacity) {
+    if (st.markers.full()) {
         warning_box(too_many_text());
         st.markersShown = false;
         r.menu = markers_on(st.dataFormat, false);
@@ -134,18 +131,18 @@ MarkerCommandResult take_edited_markers(BathyraState& st, const MarkerListState&
 
 MarkerCommandResult clear_all_markers(BathyraState& st)
 {
-    st.markerRecCount = 0;
+    st.markers.clear();
     st.markersShown = false;
     return MarkerCommandResult{true, noMarkers};
 }
 
 MarkerCommandResult show_markers(BathyraState& st)
 {
-    if (st.markerRecCount >= st.markerCapacity) {
+    if (st.markers.full()) {
         warning_box(too_many_text());
         return {};
     }
-    if (st.markerRecCount <= 0) {
+    if (st.markers.count <= 0) {
         st.markersShown = false;
         return MarkerCommandResult{false, noMarkers};
     }
@@ -169,13 +166,11 @@ MarkerCommandResult delete_marked_records(BathyraState& st, const ChoiceQuestion
     // Only records of the file can be deleted through the edit log; markers
     // of reference records and added records are passed over.
     std::vector<const TplottedRecord*> marked;
-    const std::int32_t last = std::min<std::int32_t>(st.markerRecCount, static_cast<std::int32_t>(st.markerRecs.size()) - 1);
+    const std::int32_t last = st.markers.last();
     for (std::int32_t i = 1; i <= last; ++i)
-        if (st.markerRecs[static_cast<std::size_t>(i)].numread > 0) marked.push_back(&st.markerRecs[static_cast<std::size_t>(i)]);
+        if (st.markers[static_cast<std::size_t>(i)].numread > 0) marked.push_back(&st.markers[static_cast<std::size_t>(i)]);
     const std::int32_t skipped = last - static_cast<std::int32_t>(marked.size());
-    const std::int64_t room = std::min<std::int64_t>(st.editLogCapacity, static_cast<std::int64_t>(st.editLog.size()) - 1) -
-                              st.editLogCount;
-    if (static_cast<std::int64_t>(marked.size()) > room) {
+    if (!st.editLog.has_room(static_cast<std::int64_t>(marked.size()))) {
         error_box(std::string("STOP! Maximum number of Edits reached!") + CRLF + "Save Changes to File First");
         return r;
     }
@@ -190,7 +185,7 @@ MarkerCommandResult delete_marked_records(BathyraState& st, const ChoiceQuestion
     // entry's position and survey id back into the record, so a record the
     // user moved or renamed since takes those from its latest edit, or the
     // value-only entry would undo that edit.
-    EditLogIndex earlier(st.editLog, st.editLogCount);
+    EditLogIndex earlier(st.editLog);
     for (const TplottedRecord* m : marked) {
         TplottedRecord e = *m;
         if (const auto prior = earlier.entries_for(e.numread); !prior.empty()) {
@@ -212,7 +207,7 @@ MarkerCommandResult delete_marked_records(BathyraState& st, const ChoiceQuestion
             if (grid) e.depth = st.noValue;
         }
         e.ident = 0;
-        st.editLog[static_cast<std::size_t>(++st.editLogCount)] = e;
+        st.editLog.add(e);
     }
     if (skipped > 0)
         info_box(std::to_string(skipped) + " marked Reference or Added Record(s) not Deleted." + CRLF +
@@ -226,9 +221,8 @@ MarkerCommandResult delete_marked_records(BathyraState& st, const ChoiceQuestion
 void draw_markers(const BathyraState& st, const MapState& map, Canvas& canvas)
 {
     const Tlimits& v = map.mapLimits;
-    const std::int32_t last = std::min<std::int32_t>(st.markerRecCount, static_cast<std::int32_t>(st.markerRecs.size()) - 1);
-    for (std::int32_t i = 1; i <= last; ++i) {
-        const TplottedRecord& m = st.markerRecs[static_cast<std::size_t>(i)];
+    for (std::int32_t i = 1; i <= st.markers.last(); ++i) {
+        const TplottedRecord& m = st.markers[static_cast<std::size_t>(i)];
         std::int32_t lon = m.lon;
         if (v.zero360 && lon < 0) lon += deg360;
         if (m.lat < v.bottom || m.lat > v.top || lon < v.left || lon > v.right) continue;

@@ -65,9 +65,9 @@ bool apply_preferences(BathyraState& st, const Capacities& sizes, bool& redrawNe
     };
     const Check checks[] = {
         {sizes.plotted, 0, "Size of Array for Individual Data Point Display"},
-        {sizes.edited, st.editLogCount, "Size of Array for Edited and Deleted Data Points"},
-        {sizes.added, st.newRecCount, "Size of Array for Added Data Points"},
-        {sizes.markers - 1, st.markerRecCount, "Size of Array for Markers"},
+        {sizes.edited, st.editLog.count, "Size of Array for Edited and Deleted Data Points"},
+        {sizes.added, st.newRecs.count, "Size of Array for Added Data Points"},
+        {sizes.markers - 1, st.markers.count, "Size of Array for Markers"},
     };
     for (const Check& c : checks) {
         if (c.size >= 1 && c.size >= c.held) continue;
@@ -83,9 +83,9 @@ bool apply_preferences(BathyraState& st, const Capacities& sizes, bool& redrawNe
     // through a redraw, which fills the array again and sets the controls.
     redrawNeeded = st.plottedCount > sizes.plotted;
     st.plottedCapacity = sizes.plotted;
-    st.editLogCapacity = sizes.edited;
-    st.newRecCapacity = sizes.added;
-    st.markerCapacity = sizes.markers;
+    st.editLog.capacity = sizes.edited;
+    st.newRecs.capacity = sizes.added;
+    st.markers.capacity = sizes.markers;
     st.size_arrays();
     return true;
 }

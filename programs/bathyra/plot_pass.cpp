@@ -170,9 +170,7 @@ void Pass::process(TplottedRecord& r, bool fileRecord)
         ++recordCounter_;
         if (!shapes_) r.numread = recordCounter_;
         if (!edits_.empty()) overlay_edits(r);
-        if (st_.markersRequested && st_.markerRecCount < st_.markerCapacity && is_marker(r) &&
-            static_cast<std::size_t>(st_.markerRecCount) + 1 < st_.markerRecs.size())
-            st_.markerRecs[static_cast<std::size_t>(++st_.markerRecCount)] = r;
+        if (st_.markersRequested && !st_.markers.full() && is_marker(r)) st_.markers.add(r);
     }
     if (ctx_.progress) check_cancel();
 
@@ -290,7 +288,7 @@ void Pass::added_records()
 {
     // The added records are their own block, whatever their number: they
     // never end the pass before the file's own records are read.
-    const std::int32_t last = std::min<std::int32_t>(st_.newRecCount, static_cast<std::int32_t>(st_.newRecs.size()) - 1);
+    const std::int32_t last = st_.newRecs.last();
     TplottedRecord r;
     for (std::int32_t i = 1; i <= last; ++i) {
         const TplottedRecord& n = st_.newRecs[static_cast<std::size_t>(i)];
@@ -394,23 +392,23 @@ void Pass::finish()
     st_.fileRecordCount = recordCounter_;
     if (!reference_ && st_.markersRequested) {
         st_.markersRequested = false;
-        if (st_.markerRecCount >= st_.markerCapacity) {
-            const std::string head = "Stop! Too many markers (more than " + std::to_string(st_.markerCapacity - 1) + ")";
+        if (st_.markers.full()) {
+            const std::string head = "Stop! Too many markers (more than " + std::to_string(st_.markers.limit()) + ")";
             if (markersAtEntry_ == 0) {
                 warning_box(head + CRLF + "No markers are set.");
-                st_.markerRecCount = 0;
+                st_.markers.count = 0;
                 st_.markersShown = false;
                 out_.markers = MarkerOutcome::TooManyNoneSet;
             } else if (ask(head + CRLF + CRLF + "Clear Previous Markers?", MsgButtons::YesNo) == MsgAnswer::Yes) {
-                st_.markerRecCount = 0;
+                st_.markers.count = 0;
                 st_.markersShown = false;
                 out_.markers = MarkerOutcome::TooManyCleared;
             } else {
-                st_.markerRecCount = markersAtEntry_;
+                st_.markers.count = markersAtEntry_;
                 st_.markersShown = true;
                 out_.markers = MarkerOutcome::TooManyKeptPrevious;
             }
-        } else if (st_.markerRecCount == 0) {
+        } else if (st_.markers.count == 0) {
             info_box("Sorry! No Markers for your marker criteria.");
             st_.markersShown = false;
             out_.markers = MarkerOutcome::NoneFound;
@@ -442,7 +440,7 @@ void Pass::finish()
             out_.identifyEnabled = false;
         }
     }
-    st_.profileMode = 0;
+    st_.profileMode = profileNone;
 }
 
 bool Pass::run()
@@ -454,12 +452,12 @@ bool Pass::run()
     classes_ = std::clamp(st_.plotSettings.colorCount, 0, 256);
     idClasses_ = is_identifier(st_.dataType) && req_.dataType == st_.dataType;
     ctx_.canvas.brush.style = BrushStyle::Solid;
-    markersAtEntry_ = st_.markerRecCount;
+    markersAtEntry_ = st_.markers.count;
     std::fill(st_.classCounts.begin(), st_.classCounts.begin() + classes_, 0);
     if (static_cast<std::int64_t>(st_.plottedRecs.capacity()) < std::int64_t(st_.plottedCapacity) + 1 ||
-        static_cast<std::int64_t>(st_.markerRecs.size()) < std::int64_t(st_.markerCapacity) + 1)
+        !st_.markers.sized())
         st_.size_arrays();
-    if (!reference_) edits_.build(st_.editLog, st_.editLogCount);
+    if (!reference_) edits_.build(st_.editLog);
     try {
         if (!reference_) added_records();
         file_records();

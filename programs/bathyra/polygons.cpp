@@ -16,30 +16,6 @@ namespace {
 
 constexpr Colour polygonGreen = rgb_colour(0, 128, 0);
 
-std::int32_t& store_at(BathyraState& st, std::int32_t i) { return st.polyStore.at(static_cast<std::size_t>(i)); }
-
-// The index of the last element used by the first `count` closed polygons.
-std::int32_t closed_end(const BathyraState& st, std::int32_t count)
-{
-    const auto& s = st.polyStore;
-    std::int64_t at = 1;
-    for (std::int32_t p = 0; p < count; ++p) {
-        if (at + 1 >= static_cast<std::int64_t>(s.size())) throw MyException("Polygon store is damaged");
-        const std::int32_t n = s[static_cast<std::size_t>(at + 1)];
-        if (n < 3 || at + 1 + 2 * std::int64_t(n) >= static_cast<std::int64_t>(s.size()))
-            throw MyException("Polygon store is damaged");
-        at += 1 + 2 * std::int64_t(n);
-    }
-    return static_cast<std::int32_t>(at);
-}
-
-void set_closed_end(BathyraState& st)
-{
-    const std::int32_t end = closed_end(st, std::abs(st.polyCount));
-    store_at(st, 0) = end;
-    store_at(st, 1) = end;
-}
-
 // The vertex pen: thin, solid and inverting, so that drawing again erases.
 class InvertingPen {
 public:
@@ -78,43 +54,35 @@ void inverted_line(Canvas& c, int x1, int y1, int x2, int y2)
 // Records the click as the newest vertex of the polygon being drawn.
 void append_vertex(BathyraState& st, int x, int y, std::int32_t lat, std::int32_t lon)
 {
-    const std::int32_t at = store_at(st, 1) + 2;
-    store_at(st, at) = lat;
-    store_at(st, at + 1) = lon;
-    store_at(st, 1) = at;
-    ++st.polyVertexCount;
+    st.polygons.add_vertex(lat, lon);
     st.polyLast = {lat, lon};
     st.polyLastX = st.polyRubberX = x;
     st.polyLastY = st.polyRubberY = y;
 }
 
-bool refuse_vertex(const std::string& why)
+// Room for the vertex about to be entered: the polygon's limit and the
+// store's. False, with the reason shown, when there is none.
+bool room_for_vertex(const BathyraState& st)
 {
+    std::string why;
+    switch (st.polygons.room_for_vertex(st.polyState == polyWaiting)) {
+    case PolygonStore::Room::Enough: return true;
+    case PolygonStore::Room::NoPolygon:
+        why = "NO ROOM FOR ANOTHER POLYGON! Point Discarded!\r\n"
+              "Save the Polygon(s) as File, then Undo or Clear Polygons.";
+        break;
+    case PolygonStore::Room::TooManyPoints:
+        why = "TOO MANY POINTS! Point Discarded!\r\nA Polygon may have at most " + std::to_string(maxPolygonVertices) +
+              " points: Double-Click to close it.";
+        break;
+    case PolygonStore::Room::NoPoints:
+        why = "NO ROOM FOR MORE POLYGON POINTS! Point Discarded!\r\n"
+              "Double-Click to close the Polygon, or Undo it.";
+        break;
+    }
     beep();
     warning_box(why);
     return false;
-}
-
-// Room for the vertex about to be entered: the polygon's limit and the
-// store's. A new polygon needs room for three vertices, or it could never be
-// closed.
-bool room_for_vertex(const BathyraState& st)
-{
-    if (st.polyState == polyWaiting) {
-        const std::int32_t start = st.polyStore[1];
-        if (start + 2 * 3 + 1 > polyStoreLast)
-            return refuse_vertex("NO ROOM FOR ANOTHER POLYGON! Point Discarded!\r\n"
-                                 "Save the Polygon(s) as File, then Undo or Clear Polygons.");
-        return true;
-    }
-    const std::int32_t start = st.polyStore[0];
-    if (st.polyVertexCount >= maxPolygonVertices)
-        return refuse_vertex("TOO MANY POINTS! Point Discarded!\r\nA Polygon may have at most " +
-                             std::to_string(maxPolygonVertices) + " points: Double-Click to close it.");
-    if (start + 2 * (st.polyVertexCount + 1) + 1 > polyStoreLast)
-        return refuse_vertex("NO ROOM FOR MORE POLYGON POINTS! Point Discarded!\r\n"
-                             "Double-Click to close the Polygon, or Undo it.");
-    return true;
 }
 
 std::string vertex_line(const TlatlonPoint& p)
@@ -124,45 +92,27 @@ std::string vertex_line(const TlatlonPoint& p)
 
 }  // namespace
 
-std::vector<std::vector<TlatlonPoint>> stored_polygons(const BathyraState& st)
-{
-    std::vector<std::vector<TlatlonPoint>> polys;
-    const auto& s = st.polyStore;
-    const std::int32_t count = std::abs(st.polyCount);
-    closed_end(st, count);  // raises when the store does not hold them
-    std::size_t at = 2;
-    for (std::int32_t p = 0; p < count; ++p) {
-        const auto n = static_cast<std::size_t>(s[at]);
-        std::vector<TlatlonPoint> poly(n);
-        for (std::size_t v = 0; v < n; ++v) poly[v] = {s[at + 1 + 2 * v], s[at + 2 + 2 * v]};
-        polys.push_back(std::move(poly));
-        at += 1 + 2 * n;
-    }
-    return polys;
-}
+std::vector<std::vector<TlatlonPoint>> stored_polygons(const BathyraState& st) { return st.polygons.closed(); }
 
 void reset_polygons(BathyraState& st)
 {
-    st.polyStore.assign(static_cast<std::size_t>(polyStoreLast) + 1, 0);
-    st.polyStore[1] = 1;
-    st.polyCount = 0;
-    st.polyVertexCount = 0;
+    st.polygons.clear();
     st.polyState = polyIdle;
 }
 
 bool edits_to_save(const BathyraState& st)
 {
-    return st.editLogCount + st.newRecAdded - st.editLogUndone - st.newRecUndone > 0;
+    return st.editLog.live() + st.newRecAdded - st.newRecUndone > 0;
 }
 
 PolygonMenu polygon_menu(const BathyraState& st)
 {
     PolygonMenu m;
-    m.deleteItem = st.polyCount > 0;
-    m.undeleteItem = st.polyCount < 0;
-    m.saveItem = st.polyCount != 0 || edits_to_save(st);
-    m.undoButton = st.polyCount != 0 || st.polyState == polyDrawing;
-    m.clearButton = st.polyCount != 0;
+    m.deleteItem = st.polygons.count > 0;
+    m.undeleteItem = st.polygons.count < 0;
+    m.saveItem = st.polygons.count != 0 || edits_to_save(st);
+    m.undoButton = st.polygons.count != 0 || st.polyState == polyDrawing;
+    m.clearButton = st.polygons.count != 0;
     return m;
 }
 
@@ -187,8 +137,7 @@ void leave_polygon_mode(BathyraState& st)
 {
     if (st.polyState == polyNoFile) return;
     if (st.polyState == polyDrawing) {
-        st.polyVertexCount = 0;
-        set_closed_end(st);
+        st.polygons.drop_open();
     }
     st.polyState = polyIdle;
 }
@@ -199,8 +148,7 @@ VertexResult polygon_vertex(BathyraState& st, int x, int y, std::int32_t lat, st
     switch (st.polyState) {
     case polyWaiting:
         if (!room_for_vertex(st)) return VertexResult::Refused;
-        store_at(st, 0) = store_at(st, 1);
-        st.polyVertexCount = 0;
+        st.polygons.start();
         append_vertex(st, x, y, lat, lon);
         st.polyFirst = {lat, lon};
         st.polyFirstX = x;
@@ -235,13 +183,9 @@ bool polygon_rubber_band(BathyraState& st, int x, int y, Canvas& screen)
 
 bool polygon_double_click(BathyraState& st, Canvas* screen)
 {
-    if (st.polyState != polyDrawing || st.polyVertexCount < 3) return false;
+    if (st.polyState != polyDrawing || st.polygons.vertexCount < 3) return false;
     if (screen) inverted_line(*screen, st.polyLastX, st.polyLastY, st.polyFirstX, st.polyFirstY);
-    store_at(st, store_at(st, 0) + 1) = st.polyVertexCount;
-    st.polyCount += st.polyCount < 0 ? -1 : 1;
-    store_at(st, 1) += 1;
-    store_at(st, 0) = store_at(st, 1);
-    st.polyVertexCount = 0;
+    st.polygons.close();
     st.polyState = polyJustClosed;
     return true;
 }
@@ -250,11 +194,10 @@ void undo_last_polygon(BathyraState& st)
 {
     if (st.polyState == polyDrawing) {
         st.polyState = polyWaiting;
-    } else if (st.polyCount != 0) {
-        st.polyCount += st.polyCount < 0 ? 1 : -1;
+        st.polygons.drop_open();
+    } else {
+        st.polygons.undo_last();
     }
-    st.polyVertexCount = 0;
-    set_closed_end(st);
 }
 
 void clear_all_polygons(BathyraState& st)
@@ -274,15 +217,15 @@ bool delete_in_polygons(BathyraState& st)
         error_box("Sorry, Cannot Mass-delete Polygon-points for Grids format or \"Other\" format at this time!");
         return false;
     }
-    if (st.polyCount <= 0) return false;
-    st.polyCount = -st.polyCount;
+    if (st.polygons.count <= 0) return false;
+    st.polygons.count = -st.polygons.count;
     return true;
 }
 
 bool undelete_polygons(BathyraState& st)
 {
-    if (st.polyCount >= 0) return false;
-    st.polyCount = -st.polyCount;
+    if (st.polygons.count >= 0) return false;
+    st.polygons.count = -st.polygons.count;
     return true;
 }
 
@@ -293,14 +236,14 @@ bool draw_polygons(BathyraState& st, const MapState& map, Canvas& c)
         const auto polys = stored_polygons(st);
         const Pen pen = c.pen;
         const Brush brush = c.brush;
-        c.pen = Pen{2, PenStyle::Solid, PenMode::Copy, st.polyCount < 0 ? clRed : polygonGreen};
+        c.pen = Pen{2, PenStyle::Solid, PenMode::Copy, st.polygons.count < 0 ? clRed : polygonGreen};
         c.brush.style = BrushStyle::Clear;
         for (const auto& poly : polys) {
             std::vector<CanvasPoint> pts;
             for (const TlatlonPoint& v : poly) pts.push_back({map.lon_to_x(v.lon), map.lat_to_y(v.lat)});
             pts.push_back(pts.front());
             c.polyline(pts);
-            if (st.polyCount < 0)
+            if (st.polygons.count < 0)
                 for (std::size_t i = 0; i + 1 < pts.size(); ++i) draw_sounding_pointer(c, pts[i].x, pts[i].y, "delete", 1);
         }
         c.pen = pen;
@@ -308,8 +251,7 @@ bool draw_polygons(BathyraState& st, const MapState& map, Canvas& c)
         // A polygon that was being drawn lost its marks with the old picture.
         dropped = st.polyState == polyDrawing;
         if (dropped) st.polyState = polyWaiting;
-        st.polyVertexCount = 0;
-        set_closed_end(st);
+        st.polygons.drop_open();
     } catch (const std::exception& e) {
         beep();
         error_box(std::string("draw_polygons ") + e.what());

@@ -16,22 +16,15 @@
 
 namespace marvik::bathyra {
 
-// polyState values.
-enum : std::uint8_t { polyNoFile = 0, polyIdle = 1, polyWaiting = 2, polyDrawing = 3, polyJustClosed = 4 };
-
-// The store's last index, and the most vertices one polygon may have: the
-// save's inside test works on polygons of at most this many vertices.
-inline constexpr std::int32_t polyStoreLast = 1110;
-inline constexpr std::int32_t maxPolygonVertices = 111;
 // Vertices closer than this (nautical miles) to the last one are not taken.
 inline constexpr double minVertexSpacingNm = 0.002;
 
 // The closed polygons in store order. Raises MyException when the store does
-// not hold |polyCount| whole polygons of three or more vertices.
+// not hold |polygons.count| whole polygons of three or more vertices.
 std::vector<std::vector<TlatlonPoint>> stored_polygons(const BathyraState& state);
 
 // No polygons at all (a data file opened or closed, reference data opened):
-// the store empty, polyCount 0, polyState idle.
+// the store empty, polyState idle.
 void reset_polygons(BathyraState& state);
 
 // Edits, deletions or added records waiting for "Save Changes to File".

@@ -17,9 +17,6 @@
 
 namespace marvik::bathyra {
 
-// profileMode values.
-enum : std::uint8_t { profileNone = 0, profilePickStart = 1, profilePickEnd = 2, profileMade = 3 };
-
 // The farthest apart (in the plotted array) the two ends may be: a profile
 // holds at most this many points plus one.
 inline constexpr std::int32_t maxProfileSpan = 19999;

@@ -142,9 +142,7 @@ TplottedRecord* plotted(BathyraState& st, std::int32_t index)
 
 void ensure_arrays(BathyraState& st)
 {
-    if (static_cast<std::int64_t>(st.editLog.size()) < std::int64_t(st.editLogCapacity) + 1 ||
-        static_cast<std::int64_t>(st.newRecs.size()) < std::int64_t(st.newRecCapacity) + 1)
-        st.size_arrays();
+    if (!st.editLog.sized() || !st.newRecs.sized()) st.size_arrays();
 }
 
 }  // namespace
@@ -152,7 +150,7 @@ void ensure_arrays(BathyraState& st)
 bool save_changes_offered(const BathyraState& st)
 {
     const QcInForce& q = st.qcInForce;
-    return edits_to_save(st) || st.polyCount < 0 || (q.qcEnabled && (q.qcFixFormat || q.qcCorrectDepths));
+    return edits_to_save(st) || st.polygons.count < 0 || (q.qcEnabled && (q.qcFixFormat || q.qcCorrectDepths));
 }
 
 EditText record_to_edit_text(const BathyraState& st, const MapState& map, std::int32_t index, int x, int y)
@@ -218,7 +216,7 @@ bool apply_record_edit(BathyraState& st, const MapState& map, std::int32_t index
         ensure_arrays(st);
         TplottedRecord* rec = plotted(st, index);
         if (!rec) refuse("No record is identified");
-        if (st.editLogCount + 2 >= st.editLogCapacity)
+        if (!st.editLog.has_room_for_edit())
             refuse(std::string("STOP! Maximum number of Edited Records reached!") + CRLF +
                    "Save Changes to File and then re-do this edit");
         const TdataFormat f = st.dataFormat;
@@ -295,25 +293,24 @@ bool apply_record_edit(BathyraState& st, const MapState& map, std::int32_t index
         rec->type_ccode = typeCcode;
         rec->lat = lat;
         rec->lon = map.mapLimits.zero360 && lon < 0 ? lon + deg360 : lon;
-        std::int32_t& n = st.editLogCount;
         int counted = 0;
         if (m77t_like(f) && dataChanged) {
             TplottedRecord e = entry;
             e.ident = static_cast<std::int16_t>(data);
             rec->ident = e.ident;
-            st.editLog[static_cast<std::size_t>(++n)] = e;
+            st.editLog.add(e);
             ++counted;
         }
         if ((f == dfA77 || m77t_like(f)) && navChanged) {
             TplottedRecord e = entry;
             e.ident2 = static_cast<std::int16_t>(nav);
             rec->ident2 = e.ident2;
-            st.editLog[static_cast<std::size_t>(++n)] = e;
+            st.editLog.add(e);
             ++counted;
         }
         if (value != rec->depth || counted == 0) {
             rec->depth = value;
-            st.editLog[static_cast<std::size_t>(++n)] = entry;
+            st.editLog.add(entry);
         }
         st.saveChangesEnabled = true;
         return true;
@@ -328,7 +325,7 @@ bool apply_new_record(BathyraState& st, const std::string& text)
 {
     try {
         ensure_arrays(st);
-        if (st.newRecCount >= st.newRecCapacity)
+        if (st.newRecs.full())
             refuse(std::string("STOP! Maximum number of New Recs exceeded!") + CRLF +
                    "Save Changes to File and then re-do this new record");
         const TdataFormat f = st.dataFormat;
@@ -381,7 +378,7 @@ bool apply_new_record(BathyraState& st, const std::string& text)
             if (n <= 0) refuse("ERROR: Insert-Before-Rec# field must be greater than 0");
             e.numread = n;
         }
-        st.newRecs[static_cast<std::size_t>(++st.newRecCount)] = e;
+        st.newRecs.add(e);
         ++st.newRecAdded;
         st.saveChangesEnabled = true;
         return true;
@@ -398,7 +395,7 @@ bool delete_record(BathyraState& st, std::int32_t index)
         ensure_arrays(st);
         TplottedRecord* rec = plotted(st, index);
         if (!rec) refuse("No record is identified");
-        if (st.editLogCount >= st.editLogCapacity)
+        if (st.editLog.full())
             refuse(std::string("STOP! Maximum number of Edits reached!") + CRLF + "Save Changes to File First");
         if (rec->type_ccode < 10000) rec->type_ccode = static_cast<std::int16_t>(rec->type_ccode + 10000);
         if (is_data_grid(st.dataFormat)) rec->depth = st.noValue;
@@ -407,7 +404,7 @@ bool delete_record(BathyraState& st, std::int32_t index)
         // The plotted longitude may be shifted for a 0..360 view; the log
         // holds positions as the file does.
         e.lon = hyd93::wrap_lon(e.lon);
-        st.editLog[static_cast<std::size_t>(++st.editLogCount)] = e;
+        st.editLog.add(e);
         st.saveChangesEnabled = true;
         return true;
     } catch (const std::exception& e) {
@@ -421,7 +418,7 @@ bool undo_record(BathyraState& st, std::int32_t index)
     TplottedRecord* rec = plotted(st, index);
     int cancelled = 0;
     if (rec && rec->numread < 0) {
-        for (std::int32_t i = 1; i <= st.newRecCount && i < static_cast<std::int32_t>(st.newRecs.size()); ++i) {
+        for (std::int32_t i = 1; i <= st.newRecs.last(); ++i) {
             TplottedRecord& n = st.newRecs[static_cast<std::size_t>(i)];
             if (n.numread == 0 || n.survid != rec->survid || n.lat != rec->lat ||
                 hyd93::wrap_lon(n.lon) != hyd93::wrap_lon(rec->lon) || n.depth != rec->depth || n.type_ccode != rec->type_ccode)
@@ -434,13 +431,7 @@ bool undo_record(BathyraState& st, std::int32_t index)
             ++cancelled;
         }
     } else if (rec && rec->numread > 0) {
-        for (std::int32_t i = 1; i <= st.editLogCount && i < static_cast<std::int32_t>(st.editLog.size()); ++i) {
-            TplottedRecord& e = st.editLog[static_cast<std::size_t>(i)];
-            if (e.numread != rec->numread) continue;
-            e.numread = 0;
-            ++st.editLogUndone;
-            ++cancelled;
-        }
+        cancelled = st.editLog.undo(rec->numread);
         if (cancelled && rec->type_ccode > 9999) rec->type_ccode = static_cast<std::int16_t>(rec->type_ccode - 10000);
     }
     if (!cancelled) {

@@ -32,8 +32,8 @@ bool RecordEditor::identify_point(int x, int y, std::string& text)
     const HitResult h = find_hit(st_, x, y, hit_tolerance(st_.plotSettings.pixelSize), e.revealIndex);
     const std::int32_t before = h.index ? h.hits - 1 : h.hits;
     if (before > 0) {
-        if (st_.profileMode == 1) e.status = noFurtherStart;
-        else if (st_.profileMode == 2) e.status = noFurtherEnd;
+        if (st_.profileMode == profilePickStart) e.status = noFurtherStart;
+        else if (st_.profileMode == profilePickEnd) e.status = noFurtherEnd;
         else if (!e.seedingArmed) e.status = noFurtherEdit;
     }
     if (!h.index) return false;
@@ -103,9 +103,9 @@ void RecordEditor::map_click(int x, int y, ClickKeys keys, bool fromLabel)
     e.menu.saveRec = false;
     e.menu.createRec = false;
     e.menu.hideLabel = true;
-    if (st_.profileMode == 1)
+    if (st_.profileMode == profilePickStart)
         e.status = "Ctrl-Click on Label to Accept Pt as Start of Profile.  (Alt-Click Label to reveal hidden point(s).)";
-    else if (st_.profileMode == 2)
+    else if (st_.profileMode == profilePickEnd)
         e.status = "Ctrl-Click on Label to Accept Pt as End of Profile.  (Alt-Click Label to reveal hidden point(s).)";
     else e.status = "Right Click Map to Edit Data Record.  (Alt-Click Label to reveal hidden point(s).)";
 }
@@ -131,7 +131,7 @@ void RecordEditor::open_edit_box()
 void RecordEditor::edit_record()
 {
     if (st_.edit.identIndex == 0) return;
-    if (st_.editLogCount >= st_.editLogCapacity) {
+    if (st_.editLog.full()) {
         warning_box(std::string("STOP! Maximum number of Edits reached!") + CRLF + "Save Changes to File First");
         return;
     }
@@ -170,7 +170,7 @@ void RecordEditor::delete_command()
         return;
     }
     if (e.identIndex < 1 || e.identIndex >= static_cast<std::int32_t>(st_.plottedRecs.size())) return;
-    if (st_.editLogCount >= st_.editLogCapacity) {
+    if (st_.editLog.full()) {
         warning_box(std::string("STOP! Maximum number of Edits reached!") + CRLF + "Save Changes to File First");
         return;
     }
@@ -228,7 +228,7 @@ void RecordEditor::create_record()
         error_box(why);
         return;
     }
-    if (st_.newRecCount >= st_.newRecCapacity) {
+    if (st_.newRecs.full()) {
         warning_box(std::string("STOP! Maximum number of New Records reached!") + CRLF + "Save Changes to File First");
         return;
     }
@@ -313,9 +313,9 @@ void RecordEditor::hide_labels()
         e.handCursor = false;
         end_interpolation_run(st_, false);
         host_.redraw(mtUSERREFRESHMAP);
-    } else if (st_.profileMode == 1 || st_.profileMode == 2) {
+    } else if (st_.profileMode == profilePickStart || st_.profileMode == profilePickEnd) {
         if (st_.plottedCount <= st_.plottedCapacity) {
-            st_.profileMode = 0;
+            st_.profileMode = profileNone;
             host_.end_profile_picking();
         }
     } else if (labelShown && e.identIndex != 0) {
@@ -332,7 +332,7 @@ void RecordEditor::hide_labels()
 void RecordEditor::start_interpolation()
 {
     EditState& e = st_.edit;
-    if (st_.newRecCount >= st_.newRecCapacity) {
+    if (st_.newRecs.full()) {
         warning_box(std::string("STOP! Maximum number of Interpolated Records reached!") + CRLF + "Save Interpolated Recs First");
         return;
     }

@@ -186,20 +186,20 @@ void SaveCommand::write_all(SaveJob& job)
     job.fixFormat = qc.qcEnabled && qc.qcFixFormat;
     job.resetSuspect = qc.qcEnabled && qc.qcResetSuspectSpeeds;
     job.carter = carter_ ? &tables_ : nullptr;
-    for (std::int32_t i = 1; i <= st_.editLogCount && i < static_cast<std::int32_t>(st_.editLog.size()); ++i)
+    for (std::int32_t i = 1; i <= st_.editLog.last(); ++i)
         if (st_.editLog[static_cast<std::size_t>(i)].numread > 0) job.edits.push_back(i);
-    for (std::int32_t i = 1; i <= st_.newRecCount && i < static_cast<std::int32_t>(st_.newRecs.size()); ++i) {
+    for (std::int32_t i = 1; i <= st_.newRecs.last(); ++i) {
         std::int32_t nr = st_.newRecs[static_cast<std::size_t>(i)].numread;
         if (nr > 0 && nr != maxInt32) job.added.push_back(i);  // interpolated records wait for their own save
     }
-    auto by_number = [](const std::vector<TplottedRecord>& v) {
+    auto by_number = [](const RecordList& v) {
         return [&v](std::int32_t a, std::int32_t b) {
             return v[static_cast<std::size_t>(a)].numread < v[static_cast<std::size_t>(b)].numread;
         };
     };
     std::stable_sort(job.edits.begin(), job.edits.end(), by_number(st_.editLog));
     std::stable_sort(job.added.begin(), job.added.end(), by_number(st_.newRecs));
-    if (st_.polyCount < 0 && !is_grid(fmt_)) job.deletePolygons = stored_polygons(st_);
+    if (st_.polygons.count < 0 && !is_grid(fmt_)) job.deletePolygons = stored_polygons(st_);
     switch (fmt_) {
     case dfB93: write_hyd93_binary(job); break;
     case dfA93: write_hyd93_ascii(job); break;
@@ -280,10 +280,10 @@ std::string SaveCommand::report(const SaveJob& job) const
 void renumber_markers(BathyraState& st, const SaveJob& job)
 {
     if (job.outputOf.empty()) return;  // the save kept every number
-    const std::int32_t last = std::min<std::int32_t>(st.markerRecCount, static_cast<std::int32_t>(st.markerRecs.size()) - 1);
+    const std::int32_t last = st.markers.last();
     std::int32_t kept = 0;
     for (std::int32_t i = 1; i <= last; ++i) {
-        TplottedRecord m = st.markerRecs[static_cast<std::size_t>(i)];
+        TplottedRecord m = st.markers[static_cast<std::size_t>(i)];
         if (m.numread > 0) {
             m.numread = static_cast<std::size_t>(m.numread) < job.outputOf.size()
                             ? job.outputOf[static_cast<std::size_t>(m.numread)]
@@ -299,9 +299,9 @@ void renumber_markers(BathyraState& st, const SaveJob& job)
                 }
             }
         }
-        st.markerRecs[static_cast<std::size_t>(++kept)] = m;
+        st.markers[static_cast<std::size_t>(++kept)] = m;
     }
-    st.markerRecCount = kept;
+    st.markers.count = kept;
     if (kept == 0) st.markersShown = false;
 }
 
@@ -309,12 +309,11 @@ void SaveCommand::finish_state(const SaveJob& job)
 {
     renumber_markers(st_, job);
     for (std::int32_t i : job.written) st_.newRecs[static_cast<std::size_t>(i)].numread = 0;
-    st_.editLogCount = 0;
-    st_.editLogUndone = 0;
+    st_.editLog.clear();
     st_.newRecUndone = 0;
     if (!is_grid(fmt_)) {
         st_.newRecAdded = 0;
-        if (st_.interpCount == 0) st_.newRecCount = 0;
+        if (st_.interpCount == 0) st_.newRecs.count = 0;
     }
     if (!backupMode_) {
         st_.dataFileName = output_;

@@ -51,7 +51,7 @@ TranslateJob prepare_headless(const HeadlessRequest& r)
     const std::string type = r.numberType.empty() ? grid_number_type_item(input.NumberType) : r.numberType;
     GridToolEdits edits = window_edits(input, window, type);
 
-    grid.GridHeaderDialogMode = 6;
+    grid.GridHeaderDialogMode = GridDialogMode::OutputGrid;
     {
         CapturingPrompts capture;
         if (!grid_tool_ok(grid, edits).accepted) throw MyException(capture.last);

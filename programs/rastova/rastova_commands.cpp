@@ -156,7 +156,7 @@ bool open_grid(RastovaState& s, RastovaUi& ui, const std::string& path, OpenFrom
     }
 
     s.grid.gridPathName = s.gridInputFile;
-    s.grid.GridHeaderDialogMode = 5;
+    s.grid.GridHeaderDialogMode = GridDialogMode::InputGrid;
     s.grid.gridDataFormat = s.gridInputFormat;
     if (!get_info(s.grid))
         throw MyException(show ? "FATAL! Input Grid get_info Fail\nInput Grid must be Arc-Type Format!"
@@ -183,9 +183,9 @@ bool reformat_file(RastovaState& s, RastovaUi& ui)
 
         step = "Open Output Grid";
         s.inputGridHeader = s.grid.currentGridHeader;
-        s.grid.GridHeaderDialogMode = 6;
+        s.grid.GridHeaderDialogMode = GridDialogMode::OutputGrid;
         const bool outputOk = ui.show_grid_tool(s.grid);
-        s.grid.GridHeaderDialogMode = 0;
+        s.grid.GridHeaderDialogMode = GridDialogMode::None;
         if (!outputOk) return stop("Translation Canceled");
         s.outputGridHeader = s.grid.currentGridHeader;
         TranslateJob job;

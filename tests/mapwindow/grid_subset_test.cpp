@@ -119,7 +119,7 @@ struct OkFixture : ::testing::Test {
     GridToolEdits e;
     void SetUp() override
     {
-        st.GridHeaderDialogMode = 6;
+        st.GridHeaderDialogMode = GridDialogMode::OutputGrid;
         st.currentGridHeader = one_degree_grid(1);
         e.bounds = edits("47.5", "40.2", "-10", "10");
         e.minValue = "-50";
@@ -225,7 +225,7 @@ TEST_F(OkFixture, NoDataMinimumAndBadBoxKeepTheDialogOpen)
 
     // Viewing modes close without touching the header.
     SetUp();
-    st.GridHeaderDialogMode = 5;
+    st.GridHeaderDialogMode = GridDialogMode::InputGrid;
     e.bounds.top = "60";
     EXPECT_TRUE(grid_tool_ok(st, e).accepted);
     EXPECT_EQ(st.currentGridHeader.Numrows, 11);

@@ -34,7 +34,7 @@ struct GridToolFixture : ::testing::Test {
     GridToolState st;
     std::unique_ptr<TdialogGridTool> d;
 
-    void open(int mode)
+    void open(GridDialogMode mode)
     {
         st.gridPathName = write_grid(dir);
         st.gridDataFormat = dfASCIIGRID;
@@ -52,7 +52,7 @@ struct GridToolFixture : ::testing::Test {
 
 TEST_F(GridToolFixture, InputModeShowsTheHeaderReadOnly)
 {
-    open(5);
+    open(GridDialogMode::InputGrid);
     EXPECT_EQ(d->windowTitle(), "Grid Parameters for INPUT file: depths.asc");
     EXPECT_EQ(d->EditTopLatDD->text(), "50");
     EXPECT_EQ(d->EditRightLonDD->text(), "10");
@@ -72,7 +72,7 @@ TEST_F(GridToolFixture, InputModeShowsTheHeaderReadOnly)
 
 TEST_F(GridToolFixture, OutputModeSnapsTheBoxAndBuildsTheOutputHeader)
 {
-    open(6);
+    open(GridDialogMode::OutputGrid);
     EXPECT_EQ(d->windowTitle(), "Grid Parameters for OUTPUT file");
     EXPECT_TRUE(d->EditTopLatDD->isEnabled());
     EXPECT_TRUE(d->comboboxNumberType->isEnabled());
@@ -101,7 +101,7 @@ TEST_F(GridToolFixture, OutputModeSnapsTheBoxAndBuildsTheOutputHeader)
 
 TEST_F(GridToolFixture, OutsideBoundTurnsRedAndOkStaysOpen)
 {
-    open(6);
+    open(GridDialogMode::OutputGrid);
     leave(d->EditTopLatDD, "50.00002");
     EXPECT_EQ(d->EditTopLatDD->palette().color(QPalette::Text), QColor(Qt::red));
     d->buttonOK->click();

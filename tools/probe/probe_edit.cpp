@@ -280,10 +280,10 @@ const std::map<std::string, ScriptCommand>& scriptCommands()
         {"delete",
          [](Session& s, const std::vector<std::string>& w, const std::string& line) {
              const std::int32_t index = s.select(int_arg(w, 1, line), line);
-             const std::int32_t before = s.st.editLogCount;
+             const std::int32_t before = s.st.editLog.count;
              s.host.option = 0;
              s.editor.delete_command();
-             if (s.st.editLogCount == before) return;
+             if (s.st.editLog.count == before) return;
              s.print_label(index);
              s.plot();
          }},
@@ -305,7 +305,7 @@ const std::map<std::string, ScriptCommand>& scriptCommands()
              if (!s.st.edit.addRecordArmed) return;
              s.editor.map_click(s.host.map_.imageWidth / 2, s.host.map_.imageHeight / 2, {});
              s.editor.edit_text_changed(rest_of(line, 1));
-             const std::int32_t before = s.st.newRecCount;
+             const std::int32_t before = s.st.newRecs.count;
              if (!s.editor.add_this_record()) return;
              s.plot();
              // The new record as the plot shows it, when it lies in the view.
@@ -335,7 +335,7 @@ const std::map<std::string, ScriptCommand>& scriptCommands()
              if (!s.st.edit.seedingArmed) return;
              auto [x1, y1] = s.pixel(int_arg(w, 1, line), int_arg(w, 2, line));
              auto [x2, y2] = s.pixel(int_arg(w, 3, line), int_arg(w, 4, line));
-             const std::int32_t before = s.st.newRecCount;
+             const std::int32_t before = s.st.newRecs.count;
              s.editor.map_click(x1, y1, {.ctrl = true});
              if (s.st.edit.seedingArmed) s.editor.map_click(x2, y2, {.ctrl = true, .alt = true});
              if (s.st.edit.seedingArmed) {
@@ -343,7 +343,7 @@ const std::map<std::string, ScriptCommand>& scriptCommands()
                  throw ProbeRefused("No sounding to seed at each end: " + line);
              }
              std::int32_t made = 0;
-             for (std::int32_t i = before + 1; i <= s.st.newRecCount; ++i)
+             for (std::int32_t i = before + 1; i <= s.st.newRecs.count; ++i)
                  made += s.st.newRecs[static_cast<std::size_t>(i)].survid == bathyra::interpolatedSurvid;
              out("label", flat(s.st.edit.labelText));
              out("interpolated", made);
@@ -360,7 +360,7 @@ const std::map<std::string, ScriptCommand>& scriptCommands()
              const std::int32_t choice = int_arg(w, 1, line);
              if (w.size() != 2 || (choice != 0 && choice != 1))
                  throw ProbeRefused("delete-marked takes 0 (complete records) or 1 (only the value): " + line);
-             const std::int32_t before = s.st.editLogCount;
+             const std::int32_t before = s.st.editLog.count;
              const bathyra::MarkerCommandResult r = bathyra::delete_marked_records(
                  s.st, [&](const std::string& caption, const std::vector<std::string>& items) {
                      std::string asked = caption + ":";
@@ -368,7 +368,7 @@ const std::map<std::string, ScriptCommand>& scriptCommands()
                      out("question", asked.substr(0, asked.size() - 2));
                      return static_cast<int>(choice);
                  });
-             out("marked_logged", s.st.editLogCount - before);
+             out("marked_logged", s.st.editLog.count - before);
              if (r.redraw) s.plot();
          }},
         {"save",
@@ -377,8 +377,8 @@ const std::map<std::string, ScriptCommand>& scriptCommands()
              so.carterFolder = s.opt.softwareDir;
              bathyra::SaveResult r = bathyra::save_file_changes(s.st, so);
              out("data_file", s.st.dataFileName);
-             out("edit_log_count", s.st.editLogCount);
-             out("new_rec_count", s.st.newRecCount);
+             out("edit_log_count", s.st.editLog.count);
+             out("new_rec_count", s.st.newRecs.count);
              if (r == bathyra::SaveResult::Saved) {
                  out("result", "saved");
                  s.status = 0;
@@ -409,24 +409,24 @@ const std::map<std::string, ScriptCommand>& scriptCommands()
                  std::tie(x, y) = s.pixel(lat, lon);
                  bathyra::polygon_vertex(s.st, x, y, lat, lon, s.host.map_.mapLimits.zero360, s.host.canvas.get());
              }
-             out("polygon_points", s.st.polyVertexCount);
+             out("polygon_points", s.st.polygons.vertexCount);
              if (!bathyra::polygon_double_click(s.st, s.host.canvas.get())) {
                  bathyra::undo_last_polygon(s.st);
                  out("message", "the polygon is not closed: it needs three or more points");
              } else {
                  bathyra::polygon_vertex(s.st, x, y, 0, 0, false, nullptr);  // the double-click's own press
              }
-             out("polygons", std::abs(s.st.polyCount));
+             out("polygons", std::abs(s.st.polygons.count));
          }},
         {"delete-in-polygons",
          [](Session& s, const std::vector<std::string>&, const std::string&) {
              if (bathyra::delete_in_polygons(s.st)) s.plot();
-             out("poly_count", s.st.polyCount);
+             out("poly_count", s.st.polygons.count);
          }},
         {"undelete-polygons",
          [](Session& s, const std::vector<std::string>&, const std::string&) {
              if (bathyra::undelete_polygons(s.st)) s.plot();
-             out("poly_count", s.st.polyCount);
+             out("poly_count", s.st.polygons.count);
          }},
         {"save-polygons",
          [](Session& s, const std::vector<std::string>& w, const std::string& line) {
@@ -502,9 +502,9 @@ const std::map<std::string, ScriptCommand>& scriptCommands()
              if (!highlight_ok(dialog, e)) return;
              bathyra::take_add_markers(s.st, dialog);
              s.plot();
-             out("marker_count", s.st.markerRecCount);
-             for (std::int32_t i = 1; i <= s.st.markerRecCount; ++i)
-                 out("marker", trim(marker_line(s.st.markerRecs[static_cast<std::size_t>(i)], s.st.dataFormat)));
+             out("marker_count", s.st.markers.count);
+             for (std::int32_t i = 1; i <= s.st.markers.count; ++i)
+                 out("marker", trim(marker_line(s.st.markers[static_cast<std::size_t>(i)], s.st.dataFormat)));
          }},
     };
     return m;
@@ -597,7 +597,7 @@ int run_edit(const Args& args)
         s.editor.set_edit_menu_items("zqm");
         s.plot();
     }
-    out("records_logged", s.st.editLogCount);
+    out("records_logged", s.st.editLog.count);
     for (const std::string& line : script_lines(script)) {
         std::vector<std::string> w = words(line);
         if (w.empty() || w[0][0] == '#') continue;
@@ -606,11 +606,11 @@ int run_edit(const Args& args)
         it->second(s, w, line);
         if (s.stop) break;
     }
-    out("edit_log", s.st.editLogCount);
-    out("new_records", s.st.newRecCount);
-    for (std::int32_t i = 1; i <= s.st.editLogCount && i < static_cast<std::int32_t>(s.st.editLog.size()); ++i)
+    out("edit_log", s.st.editLog.count);
+    out("new_records", s.st.newRecs.count);
+    for (std::int32_t i = 1; i <= s.st.editLog.last(); ++i)
         out("log", entry_line(i, s.st.editLog[static_cast<std::size_t>(i)]));
-    for (std::int32_t i = 1; i <= s.st.newRecCount && i < static_cast<std::int32_t>(s.st.newRecs.size()); ++i)
+    for (std::int32_t i = 1; i <= s.st.newRecs.last(); ++i)
         out("new", entry_line(i, s.st.newRecs[static_cast<std::size_t>(i)]));
     return s.status;
 }

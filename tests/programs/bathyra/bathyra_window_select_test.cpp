@@ -73,7 +73,7 @@ TEST_F(BathyraWindowSelectTest, PolygonEnteredDeletedAndSaved)
     EXPECT_EQ(pixel(*w, mid), before);
     click(*w, b);
     double_click(*w, c);
-    ASSERT_EQ(st.polyCount, 1) << prompts_.last_text();
+    ASSERT_EQ(st.polygons.count, 1) << prompts_.last_text();
     EXPECT_EQ(st.polyState, polyWaiting);
     EXPECT_EQ(stored_polygons(st),
               (std::vector<std::vector<TlatlonPoint>>{{position(*w, a), position(*w, b), position(*w, c)}}));
@@ -86,11 +86,11 @@ TEST_F(BathyraWindowSelectTest, PolygonEnteredDeletedAndSaved)
     const QPoint edge = (a + c) / 2;
     w->run_command(Cmd::RefreshPlot);
     EXPECT_EQ(pixel(*w, edge), QColor(0, 128, 0));
-    EXPECT_EQ(st.polyCount, 1);
+    EXPECT_EQ(st.polygons.count, 1);
     const QRect round4(record(*w, 4) - QPoint(5, 5), QSize(11, 11));
     const QImage plain = w->imageMap()->picture().copy(round4);
     ed(*w).popupDeleteRec->trigger();
-    EXPECT_EQ(st.polyCount, -1);
+    EXPECT_EQ(st.polygons.count, -1);
     EXPECT_EQ(pixel(*w, edge), QColor(255, 0, 0));
     // The soundings inside are drawn as before: only the save deletes them.
     EXPECT_EQ(w->imageMap()->picture().copy(round4), plain);
@@ -98,10 +98,10 @@ TEST_F(BathyraWindowSelectTest, PolygonEnteredDeletedAndSaved)
     EXPECT_FALSE(ed(*w).popupDeleteRec->isEnabled());
     // Un-delete, then delete again.
     ed(*w).popupUndoRec->trigger();
-    EXPECT_EQ(st.polyCount, 1);
+    EXPECT_EQ(st.polygons.count, 1);
     EXPECT_EQ(pixel(*w, edge), QColor(0, 128, 0));
     ed(*w).popupDeleteRec->trigger();
-    ASSERT_EQ(st.polyCount, -1);
+    ASSERT_EQ(st.polygons.count, -1);
 
     // In polygon mode the save item writes the polygons as an Ungenerate file.
     prompts_.fileAnswers.push_back(root_.file("area"));
@@ -128,7 +128,7 @@ TEST_F(BathyraWindowSelectTest, PolygonEnteredDeletedAndSaved)
     EXPECT_EQ(root_.read("d.a93"), all.substr(0, 4 * line) + all.substr(6 * line)) << prompts_.last_text();
     EXPECT_EQ(st.plottedCount, 18);
     // The polygons outlive the save.
-    EXPECT_EQ(st.polyCount, -1);
+    EXPECT_EQ(st.polygons.count, -1);
 }
 
 TEST_F(BathyraWindowSelectTest, UndoAndClearAllPolygons)
@@ -144,17 +144,17 @@ TEST_F(BathyraWindowSelectTest, UndoAndClearAllPolygons)
         click(*w, at(*w, triLat[1], triLon[1] + shift));
         double_click(*w, at(*w, triLat[2], triLon[2] + shift));
     }
-    ASSERT_EQ(st.polyCount, 3);
+    ASSERT_EQ(st.polygons.count, 3);
     ed(*w).popupDeleteRec->trigger();
-    ASSERT_EQ(st.polyCount, -3);
+    ASSERT_EQ(st.polygons.count, -3);
 
     // Undo Last Polygon keeps delete mode while polygons remain.
     QTest::mouseClick(ui.sbuttonPolyUndo, Qt::LeftButton);
-    EXPECT_EQ(st.polyCount, -2);
+    EXPECT_EQ(st.polygons.count, -2);
     EXPECT_TRUE(ed(*w).popupUndoRec->isEnabled());
     QTest::mouseClick(ui.sbuttonPolyUndo, Qt::LeftButton);
     QTest::mouseClick(ui.sbuttonPolyUndo, Qt::LeftButton);
-    EXPECT_EQ(st.polyCount, 0);
+    EXPECT_EQ(st.polygons.count, 0);
     EXPECT_FALSE(ui.sbuttonPolyUndo->isEnabled() || ui.sbuttonPolyClearAll->isEnabled());
     EXPECT_FALSE(ed(*w).popupSaveFileChanges->isEnabled() || ed(*w).popupUndoRec->isEnabled());
 
@@ -163,7 +163,7 @@ TEST_F(BathyraWindowSelectTest, UndoAndClearAllPolygons)
     click(*w, at(*w, triLat[1], triLon[1]));
     QTest::mouseClick(ui.sbuttonPolyUndo, Qt::LeftButton);
     EXPECT_EQ(st.polyState, polyWaiting);
-    EXPECT_EQ(st.polyCount, 0);
+    EXPECT_EQ(st.polygons.count, 0);
     EXPECT_TRUE(w->sbuttonZoom->isEnabled());
 
     // A redraw while drawing (as after a resize) drops the polygon being drawn;
@@ -177,7 +177,7 @@ TEST_F(BathyraWindowSelectTest, UndoAndClearAllPolygons)
     click(*w, a);
     click(*w, b);
     double_click(*w, c);
-    ASSERT_EQ(st.polyCount, 1);
+    ASSERT_EQ(st.polygons.count, 1);
     EXPECT_EQ(stored_polygons(st),
               (std::vector<std::vector<TlatlonPoint>>{{position(*w, a), position(*w, b), position(*w, c)}}));
 
@@ -190,7 +190,7 @@ TEST_F(BathyraWindowSelectTest, UndoAndClearAllPolygons)
 
     // Clear All ends polygon mode as well.
     QTest::mouseClick(ui.sbuttonPolyClearAll, Qt::LeftButton);
-    EXPECT_EQ(st.polyCount, 0);
+    EXPECT_EQ(st.polygons.count, 0);
     EXPECT_EQ(st.polyState, polyIdle);
     EXPECT_FALSE(ui.sbuttonPolyDefine->isChecked());
     EXPECT_EQ(ed(*w).popupDeleteRec->text(), "Delete Record");
@@ -284,7 +284,7 @@ TEST_F(BathyraWindowSelectTest, HistogramOfThePlottedClasses)
     st.plotSettings.showHistogram = true;
     click(*w, record(*w, 3));
     ed(*w).popupDeleteRec->trigger();
-    ASSERT_EQ(st.editLogCount, 1);
+    ASSERT_EQ(st.editLog.count, 1);
     w->run_command(Cmd::RefreshPlot);
     ASSERT_TRUE(ui.histogram->isVisible());
     for (int i = 0; i < n; ++i)
@@ -318,7 +318,7 @@ TEST_F(BathyraWindowSelectTest, MarkersMarkedByCriteriaListedDrawnAndDeleted)
     click(*w, record(*w, 2));
     ASSERT_TRUE(ui.sbuttonMarkPt->isEnabled());
     QTest::mouseClick(ui.sbuttonMarkPt, Qt::LeftButton);
-    EXPECT_EQ(st.markerRecCount, 1);
+    EXPECT_EQ(st.markers.count, 1);
     EXPECT_EQ(ui.menuShowMarkers->text(), "Hide Markers");
     EXPECT_TRUE(ui.menuDeleteMarkedRecs->isEnabled() && ui.menuEditMarkers->isEnabled() && ui.menuDeleteMarkers->isEnabled());
 
@@ -336,9 +336,9 @@ TEST_F(BathyraWindowSelectTest, MarkersMarkedByCriteriaListedDrawnAndDeleted)
         return h.result() == QDialog::Accepted;
     };
     ui.menuAddMarkers->trigger();
-    ASSERT_EQ(st.markerRecCount, 4);
-    EXPECT_EQ(st.markerRecs[2].numread, 8);
-    EXPECT_EQ(st.markerRecs[4].numread, 10);
+    ASSERT_EQ(st.markers.count, 4);
+    EXPECT_EQ(st.markers[2].numread, 8);
+    EXPECT_EQ(st.markers[4].numread, 10);
     // Drawn after each redraw, hidden and shown again from the menu.
     const QPoint ring = record(*w, 8) + QPoint(st.plotSettings.pixelSize + 3, 0);
     const auto ringDrawn = [&] {
@@ -367,26 +367,26 @@ TEST_F(BathyraWindowSelectTest, MarkersMarkedByCriteriaListedDrawnAndDeleted)
         return d.result() == QDialog::Accepted;
     };
     ui.menuEditMarkers->trigger();
-    EXPECT_EQ(st.markerRecCount, 3);
+    EXPECT_EQ(st.markers.count, 3);
 
     // Delete Marked Recs logs each marked record as deleted; nothing is written.
     ui.menuDeleteMarkedRecs->trigger();
-    ASSERT_EQ(st.editLogCount, 3);
+    ASSERT_EQ(st.editLog.count, 3);
     EXPECT_EQ(st.editLog[1].numread, 8);
     EXPECT_EQ(st.editLog[1].type_ccode, 10711);
     EXPECT_TRUE(ed(*w).popupSaveFileChanges->isEnabled());
     EXPECT_EQ(root_.read("d.a93"), soundings());
     // The markers stay.
-    EXPECT_EQ(st.markerRecCount, 3);
+    EXPECT_EQ(st.markers.count, 3);
 
     // A log without room for every marker takes none of them.
-    st.editLogCapacity = 5;
+    st.editLog.capacity = 5;
     ui.menuDeleteMarkedRecs->trigger();
     EXPECT_EQ(prompts_.last_text(), "STOP! Maximum number of Edits reached!\r\nSave Changes to File First");
-    EXPECT_EQ(st.editLogCount, 3);
+    EXPECT_EQ(st.editLog.count, 3);
 
     ui.menuDeleteMarkers->trigger();
-    EXPECT_EQ(st.markerRecCount, 0);
+    EXPECT_EQ(st.markers.count, 0);
     EXPECT_FALSE(ui.menuShowMarkers->isEnabled() || ui.menuEditMarkers->isEnabled() || ui.menuDeleteMarkedRecs->isEnabled());
     EXPECT_FALSE(ringDrawn());
 }
@@ -406,7 +406,7 @@ TEST_F(BathyraWindowSelectTest, PictureWithAPolygonALabelAndAProfile)
     double_click(*w, at(*w, triLat[2], triLon[2]));
     test::grab_if_asked(*w, "bathyra_window_polygon_entered");
     QTest::mouseClick(ui.sbuttonPolyDefine, Qt::LeftButton);
-    ASSERT_EQ(w->plotter().polyCount, 1);
+    ASSERT_EQ(w->plotter().polygons.count, 1);
     w->run_command(Cmd::RefreshPlot);
     ui.menuProfileTrk->trigger();
     click(*w, record(*w, 10));

@@ -300,8 +300,8 @@ TEST_F(BathyraWindowTest, EveryOpenStartsWithEmptyLogs)
     EXPECT_TRUE(w->action(Cmd::QualControl)->isChecked());
     open(*w, a);
     BathyraState& st = w->plotter();
-    ASSERT_EQ(st.editLogCount, 1);
-    EXPECT_EQ(st.markerRecCount, 1);
+    ASSERT_EQ(st.editLog.count, 1);
+    EXPECT_EQ(st.markers.count, 1);
     EXPECT_TRUE(w->selection_widgets().menuDeleteMarkers->isEnabled());
     EXPECT_EQ(w->selection_widgets().menuShowMarkers->text().toStdString(), "Hide Markers");
     // With the file open quality control only reports its state.
@@ -312,8 +312,8 @@ TEST_F(BathyraWindowTest, EveryOpenStartsWithEmptyLogs)
     prompts_.answers = {MsgAnswer::No};  // changes not saved: dropped
     w->run_command(Cmd::Close);
     open(*w, b);
-    EXPECT_EQ(st.editLogCount, 0);
-    EXPECT_EQ(st.markerRecCount, 0);
+    EXPECT_EQ(st.editLog.count, 0);
+    EXPECT_EQ(st.markers.count, 0);
     EXPECT_FALSE(st.saveChangesEnabled);
     EXPECT_FALSE(w->selection_widgets().menuDeleteMarkers->isEnabled());
     EXPECT_EQ(w->selection_widgets().menuShowMarkers->text().toStdString(), "Show Markers");
@@ -433,12 +433,12 @@ TEST_F(BathyraWindowTest, AfterASaveTheMapShowsTheRecordsOfTheCorrectedFile)
     st.edit.identIndex = 5;
     ASSERT_EQ(st.plottedRecs[5].numread, 5);
     w->editor().delete_command();
-    ASSERT_EQ(st.editLogCount, 1);
+    ASSERT_EQ(st.editLog.count, 1);
     w->sync_items();
     ASSERT_TRUE(w->edit_widgets().popupSaveFileChanges->isEnabled());
     prompts_.answers = {MsgAnswer::Yes};  // keep the backup
     w->edit_widgets().popupSaveFileChanges->trigger();
-    EXPECT_EQ(st.editLogCount, 0);
+    EXPECT_EQ(st.editLog.count, 0);
     // The records that follow the deleted one move up a number; the map is
     // redrawn so that the next edit names them by their new numbers.
     ASSERT_EQ(st.plottedCount, 19);

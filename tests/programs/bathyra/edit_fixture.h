@@ -37,9 +37,9 @@ inline BathyraState edit_state(TdataFormat format, const std::vector<TplottedRec
     s.dataUnitsText = "meters";
     s.paramChoiceName = "Depth";
     s.plottedCapacity = 100;
-    s.editLogCapacity = 20;
-    s.newRecCapacity = 20;
-    s.markerCapacity = 10;
+    s.editLog.capacity = 20;
+    s.newRecs.capacity = 20;
+    s.markers.capacity = 10;
     s.size_arrays();
     s.plotSettings.pixelSize = 1;
     for (const TplottedRecord& r : recs) *s.next_plotted() = r;

@@ -50,16 +50,16 @@ TEST(FileRules, OpeningClearsWhatAnEarlierFileLeft)
 {
     BathyraState st;
     st.size_arrays();
-    st.editLogCount = 3;
-    st.editLogUndone = 1;
-    st.newRecCount = st.newRecAdded = 2;
+    st.editLog.count = 3;
+    st.editLog.undone = 1;
+    st.newRecs.count = st.newRecAdded = 2;
     st.interpCount = 1;
-    st.markerRecCount = 4;
+    st.markers.count = 4;
     st.markersShown = st.saveChangesEnabled = true;
     st.dataFormat = dfA93;
     st.dataTitle = st.dataShortName = st.refCaption = "old";
     clear_for_open(st);
-    EXPECT_EQ(st.editLogCount + st.editLogUndone + st.newRecCount + st.newRecAdded + st.interpCount + st.markerRecCount, 0);
+    EXPECT_EQ(st.editLog.count + st.editLog.undone + st.newRecs.count + st.newRecAdded + st.interpCount + st.markers.count, 0);
     EXPECT_FALSE(st.markersShown);
     EXPECT_FALSE(st.saveChangesEnabled);
     EXPECT_EQ(st.dataFormat, dfNONE);

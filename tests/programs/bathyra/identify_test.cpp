@@ -70,7 +70,7 @@ TEST(Identify, HiddenRecordsAreShownInArrayOrderByAltClicks)
     EXPECT_EQ(s.edit.identIndex, 2);
 
     // While picking a profile the texts name the profile's end.
-    s.profileMode = 2;
+    s.profileMode = profilePickEnd;
     ed.label_released({.alt = true});
     ed.label_released({.alt = true});
     EXPECT_EQ(s.edit.status, "Ctrl-Click on Label to Accept Pt as End of Profile.   No (further) hidden point(s) here.");
@@ -184,7 +184,7 @@ TEST(Identify, LabelsOfGridCellsAndEditedRecords)
     // A record with an edit-log entry is marked; an undone entry no longer counts.
     BathyraState h = edit_state(dfB93, {});
     h.editLog[1].numread = 7;
-    h.editLogCount = 1;
+    h.editLog.count = 1;
     EXPECT_EQ(label_text(h, plotted_rec(7, 0, 0, -500), nullptr), "*  rec# 7\r\n -5.00 meters");
     h.editLog[1].numread = 0;
     EXPECT_EQ(label_text(h, plotted_rec(7, 0, 0, -500), nullptr), " rec# 7\r\n -5.00 meters");

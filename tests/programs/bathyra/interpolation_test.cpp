@@ -66,7 +66,7 @@ TEST(Interpolation, RecordsBetweenSeedsAtMostTheDistanceApart)
     ed.map_click(10, 10, {.ctrl = true});
     EXPECT_EQ(s.edit.labelText, " rec# 1\r\n -10.00 meters\r\n(Interpolation Seed)");
     EXPECT_EQ(s.edit.interpRunCount, 1);
-    EXPECT_EQ(s.newRecCount, 0);
+    EXPECT_EQ(s.newRecs.count, 0);
     // A plain click only shows a sounding.
     ed.map_click(30, 10, {});
     EXPECT_EQ(s.edit.interpRunCount, 1);
@@ -82,7 +82,7 @@ TEST(Interpolation, RecordsBetweenSeedsAtMostTheDistanceApart)
                                                        "2147483647 interpol 40000075 -70000000 -1100 -711",
                                                        "2147483647 interpol 40000150 -70000000 -1200 -711",
                                                        "2147483647 int_seed 40000225 -70000000 -1300 -711"}));
-    EXPECT_EQ(s.newRecCount, 4);
+    EXPECT_EQ(s.newRecs.count, 4);
     EXPECT_EQ(s.interpCount, 4);
     EXPECT_EQ(s.edit.interpRunCount, 0);
     EXPECT_FALSE(s.edit.seedingArmed);
@@ -92,13 +92,13 @@ TEST(Interpolation, RecordsBetweenSeedsAtMostTheDistanceApart)
     ed.start_interpolation();
     ed.map_click(10, 10, {.ctrl = true});
     ed.map_click(30, 10, {.ctrl = true, .alt = true});
-    EXPECT_EQ(s.newRecCount, 6);
+    EXPECT_EQ(s.newRecs.count, 6);
     EXPECT_EQ(entry_of(s.newRecs[6]), "2147483647 int_seed 40000072 -70000000 -1000 -711");
 
     // Ctrl-Alt on the first seed keeps that one seed.
     ed.start_interpolation();
     ed.map_click(20, 10, {.ctrl = true, .alt = true});
-    EXPECT_EQ(s.newRecCount, 7);
+    EXPECT_EQ(s.newRecs.count, 7);
     EXPECT_EQ(s.interpCount, 7);
     EXPECT_TRUE(host.redraws.empty());
 }
@@ -120,7 +120,7 @@ TEST(Interpolation, SeedsNeedAValue)
     // The run goes on with a proper seed.
     EXPECT_TRUE(s.edit.seedingArmed);
     ed.map_click(20, 10, {.ctrl = true, .alt = true});
-    EXPECT_EQ(s.newRecCount, 1);
+    EXPECT_EQ(s.newRecs.count, 1);
 }
 
 TEST(Interpolation, FullListEndsTheRun)
@@ -131,12 +131,12 @@ TEST(Interpolation, FullListEndsTheRun)
     RecordEditor ed(s, host);
     // Room for the first seed but not for two records and the second seed:
     // a lone first seed is dropped.
-    s.newRecCount = 17;
+    s.newRecs.count = 17;
     ed.start_interpolation();
     ed.map_click(10, 10, {.ctrl = true});
     ed.map_click(20, 10, {.ctrl = true});
     EXPECT_EQ(prompts.last_text(), "STOP! Maximum number of New Records reached!\r\nThis Point not Interpolated!");
-    EXPECT_EQ(s.newRecCount, 17);
+    EXPECT_EQ(s.newRecs.count, 17);
     EXPECT_EQ(s.interpCount, 0);
     EXPECT_FALSE(s.edit.seedingArmed);
     EXPECT_TRUE(s.edit.menu.interpRecs && !s.edit.menu.saveInterp);
@@ -148,12 +148,12 @@ TEST(Interpolation, FullListEndsTheRun)
     ed.map_click(30, 10, {.ctrl = true});
     ed.map_click(10, 10, {.ctrl = true});
     EXPECT_EQ(prompts.last_text(), "STOP! Maximum number of New Records reached!\r\nThis Point not Interpolated!");
-    EXPECT_EQ(s.newRecCount, 19);
+    EXPECT_EQ(s.newRecs.count, 19);
     EXPECT_EQ(s.interpCount, 2);
     EXPECT_TRUE(s.edit.menu.saveInterp);
     EXPECT_EQ(s.newRecs.size(), 21u);
 
-    s.newRecCount = 20;
+    s.newRecs.count = 20;
     ed.start_interpolation();
     EXPECT_EQ(prompts.last_text(), "STOP! Maximum number of Interpolated Records reached!\r\nSave Interpolated Recs First");
     EXPECT_FALSE(s.edit.seedingArmed);
@@ -166,14 +166,14 @@ TEST(Interpolation, CancelDropsTheRun)
     FakeEditHost host;
     RecordEditor ed(s, host);
     s.interpCount = 3;
-    s.newRecCount = 3;
+    s.newRecs.count = 3;
     ed.start_interpolation();
     ed.map_click(10, 10, {.ctrl = true});
     ed.map_click(20, 10, {.ctrl = true});
     ASSERT_EQ(s.edit.interpRunCount, 4);
     ed.hide_labels();
     EXPECT_EQ(s.edit.interpRunCount, 0);
-    EXPECT_EQ(s.newRecCount, 3);
+    EXPECT_EQ(s.newRecs.count, 3);
     EXPECT_FALSE(s.edit.seedingArmed);
     EXPECT_TRUE(s.edit.menu.interpRecs && s.edit.menu.saveInterp);
     EXPECT_EQ(host.redraws, std::vector<TuserMapType>{mtUSERREFRESHMAP});
@@ -202,7 +202,7 @@ TEST(Interpolation, SavedToTheirOwnFile)
     s.newRecs[1] = entry("H1", 5, 40000000, -70000000, -300);  // added by hand: waits for the data file's save
     s.newRecs[2] = entry("int_seed", maxInt32, 41123456, -70123456, -1250);
     s.newRecs[3] = entry("interpol", maxInt32, 41000000, 190000000, -5);  // taken in a 0..360 view
-    s.newRecCount = 3;
+    s.newRecs.count = 3;
     s.newRecAdded = 1;
     s.interpCount = 2;
     FakeEditHost host;
@@ -240,7 +240,7 @@ TEST(Interpolation, SavedToTheirOwnFile)
     EXPECT_EQ(s.newRecs[2].numread, 0);
     EXPECT_EQ(s.newRecs[3].numread, 0);
     EXPECT_EQ(s.interpCount, 0);
-    EXPECT_EQ(s.newRecCount, 3);  // the hand-added record is still live
+    EXPECT_EQ(s.newRecs.count, 3);  // the hand-added record is still live
     EXPECT_FALSE(s.edit.menu.saveInterp);
     EXPECT_EQ(host.redraws, std::vector<TuserMapType>{mtUSERREFRESHMAP});
 
@@ -248,7 +248,7 @@ TEST(Interpolation, SavedToTheirOwnFile)
     s.newRecUndone = 1;
     prompts.fileAnswers.push_back(dir.file("again.xyz"));
     ASSERT_TRUE(ed.save_interpolated());
-    EXPECT_EQ(s.newRecCount, 0);
+    EXPECT_EQ(s.newRecs.count, 0);
 }
 
 TEST(Interpolation, UndoingAnInterpolatedRecordKeepsHandAddedOnes)
@@ -263,7 +263,7 @@ TEST(Interpolation, UndoingAnInterpolatedRecordKeepsHandAddedOnes)
     ed.start_interpolation();
     ed.map_click(10, 10, {.ctrl = true});
     ed.map_click(20, 10, {.ctrl = true, .alt = true});
-    ASSERT_EQ(s.newRecCount, 5);
+    ASSERT_EQ(s.newRecs.count, 5);
     // The plot shows the interpolated record after the end of the file.
     TplottedRecord shown = s.newRecs[3];
     shown.numread = -shown.numread;
@@ -275,7 +275,7 @@ TEST(Interpolation, UndoingAnInterpolatedRecordKeepsHandAddedOnes)
 
     prompts.fileAnswers.push_back(dir.file("i.xyz"));
     ASSERT_TRUE(ed.save_interpolated());
-    EXPECT_EQ(s.newRecCount, 5);
+    EXPECT_EQ(s.newRecs.count, 5);
     EXPECT_EQ(s.newRecs[1].numread, 51);
     const std::string written = dir.read("i.xyz");
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 3);

@@ -146,7 +146,7 @@ TEST_F(MapEditWidgetsTest, TheLabelIsDraggedAndTheEditBoxFollows)
     QTest::keyClicks(ui.editRecord, "40.7 | -69.3 | -310 | 0 | 711");
     EXPECT_TRUE(ui.popupSaveRec->isEnabled());
     ui.popupSaveRec->trigger();
-    EXPECT_EQ(st_.editLogCount, 1);
+    EXPECT_EQ(st_.editLog.count, 1);
     EXPECT_EQ(st_.editLog[1].depth, -31000);
     EXPECT_FALSE(ui.labelSounding->isVisible() || ui.editRecord->isVisible());
     EXPECT_TRUE(st_.saveChangesEnabled && ui.popupSaveFileChanges->isEnabled());
@@ -174,14 +174,14 @@ TEST_F(MapEditWidgetsTest, PopupMenuDeletesUndoesAndCreates)
         marvik::test::grab_if_asked(popup, "bathyra_map_popup");
     }
     ui.popupDeleteRec->trigger();
-    EXPECT_EQ(st_.editLogCount, 1);
+    EXPECT_EQ(st_.editLog.count, 1);
     EXPECT_EQ(st_.editLog[1].type_ccode, 10711);
     EXPECT_FALSE(ui.popupDeleteRec->isEnabled() || ui.popupEditRec->isEnabled());
     click(w, far);
     EXPECT_EQ(ui.labelSounding->text(), "*  rec# 3\nDelete! (-300.00 meters)");
     EXPECT_TRUE(ui.popupUndoRec->isEnabled());
     ui.popupUndoRec->trigger();
-    EXPECT_EQ(st_.editLogUndone, 1);
+    EXPECT_EQ(st_.editLog.undone, 1);
     EXPECT_FALSE(ui.popupSaveFileChanges->isEnabled());
 
     // Create: the map shows the hand, the click opens the new record.
@@ -201,7 +201,7 @@ TEST_F(MapEditWidgetsTest, PopupMenuDeletesUndoesAndCreates)
     QTest::keyClicks(ui.editRecord, "40.2 | -69.8 | -12.5 | 0 | 711 | EOF");
     EXPECT_FALSE(ui.popupSaveRec->isEnabled());
     ui.popupAddRec->trigger();
-    ASSERT_EQ(st_.newRecCount, 1);
+    ASSERT_EQ(st_.newRecs.count, 1);
     EXPECT_EQ(st_.newRecs[1].numread, 5);
     EXPECT_FALSE(ui.labelSounding->isVisible());
 
@@ -225,7 +225,7 @@ TEST_F(MapEditWidgetsTest, CtrlClicksSeedAnInterpolation)
     click(w, at(w, 40700000, -69300000), Qt::ControlModifier);
     EXPECT_EQ(ui.labelSounding->text(), " rec# 3\n -300.00 meters\n(Interpolation Seed)");
     click(w, at(w, 40720000, -69300000), Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(st_.newRecCount, 4);
+    EXPECT_EQ(st_.newRecs.count, 4);
     EXPECT_EQ(st_.newRecs[2].survid, "interpol");
     EXPECT_EQ(st_.newRecs[4].lat, 40720000);
     EXPECT_TRUE(ui.popupSaveInterp->isEnabled());

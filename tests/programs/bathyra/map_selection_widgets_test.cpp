@@ -140,7 +140,7 @@ TEST_F(MapSelectionWidgetsTest, PolygonDrawnWithRubberBandAndClosedByDoubleClick
     EXPECT_EQ(pixel(w, mid), before);
     click(w, b);
     double_click(w, c);
-    EXPECT_EQ(st_.polyCount, 1);
+    EXPECT_EQ(st_.polygons.count, 1);
     EXPECT_EQ(st_.polyState, polyWaiting);
     EXPECT_EQ(stored_polygons(st_), (std::vector<std::vector<TlatlonPoint>>{{position(w, a), position(w, b), position(w, c)}}));
     EXPECT_TRUE(w.sbuttonZoom->isEnabled());
@@ -154,12 +154,12 @@ TEST_F(MapSelectionWidgetsTest, PolygonDrawnWithRubberBandAndClosedByDoubleClick
     EXPECT_EQ(pixel(w, edge), QColor(0, 128, 0));
     marvik::test::grab_if_asked(w, "bathyra_polygon");
     p.edit.popupDeleteRec->trigger();
-    EXPECT_EQ(st_.polyCount, -1);
+    EXPECT_EQ(st_.polygons.count, -1);
     EXPECT_EQ(pixel(w, edge), QColor(255, 0, 0));
     EXPECT_TRUE(p.edit.popupUndoRec->isEnabled() && p.edit.popupSaveFileChanges->isEnabled());
     marvik::test::grab_if_asked(w, "bathyra_delete_polygon");
     p.edit.popupUndoRec->trigger();
-    EXPECT_EQ(st_.polyCount, 1);
+    EXPECT_EQ(st_.polygons.count, 1);
     EXPECT_EQ(pixel(w, edge), QColor(0, 128, 0));
 
     // "Save Polygon(s) as File" from the map's menu.
@@ -169,7 +169,7 @@ TEST_F(MapSelectionWidgetsTest, PolygonDrawnWithRubberBandAndClosedByDoubleClick
 
     // Undo Last Polygon takes it off the map.
     QTest::mouseClick(ui.sbuttonPolyUndo, Qt::LeftButton);
-    EXPECT_EQ(st_.polyCount, 0);
+    EXPECT_EQ(st_.polygons.count, 0);
     EXPECT_NE(pixel(w, edge), QColor(0, 128, 0));
     EXPECT_FALSE(ui.sbuttonPolyUndo->isEnabled());
 }
@@ -183,9 +183,9 @@ TEST_F(MapSelectionWidgetsTest, DoubleClickAfterTwoPointsAndLeavingPolygonMode)
     QTest::mouseClick(ui.sbuttonPolyDefine, Qt::LeftButton);
     click(w, at(w, 40200000, -69800000));
     double_click(w, at(w, 40900000, -69800000));
-    EXPECT_EQ(st_.polyCount, 0);
+    EXPECT_EQ(st_.polygons.count, 0);
     EXPECT_EQ(st_.polyState, polyDrawing);
-    EXPECT_EQ(st_.polyVertexCount, 2);
+    EXPECT_EQ(st_.polygons.vertexCount, 2);
 
     // Not while drawing.
     QTest::mouseClick(ui.sbuttonPolyDefine, Qt::LeftButton);
@@ -196,17 +196,17 @@ TEST_F(MapSelectionWidgetsTest, DoubleClickAfterTwoPointsAndLeavingPolygonMode)
     click(w, record(w, 5));
     click(w, record(w, 5));
     EXPECT_TRUE(prompts_.said("TOO CLOSE! Point Discarded!"));
-    EXPECT_EQ(st_.polyVertexCount, 3);
+    EXPECT_EQ(st_.polygons.vertexCount, 3);
     EXPECT_TRUE(p.edit.labelSounding->isVisible());
     EXPECT_EQ(p.edit.labelSounding->text(), " rec# 5\n -500.00 meters");
 
     // The double-click's own press lies too close as well; the polygon
     // closes, and Clear All ends polygon mode.
     double_click(w, record(w, 5));
-    EXPECT_EQ(st_.polyCount, 1);
+    EXPECT_EQ(st_.polygons.count, 1);
     ASSERT_TRUE(ui.sbuttonPolyClearAll->isEnabled());
     QTest::mouseClick(ui.sbuttonPolyClearAll, Qt::LeftButton);
-    EXPECT_EQ(st_.polyCount, 0);
+    EXPECT_EQ(st_.polygons.count, 0);
     EXPECT_FALSE(ui.sbuttonPolyDefine->isChecked());
     EXPECT_EQ(ui.sbuttonPolyDefine->toolTip(), "Activate Polygon Mode");
     EXPECT_EQ(st_.polyState, polyIdle);
@@ -296,7 +296,7 @@ TEST_F(MapSelectionWidgetsTest, MarkersMarkedListedDrawnAndDeleted)
     click(w, r2);
     ASSERT_TRUE(ui.sbuttonMarkPt->isEnabled());
     QTest::mouseClick(ui.sbuttonMarkPt, Qt::LeftButton);
-    EXPECT_EQ(st_.markerRecCount, 1);
+    EXPECT_EQ(st_.markers.count, 1);
     EXPECT_EQ(ui.menuShowMarkers->text(), "Hide Markers");
     EXPECT_TRUE(ui.menuDeleteMarkedRecs->isEnabled() && ui.menuEditMarkers->isEnabled());
 
@@ -314,9 +314,9 @@ TEST_F(MapSelectionWidgetsTest, MarkersMarkedListedDrawnAndDeleted)
         return h.result() == QDialog::Accepted;
     };
     ui.menuAddMarkers->trigger();
-    EXPECT_EQ(st_.markerRecCount, 3);
-    EXPECT_EQ(st_.markerRecs[2].numread, 3);
-    EXPECT_EQ(st_.markerRecs[3].numread, 4);
+    EXPECT_EQ(st_.markers.count, 3);
+    EXPECT_EQ(st_.markers[2].numread, 3);
+    EXPECT_EQ(st_.markers[3].numread, 4);
     // Markers are drawn after each redraw, as red rings round their records.
     const QPoint ring = record(w, 4) + QPoint(5, 0);
     EXPECT_EQ(pixel(w, ring), QColor(255, 0, 0));
@@ -338,15 +338,15 @@ TEST_F(MapSelectionWidgetsTest, MarkersMarkedListedDrawnAndDeleted)
         return d.result() == QDialog::Accepted;
     };
     ui.menuEditMarkers->trigger();
-    EXPECT_EQ(st_.markerRecCount, 2);
+    EXPECT_EQ(st_.markers.count, 2);
 
     ui.menuDeleteMarkedRecs->trigger();
-    EXPECT_EQ(st_.editLogCount, 2);
+    EXPECT_EQ(st_.editLog.count, 2);
     EXPECT_EQ(st_.editLog[1].type_ccode, 10711);
     EXPECT_TRUE(p.edit.popupSaveFileChanges->isEnabled());
 
     ui.menuDeleteMarkers->trigger();
-    EXPECT_EQ(st_.markerRecCount, 0);
+    EXPECT_EQ(st_.markers.count, 0);
     EXPECT_FALSE(ui.menuShowMarkers->isEnabled() || ui.menuEditMarkers->isEnabled());
 }
 

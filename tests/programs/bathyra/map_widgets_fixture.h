@@ -57,11 +57,11 @@ protected:
         st_.plotSettings.startContour = -100000;
         st_.plotSettings.pixelSize = 3;
         st_.plottedCapacity = 1000;
-        st_.editLogCapacity = 100;
-        st_.newRecCapacity = 100;
-        st_.markerCapacity = 10;
+        st_.editLog.capacity = 100;
+        st_.newRecs.capacity = 100;
+        st_.markers.capacity = 10;
         st_.size_arrays();
-        st_.polyState = 1;
+        st_.polyState = polyIdle;
     }
     ~MapWidgetsTest() override { reset_suite_settings(); }
 

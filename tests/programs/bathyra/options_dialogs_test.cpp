@@ -34,7 +34,7 @@ TEST(OptionsDialogs, TheWindowTakesWhatTheDialogsHold)
     EXPECT_EQ(cap.markers, 41);
     bool redraw = false;
     ASSERT_TRUE(apply_preferences(s, cap, redraw));
-    EXPECT_EQ(s.markerCapacity, 41);
+    EXPECT_EQ(s.markers.capacity, 41);
 }
 
 }  // namespace

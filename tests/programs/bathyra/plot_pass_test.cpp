@@ -209,7 +209,7 @@ TEST(PlotPass, EditsAndAddedRecordsAreLaidOverTheFile)
     std::string path = dir.write("d.b93", b93(recs));
     BathyraState s = state_for(path);
     auto edit = [&](int numread, int depth, int code, int ident) {
-        TplottedRecord& e = s.editLog[static_cast<std::size_t>(++s.editLogCount)];
+        TplottedRecord& e = s.editLog[static_cast<std::size_t>(++s.editLog.count)];
         e.numread = numread;
         e.lat = lat_at(50);
         e.lon = lon_at((numread - 1) * 5 + 1);
@@ -224,10 +224,10 @@ TEST(PlotPass, EditsAndAddedRecordsAreLaidOverTheFile)
     edit(6, -500, 711, -4);        // made for another parameter: not shown
     edit(9, -500, 711, 0);         // undone below
     s.editLog[5].numread = 0;
-    ++s.editLogUndone;
+    ++s.editLog.undone;
     // Two added records: they form their own block and the file still follows.
     for (int i = 0; i < 2; ++i) {
-        TplottedRecord& n = s.newRecs[static_cast<std::size_t>(++s.newRecCount)];
+        TplottedRecord& n = s.newRecs[static_cast<std::size_t>(++s.newRecs.count)];
         n.numread = 4 + i;
         n.lat = lat_at(20);
         n.lon = lon_at(10 + i * 10) - 360000000;  // comes back into -180..180
@@ -237,8 +237,8 @@ TEST(PlotPass, EditsAndAddedRecordsAreLaidOverTheFile)
     }
     ++s.newRecAdded;
     TplottedRecord cancelled;
-    s.newRecs[static_cast<std::size_t>(++s.newRecCount)] = cancelled;  // numread 0: undone
-    const std::vector<TplottedRecord> logBefore(s.editLog.begin(), s.editLog.begin() + 6);
+    s.newRecs[static_cast<std::size_t>(++s.newRecs.count)] = cancelled;  // numread 0: undone
+    const std::vector<TplottedRecord> logBefore = s.editLog.head(5);
 
     PassRun r;
     run(s, r, view_40_70());
@@ -342,9 +342,9 @@ TEST(PlotPass, MarkersUpToTheCapacity)
         test::RecordingPrompts prompts;
         prompts.answers.push_back(c.answer);
         BathyraState s = state_for(path);
-        s.markerCapacity = c.capacity;
+        s.markers.capacity = c.capacity;
         s.size_arrays();
-        s.markerRecCount = c.before;
+        s.markers.count = c.before;
         s.markersRequested = true;
         s.markerCriteria.byValue = true;
         s.markerCriteria.minValue = -3000;
@@ -353,7 +353,7 @@ TEST(PlotPass, MarkersUpToTheCapacity)
         run(s, r, view_40_70());
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(r.outcome.markers, c.outcome) << c.capacity << " " << c.before;
-        EXPECT_EQ(s.markerRecCount, c.count) << c.capacity << " " << c.before;
+        EXPECT_EQ(s.markers.count, c.count) << c.capacity << " " << c.before;
         EXPECT_FALSE(s.markersRequested);
         if (c.message.empty()) EXPECT_TRUE(prompts.messages.empty());
         else EXPECT_TRUE(prompts.said(c.message)) << prompts.last_text();
@@ -366,8 +366,8 @@ TEST(PlotPass, MarkersUpToTheCapacity)
     s.markerCriteria.endRec = 4;
     PassRun r;
     run(s, r, view_40_70());
-    ASSERT_EQ(s.markerRecCount, 1);
-    EXPECT_EQ(s.markerRecs[1].numread, 4);
+    ASSERT_EQ(s.markers.count, 1);
+    EXPECT_EQ(s.markers[1].numread, 4);
 }
 
 TEST(PlotPass, AFailedPassReportsAndKeepsTheEdits)
@@ -378,14 +378,14 @@ TEST(PlotPass, AFailedPassReportsAndKeepsTheEdits)
     std::string path = dir.write("d.b93", bytes.substr(0, bytes.size() - 5));
     BathyraState s = state_for(path);
     s.editLog[1].numread = 2;
-    s.editLogCount = 1;
+    s.editLog.count = 1;
     test::RecordingPrompts prompts;
     PassRun r;
     run(s, r, view_40_70());
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(prompts.beeps, 1);
     EXPECT_EQ(prompts.last_text().rfind("Plot Soundings Error: Incomplete last record", 0), 0u) << prompts.last_text();
-    EXPECT_EQ(s.editLogCount, 1);
+    EXPECT_EQ(s.editLog.count, 1);
     EXPECT_EQ(s.editLog[1].numread, 2);
 
     BathyraState missing = state_for(dir.file("none.b93"));

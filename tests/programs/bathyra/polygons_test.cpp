@@ -58,10 +58,10 @@ TEST(Polygons, VertexEntryTakesClicksUntilTheDoubleClickCloses)
 
     EXPECT_EQ(polygon_vertex(s, 50, 50, 40500000, -69500000, false, &screen), VertexResult::FirstVertex);
     EXPECT_EQ(s.polyState, polyDrawing);
-    EXPECT_EQ(s.polyStore[0], 1);
-    EXPECT_EQ(s.polyStore[1], 3);
-    EXPECT_EQ(s.polyStore[3], 40500000);
-    EXPECT_EQ(s.polyStore[4], -69500000);
+    EXPECT_EQ(s.polygons.store[0], 1);
+    EXPECT_EQ(s.polygons.store[1], 3);
+    EXPECT_EQ(s.polygons.store[3], 40500000);
+    EXPECT_EQ(s.polygons.store[4], -69500000);
     ASSERT_EQ(screen.ops.size(), 1u);
     EXPECT_EQ(screen.ops[0].describe(), "ellipse 45,45 55,55");
     EXPECT_EQ(screen.ops[0].pen.mode, PenMode::Invert);
@@ -80,30 +80,30 @@ TEST(Polygons, VertexEntryTakesClicksUntilTheDoubleClickCloses)
         EXPECT_EQ(rp.said("TOO CLOSE! Point Discarded!"), st.result == VertexResult::TooClose) << st.north;
         if (st.result == VertexResult::Added) lat += st.north;
     }
-    EXPECT_EQ(s.polyVertexCount, 2);
-    EXPECT_EQ(s.polyStore[5], 40500034);
+    EXPECT_EQ(s.polygons.vertexCount, 2);
+    EXPECT_EQ(s.polygons.store[5], 40500034);
 
     // Two vertices do not make a polygon.
     EXPECT_FALSE(polygon_double_click(s, nullptr));
     EXPECT_EQ(s.polyState, polyDrawing);
-    EXPECT_EQ(s.polyCount, 0);
+    EXPECT_EQ(s.polygons.count, 0);
 
     EXPECT_EQ(polygon_vertex(s, 60, 50, 40500000, -69400000, false, nullptr), VertexResult::Added);
     screen.ops.clear();
     EXPECT_TRUE(polygon_double_click(s, &screen));
     ASSERT_EQ(screen.ops.size(), 1u);
     EXPECT_EQ(screen.ops[0].describe(), "line 60,50 50,50");  // the closing edge
-    EXPECT_EQ(s.polyCount, 1);
+    EXPECT_EQ(s.polygons.count, 1);
     EXPECT_EQ(s.polyState, polyJustClosed);
-    EXPECT_EQ(s.polyStore[2], 3);
-    EXPECT_EQ(s.polyStore[1], 8);
+    EXPECT_EQ(s.polygons.store[2], 3);
+    EXPECT_EQ(s.polygons.store[1], 8);
     EXPECT_EQ(stored_polygons(s),
               (std::vector<std::vector<TlatlonPoint>>{{{40500000, -69500000}, {40500034, -69500000}, {40500000, -69400000}}}));
 
     // The double-click's own press only readies the next polygon.
     EXPECT_EQ(polygon_vertex(s, 60, 50, 40500000, -69400000, false, nullptr), VertexResult::Restarted);
     EXPECT_EQ(s.polyState, polyWaiting);
-    EXPECT_EQ(s.polyStore[1], 8);
+    EXPECT_EQ(s.polygons.store[1], 8);
 }
 
 TEST(Polygons, SpacingIsMeasuredAcrossTheDateLineInA360View)
@@ -150,26 +150,26 @@ TEST(Polygons, UndoDropsTheDraftOrTheLastPolygonAndDeleteModeLastsWhilePolygonsR
     test::RecordingPrompts rp;
     BathyraState s = open_state();
     for (int i = 0; i < 3; ++i) triangle(s, 40100000 + i * 200000, -69900000);
-    ASSERT_EQ(s.polyCount, 3);
+    ASSERT_EQ(s.polygons.count, 3);
     ASSERT_TRUE(delete_in_polygons(s));
-    EXPECT_EQ(s.polyCount, -3);
+    EXPECT_EQ(s.polygons.count, -3);
 
     // Undo while drawing drops only the polygon being drawn.
     enter(s, {{40900000, -69900000}, {40950000, -69900000}});
     undo_last_polygon(s);
     EXPECT_EQ(s.polyState, polyWaiting);
-    EXPECT_EQ(s.polyCount, -3);
-    EXPECT_EQ(s.polyStore[1], 3 * 7 + 1);
+    EXPECT_EQ(s.polygons.count, -3);
+    EXPECT_EQ(s.polygons.store[1], 3 * 7 + 1);
 
     undo_last_polygon(s);
-    EXPECT_EQ(s.polyCount, -2);  // still in delete mode
-    EXPECT_EQ(s.polyStore[1], 2 * 7 + 1);
+    EXPECT_EQ(s.polygons.count, -2);  // still in delete mode
+    EXPECT_EQ(s.polygons.store[1], 2 * 7 + 1);
     EXPECT_TRUE(polygon_menu(s).undeleteItem);
     undo_last_polygon(s);
     undo_last_polygon(s);
-    EXPECT_EQ(s.polyCount, 0);  // the last one ends delete mode
+    EXPECT_EQ(s.polygons.count, 0);  // the last one ends delete mode
     EXPECT_FALSE(polygon_menu(s).undeleteItem);
-    EXPECT_EQ(s.polyStore[1], 1);
+    EXPECT_EQ(s.polygons.store[1], 1);
 
     // A polygon entered after the undos lands where the store now ends.
     triangle(s, 40300000, -69300000);
@@ -193,9 +193,9 @@ TEST(Polygons, MenuFollowsThePolygons)
         {"two in delete mode", -2, polyWaiting, 0, {false, true, true, true, true}},
     };
     for (const Case& c : cases) {
-        s.polyCount = c.polyCount;
+        s.polygons.count = c.polyCount;
         s.polyState = c.polyState;
-        s.editLogCount = c.edits;
+        s.editLog.count = c.edits;
         const PolygonMenu m = polygon_menu(s);
         EXPECT_EQ(m.deleteItem, c.menu.deleteItem) << c.what;
         EXPECT_EQ(m.undeleteItem, c.menu.undeleteItem) << c.what;
@@ -203,9 +203,9 @@ TEST(Polygons, MenuFollowsThePolygons)
         EXPECT_EQ(m.undoButton, c.menu.undoButton) << c.what;
         EXPECT_EQ(m.clearButton, c.menu.clearButton) << c.what;
     }
-    s.polyCount = 0;
-    s.editLogCount = 1;
-    s.editLogUndone = 1;
+    s.polygons.count = 0;
+    s.editLog.count = 1;
+    s.editLog.undone = 1;
     EXPECT_FALSE(polygon_menu(s).saveItem);  // the one edit was undone
 }
 
@@ -220,9 +220,9 @@ TEST(Polygons, ModeOffIsRefusedWhileDrawingAndClearAllEndsEverything)
     EXPECT_EQ(s.polyState, polyDrawing);
 
     clear_all_polygons(s);
-    EXPECT_EQ(s.polyCount, 0);
+    EXPECT_EQ(s.polygons.count, 0);
     EXPECT_EQ(s.polyState, polyIdle);
-    EXPECT_EQ(s.polyStore[1], 1);
+    EXPECT_EQ(s.polygons.store[1], 1);
     EXPECT_TRUE(polygon_mode_off(s));
 
     // Without a data file the mode cannot start.
@@ -243,11 +243,11 @@ TEST(Polygons, VertexEntryStopsAtThePolygonLimitAndAtTheEndOfTheStore)
     };
     polygon_mode_on(s);
     fill(maxPolygonVertices, 40100000);
-    EXPECT_EQ(s.polyVertexCount, maxPolygonVertices);
+    EXPECT_EQ(s.polygons.vertexCount, maxPolygonVertices);
     rp.messages.clear();
     EXPECT_EQ(polygon_vertex(s, 0, 0, 40200000, -69000000, false, nullptr), VertexResult::Refused);
     EXPECT_TRUE(rp.said("TOO MANY POINTS! Point Discarded!"));
-    EXPECT_EQ(s.polyVertexCount, maxPolygonVertices);
+    EXPECT_EQ(s.polygons.vertexCount, maxPolygonVertices);
     ASSERT_TRUE(polygon_double_click(s, nullptr));
 
     // Three more of 111 vertices (223 elements each) end at element 893;
@@ -259,13 +259,13 @@ TEST(Polygons, VertexEntryStopsAtThePolygonLimitAndAtTheEndOfTheStore)
     }
     polygon_vertex(s, 0, 0, 0, 0, false, nullptr);
     fill(108, 40600000);
-    EXPECT_EQ(s.polyStore[1], 1 + 4 * 223 + 2 * 108);  // the last latitude
+    EXPECT_EQ(s.polygons.store[1], 1 + 4 * 223 + 2 * 108);  // the last latitude
     rp.messages.clear();
     EXPECT_EQ(polygon_vertex(s, 0, 0, 40700000, -69000000, false, nullptr), VertexResult::Refused);
     EXPECT_TRUE(rp.said("NO ROOM FOR MORE POLYGON POINTS! Point Discarded!"));
     ASSERT_TRUE(polygon_double_click(s, nullptr));
-    EXPECT_EQ(s.polyStore[1], polyStoreLast);
-    EXPECT_EQ(s.polyStore.size(), std::size_t(polyStoreLast) + 1);
+    EXPECT_EQ(s.polygons.store[1], polyStoreLast);
+    EXPECT_EQ(s.polygons.store.size(), std::size_t(polyStoreLast) + 1);
     const auto polys = stored_polygons(s);
     ASSERT_EQ(polys.size(), 5u);
     EXPECT_EQ(polys[4].size(), 108u);
@@ -277,7 +277,7 @@ TEST(Polygons, VertexEntryStopsAtThePolygonLimitAndAtTheEndOfTheStore)
     EXPECT_EQ(polygon_vertex(s, 0, 0, 40800000, -69000000, false, nullptr), VertexResult::Refused);
     EXPECT_TRUE(rp.said("NO ROOM FOR ANOTHER POLYGON! Point Discarded!"));
     EXPECT_EQ(s.polyState, polyWaiting);
-    EXPECT_EQ(s.polyStore[1], polyStoreLast);
+    EXPECT_EQ(s.polygons.store[1], polyStoreLast);
 }
 
 TEST(Polygons, ARedrawWhileDrawingDropsTheDraftAndEntryStartsAfresh)
@@ -289,8 +289,8 @@ TEST(Polygons, ARedrawWhileDrawingDropsTheDraftAndEntryStartsAfresh)
     RecordingCanvas picture;
     EXPECT_TRUE(draw_polygons(s, view_40_70(), picture));
     EXPECT_EQ(s.polyState, polyWaiting);
-    EXPECT_EQ(s.polyVertexCount, 0);
-    EXPECT_EQ(s.polyStore[1], 8);
+    EXPECT_EQ(s.polygons.vertexCount, 0);
+    EXPECT_EQ(s.polygons.store[1], 8);
     EXPECT_FALSE(draw_polygons(s, view_40_70(), picture));  // nothing more to drop
 
     // The next polygon is stored whole after the first.
@@ -355,10 +355,10 @@ TEST(Polygons, DeleteModeRefusedForDataItCannotDelete)
         triangle(s, 40100000, -69900000);
         const bool taken = *c.message == '\0';
         EXPECT_EQ(delete_in_polygons(s), taken) << c.format;
-        EXPECT_EQ(s.polyCount, taken ? -1 : 1) << c.format;
+        EXPECT_EQ(s.polygons.count, taken ? -1 : 1) << c.format;
         if (!taken) EXPECT_EQ(rp.last_text(), c.message);
         EXPECT_EQ(undelete_polygons(s), taken);
-        EXPECT_EQ(s.polyCount, 1);
+        EXPECT_EQ(s.polygons.count, 1);
     }
     // Nothing to switch without polygons.
     BathyraState s = open_state();

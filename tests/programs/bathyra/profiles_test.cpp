@@ -107,7 +107,7 @@ TEST(Profiles, StartRefusesATenthAndEndsPolygonEntry)
     EXPECT_EQ(status, "Click on Start Data Point of Track Profile");
     EXPECT_EQ(s.profileMode, profilePickStart);
     EXPECT_EQ(s.polyState, polyIdle);
-    EXPECT_EQ(s.polyStore[1], 1);
+    EXPECT_EQ(s.polygons.store[1], 1);
 
     BathyraState g = grid_state(grid_cells(2, 2), 2);
     ASSERT_TRUE(profile_start(g, shown, status));

@@ -241,7 +241,7 @@ TEST_F(QtDialogs, TheNarrowRoleRefusesOtherCodesAndHeightsAboveTheSea)
     take_quality_control(st, chosen);
     FakeDialogs none;
     ASSERT_TRUE(read_data_file(st, none, {}));
-    ASSERT_EQ(st.editLogCount, 2);
+    ASSERT_EQ(st.editLog.count, 2);
     EXPECT_EQ(st.editLog[1].numread, 2);
     EXPECT_EQ(st.editLog[2].numread, 3);
 }

@@ -30,7 +30,7 @@ std::string entry_text(const TplottedRecord& e)
 std::vector<std::string> log_of(const BathyraState& s)
 {
     std::vector<std::string> out;
-    for (int i = 1; i <= s.editLogCount; ++i) out.push_back(entry_text(s.editLog[static_cast<std::size_t>(i)]));
+    for (int i = 1; i <= s.editLog.count; ++i) out.push_back(entry_text(s.editLog[static_cast<std::size_t>(i)]));
     return out;
 }
 
@@ -167,7 +167,7 @@ TEST(RecordEdit, RefusedEditsLogNothing)
         EXPECT_FALSE(apply_record_edit(s, view_40_70(), 1, c.text)) << c.text;
         EXPECT_EQ(prompts.last_text(), std::string(c.message) + "\r\nEdit Changes not Saved!") << c.text;
         EXPECT_EQ(prompts.beeps, 1);
-        EXPECT_EQ(s.editLogCount, 0) << c.text;
+        EXPECT_EQ(s.editLog.count, 0) << c.text;
         EXPECT_EQ(entry_text(s.plottedRecs[1]), entry_text(before));
         EXPECT_FALSE(s.saveChangesEnabled);
     }
@@ -175,11 +175,11 @@ TEST(RecordEdit, RefusedEditsLogNothing)
     // A full log takes no further edit.
     RecordingPrompts prompts;
     BathyraState s = edit_state(dfA93, {rec3()});
-    s.editLogCount = 18;
+    s.editLog.count = 18;
     EXPECT_FALSE(apply_record_edit(s, view_40_70(), 1, "S1 | 40.6 | -69.7 | -13 | 0 | 711"));
     EXPECT_EQ(prompts.last_text(), "STOP! Maximum number of Edited Records reached!\r\n"
                                    "Save Changes to File and then re-do this edit\r\nEdit Changes not Saved!");
-    EXPECT_EQ(s.editLogCount, 18);
+    EXPECT_EQ(s.editLog.count, 18);
 }
 
 TEST(RecordEdit, DepthLimitsLeaveOtherParametersAlone)
@@ -202,7 +202,7 @@ TEST(RecordEdit, MgdValuesAndQualityCodes)
     // A navigation code alone: one entry.
     ASSERT_TRUE(a.plottedRecs[1].ident2 == 9);
     ASSERT_TRUE(apply_record_edit(a, view_40_70(), 1, "S1 | 40.6 | -69.7 | -99999 | 6"));
-    EXPECT_EQ(a.editLogCount, 2);
+    EXPECT_EQ(a.editLog.count, 2);
     EXPECT_EQ(entry_text(a.editLog[2]), "3 S1 40600000 -69700000 -999999 9711 0 6");
 
     // MGD77T: data code, navigation code and value change: three entries in
@@ -215,11 +215,11 @@ TEST(RecordEdit, MgdValuesAndQualityCodes)
     EXPECT_EQ(entry_text(t.plottedRecs[1]), "3 S1 40600000 -69700000 -1300 711 2 5");
     // Only the navigation code, given as empty (9): one entry.
     ASSERT_TRUE(apply_record_edit(t, view_40_70(), 1, "S1 | 40.6 | -69.7 | -13 |  | 2"));
-    EXPECT_EQ(t.editLogCount, 4);
+    EXPECT_EQ(t.editLog.count, 4);
     EXPECT_EQ(entry_text(t.editLog[4]), "3 S1 40600000 -69700000 -1300 711 0 9");
     // Nothing changed at all: the value entry still records the edit.
     ASSERT_TRUE(apply_record_edit(t, view_40_70(), 1, "S1 | 40.6 | -69.7 | -13 |  | 2"));
-    EXPECT_EQ(t.editLogCount, 5);
+    EXPECT_EQ(t.editLog.count, 5);
     // An empty MGD77T value is no value.
     ASSERT_TRUE(apply_record_edit(t, view_40_70(), 1, "S1 | 40.6 | -69.7 |  |  | 2"));
     EXPECT_EQ(entry_text(t.editLog[6]), "3 S1 40600000 -69700000 -999999 9711 0 0");
@@ -273,10 +273,10 @@ TEST(RecordEdit, UndoCancelsEverythingDoneToTheRecord)
     ASSERT_TRUE(apply_record_edit(s, m, 2, "S1 | 40.4 | -69.4 | -9 | 0 | 711"));
     ASSERT_TRUE(apply_record_edit(s, m, 1, "S1 | 40.6 | -69.7 | -14 | 0 | 711"));
     ASSERT_TRUE(delete_record(s, 1));
-    ASSERT_EQ(s.editLogCount, 4);
+    ASSERT_EQ(s.editLog.count, 4);
 
     ASSERT_TRUE(undo_record(s, 1));
-    EXPECT_EQ(s.editLogUndone, 3);
+    EXPECT_EQ(s.editLog.undone, 3);
     for (int i : {1, 3, 4}) EXPECT_EQ(s.editLog[static_cast<std::size_t>(i)].numread, 0) << i;
     EXPECT_EQ(s.editLog[2].numread, 4);
     EXPECT_EQ(s.plottedRecs[1].type_ccode, 711);
@@ -342,19 +342,19 @@ TEST(RecordEdit, NewRecords)
         if (std::string(c.entry).find("ERROR") == 0 || c.entry[0] == '\'') {
             EXPECT_FALSE(ok) << c.text;
             EXPECT_EQ(prompts.last_text(), std::string(c.entry) + "\r\nNew-Record not Saved!") << c.text;
-            EXPECT_EQ(s.newRecCount, 0);
+            EXPECT_EQ(s.newRecs.count, 0);
             EXPECT_EQ(s.newRecAdded, 0);
         } else {
             ASSERT_TRUE(ok) << c.text << ": " << prompts.last_text();
             EXPECT_EQ(entry_text(s.newRecs[1]), c.entry) << c.text;
-            EXPECT_EQ(s.newRecCount, 1);
+            EXPECT_EQ(s.newRecs.count, 1);
             EXPECT_EQ(s.newRecAdded, 1);
             EXPECT_TRUE(s.saveChangesEnabled);
         }
     }
     RecordingPrompts prompts;
     BathyraState s = edit_state(dfA93, {});
-    s.newRecCount = s.newRecCapacity;
+    s.newRecs.count = s.newRecs.capacity;
     EXPECT_FALSE(apply_new_record(s, "NEW | 40.5 | -69.5 | -3.2 | 0 | 711 | EOF"));
     EXPECT_EQ(prompts.last_text(), "STOP! Maximum number of New Recs exceeded!\r\n"
                                    "Save Changes to File and then re-do this new record\r\nNew-Record not Saved!");

@@ -192,13 +192,13 @@ TEST(Redraw, AbandonedRedrawsLeaveThePictureAndTheEdits)
     {
         BathyraState s = opened(dir.file("gone.b93"));
         s.editLog[1].numread = 1;
-        s.editLogCount = 1;
+        s.editLog.count = 1;
         FakeHost host;
         test::RecordingPrompts prompts;
         EXPECT_FALSE(draw_map(s, host, mtUSERREFRESHMAP));
         EXPECT_EQ(host.steps.back(), "idle");
         EXPECT_EQ(std::find(host.steps.begin(), host.steps.end(), "finish"), host.steps.end());
-        EXPECT_EQ(s.editLogCount, 1);
+        EXPECT_EQ(s.editLog.count, 1);
     }
 }
 
@@ -240,18 +240,18 @@ TEST(OptionsMenu, PreferencesNeverDropHeldEntries)
     test::RecordingPrompts prompts;
     BathyraState s;
     s.size_arrays();
-    s.editLogCount = 6000;
+    s.editLog.count = 6000;
     s.plottedCount = 250000;
     bool redraw = false;
     // The defaults would cut the edit log below its 6000 entries: refused whole.
     EXPECT_FALSE(apply_preferences(s, Capacities{}, redraw));
     EXPECT_TRUE(prompts.said("Size of Array for Edited and Deleted Data Points must be at least 6000"));
-    EXPECT_EQ(s.editLogCapacity, 10001);
+    EXPECT_EQ(s.editLog.capacity, 10001);
     EXPECT_EQ(s.plottedCapacity, 300000);
 
-    s.editLogCount = 10;
+    s.editLog.count = 10;
     EXPECT_FALSE(apply_preferences(s, Capacities{200000, 5000, 0, 10001}, redraw));
-    EXPECT_EQ(s.newRecCapacity, 1000);
+    EXPECT_EQ(s.newRecs.capacity, 1000);
 
     // Taken: the smaller plotted array asks for a redraw to fill it again;
     // the entries held stay.
@@ -264,7 +264,7 @@ TEST(OptionsMenu, PreferencesNeverDropHeldEntries)
     EXPECT_LE(s.plottedRecs.size(), 200001u);
     EXPECT_EQ(s.editLog.size(), 5001u);
     EXPECT_EQ(s.editLog[10].numread, 42);
-    EXPECT_EQ(s.markerCapacity, 10001);
+    EXPECT_EQ(s.markers.capacity, 10001);
 }
 
 TEST(OptionsMenu, QualityControlAndUnits)

@@ -93,10 +93,10 @@ TplottedRecord entry(std::int32_t numread, std::int32_t lat, std::int32_t lon, s
     return e;
 }
 
-void add_edit(BathyraState& s, const TplottedRecord& e) { s.editLog[static_cast<std::size_t>(++s.editLogCount)] = e; }
+void add_edit(BathyraState& s, const TplottedRecord& e) { s.editLog[static_cast<std::size_t>(++s.editLog.count)] = e; }
 void add_new(BathyraState& s, const TplottedRecord& e, bool interpolated = false)
 {
-    s.newRecs[static_cast<std::size_t>(++s.newRecCount)] = e;
+    s.newRecs[static_cast<std::size_t>(++s.newRecs.count)] = e;
     if (interpolated) ++s.interpCount;
     else ++s.newRecAdded;
 }
@@ -190,9 +190,9 @@ TEST(SaveChanges, Hyd93BinaryInsertsEditsFixesLongitudesAndKeepsTheOriginal)
     EXPECT_NE(log.find("Log File: d.log"), std::string::npos);
     EXPECT_TRUE(rp.said("Original File Data Saved as: \r\n" + dir.file("d_2.b93")));
 
-    EXPECT_EQ(s.editLogCount, 0);
+    EXPECT_EQ(s.editLog.count, 0);
     EXPECT_EQ(s.newRecAdded, 0);
-    EXPECT_EQ(s.newRecCount, 7);  // the interpolated record still waits
+    EXPECT_EQ(s.newRecs.count, 7);  // the interpolated record still waits
     EXPECT_EQ(s.newRecs[7].numread, maxInt32);
     EXPECT_EQ(s.newRecs[1].numread, 0);
 }
@@ -252,7 +252,7 @@ TEST(SaveChanges, FailedSaveOnAFullDiskChangesNothingAndKeepsEverythingPending)
     EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"d.b93", "d.log"}));
     EXPECT_NE(dir.read("d.log").find("ERROR, Save File Changes Failed:"), std::string::npos);
     EXPECT_EQ(s.dataFileName, path);
-    EXPECT_EQ(s.editLogCount, 1);
+    EXPECT_EQ(s.editLog.count, 1);
     EXPECT_EQ(s.newRecs[1].numread, 1);
 
     // Once there is room, the same corrections go in exactly once.
@@ -298,7 +298,7 @@ TEST(SaveChanges, QuestionsAndRefusalsComeBeforeAnyFileChanges)
         EXPECT_EQ(save_file_changes(s), c.result) << c.what;
         EXPECT_TRUE(rp.said(c.said)) << c.what << ": " << rp.last_text();
         EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"d.dat"}) << c.what;
-        EXPECT_EQ(s.editLogCount, 1) << c.what;
+        EXPECT_EQ(s.editLog.count, 1) << c.what;
     }
 
     // A pending record edit answered Cancel stops the command at once.
@@ -537,7 +537,7 @@ TEST(SaveChanges, PolygonDeletesAndXyzRewriting)
     EXPECT_EQ(dir.read("p.xyz"), "-60.000000 40.000000 7.00\r\n-61.000000 41.000000 12.34\r\n");
     EXPECT_NE(dir.read("p.log").find(" \r\n  Polygon Delete (input) Rec# 1: 45.000000 -70.000000 12.35"), std::string::npos)
         << dir.read("p.log");
-    EXPECT_EQ(s.polyCount, -1);  // polygons stay after the save
+    EXPECT_EQ(s.polygons.count, -1);  // polygons stay after the save
 
     const std::string xa = dir.write("q.xyz", "-70.0,45.0,12.3456\r\n1,bad,3\r\n");
     BathyraState t = state_for(xa, dfXYA, -100);
@@ -813,7 +813,7 @@ TEST(SaveChanges, RecordsTheFileCannotHoldFailTheSaveAndLoseNothing)
         EXPECT_TRUE(rp.said(c.failure)) << c.what << ": " << rp.last_text();
         EXPECT_EQ(dir.read(c.name), c.text) << c.what;
         EXPECT_EQ(names_in(dir.path()).size(), 2u) << c.what;  // the data file and its log
-        EXPECT_EQ(s.editLogCount + s.newRecCount, 1) << c.what;
+        EXPECT_EQ(s.editLog.count + s.newRecs.count, 1) << c.what;
     }
 }
 
@@ -832,7 +832,7 @@ TEST(SaveChanges, EditsPastTheEndOfTheFileFailTheSave)
     EXPECT_TRUE(rp.said("Edited Record# 3 is past the end of the file (2 Records).")) << rp.last_text();
     EXPECT_EQ(dir.read("d.b93"), original);
     EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"d.b93", "d.log"}));
-    EXPECT_EQ(s.editLogCount, 2);
+    EXPECT_EQ(s.editLog.count, 2);
 }
 
 TEST(SaveChanges, Mag88tEditsAndAddedRecords)
@@ -935,7 +935,7 @@ TEST(SaveChanges, FullDiskLeavesEveryFileWholeWhicheverFileRunsOutOfRoom)
         EXPECT_NE(read(extract_name(change_log_name(path))).find("ERROR, Save File Changes Failed:"), std::string::npos)
             << c.what;
         EXPECT_EQ(s.dataFileName, path) << c.what;
-        EXPECT_EQ(s.editLogCount, 1) << c.what;
+        EXPECT_EQ(s.editLog.count, 1) << c.what;
         EXPECT_EQ(s.newRecs[1].numread, 1) << c.what;
 
         // With room again the same corrections are saved, the original kept.
@@ -943,7 +943,7 @@ TEST(SaveChanges, FullDiskLeavesEveryFileWholeWhicheverFileRunsOutOfRoom)
         rp.answers = {MsgAnswer::Yes};
         EXPECT_EQ(save_file_changes(s), SaveResult::Saved) << c.what << ": " << rp.last_text();
         EXPECT_EQ(read(c.backup), c.files.at(c.data)) << c.what;
-        EXPECT_EQ(s.editLogCount, 0) << c.what;
+        EXPECT_EQ(s.editLog.count, 0) << c.what;
         fs::remove_all(folder);
     }
 }
@@ -967,7 +967,7 @@ TEST(SaveChanges, ReadOnlyFileSystemAsksForAnotherNameFirst)
     EXPECT_EQ(save_file_changes(s), SaveResult::Cancelled);
     ASSERT_EQ(rp.fileRequests.size(), 1u);
     EXPECT_EQ(rp.fileRequests[0].caption, "Save New File As:");
-    EXPECT_EQ(s.editLogCount, 1);
+    EXPECT_EQ(s.editLog.count, 1);
 
     fs::create_directory(dir.path() / "out");
     rp.fileAnswers = {dir.file("out/e")};

@@ -62,7 +62,7 @@ TEST(TrackRead, Mgd77tTitleLinesAreNoRecordsAndDepthsAreChecked)
     EXPECT_EQ(s.valueScale, -10);
     EXPECT_EQ(s.qualCodeColumn, 13);
     // The too deep record is the second record: the title lines count for nothing.
-    ASSERT_EQ(s.editLogCount, 1);
+    ASSERT_EQ(s.editLog.count, 1);
     EXPECT_EQ(s.editLog[1].numread, 2);
     EXPECT_EQ(s.editLog[1].ident, -static_cast<int>(dtTOPO));
     EXPECT_EQ(s.editLog[1].depth, -9999990);
@@ -115,7 +115,7 @@ TEST(TrackRead, Mag88tTotalFieldsOfBothSensors)
     EXPECT_TRUE(d.requests.at(0).mag88t);
     EXPECT_EQ(s.dataUnits, duGAMMAS);  // the MAG88T chooser's units
     EXPECT_EQ(s.qualCodeColumn88, 25);
-    ASSERT_EQ(s.editLogCount, 2);
+    ASSERT_EQ(s.editLog.count, 2);
     for (int i = 1; i <= 2; ++i) {
         EXPECT_EQ(s.editLog[i].numread, 2);
         EXPECT_EQ(s.editLog[i].ident, -10);
@@ -156,9 +156,9 @@ TEST(TrackRead, Mgd77tTimeOrderAndUnreadableDates)
     FakeDialogs d;
     test::RecordingPrompts prompts;
     ASSERT_TRUE(read_data_file(s, d, {})) << prompts.last_text();
-    EXPECT_EQ(s.editLogCount, 0);
-    ASSERT_EQ(s.markerRecCount, 1);
-    EXPECT_EQ(s.markerRecs[1].numread, 3);
+    EXPECT_EQ(s.editLog.count, 0);
+    ASSERT_EQ(s.markers.count, 1);
+    EXPECT_EQ(s.markers[1].numread, 3);
     // Markers are no failures: the report finds nothing bad.
     EXPECT_TRUE(prompts.said("Quality Control Found No Bad Navigation and No Bad Field Values!"));
     // The record whose date cannot be read is left unchecked and may be
@@ -271,7 +271,7 @@ TEST(TrackRead, Hyd93NoDepthIsNoValueEverywhere)
     FakeDialogs d;
     test::RecordingPrompts prompts;
     ASSERT_TRUE(read_data_file(s, d, {}));
-    EXPECT_EQ(s.editLogCount, 0);
+    EXPECT_EQ(s.editLog.count, 0);
     EXPECT_EQ(s.dataMinTenths, -80);
     EXPECT_EQ(s.dataMaxTenths, -50);
     EXPECT_EQ(decoded(dir.file("n.a93"), dfA93).at(1), "2 2000 2000 -999999");

@@ -27,7 +27,7 @@ public:
 
     // What the commands did.
     int formatQuestions = 0;
-    std::vector<int> toolModes;
+    std::vector<GridDialogMode> toolModes;
     std::vector<std::string> statuses;
     std::vector<bool> cancelStates;
     int progressRows = -1;
@@ -46,7 +46,7 @@ public:
     bool show_grid_tool(GridToolState& grid) override
     {
         toolModes.push_back(grid.GridHeaderDialogMode);
-        if (grid.GridHeaderDialogMode != 6) return inputOk;
+        if (grid.GridHeaderDialogMode != GridDialogMode::OutputGrid) return inputOk;
         if (!outputOk) return false;
         const TheaderGRID& in = grid.currentGridHeader;
         GridWindow w = window.value_or(GridWindow{0, in.Numrows - 1, 0, in.Numcols - 1});

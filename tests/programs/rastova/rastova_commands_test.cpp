@@ -95,7 +95,7 @@ TEST_F(RastovaCommands, OpeningTellsTheGridKindFromItsExtensionOrAsks)
         EXPECT_EQ(ui.formatQuestions, c.questions) << c.name;
         EXPECT_EQ(s.gridInputFormat, c.settled) << c.name;
         EXPECT_EQ(s.gridHeaderFile, data(c.header));
-        EXPECT_EQ(s.grid.GridHeaderDialogMode, 5);
+        EXPECT_EQ(s.grid.GridHeaderDialogMode, GridDialogMode::InputGrid);
         EXPECT_EQ(s.grid.currentGridHeader.Numcols, 2);
     }
 }
@@ -143,8 +143,8 @@ TEST_F(RastovaCommands, TranslationRunsThroughItsDialogsAndOffersBathyra)
     prompts_.fileAnswers = {data("g.asc"), data("out")};
     prompts_.answers = {MsgAnswer::Yes};
     ASSERT_TRUE(reformat_file(s_, ui_)) << prompts_.last_text();
-    EXPECT_EQ(ui_.toolModes, (std::vector<int>{5, 6}));
-    EXPECT_EQ(s_.grid.GridHeaderDialogMode, 0);
+    EXPECT_EQ(ui_.toolModes, (std::vector<GridDialogMode>{GridDialogMode::InputGrid, GridDialogMode::OutputGrid}));
+    EXPECT_EQ(s_.grid.GridHeaderDialogMode, GridDialogMode::None);
     // The input itself is refused and the chooser opens again.
     ASSERT_EQ(prompts_.fileRequests.size(), 2u);
     EXPECT_EQ(prompts_.fileRequests[0].caption, "Save XYZ (lon,lat,depth) Grid As:");
@@ -226,7 +226,7 @@ TEST_F(RastovaCommands, CancellingAnyStepWritesNothing)
         if (c.saveChosen) prompts_.fileAnswers = {data("out.xyz")};
         EXPECT_FALSE(reformat_file(s, ui));
         EXPECT_EQ(ui.statuses, c.statuses);
-        EXPECT_EQ(s.grid.GridHeaderDialogMode, c.inputOk ? 0 : 5);
+        EXPECT_EQ(s.grid.GridHeaderDialogMode, c.inputOk ? GridDialogMode::None : GridDialogMode::InputGrid);
         EXPECT_FALSE(fs::exists(data("out.xyz")));
         EXPECT_TRUE(ui.cancelStates.empty() || !ui.cancelStates.back());
     }
