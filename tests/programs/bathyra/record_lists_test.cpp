@@ -88,6 +88,7 @@ TEST(RecordLists, DeleteFillsTheEditLogToExactlyItsCapacity)
     s.plottedCapacity = 10;
     s.size_arrays();
     s.plottedCount = 4;
+    s.plottedRecs.resize(5);
     for (std::int32_t i = 1; i <= 4; ++i) s.plottedRecs[static_cast<std::size_t>(i)] = rec(i);
     test::RecordingPrompts prompts;
     for (std::int32_t i = 1; i <= 3; ++i) ASSERT_TRUE(delete_record(s, i)) << prompts.last_text();
