@@ -2,7 +2,7 @@
 
 #include "foundation/binio.h"
 #include "foundation/numtext.h"
-#include "foundation/prompts.h"
+#include "foundation/records.h"
 #include "foundation/system.h"
 
 #include <unistd.h>
@@ -51,7 +51,7 @@ CarterTables::~CarterTables()
     if (data_) std::fclose(data_);
 }
 
-bool CarterTables::open_carter_tables(const std::string& folder)
+void CarterTables::open_carter_tables(const std::string& folder)
 {
     if (area_ || data_) close_carter_tables();
     // The tables ship beside the programs; without a SOFTWARE setting that is
@@ -67,24 +67,22 @@ bool CarterTables::open_carter_tables(const std::string& folder)
         data_ = std::fopen(dataPath.c_str(), "rb");
         if (!data_) failure = open_error(dataPath);
     }
-    if (failure.empty()) return true;
+    if (failure.empty()) return;
     if (area_) std::fclose(area_);
     area_ = nullptr;
-    error_box(std::string("Error, Unable to open Carters Tables Files!") + CRLF + failure + CRLF +
-              "Depths cannot be corrected.");
-    return false;
+    throw MyException(std::string("Error, Unable to open Carters Tables Files!") + CRLF + failure + CRLF +
+                      "Depths cannot be corrected.");
 }
 
-bool CarterTables::close_carter_tables()
+void CarterTables::close_carter_tables()
 {
     std::string failure;
     for (std::FILE** f : {&area_, &data_}) {
         if (*f && std::fclose(*f) != 0 && failure.empty()) failure = std::strerror(errno);
         *f = nullptr;
     }
-    if (failure.empty()) return true;
-    error_box(std::string("Error in attempting to close Carters Tables Files!") + CRLF + failure);
-    return false;
+    if (!failure.empty())
+        throw MyException(std::string("Error in attempting to close Carters Tables Files!") + CRLF + failure);
 }
 
 const std::vector<std::int32_t>& CarterTables::area_words(std::int64_t index, std::int64_t count)

@@ -43,10 +43,12 @@ public:
     // programs folder, [Path] SOFTWARE) for reading; files already open are
     // closed first. An empty folder (no settings file named one) means the
     // running program's own folder, never the current directory. Failure
-    // shows "Error, Unable to open Carters Tables Files!" and answers false.
-    bool open_carter_tables(const std::string& folder = suite_settings().softwareFolder);
-    // Closes both; a failure shows an error box and answers false.
-    bool close_carter_tables();
+    // raises MyException ("Error, Unable to open Carters Tables Files!", the
+    // file and the reason) for the command to show.
+    void open_carter_tables(const std::string& folder = suite_settings().softwareFolder);
+    // Closes both (both are closed even when one fails); a failure raises
+    // MyException ("Error in attempting to close Carters Tables Files!").
+    void close_carter_tables();
     bool is_open() const { return area_ != nullptr && data_ != nullptr; }
 
     // Corrects one depth in tenths of a metre, positive downward, at lat/lon

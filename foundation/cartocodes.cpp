@@ -1,7 +1,6 @@
 #include "foundation/cartocodes.h"
 
 #include "foundation/numtext.h"
-#include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/textio.h"
 
@@ -29,6 +28,12 @@ TccdRec parse_entry(const std::string& line)
 
 }  // namespace
 
+void CartoCodeTable::failed(const std::string& text)
+{
+    fileError_ = true;
+    if (warnings_) warnings_->warning(text);
+}
+
 void CartoCodeTable::load()
 {
     if (loaded_ || fileError_) return;
@@ -36,9 +41,8 @@ void CartoCodeTable::load()
     const std::string path = (std::filesystem::path(folder_) / cartoCodeFileName).string();
     LineReader in;
     if (!in.open(path)) {
-        fileError_ = true;
-        error_box(std::string("Error, Cannot Open carto-code file tarnel.ccd") + CRLF + "Cannot open file \"" + path +
-                  "\". " + std::strerror(errno));
+        failed(std::string("Error, Cannot Open carto-code file tarnel.ccd") + CRLF + "Cannot open file \"" + path +
+               "\". " + std::strerror(errno));
         return;
     }
     try {
@@ -46,8 +50,7 @@ void CartoCodeTable::load()
         while (in.next(line)) entries_.push_back(parse_entry(line));
         if (in.failed()) throw MyException("Read error in \"" + path + "\"");
     } catch (const std::exception& e) {
-        fileError_ = true;
-        error_box(std::string("Error in carto-code file tarnel.ccd") + CRLF + e.what());
+        failed(std::string("Error in carto-code file tarnel.ccd") + CRLF + e.what());
     }
 }
 

@@ -9,6 +9,7 @@
 //                kept) and the entry is a line feature, else a point feature.
 #pragma once
 
+#include "foundation/progress.h"
 #include "foundation/records.h"
 #include "foundation/settings.h"
 
@@ -21,13 +22,19 @@ namespace marvik {
 inline constexpr const char* cartoCodeFileName = "tarnel.ccd";
 
 // The table of one run, read from its folder on first use and never again,
-// even if the file changes. A file that cannot be read is reported once; from
-// then on every lookup answers "Feature" / "Carto-Code File Error".
+// even if the file changes. A file that cannot be read is reported once to
+// the owner's warnings ("Error, Cannot Open carto-code file tarnel.ccd",
+// "Error in carto-code file tarnel.ccd"); from then on every lookup answers
+// "Feature" / "Carto-Code File Error".
 class CartoCodeTable {
 public:
     // `folder` holds tarnel.ccd: by default the application-data folder
-    // ([Path] APPDATA) as the program's start-up filled it.
-    explicit CartoCodeTable(std::string folder = suite_settings().appDataFolder) : folder_(std::move(folder)) {}
+    // ([Path] APPDATA) as the program's start-up filled it. `warnings`, when
+    // given, outlives the table.
+    explicit CartoCodeTable(std::string folder = suite_settings().appDataFolder, Warnings* warnings = nullptr)
+        : folder_(std::move(folder)), warnings_(warnings)
+    {
+    }
 
     // The feature type ("Point Feature", "Line Feature") and description of a
     // code; "Unknown" / "Unknown Hydrographic Feature" for a code not listed.
@@ -40,7 +47,10 @@ public:
 private:
     void load();
 
+    void failed(const std::string& text);
+
     std::string folder_;
+    Warnings* warnings_;
     std::vector<TccdRec> entries_;
     bool loaded_ = false;
     bool fileError_ = false;

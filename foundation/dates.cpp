@@ -1,7 +1,6 @@
 #include "foundation/dates.h"
 
 #include "foundation/numtext.h"
-#include "foundation/prompts.h"
 #include "foundation/records.h"
 #include "foundation/system.h"
 
@@ -139,7 +138,7 @@ bool encode_hhmmss(int hour, int minute, double& hhmmss, float seconds)
     return false;
 }
 
-bool ie4intmins_from_start_year(int startyear, int yyyymmdd, std::int64_t& minutes, double tzhours, double hhmm)
+std::int64_t ie4intmins_from_start_year(int startyear, int yyyymmdd, double tzhours, double hhmm)
 {
     try {
         int year = yyyymmdd / 10000;
@@ -161,39 +160,30 @@ bool ie4intmins_from_start_year(int startyear, int yyyymmdd, std::int64_t& minut
         std::int64_t rest = 0;
         if (!round_half_even(tzhours * 60.0 * 10000.0 + m * 10000.0, rest))
             throw MyException("Time out of range: " + format_general(hhmm));
-        minutes = hours * 60 * 10000 + rest;
-        return true;
+        return hours * 60 * 10000 + rest;
     } catch (const std::exception& e) {
-        error_box(std::string("ie4intmins_from_start_year Error:") + CRLF + e.what());
-        minutes = -1;
-        return false;
+        throw MyException(std::string("ie4intmins_from_start_year Error:") + CRLF + e.what());
     }
 }
 
-bool timesecs_to_hourminsec(int& hours, int& minutes, float& seconds, double totalsecs)
+void timesecs_to_hourminsec(int& hours, int& minutes, float& seconds, double totalsecs)
 {
     int h = 0, m = 0;
-    if (!trunc_int(totalsecs / 3600.0, h) || !trunc_int((totalsecs - h * 3600.0) / 60.0, m)) {
-        error_box(std::string("timesecs_to_hourminsec:") + CRLF + "Invalid floating point operation");
-        return false;
-    }
+    if (!trunc_int(totalsecs / 3600.0, h) || !trunc_int((totalsecs - h * 3600.0) / 60.0, m))
+        throw MyException(std::string("timesecs_to_hourminsec:") + CRLF + "Invalid floating point operation");
     hours = h;
     minutes = m;
     seconds = static_cast<float>(totalsecs - h * 3600.0 - m * 60.0);
-    return true;
 }
 
-bool timemins_to_hourminsec(int& hours, int& minutes, float& seconds, double totalmins)
+void timemins_to_hourminsec(int& hours, int& minutes, float& seconds, double totalmins)
 {
     int h = 0, m = 0;
-    if (!trunc_int(totalmins / 60.0, h) || !trunc_int(totalmins - h * 60.0, m)) {
-        error_box(std::string("timemins_to_hourminsec:") + CRLF + "Invalid floating point operation");
-        return false;
-    }
+    if (!trunc_int(totalmins / 60.0, h) || !trunc_int(totalmins - h * 60.0, m))
+        throw MyException(std::string("timemins_to_hourminsec:") + CRLF + "Invalid floating point operation");
     hours = h;
     minutes = m;
     seconds = static_cast<float>((totalmins - h * 60.0 - m) * 60.0);
-    return true;
 }
 
 }  // namespace marvik

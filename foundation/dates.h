@@ -48,11 +48,15 @@ bool encode_hhmmss(int hour, int minute, double& hhmmss, float seconds);
 
 // Time since 1 January of `startyear` in ten-thousandths of a minute, for the
 // date, the time `hhmm` (hours*100 + decimal minutes) and the time-zone
-// correction in hours. On failure an error box, minutes = -1 and false.
-bool ie4intmins_from_start_year(int startyear, int yyyymmdd, std::int64_t& minutes, double tzhours, double hhmm);
+// correction in hours. A date or time that gives no key raises MyException
+// with "ie4intmins_from_start_year Error:", CR LF and the reason; the caller
+// adds what it was reading and shows it once.
+std::int64_t ie4intmins_from_start_year(int startyear, int yyyymmdd, double tzhours, double hhmm);
 
-// Split a number of seconds or minutes into hours, minutes and seconds.
-bool timesecs_to_hourminsec(int& hours, int& minutes, float& seconds, double totalsecs);
-bool timemins_to_hourminsec(int& hours, int& minutes, float& seconds, double totalmins);
+// Split a number of seconds or minutes into hours, minutes and seconds. A
+// number too large to split raises MyException with the routine's name and a
+// colon ("timesecs_to_hourminsec:"), CR LF and the reason.
+void timesecs_to_hourminsec(int& hours, int& minutes, float& seconds, double totalsecs);
+void timemins_to_hourminsec(int& hours, int& minutes, float& seconds, double totalmins);
 
 }  // namespace marvik

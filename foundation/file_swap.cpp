@@ -1,6 +1,5 @@
 #include "foundation/file_swap.h"
 
-#include "foundation/prompts.h"
 #include "foundation/records.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
@@ -107,26 +106,6 @@ bool copy_to_temp(const std::string& from, const std::string& to, TempOutput& ou
         return false;
     }
     return true;
-}
-
-std::string choose_save_as_name(const std::string& data, const std::string& ext, const std::vector<std::string>& others)
-{
-    while (true) {
-        FileChoice c;
-        c.caption = "Save New File As:";
-        c.folder = extract_dir(data);
-        c.fileName = extract_name(data);
-        c.filter = "MARVIK files (*" + ext + ")|*" + ext;
-        c.overwritePrompt = true;
-        std::string chosen = prompts().choose_save_file(c);
-        if (chosen.empty()) return chosen;
-        if (extract_name(chosen).find('.') == std::string::npos) chosen += ext;
-        if (output_is_input(chosen, data) || output_is_one_of(chosen, others)) {
-            error_box("STOP! New file is the same as old file");
-            continue;
-        }
-        return chosen;
-    }
 }
 
 ChangeLog::~ChangeLog() { close(); }

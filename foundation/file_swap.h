@@ -34,14 +34,6 @@ bool swap_in_with_backup(const std::string& data, const std::string& backup, Tem
 // commit; false with the reason on failure.
 bool copy_to_temp(const std::string& from, const std::string& to, TempOutput& out, std::string& why);
 
-// Asks for another name for a corrected copy of `data` (whose folder takes
-// no new file): the save chooser until the user gives a name that is neither
-// the data file nor one of the `others` the program read ("STOP! New file is
-// the same as old file" otherwise); a name without an extension gets `ext`.
-// Empty when the user cancels.
-std::string choose_save_as_name(const std::string& data, const std::string& ext,
-                                const std::vector<std::string>& others = {});
-
 // A change log opened for appending. Every write is checked and flushed at
 // once, so a log kept open for a whole session loses nothing when the
 // program ends abruptly.

@@ -1,7 +1,6 @@
 #include "foundation/geometry.h"
 
 #include "foundation/numtext.h"
-#include "foundation/prompts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -399,9 +398,8 @@ bool segment_intersects_track(std::int32_t lat1, std::int32_t lon1, std::int32_t
         }
         return false;
     } catch (const std::exception& e) {
-        beep();
-        error_box(std::string("ERROR in segment_intersects_track routine!") + CRLF + e.what() + CRLF + "Continue on");
-        return false;
+        throw MyException(std::string("ERROR in segment_intersects_track routine!") + CRLF + e.what() + CRLF +
+                          "Continue on");
     }
 }
 
@@ -417,11 +415,8 @@ bool poly_is_clockwise(std::int32_t npoints, std::span<const TlatlonPoint> poly,
             total += x0 * yi - y0 * xi + y0 * xj - x0 * yj + xi * yj - xj * yi;
         }
     }
-    if (total == 0.0) {
-        beep();
-        error_box(caller + ": Error in poly_is_clockwise routine!" + CRLF + "Polygon is Degenerate");
-        return false;
-    }
+    if (total == 0.0)
+        throw MyException(caller + ": Error in poly_is_clockwise routine!" + CRLF + "Polygon is Degenerate");
     return total < 0.0;
 }
 

@@ -73,7 +73,9 @@ inline bool point_in_polygon(std::int32_t lat, std::int32_t lon, std::span<const
 
 // Does the segment (lat1, lon1)-(lat2, lon2) cross or touch any segment of the
 // track's first `npoints` vertices? Works in units of 1/10,000 degree. A
-// failure inside is reported (beep and error box) and answers false.
+// failure inside raises MyException ("ERROR in segment_intersects_track
+// routine!", the reason, "Continue on"); the caller tells it and goes on as if
+// there were no crossing.
 bool segment_intersects_track(std::int32_t lat1, std::int32_t lon1, std::int32_t lat2, std::int32_t lon2,
                               std::span<const TlatlonPoint> track, std::int32_t npoints, bool zero360);
 
@@ -83,8 +85,9 @@ bool point_in_segment_bounds(std::int32_t x, std::int32_t y, std::int32_t x1, st
 
 // True when the polygon of the first `npoints` vertices runs clockwise (with
 // longitude as x and latitude as y). A degenerate polygon (zero area, fewer
-// than three vertices) beeps, shows an error box naming `caller`, and answers
-// false.
+// than three vertices) raises MyException naming `caller` (": Error in
+// poly_is_clockwise routine!", "Polygon is Degenerate"); the caller tells it
+// (with a beep) and takes the polygon as not clockwise.
 bool poly_is_clockwise(std::int32_t npoints, std::span<const TlatlonPoint> poly, const std::string& caller);
 
 }  // namespace marvik

@@ -1,7 +1,12 @@
-// Progress and cancel for long loops (reading a large file, a redraw, a save,
-// a conversion). The engine reports a fraction and learns whether the user
-// cancelled; it never knows about a window.
+// Feedback for long loops (reading a large file, a redraw, a save, a
+// conversion): the engine reports a fraction, learns whether the user
+// cancelled, and hands over the problems it carried on after. It never knows
+// about a window or the prompt service; the one who runs it decides whether a
+// warning becomes a box, a line in a list or a record in a test.
 #pragma once
+
+#include <string>
+#include <vector>
 
 namespace marvik {
 
@@ -16,6 +21,26 @@ public:
 class NoProgress final : public Progress {
 public:
     bool step(double) override { return true; }
+};
+
+// Where a job puts a problem it carried on after, in the system's own
+// message text (a failure that ends the job is raised instead).
+class Warnings {
+public:
+    virtual ~Warnings() = default;
+    virtual void warning(const std::string& text) = 0;
+};
+
+// Progress, cancel and warnings together: what a long job is handed.
+class Feedback : public Progress, public Warnings {};
+
+// Feedback that never cancels and keeps the warnings, for runs without a
+// user (headless runs, the probe, tests).
+class KeptFeedback final : public Feedback {
+public:
+    bool step(double) override { return true; }
+    void warning(const std::string& text) override { warnings.push_back(text); }
+    std::vector<std::string> warnings;
 };
 
 }  // namespace marvik

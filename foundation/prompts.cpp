@@ -1,5 +1,8 @@
 #include "foundation/prompts.h"
 
+#include "foundation/file_swap.h"
+#include "foundation/system.h"
+
 #include <iostream>
 
 namespace marvik {
@@ -64,5 +67,40 @@ MsgAnswer ask(const std::string& text, MsgButtons buttons, const std::string& ca
     return prompts().message(MsgKind::Confirmation, caption, text, buttons);
 }
 void beep() { prompts().beep(); }
+bool error_ok_cancel(const std::string& text)
+{
+    return prompts().message(MsgKind::Error, "Error", text, MsgButtons::OKCancel) == MsgAnswer::OK;
+}
+
+std::string choose_save_as_name(const std::string& data, const std::string& ext, const std::vector<std::string>& others)
+{
+    while (true) {
+        FileChoice c;
+        c.caption = "Save New File As:";
+        c.folder = extract_dir(data);
+        c.fileName = extract_name(data);
+        c.filter = "MARVIK files (*" + ext + ")|*" + ext;
+        c.overwritePrompt = true;
+        std::string chosen = prompts().choose_save_file(c);
+        if (chosen.empty()) return chosen;
+        if (extract_name(chosen).find('.') == std::string::npos) chosen += ext;
+        if (output_is_input(chosen, data) || output_is_one_of(chosen, others)) {
+            error_box("STOP! New file is the same as old file");
+            continue;
+        }
+        return chosen;
+    }
+}
+
+void BoxWarnings::warning(const std::string& text)
+{
+    if (beep_) beep();
+    switch (kind_) {
+    case MsgKind::Plain: plain_box(text); break;
+    case MsgKind::Information: info_box(text); break;
+    case MsgKind::Warning: warning_box(text); break;
+    default: error_box(text); break;
+    }
+}
 
 }  // namespace marvik

@@ -3,6 +3,8 @@
 // start; tests install a recording one, so no test ever opens a modal box.
 #pragma once
 
+#include "foundation/progress.h"
+
 #include <string>
 #include <vector>
 
@@ -61,5 +63,28 @@ void plain_box(const std::string& text, const std::string& caption = "");
 void warning_box(const std::string& text, const std::string& caption = "Warning");
 MsgAnswer ask(const std::string& text, MsgButtons buttons, const std::string& caption = "Confirm");
 void beep();
+// An error box with OK and Cancel; true on OK.
+bool error_ok_cancel(const std::string& text);
+
+// Asks for another name for a corrected copy of `data` (whose folder takes
+// no new file): the save chooser until the user gives a name that is neither
+// the data file nor one of the `others` the program read ("STOP! New file is
+// the same as old file" otherwise); a name without an extension gets `ext`.
+// Empty when the user cancels.
+std::string choose_save_as_name(const std::string& data, const std::string& ext,
+                                const std::vector<std::string>& others = {});
+
+// Warnings a command's job carried on after, each shown in a box of `kind`
+// with that kind's caption (after a beep with `beepFirst`), as the windows
+// show them.
+class BoxWarnings final : public Warnings {
+public:
+    explicit BoxWarnings(MsgKind kind = MsgKind::Error, bool beepFirst = false) : kind_(kind), beep_(beepFirst) {}
+    void warning(const std::string& text) override;
+
+private:
+    MsgKind kind_;
+    bool beep_;
+};
 
 }  // namespace marvik

@@ -269,6 +269,13 @@ inline constexpr const char* LEFT_BRACE = "{";
 inline constexpr const char* RIGHT_BRACE = "}";
 inline constexpr const char* PERCENT = "%";
 
+// A failure a routine below raised, raised again with what the caller was
+// doing on the lines before it, so the one box shown tells both.
+inline MyException with_reason(const std::string& context, const std::exception& reason)
+{
+    return MyException(context + CRLF + reason.what());
+}
+
 inline constexpr double E5F = 1.0e5;
 inline constexpr double E6F = 1.0e6;   // micro-degrees per degree
 inline constexpr double E7F = 1.0e7;

@@ -1,7 +1,6 @@
 #include "foundation/settings.h"
 
 #include "foundation/numtext.h"
-#include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/textio.h"
 
@@ -292,7 +291,7 @@ void release_start_stamp()
     s.holdStamp = s.stampHeld = false;
 }
 
-bool open_suite_ini(bool create)
+bool open_suite_ini(bool create, Warnings* told)
 {
     SuiteSettings& s = suite_settings();
     if (!s.suiteIniPath.empty()) return true;
@@ -314,7 +313,7 @@ bool open_suite_ini(bool create)
     bool folderOk = !s.specialFolders.userAppDataFolder.empty() &&
                     (fs::create_directories(folder, ec), !ec) && fs::is_directory(folder, ec);
     if (!folderOk) {
-        plain_box("Unable to create folder: " + folder);
+        if (told) told->warning("Unable to create folder: " + folder);
         return false;
     }
     // A file may already stand at the new path (one without a VERSION, say);

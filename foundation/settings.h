@@ -112,7 +112,9 @@ std::vector<std::string> suite_ini_candidates(const SpecialFolders& folders);
 // after success does nothing. With `create`, a failed search makes a new
 // object for user application data + "MARVIK-NG/marvik-ng.ini" (the folder
 // is created; a file already there keeps its keys) and still returns false.
-bool open_suite_ini(bool create);
+// A folder that cannot be made is told to `told` ("Unable to create folder: "
+// and the folder); the programs' start-ups show it in a plain box.
+bool open_suite_ini(bool create, Warnings* told = nullptr);
 // Opens one candidate; true (and stamped with [General] DATETIME) when its
 // [General] VERSION is not empty.
 bool try_open_ini(const std::string& path);

@@ -1,7 +1,6 @@
 #include "foundation/strings.h"
 
 #include "foundation/numtext.h"
-#include "foundation/prompts.h"
 #include "foundation/records.h"
 
 namespace marvik {
@@ -159,9 +158,7 @@ void parse_str_of_singles(const std::string& s, std::span<float> values, const s
 void str2charray(const std::string& s, std::span<char> dest, bool allow_truncate)
 {
     if (s.size() > dest.size() && !allow_truncate) {
-        std::string msg = "str2charray Error, String Too Large:" + s;
-        error_box(msg);
-        throw MyException(msg);
+        throw MyException("str2charray Error, String Too Large:" + s);
     }
     for (std::size_t i = 0; i < dest.size(); ++i) dest[i] = i < s.size() ? s[i] : ' ';
 }

@@ -44,7 +44,8 @@ std::string get_nth_val_delim(const std::string& s, int n, int delimkind, bool t
 void parse_str_of_singles(const std::string& s, std::span<float> values, const std::string& delim);
 
 // Copies `s` into a fixed field, padded with blanks. A text longer than the
-// field is cut with `allow_truncate`, otherwise an error box and MyException.
+// field is cut with `allow_truncate`, otherwise raises MyException
+// ("str2charray Error, String Too Large:" and the text) for the caller to show.
 void str2charray(const std::string& s, std::span<char> dest, bool allow_truncate);
 
 // The whole fixed field, less trailing blanks and control characters.

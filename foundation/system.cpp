@@ -1,7 +1,6 @@
 #include "foundation/system.h"
 
 #include "foundation/numtext.h"
-#include "foundation/prompts.h"
 #include "foundation/records.h"
 #include "foundation/strings.h"
 
@@ -287,7 +286,7 @@ std::string find_drive(const std::string& path, const std::string& filename)
             if (letters.find(l) != std::string::npos && sys.file_exists(std::string(1, l) + ":" + path + filename)) return std::string(1, l);
         }
     } catch (const std::exception& e) {
-        error_box(std::string("find_drive Error\r\n") + e.what());
+        throw MyException(std::string("find_drive Error\r\n") + e.what());
     }
     return {};
 }
@@ -305,7 +304,7 @@ bool delete_file_force(const std::string& filename)
     return fs::remove(filename, ec) && !ec;
 }
 
-bool path_is_writable(const std::string& folder, bool debug)
+bool path_is_writable(const std::string& folder, Warnings* debug)
 {
     std::error_code ec;
     if (folder.empty() || folder == "\\" || !fs::is_directory(folder, ec)) return false;
@@ -316,15 +315,15 @@ bool path_is_writable(const std::string& folder, bool debug)
         std::string base = with_trailing_delim(folder);
         testFolder = base + "temp_" + std::to_string(gen() % 10000) + "/";
         if (::mkdir(testFolder.c_str(), 0777) != 0) {
-            if (debug) plain_box("[debug path_is_writable]" + testFolder + ": Un-successfull create-folder in " + folder);
+            if (debug) debug->warning("[debug path_is_writable]" + testFolder + ": Un-successfull create-folder in " + folder);
             return false;
         }
-        if (debug) plain_box("[debug path_is_writable] Successfull create-folder " + testFolder);
+        if (debug) debug->warning("[debug path_is_writable] Successfull create-folder " + testFolder);
         std::string tmp = base + "DAXXXXXX";
         int fd = ::mkstemp(tmp.data());
         if (fd >= 0) {
             ::close(fd);
-            if (debug) plain_box("[debug path_is_writable] Successfull create-file in " + testFolder);
+            if (debug) debug->warning("[debug path_is_writable] Successfull create-file in " + testFolder);
             if (::unlink(tmp.c_str()) != 0)
                 throw MyException("[path_is_writable] Unable to remove temporary file: " + tmp);
             if (::rmdir(testFolder.c_str()) != 0)
@@ -332,13 +331,13 @@ bool path_is_writable(const std::string& folder, bool debug)
                                   testFolder);
             return true;
         }
-        if (debug) plain_box("[debug path_is_writable] create-file FAIL in " + testFolder);
+        if (debug) debug->warning("[debug path_is_writable] create-file FAIL in " + testFolder);
         if (::rmdir(testFolder.c_str()) != 0)
             throw MyException("[path_is_writable] Create File Fail and Unable to remove temporary folder: " +
                               testFolder);
         return false;
     } catch (const std::exception& e) {
-        if (debug) error_box(std::string("path_is_writable Error!\r\n") + e.what());
+        if (debug) debug->warning(std::string("path_is_writable Error!\r\n") + e.what());
         return false;
     }
 }
@@ -570,7 +569,7 @@ bool run_program(const std::string& program, const std::string& args, const std:
     }
 }
 
-bool run_and_wait(const std::string& cmdline, bool wait)
+void run_and_wait(const std::string& cmdline, bool wait)
 {
     std::vector<std::string> argv = split_command_line(cmdline);
     bool ok = false;
@@ -580,8 +579,7 @@ bool run_and_wait(const std::string& cmdline, bool wait)
     } catch (const std::exception&) {
         ok = false;
     }
-    if (!ok) plain_box("Unable to run " + cmdline);
-    return ok;
+    if (!ok) throw MyException("Unable to run " + cmdline);
 }
 
 void ignore_write_limit_signal() { ::signal(SIGXFSZ, SIG_IGN); }

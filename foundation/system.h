@@ -28,6 +28,8 @@
 // Windows installation still split correctly.
 #pragma once
 
+#include "foundation/progress.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -127,14 +129,16 @@ std::string extract_dir(const std::string& path);
 std::string with_trailing_delim(const std::string& path);
 
 // The first drive letter C..Z under which letter + ":" + path + filename
-// exists, as one letter; empty when none (always on Linux).
+// exists, as one letter; empty when none (always on Linux). A failure of the
+// system's services raises MyException ("find_drive Error", the reason).
 std::string find_drive(const std::string& path, const std::string& filename);
 // Deletes a file whatever its write permission; false when it does not exist
 // or cannot be deleted. Folders are not files: false.
 bool delete_file_force(const std::string& filename);
 // Whether a test folder and a temporary file can be made (and removed) in
-// `folder`. Nothing is left behind either way.
-bool path_is_writable(const std::string& folder, bool debug);
+// `folder`. Nothing is left behind either way. With `debug`, each step and
+// a failure inside are told there ("[debug path_is_writable] ...").
+bool path_is_writable(const std::string& folder, Warnings* debug = nullptr);
 
 std::string get_windows_dir();
 std::string get_user_name();
@@ -166,7 +170,8 @@ std::vector<std::string> split_command_line(const std::string& cmdline);
 bool run_program(const std::string& program, const std::string& args, const std::string& showmode,
                  std::int64_t& hprocess);
 // Starts a command line in a process group of its own; with `wait` returns
-// when it has ended. "Unable to run " + cmdline when it cannot be started.
-bool run_and_wait(const std::string& cmdline, bool wait);
+// when it has ended. Raises MyException ("Unable to run " + cmdline) when it
+// cannot be started.
+void run_and_wait(const std::string& cmdline, bool wait);
 
 }  // namespace marvik

@@ -362,7 +362,8 @@ void MapWindow::form_create()
     drawing_.measure_labels();
 
     auto& st = suite_settings();
-    if (!open_suite_ini(true))
+    BoxWarnings told(MsgKind::Plain);
+    if (!open_suite_ini(true, &told))
         plain_box("No MARVIK Initialization File found.\nMARVIK Software Suite Not Installed.");
 
     const QSize screen = screen_size();
@@ -395,7 +396,7 @@ void MapWindow::form_create()
     const std::string current = with_trailing_delim(std::filesystem::current_path(ec).string());
     st.workFolder = ini_string("Path", "WORK", current);
     if (is_folder(st.workFolder)) {
-        if (path_is_writable(st.workFolder, false))
+        if (path_is_writable(st.workFolder))
             std::filesystem::current_path(st.workFolder, ec);
         else
             st.workFolder = current;

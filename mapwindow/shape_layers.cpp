@@ -329,6 +329,17 @@ namespace {
 // view counts when it winds clockwise (an outer ring), not when it is a hole.
 bool polygon_visible(const SHPObject& obj, int shapeNumber, const Tlimits& view)
 {
+    // A test the geometry cannot work out is told (beep and box) and drawing
+    // goes on with it answered false.
+    auto told_false = [](auto&& test) {
+        try {
+            return test();
+        } catch (const MyException& e) {
+            beep();
+            error_box(e.what());
+            return false;
+        }
+    };
     bool visible = false;
     std::vector<TlatlonPoint> part;
     for (const auto& [first, end] : shape_parts(obj)) {
@@ -340,13 +351,12 @@ bool polygon_visible(const SHPObject& obj, int shapeNumber, const Tlimits& view)
         }
         const auto n = static_cast<std::int32_t>(part.size());
         const std::int32_t T = view.top, B = view.bottom, L = view.left, R = view.right;
-        if (segment_intersects_track(T, L, T, R, part, n, view.zero360) ||
-            segment_intersects_track(T, R, B, R, part, n, view.zero360) ||
-            segment_intersects_track(B, R, B, L, part, n, view.zero360) ||
-            segment_intersects_track(B, L, T, L, part, n, view.zero360))
-            return true;
+        auto crosses = [&](std::int32_t lat1, std::int32_t lon1, std::int32_t lat2, std::int32_t lon2) {
+            return told_false([&] { return segment_intersects_track(lat1, lon1, lat2, lon2, part, n, view.zero360); });
+        };
+        if (crosses(T, L, T, R) || crosses(T, R, B, R) || crosses(B, R, B, L) || crosses(B, L, T, L)) return true;
         if (point_in_polygon(T, L, part, n, view.zero360)) {
-            if (poly_is_clockwise(n, part, "Shape:" + format_int(shapeNumber))) {
+            if (told_false([&] { return poly_is_clockwise(n, part, "Shape:" + format_int(shapeNumber)); })) {
                 visible = true;
             } else {
                 return false;

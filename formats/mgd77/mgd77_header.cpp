@@ -3,7 +3,6 @@
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/m77t_tables.h"
 #include "foundation/numtext.h"
-#include "foundation/prompts.h"
 #include "foundation/strings.h"
 
 #include <cmath>
@@ -287,7 +286,7 @@ std::string read_bound_slot(const CardReader& r, const CardSlot& s)
     return integer_text(integer_of(t));
 }
 
-std::string read_ids(const CardReader& r, const std::string& countField)
+std::string read_ids(const CardReader& r, const std::string& countField, const TenDegreeIdsQuestion& keepIds)
 {
     if (countField.empty()) return {};
     int n = std::min(integer_of(countField), maxTenDegreeIds);
@@ -297,8 +296,7 @@ std::string read_ids(const CardReader& r, const std::string& countField)
         std::string id = all.substr(static_cast<std::size_t>(i) * 5, 4);
         if (id == "9999" || id == "0000") {
             std::string text = r.text(1, 2, 8) + ": Input MGD77 Header Error: Number vs. 10-deg ids";
-            if (prompts().message(MsgKind::Error, "Error", text, MsgButtons::OKCancel) != MsgAnswer::OK)
-                throw MyException("10-Deg Ids Error");
+            if (!keepIds(text)) throw MyException("10-Deg Ids Error");
             break;
         }
         out += id + ",";
@@ -360,7 +358,7 @@ bool m77t_header_to_mgd77(const Th77tRay& fields, std::string& cards, int& statu
     return true;
 }
 
-bool mgd77_header_to_m77t(std::string_view cards, Th77tRay& f, int& status)
+bool mgd77_header_to_m77t(std::string_view cards, Th77tRay& f, int& status, const TenDegreeIdsQuestion& keepIds)
 {
     status = 1;
     if (cards.size() < static_cast<std::size_t>(mgd77HeaderBytes))
@@ -426,7 +424,7 @@ bool mgd77_header_to_m77t(std::string_view cards, Th77tRay& f, int& status)
             break;
         }
         case Slot::Ids:
-            out = read_ids(r, f[h77IDS_10_NUM]);
+            out = read_ids(r, f[h77IDS_10_NUM], keepIds);
             break;
         case Slot::AddDoc:
             out = read_add_doc(r);

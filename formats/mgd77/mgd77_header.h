@@ -5,6 +5,7 @@
 
 #include "foundation/records.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,11 +26,18 @@ inline constexpr int maxTenDegreeIds = 30;
 // it is refused. Texts longer than their slots are cut. Never raises.
 bool m77t_header_to_mgd77(const Th77tRay& fields, std::string& cards, int& status);
 
+// The question asked when a ten-degree id reads "9999" or "0000" before the
+// count of ids is reached; its text is the survey id + ": Input MGD77 Header
+// Error: Number vs. 10-deg ids". True (OK) keeps the ids taken so far, false
+// (Cancel) ends the header. The program asks it (the windows with an error
+// box with OK and Cancel, `error_ok_cancel`).
+using TenDegreeIdsQuestion = std::function<bool(const std::string& text)>;
+
 // Fills the 58 fields from one survey's 1968 characters of card images and
 // returns true. Raises MyException on a number slot holding text that is not
-// a number and "10-Deg Ids Error" when the user cancels the ten-degree-id
-// question; `status` (1 at the start, increased after each field) names the
-// field. Input shorter than 1968 characters is refused, never read past.
-bool mgd77_header_to_m77t(std::string_view cards, Th77tRay& fields, int& status);
+// a number and "10-Deg Ids Error" when `keepIds` answers Cancel; `status` (1
+// at the start, increased after each field) names the field. Input shorter
+// than 1968 characters is refused, never read past.
+bool mgd77_header_to_m77t(std::string_view cards, Th77tRay& fields, int& status, const TenDegreeIdsQuestion& keepIds);
 
 }  // namespace marvik

@@ -88,7 +88,8 @@ int run_placeholder_program(int argc, char** argv, const std::string& programNam
     QMainWindow window;
     // Every program finds (or prepares) the shared settings file as its main
     // window is created, before anything reads a path or the user role.
-    open_suite_ini(true);
+    BoxWarnings told(MsgKind::Plain);
+    open_suite_ini(true, &told);
     // Help and tips from [Path] HELP, by default "help" beside the programs.
     const SuiteSettings& st = suite_settings();
     std::string help = st.suiteIni ? st.suiteIni->read_string("Path", "HELP", "") : std::string();

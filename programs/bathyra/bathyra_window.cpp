@@ -139,7 +139,7 @@ BathyraWindow::BathyraWindow(BathyraDialogs& dialogs, const std::vector<std::str
 {
     setObjectName("formMvMapX");
     register_program_window(this);
-    carto_ = std::make_unique<CartoCodeTable>();
+    carto_ = std::make_unique<CartoCodeTable>(suite_settings().appDataFolder, &cartoWarnings_);
     legend_ = new TformLegend(this);
     legend_->openHelpPage = [this](const std::string& keyword) { dialogs_.show_help_page(keyword); };
     plotDialog_ = new TdialogPlotOptions(plotOptions_, legend_, "h_bqopt", this);

@@ -14,6 +14,7 @@
 // MapMouseController objects, in the order install_map_controllers adds them.
 #pragma once
 
+#include "foundation/prompts.h"
 #include "mapwindow/map_window.h"
 #include "mapwindow/plot_colours.h"
 #include "mapwindow/plot_windows_data.h"
@@ -185,6 +186,7 @@ private:
     std::unique_ptr<MapEditWidgets> editWidgets_;
     std::unique_ptr<MapSelectionWidgets> selectionWidgets_;
     PlotOptionsState plotOptions_;
+    BoxWarnings cartoWarnings_;  // a carto-code file that cannot be read, told once
     std::unique_ptr<CartoCodeTable> carto_;
     TformLegend* legend_ = nullptr;
     TdialogPlotOptions* plotDialog_ = nullptr;

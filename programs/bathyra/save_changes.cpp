@@ -351,7 +351,13 @@ SaveResult SaveCommand::run()
         carter_ = carter_wanted();
         if (carter_) {
             std::string folder = opt_.carterFolder.empty() ? get_program_dir() : opt_.carterFolder;
-            carter_ = tables_.open_carter_tables(folder);
+            // Without the tables the save goes on with the depths as they are.
+            try {
+                tables_.open_carter_tables(folder);
+            } catch (const MyException& e) {
+                error_box(e.what());
+                carter_ = false;
+            }
         }
         if (!choose_output()) return SaveResult::Cancelled;
         choose_names();
@@ -414,7 +420,13 @@ SaveResult SaveCommand::run()
         warning_box("The changes were saved, but the change log could not be written:" + std::string(CRLF) + e.what());
     }
     if (!log_.close()) warning_box("The change log could not be written: " + logName_);
-    if (carter_) tables_.close_carter_tables();
+    if (carter_) {
+        try {
+            tables_.close_carter_tables();
+        } catch (const MyException& e) {
+            error_box(e.what());
+        }
+    }
 
     if (!backupMode_ || !headerMoved_) {
         info_box("File Changes Saved as:" + std::string(CRLF) + st_.dataFileName + CRLF + "Original File Data Exists as: " +

@@ -533,9 +533,16 @@ bool Mag88tRecordEngine::apply(int kind, const std::string& field, const std::st
         int h = 0, m = 0;
         float s = 0.0F;
         const double v = number_of(value);
-        if (kind == mkTIMEINMIN ? !timemins_to_hourminsec(h, m, s, v) : !timesecs_to_hourminsec(h, m, s, v))
-            throw MyException(kind == mkTIMEINMIN ? "function timemins_to_hourminsec Fail!"
-                                                  : "function timesecs_to_hourminsec Fail!");
+        try {
+            if (kind == mkTIMEINMIN)
+                timemins_to_hourminsec(h, m, s, v);
+            else
+                timesecs_to_hourminsec(h, m, s, v);
+        } catch (const MyException& e) {
+            throw with_reason(kind == mkTIMEINMIN ? "function timemins_to_hourminsec Fail!"
+                                                  : "function timesecs_to_hourminsec Fail!",
+                              e);
+        }
         set_time(rec, h * 10000.0 + m * 100.0 + s);
         return true;
     }

@@ -156,9 +156,13 @@ void merge_m77t_files(const MergeJob& job, MergeCounts& counts, Progress& progre
         const double tz = r.f[m77tTIMEZONE].empty() ? 0.0 : number_of(r.f[m77tTIMEZONE]);
         const int date = integer_of(r.f[m77tDATE]);
         const double time = number_of(r.f[m77tTIME]);
-        if (!ie4intmins_from_start_year(startYear, date, r.key, tz, time))
-            throw MyException(std::string("Error in converting date/time to minutes from start year") + CRLF +
-                              extract_name(file) + "  record " + std::to_string(count));
+        try {
+            r.key = ie4intmins_from_start_year(startYear, date, tz, time);
+        } catch (const MyException& e) {
+            throw with_reason(std::string("Error in converting date/time to minutes from start year") + CRLF +
+                                  extract_name(file) + "  record " + std::to_string(count),
+                              e);
+        }
     };
     if (!exhausted) key_of(pending, job.secondary, counts.secondary);
 

@@ -1,5 +1,6 @@
 #include "programs/columntools/program_start.h"
 
+#include "foundation/prompts.h"
 #include "foundation/settings.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
@@ -21,7 +22,8 @@ std::string folder(const std::string& path) { return path.empty() ? path : with_
 ProgramFolders read_program_folders()
 {
     ProgramFolders f;
-    f.iniFound = open_suite_ini(true);
+    BoxWarnings told(MsgKind::Plain);
+    f.iniFound = open_suite_ini(true, &told);
     const SuiteSettings& st = suite_settings();
     if (st.suiteIni) f.user = st.suiteIni->read_string("General", "USER", "user");
     if (!f.iniFound || !st.suiteIni) return f;

@@ -382,7 +382,7 @@ bool Converter::mgd77_headers(const std::string& inPath)
         Th77tRay fields;
         int status = 1;
         try {
-            if (mgd77_header_to_m77t(cards, fields, status)) header_fields(id, fields);
+            if (mgd77_header_to_m77t(cards, fields, status, error_ok_cancel)) header_fields(id, fields);
         } catch (const std::exception& e) {
             const std::string key(Mgd77HeaderFieldNames[static_cast<std::size_t>(
                 std::clamp(status, 1, static_cast<int>(mgd77HeaderFieldCount)) - 1)]);

@@ -64,7 +64,8 @@ DataTypeAnswer data_type_answer(const DataTypeState& s)
 void ConviraRun::form_create()
 {
     SuiteSettings& st = suite_settings();
-    if (open_suite_ini(true) && st.suiteIni) {
+    BoxWarnings told(MsgKind::Plain);
+    if (open_suite_ini(true, &told) && st.suiteIni) {
         helpFolder = st.suiteIni->read_string("Path", "HELP", "");
         std::string work = without_delim(remove_tilde(st.suiteIni->read_string("Path", "WORK", "")));
         settings.lastInFolder = settings.lastOutFolder = work;

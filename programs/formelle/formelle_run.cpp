@@ -39,7 +39,8 @@ private:
 
 void formelle_create(FormelleState& s)
 {
-    if (!open_suite_ini(true)) throw MyException("Unable to find MARVIK Initialization File");
+    BoxWarnings told(MsgKind::Plain);
+    if (!open_suite_ini(true, &told)) throw MyException("Unable to find MARVIK Initialization File");
     s.userRole = ini_string("General", "USER", "user");
     s.softwareFolder = ini_string("Path", "SOFTWARE");
     s.helpFolder = ini_string("Path", "HELP");
@@ -47,8 +48,8 @@ void formelle_create(FormelleState& s)
     s.appDataFolder = ini_string("Path", "APPDATA", s.softwareFolder);
     s.zqmCommonAppDataFolder = ini_string("Path", "ZQMCOMMONAPPDATA", s.appDataFolder);
     std::error_code ec;
-    if (!s.workFolder.empty() && path_is_writable(s.workFolder, false)) fs::current_path(s.workFolder, ec);
-    if (s.workFolder.empty() || ec || !path_is_writable(s.workFolder, false))
+    if (!s.workFolder.empty() && path_is_writable(s.workFolder)) fs::current_path(s.workFolder, ec);
+    if (s.workFolder.empty() || ec || !path_is_writable(s.workFolder))
         s.workFolder = with_trailing_delim(fs::current_path(ec).string());
     s.dataFolder = s.workFolder;
 }

@@ -77,7 +77,8 @@ void read_h77_header(const std::string& path, TsurvInfo& survey)
     int status = 1;
     try {
         bool ok = cards.size() >= static_cast<std::size_t>(mgd77HeaderBytes) &&
-                  mgd77_header_to_m77t(std::string_view(cards).substr(0, mgd77HeaderBytes), fields, status);
+                  mgd77_header_to_m77t(std::string_view(cards).substr(0, mgd77HeaderBytes), fields, status,
+                                       error_ok_cancel);
         if (!ok) {
             const int i = std::clamp(status, 1, mgd77HeaderFieldCount) - 1;
             throw MyException("MGD77 Header to MGD77T Header Err at " + std::string(Mgd77HeaderFieldNames[i]));

@@ -110,12 +110,13 @@ void rastova_create(RastovaState& s, const std::vector<std::string>& args)
         if (is_file(path)) take_names(s, path);
         else plain_box("Unable to find Grid file (parameter):" + path, programCaption);
     }
-    if (!open_suite_ini(true)) plain_box("Note: No MARVIK Initialization File", programCaption);
+    BoxWarnings told(MsgKind::Plain);
+    if (!open_suite_ini(true, &told)) plain_box("Note: No MARVIK Initialization File", programCaption);
     s.softwarePath = ini_string("Path", "SOFTWARE");
     s.helpPath = ini_string("Path", "HELP");
     s.workPath = remove_tilde(ini_string("Path", "WORK"));
     std::error_code ec;
-    if (!s.workPath.empty() && path_is_writable(s.workPath, false)) {
+    if (!s.workPath.empty() && path_is_writable(s.workPath)) {
         fs::current_path(s.workPath, ec);
         if (ec) s.workPath = current_folder();
     } else {

@@ -14,11 +14,19 @@ namespace marvik::trakora {
 bool record_time(const TrakoraState& st, const TplotData7788& r, std::int64_t& t)
 {
     if (r.date == noDataInteger || r.time == noDataInteger) return false;
-    const int month = (r.date % 10000) / 100, day = r.date % 100;
-    if (r.date / 10000 < st.dataBaseYear || month < 1 || month > 12 || day < 1 || day > 31) return false;
+    // A day outside 1..31 would still give a key, a wrong one.
+    const int day = r.date % 100;
+    if (day < 1 || day > 31) return false;
     std::int32_t hhmm = 0;
     if (!round_half_even(r.time / 10000.0, hhmm)) return false;
-    return ie4intmins_from_start_year(st.dataBaseYear, r.date, t, 0.0, hhmm);
+    // A record the routine cannot key (before the base year, a month outside
+    // 1..12) is one with no time: it is not tested.
+    try {
+        t = ie4intmins_from_start_year(st.dataBaseYear, r.date, 0.0, hhmm);
+        return true;
+    } catch (const MyException&) {
+        return false;
+    }
 }
 
 namespace {
@@ -208,7 +216,12 @@ bool correct_depths_carter(TrakoraState& st, const std::string& folder)
                 "Corrections Cannot be Reversed Here!",
             MsgButtons::YesNo) != MsgAnswer::Yes)
         return false;
-    if (!st.carter.open_carter_tables(folder)) return false;
+    try {
+        st.carter.open_carter_tables(folder);
+    } catch (const MyException& e) {
+        error_box(e.what());
+        return false;
+    }
     std::int32_t corrections = 0, failures = 0;
     for (std::int32_t i = 1; i <= st.primaryCount; ++i) {
         TplotData7788& r = st.primaryRecs[static_cast<std::size_t>(i)];

@@ -237,7 +237,11 @@ void TrackSave::report()
                           " Records had Field Values Edited" + br + std::to_string(dropped_) + " Records Deleted";
     // A correction that only fell back to 1500 m/s set depths all the same.
     if (st_.carterPending > 0 || st_.carterFailedPending > 0) {
-        st_.carter.close_carter_tables();
+        try {
+            st_.carter.close_carter_tables();
+        } catch (const MyException& e) {
+            error_box(e.what());
+        }
         summary += br + br + std::to_string(st_.carterPending) + " Depths Corrected w/ Carters Tables";
         if (st_.carterFailedPending > 0)
             summary += br + std::to_string(st_.carterFailedPending) + " Carters Correction Failures (1500 m/sec used)";

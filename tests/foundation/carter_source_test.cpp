@@ -33,7 +33,7 @@ TEST(CarterTablesFromText, WritesTablesThatTheReaderLooksUpAsTheTextSays)
     dir.write("cartdata.bin", files.data);
     test::RecordingPrompts rp;
     CarterTables ct;
-    ASSERT_TRUE(ct.open_carter_tables(dir.path().string()));
+    ASSERT_NO_THROW(ct.open_carter_tables(dir.path().string()));
 
     struct Case {
         double lat, lon;

@@ -3,6 +3,7 @@
 #include "foundation/binio.h"
 #include "foundation/settings.h"
 #include "fake_system.h"
+#include "support/raised.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
@@ -89,7 +90,7 @@ TEST(CarterTables, CorrectsLooksUpAndRefuses)
     sample().write(dir);
     test::RecordingPrompts rp;
     CarterTables ct;
-    ASSERT_TRUE(ct.open_carter_tables(dir.path().string()));
+    ASSERT_NO_THROW(ct.open_carter_tables(dir.path().string()));
 
     struct Case {
         std::int32_t unc;
@@ -133,7 +134,7 @@ TEST(CarterTables, CorrectsLooksUpAndRefuses)
     EXPECT_FALSE(ct.carter_correct_depth(3000, corr, note, std::nan(""), 0.0));
     EXPECT_FALSE(ct.carter_correct_depth(3000, corr, note, 0.0, std::nan("")));
     EXPECT_EQ(corr, 3000);
-    EXPECT_TRUE(ct.close_carter_tables());
+    EXPECT_NO_THROW(ct.close_carter_tables());
     EXPECT_TRUE(rp.messages.empty());
 }
 
@@ -167,7 +168,7 @@ TEST(CarterTables, DamagedTablesFailWithANoteNeverACrash)
         dir.write("cartarea.bin", c.area);
         dir.write("cartdata.bin", c.data);
         CarterTables ct;
-        ASSERT_TRUE(ct.open_carter_tables(dir.path().string())) << c.what;
+        ASSERT_NO_THROW(ct.open_carter_tables(dir.path().string())) << c.what;
         std::int32_t corr = 0;
         std::string note;
         EXPECT_FALSE(ct.carter_correct_depth(3000, corr, note, 88.5, 20.5)) << c.what;
@@ -193,8 +194,8 @@ TEST(CarterTables, OpenFailuresAndReopening)
     EXPECT_FALSE(ct.carter_correct_depth(3000, corr, note, 30.5, 20.5));
     EXPECT_EQ(note, "Carters Correct Fail:Carters Tables Files are not open");
 
-    ASSERT_TRUE(ct.open_carter_tables(a.path().string()));
-    ASSERT_TRUE(ct.open_carter_tables(b.path().string() + "/"));  // the old pair is closed first
+    ASSERT_NO_THROW(ct.open_carter_tables(a.path().string()));
+    ASSERT_NO_THROW(ct.open_carter_tables(b.path().string() + "/"));  // the old pair is closed first
     EXPECT_TRUE(ct.carter_correct_depth(3000, corr, note, 30.5, 20.5));
     EXPECT_EQ(corr, 4000);
     EXPECT_TRUE(rp.messages.empty());
@@ -202,7 +203,7 @@ TEST(CarterTables, OpenFailuresAndReopening)
     // By default the tables lie in the programs' folder.
     reset_suite_settings();
     suite_settings().softwareFolder = a.path().string() + "/";
-    ASSERT_TRUE(ct.open_carter_tables());
+    ASSERT_NO_THROW(ct.open_carter_tables());
     EXPECT_TRUE(ct.carter_correct_depth(3000, corr, note, 30.5, 20.5));
     EXPECT_EQ(corr, 3040);
     reset_suite_settings();
@@ -212,21 +213,20 @@ TEST(CarterTables, OpenFailuresAndReopening)
     {
         test::FakeSystem sys;
         sys.programFile = b.file("Trakora");
-        ASSERT_TRUE(ct.open_carter_tables());
+        ASSERT_NO_THROW(ct.open_carter_tables());
         EXPECT_TRUE(ct.carter_correct_depth(3000, corr, note, 30.5, 20.5));
         EXPECT_EQ(corr, 4000);
     }
 
-    EXPECT_FALSE(ct.open_carter_tables(onlyArea.path().string()));
+    // A failure is raised for the command to show; the tables show nothing.
+    const std::string text = test::raised_message([&] { ct.open_carter_tables(onlyArea.path().string()); });
     EXPECT_FALSE(ct.is_open());
-    ASSERT_EQ(rp.messages.size(), 1u);
-    EXPECT_EQ(rp.messages[0].kind, MsgKind::Error);
-    const std::string& text = rp.messages[0].text;
+    EXPECT_TRUE(rp.messages.empty()) << rp.last_text();
     EXPECT_EQ(text.rfind("Error, Unable to open Carters Tables Files!\r\n", 0), 0u) << text;
     EXPECT_NE(text.find("cartdata.bin"), std::string::npos) << text;
     EXPECT_EQ(text.substr(text.size() - 29), "\r\nDepths cannot be corrected.");
     EXPECT_FALSE(ct.carter_correct_depth(3000, corr, note, 30.5, 20.5));
-    EXPECT_TRUE(ct.close_carter_tables());
+    EXPECT_NO_THROW(ct.close_carter_tables());
 }
 
 TEST(ConvertDepthUnits, ConvertsBetweenMetresFeetAndFathoms)

@@ -69,13 +69,16 @@ TEST(CartoCodeTable, FileErrorsAreReportedOnceAndAnsweredEveryTime)
     for (const auto& c : cases) {
         test::TempDir dir;
         if (c.content) dir.write("tarnel.ccd", c.content);
+        // The failure goes to the owner's warnings, once; the table shows
+        // nothing itself.
         test::RecordingPrompts rp;
-        CartoCodeTable t(dir.path().string());
+        KeptFeedback owner;
+        CartoCodeTable t(dir.path().string(), &owner);
         EXPECT_EQ(lookup(t, 711), fileError) << c.what;
         EXPECT_EQ(lookup(t, 512), fileError) << c.what;
-        ASSERT_EQ(rp.messages.size(), 1u) << c.what;
-        EXPECT_EQ(rp.messages[0].kind, MsgKind::Error);
-        EXPECT_EQ(rp.messages[0].text.rfind(c.firstLine, 0), 0u) << rp.messages[0].text;
+        EXPECT_TRUE(rp.messages.empty()) << c.what;
+        ASSERT_EQ(owner.warnings.size(), 1u) << c.what;
+        EXPECT_EQ(owner.warnings[0].rfind(c.firstLine, 0), 0u) << owner.warnings[0];
     }
 }
 

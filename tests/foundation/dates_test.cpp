@@ -1,6 +1,7 @@
 #include "foundation/dates.h"
 
 #include "fake_system.h"
+#include "support/raised.h"
 #include "support/recording_prompts.h"
 
 #include <vector>
@@ -86,41 +87,45 @@ TEST(Dates, TimeEncodings)
 
     int h = 0, m = 0;
     float sec = 0;
-    EXPECT_TRUE(timesecs_to_hourminsec(h, m, sec, 3725.5));
+    timesecs_to_hourminsec(h, m, sec, 3725.5);
     EXPECT_EQ(h, 1);
     EXPECT_EQ(m, 2);
     EXPECT_FLOAT_EQ(sec, 5.5f);
-    EXPECT_TRUE(timemins_to_hourminsec(h, m, sec, 62.5));
+    timemins_to_hourminsec(h, m, sec, 62.5);
     EXPECT_EQ(h, 1);
     EXPECT_EQ(m, 2);
     EXPECT_FLOAT_EQ(sec, 30.0f);
+    // Too large to split: raised with the routine's name for the caller to
+    // show, no box of its own.
     test::RecordingPrompts prompts;
-    EXPECT_FALSE(timesecs_to_hourminsec(h, m, sec, 1e300));
-    EXPECT_EQ(prompts.last_text().rfind("timesecs_to_hourminsec:\r\n", 0), 0u);
+    EXPECT_EQ(test::raised_message([&] { timesecs_to_hourminsec(h, m, sec, 1e300); }),
+              "timesecs_to_hourminsec:\r\nInvalid floating point operation");
+    EXPECT_EQ(test::raised_message([&] { timemins_to_hourminsec(h, m, sec, -1e300); }),
+              "timemins_to_hourminsec:\r\nInvalid floating point operation");
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.last_text();
 }
 
 TEST(Dates, MinutesFromStartYear)
 {
-    std::int64_t mins = 0;
-    EXPECT_TRUE(ie4intmins_from_start_year(2000, 20010101, mins, 0, 0));
-    EXPECT_EQ(mins, 366LL * 24 * 60 * 10000);
+    EXPECT_EQ(ie4intmins_from_start_year(2000, 20010101, 0, 0), 366LL * 24 * 60 * 10000);
     // Across 29 February of a leap year: one day plus the time of day.
-    std::int64_t a = 0, b = 0;
-    EXPECT_TRUE(ie4intmins_from_start_year(2000, 20040228, a, 0, 2330));
-    EXPECT_TRUE(ie4intmins_from_start_year(2000, 20040301, b, 0, 30.5));
+    const std::int64_t a = ie4intmins_from_start_year(2000, 20040228, 0, 2330);
+    const std::int64_t b = ie4intmins_from_start_year(2000, 20040301, 0, 30.5);
     EXPECT_EQ(b - a, 15005000);  // 1 day 1 hour 0.5 minute, 29 February counted
     // The time-zone hours shift the key.
-    EXPECT_TRUE(ie4intmins_from_start_year(2000, 20000101, a, -5, 0));
-    EXPECT_EQ(a, -5LL * 60 * 10000);
+    EXPECT_EQ(ie4intmins_from_start_year(2000, 20000101, -5, 0), -5LL * 60 * 10000);
 
+    // Dates that give no key are raised with the routine's message; the
+    // caller shows it once.
     test::RecordingPrompts prompts;
-    EXPECT_FALSE(ie4intmins_from_start_year(2000, 19991231, mins, 0, 0));
-    EXPECT_EQ(mins, -1);
-    EXPECT_EQ(prompts.last_text(), "ie4intmins_from_start_year Error:\r\nDate Year less than Start Year:1999  2000");
+    EXPECT_EQ(test::raised_message([] { ie4intmins_from_start_year(2000, 19991231, 0, 0); }),
+              "ie4intmins_from_start_year Error:\r\nDate Year less than Start Year:1999  2000");
     // A month outside 1..12 fails instead of reading past the month table.
-    EXPECT_FALSE(ie4intmins_from_start_year(2000, 20011301, mins, 0, 0));
-    EXPECT_EQ(mins, -1);
-    EXPECT_FALSE(ie4intmins_from_start_year(2000, 20010001, mins, 0, 0));
+    EXPECT_EQ(test::raised_message([] { ie4intmins_from_start_year(2000, 20011301, 0, 0); }),
+              "ie4intmins_from_start_year Error:\r\nDate Month out of range:13");
+    EXPECT_EQ(test::raised_message([] { ie4intmins_from_start_year(2000, 20010001, 0, 0); }),
+              "ie4intmins_from_start_year Error:\r\nDate Month out of range:0");
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.last_text();
 }
 
 TEST(Dates, CalendarDaysAcrossMonthAndYearEnds)

@@ -1,5 +1,6 @@
 #include "foundation/geometry.h"
 
+#include "support/raised.h"
 #include "support/recording_prompts.h"
 
 #include <gtest/gtest.h>
@@ -265,13 +266,13 @@ TEST(PolyIsClockwise, OrientationAndDegeneratePolygons)
     EXPECT_FALSE(poly_is_clockwise(4, rev, "Test"));
     EXPECT_TRUE(rp.messages.empty());
 
+    // A degenerate polygon is raised for the caller to tell; no box here.
     const auto line = poly({{0, 0}, {1, 1}, {2, 2}});
-    EXPECT_FALSE(poly_is_clockwise(3, line, "Polygon Select"));
-    EXPECT_FALSE(poly_is_clockwise(2, sq, "Polygon Select"));
-    ASSERT_EQ(rp.messages.size(), 2u);
-    EXPECT_EQ(rp.messages[0].kind, MsgKind::Error);
-    EXPECT_EQ(rp.messages[0].text, "Polygon Select: Error in poly_is_clockwise routine!\r\nPolygon is Degenerate");
-    EXPECT_EQ(rp.beeps, 2);
+    const std::string degenerate = "Polygon Select: Error in poly_is_clockwise routine!\r\nPolygon is Degenerate";
+    EXPECT_EQ(test::raised_message([&] { poly_is_clockwise(3, line, "Polygon Select"); }), degenerate);
+    EXPECT_EQ(test::raised_message([&] { poly_is_clockwise(2, sq, "Polygon Select"); }), degenerate);
+    EXPECT_TRUE(rp.messages.empty());
+    EXPECT_EQ(rp.beeps, 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "foundation/records.h"
 #include "foundation/strings.h"
+#include "support/raised.h"
 #include "support/recording_prompts.h"
 
 #include <gtest/gtest.h>
@@ -83,9 +84,11 @@ TEST(Strings, FixedFieldsAndSmallHelpers)
     str2charray("abcdefg", field, true);
     EXPECT_EQ(std::string(field.data(), 5), "abcde");
     {
+        // Raised for the caller to show once; no box of its own.
         test::RecordingPrompts prompts;
-        EXPECT_THROW(str2charray("abcdefg", field, false), MyException);
-        EXPECT_EQ(prompts.last_text(), "str2charray Error, String Too Large:abcdefg");
+        EXPECT_EQ(test::raised_message([&] { str2charray("abcdefg", field, false); }),
+                  "str2charray Error, String Too Large:abcdefg");
+        EXPECT_TRUE(prompts.messages.empty()) << prompts.last_text();
     }
     const char raw[] = {'x', ' ', '\t', '\0'};
     EXPECT_EQ(chararray_to_str(raw), "x");

@@ -150,12 +150,19 @@ TEST_F(SuiteSettingsTest, CreateKeepsTheKeysOfAFileAlreadyThere)
 TEST_F(SuiteSettingsTest, FolderThatCannotBeMadeIsReported)
 {
     put(root_.file("user/MARVIK-NG"), "a file in the way");
-    EXPECT_FALSE(open_suite_ini(true));
+    // Told to the caller, which decides how to show it; no box of its own.
+    KeptFeedback told;
+    EXPECT_FALSE(open_suite_ini(true, &told));
     EXPECT_FALSE(suite_settings().suiteIni);
+    EXPECT_EQ(told.warnings, std::vector<std::string>{"Unable to create folder: " + root_.file("user/MARVIK-NG/")});
+    EXPECT_TRUE(prompts_.messages.empty()) << prompts_.last_text();
+    EXPECT_FALSE(ini_flush());
+    // The programs show it in a plain box.
+    BoxWarnings shown(MsgKind::Plain);
+    EXPECT_FALSE(open_suite_ini(true, &shown));
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].kind, MsgKind::Plain);
     EXPECT_EQ(prompts_.messages[0].text, "Unable to create folder: " + root_.file("user/MARVIK-NG/"));
-    EXPECT_FALSE(ini_flush());
 }
 
 TEST_F(SuiteSettingsTest, IntegerKeysGiveTheDefaultOnAnyFailure)

@@ -1,6 +1,7 @@
 #include "foundation/system.h"
 
 #include "fake_system.h"
+#include "support/raised.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
@@ -180,17 +181,20 @@ TEST(PathIsWritable, TestsAndLeavesNothingBehind)
 {
     RecordingPrompts prompts;
     TempDir dir;
-    EXPECT_TRUE(path_is_writable(dir.path().string(), false));
+    EXPECT_TRUE(path_is_writable(dir.path().string()));
     EXPECT_TRUE(fs::is_empty(dir.path()));
-    EXPECT_TRUE(prompts.messages.empty());
 
-    EXPECT_TRUE(path_is_writable(dir.path().string() + "/", true));
+    // The debug steps go to the caller's warnings, never to a box.
+    KeptFeedback debug;
+    EXPECT_TRUE(path_is_writable(dir.path().string() + "/", &debug));
     EXPECT_TRUE(fs::is_empty(dir.path()));
-    EXPECT_TRUE(prompts.said("Successfull create-folder"));
+    ASSERT_FALSE(debug.warnings.empty());
+    EXPECT_EQ(debug.warnings[0].rfind("[debug path_is_writable] Successfull create-folder ", 0), 0u) << debug.warnings[0];
 
-    EXPECT_FALSE(path_is_writable("", false));
-    EXPECT_FALSE(path_is_writable("\\", false));
-    EXPECT_FALSE(path_is_writable(dir.file("missing"), false));
+    EXPECT_FALSE(path_is_writable(""));
+    EXPECT_FALSE(path_is_writable("\\"));
+    EXPECT_FALSE(path_is_writable(dir.file("missing")));
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.last_text();
 }
 
 TEST(PathIsWritable, ReadOnlyFolderIsNotWritable)
@@ -200,9 +204,12 @@ TEST(PathIsWritable, ReadOnlyFolderIsNotWritable)
     TempDir dir;
     fs::create_directory(dir.file("ro"));
     fs::permissions(dir.file("ro"), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(path_is_writable(dir.file("ro"), true));
+    KeptFeedback debug;
+    EXPECT_FALSE(path_is_writable(dir.file("ro"), &debug));
     EXPECT_TRUE(fs::is_empty(dir.file("ro")));
-    EXPECT_TRUE(prompts.said("Un-successfull create-folder"));
+    ASSERT_EQ(debug.warnings.size(), 1u);
+    EXPECT_NE(debug.warnings[0].find("Un-successfull create-folder"), std::string::npos) << debug.warnings[0];
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.last_text();
 }
 
 TEST(SystemNames, ProgramFolderUserAndVersion)
@@ -303,14 +310,14 @@ TEST(RunAndWait, WaitsForTheEndAndReportsAFailedStart)
     RecordingPrompts prompts;
     TempDir dir;
     std::string prog = write_script(dir, "slow step", "sleep 0.2; echo done > \"$1\"");
-    ASSERT_TRUE(run_and_wait("\"" + prog + "\" \"" + dir.file("out file") + "\"", true));
+    ASSERT_NO_THROW(run_and_wait("\"" + prog + "\" \"" + dir.file("out file") + "\"", true));
     EXPECT_EQ(dir.read("out file"), "done\n");
     EXPECT_TRUE(prompts.messages.empty());
 
     std::string missing = "\"" + dir.file("absent") + "\" x";
-    EXPECT_FALSE(run_and_wait(missing, false));
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text, "Unable to run " + missing);
+    // A failed start is raised for the caller to show.
+    EXPECT_EQ(raised_message([&] { run_and_wait(missing, false); }), "Unable to run " + missing);
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.last_text();
 }
 
 }  // namespace marvik::test

@@ -587,7 +587,9 @@ int run_edit(const Args& args)
         }
         // The map of the data as the open draws it, every record shown.
         s.host.map_ = laid_out(s.opt.view.empty() ? s.st.dataBounds : parse_view(s.opt.view), parse_size(s.opt.size));
-        if (!s.opt.cartoDir.empty()) s.host.table = std::make_unique<CartoCodeTable>(with_trailing_delim(s.opt.cartoDir));
+        static BoxWarnings cartoWarnings;  // as the window tells them
+        if (!s.opt.cartoDir.empty())
+            s.host.table = std::make_unique<CartoCodeTable>(with_trailing_delim(s.opt.cartoDir), &cartoWarnings);
         PlotOptionsState options;
         bathyra::prepare_plot_options(s.st, options, nullptr);
         bathyra::headless_plot_defaults(options);

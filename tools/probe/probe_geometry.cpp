@@ -7,6 +7,7 @@
 #include "foundation/cartocodes.h"
 #include "foundation/geometry.h"
 #include "foundation/numtext.h"
+#include "foundation/prompts.h"
 #include "foundation/textio.h"
 #include "foundation/thinning.h"
 
@@ -85,7 +86,11 @@ static Register carterCommand("carter", "carter DIR  (stdin: lat lon uncorrected
     need(a, 1, "carter DIR");
     const auto lines = input_lines(std::cin);
     CarterTables tables;
-    if (!tables.open_carter_tables(a[0])) throw ProbeRefused("cannot open Carter's tables in " + a[0]);
+    try {
+        tables.open_carter_tables(a[0]);
+    } catch (const MyException& e) {
+        throw ProbeRefused(std::string(e.what()) + "\ncannot open Carter's tables in " + a[0]);
+    }
     for (const auto& w : lines) {
         need_words(w, 3, "lat lon uncorrected_depth_m");
         std::int32_t unc = 0;
@@ -107,7 +112,8 @@ static Register unitsCommand("units", "units VALUE FROM TO  (m, ft, fm)", [](con
 
 static Register cartoCommand("carto", "carto DIR CODE...", [](const Args& a) {
     need(a, 2, "carto DIR CODE...");
-    CartoCodeTable table(a[0]);
+    BoxWarnings told;  // a file that cannot be read is told on stderr
+    CartoCodeTable table(a[0], &told);
     for (std::size_t i = 1; i < a.size(); ++i) {
         const std::int32_t code = integer(a[i], "CODE");
         if (code < -32768 || code > 32767) throw ProbeRefused("CODE out of range: " + a[i]);

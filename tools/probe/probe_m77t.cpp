@@ -9,6 +9,7 @@
 #include "foundation/numtext.h"
 #include "foundation/param_flags.h"
 #include "formats/mgd77t/record_conversions.h"
+#include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/textio.h"
 
@@ -212,7 +213,7 @@ int h77_to_h77t(const Args& a)
         Th77tRay fields;
         int status = 0;
         try {
-            mgd77_header_to_m77t(cards, fields, status);
+            mgd77_header_to_m77t(cards, fields, status, error_ok_cancel);
             put_line(join_tab_line(fields));
         } catch (const MyException& e) {
             std::cout.flush();

@@ -41,12 +41,9 @@ static Register julianCommand("julian", "julian YEAR DAY", [](const Args& a) {
 
 static Register ie4Command("ie4mins", "ie4mins START_YEAR YYYYMMDD HHMM.MM TZ", [](const Args& a) {
     need(a, 4, "ie4mins START_YEAR YYYYMMDD HHMM.MM TZ");
-    std::int64_t minutes = 0;
-    // A failure shows the routine's own error box, which goes to stderr here.
-    if (!ie4intmins_from_start_year(int_arg(a[0], "START_YEAR"), int_arg(a[1], "YYYYMMDD"), minutes,
-                                    real_arg(a[3], "TZ"), real_arg(a[2], "HHMM.MM")))
-        return 1;
-    out("minutes", minutes);
+    // A date that gives no key refuses with the routine's own message.
+    out("minutes", ie4intmins_from_start_year(int_arg(a[0], "START_YEAR"), int_arg(a[1], "YYYYMMDD"),
+                                              real_arg(a[3], "TZ"), real_arg(a[2], "HHMM.MM")));
     return 0;
 });
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace marvik {
 
 namespace {
@@ -42,11 +44,14 @@ void put(std::string& cards, int card, int first, const std::string& text)
     cards.replace(static_cast<std::size_t>(card - 1) * 82 + first - 1, text.size(), text);
 }
 
+// The ten-degree-id question answered Cancel, as a run without a user does.
+bool cancel(const std::string&) { return false; }
+
 Th77tRay read(const std::string& cards)
 {
     Th77tRay h;
     int status = 0;
-    mgd77_header_to_m77t(cards, h, status);
+    mgd77_header_to_m77t(cards, h, status, cancel);
     return h;
 }
 
@@ -211,27 +216,40 @@ TEST(Mgd77Header, TenDegreeIdsStopAtAnAbsentIdAsTheUserChooses)
     std::string cards = blank_cards();
     put(cards, 1, 2, "XY1");
     put(cards, 16, 1, "03 7011 7012 9999");
+    // The question is the program's to ask: the reader asks the caller, never
+    // the prompt service.
+    test::RecordingPrompts prompts;
     {
-        test::RecordingPrompts prompts;
-        prompts.answers.push_back(MsgAnswer::OK);
-        EXPECT_EQ(read(cards)[h77IDS_10DEG], "7011,7012,9999");
-        ASSERT_EQ(prompts.messages.size(), 1u);
-        EXPECT_EQ(prompts.messages[0].text, "XY1: Input MGD77 Header Error: Number vs. 10-deg ids");
-        EXPECT_EQ(prompts.messages[0].buttons, MsgButtons::OKCancel);
+        std::vector<std::string> asked;
+        Th77tRay h;
+        int status = 0;
+        ASSERT_TRUE(mgd77_header_to_m77t(cards, h, status, [&](const std::string& text) {
+            asked.push_back(text);
+            return true;
+        }));
+        EXPECT_EQ(h[h77IDS_10DEG], "7011,7012,9999");
+        EXPECT_EQ(asked, std::vector<std::string>{"XY1: Input MGD77 Header Error: Number vs. 10-deg ids"});
     }
     {
-        test::RecordingPrompts prompts;
-        prompts.answers.push_back(MsgAnswer::Cancel);
         Th77tRay h;
         int status = 0;
         try {
-            mgd77_header_to_m77t(cards, h, status);
+            mgd77_header_to_m77t(cards, h, status, cancel);
             FAIL() << "no error";
         } catch (const MyException& e) {
             EXPECT_STREQ(e.what(), "10-Deg Ids Error");
             EXPECT_EQ(status, h77IDS_10DEG + 1);
         }
     }
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.last_text();
+    // The windows ask it in an error box with OK and Cancel.
+    prompts.answers = {MsgAnswer::OK};
+    EXPECT_TRUE(error_ok_cancel("XY1: Input MGD77 Header Error: Number vs. 10-deg ids"));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].kind, MsgKind::Error);
+    EXPECT_EQ(prompts.messages[0].caption, "Error");
+    EXPECT_EQ(prompts.messages[0].buttons, MsgButtons::OKCancel);
+    EXPECT_FALSE(error_ok_cancel("again"));
 }
 
 TEST(Mgd77Header, AtMostThirtyTenDegreeIdsAreRead)
@@ -266,12 +284,12 @@ TEST(Mgd77Header, BadCardsRaiseWithTheFieldNumber)
         put(cards, c.card, c.col, c.slot);
         Th77tRay h;
         int status = 0;
-        EXPECT_THROW(mgd77_header_to_m77t(cards, h, status), MyException) << c.slot;
+        EXPECT_THROW(mgd77_header_to_m77t(cards, h, status, cancel), MyException) << c.slot;
         EXPECT_EQ(status, c.field + 1) << c.slot;
     }
     Th77tRay h;
     int status = 0;
-    EXPECT_THROW(mgd77_header_to_m77t(blank_cards().substr(0, 1967), h, status), MyException);
+    EXPECT_THROW(mgd77_header_to_m77t(blank_cards().substr(0, 1967), h, status, cancel), MyException);
 }
 
 }  // namespace marvik

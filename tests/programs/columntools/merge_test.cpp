@@ -263,7 +263,9 @@ TEST(Merge, FailuresStopWithTheirMessageAndLeaveAnEarlierOutput)
          "'' is not a valid floating point value", 0, 1},
         {"a record dated before the start year", file({rec("1000", "10", "20", {}, "20140214")}),
          file({rec("0900", "11", "21", {}, "20140214"), rec("0950", "11", "21", {}, "20130101")}),
-         "Error in converting date/time to minutes from start year\r\ns.m77t  record 2", 1, 2},
+         "Error in converting date/time to minutes from start year\r\ns.m77t  record 2\r\n"
+         "ie4intmins_from_start_year Error:\r\nDate Year less than Start Year:2013  2014",
+         1, 2},
     };
     for (const Case& c : cases) {
         marvik::test::RecordingPrompts prompts;
@@ -286,6 +288,8 @@ TEST(Merge, FailuresStopWithTheirMessageAndLeaveAnEarlierOutput)
                           std::to_string(c.secondaryCount) + "\r\n" + c.message)
                 << c.what;
         }
+        // The engine shows nothing itself: the window's handler shows it once.
+        EXPECT_TRUE(prompts.messages.empty()) << c.what << ": " << prompts.last_text();
         EXPECT_EQ(dir.read("out.m77t"), "earlier output\r\n") << c.what;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3) << c.what;
     }

@@ -246,11 +246,11 @@ TEST_F(ConverterForm, OptionsFilesPresetTheFieldChooser)
 
 // ------------------------------------------------------------ Corvella
 
-std::string m77t(const std::string& id, const std::string& time)
+std::string m77t(const std::string& id, const std::string& time, const std::string& date = "20140214")
 {
     Tm77tRay f;
     f[m77tSURVEY_ID] = id;
-    f[m77tDATE] = "20140214";
+    f[m77tDATE] = date;
     f[m77tTIME] = time;
     f[m77tLAT] = "10";
     f[m77tLON] = "20";
@@ -335,6 +335,37 @@ TEST_F(CorvellaForm, DialogsNameTheFilesAndAFailureShowsWhereItStopped)
     EXPECT_EQ(w.messages().size(), 1u);
     // The earlier merged file stays.
     EXPECT_TRUE(fs::exists(root_.path() / "other/abc.m77t"));
+}
+
+// A date the time keys cannot be made of stops the merge with one box that
+// tells the calendar's reason, the record and where in both files it stopped.
+TEST_F(CorvellaForm, ABadDateShowsOneBoxWithTheReasonAndWhereTheMergeStopped)
+{
+    struct Case {
+        const char* what;
+        std::string primaryDate, secondaryDate, where;
+    } cases[] = {
+        {"a secondary month 13", "20140214", "20141314",
+         "p.m77t:0\r\ns.m77t:1\r\nError in converting date/time to minutes from start year\r\ns.m77t  record 1"},
+        {"a primary month 13", "20141314", "20140214",
+         "p.m77t:1\r\ns.m77t:1\r\nError in converting date/time to minutes from start year\r\np.m77t  record 1"},
+    };
+    for (const Case& c : cases) {
+        const std::string p = root_.write("data/p.m77t", m77t("P", "1000", c.primaryDate));
+        const std::string s = root_.write("data/s.m77t", m77t("S", "1005", c.secondaryDate));
+        TFormCorvella w({p, s, root_.file("data/out.m77t")});
+        w.show();
+        ASSERT_TRUE(w.usable()) << prompts_.last_text();
+        const std::size_t before = prompts_.messages.size();
+        w.buttonGO->click();
+        ASSERT_EQ(prompts_.messages.size(), before + 1) << c.what << ": " << prompts_.last_text();
+        EXPECT_EQ(prompts_.messages.back().kind, MsgKind::Error) << c.what;
+        EXPECT_EQ(prompts_.last_text(), "Merge Error at:\r\n" + c.where +
+                                             "\r\nie4intmins_from_start_year Error:\r\nDate Month out of range:13")
+            << c.what;
+        ASSERT_EQ(w.messages().size(), 1u) << c.what;
+        EXPECT_NE(w.messages()[0].find("Date Month out of range:13"), std::string::npos) << c.what;
+    }
 }
 
 // An output that is one of the inputs, by any spelling or link, is refused

@@ -181,6 +181,35 @@ TEST(TrackQc, SpeedsBetweenFixesAndTheArea)
     EXPECT_EQ(d.trackMarkerCount, 0);
 }
 
+// A record whose date gives no time (a month outside 1..12, a day outside
+// 1..31, a year before the file's base year) is passed by the speed test like
+// a record without a time, silently.
+TEST(TrackQc, ARecordWhoseDateGivesNoTimeIsNotSpeedTested)
+{
+    // The third fix jumps 0.29 degree in a minute.
+    const std::vector<Fix> fixes = {{10, 20, 1200, 0}, {10.01, 20, 1201, 0}, {10.3, 20, 1202, 0}, {10.02, 20, 1203, 0}};
+    QcRunSettings qc = settings();
+    qc.speed = true;
+    qc.speedMin = 0;
+    qc.speedMax = 400;
+    struct Case {
+        std::int32_t date;
+        std::vector<std::int32_t> marks;
+    } cases[] = {{20130105, {3}}, {20131305, {}}, {20130005, {}}, {20130100, {}}, {20130132, {}}, {20120105, {}}};
+    for (const Case& c : cases) {
+        RecordingPrompts prompts;
+        TrakoraState st;
+        track(st, fixes);
+        st.dataBaseYear = 2013;
+        st.primaryRecs[3].date = c.date;
+        mark_qc_failures(st, qc, dtTOTMAG, false);
+        EXPECT_EQ(marked(st), c.marks) << c.date;
+        // Only the count of markers may be told, never the date's failure.
+        for (const RecordedMessage& m : prompts.messages)
+            EXPECT_EQ(m.text.find("ie4intmins"), std::string::npos) << c.date << ": " << m.text;
+    }
+}
+
 TEST(TrackQc, CarterCorrectsTheDepthsFromTheTravelTimes)
 {
     TempDir tables;
