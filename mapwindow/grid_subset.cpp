@@ -156,7 +156,7 @@ std::string grid_nodata_for_item(const std::string& item)
     return "-99999";
 }
 
-GridOkOutcome grid_tool_ok(GridToolState& st, GridToolEdits& edits)
+GridOkOutcome grid_tool_ok(GridToolState& st, GridToolEdits& edits, PromptService& ui)
 {
     GridOkOutcome outcome;
     std::string context;
@@ -164,13 +164,13 @@ GridOkOutcome grid_tool_ok(GridToolState& st, GridToolEdits& edits)
         std::int32_t minimum = entry_to_int(edits.minValue);
         std::int32_t maximum = entry_to_int(edits.maxValue);
         if (minimum >= maximum) {
-            beep();
+            ui.beep();
             if (edits.minMaxEnabled)
                 throw MyException("Stop! Max Value not greater than Min Value.\nEnter approximate values if unknown.");
-            MsgAnswer a = prompts().message(MsgKind::Error, "Error",
-                                            "Note: Found Grid with Maximum value less than Minimum!\n\n"
-                                            "Use -10000 to 10000 temp values?",
-                                            MsgButtons::YesNo);
+            MsgAnswer a = ui.message(MsgKind::Error, "Error",
+                                     "Note: Found Grid with Maximum value less than Minimum!\n\n"
+                                     "Use -10000 to 10000 temp values?",
+                                     MsgButtons::YesNo);
             if (a != MsgAnswer::Yes) return outcome;
             minimum = -10000;
             maximum = 10000;
@@ -205,12 +205,12 @@ GridOkOutcome grid_tool_ok(GridToolState& st, GridToolEdits& edits)
         else if (edits.numberType == "Binary 4-byte Integers") { type = ntINT4; bytes = 4; }
         else throw MyException("Please choose a Number Type");
         if (type == ntINT1 && (minimum < -128 || maximum > 127)) {
-            beep();
+            ui.beep();
             throw MyException("1-byte integer Number Type not large enough to\naccommodate data, as shown by Min/Max "
                               "Values\nValid 1-byte integers must be between -128 and 127");
         }
         if (type == ntINT2 && (minimum < -32768 || maximum > 32767)) {
-            beep();
+            ui.beep();
             throw MyException("2-byte integer Number Type not large enough to\naccommodate data, as shown by Min/Max "
                               "Values\nValid 2-byte integers must be between -32768 and 32767");
         }
@@ -256,8 +256,9 @@ GridOkOutcome grid_tool_ok(GridToolState& st, GridToolEdits& edits)
         st.currentGridHeader = out;
         outcome.accepted = true;
     } catch (const std::exception& e) {
-        beep();
-        error_box(context.empty() ? std::string(e.what()) : context + "\n" + e.what());
+        ui.beep();
+        ui.message(MsgKind::Error, "Error", context.empty() ? std::string(e.what()) : context + "\n" + e.what(),
+                   MsgButtons::OK);
         outcome.accepted = false;
     }
     return outcome;

@@ -3,6 +3,7 @@
 // grid's description on OK. Plain C++ over the texts of the dialog's edits.
 #pragma once
 
+#include "foundation/prompts.h"
 #include "mapwindow/grid_header.h"
 
 #include <string>
@@ -63,7 +64,9 @@ struct GridOkOutcome {
 
 // The OK button of the grid-header dialog: checks the edits and, for an
 // output grid, replaces state.currentGridHeader with the output description.
-// Failures beep and show their message; the dialog then stays open.
-GridOkOutcome grid_tool_ok(GridToolState& state, GridToolEdits& edits);
+// Failures beep and show their message through `ui`, which also answers the
+// question about a minimum not below the maximum; the dialog then stays open.
+// A run without a user hands in a service of its own.
+GridOkOutcome grid_tool_ok(GridToolState& state, GridToolEdits& edits, PromptService& ui = prompts());
 
 }  // namespace marvik

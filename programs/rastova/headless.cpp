@@ -6,13 +6,12 @@ namespace marvik::rastova {
 
 namespace {
 
-// Takes the messages of the header rules in place of boxes; the one
-// question they ask (whether to go on with temporary extremes) is answered
-// Yes, as a user who wants the grid translated would.
-class CapturingPrompts final : public MessageOnlyPrompts {
+// Handed to the header rules in place of the user: keeps their messages
+// instead of showing boxes, and answers the one question they ask (whether
+// to go on with temporary extremes) Yes, as a user who wants the grid
+// translated would. The suite's own service is left alone.
+class HeadlessAnswers final : public MessageOnlyPrompts {
 public:
-    CapturingPrompts() : previous_(&prompts()) { set_prompts(this); }
-    ~CapturingPrompts() override { set_prompts(previous_); }
     MsgAnswer message(MsgKind, const std::string&, const std::string& text, MsgButtons buttons) override
     {
         if (buttons == MsgButtons::OK) last = text;
@@ -20,9 +19,6 @@ public:
     }
 
     std::string last;
-
-private:
-    PromptService* previous_;
 };
 
 }  // namespace
@@ -52,10 +48,8 @@ TranslateJob prepare_headless(const HeadlessRequest& r)
     GridToolEdits edits = window_edits(input, window, type);
 
     grid.GridHeaderDialogMode = GridDialogMode::OutputGrid;
-    {
-        CapturingPrompts capture;
-        if (!grid_tool_ok(grid, edits).accepted) throw MyException(capture.last);
-    }
+    HeadlessAnswers answers;
+    if (!grid_tool_ok(grid, edits, answers).accepted) throw MyException(answers.last);
     TranslateJob job;
     job.inputFile = r.input;
     job.inputFormat = grid.gridDataFormat;

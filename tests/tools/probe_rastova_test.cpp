@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace marvik::test {
 namespace {
 
@@ -93,6 +95,16 @@ TEST(ProbeGridTranslate, RefusesBadInputWithTheReason)
     EXPECT_EQ(dir.read("out.xyz"), "kept");
     EXPECT_EQ(read_i16(dir.read("g.bil")).size(), 12u);
     EXPECT_EQ(dir.read("g.hdr"), header);
+
+    // The header rules' refusal comes back once, as the refusal's reason.
+    dir.write("wide.hdr", bil_header(2, 2, 100, 50, 0.25, 16, "SIGNEDINT", -9999));
+    const std::string wide = dir.write("wide.bil", le_i16({-200, 300, 0, 0}));
+    auto r = run_probe({"grid-translate", wide, "--to", "bil", "--out", dir.file("o.bil"), "--type", "int1"});
+    EXPECT_EQ(r.status, 1);
+    const std::string reason = "NumberType Error\n1-byte integer Number Type not large enough";
+    ASSERT_NE(r.err.find(reason), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(reason, r.err.find(reason) + 1), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("o.bil")));
 }
 
 }  // namespace

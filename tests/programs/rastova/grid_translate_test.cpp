@@ -4,6 +4,8 @@
 #include "foundation/textio.h"
 #include "grid_files.h"
 #include "programs/rastova/headless.h"
+#include "support/raised.h"
+#include "support/recording_prompts.h"
 #include "support/small_disk.h"
 #include "support/temp_dir.h"
 
@@ -388,6 +390,29 @@ TEST(GridTranslate, FailuresLeaveTheFilesThatWereThere)
         EXPECT_EQ(dir.read("o.bil"), "earlier grid");
         EXPECT_EQ(dir.read("o.hdr"), "earlier header");
     }
+}
+
+// A run without a user answers the header rules' question itself and takes
+// their message as its refusal; the suite's prompt service sees none of it.
+TEST(GridTranslate, HeadlessRunAnswersTheHeaderRulesWithoutThePromptService)
+{
+    marvik::test::RecordingPrompts prompts;
+    TempDir dir;
+    const std::string header = asc_corner_header(2, 2, "0", "0", "1", -9999);
+    // Equal minimum and maximum: asked whether to go on with temporary
+    // extremes, answered Yes.
+    dir.write("g.hdr", header + "MIN_VALUE 5\r\nMAX_VALUE 5\r\n");
+    const std::string in = dir.write("g.flt", le_f32({5, 5, 5, 5}));
+    const HeadlessRequest equal{in, std::nullopt, "", format(dfBILBINARYGRID), dir.file("o.bil")};
+    EXPECT_NO_THROW(prepare_headless(equal));
+    // A number type too small for the values: refused with the rule's text.
+    dir.write("g.hdr", header + "MIN_VALUE -200\r\nMAX_VALUE 100\r\n");
+    const HeadlessRequest small{in, std::nullopt, "Binary 1-byte Integers", format(dfBILBINARYGRID), dir.file("o.bil")};
+    EXPECT_EQ(marvik::test::raised_message([&] { prepare_headless(small); }),
+              "NumberType Error\n1-byte integer Number Type not large enough to\naccommodate data, as shown by Min/Max "
+              "Values\nValid 1-byte integers must be between -128 and 127");
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.last_text();
+    EXPECT_EQ(prompts.beeps, 0);
 }
 
 TEST(GridTranslate, FullDiskOrReadOnlyFolderIsAnErrorAndLeavesNoFile)
