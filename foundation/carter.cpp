@@ -175,7 +175,7 @@ bool CarterTables::carter_correct_depth(std::int32_t uncdepth, std::int32_t& cor
         return true;
     } catch (const std::exception& e) {
         corrdepth = uncdepth;
-        note = std::string("Carters Correct Fail:") + e.what();
+        note = std::string("Carters Correct Fail:") + message_of(e);
         return false;
     }
 }

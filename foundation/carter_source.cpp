@@ -129,7 +129,7 @@ bool carter_tables_from_text(const std::string& text, CarterTableFiles& out, std
         out.data = words(dataWords);
         return true;
     } catch (const std::exception& e) {
-        error = e.what();
+        error = message_of(e);
         return false;
     }
 }

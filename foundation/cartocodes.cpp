@@ -50,7 +50,7 @@ void CartoCodeTable::load()
         while (in.next(line)) entries_.push_back(parse_entry(line));
         if (in.failed()) throw MyException("Read error in \"" + path + "\"");
     } catch (const std::exception& e) {
-        failed(std::string("Error in carto-code file tarnel.ccd") + CRLF + e.what());
+        failed(std::string("Error in carto-code file tarnel.ccd") + CRLF + message_of(e));
     }
 }
 

@@ -162,7 +162,7 @@ std::int64_t ie4intmins_from_start_year(int startyear, int yyyymmdd, double tzho
             throw MyException("Time out of range: " + format_general(hhmm));
         return hours * 60 * 10000 + rest;
     } catch (const std::exception& e) {
-        throw MyException(std::string("ie4intmins_from_start_year Error:") + CRLF + e.what());
+        throw MyException(std::string("ie4intmins_from_start_year Error:") + CRLF + message_of(e));
     }
 }
 

@@ -102,7 +102,7 @@ bool copy_to_temp(const std::string& from, const std::string& to, TempOutput& ou
     } catch (const std::exception& e) {
         if (in) std::fclose(in);
         out.discard();
-        why = e.what();
+        why = message_of(e);
         return false;
     }
     return true;

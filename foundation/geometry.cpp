@@ -398,7 +398,7 @@ bool segment_intersects_track(std::int32_t lat1, std::int32_t lon1, std::int32_t
         }
         return false;
     } catch (const std::exception& e) {
-        throw MyException(std::string("ERROR in segment_intersects_track routine!") + CRLF + e.what() + CRLF +
+        throw MyException(std::string("ERROR in segment_intersects_track routine!") + CRLF + message_of(e) + CRLF +
                           "Continue on");
     }
 }

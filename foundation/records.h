@@ -259,6 +259,12 @@ public:
     explicit MyException(const std::string& message) : std::runtime_error(message) {}
 };
 
+// What a user is shown of a failure: the message of the suite's own
+// exceptions and of system and file errors; for memory running out, and for
+// a fault inside the program, a sentence of the suite's own instead of the
+// library's internal text ("std::bad_alloc", "basic_string::_M_create").
+std::string message_of(const std::exception& e);
+
 // ---------------------------------------------------------------- constants
 
 inline constexpr const char* CRLF = "\r\n";

@@ -286,7 +286,7 @@ std::string find_drive(const std::string& path, const std::string& filename)
             if (letters.find(l) != std::string::npos && sys.file_exists(std::string(1, l) + ":" + path + filename)) return std::string(1, l);
         }
     } catch (const std::exception& e) {
-        throw MyException(std::string("find_drive Error\r\n") + e.what());
+        throw MyException(std::string("find_drive Error\r\n") + message_of(e));
     }
     return {};
 }
@@ -337,7 +337,7 @@ bool path_is_writable(const std::string& folder, Warnings* debug)
                               testFolder);
         return false;
     } catch (const std::exception& e) {
-        if (debug) debug->warning(std::string("path_is_writable Error!\r\n") + e.what());
+        if (debug) debug->warning(std::string("path_is_writable Error!\r\n") + message_of(e));
         return false;
     }
 }

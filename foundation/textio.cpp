@@ -173,7 +173,7 @@ bool write_file_replacing(const std::string& path, const std::string& data, std:
             out.finish();
             ok = out.commit(true, why);
         } catch (const std::exception& e) {
-            why = e.what();
+            why = message_of(e);
             ok = false;
         }
     }

@@ -44,7 +44,7 @@ void draw_shapefile_list(MapState& state, CoastLayers& layers, CoastPainter& pai
                 draw_shape_coast(file, coast_shape_colour(state, layers.coastShapeKind), state.mapLimits, painter);
             } catch (const std::exception& e) {
                 beep();
-                error_box("draw_shape_coast " + path + "\n" + e.what());
+                error_box("draw_shape_coast " + path + "\n" + message_of(e));
             }
         }
         file.close();
@@ -71,7 +71,7 @@ void draw_ascii_source(MapState& state, CoastLayers& layers, CoastPainter& paint
         draw_ascii_coast(layers.coastFile, layers.coastAsciiDelim, state.mapLimits, state.coastColor, painter);
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("draw_imported_coast_ASC ") + e.what());
+        error_box(std::string("draw_imported_coast_ASC ") + message_of(e));
     }
 }
 
@@ -144,7 +144,7 @@ void draw_coast(const MapState& state, const CoastLayers& layers, CoastPainter& 
         draw_b00_file(layers.coastFile, layers.coastResolution, state.mapLimits, state.coastColor, painter);
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("draw_coast ") + e.what());
+        error_box(std::string("draw_coast ") + message_of(e));
     }
 }
 

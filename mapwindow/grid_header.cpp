@@ -489,7 +489,7 @@ bool get_info(GridToolState& state)
         return true;
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("ERROR in grid get_info routine\n") + e.what());
+        error_box(std::string("ERROR in grid get_info routine\n") + message_of(e));
         return false;
     }
 }

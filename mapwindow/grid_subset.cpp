@@ -257,7 +257,7 @@ GridOkOutcome grid_tool_ok(GridToolState& st, GridToolEdits& edits, PromptServic
         outcome.accepted = true;
     } catch (const std::exception& e) {
         ui.beep();
-        ui.message(MsgKind::Error, "Error", context.empty() ? std::string(e.what()) : context + "\n" + e.what(),
+        ui.message(MsgKind::Error, "Error", context.empty() ? std::string(message_of(e)) : context + "\n" + message_of(e),
                    MsgButtons::OK);
         outcome.accepted = false;
     }

@@ -313,7 +313,7 @@ void TdialogGridTool::showEvent(QShowEvent* event)
     } catch (const std::exception& e) {
         // A header this dialog cannot show: say why and give the caller Cancel.
         beep();
-        error_box(e.what());
+        error_box(message_of(e));
         QTimer::singleShot(0, this, [this] { reject(); });
     }
 }
@@ -348,7 +348,7 @@ void TdialogGridTool::editLatLonDDExit()
         reset_numcells(errmess);
     } catch (const std::exception& e) {
         beep();
-        error_box(e.what());
+        error_box(message_of(e));
     }
 }
 
@@ -388,7 +388,7 @@ void TdialogGridTool::buttonResetClick()
         fillGridHeaderForm();
     } catch (const std::exception& e) {
         beep();
-        error_box(e.what());
+        error_box(message_of(e));
     }
 }
 

@@ -136,7 +136,7 @@ void TdialogLatLonBox::editItemExit(QWidget* left, QWidget* entered)
         latlon_check_entry(ss(edit->text()), tag_of(edit) == 1);
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("entry ERROR: ") + e.what());
+        error_box(std::string("entry ERROR: ") + message_of(e));
         edit->setFocus();
     }
 }
@@ -148,7 +148,7 @@ void TdialogLatLonBox::buttonOKClick()
         latlon_box_ok(state_, texts());
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("lat-lon entry ") + e.what());
+        error_box(std::string("lat-lon entry ") + message_of(e));
         return;
     }
     accept();

@@ -210,7 +210,7 @@ bool MapCoastlines::draw_import_bounds()
         shown = build_bounds_groups(layers_.bounds, w_.state().mapLimits);
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("draw_import_bounds ") + e.what());
+        error_box(std::string("draw_import_bounds ") + message_of(e));
         layers_.bounds.groups.clear();
         layers_.bounds.lines.clear();
     }
@@ -228,7 +228,7 @@ void MapCoastlines::draw_hilited_bounds()
         marvik::draw_hilited_bounds(layers_.bounds, w_.state().boundsColor, w_.state().mapLimits, painter);
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("draw_hilited_bounds ") + e.what());
+        error_box(std::string("draw_hilited_bounds ") + message_of(e));
     }
 }
 
@@ -253,7 +253,7 @@ void MapCoastlines::hilite_imported_polyshape(int group)
         marvik::hilite_imported_polyshape(layers_.bounds, group, w_.state().mapLimits, painter);
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("hilite_imported_polyshape ") + e.what());
+        error_box(std::string("hilite_imported_polyshape ") + message_of(e));
     }
     if (w_.imageMap()) w_.imageMap()->update();
 }

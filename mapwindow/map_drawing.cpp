@@ -44,7 +44,7 @@ bool MapDrawing::setup(const PlotArea& area)
             bitmap_->font = map_font();
         }
         beep();
-        error_box(std::string("draw_draw_map_setup ") + e.what());
+        error_box(std::string("draw_draw_map_setup ") + message_of(e));
         return false;
     }
 }
@@ -79,7 +79,7 @@ void MapDrawing::finish(QImage& picture)
         draw_grid_labels(onScreen, s_, plan_);
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("draw_grid_labels ") + e.what());
+        error_box(std::string("draw_grid_labels ") + message_of(e));
     }
 }
 

@@ -369,7 +369,7 @@ void TdialogPlotOptions::set_defaults()
         update_colorbar();
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("Plot Options set_defaults Error: ") + e.what());
+        error_box(std::string("Plot Options set_defaults Error: ") + message_of(e));
         s_.colorbarReady = true;
     }
 }
@@ -390,7 +390,7 @@ void TdialogPlotOptions::set_contours()
         update_colorbar();
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("Plot Options set_contours Error: ") + e.what());
+        error_box(std::string("Plot Options set_contours Error: ") + message_of(e));
         s_.colorbarReady = true;
     }
 }
@@ -563,7 +563,7 @@ void TdialogPlotOptions::update_colorbar()
         paintColorbar();
     } catch (const std::exception& e) {
         beep();
-        if (prompts().message(MsgKind::Error, "Error", std::string("update_colorbar: ") + e.what(),
+        if (prompts().message(MsgKind::Error, "Error", std::string("update_colorbar: ") + message_of(e),
                               MsgButtons::OKCancel) == MsgAnswer::Cancel)
             throw;
     }
@@ -612,7 +612,7 @@ void TdialogPlotOptions::buttonOKClick()
         accept();
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("Map Options: ") + e.what());
+        error_box(std::string("Map Options: ") + message_of(e));
     }
 }
 

@@ -195,7 +195,7 @@ bool open_shapefile(Shapefile& out, bool addZField, const std::string& path)
     } catch (const std::exception& e) {
         out.close();
         beep();
-        error_box("Shape File Open/Access Error: " + path + "\n" + e.what());
+        error_box("Shape File Open/Access Error: " + path + "\n" + message_of(e));
         return false;
     }
 }

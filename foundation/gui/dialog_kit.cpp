@@ -2,6 +2,7 @@
 
 #include "foundation/gui/help_windows.h"
 #include "foundation/prompts.h"
+#include "foundation/records.h"
 
 #include <QBoxLayout>
 #include <QFontMetrics>
@@ -30,7 +31,7 @@ void dialog_show_help(const std::string& keyword)
     try {
         tip->show_help_item(keyword);
     } catch (const std::exception& e) {
-        error_box(e.what());
+        error_box(message_of(e));
     }
 }
 

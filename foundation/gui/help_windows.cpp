@@ -230,7 +230,7 @@ TFormMarvikHelpTip::TFormMarvikHelpTip(QWidget* parent) : QWidget(parent, Qt::Wi
         try {
             buttonSaveFileClick();
         } catch (const std::exception& e) {
-            error_box(e.what());
+            error_box(message_of(e));
         }
     });
     resize(440, 320);

@@ -49,7 +49,7 @@ bool deliver_guarded(const std::function<bool()>& deliver)
         return deliver();
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("ERROR") + CRLF + e.what());
+        error_box(std::string("ERROR") + CRLF + message_of(e));
     } catch (...) {
         beep();
         error_box("ERROR");

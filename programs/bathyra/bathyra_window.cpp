@@ -165,7 +165,7 @@ BathyraWindow::BathyraWindow(BathyraDialogs& dialogs, const std::vector<std::str
             }
         } catch (const std::exception& e) {
             beep();
-            error_box(std::string("Save Changes to File ERROR") + CRLF + e.what());
+            error_box(std::string("Save Changes to File ERROR") + CRLF + message_of(e));
         }
         sync_items();
     };
@@ -285,7 +285,7 @@ void BathyraWindow::run_command(Cmd cmd)
         // An exception must not leave the event loop: it would end the program.
         beep();
         error_box(plain_caption(items_[i].caption.empty() ? std::string("Bathyra") : items_[i].caption) + " ERROR" + CRLF +
-                  e.what());
+                  message_of(e));
     }
     sync_items();
 }
@@ -337,7 +337,7 @@ void BathyraWindow::create_handler(const std::vector<std::string>& args)
         st_.shpNoValue = -999999;
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("BATHYRA FATAL ERROR!") + CRLF + e.what());
+        error_box(std::string("BATHYRA FATAL ERROR!") + CRLF + message_of(e));
         fatal_ = true;
         QTimer::singleShot(0, this, [this] { close(); });
     }
@@ -381,7 +381,7 @@ void BathyraWindow::open_command_line_files()
         if (settle_pending_edits()) open_main(true);
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("Data Plot ERROR") + CRLF + e.what());
+        error_box(std::string("Data Plot ERROR") + CRLF + message_of(e));
     }
     sync_items();
 }
@@ -458,7 +458,7 @@ void BathyraWindow::open_main(bool fromCommandLine)
         read = open_main_file(path);
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("Data Plot ERROR") + CRLF + e.what());
+        error_box(std::string("Data Plot ERROR") + CRLF + message_of(e));
     }
     if (!read) {
         // Whatever the failed open had read goes with it: the window is
@@ -841,7 +841,7 @@ void BathyraWindow::closeEvent(QCloseEvent* e)
             go = settle_pending_edits() && (!st_.saveChangesEnabled || ask_unsaved_changes());
         } catch (const std::exception& ex) {
             beep();
-            error_box(std::string("Exit ERROR") + CRLF + ex.what());
+            error_box(std::string("Exit ERROR") + CRLF + message_of(ex));
         }
         sync_items();
         if (!go) {
@@ -917,7 +917,7 @@ bool BathyraWindow::draw_map(TuserMapType usermaptype)
         // handlers; nothing may escape into the event loop.
         QApplication::restoreOverrideCursor();
         beep();
-        error_box(std::string("Plot Map ERROR") + CRLF + e.what());
+        error_box(std::string("Plot Map ERROR") + CRLF + message_of(e));
         drawn = false;
     }
     sync_items();

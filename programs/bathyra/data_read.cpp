@@ -556,7 +556,7 @@ bool Reader::run()
             throw MyException("No Acceptable " + st_.paramChoiceName + " values found in Input File!");
     } catch (const std::exception& e) {
         beep();
-        error_box("ERROR in Input Data File Read.  " + std::to_string(recordNo()) + CRLF + e.what());
+        error_box("ERROR in Input Data File Read.  " + std::to_string(recordNo()) + CRLF + message_of(e));
         if (decoder_) decoder_->close();
         return false;
     }

@@ -79,7 +79,7 @@ bool interpolate_records(BathyraState& st, const MapState& map, std::int32_t ind
         return true;
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string(e.what()) + CRLF + "This Interpolation Failed!");
+        error_box(std::string(message_of(e)) + CRLF + "This Interpolation Failed!");
         return false;
     }
 }

@@ -466,7 +466,7 @@ bool Pass::run()
         return false;
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("Plot Soundings Error: ") + e.what());
+        error_box(std::string("Plot Soundings Error: ") + message_of(e));
         return false;
     }
     finish();

@@ -254,7 +254,7 @@ bool draw_polygons(BathyraState& st, const MapState& map, Canvas& c)
         st.polygons.drop_open();
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("draw_polygons ") + e.what());
+        error_box(std::string("draw_polygons ") + message_of(e));
     }
     return dropped;
 }
@@ -280,7 +280,7 @@ bool save_polygons_as_file(const BathyraState& st, const std::string& path)
         return true;
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("save_polygons_as_file ") + e.what());
+        error_box(std::string("save_polygons_as_file ") + message_of(e));
         return false;
     }
 }

@@ -316,7 +316,7 @@ bool apply_record_edit(BathyraState& st, const MapState& map, std::int32_t index
         return true;
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string(e.what()) + CRLF + "Edit Changes not Saved!");
+        error_box(std::string(message_of(e)) + CRLF + "Edit Changes not Saved!");
         return false;
     }
 }
@@ -384,7 +384,7 @@ bool apply_new_record(BathyraState& st, const std::string& text)
         return true;
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string(e.what()) + CRLF + "New-Record not Saved!");
+        error_box(std::string(message_of(e)) + CRLF + "New-Record not Saved!");
         return false;
     }
 }
@@ -408,7 +408,7 @@ bool delete_record(BathyraState& st, std::int32_t index)
         st.saveChangesEnabled = true;
         return true;
     } catch (const std::exception& e) {
-        error_box(std::string(e.what()) + CRLF + "Record Not Deleted!");
+        error_box(std::string(message_of(e)) + CRLF + "Record Not Deleted!");
         return false;
     }
 }

@@ -138,7 +138,7 @@ void RecordEditor::edit_record()
     try {
         open_edit_box();
     } catch (const std::exception& ex) {
-        error_box(ex.what());
+        error_box(message_of(ex));
     }
 }
 
@@ -188,7 +188,7 @@ void RecordEditor::delete_command()
                 open_edit_box();
             } catch (const std::exception& ex) {
                 rec.depth = old;
-                error_box(ex.what());
+                error_box(message_of(ex));
                 return;
             }
             rec.depth = old;
@@ -248,7 +248,7 @@ void RecordEditor::place_new_record(int x, int y)
     try {
         t = record_to_edit_text(st_, host_.map(), 0, x, y);
     } catch (const std::exception& ex) {
-        error_box(ex.what());
+        error_box(message_of(ex));
         return;
     }
     place_label(x, y, std::string("Create New Record") + CRLF + "by editing fields!");

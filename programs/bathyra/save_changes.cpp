@@ -376,7 +376,7 @@ SaveResult SaveCommand::run()
         return SaveResult::Cancelled;
     } catch (const std::exception& e) {
         out_.discard();
-        return fail(e.what(), 0);
+        return fail(message_of(e), 0);
     }
 
     SaveJob job(st_, data_, out_, log_);
@@ -388,7 +388,7 @@ SaveResult SaveCommand::run()
         hdrCopy_.discard();
         h77_.backupCopy.discard();
         h77_.converted.discard();
-        return fail(e.what(), job.in);
+        return fail(message_of(e), job.in);
     }
     finish_state(job);
 
@@ -417,7 +417,7 @@ SaveResult SaveCommand::run()
         log_.line(text);
         log_.line(std::string(CRLF) + CRLF + "Log File: " + extract_name(logName_));
     } catch (const std::exception& e) {
-        warning_box("The changes were saved, but the change log could not be written:" + std::string(CRLF) + e.what());
+        warning_box("The changes were saved, but the change log could not be written:" + std::string(CRLF) + message_of(e));
     }
     if (!log_.close()) warning_box("The change log could not be written: " + logName_);
     if (carter_) {

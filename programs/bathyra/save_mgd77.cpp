@@ -399,7 +399,7 @@ void prepare_mgd77_header(SaveJob& job, HeaderPlan& plan)
         plan.converted.finish();
     } catch (const std::exception& e) {
         plan.converted.discard();
-        plan.conversionError = e.what();
+        plan.conversionError = message_of(e);
     }
 }
 

@@ -201,7 +201,7 @@ bool read_shapefile_fields(BathyraState& st, DataDescriptor& desc, bool referenc
         st.dataMaxTenths = hiT;
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("ERROR in preliminary Shape File Read") + CRLF + e.what());
+        error_box(std::string("ERROR in preliminary Shape File Read") + CRLF + message_of(e));
         return false;
     }
     return true;

@@ -281,17 +281,17 @@ void ColumnConverter::convert_files()
         view_.set_busy(false);
         const std::string num = std::to_string(r.lineNumber);
         if (texts_.kind == OutputKind::Mag88t) {
-            view_.add_message(r.fileName + " " + r.ids.SURVID + " " + r.ids.lineid + " ERROR: " + e.what() +
+            view_.add_message(r.fileName + " " + r.ids.SURVID + " " + r.ids.lineid + " ERROR: " + message_of(e) +
                               "  At Record Num=" + num);
             const std::string label = r.engine ? r.engine->current_field_label() : std::string();
             if (r.current) view_.add_message("Output not written: " + r.current->path);
-            error_box(r.fileName + " " + r.ids.SURVID + " " + r.ids.lineid + CRLF + " ERROR: " + e.what() + CRLF +
+            error_box(r.fileName + " " + r.ids.SURVID + " " + r.ids.lineid + CRLF + " ERROR: " + message_of(e) + CRLF +
                           label + " At Record Num=" + num,
                       texts_.program);
         } else {
-            view_.add_message(r.ids.survid + " " + r.ids.lineid + " ERROR: " + e.what() + "  At Record Num=" + num);
+            view_.add_message(r.ids.survid + " " + r.ids.lineid + " ERROR: " + message_of(e) + "  At Record Num=" + num);
             if (r.current) view_.add_message("Output not written: " + r.current->path);
-            error_box(r.ids.SURVID + " " + r.ids.lineid + " ERROR: " + e.what() + CRLF + "At Record Num=" + num,
+            error_box(r.ids.SURVID + " " + r.ids.lineid + " ERROR: " + message_of(e) + CRLF + "At Record Num=" + num,
                       texts_.program);
         }
     }
@@ -534,7 +534,7 @@ bool ColumnConverter::save_options()
     try {
         write_layout_options(path, layout_.options, texts_.catalogue);
     } catch (const std::exception& e) {
-        error_box(e.what(), texts_.program);
+        error_box(message_of(e), texts_.program);
         return false;
     }
     const std::string folder = extract_dir(path);
@@ -558,7 +558,7 @@ bool ColumnConverter::open_options()
         loaded = layout::read_layout_options(path, texts_.catalogue);
     } catch (const std::exception& e) {
         // A damaged file changes nothing.
-        error_box(e.what(), texts_.program);
+        error_box(message_of(e), texts_.program);
         return false;
     }
     if (loaded.inputFormat != layout::fixedColumnInput) loaded.columns.assign(loaded.fieldKinds.size(), std::string());
@@ -613,7 +613,7 @@ DescribedFileResult convert_described_file(OutputKind kind, const std::string& o
     } catch (const RunCancelled&) {
         throw MyException("Conversion cancelled at record " + std::to_string(lineNumber));
     } catch (const std::exception& e) {
-        throw MyException(std::string(e.what()) + "  At Record Num=" + std::to_string(lineNumber));
+        throw MyException(std::string(message_of(e)) + "  At Record Num=" + std::to_string(lineNumber));
     }
     put_in_place(output);
     result.log = hooks.logLines;

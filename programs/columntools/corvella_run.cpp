@@ -73,8 +73,8 @@ bool corvella_go(CorvellaState& s, bool interpolate, const std::string& distance
         view.set_busy(false);
     } catch (const std::exception& e) {
         view.set_busy(false);
-        view.add_message(e.what());
-        error_box(merge_error_text(job, s.counts, e.what()), corvellaCaption);
+        view.add_message(message_of(e));
+        error_box(merge_error_text(job, s.counts, message_of(e)), corvellaCaption);
         return false;
     }
     // Inputs out of time order are merged as they come; the user hears of it.

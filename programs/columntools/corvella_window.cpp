@@ -3,6 +3,7 @@
 #include "foundation/gui/dialog_kit.h"
 #include "foundation/gui/help_windows.h"
 #include "foundation/prompts.h"
+#include "foundation/records.h"
 #include "programs/columntools/form_kit.h"
 
 #include <QApplication>
@@ -98,8 +99,8 @@ void TFormCorvella::FormShow()
     try {
         EditMaxInterpDist->setText(QString::fromStdString(corvella_first_show(s_, args_)));
     } catch (const std::exception& e) {
-        add_message(e.what());
-        error_box(corvella_failure_text(e.what()), corvellaCaption);
+        add_message(message_of(e));
+        error_box(corvella_failure_text(message_of(e)), corvellaCaption);
         usable_ = false;
     }
 }

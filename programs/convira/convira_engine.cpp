@@ -95,8 +95,8 @@ bool Converter::reformat_folder(const std::string& inFolder, const std::string& 
         throw;
     } catch (const std::exception& e) {
         end_batch(false);
-        ui_.add_line(e.what());
-        error_box("Stop Reformat: " + inFolder + "   to   " + outFolder + CRLF + e.what());
+        ui_.add_line(message_of(e));
+        error_box("Stop Reformat: " + inFolder + "   to   " + outFolder + CRLF + message_of(e));
         return false;
     }
 }
@@ -300,8 +300,8 @@ void Converter::convert_records(InputFile& input, const std::string& inPath, con
         } catch (const std::exception& e) {
             const std::string names = extract_name(inPath) + " to " + extract_name(outPath);
             const std::string at = std::to_string(input.records_read());
-            ui_.add_line(names + "  Input/Output Error at record " + at + "  " + e.what());
-            error_box(names + CRLF + "Error in Input/Output at record " + at + CRLF + e.what());
+            ui_.add_line(names + "  Input/Output Error at record " + at + "  " + message_of(e));
+            error_box(names + CRLF + "Error in Input/Output at record " + at + CRLF + message_of(e));
             throw;
         }
         if (++sinceProgress == progressEvery) {
@@ -388,7 +388,7 @@ bool Converter::mgd77_headers(const std::string& inPath)
                 std::clamp(status, 1, static_cast<int>(mgd77HeaderFieldCount)) - 1)]);
             ui_.add_line("Translate Header Error: " + name + "  " + id + "  " + key + "  " + "Header not output!");
             if (prompts().message(MsgKind::Error, "Error",
-                                  "Translate Header Error: " + name + CRLF + id + "  " + key + CRLF + e.what() + CRLF +
+                                  "Translate Header Error: " + name + CRLF + id + "  " + key + CRLF + message_of(e) + CRLF +
                                       "Header not output!",
                                   MsgButtons::OKCancel) != MsgAnswer::OK)
                 throw;

@@ -355,8 +355,8 @@ void ConviraRun::proceed()
     } catch (const RunCancelled&) {
         ui_.add_line("Re-Format Cancelled!  " + std::to_string(s.filesReformatted) + " files reformatted.");
     } catch (const std::exception& e) {
-        ui_.add_line(e.what());
-        error_box("MARVIK Convira ERROR: " + inFolder_ + "   to   " + outFolder_ + CRLF + e.what());
+        ui_.add_line(message_of(e));
+        error_box("MARVIK Convira ERROR: " + inFolder_ + "   to   " + outFolder_ + CRLF + message_of(e));
     }
 }
 

@@ -158,8 +158,8 @@ void TFormMain::FormShow()
         d.labelDest->setText("MGD77 Fields to Use");
         d.setHelpKeyword("h_dual77");
     } catch (const std::exception& e) {
-        add_line(e.what());
-        error_box(std::string("xyz to b93 FAILURE!") + CRLF + e.what());
+        add_line(message_of(e));
+        error_box(std::string("xyz to b93 FAILURE!") + CRLF + message_of(e));
         QTimer::singleShot(0, this, [this] { close(); });
     }
 }

@@ -173,7 +173,7 @@ RunResult process_surveys(FormelleState& s, FormelleUi& ui)
         result.segments = layers.segments();
         for (const std::string& f : layers.files()) result.files.push_back(f);
         beep();
-        error_box("Survey: " + survey + CRLF + context + CRLF + e.what(), programCaption);
+        error_box("Survey: " + survey + CRLF + context + CRLF + message_of(e), programCaption);
         return result;
     }
 
@@ -200,7 +200,7 @@ bool open_files_command(FormelleState& s, FormelleUi& ui, const std::vector<std:
         if (result) *result = r;
     } catch (const std::exception& e) {
         beep();
-        const std::string msg = e.what();
+        const std::string msg = message_of(e);
         error_box(std::string(programCaption) + CRLF + msg, programCaption);
         return starts_with_text(msg, "FATAL");
     }

@@ -89,7 +89,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent)
         formelle_create(s_);
         created_ = true;
     } catch (const std::exception& e) {
-        error_box(std::string("MARVIK FORMELLE FATAL ERROR!") + CRLF + e.what(), programCaption);
+        error_box(std::string("MARVIK FORMELLE FATAL ERROR!") + CRLF + message_of(e), programCaption);
     }
 }
 
@@ -110,8 +110,8 @@ void TFormMain::showEvent(QShowEvent* event)
         setUpSharedWindows();
     } catch (const std::exception& e) {
         beep();
-        error_box(e.what(), programCaption);
-        if (std::string(e.what()).rfind("FATAL", 0) == 0) close();
+        error_box(message_of(e), programCaption);
+        if (std::string(message_of(e)).rfind("FATAL", 0) == 0) close();
     }
 }
 

@@ -252,7 +252,7 @@ void LitoraWindow::plot_command()
         }
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("Plot ERROR\n") + e.what());
+        error_box(std::string("Plot ERROR\n") + message_of(e));
     }
 }
 

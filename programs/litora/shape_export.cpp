@@ -286,7 +286,7 @@ bool ShapefileExport::run()
         shapeOut_.discard();
         writer_.discard();
         beep();
-        error_box("save_shape_coast " + where + "\n" + e.what());
+        error_box("save_shape_coast " + where + "\n" + message_of(e));
         return false;
     }
 }

@@ -83,7 +83,7 @@ bool ShapeOutput::create_shapefile(const std::string& path, TdataFormat shapeFor
     } catch (const std::exception& e) {
         discard();
         beep();
-        error_box("Shape File Create Error: " + path + "\n" + e.what());
+        error_box("Shape File Create Error: " + path + "\n" + message_of(e));
         return false;
     }
 }

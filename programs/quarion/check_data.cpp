@@ -93,7 +93,7 @@ int check_data_files(QuarionState& st, const CheckDataHooks& hooks)
             } catch (const std::exception& e) {
                 // The file was not written: the line must not claim it was.
                 D.push_back((marine ? "Marine" : "Airborne") + std::string(" PDF Plot File NOT Created: ") + s.invSurvid);
-                error_box(e.what());
+                error_box(message_of(e));
                 return written;
             }
             D.push_back((marine ? "Marine" : "Airborne") + std::string(" PDF Plot File Created: ") + s.invSurvid);

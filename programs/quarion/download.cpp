@@ -277,7 +277,7 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
         return true;
     } catch (const std::exception& e) {
         beep();
-        error_box("download_search_datafiles ERROR Survey:" + id + e.what());
+        error_box("download_search_datafiles ERROR Survey:" + id + message_of(e));
         return false;
     }
 }

@@ -185,7 +185,7 @@ void HeaderView::load_list(QComboBox* combo, const std::string& folder, const st
         for (const std::string& s : read_code_list(folder + file)) combo->addItem(qs(s));
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string(e.what()) + errorText + CRLF + folderInMessage);
+        error_box(std::string(message_of(e)) + errorText + CRLF + folderInMessage);
     }
     combo->setCurrentIndex(-1);
 }
@@ -607,7 +607,7 @@ bool TchildMGD77TX::get_h77tsray_data(const Th77tsRay& f)
         return true;
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("MGD77X get_data") + CRLF + e.what());
+        error_box(std::string("MGD77X get_data") + CRLF + message_of(e));
         return false;
     }
 }
@@ -764,7 +764,7 @@ bool TformH88TS::get_h77ts_data(const Th88tsRay& raw)
         return true;
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("MAG88TS get_data") + CRLF + e.what());
+        error_box(std::string("MAG88TS get_data") + CRLF + message_of(e));
         return false;
     }
 }

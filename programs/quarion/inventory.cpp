@@ -327,9 +327,9 @@ bool load_table_dumps(TdataPlatType platform, const InventoryLoad& load, TtrkSur
     } catch (const std::exception& e) {
         beep();
         diag(load, id + ": FATAL ERROR, load_table_dumps FAIL:");
-        diag(load, e.what());
+        diag(load, message_of(e));
         error_box(id + ": FATAL ERROR, " + fileInMessage + " load FAIL at rec:" + std::to_string(surveys.size() + (inSurvey ? 1 : 0)) +
-                  CRLF + e.what());
+                  CRLF + message_of(e));
         return false;
     }
 }

@@ -321,7 +321,7 @@ bool save_search(QuarionState& st)
             throw MyException(why);
     } catch (const std::exception& e) {
         beep();
-        error_box("save_search ERROR Survey:" + id + e.what());
+        error_box("save_search ERROR Survey:" + id + message_of(e));
         return false;
     }
     const std::string text = "\"" + st.searchKey + "\" Search Listing and Combined Headers Files Saved";
@@ -370,7 +370,7 @@ bool save_search_as(QuarionState& st)
         }
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("Save Search ERROR") + CRLF + e.what());
+        error_box(std::string("Save Search ERROR") + CRLF + message_of(e));
         return false;
     }
     if (!save_search(st)) return false;

@@ -57,7 +57,7 @@ bool NetworkFetcher::download_url_file(const std::string& url, const std::string
         out.finish();
         return out.commit(true, why);
     } catch (const std::exception& e) {
-        why = e.what();
+        why = message_of(e);
         return false;
     }
 }

@@ -360,9 +360,9 @@ bool QuarionWindow::start_up()
         st_.loadProblemCount = 0;
     } catch (const std::exception& e) {
         beep();
-        st_.diagnostics.push_back(e.what());
+        st_.diagnostics.push_back(message_of(e));
         st_.diagnostics.push_back("Terminate Program");
-        error_box(std::string(e.what()) + CRLF + "Terminate Program");
+        error_box(std::string(message_of(e)) + CRLF + "Terminate Program");
         return false;
     }
     {
@@ -447,7 +447,7 @@ bool QuarionWindow::draw_map(TuserMapType usermaptype)
             try {
                 plot_tracks(st_, p, bitmap(), ms);
             } catch (const std::exception& e) {
-                error_box(std::string("plot_tracks ERROR, Survey:") + CRLF + e.what());
+                error_box(std::string("plot_tracks ERROR, Survey:") + CRLF + message_of(e));
             }
             ms.mapDebugText += "End plot_tracks numsearchsurvs,numSurvsPlotted:" + std::to_string(selected) + "   " +
                                std::to_string(st_.surveysPlotted) + "\r\n";
@@ -472,7 +472,7 @@ bool QuarionWindow::draw_map(TuserMapType usermaptype)
         return true;
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("Plot Map ERROR") + CRLF + e.what());
+        error_box(std::string("Plot Map ERROR") + CRLF + message_of(e));
         return false;
     }
 }
@@ -821,7 +821,7 @@ void QuarionWindow::FileItemClick(Task task)
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
         beep();
-        error_box(e.what());
+        error_box(message_of(e));
     }
     sync_menus();
     results_->show_diagnostics();
@@ -847,7 +847,7 @@ void QuarionWindow::run_task(Task task)
             enable_view_items();
         } catch (const std::exception& e) {
             beep();
-            error_box(std::string("Search ERROR") + CRLF + e.what());
+            error_box(std::string("Search ERROR") + CRLF + message_of(e));
         }
         break;
     case Task::OpenSearch: open_previous_search(); break;
@@ -967,7 +967,7 @@ void QuarionWindow::survey_action(SurveyAction action, TdataPlatType platform, i
             openDocument(p.quickPlot);
         } catch (const std::exception& e) {
             beep();
-            error_box(std::string("Sorry, Cannot Display PDF plot on this system") + CRLF + e.what());
+            error_box(std::string("Sorry, Cannot Display PDF plot on this system") + CRLF + message_of(e));
         }
         break;
     }

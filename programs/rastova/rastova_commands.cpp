@@ -226,7 +226,7 @@ bool reformat_file(RastovaState& s, RastovaUi& ui)
     } catch (const std::exception& e) {
         ui.set_cancel_enabled(false);
         beep();
-        error_box(stepText(step) + "\n" + e.what(), programCaption);
+        error_box(stepText(step) + "\n" + message_of(e), programCaption);
         return false;
     }
 }

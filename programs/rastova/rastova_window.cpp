@@ -80,7 +80,7 @@ TformRastova::TformRastova(const std::vector<std::string>& args, QWidget* parent
         rastova_create(s_, args);
         created_ = true;
     } catch (const std::exception& e) {
-        error_box(std::string("RASTOVA FATAL ERROR!\n") + e.what(), programCaption);
+        error_box(std::string("RASTOVA FATAL ERROR!\n") + message_of(e), programCaption);
     }
 }
 
@@ -134,7 +134,7 @@ void TformRastova::translate(const std::string& path, OpenFrom from)
     try {
         open_and_translate(s_, *this, path, from);
     } catch (const std::exception& e) {
-        const std::string msg = e.what();
+        const std::string msg = message_of(e);
         beep();
         if (from == OpenFrom::Show) {
             error_box(msg, programCaption);

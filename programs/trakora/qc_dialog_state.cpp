@@ -218,7 +218,7 @@ bool qc_ok(QcDialogState& s, std::string& message)
         }
         if (!r.enabled) r.speed = r.value = r.latLon = false;
     } catch (const std::exception& e) {
-        message = "ERROR!" + std::string(CRLF) + e.what();
+        message = "ERROR!" + std::string(CRLF) + message_of(e);
         return false;
     }
     s.results = r;

@@ -301,7 +301,7 @@ bool editor_accept(TrakoraState& st, EditorSession& s, const EditorFields& f, bo
         const EditorFields shown = fill_components(s.current, mag88);
         fetch_components(f, next, mag88, &shown);
     } catch (const std::exception& e) {
-        error = e.what();
+        error = message_of(e);
         return false;
     }
     s.before = s.current;

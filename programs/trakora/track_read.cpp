@@ -314,7 +314,7 @@ bool read_primary_data(TrakoraState& st)
         return true;
     } catch (const std::exception& e) {
         lines.close();
-        report_read_failure(st, label, count, e.what(), true);
+        report_read_failure(st, label, count, message_of(e), true);
         return false;
     }
 }
@@ -353,7 +353,7 @@ bool read_reference_data(TrakoraState& st)
         return true;
     } catch (const std::exception& e) {
         lines.close();
-        report_read_failure(st, label, count, e.what(), false);
+        report_read_failure(st, label, count, message_of(e), false);
         return false;
     }
 }

@@ -280,7 +280,7 @@ bool TrackSave::run()
         write_records();
         commit();
     } catch (const std::exception& e) {
-        return fail(e.what());
+        return fail(message_of(e));
     }
     report();
     st_.editCount = 0;

@@ -220,7 +220,7 @@ void TrakoraWindow::run(const char* what, const std::function<void()>& command)
         // Nothing may escape into the event loop: it would end the program.
         QApplication::restoreOverrideCursor();
         beep();
-        error_box(std::string(what) + " ERROR" + CRLF + e.what());
+        error_box(std::string(what) + " ERROR" + CRLF + message_of(e));
     }
 }
 
@@ -386,7 +386,7 @@ void TrakoraWindow::open_command(const std::string& given)
         }
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("Data Plot ERROR") + CRLF + e.what());
+        error_box(std::string("Data Plot ERROR") + CRLF + message_of(e));
     }
 }
 
@@ -1010,7 +1010,7 @@ void TrakoraWindow::identify_record(std::int32_t i, bool reference)
         imageMap()->update();
     } catch (const std::exception& e) {
         beep();
-        error_box(std::string("show_edit_delete_record ERROR!") + CRLF + e.what());
+        error_box(std::string("show_edit_delete_record ERROR!") + CRLF + message_of(e));
     }
 }
 

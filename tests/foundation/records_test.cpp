@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
+
 namespace marvik {
 
 TEST(Records, StoredOrdinalsNeverMove)
@@ -59,6 +62,19 @@ TEST(Records, TracklineRecordSharesItsValueTail)
     EXPECT_EQ(r.mag_horiz(), -150000);
     r.mag_z_vert() = 4200;
     EXPECT_EQ(r.freeair(), 4200);
+}
+
+// Only the suite's own and the system's messages reach a user; memory running
+// out and faults inside the program are told in the suite's words.
+TEST(MessageOf, NoInternalTextReachesAUser)
+{
+    EXPECT_EQ(message_of(MyException("Stop! No data")), "Stop! No data");
+    EXPECT_EQ(message_of(std::runtime_error("Cannot write x: No space left on device")),
+              "Cannot write x: No space left on device");
+    EXPECT_EQ(message_of(std::bad_alloc()), "Sorry, there is not enough memory for this command.");
+    EXPECT_EQ(message_of(std::length_error("basic_string::_M_create")),
+              "Sorry, there is not enough memory for this command.");
+    EXPECT_EQ(message_of(std::out_of_range("vector::_M_range_check")), "ERROR: an internal fault stopped this command.");
 }
 
 }  // namespace marvik

@@ -29,6 +29,19 @@ TEST(ProbeTrakoraRead, ReportsRecordsBoundsAndFlags)
     EXPECT_EQ(r.value("lines"), "0");
 }
 
+// A file too large for the memory left is refused with a sentence a user can
+// read, not the library's "std::bad_alloc".
+TEST(ProbeTrakoraRead, RunningOutOfMemoryIsSaidPlainly)
+{
+    TempDir dir;
+    std::string text;
+    for (int i = 0; i < 400000; ++i) text += "S1\t\t20130105\t1200\t10\t20\r\n";
+    const ProbeResult r = run_probe_limited("ulimit -v 184320", {"trakora-read", dir.write("many.m77t", text)});
+    ASSERT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("Sorry, there is not enough memory for this command."), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("bad_alloc"), std::string::npos) << r.err;
+}
+
 TEST(ProbeTrakoraRead, RefusedInputExitsWithTheMessage)
 {
     TempDir dir;

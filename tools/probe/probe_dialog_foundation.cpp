@@ -162,7 +162,7 @@ static RegisterDialog marvikHelpTip("TFormMarvikHelpTip", [](const std::string&)
         try {
             w->show_help_item(w->state().tipKeyword);
         } catch (const std::exception& e) {
-            error_box(e.what());
+            error_box(message_of(e));
         }
     };
     p.window = std::move(d);

@@ -32,7 +32,7 @@ int main(int argc, char** argv)
             return c.run(args);
         } catch (const std::exception& e) {
             std::cout.flush();
-            std::cerr << e.what() << '\n';
+            std::cerr << marvik::message_of(e) << '\n';
             return 1;
         }
     }

@@ -107,7 +107,7 @@ static Register gridHeaderCommand("grid-header", "grid-header FILE", [](const Ar
     try {
         read_grid_info(st);
     } catch (const std::exception& e) {
-        throw ProbeRefused(std::string("ERROR in grid get_info routine\n") + e.what());
+        throw ProbeRefused(std::string("ERROR in grid get_info routine\n") + message_of(e));
     }
     const TheaderGRID& h = st.currentGridHeader;
     out("LAYOUT", layout_name(h.LAYOUT));
