@@ -3,6 +3,7 @@
 // than the line may hold, and so in bounded memory.
 #include "probe_run.h"
 
+#include "support/sanitized.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -86,14 +87,7 @@ TEST(ProbeLongLines, EveryTextReaderRefusesAnOverlongLineByFileAndLine)
 // AddressSanitizer reserves terabytes of address space when a program starts,
 // so a sanitized probe runs without the limit; the refusal is checked all
 // the same.
-#ifndef __has_feature
-#define __has_feature(x) 0
-#endif
-#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
-constexpr const char* addressSpaceLimit = "true";
-#else
-constexpr const char* addressSpaceLimit = "ulimit -v 409600";
-#endif
+constexpr const char* addressSpaceLimit = addressSanitized ? "true" : "ulimit -v 409600";
 TEST(ProbeLongLines, AFileWithoutLineEndsIsRefusedInBoundedMemory)
 {
     TempDir dir;

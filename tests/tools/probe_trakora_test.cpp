@@ -1,5 +1,6 @@
 #include "probe_run.h"
 
+#include "support/sanitized.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ TEST(ProbeTrakoraRead, ReportsRecordsBoundsAndFlags)
 // read, not the library's "std::bad_alloc".
 TEST(ProbeTrakoraRead, RunningOutOfMemoryIsSaidPlainly)
 {
+    if (addressSanitized) GTEST_SKIP() << "a memory ceiling stops a sanitized program before it starts";
     TempDir dir;
     std::string text;
     for (int i = 0; i < 400000; ++i) text += "S1\t\t20130105\t1200\t10\t20\r\n";
