@@ -5,6 +5,7 @@
 #include "formats/hyd93/hyd93.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace marvik::mgd77 {
 
@@ -91,8 +92,12 @@ bool read_position(std::string_view line, std::int32_t& lat, std::int32_t& lon)
 {
     std::int32_t a = 0, o = 0;
     if (!fields::int_at(line, 28, 8, a) || !fields::int_at(line, 36, 9, o)) return false;
+    // Nine digits of longitude in 1e-5 degrees do not fit 32 bits once
+    // scaled to 1e-6; such a longitude is no position at all.
+    const std::int64_t lon6 = std::int64_t{o} * 10;
+    if (lon6 > INT32_MAX || lon6 < INT32_MIN) return false;
     lat = a * 10;
-    lon = hyd93::wrap_lon(o * 10);
+    lon = hyd93::wrap_lon(static_cast<std::int32_t>(lon6));
     return true;
 }
 

@@ -42,6 +42,8 @@ TEST(Mgd77, FieldsValuesAndNoValueForms)
     ASSERT_TRUE(mgd77::read_position(line, lat, lon));
     EXPECT_EQ(lat, 45123450);
     EXPECT_EQ(lon, -170000000);
+    // A longitude whose nine digits overflow 32 bits when scaled is no position.
+    EXPECT_FALSE(mgd77::read_position(mgd77_line({{1, "5"}, {28, "+4512345"}, {36, "712050000"}}), lat, lon));
     EXPECT_EQ(mgd77::plotted_value(line, dtTTIME, -999999, v), mgd77::Read::Value);
     EXPECT_EQ(v, -92588);  // round(12345 * -7.5), the half to even
     EXPECT_EQ(mgd77::plotted_value(line, dtTOPO, -999999, v), mgd77::Read::NoValue);
