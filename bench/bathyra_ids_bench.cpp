@@ -6,6 +6,7 @@
 // five redraws of each, taken in turns, on the clock and in processor time of the working
 // thread, and their ratio. The file goes to FOLDER (default: the temporary
 // folder) and is removed.
+#include "bench/bench_timing.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
@@ -14,10 +15,7 @@
 
 #include <QGuiApplication>
 
-#include <time.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +23,7 @@
 
 using namespace marvik;
 using namespace marvik::bathyra;
+using marvik::bench::Timing;
 
 namespace {
 
@@ -35,17 +34,6 @@ public:
         std::fprintf(stderr, "%s\n", text.c_str());
         return MsgAnswer::OK;
     }
-};
-
-double thread_cpu_seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-struct Timing {
-    double wall = 1e9, cpu = 1e9;
 };
 
 std::string survey_id(long k) { return (k % 2 ? "sv" : "SV") + std::to_string(k); }
@@ -78,11 +66,9 @@ public:
         PlotRequest req{dfM77T, path_, type_, s_.plotSettings.pixelSize, s_.valueScale, &s_.mainDesc};
         PlotContext ctx{map_, drawing_.bitmap()};
         PlotOutcome out;
-        const auto t0 = std::chrono::steady_clock::now();
-        const double c0 = thread_cpu_seconds();
-        if (!plot_data(s_, req, ctx, out)) std::fprintf(stderr, "redraw failed\n");
-        best.cpu = std::min(best.cpu, thread_cpu_seconds() - c0);
-        best.wall = std::min(best.wall, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        best.run([&] {
+            if (!plot_data(s_, req, ctx, out)) std::fprintf(stderr, "redraw failed\n");
+        });
     }
     std::int32_t plotted() const { return s_.plottedCount; }
     Timing best;

@@ -14,6 +14,7 @@
 // and the process's peak resident memory after the reads.
 // The files go to FOLDER (default: the temporary folder) and are removed.
 // With `reads` only the reads and cat are timed.
+#include "bench/bench_timing.h"
 #include "formats/hyd93/hyd93.h"
 #include "foundation/prompts.h"
 #include "mapwindow/map_drawing.h"
@@ -25,7 +26,6 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +39,7 @@
 
 using namespace marvik;
 using namespace marvik::bathyra;
+using marvik::bench::Timing;
 
 namespace {
 
@@ -66,27 +67,6 @@ long peak_rss_mb()
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss / 1024;
 }
-
-double thread_cpu_seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// The best of several runs, on the clock and in processor time.
-struct Timing {
-    double wall = 1e9, cpu = 1e9;
-    template <typename Run>
-    void run(Run&& once)
-    {
-        const auto t0 = std::chrono::steady_clock::now();
-        const double c0 = thread_cpu_seconds();
-        once();
-        cpu = std::min(cpu, thread_cpu_seconds() - c0);
-        wall = std::min(wall, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-};
 
 double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
 
