@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace marvik {
 
@@ -55,26 +56,46 @@ std::string pad(std::string s, int width, bool left, bool zero)
     return std::string(fill, ' ') + s;
 }
 
-std::string fixed_body(double v, int decimals)
-{
-    if (decimals < 0) decimals = 0;
-    if (!std::isfinite(v)) return std::isnan(v) ? "NAN" : (v < 0 ? "-INF" : "INF");
-    // Writers call this once per value of files with millions of values:
-    // the digits go to the stack first, the text is made at its size.
-    char stack[512];
-    std::string heap;
-    char* first = stack;
-    std::size_t room = sizeof stack;
-    if (decimals > 150) {
-        heap.resize(static_cast<std::size_t>(330 + decimals));
-        first = heap.data();
-        room = heap.size();
+// The fixed-decimal text of a double (at most 309 digits before the point).
+// Writers ask for it once per value of files with millions of values: the
+// digits go to the stack, to the heap only for very many decimals. Without
+// C signs a value that rounds to zero loses its minus and the values that
+// are no numbers read "NAN", "INF" and "-INF"; with them the text is the
+// C library's.
+class FixedDigits {
+public:
+    FixedDigits(double v, int decimals, bool cSigns)
+    {
+        if (decimals < 0) decimals = 0;
+        char* first = stack_;
+        std::size_t room = sizeof stack_;
+        const std::size_t needed = static_cast<std::size_t>(330 + decimals);
+        if (needed > room) {
+            heap_.resize(needed);
+            first = heap_.data();
+            room = heap_.size();
+        }
+        if (!std::isfinite(v) && !cSigns) {
+            text_ = std::isnan(v) ? "NAN" : (v < 0 ? "-INF" : "INF");
+            return;
+        }
+        const auto r = std::to_chars(first, first + room, v, std::chars_format::fixed, decimals);
+        if (r.ec != std::errc()) return;
+        text_ = std::string_view(first, static_cast<std::size_t>(r.ptr - first));
+        if (!cSigns && text_[0] == '-' && all_zero_digits(text_)) text_.remove_prefix(1);
     }
-    auto r = std::to_chars(first, first + room, v, std::chars_format::fixed, decimals);
-    std::string buf(first, r.ptr);
-    if (!buf.empty() && buf[0] == '-' && all_zero_digits(buf)) buf.erase(0, 1);
-    return buf;
-}
+    FixedDigits(const FixedDigits&) = delete;
+    FixedDigits& operator=(const FixedDigits&) = delete;
+    // Empty only when the digits could not be written.
+    std::string_view text() const { return text_; }
+
+private:
+    char stack_[400];
+    std::vector<char> heap_;
+    std::string_view text_;
+};
+
+std::string fixed_body(double v, int decimals) { return std::string(FixedDigits(v, decimals, false).text()); }
 
 // 10^n for 0 <= n <= 22, all exact in a double.
 double exact_power_of_ten(int n)
@@ -165,34 +186,14 @@ std::string format_fixed(double v, int width, int decimals)
 
 std::size_t format_fixed_to(char* out, std::size_t room, double v, int width, int decimals, bool cSigns)
 {
-    if (decimals < 0) decimals = 0;
-    char stack[400];
-    std::vector<char> heap;
-    char* body = stack;
-    std::size_t cap = sizeof stack;
-    if (decimals > 64) {
-        heap.resize(static_cast<std::size_t>(330 + decimals));
-        body = heap.data();
-        cap = heap.size();
-    }
-    std::size_t n = 0;
-    if (!std::isfinite(v) && !cSigns) {
-        const char* t = std::isnan(v) ? "NAN" : (v < 0 ? "-INF" : "INF");
-        n = std::strlen(t);
-        std::memcpy(body, t, n);
-    } else {
-        auto r = std::to_chars(body, body + cap, v, std::chars_format::fixed, decimals);
-        if (r.ec != std::errc()) return 0;
-        n = static_cast<std::size_t>(r.ptr - body);
-        if (!cSigns && body[0] == '-' && all_zero_digits(std::string_view(body, n))) {
-            ++body;
-            --n;
-        }
-    }
+    const FixedDigits digits(v, decimals, cSigns);
+    const std::string_view body = digits.text();
+    const std::size_t n = body.size();
+    if (n == 0) return 0;
     const std::size_t total = std::max(n, static_cast<std::size_t>(std::max(width, 0)));
     if (total > room) return 0;
     std::memset(out, ' ', total - n);
-    std::memcpy(out + (total - n), body, n);
+    std::memcpy(out + (total - n), body.data(), n);
     return total;
 }
 
