@@ -6,7 +6,7 @@
 #pragma once
 
 #include "foundation/gui/dialog_kit.h"
-#include "mapwindow/grid_subset.h"
+#include "formats/grids/grid_subset.h"
 
 class QComboBox;
 class QGroupBox;

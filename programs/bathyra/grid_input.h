@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/textio.h"
-#include "mapwindow/grid_header.h"
+#include "formats/grids/grid_header.h"
 #include "programs/bathyra/bathyra_state.h"
 #include "programs/bathyra/data_read.h"
 

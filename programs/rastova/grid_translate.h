@@ -10,7 +10,7 @@
 #pragma once
 
 #include "foundation/progress.h"
-#include "mapwindow/grid_subset.h"
+#include "formats/grids/grid_subset.h"
 
 #include <cstdint>
 #include <string>

@@ -4,7 +4,7 @@
 // the commands and dialogs.
 #pragma once
 
-#include "mapwindow/grid_header.h"
+#include "formats/grids/grid_header.h"
 #include "programs/rastova/grid_translate.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 #include "probe_names.h"
 
 #include "foundation/numtext.h"
-#include "mapwindow/grid_header.h"
+#include "formats/grids/grid_header.h"
 #include "mapwindow/plot_colours.h"
 
 #include <charconv>

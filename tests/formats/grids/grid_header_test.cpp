@@ -1,4 +1,4 @@
-#include "mapwindow/grid_header.h"
+#include "formats/grids/grid_header.h"
 
 #include "foundation/binio.h"
 #include "support/recording_prompts.h"

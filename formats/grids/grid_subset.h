@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/prompts.h"
-#include "mapwindow/grid_header.h"
+#include "formats/grids/grid_header.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "mapwindow/grid_subset.h"
+#include "formats/grids/grid_subset.h"
 
 #include "support/recording_prompts.h"
 
