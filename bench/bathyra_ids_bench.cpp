@@ -10,7 +10,7 @@
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
-#include "mapwindow/map_drawing.h"
+#include "mapwindow/view/map_drawing.h"
 #include "programs/bathyra/plot_pass.h"
 
 #include <QGuiApplication>

@@ -5,7 +5,7 @@
 // these layouts separates its segments.
 #pragma once
 
-#include "mapwindow/coast_painter.h"
+#include "mapwindow/coast/coast_painter.h"
 #include "foundation/records.h"
 
 #include <cstdint>

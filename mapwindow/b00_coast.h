@@ -4,7 +4,7 @@
 // when its code is a multiple of the chosen divisor).
 #pragma once
 
-#include "mapwindow/coast_painter.h"
+#include "mapwindow/coast/coast_painter.h"
 #include "foundation/records.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // their groups for the boundaries list.
 #pragma once
 
-#include "mapwindow/coast_painter.h"
+#include "mapwindow/coast/coast_painter.h"
 #include "foundation/records.h"
 
 #include <shapefil.h>

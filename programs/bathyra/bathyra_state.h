@@ -6,7 +6,7 @@
 
 #include "foundation/records.h"
 #include "formats/layout_options.h"
-#include "mapwindow/qual_control_state.h"
+#include "programs/bathyra/qual_control_state.h"
 #include "programs/bathyra/edit_state.h"
 #include "programs/bathyra/polygon_store.h"
 #include "programs/bathyra/record_lists.h"

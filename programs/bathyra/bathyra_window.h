@@ -15,9 +15,9 @@
 #pragma once
 
 #include "foundation/prompts.h"
-#include "mapwindow/map_window.h"
-#include "mapwindow/plot_colours.h"
-#include "mapwindow/plot_windows_data.h"
+#include "mapwindow/view/map_window.h"
+#include "mapwindow/tools/plot_colours.h"
+#include "mapwindow/tools/plot_windows_data.h"
 #include "programs/bathyra/bathyra_dialogs.h"
 #include "programs/bathyra/bathyra_state.h"
 #include "programs/bathyra/map_edit_widgets.h"

@@ -4,7 +4,7 @@
 #include "foundation/strings.h"
 #include "foundation/system.h"
 #include "formats/hyd93/hyd93.h"
-#include "mapwindow/map_state.h"
+#include "mapwindow/view/map_state.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "programs/bathyra/map_edit_widgets.h"
 
-#include "mapwindow/map_window.h"
+#include "mapwindow/view/map_window.h"
 #include "programs/bathyra/polygons.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "programs/bathyra/map_selection_widgets.h"
 
 #include "foundation/prompts.h"
-#include "mapwindow/map_window.h"
+#include "mapwindow/view/map_window.h"
 #include "programs/bathyra/format_kinds.h"
 #include "programs/bathyra/map_edit_widgets.h"
 #include "programs/bathyra/polygons.h"

@@ -9,10 +9,10 @@
 // editing widgets.
 #pragma once
 
-#include "mapwindow/chart_windows.h"
-#include "mapwindow/map_callbacks.h"
-#include "mapwindow/marker_dialogs.h"
-#include "mapwindow/view_commands.h"
+#include "mapwindow/tools/chart_windows.h"
+#include "mapwindow/view/map_callbacks.h"
+#include "mapwindow/tools/marker_dialogs.h"
+#include "mapwindow/view/view_commands.h"
 #include "programs/bathyra/bathyra_state.h"
 #include "programs/bathyra/marker_commands.h"
 #include "programs/bathyra/plot_pass.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/prompts.h"
 #include "formats/hyd93/hyd93.h"
-#include "mapwindow/pointers.h"
+#include "mapwindow/view/pointers.h"
 #include "programs/bathyra/edit_log_index.h"
 #include "programs/bathyra/format_kinds.h"
 

@@ -6,9 +6,9 @@
 // state the window applies and whether the map needs a redraw.
 #pragma once
 
-#include "mapwindow/canvas.h"
-#include "mapwindow/map_state.h"
-#include "mapwindow/markers.h"
+#include "mapwindow/view/canvas.h"
+#include "mapwindow/view/map_state.h"
+#include "mapwindow/tools/markers.h"
 #include "programs/bathyra/bathyra_state.h"
 #include "programs/bathyra/plot_pass.h"
 

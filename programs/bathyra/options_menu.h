@@ -4,8 +4,8 @@
 // four record arrays). The window shows the dialogs and calls these.
 #pragma once
 
-#include "mapwindow/bathyra_options_state.h"
-#include "mapwindow/plot_colours.h"
+#include "programs/bathyra/bathyra_options_state.h"
+#include "mapwindow/tools/plot_colours.h"
 #include "programs/bathyra/bathyra_state.h"
 #include "programs/bathyra/data_read.h"
 

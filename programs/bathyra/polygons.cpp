@@ -4,7 +4,7 @@
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/system.h"
-#include "mapwindow/pointers.h"
+#include "mapwindow/view/pointers.h"
 #include "programs/bathyra/format_kinds.h"
 #include "programs/bathyra/save_files.h"
 

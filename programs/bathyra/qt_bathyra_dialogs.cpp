@@ -6,11 +6,11 @@
 #include "foundation/gui/radio_group.h"
 #include "foundation/gui/standard_dialogs.h"
 #include "foundation/prompts.h"
-#include "mapwindow/bathyra_options_dialog.h"
-#include "mapwindow/grid_tool_dialog.h"
-#include "mapwindow/nav_warning_dialog.h"
-#include "mapwindow/plot_options_dialog.h"
-#include "mapwindow/qual_control_dialog.h"
+#include "programs/bathyra/bathyra_options_dialog.h"
+#include "mapwindow/dialogs/grid_tool_dialog.h"
+#include "mapwindow/dialogs/nav_warning_dialog.h"
+#include "mapwindow/tools/plot_options_dialog.h"
+#include "programs/bathyra/qual_control_dialog.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 // the prompt service.
 #pragma once
 
-#include "mapwindow/map_state.h"
+#include "mapwindow/view/map_state.h"
 #include "programs/bathyra/bathyra_state.h"
 #include "programs/bathyra/plot_pass.h"
 

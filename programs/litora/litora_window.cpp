@@ -6,9 +6,9 @@
 #include "foundation/prompts.h"
 #include "foundation/settings.h"
 #include "foundation/system.h"
-#include "mapwindow/coast_dialogs.h"
-#include "mapwindow/map_coastlines.h"
-#include "mapwindow/nav_warning_dialog.h"
+#include "mapwindow/coast/coast_dialogs.h"
+#include "mapwindow/coast/map_coastlines.h"
+#include "mapwindow/dialogs/nav_warning_dialog.h"
 #include "programs/litora/save_coast.h"
 
 #include <QAction>

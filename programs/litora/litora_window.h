@@ -4,7 +4,7 @@
 // As writes the coastline inside the view in the format the user picks.
 #pragma once
 
-#include "mapwindow/map_window.h"
+#include "mapwindow/view/map_window.h"
 #include "programs/litora/coast_format_dialog.h"
 #include "programs/litora/litora_state.h"
 

@@ -10,8 +10,8 @@
 // before, and makes the save count as failed.
 #pragma once
 
-#include "mapwindow/coast_layers.h"
-#include "mapwindow/map_state.h"
+#include "mapwindow/coast/coast_layers.h"
+#include "mapwindow/view/map_state.h"
 #include "programs/litora/coast_text_writer.h"
 
 #include <string>

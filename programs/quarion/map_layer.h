@@ -5,8 +5,8 @@
 // the tests draw into a recording canvas.
 #pragma once
 
-#include "mapwindow/canvas.h"
-#include "mapwindow/map_state.h"
+#include "mapwindow/view/canvas.h"
+#include "mapwindow/view/map_state.h"
 #include "programs/quarion/quarion_state.h"
 
 #include <string>

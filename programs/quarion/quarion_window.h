@@ -5,7 +5,7 @@
 // search areas with the mouse.
 #pragma once
 
-#include "mapwindow/map_window.h"
+#include "mapwindow/view/map_window.h"
 #include "programs/quarion/download.h"
 #include "programs/quarion/quarion_state.h"
 

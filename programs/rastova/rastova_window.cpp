@@ -7,7 +7,7 @@
 #include "foundation/gui/standard_dialogs.h"
 #include "foundation/prompts.h"
 #include "foundation/settings.h"
-#include "mapwindow/grid_tool_dialog.h"
+#include "mapwindow/dialogs/grid_tool_dialog.h"
 #include "programs/rastova/out_options_dialog.h"
 
 #include <QApplication>

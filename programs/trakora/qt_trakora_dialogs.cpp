@@ -3,8 +3,8 @@
 #include "foundation/gui/choosers.h"
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/gui/standard_dialogs.h"
-#include "mapwindow/marker_dialogs.h"
-#include "mapwindow/plot_options_dialog.h"
+#include "mapwindow/tools/marker_dialogs.h"
+#include "mapwindow/tools/plot_options_dialog.h"
 #include "programs/trakora/qc_dialog.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "foundation/records.h"
-#include "mapwindow/markers.h"
+#include "mapwindow/tools/markers.h"
 #include "programs/trakora/trakora_state.h"
 
 #include <cstdint>

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "foundation/records.h"
-#include "mapwindow/canvas.h"
-#include "mapwindow/map_state.h"
+#include "mapwindow/view/canvas.h"
+#include "mapwindow/view/map_state.h"
 #include "programs/trakora/trakora_state.h"
 
 #include <functional>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/records.h"
-#include "mapwindow/plot_windows_data.h"
+#include "mapwindow/tools/plot_windows_data.h"
 #include "programs/trakora/trakora_state.h"
 
 #include <cstdint>

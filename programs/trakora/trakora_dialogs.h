@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/records.h"
-#include "mapwindow/markers.h"
+#include "mapwindow/tools/markers.h"
 #include "programs/trakora/qc_dialog_state.h"
 
 #include <string>

@@ -11,9 +11,9 @@
 // and shows it in an error box.
 #pragma once
 
-#include "mapwindow/map_window.h"
-#include "mapwindow/plot_colours.h"
-#include "mapwindow/plot_windows_data.h"
+#include "mapwindow/view/map_window.h"
+#include "mapwindow/tools/plot_colours.h"
+#include "mapwindow/tools/plot_windows_data.h"
 #include "programs/trakora/qc_dialog_state.h"
 #include "programs/trakora/trakora_dialogs.h"
 #include "programs/trakora/trakora_state.h"

@@ -10,7 +10,7 @@
 #include "foundation/prompts.h"
 #include "foundation/settings.h"
 #include "mapwindow/b00_coast.h"
-#include "mapwindow/coast_layers.h"
+#include "mapwindow/coast/coast_layers.h"
 
 namespace marvik::probe {
 namespace {

@@ -1,7 +1,7 @@
 // The map window's dialogs under `marvik-probe dialog`.
 #include "probe_dialog.h"
 
-#include "mapwindow/latlon_box_dialog.h"
+#include "mapwindow/dialogs/latlon_box_dialog.h"
 
 namespace marvik::probe {
 

@@ -3,9 +3,9 @@
 // runs the layers in the order their options appear on the command line.
 #pragma once
 
-#include "mapwindow/canvas.h"
-#include "mapwindow/map_frame.h"
-#include "mapwindow/map_state.h"
+#include "mapwindow/view/canvas.h"
+#include "mapwindow/view/map_frame.h"
+#include "mapwindow/view/map_state.h"
 #include "probe.h"
 
 #include <functional>

@@ -5,7 +5,7 @@
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
-#include "mapwindow/map_state.h"
+#include "mapwindow/view/map_state.h"
 #include "programs/quarion/criteria.h"
 
 #include <filesystem>

@@ -38,7 +38,7 @@
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/textio.h"
-#include "mapwindow/plot_options_dialog.h"
+#include "mapwindow/tools/plot_options_dialog.h"
 #include "programs/trakora/record_editor_window.h"
 #include "programs/trakora/track_edit.h"
 #include "programs/trakora/trakora_window.h"

@@ -5,7 +5,7 @@
 // window and the Markers menu.
 #include "window_fixture.h"
 
-#include "mapwindow/marker_dialogs.h"
+#include "mapwindow/tools/marker_dialogs.h"
 #include "programs/bathyra/polygons.h"
 #include "programs/bathyra/profiles.h"
 

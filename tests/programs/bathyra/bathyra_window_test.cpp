@@ -4,8 +4,8 @@
 // not saved when the file is closed or the window goes.
 #include "window_fixture.h"
 
-#include "mapwindow/colour_legend.h"
-#include "mapwindow/speed_button_strip.h"
+#include "mapwindow/tools/colour_legend.h"
+#include "mapwindow/view/speed_button_strip.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "foundation/binio.h"
-#include "mapwindow/canvas.h"
+#include "mapwindow/view/canvas.h"
 #include "programs/bathyra/grid_input.h"
 #include "programs/bathyra/plot_pass.h"
 #include "support/recording_prompts.h"

@@ -1,7 +1,7 @@
 #include "programs/bathyra/map_edit_widgets.h"
 
 #include "map_widgets_fixture.h"
-#include "mapwindow/map_window.h"
+#include "mapwindow/view/map_window.h"
 #include "programs/bathyra/plot_pass.h"
 #include "support/dialog_driver.h"
 

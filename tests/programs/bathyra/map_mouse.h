@@ -3,7 +3,7 @@
 // order the system delivers it.
 #pragma once
 
-#include "mapwindow/map_window.h"
+#include "mapwindow/view/map_window.h"
 
 #include <QApplication>
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "programs/bathyra/map_selection_widgets.h"
 
 #include "map_widgets_fixture.h"
-#include "mapwindow/map_window.h"
+#include "mapwindow/view/map_window.h"
 #include "programs/bathyra/map_edit_widgets.h"
 #include "programs/bathyra/polygons.h"
 #include "programs/bathyra/profiles.h"

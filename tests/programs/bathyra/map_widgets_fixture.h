@@ -7,7 +7,7 @@
 #include "foundation/fake_system.h"
 #include "foundation/settings.h"
 #include "map_mouse.h"
-#include "mapwindow/map_window.h"
+#include "mapwindow/view/map_window.h"
 #include "programs/bathyra/bathyra_state.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"

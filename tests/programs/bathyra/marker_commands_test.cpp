@@ -1,5 +1,5 @@
-#include "mapwindow/canvas.h"
-#include "mapwindow/pointers.h"
+#include "mapwindow/view/canvas.h"
+#include "mapwindow/view/pointers.h"
 #include "programs/bathyra/marker_commands.h"
 #include "support/recording_prompts.h"
 

@@ -1,7 +1,7 @@
 #include "programs/bathyra/options_menu.h"
 
-#include "mapwindow/bathyra_options_state.h"
-#include "mapwindow/qual_control_state.h"
+#include "programs/bathyra/bathyra_options_state.h"
+#include "programs/bathyra/qual_control_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "formats/hyd93/hyd93.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/strings.h"
-#include "mapwindow/canvas.h"
+#include "mapwindow/view/canvas.h"
 #include "programs/bathyra/edit_log_index.h"
 #include "programs/bathyra/plot_pass.h"
 #include "support/recording_prompts.h"

@@ -1,4 +1,4 @@
-#include "mapwindow/canvas.h"
+#include "mapwindow/view/canvas.h"
 #include "programs/bathyra/polygons.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "mapwindow/canvas.h"
+#include "mapwindow/view/canvas.h"
 #include "programs/bathyra/polygons.h"
 #include "programs/bathyra/profiles.h"
 #include "support/recording_prompts.h"

@@ -5,9 +5,9 @@
 
 #include "foundation/gui/choosers.h"
 #include "foundation/gui/radio_group.h"
-#include "mapwindow/bathyra_options_dialog.h"
-#include "mapwindow/nav_warning_dialog.h"
-#include "mapwindow/qual_control_dialog.h"
+#include "programs/bathyra/bathyra_options_dialog.h"
+#include "mapwindow/dialogs/nav_warning_dialog.h"
+#include "programs/bathyra/qual_control_dialog.h"
 #include "programs/bathyra/options_menu.h"
 #include "read_fixtures.h"
 #include "support/dialog_driver.h"

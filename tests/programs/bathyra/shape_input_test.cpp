@@ -1,4 +1,4 @@
-#include "mapwindow/canvas.h"
+#include "mapwindow/view/canvas.h"
 #include "programs/bathyra/plot_pass.h"
 #include "programs/bathyra/shape_input.h"
 #include "support/recording_prompts.h"

@@ -8,7 +8,7 @@
 #include "foundation/fake_system.h"
 #include "foundation/settings.h"
 #include "map_mouse.h"
-#include "mapwindow/plot_options_dialog.h"
+#include "mapwindow/tools/plot_options_dialog.h"
 #include "read_fixtures.h"
 #include "support/dialog_driver.h"
 #include "support/isolated_settings.h"

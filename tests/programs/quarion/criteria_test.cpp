@@ -1,6 +1,6 @@
 #include "programs/quarion/criteria.h"
 
-#include "mapwindow/map_state.h"
+#include "mapwindow/view/map_state.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "foundation/settings.h"
 #include "foundation/strings.h"
 #include "foundation/textio.h"
-#include "mapwindow/map_state.h"
+#include "mapwindow/view/map_state.h"
 #include "programs/quarion/criteria.h"
 #include "programs/quarion/listing.h"
 #include "support/recording_prompts.h"

@@ -6,9 +6,9 @@
 
 #include "foundation/fake_system.h"
 #include "foundation/settings.h"
-#include "mapwindow/chart_windows.h"
-#include "mapwindow/colour_legend.h"
-#include "mapwindow/plot_options_dialog.h"
+#include "mapwindow/tools/chart_windows.h"
+#include "mapwindow/tools/colour_legend.h"
+#include "mapwindow/tools/plot_options_dialog.h"
 #include "programs/trakora/qc_dialog.h"
 #include "programs/trakora/record_editor_window.h"
 #include "programs/trakora/track_edit.h"

@@ -1,0 +1,685 @@
+#include "mapwindow/view/map_window.h"
+
+#include "mapwindow/coast/map_coastlines.h"
+
+#include "foundation/gui/dialog_kit.h"
+#include "foundation/gui/help_windows.h"
+#include "foundation/gui/qt_prompts.h"
+#include "foundation/gui/standard_dialogs.h"
+#include "foundation/prompts.h"
+#include "foundation/settings.h"
+#include "foundation/system.h"
+#include "mapwindow/dialogs/latlon_box_dialog.h"
+#include "mapwindow/view/pointers.h"
+#include "mapwindow/view/speed_button_strip.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace marvik {
+
+namespace {
+
+// The status hint: text that does not fit ends in "..." (a word cut in the
+// middle reads as a different hint), and the whole text is its tool tip.
+class HintLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRect room = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+        setToolTip(shown == text() ? QString() : text());
+        style()->drawItemText(&p, room, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+    }
+};
+
+}  // namespace
+
+namespace {
+
+std::string ini_string(const std::string& section, const std::string& key, const std::string& def)
+{
+    auto& st = suite_settings();
+    return st.suiteIni ? st.suiteIni->read_string(section, key, def) : def;
+}
+
+void ini_set_string(const std::string& section, const std::string& key, const std::string& value)
+{
+    auto& st = suite_settings();
+    if (st.suiteIni) st.suiteIni->write_string(section, key, value);
+}
+
+bool is_folder(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_directory(path, ec);
+}
+
+QSize screen_size()
+{
+    if (QScreen* s = QGuiApplication::primaryScreen()) return s->availableGeometry().size();
+    return QSize(1024, 768);
+}
+
+MouseButton button_of(Qt::MouseButton b)
+{
+    if (b == Qt::RightButton) return MouseButton::Right;
+    if (b == Qt::LeftButton) return MouseButton::Left;
+    return MouseButton::Middle;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- MapImage
+
+MapImage::MapImage(MapWindow& window, QWidget* parent) : QWidget(parent), window_(window)
+{
+    setMouseTracking(true);
+    setObjectName("imageMap");
+}
+
+Canvas& MapImage::canvas()
+{
+    if (picture_.isNull()) picture_ = QImage(1, 1, QImage::Format_RGB32);
+    if (!canvas_ || &canvas_->image() != &picture_ || picture_.format() != QImage::Format_RGB32)
+        canvas_ = std::make_unique<ImageCanvas>(picture_);
+    canvas_->font = MapDrawing::map_font();
+    return *canvas_;
+}
+
+void MapImage::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (!picture_.isNull()) p.drawImage(0, 0, picture_);
+}
+
+void MapImage::mousePressEvent(QMouseEvent* e)
+{
+    window_.image_mouse_down(e->position().toPoint().x(), e->position().toPoint().y(), button_of(e->button()));
+}
+
+void MapImage::mouseMoveEvent(QMouseEvent* e)
+{
+    window_.image_mouse_move(e->position().toPoint().x(), e->position().toPoint().y(),
+                             (e->buttons() & (Qt::LeftButton | Qt::RightButton)) != 0);
+}
+
+void MapImage::mouseReleaseEvent(QMouseEvent* e)
+{
+    window_.image_mouse_up(e->position().toPoint().x(), e->position().toPoint().y());
+}
+
+void MapImage::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    // Qt reports the second press of a double-click as this event alone.
+    // The map wants the double-click first and then that press, as the
+    // distance measurement ends on the press that follows the double-click.
+    window_.image_double_click();
+    window_.image_mouse_down(e->position().toPoint().x(), e->position().toPoint().y(), button_of(e->button()));
+}
+
+// ---------------------------------------------------------------- MapWindow
+
+MapWindow::MapWindow(SizeBehaviour behaviour, QWidget* parent)
+    : QMainWindow(parent),
+      behaviour_(behaviour),
+      drawing_(state_),
+      sizeHandler_(behaviour, state_, [this](TuserMapType r) { return call_draw_map(r); })
+{
+    ViewHooks hooks;
+    hooks.drawMap = [this](TuserMapType r) { return call_draw_map(r); };
+    hooks.setHint = [this](const std::string& t) { statusbarHint->setText(qs(t)); };
+    hooks.setPosition = [this](const std::string& t) { statusbarPos->setText(qs(t)); };
+    hooks.setCursor = [this](MapCursor c) {
+        imageMap_->setCursor(c == MapCursor::HandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    };
+    hooks.screenCanvas = [this]() -> Canvas* { return &image_canvas(); };
+    hooks.screenChanged = [this] { imageMap_->update(); };
+    hooks.startDistanceTimer = [this] { TimerEndDistance->start(); };
+    hooks.latLonBox = [this](Tlimits& io) { return latLonBoxRunner ? latLonBoxRunner(io) : false; };
+    hooks.hideHelpTip = [] { dialog_close_help(); };
+    view_ = std::make_unique<ViewController>(state_, items_, std::move(hooks));
+
+    latLonBoxRunner = [this](Tlimits& io) {
+        TdialogLatLonBox dialog(this);
+        auto& st = dialog.state();
+        st.latLonBoxMode = 2;
+        st.latLonBoxLimits = io;
+        if (dialog.exec() != QDialog::Accepted) return false;
+        io = dialog.state().latLonBoxLimits;
+        return true;
+    };
+    helpContentsRunner = [] {
+        if (TFormMarvikHelp* help = program_help_window()) help->show_help_contents();
+    };
+    aboutRunner = [this] {
+        TaboutboxMARVIK about(this);
+        about.exec();
+    };
+    build_ui();
+    form_create();
+    coastlines_ = std::make_unique<MapCoastlines>(*this);
+}
+
+MapWindow::~MapWindow() = default;
+
+void MapWindow::build_ui()
+{
+    setWindowTitle("MARVIK Map");
+    resize(488, 449);
+
+    menuFile = menuBar()->addMenu("&File");
+    menuFile->menuAction()->setVisible(false);
+    menuView = menuBar()->addMenu("&View");
+    menuViewUndo = menuView->addAction("&Undo", [this] {
+        view_->undo();
+        sync_view_items();
+    });
+    menuView->addSeparator();
+    menuViewZoom = menuView->addMenu("&Zoom");
+    menuViewZoomMouse = menuViewZoom->addAction("Drag Box w/&Mouse", [this] {
+        view_->arm_zoom_box();
+        sync_view_items();
+    });
+    menuViewZoomDialog = menuViewZoom->addAction("&Dialog Lat/Lon Entry", [this] {
+        view_->zoom_dialog();
+        sync_view_items();
+    });
+    menuViewZoomOut = menuViewZoom->addAction("Zoom &Out", [this] {
+        view_->zoom_out();
+        sync_view_items();
+    });
+    menuViewMovePlot = menuView->addAction("&Move Plot", [this] {
+        view_->arm_move_plot();
+        sync_view_items();
+    });
+    menuViewLocatePos = menuView->addAction("&Locate Position", [this] {
+        view_->locate_command();
+        sync_view_items();
+    });
+    menuViewLocatePos->setCheckable(true);
+    menuViewCalculateDistance = menuView->addAction("Calculate &Distance", [this] {
+        view_->toggle_distance();
+        sync_view_items();
+    });
+    menuViewCalculateDistance->setCheckable(true);
+    menuView->addSeparator();
+    menuViewWorld180180 = menuView->addAction("World (180-180)", [this] {
+        view_->world_180();
+        sync_view_items();
+    });
+    menuViewWorld0360 = menuView->addAction("World (0-360)", [this] {
+        view_->world_360();
+        sync_view_items();
+    });
+    menuViewOriginal = menuView->addAction("&Original", [this] {
+        view_->original();
+        sync_view_items();
+    });
+    for (QAction* a : {menuViewWorld180180, menuViewWorld0360, menuViewOriginal}) a->setCheckable(true);
+    menuView->addSeparator();
+    menuViewImportBounds = menuView->addAction("Import &Boundaries");
+    menuViewImportBounds->setCheckable(true);
+    menuView->addSeparator();
+    menuViewResizeWindow = menuView->addAction("Resize Window (pixels)", [this] { resize_window_command(); });
+    menuViewMovePlotImage = menuView->addAction("Move Plot Image in Plot Area", [this] {
+        view_->move_plot_image();
+        sync_view_items();
+    });
+
+    menuCoastlines = menuBar()->addMenu("&Coastlines+");
+    auto coast = [this](const char* text, CoastMenuItem item) {
+        QAction* a = menuCoastlines->addAction(text, [this, item] { coastlines_click(item); });
+        a->setCheckable(true);
+        return a;
+    };
+    menuCoastlinesMARVIK = coast("&MARVIK &Coastlines", CoastMenuItem::Marvik);
+    menuCoastlinesGSHHS = coast("&GSHHS Shorelines, WDB2 Rivers/Political", CoastMenuItem::Gshhs);
+    menuCoastlinesImportSHP = coast("Import Coast &Shapefile(s)", CoastMenuItem::ImportShp);
+    menuCoastlinesImportASCII = coast("Import &ASCII Coastline", CoastMenuItem::ImportAscii);
+    menuCoastlinesNone = coast("&None", CoastMenuItem::None);
+    menuCoastlines->addSeparator();
+    menuExcludeWDB2 = coast("Exclude WDB2 Rivers and Political Bounds", CoastMenuItem::ExcludeWdb2);
+
+    menuOptions = menuBar()->addMenu("&Options");
+    menuHelp = menuBar()->addMenu("&Help");
+    menuHelpHelp = menuHelp->addAction("&Help", [this] {
+        if (helpContentsRunner) helpContentsRunner();
+    });
+    menuHelpAbout = menuHelp->addAction("&About", [this] {
+        if (aboutRunner) aboutRunner();
+    });
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    speedStrip_ = new SpeedButtonStrip(central);
+    panelSpeedButtons = speedStrip_->panel();
+    auto* row = new QHBoxLayout(panelSpeedButtons);
+    row->setContentsMargins(4, 2, 4, 2);
+    auto button = [&](const char* name, const char* text, const char* hint, std::function<void()> run) {
+        auto* b = new QToolButton(panelSpeedButtons);
+        b->setObjectName(name);
+        b->setText(text);
+        b->setToolTip(hint);
+        b->setAutoRaise(false);
+        connect(b, &QToolButton::clicked, this, [this, run] {
+            run();
+            sync_view_items();
+        });
+        row->addWidget(b);
+        return b;
+    };
+    sbuttonZoom = button("sbuttonZoom", "Zoom", "Zoom-In", [this] { view_->arm_zoom_box(); });
+    sbuttonZoomOut = button("sbuttonZoomOut", "Out", "Zoom-Out", [this] { view_->zoom_out(); });
+    sbuttonViewUndo = button("sbuttonViewUndo", "Undo", "Undo Last View", [this] { view_->undo(); });
+    sbuttonMovePlot = button("sbuttonMovePlot", "Move", "Move Plot", [this] { view_->arm_move_plot(); });
+    sbuttonLocatePos = button("sbuttonLocatePos", "Locate", "Locate Lat/Lon Position", [this] { view_->locate_command(); });
+    sbuttonCalculateDistance = button("sbuttonCalculateDistance", "Distance", "Calculate Distance between pts",
+                                      [this] { view_->toggle_distance(); });
+    sbuttonLocatePos->setCheckable(true);
+    sbuttonCalculateDistance->setCheckable(true);
+    row->addStretch(1);
+    column->addWidget(speedStrip_);
+    plotArea = new QWidget(central);
+    plotArea->setObjectName("plotArea");
+    plotArea->setAutoFillBackground(true);
+    QPalette pal = plotArea->palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    plotArea->setPalette(pal);
+    column->addWidget(plotArea, 1);
+    imageMap_ = new MapImage(*this, plotArea);
+    setCentralWidget(central);
+
+    statusbarPos = new QLabel(this);
+    statusbarPos->setFixedWidth(216);
+    statusbarPos->setStyleSheet("font-weight: bold; color: black;");
+    statusbarHint = new HintLabel(this);
+    // A long hint is shortened with "..." at the window's edge rather than
+    // widening it; its whole text is the label's tool tip.
+    statusbarHint->setMinimumWidth(1);
+    statusbarHint->setStyleSheet("font-weight: bold; color: rgb(128,0,0);");
+    statusBar()->setFixedHeight(30);
+    statusBar()->addWidget(statusbarPos);
+    statusBar()->addWidget(statusbarHint, 1);
+
+    // The position-format popup of the map image.
+    imageMap_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    popupDegMinSec = new QAction("Show Deg,Min,Sec", imageMap_);
+    popupDegDec = new QAction("Show Decimal Deg", imageMap_);
+    popupDegMinSec->setCheckable(true);
+    popupDegDec->setCheckable(true);
+    connect(popupDegMinSec, &QAction::triggered, this, [this] {
+        state_.latLonFormat = 2;
+        popupDegMinSec->setChecked(true);
+        popupDegDec->setChecked(false);
+    });
+    connect(popupDegDec, &QAction::triggered, this, [this] {
+        state_.latLonFormat = 1;
+        popupDegDec->setChecked(true);
+        popupDegMinSec->setChecked(false);
+    });
+    imageMap_->addAction(popupDegMinSec);
+    imageMap_->addAction(popupDegDec);
+
+    TimerEndDistance = new QTimer(this);
+    TimerEndDistance->setInterval(200);
+    TimerEndDistance->setSingleShot(true);
+    connect(TimerEndDistance, &QTimer::timeout, this, [this] {
+        TimerEndDistance->stop();
+        view_->distance_timer_fired();
+        sync_view_items();
+    });
+
+    sizeMoveTimer_ = new QTimer(this);
+    sizeMoveTimer_->setSingleShot(true);
+    sizeMoveTimer_->setInterval(sizeMoveQuietMs);
+    connect(sizeMoveTimer_, &QTimer::timeout, this, [this] { end_size_move(); });
+}
+
+void MapWindow::form_create()
+{
+    if (behaviour_ == SizeBehaviour::A && state_.formCreateDone) return;
+    drawing_.measure_labels();
+
+    auto& st = suite_settings();
+    BoxWarnings told(MsgKind::Plain);
+    if (!open_suite_ini(true, &told))
+        plain_box("No MARVIK Initialization File found.\nMARVIK Software Suite Not Installed.");
+
+    const QSize screen = screen_size();
+    WindowRect r = window_placement(ini_read_int("Position", "MVMAP_TOP", -1), ini_read_int("Position", "MVMAP_LEFT", -1),
+                                    ini_read_int("Position", "MVMAP_WIDTH", -1),
+                                    ini_read_int("Position", "MVMAP_HEIGHT", -1), screen.width(), screen.height());
+    move(r.left, r.top);
+    resize(r.width, r.height);
+
+    popupDegMinSec->setChecked(true);
+    popupDegDec->setChecked(false);
+    items_.undoEnabled = false;
+    disable_view_items();
+
+    auto ensureUser = [&](const std::string& emptyBecomes) {
+        std::string user = ini_string("General", "USER", "");
+        if (user.empty()) {
+            user = emptyBecomes;
+            ini_set_string("General", "USER", user);
+            ini_flush();
+        }
+        st.userRole = user;
+    };
+    if (behaviour_ == SizeBehaviour::B) ensureUser("user");
+
+    st.softwareFolder = ini_string("Path", "SOFTWARE", get_program_dir());
+    st.logsFolder = ini_string("Path", "LOGS", st.softwareFolder);
+    st.helpFolder = ini_string("Path", "HELP", with_trailing_delim(st.softwareFolder + "help"));
+    std::error_code ec;
+    const std::string current = with_trailing_delim(std::filesystem::current_path(ec).string());
+    st.workFolder = ini_string("Path", "WORK", current);
+    if (is_folder(st.workFolder)) {
+        if (path_is_writable(st.workFolder))
+            std::filesystem::current_path(st.workFolder, ec);
+        else
+            st.workFolder = current;
+    }
+    st.assimFolder = ini_string("Path", "ASSIM", st.workFolder);
+    st.searchFolder = ini_string("Path", "SEARCH", st.workFolder);
+    st.volDirFolder = ini_string("Path", "VOLDIR", st.workFolder);
+    const std::string appDataDefault = behaviour_ == SizeBehaviour::A
+                                           ? st.softwareFolder
+                                           : with_trailing_delim(st.specialFolders.userAppDataFolder + "MARVIK-NG");
+    st.appDataFolder = ini_string("Path", "APPDATA", appDataDefault);
+
+    if (behaviour_ == SizeBehaviour::A) {
+        // The maker's public trackline site; only its being a web address
+        // matters here (it makes the public role the default).
+        st.zqmTracklineRoot = ini_string("Path", "ZQM_TRACKLINE", "https://www.ngdc.noaa.gov/mgg/geodas/trackline.html");
+        std::string common = ini_string("Path", "ZQMCOMMONAPPDATA", st.zqmTracklineRoot);
+        if (!is_folder(common)) common = st.appDataFolder;
+        st.zqmCommonAppDataFolder = common;
+        ensureUser(st.zqmTracklineRoot.find("http") != std::string::npos ? "user" : inHouseRole);
+    }
+
+    state_.useCoastSetting = ini_string("Options", "USECOAST", "");
+    st.useCoastSetting = state_.useCoastSetting;
+    userName_ = get_user_name();
+    state_.formCreateDone = true;
+    state_.coastFileList.clear();
+    sync_view_items();
+}
+
+void MapWindow::form_show()
+{
+    state_.lastDrawnStyle = lsNONE;
+    for (QAction* a : {menuCoastlinesMARVIK, menuCoastlinesGSHHS, menuCoastlinesImportSHP, menuCoastlinesImportASCII,
+                       menuCoastlinesNone})
+        a->setChecked(false);
+    // As if the user chose the items: their check marks follow.
+    if (ini_string("Options", "EXCLUDEWDB2", "NO") == "YES" && !menuExcludeWDB2->isChecked())
+        menuExcludeWDB2->trigger();
+    const std::string useCoast = use_coast_or_default(state_.useCoastSetting, coastlines_->layers());
+    if (useCoast == "MARVIK")
+        menuCoastlinesMARVIK->trigger();
+    else if (useCoast == "GSHHS")
+        menuCoastlinesGSHHS->trigger();
+    for (QAction* a : {menuCoastlinesMARVIK, menuCoastlinesGSHHS, menuCoastlinesImportSHP, menuCoastlinesImportASCII,
+                       menuCoastlinesNone})
+        a->setChecked(false);
+    if (QAction* a = [&]() -> QAction* {
+            const int t = state_.coastType;
+            if (t == 0) return menuCoastlinesNone;
+            if (t >= 1 && t <= 4) return menuCoastlinesMARVIK;
+            if (t == 5) return menuCoastlinesGSHHS;
+            if (t == 10) return menuCoastlinesImportSHP;
+            if (t == 11) return menuCoastlinesImportASCII;
+            return nullptr;
+        }())
+        a->setChecked(true);
+}
+
+void MapWindow::form_close()
+{
+    dialog_close_help();
+    state_.lastDrawnStyle = lsNONE;
+    const auto& st = suite_settings();
+    if (!st.suiteIniPath.empty()) {
+        if (windowState() == Qt::WindowNoState) {
+            ini_write_int("Position", "MVMAP_TOP", pos().y());
+            ini_write_int("Position", "MVMAP_LEFT", pos().x());
+            ini_write_int("Position", "MVMAP_WIDTH", width());
+            ini_write_int("Position", "MVMAP_HEIGHT", height());
+            ini_flush();
+        }
+        const int t = state_.coastType;
+        ini_set_string("Options", "USECOAST", t == 5 ? "GSHHS" : (t >= 1 && t <= 4 ? "MARVIK" : "NONE"));
+        ini_set_string("Options", "EXCLUDEWDB2", menuExcludeWDB2->isChecked() ? "YES" : "NO");
+        ini_flush();
+    }
+    if (closeLayers) closeLayers();
+    state_.coastFileList.clear();
+}
+
+void MapWindow::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        form_show();
+        // The geometry events of the first show are the window opening, not
+        // the user moving it.
+        ignore_geometry_for(sizeMoveQuietMs);
+    }
+}
+
+void MapWindow::closeEvent(QCloseEvent* e)
+{
+    form_close();
+    QMainWindow::closeEvent(e);
+}
+
+void MapWindow::coastlines_click(CoastMenuItem item)
+{
+    if (coastlinesHandler) coastlinesHandler(item);
+}
+
+bool MapWindow::call_draw_map(TuserMapType reason)
+{
+    return program_ ? program_->draw_map(reason) : false;
+}
+
+// ---------------------------------------------------------------- drawing
+
+bool MapWindow::draw_map_setup()
+{
+    const bool ok = drawing_.setup(PlotArea{0, plotArea->width(), plotArea->height()});
+    if (ok) {
+        const FrameLayout& f = drawing_.layout();
+        imageMap_->setGeometry(f.imageLeft, f.imageTop, f.imageWidth, f.imageHeight);
+    }
+    return ok;
+}
+
+void MapWindow::draw_map_finish()
+{
+    drawing_.finish(imageMap_->picture());
+    imageMap_->update();
+}
+
+Canvas& MapWindow::image_canvas() { return imageMap_->canvas(); }
+
+void MapWindow::clear_map()
+{
+    state_.zoomBoxArmed = false;
+    state_.movePlotArmed = false;
+    state_.locateActive = false;
+    state_.moveImageArmed = false;
+    imageMap_->picture() = QImage();
+    imageMap_->update();
+    update();
+}
+
+bool MapWindow::locate_position(LocateCaller caller)
+{
+    bool r = view_->locate_position(caller);
+    sync_view_items();
+    return r;
+}
+
+bool MapWindow::draw_sounding_pointer(int x, int y, const std::string& pointertype, int pixper)
+{
+    bool r = marvik::draw_sounding_pointer(image_canvas(), x, y, pointertype, pixper);
+    imageMap_->update();
+    return r;
+}
+
+void MapWindow::enable_view_items()
+{
+    view_->enable_view_items();
+    sync_view_items();
+}
+
+void MapWindow::disable_view_items()
+{
+    view_->disable_view_items();
+    sync_view_items();
+}
+
+void MapWindow::sync_view_items()
+{
+    const ViewItems& v = items_;
+    for (QAction* a : {menuViewZoom->menuAction(), menuViewMovePlot, menuViewLocatePos, menuViewCalculateDistance,
+                       menuViewResizeWindow, menuViewMovePlotImage, menuViewOriginal, menuViewWorld180180,
+                       menuViewWorld0360})
+        a->setEnabled(v.viewItemsEnabled);
+    for (QToolButton* b : {sbuttonZoom, sbuttonZoomOut, sbuttonMovePlot, sbuttonLocatePos, sbuttonCalculateDistance})
+        b->setEnabled(v.viewItemsEnabled);
+    menuViewUndo->setEnabled(v.undoEnabled);
+    sbuttonViewUndo->setEnabled(v.undoEnabled);
+    menuViewOriginal->setChecked(v.originalChecked);
+    menuViewWorld180180->setChecked(v.world180Checked);
+    menuViewWorld0360->setChecked(v.world360Checked);
+    menuViewCalculateDistance->setChecked(v.distanceDown);
+    sbuttonCalculateDistance->setChecked(v.distanceDown);
+    menuViewLocatePos->setChecked(v.locateDown);
+    sbuttonLocatePos->setChecked(v.locateDown);
+}
+
+// ---------------------------------------------------------------- mouse
+
+void MapWindow::image_mouse_down(int x, int y, MouseButton b)
+{
+    view_->mouse_down(x, y, b);
+    sync_view_items();
+    if (onMouseDown) onMouseDown(x, y, b);
+}
+
+void MapWindow::image_mouse_move(int x, int y, bool held)
+{
+    view_->mouse_move(x, y, held);
+    if (onMouseMove) onMouseMove(x, y);
+}
+
+void MapWindow::image_mouse_up(int x, int y)
+{
+    view_->mouse_up(x, y);
+    sync_view_items();
+    if (onMouseUp) onMouseUp(x, y);
+}
+
+void MapWindow::image_double_click()
+{
+    view_->double_click();
+    if (onDoubleClick) onDoubleClick();
+}
+
+// ---------------------------------------------------------------- size and move
+
+void MapWindow::resize_window_command()
+{
+    const QSize screen = screen_size();
+    int w = 0, h = 0;
+    if (!ask_window_size(width(), height(), screen.width(), screen.height(), w, h)) return;
+    // A size set by the program is no user drag: it sends a plain size
+    // message, never the end of a move loop.
+    ignore_geometry_for(sizeMoveQuietMs);
+    resize(w, h);
+    sizeHandler_.size_message(SizeKind::Restored);
+}
+
+void MapWindow::ignore_geometry_for(int ms)
+{
+    ignoreMs_ = ms;
+    ignoreClock_.start();
+}
+
+void MapWindow::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange) return;
+    // The resize that comes with a state change is part of it.
+    ignore_geometry_for(sizeMoveQuietMs);
+    if (inLoop_) {
+        sizeMoveTimer_->stop();
+        inLoop_ = false;
+    }
+    if (windowState() & Qt::WindowMinimized)
+        sizeHandler_.size_message(SizeKind::Minimized);
+    else if (windowState() & Qt::WindowMaximized)
+        sizeHandler_.size_message(SizeKind::Maximized);
+    else
+        sizeHandler_.size_message(SizeKind::Restored);
+}
+
+void MapWindow::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    geometry_event(true);
+}
+
+void MapWindow::moveEvent(QMoveEvent* e)
+{
+    QMainWindow::moveEvent(e);
+    geometry_event(false);
+}
+
+void MapWindow::geometry_event(bool sizeChanged)
+{
+    // Qt tells of no move or resize loop: a run of size and move events in
+    // the normal state counts as one, ending after a short quiet time.
+    if (!shownOnce_ || !isVisible() || windowState() != Qt::WindowNoState) return;
+    if (ignoreClock_.isValid() && ignoreClock_.elapsed() < ignoreMs_) return;
+    if (!inLoop_) {
+        inLoop_ = true;
+        sizeHandler_.enter_size_move();
+    }
+    if (sizeChanged) sizeHandler_.size_message(SizeKind::Restored);
+    sizeMoveTimer_->start();
+}
+
+void MapWindow::end_size_move()
+{
+    if (!inLoop_) return;
+    inLoop_ = false;
+    sizeHandler_.exit_size_move();
+}
+
+}  // namespace marvik

@@ -1,0 +1,211 @@
+// The base map window of the map programs (Bathyra, Trakora, Quarion,
+// Litora): map image, speed buttons, two-part status bar, the View,
+// Coastlines and Help menus, the map state and the window's settings. It
+// never draws program data: every view, size and coastline change calls the
+// registered program window's draw_map. A program's main window owns one
+// MapWindow (or derives from it) and implements MapProgramWindow.
+#pragma once
+
+#include "foundation/records.h"
+#include "mapwindow/view/canvas.h"
+#include "mapwindow/view/map_callbacks.h"
+#include "mapwindow/view/map_drawing.h"
+#include "mapwindow/view/map_state.h"
+#include "mapwindow/view/view_commands.h"
+#include "mapwindow/view/window_rules.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+class QToolButton;
+
+namespace marvik {
+
+class MapWindow;
+class SpeedButtonStrip;
+class MapCoastlines;
+
+// The map picture (imageMap): shows the picture of the last pass and hands
+// the mouse to the window.
+class MapImage : public QWidget {
+public:
+    explicit MapImage(MapWindow& window, QWidget* parent);
+    QImage& picture() { return picture_; }
+    // A canvas over the picture on screen (pointers, rubber bands, marker).
+    Canvas& canvas();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    MapWindow& window_;
+    QImage picture_;
+    std::unique_ptr<ImageCanvas> canvas_;
+};
+
+// The Coastlines menu items, in menu order.
+enum class CoastMenuItem { Marvik, Gshhs, ImportShp, ImportAscii, None, ExcludeWdb2 };
+
+class MapWindow : public QMainWindow {
+public:
+    // Creates the window and runs its create handler (settings, placement,
+    // paths, user role) for the given behaviour.
+    explicit MapWindow(SizeBehaviour behaviour, QWidget* parent = nullptr);
+    ~MapWindow() override;
+
+    // The program window the base calls back; set once by the program.
+    void register_program_window(MapProgramWindow* program) { program_ = program; }
+    MapProgramWindow* program_window() const { return program_; }
+
+    MapState& state() { return state_; }
+    ViewController& view() { return *view_; }
+    ViewItems& view_items() { return items_; }
+
+    // ------------------------------------------------------------ drawing pass
+    bool draw_map_setup();
+    Canvas& bitmap() { return drawing_.bitmap(); }  // mapBitmap during a pass
+    void draw_map_finish();
+    // The canvas of the picture on screen.
+    Canvas& image_canvas();
+    MapImage* imageMap() const { return imageMap_; }
+    void clear_map();
+
+    // ------------------------------------------------------------ for the program windows
+    bool locate_position(LocateCaller caller);
+    bool draw_sounding_pointer(int x, int y, const std::string& pointertype, int pixper);
+    void enable_view_items();
+    void disable_view_items();
+    // Re-applies ViewItems to the menu items and buttons.
+    void sync_view_items();
+
+    // The program window's own mouse work, run after the base's.
+    std::function<void(int, int, MouseButton)> onMouseDown;
+    std::function<void(int, int)> onMouseMove;
+    std::function<void(int, int)> onMouseUp;
+    std::function<void()> onDoubleClick;
+
+    // The coastline and boundary layers (Coastlines menu, Import Boundaries,
+    // boundaries list); the program windows draw them from their draw_map.
+    MapCoastlines& coastlines() { return *coastlines_; }
+
+    // The Coastlines handler; the coastline layers install theirs.
+    std::function<void(CoastMenuItem)> coastlinesHandler;
+    // Releases the coastline and boundary shapefiles when the window closes.
+    std::function<void()> closeLayers;
+    // Runs the lat/lon box dialog preset with the view; tests replace it.
+    std::function<bool(Tlimits&)> latLonBoxRunner;
+    // The Help menu: the contents page of the program's HTML help window and
+    // the about box, shown modally; tests replace them.
+    std::function<void()> helpContentsRunner;
+    std::function<void()> aboutRunner;
+
+    // ------------------------------------------------------------ life cycle
+    void form_show();
+    void form_close();
+    // Settings and placement read at creation.
+    const std::string& user_name() const { return userName_; }
+
+    // ------------------------------------------------------------ components
+    QLabel* statusbarPos = nullptr;
+    QLabel* statusbarHint = nullptr;
+    QWidget* panelSpeedButtons = nullptr;   // the row of speed buttons, in speed_strip()
+    SpeedButtonStrip* speed_strip() const { return speedStrip_; }
+    QWidget* plotArea = nullptr;
+    QToolButton* sbuttonZoom = nullptr;
+    QToolButton* sbuttonZoomOut = nullptr;
+    QToolButton* sbuttonViewUndo = nullptr;
+    QToolButton* sbuttonMovePlot = nullptr;
+    QToolButton* sbuttonLocatePos = nullptr;
+    QToolButton* sbuttonCalculateDistance = nullptr;
+    QMenu* menuFile = nullptr;
+    QMenu* menuView = nullptr;
+    QMenu* menuCoastlines = nullptr;
+    QMenu* menuOptions = nullptr;
+    QMenu* menuHelp = nullptr;
+    QAction* menuViewUndo = nullptr;
+    QMenu* menuViewZoom = nullptr;
+    QAction* menuViewZoomMouse = nullptr;
+    QAction* menuViewZoomDialog = nullptr;
+    QAction* menuViewZoomOut = nullptr;
+    QAction* menuViewMovePlot = nullptr;
+    QAction* menuViewLocatePos = nullptr;
+    QAction* menuViewCalculateDistance = nullptr;
+    QAction* menuViewWorld180180 = nullptr;
+    QAction* menuViewWorld0360 = nullptr;
+    QAction* menuViewOriginal = nullptr;
+    QAction* menuViewImportBounds = nullptr;
+    QAction* menuViewResizeWindow = nullptr;
+    QAction* menuViewMovePlotImage = nullptr;
+    QAction* menuCoastlinesMARVIK = nullptr;
+    QAction* menuCoastlinesGSHHS = nullptr;
+    QAction* menuCoastlinesImportSHP = nullptr;
+    QAction* menuCoastlinesImportASCII = nullptr;
+    QAction* menuCoastlinesNone = nullptr;
+    QAction* menuExcludeWDB2 = nullptr;
+    QAction* menuHelpHelp = nullptr;
+    QAction* menuHelpAbout = nullptr;
+    QAction* popupDegMinSec = nullptr;
+    QAction* popupDegDec = nullptr;
+    QTimer* TimerEndDistance = nullptr;
+
+    // Quiet time that ends an emulated move or resize loop.
+    static constexpr int sizeMoveQuietMs = 300;
+
+    // Mouse from the map image (public for the image widget).
+    void image_mouse_down(int x, int y, MouseButton b);
+    void image_mouse_move(int x, int y, bool held);
+    void image_mouse_up(int x, int y);
+    void image_double_click();
+
+    // The View menu's Resize Window command.
+    void resize_window_command();
+    // The Coastlines menu; runs coastlinesHandler.
+    void coastlines_click(CoastMenuItem item);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+
+private:
+    void build_ui();
+    void form_create();
+    bool call_draw_map(TuserMapType reason);
+    void geometry_event(bool sizeChanged);
+    void end_size_move();
+    void ignore_geometry_for(int ms);
+
+    SizeBehaviour behaviour_;
+    MapState state_;
+    ViewItems items_;
+    MapDrawing drawing_;
+    std::unique_ptr<ViewController> view_;
+    SizeHandler sizeHandler_;
+    MapProgramWindow* program_ = nullptr;
+    std::unique_ptr<MapCoastlines> coastlines_;
+    SpeedButtonStrip* speedStrip_ = nullptr;
+    MapImage* imageMap_ = nullptr;
+    QTimer* sizeMoveTimer_ = nullptr;
+    bool inLoop_ = false;
+    bool shownOnce_ = false;
+    QElapsedTimer ignoreClock_;
+    int ignoreMs_ = 0;
+    std::string userName_;
+};
+
+}  // namespace marvik
