@@ -27,7 +27,8 @@ IdPositions::IdPositions(const IdList& ids)
     slots_.resize(size);
     ids_.reserve(ids.size());
     for (const std::string& id : ids) {
-        const Slot slot{tag_of(id), static_cast<std::int32_t>(ids_.size()), key_of(id)};
+        const Probe p = probe_of(id);
+        const Slot slot{p.tag, static_cast<std::int32_t>(ids_.size()), p.key};
         std::size_t i = (slot.tag >> 8) & (size - 1);
         while (slots_[i].position >= 0) i = (i + 1) & (size - 1);
         slots_[i] = slot;
@@ -35,32 +36,34 @@ IdPositions::IdPositions(const IdList& ids)
     }
 }
 
-std::uint32_t IdPositions::tag_of(std::string_view id)
+IdPositions::Probe IdPositions::probe_of(std::string_view id)
 {
     std::uint32_t h = 2166136261u;  // FNV-1a over the lower-case text
-    for (char c : id) h = (h ^ static_cast<unsigned char>(ascii_lower(c))) * 16777619u;
-    return (h ^ (h >> 24)) << 8 | static_cast<std::uint32_t>(std::min<std::size_t>(id.size(), 255));
-}
-
-std::uint64_t IdPositions::key_of(std::string_view id)
-{
     std::uint64_t k = 0;
-    if (id.size() <= 8)
-        for (std::size_t i = 0; i < id.size(); ++i) k |= std::uint64_t(static_cast<unsigned char>(ascii_lower(id[i]))) << (8 * i);
-    return k;
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        const auto c = static_cast<unsigned char>(ascii_lower(id[i]));
+        h = (h ^ c) * 16777619u;
+        if (i < 8) k |= std::uint64_t(c) << (8 * i);
+    }
+    if (id.size() > 8) k = 0;
+    return {(h ^ (h >> 24)) << 8 | static_cast<std::uint32_t>(std::min<std::size_t>(id.size(), 255)), k};
 }
 
 std::int32_t IdPositions::position(std::string_view id) const
 {
-    const std::uint32_t tag = tag_of(id);
-    const std::uint64_t key = key_of(id);
+    const Probe p = probe_of(id);
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = (tag >> 8) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = (p.tag >> 8) & mask;; i = (i + 1) & mask) {
         const Slot& s = slots_[i];
         if (s.position < 0) return -1;
-        if (s.tag != tag || s.key != key) continue;
+        if (s.tag != p.tag || s.key != p.key) continue;
         if (id.size() <= 8 || same_text(ids_[static_cast<std::size_t>(s.position)], id)) return s.position;
     }
+}
+
+void IdPositions::prefetch(std::string_view id) const
+{
+    __builtin_prefetch(&slots_[(probe_of(id).tag >> 8) & (slots_.size() - 1)]);
 }
 
 void BathyraState::size_arrays()

@@ -42,6 +42,9 @@ public:
     explicit IdPositions(const IdList& ids);
     // The position of `id`, or -1.
     std::int32_t position(std::string_view id) const;
+    // Starts fetching the slot where the search for `id` begins, so that a
+    // position() asked a little later need not wait for the memory.
+    void prefetch(std::string_view id) const;
 
 private:
     // Sixteen bytes a slot, so that the table of 100,000 identifiers stays
@@ -52,8 +55,12 @@ private:
         std::int32_t position = -1;  // -1: empty
         std::uint64_t key = 0;       // up to eight lower-case characters, zeros after them
     };
-    static std::uint32_t tag_of(std::string_view id);
-    static std::uint64_t key_of(std::string_view id);
+    // The tag and key of `id`, read in one pass over its characters.
+    struct Probe {
+        std::uint32_t tag;
+        std::uint64_t key;
+    };
+    static Probe probe_of(std::string_view id);
     std::vector<Slot> slots_;  // a power of two, at most three quarters full
     std::vector<std::string_view> ids_;  // by position, into the list
 };

@@ -12,6 +12,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <exception>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -311,7 +312,6 @@ void Pass::point_records()
     if (!reference_) setup.qualCodeColumn = req_.format == dfM88T ? st_.qualCodeColumn88 : st_.qualCodeColumn;
     setup.layout = &st_.layout;
     RecordDecoder dec(setup);
-    DecodedRecord f;
     TplottedRecord r;
     const bool family = req_.format == dfA77 || req_.format == dfM77T || req_.format == dfM88T || req_.format == dfOTHER;
     const bool hyd = req_.format == dfA93 || req_.format == dfB93;
@@ -320,8 +320,12 @@ void Pass::point_records()
     bool haveLastId = false;
     std::int32_t pos = 0;
     std::optional<IdPositions> positions;
-    if (ids && !reference_) positions.emplace(st_.idList);
-    while (dec.next(f)) {
+    const bool lookup = ids && !reference_;
+    if (lookup) positions.emplace(st_.idList);
+    auto id_of = [&](const DecodedRecord& f) -> const std::string& {
+        return req_.dataType == dtLINEID_PTID ? f.lineid : f.survid;
+    };
+    auto plot = [&](const DecodedRecord& f) {
         r.survid = f.survid;
         r.numread = f.numread;
         r.lat = f.lat;
@@ -347,8 +351,8 @@ void Pass::point_records()
             if (ids) record_texts(f, req_.dataType, r.ident_str);
             if (f.value == st_.noValue) r.type_ccode = 9711;
             if (ids && r.type_ccode == 711) {
-                const std::string& id = req_.dataType == dtLINEID_PTID ? f.lineid : f.survid;
-                if (!reference_ && (!haveLastId || id != lastId)) {
+                const std::string& id = id_of(f);
+                if (lookup && (!haveLastId || id != lastId)) {
                     const std::int32_t found = positions->position(id);
                     if (found < 0)
                         throw MyException(std::string(req_.dataType == dtLINEID_PTID
@@ -364,6 +368,34 @@ void Pass::point_records()
             }
         }
         process(r, true);
+    };
+    if (!lookup) {
+        DecodedRecord f;
+        while (dec.next(f)) plot(f);
+        return;
+    }
+    // Plotted by identifier: the class table of many identifiers is too
+    // large to stay near the processor, and neighbouring records often
+    // differ in identifier. The next record is decoded before this one is
+    // plotted, its slot in the table fetched meanwhile; a damaged next record
+    // is reported after this one is plotted, as without the look-ahead.
+    DecodedRecord recs[2];
+    bool have = dec.next(recs[0]);
+    if (have) positions->prefetch(id_of(recs[0]));
+    for (int at = 0; have; at ^= 1) {
+        const DecodedRecord& current = recs[at];
+        DecodedRecord& ahead = recs[at ^ 1];
+        std::exception_ptr fault;
+        bool haveAhead = false;
+        try {
+            haveAhead = dec.next(ahead);
+        } catch (...) {
+            fault = std::current_exception();
+        }
+        if (haveAhead && id_of(ahead) != id_of(current)) positions->prefetch(id_of(ahead));
+        plot(current);
+        if (fault) std::rethrow_exception(fault);
+        have = haveAhead;
     }
 }
 

@@ -55,14 +55,18 @@ void date_text(const std::string& field, std::string& out)
 {
     out.clear();
     if (trimmed(field).empty()) return;
-    auto part = [&](std::size_t at, std::size_t n) {
-        for (std::size_t i = at; i < std::min(field.size(), at + n); ++i) out += field[i] == ' ' ? '0' : field[i];
+    // Made in place: a redraw by identifier makes it for every record.
+    char text[10];
+    std::size_t n = 0;
+    auto part = [&](std::size_t at, std::size_t count) {
+        for (std::size_t i = at; i < std::min(field.size(), at + count); ++i) text[n++] = field[i] == ' ' ? '0' : field[i];
     };
     part(0, 4);
-    out += '/';
+    text[n++] = '/';
     part(4, 2);
-    out += '/';
+    text[n++] = '/';
     part(6, 2);
+    out.assign(text, n);
 }
 
 }  // namespace

@@ -507,4 +507,53 @@ TEST(PlotPass, SurveyIdsInterleavedTakeTheirPlaceInTheSortedList)
     for (int k = 0; k < 7; ++k) EXPECT_EQ(s.classCounts[static_cast<std::size_t>(k)], counts[static_cast<std::size_t>(k)]) << k;
 }
 
+// A redraw by survey id reads a record ahead while it plots: a damaged record
+// still stops the pass only after every record before it is plotted, whether
+// it follows an id change or not, and at the first record.
+TEST(PlotPass, ByIdADamagedRecordStopsThePassAfterTheRecordsBeforeIt)
+{
+    auto record = [](const std::string& id, int i, const std::string& lat) {
+        return m77t({{m77tSURVEY_ID, id},
+                     {m77tDATE, "19990101"},
+                     {m77tTIME, std::to_string(i)},
+                     {m77tLAT, lat},
+                     {m77tLON, format_general(-69.9 + 0.05 * i)},
+                     {m77tCORR_DEPTH, "10"}});
+    };
+    const std::vector<std::string> ids = {"A", "B", "B", "A", "C"};
+    for (std::size_t damaged : {0u, 2u, 3u, 4u}) {
+        test::TempDir dir;
+        std::string good, bad;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const int n = static_cast<int>(i);
+            good += record(ids[i], n, format_general(40.9 - 0.05 * n));
+            bad += record(ids[i], n, i == damaged ? "4O.5" : format_general(40.9 - 0.05 * n));
+        }
+        const std::string path = dir.write("ids.m77t", good);
+        BathyraState s = state_for(path, dfM77T);
+        FakeDialogs d;
+        d.type = dtSURVID;
+        d.name = "Survey Id";
+        test::RecordingPrompts prompts;
+        ASSERT_TRUE(read_data_file(s, d, {})) << prompts.last_text();
+        // The file changes under the program before the redraw.
+        dir.write("ids.m77t", bad);
+        s.dataFileName = s.inputFileName;
+        s.plotSettings.colorCount = 3;
+        s.plotSettings.colorInterval = 10;
+        s.plotSettings.startContour = 0;
+        s.plotSettings.pixelSize = 1;
+        PassRun r;
+        run(s, r, view_40_70());
+        EXPECT_FALSE(r.ok) << damaged;
+        EXPECT_EQ(prompts.last_text(), "Plot Soundings Error: '4O.5' is not a valid floating point value") << damaged;
+        ASSERT_EQ(s.plottedCount, static_cast<std::int32_t>(damaged)) << damaged;
+        EXPECT_EQ(r.canvas.ops.size(), damaged);
+        for (std::size_t i = 0; i < damaged; ++i) {
+            EXPECT_EQ(s.plottedRecs[i + 1].survid, ids[i]);
+            EXPECT_EQ(s.plottedRecs[i + 1].depth, (ids[i][0] - 'A' + 1) * 100);
+        }
+    }
+}
+
 }  // namespace marvik::bathyra
