@@ -12,31 +12,6 @@
 
 namespace marvik {
 
-ShapeObject read_shape(const Shapefile& file, int i)
-{
-    ShapeObject obj(SHPReadObject(file.shp, i));
-    if (!obj) throw MyException("Unable to read shape " + format_int(i) + " of the shapefile");
-    return obj;
-}
-
-std::int32_t shape_mdeg(double deg)
-{
-    std::int32_t v = 0;
-    if (!round_half_even(deg * 1000000.0, v)) throw MyException("Shapefile coordinate out of range");
-    return v;
-}
-
-Tlimits shape_box(const SHPObject& obj)
-{
-    Tlimits box;
-    box.style = lsORIGINAL;
-    box.top = shape_mdeg(obj.dfYMax);
-    box.bottom = shape_mdeg(obj.dfYMin);
-    box.left = shape_mdeg(obj.dfXMin);
-    box.right = shape_mdeg(obj.dfXMax);
-    return box;
-}
-
 namespace {
 
 // The longitude of a vertex as the map's degree transform puts it: into the
@@ -52,25 +27,6 @@ std::int32_t view_lon(double deg, bool zero360)
     return lon;
 }
 
-// The vertices of each part of a shape, as [first, end) index pairs. Part
-// starts out of order or out of range are clamped, so a damaged shape never
-// sends the walk outside its vertex arrays.
-std::vector<std::pair<int, int>> shape_parts(const SHPObject& obj)
-{
-    std::vector<std::pair<int, int>> parts;
-    const int n = std::max(obj.nVertices, 0);
-    if (n == 0) return parts;
-    std::vector<int> starts;
-    for (int p = 0; p < obj.nParts; ++p) starts.push_back(std::clamp(obj.panPartStart[p], 0, n));
-    if (starts.empty() || starts.front() != 0) starts.insert(starts.begin(), 0);
-    for (std::size_t p = 0; p < starts.size(); ++p) {
-        const int first = starts[p];
-        const int end = p + 1 < starts.size() ? std::max(starts[p + 1], first) : n;
-        if (end > first) parts.emplace_back(first, end);
-    }
-    return parts;
-}
-
 std::string pad_to(std::string s, int width)
 {
     if (width > 0 && static_cast<int>(s.size()) < width) s.append(static_cast<std::size_t>(width) - s.size(), ' ');
@@ -79,135 +35,15 @@ std::string pad_to(std::string s, int width)
 
 }  // namespace
 
-// ---------------------------------------------------------------- opening
-
-Shapefile& Shapefile::operator=(Shapefile&& other) noexcept
-{
-    if (this != &other) {
-        close();
-        shp = other.shp;
-        dbf = other.dbf;
-        fields = std::move(other.fields);
-        zField = other.zField;
-        shapeCount = other.shapeCount;
-        shpType = other.shpType;
-        shapeType = other.shapeType;
-        bounds = other.bounds;
-        noShapes = other.noShapes;
-        other.shp = nullptr;
-        other.dbf = nullptr;
-    }
-    return *this;
-}
-
-void Shapefile::close()
-{
-    if (shp) SHPClose(shp);
-    shp = nullptr;
-    fields.clear();
-    zField = false;
-    if (dbf) DBFClose(dbf);
-    dbf = nullptr;
-}
-
-TdataFormat shape_type_format(int shpType)
-{
-    switch (shpType) {
-    case 0: return dfSHPT_NULL;
-    case 1: return dfSHPT_POINT;
-    case 3: return dfSHPT_ARC;
-    case 5: return dfSHPT_POLYGON;
-    case 8: return dfSHPT_MULTIPOINT;
-    case 11: return dfSHPT_POINTZ;
-    case 13: return dfSHPT_ARCZ;
-    case 15: return dfSHPT_POLYGONZ;
-    case 18: return dfSHPT_MULTIPOINTZ;
-    case 21: return dfSHPT_POINTM;
-    case 23: return dfSHPT_ARCM;
-    case 25: return dfSHPT_POLYGONM;
-    case 28: return dfSHPT_MULTIPOINTM;
-    case 31: return dfSHPT_MULTIPATCH;
-    default: return dfNONE;
-    }
-}
-
-bool is_line_or_polygon_type(TdataFormat t)
-{
-    return t == dfSHPT_ARC || t == dfSHPT_ARCZ || t == dfSHPT_ARCM || is_polygon_type(t);
-}
-
-bool is_polygon_type(TdataFormat t)
-{
-    return t == dfSHPT_POLYGON || t == dfSHPT_POLYGONZ || t == dfSHPT_POLYGONM;
-}
-
 bool open_shapefile(Shapefile& out, bool addZField, const std::string& path)
 {
-    out.close();
-    out.noShapes = false;
     try {
-        out.shp = SHPOpen(path.c_str(), "rb");
-        if (!out.shp) throw MyException("Unable to Open shape file: " + path);
-        int count = 0, type = 0;
-        double minBound[4] = {0, 0, 0, 0}, maxBound[4] = {0, 0, 0, 0};
-        SHPGetInfo(out.shp, &count, &type, minBound, maxBound);
-        out.shapeCount = count;
-        out.shpType = type;
-        if (count <= 0) {
-            // Nothing to draw: closed again at once, so no redraw leaves a
-            // handle behind.
-            out.close();
-            out.noShapes = true;
-            return false;
-        }
-        out.shapeType = shape_type_format(type);
-        out.dbf = DBFOpen(path.c_str(), "rb");
-        const TdataFormat t = out.shapeType;
-        if (addZField &&
-            (t == dfSHPT_POINTZ || t == dfSHPT_ARCZ || t == dfSHPT_POLYGONZ || t == dfSHPT_MULTIPOINTZ)) {
-            out.fields.push_back(ShapeField{shapeZFieldName, FTDouble, 10, 2});
-            out.zField = true;
-        }
-        if (out.dbf) {
-            const int n = DBFGetFieldCount(out.dbf);
-            for (int i = 0; i < n; ++i) {
-                char name[XBASE_FLDNAME_LEN_READ + 1] = {};
-                int width = 0, decimals = 0;
-                const DBFFieldType ft = DBFGetFieldInfo(out.dbf, i, name, &width, &decimals);
-                if (ft == FTDouble) {
-                    if (decimals < 1) decimals = 6;
-                    if (decimals > 15) decimals = 15;
-                    if (width < 1) width = 12;
-                    if (width > 24) width = 24;
-                }
-                out.fields.push_back(ShapeField{name, static_cast<int>(ft), width, decimals});
-            }
-        }
-        Tlimits b;
-        b.style = lsORIGINAL;
-        b.top = shape_mdeg(maxBound[1]);
-        b.bottom = shape_mdeg(minBound[1]);
-        b.left = shape_mdeg(minBound[0]);
-        b.right = shape_mdeg(maxBound[0]);
-        normalize_box_lon(b);
-        out.bounds = b;
-        return true;
+        return out.open(path, addZField);
     } catch (const std::exception& e) {
-        out.close();
         beep();
         error_box("Shape File Open/Access Error: " + path + "\n" + message_of(e));
         return false;
     }
-}
-
-std::uint8_t coast_shape_kind(const std::string& path)
-{
-    const std::string name = std::filesystem::path(path).stem().string();
-    const bool hasLevel = name.find("_L") != std::string::npos;
-    if (name.rfind("GSHHS_", 0) == 0 && hasLevel) return 7;
-    if (name.rfind("WDBII_border_", 0) == 0 && hasLevel) return 9;
-    if (name.rfind("WDBII_river_", 0) == 0) return hasLevel ? 8 : 10;
-    return 10;
 }
 
 // ---------------------------------------------------------------- coastline shapefiles

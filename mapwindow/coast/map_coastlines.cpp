@@ -2,7 +2,7 @@
 
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
-#include "mapwindow/ascii_coast.h"
+#include "formats/coast/ascii_coast.h"
 #include "mapwindow/coast/bounds_list.h"
 #include "mapwindow/coast/coast_dialogs.h"
 #include "mapwindow/view/map_window.h"

@@ -4,7 +4,7 @@
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 #include "formats/hyd93/hyd93.h"
-#include "mapwindow/shape_layers.h"
+#include "formats/shape_reader.h"
 
 #include <algorithm>
 #include <cmath>

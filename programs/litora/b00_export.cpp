@@ -4,8 +4,8 @@
 // VCT00 files unchanged.
 #include "programs/litora/save_coast.h"
 
+#include "formats/coast/b00.h"
 #include "foundation/prompts.h"
-#include "mapwindow/b00_coast.h"
 
 namespace marvik::litora {
 

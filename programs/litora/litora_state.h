@@ -4,15 +4,18 @@
 // window and passed to its dialogs.
 #pragma once
 
+#include "formats/coast/coast_text_writer.h"
 #include "foundation/records.h"
 #include "programs/litora/coast_format_state.h"
-#include "programs/litora/coast_text_writer.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace marvik::litora {
+
+// The export settings of a save: the layout of the suite's text coastlines.
+using ExportState = CoastTextOptions;
 
 // The command line: output folder, output file name, top, bottom, left and
 // right of the area in micro-degrees, "True" for the 0..360 frame, and an

@@ -1,9 +1,9 @@
 #include "programs/litora/save_coast.h"
 
+#include "formats/coast/ascii_coast.h"
 #include "foundation/file_swap.h"
 #include "foundation/prompts.h"
 #include "foundation/system.h"
-#include "mapwindow/ascii_coast.h"
 
 namespace marvik::litora {
 

@@ -10,9 +10,10 @@
 // before, and makes the save count as failed.
 #pragma once
 
+#include "formats/coast/coast_text_writer.h"
 #include "mapwindow/coast/coast_layers.h"
 #include "mapwindow/view/map_state.h"
-#include "programs/litora/coast_text_writer.h"
+#include "programs/litora/litora_state.h"
 
 #include <string>
 #include <vector>

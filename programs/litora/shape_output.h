@@ -5,9 +5,9 @@
 // locale.
 #pragma once
 
+#include "formats/shape_reader.h"
 #include "formats/shape_writer.h"
 #include "foundation/records.h"
-#include "mapwindow/shape_layers.h"
 
 #include <shapefil.h>
 

@@ -5,7 +5,7 @@
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/textio.h"
-#include "mapwindow/b00_coast.h"
+#include "formats/coast/b00.h"
 
 #include <cmath>
 
@@ -304,61 +304,51 @@ void SurveyPlotWriter::write_survey_plot_coast(const Tlimits& box)
         info_box(std::string("MARVIK Coastlines Files Not Found") + CRLF + "Get MARVIK Coastlines ver 4.1");
         return;
     }
-    std::string data;
-    if (!read_file(file, data)) throw MyException("Cannot open file \"" + file + "\"");
     line("pen00");
     line("[] 0 setdash 1.20 setlinewidth");
-    auto bytes = reinterpret_cast<const unsigned char*>(data.data());
-    const std::size_t n = data.size();
-    auto inside = [&](std::int32_t lat, std::int32_t lon) {
-        return lat <= box.top && lat >= box.bottom && lon >= box.left && lon <= box.right;
-    };
-    enum class Prev { None, Outside, LeftAfterDrawing, Inside };
-    Prev prev = Prev::None;
-    std::string prevXY;
-    for (std::size_t at = 0; at + b00EntrySize <= n; at += b00EntrySize) {
-        const B00Entry e = decode_b00_entry(bytes + at);
-        if (e.marker == -1) break;
-        std::int32_t west = e.west, east = e.east;
-        if (box.zero360 && west < 0) west += 360000000, east += 360000000;
-        Tlimits seg{lsZOOMED, e.north, e.south, west, east, false};
-        if (seg.top < box.bottom || seg.bottom > box.top || seg.right < box.left || seg.left > box.right) continue;
-        const bool shiftWest = box.zero360 && west >= 180000000;
-        if (e.first < 1 || e.count < 0) throw MyException("Damaged coastline file: " + file);
-        const std::size_t start = (static_cast<std::size_t>(e.first) - 1) * b00RecordSize;
-        if (start + static_cast<std::size_t>(e.count) * b00RecordSize > n)
-            throw MyException("Damaged coastline file: " + file);
-        for (std::int32_t i = 0; i < e.count; ++i) {
-            const B00Point p = decode_b00_point(bytes + start + static_cast<std::size_t>(i) * b00RecordSize);
-            if (!b00_code_used(p.code, divisor)) continue;
-            std::int32_t lon = p.lon;
-            if (shiftWest && lon <= 0) lon += 360000000;
-            const std::string xy = i2s(plot_lon_to_x(static_cast<float>(lon / 1e6))) + " " +
-                                   i2s(plot_lat_to_y(static_cast<float>(p.lat / 1e6)));
-            if (!inside(p.lat, lon)) {
-                if (p.code != 0 && prev == Prev::Inside) {
-                    line(xy + " l");
-                    prev = Prev::LeftAfterDrawing;
+    // The pen state runs on from one segment to the next, as the plot has
+    // always drawn them.
+    class PlotCoast : public B00Visitor {
+    public:
+        PlotCoast(SurveyPlotWriter& w, const Tlimits& box) : w_(w), box_(box) {}
+        void point(const B00Point& p) override
+        {
+            const std::string xy = i2s(w_.plot_lon_to_x(static_cast<float>(p.lon / 1e6))) + " " +
+                                   i2s(w_.plot_lat_to_y(static_cast<float>(p.lat / 1e6)));
+            const bool inside = p.lat <= box_.top && p.lat >= box_.bottom && p.lon >= box_.left && p.lon <= box_.right;
+            if (!inside) {
+                if (p.code != 0 && prev_ == Prev::Inside) {
+                    w_.line(xy + " l");
+                    prev_ = Prev::LeftAfterDrawing;
                 } else {
-                    prev = Prev::Outside;
+                    prev_ = Prev::Outside;
                 }
             } else if (p.code != 0) {
-                if (prev == Prev::Outside || prev == Prev::None) {
-                    line("stroke");
-                    line("newpath");
-                    line((prev == Prev::None ? xy : prevXY) + " m");
+                if (prev_ == Prev::Outside || prev_ == Prev::None) {
+                    w_.line("stroke");
+                    w_.line("newpath");
+                    w_.line((prev_ == Prev::None ? xy : prevXY_) + " m");
                 }
-                line(xy + " l");
-                prev = Prev::Inside;
+                w_.line(xy + " l");
+                prev_ = Prev::Inside;
             } else {
-                line("stroke");
-                line("newpath");
-                line(xy + " m");
-                prev = Prev::Inside;
+                w_.line("stroke");
+                w_.line("newpath");
+                w_.line(xy + " m");
+                prev_ = Prev::Inside;
             }
-            prevXY = xy;
+            prevXY_ = xy;
         }
-    }
+
+    private:
+        enum class Prev { None, Outside, LeftAfterDrawing, Inside };
+        SurveyPlotWriter& w_;
+        const Tlimits& box_;
+        Prev prev_ = Prev::None;
+        std::string prevXY_;
+    };
+    PlotCoast plot(*this, box);
+    visit_b00_file(file, divisor, box, plot);
     line("stroke");
 }
 

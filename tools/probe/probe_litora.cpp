@@ -7,7 +7,7 @@
 
 #include "foundation/numtext.h"
 #include "foundation/system.h"
-#include "mapwindow/ascii_coast.h"
+#include "formats/coast/ascii_coast.h"
 #include "mapwindow/coast/coast_layers.h"
 #include "programs/litora/coast_format_state.h"
 #include "programs/litora/save_coast.h"

@@ -249,6 +249,55 @@ TEST(SurveyPlot, CoastlineRunsOutOfAndBackIntoTheBox)
     EXPECT_EQ(lines, want);
 }
 
+// The plot reads the coastline files by the rules of the map and the
+// coastline export: a file whose only entry carries the end marker still
+// has that segment, a segment whose box only touches the survey box is left
+// out, and a file too short for a directory is refused instead of plotting
+// no coastline.
+TEST(SurveyPlot, CoastlineFilesAreReadAsTheMapReadsThem)
+{
+    marvik::test::RecordingPrompts prompts;
+    marvik::test::TempDir dir;
+    const std::vector<std::array<std::int32_t, 3>> pts = {{md(1), md(1), 0}, {md(2), md(2), 1}};
+    std::string markedFirst = one_segment_b00(pts, Tlimits{lsNONE, md(2), md(1), md(1), md(2), false});
+    markedFirst[8] = '\xFF';
+    markedFirst[9] = '\xFF';
+    // Lies north of the survey box; its box's south edge is the box's top.
+    const std::string touching = one_segment_b00({{md(10), md(1), 0}, {md(10), md(2), 1}, {md(11), md(2), 1}},
+                                                 Tlimits{lsNONE, md(11), md(10), md(1), md(2), false});
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::size_t coastLines;  // lines between the coast's pen and its final "stroke"
+        std::string error;
+    };
+    const Case cases[] = {
+        {"only entry carries the end marker", markedFirst, 4, ""},
+        {"box touching the survey box", touching, 0, ""},
+        {"too short for a directory", std::string(20, '\0'), 0,
+         "Coastline file is too short: " + dir.file("tessel.b00")},
+    };
+    for (const Case& c : cases) {
+        const std::string file = dir.write("tessel.b00", c.bytes);
+        SurveyPlotWriter w([&](const Tlimits&, std::string& f, int& d) {
+            f = file;
+            d = 1;
+            return true;
+        });
+        std::string error;
+        try {
+            w.write_survey_plot_header(dptMARINE, plot_survey(10, 0, 0, 10));
+        } catch (const MyException& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.error) << c.what;
+        if (!c.error.empty()) continue;
+        const std::string text = w.text();
+        const auto lines = split_lines(text.substr(text.find("[] 0 setdash 1.20 setlinewidth")));
+        EXPECT_EQ(lines.size(), c.coastLines + 2) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace marvik::quarion
 

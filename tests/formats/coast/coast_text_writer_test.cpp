@@ -1,4 +1,4 @@
-#include "programs/litora/coast_text_writer.h"
+#include "formats/coast/coast_text_writer.h"
 
 #include "foundation/textio.h"
 #include "support/small_disk.h"
@@ -9,7 +9,7 @@
 #include <clocale>
 #include <filesystem>
 
-namespace marvik::litora {
+namespace marvik {
 namespace {
 
 using test::TempDir;
@@ -27,7 +27,7 @@ const std::vector<Rec> twoSegments = {
     {-12000000, 199500000, 30030},
 };
 
-std::string write_all(const std::string& path, TdataFormat format, const ExportState& ex, const std::vector<Rec>& recs,
+std::string write_all(const std::string& path, TdataFormat format, const CoastTextOptions& ex, const std::vector<Rec>& recs,
                       std::int32_t interp = -1, double z = 0.0)
 {
     CoastTextWriter w(ex, false);
@@ -77,7 +77,7 @@ TEST(CoastTextWriter, EveryTextFormatLaysOutTheSameTwoSegments)
     TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.format));
-        ExportState ex;
+        CoastTextOptions ex;
         ex.exportDelimiter = c.delim;
         ex.exportSeparator = c.separator;
         EXPECT_EQ(write_all(dir.file("out.txt"), c.format, ex, twoSegments), join_crlf(c.lines));
@@ -87,7 +87,7 @@ TEST(CoastTextWriter, EveryTextFormatLaysOutTheSameTwoSegments)
 TEST(CoastTextWriter, CountsSegmentsAndPointsAndNumbersUngenerateSegmentsPerFile)
 {
     TempDir dir;
-    ExportState ex;
+    CoastTextOptions ex;
     ex.exportDelimiter = ",";
     CoastTextWriter w(ex, false);
     for (const char* name : {"a.gen", "b.gen"}) {
@@ -121,7 +121,7 @@ TEST(CoastTextWriter, XyzExtraPointsFollowTheDistance)
     TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.interp);
-        CoastTextWriter w(ExportState{}, false);
+        CoastTextWriter w(CoastTextOptions{}, false);
         w.open(dir.file("x.xyz"));
         w.write_coast_rec(dfXYA, 22498, 0, c.pen, 0, 0, c.interp, 12.5);
         EXPECT_EQ(w.counts.points, static_cast<long>(c.lines.size()));
@@ -135,7 +135,7 @@ TEST(CoastTextWriter, XyzValuesKeepSevenDigitsAndThePointUnderAnyLocale)
     const std::string saved = std::setlocale(LC_ALL, nullptr);
     const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "de_DE");
     TempDir dir;
-    CoastTextWriter w(ExportState{}, false);
+    CoastTextWriter w(CoastTextOptions{}, false);
     w.open(dir.file("z.xyz"));
     w.write_coast_rec(dfXYA, 0, 0, 0, 0, 0, -1, -1234.5678);
     w.write_coast_rec(dfXYA, 0, 0, 0, 0, 0, -1, 123456789.0);
@@ -148,7 +148,7 @@ TEST(CoastTextWriter, XyzValuesKeepSevenDigitsAndThePointUnderAnyLocale)
 TEST(CoastTextWriter, AFormatWithoutTextLayoutIsRefused)
 {
     TempDir dir;
-    CoastTextWriter w(ExportState{}, false);
+    CoastTextWriter w(CoastTextOptions{}, false);
     w.open(dir.file("x.dat"));
     try {
         w.write_coast_rec(dfSHPT_ARC, 0, 0, 0, 0, 0, -1, 0.0);
@@ -162,7 +162,7 @@ TEST(CoastTextWriter, TheNameKeepsItsOldFileUntilTheNewOneIsComplete)
 {
     TempDir dir;
     const std::string path = dir.write("coast.dat", "old coastline\r\n");
-    CoastTextWriter w(ExportState{dfNONE, -1, "\t", ">"}, false);
+    CoastTextWriter w(CoastTextOptions{dfNONE, -1, "\t", ">"}, false);
     w.open(path);
     w.write_coast_rec(dfCST_GMTASC, 0, 0, 0, 0, 0, -1, 0.0);
     EXPECT_EQ(dir.read("coast.dat"), "old coastline\r\n");
@@ -184,7 +184,7 @@ TEST(CoastTextWriter, AFullDiskFailsTheCloseAndKeepsTheOldFile)
     const std::string path = (disk.path() / "coast.xyz").string();
     write_file_replacing(path, "old\r\n");
     ASSERT_TRUE(disk.leave_free(4096));
-    CoastTextWriter w(ExportState{}, false);
+    CoastTextWriter w(CoastTextOptions{}, false);
     bool failed = false;
     try {
         w.open(path);
@@ -206,7 +206,7 @@ TEST(CoastTextWriter, AReadOnlyFolderIsRefusedAtOpenWithTheReason)
     test::SmallDisk disk(dir.path() / "disk", 64 * 1024);
     if (!disk.mounted()) GTEST_SKIP() << disk.why();
     ASSERT_TRUE(disk.make_read_only());
-    CoastTextWriter w(ExportState{}, false);
+    CoastTextWriter w(CoastTextOptions{}, false);
     try {
         w.open((disk.path() / "coast.a00").string());
         FAIL() << "no exception";
@@ -217,4 +217,4 @@ TEST(CoastTextWriter, AReadOnlyFolderIsRefusedAtOpenWithTheReason)
 }
 
 }  // namespace
-}  // namespace marvik::litora
+}  // namespace marvik

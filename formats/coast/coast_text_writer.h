@@ -1,8 +1,10 @@
-// The point writer of the coastline export: one point per line, longitude
-// first, in the seven text formats (VCT00, GMT, Ungenerate, MATLAB, SPLUS,
-// MAPGEN, XYZ). Every exporter walks its source and calls write_coast_rec
-// with a pen code that carries the segment structure: 0 starts a segment at
-// the point, any other value continues the segment to it.
+// The encoder and file writer of the suite's text coastlines: one point per
+// line, longitude first, in the seven layouts of the coastline export
+// (VCT00, GMT, Ungenerate, MATLAB, SPLUS, MAPGEN, XYZ); the GMT family and
+// Ungenerate are the layouts the ASCII coastline reader (ascii_coast.h) reads
+// back. A writer calls write_coast_rec with a pen code that carries the
+// segment structure: 0 starts a segment at the point, any other value
+// continues the segment to it.
 //
 // The output goes to a temporary file beside its final name and is moved
 // there only when close() has written and flushed all of it, so a full disk
@@ -15,10 +17,10 @@
 #include <cstdint>
 #include <string>
 
-namespace marvik::litora {
+namespace marvik {
 
-// What the format dialog chose, copied before each save.
-struct ExportState {
+// The layout of one output (what the export's format dialog chose).
+struct CoastTextOptions {
     TdataFormat exportFormat = dfNONE;
     // Metres between extra points of the XYZ format; 0 or less for none.
     std::int32_t exportInterpDist = -1;
@@ -30,7 +32,7 @@ struct ExportState {
     std::string exportSeparator;
 };
 
-// Pen codes of the exporters. A point the suite's .b00 files draw at every
+// Pen codes of the writers. A point the suite's .b00 files draw at every
 // resolution divisor carries a code divisible by all of them.
 inline constexpr int penStart = 0;
 inline constexpr int penAllResolutions = 30030;
@@ -45,7 +47,7 @@ class CoastTextWriter {
 public:
     // `zero360`: the view numbers longitudes 0..360 (for the distances of
     // the extra XYZ points).
-    CoastTextWriter(const ExportState& exportState, bool zero360);
+    CoastTextWriter(const CoastTextOptions& options, bool zero360);
 
     // Starts a new output file for `path`; raises MyException with the
     // system's reason when the folder takes no new file. The Ungenerate
@@ -53,7 +55,7 @@ public:
     void open(const std::string& path);
     bool is_open() const { return open_; }
     const std::string& path() const { return path_; }
-    const ExportState& export_state() const { return ex_; }
+    const CoastTextOptions& export_state() const { return ex_; }
 
     // Writes one point (for XYZ, after the extra points before it): the
     // point (latpt, lonpt) in micro-degrees of the view's numbering, its pen
@@ -78,7 +80,7 @@ private:
     void line(const std::string& text);
     void xyz_line(std::int32_t lat, std::int32_t lon, double zvalue);
 
-    ExportState ex_;
+    CoastTextOptions ex_;
     bool zero360_;
     bool open_ = false;
     std::string path_;
@@ -94,4 +96,4 @@ std::string coast_lat_text(std::int32_t lat);
 // digits), blank-separated.
 std::string xyz_text(std::int32_t lat, std::int32_t lon, double zvalue);
 
-}  // namespace marvik::litora
+}  // namespace marvik

@@ -1,9 +1,9 @@
-#include "programs/litora/coast_text_writer.h"
+#include "formats/coast/coast_text_writer.h"
 
 #include "foundation/geometry.h"
 #include "foundation/numtext.h"
 
-namespace marvik::litora {
+namespace marvik {
 
 namespace {
 
@@ -31,7 +31,7 @@ std::string coast_lon_text(std::int32_t lon) { return format_fixed(lon_degrees(l
 
 std::string coast_lat_text(std::int32_t lat) { return format_fixed(lat / perDegree, 10, 6); }
 
-CoastTextWriter::CoastTextWriter(const ExportState& exportState, bool zero360) : ex_(exportState), zero360_(zero360) {}
+CoastTextWriter::CoastTextWriter(const CoastTextOptions& options, bool zero360) : ex_(options), zero360_(zero360) {}
 
 void CoastTextWriter::open(const std::string& path)
 {
@@ -135,4 +135,4 @@ void CoastTextWriter::discard()
     open_ = false;
 }
 
-}  // namespace marvik::litora
+}  // namespace marvik
