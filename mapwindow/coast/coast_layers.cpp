@@ -1,7 +1,7 @@
 #include "mapwindow/coast/coast_layers.h"
 
-#include "mapwindow/ascii_coast.h"
-#include "mapwindow/b00_coast.h"
+#include "mapwindow/coast/ascii_coast.h"
+#include "mapwindow/coast/b00_coast.h"
 #include "foundation/geometry.h"
 #include "foundation/prompts.h"
 #include "foundation/settings.h"

@@ -7,7 +7,7 @@
 #include "mapwindow/coast/coast_choice.h"
 #include "mapwindow/coast/coast_painter.h"
 #include "mapwindow/view/map_state.h"
-#include "mapwindow/shape_layers.h"
+#include "mapwindow/coast/shape_layers.h"
 
 #include <cstdint>
 #include <string>

@@ -9,7 +9,7 @@
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/settings.h"
-#include "mapwindow/b00_coast.h"
+#include "mapwindow/coast/b00_coast.h"
 #include "mapwindow/coast/coast_layers.h"
 
 namespace marvik::probe {

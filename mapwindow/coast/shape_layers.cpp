@@ -1,4 +1,4 @@
-#include "mapwindow/shape_layers.h"
+#include "mapwindow/coast/shape_layers.h"
 
 #include "foundation/geometry.h"
 #include "foundation/numtext.h"

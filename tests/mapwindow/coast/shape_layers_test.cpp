@@ -1,4 +1,4 @@
-#include "mapwindow/shape_layers.h"
+#include "mapwindow/coast/shape_layers.h"
 
 #include "coast_fixtures.h"
 #include "support/recording_prompts.h"

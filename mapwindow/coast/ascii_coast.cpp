@@ -1,4 +1,4 @@
-#include "mapwindow/ascii_coast.h"
+#include "mapwindow/coast/ascii_coast.h"
 
 #include "foundation/geometry.h"
 

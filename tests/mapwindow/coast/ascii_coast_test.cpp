@@ -1,4 +1,4 @@
-#include "mapwindow/ascii_coast.h"
+#include "mapwindow/coast/ascii_coast.h"
 
 #include "coast_fixtures.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "mapwindow/b00_coast.h"
+#include "mapwindow/coast/b00_coast.h"
 
 #include "coast_fixtures.h"
 #include "support/temp_dir.h"

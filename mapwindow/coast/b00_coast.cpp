@@ -1,4 +1,4 @@
-#include "mapwindow/b00_coast.h"
+#include "mapwindow/coast/b00_coast.h"
 
 namespace marvik {
 
