@@ -1,5 +1,7 @@
 #include "formats/grids/grid_header.h"
 
+#include "formats/grids/grid_rows.h"
+
 #include "foundation/binio.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
@@ -174,95 +176,40 @@ void note_float_row(HeaderScratch& w, const unsigned char* p, int count)
     if (static_cast<double>(hi) > w.maximum) w.maximum = hi;
 }
 
-bool is_space(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-// One row of blank-separated numbers, read in a single pass over the line
-// (rows of large grids run to tens of thousands of values).
-void scan_row(const std::string& line, int count, HeaderScratch& w)
-{
-    const std::string_view text(line);
-    std::size_t pos = 0;
-    for (int col = 0; col < count; ++col) {
-        while (pos < text.size() && is_space(text[pos])) ++pos;
-        std::size_t end = text.find(' ', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view field = text.substr(pos, end - pos);
-        while (!field.empty() && is_space(field.back())) field.remove_suffix(1);
-        float v = 0;
-        if (!parse_float(field, v)) throw MyException("parse_str_of_singles Error, Non-numeric Found");
-        note_value(w, v);
-        pos = end < text.size() ? end + 1 : end;
-    }
-}
-
+// The data scan for the extremes, through the row reader the programs use.
 void scan_ascii(HeaderScratch& w, const std::string& path)
 {
-    LineReader in;
-    if (!in.open(path)) throw MyException("Unable to open grid file: " + path);
-    in.set_row_limit(w.h.Numcols);
-    std::string line;
-    for (int i = 0; i < w.keywordLines; ++i)
-        if (!in.next(line)) throw MyException("Grid file ends inside its header: " + path);
-    for (int row = 0; row < w.h.Numrows; ++row) {
-        if (!in.next(line))
-            throw MyException("Grid file ends after " + std::to_string(row) + " of " +
-                              std::to_string(w.h.Numrows) + " rows: " + path);
-        scan_row(line, w.h.Numcols, w);
-    }
-    if (in.failed()) throw MyException("Read error in grid file: " + path);
+    GridRowReader rows(w.h, dfARCASCIIGRID, path);
+    while (rows.next())
+        for (const float v : rows.values()) note_value(w, v);
 }
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 void scan_binary(HeaderScratch& w, const std::string& path)
 {
     const TnumberType type = w.h.NumberType;
     const int bytes = w.bits / 8;
     if (bytes < 1) return;
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
-    if (!f) throw MyException("Unable to open grid file: " + path);
-    const std::uint64_t rowBytes = static_cast<std::uint64_t>(w.h.Numcols) * static_cast<std::uint64_t>(bytes);
-    auto short_file = [&](std::uint64_t rowsHeld) {
-        return MyException("Read error: grid file ends in row " + std::to_string(rowsHeld + 1) + " of " +
-                           std::to_string(w.h.Numrows) + ": " + path);
-    };
-    // A header that promises more cells than the file holds is refused
-    // before a row buffer of its size is made.
-    std::error_code ec;
-    const std::uint64_t fileBytes = std::filesystem::file_size(path, ec);
-    if (!ec && fileBytes / rowBytes < static_cast<std::uint64_t>(w.h.Numrows)) throw short_file(fileBytes / rowBytes);
-    std::vector<unsigned char> row(static_cast<std::size_t>(rowBytes));
-    auto next_row = [&](int r) {
-        if (std::fread(row.data(), 1, row.size(), f.get()) != row.size()) throw short_file(static_cast<std::uint64_t>(r));
-    };
+    GridRowOptions options;
+    options.rawCellBytes = bytes;
+    // The file must hold every row whole, also for a cell type that is not scanned.
+    GridRowReader rows(w.h, dfBINARYGRID, path, options);
     // One loop per cell type over whole rows: the type is looked at once,
     // not for each of the grid's cells.
     auto scan = [&](auto value_of) {
-        for (int r = 0; r < w.h.Numrows; ++r) {
-            next_row(r);
-            note_row(w, row.data(), w.h.Numcols, bytes, value_of);
-        }
+        while (rows.next()) note_row(w, rows.raw(), w.h.Numcols, bytes, value_of);
     };
     using P = const unsigned char*;
     if (type == ntINT1 && bytes == 1) scan([](P p) { return double(static_cast<float>(static_cast<std::int8_t>(p[0]))); });
     else if (type == ntINT2 && bytes == 2) scan([](P p) { return double(static_cast<float>(binio::get_i16(p))); });
     else if (type == ntINT4 && bytes == 4) scan([](P p) { return double(static_cast<float>(binio::get_i32(p))); });
     else if (type == ntFLOAT4 && bytes == 4) {
-        for (int r = 0; r < w.h.Numrows; ++r) {
-            next_row(r);
-            note_float_row(w, row.data(), w.h.Numcols);
-        }
+        while (rows.next()) note_float_row(w, rows.raw(), w.h.Numcols);
     }
     else if (type == ntUINT && bytes == 1) scan([](P p) { return double(p[0]); });
     else if (type == ntUINT && bytes == 2) scan([](P p) { return double(binio::get_u16(p)); });
     else if (type == ntUINT && bytes == 4) scan([](P p) { return double(static_cast<float>(binio::get_u32(p))); });
-    else if (w.h.Numrows > 0 && w.h.Numcols > 0) next_row(0);  // a cell type this reader does not know: no scan
 }
 
-bool is_binary_kind(TdataFormat f) { return f == dfBINARYGRID || f == dfARCBINARYGRID || f == dfBILBINARYGRID; }
-bool is_ascii_kind(TdataFormat f) { return f == dfASCIIGRID || f == dfARCASCIIGRID; }
 
 }  // namespace
 
@@ -325,14 +272,14 @@ void read_grid_info(GridToolState& st)
     w.h.NoData_Value = -9999;
     w.h.Zunits = st.gridDefaultUnits;
 
-    if (is_binary_kind(st.gridDataFormat)) w.h.ByteOrder = boLITTLEENDIAN;
-    if (is_ascii_kind(st.gridDataFormat)) {
+    if (is_binary_grid_kind(st.gridDataFormat)) w.h.ByteOrder = boLITTLEENDIAN;
+    if (is_ascii_grid_kind(st.gridDataFormat)) {
         w.h.NumberType = ntASCII;
         w.h.ByteOrder = boASCIIENDIAN;
     }
 
     // Where the header is.
-    if (is_ascii_kind(st.gridDataFormat)) {
+    if (is_ascii_grid_kind(st.gridDataFormat)) {
         st.hdrPathName = st.gridPathName;
     } else {
         // Grids copied from other systems often carry an upper-case ".HDR".
@@ -366,7 +313,7 @@ void read_grid_info(GridToolState& st)
         w.h.NBANDS = 1;
         w.h.BANDGAPBYTES = 0;
         w.h.SKIPBYTES = 0;
-        if (is_ascii_kind(st.gridDataFormat)) {
+        if (is_ascii_grid_kind(st.gridDataFormat)) {
             st.gridDataFormat = dfARCASCIIGRID;
         } else if (st.gridDataFormat == dfBINARYGRID || st.gridDataFormat == dfARCBINARYGRID) {
             st.gridDataFormat = dfARCBINARYGRID;

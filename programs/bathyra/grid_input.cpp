@@ -1,6 +1,5 @@
 #include "programs/bathyra/grid_input.h"
 
-#include "foundation/binio.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
 #include "formats/hyd93/hyd93.h"
@@ -11,17 +10,6 @@
 namespace marvik::bathyra {
 
 namespace {
-
-int cell_bytes(TnumberType t)
-{
-    switch (t) {
-    case ntINT1: return 1;
-    case ntINT2: return 2;
-    case ntINT4:
-    case ntFLOAT4: return 4;
-    default: return 0;
-    }
-}
 
 // Cell size in degrees: the arc-second field when it is set, else the degree field.
 double cell_degrees(std::int32_t secs, double degrees) { return secs > 0 ? secs / 3600.0 : degrees; }
@@ -56,8 +44,6 @@ void grid_cell_at(const TheaderGRID& h, std::int32_t lat, std::int32_t lon, std:
     col = o.dlon > 0 ? saturate_round(east / (o.dlon * 1e6)) + 1 : 0;
 }
 
-bool is_binary_grid(TdataFormat f) { return f == dfBINARYGRID || f == dfARCBINARYGRID || f == dfBILBINARYGRID; }
-
 namespace {
 
 bool settle_grid(BathyraState& st, GridToolState& grid, GridDialogs& dialogs)
@@ -68,7 +54,7 @@ bool settle_grid(BathyraState& st, GridToolState& grid, GridDialogs& dialogs)
     if (!get_info(grid)) throw MyException("Grid File Format not correct");
     // A binary grid whose cells no redraw could read would fail at every
     // redraw; say so now, while the file is being opened.
-    if (is_binary_grid(grid.gridDataFormat) && cell_bytes(grid.currentGridHeader.NumberType) == 0)
+    if (is_binary_grid_kind(grid.gridDataFormat) && grid_cell_bytes(grid.currentGridHeader.NumberType) == 0)
         throw MyException(std::string("Grid File Format not correct") + CRLF +
                           "(cells must be 1-, 2- or 4-byte signed integers or 4-byte floats)");
     if (!dialogs.show_grid_tool(grid)) return false;
@@ -176,84 +162,32 @@ bool read_grid_setup(BathyraState& st, GridToolState& grid, GridDialogs& dialogs
 
 // ---------------------------------------------------------------- rows
 
-GridRowReader::GridRowReader(const TheaderGRID& header, TdataFormat format, const std::string& path,
-                             std::int32_t valueScale, std::int32_t noValue)
-    : h_(header), format_(format), path_(path), scale_(valueScale), noValue_(noValue)
+GridRowOptions GridRecordReader::options()
 {
-    if (h_.Numcols < 1 || h_.Numrows < 1) throw MyException("Grid File Format not correct");
-    const bool binary = is_binary_grid(format_);
-    if (binary) {
-        cellBytes_ = cell_bytes(h_.NumberType);
-        if (!cellBytes_) throw MyException("Grid cells of this number type cannot be read");
-    } else if (format_ != dfASCIIGRID && format_ != dfARCASCIIGRID) {
-        throw MyException("UnSupported Data Format!");
-    }
-    if (binary) {
-        file_ = std::fopen(path_.c_str(), "rb");
-        if (!file_) throw MyException("Cannot open file " + path_);
-    } else {
-        // The first row tells the delimiter; the rows are then read from the start again.
-        open_rows();
-        if (read_line(line_)) {
-            if (line_.find('\t') != std::string::npos) delimiter_ = "\t";
-            else if (line_.find(',') != std::string::npos) delimiter_ = ",";
-            else delimiter_ = " ";
-        }
-        open_rows();
-    }
+    GridRowOptions o;
+    o.delimiterFromFirstRow = true;
+    return o;
+}
+
+GridRecordReader::GridRecordReader(const TheaderGRID& header, TdataFormat format, const std::string& path,
+                                   std::int32_t valueScale, std::int32_t noValue)
+    : h_(header), rows_(header, format, path, options()), scale_(valueScale), noValue_(noValue)
+{
     const CellOrigin o = cell_origin(h_);
     dlat_ = o.dlat;
     dlon_ = o.dlon;
     lat0_ = o.lat0;
     lon0_ = o.lon0;
-    raw_.resize(static_cast<std::size_t>(h_.Numcols) * static_cast<std::size_t>(std::max(cellBytes_, 1)));
-    values_.resize(static_cast<std::size_t>(h_.Numcols));
 }
 
-GridRowReader::~GridRowReader()
+bool GridRecordReader::next_row(std::vector<TplottedRecord>& block)
 {
-    if (file_) std::fclose(file_);
-}
-
-void GridRowReader::open_rows()
-{
-    if (!lines_.open(path_)) throw MyException("Cannot open file " + path_);
-    lines_.set_row_limit(h_.Numcols);
-    for (int i = 0; i < h_.Num_Headrecs; ++i)
-        if (!read_line(line_)) throw MyException("Grid file ends in its header: " + extract_name(path_));
-}
-
-bool GridRowReader::read_line(std::string& line)
-{
-    if (lines_.next(line)) return true;
-    if (lines_.failed()) throw MyException("Read error in " + path_);
-    return false;
-}
-
-bool GridRowReader::next_row(std::vector<TplottedRecord>& block)
-{
-    if (row_ >= h_.Numrows) return false;
-    const std::size_t n = values_.size();
-    const std::string ends = "Grid file ends before row " + std::to_string(row_ + 1) + " of " +
-                             std::to_string(h_.Numrows) + ": " + extract_name(path_);
-    if (cellBytes_) {
-        if (std::fread(raw_.data(), 1, raw_.size(), file_) != raw_.size()) throw MyException(ends);
-        const unsigned char* p = raw_.data();
-        for (std::size_t c = 0; c < n; ++c, p += cellBytes_) {
-            switch (h_.NumberType) {
-            case ntINT1: values_[c] = static_cast<float>(static_cast<std::int8_t>(*p)); break;
-            case ntINT2: values_[c] = static_cast<float>(binio::get_i16(p)); break;
-            case ntINT4: values_[c] = static_cast<float>(binio::get_i32(p)); break;
-            default: values_[c] = binio::get_f32(p); break;
-            }
-        }
-    } else {
-        if (!read_line(line_)) throw MyException(ends);
-        parse_str_of_singles(trim_left(line_), values_, delimiter_);
-    }
+    if (!rows_.next()) return false;
+    const std::span<const float> values = rows_.values();
+    const std::size_t n = values.size();
     block.resize(n);
     const float noData = static_cast<float>(h_.NoData_Value);
-    const std::int32_t lat = saturate_round(lat0_ - row_ * dlat_ * 1e6);
+    const std::int32_t lat = saturate_round(lat0_ - rows_.row() * dlat_ * 1e6);
     for (std::size_t c = 0; c < n; ++c) {
         TplottedRecord& r = block[c];
         r.survid.clear();
@@ -264,7 +198,7 @@ bool GridRowReader::next_row(std::vector<TplottedRecord>& block)
         r.ident = r.ident2 = 0;
         r.lat = lat;
         r.lon = hyd93::wrap_lon(saturate_round(static_cast<double>(c) * dlon_ * 1e6 + lon0_));
-        const float v = values_[c];
+        const float v = values[c];
         if (v != noData) {
             r.type_ccode = 711;
             r.depth = saturate_round(static_cast<double>(scale_) * v);
@@ -273,7 +207,6 @@ bool GridRowReader::next_row(std::vector<TplottedRecord>& block)
             r.depth = noValue_;
         }
     }
-    ++row_;
     return true;
 }
 

@@ -3,12 +3,11 @@
 // per cell, row by row from the top-left cell) during a redraw.
 #pragma once
 
-#include "foundation/textio.h"
 #include "formats/grids/grid_header.h"
+#include "formats/grids/grid_rows.h"
 #include "programs/bathyra/bathyra_state.h"
 #include "programs/bathyra/data_read.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,6 @@ public:
 };
 
 bool is_grid_format(TdataFormat f);  // the grid kinds dfBINARYGRID .. dfXYZGRID
-bool is_binary_grid(TdataFormat f);
 
 // Where a grid's records lie: the centre of the top-left cell and the cell
 // sizes, in the units the redraw gives its records.
@@ -45,36 +43,23 @@ void grid_cell_at(const TheaderGRID& header, std::int32_t lat, std::int32_t lon,
 bool read_grid_setup(BathyraState& state, GridToolState& grid, GridDialogs& dialogs);
 
 // Streams the rows of a grid as records.
-class GridRowReader {
+class GridRecordReader {
 public:
     // Raises MyException when the file cannot be opened or its cell type read.
-    GridRowReader(const TheaderGRID& header, TdataFormat format, const std::string& path, std::int32_t valueScale,
-                  std::int32_t noValue);
-    ~GridRowReader();
-    GridRowReader(const GridRowReader&) = delete;
-    GridRowReader& operator=(const GridRowReader&) = delete;
+    GridRecordReader(const TheaderGRID& header, TdataFormat format, const std::string& path, std::int32_t valueScale,
+                     std::int32_t noValue);
 
     // The next row as Numcols records (numread left 0); false after the last
     // row. Raises MyException when the file ends early or a value is not a number.
     bool next_row(std::vector<TplottedRecord>& block);
 
 private:
+    static GridRowOptions options();
     TheaderGRID h_;
-    TdataFormat format_;
-    std::string path_;
+    GridRowReader rows_;
     std::int32_t scale_;
     std::int32_t noValue_;
-    std::FILE* file_ = nullptr;
-    int cellBytes_ = 0;
-    std::string delimiter_ = " ";
-    std::int32_t row_ = 0;
     double lat0_ = 0, lon0_ = 0, dlat_ = 0, dlon_ = 0;
-    std::vector<unsigned char> raw_;
-    std::vector<float> values_;
-    LineReader lines_;  // text grids
-    std::string line_;
-    void open_rows();
-    bool read_line(std::string& line);
 };
 
 }  // namespace marvik::bathyra

@@ -403,7 +403,7 @@ void Pass::file_records()
 {
     if (is_grid_format(req_.format)) {
         if (!req_.desc) throw MyException("Grid File Format not correct");
-        GridRowReader rows(req_.desc->grid, req_.format, req_.path, req_.valueScale, st_.noValue);
+        GridRecordReader rows(req_.desc->grid, req_.format, req_.path, req_.valueScale, st_.noValue);
         std::vector<TplottedRecord> block;
         while (rows.next_row(block)) block_records(block, false);
         return;

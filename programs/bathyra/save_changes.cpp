@@ -4,6 +4,7 @@
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
+#include "formats/grids/grid_rows.h"
 #include "formats/hyd93/hyd93.h"
 #include "programs/bathyra/format_kinds.h"
 #include "programs/bathyra/polygons.h"
@@ -15,7 +16,6 @@ namespace marvik::bathyra {
 
 namespace {
 
-bool is_binary_grid(TdataFormat f) { return f == dfBINARYGRID || f == dfBILBINARYGRID || f == dfARCBINARYGRID; }
 bool is_grid(TdataFormat f) { return is_data_grid(f); }
 
 struct Cancelled {};
@@ -77,7 +77,7 @@ void SaveCommand::check_format()
         if (is_grid(fmt_)) break;
         throw MyException("Sorry, Cannot Edit/Add/Delete this File Format at this time!");
     }
-    if (is_binary_grid(fmt_) && !grid_number_type_supported(st_.dataGrid.NumberType))
+    if (is_binary_grid_kind(fmt_) && !grid_number_type_supported(st_.dataGrid.NumberType))
         throw MyException("Sorry, Cannot Edit/Add/Delete this Grid Number Type at this time!");
     if (is_grid(fmt_) && (st_.dataGrid.Numcols <= 0 || st_.dataGrid.Numrows <= 0))
         throw MyException("Grid header has no rows or columns");
@@ -147,7 +147,7 @@ void SaveCommand::choose_names()
     const std::string hdr = base_ + ".hdr";
     const std::string h77 = base_ + ".h77";
     if (backupMode_) {
-        moveHdr_ = is_binary_grid(fmt_) && file_exists(hdr);
+        moveHdr_ = is_binary_grid_kind(fmt_) && file_exists(hdr);
         h77_.exists = fmt_ == dfA77 && file_exists(h77);
         // n such that every name this save creates is free.
         for (int n = 1;; ++n) {
@@ -166,7 +166,7 @@ void SaveCommand::choose_names()
         // The new file's header is its own stem + ".hdr".
         headerName_ = path_stem(output_) + ".hdr";
         backupHeader_ = hdr;
-        moveHdr_ = is_binary_grid(fmt_) && file_exists(hdr) && !same_file(hdr, headerName_);
+        moveHdr_ = is_binary_grid_kind(fmt_) && file_exists(hdr) && !same_file(hdr, headerName_);
         if (moveHdr_ && file_exists(headerName_))
             throw MyException("Header file already exists: " + headerName_);
     }

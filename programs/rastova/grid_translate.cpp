@@ -9,15 +9,10 @@
 #include "foundation/textio.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <memory>
-#include <sys/types.h>
 #include <vector>
 
 namespace marvik::rastova {
@@ -28,8 +23,6 @@ std::string pad15(const std::string& keyword) { return keyword + std::string(key
 
 std::string lon_text(double v) { return tidy_number_str(format_fixed_sig(v, 12, 8), true, false); }
 std::string lat_text(double v) { return tidy_number_str(format_fixed_sig(v, 11, 8), true, false); }
-
-bool is_binary_input(TdataFormat f) { return f == dfBINARYGRID || f == dfARCBINARYGRID || f == dfBILBINARYGRID; }
 
 // The range a binary cell type holds.
 bool fits(TnumberType type, std::int64_t v)
@@ -59,13 +52,6 @@ std::string range_text(TnumberType type)
     }
 }
 
-// One cell of the input, as read.
-struct InCell {
-    bool real = false;    // a float cell (ESRI ASCII or 4-byte float)
-    float f = 0;
-    std::int32_t i = 0;
-};
-
 // What a cell becomes in the output type.
 struct OutCell {
     bool noData = false;
@@ -90,7 +76,7 @@ std::int32_t saturate32(double v)
 // outputs. A float cell that is not a number holds no data either. A value
 // beyond an integer output type does not fit: it is never cut to its low
 // bits, which would write another value.
-OutCell convert(const InCell& c, TnumberType outType, std::int32_t inNoData)
+OutCell convert(const GridCell& c, TnumberType outType, std::int32_t inNoData)
 {
     OutCell o;
     std::int64_t whole = 0;
@@ -150,112 +136,21 @@ struct Extremes {
     }
 };
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-// The input rows of the window, one at a time.
-class InputRows {
-public:
-    InputRows(const TranslateJob& job) : job_(job)
-    {
-        const TheaderGRID& h = job.input;
-        if (job.inputFormat == dfARCASCIIGRID) {
-            if (h.NumberType != ntASCII)
-                throw MyException("Input ESRI ASCII Grid has a binary Number Type in its header");
-            if (!text_.open(job.inputFile)) throw MyException("Unable to open Input Grid file: " + job.inputFile);
-            text_.set_row_limit(h.Numcols);
-            const long skip = static_cast<long>(h.Num_Headrecs > 0 ? h.Num_Headrecs : 0) + job.window.rowFirst;
-            std::string line;
-            for (long n = 0; n < skip; ++n)
-                if (!text_.next(line)) throw short_input(0);
-            values_.resize(static_cast<std::size_t>(h.Numcols));
-        } else if (is_binary_input(job.inputFormat)) {
-            bytes_ = cell_bytes(h.NumberType);
-            if (bytes_ < 1)
-                throw MyException(
-                    "Input Grid Number Type cannot be translated\n"
-                    "Binary grids must hold 1-, 2- or 4-byte integers or 4-byte floats");
-            binary_.reset(std::fopen(job.inputFile.c_str(), "rb"));
-            if (!binary_)
-                throw MyException("Unable to open Input Grid file: " + job.inputFile + ": " + std::strerror(errno));
-            // Only the window's columns of each row are read; the file must
-            // still hold every row of the window whole, as a row read whole would.
-            const off_t rowBytes = static_cast<off_t>(h.Numcols) * bytes_;
-            raw_.resize(static_cast<std::size_t>(job.window.cols()) * static_cast<std::size_t>(bytes_));
-            skip_ = rowBytes - static_cast<off_t>(raw_.size());
-            std::error_code ec;
-            const auto fileBytes = std::filesystem::file_size(job.inputFile, ec);
-            if (!ec && rowBytes > 0) wholeRows_ = static_cast<std::int64_t>(fileBytes / static_cast<std::uintmax_t>(rowBytes));
-            const off_t start = static_cast<off_t>(job.window.rowFirst) * rowBytes + static_cast<off_t>(job.window.colFirst) * bytes_;
-            if (::fseeko(binary_.get(), start, SEEK_SET) != 0) throw short_input(0);
-        } else {
-            throw MyException("Input Grid must be Arc-Type Format!");
-        }
-    }
-
-    // Reads the next row of the window; the cells by column index.
-    void next(int done)
-    {
-        if (binary_) {
-            if (static_cast<std::int64_t>(job_.window.rowFirst) + done >= wholeRows_) throw short_input(done);
-            if (done > 0 && skip_ > 0 && ::fseeko(binary_.get(), skip_, SEEK_CUR) != 0) throw short_input(done);
-            if (std::fread(raw_.data(), 1, raw_.size(), binary_.get()) != raw_.size()) throw short_input(done);
-        } else {
-            std::string line;
-            if (!text_.next(line)) throw short_input(done);
-            parse_str_of_singles(line, values_, " ");
-        }
-    }
-
-    // The row's 4-byte float cells from column `col`, or null when the input
-    // holds no such cells.
-    const unsigned char* float_cells(int col) const
-    {
-        if (!binary_ || job_.input.NumberType != ntFLOAT4) return nullptr;
-        return raw_.data() + static_cast<std::size_t>(col - job_.window.colFirst) * 4;
-    }
-
-    InCell cell(int col) const
-    {
-        InCell c;
-        if (!binary_) {
-            c.real = true;
-            c.f = values_[static_cast<std::size_t>(col)];
-            return c;
-        }
-        const unsigned char* p =
-            raw_.data() + static_cast<std::size_t>(col - job_.window.colFirst) * static_cast<std::size_t>(bytes_);
-        switch (job_.input.NumberType) {
-        case ntINT1: c.i = static_cast<std::int8_t>(p[0]); break;
-        case ntINT2: c.i = binio::get_i16(p); break;
-        case ntINT4: c.i = binio::get_i32(p); break;
-        default:
-            c.real = true;
-            c.f = binio::get_f32(p);
-            break;
-        }
-        return c;
-    }
-
-private:
-    MyException short_input(int done) const
-    {
-        if (text_.failed() || (binary_ && std::ferror(binary_.get())))
-            return MyException("Read error in Input Grid file: " + job_.inputFile);
-        return MyException("Input Grid file ends before row " + std::to_string(job_.window.rowFirst + done + 1) +
-                           " of " + std::to_string(job_.input.Numrows) + ": " + job_.inputFile);
-    }
-
-    const TranslateJob& job_;
-    LineReader text_;
-    std::unique_ptr<std::FILE, FileCloser> binary_;
-    int bytes_ = 0;
-    std::vector<unsigned char> raw_;  // the window's columns of the row
-    off_t skip_ = 0;                  // bytes of a row outside the window
-    std::int64_t wholeRows_ = INT64_MAX;  // rows the file holds whole
-    std::vector<float> values_;
-};
+// The input rows of the window, one at a time, through the grid codec's
+// reader: only the window's rows are used, and of a binary input only the
+// window's columns are read.
+GridRowReader input_rows(const TranslateJob& job)
+{
+    GridRowOptions o;
+    o.rowFirst = job.window.rowFirst;
+    o.rowLast = job.window.rowLast;
+    o.colFirst = job.window.colFirst;
+    o.colLast = job.window.colLast;
+    o.fileLabel = "Input Grid file";
+    if (!is_binary_grid_kind(job.inputFormat) && job.inputFormat != dfARCASCIIGRID)
+        throw MyException("Input Grid must be Arc-Type Format!");
+    return GridRowReader(job.input, job.inputFormat, job.inputFile, o);
+}
 
 void open_temp(TempOutput& out, const std::string& path)
 {
@@ -264,17 +159,6 @@ void open_temp(TempOutput& out, const std::string& path)
 }
 
 }  // namespace
-
-int cell_bytes(TnumberType type)
-{
-    switch (type) {
-    case ntINT1: return 1;
-    case ntINT2: return 2;
-    case ntINT4:
-    case ntFLOAT4: return 4;
-    default: return -1;
-    }
-}
 
 double lat_step(const TheaderGRID& h) { return h.CellsizeLat_Secs > 0 ? h.CellsizeLat_Secs / 3600.0 : h.CellsizeLat; }
 double lon_step(const TheaderGRID& h) { return h.CellsizeLon_Secs > 0 ? h.CellsizeLon_Secs / 3600.0 : h.CellsizeLon; }
@@ -285,7 +169,7 @@ std::string settle_output_header(TheaderGRID& out, const GridOutOptions& options
     switch (options.gridOutFormat) {
     case dfBILBINARYGRID:
         if (out.NumberType == ntASCII) out.NumberType = ntFLOAT4;
-        if (cell_bytes(out.NumberType) < 1)
+        if (grid_cell_bytes(out.NumberType) < 1)
             throw MyException("Output Grid Number Type cannot be written\n"
                               "Binary grids hold 1-, 2- or 4-byte integers or 4-byte floats");
         if (!fits(out.NumberType, out.NoData_Value))
@@ -300,7 +184,7 @@ std::string settle_output_header(TheaderGRID& out, const GridOutOptions& options
         }
         // The row sizes follow the type the cells are written in (the
         // output dialog counted them for the type it was given).
-        out.BANDROWBYTES = out.TOTALROWBYTES = out.Numcols * cell_bytes(out.NumberType);
+        out.BANDROWBYTES = out.TOTALROWBYTES = out.Numcols * grid_cell_bytes(out.NumberType);
         out.Num_Headrecs = 0;
         break;
     case dfARCASCIIGRID:
@@ -436,12 +320,12 @@ TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::stri
         throw MyException("STOP!, Program Error! Contact ZELK\nOutput rows and columns differ from the Subset");
     const TnumberType outType = out.NumberType;
     const bool binaryOut = fmt == dfBILBINARYGRID;
-    if (binaryOut && cell_bytes(outType) < 1) throw MyException("Output Grid Number Type cannot be written");
+    if (binaryOut && grid_cell_bytes(outType) < 1) throw MyException("Output Grid Number Type cannot be written");
     if (fmt != dfBILBINARYGRID && fmt != dfARCASCIIGRID && fmt != dfXYZGRID)
         throw MyException("STOP!, Program Error! Contact ZELK\nOutput Format Not Determined Correctly");
 
     step = stepOpenOutputFile;
-    InputRows rows(job);
+    GridRowReader rows = input_rows(job);
     TempOutput data;
     open_temp(data, job.outputFile);
     if (fmt == dfARCASCIIGRID) data.write(join_crlf(ascii_header_lines(out)));
@@ -455,8 +339,7 @@ TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::stri
         lat0 = round_decimals(in.TopLatDD - dy / 2.0, 6);
         lon0 = round_decimals(in.LeftLonDD + dx / 2.0, 6);
     }
-    const int outBytes = binaryOut ? cell_bytes(outType) : 0;
-    std::vector<unsigned char> outRow(static_cast<std::size_t>(w.cols()) * static_cast<std::size_t>(outBytes));
+    GridRowWriter cells(binaryOut ? outType : ntASCII, w.cols(), GridTextCells::OneDecimal);
     std::string text;
     const float noDataReal = static_cast<float>(out.NoData_Value);
     // Every row of an XYZ output repeats the same longitudes.
@@ -469,16 +352,15 @@ TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::stri
     step = stepReadWrite;
     for (int r = w.rowFirst; r <= w.rowLast; ++r) {
         const int done = r - w.rowFirst;
-        rows.next(done);
+        rows.next();
         text.clear();
         const double lat = lat0 - r * dy;
         const std::string latText = fmt == dfXYZGRID ? tidy_number_str(format_fixed_sig(lat, 9, 6), true, false) : "";
-        const unsigned char* floats = binaryOut && outType == ntFLOAT4 ? rows.float_cells(w.colFirst) : nullptr;
+        const unsigned char* floats = binaryOut && outType == ntFLOAT4 && rows.binary() && in.NumberType == ntFLOAT4 ? rows.raw() : nullptr;
         if (floats) {
             // Floats to floats, the usual subset: what convert does for such a
             // cell, in one loop over the row. A float is written as it was read.
-            unsigned char* p = outRow.data();
-            for (int c = w.colFirst; c <= w.colLast; ++c, floats += 4, p += 4) {
+            for (int i = 0; i < w.cols(); ++i, floats += 4) {
                 const float f = binio::get_f32(floats);
                 std::int64_t whole = 0;
                 bool noData = !std::isfinite(f);
@@ -487,11 +369,12 @@ TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::stri
                     else if (whole == in.NoData_Value) noData = true;
                     else ext.note(static_cast<std::int32_t>(std::clamp<std::int64_t>(whole, INT32_MIN, INT32_MAX)));
                 }
-                binio::put_f32(p, noData ? noDataReal : f);
+                cells.put_float(i, noData ? noDataReal : f);
             }
         }
         for (int c = floats ? w.colLast + 1 : w.colFirst; c <= w.colLast; ++c) {
-            const InCell cell = rows.cell(c);
+            const int i = c - w.colFirst;
+            const GridCell cell = rows.cell(i);
             const OutCell v = convert(cell, outType, in.NoData_Value);
             if (!v.fits)
                 throw MyException("STOP! Value " + (cell.real ? shortest_text(cell.f) : std::to_string(cell.i)) +
@@ -499,21 +382,13 @@ TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::stri
                                   " does not fit the Output Number Type\n" + range_text(outType) +
                                   "\nChoose a wider Number Type");
             if (!v.noData) ext.note(v.whole);
-            if (binaryOut) {
-                unsigned char* p = outRow.data() + static_cast<std::size_t>(c - w.colFirst) * outBytes;
-                const std::int32_t whole = v.noData ? out.NoData_Value : v.whole;
-                switch (outType) {
-                case ntINT1: p[0] = static_cast<unsigned char>(whole & 0xff); break;
-                case ntINT2: binio::put_i16(p, static_cast<std::int16_t>(whole & 0xffff)); break;
-                case ntINT4: binio::put_i32(p, whole); break;
-                default: binio::put_f32(p, v.noData ? noDataReal : v.real); break;
-                }
-            } else if (fmt == dfARCASCIIGRID) {
-                if (c > w.colFirst) text += ' ';
-                text += trim(format_fixed_sig(v.noData ? noDataReal : v.real, 9, 1));
+            if (binaryOut && outType != ntFLOAT4) {
+                cells.put_whole(i, v.noData ? out.NoData_Value : v.whole);
+            } else if (fmt != dfXYZGRID) {
+                cells.put_float(i, v.noData ? noDataReal : v.real);
             } else {
                 if (v.noData && omitEmpty) continue;
-                text += lonTexts[static_cast<std::size_t>(c - w.colFirst)];
+                text += lonTexts[static_cast<std::size_t>(i)];
                 text += delimiter;
                 text += latText;
                 text += delimiter;
@@ -522,12 +397,7 @@ TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::stri
                 ++outcome.cells;
             }
         }
-        if (binaryOut) {
-            data.write(outRow.data(), outRow.size());
-        } else {
-            if (fmt == dfARCASCIIGRID) text += "\r\n";
-            data.write(text);
-        }
+        data.write(fmt == dfXYZGRID ? std::string_view(text) : cells.row());
         if (!progress.step(static_cast<double>(done + 1) / w.rows())) {
             outcome.cancelled = true;
             return outcome;  // the temporary files go with `data`
@@ -581,7 +451,7 @@ GridToolEdits window_edits(const TheaderGRID& in, const GridWindow& w, const std
     e.rows = std::to_string(w.rows());
     e.cols = std::to_string(w.cols());
     // Picking another number type in the dialog offers that type's no-data value.
-    const std::string inputItem = in.NumberType == ntASCII || cell_bytes(in.NumberType) > 0
+    const std::string inputItem = in.NumberType == ntASCII || grid_cell_bytes(in.NumberType) > 0
                                       ? grid_number_type_item(in.NumberType)
                                       : std::string();
     e.numberType = numberType;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "foundation/progress.h"
+#include "formats/grids/grid_rows.h"
 #include "formats/grids/grid_subset.h"
 
 #include <cstdint>
@@ -33,10 +34,6 @@ struct GridWindow {
     int rows() const { return rowLast - rowFirst + 1; }
     int cols() const { return colLast - colFirst + 1; }
 };
-
-// Bytes per cell of a binary grid's number type; -1 for a type that has no
-// binary cells here.
-int cell_bytes(TnumberType type);
 
 // The latitude and longitude steps of a grid in degrees: whole arc-seconds
 // where the header has them (exact for 30" or 3" grids), else the cell size.

@@ -263,7 +263,7 @@ TEST(GridHeader, RefusesMissingHeaderAndShortOrBadData)
     dir.write("few.asc", std::string(asciiHeaderCorner) + "1 2 3 4\n1 2 3\n1 2 3 4\n");
     EXPECT_EQ(refusal(dir, "few.asc"), "parse_str_of_singles Error, Non-numeric Found");
     dir.write("rows.asc", std::string(asciiHeaderCorner) + "1 2 3 4\n");
-    EXPECT_NE(refusal(dir, "rows.asc").find("after 1 of 3 rows"), std::string::npos);
+    EXPECT_NE(refusal(dir, "rows.asc").find("ends before row 2 of 3"), std::string::npos) << refusal(dir, "rows.asc");
 }
 
 TEST(GridHeader, GetInfoShowsTheRefusalUnderItsHeading)

@@ -141,7 +141,7 @@ TEST(GridInput, BinaryCellsOfEveryTypeReadAlikeAndAShortFileFails)
         h.NumberType = c.type;
         h.NoData_Value = c.type == ntINT1 ? -99 : -9999;
         std::string path = dir.write("g" + std::to_string(c.type) + ".flt", bytes);
-        GridRowReader rows(h, dfARCBINARYGRID, path, 100, -1);
+        GridRecordReader rows(h, dfARCBINARYGRID, path, 100, -1);
         std::vector<TplottedRecord> block;
         std::vector<std::int32_t> got;
         std::vector<std::int32_t> lons;
@@ -153,10 +153,10 @@ TEST(GridInput, BinaryCellsOfEveryTypeReadAlikeAndAShortFileFails)
         EXPECT_EQ(got, (std::vector<std::int32_t>{-300, 700, -1, 10000})) << c.type;
         EXPECT_EQ(lons, (std::vector<std::int32_t>{170000000, 171000000, 170000000, 171000000}));
 
-        // Three of the four cells: the pass fails rather than inventing the last.
+        // Three of the four cells: the pass fails rather than inventing the
+        // last, before it hands on any row of a file that cannot be whole.
         std::string shortPath = dir.write("s" + std::to_string(c.type) + ".flt", bytes.substr(0, bytes.size() - 1));
-        GridRowReader shortRows(h, dfARCBINARYGRID, shortPath, 100, -1);
-        ASSERT_TRUE(shortRows.next_row(block));
+        GridRecordReader shortRows(h, dfARCBINARYGRID, shortPath, 100, -1);
         EXPECT_THROW(shortRows.next_row(block), MyException);
     }
 

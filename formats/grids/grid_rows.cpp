@@ -1,0 +1,239 @@
+#include "formats/grids/grid_rows.h"
+
+#include "foundation/numtext.h"
+#include "foundation/strings.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <sys/types.h>
+
+namespace marvik {
+
+bool is_binary_grid_kind(TdataFormat f) { return f == dfBINARYGRID || f == dfARCBINARYGRID || f == dfBILBINARYGRID; }
+bool is_ascii_grid_kind(TdataFormat f) { return f == dfASCIIGRID || f == dfARCASCIIGRID; }
+
+int grid_cell_bytes(TnumberType type)
+{
+    switch (type) {
+    case ntINT1: return 1;
+    case ntINT2: return 2;
+    case ntINT4:
+    case ntFLOAT4: return 4;
+    default: return 0;
+    }
+}
+
+// ---------------------------------------------------------------- reading
+
+GridRowReader::GridRowReader(const TheaderGRID& header, TdataFormat format, const std::string& path,
+                             GridRowOptions options)
+    : h_(header), type_(header.NumberType), path_(path), opt_(std::move(options))
+{
+    if (h_.Numcols < 1 || h_.Numrows < 1) throw MyException("Grid header has no rows or columns");
+    if (opt_.rowLast < 0) opt_.rowLast = h_.Numrows - 1;
+    if (opt_.colLast < 0) opt_.colLast = h_.Numcols - 1;
+    if (opt_.rowFirst < 0 || opt_.rowFirst > opt_.rowLast || opt_.rowLast >= h_.Numrows || opt_.colFirst < 0 ||
+        opt_.colFirst > opt_.colLast || opt_.colLast >= h_.Numcols)
+        throw MyException("Grid rows or columns outside the grid");
+
+    if (is_binary_grid_kind(format)) {
+        binary_ = true;
+        bytes_ = opt_.rawCellBytes > 0 ? opt_.rawCellBytes : grid_cell_bytes(type_);
+        if (bytes_ < 1)
+            throw MyException("Grid cells of this Number Type cannot be read\n"
+                              "Binary grids must hold 1-, 2- or 4-byte integers or 4-byte floats");
+        file_.reset(std::fopen(path_.c_str(), "rb"));
+        if (!file_) throw MyException("Unable to open " + opt_.fileLabel + ": " + path_ + ": " + std::strerror(errno));
+        return;
+    }
+    if (!is_ascii_grid_kind(format)) throw MyException("UnSupported Data Format!");
+    if (grid_cell_bytes(type_) > 0) throw MyException("ESRI ASCII Grid has a binary Number Type in its header");
+    if (!lines_.open(path_)) throw MyException("Unable to open " + opt_.fileLabel + ": " + path_ + ": " + std::strerror(errno));
+    lines_.set_row_limit(h_.Numcols);
+    for (int i = 0; i < h_.Num_Headrecs; ++i) {
+        if (!read_line(line_)) throw MyException(opt_.fileLabel + " ends in its header: " + path_);
+        headerLines_.push_back(line_);
+    }
+    values_.resize(static_cast<std::size_t>(h_.Numcols));
+    if (opt_.delimiterFromFirstRow && read_line(pendingLine_)) {
+        pending_ = true;
+        if (pendingLine_.find('\t') != std::string::npos) delimiter_ = "\t";
+        else if (pendingLine_.find(',') != std::string::npos) delimiter_ = ",";
+    }
+    for (int r = 0; r < opt_.rowFirst; ++r)
+        if (!read_line(line_)) throw ends_before(opt_.rowFirst);
+}
+
+void GridRowReader::start_binary()
+{
+    const std::int64_t rowBytes = static_cast<std::int64_t>(h_.Numcols) * bytes_;
+    // A header that promises more rows than the file holds is refused
+    // before a row is used or a row buffer of its size is made.
+    std::error_code ec;
+    const auto fileBytes = std::filesystem::file_size(path_, ec);
+    if (!ec) {
+        const auto held = static_cast<std::int64_t>(fileBytes / static_cast<std::uintmax_t>(rowBytes));
+        if (held <= opt_.rowLast) throw ends_before(std::max<std::int64_t>(held, opt_.rowFirst));
+    }
+    raw_.resize(static_cast<std::size_t>(cols()) * static_cast<std::size_t>(bytes_));
+    values_.resize(static_cast<std::size_t>(cols()));
+    skip_ = rowBytes - static_cast<std::int64_t>(raw_.size());
+    const std::int64_t start = opt_.rowFirst * rowBytes + static_cast<std::int64_t>(opt_.colFirst) * bytes_;
+    if (start > 0 && ::fseeko(file_.get(), static_cast<off_t>(start), SEEK_SET) != 0) throw ends_before(opt_.rowFirst);
+}
+
+GridRowReader::~GridRowReader() = default;
+
+MyException GridRowReader::ends_before(std::int64_t row) const
+{
+    return MyException(opt_.fileLabel + " ends before row " + std::to_string(row + 1) + " of " +
+                       std::to_string(h_.Numrows) + ": " + path_);
+}
+
+MyException GridRowReader::read_error() const { return MyException("Read error in " + opt_.fileLabel + ": " + path_); }
+
+bool GridRowReader::read_line(std::string& line)
+{
+    if (pending_) {
+        pending_ = false;
+        line = std::move(pendingLine_);
+        return true;
+    }
+    if (lines_.next(line)) return true;
+    if (lines_.failed()) throw read_error();
+    return false;
+}
+
+bool GridRowReader::next()
+{
+    const bool first = row_ < 0;
+    row_ = first ? opt_.rowFirst : row_ + 1;
+    if (row_ > opt_.rowLast) {
+        row_ = opt_.rowLast + 1;
+        return false;
+    }
+    valuesFresh_ = false;
+    if (binary_) {
+        if (first) start_binary();
+        if (!first && skip_ > 0 && ::fseeko(file_.get(), static_cast<off_t>(skip_), SEEK_CUR) != 0)
+            throw ends_before(row_);
+        if (std::fread(raw_.data(), 1, raw_.size(), file_.get()) != raw_.size()) {
+            if (std::ferror(file_.get())) throw read_error();
+            throw ends_before(row_);
+        }
+        return true;
+    }
+    if (!read_line(line_)) throw ends_before(row_);
+    parse_str_of_singles(line_, values_, delimiter_);
+    return true;
+}
+
+std::span<const float> GridRowReader::values()
+{
+    if (!binary_) return std::span<const float>(values_).subspan(static_cast<std::size_t>(opt_.colFirst), static_cast<std::size_t>(cols()));
+    if (!valuesFresh_) {
+        const std::size_t n = values_.size();
+        const unsigned char* p = raw_.data();
+        // One loop per cell type: the type is looked at once a row.
+        switch (type_) {
+        case ntINT1:
+            for (std::size_t c = 0; c < n; ++c) values_[c] = static_cast<float>(static_cast<std::int8_t>(p[c]));
+            break;
+        case ntINT2:
+            for (std::size_t c = 0; c < n; ++c) values_[c] = static_cast<float>(binio::get_i16(p + 2 * c));
+            break;
+        case ntINT4:
+            for (std::size_t c = 0; c < n; ++c) values_[c] = static_cast<float>(binio::get_i32(p + 4 * c));
+            break;
+        case ntFLOAT4:
+            for (std::size_t c = 0; c < n; ++c) values_[c] = binio::get_f32(p + 4 * c);
+            break;
+        default: throw MyException("Grid cells of this Number Type cannot be read");
+        }
+        valuesFresh_ = true;
+    }
+    return values_;
+}
+
+bool GridRowReader::next_line_after(std::string& line) { return !binary_ && read_line(line); }
+
+std::size_t GridRowReader::bytes_after(unsigned char* buffer, std::size_t size)
+{
+    if (!binary_) return 0;
+    const std::size_t got = std::fread(buffer, 1, size, file_.get());
+    if (got == 0 && std::ferror(file_.get())) throw read_error();
+    return got;
+}
+
+// ---------------------------------------------------------------- writing
+
+namespace {
+
+// The shortest general form that reads back as the same 4-byte float.
+std::string shortest_cell_text(float v)
+{
+    for (int p = 7; p < 9; ++p) {
+        std::string s = format_general(v, p);
+        float back = 0;
+        if (parse_float(s, back) && back == v) return s;
+    }
+    return format_general(v, 9);
+}
+
+}  // namespace
+
+GridRowWriter::GridRowWriter(TnumberType type, int cols, GridTextCells text)
+    : type_(type), text_(type == ntASCII), style_(text)
+{
+    if (text_) {
+        texts_.resize(static_cast<std::size_t>(cols));
+        return;
+    }
+    bytes_ = grid_cell_bytes(type);
+    if (bytes_ < 1)
+        throw MyException("Grid cells of this Number Type cannot be written\n"
+                          "Binary grids hold 1-, 2- or 4-byte integers or 4-byte floats");
+    bytes_row_.resize(static_cast<std::size_t>(cols) * static_cast<std::size_t>(bytes_));
+}
+
+void GridRowWriter::copy_cells(const unsigned char* raw)
+{
+    if (!text_) std::memcpy(bytes_row_.data(), raw, bytes_row_.size());
+}
+
+bool GridRowWriter::put_value(int c, double v)
+{
+    if (text_ || type_ == ntFLOAT4) {
+        const float f = static_cast<float>(v);
+        if (text_) texts_[static_cast<std::size_t>(c)] = f;
+        else binio::put_f32(cell_at(c), f);
+        return true;
+    }
+    std::int64_t whole = 0;
+    if (!round_half_even(v, whole)) return false;
+    const std::int64_t bits = 8 * bytes_;
+    const std::int64_t lo = -(std::int64_t{1} << (bits - 1)), hi = (std::int64_t{1} << (bits - 1)) - 1;
+    if (whole < lo || whole > hi) return false;
+    put_whole(c, static_cast<std::int32_t>(whole));
+    return true;
+}
+
+std::string_view GridRowWriter::row()
+{
+    if (!text_) return {reinterpret_cast<const char*>(bytes_row_.data()), bytes_row_.size()};
+    line_.clear();
+    for (std::size_t c = 0; c < texts_.size(); ++c) {
+        if (style_ == GridTextCells::Shortest) {
+            line_ += ' ';
+            line_ += shortest_cell_text(texts_[c]);
+        } else {
+            if (c > 0) line_ += ' ';
+            line_ += trim(format_fixed_sig(texts_[c], 9, 1));
+        }
+    }
+    line_ += "\r\n";
+    return line_;
+}
+
+}  // namespace marvik

@@ -1,0 +1,215 @@
+// The cells of a grid, row by row: reading the rows of an ESRI ASCII grid or
+// of a binary grid (the header read by grid_header), and writing the cells of
+// an output row. Every program that reads or writes grid cells goes through
+// these two classes, so a grid gets the same verdict in each of them; where
+// a program's rules really differ it says so through an option.
+//
+// Rows stream one at a time: memory holds one row of the window whatever the
+// grid's size.
+#pragma once
+
+#include "foundation/binio.h"
+#include "foundation/records.h"
+#include "foundation/textio.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace marvik {
+
+// The grid kinds whose cells are binary, and those whose cells are text.
+bool is_binary_grid_kind(TdataFormat f);  // dfBINARYGRID, dfARCBINARYGRID, dfBILBINARYGRID
+bool is_ascii_grid_kind(TdataFormat f);   // dfASCIIGRID, dfARCASCIIGRID
+
+// Bytes of one binary cell of `type`: 1, 2 or 4 for ntINT1, ntINT2, ntINT4
+// and ntFLOAT4; 0 for a type whose cells are not read or written here.
+int grid_cell_bytes(TnumberType type);
+
+// One cell as read: integer cells keep their integer, float cells (4-byte
+// floats, the values of a text grid) their float.
+struct GridCell {
+    bool real = false;
+    float f = 0;
+    std::int32_t i = 0;
+    float value() const { return real ? f : static_cast<float>(i); }
+};
+
+struct GridRowOptions {
+    // The rows and columns read, inclusive and 0-based from the top-left
+    // cell; a last index of -1 stands for the grid's last row or column.
+    // Text rows before the window are skipped without being parsed; binary
+    // rows are read only in the window's columns.
+    int rowFirst = 0, rowLast = -1;
+    int colFirst = 0, colLast = -1;
+    // ESRI ASCII rows: the first row tells the delimiter of every row (a
+    // TAB, else a comma, else blanks), as the sounding plotter reads grids
+    // exported from spreadsheets. Without it the values are separated by
+    // blanks.
+    bool delimiterFromFirstRow = false;
+    // Binary cells of a type the reader does not decode, read as raw cells
+    // of this many bytes (raw() only). 0: the number type decides, and a
+    // type without binary cells here is refused.
+    int rawCellBytes = 0;
+    // The file's name in messages.
+    std::string fileLabel = "Grid file";
+};
+
+// Reads the rows of a grid. A binary grid is read from its first byte (its
+// header lies in the .hdr file), little-endian, each row Numcols cells with
+// nothing between rows; an ESRI ASCII grid after its Num_Headrecs header
+// lines, one row of Numcols numbers a line.
+//
+// Refusals (MyException): a header without rows or columns, a text grid
+// whose header names binary cells, binary cells of a type without a reader,
+// a file that cannot be opened, a binary file that does not hold every row
+// of the window whole (refused at the first row, before any row is used),
+// a text file that ends before a row of the window, a read error, a value
+// that is not a number ("parse_str_of_singles Error, Non-numeric Found").
+class GridRowReader {
+public:
+    GridRowReader(const TheaderGRID& header, TdataFormat format, const std::string& path, GridRowOptions options = {});
+    ~GridRowReader();
+    GridRowReader(const GridRowReader&) = delete;
+    GridRowReader& operator=(const GridRowReader&) = delete;
+
+    // Reads the window's next row; false after its last row.
+    bool next();
+    // The row last read, 0-based in the whole grid.
+    int row() const { return row_; }
+    int rows() const { return opt_.rowLast - opt_.rowFirst + 1; }
+    int cols() const { return opt_.colLast - opt_.colFirst + 1; }
+    bool binary() const { return binary_; }
+    int cell_bytes() const { return bytes_; }
+
+    // The window's cells of the row as stored in a binary file (cell_bytes()
+    // each, little-endian); null for a text grid.
+    const unsigned char* raw() const { return binary_ ? raw_.data() : nullptr; }
+    // The window's cells of the row as 4-byte floats (integer cells converted).
+    std::span<const float> values();
+    // Cell `i` of the window's row, counted from the window's first column.
+    GridCell cell(int i) const
+    {
+        GridCell c;
+        if (!binary_) {
+            c.real = true;
+            c.f = values_[static_cast<std::size_t>(opt_.colFirst + i)];
+            return c;
+        }
+        const unsigned char* p = raw_.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(bytes_);
+        switch (type_) {
+        case ntINT1: c.i = static_cast<std::int8_t>(p[0]); break;
+        case ntINT2: c.i = binio::get_i16(p); break;
+        case ntINT4: c.i = binio::get_i32(p); break;
+        default:
+            c.real = true;
+            c.f = binio::get_f32(p);
+            break;
+        }
+        return c;
+    }
+
+    // A text grid's header lines as read (kept for a writer that copies
+    // them); empty for a binary grid.
+    const std::vector<std::string>& header_lines() const { return headerLines_; }
+    // What follows the last row of the window: the next line of a text grid,
+    // or up to `size` bytes of a binary one (0 at the end). A writer that
+    // copies the whole grid keeps them.
+    bool next_line_after(std::string& line);
+    std::size_t bytes_after(unsigned char* buffer, std::size_t size);
+
+private:
+    void start_binary();
+    MyException ends_before(std::int64_t row) const;
+    MyException read_error() const;
+    bool read_line(std::string& line);
+
+    TheaderGRID h_;
+    TnumberType type_;
+    std::string path_;
+    GridRowOptions opt_;
+    bool binary_ = false;
+    int bytes_ = 0;
+    int row_ = -1;
+    std::string delimiter_ = " ";
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> file_;
+    std::int64_t skip_ = 0;  // bytes of a binary row outside the window
+    std::vector<unsigned char> raw_;
+    std::vector<float> values_;  // text: the whole row; binary: the window, converted on demand
+    bool valuesFresh_ = false;
+    LineReader lines_;  // text grids
+    std::string line_;
+    bool pending_ = false;  // the first row, read ahead for its delimiter
+    std::string pendingLine_;
+    std::vector<std::string> headerLines_;
+};
+
+// How the cells of a text row are written.
+enum class GridTextCells {
+    // Fixed-point with one decimal (at most 9 significant digits), single
+    // blanks between the cells: the grid translation's ESRI ASCII rows.
+    OneDecimal,
+    // A blank before each cell, the shortest general form that reads back
+    // as the same 4-byte float: the corrected grid of a save, whose
+    // unchanged cells keep the text they had.
+    Shortest,
+};
+
+// The cells of one output row: binary cells of a number type with binary
+// cells (little-endian), or the cells of a text grid row (ntASCII).
+class GridRowWriter {
+public:
+    GridRowWriter(TnumberType type, int cols, GridTextCells text = GridTextCells::OneDecimal);
+
+    int cell_bytes() const { return bytes_; }
+    // Binary: starts the row from cells as stored (the cells not set again
+    // keep their bytes).
+    void copy_cells(const unsigned char* raw);
+    // Stores a whole value in an integer cell, its low bits when the type is
+    // narrower (the caller has checked the range), or a float cell.
+    void put_whole(int c, std::int32_t v)
+    {
+        unsigned char* p = cell_at(c);
+        switch (type_) {
+        case ntINT1: p[0] = static_cast<unsigned char>(v & 0xff); break;
+        case ntINT2: binio::put_i16(p, static_cast<std::int16_t>(v & 0xffff)); break;
+        case ntINT4: binio::put_i32(p, v); break;
+        default: put_float(c, static_cast<float>(v)); break;
+        }
+    }
+    // Stores a float: as it is in a float cell or a text cell; an integer
+    // cell takes it as put_value does.
+    void put_float(int c, float v)
+    {
+        if (text_) texts_[static_cast<std::size_t>(c)] = v;
+        else if (type_ == ntFLOAT4) binio::put_f32(cell_at(c), v);
+        else put_value(c, v);
+    }
+    // Stores `v` rounded to the nearest integer (halves to even) in an
+    // integer cell when it lies in the type's range, or as a float; false
+    // (nothing stored) when it does not fit.
+    bool put_value(int c, double v);
+    // The row: its cells' bytes, or the text line with its CR LF.
+    std::string_view row();
+
+private:
+    unsigned char* cell_at(int c) { return bytes_row_.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(bytes_); }
+
+    TnumberType type_;
+    bool text_ = false;
+    GridTextCells style_;
+    int bytes_ = 0;
+    std::vector<unsigned char> bytes_row_;
+    std::vector<float> texts_;
+    std::string line_;
+};
+
+}  // namespace marvik

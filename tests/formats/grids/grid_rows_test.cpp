@@ -1,0 +1,171 @@
+#include "formats/grids/grid_rows.h"
+
+#include "foundation/binio.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace marvik {
+namespace {
+
+using test::TempDir;
+
+TheaderGRID header(int cols, int rows, TnumberType type, int headerLines = 0)
+{
+    TheaderGRID h{};
+    h.Numcols = cols;
+    h.Numrows = rows;
+    h.NumberType = type;
+    h.Num_Headrecs = headerLines;
+    h.NoData_Value = -9999;
+    return h;
+}
+
+std::string le16(const std::vector<int>& v)
+{
+    std::string b;
+    for (int x : v) b += {static_cast<char>(x & 0xff), static_cast<char>((x >> 8) & 0xff)};
+    return b;
+}
+
+// Every row of the window, as floats.
+std::vector<std::vector<float>> all_rows(GridRowReader& rows)
+{
+    std::vector<std::vector<float>> got;
+    while (rows.next()) {
+        const auto v = rows.values();
+        got.emplace_back(v.begin(), v.end());
+    }
+    return got;
+}
+
+std::string what(auto&& f)
+{
+    try {
+        f();
+    } catch (const MyException& e) {
+        return e.what();
+    }
+    return "<accepted>";
+}
+
+TEST(GridRows, WindowsOfTextAndBinaryGridsReadTheSameCells)
+{
+    TempDir dir;
+    // 4 columns, 3 rows, values row * 10 + column.
+    const std::string text = dir.write("g.asc", "h1\r\nh2\r\n0 1 2 3\r\n 10  11 12 13 \r\n20 21 22 23\r\n");
+    const std::string bin = dir.write("g.bil", le16({0, 1, 2, 3, 10, 11, 12, 13, 20, 21, 22, 23}));
+    GridRowOptions window;
+    window.rowFirst = 1;
+    window.colFirst = 1;
+    window.colLast = 2;
+    const std::vector<std::vector<float>> want{{11, 12}, {21, 22}};
+
+    GridRowReader t(header(4, 3, ntASCII, 2), dfARCASCIIGRID, text, window);
+    EXPECT_EQ(t.header_lines(), (std::vector<std::string>{"h1", "h2"}));
+    EXPECT_FALSE(t.binary());
+    EXPECT_EQ(all_rows(t), want);
+
+    GridRowReader b(header(4, 3, ntINT2), dfBILBINARYGRID, bin, window);
+    ASSERT_TRUE(b.next());
+    EXPECT_EQ(b.row(), 1);
+    EXPECT_EQ(b.cell_bytes(), 2);
+    EXPECT_EQ(binio::get_i16(b.raw() + 2), 12);  // the window's cells as stored
+    const GridCell c = b.cell(0);
+    EXPECT_FALSE(c.real);
+    EXPECT_EQ(c.i, 11);
+    ASSERT_TRUE(b.next());
+    EXPECT_EQ(std::vector<float>(b.values().begin(), b.values().end()), want[1]);
+    EXPECT_FALSE(b.next());
+}
+
+TEST(GridRows, DelimiterFromTheFirstRowOnlyWhenAsked)
+{
+    TempDir dir;
+    for (const char* sep : {"\t", ","}) {
+        SCOPED_TRACE(sep);
+        const std::string path = dir.write("d.asc", std::string("1") + sep + "2\r\n3" + sep + "4\r\n");
+        GridRowOptions o;
+        o.delimiterFromFirstRow = true;
+        GridRowReader asked(header(2, 2, ntASCII), dfASCIIGRID, path, o);
+        EXPECT_EQ(all_rows(asked), (std::vector<std::vector<float>>{{1, 2}, {3, 4}}));
+        GridRowReader blanks(header(2, 2, ntASCII), dfASCIIGRID, path);
+        EXPECT_EQ(what([&] { blanks.next(); }), "parse_str_of_singles Error, Non-numeric Found");
+    }
+}
+
+TEST(GridRows, Refusals)
+{
+    TempDir dir;
+    const std::string bin = dir.write("s.bil", le16({1, 2, 3}));  // one cell short of 2 x 2
+    const std::string text = dir.write("s.asc", "1 2\r\n3\r\n");
+    GridRowOptions label;
+    label.fileLabel = "Input Grid file";
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"short binary file, refused at its first row",
+         [&] { GridRowReader(header(2, 2, ntINT2), dfBILBINARYGRID, bin, label).next(); },
+         "Input Grid file ends before row 2 of 2: " + bin},
+        {"short text row", [&] { GridRowReader r(header(2, 2, ntASCII), dfARCASCIIGRID, text); r.next(); r.next(); },
+         "parse_str_of_singles Error, Non-numeric Found"},
+        {"text rows missing", [&] { GridRowReader r(header(2, 3, ntASCII), dfARCASCIIGRID, dir.write("m.asc", "1 2\r\n")); r.next(); r.next(); },
+         "Grid file ends before row 2 of 3: " + dir.file("m.asc")},
+        {"text header missing", [&] { GridRowReader(header(2, 1, ntASCII, 3), dfARCASCIIGRID, text); },
+         "Grid file ends in its header: " + text},
+        {"unsigned cells", [&] { GridRowReader(header(2, 2, ntUINT), dfBILBINARYGRID, bin); },
+         "Grid cells of this Number Type cannot be read\nBinary grids must hold 1-, 2- or 4-byte integers or 4-byte floats"},
+        {"text grid naming float cells", [&] { GridRowReader(header(2, 2, ntFLOAT4), dfARCASCIIGRID, text); },
+         "ESRI ASCII Grid has a binary Number Type in its header"},
+        {"no file", [&] { GridRowReader(header(2, 2, ntINT2), dfBILBINARYGRID, dir.file("none.bil")); },
+         "Unable to open Grid file: " + dir.file("none.bil") + ": No such file or directory"},
+        {"window outside", [&] { GridRowOptions o; o.colLast = 2; GridRowReader(header(2, 2, ntINT2), dfBILBINARYGRID, bin, o); },
+         "Grid rows or columns outside the grid"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(what(c.run), c.message) << c.name;
+}
+
+TEST(GridRows, WriterCellsOfEachTypeAndTextStyle)
+{
+    GridRowWriter i1(ntINT1, 3);
+    i1.put_whole(0, -2);
+    EXPECT_TRUE(i1.put_value(1, 2.5));   // halves to even
+    EXPECT_FALSE(i1.put_value(2, 128));  // beyond the type: nothing stored
+    EXPECT_EQ(i1.row(), std::string("\xfe\x02\x00", 3));
+
+    GridRowWriter i2(ntINT2, 2);
+    i2.put_whole(0, 70000);  // low 16 bits, as the caller asked
+    EXPECT_TRUE(i2.put_value(1, -32768.4));
+    EXPECT_EQ(i2.row(), std::string("\x70\x11\x00\x80", 4));
+
+    GridRowWriter f4(ntFLOAT4, 2);
+    const unsigned char kept[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    f4.copy_cells(kept);
+    f4.put_float(1, 0.5f);
+    float half = 0;
+    std::memcpy(&half, f4.row().data() + 4, 4);
+    EXPECT_EQ(f4.row().substr(0, 4), std::string("\x01\x02\x03\x04", 4));
+    EXPECT_EQ(half, 0.5f);
+
+    GridRowWriter one(ntASCII, 3, GridTextCells::OneDecimal);
+    GridRowWriter shortest(ntASCII, 3, GridTextCells::Shortest);
+    for (GridRowWriter* w : {&one, &shortest}) {
+        w->put_float(0, 1.25f);
+        w->put_float(1, -9999);
+        w->put_float(2, 0.1f);
+    }
+    EXPECT_EQ(one.row(), "1.2 -9999.0 0.1\r\n");
+    EXPECT_EQ(shortest.row(), " 1.25 -9999 0.1\r\n");
+
+    EXPECT_THROW(GridRowWriter(ntUINT, 2), MyException);
+}
+
+}  // namespace
+}  // namespace marvik
