@@ -10,7 +10,7 @@
 // output to the disk before it takes the output's name): the best of three
 // runs of each, taken in turns, and the ratios.
 #include "foundation/binio.h"
-#include "programs/rastova/headless.h"
+#include "programs/rastova/engine/headless.h"
 
 #include <sys/resource.h>
 

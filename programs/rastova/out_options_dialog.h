@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/gui/dialog_kit.h"
-#include "programs/rastova/out_options.h"
+#include "programs/rastova/engine/out_options.h"
 
 class QCheckBox;
 class QGroupBox;

@@ -5,7 +5,7 @@
 // RastovaUi methods.
 #pragma once
 
-#include "programs/rastova/rastova_commands.h"
+#include "programs/rastova/engine/rastova_commands.h"
 
 #include <QMainWindow>
 

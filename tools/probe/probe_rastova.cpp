@@ -1,7 +1,7 @@
 #include "probe.h"
 
 #include "foundation/numtext.h"
-#include "programs/rastova/headless.h"
+#include "programs/rastova/engine/headless.h"
 
 namespace marvik::probe {
 

@@ -3,7 +3,7 @@
 // then picks a window and a number type for the output.
 #pragma once
 
-#include "programs/rastova/rastova_commands.h"
+#include "programs/rastova/engine/rastova_commands.h"
 
 #include <deque>
 #include <optional>

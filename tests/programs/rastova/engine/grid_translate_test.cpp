@@ -1,9 +1,9 @@
-#include "programs/rastova/grid_translate.h"
+#include "programs/rastova/engine/grid_translate.h"
 
 #include "foundation/strings.h"
 #include "foundation/textio.h"
-#include "grid_files.h"
-#include "programs/rastova/headless.h"
+#include "programs/rastova/grid_files.h"
+#include "programs/rastova/engine/headless.h"
 #include "support/raised.h"
 #include "support/recording_prompts.h"
 #include "support/small_disk.h"

@@ -1,8 +1,8 @@
-#include "programs/rastova/rastova_commands.h"
+#include "programs/rastova/engine/rastova_commands.h"
 
-#include "fake_ui.h"
-#include "grid_files.h"
-#include "rastova_env.h"
+#include "programs/rastova/fake_ui.h"
+#include "programs/rastova/grid_files.h"
+#include "programs/rastova/rastova_env.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "formats/grids/grid_header.h"
-#include "programs/rastova/grid_translate.h"
+#include "programs/rastova/engine/grid_translate.h"
 
 #include <string>
 

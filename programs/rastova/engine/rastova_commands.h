@@ -6,7 +6,7 @@
 #pragma once
 
 #include "foundation/progress.h"
-#include "programs/rastova/rastova_state.h"
+#include "programs/rastova/engine/rastova_state.h"
 
 #include <string>
 #include <vector>

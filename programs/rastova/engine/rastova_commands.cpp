@@ -1,4 +1,4 @@
-#include "programs/rastova/rastova_commands.h"
+#include "programs/rastova/engine/rastova_commands.h"
 
 #include "foundation/prompts.h"
 #include "foundation/settings.h"

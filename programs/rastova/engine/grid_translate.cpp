@@ -1,4 +1,4 @@
-#include "programs/rastova/grid_translate.h"
+#include "programs/rastova/engine/grid_translate.h"
 
 #include "foundation/binio.h"
 #include "foundation/file_swap.h"

@@ -4,7 +4,7 @@
 // a user enters (its refusals become exceptions instead of message boxes).
 #pragma once
 
-#include "programs/rastova/grid_translate.h"
+#include "programs/rastova/engine/grid_translate.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "programs/rastova/headless.h"
+#include "programs/rastova/engine/headless.h"
 
 #include "foundation/prompts.h"
 

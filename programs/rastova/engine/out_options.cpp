@@ -1,4 +1,4 @@
-#include "programs/rastova/out_options.h"
+#include "programs/rastova/engine/out_options.h"
 
 namespace marvik::rastova {
 

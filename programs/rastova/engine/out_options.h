@@ -3,7 +3,7 @@
 // clicked, and what OK takes from them into the options.
 #pragma once
 
-#include "programs/rastova/grid_translate.h"
+#include "programs/rastova/engine/grid_translate.h"
 
 #include <string>
 
