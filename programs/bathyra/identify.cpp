@@ -100,7 +100,7 @@ std::string shape_attributes(const DataDescriptor& desc, const TplottedRecord& r
     std::string out;
     const char* br = CRLF;
     if (file->zField && is_z_shape_type(f) && !file->fields.empty()) {
-        std::unique_ptr<SHPObject, void (*)(SHPObject*)> obj(SHPReadObject(file->shp, shape), SHPDestroyObject);
+        const ShapeObject obj(SHPReadObject(file->shp, shape));
         if (obj && obj->nVertices > 0 && obj->padfZ) {
             int k = 0;
             if (is_line_shape_type(f)) {

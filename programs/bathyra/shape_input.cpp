@@ -16,14 +16,6 @@ namespace {
 
 constexpr double zNoValue = -999999.0;
 
-struct ShapeObject {
-    SHPObject* p = nullptr;
-    explicit ShapeObject(SHPObject* o) : p(o) {}
-    ~ShapeObject() { if (p) SHPDestroyObject(p); }
-    ShapeObject(const ShapeObject&) = delete;
-    ShapeObject& operator=(const ShapeObject&) = delete;
-};
-
 std::int32_t scaled(double v, std::int32_t scale) { return saturate_round(scale * v); }
 
 std::int32_t scaled_int(long long n, std::int32_t scale)
@@ -160,16 +152,16 @@ bool read_shapefile_fields(BathyraState& st, DataDescriptor& desc, bool referenc
         DBFHandle dbf = desc.shapes->dbf;
         if (desc.valueField >= 0 && !dbf) throw MyException("The attribute table of the shape file cannot be read");
         for (int s = 0; s < desc.shapes->shapeCount; ++s) {
-            ShapeObject obj(SHPReadObject(shp, s));
-            if (!obj.p) throw MyException("Cannot read shape " + std::to_string(s + 1));
-            if (obj.p->nSHPType == SHPT_NULL) {
+            const ShapeObject obj(SHPReadObject(shp, s));
+            if (!obj) throw MyException("Cannot read shape " + std::to_string(s + 1));
+            if (obj->nSHPType == SHPT_NULL) {
                 plain_box("DEBUG Null shape found!");
                 continue;
             }
-            for (int k = 0; k < obj.p->nVertices; ++k) {
+            for (int k = 0; k < obj->nVertices; ++k) {
                 bool counts = true;
                 if (desc.valueField == -1) {
-                    double z = obj.p->padfZ ? obj.p->padfZ[k] : 0.0;
+                    double z = obj->padfZ ? obj->padfZ[k] : 0.0;
                     counts = z > zNoValue;
                     if (counts) v = scaled(z, scale);
                 } else if (fieldType == FTDouble) {
@@ -264,9 +256,9 @@ bool ShapeRecordReader::next_block(std::vector<TplottedRecord>& block)
     block.clear();
     SHPHandle shp = desc_.shapes->shp;
     while (next_ < desc_.shapes->shapeCount) {
-        ShapeObject obj(SHPReadObject(shp, next_));
-        if (!obj.p) throw MyException("Cannot read shape " + std::to_string(next_ + 1));
-        const int n = obj.p->nVertices;
+        const ShapeObject obj(SHPReadObject(shp, next_));
+        if (!obj) throw MyException("Cannot read shape " + std::to_string(next_ + 1));
+        const int n = obj->nVertices;
         if (n > shapeBlockVertices)
             throw MyException(points_ ? "Stop, Program cannot handle shapes with more than " +
                                             std::to_string(shapeBlockVertices) + " verticies!"
@@ -283,10 +275,10 @@ bool ShapeRecordReader::next_block(std::vector<TplottedRecord>& block)
         for (int k = 0; k < n; ++k) {
             TplottedRecord r;
             r.numread = s + 1;
-            r.lat = saturate_round(obj.p->padfY[k] * 1e6);
-            r.lon = hyd93::wrap_lon(saturate_round(obj.p->padfX[k] * 1e6));
+            r.lat = saturate_round(obj->padfY[k] * 1e6);
+            r.lon = hyd93::wrap_lon(saturate_round(obj->padfX[k] * 1e6));
             r.type_ccode = carto;
-            r.depth = value_of(s, obj.p->padfZ ? obj.p->padfZ[k] : 0.0, r.type_ccode);
+            r.depth = value_of(s, obj->padfZ ? obj->padfZ[k] : 0.0, r.type_ccode);
             if (!points_) r.ident = static_cast<std::int16_t>(std::min(k + 1, 32767));
             block.push_back(std::move(r));
         }

@@ -483,78 +483,65 @@ OutputTable rebuild_output_table(std::uint8_t kind, const std::string& inBase, c
 
 void walk_shape(const SHPObject& shape, const Tlimits& view, bool useZ, RunSink& sink)
 {
-    const int n = std::max(shape.nVertices, 0);
-    // Part starts, clamped so that a damaged shape never sends the walk
-    // outside its vertex arrays.
-    std::vector<int> starts;
-    for (int p = 0; p < shape.nParts; ++p) starts.push_back(std::clamp(shape.panPartStart[p], 0, n));
-    if (starts.empty() || starts.front() != 0) starts.insert(starts.begin(), 0);
-
     WalkVertex prev;
     bool havePrev = false;
     int prevPen = penOutside;
-    std::size_t nextPart = 0;
-    for (int j = 0; j < n; ++j) {
-        int cur = 1;
-        bool partStart = false;
-        while (nextPart < starts.size() && starts[nextPart] <= j) {
-            partStart = partStart || starts[nextPart] == j;
-            ++nextPart;
-        }
-        if (partStart) {
-            sink.flush();
-            havePrev = false;
-            cur = 0;
-        }
-        WalkVertex v;
-        v.x = shape.padfX[j];
-        v.y = shape.padfY[j];
-        v.lat = shape_mdeg(v.y);
-        v.lon = shape_mdeg(v.x);
-        if (v.lon > deg180) {
-            v.lon -= deg360;
-            v.x -= 360.0;
-        }
-        if (view.zero360) {
-            if (v.lon < 0) {
-                v.lon += deg360;
-                v.x += 360.0;
-            } else if (v.lon == 0 && havePrev && prev.lon > deg180) {
-                v.lon = deg360;
-                v.x = 360.0;
+    for (const auto& [first, end] : shape_parts(shape)) {
+        // Every part starts afresh.
+        sink.flush();
+        havePrev = false;
+        for (int j = first; j < end; ++j) {
+            int cur = j == first ? 0 : 1;
+            WalkVertex v;
+            v.x = shape.padfX[j];
+            v.y = shape.padfY[j];
+            v.lat = shape_mdeg(v.y);
+            v.lon = shape_mdeg(v.x);
+            if (v.lon > deg180) {
+                v.lon -= deg360;
+                v.x -= 360.0;
             }
-        }
-        if (useZ && shape.padfZ) v.z = shape.padfZ[j];
-        const bool breakVertex = v.lat == southPole || (havePrev && on_seam0(v.lon) && on_seam0(prev.lon)) ||
-                                 (havePrev && on_seam180(v.lon) && on_seam180(prev.lon));
-        if (breakVertex) {
-            sink.flush();
+            if (view.zero360) {
+                if (v.lon < 0) {
+                    v.lon += deg360;
+                    v.x += 360.0;
+                } else if (v.lon == 0 && havePrev && prev.lon > deg180) {
+                    v.lon = deg360;
+                    v.x = 360.0;
+                }
+            }
+            if (useZ && shape.padfZ) v.z = shape.padfZ[j];
+            const bool breakVertex = v.lat == southPole || (havePrev && on_seam0(v.lon) && on_seam0(prev.lon)) ||
+                                     (havePrev && on_seam180(v.lon) && on_seam180(prev.lon));
+            if (breakVertex) {
+                sink.flush();
+                prev = v;
+                havePrev = true;
+                prevPen = penOutside;
+                continue;
+            }
+            if (havePrev && std::fabs(v.x - prev.x) > 179.0) cur = 0;  // no line across the date line
+            if (point_in_box_raw(v.lat, v.lon, view)) {
+                if (cur == 0) {
+                    sink.flush();
+                    sink.start(v);
+                } else {
+                    if (prevPen == penOutside) sink.start(prev);
+                    sink.cont(v, prev);
+                }
+            } else if (cur == 0) {
+                sink.flush();
+                cur = penOutside;
+            } else if (prevPen == penOutside || prevPen == penLeft) {
+                cur = penOutside;
+            } else {
+                sink.leave(v, prev);
+                cur = penLeft;
+            }
             prev = v;
             havePrev = true;
-            prevPen = penOutside;
-            continue;
+            prevPen = cur;
         }
-        if (havePrev && std::fabs(v.x - prev.x) > 179.0) cur = 0;  // no line across the date line
-        if (point_in_box_raw(v.lat, v.lon, view)) {
-            if (cur == 0) {
-                sink.flush();
-                sink.start(v);
-            } else {
-                if (prevPen == penOutside) sink.start(prev);
-                sink.cont(v, prev);
-            }
-        } else if (cur == 0) {
-            sink.flush();
-            cur = penOutside;
-        } else if (prevPen == penOutside || prevPen == penLeft) {
-            cur = penOutside;
-        } else {
-            sink.leave(v, prev);
-            cur = penLeft;
-        }
-        prev = v;
-        havePrev = true;
-        prevPen = cur;
     }
     sink.flush();
 }
