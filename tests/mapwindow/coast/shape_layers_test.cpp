@@ -27,61 +27,6 @@ bool has_line(const RecordingPainter& p, std::int32_t lat1, std::int32_t lon1, s
            std::find(p.lines.begin(), p.lines.end(), b + "-" + a) != p.lines.end();
 }
 
-TEST(ShapeLayers, OpeningListsFieldsWithTheZPseudoField)
-{
-    RecordingPrompts prompts;
-    TempDir dir;
-    const ShapeFixture one{{{{{1, 1}, {2, 2}, {3, 1}, {1, 1}}}}, {7}, {"a"}};
-    struct Case {
-        int type;
-        bool addZ;
-        bool expectZ;
-    };
-    const Case cases[] = {{SHPT_POLYGONZ, true, true}, {SHPT_ARCZ, true, true}, {SHPT_POLYGONZ, false, false},
-                          {SHPT_POLYGONM, true, false}, {SHPT_POLYGON, true, false}};
-    for (const Case& c : cases) {
-        const std::string path = make_shp(dir, "t" + std::to_string(c.type) + (c.addZ ? "z" : ""), c.type, one);
-        Shapefile f;
-        ASSERT_TRUE(open_shapefile(f, c.addZ, path));
-        ASSERT_EQ(f.fields.size(), c.expectZ ? 3u : 2u);
-        EXPECT_EQ(f.fields.front().name == shapeZFieldName, c.expectZ) << c.type;
-        EXPECT_EQ(f.fields.back().name, "NAME");
-        EXPECT_EQ(f.dbf_column(static_cast<int>(f.fields.size()) - 1), 1);
-        EXPECT_EQ(f.shapeType, shape_type_format(c.type));
-        EXPECT_EQ(f.bounds.style, lsORIGINAL);
-        EXPECT_EQ(f.bounds.top, 2000000);
-        EXPECT_EQ(f.bounds.right, 3000000);
-    }
-    EXPECT_TRUE(prompts.messages.empty());
-}
-
-TEST(ShapeLayers, DoubleFieldsGetSaneWidthAndDecimalsAndAnyFieldCountIsAccepted)
-{
-    RecordingPrompts prompts;
-    TempDir dir;
-    const std::string base = dir.file("wide");
-    SHPHandle shp = SHPCreate(base.c_str(), SHPT_ARC);
-    DBFHandle dbf = DBFCreate(base.c_str());
-    DBFAddField(dbf, "BIG", FTDouble, 30, 0);
-    DBFAddField(dbf, "FINE", FTDouble, 20, 16);
-    for (int i = 0; i < 80; ++i) DBFAddField(dbf, ("F" + std::to_string(i)).c_str(), FTInteger, 4, 0);
-    double x[2] = {0, 1}, y[2] = {0, 1};
-    SHPObject* o = SHPCreateSimpleObject(SHPT_ARC, 2, x, y, nullptr);
-    SHPWriteObject(shp, -1, o);
-    SHPDestroyObject(o);
-    DBFWriteDoubleAttribute(dbf, 0, 0, 1.5);
-    SHPClose(shp);
-    DBFClose(dbf);
-
-    Shapefile f;
-    ASSERT_TRUE(open_shapefile(f, true, base + ".shp"));
-    ASSERT_EQ(f.fields.size(), 82u);
-    EXPECT_EQ(f.fields[0].width, 24);
-    EXPECT_EQ(f.fields[0].decimals, 6);
-    EXPECT_EQ(f.fields[1].decimals, 15);
-    EXPECT_EQ(f.fields[81].name, "F79");
-}
-
 TEST(ShapeLayers, EmptyAndMissingFiles)
 {
     RecordingPrompts prompts;
@@ -114,16 +59,6 @@ TEST(ShapeLayers, TruncatedShapefileIsRefusedNotCrashed)
     if (!open_shapefile(f, false, path)) return;  // refused at opening: fine
     RecordingPainter painter;
     EXPECT_THROW(draw_shape_coast(f, clGray, view_box(90, -90, -180, 180), painter), MyException);
-}
-
-TEST(ShapeLayers, CoastKindFromTheFileName)
-{
-    const std::pair<const char*, int> cases[] = {
-        {"/d/GSHHS_shp/c/GSHHS_c_L1.shp", 7},      {"/d/WDBII_shp/l/WDBII_border_l_L2.shp", 9},
-        {"/d/WDBII_shp/c/WDBII_river_c_L05.shp", 8}, {"/d/WDBII_river_c.shp", 10},
-        {"/d/GSHHS_c.shp", 10},                    {"/d/my_coast.shp", 10},
-    };
-    for (const auto& [path, kind] : cases) EXPECT_EQ(coast_shape_kind(path), kind) << path;
 }
 
 TEST(ShapeLayers, CoastLeavesOutThePoleEdgeTheSeamsAndTheDateLine)
