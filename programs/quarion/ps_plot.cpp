@@ -306,11 +306,12 @@ void SurveyPlotWriter::write_survey_plot_coast(const Tlimits& box)
     }
     line("pen00");
     line("[] 0 setdash 1.20 setlinewidth");
-    // The pen state runs on from one segment to the next, as the plot has
-    // always drawn them.
+    // Every segment starts a new path: its first point never joins the last
+    // point of the segment before, which may lie anywhere.
     class PlotCoast : public B00Visitor {
     public:
         PlotCoast(SurveyPlotWriter& w, const Tlimits& box) : w_(w), box_(box) {}
+        void begin_segment() override { prev_ = Prev::None; }
         void point(const B00Point& p) override
         {
             const std::string xy = i2s(w_.plot_lon_to_x(static_cast<float>(p.lon / 1e6))) + " " +

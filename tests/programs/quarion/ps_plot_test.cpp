@@ -249,6 +249,56 @@ TEST(SurveyPlot, CoastlineRunsOutOfAndBackIntoTheBox)
     EXPECT_EQ(lines, want);
 }
 
+// A segment whose first point continues (a code other than 0) starts a new
+// path all the same: it is not joined to the end of the segment before.
+TEST(SurveyPlot, ACoastlineSegmentNeverContinuesTheOneBefore)
+{
+    marvik::test::RecordingPrompts prompts;
+    marvik::test::TempDir dir;
+    // Two segments: (1,1)-(2,2), then (8,8)-(9,9) whose first code is 1.
+    std::string bytes(120 + 40, '\0');
+    auto* p = reinterpret_cast<unsigned char*>(bytes.data());
+    const std::int32_t pts[4][3] = {{md(1), md(1), 0}, {md(2), md(2), 1}, {md(8), md(8), 1}, {md(9), md(9), 1}};
+    for (int k = 0; k < 2; ++k) {
+        binio::put_i32(p + 40 * k, 13 + 2 * k);
+        binio::put_i32(p + 40 * k + 4, 2);
+        binio::put_i32(p + 40 * k + 20, pts[2 * k + 1][0]);
+        binio::put_i32(p + 40 * k + 24, pts[2 * k][1]);
+        binio::put_i32(p + 40 * k + 30, pts[2 * k][0]);
+        binio::put_i32(p + 40 * k + 34, pts[2 * k + 1][1]);
+    }
+    binio::put_i16(p + 80 + 8, -1);
+    for (int i = 0; i < 4; ++i) {
+        binio::put_i32(p + 120 + 10 * i, pts[i][0]);
+        binio::put_i32(p + 124 + 10 * i, pts[i][1]);
+        binio::put_i16(p + 128 + 10 * i, static_cast<std::int16_t>(pts[i][2]));
+    }
+    const std::string file = dir.write("tessel.b00", bytes);
+    SurveyPlotWriter w([&](const Tlimits&, std::string& f, int& d) {
+        f = file;
+        d = 1;
+        return true;
+    });
+    w.write_survey_plot_header(dptMARINE, plot_survey(10, 0, 0, 10));
+    const std::string text = w.text();
+    const auto lines = split_lines(text.substr(text.find("[] 0 setdash 1.20 setlinewidth")));
+    const auto xy = [&](float lon, float lat) {
+        return std::to_string(w.plot_lon_to_x(lon)) + " " + std::to_string(w.plot_lat_to_y(lat));
+    };
+    const std::vector<std::string> want{"[] 0 setdash 1.20 setlinewidth",
+                                        "stroke",
+                                        "newpath",
+                                        xy(1, 1) + " m",
+                                        xy(2, 2) + " l",
+                                        "stroke",
+                                        "newpath",
+                                        xy(8, 8) + " m",
+                                        xy(8, 8) + " l",
+                                        xy(9, 9) + " l",
+                                        "stroke"};
+    EXPECT_EQ(lines, want);
+}
+
 // The plot reads the coastline files by the rules of the map and the
 // coastline export: a file whose only entry carries the end marker still
 // has that segment, a segment whose box only touches the survey box is left
