@@ -229,7 +229,7 @@ void plot_data_points(TrakoraState& st, const MapState& map, Canvas& canvas)
         }
         ++st.pointsPlotted;
     }
-    st.profileMode = 0;
+    st.profileMode = ProfileMode::none;
 }
 
 void draw_polygons(const TrakoraState& st, const MapState& map, Canvas& canvas)

@@ -66,6 +66,10 @@ struct QcRunSettings {
     int applyArea = 0;  // 0 entire file, 1 current map area, 2 user-defined area
 };
 
+// Where the profile command stands: off, waiting for the start point's click,
+// or for the end point's (after a profile is drawn it waits for the next start).
+enum class ProfileMode : std::uint8_t { none, pickStart, pickEnd };
+
 struct TrakoraState {
     // ------------------------------------------------ records (1-based; element 0 unused)
     std::vector<TplotData7788> primaryRecs = std::vector<TplotData7788>(1);
@@ -126,7 +130,7 @@ struct TrakoraState {
 
     // ------------------------------------------------ identify and profiles
     std::int32_t hitIndex = 0, prevHitIndex = 0;
-    std::uint8_t profileMode = 0;
+    ProfileMode profileMode = ProfileMode::none;
     std::int32_t profileStartIndex = 0, profileEndIndex = 0;
     bool profileFromReference = false;
 

@@ -735,7 +735,7 @@ void TrakoraWindow::enable_view_items() { MapWindow::enable_view_items(); }
 
 void TrakoraWindow::profile_window_closed()
 {
-    st_.profileMode = 0;
+    st_.profileMode = ProfileMode::none;
     menuProfileTrk->setEnabled(true);
     sbuttonProfileTrk->setEnabled(true);
     enable_view_items();
@@ -826,7 +826,7 @@ void TrakoraWindow::poly_define_command(bool down)
                                "Polygon options.");
         menuProfileTrk->setEnabled(false);
         sbuttonProfileTrk->setEnabled(false);
-        st_.profileMode = 0;
+        st_.profileMode = ProfileMode::none;
         for (QToolButton* b : {sbuttonPolyUndo, sbuttonPolyClearAll, sbuttonPolyDelete}) b->setEnabled(false);
         MapWindow::disable_view_items();
         return;
@@ -979,16 +979,16 @@ void TrakoraWindow::identify_record(std::int32_t i, bool reference)
         sbuttonMarkPt->setEnabled(true);
 
         const bool hasValue = !has_value_field(param) || record_value(r, param) != noDataInteger;
-        if (st_.profileMode == 1) {
+        if (st_.profileMode == ProfileMode::pickStart) {
             if (!hasValue) {
                 info_box("Sorry, this Start Profile Point contains No " + st_.plotParamLabel + "Data! Try Again.");
             } else {
                 st_.profileStartIndex = i;
                 st_.profileFromReference = reference;
-                st_.profileMode = 2;
+                st_.profileMode = ProfileMode::pickEnd;
                 statusbarHint->setText("Click End Point of current Profile.");
             }
-        } else if (st_.profileMode == 2) {
+        } else if (st_.profileMode == ProfileMode::pickEnd) {
             if (!hasValue) {
                 info_box("Sorry, this End Profile Point contains No " + st_.plotParamLabel + "Data! Try Again.");
             } else if (reference != st_.profileFromReference) {
@@ -998,7 +998,7 @@ void TrakoraWindow::identify_record(std::int32_t i, bool reference)
                                                               : "Sorry, Start Profile Point is Non-Reference, End Point "
                                                                 "is Reference!") +
                          CRLF + "Start Again.");
-                st_.profileMode = 1;
+                st_.profileMode = ProfileMode::pickStart;
                 statusbarHint->setText("Click Start Point of current Profile.");
             } else {
                 st_.profileEndIndex = i;
@@ -1034,7 +1034,7 @@ void TrakoraWindow::markers_changed(bool redraw)
 
 void TrakoraWindow::add_markers_command()
 {
-    st_.profileMode = 0;
+    st_.profileMode = ProfileMode::none;
     HighlightState h;
     h.markDataFormat = st_.primaryFormat;
     h.markParamName = st_.plotParamLabel;
@@ -1056,7 +1056,7 @@ void TrakoraWindow::add_markers_command()
 
 void TrakoraWindow::mark_point_command()
 {
-    st_.profileMode = 0;
+    st_.profileMode = ProfileMode::none;
     RecordEditorWindow* editor = open_editor();
     if (!editor->isVisible() || editor->session().reference) return;
     const std::int32_t i = editor->session().recIndex;
@@ -1069,28 +1069,28 @@ void TrakoraWindow::mark_point_command()
 
 void TrakoraWindow::mark_edited_command()
 {
-    st_.profileMode = 0;
+    st_.profileMode = ProfileMode::none;
     mark_edited(st_);
     markers_changed(true);
 }
 
 void TrakoraWindow::mark_deleted_command()
 {
-    st_.profileMode = 0;
+    st_.profileMode = ProfileMode::none;
     mark_deleted(st_);
     markers_changed(true);
 }
 
 void TrakoraWindow::clear_markers_command()
 {
-    st_.profileMode = 0;
+    st_.profileMode = ProfileMode::none;
     clear_markers(st_);
     markers_changed(st_.primaryFormat != dfNONE);
 }
 
 void TrakoraWindow::edit_markers_command()
 {
-    st_.profileMode = 0;
+    st_.profileMode = ProfileMode::none;
     MarkerListState list = marker_list_of(st_);
     if (!dialogs_.edit_markers(list) || list.removedCount == 0) return;
     take_marker_list(st_, list);
@@ -1099,7 +1099,7 @@ void TrakoraWindow::edit_markers_command()
 
 void TrakoraWindow::show_markers_command()
 {
-    st_.profileMode = 0;
+    st_.profileMode = ProfileMode::none;
     if (menuShowMarkers->text().contains("Hide")) {
         st_.markersShown = false;
         menuShowMarkers->setText("Show Markers");
@@ -1133,7 +1133,7 @@ void TrakoraWindow::profile_command()
     MapWindow::state().zoomBoxArmed = MapWindow::state().movePlotArmed = false;
     menuProfileTrk->setEnabled(false);
     sbuttonProfileTrk->setEnabled(false);
-    st_.profileMode = 1;
+    st_.profileMode = ProfileMode::pickStart;
     statusbarHint->setText("Click Start Point of current Profile.");
     sbuttonMarkPt->setEnabled(false);
     imageMap()->unsetCursor();
@@ -1168,7 +1168,7 @@ void TrakoraWindow::make_track_profile(bool reference, TdataType param)
     else profiles_->show();
     profiles_->make_a_profile();
     statusbarHint->setText("Click Profile Start Point to add Profile, or Close Profile Window");
-    st_.profileMode = 1;
+    st_.profileMode = ProfileMode::pickStart;
 }
 
 void TrakoraWindow::histogram_command(bool fromUser)

@@ -513,13 +513,13 @@ TEST_F(TrakoraWindowTest, ProfilesFollowTwoClicksAndTheHistogramTheLastPlot)
     TrakoraState& st = w->plotter();
     ASSERT_EQ(st.primaryCount, 12);
     w->sbuttonProfileTrk->click();
-    EXPECT_EQ(st.profileMode, 1);
+    EXPECT_EQ(st.profileMode, ProfileMode::pickStart);
     EXPECT_FALSE(w->sbuttonProfileTrk->isEnabled());
     EXPECT_EQ(w->statusbarHint->text().toStdString(), "Click Start Point of current Profile.");
     w->show_edit_delete_record(st.primaryRecs[2].x, st.primaryRecs[2].y);
-    EXPECT_EQ(st.profileMode, 2);
+    EXPECT_EQ(st.profileMode, ProfileMode::pickEnd);
     w->show_edit_delete_record(st.primaryRecs[9].x, st.primaryRecs[9].y);
-    EXPECT_EQ(st.profileMode, 1);
+    EXPECT_EQ(st.profileMode, ProfileMode::pickStart);
     ASSERT_TRUE(w->profile_window().isVisible());
     EXPECT_EQ(w->profile_window().data().profilePointCount, 8);
     EXPECT_EQ(w->profile_window().data().profileName, "AAA 2-9");
