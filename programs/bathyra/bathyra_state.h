@@ -181,9 +181,15 @@ struct BathyraState {
     // ------------------------------------------------ identify and editing
     EditState edit;
 
-    // Sizes the edit log, marker and added arrays to their capacities (+1 for
-    // the unused element 0) and reserves the plotted array's, keeping existing
-    // entries up to the new length.
+    // Fits the storage to the capacities: at start-up, after Program Preferences
+    // changed them, and where a command finds a list not yet sized. The edit log,
+    // the markers and the added records get room for exactly their capacity plus
+    // the unused element 0 and keep the entries they hold (Preferences refuses a
+    // capacity below what a list holds). The plotted array keeps its records up to
+    // the plotted capacity, drops and frees any beyond it, and only reserves room
+    // for the capacity (a pass fills it as it plots); plottedCount is left as it
+    // is, so a map holding more records than the new capacity is drawn again by
+    // the caller.
     void size_arrays();
     // Counts one more plotted record and gives its slot, or null past the
     // plotted capacity (the record is counted but not kept).
