@@ -157,23 +157,17 @@ void note_row(HeaderScratch& w, const unsigned char* p, int count, int bytes, Va
     w.maximum = hi;
 }
 
-// note_row for 4-byte floats, without a branch a cell: compared as floats,
-// which is exact (a float cell widened to double compares the same), and a
-// no-data value that no float can hold is never met.
+// note_row for 4-byte floats, compared as floats, which is exact (a float
+// cell widened to double compares the same); a no-data value that no float
+// can hold is never met.
 void note_float_row(HeaderScratch& w, const unsigned char* p, int count)
 {
     const double noData = static_cast<double>(w.h.NoData_Value);
     const float noDataFloat = static_cast<float>(noData);
     const bool noDataHeld = static_cast<double>(noDataFloat) == noData;
-    float lo = std::numeric_limits<float>::infinity(), hi = -lo;
-    for (int c = 0; c < count; ++c, p += 4) {
-        const float v = binio::get_f32(p);
-        const bool skip = noDataHeld && v == noDataFloat;
-        lo = (!skip && v < lo) ? v : lo;  // a NaN compares false: never taken
-        hi = (!skip && v > hi) ? v : hi;
-    }
-    if (static_cast<double>(lo) < w.minimum) w.minimum = lo;
-    if (static_cast<double>(hi) > w.maximum) w.maximum = hi;
+    const FloatRange r = float_cells_range(p, count, noDataHeld ? noDataFloat : std::numeric_limits<float>::quiet_NaN());
+    if (static_cast<double>(r.lo) < w.minimum) w.minimum = r.lo;
+    if (static_cast<double>(r.hi) > w.maximum) w.maximum = r.hi;
 }
 
 // The data scan for the extremes, through the row reader the programs use.

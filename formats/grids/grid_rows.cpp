@@ -4,6 +4,7 @@
 #include "foundation/strings.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <sys/types.h>
@@ -164,6 +165,111 @@ std::size_t GridRowReader::bytes_after(unsigned char* buffer, std::size_t size)
     const std::size_t got = std::fread(buffer, 1, size, file_.get());
     if (got == 0 && std::ferror(file_.get())) throw read_error();
     return got;
+}
+
+// ---------------------------------------------------------------- float rows
+
+namespace {
+
+// Four float cells at a time (the vector extension of GCC and Clang: one
+// register on any target that has them, plain code elsewhere). Comparisons
+// give a mask per lane; `mask ? a : b` picks per lane.
+using Floats4 = float __attribute__((vector_size(16)));
+using Mask4 = std::int32_t __attribute__((vector_size(16)));
+
+inline Floats4 load4(const unsigned char* p)
+{
+    Floats4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void store4(unsigned char* p, Floats4 v) { std::memcpy(p, &v, sizeof v); }
+inline Floats4 splat4(float f) { return Floats4{f, f, f, f}; }
+
+constexpr float inf = std::numeric_limits<float>::infinity();
+
+// A lane's extreme joins the range as a cell would (the lanes hold no NaN).
+void take_lanes(FloatRange& r, Floats4 lo, Floats4 hi)
+{
+    for (int k = 0; k < 4; ++k) {
+        if (lo[k] < r.lo) r.lo = lo[k];
+        if (hi[k] > r.hi) r.hi = hi[k];
+    }
+}
+
+}  // namespace
+
+FloatRange float_cells_range(const unsigned char* p, int count, float skip)
+{
+    FloatRange r;
+    int c = 0;
+    if constexpr (binio::hostLittle) {
+        const Floats4 s = splat4(skip), up = splat4(inf), down = splat4(-inf);
+        Floats4 lo0 = up, lo1 = up, hi0 = down, hi1 = down;
+        for (; c + 8 <= count; c += 8, p += 32) {
+            const Floats4 a = load4(p), b = load4(p + 16);
+            const Mask4 skipA = a == s, skipB = b == s;
+            // A skipped cell becomes an end that never wins; a NaN compares
+            // false and leaves the lane as it was.
+            const Floats4 aLo = skipA ? up : a, bLo = skipB ? up : b;
+            const Floats4 aHi = skipA ? down : a, bHi = skipB ? down : b;
+            lo0 = aLo < lo0 ? aLo : lo0;
+            lo1 = bLo < lo1 ? bLo : lo1;
+            hi0 = aHi > hi0 ? aHi : hi0;
+            hi1 = bHi > hi1 ? bHi : hi1;
+        }
+        take_lanes(r, lo0, hi0);
+        take_lanes(r, lo1, hi1);
+    }
+    for (; c < count; ++c, p += 4) {
+        const float v = binio::get_f32(p);
+        const bool skipped = v == skip;
+        r.lo = (!skipped && v < r.lo) ? v : r.lo;
+        r.hi = (!skipped && v > r.hi) ? v : r.hi;
+    }
+    return r;
+}
+
+FloatRange copy_float_cells(const unsigned char* in, unsigned char* out, int count, std::int32_t noData,
+                            float replacement)
+{
+    FloatRange r;
+    int c = 0;
+    // A float rounds (halves to even) to a whole number N of at most 2^22
+    // exactly when it lies in [N - 0.5, N + 0.5], both ends held by floats
+    // and included when N is even; for an odd N the interval between the
+    // floats next inside. Larger numbers are tested cell by cell below.
+    constexpr std::int32_t exactLimit = 1 << 22;
+    if (binio::hostLittle && noData > -exactLimit && noData < exactLimit) {
+        float lo = static_cast<float>(noData) - 0.5f, hi = static_cast<float>(noData) + 0.5f;
+        if (noData % 2 != 0) {
+            lo = std::nextafter(lo, inf);
+            hi = std::nextafter(hi, -inf);
+        }
+        const Floats4 low = splat4(lo), high = splat4(hi), put = splat4(replacement), up = splat4(inf),
+                      down = splat4(-inf), zero = splat4(0);
+        Floats4 min4 = up, max4 = down;
+        for (; c + 4 <= count; c += 4, in += 16, out += 16) {
+            const Floats4 v = load4(in);
+            // Not finite (infinity less infinity and NaN give NaN), or the no-data value.
+            const Mask4 empty = ((v - v) != zero) | ((v >= low) & (v <= high));
+            store4(out, empty ? put : v);
+            const Floats4 vLo = empty ? up : v, vHi = empty ? down : v;
+            min4 = vLo < min4 ? vLo : min4;
+            max4 = vHi > max4 ? vHi : max4;
+        }
+        take_lanes(r, min4, max4);
+    }
+    for (; c < count; ++c, in += 4, out += 4) {
+        const float f = binio::get_f32(in);
+        std::int64_t whole = 0;
+        const bool empty = !std::isfinite(f) || (round_half_even(static_cast<double>(f), whole) && whole == noData);
+        binio::put_f32(out, empty ? replacement : f);
+        if (empty) continue;
+        if (f < r.lo) r.lo = f;
+        if (f > r.hi) r.hi = f;
+    }
+    return r;
 }
 
 // ---------------------------------------------------------------- writing

@@ -152,6 +152,24 @@ private:
     std::vector<std::string> headerLines_;
 };
 
+// Whole rows of 4-byte float cells (little-endian), in one pass each: the
+// extremes of the header's scan and the float-to-float translation, over
+// hundreds of millions of cells, look at several cells at once.
+struct FloatRange {
+    float lo = std::numeric_limits<float>::infinity();
+    float hi = -std::numeric_limits<float>::infinity();
+    bool any() const { return lo <= hi; }
+};
+// The extremes of `count` cells, leaving out the cells equal to `skip` (a
+// NaN skips none); a NaN cell is never an extreme. The range of no cell is
+// empty (lo infinity, hi minus infinity).
+FloatRange float_cells_range(const unsigned char* cells, int count, float skip);
+// Copies `count` cells from `in` to `out`, each cell that holds no data (not
+// finite, or rounding, halves to even, to the whole number `noData`) as
+// `replacement`; the extremes of the cells that hold data.
+FloatRange copy_float_cells(const unsigned char* in, unsigned char* out, int count, std::int32_t noData,
+                            float replacement);
+
 // How the cells of a text row are written.
 enum class GridTextCells {
     // Fixed-point with one decimal (at most 9 significant digits), single
@@ -170,6 +188,8 @@ public:
     GridRowWriter(TnumberType type, int cols, GridTextCells text = GridTextCells::OneDecimal);
 
     int cell_bytes() const { return bytes_; }
+    // Binary: the row's cells, for a caller that fills a whole row at once.
+    unsigned char* cells() { return bytes_row_.data(); }
     // Binary: starts the row from cells as stored (the cells not set again
     // keep their bytes).
     void copy_cells(const unsigned char* raw);

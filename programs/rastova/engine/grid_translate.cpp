@@ -359,17 +359,13 @@ TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::stri
         const unsigned char* floats = binaryOut && outType == ntFLOAT4 && rows.binary() && in.NumberType == ntFLOAT4 ? rows.raw() : nullptr;
         if (floats) {
             // Floats to floats, the usual subset: what convert does for such a
-            // cell, in one loop over the row. A float is written as it was read.
-            for (int i = 0; i < w.cols(); ++i, floats += 4) {
-                const float f = binio::get_f32(floats);
-                std::int64_t whole = 0;
-                bool noData = !std::isfinite(f);
-                if (!noData) {
-                    if (!round_half_even(static_cast<double>(f), whole)) ext.note(saturate32(static_cast<double>(f)));
-                    else if (whole == in.NoData_Value) noData = true;
-                    else ext.note(static_cast<std::int32_t>(std::clamp<std::int64_t>(whole, INT32_MIN, INT32_MAX)));
-                }
-                cells.put_float(i, noData ? noDataReal : f);
+            // cell, in one pass over the row. A float is written as it was
+            // read; rounding is monotonic, so the extremes of the rounded
+            // cells are the rounded extremes of the row.
+            const FloatRange range = copy_float_cells(floats, cells.cells(), w.cols(), in.NoData_Value, noDataReal);
+            if (range.any()) {
+                ext.note(saturate32(static_cast<double>(range.lo)));
+                ext.note(saturate32(static_cast<double>(range.hi)));
             }
         }
         for (int c = floats ? w.colLast + 1 : w.colFirst; c <= w.colLast; ++c) {

@@ -1,12 +1,16 @@
 #include "formats/grids/grid_rows.h"
 
 #include "foundation/binio.h"
+#include "foundation/numtext.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace marvik {
@@ -165,6 +169,53 @@ TEST(GridRows, WriterCellsOfEachTypeAndTextStyle)
     EXPECT_EQ(shortest.row(), " 1.25 -9999 0.1\r\n");
 
     EXPECT_THROW(GridRowWriter(ntUINT, 2), MyException);
+}
+
+// The whole-row float helpers against the rule written cell by cell: every
+// tricky value (both sides and both ends of the no-data value's rounding
+// interval, for odd and even no-data values, signed zeros, infinities, NaN,
+// values beyond every integer) in every position of rows of every length
+// around the four-cell blocks.
+TEST(GridRows, FloatRowsAgreeWithTheRuleCellByCell)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const std::int32_t noData : {-9999, -99999, -32768, 0, 7, 1 << 22, -(1 << 23) - 1, 2147483647}) {
+        const float n = static_cast<float>(noData);
+        std::vector<float> tricky{n,    n - 0.5f, n + 0.5f, std::nextafter(n - 0.5f, -inf), std::nextafter(n - 0.5f, inf),
+                                  std::nextafter(n + 0.5f, -inf), std::nextafter(n + 0.5f, inf), n - 1, n + 1, 0.0f, -0.0f,
+                                  2.5f, -3.5f, inf, -inf, nan, 3e38f, -3e38f, 1e10f, 123.456f};
+        for (std::size_t len = 0; len <= tricky.size() + 9; ++len) {
+            std::vector<float> cells(len);
+            for (std::size_t i = 0; i < len; ++i) cells[i] = tricky[(i * 7 + len) % tricky.size()];
+            std::string in(4 * len, '\0'), out(4 * len, '\0');
+            for (std::size_t i = 0; i < len; ++i) binio::put_f32(reinterpret_cast<unsigned char*>(in.data()) + 4 * i, cells[i]);
+
+            // The model: empty cells are not finite or round to the no-data value.
+            FloatRange want;
+            std::vector<float> wantOut;
+            FloatRange wantSkip;
+            for (float f : cells) {
+                std::int64_t whole = 0;
+                const bool empty = !std::isfinite(f) || (round_half_even(static_cast<double>(f), whole) && whole == noData);
+                wantOut.push_back(empty ? -1.5f : f);
+                if (!empty) want.lo = std::min(want.lo, f), want.hi = std::max(want.hi, f);
+                if (f == n || std::isnan(f)) continue;
+                wantSkip.lo = std::min(wantSkip.lo, f), wantSkip.hi = std::max(wantSkip.hi, f);
+            }
+            const auto* pin = reinterpret_cast<const unsigned char*>(in.data());
+            const FloatRange got = copy_float_cells(pin, reinterpret_cast<unsigned char*>(out.data()), static_cast<int>(len),
+                                                    noData, -1.5f);
+            for (std::size_t i = 0; i < len; ++i) {
+                const float o = binio::get_f32(reinterpret_cast<const unsigned char*>(out.data()) + 4 * i);
+                EXPECT_EQ(std::memcmp(&o, &wantOut[i], 4), 0) << noData << " cell " << cells[i];
+            }
+            EXPECT_EQ(got.lo, want.lo) << noData << " " << len;
+            EXPECT_EQ(got.hi, want.hi) << noData << " " << len;
+            const FloatRange skip = float_cells_range(pin, static_cast<int>(len), n);
+            EXPECT_EQ(skip.lo, wantSkip.lo) << noData << " " << len;
+            EXPECT_EQ(skip.hi, wantSkip.hi) << noData << " " << len;
+        }
+    }
 }
 
 }  // namespace
