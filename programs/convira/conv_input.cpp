@@ -36,6 +36,7 @@ void InputFile::close()
     xyzBin_.close();
     lines_.close();
     hyd_.close();
+    m77t_.close();
 }
 
 void InputFile::open(const std::string& path, const ReadSetup& setup, int& xyzDelimiter)
@@ -45,13 +46,20 @@ void InputFile::open(const std::string& path, const ReadSetup& setup, int& xyzDe
     path_ = path;
     recordsRead_ = 0;
     havePeek_ = peekEnd_ = false;
-    lineKinds_ = DataLineKinds{};
     blankLines_ = 0;
     switch (setup.format) {
     case dfA93: case dfB93:
         hyd_.open(path, setup.format == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
         return;
-    case dfA77: case dfM77T: case dfXYA: break;
+    case dfM77T:
+        // Title lines and a header are passed over wherever they stand.
+        try {
+            m77t_.open(path, mgd77t::Form::Mgd77t, mgd77t::Titles::Anywhere);
+        } catch (const MyException&) {
+            throw MyException("Cannot open " + path + ": " + std::strerror(errno));
+        }
+        return;
+    case dfA77: case dfXYA: break;
     case dfXYD: case dfXYS:
         xyzBin_.open(path, setup.format == dfXYD);
         return;
@@ -124,6 +132,7 @@ double InputFile::fraction() const
 {
     if (hyd_.is_open()) return hyd_.size() ? double(hyd_.position()) / double(hyd_.size()) : 0.0;
     if (xyzBin_.is_open()) return xyzBin_.size() ? double(xyzBin_.position()) / double(xyzBin_.size()) : 0.0;
+    if (m77t_.is_open()) return m77t_.size() ? double(m77t_.position()) / double(m77t_.size()) : 0.0;
     return lines_.size() ? double(lines_.position()) / double(lines_.size()) : 0.0;
 }
 
@@ -262,49 +271,45 @@ void InputFile::set_value(TconvPoint& p, double value, bool noValue)
 
 bool InputFile::read_m77t(TconvPoint& p)
 {
-    while (next_line(line_)) {
-        if (is_blank(line_) || lineKinds_.no_record(line_)) continue;  // title and header lines
-        ++recordsRead_;
-        split_m77t_line(line_, fields_, FieldText::Trimmed);
-        std::size_t tabs = 0, at = 0;
-        for (; at < line_.size() && tabs < mgd77tColumnCount; ++at)
-            if (line_[at] == '\t') ++tabs;
-        if (tabs == mgd77tColumnCount && !is_blank(line_.substr(at)))
-            throw MyException("MGD77T" + std::string(" Read Error at record ") + std::to_string(recordsRead_) +
-                              ": more than 26 fields");
-        p.surveyId = fields_[m77tSURVEY_ID];
-        const double lat = number_of(fields_[m77tLAT]);
-        set_position(p, lat, number_of(fields_[m77tLON]));
-
-        // The field of the parameter, its scale to the value's unit, and
-        // what an empty field stands for.
-        int column = -1;
-        double scale = 1.0, none = 99999.9;
-        std::int32_t noneTenths = 999999;
-        switch (setup_.param) {
-        case dtTTIME: column = m77tBAT_TTIME; scale = 750.0; break;
-        case dtTOPO: column = m77tCORR_DEPTH; break;
-        case dtTOTMAG: column = m77tMAG_TOT; break;
-        case dtRESMAG: column = m77tMAG_RES; none = 9999.9; noneTenths = 99999; break;
-        case dtOBSGRAV: column = m77tGRA_OBS; none = 999999.9; noneTenths = 9999999; break;
-        case dtFREEAIR: column = m77tFREEAIR; none = 999.9; noneTenths = 9999; break;
-        default: break;
-        }
-        if (column < 0) {
-            p.value = 0.0;
-            p.valueTenths = 0;
-            p.type_ccode = 0 < setup_.noValue ? validCode : noValueCode;
-        } else if (fields_[static_cast<std::size_t>(column)].empty()) {
-            p.value = none;
-            p.valueTenths = noneTenths;
-            p.type_ccode = noneTenths < setup_.noValue ? validCode : noValueCode;
-        } else {
-            set_value(p, number_of(fields_[static_cast<std::size_t>(column)]) * scale, false);
-        }
-        p.noValue = p.type_ccode == noValueCode;
-        return true;
+    try {
+        if (!m77t_.next()) return false;
+    } catch (const MyException& e) {
+        recordsRead_ = m77t_.record_number();
+        throw MyException("MGD77T" + at_record() + e.what());
     }
-    return false;
+    recordsRead_ = m77t_.record_number();
+    m77t_.split(fields_, FieldText::Trimmed);
+    p.surveyId = fields_[m77tSURVEY_ID];
+    const double lat = number_of(fields_[m77tLAT]);
+    set_position(p, lat, number_of(fields_[m77tLON]));
+
+    // The field of the parameter, its scale to the value's unit, and
+    // what an empty field stands for.
+    int column = -1;
+    double scale = 1.0, none = 99999.9;
+    std::int32_t noneTenths = 999999;
+    switch (setup_.param) {
+    case dtTTIME: column = m77tBAT_TTIME; scale = 750.0; break;
+    case dtTOPO: column = m77tCORR_DEPTH; break;
+    case dtTOTMAG: column = m77tMAG_TOT; break;
+    case dtRESMAG: column = m77tMAG_RES; none = 9999.9; noneTenths = 99999; break;
+    case dtOBSGRAV: column = m77tGRA_OBS; none = 999999.9; noneTenths = 9999999; break;
+    case dtFREEAIR: column = m77tFREEAIR; none = 999.9; noneTenths = 9999; break;
+    default: break;
+    }
+    if (column < 0) {
+        p.value = 0.0;
+        p.valueTenths = 0;
+        p.type_ccode = 0 < setup_.noValue ? validCode : noValueCode;
+    } else if (fields_[static_cast<std::size_t>(column)].empty()) {
+        p.value = none;
+        p.valueTenths = noneTenths;
+        p.type_ccode = noneTenths < setup_.noValue ? validCode : noValueCode;
+    } else {
+        set_value(p, number_of(fields_[static_cast<std::size_t>(column)]) * scale, false);
+    }
+    p.noValue = p.type_ccode == noValueCode;
+    return true;
 }
 
 bool InputFile::read_xyz_ascii(TconvPoint& p)

@@ -6,13 +6,14 @@
 // not a number where a number is read, a fixed-column record too short for
 // its columns or with text past them, a binary file that ends inside a
 // record, an MGD77T line with more than 26 fields, and an empty line with
-// records after it in a fixed-column file. Empty lines at the end of a file
-// and empty lines of the delimited formats hold nothing and are passed over.
+// records after it in a fixed-column or MGD77T file. Empty lines at the end
+// of a file and empty lines of the XYZ text format hold nothing and are
+// passed over.
 #pragma once
 
 #include "formats/hyd93/hyd93_file.h"
 #include "formats/xyz/xyz.h"
-#include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77t/m77t_file.h"
 #include "foundation/records.h"
 #include "foundation/textio.h"
 
@@ -116,7 +117,7 @@ private:
     int blankLines_ = 0;
     std::int32_t recordsRead_ = 0;
     Tm77tRay fields_;
-    DataLineKinds lineKinds_;
+    mgd77t::Reader m77t_;
     int delimiter_ = xdNone;
 };
 

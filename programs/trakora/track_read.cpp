@@ -41,57 +41,17 @@ void TrakoraState::log_text(const std::string& text)
     }
 }
 
-// ------------------------------------------------------------ DataLines
+// ------------------------------------------------------------ data lines
 
-namespace {
-
-bool blank(const std::string& line)
+void open_data_lines(mgd77t::Reader& lines, mgd77t::Form form, const std::string& path, const std::string& label,
+                     mgd77t::Titles titles)
 {
-    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
-}
-
-}  // namespace
-
-void DataLines::open(const std::string& path, const std::string& label)
-{
-    path_ = path;
-    havePending_ = false;
-    title_ = false;
-    header_.clear();
-    kinds_ = DataLineKinds{};
-    seenRecord_ = false;
-    if (!reader_.open(path)) throw MyException("Cannot open " + path);
-    std::string first;
-    if (!reader_.next(first) || first.find('\t') == std::string::npos)
-        throw MyException("Format of MGD77T or MAG88T data file is Incorrect: " + label);
-    if (is_header_title_line(first)) {
-        header_.push_back(first);
-        if (reader_.next(first)) header_.push_back(first);
-        title_ = true;
-    } else if (is_title_line(first)) {
-        title_ = true;
-    } else {
-        pending_ = first;
-        havePending_ = true;
+    try {
+        lines.open(path, form, titles);
+    } catch (const MyException&) {
+        throw MyException("Cannot open " + path);
     }
-}
-
-bool DataLines::next(std::string& line)
-{
-    if (havePending_) {
-        havePending_ = false;
-        seenRecord_ = true;
-        line = std::move(pending_);
-        return true;
-    }
-    while (reader_.next(line)) {
-        if (blank(line)) continue;
-        if (!seenRecord_ && kinds_.no_record(line)) continue;  // title and header lines at the top
-        seenRecord_ = true;
-        return true;
-    }
-    if (reader_.failed()) throw MyException("Read error on " + path_);
-    return false;
+    if (!lines.tab_separated()) throw MyException("Format of MGD77T or MAG88T data file is Incorrect: " + label);
 }
 
 // ------------------------------------------------------------ records
@@ -156,22 +116,23 @@ void fold_lon(TplotData7788& r)
 }
 
 // Opens a trackline file of either format; true for MAG88T.
-bool open_track(DataLines& lines, TdataFormat format, const std::string& path, const std::string& label)
+bool open_track(mgd77t::Reader& lines, TdataFormat format, const std::string& path, const std::string& label,
+                mgd77t::Titles titles = mgd77t::Titles::AtTop)
 {
     if (format != dfM77T && format != dfM88T)
         throw MyException("Sorry, Only MGD77T (*.m77t) and MAG88T (*.m88t) data files at this time");
-    lines.open(path, label);
+    open_data_lines(lines, format == dfM88T ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t, path, label, titles);
     return format == dfM88T;
 }
 
-// Splits one data line into the fields of its format and makes the record.
-TplotData7788 line_record(const std::string& line, bool mag88, std::int32_t number, Tm77tRay& f77, Tm88tRay& f88)
+// Splits the current data line into the fields of its format and makes the record.
+TplotData7788 line_record(const mgd77t::Reader& lines, bool mag88, std::int32_t number, Tm77tRay& f77, Tm88tRay& f88)
 {
     if (mag88) {
-        split_tab_line(line, f88, FieldText::Trimmed);
+        lines.split(f88);
         return m88t_record(f88, number);
     }
-    split_tab_line(line, f77, FieldText::Trimmed);
+    lines.split(f77);
     return m77t_record(f77, number);
 }
 
@@ -249,7 +210,7 @@ bool read_primary_data(TrakoraState& st)
     const std::string label = "Primary Map Data";
     st.primaryParamFlags = paramFlagsBase;
     std::int32_t count = 0;
-    DataLines lines;
+    mgd77t::Reader lines;
     try {
         const bool mag88 = open_track(lines, st.primaryFormat, st.primaryFileName, label);
         start_extremes(st);
@@ -264,20 +225,19 @@ bool read_primary_data(TrakoraState& st)
         BoxGrower grower;
         Tm77tRay f77;
         Tm88tRay f88;
-        std::string line;
         bool more = true;
         while (more) {
             st.primaryCapacity += blockSize;
             st.primaryRecs.reserve(static_cast<std::size_t>(st.primaryCapacity));
             int inBlock = 0;
             while (inBlock < blockSize) {
-                if (!lines.next(line)) {
+                if (!lines.next()) {
                     more = false;
                     break;
                 }
                 ++inBlock;
                 ++count;
-                TplotData7788 r = line_record(line, mag88, count, f77, f88);
+                TplotData7788 r = line_record(lines, mag88, count, f77, f88);
                 if (mag88) count_m88t_params(counts88, f88);
                 else count_m77t_params(counts77, f77);
                 update_extremes(st, r, mag88);
@@ -314,6 +274,7 @@ bool read_primary_data(TrakoraState& st)
         return true;
     } catch (const std::exception& e) {
         lines.close();
+        count = std::max(count, lines.record_number());  // a refused line is numbered as the next record
         report_read_failure(st, label, count, message_of(e), true);
         return false;
     }
@@ -324,20 +285,19 @@ bool read_reference_data(TrakoraState& st)
     const std::string label = "Reference Data";
     st.referenceParamFlags = paramFlagsBase;
     std::int32_t count = 0;
-    DataLines lines;
+    mgd77t::Reader lines;
     try {
-        const bool mag88 = open_track(lines, st.referenceFormat, st.referenceFileName, label);
+        const bool mag88 = open_track(lines, st.referenceFormat, st.referenceFileName, label,
+                                      mgd77t::Titles::Anywhere);  // files joined with their title lines
         st.referenceCount = 0;
         st.referenceCapacity = 1;
         st.referenceRecs.assign(1, TplotData7788{});
         Tm77tRay f77;
         Tm88tRay f88;
-        std::string line;
-        while (lines.next(line)) {
-            if (is_title_line(line)) continue;  // files joined with their title lines
+        while (lines.next()) {
             ++count;
             if (count >= st.referenceCapacity) st.referenceCapacity += blockSize;
-            TplotData7788 r = line_record(line, mag88, count, f77, f88);
+            TplotData7788 r = line_record(lines, mag88, count, f77, f88);
             if (mag88) set_m88t_param_flags(f88, st.referenceParamFlags);
             else set_m77t_param_flags(f77, st.referenceParamFlags);
             lower_base_year(st, r);
@@ -353,6 +313,7 @@ bool read_reference_data(TrakoraState& st)
         return true;
     } catch (const std::exception& e) {
         lines.close();
+        count = std::max(count, lines.record_number());  // a refused line is numbered as the next record
         report_read_failure(st, label, count, message_of(e), false);
         return false;
     }

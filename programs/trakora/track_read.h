@@ -6,7 +6,7 @@
 #pragma once
 
 #include "foundation/records.h"
-#include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77t/m77t_file.h"
 #include "foundation/textio.h"
 #include "programs/trakora/trakora_state.h"
 
@@ -16,33 +16,13 @@
 
 namespace marvik::trakora {
 
-// The data lines of a trackline file in order: a first line without a TAB
-// refuses the file, title lines and a header (its title line and record, as
-// GMT writes it) at the top are passed over, and lines holding nothing but
-// blanks are no records (the reader and the save agree on this, so line k is
-// record k in both).
-class DataLines {
-public:
-    // Opens the file; raises MyException when it cannot be opened or its
-    // first line is not tab-separated (`label` names the data in the message).
-    void open(const std::string& path, const std::string& label);
-    // The next data line; false at the end.
-    bool next(std::string& line);
-    bool had_title() const { return title_; }
-    // The header's title line and record when the file begins with them.
-    const std::vector<std::string>& header() const { return header_; }
-    void close() { reader_.close(); }
-
-private:
-    LineReader reader_;
-    std::string path_;
-    std::string pending_;
-    bool havePending_ = false;
-    bool title_ = false;
-    std::vector<std::string> header_;
-    DataLineKinds kinds_;
-    bool seenRecord_ = false;
-};
+// Opens a trackline file of either format as the trackline plotter reads
+// it: title lines and a header at the top (or anywhere, with
+// Titles::Anywhere) are passed over; raises
+// MyException when it cannot be opened or its first line is not
+// tab-separated (`label` names the data in the message).
+void open_data_lines(mgd77t::Reader& lines, mgd77t::Form form, const std::string& path, const std::string& label,
+                     mgd77t::Titles titles = mgd77t::Titles::AtTop);
 
 // The value slot of the reader's extremes for a parameter code; -1 for none.
 int value_slot(TdataType code);

@@ -168,15 +168,15 @@ void TrackSave::write_records()
 {
     const bool mag88 = st_.primaryFormat == dfM88T;
     const int lonColumn = mag88 ? 5 : 6;
-    DataLines src;
-    src.open(data_, "Primary Map Data");
+    mgd77t::Reader src;
+    open_data_lines(src, mag88 ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t, data_, "Primary Map Data");
     // A header at the top (as GMT writes it) stays at the top, as it was.
     for (const std::string& h : src.header()) out_.write(h + CRLF);
     // The format's column names joined by TAB, as every writer of the suite
     // writes the title: no TAB after the last name.
     out_.write((mag88 ? m88t_title_line() : m77t_title_line()) + CRLF);
-    std::string line;
-    while (src.next(line)) {
+    while (src.next()) {
+        const std::string& line = src.line();
         ++k_;
         // Lines are matched to records by position: a file that grew since
         // it was read would get corrections meant for other lines.

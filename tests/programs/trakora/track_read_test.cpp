@@ -94,16 +94,19 @@ TEST(TrackRead, Mgd77tRecordsAreScaledRoundedAndCounted)
     EXPECT_EQ(o.log, st.primaryFileName + ": 3 Records Input\r\n");
 }
 
-TEST(TrackRead, FirstLineWithoutTitleIsRecordOneAndBlankLinesAreNoRecords)
+TEST(TrackRead, FirstLineWithoutTitleIsRecordOneAndBlankLinesAtTheEndAreNoRecords)
 {
     TempDir dir;
     Opened o;
-    read_primary(o, dir, "t.m77t", m77t_point("A", "1", "2") + "\r\n  \r\n" + m77t_point("A", "1.5", "2"));
+    read_primary(o, dir, "t.m77t", m77t_point("A", "1", "2") + m77t_point("A", "1.5", "2") + "  \r\n\t\r\n");
     ASSERT_TRUE(o.ok);
     EXPECT_EQ(o.st.primaryCount, 2);
     EXPECT_EQ(o.st.primaryRecs[1].lat, 1000000);
     EXPECT_EQ(o.st.primaryRecs[2].numread, 2);
 }
+
+// A data line with a 27th field after its 26 columns.
+std::string with_27th_field(std::string line) { return line.insert(line.size() - 2, "\t-12.5"); }
 
 TEST(TrackRead, RefusedFilesNameTheRecordAndTheReason)
 {
@@ -118,6 +121,12 @@ TEST(TrackRead, RefusedFilesNameTheRecordAndTheReason)
         {"no tab", "SURVEY_ID LAT LON\r\n", "Format of MGD77T or MAG88T data file is Incorrect: Primary Map Data"},
         {"title only", m77t_title(), "ERROR in Input Data File Read: 0  Primary Map Data\r\nInput File appears to be Empty: Primary Map Data"},
         {"bad latitude", bad, "ERROR in Input Data File Read: 3  Primary Map Data\r\n'4x' is not a valid floating point value"},
+        // A reader that stopped at the blank line would lose the records
+        // after it: the file is refused, naming the record after it.
+        {"blank line between records", m77t_point("A", "1", "2") + "  \r\n" + m77t_point("A", "1.5", "2"),
+         "ERROR in Input Data File Read: 2  Primary Map Data\r\nempty line before this record"},
+        {"more than 26 fields", m77t_point("A", "1", "2") + with_27th_field(m77t_point("A", "1.5", "2")),
+         "ERROR in Input Data File Read: 2  Primary Map Data\r\nmore than 26 fields"},
         {"empty longitude", m77t_point("A", "1", ""), "is not a valid floating point value"},
         {"bad date", m77t_point("A", "1", "2", "", "", "1200", "2013-01-05"), "'2013-01-05' is not a valid integer value"},
         {"diurnal too large for its field", m77t_line({{m77tLAT, "1"}, {m77tLON, "1"}, {m77tMAG_DICORR, "400"}}),

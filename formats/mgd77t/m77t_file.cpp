@@ -1,0 +1,96 @@
+#include "formats/mgd77t/m77t_file.h"
+
+#include "formats/record_stream.h"
+#include "foundation/strings.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace marvik::mgd77t {
+
+bool recognise(std::string_view path, Form& form)
+{
+    if (path.size() < 5) return false;
+    const std::string ext = lower_ascii(std::string(path.substr(path.size() - 5)));
+    if (ext == ".m77t") form = Form::Mgd77t;
+    else if (ext == ".m88t") form = Form::Mag88t;
+    else return false;
+    return true;
+}
+
+std::string_view extra_fields(std::string_view line, int columns)
+{
+    // Past the TAB that closes the last column; every data line passes
+    // here, so it allocates nothing.
+    std::size_t at = 0;
+    for (int tabs = 0; tabs < columns; ++tabs) {
+        const std::size_t tab = line.find('\t', at);
+        if (tab == std::string_view::npos) return {};
+        at = tab + 1;
+    }
+    const std::string_view rest = line.substr(at);
+    return formats::is_blank(rest) ? std::string_view() : rest;
+}
+
+void Reader::open(const std::string& path, Form form, Titles titles)
+{
+    close();
+    path_ = path;
+    form_ = form;
+    titles_ = titles;
+    kinds_ = DataLineKinds{};
+    header_.clear();
+    havePending_ = tabFirst_ = title_ = seenRecord_ = false;
+    blankLines_ = 0;
+    record_ = 0;
+    lineNo_ = 0;
+    if (!lines_.open(path)) throw MyException("Cannot open file " + path + ": " + std::strerror(errno));
+    std::string first;
+    if (!next_line(first)) return;
+    tabFirst_ = first.find('\t') != std::string::npos;
+    if (is_header_title_line(first)) {
+        // A header at the top, as GMT writes it: its title line and record.
+        header_.push_back(first);
+        if (next_line(first)) header_.push_back(first);
+        title_ = true;
+    } else if (is_title_line(first)) {
+        title_ = true;
+    } else {
+        pending_ = std::move(first);
+        havePending_ = true;
+    }
+}
+
+bool Reader::next_line(std::string& line)
+{
+    if (lines_.next(line)) return true;
+    if (lines_.failed()) throw MyException("Read error in " + path_ + ": " + std::strerror(errno ? errno : EIO));
+    return false;
+}
+
+bool Reader::next()
+{
+    for (;;) {
+        if (havePending_) {
+            havePending_ = false;
+            line_.swap(pending_);
+        } else if (!next_line(line_)) {
+            return false;
+        }
+        if (formats::is_blank(line_)) {
+            ++blankLines_;
+            continue;
+        }
+        if ((!seenRecord_ || titles_ == Titles::Anywhere) && kinds_.no_record(line_)) continue;
+        seenRecord_ = true;
+        ++record_;
+        lineNo_ = lines_.line_number();
+        if (blankLines_ > 0) throw MyException("empty line before this record");
+        const int columns = column_count(form_);
+        if (!extra_fields(line_, columns).empty())
+            throw MyException("more than " + std::to_string(columns) + " fields");
+        return true;
+    }
+}
+
+}  // namespace marvik::mgd77t

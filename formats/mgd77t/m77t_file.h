@@ -1,0 +1,105 @@
+// MGD77T and MAG88T data files as streams of records: recognising a file,
+// reading its data lines one at a time, and the verdicts every program gives
+// the same lines. Every program that reads these files goes through here, so
+// a file gets the same verdict and its records the same numbers everywhere.
+#pragma once
+
+#include "formats/mgd77t/m77t_records.h"
+#include "foundation/textio.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace marvik::mgd77t {
+
+enum class Form { Mgd77t, Mag88t };
+
+// By extension: ".m77t" MGD77T, ".m88t" MAG88T (any case). False for any
+// other name.
+bool recognise(std::string_view path, Form& form);
+inline int column_count(Form form) { return form == Form::Mgd77t ? mgd77tColumnCount : mag88tColumnCount; }
+
+// Where title lines (and a header's title line with the header record after
+// it, as GMT writes a header at the top) are no records: only before the
+// first record, or wherever they stand (files joined with their title lines).
+enum class Titles { AtTop, Anywhere };
+
+// The verdict on a data line with text after its last column's TAB ("more
+// than 26 fields", "more than 25 fields"): such a line is refused, as a
+// reader that went on would drop its extra fields unseen. Empty or blank
+// fields after the last column hold nothing and are passed over. Empty when
+// the line is sound.
+std::string_view extra_fields(std::string_view line, int columns);
+
+// Reads a data file in blocks, one data line at a time. The verdicts:
+// - title lines and a header at the top (or anywhere, with
+//   Titles::Anywhere) are passed over without becoming records;
+// - a line of nothing but blanks and TABs is no record; one with a record
+//   after it is refused ("empty line before this record"), as a reader that
+//   stopped there would lose the records after it; empty lines at the end of
+//   the file are passed over;
+// - a line with more fields than the format's columns is refused ("more than
+//   26 fields").
+// Records are numbered from 1; after a refusal record_number() is the
+// refused record's.
+class Reader {
+public:
+    Reader() = default;
+
+    // Raises MyException "Cannot open file <path>: <reason>".
+    void open(const std::string& path, Form form, Titles titles = Titles::AtTop);
+    void close() { lines_.close(); }
+    bool is_open() const { return lines_.is_open(); }
+
+    // Whether the file's first line holds a TAB (false for an empty file):
+    // a file whose first line holds none is no TAB-separated file.
+    bool tab_separated() const { return tabFirst_; }
+    // Whether the file began with a title line (or a header).
+    bool had_title() const { return title_; }
+    // The header's title line and record when the file begins with them.
+    const std::vector<std::string>& header() const { return header_; }
+
+    // The next data line; false at the end of the file. Raises MyException
+    // with the reason for a line that is refused.
+    bool next();
+    // The current data line as it stands in the file (no line end).
+    const std::string& line() const { return line_; }
+    std::string& line() { return line_; }
+    // The current line split into the format's fields (`fields` holds 26 or
+    // 25), as written or trimmed.
+    void split(std::span<std::string> fields, FieldText text = FieldText::Trimmed) const
+    {
+        split_tab_line(line_, fields, text);
+    }
+
+    Form form() const { return form_; }
+    std::int32_t record_number() const { return record_; }
+    // The line of the file the current record stands on (from 1).
+    std::uint64_t line_number() const { return lineNo_; }
+    std::uint64_t position() const { return lines_.position(); }
+    std::uint64_t size() const { return lines_.size(); }
+
+private:
+    bool next_line(std::string& line);
+
+    std::string path_;
+    LineReader lines_;
+    std::string line_;
+    std::string pending_;
+    bool havePending_ = false;
+    Form form_ = Form::Mgd77t;
+    Titles titles_ = Titles::AtTop;
+    DataLineKinds kinds_;
+    std::vector<std::string> header_;
+    bool tabFirst_ = false;
+    bool title_ = false;
+    bool seenRecord_ = false;
+    int blankLines_ = 0;
+    std::int32_t record_ = 0;
+    std::uint64_t lineNo_ = 0;
+};
+
+}  // namespace marvik::mgd77t
