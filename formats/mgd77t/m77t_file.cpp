@@ -40,13 +40,16 @@ void Reader::open(const std::string& path, Form form, Titles titles)
     titles_ = titles;
     kinds_ = DataLineKinds{};
     header_.clear();
-    havePending_ = tabFirst_ = title_ = seenRecord_ = false;
+    havePending_ = tabFirst_ = emptyFile_ = title_ = seenRecord_ = false;
     blankLines_ = 0;
     record_ = 0;
     lineNo_ = 0;
     if (!lines_.open(path)) throw MyException("Cannot open file " + path + ": " + std::strerror(errno));
     std::string first;
-    if (!next_line(first)) return;
+    if (!next_line(first)) {
+        emptyFile_ = true;
+        return;
+    }
     tabFirst_ = first.find('\t') != std::string::npos;
     if (is_header_title_line(first)) {
         // A header at the top, as GMT writes it: its title line and record.

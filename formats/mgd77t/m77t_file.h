@@ -57,6 +57,8 @@ public:
     // Whether the file's first line holds a TAB (false for an empty file):
     // a file whose first line holds none is no TAB-separated file.
     bool tab_separated() const { return tabFirst_; }
+    // Whether the file holds no line at all.
+    bool empty_file() const { return emptyFile_; }
     // Whether the file began with a title line (or a header).
     bool had_title() const { return title_; }
     // The header's title line and record when the file begins with them.
@@ -95,6 +97,7 @@ private:
     DataLineKinds kinds_;
     std::vector<std::string> header_;
     bool tabFirst_ = false;
+    bool emptyFile_ = false;
     bool title_ = false;
     bool seenRecord_ = false;
     int blankLines_ = 0;

@@ -118,6 +118,16 @@ RecordDecoder::RecordDecoder(DecodeSetup setup) : setup_(std::move(setup))
         xyzFile_.open(setup_.path, setup_.format == dfXYD);
         return;
     }
+    if (setup_.format == dfM77T || setup_.format == dfM88T) {
+        // Title lines and a header are passed over wherever they stand.
+        try {
+            m77t_.open(setup_.path, setup_.format == dfM88T ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t,
+                       mgd77t::Titles::Anywhere);
+        } catch (const MyException&) {
+            throw MyException("Cannot open file " + setup_.path);
+        }
+        return;
+    }
     if (setup_.format == dfOTHER) prepare_layout();
     if (!lines_.open(setup_.path)) throw MyException("Cannot open file " + setup_.path);
     limit_record_lines(lines_, setup_.format);
@@ -145,16 +155,12 @@ bool RecordDecoder::next_other(DecodedRecord& f)
         return true;
     }
 
+    if (m77t_.is_open()) return next_m77t(f);
     std::string& line = line_;
     while (lines_.next(line)) {
         if (!firstLineChecked_) {
             firstLineChecked_ = true;
-            if (setup_.format == dfM77T || setup_.format == dfM88T) {
-                if (line.find('\t') == std::string::npos) {
-                    ++recordNo_;
-                    throw MyException("Format of MGD77T or MAG88T data file is Incorrect.");
-                }
-            } else if (setup_.format == dfA77) {
+            if (setup_.format == dfA77) {
                 switch (mgd77::classify_first_line(line)) {
                 case mgd77::FirstLine::AttachedHeader:
                     ++recordNo_;
@@ -177,14 +183,6 @@ bool RecordDecoder::next_other(DecodedRecord& f)
         switch (setup_.format) {
         case dfA77: decode_mgd77_line(line, f); break;
         case dfXYA: decode_xyz_line(line, f); break;
-        case dfM77T:
-            split_m77t_line(line, m77_);
-            decode_m77t(f, true);
-            break;
-        case dfM88T:
-            split_m88t_line(line, m88_);
-            decode_m88t(f);
-            break;
         case dfOTHER: decode_layout_line(line, f); break;
         default: throw MyException("UnSupported File Type: " + extract_name(setup_.path));
         }
@@ -194,6 +192,32 @@ bool RecordDecoder::next_other(DecodedRecord& f)
     return false;
 }
 
+bool RecordDecoder::next_m77t(DecodedRecord& f)
+{
+    if (!firstLineChecked_) {
+        firstLineChecked_ = true;
+        if (!m77t_.empty_file() && !m77t_.tab_separated()) {
+            recordNo_ = 1;
+            throw MyException("Format of MGD77T or MAG88T data file is Incorrect.");
+        }
+    }
+    try {
+        if (!m77t_.next()) return false;
+    } catch (const MyException&) {
+        recordNo_ = m77t_.record_number();
+        throw;
+    }
+    f.numread = recordNo_ = m77t_.record_number();
+    if (setup_.format == dfM88T) {
+        m77t_.split(m88_, FieldText::AsWritten);
+        decode_m88t(f);
+    } else {
+        m77t_.split(m77_, FieldText::AsWritten);
+        decode_m77t(f, true);
+    }
+    return true;
+}
+
 RecordDecoder::~RecordDecoder() { close(); }
 
 void RecordDecoder::close()
@@ -201,12 +225,14 @@ void RecordDecoder::close()
     xyzFile_.close();
     lines_.close();
     hydFile_.close();
+    m77t_.close();
 }
 
 double RecordDecoder::fraction() const
 {
     if (hydFile_.is_open()) return hydFile_.size() ? double(hydFile_.position()) / double(hydFile_.size()) : 0.0;
     if (xyzFile_.is_open()) return xyzFile_.size() ? double(xyzFile_.position()) / double(xyzFile_.size()) : 0.0;
+    if (m77t_.is_open()) return m77t_.size() ? double(m77t_.position()) / double(m77t_.size()) : 0.0;
     double total = double(lines_.size());
     double done = double(lines_.position());
     return total > 0 ? done / total : 0.0;
@@ -326,8 +352,6 @@ void RecordDecoder::decode_xyz_point(const xyz::Point& pt, DecodedRecord& f)
 bool RecordDecoder::skip_line(const std::string& line)
 {
     switch (setup_.format) {
-    case dfM77T:
-    case dfM88T: return lineKinds_.no_record(line);
     case dfOTHER: {
         const std::string& c = setup_.layout->commentChar;
         return !c.empty() && !line.empty() && line[0] == c[0];

@@ -6,7 +6,7 @@
 // the edit log.
 #pragma once
 
-#include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77t/m77t_file.h"
 #include "foundation/records.h"
 #include "foundation/textio.h"
 #include "formats/hyd93/hyd93_file.h"
@@ -117,6 +117,7 @@ private:
         }
     }
     bool next_other(DecodedRecord& f);
+    bool next_m77t(DecodedRecord& f);
     void decode_mgd77_line(const std::string& line, DecodedRecord& f);
     void decode_xyz_line(const std::string& line, DecodedRecord& f);
     void decode_xyz_point(const xyz::Point& pt, DecodedRecord& f);
@@ -144,7 +145,7 @@ private:
     bool textFormat_ = false;
     bool resetOnce_ = false;
     bool firstLineChecked_ = false;
-    DataLineKinds lineKinds_;
+    mgd77t::Reader m77t_;
     bool oldFormat_ = false;
     std::int32_t recordNo_ = 0;
 };

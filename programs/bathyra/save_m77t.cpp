@@ -1,7 +1,7 @@
 // Corrected-record writers of the TAB-separated trackline formats: MGD77T
 // (with Carter's correction and format repair) and MAG88T.
 #include "foundation/dates.h"
-#include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77t/m77t_file.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 #include "foundation/textio.h"
@@ -86,23 +86,6 @@ int quality_column(bool m88, TdataType plotted, const char*& label)
     }
 }
 
-// What a line of `columns` TAB-separated columns holds after its last
-// column, TABs and blanks ignored.
-std::string_view past_last_column(std::string_view line, int columns)
-{
-    std::size_t at = 0;
-    for (int c = 1; c < columns && at != std::string_view::npos; ++c) {
-        at = line.find('\t', at);
-        if (at != std::string_view::npos) ++at;
-    }
-    if (at == std::string_view::npos) return {};
-    at = line.find('\t', at);
-    if (at == std::string_view::npos) return {};
-    std::string_view rest = line.substr(at);
-    const std::size_t first = rest.find_first_not_of("\t ");
-    return first == std::string_view::npos ? std::string_view() : rest.substr(first);
-}
-
 class TrackFormat : public RecordFormat {
 public:
     TrackFormat(SaveJob& job, bool m88)
@@ -110,37 +93,25 @@ public:
           kind_(m88 ? "MAG88T" : "MGD77T"), lat_(m88 ? int(m88tLAT) : int(m77tLAT)), lon_(m88 ? int(m88tLON) : int(m77tLON)),
           nav_(m88 ? int(m88tNAV_QUALCO) : int(m77tNAV_QUALCO))
     {
-        if (!lines_.open(job.inputName)) throw MyException("Cannot open file " + job.inputName);
+        // The lines the reader took as records, with its verdicts: title
+        // lines and a header are no records wherever they stand.
+        try {
+            src_.open(job.inputName, m88 ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t, mgd77t::Titles::Anywhere);
+        } catch (const MyException&) {
+            throw MyException("Cannot open file " + job.inputName);
+        }
         rec_.resize(static_cast<std::size_t>(cols_));
         // A header at the top (as GMT writes it) stays at the top, as it was.
-        if (next_line(pending_)) {
-            havePending_ = true;
-            if (is_header_title_line(pending_)) {
-                line(pending_);
-                havePending_ = false;
-                if (next_line(pending_)) line(pending_);
-            }
-        }
+        for (const std::string& h : src_.header()) line(h);
         line(m88 ? m88t_title_line() : m77t_title_line());
     }
 
     bool read_next() override
     {
-        std::string text;
-        while (true) {
-            if (havePending_) {
-                text = std::move(pending_);
-                havePending_ = false;
-            } else if (!next_line(text)) {
-                return false;
-            }
-            if (!kinds_.no_record(text)) break;  // title and header lines are no records
-        }
-        // Text past the last column would be lost in the rewrite.
-        if (std::string_view rest = past_last_column(text, cols_); !rest.empty())
-            throw MyException(kind_ + " record has more than " + std::to_string(cols_) + " columns: " + std::string(rest));
-        split_tab_line(text, rec_);
-        for (auto& f : rec_) f = trim(f);
+        // A line with text past its last column is refused by the reader:
+        // the rewrite would lose it.
+        if (!src_.next()) return false;
+        src_.split(rec_, FieldText::Trimmed);
         double lon = number_of(col(lon_));
         if (col(lon_).empty()) throw not_a_number(col(lon_));
         if (lon < -180.0 || lon > 180.0) {
@@ -153,13 +124,6 @@ public:
             ++job_.n.suspectReset;
         }
         return true;
-    }
-
-    bool next_line(std::string& text)
-    {
-        if (lines_.next(text)) return true;
-        if (lines_.failed()) throw MyException("Read error in " + job_.inputName);
-        return false;
     }
 
     void write_added(const TplottedRecord& e, std::int32_t out) override
@@ -375,10 +339,7 @@ private:
     int cols_;
     std::string kind_;
     int lat_, lon_, nav_;
-    LineReader lines_;
-    DataLineKinds kinds_;
-    std::string pending_;  // a line read ahead at the top
-    bool havePending_ = false;
+    mgd77t::Reader src_;
     std::vector<std::string> rec_;
 };
 

@@ -3,7 +3,7 @@
 #include "foundation/dates.h"
 #include "foundation/file_swap.h"
 #include "foundation/geometry.h"
-#include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77t/m77t_file.h"
 #include "foundation/numtext.h"
 #include "foundation/records.h"
 #include "foundation/strings.h"
@@ -24,30 +24,40 @@ struct Record {
     std::int64_t key = 0;
 };
 
-// Reads the data lines of one input: empty lines hold no record and are
-// passed over; a first line of column names is skipped.
+// Reads the data lines of one input through the MGD77T reader (title lines
+// and a header at the top are no records, empty lines at the end hold
+// nothing); a first line of column names it does not know as a title line
+// is skipped too.
 class Input {
 public:
-    Input(const std::string& path) : path_(path)
+    explicit Input(const std::string& path)
     {
-        if (!in_.open(path)) throw MyException("Cannot open file " + path);
+        try {
+            in_.open(path, mgd77t::Form::Mgd77t);
+        } catch (const MyException&) {
+            throw MyException("Cannot open file " + path);
+        }
     }
-    // The next data line; false at the end of the file.
-    bool next(std::string& line)
+    // The next data line; false at the end of the file. A refused line is
+    // counted in `read` (the records read before it), so the failure names it.
+    bool next(std::string& line, long& read)
     {
-        while (in_.next(line)) {
-            if (trim(line).empty()) continue;
-            if (first_ && kinds_.no_record(line)) continue;  // title and header lines at the top
+        for (;;) {
+            try {
+                if (!in_.next()) return false;
+            } catch (const MyException&) {
+                ++read;
+                throw;
+            }
+            line = in_.line();
             if (first_) {
                 first_ = false;
                 if (is_title(line)) continue;
             }
             return true;
         }
-        if (in_.failed()) throw MyException("Read error in " + path_);
-        return false;
     }
-    double fraction() const { return in_.size() ? static_cast<double>(in_.position()) / in_.size() : 1.0; }
+    double fraction() const { return in_.size() ? static_cast<double>(in_.position()) / double(in_.size()) : 1.0; }
 
 private:
     // Column names: "SURVEY_ID" first, or a latitude or longitude that is
@@ -63,10 +73,8 @@ private:
         return false;
     }
 
-    std::string path_;
-    LineReader in_;
+    mgd77t::Reader in_;
     bool first_ = true;
-    DataLineKinds kinds_;
 };
 
 void split(const std::string& line, Tm77tRay& f)
@@ -143,10 +151,10 @@ void merge_m77t_files(const MergeJob& job, MergeCounts& counts, Progress& progre
     int startYear = 9999;
     {
         Input first(job.primary);
-        if (first.next(line)) startYear = integer_of(trim(get_nth_tab_field(line, 3, true).substr(0, 4)));
+        if (first.next(line, counts.primary)) startYear = integer_of(trim(get_nth_tab_field(line, 3, true).substr(0, 4)));
     }
     Record pending;
-    bool exhausted = !secondary.next(line);
+    bool exhausted = !secondary.next(line, counts.secondary);
     if (!exhausted) {
         split(line, pending.f);
         counts.secondary = 1;
@@ -171,7 +179,7 @@ void merge_m77t_files(const MergeJob& job, MergeCounts& counts, Progress& progre
     std::int64_t prevKey = 0, lastSecondaryKey = pending.key;
     Record p;
     std::vector<Tm77tRay> besides;  // secondary records at the primary's time that do not fold
-    while (primary.next(line)) {
+    while (primary.next(line, counts.primary)) {
         ++counts.primary;
         if ((counts.primary & 1023) == 0 && !progress.step(primary.fraction()))
             throw MyException("Merge cancelled");
@@ -205,7 +213,7 @@ void merge_m77t_files(const MergeJob& job, MergeCounts& counts, Progress& progre
                 }
                 write(pending.f);
             }
-            if (!secondary.next(line)) {
+            if (!secondary.next(line, counts.secondary)) {
                 exhausted = true;
                 break;
             }
@@ -227,7 +235,7 @@ void merge_m77t_files(const MergeJob& job, MergeCounts& counts, Progress& progre
     // The secondary records after the primary's last one, in their order.
     if (!exhausted) {
         write(pending.f);
-        while (secondary.next(line)) {
+        while (secondary.next(line, counts.secondary)) {
             ++counts.secondary;
             split(line, pending.f);
             write(pending.f);

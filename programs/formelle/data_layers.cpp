@@ -4,7 +4,7 @@
 #include "foundation/file_swap.h"
 #include "formats/text_records.h"
 #include "foundation/geometry.h"
-#include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77t/m77t_file.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
@@ -53,8 +53,18 @@ public:
         } else {
             if (format_ != dfA77 && format_ != dfM77T && format_ != dfM88T)
                 throw MyException("UNKNOWN Data Format!");
-            if (!lines_.open(path)) throw MyException("Cannot open file \"" + path + "\"");
-            limit_record_lines(lines_, format_);
+            if (format_ == dfA77) {
+                if (!lines_.open(path)) throw MyException("Cannot open file \"" + path + "\"");
+                limit_record_lines(lines_, format_);
+            } else {
+                // Title lines and a header are passed over wherever they stand.
+                try {
+                    m77t_.open(path, format_ == dfM88T ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t,
+                               mgd77t::Titles::Anywhere);
+                } catch (const MyException&) {
+                    throw MyException("Cannot open file \"" + path + "\"");
+                }
+            }
         }
         more_ = read(next_);
     }
@@ -67,8 +77,11 @@ public:
         last = !more_;
         return true;
     }
-    std::uint64_t position() const { return points_ ? points_->position() : lines_.position(); }
-    std::uint64_t size() const { return points_ ? points_->size() : lines_.size(); }
+    std::uint64_t position() const
+    {
+        return points_ ? points_->position() : m77t_.is_open() ? m77t_.position() : lines_.position();
+    }
+    std::uint64_t size() const { return points_ ? points_->size() : m77t_.is_open() ? m77t_.size() : lines_.size(); }
 
 private:
     bool read(TmvShapeData& d)
@@ -98,6 +111,18 @@ private:
                 case dtOBSGRAV: d.ObsGrav = v; break;
                 case dtFREEAIR: d.FreeAir = v; break;
                 default: throw MyException("Read data Error, no legal Data Type");
+                }
+            }
+            shift(d);
+            return true;
+        }
+        if (m77t_.is_open()) {
+            for (;;) {
+                try {
+                    if (!m77t_.next()) return false;
+                    if (decode(m77t_.line(), d)) break;
+                } catch (const MyException& e) {
+                    throw at_line(e.what(), path_, static_cast<std::int32_t>(m77t_.line_number()));
                 }
             }
             shift(d);
@@ -149,7 +174,6 @@ private:
             return true;
         }
         case dfM77T: {
-            if (!seenData_ && lineKinds_.no_record(line)) return false;  // title and header lines at the top
             Tm77tRay f;
             split_tab_line(line, f, FieldText::Trimmed);
             if (upper_ascii(f[0]) == "SURVEY_ID" || upper_ascii(f[1]) == "TIMEZONE") return false;
@@ -171,7 +195,6 @@ private:
             return true;
         }
         default: {
-            if (!seenData_ && lineKinds_.no_record(line)) return false;  // title and header lines at the top
             Tm88tRay f;
             split_tab_line(line, f, FieldText::Trimmed);
             if (upper_ascii(f[0]) == "SURVEY_ID") return false;
@@ -211,7 +234,7 @@ private:
     LineReader lines_;
     std::int32_t line_ = 0;
     bool seenData_ = false;
-    DataLineKinds lineKinds_;
+    mgd77t::Reader m77t_;
     TmvShapeData next_;
     bool more_ = false;
 };

@@ -142,9 +142,17 @@ TextScanner::TextScanner(const std::string& path, TdataFormat format) : path_(pa
         hyd_.open(path, hyd93::Form::Ascii);
         return;
     }
+    if (format == dfM77T || format == dfM88T) {
+        try {
+            m77t_.open(path, format == dfM88T ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t);
+        } catch (const MyException&) {
+            throw MyException("Cannot open file \"" + path + "\". " + std::strerror(errno));
+        }
+        fields_.resize(format == dfM88T ? mag88tColumnCount : mgd77tColumnCount);
+        return;
+    }
     if (!in_.open(path)) throw MyException("Cannot open file \"" + path + "\". " + std::strerror(errno));
     limit_record_lines(in_, format);
-    fields_.resize(format == dfM88T ? mag88tColumnCount : mgd77tColumnCount);
 }
 
 bool TextScanner::next(ScanRecord& r, TparamFlags& flags)
@@ -160,6 +168,7 @@ bool TextScanner::next(ScanRecord& r, TparamFlags& flags)
         r.lonMicro = hyd93_.lon;
         return true;
     }
+    if (m77t_.is_open()) return next_m77t(r, flags);
     std::string line;
     for (;;) {
         if (!in_.next(line)) {
@@ -168,53 +177,61 @@ bool TextScanner::next(ScanRecord& r, TparamFlags& flags)
         }
         ++line_;
         if (is_blank(line)) continue;
-        switch (format_) {
-        case dfA77: {
-            std::int32_t lat = 0, lon = 0;
-            const bool latOk = fields::int_at(line, 28, 8, lat);
-            const bool lonOk = fields::int_at(line, 36, 9, lon);
-            if (!latOk && !lonOk) continue;
-            if (!latOk) throw at_line("Bad Latitude in MGD77 record", path_, line_);
-            if (!lonOk) throw at_line("Bad Longitude in MGD77 record", path_, line_);
-            r.id = lower_ascii(trim(fields::column(line, 2, 8)));
-            r.latMicro = lat * 10;
-            r.lonMicro = lon * 10;
-            set_mgd77_param_flags(line, flags);
-            return true;
+        // MGD77: a record is skipped only when both positions are no numbers.
+        std::int32_t lat = 0, lon = 0;
+        const bool latOk = fields::int_at(line, 28, 8, lat);
+        const bool lonOk = fields::int_at(line, 36, 9, lon);
+        if (!latOk && !lonOk) continue;
+        if (!latOk) throw at_line("Bad Latitude in MGD77 record", path_, line_);
+        if (!lonOk) throw at_line("Bad Longitude in MGD77 record", path_, line_);
+        r.id = lower_ascii(trim(fields::column(line, 2, 8)));
+        r.latMicro = lat * 10;
+        r.lonMicro = lon * 10;
+        set_mgd77_param_flags(line, flags);
+        return true;
+    }
+}
+
+bool TextScanner::next_m77t(ScanRecord& r, TparamFlags& flags)
+{
+    const bool mag = format_ == dfM88T;
+    for (;;) {
+        try {
+            if (!m77t_.next()) return false;
+        } catch (const MyException& e) {
+            throw at_line(e.what(), path_, line_number());
         }
-        default: {
-            if (!seenData_ && lineKinds_.no_record(line)) continue;  // title and header lines at the top
-            const bool mag = format_ == dfM88T;
+        const std::string& line = m77t_.line();
+        m77t_.split(fields_, FieldText::AsWritten);
+        const std::string lat = trim(fields_[mag ? 3 : 4]);
+        const std::string lon = trim(fields_[mag ? 4 : 5]);
+        if (!seenData_) {
+            // Before the first record, lines of column names and lines
+            // without a position are passed over.
             const std::string upper = upper_ascii(line);
-            split_tab_line(line, fields_);
-            const std::string lat = trim(fields_[mag ? 3 : 4]);
-            const std::string lon = trim(fields_[mag ? 4 : 5]);
-            if (!seenData_) {
-                double v = 0.0;
-                if (upper.find("SURVEY_ID") != std::string::npos) continue;
-                if (!mag && upper.find("TIMEZONE") != std::string::npos) continue;
-                if (!parse_double(lat, v)) continue;
-            }
-            seenData_ = true;
-            try {
-                r.latMicro = micro_degrees(number_of(lat), "Latitude out of range: " + lat);
-                r.lonMicro = micro_degrees(number_of(lon), "Longitude out of range: " + lon);
-            } catch (const MyException& e) {
-                throw at_line(e.what(), path_, line_);
-            }
-            r.id = trim(fields_[0]);
-            if (mag) {
-                Tm88tRay rec;
-                std::copy(fields_.begin(), fields_.end(), rec.begin());
-                set_m88t_param_flags(rec, flags);
-            } else {
-                Tm77tRay rec;
-                std::copy(fields_.begin(), fields_.end(), rec.begin());
-                set_m77t_param_flags(rec, flags);
-            }
-            return true;
+            double v = 0.0;
+            if (upper.find("SURVEY_ID") != std::string::npos) continue;
+            if (!mag && upper.find("TIMEZONE") != std::string::npos) continue;
+            if (!parse_double(lat, v)) continue;
         }
+        seenData_ = true;
+        try {
+            r.latMicro = micro_degrees(number_of(lat), "Latitude out of range: " + lat);
+            r.lonMicro = micro_degrees(number_of(lon), "Longitude out of range: " + lon);
+        } catch (const MyException& e) {
+            throw at_line(e.what(), path_, line_number());
         }
+        r.id = trim(fields_[0]);
+        if (mag) {
+            Tm88tRay rec;
+            std::copy(fields_.begin(), fields_.end(), rec.begin());
+            set_m88t_param_flags(rec, flags);
+        } else {
+            Tm77tRay rec;
+            std::copy(fields_.begin(), fields_.end(), rec.begin());
+            set_m77t_param_flags(rec, flags);
+        }
+        return true;
     }
 }
 

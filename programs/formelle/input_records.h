@@ -8,7 +8,7 @@
 
 #include "formats/hyd93/hyd93_file.h"
 #include "formats/xyz/xyz.h"
-#include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77t/m77t_file.h"
 #include "foundation/records.h"
 #include "foundation/textio.h"
 
@@ -69,10 +69,16 @@ public:
     // lines (and, before the first record, lines without a position) are
     // passed over. Raises MyException for a record that cannot be read.
     bool next(ScanRecord& r, TparamFlags& flags);
-    std::uint64_t position() const { return hyd_.is_open() ? hyd_.position() : in_.position(); }
-    std::uint64_t size() const { return hyd_.is_open() ? hyd_.size() : in_.size(); }
+    std::uint64_t position() const
+    {
+        return hyd_.is_open() ? hyd_.position() : m77t_.is_open() ? m77t_.position() : in_.position();
+    }
+    std::uint64_t size() const { return hyd_.is_open() ? hyd_.size() : m77t_.is_open() ? m77t_.size() : in_.size(); }
 
 private:
+    bool next_m77t(ScanRecord& r, TparamFlags& flags);
+    std::int32_t line_number() const { return static_cast<std::int32_t>(m77t_.line_number()); }
+
     std::string path_;
     TdataFormat format_;
     LineReader in_;
@@ -80,7 +86,7 @@ private:
     hyd93::Record hyd93_;
     std::int32_t line_ = 0;
     bool seenData_ = false;
-    DataLineKinds lineKinds_;
+    mgd77t::Reader m77t_;
     std::vector<std::string> fields_;
 };
 

@@ -2,7 +2,7 @@
 
 #include "foundation/file_swap.h"
 #include "foundation/geometry.h"
-#include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77t/m77t_file.h"
 #include "foundation/m77t_tables.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
@@ -205,8 +205,15 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
                 came(folder + lid + ext);
                 continue;
             }
-            LineReader in;
-            if (!in.open(p.data)) throw MyException("Cannot open file \"" + p.data + "\"");
+            // Title lines and a header at the top are replaced by the
+            // standard title line; a file without one starts with its first
+            // record.
+            mgd77t::Reader in;
+            try {
+                in.open(p.data, marine ? mgd77t::Form::Mgd77t : mgd77t::Form::Mag88t);
+            } catch (const MyException&) {
+                throw MyException("Cannot open file \"" + p.data + "\"");
+            }
             std::unique_ptr<Output> own;
             Output* out = single.get();
             if (!oneFile) {
@@ -215,17 +222,9 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
                 own->file.write(title);
                 out = own.get();
             }
-            std::string line;
-            bool first = true;
-            while (in.next(line)) {
-                // The source's own title line is replaced by the standard one;
-                // a file without one starts with its first record.
-                if (first && is_title_line(line)) {
-                    first = false;
-                    continue;
-                }
-                first = false;
-                split_tab_line(line, f, FieldText::Trimmed);
+            while (in.next()) {
+                const std::string& line = in.line();
+                in.split(f);
                 const std::string& latText = f[marine ? int(m77tLAT) : int(m88tLAT)];
                 const std::string& lonText = f[marine ? int(m77tLON) : int(m88tLON)];
                 const std::int32_t lat = mdeg_of(latText, "LAT");
@@ -262,7 +261,6 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
                 out->file.write(outLine);
                 out->file.write(CRLF);
             }
-            if (in.failed()) throw MyException("Read error in \"" + p.data + "\"");
             if (own) {
                 own->close();
                 came(folder + lid + ext);

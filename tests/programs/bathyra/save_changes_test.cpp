@@ -781,9 +781,9 @@ TEST(SaveChanges, RecordsTheFileCannotHoldFailTheSaveAndLoseNothing)
     const std::string line6 = tabs("S1||19990115|1230|30|20");
     const std::vector<Case> cases = {
         {"MGD77T line with a 27th column", "t.m77t", line6 + std::string(21, '\t') + "x\r\n", dfM77T, false, 9711,
-         "MGD77T record has more than 26 columns: x", ""},
+         "more than 26 fields", ""},
         {"MAG88T line with a 26th column", "a.m88t", tabs("A1|20010101|120000|10|20") + std::string(21, '\t') + "y\r\n",
-         dfM88T, false, 9711, "MAG88T record has more than 25 columns: y", ""},
+         dfM88T, false, 9711, "more than 25 fields", ""},
         {"MGD77T line with trailing TABs", "t.m77t", line6 + std::string(30, '\t') + "\r\n", dfM77T, false, 9711,
          nullptr, record("S1||19990115|1230|30|20.5", 26)},
         {"XYZ record added without a value", "x.xyz", "-70.0 45.0 12.5\r\n", dfXYA, true, 9711,

@@ -238,9 +238,10 @@ TEST(Merge, EarlyAndLateSecondariesAndTitleLines)
     // replaced (no test of MAG_RES there).
     EXPECT_EQ(m.recs[5][m77tMAG_RES], "-");
     EXPECT_EQ(m.recs[5][m77tSURVEY_ID], "ABC");
-    // A text in the position of the first line makes it a title line.
+    // A text in the position of the first line makes it a title line; an
+    // empty line at the end holds nothing.
     const Merged t = merge(dir, "id\tTZ\tDATE\tTIME\tLatitude\tLongitude\r\n" + rec("1000", "10", "20"),
-                           file({}, true) + "\r\n" + rec("0900", "11", "21") + "\r\n");
+                           file({}, true) + rec("0900", "11", "21") + "\r\n");
     EXPECT_EQ(column(t, m77tTIME), (std::vector<std::string>{"0900", "1000"}));
     // An empty secondary merges the primary alone.
     EXPECT_EQ(merge(dir, file({rec("1000", "10", "20")}), "").recs.size(), 1u);
@@ -261,6 +262,13 @@ TEST(Merge, FailuresStopWithTheirMessageAndLeaveAnEarlierOutput)
          "'' is not a valid floating point value", 1, 1},
         {"a secondary without a time key", file({rec("1000", "10", "20")}), file({rec("", "11", "21")}),
          "'' is not a valid floating point value", 0, 1},
+        // Records after an empty line would be lost by a reader that stopped
+        // there; extra fields would be dropped from the merged file.
+        {"an empty line before a primary record", file({rec("1000", "10", "20")}) + "\r\n" + rec("1100", "10", "20"),
+         file({rec("0900", "11", "21")}), "empty line before this record", 2, 1},
+        {"a secondary record of 27 fields", file({rec("1000", "10", "20")}),
+         file({rec("0900", "11", "21")}) + rec("0950", "11", "21").insert(rec("0950", "11", "21").size() - 2, "\tx"),
+         "more than 26 fields", 1, 2},
         {"a record dated before the start year", file({rec("1000", "10", "20", {}, "20140214")}),
          file({rec("0900", "11", "21", {}, "20140214"), rec("0950", "11", "21", {}, "20130101")}),
          "Error in converting date/time to minutes from start year\r\ns.m77t  record 2\r\n"
