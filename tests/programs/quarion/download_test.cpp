@@ -6,6 +6,7 @@
 #include "programs/quarion/check_data.h"
 #include "programs/quarion/download.h"
 #include "programs/quarion/listing.h"
+#include "support/m77t_cases.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
@@ -301,6 +302,41 @@ TEST(Download, AFileWithoutATitleLineKeepsItsFirstRecord)
             }
             ASSERT_EQ(lines.size(), 2u) << c.file << (titled ? " with title" : " without title");
             EXPECT_NE(lines[0].find("10.5"), std::string::npos) << c.file;
+        }
+    }
+}
+
+// The MGD77T and MAG88T files every program is given (see the verdict table
+// of the probe's tests): Quarion's record-by-record download takes them or
+// refuses them as the others do.
+TEST(Download, RecordByRecordGivesTheVerdictsOfEveryProgram)
+{
+    for (const bool mag : {false, true}) {
+        for (const marvik::test::m77t_cases::Case& c : marvik::test::m77t_cases::cases(mag)) {
+            SCOPED_TRACE(std::string(mag ? "m88t, " : "m77t, ") + c.name);
+            marvik::test::RecordingPrompts prompts;
+            Fixture f;
+            f.put(survey_paths(f.st, mag ? f.airborne : f.marine).data, c.text);
+            f.st.crit.critPlatform = mag ? dptAIRBORNE : dptMARINE;
+            f.st.crit.areaActive = true;
+            f.st.crit.searchArea = Tlimits{lsZOOMED, 20000000, 0, 0, 30000000, false};
+            f.st.dlSaveMode = 4;
+            f.st.dlFormat = dfM7788T;
+            RecordingFetcher fetcher;
+            const bool done = download_selected(f.st, fetcher);
+            if (c.refusal.record != 0) {
+                EXPECT_FALSE(done);
+                EXPECT_TRUE(prompts.said("download_search_datafiles ERROR Survey:" + std::string(mag ? "A1" : "M1") +
+                                         c.refusal.why))
+                    << prompts.last_text();
+                continue;
+            }
+            ASSERT_TRUE(done) << prompts.last_text();
+            const auto lines = split_lines(f.read(mag ? f.st.mag88tFolder + "a1.m88t" : f.st.mgd77tFolder + "m1.m77t"));
+            ASSERT_EQ(lines.size(), 3u);
+            EXPECT_EQ(lines[0] + "\r\n", mag ? m88t_title() : m77t_title());
+            EXPECT_EQ(get_nth_tab_field(lines[1], mag ? 4 : 5, true), "10.5");
+            EXPECT_EQ(get_nth_tab_field(lines[2], mag ? 4 : 5, true), "10.6");
         }
     }
 }
