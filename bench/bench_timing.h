@@ -3,10 +3,13 @@
 // the best of several runs on both clocks.
 #pragma once
 
+#include "foundation/textio.h"
+
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 
 namespace marvik::bench {
 
@@ -30,5 +33,25 @@ struct Timing {
         wall = std::min(wall, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
 };
+
+// Every line of a text file read and nothing done with it, best of `runs`:
+// the least any reader of the file's lines pays, as the reference of a
+// text read timed in the same run.
+inline Timing line_pass_seconds(const std::string& path, int runs)
+{
+    Timing best;
+    for (int run = 0; run < runs; ++run) {
+        best.run([&] {
+            LineReader in;
+            std::string line;
+            std::size_t bytes = 0;
+            if (in.open(path))
+                while (in.next(line)) bytes += line.size();
+            static volatile std::size_t sink;
+            sink = bytes;
+        });
+    }
+    return best;
+}
 
 }  // namespace marvik::bench

@@ -7,6 +7,7 @@
 // GDAL's ogr2ogr writing the same points and values from a CSV file (when
 // ogr2ogr is installed): the best of three runs of each, taken in turns, and
 // their ratio.
+#include "bench/bench_timing.h"
 #include "formats/hyd93/hyd93.h"
 #include "foundation/prompts.h"
 #include "programs/convira/scripted_ui.h"
@@ -101,6 +102,17 @@ int main(int argc, char** argv)
     convert(p, "a93 -> b93", file("bench.a93"), file("bench.b93"), plain(dfA93, dfB93), n);
     convert(p, "b93 -> a93", file("bench.b93"), file("back.a93"), plain(dfB93, dfA93), n);
     convert(p, "a93 -> m77t", file("bench.a93"), file("bench.m77t"), plain(dfA93, dfM77T), n);
+    {
+        // The MGD77T read: the file just written back to HYD93, against a
+        // pass over its lines that does nothing with them, best of three.
+        Script back = plain(dfM77T, dfA93);
+        back.outParam = dtTOPO;
+        double best = 1e9;
+        for (int run = 0; run < 3; ++run)
+            best = std::min(best, convert(p, "m77t -> a93", file("bench.m77t"), file("m77t.a93"), back, n));
+        const double lines = marvik::bench::line_pass_seconds(file("bench.m77t"), 3).wall;
+        std::printf("m77t -> a93 best %.3f s, line pass best %.3f s, ratio %.2f\n", best, lines, best / lines);
+    }
     convert(p, "a93 -> a77", file("bench.a93"), file("bench.a77"), plain(dfA93, dfA77), n);
     Script xyz = plain(dfA93, dfXYZ);
     xyz.outXyz = 0;
