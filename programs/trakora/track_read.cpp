@@ -46,11 +46,8 @@ void TrakoraState::log_text(const std::string& text)
 void open_data_lines(mgd77t::Reader& lines, mgd77t::Form form, const std::string& path, const std::string& label,
                      mgd77t::Titles titles)
 {
-    try {
-        lines.open(path, form, titles);
-    } catch (const MyException&) {
+    if (!lines.open(path, form, titles))
         throw MyException("Cannot open " + path);
-    }
     if (!lines.tab_separated()) throw MyException("Format of MGD77T or MAG88T data file is Incorrect: " + label);
 }
 
@@ -228,7 +225,11 @@ bool read_primary_data(TrakoraState& st)
         bool more = true;
         while (more) {
             st.primaryCapacity += blockSize;
-            st.primaryRecs.reserve(static_cast<std::size_t>(st.primaryCapacity));
+            // Room for the block, grown by doubling: reserving one block more
+            // each time moved every record read so far at every block.
+            const std::size_t room = static_cast<std::size_t>(st.primaryCapacity);
+            if (st.primaryRecs.capacity() < room)
+                st.primaryRecs.reserve(std::max(room, 2 * st.primaryRecs.capacity()));
             int inBlock = 0;
             while (inBlock < blockSize) {
                 if (!lines.next()) {
