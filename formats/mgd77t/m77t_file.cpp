@@ -32,7 +32,7 @@ std::string_view extra_fields(std::string_view line, int columns)
     return formats::is_blank(rest) ? std::string_view() : rest;
 }
 
-void Reader::open(const std::string& path, Form form, Titles titles)
+bool Reader::open(const std::string& path, Form form, Titles titles)
 {
     close();
     path_ = path;
@@ -44,11 +44,11 @@ void Reader::open(const std::string& path, Form form, Titles titles)
     blankLines_ = 0;
     record_ = 0;
     lineNo_ = 0;
-    if (!lines_.open(path)) throw MyException("Cannot open file " + path + ": " + std::strerror(errno));
+    if (!lines_.open(path)) return false;
     std::string first;
     if (!next_line(first)) {
         emptyFile_ = true;
-        return;
+        return true;
     }
     tabFirst_ = first.find('\t') != std::string::npos;
     if (is_header_title_line(first)) {
@@ -62,6 +62,7 @@ void Reader::open(const std::string& path, Form form, Titles titles)
         pending_ = std::move(first);
         havePending_ = true;
     }
+    return true;
 }
 
 bool Reader::next_line(std::string& line)

@@ -49,8 +49,10 @@ class Reader {
 public:
     Reader() = default;
 
-    // Raises MyException "Cannot open file <path>: <reason>".
-    void open(const std::string& path, Form form, Titles titles = Titles::AtTop);
+    // False when the file cannot be opened (errno says why; each program
+    // words that in its own message). Reads the first line: raises
+    // MyException when it cannot be read (too long for a line).
+    bool open(const std::string& path, Form form, Titles titles = Titles::AtTop);
     void close() { lines_.close(); }
     bool is_open() const { return lines_.is_open(); }
 

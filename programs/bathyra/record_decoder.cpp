@@ -120,12 +120,9 @@ RecordDecoder::RecordDecoder(DecodeSetup setup) : setup_(std::move(setup))
     }
     if (setup_.format == dfM77T || setup_.format == dfM88T) {
         // Title lines and a header are passed over wherever they stand.
-        try {
-            m77t_.open(setup_.path, setup_.format == dfM88T ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t,
-                       mgd77t::Titles::Anywhere);
-        } catch (const MyException&) {
+        const mgd77t::Form form = setup_.format == dfM88T ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t;
+        if (!m77t_.open(setup_.path, form, mgd77t::Titles::Anywhere))
             throw MyException("Cannot open file " + setup_.path);
-        }
         return;
     }
     if (setup_.format == dfOTHER) prepare_layout();

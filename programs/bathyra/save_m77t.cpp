@@ -95,11 +95,9 @@ public:
     {
         // The lines the reader took as records, with its verdicts: title
         // lines and a header are no records wherever they stand.
-        try {
-            src_.open(job.inputName, m88 ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t, mgd77t::Titles::Anywhere);
-        } catch (const MyException&) {
+        if (!src_.open(job.inputName, m88 ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t,
+                       mgd77t::Titles::Anywhere))
             throw MyException("Cannot open file " + job.inputName);
-        }
         rec_.resize(static_cast<std::size_t>(cols_));
         // A header at the top (as GMT writes it) stays at the top, as it was.
         for (const std::string& h : src_.header()) line(h);

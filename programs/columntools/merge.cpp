@@ -32,11 +32,8 @@ class Input {
 public:
     explicit Input(const std::string& path)
     {
-        try {
-            in_.open(path, mgd77t::Form::Mgd77t);
-        } catch (const MyException&) {
+        if (!in_.open(path, mgd77t::Form::Mgd77t))
             throw MyException("Cannot open file " + path);
-        }
     }
     // The next data line; false at the end of the file. A refused line is
     // counted in `read` (the records read before it), so the failure names it.

@@ -53,11 +53,8 @@ void InputFile::open(const std::string& path, const ReadSetup& setup, int& xyzDe
         return;
     case dfM77T:
         // Title lines and a header are passed over wherever they stand.
-        try {
-            m77t_.open(path, mgd77t::Form::Mgd77t, mgd77t::Titles::Anywhere);
-        } catch (const MyException&) {
+        if (!m77t_.open(path, mgd77t::Form::Mgd77t, mgd77t::Titles::Anywhere))
             throw MyException("Cannot open " + path + ": " + std::strerror(errno));
-        }
         return;
     case dfA77: case dfXYA: break;
     case dfXYD: case dfXYS:

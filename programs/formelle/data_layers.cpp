@@ -58,12 +58,9 @@ public:
                 limit_record_lines(lines_, format_);
             } else {
                 // Title lines and a header are passed over wherever they stand.
-                try {
-                    m77t_.open(path, format_ == dfM88T ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t,
-                               mgd77t::Titles::Anywhere);
-                } catch (const MyException&) {
+                if (!m77t_.open(path, format_ == dfM88T ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t,
+                                 mgd77t::Titles::Anywhere))
                     throw MyException("Cannot open file \"" + path + "\"");
-                }
             }
         }
         more_ = read(next_);

@@ -143,11 +143,8 @@ TextScanner::TextScanner(const std::string& path, TdataFormat format) : path_(pa
         return;
     }
     if (format == dfM77T || format == dfM88T) {
-        try {
-            m77t_.open(path, format == dfM88T ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t);
-        } catch (const MyException&) {
+        if (!m77t_.open(path, format == dfM88T ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t))
             throw MyException("Cannot open file \"" + path + "\". " + std::strerror(errno));
-        }
         fields_.resize(format == dfM88T ? mag88tColumnCount : mgd77tColumnCount);
         return;
     }

@@ -209,11 +209,8 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
             // standard title line; a file without one starts with its first
             // record.
             mgd77t::Reader in;
-            try {
-                in.open(p.data, marine ? mgd77t::Form::Mgd77t : mgd77t::Form::Mag88t);
-            } catch (const MyException&) {
+            if (!in.open(p.data, marine ? mgd77t::Form::Mgd77t : mgd77t::Form::Mag88t))
                 throw MyException("Cannot open file \"" + p.data + "\"");
-            }
             std::unique_ptr<Output> own;
             Output* out = single.get();
             if (!oneFile) {
