@@ -1,5 +1,6 @@
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/m77t_tables.h"
+#include "m77t_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -106,12 +107,7 @@ TEST(TrackLines, NumbersKeepTheirPointUnderACommaLocale)
 // the last; trimmed lines are still read.
 TEST(TrackLines, RecordsCarryEveryColumnAndTrimmedLinesStillReadBack)
 {
-    Tm77tRay rec;
-    rec[m77tSURVEY_ID] = "AB12";
-    rec[m77tDATE] = "20010203";
-    rec[m77tTIME] = "1230";
-    rec[m77tLAT] = "45.5";
-    rec[m77tLON] = "-12";
+    const Tm77tRay rec = test::m77t_fix();
     std::string line = join_m77t_line(rec);
     EXPECT_EQ(line, "AB12\t\t20010203\t1230\t45.5\t-12" + std::string(20, '\t'));  // 26 columns: 25 TABs
 
@@ -123,9 +119,7 @@ TEST(TrackLines, RecordsCarryEveryColumnAndTrimmedLinesStillReadBack)
     split_m77t_line("AB12\t\t20010203\t1230\t45.5\t-12", back);
     EXPECT_EQ(back, rec);  // a trimmed line of an older file
 
-    Tm88tRay air;
-    air[m88tSURVEY_ID] = "A1";
-    air[m88tMAG_QUALCO] = "2";
+    Tm88tRay air = test::m88t_rec({{m88tSURVEY_ID, "A1"}, {m88tMAG_QUALCO, "2"}});
     EXPECT_EQ(join_m88t_line(air), "A1" + std::string(24, '\t') + "2");
     air[m88tMAG_QUALCO].clear();
     EXPECT_EQ(join_m88t_line(air), "A1" + std::string(24, '\t'));

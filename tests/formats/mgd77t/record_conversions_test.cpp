@@ -1,5 +1,6 @@
 #include "foundation/m77t_tables.h"
 #include "formats/mgd77t/record_conversions.h"
+#include "m77t_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -79,8 +80,7 @@ TEST(RecordConversion, TimesAreReExpressed)
 
 TEST(RecordConversion, Mgd77tToMag88tMovesTheSharedColumns)
 {
-    Tm77tRay in;
-    for (int i = 0; i < mgd77tColumnCount; ++i) in[i] = std::string(Mgd77tColumnNames[i]);
+    Tm77tRay in = test::m77t_named();
     in[m77tTIME] = "1230.25";
     Tm88tRay out;
     out.fill("kept");
@@ -99,11 +99,8 @@ TEST(RecordConversion, Mgd77tToMag88tMovesTheSharedColumns)
 
 TEST(RecordConversion, Mag88tToMgd77tTakesTotalFieldsOnlyWhenPresent)
 {
-    Tm88tRay in;
-    in[m88tSURVEY_ID] = "AIR1";
-    in[m88tTIME] = "083030.5";
-    in[m88tMAG_TOTCOR] = "51234.5";
-    in[m88tFIDUCIAL] = "17";
+    const Tm88tRay in = test::m88t_rec(
+        {{m88tSURVEY_ID, "AIR1"}, {m88tTIME, "083030.5"}, {m88tMAG_TOTCOR, "51234.5"}, {m88tFIDUCIAL, "17"}});
     Tm77tRay out;
     out.fill("kept");
     m88t_rec_to_m77t_rec(in, out, false);
@@ -121,9 +118,7 @@ TEST(RecordConversion, Mag88tToMgd77tTakesTotalFieldsOnlyWhenPresent)
 TEST(RecordConversion, AnEmptyTimeConvertsToAnEmptyTime)
 {
     // A record without a time must not stop a whole download.
-    Tm77tRay in;
-    in[m77tSURVEY_ID] = "AB";
-    in[m77tLAT] = "1";
+    Tm77tRay in = test::m77t_rec({{m77tSURVEY_ID, "AB"}, {m77tLAT, "1"}});
     Tm88tRay out;
     m77t_rec_to_m88t_rec(in, out, true);
     EXPECT_EQ(out[m88tTIME], "");
