@@ -21,14 +21,14 @@ bool recognise(std::string_view path, Form& form)
 std::string_view extra_fields(std::string_view line, int columns)
 {
     // Past the TAB that closes the last column; every data line passes
-    // here, so it allocates nothing.
-    std::size_t at = 0;
-    for (int tabs = 0; tabs < columns; ++tabs) {
-        const std::size_t tab = line.find('\t', at);
-        if (tab == std::string_view::npos) return {};
-        at = tab + 1;
-    }
-    const std::string_view rest = line.substr(at);
+    // here, so it is one plain pass that allocates nothing.
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    int tabs = 0;
+    for (; p != end; ++p)
+        if (*p == '\t' && ++tabs == columns) break;
+    if (p == end) return {};
+    const std::string_view rest(p + 1, static_cast<std::size_t>(end - p - 1));
     return formats::is_blank(rest) ? std::string_view() : rest;
 }
 

@@ -7,7 +7,23 @@ namespace marvik {
 
 void split_tab_line(const std::string& line, std::span<std::string> fields, FieldText text)
 {
-    split_delimited(line, fields, "\t", text == FieldText::Trimmed);
+    // Every data line of every read passes here: the fields are taken where
+    // they stand in the line and assigned into the storage they already have.
+    const std::string_view v(line);
+    const bool trimmed = text == FieldText::Trimmed;
+    std::size_t at = 0;
+    std::size_t i = 0;
+    for (; i < fields.size() && at != std::string_view::npos; ++i) {
+        const std::size_t tab = v.find('\t', at);
+        std::string_view f = v.substr(at, tab == std::string_view::npos ? std::string_view::npos : tab - at);
+        if (trimmed) {
+            while (!f.empty() && static_cast<unsigned char>(f.front()) <= ' ') f.remove_prefix(1);
+            while (!f.empty() && static_cast<unsigned char>(f.back()) <= ' ') f.remove_suffix(1);
+        }
+        fields[i].assign(f);
+        at = tab == std::string_view::npos ? tab : tab + 1;
+    }
+    for (; i < fields.size(); ++i) fields[i].clear();
 }
 
 std::string join_tab_line(std::span<const std::string> fields)

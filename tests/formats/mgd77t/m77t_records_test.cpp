@@ -1,5 +1,6 @@
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/m77t_tables.h"
+#include "foundation/strings.h"
 #include "m77t_fixture.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,25 @@ TEST(TrackLines, SplitReadsExactlyTheRecordsColumns)
     EXPECT_EQ(rec[0], " a ");
     EXPECT_EQ(rec[1], " b");
     EXPECT_EQ(rec[2], "");
+}
+
+TEST(TrackLines, SplitTakesTheFieldsTheGeneralSplitterTakes)
+{
+    // The record splitter is the suite's general splitter made fast for
+    // data lines: the same fields, as written and trimmed, for every shape.
+    const std::vector<std::string> lines = {
+        "", "\t", "a", " a \t b ", "a\t\t\tb", std::string(30, '\t'), "x" + std::string(25, '\t') + "y\tz",
+        "\r a\x01\t\x7f\t c \r", join_m77t_line(test::m77t_fix()), "a\t" + std::string(3, ' ') + "\t"};
+    for (const std::string& line : lines) {
+        for (const FieldText text : {FieldText::AsWritten, FieldText::Trimmed}) {
+            for (std::size_t n : {1u, 2u, 25u, 26u}) {
+                std::vector<std::string> fast(n, "stale"), model(n, "stale");
+                split_tab_line(line, fast, text);
+                split_delimited(line, model, "\t", text == FieldText::Trimmed);
+                EXPECT_EQ(fast, model) << n << " fields of '" << line << "'";
+            }
+        }
+    }
 }
 
 TEST(TrackLines, TitleLineIsRecognisedByItsFirstField)
