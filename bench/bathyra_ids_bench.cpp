@@ -6,6 +6,7 @@
 // five redraws of each, taken in turns, on the clock and in processor time of the working
 // thread, and their ratio. The file goes to FOLDER (default: the temporary
 // folder) and is removed.
+#include "bench/bench_prompts.h"
 #include "bench/bench_timing.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
@@ -23,18 +24,10 @@
 
 using namespace marvik;
 using namespace marvik::bathyra;
+using marvik::bench::QuietPrompts;
 using marvik::bench::Timing;
 
 namespace {
-
-class QuietPrompts : public MessageOnlyPrompts {
-public:
-    MsgAnswer message(MsgKind, const std::string&, const std::string& text, MsgButtons) override
-    {
-        std::fprintf(stderr, "%s\n", text.c_str());
-        return MsgAnswer::OK;
-    }
-};
 
 std::string survey_id(long k) { return (k % 2 ? "sv" : "SV") + std::to_string(k); }
 

@@ -6,6 +6,7 @@
 // as a ratio. Best of three runs, on the clock and in processor time of the
 // one thread doing the work. The file goes to FOLDER (default: the temporary
 // folder) and is removed.
+#include "bench/bench_prompts.h"
 #include "bench/bench_timing.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
@@ -17,20 +18,8 @@
 #include <string>
 
 using namespace marvik;
+using marvik::bench::QuietPrompts;
 using marvik::bench::Timing;
-
-namespace {
-
-class QuietPrompts : public MessageOnlyPrompts {
-public:
-    MsgAnswer message(MsgKind, const std::string&, const std::string& text, MsgButtons) override
-    {
-        std::fprintf(stderr, "%s\n", text.c_str());
-        return MsgAnswer::OK;
-    }
-};
-
-}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -33,7 +33,7 @@
 #include "probe_render.h"
 #include "probe_script.h"
 
-#include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77t/m77t_file.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
@@ -163,16 +163,17 @@ std::int32_t number(const std::vector<std::string>& w, std::size_t i, const std:
     return v;
 }
 
-// Data lines of a saved file, counted from its text: every line but the
-// title and blank ones.
+// Data lines of a saved file as every program reads them: title lines and a
+// header at the top are none.
 std::int32_t data_lines_of(const std::string& path)
 {
-    std::string text;
-    if (!read_file(path, text)) throw ProbeRefused("The saved file cannot be read: " + path);
-    std::int32_t n = 0;
-    for (const std::string& l : split_lines(text))
-        if (!trim(l).empty() && !is_title_line(l)) ++n;
-    return n;
+    mgd77t::Form form = mgd77t::Form::Mgd77t;
+    mgd77t::recognise(path, form);
+    mgd77t::Reader saved;
+    if (!saved.open(path, form)) throw ProbeRefused("The saved file cannot be read: " + path);
+    while (saved.next()) {
+    }
+    return saved.record_number();
 }
 
 class Session {
