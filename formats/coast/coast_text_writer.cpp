@@ -2,6 +2,7 @@
 
 #include "foundation/geometry.h"
 #include "foundation/numtext.h"
+#include "formats/xyz/xyz.h"
 
 namespace marvik {
 
@@ -19,13 +20,6 @@ double lon_degrees(std::int32_t lon)
 }
 
 }  // namespace
-
-std::string xyz_text(std::int32_t lat, std::int32_t lon, double zvalue)
-{
-    // The z value is written with "." whatever the desktop's locale, like
-    // every number of the suite's files.
-    return coast_lon_text(lon) + " " + coast_lat_text(lat) + " " + format_fixed_sig(zvalue, 7, 2);
-}
 
 std::string coast_lon_text(std::int32_t lon) { return format_fixed(lon_degrees(lon), 11, 6); }
 
@@ -49,6 +43,11 @@ void CoastTextWriter::line(const std::string& text)
     if (!open_) throw MyException("Output coast file is not open");
     buffer_ += text;
     buffer_ += "\r\n";
+    flush_full();
+}
+
+void CoastTextWriter::flush_full()
+{
     if (buffer_.size() >= flushBytes) {
         out_.write(buffer_);
         buffer_.clear();
@@ -57,8 +56,12 @@ void CoastTextWriter::line(const std::string& text)
 
 void CoastTextWriter::xyz_line(std::int32_t lat, std::int32_t lon, double zvalue)
 {
-    line(xyz_text(lat, lon, zvalue));
-    ++counts.points;
+    if (!open_) throw MyException("Output coast file is not open");
+    // The z value is written with "." whatever the desktop's locale, like
+    // every number of the suite's files.
+    xyz::append_line(buffer_, coast_lon_text(lon), coast_lat_text(lat), xyz::number_text(zvalue, {7, 2, false}),
+                     xyz::Delimiter::Blank);
+    flush_full();
 }
 
 void CoastTextWriter::write_coast_rec(TdataFormat outformat, std::int32_t latpt, std::int32_t lonpt, int pencode,
@@ -95,12 +98,14 @@ void CoastTextWriter::write_coast_rec(TdataFormat outformat, std::int32_t latpt,
                 const std::int64_t n = static_cast<std::int64_t>(dist / interpdist) + 1;
                 const std::int64_t dlat = (static_cast<std::int64_t>(latpt) - latpto) / n;
                 const std::int64_t dlon = (static_cast<std::int64_t>(lonpt) - lonpto) / n;
-                for (std::int64_t i = 1; i < n; ++i)
+                for (std::int64_t i = 1; i < n; ++i) {
                     xyz_line(static_cast<std::int32_t>(latpto + i * dlat), static_cast<std::int32_t>(lonpto + i * dlon),
                              zvalue);
+                    ++counts.points;
+                }
             }
         }
-        line(xyz_text(latpt, lonpt, zvalue));
+        xyz_line(latpt, lonpt, zvalue);
         break;
     default: throw MyException("ERROR, Output File Format Type Unknown");
     }

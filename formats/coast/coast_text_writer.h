@@ -78,7 +78,10 @@ public:
 
 private:
     void line(const std::string& text);
+    // An XYZ line: longitude, latitude and z (2 decimals, at most 7
+    // significant digits), blank-separated.
     void xyz_line(std::int32_t lat, std::int32_t lon, double zvalue);
+    void flush_full();
 
     CoastTextOptions ex_;
     bool zero360_;
@@ -92,8 +95,5 @@ private:
 // right-aligned in 11 characters with 6 decimals, the latitude in 10.
 std::string coast_lon_text(std::int32_t lon);
 std::string coast_lat_text(std::int32_t lat);
-// An XYZ line: longitude, latitude and z (2 decimals, at most 7 significant
-// digits), blank-separated.
-std::string xyz_text(std::int32_t lat, std::int32_t lon, double zvalue);
 
 }  // namespace marvik

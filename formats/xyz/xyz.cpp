@@ -4,6 +4,11 @@
 #include "foundation/numtext.h"
 #include "formats/fields.h"
 #include "formats/hyd93/hyd93.h"
+#include "formats/text_records.h"
+#include "foundation/strings.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace marvik::xyz {
 
@@ -20,15 +25,16 @@ bool number(std::string_view s, double& v) { return parse_double(fields::trim_bl
 bool is_sep(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 }  // namespace
 
-bool decode_ascii(std::string_view line, Delimiter d, Point& p)
+LineVerdict decode_line(std::string_view line, Delimiter d, Point& p)
 {
     if (d == Delimiter::Comma) {
-        std::size_t c1 = line.find(',');
-        if (c1 == std::string_view::npos) return false;
-        std::size_t c2 = line.find(',', c1 + 1);
-        if (c2 == std::string_view::npos) return false;
-        return number(line.substr(0, c1), p.x) && number(line.substr(c1 + 1, c2 - c1 - 1), p.y) &&
-               number(line.substr(c2 + 1), p.z);
+        const std::size_t c1 = line.find(',');
+        if (c1 == std::string_view::npos || !number(line.substr(0, c1), p.x)) return LineVerdict::BadLongitude;
+        const std::size_t c2 = line.find(',', c1 + 1);
+        if (!number(line.substr(c1 + 1, c2 == std::string_view::npos ? c2 : c2 - c1 - 1), p.y))
+            return LineVerdict::BadLatitude;
+        if (c2 == std::string_view::npos || !number(line.substr(c2 + 1), p.z)) return LineVerdict::BadValue;
+        return LineVerdict::Numbers;
     }
     double* out[3] = {&p.x, &p.y, &p.z};
     std::size_t i = 0;
@@ -36,10 +42,63 @@ bool decode_ascii(std::string_view line, Delimiter d, Point& p)
         while (i < line.size() && is_sep(line[i])) ++i;
         std::size_t j = i;
         while (j < line.size() && !is_sep(line[j])) ++j;
-        if (j == i || !number(line.substr(i, j - i), *v)) return false;
+        if (j == i || !number(line.substr(i, j - i), *v)) return LineVerdict::NotThreeNumbers;
         i = j;
     }
-    return true;
+    return LineVerdict::Numbers;
+}
+
+bool decode_ascii(std::string_view line, Delimiter d, Point& p) { return decode_line(line, d, p) == LineVerdict::Numbers; }
+
+std::string number_text(double v, NumberForm f)
+{
+    if (f.tidy) return tidy_number_str(format_fixed_sig(v, f.significant, f.decimals), true, false);
+    return format_fixed_sig(v, f.significant, f.decimals);
+}
+
+void append_line(std::string& out, const Point& p, Delimiter d, const LineForm& form)
+{
+    append_line(out, number_text(p.x, form.x), number_text(p.y, form.y), number_text(p.z, form.z), d);
+}
+
+void AsciiReader::open(const std::string& path)
+{
+    close();
+    path_ = path;
+    if (!lines_.open(path)) throw MyException("Cannot open file " + path + ": " + std::strerror(errno));
+    limit_record_lines(lines_, dfXYA);
+    pending_ = lines_.next(line_);
+    if (!pending_ && lines_.failed()) throw MyException("Read error in " + path_ + ": " + std::strerror(errno ? errno : EIO));
+    delim_ = pending_ ? sniff_delimiter(line_) : Delimiter::None;
+}
+
+void AsciiReader::close()
+{
+    lines_.close();
+    line_.clear();
+    pending_ = false;
+    blankLines_ = 0;
+    record_ = 0;
+    delim_ = Delimiter::None;
+}
+
+bool AsciiReader::next()
+{
+    for (;;) {
+        if (pending_) {
+            pending_ = false;
+        } else if (!lines_.next(line_)) {
+            if (lines_.failed()) throw MyException("Read error in " + path_ + ": " + std::strerror(errno ? errno : EIO));
+            return false;
+        }
+        if (formats::is_blank(line_)) {
+            ++blankLines_;
+            continue;
+        }
+        ++record_;
+        if (blankLines_ > 0) throw MyException("empty line before this record");
+        return true;
+    }
 }
 
 Point decode_binary8(const unsigned char* p)

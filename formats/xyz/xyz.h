@@ -5,6 +5,7 @@
 
 #include "formats/record_stream.h"
 #include "foundation/records.h"
+#include "foundation/textio.h"
 
 #include <cstdint>
 #include <string>
@@ -20,15 +21,85 @@ inline constexpr const char* binary4Item = "Binary 4-byte Floating Point XYZ";
 enum class Delimiter { Tab, Comma, Blank, None };
 // The delimiter of an ASCII file from its first line: TAB, else comma, else blank.
 Delimiter sniff_delimiter(std::string_view firstLine);
+// The character written between the numbers of a line: a blank for None.
+inline char delimiter_char(Delimiter d) { return d == Delimiter::Tab ? '\t' : d == Delimiter::Comma ? ',' : ' '; }
 
 struct Point {
     double x = 0, y = 0, z = 0;  // longitude, latitude, value
 };
 
-// One ASCII line. Comma lines are cut at the first two commas (Z is the rest);
-// TAB and blank lines take three numbers separated by runs of blanks and
-// TABs and skip whatever follows. False when a part is not a number.
+// What an ASCII line holds. Comma lines are cut at the first two commas (Z
+// is the rest of the line); the first part that is empty or no number is
+// named. TAB and blank lines take three numbers separated by runs of blanks
+// and TABs and skip whatever follows; a line without them is NotThreeNumbers.
+enum class LineVerdict { Numbers, BadLongitude, BadLatitude, BadValue, NotThreeNumbers };
+LineVerdict decode_line(std::string_view line, Delimiter d, Point& p);
+// True when decode_line finds three numbers.
 bool decode_ascii(std::string_view line, Delimiter d, Point& p);
+
+// How one number of an ASCII line is written: fixed-point with `decimals`
+// decimals and at most `significant` significant digits; `tidy` trims the
+// blanks and the zeros after the point down to one decimal.
+struct NumberForm {
+    int significant = 9;
+    int decimals = 6;
+    bool tidy = false;
+};
+std::string number_text(double v, NumberForm f);
+// How each program writes its lines: the forms of X, Y and Z.
+struct LineForm {
+    NumberForm x, y, z;
+};
+
+// Appends one ASCII line: X, the delimiter, Y, the delimiter, Z, CR LF.
+// Inline: XYZ grids write millions of lines.
+inline void append_line(std::string& out, std::string_view x, std::string_view y, std::string_view z, Delimiter d)
+{
+    const char c = delimiter_char(d);
+    out += x;
+    out += c;
+    out += y;
+    out += c;
+    out += z;
+    out.append("\r\n", 2);
+}
+void append_line(std::string& out, const Point& p, Delimiter d, const LineForm& form);
+
+// An ASCII XYZ file read line by line in blocks, one record a line. The
+// delimiter is that of the first line, which is then read as data (XYZ
+// files hold no title line). An empty or all-blank line is no record: one
+// with a record after it is refused ("empty line before this record"), as
+// a reader that stopped there would lose the records after it and one that
+// went on would renumber them; empty lines at the end are passed over.
+// Records are numbered from 1; after a refusal record_number() is the
+// refused record's.
+class AsciiReader {
+public:
+    // Raises MyException "Cannot open file <path>: <reason>".
+    void open(const std::string& path);
+    void close();
+    bool is_open() const { return lines_.is_open(); }
+    Delimiter delimiter() const { return delim_; }
+
+    // The next record's line; false at the end of the file.
+    bool next();
+    const std::string& line() const { return line_; }
+    // The current line's numbers.
+    LineVerdict decode(Point& p) const { return decode_line(line_, delim_, p); }
+
+    std::int32_t record_number() const { return record_; }
+    std::uint64_t position() const { return lines_.position(); }
+    std::uint64_t size() const { return lines_.size(); }
+
+private:
+    std::string path_;
+    LineReader lines_;
+    std::string line_;
+    Delimiter delim_ = Delimiter::None;
+    bool pending_ = false;  // the first line, read for its delimiter, not yet delivered
+    int blankLines_ = 0;
+    std::int32_t record_ = 0;
+};
 
 inline constexpr std::size_t binary8Length = TrecordXYD::diskSize;
 inline constexpr std::size_t binary4Length = TrecordXYS::diskSize;

@@ -125,6 +125,10 @@ RecordDecoder::RecordDecoder(DecodeSetup setup) : setup_(std::move(setup))
             throw MyException("Cannot open file " + setup_.path);
         return;
     }
+    if (setup_.format == dfXYA) {
+        xyzText_.open(setup_.path);
+        return;
+    }
     if (setup_.format == dfOTHER) prepare_layout();
     if (!lines_.open(setup_.path)) throw MyException("Cannot open file " + setup_.path);
     limit_record_lines(lines_, setup_.format);
@@ -151,6 +155,12 @@ bool RecordDecoder::next_other(DecodedRecord& f)
         decode_xyz_point(xyzPoint_, f);
         return true;
     }
+    if (xyzText_.is_open()) {
+        if (!xyzText_.next()) return false;
+        f.numread = xyzText_.record_number();
+        decode_xyz_line(f);
+        return true;
+    }
 
     if (m77t_.is_open()) return next_m77t(f);
     std::string& line = line_;
@@ -169,8 +179,6 @@ bool RecordDecoder::next_other(DecodedRecord& f)
                 case mgd77::FirstLine::OldFormat: oldFormat_ = true; break;
                 case mgd77::FirstLine::Current: oldFormat_ = false; break;
                 }
-            } else if (setup_.format == dfXYA) {
-                xyzDelim_ = xyz::sniff_delimiter(line);
             }
         }
         // Title and comment lines are passed over without becoming records;
@@ -179,7 +187,6 @@ bool RecordDecoder::next_other(DecodedRecord& f)
         f.numread = ++recordNo_;
         switch (setup_.format) {
         case dfA77: decode_mgd77_line(line, f); break;
-        case dfXYA: decode_xyz_line(line, f); break;
         case dfOTHER: decode_layout_line(line, f); break;
         default: throw MyException("UnSupported File Type: " + extract_name(setup_.path));
         }
@@ -220,6 +227,7 @@ RecordDecoder::~RecordDecoder() { close(); }
 void RecordDecoder::close()
 {
     xyzFile_.close();
+    xyzText_.close();
     lines_.close();
     hydFile_.close();
     m77t_.close();
@@ -230,6 +238,7 @@ double RecordDecoder::fraction() const
     if (hydFile_.is_open()) return hydFile_.size() ? double(hydFile_.position()) / double(hydFile_.size()) : 0.0;
     if (xyzFile_.is_open()) return xyzFile_.size() ? double(xyzFile_.position()) / double(xyzFile_.size()) : 0.0;
     if (m77t_.is_open()) return m77t_.size() ? double(m77t_.position()) / double(m77t_.size()) : 0.0;
+    if (xyzText_.is_open()) return xyzText_.size() ? double(xyzText_.position()) / double(xyzText_.size()) : 0.0;
     double total = double(lines_.size());
     double done = double(lines_.position());
     return total > 0 ? done / total : 0.0;
@@ -302,22 +311,18 @@ void RecordDecoder::decode_mgd77_line(const std::string& line, DecodedRecord& f)
     }
 }
 
-void RecordDecoder::decode_xyz_line(const std::string& line, DecodedRecord& f)
+void RecordDecoder::decode_xyz_line(DecodedRecord& f)
 {
     xyz::Point p;
-    if (xyzDelim_ == xyz::Delimiter::Comma) {
+    const xyz::LineVerdict verdict = xyzText_.decode(p);
+    if (xyzText_.delimiter() == xyz::Delimiter::Comma) {
         // A comma part that is not a number does not stop the read: a bad
         // position keeps the record off the map and out of the bounds, a bad
-        // value makes it a record without a value.
-        std::size_t c1 = line.find(','), c2 = c1 == std::string::npos ? c1 : line.find(',', c1 + 1);
-        auto num = [&](std::size_t a, std::size_t b, double& v) {
-            if (a == std::string::npos) return false;
-            return parse_double(trim(line.substr(a, b == std::string::npos ? b : b - a)), v);
-        };
-        bool xOk = num(0, c1, p.x), yOk = c1 != std::string::npos && num(c1 + 1, c2, p.y);
-        bool zOk = c2 != std::string::npos && num(c2 + 1, std::string::npos, p.z);
+        // value makes it a record without a value. The save writes such a
+        // line back as it stands.
         std::int32_t lat = 0, lon = 0, v = 0;
-        if (!xOk || !yOk || !xyz::to_record(xyz::Point{p.x, p.y, 0.0}, 100, lat, lon, v)) {
+        if (verdict == xyz::LineVerdict::BadLongitude || verdict == xyz::LineVerdict::BadLatitude ||
+            !xyz::to_record(xyz::Point{p.x, p.y, 0.0}, 100, lat, lon, v)) {
             f.lat = 90000000;  // outside the range that grows the bounds
             f.lon = 0;
             f.value = setup_.noValue;
@@ -326,7 +331,7 @@ void RecordDecoder::decode_xyz_line(const std::string& line, DecodedRecord& f)
         }
         f.lat = lat;
         f.lon = lon;
-        if (!zOk || !round_half_even(p.z * setup_.valueScale, v)) {
+        if (verdict == xyz::LineVerdict::BadValue || !round_half_even(p.z * setup_.valueScale, v)) {
             f.value = setup_.noValue;
             f.type_ccode = 9711;
         } else {
@@ -334,9 +339,10 @@ void RecordDecoder::decode_xyz_line(const std::string& line, DecodedRecord& f)
         }
         return;
     }
-    if (!xyz::decode_ascii(line, xyzDelim_, p)) throw MyException("Line does not start with three numbers: " + line);
+    if (verdict != xyz::LineVerdict::Numbers)
+        throw MyException("Line does not start with three numbers: " + xyzText_.line());
     if (!xyz::to_record(p, setup_.valueScale, f.lat, f.lon, f.value))
-        throw MyException("Number out of range in line: " + line);
+        throw MyException("Number out of range in line: " + xyzText_.line());
 }
 
 void RecordDecoder::decode_xyz_point(const xyz::Point& pt, DecodedRecord& f)

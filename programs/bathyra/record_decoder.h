@@ -97,7 +97,9 @@ public:
     // Records decoded so far, the failing one included.
     std::int32_t record_number() const
     {
-        return hydFile_.is_open() ? hydFile_.record_number() : xyzFile_.is_open() ? xyzFile_.record_number() : recordNo_;
+        if (hydFile_.is_open()) return hydFile_.record_number();
+        if (xyzFile_.is_open()) return xyzFile_.record_number();
+        return xyzText_.is_open() ? xyzText_.record_number() : recordNo_;
     }
     // How far through the file, 0..1.
     double fraction() const;
@@ -119,7 +121,7 @@ private:
     bool next_other(DecodedRecord& f);
     bool next_m77t(DecodedRecord& f);
     void decode_mgd77_line(const std::string& line, DecodedRecord& f);
-    void decode_xyz_line(const std::string& line, DecodedRecord& f);
+    void decode_xyz_line(DecodedRecord& f);
     void decode_xyz_point(const xyz::Point& pt, DecodedRecord& f);
     void decode_m77t(DecodedRecord& f, bool wrapLon);
     void decode_m88t(DecodedRecord& f);
@@ -132,7 +134,7 @@ private:
     std::string line_;
     xyz::BinaryReader xyzFile_;
     xyz::Point xyzPoint_;
-    xyz::Delimiter xyzDelim_ = xyz::Delimiter::None;
+    xyz::AsciiReader xyzText_;
     Tm77tRay m77_;
     Tm88tRay m88_;
     std::vector<std::string> layoutFields_;

@@ -17,25 +17,6 @@ namespace marvik::bathyra {
 
 namespace {
 
-// Lines of the input, numbered as the opening read numbers them.
-class TextInput {
-public:
-    explicit TextInput(const std::string& path) : path_(path)
-    {
-        if (!lines_.open(path)) throw MyException("Cannot open file " + path);
-    }
-    bool next(std::string& line)
-    {
-        if (lines_.next(line)) return true;
-        if (lines_.failed()) throw MyException("Read error in " + path_);
-        return false;
-    }
-
-private:
-    std::string path_;
-    LineReader lines_;
-};
-
 // A plotted value back to the file's units, rounded; raises when it does not fit.
 std::int32_t file_value(std::int32_t depth, std::int32_t valueScale)
 {
@@ -190,14 +171,9 @@ public:
     explicit XyzFormat(SaveJob& job) : job_(job), kind_(job.st.dataFormat)
     {
         if (kind_ == dfXYA) {
-            text_ = std::make_unique<TextInput>(job.inputName);
-            // Records added before the first line are written before that
-            // line is read: the input's delimiter must be known already.
-            std::string first;
-            if (TextInput(job.inputName).next(first)) {
-                delim_ = xyz::sniff_delimiter(first);
-                delimOut_ = delim_ == xyz::Delimiter::Comma ? "," : delim_ == xyz::Delimiter::Tab ? "\t" : " ";
-            }
+            // The delimiter is known on opening: records added before the
+            // first line are written in it.
+            text_.open(job.inputName);
         } else {
             bin_.open(job.inputName, kind_ == dfXYD);
         }
@@ -208,14 +184,14 @@ public:
     {
         valid_ = true;
         if (kind_ == dfXYA) {
-            std::string line;
-            if (!text_->next(line)) return false;
-            if (!xyz::decode_ascii(line, delim_, p_)) {
-                if (delim_ != xyz::Delimiter::Comma) throw MyException("Line does not start with three numbers: " + line);
+            if (!text_.next()) return false;
+            if (text_.decode(p_) != xyz::LineVerdict::Numbers) {
+                if (text_.delimiter() != xyz::Delimiter::Comma)
+                    throw MyException("Line does not start with three numbers: " + text_.line());
                 // A comma line with a part that is not a number goes out as
                 // it came in: rewriting it would turn the part into a zero.
                 valid_ = false;
-                raw_ = line;
+                raw_ = text_.line();
                 return true;
             }
         } else {
@@ -323,9 +299,9 @@ private:
     void put(const xyz::Point& p)
     {
         if (kind_ == dfXYA) {
-            std::string s = format_fixed_sig(p.x, 9, 6) + delimOut_ + format_fixed_sig(p.y, 8, 6) + delimOut_ +
-                            format_fixed_sig(p.z, 9, 2) + "\r\n";
-            job_.out.write(s);
+            line_.clear();
+            xyz::append_line(line_, p, text_.delimiter(), asciiForm);
+            job_.out.write(line_);
             return;
         }
         unsigned char buf[xyz::binary8Length];
@@ -338,13 +314,14 @@ private:
         }
     }
 
+    // Longitude and latitude with 6 decimals (9 and 8 significant digits), Z with 2.
+    static constexpr xyz::LineForm asciiForm{{9, 6, false}, {8, 6, false}, {9, 2, false}};
+
     SaveJob& job_;
     TdataFormat kind_;
-    std::unique_ptr<TextInput> text_;
+    xyz::AsciiReader text_;
     xyz::BinaryReader bin_;
-    std::string newPrefix_;
-    xyz::Delimiter delim_ = xyz::Delimiter::Blank;
-    std::string delimOut_ = " ";
+    std::string newPrefix_, line_;
     xyz::Point p_;
     bool valid_ = true;
     std::string raw_;

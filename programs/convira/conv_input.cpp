@@ -34,6 +34,7 @@ InputFile::~InputFile() { close(); }
 void InputFile::close()
 {
     xyzBin_.close();
+    xyzText_.close();
     lines_.close();
     hyd_.close();
     m77t_.close();
@@ -56,7 +57,16 @@ void InputFile::open(const std::string& path, const ReadSetup& setup, int& xyzDe
         if (!m77t_.open(path, mgd77t::Form::Mgd77t, mgd77t::Titles::Anywhere))
             throw MyException("Cannot open " + path + ": " + std::strerror(errno));
         return;
-    case dfA77: case dfXYA: break;
+    case dfA77: break;
+    case dfXYA:
+        xyzText_.open(path);
+        switch (xyzText_.delimiter()) {
+        case xyz::Delimiter::Tab: xyzDelimiter = xdTab; break;
+        case xyz::Delimiter::Comma: xyzDelimiter = xdComma; break;
+        case xyz::Delimiter::Blank: xyzDelimiter = xdBlank; break;
+        case xyz::Delimiter::None: break;
+        }
+        return;
     case dfXYD: case dfXYS:
         xyzBin_.open(path, setup.format == dfXYD);
         return;
@@ -64,15 +74,6 @@ void InputFile::open(const std::string& path, const ReadSetup& setup, int& xyzDe
     }
     if (!lines_.open(path)) throw MyException("Cannot open " + path + ": " + std::strerror(errno));
     limit_record_lines(lines_, setup.format);
-    if (setup.format == dfXYA) {
-        switch (xyz::sniff_delimiter(first_line())) {
-        case xyz::Delimiter::Tab: xyzDelimiter = xdTab; break;
-        case xyz::Delimiter::Comma: xyzDelimiter = xdComma; break;
-        case xyz::Delimiter::Blank: xyzDelimiter = xdBlank; break;
-        case xyz::Delimiter::None: break;
-        }
-        delimiter_ = xyzDelimiter;
-    }
 }
 
 const std::string& InputFile::first_line()
@@ -130,6 +131,7 @@ double InputFile::fraction() const
     if (hyd_.is_open()) return hyd_.size() ? double(hyd_.position()) / double(hyd_.size()) : 0.0;
     if (xyzBin_.is_open()) return xyzBin_.size() ? double(xyzBin_.position()) / double(xyzBin_.size()) : 0.0;
     if (m77t_.is_open()) return m77t_.size() ? double(m77t_.position()) / double(m77t_.size()) : 0.0;
+    if (xyzText_.is_open()) return xyzText_.size() ? double(xyzText_.position()) / double(xyzText_.size()) : 0.0;
     return lines_.size() ? double(lines_.position()) / double(lines_.size()) : 0.0;
 }
 
@@ -311,21 +313,18 @@ bool InputFile::read_m77t(TconvPoint& p)
 
 bool InputFile::read_xyz_ascii(TconvPoint& p)
 {
-    while (next_line(line_)) {
-        if (is_blank(line_)) continue;
-        ++recordsRead_;
-        xyz::Point pt;
-        if (!xyz::decode_ascii(line_, delimiter_ == xdComma ? xyz::Delimiter::Comma : xyz::Delimiter::Blank, pt))
-            throw MyException("XYZ" + std::string(" Read Error at record ") + std::to_string(recordsRead_) +
-                              ": three numbers expected in '" + line_ + "'");
-        double lon = pt.x, lat = pt.y;
-        if (setup_.yxzOrder) std::swap(lon, lat);
-        set_position(p, lat, lon);
-        set_value(p, setup_.sign * pt.z, true);
-        p.type_ccode = validCode;
-        return true;
+    try {
+        if (!xyzText_.next()) return false;
+    } catch (const MyException& e) {
+        recordsRead_ = xyzText_.record_number();
+        throw MyException("XYZ" + at_record() + e.what());
     }
-    return false;
+    recordsRead_ = xyzText_.record_number();
+    xyz::Point pt;
+    if (xyzText_.decode(pt) != xyz::LineVerdict::Numbers)
+        throw MyException("XYZ" + at_record() + "three numbers expected in '" + xyzText_.line() + "'");
+    take_xyz(pt, p);
+    return true;
 }
 
 bool InputFile::read_xyz_binary(TconvPoint& p)
@@ -338,12 +337,17 @@ bool InputFile::read_xyz_binary(TconvPoint& p)
         throw MyException("XYZ" + at_record() + e.what());
     }
     recordsRead_ = xyzBin_.record_number();
+    take_xyz(pt, p);
+    return true;
+}
+
+void InputFile::take_xyz(const xyz::Point& pt, TconvPoint& p)
+{
     double lon = pt.x, lat = pt.y;
     if (setup_.yxzOrder) std::swap(lon, lat);
     set_position(p, lat, lon);
     set_value(p, setup_.sign * pt.z, true);
     p.type_ccode = validCode;
-    return true;
 }
 
 }  // namespace marvik::convira

@@ -100,6 +100,7 @@ private:
     bool read_m77t(TconvPoint& p);
     bool read_xyz_ascii(TconvPoint& p);
     bool read_xyz_binary(TconvPoint& p);
+    void take_xyz(const xyz::Point& pt, TconvPoint& p);
     void set_value(TconvPoint& p, double value, bool noValue);
     void set_position(TconvPoint& p, double lat, double lon);
     std::string at_record() const;
@@ -110,6 +111,7 @@ private:
     hyd93::Reader hyd_;
     hyd93::Record hydRec_;
     xyz::BinaryReader xyzBin_;
+    xyz::AsciiReader xyzText_;
     std::string line_;
     std::string peeked_;
     bool havePeek_ = false;
@@ -118,7 +120,6 @@ private:
     std::int32_t recordsRead_ = 0;
     Tm77tRay fields_;
     mgd77t::Reader m77t_;
-    int delimiter_ = xdNone;
 };
 
 }  // namespace marvik::convira

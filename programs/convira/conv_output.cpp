@@ -57,9 +57,9 @@ void OutputFile::open(const std::string& path, const WriteSetup& setup)
     record_ = mgd77::no_value_record();
     for (auto& f : fields_) f.clear();
     switch (setup.xyzDelimiter) {
-    case xdComma: delimiter_ = ','; break;
-    case xdTab: delimiter_ = '\t'; break;
-    default: delimiter_ = ' '; break;
+    case xdComma: delimiter_ = xyz::Delimiter::Comma; break;
+    case xdTab: delimiter_ = xyz::Delimiter::Tab; break;
+    default: delimiter_ = xyz::Delimiter::Blank; break;
     }
     if (setup.format == dfM77T) {
         line_ = m77t_title_line();
@@ -155,12 +155,11 @@ void OutputFile::write_m77t(const TconvPoint& p, const InputFile& in)
 
 void OutputFile::write_xyz_ascii(const TconvPoint& p)
 {
-    line_ = format_fixed_sig(p.lonDeg, 9, 6);
-    line_ += delimiter_;
-    line_ += format_fixed_sig(p.latDeg, 8, 6);
-    line_ += delimiter_;
-    line_ += format_fixed_sig(setup_.sign * p.value, 7, 1);
-    line_ += CRLF;
+    // Longitude and latitude with 6 decimals (9 and 8 significant digits),
+    // the value with 1 (7 significant digits).
+    static constexpr xyz::LineForm form{{9, 6, false}, {8, 6, false}, {7, 1, false}};
+    line_.clear();
+    xyz::append_line(line_, xyz::Point{p.lonDeg, p.latDeg, setup_.sign * p.value}, delimiter_, form);
     out_.write(line_);
 }
 

@@ -54,7 +54,7 @@ private:
     std::string record_;  // MGD77: keeps its columns from point to point
     Tm77tRay fields_;     // MGD77T: the same
     std::string line_;
-    char delimiter_ = ' ';
+    xyz::Delimiter delimiter_ = xyz::Delimiter::Blank;
 };
 
 // Completes `out` and moves it to its name; raises "Unable to Create ..." on

@@ -98,7 +98,7 @@ private:
                 hydro_rule(d);
             } else {
                 const double scale = s_.params.scale;
-                const double v = r.valueMissing ? noDataDouble : r.value * scale;
+                const double v = r.value * scale;
                 d.Zvalue = v;
                 switch (s_.params.codes.empty() ? 0 : s_.params.codes.front()) {
                 case dtTTIME: d.UncDepth = v; break;

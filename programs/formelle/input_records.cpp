@@ -17,8 +17,6 @@ namespace marvik::formelle {
 
 namespace {
 
-bool number(std::string_view s, double& v) { return parse_double(fields::trim_blanks(s), v); }
-
 bool is_blank(const std::string& line)
 {
     for (char c : line)
@@ -43,11 +41,7 @@ MyException at_line(const std::string& message, const std::string& path, std::in
 PointReader::PointReader(const std::string& path, TdataFormat format) : path_(path), format_(format)
 {
     if (format == dfXYA) {
-        if (!lines_.open(path)) throw MyException("Cannot open file \"" + path + "\". " + std::strerror(errno));
-        std::string first;
-        if (lines_.next(first)) delimiter_ = static_cast<int>(xyz::sniff_delimiter(first));
-        lines_.close();
-        lines_.open(path);
+        xyzText_.open(path);
         return;
     }
     if (format == dfA93 || format == dfB93) {
@@ -62,11 +56,11 @@ PointReader::~PointReader() = default;
 
 std::uint64_t PointReader::position() const
 {
-    return hyd_.is_open() ? hyd_.position() : xyzBin_.is_open() ? xyzBin_.position() : lines_.position();
+    return hyd_.is_open() ? hyd_.position() : xyzBin_.is_open() ? xyzBin_.position() : xyzText_.position();
 }
 std::uint64_t PointReader::size() const
 {
-    return hyd_.is_open() ? hyd_.size() : xyzBin_.is_open() ? xyzBin_.size() : lines_.size();
+    return hyd_.is_open() ? hyd_.size() : xyzBin_.is_open() ? xyzBin_.size() : xyzText_.size();
 }
 
 bool PointReader::next(PointRecord& r)
@@ -90,36 +84,25 @@ bool PointReader::next(PointRecord& r)
         return true;
     }
     if (format_ == dfXYA) {
-        std::string line;
-        do {
-            if (!lines_.next(line)) {
-                if (lines_.failed()) throw MyException("Read error in " + path_);
-                return false;
-            }
-            ++record_;
-        } while (is_blank(line));
-        const std::string at = std::to_string(record_);
-        r.valueMissing = false;
-        if (static_cast<xyz::Delimiter>(delimiter_) == xyz::Delimiter::Comma) {
-            const std::size_t c1 = line.find(',');
-            const std::size_t c2 = c1 == std::string::npos ? c1 : line.find(',', c1 + 1);
-            if (c1 == std::string::npos || !number(std::string_view(line).substr(0, c1), r.lon))
-                throw MyException("Bad Longitude in ASCII XYZ File at record " + at);
-            const std::string_view lat =
-                std::string_view(line).substr(c1 + 1, c2 == std::string::npos ? std::string::npos : c2 - c1 - 1);
-            if (!number(lat, r.lat)) throw MyException("Bad Latitude in ASCII XYZ File at record " + at);
-            const std::string_view value =
-                c2 == std::string::npos ? std::string_view() : fields::trim_blanks(std::string_view(line).substr(c2 + 1));
-            if (value.empty()) r.valueMissing = true;
-            else if (!number(value, r.value)) throw MyException("Bad Value in ASCII XYZ File at record " + at);
-        } else {
-            xyz::Point p;
-            if (!xyz::decode_ascii(line, xyz::Delimiter::Blank, p))
-                throw MyException("Bad Number in ASCII XYZ File at record " + at);
-            r.lon = p.x;
-            r.lat = p.y;
-            r.value = p.z;
+        try {
+            if (!xyzText_.next()) return false;
+        } catch (const MyException& e) {
+            throw MyException(e.what() + std::string(" in ASCII XYZ File at record ") +
+                              std::to_string(xyzText_.record_number()));
         }
+        record_ = xyzText_.record_number();
+        const std::string at = std::to_string(record_);
+        xyz::Point p;
+        switch (xyzText_.decode(p)) {
+        case xyz::LineVerdict::Numbers: break;
+        case xyz::LineVerdict::BadLongitude: throw MyException("Bad Longitude in ASCII XYZ File at record " + at);
+        case xyz::LineVerdict::BadLatitude: throw MyException("Bad Latitude in ASCII XYZ File at record " + at);
+        case xyz::LineVerdict::BadValue: throw MyException("Bad Value in ASCII XYZ File at record " + at);
+        case xyz::LineVerdict::NotThreeNumbers: throw MyException("Bad Number in ASCII XYZ File at record " + at);
+        }
+        r.lon = p.x;
+        r.lat = p.y;
+        r.value = p.z;
     } else {
         xyz::Point p;
         if (!xyzBin_.next(p)) return false;
@@ -127,7 +110,6 @@ bool PointReader::next(PointRecord& r)
         r.lon = p.x;
         r.lat = p.y;
         r.value = p.z;
-        r.valueMissing = false;
     }
     r.lonMicro = micro_degrees(r.lon, "Bad Longitude in XYZ File at record " + std::to_string(record_));
     r.latMicro = micro_degrees(r.lat, "Bad Latitude in XYZ File at record " + std::to_string(record_));

@@ -25,7 +25,6 @@ struct PointRecord {
     double lon = 0.0, lat = 0.0;    // degrees
     std::int32_t latMicro = 0, lonMicro = 0;
     double value = 0.0;             // XYZ value
-    bool valueMissing = false;      // an empty XYZ value field
     std::int32_t depth = 0;         // HYD93: tenths of a metre, positive down
     std::int32_t typeCcode = 0;     // HYD93: type x 1000 + carto code
 };
@@ -51,8 +50,7 @@ private:
     TdataFormat format_;
     hyd93::Reader hyd_;
     xyz::BinaryReader xyzBin_;
-    LineReader lines_;
-    int delimiter_ = 0;  // xyz::Delimiter of an ASCII file
+    xyz::AsciiReader xyzText_;
     std::int32_t record_ = 0;
 };
 

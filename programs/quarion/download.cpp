@@ -7,6 +7,7 @@
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "formats/mgd77t/record_conversions.h"
+#include "formats/xyz/xyz.h"
 #include "foundation/settings.h"
 #include "foundation/strings.h"
 #include "foundation/temp_output.h"
@@ -235,9 +236,12 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
                 }
                 std::string outLine;
                 if (kind == Out::Xyz) {
+                    // The fields' own texts, as the data file holds them.
                     const std::string v = xyz_value(marine, xyzParam, f);
                     if (v.empty()) continue;
-                    outLine = lonText + " " + latText + " " + v;
+                    xyz::append_line(outLine, lonText, latText, v, xyz::Delimiter::Blank);
+                    out->file.write(outLine);
+                    continue;
                 } else if (convert && marine) {
                     Tm77tRay in77;
                     Tm88tRay out88;

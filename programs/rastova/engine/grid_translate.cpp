@@ -7,6 +7,7 @@
 #include "foundation/system.h"
 #include "foundation/temp_output.h"
 #include "foundation/textio.h"
+#include "formats/xyz/xyz.h"
 
 #include <algorithm>
 #include <charconv>
@@ -18,6 +19,13 @@
 namespace marvik::rastova {
 
 namespace {
+
+// The numbers of an XYZ grid line: longitude and latitude with 6 decimals
+// (10 and 9 significant digits), the value with 1, each without the zeros
+// after the point beyond the first.
+constexpr xyz::NumberForm xyzLonForm{10, 6, true};
+constexpr xyz::NumberForm xyzLatForm{9, 6, true};
+constexpr xyz::NumberForm xyzValueForm{9, 1, true};
 
 std::string pad15(const std::string& keyword) { return keyword + std::string(keyword.size() < 15 ? 15 - keyword.size() : 0, ' '); }
 
@@ -331,7 +339,9 @@ TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::stri
     if (fmt == dfARCASCIIGRID) data.write(join_crlf(ascii_header_lines(out)));
 
     step = stepSetups;
-    const char delimiter = job.options.gridOutDelimiter == 1 ? ' ' : job.options.gridOutDelimiter == 2 ? '\t' : ',';
+    const xyz::Delimiter delimiter = job.options.gridOutDelimiter == 1   ? xyz::Delimiter::Blank
+                                     : job.options.gridOutDelimiter == 2 ? xyz::Delimiter::Tab
+                                                                         : xyz::Delimiter::Comma;
     const bool omitEmpty = job.options.gridOutOmitNulls == 2;
     const double dy = lat_step(in), dx = lon_step(in);
     double lat0 = in.TopLatDD, lon0 = in.LeftLonDD;
@@ -346,7 +356,7 @@ TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::stri
     std::vector<std::string> lonTexts;
     if (fmt == dfXYZGRID)
         for (int c = w.colFirst; c <= w.colLast; ++c)
-            lonTexts.push_back(tidy_number_str(format_fixed_sig(lon0 + c * dx, 10, 6), true, false));
+            lonTexts.push_back(xyz::number_text(lon0 + c * dx, xyzLonForm));
     Extremes ext;
 
     step = stepReadWrite;
@@ -355,7 +365,7 @@ TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::stri
         rows.next();
         text.clear();
         const double lat = lat0 - r * dy;
-        const std::string latText = fmt == dfXYZGRID ? tidy_number_str(format_fixed_sig(lat, 9, 6), true, false) : "";
+        const std::string latText = fmt == dfXYZGRID ? xyz::number_text(lat, xyzLatForm) : "";
         const unsigned char* floats = binaryOut && outType == ntFLOAT4 && rows.binary() && in.NumberType == ntFLOAT4 ? rows.raw() : nullptr;
         if (floats) {
             // Floats to floats, the usual subset: what convert does for such a
@@ -384,12 +394,8 @@ TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::stri
                 cells.put_float(i, v.noData ? noDataReal : v.real);
             } else {
                 if (v.noData && omitEmpty) continue;
-                text += lonTexts[static_cast<std::size_t>(i)];
-                text += delimiter;
-                text += latText;
-                text += delimiter;
-                text += tidy_number_str(format_fixed_sig(v.noData ? noDataReal : v.real, 9, 1), true, false);
-                text += "\r\n";
+                xyz::append_line(text, lonTexts[static_cast<std::size_t>(i)], latText,
+                                 xyz::number_text(v.noData ? noDataReal : v.real, xyzValueForm), delimiter);
                 ++outcome.cells;
             }
         }

@@ -1,8 +1,11 @@
 #include "formats/xyz/xyz.h"
 
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace marvik {
 
@@ -35,6 +38,98 @@ TEST(Xyz, DelimiterSniffingAndDecoding)
     xyz::encode_binary4(q, b4);
     EXPECT_EQ(xyz::decode_binary4(b4).y, 10.0);
     EXPECT_FALSE(xyz::to_record(xyz::Point{1e300, 0, 0}, 100, lat, lon, v));
+}
+
+TEST(Xyz, LineVerdictsNameThePartThatIsNoNumber)
+{
+    using V = xyz::LineVerdict;
+    struct Case {
+        const char* line;
+        xyz::Delimiter d;
+        V verdict;
+    } cases[] = {
+        {"-70.5,42.25,-123.4", xyz::Delimiter::Comma, V::Numbers},
+        {" -70.5 , 42.25 , -123.4 ", xyz::Delimiter::Comma, V::Numbers},
+        {"+70.5,-.25,+1e2", xyz::Delimiter::Comma, V::Numbers},
+        {"lon,lat,depth", xyz::Delimiter::Comma, V::BadLongitude},
+        {",42.25,1", xyz::Delimiter::Comma, V::BadLongitude},
+        {"-70.5", xyz::Delimiter::Comma, V::BadLongitude},
+        {"-70.5,north,1", xyz::Delimiter::Comma, V::BadLatitude},
+        {"-70.5,42.25", xyz::Delimiter::Comma, V::BadValue},
+        {"-70.5,42.25,", xyz::Delimiter::Comma, V::BadValue},
+        {"-70.5,42.25,1,2", xyz::Delimiter::Comma, V::BadValue},  // Z is the rest of the line
+        {"-70.5,42.25,--1", xyz::Delimiter::Comma, V::BadValue},
+        {"-70.5\t42.25\t-123.4\tmore", xyz::Delimiter::Tab, V::Numbers},
+        {"-70.5\t42.25\t", xyz::Delimiter::Tab, V::NotThreeNumbers},
+        {"-70.5\t\t42.25\t1", xyz::Delimiter::Tab, V::Numbers},  // runs of separators
+        {"lon lat depth", xyz::Delimiter::Blank, V::NotThreeNumbers},
+        {"-70.5 42.25 1,5", xyz::Delimiter::Blank, V::NotThreeNumbers},
+        {"-70.5 42.25 1", xyz::Delimiter::None, V::Numbers},
+    };
+    for (const Case& c : cases) {
+        xyz::Point p;
+        EXPECT_EQ(xyz::decode_line(c.line, c.d, p), c.verdict) << c.line;
+    }
+}
+
+TEST(Xyz, AsciiReaderTakesTheFirstLinesDelimiterAndNumbersRecordsAsTheFileHoldsThem)
+{
+    test::TempDir dir;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        xyz::Delimiter delimiter;
+        int records;            // read before the end or the refusal
+        std::string refusal;    // empty: read to the end
+    } cases[] = {
+        {"CR LF", "1,2,3\r\n4,5,6\r\n", xyz::Delimiter::Comma, 2, ""},
+        {"LF", "1\t2\t3\n4\t5\t6\n", xyz::Delimiter::Tab, 2, ""},
+        {"no final line end", "1 2 3\r\n4 5 6", xyz::Delimiter::Blank, 2, ""},
+        {"TAB before comma", "1\t2\t3\tnote, with a comma\r\n", xyz::Delimiter::Tab, 1, ""},
+        {"empty lines at the end", "1 2 3\r\n4 5 6\r\n\r\n \t\r\n", xyz::Delimiter::Blank, 2, ""},
+        {"empty file", "", xyz::Delimiter::None, 0, ""},
+        {"empty line between records", "1 2 3\r\n\r\n4 5 6\r\n", xyz::Delimiter::Blank, 1,
+         "empty line before this record"},
+        {"empty first line", "\r\n1 2 3\r\n", xyz::Delimiter::None, 0, "empty line before this record"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.write("x.xyz", c.bytes);
+        xyz::AsciiReader in;
+        in.open(path);
+        EXPECT_EQ(in.delimiter(), c.delimiter) << c.name;
+        int n = 0;
+        std::string refusal;
+        try {
+            while (in.next()) {
+                ++n;
+                EXPECT_EQ(in.record_number(), n) << c.name;
+                xyz::Point p;
+                EXPECT_EQ(in.decode(p), xyz::LineVerdict::Numbers) << c.name;
+                EXPECT_EQ(p.x, n == 1 ? 1.0 : 4.0) << c.name;
+            }
+        } catch (const MyException& e) {
+            refusal = e.what();
+            EXPECT_EQ(in.record_number(), n + 1) << c.name;  // the refused record's number
+        }
+        EXPECT_EQ(n, c.records) << c.name;
+        EXPECT_EQ(refusal, c.refusal) << c.name;
+        EXPECT_EQ(in.position(), refusal.empty() ? c.bytes.size() : in.position()) << c.name;
+    }
+    xyz::AsciiReader missing;
+    EXPECT_THROW(missing.open(dir.file("none.xyz")), MyException);
+}
+
+TEST(Xyz, AsciiLinesAreWrittenInEachProgramsNumberForm)
+{
+    std::string out;
+    xyz::append_line(out, xyz::Point{-70.5, 42.25, 12.3456}, xyz::Delimiter::Comma, {{9, 6}, {8, 6}, {9, 2}});
+    xyz::append_line(out, xyz::Point{359.9, -0.5, -4050.25}, xyz::Delimiter::Tab, {{9, 6}, {8, 6}, {7, 1}});
+    xyz::append_line(out, xyz::Point{10.25, 1, 5}, xyz::Delimiter::Blank, {{10, 6, true}, {9, 6, true}, {9, 1, true}});
+    xyz::append_line(out, "-70.5", "42.25", "-123.4", xyz::Delimiter::None);
+    EXPECT_EQ(out, "-70.500000,42.250000,12.35\r\n"
+                   "359.900000\t-0.500000\t-4050.2\r\n"
+                   "10.25 1.0 5.0\r\n"
+                   "-70.5 42.25 -123.4\r\n");
 }
 
 }  // namespace marvik

@@ -177,7 +177,7 @@ TEST_F(FormelleTest, Mgd77TravelTimeAndDepthColumns)
 
 TEST_F(FormelleTest, XyzPointsCarryTheirValueAsZ)
 {
-    const std::string f = write("grid.xyz", lines({"10,20,5", "10.5,20.5,6.25", "180,21,"}));
+    const std::string f = write("grid.xyz", lines({"10,20,5", "10.5,20.5,6.25", "180,21,7"}));
     UiScript script = points_and_tracks({dtTOPO});
     script.depthUnits = duFEET;
     script.depthsPositive = true;
@@ -187,11 +187,23 @@ TEST_F(FormelleTest, XyzPointsCarryTheirValueAsZ)
     EXPECT_EQ(t.names.back(), "Corr_Depth");
     EXPECT_EQ(t.at(0, "Survey_Id"), "GRID");
     EXPECT_EQ(t.at(1, "Corr_Depth"), "-6.25");
-    EXPECT_EQ(t.at(2, "Corr_Depth"), "-999999.00");
+    EXPECT_EQ(t.at(2, "Corr_Depth"), "-7.00");
     const Shapes s = read_shapes(out("KEY1.shp"));
     EXPECT_EQ(s.type, SHPT_POINTZ);
     EXPECT_DOUBLE_EQ(s.z[0][0], -5.0);
     EXPECT_DOUBLE_EQ(s.x[2][0], 179.99999);
+}
+
+TEST_F(FormelleTest, XyzLineWithAnEmptyValueIsRefusedAsTheOtherProgramsRefuseIt)
+{
+    // No program makes a point of a comma line whose value is empty: the
+    // converter refuses it, and so does the layer maker, naming the record.
+    const std::string f = write("grid.xyz", lines({"10,20,5", "180,21,"}));
+    const RunResult r = run({f}, points_and_tracks({dtTOPO}));
+    EXPECT_FALSE(r.completed);
+    EXPECT_TRUE(prompts_.said("Bad Value in ASCII XYZ File at record 2")) << prompts_.last_text();
+    EXPECT_FALSE(fs::exists(out("KEY1.shp")));
+    EXPECT_FALSE(temporaries_left(outFolder_));
 }
 
 TEST_F(FormelleTest, XyzWithoutAValueKindStopsAtTheFirstRecord)

@@ -1,0 +1,128 @@
+// One table: the same ASCII XYZ files given to every program that reads
+// them, through the programs' own paths (Bathyra's opening read, Convira's
+// conversion, Formelle's layers), and each program's verdict. The lines are
+// split by one codec, so a file is taken or refused alike everywhere, but
+// for Bathyra's comma lines: a part that is no number there does not stop
+// the read (the record has no position or no value, and a save writes its
+// line back as it stands).
+#include "probe_run.h"
+
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace marvik::test {
+
+namespace {
+
+struct Verdict {
+    bool accepted;
+    std::string message;  // what the refusal says (a part of it); empty when accepted
+};
+
+struct Case {
+    const char* name;
+    std::string bytes;
+    Verdict bathyra, convira, formelle;
+    int records;  // records of an accepted file (Bathyra's count)
+};
+
+Verdict ok() { return {true, ""}; }
+Verdict no(std::string m) { return {false, std::move(m)}; }
+
+Verdict bathyra_no(int record, const std::string& m)
+{
+    return no("ERROR in Input Data File Read.  " + std::to_string(record) + "\n" + m);
+}
+Verdict convira_no(int record, const std::string& m)
+{
+    return no("XYZ Read Error at record " + std::to_string(record) + ": " + m);
+}
+
+const std::string two = "-70.5 42.25 -123.4\r\n-70.6 42.35 -124\r\n";
+
+}  // namespace
+
+TEST(XyzVerdicts, EveryProgramGivesTheSameFileTheSameVerdict)
+{
+    const Case cases[] = {
+        {"TAB", "-70.5\t42.25\t-123.4\r\n-70.6\t42.35\t-124\r\n", ok(), ok(), ok(), 2},
+        {"comma", "-70.5,42.25,-123.4\r\n-70.6,42.35,-124\r\n", ok(), ok(), ok(), 2},
+        {"blanks, a fourth word skipped", "-70.5 42.25 -123.4 word\r\n-70.6  42.35   -124\r\n", ok(), ok(), ok(), 2},
+        {"LF", "-70.5 42.25 -123.4\n-70.6 42.35 -124\n", ok(), ok(), ok(), 2},
+        {"no line end after the last record", "-70.5 42.25 -123.4\r\n-70.6 42.35 -124", ok(), ok(), ok(), 2},
+        {"signs", "+70.5 -.25 +1e2\r\n-70.6 42.35 -124\r\n", ok(), ok(), ok(), 2},
+        {"empty lines at the end", two + "\r\n \t\r\n", ok(), ok(), ok(), 2},
+        {"empty line between records", "-70.5 42.25 -123.4\r\n\r\n-70.6 42.35 -124\r\n",
+         bathyra_no(2, "empty line before this record"), convira_no(2, "empty line before this record"),
+         no("empty line before this record in ASCII XYZ File at record 2"), 0},
+        {"empty line between comma records", "-70.5,42.25,-123.4\r\n\r\n-70.6,42.35,-124\r\n",
+         bathyra_no(2, "empty line before this record"), convira_no(2, "empty line before this record"),
+         no("empty line before this record in ASCII XYZ File at record 2"), 0},
+        {"title line, blanks", "lon lat depth\r\n" + two, bathyra_no(1, "Line does not start with three numbers: lon lat depth"),
+         convira_no(1, "three numbers expected in 'lon lat depth'"), no("Bad Number in ASCII XYZ File at record 1"), 0},
+        {"title line, TABs", "lon\tlat\tdepth\r\n-70.5\t42.25\t-123.4\r\n",
+         bathyra_no(1, "Line does not start with three numbers: lon\tlat\tdepth"),
+         convira_no(1, "three numbers expected in 'lon\tlat\tdepth'"), no("Bad Number in ASCII XYZ File at record 1"), 0},
+        {"title line, commas", "lon,lat,depth\r\n-70.5,42.25,-123.4\r\n-70.6,42.35,-124\r\n", ok(),
+         convira_no(1, "three numbers expected in 'lon,lat,depth'"), no("Bad Longitude in ASCII XYZ File at record 1"), 3},
+        {"empty trailing field, commas", "-70.5,42.25,-123.4\r\n-70.6,42.35,\r\n", ok(),
+         convira_no(2, "three numbers expected in '-70.6,42.35,'"), no("Bad Value in ASCII XYZ File at record 2"), 2},
+        {"empty trailing field, TABs", "-70.5\t42.25\t-123.4\r\n-70.6\t42.35\t\r\n",
+         bathyra_no(2, "Line does not start with three numbers: -70.6\t42.35\t"),
+         convira_no(2, "three numbers expected in '-70.6\t42.35\t'"), no("Bad Number in ASCII XYZ File at record 2"), 0},
+        {"latitude no number, commas", "-70.5,42.25,-123.4\r\n-70.6,north,-124\r\n", ok(),
+         convira_no(2, "three numbers expected in '-70.6,north,-124'"), no("Bad Latitude in ASCII XYZ File at record 2"), 2},
+        {"value no number, commas", "-70.5,42.25,-123.4\r\n-70.6,42.35,deep\r\n", ok(),
+         convira_no(2, "three numbers expected in '-70.6,42.35,deep'"), no("Bad Value in ASCII XYZ File at record 2"), 2},
+        {"latitude no number, blanks", "-70.5 42.25 -123.4\r\n-70.6 north -124\r\n",
+         bathyra_no(2, "Line does not start with three numbers: -70.6 north -124"),
+         convira_no(2, "three numbers expected in '-70.6 north -124'"), no("Bad Number in ASCII XYZ File at record 2"), 0},
+        {"two numbers", "-70.5 42.25 -123.4\r\n-70.6 42.35\r\n",
+         bathyra_no(2, "Line does not start with three numbers: -70.6 42.35"),
+         convira_no(2, "three numbers expected in '-70.6 42.35'"), no("Bad Number in ASCII XYZ File at record 2"), 0},
+        {"0..360 longitudes", "289.5 42.25 -123.4\r\n359.9 42.35 -124\r\n", ok(), ok(), ok(), 2},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string file = dir.write("x.xyz", c.bytes);
+        const ProbeResult read = run_probe({"read", file, "--format", "xya"});
+        const ProbeResult convert =
+            run_probe({"convert", file, "--from", "xyz", "--to", "xyz", "--out", dir.file("out.xyz"), "--units", "meters"});
+        const ProbeResult layers = run_probe({"layers", file, "--out", dir.file(""), "--params", "5", "--xyz", "ascii"});
+        const std::pair<const char*, std::pair<const ProbeResult*, const Verdict*>> runs[] = {
+            {"Bathyra", {&read, &c.bathyra}}, {"Convira", {&convert, &c.convira}}, {"Formelle", {&layers, &c.formelle}}};
+        for (const auto& [program, run] : runs) {
+            const auto& [r, v] = run;
+            // The layers probe tells a refusal in its message and writes no file.
+            const std::string said = r->err + r->out;
+            const bool accepted = r->status == 0 && r->value("files") != "0";
+            EXPECT_EQ(accepted, v->accepted) << c.name << ", " << program << ": " << said;
+            if (!v->accepted) EXPECT_NE(said.find(v->message), std::string::npos) << c.name << ", " << program << ": " << said;
+        }
+        if (c.bathyra.accepted) EXPECT_EQ(read.value("records"), std::to_string(c.records)) << c.name;
+        if (c.convira.accepted) EXPECT_EQ(convert.value("records_in"), std::to_string(c.records)) << c.name;
+        if (c.formelle.accepted) EXPECT_EQ(layers.value("points"), std::to_string(c.records)) << c.name;
+    }
+}
+
+TEST(XyzVerdicts, LongitudesOf0To360AreWrappedForTheMapAndKeptByTheConverter)
+{
+    TempDir dir;
+    const std::string file = dir.write("x.xyz", "289.5 42.25 -123.4\r\n359.9 42.35 -124\r\n");
+    // Bathyra plots them in -180..180: the box of the records, padded.
+    const ProbeResult read = run_probe({"read", file, "--format", "xya"});
+    EXPECT_EQ(read.value("bounds"), "43010000,41590000,-70500000,-100000");
+    // Convira writes what the file holds.
+    const ProbeResult convert =
+        run_probe({"convert", file, "--from", "xyz", "--to", "xyz", "--out", dir.file("out.xyz"), "--units", "meters"});
+    ASSERT_EQ(convert.status, 0) << convert.err;
+    EXPECT_EQ(dir.read("out.xyz"), "289.500000 42.250000 -123.4\r\n359.900000 42.350000 -124.0\r\n");
+    // Formelle's coastline area for Litora is in -180..180 too.
+    const ProbeResult layers = run_probe({"layers", file, "--out", dir.file(""), "--params", "5", "--xyz", "ascii"});
+    EXPECT_NE(layers.value("litora").find(" 42350000 42250000 -70500000 -100000 "), std::string::npos) << layers.out;
+}
+
+}  // namespace marvik::test
