@@ -1,0 +1,160 @@
+// Times the reads of a generated MGD77 file (120-character records) by the
+// programs that read MGD77:
+//   bench_mgd77_read [RECORDS] [FOLDER]
+// - Bathyra's opening read (decode and quality control of every record, the
+//   depth, magnetics and gravity checks on, corrected depth plotted);
+// - Convira's conversion of the file to HYD93 text through the whole
+//   Proceed path;
+// each against `cat FILE > /dev/null` of the same file timed in the same run
+// (the least any reader of the file pays), printed as ratios. Best of five
+// runs on the clock. The files go to FOLDER (default: the temporary folder)
+// and are removed.
+#include "formats/mgd77/mgd77_m77t.h"
+#include "foundation/numtext.h"
+#include "foundation/prompts.h"
+#include "programs/bathyra/data_read.h"
+#include "programs/convira/scripted_ui.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+using namespace marvik;
+
+namespace {
+
+class QuietPrompts final : public MessageOnlyPrompts {
+public:
+    QuietPrompts() { set_prompts(this); }
+    ~QuietPrompts() override { set_prompts(nullptr); }
+    MsgAnswer message(MsgKind kind, const std::string&, const std::string& text, MsgButtons) override
+    {
+        if (kind == MsgKind::Error) std::fprintf(stderr, "%s\n", text.c_str());
+        return MsgAnswer::OK;
+    }
+    std::vector<std::string> choose_open_files(const FileChoice&) override { return {in}; }
+    std::string choose_save_file(const FileChoice&) override { return out; }
+    std::string choose_open_file(const FileChoice&) override { return {}; }
+    std::string in, out;
+};
+
+// The corrected depth is plotted.
+class TopoDialogs : public bathyra::ReadDialogs {
+public:
+    bool choose_parameter(const bathyra::ParameterRequest&, bathyra::ParameterAnswer& a) override
+    {
+        a.dataType = dtTOPO;
+        a.name = "Corrected Depth";
+        return true;
+    }
+    bool choose_units(const bathyra::UnitsRequest&, bathyra::UnitsAnswer& a) override
+    {
+        a.units = duMETERS;
+        return true;
+    }
+};
+
+template <typename Run>
+double best_of(int runs, Run&& once)
+{
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        once();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return best;
+}
+
+double cat_seconds(const std::string& path)
+{
+    return best_of(7, [&] {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (!std::freopen("/dev/null", "w", stdout)) _exit(126);
+            execlp("cat", "cat", path.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+    });
+}
+
+// A survey walking a 10 x 10 degree square with depth, magnetics and gravity.
+std::string record(long i)
+{
+    std::string r = mgd77::no_value_record();
+    mgd77::put_field(r, mgd77::Field::SurveyId, "BENCH");
+    mgd77::put_field(r, mgd77::Field::Year, "1995");
+    mgd77::put_field(r, mgd77::Field::Month, "06");
+    mgd77::put_field(r, mgd77::Field::Day, format_int(1 + static_cast<std::int32_t>(i / 86400 % 28), 2, 2));
+    mgd77::put_field(r, mgd77::Field::Hour, format_int(static_cast<std::int32_t>(i / 3600 % 24), 2, 2));
+    mgd77::put_field(r, mgd77::Field::MinutesX1000, format_int(static_cast<std::int32_t>(i % 3600 * 1000 / 60), 5, 5));
+    mgd77::put_field(r, mgd77::Field::Lat, format_int(static_cast<std::int32_t>(4000000 + i / 3163 % 1000 * 1000), 8, 6));
+    mgd77::put_field(r, mgd77::Field::Lon, format_int(static_cast<std::int32_t>(-7000000 + i % 3163 * 300), 9, 6));
+    mgd77::put_field(r, mgd77::Field::CorrDepth, format_int(static_cast<std::int32_t>(100 + i * 37 % 50000), 6, 6));
+    mgd77::put_field(r, mgd77::Field::TwoWayTime, format_int(static_cast<std::int32_t>(100 + i * 31 % 90000), 6, 6));
+    mgd77::put_field(r, mgd77::Field::MagTot1, format_int(static_cast<std::int32_t>(450000 + i % 1000), 6, 6));
+    mgd77::put_field(r, mgd77::Field::GravObs, format_int(static_cast<std::int32_t>(9800000 + i % 1000), 7, 7));
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const long n = argc > 1 ? std::stol(argv[1]) : 2000000;
+    const std::filesystem::path dir = argc > 2 ? argv[2] : std::filesystem::temp_directory_path() / "mgd77_bench";
+    std::filesystem::create_directories(dir);
+    const std::string a77 = (dir / "bench.a77").string(), a93 = (dir / "bench.a93").string();
+    {
+        std::FILE* f = std::fopen(a77.c_str(), "wb");
+        if (!f) {
+            std::fprintf(stderr, "cannot write to %s\n", dir.string().c_str());
+            return 1;
+        }
+        for (long i = 0; i < n; ++i) {
+            const std::string r = record(i) + "\r\n";
+            std::fwrite(r.data(), 1, r.size(), f);
+        }
+        std::fclose(f);
+    }
+    QuietPrompts prompts;
+    const double cat = cat_seconds(a77);
+
+    bathyra::BathyraState s;
+    s.inputFileName = a77;
+    s.dataFormat = dfA77;
+    s.size_arrays();
+    s.qcInForce.qcEnabled = s.qcInForce.qcDepth = s.qcInForce.qcMagTot = s.qcInForce.qcGravObs = true;
+    TopoDialogs d;
+    bool readOk = true;
+    const double bathyra = best_of(5, [&] { readOk = bathyra::read_data_file(s, d, {}) && readOk; });
+
+    prompts.in = a77;
+    prompts.out = a93;
+    convira::Script script;
+    script.inFormat = dfA77;
+    script.outFormat = dfA93;
+    int converted = 0;
+    const double convira = best_of(5, [&] {
+        convira::ScriptedUi ui(script);
+        convira::ConviraRun run(ui);
+        run.proceed();
+        converted = run.settings.recordsReformatted;
+    });
+
+    std::printf("records=%ld\n", n);
+    std::printf("cat_seconds=%.3f\n", cat);
+    std::printf("bathyra_a77_read_seconds=%.3f%s ratio_to_cat=%.2f\n", bathyra, readOk ? "" : " (read failed)",
+                bathyra / cat);
+    std::printf("convira_a77_to_a93_seconds=%.3f (records_out=%d) ratio_to_cat=%.2f\n", convira, converted, convira / cat);
+    std::filesystem::remove_all(dir);
+    return 0;
+}
