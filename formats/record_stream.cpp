@@ -62,21 +62,49 @@ void BinaryRecords::refuse_partial()
                       " bytes) in " + extract_name(path_));
 }
 
+bool FixedLines::read_line(std::string& line)
+{
+    if (!looked_) return lines_.next(line);
+    looked_ = false;
+    if (aheadEnd_) return false;
+    line.swap(ahead_);
+    return true;
+}
+
+const std::string& FixedLines::look_ahead()
+{
+    if (!looked_) {
+        looked_ = true;
+        aheadEnd_ = !lines_.next(ahead_);
+        if (aheadEnd_) ahead_.clear();
+    }
+    return ahead_;
+}
+
+bool FixedLines::next_raw(std::string& line)
+{
+    if (read_line(line)) return true;
+    if (lines_.failed()) throw MyException("Read error in " + path_ + ": " + std::strerror(errno ? errno : EIO));
+    return false;
+}
+
 bool FixedLines::next()
 {
-    while (lines_.next(line_)) {
+    while (read_line(line_)) {
         if (is_blank(line_)) {
             ++blankLines_;
             continue;
         }
         ++record_;
-        if (blankLines_ > 0) throw MyException("empty line before this record");
+        if (blankLines_ > 0) throw LineRefused("empty line before this record");
+        if (!firstChars_.empty() && firstChars_.find(line_[0]) == std::string::npos)
+            throw MyException(kindMessage_ + std::to_string(record_));
         if (line_.size() < width_)
-            throw MyException("record of " + std::to_string(line_.size()) + " characters, shorter than " +
+            throw LineRefused("record of " + std::to_string(line_.size()) + " characters, shorter than " +
                               std::to_string(width_));
         if (line_.size() > width_) {
             if (!is_blank(std::string_view(line_).substr(width_)))
-                throw MyException("text beyond column " + std::to_string(width_));
+                throw LineRefused("text beyond column " + std::to_string(width_));
             line_.resize(width_);
         }
         return true;
@@ -85,14 +113,19 @@ bool FixedLines::next()
     return false;
 }
 
-void FixedLines::open(const std::string& path, std::size_t width)
+void FixedLines::open(const std::string& path, std::size_t width, std::string longWhy)
 {
     close();
     path_ = path;
     width_ = width;
     blankLines_ = 0;
     record_ = 0;
+    firstChars_.clear();
+    kindMessage_.clear();
+    looked_ = aheadEnd_ = false;
+    ahead_.clear();
     if (!lines_.open(path)) throw MyException("Cannot open file " + path + ": " + std::strerror(errno));
+    if (!longWhy.empty()) lines_.set_record_length(width, std::move(longWhy));
 }
 
 }  // namespace marvik::formats

@@ -63,6 +63,15 @@ private:
     std::int32_t record_ = 0;
 };
 
+// What FixedLines refuses a record for: its place after an empty line or its
+// length. Callers that name the record in front of the reason tell these
+// from the refusals that carry their own words (a line beyond the reader's
+// limit, a record of the wrong kind, a read error).
+class LineRefused : public MyException {
+public:
+    using MyException::MyException;
+};
+
 // Text records of exactly `width` characters, one per line (CR LF, LF or
 // CR). The verdicts:
 // - an empty or all-blank line is no record; one with a record after it is
@@ -74,9 +83,30 @@ private:
 //   beyond column 37"); blanks after it are dropped.
 class FixedLines {
 public:
-    void open(const std::string& path, std::size_t width);  // raises "Cannot open file <path>"
+    // Raises "Cannot open file <path>". With `longWhy` a line holding text
+    // beyond `width` is refused as the line reader refuses an over-long line
+    // ("Stop! Line 2 of a.a77 is longer than 120 characters, <longWhy>."),
+    // having read no more of it than the record.
+    void open(const std::string& path, std::size_t width, std::string longWhy = {});
     void close() { lines_.close(); }
     bool is_open() const { return lines_.is_open(); }
+
+    // Records must begin with one of `chars`; any other is refused, before
+    // its length is judged, with `message` + its record number.
+    void require_first_char(std::string chars, std::string message)
+    {
+        firstChars_ = std::move(chars);
+        kindMessage_ = std::move(message);
+    }
+
+    // The next line as the file holds it, not yet taken: lines that stand
+    // before the records (header cards) are looked at here. Empty at the end.
+    const std::string& look_ahead();
+    // After look_ahead(): whether the file held no further line.
+    bool ahead_is_end() const { return looked_ && aheadEnd_; }
+    // Takes the next line as it is, judged by nothing and numbered as no
+    // record; false at the end of the file.
+    bool next_raw(std::string& line);
 
     // The next record of `width` characters; false at the end of the file.
     // Raises MyException with the reason; record_number() is then the
@@ -93,7 +123,7 @@ public:
     // the general way and gives the verdict.
     std::string_view peek() const
     {
-        if (blankLines_) return {};
+        if (blankLines_ || looked_) return {};
         const std::string_view v = lines_.ahead();
         if (v.size() > width_ && v[width_] == '\n') return v.substr(0, width_);
         if (v.size() > width_ + 1 && v[width_] == '\r' && v[width_ + 1] == '\n') return v.substr(0, width_);
@@ -111,12 +141,17 @@ public:
     std::uint64_t size() const { return lines_.size(); }
 
 private:
+    bool read_line(std::string& line);
+
     std::string path_;
     LineReader lines_;
     std::string line_;
     std::size_t width_ = 0;
     int blankLines_ = 0;
     std::int32_t record_ = 0;
+    std::string firstChars_, kindMessage_;
+    std::string ahead_;           // the line look_ahead() read
+    bool looked_ = false, aheadEnd_ = false;
 };
 
 // Whether every character is a blank, a TAB or another control character.

@@ -59,6 +59,12 @@ bool is_no_value(std::string_view line, Field f)
     return true;
 }
 
+bool int_field(std::string_view line, Field f, std::int32_t& v)
+{
+    const FieldInfo& i = info(f);
+    return fields::int_at(line, i.col, i.width, v);
+}
+
 Read read_int(std::string_view line, Field f, std::int32_t& v)
 {
     if (is_no_value(line, f)) return Read::NoValue;
@@ -66,9 +72,11 @@ Read read_int(std::string_view line, Field f, std::int32_t& v)
     return fields::int_at(line, i.col, i.width, v) ? Read::Value : Read::Bad;
 }
 
+bool is_header_card(std::string_view line) { return !line.empty() && (line[0] == '1' || line[0] == '4'); }
+
 FirstLine classify_first_line(std::string_view line)
 {
-    if (!line.empty() && (line[0] == '1' || line[0] == '4') && fields::column(line, 79, 2) == "01")
+    if (is_header_card(line) && fields::column(line, 79, 2) == "01")
         return FirstLine::AttachedHeader;
     if (!line.empty() && line[0] == '3') return FirstLine::OldFormat;
     if (!line.empty() && line[0] == '5') return FirstLine::Current;

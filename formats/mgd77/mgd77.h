@@ -36,9 +36,17 @@ std::string_view text(std::string_view line, Field f);
 // a sign in front ("9999", "+99999", "-9999", " 999").
 bool is_no_value(std::string_view line, Field f);
 
+// A field's integer as it stands (no-value forms included); false when it
+// is none.
+bool int_field(std::string_view line, Field f, std::int32_t& v);
+
 enum class Read { Value, NoValue, Bad };
 // A numeric field: its value, no value, or Bad when it is not an integer.
 Read read_int(std::string_view line, Field f, std::int32_t& v);
+
+// Whether a line is a header card by its type: "1" (old format) or "4" in
+// column 1.
+bool is_header_card(std::string_view line);
 
 // First-line classification of a file.
 enum class FirstLine { Current, OldFormat, AttachedHeader, Malformed };

@@ -4,6 +4,7 @@
 #include "foundation/m77t_tables.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
+#include "foundation/textio.h"
 
 #include <cmath>
 
@@ -343,6 +344,49 @@ void append_to_name(std::string& name, const std::string& text)
 }
 
 }  // namespace
+
+bool append_card(std::string& cards, std::string_view line)
+{
+    if (line.size() > static_cast<std::size_t>(mgd77CardWidth)) return false;
+    cards += line;
+    cards.append(static_cast<std::size_t>(mgd77CardWidth) - line.size(), ' ');
+    cards += CRLF;
+    return true;
+}
+
+std::string header_survey_id(std::string_view cards) { return cards.size() > 1 ? trim(cards.substr(1, 8)) : std::string(); }
+
+bool read_header_file(const std::string& path, std::vector<std::string>& headers, std::string& why)
+{
+    headers.clear();
+    LineReader lines;
+    if (!lines.open(path)) {
+        why = "Cannot open " + path;
+        return false;
+    }
+    std::string line, cards;
+    int card = 0;
+    while (lines.next(line)) {
+        if (card == 0 && trim(line).empty()) continue;
+        if (!append_card(cards, line)) {
+            why = "card " + std::to_string(card + 1) + " of header " + std::to_string(headers.size() + 1) +
+                  " is longer than 80 characters";
+            headers.clear();
+            return false;
+        }
+        if (++card == mgd77CardCount) {
+            headers.push_back(std::move(cards));
+            cards.clear();
+            card = 0;
+        }
+    }
+    if (lines.failed()) {
+        why = "Read error in " + path;
+        headers.clear();
+        return false;
+    }
+    return true;
+}
 
 bool m77t_header_to_mgd77(const Th77tRay& fields, std::string& cards, int& status)
 {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace marvik {
 
@@ -17,6 +18,19 @@ inline constexpr int mgd77CardBytes = 82;                                   // w
 inline constexpr int mgd77HeaderBytes = mgd77CardCount * mgd77CardBytes;    // 1968
 // Room for ten-degree ids on cards 16 and 17: 150 characters, 5 per id.
 inline constexpr int maxTenDegreeIds = 30;
+
+// Appends one card image to `cards`: `line` blank-padded to 80 characters,
+// then CR LF. False (nothing appended) for a line longer than a card.
+bool append_card(std::string& cards, std::string_view line);
+
+// The headers of a .h77 file, each survey's 24 cards as 1968 characters, in
+// file order; empty lines before a header are passed over. False with the
+// reason in `why` when the file cannot be read or a card is longer than 80
+// characters ("card 3 of header 2 is longer than 80 characters").
+bool read_header_file(const std::string& path, std::vector<std::string>& headers, std::string& why);
+
+// The survey id of a header: card 1 columns 2-9, trimmed.
+std::string header_survey_id(std::string_view cards);
 
 // Builds the 24 card images (each 80 characters and CR LF) in `cards`.
 // Before each field `status` is set to its number (index + 1); a field that

@@ -129,6 +129,11 @@ RecordDecoder::RecordDecoder(DecodeSetup setup) : setup_(std::move(setup))
         xyzText_.open(setup_.path);
         return;
     }
+    if (setup_.format == dfA77) {
+        // Records of any type after the first: the save mends them.
+        mgdFile_.open(setup_.path, mgd77::RecordTypes::Any);
+        return;
+    }
     if (setup_.format == dfOTHER) prepare_layout();
     if (!lines_.open(setup_.path)) throw MyException("Cannot open file " + setup_.path);
     limit_record_lines(lines_, setup_.format);
@@ -161,32 +166,15 @@ bool RecordDecoder::next_other(DecodedRecord& f)
         decode_xyz_line(f);
         return true;
     }
-
+    if (mgdFile_.is_open()) return next_mgd77(f);
     if (m77t_.is_open()) return next_m77t(f);
     std::string& line = line_;
     while (lines_.next(line)) {
-        if (!firstLineChecked_) {
-            firstLineChecked_ = true;
-            if (setup_.format == dfA77) {
-                switch (mgd77::classify_first_line(line)) {
-                case mgd77::FirstLine::AttachedHeader:
-                    ++recordNo_;
-                    throw MyException(std::string("Bathyra cannot deal with Attached MGD77 Standard Headers at this time.") +
-                                      CRLF + "Please strip off the MGD77 Header");
-                case mgd77::FirstLine::Malformed:
-                    ++recordNo_;
-                    throw MyException("Format of MGD77 data file is Incorrect.");
-                case mgd77::FirstLine::OldFormat: oldFormat_ = true; break;
-                case mgd77::FirstLine::Current: oldFormat_ = false; break;
-                }
-            }
-        }
         // Title and comment lines are passed over without becoming records;
         // only the end of the file ends the reading.
         if (skip_line(line)) continue;
         f.numread = ++recordNo_;
         switch (setup_.format) {
-        case dfA77: decode_mgd77_line(line, f); break;
         case dfOTHER: decode_layout_line(line, f); break;
         default: throw MyException("UnSupported File Type: " + extract_name(setup_.path));
         }
@@ -222,6 +210,31 @@ bool RecordDecoder::next_m77t(DecodedRecord& f)
     return true;
 }
 
+bool RecordDecoder::next_mgd77(DecodedRecord& f)
+{
+    if (!firstLineChecked_) {
+        firstLineChecked_ = true;
+        // The first line says what the file is before it is read as a record.
+        if (mgdFile_.has_first_line()) {
+            switch (mgd77::classify_first_line(mgdFile_.first_line())) {
+            case mgd77::FirstLine::AttachedHeader:
+                recordNo_ = 1;
+                throw MyException(std::string("Bathyra cannot deal with Attached MGD77 Standard Headers at this time.") +
+                                  CRLF + "Please strip off the MGD77 Header");
+            case mgd77::FirstLine::Malformed:
+                recordNo_ = 1;
+                throw MyException("Format of MGD77 data file is Incorrect.");
+            case mgd77::FirstLine::OldFormat: oldFormat_ = true; break;
+            case mgd77::FirstLine::Current: oldFormat_ = false; break;
+            }
+        }
+    }
+    if (!mgdFile_.next()) return false;
+    f.numread = mgdFile_.record_number();
+    decode_mgd77_line(mgdFile_.record(), f);
+    return true;
+}
+
 RecordDecoder::~RecordDecoder() { close(); }
 
 void RecordDecoder::close()
@@ -231,6 +244,7 @@ void RecordDecoder::close()
     lines_.close();
     hydFile_.close();
     m77t_.close();
+    mgdFile_.close();
 }
 
 double RecordDecoder::fraction() const
@@ -239,6 +253,7 @@ double RecordDecoder::fraction() const
     if (xyzFile_.is_open()) return xyzFile_.size() ? double(xyzFile_.position()) / double(xyzFile_.size()) : 0.0;
     if (m77t_.is_open()) return m77t_.size() ? double(m77t_.position()) / double(m77t_.size()) : 0.0;
     if (xyzText_.is_open()) return xyzText_.size() ? double(xyzText_.position()) / double(xyzText_.size()) : 0.0;
+    if (mgdFile_.is_open()) return mgdFile_.size() ? double(mgdFile_.position()) / double(mgdFile_.size()) : 0.0;
     double total = double(lines_.size());
     double done = double(lines_.position());
     return total > 0 ? done / total : 0.0;
@@ -248,39 +263,20 @@ void RecordDecoder::decode_mgd77_line(const std::string& line, DecodedRecord& f)
 {
     using mgd77::Field;
     using mgd77::Read;
-    auto bad = [&](Field fl) {
-        return MyException("'" + std::string(mgd77::text(line, fl)) + "' is not a valid integer value");
-    };
     f.survid = trim(mgd77::text(line, Field::SurveyId));
-    if (!mgd77::read_position(line, f.lat, f.lon)) throw MyException("Bad MGD77 position: " + line.substr(27, 17));
+    if (!mgd77::read_position(line, f.lat, f.lon)) throw MyException("Bad MGD77 position: " + std::string(mgd77::text(line, Field::Lat)) +
+                                                                 std::string(mgd77::text(line, Field::Lon)));
+    // A damaged value refuses the record whichever parameter is plotted.
+    mgd77::read_values(line, mgdValues_);
+    const mgd77::Values& v = mgdValues_;
     Read r = mgd77::plotted_value(line, setup_.dataType, setup_.noValue, f.value);
     if (r == Read::Bad) throw MyException("Bad MGD77 value in record: " + line);
-    std::int32_t v = 0;
-    switch (mgd77::read_int(line, Field::TwoWayTime, v)) {
-    case Read::Value: f.ttimeDepthM = static_cast<std::int32_t>(std::nearbyint(v / 10000.0 * -750.0)); break;
-    case Read::Bad: throw bad(Field::TwoWayTime);
-    default: break;
-    }
-    switch (mgd77::read_int(line, Field::CorrDepth, v)) {
-    case Read::Value: f.corrDepthM = v / -10; break;
-    case Read::Bad: throw bad(Field::CorrDepth);
-    default: break;
-    }
-    switch (mgd77::read_int(line, Field::MagTot1, v)) {
-    case Read::Value: f.mag1 = v / 10; break;
-    case Read::Bad: throw bad(Field::MagTot1);
-    default: break;
-    }
-    switch (mgd77::read_int(line, Field::MagTot2, v)) {
-    case Read::Value: f.mag2 = v / 10; break;
-    case Read::Bad: throw bad(Field::MagTot2);
-    default: break;
-    }
-    switch (mgd77::read_int(line, Field::GravObs, v)) {
-    case Read::Value: f.grav = v / 10; break;
-    case Read::Bad: throw bad(Field::GravObs);
-    default: break;
-    }
+    if (v.has(Field::TwoWayTime))
+        f.ttimeDepthM = static_cast<std::int32_t>(std::nearbyint(v[Field::TwoWayTime] / 10000.0 * -750.0));
+    if (v.has(Field::CorrDepth)) f.corrDepthM = v[Field::CorrDepth] / -10;
+    if (v.has(Field::MagTot1)) f.mag1 = v[Field::MagTot1] / 10;
+    if (v.has(Field::MagTot2)) f.mag2 = v[Field::MagTot2] / 10;
+    if (v.has(Field::GravObs)) f.grav = v[Field::GravObs] / 10;
     // Speed inputs; malformed texts make the date or time invalid, never fail the read.
     f.zoneText = trim(mgd77::text(line, Field::TimeZone));
     std::int32_t y = 9999, m = 99, d = 99, h = 99, th = 99999;

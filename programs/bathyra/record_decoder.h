@@ -10,9 +10,11 @@
 #include "foundation/records.h"
 #include "foundation/textio.h"
 #include "formats/hyd93/hyd93_file.h"
+#include "formats/mgd77/mgd77_file.h"
 #include "formats/layout_options.h"
 #include "formats/xyz/xyz.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -98,6 +100,7 @@ public:
     std::int32_t record_number() const
     {
         if (hydFile_.is_open()) return hydFile_.record_number();
+        if (mgdFile_.is_open()) return std::max(recordNo_, mgdFile_.record_number());
         if (xyzFile_.is_open()) return xyzFile_.record_number();
         return xyzText_.is_open() ? xyzText_.record_number() : recordNo_;
     }
@@ -120,6 +123,7 @@ private:
     }
     bool next_other(DecodedRecord& f);
     bool next_m77t(DecodedRecord& f);
+    bool next_mgd77(DecodedRecord& f);
     void decode_mgd77_line(const std::string& line, DecodedRecord& f);
     void decode_xyz_line(DecodedRecord& f);
     void decode_xyz_point(const xyz::Point& pt, DecodedRecord& f);
@@ -142,6 +146,8 @@ private:
     layout::Delimiter layoutDelim_ = layout::Delimiter::Blank;
     std::string layoutName_;
     hyd93::Reader hydFile_;
+    mgd77::Reader mgdFile_;
+    mgd77::Values mgdValues_;
     hyd93::Record hyd_;
     std::string error_;
     bool textFormat_ = false;

@@ -9,8 +9,8 @@
 #include "foundation/textio.h"
 #include "formats/fields.h"
 #include "formats/mgd77/mgd77.h"
+#include "formats/mgd77/mgd77_file.h"
 #include "formats/mgd77/mgd77_m77t.h"
-#include "formats/text_records.h"
 #include "programs/bathyra/save_writers.h"
 
 #include <cmath>
@@ -78,26 +78,23 @@ class Mgd77Format : public RecordFormat {
 public:
     explicit Mgd77Format(SaveJob& job) : job_(job), template_(mgd77::no_value_record())
     {
-        if (!lines_.open(job.inputName)) throw MyException("Cannot open file " + job.inputName);
-        limit_record_lines(lines_, dfA77);
+        // Records of any type: the repair below mends them.
+        in_.open(job.inputName, mgd77::RecordTypes::Any);
     }
 
     bool read_next() override
     {
-        if (!lines_.next(line_)) {
-            if (lines_.failed()) throw MyException("Read error in " + job_.inputName);
-            return false;
-        }
-        if (line_.size() != mgd77::recordLength)
-            throw MyException("MGD77 record is " + std::to_string(line_.size()) + " characters long, not 120");
+        if (!in_.next()) return false;
+        line_ = in_.record();
         std::int32_t lon = num(line_, Field::Lon);
         if (lon < -18000000 || lon > 18000000) {
             lon += lon < 0 ? 36000000 : -36000000;
             put(line_, Field::Lon, format_int(lon, 9, 6));
             ++job_.n.lonsFixed;
         }
-        if (job_.resetSuspect && (line_[119] == '5' || line_[119] == '6')) {
-            line_[119] = '9';
+        char& navQual = line_[static_cast<std::size_t>(mgd77::info(Field::NavQual).col - 1)];
+        if (job_.resetSuspect && (navQual == '5' || navQual == '6')) {
+            navQual = '9';
             ++job_.n.suspectReset;
         }
         return true;
@@ -327,7 +324,7 @@ private:
 
     SaveJob& job_;
     std::string template_;
-    LineReader lines_;
+    mgd77::Reader in_;
     std::string line_;
 };
 

@@ -1,6 +1,7 @@
 #include "programs/convira/conv_headers.h"
 
 #include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77/mgd77.h"
 #include "formats/mgd77/mgd77_header.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
@@ -32,7 +33,7 @@ FileChoice header_choice(const std::string& inputPath, const std::string& inForm
     return c;
 }
 
-bool attached_header_line(const std::string& line) { return !line.empty() && (line[0] == '1' || line[0] == '4'); }
+bool attached_header_line(const std::string& line) { return mgd77::is_header_card(line); }
 
 }  // namespace
 
@@ -138,35 +139,7 @@ std::string take_attached_header(const HeaderSource& h, InputFile& in, const std
 bool H77File::open(const std::string& path, std::string& why)
 {
     close();
-    LineReader lines;
-    if (!lines.open(path)) {
-        why = "Cannot open " + path;
-        return false;
-    }
-    std::string line, cards;
-    int card = 0;
-    while (lines.next(line)) {
-        if (card == 0 && trim(line).empty()) continue;
-        if (line.size() > static_cast<std::size_t>(mgd77CardWidth)) {
-            why = "card " + std::to_string(card + 1) + " of header " + std::to_string(headers_.size() + 1) +
-                  " is longer than 80 characters";
-            headers_.clear();
-            return false;
-        }
-        line.resize(mgd77CardWidth, ' ');
-        cards += line;
-        cards += CRLF;
-        if (++card == mgd77CardCount) {
-            headers_.push_back(std::move(cards));
-            cards.clear();
-            card = 0;
-        }
-    }
-    if (lines.failed()) {
-        why = "Read error in " + path;
-        headers_.clear();
-        return false;
-    }
+    if (!read_header_file(path, headers_, why)) return false;
     path_ = path;
     return true;
 }
@@ -174,7 +147,7 @@ bool H77File::open(const std::string& path, std::string& why)
 const std::string* H77File::find(const std::string& id) const
 {
     for (const std::string& h : headers_)
-        if (same_text(trim(std::string_view(h).substr(1, 8)), id)) return &h;
+        if (same_text(header_survey_id(h), id)) return &h;
     return nullptr;
 }
 

@@ -38,6 +38,7 @@ void InputFile::close()
     lines_.close();
     hyd_.close();
     m77t_.close();
+    mgd_.close();
 }
 
 void InputFile::open(const std::string& path, const ReadSetup& setup, int& xyzDelimiter)
@@ -47,7 +48,6 @@ void InputFile::open(const std::string& path, const ReadSetup& setup, int& xyzDe
     path_ = path;
     recordsRead_ = 0;
     havePeek_ = peekEnd_ = false;
-    blankLines_ = 0;
     switch (setup.format) {
     case dfA93: case dfB93:
         hyd_.open(path, setup.format == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
@@ -57,7 +57,9 @@ void InputFile::open(const std::string& path, const ReadSetup& setup, int& xyzDe
         if (!m77t_.open(path, mgd77t::Form::Mgd77t, mgd77t::Titles::Anywhere))
             throw MyException("Cannot open " + path + ": " + std::strerror(errno));
         return;
-    case dfA77: break;
+    case dfA77:
+        mgd_.open(path, mgd77::RecordTypes::DataOnly);
+        return;
     case dfXYA:
         xyzText_.open(path);
         switch (xyzText_.delimiter()) {
@@ -78,6 +80,7 @@ void InputFile::open(const std::string& path, const ReadSetup& setup, int& xyzDe
 
 const std::string& InputFile::first_line()
 {
+    if (mgd_.is_open()) return mgd_.first_line();
     if (!havePeek_ && recordsRead_ == 0) {
         havePeek_ = true;
         peekEnd_ = !lines_.next(peeked_);
@@ -100,77 +103,23 @@ bool InputFile::next_line(std::string& line)
     return false;
 }
 
-void InputFile::skip_lines(int n)
-{
-    std::string line;
-    for (int i = 0; i < n && next_line(line); ++i) {
-    }
-}
-
-std::string InputFile::read_cards()
-{
-    std::string cards;
-    cards.reserve(mgd77HeaderBytes);
-    std::string line;
-    for (int i = 1; i <= mgd77CardCount; ++i) {
-        if (!next_line(line))
-            throw MyException("MGD77 Header Error: " + extract_name(path_) + " ends inside its header (card " +
-                              std::to_string(i) + ")");
-        if (line.size() > static_cast<std::size_t>(mgd77CardWidth))
-            throw MyException("MGD77 Header Error: card " + std::to_string(i) + " of " + extract_name(path_) +
-                              " is longer than 80 characters");
-        line.resize(mgd77CardWidth, ' ');
-        cards += line;
-        cards += CRLF;
-    }
-    return cards;
-}
-
 double InputFile::fraction() const
 {
     if (hyd_.is_open()) return hyd_.size() ? double(hyd_.position()) / double(hyd_.size()) : 0.0;
     if (xyzBin_.is_open()) return xyzBin_.size() ? double(xyzBin_.position()) / double(xyzBin_.size()) : 0.0;
     if (m77t_.is_open()) return m77t_.size() ? double(m77t_.position()) / double(m77t_.size()) : 0.0;
     if (xyzText_.is_open()) return xyzText_.size() ? double(xyzText_.position()) / double(xyzText_.size()) : 0.0;
+    if (mgd_.is_open()) return mgd_.size() ? double(mgd_.position()) / double(mgd_.size()) : 0.0;
     return lines_.size() ? double(lines_.position()) / double(lines_.size()) : 0.0;
 }
 
 std::string InputFile::at_record() const { return " Read Error at record " + std::to_string(recordsRead_) + ": "; }
 
-bool InputFile::next_fixed_line(std::size_t length, const char* what, std::string_view firstChars)
-{
-    while (next_line(line_)) {
-        if (is_blank(line_)) {
-            ++blankLines_;
-            continue;
-        }
-        ++recordsRead_;
-        // Records after an empty line would be lost by a reader that stops
-        // there, and read by one that does not: neither is safe to guess.
-        if (blankLines_ > 0) throw MyException(std::string(what) + at_record() + "empty line before this record");
-        if (!firstChars.empty() && firstChars.find(line_[0]) == std::string_view::npos)
-            throw MyException(std::string(what) + " Read: Bad Data Record at " + std::to_string(recordsRead_));
-        if (line_.size() < length)
-            throw MyException(std::string(what) + at_record() + "record of " + std::to_string(line_.size()) +
-                              " characters, shorter than " + std::to_string(length));
-        if (line_.size() > length) {
-            if (!is_blank(line_.substr(length)))
-                throw MyException(std::string(what) + at_record() + "text beyond column " + std::to_string(length));
-            line_.resize(length);
-        }
-        return true;
-    }
-    return false;
-}
-
 bool InputFile::next(TconvPoint& p)
 {
     switch (setup_.format) {
     case dfA93: case dfB93: return read_hyd93(p);
-    case dfA77:
-        if (!next_fixed_line(mgd77::recordLength, "MGD77", "53")) return false;
-        read_mgd77(p);
-        return true;
+    case dfA77: return read_mgd77(p);
     case dfM77T: return read_m77t(p);
     case dfXYA: return read_xyz_ascii(p);
     case dfXYD: case dfXYS: return read_xyz_binary(p);
@@ -213,12 +162,24 @@ void InputFile::take_hyd93(const hyd93::Record& r, TconvPoint& p) const
     if (p.type_ccode == validCode && p.noValue) p.type_ccode = noValueCode;
 }
 
-void InputFile::read_mgd77(TconvPoint& p)
+bool InputFile::read_mgd77(TconvPoint& p)
 {
+    try {
+        const bool more = mgd_.next();
+        recordsRead_ = mgd_.record_number();
+        if (!more) return false;
+    } catch (const formats::LineRefused& e) {
+        recordsRead_ = mgd_.record_number();
+        throw MyException("MGD77" + at_record() + e.what());
+    } catch (...) {
+        recordsRead_ = mgd_.record_number();
+        throw;
+    }
+    std::string& line_ = mgd_.record();
     p.surveyId = trim(mgd77::text(line_, mgd77::Field::SurveyId));
     std::int32_t lat = 0, lon = 0;
-    if (!fields::int_at(line_, 28, 8, lat)) throw not_an_integer(mgd77::text(line_, mgd77::Field::Lat));
-    if (!fields::int_at(line_, 36, 9, lon)) throw not_an_integer(mgd77::text(line_, mgd77::Field::Lon));
+    if (!mgd77::int_field(line_, mgd77::Field::Lat, lat)) throw not_an_integer(mgd77::text(line_, mgd77::Field::Lat));
+    if (!mgd77::int_field(line_, mgd77::Field::Lon, lon)) throw not_an_integer(mgd77::text(line_, mgd77::Field::Lon));
     // Whole degrees beyond +-214 cannot be micro-degrees; no position is.
     if (lat > 21474836 || lat < -21474836 || lon > 21474836 || lon < -21474836)
         throw MyException("MGD77 Read: Bad Position at " + std::to_string(recordsRead_));
@@ -226,6 +187,7 @@ void InputFile::read_mgd77(TconvPoint& p)
     p.lonMicro = lon * 10;
     p.latDeg = p.latMicro / 1e6;
     p.lonDeg = p.lonMicro / 1e6;
+    mgd77::read_values(line_, mgdValues_);
     mgd77::normalise_record(line_);
 
     mgd77::Field field;
@@ -241,12 +203,11 @@ void InputFile::read_mgd77(TconvPoint& p)
         p.value = 0.0;
         p.type_ccode = 0 < setup_.noValue ? validCode : noValueCode;
         p.noValue = p.type_ccode == noValueCode;
-        return;
+        return true;
     }
     std::string_view text = mgd77::text(line_, field);
     std::int32_t tenths = setup_.noValue;
-    // A blank field holds no value, like its nines.
-    if (!is_blank(std::string(text)) && !(field == mgd77::Field::TwoWayTime && text == "999999")) {
+    if (!(field == mgd77::Field::TwoWayTime && text == "999999")) {
         std::int32_t raw = 0;
         if (!parse_int(fields::trim_blanks(text), raw)) throw not_an_integer(text);
         // Travel time in 1/10,000 s to tenths of metres at 1500 m/s.
@@ -256,6 +217,7 @@ void InputFile::read_mgd77(TconvPoint& p)
     p.value = tenths / 10.0;
     p.type_ccode = tenths < setup_.noValue ? validCode : noValueCode;
     p.noValue = p.type_ccode == noValueCode;
+    return true;
 }
 
 void InputFile::set_value(TconvPoint& p, double value, bool noValue)

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "formats/hyd93/hyd93_file.h"
+#include "formats/mgd77/mgd77_file.h"
 #include "formats/xyz/xyz.h"
 #include "formats/mgd77t/m77t_file.h"
 #include "foundation/records.h"
@@ -71,12 +72,14 @@ public:
 
     // The first line of a text file, not consumed; empty for an empty file.
     const std::string& first_line();
-    // Consumes `n` lines (header lines of 120 characters at the start).
-    void skip_lines(int n);
-    // Consumes the 24 header cards at the start and returns them as 1968
-    // characters (each card blank-padded to 80, then CR LF). Raises when the
-    // file holds fewer than 24 lines or a card longer than 80 characters.
-    std::string read_cards();
+    // MGD77 input: consumes `n` lines (header lines of 120 characters at the
+    // start).
+    void skip_lines(int n) { mgd_.skip_lines(n); }
+    // MGD77 input: consumes the 24 header cards at the start and returns
+    // them as 1968 characters (each card blank-padded to 80, then CR LF).
+    // Raises when the file holds fewer than 24 lines or a card longer than
+    // 80 characters.
+    std::string read_cards() { return mgd_.take_cards(); }
 
     // Reads the next record into `p`; false at the end of the file. The
     // survey id is left alone for formats without one.
@@ -86,17 +89,16 @@ public:
     double fraction() const;
     // The record behind the last point: the normalised MGD77 record (120
     // characters) or the 26 trimmed MGD77T fields.
-    const std::string& mgd77_record() const { return line_; }
+    const std::string& mgd77_record() const { return mgd_.record(); }
     const Tm77tRay& m77t_fields() const { return fields_; }
 
 private:
     bool next_line(std::string& line);
     // A fixed-column text record: the next non-empty line, checked for its
     // first character (any of `firstChars`, when given) and its length.
-    bool next_fixed_line(std::size_t length, const char* what, std::string_view firstChars = {});
     bool read_hyd93(TconvPoint& p);
     void take_hyd93(const hyd93::Record& r, TconvPoint& p) const;
-    void read_mgd77(TconvPoint& p);
+    bool read_mgd77(TconvPoint& p);
     bool read_m77t(TconvPoint& p);
     bool read_xyz_ascii(TconvPoint& p);
     bool read_xyz_binary(TconvPoint& p);
@@ -110,13 +112,14 @@ private:
     LineReader lines_;
     hyd93::Reader hyd_;
     hyd93::Record hydRec_;
+    mgd77::Reader mgd_;
+    mgd77::Values mgdValues_;
     xyz::BinaryReader xyzBin_;
     xyz::AsciiReader xyzText_;
     std::string line_;
     std::string peeked_;
     bool havePeek_ = false;
     bool peekEnd_ = false;
-    int blankLines_ = 0;
     std::int32_t recordsRead_ = 0;
     Tm77tRay fields_;
     mgd77t::Reader m77t_;

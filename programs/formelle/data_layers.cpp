@@ -1,6 +1,7 @@
 #include "programs/formelle/data_layers.h"
 
 #include "formats/fields.h"
+#include "formats/mgd77/mgd77_file.h"
 #include "foundation/file_swap.h"
 #include "formats/text_records.h"
 #include "foundation/geometry.h"
@@ -29,14 +30,15 @@ double text_number(std::string_view text, double scale)
     return number_of(t) * scale;
 }
 
-// A fixed-column number of an MGD77 record divided by `divisor`, missing
-// when the result passes `limit` (above for a positive limit, below for a
-// negative one) or the columns are blank.
-double mgd77_number(const std::string& line, int col, int width, double divisor, double limit)
+// A measured value of an MGD77 record divided by `divisor`, missing when
+// the result passes `limit` (above for a positive limit, below for a
+// negative one). Its nines are read as the number they are, so the limit
+// makes them missing.
+double mgd77_number(const std::string& rec, mgd77::Field f, double divisor, double limit)
 {
-    const std::string_view t = fields::trim_blanks(fields::column(line, col, width));
-    if (t.empty()) return noDataDouble;
-    const double v = number_of(t) / divisor;
+    std::int32_t n = 0;
+    if (!mgd77::int_field(rec, f, n)) return noDataDouble;
+    const double v = n / divisor;
     if (limit > 0 ? v > limit : v < limit) return noDataDouble;
     return v;
 }
@@ -54,8 +56,7 @@ public:
             if (format_ != dfA77 && format_ != dfM77T && format_ != dfM88T)
                 throw MyException("UNKNOWN Data Format!");
             if (format_ == dfA77) {
-                if (!lines_.open(path)) throw MyException("Cannot open file \"" + path + "\"");
-                limit_record_lines(lines_, format_);
+                mgd_.open(path, mgd77::RecordTypes::DataOnly);
             } else {
                 // Title lines and a header are passed over wherever they stand.
                 if (!m77t_.open(path, format_ == dfM88T ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t,
@@ -76,9 +77,9 @@ public:
     }
     std::uint64_t position() const
     {
-        return points_ ? points_->position() : m77t_.is_open() ? m77t_.position() : lines_.position();
+        return points_ ? points_->position() : m77t_.is_open() ? m77t_.position() : mgd_.position();
     }
-    std::uint64_t size() const { return points_ ? points_->size() : m77t_.is_open() ? m77t_.size() : lines_.size(); }
+    std::uint64_t size() const { return points_ ? points_->size() : m77t_.is_open() ? m77t_.size() : mgd_.size(); }
 
 private:
     bool read(TmvShapeData& d)
@@ -125,51 +126,38 @@ private:
             shift(d);
             return true;
         }
-        std::string line;
-        for (;;) {
-            if (!lines_.next(line)) {
-                if (lines_.failed()) throw MyException("Read error in " + path_);
-                return false;
-            }
-            ++line_;
-            if (trim(line).empty()) continue;
-            try {
-                if (decode(line, d)) break;
-            } catch (const MyException& e) {
-                throw at_line(e.what(), path_, line_);
-            }
-        }
+        std::int32_t lat = 0, lon = 0;
+        if (!next_mgd77(mgd_, path_, lat, lon, values_)) return false;
+        decode_mgd77(mgd_.record(), lat, lon, d);
         shift(d);
         return true;
+    }
+
+    void decode_mgd77(const std::string& rec, std::int32_t lat, std::int32_t lon, TmvShapeData& d) const
+    {
+        using mgd77::Field;
+        d.DataId = trim_right(mgd77::text(rec, Field::SurveyId));
+        d.Lat = lat / E5F;
+        d.Lon = lon / E5F;
+        std::int32_t ttime = 0;
+        if (mgd77::text(rec, Field::TwoWayTime) != "999999" && mgd77::int_field(rec, Field::TwoWayTime, ttime))
+            d.UncDepth = ttime * -0.075;
+        d.CorrDepth = mgd77_number(rec, Field::CorrDepth, -10.0, -99999.8);
+        d.TotMag = mgd77_number(rec, Field::MagTot1, 10.0, 99999.8);
+        d.ResMag = mgd77_number(rec, Field::MagRes, 10.0, 9999.8);
+        d.ObsGrav = mgd77_number(rec, Field::GravObs, 10.0, 999998.8);
+        d.FreeAir = mgd77_number(rec, Field::FreeAir, 10.0, 999.8);
+        d.LineId = std::string(mgd77::text(rec, Field::SeisLine));
+        if (d.LineId == "99999") d.LineId = "     ";
+        d.PointId = std::string(mgd77::text(rec, Field::SeisShotPoint));
+        if (d.PointId == "999999") d.PointId = "      ";
+        d.Zvalue = d.CorrDepth;
     }
 
     // False for a line that carries no record.
     bool decode(const std::string& line, TmvShapeData& d)
     {
         switch (format_) {
-        case dfA77: {
-            std::int32_t lat = 0, lon = 0;
-            const bool latOk = fields::int_at(line, 28, 8, lat);
-            const bool lonOk = fields::int_at(line, 36, 9, lon);
-            if (!latOk && !lonOk) return false;
-            if (!latOk || !lonOk) throw MyException(latOk ? "Bad Longitude in MGD77 record" : "Bad Latitude in MGD77 record");
-            d.DataId = trim_right(fields::column(line, 2, 8));
-            d.Lat = lat / E5F;
-            d.Lon = lon / E5F;
-            const std::string_view ttime = fields::column(line, 46, 6);
-            if (ttime != "999999" && !fields::trim_blanks(ttime).empty()) d.UncDepth = number_of(fields::trim_blanks(ttime)) * -0.075;
-            d.CorrDepth = mgd77_number(line, 52, 6, -10.0, -99999.8);
-            d.TotMag = mgd77_number(line, 61, 6, 10.0, 99999.8);
-            d.ResMag = mgd77_number(line, 73, 6, 10.0, 9999.8);
-            d.ObsGrav = mgd77_number(line, 91, 7, 10.0, 999998.8);
-            d.FreeAir = mgd77_number(line, 104, 5, 10.0, 999.8);
-            d.LineId = std::string(fields::column(line, 109, 5));
-            if (d.LineId == "99999") d.LineId = "     ";
-            d.PointId = std::string(fields::column(line, 114, 6));
-            if (d.PointId == "999999") d.PointId = "      ";
-            d.Zvalue = d.CorrDepth;
-            return true;
-        }
         case dfM77T: {
             Tm77tRay f;
             split_tab_line(line, f, FieldText::Trimmed);
@@ -228,8 +216,8 @@ private:
     std::string path_, survid_;
     TdataFormat format_;
     std::unique_ptr<PointReader> points_;
-    LineReader lines_;
-    std::int32_t line_ = 0;
+    mgd77::Reader mgd_;
+    mgd77::Values values_;
     bool seenData_ = false;
     mgd77t::Reader m77t_;
     TmvShapeData next_;

@@ -2,6 +2,7 @@
 
 #include "formats/fields.h"
 #include "formats/hyd93/hyd93.h"
+#include "formats/mgd77/mgd77.h"
 #include "formats/xyz/xyz.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "formats/text_records.h"
@@ -116,6 +117,30 @@ bool PointReader::next(PointRecord& r)
     return true;
 }
 
+bool next_mgd77(mgd77::Reader& in, const std::string& path, std::int32_t& lat, std::int32_t& lon, mgd77::Values& values)
+{
+    for (;;) {
+        try {
+            if (!in.next()) return false;
+        } catch (const formats::LineRefused& e) {
+            // The other refusals name their line themselves.
+            throw at_line(e.what(), path, in.record_number());
+        }
+        const std::string& rec = in.record();
+        const bool latOk = mgd77::int_field(rec, mgd77::Field::Lat, lat);
+        const bool lonOk = mgd77::int_field(rec, mgd77::Field::Lon, lon);
+        if (!latOk && !lonOk) continue;
+        if (!latOk) throw at_line("Bad Latitude in MGD77 record", path, in.record_number());
+        if (!lonOk) throw at_line("Bad Longitude in MGD77 record", path, in.record_number());
+        try {
+            mgd77::read_values(rec, values);
+        } catch (const MyException& e) {
+            throw at_line(e.what(), path, in.record_number());
+        }
+        return true;
+    }
+}
+
 TextScanner::TextScanner(const std::string& path, TdataFormat format) : path_(path), format_(format)
 {
     if (format != dfA93 && format != dfA77 && format != dfM77T && format != dfM88T)
@@ -130,8 +155,7 @@ TextScanner::TextScanner(const std::string& path, TdataFormat format) : path_(pa
         fields_.resize(format == dfM88T ? mag88tColumnCount : mgd77tColumnCount);
         return;
     }
-    if (!in_.open(path)) throw MyException("Cannot open file \"" + path + "\". " + std::strerror(errno));
-    limit_record_lines(in_, format);
+    mgd_.open(path, mgd77::RecordTypes::DataOnly);
 }
 
 bool TextScanner::next(ScanRecord& r, TparamFlags& flags)
@@ -148,27 +172,15 @@ bool TextScanner::next(ScanRecord& r, TparamFlags& flags)
         return true;
     }
     if (m77t_.is_open()) return next_m77t(r, flags);
-    std::string line;
-    for (;;) {
-        if (!in_.next(line)) {
-            if (in_.failed()) throw MyException("Read error in " + path_);
-            return false;
-        }
-        ++line_;
-        if (is_blank(line)) continue;
-        // MGD77: a record is skipped only when both positions are no numbers.
-        std::int32_t lat = 0, lon = 0;
-        const bool latOk = fields::int_at(line, 28, 8, lat);
-        const bool lonOk = fields::int_at(line, 36, 9, lon);
-        if (!latOk && !lonOk) continue;
-        if (!latOk) throw at_line("Bad Latitude in MGD77 record", path_, line_);
-        if (!lonOk) throw at_line("Bad Longitude in MGD77 record", path_, line_);
-        r.id = lower_ascii(trim(fields::column(line, 2, 8)));
-        r.latMicro = lat * 10;
-        r.lonMicro = lon * 10;
-        set_mgd77_param_flags(line, flags);
-        return true;
-    }
+    // MGD77
+    std::int32_t lat = 0, lon = 0;
+    if (!next_mgd77(mgd_, path_, lat, lon, values_)) return false;
+    const std::string& rec = mgd_.record();
+    r.id = lower_ascii(trim(mgd77::text(rec, mgd77::Field::SurveyId)));
+    r.latMicro = lat * 10;
+    r.lonMicro = lon * 10;
+    set_mgd77_param_flags(rec, flags);
+    return true;
 }
 
 bool TextScanner::next_m77t(ScanRecord& r, TparamFlags& flags)

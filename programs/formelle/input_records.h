@@ -7,6 +7,7 @@
 #pragma once
 
 #include "formats/hyd93/hyd93_file.h"
+#include "formats/mgd77/mgd77_file.h"
 #include "formats/xyz/xyz.h"
 #include "formats/mgd77t/m77t_file.h"
 #include "foundation/records.h"
@@ -69,9 +70,9 @@ public:
     bool next(ScanRecord& r, TparamFlags& flags);
     std::uint64_t position() const
     {
-        return hyd_.is_open() ? hyd_.position() : m77t_.is_open() ? m77t_.position() : in_.position();
+        return hyd_.is_open() ? hyd_.position() : m77t_.is_open() ? m77t_.position() : mgd_.position();
     }
-    std::uint64_t size() const { return hyd_.is_open() ? hyd_.size() : m77t_.is_open() ? m77t_.size() : in_.size(); }
+    std::uint64_t size() const { return hyd_.is_open() ? hyd_.size() : m77t_.is_open() ? m77t_.size() : mgd_.size(); }
 
 private:
     bool next_m77t(ScanRecord& r, TparamFlags& flags);
@@ -79,14 +80,21 @@ private:
 
     std::string path_;
     TdataFormat format_;
-    LineReader in_;
     hyd93::Reader hyd_;
     hyd93::Record hyd93_;
-    std::int32_t line_ = 0;
+    mgd77::Reader mgd_;
+    mgd77::Values values_;
     bool seenData_ = false;
     mgd77t::Reader m77t_;
     std::vector<std::string> fields_;
 };
+
+// The next record of an MGD77 file with its position in 1/100,000 degree
+// and its measured values; false at the end. A record whose latitude and
+// longitude are both no numbers is passed over; one of them alone is refused
+// ("Bad Latitude in MGD77 record"), as is a record the codec refuses. The
+// refusals name the file and the record's line.
+bool next_mgd77(mgd77::Reader& in, const std::string& path, std::int32_t& lat, std::int32_t& lon, mgd77::Values& values);
 
 // Degrees to micro-degrees, rounded half to even; raises naming `what`
 // for a value out of range.

@@ -1,0 +1,60 @@
+#include "formats/mgd77/mgd77_file.h"
+
+#include "formats/fields.h"
+#include "formats/mgd77/mgd77_header.h"
+#include "formats/mgd77t/m77t_records.h"
+#include "foundation/strings.h"
+#include "foundation/system.h"
+
+namespace marvik::mgd77 {
+
+bool recognise(std::string_view path)
+{
+    if (path.size() < 4) return false;
+    const std::string ext = lower_ascii(std::string(path.substr(path.size() - 4)));
+    return ext == ".a77" || ext == ".m77";
+}
+
+void Reader::open(const std::string& path, RecordTypes types)
+{
+    path_ = path;
+    lines_.open(path, recordLength, "the length of an MGD77 record");
+    if (types == RecordTypes::DataOnly) lines_.require_first_char("53", "MGD77 Read: Bad Data Record at ");
+}
+
+std::string Reader::take_cards()
+{
+    std::string cards;
+    cards.reserve(mgd77HeaderBytes);
+    std::string line;
+    for (int i = 1; i <= mgd77CardCount; ++i) {
+        if (!lines_.next_raw(line))
+            throw MyException("MGD77 Header Error: " + extract_name(path_) + " ends inside its header (card " +
+                              std::to_string(i) + ")");
+        if (!append_card(cards, line))
+            throw MyException("MGD77 Header Error: card " + std::to_string(i) + " of " + extract_name(path_) +
+                              " is longer than 80 characters");
+    }
+    return cards;
+}
+
+void Reader::skip_lines(int n)
+{
+    std::string line;
+    for (int i = 0; i < n && lines_.next_raw(line); ++i) {
+    }
+}
+
+void read_values(std::string_view rec, Values& out)
+{
+    for (Field f : measuredFields) {
+        const auto i = static_cast<std::size_t>(f);
+        out.has_[i] = false;
+        if (is_no_value(rec, f)) continue;
+        const FieldInfo& fi = info(f);
+        if (!fields::int_at(rec, fi.col, fi.width, out.v_[i])) throw not_an_integer(text(rec, f));
+        out.has_[i] = true;
+    }
+}
+
+}  // namespace marvik::mgd77

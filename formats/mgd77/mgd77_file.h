@@ -1,0 +1,102 @@
+// MGD77 data files as streams of records: recognising a file, reading it
+// record by record (with the header cards some files carry at the top), and
+// the record's measured values. Every program that reads MGD77 data goes
+// through here, so a file gets the same verdict and its records the same
+// numbers everywhere.
+#pragma once
+
+#include "formats/mgd77/mgd77.h"
+#include "formats/record_stream.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace marvik::mgd77 {
+
+// By extension, as the open dialogs do: ".a77" or ".m77" (any case).
+bool recognise(std::string_view path);
+
+// Which records a reader takes.
+enum class RecordTypes {
+    // Any record after the first: the save of a corrected file mends a
+    // record type other than "5". The first line is the program's to judge
+    // (classify_first_line) before the first record is read.
+    Any,
+    // Only data records ("5" current, "3" old format); any other line is
+    // refused before its length is judged ("MGD77 Read: Bad Data Record at 2").
+    DataOnly,
+};
+
+// Reads an MGD77 file in blocks, one 120-character record at a time. The
+// verdicts are formats::FixedLines's (an empty line before a record, a
+// record shorter than 120 characters, both refused as formats::LineRefused;
+// empty lines at the end passed over) and a line with text after column 120
+// is refused as over-long ("Stop! Line 2 of a.a77 is longer than 120
+// characters, the length of an MGD77 record."). Records are numbered from 1;
+// after a refusal record_number() is the refused record's.
+class Reader {
+public:
+    // Raises MyException "Cannot open file <path>: <reason>".
+    void open(const std::string& path, RecordTypes types);
+    void close() { lines_.close(); }
+    bool is_open() const { return lines_.is_open(); }
+
+    // The first line as the file holds it, not yet taken (empty for an empty
+    // file): header cards begin with "1" or "4".
+    const std::string& first_line() { return lines_.look_ahead(); }
+    // Whether the file holds a first line at all (an empty file does not).
+    bool has_first_line()
+    {
+        lines_.look_ahead();
+        return !lines_.ahead_is_end();
+    }
+    // Takes the 24 header cards at the top and returns them as 1968
+    // characters (each card blank-padded to 80, then CR LF). Raises when
+    // the file ends inside them or a card is longer than 80 characters.
+    std::string take_cards();
+    // Passes over `n` lines at the top (header cards written as lines of
+    // 120 characters).
+    void skip_lines(int n);
+
+    // The next record; false at the end of the file.
+    bool next() { return lines_.next(); }
+    const std::string& record() const { return lines_.line(); }
+    std::string& record() { return lines_.line(); }
+
+    std::int32_t record_number() const { return lines_.record_number(); }
+    std::uint64_t position() const { return lines_.position(); }
+    std::uint64_t size() const { return lines_.size(); }
+
+private:
+    std::string path_;
+    formats::FixedLines lines_;
+};
+
+// The measured values of a record, travel time to free-air anomaly: each
+// its integer, or absent when the field holds its no-value form.
+class Values {
+public:
+    bool has(Field f) const { return has_[static_cast<std::size_t>(f)]; }
+    std::int32_t operator[](Field f) const { return v_[static_cast<std::size_t>(f)]; }
+
+private:
+    friend void read_values(std::string_view rec, Values& out);
+    std::array<std::int32_t, 27> v_{};
+    std::array<bool, 27> has_{};
+};
+
+// The fields read into Values, in column order.
+inline constexpr Field measuredFields[] = {
+    Field::TwoWayTime, Field::CorrDepth, Field::MagTot1, Field::MagTot2, Field::MagRes,
+    Field::MagDiurnal, Field::MagSensorDepth, Field::GravObs, Field::Eotvos, Field::FreeAir,
+};
+
+// Reads the measured values of `rec` (120 characters). A field that is
+// neither its no-value form nor an integer, blank included, refuses the
+// record naming its text ("'12x45' is not a valid integer value"): every
+// program refuses the same damaged record, whichever fields it uses.
+void read_values(std::string_view rec, Values& out);
+
+}  // namespace marvik::mgd77
