@@ -178,20 +178,13 @@ const std::string& no_value_record()
     static const std::string rec = [] {
         std::string r(recordLength, ' ');
         r[0] = '5';
-        put(r, 10, 3, "+00");
-        put(r, 13, 4, "9999");
-        put(r, 17, 2, "99");
-        put(r, 19, 2, "99");
-        put(r, 21, 2, "99");
-        put(r, 23, 5, "99999");
-        put(r, 45, 1, "9");
-        put(r, 58, 2, "99");
-        put(r, 60, 1, "9");
-        put(r, 79, 1, "9");
-        put(r, 109, 5, "99999");
-        put(r, 114, 6, "999999");
-        put(r, 120, 1, "9");
-        for (const NumberColumn& c : numberColumns) put(r, c.col, c.width, c.empty);
+        // Every field that has a no-value form takes it.
+        for (int i = 0; i <= static_cast<int>(Field::NavQual); ++i) {
+            const FieldInfo& fi = info(static_cast<Field>(i));
+            if (*fi.noValue) put_field(r, fi.col, fi.width, fi.noValue);
+        }
+        // A record made here is in universal time: no correction to add.
+        put_field(r, Field::TimeZone, "+00");
         return r;
     }();
     return rec;
