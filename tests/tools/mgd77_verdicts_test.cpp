@@ -1,0 +1,139 @@
+// One table: the same MGD77 files given to every program that reads them,
+// through the programs' own paths (Bathyra's opening read, Convira's
+// conversion to HYD93, which looks for no header, and to MGD77, which takes
+// the header cards at the top of the file, Formelle's layers), and each
+// program's verdict. They read through one codec, so a file is taken or
+// refused alike; where the programs really differ (Bathyra takes records of
+// any type after the first, as its save mends them; the others take data
+// records only) the table shows it.
+#include "probe_run.h"
+
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace marvik::test {
+
+namespace {
+
+// A current-format record written out field by field: id, time zone, date,
+// time, position, position type, travel time, corrected depth, correction
+// and type codes, the magnetic and gravity fields at their no-value forms,
+// seismic line and shot point, navigation quality.
+std::string a77(int lat, int lon, const char* mag = "999999")
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "5%-8s+00199506151230000%+08d%+09d1999999%06d991%s999999+999999+9999+99999"
+                                     "9999999+99999+9999999999999991",
+                  "SURV1", lat, lon, 12345, mag);
+    return line;
+}
+
+const std::string r1 = a77(4512345, -7012345), r2 = a77(4522345, -7022345);
+
+// 24 header cards of 80 characters: card 1 names the survey, the others
+// are blank but for their numbers.
+std::string cards()
+{
+    char card[96];
+    std::string out;
+    for (int n = 1; n <= 24; ++n) {
+        std::snprintf(card, sizeof card, "%-78s%02d\r\n", n == 1 ? "4SURV1   MGD77" : "", n);
+        out += card;
+    }
+    return out;
+}
+
+struct Verdict {
+    bool accepted;
+    std::string message;  // what the refusal says (a part of it); empty when accepted
+};
+
+struct Case {
+    const char* name;
+    std::string bytes;
+    Verdict bathyra, conviraA93, conviraA77, formelle;
+};
+
+Verdict ok() { return {true, ""}; }
+Verdict no(std::string m) { return {false, std::move(m)}; }
+
+}  // namespace
+
+TEST(Mgd77Verdicts, EveryProgramGivesTheSameFileTheSameVerdict)
+{
+    ASSERT_EQ(r1.size(), 120u);
+    const std::string badDepth = r2.substr(0, 51) + "012x45" + r2.substr(57);
+    const std::string blankDepth = r2.substr(0, 51) + "      " + r2.substr(57);
+    const Case cases[] = {
+        {"CR LF line ends", r1 + "\r\n" + r2 + "\r\n", ok(), ok(), ok(), ok()},
+        {"LF line ends", r1 + "\n" + r2 + "\n", ok(), ok(), ok(), ok()},
+        {"no line end after the last record", r1 + "\r\n" + r2, ok(), ok(), ok(), ok()},
+        {"empty lines at the end", r1 + "\r\n" + r2 + "\r\n\r\n   \r\n", ok(), ok(), ok(), ok()},
+        {"blanks after column 120", r1 + "   \r\n" + r2 + "\r\n", ok(), ok(), ok(), ok()},
+        {"old-format records", "3" + r1.substr(1) + "\r\n3" + r2.substr(1) + "\r\n", ok(), ok(), ok(), ok()},
+        {"header cards at the top", cards() + r1 + "\r\n" + r2 + "\r\n",
+         no("ERROR in Input Data File Read.  1\nBathyra cannot deal with Attached MGD77 Standard Headers"),
+         no("MGD77 Read: Bad Data Record at 1"), ok(), no("MGD77 Read: Bad Data Record at 1")},
+        {"empty line between records", r1 + "\r\n\r\n" + r2 + "\r\n",
+         no("ERROR in Input Data File Read.  2\nempty line before this record"),
+         no("MGD77 Read Error at record 2: empty line before this record"),
+         no("MGD77 Read Error at record 2: empty line before this record"),
+         no("empty line before this record (x.a77, line 2)")},
+        {"empty first line", "\r\n" + r1 + "\r\n" + r2 + "\r\n",
+         no("ERROR in Input Data File Read.  1\nFormat of MGD77 data file is Incorrect."),
+         no("MGD77 Read Error at record 1: empty line before this record"),
+         no("MGD77 Read Error at record 1: empty line before this record"),
+         no("empty line before this record (x.a77, line 1)")},
+        {"short record", r1 + "\r\n" + r2.substr(0, 100) + "\r\n",
+         no("ERROR in Input Data File Read.  2\nrecord of 100 characters, shorter than 120"),
+         no("MGD77 Read Error at record 2: record of 100 characters, shorter than 120"),
+         no("MGD77 Read Error at record 2: record of 100 characters, shorter than 120"),
+         no("record of 100 characters, shorter than 120 (x.a77, line 2)")},
+        {"text after column 120", r1 + "\r\n" + r2 + " 99\r\n",
+         no("ERROR in Input Data File Read.  1\nStop! Line 2 of"), no("Stop! Line 2 of"), no("Stop! Line 2 of"),
+         no("Stop! Line 2 of")},
+        {"letters in the plotted depth", r1 + "\r\n" + badDepth + "\r\n",
+         no("ERROR in Input Data File Read.  2\n'012x45' is not a valid integer value"),
+         no("'012x45' is not a valid integer value"), no("'012x45' is not a valid integer value"),
+         no("'012x45' is not a valid integer value (x.a77, line 2)")},
+        {"letters in a field not converted", r1 + "\r\n" + a77(4522345, -7022345, "1x3456") + "\r\n",
+         no("ERROR in Input Data File Read.  2\n'1x3456' is not a valid integer value"),
+         no("'1x3456' is not a valid integer value"), no("'1x3456' is not a valid integer value"),
+         no("'1x3456' is not a valid integer value (x.a77, line 2)")},
+        {"blank depth", blankDepth + "\r\n" + r2 + "\r\n",
+         no("ERROR in Input Data File Read.  1\n'      ' is not a valid integer value"),
+         no("'      ' is not a valid integer value"), no("'      ' is not a valid integer value"),
+         no("'      ' is not a valid integer value (x.a77, line 1)")},
+        {"a record of another type after the first", r1 + "\r\n1" + r2.substr(1) + "\r\n", ok(),
+         no("MGD77 Read: Bad Data Record at 2"), no("MGD77 Read: Bad Data Record at 2"),
+         no("MGD77 Read: Bad Data Record at 2")},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string file = dir.write("x.a77", c.bytes);
+        const ProbeResult read = run_probe({"read", file, "--format", "a77"});
+        const ProbeResult toA93 = run_probe({"convert", file, "--from", "a77", "--to", "a93", "--out", dir.file("o.a93")});
+        const ProbeResult toA77 = run_probe({"convert", file, "--from", "a77", "--to", "a77", "--out", dir.file("o.a77")});
+        const ProbeResult layers = run_probe({"layers", file, "--out", dir.file(""), "--params", "5"});
+        const std::pair<const char*, std::pair<const ProbeResult*, const Verdict*>> runs[] = {
+            {"Bathyra", {&read, &c.bathyra}},
+            {"Convira to HYD93", {&toA93, &c.conviraA93}},
+            {"Convira to MGD77", {&toA77, &c.conviraA77}},
+            {"Formelle", {&layers, &c.formelle}}};
+        for (const auto& [program, run] : runs) {
+            const auto& [r, v] = run;
+            EXPECT_EQ(r->status == 0, v->accepted) << c.name << ", " << program << ": " << r->err;
+            if (!v->accepted) EXPECT_NE(r->err.find(v->message), std::string::npos) << c.name << ", " << program << ": " << r->err;
+        }
+        if (c.bathyra.accepted) EXPECT_EQ(read.value("records"), "2") << c.name;
+        if (c.conviraA93.accepted) EXPECT_EQ(toA93.value("records_in"), "2") << c.name;
+        if (c.conviraA77.accepted) EXPECT_EQ(toA77.value("records_in"), "2") << c.name;
+        if (c.formelle.accepted) EXPECT_EQ(layers.value("points"), "2") << c.name;
+    }
+}
+
+}  // namespace marvik::test
