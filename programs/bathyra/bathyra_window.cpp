@@ -358,7 +358,8 @@ void BathyraWindow::show_handler()
     set_program_help(suite_settings().helpFolder, "bq");
     setWindowTitle("MARVIK Bathyra");
     plotDialog_->labelRange->setText("Search Surveys:");
-    st_.size_arrays();
+    // The record lists take their room when a file is first read or a record
+    // first added, not before the window's first paint.
     apply_role();
     sync_items();
     // The command-line file opens once the window is on screen, as the
@@ -745,7 +746,7 @@ void BathyraWindow::refresh_plot()
         return;
     }
     MapSelectionWidgets& sel = *selectionWidgets_;
-    if (sel.profiles->isVisible() && !sel.menuProfileTrk->isEnabled()) {
+    if (sel.profiles_visible() && !sel.menuProfileTrk->isEnabled()) {
         sel.menuProfileTrk->setEnabled(true);
         sel.sbuttonProfileTrk->setEnabled(true);
         enable_view_items();
@@ -851,9 +852,8 @@ void BathyraWindow::closeEvent(QCloseEvent* e)
     }
     st_.mainDesc.shapes.reset();
     st_.refDesc.shapes.reset();
-    for (QWidget* w : {static_cast<QWidget*>(legend_), static_cast<QWidget*>(selectionWidgets_->histogram),
-                       static_cast<QWidget*>(selectionWidgets_->profiles)})
-        w->hide();
+    legend_->hide();
+    selectionWidgets_->hide_tool_windows();
     MapWindow::closeEvent(e);
     QCoreApplication::quit();
 }

@@ -27,7 +27,7 @@ const char* const deactivateHint = "De-activate Polygon Mode";
 
 MapSelectionWidgets::MapSelectionWidgets(MapWindow& window, BathyraState& state, MapEditWidgets& edit,
                                          MapProgramWindow* program)
-    : window_(window), st_(state), edit_(edit)
+    : window_(window), program_(program), st_(state), edit_(edit)
 {
     runDialog = [](QDialog& d) { return d.exec() == QDialog::Accepted; };
 
@@ -86,20 +86,49 @@ MapSelectionWidgets::MapSelectionWidgets(MapWindow& window, BathyraState& state,
 
     // The mark button follows the point label, which the editing widgets keep.
     edit_.synced = [this] { sbuttonMarkPt->setEnabled(st_.edit.markPointEnabled); };
-
-    histogram = new TFormHistoVal(histogramData, &window_);
-    profiles = new TFormTrackProfiles(profileData, program, &window_);
-    dialogHighlightWhat = new TdialogHighlightWhat(highlightState, &window_);
-    dialogEditMarkers = new TdialogEditMarkers(markerList, &window_);
 }
 
 MapSelectionWidgets::~MapSelectionWidgets()
 {
     // The windows see this object's data; they go with it.
-    delete histogram;
-    delete profiles;
-    delete dialogHighlightWhat;
-    delete dialogEditMarkers;
+    delete histogram_;
+    delete profiles_;
+    delete dialogHighlightWhat_;
+    delete dialogEditMarkers_;
+}
+
+TFormHistoVal& MapSelectionWidgets::histogram_window()
+{
+    if (!histogram_) histogram_ = new TFormHistoVal(histogramData, &window_);
+    return *histogram_;
+}
+
+TFormTrackProfiles& MapSelectionWidgets::profiles_window()
+{
+    if (!profiles_) profiles_ = new TFormTrackProfiles(profileData, program_, &window_);
+    return *profiles_;
+}
+
+TdialogHighlightWhat& MapSelectionWidgets::highlight_dialog()
+{
+    if (!dialogHighlightWhat_) dialogHighlightWhat_ = new TdialogHighlightWhat(highlightState, &window_);
+    return *dialogHighlightWhat_;
+}
+
+TdialogEditMarkers& MapSelectionWidgets::edit_markers_dialog()
+{
+    if (!dialogEditMarkers_) dialogEditMarkers_ = new TdialogEditMarkers(markerList, &window_);
+    return *dialogEditMarkers_;
+}
+
+bool MapSelectionWidgets::histogram_visible() const { return histogram_ && histogram_->isVisible(); }
+
+bool MapSelectionWidgets::profiles_visible() const { return profiles_ && profiles_->isVisible(); }
+
+void MapSelectionWidgets::hide_tool_windows()
+{
+    if (histogram_) histogram_->hide();
+    if (profiles_) profiles_->hide();
 }
 
 bool MapSelectionWidgets::redraw(TuserMapType reason) { return redrawMap ? redrawMap(reason) : false; }
@@ -301,10 +330,11 @@ void MapSelectionWidgets::accept_profile_point()
         draw_profile_path(st_, r.path, profileData, window_.image_canvas());
         screen_changed();
         profile_points(st_, r.path, window_.state().mapLimits.zero360, profileData);
-        if (!profiles->isVisible()) profiles->show();
-        profiles->raise();
-        profiles->activateWindow();
-        profiles->make_a_profile();
+        TFormTrackProfiles& profiles = profiles_window();
+        if (!profiles.isVisible()) profiles.show();
+        profiles.raise();
+        profiles.activateWindow();
+        profiles.make_a_profile();
     }
     edit_.sync();
 }
@@ -329,7 +359,7 @@ void MapSelectionWidgets::profile_window_closed()
 
 void MapSelectionWidgets::histogram_command(bool fromUser)
 {
-    if (fromUser && histogram->isVisible()) {
+    if (fromUser && histogram_visible()) {
         hide_histogram_window();
         return;
     }
@@ -339,19 +369,20 @@ void MapSelectionWidgets::histogram_command(bool fromUser)
 void MapSelectionWidgets::show_histogram_window(bool focus)
 {
     fill_histogram(st_, histogramData);
-    histogram->make_histogram();
-    if (!histogram->isVisible()) histogram->show();
+    TFormHistoVal& histogram = histogram_window();
+    histogram.make_histogram();
+    if (!histogram.isVisible()) histogram.show();
     menuHistoVal->setChecked(true);
     sbuttonHistoVal->setChecked(true);
     if (focus) {
-        histogram->raise();
-        histogram->activateWindow();
+        histogram.raise();
+        histogram.activateWindow();
     }
 }
 
 void MapSelectionWidgets::hide_histogram_window()
 {
-    histogram->hide();
+    if (histogram_) histogram_->hide();
     menuHistoVal->setChecked(false);
     sbuttonHistoVal->setChecked(false);
 }
@@ -359,7 +390,7 @@ void MapSelectionWidgets::hide_histogram_window()
 void MapSelectionWidgets::show_histogram(bool show)
 {
     if (show) show_histogram_window(true);
-    else if (histogram->isVisible()) hide_histogram_window();
+    else if (histogram_visible()) hide_histogram_window();
 }
 
 // ---------------------------------------------------------------- plot and file
@@ -395,8 +426,8 @@ void MapSelectionWidgets::file_saved()
 
 void MapSelectionWidgets::file_closed()
 {
-    if (histogram->isVisible()) hide_histogram_window();
-    if (profiles->isVisible()) profiles->close();
+    if (histogram_visible()) hide_histogram_window();
+    if (profiles_visible()) profiles_->close();
     menuHistoVal->setEnabled(false);
     sbuttonHistoVal->setEnabled(false);
     set_profile_items(false);
@@ -442,11 +473,11 @@ void MapSelectionWidgets::add_markers()
     preset_add_markers(st_, highlightState);
     const EditState& e = st_.edit;
     if (e.labelVisible && e.identIndex > 0 && e.identIndex < static_cast<std::int32_t>(st_.plottedRecs.size())) {
-        HighlightEdits edits = dialogHighlightWhat->edits();
+        HighlightEdits edits = highlight_dialog().edits();
         preset_from_label(edits, st_.plottedRecs[static_cast<std::size_t>(e.identIndex)].numread);
-        dialogHighlightWhat->set_edits(edits);
+        highlight_dialog().set_edits(edits);
     }
-    if (!runDialog(*dialogHighlightWhat)) return;
+    if (!runDialog(highlight_dialog())) return;
     apply(take_add_markers(st_, highlightState));
 }
 
@@ -465,7 +496,7 @@ void MapSelectionWidgets::edit_markers()
 {
     marker_command_start(st_, *this);
     markerList = markers_for_editing(st_);
-    if (!runDialog(*dialogEditMarkers)) return;
+    if (!runDialog(edit_markers_dialog())) return;
     apply(take_edited_markers(st_, markerList));
 }
 

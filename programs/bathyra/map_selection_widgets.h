@@ -109,10 +109,18 @@ public:
     ProfileData profileData;
     HighlightState highlightState;
     MarkerListState markerList;
-    TFormHistoVal* histogram = nullptr;
-    TFormTrackProfiles* profiles = nullptr;
-    TdialogHighlightWhat* dialogHighlightWhat = nullptr;
-    TdialogEditMarkers* dialogEditMarkers = nullptr;
+
+    // The two tool windows and the two marker dialogs, made when first
+    // wanted: made with the map window they would delay its first paint.
+    TFormHistoVal& histogram_window();
+    TFormTrackProfiles& profiles_window();
+    TdialogHighlightWhat& highlight_dialog();
+    TdialogEditMarkers& edit_markers_dialog();
+    // On the screen (never, before it is made).
+    bool histogram_visible() const;
+    bool profiles_visible() const;
+    // Hides both tool windows (the program is closing).
+    void hide_tool_windows();
 
 private:
     void apply_polygon_menu();
@@ -128,6 +136,11 @@ private:
     void screen_changed();
 
     MapWindow& window_;
+    MapProgramWindow* program_;
+    TFormHistoVal* histogram_ = nullptr;
+    TFormTrackProfiles* profiles_ = nullptr;
+    TdialogHighlightWhat* dialogHighlightWhat_ = nullptr;
+    TdialogEditMarkers* dialogEditMarkers_ = nullptr;
     BathyraState& st_;
     MapEditWidgets& edit_;
 };

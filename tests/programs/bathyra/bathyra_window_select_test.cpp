@@ -221,8 +221,8 @@ TEST_F(BathyraWindowSelectTest, ProfilesPickedWithCtrlClicksOnTheLabel)
     QTest::mouseClick(ed(*w).labelSounding, Qt::LeftButton, Qt::ControlModifier, QPoint(3, 3));
     ASSERT_EQ(st.profileMode, profileMade);
     EXPECT_EQ(hint(*w), "20 pts. plotted.  Click Mouse on Data Point to display value!");
-    ASSERT_TRUE(ui.profiles->isVisible());
-    EXPECT_EQ(ui.profiles->chart->series().size(), 1);
+    ASSERT_TRUE(ui.profiles_window().isVisible());
+    EXPECT_EQ(ui.profiles_window().chart->series().size(), 1);
     EXPECT_EQ(ui.profileData.profileName, "WIN 3-10");
     EXPECT_EQ(ui.profileData.profilePointCount, 8);
     EXPECT_DOUBLE_EQ(ui.profileData.profileY[0], -30.0);
@@ -237,11 +237,11 @@ TEST_F(BathyraWindowSelectTest, ProfilesPickedWithCtrlClicksOnTheLabel)
     QTest::mouseClick(ed(*w).labelSounding, Qt::LeftButton, Qt::ControlModifier, QPoint(3, 3));
     click(*w, record(*w, 16));
     QTest::mouseClick(ed(*w).labelSounding, Qt::LeftButton, Qt::ControlModifier, QPoint(3, 3));
-    EXPECT_EQ(ui.profiles->chart->series().size(), 2);
+    EXPECT_EQ(ui.profiles_window().chart->series().size(), 2);
     EXPECT_EQ(pixel(*w, (record(*w, 13) + record(*w, 14)) / 2), QColor(0, 128, 0));
     click(*w, record(*w, 17));
     test::grab_if_asked(*w, "bathyra_window_profiles");
-    test::grab_if_asked(*ui.profiles, "bathyra_window_profile_chart");
+    test::grab_if_asked(ui.profiles_window(), "bathyra_window_profile_chart");
 
     // Cancel while picking ends the pick.
     ui.menuProfileTrk->trigger();
@@ -257,7 +257,7 @@ TEST_F(BathyraWindowSelectTest, ProfilesPickedWithCtrlClicksOnTheLabel)
     ui.profileData.profileSeriesIndex = 1;
 
     // Closing the window takes the series and, by a redraw, the paths away.
-    ui.profiles->close();
+    ui.profiles_window().close();
     EXPECT_EQ(ui.profileData.profileSeriesIndex, -1);
     EXPECT_NE(pixel(*w, onPath), QColor(255, 0, 0));
 }
@@ -269,7 +269,7 @@ TEST_F(BathyraWindowSelectTest, HistogramOfThePlottedClasses)
     MapSelectionWidgets& ui = sel(*w);
     ASSERT_TRUE(ui.sbuttonHistoVal->isEnabled());
     QTest::mouseClick(ui.sbuttonHistoVal, Qt::LeftButton);
-    ASSERT_TRUE(ui.histogram->isVisible());
+    ASSERT_TRUE(ui.histogram_window().isVisible());
     EXPECT_TRUE(ui.menuHistoVal->isChecked() && ui.sbuttonHistoVal->isChecked());
     const int n = ui.histogramData.histoClassCount;
     ASSERT_EQ(n, st.plotSettings.colorCount);
@@ -277,7 +277,7 @@ TEST_F(BathyraWindowSelectTest, HistogramOfThePlottedClasses)
     for (int i = 0; i < n; ++i) counted += ui.histogramData.histoCounts[static_cast<std::size_t>(i)];
     EXPECT_EQ(counted, 20);
     EXPECT_EQ(ui.histogramData.histoUnitsText, "meters");
-    test::grab_if_asked(*ui.histogram, "bathyra_window_histogram");
+    test::grab_if_asked(ui.histogram_window(), "bathyra_window_histogram");
 
     // A redraw refreshes the histogram when the plot options ask for it,
     // and closes it when they do not.
@@ -286,24 +286,24 @@ TEST_F(BathyraWindowSelectTest, HistogramOfThePlottedClasses)
     ed(*w).popupDeleteRec->trigger();
     ASSERT_EQ(st.editLog.count, 1);
     w->run_command(Cmd::RefreshPlot);
-    ASSERT_TRUE(ui.histogram->isVisible());
+    ASSERT_TRUE(ui.histogram_window().isVisible());
     for (int i = 0; i < n; ++i)
         EXPECT_EQ(ui.histogramData.histoCounts[static_cast<std::size_t>(i)], st.classCounts[static_cast<std::size_t>(i)]);
     st.plotSettings.showHistogram = false;
     w->run_command(Cmd::RefreshPlot);
-    EXPECT_FALSE(ui.histogram->isVisible() || ui.sbuttonHistoVal->isChecked());
+    EXPECT_FALSE(ui.histogram_window().isVisible() || ui.sbuttonHistoVal->isChecked());
 
     // The menu item shows and hides it as the button does; closing the
     // file hides it too.
     ui.menuHistoVal->trigger();
-    EXPECT_TRUE(ui.histogram->isVisible() && ui.sbuttonHistoVal->isChecked() && ui.menuHistoVal->isChecked());
+    EXPECT_TRUE(ui.histogram_window().isVisible() && ui.sbuttonHistoVal->isChecked() && ui.menuHistoVal->isChecked());
     ui.menuHistoVal->trigger();
-    EXPECT_FALSE(ui.histogram->isVisible() || ui.sbuttonHistoVal->isChecked() || ui.menuHistoVal->isChecked());
+    EXPECT_FALSE(ui.histogram_window().isVisible() || ui.sbuttonHistoVal->isChecked() || ui.menuHistoVal->isChecked());
     ui.menuHistoVal->trigger();
-    ASSERT_TRUE(ui.histogram->isVisible());
+    ASSERT_TRUE(ui.histogram_window().isVisible());
     prompts_.answers = {MsgAnswer::No};  // the deletion is not saved
     w->run_command(Cmd::Close);
-    EXPECT_FALSE(ui.histogram->isVisible() || ui.sbuttonHistoVal->isEnabled() || ui.menuHistoVal->isEnabled());
+    EXPECT_FALSE(ui.histogram_window().isVisible() || ui.sbuttonHistoVal->isEnabled() || ui.menuHistoVal->isEnabled());
 }
 
 TEST_F(BathyraWindowSelectTest, MarkersMarkedByCriteriaListedDrawnAndDeleted)
@@ -324,8 +324,8 @@ TEST_F(BathyraWindowSelectTest, MarkersMarkedByCriteriaListedDrawnAndDeleted)
 
     // Add Markers offers the labelled record; OK with values -100..-80 m.
     ui.runDialog = [&](QDialog& d) {
-        EXPECT_EQ(&d, ui.dialogHighlightWhat);
-        auto& h = *ui.dialogHighlightWhat;
+        EXPECT_EQ(&d, &ui.highlight_dialog());
+        auto& h = ui.highlight_dialog();
         EXPECT_EQ(h.EditRecNum1->text(), "3");
         EXPECT_FALSE(h.CheckBoxRecNum->isChecked());
         test::open_dialog(h);
@@ -358,7 +358,7 @@ TEST_F(BathyraWindowSelectTest, MarkersMarkedByCriteriaListedDrawnAndDeleted)
 
     // Data Markers: the first removed.
     ui.runDialog = [&](QDialog&) {
-        auto& d = *ui.dialogEditMarkers;
+        auto& d = ui.edit_markers_dialog();
         test::open_dialog(d);
         EXPECT_EQ(d.ListBoxMarkers->count(), 4);
         d.ListBoxMarkers->item(0)->setSelected(true);
@@ -419,8 +419,8 @@ TEST_F(BathyraWindowSelectTest, PictureWithAPolygonALabelAndAProfile)
     EXPECT_TRUE(ed(*w).labelSounding->isVisible());
     EXPECT_EQ(pixel(*w, (at(*w, triLat[0], triLon[0]) + at(*w, triLat[2], triLon[2])) / 2), QColor(0, 128, 0));
     test::grab_if_asked(*w, "bathyra_window_selection");
-    test::grab_if_asked(*ui.profiles, "bathyra_window_selection_profile");
-    test::grab_if_asked(*ui.histogram, "bathyra_window_selection_histogram");
+    test::grab_if_asked(ui.profiles_window(), "bathyra_window_selection_profile");
+    test::grab_if_asked(ui.histogram_window(), "bathyra_window_selection_histogram");
 }
 
 }  // namespace marvik::bathyra

@@ -73,6 +73,41 @@ TEST_F(BathyraWindowTest, BeforeAFileIsOpenOnlyOpenExitOptionsAndHelpAreOffered)
     EXPECT_EQ(dialogs_.about.version, "MARVIK Version 1.0");
 }
 
+// The histogram and profile windows, the two marker dialogs and the room of
+// the record lists wait until they are first wanted: made with the window
+// they kept its first paint waiting.
+TEST_F(BathyraWindowTest, ToolWindowsMarkerDialogsAndListsWaitUntilWanted)
+{
+    auto w = window();
+    QApplication::processEvents();
+    // The classes have no meta-object of their own: counted by their C++ type.
+    auto made = [&](auto* type) {
+        int n = 0;
+        for (QObject* o : w->findChildren<QObject*>())
+            n += dynamic_cast<decltype(type)>(o) != nullptr;
+        return n;
+    };
+    EXPECT_EQ(made(static_cast<TFormHistoVal*>(nullptr)), 0);
+    EXPECT_EQ(made(static_cast<TFormTrackProfiles*>(nullptr)), 0);
+    EXPECT_EQ(made(static_cast<TdialogHighlightWhat*>(nullptr)), 0);
+    EXPECT_EQ(made(static_cast<TdialogEditMarkers*>(nullptr)), 0);
+    const BathyraState& st = w->plotter();
+    EXPECT_EQ(st.editLog.size(), 0u);
+    EXPECT_EQ(st.markers.size(), 0u);
+    EXPECT_EQ(st.newRecs.size(), 0u);
+
+    // Opening a file gives the lists their room; the histogram command makes
+    // its window once.
+    open(*w, root_.write("d.a93", soundings()));
+    EXPECT_EQ(st.editLog.size(), static_cast<std::size_t>(st.editLog.capacity) + 1);
+    EXPECT_EQ(st.markers.size(), static_cast<std::size_t>(st.markers.capacity) + 1);
+    MapSelectionWidgets& sel = w->selection_widgets();
+    for (int i = 0; i < 3; ++i) sel.histogram_command(true);
+    EXPECT_EQ(made(static_cast<TFormHistoVal*>(nullptr)), 1);
+    EXPECT_TRUE(sel.histogram_visible());
+    EXPECT_EQ(made(static_cast<TFormTrackProfiles*>(nullptr)), 0);
+}
+
 // The speed buttons never set the window's minimum width: on an 800 x 600
 // screen the placement rule gives 528 x 396 (66 %), and "Resize Window
 // (pixels)" must be able to give that too. The buttons past the edge are

@@ -235,14 +235,14 @@ TEST_F(MapSelectionWidgetsTest, ProfilePickedOnTheLabelAndDrawnInItsColour)
     QTest::mouseClick(p.edit.labelSounding, Qt::LeftButton, Qt::ControlModifier, QPoint(3, 3));
     EXPECT_EQ(st_.profileMode, profileMade);
     EXPECT_EQ(w.statusbarHint->text(), "5 pts. plotted.  Click Mouse on Data Point to display value!");
-    ASSERT_TRUE(ui.profiles->isVisible());
-    EXPECT_EQ(ui.profiles->chart->series().size(), 1);
+    ASSERT_TRUE(ui.profiles_window().isVisible());
+    EXPECT_EQ(ui.profiles_window().chart->series().size(), 1);
     EXPECT_EQ(ui.profileData.profileName, " 1-4");
     EXPECT_EQ(ui.profileData.profilePointCount, 4);
     EXPECT_TRUE(ui.sbuttonProfileTrk->isEnabled());
     // The path in red, the first series' colour, from record 1 to 4.
     EXPECT_EQ(pixel(w, (record(w, 2) + record(w, 3)) / 2), QColor(255, 0, 0));
-    marvik::test::grab_if_asked(*ui.profiles, "bathyra_profile");
+    marvik::test::grab_if_asked(ui.profiles_window(), "bathyra_profile");
 
     // Nine shown: no tenth.
     ui.profileData.profileSeriesIndex = 8;
@@ -252,7 +252,7 @@ TEST_F(MapSelectionWidgetsTest, ProfilePickedOnTheLabelAndDrawnInItsColour)
 
     // Closing the window removes the series and, by a redraw, the path.
     const int redraws = p.redraws;
-    ui.profiles->close();
+    ui.profiles_window().close();
     EXPECT_EQ(ui.profileData.profileSeriesIndex, -1);
     EXPECT_EQ(p.redraws, redraws + 1);
     EXPECT_NE(pixel(w, (record(w, 2) + record(w, 3)) / 2), QColor(255, 0, 0));
@@ -265,21 +265,21 @@ TEST_F(MapSelectionWidgetsTest, HistogramToggledByItsButtonAndByThePlotOptions)
     open(w, p);
     MapSelectionWidgets& ui = p.sel;
     QTest::mouseClick(ui.sbuttonHistoVal, Qt::LeftButton);
-    ASSERT_TRUE(ui.histogram->isVisible());
+    ASSERT_TRUE(ui.histogram_window().isVisible());
     EXPECT_TRUE(ui.menuHistoVal->isChecked() && ui.sbuttonHistoVal->isChecked());
     EXPECT_EQ(ui.histogramData.histoClassCount, 1);
     EXPECT_EQ(ui.histogramData.histoCounts[0], 5);
-    marvik::test::grab_if_asked(*ui.histogram, "bathyra_histogram");
+    marvik::test::grab_if_asked(ui.histogram_window(), "bathyra_histogram");
     QTest::mouseClick(ui.sbuttonHistoVal, Qt::LeftButton);
-    EXPECT_FALSE(ui.histogram->isVisible());
+    EXPECT_FALSE(ui.histogram_window().isVisible());
     EXPECT_FALSE(ui.menuHistoVal->isChecked() || ui.sbuttonHistoVal->isChecked());
 
     st_.plotSettings.showHistogram = true;
     ASSERT_TRUE(p.draw_map(mtUSERREFRESHMAP));
-    EXPECT_TRUE(ui.histogram->isVisible() && ui.menuHistoVal->isChecked());
+    EXPECT_TRUE(ui.histogram_window().isVisible() && ui.menuHistoVal->isChecked());
     st_.plotSettings.showHistogram = false;
     ASSERT_TRUE(p.draw_map(mtUSERREFRESHMAP));
-    EXPECT_FALSE(ui.histogram->isVisible() || ui.sbuttonHistoVal->isChecked());
+    EXPECT_FALSE(ui.histogram_window().isVisible() || ui.sbuttonHistoVal->isChecked());
 }
 
 TEST_F(MapSelectionWidgetsTest, MarkersMarkedListedDrawnAndDeleted)
@@ -302,8 +302,8 @@ TEST_F(MapSelectionWidgetsTest, MarkersMarkedListedDrawnAndDeleted)
 
     // Add Markers offers the labelled record; OK with values -400..-300 m.
     ui.runDialog = [&](QDialog& d) {
-        EXPECT_EQ(&d, ui.dialogHighlightWhat);
-        auto& h = *ui.dialogHighlightWhat;
+        EXPECT_EQ(&d, &ui.highlight_dialog());
+        auto& h = ui.highlight_dialog();
         EXPECT_EQ(h.EditRecNum1->text(), "2");
         EXPECT_FALSE(h.CheckBoxRecNum->isChecked());
         marvik::test::open_dialog(h);
@@ -329,7 +329,7 @@ TEST_F(MapSelectionWidgetsTest, MarkersMarkedListedDrawnAndDeleted)
 
     // Data Markers: one removed.
     ui.runDialog = [&](QDialog&) {
-        auto& d = *ui.dialogEditMarkers;
+        auto& d = ui.edit_markers_dialog();
         marvik::test::open_dialog(d);
         EXPECT_EQ(d.ListBoxMarkers->count(), 3);
         d.ListBoxMarkers->item(0)->setSelected(true);
