@@ -61,15 +61,16 @@ void append_line(std::string& out, const Point& p, Delimiter d, const LineForm& 
     append_line(out, number_text(p.x, form.x), number_text(p.y, form.y), number_text(p.z, form.z), d);
 }
 
-void AsciiReader::open(const std::string& path)
+bool AsciiReader::open(const std::string& path)
 {
     close();
     path_ = path;
-    if (!lines_.open(path)) throw MyException("Cannot open file " + path + ": " + std::strerror(errno));
+    if (!lines_.open(path)) return false;
     limit_record_lines(lines_, dfXYA);
     pending_ = lines_.next(line_);
     if (!pending_ && lines_.failed()) throw MyException("Read error in " + path_ + ": " + std::strerror(errno ? errno : EIO));
     delim_ = pending_ ? sniff_delimiter(line_) : Delimiter::None;
+    return true;
 }
 
 void AsciiReader::close()

@@ -75,8 +75,10 @@ void append_line(std::string& out, const Point& p, Delimiter d, const LineForm& 
 // refused record's.
 class AsciiReader {
 public:
-    // Raises MyException "Cannot open file <path>: <reason>".
-    void open(const std::string& path);
+    // False when the file cannot be opened (errno says why; each program
+    // words that in its own message). Reads the first line: raises
+    // MyException when it cannot be read (too long for a line).
+    bool open(const std::string& path);
     void close();
     bool is_open() const { return lines_.is_open(); }
     Delimiter delimiter() const { return delim_; }

@@ -126,7 +126,7 @@ RecordDecoder::RecordDecoder(DecodeSetup setup) : setup_(std::move(setup))
         return;
     }
     if (setup_.format == dfXYA) {
-        xyzText_.open(setup_.path);
+        if (!xyzText_.open(setup_.path)) throw MyException("Cannot open file " + setup_.path);
         return;
     }
     if (setup_.format == dfA77) {

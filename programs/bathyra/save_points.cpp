@@ -173,7 +173,7 @@ public:
         if (kind_ == dfXYA) {
             // The delimiter is known on opening: records added before the
             // first line are written in it.
-            text_.open(job.inputName);
+            if (!text_.open(job.inputName)) throw MyException("Cannot open file " + job.inputName);
         } else {
             bin_.open(job.inputName, kind_ == dfXYD);
         }

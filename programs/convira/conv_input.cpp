@@ -61,7 +61,7 @@ void InputFile::open(const std::string& path, const ReadSetup& setup, int& xyzDe
         mgd_.open(path, mgd77::RecordTypes::DataOnly);
         return;
     case dfXYA:
-        xyzText_.open(path);
+        if (!xyzText_.open(path)) throw MyException("Cannot open " + path + ": " + std::strerror(errno));
         switch (xyzText_.delimiter()) {
         case xyz::Delimiter::Tab: xyzDelimiter = xdTab; break;
         case xyz::Delimiter::Comma: xyzDelimiter = xdComma; break;

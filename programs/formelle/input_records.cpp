@@ -42,7 +42,7 @@ MyException at_line(const std::string& message, const std::string& path, std::in
 PointReader::PointReader(const std::string& path, TdataFormat format) : path_(path), format_(format)
 {
     if (format == dfXYA) {
-        xyzText_.open(path);
+        if (!xyzText_.open(path)) throw MyException("Cannot open file \"" + path + "\". " + std::strerror(errno));
         return;
     }
     if (format == dfA93 || format == dfB93) {

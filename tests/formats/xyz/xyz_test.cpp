@@ -95,7 +95,7 @@ TEST(Xyz, AsciiReaderTakesTheFirstLinesDelimiterAndNumbersRecordsAsTheFileHoldsT
     for (const Case& c : cases) {
         const std::string path = dir.write("x.xyz", c.bytes);
         xyz::AsciiReader in;
-        in.open(path);
+        ASSERT_TRUE(in.open(path));
         EXPECT_EQ(in.delimiter(), c.delimiter) << c.name;
         int n = 0;
         std::string refusal;
@@ -116,7 +116,8 @@ TEST(Xyz, AsciiReaderTakesTheFirstLinesDelimiterAndNumbersRecordsAsTheFileHoldsT
         EXPECT_EQ(in.position(), refusal.empty() ? c.bytes.size() : in.position()) << c.name;
     }
     xyz::AsciiReader missing;
-    EXPECT_THROW(missing.open(dir.file("none.xyz")), MyException);
+    EXPECT_FALSE(missing.open(dir.file("none.xyz")));
+    EXPECT_FALSE(missing.is_open());
 }
 
 TEST(Xyz, AsciiLinesAreWrittenInEachProgramsNumberForm)
