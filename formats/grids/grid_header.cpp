@@ -213,6 +213,9 @@ double round_decimals(double v, int decimals)
     return std::nearbyint(v * scale) / scale;
 }
 
+double grid_lat_step(const TheaderGRID& h) { return h.CellsizeLat_Secs > 0 ? h.CellsizeLat_Secs / 3600.0 : h.CellsizeLat; }
+double grid_lon_step(const TheaderGRID& h) { return h.CellsizeLon_Secs > 0 ? h.CellsizeLon_Secs / 3600.0 : h.CellsizeLon; }
+
 void clear_info(TheaderGRID& h)
 {
     h = TheaderGRID{};
@@ -381,8 +384,7 @@ void read_grid_info(GridToolState& st)
     h.CellsizeLon_Secs = whole_seconds(h.CellsizeLon);
     h.CellsizeLat_Secs = whole_seconds(h.CellsizeLat);
 
-    const double dy = h.CellsizeLat_Secs > 0 ? h.CellsizeLat_Secs / 3600.0 : h.CellsizeLat;
-    const double dx = h.CellsizeLon_Secs > 0 ? h.CellsizeLon_Secs / 3600.0 : h.CellsizeLon;
+    const double dy = grid_lat_step(h), dx = grid_lon_step(h);
     if (st.gridDataFormat == dfARCASCIIGRID || st.gridDataFormat == dfARCBINARYGRID) {
         h.LeftLonDD = round_decimals(w.west, 8);
         h.BottomLatDD = round_decimals(w.south, 8);
@@ -433,6 +435,90 @@ bool get_info(GridToolState& state)
         error_box(std::string("ERROR in grid get_info routine\n") + message_of(e));
         return false;
     }
+}
+
+// ---------------------------------------------------------------- writing
+
+namespace {
+
+std::string keyword_line(const std::string& keyword, const std::string& value)
+{
+    std::string line = keyword;
+    if (line.size() < 15) line.resize(15, ' ');
+    return line + value + "\r\n";
+}
+
+std::string lon_text(double v) { return tidy_number_str(format_fixed_sig(v, 12, 8), true, false); }
+std::string lat_text(double v) { return tidy_number_str(format_fixed_sig(v, 11, 8), true, false); }
+
+}  // namespace
+
+std::string bil_header_text(const TheaderGRID& h)
+{
+    std::string text = keyword_line("NCOLS", std::to_string(h.Numcols)) +
+                       keyword_line("NROWS", std::to_string(h.Numrows)) +
+                       keyword_line("NBANDS", std::to_string(h.NBANDS)) +
+                       keyword_line("ULXMAP", lon_text(h.LeftLonDD)) + keyword_line("ULYMAP", lat_text(h.TopLatDD)) +
+                       keyword_line("XDIM", format_general(h.CellsizeLon, 15)) +
+                       keyword_line("YDIM", format_general(h.CellsizeLat, 15)) +
+                       keyword_line("NODATA", std::to_string(h.NoData_Value));
+    switch (h.LAYOUT) {
+    case glNONBANDED:
+    case glBIL: text += keyword_line("LAYOUT", "BIL"); break;
+    case glBIP: text += keyword_line("LAYOUT", "BIP"); break;
+    case glBSQ: text += keyword_line("LAYOUT", "BSQ"); break;
+    default: break;
+    }
+    text += keyword_line("BYTEORDER", h.ByteOrder == boBIGENDIAN ? "M" : "I");
+    text += keyword_line("SKIPBYTES", std::to_string(h.SKIPBYTES));
+    switch (h.NumberType) {
+    case ntINT1: text += keyword_line("NBITS", "8"); break;
+    case ntINT2: text += keyword_line("NBITS", "16"); break;
+    case ntINT4:
+    case ntFLOAT4: text += keyword_line("NBITS", "32"); break;
+    default: break;
+    }
+    switch (h.NumberType) {
+    case ntUINT1:
+    case ntUINT2:
+    case ntUINT4: text += keyword_line("PIXELTYPE", "UNSIGNEDINT"); break;
+    case ntINT1:
+    case ntINT2:
+    case ntINT4: text += keyword_line("PIXELTYPE", "SIGNEDINT"); break;
+    case ntFLOAT4: text += keyword_line("PIXELTYPE", "FLOAT"); break;
+    default: break;
+    }
+    text += keyword_line("BANDROWBYTES", std::to_string(h.BANDROWBYTES));
+    text += keyword_line("TOTALROWBYTES", std::to_string(h.TOTALROWBYTES));
+    // Units the reader knows by name; fathoms among them, so that a fathom
+    // grid does not come back as one without units. A unit without a name
+    // gets no line rather than a keyword without a value.
+    const char* units = nullptr;
+    switch (h.Zunits) {
+    case duSECONDS: units = "SECONDS"; break;
+    case duMETERS: units = "METERS"; break;
+    case duFEET: units = "FEET"; break;
+    case duFATHOMS: units = "FATHOMS"; break;
+    case duGAMMAS: units = "NANOTESLAS"; break;
+    case duMGALS: units = "MILLIGALS"; break;
+    case duDEGREES: units = "DEGREES"; break;
+    default: break;
+    }
+    if (units) text += keyword_line("ZUNITS", units);
+    text += keyword_line("MIN_VALUE", std::to_string(h.Min_Value));
+    text += keyword_line("MAX_VALUE", std::to_string(h.Max_Value));
+    return text;
+}
+
+std::string esri_ascii_header_text(const TheaderGRID& h)
+{
+    const bool centre = h.Cell_Reg == 1;
+    return "NCOLS " + std::to_string(h.Numcols) + "\r\n" +  //
+           "NROWS " + std::to_string(h.Numrows) + "\r\n" +  //
+           (centre ? "XLLCENTER " : "XLLCORNER ") + lon_text(h.LeftLonDD) + "\r\n" +
+           (centre ? "YLLCENTER " : "YLLCORNER ") + lat_text(h.BottomLatDD) + "\r\n" +
+           "CELLSIZE " + format_general(h.CellsizeLat, 15) + "\r\n" +  //
+           "NODATA_VALUE " + std::to_string(h.NoData_Value) + "\r\n";
 }
 
 }  // namespace marvik

@@ -1,7 +1,7 @@
-// Reading the header of a gridded data file (an ESRI ASCII grid, or a .bil,
-// .bin or .flt grid with its .hdr keyword file) into a TheaderGRID, and the
-// output-subset arithmetic of the grid-header dialog. Plain C++: the dialog
-// only shows and edits what is computed here.
+// The header of a gridded data file (an ESRI ASCII grid, or a .bil, .bin or
+// .flt grid with its .hdr keyword file): reading it into a TheaderGRID, and
+// writing the headers of the grids the suite makes. Plain C++: the
+// grid-header dialog only shows and edits what is computed here.
 #pragma once
 
 #include "foundation/records.h"
@@ -56,5 +56,30 @@ TdataFormat grid_format_from_extension(const std::string& path);
 
 // Rounds to `decimals` decimals, halves to even.
 double round_decimals(double v, int decimals);
+
+// The latitude and longitude steps of a grid in degrees: whole arc-seconds
+// where the header has them (exact for 30" or 3" grids), else the cell size.
+double grid_lat_step(const TheaderGRID& h);
+double grid_lon_step(const TheaderGRID& h);
+
+// ---------------------------------------------------------------- writing
+// The headers as written, every line ending in CR LF. Numbers in plain
+// decimal with "." whatever the locale; the corner or centre is the
+// header's LeftLonDD and TopLatDD or BottomLatDD as they stand.
+
+// The .hdr keyword file of a binary grid: each keyword padded with blanks
+// to 15 characters, then its value: NCOLS, NROWS, NBANDS, ULXMAP, ULYMAP
+// (8 decimals of at most 12 and 11 significant digits, trailing zeros
+// dropped down to one decimal), XDIM, YDIM (15 significant digits), NODATA,
+// LAYOUT (none for glNONE), BYTEORDER (M for big-endian, else I), SKIPBYTES,
+// NBITS and PIXELTYPE (none for a type without them), BANDROWBYTES,
+// TOTALROWBYTES, ZUNITS (only for units the reader knows by name), and
+// MIN_VALUE and MAX_VALUE from Min_Value and Max_Value.
+std::string bil_header_text(const TheaderGRID& h);
+
+// The six header lines of an ESRI ASCII grid: NCOLS, NROWS, XLLCENTER and
+// YLLCENTER for a grid of Cell_Reg 1 (else XLLCORNER and YLLCORNER) from
+// LeftLonDD and BottomLatDD, CELLSIZE (CellsizeLat), NODATA_VALUE.
+std::string esri_ascii_header_text(const TheaderGRID& h);
 
 }  // namespace marvik

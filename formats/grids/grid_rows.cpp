@@ -1,5 +1,6 @@
 #include "formats/grids/grid_rows.h"
 
+#include "formats/grids/grid_header.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 
@@ -340,6 +341,46 @@ std::string_view GridRowWriter::row()
     }
     line_ += "\r\n";
     return line_;
+}
+
+// ---------------------------------------------------------------- XYZ lines
+
+namespace {
+
+constexpr xyz::NumberForm lonForm{10, 6, true};
+constexpr xyz::NumberForm latForm{9, 6, true};
+constexpr xyz::NumberForm valueForm{9, 1, true};
+
+}  // namespace
+
+GridXyzWriter::GridXyzWriter(const TheaderGRID& grid, int colFirst, int cols, xyz::Delimiter delimiter)
+    : latStep_(grid_lat_step(grid)), delimiter_(delimiter)
+{
+    const double lonStep = grid_lon_step(grid);
+    lat0_ = grid.TopLatDD;
+    double lon0 = grid.LeftLonDD;
+    // A grid registered at its cells' edges: the centre of its upper-left
+    // cell, to the millionth of a degree.
+    if (grid.Cell_Reg != 1) {
+        lat0_ = round_decimals(grid.TopLatDD - latStep_ / 2.0, 6);
+        lon0 = round_decimals(grid.LeftLonDD + lonStep / 2.0, 6);
+    }
+    // Each coordinate is the origin plus the cell's index times the step,
+    // in doubles: 4-byte floats would lose up to 4e-6 degrees of 30-second
+    // cells far from the prime meridian.
+    lonTexts_.reserve(static_cast<std::size_t>(cols));
+    for (int c = colFirst; c < colFirst + cols; ++c) lonTexts_.push_back(xyz::number_text(lon0 + c * lonStep, lonForm));
+}
+
+void GridXyzWriter::start_row(int row)
+{
+    latText_ = xyz::number_text(lat0_ - row * latStep_, latForm);
+    text_.clear();
+}
+
+void GridXyzWriter::put(int i, float value)
+{
+    xyz::append_line(text_, lonTexts_[static_cast<std::size_t>(i)], latText_, xyz::number_text(value, valueForm), delimiter_);
 }
 
 }  // namespace marvik

@@ -1,6 +1,6 @@
 // The cells of a grid, row by row: reading the rows of an ESRI ASCII grid or
 // of a binary grid (the header read by grid_header), and writing the cells of
-// an output row. Every program that reads or writes grid cells goes through
+// an output row or the lines of an XYZ grid. Every program that reads or writes grid cells goes through
 // these two classes, so a grid gets the same verdict in each of them; where
 // a program's rules really differ it says so through an option.
 //
@@ -11,6 +11,7 @@
 #include "foundation/binio.h"
 #include "foundation/records.h"
 #include "foundation/textio.h"
+#include "formats/xyz/xyz.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -230,6 +231,34 @@ private:
     std::vector<unsigned char> bytes_row_;
     std::vector<float> texts_;
     std::string line_;
+};
+
+// The lines of an XYZ grid, one a cell, written by the XYZ codec's line
+// writer: longitude, the delimiter, latitude, the delimiter, the value, CR
+// LF. The coordinates are those of the cell's centre in a grid described by
+// `grid` (its origin, registration and steps), with 6 decimals of at most 10
+// (longitude) and 9 (latitude) significant digits; the value has one
+// decimal of at most 9. Trailing zeros after the point go down to one
+// decimal.
+class GridXyzWriter {
+public:
+    // Lines for the columns colFirst .. colFirst + cols - 1 of the grid
+    // (0-based from its left column).
+    GridXyzWriter(const TheaderGRID& grid, int colFirst, int cols, xyz::Delimiter delimiter);
+
+    // Starts the lines of row `row` (0-based from the grid's top row).
+    void start_row(int row);
+    // Adds the line of the row's cell `i`, counted from the first column.
+    void put(int i, float value);
+    // The lines added since the row started.
+    std::string_view row() const { return text_; }
+
+private:
+    double lat0_ = 0, latStep_ = 0;
+    xyz::Delimiter delimiter_;
+    std::vector<std::string> lonTexts_;  // every row repeats the same longitudes
+    std::string latText_;
+    std::string text_;
 };
 
 }  // namespace marvik

@@ -7,30 +7,18 @@
 #include "foundation/system.h"
 #include "foundation/temp_output.h"
 #include "foundation/textio.h"
-#include "formats/xyz/xyz.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace marvik::rastova {
 
 namespace {
-
-// The numbers of an XYZ grid line: longitude and latitude with 6 decimals
-// (10 and 9 significant digits), the value with 1, each without the zeros
-// after the point beyond the first.
-constexpr xyz::NumberForm xyzLonForm{10, 6, true};
-constexpr xyz::NumberForm xyzLatForm{9, 6, true};
-constexpr xyz::NumberForm xyzValueForm{9, 1, true};
-
-std::string pad15(const std::string& keyword) { return keyword + std::string(keyword.size() < 15 ? 15 - keyword.size() : 0, ' '); }
-
-std::string lon_text(double v) { return tidy_number_str(format_fixed_sig(v, 12, 8), true, false); }
-std::string lat_text(double v) { return tidy_number_str(format_fixed_sig(v, 11, 8), true, false); }
 
 // The range a binary cell type holds.
 bool fits(TnumberType type, std::int64_t v)
@@ -168,9 +156,6 @@ void open_temp(TempOutput& out, const std::string& path)
 
 }  // namespace
 
-double lat_step(const TheaderGRID& h) { return h.CellsizeLat_Secs > 0 ? h.CellsizeLat_Secs / 3600.0 : h.CellsizeLat; }
-double lon_step(const TheaderGRID& h) { return h.CellsizeLon_Secs > 0 ? h.CellsizeLon_Secs / 3600.0 : h.CellsizeLon; }
-
 std::string settle_output_header(TheaderGRID& out, const GridOutOptions& options)
 {
     std::string ext;
@@ -186,8 +171,8 @@ std::string settle_output_header(TheaderGRID& out, const GridOutOptions& options
         ext = ".bil";
         // The header names the centre of the upper-left cell.
         if (out.Cell_Reg == 0) {
-            out.TopLatDD -= lat_step(out) / 2.0;
-            out.LeftLonDD += lon_step(out) / 2.0;
+            out.TopLatDD -= grid_lat_step(out) / 2.0;
+            out.LeftLonDD += grid_lon_step(out) / 2.0;
             out.Cell_Reg = 1;
         }
         // The row sizes follow the type the cells are written in (the
@@ -202,7 +187,7 @@ std::string settle_output_header(TheaderGRID& out, const GridOutOptions& options
                               "ESRI ASCII grids are Cell (corner) or Grid (centre) registered");
         // The format has one cell size: a grid of oblong cells written with
         // its latitude size would put every column in the wrong place.
-        if (std::fabs(lat_step(out) - lon_step(out)) > 1e-9 * std::max(std::fabs(lat_step(out)), 1.0))
+        if (std::fabs(grid_lat_step(out) - grid_lon_step(out)) > 1e-9 * std::max(std::fabs(grid_lat_step(out)), 1.0))
             throw MyException("ESRI ASCII Grids must have square cells\nLat cell size " +
                               format_general(out.CellsizeLat) + " differs from Lon cell size " +
                               format_general(out.CellsizeLon) + "\nChoose Binary or XYZ output");
@@ -241,77 +226,6 @@ std::string check_output_name(const std::string& output, TdataFormat outFormat, 
     return {};
 }
 
-std::vector<std::string> binary_header_lines(const TheaderGRID& h)
-{
-    std::vector<std::string> lines{
-        pad15("NCOLS") + std::to_string(h.Numcols),
-        pad15("NROWS") + std::to_string(h.Numrows),
-        pad15("NBANDS") + std::to_string(h.NBANDS),
-        pad15("ULXMAP") + lon_text(h.LeftLonDD),
-        pad15("ULYMAP") + lat_text(h.TopLatDD),
-        pad15("XDIM") + format_general(h.CellsizeLon, 15),
-        pad15("YDIM") + format_general(h.CellsizeLat, 15),
-        pad15("NODATA") + std::to_string(h.NoData_Value),
-    };
-    switch (h.LAYOUT) {
-    case glNONBANDED:
-    case glBIL: lines.push_back(pad15("LAYOUT") + "BIL"); break;
-    case glBIP: lines.push_back(pad15("LAYOUT") + "BIP"); break;
-    case glBSQ: lines.push_back(pad15("LAYOUT") + "BSQ"); break;
-    default: break;
-    }
-    lines.push_back(pad15("BYTEORDER") + (h.ByteOrder == boBIGENDIAN ? "M" : "I"));
-    lines.push_back(pad15("SKIPBYTES") + std::to_string(h.SKIPBYTES));
-    switch (h.NumberType) {
-    case ntINT1: lines.push_back(pad15("NBITS") + "8"); break;
-    case ntINT2: lines.push_back(pad15("NBITS") + "16"); break;
-    case ntINT4:
-    case ntFLOAT4: lines.push_back(pad15("NBITS") + "32"); break;
-    default: break;
-    }
-    switch (h.NumberType) {
-    case ntUINT1:
-    case ntUINT2:
-    case ntUINT4: lines.push_back(pad15("PIXELTYPE") + "UNSIGNEDINT"); break;
-    case ntINT1:
-    case ntINT2:
-    case ntINT4: lines.push_back(pad15("PIXELTYPE") + "SIGNEDINT"); break;
-    case ntFLOAT4: lines.push_back(pad15("PIXELTYPE") + "FLOAT"); break;
-    default: break;
-    }
-    lines.push_back(pad15("BANDROWBYTES") + std::to_string(h.BANDROWBYTES));
-    lines.push_back(pad15("TOTALROWBYTES") + std::to_string(h.TOTALROWBYTES));
-    // Units the header reader knows by name; fathoms among them, so that a
-    // fathom grid does not come back as one without units. A unit without a
-    // name gets no line rather than a keyword without a value.
-    const char* units = nullptr;
-    switch (h.Zunits) {
-    case duSECONDS: units = "SECONDS"; break;
-    case duMETERS: units = "METERS"; break;
-    case duFEET: units = "FEET"; break;
-    case duFATHOMS: units = "FATHOMS"; break;
-    case duGAMMAS: units = "NANOTESLAS"; break;
-    case duMGALS: units = "MILLIGALS"; break;
-    case duDEGREES: units = "DEGREES"; break;
-    default: break;
-    }
-    if (units) lines.push_back(pad15("ZUNITS") + units);
-    return lines;
-}
-
-std::vector<std::string> ascii_header_lines(const TheaderGRID& h)
-{
-    const bool centre = h.Cell_Reg == 1;
-    return {
-        "NCOLS " + std::to_string(h.Numcols),
-        "NROWS " + std::to_string(h.Numrows),
-        std::string(centre ? "XLLCENTER " : "XLLCORNER ") + lon_text(h.LeftLonDD),
-        std::string(centre ? "YLLCENTER " : "YLLCORNER ") + lat_text(h.BottomLatDD),
-        "CELLSIZE " + format_general(h.CellsizeLat, 15),
-        "NODATA_VALUE " + std::to_string(h.NoData_Value),
-    };
-}
-
 TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::string& step)
 {
     TranslateOutcome outcome;
@@ -336,36 +250,25 @@ TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::stri
     GridRowReader rows = input_rows(job);
     TempOutput data;
     open_temp(data, job.outputFile);
-    if (fmt == dfARCASCIIGRID) data.write(join_crlf(ascii_header_lines(out)));
+    if (fmt == dfARCASCIIGRID) data.write(esri_ascii_header_text(out));
 
     step = stepSetups;
     const xyz::Delimiter delimiter = job.options.gridOutDelimiter == 1   ? xyz::Delimiter::Blank
                                      : job.options.gridOutDelimiter == 2 ? xyz::Delimiter::Tab
                                                                          : xyz::Delimiter::Comma;
     const bool omitEmpty = job.options.gridOutOmitNulls == 2;
-    const double dy = lat_step(in), dx = lon_step(in);
-    double lat0 = in.TopLatDD, lon0 = in.LeftLonDD;
-    if (in.Cell_Reg != 1) {
-        lat0 = round_decimals(in.TopLatDD - dy / 2.0, 6);
-        lon0 = round_decimals(in.LeftLonDD + dx / 2.0, 6);
-    }
     GridRowWriter cells(binaryOut ? outType : ntASCII, w.cols(), GridTextCells::OneDecimal);
-    std::string text;
+    // The XYZ lines take their coordinates from the input grid's cells.
+    std::optional<GridXyzWriter> xyzLines;
+    if (fmt == dfXYZGRID) xyzLines.emplace(in, w.colFirst, w.cols(), delimiter);
     const float noDataReal = static_cast<float>(out.NoData_Value);
-    // Every row of an XYZ output repeats the same longitudes.
-    std::vector<std::string> lonTexts;
-    if (fmt == dfXYZGRID)
-        for (int c = w.colFirst; c <= w.colLast; ++c)
-            lonTexts.push_back(xyz::number_text(lon0 + c * dx, xyzLonForm));
     Extremes ext;
 
     step = stepReadWrite;
     for (int r = w.rowFirst; r <= w.rowLast; ++r) {
         const int done = r - w.rowFirst;
         rows.next();
-        text.clear();
-        const double lat = lat0 - r * dy;
-        const std::string latText = fmt == dfXYZGRID ? xyz::number_text(lat, xyzLatForm) : "";
+        if (xyzLines) xyzLines->start_row(r);
         const unsigned char* floats = binaryOut && outType == ntFLOAT4 && rows.binary() && in.NumberType == ntFLOAT4 ? rows.raw() : nullptr;
         if (floats) {
             // Floats to floats, the usual subset: what convert does for such a
@@ -394,12 +297,11 @@ TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::stri
                 cells.put_float(i, v.noData ? noDataReal : v.real);
             } else {
                 if (v.noData && omitEmpty) continue;
-                xyz::append_line(text, lonTexts[static_cast<std::size_t>(i)], latText,
-                                 xyz::number_text(v.noData ? noDataReal : v.real, xyzValueForm), delimiter);
+                xyzLines->put(i, v.noData ? noDataReal : v.real);
                 ++outcome.cells;
             }
         }
-        data.write(fmt == dfXYZGRID ? std::string_view(text) : cells.row());
+        data.write(xyzLines ? xyzLines->row() : cells.row());
         if (!progress.step(static_cast<double>(done + 1) / w.rows())) {
             outcome.cancelled = true;
             return outcome;  // the temporary files go with `data`
@@ -416,10 +318,7 @@ TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::stri
         TempOutput header;
         outcome.outputHeaderFile = header_path_of(job.outputFile);
         open_temp(header, outcome.outputHeaderFile);
-        std::vector<std::string> lines = binary_header_lines(out);
-        lines.push_back(pad15("MIN_VALUE") + std::to_string(ext.minimum));
-        lines.push_back(pad15("MAX_VALUE") + std::to_string(ext.maximum));
-        header.write(join_crlf(lines));
+        header.write(bil_header_text(out));
         header.finish();
         // The grid and its header replace the old pair together or not at all.
         if (!TempOutput::commit_together({&data, &header}, why)) throw MyException(why);
@@ -437,8 +336,8 @@ GridToolEdits window_edits(const TheaderGRID& in, const GridWindow& w, const std
         return std::string(buf, r.ptr);
     };
     const int g = in.Cell_Reg == 1 ? 1 : 0;
-    auto latNode = [&](int k) { return round_decimals(in.TopLatDD - k * lat_step(in), 8); };
-    auto lonNode = [&](int k) { return round_decimals(in.LeftLonDD + k * lon_step(in), 8); };
+    auto latNode = [&](int k) { return round_decimals(in.TopLatDD - k * grid_lat_step(in), 8); };
+    auto lonNode = [&](int k) { return round_decimals(in.LeftLonDD + k * grid_lon_step(in), 8); };
     GridToolEdits e;
     e.bounds.top = bound_text(latNode(w.rowFirst));
     e.bounds.bottom = bound_text(latNode(w.rowLast + 1 - g));

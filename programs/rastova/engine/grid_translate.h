@@ -35,11 +35,6 @@ struct GridWindow {
     int cols() const { return colLast - colFirst + 1; }
 };
 
-// The latitude and longitude steps of a grid in degrees: whole arc-seconds
-// where the header has them (exact for 30" or 3" grids), else the cell size.
-double lat_step(const TheaderGRID& h);
-double lon_step(const TheaderGRID& h);
-
 // Settles the output description for the chosen format: the number type
 // (binary output of ASCII values becomes 4-byte floats; text outputs are
 // ASCII), the row sizes, a binary header's move to the centre of its
@@ -91,10 +86,6 @@ inline constexpr const char* stepWriteHeader = "write separate output header";
 // were) on a read or write error, an input that ends early or a value that
 // is not a number. `job.output` gets the extremes.
 TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::string& step);
-
-// The header lines of the outputs, without line ends.
-std::vector<std::string> binary_header_lines(const TheaderGRID& out);
-std::vector<std::string> ascii_header_lines(const TheaderGRID& out);
 
 // What the output dialog would have been given to produce `window` of
 // `input` as the user's box: the edits of the bounds and the values, ready

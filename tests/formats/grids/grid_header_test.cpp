@@ -1,11 +1,13 @@
 #include "formats/grids/grid_header.h"
 
 #include "foundation/binio.h"
+#include "foundation/textio.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace marvik {
@@ -279,6 +281,182 @@ TEST(GridHeader, GetInfoShowsTheRefusalUnderItsHeading)
     EXPECT_EQ(prompts.messages[0].kind, MsgKind::Error);
     EXPECT_EQ(prompts.messages[0].text.rfind("ERROR in grid get_info routine\nERROR: Unable to detect", 0), 0u);
     EXPECT_TRUE(st.hdrPathName.empty());
+}
+
+// ---------------------------------------------------------------- writing
+
+TheaderGRID written_header()
+{
+    TheaderGRID h;
+    h.LAYOUT = glBIL;
+    h.NBANDS = 1;
+    h.Numcols = 3;
+    h.Numrows = 2;
+    h.CellsizeLat = h.CellsizeLon = 0.00833333333333333;
+    h.CellsizeLat_Secs = h.CellsizeLon_Secs = 30;
+    h.NoData_Value = -9999;
+    h.BANDROWBYTES = h.TOTALROWBYTES = 12;
+    h.NumberType = ntFLOAT4;
+    h.ByteOrder = boLITTLEENDIAN;
+    h.Cell_Reg = 1;
+    h.Zunits = duMETERS;
+    h.TopLatDD = 39.995833333333;
+    h.BottomLatDD = 39.987499999999;
+    h.LeftLonDD = -119.995833333333;
+    h.Min_Value = -12;
+    h.Max_Value = 999999;
+    return h;
+}
+
+TEST(GridHeaderWriting, BinaryGridHeaderKeywordsPaddedInTheirOrder)
+{
+    TheaderGRID h = written_header();
+    h.Numcols = 4000;
+    h.CellsizeLon = 0.01;
+    h.CellsizeLat = 0.005;
+    h.NoData_Value = -32768;
+    h.NumberType = ntINT2;
+    h.BANDROWBYTES = h.TOTALROWBYTES = 8000;
+    h.SKIPBYTES = 0;
+    // 8 decimals of at most 12 (longitude) and 11 (latitude) digits.
+    h.LeftLonDD = 179.123456789;
+    h.TopLatDD = -89.9975;
+    EXPECT_EQ(bil_header_text(h),
+              "NCOLS          4000\r\n"
+              "NROWS          2\r\n"
+              "NBANDS         1\r\n"
+              "ULXMAP         179.12345679\r\n"
+              "ULYMAP         -89.9975\r\n"
+              "XDIM           0.01\r\n"
+              "YDIM           0.005\r\n"
+              "NODATA         -32768\r\n"
+              "LAYOUT         BIL\r\n"
+              "BYTEORDER      I\r\n"
+              "SKIPBYTES      0\r\n"
+              "NBITS          16\r\n"
+              "PIXELTYPE      SIGNEDINT\r\n"
+              "BANDROWBYTES   8000\r\n"
+              "TOTALROWBYTES  8000\r\n"
+              "ZUNITS         METERS\r\n"
+              "MIN_VALUE      -12\r\n"
+              "MAX_VALUE      999999\r\n");
+}
+
+// The lines that depend on the layout, byte order, number type and units;
+// the other lines are there whatever these are.
+TEST(GridHeaderWriting, BinaryGridHeaderLinesOfEachLayoutTypeAndUnit)
+{
+    struct Case {
+        TgridLayout layout;
+        TbyteOrder order;
+        TnumberType type;
+        TdataUnits units;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {glNONBANDED, boBIGENDIAN, ntINT1, duNONE,
+         {"LAYOUT         BIL", "BYTEORDER      M", "NBITS          8", "PIXELTYPE      SIGNEDINT"}},
+        {glBIP, boNOENDIAN, ntINT2, duFATHOMS,
+         {"LAYOUT         BIP", "BYTEORDER      I", "NBITS          16", "PIXELTYPE      SIGNEDINT",
+          "ZUNITS         FATHOMS"}},
+        {glBSQ, boLITTLEENDIAN, ntINT4, duGAMMAS,
+         {"LAYOUT         BSQ", "BYTEORDER      I", "NBITS          32", "PIXELTYPE      SIGNEDINT",
+          "ZUNITS         NANOTESLAS"}},
+        {glNONE, boLITTLEENDIAN, ntUINT2, duMGALS, {"BYTEORDER      I", "PIXELTYPE      UNSIGNEDINT", "ZUNITS         MILLIGALS"}},
+        {glBIL, boLITTLEENDIAN, ntUINT1, duFEET, {"LAYOUT         BIL", "BYTEORDER      I", "PIXELTYPE      UNSIGNEDINT", "ZUNITS         FEET"}},
+        {glBIL, boLITTLEENDIAN, ntUINT4, duSECONDS, {"LAYOUT         BIL", "BYTEORDER      I", "PIXELTYPE      UNSIGNEDINT", "ZUNITS         SECONDS"}},
+        {glBIL, boLITTLEENDIAN, ntASCII, duDEGREES, {"LAYOUT         BIL", "BYTEORDER      I", "ZUNITS         DEGREES"}},
+        // A unit the reader has no name for gets no line.
+        {glBIL, boLITTLEENDIAN, ntFLOAT4, duCELLS, {"LAYOUT         BIL", "BYTEORDER      I", "NBITS          32", "PIXELTYPE      FLOAT"}},
+    };
+    const std::vector<std::string> fixed{"NCOLS", "NROWS", "NBANDS", "ULXMAP", "ULYMAP", "XDIM", "YDIM", "NODATA",
+                                         "SKIPBYTES", "BANDROWBYTES", "TOTALROWBYTES", "MIN_VALUE", "MAX_VALUE"};
+    for (const Case& c : cases) {
+        TheaderGRID h = written_header();
+        h.LAYOUT = c.layout;
+        h.ByteOrder = c.order;
+        h.NumberType = c.type;
+        h.Zunits = c.units;
+        const std::string text = bil_header_text(h);
+        SCOPED_TRACE(text);
+        ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
+        std::vector<std::string> varying, keywords;
+        for (const std::string& line : split_lines(text)) {
+            const std::string keyword = line.substr(0, line.find(' '));
+            if (std::find(fixed.begin(), fixed.end(), keyword) != fixed.end()) keywords.push_back(keyword);
+            else varying.push_back(line);
+        }
+        EXPECT_EQ(varying, c.lines);
+        EXPECT_EQ(keywords, fixed);
+    }
+}
+
+TEST(GridHeaderWriting, EsriAsciiHeaderNamesTheCornerOrTheCentre)
+{
+    struct Case {
+        int cellReg;
+        double left, bottom, cellsize;
+        std::int32_t noData;
+        std::string text;
+    };
+    const Case cases[] = {
+        {0, -10, 20, 0.5, -9999,
+         "NCOLS 3\r\nNROWS 2\r\nXLLCORNER -10.0\r\nYLLCORNER 20.0\r\nCELLSIZE 0.5\r\nNODATA_VALUE -9999\r\n"},
+        {1, 170.25, -45.125, 0.25, -32768,
+         "NCOLS 3\r\nNROWS 2\r\nXLLCENTER 170.25\r\nYLLCENTER -45.125\r\nCELLSIZE 0.25\r\nNODATA_VALUE -32768\r\n"},
+        // 8 decimals of at most 12 (longitude) and 11 (latitude) digits.
+        {1, -179.123456789, 89.123456789, 0.00833333333333333, 0,
+         "NCOLS 3\r\nNROWS 2\r\nXLLCENTER -179.12345679\r\nYLLCENTER 89.12345679\r\nCELLSIZE 0.00833333333333333\r\n"
+         "NODATA_VALUE 0\r\n"},
+    };
+    for (const Case& c : cases) {
+        TheaderGRID h = written_header();
+        h.Cell_Reg = c.cellReg;
+        h.LeftLonDD = c.left;
+        h.BottomLatDD = c.bottom;
+        h.CellsizeLat = h.CellsizeLon = c.cellsize;
+        h.NoData_Value = c.noData;
+        EXPECT_EQ(esri_ascii_header_text(h), c.text);
+    }
+}
+
+// What the writers write, the reader reads: the place, the cells and the
+// values of both headers.
+TEST(GridHeaderWriting, WrittenHeadersReadBack)
+{
+    TempDir dir;
+    TheaderGRID h = written_header();
+    h.NumberType = ntINT2;
+    h.BANDROWBYTES = h.TOTALROWBYTES = 6;
+    h.Zunits = duFATHOMS;
+    dir.write("w.hdr", bil_header_text(h));
+    dir.write("w.bil", le_int16({1, 2, 3, 4, 5, 6}));
+    const TheaderGRID b = read_ok(dir, "w.bil").currentGridHeader;
+    EXPECT_EQ(b.Numcols, 3);
+    EXPECT_EQ(b.Numrows, 2);
+    EXPECT_EQ(b.NumberType, ntINT2);
+    EXPECT_EQ(b.Cell_Reg, 1);
+    EXPECT_EQ(b.CellsizeLat_Secs, 30);
+    EXPECT_DOUBLE_EQ(b.TopLatDD, 39.99583333);
+    EXPECT_DOUBLE_EQ(b.LeftLonDD, -119.99583333);
+    EXPECT_EQ(b.Zunits, duFATHOMS);
+    EXPECT_EQ(b.NoData_Value, -9999);
+    EXPECT_EQ(b.Min_Value, -12);
+    EXPECT_EQ(b.Max_Value, 999999);
+
+    h.Cell_Reg = 0;
+    h.LeftLonDD = -10;
+    h.BottomLatDD = 20;
+    h.CellsizeLat = h.CellsizeLon = 0.5;
+    dir.write("w.asc", esri_ascii_header_text(h) + "1 2 3\r\n4 -9999 6\r\n");
+    const TheaderGRID a = read_ok(dir, "w.asc").currentGridHeader;
+    EXPECT_EQ(a.Cell_Reg, 0);
+    EXPECT_EQ(a.Num_Headrecs, 6);
+    EXPECT_DOUBLE_EQ(a.LeftLonDD, -10);
+    EXPECT_DOUBLE_EQ(a.BottomLatDD, 20);
+    EXPECT_DOUBLE_EQ(a.TopLatDD, 21);
+    EXPECT_EQ(a.Min_Value, 1);
+    EXPECT_EQ(a.Max_Value, 6);
 }
 
 }  // namespace

@@ -218,5 +218,72 @@ TEST(GridRows, FloatRowsAgreeWithTheRuleCellByCell)
     }
 }
 
+// ---------------------------------------------------------------- XYZ lines
+
+TheaderGRID placed(int cellReg, double top, double left, double cellsize, int secs)
+{
+    TheaderGRID h = header(4, 3, ntASCII);
+    h.Cell_Reg = cellReg;
+    h.TopLatDD = top;
+    h.LeftLonDD = left;
+    h.CellsizeLat = h.CellsizeLon = cellsize;
+    h.CellsizeLat_Secs = h.CellsizeLon_Secs = secs;
+    return h;
+}
+
+// A line a cell at the cell's centre: a grid registered at its cells' edges
+// starts half a cell in from its corner, one registered at their centres at
+// its corner node; the window's columns keep their places in the grid.
+TEST(GridXyzLines, CellCentresWithEachDelimiter)
+{
+    struct Case {
+        TheaderGRID grid;
+        int colFirst, row;
+        xyz::Delimiter delimiter;
+        std::string lines;
+    };
+    const Case cases[] = {
+        {placed(0, 21, -10, 0.5, 1800), 1, 1, xyz::Delimiter::Comma, "-9.25,20.25,4.8\r\n-8.75,20.25,1000.0\r\n"},
+        {placed(0, 21, -10, 0.5, 1800), 0, 0, xyz::Delimiter::Blank, "-9.75 20.75 4.8\r\n-9.25 20.75 1000.0\r\n"},
+        {placed(1, 21, -10, 0.5, 1800), 2, 2, xyz::Delimiter::Tab, "-9.0\t20.0\t4.8\r\n-8.5\t20.0\t1000.0\r\n"},
+        // A cell size without whole seconds; the edge origin goes to the
+        // millionth of a degree: -120 + 0.0041665 gives -119.995834, and
+        // 40 - 0.0041665 gives 39.995834.
+        {placed(0, 40, -120, 0.008333, -1), 0, 1, xyz::Delimiter::Comma,
+         "-119.995834,39.987501,4.8\r\n-119.987501,39.987501,1000.0\r\n"},
+    };
+    for (const Case& c : cases) {
+        GridXyzWriter lines(c.grid, c.colFirst, 2, c.delimiter);
+        lines.start_row(c.row);
+        lines.put(0, 4.75f);
+        lines.put(1, 1e3f);
+        EXPECT_EQ(lines.row(), c.lines);
+        // A row starts anew; a cell may be left out.
+        lines.start_row(c.row);
+        lines.put(1, 1e3f);
+        EXPECT_EQ(lines.row(), c.lines.substr(c.lines.find('\n') + 1));
+    }
+}
+
+// Values with one decimal of at most 9 significant digits ("%.1f" beyond
+// that would invent digits a 4-byte float does not hold).
+TEST(GridXyzLines, ValuesWithOneDecimal)
+{
+    struct Case {
+        float value;
+        std::string text;
+    };
+    const Case cases[] = {
+        {1.25f, "1.2"}, {-9999, "-9999.0"}, {0.05f, "0.1"}, {-0.04f, "0.0"}, {123456.7f, "123456.7"},
+        {1e12f, "9.99999996E+011"},
+    };
+    GridXyzWriter lines(placed(1, 0, 0, 1, 3600), 0, 1, xyz::Delimiter::Comma);
+    for (const Case& c : cases) {
+        lines.start_row(0);
+        lines.put(0, c.value);
+        EXPECT_EQ(lines.row(), "0.0,0.0," + c.text + "\r\n") << c.value;
+    }
+}
+
 }  // namespace
 }  // namespace marvik
