@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,21 @@ public:
         done_ += size_;
         ++record_;
         return p;
+    }
+
+    // Block at a time: the whole records left in the read block (the next
+    // block is read when none is left), empty at the end of the file. Not
+    // yet taken: `take(n)` takes the first n, as n calls of next() would.
+    std::span<const unsigned char> ahead()
+    {
+        if (pos_ >= have_ && !fill()) return {};
+        return {block_.data() + pos_, have_ - pos_};
+    }
+    void take(std::size_t records)
+    {
+        pos_ += records * size_;
+        done_ += records * size_;
+        record_ += static_cast<std::int32_t>(records);
     }
 
     std::int32_t record_number() const { return record_; }
@@ -134,6 +150,18 @@ public:
         line_.assign(record);
         lines_.take_line(width_ + (record.data()[width_] == '\r' ? 2 : 1));
         ++record_;
+    }
+
+    // Block at a time: the bytes ahead in the read buffer for a reader that
+    // finds whole records there itself (`width` characters, then CR LF or
+    // LF, none of them blank), empty when an empty line came before them.
+    // `take(bytes, records)` takes the first `bytes` of them, `records`
+    // such lines, as as many calls of next() would (line() not set).
+    std::string_view ahead() const { return blankLines_ ? std::string_view() : lines_.ahead(); }
+    void take(std::size_t bytes, std::size_t records)
+    {
+        lines_.take_lines(bytes, records);
+        record_ += static_cast<std::int32_t>(records);
     }
 
     std::int32_t record_number() const { return record_; }

@@ -155,8 +155,7 @@ double great_circle_distance_m(bool dateline, double lat1, double lon1, double l
     return angle * 60.0 / k * 1852.0;
 }
 
-void BoxGrower::grow_box_by_point(std::int32_t lat, std::int32_t lon, Tlimits& box, TlimitsStyle style,
-                                  std::int32_t count)
+void BoxGrower::grow(std::int32_t lat, std::int32_t lon, Tlimits& box, TlimitsStyle style, std::int32_t count)
 {
     std::int64_t x = lon;
     if (x < -deg180)

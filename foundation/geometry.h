@@ -43,9 +43,24 @@ class BoxGrower {
 public:
     // `count` is the point's number in the sequence, 1 for the first; `style`
     // is the style given to a new box.
-    void grow_box_by_point(std::int32_t lat, std::int32_t lon, Tlimits& box, TlimitsStyle style, std::int32_t count);
+    // Inline: the large point files pass here point by point, and most of
+    // their points lie inside the box grown so far on the side of the
+    // point before, which changes nothing but the last longitude.
+    void grow_box_by_point(std::int32_t lat, std::int32_t lon, Tlimits& box, TlimitsStyle style, std::int32_t count)
+    {
+        if (box.style != lsNONE && !box.zero360 && !crossedDateLine_ && lat <= box.top && lat >= box.bottom &&
+            lon >= box.left && lon <= box.right && lon >= -deg180 && lon <= deg180 &&
+            (lon == 0 || lastLon_ == 0 || (lon < 0) == (lastLon_ < 0)) &&
+            (std::int64_t{lon} - box.left <= deg180 || std::int64_t{box.right} - lon <= deg180)) {
+            lastLon_ = lon;
+            return;
+        }
+        grow(lat, lon, box, style, count);
+    }
 
 private:
+    void grow(std::int32_t lat, std::int32_t lon, Tlimits& box, TlimitsStyle style, std::int32_t count);
+
     std::int32_t lastLon_ = 0;
     bool crossedNearGreenwich_ = false;
     bool crossedDateLine_ = false;

@@ -64,11 +64,14 @@ public:
     std::string_view ahead() const { return {buf_.data() + pos_, len_ - pos_}; }
     // Takes the first `n` bytes of `ahead()`, which are one whole line and
     // its line end, as next() would have taken them.
-    void take_line(std::size_t n)
+    void take_line(std::size_t n) { take_lines(n, 1); }
+    // Takes the first `n` bytes of `ahead()`, which are `lines` whole lines
+    // and their line ends.
+    void take_lines(std::size_t n, std::uint64_t lines)
     {
         pos_ += n;
         consumed_ += n;
-        ++lineNo_;
+        lineNo_ += lines;
     }
     // Bytes consumed so far (for progress) and the file's size.
     std::uint64_t position() const { return consumed_; }

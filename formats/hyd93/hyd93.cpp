@@ -13,28 +13,6 @@ bool field(std::string_view line, int col, int width, std::int32_t& v, std::stri
     return false;
 }
 
-// An integer in its `W` columns in the plain form: blanks, an optional
-// sign, digits, blanks. False for any other text (TABs, a sign alone or
-// twice, blanks between digits) and for ten digits beyond 32 bits, which the
-// general parse refuses.
-template <std::size_t W>
-inline bool plain_int(const char* p, std::int32_t& out)
-{
-    static_assert(W <= 10);
-    std::size_t i = 0;
-    while (i < W && p[i] == ' ') ++i;
-    bool negative = false;
-    if (i < W && (p[i] == '-' || p[i] == '+')) negative = p[i++] == '-';
-    const std::size_t first = i;
-    std::uint64_t v = 0;
-    for (; i < W && static_cast<unsigned char>(p[i] - '0') < 10; ++i) v = v * 10 + static_cast<unsigned>(p[i] - '0');
-    if (i == first) return false;
-    while (i < W && p[i] == ' ') ++i;
-    if (i != W || v > 2147483647u) return false;
-    out = negative ? -static_cast<std::int32_t>(v) : static_cast<std::int32_t>(v);
-    return true;
-}
-
 void put_record(std::string_view line, std::int32_t lat, std::int32_t lon, std::int32_t depth, std::int32_t tc,
                 Record& r)
 {
@@ -49,15 +27,9 @@ void put_record(std::string_view line, std::int32_t lat, std::int32_t lon, std::
 
 bool decode_plain(std::string_view line, Record& r)
 {
-    if (line.size() != asciiLength) return false;
-    const char* p = line.data();
-    for (int i = 0; i < 8; ++i)
-        if (p[i] == '\r' || p[i] == '\n') return false;
-    std::int32_t lat = 0, lon = 0, depth = 0, tc = 0;
-    if (!plain_int<9>(p + 8, lat) || !plain_int<10>(p + 17, lon) || !plain_int<6>(p + 27, depth) ||
-        !plain_int<4>(p + 33, tc))
-        return false;
-    put_record(line, lat, lon, depth, tc, r);
+    Sounding s;
+    if (line.size() != asciiLength || !decode_fixed(line.data(), s)) return false;
+    put_record(s, r);
     return true;
 }
 

@@ -9,11 +9,18 @@
 
 #include "foundation/binio.h"
 #include "foundation/records.h"
+#include "formats/fields.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace marvik::hyd93 {
 
@@ -39,28 +46,186 @@ inline std::int32_t wrap_lon(std::int32_t lon)
     return lon;
 }
 
+// A record as the passes over whole files take it in: the numbers, and the
+// survey id left where it stands in the file's text.
+struct Sounding {
+    std::int32_t lat = 0;     // micro-degrees
+    std::int32_t lon = 0;     // micro-degrees, wrapped into -180..180
+    std::int32_t depth = 0;   // tenths of a metre, positive down; noDepth = none
+    std::int32_t type_ccode = 0;
+    bool lonWrapped = false;  // the file's longitude was beyond +-180 degrees
+    // ASCII: the record's 37 characters, valid while its block is handed on;
+    // null for a binary record.
+    const char* text = nullptr;
+
+    // The survey id, trimmed; empty for a binary record.
+    std::string_view survid() const
+    {
+        return text ? fields::trim_blanks(std::string_view(text, 8)) : std::string_view();
+    }
+};
+
+namespace detail {
+
+// An integer in its `W` columns in the plain form: blanks, an optional
+// sign, digits, blanks. False for any other text (TABs, a sign alone or
+// twice, blanks between digits) and for ten digits beyond 32 bits, which the
+// general parse refuses.
+template <std::size_t W>
+inline bool plain_int(const char* p, std::int32_t& out)
+{
+    static_assert(W <= 10);
+    std::size_t i = 0;
+    while (i < W && p[i] == ' ') ++i;
+    bool negative = false;
+    if (i < W && (p[i] == '-' || p[i] == '+')) negative = p[i++] == '-';
+    const std::size_t first = i;
+    std::uint64_t v = 0;
+    for (; i < W && static_cast<unsigned char>(p[i] - '0') < 10; ++i) v = v * 10 + static_cast<unsigned>(p[i] - '0');
+    if (i == first) return false;
+    while (i < W && p[i] == ' ') ++i;
+    if (i != W || v > 2147483647u) return false;
+    out = negative ? -static_cast<std::int32_t>(v) : static_cast<std::int32_t>(v);
+    return true;
+}
+
+#if defined(__SSE2__)
+// The number written by the digits among 8 characters at `p` (most
+// significant first) that are digits, blanks or signs, the others read as
+// 0, and only the last `keep` characters counted.
+inline std::uint32_t eight_digits(const char* p, int keep)
+{
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    v ^= 0x3030303030303030u;  // a digit's value; blanks and signs keep a high nibble of 1
+    v &= ~(((v >> 4) & 0x0101010101010101u) * 0xFF);
+    if (keep < 8) v &= ~std::uint64_t{0} << (8 * (8 - keep));
+    v = v * 10 + (v >> 8);
+    v = (((v & 0x000000FF000000FFu) * 0x000F424000000064u) + (((v >> 16) & 0x000000FF000000FFu) * 0x0000271000000001u)) >> 32;
+    return static_cast<std::uint32_t>(v);
+}
+
+// Decodes the four numbers when each is right-aligned in its columns:
+// blanks, an optional sign, digits up to the field's last column. The
+// columns are classified all at once and judged on their bits, the numbers
+// read eight digits at a time; false for anything else.
+[[gnu::always_inline]] inline bool right_aligned(const char* p, std::int32_t& lat, std::int32_t& lon, std::int32_t& depth, std::int32_t& tc)
+{
+    const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+    std::uint64_t digit = 0, blank = 0, minus = 0, plus = 0, lineEnd = 0;
+    auto classify = [&](int at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        const __m128i d = _mm_sub_epi8(v, zero);
+        auto bits = [at](__m128i m) { return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))) << at; };
+        digit |= bits(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d));
+        blank |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
+        minus |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')));
+        plus |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('+')));
+        if (at == 0) lineEnd = bits(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+    };
+    classify(0);
+    classify(16);
+    classify(21);
+    // Bit i stands for column i + 1.
+    constexpr std::uint64_t numbers = ((std::uint64_t{1} << 29) - 1) << 8;  // columns 9-37
+    constexpr std::uint64_t firsts = (std::uint64_t{1} << 8) | (std::uint64_t{1} << 17) | (std::uint64_t{1} << 27) | (std::uint64_t{1} << 33);
+    constexpr std::uint64_t lasts = (std::uint64_t{1} << 16) | (std::uint64_t{1} << 26) | (std::uint64_t{1} << 32) | (std::uint64_t{1} << 36);
+    const std::uint64_t sign = (minus | plus) & numbers;
+    const std::uint64_t d = digit & numbers;
+    // Each field one run of digits ending in its last column (a second run
+    // would end elsewhere), a sign only right before its field's run, the
+    // rest blanks.
+    const std::uint64_t runEnds = d & (~(d >> 1) | lasts);
+    const std::uint64_t runStarts = d & (~(d << 1) | firsts);
+    if ((lineEnd & 0xFF) || ((d | blank | sign) & numbers) != numbers || runEnds != lasts ||
+        (sign & ~((runStarts >> 1) & ~lasts)))
+        return false;
+    const std::uint64_t high = ((digit >> 8) & 1) * static_cast<unsigned>(p[8] - '0');
+    const std::uint64_t high2 = ((digit >> 17) & 1) * static_cast<unsigned>(p[17] - '0') * 10 +
+                                ((digit >> 18) & 1) * static_cast<unsigned>(p[18] - '0');
+    const std::uint64_t latV = high * 100000000u + eight_digits(p + 9, 8);
+    const std::uint64_t lonV = high2 * 100000000u + eight_digits(p + 19, 8);
+    if (lonV > 2147483647u) return false;
+    const std::int32_t depthV = static_cast<std::int32_t>(eight_digits(p + 25, 6));
+    const std::int32_t tcV = static_cast<std::int32_t>(eight_digits(p + 29, 4));
+    constexpr std::uint64_t latCols = ((std::uint64_t{1} << 9) - 1) << 8, lonCols = ((std::uint64_t{1} << 10) - 1) << 17;
+    constexpr std::uint64_t depthCols = ((std::uint64_t{1} << 6) - 1) << 27, tcCols = ((std::uint64_t{1} << 4) - 1) << 33;
+    lat = minus & latCols ? -static_cast<std::int32_t>(latV) : static_cast<std::int32_t>(latV);
+    lon = minus & lonCols ? -static_cast<std::int32_t>(lonV) : static_cast<std::int32_t>(lonV);
+    depth = minus & depthCols ? -depthV : depthV;
+    tc = minus & tcCols ? -tcV : tcV;
+    return true;
+}
+#endif
+
+}  // namespace detail
+
+// Decodes the 37 characters at `p` when they are a record in the plain
+// form: each number right- or left-aligned in its columns with blanks, an
+// optional sign and digits only, no CR or LF in the survey id. False for
+// anything else, which decode_ascii judges; what it decodes, decode_ascii
+// decodes the same. Reads nothing beyond the 37 characters.
+// Inline: the large text files pass here by the million. Most of their
+// lines have every number right-aligned, which is read without a branch on
+// the number of digits where the processor can; the other forms are read
+// character by character.
+[[gnu::always_inline]] inline bool decode_fixed(const char* p, Sounding& s)
+{
+    std::int32_t lat = 0, lon = 0, depth = 0, tc = 0;
+#if defined(__SSE2__)
+    if (!detail::right_aligned(p, lat, lon, depth, tc))
+#endif
+    {
+        for (int i = 0; i < 8; ++i)
+            if (p[i] == '\r' || p[i] == '\n') return false;
+        if (!detail::plain_int<9>(p + 8, lat) || !detail::plain_int<10>(p + 17, lon) ||
+            !detail::plain_int<6>(p + 27, depth) || !detail::plain_int<4>(p + 33, tc))
+            return false;
+    }
+    s.lat = lat;
+    s.lon = wrap_lon(lon);
+    s.lonWrapped = s.lon != lon;
+    s.depth = depth;
+    s.type_ccode = tc;
+    s.text = p;
+    return true;
+}
+
 // Decodes one ASCII line (without its line end). On a field that is not an
 // integer it returns false with a message naming the text.
 bool decode_ascii(std::string_view line, Record& r, std::string& error);
-// Decodes 37 characters when they are a record in the plain form: each
-// number right- or left-aligned in its columns with blanks, an optional sign
-// and digits only, no CR or LF in the survey id. False for anything else,
-// which decode_ascii judges; what it decodes, decode_ascii decodes the same.
+// decode_fixed for a line of 37 characters, into a Record.
 bool decode_plain(std::string_view line, Record& r);
 // Encodes one record as 37 characters (no line end); false with a message
 // when a value does not fit its columns.
 bool encode_ascii(const Record& r, std::string& line, std::string& error);
 
 // Inline: the binary readers decode millions of records per pass.
-inline void decode_binary(const unsigned char* p, Record& r)
+inline void decode_binary(const unsigned char* p, Sounding& s)
 {
     const TrecordB93 b = binio::decode_b93(p);
-    r.survid.clear();
-    r.lat = b.lat;
-    r.lon = wrap_lon(b.lon);
-    r.lonWrapped = r.lon != b.lon;
-    r.depth = b.depth;
-    r.type_ccode = b.type_ccode;
+    s.lat = b.lat;
+    s.lon = wrap_lon(b.lon);
+    s.lonWrapped = s.lon != b.lon;
+    s.depth = b.depth;
+    s.type_ccode = b.type_ccode;
+    s.text = nullptr;
+}
+// The record of a Sounding, its survey id copied.
+inline void put_record(const Sounding& s, Record& r)
+{
+    r.survid.assign(s.survid());
+    r.lat = s.lat;
+    r.lon = s.lon;
+    r.lonWrapped = s.lonWrapped;
+    r.depth = s.depth;
+    r.type_ccode = s.type_ccode;
+}
+inline void decode_binary(const unsigned char* p, Record& r)
+{
+    Sounding s;
+    decode_binary(p, s);
+    put_record(s, r);
 }
 void encode_binary(const Record& r, unsigned char* p);
 

@@ -47,6 +47,17 @@ public:
         return true;
     }
 
+    // Block at a time, for the passes over whole files: hands the next
+    // records to `each(const Sounding&, std::int32_t number)` in file order
+    // and returns how many, 0 at the end of the file. A block holds the
+    // records that stand whole in the read block, up to blockRecords; a
+    // record in any other form (see decode_fixed) comes alone and is judged
+    // as next() judges it. Raises as next() does; when `each` raises,
+    // record_number() is the number of the record it was handed and the
+    // reading ends there.
+    template <typename Each>
+    std::size_t next_block(Each&& each);
+
     // The 37 characters of the current ASCII record (blanks after column 37
     // dropped).
     const std::string& line() const { return text_.line(); }
@@ -66,8 +77,73 @@ private:
     Form form_ = Form::Ascii;
     formats::FixedLines text_;
     formats::BinaryRecords bin_;
+    Record rec_;
     std::string error_;
 };
+
+template <typename Each>
+std::size_t Reader::next_block(Each&& each)
+{
+    // The records taken so far are counted in even when `each` raises, so
+    // the record numbers stay those of next().
+    std::size_t count = 0;
+    Sounding s;
+    if (form_ == Form::Binary) {
+        const std::span<const unsigned char> block = bin_.ahead();
+        const std::size_t n = block.size() / binaryLength;
+        std::int32_t number = bin_.record_number();
+        struct Taken {
+            formats::BinaryRecords& in;
+            std::size_t& count;
+            ~Taken() { in.take(count); }
+        } taken{bin_, count};
+        for (const unsigned char* p = block.data(); count < n; p += binaryLength) {
+            decode_binary(p, s);
+            ++count;
+            each(static_cast<const Sounding&>(s), ++number);
+        }
+        return count;
+    }
+    const std::string_view ahead = text_.ahead();
+    const char* p = ahead.data();
+    const char* const end = p + ahead.size();
+    std::size_t bytes = 0;
+    {
+        struct Taken {
+            formats::FixedLines& in;
+            std::size_t& bytes;
+            std::size_t& count;
+            ~Taken() { in.take(bytes, count); }
+        } taken{text_, bytes, count};
+        std::int32_t number = text_.record_number();
+        // 37 characters, then LF or CR LF, standing whole in the buffer.
+        while (end - p > static_cast<std::ptrdiff_t>(asciiLength) && count < formats::blockRecords) {
+            std::size_t length;
+            if (p[asciiLength] == '\n') length = asciiLength + 1;
+            else if (p[asciiLength] == '\r' && end - p > static_cast<std::ptrdiff_t>(asciiLength + 1) && p[asciiLength + 1] == '\n')
+                length = asciiLength + 2;
+            else break;
+            if (!decode_fixed(p, s)) break;
+            bytes += length;
+            ++count;
+            p += length;
+            each(static_cast<const Sounding&>(s), ++number);
+        }
+    }
+    if (count > 0) return count;
+    // A record in another form, or one across the end of the read buffer.
+    if (!text_.next()) return 0;
+    const std::string& line = text_.line();
+    if (!decode_ascii(line, rec_, error_)) throw MyException(error_);
+    s.lat = rec_.lat;
+    s.lon = rec_.lon;
+    s.lonWrapped = rec_.lonWrapped;
+    s.depth = rec_.depth;
+    s.type_ccode = rec_.type_ccode;
+    s.text = line.data();
+    each(static_cast<const Sounding&>(s), text_.record_number());
+    return 1;
+}
 
 // Appends one record to `bytes` as the file holds it: 37 characters and
 // CR LF, or 14 bytes. Raises MyException when a value does not fit.

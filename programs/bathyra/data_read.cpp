@@ -10,6 +10,7 @@
 #include "foundation/system.h"
 #include "foundation/textio.h"
 #include "formats/hyd93/hyd93.h"
+#include "formats/hyd93/hyd93_file.h"
 #include "formats/mgd77/mgd77.h"
 #include "formats/xyz/xyz.h"
 
@@ -60,14 +61,20 @@ private:
     // files go through here by the million.
     template <typename Check>
     bool each_record(Check check);
-    inline void check_hyd93(Fix& f);
+    bool hyd93_records();
     void check_family(Fix& f);
     void check_xyz(Fix& f);
     void speed_step(Fix& f);
     inline void after_record(const Fix& f);
     void finish();
     void log_entry(const Fix& f, std::int32_t depth, std::int32_t typeCcode, std::int16_t ident, std::int16_t ident2,
-                   std::int32_t depthorig, const std::string& identStr);
+                   std::int32_t depthorig, const std::string& identStr)
+    {
+        log_entry(f.numread, f.survid, f.lat, f.lon, depth, typeCcode, ident, ident2, depthorig, identStr);
+    }
+    void log_entry(std::int32_t numread, std::string_view survid, std::int32_t lat, std::int32_t lon, std::int32_t depth,
+                   std::int32_t typeCcode, std::int16_t ident, std::int16_t ident2, std::int32_t depthorig,
+                   const std::string& identStr);
     void add_marker(const TplottedRecord& r);
     std::string record_texts(const Fix& f) const;
     std::string marker_note() const;
@@ -79,7 +86,18 @@ private:
     const QcInForce& qc() const { return st_.qcInForce; }
 
     std::unique_ptr<RecordDecoder> decoder_;
-    std::int32_t recordNo() const { return decoder_ ? decoder_->record_number() : 0; }
+    hyd93::Reader hydFile_;
+    bool hyd93_ = false;  // the file is read through hydFile_
+    std::int32_t recordNo() const
+    {
+        return hyd93_ ? hydFile_.record_number() : decoder_ ? decoder_->record_number() : 0;
+    }
+    double fraction() const;
+    void close()
+    {
+        hydFile_.close();
+        if (decoder_) decoder_->close();
+    }
     std::int32_t workMin_ = 999999999, workMax_ = -999999999;
     BoxGrower grower_;
     Counters n_;
@@ -210,17 +228,18 @@ bool Reader::choose_parameter()
     }
 }
 
-void Reader::log_entry(const Fix& f, std::int32_t depth, std::int32_t typeCcode, std::int16_t ident,
-                       std::int16_t ident2, std::int32_t depthorig, const std::string& identStr)
+void Reader::log_entry(std::int32_t numread, std::string_view survid, std::int32_t lat, std::int32_t lon,
+                       std::int32_t depth, std::int32_t typeCcode, std::int16_t ident, std::int16_t ident2,
+                       std::int32_t depthorig, const std::string& identStr)
 {
     ++n_.failures;
     // Only what is stored is counted, so the save never applies an empty
     // slot; the log holds as many entries as its capacity says.
     TplottedRecord e;
-    e.numread = f.numread;
-    e.survid = f.survid;
-    e.lat = f.lat;
-    e.lon = f.lon;
+    e.numread = numread;
+    e.survid = survid;
+    e.lat = lat;
+    e.lon = lon;
     e.depth = depth;
     e.type_ccode = static_cast<std::int16_t>(typeCcode);
     e.ident = ident;
@@ -237,35 +256,6 @@ void Reader::add_marker(const TplottedRecord& r)
 }
 
 std::string Reader::record_texts(const Fix& f) const { return bathyra::record_texts(f, st_.dataType); }
-
-inline void Reader::check_hyd93(Fix& f)
-{
-    if (!qc().qcEnabled) return;
-    if (qc().qcDepth && !f.noDepth) {
-        std::int32_t v = f.value / 100;
-        if (v < qc().qcDepthMin || v > qc().qcDepthMax) {
-            log_entry(f, f.value, f.type_ccode + 10000, 0, 0, 0, {});
-            ++n_.depth;
-            f.type_ccode = 9711;
-        }
-    }
-    if (qc().qcLatLon && !point_in_box(qc().qcLimits, f.lat, f.lon)) {
-        log_entry(f, f.value, f.type_ccode + 10000, 0, 0, 0, {});
-        ++n_.box;
-    }
-    if (qc().qcCartoCode) {
-        std::int32_t type = f.type_ccode / 1000;
-        std::int32_t code = f.type_ccode - type * 1000;
-        bool bad;
-        if ((type < 0 || type > 3) && type != 9) bad = true;
-        else if (code == 711) bad = type != 0 && type != 9;
-        else bad = (code < qc().qcCartoCodeMin || code > qc().qcCartoCodeMax) && code != 999;
-        if (bad) {
-            log_entry(f, f.value, f.type_ccode + 10000, 0, 0, 0, {});
-            ++n_.carto;
-        }
-    }
-}
 
 void Reader::check_family(Fix& f)
 {
@@ -489,6 +479,12 @@ void Reader::finish()
     }
 }
 
+double Reader::fraction() const
+{
+    if (!hyd93_) return decoder_->fraction();
+    return hydFile_.size() ? double(hydFile_.position()) / double(hydFile_.size()) : 0.0;
+}
+
 template <typename Check>
 bool Reader::each_record(Check check)
 {
@@ -497,10 +493,86 @@ bool Reader::each_record(Check check)
         check(f);
         after_record(f);
         if (opt_.onRecord) opt_.onRecord(f);
-        if (opt_.progress && recordNo() % blockRecords == 0 && !opt_.progress->step(decoder_->fraction()))
-            return false;
+        if (opt_.progress && recordNo() % blockRecords == 0 && !opt_.progress->step(fraction())) return false;
     }
     return true;
+}
+
+// HYD93 files are the largest: their records come a block at a time
+// straight from the codec, numbers only, and the checks and the bookkeeping
+// run over each block in one loop with the settings at hand. Per record the
+// same as each_record with the checks in this order.
+bool Reader::hyd93_records()
+{
+    const QcInForce& q = qc();
+    const bool depthCheck = q.qcEnabled && q.qcDepth, boxCheck = q.qcEnabled && q.qcLatLon,
+               cartoCheck = q.qcEnabled && q.qcCartoCode;
+    const std::int32_t depthMin = q.qcDepthMin, depthMax = q.qcDepthMax;
+    const std::int32_t cartoMin = q.qcCartoCodeMin, cartoMax = q.qcCartoCodeMax;
+    const Tlimits limits = q.qcLimits;
+    const std::int32_t noValue = st_.noValue;
+    const bool ascii = st_.dataFormat == dfA93;
+    std::int32_t lowest = workMin_, highest = workMax_;
+    Fix f;
+    // Inlined into the codec's loop over the block, so the settings stay at hand.
+    auto each = [&](const hyd93::Sounding& s, std::int32_t numread) __attribute__((always_inline)) {
+        const std::int32_t value = hyd93::plotted_value(s.depth, noValue);
+        const bool noDepth = s.depth == hyd93::noDepth;
+        std::int32_t tc = s.type_ccode;
+        auto flag = [&] { log_entry(numread, s.survid(), s.lat, s.lon, value, tc + 10000, 0, 0, 0, {}); };
+        if (depthCheck && !noDepth) {
+            const std::int32_t v = value / 100;
+            if (v < depthMin || v > depthMax) {
+                flag();
+                ++n_.depth;
+                tc = 9711;
+            }
+        }
+        if (boxCheck && !point_in_box(limits, s.lat, s.lon)) {
+            flag();
+            ++n_.box;
+        }
+        if (cartoCheck) {
+            const std::int32_t type = tc / 1000;
+            const std::int32_t code = tc - type * 1000;
+            bool bad;
+            if ((type < 0 || type > 3) && type != 9) bad = true;
+            else if (code == 711) bad = type != 0 && type != 9;
+            else bad = (code < cartoMin || code > cartoMax) && code != 999;
+            if (bad) {
+                flag();
+                ++n_.carto;
+            }
+        }
+        if (s.lat >= -89999999 && s.lat < 90000000 && s.lon >= -179999999 && s.lon < 180000000)
+            grower_.grow_box_by_point(s.lat, s.lon, st_.dataBounds, lsORIGINAL, numread);
+        if (tc == 711 && value != noValue) {
+            lowest = std::min(lowest, value);
+            highest = std::max(highest, value);
+        }
+        if (opt_.onRecord) {
+            f.numread = numread;
+            f.lat = s.lat;
+            f.lon = s.lon;
+            f.value = value;
+            f.type_ccode = tc;
+            f.noDepth = noDepth;
+            if (ascii) f.survid.assign(s.survid());
+            opt_.onRecord(f);
+        }
+    };
+    bool whole = true;
+    while (const std::size_t n = hydFile_.next_block(each)) {
+        const std::int32_t last = hydFile_.record_number();
+        if (opt_.progress && last / blockRecords != (last - static_cast<std::int32_t>(n)) / blockRecords &&
+            !opt_.progress->step(fraction())) {
+            whole = false;
+            break;
+        }
+    }
+    workMin_ = lowest;
+    workMax_ = highest;
+    return whole;
 }
 
 bool Reader::run()
@@ -523,7 +595,9 @@ bool Reader::run()
         DecodeSetup setup{st_.dataFormat, st_.inputFileName, st_.dataType, st_.valueScale, st_.noValue};
         setup.qualCodeColumn = st_.dataFormat == dfM88T ? st_.qualCodeColumn88 : st_.qualCodeColumn;
         setup.layout = &st_.layout;
-        decoder_ = std::make_unique<RecordDecoder>(setup);
+        hyd93_ = st_.dataFormat == dfA93 || st_.dataFormat == dfB93;
+        if (hyd93_) hydFile_.open(st_.inputFileName, st_.dataFormat == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
+        else decoder_ = std::make_unique<RecordDecoder>(setup);
         if (st_.dataBounds.style != lsSEARCH) st_.dataBounds.style = lsNONE;
         if (!qc().qcLatLon) st_.qcInForce.qcLimits = Tlimits{lsNONE, 90000000, -90000000, -180000000, 180000000, false};
         st_.markers.count = 0;
@@ -531,8 +605,8 @@ bool Reader::run()
         st_.qcReport.clear();
 
         bool whole;
-        if (st_.dataFormat == dfA93 || st_.dataFormat == dfB93)
-            whole = each_record([this](Fix& f) { check_hyd93(f); });
+        if (hyd93_)
+            whole = hyd93_records();
         else if (is_family(st_.dataFormat))
             whole = each_record([this](Fix& f) {
                 if (st_.dataFormat == dfA77) st_.mgd77OldFormat = decoder_->mgd77_old_format();
@@ -557,10 +631,10 @@ bool Reader::run()
     } catch (const std::exception& e) {
         beep();
         error_box("ERROR in Input Data File Read.  " + std::to_string(recordNo()) + CRLF + message_of(e));
-        if (decoder_) decoder_->close();
+        close();
         return false;
     }
-    decoder_->close();
+    close();
 
     if (qc().qcEnabled) {
         const std::string summary = report_lines();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace marvik {
 
@@ -26,23 +27,65 @@ TEST(Hyd93File, BinaryRecordsAcrossBlocksAndABrokenLastRecord)
     struct Case { int records; int extraBytes; } cases[] = {{0, 0}, {5000, 0}, {5001, 0}, {12000, 0}, {5000, 3}, {2, 13}};
     for (const Case& c : cases) {
         const std::string path = dir.write("x.b93", b93_records(c.records) + std::string(c.extraBytes, '\1'));
-        hyd93::Reader in(path, hyd93::Form::Binary);
-        hyd93::Record r;
-        int n = 0;
-        try {
-            while (in.next(r)) {
+        // Record by record, and a block at a time as the whole-file passes read.
+        for (const bool blocks : {false, true}) {
+            SCOPED_TRACE(blocks ? "in blocks" : "record by record");
+            hyd93::Reader in(path, hyd93::Form::Binary);
+            hyd93::Record r;
+            int n = 0;
+            auto take = [&](std::int32_t lat, std::int32_t lon, bool wrapped, std::int32_t number) {
                 ++n;
-                ASSERT_EQ(r.lat, n - 1) << c.records;  // in file order, none skipped or repeated
-                ASSERT_EQ(r.lon, -170000000);
-                ASSERT_TRUE(r.lonWrapped);
+                EXPECT_EQ(lat, n - 1) << c.records;  // in file order, none skipped or repeated
+                EXPECT_EQ(number, n);
+                EXPECT_EQ(lon, -170000000);
+                EXPECT_TRUE(wrapped);
+            };
+            try {
+                if (blocks) {
+                    while (in.next_block([&](const hyd93::Sounding& s, std::int32_t number) {
+                        EXPECT_EQ(s.text, nullptr);
+                        take(s.lat, s.lon, s.lonWrapped, number);
+                    })) {
+                    }
+                } else {
+                    while (in.next(r)) take(r.lat, r.lon, r.lonWrapped, in.record_number());
+                }
+                EXPECT_EQ(c.extraBytes, 0) << c.records;
+            } catch (const MyException& e) {
+                EXPECT_EQ(std::string(e.what()), "Incomplete last record (" + std::to_string(c.extraBytes) +
+                                                     " of 14 bytes) in x.b93");
             }
-            EXPECT_EQ(c.extraBytes, 0) << c.records;
-        } catch (const MyException& e) {
-            EXPECT_EQ(std::string(e.what()), "Incomplete last record (" + std::to_string(c.extraBytes) +
-                                                 " of 14 bytes) in x.b93");
+            EXPECT_EQ(n, c.records) << "every whole record is read first";
+            EXPECT_EQ(in.record_number(), c.records + (c.extraBytes ? 1 : 0));
         }
-        EXPECT_EQ(n, c.records) << "every whole record is read first";
-        EXPECT_EQ(in.record_number(), c.records + (c.extraBytes ? 1 : 0));
+    }
+}
+
+TEST(Hyd93File, ARecordRefusedWhileItsBlockIsHandedOnKeepsItsNumber)
+{
+    // The reading stops at the refused record, whichever place in its block
+    // it has: the number is the refused record's, in both forms.
+    test::TempDir dir;
+    const std::string b93 = dir.write("x.b93", b93_records(12000));
+    std::string text;
+    for (int i = 0; i < 12000; ++i) text += "SURVEY01 45000000 -65000000  12340711\r\n";
+    const std::string a93 = dir.write("x.a93", text);
+    for (const std::int32_t refused : {1, 1680, 1681, 4999, 5000, 5001, 10000, 12000}) {
+        for (const auto& [path, form] : {std::pair{b93, hyd93::Form::Binary}, std::pair{a93, hyd93::Form::Ascii}}) {
+            hyd93::Reader in(path, form);
+            std::int32_t last = 0;
+            try {
+                while (in.next_block([&](const hyd93::Sounding&, std::int32_t number) {
+                    last = number;
+                    if (number == refused) throw MyException("refused");
+                })) {
+                }
+                ADD_FAILURE() << "no refusal";
+            } catch (const MyException&) {
+            }
+            EXPECT_EQ(last, refused);
+            EXPECT_EQ(in.record_number(), refused) << path;
+        }
     }
 }
 

@@ -65,6 +65,24 @@ Outcome read_through(const std::string& path)
     return o;
 }
 
+// The same file a block at a time, as the passes over whole files read it.
+Outcome read_in_blocks(const std::string& path)
+{
+    Outcome o;
+    hyd93::Reader in(path, Form::Ascii);
+    try {
+        while (in.next_block([&](const hyd93::Sounding& s, std::int32_t number) {
+            o.records.push_back(Rec{std::string(s.survid()), s.lat, s.lon, s.depth, s.type_ccode, s.lonWrapped,
+                                    std::string(s.text, hyd93::asciiLength), number});
+        })) {
+        }
+    } catch (const MyException& e) {
+        o.error = e.what();
+        o.errorRecord = in.record_number();
+    }
+    return o;
+}
+
 // ---- The model: the layout read the plain way, one character at a time.
 
 std::string model_trim(std::string s)
@@ -280,14 +298,9 @@ protected:
     int files = 0;
 
     // Each file under a new name, removed after the read: writing over a
-    // file would wait for the disk at every case.
-    Outcome read_bytes(const std::string& bytes)
-    {
-        const std::string path = dir.write("t" + std::to_string(++files) + ".a93", bytes);
-        const Outcome o = read_through(path);
-        std::filesystem::remove(path);
-        return o;
-    }
+    // file would wait for the disk at every case. Read record by record
+    // and a block at a time, which must agree.
+    Outcome read_bytes(const std::string& bytes);
 };
 
 void expect_same(const Outcome& got, const Outcome& want, const std::string& what)
@@ -296,6 +309,15 @@ void expect_same(const Outcome& got, const Outcome& want, const std::string& wha
     EXPECT_EQ(got.errorRecord, want.errorRecord) << what;
     ASSERT_EQ(got.records.size(), want.records.size()) << what;
     for (std::size_t i = 0; i < got.records.size(); ++i) ASSERT_EQ(got.records[i], want.records[i]) << what;
+}
+
+Outcome Hyd93Read::read_bytes(const std::string& bytes)
+{
+    const std::string path = dir.write("t" + std::to_string(++files) + ".a93", bytes);
+    const Outcome o = read_through(path);
+    expect_same(read_in_blocks(path), o, "read in blocks");
+    std::filesystem::remove(path);
+    return o;
 }
 
 }  // namespace

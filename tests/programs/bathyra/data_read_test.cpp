@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace marvik::bathyra {
@@ -82,6 +84,95 @@ TEST(DataRead, BinaryFilesAreReadToTheEndInBlocks)
         ASSERT_TRUE(read_data_file(s, d, {})) << count;
         EXPECT_EQ(s.dataMinTenths, -count) << count;  // the deepest record was read
         EXPECT_EQ(s.dataBounds.left, -170000000 - 10000);  // wrapped from 190 degrees
+    }
+}
+
+TEST(DataRead, Hyd93ChecksNameTheirRecordsAcrossTheReadBlocks)
+{
+    // Rejected soundings on both sides of the read blocks (64 KiB of text,
+    // 5000 binary records): each logged with its own number, in file order,
+    // and every record handed on after its checks with its verdict.
+    const int count = 12000;
+    const std::vector<int> deep = {1, 1680, 1681, 1682, 4999, 5000, 5001, 10000, 12000};
+    const std::vector<int> badCode = {1681, 3361, 5001, 11999};
+    auto in = [](const std::vector<int>& v, int i) { return std::find(v.begin(), v.end(), i) != v.end(); };
+    std::string text, bytes(static_cast<std::size_t>(count) * 14, '\0');
+    struct Logged { std::int32_t numread, typeCcode; };
+    std::vector<Logged> want;
+    for (int i = 1; i <= count; ++i) {
+        const int depth = in(deep, i) ? 120000 : 100 + i;
+        const int tc = in(badCode, i) ? 4711 : 711;
+        text += a93("S1", 45000000 + i, -65000000 - i, depth, tc);
+        binio::encode(TrecordB93{45000000 + i, -65000000 - i, depth, static_cast<std::int16_t>(tc)},
+                      reinterpret_cast<unsigned char*>(bytes.data()) + (i - 1) * 14);
+        // The depth check marks the record 9711 before the code check sees it.
+        if (in(deep, i)) want.push_back({i, tc + 10000});
+        else if (in(badCode, i)) want.push_back({i, tc + 10000});
+    }
+    test::TempDir dir;
+    test::RecordingPrompts prompts;
+    for (const auto& [path, format] : {std::pair{dir.write("d.a93", text), dfA93}, std::pair{dir.write("d.b93", bytes), dfB93}}) {
+        SCOPED_TRACE(path);
+        BathyraState s = state_for(path, format);
+        s.qcInForce.qcEnabled = s.qcInForce.qcDepth = s.qcInForce.qcCartoCode = true;
+        FakeDialogs d;
+        ReadSummary summary;
+        ReadOptions options;
+        options.summary = &summary;
+        std::vector<std::pair<std::int32_t, std::int32_t>> handed;  // numread, type and code
+        options.onRecord = [&](const DecodedRecord& r) {
+            handed.emplace_back(r.numread, r.type_ccode);
+            EXPECT_EQ(r.lat, 45000000 + r.numread);
+            EXPECT_EQ(r.survid, format == dfA93 ? "S1" : "");
+        };
+        ASSERT_TRUE(read_data_file(s, d, options));
+        EXPECT_EQ(summary.records, count);
+        ASSERT_EQ(s.editLog.count, static_cast<std::int32_t>(want.size()));
+        for (std::size_t k = 0; k < want.size(); ++k) {
+            const TplottedRecord& e = s.editLog[k + 1];
+            EXPECT_EQ(e.numread, want[k].numread) << k;
+            EXPECT_EQ(e.type_ccode, want[k].typeCcode) << k;
+            EXPECT_EQ(e.lat, 45000000 + want[k].numread) << k;
+            EXPECT_EQ(e.survid, format == dfA93 ? "S1" : "") << k;
+        }
+        ASSERT_EQ(handed.size(), static_cast<std::size_t>(count));
+        for (int i = 1; i <= count; ++i) {
+            EXPECT_EQ(handed[static_cast<std::size_t>(i - 1)].first, i);
+            EXPECT_EQ(handed[static_cast<std::size_t>(i - 1)].second, in(deep, i) ? 9711 : in(badCode, i) ? 4711 : 711) << i;
+        }
+        // The counted depths: 100 + i tenths for every record neither too deep nor badly coded.
+        EXPECT_EQ(summary.minValue, -(100 + 11998) * 10);
+        EXPECT_EQ(summary.maxValue, -(100 + 2) * 10);
+        EXPECT_EQ(s.dataBounds.top, 45000000 + count);
+        EXPECT_EQ(s.dataBounds.left, -65000000 - count);
+    }
+}
+
+TEST(DataRead, Hyd93RefusalsAcrossTheReadBlocksNameTheirRecord)
+{
+    // A line that is no record, and a binary depth beyond the plotted range,
+    // on both sides of the read blocks.
+    test::TempDir dir;
+    test::RecordingPrompts prompts;
+    FakeDialogs d;
+    for (const int bad : {1680, 1681, 5000, 5001}) {
+        std::string text, bytes(static_cast<std::size_t>(6000) * 14, '\0');
+        for (int i = 1; i <= 6000; ++i) {
+            text += i == bad ? std::string("S1       4500000x -65000000   1000711\r\n") : a93("S1", 45000000, -65000000, 100, 711);
+            binio::encode(TrecordB93{45000000, -65000000, i == bad ? 300000000 : 100, 711},
+                          reinterpret_cast<unsigned char*>(bytes.data()) + (i - 1) * 14);
+        }
+        struct Case { std::string path; TdataFormat format; std::string message; } cases[] = {
+            {dir.write("r.a93", text), dfA93, "'4500000x' is not a valid integer value"},
+            {dir.write("r.b93", bytes), dfB93, "Number out of range: depth 300000000"},
+        };
+        for (const Case& c : cases) {
+            BathyraState s = state_for(c.path, c.format);
+            prompts.messages.clear();
+            EXPECT_FALSE(read_data_file(s, d, {})) << bad;
+            EXPECT_TRUE(prompts.said("ERROR in Input Data File Read.  " + std::to_string(bad) + "\r\n" + c.message))
+                << bad << ": " << prompts.last_text();
+        }
     }
 }
 
