@@ -84,52 +84,51 @@ private:
 template <typename Each>
 std::size_t Reader::next_block(Each&& each)
 {
-    // The records taken so far are counted in even when `each` raises, so
-    // the record numbers stay those of next().
-    std::size_t count = 0;
+    // The records handed on are taken at the end of the block, and also
+    // when `each` raises, its record counted in: the record numbers stay
+    // those of next(). The counts stay in registers meanwhile.
     Sounding s;
     if (form_ == Form::Binary) {
         const std::span<const unsigned char> block = bin_.ahead();
-        const std::size_t n = block.size() / binaryLength;
-        std::int32_t number = bin_.record_number();
-        struct Taken {
-            formats::BinaryRecords& in;
-            std::size_t& count;
-            ~Taken() { in.take(count); }
-        } taken{bin_, count};
-        for (const unsigned char* p = block.data(); count < n; p += binaryLength) {
-            decode_binary(p, s);
-            ++count;
-            each(static_cast<const Sounding&>(s), ++number);
+        const std::int32_t n = static_cast<std::int32_t>(block.size() / binaryLength);
+        const std::int32_t first = bin_.record_number();
+        std::int32_t number = first;
+        try {
+            for (const unsigned char* p = block.data(); number - first < n; p += binaryLength) {
+                decode_binary(p, s);
+                each(static_cast<const Sounding&>(s), ++number);
+            }
+        } catch (...) {
+            bin_.take(static_cast<std::size_t>(number - first));
+            throw;
         }
-        return count;
+        bin_.take(static_cast<std::size_t>(n));
+        return static_cast<std::size_t>(n);
     }
     const std::string_view ahead = text_.ahead();
-    const char* p = ahead.data();
-    const char* const end = p + ahead.size();
-    std::size_t bytes = 0;
-    {
-        struct Taken {
-            formats::FixedLines& in;
-            std::size_t& bytes;
-            std::size_t& count;
-            ~Taken() { in.take(bytes, count); }
-        } taken{text_, bytes, count};
-        std::int32_t number = text_.record_number();
+    const char* const start = ahead.data();
+    const char* const end = start + ahead.size();
+    const char* p = start;
+    const std::int32_t first = text_.record_number();
+    std::int32_t number = first;
+    try {
         // 37 characters, then LF or CR LF, standing whole in the buffer.
-        while (end - p > static_cast<std::ptrdiff_t>(asciiLength) && count < formats::blockRecords) {
+        while (end - p > static_cast<std::ptrdiff_t>(asciiLength) && number - first < static_cast<std::int32_t>(formats::blockRecords)) {
             std::size_t length;
             if (p[asciiLength] == '\n') length = asciiLength + 1;
             else if (p[asciiLength] == '\r' && end - p > static_cast<std::ptrdiff_t>(asciiLength + 1) && p[asciiLength + 1] == '\n')
                 length = asciiLength + 2;
             else break;
             if (!decode_fixed(p, s)) break;
-            bytes += length;
-            ++count;
             p += length;
             each(static_cast<const Sounding&>(s), ++number);
         }
+    } catch (...) {
+        text_.take(static_cast<std::size_t>(p - start), static_cast<std::size_t>(number - first));
+        throw;
     }
+    const std::size_t count = static_cast<std::size_t>(number - first);
+    text_.take(static_cast<std::size_t>(p - start), count);
     if (count > 0) return count;
     // A record in another form, or one across the end of the read buffer.
     if (!text_.next()) return 0;

@@ -532,7 +532,8 @@ bool Reader::hyd93_records()
             flag();
             ++n_.box;
         }
-        if (cartoCheck) {
+        // 711 (type 0, code 711), most soundings, always passes.
+        if (cartoCheck && tc != 711) {
             const std::int32_t type = tc / 1000;
             const std::int32_t code = tc - type * 1000;
             bool bad;
