@@ -12,7 +12,7 @@
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "mapwindow/view/map_drawing.h"
-#include "programs/bathyra/plot_pass.h"
+#include "programs/bathyra/plot/plot_pass.h"
 
 #include <QGuiApplication>
 

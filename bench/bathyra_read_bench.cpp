@@ -18,8 +18,8 @@
 #include "formats/hyd93/hyd93.h"
 #include "foundation/prompts.h"
 #include "mapwindow/view/map_drawing.h"
-#include "programs/bathyra/data_read.h"
-#include "programs/bathyra/plot_pass.h"
+#include "programs/bathyra/read/data_read.h"
+#include "programs/bathyra/plot/plot_pass.h"
 
 #include <QGuiApplication>
 

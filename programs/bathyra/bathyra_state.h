@@ -6,10 +6,10 @@
 
 #include "foundation/records.h"
 #include "formats/layout_options.h"
-#include "programs/bathyra/qual_control_state.h"
-#include "programs/bathyra/edit_state.h"
-#include "programs/bathyra/polygon_store.h"
-#include "programs/bathyra/record_lists.h"
+#include "programs/bathyra/read/qual_control_state.h"
+#include "programs/bathyra/edit/edit_state.h"
+#include "programs/bathyra/edit/polygon_store.h"
+#include "programs/bathyra/edit/record_lists.h"
 
 #include <array>
 #include <memory>

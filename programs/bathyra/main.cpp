@@ -1,7 +1,7 @@
 // Bathyra, the sounding plotter: bathyra [data file [reference data file]]
 #include "foundation/gui/program_main.h"
-#include "programs/bathyra/bathyra_window.h"
-#include "programs/bathyra/qt_bathyra_dialogs.h"
+#include "programs/bathyra/window/bathyra_window.h"
+#include "programs/bathyra/window/qt_bathyra_dialogs.h"
 
 #include <string>
 #include <vector>

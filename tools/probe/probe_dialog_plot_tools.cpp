@@ -3,9 +3,9 @@
 // the program preferences.
 #include "probe_dialog.h"
 
-#include "programs/bathyra/bathyra_options_dialog.h"
+#include "programs/bathyra/window/bathyra_options_dialog.h"
 #include "mapwindow/dialogs/nav_warning_dialog.h"
-#include "programs/bathyra/qual_control_dialog.h"
+#include "programs/bathyra/read/qual_control_dialog.h"
 
 namespace marvik::probe {
 

@@ -19,11 +19,11 @@
 #include "foundation/system.h"
 #include "mapwindow/coast/coast_layers.h"
 #include "mapwindow/view/map_drawing.h"
-#include "programs/bathyra/data_read.h"
-#include "programs/bathyra/grid_input.h"
-#include "programs/bathyra/record_decoder.h"
-#include "programs/bathyra/redraw.h"
-#include "programs/bathyra/shape_input.h"
+#include "programs/bathyra/read/data_read.h"
+#include "programs/bathyra/read/grid_input.h"
+#include "programs/bathyra/read/record_decoder.h"
+#include "programs/bathyra/plot/redraw.h"
+#include "programs/bathyra/read/shape_input.h"
 
 #include <QImage>
 

@@ -3,7 +3,7 @@
 // at a fixed size, its data file opened through File > Open.
 #pragma once
 
-#include "programs/bathyra/bathyra_window.h"
+#include "programs/bathyra/window/bathyra_window.h"
 
 #include "foundation/fake_system.h"
 #include "foundation/settings.h"

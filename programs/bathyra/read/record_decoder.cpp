@@ -1,0 +1,565 @@
+#include "programs/bathyra/read/record_decoder.h"
+
+#include "formats/input_parser.h"
+#include "formats/mgd77t/m77t_records.h"
+#include "foundation/numtext.h"
+#include "foundation/strings.h"
+#include "foundation/system.h"
+#include "formats/fields.h"
+#include "formats/hyd93/hyd93.h"
+#include "formats/mgd77/mgd77.h"
+#include "formats/text_records.h"
+
+#include <cmath>
+
+namespace marvik::bathyra {
+
+namespace {
+
+std::string_view trimmed(const std::string& s) { return fields::trim_blanks(s); }
+
+std::int32_t rounded(double v)
+{
+    std::int32_t out = 0;
+    if (!round_half_even(v, out)) throw MyException("Number out of range: " + format_general(v));
+    return out;
+}
+
+// The number of a trimmed field; false when it is empty (no value). A text
+// that is no number fails the record.
+bool number(std::string_view text, double& v)
+{
+    if (text.empty()) return false;
+    if (!parse_double(text, v)) throw not_a_number(text);
+    return true;
+}
+
+// Year, month and day of a YYYYMMDD field; an empty one is no date, one
+// that is no such number is malformed.
+void read_date(std::string_view date, DecodedRecord& f)
+{
+    std::int32_t ymd = 0;
+    if (date.empty()) return;
+    if (date.size() == 8 && parse_int(date, ymd)) {
+        f.year = ymd / 10000;
+        f.month = ymd / 100 % 100;
+        f.day = ymd % 100;
+    } else {
+        f.dateTimeMalformed = true;
+    }
+}
+
+// "YYYY/MM/DD" from a DATE field, blanks read as "0". Written in place: a
+// redraw by survey or line id makes it for every record.
+void date_text(const std::string& field, std::string& out)
+{
+    out.clear();
+    if (trimmed(field).empty()) return;
+    // Made in place: a redraw by identifier makes it for every record.
+    char text[10];
+    std::size_t n = 0;
+    auto part = [&](std::size_t at, std::size_t count) {
+        for (std::size_t i = at; i < std::min(field.size(), at + count); ++i) text[n++] = field[i] == ' ' ? '0' : field[i];
+    };
+    part(0, 4);
+    text[n++] = '/';
+    part(4, 2);
+    text[n++] = '/';
+    part(6, 2);
+    out.assign(text, n);
+}
+
+}  // namespace
+
+void DecodedRecord::reset()
+{
+    numread = lat = lon = value = 0;
+    type_ccode = 711;
+    noDepth = false;
+    qualCode = 0;
+    survid.clear();
+    lineid.clear();
+    pointid.clear();
+    date.clear();
+    time.clear();
+    ttimeDepthM.reset();
+    corrDepthM.reset();
+    mag1.reset();
+    mag2.reset();
+    grav.reset();
+    zoneText.clear();
+    year = 9999;
+    month = day = 99;
+    timePresent = false;
+    hour = minute = 0;
+    seconds = 0.0f;
+    dateTimeMalformed = false;
+    navQual = '9';
+}
+
+bool decodable_format(TdataFormat f)
+{
+    switch (f) {
+    case dfA93: case dfB93: case dfA77: case dfM77T: case dfM88T: case dfXYA: case dfXYD: case dfXYS: case dfOTHER:
+        return true;
+    default: return false;
+    }
+}
+
+RecordDecoder::RecordDecoder(DecodeSetup setup) : setup_(std::move(setup))
+{
+    if (!decodable_format(setup_.format)) throw MyException("UnSupported Data Format!");
+    textFormat_ = setup_.format == dfA77 || setup_.format == dfM77T || setup_.format == dfM88T || setup_.format == dfOTHER;
+    if (setup_.format == dfA93 || setup_.format == dfB93) {
+        hydFile_.open(setup_.path, setup_.format == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
+        return;
+    }
+    if (setup_.format == dfXYD || setup_.format == dfXYS) {
+        xyzFile_.open(setup_.path, setup_.format == dfXYD);
+        return;
+    }
+    if (setup_.format == dfM77T || setup_.format == dfM88T) {
+        // Title lines and a header are passed over wherever they stand.
+        const mgd77t::Form form = setup_.format == dfM88T ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t;
+        if (!m77t_.open(setup_.path, form, mgd77t::Titles::Anywhere))
+            throw MyException("Cannot open file " + setup_.path);
+        return;
+    }
+    if (setup_.format == dfXYA) {
+        if (!xyzText_.open(setup_.path)) throw MyException("Cannot open file " + setup_.path);
+        return;
+    }
+    if (setup_.format == dfA77) {
+        // Records of any type after the first: the save mends them.
+        mgdFile_.open(setup_.path, mgd77::RecordTypes::Any);
+        return;
+    }
+    if (setup_.format == dfOTHER) prepare_layout();
+    if (!lines_.open(setup_.path)) throw MyException("Cannot open file " + setup_.path);
+    limit_record_lines(lines_, setup_.format);
+    if (setup_.format == dfOTHER) {
+        // The lines above the data are no records.
+        for (int i = 0; i < setup_.layout->skipLines && lines_.next(line_); ++i) {
+        }
+    }
+}
+
+void DecodedRecord::reset_numbers()
+{
+    numread = lat = lon = value = 0;
+    type_ccode = 711;
+    noDepth = false;
+}
+
+bool RecordDecoder::next_other(DecodedRecord& f)
+{
+    reset(f);
+    if (xyzFile_.is_open()) {
+        if (!xyzFile_.next(xyzPoint_)) return false;
+        f.numread = xyzFile_.record_number();
+        decode_xyz_point(xyzPoint_, f);
+        return true;
+    }
+    if (xyzText_.is_open()) {
+        if (!xyzText_.next()) return false;
+        f.numread = xyzText_.record_number();
+        decode_xyz_line(f);
+        return true;
+    }
+    if (mgdFile_.is_open()) return next_mgd77(f);
+    if (m77t_.is_open()) return next_m77t(f);
+    std::string& line = line_;
+    while (lines_.next(line)) {
+        // Title and comment lines are passed over without becoming records;
+        // only the end of the file ends the reading.
+        if (skip_line(line)) continue;
+        f.numread = ++recordNo_;
+        switch (setup_.format) {
+        case dfOTHER: decode_layout_line(line, f); break;
+        default: throw MyException("UnSupported File Type: " + extract_name(setup_.path));
+        }
+        return true;
+    }
+    if (lines_.failed()) throw MyException("Read error in " + setup_.path);
+    return false;
+}
+
+bool RecordDecoder::next_m77t(DecodedRecord& f)
+{
+    if (!firstLineChecked_) {
+        firstLineChecked_ = true;
+        if (!m77t_.empty_file() && !m77t_.tab_separated()) {
+            recordNo_ = 1;
+            throw MyException("Format of MGD77T or MAG88T data file is Incorrect.");
+        }
+    }
+    try {
+        if (!m77t_.next()) return false;
+    } catch (const MyException&) {
+        recordNo_ = m77t_.record_number();
+        throw;
+    }
+    f.numread = recordNo_ = m77t_.record_number();
+    if (setup_.format == dfM88T) {
+        m77t_.split(m88_, FieldText::AsWritten);
+        decode_m88t(f);
+    } else {
+        m77t_.split(m77_, FieldText::AsWritten);
+        decode_m77t(f, true);
+    }
+    return true;
+}
+
+bool RecordDecoder::next_mgd77(DecodedRecord& f)
+{
+    if (!firstLineChecked_) {
+        firstLineChecked_ = true;
+        // The first line says what the file is before it is read as a record.
+        if (mgdFile_.has_first_line()) {
+            switch (mgd77::classify_first_line(mgdFile_.first_line())) {
+            case mgd77::FirstLine::AttachedHeader:
+                recordNo_ = 1;
+                throw MyException(std::string("Bathyra cannot deal with Attached MGD77 Standard Headers at this time.") +
+                                  CRLF + "Please strip off the MGD77 Header");
+            case mgd77::FirstLine::Malformed:
+                recordNo_ = 1;
+                throw MyException("Format of MGD77 data file is Incorrect.");
+            case mgd77::FirstLine::OldFormat: oldFormat_ = true; break;
+            case mgd77::FirstLine::Current: oldFormat_ = false; break;
+            }
+        }
+    }
+    if (!mgdFile_.next()) return false;
+    f.numread = mgdFile_.record_number();
+    decode_mgd77_line(mgdFile_.record(), f);
+    return true;
+}
+
+RecordDecoder::~RecordDecoder() { close(); }
+
+void RecordDecoder::close()
+{
+    xyzFile_.close();
+    xyzText_.close();
+    lines_.close();
+    hydFile_.close();
+    m77t_.close();
+    mgdFile_.close();
+}
+
+double RecordDecoder::fraction() const
+{
+    if (hydFile_.is_open()) return hydFile_.size() ? double(hydFile_.position()) / double(hydFile_.size()) : 0.0;
+    if (xyzFile_.is_open()) return xyzFile_.size() ? double(xyzFile_.position()) / double(xyzFile_.size()) : 0.0;
+    if (m77t_.is_open()) return m77t_.size() ? double(m77t_.position()) / double(m77t_.size()) : 0.0;
+    if (xyzText_.is_open()) return xyzText_.size() ? double(xyzText_.position()) / double(xyzText_.size()) : 0.0;
+    if (mgdFile_.is_open()) return mgdFile_.size() ? double(mgdFile_.position()) / double(mgdFile_.size()) : 0.0;
+    double total = double(lines_.size());
+    double done = double(lines_.position());
+    return total > 0 ? done / total : 0.0;
+}
+
+void RecordDecoder::decode_mgd77_line(const std::string& line, DecodedRecord& f)
+{
+    using mgd77::Field;
+    using mgd77::Read;
+    f.survid = trim(mgd77::text(line, Field::SurveyId));
+    if (!mgd77::read_position(line, f.lat, f.lon)) throw MyException("Bad MGD77 position: " + std::string(mgd77::text(line, Field::Lat)) +
+                                                                 std::string(mgd77::text(line, Field::Lon)));
+    // A damaged value refuses the record whichever parameter is plotted.
+    mgd77::read_values(line, mgdValues_);
+    const mgd77::Values& v = mgdValues_;
+    Read r = mgd77::plotted_value(line, setup_.dataType, setup_.noValue, f.value);
+    if (r == Read::Bad) throw MyException("Bad MGD77 value in record: " + line);
+    if (v.has(Field::TwoWayTime))
+        f.ttimeDepthM = static_cast<std::int32_t>(std::nearbyint(v[Field::TwoWayTime] / 10000.0 * -750.0));
+    if (v.has(Field::CorrDepth)) f.corrDepthM = v[Field::CorrDepth] / -10;
+    if (v.has(Field::MagTot1)) f.mag1 = v[Field::MagTot1] / 10;
+    if (v.has(Field::MagTot2)) f.mag2 = v[Field::MagTot2] / 10;
+    if (v.has(Field::GravObs)) f.grav = v[Field::GravObs] / 10;
+    // Speed inputs; malformed texts make the date or time invalid, never fail the read.
+    f.zoneText = trim(mgd77::text(line, Field::TimeZone));
+    std::int32_t y = 9999, m = 99, d = 99, h = 99, th = 99999;
+    if (mgd77::read_year(line, y) != Read::Value) y = 9999;
+    if (mgd77::read_int(line, Field::Month, m) != Read::Value) m = 99;
+    if (mgd77::read_int(line, Field::Day, d) != Read::Value) d = 99;
+    f.year = y;
+    f.month = m;
+    f.day = d;
+    bool hOk = mgd77::read_int(line, Field::Hour, h) == Read::Value;
+    bool tOk = mgd77::read_int(line, Field::MinutesX1000, th) == Read::Value;
+    f.timePresent = hOk && tOk;
+    if (f.timePresent) {
+        f.hour = h;
+        f.minute = th / 1000;
+        f.seconds = static_cast<float>((th % 1000) * 0.06);
+    }
+    std::string_view nq = mgd77::text(line, Field::NavQual);
+    f.navQual = nq.empty() ? '9' : nq[0];
+    if (setup_.dataType == dtSURVID || setup_.dataType == dtLINEID_PTID) {
+        std::string li = trim(mgd77::text(line, Field::SeisLine));
+        std::string pi = trim(mgd77::text(line, Field::SeisShotPoint));
+        f.lineid = li.empty() ? "99999" : li;
+        f.pointid = pi.empty() ? "999999" : pi;
+        f.date = mgd77::date_text(line);
+        f.time = mgd77::time_text(line);
+        if (setup_.dataType == dtLINEID_PTID && f.lineid == "99999") f.value = setup_.noValue;
+    }
+}
+
+void RecordDecoder::decode_xyz_line(DecodedRecord& f)
+{
+    xyz::Point p;
+    const xyz::LineVerdict verdict = xyzText_.decode(p);
+    if (xyzText_.delimiter() == xyz::Delimiter::Comma) {
+        // A comma part that is not a number does not stop the read: a bad
+        // position keeps the record off the map and out of the bounds, a bad
+        // value makes it a record without a value. The save writes such a
+        // line back as it stands.
+        std::int32_t lat = 0, lon = 0, v = 0;
+        if (verdict == xyz::LineVerdict::BadLongitude || verdict == xyz::LineVerdict::BadLatitude ||
+            !xyz::to_record(xyz::Point{p.x, p.y, 0.0}, 100, lat, lon, v)) {
+            f.lat = 90000000;  // outside the range that grows the bounds
+            f.lon = 0;
+            f.value = setup_.noValue;
+            f.type_ccode = 9711;
+            return;
+        }
+        f.lat = lat;
+        f.lon = lon;
+        if (verdict == xyz::LineVerdict::BadValue || !round_half_even(p.z * setup_.valueScale, v)) {
+            f.value = setup_.noValue;
+            f.type_ccode = 9711;
+        } else {
+            f.value = v;
+        }
+        return;
+    }
+    if (verdict != xyz::LineVerdict::Numbers)
+        throw MyException("Line does not start with three numbers: " + xyzText_.line());
+    if (!xyz::to_record(p, setup_.valueScale, f.lat, f.lon, f.value))
+        throw MyException("Number out of range in line: " + xyzText_.line());
+}
+
+void RecordDecoder::decode_xyz_point(const xyz::Point& pt, DecodedRecord& f)
+{
+    if (!xyz::to_record(pt, setup_.valueScale, f.lat, f.lon, f.value))
+        throw MyException("Number out of range: " + format_general(pt.x) + " " + format_general(pt.y) + " " +
+                          format_general(pt.z));
+}
+
+bool RecordDecoder::skip_line(const std::string& line)
+{
+    switch (setup_.format) {
+    case dfOTHER: {
+        const std::string& c = setup_.layout->commentChar;
+        return !c.empty() && !line.empty() && line[0] == c[0];
+    }
+    default: return false;
+    }
+}
+
+void RecordDecoder::prepare_layout()
+{
+    const layout::LayoutOptions* lay = setup_.layout;
+    if (!lay || lay->empty())
+        throw MyException("Stop! No field layout is loaded." + std::string(CRLF) +
+                          "Open a Gravelo Options File (*.opt77t) that describes this data file.");
+    layoutFields_.assign(lay->fieldKinds.size(), std::string());
+    layoutName_ = strip_extension(extract_name(setup_.path));
+    if (lay->inputFormat == layout::fixedColumnInput) {
+        ranges_ = layout::column_ranges(*lay);
+        return;
+    }
+    if (lay->inputFormat != layout::delimitedInput)
+        throw MyException("Stop! The Options File names no input format (1 delimited, 2 fixed columns).");
+    // The delimiter shows in the first data line.
+    LineReader probe;
+    if (!probe.open(setup_.path)) throw MyException("Cannot open file " + setup_.path);
+    std::string line;
+    for (int i = 0; i < lay->skipLines && probe.next(line); ++i) {
+    }
+    bool have = probe.next(line);
+    while (have && !lay->commentChar.empty() && !line.empty() && line[0] == lay->commentChar[0]) have = probe.next(line);
+    layoutDelim_ = layout::sniff_delimiter(have ? line : std::string());
+}
+
+void RecordDecoder::decode_layout_line(const std::string& line, DecodedRecord& f)
+{
+    const layout::LayoutOptions& lay = *setup_.layout;
+    if (lay.inputFormat == layout::fixedColumnInput)
+        layout::split_fixed(line, ranges_, layoutFields_);
+    else
+        layout::split_at(line, layoutDelim_, layoutFields_);
+    for (std::string& c : m77_) c.clear();
+    parse_input_line_to_rec(layoutFields_, lay.fieldKinds, lay.fieldNames, m77_, false, lay.noValue);
+    // Described positions are taken as given: the layout already says how
+    // the file writes them.
+    decode_m77t(f, false);
+    // A layout without a survey field names its records after the file.
+    if (f.survid.empty()) f.survid = layoutName_;
+    f.qualCode = 0;
+    f.navQual = '9';
+}
+
+void RecordDecoder::decode_m77t(DecodedRecord& f, bool wrapLon)
+{
+    auto col = [&](Mgd77tColumn c) { return trimmed(m77_[c]); };
+    f.survid.assign(col(m77tSURVEY_ID));
+    double lat = 0, lon = 0;
+    if (!parse_double(col(m77tLAT), lat)) throw not_a_number(col(m77tLAT));
+    if (!parse_double(col(m77tLON), lon)) throw not_a_number(col(m77tLON));
+    f.lat = rounded(lat * 1e6);
+    f.lon = rounded(lon * 1e6);
+    if (wrapLon) f.lon = hyd93::wrap_lon(f.lon);
+
+    double v = 0;
+    const std::int32_t none = setup_.noValue;
+    switch (setup_.dataType) {
+    case dtSURVID: f.value = 1; break;
+    case dtLINEID_PTID: f.value = col(m77tLINEID).empty() ? none : 1; break;
+    case dtTTIME: f.value = number(col(m77tBAT_TTIME), v) ? rounded(v * -75000.0) : none; break;
+    case dtTOPO: f.value = number(col(m77tCORR_DEPTH), v) ? -rounded(v * 100.0) : none; break;
+    case dtTOTMAG: f.value = number(col(m77tMAG_TOT), v) ? rounded(v * 100.0) : none; break;
+    case dtTOTMAG2: f.value = number(col(m77tMAG_TOT2), v) ? rounded(v * 100.0) : none; break;
+    case dtRESMAG: f.value = number(col(m77tMAG_RES), v) ? rounded(v * 100.0) : none; break;
+    case dtOBSGRAV: f.value = number(col(m77tGRA_OBS), v) ? rounded(v * 100.0) : none; break;
+    case dtFREEAIR: f.value = number(col(m77tFREEAIR), v) ? rounded(v * 100.0) : none; break;
+    default: f.value = none; break;
+    }
+
+    // What the checks compare with their limits, in whole units.
+    if (number(col(m77tBAT_TTIME), v)) f.ttimeDepthM = rounded(v * -750.0);
+    if (number(col(m77tCORR_DEPTH), v)) f.corrDepthM = rounded(std::trunc(-v));
+    if (number(col(m77tMAG_TOT), v)) f.mag1 = rounded(v);
+    if (number(col(m77tMAG_TOT2), v)) f.mag2 = rounded(v);
+    if (number(col(m77tGRA_OBS), v)) f.grav = rounded(v);
+
+    // Speed inputs: malformed texts make the date or time invalid, never fail the read.
+    f.zoneText.assign(col(m77tTIMEZONE));
+    std::string_view date = col(m77tDATE);
+    read_date(date, f);
+    std::string_view time = col(m77tTIME);
+    std::int32_t hhmmmmm = 0;
+    double timeValue = 0;
+    const bool timeRead = !time.empty() && parse_double(time, timeValue);
+    if (!time.empty()) {
+        v = timeValue;
+        if (timeRead && round_half_even(v * 1000.0, hhmmmmm) && hhmmmmm >= 0 && hhmmmmm <= 9999999) {
+            f.timePresent = true;
+            f.hour = hhmmmmm / 100000;
+            const std::int32_t thousandths = hhmmmmm % 100000;
+            f.minute = thousandths / 1000;
+            f.seconds = static_cast<float>((thousandths % 1000) * 0.06);
+        } else {
+            f.dateTimeMalformed = true;
+        }
+    }
+    std::string_view nav = col(m77tNAV_QUALCO);
+    f.navQual = nav.empty() ? '9' : nav[0];
+    if (setup_.qualCodeColumn > 0 && setup_.qualCodeColumn <= mgd77tColumnCount) {
+        std::string_view q = trimmed(m77_[static_cast<std::size_t>(setup_.qualCodeColumn - 1)]);
+        if (q.empty() || !parse_int(q, f.qualCode)) f.qualCode = 9;
+    }
+
+    if (setup_.dataType == dtSURVID || setup_.dataType == dtLINEID_PTID) {
+        std::string_view li = col(m77tLINEID), pi = col(m77tPOINTID);
+        f.lineid.assign(li.empty() ? std::string_view("99999") : li);
+        f.pointid.assign(pi.empty() ? std::string_view("999999") : pi);
+        date_text(m77_[m77tDATE], f.date);
+        v = timeValue;
+        if (timeRead && v >= 0 && v < 10000) {
+            // "HH:MM:SS": the whole HHMM and the minute's fraction in seconds (60 when it rounds up).
+            const int hhmm = static_cast<int>(std::trunc(v));
+            std::int32_t secs = 0;
+            round_half_even((v - std::trunc(v)) * 60.0, secs);
+            const char text[8] = {static_cast<char>('0' + hhmm / 1000),     static_cast<char>('0' + hhmm / 100 % 10), ':',
+                                  static_cast<char>('0' + hhmm / 10 % 10),  static_cast<char>('0' + hhmm % 10),       ':',
+                                  static_cast<char>('0' + secs / 10 % 10), static_cast<char>('0' + secs % 10)};
+            f.time.assign(text, sizeof text);
+        }
+    }
+}
+
+void RecordDecoder::decode_m88t(DecodedRecord& f)
+{
+    auto col = [&](Mag88tColumn c) { return trimmed(m88_[c]); };
+    f.survid.assign(col(m88tSURVEY_ID));
+    double lat = 0, lon = 0;
+    if (!parse_double(col(m88tLAT), lat)) throw not_a_number(col(m88tLAT));
+    if (!parse_double(col(m88tLON), lon)) throw not_a_number(col(m88tLON));
+    f.lat = rounded(lat * 1e6);
+    f.lon = hyd93::wrap_lon(rounded(lon * 1e6));
+
+    double v = 0;
+    const std::int32_t none = setup_.noValue;
+    auto value_of = [&](Mag88tColumn c) { return number(col(c), v) ? rounded(v * 100.0) : none; };
+    switch (setup_.dataType) {
+    case dtSURVID: f.value = 1; break;
+    case dtLINEID_PTID: f.value = col(m88tLINEID).empty() ? none : 1; break;
+    case dtTOTMAG:
+    case dtTOTMAGOBS: f.value = value_of(m88tMAG_TOTOBS); break;
+    case dtTOTMAG2:
+    case dtTOTMAGCOR: f.value = value_of(m88tMAG_TOTCOR); break;
+    case dtRESMAG: f.value = value_of(m88tMAG_RES); break;
+    case dtMAGDECLIN: f.value = value_of(m88tMAG_DECLIN); break;
+    case dtMAGHORIZ: f.value = value_of(m88tMAG_HORIZ); break;
+    case dtMAGXNRTH: f.value = value_of(m88tMAG_X_NRTH); break;
+    case dtMAGYEAST: f.value = value_of(m88tMAG_Y_EAST); break;
+    case dtMAGZVERT: f.value = value_of(m88tMAG_Z_VERT); break;
+    case dtMAGINCLIN: f.value = value_of(m88tMAG_INCLIN); break;
+    case dtMAGDICORR: f.value = value_of(m88tMAG_DICORR); break;
+    default: f.value = none; break;
+    }
+    if (number(col(m88tMAG_TOTOBS), v)) f.mag1 = rounded(v);
+    if (number(col(m88tMAG_TOTCOR), v)) f.mag2 = rounded(v);
+
+    std::string_view date = col(m88tDATE);
+    read_date(date, f);
+    // HHMMSS.sss
+    std::string_view time = col(m88tTIME);
+    double t = 0;
+    if (!time.empty()) {
+        if (parse_double(time, t) && t >= 0 && t < 1000000) {
+            f.timePresent = true;
+            f.hour = static_cast<std::int32_t>(t / 10000);
+            f.minute = static_cast<std::int32_t>(t / 100) % 100;
+            f.seconds = static_cast<float>(t - f.hour * 10000.0 - f.minute * 100.0);
+        } else {
+            f.dateTimeMalformed = true;
+        }
+    }
+    std::string_view nav = col(m88tNAV_QUALCO);
+    f.navQual = nav.empty() ? '9' : nav[0];
+    if (setup_.qualCodeColumn > 0 && setup_.qualCodeColumn <= mag88tColumnCount) {
+        std::string_view q = trimmed(m88_[static_cast<std::size_t>(setup_.qualCodeColumn - 1)]);
+        if (q.empty() || !parse_int(q, f.qualCode)) f.qualCode = 9;
+    }
+
+    if (setup_.dataType == dtSURVID || setup_.dataType == dtLINEID_PTID) {
+        std::string_view li = col(m88tLINEID), fid = col(m88tFIDUCIAL);
+        f.lineid.assign(li.empty() ? std::string_view("99999") : li);
+        f.pointid = fid.empty() ? std::string("999999") : "#" + std::string(fid);
+        date_text(m88_[m88tDATE], f.date);
+        if (f.timePresent) {
+            std::string s = format_fixed(t, 10, 3);
+            replace_char(s, ' ', '0');
+            f.time = s.substr(0, 2) + ":" + s.substr(2, 2) + ":" + s.substr(4);
+        }
+    }
+}
+
+std::string record_texts(const DecodedRecord& f, TdataType dataType)
+{
+    std::string out;
+    record_texts(f, dataType, out);
+    return out;
+}
+
+void record_texts(const DecodedRecord& f, TdataType dataType, std::string& out)
+{
+    if (dataType == dtLINEID_PTID) out.assign(f.lineid).append("|").append(f.pointid).append("|").append(f.date).append("|").append(f.time);
+    else out.assign(f.date).append(" | ").append(f.time);
+}
+
+}  // namespace marvik::bathyra

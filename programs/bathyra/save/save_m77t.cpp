@@ -1,0 +1,358 @@
+// Corrected-record writers of the TAB-separated trackline formats: MGD77T
+// (with Carter's correction and format repair) and MAG88T.
+#include "foundation/dates.h"
+#include "formats/mgd77t/m77t_file.h"
+#include "foundation/numtext.h"
+#include "foundation/strings.h"
+#include "foundation/textio.h"
+#include "programs/bathyra/save/save_writers.h"
+
+#include <vector>
+
+namespace marvik::bathyra {
+
+namespace {
+
+// Fixed point of `width` and `decimals`, tidied: no blanks, no trailing
+// zeros, no final ".0".
+std::string num_text(double v, int width, int decimals)
+{
+    return tidy_number_str(format_fixed(v, width, decimals), true, true);
+}
+
+// A quality code as its column text: 0 (none given) and 9 (unspecified)
+// leave the column empty.
+std::string code_text(int code) { return code == 0 || code == 9 ? std::string() : std::to_string(code); }
+
+std::string old_code_label(const std::string& text)
+{
+    if (text.empty()) return "";
+    std::int32_t v = 0;
+    return parse_int(text, v) ? quality_label(v, true) : quality_label(-1, true);
+}
+
+// Where a parameter's value lives and how it is written.
+struct ValueColumn {
+    int column = -1;        // -1: none
+    double divisor = 1.0;   // depth / divisor
+    int width = 8, decimals = 2;
+    const char* label = "";
+    bool seismic = false;   // LINEID (and POINTID) from ident_str
+    bool pointToo = false;  // MGD77T writes the point id as well
+};
+
+ValueColumn value_column(bool m88, TdataType t)
+{
+    if (!m88) {
+        switch (t) {
+        case dtTTIME: return {m77tBAT_TTIME, -75000.0, 7, 4, "Uncorrected 2-way Travel Time"};
+        case dtTOPO: return {m77tCORR_DEPTH, -100.0, 8, 2, "Corrected Depth"};
+        case dtTOTMAG: return {m77tMAG_TOT, 100.0, 8, 2, "Total Field Magnetics"};
+        case dtTOTMAG2: return {m77tMAG_TOT2, 100.0, 8, 2, "Tot Field Magnetics 2"};
+        case dtRESMAG: return {m77tMAG_RES, 100.0, 8, 2, "Residual Field Magnetics"};
+        case dtOBSGRAV: return {m77tGRA_OBS, 100.0, 9, 2, "Observed Gravity"};
+        case dtFREEAIR: return {m77tFREEAIR, 100.0, 7, 2, "Free Air Gravity"};
+        case dtLINEID_PTID: return {m77tLINEID, 1.0, 0, 0, "Seismics Navigation", true, true};
+        default: return {};
+        }
+    }
+    switch (t) {
+    case dtTOTMAG:
+    case dtTOTMAGOBS: return {m88tMAG_TOTOBS, 100.0, 8, 2, "Mag Tot Field Observed"};
+    case dtTOTMAG2:
+    case dtTOTMAGCOR: return {m88tMAG_TOTCOR, 100.0, 8, 2, "Mag Tot Field Corrected"};
+    case dtRESMAG: return {m88tMAG_RES, 100.0, 8, 2, "Residual Field Mag"};
+    case dtLINEID_PTID:
+    case dtLINEID: return {m88tLINEID, 1.0, 0, 0, "Line-Id", true, false};
+    default: return {};
+    }
+}
+
+// The data-quality column of the plotted parameter (-1: none) and its label.
+int quality_column(bool m88, TdataType plotted, const char*& label)
+{
+    if (m88) {
+        label = "Magnetics Quality Code";
+        switch (plotted) {
+        case dtTOTMAG: case dtTOTMAG2: case dtTOTMAGOBS: case dtTOTMAGCOR: case dtRESMAG: return m88tMAG_QUALCO;
+        default: return -1;
+        }
+    }
+    switch (plotted) {
+    case dtTTIME: case dtTOPO: label = "Bathymetry Quality Code"; return m77tBAT_QUALCO;
+    case dtTOTMAG: case dtRESMAG: label = "Magnetics Quality Code"; return m77tMAG_QUALCO;
+    case dtOBSGRAV: case dtFREEAIR: label = "Gravity Quality Code"; return m77tGRA_QUALCO;
+    default: label = ""; return -1;
+    }
+}
+
+class TrackFormat : public RecordFormat {
+public:
+    TrackFormat(SaveJob& job, bool m88)
+        : job_(job), m88_(m88), cols_(m88 ? mag88tColumnCount : mgd77tColumnCount),
+          kind_(m88 ? "MAG88T" : "MGD77T"), lat_(m88 ? int(m88tLAT) : int(m77tLAT)), lon_(m88 ? int(m88tLON) : int(m77tLON)),
+          nav_(m88 ? int(m88tNAV_QUALCO) : int(m77tNAV_QUALCO))
+    {
+        // The lines the reader took as records, with its verdicts: title
+        // lines and a header are no records wherever they stand.
+        if (!src_.open(job.inputName, m88 ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t,
+                       mgd77t::Titles::Anywhere))
+            throw MyException("Cannot open file " + job.inputName);
+        rec_.resize(static_cast<std::size_t>(cols_));
+        // A header at the top (as GMT writes it) stays at the top, as it was.
+        for (const std::string& h : src_.header()) line(h);
+        line(m88 ? m88t_title_line() : m77t_title_line());
+    }
+
+    bool read_next() override
+    {
+        // A line with text past its last column is refused by the reader:
+        // the rewrite would lose it.
+        if (!src_.next()) return false;
+        src_.split(rec_, FieldText::Trimmed);
+        double lon = number_of(col(lon_));
+        if (col(lon_).empty()) throw not_a_number(col(lon_));
+        if (lon < -180.0 || lon > 180.0) {
+            lon += lon < 0 ? 360.0 : -360.0;
+            col(lon_) = format_general(lon, 15);
+            ++job_.n.lonsFixed;
+        }
+        if (job_.resetSuspect && (col(nav_) == "5" || col(nav_) == "6")) {
+            col(nav_).clear();
+            ++job_.n.suspectReset;
+        }
+        return true;
+    }
+
+    void write_added(const TplottedRecord& e, std::int32_t out) override
+    {
+        std::vector<std::string> r(static_cast<std::size_t>(cols_));
+        r[0] = trim(e.survid);
+        r[static_cast<std::size_t>(lat_)] = degrees_text(e.lat / 1e6, 10, false);
+        r[static_cast<std::size_t>(lon_)] = degrees_text(e.lon / 1e6, 11, false);
+        const int q = m88_ ? job_.st.qualCodeColumn88 : job_.st.qualCodeColumn;
+        if (q > 0 && q <= cols_) r[static_cast<std::size_t>(q - 1)] = code_text(e.ident);
+        r[static_cast<std::size_t>(nav_)] = code_text(e.ident2);
+        std::string value;
+        ValueColumn vc = value_column(m88_, job_.st.dataType);
+        if (vc.column >= 0) {
+            set_value(r, vc, e);
+            value = vc.seismic ? e.ident_str : r[static_cast<std::size_t>(vc.column)];
+        }
+        job_.log.spacer();
+        job_.log.line("  Added New " + job_.st.paramChoiceName + " (output) " + kind_ + " Rec# " + std::to_string(out) + ": " +
+                      r[static_cast<std::size_t>(lat_)] + " " + r[static_cast<std::size_t>(lon_)] + " " + value);
+        line(join_record_line(r));
+    }
+
+    bool apply_edit(const TplottedRecord& e, std::int32_t out) override
+    {
+        const std::vector<std::string> old = rec_;
+        const std::string& id = old[0];
+        const std::string where = id + " " + old[static_cast<std::size_t>(lat_)] + " " + old[static_cast<std::size_t>(lon_)];
+        if (e.type_ccode >= 10000) {
+            job_.log.line("  Deleted " + kind_ + " (input) Rec# " + std::to_string(job_.in) + ": " + where);
+            return true;
+        }
+        col(lat_) = degrees_text(e.lat / 1e6, 10, false);
+        col(lon_) = degrees_text(e.lon / 1e6, 11, false);
+        TdataType sel = job_.st.dataType;
+        if (e.ident < 0) sel = static_cast<TdataType>(-e.ident);
+        else if (e.ident >= 1 && e.ident <= 9) sel = dtDATAQUAL;
+        else if (e.ident2 >= 1 && e.ident2 <= 9) sel = dtNAVQUAL;
+        std::string label, oldValue, newValue;
+        if (sel == dtNAVQUAL) {
+            label = "Nav Quality Code";
+            oldValue = old_code_label(old[static_cast<std::size_t>(nav_)]);
+            col(nav_) = code_text(e.ident2);
+            newValue = quality_label(e.ident2, false);
+        } else if (sel == dtDATAQUAL) {
+            const char* ql = "";
+            int qc = quality_column(m88_, job_.st.dataType, ql);
+            label = ql;
+            if (qc >= 0) {
+                oldValue = old_code_label(old[static_cast<std::size_t>(qc)]);
+                col(qc) = code_text(e.ident);
+            }
+            newValue = quality_label(e.ident, false);
+        } else {
+            ValueColumn vc = value_column(m88_, sel);
+            if (vc.column >= 0) {
+                label = vc.label;
+                oldValue = old[static_cast<std::size_t>(vc.column)];
+                if (vc.pointToo) oldValue += " | " + old[m77tPOINTID];
+                set_value(rec_, vc, e);
+                newValue = vc.seismic ? (vc.pointToo ? e.ident_str : col(vc.column)) : col(vc.column);
+            }
+        }
+        if (e.type_ccode >= 9000) {
+            job_.log.line("  Removed (set to NIL) " + label + " in  " + kind_ + " (input) Rec# " + std::to_string(job_.in) +
+                          ": " + where + " " + oldValue);
+        } else {
+            job_.log.line("  Changed " + label + "  " + kind_ + " (output) Rec# " + std::to_string(out) + " OLD: " + where +
+                          " " + oldValue);
+            job_.log.line(std::string(62, ' ') + "NEW: " + id + " " + col(lat_) + " " + col(lon_) + " " + newValue);
+        }
+        return false;
+    }
+
+    bool position(std::int32_t& lat, std::int32_t& lon) override
+    {
+        if (!round_half_even(number_of(col(lat_)) * 1e6, lat) || !round_half_even(number_of(col(lon_)) * 1e6, lon))
+            throw MyException("Position out of range: " + col(lat_) + " " + col(lon_));
+        return true;
+    }
+
+    void log_polygon_delete() override
+    {
+        job_.log.spacer();
+        job_.log.line("  Polygon Delete (input) Rec# " + std::to_string(job_.in) + ": " + rec_[0] + " " + col(lat_) + " " +
+                      col(lon_));
+    }
+
+    void write_current(std::int32_t out) override
+    {
+        if (!m88_) {
+            if (job_.carter && !col(m77tBAT_TTIME).empty() && col(m77tCORR_DEPTH).empty()) {
+                std::int32_t unc = 0, corr = 0;
+                if (!round_half_even(number_of(col(m77tBAT_TTIME)) * 7500.0, unc))
+                    throw MyException("Travel time out of range: " + col(m77tBAT_TTIME));
+                std::string note;
+                const double lat = number_of(col(lat_)), lon = number_of(col(lon_));
+                if (job_.carter->carter_correct_depth(unc, corr, note, lat, lon)) {
+                    col(m77tCORR_DEPTH) = num_text(corr / 10.0, 8, 1);
+                    col(m77tBAT_CPCO) = "63";
+                    ++job_.n.carterCorrected;
+                } else {
+                    col(m77tCORR_DEPTH) = num_text(corr / 10.0, 7, 1);
+                    col(m77tBAT_CPCO) = "97";
+                    job_.log.line(note + "  1500 m/s used." + " (out) rec#" + std::to_string(out));
+                    ++job_.n.carterFailures;
+                }
+            }
+            if (job_.fixFormat) repair(out);
+        }
+        line(join_record_line(rec_));
+    }
+
+private:
+    std::string& col(int i) { return rec_[static_cast<std::size_t>(i)]; }
+
+    void line(const std::string& s)
+    {
+        job_.out.write(s);
+        job_.out.write("\r\n", 2);
+    }
+
+    // The entry's value into its column; a value removed or without a value
+    // leaves the column empty.
+    void set_value(std::vector<std::string>& r, const ValueColumn& vc, const TplottedRecord& e)
+    {
+        if (vc.seismic) {
+            std::size_t bar = e.ident_str.find('|');
+            r[static_cast<std::size_t>(vc.column)] = trim(e.ident_str.substr(0, bar));
+            if (vc.pointToo) {
+                std::string rest = bar == std::string::npos ? std::string() : e.ident_str.substr(bar + 1);
+                r[m77tPOINTID] = trim(rest.substr(0, rest.find('|')));
+            }
+            return;
+        }
+        r[static_cast<std::size_t>(vc.column)] =
+            job_.no_value(e, true) ? std::string() : num_text(e.depth / vc.divisor, vc.width, vc.decimals);
+    }
+
+    void repair(std::int32_t out)
+    {
+        auto& n = job_.n.fixes;
+        auto bad = [&](int c, FixCounter k) {
+            col(c).clear();
+            ++n[k];
+        };
+        if (!col(m77tTIMEZONE).empty()) {
+            int tz = 0;
+            std::int32_t v = 0;
+            if (!parse_time_zone(col(m77tTIMEZONE), tz) || !parse_int(col(m77tTIMEZONE), v) || v < -24 || v > 24)
+                bad(m77tTIMEZONE, fixTimeZone);
+        }
+        if (!col(m77tDATE).empty()) {
+            std::string d = col(m77tDATE);
+            replace_char(d, ' ', '0');
+            std::int32_t y = 0, m = 0, dd = 0;
+            int ymd = 0;
+            bool ok = d.size() == 8 && parse_int(d.substr(0, 4), y) && parse_int(d.substr(4, 2), m) &&
+                      parse_int(d.substr(6, 2), dd) && check_date_ymd(y, m, dd, ymd, 1800);
+            if (!ok) {
+                job_.log.line("  Fixed Bad Date to NIL (output) Rec# " + std::to_string(out) + " OLD: " + col(lat_) + " " +
+                              col(lon_) + " " + col(m77tDATE));
+                bad(m77tDATE, fixDate);
+            } else {
+                col(m77tDATE) = d;
+            }
+        }
+        if (!col(m77tTIME).empty()) {
+            double t = 0;
+            bool ok = parse_double(col(m77tTIME), t);
+            if (ok) {
+                std::string s = format_fixed(t, 10, 5);
+                replace_char(s, ' ', '0');
+                col(m77tTIME) = tidy_number_str(s, true, true);
+                std::int64_t th = 0;
+                int enc = 0;
+                ok = round_half_even(t * 1000.0, th) && encode_hhmm(static_cast<int>(th / 100000), static_cast<int>(th % 100000), enc);
+            }
+            if (!ok) {
+                job_.log.line("  Fixed Bad Time to NIL (output) Rec# " + std::to_string(out) + " OLD: " + col(lat_) + " " +
+                              col(lon_) + " " + col(m77tTIME));
+                bad(m77tTIME, fixTime);
+            }
+        }
+        col(lat_) = degrees_text(number_of(col(lat_)), 10, true);
+        col(lon_) = degrees_text(number_of(col(lon_)), 11, true);
+        auto one_of = [&](int c, std::initializer_list<const char*> allowed, FixCounter k) {
+            if (col(c).empty()) return;
+            for (const char* a : allowed)
+                if (col(c) == a) return;
+            bad(c, k);
+        };
+        auto in_range = [&](int c, int lo, int hi, FixCounter k) {
+            if (col(c).empty()) return;
+            std::int32_t v = 0;
+            if (!parse_int(col(c), v) || v < lo || v > hi) bad(c, k);
+        };
+        one_of(m77tPOS_TYPE, {"1", "3"}, fixPosType);
+        one_of(m77tNAV_QUALCO, {"5", "6"}, fixNavQual);
+        if (col(m77tBAT_CPCO).size() == 1) col(m77tBAT_CPCO) = "0" + col(m77tBAT_CPCO);
+        in_range(m77tBAT_CPCO, 1, 98, fixCorrCode);
+        one_of(m77tBAT_TYPCO, {"1", "3"}, fixTypeCode);
+        in_range(m77tBAT_QUALCO, 0, 6, fixBathQual);
+        one_of(m77tMAG_RESSEN, {"1", "2"}, fixMagSensor);
+        in_range(m77tMAG_QUALCO, 0, 6, fixMagQual);
+        in_range(m77tGRA_QUALCO, 0, 6, fixGravQual);
+        if (col(m77tLINEID) == "99999") col(m77tLINEID).clear();
+        if (col(m77tPOINTID) == "999999") col(m77tPOINTID).clear();
+    }
+
+    SaveJob& job_;
+    bool m88_;
+    int cols_;
+    std::string kind_;
+    int lat_, lon_, nav_;
+    mgd77t::Reader src_;
+    std::vector<std::string> rec_;
+};
+
+}  // namespace
+
+void write_m77t(SaveJob& job)
+{
+    TrackFormat f(job, false);
+    run_record_loop(job, f);
+}
+
+void write_m88t(SaveJob& job)
+{
+    TrackFormat f(job, true);
+    run_record_loop(job, f);
+}
+
+}  // namespace marvik::bathyra

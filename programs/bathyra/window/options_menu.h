@@ -1,0 +1,49 @@
+// The Options menu of Bathyra's main window as plain functions over the
+// window's state: units of the data, the interpolation distance, taking the
+// quality-control settings and the program preferences (the sizes of the
+// four record arrays). The window shows the dialogs and calls these.
+#pragma once
+
+#include "programs/bathyra/window/bathyra_options_state.h"
+#include "mapwindow/tools/plot_colours.h"
+#include "programs/bathyra/bathyra_state.h"
+#include "programs/bathyra/read/data_read.h"
+
+#include <string>
+
+namespace marvik::bathyra {
+
+// "Specify Units" after OK of the units chooser: the data's units and the
+// plot options' units become the choice.
+void take_specified_units(BathyraState& state, PlotOptionsState& options, const UnitsAnswer& chosen);
+
+// "Set Interpolate Dist": asks (through the prompt service) until a whole
+// number from 1 to 1000 or Cancel. True when a new distance was taken.
+bool ask_interpolation_distance(BathyraState& state);
+
+// "Quality Control" while a data file is open: the text that says why the
+// settings cannot change now and whether quality control is on.
+std::string quality_control_locked_text(const QcInForce& inForce);
+// After OK of the quality-control dialog: the switch, and when it is on the
+// limits, box and checks of the dialog.
+void take_quality_control(BathyraState& state, const QcInForce& dialog);
+
+// The four array sizes as the preferences dialog stores them (markers one
+// more than the number shown).
+struct Capacities {
+    std::int32_t plotted = 200000;
+    std::int32_t edited = 5000;
+    std::int32_t added = 1000;
+    std::int32_t markers = 10001;
+};
+// The sizes the preferences dialog holds after its OK.
+Capacities capacities_from(const BathyraSizes& sizes);
+
+// "Program Preferences" after OK. Sizes below the entries the arrays hold
+// (pending edits, added records, markers) or below one are refused with a
+// message and nothing changes: a smaller size must never drop an edit. A
+// smaller plotted size takes effect at the next redraw, which fills the
+// array again; `redrawNeeded` says a drawn map holds more than it now keeps.
+bool apply_preferences(BathyraState& state, const Capacities& sizes, bool& redrawNeeded);
+
+}  // namespace marvik::bathyra

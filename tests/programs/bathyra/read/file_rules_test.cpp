@@ -1,0 +1,69 @@
+#include "programs/bathyra/read/file_rules.h"
+
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace marvik::bathyra {
+
+TEST(FileRules, ExtensionsNameTheFormats)
+{
+    test::TempDir dir;
+    dir.write("G.BIL", "");
+    dir.write("G.hdr", "");
+    dir.write("lone.flt", "");
+    struct Case { std::string name; TdataFormat main, reference; } cases[] = {
+        {"a.A93", dfA93, dfA93},          {"b.b93", dfB93, dfB93},   {"c.m77", dfA77, dfA77},
+        {"d.M77T", dfM77T, dfM77T},       {"e.m88t", dfM88T, dfM88T}, {"f.xyz", dfXYZ, dfXYZ},
+        {"g.shp", dfSHP, dfSHP},          {"G.BIL", dfBINARYGRID, dfBINARYGRID},
+        // A binary grid opens as one only with its header beside it.
+        {"lone.flt", dfNONE, dfBINARYGRID}, {"h.asc", dfNONE, dfASCIIGRID},
+        {"i.bin", dfNONE, dfBINARYGRID},  {"j.dat", dfNONE, dfNONE}, {"noext", dfNONE, dfNONE},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(int(main_format_by_extension(dir.file(c.name))), int(c.main)) << c.name;
+        EXPECT_EQ(int(reference_format_by_extension(dir.file(c.name))), int(c.reference)) << c.name;
+    }
+    EXPECT_EQ(lower_extension("/x.y/Survey.M77T"), ".m77t");
+    EXPECT_EQ(lower_extension("/x.y/Survey"), "");
+}
+
+TEST(FileRules, WhichReferenceDataFitsBeneathTheMainData)
+{
+    struct Case { TdataType main; int ref; bool fits; } cases[] = {
+        {dtTOPO, dtTTIME, true},           {dtTOPO, shapeFieldParam, true}, {dtTOPO, dtNONE, true},
+        {dtTOPO, dtLINEID_PTID, false},    {dtTOPO, dtTOTMAG, false},       {dtTOTMAG, dtTOTMAGCOR, true},
+        {dtRESMAG, dtTOPO, false},         {dtOBSGRAV, dtOBSGRAV, true},    {dtOBSGRAV, dtFREEAIR, false},
+        {dtOBSGRAV, dtPTID, true},         {dtLINEID, dtSURVID, true},      {dtNONE, dtFREEAIR, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(reference_type_fits(c.main, c.ref), c.fits) << c.main << " " << c.ref;
+
+    // Besides depths an MGD77 reference offers travel times and identifiers only.
+    EXPECT_EQ(std::string(reference_flags_m77(dtTOPO).data(), 22), "1000011000000000000011");
+    EXPECT_EQ(std::string(reference_flags_m88(dtMAGINCLIN).data(), 22), "1000000000100001000011");
+    EXPECT_EQ(std::string(reference_flags_xyz(dtFREEAIR).data(), 22), "1000000000000000010111");
+}
+
+TEST(FileRules, OpeningClearsWhatAnEarlierFileLeft)
+{
+    BathyraState st;
+    st.size_arrays();
+    st.editLog.count = 3;
+    st.editLog.undone = 1;
+    st.newRecs.count = st.newRecAdded = 2;
+    st.interpCount = 1;
+    st.markers.count = 4;
+    st.markersShown = st.saveChangesEnabled = true;
+    st.dataFormat = dfA93;
+    st.dataTitle = st.dataShortName = st.refCaption = "old";
+    clear_for_open(st);
+    EXPECT_EQ(st.editLog.count + st.editLog.undone + st.newRecs.count + st.newRecAdded + st.interpCount + st.markers.count, 0);
+    EXPECT_FALSE(st.markersShown);
+    EXPECT_FALSE(st.saveChangesEnabled);
+    EXPECT_EQ(st.dataFormat, dfNONE);
+    EXPECT_TRUE(st.dataTitle.empty() && st.dataShortName.empty() && st.refCaption.empty());
+}
+
+}  // namespace marvik::bathyra

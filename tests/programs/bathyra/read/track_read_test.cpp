@@ -1,0 +1,284 @@
+// The opening read of the TAB-separated track formats and of files of a
+// user-described layout, and the line and block rules every text format
+// shares.
+#include "foundation/m77t_tables.h"
+#include "programs/bathyra/read/data_read.h"
+#include "programs/bathyra/read/record_decoder.h"
+#include "read_fixtures.h"
+#include "support/recording_prompts.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace marvik::bathyra {
+
+namespace {
+
+// A fix of survey `id` at minute `minute` of 1 January 1999, `north`
+// hundredths of a minute (of latitude) north of 45 N on 70 W.
+std::string fix77(const std::string& id, double minute, int north, const std::string& depth,
+                  const std::string& ttime = "")
+{
+    return m77t({{m77tSURVEY_ID, id},
+                 {m77tDATE, "19990101"},
+                 {m77tTIME, format_general(minute)},
+                 {m77tLAT, format_general(45.0 + north / 6000.0)},
+                 {m77tLON, "-70"},
+                 {m77tBAT_TTIME, ttime},
+                 {m77tCORR_DEPTH, depth}});
+}
+
+// Every record of a file as the shared decoder gives it: "lat lon value".
+std::vector<std::string> decoded(const std::string& path, TdataFormat f, const layout::LayoutOptions* lay = nullptr)
+{
+    DecodeSetup setup{f, path, dtTOPO, f == dfA93 ? hyd93::valueScale : 100, -999999};
+    setup.layout = lay;
+    RecordDecoder dec(setup);
+    DecodedRecord r;
+    std::vector<std::string> out;
+    while (dec.next(r))
+        out.push_back(std::to_string(r.numread) + " " + std::to_string(r.lat) + " " + std::to_string(r.lon) + " " +
+                      std::to_string(r.value));
+    return out;
+}
+
+}  // namespace
+
+TEST(TrackRead, Mgd77tTitleLinesAreNoRecordsAndDepthsAreChecked)
+{
+    test::TempDir dir;
+    const std::string title = "  survey_id \t" + m77t_title_line().substr(10) + "\r\n";
+    const std::string text = title + fix77("A", 0, 0, "1234.56", "1.2345") + fix77("A", 3, 100, "12000") +
+                             m77t_title_line() + "\r\n" + fix77("A", 6, 200, "");
+    BathyraState s = state_for(dir.write("t.m77t", text), dfM77T);
+    s.qcInForce.qcEnabled = s.qcInForce.qcDepth = true;
+    FakeDialogs d;
+    test::RecordingPrompts prompts;
+    ASSERT_TRUE(read_data_file(s, d, {})) << prompts.last_text();
+    EXPECT_EQ(d.requests.at(0).note, "Choose MGD77 Geophysical Parameter to Plot");
+    EXPECT_EQ(s.valueScale, -10);
+    EXPECT_EQ(s.qualCodeColumn, 13);
+    // The too deep record is the second record: the title lines count for nothing.
+    ASSERT_EQ(s.editLog.count, 1);
+    EXPECT_EQ(s.editLog[1].numread, 2);
+    EXPECT_EQ(s.editLog[1].ident, -static_cast<int>(dtTOPO));
+    EXPECT_EQ(s.editLog[1].depth, -9999990);
+    EXPECT_EQ(s.editLog[1].survid, "A");
+    EXPECT_TRUE(prompts.said("1 Bad Depths/Elevations Deleted"));
+    // Only the first record counts in the range: 1234.56 m in tenths, rounded outwards.
+    EXPECT_EQ(s.dataMinTenths, -12346);
+    EXPECT_EQ(s.dataMaxTenths, -12345);
+    EXPECT_EQ(s.dataBounds.top, 45000000 + 200 * 1000000 / 6000 + 10000 * 0);
+}
+
+TEST(TrackRead, TrackFilesThatCannotBeRead)
+{
+    test::TempDir dir;
+    FakeDialogs d;
+    test::RecordingPrompts prompts;
+    struct Case { const char* name; std::string text; TdataFormat f; const char* message; } cases[] = {
+        {"notab.m77t", "A 19990101 0 45 -70\r\n", dfM77T, "1\r\nFormat of MGD77T or MAG88T data file is Incorrect."},
+        {"title.m77t", m77t_title_line() + "\r\n", dfM77T, "0\r\nInput File appears to be Empty!"},
+        {"title.m88t", m88t_title_line() + "\r\n", dfM88T, "0\r\nInput File appears to be Empty!"},
+        {"lat.m77t", fix77("A", 0, 0, "10") + m77t({{m77tLAT, "4S.5"}, {m77tLON, "-70"}}), dfM77T,
+         "2\r\n'4S.5' is not a valid floating point value"},
+        {"depth.m77t", fix77("A", 0, 0, "1O0"), dfM77T, "1\r\n'1O0' is not a valid floating point value"},
+        {"nolon.m88t", m88t({{m88tLAT, "45"}}), dfM88T, "1\r\n'' is not a valid floating point value"},
+    };
+    for (const auto& c : cases) {
+        BathyraState s = state_for(dir.write(c.name, c.text), c.f);
+        prompts.messages.clear();
+        EXPECT_FALSE(read_data_file(s, d, {})) << c.name;
+        EXPECT_TRUE(prompts.said(std::string("ERROR in Input Data File Read.  ") + c.message))
+            << c.name << ": " << prompts.last_text();
+    }
+}
+
+TEST(TrackRead, Mag88tTotalFieldsOfBothSensors)
+{
+    test::TempDir dir;
+    auto fix = [](const char* obs, const char* cor) {
+        return m88t({{m88tSURVEY_ID, "AERO"}, {m88tLAT, "60.5"}, {m88tLON, "190"}, {m88tMAG_TOTOBS, obs},
+                     {m88tMAG_TOTCOR, cor}});
+    };
+    BathyraState s = state_for(dir.write("m.m88t", fix("50000.25", "50010") + fix("10000", "80000") + fix("", "50000")),
+                               dfM88T);
+    s.qcInForce.qcEnabled = s.qcInForce.qcMagTot = true;
+    FakeDialogs d;
+    d.type = dtTOTMAG;
+    d.name = "Mag Total Field";
+    test::RecordingPrompts prompts;
+    ASSERT_TRUE(read_data_file(s, d, {})) << prompts.last_text();
+    EXPECT_TRUE(d.requests.at(0).mag88t);
+    EXPECT_EQ(s.dataUnits, duGAMMAS);  // the MAG88T chooser's units
+    EXPECT_EQ(s.qualCodeColumn88, 25);
+    ASSERT_EQ(s.editLog.count, 2);
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(s.editLog[i].numread, 2);
+        EXPECT_EQ(s.editLog[i].ident, -10);
+        EXPECT_EQ(s.editLog[i].depth, 9999990);
+    }
+    EXPECT_TRUE(prompts.said("1 Bad Magnetics Total Fields Observed Deleted"));
+    EXPECT_TRUE(prompts.said("1 Bad Magnetics Total Fields Corrected Deleted"));
+    // The flagged and the empty record stay out of the range: 50000.25 nT.
+    EXPECT_EQ(s.dataMinTenths, 500002);
+    EXPECT_EQ(s.dataMaxTenths, 500003);
+    EXPECT_EQ(s.dataBounds.left, -170000000 - 10000);  // 190 E wrapped, then padded
+}
+
+TEST(TrackRead, SurveyIdentifiersMakeTheRange)
+{
+    test::TempDir dir;
+    BathyraState s = state_for(dir.write("ids.m77t", fix77("B", 0, 0, "10") + fix77("A", 1, 1, "10") +
+                                                         fix77("C", 2, 2, "10") + fix77("a", 3, 3, "10")),
+                               dfM77T);
+    FakeDialogs d;
+    d.type = dtSURVID;
+    d.name = "Survey Id";
+    ASSERT_TRUE(read_data_file(s, d, {}));
+    EXPECT_EQ(s.dataUnits, duIDS);
+    EXPECT_EQ(std::vector<std::string>(s.idList.begin(), s.idList.end()), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(s.dataMinTenths, 10);
+    EXPECT_EQ(s.dataMaxTenths, 30);
+}
+
+TEST(TrackRead, Mgd77tTimeOrderAndUnreadableDates)
+{
+    test::TempDir dir;
+    std::string text = fix77("A", 0, 0, "10") + fix77("A", 3, 50, "10") + fix77("A", 3, 50, "10") +
+                       m77t({{m77tDATE, "1999O101"}, {m77tTIME, "0010"}, {m77tLAT, "45.5"}, {m77tLON, "-70"},
+                             {m77tCORR_DEPTH, "10"}});
+    BathyraState s = state_for(dir.write("t.m77t", text), dfM77T);
+    s.qcInForce.qcEnabled = s.qcInForce.qcSpeed = true;
+    FakeDialogs d;
+    test::RecordingPrompts prompts;
+    ASSERT_TRUE(read_data_file(s, d, {})) << prompts.last_text();
+    EXPECT_EQ(s.editLog.count, 0);
+    ASSERT_EQ(s.markers.count, 1);
+    EXPECT_EQ(s.markers[1].numread, 3);
+    // Markers are no failures: the report finds nothing bad.
+    EXPECT_TRUE(prompts.said("Quality Control Found No Bad Navigation and No Bad Field Values!"));
+    // The record whose date cannot be read is left unchecked and may be
+    // repaired by a save.
+    EXPECT_TRUE(s.saveChangesEnabled);
+}
+
+TEST(TrackRead, DescribedLayoutsDelimitedAndFixed)
+{
+    test::TempDir dir;
+    FakeDialogs d;
+    test::RecordingPrompts prompts;
+
+    // Delimited: two lines above the data, comment lines among it, and a
+    // field kind this program does not know between the position and the depth.
+    BathyraState s = state_for(dir.write("survey7.txt", "Cruise 7\r\nlat lon temp depth\r\n# start\r\n"
+                                                       "45.5 -70.25 18.5 120.5\r\n"
+                                                       "# gap\r\n45.6  -70.35 19 NA\r\n45.7 -70.45 20 130\r\n"),
+                               dfOTHER);
+    s.layout = layout::parse_layout_options(std::vector<std::string>{
+        "inputFormat=1", "numToSkip=2", "charToSkip=#", "noValueStr=NA", "numFormatFields=4", "LAT=", "LON=",
+        "SEA_TEMPERATURE=", "CORR_DEPTH_M_POS="});
+    ASSERT_TRUE(read_data_file(s, d, {})) << prompts.last_text();
+    EXPECT_EQ(d.requests.at(0).note, "Choose MGD77-type Geophysical Parameter to Plot");
+    EXPECT_EQ(s.noValue, -999999);
+    // The depth comes from the fourth field; the record without one is out of the range.
+    EXPECT_EQ(s.dataMinTenths, -1300);
+    EXPECT_EQ(s.dataMaxTenths, -1205);
+    EXPECT_EQ(s.dataBounds.top, 45700000);
+
+    // Fixed columns, with the no-value text.
+    BathyraState f = state_for(dir.write("fixed.dat", " 45.50 -70.25  120.5\r\n 45.60 -70.35   -99\r\n"), dfOTHER);
+    f.layout = layout::parse_layout_options(std::vector<std::string>{
+        "inputFormat=2", "noValueStr=-99", "numFormatFields=3", "LAT=1-6", "LON=7-13", "CORR_DEPTH_M_POS=14-20"});
+    ASSERT_TRUE(read_data_file(f, d, {})) << prompts.last_text();
+    EXPECT_EQ(f.dataMinTenths, -1205);
+    EXPECT_EQ(f.dataBounds.bottom, 45500000);
+    EXPECT_EQ(f.dataBounds.top, 45600000);
+    EXPECT_FALSE(f.saveChangesEnabled);  // a described file is never rewritten
+
+    // No layout loaded (the options dialog cancelled at the first open).
+    BathyraState none = state_for(dir.file("fixed.dat"), dfOTHER);
+    EXPECT_FALSE(read_data_file(none, d, {}));
+    EXPECT_TRUE(prompts.said("Stop! No field layout is loaded."));
+    // A bad column range is named.
+    BathyraState bad = state_for(dir.file("fixed.dat"), dfOTHER);
+    bad.layout = layout::parse_layout_options(std::vector<std::string>{"inputFormat=2", "numFormatFields=1", "LAT=6"});
+    EXPECT_FALSE(read_data_file(bad, d, {}));
+    EXPECT_TRUE(prompts.said("Missing dash in Field Column Numbers (start-end)"));
+}
+
+TEST(TrackRead, OnlyTheEndOfTheFileEndsTheReading)
+{
+    test::TempDir dir;
+    FakeDialogs d;
+    test::RecordingPrompts prompts;
+    // A comment line after every record: no block of lines holds 5000
+    // records, yet all 6000 are read, the deepest last.
+    std::string text;
+    for (int i = 1; i <= 6000; ++i) text += format_general(40 + i / 10000.0) + " -70 " + std::to_string(i) + "\r\n#\r\n";
+    BathyraState s = state_for(dir.write("c.txt", text), dfOTHER);
+    s.layout = layout::parse_layout_options(
+        std::vector<std::string>{"inputFormat=1", "charToSkip=#", "numFormatFields=3", "LAT", "LON", "CORR_DEPTH_M_POS"});
+    ASSERT_TRUE(read_data_file(s, d, {})) << prompts.last_text();
+    EXPECT_EQ(s.dataMinTenths, -60000);
+    EXPECT_EQ(s.dataBounds.top, 40600000);
+
+    // A title line and then 5000 records fill the first block; the 5001st record is still read.
+    std::string t = m77t_title_line() + "\r\n";
+    for (int i = 1; i <= 5001; ++i) t += m77t({{m77tLAT, "45"}, {m77tLON, "-70"}, {m77tCORR_DEPTH, std::to_string(i)}});
+    BathyraState m = state_for(dir.write("b.m77t", t), dfM77T);
+    ASSERT_TRUE(read_data_file(m, d, {})) << prompts.last_text();
+    EXPECT_EQ(m.dataMinTenths, -50010);
+}
+
+TEST(TrackRead, LineEndsNeverChangeTheRecords)
+{
+    test::TempDir dir;
+    struct Case { const char* name; TdataFormat f; std::vector<std::string> lines; } cases[] = {
+        {"h.a93", dfA93, {"S1        1234567 -12345678001234" "0711", "S1        1234568 -12345679001235" "0711"}},
+        {"m.a77", dfA77, {a77(1, 0, 0, 4500000, -7000000, "012340").substr(0, 120),
+                          a77(1, 0, 3000, 4501666, -7000000, "012350").substr(0, 120)}},
+        {"t.m77t", dfM77T, {m77t_title_line(), "A\t\t19990101\t0\t45\t-70\t\t\t\t123.4", "A\t\t19990101\t1\t45.1\t-70\t\t\t\t10"}},
+        {"x.xyz", dfXYA, {"-70.5,42.25,-123.4", "-70.4,42.3,-100"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> byEnding[3];
+        const char* endings[] = {"\r\n", "\n", "\r"};
+        for (int e = 0; e < 3; ++e) {
+            std::string text;
+            for (const auto& l : c.lines) text += l + endings[e];
+            byEnding[e] = decoded(dir.write(c.name, text), c.f);
+        }
+        EXPECT_EQ(byEnding[0].size(), 2u) << c.name;
+        EXPECT_EQ(byEnding[1], byEnding[0]) << c.name;
+        EXPECT_EQ(byEnding[2], byEnding[0]) << c.name;
+    }
+}
+
+TEST(TrackRead, Hyd93NoDepthIsNoValueEverywhere)
+{
+    test::TempDir dir;
+    // The only record deeper than the rest has no depth at all.
+    const std::string text = a93("S", 1000, 1000, 50, 711) + a93("S", 2000, 2000, hyd93::noDepth, 711) +
+                             a93("S", 3000, 3000, 80, 711);
+    BathyraState s = state_for(dir.write("n.a93", text), dfA93);
+    s.qcInForce.qcEnabled = s.qcInForce.qcDepth = true;
+    s.qcInForce.qcDepthMin = -10;  // 999999 tenths would be far too deep
+    s.qcInForce.qcDepthMax = 0;
+    FakeDialogs d;
+    test::RecordingPrompts prompts;
+    ASSERT_TRUE(read_data_file(s, d, {}));
+    EXPECT_EQ(s.editLog.count, 0);
+    EXPECT_EQ(s.dataMinTenths, -80);
+    EXPECT_EQ(s.dataMaxTenths, -50);
+    EXPECT_EQ(decoded(dir.file("n.a93"), dfA93).at(1), "2 2000 2000 -999999");
+    hyd93::Record r{"S", 1, 2, hyd93::noDepth, 711};
+    std::string line, err;
+    ASSERT_TRUE(hyd93::encode_ascii(r, line, err));
+    EXPECT_EQ(line.substr(27, 6), "999999");
+}
+
+}  // namespace marvik::bathyra
