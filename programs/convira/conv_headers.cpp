@@ -151,32 +151,6 @@ const std::string* H77File::find(const std::string& id) const
     return nullptr;
 }
 
-// ---------------------------------------------------------------- .h77t input
-
-bool H77tFile::open(const std::string& path)
-{
-    lines_.clear();
-    next_ = 0;
-    LineReader lines;
-    if (!lines.open(path)) return false;
-    std::string line;
-    while (lines.next(line)) lines_.push_back(line);
-    return !lines.failed();
-}
-
-bool H77tFile::find(const std::string& id, Th77tRay& fields)
-{
-    const std::size_t n = lines_.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        std::size_t i = (next_ + k) % n;
-        if (!same_text(get_nth_tab_field(lines_[i], 1, true), id)) continue;
-        split_tab_line(lines_[i], fields);
-        next_ = i + 1;
-        return true;
-    }
-    return false;
-}
-
 // ---------------------------------------------------------------- header output
 
 void HeaderOutput::open(const std::string& path, bool m77t)

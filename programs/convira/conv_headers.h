@@ -52,21 +52,6 @@ private:
     std::vector<std::string> headers_;
 };
 
-// A .h77t file read line by line: a survey is looked for from where the last
-// one was found onwards, then from the top, so surveys listed in another
-// order than the data are found all the same.
-class H77tFile {
-public:
-    bool open(const std::string& path);
-    // The 58 fields of the survey `id` (first field, trimmed, ignoring case);
-    // false when the file does not hold it.
-    bool find(const std::string& id, Th77tRay& fields);
-
-private:
-    std::vector<std::string> lines_;
-    std::size_t next_ = 0;
-};
-
 // The .h77 or .h77t file written beside the data output. Each survey's
 // header is written once, however often its id comes back.
 class HeaderOutput {

@@ -6,6 +6,7 @@
 #include "foundation/file_swap.h"
 #include "foundation/m77t_tables.h"
 #include "formats/mgd77/mgd77_header.h"
+#include "formats/mgd77t/header_file.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
@@ -400,7 +401,7 @@ bool Converter::mgd77_headers(const std::string& inPath)
 bool Converter::m77t_headers()
 {
     HeaderSource& h = header_;
-    H77tFile file;
+    HeaderFile file;
     if (!file.open(h.h77tPath)) {
         ui_.add_line("Unable to open Headers: " + h.h77tPath);
         error_box("Unable to open " + h.h77tPath);
@@ -413,7 +414,7 @@ bool Converter::m77t_headers()
         for (const std::string& id : surveyIds_) {
             if (s_.outFormat == dfA77 || s_.outFormat == dfM77T ? headerOut_.written(id) : meta_.has(id)) continue;
             Th77tRay fields;
-            if (!file.find(id, fields)) {
+            if (!file.find(id, fields, FieldText::AsWritten)) {
                 std::string text = id + ": No-Find Correct Survey Header in file " + name;
                 ui_.add_line(text);
                 throw MyException(text);

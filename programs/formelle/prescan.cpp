@@ -2,6 +2,7 @@
 
 #include "formats/fields.h"
 #include "foundation/geometry.h"
+#include "formats/mgd77t/header_file.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "formats/mgd77/mgd77_header.h"
 #include "foundation/numtext.h"
@@ -44,25 +45,15 @@ std::string last_component(const std::string& folder)
     return extract_name(f);
 }
 
-// The first line of a TAB-separated header file whose first field is `id`
-// (both compared in lower case), split into its fields; false when none.
+// The survey's line of a .h77t or .h88t header file, split into trimmed
+// fields; false, fields untouched, when the file does not list it.
 template <std::size_t N>
 bool find_header_line(const std::string& path, const std::string& id, std::array<std::string, N>& fields)
 {
-    LineReader in;
-    if (!in.open(path)) throw MyException("Cannot open header file " + path);
-    const std::string key = lower_ascii(id);
-    std::string line;
-    std::array<std::string, N> f;
-    while (in.next(line)) {
-        split_tab_line(line, f, FieldText::Trimmed);
-        if (lower_ascii(f[0]) == key) {
-            fields = f;
-            return true;
-        }
-    }
-    if (in.failed()) throw MyException("Read error in header file " + path);
-    return false;
+    HeaderFile file;
+    if (!file.open(path))
+        throw MyException((file.read_failed() ? "Read error in header file " : "Cannot open header file ") + path);
+    return file.find(id, fields, FieldText::Trimmed);
 }
 
 // The MGD77 header cards of `path` as MGD77T header fields, stored when they

@@ -159,6 +159,25 @@ TEST(ConviraHeaders, Mgd77tHeadersAreFoundInAnyOrder)
     EXPECT_EQ(h77_ids(dir.read("out/CRUISE.h77")), (std::vector<std::string>{"CRUISE1", "CRUISE2"}));
 }
 
+TEST(ConviraHeaders, ASurveyListedTwiceTakesItsFirstLine)
+{
+    // After CRUISE2 was found, the search used to go on below it and take
+    // CRUISE1's second line; Formelle takes the first, and so does Convira.
+    TempDir dir;
+    const std::string data = m77t_title() + m77t({{m77tSURVEY_ID, "CRUISE2"}, {m77tLAT, "1"}, {m77tLON, "2"}}) +
+                             m77t({{m77tSURVEY_ID, "CRUISE1"}, {m77tLAT, "1"}, {m77tLON, "2"}});
+    std::string in = dir.write("CRUISE.m77t", data);
+    dir.write("CRUISE.h77t", h77t_title() + h77t_line("CRUISE1", "RV FIRST") + h77t_line("CRUISE2", "RV TWO") +
+                                 h77t_line("CRUISE1", "RV SECOND"));
+    ChainRun r(plain(dfM77T, dfM77T));
+    r.go(in, dir.file("out/CRUISE.m77t"));
+    EXPECT_TRUE(r.prompts.errors().empty()) << r.listed();
+    const std::vector<std::string> lines = lines_of(dir.read("out/CRUISE.h77t"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(get_nth_tab_field(lines[2], 1, true), "CRUISE1");
+    EXPECT_EQ(get_nth_tab_field(lines[2], h77PLATFORM + 1, true), "RV FIRST");
+}
+
 TEST(ConviraHeaders, AMissingSurveyHeaderStopsTheBatch)
 {
     TempDir dir;
