@@ -1,6 +1,6 @@
 #include "programs/quarion/inventory.h"
 
-#include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77t/inventory.h"
 #include "foundation/m77t_tables.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
@@ -15,19 +15,6 @@ namespace marvik::quarion {
 
 namespace {
 
-constexpr int marinePARAM_MAG = 62;    // 0-based field of PARAM_MAG in a marine line
-constexpr int marineINST_SHORT = 59;
-constexpr int marinePARAM_ALL = 60;
-constexpr int marineSTART_YR = 72;
-constexpr int marineEND_YR = 73;
-constexpr int marineCOUNT_ALL = 74;
-constexpr int marinePUBLISH = 94;
-constexpr int airbornePROJECT_ID = 31;
-constexpr int airbornePARAM_ALL = 32;
-constexpr int airborneSTART_YR = 37;
-constexpr int airborneEND_YR = 38;
-constexpr int airbornePUBLISH = 41;
-
 void diag(const InventoryLoad& load, const std::string& line)
 {
     if (load.diagnostics) load.diagnostics->push_back(line);
@@ -39,135 +26,9 @@ void problem(const InventoryLoad& load, const std::string& line)
     diag(load, line);
 }
 
-int to_int(const std::string& text, const char* what)
-{
-    std::int32_t v = 0;
-    if (!parse_int(trim(text), v)) throw MyException("'" + text + "' is not a valid integer value (" + what + ")");
-    return v;
-}
-
-double to_double(const std::string& text, const char* what)
-{
-    double v = 0;
-    if (!parse_double(trim(text), v)) throw MyException("'" + text + "' is not a valid floating point value (" + what + ")");
-    return v;
-}
-
 std::int32_t degrees_to_mdeg(double deg) { return round_to_int32(deg * 1000000.0); }
 
-// The program stops the load with these after showing them.
-struct ProgramError {
-    std::string text;
-};
-
-// Parses the geometry text of one survey into its track arrays; false when
-// the text does not end in "))" (the survey is then dropped).
-bool parse_tracks(TtrkSurvData& s, std::string geom)
-{
-    if (geom.size() < 4 || geom.compare(geom.size() - 2, 2, "))") != 0) return false;
-    geom.back() = ',';
-    const int tracks = static_cast<int>(std::count(geom.begin(), geom.end(), ')'));
-    const int points = static_cast<int>(std::count(geom.begin(), geom.end() - 1, ',')) + 1;
-    s.trkcountsray.assign(static_cast<std::size_t>(tracks), 0);
-    s.latmdegray.assign(static_cast<std::size_t>(points), 0);
-    s.lonmdegray.assign(static_cast<std::size_t>(points), 0);
-    int pt = 0, trk = 0, inTrack = 0;
-    std::size_t pos = 2;
-    while (pos < geom.size()) {
-        const std::size_t comma = geom.find(',', pos);
-        if (comma == std::string::npos) break;
-        std::string text = geom.substr(pos, comma - pos);
-        bool closes = false;
-        if (!text.empty() && text.back() == ')') {
-            text.pop_back();
-            closes = true;
-        }
-        const std::size_t blank = text.find(' ');
-        if (blank == std::string::npos)
-            throw ProgramError{s.invSurvid + ": PROGRAM ERROR, Nacov Unable to get proper \"lon space lat\""};
-        if (pt >= points) break;  // more than counted: reported as a mismatch below
-        s.lonmdegray[static_cast<std::size_t>(pt)] = degrees_to_mdeg(to_double(text.substr(0, blank), "longitude"));
-        s.latmdegray[static_cast<std::size_t>(pt)] = degrees_to_mdeg(to_double(text.substr(blank + 1), "latitude"));
-        ++pt;
-        ++inTrack;
-        if (closes) {
-            if (trk < tracks) s.trkcountsray[static_cast<std::size_t>(trk)] = inTrack;
-            ++trk;
-            inTrack = 0;
-        }
-        pos = comma + (closes ? 3 : 2);
-    }
-    if (pt != points || trk != tracks)
-        throw ProgramError{s.invSurvid + ": PROGRAM ERROR, load navcov mismatch total pts"};
-    s.numtracks = tracks;
-    s.numpoints = points;
-    return true;
-}
-
-// The nav-coverage table, read in step with the survey table.
-class NavTable {
-public:
-    explicit NavTable(std::string path) : path_(std::move(path)) {}
-    void rewind()
-    {
-        reader_.close();
-        if (!reader_.open(path_)) throw MyException("Cannot open file \"" + path_ + "\"");
-        eof_ = false;
-    }
-    void skip_headers()
-    {
-        std::string line;
-        for (int i = 0; i < 2; ++i) read(line);
-    }
-    // Reads on until the survey's line; true when found.
-    bool find(const std::string& id)
-    {
-        std::string line;
-        while (!eof_ && lastId_ != id) {
-            if (!read(line)) break;
-            lastLine_.swap(line);
-            lastId_ = nav_line_survey_id(lastLine_);
-        }
-        return lastId_ == id;
-    }
-    const std::string& line() const { return lastLine_; }
-    const std::string& id() const { return lastId_; }
-
-private:
-    bool read(std::string& line)
-    {
-        if (eof_) return false;
-        if (!reader_.next(line)) {
-            if (reader_.failed()) throw MyException("Read error in \"" + path_ + "\"");
-            eof_ = true;
-            line.clear();
-            return false;
-        }
-        return true;
-    }
-    std::string path_;
-    LineReader reader_;
-    bool eof_ = true;
-    std::string lastLine_, lastId_;
-};
-
 }  // namespace
-
-int date_added_to_yyyymmdd(const std::string& dateAdded)
-{
-    static constexpr std::array<const char*, 12> months{"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    int month = 0;
-    if (dateAdded.size() >= 6) {
-        const std::string mon = dateAdded.substr(3, 3);
-        for (std::size_t i = 0; i < months.size(); ++i)
-            if (mon == months[i]) month = static_cast<int>(i) + 1;
-    }
-    const int day = to_int(dateAdded.substr(0, 2), "DATE_ADDED day");
-    int year = to_int(dateAdded.size() >= 2 ? dateAdded.substr(dateAdded.size() - 2) : dateAdded, "DATE_ADDED year");
-    year += year < 40 ? 2000 : 1900;
-    return year * 10000 + month * 100 + day;
-}
 
 std::string platform_folder_name(const std::string& name)
 {
@@ -175,25 +36,6 @@ std::string platform_folder_name(const std::string& name)
     for (char& c : s)
         if (c == ' ' || c == '\'') c = '_';
     return s + "/";
-}
-
-std::string nav_line_survey_id(const std::string& line)
-{
-    static const std::string open = "values ('";
-    const std::size_t at = line.find(open);
-    if (at == std::string::npos) return {};
-    const std::size_t start = at + open.size();
-    const std::size_t end = line.find("','");
-    if (end == std::string::npos || end < start) return {};
-    return line.substr(start, end - start);
-}
-
-char param_letter(const std::string& value)
-{
-    if (value == "DIGITAL") return 'D';
-    if (value == "ANALOG") return 'A';
-    if (value == "ANA+DIG") return 'B';
-    return 'X';
 }
 
 TableNames table_names_for_role(const std::string& userRole)
@@ -219,8 +61,8 @@ bool load_table_dumps(TdataPlatType platform, const InventoryLoad& load, TtrkSur
     }
     if (load.sourceList) load.sourceList->push_back(marine ? "All Institutions" : "All Projects");
     const int progressStep = marine ? 350 : 12;
-    const std::size_t nfields = marine ? mgd77InventoryFieldCount : mag88InventoryFieldCount;
-    std::vector<std::string> fields(nfields);
+    std::vector<std::string> fields;
+    InventoryRecord rec;
     std::string previousSource;
     bool inSurvey = false;  // a survey line is being taken in (counted in messages)
     try {
@@ -230,9 +72,9 @@ bool load_table_dumps(TdataPlatType platform, const InventoryLoad& load, TtrkSur
         std::string line;
         bool pending = false;  // the first line is data, not a title
         if (table.next(line)) {
-            if (get_nth_tab_field(line, 1, true).find("SURVEY_ID") == std::string::npos) pending = true;
+            if (!is_inventory_title_line(line)) pending = true;
         }
-        NavTable nav(load.appDataFolder + load.navFile);
+        NavCoverageReader nav(load.appDataFolder + load.navFile);
         nav.rewind();
         nav.skip_headers();
         while (static_cast<int>(surveys.size()) < load.maxSurveysPerTable) {
@@ -242,39 +84,28 @@ bool load_table_dumps(TdataPlatType platform, const InventoryLoad& load, TtrkSur
             }
             pending = false;
             inSurvey = false;
-            id = get_nth_tab_field(line, 1, true);
-            if (marine && load.startParamMode == dtMAGONLY &&
-                get_nth_tab_field(line, marinePARAM_MAG + 1, false).find("DIG") == std::string::npos)
-                continue;
+            id = InventoryLine(line, platform).field(h77SURVEY_ID);
+            if (marine && load.startParamMode == dtMAGONLY && !has_digital_magnetics(line)) continue;
             fileInMessage = load.navFile;
             inSurvey = true;
             TtrkSurvData s;
             s.h7788tsrecord = line;
             s.invSurvid = id;
-            split_tab_line(line, fields, FieldText::Trimmed);
+            decode_inventory_line(line, platform, rec, fields);
             s.survPlatType = marine ? dptMARINE : dptAIRBORNE;
-            s.startYear = to_int(fields[marine ? marineSTART_YR : airborneSTART_YR], "START_YR");
-            s.endYear = to_int(fields[marine ? marineEND_YR : airborneEND_YR], "END_YR");
-            s.shInstProj = fields[marine ? marineINST_SHORT : airbornePROJECT_ID];
+            s.startYear = rec.startYear;
+            s.endYear = rec.endYear;
+            s.shInstProj = rec.instProj;
             if (load.sourceList && !s.shInstProj.empty() && s.shInstProj != previousSource)
                 load.sourceList->push_back(s.shInstProj);
             previousSource = s.shInstProj;
-            const std::string& publish = fields[marine ? marinePUBLISH : airbornePUBLISH];
-            s.publishme = publish.empty() ? '\0' : publish[0];
-            std::int32_t recordCount = 0;
-            const std::string& countText = fields[marine ? marineCOUNT_ALL : h88TOTAL_OBS];
-            if (!countText.empty() && !parse_int(countText, recordCount)) recordCount = 0;
-            const double top = to_double(fields[marine ? int(h77LAT_TOP) : int(h88LAT_TOP)], "LAT_TOP");
-            const double bottom = to_double(fields[marine ? int(h77LAT_BOTTOM) : int(h88LAT_BOTTOM)], "LAT_BOTTOM");
-            const double left = to_double(fields[marine ? int(h77LON_LEFT) : int(h88LON_LEFT)], "LON_LEFT");
-            double right = to_double(fields[marine ? int(h77LON_RIGHT) : int(h88LON_RIGHT)], "LON_RIGHT");
-            const int paramFirst = marine ? marinePARAM_ALL : airbornePARAM_ALL;
-            const int paramCount = marine ? 10 : 5;
-            for (int i = 0; i < 10; ++i)
-                s.survParams[static_cast<std::size_t>(i)] =
-                    i < paramCount ? param_letter(fields[static_cast<std::size_t>(paramFirst + i)]) : '-';
-            s.platprojDir = platform_folder_name(fields[marine ? int(h77PLATFORM) : airbornePROJECT_ID]);
-            s.addDate = date_added_to_yyyymmdd(fields[marine ? h77tsDATE_ADDED : h88tsDATE_ADDED]);
+            s.publishme = rec.publish;
+            const std::int32_t recordCount = rec.recordCount;
+            const double top = rec.top, bottom = rec.bottom, left = rec.left;
+            double right = rec.right;
+            s.survParams = rec.params;
+            s.platprojDir = platform_folder_name(rec.platformOrProject);
+            s.addDate = rec.addDate;
             s.survLimits.zero360 = right <= left;
             if (s.survLimits.zero360) right += 360.0;
             s.survLimits.top = degrees_to_mdeg(top);
@@ -288,24 +119,27 @@ bool load_table_dumps(TdataPlatType platform, const InventoryLoad& load, TtrkSur
                 nav.rewind();
                 surveys.push_back(std::move(s));
             } else {
-                const std::string& navLine = nav.line();
-                const std::size_t ml = navLine.find("MULTILINESTRING");
-                std::string geom;
-                if (ml != std::string::npos && navLine.size() >= ml + 16 + 3)
-                    geom = navLine.substr(ml + 16, navLine.size() - 3 - (ml + 16));
-                bool parsed = false;
-                try {
-                    parsed = parse_tracks(s, geom);
-                } catch (const ProgramError& e) {
-                    problem(load, e.text);
-                    error_box(e.text);
+                NavTracks tracks;
+                const NavGeometry verdict = decode_nav_geometry(nav_line_geometry(nav.line()), tracks);
+                if (verdict == NavGeometry::PointWithoutBlank || verdict == NavGeometry::CountMismatch) {
+                    const std::string text =
+                        s.invSurvid + (verdict == NavGeometry::PointWithoutBlank
+                                           ? ": PROGRAM ERROR, Nacov Unable to get proper \"lon space lat\""
+                                           : ": PROGRAM ERROR, load navcov mismatch total pts");
+                    problem(load, text);
+                    error_box(text);
                     return false;
                 }
-                if (!parsed) {
+                if (verdict == NavGeometry::NotClosed) {
                     inSurvey = false;
                     problem(load, "Table Error, Nav-Cov Survey too big:" + nav.id());
                     continue;
                 }
+                s.numtracks = static_cast<int>(tracks.trackCounts.size());
+                s.numpoints = static_cast<int>(tracks.lat.size());
+                s.trkcountsray = std::move(tracks.trackCounts);
+                s.latmdegray = std::move(tracks.lat);
+                s.lonmdegray = std::move(tracks.lon);
                 if (recordCount != 0) {
                     const int ptsPct = round_to_int32(static_cast<double>(s.numpoints) / recordCount * 100.0);
                     const int trkPct = round_to_int32(static_cast<double>(s.numtracks) / recordCount * 100.0);

@@ -6,6 +6,7 @@
 // window's diagnostics page into a string list.
 #pragma once
 
+#include "formats/mgd77t/inventory.h"
 #include "foundation/progress.h"
 #include "foundation/records.h"
 
@@ -67,16 +68,8 @@ struct InventoryLoad {
 bool load_table_dumps(TdataPlatType platform, const InventoryLoad& load, TtrkSurvDataRay& surveys);
 
 // The pieces of the load, for the tests and the other commands.
-// DATE_ADDED "DD-MON-YY" as YYYYMMDD; raises MyException for a day or year
-// that is not a number. An unknown month gives month 0.
-int date_added_to_yyyymmdd(const std::string& dateAdded);
 // "Foo Bar's" -> "foo_bar_s/".
 std::string platform_folder_name(const std::string& name);
-// The survey id of a nav-coverage line: between "values ('" and "','".
-std::string nav_line_survey_id(const std::string& line);
-// The parameter letter of a PARAM_ field.
-char param_letter(const std::string& value);
-
 // The four table names of a user role.
 struct TableNames {
     std::string marineTable, marineNav, airborneTable, airborneNav;

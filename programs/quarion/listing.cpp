@@ -3,6 +3,7 @@
 #include "foundation/geometry.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
+#include "formats/mgd77t/inventory.h"
 #include "formats/mgd77t/record_conversions.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
@@ -133,7 +134,7 @@ void list_selected_surveys(QuarionState& st, TdataPlatType platform, const std::
             L.push_back(separator);
         }
         previousSource = &s.shInstProj;
-        L.push_back(s.invSurvid + "  magnetics " + get_nth_tab_field(s.h7788tsrecord, 79, false) + " recs");
+        L.push_back(s.invSurvid + "  magnetics " + InventoryLine(s.h7788tsrecord, platform).magnetics_count_as_written() + " recs");
         ++st.actionsRow;
         ActionsRow row{s.invSurvid, s.drawn() ? "  Y" : "  -", marine ? "Marine" : "Airborne", ""};
         const std::size_t at = static_cast<std::size_t>(st.actionsRow - 1);

@@ -6,6 +6,7 @@
 #include "foundation/strings.h"
 #include "foundation/textio.h"
 #include "formats/coast/b00.h"
+#include "formats/mgd77t/inventory.h"
 
 #include <cmath>
 
@@ -108,21 +109,20 @@ void SurveyPlotWriter::write_survey_plot_header(TdataPlatType platform, const Tt
     line("0 5 m (" + ps_.plotProjection + ") show");
 
     // Survey line.
-    auto field = [&](int n) { return get_nth_tab_field(surv.h7788tsrecord, n, true); };
-    const int depField = marine ? 14 : 11, arrField = marine ? 16 : 13;
-    std::string d1 = field(depField), d2 = field(arrField);
+    const InventoryLine record(surv.h7788tsrecord, marine ? dptMARINE : dptAIRBORNE);
+    std::string d1 = record.departure_date(), d2 = record.arrival_date();
     if (d1.size() != 8 || d2.size() != 8) {
-        d1 = field(marine ? 73 : 38);
-        d2 = field(marine ? 74 : 39);
+        d1 = record.start_year();
+        d2 = record.end_year();
     }
     line("/Times-Roman findfont 20 scalefont setfont");
     line("145 0 m (" + ps_string(surv.shInstProj) + ") show");
     if (marine) {
-        line("375 0 m (" + ps_string(field(8)) + ") show");
+        line("375 0 m (" + ps_string(record.platform()) + ") show");
         line("590 0 m (" + ps_string(d1 + " " + d2) + ") show");
-        line("770 0 m (" + ps_string(field(3)) + ") show");
+        line("770 0 m (" + ps_string(record.center_id()) + ") show");
     } else {
-        line("380 0 m (" + ps_string(field(7)) + ") show");
+        line("380 0 m (" + ps_string(record.platform()) + ") show");
         line("660 0 m (" + ps_string(d1 + " " + d2) + ") show");
     }
     line("860 0 m (" + ps_string(surv.invSurvid) + ") show");

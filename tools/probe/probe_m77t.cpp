@@ -3,6 +3,7 @@
 #include "probe.h"
 
 #include "formats/input_parser.h"
+#include "formats/mgd77t/inventory.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/m77t_tables.h"
 #include "formats/mgd77/mgd77_header.h"
@@ -276,7 +277,7 @@ int inventory_to_header(const Args& a)
     std::string ext = extension_of(a[0]);
     bool airborne = ext == "h88ts";
     if (ext != "h88ts" && ext != "h77ts" && !lines.empty())
-        airborne = get_nth_tab_field(lines[0], h77tsDATE_ADDED + 1, false).empty();
+        airborne = !is_marine_inventory_line(lines[0]);
     for (std::size_t n = 0; n < lines.size(); ++n) {
         try {
             put_line(airborne ? reformat_h88tsrec_2_h88trec(lines[n]) : reformat_h77tsrec_2_h77trec(lines[n]));

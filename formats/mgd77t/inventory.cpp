@@ -1,0 +1,200 @@
+#include "formats/mgd77t/inventory.h"
+
+#include "formats/mgd77t/m77t_records.h"
+#include "foundation/numtext.h"
+#include "foundation/strings.h"
+
+#include <algorithm>
+#include <array>
+
+namespace marvik {
+
+namespace {
+
+int to_int(const std::string& text, const char* what)
+{
+    std::int32_t v = 0;
+    if (!parse_int(trim(text), v)) throw MyException("'" + text + "' is not a valid integer value (" + what + ")");
+    return v;
+}
+
+double to_double(const std::string& text, const char* what)
+{
+    double v = 0;
+    if (!parse_double(trim(text), v))
+        throw MyException("'" + text + "' is not a valid floating point value (" + what + ")");
+    return v;
+}
+
+std::int32_t degrees_to_mdeg(double deg) { return round_to_int32(deg * 1000000.0); }
+
+}  // namespace
+
+bool is_inventory_title_line(const std::string& line)
+{
+    return get_nth_tab_field(line, 1, true).find("SURVEY_ID") != std::string::npos;
+}
+
+bool is_marine_inventory_line(const std::string& line)
+{
+    return !get_nth_tab_field(line, h77tsDATE_ADDED + 1, false).empty();
+}
+
+std::string InventoryLine::field(int index) const { return get_nth_tab_field(line_, index + 1, true); }
+
+std::string InventoryLine::magnetics_count_as_written() const
+{
+    return marine_ ? get_nth_tab_field(line_, h77tsCOUNT_MAG + 1, false) : std::string();
+}
+
+bool has_digital_magnetics(const std::string& line)
+{
+    return get_nth_tab_field(line, h77tsPARAM_MAG + 1, false).find("DIG") != std::string::npos;
+}
+
+void decode_inventory_line(const std::string& line, TdataPlatType platform, InventoryRecord& rec,
+                           std::vector<std::string>& fields)
+{
+    const bool marine = platform == dptMARINE;
+    fields.resize(marine ? mgd77InventoryFieldCount : mag88InventoryFieldCount);
+    split_tab_line(line, fields, FieldText::Trimmed);
+    rec.startYear = to_int(fields[marine ? h77tsSTART_YR : h88tsSTART_YR], "START_YR");
+    rec.endYear = to_int(fields[marine ? h77tsEND_YR : h88tsEND_YR], "END_YR");
+    rec.instProj = fields[marine ? h77tsINST_SHORT : h88tsPROJECT_ID];
+    const std::string& publish = fields[marine ? h77tsPUBLISH : h88tsPUBLISH];
+    rec.publish = publish.empty() ? '\0' : publish[0];
+    rec.recordCount = 0;
+    const std::string& countText = fields[marine ? h77tsCOUNT_ALL : int(h88TOTAL_OBS)];
+    if (!countText.empty() && !parse_int(countText, rec.recordCount)) rec.recordCount = 0;
+    rec.top = to_double(fields[marine ? int(h77LAT_TOP) : int(h88LAT_TOP)], "LAT_TOP");
+    rec.bottom = to_double(fields[marine ? int(h77LAT_BOTTOM) : int(h88LAT_BOTTOM)], "LAT_BOTTOM");
+    rec.left = to_double(fields[marine ? int(h77LON_LEFT) : int(h88LON_LEFT)], "LON_LEFT");
+    rec.right = to_double(fields[marine ? int(h77LON_RIGHT) : int(h88LON_RIGHT)], "LON_RIGHT");
+    const int paramFirst = marine ? h77tsPARAM_ALL : h88tsPARAM_ALL;
+    const int paramCount = marine ? 10 : 5;
+    rec.params.assign(10, '-');
+    for (int i = 0; i < paramCount; ++i)
+        rec.params[static_cast<std::size_t>(i)] = param_letter(fields[static_cast<std::size_t>(paramFirst + i)]);
+    rec.platformOrProject = fields[marine ? int(h77PLATFORM) : h88tsPROJECT_ID];
+    rec.addDate = date_added_to_yyyymmdd(fields[marine ? h77tsDATE_ADDED : h88tsDATE_ADDED]);
+}
+
+int date_added_to_yyyymmdd(const std::string& dateAdded)
+{
+    static constexpr std::array<const char*, 12> months{"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    int month = 0;
+    if (dateAdded.size() >= 6) {
+        const std::string mon = dateAdded.substr(3, 3);
+        for (std::size_t i = 0; i < months.size(); ++i)
+            if (mon == months[i]) month = static_cast<int>(i) + 1;
+    }
+    const int day = to_int(dateAdded.substr(0, 2), "DATE_ADDED day");
+    int year = to_int(dateAdded.size() >= 2 ? dateAdded.substr(dateAdded.size() - 2) : dateAdded, "DATE_ADDED year");
+    year += year < 40 ? 2000 : 1900;
+    return year * 10000 + month * 100 + day;
+}
+
+char param_letter(const std::string& value)
+{
+    if (value == "DIGITAL") return 'D';
+    if (value == "ANALOG") return 'A';
+    if (value == "ANA+DIG") return 'B';
+    return 'X';
+}
+
+// ------------------------------------------------------------ navigation coverage
+
+std::string nav_line_survey_id(const std::string& line)
+{
+    static const std::string open = "values ('";
+    const std::size_t at = line.find(open);
+    if (at == std::string::npos) return {};
+    const std::size_t start = at + open.size();
+    const std::size_t end = line.find("','");
+    if (end == std::string::npos || end < start) return {};
+    return line.substr(start, end - start);
+}
+
+std::string nav_line_geometry(const std::string& line)
+{
+    const std::size_t ml = line.find("MULTILINESTRING");
+    if (ml == std::string::npos || line.size() < ml + 16 + 3) return {};
+    return line.substr(ml + 16, line.size() - 3 - (ml + 16));
+}
+
+NavGeometry decode_nav_geometry(std::string geom, NavTracks& t)
+{
+    if (geom.size() < 4 || geom.compare(geom.size() - 2, 2, "))") != 0) return NavGeometry::NotClosed;
+    geom.back() = ',';
+    const int tracks = static_cast<int>(std::count(geom.begin(), geom.end(), ')'));
+    const int points = static_cast<int>(std::count(geom.begin(), geom.end() - 1, ',')) + 1;
+    t.trackCounts.assign(static_cast<std::size_t>(tracks), 0);
+    t.lat.assign(static_cast<std::size_t>(points), 0);
+    t.lon.assign(static_cast<std::size_t>(points), 0);
+    int pt = 0, trk = 0, inTrack = 0;
+    std::size_t pos = 2;
+    while (pos < geom.size()) {
+        const std::size_t comma = geom.find(',', pos);
+        if (comma == std::string::npos) break;
+        std::string text = geom.substr(pos, comma - pos);
+        bool closes = false;
+        if (!text.empty() && text.back() == ')') {
+            text.pop_back();
+            closes = true;
+        }
+        const std::size_t blank = text.find(' ');
+        if (blank == std::string::npos) return NavGeometry::PointWithoutBlank;
+        if (pt >= points) break;  // more than counted: a mismatch
+        t.lon[static_cast<std::size_t>(pt)] = degrees_to_mdeg(to_double(text.substr(0, blank), "longitude"));
+        t.lat[static_cast<std::size_t>(pt)] = degrees_to_mdeg(to_double(text.substr(blank + 1), "latitude"));
+        ++pt;
+        ++inTrack;
+        if (closes) {
+            if (trk < tracks) t.trackCounts[static_cast<std::size_t>(trk)] = inTrack;
+            ++trk;
+            inTrack = 0;
+        }
+        pos = comma + (closes ? 3 : 2);
+    }
+    if (pt != points || trk != tracks) return NavGeometry::CountMismatch;
+    return NavGeometry::Ok;
+}
+
+void NavCoverageReader::rewind()
+{
+    reader_.close();
+    if (!reader_.open(path_)) throw MyException("Cannot open file \"" + path_ + "\"");
+    eof_ = false;
+}
+
+void NavCoverageReader::skip_headers()
+{
+    std::string line;
+    for (int i = 0; i < 2; ++i) read(line);
+}
+
+bool NavCoverageReader::find(const std::string& id)
+{
+    std::string line;
+    while (!eof_ && lastId_ != id) {
+        if (!read(line)) break;
+        lastLine_.swap(line);
+        lastId_ = nav_line_survey_id(lastLine_);
+    }
+    return lastId_ == id;
+}
+
+bool NavCoverageReader::read(std::string& line)
+{
+    if (eof_) return false;
+    if (!reader_.next(line)) {
+        if (reader_.failed()) throw MyException("Read error in \"" + path_ + "\"");
+        eof_ = true;
+        line.clear();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace marvik
