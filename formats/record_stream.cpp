@@ -91,12 +91,9 @@ bool FixedLines::next_raw(std::string& line)
 bool FixedLines::next()
 {
     while (read_line(line_)) {
-        if (is_blank(line_)) {
-            ++blankLines_;
-            continue;
-        }
+        if (blanks_.pass_over(line_)) continue;
         ++record_;
-        if (blankLines_ > 0) throw LineRefused("empty line before this record");
+        blanks_.before_record();
         if (!firstChars_.empty() && firstChars_.find(line_[0]) == std::string::npos)
             throw MyException(kindMessage_ + std::to_string(record_));
         if (line_.size() < width_)
@@ -118,7 +115,7 @@ void FixedLines::open(const std::string& path, std::size_t width, std::string lo
     close();
     path_ = path;
     width_ = width;
-    blankLines_ = 0;
+    blanks_.reset();
     record_ = 0;
     firstChars_.clear();
     kindMessage_.clear();

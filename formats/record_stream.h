@@ -79,21 +79,58 @@ private:
     std::int32_t record_ = 0;
 };
 
-// What FixedLines refuses a record for: its place after an empty line or its
-// length. Callers that name the record in front of the reason tell these
-// from the refusals that carry their own words (a line beyond the reader's
-// limit, a record of the wrong kind, a read error).
+// What a text record stream refuses a record for: its place after an empty
+// line or (FixedLines) its length. Callers that name the record in front of
+// the reason tell these from the refusals that carry their own words (a line
+// beyond the reader's limit, a record of the wrong kind, a read error).
 class LineRefused : public MyException {
 public:
     using MyException::MyException;
 };
 
+// Whether every character is a blank, a TAB or another control character.
+inline bool is_blank(std::string_view s)
+{
+    for (char c : s)
+        if (static_cast<unsigned char>(c) > 32) return false;
+    return true;
+}
+
+// The empty lines among the records of a text file, one rule for every text
+// record stream (fixed-width lines, MGD77T/MAG88T, ASCII XYZ): an empty or
+// all-blank line is no record; one with a record after it makes that record
+// refused ("empty line before this record"), numbered as that record, as a
+// reader that stopped there would lose the records after it and one that
+// went on would renumber them; empty lines at the end of the file are passed
+// over, as no record follows them. The stream asks `pass_over` of every line
+// that could be a record and calls `before_record` once it has numbered the
+// record that follows.
+class BlankLines {
+public:
+    void reset() { count_ = 0; }
+    // True, and counted, when `line` is empty or all blank: no record.
+    bool pass_over(std::string_view line)
+    {
+        if (!is_blank(line)) return false;
+        ++count_;
+        return true;
+    }
+    // Raises LineRefused when an empty line came before the record at hand.
+    void before_record() const
+    {
+        if (count_ != 0) throw LineRefused("empty line before this record");
+    }
+    // Whether an empty line has been passed over.
+    bool any() const { return count_ != 0; }
+
+private:
+    // 64 bits: no file holds enough empty lines to bring this back to 0.
+    std::uint64_t count_ = 0;
+};
+
 // Text records of exactly `width` characters, one per line (CR LF, LF or
 // CR). The verdicts:
-// - an empty or all-blank line is no record; one with a record after it is
-//   refused ("empty line before this record"), as a reader that stopped there
-//   would lose the records after it and one that went on would renumber them;
-//   empty lines at the end of the file are passed over;
+// - empty lines as BlankLines rules;
 // - a line shorter than `width` is refused ("record of 30 characters,
 //   shorter than 37"), a line with text after column `width` too ("text
 //   beyond column 37"); blanks after it are dropped.
@@ -139,7 +176,7 @@ public:
     // the general way and gives the verdict.
     std::string_view peek() const
     {
-        if (blankLines_ || looked_) return {};
+        if (blanks_.any() || looked_) return {};
         const std::string_view v = lines_.ahead();
         if (v.size() > width_ && v[width_] == '\n') return v.substr(0, width_);
         if (v.size() > width_ + 1 && v[width_] == '\r' && v[width_ + 1] == '\n') return v.substr(0, width_);
@@ -157,7 +194,7 @@ public:
     // LF, none of them blank), empty when an empty line came before them.
     // `take(bytes, records)` takes the first `bytes` of them, `records`
     // such lines, as as many calls of next() would (line() not set).
-    std::string_view ahead() const { return blankLines_ ? std::string_view() : lines_.ahead(); }
+    std::string_view ahead() const { return blanks_.any() ? std::string_view() : lines_.ahead(); }
     void take(std::size_t bytes, std::size_t records)
     {
         lines_.take_lines(bytes, records);
@@ -175,19 +212,11 @@ private:
     LineReader lines_;
     std::string line_;
     std::size_t width_ = 0;
-    int blankLines_ = 0;
+    BlankLines blanks_;
     std::int32_t record_ = 0;
     std::string firstChars_, kindMessage_;
     std::string ahead_;           // the line look_ahead() read
     bool looked_ = false, aheadEnd_ = false;
 };
-
-// Whether every character is a blank, a TAB or another control character.
-inline bool is_blank(std::string_view s)
-{
-    for (char c : s)
-        if (static_cast<unsigned char>(c) > 32) return false;
-    return true;
-}
 
 }  // namespace marvik::formats

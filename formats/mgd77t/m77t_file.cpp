@@ -41,7 +41,7 @@ bool Reader::open(const std::string& path, Form form, Titles titles)
     kinds_ = DataLineKinds{};
     header_.clear();
     havePending_ = tabFirst_ = emptyFile_ = title_ = seenRecord_ = false;
-    blankLines_ = 0;
+    blanks_.reset();
     record_ = 0;
     lineNo_ = 0;
     if (!lines_.open(path)) return false;
@@ -81,15 +81,12 @@ bool Reader::next()
         } else if (!next_line(line_)) {
             return false;
         }
-        if (formats::is_blank(line_)) {
-            ++blankLines_;
-            continue;
-        }
+        if (blanks_.pass_over(line_)) continue;
         if ((!seenRecord_ || titles_ == Titles::Anywhere) && kinds_.no_record(line_)) continue;
         seenRecord_ = true;
         ++record_;
         lineNo_ = lines_.line_number();
-        if (blankLines_ > 0) throw MyException("empty line before this record");
+        blanks_.before_record();
         const int columns = column_count(form_);
         if (!extra_fields(line_, columns).empty())
             throw MyException("more than " + std::to_string(columns) + " fields");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "formats/mgd77t/m77t_records.h"
+#include "formats/record_stream.h"
 #include "foundation/textio.h"
 
 #include <cstdint>
@@ -37,10 +38,8 @@ std::string_view extra_fields(std::string_view line, int columns);
 // Reads a data file in blocks, one data line at a time. The verdicts:
 // - title lines and a header at the top (or anywhere, with
 //   Titles::Anywhere) are passed over without becoming records;
-// - a line of nothing but blanks and TABs is no record; one with a record
-//   after it is refused ("empty line before this record"), as a reader that
-//   stopped there would lose the records after it; empty lines at the end of
-//   the file are passed over;
+// - empty and all-blank lines as formats::BlankLines rules ("empty line
+//   before this record");
 // - a line with more fields than the format's columns is refused ("more than
 //   26 fields").
 // Records are numbered from 1; after a refusal record_number() is the
@@ -102,7 +101,7 @@ private:
     bool emptyFile_ = false;
     bool title_ = false;
     bool seenRecord_ = false;
-    int blankLines_ = 0;
+    formats::BlankLines blanks_;
     std::int32_t record_ = 0;
     std::uint64_t lineNo_ = 0;
 };

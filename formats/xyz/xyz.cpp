@@ -78,7 +78,7 @@ void AsciiReader::close()
     lines_.close();
     line_.clear();
     pending_ = false;
-    blankLines_ = 0;
+    blanks_.reset();
     record_ = 0;
     delim_ = Delimiter::None;
 }
@@ -92,12 +92,9 @@ bool AsciiReader::next()
             if (lines_.failed()) throw MyException("Read error in " + path_ + ": " + std::strerror(errno ? errno : EIO));
             return false;
         }
-        if (formats::is_blank(line_)) {
-            ++blankLines_;
-            continue;
-        }
+        if (blanks_.pass_over(line_)) continue;
         ++record_;
-        if (blankLines_ > 0) throw MyException("empty line before this record");
+        blanks_.before_record();
         return true;
     }
 }

@@ -67,10 +67,8 @@ void append_line(std::string& out, const Point& p, Delimiter d, const LineForm& 
 
 // An ASCII XYZ file read line by line in blocks, one record a line. The
 // delimiter is that of the first line, which is then read as data (XYZ
-// files hold no title line). An empty or all-blank line is no record: one
-// with a record after it is refused ("empty line before this record"), as
-// a reader that stopped there would lose the records after it and one that
-// went on would renumber them; empty lines at the end are passed over.
+// files hold no title line). Empty and all-blank lines as
+// formats::BlankLines rules ("empty line before this record").
 // Records are numbered from 1; after a refusal record_number() is the
 // refused record's.
 class AsciiReader {
@@ -99,7 +97,7 @@ private:
     std::string line_;
     Delimiter delim_ = Delimiter::None;
     bool pending_ = false;  // the first line, read for its delimiter, not yet delivered
-    int blankLines_ = 0;
+    formats::BlankLines blanks_;
     std::int32_t record_ = 0;
 };
 

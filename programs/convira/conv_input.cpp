@@ -20,11 +20,6 @@ namespace marvik::convira {
 
 namespace {
 
-bool is_blank(const std::string& s)
-{
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
-}
-
 std::int32_t rounded(double v) { return round_to_int32(v); }
 
 }  // namespace

@@ -16,17 +16,6 @@
 
 namespace marvik::formelle {
 
-namespace {
-
-bool is_blank(const std::string& line)
-{
-    for (char c : line)
-        if (static_cast<unsigned char>(c) > 32) return false;
-    return true;
-}
-
-}  // namespace
-
 std::int32_t micro_degrees(double degrees, const std::string& what)
 {
     std::int32_t v = 0;
