@@ -15,6 +15,35 @@ ShapeObject read_shape(const Shapefile& file, int i)
     return obj;
 }
 
+int attribute_columns(const Shapefile& file) { return file.dbf ? DBFGetFieldCount(file.dbf) : 0; }
+
+bool attribute_is_null(const Shapefile& file, int row, int column)
+{
+    return !file.dbf || DBFIsAttributeNULL(file.dbf, row, column);
+}
+
+std::string read_text_attribute(const Shapefile& file, int row, int column)
+{
+    const char* t = file.dbf ? DBFReadStringAttribute(file.dbf, row, column) : nullptr;
+    return t ? std::string(t) : std::string();
+}
+
+int read_integer_attribute(const Shapefile& file, int row, int column)
+{
+    return file.dbf ? DBFReadIntegerAttribute(file.dbf, row, column) : 0;
+}
+
+double read_double_attribute(const Shapefile& file, int row, int column)
+{
+    return file.dbf ? DBFReadDoubleAttribute(file.dbf, row, column) : 0.0;
+}
+
+char read_logical_attribute(const Shapefile& file, int row, int column)
+{
+    const char* t = file.dbf ? DBFReadLogicalAttribute(file.dbf, row, column) : nullptr;
+    return t ? *t : '\0';
+}
+
 std::int32_t shape_mdeg(double deg)
 {
     std::int32_t v = 0;

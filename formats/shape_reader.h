@@ -80,6 +80,17 @@ using ShapeObject = std::unique_ptr<SHPObject, ShapeObjectDeleter>;
 // Reads shape `i`; a shape the library cannot read (a damaged or truncated
 // file) raises, so no caller works on half a record.
 ShapeObject read_shape(const Shapefile& file, int i);
+// The attribute table's values of row `row` (a shape's number) in table
+// column `column`, as shapelib reads them: a row or field the table does
+// not have gives an empty text, 0 or the logical '\0'. A file without a
+// table has no columns.
+int attribute_columns(const Shapefile& file);
+bool attribute_is_null(const Shapefile& file, int row, int column);
+std::string read_text_attribute(const Shapefile& file, int row, int column);
+int read_integer_attribute(const Shapefile& file, int row, int column);
+double read_double_attribute(const Shapefile& file, int row, int column);
+char read_logical_attribute(const Shapefile& file, int row, int column);
+
 // Degrees to micro-degrees, rounded half to even; a coordinate that does not
 // fit (a damaged file) raises instead of wrapping.
 std::int32_t shape_mdeg(double deg);

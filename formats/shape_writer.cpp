@@ -124,6 +124,59 @@ int ShapeWriter::write_shape(SHPObject* shape)
     return id;
 }
 
+int ShapeWriter::write_point(double x, double y)
+{
+    return write_shape(SHPCreateObject(SHPT_POINT, -1, 0, nullptr, nullptr, 1, &x, &y, nullptr, nullptr));
+}
+
+int ShapeWriter::write_point_z(double x, double y, double z, double m)
+{
+    return write_shape(SHPCreateObject(SHPT_POINTZ, -1, 0, nullptr, nullptr, 1, &x, &y, &z, &m));
+}
+
+int ShapeWriter::write_polyline(const double* x, const double* y, int count)
+{
+    return write_shape(SHPCreateObject(SHPT_ARC, -1, 0, nullptr, nullptr, count, x, y, nullptr, nullptr));
+}
+
+int ShapeWriter::field_count() const { return dbf_ ? DBFGetFieldCount(dbf_) : 0; }
+
+int ShapeWriter::row_count() const { return dbf_ ? DBFGetRecordCount(dbf_) : 0; }
+
+int ShapeWriter::field_width(int field) const
+{
+    int width = 0;
+    DBFGetFieldInfo(dbf_, field, nullptr, &width, nullptr);
+    return width;
+}
+
+bool ShapeWriter::write_text(int row, int field, const std::string& value)
+{
+    return DBFWriteStringAttribute(dbf_, row, field, value.c_str()) != 0;
+}
+
+bool ShapeWriter::write_integer(int row, int field, int value)
+{
+    return DBFWriteIntegerAttribute(dbf_, row, field, value) != 0;
+}
+
+NumberWrite ShapeWriter::write_number(int row, int field, double value, ZeroSign zero)
+{
+    return shapeio::write_number(dbf_, row, field, value, zero);
+}
+
+bool ShapeWriter::write_logical(int row, int field, char value)
+{
+    return DBFWriteLogicalAttribute(dbf_, row, field, value) != 0;
+}
+
+bool ShapeWriter::write_raw(int row, int field, const std::string& text)
+{
+    return DBFWriteAttributeDirectly(dbf_, row, field, const_cast<char*>(text.c_str())) != 0;
+}
+
+bool ShapeWriter::write_null(int row, int field) { return DBFWriteNULLAttribute(dbf_, row, field) != 0; }
+
 bool ShapeWriter::close(std::string& why)
 {
     if (shp_) SHPClose(shp_);

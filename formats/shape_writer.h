@@ -9,6 +9,7 @@
 // and why not, and the caller words the error.
 #pragma once
 
+#include "formats/shape_io.h"
 #include "foundation/staged_files.h"
 
 #include <shapefil.h>
@@ -43,14 +44,34 @@ public:
     bool open_shapes();
     bool open_table();
 
-    SHPHandle shapes() const { return shp_; }
-    DBFHandle table() const { return dbf_; }
+    bool has_shapes() const { return shp_ != nullptr; }
+    bool has_table() const { return dbf_ != nullptr; }
     const std::string& final_base() const { return final_; }
     // The final names of the set's files, in the order they were added.
     std::vector<std::string> final_files() const;
 
-    // Appends `shape` (which is then destroyed); its number, or -1.
-    int write_shape(SHPObject* shape);
+    // Appends a shape; its number, or -1 when shapelib cannot make or write
+    // it. A disk failure is kept for close() and has_failure().
+    int write_point(double x, double y);
+    int write_point_z(double x, double y, double z, double m);
+    // A PolyLine of one part.
+    int write_polyline(const double* x, const double* y, int count);
+
+    // The attribute table: its columns and rows, and the width of a field.
+    int field_count() const;
+    int row_count() const;
+    int field_width(int field) const;
+    // Values of row `row` (the row count adds a row); false when shapelib
+    // refuses the row or the field, or the value (an integer too wide for
+    // its field). A text longer than its field is cut to the field.
+    bool write_text(int row, int field, const std::string& value);
+    bool write_integer(int row, int field, int value);
+    // A number in the field's "%W.Df" text, through the suite's number text.
+    NumberWrite write_number(int row, int field, double value, ZeroSign zero);
+    bool write_logical(int row, int field, char value);
+    // `text` as it stands in the table, blank-padded to the field.
+    bool write_raw(int row, int field, const std::string& text);
+    bool write_null(int row, int field);
 
     // Closes shapelib's files; false with the first disk failure met since
     // the set started.
@@ -62,6 +83,8 @@ public:
     void discard();
 
 private:
+    // Appends `shape` (which is then destroyed); its number, or -1.
+    int write_shape(SHPObject* shape);
     std::string path_of(const std::string& ext) const { return files_.temp_base() + ext; }
 
     StagedFiles files_;

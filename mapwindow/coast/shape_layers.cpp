@@ -208,12 +208,9 @@ std::string attribute_text(const Shapefile& file, int shape, int entry)
     const int column = file.dbf_column(entry);
     if (!file.dbf || column < 0) return std::string();
     switch (f.type) {
-    case FTString: {
-        const char* s = DBFReadStringAttribute(file.dbf, shape, column);
-        return s ? std::string(s) : std::string();
-    }
-    case FTInteger: return format_int(DBFReadIntegerAttribute(file.dbf, shape, column));
-    case FTDouble: return format_general(DBFReadDoubleAttribute(file.dbf, shape, column), 15);
+    case FTString: return read_text_attribute(file, shape, column);
+    case FTInteger: return format_int(read_integer_attribute(file, shape, column));
+    case FTDouble: return format_general(read_double_attribute(file, shape, column), 15);
     default: return std::string();
     }
 }

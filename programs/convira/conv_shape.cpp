@@ -88,24 +88,23 @@ void m77t_attributes(const Tm77tRay& f, Attributes& a)
     a.shotPt = f[m77tPOINTID];
 }
 
-void add_field(DBFHandle dbf, const std::string& name, DBFFieldType type, int width, int decimals)
+void add_field(shapeio::ShapeWriter& files, const std::string& name, DBFFieldType type, int width, int decimals)
 {
-    if (DBFAddField(dbf, name.c_str(), type, width, decimals) < 0)
+    if (!files.add_field(name, type, width, decimals))
         throw MyException("Unable to add the field " + name + " to the .dbf file");
 }
 
-void put_text(DBFHandle dbf, int row, int field, const std::string& text, const std::string& what)
+void put_text(shapeio::ShapeWriter& files, int row, int field, const std::string& text, const std::string& what)
 {
-    int width = 0;
-    DBFGetFieldInfo(dbf, field, nullptr, &width, nullptr);
-    if (static_cast<int>(text.size()) > width || !DBFWriteStringAttribute(dbf, row, field, text.c_str()))
+    const int width = files.field_width(field);
+    if (static_cast<int>(text.size()) > width || !files.write_text(row, field, text))
         throw MyException(what + " '" + text + "' does not fit its .dbf field of " + std::to_string(width) +
                           " characters");
 }
 
-void put_number(DBFHandle dbf, int row, int field, double v, const std::string& name)
+void put_number(shapeio::ShapeWriter& files, int row, int field, double v, const std::string& name)
 {
-    if (shapeio::write_number(dbf, row, field, v, shapeio::ZeroSign::Kept) != shapeio::NumberWrite::Written)
+    if (files.write_number(row, field, v, shapeio::ZeroSign::Kept) != shapeio::NumberWrite::Written)
         throw MyException("Value " + format_general(v) + " does not fit the .dbf field " + name);
 }
 
@@ -132,21 +131,20 @@ void ShapeOutput::open(const std::string& path, const ShapeSetup& setup)
     std::string why;
     if (!files_.start(without_extension(path), why) || !files_.create_shapes(setup.shapeType, why))
         throw MyException("Unable to Create Shapefile " + path + CRLF + "Is the file open in another app?");
-    shp_ = files_.shapes();
+    open_ = true;
     // Geographic WGS 84, named beside the points so GIS programs place them.
     if (!files_.write_wgs84_prj(why)) throw MyException("Unable to Create Shapefile " + path + CRLF + why);
     if (!files_.create_table("LDID/87", why))
         throw MyException("Unable to Create .dbf file for Shapefile " + path + CRLF + "Is the file open in another app?");
-    dbf_ = files_.table();
-    add_field(dbf_, "Survey_Id", FTString, setup.idWidth, 0);
-    add_field(dbf_, "Longitude", FTDouble, 11, 6);
-    add_field(dbf_, "Latitude", FTDouble, 10, 6);
+    add_field(files_, "Survey_Id", FTString, setup.idWidth, 0);
+    add_field(files_, "Longitude", FTDouble, 11, 6);
+    add_field(files_, "Latitude", FTDouble, 10, 6);
     for (std::size_t i = 0; i < setup.paramCodes.size(); ++i) {
         const std::string& name = i < setup.paramNames.size() ? setup.paramNames[i] : std::string("Param");
         switch (setup.paramCodes[i]) {
-        case dtLINEID: add_field(dbf_, name, FTString, 40, 0); break;
-        case dtPTID: add_field(dbf_, name, FTString, 24, 0); break;
-        default: add_field(dbf_, name, FTDouble, 10, 2); break;
+        case dtLINEID: add_field(files_, name, FTString, 40, 0); break;
+        case dtPTID: add_field(files_, name, FTString, 24, 0); break;
+        default: add_field(files_, name, FTDouble, 10, 2); break;
         }
     }
 }
@@ -169,39 +167,34 @@ void ShapeOutput::write(const TconvPoint& p, const InputFile& in)
     }
     }
 
-    double x = p.lonDeg, y = p.latDeg, zz = z, m = mNoData;
-    SHPObject* shape = setup_.shapeType == SHPT_POINTZ
-                           ? SHPCreateObject(SHPT_POINTZ, -1, 0, nullptr, nullptr, 1, &x, &y, &zz, &m)
-                           : SHPCreateObject(SHPT_POINT, -1, 0, nullptr, nullptr, 1, &x, &y, nullptr, nullptr);
-    if (!shape) throw MyException("Unable to make a shape for record of " + p.surveyId);
-    const int id = files_.write_shape(shape);
+    const int id = setup_.shapeType == SHPT_POINTZ ? files_.write_point_z(p.lonDeg, p.latDeg, z, mNoData)
+                                                   : files_.write_point(p.lonDeg, p.latDeg);
     if (id < 0 || shapeio::has_failure())
         throw MyException("Write error on Shapefile " + path_ + CRLF + shapeio::take_failure());
     const int row = shapes_++;
 
-    put_text(dbf_, row, 0, p.surveyId, "Survey Id");
-    put_number(dbf_, row, 1, p.lonDeg, "Longitude");
-    put_number(dbf_, row, 2, p.latDeg, "Latitude");
+    put_text(files_, row, 0, p.surveyId, "Survey Id");
+    put_number(files_, row, 1, p.lonDeg, "Longitude");
+    put_number(files_, row, 2, p.latDeg, "Latitude");
     for (std::size_t i = 0; i < setup_.paramCodes.size(); ++i) {
         const int field = 3 + static_cast<int>(i);
         const int code = setup_.paramCodes[i];
         const std::string& name = i < setup_.paramNames.size() ? setup_.paramNames[i] : std::string("Param");
         if (code == dtLINEID)
-            put_text(dbf_, row, field, a.seisLine, name);
+            put_text(files_, row, field, a.seisLine, name);
         else if (code == dtPTID)
-            put_text(dbf_, row, field, a.shotPt, name);
+            put_text(files_, row, field, a.shotPt, name);
         else if (double* v = a.number(code))
-            put_number(dbf_, row, field, *v, name);
+            put_number(files_, row, field, *v, name);
         else
-            put_number(dbf_, row, field, noDataDouble, name);
+            put_number(files_, row, field, noDataDouble, name);
     }
 }
 
 void ShapeOutput::commit()
 {
-    if (!shp_) return;
-    shp_ = nullptr;
-    dbf_ = nullptr;
+    if (!open_) return;
+    open_ = false;
     std::string why;
     if (!files_.close(why)) {
         files_.discard();
@@ -212,8 +205,7 @@ void ShapeOutput::commit()
 
 void ShapeOutput::discard()
 {
-    shp_ = nullptr;
-    dbf_ = nullptr;
+    open_ = false;
     files_.discard();
 }
 
@@ -231,11 +223,11 @@ void MetaTable::create(const std::string& path, const std::vector<std::string>& 
     std::string why;
     if (!files_.start(without_extension(path), why) || !files_.create_table("LDID/87", why))
         throw MyException("Unable to Create .dbf file " + path + CRLF + "Is the file open in another app?");
-    dbf_ = files_.table();
+    open_ = true;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         int index = i < indexes.size() ? indexes[i] : 0;
         if (index < 1 || index > mgd77HeaderFieldCount) throw MyException("Unknown MGD77 header field " + keys[i]);
-        add_field(dbf_, keys[i], FTString, Mgd77HeaderFieldWidths[static_cast<std::size_t>(index - 1)], 0);
+        add_field(files_, keys[i], FTString, Mgd77HeaderFieldWidths[static_cast<std::size_t>(index - 1)], 0);
     }
 }
 
@@ -243,18 +235,18 @@ bool MetaTable::has(const std::string& id) const { return ids_.count(upper_ascii
 
 void MetaTable::add(const std::string& id, const Th77tRay& fields)
 {
-    if (!dbf_) return;
+    if (!open_) return;
     ids_.insert(upper_ascii(id));
     const int row = rows_++;
     for (std::size_t i = 0; i < keys_.size(); ++i)
-        put_text(dbf_, row, static_cast<int>(i), trim(fields[static_cast<std::size_t>(indexes_[i] - 1)]),
+        put_text(files_, row, static_cast<int>(i), trim(fields[static_cast<std::size_t>(indexes_[i] - 1)]),
                  id + " " + keys_[i]);
 }
 
 void MetaTable::commit()
 {
-    if (!dbf_) return;
-    dbf_ = nullptr;
+    if (!open_) return;
+    open_ = false;
     std::string why;
     if (!files_.close(why)) {
         files_.discard();
@@ -265,7 +257,7 @@ void MetaTable::commit()
 
 void MetaTable::discard()
 {
-    dbf_ = nullptr;
+    open_ = false;
     files_.discard();
     ids_.clear();
 }

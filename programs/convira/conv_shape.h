@@ -41,7 +41,7 @@ public:
     // Raises "Unable to Create Shapefile ..." / "Unable to Create .dbf file
     // for Shapefile ..." when the files cannot be made.
     void open(const std::string& path, const ShapeSetup& setup);
-    bool is_open() const { return shp_ != nullptr; }
+    bool is_open() const { return open_; }
     const std::string& path() const { return path_; }
     void write(const TconvPoint& p, const InputFile& in);
     std::int32_t shapes() const { return shapes_; }
@@ -52,8 +52,7 @@ private:
     ShapeSetup setup_;
     std::string path_;
     shapeio::ShapeWriter files_;
-    SHPHandle shp_ = nullptr;
-    DBFHandle dbf_ = nullptr;
+    bool open_ = false;
     std::int32_t shapes_ = 0;
 };
 
@@ -65,7 +64,7 @@ public:
     // `indexes` are the 1-based positions of `keys` among the 58 MGD77T
     // header fields.
     void create(const std::string& path, const std::vector<std::string>& keys, const std::vector<int>& indexes);
-    bool is_open() const { return dbf_ != nullptr; }
+    bool is_open() const { return open_; }
     bool has(const std::string& id) const;
     // Adds the survey's row; a header text longer than its field is refused.
     void add(const std::string& id, const Th77tRay& fields);
@@ -76,7 +75,7 @@ public:
 private:
     std::string path_;
     shapeio::ShapeWriter files_;
-    DBFHandle dbf_ = nullptr;
+    bool open_ = false;
     std::vector<std::string> keys_;
     std::vector<int> indexes_;
     std::set<std::string> ids_;

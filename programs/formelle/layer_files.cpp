@@ -45,8 +45,6 @@ void LayerFile::create(const std::string& path, int shpType, const std::vector<L
         discard();
         throw MyException(dbfError + CRLF + why);
     }
-    shp_ = files_.shapes();
-    dbf_ = files_.table();
     for (const LayerField& f : fields_) {
         if (!files_.add_field(f.name, f.numeric ? FTDouble : FTString, f.width, f.decimals)) {
             discard();
@@ -77,20 +75,16 @@ void LayerFile::reopen(const std::string& path, int shpType, const std::vector<L
         discard();
         throw MyException(shpError + CRLF + "Cannot open " + final_ + ".shp again");
     }
-    if (!files_.open_table() || DBFGetFieldCount(files_.table()) != static_cast<int>(fields_.size())) {
+    if (!files_.open_table() || files_.field_count() != static_cast<int>(fields_.size())) {
         discard();
         throw MyException(dbfError + CRLF + "Cannot open " + final_ + ".dbf again");
     }
-    shp_ = files_.shapes();
-    dbf_ = files_.table();
-    rows_ = DBFGetRecordCount(dbf_);
+    rows_ = files_.row_count();
     check_disk();
 }
 
-int LayerFile::new_shape(SHPObject* obj)
+int LayerFile::new_shape(int id)
 {
-    if (!obj) throw MyException("Out of memory for a shape of " + final_);
-    const int id = files_.write_shape(obj);
     if (id < 0) throw MyException("Cannot write a shape to " + final_ + ".shp");
     check_disk();
     return add_row();
@@ -98,24 +92,24 @@ int LayerFile::new_shape(SHPObject* obj)
 
 int LayerFile::write_point(double x, double y)
 {
-    return new_shape(SHPCreateSimpleObject(SHPT_POINT, 1, &x, &y, nullptr));
+    return new_shape(files_.write_point(x, y));
 }
 
 int LayerFile::write_point_z(double x, double y, double z, double m)
 {
-    return new_shape(SHPCreateObject(SHPT_POINTZ, -1, 0, nullptr, nullptr, 1, &x, &y, &z, &m));
+    return new_shape(files_.write_point_z(x, y, z, m));
 }
 
 int LayerFile::write_arc(const std::vector<double>& x, const std::vector<double>& y)
 {
-    return new_shape(SHPCreateSimpleObject(SHPT_ARC, static_cast<int>(x.size()), x.data(), y.data(), nullptr));
+    return new_shape(files_.write_polyline(x.data(), y.data(), static_cast<int>(x.size())));
 }
 
 int LayerFile::add_row()
 {
     const int row = rows_;
     // A new row holds blanks until its values come.
-    if (!fields_.empty() && !DBFWriteAttributeDirectly(dbf_, row, 0, const_cast<char*>("")))
+    if (!fields_.empty() && !files_.write_raw(row, 0, ""))
         throw MyException("Cannot add a row to " + final_ + ".dbf");
     check_disk();
     ++rows_;
@@ -128,7 +122,7 @@ void LayerFile::text(int row, int field, const std::string& value)
     if (static_cast<int>(value.size()) > f.width)
         throw MyException("Text \"" + value + "\" is wider than the " + std::to_string(f.width) +
                           " characters of field " + f.name + " in " + final_ + ".dbf");
-    if (!DBFWriteStringAttribute(dbf_, row, field, value.c_str()))
+    if (!files_.write_text(row, field, value))
         throw MyException("Cannot write field " + f.name + " of " + final_ + ".dbf");
     check_disk();
 }
@@ -136,7 +130,7 @@ void LayerFile::text(int row, int field, const std::string& value)
 void LayerFile::number(int row, int field, double value)
 {
     const LayerField& f = fields_[static_cast<std::size_t>(field)];
-    switch (shapeio::write_number(dbf_, row, field, value, shapeio::ZeroSign::Dropped)) {
+    switch (files_.write_number(row, field, value, shapeio::ZeroSign::Dropped)) {
     case shapeio::NumberWrite::Written: break;
     case shapeio::NumberWrite::TooWide:
         throw MyException("Value " + format_fixed(value, f.decimals) + " is wider than the " + std::to_string(f.width) +
@@ -158,8 +152,6 @@ void LayerFile::check_disk()
 void LayerFile::commit()
 {
     if (!is_open()) return;
-    shp_ = nullptr;
-    dbf_ = nullptr;
     std::string why;
     if (!files_.close(why)) {
         discard();
@@ -170,8 +162,6 @@ void LayerFile::commit()
 
 void LayerFile::discard()
 {
-    shp_ = nullptr;
-    dbf_ = nullptr;
     files_.discard();
     shapeio::take_failure();
 }

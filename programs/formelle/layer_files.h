@@ -42,7 +42,7 @@ public:
     // is made under a temporary name and takes the new shapes and rows.
     void reopen(const std::string& path, int shpType, const std::vector<LayerField>& fields,
                 const std::string& shpError, const std::string& dbfError);
-    bool is_open() const { return dbf_ != nullptr; }
+    bool is_open() const { return files_.has_table(); }
     const std::string& path() const { return final_; }
     int rows() const { return rows_; }
 
@@ -64,12 +64,11 @@ public:
     void discard();
 
 private:
-    int new_shape(SHPObject* obj);
+    // The row of the shape numbered `id` (-1 when it was not written).
+    int new_shape(int id);
     void check_disk();
 
     shapeio::ShapeWriter files_;
-    SHPHandle shp_ = nullptr;
-    DBFHandle dbf_ = nullptr;
     std::vector<LayerField> fields_;
     std::string final_;  // the final name without its extension
     int rows_ = 0;

@@ -145,16 +145,15 @@ void ShapeSink::write_attribute(int outRow, int f)
     const int type = table_.fields[static_cast<std::size_t>(f)].type;
     // Values are read from the input column of the same position; a column
     // the input lacks, or a value it leaves empty, stays empty.
-    const bool inputHas = in_.dbf && f < DBFGetFieldCount(in_.dbf);
-    const bool inputNull = !inputHas || DBFIsAttributeNULL(in_.dbf, row_, f);
-    auto input_text = [&] { return std::string(DBFReadStringAttribute(in_.dbf, row_, f)); };
+    const bool inputNull = f >= attribute_columns(in_) || attribute_is_null(in_, row_, f);
+    auto input_text = [&] { return read_text_attribute(in_, row_, f); };
     switch (type) {
     case textField:
         if (over == overrideIntToStr) {
             if (inputNull)
                 out_.write_null(outRow, f);
             else
-                out_.write_text(outRow, f, format_int(DBFReadIntegerAttribute(in_.dbf, row_, f)));
+                out_.write_text(outRow, f, format_int(read_integer_attribute(in_, row_, f)));
         } else if (!over.empty()) {
             out_.write_text(outRow, f, over);
         } else if (inputNull) {
@@ -171,7 +170,7 @@ void ShapeSink::write_attribute(int outRow, int f)
         } else if (inputNull) {
             out_.write_null(outRow, f);
         } else {
-            out_.write_integer(outRow, f, DBFReadIntegerAttribute(in_.dbf, row_, f));
+            out_.write_integer(outRow, f, read_integer_attribute(in_, row_, f));
         }
         break;
     }
@@ -192,7 +191,7 @@ void ShapeSink::write_attribute(int outRow, int f)
         if (inputNull)
             out_.write_null(outRow, f);
         else
-            out_.write_logical(outRow, f, *DBFReadLogicalAttribute(in_.dbf, row_, f));
+            out_.write_logical(outRow, f, read_logical_attribute(in_, row_, f));
         break;
     default:
         // Dates and other field kinds travel as the text the table holds.

@@ -5,7 +5,6 @@
 #include "foundation/prompts.h"
 #include "foundation/system.h"
 
-#include <memory>
 
 namespace marvik::litora {
 
@@ -67,11 +66,10 @@ bool ShapeOutput::create_shapefile(const std::string& path, TdataFormat shapeFor
         std::string why;
         if (!files_.start(folder_of(path) + base_name(path), why)) throw MyException(why);
         if (!files_.create_shapes(type, why)) throw MyException("Unable to Create shape file with SHPCreate" + failure_reason());
-        shp_ = files_.shapes();
+        open_ = true;
         if (!fields.empty()) {
             if (!files_.create_table("LDID/87", why))
                 throw MyException("Unable to Create DBF file with DBFCreate" + failure_reason());
-            dbf_ = files_.table();
             for (const ShapeField& f : fields) {
                 if (!files_.add_field(f.name, static_cast<DBFFieldType>(f.type), f.width, f.decimals))
                     throw MyException("Unable to add the field " + f.name + " to the DBF file");
@@ -95,12 +93,7 @@ void ShapeOutput::check(const char* what)
 
 int ShapeOutput::write_polyline(const std::vector<double>& x, const std::vector<double>& y)
 {
-    std::unique_ptr<SHPObject, void (*)(SHPObject*)> obj(
-        SHPCreateObject(SHPT_ARC, -1, 0, nullptr, nullptr, static_cast<int>(x.size()), x.data(), y.data(), nullptr,
-                        nullptr),
-        SHPDestroyObject);
-    if (!obj) throw MyException("Unable to make a shape of " + format_int(static_cast<long long>(x.size())) + " points");
-    const int row = files_.write_shape(obj.release());
+    const int row = files_.write_polyline(x.data(), y.data(), static_cast<int>(x.size()));
     check("write");
     if (row < 0) throw MyException("Unable to write shape to the shapefile");
     return row;
@@ -108,7 +101,7 @@ int ShapeOutput::write_polyline(const std::vector<double>& x, const std::vector<
 
 void ShapeOutput::write_text(int row, int field, const std::string& value)
 {
-    const bool ok = DBFWriteStringAttribute(dbf_, row, field, value.c_str());
+    const bool ok = files_.write_text(row, field, value);
     check("write");
     // A text longer than its field is cut to the field; that is the table's
     // layout, not a failure.
@@ -117,7 +110,7 @@ void ShapeOutput::write_text(int row, int field, const std::string& value)
 
 void ShapeOutput::write_integer(int row, int field, int value)
 {
-    const bool ok = DBFWriteIntegerAttribute(dbf_, row, field, value);
+    const bool ok = files_.write_integer(row, field, value);
     check("write");
     if (!ok) throw MyException("Value " + format_int(value) + " does not fit the field " + fields_[field].name);
 }
@@ -125,7 +118,7 @@ void ShapeOutput::write_integer(int row, int field, int value)
 void ShapeOutput::write_double(int row, int field, double value)
 {
     const ShapeField& f = fields_[static_cast<std::size_t>(field)];
-    const shapeio::NumberWrite w = shapeio::write_number(dbf_, row, field, value, shapeio::ZeroSign::Dropped);
+    const shapeio::NumberWrite w = files_.write_number(row, field, value, shapeio::ZeroSign::Dropped);
     check("write");
     if (w == shapeio::NumberWrite::TooWide) {
         // Too wide for fixed notation: the most digits that fit.
@@ -143,19 +136,19 @@ void ShapeOutput::write_double(int row, int field, double value)
 
 void ShapeOutput::write_logical(int row, int field, char value)
 {
-    DBFWriteLogicalAttribute(dbf_, row, field, value);
+    files_.write_logical(row, field, value);
     check("write");
 }
 
 void ShapeOutput::write_raw(int row, int field, const std::string& value)
 {
-    DBFWriteAttributeDirectly(dbf_, row, field, const_cast<char*>(value.c_str()));
+    files_.write_raw(row, field, value);
     check("write");
 }
 
 void ShapeOutput::write_null(int row, int field)
 {
-    DBFWriteNULLAttribute(dbf_, row, field);
+    files_.write_null(row, field);
     check("write");
 }
 
@@ -171,9 +164,8 @@ void ShapeOutput::add_copy(const std::string& from, const std::string& finalPath
 
 void ShapeOutput::close_and_commit()
 {
-    if (!shp_) return;
-    shp_ = nullptr;
-    dbf_ = nullptr;
+    if (!open_) return;
+    open_ = false;
     std::string why;
     if (!files_.close(why)) {
         discard();
@@ -188,8 +180,7 @@ void ShapeOutput::close_and_commit()
 
 void ShapeOutput::discard()
 {
-    shp_ = nullptr;
-    dbf_ = nullptr;
+    open_ = false;
     files_.discard();
     shapeio::take_failure();
 }

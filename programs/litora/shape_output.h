@@ -32,7 +32,7 @@ public:
     // the attribute fields. False after the error box
     // "Shape File Create Error: " + path + the reason.
     bool create_shapefile(const std::string& path, TdataFormat shapeFormat, const std::vector<ShapeField>& fields);
-    bool is_open() const { return shp_ != nullptr; }
+    bool is_open() const { return open_; }
 
     // Appends a shape of one part; its row number. Raises MyException on a
     // write error.
@@ -66,8 +66,7 @@ private:
     void check(const char* what);
 
     shapeio::ShapeWriter files_;
-    SHPHandle shp_ = nullptr;
-    DBFHandle dbf_ = nullptr;
+    bool open_ = false;
     std::vector<ShapeField> fields_;
     std::vector<std::string> finals_;  // the final names of the committed files
 };

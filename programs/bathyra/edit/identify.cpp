@@ -5,6 +5,7 @@
 #include "foundation/strings.h"
 #include "formats/hyd93/hyd93.h"
 #include "formats/shape_reader.h"
+#include "programs/bathyra/read/shape_input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,7 +101,14 @@ std::string shape_attributes(const DataDescriptor& desc, const TplottedRecord& r
     std::string out;
     const char* br = CRLF;
     if (file->zField && is_z_shape_type(f) && !file->fields.empty()) {
-        const ShapeObject obj(SHPReadObject(file->shp, shape));
+        // A shape the reader refuses (its file damaged since it was drawn)
+        // says so where its Z value would stand.
+        ShapeObject obj;
+        try {
+            obj = read_data_shape(*file, shape);
+        } catch (const MyException& e) {
+            out += br + std::string(e.what());
+        }
         if (obj && obj->nVertices > 0 && obj->padfZ) {
             int k = 0;
             if (is_line_shape_type(f)) {
@@ -124,16 +132,15 @@ std::string shape_attributes(const DataDescriptor& desc, const TplottedRecord& r
         const int col = file->dbf_column(static_cast<int>(i));
         switch (fd.type) {
         case FTString: {
-            const char* t = DBFReadStringAttribute(file->dbf, shape, col);
-            out += br + fd.name + ": " + (t ? t : "");
+            out += br + fd.name + ": " + read_text_attribute(*file, shape, col);
             break;
         }
         case FTInteger:
-            out += br + fd.name + ": " + std::to_string(DBFReadIntegerAttribute(file->dbf, shape, col));
+            out += br + fd.name + ": " + std::to_string(read_integer_attribute(*file, shape, col));
             break;
         case FTDouble:
             out += br + fd.name + ": " +
-                   format_fixed_sig(DBFReadDoubleAttribute(file->dbf, shape, col), std::max(fd.width, 1), fd.decimals);
+                   format_fixed_sig(read_double_attribute(*file, shape, col), std::max(fd.width, 1), fd.decimals);
             break;
         default: break;
         }

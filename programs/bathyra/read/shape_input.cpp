@@ -35,6 +35,15 @@ TparamFlags flags_of(const std::string& text)
 
 }  // namespace
 
+ShapeObject read_data_shape(const Shapefile& file, int index)
+{
+    try {
+        return read_shape(file, index);
+    } catch (const MyException&) {
+        throw MyException("Cannot read shape " + std::to_string(index + 1));
+    }
+}
+
 bool is_point_shape(TdataFormat f)
 {
     return f == dfSHPT_POINT || f == dfSHPT_POINTZ || f == dfSHPT_POINTM || f == dfSHPT_MULTIPOINTZ;
@@ -148,12 +157,10 @@ bool read_shapefile_fields(BathyraState& st, DataDescriptor& desc, bool referenc
     // Main data: one pass over the shapes for the range (and the ids).
     try {
         std::int32_t lo = 999999999, hi = -999999999, v = 0;
-        SHPHandle shp = desc.shapes->shp;
-        DBFHandle dbf = desc.shapes->dbf;
-        if (desc.valueField >= 0 && !dbf) throw MyException("The attribute table of the shape file cannot be read");
+        const Shapefile& file = *desc.shapes;
+        if (desc.valueField >= 0 && !file.dbf) throw MyException("The attribute table of the shape file cannot be read");
         for (int s = 0; s < desc.shapes->shapeCount; ++s) {
-            const ShapeObject obj(SHPReadObject(shp, s));
-            if (!obj) throw MyException("Cannot read shape " + std::to_string(s + 1));
+            const ShapeObject obj = read_data_shape(file, s);
             if (obj->nSHPType == SHPT_NULL) {
                 plain_box("DEBUG Null shape found!");
                 continue;
@@ -165,16 +172,15 @@ bool read_shapefile_fields(BathyraState& st, DataDescriptor& desc, bool referenc
                     counts = z > zNoValue;
                     if (counts) v = scaled(z, scale);
                 } else if (fieldType == FTDouble) {
-                    double d = DBFReadDoubleAttribute(dbf, s, desc.valueField);
+                    double d = read_double_attribute(file, s, desc.valueField);
                     counts = d > zNoValue;
                     if (counts) v = scaled(d, scale);
                 } else if (fieldType == FTInteger) {
-                    int n = DBFReadIntegerAttribute(dbf, s, desc.valueField);
+                    int n = read_integer_attribute(file, s, desc.valueField);
                     counts = n > st.shpNoValue;
                     if (counts) v = scaled_int(n, scale);
                 } else if (fieldType == FTString && is_identifier(code)) {
-                    const char* t = DBFReadStringAttribute(dbf, s, desc.valueField);
-                    std::string text = t ? t : "";
+                    const std::string text = read_text_attribute(file, s, desc.valueField);
                     if (text.empty()) counts = false;
                     else if (st.idList.insert(text).second) v += 100;
                 }
@@ -212,22 +218,21 @@ ShapeRecordReader::ShapeRecordReader(const DataDescriptor& desc, TdataFormat for
 
 std::int32_t ShapeRecordReader::value_of(int s, double z, std::int16_t& code)
 {
-    DBFHandle dbf = desc_.shapes->dbf;
+    const Shapefile& file = *desc_.shapes;
     const int type =
         desc_.fieldPosition >= 0 ? desc_.shapes->fields[static_cast<std::size_t>(desc_.fieldPosition)].type : FTDouble;
     if (desc_.valueField == -1 || type == FTDouble) {
-        double d = desc_.valueField == -1 ? z : DBFReadDoubleAttribute(dbf, s, desc_.valueField);
+        double d = desc_.valueField == -1 ? z : read_double_attribute(file, s, desc_.valueField);
         if (!(d > zNoValue) && code == 711) code = 9711;
         return scaled(d, scale_);
     }
     if (type == FTInteger) {
-        int n = DBFReadIntegerAttribute(dbf, s, desc_.valueField);
+        int n = read_integer_attribute(file, s, desc_.valueField);
         if (n < -999998 && code == 711) code = 9711;
         return scaled_int(n, scale_);
     }
     if (type == FTString) {
-        const char* t = DBFReadStringAttribute(dbf, s, desc_.valueField);
-        std::string text = t ? t : "";
+        const std::string text = read_text_attribute(file, s, desc_.valueField);
         if (text.empty()) {
             code = 9711;
             return noValue_;
@@ -254,10 +259,8 @@ std::int32_t ShapeRecordReader::value_of(int s, double z, std::int16_t& code)
 bool ShapeRecordReader::next_block(std::vector<TplottedRecord>& block)
 {
     block.clear();
-    SHPHandle shp = desc_.shapes->shp;
     while (next_ < desc_.shapes->shapeCount) {
-        const ShapeObject obj(SHPReadObject(shp, next_));
-        if (!obj) throw MyException("Cannot read shape " + std::to_string(next_ + 1));
+        const ShapeObject obj = read_data_shape(*desc_.shapes, next_);
         const int n = obj->nVertices;
         if (n > shapeBlockVertices)
             throw MyException(points_ ? "Stop, Program cannot handle shapes with more than " +
@@ -268,9 +271,9 @@ bool ShapeRecordReader::next_block(std::vector<TplottedRecord>& block)
         const int s = next_++;
         std::int16_t carto = 711;
         if (points_ && desc_.cartoField >= 0 && desc_.shapes->dbf) {
-            const char* t = DBFReadStringAttribute(desc_.shapes->dbf, s, desc_.cartoField);
+            const std::string t = read_text_attribute(*desc_.shapes, s, desc_.cartoField);
             std::int32_t c = 0;
-            if (t && parse_int(trim(t), c) && c >= 1 && c < 999) carto = static_cast<std::int16_t>(c);
+            if (parse_int(trim(t), c) && c >= 1 && c < 999) carto = static_cast<std::int16_t>(c);
         }
         for (int k = 0; k < n; ++k) {
             TplottedRecord r;

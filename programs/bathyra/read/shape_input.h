@@ -24,6 +24,11 @@ bool is_polyline_shape(TdataFormat f);
 // the descriptor. False when it cannot be opened (already reported).
 bool open_data_shapefile(const std::string& path, DataDescriptor& desc);
 
+// Shape `index` of a data shapefile through the shapefile reader; a shape
+// it refuses (a damaged file) raises "Cannot read shape " + its number as
+// the labels count shapes, from 1.
+ShapeObject read_data_shape(const Shapefile& file, int index);
+
 // The questions of the field choice.
 class ShapeDialogs : public virtual ReadDialogs {
 public:

@@ -1,4 +1,5 @@
 #include "mapwindow/view/canvas.h"
+#include "programs/bathyra/edit/identify.h"
 #include "programs/bathyra/plot/plot_pass.h"
 #include "programs/bathyra/read/shape_input.h"
 #include "support/recording_prompts.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <shapefil.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,14 @@ std::string write_points(const test::TempDir& dir, const std::string& name, cons
     return base + ".shp";
 }
 
+// Opens a file of write_points as the main data.
+bool open_points(BathyraState& s, const std::string& path)
+{
+    s.dataFormat = dfSHPT_POINTZ;
+    s.dataFileName = path;
+    return open_data_shapefile(path, s.mainDesc);
+}
+
 MapState view()
 {
     MapState m;
@@ -119,9 +129,7 @@ TEST(ShapeInput, PointZFieldsCartoCodesAndValues)
     for (const Case& c : cases) {
         test::RecordingPrompts prompts;
         BathyraState s;
-        s.dataFormat = dfSHPT_POINTZ;
-        s.dataFileName = path;
-        ASSERT_TRUE(open_data_shapefile(path, s.mainDesc));
+        ASSERT_TRUE(open_points(s, path));
         FakeShapeDialogs d;
         d.pick = c.pick;
         ASSERT_TRUE(read_shapefile_fields(s, s.mainDesc, false, d));
@@ -226,6 +234,41 @@ TEST(ShapeInput, PolylinesOfLineIdsAreDrawnAsJoinedLines)
     } catch (const MyException& e) {
         EXPECT_STREQ(e.what(), "Sorry, cannot use Polyline shapes (such as survey or line ids) for Reference Data!");
     }
+}
+
+}  // namespace marvik::bathyra
+
+namespace marvik::bathyra {
+
+// The label of a plotted shape reads the shape again through the shapefile
+// reader: a shape the file no longer holds whole (cut short since it was
+// drawn) is named in the label instead of passing unseen with its Z value.
+TEST(ShapeInput, TheLabelNamesAShapeTheFileNoLongerHolds)
+{
+    test::TempDir dir;
+    std::string path = write_points(dir, "pts", {{-69.9, 40.9, -5.0, -12.0, "711"}, {-69.8, 40.8, -6.0, -15.5, "350"}});
+    test::RecordingPrompts prompts;
+    BathyraState s;
+    ASSERT_TRUE(open_points(s, path));
+    FakeShapeDialogs d;
+    d.pick = "Depth";
+    ASSERT_TRUE(read_shapefile_fields(s, s.mainDesc, false, d));
+    RecordingCanvas canvas;
+    ASSERT_TRUE(plot(s, canvas));
+    ASSERT_EQ(s.plottedCount, 2);
+    const TplottedRecord r = s.plottedRecs[2];
+    const std::string attributes = "\r\nDepth: -15.500\r\nLATITUDE: 40.800000\r\nCarto Code: 350\r\nName: p";
+    const std::string whole = label_text(s, r, nullptr);
+    EXPECT_NE(whole.find("\r\nZ-Value: -6.00" + attributes), std::string::npos) << whole;
+
+    // The file is cut after the first point's record and opened again (its
+    // index still lists both points).
+    std::filesystem::resize_file(path, 100 + 8 + 36);
+    ASSERT_TRUE(s.mainDesc.shapes->open(path, true));
+    ASSERT_EQ(s.mainDesc.shapes->shapeCount, 2);
+    const std::string cut = label_text(s, r, nullptr);
+    EXPECT_EQ(cut.find("Z-Value"), std::string::npos) << cut;
+    EXPECT_NE(cut.find("\r\nCannot read shape 2" + attributes), std::string::npos) << cut;
 }
 
 }  // namespace marvik::bathyra
