@@ -73,23 +73,6 @@ TrakoraWindow::TrakoraWindow(TrakoraDialogs& dialogs, const std::vector<std::str
     register_program_window(this);
     legend_ = new TformLegend(this);
     legend_->openHelpPage = [this](const std::string& keyword) { dialogs_.show_help_page(keyword); };
-    plotDialog_ = new TdialogPlotOptions(plotOptions_, legend_, "h_bqopt", this);
-    histogram_ = new TFormHistoVal(histo_, this);
-    profiles_ = new TFormTrackProfiles(profile_, this, this);
-    editor77_ = new RecordEditorWindow(st_, false, this);
-    editor88_ = new RecordEditorWindow(st_, true, this);
-    for (RecordEditorWindow* e : {editor77_, editor88_}) {
-        e->redrawMap = [this] { draw_map(mtUSERREFRESHMAP); };
-        e->changesChanged = [this] { sync_save_item(); };
-        e->closed = [this, e] {
-            if (!closing_ && st_.primaryFormat != dfNONE) {
-                const TplotData7788& r = e->session().current;
-                draw_sounding_pointer(r.x, r.y, "mark", st_.plot.pixelSize);
-            }
-            st_.hitIndex = st_.prevHitIndex = 0;
-            if (sbuttonMarkPt) sbuttonMarkPt->setEnabled(false);
-        };
-    }
     build_commands();
 
     onMouseDown = [this](int x, int y, MouseButton b) { run("Map", [&] { map_mouse_down(x, y, b); }); };
@@ -122,6 +105,64 @@ TrakoraWindow::TrakoraWindow(TrakoraDialogs& dialogs, const std::vector<std::str
 }
 
 TrakoraWindow::~TrakoraWindow() { closing_ = true; }
+
+TdialogPlotOptions& TrakoraWindow::plot_options_dialog()
+{
+    if (!plotDialog_) {
+        plotDialog_ = new TdialogPlotOptions(plotOptions_, legend_, "h_bqopt", this);
+        plot_options_dialog().labelRange->setText("Range:");
+        plot_options_dialog().chkbxFeatures->setText("Plot No-Data Values");
+    }
+    return *plotDialog_;
+}
+
+TFormHistoVal& TrakoraWindow::histogram_window()
+{
+    if (!histogram_) histogram_ = new TFormHistoVal(histo_, this);
+    return *histogram_;
+}
+
+TFormTrackProfiles& TrakoraWindow::profile_window()
+{
+    if (!profiles_) profiles_ = new TFormTrackProfiles(profile_, this, this);
+    return *profiles_;
+}
+
+bool TrakoraWindow::histogram_visible() const { return histogram_ && histogram_->isVisible(); }
+
+bool TrakoraWindow::profiles_visible() const { return profiles_ && profiles_->isVisible(); }
+
+RecordEditorWindow& TrakoraWindow::editor(bool mag88)
+{
+    RecordEditorWindow*& e = mag88 ? editor88_ : editor77_;
+    if (!e) {
+        e = new RecordEditorWindow(st_, mag88, this);
+        e->redrawMap = [this] { draw_map(mtUSERREFRESHMAP); };
+        e->changesChanged = [this] { sync_save_item(); };
+        e->closed = [this, made = e] { editor_closed(made); };
+    }
+    return *e;
+}
+
+void TrakoraWindow::editor_closed(RecordEditorWindow* e)
+{
+    if (e && !closing_ && st_.primaryFormat != dfNONE) {
+        const TplotData7788& r = e->session().current;
+        draw_sounding_pointer(r.x, r.y, "mark", st_.plot.pixelSize);
+    }
+    st_.hitIndex = st_.prevHitIndex = 0;
+    if (sbuttonMarkPt) sbuttonMarkPt->setEnabled(false);
+}
+
+void TrakoraWindow::close_editors()
+{
+    // Closing an editor, shown or not, lets go of the marked record; one
+    // never made does the same.
+    for (RecordEditorWindow* e : {editor77_, editor88_}) {
+        if (e) e->close();
+        else editor_closed(nullptr);
+    }
+}
 
 void TrakoraWindow::build_commands()
 {
@@ -232,8 +273,6 @@ void TrakoraWindow::showEvent(QShowEvent* e)
     MapWindow::state().mapBackColor = rgb_colour(255, 255, 192);  // $C0FFFF
     set_program_help(suite_settings().helpFolder, "tk");
     setWindowTitle("MARVIK Trakora");
-    plotDialog_->labelRange->setText("Range:");
-    plotDialog_->chkbxFeatures->setText("Plot No-Data Values");
     if (!cmdLineDataFile_.empty()) QTimer::singleShot(0, this, [this] { open_command_line_files(); });
 }
 
@@ -461,7 +500,7 @@ void TrakoraWindow::refresh_command()
         info_box("Please complete current Polygon (or Undo it)!");
         return;
     }
-    if (profiles_->isVisible() && !sbuttonProfileTrk->isEnabled()) {
+    if (profiles_visible() && !sbuttonProfileTrk->isEnabled()) {
         menuProfileTrk->setEnabled(true);
         sbuttonProfileTrk->setEnabled(true);
         enable_view_items();
@@ -495,11 +534,10 @@ bool TrakoraWindow::close_file(bool askUnsaved)
     }
     legend_->hide();
     closing_ = true;
-    editor77_->close();
-    editor88_->close();
+    close_editors();
     closing_ = false;
-    histogram_->hide();
-    profiles_->hide();
+    if (histogram_) histogram_->hide();
+    if (profiles_) profiles_->hide();
     coastlines().bounds_list().hide();
     MapWindow::clear_map();
     st_.polygonCount = 0;
@@ -547,7 +585,7 @@ void TrakoraWindow::closeEvent(QCloseEvent* e)
     closing_ = true;
     for (QWidget* w : {static_cast<QWidget*>(legend_), static_cast<QWidget*>(histogram_),
                        static_cast<QWidget*>(profiles_)})
-        w->hide();
+        if (w) w->hide();
     MapWindow::closeEvent(e);
 }
 
@@ -595,12 +633,12 @@ void TrakoraWindow::prepare_plot_options()
     plotOptions_.colorCount = 0;
     plotOptions_.idMode = plotOptions_.contoursLocked = false;
     legend_->legendWidth = 125;
-    plotDialog_->labelRange->setText(qs(st_.primaryBaseName));
-    plotDialog_->labelMinValue->setVisible(true);
-    plotDialog_->labelMaxValue->setVisible(true);
-    plotDialog_->labelUnits->setVisible(false);
-    plotDialog_->chkbxFeatures->setText("Plot No-Data Values");
-    plotDialog_->chkbxFeatures->setEnabled(true);
+    plot_options_dialog().labelRange->setText(qs(st_.primaryBaseName));
+    plot_options_dialog().labelMinValue->setVisible(true);
+    plot_options_dialog().labelMaxValue->setVisible(true);
+    plot_options_dialog().labelUnits->setVisible(false);
+    plot_options_dialog().chkbxFeatures->setText("Plot No-Data Values");
+    plot_options_dialog().chkbxFeatures->setEnabled(true);
     plotOptions_.featuresDefault = false;
     plotOptions_.schemeName = "radioAllColor";
     if (categorical(st_.plotParamCode)) {
@@ -612,7 +650,7 @@ void TrakoraWindow::prepare_plot_options()
         for (const std::string& id : plotOptions_.idLabels) widest = std::max(widest, fm.horizontalAdvance(qs(id)));
         legend_->legendWidth = widest + 72;
     }
-    plotDialog_->set_defaults();
+    plot_options_dialog().set_defaults();
     legend_->setWindowTitle(qs(strip_extension(st_.primaryFileName)));
 }
 
@@ -644,14 +682,14 @@ bool TrakoraWindow::draw_map(TuserMapType reason)
         case mtUSERAREASELECT: case mtUSERZOOMIN: case mtUSERORIGINALAREA: case mtUSERWORLDMAP:
             plotOptions_.plotMinValue = floor_tenths(st_.plotRangeMin);
             plotOptions_.plotMaxValue = ceil_tenths(st_.plotRangeMax);
-            plotDialog_->set_contours();
+            plot_options_dialog().set_contours();
             take_plot_settings();
             break;
         default: break;
         }
         if (reason == mtUSEROPENFILE) legend_->show();
         if (reason == mtUSEROPENFILE || reason == mtUSERMAKEMAP || reason == mtUSERPLOTOPTIONS) {
-            if (!dialogs_.show_plot_options(*plotDialog_)) {
+            if (!dialogs_.show_plot_options(plot_options_dialog())) {
                 beep();
                 setWindowTitle(qs("MARVIK Trakora Options Canceled " + st_.plotParamLabel + ": " + st_.primaryFileName +
                                   "  " + st_.referenceTitle));
@@ -685,13 +723,13 @@ bool TrakoraWindow::draw_map(TuserMapType reason)
         draw_overlays();
         if (st_.plot.showHisto) {
             histogram_command(false);
-        } else if (histogram_->isVisible()) {
+        } else if (histogram_visible()) {
             histogram_->hide();
             menuHistoVal->setChecked(false);
             sbuttonHistoVal->setChecked(false);
         }
         for (RecordEditorWindow* e : {editor77_, editor88_}) {
-            if (!e->isVisible()) continue;
+            if (!e || !e->isVisible()) continue;
             const EditorSession& s = e->session();
             if (s.reference && !st_.referenceShown) {
                 e->hide();
@@ -705,7 +743,7 @@ bool TrakoraWindow::draw_map(TuserMapType reason)
             sbuttonMarkPt->setEnabled(true);
         }
         sync_save_item();
-        profiles_->hide();
+        if (profiles_) profiles_->hide();
         menuProfileTrk->setEnabled(true);
         sbuttonProfileTrk->setEnabled(true);
         define_button_up();
@@ -757,8 +795,8 @@ void TrakoraWindow::choose_parameter_command()
                              label, st_.refParamField);
     }
     if (st_.trackMarkerCount > 0) clear_markers_command();
-    editor77_->hide();
-    editor88_->hide();
+    for (RecordEditorWindow* e : {editor77_, editor88_})
+        if (e) e->hide();
     if (draw_map(mtUSERPARAMCHANGE)) opened_menus();
 }
 
@@ -943,7 +981,7 @@ void TrakoraWindow::map_double_click()
     if (st_.polygonState == 3 && polygon_in_progress(st_).polyLatLonPointRay.size() >= 2) st_.polygonState = 4;
 }
 
-RecordEditorWindow* TrakoraWindow::open_editor() { return st_.primaryFormat == dfM88T ? editor88_ : editor77_; }
+RecordEditorWindow* TrakoraWindow::open_editor() { return &editor(st_.primaryFormat == dfM88T); }
 
 bool TrakoraWindow::show_edit_delete_record(int x, int y)
 {
@@ -1164,24 +1202,26 @@ void TrakoraWindow::make_track_profile(bool reference, TdataType param)
     profile_.profileStartRec = p.profileStartRec;
     profile_.profileEndRec = p.profileEndRec;
     profile_.profileSeriesIndex = series;
-    if (profiles_->isVisible()) profiles_->activateWindow();
-    else profiles_->show();
-    profiles_->make_a_profile();
+    TFormTrackProfiles& profiles = profile_window();
+    if (profiles.isVisible()) profiles.activateWindow();
+    else profiles.show();
+    profiles.make_a_profile();
     statusbarHint->setText("Click Profile Start Point to add Profile, or Close Profile Window");
     st_.profileMode = ProfileMode::pickStart;
 }
 
 void TrakoraWindow::histogram_command(bool fromUser)
 {
-    if (fromUser && histogram_->isVisible()) {
+    if (fromUser && histogram_visible()) {
         histogram_->hide();
         menuHistoVal->setChecked(false);
         sbuttonHistoVal->setChecked(false);
         return;
     }
     histo_ = track_histogram(st_);
-    histogram_->make_histogram();
-    if (!histogram_->isVisible()) histogram_->show();
+    TFormHistoVal& histogram = histogram_window();
+    histogram.make_histogram();
+    if (!histogram.isVisible()) histogram.show();
     menuHistoVal->setChecked(true);
     sbuttonHistoVal->setChecked(true);
 }

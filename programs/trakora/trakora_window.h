@@ -47,13 +47,16 @@ public:
 
     TrakoraState& plotter() { return st_; }
     PlotOptionsState& plot_options_state() { return plotOptions_; }
-    TdialogPlotOptions& plot_options_dialog() { return *plotDialog_; }
+    // The plot options dialog, the two record editors and the two tool
+    // windows are made when first wanted: made with the window they would
+    // delay its first paint.
+    TdialogPlotOptions& plot_options_dialog();
     TformLegend& legend() { return *legend_; }
     QcDialogState& qc_state() { return qc_; }
-    RecordEditorWindow& editor77() { return *editor77_; }
-    RecordEditorWindow& editor88() { return *editor88_; }
-    TFormHistoVal& histogram_window() { return *histogram_; }
-    TFormTrackProfiles& profile_window() { return *profiles_; }
+    RecordEditorWindow& editor77() { return editor(false); }
+    RecordEditorWindow& editor88() { return editor(true); }
+    TFormHistoVal& histogram_window();
+    TFormTrackProfiles& profile_window();
     // Folder of Carter's tables (the suite's programs folder by default).
     std::string carterFolder;
 
@@ -178,6 +181,13 @@ private:
     void prepare_plot_options();
     void draw_overlays();
     RecordEditorWindow* open_editor();
+    RecordEditorWindow& editor(bool mag88);
+    // What closing a record editor does; `e` null for one never made.
+    void editor_closed(RecordEditorWindow* e);
+    // Closes both record editors, made or not.
+    void close_editors();
+    bool histogram_visible() const;
+    bool profiles_visible() const;
     void unmark_editor_record();
     void set_markers_shown(bool shown);
     void markers_changed(bool redraw);
