@@ -5,10 +5,13 @@
 //   depth, magnetics and gravity checks on, corrected depth plotted);
 // - Convira's conversion of the file to HYD93 text through the whole
 //   Proceed path;
-// each against `cat FILE > /dev/null` of the same file timed in the same run
-// (the least any reader of the file pays), printed as ratios. Best of five
-// runs on the clock. The files go to FOLDER (default: the temporary folder)
-// and are removed.
+// each against `cat FILE > /dev/null` of the same file and against a pass
+// over its lines that does nothing with them, both timed in the same run,
+// printed as ratios. Best of five runs, on the clock and in the processor
+// time of the thread doing the work (on a busy machine the clock also counts
+// the waits for a core). The files go to FOLDER (default: the temporary
+// folder) and are removed.
+#include "bench_timing.h"
 #include "formats/mgd77/mgd77_m77t.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
@@ -69,6 +72,14 @@ double best_of(int runs, Run&& once)
         once();
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
+    return best;
+}
+
+template <typename Run>
+bench::Timing timed(int runs, Run&& once)
+{
+    bench::Timing best;
+    for (int i = 0; i < runs; ++i) best.run(once);
     return best;
 }
 
@@ -135,7 +146,8 @@ int main(int argc, char** argv)
     s.qcInForce.qcEnabled = s.qcInForce.qcDepth = s.qcInForce.qcMagTot = s.qcInForce.qcGravObs = true;
     TopoDialogs d;
     bool readOk = true;
-    const double bathyra = best_of(5, [&] { readOk = bathyra::read_data_file(s, d, {}) && readOk; });
+    const bench::Timing lines = bench::line_pass_seconds(a77, 5);
+    const bench::Timing bathyra = timed(5, [&] { readOk = bathyra::read_data_file(s, d, {}) && readOk; });
 
     prompts.in = a77;
     prompts.out = a93;
@@ -143,7 +155,7 @@ int main(int argc, char** argv)
     script.inFormat = dfA77;
     script.outFormat = dfA93;
     int converted = 0;
-    const double convira = best_of(5, [&] {
+    const bench::Timing convira = timed(5, [&] {
         convira::ScriptedUi ui(script);
         convira::ConviraRun run(ui);
         run.proceed();
@@ -151,10 +163,15 @@ int main(int argc, char** argv)
     });
 
     std::printf("records=%ld\n", n);
-    std::printf("cat_seconds=%.3f\n", cat);
-    std::printf("bathyra_a77_read_seconds=%.3f%s ratio_to_cat=%.2f\n", bathyra, readOk ? "" : " (read failed)",
-                bathyra / cat);
-    std::printf("convira_a77_to_a93_seconds=%.3f (records_out=%d) ratio_to_cat=%.2f\n", convira, converted, convira / cat);
+    std::printf("cat_seconds=%.3f line_pass_seconds=%.3f cpu=%.3f\n", cat, lines.wall, lines.cpu);
+    std::printf("bathyra_a77_read_seconds=%.3f cpu=%.3f%s ratio_to_cat=%.2f ratio_to_line_pass=%.2f (in processor "
+                "time %.2f)\n",
+                bathyra.wall, bathyra.cpu, readOk ? "" : " (read failed)", bathyra.wall / cat, bathyra.wall / lines.wall,
+                bathyra.cpu / lines.cpu);
+    std::printf("convira_a77_to_a93_seconds=%.3f cpu=%.3f (records_out=%d) ratio_to_cat=%.2f ratio_to_line_pass=%.2f "
+                "(in processor time %.2f)\n",
+                convira.wall, convira.cpu, converted, convira.wall / cat, convira.wall / lines.wall,
+                convira.cpu / lines.cpu);
     std::filesystem::remove_all(dir);
     return 0;
 }
