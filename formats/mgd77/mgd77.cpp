@@ -3,9 +3,11 @@
 #include "foundation/numtext.h"
 #include "formats/fields.h"
 #include "formats/hyd93/hyd93.h"
+#include "formats/mgd77t/m77t_records.h"
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace marvik::mgd77 {
 
@@ -42,6 +44,96 @@ constexpr FieldInfo table[] = {
 }  // namespace
 
 const FieldInfo& info(Field f) { return table[static_cast<int>(f)]; }
+
+namespace {
+
+// Where each measured field stands, from the table at compile time: the
+// reads pass through here for every record.
+struct Span {
+    std::size_t index, offset, width;
+};
+constexpr auto measuredSpans = [] {
+    std::array<Span, std::size(measuredFields)> out{};
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        const FieldInfo& fi = table[static_cast<std::size_t>(measuredFields[k])];
+        out[k] = {static_cast<std::size_t>(measuredFields[k]), static_cast<std::size_t>(fi.col - 1),
+                  static_cast<std::size_t>(fi.width)};
+    }
+    return out;
+}();
+
+// One field in one pass: blanks, a sign, digits, blanks. Nines alone (with
+// or without the sign) are no value, as is_no_value says; anything else but
+// an integer is none, as int_field says.
+enum class Number { Value, NoValue, Bad };
+Number field_number(std::string_view t, std::int32_t& v)
+{
+    std::size_t i = 0;
+    const std::size_t n = t.size();
+    while (i < n && static_cast<unsigned char>(t[i]) <= 32) ++i;
+    bool negative = false;
+    if (i < n && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    const std::size_t first = i;
+    std::int32_t value = 0;  // seven digits at most
+    bool nines = true;
+    for (; i < n && static_cast<unsigned char>(t[i] - '0') <= 9; ++i) {
+        value = value * 10 + (t[i] - '0');
+        nines &= t[i] == '9';
+    }
+    if (i == first) return Number::Bad;
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(t[i]) > 32) return Number::Bad;
+    v = negative ? -value : value;
+    return nines ? Number::NoValue : Number::Value;
+}
+
+// Field K of the measured fields, its place known when compiled. Most
+// fields are a sign or a digit and then digits only: read in one straight
+// run; any other text goes the general way.
+template <std::size_t K>
+void read_value(std::string_view rec, std::int32_t* v, bool* has)
+{
+    constexpr Span sp = measuredSpans[K];
+    std::string_view t;
+    if (rec.size() >= sp.offset + sp.width) {
+        const char* p = rec.data() + sp.offset;
+        const bool sign = p[0] == '+' || p[0] == '-';
+        unsigned notDigit = 0, notNine = 0;
+        std::int32_t value = 0;
+        for (std::size_t i = sign ? 1 : 0; i < sp.width; ++i) {
+            const unsigned d = static_cast<unsigned char>(p[i]) - unsigned('0');
+            notDigit |= d > 9;
+            notNine |= d ^ 9u;
+            value = value * 10 + static_cast<std::int32_t>(d);
+        }
+        if (!notDigit && (sign ? sp.width > 1 : true)) {
+            has[sp.index] = notNine != 0;
+            v[sp.index] = p[0] == '-' ? -value : value;
+            return;
+        }
+        t = std::string_view(p, sp.width);
+    } else if (sp.offset < rec.size()) {
+        t = rec.substr(sp.offset, sp.width);
+    }
+    switch (field_number(t, v[sp.index])) {
+    case Number::Value: has[sp.index] = true; break;
+    case Number::NoValue: has[sp.index] = false; break;
+    case Number::Bad: throw not_an_integer(t);
+    }
+}
+
+template <std::size_t... K>
+void read_all(std::string_view rec, std::int32_t* v, bool* has, std::index_sequence<K...>)
+{
+    (read_value<K>(rec, v, has), ...);
+}
+
+}  // namespace
+
+void read_values(std::string_view rec, Values& out)
+{
+    read_all(rec, out.v_.data(), out.has_.data(), std::make_index_sequence<std::size(measuredFields)>());
+}
 
 std::string_view text(std::string_view line, Field f)
 {

@@ -45,16 +45,4 @@ void Reader::skip_lines(int n)
     }
 }
 
-void read_values(std::string_view rec, Values& out)
-{
-    for (Field f : measuredFields) {
-        const auto i = static_cast<std::size_t>(f);
-        out.has_[i] = false;
-        if (is_no_value(rec, f)) continue;
-        const FieldInfo& fi = info(f);
-        if (!fields::int_at(rec, fi.col, fi.width, out.v_[i])) throw not_an_integer(text(rec, f));
-        out.has_[i] = true;
-    }
-}
-
 }  // namespace marvik::mgd77

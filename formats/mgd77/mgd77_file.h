@@ -8,7 +8,6 @@
 #include "formats/mgd77/mgd77.h"
 #include "formats/record_stream.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -73,30 +72,5 @@ private:
     std::string path_;
     formats::FixedLines lines_;
 };
-
-// The measured values of a record, travel time to free-air anomaly: each
-// its integer, or absent when the field holds its no-value form.
-class Values {
-public:
-    bool has(Field f) const { return has_[static_cast<std::size_t>(f)]; }
-    std::int32_t operator[](Field f) const { return v_[static_cast<std::size_t>(f)]; }
-
-private:
-    friend void read_values(std::string_view rec, Values& out);
-    std::array<std::int32_t, 27> v_{};
-    std::array<bool, 27> has_{};
-};
-
-// The fields read into Values, in column order.
-inline constexpr Field measuredFields[] = {
-    Field::TwoWayTime, Field::CorrDepth, Field::MagTot1, Field::MagTot2, Field::MagRes,
-    Field::MagDiurnal, Field::MagSensorDepth, Field::GravObs, Field::Eotvos, Field::FreeAir,
-};
-
-// Reads the measured values of `rec` (120 characters). A field that is
-// neither its no-value form nor an integer, blank included, refuses the
-// record naming its text ("'12x45' is not a valid integer value"): every
-// program refuses the same damaged record, whichever fields it uses.
-void read_values(std::string_view rec, Values& out);
 
 }  // namespace marvik::mgd77

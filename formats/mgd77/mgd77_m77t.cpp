@@ -7,6 +7,7 @@
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace marvik::mgd77 {
@@ -193,7 +194,12 @@ const std::string& no_value_record()
 void normalise_record(std::string& rec)
 {
     if (rec.size() < recordLength) throw MyException("MGD77 record shorter than 120 characters");
-    put(rec, 10, 3, zone_text(col(rec, 10, 3)));
+    // Most zones stand as they are written already ("+05", "-05"); only the
+    // others are rewritten.
+    const bool written = std::isdigit(static_cast<unsigned char>(rec[10])) &&
+                         std::isdigit(static_cast<unsigned char>(rec[11])) &&
+                         (rec[9] == '+' || (rec[9] == '-' && (rec[10] != '0' || rec[11] != '0')));
+    if (!written) put(rec, 10, 3, zone_text(col(rec, 10, 3)));
 
     if (rec[0] == '3') {
         auto nine_or_blank = [](char c) { return c == '9' || c == ' '; };

@@ -182,8 +182,9 @@ bool InputFile::read_mgd77(TconvPoint& p)
     p.lonMicro = lon * 10;
     p.latDeg = p.latMicro / 1e6;
     p.lonDeg = p.lonMicro / 1e6;
-    mgd77::read_values(line_, mgdValues_);
     mgd77::normalise_record(line_);
+    // Read after the tidying, which only rewrites nines as other nines.
+    mgd77::read_values(line_, mgdValues_);
 
     mgd77::Field field;
     switch (setup_.param) {
@@ -203,8 +204,7 @@ bool InputFile::read_mgd77(TconvPoint& p)
     std::string_view text = mgd77::text(line_, field);
     std::int32_t tenths = setup_.noValue;
     if (!(field == mgd77::Field::TwoWayTime && text == "999999")) {
-        std::int32_t raw = 0;
-        if (!parse_int(fields::trim_blanks(text), raw)) throw not_an_integer(text);
+        const std::int32_t raw = mgdValues_[field];
         // Travel time in 1/10,000 s to tenths of metres at 1500 m/s.
         tenths = field == mgd77::Field::TwoWayTime ? rounded(raw * 0.75) : raw;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace marvik {
 
@@ -75,6 +76,55 @@ TEST(Mgd77, OldFormatTwoDigitYears)
     EXPECT_EQ(mgd77::read_year(mgd77_line({{1, "3"}, {13, "9999"}}), y), mgd77::Read::NoValue);
     EXPECT_EQ(mgd77::read_year(mgd77_line({{1, "5"}, {13, "2004"}}), y), mgd77::Read::Value);
     EXPECT_EQ(y, 2004);
+}
+
+}  // namespace marvik
+
+namespace marvik {
+
+// Every measured field given texts of every kind, in a record of 120
+// characters (and the last field also in a record ending inside it), read
+// as a model reads them: blanks around, then an optional sign and digits;
+// all nines is no value.
+TEST(Mgd77, MeasuredValuesAreReadAsTheirTextSays)
+{
+    auto model = [](std::string_view t, bool& bad, bool& has, std::int32_t& v) {
+        std::string s(t);
+        while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.erase(0, 1);
+        while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.pop_back();
+        std::string digits = s.empty() || (s[0] != '+' && s[0] != '-') ? s : s.substr(1);
+        bad = digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos;
+        if (bad) return;
+        has = digits.find_first_not_of('9') != std::string::npos;
+        v = std::stoi(s[0] == '+' ? s.substr(1) : s);
+    };
+    const char* texts[] = {"0123456", "+012345", "-012345", "9999999", "+999999", "-999999", " 999999", "  12345",
+                           "12345  ", "       ", "12x4567", "+-12345", "1 23456", "+      ", "-      ", "\t123456",
+                           "0000000", "-000000", "99999 9", "+99999x", "++12345", "1234567"};
+    for (mgd77::Field f : mgd77::measuredFields) {
+        const auto& fi = mgd77::info(f);
+        for (const char* text : texts) {
+            const std::string t = std::string(text).substr(7 - static_cast<std::size_t>(fi.width));
+            std::string rec(120, '0');
+            rec.replace(static_cast<std::size_t>(fi.col - 1), t.size(), t);
+            std::vector<std::string> recs{rec};
+            if (f == mgd77::Field::FreeAir) recs.push_back(rec.substr(0, static_cast<std::size_t>(fi.col - 1 + fi.width - 1)));
+            for (const std::string& r : recs) {
+                bool bad = false, has = false;
+                std::int32_t v = 0;
+                model(r.substr(static_cast<std::size_t>(fi.col - 1), static_cast<std::size_t>(fi.width)), bad, has, v);
+                mgd77::Values values;
+                const std::string what = "col " + std::to_string(fi.col) + " '" + t + "' of " + std::to_string(r.size());
+                if (bad) {
+                    EXPECT_THROW(mgd77::read_values(r, values), MyException) << what;
+                    continue;
+                }
+                ASSERT_NO_THROW(mgd77::read_values(r, values)) << what;
+                EXPECT_EQ(values.has(f), has) << what;
+                EXPECT_EQ(values[f], v) << what;
+            }
+        }
+    }
 }
 
 }  // namespace marvik
