@@ -47,7 +47,8 @@ public:
         s_.plotSettings.colorInterval = 500;
         s_.plotSettings.startContour = -5000;
         s_.plotSettings.pixelSize = 2;
-        for (int k = 0; k < 10; ++k) s_.plotSettings.colours[static_cast<std::size_t>(k)] = 0x101010u * static_cast<unsigned>(k);
+        for (int k = 0; k < 10; ++k)
+            s_.plotSettings.colours[static_cast<std::size_t>(k)] = 0x101010u * static_cast<unsigned>(k);
         s_.size_arrays();
         map_.mapLimits = Tlimits{lsZOOMED, 51000000, 39000000, -71000000, -59000000, false};
         drawing_.measure_labels();

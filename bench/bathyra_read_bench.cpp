@@ -142,7 +142,8 @@ Timing redraw_seconds(const std::string& path, bool withEdits, long n, std::int3
     s.plotSettings.colorInterval = 500;
     s.plotSettings.startContour = -50000;
     s.plotSettings.pixelSize = 2;
-    for (int k = 0; k < 10; ++k) s.plotSettings.colours[static_cast<std::size_t>(k)] = 0x101010u * static_cast<unsigned>(k);
+    for (int k = 0; k < 10; ++k)
+        s.plotSettings.colours[static_cast<std::size_t>(k)] = 0x101010u * static_cast<unsigned>(k);
     s.size_arrays();
     if (withEdits) {
         // A full log, its entries spread evenly through the file.
@@ -215,12 +216,14 @@ int main(int argc, char** argv)
     const Timing tb = read_seconds(b93, dfB93, logB);
     const long peak = peak_rss_mb();
     std::printf("records=%ld\n", n);
-    std::printf("a93_read_seconds=%.3f cpu=%.3f (edit log %d) cat_seconds=%.3f cpu=%.3f ratio_to_cat=%.2f (in processor "
-                "time %.2f)\n",
-                ta.wall, ta.cpu, logA, ca.wall, ca.cpu, ta.wall / ca.wall, ta.cpu / ca.cpu);
-    std::printf("b93_read_seconds=%.3f cpu=%.3f (edit log %d) cat_seconds=%.3f cpu=%.3f ratio_to_cat=%.2f (in processor "
-                "time %.2f)\n",
-                tb.wall, tb.cpu, logB, cb.wall, cb.cpu, tb.wall / cb.wall, tb.cpu / cb.cpu);
+    std::printf(
+        "a93_read_seconds=%.3f cpu=%.3f (edit log %d) cat_seconds=%.3f cpu=%.3f ratio_to_cat=%.2f (in processor "
+        "time %.2f)\n",
+        ta.wall, ta.cpu, logA, ca.wall, ca.cpu, ta.wall / ca.wall, ta.cpu / ca.cpu);
+    std::printf(
+        "b93_read_seconds=%.3f cpu=%.3f (edit log %d) cat_seconds=%.3f cpu=%.3f ratio_to_cat=%.2f (in processor "
+        "time %.2f)\n",
+        tb.wall, tb.cpu, logB, cb.wall, cb.cpu, tb.wall / cb.wall, tb.cpu / cb.cpu);
     std::printf("peak_rss_mb=%ld (before the reads: %ld)\n", peak, before);
     if (argc > 3 && std::strcmp(argv[3], "reads") == 0) {
         std::filesystem::remove(a93);

@@ -71,8 +71,8 @@ int main(int argc, char** argv)
     // delimited; the magnetic components are derived for every record.
     write_file(path("bench_mag.txt"), lines, [](long i) {
         return format_fixed(45 + static_cast<double>(i % 100000) * 1e-5, 6) + "," +
-               format_fixed(-70 - static_cast<double>(i % 50000) * 1e-5, 6) + ",50000.5,3000,4000,1000," +
-               hhmmss(i) + "\r\n";
+               format_fixed(-70 - static_cast<double>(i % 50000) * 1e-5, 6) + ",50000.5,3000,4000,1000," + hhmmss(i) +
+               "\r\n";
     });
     write_file(path("bench_mag.opt88t"), 1, [](long) {
         return std::string("inputFormat=1\r\nsurvid_Ftype=2\r\nlineid_Ftype=6\r\nnumToSkip=0\r\ncharToSkip=\r\n"

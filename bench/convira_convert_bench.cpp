@@ -84,7 +84,8 @@ int main(int argc, char** argv)
         std::string line, err;
         for (long i = 0; i < n; ++i) {
             hyd93::Record r{"BENCH", static_cast<std::int32_t>(45000000 + i % 1000000),
-                            static_cast<std::int32_t>(-120000000 - i % 2000000), static_cast<std::int32_t>(i % 60000), 711};
+                            static_cast<std::int32_t>(-120000000 - i % 2000000), static_cast<std::int32_t>(i % 60000),
+                            711};
             hyd93::encode_ascii(r, line, err);
             line += "\r\n";
             std::fwrite(line.data(), 1, line.size(), f);
@@ -125,8 +126,8 @@ int main(int argc, char** argv)
             std::FILE* f = std::fopen(file("bench.csv").c_str(), "wb");
             std::fprintf(f, "survey,lon,lat,depth,ccode\n");
             for (long i = 0; i < n; ++i)
-                std::fprintf(f, "BENCH,%.6f,%.6f,%.1f,711\n", (-120000000 - i % 2000000) / 1e6, (45000000 + i % 1000000) / 1e6,
-                             static_cast<double>(i % 60000) / 10.0);
+                std::fprintf(f, "BENCH,%.6f,%.6f,%.1f,711\n", (-120000000 - i % 2000000) / 1e6,
+                             (45000000 + i % 1000000) / 1e6, static_cast<double>(i % 60000) / 10.0);
             std::fclose(f);
         }
         const std::string ogr = "ogr2ogr -f 'ESRI Shapefile' -overwrite -nlt POINTZ -oo X_POSSIBLE_NAMES=lon "
@@ -134,7 +135,8 @@ int main(int argc, char** argv)
                                 file("ogr.shp") + "' '" + file("bench.csv") + "' >/dev/null 2>&1";
         double best = command_seconds(ogr);
         for (int run = 0; run < 2 && best > 0; ++run) {
-            shp = std::min(shp, convert(p, "a93 -> POINTZ shp", file("bench.a93"), file("bench.shp"), plain(dfA93, dfSHP), n));
+            shp = std::min(shp, convert(p, "a93 -> POINTZ shp", file("bench.a93"), file("bench.shp"),
+                                        plain(dfA93, dfSHP), n));
             const double s = command_seconds(ogr);
             if (s > 0) best = std::min(best, s);
         }

@@ -34,9 +34,13 @@ double first_paint_ms(const std::string& exe, const std::string& arg, const std:
 {
     int fds[2];
     if (pipe(fds) != 0) return -1;
-    std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "LD_PRELOAD=" + hook, "MARVIK_BENCH_PAINT_FD=3",
-                                    "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
-                                    "XDG_DATA_HOME=" + home + "/.local/share", "XDG_RUNTIME_DIR=" + home};
+    std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen",
+                                    "LD_PRELOAD=" + hook,
+                                    "MARVIK_BENCH_PAINT_FD=3",
+                                    "HOME=" + home,
+                                    "XDG_CONFIG_HOME=" + home + "/.config",
+                                    "XDG_DATA_HOME=" + home + "/.local/share",
+                                    "XDG_RUNTIME_DIR=" + home};
     if (const char* path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
@@ -78,7 +82,7 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const std::filesystem::path bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     const std::string hook = MARVIK_BENCH_HOOK, bare = MARVIK_BENCH_BARE;
-    const std::vector<std::string> programs = {"Bathyra", "Trakora", "Quarion", "Convira",  "Magrelo",
+    const std::vector<std::string> programs = {"Bathyra", "Trakora",  "Quarion",  "Convira", "Magrelo",
                                                "Gravelo", "Corvella", "Formelle", "Rastova", "Litora"};
     char home[] = "/tmp/marvik_first_paint_XXXXXX";
     if (!mkdtemp(home)) {
@@ -94,8 +98,9 @@ int main(int argc, char** argv)
             if (ms >= 0) best[i] = std::min(best[i], ms);
         }
     std::filesystem::remove_all(home);
-    std::printf("rounds=%d\nbare_main_window_first_paint_ms=%.1f\nbare_main_window_with_text_first_paint_ms=%.1f ratio=%.2f\n",
-                rounds, best[0], best[1], best[1] / best[0]);
+    std::printf(
+        "rounds=%d\nbare_main_window_first_paint_ms=%.1f\nbare_main_window_with_text_first_paint_ms=%.1f ratio=%.2f\n",
+        rounds, best[0], best[1], best[1] / best[0]);
     for (std::size_t i = 2; i < best.size(); ++i) {
         if (best[i] > 1e17)
             std::printf("%s_first_paint_ms=none (no paint within %d s)\n", programs[i - 2].c_str(), timeoutMs / 1000);

@@ -107,7 +107,8 @@ std::string record(long i)
     mgd77::put_field(r, mgd77::Field::Day, format_int(1 + static_cast<std::int32_t>(i / 86400 % 28), 2, 2));
     mgd77::put_field(r, mgd77::Field::Hour, format_int(static_cast<std::int32_t>(i / 3600 % 24), 2, 2));
     mgd77::put_field(r, mgd77::Field::MinutesX1000, format_int(static_cast<std::int32_t>(i % 3600 * 1000 / 60), 5, 5));
-    mgd77::put_field(r, mgd77::Field::Lat, format_int(static_cast<std::int32_t>(4000000 + i / 3163 % 1000 * 1000), 8, 6));
+    mgd77::put_field(r, mgd77::Field::Lat,
+                     format_int(static_cast<std::int32_t>(4000000 + i / 3163 % 1000 * 1000), 8, 6));
     mgd77::put_field(r, mgd77::Field::Lon, format_int(static_cast<std::int32_t>(-7000000 + i % 3163 * 300), 9, 6));
     mgd77::put_field(r, mgd77::Field::CorrDepth, format_int(static_cast<std::int32_t>(100 + i * 37 % 50000), 6, 6));
     mgd77::put_field(r, mgd77::Field::TwoWayTime, format_int(static_cast<std::int32_t>(100 + i * 31 % 90000), 6, 6));
@@ -166,8 +167,8 @@ int main(int argc, char** argv)
     std::printf("cat_seconds=%.3f line_pass_seconds=%.3f cpu=%.3f\n", cat, lines.wall, lines.cpu);
     std::printf("bathyra_a77_read_seconds=%.3f cpu=%.3f%s ratio_to_cat=%.2f ratio_to_line_pass=%.2f (in processor "
                 "time %.2f)\n",
-                bathyra.wall, bathyra.cpu, readOk ? "" : " (read failed)", bathyra.wall / cat, bathyra.wall / lines.wall,
-                bathyra.cpu / lines.cpu);
+                bathyra.wall, bathyra.cpu, readOk ? "" : " (read failed)", bathyra.wall / cat,
+                bathyra.wall / lines.wall, bathyra.cpu / lines.cpu);
     std::printf("convira_a77_to_a93_seconds=%.3f cpu=%.3f (records_out=%d) ratio_to_cat=%.2f ratio_to_line_pass=%.2f "
                 "(in processor time %.2f)\n",
                 convira.wall, convira.cpu, converted, convira.wall / cat, convira.wall / lines.wall,

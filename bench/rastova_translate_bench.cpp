@@ -41,7 +41,7 @@ struct Seconds {
 };
 
 Seconds run(const char* what, const std::string& input, const std::string& output, TdataFormat format,
-         std::optional<GridWindow> window, const std::string& type)
+            std::optional<GridWindow> window, const std::string& type)
 {
     GridOutOptions o;
     o.gridOutFormat = format;
@@ -75,8 +75,9 @@ double command_seconds(const std::string& command)
 void write_header(const std::filesystem::path& dir, int side, bool extremes)
 {
     std::FILE* h = std::fopen((dir / "bench_grid.hdr").string().c_str(), "wb");
-    std::fprintf(h, "ncols %d\r\nnrows %d\r\nxllcorner -120\r\nyllcorner 30\r\ncellsize 0.000833333333333333\r\n"
-                    "NODATA_value -99999\r\n%s",
+    std::fprintf(h,
+                 "ncols %d\r\nnrows %d\r\nxllcorner -120\r\nyllcorner 30\r\ncellsize 0.000833333333333333\r\n"
+                 "NODATA_value -99999\r\n%s",
                  side, side, extremes ? "MIN_VALUE -6000\r\nMAX_VALUE 2000\r\n" : "");
     std::fclose(h);
 }
@@ -96,7 +97,8 @@ int main(int argc, char** argv)
         std::vector<unsigned char> row(static_cast<std::size_t>(side) * 4);
         for (int r = 0; r < side; ++r) {
             for (int c = 0; c < side; ++c) {
-                float v = (r + c) % 97 == 0 ? -99999.0f : static_cast<float>(-6000.0 + std::fmod(r * 0.37 + c * 0.11, 8000.0));
+                float v = (r + c) % 97 == 0 ? -99999.0f
+                                            : static_cast<float>(-6000.0 + std::fmod(r * 0.37 + c * 0.11, 8000.0));
                 binio::put_f32(row.data() + 4 * c, v);
             }
             std::fwrite(row.data(), 1, row.size(), f);
@@ -118,7 +120,8 @@ int main(int argc, char** argv)
                                std::to_string(2 * q);
     const double bytes = 4.0 * (2 * q) * (2 * q);
     const std::string gdal = "gdal_translate -q -of EHdr -srcwin " + window + " '" + grid + "' '" + out + ".gdal.bil'";
-    const std::string head = "head -c " + std::to_string(static_cast<long long>(bytes)) + " '" + grid + "' > '" + out + ".head'";
+    const std::string head = "head -c " + std::to_string(static_cast<long long>(bytes)) + " '" + grid + "' > '" + out +
+                             ".head'";
     // The translation writes its output to the disk before it takes the
     // output's name (fsync): the same copy followed by `sync` of it as well.
     const std::string headSync = head + " && sync '" + out + ".head'";
@@ -127,8 +130,8 @@ int main(int argc, char** argv)
     for (int round = 0; round < 3; ++round) {
         for (int extremes = 1; extremes >= 0; --extremes) {
             write_header(dir, side, extremes == 1);
-            const Seconds s = run(extremes ? "middle half, MIN/MAX in the header" : "middle half, no MIN/MAX", grid, out,
-                                  dfBILBINARYGRID, GridWindow{q, 3 * q - 1, q, 3 * q - 1}, "");
+            const Seconds s = run(extremes ? "middle half, MIN/MAX in the header" : "middle half, no MIN/MAX", grid,
+                                  out, dfBILBINARYGRID, GridWindow{q, 3 * q - 1, q, 3 * q - 1}, "");
             best[extremes] = std::min(best[extremes], s.whole);
             bestTranslation = std::min(bestTranslation, s.translation);
         }
@@ -143,8 +146,8 @@ int main(int argc, char** argv)
     }
     std::printf("middle half %d x %d (%.0f MB), best of three:\n", 2 * q, 2 * q, bytes / 1e6);
     if (bestGdal < 1e17)
-        std::printf("with MIN/MAX %.3f s, without %.3f s, gdal_translate -srcwin %.3f s: ratios %.2f and %.2f\n", best[1],
-                    best[0], bestGdal, best[1] / bestGdal, best[0] / bestGdal);
+        std::printf("with MIN/MAX %.3f s, without %.3f s, gdal_translate -srcwin %.3f s: ratios %.2f and %.2f\n",
+                    best[1], best[0], bestGdal, best[1] / bestGdal, best[0] / bestGdal);
     else
         std::printf("gdal_translate is not installed or failed: no ratio to it\n");
     std::printf("translation alone %.3f s, head -c of as many bytes %.3f s: ratio %.2f\n", bestTranslation, bestHead,

@@ -24,8 +24,8 @@ using marvik::bench::Timing;
 int main(int argc, char** argv)
 {
     const long n = argc > 1 ? std::stol(argv[1]) : 1000000;
-    const std::filesystem::path dir =
-        argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::temp_directory_path() / "trakora_bench";
+    const std::filesystem::path dir = argc > 2 ? std::filesystem::path(argv[2])
+                                               : std::filesystem::temp_directory_path() / "trakora_bench";
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "bench.m77t").string();
     {
@@ -43,7 +43,8 @@ int main(int argc, char** argv)
             r[m77tLON] = m77t_number_text(m77tLON, -70.0 + static_cast<double>(i / 100000) * 1e-2);
             r[m77tCORR_DEPTH] = m77t_number_text(m77tCORR_DEPTH, 10.0 + static_cast<double>((i * 37) % 4900));
             r[m77tMAG_TOT] = m77t_number_text(m77tMAG_TOT, 50000.0 + static_cast<double>(i % 997) / 10.0);
-            r[m77tGRA_OBS] = i % 3 ? std::string() : m77t_number_text(m77tGRA_OBS, 978000.0 + static_cast<double>(i % 91));
+            r[m77tGRA_OBS] = i % 3 ? std::string()
+                                   : m77t_number_text(m77tGRA_OBS, 978000.0 + static_cast<double>(i % 91));
             const std::string line = join_m77t_line(r) + "\r\n";
             std::fwrite(line.data(), 1, line.size(), f);
         }

@@ -58,16 +58,12 @@ public:
 private:
     void set(int column, double v) { rec_[column] = m77t_number_text(static_cast<Mgd77tColumn>(column), v); }
     void clear(int column) { rec_[column].clear(); }
-    void write_time(double hour, double minute, double second)
-    {
-        set(m77tTIME, hour * 100.0 + minute + second / 60.0);
-    }
+    void write_time(double hour, double minute, double second) { set(m77tTIME, hour * 100.0 + minute + second / 60.0); }
     void write_date(int year, int month, int day)
     {
         int date = year * 10000 + month * 100 + day;
         rec_[m77tDATE] = format_int(date);
-        if (date < 18000101 || date > today_yyyymmdd())
-            st_.dateError = "Error in date:" + rec_[m77tDATE] + CRLF;
+        if (date < 18000101 || date > today_yyyymmdd()) st_.dateError = "Error in date:" + rec_[m77tDATE] + CRLF;
     }
     void julian_date(int year, int jday, const std::string& failure)
     {
@@ -143,8 +139,7 @@ void LineParser::depth_kind(int kind, const std::string& f)
         set(column, d / 750.0);
         break;
     case ifUNCORR_DEPTH_M_NEG:
-        if (d > 0)
-            throw MyException("WARNING: Non-Negative depth for \"Un-Corrected Depth negative meters\" " + f);
+        if (d > 0) throw MyException("WARNING: Non-Negative depth for \"Un-Corrected Depth negative meters\" " + f);
         set(column, d / -750.0);
         break;
     case ifCORR_DEPTH_M_POS:
@@ -165,11 +160,10 @@ void LineParser::magnetic_gravity_kind(int kind, const std::string& f)
         int column;
         bool positiveOnly;  // zero is absent, a negative value refused
     };
-    static constexpr Target targets[] = {
-        {ifMAG_TOT, m77tMAG_TOT, true},     {ifMAG_TOT2, m77tMAG_TOT2, true},
-        {ifMAG_RES, m77tMAG_RES, false},    {ifMAG_DICORR, m77tMAG_DICORR, false},
-        {ifGRA_OBS, m77tGRA_OBS, true},     {ifEOTVOS, m77tEOTVOS, false},
-        {ifFREEAIR, m77tFREEAIR, false}};
+    static constexpr Target targets[] = {{ifMAG_TOT, m77tMAG_TOT, true},  {ifMAG_TOT2, m77tMAG_TOT2, true},
+                                         {ifMAG_RES, m77tMAG_RES, false}, {ifMAG_DICORR, m77tMAG_DICORR, false},
+                                         {ifGRA_OBS, m77tGRA_OBS, true},  {ifEOTVOS, m77tEOTVOS, false},
+                                         {ifFREEAIR, m77tFREEAIR, false}};
     for (const Target& t : targets) {
         if (t.kind != kind) continue;
         if (f.empty()) {
@@ -192,8 +186,7 @@ void LineParser::magnetic_gravity_kind(int kind, const std::string& f)
 void LineParser::apply(int kind, const std::string& raw, const std::string& f)
 {
     switch (kind) {
-    case ifSKIP_FIELD:
-        return;
+    case ifSKIP_FIELD: return;
     case ifSURVEY_ID:
         if (f.empty()) throw MyException("ERROR: Bad or Blank Survey Id in recs");
         rec_[m77tSURVEY_ID] = upper_ascii(f);
@@ -223,8 +216,7 @@ void LineParser::apply(int kind, const std::string& raw, const std::string& f)
         if (st_.year == -1 || st_.month == -1)
             throw MyException("Program Error: Day cannot be determined; (Year and/or Month not known");
         int day = integer_of(f);
-        if (day < 1 || day > 31)
-            clear(m77tDATE);
+        if (day < 1 || day > 31) clear(m77tDATE);
         else
             rec_[m77tDATE] = format_int(st_.year) + st_.monthText + format_int(day, 0, 2);
         return;
@@ -274,14 +266,14 @@ void LineParser::apply(int kind, const std::string& raw, const std::string& f)
         write_time(hour, minute, second);
         return;
     }
-    case ifTIME_HHMM:
-        throw MyException("STOP! \"\" field Not set up in Program at this time");
+    case ifTIME_HHMM: throw MyException("STOP! \"\" field Not set up in Program at this time");
     case ifTIME_HHMMSS:
         if (f.empty()) {
             clear(m77tTIME);
             return;
         }
-        write_time(number_of_chars(chars(raw, 1, 2)), number_of_chars(chars(raw, 3, 4)), number_of_chars(chars(raw, 5)));
+        write_time(number_of_chars(chars(raw, 1, 2)), number_of_chars(chars(raw, 3, 4)),
+                   number_of_chars(chars(raw, 5)));
         return;
     case ifTIME_HH_MM_SS: {
         if (f.empty()) {
@@ -331,13 +323,9 @@ void LineParser::apply(int kind, const std::string& raw, const std::string& f)
         return;
     }
     case ifLAT_sDD:
-    case ifLON_sDDD:
-        st_.degrees = integer_of(f);
-        return;
+    case ifLON_sDDD: st_.degrees = integer_of(f); return;
     case ifLAT_sMM:
-    case ifLON_sMM:
-        st_.minutes = integer_of(f);
-        return;
+    case ifLON_sMM: st_.minutes = integer_of(f); return;
     case ifLAT_sSS:
     case ifLON_sSS: {
         st_.seconds = number_of(f);
@@ -358,18 +346,13 @@ void LineParser::apply(int kind, const std::string& raw, const std::string& f)
     case ifLON_sDDDMMSSsss: {
         std::string d = f;
         replace_char(d, ' ', '0');
-        if (kind == ifLAT_sDDMMSSsss)
-            write_lat(signed_ddmmss(d, st_.latHemi, 'N', 'S'));
+        if (kind == ifLAT_sDDMMSSsss) write_lat(signed_ddmmss(d, st_.latHemi, 'N', 'S'));
         else
             write_lon(signed_ddmmss(d, st_.lonHemi, 'E', 'W'));
         return;
     }
-    case ifLAT_DDMMSSsssH:
-        write_lat(hemisphere_ddmmss(f, true));
-        return;
-    case ifLON_dDDMMSSsssH:
-        write_lon(hemisphere_ddmmss(f, false));
-        return;
+    case ifLAT_DDMMSSsssH: write_lat(hemisphere_ddmmss(f, true)); return;
+    case ifLON_dDDMMSSsssH: write_lon(hemisphere_ddmmss(f, false)); return;
     // Hemisphere fields accept either letter case: a lower-case "s" must not
     // leave a southern position in the north. Before its value the letter
     // waits for it; after, it turns the value written.
@@ -404,15 +387,9 @@ void LineParser::apply(int kind, const std::string& raw, const std::string& f)
     case ifUNCORR_DEPTH_M_POS:
     case ifUNCORR_DEPTH_M_NEG:
     case ifCORR_DEPTH_M_POS:
-    case ifCORR_DEPTH_M_NEG:
-        depth_kind(kind, f);
-        return;
-    case ifLINEID:
-        rec_[m77tLINEID] = f;
-        return;
-    case ifPOINTID:
-        rec_[m77tPOINTID] = f;
-        return;
+    case ifCORR_DEPTH_M_NEG: depth_kind(kind, f); return;
+    case ifLINEID: rec_[m77tLINEID] = f; return;
+    case ifPOINTID: rec_[m77tPOINTID] = f; return;
     default:
         if (kind >= ifMAG_TOT && kind <= ifFREEAIR) {
             magnetic_gravity_kind(kind, f);

@@ -159,8 +159,7 @@ void split_fixed(std::string_view line, std::span<const ColumnRange> ranges, std
             continue;
         }
         const std::size_t start = static_cast<std::size_t>(ranges[i].start - 1);
-        if (start >= line.size())
-            fields[i].clear();
+        if (start >= line.size()) fields[i].clear();
         else
             fields[i].assign(line.substr(start, static_cast<std::size_t>(ranges[i].width)));
     }

@@ -40,13 +40,13 @@ inline constexpr const char* fieldCount = "numFormatFields";
 using FieldCatalogue = std::span<const InputFieldKindInfo>;
 
 struct LayoutOptions {
-    int inputFormat = 0;             // delimitedInput or fixedColumnInput; 0 none chosen yet
-    int survidFieldType = 0;         // where the survey id comes from (the converters' numbering)
-    int lineidFieldType = 0;         // where the line id comes from
-    int skipLines = 0;               // lines above the data
-    std::string commentChar;         // first character of lines to skip; empty: none
-    std::string noValue;             // the no-value text as entered, quotes and all (see no_value_rule)
-    std::vector<int> fieldKinds;     // kind number (input field catalogue) per field
+    int inputFormat = 0;                  // delimitedInput or fixedColumnInput; 0 none chosen yet
+    int survidFieldType = 0;              // where the survey id comes from (the converters' numbering)
+    int lineidFieldType = 0;              // where the line id comes from
+    int skipLines = 0;                    // lines above the data
+    std::string commentChar;              // first character of lines to skip; empty: none
+    std::string noValue;                  // the no-value text as entered, quotes and all (see no_value_rule)
+    std::vector<int> fieldKinds;          // kind number (input field catalogue) per field
     std::vector<std::string> fieldNames;  // the catalogue's label per field
     std::vector<std::string> columns;     // "start-end" per field (fixed columns only)
 
@@ -59,8 +59,7 @@ struct LayoutOptions {
 // a skip field in its place, so the fields after it keep their positions.
 // The value of a setting is everything after the first "=", so a no-value
 // text holding "=" reads back as it was written.
-LayoutOptions parse_layout_options(std::span<const std::string> lines,
-                                   FieldCatalogue catalogue = InputFieldCatalogue);
+LayoutOptions parse_layout_options(std::span<const std::string> lines, FieldCatalogue catalogue = InputFieldCatalogue);
 // The same for a file; raises MyException when it cannot be read.
 LayoutOptions read_layout_options(const std::string& path, FieldCatalogue catalogue = InputFieldCatalogue);
 

@@ -215,7 +215,7 @@ private:
     BlankLines blanks_;
     std::int32_t record_ = 0;
     std::string firstChars_, kindMessage_;
-    std::string ahead_;           // the line look_ahead() read
+    std::string ahead_;  // the line look_ahead() read
     bool looked_ = false, aheadEnd_ = false;
 };
 

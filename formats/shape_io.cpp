@@ -76,8 +76,7 @@ SAFile open_file(const char* filename, const char* access)
 {
     std::string a = access ? access : "rb";
     int flags = O_RDONLY;
-    if (a.find('w') != std::string::npos)
-        flags = O_RDWR | O_CREAT | O_TRUNC;
+    if (a.find('w') != std::string::npos) flags = O_RDWR | O_CREAT | O_TRUNC;
     else if (a.find('+') != std::string::npos)
         flags = O_RDWR;
     int fd = ::open(filename, flags | O_CLOEXEC, 0666);
@@ -134,7 +133,8 @@ SAOffset write_file(void* p, SAOffset size, SAOffset nmemb, SAFile f)
         // Too large for the window: straight to the disk.
         std::size_t done = 0;
         while (done < n) {
-            ssize_t k = ::pwrite(w->fd, static_cast<const char*>(p) + done, n - done, static_cast<off_t>(w->pos + done));
+            ssize_t k = ::pwrite(w->fd, static_cast<const char*>(p) + done, n - done,
+                                 static_cast<off_t>(w->pos + done));
             if (k <= 0) {
                 fail(w->name, k < 0 ? errno : ENOSPC);
                 return done / size;

@@ -117,10 +117,7 @@ bool is_line_or_polygon_type(TdataFormat t)
     return t == dfSHPT_ARC || t == dfSHPT_ARCZ || t == dfSHPT_ARCM || is_polygon_type(t);
 }
 
-bool is_polygon_type(TdataFormat t)
-{
-    return t == dfSHPT_POLYGON || t == dfSHPT_POLYGONZ || t == dfSHPT_POLYGONM;
-}
+bool is_polygon_type(TdataFormat t) { return t == dfSHPT_POLYGON || t == dfSHPT_POLYGONZ || t == dfSHPT_POLYGONM; }
 
 bool Shapefile::open(const std::string& path, bool addZField)
 {
@@ -144,8 +141,7 @@ bool Shapefile::open(const std::string& path, bool addZField)
         shapeType = shape_type_format(type);
         dbf = DBFOpen(path.c_str(), "rb");
         const TdataFormat t = shapeType;
-        if (addZField &&
-            (t == dfSHPT_POINTZ || t == dfSHPT_ARCZ || t == dfSHPT_POLYGONZ || t == dfSHPT_MULTIPOINTZ)) {
+        if (addZField && (t == dfSHPT_POINTZ || t == dfSHPT_ARCZ || t == dfSHPT_POLYGONZ || t == dfSHPT_MULTIPOINTZ)) {
             fields.push_back(ShapeField{shapeZFieldName, FTDouble, 10, 2});
             zField = true;
         }

@@ -54,7 +54,7 @@ public:
     bool is_open() const { return shp != nullptr; }
 
     SHPHandle shp = nullptr;
-    DBFHandle dbf = nullptr;  // none when the .dbf cannot be opened
+    DBFHandle dbf = nullptr;         // none when the .dbf cannot be opened
     std::vector<ShapeField> fields;  // the Z pseudo-field first when asked for
     bool zField = false;
     int shapeCount = 0;

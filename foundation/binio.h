@@ -33,10 +33,7 @@ inline void put_u64(unsigned char* p, std::uint64_t v)
     else
         for (int i = 0; i < 8; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
-inline std::uint16_t get_u16(const unsigned char* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+inline std::uint16_t get_u16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 inline std::uint32_t get_u32(const unsigned char* p)
 {
     std::uint32_t v = 0;
@@ -79,19 +76,13 @@ inline void encode(const TrecordXYD& r, unsigned char* p)
     put_f64(p + 8, r.lat);
     put_f64(p + 16, r.depth);
 }
-inline TrecordXYD decode_xyd(const unsigned char* p)
-{
-    return TrecordXYD{get_f64(p), get_f64(p + 8), get_f64(p + 16)};
-}
+inline TrecordXYD decode_xyd(const unsigned char* p) { return TrecordXYD{get_f64(p), get_f64(p + 8), get_f64(p + 16)}; }
 inline void encode(const TrecordXYS& r, unsigned char* p)
 {
     put_f32(p, r.lon);
     put_f32(p + 4, r.lat);
     put_f32(p + 8, r.depth);
 }
-inline TrecordXYS decode_xys(const unsigned char* p)
-{
-    return TrecordXYS{get_f32(p), get_f32(p + 4), get_f32(p + 8)};
-}
+inline TrecordXYS decode_xys(const unsigned char* p) { return TrecordXYS{get_f32(p), get_f32(p + 4), get_f32(p + 8)}; }
 
 }  // namespace marvik::binio

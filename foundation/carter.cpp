@@ -19,9 +19,9 @@ namespace marvik {
 namespace {
 
 constexpr std::int32_t carterAreas = 85;
-constexpr std::int64_t rowPointerWords = 181;   // R(1)..R(181)
-constexpr std::int64_t areaPointerWords = 86;   // P(1)..P(86)
-constexpr std::int64_t maxRowListWords = 720;   // one pair per degree at most
+constexpr std::int64_t rowPointerWords = 181;  // R(1)..R(181)
+constexpr std::int64_t areaPointerWords = 86;  // P(1)..P(86)
+constexpr std::int64_t maxRowListWords = 720;  // one pair per degree at most
 
 // Reads `count` consecutive words from word `index` on; one read per call, as
 // a depth needs only a few short runs of words.
@@ -38,10 +38,7 @@ void read_words(std::FILE* f, std::int64_t index, std::int64_t count, std::vecto
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = binio::get_i32(b.data() + 4 * i);
 }
 
-std::string open_error(const std::string& path)
-{
-    return "Cannot open file \"" + path + "\". " + std::strerror(errno);
-}
+std::string open_error(const std::string& path) { return "Cannot open file \"" + path + "\". " + std::strerror(errno); }
 
 }  // namespace
 
@@ -99,9 +96,9 @@ const std::vector<std::int32_t>& CarterTables::data_words(std::int64_t index, st
 
 std::int32_t CarterTables::lookup_area(double lat, double lon)
 {
-    if (!(lat >= -90.0 && lat <= 90.0)) throw MyException("Latitude out of (-90 to +90) Bounds:" + format_fixed(lat, 6));
-    if (lon == 180.0)
-        lon = -180.0;
+    if (!(lat >= -90.0 && lat <= 90.0))
+        throw MyException("Latitude out of (-90 to +90) Bounds:" + format_fixed(lat, 6));
+    if (lon == 180.0) lon = -180.0;
     else if (!(lon >= -180.0 && lon <= 180.0))
         throw MyException("Longitude out of (-180 to +180) Bounds:" + format_fixed(lon, 6));
 
@@ -187,8 +184,7 @@ std::int32_t convert_depth_units(std::int32_t value, TdataUnits from, TdataUnits
     if (from == to) return value;
     const double v = value;
     double r = 0.0;
-    if (from == duMETERS)
-        r = to == duFEET ? v / 0.3048 : v / 1.8288;
+    if (from == duMETERS) r = to == duFEET ? v / 0.3048 : v / 1.8288;
     else if (from == duFEET)
         r = to == duMETERS ? v * 0.3048 : v / 6.0;
     else

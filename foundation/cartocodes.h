@@ -33,8 +33,7 @@ public:
     // given, outlives the table.
     explicit CartoCodeTable(std::string folder = suite_settings().appDataFolder, Warnings* warnings = nullptr)
         : folder_(std::move(folder)), warnings_(warnings)
-    {
-    }
+    {}
 
     // The feature type ("Point Feature", "Line Feature") and description of a
     // code; "Unknown" / "Unknown Hydrographic Feature" for a code not listed.

@@ -18,10 +18,7 @@ const std::array<DataFormatButton, 9> dataFormatButtons{{
     {"radioOTHER", "Other ASCII Format", dfOTHER, "Other"},
 }};
 
-bool yxz_box_on_show(const DataFormatState& s)
-{
-    return s.allowYXZOrder && s.chosenDataFormat == dfXYZ;
-}
+bool yxz_box_on_show(const DataFormatState& s) { return s.allowYXZOrder && s.chosenDataFormat == dfXYZ; }
 
 bool yxz_box_on_click(const DataFormatState& s, int clicked)
 {
@@ -79,9 +76,9 @@ TdataUnits units_of_item(const std::string& item)
         const char* text;
         TdataUnits units;
     };
-    static const Item items[] = {{"Meters", duMETERS}, {"Feet", duFEET},       {"Fathoms", duFATHOMS},
+    static const Item items[] = {{"Meters", duMETERS},     {"Feet", duFEET},     {"Fathoms", duFATHOMS},
                                  {"nanoTeslas", duGAMMAS}, {"Gammas", duGAMMAS}, {"Milligals", duMGALS},
-                                 {"Other", duOTHER},   {"IDs", duIDS}};
+                                 {"Other", duOTHER},       {"IDs", duIDS}};
     for (const Item& i : items)
         if (item == i.text) return i.units;
     return duNONE;
@@ -238,8 +235,7 @@ SingleChoice pick_single(const DataTypeControl* table, std::size_t n, const Data
                          const std::string* fieldNames)
 {
     for (std::size_t i = 0; i < n; ++i)
-        if (checked_at(c, i))
-            return {table[i].type, table[i].units, caption_at(c, i, table[i]), fieldNames[i]};
+        if (checked_at(c, i)) return {table[i].type, table[i].units, caption_at(c, i, table[i]), fieldNames[i]};
     throw MyException("Stop! Choose a Data Type!");
 }
 
@@ -327,8 +323,8 @@ void data_type_88t_ok(DataType88TState& s, const DataTypeControls& radios, const
         s.chosenDataType88TMask = m.mask;
         return;
     }
-    SingleChoice c =
-        pick_single(dataType88TRadios.data(), dataType88TRadios.size(), radios, s.dataType88TFieldNames.data());
+    SingleChoice c = pick_single(dataType88TRadios.data(), dataType88TRadios.size(), radios,
+                                 s.dataType88TFieldNames.data());
     s.chosenDataType88T = c.type;
     s.chosenDataType88TUnits = c.units;
     s.chosenDataType88TCaption = c.caption;

@@ -27,7 +27,7 @@ struct DataFormatState {
     TdataFormat chosenDataFormat = dfNONE;  // preset by the caller, result of OK
     std::string chosenDataFormatName;
     bool chosenYXZOrder = false;
-    bool allowYXZOrder = false;             // set by the caller
+    bool allowYXZOrder = false;  // set by the caller
 };
 
 // One radio button of the format chooser, top to bottom.
@@ -52,7 +52,7 @@ void data_format_ok(DataFormatState& s, int checked, bool yxzTicked);
 struct ChooseUnitsState {
     TdataFormat unitsDataFormat = dfA77;  // selects the list (below)
     TdataUnits chosenUnits = duNONE;
-    std::uint8_t chosenDepthSign = 0;     // 1 depths positive, 2 depths negative
+    std::uint8_t chosenDepthSign = 0;  // 1 depths positive, 2 depths negative
     std::string chosenUnitsText;
 };
 
@@ -112,8 +112,8 @@ struct DataTypeControls {
 struct DataTypeMultiple {
     std::vector<TdataType> list;
     std::vector<TdataUnits> unitsList;
-    std::vector<std::string> names;    // captions
-    std::vector<std::string> fields;   // field names
+    std::vector<std::string> names;   // captions
+    std::vector<std::string> fields;  // field names
     TparamFlags mask{};
 };
 
@@ -129,7 +129,7 @@ struct DataTypeState {
     TdataType chosenDataType = dtNONE;
     TdataUnits chosenDataTypeUnits = duNONE;
     std::string chosenDataTypeCaption;
-    std::string chosenDataTypeField;       // its field name
+    std::string chosenDataTypeField;  // its field name
     // 1 after a single choice, the number of boxes ticked after a multiple one.
     int chosenDataTypeCount = 0;
     // Multiple choice, one entry per ticked box.
@@ -149,9 +149,10 @@ struct DataTypeState {
     // boxes. The travel-time and depth names follow the controls' captions
     // (recomputed at every show), so a caller that re-captions them changes
     // the names the plotters and converters use for that column.
-    std::array<std::string, 16> dataTypeFieldNames{
-        "2way_TTime", "Corr_Depth", "Mag_Tot", "Mag_Res", "Grav_Ons", "Free_Air_G", "Line/PtId", "Survey_Id",
-        "Unc_Depth",  "Corr_Depth", "Mag_Tot", "Mag_Res", "Grav_Ons", "Free_Air_G", "Line_Id",   "Point_Id"};
+    std::array<std::string, 16> dataTypeFieldNames{"2way_TTime", "Corr_Depth", "Mag_Tot",   "Mag_Res",
+                                                   "Grav_Ons",   "Free_Air_G", "Line/PtId", "Survey_Id",
+                                                   "Unc_Depth",  "Corr_Depth", "Mag_Tot",   "Mag_Res",
+                                                   "Grav_Ons",   "Free_Air_G", "Line_Id",   "Point_Id"};
 };
 
 // The MAG88T chooser.
@@ -169,10 +170,12 @@ struct DataType88TState {
     std::vector<std::string> chosenDataType88TNames;
     TparamFlags chosenDataType88TMask = DataTypeState{}.chosenDataTypeMask;
     std::vector<std::string> chosenDataType88TFields;
-    std::array<std::string, 24> dataType88TFieldNames{
-        "Mag_TotObs", "Mag_TotCor", "Mag_Res",    "Mag_Declin", "Mag_Horiz",  "Mag_X_Nrth", "Mag_Y_East", "Mag_Z_Vert",
-        "Mag_Inclin", "Mag_Dicorr", "Line/Pt_Id", "Survey_Id",  "Mag_TotObs", "Mag_TotCor", "Mag_Res",    "Mag_Declin",
-        "Mag_Horiz",  "Mag_X_Nrth", "Mag_Y_East", "Mag_Z_Vert", "Mag_Inclin", "Mag_Dicorr", "Line_Id",    "Point_Id"};
+    std::array<std::string, 24> dataType88TFieldNames{"Mag_TotObs", "Mag_TotCor", "Mag_Res",    "Mag_Declin",
+                                                      "Mag_Horiz",  "Mag_X_Nrth", "Mag_Y_East", "Mag_Z_Vert",
+                                                      "Mag_Inclin", "Mag_Dicorr", "Line/Pt_Id", "Survey_Id",
+                                                      "Mag_TotObs", "Mag_TotCor", "Mag_Res",    "Mag_Declin",
+                                                      "Mag_Horiz",  "Mag_X_Nrth", "Mag_Y_East", "Mag_Z_Vert",
+                                                      "Mag_Inclin", "Mag_Dicorr", "Line_Id",    "Point_Id"};
 };
 
 // The controls top to bottom.

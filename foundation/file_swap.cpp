@@ -30,7 +30,8 @@ bool file_exists(const std::string& path)
 bool same_file(const std::string& a, const std::string& b)
 {
     if (a == b) return true;
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
@@ -73,8 +74,7 @@ bool output_is_one_of(const std::string& output, const std::vector<std::string>&
     return false;
 }
 
-bool swap_in_with_backup(const std::string& data, const std::string& backup, TempOutput& replacement,
-                         std::string& why)
+bool swap_in_with_backup(const std::string& data, const std::string& backup, TempOutput& replacement, std::string& why)
 {
     (void)data;  // the replacement knows the file it replaces
     return replacement.commit_keeping_old(backup, why);

@@ -28,8 +28,7 @@ bool output_is_one_of(const std::string& output, const std::vector<std::string>&
 // the finished `replacement` under the name `data`. At every moment the
 // original exists whole under one of the two names; on failure everything
 // is as before and the reason is in `why`.
-bool swap_in_with_backup(const std::string& data, const std::string& backup, TempOutput& replacement,
-                         std::string& why);
+bool swap_in_with_backup(const std::string& data, const std::string& backup, TempOutput& replacement, std::string& why);
 // Copies `from` into a new temporary file for `to`, finished and ready to
 // commit; false with the reason on failure.
 bool copy_to_temp(const std::string& from, const std::string& to, TempOutput& out, std::string& why);

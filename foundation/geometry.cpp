@@ -57,14 +57,13 @@ bool overlap_test(Tlimits a, Tlimits b, bool* contained)
     }
     // A straddles Greenwich: it reaches B either east of 0 or, shifted by a
     // full turn, west of 360.
-    return !(A.right < B.left && static_cast<std::int64_t>(A.left) + deg360 > B.right);
+    return !(A.right<B.left&& static_cast<std::int64_t>(A.left) + deg360> B.right);
 }
 
 void dateline_adjust(bool dateline, double& lon1, double& lon2)
 {
     if (!dateline) return;
-    if (lon1 > 0 && lon2 < 0)
-        lon2 += 360.0;
+    if (lon1 > 0 && lon2 < 0) lon2 += 360.0;
     else if (lon2 > 0 && lon1 < 0)
         lon1 += 360.0;
 }
@@ -119,15 +118,9 @@ void normalize_box_lon(Tlimits& box)
     }
 }
 
-bool boxes_overlap(const Tlimits& a, const Tlimits& b, bool& contained)
-{
-    return overlap_test(a, b, &contained);
-}
+bool boxes_overlap(const Tlimits& a, const Tlimits& b, bool& contained) { return overlap_test(a, b, &contained); }
 
-bool boxes_overlap_simple(const Tlimits& a, const Tlimits& b)
-{
-    return overlap_test(a, b, nullptr);
-}
+bool boxes_overlap_simple(const Tlimits& a, const Tlimits& b) { return overlap_test(a, b, nullptr); }
 
 double flat_distance_nm(bool dateline, double lat1, double lon1, double lat2, double lon2)
 {
@@ -146,8 +139,7 @@ double great_circle_distance_m(bool dateline, double lat1, double lon1, double l
     const double c = std::sin(lat1 * k) * std::sin(lat2 * k) +
                      std::cos(lat1 * k) * std::cos(lat2 * k) * std::cos((lon2 - lon1) * k);
     double angle;
-    if (c >= 1.0)
-        angle = 0.0;
+    if (c >= 1.0) angle = 0.0;
     else if (c <= -1.0)
         angle = 2.0 * halfPi;  // antipodal: half way round, not zero
     else
@@ -158,8 +150,7 @@ double great_circle_distance_m(bool dateline, double lat1, double lon1, double l
 void BoxGrower::grow(std::int32_t lat, std::int32_t lon, Tlimits& box, TlimitsStyle style, std::int32_t count)
 {
     std::int64_t x = lon;
-    if (x < -deg180)
-        x += deg360;
+    if (x < -deg180) x += deg360;
     else if (x > deg180)
         x -= deg360;
 
@@ -335,10 +326,7 @@ Line line_through(std::int64_t lat1, std::int64_t lon1, std::int64_t lat2, std::
     return l;
 }
 
-bool between(std::int64_t v, std::int64_t a, std::int64_t b)
-{
-    return std::min(a, b) <= v && v <= std::max(a, b);
-}
+bool between(std::int64_t v, std::int64_t a, std::int64_t b) { return std::min(a, b) <= v && v <= std::max(a, b); }
 
 }  // namespace
 

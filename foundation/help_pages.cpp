@@ -29,10 +29,7 @@ std::string select_help_tip(HelpTipState& s, const std::string& keyword)
     return name;
 }
 
-std::vector<std::string> help_tip_trailer(const std::string& fileName)
-{
-    return {" ", " ", "[" + fileName + "]"};
-}
+std::vector<std::string> help_tip_trailer(const std::string& fileName) { return {" ", " ", "[" + fileName + "]"}; }
 
 TrailerSpan find_help_tip_trailer(const std::vector<std::string>& paragraphs, const std::string& fileName)
 {

@@ -59,7 +59,7 @@ struct TrailerSpan {
     std::size_t bracketLine = 0;  // the paragraph holding the bracketed name
     std::size_t bracketAt = 0;    // where in it the name starts
     std::size_t bracketLength = 0;
-    bool lineIsTrailer = false;   // the line holds nothing but the name
+    bool lineIsTrailer = false;  // the line holds nothing but the name
 };
 TrailerSpan find_help_tip_trailer(const std::vector<std::string>& paragraphs, const std::string& fileName);
 

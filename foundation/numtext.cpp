@@ -298,7 +298,11 @@ std::string render(const Spec& sp, const FmtArg& arg)
 {
     std::string body;
     switch (sp.conv) {
-    case 'd': case 'i': case 'u': case 'x': case 'X': {
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'x':
+    case 'X': {
         const long long* iv = std::get_if<long long>(&arg);
         if (!iv) throw MyException(std::string("Format '%") + sp.conv + "' invalid or incompatible with argument");
         if (sp.conv == 'x' || sp.conv == 'X') {
@@ -314,11 +318,17 @@ std::string render(const Spec& sp, const FmtArg& arg)
         }
         break;
     }
-    case 'f': case 'e': case 'E': case 'g': case 'G': {
+    case 'f':
+    case 'e':
+    case 'E':
+    case 'g':
+    case 'G': {
         double v = 0.0;
         if (const double* dv = std::get_if<double>(&arg)) v = *dv;
-        else if (const long long* iv = std::get_if<long long>(&arg)) v = static_cast<double>(*iv);
-        else throw MyException(std::string("Format '%") + sp.conv + "' invalid or incompatible with argument");
+        else if (const long long* iv = std::get_if<long long>(&arg))
+            v = static_cast<double>(*iv);
+        else
+            throw MyException(std::string("Format '%") + sp.conv + "' invalid or incompatible with argument");
         int prec = sp.precision < 0 ? 6 : sp.precision;
         if (sp.conv == 'f') {
             body = fixed_body(v, prec);
@@ -339,12 +349,12 @@ std::string render(const Spec& sp, const FmtArg& arg)
         body = sp.precision >= 0 ? sv->substr(0, static_cast<std::size_t>(sp.precision)) : *sv;
         return pad(body, sp.width, sp.left, false);
     }
-    default:
-        throw MyException(std::string("Format '%") + sp.conv + "' invalid or incompatible with argument");
+    default: throw MyException(std::string("Format '%") + sp.conv + "' invalid or incompatible with argument");
     }
     if (body[0] != '-') {
         if (sp.plus) body.insert(0, "+");
-        else if (sp.space) body.insert(0, " ");
+        else if (sp.space)
+            body.insert(0, " ");
     }
     // A precision on an integer conversion turns the zero flag off, as in printf.
     bool zero = sp.zero && !sp.left && !(sp.precision >= 0 && (sp.conv == 'd' || sp.conv == 'i' || sp.conv == 'u'));
@@ -372,12 +382,17 @@ std::string format_with(std::string_view format, std::size_t nargs, ArgFor arg_f
         for (; j < format.size(); ++j) {
             char f = format[j];
             if (f == '-') sp.left = true;
-            else if (f == '+') sp.plus = true;
-            else if (f == ' ') sp.space = true;
-            else if (f == '0') sp.zero = true;
-            else break;
+            else if (f == '+')
+                sp.plus = true;
+            else if (f == ' ')
+                sp.space = true;
+            else if (f == '0')
+                sp.zero = true;
+            else
+                break;
         }
-        while (j < format.size() && format[j] >= '0' && format[j] <= '9') sp.width = sp.width * 10 + (format[j++] - '0');
+        while (j < format.size() && format[j] >= '0' && format[j] <= '9')
+            sp.width = sp.width * 10 + (format[j++] - '0');
         if (j < format.size() && format[j] == '.') {
             ++j;
             sp.precision = 0;
@@ -385,7 +400,8 @@ std::string format_with(std::string_view format, std::size_t nargs, ArgFor arg_f
                 sp.precision = sp.precision * 10 + (format[j++] - '0');
         }
         while (j < format.size() && (format[j] == 'l' || format[j] == 'h')) ++j;  // length modifiers
-        if (j >= format.size()) throw MyException("Format '" + std::string(format) + "' invalid or incompatible with argument");
+        if (j >= format.size())
+            throw MyException("Format '" + std::string(format) + "' invalid or incompatible with argument");
         sp.conv = format[j];
         if (next >= nargs) throw MyException("Format '" + std::string(format) + "' has too few arguments");
         out += render(sp, arg_for(next++, sp.conv));
@@ -406,18 +422,25 @@ std::string fmt_texts(std::string_view format, const std::vector<std::string>& a
     return format_with(format, args.size(), [&](std::size_t k, char conv) -> FmtArg {
         const std::string& t = args[k];
         switch (conv) {
-        case 'd': case 'i': case 'u': case 'x': case 'X': {
+        case 'd':
+        case 'i':
+        case 'u':
+        case 'x':
+        case 'X': {
             std::int64_t v = 0;
             if (!parse_int64(t, v)) throw MyException("'" + t + "' is not a valid integer value");
             return FmtArg(static_cast<long long>(v));
         }
-        case 'f': case 'e': case 'E': case 'g': case 'G': {
+        case 'f':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G': {
             double v = 0;
             if (!parse_double(t, v)) throw MyException("'" + t + "' is not a valid floating point value");
             return FmtArg(v);
         }
-        default:
-            return FmtArg(t);
+        default: return FmtArg(t);
         }
     });
 }

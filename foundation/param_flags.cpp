@@ -12,10 +12,7 @@ TparamFlags param_flags_from_text(std::string_view text)
     return f;
 }
 
-std::string param_flags_text(const TparamFlags& flags)
-{
-    return std::string(flags.begin(), flags.end());
-}
+std::string param_flags_text(const TparamFlags& flags) { return std::string(flags.begin(), flags.end()); }
 
 const TparamFlags paramFlagsAll = param_flags_from_text("1111111111111111111111");
 const TparamFlags paramFlagsNone = param_flags_from_text("0000000000000000000000");
@@ -30,36 +27,52 @@ struct SlotOf {
 
 // Columns that flag a slot of their own (latitude and longitude go together).
 constexpr SlotOf m77tMarked[] = {
-    {m77tSURVEY_ID, pfSURVEY_ID}, {m77tDATE, pfDATE}, {m77tTIME, pfTIME},
-    {m77tBAT_TTIME, pfBAT_TTIME}, {m77tCORR_DEPTH, pfCORR_DEPTH}, {m77tMAG_TOT, pfMAG_TOT},
-    {m77tMAG_TOT2, pfMAG_TOT2}, {m77tMAG_RES, pfMAG_RES}, {m77tGRA_OBS, pfGRA_OBS},
-    {m77tEOTVOS, pfEOTVOS}, {m77tFREEAIR, pfFREEAIR}, {m77tLINEID, pfLINEID},
+    {m77tSURVEY_ID, pfSURVEY_ID},   {m77tDATE, pfDATE},       {m77tTIME, pfTIME},         {m77tBAT_TTIME, pfBAT_TTIME},
+    {m77tCORR_DEPTH, pfCORR_DEPTH}, {m77tMAG_TOT, pfMAG_TOT}, {m77tMAG_TOT2, pfMAG_TOT2}, {m77tMAG_RES, pfMAG_RES},
+    {m77tGRA_OBS, pfGRA_OBS},       {m77tEOTVOS, pfEOTVOS},   {m77tFREEAIR, pfFREEAIR},   {m77tLINEID, pfLINEID},
     {m77tPOINTID, pfPOINTID}};
 
-constexpr SlotOf m88tMarked[] = {
-    {m88tSURVEY_ID, pfSURVEY_ID}, {m88tDATE, pfDATE}, {m88tTIME, pfTIME},
-    {m88tMAG_TOTOBS, pfMAG_TOT}, {m88tMAG_TOTCOR, pfMAG_TOT2}, {m88tMAG_RES, pfMAG_RES},
-    {m88tMAG_DECLIN, pfMAG_DECLIN}, {m88tMAG_HORIZ, pfMAG_HORIZ},
-    {m88tMAG_X_NRTH, pfMAG_X_NRTH}, {m88tMAG_Y_EAST, pfMAG_Y_EAST},
-    {m88tMAG_Z_VERT, pfMAG_Z_VERT}, {m88tMAG_INCLIN, pfMAG_INCLIN},
-    {m88tMAG_DICORR, pfMAG_DICORR}, {m88tLINEID, pfLINEID}, {m88tFIDUCIAL, pfPOINTID}};
+constexpr SlotOf m88tMarked[] = {{m88tSURVEY_ID, pfSURVEY_ID},
+                                 {m88tDATE, pfDATE},
+                                 {m88tTIME, pfTIME},
+                                 {m88tMAG_TOTOBS, pfMAG_TOT},
+                                 {m88tMAG_TOTCOR, pfMAG_TOT2},
+                                 {m88tMAG_RES, pfMAG_RES},
+                                 {m88tMAG_DECLIN, pfMAG_DECLIN},
+                                 {m88tMAG_HORIZ, pfMAG_HORIZ},
+                                 {m88tMAG_X_NRTH, pfMAG_X_NRTH},
+                                 {m88tMAG_Y_EAST, pfMAG_Y_EAST},
+                                 {m88tMAG_Z_VERT, pfMAG_Z_VERT},
+                                 {m88tMAG_INCLIN, pfMAG_INCLIN},
+                                 {m88tMAG_DICORR, pfMAG_DICORR},
+                                 {m88tLINEID, pfLINEID},
+                                 {m88tFIDUCIAL, pfPOINTID}};
 
 // Count index 0 is the position; then these columns in order, each with the
 // slot its count sets (-1: counted, no slot).
-constexpr SlotOf m77tCounted[] = {
-    {m77tDATE, pfDATE}, {m77tTIME, pfTIME}, {m77tBAT_TTIME, pfBAT_TTIME},
-    {m77tCORR_DEPTH, pfCORR_DEPTH}, {m77tMAG_TOT, pfMAG_TOT}, {m77tMAG_TOT2, pfMAG_TOT2},
-    {m77tMAG_RES, pfMAG_RES}, {m77tMAG_DICORR, pfMAG_DICORR}, {m77tGRA_OBS, pfGRA_OBS},
-    {m77tEOTVOS, pfEOTVOS}, {m77tFREEAIR, pfFREEAIR}, {m77tLINEID, pfLINEID},
-    {m77tPOINTID, pfPOINTID}};
+constexpr SlotOf m77tCounted[] = {{m77tDATE, pfDATE},           {m77tTIME, pfTIME},
+                                  {m77tBAT_TTIME, pfBAT_TTIME}, {m77tCORR_DEPTH, pfCORR_DEPTH},
+                                  {m77tMAG_TOT, pfMAG_TOT},     {m77tMAG_TOT2, pfMAG_TOT2},
+                                  {m77tMAG_RES, pfMAG_RES},     {m77tMAG_DICORR, pfMAG_DICORR},
+                                  {m77tGRA_OBS, pfGRA_OBS},     {m77tEOTVOS, pfEOTVOS},
+                                  {m77tFREEAIR, pfFREEAIR},     {m77tLINEID, pfLINEID},
+                                  {m77tPOINTID, pfPOINTID}};
 
-constexpr SlotOf m88tCounted[] = {
-    {m88tDATE, pfDATE}, {m88tTIME, pfTIME}, {m88tMAG_TOTOBS, pfMAG_TOT},
-    {m88tMAG_TOTCOR, pfMAG_TOT2}, {m88tMAG_RES, pfMAG_RES}, {m88tMAG_DECLIN, pfMAG_DECLIN},
-    {m88tMAG_HORIZ, pfMAG_HORIZ}, {m88tMAG_X_NRTH, pfMAG_X_NRTH},
-    {m88tMAG_Y_EAST, pfMAG_Y_EAST}, {m88tMAG_Z_VERT, pfMAG_Z_VERT},
-    {m88tMAG_INCLIN, pfMAG_INCLIN}, {m88tMAG_DICORR, pfMAG_DICORR}, {m88tIGRF_CORR, -1},
-    {m88tLINEID, pfLINEID}, {m88tFIDUCIAL, pfPOINTID}};
+constexpr SlotOf m88tCounted[] = {{m88tDATE, pfDATE},
+                                  {m88tTIME, pfTIME},
+                                  {m88tMAG_TOTOBS, pfMAG_TOT},
+                                  {m88tMAG_TOTCOR, pfMAG_TOT2},
+                                  {m88tMAG_RES, pfMAG_RES},
+                                  {m88tMAG_DECLIN, pfMAG_DECLIN},
+                                  {m88tMAG_HORIZ, pfMAG_HORIZ},
+                                  {m88tMAG_X_NRTH, pfMAG_X_NRTH},
+                                  {m88tMAG_Y_EAST, pfMAG_Y_EAST},
+                                  {m88tMAG_Z_VERT, pfMAG_Z_VERT},
+                                  {m88tMAG_INCLIN, pfMAG_INCLIN},
+                                  {m88tMAG_DICORR, pfMAG_DICORR},
+                                  {m88tIGRF_CORR, -1},
+                                  {m88tLINEID, pfLINEID},
+                                  {m88tFIDUCIAL, pfPOINTID}};
 
 static_assert(std::size(m77tCounted) + 1 == std::tuple_size_v<Tm77tParamCounts>);
 static_assert(std::size(m88tCounted) + 1 == std::tuple_size_v<Tm88tParamCounts>);

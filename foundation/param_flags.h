@@ -15,10 +15,28 @@ namespace marvik {
 
 // The slots of TparamFlags.
 enum ParamFlagSlot : int {
-    pfSURVEY_ID, pfDATE, pfTIME, pfLAT, pfLON, pfBAT_TTIME, pfCORR_DEPTH,
-    pfMAG_TOT, pfMAG_TOT2, pfMAG_RES, pfMAG_DECLIN, pfMAG_HORIZ, pfMAG_X_NRTH,
-    pfMAG_Y_EAST, pfMAG_Z_VERT, pfMAG_INCLIN, pfMAG_DICORR, pfGRA_OBS, pfEOTVOS,
-    pfFREEAIR, pfLINEID, pfPOINTID
+    pfSURVEY_ID,
+    pfDATE,
+    pfTIME,
+    pfLAT,
+    pfLON,
+    pfBAT_TTIME,
+    pfCORR_DEPTH,
+    pfMAG_TOT,
+    pfMAG_TOT2,
+    pfMAG_RES,
+    pfMAG_DECLIN,
+    pfMAG_HORIZ,
+    pfMAG_X_NRTH,
+    pfMAG_Y_EAST,
+    pfMAG_Z_VERT,
+    pfMAG_INCLIN,
+    pfMAG_DICORR,
+    pfGRA_OBS,
+    pfEOTVOS,
+    pfFREEAIR,
+    pfLINEID,
+    pfPOINTID
 };
 inline constexpr int paramFlagCount = 22;
 

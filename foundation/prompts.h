@@ -16,9 +16,9 @@ enum class MsgAnswer { OK, Cancel, Yes, No };
 
 struct FileChoice {
     std::string caption;
-    std::string folder;         // initial folder
-    std::string fileName;       // initial name
-    std::string filter;         // "HYD93 (*.a93);;All files (*)"
+    std::string folder;           // initial folder
+    std::string fileName;         // initial name
+    std::string filter;           // "HYD93 (*.a93);;All files (*)"
     bool overwritePrompt = true;  // save choosers only
 };
 

@@ -15,17 +15,63 @@ namespace marvik {
 // ---------------------------------------------------------------- enumerations
 
 enum TdataFormat : std::uint8_t {
-    dfNONE, dfUNDETERMINED, dfMGN, dfA93, dfB93, dfA77, dfM77T, dfM88T,
-    dfDI2, dfDIG, dfM93, dfMID, dfXYZ, dfXYA, dfXYI, dfXYD, dfXYS,
-    dfH77, dfH77EMBED80, dfH77EMBED120, dfH77T, dfH88T,
-    dfGRD98, dfDEN98, dfRAD98,
-    dfBINARYGRID, dfARCBINARYGRID, dfBILBINARYGRID,
-    dfASCIIGRID, dfARCASCIIGRID, dfARCXYZGRID, dfARCGRID, dfXYZGRID,
-    dfSHP, dfSHPT_NULL, dfSHPT_POINT, dfSHPT_ARC, dfSHPT_POLYGON, dfSHPT_MULTIPOINT,
-    dfSHPT_POINTZ, dfSHPT_ARCZ, dfSHPT_POLYGONZ, dfSHPT_MULTIPOINTZ,
-    dfSHPT_POINTM, dfSHPT_ARCM, dfSHPT_POLYGONM, dfSHPT_MULTIPOINTM, dfSHPT_MULTIPATCH,
-    dfB00, dfA00, dfCST_GMTASC, dfCST_UNGEN, dfCST_MATLAB, dfCST_SPLUS, dfCST_MAPGEN,
-    dfASH, dfOTHER,
+    dfNONE,
+    dfUNDETERMINED,
+    dfMGN,
+    dfA93,
+    dfB93,
+    dfA77,
+    dfM77T,
+    dfM88T,
+    dfDI2,
+    dfDIG,
+    dfM93,
+    dfMID,
+    dfXYZ,
+    dfXYA,
+    dfXYI,
+    dfXYD,
+    dfXYS,
+    dfH77,
+    dfH77EMBED80,
+    dfH77EMBED120,
+    dfH77T,
+    dfH88T,
+    dfGRD98,
+    dfDEN98,
+    dfRAD98,
+    dfBINARYGRID,
+    dfARCBINARYGRID,
+    dfBILBINARYGRID,
+    dfASCIIGRID,
+    dfARCASCIIGRID,
+    dfARCXYZGRID,
+    dfARCGRID,
+    dfXYZGRID,
+    dfSHP,
+    dfSHPT_NULL,
+    dfSHPT_POINT,
+    dfSHPT_ARC,
+    dfSHPT_POLYGON,
+    dfSHPT_MULTIPOINT,
+    dfSHPT_POINTZ,
+    dfSHPT_ARCZ,
+    dfSHPT_POLYGONZ,
+    dfSHPT_MULTIPOINTZ,
+    dfSHPT_POINTM,
+    dfSHPT_ARCM,
+    dfSHPT_POLYGONM,
+    dfSHPT_MULTIPOINTM,
+    dfSHPT_MULTIPATCH,
+    dfB00,
+    dfA00,
+    dfCST_GMTASC,
+    dfCST_UNGEN,
+    dfCST_MATLAB,
+    dfCST_SPLUS,
+    dfCST_MAPGEN,
+    dfASH,
+    dfOTHER,
     // The trackline programs know one more format, the mixed MGD77T/MAG88T
     // input. It is appended so that every code above stays the same in all
     // programs; code compares members by name, never by stored number.
@@ -34,40 +80,130 @@ enum TdataFormat : std::uint8_t {
 inline constexpr int dataFormatCount = 58;
 
 enum TdataType : std::uint8_t {
-    dtNONE, dtSURVID, dtBATHY, dtNAV, dtTTIME, dtTOPO, dtMAG, dtMAGONLY,
-    dtTOTMAG, dtTOTMAG2, dtTOTMAGOBS, dtTOTMAGCOR, dtRESMAG, dtMAGDECLIN,
-    dtMAGHORIZ, dtMAGXNRTH, dtMAGYEAST, dtMAGZVERT, dtMAGINCLIN, dtMAGDICORR,
-    dtGRAV, dtOBSGRAV, dtFREEAIR, dtLINEID, dtPTID, dtLINEID_PTID, dtID,
-    dtNAVQUAL, dtDATAQUAL, dtBATHQUAL, dtMAGQUAL, dtGRAVQUAL,
-    dtALT, dtALT_BAROM, dtALT_GPS, dtALT_RADAR,
-    dtSEISMICS, dtSUBBOTTOM, dtSINGLECHAN, dtMULTICHAN, dtSIDESCAN, dtREFRAC,
-    dtFEATURE, dtWATERLEVEL, dtCARTOCODE, dtDENSITY, dtRADIUS, dtUNKNOWN,
-    dtALL, dtALLMAG, dtPOTENTIALFIELD, dtMAP, dtREFERENCE
+    dtNONE,
+    dtSURVID,
+    dtBATHY,
+    dtNAV,
+    dtTTIME,
+    dtTOPO,
+    dtMAG,
+    dtMAGONLY,
+    dtTOTMAG,
+    dtTOTMAG2,
+    dtTOTMAGOBS,
+    dtTOTMAGCOR,
+    dtRESMAG,
+    dtMAGDECLIN,
+    dtMAGHORIZ,
+    dtMAGXNRTH,
+    dtMAGYEAST,
+    dtMAGZVERT,
+    dtMAGINCLIN,
+    dtMAGDICORR,
+    dtGRAV,
+    dtOBSGRAV,
+    dtFREEAIR,
+    dtLINEID,
+    dtPTID,
+    dtLINEID_PTID,
+    dtID,
+    dtNAVQUAL,
+    dtDATAQUAL,
+    dtBATHQUAL,
+    dtMAGQUAL,
+    dtGRAVQUAL,
+    dtALT,
+    dtALT_BAROM,
+    dtALT_GPS,
+    dtALT_RADAR,
+    dtSEISMICS,
+    dtSUBBOTTOM,
+    dtSINGLECHAN,
+    dtMULTICHAN,
+    dtSIDESCAN,
+    dtREFRAC,
+    dtFEATURE,
+    dtWATERLEVEL,
+    dtCARTOCODE,
+    dtDENSITY,
+    dtRADIUS,
+    dtUNKNOWN,
+    dtALL,
+    dtALLMAG,
+    dtPOTENTIALFIELD,
+    dtMAP,
+    dtREFERENCE
 };
 inline constexpr int dataTypeCount = 53;
 
 enum TdataUnits : std::uint8_t {
-    duNONE, duIDS, duSECONDS, duMETERS, duFEET, duFATHOMS, duGAMMAS, duMGALS,
-    duPOINTS, duCELLS, duDEGREES, duSEISLINE, duSHOTPT, duOTHER, duALL
+    duNONE,
+    duIDS,
+    duSECONDS,
+    duMETERS,
+    duFEET,
+    duFATHOMS,
+    duGAMMAS,
+    duMGALS,
+    duPOINTS,
+    duCELLS,
+    duDEGREES,
+    duSEISLINE,
+    duSHOTPT,
+    duOTHER,
+    duALL
 };
 
 enum TlimitsStyle : std::uint8_t {
-    lsNONE, lsORIGINAL, lsWORLD180180, lsWORLD0360, lsZOOMED, lsZOOMEDIN,
-    lsHEADER, lsSUPERHEADER, lsMINIMIZED, lsMAXIMIZED, lsNORMAL, lsPOLYGON,
-    lsSEARCH, lsSURVEYS, lsWORKING, lsPLOT
+    lsNONE,
+    lsORIGINAL,
+    lsWORLD180180,
+    lsWORLD0360,
+    lsZOOMED,
+    lsZOOMEDIN,
+    lsHEADER,
+    lsSUPERHEADER,
+    lsMINIMIZED,
+    lsMAXIMIZED,
+    lsNORMAL,
+    lsPOLYGON,
+    lsSEARCH,
+    lsSURVEYS,
+    lsWORKING,
+    lsPLOT
 };
 
 enum TuserMapType : std::uint8_t {
-    mtNONE, mtUSEROPENFILE, mtUSERMAKEMAP, mtUSERPLOTOPTIONS, mtUSERREFRESHMAP,
-    mtUSERRESIZEMAP, mtUSERPARAMCHANGE, mtUSERAREASELECT, mtUSERZOOMIN,
-    mtUSERORIGINALAREA, mtUSERWORLDMAP, mtUSERCOASTCLICK
+    mtNONE,
+    mtUSEROPENFILE,
+    mtUSERMAKEMAP,
+    mtUSERPLOTOPTIONS,
+    mtUSERREFRESHMAP,
+    mtUSERRESIZEMAP,
+    mtUSERPARAMCHANGE,
+    mtUSERAREASELECT,
+    mtUSERZOOMIN,
+    mtUSERORIGINALAREA,
+    mtUSERWORLDMAP,
+    mtUSERCOASTCLICK
 };
 
 enum TgridLayout : std::uint8_t { glNONE, glNONBANDED, glBIL, glBIP, glBSQ };
 
 enum TnumberType : std::uint8_t {
-    ntNONE, ntASCII, ntUINT, ntUINT1, ntUINT2, ntUINT4,
-    ntINT, ntINT1, ntINT2, ntINT4, ntFLOAT, ntFLOAT4, ntFLOAT8
+    ntNONE,
+    ntASCII,
+    ntUINT,
+    ntUINT1,
+    ntUINT2,
+    ntUINT4,
+    ntINT,
+    ntINT1,
+    ntINT2,
+    ntINT4,
+    ntFLOAT,
+    ntFLOAT4,
+    ntFLOAT8
 };
 
 enum TbyteOrder : std::uint8_t { boNONE, boNOENDIAN, boLITTLEENDIAN, boBIGENDIAN, boASCIIENDIAN };
@@ -142,7 +278,7 @@ struct TplottedRecord {
 struct TrecordB93 {
     std::int32_t lat = 0;
     std::int32_t lon = 0;
-    std::int32_t depth = 0;       // tenths of a metre
+    std::int32_t depth = 0;  // tenths of a metre
     std::int16_t type_ccode = 0;
     static constexpr std::size_t diskSize = 14;
 };
@@ -283,7 +419,7 @@ inline MyException with_reason(const std::string& context, const std::exception&
 }
 
 inline constexpr double E5F = 1.0e5;
-inline constexpr double E6F = 1.0e6;   // micro-degrees per degree
+inline constexpr double E6F = 1.0e6;  // micro-degrees per degree
 inline constexpr double E7F = 1.0e7;
 inline constexpr double E8F = 1.0e8;
 inline constexpr std::int32_t E4I = 10000;

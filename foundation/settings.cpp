@@ -73,7 +73,8 @@ long IniFile::find_key(const std::string& section, const std::string& key) const
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const Line& l = lines_[i];
         if (l.kind == Kind::Section) inSection = same_text(l.name, section);
-        else if (inSection && l.kind == Kind::Key && same_text(l.name, key)) return static_cast<long>(i);
+        else if (inSection && l.kind == Kind::Key && same_text(l.name, key))
+            return static_cast<long>(i);
     }
     return -1;
 }
@@ -228,10 +229,7 @@ bool find_special_folders(bool unused) { return find_special_folders(unused, sui
 namespace {
 
 // folder + name, with the separator the folder already ends in.
-std::string in_folder(const std::string& folder, const std::string& name)
-{
-    return with_trailing_delim(folder) + name;
-}
+std::string in_folder(const std::string& folder, const std::string& name) { return with_trailing_delim(folder) + name; }
 
 std::string suite_sub_path(const std::string& folder)
 {
@@ -277,7 +275,8 @@ bool try_open_ini(const std::string& path)
     s.suiteIni->write_string("General", "DATETIME",
                              fmtv("%.4d-%.2d-%.2d %.2d:%.2d:%.2d", t.year, t.month, t.day, t.hour, t.minute, t.second));
     if (s.holdStamp) s.stampHeld = true;
-    else s.suiteIni->save();
+    else
+        s.suiteIni->save();
     return true;
 }
 
@@ -310,8 +309,8 @@ bool open_suite_ini(bool create, Warnings* told)
     if (!create) return false;
     std::string folder = in_folder(in_folder(s.specialFolders.userAppDataFolder, suiteIniFolderName), "");
     std::error_code ec;
-    bool folderOk = !s.specialFolders.userAppDataFolder.empty() &&
-                    (fs::create_directories(folder, ec), !ec) && fs::is_directory(folder, ec);
+    bool folderOk = !s.specialFolders.userAppDataFolder.empty() && (fs::create_directories(folder, ec), !ec) &&
+                    fs::is_directory(folder, ec);
     if (!folderOk) {
         if (told) told->warning("Unable to create folder: " + folder);
         return false;

@@ -109,7 +109,8 @@ int remove_stale(const std::string& folder, const std::vector<std::pair<std::str
         const std::string entry = e->d_name;
         long pid = 0;
         for (const auto& [p, end] : prefixes)
-            if (!pid && entry.size() > p.size() && entry.compare(0, p.size(), p) == 0) pid = pid_in(entry.substr(p.size()), end);
+            if (!pid && entry.size() > p.size() && entry.compare(0, p.size(), p) == 0)
+                pid = pid_in(entry.substr(p.size()), end);
         if (pid > 0 && pid != self && !process_runs(pid)) stale.push_back(entry);
     }
     ::closedir(dir);
@@ -176,8 +177,7 @@ int StagedFiles::add(const std::string& finalPath, std::string& why, int* fd, un
         return -1;
     }
     ::fchmod(f, static_cast<mode_t>(mode) & ~current_umask());
-    if (fd)
-        *fd = f;
+    if (fd) *fd = f;
     else
         ::close(f);
     members_.push_back(m);
@@ -248,8 +248,7 @@ bool StagedFiles::place(Member& m, std::string& why)
                 m.old.clear();
             } else if (link_unsupported(err)) {
                 // File systems without links: the old file moves aside.
-                if (std::rename(m.target.c_str(), m.old.c_str()) == 0)
-                    m.moved = true;
+                if (std::rename(m.target.c_str(), m.old.c_str()) == 0) m.moved = true;
                 else if (errno == ENOENT)
                     m.old.clear();
                 else {
@@ -266,8 +265,7 @@ bool StagedFiles::place(Member& m, std::string& why)
         if (std::rename(m.temp.c_str(), m.target.c_str()) != 0) {
             err = errno;
             if (!m.old.empty()) {
-                if (m.moved)
-                    std::rename(m.old.c_str(), m.target.c_str());
+                if (m.moved) std::rename(m.old.c_str(), m.target.c_str());
                 else
                     ::unlink(m.old.c_str());
             }
@@ -318,8 +316,7 @@ void StagedFiles::put_back(Member& m)
     switch (m.put) {
     case Put::NoReplace: ::unlink(m.target.c_str()); break;
     case Put::Replace:
-        if (m.old.empty())
-            ::unlink(m.target.c_str());
+        if (m.old.empty()) ::unlink(m.target.c_str());
         else
             std::rename(m.old.c_str(), m.target.c_str());
         m.old.clear();

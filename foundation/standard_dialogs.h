@@ -11,7 +11,16 @@ namespace marvik {
 
 // Modal results as the callers compare them. Browse and Skip Messages have
 // codes of their own, far from the standard ones.
-enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+enum ModalResult : int {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7
+};
 inline constexpr std::uint16_t mrBrowse = 6682;
 inline constexpr std::uint16_t mrSkipMessages = 8375;
 

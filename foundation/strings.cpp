@@ -123,8 +123,7 @@ std::string get_nth_val_delim(const std::string& s, int n, int delimkind, bool t
     case 2: d = '\t'; break;
     case 3: d = ','; break;
     case 5: d = '='; break;
-    default:
-        throw MyException(std::string("ERROR in function get_nth_val_delim.") + CRLF + "Illegal delimiter!");
+    default: throw MyException(std::string("ERROR in function get_nth_val_delim.") + CRLF + "Illegal delimiter!");
     }
     std::size_t pos = 0;
     for (int i = 1; i < n; ++i) {

@@ -60,8 +60,7 @@ std::string SystemServices::special_folder(int code)
     auto home = [this]() -> std::string {
         std::string h = env("HOME");
         if (absolute_dir(h)) return h;
-        if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_dir && absolute_dir(pw->pw_dir))
-            return pw->pw_dir;
+        if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_dir && absolute_dir(pw->pw_dir)) return pw->pw_dir;
         return {};
     };
     // An XDG variable counts only when set to an absolute path; otherwise the
@@ -201,13 +200,13 @@ bool SystemServices::start_process(const std::vector<std::string>& argv, ShowMod
         if (got < 0 && errno == EINTR) continue;
         if (got != static_cast<ssize_t>(sizeof n)) break;
         if (n.tag == 'p') started = n.value;
-        else failed = true;
+        else
+            failed = true;
     }
     ::close(fds[0]);
     // Reaps the intermediate child, or with `wait` the program itself once
     // it has ended (the pipe closed when exec succeeded).
-    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
     if (failed || started <= 0) return false;
     pid = started;
     return true;
@@ -283,7 +282,8 @@ std::string find_drive(const std::string& path, const std::string& filename)
         SystemServices& sys = system_services();
         std::string letters = upper_ascii(sys.drive_letters());
         for (char l = 'C'; l <= 'Z'; ++l) {
-            if (letters.find(l) != std::string::npos && sys.file_exists(std::string(1, l) + ":" + path + filename)) return std::string(1, l);
+            if (letters.find(l) != std::string::npos && sys.file_exists(std::string(1, l) + ":" + path + filename))
+                return std::string(1, l);
         }
     } catch (const std::exception& e) {
         throw MyException(std::string("find_drive Error\r\n") + message_of(e));
@@ -315,7 +315,8 @@ bool path_is_writable(const std::string& folder, Warnings* debug)
         std::string base = with_trailing_delim(folder);
         testFolder = base + "temp_" + std::to_string(gen() % 10000) + "/";
         if (::mkdir(testFolder.c_str(), 0777) != 0) {
-            if (debug) debug->warning("[debug path_is_writable]" + testFolder + ": Un-successfull create-folder in " + folder);
+            if (debug)
+                debug->warning("[debug path_is_writable]" + testFolder + ": Un-successfull create-folder in " + folder);
             return false;
         }
         if (debug) debug->warning("[debug path_is_writable] Successfull create-folder " + testFolder);
@@ -413,8 +414,7 @@ OsGroup os_group(const std::string& os)
 
 // The folder the suite assumes when the platform names none. `interrupted`
 // selects the variant used after a failure broke off the sequence.
-std::string fallback_folder(int code, OsGroup os, const std::string& root, const std::string& user,
-                            bool interrupted)
+std::string fallback_folder(int code, OsGroup os, const std::string& root, const std::string& user, bool interrupted)
 {
     const std::string nt = root + "WinNT\\Profiles\\";
     const std::string xp = root + "Documents and Settings\\";
@@ -424,7 +424,7 @@ std::string fallback_folder(int code, OsGroup os, const std::string& root, const
         if (os == OsGroup::NT2000 || os == OsGroup::XP) return root + "Program Files\\";
         if (os == OsGroup::Win7)
             return system_services().file_exists(root + "Program Files (x86)") ? root + "Program Files (x86)\\"
-                                                                                : root + "Program Files\\";
+                                                                               : root + "Program Files\\";
         return {};
     case sfUserPrograms:
         if (os == OsGroup::NT2000) return nt + user + "\\Start Menu\\Programs\\";
@@ -496,7 +496,8 @@ bool find_special_folders(bool, SpecialFolders& out)
         os = os_group(get_os_name());
         for (const Slot& s : folderSlots) {
             std::string answer = sys.special_folder(s.code);
-            out.*s.field = answer.empty() ? fallback_folder(s.code, os, root, user, false) : with_trailing_delim(answer);
+            out.*s.field = answer.empty() ? fallback_folder(s.code, os, root, user, false)
+                                          : with_trailing_delim(answer);
         }
         return true;
     } catch (const std::exception&) {
@@ -504,8 +505,7 @@ bool find_special_folders(bool, SpecialFolders& out)
             if (!(out.*s.field).empty()) continue;
             try {
                 out.*s.field = fallback_folder(s.code, os, root, user, true);
-            } catch (const std::exception&) {
-            }
+            } catch (const std::exception&) {}
         }
         return false;
     }

@@ -82,8 +82,7 @@ bool TempOutput::commit_keeping_old(const std::string& backup, std::string& why)
 {
     // The new file keeps the old one's permissions.
     struct stat st {};
-    if (!temp_.empty() && ::stat(set_.target_path(0).c_str(), &st) == 0)
-        ::chmod(temp_.c_str(), st.st_mode & 07777);
+    if (!temp_.empty() && ::stat(set_.target_path(0).c_str(), &st) == 0) ::chmod(temp_.c_str(), st.st_mode & 07777);
     return commit_as(StagedFiles::Put::KeepOld, backup, why);
 }
 

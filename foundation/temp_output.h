@@ -59,5 +59,4 @@ private:
     std::string final_, temp_;
 };
 
-
 }  // namespace marvik

@@ -92,13 +92,15 @@ bool LineReader::next(std::string& line)
         // byte loop, since every reader of the suite's large files comes here.
         const void* lf = std::memchr(start, '\n', avail);
         std::size_t n = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : avail;
-        if (const void* cr = std::memchr(start, '\r', n)) n = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
+        if (const void* cr = std::memchr(start, '\r', n))
+            n = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
         if (recordLength_ && line.size() + n > recordLength_) {
             const std::size_t from = line.size() < recordLength_ ? recordLength_ - line.size() : 0;
             for (std::size_t i = from; i < n; ++i)
                 if (start[i] != ' ' && start[i] != '\t') throw line_too_long(path_, lineNo_ + 1, recordLength_, why_);
         }
-        if (n > limit_ - line.size()) throw line_too_long(path_, lineNo_ + 1, limit_, recordLength_ ? std::string() : why_);
+        if (n > limit_ - line.size())
+            throw line_too_long(path_, lineNo_ + 1, limit_, recordLength_ ? std::string() : why_);
         line.append(start, n);
         pos_ += n;
         consumed_ += n;
@@ -130,7 +132,8 @@ std::vector<std::string> split_lines(const std::string& text)
         while (j < n && text[j] != '\r' && text[j] != '\n') ++j;
         out.emplace_back(text, i, j - i);
         if (j < n && text[j] == '\r' && j + 1 < n && text[j + 1] == '\n') j += 2;
-        else if (j < n) j += 1;
+        else if (j < n)
+            j += 1;
         i = j;
     }
     return out;

@@ -4,10 +4,7 @@
 
 namespace marvik {
 
-double cross_product_2d(double x1, double y1, double x2, double y2)
-{
-    return x1 * y2 - y1 * x2;
-}
+double cross_product_2d(double x1, double y1, double x2, double y2) { return x1 * y2 - y1 * x2; }
 
 void circle_tangent_points(double& t1x, double& t1y, double& t2x, double& t2y, double px, double py, double r,
                            double ax, double ay)
@@ -25,10 +22,7 @@ void circle_tangent_points(double& t1x, double& t1y, double& t2x, double& t2y, d
     t2y = v + r * std::cos(theta + alpha);
 }
 
-double TrackThinner::distance_from_anchor(const Pt& p) const
-{
-    return std::hypot(p.x - anchor_.x, p.y - anchor_.y);
-}
+double TrackThinner::distance_from_anchor(const Pt& p) const { return std::hypot(p.x - anchor_.x, p.y - anchor_.y); }
 
 void TrackThinner::open_sector(const Pt& p, double d, double r)
 {
@@ -37,8 +31,8 @@ void TrackThinner::open_sector(const Pt& p, double d, double r)
     maxDist_ = d;
 }
 
-void TrackThinner::keep_point(const Pt& k, const Pt& current, double r, double& outX, double& outY, std::int32_t& outTag,
-                              std::int32_t& state)
+void TrackThinner::keep_point(const Pt& k, const Pt& current, double r, double& outX, double& outY,
+                              std::int32_t& outTag, std::int32_t& state)
 {
     state = 1;
     outX = k.x;

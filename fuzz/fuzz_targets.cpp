@@ -71,8 +71,7 @@ void probe(const std::vector<std::string>& args)
         } catch (const std::logic_error& e) {
             std::fprintf(stderr, "logic error let out of %s: %s\n", args.front().c_str(), e.what());
             std::abort();
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
         return;
     }
     std::fprintf(stderr, "no probe subcommand %s\n", args.front().c_str());
@@ -100,8 +99,9 @@ std::vector<std::string_view> parts(std::string_view data, std::size_t n)
 const std::string mgd77Record =
     "5CRUISE1 -05198406121234567 4525000-120500001 16460 012345031512345512346 -12341 -123    129801234  -345 -456"
     "L1234P123455\r\n";
-const std::string m77tData = "SURVEY_ID\tTIMEZONE\tDATE\tTIME\tLAT\tLON\tPOS_TYPE\tNAV_QUALCO\tBAT_TTIME\tCORR_DEPTH\r\n"
-                             "CRUISE1\t0\t19840612\t1234\t45.25\t-120.5\t1\t\t\t1234.5\r\n";
+const std::string m77tData =
+    "SURVEY_ID\tTIMEZONE\tDATE\tTIME\tLAT\tLON\tPOS_TYPE\tNAV_QUALCO\tBAT_TTIME\tCORR_DEPTH\r\n"
+    "CRUISE1\t0\t19840612\t1234\t45.25\t-120.5\t1\t\t\t1234.5\r\n";
 const std::string m88tData = "a1\t20200101\t120000\t10\t20\t\t\t\t\tL1\t\t\t\t51234.5\r\n";
 const std::string view = "--view";
 const std::string worldView = "90000000,-90000000,-180000000,180000000";
@@ -238,8 +238,10 @@ const std::map<std::string, Run>& targets()
              write_file(at("in.shp"), p[0]);
              write_file(at("in.shx"), p[1]);
              write_file(at("in.dbf"), p[2]);
-             probe({"coast-export", view, worldView, "--format", "shp", "--out", at("out/c.shp"), "--shp", at("in.shp")});
-             probe({"coast-export", view, worldView, "--format", "xyz", "--out", at("out/c.xyz"), "--shp", at("in.shp")});
+             probe(
+                 {"coast-export", view, worldView, "--format", "shp", "--out", at("out/c.shp"), "--shp", at("in.shp")});
+             probe(
+                 {"coast-export", view, worldView, "--format", "xyz", "--out", at("out/c.xyz"), "--shp", at("in.shp")});
          }},
         // Layout options files of Gravelo (and Bathyra's "other" format)
         // and of Magrelo.
@@ -248,12 +250,12 @@ const std::map<std::string, Run>& targets()
              write_file(at("layout.opt77t"), d);
              try {
                  marvik::layout::read_layout_options(at("layout.opt77t"));
-                 marvik::layout::read_layout_options(at("layout.opt77t"), marvik::columntools::Mag88tInputFieldCatalogue);
+                 marvik::layout::read_layout_options(at("layout.opt77t"),
+                                                     marvik::columntools::Mag88tInputFieldCatalogue);
              } catch (const std::logic_error& e) {
                  std::fprintf(stderr, "logic error let out of the options reader: %s\n", e.what());
                  std::abort();
-             } catch (const std::exception&) {
-             }
+             } catch (const std::exception&) {}
          }},
         // Quarion's survey inventory table, searched.
         {"inventory",

@@ -9,10 +9,7 @@ namespace marvik {
 
 namespace {
 
-bool starts_with_end(const std::string& line)
-{
-    return line.rfind("END", 0) == 0 || line.rfind("end", 0) == 0;
-}
+bool starts_with_end(const std::string& line) { return line.rfind("END", 0) == 0 || line.rfind("end", 0) == 0; }
 
 void open_or_raise(LineReader& reader, const std::string& path)
 {
@@ -47,8 +44,7 @@ bool read_ascii_point(const std::string& line, const std::string& delim, std::in
     if (!parse_double(trim_left(line.substr(at + delim.size())), latDeg)) return false;
     std::int32_t la = 0, lo = 0;
     if (!round_half_even(latDeg * 1000000.0, la) || !round_half_even(lonDeg * 1000000.0, lo)) return false;
-    if (lo > deg180)
-        lo -= deg360;
+    if (lo > deg180) lo -= deg360;
     else if (lo < -deg180)
         lo += deg360;
     lat = la;
@@ -71,8 +67,7 @@ AsciiExamination examine_ascii_coast(const std::string& path, const std::string&
     reader.close();
 
     const std::string& second = lines[1];
-    if (second.find('\t') != std::string::npos)
-        result.delim = "\t";
+    if (second.find('\t') != std::string::npos) result.delim = "\t";
     else if (second.find(',') != std::string::npos)
         result.delim = ",";
     else if (second.find(' ') != std::string::npos)
@@ -105,8 +100,7 @@ void read_ascii_coast(const std::string& path, const std::string& delim, AsciiCo
     std::string line;
     while (reader.next(line)) {
         std::int32_t lat = 0, lon = 0;
-        if (read_ascii_point(trim(line), delim, lat, lon))
-            visitor.point(lat, lon);
+        if (read_ascii_point(trim(line), delim, lat, lon)) visitor.point(lat, lon);
         else
             visitor.gap();
     }

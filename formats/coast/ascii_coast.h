@@ -32,8 +32,8 @@ bool read_ascii_point(const std::string& line, const std::string& delim, std::in
 
 struct AsciiExamination {
     std::uint8_t dialect = asciiUndetected;
-    std::string delim;     // tab, "," or " "; kept from before when the second line shows none
-    Tlimits limits;        // extent of the points from the second line on; style lsNONE when none read
+    std::string delim;  // tab, "," or " "; kept from before when the second line shows none
+    Tlimits limits;     // extent of the points from the second line on; style lsNONE when none read
 };
 
 // Examines the file once: dialect from the first line, delimiter from the

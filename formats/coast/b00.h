@@ -34,10 +34,7 @@ B00Entry decode_b00_entry(const unsigned char* p);
 B00Point decode_b00_point(const unsigned char* p);
 
 // True when a point with this code belongs to the resolution of `divisor`.
-inline bool b00_code_used(std::int16_t code, int divisor)
-{
-    return divisor != 0 && code % divisor == 0;
-}
+inline bool b00_code_used(std::int16_t code, int divisor) { return divisor != 0 && code % divisor == 0; }
 
 // What a walk over a .b00 file hands on, in file order.
 class B00Visitor {

@@ -65,13 +65,10 @@ void CoastTextWriter::xyz_line(std::int32_t lat, std::int32_t lon, double zvalue
 }
 
 void CoastTextWriter::write_coast_rec(TdataFormat outformat, std::int32_t latpt, std::int32_t lonpt, int pencode,
-                                      std::int32_t latpto, std::int32_t lonpto, std::int32_t interpdist,
-                                      double zvalue)
+                                      std::int32_t latpto, std::int32_t lonpto, std::int32_t interpdist, double zvalue)
 {
     switch (outformat) {
-    case dfA00:
-        line(coast_lon_text(lonpt) + " " + coast_lat_text(latpt) + " " + format_int(pencode, 5));
-        break;
+    case dfA00: line(coast_lon_text(lonpt) + " " + coast_lat_text(latpt) + " " + format_int(pencode, 5)); break;
     case dfCST_GMTASC:
     case dfCST_MATLAB:
     case dfCST_SPLUS:

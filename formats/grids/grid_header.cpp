@@ -75,27 +75,49 @@ void apply_keyword(HeaderScratch& w, GridToolState& st, const std::string& keywo
 
     TheaderGRID& h = w.h;
     if (keyword == "NCOLS") h.Numcols = whole();
-    else if (keyword == "NROWS") h.Numrows = whole();
-    else if (keyword == "XLLCENTER") { w.west = west_longitude(number()); h.Cell_Reg = 1; }
-    else if (keyword == "YLLCENTER") w.south = number();
-    else if (keyword == "XLLCORNER") { w.west = west_longitude(number()); h.Cell_Reg = 0; }
-    else if (keyword == "YLLCORNER") w.south = number();
-    else if (keyword == "ULXMAP") { w.ulx = west_longitude(number()); h.Cell_Reg = 1; }
-    else if (keyword == "ULYMAP") w.uly = number();
-    else if (keyword == "CELLSIZE") h.CellsizeLat = h.CellsizeLon = number();
-    else if (keyword == "XDIM") h.CellsizeLon = number();
-    else if (keyword == "YDIM") h.CellsizeLat = number();
-    else if (keyword == "NODATA_VALUE" || keyword == "NODATA") h.NoData_Value = whole();
-    else if (keyword == "MIN_VALUE") w.minimum = static_cast<float>(number());
-    else if (keyword == "MAX_VALUE") w.maximum = static_cast<float>(number());
+    else if (keyword == "NROWS")
+        h.Numrows = whole();
+    else if (keyword == "XLLCENTER") {
+        w.west = west_longitude(number());
+        h.Cell_Reg = 1;
+    } else if (keyword == "YLLCENTER")
+        w.south = number();
+    else if (keyword == "XLLCORNER") {
+        w.west = west_longitude(number());
+        h.Cell_Reg = 0;
+    } else if (keyword == "YLLCORNER")
+        w.south = number();
+    else if (keyword == "ULXMAP") {
+        w.ulx = west_longitude(number());
+        h.Cell_Reg = 1;
+    } else if (keyword == "ULYMAP")
+        w.uly = number();
+    else if (keyword == "CELLSIZE")
+        h.CellsizeLat = h.CellsizeLon = number();
+    else if (keyword == "XDIM")
+        h.CellsizeLon = number();
+    else if (keyword == "YDIM")
+        h.CellsizeLat = number();
+    else if (keyword == "NODATA_VALUE" || keyword == "NODATA")
+        h.NoData_Value = whole();
+    else if (keyword == "MIN_VALUE")
+        w.minimum = static_cast<float>(number());
+    else if (keyword == "MAX_VALUE")
+        w.maximum = static_cast<float>(number());
     else if (keyword == "UNITS" || keyword == "ZUNITS") {
         if (value == "SECONDS") h.Zunits = duSECONDS;
-        else if (value == "METERS") h.Zunits = duMETERS;
-        else if (value == "FEET") h.Zunits = duFEET;
-        else if (value == "FATHOMS") h.Zunits = duFATHOMS;
-        else if (value == "NANOTESLAS" || value == "GAMMAS") h.Zunits = duGAMMAS;
-        else if (value == "MILLIGALS" || value == "MGALS") h.Zunits = duMGALS;
-        else if (value == "DEGREES") h.Zunits = duDEGREES;
+        else if (value == "METERS")
+            h.Zunits = duMETERS;
+        else if (value == "FEET")
+            h.Zunits = duFEET;
+        else if (value == "FATHOMS")
+            h.Zunits = duFATHOMS;
+        else if (value == "NANOTESLAS" || value == "GAMMAS")
+            h.Zunits = duGAMMAS;
+        else if (value == "MILLIGALS" || value == "MGALS")
+            h.Zunits = duMGALS;
+        else if (value == "DEGREES")
+            h.Zunits = duDEGREES;
     } else if (keyword == "BYTEORDER") {
         if (value == "I" || value == "LSBFIRST") h.ByteOrder = boLITTLEENDIAN;
         else if (value == "M" || value == "MSBFIRST") {
@@ -103,26 +125,51 @@ void apply_keyword(HeaderScratch& w, GridToolState& st, const std::string& keywo
             throw MyException("ERROR in Byte Order type: Bathyra Cannot do MSBFIRST at this time!");
         }
     } else if (keyword == "NUMBERTYPE") {
-        if (value == "1_BYTE_INTEGER") { h.NumberType = ntINT1; w.bits = 8; st.gridDataFormat = dfARCBINARYGRID; }
-        else if (value == "2_BYTE_INTEGER") { h.NumberType = ntINT2; w.bits = 16; st.gridDataFormat = dfARCBINARYGRID; }
-        else if (value == "4_BYTE_INTEGER") { h.NumberType = ntINT4; w.bits = 32; st.gridDataFormat = dfARCBINARYGRID; }
-        else if (value == "4_BYTE_FLOAT") { h.NumberType = ntFLOAT4; w.bits = 32; st.gridDataFormat = dfARCBINARYGRID; }
-        else if (value == "ASCII") { h.NumberType = ntASCII; st.gridDataFormat = dfARCASCIIGRID; }
-        else if (value == "8_BYTE_FLOAT") throw MyException("ERROR in Number type: Floats can be only 4-byte at this time!");
+        if (value == "1_BYTE_INTEGER") {
+            h.NumberType = ntINT1;
+            w.bits = 8;
+            st.gridDataFormat = dfARCBINARYGRID;
+        } else if (value == "2_BYTE_INTEGER") {
+            h.NumberType = ntINT2;
+            w.bits = 16;
+            st.gridDataFormat = dfARCBINARYGRID;
+        } else if (value == "4_BYTE_INTEGER") {
+            h.NumberType = ntINT4;
+            w.bits = 32;
+            st.gridDataFormat = dfARCBINARYGRID;
+        } else if (value == "4_BYTE_FLOAT") {
+            h.NumberType = ntFLOAT4;
+            w.bits = 32;
+            st.gridDataFormat = dfARCBINARYGRID;
+        } else if (value == "ASCII") {
+            h.NumberType = ntASCII;
+            st.gridDataFormat = dfARCASCIIGRID;
+        } else if (value == "8_BYTE_FLOAT")
+            throw MyException("ERROR in Number type: Floats can be only 4-byte at this time!");
     } else if (keyword == "PIXELTYPE") {
         if (value == "FLOAT") h.NumberType = ntFLOAT;
-        else if (value == "SIGNEDINT") h.NumberType = ntINT;
-        else throw MyException("ERROR in PIXELTYPE: Can Use \"FLOAT\" and \"SIGNEDINT\" at this time!");
-    } else if (keyword == "NBITS") w.bits = whole();
+        else if (value == "SIGNEDINT")
+            h.NumberType = ntINT;
+        else
+            throw MyException("ERROR in PIXELTYPE: Can Use \"FLOAT\" and \"SIGNEDINT\" at this time!");
+    } else if (keyword == "NBITS")
+        w.bits = whole();
     else if (keyword == "LAYOUT") {
         if (value == "BIL") h.LAYOUT = glBIL;
-        else if (value == "BIP") h.LAYOUT = glBIP;
-        else if (value == "BSQ") h.LAYOUT = glBSQ;
-    } else if (keyword == "NBANDS") h.NBANDS = whole();
-    else if (keyword == "SKIPBYTES") h.SKIPBYTES = whole();
-    else if (keyword == "BANDROWBYTES") h.BANDROWBYTES = whole();
-    else if (keyword == "TOTALROWBYTES") h.TOTALROWBYTES = whole();
-    else if (keyword == "BANDGAPBYTES") h.BANDGAPBYTES = whole();
+        else if (value == "BIP")
+            h.LAYOUT = glBIP;
+        else if (value == "BSQ")
+            h.LAYOUT = glBSQ;
+    } else if (keyword == "NBANDS")
+        h.NBANDS = whole();
+    else if (keyword == "SKIPBYTES")
+        h.SKIPBYTES = whole();
+    else if (keyword == "BANDROWBYTES")
+        h.BANDROWBYTES = whole();
+    else if (keyword == "TOTALROWBYTES")
+        h.TOTALROWBYTES = whole();
+    else if (keyword == "BANDGAPBYTES")
+        h.BANDGAPBYTES = whole();
 }
 
 // Whole arc-seconds of a cell size, or -1.
@@ -165,7 +212,8 @@ void note_float_row(HeaderScratch& w, const unsigned char* p, int count)
     const double noData = static_cast<double>(w.h.NoData_Value);
     const float noDataFloat = static_cast<float>(noData);
     const bool noDataHeld = static_cast<double>(noDataFloat) == noData;
-    const FloatRange r = float_cells_range(p, count, noDataHeld ? noDataFloat : std::numeric_limits<float>::quiet_NaN());
+    const FloatRange r = float_cells_range(p, count,
+                                           noDataHeld ? noDataFloat : std::numeric_limits<float>::quiet_NaN());
     if (static_cast<double>(r.lo) < w.minimum) w.minimum = r.lo;
     if (static_cast<double>(r.hi) > w.maximum) w.maximum = r.hi;
 }
@@ -193,17 +241,21 @@ void scan_binary(HeaderScratch& w, const std::string& path)
         while (rows.next()) note_row(w, rows.raw(), w.h.Numcols, bytes, value_of);
     };
     using P = const unsigned char*;
-    if (type == ntINT1 && bytes == 1) scan([](P p) { return double(static_cast<float>(static_cast<std::int8_t>(p[0]))); });
-    else if (type == ntINT2 && bytes == 2) scan([](P p) { return double(static_cast<float>(binio::get_i16(p))); });
-    else if (type == ntINT4 && bytes == 4) scan([](P p) { return double(static_cast<float>(binio::get_i32(p))); });
+    if (type == ntINT1 && bytes == 1)
+        scan([](P p) { return double(static_cast<float>(static_cast<std::int8_t>(p[0]))); });
+    else if (type == ntINT2 && bytes == 2)
+        scan([](P p) { return double(static_cast<float>(binio::get_i16(p))); });
+    else if (type == ntINT4 && bytes == 4)
+        scan([](P p) { return double(static_cast<float>(binio::get_i32(p))); });
     else if (type == ntFLOAT4 && bytes == 4) {
         while (rows.next()) note_float_row(w, rows.raw(), w.h.Numcols);
-    }
-    else if (type == ntUINT && bytes == 1) scan([](P p) { return double(p[0]); });
-    else if (type == ntUINT && bytes == 2) scan([](P p) { return double(binio::get_u16(p)); });
-    else if (type == ntUINT && bytes == 4) scan([](P p) { return double(static_cast<float>(binio::get_u32(p))); });
+    } else if (type == ntUINT && bytes == 1)
+        scan([](P p) { return double(p[0]); });
+    else if (type == ntUINT && bytes == 2)
+        scan([](P p) { return double(binio::get_u16(p)); });
+    else if (type == ntUINT && bytes == 4)
+        scan([](P p) { return double(static_cast<float>(binio::get_u32(p))); });
 }
-
 
 }  // namespace
 
@@ -213,8 +265,14 @@ double round_decimals(double v, int decimals)
     return std::nearbyint(v * scale) / scale;
 }
 
-double grid_lat_step(const TheaderGRID& h) { return h.CellsizeLat_Secs > 0 ? h.CellsizeLat_Secs / 3600.0 : h.CellsizeLat; }
-double grid_lon_step(const TheaderGRID& h) { return h.CellsizeLon_Secs > 0 ? h.CellsizeLon_Secs / 3600.0 : h.CellsizeLon; }
+double grid_lat_step(const TheaderGRID& h)
+{
+    return h.CellsizeLat_Secs > 0 ? h.CellsizeLat_Secs / 3600.0 : h.CellsizeLat;
+}
+double grid_lon_step(const TheaderGRID& h)
+{
+    return h.CellsizeLon_Secs > 0 ? h.CellsizeLon_Secs / 3600.0 : h.CellsizeLon;
+}
 
 void clear_info(TheaderGRID& h)
 {
@@ -302,7 +360,8 @@ void read_grid_info(GridToolState& st)
         while (dialect == Dialect::None && in.next(line)) {
             if (!split_keyword(lower_ascii(trim(line)), keyword, value)) break;
             if (keyword == "layout" || keyword == "ulxmap") dialect = Dialect::Bil;
-            else if (keyword == "xllcenter" || keyword == "xllcorner") dialect = Dialect::Arc;
+            else if (keyword == "xllcenter" || keyword == "xllcorner")
+                dialect = Dialect::Arc;
         }
     }
     if (dialect == Dialect::Arc) {
@@ -316,7 +375,8 @@ void read_grid_info(GridToolState& st)
             st.gridDataFormat = dfARCBINARYGRID;
             w.bits = 32;
             if (st.gridExtension == ".flt") w.h.NumberType = ntFLOAT;
-            else if (st.gridExtension == ".bin") w.h.NumberType = ntINT;
+            else if (st.gridExtension == ".bin")
+                w.h.NumberType = ntINT;
         }
     } else if (dialect == Dialect::Bil) {
         st.gridDataFormat = dfBILBINARYGRID;
@@ -331,9 +391,8 @@ void read_grid_info(GridToolState& st)
         w.h.Cell_Reg = 1;
     } else {
         st.hdrPathName.clear();
-        throw MyException(
-            "ERROR: Unable to detect Arc-type Keywords for Arc-Type Header\n"
-            "Can only handle ArcINFO and BIL/BIP/BSQ Grid Files at this time");
+        throw MyException("ERROR: Unable to detect Arc-type Keywords for Arc-Type Header\n"
+                          "Can only handle ArcINFO and BIL/BIP/BSQ Grid Files at this time");
     }
 
     // The keywords.
@@ -362,14 +421,18 @@ void read_grid_info(GridToolState& st)
         h.NumberType = ntFLOAT4;
     } else if (h.NumberType == ntINT) {
         if (w.bits == 8) h.NumberType = ntINT1;
-        else if (w.bits == 16) h.NumberType = ntINT2;
-        else if (w.bits == 32) h.NumberType = ntINT4;
-        else throw MyException("ERROR in Number type: Integers can be only 1,2 or 4 bytes at this time!");
+        else if (w.bits == 16)
+            h.NumberType = ntINT2;
+        else if (w.bits == 32)
+            h.NumberType = ntINT4;
+        else
+            throw MyException("ERROR in Number type: Integers can be only 1,2 or 4 bytes at this time!");
     }
     // Sizes that every later buffer and bound depends on.
     if (h.Numcols < 1) throw MyException("ERROR: Number of columns (NCOLS) missing or not above 0");
     if (h.Numrows < 1) throw MyException("ERROR: Number of rows (NROWS) missing or not above 0");
-    if (!(h.CellsizeLon > 0.0) || !(h.CellsizeLat > 0.0) || !std::isfinite(h.CellsizeLon) || !std::isfinite(h.CellsizeLat))
+    if (!(h.CellsizeLon > 0.0) || !(h.CellsizeLat > 0.0) || !std::isfinite(h.CellsizeLon) ||
+        !std::isfinite(h.CellsizeLat))
         throw MyException("ERROR: Cell size missing or not above 0 (CELLSIZE, or XDIM and YDIM)");
 
     const long long cellBytes = std::max(w.bits, 0) / 8;
@@ -416,7 +479,8 @@ void read_grid_info(GridToolState& st)
 
     if (w.minimum > 99998.0 && w.maximum < -99998.0) {
         if (h.NumberType == ntASCII) scan_ascii(w, st.hdrPathName);
-        else scan_binary(w, st.gridPathName);
+        else
+            scan_binary(w, st.gridPathName);
     }
     // Whole numbers that enclose the data: floor and ceiling.
     if (!round_half_even(std::floor(w.minimum), h.Min_Value) || !round_half_even(std::ceil(w.maximum), h.Max_Value))
@@ -516,8 +580,8 @@ std::string esri_ascii_header_text(const TheaderGRID& h)
     return "NCOLS " + std::to_string(h.Numcols) + "\r\n" +  //
            "NROWS " + std::to_string(h.Numrows) + "\r\n" +  //
            (centre ? "XLLCENTER " : "XLLCORNER ") + lon_text(h.LeftLonDD) + "\r\n" +
-           (centre ? "YLLCENTER " : "YLLCORNER ") + lat_text(h.BottomLatDD) + "\r\n" +
-           "CELLSIZE " + format_general(h.CellsizeLat, 15) + "\r\n" +  //
+           (centre ? "YLLCENTER " : "YLLCORNER ") + lat_text(h.BottomLatDD) + "\r\n" + "CELLSIZE " +
+           format_general(h.CellsizeLat, 15) + "\r\n" +  //
            "NODATA_VALUE " + std::to_string(h.NoData_Value) + "\r\n";
 }
 

@@ -18,14 +18,14 @@ enum class GridDialogMode { None = 0, OpenedFile = 1, InputGrid = 5, OutputGrid 
 // The grid tool's state, owned by the program window that reads grids and
 // handed to the grid-header dialog. It lives for the whole run.
 struct GridToolState {
-    std::string gridPathName;                 // caller: full path of the grid
-    TdataFormat gridDataFormat = dfNONE;      // caller: kind from the extension; refined by get_info
+    std::string gridPathName;             // caller: full path of the grid
+    TdataFormat gridDataFormat = dfNONE;  // caller: kind from the extension; refined by get_info
     TdataUnits gridDefaultUnits = duNONE;
     std::string gridUnitsText = "units";
-    std::string gridFolder;                   // with its trailing separator
+    std::string gridFolder;  // with its trailing separator
     std::string gridFileName;
-    std::string gridExtension;                // lower case, with its dot
-    std::string hdrPathName;                  // the file the header came from
+    std::string gridExtension;  // lower case, with its dot
+    std::string hdrPathName;    // the file the header came from
     TheaderGRID currentGridHeader;
 
     GridDialogMode GridHeaderDialogMode = GridDialogMode::OpenedFile;

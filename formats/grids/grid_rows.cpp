@@ -51,7 +51,8 @@ GridRowReader::GridRowReader(const TheaderGRID& header, TdataFormat format, cons
     }
     if (!is_ascii_grid_kind(format)) throw MyException("UnSupported Data Format!");
     if (grid_cell_bytes(type_) > 0) throw MyException("ESRI ASCII Grid has a binary Number Type in its header");
-    if (!lines_.open(path_)) throw MyException("Unable to open " + opt_.fileLabel + ": " + path_ + ": " + std::strerror(errno));
+    if (!lines_.open(path_))
+        throw MyException("Unable to open " + opt_.fileLabel + ": " + path_ + ": " + std::strerror(errno));
     lines_.set_row_limit(h_.Numcols);
     for (int i = 0; i < h_.Num_Headrecs; ++i) {
         if (!read_line(line_)) throw MyException(opt_.fileLabel + " ends in its header: " + path_);
@@ -61,7 +62,8 @@ GridRowReader::GridRowReader(const TheaderGRID& header, TdataFormat format, cons
     if (opt_.delimiterFromFirstRow && read_line(pendingLine_)) {
         pending_ = true;
         if (pendingLine_.find('\t') != std::string::npos) delimiter_ = "\t";
-        else if (pendingLine_.find(',') != std::string::npos) delimiter_ = ",";
+        else if (pendingLine_.find(',') != std::string::npos)
+            delimiter_ = ",";
     }
     for (int r = 0; r < opt_.rowFirst; ++r)
         if (!read_line(line_)) throw ends_before(opt_.rowFirst);
@@ -133,7 +135,9 @@ bool GridRowReader::next()
 
 std::span<const float> GridRowReader::values()
 {
-    if (!binary_) return std::span<const float>(values_).subspan(static_cast<std::size_t>(opt_.colFirst), static_cast<std::size_t>(cols()));
+    if (!binary_)
+        return std::span<const float>(values_).subspan(static_cast<std::size_t>(opt_.colFirst),
+                                                       static_cast<std::size_t>(cols()));
     if (!valuesFresh_) {
         const std::size_t n = values_.size();
         const unsigned char* p = raw_.data();
@@ -314,7 +318,8 @@ bool GridRowWriter::put_value(int c, double v)
     if (text_ || type_ == ntFLOAT4) {
         const float f = static_cast<float>(v);
         if (text_) texts_[static_cast<std::size_t>(c)] = f;
-        else binio::put_f32(cell_at(c), f);
+        else
+            binio::put_f32(cell_at(c), f);
         return true;
     }
     std::int64_t whole = 0;
@@ -380,7 +385,8 @@ void GridXyzWriter::start_row(int row)
 
 void GridXyzWriter::put(int i, float value)
 {
-    xyz::append_line(text_, lonTexts_[static_cast<std::size_t>(i)], latText_, xyz::number_text(value, valueForm), delimiter_);
+    xyz::append_line(text_, lonTexts_[static_cast<std::size_t>(i)], latText_, xyz::number_text(value, valueForm),
+                     delimiter_);
 }
 
 }  // namespace marvik

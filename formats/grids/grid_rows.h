@@ -211,8 +211,10 @@ public:
     void put_float(int c, float v)
     {
         if (text_) texts_[static_cast<std::size_t>(c)] = v;
-        else if (type_ == ntFLOAT4) binio::put_f32(cell_at(c), v);
-        else put_value(c, v);
+        else if (type_ == ntFLOAT4)
+            binio::put_f32(cell_at(c), v);
+        else
+            put_value(c, v);
     }
     // Stores `v` rounded to the nearest integer (halves to even) in an
     // integer cell when it lies in the type's range, or as a float; false
@@ -222,7 +224,10 @@ public:
     std::string_view row();
 
 private:
-    unsigned char* cell_at(int c) { return bytes_row_.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(bytes_); }
+    unsigned char* cell_at(int c)
+    {
+        return bytes_row_.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(bytes_);
+    }
 
     TnumberType type_;
     bool text_ = false;

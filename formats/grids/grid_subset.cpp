@@ -61,7 +61,10 @@ SubsetSnap snap_subset(const TheaderGRID& in, const SubsetEdits& e)
         double node = latNode(k);
         if (node <= t + tol) {
             firstRow = k;
-            if (node < t - tol) { t = node; r.topMoved = true; }
+            if (node < t - tol) {
+                t = node;
+                r.topMoved = true;
+            }
             break;
         }
     }
@@ -69,7 +72,10 @@ SubsetSnap snap_subset(const TheaderGRID& in, const SubsetEdits& e)
         double node = latNode(k);
         if (node >= b - tol) {
             lastRow = k;
-            if (node > b + tol) { b = node; r.bottomMoved = true; }
+            if (node > b + tol) {
+                b = node;
+                r.bottomMoved = true;
+            }
             break;
         }
     }
@@ -77,7 +83,10 @@ SubsetSnap snap_subset(const TheaderGRID& in, const SubsetEdits& e)
         double node = lonNode(k);
         if (node >= l - tol) {
             firstCol = k;
-            if (node > l + tol) { l = node; r.leftMoved = true; }
+            if (node > l + tol) {
+                l = node;
+                r.leftMoved = true;
+            }
             break;
         }
     }
@@ -85,7 +94,10 @@ SubsetSnap snap_subset(const TheaderGRID& in, const SubsetEdits& e)
         double node = lonNode(k);
         if (node <= rt + tol) {
             lastCol = k;
-            if (node < rt - tol) { rt = node; r.rightMoved = true; }
+            if (node < rt - tol) {
+                rt = node;
+                r.rightMoved = true;
+            }
             break;
         }
     }
@@ -198,12 +210,23 @@ GridOkOutcome grid_tool_ok(GridToolState& st, GridToolEdits& edits, PromptServic
         context = "NumberType Error";
         TnumberType type = ntNONE;
         int bytes = 0;
-        if (edits.numberType == "ASCII Values") { type = ntASCII; bytes = -1; }
-        else if (edits.numberType == "Binary 4-byte Floats") { type = ntFLOAT4; bytes = 4; }
-        else if (edits.numberType == "Binary 1-byte Integers") { type = ntINT1; bytes = 1; }
-        else if (edits.numberType == "Binary 2-byte Integers") { type = ntINT2; bytes = 2; }
-        else if (edits.numberType == "Binary 4-byte Integers") { type = ntINT4; bytes = 4; }
-        else throw MyException("Please choose a Number Type");
+        if (edits.numberType == "ASCII Values") {
+            type = ntASCII;
+            bytes = -1;
+        } else if (edits.numberType == "Binary 4-byte Floats") {
+            type = ntFLOAT4;
+            bytes = 4;
+        } else if (edits.numberType == "Binary 1-byte Integers") {
+            type = ntINT1;
+            bytes = 1;
+        } else if (edits.numberType == "Binary 2-byte Integers") {
+            type = ntINT2;
+            bytes = 2;
+        } else if (edits.numberType == "Binary 4-byte Integers") {
+            type = ntINT4;
+            bytes = 4;
+        } else
+            throw MyException("Please choose a Number Type");
         if (type == ntINT1 && (minimum < -128 || maximum > 127)) {
             ui.beep();
             throw MyException("1-byte integer Number Type not large enough to\naccommodate data, as shown by Min/Max "
@@ -257,8 +280,8 @@ GridOkOutcome grid_tool_ok(GridToolState& st, GridToolEdits& edits, PromptServic
         outcome.accepted = true;
     } catch (const std::exception& e) {
         ui.beep();
-        ui.message(MsgKind::Error, "Error", context.empty() ? std::string(message_of(e)) : context + "\n" + message_of(e),
-                   MsgButtons::OK);
+        ui.message(MsgKind::Error, "Error",
+                   context.empty() ? std::string(message_of(e)) : context + "\n" + message_of(e), MsgButtons::OK);
         outcome.accepted = false;
     }
     return outcome;

@@ -30,10 +30,10 @@ inline constexpr std::int32_t noDepth = 999999;
 inline constexpr int valueScale = -10;  // tenths of a metre down -> hundredths up
 
 struct Record {
-    std::string survid;       // binary records carry none
-    std::int32_t lat = 0;     // micro-degrees
-    std::int32_t lon = 0;     // micro-degrees, wrapped into -180..180
-    std::int32_t depth = 0;   // tenths of a metre, positive down; noDepth = none
+    std::string survid;      // binary records carry none
+    std::int32_t lat = 0;    // micro-degrees
+    std::int32_t lon = 0;    // micro-degrees, wrapped into -180..180
+    std::int32_t depth = 0;  // tenths of a metre, positive down; noDepth = none
     std::int32_t type_ccode = 0;
     bool lonWrapped = false;  // the file's longitude was beyond +-180 degrees
 };
@@ -49,9 +49,9 @@ inline std::int32_t wrap_lon(std::int32_t lon)
 // A record as the passes over whole files take it in: the numbers, and the
 // survey id left where it stands in the file's text.
 struct Sounding {
-    std::int32_t lat = 0;     // micro-degrees
-    std::int32_t lon = 0;     // micro-degrees, wrapped into -180..180
-    std::int32_t depth = 0;   // tenths of a metre, positive down; noDepth = none
+    std::int32_t lat = 0;    // micro-degrees
+    std::int32_t lon = 0;    // micro-degrees, wrapped into -180..180
+    std::int32_t depth = 0;  // tenths of a metre, positive down; noDepth = none
     std::int32_t type_ccode = 0;
     bool lonWrapped = false;  // the file's longitude was beyond +-180 degrees
     // ASCII: the record's 37 characters, valid while its block is handed on;
@@ -101,7 +101,9 @@ inline std::uint32_t eight_digits(const char* p, int keep)
     v &= ~(((v >> 4) & 0x0101010101010101u) * 0xFF);
     if (keep < 8) v &= ~std::uint64_t{0} << (8 * (8 - keep));
     v = v * 10 + (v >> 8);
-    v = (((v & 0x000000FF000000FFu) * 0x000F424000000064u) + (((v >> 16) & 0x000000FF000000FFu) * 0x0000271000000001u)) >> 32;
+    v = (((v & 0x000000FF000000FFu) * 0x000F424000000064u) +
+         (((v >> 16) & 0x000000FF000000FFu) * 0x0000271000000001u)) >>
+        32;
     return static_cast<std::uint32_t>(v);
 }
 
@@ -109,27 +111,34 @@ inline std::uint32_t eight_digits(const char* p, int keep)
 // blanks, an optional sign, digits up to the field's last column. The
 // columns are classified all at once and judged on their bits, the numbers
 // read eight digits at a time; false for anything else.
-[[gnu::always_inline]] inline bool right_aligned(const char* p, std::int32_t& lat, std::int32_t& lon, std::int32_t& depth, std::int32_t& tc)
+[[gnu::always_inline]] inline bool right_aligned(const char* p, std::int32_t& lat, std::int32_t& lon,
+                                                 std::int32_t& depth, std::int32_t& tc)
 {
     const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
     std::uint64_t digit = 0, blank = 0, minus = 0, plus = 0, lineEnd = 0;
     auto classify = [&](int at) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
         const __m128i d = _mm_sub_epi8(v, zero);
-        auto bits = [at](__m128i m) { return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))) << at; };
+        auto bits = [at](__m128i m) {
+            return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))) << at;
+        };
         digit |= bits(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d));
         blank |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
         minus |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')));
         plus |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('+')));
-        if (at == 0) lineEnd = bits(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+        if (at == 0)
+            lineEnd = bits(
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
     };
     classify(0);
     classify(16);
     classify(21);
     // Bit i stands for column i + 1.
     constexpr std::uint64_t numbers = ((std::uint64_t{1} << 29) - 1) << 8;  // columns 9-37
-    constexpr std::uint64_t firsts = (std::uint64_t{1} << 8) | (std::uint64_t{1} << 17) | (std::uint64_t{1} << 27) | (std::uint64_t{1} << 33);
-    constexpr std::uint64_t lasts = (std::uint64_t{1} << 16) | (std::uint64_t{1} << 26) | (std::uint64_t{1} << 32) | (std::uint64_t{1} << 36);
+    constexpr std::uint64_t firsts = (std::uint64_t{1} << 8) | (std::uint64_t{1} << 17) | (std::uint64_t{1} << 27) |
+                                     (std::uint64_t{1} << 33);
+    constexpr std::uint64_t lasts = (std::uint64_t{1} << 16) | (std::uint64_t{1} << 26) | (std::uint64_t{1} << 32) |
+                                    (std::uint64_t{1} << 36);
     const std::uint64_t sign = (minus | plus) & numbers;
     const std::uint64_t d = digit & numbers;
     // Each field one run of digits ending in its last column (a second run
@@ -148,8 +157,10 @@ inline std::uint32_t eight_digits(const char* p, int keep)
     if (lonV > 2147483647u) return false;
     const std::int32_t depthV = static_cast<std::int32_t>(eight_digits(p + 25, 6));
     const std::int32_t tcV = static_cast<std::int32_t>(eight_digits(p + 29, 4));
-    constexpr std::uint64_t latCols = ((std::uint64_t{1} << 9) - 1) << 8, lonCols = ((std::uint64_t{1} << 10) - 1) << 17;
-    constexpr std::uint64_t depthCols = ((std::uint64_t{1} << 6) - 1) << 27, tcCols = ((std::uint64_t{1} << 4) - 1) << 33;
+    constexpr std::uint64_t latCols = ((std::uint64_t{1} << 9) - 1) << 8, lonCols = ((std::uint64_t{1} << 10) - 1)
+                                                                                    << 17;
+    constexpr std::uint64_t depthCols = ((std::uint64_t{1} << 6) - 1) << 27, tcCols = ((std::uint64_t{1} << 4) - 1)
+                                                                                      << 33;
     lat = minus & latCols ? -static_cast<std::int32_t>(latV) : static_cast<std::int32_t>(latV);
     lon = minus & lonCols ? -static_cast<std::int32_t>(lonV) : static_cast<std::int32_t>(lonV);
     depth = minus & depthCols ? -depthV : depthV;
@@ -230,7 +241,10 @@ inline void decode_binary(const unsigned char* p, Record& r)
 void encode_binary(const Record& r, unsigned char* p);
 
 // Columns 1-8 of an ASCII record as they stand (the survey id untrimmed).
-inline std::string_view survey_field(std::string_view line) { return line.substr(0, std::min<std::size_t>(line.size(), 8)); }
+inline std::string_view survey_field(std::string_view line)
+{
+    return line.substr(0, std::min<std::size_t>(line.size(), 8));
+}
 
 // Rewrites one field of an ASCII record in its columns, leaving the rest of
 // the line as it stands (a corrected copy keeps the file's own spacing).

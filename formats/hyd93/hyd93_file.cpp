@@ -9,8 +9,10 @@ bool recognise(std::string_view path, Form& form)
     if (path.size() < 4) return false;
     const std::string ext = lower_ascii(std::string(path.substr(path.size() - 4)));
     if (ext == ".a93") form = Form::Ascii;
-    else if (ext == ".b93") form = Form::Binary;
-    else return false;
+    else if (ext == ".b93")
+        form = Form::Binary;
+    else
+        return false;
     return true;
 }
 
@@ -19,7 +21,8 @@ void Reader::open(const std::string& path, Form form)
     close();
     form_ = form;
     if (form == Form::Ascii) text_.open(path, asciiLength);
-    else bin_.open(path, binaryLength);
+    else
+        bin_.open(path, binaryLength);
 }
 
 void Reader::close()

@@ -64,10 +64,7 @@ public:
     std::string& line() { return text_.line(); }
 
     Form form() const { return form_; }
-    std::int32_t record_number() const
-    {
-        return form_ == Form::Ascii ? text_.record_number() : bin_.record_number();
-    }
+    std::int32_t record_number() const { return form_ == Form::Ascii ? text_.record_number() : bin_.record_number(); }
     std::uint64_t position() const { return form_ == Form::Ascii ? text_.position() : bin_.position(); }
     std::uint64_t size() const { return form_ == Form::Ascii ? text_.size() : bin_.size(); }
 
@@ -113,12 +110,15 @@ std::size_t Reader::next_block(Each&& each)
     std::int32_t number = first;
     try {
         // 37 characters, then LF or CR LF, standing whole in the buffer.
-        while (end - p > static_cast<std::ptrdiff_t>(asciiLength) && number - first < static_cast<std::int32_t>(formats::blockRecords)) {
+        while (end - p > static_cast<std::ptrdiff_t>(asciiLength) &&
+               number - first < static_cast<std::int32_t>(formats::blockRecords)) {
             std::size_t length;
             if (p[asciiLength] == '\n') length = asciiLength + 1;
-            else if (p[asciiLength] == '\r' && end - p > static_cast<std::ptrdiff_t>(asciiLength + 1) && p[asciiLength + 1] == '\n')
+            else if (p[asciiLength] == '\r' && end - p > static_cast<std::ptrdiff_t>(asciiLength + 1) &&
+                     p[asciiLength + 1] == '\n')
                 length = asciiLength + 2;
-            else break;
+            else
+                break;
             if (!decode_fixed(p, s)) break;
             p += length;
             each(static_cast<const Sounding&>(s), ++number);

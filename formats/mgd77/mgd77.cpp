@@ -168,8 +168,7 @@ bool is_header_card(std::string_view line) { return !line.empty() && (line[0] ==
 
 FirstLine classify_first_line(std::string_view line)
 {
-    if (is_header_card(line) && fields::column(line, 79, 2) == "01")
-        return FirstLine::AttachedHeader;
+    if (is_header_card(line) && fields::column(line, 79, 2) == "01") return FirstLine::AttachedHeader;
     if (!line.empty() && line[0] == '3') return FirstLine::OldFormat;
     if (!line.empty() && line[0] == '5') return FirstLine::Current;
     return FirstLine::Malformed;
@@ -207,9 +206,7 @@ Read plotted_value(std::string_view line, TdataType type, std::int32_t noValue, 
     std::int32_t raw = 0;
     switch (type) {
     case dtSURVID:
-    case dtLINEID_PTID:
-        v = 1;
-        return Read::Value;
+    case dtLINEID_PTID: v = 1; return Read::Value;
     case dtTTIME: f = Field::TwoWayTime; break;
     case dtTOPO: f = Field::CorrDepth; break;
     case dtTOTMAG: f = Field::MagTot1; break;
@@ -255,8 +252,7 @@ std::string time_text(std::string_view line)
     std::int32_t th = 0;
     parse_int(thousandths, th);
     std::int32_t secs = static_cast<std::int32_t>(std::nearbyint(th * 0.06));
-    return zeros(fields::column(line, 21, 2)) + ":" + zeros(fields::column(line, 23, 2)) + ":" +
-           format_int(secs, 2, 2);
+    return zeros(fields::column(line, 21, 2)) + ":" + zeros(fields::column(line, 23, 2)) + ":" + format_int(secs, 2, 2);
 }
 
 }  // namespace marvik::mgd77

@@ -15,14 +15,38 @@ namespace marvik::mgd77 {
 inline constexpr std::size_t recordLength = 120;
 
 enum class Field {
-    RecordType, SurveyId, TimeZone, Year, Month, Day, Hour, MinutesX1000, Lat, Lon, PosType,
-    TwoWayTime, CorrDepth, BathCorrCode, BathTypeCode, MagTot1, MagTot2, MagRes, MagResSensor,
-    MagDiurnal, MagSensorDepth, GravObs, Eotvos, FreeAir, SeisLine, SeisShotPoint, NavQual,
+    RecordType,
+    SurveyId,
+    TimeZone,
+    Year,
+    Month,
+    Day,
+    Hour,
+    MinutesX1000,
+    Lat,
+    Lon,
+    PosType,
+    TwoWayTime,
+    CorrDepth,
+    BathCorrCode,
+    BathTypeCode,
+    MagTot1,
+    MagTot2,
+    MagRes,
+    MagResSensor,
+    MagDiurnal,
+    MagSensorDepth,
+    GravObs,
+    Eotvos,
+    FreeAir,
+    SeisLine,
+    SeisShotPoint,
+    NavQual,
 };
 
 struct FieldInfo {
     Field field;
-    int col;           // first column, 1-based
+    int col;  // first column, 1-based
     int width;
     const char* noValue;  // the written no-value form; empty for none
     bool isText;
@@ -85,8 +109,8 @@ private:
 
 // The fields read into Values, in column order.
 inline constexpr Field measuredFields[] = {
-    Field::TwoWayTime, Field::CorrDepth, Field::MagTot1, Field::MagTot2, Field::MagRes,
-    Field::MagDiurnal, Field::MagSensorDepth, Field::GravObs, Field::Eotvos, Field::FreeAir,
+    Field::TwoWayTime, Field::CorrDepth,      Field::MagTot1, Field::MagTot2, Field::MagRes,
+    Field::MagDiurnal, Field::MagSensorDepth, Field::GravObs, Field::Eotvos,  Field::FreeAir,
 };
 
 // Reads the measured values of `rec` (120 characters). A field that is

@@ -41,8 +41,7 @@ std::string Reader::take_cards()
 void Reader::skip_lines(int n)
 {
     std::string line;
-    for (int i = 0; i < n && lines_.next_raw(line); ++i) {
-    }
+    for (int i = 0; i < n && lines_.next_raw(line); ++i) {}
 }
 
 }  // namespace marvik::mgd77

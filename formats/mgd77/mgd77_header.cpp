@@ -13,28 +13,28 @@ namespace marvik {
 namespace {
 
 enum class Slot {
-    Text,         // left-aligned text, cut to the slot
-    Format,       // the cards always say "MGD77"
-    ParamsCode,   // 5-character code, written only when exactly 5 long
-    Date,         // text 8, "99999999" absent
-    PlatTypeCode, // 1 character; an empty field is written "0"
-    BoundUp,      // whole degrees rounded up
-    BoundDown,    // whole degrees rounded down
-    Int,          // whole number
-    Tenths,       // number with one implied decimal
-    Code2,        // 2-digit code
-    Code1,        // 1-character code
-    Gravity,      // base station gravity in tenths
-    Ids,          // ten-degree ids on cards 16 and 17
-    AddDoc        // additional documentation on cards 18 to 24
+    Text,          // left-aligned text, cut to the slot
+    Format,        // the cards always say "MGD77"
+    ParamsCode,    // 5-character code, written only when exactly 5 long
+    Date,          // text 8, "99999999" absent
+    PlatTypeCode,  // 1 character; an empty field is written "0"
+    BoundUp,       // whole degrees rounded up
+    BoundDown,     // whole degrees rounded down
+    Int,           // whole number
+    Tenths,        // number with one implied decimal
+    Code2,         // 2-digit code
+    Code1,         // 1-character code
+    Gravity,       // base station gravity in tenths
+    Ids,           // ten-degree ids on cards 16 and 17
+    AddDoc         // additional documentation on cards 18 to 24
 };
 
 struct CardSlot {
     int card = 0;
-    int col = 0;        // first column, 1-based
+    int col = 0;  // first column, 1-based
     int width = 0;
     Slot kind = Slot::Text;
-    int precision = 1;  // minimum digits of a number slot
+    int precision = 1;        // minimum digits of a number slot
     std::string_view absent;  // the nines of an absent number
     bool zeroFill = false;    // leading blanks of the number written as "0"
     bool wholeOnly = false;   // the field must be a whole number
@@ -52,64 +52,64 @@ constexpr CardSlot number(Slot kind, int card, int col, int width, int precision
 }
 
 constexpr CardSlot layout[mgd77HeaderFieldCount] = {
-    slot(Slot::Text, 1, 2, 8),  // SURVEY_ID
-    slot(Slot::Format, 1, 10, 5),  // FORMAT_77
-    slot(Slot::Text, 1, 15, 8),  // CENTER_ID
-    slot(Slot::ParamsCode, 1, 27, 5),  // PARAMS_CO
-    slot(Slot::Date, 1, 32, 8),  // DATE_CREAT
-    slot(Slot::Text, 1, 40, 39),  // INST_SRC
-    slot(Slot::Text, 2, 1, 18),  // COUNTRY
-    slot(Slot::Text, 2, 19, 21),  // PLATFORM
-    slot(Slot::PlatTypeCode, 2, 40, 1),  // PLAT_TYPCO
-    slot(Slot::Text, 2, 41, 6),  // PLAT_TYP
-    slot(Slot::Text, 2, 47, 32),  // CHIEF
-    slot(Slot::Text, 3, 1, 58),  // PROJECT
-    slot(Slot::Text, 3, 59, 20),  // FUNDING
-    slot(Slot::Date, 4, 1, 8),  // DATE_DEP
-    slot(Slot::Text, 4, 9, 32),  // PORT_DEP
-    slot(Slot::Date, 4, 41, 8),  // DATE_ARR
-    slot(Slot::Text, 4, 49, 30),  // PORT_ARR
-    slot(Slot::Text, 5, 1, 40),  // NAV_INSTR
-    slot(Slot::Text, 5, 41, 38),  // POS_INFO
-    slot(Slot::Text, 6, 1, 40),  // BATH_INSTR
-    slot(Slot::Text, 6, 41, 38),  // BATH_ADD
-    slot(Slot::Text, 7, 1, 40),  // MAG_INSTR
-    slot(Slot::Text, 7, 41, 38),  // MAG_ADD
-    slot(Slot::Text, 8, 1, 40),  // GRAV_INSTR
-    slot(Slot::Text, 8, 41, 38),  // GRAV_ADD
-    slot(Slot::Text, 9, 1, 40),  // SEIS_INSTR
-    slot(Slot::Text, 9, 41, 38),  // SEIS_FRMTS
-    number(Slot::BoundUp, 11, 41, 3, 1, "999", false, false),  // LAT_TOP
-    number(Slot::BoundDown, 11, 44, 3, 1, "999", false, false),  // LAT_BOTTOM
+    slot(Slot::Text, 1, 2, 8),                                    // SURVEY_ID
+    slot(Slot::Format, 1, 10, 5),                                 // FORMAT_77
+    slot(Slot::Text, 1, 15, 8),                                   // CENTER_ID
+    slot(Slot::ParamsCode, 1, 27, 5),                             // PARAMS_CO
+    slot(Slot::Date, 1, 32, 8),                                   // DATE_CREAT
+    slot(Slot::Text, 1, 40, 39),                                  // INST_SRC
+    slot(Slot::Text, 2, 1, 18),                                   // COUNTRY
+    slot(Slot::Text, 2, 19, 21),                                  // PLATFORM
+    slot(Slot::PlatTypeCode, 2, 40, 1),                           // PLAT_TYPCO
+    slot(Slot::Text, 2, 41, 6),                                   // PLAT_TYP
+    slot(Slot::Text, 2, 47, 32),                                  // CHIEF
+    slot(Slot::Text, 3, 1, 58),                                   // PROJECT
+    slot(Slot::Text, 3, 59, 20),                                  // FUNDING
+    slot(Slot::Date, 4, 1, 8),                                    // DATE_DEP
+    slot(Slot::Text, 4, 9, 32),                                   // PORT_DEP
+    slot(Slot::Date, 4, 41, 8),                                   // DATE_ARR
+    slot(Slot::Text, 4, 49, 30),                                  // PORT_ARR
+    slot(Slot::Text, 5, 1, 40),                                   // NAV_INSTR
+    slot(Slot::Text, 5, 41, 38),                                  // POS_INFO
+    slot(Slot::Text, 6, 1, 40),                                   // BATH_INSTR
+    slot(Slot::Text, 6, 41, 38),                                  // BATH_ADD
+    slot(Slot::Text, 7, 1, 40),                                   // MAG_INSTR
+    slot(Slot::Text, 7, 41, 38),                                  // MAG_ADD
+    slot(Slot::Text, 8, 1, 40),                                   // GRAV_INSTR
+    slot(Slot::Text, 8, 41, 38),                                  // GRAV_ADD
+    slot(Slot::Text, 9, 1, 40),                                   // SEIS_INSTR
+    slot(Slot::Text, 9, 41, 38),                                  // SEIS_FRMTS
+    number(Slot::BoundUp, 11, 41, 3, 1, "999", false, false),     // LAT_TOP
+    number(Slot::BoundDown, 11, 44, 3, 1, "999", false, false),   // LAT_BOTTOM
     number(Slot::BoundDown, 11, 47, 4, 1, "9999", false, false),  // LON_LEFT
-    number(Slot::BoundUp, 11, 51, 4, 1, "9999", false, false),  // LON_RIGHT
-    number(Slot::Tenths, 12, 1, 3, 2, "999", false, false),  // BATH_DRATE
-    slot(Slot::Text, 12, 4, 12),  // BATH_SRATE
-    number(Slot::Tenths, 12, 16, 5, 2, "99999", false, false),  // SOUND_VEL
-    number(Slot::Code2, 12, 21, 2, 2, "99", false, false),  // VDATUM_CO
-    slot(Slot::Text, 12, 23, 56),  // BATH_INTRP
-    number(Slot::Tenths, 13, 1, 3, 2, "999", false, false),  // MAG_DRATE
-    number(Slot::Int, 13, 4, 2, 2, "99", true, false),  // MAG_SRATE
-    number(Slot::Int, 13, 6, 4, 1, "9999", false, false),  // MAG_TOWDST
-    number(Slot::Tenths, 13, 10, 5, 2, "99999", false, false),  // MAG_SNSDEP
-    number(Slot::Int, 13, 15, 3, 1, "999", true, false),  // MAG_SNSSEP
-    number(Slot::Code2, 13, 18, 2, 2, "99", false, false),  // M_REFFL_CO
-    slot(Slot::Text, 13, 20, 12),  // MAG_REFFLD
-    slot(Slot::Text, 13, 32, 47),  // MAG_RF_MTH
-    number(Slot::Tenths, 14, 1, 3, 2, "999", false, false),  // GRAV_DRATE
-    number(Slot::Int, 14, 4, 2, 2, "99", true, false),  // GRAV_SRATE
-    number(Slot::Code1, 14, 6, 1, 1, "9", false, false),  // G_FORMU_CO
-    slot(Slot::Text, 14, 7, 17),  // GRAV_FORMU
-    number(Slot::Code1, 14, 24, 1, 1, "", false, false),  // G_RFSYS_CO
-    slot(Slot::Text, 14, 25, 16),  // GRAV_RFSYS
-    slot(Slot::Text, 14, 41, 38),  // GRAV_CORR
-    number(Slot::Gravity, 15, 1, 7, 2, "", false, false),  // G_ST_DEP_G
-    slot(Slot::Text, 15, 8, 33),  // G_ST_DEP
-    number(Slot::Gravity, 15, 41, 7, 2, "", false, false),  // G_ST_ARR_G
-    slot(Slot::Text, 15, 48, 31),  // G_ST_ARR
-    number(Slot::Int, 16, 1, 2, 2, "99", false, true),  // IDS_10_NUM
-    slot(Slot::Ids, 16, 4, 75),  // IDS_10DEG (and card 17 columns 1-75)
-    slot(Slot::AddDoc, 18, 1, 78),  // ADD_DOC (cards 18 to 24)
+    number(Slot::BoundUp, 11, 51, 4, 1, "9999", false, false),    // LON_RIGHT
+    number(Slot::Tenths, 12, 1, 3, 2, "999", false, false),       // BATH_DRATE
+    slot(Slot::Text, 12, 4, 12),                                  // BATH_SRATE
+    number(Slot::Tenths, 12, 16, 5, 2, "99999", false, false),    // SOUND_VEL
+    number(Slot::Code2, 12, 21, 2, 2, "99", false, false),        // VDATUM_CO
+    slot(Slot::Text, 12, 23, 56),                                 // BATH_INTRP
+    number(Slot::Tenths, 13, 1, 3, 2, "999", false, false),       // MAG_DRATE
+    number(Slot::Int, 13, 4, 2, 2, "99", true, false),            // MAG_SRATE
+    number(Slot::Int, 13, 6, 4, 1, "9999", false, false),         // MAG_TOWDST
+    number(Slot::Tenths, 13, 10, 5, 2, "99999", false, false),    // MAG_SNSDEP
+    number(Slot::Int, 13, 15, 3, 1, "999", true, false),          // MAG_SNSSEP
+    number(Slot::Code2, 13, 18, 2, 2, "99", false, false),        // M_REFFL_CO
+    slot(Slot::Text, 13, 20, 12),                                 // MAG_REFFLD
+    slot(Slot::Text, 13, 32, 47),                                 // MAG_RF_MTH
+    number(Slot::Tenths, 14, 1, 3, 2, "999", false, false),       // GRAV_DRATE
+    number(Slot::Int, 14, 4, 2, 2, "99", true, false),            // GRAV_SRATE
+    number(Slot::Code1, 14, 6, 1, 1, "9", false, false),          // G_FORMU_CO
+    slot(Slot::Text, 14, 7, 17),                                  // GRAV_FORMU
+    number(Slot::Code1, 14, 24, 1, 1, "", false, false),          // G_RFSYS_CO
+    slot(Slot::Text, 14, 25, 16),                                 // GRAV_RFSYS
+    slot(Slot::Text, 14, 41, 38),                                 // GRAV_CORR
+    number(Slot::Gravity, 15, 1, 7, 2, "", false, false),         // G_ST_DEP_G
+    slot(Slot::Text, 15, 8, 33),                                  // G_ST_DEP
+    number(Slot::Gravity, 15, 41, 7, 2, "", false, false),        // G_ST_ARR_G
+    slot(Slot::Text, 15, 48, 31),                                 // G_ST_ARR
+    number(Slot::Int, 16, 1, 2, 2, "99", false, true),            // IDS_10_NUM
+    slot(Slot::Ids, 16, 4, 75),                                   // IDS_10DEG (and card 17 columns 1-75)
+    slot(Slot::AddDoc, 18, 1, 78),                                // ADD_DOC (cards 18 to 24)
 };
 
 constexpr std::string_view card10Text =
@@ -190,17 +190,12 @@ void write_field(CardWriter& w, const CardSlot& s, const std::string& field)
     switch (s.kind) {
     case Slot::Text:
     case Slot::Date:
-    case Slot::Code1:
-        w.put_text(s.card, s.col, s.width, field);
-        return;
-    case Slot::Format:
-        return;  // fixed content
+    case Slot::Code1: w.put_text(s.card, s.col, s.width, field); return;
+    case Slot::Format: return;  // fixed content
     case Slot::ParamsCode:
         if (field.size() == 5) w.put_text(s.card, s.col, s.width, field);
         return;
-    case Slot::PlatTypeCode:
-        w.put_text(s.card, s.col, s.width, field.empty() ? std::string("0") : field);
-        return;
+    case Slot::PlatTypeCode: w.put_text(s.card, s.col, s.width, field.empty() ? std::string("0") : field); return;
     case Slot::Ids:
         w.put_text(16, 4, 75, field);
         if (field.size() > 75) w.put_text(17, 1, 75, std::string_view(field).substr(75));
@@ -209,23 +204,16 @@ void write_field(CardWriter& w, const CardSlot& s, const std::string& field)
         for (int i = 0; i < addDocCards && static_cast<std::size_t>(i) * 78 < field.size(); ++i)
             w.put_text(18 + i, 1, 78, std::string_view(field).substr(static_cast<std::size_t>(i) * 78));
         return;
-    default:
-        break;
+    default: break;
     }
     if (t.empty()) return;  // absent numbers leave their slot blank
     long long v = 0;
     switch (s.kind) {
     case Slot::BoundUp:
-    case Slot::BoundDown:
-        v = whole_degrees(number_of(t), s.kind == Slot::BoundUp);
-        break;
+    case Slot::BoundDown: v = whole_degrees(number_of(t), s.kind == Slot::BoundUp); break;
     case Slot::Tenths:
-    case Slot::Gravity:
-        v = rounded(number_of(t) * 10.0);
-        break;
-    case Slot::Code2:
-        v = integer_of(t);
-        break;
+    case Slot::Gravity: v = rounded(number_of(t) * 10.0); break;
+    case Slot::Code2: v = integer_of(t); break;
     default:  // Int
         v = s.wholeOnly ? integer_of(t) : rounded(number_of(t));
         break;
@@ -259,17 +247,13 @@ bool tenths_value(std::string_view raw, std::string_view absent, double& v)
     std::string t = trim(raw);
     if (t.empty() || t == absent) return false;
     std::string s = trim_left(raw);
-    if (s.find('.') != std::string::npos)
-        v = number_of(t);
+    if (s.find('.') != std::string::npos) v = number_of(t);
     else
         v = number_of(blanks_to_zeros(s)) / 10.0;
     return true;
 }
 
-std::string integer_text(long long v)
-{
-    return format_int(v);
-}
+std::string integer_text(long long v) { return format_int(v); }
 
 std::string read_int_slot(const CardReader& r, const CardSlot& s)
 {
@@ -354,7 +338,10 @@ bool append_card(std::string& cards, std::string_view line)
     return true;
 }
 
-std::string header_survey_id(std::string_view cards) { return cards.size() > 1 ? trim(cards.substr(1, 8)) : std::string(); }
+std::string header_survey_id(std::string_view cards)
+{
+    return cards.size() > 1 ? trim(cards.substr(1, 8)) : std::string();
+}
 
 bool read_header_file(const std::string& path, std::vector<std::string>& headers, std::string& why)
 {
@@ -419,9 +406,7 @@ bool mgd77_header_to_m77t(std::string_view cards, Th77tRay& f, int& status, cons
             if (i == h77G_ST_DEP) append_to_name(out, depart.toName);
             if (i == h77G_ST_ARR) append_to_name(out, arrive.toName);
             break;
-        case Slot::Format:
-            out = "MGD77T";
-            break;
+        case Slot::Format: out = "MGD77T"; break;
         case Slot::ParamsCode: {
             std::string_view raw = r.raw(s.card, s.col, s.width);
             out = trim(raw).empty() ? std::string() : blanks_to_zeros(std::string(raw));
@@ -445,12 +430,8 @@ bool mgd77_header_to_m77t(std::string_view cards, Th77tRay& f, int& status, cons
             break;
         }
         case Slot::BoundUp:
-        case Slot::BoundDown:
-            out = read_bound_slot(r, s);
-            break;
-        case Slot::Int:
-            out = read_int_slot(r, s);
-            break;
+        case Slot::BoundDown: out = read_bound_slot(r, s); break;
+        case Slot::Int: out = read_int_slot(r, s); break;
         case Slot::Tenths: {
             double v = 0.0;
             out.clear();
@@ -467,12 +448,8 @@ bool mgd77_header_to_m77t(std::string_view cards, Th77tRay& f, int& status, cons
             (i == h77G_ST_DEP_G ? depart : arrive) = g;
             break;
         }
-        case Slot::Ids:
-            out = read_ids(r, f[h77IDS_10_NUM], keepIds);
-            break;
-        case Slot::AddDoc:
-            out = read_add_doc(r);
-            break;
+        case Slot::Ids: out = read_ids(r, f[h77IDS_10_NUM], keepIds); break;
+        case Slot::AddDoc: out = read_add_doc(r); break;
         }
     }
     return true;

@@ -14,8 +14,8 @@ namespace marvik {
 
 inline constexpr int mgd77CardCount = 24;
 inline constexpr int mgd77CardWidth = 80;
-inline constexpr int mgd77CardBytes = 82;                                   // with CR LF
-inline constexpr int mgd77HeaderBytes = mgd77CardCount * mgd77CardBytes;    // 1968
+inline constexpr int mgd77CardBytes = 82;                                 // with CR LF
+inline constexpr int mgd77HeaderBytes = mgd77CardCount * mgd77CardBytes;  // 1968
 // Room for ten-degree ids on cards 16 and 17: 150 characters, 5 per id.
 inline constexpr int maxTenDegreeIds = 30;
 

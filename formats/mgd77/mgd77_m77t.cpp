@@ -58,16 +58,11 @@ struct NumberColumn {
 };
 
 constexpr NumberColumn numberColumns[] = {
-    {m77tBAT_TTIME, 46, 6, 5, 10000.0, "999999"},
-    {m77tCORR_DEPTH, 52, 6, 2, 10.0, "999999"},
-    {m77tMAG_TOT, 61, 6, 2, 10.0, "999999"},
-    {m77tMAG_TOT2, 67, 6, 2, 10.0, "999999"},
-    {m77tMAG_RES, 73, 6, 2, 10.0, "+99999"},
-    {m77tMAG_DICORR, 80, 5, 2, 10.0, "+9999"},
-    {m77tMAG_SDEPTH, 85, 6, 1, 1.0, "+99999"},
-    {m77tGRA_OBS, 91, 7, 2, 10.0, "9999999"},
-    {m77tEOTVOS, 98, 6, 2, 10.0, "+99999"},
-    {m77tFREEAIR, 104, 5, 2, 10.0, "+9999"},
+    {m77tBAT_TTIME, 46, 6, 5, 10000.0, "999999"}, {m77tCORR_DEPTH, 52, 6, 2, 10.0, "999999"},
+    {m77tMAG_TOT, 61, 6, 2, 10.0, "999999"},      {m77tMAG_TOT2, 67, 6, 2, 10.0, "999999"},
+    {m77tMAG_RES, 73, 6, 2, 10.0, "+99999"},      {m77tMAG_DICORR, 80, 5, 2, 10.0, "+9999"},
+    {m77tMAG_SDEPTH, 85, 6, 1, 1.0, "+99999"},    {m77tGRA_OBS, 91, 7, 2, 10.0, "9999999"},
+    {m77tEOTVOS, 98, 6, 2, 10.0, "+99999"},       {m77tFREEAIR, 104, 5, 2, 10.0, "+9999"},
 };
 
 // The one-character and two-character code fields copied as they are.
@@ -79,7 +74,9 @@ struct CodeColumn {
 };
 
 constexpr CodeColumn codeColumns[] = {
-    {m77tPOS_TYPE, 45, 1, "9"},    {m77tBAT_TYPCO, 60, 1, "9"}, {m77tMAG_RESSEN, 79, 1, "9"},
+    {m77tPOS_TYPE, 45, 1, "9"},
+    {m77tBAT_TYPCO, 60, 1, "9"},
+    {m77tMAG_RESSEN, 79, 1, "9"},
     {m77tNAV_QUALCO, 120, 1, "9"},
 };
 
@@ -102,16 +99,11 @@ struct ValueColumn {
 };
 
 constexpr ValueColumn valueColumns[] = {
-    {m77tBAT_TTIME, 46, 6, 10000.0, 7, 4, "999999", 0},
-    {m77tCORR_DEPTH, 52, 6, 10.0, 7, 1, "999999", 0},
-    {m77tMAG_TOT, 61, 6, 10.0, 7, 1, "999999", 0},
-    {m77tMAG_TOT2, 67, 6, 10.0, 7, 1, "999999", 0},
-    {m77tMAG_RES, 73, 6, 10.0, 7, 1, "", 99998},
-    {m77tMAG_DICORR, 80, 5, 10.0, 6, 1, "", 9998},
-    {m77tMAG_SDEPTH, 85, 6, 0.0, 6, 1, "", 99998},
-    {m77tGRA_OBS, 91, 7, 10.0, 8, 1, "9999999", 0},
-    {m77tEOTVOS, 98, 6, 10.0, 7, 1, "", 99998},
-    {m77tFREEAIR, 104, 5, 10.0, 6, 1, "", 9998},
+    {m77tBAT_TTIME, 46, 6, 10000.0, 7, 4, "999999", 0}, {m77tCORR_DEPTH, 52, 6, 10.0, 7, 1, "999999", 0},
+    {m77tMAG_TOT, 61, 6, 10.0, 7, 1, "999999", 0},      {m77tMAG_TOT2, 67, 6, 10.0, 7, 1, "999999", 0},
+    {m77tMAG_RES, 73, 6, 10.0, 7, 1, "", 99998},        {m77tMAG_DICORR, 80, 5, 10.0, 6, 1, "", 9998},
+    {m77tMAG_SDEPTH, 85, 6, 0.0, 6, 1, "", 99998},      {m77tGRA_OBS, 91, 7, 10.0, 8, 1, "9999999", 0},
+    {m77tEOTVOS, 98, 6, 10.0, 7, 1, "", 99998},         {m77tFREEAIR, 104, 5, 10.0, 6, 1, "", 9998},
 };
 
 std::string value_text(std::string_view rec, const ValueColumn& c)
@@ -152,7 +144,8 @@ std::string zone_text(std::string_view text)
 void shift_date(std::string& cards, int card, int from, int to)
 {
     std::size_t base = static_cast<std::size_t>((card - 1) * mgd77CardBytes);
-    for (int c = to; c >= from + 2; --c) cards[base + static_cast<std::size_t>(c - 1)] = cards[base + static_cast<std::size_t>(c - 3)];
+    for (int c = to; c >= from + 2; --c)
+        cards[base + static_cast<std::size_t>(c - 1)] = cards[base + static_cast<std::size_t>(c - 3)];
     cards[base + static_cast<std::size_t>(from - 1)] = '1';
     cards[base + static_cast<std::size_t>(from)] = '9';
 }
@@ -165,7 +158,8 @@ void put_field(std::string& rec, int c, int width, std::string_view text)
         throw MyException("str2charray Error, String Too Large:" + std::string(text));
     if (rec.size() < static_cast<std::size_t>(c - 1 + width)) rec.resize(static_cast<std::size_t>(c - 1 + width), ' ');
     for (int i = 0; i < width; ++i)
-        rec[static_cast<std::size_t>(c - 1 + i)] = i < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(i)] : ' ';
+        rec[static_cast<std::size_t>(c - 1 + i)] = i < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(i)]
+                                                                                     : ' ';
 }
 
 void put_field(std::string& rec, Field f, std::string_view text)
@@ -203,8 +197,7 @@ void normalise_record(std::string& rec)
 
     if (rec[0] == '3') {
         auto nine_or_blank = [](char c) { return c == '9' || c == ' '; };
-        if (nine_or_blank(rec[14]) && nine_or_blank(rec[15]))
-            put(rec, 13, 4, "9999");
+        if (nine_or_blank(rec[14]) && nine_or_blank(rec[15])) put(rec, 13, 4, "9999");
         else
             put(rec, 13, 2, "19");
     }
@@ -259,8 +252,7 @@ void record_from_m77t(const Tm77tRay& f, std::string& rec)
 
     for (const NumberColumn& c : numberColumns) {
         std::string t = field(c.field);
-        if (t.empty())
-            put(rec, c.col, c.width, c.empty);
+        if (t.empty()) put(rec, c.col, c.width, c.empty);
         else
             put_int(rec, c.col, c.width, c.precision, number_of(t) * c.scale);
     }

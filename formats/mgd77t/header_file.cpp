@@ -14,8 +14,7 @@ bool HeaderFile::open(const std::string& path)
     if (!in.open(path)) return false;
     std::string line;
     while (in.next(line)) {
-        if (!is_title_line(line))
-            first_.try_emplace(upper_ascii(get_nth_tab_field(line, 1, true)), lines_.size());
+        if (!is_title_line(line)) first_.try_emplace(upper_ascii(get_nth_tab_field(line, 1, true)), lines_.size());
         lines_.push_back(line);
     }
     if (in.failed()) {

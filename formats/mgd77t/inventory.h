@@ -69,7 +69,7 @@ struct InventoryRecord {
     std::int32_t recordCount = 0;   // COUNT_ALL or TOTAL_OBS; 0 when empty or no number
     double top = 0, bottom = 0, left = 0, right = 0;
     std::string params = "XXXXXXXXXX";  // one letter a PARAM_ field; airborne slots 5..9 "-"
-    int addDate = 0;                // DATE_ADDED as YYYYMMDD
+    int addDate = 0;                    // DATE_ADDED as YYYYMMDD
 };
 
 // Decodes a line of a .h77ts (marine) or .h88ts table. Raises MyException

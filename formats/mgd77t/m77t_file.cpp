@@ -13,8 +13,10 @@ bool recognise(std::string_view path, Form& form)
     if (path.size() < 5) return false;
     const std::string ext = lower_ascii(std::string(path.substr(path.size() - 5)));
     if (ext == ".m77t") form = Form::Mgd77t;
-    else if (ext == ".m88t") form = Form::Mag88t;
-    else return false;
+    else if (ext == ".m88t")
+        form = Form::Mag88t;
+    else
+        return false;
     return true;
 }
 

@@ -26,10 +26,7 @@ void split_tab_line(const std::string& line, std::span<std::string> fields, Fiel
     for (; i < fields.size(); ++i) fields[i].clear();
 }
 
-std::string join_tab_line(std::span<const std::string> fields)
-{
-    return join_delimited(fields, "\t", true, false);
-}
+std::string join_tab_line(std::span<const std::string> fields) { return join_delimited(fields, "\t", true, false); }
 
 std::string join_record_line(std::span<const std::string> fields)
 {

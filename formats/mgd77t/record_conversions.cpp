@@ -28,11 +28,17 @@ struct Pair {
 };
 
 // Columns copied as they stand, both ways.
-constexpr Pair shared[] = {
-    {m77tSURVEY_ID, m88tSURVEY_ID}, {m77tDATE, m88tDATE}, {m77tLAT, m88tLAT},
-    {m77tLON, m88tLON}, {m77tPOS_TYPE, m88tPOS_TYPE}, {m77tLINEID, m88tLINEID},
-    {m77tPOINTID, m88tFIDUCIAL}, {m77tNAV_QUALCO, m88tNAV_QUALCO}, {m77tMAG_RES, m88tMAG_RES},
-    {m77tMAG_DICORR, m88tMAG_DICORR}, {m77tMAG_QUALCO, m88tMAG_QUALCO}};
+constexpr Pair shared[] = {{m77tSURVEY_ID, m88tSURVEY_ID},
+                           {m77tDATE, m88tDATE},
+                           {m77tLAT, m88tLAT},
+                           {m77tLON, m88tLON},
+                           {m77tPOS_TYPE, m88tPOS_TYPE},
+                           {m77tLINEID, m88tLINEID},
+                           {m77tPOINTID, m88tFIDUCIAL},
+                           {m77tNAV_QUALCO, m88tNAV_QUALCO},
+                           {m77tMAG_RES, m88tMAG_RES},
+                           {m77tMAG_DICORR, m88tMAG_DICORR},
+                           {m77tMAG_QUALCO, m88tMAG_QUALCO}};
 
 }  // namespace
 

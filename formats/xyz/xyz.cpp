@@ -48,7 +48,10 @@ LineVerdict decode_line(std::string_view line, Delimiter d, Point& p)
     return LineVerdict::Numbers;
 }
 
-bool decode_ascii(std::string_view line, Delimiter d, Point& p) { return decode_line(line, d, p) == LineVerdict::Numbers; }
+bool decode_ascii(std::string_view line, Delimiter d, Point& p)
+{
+    return decode_line(line, d, p) == LineVerdict::Numbers;
+}
 
 std::string number_text(double v, NumberForm f)
 {
@@ -68,7 +71,8 @@ bool AsciiReader::open(const std::string& path)
     if (!lines_.open(path)) return false;
     limit_record_lines(lines_, dfXYA);
     pending_ = lines_.next(line_);
-    if (!pending_ && lines_.failed()) throw MyException("Read error in " + path_ + ": " + std::strerror(errno ? errno : EIO));
+    if (!pending_ && lines_.failed())
+        throw MyException("Read error in " + path_ + ": " + std::strerror(errno ? errno : EIO));
     delim_ = pending_ ? sniff_delimiter(line_) : Delimiter::None;
     return true;
 }
@@ -89,7 +93,8 @@ bool AsciiReader::next()
         if (pending_) {
             pending_ = false;
         } else if (!lines_.next(line_)) {
-            if (lines_.failed()) throw MyException("Read error in " + path_ + ": " + std::strerror(errno ? errno : EIO));
+            if (lines_.failed())
+                throw MyException("Read error in " + path_ + ": " + std::strerror(errno ? errno : EIO));
             return false;
         }
         if (blanks_.pass_over(line_)) continue;

@@ -290,7 +290,8 @@ void DataTypeChooser::showControls(bool multiple, const TparamFlags& available)
     groupCheck->setVisible(multiple);
 }
 
-TdialogDataType::TdialogDataType(QWidget* parent) : DataTypeChooser(dataTypeRadios.data(), dataTypeChecks.data(), 8, parent)
+TdialogDataType::TdialogDataType(QWidget* parent)
+    : DataTypeChooser(dataTypeRadios.data(), dataTypeChecks.data(), 8, parent)
 {
     setObjectName("dialogDataType");
     setWindowTitle("Choose MGD77 Data Type");
@@ -366,10 +367,7 @@ TdialogDataType88T::TdialogDataType88T(QWidget* parent)
     CheckBoxPointId = c[11];
 }
 
-void TdialogDataType88T::formShow()
-{
-    showControls(state_.dataType88TChooserMode == 2, state_.dataType88TAvailable);
-}
+void TdialogDataType88T::formShow() { showControls(state_.dataType88TChooserMode == 2, state_.dataType88TAvailable); }
 
 void TdialogDataType88T::buttonOKClick()
 {

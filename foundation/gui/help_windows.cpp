@@ -133,7 +133,8 @@ void TFormMarvikHelp::set_pictures()
 {
     for (QToolButton* b : {buttonContents, buttonIndex, buttonBack, buttonForward, buttonExit})
         if (b->icon().isNull())
-            b->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(b->property(pictureProperty).toInt())));
+            b->setIcon(
+                style()->standardIcon(static_cast<QStyle::StandardPixmap>(b->property(pictureProperty).toInt())));
 }
 
 void TFormMarvikHelp::showEvent(QShowEvent* event)
@@ -174,10 +175,12 @@ void TFormMarvikHelp::navigate_ButtonClick(QToolButton* sender)
         navigate(state_.indexPage);
     } else if (sender == buttonBack) {
         if (browserHelp->isBackwardAvailable()) browserHelp->backward();
-        else beep();
+        else
+            beep();
     } else if (sender == buttonForward) {
         if (browserHelp->isForwardAvailable()) browserHelp->forward();
-        else beep();
+        else
+            beep();
     } else if (sender == buttonExit) {
         hide();
     }
@@ -329,7 +332,8 @@ void TFormMarvikHelpTip::buttonSaveFileClick()
     const TrailerSpan t = find_help_tip_trailer(paragraphs_of(*doc), trailerName_);
     if (t.found) {
         QTextCursor c(doc);
-        const int at = doc->findBlockByNumber(static_cast<int>(t.bracketLine)).position() + static_cast<int>(t.bracketAt);
+        const int at = doc->findBlockByNumber(static_cast<int>(t.bracketLine)).position() +
+                       static_cast<int>(t.bracketAt);
         c.setPosition(at);
         c.setPosition(at + static_cast<int>(t.bracketLength), QTextCursor::KeepAnchor);
         c.removeSelectedText();
@@ -342,10 +346,9 @@ void TFormMarvikHelpTip::buttonSaveFileClick()
     if (!write_file_replacing(state_.tipPath, bytes, &error)) throw MyException(error);
 
     const SuiteSettings& st = suite_settings();
-    const std::string copy =
-        help_tip_common_copy(state_.tipFileName, st.zqmCommonHelpFolder, st.zqmCommonDataManHelpFolder);
-    if (!copy.empty() && write_file_replacing(copy, bytes))
-        info_box("Help Tip File Saved to ZQM common help folder!");
+    const std::string copy = help_tip_common_copy(state_.tipFileName, st.zqmCommonHelpFolder,
+                                                  st.zqmCommonDataManHelpFolder);
+    if (!copy.empty() && write_file_replacing(copy, bytes)) info_box("Help Tip File Saved to ZQM common help folder!");
 
     loadTip(state_.tipFileName);
     bringUp();

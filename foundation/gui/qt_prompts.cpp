@@ -110,7 +110,8 @@ std::unique_ptr<QFileDialog> make_file_dialog(QWidget* parent, FileDialogKind ki
         dialog->setOption(QFileDialog::ShowDirsOnly);
         break;
     }
-    if (kind != FileDialogKind::Folder) dialog->setNameFilters(qs(chooser_filter(c.filter)).split(";;", Qt::SkipEmptyParts));
+    if (kind != FileDialogKind::Folder)
+        dialog->setNameFilters(qs(chooser_filter(c.filter)).split(";;", Qt::SkipEmptyParts));
     if (!c.folder.empty()) dialog->setDirectory(qpath(c.folder));
     if (!c.fileName.empty()) dialog->selectFile(qpath(c.fileName));
     dialog->setViewMode(QFileDialog::Detail);

@@ -53,10 +53,7 @@ void RadioGroup::rebuild()
     }
 }
 
-int RadioGroup::itemIndex() const
-{
-    return group_->checkedId();
-}
+int RadioGroup::itemIndex() const { return group_->checkedId(); }
 
 void RadioGroup::setItemIndex(int index)
 {
@@ -78,9 +75,6 @@ QString RadioGroup::itemText() const
     return i >= 0 ? items_[i] : QString();
 }
 
-QRadioButton* RadioGroup::button(int index) const
-{
-    return index >= 0 && index < count() ? buttons_[index] : nullptr;
-}
+QRadioButton* RadioGroup::button(int index) const { return index >= 0 && index < count() ? buttons_[index] : nullptr; }
 
 }  // namespace marvik

@@ -22,10 +22,10 @@ namespace {
 
 // Windows-1252 bytes 0x80..0x9F; the five it leaves undefined keep their
 // own code so that they survive a round trip.
-constexpr char16_t cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t cp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 }  // namespace
 
@@ -44,10 +44,7 @@ int to_cp1252(QChar c)
     return -1;
 }
 
-bool is_rtf(std::string_view bytes)
-{
-    return bytes.substr(0, 5) == "{\\rtf";
-}
+bool is_rtf(std::string_view bytes) { return bytes.substr(0, 5) == "{\\rtf"; }
 
 namespace {
 
@@ -87,12 +84,40 @@ struct Para {
 // Destinations whose whole group is left out.
 const std::set<std::string_view>& skipped_destinations()
 {
-    static const std::set<std::string_view> s{
-        "stylesheet", "info",     "pict",      "object",     "shp",      "shppict",  "nonshppict",
-        "header",     "headerl",  "headerr",   "headerf",    "footer",   "footerl",  "footerr",
-        "footerf",    "footnote", "annotation", "themedata", "colorschememapping", "datastore",
-        "latentstyles", "listtable", "listoverridetable", "revtbl", "rsidtbl", "generator",
-        "filetbl",    "pgdsctbl", "xmlnstbl",  "fldinst",    "bkmkstart", "bkmkend", "xe", "tc"};
+    static const std::set<std::string_view> s{"stylesheet",
+                                              "info",
+                                              "pict",
+                                              "object",
+                                              "shp",
+                                              "shppict",
+                                              "nonshppict",
+                                              "header",
+                                              "headerl",
+                                              "headerr",
+                                              "headerf",
+                                              "footer",
+                                              "footerl",
+                                              "footerr",
+                                              "footerf",
+                                              "footnote",
+                                              "annotation",
+                                              "themedata",
+                                              "colorschememapping",
+                                              "datastore",
+                                              "latentstyles",
+                                              "listtable",
+                                              "listoverridetable",
+                                              "revtbl",
+                                              "rsidtbl",
+                                              "generator",
+                                              "filetbl",
+                                              "pgdsctbl",
+                                              "xmlnstbl",
+                                              "fldinst",
+                                              "bkmkstart",
+                                              "bkmkend",
+                                              "xe",
+                                              "tc"};
     return s;
 }
 
@@ -221,9 +246,10 @@ private:
         switch (c) {
         case '\'': {
             int v = 0;
-            for (int i = 0; i < 2 && pos_ < s_.size() && std::isxdigit(static_cast<unsigned char>(s_[pos_])); ++i, ++pos_)
+            for (int i = 0; i < 2 && pos_ < s_.size() && std::isxdigit(static_cast<unsigned char>(s_[pos_]));
+                 ++i, ++pos_)
                 v = v * 16 + (std::isdigit(static_cast<unsigned char>(s_[pos_])) ? s_[pos_] - '0'
-                                                                                   : (s_[pos_] | 0x20) - 'a' + 10);
+                                                                                 : (s_[pos_] | 0x20) - 'a' + 10);
             character(from_cp1252(static_cast<unsigned char>(v)));
             break;
         }
@@ -296,9 +322,12 @@ private:
         CharProps& ch = st_.chars;
         const bool on = !hasParam || param != 0;
         if (w == "fonttbl") st_.dest = Dest::FontTable;
-        else if (w == "colortbl") st_.dest = Dest::ColourTable;
-        else if (w == "deff") deff = static_cast<int>(param);
-        else if (w == "uc") st_.uc = hasParam ? std::max(0L, param) : 1;
+        else if (w == "colortbl")
+            st_.dest = Dest::ColourTable;
+        else if (w == "deff")
+            deff = static_cast<int>(param);
+        else if (w == "uc")
+            st_.uc = hasParam ? std::max(0L, param) : 1;
         else if (w == "u") {
             character(QChar(static_cast<char16_t>(param < 0 ? param + 65536 : param)));
             pendingSkip_ = st_.uc;
@@ -310,34 +339,58 @@ private:
         } else if (st_.dest == Dest::ColourTable) {
             int v = static_cast<int>(std::clamp(param, 0L, 255L));
             if (w == "red") red_ = v, colourSeen_ = true;
-            else if (w == "green") green_ = v, colourSeen_ = true;
-            else if (w == "blue") blue_ = v, colourSeen_ = true;
-        } else if (w == "par" || w == "row") end_paragraph();
-        else if (w == "line") character(QChar::LineSeparator);
-        else if (w == "tab" || w == "cell") character(u'\t');
-        else if (w == "emdash") character(QChar(0x2014));
-        else if (w == "endash") character(QChar(0x2013));
-        else if (w == "bullet") character(QChar(0x2022));
-        else if (w == "lquote") character(QChar(0x2018));
-        else if (w == "rquote") character(QChar(0x2019));
-        else if (w == "ldblquote") character(QChar(0x201C));
-        else if (w == "rdblquote") character(QChar(0x201D));
-        else if (w == "plain") ch = CharProps{};
-        else if (w == "pard") st_.align = Qt::AlignLeft;
-        else if (w == "ql") st_.align = Qt::AlignLeft;
-        else if (w == "qc") st_.align = Qt::AlignHCenter;
-        else if (w == "qr") st_.align = Qt::AlignRight;
-        else if (w == "qj") st_.align = Qt::AlignJustify;
-        else if (w == "b") ch.bold = on;
-        else if (w == "i") ch.italic = on;
-        else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash" || w == "ulth" ||
-                 w == "ulwave")
+            else if (w == "green")
+                green_ = v, colourSeen_ = true;
+            else if (w == "blue")
+                blue_ = v, colourSeen_ = true;
+        } else if (w == "par" || w == "row")
+            end_paragraph();
+        else if (w == "line")
+            character(QChar::LineSeparator);
+        else if (w == "tab" || w == "cell")
+            character(u'\t');
+        else if (w == "emdash")
+            character(QChar(0x2014));
+        else if (w == "endash")
+            character(QChar(0x2013));
+        else if (w == "bullet")
+            character(QChar(0x2022));
+        else if (w == "lquote")
+            character(QChar(0x2018));
+        else if (w == "rquote")
+            character(QChar(0x2019));
+        else if (w == "ldblquote")
+            character(QChar(0x201C));
+        else if (w == "rdblquote")
+            character(QChar(0x201D));
+        else if (w == "plain")
+            ch = CharProps{};
+        else if (w == "pard")
+            st_.align = Qt::AlignLeft;
+        else if (w == "ql")
+            st_.align = Qt::AlignLeft;
+        else if (w == "qc")
+            st_.align = Qt::AlignHCenter;
+        else if (w == "qr")
+            st_.align = Qt::AlignRight;
+        else if (w == "qj")
+            st_.align = Qt::AlignJustify;
+        else if (w == "b")
+            ch.bold = on;
+        else if (w == "i")
+            ch.italic = on;
+        else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash" || w == "ulth" || w == "ulwave")
             ch.underline = on;
-        else if (w == "ulnone") ch.underline = false;
-        else if (w == "strike" || w == "striked") ch.strike = on;
-        else if (w == "fs") ch.halfPoints = hasParam && param > 0 ? static_cast<int>(std::min(param, 3276L)) : 24;
-        else if (w == "f") ch.font = static_cast<int>(param);
-        else if (w == "cf") ch.colour = static_cast<int>(std::max(0L, param));
+        else if (w == "ulnone")
+            ch.underline = false;
+        else if (w == "strike" || w == "striked")
+            ch.strike = on;
+        else if (w == "fs")
+            ch.halfPoints = hasParam && param > 0 ? static_cast<int>(std::min(param, 3276L)) : 24;
+        else if (w == "f")
+            ch.font = static_cast<int>(param);
+        else if (w == "cf")
+            ch.colour = static_cast<int>(std::max(0L, param));
     }
 
     std::string_view s_;
@@ -411,7 +464,10 @@ public:
             Qt::Alignment a = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
             a = a == Qt::AlignRight || a == Qt::AlignHCenter || a == Qt::AlignJustify ? a : Qt::AlignLeft;
             if (a != align) {
-                word(body, a == Qt::AlignRight ? "\\qr" : a == Qt::AlignHCenter ? "\\qc" : a == Qt::AlignJustify ? "\\qj" : "\\ql");
+                word(body, a == Qt::AlignRight     ? "\\qr"
+                           : a == Qt::AlignHCenter ? "\\qc"
+                           : a == Qt::AlignJustify ? "\\qj"
+                                                   : "\\ql");
                 align = a;
             }
             for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -550,10 +606,7 @@ void rtf_read(QTextDocument& doc, std::string_view rtf)
     doc.setModified(false);
 }
 
-std::string rtf_write(const QTextDocument& doc)
-{
-    return Writer(doc).write();
-}
+std::string rtf_write(const QTextDocument& doc) { return Writer(doc).write(); }
 
 void load_rich_text(QTextDocument& doc, std::string_view bytes)
 {

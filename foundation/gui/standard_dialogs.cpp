@@ -65,10 +65,7 @@ TdialogMyMsg::TdialogMyMsg(QWidget* parent) : MarvikDialog(parent)
     settleButtons(buttonOK);
 }
 
-void TdialogMyMsg::reject()
-{
-    done(mrCancel);
-}
+void TdialogMyMsg::reject() { done(mrCancel); }
 
 void TdialogMyMsg::showEvent(QShowEvent* event)
 {
@@ -109,10 +106,7 @@ TdialogMyRadioGroup::TdialogMyRadioGroup(QWidget* parent) : MarvikDialog(parent)
     FormShow();
 }
 
-void TdialogMyRadioGroup::reject()
-{
-    done(mrCancel);
-}
+void TdialogMyRadioGroup::reject() { done(mrCancel); }
 
 void TdialogMyRadioGroup::showEvent(QShowEvent* event)
 {
@@ -129,7 +123,7 @@ void TdialogMyRadioGroup::FormShow()
     const int width = std::max(320, radiogroupOptions->sizeHint().width() + 2 * margin);
     const int inner = width - 2 * margin;
     const int noteHeight = labelNote->heightForWidth(inner) > 0 ? labelNote->heightForWidth(inner)
-                                                                 : labelNote->sizeHint().height();
+                                                                : labelNote->sizeHint().height();
     labelNote->setGeometry(margin, noteTop, inner, noteHeight);
     const RadioDialogLayout l = radio_dialog_layout(noteTop, noteHeight, radiogroupOptions->count(), buttonHeight);
     radiogroupOptions->setGeometry(margin, l.groupTop, inner, l.groupHeight);
@@ -168,7 +162,8 @@ TformMyDebug::TformMyDebug(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
 
 void TformMyDebug::resize_me(int aheight, int awidth)
 {
-    QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect(0, 0, 1024, 768);
+    QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
+                                                    : QRect(0, 0, 1024, 768);
     const WindowBox box = debug_window_box(screen.width(), screen.height(), aheight, awidth);
     resize(box.width, box.height);
     move(screen.left() + box.left, screen.top() + box.top);
@@ -190,9 +185,8 @@ void TformMyDebug::add_line(const std::string& line)
 
 const std::string& about_contact_text()
 {
-    static const std::string text =
-        "The MARVIK-NG maintainers, marine geophysical and hydrographic data tools. "
-        "Please include the program's name and version with every question.";
+    static const std::string text = "The MARVIK-NG maintainers, marine geophysical and hydrographic data tools. "
+                                    "Please include the program's name and version with every question.";
     return text;
 }
 
@@ -248,8 +242,7 @@ TaboutboxMARVIK::TaboutboxMARVIK(QWidget* parent) : MarvikDialog(parent)
 
 // ------------------------------------------------------------ progress window
 
-TFormProgressOnly::TFormProgressOnly(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+TFormProgressOnly::TFormProgressOnly(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName("FormProgressOnly");
     setWindowTitle("MARVIK-NG Quarion");

@@ -16,7 +16,8 @@ public:
     {
         const bool outside = p.lat > view_.top || p.lat < view_.bottom || p.lon < view_.left || p.lon > view_.right;
         if (outside) {
-            if (p.code == 0 || state_ == PenState::outside || state_ == PenState::drawnOut || state_ == PenState::start) {
+            if (p.code == 0 || state_ == PenState::outside || state_ == PenState::drawnOut ||
+                state_ == PenState::start) {
                 state_ = PenState::outside;
             } else {
                 painter_.line_to(p.lat, p.lon);
@@ -43,8 +44,7 @@ private:
 
 }  // namespace
 
-void draw_b00_file(const std::string& path, int divisor, const Tlimits& view, Colour color,
-                   CoastPainter& painter)
+void draw_b00_file(const std::string& path, int divisor, const Tlimits& view, Colour color, CoastPainter& painter)
 {
     painter.set_pen(CoastPen{color, 1, false});
     SegmentWalker walker(view, painter);

@@ -85,7 +85,8 @@ void TFormBoundsList::fill(const std::vector<std::string>& lines)
     ListBoxBounds->setEnabled(true);
     ListBoxBounds->clear();
     sbuttonHighlightSelected->setChecked(false);
-    for (const std::string& l : lines) ListBoxBounds->addItem(QString::fromLatin1(l.data(), static_cast<int>(l.size())));
+    for (const std::string& l : lines)
+        ListBoxBounds->addItem(QString::fromLatin1(l.data(), static_cast<int>(l.size())));
 }
 
 std::string TFormBoundsList::list_text() const
@@ -147,6 +148,5 @@ void TFormBoundsList::hideEvent(QHideEvent* e)
     dialog_close_help();
     QWidget::hideEvent(e);
 }
-
 
 }  // namespace marvik

@@ -50,17 +50,16 @@ std::string name_of(const std::string& path)
 
 // The NOS coverage polygon, (lat, lon) in micro-degrees.
 constexpr TlatlonPoint nosArea[22] = {
-    {47070000, -66620000}, {44460000, -66620000}, {42970000, -69960000}, {41610000, -69530000},
-    {39930000, -73740000}, {36950000, -75540000}, {35030000, -75290000}, {30680000, -81110000},
-    {26700000, -80000000}, {24600000, -80200000}, {24400000, -82400000}, {29200000, -83780000},
-    {28700000, -89720000}, {29200000, -94000000}, {24970000, -96970000}, {32420000, -115050000},
+    {47070000, -66620000},  {44460000, -66620000},  {42970000, -69960000},  {41610000, -69530000},
+    {39930000, -73740000},  {36950000, -75540000},  {35030000, -75290000},  {30680000, -81110000},
+    {26700000, -80000000},  {24600000, -80200000},  {24400000, -82400000},  {29200000, -83780000},
+    {28700000, -89720000},  {29200000, -94000000},  {24970000, -96970000},  {32420000, -115050000},
     {32420000, -118520000}, {33910000, -121000000}, {40240000, -125270000}, {48680000, -124960000},
     {49120000, -121310000}, {49430000, -85450000},
 };
 
-constexpr const char* gshhsDownloadLines =
-    "https://www.soest.hawaii.edu/pwessel/gshhg/\n"
-    "ftp://ftp.soest.hawaii.edu/gshhg/";
+constexpr const char* gshhsDownloadLines = "https://www.soest.hawaii.edu/pwessel/gshhg/\n"
+                                           "ftp://ftp.soest.hawaii.edu/gshhg/";
 
 std::string gshhs_level_file(const std::string& folder, char r, int level)
 {
@@ -86,8 +85,7 @@ std::int32_t scaled_coast_span(const Tlimits& view, int width, int height)
     const double latSpan = static_cast<double>(view.top) - view.bottom;
     const double lonSpan = static_cast<double>(view.right) - view.left;
     double t = 0;
-    if (latSpan < lonSpan)
-        t = lonSpan * 800.0 / (width > 0 ? width : 800);
+    if (latSpan < lonSpan) t = lonSpan * 800.0 / (width > 0 ? width : 800);
     else
         t = latSpan * 600.0 / (height > 0 ? height : 600);
     std::int32_t out = 0;
@@ -207,10 +205,7 @@ bool suite_coast_ok(SuiteCoastChoice& c, int set, int resolution)
 
 // ---------------------------------------------------------------- GSHHS / WDB2
 
-GshhsChoice::GshhsChoice() : gshhsPickLimits(world_view())
-{
-    gshhsLayerFlags[gfWdb2State] = coastNotSearched;
-}
+GshhsChoice::GshhsChoice() : gshhsPickLimits(world_view()) { gshhsLayerFlags[gfWdb2State] = coastNotSearched; }
 
 int gshhs_resolution_item(std::int16_t res)
 {
@@ -356,7 +351,8 @@ std::vector<std::string> gshhs_files(const GshhsChoice& c)
     const std::string borders = c.wdb2Folder + rs + "/WDBII_border_" + rs + "_L";
     if (!f[gfNoBorders])
         for (int k = 0; k < 3; ++k)
-            if (f[static_cast<std::size_t>(gfCountryBorders + k)]) files.push_back(borders + std::to_string(k + 1) + ".shp");
+            if (f[static_cast<std::size_t>(gfCountryBorders + k)])
+                files.push_back(borders + std::to_string(k + 1) + ".shp");
     return files;
 }
 

@@ -44,19 +44,19 @@ inline constexpr const char* suiteCoastFiles[4] = {"", "tessel.b00", "wvs1mres.b
 inline constexpr const char* suiteCoastNames[4] = {"", "Tessels World Coastline", "World Vector Shoreline",
                                                    "NOS U.S. Shoreline "};
 // The resolution items of the suite dialog and their point-code divisors.
-inline constexpr const char* suiteResolutionNames[7] = {"Full", "High", "Medium-High", "Medium",
-                                                        "Medium-Low", "Low", "Crude"};
+inline constexpr const char* suiteResolutionNames[7] = {"Full",       "High", "Medium-High", "Medium",
+                                                        "Medium-Low", "Low",  "Crude"};
 inline constexpr std::int16_t suiteResolutionDivisors[7] = {1, 2, 3, 5, 7, 11, 13};
 
 struct SuiteCoastChoice {
     SuiteCoastChoice();
-    Tlimits coastPickLimits;          // the view, set by the caller
-    int coastPickWidth = 800;         // the map window's outer size
+    Tlimits coastPickLimits;   // the view, set by the caller
+    int coastPickWidth = 800;  // the map window's outer size
     int coastPickHeight = 600;
     std::uint8_t coastPickType = coastNotSearched;  // 1 world, 2 WVS, 3 NOS, 0 none
-    std::string coastPickFile;        // folder + the chosen set's file
+    std::string coastPickFile;                      // folder + the chosen set's file
     std::int16_t coastPickDivisor = 1;
-    std::string coastFolder;          // folder of the .b00 files, with a trailing "/"
+    std::string coastFolder;  // folder of the .b00 files, with a trailing "/"
     // The dialog's three set buttons (index 1..3); a set whose file is
     // missing is disabled.
     std::array<bool, 4> setEnabled{false, true, true, true};
@@ -84,11 +84,20 @@ int suite_resolution_item(std::int16_t divisor);
 
 // Entries of the layer flags.
 enum GshhsFlag {
-    gfWdb2State = 0,   // 18 not yet searched, 6 found, 0 none or excluded
-    gfDetail = 1,      // 7 Full, 6 High, 4 Intermediate, 2 Low, 1 Crude
-    gfLand = 2, gfLakes = 3, gfIslandsInLakes = 4, gfLakesOnIslands = 5,
-    gfNoRivers = 6, gfMajorRivers = 7, gfMediumRivers = 8, gfSmallerRivers = 9,
-    gfNoBorders = 10, gfCountryBorders = 11, gfStateBorders = 12, gfOceanicBorders = 13,
+    gfWdb2State = 0,  // 18 not yet searched, 6 found, 0 none or excluded
+    gfDetail = 1,     // 7 Full, 6 High, 4 Intermediate, 2 Low, 1 Crude
+    gfLand = 2,
+    gfLakes = 3,
+    gfIslandsInLakes = 4,
+    gfLakesOnIslands = 5,
+    gfNoRivers = 6,
+    gfMajorRivers = 7,
+    gfMediumRivers = 8,
+    gfSmallerRivers = 9,
+    gfNoBorders = 10,
+    gfCountryBorders = 11,
+    gfStateBorders = 12,
+    gfOceanicBorders = 13,
     gshhsFlagCount = 14
 };
 inline constexpr std::uint8_t wdb2Found = 6;
@@ -108,12 +117,12 @@ struct GshhsChoice {
     std::uint8_t gshhsPickType = coastNotSearched;  // 5 found and chosen, 0 none
     std::int16_t gshhsPickRes = 1;
     std::vector<std::string> gshhsPickFiles;
-    std::string gshhsFolder;   // with a trailing "/"
+    std::string gshhsFolder;  // with a trailing "/"
     std::string wdb2Folder;
     std::array<std::uint8_t, gshhsFlagCount> gshhsLayerFlags{};
     bool gshhsIncludeWdb2 = true;
     int gshhsSpanDivisor = 1;
-    bool gshhsFound = false;   // a GSHHS set has been found
+    bool gshhsFound = false;  // a GSHHS set has been found
 };
 
 // The resolution item (0..4) of a resolution code, -1 for none.

@@ -100,8 +100,7 @@ TdialogChooseCoast::TdialogChooseCoast(SuiteCoastChoice& choice, const CoastFold
                         "Selected Coastline and Resolution are suggested based on lat/lon limits and screen size.  "
                         "Change to meet your requirements.",
                         parent),
-      c_(choice),
-      hooks_(hooks)
+      c_(choice), hooks_(hooks)
 {
     auto* sets = new QGroupBox("Choose Coastline", this);
     auto* setLayout = new QVBoxLayout(sets);
@@ -132,7 +131,8 @@ void TdialogChooseCoast::applyDefault()
         const int item = suite_resolution_item(c_.coastPickDivisor);
         if (item >= 0) select_item(resolutionGroup, item);
     }
-    for (int s = 1; s <= 3; ++s) setButtons[static_cast<std::size_t>(s)]->setEnabled(c_.setEnabled[static_cast<std::size_t>(s)]);
+    for (int s = 1; s <= 3; ++s)
+        setButtons[static_cast<std::size_t>(s)]->setEnabled(c_.setEnabled[static_cast<std::size_t>(s)]);
 }
 
 void TdialogChooseCoast::formShow() { applyDefault(); }
@@ -152,8 +152,7 @@ TdialogChooseCoastGSHHS::TdialogChooseCoastGSHHS(GshhsChoice& choice, const Coas
                         "Pre-selected Resolution and Type(s) are suggested based on lat/lon limits and screen size.  "
                         "Change to meet your requirements.",
                         parent),
-      c_(choice),
-      hooks_(hooks)
+      c_(choice), hooks_(hooks)
 {
     auto* resolutions = new QGroupBox("Choose Resolution", this);
     resolutionGroup = radio_group(this, resolutions, gshhsResolutionNames, 5);
@@ -191,7 +190,8 @@ void TdialogChooseCoastGSHHS::formShow()
     const auto& f = c_.gshhsLayerFlags;
     if (get_default_gshhs_coast(c_, hooks_)) {
         selectResolution();
-        for (int i = 0; i < 4; ++i) levelBoxes[static_cast<std::size_t>(i)]->setChecked(f[static_cast<std::size_t>(gfLand + i)] != 0);
+        for (int i = 0; i < 4; ++i)
+            levelBoxes[static_cast<std::size_t>(i)]->setChecked(f[static_cast<std::size_t>(gfLand + i)] != 0);
     } else {
         error_box("ERROR! No GSHHS Coastlines Files Found");
         c_.gshhsPickType = 0;
@@ -200,7 +200,8 @@ void TdialogChooseCoastGSHHS::formShow()
     if (f[gfWdb2State] == wdb2Found)
         for (int i = 0; i < 3; ++i) {
             riverBoxes[static_cast<std::size_t>(i)]->setChecked(f[static_cast<std::size_t>(gfMajorRivers + i)] != 0);
-            borderBoxes[static_cast<std::size_t>(i)]->setChecked(f[static_cast<std::size_t>(gfCountryBorders + i)] != 0);
+            borderBoxes[static_cast<std::size_t>(i)]->setChecked(f[static_cast<std::size_t>(gfCountryBorders + i)] !=
+                                                                 0);
         }
     enableWdb2Boxes();
 }
@@ -211,7 +212,8 @@ void TdialogChooseCoastGSHHS::buttonDefaultClick()
     const auto& f = c_.gshhsLayerFlags;
     selectResolution();
     levelBoxes[0]->setChecked(true);
-    for (int i = 1; i < 4; ++i) levelBoxes[static_cast<std::size_t>(i)]->setChecked(f[static_cast<std::size_t>(gfLand + i)] != 0);
+    for (int i = 1; i < 4; ++i)
+        levelBoxes[static_cast<std::size_t>(i)]->setChecked(f[static_cast<std::size_t>(gfLand + i)] != 0);
     for (int i = 0; i < 3; ++i) {
         riverBoxes[static_cast<std::size_t>(i)]->setChecked(f[static_cast<std::size_t>(gfMajorRivers + i)] != 0);
         borderBoxes[static_cast<std::size_t>(i)]->setChecked(false);

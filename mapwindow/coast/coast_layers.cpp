@@ -192,10 +192,7 @@ std::vector<CanvasPoint> CanvasCoastPainter::pixels(const std::vector<TlatlonPoi
     return out;
 }
 
-void CanvasCoastPainter::polyline(const std::vector<TlatlonPoint>& points)
-{
-    canvas_.polyline(pixels(points));
-}
+void CanvasCoastPainter::polyline(const std::vector<TlatlonPoint>& points) { canvas_.polyline(pixels(points)); }
 
 void CanvasCoastPainter::hatch_polygon(const std::vector<TlatlonPoint>& points)
 {

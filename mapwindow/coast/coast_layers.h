@@ -15,15 +15,15 @@
 namespace marvik {
 
 struct CoastLayers {
-    std::string coastFile;            // the .b00 file, the ASCII file, or the shapefile being drawn
-    std::int16_t coastResolution = 1; // .b00 point-code divisor; GSHHS resolution code
-    std::uint8_t coastShapeKind = 10; // 7 GSHHS shoreline, 8 WDB2 river, 9 WDB2 border, 10 other
+    std::string coastFile;             // the .b00 file, the ASCII file, or the shapefile being drawn
+    std::int16_t coastResolution = 1;  // .b00 point-code divisor; GSHHS resolution code
+    std::uint8_t coastShapeKind = 10;  // 7 GSHHS shoreline, 8 WDB2 river, 9 WDB2 border, 10 other
     TdataFormat coastShapeType = dfNONE;
-    Tlimits coastLimits;              // extent of an imported ASCII coastline
+    Tlimits coastLimits;  // extent of an imported ASCII coastline
     std::string coastAsciiDelim;
-    BoundsLayer bounds;               // imported polygon boundaries
-    SuiteCoastChoice suite;           // the suite coastline dialog's values
-    GshhsChoice gshhs;                // the GSHHS dialog's values
+    BoundsLayer bounds;      // imported polygon boundaries
+    SuiteCoastChoice suite;  // the suite coastline dialog's values
+    GshhsChoice gshhs;       // the GSHHS dialog's values
     CoastFolderHooks hooks = CoastFolderHooks::defaults();
 };
 

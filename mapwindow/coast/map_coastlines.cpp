@@ -127,8 +127,8 @@ void MapCoastlines::coastlines_click(CoastMenuItem item)
         break;
     }
     case CoastMenuItem::ImportShp: {
-        const std::vector<std::string> files =
-            prompts().choose_open_files(open_choice("Import Coastline File(s) (as shapefile(s))", "Shape Files (*.shp)"));
+        const std::vector<std::string> files = prompts().choose_open_files(
+            open_choice("Import Coastline File(s) (as shapefile(s))", "Shape Files (*.shp)"));
         if (files.empty()) {
             go = false;
             break;
@@ -177,8 +177,8 @@ void MapCoastlines::import_bounds_click()
         return;
     }
     w_.menuViewImportBounds->setChecked(false);
-    const std::string file =
-        prompts().choose_open_file(open_choice("Import Polygon Shapefile for Plotting Boundaries", "Shape File (*.shp)"));
+    const std::string file = prompts().choose_open_file(
+        open_choice("Import Polygon Shapefile for Plotting Boundaries", "Shape File (*.shp)"));
     if (file.empty()) return;
     if (!same_text(extension_of(file), ".shp")) {
         plain_box("Imported Boundaries must be in a Shapefile (*.shp)");
@@ -237,8 +237,7 @@ void MapCoastlines::draw_bounds_layer()
     if (!layers_.bounds.imported) return;
     if (draw_import_bounds()) {
         draw_hilited_bounds();
-        if (boundsList_->isMinimized())
-            boundsList_->showNormal();
+        if (boundsList_->isMinimized()) boundsList_->showNormal();
         else
             boundsList_->show();
     } else if (boundsList_->isVisible()) {

@@ -75,8 +75,7 @@ void draw_shape_coast(const Shapefile& file, Colour color, const Tlimits& view, 
                 std::int32_t lon = shape_mdeg(obj->padfX[v]);
                 if (lon > deg180) lon -= deg360;
                 if (view.zero360) {
-                    if (lon < 0)
-                        lon += deg360;
+                    if (lon < 0) lon += deg360;
                     else if (lon == 0 && havePrev && prevLon > deg180)
                         lon = deg360;
                 }
@@ -271,7 +270,9 @@ bool build_bounds_groups(BoundsLayer& layer, const Tlimits& view)
             group.polyFieldValues = values;
             layer.groups.push_back(group);
             std::string line;
-            for (int f = 0; f < nfields; ++f) line += pad_to(values[static_cast<std::size_t>(f)], file.fields[static_cast<std::size_t>(f)].width) + " ";
+            for (int f = 0; f < nfields; ++f)
+                line += pad_to(values[static_cast<std::size_t>(f)], file.fields[static_cast<std::size_t>(f)].width) +
+                        " ";
             layer.lines.push_back(line);
         }
         TpolyShape& g = layer.groups.back();

@@ -32,9 +32,9 @@ struct BoundsLayer {
     bool imported = false;
     std::string file;
     Shapefile shp;
-    std::vector<TpolyShape> groups;   // visible polygons grouped by equal attribute values
-    std::vector<std::string> lines;   // one list line per group
-    std::string header;               // the field names line of the list
+    std::vector<TpolyShape> groups;  // visible polygons grouped by equal attribute values
+    std::vector<std::string> lines;  // one list line per group
+    std::string header;              // the field names line of the list
     int visibleShapes = 0;
 };
 

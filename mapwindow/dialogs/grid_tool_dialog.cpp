@@ -174,7 +174,8 @@ TdialogGridTool::~TdialogGridTool()
 {
     // Closing the dialog takes the focus from a bound edit, which reports
     // its editing finished; by then this part of the dialog is gone.
-    for (QLineEdit* e : {EditTopLatDD, EditBottomLatDD, EditLeftLonDD, EditRightLonDD}) disconnect(e, nullptr, this, nullptr);
+    for (QLineEdit* e : {EditTopLatDD, EditBottomLatDD, EditLeftLonDD, EditRightLonDD})
+        disconnect(e, nullptr, this, nullptr);
 }
 
 void TdialogGridTool::clear_form()
@@ -241,15 +242,14 @@ void TdialogGridTool::disable_fields()
 void TdialogGridTool::enable_fields()
 {
     if (s_.GridHeaderDialogMode == GridDialogMode::OutputGrid) {
-        for (QWidget* w : std::initializer_list<QWidget*>{EditTopLatDD, EditBottomLatDD, EditLeftLonDD,
-                                                          EditRightLonDD, comboboxNumberType, editNaN}) {
+        for (QWidget* w : std::initializer_list<QWidget*>{EditTopLatDD, EditBottomLatDD, EditLeftLonDD, EditRightLonDD,
+                                                          comboboxNumberType, editNaN}) {
             w->setEnabled(true);
             set_bold(w, true);
         }
         return;
     }
-    for (QLineEdit* e : findChildren<QLineEdit*>())
-        e->setEnabled(e != EditCellSizeSecsLat && e != EditCellSizeSecsLon);
+    for (QLineEdit* e : findChildren<QLineEdit*>()) e->setEnabled(e != EditCellSizeSecsLat && e != EditCellSizeSecsLon);
     for (QWidget* w : std::initializer_list<QWidget*>{comboboxNumberType, ComboBoxCellRegType, comboboxPrecision,
                                                       radiogroupByteOrder, EditHeaderSize})
         w->setEnabled(true);
@@ -257,8 +257,8 @@ void TdialogGridTool::enable_fields()
 
 SubsetEdits TdialogGridTool::boundEdits() const
 {
-    return SubsetEdits{ss(EditTopLatDD->text()),      ss(EditBottomLatDD->text()),   ss(EditLeftLonDD->text()),
-                       ss(EditRightLonDD->text()),    ss(EditCellSizeDDLat->text()), ss(EditCellSizeSecsLat->text()),
+    return SubsetEdits{ss(EditTopLatDD->text()),      ss(EditBottomLatDD->text()),    ss(EditLeftLonDD->text()),
+                       ss(EditRightLonDD->text()),    ss(EditCellSizeDDLat->text()),  ss(EditCellSizeSecsLat->text()),
                        ss(EditCellSizeDDLon->text()), ss(EditCellSizeSecsLon->text())};
 }
 

@@ -91,10 +91,8 @@ TdialogLatLonBox::TdialogLatLonBox(QWidget* parent) : MarvikDialog(parent)
 
     connect(buttonOK, &QPushButton::clicked, this, [this] { buttonOKClick(); });
     connect(buttonCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(buttonDefault, &QPushButton::clicked, this,
-            [this] { writeTexts(latlon_box_default_texts(state_, 1)); });
-    connect(buttonDefault2, &QPushButton::clicked, this,
-            [this] { writeTexts(latlon_box_default_texts(state_, 2)); });
+    connect(buttonDefault, &QPushButton::clicked, this, [this] { writeTexts(latlon_box_default_texts(state_, 1)); });
+    connect(buttonDefault2, &QPushButton::clicked, this, [this] { writeTexts(latlon_box_default_texts(state_, 2)); });
     connect(buttonHelp, &QPushButton::clicked, this, [this] { helpRequested(); });
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
                           [this](QWidget* old, QWidget* now) { editItemExit(old, now); });

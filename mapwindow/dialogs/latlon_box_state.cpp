@@ -26,10 +26,7 @@ std::string whole(double v)
     return format_int(r);
 }
 
-LatLonTexts whole_texts(const LatLonDD& d)
-{
-    return {whole(d.top), whole(d.bottom), whole(d.left), whole(d.right)};
-}
+LatLonTexts whole_texts(const LatLonDD& d) { return {whole(d.top), whole(d.bottom), whole(d.left), whole(d.right)}; }
 
 // Three decimals, latitudes to 5 and longitudes to 6 significant digits.
 LatLonTexts decimal_texts(const LatLonDD& d)
@@ -99,8 +96,7 @@ void latlon_box_ok(LatLonBoxState& s, const LatLonTexts& t)
     l.right = micro(d.right);
     l.zero360 = d.zero360;
     const bool fullLat = l.top == 90000000 && l.bottom == -90000000;
-    if (fullLat && l.left == -180000000 && l.right == 180000000)
-        l.style = lsWORLD180180;
+    if (fullLat && l.left == -180000000 && l.right == 180000000) l.style = lsWORLD180180;
     else if (fullLat && l.left == 0 && l.right == 360000000)
         l.style = lsWORLD0360;
     else

@@ -35,8 +35,8 @@ struct LatLonBoxState {
     // 1: whole degrees from latLonBoxDD; 2: decimal degrees from
     // latLonBoxLimits; 3: as 2, the Default buttons from the micro-degree boxes.
     std::uint8_t latLonBoxMode = 2;
-    LatLonDD latLonBoxDD;        // preset in mode 1, result of OK in all modes
-    Tlimits latLonBoxLimits;     // preset in modes 2 and 3, result of OK in all modes
+    LatLonDD latLonBoxDD;     // preset in mode 1, result of OK in all modes
+    Tlimits latLonBoxLimits;  // preset in modes 2 and 3, result of OK in all modes
     LatLonDD latLonBoxDefaultDD = worldBoxDD;
     LatLonDD latLonBoxDefault2DD = worldBoxDD;
     Tlimits latLonBoxDefaultLimits = worldBoxLimits;

@@ -34,7 +34,8 @@ void warning_accept(WarningState& s, bool continueTicked)
 {
     if (continueTicked) return;
     if (s.warningKind == 1) s.datumWarningOff = true;
-    else s.navigationWarningOff = true;
+    else
+        s.navigationWarningOff = true;
 }
 
 }  // namespace marvik

@@ -11,17 +11,17 @@
 namespace marvik {
 
 struct WarningState {
-    std::uint8_t warningKind = 0;      // 0 the navigation warning, 1 the datum note
+    std::uint8_t warningKind = 0;  // 0 the navigation warning, 1 the datum note
     bool navigationWarningOff = false;
     bool datumWarningOff = false;
 };
 
 // What the dialog shows for the kind.
 struct WarningShow {
-    std::string text;          // lines joined by CR LF
+    std::string text;  // lines joined by CR LF
     std::string acceptCaption;
     bool helpShown = false;
-    std::string helpKeyword;   // empty: F1 does nothing
+    std::string helpKeyword;  // empty: F1 does nothing
 };
 
 // Show: the kind's text and buttons; showing a kind switches it on again, so

@@ -290,7 +290,8 @@ void TFormHistoVal::make_histogram()
     marks_ = marks;
     barWidth_ = width;
     if (n > 0) axisX->setRange(centres.front() - width / 2, centres.back() + width / 2);
-    else axisX->setRange(0, 1);
+    else
+        axisX->setRange(0, 1);
     axisY->setRange(0, top * 1.1);
     fitCountLabels();
 }
@@ -361,7 +362,10 @@ void TFormTrackProfiles::fitAxes()
         return;
     }
     if (x0 == x1) x1 = x0 + 1;
-    if (y0 == y1) { y0 -= 1; y1 += 1; }
+    if (y0 == y1) {
+        y0 -= 1;
+        y1 += 1;
+    }
     double pad = (y1 - y0) * 0.05;
     axisX->setRange(x0, x1);
     axisY->setRange(y0 - pad, y1 + pad);

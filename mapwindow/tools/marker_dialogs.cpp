@@ -51,8 +51,8 @@ TdialogHighlightWhat::TdialogHighlightWhat(HighlightState& state, QWidget* paren
     CheckBoxRecNum = make_check(this, "CheckBoxRecNum", "Record Number");
     EditRecNum1 = named_edit(this, "EditRecNum1", 80);
     EditRecNum2 = named_edit(this, "EditRecNum2", 80);
-    CheckBoxEditedRecs =
-        make_check(this, "CheckBoxEditedRecs", "Mark Edited and Deleted Records (including deleted fields)");
+    CheckBoxEditedRecs = make_check(this, "CheckBoxEditedRecs",
+                                    "Mark Edited and Deleted Records (including deleted fields)");
 
     buttonOK = makeButton("buttonOK", "Add Markers");
     buttonOK->setToolTip("Add Markers based on Selected Criteria");
@@ -300,7 +300,8 @@ void TdialogEditMarkers::buttonOKClick()
 {
     // Nothing removed: the caller has nothing to change.
     if (s_.removedCount == 0) reject();
-    else accept();
+    else
+        accept();
 }
 
 }  // namespace marvik

@@ -15,7 +15,7 @@ struct HighlightState {
     TdataFormat markDataFormat = dfNONE;
     std::string markParamName;
     std::string markUnitsText;
-    int markerCount = 0;        // -1 after "Clear Current Markers First"
+    int markerCount = 0;  // -1 after "Clear Current Markers First"
     int editedRecCount = 0;
     bool markBySurvId = false;
     bool markByValue = false;

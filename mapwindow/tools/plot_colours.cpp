@@ -11,15 +11,9 @@ namespace marvik {
 
 namespace {
 
-int trunc_channel(double c)
-{
-    return std::clamp(static_cast<int>(std::trunc(c * 255.999)), 0, 255);
-}
+int trunc_channel(double c) { return std::clamp(static_cast<int>(std::trunc(c * 255.999)), 0, 255); }
 
-int round_channel(double c)
-{
-    return std::clamp(static_cast<int>(std::nearbyint(c)), 0, 255);
-}
+int round_channel(double c) { return std::clamp(static_cast<int>(std::nearbyint(c)), 0, 255); }
 
 // Integer division rounding towards minus infinity onto a multiple of f.
 long long floor_to_multiple(long long v, long long f)
@@ -47,12 +41,36 @@ TColor hsvToColor(int hue, int saturation, int value)
     double t = v * (1.0 - s * (1.0 - f));
     double r = 0, g = 0, b = 0;
     switch (i) {
-    case 0: r = v; g = t; b = p; break;
-    case 1: r = q; g = v; b = p; break;
-    case 2: r = p; g = v; b = t; break;
-    case 3: r = p; g = q; b = v; break;
-    case 4: r = t; g = p; b = v; break;
-    case 5: r = v; g = p; b = q; break;
+    case 0:
+        r = v;
+        g = t;
+        b = p;
+        break;
+    case 1:
+        r = q;
+        g = v;
+        b = p;
+        break;
+    case 2:
+        r = p;
+        g = v;
+        b = t;
+        break;
+    case 3:
+        r = p;
+        g = q;
+        b = v;
+        break;
+    case 4:
+        r = t;
+        g = p;
+        b = v;
+        break;
+    case 5:
+        r = v;
+        g = p;
+        b = q;
+        break;
     default: r = g = b = 0; break;  // hue 360 (or outside the circle): black
     }
     return rgb_color(trunc_channel(r), trunc_channel(g), trunc_channel(b));
@@ -97,9 +115,9 @@ int default_color_interval(int range)
     static const struct {
         long long below;
         int interval;
-    } ladder[] = {{60, 1},        {120, 2},       {300, 5},       {600, 10},      {1200, 20},
-                  {3000, 50},     {6000, 100},    {12000, 200},   {15000, 250},   {30000, 500},
-                  {60000, 1000},  {120000, 2000}, {150000, 2500}, {300000, 5000}};
+    } ladder[] = {{60, 1},       {120, 2},       {300, 5},       {600, 10},     {1200, 20},
+                  {3000, 50},    {6000, 100},    {12000, 200},   {15000, 250},  {30000, 500},
+                  {60000, 1000}, {120000, 2000}, {150000, 2500}, {300000, 5000}};
     for (const auto& row : ladder)
         if (range < row.below) return row.interval;
     return 10000;
@@ -186,7 +204,8 @@ void fill_color_table(PlotOptionsState& s, ColorSchemeKind scheme)
         TColor c = 0;
         switch (scheme) {
         case ColorSchemeKind::Blue:
-            c = hueToBlueShade(std::min(s.startHue + i * static_cast<int>(std::nearbyint(static_cast<double>(d) / n)), 360));
+            c = hueToBlueShade(
+                std::min(s.startHue + i * static_cast<int>(std::nearbyint(static_cast<double>(d) / n)), 360));
             break;
         case ColorSchemeKind::AllColors:
             c = hsvToColor(s.startHue + i * (d / n), s.colorSaturation, s.colorLuminance);
@@ -194,8 +213,7 @@ void fill_color_table(PlotOptionsState& s, ColorSchemeKind scheme)
         case ColorSchemeKind::LandSea:
             // m is 0 or n when the break lies on the last or first edge: the
             // branch that would divide by zero then has no rows at all.
-            if (i < m)
-                c = hsvToColor(s.startHue + i * (d / m), s.colorSaturation, s.colorLuminance);
+            if (i < m) c = hsvToColor(s.startHue + i * (d / m), s.colorSaturation, s.colorLuminance);
             else
                 c = hueToBlueShade((i - m) * (360 / (n - m)));
             break;

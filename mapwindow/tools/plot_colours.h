@@ -114,8 +114,8 @@ void fill_color_table(PlotOptionsState& s, ColorSchemeKind scheme);
 int legend_label_step(int colorCount, int colorInterval, bool idMode);
 
 struct LegendLabel {
-    int edge = 0;        // class edge counted from the top of the bar
-    int value = 0;       // tenths
+    int edge = 0;   // class edge counted from the top of the bar
+    int value = 0;  // tenths
     std::string text;
 };
 // The labels of the legend, top to bottom.

@@ -347,7 +347,7 @@ void TdialogPlotOptions::set_defaults()
         if (!s_.savedSchemeName.empty()) s_.schemeName = s_.savedSchemeName;
         bool known = false;
         ColorSchemeKind scheme = scheme_from_name(s_.schemeName, &known);
-        QRadioButton* radio = !known                                  ? nullptr
+        QRadioButton* radio = !known                               ? nullptr
                               : scheme == ColorSchemeKind::LandSea ? radioLandSea
                               : scheme == ColorSchemeKind::Blue    ? radioBlue
                                                                    : radioAllColor;
@@ -419,8 +419,8 @@ void TdialogPlotOptions::radioStyleClick(QRadioButton* which)
     const bool blue = which == radioBlue;
     for (QWidget* w : std::initializer_list<QWidget*>{labelSplitContour, EditSplitContour, UpDownSplitContour})
         w->setVisible(landSea);
-    for (QWidget* w : std::initializer_list<QWidget*>{labelStartHue, editStartHue, hsbStartHue, labelEndHue,
-                                                      editEndHue, hsbEndHue})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{labelStartHue, editStartHue, hsbStartHue, labelEndHue, editEndHue, hsbEndHue})
         w->setEnabled(true);
     for (QWidget* w : std::initializer_list<QWidget*>{labelSat, hsbSat, editSat, labelLum, hsbLum, editLum})
         w->setEnabled(!blue);
@@ -472,7 +472,8 @@ void TdialogPlotOptions::rangeSpinChanged(bool start, int units)
     }
     writing_ = true;
     if (start) spineditStartContour->setValue(s_.startContour / 10);
-    else spineditEndContour->setValue(s_.endContour / 10);
+    else
+        spineditEndContour->setValue(s_.endContour / 10);
     writing_ = false;
     beep();
 }

@@ -14,9 +14,9 @@
 namespace marvik {
 
 struct HistogramData {
-    std::vector<float> histoCenters;         // class centres, data units
-    std::vector<std::int32_t> histoCounts;   // plotted values per class
-    std::vector<TColor> histoColors;         // each class's colour
+    std::vector<float> histoCenters;        // class centres, data units
+    std::vector<std::int32_t> histoCounts;  // plotted values per class
+    std::vector<TColor> histoColors;        // each class's colour
     int histoClassCount = 0;
     std::string histoParamName;
     std::string histoUnitsText;
@@ -55,10 +55,10 @@ struct ProfileData {
 // Colour of profile series k (0-based): the table's entry k + 1.
 inline TColor profile_series_color(int k)
 {
-    static const TColor table[10] = {
-        rgb_color(0, 0, 0),     rgb_color(255, 0, 0),   rgb_color(0, 128, 0),   rgb_color(128, 128, 128),
-        rgb_color(128, 0, 0),   rgb_color(0, 255, 0),   rgb_color(128, 128, 0), rgb_color(128, 0, 128),
-        rgb_color(0, 0, 128),   rgb_color(0, 0, 255)};
+    static const TColor table[10] = {rgb_color(0, 0, 0),       rgb_color(255, 0, 0),   rgb_color(0, 128, 0),
+                                     rgb_color(128, 128, 128), rgb_color(128, 0, 0),   rgb_color(0, 255, 0),
+                                     rgb_color(128, 128, 0),   rgb_color(128, 0, 128), rgb_color(0, 0, 128),
+                                     rgb_color(0, 0, 255)};
     return k >= 0 && k < maxProfileSeries ? table[k + 1] : table[0];
 }
 

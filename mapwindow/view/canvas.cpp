@@ -19,9 +19,8 @@ constexpr int dashPeriod = 10;
 
 void sort_unique(std::vector<CanvasPoint>& pts)
 {
-    std::sort(pts.begin(), pts.end(), [](const CanvasPoint& a, const CanvasPoint& b) {
-        return a.y != b.y ? a.y < b.y : a.x < b.x;
-    });
+    std::sort(pts.begin(), pts.end(),
+              [](const CanvasPoint& a, const CanvasPoint& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
 }
 
@@ -62,8 +61,8 @@ void split_ring(const std::vector<CanvasPoint>& shape, int x1, int y1, int w, in
         auto deep = [&](int x, int y) {
             return x >= x1 && x < x1 + w && y >= y1 && y < y1 + h && at(x, y) >= penWidth;
         };
-        bool interior = at(p.x, p.y) >= penWidth && deep(p.x - 1, p.y) && deep(p.x + 1, p.y) &&
-                        deep(p.x, p.y - 1) && deep(p.x, p.y + 1);
+        bool interior = at(p.x, p.y) >= penWidth && deep(p.x - 1, p.y) && deep(p.x + 1, p.y) && deep(p.x, p.y - 1) &&
+                        deep(p.x, p.y + 1);
         (interior ? inside : ring).push_back(p);
     }
 }
@@ -200,8 +199,8 @@ void rectangle_pixels(int x1, int y1, int x2, int y2, int penWidth, std::vector<
     inside.clear();
     for (int py = y1; py < y2; ++py)
         for (int px = x1; px < x2; ++px) {
-            bool edge = penWidth > 0 && (px < x1 + penWidth || px >= x2 - penWidth || py < y1 + penWidth ||
-                                         py >= y2 - penWidth);
+            bool edge = penWidth > 0 &&
+                        (px < x1 + penWidth || px >= x2 - penWidth || py < y1 + penWidth || py >= y2 - penWidth);
             (edge ? ring : inside).push_back(CanvasPoint{px, py});
         }
 }
@@ -233,8 +232,7 @@ std::vector<CanvasPoint> polygon_pixels(const std::vector<CanvasPoint>& points, 
             // Pixel centres px + 0.5 in [xs[i], xs[i+1]).
             double from = std::max(std::ceil(xs[i] - 0.5), 0.0);
             double to = std::min(std::ceil(xs[i + 1] - 0.5) - 1, static_cast<double>(clipW - 1));
-            for (double x = from; x <= to; ++x)
-                out.push_back(CanvasPoint{static_cast<int>(x), static_cast<int>(y)});
+            for (double x = from; x <= to; ++x) out.push_back(CanvasPoint{static_cast<int>(x), static_cast<int>(y)});
         }
     }
     return out;
@@ -278,8 +276,7 @@ void ImageCanvas::apply(const std::vector<CanvasPoint>& pixels, PenMode mode, Co
     for (const auto& p : pixels) {
         if (p.x < 0 || p.y < 0 || p.x >= w || p.y >= h) continue;
         QRgb* line = reinterpret_cast<QRgb*>(image_->scanLine(p.y));
-        if (mode == PenMode::Invert)
-            line[p.x] ^= 0x00FFFFFFu;
+        if (mode == PenMode::Invert) line[p.x] ^= 0x00FFFFFFu;
         else
             line[p.x] = value;
     }
@@ -296,8 +293,8 @@ namespace {
 // Draws a shape's ring and inside with the pen and brush. In inverting mode
 // the two sets are applied in one pass so that each pixel flips once.
 template <typename Apply>
-void draw_shape(std::vector<CanvasPoint>& ring, std::vector<CanvasPoint>& inside, const Pen& pen,
-                const Brush& brush, Apply apply)
+void draw_shape(std::vector<CanvasPoint>& ring, std::vector<CanvasPoint>& inside, const Pen& pen, const Brush& brush,
+                Apply apply)
 {
     bool penOn = pen.style != PenStyle::Clear;
     bool brushOn = brush.style != BrushStyle::Clear;
@@ -361,10 +358,7 @@ void ImageCanvas::polygon(const std::vector<CanvasPoint>& points)
     polyline(closed);
 }
 
-void ImageCanvas::set_pixel(int x, int y)
-{
-    apply({CanvasPoint{x, y}}, pen.mode, pen.colour);
-}
+void ImageCanvas::set_pixel(int x, int y) { apply({CanvasPoint{x, y}}, pen.mode, pen.colour); }
 
 namespace {
 QFont qfont(const Font& f)
@@ -437,8 +431,14 @@ void RecordingCanvas::segment(int x0, int y0, int x1, int y1, int&)
 {
     ops.push_back(op(CanvasOp::Line, x0, y0, x1, y1));
 }
-void RecordingCanvas::rectangle(int x1, int y1, int x2, int y2) { ops.push_back(op(CanvasOp::Rectangle, x1, y1, x2, y2)); }
-void RecordingCanvas::fill_rect(int x1, int y1, int x2, int y2) { ops.push_back(op(CanvasOp::FillRect, x1, y1, x2, y2)); }
+void RecordingCanvas::rectangle(int x1, int y1, int x2, int y2)
+{
+    ops.push_back(op(CanvasOp::Rectangle, x1, y1, x2, y2));
+}
+void RecordingCanvas::fill_rect(int x1, int y1, int x2, int y2)
+{
+    ops.push_back(op(CanvasOp::FillRect, x1, y1, x2, y2));
+}
 void RecordingCanvas::ellipse(int x1, int y1, int x2, int y2) { ops.push_back(op(CanvasOp::Ellipse, x1, y1, x2, y2)); }
 void RecordingCanvas::polygon(const std::vector<CanvasPoint>& points)
 {

@@ -84,16 +84,16 @@ void ask_image_position(FrameLayout& f, const PlotArea& area)
 {
     const std::string caption = "MARVIK Bathyra: Move plot-image in Window";
     const std::string prompt =
-        (f.spansWidth ? "Enter pixel position in plotting area for top of plot-imageValue must be between 0 and "
-                      : "Enter pixel position in plotting area for left-side of plot-imageValue must be between 0 and ") +
+        (f.spansWidth
+             ? "Enter pixel position in plotting area for top of plot-imageValue must be between 0 and "
+             : "Enter pixel position in plotting area for left-side of plot-imageValue must be between 0 and ") +
         std::to_string(f.freeSpace);
     for (;;) {
         std::string value = "0";
         if (!prompts().input_query(caption, prompt, value)) return;
         std::int32_t v = 0;
         if (!parse_int(trim(value), v) || v < 0 || v > f.freeSpace) continue;
-        if (f.spansWidth)
-            f.imageTop = area.top + v;
+        if (f.spansWidth) f.imageTop = area.top + v;
         else
             f.imageLeft = v;
         return;
@@ -108,9 +108,9 @@ GraticuleStep graticule_step(double fullSpan, double viewSpan, bool latitude)
         int deg, min;
     };
     static const Row rows[] = {
-        {250000, 125000, 120000, 1, 2},       {500000, 250000, 250000, 1, 5},
-        {1000000, 500000, 500000, 1, 10},     {2000000, 1000000, 1000000, 1, 15},
-        {6000000, 3000000, 3000000, 2, 30},   {15000000, 10000000, 10000000, 5, 60},
+        {250000, 125000, 120000, 1, 2},          {500000, 250000, 250000, 1, 5},
+        {1000000, 500000, 500000, 1, 10},        {2000000, 1000000, 1000000, 1, 15},
+        {6000000, 3000000, 3000000, 2, 30},      {15000000, 10000000, 10000000, 5, 60},
         {30000000, 20000000, 20000000, 10, 120}, {45000000, 30000000, 30000000, 15, 300},
         {90000000, 60000000, 60000000, 30, 600},
     };

@@ -25,11 +25,11 @@ struct FrameLayout {
     bool ok = false;
     std::string error;  // why the view was refused
     int imageLeft = 0, imageTop = 0, imageWidth = 0, imageHeight = 0;
-    bool spansWidth = false;  // the image takes the area's whole width
-    int freeSpace = 0;        // free height (spansWidth) or free width around the image
-    double scale = 0.0;       // pixels per micro-degree
-    int offset = 0;           // frame edge inside the image (the margin)
-    double fullLonSpan = 0.0; // micro-degrees the usable width / height would show
+    bool spansWidth = false;   // the image takes the area's whole width
+    int freeSpace = 0;         // free height (spansWidth) or free width around the image
+    double scale = 0.0;        // pixels per micro-degree
+    int offset = 0;            // frame edge inside the image (the margin)
+    double fullLonSpan = 0.0;  // micro-degrees the usable width / height would show
     double fullLatSpan = 0.0;
 };
 

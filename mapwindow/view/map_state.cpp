@@ -7,15 +7,9 @@
 
 namespace marvik {
 
-Tlimits world_limits_180()
-{
-    return Tlimits{lsWORLD180180, deg90, -deg90, -deg180, deg180, false};
-}
+Tlimits world_limits_180() { return Tlimits{lsWORLD180180, deg90, -deg90, -deg180, deg180, false}; }
 
-Tlimits world_limits_360()
-{
-    return Tlimits{lsWORLD0360, deg90, -deg90, 0, deg360, true};
-}
+Tlimits world_limits_360() { return Tlimits{lsWORLD0360, deg90, -deg90, 0, deg360, true}; }
 
 MapState::MapState()
 {

@@ -29,11 +29,11 @@ struct MapState {
     MapState();
 
     // ------------------------------------------------------------ views
-    Tlimits mapLimits;    // the current view
-    Tlimits worldLimits;  // a fixed world view for the program windows
-    Tlimits origLimits;   // extent of the opened data; set by the program window
-    Tlimits newLimits;    // the candidate a view command builds
-    Tlimits undoLimits;   // the view before the last view command
+    Tlimits mapLimits;                     // the current view
+    Tlimits worldLimits;                   // a fixed world view for the program windows
+    Tlimits origLimits;                    // extent of the opened data; set by the program window
+    Tlimits newLimits;                     // the candidate a view command builds
+    Tlimits undoLimits;                    // the view before the last view command
     TlimitsStyle lastDrawnStyle = lsNONE;  // lsNONE: no map on screen
 
     // ------------------------------------------------------------ projection of the last setup
@@ -67,12 +67,12 @@ struct MapState {
     std::int32_t locatedLat = 0, locatedLon = 0;
 
     // ------------------------------------------------------------ colours
-    Colour mapBackColor = clWhite;  // the four margins
-    Colour coastColor = clGray;     // suite and ASCII coastlines, other shapefiles
-    Colour shorelineColor = clGray; // GSHHS shorelines
-    Colour riverColor = clBlue;     // WDB2 rivers
-    Colour borderColor = clRed;     // WDB2 political borders
-    Colour boundsColor = clLime;    // imported boundaries
+    Colour mapBackColor = clWhite;   // the four margins
+    Colour coastColor = clGray;      // suite and ASCII coastlines, other shapefiles
+    Colour shorelineColor = clGray;  // GSHHS shorelines
+    Colour riverColor = clBlue;      // WDB2 rivers
+    Colour borderColor = clRed;      // WDB2 political borders
+    Colour boundsColor = clLime;     // imported boundaries
 
     // ------------------------------------------------------------ layers
     std::uint8_t coastType = 0;  // 0 none, 1-4 suite files, 5 GSHHS/WDB2, 10 shapefiles, 11+ ASCII

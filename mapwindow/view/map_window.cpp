@@ -139,9 +139,7 @@ void MapImage::mouseDoubleClickEvent(QMouseEvent* e)
 // ---------------------------------------------------------------- MapWindow
 
 MapWindow::MapWindow(SizeBehaviour behaviour, QWidget* parent)
-    : QMainWindow(parent),
-      behaviour_(behaviour),
-      drawing_(state_),
+    : QMainWindow(parent), behaviour_(behaviour), drawing_(state_),
       sizeHandler_(behaviour, state_, [this](TuserMapType r) { return call_draw_map(r); })
 {
     ViewHooks hooks;
@@ -293,7 +291,8 @@ void MapWindow::build_ui()
     sbuttonZoomOut = button("sbuttonZoomOut", "Out", "Zoom-Out", [this] { view_->zoom_out(); });
     sbuttonViewUndo = button("sbuttonViewUndo", "Undo", "Undo Last View", [this] { view_->undo(); });
     sbuttonMovePlot = button("sbuttonMovePlot", "Move", "Move Plot", [this] { view_->arm_move_plot(); });
-    sbuttonLocatePos = button("sbuttonLocatePos", "Locate", "Locate Lat/Lon Position", [this] { view_->locate_command(); });
+    sbuttonLocatePos = button("sbuttonLocatePos", "Locate", "Locate Lat/Lon Position",
+                              [this] { view_->locate_command(); });
     sbuttonCalculateDistance = button("sbuttonCalculateDistance", "Distance", "Calculate Distance between pts",
                                       [this] { view_->toggle_distance(); });
     sbuttonLocatePos->setCheckable(true);
@@ -367,7 +366,8 @@ void MapWindow::form_create()
         plain_box("No MARVIK Initialization File found.\nMARVIK Software Suite Not Installed.");
 
     const QSize screen = screen_size();
-    WindowRect r = window_placement(ini_read_int("Position", "MVMAP_TOP", -1), ini_read_int("Position", "MVMAP_LEFT", -1),
+    WindowRect r = window_placement(ini_read_int("Position", "MVMAP_TOP", -1),
+                                    ini_read_int("Position", "MVMAP_LEFT", -1),
                                     ini_read_int("Position", "MVMAP_WIDTH", -1),
                                     ini_read_int("Position", "MVMAP_HEIGHT", -1), screen.width(), screen.height());
     move(r.left, r.top);
@@ -396,8 +396,7 @@ void MapWindow::form_create()
     const std::string current = with_trailing_delim(std::filesystem::current_path(ec).string());
     st.workFolder = ini_string("Path", "WORK", current);
     if (is_folder(st.workFolder)) {
-        if (path_is_writable(st.workFolder))
-            std::filesystem::current_path(st.workFolder, ec);
+        if (path_is_writable(st.workFolder)) std::filesystem::current_path(st.workFolder, ec);
         else
             st.workFolder = current;
     }
@@ -412,7 +411,8 @@ void MapWindow::form_create()
     if (behaviour_ == SizeBehaviour::A) {
         // The maker's public trackline site; only its being a web address
         // matters here (it makes the public role the default).
-        st.zqmTracklineRoot = ini_string("Path", "ZQM_TRACKLINE", "https://www.ngdc.noaa.gov/mgg/geodas/trackline.html");
+        st.zqmTracklineRoot = ini_string("Path", "ZQM_TRACKLINE",
+                                         "https://www.ngdc.noaa.gov/mgg/geodas/trackline.html");
         std::string common = ini_string("Path", "ZQMCOMMONAPPDATA", st.zqmTracklineRoot);
         if (!is_folder(common)) common = st.appDataFolder;
         st.zqmCommonAppDataFolder = common;
@@ -437,8 +437,7 @@ void MapWindow::form_show()
     if (ini_string("Options", "EXCLUDEWDB2", "NO") == "YES" && !menuExcludeWDB2->isChecked())
         menuExcludeWDB2->trigger();
     const std::string useCoast = use_coast_or_default(state_.useCoastSetting, coastlines_->layers());
-    if (useCoast == "MARVIK")
-        menuCoastlinesMARVIK->trigger();
+    if (useCoast == "MARVIK") menuCoastlinesMARVIK->trigger();
     else if (useCoast == "GSHHS")
         menuCoastlinesGSHHS->trigger();
     for (QAction* a : {menuCoastlinesMARVIK, menuCoastlinesGSHHS, menuCoastlinesImportSHP, menuCoastlinesImportASCII,
@@ -501,10 +500,7 @@ void MapWindow::coastlines_click(CoastMenuItem item)
     if (coastlinesHandler) coastlinesHandler(item);
 }
 
-bool MapWindow::call_draw_map(TuserMapType reason)
-{
-    return program_ ? program_->draw_map(reason) : false;
-}
+bool MapWindow::call_draw_map(TuserMapType reason) { return program_ ? program_->draw_map(reason) : false; }
 
 // ---------------------------------------------------------------- drawing
 
@@ -566,9 +562,9 @@ void MapWindow::disable_view_items()
 void MapWindow::sync_view_items()
 {
     const ViewItems& v = items_;
-    for (QAction* a : {menuViewZoom->menuAction(), menuViewMovePlot, menuViewLocatePos, menuViewCalculateDistance,
-                       menuViewResizeWindow, menuViewMovePlotImage, menuViewOriginal, menuViewWorld180180,
-                       menuViewWorld0360})
+    for (QAction* a :
+         {menuViewZoom->menuAction(), menuViewMovePlot, menuViewLocatePos, menuViewCalculateDistance,
+          menuViewResizeWindow, menuViewMovePlotImage, menuViewOriginal, menuViewWorld180180, menuViewWorld0360})
         a->setEnabled(v.viewItemsEnabled);
     for (QToolButton* b : {sbuttonZoom, sbuttonZoomOut, sbuttonMovePlot, sbuttonLocatePos, sbuttonCalculateDistance})
         b->setEnabled(v.viewItemsEnabled);
@@ -641,8 +637,7 @@ void MapWindow::changeEvent(QEvent* e)
         sizeMoveTimer_->stop();
         inLoop_ = false;
     }
-    if (windowState() & Qt::WindowMinimized)
-        sizeHandler_.size_message(SizeKind::Minimized);
+    if (windowState() & Qt::WindowMinimized) sizeHandler_.size_message(SizeKind::Minimized);
     else if (windowState() & Qt::WindowMaximized)
         sizeHandler_.size_message(SizeKind::Maximized);
     else

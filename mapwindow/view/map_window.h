@@ -121,7 +121,7 @@ public:
     // ------------------------------------------------------------ components
     QLabel* statusbarPos = nullptr;
     QLabel* statusbarHint = nullptr;
-    QWidget* panelSpeedButtons = nullptr;   // the row of speed buttons, in speed_strip()
+    QWidget* panelSpeedButtons = nullptr;  // the row of speed buttons, in speed_strip()
     SpeedButtonStrip* speed_strip() const { return speedStrip_; }
     QWidget* plotArea = nullptr;
     QToolButton* sbuttonZoom = nullptr;

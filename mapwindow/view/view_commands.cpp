@@ -59,7 +59,8 @@ std::string locate_default_text(const MapState& s)
 
 std::string locate_prompt(std::uint8_t latLonFormat)
 {
-    return latLonFormat == 2 ? "Enter lat,lon as dd mm ss.ss | ddd mm ss.ss" : "Enter lat,lon as dd.dddddd | ddd.dddddd";
+    return latLonFormat == 2 ? "Enter lat,lon as dd mm ss.ss | ddd mm ss.ss"
+                             : "Enter lat,lon as dd.dddddd | ddd.dddddd";
 }
 
 namespace {
@@ -78,7 +79,10 @@ std::vector<std::string> words(const std::string& s)
     return out;
 }
 
-bool fits16(long long v) { return v >= std::numeric_limits<std::int16_t>::min() && v <= std::numeric_limits<std::int16_t>::max(); }
+bool fits16(long long v)
+{
+    return v >= std::numeric_limits<std::int16_t>::min() && v <= std::numeric_limits<std::int16_t>::max();
+}
 
 bool parse_dms(const std::string& part, std::int32_t& mdeg, std::string& error)
 {
@@ -282,8 +286,7 @@ bool zoom_box_limits(const MapState& s, int x1, int y1, int x2, int y2, Tlimits&
 
 ViewController::ViewController(MapState& state, ViewItems& items, ViewHooks hooks)
     : s_(state), items_(items), hooks_(std::move(hooks))
-{
-}
+{}
 
 void ViewController::hint(const std::string& text)
 {
@@ -396,8 +399,7 @@ void ViewController::undo()
     begin_view_command();
     const Tlimits target = s_.undoLimits;
     TuserMapType reason = mtUSERREFRESHMAP;
-    if (target.style == lsORIGINAL)
-        reason = mtUSERORIGINALAREA;
+    if (target.style == lsORIGINAL) reason = mtUSERORIGINALAREA;
     else if (target.style == lsWORLD180180 || target.style == lsWORLD0360)
         reason = mtUSERWORLDMAP;
     if (!show_view(target, reason)) return;

@@ -15,8 +15,7 @@ WindowRect window_placement(int top, int left, int width, int height, int screen
 
 SizeHandler::SizeHandler(SizeBehaviour behaviour, MapState& state, std::function<bool(TuserMapType)> drawMap)
     : behaviour_(behaviour), s_(state), drawMap_(std::move(drawMap))
-{
-}
+{}
 
 void SizeHandler::log(const char* line)
 {

@@ -61,7 +61,7 @@ private:
         std::uint64_t key;
     };
     static Probe probe_of(std::string_view id);
-    std::vector<Slot> slots_;  // a power of two, at most three quarters full
+    std::vector<Slot> slots_;            // a power of two, at most three quarters full
     std::vector<std::string_view> ids_;  // by position, into the list
 };
 
@@ -79,10 +79,10 @@ namespace marvik::bathyra {
 // main data and the reference data each have one.
 struct DataDescriptor {
     TheaderGRID grid;
-    std::shared_ptr<Shapefile> shapes;    // open while the file is shown, with its field list
-    std::int32_t fieldPosition = -1;      // list position of the chosen field
-    std::int32_t valueField = -1;         // attribute index of the value; -1 the vertex Z
-    std::int32_t cartoField = -1;         // attribute index of "Carto Code"; -1 none
+    std::shared_ptr<Shapefile> shapes;  // open while the file is shown, with its field list
+    std::int32_t fieldPosition = -1;    // list position of the chosen field
+    std::int32_t valueField = -1;       // attribute index of the value; -1 the vertex Z
+    std::int32_t cartoField = -1;       // attribute index of "Carto Code"; -1 none
 };
 
 // The map's own copy of the plot options, taken at the dialog's OK; every

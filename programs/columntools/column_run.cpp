@@ -75,8 +75,8 @@ const ConverterTexts graveloTexts{
 
 const ConverterTexts& texts_of(OutputKind kind) { return kind == OutputKind::Mag88t ? magreloTexts : graveloTexts; }
 
-std::unique_ptr<RecordEngine> make_engine(OutputKind kind, const ConverterLayout& layout, RunIds& ids,
-                                          RunHooks& hooks, bool debugMode)
+std::unique_ptr<RecordEngine> make_engine(OutputKind kind, const ConverterLayout& layout, RunIds& ids, RunHooks& hooks,
+                                          bool debugMode)
 {
     if (kind == OutputKind::Mag88t) return std::make_unique<Mag88tRecordEngine>(layout, ids, hooks, debugMode);
     return std::make_unique<Mgd77tRecordEngine>(layout, ids, hooks);
@@ -127,8 +127,7 @@ public:
         const bool exists = std::filesystem::exists(path);
         file_ = std::fopen(path.c_str(), "ab");
         if (!file_) throw MyException("Unable to open log file " + path + ": " + std::strerror(errno));
-        if (exists)
-            line(std::string(CRLF) + CRLF + entry);
+        if (exists) line(std::string(CRLF) + CRLF + entry);
         else {
             line(SURVID + " Assimilation Log File");
             line(entry);
@@ -233,7 +232,10 @@ struct ColumnConverter::Run : RunHooks {
     std::vector<std::string> written;  // the end-of-run lines naming each output and its log
 
     explicit Run(ColumnConverter& owner) : c(owner) {}
-    void note_written(const SurveyOutput& out) { written.push_back("Output: " + out.path + "  Log: " + out.log.path()); }
+    void note_written(const SurveyOutput& out)
+    {
+        written.push_back("Output: " + out.path + "  Log: " + out.log.path());
+    }
     void message(const std::string& line) override { c.view_.add_message(line); }
     void log(const std::string& line) override
     {
@@ -249,8 +251,7 @@ struct ColumnConverter::Run : RunHooks {
 ColumnConverter::ColumnConverter(const ConverterTexts& texts, ConverterSettings& settings, ConverterDialogs& dialogs,
                                  ConverterView& view)
     : texts_(texts), settings_(settings), dialogs_(dialogs), view_(view)
-{
-}
+{}
 
 ColumnConverter::~ColumnConverter() = default;
 
@@ -289,7 +290,8 @@ void ColumnConverter::convert_files()
                           label + " At Record Num=" + num,
                       texts_.program);
         } else {
-            view_.add_message(r.ids.survid + " " + r.ids.lineid + " ERROR: " + message_of(e) + "  At Record Num=" + num);
+            view_.add_message(r.ids.survid + " " + r.ids.lineid + " ERROR: " + message_of(e) +
+                              "  At Record Num=" + num);
             if (r.current) view_.add_message("Output not written: " + r.current->path);
             error_box(r.ids.SURVID + " " + r.ids.lineid + " ERROR: " + message_of(e) + CRLF + "At Record Num=" + num,
                       texts_.program);
@@ -312,7 +314,7 @@ void ColumnConverter::run(Run& r)
     o.survidFieldType = k + 1;
     std::vector<std::string> lineOptions = idSourceOptions;
     lineOptions.emplace_back(texts_.lineIdNoneOption);
-    const int linePreset = o.lineidFieldType == texts_.lineIdNone ? 5
+    const int linePreset = o.lineidFieldType == texts_.lineIdNone               ? 5
                            : (o.lineidFieldType >= 1 && o.lineidFieldType <= 5) ? o.lineidFieldType - 1
                                                                                 : -1;
     k = dialogs_.choose_option("Line/Track/Segment Id", lineOptions, linePreset);
@@ -454,8 +456,9 @@ void ColumnConverter::convert_file(Run& r, std::size_t index)
     if (survid == idField) {
         r.ids.set_survey(survey_id_field(path, layout_));
         if (r.ids.survid.empty())
-            throw MyException(texts_.kind == OutputKind::Mag88t ? "Survey Id not accessed in file:" + strip_extension(path)
-                                                                : "Survey-Id not accessed in file:" + path);
+            throw MyException(texts_.kind == OutputKind::Mag88t
+                                  ? "Survey Id not accessed in file:" + strip_extension(path)
+                                  : "Survey-Id not accessed in file:" + path);
     }
     if (r.ids.survid.empty()) throw MyException("ERROR: Bad or Blank Survey Id");
     const int lineid = layout_.options.lineidFieldType;
@@ -499,8 +502,8 @@ void ColumnConverter::convert_file(Run& r, std::size_t index)
 
     view_.add_message(r.ids.SURVID + ": " + path + " Done.");
     if (counts.skipped > 0)
-        view_.add_message(r.ids.SURVID + ": " + std::to_string(counts.skipped) +
-                          " Records Skipped (see log " + r.ids.survid + ".log)");
+        view_.add_message(r.ids.SURVID + ": " + std::to_string(counts.skipped) + " Records Skipped (see log " +
+                          r.ids.survid + ".log)");
     if (texts_.kind == OutputKind::Mag88t) {
         out->log.line(r.ids.SURVID + texts_.fileDoneLog);
         out->log.line("");

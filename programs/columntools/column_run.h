@@ -25,21 +25,21 @@ enum class OutputKind { Mag88t, Mgd77t };
 // What differs between the two converters.
 struct ConverterTexts {
     OutputKind kind;
-    const char* program;             // "Magrelo"
-    const char* caption;             // of the run's questions
-    const char* promptEnd;           // what ends most prompts (CR LF or nothing)
-    const char* lineIdNoneOption;    // the sixth line id option
-    int lineIdNone;                  // the line id source meaning "none"
+    const char* program;           // "Magrelo"
+    const char* caption;           // of the run's questions
+    const char* promptEnd;         // what ends most prompts (CR LF or nothing)
+    const char* lineIdNoneOption;  // the sixth line id option
+    int lineIdNone;                // the line id source meaning "none"
     const char* openDelimitedTitle;
     const char* openFixedTitle;
     const char* dataFilter;
     const char* lineIdOncePrompt;
     const char* lineIdEachPrompt;
-    const char* outputFolder;        // below the output root
+    const char* outputFolder;  // below the output root
     const char* folderError;
-    const char* extension;           // of the output files
-    const char* fileDoneLog;         // what the log says after each file
-    const char* finalLine;           // after "<count>"
+    const char* extension;    // of the output files
+    const char* fileDoneLog;  // what the log says after each file
+    const char* finalLine;    // after "<count>"
     const char* optionsExtension;
     const char* optionsFilter;
     const char* openOptionsTitle;
@@ -113,8 +113,8 @@ private:
 };
 
 // The engine of a converter for one run.
-std::unique_ptr<RecordEngine> make_engine(OutputKind kind, const ConverterLayout& layout, RunIds& ids,
-                                          RunHooks& hooks, bool debugMode);
+std::unique_ptr<RecordEngine> make_engine(OutputKind kind, const ConverterLayout& layout, RunIds& ids, RunHooks& hooks,
+                                          bool debugMode);
 
 // The answer to "skip records": a whole number of lines, or the first
 // character of comment lines; empty for neither.

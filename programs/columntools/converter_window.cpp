@@ -179,9 +179,6 @@ void TFormConverter::preset_fields(const std::vector<int>& kinds, const std::vec
     dialogFields_->state().dualAuxLines = ranges;
 }
 
-std::vector<QWidget*> TFormConverter::runButtons() const
-{
-    return {buttonGO, ButtonSaveOptions, ButtonOpenOptions};
-}
+std::vector<QWidget*> TFormConverter::runButtons() const { return {buttonGO, ButtonSaveOptions, ButtonOpenOptions}; }
 
 }  // namespace marvik::columntools

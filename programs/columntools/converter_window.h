@@ -9,7 +9,6 @@
 #include "programs/columntools/form_kit.h"
 #include "programs/columntools/program_start.h"
 
-
 #include <memory>
 #include <string>
 #include <vector>

@@ -20,9 +20,9 @@ struct CorvellaState {
     std::string assimPath;       // initial folder of the primary file dialog
     double maxInterpDist = 1.0;  // nautical miles; -1 while interpolation is off
     bool interpolate = false;
-    int argCount = 0;            // 3: the next GO merges the command-line files
-    MergeJob job;                // the files of the last GO (or of the command line)
-    MergeCounts counts;          // of the last GO
+    int argCount = 0;    // 3: the next GO merges the command-line files
+    MergeJob job;        // the files of the last GO (or of the command line)
+    MergeCounts counts;  // of the last GO
 };
 
 // The first show with the command line (without the program name): three

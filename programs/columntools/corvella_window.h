@@ -6,7 +6,6 @@
 #include "programs/columntools/form_kit.h"
 #include "programs/columntools/program_start.h"
 
-
 #include <memory>
 #include <string>
 #include <vector>

@@ -64,8 +64,7 @@ void RunForm::set_busy(bool busy)
     if (busy == busy_) return;
     busy_ = busy;
     for (QWidget* b : runButtons()) b->setEnabled(!busy);
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

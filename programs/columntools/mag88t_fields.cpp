@@ -99,8 +99,7 @@ FileSource file_source_of(const std::string& baseName)
 
 Mag88tRecordEngine::Mag88tRecordEngine(const ConverterLayout& layout, RunIds& ids, RunHooks& hooks, bool debugMode)
     : layout_(layout), ids_(ids), hooks_(hooks), debugMode_(debugMode), layoutHasDate_(layout.hasDateField)
-{
-}
+{}
 
 // ------------------------------------------------------------ per file
 
@@ -136,8 +135,8 @@ void Mag88tRecordEngine::header_date(const std::string& baseName, const std::str
         throw MyException("Header Conversion to Julian Day from " + std::to_string(year) + std::to_string(jday));
     const int date = year * 10000 + month * 100 + day;
     if (date < 18000101 || date > today_yyyymmdd()) {
-        if (!ok_to_go_on(MsgKind::Warning, "Error in header date:" + std::to_string(year) + " " +
-                                               std::to_string(jday) + " -> " + std::to_string(date)))
+        if (!ok_to_go_on(MsgKind::Warning, "Error in header date:" + std::to_string(year) + " " + std::to_string(jday) +
+                                               " -> " + std::to_string(date)))
             throw RunCancelled{};
     }
     file_.dateText = std::to_string(date);
@@ -155,10 +154,7 @@ std::string Mag88tRecordEngine::line_id_from_file_name(const std::string& path) 
     return base;
 }
 
-bool Mag88tRecordEngine::needs_start_date() const
-{
-    return !layoutHasDate_ && file_.dateText.empty() && !noDate_;
-}
+bool Mag88tRecordEngine::needs_start_date() const { return !layoutHasDate_ && file_.dateText.empty() && !noDate_; }
 
 void Mag88tRecordEngine::ask_start_date(const std::string& path)
 {
@@ -190,8 +186,8 @@ void Mag88tRecordEngine::ask_start_date(const std::string& path)
         throw MyException("Conversion from user-entered Julian Day from " + yearText + " " + jdayAnswer);
     const int date = year * 10000 + month * 100 + day;
     if (date < 18000101 || date > today_yyyymmdd())
-        throw MyException("Error in user-entered date:" + std::to_string(year) + " " + std::to_string(jday) +
-                          " -> " + std::to_string(date));
+        throw MyException("Error in user-entered date:" + std::to_string(year) + " " + std::to_string(jday) + " -> " +
+                          std::to_string(date));
     file_.dateText = std::to_string(date);
     file_.year = year;
     file_.jday = jday;
@@ -339,8 +335,9 @@ bool Mag88tRecordEngine::year_day_kind(int kind, const std::string& value, long 
         return true;
     }
     if (jday == 999 || (kind == mkYYJDAY && jday == 0)) return true;
-    const std::string text = ids_.SURVID + ": Error in Conversion to YYYYMMDD from Year/Julian Day: " +
-                             std::to_string(year) + " " + std::to_string(jday);
+    const std::string text = ids_.SURVID +
+                             ": Error in Conversion to YYYYMMDD from Year/Julian Day: " + std::to_string(year) + " " +
+                             std::to_string(jday);
     hooks_.log(text);
     if (!ok_to_go_on(MsgKind::Error, text + CRLF + "Date will be NIL for rec " + std::to_string(lineNumber)))
         throw RunCancelled{};
@@ -382,8 +379,7 @@ bool Mag88tRecordEngine::apply(int kind, const std::string& field, const std::st
 {
     Parts& p = parts_;
     auto blank_or = [&](int column, bool blank, auto make) {
-        if (blank)
-            rec[column].clear();
+        if (blank) rec[column].clear();
         else
             rec[column] = make();
     };
@@ -480,8 +476,7 @@ bool Mag88tRecordEngine::apply(int kind, const std::string& field, const std::st
         return true;
     }
     case mkTIME_HHMMSS:
-        if (empty_or_nines(value))
-            rec[m88tTIME].clear();
+        if (empty_or_nines(value)) rec[m88tTIME].clear();
         else
             set_time(rec, number_of(value));
         return true;
@@ -513,8 +508,7 @@ bool Mag88tRecordEngine::apply(int kind, const std::string& field, const std::st
         return true;
     }
     case mkSEC_SS:
-        if (p.hour < 0 || p.minute < 0)
-            rec[m88tTIME].clear();
+        if (p.hour < 0 || p.minute < 0) rec[m88tTIME].clear();
         else
             set_time(rec, p.hour * 10000.0 + p.minute * 100.0 + number_of(value));
         return true;
@@ -534,8 +528,7 @@ bool Mag88tRecordEngine::apply(int kind, const std::string& field, const std::st
         float s = 0.0F;
         const double v = number_of(value);
         try {
-            if (kind == mkTIMEINMIN)
-                timemins_to_hourminsec(h, m, s, v);
+            if (kind == mkTIMEINMIN) timemins_to_hourminsec(h, m, s, v);
             else
                 timesecs_to_hourminsec(h, m, s, v);
         } catch (const MyException& e) {
@@ -593,9 +586,18 @@ bool Mag88tRecordEngine::apply(int kind, const std::string& field, const std::st
         }
         return true;
     }
-    case mkLAT_sDDMMSSsss: p.lat = signed_ddmmss(value); rec[m88tLAT] = lat_text(p.lat); return true;
-    case mkLON_sDDDMMSSsss: p.lon = shift_lon(signed_ddmmss(value)); rec[m88tLON] = lon_text(p.lon); return true;
-    case mkLAT_DDMMSSsssH: p.lat = hemisphere_ddmmss(value, true); rec[m88tLAT] = lat_text(p.lat); return true;
+    case mkLAT_sDDMMSSsss:
+        p.lat = signed_ddmmss(value);
+        rec[m88tLAT] = lat_text(p.lat);
+        return true;
+    case mkLON_sDDDMMSSsss:
+        p.lon = shift_lon(signed_ddmmss(value));
+        rec[m88tLON] = lon_text(p.lon);
+        return true;
+    case mkLAT_DDMMSSsssH:
+        p.lat = hemisphere_ddmmss(value, true);
+        rec[m88tLAT] = lat_text(p.lat);
+        return true;
     case mkLON_dDDMMSSsssH:
         p.lon = shift_lon(hemisphere_ddmmss(value, false));
         rec[m88tLON] = lon_text(p.lon);
@@ -638,9 +640,8 @@ bool Mag88tRecordEngine::apply(int kind, const std::string& field, const std::st
     }
     case mkALT_BAROM_FT:
     case mkALT_BAROM_KM:
-        blank_or(m88tALT_BAROM, value.empty() || value == "0" || all_nines(value), [&] {
-            return fixed_tidy(number_of(value) * (kind == mkALT_BAROM_FT ? 0.3048 : 1000.0), 7, 1);
-        });
+        blank_or(m88tALT_BAROM, value.empty() || value == "0" || all_nines(value),
+                 [&] { return fixed_tidy(number_of(value) * (kind == mkALT_BAROM_FT ? 0.3048 : 1000.0), 7, 1); });
         return true;
     case mkALT_BAROM_M:
     case mkALT_GPS_M:
@@ -723,13 +724,15 @@ void Mag88tRecordEngine::derive(Tm88tRay& rec)
     const Parts& p = parts_;
     const bool xy = !rec[m88tMAG_X_NRTH].empty() && !rec[m88tMAG_Y_EAST].empty();
     const bool z = !rec[m88tMAG_Z_VERT].empty();
-    if (rec[m88tMAG_TOTOBS].empty() && xy && z) rec[m88tMAG_TOTOBS] = mag_text(std::sqrt(p.y * p.y + p.x * p.x + p.z * p.z));
+    if (rec[m88tMAG_TOTOBS].empty() && xy && z)
+        rec[m88tMAG_TOTOBS] = mag_text(std::sqrt(p.y * p.y + p.x * p.x + p.z * p.z));
     double h = p.h;
     if (rec[m88tMAG_HORIZ].empty() && xy) {
         h = std::sqrt(p.y * p.y + p.x * p.x);
         rec[m88tMAG_HORIZ] = mag_text(h);
     }
-    if (rec[m88tMAG_DECLIN].empty() && xy) rec[m88tMAG_DECLIN] = angle_text(std::atan2(p.y, p.x) * 180.0 / derivationPi);
+    if (rec[m88tMAG_DECLIN].empty() && xy)
+        rec[m88tMAG_DECLIN] = angle_text(std::atan2(p.y, p.x) * 180.0 / derivationPi);
     if (rec[m88tMAG_INCLIN].empty() && !rec[m88tMAG_HORIZ].empty() && z)
         rec[m88tMAG_INCLIN] = angle_text(std::atan2(p.z, h) * 180.0 / derivationPi);
 }

@@ -32,8 +32,7 @@ class Input {
 public:
     explicit Input(const std::string& path)
     {
-        if (!in_.open(path, mgd77t::Form::Mgd77t))
-            throw MyException("Cannot open file " + path);
+        if (!in_.open(path, mgd77t::Form::Mgd77t)) throw MyException("Cannot open file " + path);
     }
     // The next data line; false at the end of the file. A refused line is
     // counted in `read` (the records read before it), so the failure names it.
@@ -148,7 +147,8 @@ void merge_m77t_files(const MergeJob& job, MergeCounts& counts, Progress& progre
     int startYear = 9999;
     {
         Input first(job.primary);
-        if (first.next(line, counts.primary)) startYear = integer_of(trim(get_nth_tab_field(line, 3, true).substr(0, 4)));
+        if (first.next(line, counts.primary))
+            startYear = integer_of(trim(get_nth_tab_field(line, 3, true).substr(0, 4)));
     }
     Record pending;
     bool exhausted = !secondary.next(line, counts.secondary);
@@ -178,8 +178,7 @@ void merge_m77t_files(const MergeJob& job, MergeCounts& counts, Progress& progre
     std::vector<Tm77tRay> besides;  // secondary records at the primary's time that do not fold
     while (primary.next(line, counts.primary)) {
         ++counts.primary;
-        if ((counts.primary & 1023) == 0 && !progress.step(primary.fraction()))
-            throw MyException("Merge cancelled");
+        if ((counts.primary & 1023) == 0 && !progress.step(primary.fraction())) throw MyException("Merge cancelled");
         split(line, p.f);
         key_of(p, job.primary, counts.primary);
         const double lat = number_of(p.f[m77tLAT]);
@@ -203,8 +202,8 @@ void merge_m77t_files(const MergeJob& job, MergeCounts& counts, Progress& progre
                 // a secondary record out of order keeps its own position.
                 if (job.interpolate && havePrev && prevKey < pending.key && pending.key < p.key &&
                     flat_distance_nm(false, prevLat, prevLon, lat, lon) <= job.maxInterpDist) {
-                    const double ratio =
-                        static_cast<double>(pending.key - prevKey) / static_cast<double>(p.key - prevKey);
+                    const double ratio = static_cast<double>(pending.key - prevKey) /
+                                         static_cast<double>(p.key - prevKey);
                     pending.f[m77tLAT] = m77t_number_text(m77tLAT, prevLat + (lat - prevLat) * ratio);
                     pending.f[m77tLON] = m77t_number_text(m77tLON, prevLon + (lon - prevLon) * ratio);
                 }

@@ -17,8 +17,7 @@ bool start_date_in_range(int yyyymmdd)
 
 Mgd77tRecordEngine::Mgd77tRecordEngine(const ConverterLayout& layout, RunIds& ids, RunHooks& hooks)
     : layout_(layout), ids_(ids), hooks_(hooks)
-{
-}
+{}
 
 void Mgd77tRecordEngine::start_file(const std::string&, const std::string&)
 {
@@ -52,7 +51,8 @@ void Mgd77tRecordEngine::use_start_date(const std::string& yyyymmdd)
         return;
     }
     std::int32_t date = 0;
-    if (!parse_int(text, date) || !start_date_in_range(date)) throw MyException("Bad Date Added. Must be YYYYMMDD format");
+    if (!parse_int(text, date) || !start_date_in_range(date))
+        throw MyException("Bad Date Added. Must be YYYYMMDD format");
     date_ = date;
 }
 
@@ -60,8 +60,8 @@ void Mgd77tRecordEngine::convert_record(std::span<const std::string> fields, Tm7
 {
     for (std::string& c : rec) c.clear();
     const layout::LayoutOptions& o = layout_.options;
-    const std::string dateError =
-        parse_input_line_to_rec(fields, o.fieldKinds, o.fieldNames, rec, layout_.noValue.wholeField, layout_.noValue.text);
+    const std::string dateError = parse_input_line_to_rec(fields, o.fieldKinds, o.fieldNames, rec,
+                                                          layout_.noValue.wholeField, layout_.noValue.text);
     if (!dateError.empty()) hooks_.log(trim(dateError));
     if (o.survidFieldType != idField) rec[m77tSURVEY_ID] = ids_.SURVID;
     if (o.lineidFieldType != idField) rec[m77tLINEID] = ids_.lineid;

@@ -79,8 +79,7 @@ FileCounts convert_records(RecordEngine& engine, const ConverterLayout& layout, 
     const double size = in.size() ? static_cast<double>(in.size()) : 1.0;
     while (in.next(line)) {
         ++lineNumber;
-        if ((lineNumber & 1023) == 0 &&
-            !progress.step(from + (to - from) * static_cast<double>(in.position()) / size))
+        if ((lineNumber & 1023) == 0 && !progress.step(from + (to - from) * static_cast<double>(in.position()) / size))
             throw RunCancelled{};
         // Comment lines may stand anywhere; an empty line holds no record.
         if (is_comment(line, layout) || trim(line).empty()) continue;

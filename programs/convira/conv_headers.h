@@ -22,7 +22,8 @@ class InputFile;
 // no headers). A header file shorter than one header gives no headers.
 // `addLine` takes notes for the run's message list.
 void settle_mgd77_header_source(HeaderSource& h, InputFile& in, const std::string& inputPath,
-                                const std::string& inFormatName, const std::function<void(const std::string&)>& addLine);
+                                const std::string& inFormatName,
+                                const std::function<void(const std::string&)>& addLine);
 // MGD77T input: <input>.h77t beside it, else one the user locates whose name
 // matches the data file's (Cancel: no headers).
 void settle_m77t_header_source(HeaderSource& h, const std::string& inputPath, const std::string& inFormatName);

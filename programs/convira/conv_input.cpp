@@ -44,17 +44,14 @@ void InputFile::open(const std::string& path, const ReadSetup& setup, int& xyzDe
     recordsRead_ = 0;
     havePeek_ = peekEnd_ = false;
     switch (setup.format) {
-    case dfA93: case dfB93:
-        hyd_.open(path, setup.format == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
-        return;
+    case dfA93:
+    case dfB93: hyd_.open(path, setup.format == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary); return;
     case dfM77T:
         // Title lines and a header are passed over wherever they stand.
         if (!m77t_.open(path, mgd77t::Form::Mgd77t, mgd77t::Titles::Anywhere))
             throw MyException("Cannot open " + path + ": " + std::strerror(errno));
         return;
-    case dfA77:
-        mgd_.open(path, mgd77::RecordTypes::DataOnly);
-        return;
+    case dfA77: mgd_.open(path, mgd77::RecordTypes::DataOnly); return;
     case dfXYA:
         if (!xyzText_.open(path)) throw MyException("Cannot open " + path + ": " + std::strerror(errno));
         switch (xyzText_.delimiter()) {
@@ -64,9 +61,8 @@ void InputFile::open(const std::string& path, const ReadSetup& setup, int& xyzDe
         case xyz::Delimiter::None: break;
         }
         return;
-    case dfXYD: case dfXYS:
-        xyzBin_.open(path, setup.format == dfXYD);
-        return;
+    case dfXYD:
+    case dfXYS: xyzBin_.open(path, setup.format == dfXYD); return;
     default: throw MyException("UNKNOWN INPUT Data Format!");
     }
     if (!lines_.open(path)) throw MyException("Cannot open " + path + ": " + std::strerror(errno));
@@ -113,11 +109,13 @@ std::string InputFile::at_record() const { return " Read Error at record " + std
 bool InputFile::next(TconvPoint& p)
 {
     switch (setup_.format) {
-    case dfA93: case dfB93: return read_hyd93(p);
+    case dfA93:
+    case dfB93: return read_hyd93(p);
     case dfA77: return read_mgd77(p);
     case dfM77T: return read_m77t(p);
     case dfXYA: return read_xyz_ascii(p);
-    case dfXYD: case dfXYS: return read_xyz_binary(p);
+    case dfXYD:
+    case dfXYS: return read_xyz_binary(p);
     default: throw MyException("UNKNOWN INPUT Data Format!");
     }
 }
@@ -245,12 +243,27 @@ bool InputFile::read_m77t(TconvPoint& p)
     double scale = 1.0, none = 99999.9;
     std::int32_t noneTenths = 999999;
     switch (setup_.param) {
-    case dtTTIME: column = m77tBAT_TTIME; scale = 750.0; break;
+    case dtTTIME:
+        column = m77tBAT_TTIME;
+        scale = 750.0;
+        break;
     case dtTOPO: column = m77tCORR_DEPTH; break;
     case dtTOTMAG: column = m77tMAG_TOT; break;
-    case dtRESMAG: column = m77tMAG_RES; none = 9999.9; noneTenths = 99999; break;
-    case dtOBSGRAV: column = m77tGRA_OBS; none = 999999.9; noneTenths = 9999999; break;
-    case dtFREEAIR: column = m77tFREEAIR; none = 999.9; noneTenths = 9999; break;
+    case dtRESMAG:
+        column = m77tMAG_RES;
+        none = 9999.9;
+        noneTenths = 99999;
+        break;
+    case dtOBSGRAV:
+        column = m77tGRA_OBS;
+        none = 999999.9;
+        noneTenths = 9999999;
+        break;
+    case dtFREEAIR:
+        column = m77tFREEAIR;
+        none = 999.9;
+        noneTenths = 9999;
+        break;
     default: break;
     }
     if (column < 0) {

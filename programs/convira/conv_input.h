@@ -30,10 +30,10 @@ struct TconvPoint {
     std::string surveyId;
     double latDeg = 0.0, lonDeg = 0.0;
     std::int32_t latMicro = 0, lonMicro = 0;
-    double value = 0.0;            // the chosen parameter in its unit
-    std::int32_t valueTenths = 0;  // the same in tenths, rounded
-    std::int32_t type_ccode = 711; // 711 a value, 9711 no value (HYD93: type x 1000 + carto code)
-    bool noValue = false;          // the parameter's field holds no value
+    double value = 0.0;             // the chosen parameter in its unit
+    std::int32_t valueTenths = 0;   // the same in tenths, rounded
+    std::int32_t type_ccode = 711;  // 711 a value, 9711 no value (HYD93: type x 1000 + carto code)
+    bool noValue = false;           // the parameter's field holds no value
 
     // HYD93 records of any type or carto code carry their depth; 9711 marks
     // a sounding without one (or flagged as bad).
@@ -46,10 +46,10 @@ inline constexpr std::int32_t noValueCode = 9711;
 // What the readers need of the run's settings.
 struct ReadSetup {
     TdataFormat format = dfNONE;
-    TdataType param = dtNONE;        // the parameter the output takes
-    std::int32_t noValue = 999999;   // tenths: at or above it, no value
-    int sign = 1;                    // XYZ input values
-    bool yxzOrder = false;           // XYZ input: latitude first
+    TdataType param = dtNONE;       // the parameter the output takes
+    std::int32_t noValue = 999999;  // tenths: at or above it, no value
+    int sign = 1;                   // XYZ input values
+    bool yxzOrder = false;          // XYZ input: latitude first
 };
 
 // The delimiter of the ASCII XYZ input read last: 0 none yet, 1 blank,

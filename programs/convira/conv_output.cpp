@@ -24,12 +24,9 @@ struct ParamColumn {
 };
 
 constexpr ParamColumn paramColumns[] = {
-    {dtTTIME, 46, 6, "999999", m77tBAT_TTIME, 8, 5},
-    {dtTOPO, 52, 6, "999999", m77tCORR_DEPTH, 8, 2},
-    {dtTOTMAG, 61, 6, "999999", m77tMAG_TOT, 8, 2},
-    {dtRESMAG, 73, 6, "+99999", m77tMAG_RES, 8, 2},
-    {dtOBSGRAV, 91, 7, "9999999", m77tGRA_OBS, 9, 2},
-    {dtFREEAIR, 104, 5, "+9999", m77tFREEAIR, 7, 2},
+    {dtTTIME, 46, 6, "999999", m77tBAT_TTIME, 8, 5},  {dtTOPO, 52, 6, "999999", m77tCORR_DEPTH, 8, 2},
+    {dtTOTMAG, 61, 6, "999999", m77tMAG_TOT, 8, 2},   {dtRESMAG, 73, 6, "+99999", m77tMAG_RES, 8, 2},
+    {dtOBSGRAV, 91, 7, "9999999", m77tGRA_OBS, 9, 2}, {dtFREEAIR, 104, 5, "+9999", m77tFREEAIR, 7, 2},
 };
 
 const ParamColumn* column_of(TdataType param)
@@ -47,7 +44,13 @@ void OutputFile::open(const std::string& path, const WriteSetup& setup)
 {
     discard();
     switch (setup.format) {
-    case dfA93: case dfB93: case dfA77: case dfM77T: case dfXYA: case dfXYD: case dfXYS: break;
+    case dfA93:
+    case dfB93:
+    case dfA77:
+    case dfM77T:
+    case dfXYA:
+    case dfXYD:
+    case dfXYS: break;
     default: throw MyException("UNKNOWN OUTPUT Data Format!");
     }
     setup_ = setup;
@@ -74,10 +77,12 @@ bool OutputFile::write(const TconvPoint& p, const InputFile& in)
     if ((setup_.format == dfA93 || setup_.format == dfB93) && p.type_ccode == noValueCode) return false;
     if ((setup_.format == dfXYA || setup_.format == dfXYD || setup_.format == dfXYS) && !p.has_value()) return false;
     switch (setup_.format) {
-    case dfA93: case dfB93: {
+    case dfA93:
+    case dfB93: {
         line_.clear();
-        hyd93::append_record(line_, hyd93::Record{setup_.format == dfA93 ? p.surveyId : std::string(), p.latMicro,
-                                                  p.lonMicro, p.valueTenths, p.type_ccode},
+        hyd93::append_record(line_,
+                             hyd93::Record{setup_.format == dfA93 ? p.surveyId : std::string(), p.latMicro, p.lonMicro,
+                                           p.valueTenths, p.type_ccode},
                              setup_.format == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
         out_.write(line_);
         return true;
@@ -144,8 +149,9 @@ void OutputFile::write_m77t(const TconvPoint& p, const InputFile& in)
         fields_[m77tLON] = tidy(format_fixed(p.lonDeg, 11, 6));
         if (const ParamColumn* c = column_of(setup_.param)) {
             double v = setup_.param == dtTTIME ? p.value / 750.0 : p.value;
-            fields_[static_cast<std::size_t>(c->field)] =
-                p.has_value() ? tidy(format_fixed(v, c->fieldWidth, c->decimals)) : std::string();
+            fields_[static_cast<std::size_t>(c->field)] = p.has_value()
+                                                              ? tidy(format_fixed(v, c->fieldWidth, c->decimals))
+                                                              : std::string();
         }
     }
     line_ = join_m77t_line(fields_);

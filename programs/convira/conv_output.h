@@ -14,12 +14,12 @@
 namespace marvik::convira {
 
 struct WriteSetup {
-    TdataFormat format = dfNONE;     // dfA93, dfB93, dfA77, dfM77T, dfXYA, dfXYD, dfXYS
-    TdataFormat inFormat = dfNONE;   // whole-record conversions read the input's record
-    TdataType param = dtNONE;        // dtALL: whole MGD77/MGD77T records
-    int sign = 1;                    // XYZ output values
-    int xyzDelimiter = xdNone;       // of the last ASCII XYZ input
-    int today = 0;                   // YYYYMMDD, bounds the dates carried into MGD77T
+    TdataFormat format = dfNONE;    // dfA93, dfB93, dfA77, dfM77T, dfXYA, dfXYD, dfXYS
+    TdataFormat inFormat = dfNONE;  // whole-record conversions read the input's record
+    TdataType param = dtNONE;       // dtALL: whole MGD77/MGD77T records
+    int sign = 1;                   // XYZ output values
+    int xyzDelimiter = xdNone;      // of the last ASCII XYZ input
+    int today = 0;                  // YYYYMMDD, bounds the dates carried into MGD77T
 };
 
 class OutputFile {

@@ -113,7 +113,8 @@ void put_number(shapeio::ShapeWriter& files, int row, int field, double v, const
 int survey_id_width(TdataFormat inFormat)
 {
     switch (inFormat) {
-    case dfA93: case dfA77: return 8;
+    case dfA93:
+    case dfA77: return 8;
     default: return Mgd77HeaderFieldWidths[h77SURVEY_ID];
     }
 }
@@ -135,7 +136,8 @@ void ShapeOutput::open(const std::string& path, const ShapeSetup& setup)
     // Geographic WGS 84, named beside the points so GIS programs place them.
     if (!files_.write_wgs84_prj(why)) throw MyException("Unable to Create Shapefile " + path + CRLF + why);
     if (!files_.create_table("LDID/87", why))
-        throw MyException("Unable to Create .dbf file for Shapefile " + path + CRLF + "Is the file open in another app?");
+        throw MyException("Unable to Create .dbf file for Shapefile " + path + CRLF +
+                          "Is the file open in another app?");
     add_field(files_, "Survey_Id", FTString, setup.idWidth, 0);
     add_field(files_, "Longitude", FTDouble, 11, 6);
     add_field(files_, "Latitude", FTDouble, 10, 6);
@@ -156,7 +158,8 @@ void ShapeOutput::write(const TconvPoint& p, const InputFile& in)
     const double z = p.noValue ? noDataDouble : setup_.outSign * p.value;
     Attributes a;
     switch (setup_.inFormat) {
-    case dfA93: case dfB93: a.corrDepth = z; break;
+    case dfA93:
+    case dfB93: a.corrDepth = z; break;
     case dfA77: mgd77_attributes(in.mgd77_record(), a); break;
     case dfM77T: m77t_attributes(in.m77t_fields(), a); break;
     default: {
@@ -180,8 +183,7 @@ void ShapeOutput::write(const TconvPoint& p, const InputFile& in)
         const int field = 3 + static_cast<int>(i);
         const int code = setup_.paramCodes[i];
         const std::string& name = i < setup_.paramNames.size() ? setup_.paramNames[i] : std::string("Param");
-        if (code == dtLINEID)
-            put_text(files_, row, field, a.seisLine, name);
+        if (code == dtLINEID) put_text(files_, row, field, a.seisLine, name);
         else if (code == dtPTID)
             put_text(files_, row, field, a.shotPt, name);
         else if (double* v = a.number(code))

@@ -22,12 +22,12 @@ namespace marvik::convira {
 inline constexpr double mNoData = -1e39;  // the M of every POINTZ shape
 
 struct ShapeSetup {
-    int shapeType = 11;               // 1 POINT, 11 POINTZ
-    TdataFormat inFormat = dfNONE;    // which attributes a point carries
-    int outSign = 1;                  // Z = outSign x the point's value
-    std::vector<int> paramCodes;      // TdataType codes of the attribute fields
+    int shapeType = 11;             // 1 POINT, 11 POINTZ
+    TdataFormat inFormat = dfNONE;  // which attributes a point carries
+    int outSign = 1;                // Z = outSign x the point's value
+    std::vector<int> paramCodes;    // TdataType codes of the attribute fields
     std::vector<std::string> paramNames;
-    int idWidth = 8;                  // of the Survey_Id field
+    int idWidth = 8;  // of the Survey_Id field
 };
 
 // The width the Survey_Id field needs for an input format: eight characters

@@ -63,7 +63,8 @@ bool Converter::reformat_folder(const std::string& inFolder, const std::string& 
             if (ec || !is_dir(outFolder)) throw MyException("Unable to Create Folder:" + outFolder);
         }
         header_ = HeaderSource{};
-        header_.headerState = shapefile_output() || s_.outFormat == dfA77 || s_.outFormat == dfM77T ? dfUNDETERMINED : dfNONE;
+        header_.headerState = shapefile_output() || s_.outFormat == dfA77 || s_.outFormat == dfM77T ? dfUNDETERMINED
+                                                                                                    : dfNONE;
         metaDbfPath_.clear();
         metaKeys_.clear();
         metaIndexes_.clear();
@@ -325,7 +326,8 @@ bool Converter::header_output(const std::string& inPath, const std::string& outP
     if ((s_.outFormat == dfA77 || s_.outFormat == dfM77T) && !headerOut_.is_open() &&
         (s_.outHeaderExt == ".h77" || s_.outHeaderExt == ".h77t")) {
         const std::string path = without_extension(outPath) + s_.outHeaderExt;
-        if ((h.headerState == dfH77 && output_is_input(path, h.h77Path)) || (h.headerState == dfH77T && output_is_input(path, h.h77tPath)))
+        if ((h.headerState == dfH77 && output_is_input(path, h.h77Path)) ||
+            (h.headerState == dfH77T && output_is_input(path, h.h77tPath)))
             throw MyException("STOP! Header output would replace the header file read: " + path);
         headerOut_.open(path, s_.outFormat == dfM77T);
     }
@@ -389,8 +391,8 @@ bool Converter::mgd77_headers(const std::string& inPath)
                 std::clamp(status, 1, static_cast<int>(mgd77HeaderFieldCount)) - 1)]);
             ui_.add_line("Translate Header Error: " + name + "  " + id + "  " + key + "  " + "Header not output!");
             if (prompts().message(MsgKind::Error, "Error",
-                                  "Translate Header Error: " + name + CRLF + id + "  " + key + CRLF + message_of(e) + CRLF +
-                                      "Header not output!",
+                                  "Translate Header Error: " + name + CRLF + id + "  " + key + CRLF + message_of(e) +
+                                      CRLF + "Header not output!",
                                   MsgButtons::OKCancel) != MsgAnswer::OK)
                 throw;
         }

@@ -81,11 +81,28 @@ void ConviraRun::settings_by_param(bool shapefileSign)
 {
     ConvSettings& s = settings;
     switch (s.inParam) {
-    case dtTTIME: case dtTOPO: s.inUnits = duMETERS; s.inNoValue = 999999; if (shapefileSign) s.outSign = -1; break;
-    case dtTOTMAG: s.inUnits = duGAMMAS; s.inNoValue = 999999; break;
-    case dtRESMAG: s.inUnits = duGAMMAS; s.inNoValue = 99999; break;
-    case dtOBSGRAV: s.inUnits = duMGALS; s.inNoValue = 9999999; break;
-    case dtFREEAIR: s.inUnits = duMGALS; s.inNoValue = 9999; break;
+    case dtTTIME:
+    case dtTOPO:
+        s.inUnits = duMETERS;
+        s.inNoValue = 999999;
+        if (shapefileSign) s.outSign = -1;
+        break;
+    case dtTOTMAG:
+        s.inUnits = duGAMMAS;
+        s.inNoValue = 999999;
+        break;
+    case dtRESMAG:
+        s.inUnits = duGAMMAS;
+        s.inNoValue = 99999;
+        break;
+    case dtOBSGRAV:
+        s.inUnits = duMGALS;
+        s.inNoValue = 9999999;
+        break;
+    case dtFREEAIR:
+        s.inUnits = duMGALS;
+        s.inNoValue = 9999;
+        break;
     default: s.inUnits = duNONE; break;
     }
 }
@@ -111,7 +128,8 @@ bool ConviraRun::choose_input()
     ConvSettings& s = settings;
     FormatRequest request;
     request.caption = "Format of INPUT Data File(s)";
-    request.preselect = s.lastInFormat == dfXYA || s.lastInFormat == dfXYD || s.lastInFormat == dfXYS ? dfXYZ : s.lastInFormat;
+    request.preselect = s.lastInFormat == dfXYA || s.lastInFormat == dfXYD || s.lastInFormat == dfXYS ? dfXYZ
+                                                                                                      : s.lastInFormat;
     request.allowYXZOrder = true;
     FormatAnswer a;
     if (!ui_.choose_format(request, a)) return false;
@@ -122,13 +140,15 @@ bool ConviraRun::choose_input()
     hydOutput_ = true;
 
     switch (s.inFormat) {
-    case dfA93: case dfB93:
+    case dfA93:
+    case dfB93:
         s.inExt = s.inFormat == dfA93 ? ".a93" : ".b93";
         s.inParam = dtTOPO;
         s.inUnits = duMETERS;
         s.inNoValue = 999999;
         break;
-    case dfA77: case dfM77T:
+    case dfA77:
+    case dfM77T:
         s.inExt = s.inFormat == dfA77 ? ".a77" : ".m77t";
         s.inParam = dtALL;
         s.inUnits = duALL;
@@ -192,7 +212,8 @@ bool ConviraRun::choose_output()
     s.outHeaderExt.clear();
 
     switch (s.outFormat) {
-    case dfA93: case dfB93:
+    case dfA93:
+    case dfB93:
         s.outExt = s.outFormat == dfA93 ? ".a93" : ".b93";
         s.outParam = dtTOPO;
         s.outUnits = duMETERS;
@@ -201,7 +222,8 @@ bool ConviraRun::choose_output()
             s.inNoValue = 999999;
         }
         break;
-    case dfA77: case dfM77T:
+    case dfA77:
+    case dfM77T:
         s.outExt = s.outFormat == dfA77 ? ".a77" : ".m77t";
         s.outParam = s.inParam;
         s.outUnits = s.inUnits;
@@ -249,17 +271,20 @@ bool ConviraRun::choose_shapefile()
     s.dbfParamCodes.clear();
     s.dbfParamNames.clear();
     switch (s.inFormat) {
-    case dfA93: case dfB93:
+    case dfA93:
+    case dfB93:
         s.outParam = dtTOPO;
         s.outUnits = duMETERS;
         s.dbfParamCodes = {dtTOPO};
         s.dbfParamNames = {"Corr_Depth_meters"};
         pointz();
         break;
-    case dfA77: case dfM77T: {
+    case dfA77:
+    case dfM77T: {
         DataTypeAnswer z;
-        if (ui_.choose_data_type(whole_record_param("Choose MGD77/MGD77T Parameter for POINTZ Shapefile. Cancel for POINT "
-                                                    "(No Z Value) Shapefile"),
+        if (ui_.choose_data_type(whole_record_param(
+                                     "Choose MGD77/MGD77T Parameter for POINTZ Shapefile. Cancel for POINT "
+                                     "(No Z Value) Shapefile"),
                                  z)) {
             s.inParam = z.type;
             pointz();
@@ -283,7 +308,9 @@ bool ConviraRun::choose_shapefile()
         }
         break;
     }
-    case dfXYA: case dfXYD: case dfXYS:
+    case dfXYA:
+    case dfXYD:
+    case dfXYS:
         s.outParam = s.inParam;
         s.outUnits = s.inUnits;
         // Depth attributes of the table are metres, as from the other inputs.
@@ -304,8 +331,8 @@ bool ConviraRun::choose_output_names(std::string& outFolder)
     s.toSingleFile = ui_.single_file_checked();
     const bool several = s.inFiles.size() > 1;
     if (several && !s.toSingleFile) {
-        std::string folder =
-            prompts().choose_folder("Locate OUTPUT Folder for " + s.outFormatName + " Files", outFolder);
+        std::string folder = prompts().choose_folder("Locate OUTPUT Folder for " + s.outFormatName + " Files",
+                                                     outFolder);
         if (folder.empty()) return false;
         outFolder = with_trailing_delim(folder);
         for (const std::string& in : s.inFiles) s.outFiles.push_back(outFolder + stem_of(in) + s.outExt);

@@ -317,8 +317,7 @@ Progress& TFormMain::progress() { return *progress_; }
 
 void TFormMain::busy(bool on)
 {
-    if (on)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
 }

@@ -52,7 +52,8 @@ bool ScriptedUi::choose_format(const FormatRequest& request, FormatAnswer& answe
         throw MyException(std::string("Sorry, ") + it->caption + " is not offered here");
     DataFormatState st;
     st.allowYXZOrder = request.allowYXZOrder;
-    data_format_ok(st, static_cast<int>(it - buttons.begin()), request.allowYXZOrder && script_.yxzOrder && *f == dfXYZ);
+    data_format_ok(st, static_cast<int>(it - buttons.begin()),
+                   request.allowYXZOrder && script_.yxzOrder && *f == dfXYZ);
     answer = format_answer(st);
     return true;
 }

@@ -17,15 +17,15 @@ namespace marvik::convira {
 struct Script {
     std::optional<TdataFormat> inFormat, outFormat;  // dfA93 .. dfXYZ, dfSHP, dfOTHER
     bool yxzOrder = false;
-    std::optional<int> inXyz, outXyz;                // 0 ASCII, 1 8-byte, 2 4-byte
-    std::optional<TdataType> inParam;                // XYZ input parameter
-    std::optional<TdataType> outParam;               // MGD77/MGD77T parameter for XYZ or the shapefile Z
-    std::optional<std::vector<TdataType>> dbfParams; // shapefile attribute parameters
-    std::optional<TdataUnits> inUnits, outUnits;     // depth units of XYZ files
-    int inDepthSign = 1, outDepthSign = 1;           // 1 positive, 2 negative
-    std::optional<std::vector<int>> metaIndexes;     // 0-based header fields; default "Survey Identifier"
+    std::optional<int> inXyz, outXyz;                 // 0 ASCII, 1 8-byte, 2 4-byte
+    std::optional<TdataType> inParam;                 // XYZ input parameter
+    std::optional<TdataType> outParam;                // MGD77/MGD77T parameter for XYZ or the shapefile Z
+    std::optional<std::vector<TdataType>> dbfParams;  // shapefile attribute parameters
+    std::optional<TdataUnits> inUnits, outUnits;      // depth units of XYZ files
+    int inDepthSign = 1, outDepthSign = 1;            // 1 positive, 2 negative
+    std::optional<std::vector<int>> metaIndexes;      // 0-based header fields; default "Survey Identifier"
     bool singleFile = false;
-    long cancelAfterSteps = -1;                      // progress steps before Cancel; -1 never
+    long cancelAfterSteps = -1;  // progress steps before Cancel; -1 never
 };
 
 class ScriptedUi : public ConviraUi, private Progress {

@@ -53,14 +53,13 @@ public:
         if (is_point_file(format_) || format_ == dfA93) {
             points_ = std::make_unique<PointReader>(path, format_);
         } else {
-            if (format_ != dfA77 && format_ != dfM77T && format_ != dfM88T)
-                throw MyException("UNKNOWN Data Format!");
+            if (format_ != dfA77 && format_ != dfM77T && format_ != dfM88T) throw MyException("UNKNOWN Data Format!");
             if (format_ == dfA77) {
                 mgd_.open(path, mgd77::RecordTypes::DataOnly);
             } else {
                 // Title lines and a header are passed over wherever they stand.
                 if (!m77t_.open(path, format_ == dfM88T ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t,
-                                 mgd77t::Titles::Anywhere))
+                                mgd77t::Titles::Anywhere))
                     throw MyException("Cannot open file \"" + path + "\"");
             }
         }
@@ -192,7 +191,8 @@ private:
             d.TotMag = text_number(f[13], 1.0);
             d.TotMag2 = text_number(f[14], 1.0);
             d.ResMag = text_number(f[15], 1.0);
-            double* mags[] = {&d.MagDelcin, &d.MagHoriz, &d.MagXNrth, &d.MagYEast, &d.MagZVert, &d.MagInclin, &d.MagDicorr};
+            double* mags[] = {&d.MagDelcin, &d.MagHoriz,  &d.MagXNrth, &d.MagYEast,
+                              &d.MagZVert,  &d.MagInclin, &d.MagDicorr};
             for (int i = 0; i < 7; ++i) *mags[i] = text_number(f[static_cast<std::size_t>(16 + i)], 1.0);
             d.LineId = f[9];
             d.PointId = f[10];
@@ -272,10 +272,11 @@ void refuse_layer_over_input(const FormelleState& s, const std::string& path, bo
     std::vector<std::string> read = s.inputFiles;
     read.push_back(s.keyHeaderPath);
     const std::string base = path_stem(path);
-    const std::vector<std::string> parts =
-        shapes ? std::vector<std::string>{".shp", ".shx", ".prj", ".dbf"} : std::vector<std::string>{".dbf"};
+    const std::vector<std::string> parts = shapes ? std::vector<std::string>{".shp", ".shx", ".prj", ".dbf"}
+                                                  : std::vector<std::string>{".dbf"};
     for (const std::string& ext : parts)
-        if (output_is_one_of(base + ext, read)) throw MyException("STOP! Output file is one of the input files: " + base + ext);
+        if (output_is_one_of(base + ext, read))
+            throw MyException("STOP! Output file is one of the input files: " + base + ext);
 }
 
 void LayerRun::commit(LayerFile& layer)
@@ -286,10 +287,7 @@ void LayerRun::commit(LayerFile& layer)
     if (std::find(files_.begin(), files_.end(), path + ".shp") == files_.end()) files_.push_back(path + ".shp");
 }
 
-bool LayerRun::made_this_run(const std::string& path)
-{
-    return !made_.insert(path).second;
-}
+bool LayerRun::made_this_run(const std::string& path) { return !made_.insert(path).second; }
 
 void LayerRun::create_points(const std::string& path)
 {
@@ -303,8 +301,9 @@ void LayerRun::create_points(const std::string& path)
     if (!again) refuse_layer_over_input(s_, path, true);
     const auto start = again ? &LayerFile::reopen : &LayerFile::create;
     (pointLayer_.*start)(path, s_.shapeType, fields,
-                       "Unable to Create Data-Pts Shape File " + path + CRLF + "Is the file open in another app?",
-                       "Unable to Create .dbf file for Shape File " + path + CRLF + "Is the file open in another app?");
+                         "Unable to Create Data-Pts Shape File " + path + CRLF + "Is the file open in another app?",
+                         "Unable to Create .dbf file for Shape File " + path + CRLF +
+                             "Is the file open in another app?");
 }
 
 void LayerRun::create_coverage(const std::string& path)
@@ -313,9 +312,9 @@ void LayerRun::create_coverage(const std::string& path)
     if (!again) refuse_layer_over_input(s_, path, true);
     const auto start = again ? &LayerFile::reopen : &LayerFile::create;
     (navLayer_.*start)(path, 3, {{"Survey_Id", false, 24, 0}, {"Line_Id", false, 24, 0}},
-                     "Unable to Create Nav-Cov Shape File " + path + CRLF + "Is the file open in another app?",
-                     "Unable to Create .dbf file for Nav-Cov Shape File " + path + CRLF +
-                         "Is the file open in another app?");
+                       "Unable to Create Nav-Cov Shape File " + path + CRLF + "Is the file open in another app?",
+                       "Unable to Create .dbf file for Nav-Cov Shape File " + path + CRLF +
+                           "Is the file open in another app?");
 }
 
 double LayerRun::nm_from_last_kept(double lat, double lon) const
@@ -389,8 +388,10 @@ void LayerRun::write_point(const TmvShapeData& d)
         const int code = s_.params.codes[i];
         const int field = static_cast<int>(i) + 3;
         if (code == dtLINEID) pointLayer_.text(row, field, d.LineId);
-        else if (code == dtPTID) pointLayer_.text(row, field, d.PointId);
-        else pointLayer_.number(row, field, value_of(d, code));
+        else if (code == dtPTID)
+            pointLayer_.text(row, field, d.PointId);
+        else
+            pointLayer_.number(row, field, value_of(d, code));
     }
     ++points_;
 }
@@ -451,9 +452,9 @@ void LayerRun::coverage(const TmvShapeData& d, bool lastRecord, int fileIndex, i
 void LayerRun::process_next_datafile(int surveyIndex, int fileIndex, int lastSurvey, Progress& progress)
 {
     const std::string& path = s_.inputFiles.at(static_cast<std::size_t>(fileIndex));
-    const std::string survid =
-        surveyIndex < static_cast<int>(s_.surveys.size()) ? s_.surveys[static_cast<std::size_t>(surveyIndex)].InfoSurvid
-                                                          : std::string();
+    const std::string survid = surveyIndex < static_cast<int>(s_.surveys.size())
+                                   ? s_.surveys[static_cast<std::size_t>(surveyIndex)].InfoSurvid
+                                   : std::string();
     RecordSource in(s_, path, survid);
     previousId_.clear();
     firstRecord_ = true;
@@ -471,7 +472,8 @@ void LayerRun::process_next_datafile(int surveyIndex, int fileIndex, int lastSur
     while (in.next(d, last)) {
         if (firstRecord_ || d.DataId != previousId_) new_survey(d);
         if (d.Lon == 180.0) d.Lon = 179.99999;
-        else if (d.Lon == -180.0) d.Lon = -179.99999;
+        else if (d.Lon == -180.0)
+            d.Lon = -179.99999;
         if (s_.options.layerData) write_point(d);
         if (s_.options.layerNavCov) coverage(d, last, fileIndex, lastSurvey);
         prevLat_ = d.Lat;

@@ -91,7 +91,8 @@ RunResult process_surveys(FormelleState& s, FormelleUi& ui)
         if (!ui.show_layer_options(s.options, s.metaBoxEnabled)) return result;
         if (s.options.layerNavCov) {
             if (s.inputDataFormat == dfM88T) s.nav = NavSettings{0.1, 6.0, 1.0, 1.0 / 60.0, 0.5};
-            else s.nav = NavSettings{0.1, 10.0, 0.75, 0.0125, 0.5};
+            else
+                s.nav = NavSettings{0.1, 10.0, 0.75, 0.0125, 0.5};
         }
         if (s.options.layerData) {
             if (!choose_parameters(s, ui)) return result;
@@ -121,8 +122,8 @@ RunResult process_surveys(FormelleState& s, FormelleUi& ui)
         if (s.options.layerData && (s.inputDataFormat == dfA93 || s.inputDataFormat == dfB93)) {
             if (!s.cartoCodesLoaded) s.cartoCodesLoaded = read_carto_codes(s);
             if (s.cartoCodesLoaded) {
-                cartoTable.create(s.cartoDbfPath, 0, carto_table_fields(),
-                                  "Unable to Create " + s.cartoDbfPath, "Unable to Create " + s.cartoDbfPath);
+                cartoTable.create(s.cartoDbfPath, 0, carto_table_fields(), "Unable to Create " + s.cartoDbfPath,
+                                  "Unable to Create " + s.cartoDbfPath);
                 write_carto_table(s, cartoTable);
                 cartoTable.commit();
                 result.files.push_back(s.cartoDbfPath);
@@ -134,8 +135,8 @@ RunResult process_surveys(FormelleState& s, FormelleUi& ui)
             if (ui.choose_meta_attributes(s.metaListCaption, s.metaListItems, selected)) {
                 s.metaListSelected = selected;
                 s.metaFields = meta_fields_from_selection(s.inputDataFormat, selected);
-                metaTable.create(s.metaDbfPath, 0, meta_table_fields(s.metaFields),
-                                 "Unable to Create " + s.metaDbfPath, "Unable to Create " + s.metaDbfPath);
+                metaTable.create(s.metaDbfPath, 0, meta_table_fields(s.metaFields), "Unable to Create " + s.metaDbfPath,
+                                 "Unable to Create " + s.metaDbfPath);
             } else {
                 layerMeta = false;
             }
@@ -213,9 +214,8 @@ bool open_command(FormelleState& s, FormelleUi& ui, RunResult* result)
     FileChoice choice;
     choice.caption = "Locate Data File(s)";
     choice.folder = s.workFolder;
-    choice.filter =
-        "MGD77T Files (*.m77t);;MAG88T Files (*.m88t);;MGD77 Files (*.a77);;ASCII HYD93 Files (*.a93);;"
-        "Binary HYD93 Files (*.b93);;XYZ Files (*.xyz)";
+    choice.filter = "MGD77T Files (*.m77t);;MAG88T Files (*.m88t);;MGD77 Files (*.a77);;ASCII HYD93 Files (*.a93);;"
+                    "Binary HYD93 Files (*.b93);;XYZ Files (*.xyz)";
     const std::vector<std::string> files = prompts().choose_open_files(choice);
     if (files.empty()) return false;
     return open_files_command(s, ui, files, result);

@@ -26,10 +26,10 @@ struct TsurvInfo {
 
 // Which layers a run makes; kept from one run to the next.
 struct LayerOptions {
-    bool layerData = true;     // "Data Points"
-    bool layerNavCov = true;   // "Nav-Coverage Tracks"
-    bool layerMeta = true;     // "Metadata Table (for Joining)"
-    std::string shapeFileType; // "Single", "Multiple"; empty until chosen
+    bool layerData = true;      // "Data Points"
+    bool layerNavCov = true;    // "Nav-Coverage Tracks"
+    bool layerMeta = true;      // "Metadata Table (for Joining)"
+    std::string shapeFileType;  // "Single", "Multiple"; empty until chosen
 };
 
 // The attributes of the point layer: TdataType codes and field names in the

@@ -27,16 +27,16 @@ struct CodeName {
 };
 
 // The names the point layer gives each parameter, by input kind.
-constexpr CodeName m77Names[] = {{dtTTIME, "Unc_Depth"}, {dtTOPO, "Corr_Depth"},   {dtTOTMAG, "Mag_Tot"},
-                                 {dtRESMAG, "Mag_Res"},  {dtOBSGRAV, "Grav_Ons"},    {dtFREEAIR, "Free_Air_G"},
+constexpr CodeName m77Names[] = {{dtTTIME, "Unc_Depth"}, {dtTOPO, "Corr_Depth"},  {dtTOTMAG, "Mag_Tot"},
+                                 {dtRESMAG, "Mag_Res"},  {dtOBSGRAV, "Grav_Ons"}, {dtFREEAIR, "Free_Air_G"},
                                  {dtLINEID, "Line_Id"},  {dtPTID, "Point_Id"}};
-constexpr CodeName m88Names[] = {
-    {dtTOTMAG, "Mag_TotObs"},    {dtTOTMAG2, "Mag_TotCor"},  {dtRESMAG, "Mag_Res"},     {dtMAGDECLIN, "Mag_Declin"},
-    {dtMAGHORIZ, "Mag_Horiz"},   {dtMAGXNRTH, "Mag_X_Nrth"}, {dtMAGYEAST, "Mag_Y_East"}, {dtMAGZVERT, "Mag_Z_Vert"},
-    {dtMAGINCLIN, "Mag_Inclin"}, {dtMAGDICORR, "Mag_Dicorr"}, {dtLINEID, "Line_Id"},    {dtPTID, "Point_Id"}};
-constexpr CodeName xyzNames[] = {{dtTTIME, "Unc_Depth"},       {dtTOPO, "Corr_Depth"},
-                                 {dtTOTMAG, "Mag_Tot_Field"},  {dtRESMAG, "Mag_Res_Field"},
-                                 {dtOBSGRAV, "Obs_Gravity"},   {dtFREEAIR, "Free_Air_Gravity"}};
+constexpr CodeName m88Names[] = {{dtTOTMAG, "Mag_TotObs"},    {dtTOTMAG2, "Mag_TotCor"},  {dtRESMAG, "Mag_Res"},
+                                 {dtMAGDECLIN, "Mag_Declin"}, {dtMAGHORIZ, "Mag_Horiz"},  {dtMAGXNRTH, "Mag_X_Nrth"},
+                                 {dtMAGYEAST, "Mag_Y_East"},  {dtMAGZVERT, "Mag_Z_Vert"}, {dtMAGINCLIN, "Mag_Inclin"},
+                                 {dtMAGDICORR, "Mag_Dicorr"}, {dtLINEID, "Line_Id"},      {dtPTID, "Point_Id"}};
+constexpr CodeName xyzNames[] = {{dtTTIME, "Unc_Depth"},      {dtTOPO, "Corr_Depth"},
+                                 {dtTOTMAG, "Mag_Tot_Field"}, {dtRESMAG, "Mag_Res_Field"},
+                                 {dtOBSGRAV, "Obs_Gravity"},  {dtFREEAIR, "Free_Air_Gravity"}};
 
 template <std::size_t N>
 std::string name_in(const CodeName (&table)[N], int code)
@@ -125,8 +125,10 @@ bool choose_parameters(FormelleState& s, FormelleUi& ui)
             if (!ui.choose_depth_units(units, positive)) return false;
             std::string name = param_field_name(f, code);
             if (units == duMETERS) name += "_meters";
-            else if (units == duFEET) name += "_feet";
-            else if (units == duFATHOMS) name += "_fathoms";
+            else if (units == duFEET)
+                name += "_feet";
+            else if (units == duFATHOMS)
+                name += "_fathoms";
             if (positive) p.scale = -1.0;
             p.names = {name};
             s.params = p;
@@ -166,7 +168,8 @@ bool carto_code_drops_depth(const FormelleState& s, const std::string& ccode)
     if (ccode == "711") return false;
     if (s.cartoCodesLoaded) {
         for (const std::string& line : s.cartoCodeList)
-            if (line.compare(0, 3, ccode) == 0 && line.size() >= 3) return line.find("(line feature)") != std::string::npos;
+            if (line.compare(0, 3, ccode) == 0 && line.size() >= 3)
+                return line.find("(line feature)") != std::string::npos;
         return false;
     }
     for (const char* code : fixedLineFeatures)

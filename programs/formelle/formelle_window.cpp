@@ -233,7 +233,8 @@ bool TFormMain::choose_meta_attributes(const std::string& caption, const std::ve
     // The list keeps its items (and the user's selection) while the caller
     // offers the same ones.
     bool same = list->count() == static_cast<int>(items.size());
-    for (int i = 0; same && i < list->count(); ++i) same = list->item(i)->text() == qs(items[static_cast<std::size_t>(i)]);
+    for (int i = 0; same && i < list->count(); ++i)
+        same = list->item(i)->text() == qs(items[static_cast<std::size_t>(i)]);
     if (!same) {
         list->clear();
         for (const std::string& item : items) list->addItem(qs(item));
@@ -252,7 +253,8 @@ void TFormMain::set_status(const std::string& text) { statusbarMain->showMessage
 void TFormMain::set_busy(bool busy)
 {
     if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
-    else QApplication::restoreOverrideCursor();
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 Progress& TFormMain::start_progress()

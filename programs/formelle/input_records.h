@@ -22,12 +22,12 @@ namespace marvik::formelle {
 
 // One record of a point file or of a HYD93 file.
 struct PointRecord {
-    std::string id;                 // HYD93 ASCII: the survey id, trailing blanks removed
-    double lon = 0.0, lat = 0.0;    // degrees
+    std::string id;               // HYD93 ASCII: the survey id, trailing blanks removed
+    double lon = 0.0, lat = 0.0;  // degrees
     std::int32_t latMicro = 0, lonMicro = 0;
-    double value = 0.0;             // XYZ value
-    std::int32_t depth = 0;         // HYD93: tenths of a metre, positive down
-    std::int32_t typeCcode = 0;     // HYD93: type x 1000 + carto code
+    double value = 0.0;          // XYZ value
+    std::int32_t depth = 0;      // HYD93: tenths of a metre, positive down
+    std::int32_t typeCcode = 0;  // HYD93: type x 1000 + carto code
 };
 
 // Reads binary HYD93, the XYZ variants and ASCII HYD93 (whose records name
@@ -94,7 +94,8 @@ private:
 // longitude are both no numbers is passed over; one of them alone is refused
 // ("Bad Latitude in MGD77 record"), as is a record the codec refuses. The
 // refusals name the file and the record's line.
-bool next_mgd77(mgd77::Reader& in, const std::string& path, std::int32_t& lat, std::int32_t& lon, mgd77::Values& values);
+bool next_mgd77(mgd77::Reader& in, const std::string& path, std::int32_t& lat, std::int32_t& lon,
+                mgd77::Values& values);
 
 // Degrees to micro-degrees, rounded half to even; raises naming `what`
 // for a value out of range.

@@ -63,8 +63,8 @@ void LayerFile::reopen(const std::string& path, int shpType, const std::vector<L
     rows_ = 0;
     std::string why;
     if (!files_.start(final_, why)) throw MyException((shpType != 0 ? shpError : dbfError) + CRLF + why);
-    const std::vector<std::string> extensions =
-        shpType != 0 ? std::vector<std::string>{".shp", ".shx", ".prj", ".dbf"} : std::vector<std::string>{".dbf"};
+    const std::vector<std::string> extensions = shpType != 0 ? std::vector<std::string>{".shp", ".shx", ".prj", ".dbf"}
+                                                             : std::vector<std::string>{".dbf"};
     for (const std::string& ext : extensions) {
         if (!files_.copy_existing(ext, why)) {
             discard();
@@ -90,10 +90,7 @@ int LayerFile::new_shape(int id)
     return add_row();
 }
 
-int LayerFile::write_point(double x, double y)
-{
-    return new_shape(files_.write_point(x, y));
-}
+int LayerFile::write_point(double x, double y) { return new_shape(files_.write_point(x, y)); }
 
 int LayerFile::write_point_z(double x, double y, double z, double m)
 {
@@ -109,8 +106,7 @@ int LayerFile::add_row()
 {
     const int row = rows_;
     // A new row holds blanks until its values come.
-    if (!fields_.empty() && !files_.write_raw(row, 0, ""))
-        throw MyException("Cannot add a row to " + final_ + ".dbf");
+    if (!fields_.empty() && !files_.write_raw(row, 0, "")) throw MyException("Cannot add a row to " + final_ + ".dbf");
     check_disk();
     ++rows_;
     return row;

@@ -233,7 +233,8 @@ void prescan(FormelleState& s, Progress& progress)
     s.dataExtent.style = lsNONE;
     const TdataFormat f = s.inputDataFormat;
     if (f == dfB93 || f == dfXYA || f == dfXYD || f == dfXYS) prescan_points(s, p);
-    else prescan_text(s, p);
+    else
+        prescan_text(s, p);
     progress.step(1.0);
 }
 

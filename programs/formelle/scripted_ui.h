@@ -11,14 +11,14 @@
 namespace marvik::formelle {
 
 struct UiScript {
-    TdataFormat xyzFormat = dfXYA;     // dfNONE cancels the chooser
-    LayerOptions options;              // the options dialog's answer
+    TdataFormat xyzFormat = dfXYA;  // dfNONE cancels the chooser
+    LayerOptions options;           // the options dialog's answer
     bool cancelOptions = false;
-    std::vector<int> paramCodes;       // the data-type choosers' answer
+    std::vector<int> paramCodes;  // the data-type choosers' answer
     bool cancelParams = false;
     TdataUnits depthUnits = duMETERS;  // the units chooser
     bool depthsPositive = false;
-    std::vector<int> metaFields;       // header field numbers chosen (2..)
+    std::vector<int> metaFields;  // header field numbers chosen (2..)
     bool cancelMeta = false;
 };
 

@@ -17,8 +17,7 @@ class PenRecordPainter : public CoastPainter {
 public:
     PenRecordPainter(CoastTextWriter& writer, TdataFormat format)
         : writer_(writer), format_(format), interp_(writer.export_state().exportInterpDist)
-    {
-    }
+    {}
 
     void set_pen(const CoastPen&) override {}
     void move_to(std::int32_t lat, std::int32_t lon) override

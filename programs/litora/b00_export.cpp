@@ -23,8 +23,7 @@ public:
     B00Exporter(const Tlimits& view, CoastTextWriter& writer, const std::string& outpath, TdataFormat format,
                 std::int32_t interpdist)
         : view_(view), writer_(writer), outpath_(outpath), format_(format), interp_(interpdist)
-    {
-    }
+    {}
 
     std::string stage = " Open input coast file";
 

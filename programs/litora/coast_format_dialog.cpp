@@ -28,7 +28,8 @@ TdialogChooseFormat::TdialogChooseFormat(ChooseFormatState& state, QWidget* pare
     formatGroup = new QButtonGroup(this);
     auto* items = new QVBoxLayout(radiogroupFormat);
     for (int i = 0; i < coastFormatCount; ++i) {
-        auto* r = new QRadioButton(QString::fromLatin1(coastFormatItems[static_cast<std::size_t>(i)]), radiogroupFormat);
+        auto* r = new QRadioButton(QString::fromLatin1(coastFormatItems[static_cast<std::size_t>(i)]),
+                                   radiogroupFormat);
         formatGroup->addButton(r, i);
         items->addWidget(r);
         formatItems[static_cast<std::size_t>(i)] = r;

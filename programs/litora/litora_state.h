@@ -23,12 +23,12 @@ using ExportState = CoastTextOptions;
 // parameters none is used.
 struct LitoraCommandLine {
     std::size_t paramCount = 0;
-    std::string outFolder;   // preset folder of the save dialog
-    std::string outFile;     // preset file name of the save dialog
-    bool areaRead = false;   // the four limits and the frame were read
-    Tlimits area;            // style lsNONE
-    int divisor = 1;         // GSHHS span divisor; used when above 1
-    std::string error;       // why a limit or the divisor was not taken
+    std::string outFolder;  // preset folder of the save dialog
+    std::string outFile;    // preset file name of the save dialog
+    bool areaRead = false;  // the four limits and the frame were read
+    Tlimits area;           // style lsNONE
+    int divisor = 1;        // GSHHS span divisor; used when above 1
+    std::string error;      // why a limit or the divisor was not taken
     bool used() const { return paramCount >= 7; }
 };
 

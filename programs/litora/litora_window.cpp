@@ -293,7 +293,7 @@ void LitoraWindow::save_as_command()
     } else if (outcome.files.empty()) {
         error_box("Coastline File Save Failed:\n" + shown + "\n" +
                   (st.coastType == 0 || st.coastType == 11 ? "No coastline is chosen to save."
-                                                          : "No coastline lies within the map limits."));
+                                                           : "No coastline lies within the map limits."));
     } else {
         // The text formats carry longitudes in -180..180 whatever the view;
         // a shapefile keeps the view's frame.

@@ -70,8 +70,7 @@ class TextSink : public RunSink {
 public:
     TextSink(CoastTextWriter& writer, TdataFormat format)
         : writer_(writer), format_(format), interp_(writer.export_state().exportInterpDist)
-    {
-    }
+    {}
     void flush() override {}
     void start(const WalkVertex& v) override
     {
@@ -98,8 +97,7 @@ class ShapeSink : public RunSink {
 public:
     ShapeSink(ShapeOutput& out, const Shapefile& in, const OutputTable& table, int row)
         : out_(out), in_(in), table_(table), row_(row)
-    {
-    }
+    {}
     void flush() override
     {
         if (x_.size() > 1) write_shape_object();
@@ -150,8 +148,7 @@ void ShapeSink::write_attribute(int outRow, int f)
     switch (type) {
     case textField:
         if (over == overrideIntToStr) {
-            if (inputNull)
-                out_.write_null(outRow, f);
+            if (inputNull) out_.write_null(outRow, f);
             else
                 out_.write_text(outRow, f, format_int(read_integer_attribute(in_, row_, f)));
         } else if (!over.empty()) {
@@ -165,7 +162,8 @@ void ShapeSink::write_attribute(int outRow, int f)
     case integerField: {
         std::int32_t v = 0;
         if (!over.empty()) {
-            if (!parse_int(over, v)) throw MyException("Not an integer for the field " + table_.fields[f].name + ": " + over);
+            if (!parse_int(over, v))
+                throw MyException("Not an integer for the field " + table_.fields[f].name + ": " + over);
             out_.write_integer(outRow, f, v);
         } else if (inputNull) {
             out_.write_null(outRow, f);
@@ -177,7 +175,8 @@ void ShapeSink::write_attribute(int outRow, int f)
     case doubleField: {
         double v = 0.0;
         if (!over.empty()) {
-            if (!parse_double(over, v)) throw MyException("Not a number for the field " + table_.fields[f].name + ": " + over);
+            if (!parse_double(over, v))
+                throw MyException("Not a number for the field " + table_.fields[f].name + ": " + over);
             out_.write_double(outRow, f, v);
         } else if (inputNull || !parse_double(input_text(), v)) {
             // The table's number text is read with ".", whatever the locale.
@@ -188,15 +187,13 @@ void ShapeSink::write_attribute(int outRow, int f)
         break;
     }
     case logicalField:
-        if (inputNull)
-            out_.write_null(outRow, f);
+        if (inputNull) out_.write_null(outRow, f);
         else
             out_.write_logical(outRow, f, read_logical_attribute(in_, row_, f));
         break;
     default:
         // Dates and other field kinds travel as the text the table holds.
-        if (inputNull)
-            out_.write_null(outRow, f);
+        if (inputNull) out_.write_null(outRow, f);
         else
             out_.write_raw(outRow, f, input_text());
         break;
@@ -262,8 +259,8 @@ private:
     std::vector<ShapeField> exportFields_;
     int suffix_ = 0;
     std::string otherName_ = apath_;  // the last name given to a file of another kind
-    std::set<std::string> written_;  // output names of this save
-    long shapes_ = 0, points_ = 0;   // of the shapefile output open
+    std::set<std::string> written_;   // output names of this save
+    long shapes_ = 0, points_ = 0;    // of the shapefile output open
 };
 
 bool ShapefileExport::run()

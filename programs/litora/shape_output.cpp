@@ -5,7 +5,6 @@
 #include "foundation/prompts.h"
 #include "foundation/system.h"
 
-
 namespace marvik::litora {
 
 namespace {
@@ -65,7 +64,8 @@ bool ShapeOutput::create_shapefile(const std::string& path, TdataFormat shapeFor
         const int type = shapelib_type(shapeFormat);
         std::string why;
         if (!files_.start(folder_of(path) + base_name(path), why)) throw MyException(why);
-        if (!files_.create_shapes(type, why)) throw MyException("Unable to Create shape file with SHPCreate" + failure_reason());
+        if (!files_.create_shapes(type, why))
+            throw MyException("Unable to Create shape file with SHPCreate" + failure_reason());
         open_ = true;
         if (!fields.empty()) {
             if (!files_.create_table("LDID/87", why))
@@ -88,7 +88,8 @@ bool ShapeOutput::create_shapefile(const std::string& path, TdataFormat shapeFor
 
 void ShapeOutput::check(const char* what)
 {
-    if (shapeio::has_failure()) throw MyException(std::string("Shapefile ") + what + " failed: " + shapeio::take_failure());
+    if (shapeio::has_failure())
+        throw MyException(std::string("Shapefile ") + what + " failed: " + shapeio::take_failure());
 }
 
 int ShapeOutput::write_polyline(const std::vector<double>& x, const std::vector<double>& y)

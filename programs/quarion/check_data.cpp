@@ -24,7 +24,8 @@ SurveyPaths survey_paths(const QuarionState& st, const TtrkSurvData& s)
     SurveyPaths p;
     const bool airborne = s.survPlatType == dptAIRBORNE;
     if (s.publishme == 'Y') p.root = airborne ? st.airbornePublicRoot : st.marinePublicRoot;
-    else p.root = airborne ? st.airborneNonpublicRoot : st.marineNonpublicRoot;
+    else
+        p.root = airborne ? st.airborneNonpublicRoot : st.marineNonpublicRoot;
     const std::string lid = lower_ascii(s.invSurvid);
     const std::string base = p.root + s.platprojDir + lid + "/";
     const std::string dataDir = airborne ? base + "data/mag88t/" : base + "mgd77/";
@@ -92,7 +93,8 @@ int check_data_files(QuarionState& st, const CheckDataHooks& hooks)
                 write_track_plot(ps, s, hooks.coast);
             } catch (const std::exception& e) {
                 // The file was not written: the line must not claim it was.
-                D.push_back((marine ? "Marine" : "Airborne") + std::string(" PDF Plot File NOT Created: ") + s.invSurvid);
+                D.push_back((marine ? "Marine" : "Airborne") + std::string(" PDF Plot File NOT Created: ") +
+                            s.invSurvid);
                 error_box(message_of(e));
                 return written;
             }
@@ -102,7 +104,8 @@ int check_data_files(QuarionState& st, const CheckDataHooks& hooks)
             ++written;
         }
         if (made > 0)
-            D.push_back("   " + std::to_string(made) + (marine ? " Marine PDF Plot Files Created!" : " Airborne PDF Plot Files Created!"));
+            D.push_back("   " + std::to_string(made) +
+                        (marine ? " Marine PDF Plot Files Created!" : " Airborne PDF Plot Files Created!"));
     }
     return written;
 }

@@ -36,7 +36,8 @@ std::vector<TlatlonPoint> search_polygon_in_area_numbering(const CriteriaState& 
     std::vector<TlatlonPoint> poly = c.searchPolygon;
     for (TlatlonPoint& p : poly) {
         if (c.searchArea.zero360 && p.lon < 0) p.lon += deg360;
-        else if (!c.searchArea.zero360 && p.lon > deg180) p.lon -= deg360;
+        else if (!c.searchArea.zero360 && p.lon > deg180)
+            p.lon -= deg360;
     }
     return poly;
 }
@@ -62,7 +63,8 @@ bool setup_survdataray_survcriteria(const QuarionState& st, TtrkSurvDataRay& sur
             if (c.accessActive) {
                 // Only a survey marked public is public; one without a mark
                 // is never shown as public data.
-                const bool failed = (c.critAccess == 1 && s.publishme != 'Y') || (c.critAccess == 2 && s.publishme == 'Y');
+                const bool failed = (c.critAccess == 1 && s.publishme != 'Y') ||
+                                    (c.critAccess == 2 && s.publishme == 'Y');
                 if (failed) {
                     fail(1);
                     continue;

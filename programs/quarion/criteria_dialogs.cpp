@@ -71,7 +71,8 @@ TdialogDate::TdialogDate(QWidget* parent) : MarvikDialog(parent)
     }
     QPushButton* ok = nullptr;
     v->addLayout(button_row(
-        this, "&Default", [this] {
+        this, "&Default",
+        [this] {
             if (try_ok()) accept();
         },
         [this] { set_defaults(); }, &ok));
@@ -138,7 +139,8 @@ TdialogYear::TdialogYear(QWidget* parent) : MarvikDialog(parent)
     v->addLayout(row);
     QPushButton* ok = nullptr;
     v->addLayout(button_row(
-        this, "&Default", [this] {
+        this, "&Default",
+        [this] {
             if (try_ok()) accept();
         },
         [this] { set_defaults(); }, &ok));
@@ -193,7 +195,8 @@ TdialogSurvids::TdialogSurvids(QWidget* parent) : MarvikDialog(parent)
     v->addWidget(grid);
     QPushButton* ok = nullptr;
     v->addLayout(button_row(
-        this, "&Clear", [this] {
+        this, "&Clear",
+        [this] {
             accept_rows();
             accept();
         },
@@ -251,10 +254,12 @@ TdialogSourceProj::TdialogSourceProj(const std::vector<std::string>& institution
     v->addLayout(row);
     QPushButton* ok = nullptr;
     v->addLayout(button_row(
-        this, "&Clear", [this] {
+        this, "&Clear",
+        [this] {
             const int r = try_ok();
             if (r > 0) accept();
-            else if (r < 0) reject();
+            else if (r < 0)
+                reject();
         },
         [this] { clear_choice(); }, &ok));
     settleButtons(ok);
@@ -302,7 +307,8 @@ TdialogDownloadOptions::TdialogDownloadOptions(QWidget* parent) : MarvikDialog(p
     setWindowTitle("MARVIK-NG Download Options");
     auto* v = new QVBoxLayout(this);
     RadioGroupFileStyle = new RadioGroup("Save Mode of Data File(s):", this);
-    RadioGroupFileStyle->setItems({"Single File of all Data in Search Area", "Multiple Survey Files, Complete Survey Area",
+    RadioGroupFileStyle->setItems({"Single File of all Data in Search Area",
+                                   "Multiple Survey Files, Complete Survey Area",
                                    "Multiple Survey Files, Data in Search Area"});
     RadioGroupFormat = new RadioGroup("Choose Download Format", this);
     RadioGroupFormat->setItems({"MGD77T and/or MAG88T", "MGD77T Format", "MAG88T Format", "XYZ Space Delimited"});
@@ -315,7 +321,8 @@ TdialogDownloadOptions::TdialogDownloadOptions(QWidget* parent) : MarvikDialog(p
     v->addWidget(ListBoxParams);
     QPushButton* ok = nullptr;
     v->addLayout(button_row(
-        this, QString(), [this] {
+        this, QString(),
+        [this] {
             if (try_ok()) accept();
         },
         {}, &ok));

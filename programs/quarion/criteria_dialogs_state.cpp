@@ -34,7 +34,8 @@ std::string date_dialog_ok(const std::string (&start)[3], const std::string (&en
         if (e < earliestDateAdded || e > today) return range;
         if (e < s) return "End Date must be greater than or equal to Start Date";
         if (s == earliestDateAdded && e == today) from = to = -1;
-        else from = s, to = e;
+        else
+            from = s, to = e;
         return {};
     } catch (const std::invalid_argument& err) {
         return err.what();
@@ -50,7 +51,8 @@ std::string year_dialog_ok(const std::string& start, const std::string& end, int
         if (e < earliestSurveyYear || e > currentYear) return range;
         if (e < s) return "End Year must be greater than or equal to Start Year";
         if (s == earliestSurveyYear && e == currentYear) from = to = -1;
-        else from = s, to = e;
+        else
+            from = s, to = e;
         return {};
     } catch (const std::invalid_argument& err) {
         return err.what();
@@ -65,7 +67,8 @@ std::vector<std::string> survey_ids_from_rows(const std::vector<std::string>& ro
     return ids;
 }
 
-SourceDialogResult source_dialog_ok(const std::vector<std::string>& marineItems, const std::vector<bool>& marineSelected,
+SourceDialogResult source_dialog_ok(const std::vector<std::string>& marineItems,
+                                    const std::vector<bool>& marineSelected,
                                     const std::vector<std::string>& airborneItems,
                                     const std::vector<bool>& airborneSelected)
 {

@@ -28,7 +28,8 @@ struct SourceDialogResult {
     std::vector<std::string> marine, airborne;
     std::string question;  // empty: accepted
 };
-SourceDialogResult source_dialog_ok(const std::vector<std::string>& marineItems, const std::vector<bool>& marineSelected,
+SourceDialogResult source_dialog_ok(const std::vector<std::string>& marineItems,
+                                    const std::vector<bool>& marineSelected,
                                     const std::vector<std::string>& airborneItems,
                                     const std::vector<bool>& airborneSelected);
 

@@ -144,7 +144,8 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
         if (oneFile) {
             std::string name;
             if (st.dlFormat == dfM7788T) name = (marine ? "MGD77T_" : "MAG88T_") + st.searchKey + ext;
-            else name = (marine ? "MARINE_" : "AEROMAG_") + st.searchKey + ext;
+            else
+                name = (marine ? "MARINE_" : "AEROMAG_") + st.searchKey + ext;
             single = std::make_unique<Output>();
             single->path = folder + name;
             single->open(single->path);
@@ -172,7 +173,8 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
                     for (const auto& [url, target] : files) {
                         std::string why;
                         if (fetcher.download_url_file(url, target, why)) came(target);
-                        else failed("DOWNLOAD FAILED:" + url + "  " + why);
+                        else
+                            failed("DOWNLOAD FAILED:" + url + "  " + why);
                     }
                     continue;
                 }
@@ -187,7 +189,8 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
             const std::string target = oneFile ? single->path : folder + lid + ext;
             if (output_is_one_of(target, {p.data, p.header, p.quickPlot}))
                 throw MyException("STOP! Output file is one of the input files: " + target);
-            const std::string headerCopy = (marine ? st.mgd77tFolder : st.mag88tFolder) + lid + (marine ? ".h77t" : ".h88t");
+            const std::string headerCopy = (marine ? st.mgd77tFolder : st.mag88tFolder) + lid +
+                                           (marine ? ".h77t" : ".h88t");
             if (!exists(p.header)) {
                 failed("NO HEADER FILE:" + p.header);
             } else if (!exists(headerCopy)) {
@@ -231,7 +234,8 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
                     const Tlimits& a = st.crit.searchArea;
                     bool inside = true;
                     if (a.style == lsZOOMED) inside = point_in_box(a, lat, lon);
-                    else if (a.style == lsPOLYGON) inside = point_in_polygon(lat, lon, polygon, a.zero360);
+                    else if (a.style == lsPOLYGON)
+                        inside = point_in_polygon(lat, lon, polygon, a.zero360);
                     if (!inside) continue;
                 }
                 std::string outLine;
@@ -296,7 +300,8 @@ bool download_selected(QuarionState& st, UrlFetcher& fetcher)
     const DownloadTally& t = st.lastDownload;
     const std::string counts = std::to_string(t.came) + " of " + std::to_string(t.files) + " files";
     if (t.came == 0)
-        st.statusHint = "NO Data files Downloaded: " + counts + " came (see Diagnostics). Search Saved:" + st.searchFolder;
+        st.statusHint = "NO Data files Downloaded: " + counts +
+                        " came (see Diagnostics). Search Saved:" + st.searchFolder;
     else if (t.came < t.files)
         st.statusHint = "Data files Downloaded: " + counts + ", " + std::to_string(t.files - t.came) +
                         " failed (see Diagnostics). Search and Download Saved:" + st.searchFolder;

@@ -64,8 +64,8 @@ struct DownloadChoice {
 std::vector<DownloadChoice> download_parameter_list(DownloadFormatItem format, TdataPlatType platform);
 
 struct DownloadOptions {
-    int saveModeItem = -1;  // 0..2, -1 none chosen
-    int formatItem = -1;    // 0..3, -1 none chosen
+    int saveModeItem = -1;    // 0..2, -1 none chosen
+    int formatItem = -1;      // 0..3, -1 none chosen
     std::vector<int> chosen;  // chosen rows of the parameter list, top to bottom
 };
 

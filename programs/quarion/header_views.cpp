@@ -133,10 +133,7 @@ QWidget* HeaderView::scrolled_body()
     return body_;
 }
 
-QSize HeaderView::content_size(QSize design) const
-{
-    return body_ ? body_->sizeHint().expandedTo(design) : design;
-}
+QSize HeaderView::content_size(QSize design) const { return body_ ? body_->sizeHint().expandedTo(design) : design; }
 
 QLineEdit* HeaderView::edit(const std::string& name) const
 {
@@ -204,33 +201,54 @@ struct Ctl {
 
 // Rows under the sixteen heading labels.
 const std::vector<std::vector<Ctl>> mgd77tRows{
-    {{"editSurvId", 24, h77SURVEY_ID, 0, true}, {"editAcronym", 6, -1, 0, true}, {"editZelkId", 8, h77CENTER_ID, 0, true},
-     {"editParamSurv", 8, h77PARAMS_CO, 0, false}, {"editCreateDate", 8, h77DATE_CREAT, 0, false}, {"ComboBoxInsts", 80, h77INST_SRC, 0, false}},
-    {{"ComboBoxCountries", 64, h77COUNTRY, 0, false}, {"ComboBoxPlatforms", 48, h77PLATFORM, 0, false},
-     {"ComboBoxPlatType", 26, -1, 0, false}, {"editChief", 96, h77CHIEF, 0, false}},
+    {{"editSurvId", 24, h77SURVEY_ID, 0, true},
+     {"editAcronym", 6, -1, 0, true},
+     {"editZelkId", 8, h77CENTER_ID, 0, true},
+     {"editParamSurv", 8, h77PARAMS_CO, 0, false},
+     {"editCreateDate", 8, h77DATE_CREAT, 0, false},
+     {"ComboBoxInsts", 80, h77INST_SRC, 0, false}},
+    {{"ComboBoxCountries", 64, h77COUNTRY, 0, false},
+     {"ComboBoxPlatforms", 48, h77PLATFORM, 0, false},
+     {"ComboBoxPlatType", 26, -1, 0, false},
+     {"editChief", 96, h77CHIEF, 0, false}},
     {{"editProject", 96, h77PROJECT, 0, false}, {"editFunding", 64, h77FUNDING, 0, false}},
-    {{"editStartDate", 8, h77DATE_DEP, 0, false}, {"editStartPort", 48, h77PORT_DEP, 0, false},
-     {"editEndDate", 8, h77DATE_ARR, 0, false}, {"editEndPort", 48, h77PORT_ARR, 0, false}},
+    {{"editStartDate", 8, h77DATE_DEP, 0, false},
+     {"editStartPort", 48, h77PORT_DEP, 0, false},
+     {"editEndDate", 8, h77DATE_ARR, 0, false},
+     {"editEndPort", 48, h77PORT_ARR, 0, false}},
     {{"editNavInstrument", 96, h77NAV_INSTR, 0, false}, {"editPosMethod", 96, h77POS_INFO, 0, false}},
     {{"editBathInstrument", 96, h77BATH_INSTR, 0, false}, {"editBathAdd", 96, h77BATH_ADD, 0, false}},
     {{"editMagInstrument", 96, h77MAG_INSTR, 0, false}, {"editMagAdd", 96, h77MAG_ADD, 0, false}},
     {{"editGravInstrument", 96, h77GRAV_INSTR, 0, false}, {"editGravAdd", 96, h77GRAV_ADD, 0, false}},
     {{"editSeisInstrument", 96, h77SEIS_INSTR, 0, false}, {"editSeisFormats", 96, h77SEIS_FRMTS, 0, false}},
-    {{"editTopLat", 6, h77LAT_TOP, 6, false}, {"editBottomLat", 6, h77LAT_BOTTOM, 6, false},
-     {"editLeftLon", 7, h77LON_LEFT, 7, false}, {"editRightLon", 7, h77LON_RIGHT, 7, false}},
-    {{"editBathDigRate", 8, h77BATH_DRATE, 5, false}, {"editBathSampRate", 24, h77BATH_SRATE, 0, false},
-     {"editBathSoundVel", 8, h77SOUND_VEL, 7, false}, {"editBathDatumCode", 2, h77VDATUM_CO, 0, false},
+    {{"editTopLat", 6, h77LAT_TOP, 6, false},
+     {"editBottomLat", 6, h77LAT_BOTTOM, 6, false},
+     {"editLeftLon", 7, h77LON_LEFT, 7, false},
+     {"editRightLon", 7, h77LON_RIGHT, 7, false}},
+    {{"editBathDigRate", 8, h77BATH_DRATE, 5, false},
+     {"editBathSampRate", 24, h77BATH_SRATE, 0, false},
+     {"editBathSoundVel", 8, h77SOUND_VEL, 7, false},
+     {"editBathDatumCode", 2, h77VDATUM_CO, 0, false},
      {"editBathInterpolate", 80, h77BATH_INTRP, 0, false}},
-    {{"editMagDigRate", 8, h77MAG_DRATE, 5, false}, {"editMagSampRate", 8, h77MAG_SRATE, 0, false},
-     {"editMagTowDist", 6, h77MAG_TOWDST, 4, false}, {"editMagSensorDepth", 6, h77MAG_SNSDEP, 6, false},
-     {"editMagSensorSep", 6, h77MAG_SNSSEP, 0, false}, {"editMagRefFieldCode", 2, h77M_REFFL_CO, 0, false},
-     {"editMagRefField", 48, h77MAG_REFFLD, 0, false}, {"editMagResMethod", 96, h77MAG_RF_MTH, 0, false}},
-    {{"editGravDigRate", 8, h77GRAV_DRATE, 5, false}, {"editGravSampRate", 8, h77GRAV_SRATE, 2, false},
-     {"editGravFormulaCode", 1, h77G_FORMU_CO, 0, false}, {"editGravFormula", 48, h77GRAV_FORMU, 0, false},
-     {"editGravRefSysCode", 1, h77G_RFSYS_CO, 0, false}, {"editGravRefSys", 48, h77GRAV_RFSYS, 0, false},
+    {{"editMagDigRate", 8, h77MAG_DRATE, 5, false},
+     {"editMagSampRate", 8, h77MAG_SRATE, 0, false},
+     {"editMagTowDist", 6, h77MAG_TOWDST, 4, false},
+     {"editMagSensorDepth", 6, h77MAG_SNSDEP, 6, false},
+     {"editMagSensorSep", 6, h77MAG_SNSSEP, 0, false},
+     {"editMagRefFieldCode", 2, h77M_REFFL_CO, 0, false},
+     {"editMagRefField", 48, h77MAG_REFFLD, 0, false},
+     {"editMagResMethod", 96, h77MAG_RF_MTH, 0, false}},
+    {{"editGravDigRate", 8, h77GRAV_DRATE, 5, false},
+     {"editGravSampRate", 8, h77GRAV_SRATE, 2, false},
+     {"editGravFormulaCode", 1, h77G_FORMU_CO, 0, false},
+     {"editGravFormula", 48, h77GRAV_FORMU, 0, false},
+     {"editGravRefSysCode", 1, h77G_RFSYS_CO, 0, false},
+     {"editGravRefSys", 48, h77GRAV_RFSYS, 0, false},
      {"editGravCorrect", 96, h77GRAV_CORR, 0, false}},
-    {{"editGravValStart", 9, h77G_ST_DEP_G, 8, false}, {"editGravBaseStart", 96, h77G_ST_DEP, 0, false},
-     {"editGravValEnd", 9, h77G_ST_ARR_G, 8, false}, {"editGravBaseEnd", 96, h77G_ST_ARR, 0, false}},
+    {{"editGravValStart", 9, h77G_ST_DEP_G, 8, false},
+     {"editGravBaseStart", 96, h77G_ST_DEP, 0, false},
+     {"editGravValEnd", 9, h77G_ST_ARR_G, 8, false},
+     {"editGravBaseEnd", 96, h77G_ST_ARR, 0, false}},
     {{"editNum10Ids", 3, h77IDS_10_NUM, 0, false}},
     {},
 };
@@ -253,9 +271,9 @@ const char* mgd77tHeadings[16] = {
     "#                      10-degree area identifiers",
     "additional documentation"};
 
-const char* platTypeItems[10] = {"Unspecified",   "1 Ship (surface) ", "2 Submersible ", "3 Aircraft",
-                                 "4 Bouy",        "5 Mobile Land",     "6 Fixed Land",   "7 Deep Tow",
-                                 "8 Anchored (seafloor)", "9 Other (specify)"};
+const char* platTypeItems[10] = {
+    "Unspecified",  "1 Ship (surface) ", "2 Submersible ",        "3 Aircraft",       "4 Bouy", "5 Mobile Land",
+    "6 Fixed Land", "7 Deep Tow",        "8 Anchored (seafloor)", "9 Other (specify)"};
 
 int width_for(int maxLength) { return std::clamp(maxLength * 8 + 14, 40, 340); }
 
@@ -276,10 +294,12 @@ TchildMGD77T::TchildMGD77T(const std::string& codeFolder, QWidget* parent) : Hea
         for (const Ctl& c : mgd77tRows[static_cast<std::size_t>(r)]) {
             QWidget* w = nullptr;
             if (std::string(c.name).rfind("ComboBox", 0) == 0) w = add_combo(c.name, true, c.maxLength);
-            else w = add_edit(c.name, c.maxLength, c.readOnly);
+            else
+                w = add_edit(c.name, c.maxLength, c.readOnly);
             // Short codes and numbers get boxes of their size; texts share the rest.
             if (c.maxLength <= 24) w->setFixedWidth(width_for(c.maxLength));
-            else w->setMinimumWidth(width_for(30));
+            else
+                w->setMinimumWidth(width_for(30));
             row->addWidget(w);
         }
         if (r == 14) {
@@ -317,74 +337,88 @@ TchildMGD77T::TchildMGD77T(const std::string& codeFolder, QWidget* parent) : Hea
         }
         set_red(type, !black);
     });
-    load_list(combo("ComboBoxInsts"), codeFolder, "mosvit.cli", "Error in Long-Insts Codes File Read:",
-              codeFolder + "mosvit.cli");
-    load_list(combo("ComboBoxPlatforms"), codeFolder, "mosvit.cpl", "Error in Platform Codes File Read:",
-              codeFolder + "mosvit.cpl");
-    load_list(combo("ComboBoxCountries"), codeFolder, "mosvit.cou", "Error in Country Codes File Read:",
-              codeFolder + "mosvit.cou");
-    edit("editSurvId")->setToolTip(hint({"Identifier supplied by the contributing organization, else",
-                                         "given by ZELK in a manner which represents the survey data. It",
-                                         "consists of up to 24 (uppercase) Alphanumeric characters with - or / allowed."}));
-    edit("editZelkId")->setToolTip(hint({"A unique 8-character identifier assigned by ZELK to each survey in the database.",
-                                         "The scheme for numbering is as follows:",
-                                         "The first 2 characters identify the source",
-                                         "The first 4 characters identify the platform",
-                                         "The last 4 digits are assigned consecutively"}));
+    load_list(combo("ComboBoxInsts"), codeFolder, "mosvit.cli",
+              "Error in Long-Insts Codes File Read:", codeFolder + "mosvit.cli");
+    load_list(combo("ComboBoxPlatforms"), codeFolder, "mosvit.cpl",
+              "Error in Platform Codes File Read:", codeFolder + "mosvit.cpl");
+    load_list(combo("ComboBoxCountries"), codeFolder, "mosvit.cou",
+              "Error in Country Codes File Read:", codeFolder + "mosvit.cou");
+    edit("editSurvId")
+        ->setToolTip(hint({"Identifier supplied by the contributing organization, else",
+                           "given by ZELK in a manner which represents the survey data. It",
+                           "consists of up to 24 (uppercase) Alphanumeric characters with - or / allowed."}));
+    edit("editZelkId")
+        ->setToolTip(
+            hint({"A unique 8-character identifier assigned by ZELK to each survey in the database.",
+                  "The scheme for numbering is as follows:", "The first 2 characters identify the source",
+                  "The first 4 characters identify the platform", "The last 4 digits are assigned consecutively"}));
     edit("editCreateDate")->setToolTip("Date (YYYYMMDD) when digital data records were last altered");
-    combo("ComboBoxInsts")->setToolTip(hint({"Institution, agency or other group which collected the data,",
-                                             "or occasionally the group which contributed the data to ZELK"}));
+    combo("ComboBoxInsts")
+        ->setToolTip(hint({"Institution, agency or other group which collected the data,",
+                           "or occasionally the group which contributed the data to ZELK"}));
     combo("ComboBoxCountries")->setToolTip("Country which originally collected the survey data");
     combo("ComboBoxPlatforms")->setToolTip("Name(s) of ship, aircraft, etc. which collected the survey data");
     edit("editStartDate")->setToolTip("Starting date of this survey formatted as YYYYMMDD (Year,Month,Day)");
     edit("editEndDate")->setToolTip("Ending date of this survey formatted as YYYYMMDD (Year,Month,Day)");
-    edit("editAcronym")->setToolTip(hint({"MARVIK covers several geophysical database types.",
-                                          "Each database has a digital exchange format which includes",
-                                          "both Survey Documentation (the Header) and data records.",
-                                          "For Marine Trackline data:", "MGD77T - Marine Geophysical Data Format 1977"}));
-    edit("editParamSurv")->setToolTip(hint({"The geophysical parameters collected during this survey.",
-                                            "The 5 fields for MGD77 Headers are as follows:", "bathymetry", "magnetics",
-                                            "gravity", "high resolution seismics", "deep penetration seismics", "",
-                                            "The codes for each parameter are:", "0 - unspecified",
-                                            "1 - Parameter NOT surveyed", "3 - Parameter surveyed, not contained in file",
-                                            "5 - Parameter surveyed contained in file"}));
-    combo("ComboBoxPlatType")->setToolTip(hint({"The Platform Type Code, followed by a plain language description,",
-                                                "details the type of platform which collected the data:",
-                                                "Unspecified (leave blank)", "1 - Ship (surface)", "2 - Submersible",
-                                                "3 - Aircraft", "4 - Buoy", "5 - Mobile Land", "6 - Fixed Land",
-                                                "7 - Deep Tow", "8 - Anchored (seafloor)", "9 - Other (specify here)"}));
-    edit("editChief")->setToolTip("Chief Scientist or Hydrogapher, often the final source for information about the survey");
-    edit("editProject")->setToolTip(hint({"Descriptive name for a survey or set of surveys,",
-                                          "as given by the collecting organization. This may",
-                                          "contain abbreviations and/or plain language descriptions."}));
+    edit("editAcronym")
+        ->setToolTip(hint({"MARVIK covers several geophysical database types.",
+                           "Each database has a digital exchange format which includes",
+                           "both Survey Documentation (the Header) and data records.",
+                           "For Marine Trackline data:", "MGD77T - Marine Geophysical Data Format 1977"}));
+    edit("editParamSurv")
+        ->setToolTip(
+            hint({"The geophysical parameters collected during this survey.",
+                  "The 5 fields for MGD77 Headers are as follows:", "bathymetry", "magnetics", "gravity",
+                  "high resolution seismics", "deep penetration seismics", "",
+                  "The codes for each parameter are:", "0 - unspecified", "1 - Parameter NOT surveyed",
+                  "3 - Parameter surveyed, not contained in file", "5 - Parameter surveyed contained in file"}));
+    combo("ComboBoxPlatType")
+        ->setToolTip(hint({"The Platform Type Code, followed by a plain language description,",
+                           "details the type of platform which collected the data:", "Unspecified (leave blank)",
+                           "1 - Ship (surface)", "2 - Submersible", "3 - Aircraft", "4 - Buoy", "5 - Mobile Land",
+                           "6 - Fixed Land", "7 - Deep Tow", "8 - Anchored (seafloor)", "9 - Other (specify here)"}));
+    edit("editChief")
+        ->setToolTip("Chief Scientist or Hydrogapher, often the final source for information about the survey");
+    edit("editProject")
+        ->setToolTip(hint({"Descriptive name for a survey or set of surveys,",
+                           "as given by the collecting organization. This may",
+                           "contain abbreviations and/or plain language descriptions."}));
     edit("editFunding")->setToolTip("Source of funds for data collection and data reduction");
     edit("editStartPort")->setToolTip("Sarting place of survey, including city and country if known");
     edit("editEndPort")->setToolTip("Ending place of survey, including city and country if known");
-    edit("editNavInstrument")->setToolTip(hint({"Instrumentation used determining geographic (latitude/longitude)",
-                                                "positioning of the platform. (e.g. Sattelite/Loran-A/Sextant)"}));
-    edit("editPosMethod")->setToolTip(hint({"Geographic datum used, if known, and the method of determining",
-                                            "geographic positioning.(e.g. WGS84/PRIM:SAT, SEC:LORAN A)"}));
-    edit("editBathInstrument")->setToolTip(hint({"Instrument(s) used in aquisition of bathymetry,",
-                                                 "including information such as frequency,",
-                                                 "beam width and sweep speed of recorder"}));
-    edit("editBathAdd")->setToolTip(hint({"Additional forms bathymetry data available, not",
-                                          "necessarily at ZELK. (e.g. microfilm, analog strip)"}));
-    edit("editMagInstrument")->setToolTip(hint({"Instrument(s) used in aquisition of magnetics,",
-                                                "including relevant specifications and model if known",
-                                                "(e.g. Proton Mag GEOMETRICS G-801)"}));
-    edit("editMagAdd")->setToolTip(hint({"Additional forms magnetics data available, not",
-                                         "necessarily at ZELK. (e.g. microfilm, analog strip)"}));
-    edit("editGravInstrument")->setToolTip(hint({"Instrument(s) used in aquisition of gravity,",
-                                                 "including relevant specifications and model if known",
-                                                 "(e.g., \"L and R S-26\")"}));
-    edit("editGravAdd")->setToolTip(hint({"Additional forms gravity data available, not",
-                                          "necessarily at ZELK. (e.g. microfilm, analog strip)"}));
-    edit("editSeisInstrument")->setToolTip(hint({"Instrument(s) used in aquisition of seismics,",
-                                                 "including the size of the sound source, the recording",
-                                                 "frequency filters, and the number of channels.",
-                                                 "(e.g., \"1700 cu. in., AIRGUN, 8-62 Hz, 36 CHANNELS\")"}));
-    edit("editSeisFormats")->setToolTip(hint({"All formats which the seismic data was saved in",
-                                              "(e.g. digital SEG-Y, Sections on microfilm)"}));
+    edit("editNavInstrument")
+        ->setToolTip(hint({"Instrumentation used determining geographic (latitude/longitude)",
+                           "positioning of the platform. (e.g. Sattelite/Loran-A/Sextant)"}));
+    edit("editPosMethod")
+        ->setToolTip(hint({"Geographic datum used, if known, and the method of determining",
+                           "geographic positioning.(e.g. WGS84/PRIM:SAT, SEC:LORAN A)"}));
+    edit("editBathInstrument")
+        ->setToolTip(hint({"Instrument(s) used in aquisition of bathymetry,",
+                           "including information such as frequency,", "beam width and sweep speed of recorder"}));
+    edit("editBathAdd")
+        ->setToolTip(hint({"Additional forms bathymetry data available, not",
+                           "necessarily at ZELK. (e.g. microfilm, analog strip)"}));
+    edit("editMagInstrument")
+        ->setToolTip(
+            hint({"Instrument(s) used in aquisition of magnetics,",
+                  "including relevant specifications and model if known", "(e.g. Proton Mag GEOMETRICS G-801)"}));
+    edit("editMagAdd")
+        ->setToolTip(hint(
+            {"Additional forms magnetics data available, not", "necessarily at ZELK. (e.g. microfilm, analog strip)"}));
+    edit("editGravInstrument")
+        ->setToolTip(hint({"Instrument(s) used in aquisition of gravity,",
+                           "including relevant specifications and model if known", "(e.g., \"L and R S-26\")"}));
+    edit("editGravAdd")
+        ->setToolTip(hint(
+            {"Additional forms gravity data available, not", "necessarily at ZELK. (e.g. microfilm, analog strip)"}));
+    edit("editSeisInstrument")
+        ->setToolTip(hint({"Instrument(s) used in aquisition of seismics,",
+                           "including the size of the sound source, the recording",
+                           "frequency filters, and the number of channels.",
+                           "(e.g., \"1700 cu. in., AIRGUN, 8-62 Hz, 36 CHANNELS\")"}));
+    edit("editSeisFormats")
+        ->setToolTip(
+            hint({"All formats which the seismic data was saved in", "(e.g. digital SEG-Y, Sections on microfilm)"}));
     resize(content_size(QSize(836, 680)));
 }
 
@@ -441,10 +475,14 @@ bool TchildMGD77T::put_h77tsray_data(Th77tsRay& f, int& ndx)
             std::string v = trim(text(c.name));
             ndx = c.field + 1;
             switch (c.field) {
-            case h77DATE_DEP: case h77DATE_ARR:
+            case h77DATE_DEP:
+            case h77DATE_ARR:
                 if (v == "99999999") v.clear();
                 break;
-            case h77LAT_TOP: case h77LAT_BOTTOM: case h77LON_LEFT: case h77LON_RIGHT:
+            case h77LAT_TOP:
+            case h77LAT_BOTTOM:
+            case h77LON_LEFT:
+            case h77LON_RIGHT:
                 if (!v.empty()) {
                     double d = 0;
                     if (!parse_double(v, d)) throw MyException("'" + v + "' is not a valid floating point value");
@@ -452,7 +490,8 @@ bool TchildMGD77T::put_h77tsray_data(Th77tsRay& f, int& ndx)
                     v = tidy_number_str(format_fixed(d, lat ? 6 : 7, 2), true, true);
                 }
                 break;
-            case h77VDATUM_CO: case h77M_REFFL_CO:
+            case h77VDATUM_CO:
+            case h77M_REFFL_CO:
                 v = text(c.name);
                 if (v.size() == 1) v = "0" + v;
                 break;
@@ -480,16 +519,49 @@ namespace {
 
 constexpr int extra_index(int extra) { return h77tsDATE_ADDED + extra; }  // index of an inventory extra
 enum Extra : int {
-    eDATE_ADDED, eINST_SHORT, ePARAM_ALL, ePARAM_BATH, ePARAM_MAG, ePARAM_GRAV, ePARAM_SCSEIS, ePARAM_MCSEIS,
-    ePARAM_SUBBOTTOM, ePARAM_SS, ePARAM_REFR, ePARAM_PTID, eAVE_SPEED, eBATH_CORR_CO, eSTART_YR, eEND_YR,
-    eCOUNT_ALL, eMILES_ALL, eCOUNT_BATH, eMILES_BATH, eCOUNT_MAG, eMILES_MAG, eCOUNT_GRAV, eMILES_GRAV,
-    eCOUNT_SCSEIS, eMILES_SCSEIS, eCOUNT_MCSEIS, eMILES_MCSEIS, eCOUNT_SUBBOTTOM, eMILES_SUBBOTTOM, eCOUNT_SS,
-    eMILES_SS, eCOUNT_REFR, eMILES_REFR, eCOUNT_PTID, eMILES_PTID, ePUBLISH, ePREVIOUS_STATE
+    eDATE_ADDED,
+    eINST_SHORT,
+    ePARAM_ALL,
+    ePARAM_BATH,
+    ePARAM_MAG,
+    ePARAM_GRAV,
+    ePARAM_SCSEIS,
+    ePARAM_MCSEIS,
+    ePARAM_SUBBOTTOM,
+    ePARAM_SS,
+    ePARAM_REFR,
+    ePARAM_PTID,
+    eAVE_SPEED,
+    eBATH_CORR_CO,
+    eSTART_YR,
+    eEND_YR,
+    eCOUNT_ALL,
+    eMILES_ALL,
+    eCOUNT_BATH,
+    eMILES_BATH,
+    eCOUNT_MAG,
+    eMILES_MAG,
+    eCOUNT_GRAV,
+    eMILES_GRAV,
+    eCOUNT_SCSEIS,
+    eMILES_SCSEIS,
+    eCOUNT_MCSEIS,
+    eMILES_MCSEIS,
+    eCOUNT_SUBBOTTOM,
+    eMILES_SUBBOTTOM,
+    eCOUNT_SS,
+    eMILES_SS,
+    eCOUNT_REFR,
+    eMILES_REFR,
+    eCOUNT_PTID,
+    eMILES_PTID,
+    ePUBLISH,
+    ePREVIOUS_STATE
 };
 
-const char* paramCombos[10] = {"ComboBoxPARAM_ALL",    "ComboBoxPARAM_BATH",   "ComboBoxPARAM_MAG",
-                               "ComboBoxPARAM_GRAV",   "ComboBoxPARAM_SCSEIS", "ComboBoxPARAM_MCSEIS",
-                               "ComboBoxPARAM_SUBBOTTOM", "ComboBoxPARAM_SS",  "ComboBoxPARAM_REFR",
+const char* paramCombos[10] = {"ComboBoxPARAM_ALL",       "ComboBoxPARAM_BATH",   "ComboBoxPARAM_MAG",
+                               "ComboBoxPARAM_GRAV",      "ComboBoxPARAM_SCSEIS", "ComboBoxPARAM_MCSEIS",
+                               "ComboBoxPARAM_SUBBOTTOM", "ComboBoxPARAM_SS",     "ComboBoxPARAM_REFR",
                                "ComboBoxPARAM_PTID"};
 
 }  // namespace
@@ -544,16 +616,16 @@ TchildMGD77TX::TchildMGD77TX(const std::string& codeFolder, QWidget* parent) : H
     const std::string folder = codeFolder;
     load_list(shortInsts, folder, "mosvit.cin", "Error in Short-Insts Codes File Read:", folder + "mosvit.cin");
     edit("editAddDate")->setToolTip("Date Survey was Added/Replaced in system");
-    edit("editStartYear")->setToolTip(
-        hint({"Start Year of Survey (Required)", "ENTER FOR SURVEY DATA WITH NO DATES IN RECORDS"}));
+    edit("editStartYear")
+        ->setToolTip(hint({"Start Year of Survey (Required)", "ENTER FOR SURVEY DATA WITH NO DATES IN RECORDS"}));
     edit("editEndYear")->setToolTip("End Year of Survey (Required)");
     edit("editAveSpeed")->setToolTip("Average speed in Knots");
     edit("editInvPts")->setToolTip("Number of Inventory Records (excluding 9s rec) for this Survey");
-    edit("editCpCode")->setToolTip(hint({"Bathymetry Sound Velocity Correction Procedure Code (most prevalent):",
-                                         "01-55  Matthews Zones with zone", "59     Matthews Zones, no zone",
-                                         "60     S. Kuwahara Formula", "61     Wilson Formula",
-                                         "62     Del Grosso Formula", "63     Carters Tables",
-                                         "88     Other (see Add. Doc.)", "99     Unspecified"}));
+    edit("editCpCode")
+        ->setToolTip(hint({"Bathymetry Sound Velocity Correction Procedure Code (most prevalent):",
+                           "01-55  Matthews Zones with zone", "59     Matthews Zones, no zone",
+                           "60     S. Kuwahara Formula", "61     Wilson Formula", "62     Del Grosso Formula",
+                           "63     Carters Tables", "88     Other (see Add. Doc.)", "99     Unspecified"}));
     const std::pair<const char*, const char*> counts[] = {{"Nav", "Navigation (total) Records"},
                                                           {"Bath", "Bathymetry"},
                                                           {"Mag", "Magnetics"},
@@ -582,12 +654,13 @@ bool TchildMGD77TX::get_h77tsray_data(const Th77tsRay& f)
             const std::string& v = F(ePARAM_ALL + i);
             combo(paramCombos[i])->setCurrentIndex(v == "ANALOG" ? 1 : v == "DIGITAL" ? 2 : v == "ANA+DIG" ? 3 : 0);
         }
-        const std::pair<const char*, int> plain[] = {
-            {"editAveSpeed", eAVE_SPEED},   {"editCpCode", eBATH_CORR_CO},  {"editNavCount", eCOUNT_ALL},
-            {"editNavMiles", eMILES_ALL},   {"editBathCount", eCOUNT_BATH}, {"editBathMiles", eMILES_BATH},
-            {"editMagCount", eCOUNT_MAG},   {"editMagMiles", eMILES_MAG},   {"editGravCount", eCOUNT_GRAV},
-            {"editGravMiles", eMILES_GRAV}, {"editSeisCount", eCOUNT_PTID}, {"editSeisMiles", eMILES_PTID},
-            {"editStartYear", eSTART_YR},   {"editEndYear", eEND_YR}};
+        const std::pair<const char*, int> plain[] = {{"editAveSpeed", eAVE_SPEED},   {"editCpCode", eBATH_CORR_CO},
+                                                     {"editNavCount", eCOUNT_ALL},   {"editNavMiles", eMILES_ALL},
+                                                     {"editBathCount", eCOUNT_BATH}, {"editBathMiles", eMILES_BATH},
+                                                     {"editMagCount", eCOUNT_MAG},   {"editMagMiles", eMILES_MAG},
+                                                     {"editGravCount", eCOUNT_GRAV}, {"editGravMiles", eMILES_GRAV},
+                                                     {"editSeisCount", eCOUNT_PTID}, {"editSeisMiles", eMILES_PTID},
+                                                     {"editStartYear", eSTART_YR},   {"editEndYear", eEND_YR}};
         for (const auto& [name, extra] : plain) show_text(edit(name), F(extra));
         show_text(edit("editSsrefCount"), F(eCOUNT_SS).empty() ? F(eCOUNT_REFR) : F(eCOUNT_SS));
         show_text(edit("editSsrefMiles"), F(eMILES_SS).empty() ? F(eMILES_REFR) : F(eMILES_SS));
@@ -623,15 +696,15 @@ bool TchildMGD77TX::put_h77tsray_data(Th77tsRay& f, int& ndx)
     put(eDATE_ADDED, text("editAddDate"));
     put(eAVE_SPEED, text("editAveSpeed"));
     put(eBATH_CORR_CO, text("editCpCode"));
-    const std::pair<int, const char*> counts[] = {
-        {eCOUNT_ALL, "editNavCount"},   {eMILES_ALL, "editNavMiles"},   {eCOUNT_BATH, "editBathCount"},
-        {eMILES_BATH, "editBathMiles"}, {eCOUNT_MAG, "editMagCount"},   {eMILES_MAG, "editMagMiles"},
-        {eCOUNT_GRAV, "editGravCount"}, {eMILES_GRAV, "editGravMiles"}, {eCOUNT_PTID, "editSeisCount"},
-        {eMILES_PTID, "editSeisMiles"}};
+    const std::pair<int, const char*> counts[] = {{eCOUNT_ALL, "editNavCount"},   {eMILES_ALL, "editNavMiles"},
+                                                  {eCOUNT_BATH, "editBathCount"}, {eMILES_BATH, "editBathMiles"},
+                                                  {eCOUNT_MAG, "editMagCount"},   {eMILES_MAG, "editMagMiles"},
+                                                  {eCOUNT_GRAV, "editGravCount"}, {eMILES_GRAV, "editGravMiles"},
+                                                  {eCOUNT_PTID, "editSeisCount"}, {eMILES_PTID, "editSeisMiles"}};
     for (const auto& [extra, name] : counts) put(extra, text(name));
-    const std::pair<int, const char*> seismic[] = {
-        {eCOUNT_SCSEIS, "ComboBoxPARAM_SCSEIS"}, {eCOUNT_MCSEIS, "ComboBoxPARAM_MCSEIS"},
-        {eCOUNT_SUBBOTTOM, "ComboBoxPARAM_SUBBOTTOM"}};
+    const std::pair<int, const char*> seismic[] = {{eCOUNT_SCSEIS, "ComboBoxPARAM_SCSEIS"},
+                                                   {eCOUNT_MCSEIS, "ComboBoxPARAM_MCSEIS"},
+                                                   {eCOUNT_SUBBOTTOM, "ComboBoxPARAM_SUBBOTTOM"}};
     for (const auto& [extra, name] : seismic) {
         const std::string p = ss(combo(name)->currentText());
         const bool digital = p == "DIGITAL" || p == "ANA+DIG";
@@ -641,7 +714,8 @@ bool TchildMGD77TX::put_h77tsray_data(Th77tsRay& f, int& ndx)
     put(eSTART_YR, text("editStartYear"));
     put(eEND_YR, text("editEndYear"));
     if (RadioGroupPubNonPub->itemIndex() == 0) put(ePUBLISH, "Y");
-    else if (RadioGroupPubNonPub->itemIndex() == 1) put(ePUBLISH, "N");
+    else if (RadioGroupPubNonPub->itemIndex() == 1)
+        put(ePUBLISH, "N");
     put(ePREVIOUS_STATE, "N");
     put(eINST_SHORT, trim_right(ss(combo("ComboBoxShortInsts")->currentText())));
     return true;
@@ -657,23 +731,30 @@ struct AirField {
     bool maroon;  // system-maintained, read-only
 };
 
-const std::vector<AirField> airFields{
-    {h88SURVEY_ID, 24, true},   {h88PARAMS_CO, 10, false},  {h88DATE_CREAT, 8, true},
-    {h88INST_SRC, 80, false},    {h88COUNTRY, 64, false},    {h88PLATFORM, 48, false},
-    {h88PLAT_TYP, 48, false},    {h88CHIEF, 96, false},      {h88PROJECT, 96, false},
-    {h88DATE_DEP, 8, false},    {h88PORT_DEP, 48, false},  {h88DATE_ARR, 8, false},
-    {h88PORT_ARR, 48, false},   {h88POS_INFO, 96, false},  {h88LAT_TOP, 8, true},
-    {h88LAT_BOTTOM, 8, true},   {h88LON_LEFT, 9, true},    {h88LON_RIGHT, 9, true},
-    {h88TRK_SPACE, 48, false},   {h88NOM_ALT, 48, false},    {h88NOM_SPEED, 48, false},
-    {h88TOTAL_OBS, 8, true},    {h88TOTAL_DIST, 9, true},  {h88INSTRUMENT, 96, false},
-    {h88SAMP_RATE, 48, false},   {h88TOW_DIST, 48, false},   {h88SENSITIV, 48, false},
-    {h88REF_FIELD, 48, false},   {h88tsDATE_ADDED, 8, true}, {h88tsDATE_ADDED + 2, 8, false},
-    {h88tsDATE_ADDED + 3, 8, false}, {h88tsDATE_ADDED + 4, 8, false},
-    {h88tsDATE_ADDED + 5, 8, false}, {h88tsDATE_ADDED + 6, 8, false},
-    {h88tsDATE_ADDED + 7, 4, false}, {h88tsDATE_ADDED + 8, 4, false},
-    {h88tsDATE_ADDED + 9, 94, true}, {h88tsDATE_ADDED + 10, 119, true}};
+const std::vector<AirField> airFields{{h88SURVEY_ID, 24, true},        {h88PARAMS_CO, 10, false},
+                                      {h88DATE_CREAT, 8, true},        {h88INST_SRC, 80, false},
+                                      {h88COUNTRY, 64, false},         {h88PLATFORM, 48, false},
+                                      {h88PLAT_TYP, 48, false},        {h88CHIEF, 96, false},
+                                      {h88PROJECT, 96, false},         {h88DATE_DEP, 8, false},
+                                      {h88PORT_DEP, 48, false},        {h88DATE_ARR, 8, false},
+                                      {h88PORT_ARR, 48, false},        {h88POS_INFO, 96, false},
+                                      {h88LAT_TOP, 8, true},           {h88LAT_BOTTOM, 8, true},
+                                      {h88LON_LEFT, 9, true},          {h88LON_RIGHT, 9, true},
+                                      {h88TRK_SPACE, 48, false},       {h88NOM_ALT, 48, false},
+                                      {h88NOM_SPEED, 48, false},       {h88TOTAL_OBS, 8, true},
+                                      {h88TOTAL_DIST, 9, true},        {h88INSTRUMENT, 96, false},
+                                      {h88SAMP_RATE, 48, false},       {h88TOW_DIST, 48, false},
+                                      {h88SENSITIV, 48, false},        {h88REF_FIELD, 48, false},
+                                      {h88tsDATE_ADDED, 8, true},      {h88tsDATE_ADDED + 2, 8, false},
+                                      {h88tsDATE_ADDED + 3, 8, false}, {h88tsDATE_ADDED + 4, 8, false},
+                                      {h88tsDATE_ADDED + 5, 8, false}, {h88tsDATE_ADDED + 6, 8, false},
+                                      {h88tsDATE_ADDED + 7, 4, false}, {h88tsDATE_ADDED + 8, 4, false},
+                                      {h88tsDATE_ADDED + 9, 94, true}, {h88tsDATE_ADDED + 10, 119, true}};
 
-std::string air_name(int field) { return "Edit" + std::string(Mag88InventoryFieldNames[static_cast<std::size_t>(field)]); }
+std::string air_name(int field)
+{
+    return "Edit" + std::string(Mag88InventoryFieldNames[static_cast<std::size_t>(field)]);
+}
 
 }  // namespace
 
@@ -715,11 +796,11 @@ TformH88TS::TformH88TS(const std::string& appDataFolder, QWidget* parent) : Head
     MemoADD_DOC->setObjectName("MemoADD_DOC");
     grid->addWidget(MemoADD_DOC, next + 1, 1, 1, 3);
     edit("EditPARAMS_CO")
-        ->setToolTip(hint({"Index Code (Parameter)", "", "1  T  (Total Field)", "2  R  (Residual Field)",
-                           "3  X  (North Vector Component)", "4  Y  (East Vector Component)",
-                           "5  Z  (Vertical Component)", "6  D  (Magnetic Declination)",
-                           "7  H  (Horizontal Intensity)", "8  I  (Magnetic Inclination)", "9  E  (Electromagnetics)",
-                           "10 O (Other (e.g. radiometrics))"}));
+        ->setToolTip(
+            hint({"Index Code (Parameter)", "", "1  T  (Total Field)", "2  R  (Residual Field)",
+                  "3  X  (North Vector Component)", "4  Y  (East Vector Component)", "5  Z  (Vertical Component)",
+                  "6  D  (Magnetic Declination)", "7  H  (Horizontal Intensity)", "8  I  (Magnetic Inclination)",
+                  "9  E  (Electromagnetics)", "10 O (Other (e.g. radiometrics))"}));
     load_list(proj, appDataFolder, "tilvar.cpr", "Error in PROJECT_ID Codes File Read:", appDataFolder + ".cpr");
     resize(content_size(QSize(611, 838)));
 }
@@ -757,7 +838,8 @@ bool TformH88TS::get_h77ts_data(const Th88tsRay& raw)
                 break;
             }
         proj->setCurrentIndex(at);  // no selection when the id is not in the list
-        if (at < 0 && !project.empty()) info_box("Note: Input PROJECT_ID Not in Aeromag Project Codes File: " + project);
+        if (at < 0 && !project.empty())
+            info_box("Note: Input PROJECT_ID Not in Aeromag Project Codes File: " + project);
         const std::string& pub = f[h88tsDATE_ADDED + 11];
         RadioGroupPubNonPub->setItemIndex(pub == "Y" ? 0 : pub == "N" ? 1 : -1);
         setWindowTitle(qs("MAG88T Header: " + surveyId_));
@@ -807,10 +889,10 @@ bool TformH88TS::put_data(Th88tRay& h, Th88txRay& x)
     if (text(h88INST_SRC).empty()) throw MyException("Empty INST_SRC, Enter Source Institution");
     if (text(h88PLAT_TYP).empty()) throw MyException("Empty PLAT_TYP, Enter platform type (e.g. Airplane)");
     if (text(h88PROJECT).empty()) throw MyException("Empty PROJECT, Enter verbose Project (or use PROJECT_ID");
-    for (int field : {h88INST_SRC, h88COUNTRY, h88PLATFORM, h88PLAT_TYP, h88CHIEF, h88PROJECT, h88DATE_DEP,
-                      h88PORT_DEP, h88DATE_ARR, h88PORT_ARR, h88POS_INFO, h88LAT_TOP, h88LAT_BOTTOM, h88LON_LEFT,
-                      h88LON_RIGHT, h88TRK_SPACE, h88NOM_ALT, h88NOM_SPEED, h88TOTAL_OBS, h88TOTAL_DIST,
-                      h88INSTRUMENT, h88SAMP_RATE, h88TOW_DIST, h88SENSITIV, h88REF_FIELD})
+    for (int field : {h88INST_SRC,  h88COUNTRY,   h88PLATFORM, h88PLAT_TYP,  h88CHIEF,     h88PROJECT,    h88DATE_DEP,
+                      h88PORT_DEP,  h88DATE_ARR,  h88PORT_ARR, h88POS_INFO,  h88LAT_TOP,   h88LAT_BOTTOM, h88LON_LEFT,
+                      h88LON_RIGHT, h88TRK_SPACE, h88NOM_ALT,  h88NOM_SPEED, h88TOTAL_OBS, h88TOTAL_DIST, h88INSTRUMENT,
+                      h88SAMP_RATE, h88TOW_DIST,  h88SENSITIV, h88REF_FIELD})
         h[static_cast<std::size_t>(field)] = text(field);
     std::string doc;
     for (const QString& line : MemoADD_DOC->toPlainText().split('\n')) doc += trim(ss(line)) + " ";
@@ -828,7 +910,8 @@ bool TformH88TS::put_data(Th88tRay& h, Th88txRay& x)
     for (int i = 0; i < 5; ++i) {
         const std::string v = upper_ascii(text(X + 2 + i));
         if (!v.empty() && v != "ANALOG" && v != "DIGITAL" && v != "ANA+DIG")
-            throw MyException(std::string("Bad ") + paramNames[i] + ", must be \"ANALOG\" or \"DIGITAL\" or \"ANA+DIG\"");
+            throw MyException(std::string("Bad ") + paramNames[i] +
+                              ", must be \"ANALOG\" or \"DIGITAL\" or \"ANA+DIG\"");
         x[static_cast<std::size_t>(2 + i)] = v;
     }
     const char* yearNames[2] = {"START_YR", "END_YR"};
@@ -836,7 +919,8 @@ bool TformH88TS::put_data(Th88tRay& h, Th88txRay& x)
         std::int32_t year = 0;
         if (!parse_int(text(X + 7 + i), year))
             throw MyException(std::string("Bad or Missing ") + yearNames[i] + ", Enter YYYY");
-        if (year < 1800 || year > current_year()) throw MyException(std::string("Bad ") + yearNames[i] + ", Enter YYYY");
+        if (year < 1800 || year > current_year())
+            throw MyException(std::string("Bad ") + yearNames[i] + ", Enter YYYY");
         x[static_cast<std::size_t>(7 + i)] = std::to_string(year);
     }
     x[9] = ss(edit(air_name(X + 9))->text());

@@ -122,10 +122,10 @@ bool load_table_dumps(TdataPlatType platform, const InventoryLoad& load, TtrkSur
                 NavTracks tracks;
                 const NavGeometry verdict = decode_nav_geometry(nav_line_geometry(nav.line()), tracks);
                 if (verdict == NavGeometry::PointWithoutBlank || verdict == NavGeometry::CountMismatch) {
-                    const std::string text =
-                        s.invSurvid + (verdict == NavGeometry::PointWithoutBlank
-                                           ? ": PROGRAM ERROR, Nacov Unable to get proper \"lon space lat\""
-                                           : ": PROGRAM ERROR, load navcov mismatch total pts");
+                    const std::string text = s.invSurvid +
+                                             (verdict == NavGeometry::PointWithoutBlank
+                                                  ? ": PROGRAM ERROR, Nacov Unable to get proper \"lon space lat\""
+                                                  : ": PROGRAM ERROR, load navcov mismatch total pts");
                     problem(load, text);
                     error_box(text);
                     return false;
@@ -162,8 +162,8 @@ bool load_table_dumps(TdataPlatType platform, const InventoryLoad& load, TtrkSur
         beep();
         diag(load, id + ": FATAL ERROR, load_table_dumps FAIL:");
         diag(load, message_of(e));
-        error_box(id + ": FATAL ERROR, " + fileInMessage + " load FAIL at rec:" + std::to_string(surveys.size() + (inSurvey ? 1 : 0)) +
-                  CRLF + message_of(e));
+        error_box(id + ": FATAL ERROR, " + fileInMessage +
+                  " load FAIL at rec:" + std::to_string(surveys.size() + (inSurvey ? 1 : 0)) + CRLF + message_of(e));
         return false;
     }
 }

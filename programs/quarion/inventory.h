@@ -23,23 +23,23 @@ inline constexpr const char* criteriaOutOfView = "011111111";
 
 // One survey of the inventory.
 struct TtrkSurvData {
-    std::string invSurvid;          // first TAB field, trimmed
-    Tlimits survLimits;             // box in micro-degrees; zero360 when the right edge carries +360
+    std::string invSurvid;  // first TAB field, trimmed
+    Tlimits survLimits;     // box in micro-degrees; zero360 when the right edge carries +360
     TdataPlatType survPlatType = dptNONE;
-    std::string platprojDir;        // platform or project folder name with a trailing "/"
+    std::string platprojDir;  // platform or project folder name with a trailing "/"
     int startYear = 0;
     int endYear = 0;
-    int addDate = 0;                // DATE_ADDED as YYYYMMDD
-    std::string shInstProj;         // marine INST_SHORT, airborne PROJECT_ID
-    std::string h7788tsrecord;      // the whole table line as read
+    int addDate = 0;            // DATE_ADDED as YYYYMMDD
+    std::string shInstProj;     // marine INST_SHORT, airborne PROJECT_ID
+    std::string h7788tsrecord;  // the whole table line as read
     int numtracks = 0;
     int numpoints = 0;
     std::vector<std::int32_t> trkcountsray;  // points per track
     std::vector<std::int32_t> latmdegray;    // all points in track order
     std::vector<std::int32_t> lonmdegray;
-    std::string survParams = "XXXXXXXXXX";   // D, A, B or X per parameter; airborne slots 5..9 "-"
+    std::string survParams = "XXXXXXXXXX";  // D, A, B or X per parameter; airborne slots 5..9 "-"
     std::string survCriteria = criteriaTemplateAll;
-    char publishme = 0;             // 'Y' public, 'N' non-public
+    char publishme = 0;  // 'Y' public, 'N' non-public
 
     bool selected() const { return survCriteria == criteriaTemplateAll || survCriteria == criteriaOutOfView; }
     bool drawn() const { return survCriteria == criteriaTemplateAll; }
@@ -49,16 +49,16 @@ using TtrkSurvDataRay = std::vector<TtrkSurvData>;
 
 // What one load needs and what it reports besides the surveys.
 struct InventoryLoad {
-    std::string appDataFolder;       // with a trailing separator
-    std::string tableFile;           // survey table name
-    std::string navFile;             // nav-coverage table name
+    std::string appDataFolder;  // with a trailing separator
+    std::string tableFile;      // survey table name
+    std::string navFile;        // nav-coverage table name
     int maxSurveysPerTable = 100000;
     std::string criteriaTemplate = criteriaTemplateAll;
-    TdataType startParamMode = dtALL;  // dtMAGONLY keeps only marine surveys with digital magnetics
+    TdataType startParamMode = dtALL;                // dtMAGONLY keeps only marine surveys with digital magnetics
     std::vector<std::string>* sourceList = nullptr;  // allInstitutions or allProjects
     std::vector<std::string>* diagnostics = nullptr;
     int* loadProblemCount = nullptr;
-    Progress* progress = nullptr;    // false from step() cancels the load
+    Progress* progress = nullptr;  // false from step() cancels the load
 };
 
 // Fills `surveys` (cleared first) from the two tables of one platform.

@@ -134,7 +134,8 @@ void list_selected_surveys(QuarionState& st, TdataPlatType platform, const std::
             L.push_back(separator);
         }
         previousSource = &s.shInstProj;
-        L.push_back(s.invSurvid + "  magnetics " + InventoryLine(s.h7788tsrecord, platform).magnetics_count_as_written() + " recs");
+        L.push_back(s.invSurvid + "  magnetics " +
+                    InventoryLine(s.h7788tsrecord, platform).magnetics_count_as_written() + " recs");
         ++st.actionsRow;
         ActionsRow row{s.invSurvid, s.drawn() ? "  Y" : "  -", marine ? "Marine" : "Airborne", ""};
         const std::size_t at = static_cast<std::size_t>(st.actionsRow - 1);
@@ -192,15 +193,19 @@ void read_listing_criteria(QuarionState& st, const std::string& path)
         if (begins("User Access:")) {
             m.userAccess = true;
             if (line.find("PUBLIC and NONPUBLIC") != std::string::npos) choose_access(st, 3);
-            else if (line.find("NONPUBLIC") != std::string::npos) choose_access(st, 2);
-            else if (line.find("PUBLIC") != std::string::npos) choose_access(st, 1);
+            else if (line.find("NONPUBLIC") != std::string::npos)
+                choose_access(st, 2);
+            else if (line.find("PUBLIC") != std::string::npos)
+                choose_access(st, 1);
         } else if (begins("Platform Data Type:")) {
             m.platDataType = true;
             const bool mar = line.find("MARINE") != std::string::npos;
             const bool air = line.find("AIRBORNE") != std::string::npos;
             if (mar && air) choose_platform(st, dptMARINEAIRBORNE);
-            else if (mar) choose_platform(st, dptMARINE);
-            else if (air) choose_platform(st, dptAIRBORNE);
+            else if (mar)
+                choose_platform(st, dptMARINE);
+            else if (air)
+                choose_platform(st, dptAIRBORNE);
         } else if (begins("Data Parameters:")) {
             m.param = true;
             const int n = int_after(line, 16);
@@ -346,8 +351,9 @@ bool save_search_as(QuarionState& st)
         while (true) {
             // A window title shows one line, and the folder browser's button
             // is named "Create New Folder".
-            const std::string chosen = prompts().choose_folder(
-                "Create/Name Parent Folder for this Search (Use \"Create New Folder\" button)", dir);
+            const std::string chosen =
+                prompts().choose_folder("Create/Name Parent Folder for this Search (Use \"Create New Folder\" button)",
+                                        dir);
             if (chosen.empty()) {
                 restore();
                 return false;
@@ -377,7 +383,8 @@ bool save_search_as(QuarionState& st)
     if (!save_search(st)) return false;
     const std::string keyed = std::string(36, ' ') + "Search Results Listing   Key: " + st.searchKey;
     if (st.resultsMemo.empty()) st.resultsMemo.push_back(keyed);
-    else st.resultsMemo[0] = keyed;
+    else
+        st.resultsMemo[0] = keyed;
     st.saveSearchEnabled = false;
     st.statusHint = "Search Saved (data files not yet Downloaded).";
     st.caption = "MARVIK-NG Quarion    Search Key: " + st.searchKey;

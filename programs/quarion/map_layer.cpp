@@ -59,7 +59,8 @@ double distance_nm(const MapState& ms, int x1, int y1, int x2, int y2)
 
 void plot_tracks(QuarionState& st, TdataPlatType platform, Canvas& canvas, const MapState& ms)
 {
-    canvas.pen = Pen{1, PenStyle::Solid, PenMode::Copy, platform == dptAIRBORNE ? airborneTrackColour : marineTrackColour};
+    canvas.pen = Pen{1, PenStyle::Solid, PenMode::Copy,
+                     platform == dptAIRBORNE ? airborneTrackColour : marineTrackColour};
     for (const TtrkSurvData& s : st.surveys(platform)) {
         if (!s.drawn()) continue;
         draw_survey(s, canvas, ms);

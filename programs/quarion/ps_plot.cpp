@@ -73,9 +73,16 @@ void SurveyPlotWriter::write_survey_plot_header(TdataPlatType platform, const Tt
     if (right - left < minSpan) left -= pad, right += pad;
     if (top - bottom < minSpan) top += pad, bottom -= pad;
 
-    for (const char* l : {"%!PS-Adobe-3.0", "%%DocumentMedia: Default   612   792 0 () ()", "%%Orientation: Portrait",
-                          "%%BoundingBox: 0 0   612   792", "%%Pages: (atend)", "%%EndComments", "%%BeginSetup",
-                          "/inch {72 mul} def", "/m /moveto load def", "/l /lineto load def",
+    for (const char* l : {"%!PS-Adobe-3.0",
+                          "%%DocumentMedia: Default   612   792 0 () ()",
+                          "%%Orientation: Portrait",
+                          "%%BoundingBox: 0 0   612   792",
+                          "%%Pages: (atend)",
+                          "%%EndComments",
+                          "%%BeginSetup",
+                          "/inch {72 mul} def",
+                          "/m /moveto load def",
+                          "/l /lineto load def",
                           "/pen00 {0.6 0.6 0.6 setrgbcolor} def % gray",
                           "/pen01 {0.0 0.0 0.0 setrgbcolor} def % black",
                           "/pen02 {1.0 0.0 0.0 setrgbcolor} def % red",
@@ -90,9 +97,12 @@ void SurveyPlotWriter::write_survey_plot_header(TdataPlatType platform, const Tt
                           "/pen11 {0.0 0.0 0.4 setrgbcolor} def % dkblue",
                           "/pen12 {0.5 0.0 0.5 setrgbcolor} def % dkpurple",
                           "/pen13 {0.6 0.3 0.0 setrgbcolor} def % dkorange",
-                          "/pen14 {0.0 0.5 0.5 setrgbcolor} def % dkcyan", "%%EndSetup", "%%Page: 1 1",
+                          "/pen14 {0.0 0.5 0.5 setrgbcolor} def % dkcyan",
+                          "%%EndSetup",
+                          "%%Page: 1 1",
                           "% translate to lower left of plotting area (7.8 X 7.8 square)",
-                          "0.36 inch 2.75 inch translate", "0.5 0.5 scale"})
+                          "0.36 inch 2.75 inch translate",
+                          "0.5 0.5 scale"})
         line(l);
     line("% PLOTTING LIMITS: " + general(top) + " " + general(bottom) + " " + general(left) + " " +
          general(surv.survLimits.zero360 ? right - 360.0f : right));
@@ -138,8 +148,7 @@ void SurveyPlotWriter::write_survey_plot_header(TdataPlatType platform, const Tt
                                           "side-scan ",
                                           "refraction ",
                                           "shot-pt-nav "};
-    static const char* airborneNames[5] = {"", "total field ", "residual field ", "xyz components ",
-                                           "dhz components "};
+    static const char* airborneNames[5] = {"", "total field ", "residual field ", "xyz components ", "dhz components "};
     std::string names;
     const int slots = marine ? 10 : 5;
     for (int i = 1; i < slots; ++i)
@@ -182,9 +191,9 @@ void SurveyPlotWriter::write_survey_plot_header(TdataPlatType platform, const Tt
     ps_.plotWidth = round_int(dx * ps_.plotScale);
     const std::string W = i2s(ps_.plotWidth), H = i2s(ps_.plotHeight);
     line(i2s(ps_.plotOffsetX) + " " + i2s(ps_.plotOffsetY) + " translate");
-    for (const std::string& l : {std::string("newpath"), std::string("0 0 m"), "0 " + H + " l", W + " " + H + " l",
-                                 W + " 0 l", std::string("0 0 l"), std::string("closepath"),
-                                 std::string("1.2 setlinewidth"), std::string("stroke")})
+    for (const std::string& l :
+         {std::string("newpath"), std::string("0 0 m"), "0 " + H + " l", W + " " + H + " l", W + " 0 l",
+          std::string("0 0 l"), std::string("closepath"), std::string("1.2 setlinewidth"), std::string("stroke")})
         line(l);
     write_survey_plot_frame(top, bottom, left, right, dlat, frameLat, dlon, frameLon);
     for (const std::string& l : {std::string("newpath"), std::string("0 0 m"), "0 " + H + " l", W + " " + H + " l",
@@ -205,9 +214,9 @@ void SurveyPlotWriter::write_survey_plot_frame(float top, float bottom, float le
         float f, s;
         int deg, min;
     };
-    static constexpr Row rows[] = {{0.25f, 0.125f, 1, 2}, {0.5f, 0.25f, 1, 5},  {1, 0.5f, 1, 10},
-                                   {2, 1, 1, 15},         {6, 3, 2, 30},        {15, 10, 5, 60},
-                                   {30, 20, 10, 120},     {45, 30, 15, 300},    {90, 60, 30, 600}};
+    static constexpr Row rows[] = {{0.25f, 0.125f, 1, 2}, {0.5f, 0.25f, 1, 5}, {1, 0.5f, 1, 10},
+                                   {2, 1, 1, 15},         {6, 3, 2, 30},       {15, 10, 5, 60},
+                                   {30, 20, 10, 120},     {45, 30, 15, 300},   {90, 60, 30, 600}};
     auto steps = [](float f, float s, int& deg, int& min) {
         deg = 1;
         min = 1;
@@ -219,8 +228,12 @@ void SurveyPlotWriter::write_survey_plot_frame(float top, float bottom, float le
     steps(frameLon, dlon, lonDeg, lonMin);
     // Multiples of `step` from the smallest not below `lo` to the largest
     // not above `hi`.
-    auto first_multiple = [](double lo, int step) { return static_cast<long long>(std::ceil(lo / step - 1e-9)) * step; };
-    auto last_multiple = [](double hi, int step) { return static_cast<long long>(std::floor(hi / step + 1e-9)) * step; };
+    auto first_multiple = [](double lo, int step) {
+        return static_cast<long long>(std::ceil(lo / step - 1e-9)) * step;
+    };
+    auto last_multiple = [](double hi, int step) {
+        return static_cast<long long>(std::floor(hi / step + 1e-9)) * step;
+    };
     const std::string W = i2s(ps_.plotWidth), H = i2s(ps_.plotHeight);
 
     line("pen01");

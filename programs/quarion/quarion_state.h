@@ -25,9 +25,9 @@ struct CriteriaState {
     bool platformActive = false;
     TdataPlatType critPlatform = dptMARINEAIRBORNE;
     bool areaActive = false;
-    Tlimits searchArea;           // lsZOOMED box, lsPOLYGON polygon, lsNONE none
+    Tlimits searchArea;  // lsZOOMED box, lsPOLYGON polygon, lsNONE none
     std::vector<TlatlonPoint> searchPolygon;
-    BoxGrower polygonGrower;      // grows searchArea around the polygon's vertices
+    BoxGrower polygonGrower;  // grows searchArea around the polygon's vertices
     bool paramActive = false;
     TdataType critParamMode = dtALL;
     int critParamCount = 0;
@@ -46,8 +46,17 @@ struct CriteriaState {
 
 // The ten parameter items of the Criteria menu, in menu order.
 enum ParamItem : int {
-    piAll, piBathymetry, piMagnetics, piGravity, piShotPoint, piSubbottom, piSingleChannel, piMultiChannel,
-    piSideScan, piRefraction, piCount
+    piAll,
+    piBathymetry,
+    piMagnetics,
+    piGravity,
+    piShotPoint,
+    piSubbottom,
+    piSingleChannel,
+    piMultiChannel,
+    piSideScan,
+    piRefraction,
+    piCount
 };
 
 // Check marks and enabled states of the Criteria menu.
@@ -111,7 +120,7 @@ struct QuarionState {
     std::vector<std::string> listingLines;
     std::string searchKey;
     std::string searchFolder, mgd77tFolder, mag88tFolder, xyzFolder;  // each with a trailing "/"
-    std::string searchParentFolder;                                    // [Path] SEARCH
+    std::string searchParentFolder;                                   // [Path] SEARCH
     bool saveSearchEnabled = false;
     std::string caption = "MARVIK-NG Quarion";
     std::string statusHint;
@@ -129,10 +138,7 @@ struct QuarionState {
     DownloadTally lastDownload;
 
     TtrkSurvDataRay& surveys(TdataPlatType p) { return p == dptAIRBORNE ? airborneSurveys : marineSurveys; }
-    const TtrkSurvDataRay& surveys(TdataPlatType p) const
-    {
-        return p == dptAIRBORNE ? airborneSurveys : marineSurveys;
-    }
+    const TtrkSurvDataRay& surveys(TdataPlatType p) const { return p == dptAIRBORNE ? airborneSurveys : marineSurveys; }
     std::string& public_root(TdataPlatType p) { return p == dptAIRBORNE ? airbornePublicRoot : marinePublicRoot; }
     std::string& nonpublic_root(TdataPlatType p)
     {

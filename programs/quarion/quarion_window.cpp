@@ -63,10 +63,16 @@ private:
     QProgressDialog* d_;
 };
 
-const char* const paramItemNames[piCount] = {"All Parameters",          "Bathymetry",       "Magnetics",
-                                             "Gravity",                 "Shot Point Navigation",
-                                             "Subbottom Profile",       "Single Channel Seismcis",
-                                             "Multi-Channel Seismics",  "Side Scan",        "Refraction"};
+const char* const paramItemNames[piCount] = {"All Parameters",
+                                             "Bathymetry",
+                                             "Magnetics",
+                                             "Gravity",
+                                             "Shot Point Navigation",
+                                             "Subbottom Profile",
+                                             "Single Channel Seismcis",
+                                             "Multi-Channel Seismics",
+                                             "Side Scan",
+                                             "Refraction"};
 
 int key(Crit c, int param = 0) { return static_cast<int>(c) + (c == Crit::Param0 ? param : 0); }
 
@@ -114,8 +120,9 @@ QuarionWindow::QuarionWindow(const std::vector<std::string>& args, QWidget* pare
     onMouseUp = [this](int x, int y) { mouse_up(x, y); };
     onDoubleClick = [this] { double_click(); };
     aboutRunner = [this] {
-        const std::string version =
-            suite_settings().suiteIni ? suite_settings().suiteIni->read_string("General", "VERSION", "?") : "?";
+        const std::string version = suite_settings().suiteIni
+                                        ? suite_settings().suiteIni->read_string("General", "VERSION", "?")
+                                        : "?";
         QMessageBox box(this);
         box.setWindowTitle("About MARVIK-NG Quarion");
         box.setText(qs("MARVIK-NG Quarion\nVersion " + version));
@@ -199,7 +206,8 @@ void QuarionWindow::build_menus()
         return b;
     };
     button("sbuttonOpenSearch", "Open", "Open Previous Search", [this] { FileItemClick(Task::OpenSearch); });
-    sbuttonSaveSearch = button("sbuttonSaveSearch", "Save", "Save Search As", [this] { FileItemClick(Task::SaveSearch); });
+    sbuttonSaveSearch = button("sbuttonSaveSearch", "Save", "Save Search As",
+                               [this] { FileItemClick(Task::SaveSearch); });
     button("sbuttonDownload", "Download", "Download Search Data Files", [this] { FileItemClick(Task::Download); });
     button("sbuttonRedrawSearch", "Redraw", "Redraw Map (current Search)", [this] { FileItemClick(Task::Redraw); });
     button("sbuttonResetMap", "Reset", "Reset All (clear criteria)", [this] { FileItemClick(Task::ResetAll); });
@@ -250,7 +258,8 @@ void QuarionWindow::sync_menus()
     set(Crit::Airborne, m.airborne, m.airborneEnabled);
     set(Crit::MarineAirborne, m.marineAirborne, m.marineAirborneEnabled);
     menuParam_->setChecked(m.param);
-    for (int i = 0; i < piCount; ++i) set(Crit::Param0, m.params[static_cast<std::size_t>(i)], m.paramsEnabled[static_cast<std::size_t>(i)], i);
+    for (int i = 0; i < piCount; ++i)
+        set(Crit::Param0, m.params[static_cast<std::size_t>(i)], m.paramsEnabled[static_cast<std::size_t>(i)], i);
     menuArea_->setChecked(m.area);
     set(Crit::LatLonDialog, m.latLonDialog);
     set(Crit::DragBox, m.dragBox);
@@ -285,8 +294,8 @@ void QuarionWindow::refresh_results(bool show)
 TchildMGD77T& QuarionWindow::marine_header()
 {
     if (!marineHeader_) {
-        const std::string folder =
-            code_list_folder(st_.userRole, code_list_common_folder(), st_.appDataFolder, "mosvit.cli");
+        const std::string folder = code_list_folder(st_.userRole, code_list_common_folder(), st_.appDataFolder,
+                                                    "mosvit.cli");
         marineHeader_ = std::make_unique<TchildMGD77T>(folder, this);
     }
     return *marineHeader_;
@@ -295,8 +304,8 @@ TchildMGD77T& QuarionWindow::marine_header()
 TchildMGD77TX& QuarionWindow::marine_extras()
 {
     if (!marineExtras_) {
-        const std::string folder =
-            code_list_folder(st_.userRole, code_list_common_folder(), st_.appDataFolder, "mosvit.cin");
+        const std::string folder = code_list_folder(st_.userRole, code_list_common_folder(), st_.appDataFolder,
+                                                    "mosvit.cin");
         marineExtras_ = std::make_unique<TchildMGD77TX>(folder, this);
     }
     return *marineExtras_;
@@ -395,9 +404,12 @@ bool QuarionWindow::draw_map(TuserMapType usermaptype)
     TuserMapType reason = usermaptype;
     if (reason == mtUSERZOOMIN || reason == mtUSERORIGINALAREA || reason == mtUSERWORLDMAP) reason = mtUSERAREASELECT;
     switch (reason) {
-    case mtUSERMAKEMAP: case mtUSERAREASELECT: case mtUSERREFRESHMAP: case mtUSERRESIZEMAP:
-    case mtUSERCOASTCLICK: case mtUSEROPENFILE:
-        break;
+    case mtUSERMAKEMAP:
+    case mtUSERAREASELECT:
+    case mtUSERREFRESHMAP:
+    case mtUSERRESIZEMAP:
+    case mtUSERCOASTCLICK:
+    case mtUSEROPENFILE: break;
     default:
         plain_box("PROGRAM ERROR: a usermaptype not being addressed!");
         reason = mtUSERMAKEMAP;
@@ -454,7 +466,8 @@ bool QuarionWindow::draw_map(TuserMapType usermaptype)
         }
         if (st_.crit.areaActive) {
             if (st_.crit.searchArea.style == lsPOLYGON) draw_polygon(st_, bitmap(), ms);
-            else if (st_.crit.searchArea.style == lsZOOMED) draw_latlonrect(st_, bitmap(), ms);
+            else if (st_.crit.searchArea.style == lsZOOMED)
+                draw_latlonrect(st_, bitmap(), ms);
         }
         draw_map_finish();
         if (listing) {
@@ -800,7 +813,9 @@ void QuarionWindow::menuCriteriaItemClick(Crit item, int param)
         redraw_after_criteria_change();
         break;
     }
-    case Crit::Public: case Crit::NonPublic: case Crit::PublicNonPublic:
+    case Crit::Public:
+    case Crit::NonPublic:
+    case Crit::PublicNonPublic:
         choose_access(st_, static_cast<std::uint8_t>(static_cast<int>(item) - static_cast<int>(Crit::Public) + 1));
         redraw_after_criteria_change();
         break;
@@ -994,7 +1009,8 @@ void QuarionWindow::survey_action(SurveyAction action, TdataPlatType platform, i
         if (folder.empty()) folder = get_program_dir();
         const std::string program = with_trailing_delim(folder) + "Trakora";
         if (startProgram({program, p.data})) results_->set_status(s.invSurvid + " is open in Trakora");
-        else plain_box("Sorry, Unable to run " + program);
+        else
+            plain_box("Sorry, Unable to run " + program);
         break;
     }
     default: break;

@@ -35,8 +35,20 @@ enum class SurveyAction;
 enum class Task { ResetAll, Redraw, OpenSearch, SaveSearch, Download, CheckData, Exit };
 
 enum class Crit {
-    Public, NonPublic, PublicNonPublic, Marine, Airborne, MarineAirborne, LatLonDialog, DragBox, PolyDefine,
-    DateAdded, SurveyYear, SourceProj, SurveyIds, Param0
+    Public,
+    NonPublic,
+    PublicNonPublic,
+    Marine,
+    Airborne,
+    MarineAirborne,
+    LatLonDialog,
+    DragBox,
+    PolyDefine,
+    DateAdded,
+    SurveyYear,
+    SourceProj,
+    SurveyIds,
+    Param0
 };
 
 class QuarionWindow : public MapWindow, public MapProgramWindow {

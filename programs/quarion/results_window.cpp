@@ -119,7 +119,9 @@ void TFormSearchResults::show_grid()
     StringGridActions->setRowCount(rows);
     for (int r = 0; r < static_cast<int>(st_.actionsGrid.size()); ++r)
         for (int c = 0; c < 4; ++c)
-            StringGridActions->setItem(r, c, new QTableWidgetItem(qs(st_.actionsGrid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])));
+            StringGridActions->setItem(r, c,
+                                       new QTableWidgetItem(qs(
+                                           st_.actionsGrid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])));
 }
 
 void TFormSearchResults::show_page(int page)

@@ -50,7 +50,8 @@ std::string local_folder_of(const std::string& root)
     return starts_with_text(rest, "localhost/") ? rest.substr(9) : rest;
 }
 
-const std::string canceled = std::string("User Canceled!") + CRLF + "Setup ExpanDrive Access to NFS zqm_trackline\\ as Z:";
+const std::string canceled = std::string("User Canceled!") + CRLF +
+                             "Setup ExpanDrive Access to NFS zqm_trackline\\ as Z:";
 
 }  // namespace
 
@@ -95,20 +96,20 @@ void choose_master_root(QuarionState& st)
         st.masterRoot = with_trailing_delim(st.masterRoot);
         return;
     }
-    const MsgAnswer a = prompts().message(
-        MsgKind::Information, "Confirm",
-        "ZELK User Cannot access Master Data: " + st.masterRoot + CRLF + "Work Off-Site from ZELK?" + CRLF +
-            "Click No to locate zqm_trackline\\ on local machine" + CRLF +
-            "Click Cancel to setup ExpanDrive Access to NFS zqm_trackline\\ as Z:",
-        MsgButtons::YesNoCancel);
+    const MsgAnswer a = prompts().message(MsgKind::Information, "Confirm",
+                                          "ZELK User Cannot access Master Data: " + st.masterRoot + CRLF +
+                                              "Work Off-Site from ZELK?" + CRLF +
+                                              "Click No to locate zqm_trackline\\ on local machine" + CRLF +
+                                              "Click Cancel to setup ExpanDrive Access to NFS zqm_trackline\\ as Z:",
+                                          MsgButtons::YesNoCancel);
     if (a == MsgAnswer::Yes) {
         st.userRole = "zqm_offsite";
         st.masterRoot = publicTracklineWeb;
         return;
     }
     if (a != MsgAnswer::No) throw MyException(canceled);
-    const std::string chosen =
-        prompts().choose_folder("Locate NFS Master Data Folder zqm_trackline\\ or Cancel", st.masterRoot);
+    const std::string chosen = prompts().choose_folder("Locate NFS Master Data Folder zqm_trackline\\ or Cancel",
+                                                       st.masterRoot);
     if (chosen.empty()) throw MyException(canceled);
     st.masterRoot = with_trailing_delim(chosen);
     if (!is_folder(st.masterRoot + "public/trackline/"))

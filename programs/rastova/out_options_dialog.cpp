@@ -80,7 +80,7 @@ TdialogGridOutOptions::TdialogGridOutOptions(GridOutOptions& options, QWidget* p
 OutOptionsControls TdialogGridOutOptions::controls() const
 {
     OutOptionsControls c;
-    c.format = radioFormatBinary->isChecked() ? formatBinary
+    c.format = radioFormatBinary->isChecked()  ? formatBinary
                : radioFormatASCII->isChecked() ? formatAscii
                : radioFormatXYZ->isChecked()   ? formatXyz
                                                : -1;

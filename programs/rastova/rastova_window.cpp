@@ -157,7 +157,8 @@ void TformRastova::menuFileOpenClick()
     FileChoice choice;
     choice.caption = "Open Grid File";
     choice.folder = s_.gridInputDir;
-    choice.filter = "Binary Grid Files w/ .hdr Header (*.bil *.bin *.flt);;ESRI ASCII Grid Files (*.asc);;All Files (*)";
+    choice.filter =
+        "Binary Grid Files w/ .hdr Header (*.bil *.bin *.flt);;ESRI ASCII Grid Files (*.asc);;All Files (*)";
     const std::string path = prompts().choose_open_file(choice);
     if (path.empty()) {
         set_status("Open Grid Canceled");

@@ -22,7 +22,7 @@ namespace marvik {
 class BarProgress;
 class TaboutboxMARVIK;
 class TdialogGridTool;
-}
+}  // namespace marvik
 
 namespace marvik::rastova {
 

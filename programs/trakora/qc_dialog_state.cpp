@@ -6,11 +6,15 @@
 
 namespace marvik::trakora {
 
-const std::array<const char*, 7> qcCodeItems{"1 - good", "2 - fair", "3 - poor", "4 - bad",
-                                              "5 - Suspected by Contributor", "6 - Suspected by ZELK",
-                                              "blank - Unspecified "};
+const std::array<const char*, 7> qcCodeItems{"1 - good",
+                                             "2 - fair",
+                                             "3 - poor",
+                                             "4 - bad",
+                                             "5 - Suspected by Contributor",
+                                             "6 - Suspected by ZELK",
+                                             "blank - Unspecified "};
 const std::array<const char*, 3> qcAreaItems{"Apply QC to Entire Survey(s) File", "Apply QC to current Map Area",
-                                              "Apply QC to User Defined Area"};
+                                             "Apply QC to User Defined Area"};
 
 namespace {
 
@@ -28,7 +32,10 @@ void set_limits(QcDialogFields& f, const Limits& l)
     f.valueMax = std::to_string(l.max);
 }
 
-std::int8_t code_of(int index) { return index >= 0 && index < 6 ? static_cast<std::int8_t>(index + 1) : noDataShortInt; }
+std::int8_t code_of(int index)
+{
+    return index >= 0 && index < 6 ? static_cast<std::int8_t>(index + 1) : noDataShortInt;
+}
 
 }  // namespace
 
@@ -64,7 +71,8 @@ void qc_set_defaults(QcDialogState& s)
         f.valueMin.clear();
         f.valueMax.clear();
         break;
-    case dtSURVID: case dtLINEID_PTID: f.valueFieldsEnabled = false; break;
+    case dtSURVID:
+    case dtLINEID_PTID: f.valueFieldsEnabled = false; break;
     case dtTTIME: take(&d.depth, "Un-Corrected Depth", "meters", "For Unc Depth Outside Min/Max", &depthActions); break;
     case dtTOPO: {
         const std::array<const char*, 4> a{"Delete Corr Depths from Recs", "Delete All Depth/Topo Values",
@@ -72,13 +80,15 @@ void qc_set_defaults(QcDialogState& s)
         take(&d.depth, "Corrected Depth/Topo", "meters", "For Corr Depth/Topo Outside Min/Max", &a);
         break;
     }
-    case dtTOTMAG: case dtTOTMAGOBS: {
+    case dtTOTMAG:
+    case dtTOTMAGOBS: {
         const std::array<const char*, 4> a{"Delete Tot Field 1 from Recs", "Delete All Magnetics Values",
                                            "Delete Complete Record", "Set Magnetics Quality Code"};
         take(&d.field, "Mag Total Field 1", "nanoteslas", "For Tot Mag 1 Outside Min/Max", &a);
         break;
     }
-    case dtTOTMAG2: case dtTOTMAGCOR: {
+    case dtTOTMAG2:
+    case dtTOTMAGCOR: {
         const std::array<const char*, 4> a{"Delete Tot Field 2 from Recs", "Delete All Magnetics Values",
                                            "Delete Complete Record", "Set Magnetics Quality Code"};
         take(&d.field, "Mag Total Field 2", "nanoteslas", "For Tot Mag 2 Outside Min/Max", &a);
@@ -91,9 +101,10 @@ void qc_set_defaults(QcDialogState& s)
         take(&d.declination, "Declination", "degrees", "For Declinations Outside Min/Max", &a);
         break;
     }
-    case dtMAGHORIZ: case dtMAGXNRTH: case dtMAGYEAST: case dtMAGZVERT:
-        take(&d.field, nullptr, "nanoteslas", nullptr, nullptr);
-        break;
+    case dtMAGHORIZ:
+    case dtMAGXNRTH:
+    case dtMAGYEAST:
+    case dtMAGZVERT: take(&d.field, nullptr, "nanoteslas", nullptr, nullptr); break;
     case dtMAGINCLIN: take(&d.inclination, "Inclination", "degrees", nullptr, nullptr); break;
     case dtMAGDICORR: {
         const std::array<const char*, 4> a{"Delete Res Field 1 from Recs", "Delete All Magnetics Values",
@@ -171,11 +182,14 @@ bool qc_ok(QcDialogState& s, std::string& message)
             single(f.left, left);
             single(f.right, right);
             std::string area;
-            if (top < -90 || top > 90 || bottom < -90 || bottom > 90) area = "Latitudes must be between -90.0 and +90.0!";
-            else if (bottom >= top) area = "Top latitude must be greater than Bottom latitude!";
+            if (top < -90 || top > 90 || bottom < -90 || bottom > 90)
+                area = "Latitudes must be between -90.0 and +90.0!";
+            else if (bottom >= top)
+                area = "Top latitude must be greater than Bottom latitude!";
             else if (left < -180 || left > 180 || right < -180 || right > 180)
                 area = "Longitudes must be between -180.0 and +180.0!";
-            else if (left == right) area = "Left and Right Longitudes are the same!";
+            else if (left == right)
+                area = "Left and Right Longitudes are the same!";
             if (!area.empty()) {
                 message = "Latitude Longitude Limits Error!" + std::string(CRLF) + area;
                 return false;

@@ -37,10 +37,10 @@ struct QcDialogFields {
     std::string valueCaption = "Value", unitsLabel = "Units", valueLabel = "For Values Outside Limits:";
     std::array<std::string, 4> actions{"Delete Param Value from Rec", "Delete all Param Type Values",
                                        "Delete Complete Rec", "Set Quality Code:"};
-    int action = -1;           // 0..3, -1 none
+    int action = -1;                   // 0..3, -1 none
     int speedCode = 5, valueCode = 5;  // drop-down positions
-    bool apply = false;        // "Apply (Delete/Edit Records/Values)" instead of "Set Markers"
-    int area = -1;             // 0..2, -1 none
+    bool apply = false;                // "Apply (Delete/Edit Records/Values)" instead of "Set Markers"
+    int area = -1;                     // 0..2, -1 none
     std::string top, bottom, left, right;
     bool areaPanelEnabled = false;
 };

@@ -102,8 +102,9 @@ RecordEditorWindow::RecordEditorWindow(TrakoraState& state, bool mag88, QWidget*
             QFont f = q->font();
             f.setBold(true);
             q->setFont(f);
-            q->setToolTip("1 – good\r\n2 – fair\r\n3 – poor\r\n4 – bad\r\n5 – Suspected\r\n6 – Suspected by Data Center\r\n"
-                          "blank – Unspecified");
+            q->setToolTip(
+                "1 – good\r\n2 – fair\r\n3 – poor\r\n4 – bad\r\n5 – Suspected\r\n6 – Suspected by Data Center\r\n"
+                "blank – Unspecified");
             grid->addWidget(q, row++, 0, 1, 3);
         }
         auto* label = new QLabel(d.label, this);
@@ -157,8 +158,7 @@ bool RecordEditorWindow::always_read_only(const std::string& name) const
 {
     // A MAG88T record does not carry its line id and fiducial (the reader
     // leaves them in the file), so the editor cannot change them.
-    return name == "EditRecNum" || name == "EditSurvId" ||
-           (mag88_ && (name == "EditLineId" || name == "EditPointId"));
+    return name == "EditRecNum" || name == "EditSurvId" || (mag88_ && (name == "EditLineId" || name == "EditPointId"));
 }
 
 void RecordEditorWindow::set_editable(bool on)
@@ -174,7 +174,9 @@ void RecordEditorWindow::show_record_state(std::int8_t state)
     };
     Row r;
     switch (state) {
-    case 0: case 63: case 97: r = {"Original", true, true, false, false}; break;
+    case 0:
+    case 63:
+    case 97: r = {"Original", true, true, false, false}; break;
     case 1: r = {"Edited", true, true, false, true}; break;
     case -1: r = {"Deleted", false, false, true, false}; break;
     case -127: r = {"Reference", false, false, false, false}; break;
@@ -224,7 +226,10 @@ EditorFields RecordEditorWindow::fields() const
     return f;
 }
 
-void RecordEditorWindow::set_field(const std::string& name, const std::string& text) { edits_.at(name)->setText(qs(text)); }
+void RecordEditorWindow::set_field(const std::string& name, const std::string& text)
+{
+    edits_.at(name)->setText(qs(text));
+}
 
 void RecordEditorWindow::delete_click()
 {

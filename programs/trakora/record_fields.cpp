@@ -91,7 +91,8 @@ std::int32_t read_date(const std::string& text)
     const int year = integer_of(t.substr(0, 4)), month = integer_of(t.substr(5, 2)), day = integer_of(t.substr(8, 2));
     static const int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (year < 1000 || month < 1 || month > 12 || day < 1 || day > monthDays[month - 1] || (month == 2 && day == 29 && !leap))
+    if (year < 1000 || month < 1 || month > 12 || day < 1 || day > monthDays[month - 1] ||
+        (month == 2 && day == 29 && !leap))
         throw MyException("Stop! Date is not a day of the calendar: " + t);
     return year * 10000 + month * 100 + day;
 }
@@ -130,7 +131,8 @@ std::int32_t read_position(const std::string& text, double limit, const char* na
 std::string read_id(const std::string& text, const char* name)
 {
     const std::string t = trim(text);
-    if (t.find('\t') != std::string::npos) throw MyException(std::string("Stop! ") + name + " may not hold a TAB character");
+    if (t.find('\t') != std::string::npos)
+        throw MyException(std::string("Stop! ") + name + " may not hold a TAB character");
     return t;
 }
 

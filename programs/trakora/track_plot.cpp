@@ -65,7 +65,9 @@ bool scan_view(TrakoraState& st, const Tlimits& view, TuserMapType reason, std::
 {
     const TdataType code = st.plotParamCode;
     switch (reason) {
-    case mtUSEROPENFILE: case mtUSERORIGINALAREA: case mtUSERWORLDMAP: {
+    case mtUSEROPENFILE:
+    case mtUSERORIGINALAREA:
+    case mtUSERWORLDMAP: {
         st.refRangeFirst = 1;
         st.refRangeLast = st.referenceCount;
         if (categorical(code)) scan(st, view, 1, st.primaryCount);
@@ -75,11 +77,11 @@ bool scan_view(TrakoraState& st, const Tlimits& view, TuserMapType reason, std::
         if (categorical(code) && st.inViewIdList.count() == 0) break;
         return true;
     }
-    case mtUSERPLOTOPTIONS: case mtUSERREFRESHMAP: case mtUSERRESIZEMAP: case mtUSERCOASTCLICK:
-        return true;
-    case mtUSERZOOMIN:
-        scan(st, view, st.firstInView, st.lastInView);
-        break;
+    case mtUSERPLOTOPTIONS:
+    case mtUSERREFRESHMAP:
+    case mtUSERRESIZEMAP:
+    case mtUSERCOASTCLICK: return true;
+    case mtUSERZOOMIN: scan(st, view, st.firstInView, st.lastInView); break;
     default:
         st.refRangeFirst = 1;
         st.refRangeLast = st.referenceCount;
@@ -117,10 +119,7 @@ std::int32_t plotted_value(const TrakoraState&, const TplotData7788& r, TdataTyp
 
 namespace {
 
-std::int16_t pixel(int v)
-{
-    return static_cast<std::int16_t>(std::clamp(v, -32767, 32767));
-}
+std::int16_t pixel(int v) { return static_cast<std::int16_t>(std::clamp(v, -32767, 32767)); }
 
 // The colour class of a value; identifier values count from 1, so their
 // class is one less.
@@ -150,7 +149,8 @@ void plot_data_points(TrakoraState& st, const MapState& map, Canvas& canvas)
     const TrackPlotSettings& ps = st.plot;
     const int start = ps.startContour * 10, interval = ps.colorInterval * 10, count = ps.colorCount;
     auto colour = [&](int k) -> Colour {
-        return k >= 0 && k < static_cast<int>(ps.colorTable.size()) ? ps.colorTable[static_cast<std::size_t>(k)] : clBlack;
+        return k >= 0 && k < static_cast<int>(ps.colorTable.size()) ? ps.colorTable[static_cast<std::size_t>(k)]
+                                                                    : clBlack;
     };
     st.classCounts.assign(static_cast<std::size_t>(std::max(count, 0)), 0);
     st.refFirstInView = -1;
@@ -177,7 +177,7 @@ void plot_data_points(TrakoraState& st, const MapState& map, Canvas& canvas)
                 continue;
             }
             const int k = categorical(st.refParamCode) ? std::clamp(v / 100, 0, std::max(count - 1, 0))
-                                                        : class_of(v, start, interval, count);
+                                                       : class_of(v, start, interval, count);
             const int x = map.lon_to_x(r.lon), y = map.lat_to_y(r.lat);
             canvas.pen.colour = colour(k);
             canvas.pen.width = static_cast<int>(ps.pixelSize * 0.4 + 1);

@@ -59,8 +59,7 @@ class QcRun {
 public:
     QcRun(TrakoraState& st, const QcRunSettings& qc, TdataType param, bool zero360)
         : st_(st), qc_(qc), param_(param), zero360_(zero360), mag88_(st.primaryFormat == dfM88T)
-    {
-    }
+    {}
     std::int32_t run();
 
 private:
@@ -101,8 +100,10 @@ void QcRun::apply_value_action(std::int32_t i)
         }
     } else if (qc_.action == 4) {
         if (g == Group::Depth) r.bat_qualco = qc_.valueCode;
-        else if (g == Group::Magnetics) r.mag_qualco = qc_.valueCode;
-        else if (g == Group::Gravity) r.gra_qualco = qc_.valueCode;
+        else if (g == Group::Magnetics)
+            r.mag_qualco = qc_.valueCode;
+        else if (g == Group::Gravity)
+            r.gra_qualco = qc_.valueCode;
     }
     r.edit_code = 1;
 }

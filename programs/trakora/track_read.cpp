@@ -46,8 +46,7 @@ void TrakoraState::log_text(const std::string& text)
 void open_data_lines(mgd77t::Reader& lines, mgd77t::Form form, const std::string& path, const std::string& label,
                      mgd77t::Titles titles)
 {
-    if (!lines.open(path, form, titles))
-        throw MyException("Cannot open " + path);
+    if (!lines.open(path, form, titles)) throw MyException("Cannot open " + path);
     if (!lines.tab_separated()) throw MyException("Format of MGD77T or MAG88T data file is Incorrect: " + label);
 }
 
@@ -109,7 +108,8 @@ void lower_base_year(TrakoraState& st, const TplotData7788& r)
 void fold_lon(TplotData7788& r)
 {
     if (r.lon < -deg180) r.lon += deg360;
-    else if (r.lon > deg180) r.lon -= deg360;
+    else if (r.lon > deg180)
+        r.lon -= deg360;
 }
 
 // Opens a trackline file of either format; true for MAG88T.
@@ -149,16 +149,22 @@ int value_slot(TdataType code)
     switch (code) {
     case dtSURVID: return 0;
     case dtRESMAG: return 1;
-    case dtTOTMAG: case dtTOTMAGOBS: return 2;
-    case dtTOTMAG2: case dtTOTMAGCOR: return 3;
+    case dtTOTMAG:
+    case dtTOTMAGOBS: return 2;
+    case dtTOTMAG2:
+    case dtTOTMAGCOR: return 3;
     case dtMAGDECLIN: return 4;
     case dtMAGINCLIN: return 5;
     case dtMAGDICORR: return 6;
     case dtLINEID_PTID: return 8;
-    case dtTTIME: case dtMAGHORIZ: return 10;
-    case dtTOPO: case dtMAGXNRTH: return 11;
-    case dtOBSGRAV: case dtMAGYEAST: return 12;
-    case dtFREEAIR: case dtMAGZVERT: return 13;
+    case dtTTIME:
+    case dtMAGHORIZ: return 10;
+    case dtTOPO:
+    case dtMAGXNRTH: return 11;
+    case dtOBSGRAV:
+    case dtMAGYEAST: return 12;
+    case dtFREEAIR:
+    case dtMAGZVERT: return 13;
     default: return -1;
     }
 }
@@ -228,8 +234,7 @@ bool read_primary_data(TrakoraState& st)
             // Room for the block, grown by doubling: reserving one block more
             // each time moved every record read so far at every block.
             const std::size_t room = static_cast<std::size_t>(st.primaryCapacity);
-            if (st.primaryRecs.capacity() < room)
-                st.primaryRecs.reserve(std::max(room, 2 * st.primaryRecs.capacity()));
+            if (st.primaryRecs.capacity() < room) st.primaryRecs.reserve(std::max(room, 2 * st.primaryRecs.capacity()));
             int inBlock = 0;
             while (inBlock < blockSize) {
                 if (!lines.next()) {
@@ -240,7 +245,8 @@ bool read_primary_data(TrakoraState& st)
                 ++count;
                 TplotData7788 r = line_record(lines, mag88, count, f77, f88);
                 if (mag88) count_m88t_params(counts88, f88);
-                else count_m77t_params(counts77, f77);
+                else
+                    count_m77t_params(counts77, f77);
                 update_extremes(st, r, mag88);
                 const TplotData7788& prev = st.primaryRecs.back();
                 if (count == 1 || r.survid != prev.survid) {
@@ -260,7 +266,8 @@ bool read_primary_data(TrakoraState& st)
         }
         if (count == 0) throw MyException("Input File appears to be Empty: " + label);
         if (mag88) m88t_flags_from_counts(counts88, st.primaryParamFlags, 2);
-        else m77t_flags_from_counts(counts77, st.primaryParamFlags, 2);
+        else
+            m77t_flags_from_counts(counts77, st.primaryParamFlags, 2);
         st.primaryParamFlags[0] = '1';
         finish_extremes(st);
         if (st.dataLimits.style == lsNONE)
@@ -300,7 +307,8 @@ bool read_reference_data(TrakoraState& st)
             if (count >= st.referenceCapacity) st.referenceCapacity += blockSize;
             TplotData7788 r = line_record(lines, mag88, count, f77, f88);
             if (mag88) set_m88t_param_flags(f88, st.referenceParamFlags);
-            else set_m77t_param_flags(f77, st.referenceParamFlags);
+            else
+                set_m77t_param_flags(f77, st.referenceParamFlags);
             lower_base_year(st, r);
             fold_lon(r);
             r.edit_code = -127;

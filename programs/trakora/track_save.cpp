@@ -89,7 +89,8 @@ std::string rebuild_m88t_line(const std::string& line, const TplotData7788& r)
     const TplotData7788 src = m88t_record(read, r.numread);
     std::int32_t lon = r.lon;
     if (lon < -180000000) lon += 360000000;
-    else if (lon > 180000000) lon -= 360000000;
+    else if (lon > 180000000)
+        lon -= 360000000;
     put(f, m88tDATE, r.date != src.date, date_column(r.date));
     put(f, m88tTIME, r.time != src.time, t88(m88tTIME, r.time, 100.0));
     put(f, m88tLAT, r.lat != src.lat, t88(m88tLAT, r.lat, 1e6));
@@ -190,8 +191,10 @@ void TrackSave::write_records()
         }
         const bool rebuild = r.edit_code > 0 || (r.edit_code == 0 && std::fabs(lon) > 180.0);
         if (rebuild)
-            out_.write((mag88 ? rebuild_m88t_line(line, r) : rebuild_m77t_line(line, r, st_.carter_code(k_, r))) + CRLF);
-        else out_.write((mag88 ? pad_m88t_line(line) : pad_m77t_line(line)) + CRLF);
+            out_.write((mag88 ? rebuild_m88t_line(line, r) : rebuild_m77t_line(line, r, st_.carter_code(k_, r))) +
+                       CRLF);
+        else
+            out_.write((mag88 ? pad_m88t_line(line) : pad_m77t_line(line)) + CRLF);
         ++written_;
     }
     src.close();
@@ -223,8 +226,8 @@ bool TrackSave::fail(const std::string& message)
     out_.discard();
     hdrCopy_.discard();
     beep();
-    const std::string text = "Save File Changes ERROR: " + std::string(CRLF) + message + "  Record:" + std::to_string(k_) +
-                             CRLF + "Original File Data Exists as: " + data_;
+    const std::string text = "Save File Changes ERROR: " + std::string(CRLF) + message +
+                             "  Record:" + std::to_string(k_) + CRLF + "Original File Data Exists as: " + data_;
     st_.log_text(text + CRLF);
     error_box(text);
     return false;
@@ -256,8 +259,8 @@ void TrackSave::report()
         st_.primaryFileName = target_;
         return;
     }
-    const MsgAnswer keep =
-        ask("File Changes Saved as:" + br + data_ + summary + br + br + "Save Original File Data?", MsgButtons::YesNo);
+    const MsgAnswer keep = ask("File Changes Saved as:" + br + data_ + summary + br + br + "Save Original File Data?",
+                               MsgButtons::YesNo);
     if (keep == MsgAnswer::Yes) {
         const std::string text = "UnChanged Input File Data Saved as: " + backup_;
         info_box(text);

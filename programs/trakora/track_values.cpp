@@ -95,12 +95,23 @@ TplotData7788 m88t_record(const Tm88tRay& f, std::int32_t numread)
 bool has_value_field(TdataType code)
 {
     switch (code) {
-    case dtTTIME: case dtTOPO: case dtTOTMAG: case dtTOTMAG2: case dtTOTMAGOBS: case dtTOTMAGCOR: case dtRESMAG:
-    case dtMAGDECLIN: case dtMAGHORIZ: case dtMAGXNRTH: case dtMAGYEAST: case dtMAGZVERT: case dtMAGINCLIN:
-    case dtMAGDICORR: case dtOBSGRAV: case dtFREEAIR:
-        return true;
-    default:
-        return false;
+    case dtTTIME:
+    case dtTOPO:
+    case dtTOTMAG:
+    case dtTOTMAG2:
+    case dtTOTMAGOBS:
+    case dtTOTMAGCOR:
+    case dtRESMAG:
+    case dtMAGDECLIN:
+    case dtMAGHORIZ:
+    case dtMAGXNRTH:
+    case dtMAGYEAST:
+    case dtMAGZVERT:
+    case dtMAGINCLIN:
+    case dtMAGDICORR:
+    case dtOBSGRAV:
+    case dtFREEAIR: return true;
+    default: return false;
     }
 }
 
@@ -111,12 +122,18 @@ namespace {
 std::int32_t* integer_field(TplotData7788& r, TdataType code)
 {
     switch (code) {
-    case dtTTIME: case dtMAGHORIZ: return &r.tail[0];
-    case dtTOPO: case dtMAGXNRTH: return &r.tail[1];
-    case dtMAGYEAST: case dtOBSGRAV: return &r.tail[2];
-    case dtMAGZVERT: case dtFREEAIR: return &r.tail[3];
-    case dtTOTMAG: case dtTOTMAGOBS: return &r.mag_tot1;
-    case dtTOTMAG2: case dtTOTMAGCOR: return &r.mag_tot2;
+    case dtTTIME:
+    case dtMAGHORIZ: return &r.tail[0];
+    case dtTOPO:
+    case dtMAGXNRTH: return &r.tail[1];
+    case dtMAGYEAST:
+    case dtOBSGRAV: return &r.tail[2];
+    case dtMAGZVERT:
+    case dtFREEAIR: return &r.tail[3];
+    case dtTOTMAG:
+    case dtTOTMAGOBS: return &r.mag_tot1;
+    case dtTOTMAG2:
+    case dtTOTMAGCOR: return &r.mag_tot2;
     case dtRESMAG: return &r.mag_res;
     default: return nullptr;
     }

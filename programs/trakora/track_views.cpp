@@ -42,8 +42,10 @@ HistogramData track_histogram(const TrakoraState& st)
     for (int i = 0; i < n; ++i) {
         h.histoCenters.push_back(static_cast<float>(
             (i * st.plot.colorInterval + st.plot.startContour + st.plot.colorInterval / 2.0) / 10.0));
-        h.histoCounts.push_back(i < static_cast<int>(st.classCounts.size()) ? st.classCounts[static_cast<std::size_t>(i)] : 0);
-        h.histoColors.push_back(i < static_cast<int>(st.plot.colorTable.size()) ? st.plot.colorTable[static_cast<std::size_t>(i)] : 0);
+        h.histoCounts.push_back(
+            i < static_cast<int>(st.classCounts.size()) ? st.classCounts[static_cast<std::size_t>(i)] : 0);
+        h.histoColors.push_back(
+            i < static_cast<int>(st.plot.colorTable.size()) ? st.plot.colorTable[static_cast<std::size_t>(i)] : 0);
     }
     h.histoClassCount = n;
     h.histoDataFormat = st.primaryFormat;

@@ -105,7 +105,7 @@ struct TrakoraState {
 
     // ------------------------------------------------ polygons and markers
     std::vector<TplotPolygon> polygons = std::vector<TplotPolygon>(1);  // 1-based
-    std::int32_t polygonCount = 0;  // +n pending, -n applied
+    std::int32_t polygonCount = 0;                                      // +n pending, -n applied
     // The polygon (its number) that deleted a record, so that taking a
     // polygon back brings back only what it deleted, never a record the
     // user deleted otherwise.

@@ -160,7 +160,8 @@ void TrakoraWindow::close_editors()
     // never made does the same.
     for (RecordEditorWindow* e : {editor77_, editor88_}) {
         if (e) e->close();
-        else editor_closed(nullptr);
+        else
+            editor_closed(nullptr);
     }
 }
 
@@ -209,12 +210,13 @@ void TrakoraWindow::build_commands()
     menuProfileTrk = action(menuView, "Profile(s) of Track/Grid Data", "menuProfileTrk", [this] { profile_command(); });
     menuInfo = action(menuView, "Plotted Data Information", "menuInfo", [this] { info_command(); });
 
-    menuMapOptions = action(menuOptions, "Map Plotting Options...", "menuMapOptions", [this] { plot_options_command(); });
+    menuMapOptions = action(menuOptions, "Map Plotting Options...", "menuMapOptions",
+                            [this] { plot_options_command(); });
     MenuGeoParam = action(menuOptions, "Choose Geo Parameter", "MenuGeoParam", [this] { choose_parameter_command(); });
     menuSpecifyUnits = action(menuOptions, "Specify Units", "menuSpecifyUnits", [this] { specify_units_command(); });
     menuQualControl = action(menuOptions, "Quality Control", "menuQualControl", [this] { quality_control_command(); });
-    menuCorrectDepths =
-        action(menuOptions, "Correct Depths (Carter's)", "menuCorrectDepths", [this] { correct_depths_command(); });
+    menuCorrectDepths = action(menuOptions, "Correct Depths (Carter's)", "menuCorrectDepths",
+                               [this] { correct_depths_command(); });
     menuProgPreferences = action(menuOptions, "Program Preferences", "menuProgPreferences", [] {});
 
     menuMarkers = new QMenu("&Markers", this);
@@ -223,30 +225,32 @@ void TrakoraWindow::build_commands()
     menuAddMarkers = action(menuMarkers, "Add Marker(s)", "menuAddMarkers", [this] { add_markers_command(); });
     menuMarkEdited = action(menuMarkers, "Mark Edited Recs", "menuMarkEdited", [this] { mark_edited_command(); });
     menuMarkDeleted = action(menuMarkers, "MarkDeleted Recs", "menuMarkDeleted", [this] { mark_deleted_command(); });
-    menuClearMarkers = action(menuMarkers, "Clear All Markers", "menuClearMarkers", [this] { clear_markers_command(); });
+    menuClearMarkers = action(menuMarkers, "Clear All Markers", "menuClearMarkers",
+                              [this] { clear_markers_command(); });
     menuEditMarkers = action(menuMarkers, "Edit Markers", "menuEditMarkers", [this] { edit_markers_command(); });
     menuShowMarkers = action(menuMarkers, "Show Markers", "menuShowMarkers", [this] { show_markers_command(); });
 
     sbuttonOpen = button("sbuttonOpen", "Open", "Open", false, true, [this](bool) { open_command(); });
     sbuttonClose = button("sbuttonClose", "Close", "Close", false, true, [this](bool) { close_command(); });
-    sbuttonRefreshPlot =
-        button("sbuttonRefreshPlot", "Refresh", "Refresh Plot", false, true, [this](bool) { refresh_command(); });
+    sbuttonRefreshPlot = button("sbuttonRefreshPlot", "Refresh", "Refresh Plot", false, true,
+                                [this](bool) { refresh_command(); });
     sbuttonMapOptions = button("sbuttonMapOptions", "Params", "Change Plot Parameters", false, false,
                                [this](bool) { plot_options_command(); });
-    sbuttonPolyDefine =
-        button("sbuttonPolyDefine", "Poly", polygonHint, true, false, [this](bool down) { poly_define_command(down); });
-    sbuttonPolyUndo =
-        button("sbuttonPolyUndo", "Undo Poly", "Undo Last Polygon", false, false, [this](bool) { poly_undo_command(); });
+    sbuttonPolyDefine = button("sbuttonPolyDefine", "Poly", polygonHint, true, false,
+                               [this](bool down) { poly_define_command(down); });
+    sbuttonPolyUndo = button("sbuttonPolyUndo", "Undo Poly", "Undo Last Polygon", false, false,
+                             [this](bool) { poly_undo_command(); });
     sbuttonPolyClearAll = button("sbuttonPolyClearAll", "Clear Polys", "Clear All Polygons", false, false,
                                  [this](bool) { poly_clear_all_command(); });
-    sbuttonPolyDelete =
-        button("sbuttonPolyDelete", "Delete", deleteHint, true, false, [this](bool down) { poly_delete_command(down); });
+    sbuttonPolyDelete = button("sbuttonPolyDelete", "Delete", deleteHint, true, false,
+                               [this](bool down) { poly_delete_command(down); });
     sbuttonProfileTrk = button("sbuttonProfileTrk", "Profile", "View Profile(s) of Trackline or Gridded Data", false,
                                false, [this](bool) { profile_command(); });
     sbuttonHistoVal = button("sbuttonHistoVal", "Histo", "View Histogram of Plotted Data", true, false,
                              [this](bool) { histogram_command(true); });
     sbuttonInfo = button("sbuttonInfo", "Info", "Plotted Data Info", false, false, [this](bool) { info_command(); });
-    sbuttonMarkPt = button("sbuttonMarkPt", "Mark", "Mark Labled Point", false, false, [this](bool) { mark_point_command(); });
+    sbuttonMarkPt = button("sbuttonMarkPt", "Mark", "Mark Labled Point", false, false,
+                           [this](bool) { mark_point_command(); });
     // After the base window's move-plot command: no polygon is being drawn.
     connect(sbuttonMovePlot, &QToolButton::clicked, this, [this] { move_plot_command(); });
     connect(menuViewMovePlot, &QAction::triggered, this, [this] { move_plot_command(); });
@@ -306,19 +310,20 @@ void TrakoraWindow::define_button_up()
 void TrakoraWindow::closed_menus()
 {
     menuSaveFileChanges->setEnabled(false);
-    for (QAction* a : {menuClose, menuOpenRef, menuCloseRef, menuShowHideRef, menuHistoVal, menuProfileTrk, menuInfo,
-                       menuAddMarkers, menuClearMarkers, menuEditMarkers, menuShowMarkers, menuMapOptions, MenuGeoParam,
-                       menuSpecifyUnits, menuQualControl, menuCorrectDepths, menuProgPreferences, menuRefreshPlot,
-                       menuMarkEdited, menuMarkDeleted})
+    for (QAction* a :
+         {menuClose,      menuOpenRef,      menuCloseRef,     menuShowHideRef,   menuHistoVal,        menuProfileTrk,
+          menuInfo,       menuAddMarkers,   menuClearMarkers, menuEditMarkers,   menuShowMarkers,     menuMapOptions,
+          MenuGeoParam,   menuSpecifyUnits, menuQualControl,  menuCorrectDepths, menuProgPreferences, menuRefreshPlot,
+          menuMarkEdited, menuMarkDeleted})
         a->setEnabled(false);
     menuOpen->setEnabled(true);
     sbuttonOpen->setEnabled(true);
     menuShowHideRef->setText("Show Reference Data");
     menuShowMarkers->setText("Show Markers");
     menuHistoVal->setChecked(false);
-    for (QToolButton* b : {sbuttonClose, sbuttonHistoVal, sbuttonProfileTrk, sbuttonInfo, sbuttonMapOptions,
-                           sbuttonRefreshPlot, sbuttonPolyDefine, sbuttonPolyUndo, sbuttonPolyClearAll,
-                           sbuttonPolyDelete, sbuttonMarkPt})
+    for (QToolButton* b :
+         {sbuttonClose, sbuttonHistoVal, sbuttonProfileTrk, sbuttonInfo, sbuttonMapOptions, sbuttonRefreshPlot,
+          sbuttonPolyDefine, sbuttonPolyUndo, sbuttonPolyClearAll, sbuttonPolyDelete, sbuttonMarkPt})
         b->setEnabled(false);
     sbuttonHistoVal->setChecked(false);
 }
@@ -327,9 +332,9 @@ void TrakoraWindow::opened_menus()
 {
     menuOpen->setEnabled(false);
     sbuttonOpen->setEnabled(false);
-    for (QAction* a : {menuClose, menuOpenRef, menuMapOptions, MenuGeoParam, menuQualControl, menuRefreshPlot,
-                       menuHistoVal, menuProfileTrk, menuInfo, menuAddMarkers, menuMarkEdited, menuMarkDeleted,
-                       menuSpecifyUnits})
+    for (QAction* a :
+         {menuClose, menuOpenRef, menuMapOptions, MenuGeoParam, menuQualControl, menuRefreshPlot, menuHistoVal,
+          menuProfileTrk, menuInfo, menuAddMarkers, menuMarkEdited, menuMarkDeleted, menuSpecifyUnits})
         a->setEnabled(true);
     menuHistoVal->setChecked(false);
     for (QToolButton* b : {sbuttonClose, sbuttonMapOptions, sbuttonRefreshPlot, sbuttonPolyDefine, sbuttonHistoVal,
@@ -491,7 +496,8 @@ void TrakoraWindow::show_reference_command()
     st_.referenceShown = !st_.referenceShown;
     menuShowHideRef->setText(st_.referenceShown ? "Hide Reference Data" : "Show Reference Data");
     if (draw_map(mtUSERREFRESHMAP)) define_button_up();
-    else error_box("Program ERROR, draw_map Fail!");
+    else
+        error_box("Program ERROR, draw_map Fail!");
 }
 
 void TrakoraWindow::refresh_command()
@@ -583,8 +589,8 @@ void TrakoraWindow::closeEvent(QCloseEvent* e)
         return;
     }
     closing_ = true;
-    for (QWidget* w : {static_cast<QWidget*>(legend_), static_cast<QWidget*>(histogram_),
-                       static_cast<QWidget*>(profiles_)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(legend_), static_cast<QWidget*>(histogram_), static_cast<QWidget*>(profiles_)})
         if (w) w->hide();
     MapWindow::closeEvent(e);
 }
@@ -597,11 +603,13 @@ void TrakoraWindow::choose_geo_parameter(char which, TdataFormat format, const T
     const std::string source = which == '3' ? "Primary Map Data" : "Reference Data";
     if (format != dfM77T && format != dfM88T) return;
     ParameterChoice choice;
-    if (dialogs_.choose_parameter(format == dfM88T, flags, "Choose MGD77T Geophysical Parameter for " + source, choice)) {
+    if (dialogs_.choose_parameter(format == dfM88T, flags, "Choose MGD77T Geophysical Parameter for " + source,
+                                  choice)) {
         code = choice.code;
         field = choice.field;
     } else if (st_.plotParamCode == dtNONE) {
-        info_box(std::string("STOP! No data parameter has been chosen!") + CRLF + "Use Options menu to choose Geo-Parameter");
+        info_box(std::string("STOP! No data parameter has been chosen!") + CRLF +
+                 "Use Options menu to choose Geo-Parameter");
         return;
     }
     if (const ParamInfo p = param_info(code); p.known) units = p.units;
@@ -674,12 +682,17 @@ bool TrakoraWindow::draw_map(TuserMapType reason)
             return;
         }
         switch (reason) {
-        case mtUSEROPENFILE: case mtUSERMAKEMAP: case mtUSERPARAMCHANGE:
+        case mtUSEROPENFILE:
+        case mtUSERMAKEMAP:
+        case mtUSERPARAMCHANGE:
             prepare_plot_options();
             // A new parameter is drawn in its own classes at once.
             if (reason == mtUSERPARAMCHANGE) take_plot_settings();
             break;
-        case mtUSERAREASELECT: case mtUSERZOOMIN: case mtUSERORIGINALAREA: case mtUSERWORLDMAP:
+        case mtUSERAREASELECT:
+        case mtUSERZOOMIN:
+        case mtUSERORIGINALAREA:
+        case mtUSERWORLDMAP:
             plotOptions_.plotMinValue = floor_tenths(st_.plotRangeMin);
             plotOptions_.plotMaxValue = ceil_tenths(st_.plotRangeMax);
             plot_options_dialog().set_contours();
@@ -700,8 +713,8 @@ bool TrakoraWindow::draw_map(TuserMapType reason)
             st_.plotParamUnits = plotOptions_.plotUnits;
             st_.plotUnitsText = plotOptions_.unitsText;
         }
-        setWindowTitle(qs("MARVIK-NG Trakora " + st_.plotParamLabel + ": " + st_.primaryFileName + "  " +
-                          st_.referenceTitle));
+        setWindowTitle(
+            qs("MARVIK-NG Trakora " + st_.plotParamLabel + ": " + st_.primaryFileName + "  " + st_.referenceTitle));
         QApplication::setOverrideCursor(Qt::WaitCursor);
         draw_map_setup();
         coastlines().draw_coastline();
@@ -712,7 +725,8 @@ bool TrakoraWindow::draw_map(TuserMapType reason)
             if (coastlines().draw_import_bounds()) {
                 coastlines().draw_hilited_bounds();
                 if (list.isMinimized()) list.showNormal();
-                else list.show();
+                else
+                    list.show();
             } else if (list.isVisible()) {
                 list.hide();
             }
@@ -748,7 +762,8 @@ bool TrakoraWindow::draw_map(TuserMapType reason)
         sbuttonProfileTrk->setEnabled(true);
         define_button_up();
         enable_view_items();
-        statusbarHint->setText(qs(std::to_string(st_.pointsPlotted) + " pts. plotted.  Click Mouse on Data Point to display value!"));
+        statusbarHint->setText(
+            qs(std::to_string(st_.pointsPlotted) + " pts. plotted.  Click Mouse on Data Point to display value!"));
         drawn = true;
     });
     imageMap()->update();
@@ -827,8 +842,8 @@ void TrakoraWindow::quality_control_command()
     st_.qcRunSettings = qc_.results;
     clear_markers_command();
     if (!st_.qcRunSettings.enabled) return;
-    const std::int32_t markers =
-        mark_qc_failures(st_, st_.qcRunSettings, st_.plotParamCode, MapWindow::state().mapLimits.zero360);
+    const std::int32_t markers = mark_qc_failures(st_, st_.qcRunSettings, st_.plotParamCode,
+                                                  MapWindow::state().mapLimits.zero360);
     sync_save_item();
     if (!st_.qcRunSettings.markOnly) return;
     if (markers > 0) {
@@ -860,8 +875,9 @@ void TrakoraWindow::poly_define_command(bool down)
     if (down) {
         sbuttonPolyDefine->setToolTip("Drawing a Polygon (Click to Cancel)");
         st_.polygonState = 2;
-        statusbarHint->setText(" Click each pt of Polygon. Double-Click last pt (do not repeat 1st pt). Right Click for "
-                               "Polygon options.");
+        statusbarHint->setText(
+            " Click each pt of Polygon. Double-Click last pt (do not repeat 1st pt). Right Click for "
+            "Polygon options.");
         menuProfileTrk->setEnabled(false);
         sbuttonProfileTrk->setEnabled(false);
         st_.profileMode = ProfileMode::none;
@@ -939,7 +955,8 @@ void TrakoraWindow::map_mouse_down(int x, int y, MouseButton button)
             break;
         }
         polygon_in_progress(st_).polyLatLonPointRay.push_back(here);
-        polygon_in_progress(st_).polyNumRecs = static_cast<std::int32_t>(polygon_in_progress(st_).polyLatLonPointRay.size());
+        polygon_in_progress(st_).polyNumRecs = static_cast<std::int32_t>(
+            polygon_in_progress(st_).polyLatLonPointRay.size());
         polyLast_ = here;
         polyLastX_ = rubberX_ = x;
         polyLastY_ = rubberY_ = y;
@@ -1031,10 +1048,11 @@ void TrakoraWindow::identify_record(std::int32_t i, bool reference)
                 info_box("Sorry, this End Profile Point contains No " + st_.plotParamLabel + "Data! Try Again.");
             } else if (reference != st_.profileFromReference) {
                 // One profile measures along one array; a pair from both is refused.
-                info_box(std::string(st_.profileFromReference ? "Sorry, Start Profile Point is Reference, End Point is "
-                                                                "Non-Reference!"
-                                                              : "Sorry, Start Profile Point is Non-Reference, End Point "
-                                                                "is Reference!") +
+                info_box(std::string(st_.profileFromReference
+                                         ? "Sorry, Start Profile Point is Reference, End Point is "
+                                           "Non-Reference!"
+                                         : "Sorry, Start Profile Point is Non-Reference, End Point "
+                                           "is Reference!") +
                          CRLF + "Start Again.");
                 st_.profileMode = ProfileMode::pickStart;
                 statusbarHint->setText("Click Start Point of current Profile.");
@@ -1191,7 +1209,8 @@ void TrakoraWindow::make_track_profile(bool reference, TdataType param)
         const TplotData7788& r = recs[static_cast<std::size_t>(path[k])];
         const int x = map.lon_to_x(r.lon), y = map.lat_to_y(r.lat);
         if (k == 0) c.move_to(x, y);
-        else c.line_to(x, y);
+        else
+            c.line_to(x, y);
     }
     imageMap()->update();
     const int series = profile_.profileSeriesIndex;
@@ -1204,7 +1223,8 @@ void TrakoraWindow::make_track_profile(bool reference, TdataType param)
     profile_.profileSeriesIndex = series;
     TFormTrackProfiles& profiles = profile_window();
     if (profiles.isVisible()) profiles.activateWindow();
-    else profiles.show();
+    else
+        profiles.show();
     profiles.make_a_profile();
     statusbarHint->setText("Click Profile Start Point to add Profile, or Close Profile Window");
     st_.profileMode = ProfileMode::pickStart;

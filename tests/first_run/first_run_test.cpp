@@ -34,7 +34,8 @@ struct ProgramRun {
         bool in = false;
         for (const auto& l : lines) {
             if (l.rfind("mark ", 0) == 0) in = l == "mark " + mark;
-            else if (in) out.push_back(l);
+            else if (in)
+                out.push_back(l);
         }
         return out;
     }
@@ -56,12 +57,12 @@ std::string field(const std::string& line, const std::string& name)
 }
 
 ProgramRun run_program(const TempDir& dir, const std::string& program, const std::vector<std::string>& args,
-                const std::string& script, int width = 800, int height = 600)
+                       const std::string& script, int width = 800, int height = 600)
 {
-    const std::string screen = dir.write("screen.json", "{\"screens\":[{\"name\":\"S\",\"x\":0,\"y\":0,\"width\":" +
-                                                            std::to_string(width) + ",\"height\":" +
-                                                            std::to_string(height) +
-                                                            ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}");
+    const std::string screen =
+        dir.write("screen.json", "{\"screens\":[{\"name\":\"S\",\"x\":0,\"y\":0,\"width\":" + std::to_string(width) +
+                                     ",\"height\":" + std::to_string(height) +
+                                     ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}");
     fs::create_directories(dir.file("home/.config"));
     fs::create_directories(dir.file("log"));
     const std::vector<std::string> env{"HOME=" + dir.file("home"),
@@ -83,7 +84,8 @@ ProgramRun run_program(const TempDir& dir, const std::string& program, const std
 }
 
 // F1, then the Help command, each opening a page or tip with text.
-const std::string helpSteps = "mark=main;grab;key=F1;wait=1500;mark=f1;grab;hidehelp;help;wait=1500;mark=help;grab;quit";
+const std::string helpSteps =
+    "mark=main;grab;key=F1;wait=1500;mark=f1;grab;hidehelp;help;wait=1500;mark=help;grab;quit";
 
 // The checks every program's first start passes.
 void expect_first_run(const ProgramRun& run, const std::string& mainClass, int width = 800, int height = 600)
@@ -132,7 +134,8 @@ TEST(FirstRun, BathyraPlotsTheSampleSoundings)
     TempDir dir;
     // A copy: the program writes its log beside the file it opens.
     fs::copy_file(samples + "/sample.a93", dir.file("sample.a93"));
-    ProgramRun r = run_program(dir, "Bathyra", {dir.file("sample.a93")}, "dialog=enter;dialog=enter;wait=1500;" + helpSteps);
+    ProgramRun r = run_program(dir, "Bathyra", {dir.file("sample.a93")},
+                               "dialog=enter;dialog=enter;wait=1500;" + helpSteps);
     expect_first_run(r, "N6marvik7bathyra13BathyraWindowE");
     EXPECT_TRUE(logged(r.after("main"), "3000 pts. plotted.")) << r.all();
 }
@@ -142,7 +145,7 @@ TEST(FirstRun, TrakoraPlotsTheSampleCruiseByCorrectedDepth)
     TempDir dir;
     fs::copy_file(samples + "/sample.m77t", dir.file("sample.m77t"));
     ProgramRun r = run_program(dir, "Trakora", {dir.file("sample.m77t")},
-                        "dialog=click:Corrected Depth+enter;dialog=enter;wait=1500;" + helpSteps);
+                               "dialog=click:Corrected Depth+enter;dialog=enter;wait=1500;" + helpSteps);
     expect_first_run(r, "N6marvik7trakora13TrakoraWindowE");
     EXPECT_TRUE(logged(r.after("main"), "pts. plotted.")) << r.all();
 }
@@ -154,17 +157,19 @@ TEST(FirstRun, QuarionListsTheSampleInventory)
     expect_first_run(r, "N6marvik7quarion13QuarionWindowE");
     bool listing = false;
     for (const auto& l : r.after("main"))
-        if (l.find("TFormSearchResults") != std::string::npos && std::stoi(field(l, "plain_chars")) > 1000) listing = true;
+        if (l.find("TFormSearchResults") != std::string::npos && std::stoi(field(l, "plain_chars")) > 1000)
+            listing = true;
     EXPECT_TRUE(listing) << r.all();
 }
 
 TEST(FirstRun, ConviraMagreloGraveloAndFormelleOpenTheirForms)
 {
-    const std::vector<std::pair<std::string, std::string>> programs{
-        {"Convira", "N6marvik7convira9TFormMainE"},
-        {"Magrelo", "N6marvik11columntools14TFormConverterE"},
-        {"Gravelo", "N6marvik11columntools14TFormConverterE"},
-        {"Formelle", "N6marvik8formelle9TFormMainE"}};
+    const std::vector<std::pair<std::string, std::string>> programs{{"Convira", "N6marvik7convira9TFormMainE"},
+                                                                    {"Magrelo",
+                                                                     "N6marvik11columntools14TFormConverterE"},
+                                                                    {"Gravelo",
+                                                                     "N6marvik11columntools14TFormConverterE"},
+                                                                    {"Formelle", "N6marvik8formelle9TFormMainE"}};
     for (const auto& [program, mainClass] : programs) {
         SCOPED_TRACE(program);
         TempDir dir;
@@ -176,11 +181,11 @@ TEST(FirstRun, ConviraConvertsTheSampleSoundingsToMgd77t)
 {
     TempDir dir;
     fs::copy_file(samples + "/sample.a93", dir.file("sample.a93"));
-    ProgramRun r = run_program(dir, "Convira", {},
-                               "wait=500;button=Proceed;dialog=click:ASCII HYD93 Format+enter;dialog=file:" +
-                                   dir.file("sample.a93") +
-                                   ";dialog=click:MGD77T Tab-Delimited Format+enter;dialog=file:" + dir.file("sample.m77t") +
-                                   ";dialog=enter;box=Re-Format SUCCESSFULL!;wait=500;" + helpSteps);
+    ProgramRun r = run_program(
+        dir, "Convira", {},
+        "wait=500;button=Proceed;dialog=click:ASCII HYD93 Format+enter;dialog=file:" + dir.file("sample.a93") +
+            ";dialog=click:MGD77T Tab-Delimited Format+enter;dialog=file:" + dir.file("sample.m77t") +
+            ";dialog=enter;box=Re-Format SUCCESSFULL!;wait=500;" + helpSteps);
     expect_first_run(r, "N6marvik7convira9TFormMainE");
     EXPECT_TRUE(logged(r.lines, "Re-Format SUCCESSFULL!")) << r.all();
     EXPECT_TRUE(fs::exists(dir.file("sample.m77t")));
@@ -195,11 +200,12 @@ TEST(FirstRun, FormelleMakesLayersOfTheSampleCruise)
         dir, "Formelle", {},
         "wait=500;action=Open Data File(s);dialog=file:" + dir.file("cruise/sample.m77t") +
             ";dialog=click:Single shape file for all Surveys+enter;dialog=click:Corrected Depth+click:Total Field "
-            "Magnetics+enter;dialog=file:" + dir.file("cruise") +
+            "Magnetics+enter;dialog=file:" +
+            dir.file("cruise") +
             ";dialog=select:Country+enter;box=Shape File(s) Successfully Created@click:No;wait=500;" + helpSteps);
     expect_first_run(r, "N6marvik8formelle9TFormMainE");
-    for (const char* layer : {"cruise/cruise.shp", "cruise/cruise.prj", "cruise/cruise_navcov.shp",
-                              "cruise/cruise_metadata.dbf"})
+    for (const char* layer :
+         {"cruise/cruise.shp", "cruise/cruise.prj", "cruise/cruise_navcov.shp", "cruise/cruise_metadata.dbf"})
         EXPECT_TRUE(fs::exists(dir.file(layer))) << layer << "\n" << r.all();
 }
 
@@ -208,8 +214,9 @@ TEST(FirstRun, CorvellaMergesTheSampleFiles)
     TempDir dir;
     fs::copy_file(samples + "/corvella/nav_depth.m77t", dir.file("nav_depth.m77t"));
     fs::copy_file(samples + "/corvella/mag_grav.m77t", dir.file("mag_grav.m77t"));
-    ProgramRun r = run_program(dir, "Corvella", {dir.file("nav_depth.m77t"), dir.file("mag_grav.m77t"), dir.file("merged.m77t")},
-                        "wait=1000;button=GO;dialog=enter;wait=500;" + helpSteps);
+    ProgramRun r = run_program(dir, "Corvella",
+                               {dir.file("nav_depth.m77t"), dir.file("mag_grav.m77t"), dir.file("merged.m77t")},
+                               "wait=1000;button=GO;dialog=enter;wait=500;" + helpSteps);
     expect_first_run(r, "N6marvik11columntools13TFormCorvellaE");
     EXPECT_TRUE(logged(r.lines, "We Be Done!")) << r.all();
     EXPECT_TRUE(fs::exists(dir.file("merged.m77t")));
@@ -220,8 +227,8 @@ TEST(FirstRun, RastovaTranslatesTheSampleGrid)
     TempDir dir;
     fs::copy_file(samples + "/sample_grid.asc", dir.file("sample_grid.asc"));
     ProgramRun r = run_program(dir, "Rastova", {dir.file("sample_grid.asc")},
-                        "dialog=enter;dialog=enter;dialog=enter;dialog=file:" + dir.file("out.bil") +
-                            ";dialog=click:No;wait=500;" + helpSteps);
+                               "dialog=enter;dialog=enter;dialog=enter;dialog=file:" + dir.file("out.bil") +
+                                   ";dialog=click:No;wait=500;" + helpSteps);
     expect_first_run(r, "N6marvik7rastova12TformRastovaE");
     EXPECT_TRUE(fs::exists(dir.file("out.bil"))) << r.all();
 }
@@ -229,7 +236,8 @@ TEST(FirstRun, RastovaTranslatesTheSampleGrid)
 TEST(FirstRun, LitoraPlotsTheWorldsShorelines)
 {
     TempDir dir;
-    ProgramRun r = run_program(dir, "Litora", {}, "button=Plot;dialog=enter;dialog=enter;dialog=enter;wait=2000;" + helpSteps);
+    ProgramRun r = run_program(dir, "Litora", {},
+                               "button=Plot;dialog=enter;dialog=enter;dialog=enter;wait=2000;" + helpSteps);
     expect_first_run(r, "N6marvik6litora12LitoraWindowE");
     EXPECT_TRUE(logged(r.after("main"), "GSHHS Shapefile Shorelines  Crude Resolution")) << r.all();
 }

@@ -35,15 +35,9 @@ TEST(LayoutOptions, SettingsInAnyOrderAndFieldsInInputOrder)
     const std::vector<std::string> lines = {
         "  charToSkip = #x ",
         "converterOnly=whatever",  // a key of the converter's own
-        "noValueStr= -9999",
-        "numFormatFields=4",
-        "LAT = 1-9",
-        "LON=10-20",
+        "noValueStr= -9999",       "numFormatFields=4", "LAT = 1-9",   "LON=10-20",
         "DEPTH_IN_FURLONGS=21-25",  // a kind this program does not know
-        "CORR_DEPTH_M_POS=26-31",
-        "inputFormat=2",
-        "numToSkip=3",
-        "survid_Ftype=7",
+        "CORR_DEPTH_M_POS=26-31",  "inputFormat=2",     "numToSkip=3", "survid_Ftype=7",
     };
     const LayoutOptions o = parse_layout_options(lines);
     EXPECT_EQ(o.inputFormat, fixedColumnInput);
@@ -75,19 +69,26 @@ TEST(LayoutOptions, FieldKindsAreMatchedExactly)
 
 TEST(LayoutOptions, DamagedFilesAreRefusedWithAReason)
 {
-    struct Case { std::vector<std::string> lines; const char* message; } cases[] = {
+    struct Case {
+        std::vector<std::string> lines;
+        const char* message;
+    } cases[] = {
         {{"numFormatFields=3", "LAT=1-9", "LON=10-20"}, "announces 3 fields, but the file holds only 2 field lines"},
         {{"numFormatFields=", "LAT=1-9"}, "numFormatFields must be a whole number, not ''"},
         {{"numFormatFields=-1"}, "numFormatFields must be a whole number"},
         {{"numToSkip=two"}, "numToSkip must be a whole number, not 'two'"},
         {{"inputFormat=1.5"}, "inputFormat must be a whole number"},
     };
-    for (const auto& c : cases) EXPECT_NE(message_of(c.lines).find(c.message), std::string::npos) << message_of(c.lines);
+    for (const auto& c : cases)
+        EXPECT_NE(message_of(c.lines).find(c.message), std::string::npos) << message_of(c.lines);
 }
 
 TEST(LayoutOptions, ColumnRangesNameTheirFault)
 {
-    struct Case { const char* text; const char* message; } cases[] = {
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
         {"12", "Missing dash in Field Column Numbers (start-end)"},
         {"0-5", "Error in Field Column numbers (start-end)"},
         {"x-5", "Error in Field Column numbers (start-end)"},
@@ -145,8 +146,9 @@ TEST(LayoutOptions, OtherCataloguesNameTheirOwnKinds)
 {
     // A converter to another format passes its own kinds; a key of the
     // MGD77T catalogue is then unknown and keeps its place as a skip field.
-    static constexpr InputFieldKindInfo other[] = {
-        {"SKIP_FIELD", "Skip Field"}, {"COLAT", "CoLatitude Decimal Deg"}, {"FIDUCIAL", "Fiducial Id"}};
+    static constexpr InputFieldKindInfo other[] = {{"SKIP_FIELD", "Skip Field"},
+                                                   {"COLAT", "CoLatitude Decimal Deg"},
+                                                   {"FIDUCIAL", "Fiducial Id"}};
     const std::vector<std::string> lines = {"inputFormat=1", "numFormatFields=3", "FIDUCIAL=", "MAG_TOT=", "COLAT="};
     const LayoutOptions o = parse_layout_options(lines, other);
     EXPECT_EQ(o.fieldKinds, (std::vector<int>{2, 0, 1}));
@@ -160,13 +162,13 @@ TEST(LayoutOptions, OtherCataloguesNameTheirOwnKinds)
 
 TEST(LayoutOptions, QuotesMakeANoValueMatchWholeFields)
 {
-    struct Case { const char* entered; const char* text; bool whole; } cases[] = {
-        {"9999", "9999", false},
-        {" \"9999\" ", "9999", true},
-        {"\"", "", true},
-        {"\"\"", "", true},
-        {"\"-99", "\"-99", false},
-        {"", "", false},
+    struct Case {
+        const char* entered;
+        const char* text;
+        bool whole;
+    } cases[] = {
+        {"9999", "9999", false}, {" \"9999\" ", "9999", true}, {"\"", "", true},
+        {"\"\"", "", true},      {"\"-99", "\"-99", false},    {"", "", false},
     };
     for (const Case& c : cases) {
         const NoValueRule r = no_value_rule(c.entered);

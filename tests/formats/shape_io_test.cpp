@@ -124,18 +124,57 @@ namespace {
 TEST(ShapeIo, NumbersAreTheTextShapelibWrites)
 {
     TempDir dir;
-    const std::vector<double> values = {
-        0.0, -0.0, 0.125, 0.375, -0.125, 2.5, 3.5, -2.5, 0.5, 1.5, 2.675, 1.005, -0.0005, 0.0005, -0.0004,
-        -0.00049999, -1e-9, 1e-9, -999999.0, -999999.004, -999999.005, -1000000.0, 999999.995, 9999999.994,
-        9999999.995, 99999.995, -99999.995, 123456789.125, 1e15, -1e15, 1e22, 4503599627370495.5,
-        1e300, -1e300, 1.7976931348623157e308, 5e-324, -5e-324, 0.1, 0.2, 0.3, -179.999999, 359.9999995,
-        -89.9999995, 45.1234565, 45.1234575};
+    const std::vector<double> values = {0.0,
+                                        -0.0,
+                                        0.125,
+                                        0.375,
+                                        -0.125,
+                                        2.5,
+                                        3.5,
+                                        -2.5,
+                                        0.5,
+                                        1.5,
+                                        2.675,
+                                        1.005,
+                                        -0.0005,
+                                        0.0005,
+                                        -0.0004,
+                                        -0.00049999,
+                                        -1e-9,
+                                        1e-9,
+                                        -999999.0,
+                                        -999999.004,
+                                        -999999.005,
+                                        -1000000.0,
+                                        999999.995,
+                                        9999999.994,
+                                        9999999.995,
+                                        99999.995,
+                                        -99999.995,
+                                        123456789.125,
+                                        1e15,
+                                        -1e15,
+                                        1e22,
+                                        4503599627370495.5,
+                                        1e300,
+                                        -1e300,
+                                        1.7976931348623157e308,
+                                        5e-324,
+                                        -5e-324,
+                                        0.1,
+                                        0.2,
+                                        0.3,
+                                        -179.999999,
+                                        359.9999995,
+                                        -89.9999995,
+                                        45.1234565,
+                                        45.1234575};
     struct Field {
         int width, decimals;
     };
-    const std::vector<Field> fields = {{10, 2}, {11, 6}, {10, 6}, {12, 3}, {1, 0}, {2, 0}, {3, 0}, {4, 1},
-                                       {5, 3}, {8, 0},  {19, 15}, {20, 16}, {33, 30}, {60, 40}, {254, 2},
-                                       {255, 2}, {255, 0}, {254, 200}, {255, 250}};
+    const std::vector<Field> fields = {{10, 2},  {11, 6},  {10, 6},  {12, 3},    {1, 0},    {2, 0},   {3, 0},
+                                       {4, 1},   {5, 3},   {8, 0},   {19, 15},   {20, 16},  {33, 30}, {60, 40},
+                                       {254, 2}, {255, 2}, {255, 0}, {254, 200}, {255, 250}};
     int compared = 0;
     for (const Field& f : fields) {
         SCOPED_TRACE("field " + std::to_string(f.width) + "." + std::to_string(f.decimals));
@@ -164,8 +203,9 @@ TEST(ShapeIo, NumbersAreTheTextShapelibWrites)
             const bool suiteWide = plain.size() > static_cast<std::size_t>(f.width);
             EXPECT_EQ(write_number(c, row, 0, v, ZeroSign::Dropped),
                       suiteWide ? NumberWrite::TooWide : NumberWrite::Written);
-            suiteCells += " " + (suiteWide ? plain.substr(0, static_cast<std::size_t>(f.width))
-                                           : std::string(static_cast<std::size_t>(f.width) - plain.size(), ' ') + plain);
+            suiteCells += " " + (suiteWide
+                                     ? plain.substr(0, static_cast<std::size_t>(f.width))
+                                     : std::string(static_cast<std::size_t>(f.width) - plain.size(), ' ') + plain);
             ++row;
             ++compared;
         }

@@ -24,8 +24,11 @@ TEST(ShapeReader, OpeningListsFieldsWithTheZPseudoField)
         bool addZ;
         bool expectZ;
     };
-    const Case cases[] = {{SHPT_POLYGONZ, true, true}, {SHPT_ARCZ, true, true}, {SHPT_POLYGONZ, false, false},
-                          {SHPT_POLYGONM, true, false}, {SHPT_POLYGON, true, false}};
+    const Case cases[] = {{SHPT_POLYGONZ, true, true},
+                          {SHPT_ARCZ, true, true},
+                          {SHPT_POLYGONZ, false, false},
+                          {SHPT_POLYGONM, true, false},
+                          {SHPT_POLYGON, true, false}};
     for (const Case& c : cases) {
         const std::string path = make_shp(dir, "t" + std::to_string(c.type) + (c.addZ ? "z" : ""), c.type, one);
         Shapefile f;
@@ -100,9 +103,12 @@ TEST(ShapeReader, ShapesAndTheirParts)
 TEST(ShapeReader, CoastKindFromTheFileName)
 {
     const std::pair<const char*, int> cases[] = {
-        {"/d/GSHHS_shp/c/GSHHS_c_L1.shp", 7},      {"/d/WDBII_shp/l/WDBII_border_l_L2.shp", 9},
-        {"/d/WDBII_shp/c/WDBII_river_c_L05.shp", 8}, {"/d/WDBII_river_c.shp", 10},
-        {"/d/GSHHS_c.shp", 10},                    {"/d/my_coast.shp", 10},
+        {"/d/GSHHS_shp/c/GSHHS_c_L1.shp", 7},
+        {"/d/WDBII_shp/l/WDBII_border_l_L2.shp", 9},
+        {"/d/WDBII_shp/c/WDBII_river_c_L05.shp", 8},
+        {"/d/WDBII_river_c.shp", 10},
+        {"/d/GSHHS_c.shp", 10},
+        {"/d/my_coast.shp", 10},
     };
     for (const auto& [path, kind] : cases) EXPECT_EQ(coast_shape_kind(path), kind) << path;
 }

@@ -17,8 +17,8 @@ test::CarterText sample()
     t.areas[2] = {110, 230, 360};
     t.areas[3] = {100, 250, 400};
     t.areas[85] = {120, 240};
-    t.zones[{100, 339}] = 2;  // latitude 10..11, longitude -21..-20
-    t.zones[{100, 0}] = 85;   // latitude 10..11, longitude 0..1
+    t.zones[{100, 339}] = 2;                                      // latitude 10..11, longitude -21..-20
+    t.zones[{100, 0}] = 85;                                       // latitude 10..11, longitude 0..1
     for (int col = 0; col < 360; ++col) t.zones[{179, col}] = 3;  // the northernmost row
     return t;
 }
@@ -39,17 +39,12 @@ TEST(CarterTablesFromText, WritesTablesThatTheReaderLooksUpAsTheTextSays)
         double lat, lon;
         std::int32_t unc, corr;
     } cases[] = {
-        {10.5, -20.5, 3000, 3600},  // area 2, its deepest value
-        {10.5, -19.5, 3000, 3000},  // area 1 again east of the zone
-        {10.5, -21.5, 3000, 3000},
-        {10.5, 0.5, 2000, 2400},    // area 85, its deepest value
-        {10.5, 1.5, 2000, 2000},
-        {10.5, 180.0, 2000, 2000},  // -180: the first pair of the row
-        {89.5, 100.0, 2000, 2500},  // area 3 all along the top row
-        {90.0, -100.0, 2000, 2500},
-        {89.0, 0.0, 2000, 2500},
-        {88.99, 0.0, 2000, 2000},
-        {-90.0, 0.0, 2000, 2000},
+        {10.5, -20.5, 3000, 3600},                              // area 2, its deepest value
+        {10.5, -19.5, 3000, 3000},                              // area 1 again east of the zone
+        {10.5, -21.5, 3000, 3000},  {10.5, 0.5, 2000, 2400},    // area 85, its deepest value
+        {10.5, 1.5, 2000, 2000},    {10.5, 180.0, 2000, 2000},  // -180: the first pair of the row
+        {89.5, 100.0, 2000, 2500},                              // area 3 all along the top row
+        {90.0, -100.0, 2000, 2500}, {89.0, 0.0, 2000, 2500},   {88.99, 0.0, 2000, 2000}, {-90.0, 0.0, 2000, 2000},
     };
     for (const auto& c : cases) {
         std::int32_t corr = 0;

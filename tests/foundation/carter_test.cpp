@@ -28,8 +28,8 @@ std::string words(const std::vector<std::int32_t>& w)
 // A tiny pair of tables. Every row is area 1 from -180 unless listed; every
 // area's table is 100, 200 (no correction) unless listed.
 struct Tables {
-    std::map<int, Pairs> rows;                        // row 1 (north) .. 180
-    std::map<int, std::vector<std::int32_t>> areas;   // area 1 .. 85: values for 100 m, 200 m, ...
+    std::map<int, Pairs> rows;                       // row 1 (north) .. 180
+    std::map<int, std::vector<std::int32_t>> areas;  // area 1 .. 85: values for 100 m, 200 m, ...
 
     std::string area_bytes() const
     {
@@ -99,22 +99,22 @@ TEST(CarterTables, CorrectsLooksUpAndRefuses)
         std::int32_t corr;
         std::string note;  // "" = left as it was
     } cases[] = {
-        {3000, 30.5, 20.5, true, 3040, ""},             // whole hundreds: the table value itself
-        {3505, 30.5, 20.5, true, 3565, ""},             // 350.5 m -> 350 m, interpolated 304 + 52
-        {1994, 30.5, 20.5, true, 1994, belowNote},      // 199.4 m
-        {1996, 30.5, 20.5, true, 2016, ""},             // 199.6 m rounds to 200 m
+        {3000, 30.5, 20.5, true, 3040, ""},         // whole hundreds: the table value itself
+        {3505, 30.5, 20.5, true, 3565, ""},         // 350.5 m -> 350 m, interpolated 304 + 52
+        {1994, 30.5, 20.5, true, 1994, belowNote},  // 199.4 m
+        {1996, 30.5, 20.5, true, 2016, ""},         // 199.6 m rounds to 200 m
         {-4000, 30.5, 20.5, true, -4000, belowNote},
-        {5000, 30.5, 20.5, true, 5110, ""},             // the deepest value
+        {5000, 30.5, 20.5, true, 5110, ""},  // the deepest value
         {5010, 30.5, 20.5, false, 5010, "Carters Correct Fail:Uncorrected depth greater than table max:501.0"},
         {6000, 30.5, 20.5, false, 6000, "Carters Correct Fail:uncorrected depth greater than table max:600.0"},
-        {3000, 10.5, 180.0, true, 3000, ""},            // 180 is looked up as -180
+        {3000, 10.5, 180.0, true, 3000, ""},  // 180 is looked up as -180
         {3000, 10.5, -179.5, true, 3000, ""},
-        {3000, 10.5, -179.0, true, 3040, ""},           // a whole negative degree starts the column east of it
-        {3000, 10.5, 179.5, true, 3040, ""},            // last pair of the row
-        {3000, 90.0, 0.0, true, 3300, ""},              // row 1
-        {3000, 89.0, 0.0, true, 3300, ""},              // southern edge of row 1
+        {3000, 10.5, -179.0, true, 3040, ""},  // a whole negative degree starts the column east of it
+        {3000, 10.5, 179.5, true, 3040, ""},   // last pair of the row
+        {3000, 90.0, 0.0, true, 3300, ""},     // row 1
+        {3000, 89.0, 0.0, true, 3300, ""},     // southern edge of row 1
         {3000, 88.99, 0.0, true, 3040, ""},
-        {3000, -90.0, 0.0, true, 3500, ""},             // row 180
+        {3000, -90.0, 0.0, true, 3500, ""},  // row 180
         {3000, -89.0, 0.0, true, 3040, ""},
         {3000, 90.5, 0.0, false, 3000, "Carters Correct Fail:Latitude out of (-90 to +90) Bounds:90.500000"},
         {3000, 0.0, -180.5, false, 3000, "Carters Correct Fail:Longitude out of (-180 to +180) Bounds:-180.500000"},
@@ -125,7 +125,8 @@ TEST(CarterTables, CorrectsLooksUpAndRefuses)
     for (const auto& c : cases) {
         std::int32_t corr = -1;
         std::string note = "(unchanged)";
-        EXPECT_EQ(ct.carter_correct_depth(c.unc, corr, note, c.lat, c.lon), c.ok) << c.unc << " at " << c.lat << ' ' << c.lon;
+        EXPECT_EQ(ct.carter_correct_depth(c.unc, corr, note, c.lat, c.lon), c.ok)
+            << c.unc << " at " << c.lat << ' ' << c.lon;
         EXPECT_EQ(corr, c.corr) << c.unc << " at " << c.lat << ' ' << c.lon;
         EXPECT_EQ(note, c.note.empty() ? "(unchanged)" : c.note) << c.unc << " at " << c.lat << ' ' << c.lon;
     }
@@ -159,7 +160,8 @@ TEST(CarterTables, DamagedTablesFailWithANoteNeverACrash)
         {"data file cut after its pointers", t.area_bytes(), t.data_bytes().substr(0, 344),
          "Carters Correct Fail:Read beyond end of file cartdata.bin"},
         {"empty files", "", "", "Carters Correct Fail:Read beyond end of file cartarea.bin"},
-        {"empty row list", emptyRow, t.data_bytes(), "Carters Correct Fail:Inconsistent row list in cartarea.bin for row 2"},
+        {"empty row list", emptyRow, t.data_bytes(),
+         "Carters Correct Fail:Inconsistent row list in cartarea.bin for row 2"},
         {"area pointer into the pointer block", t.area_bytes(), badPointer,
          "Carters Correct Fail:Inconsistent area table in cartdata.bin for area 1"},
     };
@@ -236,9 +238,9 @@ TEST(ConvertDepthUnits, ConvertsBetweenMetresFeetAndFathoms)
         TdataUnits from, to;
         std::int32_t want;
     } cases[] = {
-        {100, duMETERS, duFEET, 328},   {100, duFEET, duFATHOMS, 17},  {1, duFATHOMS, duFEET, 6},
-        {1000, duFEET, duMETERS, 305},  {100, duFATHOMS, duMETERS, 183}, {1000, duMETERS, duFATHOMS, 547},
-        {-1000, duMETERS, duFEET, -3281}, {7, duMETERS, duMETERS, 7},   {3, duFEET, duFATHOMS, 0},
+        {100, duMETERS, duFEET, 328},     {100, duFEET, duFATHOMS, 17},    {1, duFATHOMS, duFEET, 6},
+        {1000, duFEET, duMETERS, 305},    {100, duFATHOMS, duMETERS, 183}, {1000, duMETERS, duFATHOMS, 547},
+        {-1000, duMETERS, duFEET, -3281}, {7, duMETERS, duMETERS, 7},      {3, duFEET, duFATHOMS, 0},
         {9, duFEET, duFATHOMS, 2},
     };
     for (const auto& c : cases) EXPECT_EQ(convert_depth_units(c.value, c.from, c.to), c.want) << c.value;

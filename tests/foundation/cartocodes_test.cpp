@@ -38,12 +38,9 @@ TEST(CartoCodeTable, ReadsEntriesAndFallsBackForUnknownCodes)
         std::int16_t code;
         Name want;
     } cases[] = {
-        {711, {"Point Feature", "Sounding"}},
-        {512, {"Line Feature", "Pipeline "}},
-        {300, {"Point Feature", "Rock, awash  "}},
-        {420, {"Line Feature", "Cable "}},
-        {99, {"Point Feature", "Wreck"}},
-        {712, {"Unknown", "Unknown Hydrographic Feature"}},
+        {711, {"Point Feature", "Sounding"}},      {512, {"Line Feature", "Pipeline "}},
+        {300, {"Point Feature", "Rock, awash  "}}, {420, {"Line Feature", "Cable "}},
+        {99, {"Point Feature", "Wreck"}},          {712, {"Unknown", "Unknown Hydrographic Feature"}},
     };
     for (const auto& c : cases) EXPECT_EQ(lookup(t, c.code), c.want) << c.code;
     EXPECT_EQ(t.entries().size(), 6u);

@@ -91,16 +91,13 @@ TEST(UnitsChooser, ShowPresetsUnitsAndSign)
         int signIndex;
         std::uint8_t signAfter;
     } cases[] = {
-        {dfA77, duFEET, 1, 1, true, 1, 1},
-        {dfA77, duFATHOMS, 2, 2, true, 0, 2},
+        {dfA77, duFEET, 1, 1, true, 1, 1},    {dfA77, duFATHOMS, 2, 2, true, 0, 2},
         {dfA77, duGAMMAS, 0, 0, true, 0, 2},   // the three-item list falls back on Meters
         {dfA77, duNONE, 7, 0, true, 0, 2},     // no sign yet: negative
         {dfA00, duGAMMAS, 1, 3, false, 0, 1},  // Specify Units: sign hidden on item 0
         {dfA00, duIDS, 0, -1, false, 0, 0},    // not in this list
-        {dfXYZ, duIDS, 0, 6, false, -1, 0},
-        {dfXYZ, duMGALS, 0, 4, false, -1, 0},
-        {dfXYZ, duMETERS, 0, 0, true, 0, 2},
-        {dfXYZ, duNONE, 1, -1, false, -1, 1},
+        {dfXYZ, duIDS, 0, 6, false, -1, 0},   {dfXYZ, duMGALS, 0, 4, false, -1, 0},
+        {dfXYZ, duMETERS, 0, 0, true, 0, 2},  {dfXYZ, duNONE, 1, -1, false, -1, 1},
     };
     for (const Case& c : cases) {
         ChooseUnitsState s;
@@ -151,15 +148,11 @@ TEST(UnitsChooser, OkTakesTheUnitsSignAndText)
         std::uint8_t sign;
         const char* text;
     } cases[] = {
-        {dfA77, 2, 1, duFATHOMS, 1, "fathoms"},
-        {dfA77, 0, 0, duMETERS, 2, "meters"},
-        {dfA77, 1, 1, duFEET, 1, "feet"},
-        {dfXYZ, 3, -1, duGAMMAS, 2, "nanoTeslas"},
+        {dfA77, 2, 1, duFATHOMS, 1, "fathoms"},   {dfA77, 0, 0, duMETERS, 2, "meters"},
+        {dfA77, 1, 1, duFEET, 1, "feet"},         {dfXYZ, 3, -1, duGAMMAS, 2, "nanoTeslas"},
         {dfXYZ, 6, 1, duIDS, 2, "IDs"},  // a sign left from before counts for depths only
-        {dfXYZ, 4, -1, duMGALS, 2, "mgals"},
-        {dfXYZ, 5, -1, duOTHER, 2, "units"},
-        {dfA00, 3, 0, duGAMMAS, 2, "nanoTeslas"},
-        {dfA00, 0, 0, duMETERS, 2, "meters"},
+        {dfXYZ, 4, -1, duMGALS, 2, "mgals"},      {dfXYZ, 5, -1, duOTHER, 2, "units"},
+        {dfA00, 3, 0, duGAMMAS, 2, "nanoTeslas"}, {dfA00, 0, 0, duMETERS, 2, "meters"},
     };
     for (const Case& c : cases) {
         ChooseUnitsState s;
@@ -303,10 +296,10 @@ TEST(DataTypeChooser, AllEightBoxesChosen)
     EXPECT_EQ(s.chosenDataTypeCodes, (std::vector<int>{4, 5, 8, 12, 21, 22, 23, 24}));
     EXPECT_EQ(s.chosenDataTypeList,
               (std::vector<TdataType>{dtTTIME, dtTOPO, dtTOTMAG, dtRESMAG, dtOBSGRAV, dtFREEAIR, dtLINEID, dtPTID}));
-    EXPECT_EQ(s.chosenDataTypeUnitsList, (std::vector<TdataUnits>{duSECONDS, duMETERS, duGAMMAS, duGAMMAS, duMGALS,
-                                                                   duMGALS, duIDS, duIDS}));
+    EXPECT_EQ(s.chosenDataTypeUnitsList,
+              (std::vector<TdataUnits>{duSECONDS, duMETERS, duGAMMAS, duGAMMAS, duMGALS, duMGALS, duIDS, duIDS}));
     EXPECT_EQ(s.chosenDataTypeFields, (std::vector<std::string>{"Unc_Depth", "Corr_Depth", "Mag_Tot", "Mag_Res",
-                                                                 "Grav_Ons", "Free_Air_G", "Line_Id", "Point_Id"}));
+                                                                "Grav_Ons", "Free_Air_G", "Line_Id", "Point_Id"}));
     EXPECT_EQ(s.chosenDataTypeNames[0], "2-way Travel Time ");
     EXPECT_EQ(s.chosenDataTypeNames[7], "Point Id");
 }

@@ -46,19 +46,18 @@ TEST(Dates, TodayIsThePlatformClocksDay)
     int d = 0;
     EXPECT_FALSE(check_date_ymd(2027, 1, 1, d, 1950));
     EXPECT_EQ(d, 99999999);
-
 }
 
 TEST(Dates, JulianDaysUseTheDivisibleByFourRule)
 {
-    struct Case { int year, jday; bool ok; int month, day; } cases[] = {
+    struct Case {
+        int year, jday;
+        bool ok;
+        int month, day;
+    } cases[] = {
         {1900, 60, true, 2, 29},  // every year divisible by 4 is leap here
-        {2001, 60, true, 3, 1},
-        {2000, 366, true, 12, 31},
-        {2001, 365, true, 12, 31},
-        {2001, 366, false, 7, 7},
-        {2001, 0, false, 7, 7},
-        {2001, -3, false, 7, 7},
+        {2001, 60, true, 3, 1},   {2000, 366, true, 12, 31}, {2001, 365, true, 12, 31},
+        {2001, 366, false, 7, 7}, {2001, 0, false, 7, 7},    {2001, -3, false, 7, 7},
     };
     for (const auto& c : cases) {
         int m = 7, d = 7;
@@ -130,12 +129,14 @@ TEST(Dates, MinutesFromStartYear)
 
 TEST(Dates, CalendarDaysAcrossMonthAndYearEnds)
 {
-    struct Case { int date; bool valid; int jday; int next; } cases[] = {
-        {20200131, true, 31, 20200201},
-        {20200228, true, 59, 20200229},  // a leap year
-        {20190228, true, 59, 20190301},
-        {20201231, true, 366, 20210101},
-        {20191231, true, 365, 20200101},
+    struct Case {
+        int date;
+        bool valid;
+        int jday;
+        int next;
+    } cases[] = {
+        {20200131, true, 31, 20200201}, {20200228, true, 59, 20200229},  // a leap year
+        {20190228, true, 59, 20190301}, {20201231, true, 366, 20210101}, {20191231, true, 365, 20200101},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(valid_yyyymmdd(c.date), c.valid) << c.date;

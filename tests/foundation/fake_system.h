@@ -23,14 +23,14 @@ public:
     FakeSystem() { set_system_services(this); }
     ~FakeSystem() override { set_system_services(nullptr); }
 
-    std::map<int, std::string> folders;      // special folders by code
-    std::set<int> unsetFolders;              // codes the platform cannot name
-    int throwAtFolder = -1;                  // a code whose question fails
+    std::map<int, std::string> folders;  // special folders by code
+    std::set<int> unsetFolders;          // codes the platform cannot name
+    int throwAtFolder = -1;              // a code whose question fails
     std::optional<std::string> windowsDir, userName, programFile, driveLetters;
     std::optional<OsVersion> os;
-    std::map<std::string, int> driveTypes;   // by root 'D:\'
-    std::set<std::string> emptyDrives;       // roots without a disk
-    std::set<std::string> existing;          // paths file_exists() confirms
+    std::map<std::string, int> driveTypes;  // by root 'D:\'
+    std::set<std::string> emptyDrives;      // roots without a disk
+    std::set<std::string> existing;         // paths file_exists() confirms
     LocalTime now{2026, 12, 12, 10, 30, 15};
 
     struct Start {
@@ -84,14 +84,16 @@ public:
             const char* old = std::getenv(name.c_str());
             saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
             if (value) ::setenv(name.c_str(), value->c_str(), 1);
-            else ::unsetenv(name.c_str());
+            else
+                ::unsetenv(name.c_str());
         }
     }
     ~EnvGuard()
     {
         for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
             if (it->second) ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            else ::unsetenv(it->first.c_str());
+            else
+                ::unsetenv(it->first.c_str());
         }
     }
     EnvGuard(const EnvGuard&) = delete;

@@ -27,15 +27,15 @@ TEST(OutputIsInput, EverySpellingAndLinkOfTheInputCounts)
         bool same;
     } cases[] = {
         {in, true},
-        {dir.file("data/S.A93"), true},          // another letter case, no such file
+        {dir.file("data/S.A93"), true},  // another letter case, no such file
         {dir.file("data/./s.a93"), true},
         {dir.file("data//s.a93"), true},
         {dir.file("data/../data/s.a93"), true},
-        {"data/s.a93", true},                     // relative to the working folder
+        {"data/s.a93", true},  // relative to the working folder
         {"./data/s.a93", true},
-        {dir.file("data/link.a93"), true},        // a symbolic link to it
-        {dir.file("data/hard.a93"), true},        // a second name of the same file
-        {dir.file("alias/s.a93"), true},          // through a linked folder
+        {dir.file("data/link.a93"), true},  // a symbolic link to it
+        {dir.file("data/hard.a93"), true},  // a second name of the same file
+        {dir.file("alias/s.a93"), true},    // through a linked folder
         {dir.file("alias/S.a93"), true},
         {dir.file("data/other.a93"), false},
         {dir.file("data/s.a93.gen"), false},

@@ -206,8 +206,8 @@ TEST(PointInPolygon, CountsEachVertexOnceAndNoHorizontalEdge)
         {"below the diamond's lowest vertex", &diamond, -1, 5, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(point_in_polygon(static_cast<std::int32_t>(c.lat * D), static_cast<std::int32_t>(c.lon * D),
-                                   *c.shape, false),
+        EXPECT_EQ(point_in_polygon(static_cast<std::int32_t>(c.lat * D), static_cast<std::int32_t>(c.lon * D), *c.shape,
+                                   false),
                   c.inside)
             << c.what;
 }

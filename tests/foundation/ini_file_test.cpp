@@ -15,22 +15,21 @@ namespace marvik::test {
 namespace {
 // A settings file as users keep it: comments, blank lines, a key before any
 // section, mixed case, Windows paths with backslashes, commas and brackets.
-const char* const kSample =
-    "; marvik-ng settings\r\n"
-    "stray=before any section\r\n"
-    "[General]\r\n"
-    "VERSION=5.0\r\n"
-    "User = zqm \r\n"
-    "\r\n"
-    "# paths\r\n"
-    "[Path]\r\n"
-    "SOFTWARE=C:\\Program Files\\MARVIK-NG\\\r\n"
-    "LIST=a,b,\"c\"\r\n"
-    "EMPTY=\r\n"
-    "not a key line\r\n"
-    "\r\n"
-    "[general]\r\n"
-    "LATE=1\r\n";
+const char* const kSample = "; marvik-ng settings\r\n"
+                            "stray=before any section\r\n"
+                            "[General]\r\n"
+                            "VERSION=5.0\r\n"
+                            "User = zqm \r\n"
+                            "\r\n"
+                            "# paths\r\n"
+                            "[Path]\r\n"
+                            "SOFTWARE=C:\\Program Files\\MARVIK-NG\\\r\n"
+                            "LIST=a,b,\"c\"\r\n"
+                            "EMPTY=\r\n"
+                            "not a key line\r\n"
+                            "\r\n"
+                            "[general]\r\n"
+                            "LATE=1\r\n";
 }  // namespace
 
 TEST(IniFile, ReadsRawValuesWithoutRegardToCase)
@@ -46,7 +45,7 @@ TEST(IniFile, ReadsRawValuesWithoutRegardToCase)
     EXPECT_TRUE(ini.value_exists("Path", "EMPTY"));
     EXPECT_EQ(ini.read_string("Path", "MISSING", "dflt"), "dflt");
     EXPECT_EQ(ini.read_string("Path", "VERSION", "dflt"), "dflt");  // keys belong to their section
-    EXPECT_EQ(ini.read_string("General", "LATE", "?"), "1");       // a repeated section is the same section
+    EXPECT_EQ(ini.read_string("General", "LATE", "?"), "1");        // a repeated section is the same section
     EXPECT_FALSE(ini.value_exists("", "stray"));
     EXPECT_EQ(ini.section_names(), (std::vector<std::string>{"General", "Path"}));
     EXPECT_EQ(ini.section_keys("GENERAL"), (std::vector<std::string>{"VERSION", "User", "LATE"}));
@@ -65,26 +64,25 @@ TEST(IniFile, RoundTripKeepsEveryLineAndChangesOnlyTheKeyWritten)
     ASSERT_TRUE(ini.write_string("path", "HELP", "/opt/help/"));    // after the section's last key
     ASSERT_TRUE(ini.write_string("Options", "USECOAST", "GSHHS"));  // a new section at the end
     ASSERT_TRUE(ini.save());
-    EXPECT_EQ(dir.read("s.ini"),
-              "; marvik-ng settings\r\n"
-              "stray=before any section\r\n"
-              "[General]\r\n"
-              "VERSION=5.0\r\n"
-              "User = zqm \r\n"
-              "\r\n"
-              "# paths\r\n"
-              "[Path]\r\n"
-              "SOFTWARE=/opt/marvik-ng/\r\n"
-              "LIST=a,b,\"c\"\r\n"
-              "EMPTY=\r\n"
-              "HELP=/opt/help/\r\n"
-              "not a key line\r\n"
-              "\r\n"
-              "[general]\r\n"
-              "LATE=1\r\n"
-              "\r\n"
-              "[Options]\r\n"
-              "USECOAST=GSHHS\r\n");
+    EXPECT_EQ(dir.read("s.ini"), "; marvik-ng settings\r\n"
+                                 "stray=before any section\r\n"
+                                 "[General]\r\n"
+                                 "VERSION=5.0\r\n"
+                                 "User = zqm \r\n"
+                                 "\r\n"
+                                 "# paths\r\n"
+                                 "[Path]\r\n"
+                                 "SOFTWARE=/opt/marvik-ng/\r\n"
+                                 "LIST=a,b,\"c\"\r\n"
+                                 "EMPTY=\r\n"
+                                 "HELP=/opt/help/\r\n"
+                                 "not a key line\r\n"
+                                 "\r\n"
+                                 "[general]\r\n"
+                                 "LATE=1\r\n"
+                                 "\r\n"
+                                 "[Options]\r\n"
+                                 "USECOAST=GSHHS\r\n");
     IniFile again;
     ASSERT_TRUE(again.load(path));
     EXPECT_EQ(again.read_string("Options", "usecoast", ""), "GSHHS");

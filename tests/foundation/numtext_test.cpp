@@ -12,8 +12,16 @@ namespace marvik {
 
 TEST(NumText, RoundHalfEvenWithRangeCheck)
 {
-    struct Case { double v; std::int32_t want; } cases[] = {
-        {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.49999999999999994, 0}, {2147483647.4, 2147483647},
+    struct Case {
+        double v;
+        std::int32_t want;
+    } cases[] = {
+        {2.5, 2},
+        {3.5, 4},
+        {-2.5, -2},
+        {-3.5, -4},
+        {0.49999999999999994, 0},
+        {2147483647.4, 2147483647},
         {-2147483648.0, -2147483647 - 1},
     };
     for (const auto& c : cases) {
@@ -55,16 +63,19 @@ TEST(NumText, StrictParsing)
     EXPECT_EQ(d, -1250.0);
     EXPECT_TRUE(parse_double(".5", d));
     EXPECT_EQ(d, 0.5);
-    for (const char* bad : {"", "1,5", "nan", "inf", "1.5 ", "--1", "e5"})
-        EXPECT_FALSE(parse_double(bad, d)) << bad;
+    for (const char* bad : {"", "1,5", "nan", "inf", "1.5 ", "--1", "e5"}) EXPECT_FALSE(parse_double(bad, d)) << bad;
 }
 
 TEST(NumText, FixedTextTiesAndSigns)
 {
-    struct Case { double v; int w, d; const char* want; } cases[] = {
-        {0.125, 0, 2, "0.12"},    // exact half: even digit
+    struct Case {
+        double v;
+        int w, d;
+        const char* want;
+    } cases[] = {
+        {0.125, 0, 2, "0.12"},  // exact half: even digit
         {0.375, 0, 2, "0.38"},
-        {2.675, 0, 2, "2.67"},    // binary value is below the half
+        {2.675, 0, 2, "2.67"},  // binary value is below the half
         {1.005, 0, 2, "1.00"},
         {-0.125, 0, 2, "-0.12"},
         {2.5, 0, 0, "2"},
@@ -72,7 +83,7 @@ TEST(NumText, FixedTextTiesAndSigns)
         {5.5, 9, 4, "   5.5000"},
         {0.0, 9, 4, "   0.0000"},
         {5.5, 8, 3, "   5.500"},
-        {-0.001, 0, 2, "0.00"},   // no negative zero in files
+        {-0.001, 0, 2, "0.00"},  // no negative zero in files
         {-0.0, 6, 1, "   0.0"},
         {-45.123456789, 10, 6, "-45.123457"},
         {1234567.0, 3, 1, "1234567.0"},  // too wide: never cut

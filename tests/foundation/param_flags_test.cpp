@@ -60,8 +60,12 @@ TEST(ParamFlags, ConstantStrings)
 TEST(ParamFlags, MarkedMgd77tPathSetsTheColumnsSlotsButNotDiurnal)
 {
     TparamFlags f = paramFlagsNone;
-    set_m77t_param_flags(m77t({{m77tSURVEY_ID, "A"}, {m77tLON, "12"}, {m77tCORR_DEPTH, "100"},
-                               {m77tMAG_DICORR, "3"}, {m77tFREEAIR, " "}, {m77tPOINTID, "7"}}),
+    set_m77t_param_flags(m77t({{m77tSURVEY_ID, "A"},
+                               {m77tLON, "12"},
+                               {m77tCORR_DEPTH, "100"},
+                               {m77tMAG_DICORR, "3"},
+                               {m77tFREEAIR, " "},
+                               {m77tPOINTID, "7"}}),
                          f);
     // A blank counts as text (no trimming); a position needs both halves;
     // the diurnal correction is left to the counted path.
@@ -73,8 +77,12 @@ TEST(ParamFlags, MarkedMgd77tPathSetsTheColumnsSlotsButNotDiurnal)
 TEST(ParamFlags, MarkedMag88tPathMapsEveryMagneticComponent)
 {
     TparamFlags f = paramFlagsBase;
-    set_m88t_param_flags(m88t({{m88tMAG_TOTCOR, "1"}, {m88tMAG_DECLIN, "1"}, {m88tMAG_INCLIN, "1"},
-                               {m88tMAG_DICORR, "1"}, {m88tIGRF_CORR, "1"}, {m88tFIDUCIAL, "9"},
+    set_m88t_param_flags(m88t({{m88tMAG_TOTCOR, "1"},
+                               {m88tMAG_DECLIN, "1"},
+                               {m88tMAG_INCLIN, "1"},
+                               {m88tMAG_DICORR, "1"},
+                               {m88tIGRF_CORR, "1"},
+                               {m88tFIDUCIAL, "9"},
                                {m88tALT_GPS, "100"}}),
                          f);
     EXPECT_EQ(param_flags_text(f), "1001100010100001100001");
@@ -110,17 +118,17 @@ TEST(ParamFlags, Mgd77RecordFieldsAtTheirNinesAreAbsent)
     const std::string none = absent_mgd77();
     const Case cases[] = {
         {none, "1001100000000000000000"},
-        {put(none, 13, "2001"), "1001100000000000000000"},               // month still 99
+        {put(none, 13, "2001"), "1001100000000000000000"},  // month still 99
         {put(put(put(none, 13, "2001"), 17, "02"), 19, "03"), "1101100000000000000000"},
         {put(put(none, 21, "12"), 23, "30000"), "1011100000000000000000"},
-        {put(none, 73, "-99999"), "1001100000000000000000"},             // signed nines
+        {put(none, 73, "-99999"), "1001100000000000000000"},  // signed nines
         {put(none, 73, "  1234"), "1001100001000000000000"},
         {put(none, 46, "012345"), "1001110000000000000000"},
         {put(none, 91, "9801234"), "1001100000000000010000"},
         {put(none, 104, "-0012"), "1001100000000000000100"},
         {put(put(none, 109, "L0001"), 114, "000123"), "1001100000000000000011"},
         {put(none, 109, "99999"), "1001100000000000000000"},
-        {none.substr(0, 60), "1001100000000000000000"},                   // a short record reads nothing past its end
+        {none.substr(0, 60), "1001100000000000000000"},  // a short record reads nothing past its end
     };
     for (const auto& c : cases) {
         TparamFlags f = paramFlagsBase;

@@ -74,7 +74,8 @@ TEST(MessageOf, NoInternalTextReachesAUser)
     EXPECT_EQ(message_of(std::bad_alloc()), "Sorry, there is not enough memory for this command.");
     EXPECT_EQ(message_of(std::length_error("basic_string::_M_create")),
               "Sorry, there is not enough memory for this command.");
-    EXPECT_EQ(message_of(std::out_of_range("vector::_M_range_check")), "ERROR: an internal fault stopped this command.");
+    EXPECT_EQ(message_of(std::out_of_range("vector::_M_range_check")),
+              "ERROR: an internal fault stopped this command.");
 }
 
 }  // namespace marvik

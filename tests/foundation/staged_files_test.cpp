@@ -89,8 +89,7 @@ TEST(StagedFiles, AFailedMemberRollsBackTheWholeSet)
         TempDir dir;
         dir.write("s.shp", "old shp");
         dir.write("s.shx", "old shx");
-        if (c.lastIsFolder)
-            fs::create_directories(dir.file("s.dbf/inside"));
+        if (c.lastIsFolder) fs::create_directories(dir.file("s.dbf/inside"));
         else
             dir.write("s.dbf", "old dbf");
         std::string why;
@@ -203,14 +202,14 @@ TEST(StagedFiles, TheNextWriteRemovesStaleTemporariesOfDeadProcessesOnly)
     const std::string dead = std::to_string(ended_process_id());
     const std::string live = std::to_string(::getppid());
     const std::string staleNames[] = {
-        ".s.a93.saving-" + dead + "-Ab12Cd",       // a single file
-        ".s.a93.saving-" + dead + "-Ab12Cd.old",   // its old file's second name during a commit
+        ".s.a93.saving-" + dead + "-Ab12Cd",      // a single file
+        ".s.a93.saving-" + dead + "-Ab12Cd.old",  // its old file's second name during a commit
     };
     const std::string keptNames[] = {
-        ".s.a93.saving-" + live + "-Ab12Cd",       // a save still running
-        ".s.a93.saving-Ab12Cd",                    // no process number: cannot tell
-        ".t.a93.saving-" + dead + "-Ab12Cd",       // another file's
-        ".s.saving-" + dead + "-Xy34Zw.dbf",       // a layer named s
+        ".s.a93.saving-" + live + "-Ab12Cd",  // a save still running
+        ".s.a93.saving-Ab12Cd",               // no process number: cannot tell
+        ".t.a93.saving-" + dead + "-Ab12Cd",  // another file's
+        ".s.saving-" + dead + "-Xy34Zw.dbf",  // a layer named s
         ".s.a93.saving-" + dead + "Ab12Cd",
         "s.a93.saving-" + dead + "-Ab12Cd",
     };

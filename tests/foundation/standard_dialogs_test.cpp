@@ -26,7 +26,8 @@ TEST(MessageDialogButtons, EachKindShowsItsSetInItsPlaces)
         "OK@8 Cancel@136 Skip@248",
         "Cancel@136 Browse@8 Help@263",
     };
-    for (std::uint8_t kind = 0; kind <= 6; ++kind) EXPECT_EQ(shown(msg_buttons_for_kind(kind, start)), want[kind]) << int(kind);
+    for (std::uint8_t kind = 0; kind <= 6; ++kind)
+        EXPECT_EQ(shown(msg_buttons_for_kind(kind, start)), want[kind]) << int(kind);
 }
 
 // The places are the form's: a kind moves only the buttons it names, so what

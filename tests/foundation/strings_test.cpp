@@ -57,7 +57,11 @@ TEST(Strings, JoinAndFieldPicking)
 
 TEST(Strings, TidyNumberText)
 {
-    struct Case { const char* in; bool trim, drop; const char* want; } cases[] = {
+    struct Case {
+        const char* in;
+        bool trim, drop;
+        const char* want;
+    } cases[] = {
         {" 45.500000", true, true, "45.5"},
         {"12.000000", true, true, "12"},
         {"12.000", true, false, "12.0"},

@@ -66,7 +66,8 @@ TEST_F(SuiteSettingsTest, SearchTakesTheFirstQualifyingCandidateAndStampsOnlyIt)
         SCOPED_TRACE(all()[first]);
         for (std::size_t i = 0; i < all().size(); ++i) {
             if (i < first) fs::remove(all()[i]);
-            else put(all()[i], kValid);
+            else
+                put(all()[i], kValid);
         }
         reset_suite_settings();
         ASSERT_TRUE(open_suite_ini(false));
@@ -248,9 +249,14 @@ TEST_F(SuiteSettingsTest, DriveCandidatesCFirstThenFixedDrives)
     sys_.driveTypes = {{"C:\\", 3}, {"D:\\", 3}, {"E:\\", 3}, {"F:\\", 5}};
     SpecialFolders f;
     find_special_folders(false, f);
-    std::vector<std::string> want{user(), common(), program(),
-                                  "C:\\MARVIK-NG\\marvik-ng.ini", "D:\\MARVIK-NG\\marvik-ng.ini",
-                                  "E:\\MARVIK-NG\\marvik-ng.ini", progFiles(), system()};
+    std::vector<std::string> want{user(),
+                                  common(),
+                                  program(),
+                                  "C:\\MARVIK-NG\\marvik-ng.ini",
+                                  "D:\\MARVIK-NG\\marvik-ng.ini",
+                                  "E:\\MARVIK-NG\\marvik-ng.ini",
+                                  progFiles(),
+                                  system()};
     EXPECT_EQ(suite_ini_candidates(f), want);
 
     sys_.driveTypes["C:\\"] = 2;  // C is tried whatever its type

@@ -189,7 +189,8 @@ TEST(PathIsWritable, TestsAndLeavesNothingBehind)
     EXPECT_TRUE(path_is_writable(dir.path().string() + "/", &debug));
     EXPECT_TRUE(fs::is_empty(dir.path()));
     ASSERT_FALSE(debug.warnings.empty());
-    EXPECT_EQ(debug.warnings[0].rfind("[debug path_is_writable] Successfull create-folder ", 0), 0u) << debug.warnings[0];
+    EXPECT_EQ(debug.warnings[0].rfind("[debug path_is_writable] Successfull create-folder ", 0), 0u)
+        << debug.warnings[0];
 
     EXPECT_FALSE(path_is_writable(""));
     EXPECT_FALSE(path_is_writable("\\"));

@@ -8,7 +8,10 @@ namespace marvik {
 TEST(TextIo, EveryLineEndAndAnUnterminatedLastLine)
 {
     test::TempDir dir;
-    struct Case { std::string bytes; std::vector<std::string> want; } cases[] = {
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> want;
+    } cases[] = {
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\nb", {"a", "b"}},
         {"a\rb\r\r\nc", {"a", "b", "", "c"}},
@@ -54,7 +57,8 @@ TEST(TextIo, ALineOverTheLimitIsRefusedHavingReadLittleOfIt)
         r.next(line);
         FAIL() << "an over-long line was taken";
     } catch (const MyException& e) {
-        EXPECT_STREQ(e.what(), ("Stop! Line 3 of " + path + " is longer than 3 characters, the length of a record.").c_str());
+        EXPECT_STREQ(e.what(),
+                     ("Stop! Line 3 of " + path + " is longer than 3 characters, the length of a record.").c_str());
     }
     EXPECT_LE(r.position(), 9u + (1u << 16));
 
@@ -69,8 +73,10 @@ TEST(TextIo, ALineOverTheLimitIsRefusedHavingReadLittleOfIt)
         read_lines(path, lines);
         FAIL() << "an over-long line was taken";
     } catch (const MyException& e) {
-        EXPECT_STREQ(e.what(), ("Stop! Line 3 of " + path + " is longer than 1048576 characters: the file is damaged "
-                                "or is not a text file.").c_str());
+        EXPECT_STREQ(e.what(), ("Stop! Line 3 of " + path +
+                                " is longer than 1048576 characters: the file is damaged "
+                                "or is not a text file.")
+                                   .c_str());
     }
     // A fixed-width record may be padded with blanks, no more.
     const std::string records = dir.write("records.txt", std::string("abc  \t\r\nabc \0\r\n", 14));

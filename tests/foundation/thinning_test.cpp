@@ -15,10 +15,7 @@ struct Emitted {
     bool operator==(const Emitted&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const Emitted& e)
-{
-    return os << e.tag << ' ' << e.x << ' ' << e.y;
-}
+std::ostream& operator<<(std::ostream& os, const Emitted& e) { return os << e.tag << ' ' << e.x << ' ' << e.y; }
 
 // Feeds one track (tags 1, 2, ...) and returns what the thinner emits.
 std::vector<Emitted> thin(TrackThinner& t, const std::vector<std::pair<double, double>>& pts, double tol, double maxLen)

@@ -95,8 +95,7 @@ void write_table_shapefile(const std::string& pathNoExt, int shpType, const Tabl
         const std::vector<std::string> row = i < fixture.rows.size() ? fixture.rows[i] : std::vector<std::string>{};
         for (std::size_t f = 0; f < fixture.fields.size(); ++f) {
             const int field = static_cast<int>(f);
-            if (f >= row.size() || row[f].empty())
-                DBFWriteNULLAttribute(dbf, id, field);
+            if (f >= row.size() || row[f].empty()) DBFWriteNULLAttribute(dbf, id, field);
             else if (fixture.fields[f].type == FTInteger)
                 DBFWriteIntegerAttribute(dbf, id, field, std::stoi(row[f]));
             else if (fixture.fields[f].type == FTDouble)

@@ -51,10 +51,7 @@ struct TableShapefile {
 void write_table_shapefile(const std::string& pathNoExt, int shpType, const TableShapefile& fixture);
 
 // Degrees to micro-degrees.
-constexpr std::int32_t mdeg(double deg)
-{
-    return static_cast<std::int32_t>(deg * 1000000.0 + (deg < 0 ? -0.5 : 0.5));
-}
+constexpr std::int32_t mdeg(double deg) { return static_cast<std::int32_t>(deg * 1000000.0 + (deg < 0 ? -0.5 : 0.5)); }
 
 Tlimits view_box(double top, double bottom, double left, double right, bool zero360 = false);
 

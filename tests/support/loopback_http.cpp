@@ -94,8 +94,9 @@ void LoopbackHttp::serve()
         }
         // "GET /path HTTP/1.1"
         const std::size_t sp1 = request.find(' '), sp2 = request.find(' ', sp1 + 1);
-        const std::string path =
-            sp1 == std::string::npos || sp2 == std::string::npos ? std::string() : request.substr(sp1 + 1, sp2 - sp1 - 1);
+        const std::string path = sp1 == std::string::npos || sp2 == std::string::npos
+                                     ? std::string()
+                                     : request.substr(sp1 + 1, sp2 - sp1 - 1);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             asked_.push_back(path);
@@ -104,7 +105,8 @@ void LoopbackHttp::serve()
         const Reply reply = it != routes_.end() ? it->second : Reply{"not here", 404, -1};
         const long long length = reply.announced >= 0 ? reply.announced : static_cast<long long>(reply.body.size());
         send_all(fd, "HTTP/1.1 " + std::to_string(reply.status) + (reply.status == 200 ? " OK" : " Not Found") +
-                         "\r\nContent-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n" + reply.body);
+                         "\r\nContent-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n" +
+                         reply.body);
         ::shutdown(fd, SHUT_RDWR);
         ::close(fd);
     }

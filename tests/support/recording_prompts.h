@@ -41,7 +41,7 @@ public:
     std::deque<std::string> queryAnswers;    // input queries: the text entered (keepDefault: OK as offered)
     std::vector<std::string> queryDefaults;  // input queries: the text each one offered
     static constexpr const char* keepDefault = "\x01(as offered)";
-    std::deque<std::string> fileAnswers;     // open/save/folder choosers; several files split by '\n'
+    std::deque<std::string> fileAnswers;  // open/save/folder choosers; several files split by '\n'
     std::vector<FileChoice> fileRequests;
 };
 

@@ -228,7 +228,8 @@ GhostscriptRead ghostscript(const std::string& ps)
     for (const std::string& line : lines_of(g.run.err))
         if (starts_with(line, "%%HiResBoundingBox: ")) g.boundingBox = line.substr(20);
     if (g.run.status != 0) return g;
-    CommandResult text = run_command({"gs", "-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=txtwrite", "-sOutputFile=-", ps});
+    CommandResult text = run_command(
+        {"gs", "-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=txtwrite", "-sOutputFile=-", ps});
     g.text = text.out;
     if (text.status != 0) g.run = text;
     return g;

@@ -16,8 +16,8 @@ namespace marvik::test {
 
 bool tool_installed(const std::string& program);
 
-#define REQUIRE_TOOL(program)                                                                  \
-    if (!::marvik::test::tool_installed(program))                                             \
+#define REQUIRE_TOOL(program)                                                                                          \
+    if (!::marvik::test::tool_installed(program))                                                                      \
     GTEST_SKIP() << (program) << " is not installed here (scripts/setup.sh --tests installs it)"
 
 // One row of text fields per record, as the tool printed them.

@@ -19,8 +19,8 @@ inline bool shared_coastlines_present()
 
 }  // namespace marvik::test
 
-#define MARVIK_REQUIRE_SHARED_COASTLINES()                                                        \
-    do {                                                                                         \
-        if (!::marvik::test::shared_coastlines_present())                                        \
-            GTEST_SKIP() << "the shared coastline sets are not beside this checkout";            \
+#define MARVIK_REQUIRE_SHARED_COASTLINES()                                                                             \
+    do {                                                                                                               \
+        if (!::marvik::test::shared_coastlines_present())                                                              \
+            GTEST_SKIP() << "the shared coastline sets are not beside this checkout";                                  \
     } while (0)

@@ -80,8 +80,8 @@ void SmallDisk::release()
 
 bool SmallDisk::make_read_only()
 {
-    return mounted_ && ::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
-                               nullptr) == 0;
+    return mounted_ &&
+           ::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
 }
 
 }  // namespace marvik::test

@@ -32,7 +32,8 @@ inline std::string a77_line(int lat1e5, int lon1e5, const char* ttime, const cha
 {
     char buf[160];
     std::snprintf(buf, sizeof buf,
-                  "5TEST0001+00199901151230000%+08d%+09d1%6s%6s999999999999999+999999+9999+999999999999+99999+999999999999999%c\r\n",
+                  "5TEST0001+00199901151230000%+08d%+09d1%6s%6s999999999999999+999999+9999+999999999999+99999+"
+                  "999999999999999%c\r\n",
                   lat1e5, lon1e5, ttime, depth, nav);
     return buf;
 }

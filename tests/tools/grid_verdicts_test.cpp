@@ -18,7 +18,8 @@ namespace marvik::test {
 
 namespace {
 
-const std::string ascHeader = "ncols 3\r\nnrows 2\r\nxllcorner -70\r\nyllcorner 42\r\ncellsize 0.5\r\nNODATA_value -9999\r\n";
+const std::string ascHeader =
+    "ncols 3\r\nnrows 2\r\nxllcorner -70\r\nyllcorner 42\r\ncellsize 0.5\r\nNODATA_value -9999\r\n";
 const std::string minMax = "MIN_VALUE 1\r\nMAX_VALUE 6\r\n";
 
 std::string bil_header(const std::string& pixel, const std::string& extra)
@@ -76,8 +77,7 @@ TEST(GridVerdicts, BathyraAndRastovaGiveTheSameGridTheSameVerdict)
         // Bathyra's redraw takes a comma or TAB delimiter from the first row;
         // the save and the translation read blank-separated values.
         {"text grid with commas", "g.asc", "", ascHeader + minMax + "1,2,3\r\n4,5,6\r\n", ok(),
-         no("parse_str_of_singles Error, Non-numeric Found"),
-         no("parse_str_of_singles Error, Non-numeric Found")},
+         no("parse_str_of_singles Error, Non-numeric Found"), no("parse_str_of_singles Error, Non-numeric Found")},
         {"text grid whose header names 4-byte float cells", "g.asc", "",
          ascHeader + minMax + "PIXELTYPE FLOAT\r\nNBITS 32\r\n1 2 3\r\n4 5 6\r\n",
          no("ESRI ASCII Grid has a binary Number Type in its header"),
@@ -110,7 +110,9 @@ TEST(GridVerdicts, BathyraAndRastovaGiveTheSameGridTheSameVerdict)
         const ProbeResult save = run_probe({"edit", file, "--format", format, "--keep-backup=no", "edit 1 -7;save"});
         const ProbeResult translate = run_probe({"grid-translate", file, "--to", "asc", "--out", dir.file("out.asc")});
         const std::pair<const char*, std::pair<const ProbeResult*, const Verdict*>> runs[] = {
-            {"Bathyra plot", {&plot, &c.plot}}, {"Bathyra save", {&save, &c.save}}, {"Rastova", {&translate, &c.translate}}};
+            {"Bathyra plot", {&plot, &c.plot}},
+            {"Bathyra save", {&save, &c.save}},
+            {"Rastova", {&translate, &c.translate}}};
         for (const auto& [program, run] : runs) {
             const auto& [r, v] = run;
             const std::string said = r->out + r->err;

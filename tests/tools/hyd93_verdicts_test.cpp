@@ -90,16 +90,18 @@ TEST(Hyd93Verdicts, EveryProgramGivesTheSameFileTheSameVerdict)
         TempDir dir;
         const std::string file = dir.write(std::string("x.") + c.ext, c.bytes);
         const ProbeResult read = run_probe({"read", file, "--format", c.ext});
-        const ProbeResult convert =
-            run_probe({"convert", file, "--from", c.ext, "--to", c.ext == std::string("a93") ? "b93" : "a93", "--out",
-                       dir.file("out")});
+        const ProbeResult convert = run_probe({"convert", file, "--from", c.ext, "--to",
+                                               c.ext == std::string("a93") ? "b93" : "a93", "--out", dir.file("out")});
         const ProbeResult layers = run_probe({"layers", file, "--out", dir.file(""), "--params", "5"});
         const std::pair<const char*, std::pair<const ProbeResult*, const Verdict*>> runs[] = {
-            {"Bathyra", {&read, &c.bathyra}}, {"Convira", {&convert, &c.convira}}, {"Formelle", {&layers, &c.formelle}}};
+            {"Bathyra", {&read, &c.bathyra}},
+            {"Convira", {&convert, &c.convira}},
+            {"Formelle", {&layers, &c.formelle}}};
         for (const auto& [program, run] : runs) {
             const auto& [r, v] = run;
             EXPECT_EQ(r->status == 0, v->accepted) << c.name << ", " << program << ": " << r->err;
-            if (!v->accepted) EXPECT_NE(r->err.find(v->message), std::string::npos) << c.name << ", " << program << ": " << r->err;
+            if (!v->accepted)
+                EXPECT_NE(r->err.find(v->message), std::string::npos) << c.name << ", " << program << ": " << r->err;
         }
         if (c.bathyra.accepted) {
             EXPECT_EQ(read.value("records"), "2") << c.name;

@@ -65,13 +65,16 @@ TEST(Installation, FreshMachineFindsTheInstalledSettingsAndAUsersOwnFileKeepsPre
 TEST(Installation, ReinstallingKeepsWhatTheUserChangedAndAddsOnlyMissingKeys)
 {
     TempDir dir;
-    const std::string edited = "; my settings\r\n[General]\r\nVERSION=0.9\r\nUSER=zqm\r\nDATETIME=2026-01-02 03:04:05\r\n"
-                               "\r\n[Path]\r\nHELP=/srv/help/\r\nSOFTWARE=\r\n";
+    const std::string edited =
+        "; my settings\r\n[General]\r\nVERSION=0.9\r\nUSER=zqm\r\nDATETIME=2026-01-02 03:04:05\r\n"
+        "\r\n[Path]\r\nHELP=/srv/help/\r\nSOFTWARE=\r\n";
     const std::string path = dir.write("bin/marvik-ng.ini", edited);
     auto r = install(dir.file("bin"));
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string after = dir.read("bin/marvik-ng.ini");
-    EXPECT_EQ(after.rfind("; my settings\r\n[General]\r\nVERSION=0.9\r\nUSER=zqm\r\nDATETIME=2026-01-02 03:04:05\r\n", 0), 0u)
+    EXPECT_EQ(after.rfind("; my settings\r\n[General]\r\nVERSION=0.9\r\nUSER=zqm\r\nDATETIME=2026-01-02 03:04:05\r\n",
+                          0),
+              0u)
         << after;
     IniFile ini = ini_at(path);
     EXPECT_EQ(ini.read_string("Path", "HELP", ""), "/srv/help/");
@@ -103,9 +106,9 @@ TEST(Installation, TheBuildFillsEveryFolderItsSettingsName)
         EXPECT_TRUE(fs::is_directory(folder)) << key << "=" << folder;
     }
     const std::string app = ini.read_string("Path", "APPDATA", "");
-    for (const char* f : {"tarnel.ccd", "trk_survey.h77ts", "trk_nav_cov.h77tn", "aeromag_survey.h88ts",
-                          "aeromag_nav_cov.h88tn", "mosvit.cli", "mosvit.cpl", "mosvit.cou", "mosvit.cin",
-                          "tilvar.cpr"})
+    for (const char* f :
+         {"tarnel.ccd", "trk_survey.h77ts", "trk_nav_cov.h77tn", "aeromag_survey.h88ts", "aeromag_nav_cov.h88tn",
+          "mosvit.cli", "mosvit.cpl", "mosvit.cou", "mosvit.cin", "tilvar.cpr"})
         EXPECT_TRUE(fs::is_regular_file(app + f)) << f;
     const std::string archive = ini.read_string("Path", "ZQM_TRACKLINE", "");
     ASSERT_EQ(archive.rfind("file://", 0), 0u) << archive;

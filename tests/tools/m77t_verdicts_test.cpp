@@ -53,22 +53,23 @@ TEST(Mgd77tVerdicts, EveryProgramGivesTheSameFileTheSameVerdict)
             runs.push_back({"Bathyra", run_probe({"read", file, "--format", ext, "--param", mag ? "totmag" : "topo"}),
                             verdict("ERROR in Input Data File Read.  " + n + "\n" + f.why), "records"});
             runs.push_back({"Trakora", run_probe({"trakora-read", file}),
-                            verdict("ERROR in Input Data File Read: " + n + "  Primary Map Data\\n" + f.why), "records"});
+                            verdict("ERROR in Input Data File Read: " + n + "  Primary Map Data\\n" + f.why),
+                            "records"});
             runs.push_back({"Formelle", run_probe({"layers", file, "--out", dir.file(""), "--params", mag ? "8" : "5"}),
                             verdict(f.why + " (" + name + ", line " + std::to_string(f.line) + ")"), "points"});
             if (!mag) {
                 runs.push_back({"Convira",
-                                run_probe({"convert", file, "--from", "m77t", "--to", "a93", "--out", dir.file("out.a93"),
-                                           "--param", "topo"}),
+                                run_probe({"convert", file, "--from", "m77t", "--to", "a93", "--out",
+                                           dir.file("out.a93"), "--param", "topo"}),
                                 verdict("MGD77T Read Error at record " + n + ": " + f.why), "records_in"});
                 const std::string other = dir.write("other.m77t", m77t_cases::record(false, "0900", "11", "21"));
                 runs.push_back({"Corvella", run_probe({"corvella-merge", file, other, dir.file("out.m77t")}),
-                                verdict("Merge Error at:\\n" + name + ":" + n + "\\nother.m77t:1\\n" + f.why), "primary"});
+                                verdict("Merge Error at:\\n" + name + ":" + n + "\\nother.m77t:1\\n" + f.why),
+                                "primary"});
             }
             for (const Run& r : runs) {
                 EXPECT_EQ(r.result.status == 0, r.verdict.accepted) << r.program << ": " << r.result.err;
-                if (r.verdict.accepted)
-                    EXPECT_EQ(r.result.value(r.countKey), "2") << r.program;
+                if (r.verdict.accepted) EXPECT_EQ(r.result.value(r.countKey), "2") << r.program;
                 else
                     EXPECT_NE(r.result.err.find(r.verdict.message), std::string::npos)
                         << r.program << ": " << r.result.err;

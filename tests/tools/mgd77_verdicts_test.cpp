@@ -26,8 +26,9 @@ namespace {
 std::string a77(int lat, int lon, const char* mag = "999999")
 {
     char line[160];
-    std::snprintf(line, sizeof line, "5%-8s+00199506151230000%+08d%+09d1999999%06d991%s999999+999999+9999+99999"
-                                     "9999999+99999+9999999999999991",
+    std::snprintf(line, sizeof line,
+                  "5%-8s+00199506151230000%+08d%+09d1999999%06d991%s999999+999999+9999+99999"
+                  "9999999+99999+9999999999999991",
                   "SURV1", lat, lon, 12345, mag);
     return line;
 }
@@ -116,8 +117,10 @@ TEST(Mgd77Verdicts, EveryProgramGivesTheSameFileTheSameVerdict)
         TempDir dir;
         const std::string file = dir.write("x.a77", c.bytes);
         const ProbeResult read = run_probe({"read", file, "--format", "a77"});
-        const ProbeResult toA93 = run_probe({"convert", file, "--from", "a77", "--to", "a93", "--out", dir.file("o.a93")});
-        const ProbeResult toA77 = run_probe({"convert", file, "--from", "a77", "--to", "a77", "--out", dir.file("o.a77")});
+        const ProbeResult toA93 = run_probe(
+            {"convert", file, "--from", "a77", "--to", "a93", "--out", dir.file("o.a93")});
+        const ProbeResult toA77 = run_probe(
+            {"convert", file, "--from", "a77", "--to", "a77", "--out", dir.file("o.a77")});
         const ProbeResult layers = run_probe({"layers", file, "--out", dir.file(""), "--params", "5"});
         const std::pair<const char*, std::pair<const ProbeResult*, const Verdict*>> runs[] = {
             {"Bathyra", {&read, &c.bathyra}},
@@ -127,7 +130,8 @@ TEST(Mgd77Verdicts, EveryProgramGivesTheSameFileTheSameVerdict)
         for (const auto& [program, run] : runs) {
             const auto& [r, v] = run;
             EXPECT_EQ(r->status == 0, v->accepted) << c.name << ", " << program << ": " << r->err;
-            if (!v->accepted) EXPECT_NE(r->err.find(v->message), std::string::npos) << c.name << ", " << program << ": " << r->err;
+            if (!v->accepted)
+                EXPECT_NE(r->err.find(v->message), std::string::npos) << c.name << ", " << program << ": " << r->err;
         }
         if (c.bathyra.accepted) EXPECT_EQ(read.value("records"), "2") << c.name;
         if (c.conviraA93.accepted) EXPECT_EQ(toA93.value("records_in"), "2") << c.name;

@@ -66,7 +66,8 @@ TEST(ProbeConvert, WholeMgd77RecordsAndHeadersThroughMgd77t)
     EXPECT_EQ(r.value("records_out"), "2");
     EXPECT_NE(dir.read("t/CRUISE1.h77t").find("\r\nCRUISE1\t"), std::string::npos);
 
-    r = run_probe({"convert", dir.file("t/CRUISE1.m77t"), "--from", "m77t", "--to", "a77", "--out", dir.file("back/CRUISE1.a77")});
+    r = run_probe({"convert", dir.file("t/CRUISE1.m77t"), "--from", "m77t", "--to", "a77", "--out",
+                   dir.file("back/CRUISE1.a77")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(dir.read("back/CRUISE1.a77"), records);
     EXPECT_EQ(dir.read("back/CRUISE1.h77").substr(0, 9), "4CRUISE1 ");
@@ -76,7 +77,8 @@ TEST(ProbeConvert, XyzVariantsAndUnits)
 {
     TempDir dir;
     std::string in = dir.write("line.xyz", "-120.5\t45.25\t4050.2\r\n1\t2\t3\r\n");
-    auto r = run_probe({"convert", in, "--from", "xyz", "--to", "xys", "--out", dir.file("line4.xyz"), "--units", "feet"});
+    auto r = run_probe(
+        {"convert", in, "--from", "xyz", "--to", "xys", "--out", dir.file("line4.xyz"), "--units", "feet"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(std::filesystem::file_size(dir.file("line4.xyz")), 24u);
     r = run_probe({"convert", in, "--from", "xyz", "--to", "a93", "--out", dir.file("line.a93"), "--units", "feet"});
@@ -86,7 +88,8 @@ TEST(ProbeConvert, XyzVariantsAndUnits)
     r = run_probe({"convert", in, "--from", "xyz", "--to", "shp", "--out", dir.file("line.shp"), "--param", "totmag"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.value("records_out"), "2");
-    for (const char* ext : {".shp", ".shx", ".dbf"}) EXPECT_TRUE(std::filesystem::exists(dir.file(std::string("line") + ext)));
+    for (const char* ext : {".shp", ".shx", ".dbf"})
+        EXPECT_TRUE(std::filesystem::exists(dir.file(std::string("line") + ext)));
 }
 
 TEST(ProbeConvert, BadInputIsRefused)

@@ -27,10 +27,9 @@ TEST(ProbeDialog, PrintsEachMessageBoxAndLeavesARefusedDialogOpen)
 {
     auto r = run_probe({"dialog", "TdialogLatLonBox", "--do", "type editTopLat 95", "--do", "click buttonOK"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.substr(0, r.out.find("latLonBoxMode")),
-              "box: entry ERROR: Latitude out of range\n"
-              "box: lat-lon entry Latitude out of range\n"
-              "modalResult=open\n");
+    EXPECT_EQ(r.out.substr(0, r.out.find("latLonBoxMode")), "box: entry ERROR: Latitude out of range\n"
+                                                            "box: lat-lon entry Latitude out of range\n"
+                                                            "modalResult=open\n");
     EXPECT_EQ(r.value("latLonBoxLimits"), "lsNONE,0,0,0,0,0");
 }
 
@@ -81,14 +80,16 @@ TEST(ProbeDialog, EnterPressesTheDefaultButtonAndEscapeCancelsInEveryDialog)
 
     // The dialogs that ignored Enter, with what their default button does.
     EXPECT_EQ(run_probe({"dialog", "TdialogWarning", "--do", "key . Return"}).value("modalResult"), "1");
-    EXPECT_EQ(run_probe({"dialog", "TdialogLatLonBox", "--set", "latLonBoxLimits=lsZOOMED,10000000,-10000000,0,20000000,0",
-                         "--do", "key editRightLon Return"})
+    EXPECT_EQ(run_probe({"dialog", "TdialogLatLonBox", "--set",
+                         "latLonBoxLimits=lsZOOMED,10000000,-10000000,0,20000000,0", "--do", "key editRightLon Return"})
                   .value("latLonBoxLimits"),
               "lsZOOMED,10000000,-10000000,0,20000000,0");
-    EXPECT_EQ(run_probe({"dialog", "TdialogDataFormat", "--do", "key . Return"}).out.rfind("box: Stop! Choose Data Format!", 0),
+    EXPECT_EQ(run_probe({"dialog", "TdialogDataFormat", "--do", "key . Return"})
+                  .out.rfind("box: Stop! Choose Data Format!", 0),
               0u);
-    EXPECT_EQ(run_probe({"dialog", "TdialogDataType", "--do", "key . Return"}).out.rfind("box: Stop! Choose a Data Type!", 0),
-              0u);
+    EXPECT_EQ(
+        run_probe({"dialog", "TdialogDataType", "--do", "key . Return"}).out.rfind("box: Stop! Choose a Data Type!", 0),
+        0u);
 }
 
 TEST(ProbeDialog, RefusesWhatAUserCouldNotDo)
@@ -102,11 +103,14 @@ TEST(ProbeDialog, RefusesWhatAUserCouldNotDo)
         {{"dialog", "TdialogLatLonBox", "--do", "click buttonNoSuch"}, "no widget buttonNoSuch"},
         {{"dialog", "TdialogLatLonBox", "--do", "frob editTopLat"}, "unknown action 'frob'"},
         {{"dialog", "TdialogLatLonBox", "--do", "key editTopLat"}, "unknown key ''"},
-        {{"dialog", "TdialogLatLonBox", "--do", "click buttonCancel", "--do", "click buttonOK"}, "widget buttonOK is hidden"},
+        {{"dialog", "TdialogLatLonBox", "--do", "click buttonCancel", "--do", "click buttonOK"},
+         "widget buttonOK is hidden"},
         {{"dialog", "TdialogLatLonBox", "--set", "nothing=1"}, "no variable nothing in TdialogLatLonBox"},
         {{"dialog", "TdialogLatLonBox", "--set", "latLonBoxMode=300"}, "latLonBoxMode is out of range: '300'"},
-        {{"dialog", "TdialogLatLonBox", "--set", "latLonBoxLimits=1,2,3"}, "latLonBoxLimits wants style,top,bottom,left,right,zero360"},
-        {{"dialog", "TdialogLatLonBox", "--set", "latLonBoxLimits=lsNOPE,0,0,0,0,0"}, "latLonBoxLimits is not a whole number: 'lsNOPE'"},
+        {{"dialog", "TdialogLatLonBox", "--set", "latLonBoxLimits=1,2,3"},
+         "latLonBoxLimits wants style,top,bottom,left,right,zero360"},
+        {{"dialog", "TdialogLatLonBox", "--set", "latLonBoxLimits=lsNOPE,0,0,0,0,0"},
+         "latLonBoxLimits is not a whole number: 'lsNOPE'"},
         {{"dialog", "TdialogLatLonBox", "--role"}, "--role wants a value"},
     };
     for (const Case& c : cases) {
@@ -174,9 +178,10 @@ TEST(ProbeDialog, TheTipWindowSavesForTheInHouseRoleOnly)
     const std::string tip = "{\\rtf1 Type the box.\\par}";
     dir.write("help/h_llbox.rtf", tip);
     dir.write("dataman/h_llbox.rtf", tip);
-    const std::vector<std::string> show{"dialog", "TFormMarvikHelpTip", "--set", "tipFolder=" + dir.file("help/"),
-                                        "--set", "tipKeyword=h_llbox", "--set",
-                                        "zqmCommonDataManHelpFolder=" + dir.file("dataman")};
+    const std::vector<std::string> show{"dialog", "TFormMarvikHelpTip",
+                                        "--set",  "tipFolder=" + dir.file("help/"),
+                                        "--set",  "tipKeyword=h_llbox",
+                                        "--set",  "zqmCommonDataManHelpFolder=" + dir.file("dataman")};
     auto args = show;
     for (const char* a : {"--role", "zqm", "--do", "insert RichEditHelpTip Now ", "--do", "click buttonSaveFile"})
         args.push_back(a);

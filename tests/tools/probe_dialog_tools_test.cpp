@@ -31,20 +31,20 @@ TEST(ProbeDialogTools, ChoosersGiveWhatTheCallerReadsBack)
     EXPECT_EQ(types.value("chosenDataType88TFields"), "Mag_Inclin|Point_Id");
     EXPECT_EQ(types.value("chosenDataType88TMask"), "0000000000000001000001");
 
-    auto refused = run_probe({"dialog", "TdialogDataType", "--set", "dataTypeAvailable=0000001000000000000000",
-                              "--do", "check radioObsGrav"});
+    auto refused = run_probe({"dialog", "TdialogDataType", "--set", "dataTypeAvailable=0000001000000000000000", "--do",
+                              "check radioObsGrav"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("widget radioObsGrav is disabled"), std::string::npos) << refused.err;
 }
 
 TEST(ProbeDialogTools, TwoListDialogCopiesSkipItems)
 {
-    auto r = run_probe({"dialog", "TdialogDualListBox", "--set", "dualSourceItems=Skip Field|Survey Id|Depth",
-                        "--do", "select SrcList Skip Field", "--do", "click IncludeBtn",
+    auto r = run_probe({"dialog", "TdialogDualListBox", "--set", "dualSourceItems=Skip Field|Survey Id|Depth", "--do",
+                        "select SrcList Skip Field", "--do", "click IncludeBtn",
                         // An include leaves the item at the same place selected.
-                        "--do", "select SrcList", "--do", "select SrcList Depth", "--do", "click IncludeBtn",
-                        "--do", "select SrcList", "--do", "select SrcList Skip Field", "--do", "click IncludeBtn",
-                        "--do", "click buttonOK"});
+                        "--do", "select SrcList", "--do", "select SrcList Depth", "--do", "click IncludeBtn", "--do",
+                        "select SrcList", "--do", "select SrcList Skip Field", "--do", "click IncludeBtn", "--do",
+                        "click buttonOK"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.value("modalResult"), "1");
     EXPECT_EQ(r.value("dualChosenItems"), "Skip Field|Depth|Skip Field");
@@ -54,8 +54,8 @@ TEST(ProbeDialogTools, TwoListDialogCopiesSkipItems)
 
 TEST(ProbeDialogTools, PlotToolDialogs)
 {
-    auto qc = run_probe({"dialog", "TdialogQualControl", "--do", "check CheckBoxQualControl", "--do",
-                         "click buttonOK"});
+    auto qc = run_probe(
+        {"dialog", "TdialogQualControl", "--do", "check CheckBoxQualControl", "--do", "click buttonOK"});
     ASSERT_EQ(qc.status, 0) << qc.err;
     EXPECT_EQ(qc.out.substr(0, qc.out.find("qcEnabled")),
               "box: ERROR!\\nQuality Control Enabled, but no parameters checked on!\nmodalResult=open\n");
@@ -69,8 +69,8 @@ TEST(ProbeDialogTools, PlotToolDialogs)
     EXPECT_EQ(box.value("qcFixFormat"), "1");
     EXPECT_EQ(box.value("qcLimits"), "lsNONE,90000000,-90000000,170000000,190000000,1");
 
-    auto prefs = run_probe({"dialog", "TdialogBathyraOptions", "--do", "type EditSIZEOF_MARKERS 2147483647", "--do",
-                            "click buttonOK"});
+    auto prefs = run_probe(
+        {"dialog", "TdialogBathyraOptions", "--do", "type EditSIZEOF_MARKERS 2147483647", "--do", "click buttonOK"});
     ASSERT_EQ(prefs.status, 0) << prefs.err;
     EXPECT_EQ(prefs.value("modalResult"), "open");
     EXPECT_EQ(prefs.value("SIZEOF_MARKERS"), "10001");

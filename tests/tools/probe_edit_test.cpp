@@ -37,14 +37,16 @@ TEST(ProbeEdit, SaveExitsByOutcome)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.value("result"), "saved");
     EXPECT_EQ(dir.read("d.a93"), a93_line("S2", 45000000, -70000000, 1500) +
-                                     a93_line("S1", 45100000, -170000000, 1240) + a93_line("NEW", 1000000, 2000000, 50));
+                                     a93_line("S1", 45100000, -170000000, 1240) +
+                                     a93_line("NEW", 1000000, 2000000, 50));
     EXPECT_FALSE(std::filesystem::exists(dir.file("d_1.a93")));
     EXPECT_TRUE(std::filesystem::exists(dir.file("d.log")));
 
     // Refused: exit 1 with the message on standard error.
     r = run_probe({"edit", path, "--format", "OTHER", "save"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("Sorry, Cannot Edit/Add/Delete \"Other\" File Format at this time!"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Sorry, Cannot Edit/Add/Delete \"Other\" File Format at this time!"), std::string::npos)
+        << r.err;
 }
 
 // A data file reached through a symbolic link is saved where it lies: the
@@ -105,8 +107,9 @@ TEST(ProbeEdit, CarterAndKeepBackupAnswers)
     const std::string text = a93_line("S1", 10500000, -20500000, 300);
     const std::string path = dir.write("d.a93", text);
 
-    auto r = run_probe({"edit", path, "--format", "A93", "--qc=enabled,correctdepths", "--carter=yes", "--keep-backup=yes",
-                        "--software-dir=" + dir.file("tables"), "edit 1 S1 | 10.5 | -20.5 | -300.0 | 0 | 711;save"});
+    auto r = run_probe({"edit", path, "--format", "A93", "--qc=enabled,correctdepths", "--carter=yes",
+                        "--keep-backup=yes", "--software-dir=" + dir.file("tables"),
+                        "edit 1 S1 | 10.5 | -20.5 | -300.0 | 0 | 711;save"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(dir.read("d.a93"), a93_line("S1", 10500000, -20500000, 3600));  // 300 m is 360 m there
     EXPECT_EQ(dir.read("d_1.a93"), text);
@@ -161,10 +164,9 @@ TEST(ProbeEdit, IdentifyEditDeleteUndoAdd)
 {
     TempDir dir;
     // Records 2 and 3 lie on one spot.
-    const std::string path = dir.write("d.a93", a93_line("S1", 45000000, -70000000, 1234) +
-                                                    a93_line("S1", 45100000, -69900000, 1240) +
-                                                    a93_line("S1", 45100000, -69900000, 1250) +
-                                                    a93_line("S1", 45050000, -69800000, 1260));
+    const std::string path =
+        dir.write("d.a93", a93_line("S1", 45000000, -70000000, 1234) + a93_line("S1", 45100000, -69900000, 1240) +
+                               a93_line("S1", 45100000, -69900000, 1250) + a93_line("S1", 45050000, -69800000, 1260));
     auto r = run_probe({"edit", path, "--format", "A93",
                         "identify 45000000 -70000000;"
                         "identify 44000000 -60000000;"
@@ -183,17 +185,19 @@ TEST(ProbeEdit, IdentifyEditDeleteUndoAdd)
                                         "* S2 rec# 2 |  -131.00 meters", "* S2 rec# 2 | Delete! (-131.00 meters)",
                                         "* S1 rec# 3 | Delete! (-125.00 meters)", "S2 rec# 2 |  -131.00 meters",
                                         "*Added! NEW @ 5 |  -5.00 meters"}));
-    EXPECT_EQ(r.values("message"),
-              (std::vector<std::string>{"ERROR: Carto Code 711 must have Record Type of 0 | Edit Changes not Saved!",
-                                        "Unable to find record to Undo. | Undo Unsuccessful!",
-                                        "ERROR: Insert-Before-Rec# field must be greater than 0 | New-Record not Saved!"}));
-    EXPECT_EQ(r.values("status")[1], "Right Click Map to Edit Data Record.  (Alt-Click Label to reveal hidden point(s).)");
+    EXPECT_EQ(
+        r.values("message"),
+        (std::vector<std::string>{"ERROR: Carto Code 711 must have Record Type of 0 | Edit Changes not Saved!",
+                                  "Unable to find record to Undo. | Undo Unsuccessful!",
+                                  "ERROR: Insert-Before-Rec# field must be greater than 0 | New-Record not Saved!"}));
+    EXPECT_EQ(r.values("status")[1],
+              "Right Click Map to Edit Data Record.  (Alt-Click Label to reveal hidden point(s).)");
     EXPECT_EQ(r.value("edit_log"), "4");
     EXPECT_EQ(r.value("new_records"), "1");
     EXPECT_EQ(r.values("log"), (std::vector<std::string>{"1,0,S2,45100000,-69900000,-13000,711,0,0",
-                                                        "2,0,S2,45100000,-69900000,-13100,711,0,0",
-                                                        "3,0,S2,45100000,-69900000,-13100,10711,0,0",
-                                                        "4,3,S1,45100000,-69900000,-12500,10711,0,0"}));
+                                                         "2,0,S2,45100000,-69900000,-13100,711,0,0",
+                                                         "3,0,S2,45100000,-69900000,-13100,10711,0,0",
+                                                         "4,3,S1,45100000,-69900000,-12500,10711,0,0"}));
     EXPECT_EQ(r.value("new"), "1,5,NEW,45050000,-69950000,-500,711,0,0");
 }
 
@@ -203,8 +207,21 @@ TEST(ProbeEdit, MgdValueRemovedAndInterpolation)
     // MGD77 records with a corrected depth in tenths of a metre.
     auto a77 = [](int lat1e5, int lon1e5, const char* depth) {
         std::string line = std::string("5TEST0001+00199901151230000") + fmtv("%+08d", lat1e5) + fmtv("%+09d", lon1e5) +
-                           "1999999" + depth + "99" "9" "999999" "999999" "+99999" "9" "+9999" "+99999" "9999999" "+99999"
-                           "+9999" "99999" "999999" "9";
+                           "1999999" + depth +
+                           "99"
+                           "9"
+                           "999999"
+                           "999999"
+                           "+99999"
+                           "9"
+                           "+9999"
+                           "+99999"
+                           "9999999"
+                           "+99999"
+                           "+9999"
+                           "99999"
+                           "999999"
+                           "9";
         return line + "\r\n";
     };
     const std::string path = dir.write("m.a77", a77(4500000, -7000000, " 10000") + a77(4500100, -7000000, " 13000") +
@@ -333,9 +350,11 @@ TEST(ProbeEdit, DeleteMarkedValuesOfMgdRecords)
                               m77t_line("45.002", "-70", "", "", "1600")}));
     std::string log = dir.read("t.log");
     EXPECT_NE(log.find("  Removed (set to NIL) Corrected Depth in  MGD77T (input) Rec# 1: T1 45 -70 1000"),
-              std::string::npos) << log;
+              std::string::npos)
+        << log;
     EXPECT_NE(log.find("  Removed (set to NIL) Corrected Depth in  MGD77T (input) Rec# 2: T1 45.001 -70 1300"),
-              std::string::npos) << log;
+              std::string::npos)
+        << log;
     EXPECT_EQ(log.find("Nav Quality Code"), std::string::npos) << log;
 
     path = dir.write("m.a77", a77_line(4500000, -7000000, "999999", " 10000", '5') +
@@ -366,8 +385,8 @@ TEST(ProbeEdit, DeleteMarkedValuesOfMgdRecords)
 TEST(ProbeEdit, DeleteMarkedValueKeepsAMoveMadeAfterMarking)
 {
     TempDir dir;
-    std::string path = dir.write("t.m77t", m77t_line("45", "-70", "5", "", "1000") +
-                                               m77t_line("45.001", "-70", "5", "", "1300"));
+    std::string path = dir.write("t.m77t",
+                                 m77t_line("45", "-70", "5", "", "1000") + m77t_line("45.001", "-70", "5", "", "1300"));
     auto r = run_probe({"edit", path, "--format", "M77T",
                         "mark recs=1;edit 1 T1 | 45.01 | -70.02 | -1000.0 | 5;delete-marked 1;save"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -413,7 +432,8 @@ TEST(ProbeEdit, AsciiXyzRecordAddedFirstTakesTheFilesDelimiter)
 TEST(ProbeEdit, GridEditsSave)
 {
     TempDir dir;
-    const std::string header = "ncols 3\r\nnrows 2\r\nxllcorner -70\r\nyllcorner 42\r\ncellsize 0.01\r\nNODATA_value -9999\r\n";
+    const std::string header =
+        "ncols 3\r\nnrows 2\r\nxllcorner -70\r\nyllcorner 42\r\ncellsize 0.01\r\nNODATA_value -9999\r\n";
     std::string path = dir.write("g.asc", header + "-10 -20 -30\r\n-40 -9999 -60\r\n");
     auto r = run_probe({"edit", path, "--format", "asc", "edit 2 -25.5;delete 3;save"});
     ASSERT_EQ(r.status, 0) << r.err;

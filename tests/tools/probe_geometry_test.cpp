@@ -29,12 +29,11 @@ TEST(ProbeCarter, AnswersOneLinePerDepth)
     auto r = run_probe({"carter", dir.path().string()}, {},
                        "10.5 -20.5 300\r\n10.5 -20.5 250\n10.5 -20.5 150\n10.5 -20.5 400\n95 0 300\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out,
-              "1 360.0\n"
-              "1 295.0\n"
-              "1 150.0 Note: Uncorrected depth less than 200. No correction applied.\n"
-              "0 400.0 Carters Correct Fail:uncorrected depth greater than table max:400.0\n"
-              "0 300.0 Carters Correct Fail:Latitude out of (-90 to +90) Bounds:95.000000\n");
+    EXPECT_EQ(r.out, "1 360.0\n"
+                     "1 295.0\n"
+                     "1 150.0 Note: Uncorrected depth less than 200. No correction applied.\n"
+                     "0 400.0 Carters Correct Fail:uncorrected depth greater than table max:400.0\n"
+                     "0 300.0 Carters Correct Fail:Latitude out of (-90 to +90) Bounds:95.000000\n");
 
     r = run_probe({"carter", dir.file("missing")}, {}, "10 10 300\n");
     EXPECT_EQ(r.status, 1);
@@ -82,15 +81,13 @@ TEST(ProbeCarto, OneLinePerCode)
     dir.write("tarnel.ccd", "711 Sounding\r\n512 Pipeline (Line Feature)\r\n");
     auto r = run_probe({"carto", dir.path().string(), "711", "512", "999"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out,
-              "code=711 type=Point Feature desc=Sounding\n"
-              "code=512 type=Line Feature desc=Pipeline \n"
-              "code=999 type=Unknown desc=Unknown Hydrographic Feature\n");
+    EXPECT_EQ(r.out, "code=711 type=Point Feature desc=Sounding\n"
+                     "code=512 type=Line Feature desc=Pipeline \n"
+                     "code=999 type=Unknown desc=Unknown Hydrographic Feature\n");
     TempDir empty;
     r = run_probe({"carto", empty.path().string(), "711", "512"});
-    EXPECT_EQ(r.out,
-              "code=711 type=Feature desc=Carto-Code File Error\n"
-              "code=512 type=Feature desc=Carto-Code File Error\n");
+    EXPECT_EQ(r.out, "code=711 type=Feature desc=Carto-Code File Error\n"
+                     "code=512 type=Feature desc=Carto-Code File Error\n");
     EXPECT_NE(r.err.find("Error, Cannot Open carto-code file tarnel.ccd"), std::string::npos);
 }
 

@@ -24,16 +24,17 @@ TEST(ProbeLayers, KeyFileIntoPointAndCoverageLayers)
     std::filesystem::create_directories(dir.path() / "KEY" / "out");
     const std::string in = dir.write("KEY/key.m77t", m77t("s1", "1", "2", "100") + m77t("s1", "1", "2.01", "110") +
                                                          m77t("s2", "3", "4", "") + m77t("s2", "3", "4.01", "90"));
-    auto r = run_probe({"layers", in, "--out", dir.file("KEY/out"), "--params", "5", "--layers", "points,navcov,meta",
-                        "--meta", "3"});
+    auto r = run_probe(
+        {"layers", in, "--out", dir.file("KEY/out"), "--params", "5", "--layers", "points,navcov,meta", "--meta", "3"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.value("surveys"), "2");
     EXPECT_EQ(r.value("mode"), "1");
     EXPECT_EQ(r.value("key"), "KEY");
     EXPECT_EQ(r.value("points"), "4");
     EXPECT_EQ(r.value("segments"), "2");
-    EXPECT_EQ(r.values("file"), (std::vector<std::string>{dir.file("KEY/out/KEY_navcov.shp"), dir.file("KEY/out/KEY.shp"),
-                                                          dir.file("KEY/out/KEY_metadata.dbf")}));
+    EXPECT_EQ(r.values("file"),
+              (std::vector<std::string>{dir.file("KEY/out/KEY_navcov.shp"), dir.file("KEY/out/KEY.shp"),
+                                        dir.file("KEY/out/KEY_metadata.dbf")}));
     EXPECT_EQ(r.value("litora"), "\"" + dir.file("KEY/out") + "/\" KEY_coast 3000000 1000000 2000000 4010000 False 2");
     EXPECT_NE(r.value("message").find("Shape File(s) Successfully Created for Search Key/Folder KEY"),
               std::string::npos);
@@ -69,8 +70,8 @@ TEST(ProbeLayers, MultipleLayersKeepASurveySeenTwice)
                                                          m77t("A", "1", "2.02", "3") + m77t("B", "3", "4", "4") +
                                                          m77t("B", "3", "4.01", "5") + m77t("A", "1", "2.03", "6") +
                                                          m77t("A", "1", "2.04", "7"));
-    auto r = run_probe({"layers", in, "--out", dir.file("KEY/out"), "--params", "5", "--type", "multiple", "--layers",
-                        "points"});
+    auto r = run_probe(
+        {"layers", in, "--out", dir.file("KEY/out"), "--params", "5", "--type", "multiple", "--layers", "points"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.value("points"), "7");
     EXPECT_EQ(r.values("file"), (std::vector<std::string>{dir.file("KEY/out/A.shp"), dir.file("KEY/out/B.shp")}));

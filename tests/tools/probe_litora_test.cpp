@@ -48,8 +48,7 @@ TEST(ProbeCoastExport, SuiteFileToEachTextFormat)
         const ProbeResult r = run_probe({"coast-export", "--view", "10000000,0,0,10000000", "--format", c.format,
                                          "--out", out, "--b00", b00, c.divisor});
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
-                  "segments=1 points=" + std::to_string(c.points) + " out=" + out);
+        EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "segments=1 points=" + std::to_string(c.points) + " out=" + out);
         std::string text;
         ASSERT_TRUE(read_file(out, text));
         EXPECT_EQ(split_lines(text).front(), c.firstLine);
@@ -70,7 +69,7 @@ TEST(ProbeCoastExport, XyzExtraPointsAndTheGshhsSetToShapefiles)
                                        "shp", "--out", dir.file("lakes.shp"), "--gshhs", coastlines});
     ASSERT_EQ(shp.status, 0) << shp.err;
     EXPECT_EQ(shp.values("file"), (std::vector<std::string>{dir.file("lakes_shore.shp"), dir.file("lakes_river.shp"),
-                                                             dir.file("lakes_pol.shp")}));
+                                                            dir.file("lakes_pol.shp")}));
     SHPHandle h = SHPOpen(dir.file("lakes_shore.shp").c_str(), "rb");
     ASSERT_TRUE(h);
     int count = 0, type = 0;
@@ -88,7 +87,8 @@ TEST(ProbeCoastExport, AnOutputThatIsTheInputIsRefused)
     const std::string b00 = dir.write("coast.b00", three_point_b00());
     const std::string ascii = dir.write("coast.dat", "-70.5\t41.5\r\n-70.0\t42.0\r\n");
     for (const char* ext : {".shp", ".shx", ".dbf"})
-        std::filesystem::copy_file(coastlines + "/GSHHS_shp/c/GSHHS_c_L1" + ext, dir.file(std::string("GSHHS_c_L1") + ext));
+        std::filesystem::copy_file(coastlines + "/GSHHS_shp/c/GSHHS_c_L1" + ext,
+                                   dir.file(std::string("GSHHS_c_L1") + ext));
     std::filesystem::create_symlink(b00, dir.file("link.b00"));
     const std::string shp = dir.file("GSHHS_c_L1.shp");
     const std::string view = "50000000,40000000,-95000000,-65000000";
@@ -120,8 +120,8 @@ TEST(ProbeCoastExport, AnOutputThatIsTheInputIsRefused)
     EXPECT_EQ(dir.read("coast.dat"), "-70.5\t41.5\r\n-70.0\t42.0\r\n");
     EXPECT_EQ(dir.read("GSHHS_c_L1.shp") + dir.read("GSHHS_c_L1.shx") + dir.read("GSHHS_c_L1.dbf"), before);
     // Another name beside them is written.
-    const ProbeResult ok = run_probe({"coast-export", "--view", view, "--format", "shp", "--out", dir.file("cut.shp"),
-                                      "--shp", shp});
+    const ProbeResult ok = run_probe(
+        {"coast-export", "--view", view, "--format", "shp", "--out", dir.file("cut.shp"), "--shp", shp});
     EXPECT_EQ(ok.status, 0) << ok.err;
 }
 
@@ -138,14 +138,14 @@ TEST(ProbeCoastExport, RefusalsSayWhy)
          "Sorry, only GSHHS and Imported Shape File coasts can be exported to shapefiles at this time."},
         {{"--view", "10000000,0,0,10000000", "--format", "dxf", "--out", dir.file("x"), "--b00", b00, "1"},
          "unknown format 'dxf'"},
-        {{"--view", "10000000,0,0,10000000", "--format", "xyz", "--out", dir.file("x"), "--b00", b00, "1",
-          "--interp", "far"},
+        {{"--view", "10000000,0,0,10000000", "--format", "xyz", "--out", dir.file("x"), "--b00", b00, "1", "--interp",
+          "far"},
          "Coast Output Format ERROR\n'far' is not a valid integer value"},
         {{"--view", "10000000,0,0,10000000", "--format", "a00", "--out", dir.file("x"), "--b00", dir.file("no.b00"),
           "1"},
          "save_marvik_coast  Open input coast file\nUnable to open coastline file"},
-        {{"--view", "10000000,0,0,10000000", "--format", "a00", "--out", dir.file("no/such/folder/x.a00"), "--b00",
-          b00, "1"},
+        {{"--view", "10000000,0,0,10000000", "--format", "a00", "--out", dir.file("no/such/folder/x.a00"), "--b00", b00,
+          "1"},
          "save_marvik_coast  Open output coast file\nCannot create a new file in " + dir.file("no/such/folder/")},
         {{"--format", "a00", "--out", dir.file("x"), "--b00", b00, "1"}, "usage: marvik-probe coast-export"},
     };

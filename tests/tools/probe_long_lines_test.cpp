@@ -15,7 +15,8 @@ namespace marvik::test {
 
 namespace {
 
-const std::string a93Record = "P1       40500000 -70000000001234" "0711";  // 37 characters
+const std::string a93Record = "P1       40500000 -70000000001234"
+                              "0711";  // 37 characters
 const std::string general = " characters: the file is damaged or is not a text file.";
 
 std::string limit_message(const std::string& path, int line, const std::string& rest)
@@ -42,31 +43,54 @@ TEST(ProbeLongLines, EveryTextReaderRefusesAnOverlongLineByFileAndLine)
         // HYD93 text: blank padding after the record is dropped, up to the
         // general limit (text after it has a verdict of its own).
         {"n.a93", a93Record + "\r\n" + a93Record + longLine, {"read", "@", "--format", "a93"}, 2, "1048576" + general},
-        {"c.a93", a93Record + longLine, {"convert", "@", "--from", "a93", "--to", "b93", "--out", dir.file("c.b93")}, 1,
+        {"c.a93",
+         a93Record + longLine,
+         {"convert", "@", "--from", "a93", "--to", "b93", "--out", dir.file("c.b93")},
+         1,
          "1048576" + general},
         // MGD77 records: refused at the first character beyond the record
         // that is not blank padding.
-        {"m.a77", "5" + std::string(119, ' ') + " 9\r\n", {"read", "@", "--format", "a77"}, 1,
+        {"m.a77",
+         "5" + std::string(119, ' ') + " 9\r\n",
+         {"read", "@", "--format", "a77"},
+         1,
          "120 characters, the length of an MGD77 record."},
-        {"c.a77", "5" + std::string(119, ' ') + " 9\r\n", {"convert", "@", "--from", "a77", "--to", "m77t", "--out",
-                                                           dir.file("c.m77t")}, 1,
+        {"c.a77",
+         "5" + std::string(119, ' ') + " 9\r\n",
+         {"convert", "@", "--from", "a77", "--to", "m77t", "--out", dir.file("c.m77t")},
+         1,
          "120 characters, the length of an MGD77 record."},
         // Everything else: the general limit of a megabyte.
         {"b.m77t", m77tTitle + longLine, {"read", "@", "--format", "m77t"}, 2, "1048576" + general},
         {"t.m77t", m77tTitle + longLine, {"trakora-read", "@"}, 2, "1048576" + general},
         {"x.xyz", "-70.5 42.25 12\r\n" + longLine, {"read", "@", "--format", "xya"}, 2, "1048576" + general},
-        {"g.asc", gridHeader + longLine, {"grid-header", "@"}, 8, "1048832 characters, the most a row of 4 cells can take."},
-        {"r.asc", gridHeader + longLine, {"grid-translate", "@", "--to", "xyz", "--out", dir.file("r.xyz")}, 8,
+        {"g.asc",
+         gridHeader + longLine,
+         {"grid-header", "@"},
+         8,
          "1048832 characters, the most a row of 4 cells can take."},
-        {"coast.txt", "-70.0 40.0\r\n" + longLine,
-         {"coast-export", "--view", "41,39,-71,-69", "--format", "gmt", "--out", dir.file("c.gmt"), "--ascii", "@"}, 2,
+        {"r.asc",
+         gridHeader + longLine,
+         {"grid-translate", "@", "--to", "xyz", "--out", dir.file("r.xyz")},
+         8,
+         "1048832 characters, the most a row of 4 cells can take."},
+        {"coast.txt",
+         "-70.0 40.0\r\n" + longLine,
+         {"coast-export", "--view", "41,39,-71,-69", "--format", "gmt", "--out", dir.file("c.gmt"), "--ascii", "@"},
+         2,
          "1048576" + general},
-        {"o.opt77t", "INPUTFORMAT=1\r\n" + longLine, {"read", dir.write("o.dat", "1 2 3\r\n"), "--format", "other",
-                                                      "--layout", "@"}, 2, "1048576" + general},
+        {"o.opt77t",
+         "INPUTFORMAT=1\r\n" + longLine,
+         {"read", dir.write("o.dat", "1 2 3\r\n"), "--format", "other", "--layout", "@"},
+         2,
+         "1048576" + general},
         {"inv.h77ts", longLine, {"search", "@"}, 1, "1048576" + general},
         {"h.h77", longLine, {"h77-to-h77t", "@"}, 1, "1048576" + general},
-        {"tip/h_llbox.rtf", "{\\rtf1 " + longLine + "}", {"dialog", "TdialogLatLonBox", "--help", dir.file("tip/"),
-                                                          "--do", "key editTopLat F1"}, 1, "1048576" + general},
+        {"tip/h_llbox.rtf",
+         "{\\rtf1 " + longLine + "}",
+         {"dialog", "TdialogLatLonBox", "--help", dir.file("tip/"), "--do", "key editTopLat F1"},
+         1,
+         "1048576" + general},
     };
     std::filesystem::create_directories(dir.path() / "tip");
     for (const Case& c : cases) {

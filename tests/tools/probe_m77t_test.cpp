@@ -8,10 +8,9 @@ namespace marvik::test {
 
 namespace {
 
-const std::string m77tTitle =
-    "SURVEY_ID\tTIMEZONE\tDATE\tTIME\tLAT\tLON\tPOS_TYPE\tNAV_QUALCO\tBAT_TTIME\tCORR_DEPTH\t"
-    "BAT_CPCO\tBAT_TYPCO\tBAT_QUALCO\tMAG_TOT\tMAG_TOT2\tMAG_RES\tMAG_RESSEN\tMAG_DICORR\t"
-    "MAG_SDEPTH\tMAG_QUALCO\tGRA_OBS\tEOTVOS\tFREEAIR\tGRA_QUALCO\tLINEID\tPOINTID\r\n";
+const std::string m77tTitle = "SURVEY_ID\tTIMEZONE\tDATE\tTIME\tLAT\tLON\tPOS_TYPE\tNAV_QUALCO\tBAT_TTIME\tCORR_DEPTH\t"
+                              "BAT_CPCO\tBAT_TYPCO\tBAT_QUALCO\tMAG_TOT\tMAG_TOT2\tMAG_RES\tMAG_RESSEN\tMAG_DICORR\t"
+                              "MAG_SDEPTH\tMAG_QUALCO\tGRA_OBS\tEOTVOS\tFREEAIR\tGRA_QUALCO\tLINEID\tPOINTID\r\n";
 
 ProbeResult probe_with_input(const std::vector<std::string>& args, const std::string& input)
 {
@@ -24,9 +23,8 @@ TEST(ProbeTrackline, FlagsMarkedAndCounted)
 {
     TempDir dir;
     // One record with a diurnal correction and a depth; a second with both.
-    std::string path = dir.write("a.m77t", m77tTitle +
-                                               "A\t\t20010101\t1200\t1\t2\t\t\t\t100\t\t\t\t\t\t\t\t5\n"
-                                               "A\t\t20010101\t1201\t1\t2\t\t\t\t101\t\t\t\t\t\t\t\t6\r\n");
+    std::string path = dir.write("a.m77t", m77tTitle + "A\t\t20010101\t1200\t1\t2\t\t\t\t100\t\t\t\t\t\t\t\t5\n"
+                                                       "A\t\t20010101\t1201\t1\t2\t\t\t\t101\t\t\t\t\t\t\t\t6\r\n");
     auto r = run_probe({"flags", path});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.value("flags"), "1111101000000000000000");
@@ -41,13 +39,13 @@ TEST(ProbeTrackline, FlagsMarkedAndCounted)
 TEST(ProbeTrackline, ParseDelimitedAndFixedLines)
 {
     auto r = probe_with_input({"parse", "SURVEY_ID,YEAR,JDAY,HOUR_HH,MIN_MM,SEC_SS,LAT,LON_SIGNSWITCH,MAG_TOT",
-                                   "--delim", ",", "--novalue", "9999"},
-                                  "ab1,2004,60,0,5,30,12.5,75.5,99990\n");
+                               "--delim", ",", "--novalue", "9999"},
+                              "ab1,2004,60,0,5,30,12.5,75.5,99990\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, m77tTitle + "AB1\t\t20040229\t0005.5\t12.5\t-75.5" + std::string(20, '\t') + "\r\n");
 
     r = probe_with_input({"parse", "SURVEY_ID=1-3,YYYYJJJHHMMSSs=4-17,LAT_DDMMSSsssH=18-30"},
-                             "XY 2009123143015 0453012.5S\r\n");
+                         "XY 2009123143015 0453012.5S\r\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, m77tTitle + "XY\t\t20090503\t1430.25\t-45.503472" + std::string(21, '\t') + "\r\n");
 
@@ -63,8 +61,8 @@ TEST(ProbeTrackline, ParseHemisphereFieldsBeforeTheirValues)
                                "--delim", ","},
                               "a,S,45,30,0,W,120,15,0\nb,N,45,30,0,E,120,15,0\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, m77tTitle + "A\t\t\t\t-45.5\t-120.25" + std::string(20, '\t') + "\r\n" +
-                         "B\t\t\t\t45.5\t120.25" + std::string(20, '\t') + "\r\n");
+    EXPECT_EQ(r.out, m77tTitle + "A\t\t\t\t-45.5\t-120.25" + std::string(20, '\t') + "\r\n" + "B\t\t\t\t45.5\t120.25" +
+                         std::string(20, '\t') + "\r\n");
 }
 
 TEST(ProbeTrackline, ParseStopsAtARefusedLine)
@@ -105,11 +103,13 @@ TEST(ProbeTrackline, HeaderCardsRoundTrip)
 TEST(ProbeTrackline, RecordsBetweenFormats)
 {
     TempDir dir;
-    auto r = run_probe({"m77t-to-m88t", dir.write("a.m77t", m77tTitle + "A\t\t20010101\t1230.25\t1\t2\t\t\t\t\t\t\t\t4\r\n"
-                                                                        "B\t\t\t\t3\t4\r\n")});
+    auto r = run_probe(
+        {"m77t-to-m88t", dir.write("a.m77t", m77tTitle + "A\t\t20010101\t1230.25\t1\t2\t\t\t\t\t\t\t\t4\r\n"
+                                                         "B\t\t\t\t3\t4\r\n")});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.substr(r.out.find("\r\n") + 2),
-              "A\t20010101\t123015\t1\t2\t\t\t\t\t\t\t\t\t4" + std::string(11, '\t') + "\r\nB\t\t\t3\t4" + std::string(20, '\t') + "\r\n");
+    EXPECT_EQ(r.out.substr(r.out.find("\r\n") + 2), "A\t20010101\t123015\t1\t2\t\t\t\t\t\t\t\t\t4" +
+                                                        std::string(11, '\t') + "\r\nB\t\t\t3\t4" +
+                                                        std::string(20, '\t') + "\r\n");
 
     r = run_probe({"m88t-to-m77t", dir.write("a.m88t", "A\t20010101\t083030.5\t1\t2\r\nA\t\tnoon\r\n")});
     EXPECT_EQ(r.status, 1);

@@ -25,8 +25,8 @@ long to_long(const std::string& s) { return std::stol(s); }
 
 TEST(ProbeView, ProjectsPositionsAndPixelsBothWays)
 {
-    ProbeResult r = run_probe({"view", "--view", "90000000,-90000000,-180000000,180000000", "--size", "800x500",
-                               "--ll", "0", "0", "--ll", "45000000", "-90000000", "--xy", "300", "200"});
+    ProbeResult r = run_probe({"view", "--view", "90000000,-90000000,-180000000,180000000", "--size", "800x500", "--ll",
+                               "0", "0", "--ll", "45000000", "-90000000", "--xy", "300", "200"});
     ASSERT_EQ(r.status, 0) << r.err;
     double scale = 0;
     ASSERT_TRUE(parse_double(r.value("scale"), scale)) << r.out;
@@ -55,23 +55,23 @@ TEST(ProbeView, ZeroTo360ViewNumbersWesternLongitudesPast180)
     auto xs = values(r, "x");
     ASSERT_EQ(xs.size(), 2u);
     EXPECT_EQ(xs[0], xs[1]);
-    ProbeResult back = run_probe({"view", "--view", "10000000,-10000000,170000000,190000000,360", "--size", "600x600",
-                                  "--xy", xs[0], "300"});
+    ProbeResult back = run_probe(
+        {"view", "--view", "10000000,-10000000,170000000,190000000,360", "--size", "600x600", "--xy", xs[0], "300"});
     EXPECT_NEAR(to_long(back.value("lon")), -175000000, 100000);
 }
 
 TEST(ProbeView, RefusesWhatCannotBeDrawn)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"view", "--view", "5,5,0,100", "--size", "400x300"},                 // no latitude span
-        {"view", "--view", "10,0,50,50", "--size", "400x300"},                // no longitude span
-        {"view", "--view", "10,0,0,10", "--size", "60x300"},                  // smaller than the margins
+        {"view", "--view", "5,5,0,100", "--size", "400x300"},   // no latitude span
+        {"view", "--view", "10,0,50,50", "--size", "400x300"},  // no longitude span
+        {"view", "--view", "10,0,0,10", "--size", "60x300"},    // smaller than the margins
         {"view", "--view", "10,0,0", "--size", "400x300"},
         {"view", "--view", "10,0,0,x", "--size", "400x300"},
         {"view", "--view", "10,0,0,10", "--size", "400"},
         {"view", "--view", "10,0,0,10"},
         {"view", "--view", "10,0,0,10", "--size", "400x300", "--ll", "1"},
-        {"render", "--view", "10,0,0,10", "--size", "400x300"},              // no output file
+        {"render", "--view", "10,0,0,10", "--size", "400x300"},  // no output file
         {"render", "--view", "10,0,0,10", "--size", "400x300", "--out", "/x.png", "--bogus"},
     };
     for (const auto& args : cases) {
@@ -85,8 +85,8 @@ TEST(ProbeRender, WritesThePictureOfTheView)
 {
     TempDir dir;
     const std::string png = dir.file("map.png");
-    ProbeResult r = run_probe({"render", "--view", "46000000,44000000,10000000,13500000", "--size", "700x450",
-                               "--out", png});
+    ProbeResult r = run_probe(
+        {"render", "--view", "46000000,44000000,10000000,13500000", "--size", "700x450", "--out", png});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.value("view"), "46000000,44000000,10000000,13500000");
     const std::string bytes = dir.read("map.png");

@@ -67,8 +67,8 @@ TEST(ProbeQuarionDownload, FailedFilesAreCountedAndTheStatusSaysHowManyCame)
     EXPECT_EQ(r.value("failed"), "2");
     EXPECT_EQ(r.value("status"),
               "Data files Downloaded: 4 of 6 files, 2 failed (see Diagnostics). Search and Download Saved:" + folder);
-    EXPECT_EQ(r.values("file"), (std::vector<std::string>{mgd + "m1.m77t", mgd + "m2.m77t", mgd + "m2.h77t",
-                                                          mgd + "m2_plot.pdf"}));
+    EXPECT_EQ(r.values("file"),
+              (std::vector<std::string>{mgd + "m1.m77t", mgd + "m2.m77t", mgd + "m2.h77t", mgd + "m2_plot.pdf"}));
     EXPECT_EQ(f.dir.read("search/dl1/MGD77T_dl1/m1.m77t"), "M1 data\r\n");
     EXPECT_EQ(f.dir.read("search/dl1/MGD77T_dl1/m2_plot.pdf"), "M2 pdf");
     EXPECT_FALSE(fs::exists(mgd + "m1.h77t"));      // 404

@@ -24,16 +24,16 @@ TEST(ProbeGridTranslate, WindowOfABinaryGridToEachOutput)
     TempDir dir;
     const std::string in = bil_grid(dir);
 
-    auto r = run_probe({"grid-translate", in, "--to", "bil", "--out", dir.file("sub"), "--rows", "1-2", "--cols",
-                        "1-3", "--type", "int4"});
+    auto r = run_probe({"grid-translate", in, "--to", "bil", "--out", dir.file("sub"), "--rows", "1-2", "--cols", "1-3",
+                        "--type", "int4"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "rows=2\ncols=3\ncells=6\nout=" + dir.file("sub.bil") + "\n");
     // Another number type comes with that type's no-data value, as in the dialog.
     EXPECT_EQ(read_i32(dir.read("sub.bil")), (std::vector<int>{-99999, 22, 23, 31, 32, -99999}));
     const std::string hdr = dir.read("sub.hdr");
-    for (const char* line : {"NCOLS          3\r\n", "ULXMAP         100.25\r\n", "ULYMAP         49.75\r\n",
-                             "PIXELTYPE      SIGNEDINT\r\n", "NBITS          32\r\n", "MIN_VALUE      22\r\n",
-                             "MAX_VALUE      32\r\n"})
+    for (const char* line :
+         {"NCOLS          3\r\n", "ULXMAP         100.25\r\n", "ULYMAP         49.75\r\n",
+          "PIXELTYPE      SIGNEDINT\r\n", "NBITS          32\r\n", "MIN_VALUE      22\r\n", "MAX_VALUE      32\r\n"})
         EXPECT_NE(hdr.find(line), std::string::npos) << line << hdr;
 
     r = run_probe({"grid-translate", in, "--to", "asc", "--out", dir.file("all.asc")});
@@ -76,12 +76,13 @@ TEST(ProbeGridTranslate, RefusesBadInputWithTheReason)
         {{"grid-translate", in, "--to", "bil", "--out", out, "--type", "int8"}, "unknown --type: int8"},
         {{"grid-translate", in, "--to", "xyz", "--out", out, "--wide"}, "unknown option --wide"},
         {{"grid-translate", dir.file("none.asc"), "--to", "xyz", "--out", out}, "Unable to open grid header file"},
-        {{"grid-translate", dir.file("words.asc"), "--to", "xyz", "--out", out},
-         "Unable to detect Arc-type Keywords"},
+        {{"grid-translate", dir.file("words.asc"), "--to", "xyz", "--out", out}, "Unable to detect Arc-type Keywords"},
         {{"grid-translate", in, "--to", "asc", "--out", in}, "Stop! Output Path/Name same as Input Path/File"},
         // The input's header is read too: no name for an output, in any spelling.
-        {{"grid-translate", in, "--to", "xyz", "--out", dir.file("g.hdr")}, "Stop! Output Path/Name same as Input Path/File"},
-        {{"grid-translate", in, "--to", "asc", "--out", dir.file("./G.hdr")}, "Stop! Output Path/Name same as Input Path/File"},
+        {{"grid-translate", in, "--to", "xyz", "--out", dir.file("g.hdr")},
+         "Stop! Output Path/Name same as Input Path/File"},
+        {{"grid-translate", in, "--to", "asc", "--out", dir.file("./G.hdr")},
+         "Stop! Output Path/Name same as Input Path/File"},
         {{"grid-translate", in, "--to", "bil", "--out", dir.file("g.flt")},
          "Stop! Output Path/File Header name causes duplicate of input Header file name"},
     };

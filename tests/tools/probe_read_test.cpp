@@ -45,7 +45,8 @@ TEST(ProbeRead, ReportsWhatTheOpeningReadLeaves)
     EXPECT_EQ(r.value("range"), "-12340,-12340");
     EXPECT_EQ(r.value("edit_log"), "2");
     EXPECT_EQ(r.value("markers"), "2");
-    EXPECT_EQ(r.value("report"), "\\n\\n1 Bad Depth Records Deleted\\n\\n1 Bad Type/CartoCodes, Records Deleted are MARKERED!");
+    EXPECT_EQ(r.value("report"),
+              "\\n\\n1 Bad Depth Records Deleted\\n\\n1 Bad Type/CartoCodes, Records Deleted are MARKERED!");
     EXPECT_NE(r.out.find("rec\t1\t40500000\t-70000000\t-12340\t711\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("rec\t2\t40600000\t-70100000\t-1200000\t9711\n"), std::string::npos) << r.out;
 
@@ -70,7 +71,8 @@ TEST(ProbeRead, BinaryDepthBeyondThePlottedRangeIsRefused)
         r = run_probe({"read", file, "--format", "b93"});
         EXPECT_EQ(r.status, 1) << depth << ": " << r.out;
         EXPECT_NE(r.err.find("ERROR in Input Data File Read.  2\nNumber out of range: depth " + std::to_string(depth)),
-                  std::string::npos) << r.err;
+                  std::string::npos)
+            << r.err;
     }
 }
 

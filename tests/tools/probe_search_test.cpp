@@ -22,8 +22,7 @@ std::string line_of(const std::map<std::string, std::string>& v)
     return line + "\r\n";
 }
 
-std::string survey(const std::string& id, const std::string& box, const std::string& years,
-                   const std::string& publish)
+std::string survey(const std::string& id, const std::string& box, const std::string& years, const std::string& publish)
 {
     const auto comma1 = box.find(','), comma2 = box.find(',', comma1 + 1), comma3 = box.find(',', comma2 + 1);
     return line_of({{"SURVEY_ID", id},
@@ -47,11 +46,11 @@ std::string nav(const std::string& id, const std::string& pts)
 TEST(ProbeSearch, CriteriaSelectSurveysAndBadInputIsRefused)
 {
     TempDir dir;
-    const std::string table = dir.write(
-        "trk_survey.h77ts", survey("A1", "11,10,20,21", "1990-1995", "Y") + survey("B2", "41,40,-71,-70", "2001-2003", "Y") +
-                                survey("C3", "11,10,170,-170", "1980-1981", "N"));
-    dir.write("trk_nav_cov.h77tn", "h1\r\nh2\r\n" + nav("A1", "20 10, 21 11") + nav("B2", "-71 40, -70 41") +
-                                       nav("C3", "170 10, -170 11"));
+    const std::string table = dir.write("trk_survey.h77ts", survey("A1", "11,10,20,21", "1990-1995", "Y") +
+                                                                survey("B2", "41,40,-71,-70", "2001-2003", "Y") +
+                                                                survey("C3", "11,10,170,-170", "1980-1981", "N"));
+    dir.write("trk_nav_cov.h77tn",
+              "h1\r\nh2\r\n" + nav("A1", "20 10, 21 11") + nav("B2", "-71 40, -70 41") + nav("C3", "170 10, -170 11"));
     struct Case {
         std::vector<std::string> criteria;
         std::string out;
@@ -73,9 +72,10 @@ TEST(ProbeSearch, CriteriaSelectSurveysAndBadInputIsRefused)
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, c.out) << (c.criteria.empty() ? "" : c.criteria[0]);
     }
-    for (const std::vector<std::string>& bad :
-         {std::vector<std::string>{"search", table, "years=1990"}, {"search", table, "colour=red"},
-          {"search", dir.file("missing.h77ts")}, {"search", table, "area=1,2,3"}}) {
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"search", table, "years=1990"},
+                                                {"search", table, "colour=red"},
+                                                {"search", dir.file("missing.h77ts")},
+                                                {"search", table, "area=1,2,3"}}) {
         const auto r = run_probe(bad);
         EXPECT_EQ(r.status, 1) << bad.back();
         EXPECT_FALSE(r.err.empty());
@@ -91,9 +91,9 @@ TEST(ProbeSearch, PolygonAcross180SelectsTheSurveysWithAPointInside)
         std::vector<std::pair<double, double>> pts;  // lon -180..180, lat
     };
     const Survey surveys[] = {
-        {"D1", {{175, 10}, {178, 12}}},  {"D2", {{-175, 0}, {-172, 5}}},  {"D3", {{165, 0}, {168, 2}}},
-        {"D4", {{-165, 0}, {-160, 3}}},  {"D5", {{179, 60}, {-179, 62}}}, {"D6", {{160, 0}, {-175, -10}}},
-        {"D7", {{10, 10}, {12, 12}}},    {"D8", {{-178, -49}, {-176, -48}}},
+        {"D1", {{175, 10}, {178, 12}}}, {"D2", {{-175, 0}, {-172, 5}}},     {"D3", {{165, 0}, {168, 2}}},
+        {"D4", {{-165, 0}, {-160, 3}}}, {"D5", {{179, 60}, {-179, 62}}},    {"D6", {{160, 0}, {-175, -10}}},
+        {"D7", {{10, 10}, {12, 12}}},   {"D8", {{-178, -49}, {-176, -48}}},
     };
     TempDir dir;
     std::string table, navs, expected;

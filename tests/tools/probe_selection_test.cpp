@@ -36,15 +36,17 @@ TEST(ProbeSelection, PolygonsDeleteOnSaveAndGoToAnUngenerateFile)
                         "polygon 45010000 -70100000 45040000 -70100000 45040000 -69900000 45010000 -69900000;"
                         "polygon 1000000 1000000 1000000 1000025 2000000 2000000;"
                         "delete-in-polygons;undelete-polygons;delete-in-polygons;"
-                        "save-polygons " + dir.file("area") + ";save"});
+                        "save-polygons " +
+                            dir.file("area") + ";save"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.values("polygon_points"), (std::vector<std::string>{"4", "2"}));
     EXPECT_EQ(r.values("polygons"), (std::vector<std::string>{"1", "1"}));
     EXPECT_EQ(r.values("poly_count"), (std::vector<std::string>{"-1", "1", "-1"}));
     EXPECT_EQ(r.values("message")[0], "TOO CLOSE! Point Discarded!");
     EXPECT_EQ(r.value("polygons_file"), dir.file("area.gen"));
-    EXPECT_EQ(dir.read("area.gen"), "1\r\n -70.100000, 45.010000\r\n -70.100000, 45.040000\r\n -69.900000, 45.040000\r\n"
-                                    " -69.900000, 45.010000\r\n -70.100000, 45.010000\r\nEND\r\nEND\r\n");
+    EXPECT_EQ(dir.read("area.gen"),
+              "1\r\n -70.100000, 45.010000\r\n -70.100000, 45.040000\r\n -69.900000, 45.040000\r\n"
+              " -69.900000, 45.010000\r\n -70.100000, 45.010000\r\nEND\r\nEND\r\n");
     EXPECT_EQ(r.value("result"), "saved");
     EXPECT_EQ(dir.read("t.a93"), a93_line("S1", 45000000, -70000000, 1234) + a93_line("S1", 45049998, -70000000, 1260) +
                                      a93_line("S2", 45066664, -70000000, 1270));
@@ -85,9 +87,9 @@ TEST(ProbeSelection, ProfilePrintsItsPoints)
     EXPECT_EQ(r.value("profile_points"), "3");
     EXPECT_EQ(r.values("point"),
               (std::vector<std::string>{"0,2,0.000000,-124.00", "1,3,0.999960,-125.00", "2,4,1.999920,-126.00"}));
-    EXPECT_EQ(r.value("message"),
-              "The Start and End Points of Track Profile are different Surveys. | Start Pt Survey: S1 |   End Pt Survey: S2 | "
-              "Try End Point again, or Cancel (Right-Click Map).");
+    EXPECT_EQ(r.value("message"), "The Start and End Points of Track Profile are different Surveys. | Start Pt Survey: "
+                                  "S1 |   End Pt Survey: S2 | "
+                                  "Try End Point again, or Cancel (Right-Click Map).");
 }
 
 TEST(ProbeSelection, MarkPrintsTheMarkedRecords)

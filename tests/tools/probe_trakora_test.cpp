@@ -13,10 +13,10 @@ TEST(ProbeTrakoraRead, ReportsRecordsBoundsAndFlags)
 {
     TempDir dir;
     std::string title = "SURVEY_ID";
-    for (const char* n : {"TIMEZONE", "DATE", "TIME", "LAT", "LON", "POS_TYPE", "NAV_QUALCO", "BAT_TTIME", "CORR_DEPTH",
-                          "BAT_CPCO", "BAT_TYPCO", "BAT_QUALCO", "MAG_TOT", "MAG_TOT2", "MAG_RES", "MAG_RESSEN",
-                          "MAG_DICORR", "MAG_SDEPTH", "MAG_QUALCO", "GRA_OBS", "EOTVOS", "FREEAIR", "GRA_QUALCO",
-                          "LINEID", "POINTID"})
+    for (const char* n : {"TIMEZONE",  "DATE",       "TIME",       "LAT",        "LON",        "POS_TYPE", "NAV_QUALCO",
+                          "BAT_TTIME", "CORR_DEPTH", "BAT_CPCO",   "BAT_TYPCO",  "BAT_QUALCO", "MAG_TOT",  "MAG_TOT2",
+                          "MAG_RES",   "MAG_RESSEN", "MAG_DICORR", "MAG_SDEPTH", "MAG_QUALCO", "GRA_OBS",  "EOTVOS",
+                          "FREEAIR",   "GRA_QUALCO", "LINEID",     "POINTID"})
         title += std::string("\t") + n;
     // Survey, zone, date, time, lat, lon, position type, nav code, travel time.
     const std::string a = "S1\t\t20130105\t1200\t10\t20\t\t\t2.5\r\n";
@@ -52,7 +52,8 @@ TEST(ProbeTrakoraRead, RefusedInputExitsWithTheMessage)
     };
     const Case cases[] = {
         {"e.m88t", "", "Format of MGD77T or MAG88T data file is Incorrect: Primary Map Data"},
-        {"b.m77t", "S\t\t\t\t1x\t2\r\n", "ERROR in Input Data File Read: 1  Primary Map Data\\n'1x' is not a valid floating point value"},
+        {"b.m77t", "S\t\t\t\t1x\t2\r\n",
+         "ERROR in Input Data File Read: 1  Primary Map Data\\n'1x' is not a valid floating point value"},
         {"c.xyz", "1\t2\t3\r\n", "Sorry, Only MGD77T (*.m77t) and MAG88T (*.m88t) data files at this time"},
     };
     for (const Case& c : cases) {
@@ -87,7 +88,11 @@ namespace {
 // of its own, without coastlines.
 class TrakoraEdit {
 public:
-    TrakoraEdit() { dir.write("user/MARVIK-NG/marvik-ng.ini", "[General]\r\nVERSION=1.0\r\nUSER=user\r\n[Options]\r\nUSECOAST=NONE\r\n"); }
+    TrakoraEdit()
+    {
+        dir.write("user/MARVIK-NG/marvik-ng.ini",
+                  "[General]\r\nVERSION=1.0\r\nUSER=user\r\n[Options]\r\nUSECOAST=NONE\r\n");
+    }
     ProbeResult run(std::vector<std::string> args) const
     {
         args.insert(args.begin(), "trakora-edit");
@@ -162,7 +167,8 @@ std::vector<LatLon> positions_in(const std::string& text)
         if (line.rfind("SURVEY_ID", 0) == 0 || line.size() < 2) continue;
         std::vector<std::string> f;
         std::size_t p = 0;
-        for (std::size_t t; (t = line.find('\t', p)) != std::string::npos; p = t + 1) f.push_back(line.substr(p, t - p));
+        for (std::size_t t; (t = line.find('\t', p)) != std::string::npos; p = t + 1)
+            f.push_back(line.substr(p, t - p));
         f.push_back(line.substr(p));
         out.push_back({std::stod(f.at(4)), std::stod(f.at(5))});
     }
@@ -185,14 +191,19 @@ TEST(ProbeTrakoraEdit, PolygonsDeleteTheRecordsInsideTheAreaDrawnInEveryView)
     const std::vector<Case> cases = {
         {"box_across_360", view360, {{9.9, 177.1}, {12.1, 177.1}, {12.1, 182.9}, {9.9, 182.9}}},
         {"triangle_across_360", view360, {{9.87, 176.53}, {12.15, 180.01}, {9.87, 183.47}}},
-        {"concave_across_360", view360,
+        {"concave_across_360",
+         view360,
          {{9.91, 176.72}, {12.12, 178.34}, {10.7, 180.0}, {12.08, 181.73}, {9.88, 183.3}}},
         {"box_east_of_180_in_360", view360, {{9.9, 176.5}, {12.1, 176.5}, {12.1, 179.5}, {9.9, 179.5}}},
         {"box_west_of_180_in_360", view360, {{9.9, 180.5}, {12.1, 180.5}, {12.1, 183.5}, {9.9, 183.5}}},
-        {"box_east_end_of_180", "12500000,9500000,175000000,180000000", {{9.9, 176.5}, {12.1, 176.5}, {12.1, 179.5}, {9.9, 179.5}}},
-        {"box_west_end_of_180", "12500000,9500000,-180000000,-175000000",
+        {"box_east_end_of_180",
+         "12500000,9500000,175000000,180000000",
+         {{9.9, 176.5}, {12.1, 176.5}, {12.1, 179.5}, {9.9, 179.5}}},
+        {"box_west_end_of_180",
+         "12500000,9500000,-180000000,-175000000",
          {{9.9, -179.5}, {12.1, -179.5}, {12.1, -176.5}, {9.9, -176.5}}},
-        {"box_past_the_edge_of_180", "12500000,9500000,175000000,180000000",
+        {"box_past_the_edge_of_180",
+         "12500000,9500000,175000000,180000000",
          {{9.9, 176.5}, {12.1, 176.5}, {12.1, 181.5}, {9.9, 181.5}}},
     };
     const std::vector<LatLon> recs = grid_across_180();
@@ -236,8 +247,9 @@ TEST(ProbeTrakoraEdit, UndoOfAPolygonKeepsRecordsDeletedInTheEditor)
     // A box round records 1..3, another round records 6..8.
     const std::string first = polygon_line({{41.95, -70.05}, {42.25, -70.05}, {42.25, -69.75}, {41.95, -69.75}});
     const std::string second = polygon_line({{42.45, -69.55}, {42.75, -69.55}, {42.75, -69.25}, {42.45, -69.25}});
-    const ProbeResult r = t.run({path, "--keep-backup=no",
-                                 "delete 2;" + first + ";delete-in-polygons;delete 7;" + second + ";undo-polygon;undo-polygon;save"});
+    const ProbeResult r = t.run(
+        {path, "--keep-backup=no",
+         "delete 2;" + first + ";delete-in-polygons;delete 7;" + second + ";undo-polygon;undo-polygon;save"});
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     EXPECT_EQ(r.values("deleted"), (std::vector<std::string>{"0", "1", "3", "4", "6", "4", "2"})) << r.out;
     EXPECT_EQ(r.value("records_out"), "8");
@@ -247,7 +259,6 @@ TEST(ProbeTrakoraEdit, UndoOfAPolygonKeepsRecordsDeletedInTheEditor)
     for (const char* kept : {"\t42.0\t", "\t42.2\t", "\t42.5\t", "\t42.7\t"})
         EXPECT_NE(saved.find(kept), std::string::npos) << kept;
 }
-
 
 // The data lines of a file without the title, in order.
 std::vector<std::string> data_lines(const std::string& text)
@@ -279,19 +290,33 @@ TEST(ProbeTrakoraEdit, ASaveChangesOnlyTheFieldsThatChanged)
     for (int k = 1; k <= 60; ++k) tables.areas[1].push_back(k * 100 + 10);  // 10 m more than 1500 m/s
     std::string error;
     ASSERT_TRUE(tables.write_tables(t.dir.file("tables"), error)) << error;
-    const std::string first =
-        m77t_line({{m77tSURVEY_ID, "S1"}, {m77tDATE, "20130105"}, {m77tTIME, "0705.12345"}, {m77tLAT, "42.1234567"},
-                   {m77tLON, "-70.5"}, {m77tNAV_QUALCO, "9"}, {m77tBAT_TTIME, "5.50450"}, {m77tCORR_DEPTH, "4100"},
-                   {m77tMAG_TOT, "54000.10"}, {m77tMAG_QUALCO, "7"}, {m77tGRA_OBS, " 978000.5"},
-                   {m77tGRA_QUALCO, "0"}, {m77tLINEID, "L1 "}});
-    const std::string second = m77t_line({{m77tSURVEY_ID, "S1"}, {m77tDATE, "20130105"}, {m77tTIME, "0706"},
-                                          {m77tLAT, "42.2"}, {m77tLON, "-70.4"}, {m77tNAV_QUALCO, "x"},
-                                          {m77tBAT_TTIME, "5.60450"}, {m77tMAG_TOT, "54001"}});
+    const std::string first = m77t_line({{m77tSURVEY_ID, "S1"},
+                                         {m77tDATE, "20130105"},
+                                         {m77tTIME, "0705.12345"},
+                                         {m77tLAT, "42.1234567"},
+                                         {m77tLON, "-70.5"},
+                                         {m77tNAV_QUALCO, "9"},
+                                         {m77tBAT_TTIME, "5.50450"},
+                                         {m77tCORR_DEPTH, "4100"},
+                                         {m77tMAG_TOT, "54000.10"},
+                                         {m77tMAG_QUALCO, "7"},
+                                         {m77tGRA_OBS, " 978000.5"},
+                                         {m77tGRA_QUALCO, "0"},
+                                         {m77tLINEID, "L1 "}});
+    const std::string second = m77t_line({{m77tSURVEY_ID, "S1"},
+                                          {m77tDATE, "20130105"},
+                                          {m77tTIME, "0706"},
+                                          {m77tLAT, "42.2"},
+                                          {m77tLON, "-70.4"},
+                                          {m77tNAV_QUALCO, "x"},
+                                          {m77tBAT_TTIME, "5.60450"},
+                                          {m77tMAG_TOT, "54001"}});
     const std::string path = t.dir.write("cruise.m77t", m77t_title() + first + second);
     ProbeResult r = t.run({path, "--param", "TTIME", "--keep-backup=no", "edit 1 MAG_TOT 54321.5;save"});
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     EXPECT_EQ(r.value("records_out"), "2");
-    EXPECT_EQ(data_lines(t.dir.read("cruise.m77t")), data_lines(m77t_title() + with(first, m77tMAG_TOT, "54321.5") + second));
+    EXPECT_EQ(data_lines(t.dir.read("cruise.m77t")),
+              data_lines(m77t_title() + with(first, m77tMAG_TOT, "54321.5") + second));
 
     // Carter's correction: the corrected depth and its code, nothing else.
     r = t.run({path, "--param", "TTIME", "--keep-backup=no", "--carter-dir", t.dir.file("tables"), "carter;save"});
@@ -339,9 +364,17 @@ TEST(ProbeTrakoraEdit, AMag88tSaveChangesOnlyTheFieldsThatChanged)
 {
     TrakoraEdit t;
     auto line = [](const std::string& tot) {
-        return m88t_line({{m88tSURVEY_ID, "A"}, {m88tDATE, "20130105"}, {m88tTIME, "120507.255"}, {m88tLAT, "45.0000001"},
-                          {m88tLON, "10"}, {m88tLINEID, "L9"}, {m88tFIDUCIAL, "F12"}, {m88tNAV_QUALCO, "0"},
-                          {m88tMAG_TOTOBS, tot}, {m88tMAG_DECLIN, "1.50"}, {m88tMAG_QUALCO, "8"}});
+        return m88t_line({{m88tSURVEY_ID, "A"},
+                          {m88tDATE, "20130105"},
+                          {m88tTIME, "120507.255"},
+                          {m88tLAT, "45.0000001"},
+                          {m88tLON, "10"},
+                          {m88tLINEID, "L9"},
+                          {m88tFIDUCIAL, "F12"},
+                          {m88tNAV_QUALCO, "0"},
+                          {m88tMAG_TOTOBS, tot},
+                          {m88tMAG_DECLIN, "1.50"},
+                          {m88tMAG_QUALCO, "8"}});
     };
     const std::string second = m88t_line({{m88tSURVEY_ID, "A"}, {m88tLAT, "45.1"}, {m88tLON, "10.1"}});
     const std::string path = t.dir.write("air.m88t", m88t_title() + line("50000.00") + second);
@@ -351,8 +384,7 @@ TEST(ProbeTrakoraEdit, AMag88tSaveChangesOnlyTheFieldsThatChanged)
     expected.resize(expected.size() - 2);
     Tm88tRay f;
     split_m88t_line(expected, f);
-    EXPECT_EQ(data_lines(t.dir.read("air.m88t")),
-              data_lines(m88t_title() + join_m88t_line(f) + "\r\n" + second));
+    EXPECT_EQ(data_lines(t.dir.read("air.m88t")), data_lines(m88t_title() + join_m88t_line(f) + "\r\n" + second));
 }
 
 // The record editor refuses values it cannot save right, and every edit it
@@ -362,9 +394,14 @@ TEST(ProbeTrakoraEdit, TheEditorRefusesWhatItCannotSaveAndSavesWhatItAccepts)
     TrakoraEdit t;
     std::vector<std::string> lines;
     for (int i = 0; i < 4; ++i)
-        lines.push_back(m77t_line({{m77tSURVEY_ID, "S1"}, {m77tDATE, "20130105"}, {m77tTIME, "1200"},
-                                   {m77tLAT, std::to_string(42 + i) + ".5"}, {m77tLON, "-70.5"}, {m77tCORR_DEPTH, "100"},
-                                   {m77tLINEID, "L1"}, {m77tPOINTID, "P" + std::to_string(i + 1)}}));
+        lines.push_back(m77t_line({{m77tSURVEY_ID, "S1"},
+                                   {m77tDATE, "20130105"},
+                                   {m77tTIME, "1200"},
+                                   {m77tLAT, std::to_string(42 + i) + ".5"},
+                                   {m77tLON, "-70.5"},
+                                   {m77tCORR_DEPTH, "100"},
+                                   {m77tLINEID, "L1"},
+                                   {m77tPOINTID, "P" + std::to_string(i + 1)}}));
     const std::string path = t.dir.write("cruise.m77t", m77t_title() + lines[0] + lines[1] + lines[2] + lines[3]);
     struct Refusal {
         std::string line, message;
@@ -388,7 +425,8 @@ TEST(ProbeTrakoraEdit, TheEditorRefusesWhatItCannotSaveAndSavesWhatItAccepts)
     for (const Refusal& f : refusals)
         EXPECT_NE(std::find(messages.begin(), messages.end(), "fetch_77T_components ERROR! | " + f.message),
                   messages.end())
-            << f.line << "\n" << r.out;
+            << f.line << "\n"
+            << r.out;
     EXPECT_EQ(r.values("edited"), (std::vector<std::string>{"0", "1", "2", "3", "4"})) << r.out;
     EXPECT_NE(r.out.find("4 Records had Field Values Edited"), std::string::npos) << r.out;
     EXPECT_EQ(r.value("records_out"), "4");
@@ -402,8 +440,13 @@ TEST(ProbeTrakoraEdit, TheEditorRefusesWhatItCannotSaveAndSavesWhatItAccepts)
 TEST(ProbeTrakoraEdit, Mag88tDateAndTimeEditsAreSavedAndIdsAreNotOffered)
 {
     TrakoraEdit t;
-    const std::string line = m88t_line({{m88tSURVEY_ID, "A"}, {m88tDATE, "20130105"}, {m88tTIME, "120000"},
-                                        {m88tLAT, "45"}, {m88tLON, "10"}, {m88tLINEID, "L9"}, {m88tFIDUCIAL, "F1"},
+    const std::string line = m88t_line({{m88tSURVEY_ID, "A"},
+                                        {m88tDATE, "20130105"},
+                                        {m88tTIME, "120000"},
+                                        {m88tLAT, "45"},
+                                        {m88tLON, "10"},
+                                        {m88tLINEID, "L9"},
+                                        {m88tFIDUCIAL, "F1"},
                                         {m88tMAG_TOTOBS, "50000"}});
     const std::string path = t.dir.write("air.m88t", m88t_title() + line + line);
     for (const char* id : {"LINEID", "FIDUCIAL"}) {
@@ -469,12 +512,18 @@ TEST(ProbeTrakoraEdit, DepthsThatCarterKeptAt1500MetresASecondAreSaved)
     const int times[] = {840000, 840016, 1000008};  // 6300 m, 6300.1 m, 7500.1 m
     std::vector<std::string> lines, expected;
     for (int i = 0; i < 3; ++i) {
-        lines.push_back(m77t_line({{m77tSURVEY_ID, "S1"}, {m77tLAT, "42." + std::to_string(i + 1)}, {m77tLON, "-70.5"},
+        lines.push_back(m77t_line({{m77tSURVEY_ID, "S1"},
+                                   {m77tLAT, "42." + std::to_string(i + 1)},
+                                   {m77tLON, "-70.5"},
                                    {m77tBAT_TTIME, travel_time_text(times[i])}}));
         expected.push_back(with(with(lines.back(), m77tCORR_DEPTH, depth_at_1500_text(times[i])), m77tBAT_CPCO, "97"));
     }
-    lines.push_back(m77t_line({{m77tSURVEY_ID, "S1"}, {m77tLAT, "42.4"}, {m77tLON, "-70.5"},
-                               {m77tBAT_TTIME, "8.60000"}, {m77tCORR_DEPTH, "6455.5"}, {m77tBAT_CPCO, "01"}}));
+    lines.push_back(m77t_line({{m77tSURVEY_ID, "S1"},
+                               {m77tLAT, "42.4"},
+                               {m77tLON, "-70.5"},
+                               {m77tBAT_TTIME, "8.60000"},
+                               {m77tCORR_DEPTH, "6455.5"},
+                               {m77tBAT_CPCO, "01"}}));
     expected.push_back(lines.back());
     std::string file = m77t_title(), saved = m77t_title();
     for (int i = 0; i < 4; ++i) {
@@ -504,8 +553,11 @@ TEST(ProbeTrakoraEdit, TheCodeCarterSetSurvivesALaterEditThatLeavesTheDepth)
     const int times[] = {120000, 840000, 200000, 240000, 40000, 160000};
     std::vector<std::string> lines;
     for (int i = 0; i < 6; ++i)
-        lines.push_back(m77t_line({{m77tSURVEY_ID, "S1"}, {m77tLAT, "42." + std::to_string(i + 1)}, {m77tLON, "-70.5"},
-                                   {m77tBAT_TTIME, travel_time_text(times[i])}, {m77tMAG_TOT, "54000"}}));
+        lines.push_back(m77t_line({{m77tSURVEY_ID, "S1"},
+                                   {m77tLAT, "42." + std::to_string(i + 1)},
+                                   {m77tLON, "-70.5"},
+                                   {m77tBAT_TTIME, travel_time_text(times[i])},
+                                   {m77tMAG_TOT, "54000"}}));
     auto corrected = [&](int i) { return std::to_string(times[i] * 3 / 400 + 10); };  // metres + 10
     const std::string expected[] = {
         // 1: another field edited

@@ -36,8 +36,8 @@ const std::string gmtColumns =
 // code at the end (`tail`, 12) may be given as no value (all nines).
 std::string mgd77_record(const std::string& depth, const std::string& faa, const std::string& tail = "L1234P123455")
 {
-    std::string r = "5CRUISE1 -05198406121234567 4525000-120500001 16460" + depth + "031512345512346 -12341 -123    12" +
-                    "9801234  -345" + faa + tail;
+    std::string r = "5CRUISE1 -05198406121234567 4525000-120500001 16460" + depth +
+                    "031512345512346 -12341 -123    12" + "9801234  -345" + faa + tail;
     EXPECT_EQ(r.size(), 120u);
     return r + "\r\n";
 }
@@ -48,8 +48,24 @@ std::string mgd77_record(const std::string& depth, const std::string& faa, const
 enum class Tail { given, noneMgd77, noneMgd77t };
 std::vector<std::string> gmt_row(const std::string& depth, const std::string& faa, Tail tail = Tail::given)
 {
-    std::vector<std::string> row{"1984-06-12T07:34:34", "-5", "45.25", "-120.5", "1", "1.646", depth, "3", "1", "51234.5",
-                                 "51234.6", "-123.4", "1", "-12.3", "12", "980123.4", "-34.5", faa};
+    std::vector<std::string> row{"1984-06-12T07:34:34",
+                                 "-5",
+                                 "45.25",
+                                 "-120.5",
+                                 "1",
+                                 "1.646",
+                                 depth,
+                                 "3",
+                                 "1",
+                                 "51234.5",
+                                 "51234.6",
+                                 "-123.4",
+                                 "1",
+                                 "-12.3",
+                                 "12",
+                                 "980123.4",
+                                 "-34.5",
+                                 faa};
     switch (tail) {
     case Tail::given: row.insert(row.end(), {"L1234", "P12345", "CRUISE1", "5"}); break;
     case Tail::noneMgd77: row.insert(row.end(), {"99999", "999999", "CRUISE1", "9"}); break;
@@ -113,8 +129,8 @@ TEST(ReferenceTools, ConviraMgd77AndMgd77tReadByGmt)
     EXPECT_EQ(t.rows, want);
     want.back() = gmt_row("1234.5", "NaN", Tail::noneMgd77);
 
-    r = run_probe({"convert", dir.file("t/CRUISE1.m77t"), "--from", "m77t", "--to", "a77", "--out",
-                   dir.file("a/CRUISE1.a77")});
+    r = run_probe(
+        {"convert", dir.file("t/CRUISE1.m77t"), "--from", "m77t", "--to", "a77", "--out", dir.file("a/CRUISE1.a77")});
     ASSERT_EQ(r.status, 0) << r.err;
     Mgd77List a = mgd77list_mgd77(dir.file("a/CRUISE1.a77"), dir.file("a/CRUISE1.h77"), gmtColumns);
     expect_no_complaints(a.run);
@@ -130,17 +146,17 @@ TEST(ReferenceTools, ConviraHeadersReadByGmt)
     REQUIRE_TOOL("gmt");
     TempDir dir;
     const std::map<std::string, std::string> given{
-        {"SURVEY_ID", "CRUISE1"},      {"FORMAT_77", "MGD77T"},     {"CENTER_ID", "NGDC"},
-        {"PARAMS_CO", "55055"},        {"DATE_CREAT", "20200201"},  {"INST_SRC", "OCEAN INSTITUTE"},
-        {"COUNTRY", "NORWAY"},         {"PLATFORM", "RV TESTER"},   {"PLAT_TYPCO", "1"},
-        {"PLAT_TYP", "SHIP"},          {"CHIEF", "A SCIENTIST"},    {"PROJECT", "PROJ LEG 2"},
-        {"FUNDING", "NSF"},            {"DATE_DEP", "19840610"},    {"PORT_DEP", "BERGEN"},
-        {"DATE_ARR", "19840620"},      {"PORT_ARR", "TROMSO"},      {"NAV_INSTR", "GPS"},
-        {"POS_INFO", "WGS84"},         {"BATH_INSTR", "12 KHZ"},    {"MAG_INSTR", "PROTON"},
-        {"GRAV_INSTR", "LACOSTE"},     {"LAT_TOP", "46"},           {"LAT_BOTTOM", "45"},
-        {"LON_LEFT", "-121"},          {"LON_RIGHT", "-120"},       {"SOUND_VEL", "1500"},
-        {"VDATUM_CO", "03"},           {"MAG_REFFLD", "IGRF-85"},   {"GRAV_FORMU", "GRS80"},
-        {"G_ST_DEP_G", "980123.4"},    {"G_ST_DEP", "BERGEN PIER"}};
+        {"SURVEY_ID", "CRUISE1"},   {"FORMAT_77", "MGD77T"},    {"CENTER_ID", "NGDC"},
+        {"PARAMS_CO", "55055"},     {"DATE_CREAT", "20200201"}, {"INST_SRC", "OCEAN INSTITUTE"},
+        {"COUNTRY", "NORWAY"},      {"PLATFORM", "RV TESTER"},  {"PLAT_TYPCO", "1"},
+        {"PLAT_TYP", "SHIP"},       {"CHIEF", "A SCIENTIST"},   {"PROJECT", "PROJ LEG 2"},
+        {"FUNDING", "NSF"},         {"DATE_DEP", "19840610"},   {"PORT_DEP", "BERGEN"},
+        {"DATE_ARR", "19840620"},   {"PORT_ARR", "TROMSO"},     {"NAV_INSTR", "GPS"},
+        {"POS_INFO", "WGS84"},      {"BATH_INSTR", "12 KHZ"},   {"MAG_INSTR", "PROTON"},
+        {"GRAV_INSTR", "LACOSTE"},  {"LAT_TOP", "46"},          {"LAT_BOTTOM", "45"},
+        {"LON_LEFT", "-121"},       {"LON_RIGHT", "-120"},      {"SOUND_VEL", "1500"},
+        {"VDATUM_CO", "03"},        {"MAG_REFFLD", "IGRF-85"},  {"GRAV_FORMU", "GRS80"},
+        {"G_ST_DEP_G", "980123.4"}, {"G_ST_DEP", "BERGEN PIER"}};
     std::vector<std::string> values;
     for (std::string_view name : Mgd77HeaderFieldNames) {
         auto it = given.find(std::string(name));
@@ -154,44 +170,43 @@ TEST(ReferenceTools, ConviraHeadersReadByGmt)
     f[m77tLON] = "-120.5", f[m77tPOS_TYPE] = "1", f[m77tCORR_DEPTH] = "1234.5";
     const std::string in = dir.write("CRUISE1.m77t", m77t_title_line() + "\r\n" + join_m77t_line(f) + "\r\n");
 
-    const std::map<std::string, std::string> common{
-        {"Survey_Identifier", "CRUISE1"},
-        {"Data_Center_File_Number", "NGDC"},
-        {"Parameters_Surveyed_Code", "55055"},
-        {"File_Creation_Year", "2020"},
-        {"File_Creation_Month", "02"},
-        {"File_Creation_Day", "01"},
-        {"Source_Institution", "OCEAN INSTITUTE"},
-        {"Country", "NORWAY"},
-        {"Platform_Name", "RV TESTER"},
-        {"Platform_Type_Code", "1"},
-        {"Platform_Type", "SHIP"},
-        {"Chief_Scientist", "A SCIENTIST"},
-        {"Project_Cruise_Leg", "PROJ LEG 2"},
-        {"Funding", "NSF"},
-        {"Survey_Departure_Year", "1984"},
-        {"Survey_Departure_Month", "06"},
-        {"Survey_Departure_Day", "10"},
-        {"Port_of_Departure", "BERGEN"},
-        {"Survey_Arrival_Year", "1984"},
-        {"Survey_Arrival_Month", "06"},
-        {"Survey_Arrival_Day", "20"},
-        {"Port_of_Arrival", "TROMSO"},
-        {"Navigation_Instrumentation", "GPS"},
-        {"Geodetic_Datum_Position_Determination_Method", "WGS84"},
-        {"Bathymetry_Instrumentation", "12 KHZ"},
-        {"Magnetics_Instrumentation", "PROTON"},
-        {"Gravity_Instrumentation", "LACOSTE"},
-        {"Topmost_Latitude", "46"},
-        {"Bottommost_Latitude", "45"},
-        {"Leftmost_Longitude", "-121"},
-        {"Rightmost_Longitude", "-120"},
-        {"Bathymetry_Datum_Code", "03"},
-        {"Magnetics_Ref_Field", "IGRF-85"},
-        {"Gravity_Theoretical_Formula", "GRS80"},
-        {"Gravity_Departure_Base_Station_Name", "BERGEN PIER"},
-        {"Seismic_Instrumentation", ""},
-        {"Gravity_Arrival_Base_Station_Name", ""}};
+    const std::map<std::string, std::string> common{{"Survey_Identifier", "CRUISE1"},
+                                                    {"Data_Center_File_Number", "NGDC"},
+                                                    {"Parameters_Surveyed_Code", "55055"},
+                                                    {"File_Creation_Year", "2020"},
+                                                    {"File_Creation_Month", "02"},
+                                                    {"File_Creation_Day", "01"},
+                                                    {"Source_Institution", "OCEAN INSTITUTE"},
+                                                    {"Country", "NORWAY"},
+                                                    {"Platform_Name", "RV TESTER"},
+                                                    {"Platform_Type_Code", "1"},
+                                                    {"Platform_Type", "SHIP"},
+                                                    {"Chief_Scientist", "A SCIENTIST"},
+                                                    {"Project_Cruise_Leg", "PROJ LEG 2"},
+                                                    {"Funding", "NSF"},
+                                                    {"Survey_Departure_Year", "1984"},
+                                                    {"Survey_Departure_Month", "06"},
+                                                    {"Survey_Departure_Day", "10"},
+                                                    {"Port_of_Departure", "BERGEN"},
+                                                    {"Survey_Arrival_Year", "1984"},
+                                                    {"Survey_Arrival_Month", "06"},
+                                                    {"Survey_Arrival_Day", "20"},
+                                                    {"Port_of_Arrival", "TROMSO"},
+                                                    {"Navigation_Instrumentation", "GPS"},
+                                                    {"Geodetic_Datum_Position_Determination_Method", "WGS84"},
+                                                    {"Bathymetry_Instrumentation", "12 KHZ"},
+                                                    {"Magnetics_Instrumentation", "PROTON"},
+                                                    {"Gravity_Instrumentation", "LACOSTE"},
+                                                    {"Topmost_Latitude", "46"},
+                                                    {"Bottommost_Latitude", "45"},
+                                                    {"Leftmost_Longitude", "-121"},
+                                                    {"Rightmost_Longitude", "-120"},
+                                                    {"Bathymetry_Datum_Code", "03"},
+                                                    {"Magnetics_Ref_Field", "IGRF-85"},
+                                                    {"Gravity_Theoretical_Formula", "GRS80"},
+                                                    {"Gravity_Departure_Base_Station_Name", "BERGEN PIER"},
+                                                    {"Seismic_Instrumentation", ""},
+                                                    {"Gravity_Arrival_Base_Station_Name", ""}};
     auto expect_items = [](const Mgd77Info& info, std::map<std::string, std::string> want) {
         expect_no_complaints(info.run);
         for (const auto& [item, value] : want) {
@@ -211,8 +226,8 @@ TEST(ReferenceTools, ConviraHeadersReadByGmt)
         expect_items(mgd77info_mgd77(dir.file("a/CRUISE1.a77"), dir.file("a/CRUISE1.h77")), cards);
     }
 
-    r = run_probe({"convert", dir.file("a/CRUISE1.a77"), "--from", "a77", "--to", "m77t", "--out",
-                   dir.file("t/CRUISE1.m77t")});
+    r = run_probe(
+        {"convert", dir.file("a/CRUISE1.a77"), "--from", "a77", "--to", "m77t", "--out", dir.file("t/CRUISE1.m77t")});
     ASSERT_EQ(r.status, 0) << r.err;
     std::map<std::string, std::string> fields = common;
     fields["Bathymetry_Assumed_Sound_Velocity"] = "1500";
@@ -237,7 +252,8 @@ TEST(ReferenceTools, ConviraMgd77tWithoutTrailingValuesReadByGmt)
     Mgd77List t = mgd77list_m77t(dir.file("t/CRUISE1.m77t"), dir.file("t/CRUISE1.h77t"),
                                  "lat,lon,depth,mtf1,mtf2,mag,diur,msd,gobs,eot,faa");
     expect_no_complaints(t.run);
-    EXPECT_EQ(t.rows, (ToolRows{{"45.25", "-120.5", "1234.5", "NaN", "NaN", "NaN", "NaN", "NaN", "NaN", "NaN", "NaN"}}));
+    EXPECT_EQ(t.rows,
+              (ToolRows{{"45.25", "-120.5", "1234.5", "NaN", "NaN", "NaN", "NaN", "NaN", "NaN", "NaN", "NaN"}}));
 }
 
 // Bathyra's save of a corrected MGD77 and MGD77T file: the value taken out
@@ -315,7 +331,8 @@ TEST(ReferenceTools, ConviraShapefileReadByOgr)
     REQUIRE_TOOL("ogrinfo");
     TempDir dir;
     const std::string in = dir.write("line.xyz", "-120.5\t45.25\t4050.2\r\n1\t2\t3\r\n");
-    auto r = run_probe({"convert", in, "--from", "xyz", "--to", "shp", "--out", dir.file("line.shp"), "--param", "totmag"});
+    auto r = run_probe(
+        {"convert", in, "--from", "xyz", "--to", "shp", "--out", dir.file("line.shp"), "--param", "totmag"});
     ASSERT_EQ(r.status, 0) << r.err;
     OgrLayer l = ogrinfo(dir.file("line.shp"));
     EXPECT_EQ(l.run.status, 0) << l.run.err;
@@ -340,11 +357,11 @@ TEST(ReferenceTools, ConviraRecordShapefilesReadByOgr)
     REQUIRE_TOOL("ogrinfo");
     TempDir dir;
     std::string cards = header_cards();
-    cards.replace(9, 9, "MGD77NGDC");                     // card 1: format and centre
-    cards.replace(82 + 18, 9, "RV TESTER");               // card 2: platform name
-    cards.replace(3 * 82 + 8, 6, "BERGEN");               // card 4: port of departure
-    const std::string in = dir.write("CRUISE1.a77", mgd77_record(" 12345", " -456") +
-                                                        mgd77_record("999999", "+9999", "999999999999"));
+    cards.replace(9, 9, "MGD77NGDC");        // card 1: format and centre
+    cards.replace(82 + 18, 9, "RV TESTER");  // card 2: platform name
+    cards.replace(3 * 82 + 8, 6, "BERGEN");  // card 4: port of departure
+    const std::string in = dir.write("CRUISE1.a77",
+                                     mgd77_record(" 12345", " -456") + mgd77_record("999999", "+9999", "999999999999"));
     dir.write("CRUISE1.h77", cards);
     auto r = run_probe({"convert", in, "--from", "a77", "--to", "shp", "--out", dir.file("s/c.shp"), "--param", "topo",
                         "--meta", "1,3,8,15"});
@@ -361,10 +378,12 @@ TEST(ReferenceTools, ConviraRecordShapefilesReadByOgr)
                                         "Line_Id: String (40.0)", "Point_Id: String (24.0)"}));
     ASSERT_EQ(l.features.size(), 2u);
     // Travel time 1.646 s at 1500 m/s is 1234.5 m.
-    const std::map<std::string, std::string> first{
-        {"Survey_Id", "CRUISE1"}, {"Longitude", "-120.500000"}, {"Latitude", "45.250000"}, {"Unc_Depth", "-1234.50"},
-        {"Corr_Depth", "-1234.50"}, {"Mag_Tot", "51234.50"},    {"Mag_Res", "-123.40"},     {"Grav_Ons", "980123.40"},
-        {"Free_Air_G", "-45.60"},   {"Line_Id", "L1234"},       {"Point_Id", "P12345"}};
+    const std::map<std::string, std::string> first{{"Survey_Id", "CRUISE1"},   {"Longitude", "-120.500000"},
+                                                   {"Latitude", "45.250000"},  {"Unc_Depth", "-1234.50"},
+                                                   {"Corr_Depth", "-1234.50"}, {"Mag_Tot", "51234.50"},
+                                                   {"Mag_Res", "-123.40"},     {"Grav_Ons", "980123.40"},
+                                                   {"Free_Air_G", "-45.60"},   {"Line_Id", "L1234"},
+                                                   {"Point_Id", "P12345"}};
     std::map<std::string, std::string> second = first;
     second["Corr_Depth"] = second["Free_Air_G"] = "-999999.00";
     second["Line_Id"] = second["Point_Id"] = "(null)";
@@ -378,12 +397,11 @@ TEST(ReferenceTools, ConviraRecordShapefilesReadByOgr)
     EXPECT_EQ(meta.complaints, std::vector<std::string>{});
     EXPECT_EQ(meta.featureCount, 1);
     EXPECT_EQ(meta.fieldDefinitions, (std::vector<std::string>{"SURVEY_ID: String (24.0)", "CENTER_ID: String (8.0)",
-                                                                "PLATFORM: String (24.0)", "PORT_DEP: String (48.0)"}));
+                                                               "PLATFORM: String (24.0)", "PORT_DEP: String (48.0)"}));
     ASSERT_EQ(meta.features.size(), 1u);
-    EXPECT_EQ(meta.features[0].fields, (std::map<std::string, std::string>{{"SURVEY_ID", "CRUISE1"},
-                                                                           {"CENTER_ID", "NGDC"},
-                                                                           {"PLATFORM", "RV TESTER"},
-                                                                           {"PORT_DEP", "BERGEN"}}));
+    EXPECT_EQ(meta.features[0].fields,
+              (std::map<std::string, std::string>{
+                  {"SURVEY_ID", "CRUISE1"}, {"CENTER_ID", "NGDC"}, {"PLATFORM", "RV TESTER"}, {"PORT_DEP", "BERGEN"}}));
 
     const std::string a93 = dir.write("h/SURV1.a93", "SURV1    41500000 -69250000 123450711\r\n"
                                                      "SURV1    41510000 -69240000 150000711\r\n"
@@ -396,7 +414,7 @@ TEST(ReferenceTools, ConviraRecordShapefilesReadByOgr)
     EXPECT_EQ(d.geometryType, "3D Point");
     EXPECT_EQ(d.featureCount, 3);
     EXPECT_EQ(d.fieldDefinitions, (std::vector<std::string>{"Survey_Id: String (8.0)", "Longitude: Real (11.6)",
-                                                             "Latitude: Real (10.6)", "Corr_Depth: Real (10.2)"}));
+                                                            "Latitude: Real (10.6)", "Corr_Depth: Real (10.2)"}));
     ASSERT_EQ(d.features.size(), 3u);
     EXPECT_EQ(d.features[0].fields, (std::map<std::string, std::string>{{"Survey_Id", "SURV1"},
                                                                         {"Longitude", "-69.250000"},
@@ -428,9 +446,29 @@ TEST(ReferenceTools, RastovaGridsReadByGdal)
         std::vector<std::string> cells;  // row by row
     };
     const std::vector<Case> cases{
-        {{"--to", "bil"}, "all.bil", 4, 3, -70, 41.5, "-9999", {"1", "2", "3", "4", "5", "-9999", "7", "8", "9", "10", "11", "12"}},
-        {{"--to", "asc"}, "all.asc", 4, 3, -70, 41.5, "-9999", {"1", "2", "3", "4", "5", "-9999", "7", "8", "9", "10", "11", "12"}},
-        {{"--to", "bil", "--rows", "1-2", "--cols", "1-2", "--type", "int2"}, "sub.bil", 2, 2, -69.5, 41, "-32768",
+        {{"--to", "bil"},
+         "all.bil",
+         4,
+         3,
+         -70,
+         41.5,
+         "-9999",
+         {"1", "2", "3", "4", "5", "-9999", "7", "8", "9", "10", "11", "12"}},
+        {{"--to", "asc"},
+         "all.asc",
+         4,
+         3,
+         -70,
+         41.5,
+         "-9999",
+         {"1", "2", "3", "4", "5", "-9999", "7", "8", "9", "10", "11", "12"}},
+        {{"--to", "bil", "--rows", "1-2", "--cols", "1-2", "--type", "int2"},
+         "sub.bil",
+         2,
+         2,
+         -69.5,
+         41,
+         "-32768",
          {"-32768", "7", "10", "11"}},
         {{"--to", "asc", "--rows", "0-1", "--cols", "2-3"}, "sub.asc", 2, 2, -69, 41.5, "-9999", {"3", "4", "7", "8"}},
     };
@@ -481,7 +519,7 @@ TEST(ReferenceTools, FormelleLayersReadByOgr)
     EXPECT_EQ(points.complaints, std::vector<std::string>{});
     EXPECT_EQ(points.featureCount, 4);
     EXPECT_EQ(points.fieldDefinitions, (std::vector<std::string>{"Survey_Id: String (24.0)", "Longitude: Real (11.6)",
-                                                                  "Latitude: Real (10.6)", "Corr_Depth: Real (10.2)"}));
+                                                                 "Latitude: Real (10.6)", "Corr_Depth: Real (10.2)"}));
     struct Point {
         const char* id;
         const char* lon;
@@ -575,23 +613,39 @@ TEST(ReferenceTools, FormelleLayersOfEachInputReadByOgr)
          {{"H/out/H.shp",
            "Point",
            point_fields({"Corr_Depth: Real (10.2)"}),
-           {{{"Survey_Id", "SURV1"}, {"Longitude", "-69.250000"}, {"Latitude", "41.500000"}, {"Corr_Depth", "-1234.50"}},
-            {{"Survey_Id", "SURV1"}, {"Longitude", "-69.240000"}, {"Latitude", "41.510000"}, {"Corr_Depth", "-999999.00"}},
-            {{"Survey_Id", "SURV1"}, {"Longitude", "-69.230000"}, {"Latitude", "41.520000"}, {"Corr_Depth", "-999999.00"}}},
+           {{{"Survey_Id", "SURV1"},
+             {"Longitude", "-69.250000"},
+             {"Latitude", "41.500000"},
+             {"Corr_Depth", "-1234.50"}},
+            {{"Survey_Id", "SURV1"},
+             {"Longitude", "-69.240000"},
+             {"Latitude", "41.510000"},
+             {"Corr_Depth", "-999999.00"}},
+            {{"Survey_Id", "SURV1"},
+             {"Longitude", "-69.230000"},
+             {"Latitude", "41.520000"},
+             {"Corr_Depth", "-999999.00"}}},
            {"POINT (-69.25 41.5)", "POINT (-69.24 41.51)", "POINT (-69.23 41.52)"}},
           {"H/out/H_cartocodes.dbf",
            "None",
            {"CartoCod: String (4.0)", "CC_Descrip: String (64.0)"},
-           {{{"CartoCod", "711"}, {"CC_Descrip", "Sounding"}}, {{"CartoCod", "869"}, {"CC_Descrip", "Pipeline (line feature)"}}},
+           {{{"CartoCod", "711"}, {"CC_Descrip", "Sounding"}},
+            {{"CartoCod", "869"}, {"CC_Descrip", "Pipeline (line feature)"}}},
            {}}}},
         {"T/t.m77t",
          {"--params", "5,22", "--layers", "points,meta", "--meta", "3,8"},
          {{"T/out/T.shp",
            "Point",
            point_fields({"Corr_Depth: Real (10.2)", "Free_Air_G: Real (10.2)"}),
-           {{{"Survey_Id", "s1"}, {"Longitude", "2.000000"}, {"Latitude", "1.000000"}, {"Corr_Depth", "-100.00"},
+           {{{"Survey_Id", "s1"},
+             {"Longitude", "2.000000"},
+             {"Latitude", "1.000000"},
+             {"Corr_Depth", "-100.00"},
              {"Free_Air_G", "-12.50"}},
-            {{"Survey_Id", "s1"}, {"Longitude", "2.010000"}, {"Latitude", "1.000000"}, {"Corr_Depth", "-999999.00"},
+            {{"Survey_Id", "s1"},
+             {"Longitude", "2.010000"},
+             {"Latitude", "1.000000"},
+             {"Corr_Depth", "-999999.00"},
              {"Free_Air_G", "3.00"}}},
            {"POINT (2 1)", "POINT (2.01 1.0)"}},
           {"T/out/T_metadata.dbf",
@@ -607,7 +661,11 @@ TEST(ReferenceTools, FormelleLayersOfEachInputReadByOgr)
            {{{"Survey_Id", "a1"}, {"Longitude", "20.000000"}, {"Latitude", "10.000000"}, {"Mag_TotObs", "51234.50"}},
             {{"Survey_Id", "a1"}, {"Longitude", "20.010000"}, {"Latitude", "10.000000"}, {"Mag_TotObs", "-999999.00"}}},
            {"POINT (20 10)", "POINT (20.01 10.0)"}},
-          {"M/out/M_navcov.shp", "Line String", {}, {{{"Survey_Id", "a1"}, {"Line_Id", "L1"}}}, {"LINESTRING (20 10,20.01 10.0)"}}}},
+          {"M/out/M_navcov.shp",
+           "Line String",
+           {},
+           {{{"Survey_Id", "a1"}, {"Line_Id", "L1"}}},
+           {"LINESTRING (20 10,20.01 10.0)"}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
@@ -645,8 +703,8 @@ TEST(ReferenceTools, LitoraShapefilesReadByOgr)
     lines.ids = {7, 8};
     lines.names = {"first", "second"};
     write_shapefile(dir.file("in"), SHPT_ARC, lines);
-    auto r = run_probe({"coast-export", "--view", "10000000,0,0,10000000", "--format", "shp", "--out", dir.file("cut.shp"),
-                        "--shp", dir.file("in.shp")});
+    auto r = run_probe({"coast-export", "--view", "10000000,0,0,10000000", "--format", "shp", "--out",
+                        dir.file("cut.shp"), "--shp", dir.file("in.shp")});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> files = r.values("file");
     ASSERT_FALSE(files.empty()) << r.out;
@@ -703,8 +761,8 @@ TEST(ReferenceTools, LitoraShorelineRiverAndBorderTablesReadByOgr)
     auto r = run_probe({"coast-export", "--view", "50000000,40000000,-95000000,-65000000", "--format", "shp", "--out",
                         dir.file("out.shp"), "--shp", shore, river, border});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.values("file"),
-              (std::vector<std::string>{dir.file("out_shore.shp"), dir.file("out_river.shp"), dir.file("out_pol.shp")}));
+    EXPECT_EQ(r.values("file"), (std::vector<std::string>{dir.file("out_shore.shp"), dir.file("out_river.shp"),
+                                                          dir.file("out_pol.shp")}));
 
     // The input's rows by the key the output's id comes from.
     auto rows_by = [](const std::string& shp, const std::string& key) {
@@ -714,13 +772,19 @@ TEST(ReferenceTools, LitoraShorelineRiverAndBorderTablesReadByOgr)
         for (const OgrFeature& f : in.features) rows[f.fields.at(key)] = f.fields;
         return rows;
     };
-    const std::vector<std::string> fields{"id: String (80.0)", "level: ", "source: String (80.0)", "parent_id: ",
-                                          "sibling_id: ", "type: String (80.0)", "resolution: String (80.0)"};
+    const std::vector<std::string> fields{"id: String (80.0)",
+                                          "level: ",
+                                          "source: String (80.0)",
+                                          "parent_id: ",
+                                          "sibling_id: ",
+                                          "type: String (80.0)",
+                                          "resolution: String (80.0)"};
     struct Kind {
         std::string output, input, key, type;
     };
-    for (const Kind& k : {Kind{"out_shore.shp", shore, "id", "Land Mass"}, Kind{"out_river.shp", river, "FID", "Major River"},
-                          Kind{"out_pol.shp", border, "id", "Country Border"}}) {
+    for (const Kind& k :
+         {Kind{"out_shore.shp", shore, "id", "Land Mass"}, Kind{"out_river.shp", river, "FID", "Major River"},
+          Kind{"out_pol.shp", border, "id", "Country Border"}}) {
         SCOPED_TRACE(k.output);
         const auto input = rows_by(k.input, k.key);
         OgrLayer l = ogrinfo(dir.file(k.output));
@@ -793,7 +857,8 @@ TEST(ReferenceTools, GmtLaidOutMgd77tIsReadByEveryReader)
         if (!dataTitle && tool_installed("gmt")) {
             // The fixture is what GMT reads: the same two records.
             Mgd77List g = mgd77list_as_is(in, "lat,lon,depth,id");
-            EXPECT_EQ(g.rows, (ToolRows{{"41.5", "-69.25", "1234.5", id}, {"41.51", "-69.24", "1500", id}})) << g.run.err;
+            EXPECT_EQ(g.rows, (ToolRows{{"41.5", "-69.25", "1234.5", id}, {"41.51", "-69.24", "1500", id}}))
+                << g.run.err;
         }
 
         // Bathyra.
@@ -810,8 +875,8 @@ TEST(ReferenceTools, GmtLaidOutMgd77tIsReadByEveryReader)
         r = run_probe({"convert", in, "--from", "m77t", "--to", "a93", "--out", dir.file(id + "/out/" + id + ".a93")});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.value("records_out"), "2");
-        EXPECT_EQ(dir.read(id + "/out/" + id + ".a93"), id + "   41500000 -69250000 123450711\r\n" + id +
-                                                           "   41510000 -69240000 150000711\r\n");
+        EXPECT_EQ(dir.read(id + "/out/" + id + ".a93"),
+                  id + "   41500000 -69250000 123450711\r\n" + id + "   41510000 -69240000 150000711\r\n");
         // Formelle.
         r = run_probe({"layers", in, "--out", dir.file(id + "/out"), "--params", "5", "--layers", "points"});
         ASSERT_EQ(r.status, 0) << r.err;

@@ -61,25 +61,32 @@ TEST(XyzVerdicts, EveryProgramGivesTheSameFileTheSameVerdict)
         {"empty line between comma records", "-70.5,42.25,-123.4\r\n\r\n-70.6,42.35,-124\r\n",
          bathyra_no(2, "empty line before this record"), convira_no(2, "empty line before this record"),
          no("empty line before this record in ASCII XYZ File at record 2"), 0},
-        {"title line, blanks", "lon lat depth\r\n" + two, bathyra_no(1, "Line does not start with three numbers: lon lat depth"),
+        {"title line, blanks", "lon lat depth\r\n" + two,
+         bathyra_no(1, "Line does not start with three numbers: lon lat depth"),
          convira_no(1, "three numbers expected in 'lon lat depth'"), no("Bad Number in ASCII XYZ File at record 1"), 0},
         {"title line, TABs", "lon\tlat\tdepth\r\n-70.5\t42.25\t-123.4\r\n",
          bathyra_no(1, "Line does not start with three numbers: lon\tlat\tdepth"),
-         convira_no(1, "three numbers expected in 'lon\tlat\tdepth'"), no("Bad Number in ASCII XYZ File at record 1"), 0},
+         convira_no(1, "three numbers expected in 'lon\tlat\tdepth'"), no("Bad Number in ASCII XYZ File at record 1"),
+         0},
         {"title line, commas", "lon,lat,depth\r\n-70.5,42.25,-123.4\r\n-70.6,42.35,-124\r\n", ok(),
-         convira_no(1, "three numbers expected in 'lon,lat,depth'"), no("Bad Longitude in ASCII XYZ File at record 1"), 3},
+         convira_no(1, "three numbers expected in 'lon,lat,depth'"), no("Bad Longitude in ASCII XYZ File at record 1"),
+         3},
         {"empty trailing field, commas", "-70.5,42.25,-123.4\r\n-70.6,42.35,\r\n", ok(),
          convira_no(2, "three numbers expected in '-70.6,42.35,'"), no("Bad Value in ASCII XYZ File at record 2"), 2},
         {"empty trailing field, TABs", "-70.5\t42.25\t-123.4\r\n-70.6\t42.35\t\r\n",
          bathyra_no(2, "Line does not start with three numbers: -70.6\t42.35\t"),
-         convira_no(2, "three numbers expected in '-70.6\t42.35\t'"), no("Bad Number in ASCII XYZ File at record 2"), 0},
+         convira_no(2, "three numbers expected in '-70.6\t42.35\t'"), no("Bad Number in ASCII XYZ File at record 2"),
+         0},
         {"latitude no number, commas", "-70.5,42.25,-123.4\r\n-70.6,north,-124\r\n", ok(),
-         convira_no(2, "three numbers expected in '-70.6,north,-124'"), no("Bad Latitude in ASCII XYZ File at record 2"), 2},
+         convira_no(2, "three numbers expected in '-70.6,north,-124'"),
+         no("Bad Latitude in ASCII XYZ File at record 2"), 2},
         {"value no number, commas", "-70.5,42.25,-123.4\r\n-70.6,42.35,deep\r\n", ok(),
-         convira_no(2, "three numbers expected in '-70.6,42.35,deep'"), no("Bad Value in ASCII XYZ File at record 2"), 2},
+         convira_no(2, "three numbers expected in '-70.6,42.35,deep'"), no("Bad Value in ASCII XYZ File at record 2"),
+         2},
         {"latitude no number, blanks", "-70.5 42.25 -123.4\r\n-70.6 north -124\r\n",
          bathyra_no(2, "Line does not start with three numbers: -70.6 north -124"),
-         convira_no(2, "three numbers expected in '-70.6 north -124'"), no("Bad Number in ASCII XYZ File at record 2"), 0},
+         convira_no(2, "three numbers expected in '-70.6 north -124'"), no("Bad Number in ASCII XYZ File at record 2"),
+         0},
         {"two numbers", "-70.5 42.25 -123.4\r\n-70.6 42.35\r\n",
          bathyra_no(2, "Line does not start with three numbers: -70.6 42.35"),
          convira_no(2, "three numbers expected in '-70.6 42.35'"), no("Bad Number in ASCII XYZ File at record 2"), 0},
@@ -89,18 +96,22 @@ TEST(XyzVerdicts, EveryProgramGivesTheSameFileTheSameVerdict)
         TempDir dir;
         const std::string file = dir.write("x.xyz", c.bytes);
         const ProbeResult read = run_probe({"read", file, "--format", "xya"});
-        const ProbeResult convert =
-            run_probe({"convert", file, "--from", "xyz", "--to", "xyz", "--out", dir.file("out.xyz"), "--units", "meters"});
-        const ProbeResult layers = run_probe({"layers", file, "--out", dir.file(""), "--params", "5", "--xyz", "ascii"});
+        const ProbeResult convert = run_probe(
+            {"convert", file, "--from", "xyz", "--to", "xyz", "--out", dir.file("out.xyz"), "--units", "meters"});
+        const ProbeResult layers = run_probe(
+            {"layers", file, "--out", dir.file(""), "--params", "5", "--xyz", "ascii"});
         const std::pair<const char*, std::pair<const ProbeResult*, const Verdict*>> runs[] = {
-            {"Bathyra", {&read, &c.bathyra}}, {"Convira", {&convert, &c.convira}}, {"Formelle", {&layers, &c.formelle}}};
+            {"Bathyra", {&read, &c.bathyra}},
+            {"Convira", {&convert, &c.convira}},
+            {"Formelle", {&layers, &c.formelle}}};
         for (const auto& [program, run] : runs) {
             const auto& [r, v] = run;
             // The layers probe tells a refusal in its message and writes no file.
             const std::string said = r->err + r->out;
             const bool accepted = r->status == 0 && r->value("files") != "0";
             EXPECT_EQ(accepted, v->accepted) << c.name << ", " << program << ": " << said;
-            if (!v->accepted) EXPECT_NE(said.find(v->message), std::string::npos) << c.name << ", " << program << ": " << said;
+            if (!v->accepted)
+                EXPECT_NE(said.find(v->message), std::string::npos) << c.name << ", " << program << ": " << said;
         }
         if (c.bathyra.accepted) EXPECT_EQ(read.value("records"), std::to_string(c.records)) << c.name;
         if (c.convira.accepted) EXPECT_EQ(convert.value("records_in"), std::to_string(c.records)) << c.name;
@@ -116,8 +127,8 @@ TEST(XyzVerdicts, LongitudesOf0To360AreWrappedForTheMapAndKeptByTheConverter)
     const ProbeResult read = run_probe({"read", file, "--format", "xya"});
     EXPECT_EQ(read.value("bounds"), "43010000,41590000,-70500000,-100000");
     // Convira writes what the file holds.
-    const ProbeResult convert =
-        run_probe({"convert", file, "--from", "xyz", "--to", "xyz", "--out", dir.file("out.xyz"), "--units", "meters"});
+    const ProbeResult convert = run_probe(
+        {"convert", file, "--from", "xyz", "--to", "xyz", "--out", dir.file("out.xyz"), "--units", "meters"});
     ASSERT_EQ(convert.status, 0) << convert.err;
     EXPECT_EQ(dir.read("out.xyz"), "289.500000 42.250000 -123.4\r\n359.900000 42.350000 -124.0\r\n");
     // Formelle's coastline area for Litora is in -180..180 too.

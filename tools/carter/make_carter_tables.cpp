@@ -28,7 +28,8 @@ int main(int argc, char** argv)
     const std::filesystem::path dir(argv[2]);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    for (auto [name, bytes] : {std::pair{carterAreaFileName, &files.area}, std::pair{carterDataFileName, &files.data}}) {
+    for (auto [name, bytes] :
+         {std::pair{carterAreaFileName, &files.area}, std::pair{carterDataFileName, &files.data}}) {
         if (!write_file_replacing((dir / name).string(), *bytes, &error)) {
             std::cerr << "make-carter-tables: cannot write " << (dir / name).string() << ": " << error << '\n';
             return 1;

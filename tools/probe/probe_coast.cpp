@@ -30,11 +30,16 @@ Register coastDefault("coast-default", coastDefaultUsage, [](const Args& a) {
         if (i + 1 >= a.size()) throw ProbeRefused("usage: marvik-probe " + coastDefaultUsage);
         const std::string& v = a[i + 1];
         if (a[i] == "--view") view = v;
-        else if (a[i] == "--size") size = v;
-        else if (a[i] == "--suite") suite = v;
-        else if (a[i] == "--gshhs") gshhs = v;
-        else if (a[i] == "--wdb2") wdb2 = v;
-        else throw ProbeRefused("unknown option " + a[i] + "; usage: marvik-probe " + coastDefaultUsage);
+        else if (a[i] == "--size")
+            size = v;
+        else if (a[i] == "--suite")
+            suite = v;
+        else if (a[i] == "--gshhs")
+            gshhs = v;
+        else if (a[i] == "--wdb2")
+            wdb2 = v;
+        else
+            throw ProbeRefused("unknown option " + a[i] + "; usage: marvik-probe " + coastDefaultUsage);
         ++i;
     }
     if (view.empty() || size.empty()) throw ProbeRefused("usage: marvik-probe " + coastDefaultUsage);
@@ -58,7 +63,8 @@ Register coastDefault("coast-default", coastDefaultUsage, [](const Args& a) {
     s.coastPickWidth = window.width;
     s.coastPickHeight = window.height;
     const bool suiteFound = get_default_coast(s, layers.hooks);
-    std::cout << "suite=" << (suiteFound ? int(s.coastPickType) : 0) << " divisor=" << (suiteFound ? s.coastPickDivisor : 0)
+    std::cout << "suite=" << (suiteFound ? int(s.coastPickType) : 0)
+              << " divisor=" << (suiteFound ? s.coastPickDivisor : 0)
               << " file=" << (suiteFound ? s.coastPickFile : std::string()) << '\n';
 
     GshhsChoice& g = layers.gshhs;
@@ -84,11 +90,11 @@ void draw_source(MapState& state, CoastLayers& layers, Canvas& bitmap)
     quiet.refuse_on_messages();
 }
 
-RegisterRenderLayer b00Layer({"--b00", 2, "[--b00 FILE DIVISOR]",
-                              [](const Args& v, MapState& state, Canvas& bitmap) {
+RegisterRenderLayer b00Layer({"--b00", 2, "[--b00 FILE DIVISOR]", [](const Args& v, MapState& state, Canvas& bitmap) {
                                   std::int32_t divisor = 0;
                                   if (!parse_int(v[1], divisor) || divisor < 1)
-                                      throw ProbeRefused("--b00: the divisor is not a positive whole number: '" + v[1] + "'");
+                                      throw ProbeRefused("--b00: the divisor is not a positive whole number: '" + v[1] +
+                                                         "'");
                                   CoastLayers layers;
                                   layers.coastFile = v[0];
                                   layers.coastResolution = static_cast<std::int16_t>(divisor);
@@ -114,7 +120,8 @@ RegisterRenderLayer boundsLayer({"--boundaries", 1, "[--boundaries FILE.shp]",
                                  [](const Args& v, MapState& state, Canvas& bitmap) {
                                      QuietPrompts quiet;
                                      BoundsLayer bounds;
-                                     if (import_bounds_file(bounds, v[0]) && build_bounds_groups(bounds, state.mapLimits)) {
+                                     if (import_bounds_file(bounds, v[0]) &&
+                                         build_bounds_groups(bounds, state.mapLimits)) {
                                          CanvasCoastPainter painter(bitmap, state);
                                          draw_hilited_bounds(bounds, state.boundsColor, state.mapLimits, painter);
                                      }

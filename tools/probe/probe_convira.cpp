@@ -72,8 +72,8 @@ FormatWord format_word(const std::string& word)
 TdataType param_word(const std::string& word)
 {
     static const std::map<std::string, TdataType> words{
-        {"ttime", dtTTIME},     {"topo", dtTOPO},       {"totmag", dtTOTMAG},
-        {"resmag", dtRESMAG},   {"obsgrav", dtOBSGRAV}, {"freeair", dtFREEAIR},
+        {"ttime", dtTTIME},   {"topo", dtTOPO},       {"totmag", dtTOTMAG},
+        {"resmag", dtRESMAG}, {"obsgrav", dtOBSGRAV}, {"freeair", dtFREEAIR},
     };
     auto it = words.find(lower_ascii(word));
     if (it != words.end()) return it->second;
@@ -86,7 +86,9 @@ TdataType param_word(const std::string& word)
 
 TdataUnits units_word(const std::string& word)
 {
-    static const std::map<std::string, TdataUnits> words{{"meters", duMETERS}, {"feet", duFEET}, {"fathoms", duFATHOMS}};
+    static const std::map<std::string, TdataUnits> words{{"meters", duMETERS},
+                                                         {"feet", duFEET},
+                                                         {"fathoms", duFATHOMS}};
     auto it = words.find(lower_ascii(word));
     if (it == words.end()) throw ProbeRefused("unknown units: " + word);
     return it->second;
@@ -103,18 +105,22 @@ int convert_command(const Args& a)
             return a[++i];
         };
         if (a[i] == "--from") from = value();
-        else if (a[i] == "--to") to = value();
-        else if (a[i] == "--out") outPath = value();
-        else if (a[i] == "--param") param = value();
-        else if (a[i] == "--units") units = value();
+        else if (a[i] == "--to")
+            to = value();
+        else if (a[i] == "--out")
+            outPath = value();
+        else if (a[i] == "--param")
+            param = value();
+        else if (a[i] == "--units")
+            units = value();
         else if (a[i] == "--meta") {
             // Header fields of the metadata table, numbered from 1 as in the header.
             for (int n : int_list(value(), "--meta")) {
                 if (n < 1) throw ProbeRefused("bad --meta list; usage: marvik-probe " + usage);
                 metaIndexes.push_back(n - 1);
             }
-        }
-        else throw ProbeRefused("usage: marvik-probe " + usage);
+        } else
+            throw ProbeRefused("usage: marvik-probe " + usage);
     }
     if (from.empty() || to.empty() || outPath.empty()) throw ProbeRefused("usage: marvik-probe " + usage);
     // The chain works with folders, as the file choosers give them.
@@ -137,7 +143,8 @@ int convert_command(const Args& a)
     const TdataUnits u = units.empty() ? duMETERS : units_word(units);
     script.inUnits = script.outUnits = u;
     // Every attribute the shapefile of whole records can carry.
-    script.dbfParams = std::vector<TdataType>{dtTTIME, dtTOPO, dtTOTMAG, dtRESMAG, dtOBSGRAV, dtFREEAIR, dtLINEID, dtPTID};
+    script.dbfParams = std::vector<TdataType>{dtTTIME,   dtTOPO,    dtTOTMAG, dtRESMAG,
+                                              dtOBSGRAV, dtFREEAIR, dtLINEID, dtPTID};
     if (!metaIndexes.empty()) script.metaIndexes = metaIndexes;
 
     ConvertPrompts prompts(in, outPath);

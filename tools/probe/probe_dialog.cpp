@@ -66,10 +66,10 @@ double parse_double_text(const std::string& name, const std::string& text)
 
 const std::vector<std::string>& limits_style_names()
 {
-    static const std::vector<std::string> names{
-        "lsNONE",      "lsORIGINAL", "lsWORLD180180", "lsWORLD0360", "lsZOOMED", "lsZOOMEDIN",
-        "lsHEADER",    "lsSUPERHEADER", "lsMINIMIZED", "lsMAXIMIZED", "lsNORMAL", "lsPOLYGON",
-        "lsSEARCH",    "lsSURVEYS",  "lsWORKING",     "lsPLOT"};
+    static const std::vector<std::string> names{"lsNONE",      "lsORIGINAL",  "lsWORLD180180", "lsWORLD0360",
+                                                "lsZOOMED",    "lsZOOMEDIN",  "lsHEADER",      "lsSUPERHEADER",
+                                                "lsMINIMIZED", "lsMAXIMIZED", "lsNORMAL",      "lsPOLYGON",
+                                                "lsSEARCH",    "lsSURVEYS",   "lsWORKING",     "lsPLOT"};
     return names;
 }
 
@@ -125,7 +125,8 @@ DialogVar var(std::string name, bool& ref)
 {
     bool* p = &ref;
     std::string n = name;
-    return {std::move(name), [p] { return bool_text(*p); }, [p, n](const std::string& t) { *p = parse_bool_text(n, t); }};
+    return {std::move(name), [p] { return bool_text(*p); },
+            [p, n](const std::string& t) { *p = parse_bool_text(n, t); }};
 }
 
 DialogVar var(std::string name, double& ref)
@@ -153,7 +154,8 @@ DialogVar var(std::string name, Tlimits& ref)
 DialogVar var(std::string name, std::vector<std::string>& ref)
 {
     auto* p = &ref;
-    return {std::move(name), [p] { return join_text(*p, '|'); }, [p](const std::string& t) { *p = split_text(t, '|'); }};
+    return {std::move(name), [p] { return join_text(*p, '|'); },
+            [p](const std::string& t) { *p = split_text(t, '|'); }};
 }
 
 DialogVar var(std::string name, std::vector<int>& ref)
@@ -169,16 +171,13 @@ DialogVar var(std::string name, std::vector<int>& ref)
             [p, n](const std::string& t) {
                 std::vector<int> v;
                 for (const std::string& part : split_text(t, '|'))
-                    v.push_back(static_cast<int>(parse_whole(n, part, std::numeric_limits<int>::min(),
-                                                             std::numeric_limits<int>::max())));
+                    v.push_back(static_cast<int>(
+                        parse_whole(n, part, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
                 *p = std::move(v);
             }};
 }
 
-DialogVar var_get(std::string name, std::function<std::string()> get)
-{
-    return {std::move(name), std::move(get), {}};
-}
+DialogVar var_get(std::string name, std::function<std::string()> get) { return {std::move(name), std::move(get), {}}; }
 
 // Widgets need an application object; without a display they run offscreen.
 // Qt's own chatter (no runtime folder, size hints the offscreen platform
@@ -365,7 +364,8 @@ void run_action(QWidget& window, const std::string& action)
         type_text(text_target(w, verb == "type"), arg);
     } else if (verb == "key") {
         QKeySequence seq = QKeySequence::fromString(QString::fromStdString(arg), QKeySequence::PortableText);
-        if (arg.empty() || seq.isEmpty() || seq[0].key() == Qt::Key_unknown) throw ProbeRefused("unknown key '" + arg + "'");
+        if (arg.empty() || seq.isEmpty() || seq[0].key() == Qt::Key_unknown)
+            throw ProbeRefused("unknown key '" + arg + "'");
         give_focus(w);
         QTest::keyClick(w, seq[0].key(), seq[0].keyboardModifiers());
         settle();
@@ -376,7 +376,8 @@ void run_action(QWidget& window, const std::string& action)
         auto* button = qobject_cast<QAbstractButton*>(w);
         if (!button || !button->isCheckable()) throw ProbeRefused(name + " is not a check box or radio button");
         bool want = arg.empty() ? true : parse_bool_text("check", arg);
-        if (button->isChecked() != want) QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
+        if (button->isChecked() != want)
+            QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
         settle();
     } else if (verb == "select") {
         select_item(w, arg);
@@ -391,7 +392,8 @@ void run_action(QWidget& window, const std::string& action)
 std::string default_result(QWidget& window)
 {
     if (window.isVisible()) return "open";
-    if (auto* d = qobject_cast<QDialog*>(&window)) return std::to_string(d->result() == QDialog::Rejected ? 2 : d->result());
+    if (auto* d = qobject_cast<QDialog*>(&window))
+        return std::to_string(d->result() == QDialog::Rejected ? 2 : d->result());
     return "0";
 }
 
@@ -409,11 +411,16 @@ int run_dialog(const Args& args)
         if (i + 1 >= args.size()) throw ProbeRefused(opt + " wants a value");
         const std::string& value = args[++i];
         if (opt == "--role") role = value;
-        else if (opt == "--set") sets.push_back(value);
-        else if (opt == "--do") actions.push_back(value);
-        else if (opt == "--grab") grab = value;
-        else if (opt == "--help") helpFolder = with_trailing_delim(value);
-        else throw ProbeRefused("unknown option " + opt + "; usage: marvik-probe " + usage);
+        else if (opt == "--set")
+            sets.push_back(value);
+        else if (opt == "--do")
+            actions.push_back(value);
+        else if (opt == "--grab")
+            grab = value;
+        else if (opt == "--help")
+            helpFolder = with_trailing_delim(value);
+        else
+            throw ProbeRefused("unknown option " + opt + "; usage: marvik-probe " + usage);
     }
     const DialogEntry* entry = nullptr;
     for (const DialogEntry& e : dialog_registry())

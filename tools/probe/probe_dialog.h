@@ -139,8 +139,7 @@ DialogVar var(std::string name, std::vector<std::string>& ref);  // joined with 
 DialogVar var(std::string name, std::vector<int>& ref);          // joined with |
 
 template <typename T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-DialogVar var(std::string name, T& ref)
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) DialogVar var(std::string name, T& ref)
 {
     T* p = &ref;
     std::string n = name;
@@ -154,8 +153,7 @@ DialogVar var(std::string name, T& ref)
 // An enumeration printed by member name (`names` in member order); --set
 // takes a name or the member's number.
 template <typename E>
-    requires std::is_enum_v<E>
-DialogVar var_enum(std::string name, E& ref, std::vector<std::string> names)
+requires std::is_enum_v<E> DialogVar var_enum(std::string name, E& ref, std::vector<std::string> names)
 {
     E* p = &ref;
     std::string n = name;

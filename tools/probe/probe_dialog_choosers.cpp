@@ -116,18 +116,12 @@ static RegisterDialog dualList("TdialogDualListBox", [](const std::string&) {
     auto d = std::make_unique<TdialogDualListBox>();
     DualListState& s = d->state();
     DialogUnderProbe p;
-    p.vars = {var("dualSourceItems", s.dualSourceItems),
-              var("dualSourceKeys", s.dualSourceKeys),
-              var("dualResetOnShow", s.dualResetOnShow),
-              var("dualAllowExclude", s.dualAllowExclude),
-              var("dualShowAux", s.dualShowAux),
-              var("dualSourceList", s.dualSourceList),
-              var("dualDestList", s.dualDestList),
-              var("dualAuxLines", s.dualAuxLines),
-              var("dualChosenItems", s.dualChosenItems),
-              var("dualChosenKeys", s.dualChosenKeys),
-              var("dualChosenAux", s.dualChosenAux),
-              var("dualChosenIndexes", s.dualChosenIndexes)};
+    p.vars = {var("dualSourceItems", s.dualSourceItems), var("dualSourceKeys", s.dualSourceKeys),
+              var("dualResetOnShow", s.dualResetOnShow), var("dualAllowExclude", s.dualAllowExclude),
+              var("dualShowAux", s.dualShowAux),         var("dualSourceList", s.dualSourceList),
+              var("dualDestList", s.dualDestList),       var("dualAuxLines", s.dualAuxLines),
+              var("dualChosenItems", s.dualChosenItems), var("dualChosenKeys", s.dualChosenKeys),
+              var("dualChosenAux", s.dualChosenAux),     var("dualChosenIndexes", s.dualChosenIndexes)};
     p.window = std::move(d);
     return p;
 });

@@ -29,7 +29,8 @@ DialogVar var_keyword(MarvikDialog* d)
 
 DialogVar var_caption(std::string name, QWidget* w)
 {
-    return {std::move(name), [w] { return ss(w->windowTitle()); }, [w](const std::string& t) { w->setWindowTitle(qs(t)); }};
+    return {std::move(name), [w] { return ss(w->windowTitle()); },
+            [w](const std::string& t) { w->setWindowTitle(qs(t)); }};
 }
 
 DialogVar var_label(QLabel* l)
@@ -75,7 +76,9 @@ static RegisterDialog myRadioGroup("TdialogMyRadioGroup", [](const std::string&)
                    g->setItems(items);
                }},
               {"radiogroupOptions.ItemIndex", [g] { return std::to_string(g->itemIndex()); },
-               [g](const std::string& t) { g->setItemIndex(static_cast<int>(parse_whole("ItemIndex", t, -1, 1 << 20))); }},
+               [g](const std::string& t) {
+                   g->setItemIndex(static_cast<int>(parse_whole("ItemIndex", t, -1, 1 << 20)));
+               }},
               var_keyword(d.get())};
     p.window = std::move(d);
     return p;
@@ -113,7 +116,9 @@ static RegisterDialog progressOnly("TFormProgressOnly", [](const std::string&) {
     DialogUnderProbe p;
     p.vars = {var_caption("Caption", d.get()),
               {"ProgressBarLoading", [bar] { return std::to_string(bar->value()); },
-               [bar](const std::string& t) { bar->setValue(static_cast<int>(parse_whole("ProgressBarLoading", t, 0, 100))); }}};
+               [bar](const std::string& t) {
+                   bar->setValue(static_cast<int>(parse_whole("ProgressBarLoading", t, 0, 100)));
+               }}};
     p.window = std::move(d);
     return p;
 });
@@ -135,7 +140,8 @@ static RegisterDialog marvikHelp("TFormMarvikHelp", [](const std::string&) {
                [keyword](const std::string& t) { *keyword = t; }}};
     p.open = [w, keyword] {
         if (*keyword) w->show_help_item(**keyword);
-        else w->show_help_contents();
+        else
+            w->show_help_contents();
     };
     p.keep.push_back(keyword);
     p.window = std::move(d);

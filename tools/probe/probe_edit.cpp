@@ -53,18 +53,22 @@ namespace marvik::probe {
 
 const std::map<std::string, TdataFormat>& format_names()
 {
-    static const std::map<std::string, TdataFormat> m = {
-        {"A93", dfA93}, {"B93", dfB93}, {"A77", dfA77}, {"M77T", dfM77T}, {"M88T", dfM88T}, {"XYA", dfXYA},
-        {"XYD", dfXYD}, {"XYS", dfXYS}, {"OTHER", dfOTHER}, {"SHPT_POINT", dfSHPT_POINT}};
+    static const std::map<std::string, TdataFormat> m = {{"A93", dfA93},     {"B93", dfB93},
+                                                         {"A77", dfA77},     {"M77T", dfM77T},
+                                                         {"M88T", dfM88T},   {"XYA", dfXYA},
+                                                         {"XYD", dfXYD},     {"XYS", dfXYS},
+                                                         {"OTHER", dfOTHER}, {"SHPT_POINT", dfSHPT_POINT}};
     return m;
 }
 
 const std::map<std::string, TdataType>& param_names()
 {
-    static const std::map<std::string, TdataType> m = {
-        {"TOPO", dtTOPO}, {"TTIME", dtTTIME}, {"TOTMAG", dtTOTMAG}, {"TOTMAG2", dtTOTMAG2}, {"RESMAG", dtRESMAG},
-        {"OBSGRAV", dtOBSGRAV}, {"FREEAIR", dtFREEAIR}, {"LINEID_PTID", dtLINEID_PTID}, {"SURVID", dtSURVID},
-        {"TOTMAGOBS", dtTOTMAGOBS}, {"TOTMAGCOR", dtTOTMAGCOR}};
+    static const std::map<std::string, TdataType> m = {{"TOPO", dtTOPO},          {"TTIME", dtTTIME},
+                                                       {"TOTMAG", dtTOTMAG},      {"TOTMAG2", dtTOTMAG2},
+                                                       {"RESMAG", dtRESMAG},      {"OBSGRAV", dtOBSGRAV},
+                                                       {"FREEAIR", dtFREEAIR},    {"LINEID_PTID", dtLINEID_PTID},
+                                                       {"SURVID", dtSURVID},      {"TOTMAGOBS", dtTOTMAGOBS},
+                                                       {"TOTMAGCOR", dtTOTMAGCOR}};
     return m;
 }
 
@@ -183,7 +187,10 @@ public:
         if (canvas) draw_sounding_pointer(*canvas, x, y, type, size);
     }
     bool redraw(TuserMapType) override { return replot ? replot() : false; }
-    int choose_option(const std::string&, const std::vector<std::string>&, const std::string&) override { return option; }
+    int choose_option(const std::string&, const std::vector<std::string>&, const std::string&) override
+    {
+        return option;
+    }
     CartoCodeTable* carto() override { return table.get(); }
 };
 
@@ -202,8 +209,8 @@ struct Session {
         if (!plotted) return false;
         host.canvas = std::make_unique<ImageCanvas>(host.map_.imageWidth, host.map_.imageHeight);
         st.plottedCount = 0;
-        bathyra::PlotRequest req{st.dataFormat, st.dataFileName, st.dataType, st.plotSettings.pixelSize, st.valueScale,
-                                 &st.mainDesc};
+        bathyra::PlotRequest req{st.dataFormat, st.dataFileName, st.dataType, st.plotSettings.pixelSize,
+                                 st.valueScale, &st.mainDesc};
         bathyra::PlotContext ctx{host.map_, *host.canvas, host.table.get()};
         bathyra::PlotOutcome outcome;
         const bool ok = bathyra::plot_data(st, req, ctx, outcome);
@@ -232,7 +239,8 @@ struct Session {
         editor.map_click(r.x, r.y, {});
         for (std::int32_t guard = 0; st.edit.identIndex != index && guard < st.plottedCount; ++guard)
             editor.label_released({.alt = true});
-        if (st.edit.identIndex != index) throw ProbeRefused("Record " + std::to_string(numread) + " cannot be identified");
+        if (st.edit.identIndex != index)
+            throw ProbeRefused("Record " + std::to_string(numread) + " cannot be identified");
         return index;
     }
 
@@ -528,21 +536,34 @@ int run_edit(const Args& args)
         const std::string& a = args[i];
         auto value = [&](const std::string& key) { return a.substr(key.size()); };
         if (a == "--format" && i + 1 < args.size()) format = args[++i];
-        else if (a == "--param" && i + 1 < args.size()) param = args[++i];
-        else if (a == "--view" && i + 1 < args.size()) s.opt.view = args[++i];
-        else if (a == "--size" && i + 1 < args.size()) s.opt.size = args[++i];
-        else if (a == "--carto" && i + 1 < args.size()) s.opt.cartoDir = args[++i];
-        else if (a.rfind("--carter=", 0) == 0) s.opt.carter = value("--carter=");
-        else if (a.rfind("--keep-backup=", 0) == 0) s.opt.keepBackup = value("--keep-backup=");
-        else if (a.rfind("--save-as=", 0) == 0) s.opt.saveAs = value("--save-as=");
-        else if (a.rfind("--software-dir=", 0) == 0) s.opt.softwareDir = value("--software-dir=");
+        else if (a == "--param" && i + 1 < args.size())
+            param = args[++i];
+        else if (a == "--view" && i + 1 < args.size())
+            s.opt.view = args[++i];
+        else if (a == "--size" && i + 1 < args.size())
+            s.opt.size = args[++i];
+        else if (a == "--carto" && i + 1 < args.size())
+            s.opt.cartoDir = args[++i];
+        else if (a.rfind("--carter=", 0) == 0)
+            s.opt.carter = value("--carter=");
+        else if (a.rfind("--keep-backup=", 0) == 0)
+            s.opt.keepBackup = value("--keep-backup=");
+        else if (a.rfind("--save-as=", 0) == 0)
+            s.opt.saveAs = value("--save-as=");
+        else if (a.rfind("--software-dir=", 0) == 0)
+            s.opt.softwareDir = value("--software-dir=");
         else if (a.rfind("--qc=", 0) == 0) {
             std::string list = value("--qc=") + ",";
             auto& q = s.st.qcInForce;
-            std::map<std::string, bool*> sw = {
-                {"enabled", &q.qcEnabled},        {"fixformat", &q.qcFixFormat},   {"correctdepths", &q.qcCorrectDepths},
-                {"resetsuspect", &q.qcResetSuspectSpeeds}, {"depth", &q.qcDepth}, {"cartocode", &q.qcCartoCode},
-                {"latlon", &q.qcLatLon},          {"speed", &q.qcSpeed},           {"xyz", &q.qcXyz}};
+            std::map<std::string, bool*> sw = {{"enabled", &q.qcEnabled},
+                                               {"fixformat", &q.qcFixFormat},
+                                               {"correctdepths", &q.qcCorrectDepths},
+                                               {"resetsuspect", &q.qcResetSuspectSpeeds},
+                                               {"depth", &q.qcDepth},
+                                               {"cartocode", &q.qcCartoCode},
+                                               {"latlon", &q.qcLatLon},
+                                               {"speed", &q.qcSpeed},
+                                               {"xyz", &q.qcXyz}};
             for (std::size_t p = 0, c; (c = list.find(',', p)) != std::string::npos; p = c + 1) {
                 std::string k = list.substr(p, c - p);
                 if (k.empty()) continue;
@@ -550,10 +571,14 @@ int run_edit(const Args& args)
                 if (it == sw.end()) throw ProbeRefused("Unknown quality-control switch: " + k);
                 *it->second = true;
             }
-        } else if (a.rfind("--", 0) == 0) throw ProbeRefused("Unknown option " + a + "\nusage: " + usage);
-        else if (file.empty()) file = a;
-        else if (script.empty()) script = a;
-        else throw ProbeRefused("usage: " + usage);
+        } else if (a.rfind("--", 0) == 0)
+            throw ProbeRefused("Unknown option " + a + "\nusage: " + usage);
+        else if (file.empty())
+            file = a;
+        else if (script.empty())
+            script = a;
+        else
+            throw ProbeRefused("usage: " + usage);
     }
     if (file.empty() || script.empty() || format.empty()) throw ProbeRefused("usage: " + usage);
     if (s.opt.carter != "yes" && s.opt.carter != "no" && s.opt.carter != "cancel")
@@ -581,7 +606,8 @@ int run_edit(const Args& args)
         // everything else through the reader.
         if (bathyra::is_grid_format(dataFormat)) {
             GridToolState grid;
-            if (!bathyra::read_grid_setup(s.st, grid, chooser)) throw ProbeRefused("The grid could not be opened: " + file);
+            if (!bathyra::read_grid_setup(s.st, grid, chooser))
+                throw ProbeRefused("The grid could not be opened: " + file);
         } else if (!bathyra::read_data_file(s.st, chooser)) {
             throw ProbeRefused("The data file could not be read: " + file);
         }

@@ -47,7 +47,8 @@ std::string one_line(std::string text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') continue;
         if (text[i] == '\n') out += " | ";
-        else out += text[i];
+        else
+            out += text[i];
     }
     return out;
 }
@@ -79,26 +80,40 @@ int layers(const Args& a)
         } else if (a[i] == "--type") {
             const std::string t = value();
             if (t == "single") script.options.shapeFileType = "Single";
-            else if (t == "multiple") script.options.shapeFileType = "Multiple";
-            else throw ProbeRefused("--type must be single or multiple");
-        } else if (a[i] == "--params") script.paramCodes = int_list(value(), "--params");
-        else if (a[i] == "--meta") script.metaFields = int_list(value(), "--meta");
+            else if (t == "multiple")
+                script.options.shapeFileType = "Multiple";
+            else
+                throw ProbeRefused("--type must be single or multiple");
+        } else if (a[i] == "--params")
+            script.paramCodes = int_list(value(), "--params");
+        else if (a[i] == "--meta")
+            script.metaFields = int_list(value(), "--meta");
         else if (a[i] == "--xyz") {
             const std::string t = value();
             if (t == "ascii") script.xyzFormat = dfXYA;
-            else if (t == "double") script.xyzFormat = dfXYD;
-            else if (t == "single") script.xyzFormat = dfXYS;
-            else throw ProbeRefused("--xyz must be ascii, double or single");
+            else if (t == "double")
+                script.xyzFormat = dfXYD;
+            else if (t == "single")
+                script.xyzFormat = dfXYS;
+            else
+                throw ProbeRefused("--xyz must be ascii, double or single");
         } else if (a[i] == "--units") {
             const std::string u = value();
             if (u == "meters") script.depthUnits = duMETERS;
-            else if (u == "feet") script.depthUnits = duFEET;
-            else if (u == "fathoms") script.depthUnits = duFATHOMS;
-            else throw ProbeRefused("--units must be meters, feet or fathoms");
-        } else if (a[i] == "--positive") script.depthsPositive = true;
-        else if (a[i] == "--appdata") s.appDataFolder = value();
-        else if (starts_with_text(a[i], "--")) throw ProbeRefused("unknown option " + a[i] + "; usage: marvik-probe " + usage);
-        else inputs.push_back(a[i]);
+            else if (u == "feet")
+                script.depthUnits = duFEET;
+            else if (u == "fathoms")
+                script.depthUnits = duFATHOMS;
+            else
+                throw ProbeRefused("--units must be meters, feet or fathoms");
+        } else if (a[i] == "--positive")
+            script.depthsPositive = true;
+        else if (a[i] == "--appdata")
+            s.appDataFolder = value();
+        else if (starts_with_text(a[i], "--"))
+            throw ProbeRefused("unknown option " + a[i] + "; usage: marvik-probe " + usage);
+        else
+            inputs.push_back(a[i]);
     }
     if (inputs.empty()) throw ProbeRefused(std::string("no input file; usage: marvik-probe ") + usage);
     if (!script.options.layerData && !script.options.layerNavCov)

@@ -25,7 +25,7 @@ struct FormatName {
     const char* name;
     int item;  // of the format dialog
 };
-constexpr FormatName formatNames[] = {{"a00", 0}, {"gmt", 1},    {"gen", 2}, {"matlab", 3},
+constexpr FormatName formatNames[] = {{"a00", 0},   {"gmt", 1},    {"gen", 2}, {"matlab", 3},
                                       {"splus", 4}, {"mapgen", 5}, {"xyz", 6}, {"shp", 7}};
 
 std::string with_slash(std::string folder)
@@ -116,11 +116,13 @@ Register coastExport("coast-export", usage, [](const Args& a) {
         const std::string root = with_slash(gshhs);
         const bool holdsSets = is_dir(root + "GSHHS_shp");
         layers.gshhs.gshhsFolder = holdsSets ? root + "GSHHS_shp/" : root;
-        layers.gshhs.wdb2Folder = holdsSets ? root + "WDBII_shp/" : extract_dir(root.substr(0, root.size() - 1)) + "WDBII_shp/";
+        layers.gshhs.wdb2Folder = holdsSets ? root + "WDBII_shp/"
+                                            : extract_dir(root.substr(0, root.size() - 1)) + "WDBII_shp/";
         map.coastType = 5;
         QuietPrompts quiet;
         resolve_coast_for_view(map, layers, 800, 600);
-        if (map.coastType != 5) throw ProbeRefused("no GSHHS set in " + gshhs + (quiet.messages.empty() ? "" : "\n" + quiet.all()));
+        if (map.coastType != 5)
+            throw ProbeRefused("no GSHHS set in " + gshhs + (quiet.messages.empty() ? "" : "\n" + quiet.all()));
     }
 
     litora::ChooseFormatState choice;

@@ -63,8 +63,7 @@ int flags_command(const Args& a)
     bool counted = false;
     std::string path;
     for (const auto& s : a) {
-        if (s == "--counted")
-            counted = true;
+        if (s == "--counted") counted = true;
         else
             path = s;
     }
@@ -92,8 +91,7 @@ int flags_command(const Args& a)
     }
     if (counted && format != TrackFormat::Mgd77) {
         // A parameter counts as present when at least two records hold it.
-        if (format == TrackFormat::Mag88t)
-            m88t_flags_from_counts(c88, flags, 2);
+        if (format == TrackFormat::Mag88t) m88t_flags_from_counts(c88, flags, 2);
         else
             m77t_flags_from_counts(c77, flags, 2);
         flags[pfSURVEY_ID] = '1';
@@ -159,8 +157,7 @@ int parse_command(const Args& a)
     std::string delim = "\t", noValue;
     bool exact = false;
     for (std::size_t i = 1; i < a.size(); ++i) {
-        if (a[i] == "--delim" && i + 1 < a.size())
-            delim = delimiter_of(a[++i]);
+        if (a[i] == "--delim" && i + 1 < a.size()) delim = delimiter_of(a[++i]);
         else if (a[i] == "--novalue" && i + 1 < a.size())
             noValue = a[++i];
         else
@@ -219,8 +216,8 @@ int h77_to_h77t(const Args& a)
         } catch (const MyException& e) {
             std::cout.flush();
             std::cerr << "header " << first / mgd77CardCount + 1 << " field " << status << " "
-                      << Mgd77HeaderFieldNames[std::clamp(status, 1, mgd77HeaderFieldCount) - 1] << ": "
-                      << e.what() << '\n';
+                      << Mgd77HeaderFieldNames[std::clamp(status, 1, mgd77HeaderFieldCount) - 1] << ": " << e.what()
+                      << '\n';
             failed = true;
         }
     }
@@ -276,8 +273,7 @@ int inventory_to_header(const Args& a)
     auto lines = file_lines(a[0]);
     std::string ext = extension_of(a[0]);
     bool airborne = ext == "h88ts";
-    if (ext != "h88ts" && ext != "h77ts" && !lines.empty())
-        airborne = !is_marine_inventory_line(lines[0]);
+    if (ext != "h88ts" && ext != "h77ts" && !lines.empty()) airborne = !is_marine_inventory_line(lines[0]);
     for (std::size_t n = 0; n < lines.size(); ++n) {
         try {
             put_line(airborne ? reformat_h88tsrec_2_h88trec(lines[n]) : reformat_h77tsrec_2_h77trec(lines[n]));

@@ -64,7 +64,8 @@ Tlimits parse_view(const std::string& text)
     v.left = int_arg(parts[2], "left");
     v.right = int_arg(parts[3], "right");
     v.zero360 = parts.size() == 5;
-    if (v == world_limits_180() || (v.top == deg90 && v.bottom == -deg90 && v.left == -deg180 && v.right == deg180 && !v.zero360))
+    if (v == world_limits_180() ||
+        (v.top == deg90 && v.bottom == -deg90 && v.left == -deg180 && v.right == deg180 && !v.zero360))
         v.style = lsWORLD180180;
     else if (v.top == deg90 && v.bottom == -deg90 && v.left == 0 && v.right == deg360 && v.zero360)
         v.style = lsWORLD0360;
@@ -103,19 +104,27 @@ const std::string viewUsage = "view --view T,B,L,R[,360] --size WxH [--ll LAT LO
 
 Register viewCommand("view", viewUsage, [](const Args& a) {
     std::string view, size;
-    struct Point { bool ll; std::string p, q; };
+    struct Point {
+        bool ll;
+        std::string p, q;
+    };
     std::vector<Point> points;
     for (std::size_t i = 0; i < a.size(); ++i) {
         auto value = [&](std::size_t n) {
             if (i + n >= a.size()) throw ProbeRefused("usage: marvik-probe " + viewUsage);
         };
-        if (a[i] == "--view") { value(1); view = a[++i]; }
-        else if (a[i] == "--size") { value(1); size = a[++i]; }
-        else if (a[i] == "--ll" || a[i] == "--xy") {
+        if (a[i] == "--view") {
+            value(1);
+            view = a[++i];
+        } else if (a[i] == "--size") {
+            value(1);
+            size = a[++i];
+        } else if (a[i] == "--ll" || a[i] == "--xy") {
             value(2);
             points.push_back({a[i] == "--ll", a[i + 1], a[i + 2]});
             i += 2;
-        } else throw ProbeRefused("unknown option " + a[i] + "; usage: marvik-probe " + viewUsage);
+        } else
+            throw ProbeRefused("unknown option " + a[i] + "; usage: marvik-probe " + viewUsage);
     }
     if (view.empty() || size.empty()) throw ProbeRefused("usage: marvik-probe " + viewUsage);
     MapState s = laid_out(parse_view(view), parse_size(size));
@@ -145,46 +154,63 @@ std::string render_usage()
 
 Register renderCommand("render", "render --view T,B,L,R[,360] --size WxH --out FILE.png [LAYER OPTIONS]",
                        [](const Args& a) {
-    std::string view, size, file;
-    std::vector<std::pair<const RenderLayer*, Args>> layers;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto value = [&](std::size_t n) {
-            if (i + n >= a.size()) throw ProbeRefused("usage: marvik-probe " + render_usage());
-        };
-        if (a[i] == "--view") { value(1); view = a[++i]; continue; }
-        if (a[i] == "--size") { value(1); size = a[++i]; continue; }
-        if (a[i] == "--out") { value(1); file = a[++i]; continue; }
-        const RenderLayer* layer = nullptr;
-        for (const auto& l : render_layers())
-            if (l.option == a[i]) layer = &l;
-        if (!layer) throw ProbeRefused("unknown option " + a[i] + "; usage: marvik-probe " + render_usage());
-        std::size_t n = static_cast<std::size_t>(layer->argCount);
-        if (layer->argCount < 0) {
-            n = 0;
-            while (i + n + 1 < a.size() && a[i + n + 1].rfind("--", 0) != 0) ++n;
-            if (n == 0) throw ProbeRefused("usage: marvik-probe " + render_usage());
-        }
-        value(n);
-        layers.emplace_back(layer, Args(a.begin() + static_cast<long>(i) + 1, a.begin() + static_cast<long>(i + n) + 1));
-        i += n;
-    }
-    if (view.empty() || size.empty() || file.empty()) throw ProbeRefused("usage: marvik-probe " + render_usage());
-    const Tlimits v = parse_view(view);
-    const PlotArea area = parse_size(size);
-    MapState s = laid_out(v, area);  // refuses a view the setup cannot draw
-    MapDrawing d(s);
-    if (!d.setup(area)) throw ProbeRefused("draw_draw_map_setup failed");
-    for (const auto& [layer, values] : layers) layer->draw(values, s, d.bitmap());
-    QImage picture;
-    d.finish(picture);
-    if (!picture.save(QString::fromLocal8Bit(file.c_str()), "PNG")) throw ProbeRefused("Unable to write " + file);
-    out("scale", format_general(s.mapScale, 15));
-    out("offx", s.mapOffsetX);
-    out("offy", s.mapOffsetY);
-    out("view", std::to_string(v.top) + "," + std::to_string(v.bottom) + "," + std::to_string(v.left) + "," +
-                    std::to_string(v.right));
-    return 0;
-});
+                           std::string view, size, file;
+                           std::vector<std::pair<const RenderLayer*, Args>> layers;
+                           for (std::size_t i = 0; i < a.size(); ++i) {
+                               auto value = [&](std::size_t n) {
+                                   if (i + n >= a.size()) throw ProbeRefused("usage: marvik-probe " + render_usage());
+                               };
+                               if (a[i] == "--view") {
+                                   value(1);
+                                   view = a[++i];
+                                   continue;
+                               }
+                               if (a[i] == "--size") {
+                                   value(1);
+                                   size = a[++i];
+                                   continue;
+                               }
+                               if (a[i] == "--out") {
+                                   value(1);
+                                   file = a[++i];
+                                   continue;
+                               }
+                               const RenderLayer* layer = nullptr;
+                               for (const auto& l : render_layers())
+                                   if (l.option == a[i]) layer = &l;
+                               if (!layer)
+                                   throw ProbeRefused("unknown option " + a[i] + "; usage: marvik-probe " +
+                                                      render_usage());
+                               std::size_t n = static_cast<std::size_t>(layer->argCount);
+                               if (layer->argCount < 0) {
+                                   n = 0;
+                                   while (i + n + 1 < a.size() && a[i + n + 1].rfind("--", 0) != 0) ++n;
+                                   if (n == 0) throw ProbeRefused("usage: marvik-probe " + render_usage());
+                               }
+                               value(n);
+                               layers.emplace_back(layer, Args(a.begin() + static_cast<long>(i) + 1,
+                                                               a.begin() + static_cast<long>(i + n) + 1));
+                               i += n;
+                           }
+                           if (view.empty() || size.empty() || file.empty())
+                               throw ProbeRefused("usage: marvik-probe " + render_usage());
+                           const Tlimits v = parse_view(view);
+                           const PlotArea area = parse_size(size);
+                           MapState s = laid_out(v, area);  // refuses a view the setup cannot draw
+                           MapDrawing d(s);
+                           if (!d.setup(area)) throw ProbeRefused("draw_draw_map_setup failed");
+                           for (const auto& [layer, values] : layers) layer->draw(values, s, d.bitmap());
+                           QImage picture;
+                           d.finish(picture);
+                           if (!picture.save(QString::fromLocal8Bit(file.c_str()), "PNG"))
+                               throw ProbeRefused("Unable to write " + file);
+                           out("scale", format_general(s.mapScale, 15));
+                           out("offx", s.mapOffsetX);
+                           out("offy", s.mapOffsetY);
+                           out("view", std::to_string(v.top) + "," + std::to_string(v.bottom) + "," +
+                                           std::to_string(v.left) + "," + std::to_string(v.right));
+                           return 0;
+                       });
 
 }  // namespace
 }  // namespace marvik::probe

@@ -73,9 +73,9 @@ private:
 // The main window's part of the redraw, without a window.
 class HeadlessHost : public RedrawHost {
 public:
-    HeadlessHost(MapState& map, const PlotArea& area, CoastLayers* coast) : map_(map), area_(area), coast_(coast), drawing_(map)
-    {
-    }
+    HeadlessHost(MapState& map, const PlotArea& area, CoastLayers* coast)
+        : map_(map), area_(area), coast_(coast), drawing_(map)
+    {}
     QImage picture;
 
     bool record_change_pending() override { return false; }
@@ -155,13 +155,20 @@ int run_plot(const Args& args)
             return args[++i];
         };
         if (a == "--format") format = next();
-        else if (a == "--param") param = next();
-        else if (a == "--view") view = next();
-        else if (a == "--size") size = next();
-        else if (a == "--coast") coast = next();
-        else if (a == "--out") png = next();
-        else if (a.rfind("--", 0) == 0 || !file.empty()) throw ProbeRefused("usage: marvik-probe " + plotUsage);
-        else file = a;
+        else if (a == "--param")
+            param = next();
+        else if (a == "--view")
+            view = next();
+        else if (a == "--size")
+            size = next();
+        else if (a == "--coast")
+            coast = next();
+        else if (a == "--out")
+            png = next();
+        else if (a.rfind("--", 0) == 0 || !file.empty())
+            throw ProbeRefused("usage: marvik-probe " + plotUsage);
+        else
+            file = a;
     }
     if (file.empty() || format.empty()) throw ProbeRefused("usage: marvik-probe " + plotUsage);
     const TdataFormat f = plot_format(format);
@@ -188,7 +195,8 @@ int run_plot(const Args& args)
         st.dataFormat = st.mainDesc.shapes->shapeType;
         if (!is_point_shape(st.dataFormat) && !is_polyline_shape(st.dataFormat))
             throw ProbeRefused("Shape files of this type cannot be plotted: " + file);
-        if (!read_shapefile_fields(st, st.mainDesc, false, dialogs)) throw ProbeRefused("The shape file could not be read: " + file);
+        if (!read_shapefile_fields(st, st.mainDesc, false, dialogs))
+            throw ProbeRefused("The shape file could not be read: " + file);
         bounds = st.mainDesc.shapes->bounds;
     } else if (is_grid_format(f)) {
         GridToolState grid;

@@ -36,8 +36,8 @@ const char* layout_name(TgridLayout v)
 
 const char* number_type_name(TnumberType v)
 {
-    static const char* const names[] = {"ntNONE", "ntASCII", "ntUINT", "ntUINT1", "ntUINT2", "ntUINT4", "ntINT",
-                                        "ntINT1", "ntINT2", "ntINT4", "ntFLOAT", "ntFLOAT4", "ntFLOAT8"};
+    static const char* const names[] = {"ntNONE", "ntASCII", "ntUINT", "ntUINT1", "ntUINT2",  "ntUINT4", "ntINT",
+                                        "ntINT1", "ntINT2",  "ntINT4", "ntFLOAT", "ntFLOAT4", "ntFLOAT8"};
     return names[v];
 }
 
@@ -66,9 +66,12 @@ static Register coloursCommand("colours", "colours landsea|blue|all MIN MAX  (te
     need(a, 3, "colours landsea|blue|all MIN MAX");
     ColorSchemeKind scheme;
     if (a[0] == "landsea") scheme = ColorSchemeKind::LandSea;
-    else if (a[0] == "blue") scheme = ColorSchemeKind::Blue;
-    else if (a[0] == "all") scheme = ColorSchemeKind::AllColors;
-    else throw ProbeRefused("scheme must be landsea, blue or all: " + a[0]);
+    else if (a[0] == "blue")
+        scheme = ColorSchemeKind::Blue;
+    else if (a[0] == "all")
+        scheme = ColorSchemeKind::AllColors;
+    else
+        throw ProbeRefused("scheme must be landsea, blue or all: " + a[0]);
     PlotOptionsState s;
     s.plotMinValue = int_arg(a[1]);
     s.plotMaxValue = int_arg(a[2]);

@@ -61,12 +61,14 @@ int quarion_download(const Args& a)
     std::vector<std::pair<std::string, std::string>> criteria;
     for (std::size_t i = 3; i < a.size(); ++i) {
         if (a[i] == "--airborne") airborne = true;
-        else if (a[i] == "--cancel-save") cancelSave = true;
+        else if (a[i] == "--cancel-save")
+            cancelSave = true;
         else {
             const std::size_t eq = a[i].find('=');
             if (eq == std::string::npos) throw ProbeRefused("criteria are key=value: " + a[i] + "; usage: " + usage);
             if (a[i].substr(0, eq) == "web") web = with_trailing_delim(a[i].substr(eq + 1));
-            else criteria.emplace_back(a[i].substr(0, eq), a[i].substr(eq + 1));
+            else
+                criteria.emplace_back(a[i].substr(0, eq), a[i].substr(eq + 1));
         }
     }
     // The criteria are read once for what the load needs, then applied to

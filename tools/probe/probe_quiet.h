@@ -18,7 +18,8 @@ public:
     MsgAnswer message(MsgKind, const std::string&, const std::string& text, MsgButtons buttons) override
     {
         messages.push_back(text);
-        return buttons == MsgButtons::OK ? MsgAnswer::OK : (buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Cancel);
+        return buttons == MsgButtons::OK ? MsgAnswer::OK
+                                         : (buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Cancel);
     }
 
     // All messages so far, one per line.

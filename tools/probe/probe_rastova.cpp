@@ -7,9 +7,8 @@ namespace marvik::probe {
 
 namespace {
 
-const char* const usage =
-    "grid-translate IN --to bil|asc|xyz --out PATH [--rows R1-R2] [--cols C1-C2] "
-    "[--type int1|int2|int4|float4] [--delimiter space|tab|comma] [--omit-empty]";
+const char* const usage = "grid-translate IN --to bil|asc|xyz --out PATH [--rows R1-R2] [--cols C1-C2] "
+                          "[--type int1|int2|int4|float4] [--delimiter space|tab|comma] [--omit-empty]";
 
 // "R1-R2": two whole 0-based indices.
 void parse_range(const std::string& text, const char* what, int& first, int& last)
@@ -33,22 +32,32 @@ int grid_translate(const Args& a)
             return a[++i];
         };
         if (a[i] == "--to") to = value();
-        else if (a[i] == "--out") r.output = value();
-        else if (a[i] == "--rows") rows = value();
-        else if (a[i] == "--cols") cols = value();
+        else if (a[i] == "--out")
+            r.output = value();
+        else if (a[i] == "--rows")
+            rows = value();
+        else if (a[i] == "--cols")
+            cols = value();
         else if (a[i] == "--type") {
             const std::string t = value();
             if (t == "int1") r.numberType = "Binary 1-byte Integers";
-            else if (t == "int2") r.numberType = "Binary 2-byte Integers";
-            else if (t == "int4") r.numberType = "Binary 4-byte Integers";
-            else if (t == "float4") r.numberType = "Binary 4-byte Floats";
-            else throw ProbeRefused("unknown --type: " + t);
+            else if (t == "int2")
+                r.numberType = "Binary 2-byte Integers";
+            else if (t == "int4")
+                r.numberType = "Binary 4-byte Integers";
+            else if (t == "float4")
+                r.numberType = "Binary 4-byte Floats";
+            else
+                throw ProbeRefused("unknown --type: " + t);
         } else if (a[i] == "--delimiter") {
             const std::string d = value();
             if (d == "space") r.options.gridOutDelimiter = 1;
-            else if (d == "tab") r.options.gridOutDelimiter = 2;
-            else if (d == "comma") r.options.gridOutDelimiter = 3;
-            else throw ProbeRefused("unknown --delimiter: " + d);
+            else if (d == "tab")
+                r.options.gridOutDelimiter = 2;
+            else if (d == "comma")
+                r.options.gridOutDelimiter = 3;
+            else
+                throw ProbeRefused("unknown --delimiter: " + d);
         } else if (a[i] == "--omit-empty") {
             r.options.gridOutOmitNulls = 2;
         } else {
@@ -56,9 +65,12 @@ int grid_translate(const Args& a)
         }
     }
     if (to == "bil") r.options.gridOutFormat = dfBILBINARYGRID;
-    else if (to == "asc") r.options.gridOutFormat = dfARCASCIIGRID;
-    else if (to == "xyz") r.options.gridOutFormat = dfXYZGRID;
-    else throw ProbeRefused("--to must be bil, asc or xyz; usage: marvik-probe " + std::string(usage));
+    else if (to == "asc")
+        r.options.gridOutFormat = dfARCASCIIGRID;
+    else if (to == "xyz")
+        r.options.gridOutFormat = dfXYZGRID;
+    else
+        throw ProbeRefused("--to must be bil, asc or xyz; usage: marvik-probe " + std::string(usage));
     r.options.gridOutByteOrder = to == "bil" ? boLITTLEENDIAN : boASCIIENDIAN;
     if (r.output.empty()) throw ProbeRefused("--out PATH is needed; usage: marvik-probe " + std::string(usage));
     // Text outputs always hold ASCII values.

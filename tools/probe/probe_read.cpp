@@ -113,13 +113,20 @@ void switch_on(QcInForce& qc, const std::string& list)
     }
     for (const std::string& n : names) {
         if (n == "depth") qc.qcDepth = true;
-        else if (n == "box") qc.qcLatLon = true;
-        else if (n == "carto") qc.qcCartoCode = true;
-        else if (n == "xyz") qc.qcXyz = true;
-        else if (n == "mag") qc.qcMagTot = true;
-        else if (n == "grav") qc.qcGravObs = true;
-        else if (n == "speed") qc.qcSpeed = true;
-        else throw ProbeRefused("Unknown quality-control switch " + n + " (depth, box, carto, xyz, mag, grav, speed)");
+        else if (n == "box")
+            qc.qcLatLon = true;
+        else if (n == "carto")
+            qc.qcCartoCode = true;
+        else if (n == "xyz")
+            qc.qcXyz = true;
+        else if (n == "mag")
+            qc.qcMagTot = true;
+        else if (n == "grav")
+            qc.qcGravObs = true;
+        else if (n == "speed")
+            qc.qcSpeed = true;
+        else
+            throw ProbeRefused("Unknown quality-control switch " + n + " (depth, box, carto, xyz, mag, grav, speed)");
     }
     qc.qcEnabled = true;
 }
@@ -130,7 +137,8 @@ std::string one_line(std::string text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
         if (text[i] == '\n' || text[i] == '\r') out += "\\n";
-        else out += text[i];
+        else
+            out += text[i];
     }
     return out;
 }
@@ -146,13 +154,20 @@ int run_read(const Args& args)
             return args[++i];
         };
         if (a == "--format") format = next();
-        else if (a == "--param") param = next();
-        else if (a == "--qc") qc = next();
-        else if (a == "--layout") layoutFile = next();
-        else if (a == "--positive-depths") positive = true;
-        else if (a == "--dump") dump = true;
-        else if (a.rfind("--", 0) == 0 || !file.empty()) throw ProbeRefused("usage: marvik-probe " + readUsage);
-        else file = a;
+        else if (a == "--param")
+            param = next();
+        else if (a == "--qc")
+            qc = next();
+        else if (a == "--layout")
+            layoutFile = next();
+        else if (a == "--positive-depths")
+            positive = true;
+        else if (a == "--dump")
+            dump = true;
+        else if (a.rfind("--", 0) == 0 || !file.empty())
+            throw ProbeRefused("usage: marvik-probe " + readUsage);
+        else
+            file = a;
     }
     if (file.empty() || format.empty()) throw ProbeRefused("usage: marvik-probe " + readUsage);
     std::string f = upper_ascii(format);
@@ -177,8 +192,8 @@ int run_read(const Args& args)
     options.summary = &summary;
     if (dump)
         options.onRecord = [](const DecodedRecord& r) {
-            std::cout << "rec\t" << r.numread << '\t' << r.lat << '\t' << r.lon << '\t' << r.value << '\t' << r.type_ccode
-                      << '\n';
+            std::cout << "rec\t" << r.numread << '\t' << r.lat << '\t' << r.lon << '\t' << r.value << '\t'
+                      << r.type_ccode << '\n';
         };
     if (!read_data_file(st, answers, options)) {
         if (prompts.error.empty()) throw ProbeRefused("The read was cancelled");

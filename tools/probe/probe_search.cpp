@@ -75,20 +75,28 @@ bool search_criterion(quarion::QuarionState& st, SearchArgs& args, const std::st
     if (key == "nav") args.nav = value;
     else if (key == "mode") {
         if (value == "magneticsonly") args.mode = dtMAGONLY;
-        else if (value == "allparameters") args.mode = dtALL;
-        else throw ProbeRefused("unknown mode: " + value);
+        else if (value == "allparameters")
+            args.mode = dtALL;
+        else
+            throw ProbeRefused("unknown mode: " + value);
     } else if (key == "max") {
         if (!parse_int(value, args.maxSurveys)) throw ProbeRefused("bad max: " + value);
     } else if (key == "access") {
         if (value == "public") choose_access(st, 1);
-        else if (value == "nonpublic") choose_access(st, 2);
-        else if (value == "both") choose_access(st, 3);
-        else throw ProbeRefused("unknown access: " + value);
+        else if (value == "nonpublic")
+            choose_access(st, 2);
+        else if (value == "both")
+            choose_access(st, 3);
+        else
+            throw ProbeRefused("unknown access: " + value);
     } else if (key == "platform") {
         if (value == "marine") choose_platform(st, dptMARINE);
-        else if (value == "airborne") choose_platform(st, dptAIRBORNE);
-        else if (value == "both") choose_platform(st, dptMARINEAIRBORNE);
-        else throw ProbeRefused("unknown platform: " + value);
+        else if (value == "airborne")
+            choose_platform(st, dptAIRBORNE);
+        else if (value == "both")
+            choose_platform(st, dptMARINEAIRBORNE);
+        else
+            throw ProbeRefused("unknown platform: " + value);
     } else if (key == "area") {
         c.searchArea = box_of(value, key);
         c.areaActive = true;

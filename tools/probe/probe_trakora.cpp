@@ -50,8 +50,10 @@ int trakora_read(const Args& a)
     const std::size_t dot = name.rfind('.');
     const std::string ext = lower_ascii(dot == std::string::npos ? std::string() : name.substr(dot));
     if (ext == ".m77t") st.primaryFormat = dfM77T;
-    else if (ext == ".m88t") st.primaryFormat = dfM88T;
-    else throw ProbeRefused("Sorry, Only MGD77T (*.m77t) and MAG88T (*.m88t) data files at this time");
+    else if (ext == ".m88t")
+        st.primaryFormat = dfM88T;
+    else
+        throw ProbeRefused("Sorry, Only MGD77T (*.m77t) and MAG88T (*.m88t) data files at this time");
     KeepMessages messages;
     const bool ok = trakora::read_primary_data(st);
     if (!ok) {

@@ -134,25 +134,47 @@ private:
 // The editor field that shows each column.
 const std::map<std::string, std::string>& m77t_fields()
 {
-    static const std::map<std::string, std::string> m = {
-        {"DATE", "EditDate"},           {"TIME", "EditTime"},           {"LAT", "EditLat"},
-        {"LON", "EditLon"},             {"BAT_TTIME", "EditUncDepth"},  {"CORR_DEPTH", "EditCorrDepth"},
-        {"MAG_TOT", "EditTotField1"},   {"MAG_TOT2", "EditTotField2"},  {"MAG_RES", "EditResField"},
-        {"MAG_DICORR", "EditDiurnal"},  {"GRA_OBS", "EditGravObs"},     {"FREEAIR", "EditFreeAir"},
-        {"LINEID", "EditLineId"},       {"POINTID", "EditPointId"},     {"NAV_QUALCO", "EditNavQualCode"},
-        {"BAT_QUALCO", "EditBathQualCode"}, {"MAG_QUALCO", "EditMagQualCode"}, {"GRA_QUALCO", "EditGravQualCode"}};
+    static const std::map<std::string, std::string> m = {{"DATE", "EditDate"},
+                                                         {"TIME", "EditTime"},
+                                                         {"LAT", "EditLat"},
+                                                         {"LON", "EditLon"},
+                                                         {"BAT_TTIME", "EditUncDepth"},
+                                                         {"CORR_DEPTH", "EditCorrDepth"},
+                                                         {"MAG_TOT", "EditTotField1"},
+                                                         {"MAG_TOT2", "EditTotField2"},
+                                                         {"MAG_RES", "EditResField"},
+                                                         {"MAG_DICORR", "EditDiurnal"},
+                                                         {"GRA_OBS", "EditGravObs"},
+                                                         {"FREEAIR", "EditFreeAir"},
+                                                         {"LINEID", "EditLineId"},
+                                                         {"POINTID", "EditPointId"},
+                                                         {"NAV_QUALCO", "EditNavQualCode"},
+                                                         {"BAT_QUALCO", "EditBathQualCode"},
+                                                         {"MAG_QUALCO", "EditMagQualCode"},
+                                                         {"GRA_QUALCO", "EditGravQualCode"}};
     return m;
 }
 
 const std::map<std::string, std::string>& m88t_fields()
 {
-    static const std::map<std::string, std::string> m = {
-        {"DATE", "EditDate"},             {"TIME", "EditTime"},             {"LAT", "EditLat"},
-        {"LON", "EditLon"},               {"MAG_TOTOBS", "EditTotField1"},  {"MAG_TOTCOR", "EditTotField2"},
-        {"MAG_RES", "EditResField"},      {"MAG_DECLIN", "EditDeclination"}, {"MAG_INCLIN", "EditInclination"},
-        {"MAG_HORIZ", "EditHorizontal"},  {"MAG_X_NRTH", "EditXNorth"},     {"MAG_Y_EAST", "EditYEast"},
-        {"MAG_Z_VERT", "EditZVert"},      {"MAG_DICORR", "EditDiurnal"},    {"LINEID", "EditLineId"},
-        {"FIDUCIAL", "EditPointId"},      {"NAV_QUALCO", "EditNavQualCode"}, {"MAG_QUALCO", "EditMagQualCode"}};
+    static const std::map<std::string, std::string> m = {{"DATE", "EditDate"},
+                                                         {"TIME", "EditTime"},
+                                                         {"LAT", "EditLat"},
+                                                         {"LON", "EditLon"},
+                                                         {"MAG_TOTOBS", "EditTotField1"},
+                                                         {"MAG_TOTCOR", "EditTotField2"},
+                                                         {"MAG_RES", "EditResField"},
+                                                         {"MAG_DECLIN", "EditDeclination"},
+                                                         {"MAG_INCLIN", "EditInclination"},
+                                                         {"MAG_HORIZ", "EditHorizontal"},
+                                                         {"MAG_X_NRTH", "EditXNorth"},
+                                                         {"MAG_Y_EAST", "EditYEast"},
+                                                         {"MAG_Z_VERT", "EditZVert"},
+                                                         {"MAG_DICORR", "EditDiurnal"},
+                                                         {"LINEID", "EditLineId"},
+                                                         {"FIDUCIAL", "EditPointId"},
+                                                         {"NAV_QUALCO", "EditNavQualCode"},
+                                                         {"MAG_QUALCO", "EditMagQualCode"}};
     return m;
 }
 
@@ -171,8 +193,7 @@ std::int32_t data_lines_of(const std::string& path)
     mgd77t::recognise(path, form);
     mgd77t::Reader saved;
     if (!saved.open(path, form)) throw ProbeRefused("The saved file cannot be read: " + path);
-    while (saved.next()) {
-    }
+    while (saved.next()) {}
     return saved.record_number();
 }
 
@@ -197,13 +218,20 @@ public:
         if (st_.primaryFormat == dfNONE) throw ProbeRefused("No data file is open: " + line);
         const std::string& verb = w[0];
         if (verb == "polygon") polygon(w, line);
-        else if (verb == "delete-in-polygons") press(w_.sbuttonPolyDelete, true, "No polygon to delete in: " + line);
-        else if (verb == "undo-polygon") press(w_.sbuttonPolyUndo, false, "No polygon to undo: " + line);
-        else if (verb == "edit") edit(w, line);
-        else if (verb == "delete") remove(w, line);
-        else if (verb == "carter") carter(line);
-        else if (verb == "save") return save(line);
-        else throw ProbeRefused("Unknown script line: " + line);
+        else if (verb == "delete-in-polygons")
+            press(w_.sbuttonPolyDelete, true, "No polygon to delete in: " + line);
+        else if (verb == "undo-polygon")
+            press(w_.sbuttonPolyUndo, false, "No polygon to undo: " + line);
+        else if (verb == "edit")
+            edit(w, line);
+        else if (verb == "delete")
+            remove(w, line);
+        else if (verb == "carter")
+            carter(line);
+        else if (verb == "save")
+            return save(line);
+        else
+            throw ProbeRefused("Unknown script line: " + line);
         report_counts(false);
     }
 
@@ -248,8 +276,7 @@ private:
         // A click on its symbol when it is the record found there, else the
         // record identified by number (another lies on the same pixel).
         const int t = st_.plot.pixelSize / 2 + 1;
-        if (trakora::record_at(st_.primaryRecs, st_.firstInView, st_.lastInView, r.x, r.y, t) == n)
-            click(r.x, r.y);
+        if (trakora::record_at(st_.primaryRecs, st_.firstInView, st_.lastInView, r.x, r.y, t) == n) click(r.x, r.y);
         else
             w_.identify_record(n, false);
         trakora::RecordEditorWindow& e = st_.primaryFormat == dfM88T ? w_.editor88() : w_.editor77();
@@ -266,7 +293,8 @@ private:
         if (f == fields.end()) throw ProbeRefused("The record editor has no field for " + w[2] + ": " + line);
         trakora::RecordEditorWindow& e = editor_on(number(w, 1, line), line);
         const auto* field = e.findChild<QLineEdit*>(QString::fromStdString(f->second));
-        if (!field || field->isReadOnly()) throw ProbeRefused("The editor's field for " + w[2] + " is read-only: " + line);
+        if (!field || field->isReadOnly())
+            throw ProbeRefused("The editor's field for " + w[2] + " is read-only: " + line);
         e.set_field(f->second, rest_of(line, 3));
         // Accept Changes shows once a field was changed.
         if (!e.buttonAccept->isHidden()) e.buttonAccept->click();
@@ -302,9 +330,8 @@ private:
     std::tuple<std::int32_t, std::int32_t, std::int32_t> last_{-1, -1, -1};
 };
 
-const char* const usage =
-    "trakora-edit FILE [--param CODE] [--view T,B,L,R[,360]] [--size WxH] [--keep-backup=yes|no] "
-    "[--carter-dir DIR] SCRIPT";
+const char* const usage = "trakora-edit FILE [--param CODE] [--view T,B,L,R[,360]] [--size WxH] [--keep-backup=yes|no] "
+                          "[--carter-dir DIR] SCRIPT";
 
 int run_trakora_edit(const Args& args)
 {
@@ -312,14 +339,22 @@ int run_trakora_edit(const Args& args)
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--param" && i + 1 < args.size()) param = args[++i];
-        else if (a == "--view" && i + 1 < args.size()) view = args[++i];
-        else if (a == "--size" && i + 1 < args.size()) size = args[++i];
-        else if (a == "--carter-dir" && i + 1 < args.size()) carterDir = args[++i];
-        else if (a.rfind("--keep-backup=", 0) == 0) keepBackup = a.substr(14);
-        else if (a.rfind("--", 0) == 0) throw ProbeRefused("Unknown option " + a + "\nusage: marvik-probe " + usage);
-        else if (file.empty()) file = a;
-        else if (script.empty()) script = a;
-        else throw ProbeRefused(std::string("usage: marvik-probe ") + usage);
+        else if (a == "--view" && i + 1 < args.size())
+            view = args[++i];
+        else if (a == "--size" && i + 1 < args.size())
+            size = args[++i];
+        else if (a == "--carter-dir" && i + 1 < args.size())
+            carterDir = args[++i];
+        else if (a.rfind("--keep-backup=", 0) == 0)
+            keepBackup = a.substr(14);
+        else if (a.rfind("--", 0) == 0)
+            throw ProbeRefused("Unknown option " + a + "\nusage: marvik-probe " + usage);
+        else if (file.empty())
+            file = a;
+        else if (script.empty())
+            script = a;
+        else
+            throw ProbeRefused(std::string("usage: marvik-probe ") + usage);
     }
     if (file.empty() || script.empty()) throw ProbeRefused(std::string("usage: marvik-probe ") + usage);
     if (keepBackup != "yes" && keepBackup != "no")

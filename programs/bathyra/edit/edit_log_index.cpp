@@ -12,7 +12,8 @@ void EditLogIndex::build(const std::vector<TplottedRecord>& log, std::int32_t co
 
 void EditLogIndex::build(const RecordList& log) { build_from(log, log.last()); }
 
-template <class Log> void EditLogIndex::build_from(const Log& log, std::int32_t last)
+template <class Log>
+void EditLogIndex::build_from(const Log& log, std::int32_t last)
 {
     nums_.clear();
     idx_.clear();

@@ -35,7 +35,8 @@ public:
     bool empty() const { return nums_.empty(); }
 
 private:
-    template <class Log> void build_from(const Log& log, std::int32_t last);
+    template <class Log>
+    void build_from(const Log& log, std::int32_t last);
 
     std::vector<std::int32_t> nums_;  // record numbers, ascending
     std::vector<std::int32_t> idx_;   // log index of each, log order within one number

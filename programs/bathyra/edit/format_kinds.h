@@ -9,8 +9,8 @@
 
 namespace marvik::bathyra {
 
-bool is_shape_format(TdataFormat f);    // dfSHPT_POINT .. dfSHPT_MULTIPOINTM
-bool is_data_grid(TdataFormat f);       // dfBINARYGRID .. dfARCASCIIGRID
+bool is_shape_format(TdataFormat f);  // dfSHPT_POINT .. dfSHPT_MULTIPOINTM
+bool is_data_grid(TdataFormat f);     // dfBINARYGRID .. dfARCASCIIGRID
 
 // The refusal every editing command gives for shapefile and described-layout
 // data, which it cannot write back; empty for the other formats.

@@ -54,7 +54,10 @@ std::vector<std::string> split_bars(const std::string& s)
     return out;
 }
 
-std::string field_or_empty(const std::vector<std::string>& f, std::size_t i) { return i < f.size() ? f[i] : std::string(); }
+std::string field_or_empty(const std::vector<std::string>& f, std::size_t i)
+{
+    return i < f.size() ? f[i] : std::string();
+}
 
 std::string rounded(double v)
 {
@@ -135,9 +138,7 @@ std::string shape_attributes(const DataDescriptor& desc, const TplottedRecord& r
             out += br + fd.name + ": " + read_text_attribute(*file, shape, col);
             break;
         }
-        case FTInteger:
-            out += br + fd.name + ": " + std::to_string(read_integer_attribute(*file, shape, col));
-            break;
+        case FTInteger: out += br + fd.name + ": " + std::to_string(read_integer_attribute(*file, shape, col)); break;
         case FTDouble:
             out += br + fd.name + ": " +
                    format_fixed_sig(read_double_attribute(*file, shape, col), std::max(fd.width, 1), fd.decimals);
@@ -201,16 +202,20 @@ std::string label_text(const BathyraState& st, const TplottedRecord& r, CartoCod
         if (grid) text += "Set to Empty! (" + fixed + " " + u + ")";
         else if (family && (param == dtLINEID_PTID || param == dtSURVID))
             text += std::string("Delete!") + br + "(Line-Id|Point-Id|Date|Time:" + r.ident_str + ")";
-        else if ((f == dfM77T || f == dfM88T) && r.depth == st.noValue) text += "Delete! (No data)";
-        else text += "Delete! (" + fixed + " " + u + ")";
+        else if ((f == dfM77T || f == dfM88T) && r.depth == st.noValue)
+            text += "Delete! (No data)";
+        else
+            text += "Delete! (" + fixed + " " + u + ")";
     } else if (type == 9) {
         if (grid) text += "Empty Cell! (" + fixed + " " + u + ")";
         else if ((f == dfA77 || f == dfM77T) && param == dtLINEID_PTID)
             text += std::string("No Line-Id Data!") + br + "(Line-Id|Pt-Id|Date|Time:" + r.ident_str + ")";
         else if (f == dfM88T && (param == dtLINEID_PTID || param == dtSURVID))
             text += std::string("No Line-Id Data!") + br + "(Line-Id|Altitude|Date|Time:" + r.ident_str + ")";
-        else if (f == dfM77T || f == dfM88T) text += "No-Data!";
-        else text += "No-Data! (" + fixed + " " + u + ")";
+        else if (f == dfM77T || f == dfM88T)
+            text += "No-Data!";
+        else
+            text += "No-Data! (" + fixed + " " + u + ")";
     } else if (std::abs(code) == 711) {
         if (is_point_shape_type(f) || is_line_shape_type(f)) {
             text += " " + format_general(v) + " " + u;
@@ -239,8 +244,10 @@ std::string label_text(const BathyraState& st, const TplottedRecord& r, CartoCod
         const std::string w = type >= 0 && type <= 3 ? words[type] : "";
         if (ftype == "Line Feature")
             text += "Line Feature " + w + " #" + std::to_string(-static_cast<std::int64_t>(r.depth) / 10) + br + desc;
-        else if (r.depth < -999990) text += "Feature " + w + br + desc;
-        else text += "Feature " + w + fixed + " " + u + br + desc;
+        else if (r.depth < -999990)
+            text += "Feature " + w + br + desc;
+        else
+            text += "Feature " + w + fixed + " " + u + br + desc;
     }
 
     if (is_point_shape_type(f) || is_line_shape_type(f)) {
@@ -277,8 +284,9 @@ std::string plotted_data_info(const BathyraState& st, const MapState& map)
     const Tlimits& v = map.mapLimits;
     // A 0..360 view names its right edge in the -180..180 numbering.
     const std::int32_t right = v.zero360 && v.right > deg180 ? v.right - deg360 : v.right;
-    std::string t = std::string("Plotted Data Info:") + br + "Maximum Value: " + format_general(st.dataMaxTenths / 10.0) +
-                    " " + u + br + "Minimum Value: " + format_general(st.dataMinTenths / 10.0) + " " + u + br + br +
+    std::string t = std::string("Plotted Data Info:") + br +
+                    "Maximum Value: " + format_general(st.dataMaxTenths / 10.0) + " " + u + br +
+                    "Minimum Value: " + format_general(st.dataMinTenths / 10.0) + " " + u + br + br +
                     "Top Latitude: " + format_fixed_sig(v.top / 1e6, 8, 6) + br +
                     "Bottom Latitude: " + format_fixed_sig(v.bottom / 1e6, 8, 6) + br +
                     "Left Longitude: " + format_fixed_sig(v.left / 1e6, 9, 6) + br +
@@ -301,13 +309,15 @@ std::string plotted_data_info(const BathyraState& st, const MapState& map)
     if (q.qcLatLon) {
         const Tlimits& b = q.qcLimits;
         const std::int32_t r = b.zero360 ? b.right - deg360 : b.right;
-        t += br + std::string("QC Latitude/Longitude Limits: ") + br + "    qc top lat: " + format_fixed_sig(b.top / 1e6, 5, 3) +
-             br + "    qc bottom lat: " + format_fixed_sig(b.bottom / 1e6, 5, 3) + br +
+        t += br + std::string("QC Latitude/Longitude Limits: ") + br +
+             "    qc top lat: " + format_fixed_sig(b.top / 1e6, 5, 3) + br +
+             "    qc bottom lat: " + format_fixed_sig(b.bottom / 1e6, 5, 3) + br +
              "    qc left lon: " + format_fixed_sig(b.left / 1e6, 6, 3) + br +
              "    qc right lon: " + format_fixed_sig(r / 1e6, 6, 3);
     }
     if (q.qcFixFormat && mgd) t += br + std::string("QC Fix MGD77 Format Errors ON");
-    if (q.qcCorrectDepths && (hyd || mgd || is_xyz_format(f))) t += br + std::string("QC Create Carters Corrected Depths ON");
+    if (q.qcCorrectDepths && (hyd || mgd || is_xyz_format(f)))
+        t += br + std::string("QC Create Carters Corrected Depths ON");
     if (q.qcResetSuspectSpeeds && mgd) t += br + std::string("QC Reset MGD77 Suspect Speeds ON");
     return t;
 }

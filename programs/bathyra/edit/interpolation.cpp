@@ -55,7 +55,8 @@ bool interpolate_records(BathyraState& st, const MapState& map, std::int32_t ind
             // Room for the run so far, the records between, the seed itself
             // and one more kept free.
             if (!st.newRecs.has_room(std::int64_t(run) + n + 2)) {
-                warning_box(std::string("STOP! Maximum number of New Records reached!") + CRLF + "This Point not Interpolated!");
+                warning_box(std::string("STOP! Maximum number of New Records reached!") + CRLF +
+                            "This Point not Interpolated!");
                 return false;
             }
             const std::int64_t k = n + 1;
@@ -71,10 +72,12 @@ bool interpolate_records(BathyraState& st, const MapState& map, std::int32_t ind
             }
         } else {
             if (!st.newRecs.has_room(std::int64_t(run) + 1))
-                throw MyException(std::string("STOP! Maximum number of New Records reached!") + CRLF + "Save Interpolated Recs First");
+                throw MyException(std::string("STOP! Maximum number of New Records reached!") + CRLF +
+                                  "Save Interpolated Recs First");
             st.edit.menu.saveInterp = false;
         }
-        st.newRecs[static_cast<std::size_t>(used + n + 1)] = interpolation_entry(seedSurvid, seed.lat, seed.lon, seed.depth);
+        st.newRecs[static_cast<std::size_t>(used + n + 1)] = interpolation_entry(seedSurvid, seed.lat, seed.lon,
+                                                                                 seed.depth);
         run = static_cast<std::int32_t>(run + n + 1);
         return true;
     } catch (const std::exception& e) {

@@ -106,7 +106,8 @@ MarkerListState markers_for_editing(const BathyraState& st)
 MarkerCommandResult take_edited_markers(BathyraState& st, const MarkerListState& l)
 {
     st.markers.clear();
-    const std::int32_t last = std::min<std::int32_t>(l.markerListCount, static_cast<std::int32_t>(l.markerList.size()) - 1);
+    const std::int32_t last = std::min<std::int32_t>(l.markerListCount,
+                                                     static_cast<std::int32_t>(l.markerList.size()) - 1);
     for (std::int32_t i = 1; i <= last; ++i) {
         const TplottedRecord& e = l.markerList[static_cast<std::size_t>(i)];
         if (e.numread != 0) st.markers.add(e);
@@ -168,7 +169,8 @@ MarkerCommandResult delete_marked_records(BathyraState& st, const ChoiceQuestion
     std::vector<const TplottedRecord*> marked;
     const std::int32_t last = st.markers.last();
     for (std::int32_t i = 1; i <= last; ++i)
-        if (st.markers[static_cast<std::size_t>(i)].numread > 0) marked.push_back(&st.markers[static_cast<std::size_t>(i)]);
+        if (st.markers[static_cast<std::size_t>(i)].numread > 0)
+            marked.push_back(&st.markers[static_cast<std::size_t>(i)]);
     const std::int32_t skipped = last - static_cast<std::int32_t>(marked.size());
     if (!st.editLog.has_room(static_cast<std::int64_t>(marked.size()))) {
         error_box(std::string("STOP! Maximum number of Edits reached!") + CRLF + "Save Changes to File First");
@@ -176,7 +178,8 @@ MarkerCommandResult delete_marked_records(BathyraState& st, const ChoiceQuestion
     }
     bool valueOnly = false;
     if (!marked.empty() && (st.dataFormat == dfA77 || st.dataFormat == dfM77T)) {
-        const int choice = choose("Please Choose", {"Delete Complete Record", "Only Delete " + st.paramChoiceName + " value"});
+        const int choice = choose("Please Choose",
+                                  {"Delete Complete Record", "Only Delete " + st.paramChoiceName + " value"});
         if (choice < 0) return r;
         valueOnly = choice == 1;
     }

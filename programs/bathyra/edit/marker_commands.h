@@ -21,11 +21,11 @@ namespace marvik::bathyra {
 
 // The Markers menu items that follow the markers.
 struct MarkerMenu {
-    bool clearItem = false;        // "Clear All Markers"
-    bool editItem = false;         // "Edit Markers"
-    bool deleteMarkedItem = false; // "Delete Marked Recs"
-    bool showItem = false;         // "Show Markers" / "Hide Markers"
-    bool hideCaption = false;      // the item reads "Hide Markers"
+    bool clearItem = false;         // "Clear All Markers"
+    bool editItem = false;          // "Edit Markers"
+    bool deleteMarkedItem = false;  // "Delete Marked Recs"
+    bool showItem = false;          // "Show Markers" / "Hide Markers"
+    bool hideCaption = false;       // the item reads "Hide Markers"
     bool operator==(const MarkerMenu&) const = default;
 };
 

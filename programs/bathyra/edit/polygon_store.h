@@ -33,9 +33,9 @@ public:
     // Why a vertex cannot be taken.
     enum class Room {
         Enough,
-        NoPolygon,     // a new polygon has no room for the three vertices it needs
-        TooManyPoints, // the polygon being drawn has maxPolygonVertices
-        NoPoints       // the store has no room for one more vertex
+        NoPolygon,      // a new polygon has no room for the three vertices it needs
+        TooManyPoints,  // the polygon being drawn has maxPolygonVertices
+        NoPoints        // the store has no room for one more vertex
     };
     // Room for the next vertex: the first of a new polygon (`first`) or one
     // more of the polygon being drawn.

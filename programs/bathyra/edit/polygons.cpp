@@ -100,10 +100,7 @@ void reset_polygons(BathyraState& st)
     st.polyState = polyIdle;
 }
 
-bool edits_to_save(const BathyraState& st)
-{
-    return st.editLog.live() + st.newRecAdded - st.newRecUndone > 0;
-}
+bool edits_to_save(const BathyraState& st) { return st.editLog.live() + st.newRecAdded - st.newRecUndone > 0; }
 
 PolygonMenu polygon_menu(const BathyraState& st)
 {
@@ -244,7 +241,8 @@ bool draw_polygons(BathyraState& st, const MapState& map, Canvas& c)
             pts.push_back(pts.front());
             c.polyline(pts);
             if (st.polygons.count < 0)
-                for (std::size_t i = 0; i + 1 < pts.size(); ++i) draw_sounding_pointer(c, pts[i].x, pts[i].y, "delete", 1);
+                for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+                    draw_sounding_pointer(c, pts[i].x, pts[i].y, "delete", 1);
         }
         c.pen = pen;
         c.brush = brush;

@@ -50,7 +50,10 @@ std::string value_text(const BathyraState& st, TdataFormat f, std::int32_t depth
     return format_fixed_sig(depth / 100.0, 7, 1);
 }
 
-std::string code_text(int code, bool emptyFor9) { return emptyFor9 && code == 9 ? std::string() : std::to_string(code); }
+std::string code_text(int code, bool emptyFor9)
+{
+    return emptyFor9 && code == 9 ? std::string() : std::to_string(code);
+}
 
 std::vector<std::string> cut_fields(const std::string& text)
 {
@@ -78,7 +81,8 @@ double float_field(const std::string& raw)
 std::int32_t scaled(double v, double factor)
 {
     std::int64_t n = 0;
-    if (!round_half_even(v * factor, n) || n < INT32_MIN || n > INT32_MAX) refuse("Value out of range: " + format_general(v));
+    if (!round_half_even(v * factor, n) || n < INT32_MIN || n > INT32_MAX)
+        refuse("Value out of range: " + format_general(v));
     return static_cast<std::int32_t>(n);
 }
 
@@ -86,7 +90,8 @@ std::int32_t scaled(double v, double factor)
 std::int32_t tenths_value(double v)
 {
     std::int64_t n = 0;
-    if (!round_half_even(v * 10.0, n) || n * 10 < INT32_MIN || n * 10 > INT32_MAX) refuse("Value out of range: " + format_general(v));
+    if (!round_half_even(v * 10.0, n) || n * 10 < INT32_MIN || n * 10 > INT32_MAX)
+        refuse("Value out of range: " + format_general(v));
     return static_cast<std::int32_t>(n * 10);
 }
 
@@ -110,7 +115,8 @@ void position_fields(const std::string& latRaw, const std::string& lonRaw, std::
     lat = scaled(la, 1e6);
     lon = scaled(lo, 1e6);
     if (lon > deg180) lon -= deg360;
-    else if (lon < -deg180) lon += deg360;
+    else if (lon < -deg180)
+        lon += deg360;
 }
 
 // A whole number from a field; false when the field holds none.
@@ -135,7 +141,8 @@ bool is_depth_param(TdataType t) { return t == dtTOPO || t == dtTTIME || t == dt
 
 TplottedRecord* plotted(BathyraState& st, std::int32_t index)
 {
-    const std::int64_t last = std::min<std::int64_t>(st.plottedCount, static_cast<std::int64_t>(st.plottedRecs.size()) - 1);
+    const std::int64_t last = std::min<std::int64_t>(st.plottedCount,
+                                                     static_cast<std::int64_t>(st.plottedRecs.size()) - 1);
     if (index < 1 || index > last) return nullptr;
     return &st.plottedRecs[static_cast<std::size_t>(index)];
 }
@@ -193,7 +200,8 @@ EditText record_to_edit_text(const BathyraState& st, const MapState& map, std::i
         fields = {r.survid, lat_text(r.lat), lon_text(r.lon), value, code_text(r.ident2, true)};
         e.hint = "Surv-Id  Lat  Lon  LineValue  Nav-Qual-Code";
     } else if (m77t_like(f)) {
-        fields = {r.survid, lat_text(r.lat), lon_text(r.lon), value, code_text(r.ident2, true), code_text(r.ident, true)};
+        fields = {r.survid, lat_text(r.lat),           lon_text(r.lon),
+                  value,    code_text(r.ident2, true), code_text(r.ident, true)};
         e.hint = "Surv-Id  Lat  Lon  Value  Nav-Qual-Code  Data-Qual-Code";
     } else {
         fields = {lon_text(r.lon), lat_text(r.lat), value};
@@ -241,14 +249,18 @@ bool apply_record_edit(BathyraState& st, const MapState& map, std::int32_t index
                 survid.clear();
             }
             if (is_xyz_format(f)) position_fields(field(fl, at + 1), field(fl, at), lat, lon);
-            else position_fields(field(fl, at), field(fl, at + 1), lat, lon);
+            else
+                position_fields(field(fl, at), field(fl, at + 1), lat, lon);
             if (q.qcEnabled && q.qcLatLon && !point_in_box(q.qcLimits, lat, lon))
                 refuse("STOP: Latitude/Longitude is outside Quality Control Limits");
             const std::string valueRaw = trim(field(fl, at + 2));
             if (hundredths(f)) value = scaled(float_field(valueRaw), 100.0);
-            else if (m77t_like(f)) value = valueRaw.empty() ? st.noValue : scaled(float_field(valueRaw), 100.0);
-            else if (valueRaw.compare(0, 6, "-99999") == 0) value = st.noValue;
-            else value = tenths_value(float_field(valueRaw));
+            else if (m77t_like(f))
+                value = valueRaw.empty() ? st.noValue : scaled(float_field(valueRaw), 100.0);
+            else if (valueRaw.compare(0, 6, "-99999") == 0)
+                value = st.noValue;
+            else
+                value = tenths_value(float_field(valueRaw));
             if (hyd93(f)) {
                 if (std::to_string(value).find("99999") != std::string::npos) value = st.noValue;
                 std::int32_t type = 0, code = 0;
@@ -266,7 +278,8 @@ bool apply_record_edit(BathyraState& st, const MapState& map, std::int32_t index
                 navChanged = nav != rec->ident2;
             } else if (m77t_like(f)) {
                 typeCcode = value == st.noValue ? 9711 : 711;
-                nav = quality_field(field(fl, at + 3), true, code_m77t, "ERROR: Nav Qual Code must be 1 thru 6, or blank");
+                nav = quality_field(field(fl, at + 3), true, code_m77t,
+                                    "ERROR: Nav Qual Code must be 1 thru 6, or blank");
                 navChanged = nav != rec->ident2;
                 if (!is_identifier_param(st.dataType)) {
                     data = quality_field(field(fl, at + 4), true, code_m77t,
@@ -276,7 +289,8 @@ bool apply_record_edit(BathyraState& st, const MapState& map, std::int32_t index
             }
             // Depth limits say nothing about magnetics or gravity values.
             if (q.qcEnabled && q.qcDepth && value != st.noValue && is_depth_param(st.dataType) &&
-                (std::int64_t(value) < std::int64_t(q.qcDepthMin) * 100 || std::int64_t(value) > std::int64_t(q.qcDepthMax) * 100))
+                (std::int64_t(value) < std::int64_t(q.qcDepthMin) * 100 ||
+                 std::int64_t(value) > std::int64_t(q.qcDepthMax) * 100))
                 refuse("STOP: " + st.paramChoiceName + " is outside Quality Control Limits");
         }
 
@@ -338,7 +352,8 @@ bool apply_new_record(BathyraState& st, const std::string& text)
             at = 1;
         }
         if (is_xyz_format(f)) position_fields(field(fl, at + 1), field(fl, at), e.lat, e.lon);
-        else position_fields(field(fl, at), field(fl, at + 1), e.lat, e.lon);
+        else
+            position_fields(field(fl, at), field(fl, at + 1), e.lat, e.lon);
         const double v = float_field(field(fl, at + 2));
         e.depth = hundredths(f) || m77t_like(f) ? scaled(v, 100.0) : tenths_value(v);
         std::size_t next = at + 3;
@@ -359,12 +374,13 @@ bool apply_new_record(BathyraState& st, const std::string& text)
                 e.ident2 = static_cast<std::int16_t>(
                     quality_field(field(fl, next++), false, nav_a77, "ERROR: Nav Qual Code must be 5 or 6 or 9"));
             } else {
-                e.ident2 = static_cast<std::int16_t>(
-                    quality_field(field(fl, next++), true, code_m77t, "ERROR: Nav Qual Code must be 1 thru 6, or blank"));
+                e.ident2 = static_cast<std::int16_t>(quality_field(field(fl, next++), true, code_m77t,
+                                                                   "ERROR: Nav Qual Code must be 1 thru 6, or blank"));
                 e.ident = 9;
                 if (!is_identifier_param(st.dataType))
-                    e.ident = static_cast<std::int16_t>(quality_field(field(fl, next++), true, code_m77t,
-                                                                      "ERROR: Data Qual Code must be 1 thru 6, or blank"));
+                    e.ident = static_cast<std::int16_t>(
+                        quality_field(field(fl, next++), true, code_m77t,
+                                      "ERROR: Data Qual Code must be 1 thru 6, or blank"));
             }
         } else {
             e.type_ccode = 711;
@@ -421,7 +437,8 @@ bool undo_record(BathyraState& st, std::int32_t index)
         for (std::int32_t i = 1; i <= st.newRecs.last(); ++i) {
             TplottedRecord& n = st.newRecs[static_cast<std::size_t>(i)];
             if (n.numread == 0 || n.survid != rec->survid || n.lat != rec->lat ||
-                hyd93::wrap_lon(n.lon) != hyd93::wrap_lon(rec->lon) || n.depth != rec->depth || n.type_ccode != rec->type_ccode)
+                hyd93::wrap_lon(n.lon) != hyd93::wrap_lon(rec->lon) || n.depth != rec->depth ||
+                n.type_ccode != rec->type_ccode)
                 continue;
             // Interpolated records were never counted as added by hand, so
             // they do not count as undone either; the two counters tell

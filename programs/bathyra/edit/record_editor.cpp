@@ -12,7 +12,8 @@ namespace {
 
 const char* const noFurtherStart =
     "Ctrl-Click on Label to Accept Pt as Start of Profile.   No (further) hidden point(s) here.";
-const char* const noFurtherEnd = "Ctrl-Click on Label to Accept Pt as End of Profile.   No (further) hidden point(s) here.";
+const char* const noFurtherEnd =
+    "Ctrl-Click on Label to Accept Pt as End of Profile.   No (further) hidden point(s) here.";
 const char* const noFurtherEdit = "Right Click Map to Edit Data Record.  No (further) hidden point(s) here.";
 
 }  // namespace
@@ -33,8 +34,10 @@ bool RecordEditor::identify_point(int x, int y, std::string& text)
     const std::int32_t before = h.index ? h.hits - 1 : h.hits;
     if (before > 0) {
         if (st_.profileMode == profilePickStart) e.status = noFurtherStart;
-        else if (st_.profileMode == profilePickEnd) e.status = noFurtherEnd;
-        else if (!e.seedingArmed) e.status = noFurtherEdit;
+        else if (st_.profileMode == profilePickEnd)
+            e.status = noFurtherEnd;
+        else if (!e.seedingArmed)
+            e.status = noFurtherEdit;
     }
     if (!h.index) return false;
     text = label_text(st_, st_.plottedRecs[static_cast<std::size_t>(h.index)], host_.carto());
@@ -69,11 +72,13 @@ void RecordEditor::map_click(int x, int y, ClickKeys keys, bool fromLabel)
 
     if (e.menu.saveRec) {
         if (ask("WAIT! Record was Changed.  Save Changes?", MsgButtons::YesNo) == MsgAnswer::Yes) save_record_changes();
-        else e.menu.saveRec = false;
+        else
+            e.menu.saveRec = false;
     }
     if (e.menu.addRec) {
         if (ask("WAIT! New Record Not Added!  Add the Record?", MsgButtons::YesNo) == MsgAnswer::Yes) add_this_record();
-        else e.menu.addRec = false;
+        else
+            e.menu.addRec = false;
     }
     if (e.addRecordArmed) {
         place_new_record(x, y);
@@ -104,17 +109,20 @@ void RecordEditor::map_click(int x, int y, ClickKeys keys, bool fromLabel)
     e.menu.createRec = false;
     e.menu.hideLabel = true;
     if (st_.profileMode == profilePickStart)
-        e.status = "Ctrl-Click on Label to Accept Pt as Start of Profile.  (Alt-Click Label to reveal hidden point(s).)";
+        e.status =
+            "Ctrl-Click on Label to Accept Pt as Start of Profile.  (Alt-Click Label to reveal hidden point(s).)";
     else if (st_.profileMode == profilePickEnd)
         e.status = "Ctrl-Click on Label to Accept Pt as End of Profile.  (Alt-Click Label to reveal hidden point(s).)";
-    else e.status = "Right Click Map to Edit Data Record.  (Alt-Click Label to reveal hidden point(s).)";
+    else
+        e.status = "Right Click Map to Edit Data Record.  (Alt-Click Label to reveal hidden point(s).)";
 }
 
 void RecordEditor::label_released(ClickKeys keys)
 {
     const EditState& e = st_.edit;
     if (keys.alt && !keys.ctrl && !keys.shift) map_click(e.identX, e.identY, keys, true);
-    else if (keys.ctrl && !keys.alt && !keys.shift) host_.accept_profile_point();
+    else if (keys.ctrl && !keys.alt && !keys.shift)
+        host_.accept_profile_point();
 }
 
 void RecordEditor::open_edit_box()
@@ -333,7 +341,8 @@ void RecordEditor::start_interpolation()
 {
     EditState& e = st_.edit;
     if (st_.newRecs.full()) {
-        warning_box(std::string("STOP! Maximum number of Interpolated Records reached!") + CRLF + "Save Interpolated Recs First");
+        warning_box(std::string("STOP! Maximum number of Interpolated Records reached!") + CRLF +
+                    "Save Interpolated Recs First");
         return;
     }
     e.status = "Cntrl-Click Seed Soundings, Cntl-Alt-Click Last (Regular-Click Soundings for info)";

@@ -33,8 +33,8 @@ bool is_identifier(TdataType t) { return t == dtSURVID || t == dtLINEID || t == 
 
 std::int16_t clamp16(int v)
 {
-    return static_cast<std::int16_t>(std::clamp(v, int(std::numeric_limits<std::int16_t>::min()),
-                                                int(std::numeric_limits<std::int16_t>::max())));
+    return static_cast<std::int16_t>(
+        std::clamp(v, int(std::numeric_limits<std::int16_t>::min()), int(std::numeric_limits<std::int16_t>::max())));
 }
 
 // Draws the symbols. Filled squares, by far the most frequent symbol, go
@@ -91,8 +91,7 @@ class Pass {
 public:
     Pass(BathyraState& s, const PlotRequest& r, PlotContext& c, PlotOutcome& o)
         : st_(s), req_(r), ctx_(c), out_(o), draw_(c.canvas), reference_(r.symbolKind == referenceSymbol)
-    {
-    }
+    {}
     bool run();
 
 private:
@@ -129,8 +128,7 @@ private:
 
 void Pass::check_cancel()
 {
-    if (ctx_.progress && ++processed_ % blockRecords == 0 && !ctx_.progress->step(0.0))
-        throw Cancelled{};
+    if (ctx_.progress && ++processed_ % blockRecords == 0 && !ctx_.progress->step(0.0)) throw Cancelled{};
 }
 
 void Pass::overlay_edits(TplottedRecord& r)
@@ -213,8 +211,10 @@ void Pass::process(TplottedRecord& r, bool fileRecord)
         cv.pen.width = 1;
     } else if (code == -711) {
         if (r.survid == "int_seed") kind = 13;
-        else if (r.survid == "interpol") kind = 14;
-        else kind = prevKind_;
+        else if (r.survid == "interpol")
+            kind = 14;
+        else
+            kind = prevKind_;
         colour = st_.plotSettings.colours[static_cast<std::size_t>(class_of(false))];
     } else if (st_.plotSettings.plotFeatures) {
         std::string type = "Point Feature", desc;
@@ -231,7 +231,8 @@ void Pass::process(TplottedRecord& r, bool fileRecord)
     if (polyline_) {
         cv.pen.width = reference_ ? 1 : req_.symbolKind;
         if (prevInside_ && r.ident != 1) cv.line_to(x, y);
-        else cv.move_to(x, y);
+        else
+            cv.move_to(x, y);
     } else {
         switch (kind) {
         case 1: draw_.square(x, y, 0, 1, colour); break;
@@ -313,7 +314,8 @@ void Pass::point_records()
     setup.layout = &st_.layout;
     RecordDecoder dec(setup);
     TplottedRecord r;
-    const bool family = req_.format == dfA77 || req_.format == dfM77T || req_.format == dfM88T || req_.format == dfOTHER;
+    const bool family = req_.format == dfA77 || req_.format == dfM77T || req_.format == dfM88T ||
+                        req_.format == dfOTHER;
     const bool hyd = req_.format == dfA93 || req_.format == dfB93;
     const bool ids = family && (req_.dataType == dtSURVID || req_.dataType == dtLINEID_PTID);
     std::string lastId;
@@ -338,7 +340,8 @@ void Pass::point_records()
         r.ident_str.clear();
         if (hyd && f.noDepth) r.type_ccode = 9711;  // a sounding without depth is no 0-or-deepest value
         if (family) {
-            const std::int16_t nav = static_cast<std::int16_t>(f.navQual >= '0' && f.navQual <= '9' ? f.navQual - '0' : 9);
+            const std::int16_t nav = static_cast<std::int16_t>(f.navQual >= '0' && f.navQual <= '9' ? f.navQual - '0'
+                                                                                                    : 9);
             switch (req_.format) {
             case dfA77: r.ident2 = nav; break;
             case dfM77T:
@@ -355,11 +358,10 @@ void Pass::point_records()
                 if (lookup && (!haveLastId || id != lastId)) {
                     const std::int32_t found = positions->position(id);
                     if (found < 0)
-                        throw MyException(std::string(req_.dataType == dtLINEID_PTID
-                                                          ? "Program Error, Unable to find Line Id:"
-                                                          : "Program Error, Unable to find Survey Id:") +
-                                          id +
-                                          (req_.format == dfM88T ? " at ndx_id= " + std::to_string(pos) : std::string()));
+                        throw MyException(
+                            std::string(req_.dataType == dtLINEID_PTID ? "Program Error, Unable to find Line Id:"
+                                                                       : "Program Error, Unable to find Survey Id:") +
+                            id + (req_.format == dfM88T ? " at ndx_id= " + std::to_string(pos) : std::string()));
                     pos = found;
                     lastId = id;
                     haveLastId = true;
@@ -464,7 +466,8 @@ void Pass::finish()
     if (req_.format == st_.dataFormat && !ctx_.polyDefineDown) {
         out_.statusSet = true;
         if (st_.plottedCount <= st_.plottedCapacity) {
-            out_.statusHint = std::to_string(st_.plottedCount) + " pts. plotted.  Click Mouse on Data Point to display value!";
+            out_.statusHint = std::to_string(st_.plottedCount) +
+                              " pts. plotted.  Click Mouse on Data Point to display value!";
             out_.identifyEnabled = true;
         } else {
             out_.statusHint = std::to_string(st_.plottedCount) + " pts. plotted.  Zoom-In to " +

@@ -25,7 +25,10 @@ std::int32_t stored_count(const BathyraState& st)
     return std::max(0, std::min({st.plottedCount, st.plottedCapacity, held}));
 }
 
-const TplottedRecord& rec(const BathyraState& st, std::int32_t i) { return st.plottedRecs[static_cast<std::size_t>(i)]; }
+const TplottedRecord& rec(const BathyraState& st, std::int32_t i)
+{
+    return st.plottedRecs[static_cast<std::size_t>(i)];
+}
 
 // Deleted records (type 10 and up) and records without a value (type 9).
 bool deleted_or_empty(const TplottedRecord& r)
@@ -274,7 +277,8 @@ void fill_histogram(const BathyraState& st, HistogramData& d)
     d.histoColors.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        d.histoCenters[k] = static_cast<float>((double(i) * p.colorInterval + p.startContour + p.colorInterval / 2.0) / 10.0);
+        d.histoCenters[k] = static_cast<float>((double(i) * p.colorInterval + p.startContour + p.colorInterval / 2.0) /
+                                               10.0);
         d.histoCounts[k] = st.classCounts[k];
         d.histoColors[k] = p.colours[k];
     }

@@ -29,8 +29,8 @@ bool profile_start(BathyraState& state, const ProfileData& profiles, std::string
 enum class ProfilePick { NotPicking, Refused, StartTaken, Made };
 struct ProfilePickResult {
     ProfilePick pick = ProfilePick::NotPicking;
-    std::string status;                  // the status line's next text
-    std::vector<std::int32_t> path;      // Made: plotted indexes from start to end
+    std::string status;              // the status line's next text
+    std::vector<std::int32_t> path;  // Made: plotted indexes from start to end
 };
 
 // The Ctrl-click on the label: the record at `identIndex` of the plotted

@@ -88,9 +88,7 @@ PlotOptionsPrep prepare_plot_options(const BathyraState& st, PlotOptionsState& o
     case dfXYA:
     case dfXYI:
     case dfXYD:
-    case dfXYS:
-        row(named, "", false, false, st.dataType == dtTOPO ? "radioLandSea" : "radioAllColor");
-        break;
+    case dfXYS: row(named, "", false, false, st.dataType == dtTOPO ? "radioLandSea" : "radioAllColor"); break;
     case dfBINARYGRID:
     case dfARCBINARYGRID:
     case dfBILBINARYGRID:
@@ -100,7 +98,8 @@ PlotOptionsPrep prepare_plot_options(const BathyraState& st, PlotOptionsState& o
     case dfSHPT_MULTIPOINTZ:
     case dfSHPT_POINTM:
         if (st.mainDesc.cartoField >= 0) row(named, "Plot Hydro Features", true, true, "radioBlue");
-        else row(named, "Plot No-Data Values", true, false, "radioAllColor");
+        else
+            row(named, "Plot No-Data Values", true, false, "radioAllColor");
         break;
     case dfSHPT_ARC:
     case dfSHPT_ARCZ:
@@ -148,7 +147,8 @@ void take_plot_settings(BathyraState& st, const PlotOptionsState& o)
     s.plotFeatures = o.plotFeatures;
     s.showHistogram = o.showHistogram;
     s.colours.fill(0);
-    for (int i = 0; i < s.colorCount; ++i) s.colours[static_cast<std::size_t>(i)] = o.colorTable[static_cast<std::size_t>(i)];
+    for (int i = 0; i < s.colorCount; ++i)
+        s.colours[static_cast<std::size_t>(i)] = o.colorTable[static_cast<std::size_t>(i)];
     st.specifiedUnits = o.plotUnits;
     st.dataUnitsText = o.unitsText;
     st.paramCaption = param_caption(st.dataType, st.paramCaption, st.paramChoiceName);
@@ -185,8 +185,8 @@ bool draw_map(BathyraState& st, RedrawHost& host, TuserMapType reason)
 
     PlotOptionsState& options = host.plot_options();
     if (reason == mtUSEROPENFILE) {
-        PlotOptionsPrep prep =
-            prepare_plot_options(st, options, [&](const std::string& s) { return host.legend_text_width(s); });
+        PlotOptionsPrep prep = prepare_plot_options(st, options,
+                                                    [&](const std::string& s) { return host.legend_text_width(s); });
         host.prepare_legend(prep.legendWidth);
         if (prep.changed) host.set_plot_option_captions(prep.rangeCaption, prep.featuresCaption, prep.featuresEnabled);
         host.set_plot_defaults();
@@ -212,7 +212,8 @@ bool draw_map(BathyraState& st, RedrawHost& host, TuserMapType reason)
         if (!plot_data(st, ref, ctx, outcome)) return false;
         host.after_pass(outcome);
     }
-    PlotRequest main{st.dataFormat, st.dataFileName, st.dataType, st.plotSettings.pixelSize, st.valueScale, &st.mainDesc};
+    PlotRequest main{st.dataFormat, st.dataFileName, st.dataType, st.plotSettings.pixelSize,
+                     st.valueScale, &st.mainDesc};
     PlotContext ctx = host.plot_context(canvas);
     if (!plot_data(st, main, ctx, outcome)) return false;
     host.after_pass(outcome);

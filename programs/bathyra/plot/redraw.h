@@ -47,7 +47,8 @@ public:
     // The plot options dialog: its defaults, its format captions, and the
     // modal showing (true for OK).
     virtual void set_plot_defaults() = 0;
-    virtual void set_plot_option_captions(const std::string& range, const std::string& features, bool featuresEnabled) = 0;
+    virtual void set_plot_option_captions(const std::string& range, const std::string& features,
+                                          bool featuresEnabled) = 0;
     virtual bool show_plot_options() = 0;
     virtual void close_data_file() = 0;  // the File menu's Close
     virtual void set_caption(const std::string& caption) = 0;

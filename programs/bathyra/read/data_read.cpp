@@ -72,9 +72,9 @@ private:
     {
         log_entry(f.numread, f.survid, f.lat, f.lon, depth, typeCcode, ident, ident2, depthorig, identStr);
     }
-    void log_entry(std::int32_t numread, std::string_view survid, std::int32_t lat, std::int32_t lon, std::int32_t depth,
-                   std::int32_t typeCcode, std::int16_t ident, std::int16_t ident2, std::int32_t depthorig,
-                   const std::string& identStr);
+    void log_entry(std::int32_t numread, std::string_view survid, std::int32_t lat, std::int32_t lon,
+                   std::int32_t depth, std::int32_t typeCcode, std::int16_t ident, std::int16_t ident2,
+                   std::int32_t depthorig, const std::string& identStr);
     void add_marker(const TplottedRecord& r);
     std::string record_texts(const Fix& f) const;
     std::string marker_note() const;
@@ -127,12 +127,27 @@ bool Reader::choose_parameter()
             st_.qualCodeColumn = 0;
             st_.idList.clear();
             break;
-        case dtTTIME: st_.dataUnits = duMETERS; st_.qualCodeColumn = 13; break;
-        case dtTOPO: st_.dataUnits = duMETERS; st_.valueScale = -10; st_.qualCodeColumn = 13; break;
+        case dtTTIME:
+            st_.dataUnits = duMETERS;
+            st_.qualCodeColumn = 13;
+            break;
+        case dtTOPO:
+            st_.dataUnits = duMETERS;
+            st_.valueScale = -10;
+            st_.qualCodeColumn = 13;
+            break;
         case dtTOTMAG:
-        case dtRESMAG: st_.dataUnits = duGAMMAS; st_.valueScale = 10; st_.qualCodeColumn = 20; break;
+        case dtRESMAG:
+            st_.dataUnits = duGAMMAS;
+            st_.valueScale = 10;
+            st_.qualCodeColumn = 20;
+            break;
         case dtOBSGRAV:
-        case dtFREEAIR: st_.dataUnits = duMGALS; st_.valueScale = 10; st_.qualCodeColumn = 24; break;
+        case dtFREEAIR:
+            st_.dataUnits = duMGALS;
+            st_.valueScale = 10;
+            st_.qualCodeColumn = 24;
+            break;
         default: break;
         }
     };
@@ -182,7 +197,12 @@ bool Reader::choose_parameter()
             st_.qualCodeColumn88 = 0;
             st_.idList.clear();
             break;
-        case dtTOTMAG: case dtTOTMAG2: case dtRESMAG: case dtMAGHORIZ: case dtMAGXNRTH: case dtMAGYEAST:
+        case dtTOTMAG:
+        case dtTOTMAG2:
+        case dtRESMAG:
+        case dtMAGHORIZ:
+        case dtMAGXNRTH:
+        case dtMAGYEAST:
             st_.valueScale = 10;
             st_.qualCodeColumn88 = 25;
             break;
@@ -215,16 +235,27 @@ bool Reader::choose_parameter()
             st_.fileParamFlags[6] = '1';
             break;
         }
-        case dtTOTMAG: st_.dataUnits = duGAMMAS; st_.fileParamFlags[7] = '1'; break;
-        case dtRESMAG: st_.dataUnits = duGAMMAS; st_.fileParamFlags[9] = '1'; break;
-        case dtOBSGRAV: st_.dataUnits = duMGALS; st_.fileParamFlags[17] = '1'; break;
-        case dtFREEAIR: st_.dataUnits = duMGALS; st_.fileParamFlags[19] = '1'; break;
+        case dtTOTMAG:
+            st_.dataUnits = duGAMMAS;
+            st_.fileParamFlags[7] = '1';
+            break;
+        case dtRESMAG:
+            st_.dataUnits = duGAMMAS;
+            st_.fileParamFlags[9] = '1';
+            break;
+        case dtOBSGRAV:
+            st_.dataUnits = duMGALS;
+            st_.fileParamFlags[17] = '1';
+            break;
+        case dtFREEAIR:
+            st_.dataUnits = duMGALS;
+            st_.fileParamFlags[19] = '1';
+            break;
         default: break;
         }
         return true;
     }
-    default:
-        throw MyException("UnSupported File Type: " + extract_name(st_.inputFileName));
+    default: throw MyException("UnSupported File Type: " + extract_name(st_.inputFileName));
     }
 }
 
@@ -252,7 +283,8 @@ void Reader::log_entry(std::int32_t numread, std::string_view survid, std::int32
 void Reader::add_marker(const TplottedRecord& r)
 {
     if (st_.markers.add_within_limit(r)) st_.markersShown = true;
-    else markersFull_ = true;
+    else
+        markersFull_ = true;
 }
 
 std::string Reader::record_texts(const Fix& f) const { return bathyra::record_texts(f, st_.dataType); }
@@ -404,7 +436,8 @@ inline void Reader::after_record(const Fix& f)
     workMax_ = std::max(workMax_, f.value);
     const std::string* id = nullptr;
     if (st_.dataType == dtLINEID_PTID) id = &f.lineid;
-    else if (st_.dataType == dtSURVID) id = &f.survid;
+    else if (st_.dataType == dtSURVID)
+        id = &f.survid;
     if (id && (!haveLastId_ || *id != lastId_)) {
         st_.idList.insert(*id);
         lastId_ = *id;
@@ -432,8 +465,8 @@ std::string Reader::report_lines() const
     line(n_.xyz, " Bad XYZ Value Records Deleted");
     line(n_.depth, mgd ? " Bad Depths/Elevations Deleted" : " Bad Depth Records Deleted");
     line(n_.mag1, m88 ? " Bad Magnetics Total Fields Observed Deleted" : " Bad Magnetics Total Fields Deleted");
-    line(n_.mag2, m88 ? " Bad Magnetics Total Fields Corrected Deleted"
-                      : " Bad Magnetics Total Fields (Sensor 2) Deleted");
+    line(n_.mag2,
+         m88 ? " Bad Magnetics Total Fields Corrected Deleted" : " Bad Magnetics Total Fields (Sensor 2) Deleted");
     line(n_.grav, " Bad Observed Gravitys Deleted");
     line(n_.resetNav, " MGD77/MAG88 Input Suspect Nav (5 or 6) Pts Reset to Not-Suspect (9)");
     if (family) {
@@ -441,7 +474,8 @@ std::string Reader::report_lines() const
         line(n_.timeOrder, " MGD77/MAG88 Negative or Zero Time Diffs" + marker_note());
         line(n_.speed, " Bad Speeds (Nav-Qual field -> 6) Pts" + marker_note());
     }
-    if (st_.dataFormat == dfA93 || st_.dataFormat == dfB93) line(n_.carto, " Bad Type/CartoCodes, Records Deleted" + marker_note());
+    if (st_.dataFormat == dfA93 || st_.dataFormat == dfB93)
+        line(n_.carto, " Bad Type/CartoCodes, Records Deleted" + marker_note());
     return out;
 }
 
@@ -515,7 +549,8 @@ bool Reader::hyd93_records()
     std::int32_t lowest = workMin_, highest = workMax_;
     Fix f;
     // Inlined into the codec's loop over the block, so the settings stay at hand.
-    auto each = [&](const hyd93::Sounding& s, std::int32_t numread) __attribute__((always_inline)) {
+    auto each = [&](const hyd93::Sounding& s, std::int32_t numread) __attribute__((always_inline))
+    {
         const std::int32_t value = hyd93::plotted_value(s.depth, noValue);
         const bool noDepth = s.depth == hyd93::noDepth;
         std::int32_t tc = s.type_ccode;
@@ -538,8 +573,10 @@ bool Reader::hyd93_records()
             const std::int32_t code = tc - type * 1000;
             bool bad;
             if ((type < 0 || type > 3) && type != 9) bad = true;
-            else if (code == 711) bad = type != 0 && type != 9;
-            else bad = (code < cartoMin || code > cartoMax) && code != 999;
+            else if (code == 711)
+                bad = type != 0 && type != 9;
+            else
+                bad = (code < cartoMin || code > cartoMax) && code != 999;
             if (bad) {
                 flag();
                 ++n_.carto;
@@ -580,7 +617,8 @@ bool Reader::run()
 {
     if (!choose_parameter()) return false;
     st_.saveChangesEnabled = qc().qcEnabled && qc().qcCorrectDepths;
-    if (is_family(st_.dataFormat)) st_.saveChangesEnabled = qc().qcEnabled && (qc().qcFixFormat || qc().qcCorrectDepths);
+    if (is_family(st_.dataFormat))
+        st_.saveChangesEnabled = qc().qcEnabled && (qc().qcFixFormat || qc().qcCorrectDepths);
     if (st_.dataFormat == dfOTHER) st_.saveChangesEnabled = false;  // a described file is never rewritten
     if (st_.dataFormat != dfM77T && st_.dataFormat != dfM88T && st_.dataFormat != dfA77) st_.mgd77OldFormat = false;
     if (st_.dataFormat == dfM77T || st_.dataFormat == dfM88T) st_.mgd77OldFormat = false;
@@ -588,8 +626,7 @@ bool Reader::run()
 
     // A file that cannot be opened is the caller's failure to report; what
     // goes wrong once it is open is reported here with the record number.
-    if (std::FILE* f = std::fopen(st_.inputFileName.c_str(), "rb"))
-        std::fclose(f);
+    if (std::FILE* f = std::fopen(st_.inputFileName.c_str(), "rb")) std::fclose(f);
     else
         throw MyException("Cannot open file " + st_.inputFileName + ": " + std::strerror(errno));
     try {
@@ -597,8 +634,10 @@ bool Reader::run()
         setup.qualCodeColumn = st_.dataFormat == dfM88T ? st_.qualCodeColumn88 : st_.qualCodeColumn;
         setup.layout = &st_.layout;
         hyd93_ = st_.dataFormat == dfA93 || st_.dataFormat == dfB93;
-        if (hyd93_) hydFile_.open(st_.inputFileName, st_.dataFormat == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
-        else decoder_ = std::make_unique<RecordDecoder>(setup);
+        if (hyd93_)
+            hydFile_.open(st_.inputFileName, st_.dataFormat == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
+        else
+            decoder_ = std::make_unique<RecordDecoder>(setup);
         if (st_.dataBounds.style != lsSEARCH) st_.dataBounds.style = lsNONE;
         if (!qc().qcLatLon) st_.qcInForce.qcLimits = Tlimits{lsNONE, 90000000, -90000000, -180000000, 180000000, false};
         st_.markers.count = 0;
@@ -606,8 +645,7 @@ bool Reader::run()
         st_.qcReport.clear();
 
         bool whole;
-        if (hyd93_)
-            whole = hyd93_records();
+        if (hyd93_) whole = hyd93_records();
         else if (is_family(st_.dataFormat))
             whole = each_record([this](Fix& f) {
                 if (st_.dataFormat == dfA77) st_.mgd77OldFormat = decoder_->mgd77_old_format();
@@ -641,9 +679,10 @@ bool Reader::run()
         const std::string summary = report_lines();
         st_.qcReport = summary;
         if (n_.failures > st_.editLog.capacity) {
-            std::string text = st_.dataTitle + ": STOP! Quality Control Errors Found Exceeds Maximum: " +
-                               std::to_string(n_.failures) + CRLF + "ONLY THE FIRST " +
-                               std::to_string(st_.editLog.capacity) + " ERROR EDITS WILL BE APPLIED!" + CRLF + CRLF +
+            std::string text = st_.dataTitle +
+                               ": STOP! Quality Control Errors Found Exceeds Maximum: " + std::to_string(n_.failures) +
+                               CRLF + "ONLY THE FIRST " + std::to_string(st_.editLog.capacity) +
+                               " ERROR EDITS WILL BE APPLIED!" + CRLF + CRLF +
                                "Use \"Save Changes to File\", then ReLoad" + CRLF + "OR" + CRLF +
                                "Choose Cancel, Repair File and ReLoad" + summary;
             if (prompts().message(MsgKind::Warning, "Warning", text, MsgButtons::OKCancel) != MsgAnswer::OK) {

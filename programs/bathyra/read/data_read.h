@@ -19,26 +19,26 @@ namespace marvik::bathyra {
 // The parameter and units questions of the read, answered by the window's
 // choosers (or by a test).
 struct ParameterRequest {
-    bool mag88t = false;          // the MAG88T chooser instead of the MGD77 one
-    TparamFlags offered{};        // "1" for each parameter offered
-    std::string note;             // note (MGD77 chooser) or caption (MAG88T chooser)
-    std::string depthCaption;     // caption of the depth choice
-    std::string lineIdCaption;    // caption of the line-id choice; empty keeps the chooser's own
+    bool mag88t = false;        // the MAG88T chooser instead of the MGD77 one
+    TparamFlags offered{};      // "1" for each parameter offered
+    std::string note;           // note (MGD77 chooser) or caption (MAG88T chooser)
+    std::string depthCaption;   // caption of the depth choice
+    std::string lineIdCaption;  // caption of the line-id choice; empty keeps the chooser's own
 };
 struct ParameterAnswer {
     TdataType dataType = dtNONE;
-    std::string name;             // the chosen parameter's name
-    TdataUnits units = duNONE;    // MAG88T chooser only
+    std::string name;           // the chosen parameter's name
+    TdataUnits units = duNONE;  // MAG88T chooser only
 };
 struct UnitsRequest {
     std::string label;
     TdataFormat unitsDataFormat = dfNONE;
-    int preselected = -1;         // units (a TdataUnits code) chosen when the chooser opens; -1 its own
+    int preselected = -1;  // units (a TdataUnits code) chosen when the chooser opens; -1 its own
 };
 struct UnitsAnswer {
     TdataUnits units = duNONE;
     std::string text;
-    std::uint8_t depthSign = 0;   // 1 depths positive, 2 depths negative
+    std::uint8_t depthSign = 0;  // 1 depths positive, 2 depths negative
 };
 
 class ReadDialogs {
@@ -57,8 +57,8 @@ struct ReadSummary {
 };
 
 struct ReadOptions {
-    bool zero360View = false;      // the current map view runs 0..360 (speed distances)
-    Progress* progress = nullptr;  // may be null
+    bool zero360View = false;        // the current map view runs 0..360 (speed distances)
+    Progress* progress = nullptr;    // may be null
     ReadSummary* summary = nullptr;  // filled when given
     // Called with every record after its checks (flagged records carry 9711).
     std::function<void(const DecodedRecord&)> onRecord;

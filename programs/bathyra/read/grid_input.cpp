@@ -65,8 +65,12 @@ bool settle_grid(BathyraState& st, GridToolState& grid, GridDialogs& dialogs)
     st.valueScale = 100;
     st.dataTitle = grid.gridFileName;
     st.dataShortName.clear();
-    st.dataBounds = Tlimits{lsORIGINAL, saturate_round(h.TopLatDD * 1e6), saturate_round(h.BottomLatDD * 1e6),
-                            saturate_round(h.LeftLonDD * 1e6), saturate_round(h.RightLonDD * 1e6), false};
+    st.dataBounds = Tlimits{lsORIGINAL,
+                            saturate_round(h.TopLatDD * 1e6),
+                            saturate_round(h.BottomLatDD * 1e6),
+                            saturate_round(h.LeftLonDD * 1e6),
+                            saturate_round(h.RightLonDD * 1e6),
+                            false};
     st.dataBounds.zero360 = st.dataBounds.right > 180000000;
     st.dataMinTenths = saturate_round(h.Min_Value * 10.0);
     st.dataMaxTenths = saturate_round(h.Max_Value * 10.0);

@@ -90,9 +90,8 @@ TdialogQualControl::TdialogQualControl(QWidget* parent) : MarvikDialog(parent)
         int firstEdit;
         const char* unit;
     };
-    const Row table[] = {{qcbSpeed, 0, "Knots"},       {qcbXyz, 2, "Units"},
-                         {qcbDepth, 4, "Meters"},      {qcbMagTot, 6, "Nanoteslas"},
-                         {qcbGravObs, 8, "Milligals"}, {qcbCcode, 10, ""}};
+    const Row table[] = {{qcbSpeed, 0, "Knots"},       {qcbXyz, 2, "Units"},         {qcbDepth, 4, "Meters"},
+                         {qcbMagTot, 6, "Nanoteslas"}, {qcbGravObs, 8, "Milligals"}, {qcbCcode, 10, ""}};
     int r = 1;
     for (const Row& row : table) {
         rows->addWidget(checks_[row.check], r, 0);

@@ -60,10 +60,7 @@ void qc_check_changed(QcControls& c, QcCheck which, bool inHouse)
     if (inHouse) qc_set_check(c, qcbFormat, true, inHouse);
 }
 
-void qc_box_text_changed(QcControls& c, bool inHouse)
-{
-    qc_set_check(c, qcbLatLon, true, inHouse);
-}
+void qc_box_text_changed(QcControls& c, bool inHouse) { qc_set_check(c, qcbLatLon, true, inHouse); }
 
 void qc_set_master(QcControls& c, bool on, bool inHouse)
 {

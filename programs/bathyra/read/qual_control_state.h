@@ -61,7 +61,15 @@ void qc_narrow_for_dez(QualControlState& s);
 
 // The ten check boxes besides the master switch, in the order of the layout.
 enum QcCheck : int {
-    qcbSpeed, qcbXyz, qcbDepth, qcbMagTot, qcbGravObs, qcbLatLon, qcbFormat, qcbCorrectDepths, qcbCcode,
+    qcbSpeed,
+    qcbXyz,
+    qcbDepth,
+    qcbMagTot,
+    qcbGravObs,
+    qcbLatLon,
+    qcbFormat,
+    qcbCorrectDepths,
+    qcbCcode,
     qcbResetSuspectSpeeds
 };
 inline constexpr int qcCheckCount = 10;

@@ -59,7 +59,8 @@ void date_text(const std::string& field, std::string& out)
     char text[10];
     std::size_t n = 0;
     auto part = [&](std::size_t at, std::size_t count) {
-        for (std::size_t i = at; i < std::min(field.size(), at + count); ++i) text[n++] = field[i] == ' ' ? '0' : field[i];
+        for (std::size_t i = at; i < std::min(field.size(), at + count); ++i)
+            text[n++] = field[i] == ' ' ? '0' : field[i];
     };
     part(0, 4);
     text[n++] = '/';
@@ -100,8 +101,15 @@ void DecodedRecord::reset()
 bool decodable_format(TdataFormat f)
 {
     switch (f) {
-    case dfA93: case dfB93: case dfA77: case dfM77T: case dfM88T: case dfXYA: case dfXYD: case dfXYS: case dfOTHER:
-        return true;
+    case dfA93:
+    case dfB93:
+    case dfA77:
+    case dfM77T:
+    case dfM88T:
+    case dfXYA:
+    case dfXYD:
+    case dfXYS:
+    case dfOTHER: return true;
     default: return false;
     }
 }
@@ -109,7 +117,8 @@ bool decodable_format(TdataFormat f)
 RecordDecoder::RecordDecoder(DecodeSetup setup) : setup_(std::move(setup))
 {
     if (!decodable_format(setup_.format)) throw MyException("UnSupported Data Format!");
-    textFormat_ = setup_.format == dfA77 || setup_.format == dfM77T || setup_.format == dfM88T || setup_.format == dfOTHER;
+    textFormat_ = setup_.format == dfA77 || setup_.format == dfM77T || setup_.format == dfM88T ||
+                  setup_.format == dfOTHER;
     if (setup_.format == dfA93 || setup_.format == dfB93) {
         hydFile_.open(setup_.path, setup_.format == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
         return;
@@ -139,8 +148,7 @@ RecordDecoder::RecordDecoder(DecodeSetup setup) : setup_(std::move(setup))
     limit_record_lines(lines_, setup_.format);
     if (setup_.format == dfOTHER) {
         // The lines above the data are no records.
-        for (int i = 0; i < setup_.layout->skipLines && lines_.next(line_); ++i) {
-        }
+        for (int i = 0; i < setup_.layout->skipLines && lines_.next(line_); ++i) {}
     }
 }
 
@@ -219,8 +227,9 @@ bool RecordDecoder::next_mgd77(DecodedRecord& f)
             switch (mgd77::classify_first_line(mgdFile_.first_line())) {
             case mgd77::FirstLine::AttachedHeader:
                 recordNo_ = 1;
-                throw MyException(std::string("Bathyra cannot deal with Attached MGD77 Standard Headers at this time.") +
-                                  CRLF + "Please strip off the MGD77 Header");
+                throw MyException(
+                    std::string("Bathyra cannot deal with Attached MGD77 Standard Headers at this time.") + CRLF +
+                    "Please strip off the MGD77 Header");
             case mgd77::FirstLine::Malformed:
                 recordNo_ = 1;
                 throw MyException("Format of MGD77 data file is Incorrect.");
@@ -264,8 +273,9 @@ void RecordDecoder::decode_mgd77_line(const std::string& line, DecodedRecord& f)
     using mgd77::Field;
     using mgd77::Read;
     f.survid = trim(mgd77::text(line, Field::SurveyId));
-    if (!mgd77::read_position(line, f.lat, f.lon)) throw MyException("Bad MGD77 position: " + std::string(mgd77::text(line, Field::Lat)) +
-                                                                 std::string(mgd77::text(line, Field::Lon)));
+    if (!mgd77::read_position(line, f.lat, f.lon))
+        throw MyException("Bad MGD77 position: " + std::string(mgd77::text(line, Field::Lat)) +
+                          std::string(mgd77::text(line, Field::Lon)));
     // A damaged value refuses the record whichever parameter is plotted.
     mgd77::read_values(line, mgdValues_);
     const mgd77::Values& v = mgdValues_;
@@ -377,18 +387,17 @@ void RecordDecoder::prepare_layout()
     LineReader probe;
     if (!probe.open(setup_.path)) throw MyException("Cannot open file " + setup_.path);
     std::string line;
-    for (int i = 0; i < lay->skipLines && probe.next(line); ++i) {
-    }
+    for (int i = 0; i < lay->skipLines && probe.next(line); ++i) {}
     bool have = probe.next(line);
-    while (have && !lay->commentChar.empty() && !line.empty() && line[0] == lay->commentChar[0]) have = probe.next(line);
+    while (have && !lay->commentChar.empty() && !line.empty() && line[0] == lay->commentChar[0])
+        have = probe.next(line);
     layoutDelim_ = layout::sniff_delimiter(have ? line : std::string());
 }
 
 void RecordDecoder::decode_layout_line(const std::string& line, DecodedRecord& f)
 {
     const layout::LayoutOptions& lay = *setup_.layout;
-    if (lay.inputFormat == layout::fixedColumnInput)
-        layout::split_fixed(line, ranges_, layoutFields_);
+    if (lay.inputFormat == layout::fixedColumnInput) layout::split_fixed(line, ranges_, layoutFields_);
     else
         layout::split_at(line, layoutDelim_, layoutFields_);
     for (std::string& c : m77_) c.clear();
@@ -473,9 +482,10 @@ void RecordDecoder::decode_m77t(DecodedRecord& f, bool wrapLon)
             const int hhmm = static_cast<int>(std::trunc(v));
             std::int32_t secs = 0;
             round_half_even((v - std::trunc(v)) * 60.0, secs);
-            const char text[8] = {static_cast<char>('0' + hhmm / 1000),     static_cast<char>('0' + hhmm / 100 % 10), ':',
-                                  static_cast<char>('0' + hhmm / 10 % 10),  static_cast<char>('0' + hhmm % 10),       ':',
-                                  static_cast<char>('0' + secs / 10 % 10), static_cast<char>('0' + secs % 10)};
+            const char text[8] = {
+                static_cast<char>('0' + hhmm / 1000),    static_cast<char>('0' + hhmm / 100 % 10), ':',
+                static_cast<char>('0' + hhmm / 10 % 10), static_cast<char>('0' + hhmm % 10),       ':',
+                static_cast<char>('0' + secs / 10 % 10), static_cast<char>('0' + secs % 10)};
             f.time.assign(text, sizeof text);
         }
     }
@@ -558,8 +568,10 @@ std::string record_texts(const DecodedRecord& f, TdataType dataType)
 
 void record_texts(const DecodedRecord& f, TdataType dataType, std::string& out)
 {
-    if (dataType == dtLINEID_PTID) out.assign(f.lineid).append("|").append(f.pointid).append("|").append(f.date).append("|").append(f.time);
-    else out.assign(f.date).append(" | ").append(f.time);
+    if (dataType == dtLINEID_PTID)
+        out.assign(f.lineid).append("|").append(f.pointid).append("|").append(f.date).append("|").append(f.time);
+    else
+        out.assign(f.date).append(" | ").append(f.time);
 }
 
 }  // namespace marvik::bathyra

@@ -65,7 +65,8 @@ bool read_shapefile_fields(BathyraState& st, DataDescriptor& desc, bool referenc
     if (!desc.shapes) throw MyException("Shape file is not open");
     const std::vector<ShapeField>& fields = desc.shapes->fields;
     const bool polyline = is_polyline_shape(desc.shapes->shapeType);
-    const std::string note = reference ? "Please choose Reference-data Field to Plot" : "Please choose Data Field to Plot";
+    const std::string note = reference ? "Please choose Reference-data Field to Plot"
+                                       : "Please choose Data Field to Plot";
     std::vector<std::string> items;
     for (const ShapeField& f : fields) {
         if (same_text(f.name, "latitude") || same_text(f.name, "longitude")) continue;
@@ -73,8 +74,9 @@ bool read_shapefile_fields(BathyraState& st, DataDescriptor& desc, bool referenc
         items.push_back(f.name);
     }
     if (items.empty())
-        throw MyException(reference ? "Sorry, cannot use Polyline shapes (such as survey or line ids) for Reference Data!"
-                                    : "Sorry, there are usable data fields for this shape file!");
+        throw MyException(reference
+                              ? "Sorry, cannot use Polyline shapes (such as survey or line ids) for Reference Data!"
+                              : "Sorry, there are usable data fields for this shape file!");
     const int chosen = dialogs.choose_item(note, items);
     if (chosen < 0 || chosen >= static_cast<int>(items.size())) return false;
     const std::string& item = items[static_cast<std::size_t>(chosen)];
@@ -103,7 +105,8 @@ bool read_shapefile_fields(BathyraState& st, DataDescriptor& desc, bool referenc
     if (fieldType == FTString) {
         const std::string lower = lower_ascii(item);
         if (lower.find("surv") != std::string::npos) code = dtSURVID;
-        else if (lower.find("line") != std::string::npos || lower.find("id") != std::string::npos) code = dtLINEID_PTID;
+        else if (lower.find("line") != std::string::npos || lower.find("id") != std::string::npos)
+            code = dtLINEID_PTID;
         else {
             ask = true;
             req.offered = flags_of("0000000000000000000011");
@@ -158,7 +161,8 @@ bool read_shapefile_fields(BathyraState& st, DataDescriptor& desc, bool referenc
     try {
         std::int32_t lo = 999999999, hi = -999999999, v = 0;
         const Shapefile& file = *desc.shapes;
-        if (desc.valueField >= 0 && !file.dbf) throw MyException("The attribute table of the shape file cannot be read");
+        if (desc.valueField >= 0 && !file.dbf)
+            throw MyException("The attribute table of the shape file cannot be read");
         for (int s = 0; s < desc.shapes->shapeCount; ++s) {
             const ShapeObject obj = read_data_shape(file, s);
             if (obj->nSHPType == SHPT_NULL) {
@@ -182,7 +186,8 @@ bool read_shapefile_fields(BathyraState& st, DataDescriptor& desc, bool referenc
                 } else if (fieldType == FTString && is_identifier(code)) {
                     const std::string text = read_text_attribute(file, s, desc.valueField);
                     if (text.empty()) counts = false;
-                    else if (st.idList.insert(text).second) v += 100;
+                    else if (st.idList.insert(text).second)
+                        v += 100;
                 }
                 if (counts) {
                     lo = std::min(lo, v);
@@ -213,14 +218,15 @@ ShapeRecordReader::ShapeRecordReader(const DataDescriptor& desc, TdataFormat for
       points_(is_point_shape(format))
 {
     if (!desc_.shapes || !desc_.shapes->shp) throw MyException("Shape file is not open");
-    if (desc_.valueField >= 0 && !desc_.shapes->dbf) throw MyException("The attribute table of the shape file cannot be read");
+    if (desc_.valueField >= 0 && !desc_.shapes->dbf)
+        throw MyException("The attribute table of the shape file cannot be read");
 }
 
 std::int32_t ShapeRecordReader::value_of(int s, double z, std::int16_t& code)
 {
     const Shapefile& file = *desc_.shapes;
-    const int type =
-        desc_.fieldPosition >= 0 ? desc_.shapes->fields[static_cast<std::size_t>(desc_.fieldPosition)].type : FTDouble;
+    const int type = desc_.fieldPosition >= 0 ? desc_.shapes->fields[static_cast<std::size_t>(desc_.fieldPosition)].type
+                                              : FTDouble;
     if (desc_.valueField == -1 || type == FTDouble) {
         double d = desc_.valueField == -1 ? z : read_double_attribute(file, s, desc_.valueField);
         if (!(d > zNoValue) && code == 711) code = 9711;
@@ -241,8 +247,8 @@ std::int32_t ShapeRecordReader::value_of(int s, double z, std::int16_t& code)
             if (!positions_) positions_.emplace(*ids_);
             const std::int32_t p = positions_->position(text);
             if (p < 0)
-                throw MyException("Program Error, Unable to find Id:" + text + " at ndx_id= " +
-                                  std::to_string(ids_->size()));
+                throw MyException("Program Error, Unable to find Id:" + text +
+                                  " at ndx_id= " + std::to_string(ids_->size()));
             lastPos_ = p;
             lastId_ = text;
             haveLastId_ = true;

@@ -61,7 +61,7 @@ private:
     bool moveHdr_ = false;
     TempOutput out_, hdrCopy_;
     HeaderPlan h77_;
-    bool headerMoved_ = true;   // every header that exists has its backup
+    bool headerMoved_ = true;  // every header that exists has its backup
     CarterTables tables_;
     bool carter_ = false;
     ChangeLog log_;
@@ -71,8 +71,14 @@ void SaveCommand::check_format()
 {
     if (std::string refusal = editing_refusal(fmt_); !refusal.empty()) throw MyException(refusal);
     switch (fmt_) {
-    case dfB93: case dfA93: case dfA77: case dfM77T: case dfM88T: case dfXYA: case dfXYD: case dfXYS:
-        break;
+    case dfB93:
+    case dfA93:
+    case dfA77:
+    case dfM77T:
+    case dfM88T:
+    case dfXYA:
+    case dfXYD:
+    case dfXYS: break;
     default:
         if (is_grid(fmt_)) break;
         throw MyException("Sorry, Cannot Edit/Add/Delete this File Format at this time!");
@@ -84,7 +90,8 @@ void SaveCommand::check_format()
     // Only the point and grid writers turn plotted values back into file
     // values; the MGD77 family writes each parameter in its own column
     // units, so a parameter read without a scale (travel time) still saves.
-    const bool scaled = fmt_ == dfB93 || fmt_ == dfA93 || fmt_ == dfXYA || fmt_ == dfXYD || fmt_ == dfXYS || is_grid(fmt_);
+    const bool scaled = fmt_ == dfB93 || fmt_ == dfA93 || fmt_ == dfXYA || fmt_ == dfXYD || fmt_ == dfXYS ||
+                        is_grid(fmt_);
     if (scaled && st_.valueScale == 0) throw MyException("No value scale for the plotted parameter");
 }
 
@@ -101,23 +108,24 @@ bool SaveCommand::carter_wanted()
         return ask_carter(std::string("WAIT! ASCII HYD93 Files generally already contain Corrected Depths.") + CRLF +
                           "Do you still wish apply Carters sound velocity corrections?");
     case dfA77:
-    case dfM77T:
-        return true;
-    case dfM88T:
-        return false;  // no MAG88T record has a depth to correct
-    case dfXYA: case dfXYD: case dfXYS:
+    case dfM77T: return true;
+    case dfM88T: return false;  // no MAG88T record has a depth to correct
+    case dfXYA:
+    case dfXYD:
+    case dfXYS:
         if (st_.dataType != dtTOPO) {
             MsgAnswer a = prompts().message(
                 MsgKind::Error, "Error",
-                std::string("STOP! Carters Sound Velocity Corrections can only be applied to Uncorrected Depths.") + CRLF +
-                    "You have indicated this XYZ file does not contain depth/elevation data." + CRLF +
+                std::string("STOP! Carters Sound Velocity Corrections can only be applied to Uncorrected Depths.") +
+                    CRLF + "You have indicated this XYZ file does not contain depth/elevation data." + CRLF +
                     "Corrections will not be applied!",
                 MsgButtons::OKCancel);
             if (a != MsgAnswer::OK) throw Cancelled{};
             return false;
         }
-        return ask_carter(std::string("WAIT! Carters Sound Velocity Corrections can only be applied to Uncorrected Depths.") +
-                          CRLF + "Are you sure the depths in this XYZ file are Uncorrected (constant sound velocity used)?");
+        return ask_carter(
+            std::string("WAIT! Carters Sound Velocity Corrections can only be applied to Uncorrected Depths.") + CRLF +
+            "Are you sure the depths in this XYZ file are Uncorrected (constant sound velocity used)?");
     default:
         if (is_grid(fmt_)) info_box("Carters Sound Velocity Corrections Not, at this time.");
         return false;
@@ -167,16 +175,15 @@ void SaveCommand::choose_names()
         headerName_ = path_stem(output_) + ".hdr";
         backupHeader_ = hdr;
         moveHdr_ = is_binary_grid_kind(fmt_) && file_exists(hdr) && !same_file(hdr, headerName_);
-        if (moveHdr_ && file_exists(headerName_))
-            throw MyException("Header file already exists: " + headerName_);
+        if (moveHdr_ && file_exists(headerName_)) throw MyException("Header file already exists: " + headerName_);
     }
     logName_ = change_log_name(output_);
     std::vector<std::string> others = st_.files_read();
     others.insert(others.end(), {data_, backup_, output_});
     for (const std::string& other : others) {
         if (output_is_input(logName_, other))
-            throw MyException("The change log " + extract_name(logName_) + " would be the data file " + extract_name(other) +
-                              "; rename the data file first");
+            throw MyException("The change log " + extract_name(logName_) + " would be the data file " +
+                              extract_name(other) + "; rename the data file first");
     }
 }
 
@@ -206,7 +213,9 @@ void SaveCommand::write_all(SaveJob& job)
     case dfA77: write_mgd77(job); break;
     case dfM77T: write_m77t(job); break;
     case dfM88T: write_m88t(job); break;
-    case dfXYA: case dfXYD: case dfXYS: write_xyz(job); break;
+    case dfXYA:
+    case dfXYD:
+    case dfXYS: write_xyz(job); break;
     default: write_grid(job); break;
     }
     out_.finish();
@@ -233,7 +242,8 @@ void SaveCommand::commit(SaveJob& job)
         if (!h77_.backupCopy.commit(false, why)) {
             headerMoved_ = false;
             h77_.converted.discard();
-            if (h77_.convert) info_box(std::string("Please fix old-version MGD77 Header Fields:") + CRLF + h77_.headerName);
+            if (h77_.convert)
+                info_box(std::string("Please fix old-version MGD77 Header Fields:") + CRLF + h77_.headerName);
             h77_.convert = false;
         }
     }
@@ -245,28 +255,37 @@ std::string SaveCommand::report(const SaveJob& job) const
 {
     const SaveCounters& n = job.n;
     const std::string br = CRLF;
-    std::string t = br + br + std::to_string(n.recordsOutput) + " Records Output" + br + std::to_string(n.valuesEdited) +
-                    " Record Field Values Edited" + br + std::to_string(n.recordsDeleted) + " Records Deleted" + br +
-                    std::to_string(n.recordsCreated) + " Records Created";
+    std::string t = br + br + std::to_string(n.recordsOutput) + " Records Output" + br +
+                    std::to_string(n.valuesEdited) + " Record Field Values Edited" + br +
+                    std::to_string(n.recordsDeleted) + " Records Deleted" + br + std::to_string(n.recordsCreated) +
+                    " Records Created";
     if (carter_) {
         t += br + br + std::to_string(n.carterCorrected) + " Depths Corrected w/ Carters Tables";
-        if (n.carterFailures) t += br + std::to_string(n.carterFailures) + " Carters Correction Failures (1500 m/s used)";
+        if (n.carterFailures)
+            t += br + std::to_string(n.carterFailures) + " Carters Correction Failures (1500 m/s used)";
     }
     if (st_.qcInForce.qcFixFormat && (fmt_ == dfA77 || fmt_ == dfM77T)) {
         if (n.suspectReset)
-            t += br + br + std::to_string(n.suspectReset) + " MGD77 input Suspect Nav codes (5 or 6) re-set to Not-Suspect (9)";
-        static const char* texts[fixCounterCount] = {
-            " Rec-Type Format Errors Fixed to \"5\"", " Time-Zone Format Errors Fixed to Unspecified",
-            " Date Errors Fixed to Unspecified", " Time Errors Fixed to Unspecified",
-            " Position-Type Errors Fixed to Unspecified", " Correction Procedure Code Errors Fixed to Unspecified",
-            " Type-Code Errors Fixed to Unspecified", " Mag-Res-Sensor Errors Fixed to ",
-            " Nav Quality Code Errors Fixed to Unspecified", " Bathymetry Quality Code Errors Fixed to Unspecified",
-            " Magnetics Quality Code Errors Fixed to Unspecified", " Gravity Quality Code Errors Fixed to Unspecified"};
+            t += br + br + std::to_string(n.suspectReset) +
+                 " MGD77 input Suspect Nav codes (5 or 6) re-set to Not-Suspect (9)";
+        static const char* texts[fixCounterCount] = {" Rec-Type Format Errors Fixed to \"5\"",
+                                                     " Time-Zone Format Errors Fixed to Unspecified",
+                                                     " Date Errors Fixed to Unspecified",
+                                                     " Time Errors Fixed to Unspecified",
+                                                     " Position-Type Errors Fixed to Unspecified",
+                                                     " Correction Procedure Code Errors Fixed to Unspecified",
+                                                     " Type-Code Errors Fixed to Unspecified",
+                                                     " Mag-Res-Sensor Errors Fixed to ",
+                                                     " Nav Quality Code Errors Fixed to Unspecified",
+                                                     " Bathymetry Quality Code Errors Fixed to Unspecified",
+                                                     " Magnetics Quality Code Errors Fixed to Unspecified",
+                                                     " Gravity Quality Code Errors Fixed to Unspecified"};
         std::int32_t sum = 0;
         for (std::int32_t c : n.fixes) sum += c;
         t += br + br + std::to_string(sum) + " MGD77 Format Errors Fixed:";
         for (int i = 0; i < fixCounterCount; ++i)
-            if (n.fixes[static_cast<std::size_t>(i)] > 0) t += br + std::to_string(n.fixes[static_cast<std::size_t>(i)]) + texts[i];
+            if (n.fixes[static_cast<std::size_t>(i)] > 0)
+                t += br + std::to_string(n.fixes[static_cast<std::size_t>(i)]) + texts[i];
     }
     if (n.lonsFixed) t += br + std::to_string(n.lonsFixed) + " Longitudes fixed to -180 to 180 reference";
     return t;
@@ -327,10 +346,9 @@ SaveResult SaveCommand::fail(const std::string& message, std::int32_t in)
     beep();
     const std::string input = data_;
     try {
-        log_.line("ERROR, Save File Changes Failed:" + std::string(CRLF) + message + "  Record:" + std::to_string(in) + CRLF +
-                  "Original File Data Exists as:" + input);
-    } catch (const std::exception&) {
-    }
+        log_.line("ERROR, Save File Changes Failed:" + std::string(CRLF) + message + "  Record:" + std::to_string(in) +
+                  CRLF + "Original File Data Exists as:" + input);
+    } catch (const std::exception&) {}
     log_.close();
     error_box("Save File Changes ERROR: " + std::string(CRLF) + message + "  Record:" + std::to_string(in) + CRLF +
               "Original File Data Exists as: " + input);
@@ -417,7 +435,8 @@ SaveResult SaveCommand::run()
         log_.line(text);
         log_.line(std::string(CRLF) + CRLF + "Log File: " + extract_name(logName_));
     } catch (const std::exception& e) {
-        warning_box("The changes were saved, but the change log could not be written:" + std::string(CRLF) + message_of(e));
+        warning_box("The changes were saved, but the change log could not be written:" + std::string(CRLF) +
+                    message_of(e));
     }
     if (!log_.close()) warning_box("The change log could not be written: " + logName_);
     if (carter_) {
@@ -429,8 +448,8 @@ SaveResult SaveCommand::run()
     }
 
     if (!backupMode_ || !headerMoved_) {
-        info_box("File Changes Saved as:" + std::string(CRLF) + st_.dataFileName + CRLF + "Original File Data Exists as: " +
-                 CRLF + (backupMode_ ? backup_ : data_) + text);
+        info_box("File Changes Saved as:" + std::string(CRLF) + st_.dataFileName + CRLF +
+                 "Original File Data Exists as: " + CRLF + (backupMode_ ? backup_ : data_) + text);
         return SaveResult::Saved;
     }
     MsgAnswer keep = ask("File Changes Saved as:" + std::string(CRLF) + st_.dataFileName + text + CRLF + CRLF +

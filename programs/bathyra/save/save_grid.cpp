@@ -55,7 +55,8 @@ void write_ascii_grid(SaveJob& job)
         for (std::int32_t c = 0; c < g.Numcols; ++c) {
             ++cell;
             const float v = row[static_cast<std::size_t>(c)];
-            const double nv = apply_cell_edits(job, ei, cell, v, g.Numcols, [&](const std::string& s) { job.log.line(s); });
+            const double nv = apply_cell_edits(job, ei, cell, v, g.Numcols,
+                                               [&](const std::string& s) { job.log.line(s); });
             writer.put_float(c, static_cast<float>(nv));
         }
         job.out.write(writer.row());
@@ -111,7 +112,8 @@ void write_grid(SaveJob& job)
     const TheaderGRID& g = job.st.dataGrid;
     if (g.Numcols <= 0 || g.Numrows <= 0) throw MyException("Grid header has no rows or columns");
     if (job.st.dataFormat == dfASCIIGRID || job.st.dataFormat == dfARCASCIIGRID) write_ascii_grid(job);
-    else write_binary_grid(job);
+    else
+        write_binary_grid(job);
 }
 
 }  // namespace marvik::bathyra

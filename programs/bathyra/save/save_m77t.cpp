@@ -33,8 +33,8 @@ std::string old_code_label(const std::string& text)
 
 // Where a parameter's value lives and how it is written.
 struct ValueColumn {
-    int column = -1;        // -1: none
-    double divisor = 1.0;   // depth / divisor
+    int column = -1;       // -1: none
+    double divisor = 1.0;  // depth / divisor
     int width = 8, decimals = 2;
     const char* label = "";
     bool seismic = false;   // LINEID (and POINTID) from ident_str
@@ -74,14 +74,21 @@ int quality_column(bool m88, TdataType plotted, const char*& label)
     if (m88) {
         label = "Magnetics Quality Code";
         switch (plotted) {
-        case dtTOTMAG: case dtTOTMAG2: case dtTOTMAGOBS: case dtTOTMAGCOR: case dtRESMAG: return m88tMAG_QUALCO;
+        case dtTOTMAG:
+        case dtTOTMAG2:
+        case dtTOTMAGOBS:
+        case dtTOTMAGCOR:
+        case dtRESMAG: return m88tMAG_QUALCO;
         default: return -1;
         }
     }
     switch (plotted) {
-    case dtTTIME: case dtTOPO: label = "Bathymetry Quality Code"; return m77tBAT_QUALCO;
-    case dtTOTMAG: case dtRESMAG: label = "Magnetics Quality Code"; return m77tMAG_QUALCO;
-    case dtOBSGRAV: case dtFREEAIR: label = "Gravity Quality Code"; return m77tGRA_QUALCO;
+    case dtTTIME:
+    case dtTOPO: label = "Bathymetry Quality Code"; return m77tBAT_QUALCO;
+    case dtTOTMAG:
+    case dtRESMAG: label = "Magnetics Quality Code"; return m77tMAG_QUALCO;
+    case dtOBSGRAV:
+    case dtFREEAIR: label = "Gravity Quality Code"; return m77tGRA_QUALCO;
     default: label = ""; return -1;
     }
 }
@@ -89,14 +96,13 @@ int quality_column(bool m88, TdataType plotted, const char*& label)
 class TrackFormat : public RecordFormat {
 public:
     TrackFormat(SaveJob& job, bool m88)
-        : job_(job), m88_(m88), cols_(m88 ? mag88tColumnCount : mgd77tColumnCount),
-          kind_(m88 ? "MAG88T" : "MGD77T"), lat_(m88 ? int(m88tLAT) : int(m77tLAT)), lon_(m88 ? int(m88tLON) : int(m77tLON)),
+        : job_(job), m88_(m88), cols_(m88 ? mag88tColumnCount : mgd77tColumnCount), kind_(m88 ? "MAG88T" : "MGD77T"),
+          lat_(m88 ? int(m88tLAT) : int(m77tLAT)), lon_(m88 ? int(m88tLON) : int(m77tLON)),
           nav_(m88 ? int(m88tNAV_QUALCO) : int(m77tNAV_QUALCO))
     {
         // The lines the reader took as records, with its verdicts: title
         // lines and a header are no records wherever they stand.
-        if (!src_.open(job.inputName, m88 ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t,
-                       mgd77t::Titles::Anywhere))
+        if (!src_.open(job.inputName, m88 ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t, mgd77t::Titles::Anywhere))
             throw MyException("Cannot open file " + job.inputName);
         rec_.resize(static_cast<std::size_t>(cols_));
         // A header at the top (as GMT writes it) stays at the top, as it was.
@@ -140,8 +146,8 @@ public:
             value = vc.seismic ? e.ident_str : r[static_cast<std::size_t>(vc.column)];
         }
         job_.log.spacer();
-        job_.log.line("  Added New " + job_.st.paramChoiceName + " (output) " + kind_ + " Rec# " + std::to_string(out) + ": " +
-                      r[static_cast<std::size_t>(lat_)] + " " + r[static_cast<std::size_t>(lon_)] + " " + value);
+        job_.log.line("  Added New " + job_.st.paramChoiceName + " (output) " + kind_ + " Rec# " + std::to_string(out) +
+                      ": " + r[static_cast<std::size_t>(lat_)] + " " + r[static_cast<std::size_t>(lon_)] + " " + value);
         line(join_record_line(r));
     }
 
@@ -149,7 +155,8 @@ public:
     {
         const std::vector<std::string> old = rec_;
         const std::string& id = old[0];
-        const std::string where = id + " " + old[static_cast<std::size_t>(lat_)] + " " + old[static_cast<std::size_t>(lon_)];
+        const std::string where = id + " " + old[static_cast<std::size_t>(lat_)] + " " +
+                                  old[static_cast<std::size_t>(lon_)];
         if (e.type_ccode >= 10000) {
             job_.log.line("  Deleted " + kind_ + " (input) Rec# " + std::to_string(job_.in) + ": " + where);
             return true;
@@ -158,8 +165,10 @@ public:
         col(lon_) = degrees_text(e.lon / 1e6, 11, false);
         TdataType sel = job_.st.dataType;
         if (e.ident < 0) sel = static_cast<TdataType>(-e.ident);
-        else if (e.ident >= 1 && e.ident <= 9) sel = dtDATAQUAL;
-        else if (e.ident2 >= 1 && e.ident2 <= 9) sel = dtNAVQUAL;
+        else if (e.ident >= 1 && e.ident <= 9)
+            sel = dtDATAQUAL;
+        else if (e.ident2 >= 1 && e.ident2 <= 9)
+            sel = dtNAVQUAL;
         std::string label, oldValue, newValue;
         if (sel == dtNAVQUAL) {
             label = "Nav Quality Code";
@@ -186,11 +195,11 @@ public:
             }
         }
         if (e.type_ccode >= 9000) {
-            job_.log.line("  Removed (set to NIL) " + label + " in  " + kind_ + " (input) Rec# " + std::to_string(job_.in) +
-                          ": " + where + " " + oldValue);
+            job_.log.line("  Removed (set to NIL) " + label + " in  " + kind_ + " (input) Rec# " +
+                          std::to_string(job_.in) + ": " + where + " " + oldValue);
         } else {
-            job_.log.line("  Changed " + label + "  " + kind_ + " (output) Rec# " + std::to_string(out) + " OLD: " + where +
-                          " " + oldValue);
+            job_.log.line("  Changed " + label + "  " + kind_ + " (output) Rec# " + std::to_string(out) +
+                          " OLD: " + where + " " + oldValue);
             job_.log.line(std::string(62, ' ') + "NEW: " + id + " " + col(lat_) + " " + col(lon_) + " " + newValue);
         }
         return false;
@@ -206,8 +215,8 @@ public:
     void log_polygon_delete() override
     {
         job_.log.spacer();
-        job_.log.line("  Polygon Delete (input) Rec# " + std::to_string(job_.in) + ": " + rec_[0] + " " + col(lat_) + " " +
-                      col(lon_));
+        job_.log.line("  Polygon Delete (input) Rec# " + std::to_string(job_.in) + ": " + rec_[0] + " " + col(lat_) +
+                      " " + col(lon_));
     }
 
     void write_current(std::int32_t out) override
@@ -257,8 +266,9 @@ private:
             }
             return;
         }
-        r[static_cast<std::size_t>(vc.column)] =
-            job_.no_value(e, true) ? std::string() : num_text(e.depth / vc.divisor, vc.width, vc.decimals);
+        r[static_cast<std::size_t>(vc.column)] = job_.no_value(e, true)
+                                                     ? std::string()
+                                                     : num_text(e.depth / vc.divisor, vc.width, vc.decimals);
     }
 
     void repair(std::int32_t out)
@@ -282,8 +292,8 @@ private:
             bool ok = d.size() == 8 && parse_int(d.substr(0, 4), y) && parse_int(d.substr(4, 2), m) &&
                       parse_int(d.substr(6, 2), dd) && check_date_ymd(y, m, dd, ymd, 1800);
             if (!ok) {
-                job_.log.line("  Fixed Bad Date to NIL (output) Rec# " + std::to_string(out) + " OLD: " + col(lat_) + " " +
-                              col(lon_) + " " + col(m77tDATE));
+                job_.log.line("  Fixed Bad Date to NIL (output) Rec# " + std::to_string(out) + " OLD: " + col(lat_) +
+                              " " + col(lon_) + " " + col(m77tDATE));
                 bad(m77tDATE, fixDate);
             } else {
                 col(m77tDATE) = d;
@@ -298,11 +308,12 @@ private:
                 col(m77tTIME) = tidy_number_str(s, true, true);
                 std::int64_t th = 0;
                 int enc = 0;
-                ok = round_half_even(t * 1000.0, th) && encode_hhmm(static_cast<int>(th / 100000), static_cast<int>(th % 100000), enc);
+                ok = round_half_even(t * 1000.0, th) &&
+                     encode_hhmm(static_cast<int>(th / 100000), static_cast<int>(th % 100000), enc);
             }
             if (!ok) {
-                job_.log.line("  Fixed Bad Time to NIL (output) Rec# " + std::to_string(out) + " OLD: " + col(lat_) + " " +
-                              col(lon_) + " " + col(m77tTIME));
+                job_.log.line("  Fixed Bad Time to NIL (output) Rec# " + std::to_string(out) + " OLD: " + col(lat_) +
+                              " " + col(lon_) + " " + col(m77tTIME));
                 bad(m77tTIME, fixTime);
             }
         }

@@ -46,8 +46,8 @@ std::int32_t rounded(double v)
 
 struct FieldEdit {
     Field field;
-    int width;          // "%w.1d"
-    double divisor;     // depth / divisor, rounded
+    int width;       // "%w.1d"
+    double divisor;  // depth / divisor, rounded
     const char* label;
 };
 
@@ -113,10 +113,12 @@ public:
         if (t == dtLINEID_PTID) {
             put_seismic(r, e.ident_str);
             value = e.ident_str;
-        } else if ((t == dtTTIME || t == dtTOPO || t == dtTOTMAG || t == dtRESMAG || t == dtOBSGRAV || t == dtFREEAIR) &&
+        } else if ((t == dtTTIME || t == dtTOPO || t == dtTOTMAG || t == dtRESMAG || t == dtOBSGRAV ||
+                    t == dtFREEAIR) &&
                    field_of(t, fe)) {
             if (none) put(r, fe.field, mgd77::info(fe.field).noValue);
-            else put(r, fe.field, format_int(rounded(e.depth / fe.divisor), fe.width, 1));
+            else
+                put(r, fe.field, format_int(rounded(e.depth / fe.divisor), fe.width, 1));
             value = value_text(r, fe.field, false);
         }
         job_.log.spacer();
@@ -132,10 +134,11 @@ public:
         const std::string id = trim(get(old, Field::SurveyId));
         TdataType sel = job_.st.dataType;
         if (e.ident < 0) sel = static_cast<TdataType>(-e.ident);
-        else if (e.ident2 >= 1 && e.ident2 <= 9) sel = dtNAVQUAL;
+        else if (e.ident2 >= 1 && e.ident2 <= 9)
+            sel = dtNAVQUAL;
         if (e.type_ccode >= 10000) {
-            job_.log.line("  Deleted MGD77 (input) Rec# " + std::to_string(job_.in) + ": " + id + " " + lat_text(old) + " " +
-                          lon_text(old));
+            job_.log.line("  Deleted MGD77 (input) Rec# " + std::to_string(job_.in) + ": " + id + " " + lat_text(old) +
+                          " " + lon_text(old));
             return true;
         }
         put(line_, Field::SurveyId, e.survid);
@@ -152,7 +155,8 @@ public:
         } else if (sel == dtNAVQUAL) {
             label = "Nav Quality Code";
             oldValue = quality_label(old[119] - '0', true);
-            if (e.ident2 < 0 || e.ident2 > 9) throw MyException("Nav Qual Code out of range: " + std::to_string(e.ident2));
+            if (e.ident2 < 0 || e.ident2 > 9)
+                throw MyException("Nav Qual Code out of range: " + std::to_string(e.ident2));
             put(line_, Field::NavQual, std::to_string(e.ident2));
             newValue = quality_label(e.ident2, false);
         } else if (field_of(sel, fe)) {
@@ -161,17 +165,19 @@ public:
             // A value removed, or one without a value, is written as the
             // field's nines, never as a number made from the marker.
             if (none) put(line_, fe.field, mgd77::info(fe.field).noValue);
-            else put(line_, fe.field, format_int(rounded(e.depth / fe.divisor), fe.width, 1));
+            else
+                put(line_, fe.field, format_int(rounded(e.depth / fe.divisor), fe.width, 1));
             newValue = value_text(line_, fe.field, false);
         }
         if (removal) {
-            job_.log.line("  Removed (set to " + newValue + ") " + label + " in  MGD77 (input) Rec# " + std::to_string(job_.in) +
-                          ": " + id + " " + lat_text(old) + " " + lon_text(old) + " " + oldValue);
+            job_.log.line("  Removed (set to " + newValue + ") " + label + " in  MGD77 (input) Rec# " +
+                          std::to_string(job_.in) + ": " + id + " " + lat_text(old) + " " + lon_text(old) + " " +
+                          oldValue);
         } else {
             job_.log.line("  Changed " + label + "  MGD77 (output) Rec# " + std::to_string(out) + " OLD: " + id + " " +
                           lat_text(old) + " " + lon_text(old) + " " + oldValue);
-            job_.log.line(std::string(45, ' ') + "NEW: " + trim(get(line_, Field::SurveyId)) + " " + lat_text(line_) + " " +
-                          lon_text(line_) + " " + newValue);
+            job_.log.line(std::string(45, ' ') + "NEW: " + trim(get(line_, Field::SurveyId)) + " " + lat_text(line_) +
+                          " " + lon_text(line_) + " " + newValue);
         }
         return false;
     }
@@ -186,8 +192,8 @@ public:
     void log_polygon_delete() override
     {
         job_.log.spacer();
-        job_.log.line("  Polygon Delete (input) Rec# " + std::to_string(job_.in) + ": " + trim(get(line_, Field::SurveyId)) +
-                      " " + lat_text(line_) + " " + lon_text(line_));
+        job_.log.line("  Polygon Delete (input) Rec# " + std::to_string(job_.in) + ": " +
+                      trim(get(line_, Field::SurveyId)) + " " + lat_text(line_) + " " + lon_text(line_));
     }
 
     void write_current(std::int32_t out) override
@@ -254,7 +260,8 @@ private:
             } else {
                 std::int32_t y = 0;
                 if (fields::int_at(r, 13, 4, y)) r.replace(12, 2, y < 13 ? "20" : "19");
-                else r.replace(12, 8, "99999999");
+                else
+                    r.replace(12, 8, "99999999");
             }
             std::string_view sp = get(r, Field::SeisShotPoint).substr(0, 3);
             if (sp == "999" || sp == "   ") put(r, Field::SeisShotPoint, "");
@@ -340,7 +347,8 @@ std::string convert_header(const std::string& path)
     if (in.failed()) throw MyException("Read error in " + path);
     if (cards.size() < 24) throw MyException("MGD77 Header has " + std::to_string(cards.size()) + " cards, not 24");
     for (std::size_t i = 0; i < cards.size(); ++i)
-        if (cards[i].size() < 80) throw MyException("MGD77 Header card " + std::to_string(i + 1) + " is shorter than 80 characters");
+        if (cards[i].size() < 80)
+            throw MyException("MGD77 Header card " + std::to_string(i + 1) + " is shorter than 80 characters");
     std::string& c1 = cards[0];
     if (c1[0] != '1')
         throw MyException(std::string("MGD77 Header Record Type equals ") + c1[0] + CRLF +

@@ -59,8 +59,9 @@ public:
     {
         hyd93::Record r = from_entry(e, e.type_ccode);
         job_.log.spacer();
-        job_.log.line(std::string(ascii_ ? "  Added New (output) HYD93 Rec# " : "  Added New (output) Binary Hyd93 Rec# ") +
-                      std::to_string(out) + ": " + fields_of(r));
+        job_.log.line(
+            std::string(ascii_ ? "  Added New (output) HYD93 Rec# " : "  Added New (output) Binary Hyd93 Rec# ") +
+            std::to_string(out) + ": " + fields_of(r));
         put(r);
     }
 
@@ -284,8 +285,11 @@ private:
         // 9999.99 m plots as the after-read marker and is a depth all the same.
         const bool none = e.depth == noDataInteger || (e.type_ccode >= 9000 && e.type_ccode <= 9999);
         if (!none) p.z = static_cast<double>(e.depth) / job_.st.valueScale;
-        else if (old) p.z = old->z;
-        else throw MyException("Sorry, an XYZ record cannot be written without a value (XYZ files have no no-value form)");
+        else if (old)
+            p.z = old->z;
+        else
+            throw MyException(
+                "Sorry, an XYZ record cannot be written without a value (XYZ files have no no-value form)");
         return p;
     }
 

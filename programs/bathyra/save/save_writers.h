@@ -18,8 +18,19 @@ namespace marvik::bathyra {
 
 // The twelve format-repair counters, in the order of the report.
 enum FixCounter {
-    fixRecType, fixTimeZone, fixDate, fixTime, fixPosType, fixCorrCode, fixTypeCode, fixMagSensor, fixNavQual,
-    fixBathQual, fixMagQual, fixGravQual, fixCounterCount
+    fixRecType,
+    fixTimeZone,
+    fixDate,
+    fixTime,
+    fixPosType,
+    fixCorrCode,
+    fixTypeCode,
+    fixMagSensor,
+    fixNavQual,
+    fixBathQual,
+    fixMagQual,
+    fixGravQual,
+    fixCounterCount
 };
 
 struct SaveCounters {
@@ -32,8 +43,7 @@ struct SaveCounters {
 struct SaveJob {
     SaveJob(BathyraState& s, std::string input, TempOutput& o, ChangeLog& l)
         : st(s), inputName(std::move(input)), out(o), log(l)
-    {
-    }
+    {}
     BathyraState& st;
     std::string inputName;
     TempOutput& out;
@@ -41,16 +51,16 @@ struct SaveJob {
     CarterTables* carter = nullptr;  // set when depths are to be corrected
     SaveCounters n;
     std::vector<std::vector<TlatlonPoint>> deletePolygons;
-    std::vector<std::int32_t> edits;   // active edit-log indexes, by record number
-    std::vector<std::int32_t> added;   // active added-record indexes, by insertion number
-    std::vector<std::int32_t> written; // added-record indexes written
+    std::vector<std::int32_t> edits;      // active edit-log indexes, by record number
+    std::vector<std::int32_t> added;      // active added-record indexes, by insertion number
+    std::vector<std::int32_t> written;    // added-record indexes written
     std::vector<std::int32_t> writtenAt;  // the output record number of each of `written`
     // The output record number of each input record (index 0 unused), 0
     // for a record the save dropped; empty when the save keeps the numbers
     // (grids).
     std::vector<std::int32_t> outputOf;
-    std::int32_t in = 0;               // input record number reached
-    bool fixFormat = false;            // MGD77 / MGD77T format repair
+    std::int32_t in = 0;     // input record number reached
+    bool fixFormat = false;  // MGD77 / MGD77T format repair
     bool resetSuspect = false;
 
     const TplottedRecord& edit(std::int32_t i) const { return st.editLog[static_cast<std::size_t>(i)]; }
@@ -110,8 +120,8 @@ std::string degrees_text(double deg, int width, bool keepPointZero);
 struct HeaderPlan {
     std::string headerName, backupHeaderName;
     bool exists = false;
-    TempOutput backupCopy;     // the original header under its backup name
-    TempOutput converted;      // the new-version header (old-format files)
+    TempOutput backupCopy;  // the original header under its backup name
+    TempOutput converted;   // the new-version header (old-format files)
     bool convert = false;
     std::string conversionError;
 };

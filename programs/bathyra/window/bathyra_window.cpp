@@ -155,8 +155,7 @@ BathyraWindow::BathyraWindow(BathyraDialogs& dialogs, const std::vector<std::str
                                         const std::string& help) { return dialogs_.choose_option(note, items, help); };
     editWidgets_->saveChangesToFile = [this] {
         try {
-            if (selectionWidgets_->polygon_mode())
-                selectionWidgets_->save_polygons();
+            if (selectionWidgets_->polygon_mode()) selectionWidgets_->save_polygons();
             else if (save_changes()) {
                 // The records are numbered anew in the corrected file; the
                 // plotted ones must be too before anything else is edited.
@@ -232,8 +231,10 @@ void BathyraWindow::build_commands()
         QMenu* menu = nullptr;
         const std::string m = d.menu;
         if (m == "File") menu = menuFile;
-        else if (m == "View") menu = menuView;
-        else if (m == "Options") menu = menuOptions;
+        else if (m == "View")
+            menu = menuView;
+        else if (m == "Options")
+            menu = menuOptions;
         if (menu) {
             if (d.cmd == Cmd::Exit) menu->addSeparator();
             QAction* a = menu->addAction(d.caption);
@@ -284,8 +285,8 @@ void BathyraWindow::run_command(Cmd cmd)
     } catch (const std::exception& e) {
         // An exception must not leave the event loop: it would end the program.
         beep();
-        error_box(plain_caption(items_[i].caption.empty() ? std::string("Bathyra") : items_[i].caption) + " ERROR" + CRLF +
-                  message_of(e));
+        error_box(plain_caption(items_[i].caption.empty() ? std::string("Bathyra") : items_[i].caption) + " ERROR" +
+                  CRLF + message_of(e));
     }
     sync_items();
 }
@@ -399,8 +400,10 @@ bool BathyraWindow::settle_pending_edits()
         std::function<bool()> store;
     };
     Pending pending[] = {
-        {st_.edit.menu.saveRec, "WAIT! Record was Changed.  Save Changes?", [this] { return editor().save_record_changes(); }},
-        {st_.edit.menu.addRec, "WAIT! New Record Not Added!  Add the Record?", [this] { return editor().add_this_record(); }},
+        {st_.edit.menu.saveRec, "WAIT! Record was Changed.  Save Changes?",
+         [this] { return editor().save_record_changes(); }},
+        {st_.edit.menu.addRec, "WAIT! New Record Not Added!  Add the Record?",
+         [this] { return editor().add_this_record(); }},
     };
     for (Pending& p : pending) {
         if (!p.item) continue;
@@ -959,7 +962,8 @@ void BathyraWindow::choose_coastline() { coastlines().resolve_for_view(); }
 void BathyraWindow::set_busy(bool busy)
 {
     if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
-    else QApplication::restoreOverrideCursor();
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 Canvas& BathyraWindow::setup_frame()
@@ -985,7 +989,8 @@ void BathyraWindow::show_legend(const std::string& caption)
 
 void BathyraWindow::set_plot_defaults() { plotDialog_->set_defaults(); }
 
-void BathyraWindow::set_plot_option_captions(const std::string& range, const std::string& features, bool featuresEnabled)
+void BathyraWindow::set_plot_option_captions(const std::string& range, const std::string& features,
+                                             bool featuresEnabled)
 {
     plotDialog_->labelRange->setText(qs(range));
     if (!features.empty()) plotDialog_->chkbxFeatures->setText(qs(features));
@@ -1003,7 +1008,8 @@ void BathyraWindow::set_caption(const std::string& caption) { setWindowTitle(qs(
 
 PlotContext BathyraWindow::plot_context(Canvas& canvas)
 {
-    return PlotContext{MapWindow::state(), canvas, carto_.get(), &plotOptions_, nullptr, selectionWidgets_->polygon_mode()};
+    return PlotContext{MapWindow::state(), canvas,  carto_.get(),
+                       &plotOptions_,      nullptr, selectionWidgets_->polygon_mode()};
 }
 
 void BathyraWindow::after_pass(const PlotOutcome& outcome)
@@ -1030,7 +1036,8 @@ void BathyraWindow::show_bounds_list(bool show)
     TFormBoundsList& list = coastlines().bounds_list();
     if (show) {
         if (list.isMinimized()) list.showNormal();
-        else list.show();
+        else
+            list.show();
     } else if (list.isVisible()) {
         list.hide();
     }

@@ -43,11 +43,20 @@ namespace marvik::bathyra {
 // The window's own commands: menu items and their speed buttons.
 enum class Cmd : int {
     // File
-    Open, OpenRef, CloseRef, RefreshPlot, Close, Exit,
+    Open,
+    OpenRef,
+    CloseRef,
+    RefreshPlot,
+    Close,
+    Exit,
     // View
     Info,
     // Options
-    MapOptions, SpecifyUnits, InterpDist, QualControl, ProgPreferences,
+    MapOptions,
+    SpecifyUnits,
+    InterpDist,
+    QualControl,
+    ProgPreferences,
     Count
 };
 inline constexpr int cmdCount = static_cast<int>(Cmd::Count);

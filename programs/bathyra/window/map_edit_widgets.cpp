@@ -77,9 +77,8 @@ MapEditWidgets::MapEditWidgets(MapWindow& window, BathyraState& state)
     editRecord->setObjectName("editRecord");
     editRecord->hide();
     editRecord->setEnabled(false);
-    QObject::connect(editRecord, &QLineEdit::textEdited, image, [this](const QString& t) {
-        run([&] { editor_.edit_text_changed(t.toLatin1().toStdString()); });
-    });
+    QObject::connect(editRecord, &QLineEdit::textEdited, image,
+                     [this](const QString& t) { run([&] { editor_.edit_text_changed(t.toLatin1().toStdString()); }); });
 
     auto item = [&](QAction*& a, const char* caption, std::function<void()> command) {
         a = new QAction(caption, image);
@@ -117,7 +116,8 @@ void MapEditWidgets::run(const std::function<void()>& command)
 
 void MapEditWidgets::map_left_down(int x, int y, Qt::KeyboardModifiers mods)
 {
-    const ClickKeys keys{(mods & Qt::ControlModifier) != 0, (mods & Qt::AltModifier) != 0, (mods & Qt::ShiftModifier) != 0};
+    const ClickKeys keys{(mods & Qt::ControlModifier) != 0, (mods & Qt::AltModifier) != 0,
+                         (mods & Qt::ShiftModifier) != 0};
     run([&] { editor_.map_click(x, y, keys); });
 }
 
@@ -183,14 +183,13 @@ void MapEditWidgets::sync()
         QAction* action;
         bool enabled, visible;
     };
-    for (const Item& i : {Item{popupEditRec, m.editRec, m.editingVisible}, Item{popupSaveRec, m.saveRec, m.editingVisible},
-                          Item{popupDeleteRec, m.deleteRec, m.editingVisible},
-                          Item{popupUndoRec, m.undoRec, m.editingVisible},
-                          Item{popupCreateRec, m.createRec, m.createVisible},
-                          Item{popupInterpRecs, m.interpRecs, m.interpVisible},
-                          Item{popupSaveInterp, m.saveInterp, m.interpVisible}, Item{popupAddRec, m.addRec, m.addVisible},
-                          Item{popupSaveFileChanges, st_.saveChangesEnabled, m.editingVisible},
-                          Item{popupHideLabel, m.hideLabel, true}}) {
+    for (const Item& i :
+         {Item{popupEditRec, m.editRec, m.editingVisible}, Item{popupSaveRec, m.saveRec, m.editingVisible},
+          Item{popupDeleteRec, m.deleteRec, m.editingVisible}, Item{popupUndoRec, m.undoRec, m.editingVisible},
+          Item{popupCreateRec, m.createRec, m.createVisible}, Item{popupInterpRecs, m.interpRecs, m.interpVisible},
+          Item{popupSaveInterp, m.saveInterp, m.interpVisible}, Item{popupAddRec, m.addRec, m.addVisible},
+          Item{popupSaveFileChanges, st_.saveChangesEnabled, m.editingVisible},
+          Item{popupHideLabel, m.hideLabel, true}}) {
         i.action->setEnabled(i.enabled);
         i.action->setVisible(i.visible);
     }
@@ -202,7 +201,8 @@ void MapEditWidgets::sync()
     if (e.handCursor != handCursor_) {
         handCursor_ = e.handCursor;
         if (handCursor_) window_.imageMap()->setCursor(Qt::PointingHandCursor);
-        else window_.imageMap()->unsetCursor();
+        else
+            window_.imageMap()->unsetCursor();
     }
     if (synced) synced();
 }
@@ -232,7 +232,8 @@ int MapEditWidgets::label_height(const std::string& text)
 void MapEditWidgets::enable_view_items()
 {
     if (enableViewItems) enableViewItems();
-    else window_.enable_view_items();
+    else
+        window_.enable_view_items();
 }
 
 void MapEditWidgets::end_profile_picking()

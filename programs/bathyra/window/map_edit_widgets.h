@@ -20,7 +20,7 @@ class QLineEdit;
 namespace marvik {
 class MapWindow;
 class CartoCodeTable;
-}
+}  // namespace marvik
 
 namespace marvik::bathyra {
 

@@ -194,7 +194,8 @@ void MapSelectionWidgets::polygon_button_clicked(bool down)
         m.editRec = m.saveRec = m.createRec = m.addRec = m.interpRecs = m.hideLabel = false;
         e.addRecordArmed = e.seedingArmed = false;
         e.handCursor = false;
-        e.status = " Click each pt of Polygon. Double-Click last pt (do not repeat 1st pt). Right Click for Polygon options.";
+        e.status =
+            " Click each pt of Polygon. Double-Click last pt (do not repeat 1st pt). Right Click for Polygon options.";
         st_.profileMode = profileNone;
         set_profile_items(false);
         apply_polygon_menu();
@@ -216,8 +217,8 @@ void MapSelectionWidgets::polygon_mode_off_items()
     if (all) {
         e.status = std::to_string(st_.plottedCount) + " pts. plotted.  Click Mouse on Data Point to display value!";
     } else {
-        e.status = std::to_string(st_.plottedCount) + " pts. plotted.  Zoom-In to " + std::to_string(st_.plottedCapacity) +
-                   " or less points to display/edit pts.";
+        e.status = std::to_string(st_.plottedCount) + " pts. plotted.  Zoom-In to " +
+                   std::to_string(st_.plottedCapacity) + " or less points to display/edit pts.";
         e.seedingArmed = false;
     }
     e.labelEnabled = all;
@@ -390,7 +391,8 @@ void MapSelectionWidgets::hide_histogram_window()
 void MapSelectionWidgets::show_histogram(bool show)
 {
     if (show) show_histogram_window(true);
-    else if (histogram_visible()) hide_histogram_window();
+    else if (histogram_visible())
+        hide_histogram_window();
 }
 
 // ---------------------------------------------------------------- plot and file
@@ -413,8 +415,10 @@ void MapSelectionWidgets::file_opened()
     sbuttonHistoVal->setChecked(false);
     set_profile_items(st_.plottedCount <= st_.plottedCapacity);
     menuAddMarkers->setEnabled(true);
-    if (st_.markersShown && st_.markers.count > 0) apply_marker_menu(MarkerMenu{true, true, !is_shape_format(st_.dataFormat), true, true});
-    else apply_marker_menu(MarkerMenu{});
+    if (st_.markersShown && st_.markers.count > 0)
+        apply_marker_menu(MarkerMenu{true, true, !is_shape_format(st_.dataFormat), true, true});
+    else
+        apply_marker_menu(MarkerMenu{});
     apply_polygon_menu();
     sync();
 }
@@ -486,8 +490,8 @@ void MapSelectionWidgets::mark_labeled_point()
     marker_command_start(st_, *this);
     const std::int32_t i = st_.edit.identIndex;
     if (i < 1 || i >= static_cast<std::int32_t>(st_.plottedRecs.size())) return;
-    MarkerCommandResult r =
-        bathyra::mark_labeled_point(st_, st_.plottedRecs[static_cast<std::size_t>(i)], &window_.image_canvas());
+    MarkerCommandResult r = bathyra::mark_labeled_point(st_, st_.plottedRecs[static_cast<std::size_t>(i)],
+                                                        &window_.image_canvas());
     screen_changed();
     apply(r);
 }

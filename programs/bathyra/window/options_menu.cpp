@@ -24,7 +24,8 @@ bool ask_interpolation_distance(BathyraState& st)
         std::int32_t v = 0;
         std::string why;
         if (!parse_int(trim(text), v)) why = "'" + text + "' is not a valid integer value";
-        else if (v < 1 || v > 1000) why = "Distance must be between 1 and 1000 (whole) meters";
+        else if (v < 1 || v > 1000)
+            why = "Distance must be between 1 and 1000 (whole) meters";
         if (why.empty()) {
             st.interpDistance = v;
             return true;
@@ -39,8 +40,10 @@ std::string quality_control_locked_text(const QcInForce& q)
 {
     std::string t = std::string("Please Close current Plot File before Enabling or Revising Qualtity Control") + CRLF +
                     "(quality control operates upon opening the data file)" + CRLF + CRLF;
-    if (q.qcEnabled) t += std::string("Quality Control Currently ON") + CRLF + "(To view QC Parameters click the Info button)";
-    else t += "Quality Control Currently OFF";
+    if (q.qcEnabled)
+        t += std::string("Quality Control Currently ON") + CRLF + "(To view QC Parameters click the Info button)";
+    else
+        t += "Quality Control Currently OFF";
     return t;
 }
 

@@ -85,7 +85,8 @@ OutCell convert(const GridCell& c, TnumberType outType, std::int32_t inNoData)
         if (!round_half_even(static_cast<double>(c.f), whole)) {
             // Beyond every integer: a value all the same.
             if (intOut) o.fits = false;
-            else o.real = c.f, o.whole = saturate32(static_cast<double>(c.f));
+            else
+                o.real = c.f, o.whole = saturate32(static_cast<double>(c.f));
             return o;
         }
     } else {
@@ -198,14 +199,16 @@ std::string settle_output_header(TheaderGRID& out, const GridOutOptions& options
         out.NumberType = ntASCII;
         ext = ".xyz";
         break;
-    default:
-        throw MyException("STOP!, Program Error! Contact ZELK\nOutput Format Not Determined Correctly");
+    default: throw MyException("STOP!, Program Error! Contact ZELK\nOutput Format Not Determined Correctly");
     }
     out.ByteOrder = options.gridOutByteOrder;
     return ext;
 }
 
-std::string header_path_of(const std::string& gridPath) { return extract_dir(gridPath) + strip_extension(gridPath) + ".hdr"; }
+std::string header_path_of(const std::string& gridPath)
+{
+    return extract_dir(gridPath) + strip_extension(gridPath) + ".hdr";
+}
 
 std::string with_default_extension(const std::string& path, const std::string& ext)
 {
@@ -219,7 +222,8 @@ std::string check_output_name(const std::string& output, TdataFormat outFormat, 
     if (output_is_one_of(output, {input, inputHeader})) return "Stop! Output Path/Name same as Input Path/File";
     if (outFormat != dfBILBINARYGRID) return {};
     const std::string header = header_path_of(output);
-    if (output_is_input(header, output)) return "Stop! Output Binary Grid cannot be named like its own Header file (.hdr)";
+    if (output_is_input(header, output))
+        return "Stop! Output Binary Grid cannot be named like its own Header file (.hdr)";
     if (output_is_input(header, input)) return "Stop! Output Path/Name same as Input Path/File";
     if (!inputHeader.empty() && output_is_input(header, inputHeader))
         return "Stop! Output Path/File Header name causes duplicate of input Header file name";
@@ -269,7 +273,9 @@ TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::stri
         const int done = r - w.rowFirst;
         rows.next();
         if (xyzLines) xyzLines->start_row(r);
-        const unsigned char* floats = binaryOut && outType == ntFLOAT4 && rows.binary() && in.NumberType == ntFLOAT4 ? rows.raw() : nullptr;
+        const unsigned char* floats = binaryOut && outType == ntFLOAT4 && rows.binary() && in.NumberType == ntFLOAT4
+                                          ? rows.raw()
+                                          : nullptr;
         if (floats) {
             // Floats to floats, the usual subset: what convert does for such a
             // cell, in one pass over the row. A float is written as it was

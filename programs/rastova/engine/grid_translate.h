@@ -69,9 +69,9 @@ struct TranslateJob {
 };
 
 struct TranslateOutcome {
-    bool cancelled = false;        // the progress asked to stop; nothing was written
-    std::string outputHeaderFile;  // the .hdr written for a binary output, else empty
-    std::int64_t cells = 0;        // cells written (XYZ: lines)
+    bool cancelled = false;                            // the progress asked to stop; nothing was written
+    std::string outputHeaderFile;                      // the .hdr written for a binary output, else empty
+    std::int64_t cells = 0;                            // cells written (XYZ: lines)
     std::int32_t minimum = 999999, maximum = -999999;  // of the cells that hold data
 };
 

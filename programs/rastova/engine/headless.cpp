@@ -28,8 +28,7 @@ TranslateJob prepare_headless(const HeadlessRequest& r)
     GridToolState grid;
     grid.gridPathName = r.input;
     const TdataFormat fromExtension = grid_format_from_extension(r.input);
-    if (fromExtension == dfNONE)
-        throw MyException("FATAL! Rastova can translate Only Arc-Type Formats at this time.");
+    if (fromExtension == dfNONE) throw MyException("FATAL! Rastova can translate Only Arc-Type Formats at this time.");
     grid.gridDataFormat = fromExtension == dfASCIIGRID ? dfASCIIGRID : dfBINARYGRID;
     read_grid_info(grid);
     const TheaderGRID input = grid.currentGridHeader;
@@ -60,7 +59,8 @@ TranslateJob prepare_headless(const HeadlessRequest& r)
     const std::string ext = settle_output_header(job.output, job.options);
     job.outputFile = with_default_extension(r.output, ext);
     const std::string inputHeader = job.inputFormat == dfARCASCIIGRID ? std::string() : grid.hdrPathName;
-    const std::string refusal = check_output_name(job.outputFile, job.options.gridOutFormat, job.inputFile, inputHeader);
+    const std::string refusal = check_output_name(job.outputFile, job.options.gridOutFormat, job.inputFile,
+                                                  inputHeader);
     if (!refusal.empty()) throw MyException(refusal);
     return job;
 }

@@ -16,7 +16,7 @@ struct HeadlessRequest {
     std::optional<GridWindow> window;  // default: the whole grid
     std::string numberType;            // an item of the dialog's list; default: the input's
     GridOutOptions options;
-    std::string output;                // the default extension is added when it has none
+    std::string output;  // the default extension is added when it has none
 };
 
 // Everything translate_grid needs. Raises MyException with the message the

@@ -32,8 +32,10 @@ OutOptionsControls xyz_controls(OutOptionsControls c)
 OutOptionsControls out_options_show(const GridOutOptions& o, OutOptionsControls c)
 {
     if (o.gridOutFormat == dfXYZGRID) c = xyz_controls(c);
-    else if (o.gridOutFormat == dfARCASCIIGRID || o.gridOutFormat == dfASCIIGRID) c = text_grid_controls(c, formatAscii);
-    else c = text_grid_controls(c, formatBinary);
+    else if (o.gridOutFormat == dfARCASCIIGRID || o.gridOutFormat == dfASCIIGRID)
+        c = text_grid_controls(c, formatAscii);
+    else
+        c = text_grid_controls(c, formatBinary);
     show_delimiter(o, c);
     return c;
 }

@@ -108,7 +108,8 @@ void rastova_create(RastovaState& s, const std::vector<std::string>& args)
         s.commandLineGiven = true;
         const std::string path = trim(args[0]);
         if (is_file(path)) take_names(s, path);
-        else plain_box("Unable to find Grid file (parameter):" + path, programCaption);
+        else
+            plain_box("Unable to find Grid file (parameter):" + path, programCaption);
     }
     BoxWarnings told(MsgKind::Plain);
     if (!open_suite_ini(true, &told)) plain_box("Note: No MARVIK Initialization File", programCaption);
@@ -149,8 +150,9 @@ bool open_grid(RastovaState& s, RastovaUi& ui, const std::string& path, OpenFrom
         const std::string upper = s.gridInputDir + strip_extension(s.gridInputFile) + ".HDR";
         if (!is_file(s.gridHeaderFile) && is_file(upper)) s.gridHeaderFile = upper;
         if (!is_file(s.gridHeaderFile)) {
-            error_box("FATAL! Cannot Find " + s.gridHeaderFile + " header for Binary Grid\n"
-                      "Please construct Arc type header as separate file",
+            error_box("FATAL! Cannot Find " + s.gridHeaderFile +
+                          " header for Binary Grid\n"
+                          "Please construct Arc type header as separate file",
                       programCaption);
             return false;
         }

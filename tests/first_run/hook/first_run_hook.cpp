@@ -109,12 +109,14 @@ QString describe(QWidget* w)
     for (QTextBrowser* b : w->findChildren<QTextBrowser*>())
         line += QString(" browser=%1 chars=%2").arg(b->source().toLocalFile()).arg(b->toPlainText().size());
     for (QTextEdit* e : w->findChildren<QTextEdit*>())
-        if (!qobject_cast<QTextBrowser*>(e) && e->isVisible()) line += QString(" edit_chars=%1").arg(e->toPlainText().size());
+        if (!qobject_cast<QTextBrowser*>(e) && e->isVisible())
+            line += QString(" edit_chars=%1").arg(e->toPlainText().size());
     for (QPlainTextEdit* e : w->findChildren<QPlainTextEdit*>())
         if (e->isVisible()) line += QString(" plain_chars=%1").arg(e->toPlainText().size());
     if (qobject_cast<QMainWindow*>(w) || !qobject_cast<QDialog*>(w))
         for (QLabel* l : w->findChildren<QLabel*>())
-            if (l->window() == w && l->isVisible() && !l->text().isEmpty()) line += " label=[" + one_line(l->text()) + "]";
+            if (l->window() == w && l->isVisible() && !l->text().isEmpty())
+                line += " label=[" + one_line(l->text()) + "]";
     return line;
 }
 
@@ -235,8 +237,9 @@ void tick()
     Hook& h = hook();
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (h.step >= h.steps.size()) return;
-    const int limit = qEnvironmentVariableIsSet("MARVIK_HOOK_TIMEOUT") ? qEnvironmentVariableIntValue("MARVIK_HOOK_TIMEOUT")
-                                                                        : 30;
+    const int limit = qEnvironmentVariableIsSet("MARVIK_HOOK_TIMEOUT")
+                          ? qEnvironmentVariableIntValue("MARVIK_HOOK_TIMEOUT")
+                          : 30;
     if (now - h.stepStarted > limit * 1000) {
         say(QString("timeout step=%1 %2").arg(h.step).arg(h.steps[h.step]));
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -298,7 +301,9 @@ void tick()
             QPointer<QWidget> f(focus);
             const int k = key_named(value);
             QTimer::singleShot(300, focus, [f, k] {
-                if (f) say("press to " + kind_of(f) + " active=" + (QApplication::activeWindow() ? kind_of(QApplication::activeWindow()) : QString("none")));
+                if (f)
+                    say("press to " + kind_of(f) + " active=" +
+                        (QApplication::activeWindow() ? kind_of(QApplication::activeWindow()) : QString("none")));
                 press(f, k);
             });
             done = true;
@@ -328,7 +333,8 @@ void tick()
             const QString caption = key == "help" ? QString("Help") : value;
             if (!item && top)
                 for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
-                    if (b->window() == top && QString(b->text()).remove('&') == caption && b->isVisible() && b->isEnabled())
+                    if (b->window() == top && QString(b->text()).remove('&') == caption && b->isVisible() &&
+                        b->isEnabled())
                         button = b;
             if (item) {
                 say("menu " + QString(item->text()).remove('&'));

@@ -20,7 +20,8 @@ TEST(AsciiCoast, DialectAndDelimiterOfEachLayout)
     };
     const Case cases[] = {
         {"GMT", ">\r\n-70.5\t42.0\r\n-70.0\t42.5\r\n>\r\n-69.0\t41.0\r\n", asciiGmt, "\t"},
-        {"Ungenerate", "1\r\n-70.5,42.0\r\n-70.0,42.5\r\nEND\r\n2\r\n-69.0,41.0\r\nEND\r\nEND\r\n", asciiUngenerate, ","},
+        {"Ungenerate", "1\r\n-70.5,42.0\r\n-70.0,42.5\r\nEND\r\n2\r\n-69.0,41.0\r\nEND\r\nEND\r\n", asciiUngenerate,
+         ","},
         {"integer first line, no END", "1\r\n-70.5,42.0\r\n-70.0,42.5\r\n", asciiPlain, ","},
         {"MATLAB", "nan nan\n-70.5 42.0\nnan nan\n", asciiMatlab, " "},
         {"SPLUS", "NA NA\n-70.5 42.0\nNA NA\n", asciiSplus, " "},
@@ -69,7 +70,7 @@ TEST(AsciiCoast, PointLines)
         {"-70.5,   42.25", ",", true, 42250000, -70500000},
         {"190 10", " ", true, 10000000, -170000000},
         {"-190 10", " ", true, 10000000, 170000000},
-        {"1 2 3", " ", false, 0, 0},     // a third column spoils the latitude
+        {"1 2 3", " ", false, 0, 0},  // a third column spoils the latitude
         {"nan nan", " ", false, 0, 0},
         {"NA NA", " ", false, 0, 0},
         {"END", ",", false, 0, 0},
@@ -117,8 +118,10 @@ TEST(AsciiCoast, TheExportLayoutsReadBack)
         std::int32_t lat, lon;
         int pen;
     };
-    const std::vector<Rec> recs = {{41500000, -70250000, penStart}, {41750000, -70000000, 5},
-                                   {-12345678, 179999999, penStart}, {-12000000, -179500000, 30030},
+    const std::vector<Rec> recs = {{41500000, -70250000, penStart},
+                                   {41750000, -70000000, 5},
+                                   {-12345678, 179999999, penStart},
+                                   {-12000000, -179500000, 30030},
                                    {0, 0, 1}};
     struct Case {
         TdataFormat format;
@@ -126,7 +129,7 @@ TEST(AsciiCoast, TheExportLayoutsReadBack)
         std::uint8_t dialect;
     };
     const Case cases[] = {
-        {dfCST_GMTASC, "\t", ">", asciiGmt},     {dfCST_MATLAB, "\t", "nan nan", asciiMatlab},
+        {dfCST_GMTASC, "\t", ">", asciiGmt},      {dfCST_MATLAB, "\t", "nan nan", asciiMatlab},
         {dfCST_SPLUS, "\t", "NA NA", asciiSplus}, {dfCST_MAPGEN, "\t", "# -b", asciiMapgen},
         {dfCST_UNGEN, ",", "", asciiUngenerate},
     };

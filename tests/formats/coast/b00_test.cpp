@@ -43,16 +43,16 @@ std::vector<std::string> walk(const std::string& bytes, int divisor, const Tlimi
 TEST(B00File, PointCodesFollowTheDivisor)
 {
     // Code 0 always starts a line; code 6 belongs to divisors 1, 2 and 3 only.
-    const std::string bytes = b00_bytes({b00_segment({{mdeg(10), mdeg(10), 0}, {mdeg(11), mdeg(11), 6}, {mdeg(12), mdeg(12), 78}})});
+    const std::string bytes = b00_bytes(
+        {b00_segment({{mdeg(10), mdeg(10), 0}, {mdeg(11), mdeg(11), 6}, {mdeg(12), mdeg(12), 78}})});
     const std::string p0 = point(10, 10, 0), p1 = point(11, 11, 6), p2 = point(12, 12, 78);
     struct Case {
         int divisor;
         std::vector<std::string> items;
     };
     const Case cases[] = {
-        {1, {"segment", p0, p1, p2}}, {2, {"segment", p0, p1, p2}}, {3, {"segment", p0, p1, p2}},
-        {5, {"segment", p0}},         {7, {"segment", p0}},         {11, {"segment", p0}},
-        {13, {"segment", p0, p2}},
+        {1, {"segment", p0, p1, p2}}, {2, {"segment", p0, p1, p2}}, {3, {"segment", p0, p1, p2}}, {5, {"segment", p0}},
+        {7, {"segment", p0}},         {11, {"segment", p0}},        {13, {"segment", p0, p2}},
     };
     for (const Case& c : cases) EXPECT_EQ(walk(bytes, c.divisor, view_box(20, 0, 0, 20)), c.items) << c.divisor;
     TempDir dir;
@@ -94,7 +94,10 @@ TEST(B00File, SegmentsAreChosenByTheirDirectory)
         // plot before: nothing, as its directory ended at any end marker
         {"first entry with the end marker", markedFirst, view_box(40, 20, 0, 10), read},
         // plot before: refused as damaged
-        {"entry of no points numbered 0", emptyFirst, view_box(40, 20, 0, 10), {"segment", point(30, 5, 0), point(35, 6, 1)}},
+        {"entry of no points numbered 0",
+         emptyFirst,
+         view_box(40, 20, 0, 10),
+         {"segment", point(30, 5, 0), point(35, 6, 1)}},
     };
     for (const Case& c : cases) EXPECT_EQ(walk(c.bytes, 1, c.view), c.items) << c.what;
 }

@@ -27,8 +27,8 @@ const std::vector<Rec> twoSegments = {
     {-12000000, 199500000, 30030},
 };
 
-std::string write_all(const std::string& path, TdataFormat format, const CoastTextOptions& ex, const std::vector<Rec>& recs,
-                      std::int32_t interp = -1, double z = 0.0)
+std::string write_all(const std::string& path, TdataFormat format, const CoastTextOptions& ex,
+                      const std::vector<Rec>& recs, std::int32_t interp = -1, double z = 0.0)
 {
     CoastTextWriter w(ex, false);
     w.open(path);
@@ -52,25 +52,39 @@ TEST(CoastTextWriter, EveryTextFormatLaysOutTheSameTwoSegments)
         std::vector<std::string> lines;
     };
     const std::vector<Case> cases = {
-        {dfA00, "", "",
+        {dfA00,
+         "",
+         "",
          {" -70.250000  41.500000     0", " -70.000000  41.750000     5", "-160.000000 -12.345678     0",
           "-160.500000 -12.000000 30030"}},
-        {dfCST_GMTASC, "\t", ">",
+        {dfCST_GMTASC,
+         "\t",
+         ">",
          {">", " -70.250000\t 41.500000", " -70.000000\t 41.750000", ">", "-160.000000\t-12.345678",
           "-160.500000\t-12.000000"}},
-        {dfCST_MATLAB, "\t", "nan nan",
+        {dfCST_MATLAB,
+         "\t",
+         "nan nan",
          {"nan nan", " -70.250000\t 41.500000", " -70.000000\t 41.750000", "nan nan", "-160.000000\t-12.345678",
           "-160.500000\t-12.000000"}},
-        {dfCST_SPLUS, "\t", "NA NA",
+        {dfCST_SPLUS,
+         "\t",
+         "NA NA",
          {"NA NA", " -70.250000\t 41.500000", " -70.000000\t 41.750000", "NA NA", "-160.000000\t-12.345678",
           "-160.500000\t-12.000000"}},
-        {dfCST_MAPGEN, "\t", "# -b",
+        {dfCST_MAPGEN,
+         "\t",
+         "# -b",
          {"# -b", " -70.250000\t 41.500000", " -70.000000\t 41.750000", "# -b", "-160.000000\t-12.345678",
           "-160.500000\t-12.000000"}},
-        {dfCST_UNGEN, ",", "",
+        {dfCST_UNGEN,
+         ",",
+         "",
          {"1", " -70.250000, 41.500000", " -70.000000, 41.750000", "END", "2", "-160.000000,-12.345678",
           "-160.500000,-12.000000", "END", "END"}},
-        {dfXYA, "", "",
+        {dfXYA,
+         "",
+         "",
          {" -70.250000  41.500000 0.00", " -70.000000  41.750000 0.00", "-160.000000 -12.345678 0.00",
           "-160.500000 -12.000000 0.00"}},
     };
@@ -141,7 +155,8 @@ TEST(CoastTextWriter, XyzValuesKeepSevenDigitsAndThePointUnderAnyLocale)
     w.write_coast_rec(dfXYA, 0, 0, 0, 0, 0, -1, 123456789.0);
     w.close(dfXYA);
     std::setlocale(LC_ALL, saved.c_str());
-    EXPECT_EQ(dir.read("z.xyz"), join_crlf({"   0.000000   0.000000 -1234.57", "   0.000000   0.000000 1.234568E+008"}));
+    EXPECT_EQ(dir.read("z.xyz"),
+              join_crlf({"   0.000000   0.000000 -1234.57", "   0.000000   0.000000 1.234568E+008"}));
     if (!german) GTEST_SKIP() << "no German locale here; the point was checked under the default one";
 }
 

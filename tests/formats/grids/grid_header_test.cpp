@@ -70,8 +70,7 @@ TEST(GridHeader, AsciiGridWithCornerRegistrationIsScannedForWholeMinimumAndMaxim
 {
     TempDir dir;
     // 3.995 is the smallest value: the whole-number minimum must not be 4.
-    dir.write("g.asc", std::string(asciiHeaderCorner) +
-                           "3.995 5 -9999 6.2\r\n4 4 4 4\r\n6.01 5 5 -9999\r\n");
+    dir.write("g.asc", std::string(asciiHeaderCorner) + "3.995 5 -9999 6.2\r\n4 4 4 4\r\n6.01 5 5 -9999\r\n");
     GridToolState st = read_ok(dir, "g.asc");
     const TheaderGRID& h = st.currentGridHeader;
     EXPECT_EQ(st.gridDataFormat, dfARCASCIIGRID);
@@ -131,9 +130,8 @@ TEST(GridHeader, CellSizesBecomeWholeArcSecondsOnlyAtSevenDecimals)
 TEST(GridHeader, BilHeaderWithSignedShortsDecodesLittleEndianCells)
 {
     TempDir dir;
-    dir.write("b.hdr",
-              "BYTEORDER I\r\nLAYOUT BIL\r\nNROWS 2\r\nNCOLS 3\r\nNBITS 16\r\nPIXELTYPE SIGNEDINT\r\n"
-              "ULXMAP 100.5\r\nULYMAP -10\r\nXDIM 0.5\r\nYDIM 0.25\r\nNODATA -32768\r\n");
+    dir.write("b.hdr", "BYTEORDER I\r\nLAYOUT BIL\r\nNROWS 2\r\nNCOLS 3\r\nNBITS 16\r\nPIXELTYPE SIGNEDINT\r\n"
+                       "ULXMAP 100.5\r\nULYMAP -10\r\nXDIM 0.5\r\nYDIM 0.25\r\nNODATA -32768\r\n");
     dir.write("b.bil", le_int16({-300, 258, -32768, 7, 1000, -1}));
     GridToolState st = read_ok(dir, "b.bil");
     const TheaderGRID& h = st.currentGridHeader;
@@ -228,7 +226,8 @@ TEST(GridHeader, RefusesWhatItCannotReadWithTheReason)
         {"zerocell", "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 0\n", "ERROR: Cell size missing"},
         {"words", arc + "nodata_value none\n", "ERROR: Value of NODATA_VALUE is not a number: NONE"},
         {"huge", arc + "nodata_value -3.4e38\n", "Integer value out of range for NODATA_VALUE"},
-        {"metres", bil + "XDIM 5000000\n", "ERROR: Grid limits out of range (top, bottom, left, right): 1, 0, 0, 5000000"},
+        {"metres", bil + "XDIM 5000000\n",
+         "ERROR: Grid limits out of range (top, bottom, left, right): 1, 0, 0, 5000000"},
         {"nokeys", "BYTEORDER I\nNROWS 2\n",
          "ERROR: Unable to detect Arc-type Keywords for Arc-Type Header\n"
          "Can only handle ArcINFO and BIL/BIP/BSQ Grid Files at this time"},
@@ -321,25 +320,24 @@ TEST(GridHeaderWriting, BinaryGridHeaderKeywordsPaddedInTheirOrder)
     // 8 decimals of at most 12 (longitude) and 11 (latitude) digits.
     h.LeftLonDD = 179.123456789;
     h.TopLatDD = -89.9975;
-    EXPECT_EQ(bil_header_text(h),
-              "NCOLS          4000\r\n"
-              "NROWS          2\r\n"
-              "NBANDS         1\r\n"
-              "ULXMAP         179.12345679\r\n"
-              "ULYMAP         -89.9975\r\n"
-              "XDIM           0.01\r\n"
-              "YDIM           0.005\r\n"
-              "NODATA         -32768\r\n"
-              "LAYOUT         BIL\r\n"
-              "BYTEORDER      I\r\n"
-              "SKIPBYTES      0\r\n"
-              "NBITS          16\r\n"
-              "PIXELTYPE      SIGNEDINT\r\n"
-              "BANDROWBYTES   8000\r\n"
-              "TOTALROWBYTES  8000\r\n"
-              "ZUNITS         METERS\r\n"
-              "MIN_VALUE      -12\r\n"
-              "MAX_VALUE      999999\r\n");
+    EXPECT_EQ(bil_header_text(h), "NCOLS          4000\r\n"
+                                  "NROWS          2\r\n"
+                                  "NBANDS         1\r\n"
+                                  "ULXMAP         179.12345679\r\n"
+                                  "ULYMAP         -89.9975\r\n"
+                                  "XDIM           0.01\r\n"
+                                  "YDIM           0.005\r\n"
+                                  "NODATA         -32768\r\n"
+                                  "LAYOUT         BIL\r\n"
+                                  "BYTEORDER      I\r\n"
+                                  "SKIPBYTES      0\r\n"
+                                  "NBITS          16\r\n"
+                                  "PIXELTYPE      SIGNEDINT\r\n"
+                                  "BANDROWBYTES   8000\r\n"
+                                  "TOTALROWBYTES  8000\r\n"
+                                  "ZUNITS         METERS\r\n"
+                                  "MIN_VALUE      -12\r\n"
+                                  "MAX_VALUE      999999\r\n");
 }
 
 // The lines that depend on the layout, byte order, number type and units;
@@ -354,23 +352,53 @@ TEST(GridHeaderWriting, BinaryGridHeaderLinesOfEachLayoutTypeAndUnit)
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {glNONBANDED, boBIGENDIAN, ntINT1, duNONE,
+        {glNONBANDED,
+         boBIGENDIAN,
+         ntINT1,
+         duNONE,
          {"LAYOUT         BIL", "BYTEORDER      M", "NBITS          8", "PIXELTYPE      SIGNEDINT"}},
-        {glBIP, boNOENDIAN, ntINT2, duFATHOMS,
+        {glBIP,
+         boNOENDIAN,
+         ntINT2,
+         duFATHOMS,
          {"LAYOUT         BIP", "BYTEORDER      I", "NBITS          16", "PIXELTYPE      SIGNEDINT",
           "ZUNITS         FATHOMS"}},
-        {glBSQ, boLITTLEENDIAN, ntINT4, duGAMMAS,
+        {glBSQ,
+         boLITTLEENDIAN,
+         ntINT4,
+         duGAMMAS,
          {"LAYOUT         BSQ", "BYTEORDER      I", "NBITS          32", "PIXELTYPE      SIGNEDINT",
           "ZUNITS         NANOTESLAS"}},
-        {glNONE, boLITTLEENDIAN, ntUINT2, duMGALS, {"BYTEORDER      I", "PIXELTYPE      UNSIGNEDINT", "ZUNITS         MILLIGALS"}},
-        {glBIL, boLITTLEENDIAN, ntUINT1, duFEET, {"LAYOUT         BIL", "BYTEORDER      I", "PIXELTYPE      UNSIGNEDINT", "ZUNITS         FEET"}},
-        {glBIL, boLITTLEENDIAN, ntUINT4, duSECONDS, {"LAYOUT         BIL", "BYTEORDER      I", "PIXELTYPE      UNSIGNEDINT", "ZUNITS         SECONDS"}},
-        {glBIL, boLITTLEENDIAN, ntASCII, duDEGREES, {"LAYOUT         BIL", "BYTEORDER      I", "ZUNITS         DEGREES"}},
+        {glNONE,
+         boLITTLEENDIAN,
+         ntUINT2,
+         duMGALS,
+         {"BYTEORDER      I", "PIXELTYPE      UNSIGNEDINT", "ZUNITS         MILLIGALS"}},
+        {glBIL,
+         boLITTLEENDIAN,
+         ntUINT1,
+         duFEET,
+         {"LAYOUT         BIL", "BYTEORDER      I", "PIXELTYPE      UNSIGNEDINT", "ZUNITS         FEET"}},
+        {glBIL,
+         boLITTLEENDIAN,
+         ntUINT4,
+         duSECONDS,
+         {"LAYOUT         BIL", "BYTEORDER      I", "PIXELTYPE      UNSIGNEDINT", "ZUNITS         SECONDS"}},
+        {glBIL,
+         boLITTLEENDIAN,
+         ntASCII,
+         duDEGREES,
+         {"LAYOUT         BIL", "BYTEORDER      I", "ZUNITS         DEGREES"}},
         // A unit the reader has no name for gets no line.
-        {glBIL, boLITTLEENDIAN, ntFLOAT4, duCELLS, {"LAYOUT         BIL", "BYTEORDER      I", "NBITS          32", "PIXELTYPE      FLOAT"}},
+        {glBIL,
+         boLITTLEENDIAN,
+         ntFLOAT4,
+         duCELLS,
+         {"LAYOUT         BIL", "BYTEORDER      I", "NBITS          32", "PIXELTYPE      FLOAT"}},
     };
-    const std::vector<std::string> fixed{"NCOLS", "NROWS", "NBANDS", "ULXMAP", "ULYMAP", "XDIM", "YDIM", "NODATA",
-                                         "SKIPBYTES", "BANDROWBYTES", "TOTALROWBYTES", "MIN_VALUE", "MAX_VALUE"};
+    const std::vector<std::string> fixed{"NCOLS",         "NROWS",     "NBANDS",   "ULXMAP",    "ULYMAP",
+                                         "XDIM",          "YDIM",      "NODATA",   "SKIPBYTES", "BANDROWBYTES",
+                                         "TOTALROWBYTES", "MIN_VALUE", "MAX_VALUE"};
     for (const Case& c : cases) {
         TheaderGRID h = written_header();
         h.LAYOUT = c.layout;
@@ -384,7 +412,8 @@ TEST(GridHeaderWriting, BinaryGridHeaderLinesOfEachLayoutTypeAndUnit)
         for (const std::string& line : split_lines(text)) {
             const std::string keyword = line.substr(0, line.find(' '));
             if (std::find(fixed.begin(), fixed.end(), keyword) != fixed.end()) keywords.push_back(keyword);
-            else varying.push_back(line);
+            else
+                varying.push_back(line);
         }
         EXPECT_EQ(varying, c.lines);
         EXPECT_EQ(keywords, fixed);

@@ -118,19 +118,35 @@ TEST(GridRows, Refusals)
         {"short binary file, refused at its first row",
          [&] { GridRowReader(header(2, 2, ntINT2), dfBILBINARYGRID, bin, label).next(); },
          "Input Grid file ends before row 2 of 2: " + bin},
-        {"short text row", [&] { GridRowReader r(header(2, 2, ntASCII), dfARCASCIIGRID, text); r.next(); r.next(); },
+        {"short text row",
+         [&] {
+             GridRowReader r(header(2, 2, ntASCII), dfARCASCIIGRID, text);
+             r.next();
+             r.next();
+         },
          "parse_str_of_singles Error, Non-numeric Found"},
-        {"text rows missing", [&] { GridRowReader r(header(2, 3, ntASCII), dfARCASCIIGRID, dir.write("m.asc", "1 2\r\n")); r.next(); r.next(); },
+        {"text rows missing",
+         [&] {
+             GridRowReader r(header(2, 3, ntASCII), dfARCASCIIGRID, dir.write("m.asc", "1 2\r\n"));
+             r.next();
+             r.next();
+         },
          "Grid file ends before row 2 of 3: " + dir.file("m.asc")},
         {"text header missing", [&] { GridRowReader(header(2, 1, ntASCII, 3), dfARCASCIIGRID, text); },
          "Grid file ends in its header: " + text},
         {"unsigned cells", [&] { GridRowReader(header(2, 2, ntUINT), dfBILBINARYGRID, bin); },
-         "Grid cells of this Number Type cannot be read\nBinary grids must hold 1-, 2- or 4-byte integers or 4-byte floats"},
+         "Grid cells of this Number Type cannot be read\nBinary grids must hold 1-, 2- or 4-byte integers or 4-byte "
+         "floats"},
         {"text grid naming float cells", [&] { GridRowReader(header(2, 2, ntFLOAT4), dfARCASCIIGRID, text); },
          "ESRI ASCII Grid has a binary Number Type in its header"},
         {"no file", [&] { GridRowReader(header(2, 2, ntINT2), dfBILBINARYGRID, dir.file("none.bil")); },
          "Unable to open Grid file: " + dir.file("none.bil") + ": No such file or directory"},
-        {"window outside", [&] { GridRowOptions o; o.colLast = 2; GridRowReader(header(2, 2, ntINT2), dfBILBINARYGRID, bin, o); },
+        {"window outside",
+         [&] {
+             GridRowOptions o;
+             o.colLast = 2;
+             GridRowReader(header(2, 2, ntINT2), dfBILBINARYGRID, bin, o);
+         },
          "Grid rows or columns outside the grid"},
     };
     for (const Case& c : cases) EXPECT_EQ(what(c.run), c.message) << c.name;
@@ -181,14 +197,32 @@ TEST(GridRows, FloatRowsAgreeWithTheRuleCellByCell)
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     for (const std::int32_t noData : {-9999, -99999, -32768, 0, 7, 1 << 22, -(1 << 23) - 1, 2147483647}) {
         const float n = static_cast<float>(noData);
-        std::vector<float> tricky{n,    n - 0.5f, n + 0.5f, std::nextafter(n - 0.5f, -inf), std::nextafter(n - 0.5f, inf),
-                                  std::nextafter(n + 0.5f, -inf), std::nextafter(n + 0.5f, inf), n - 1, n + 1, 0.0f, -0.0f,
-                                  2.5f, -3.5f, inf, -inf, nan, 3e38f, -3e38f, 1e10f, 123.456f};
+        std::vector<float> tricky{n,
+                                  n - 0.5f,
+                                  n + 0.5f,
+                                  std::nextafter(n - 0.5f, -inf),
+                                  std::nextafter(n - 0.5f, inf),
+                                  std::nextafter(n + 0.5f, -inf),
+                                  std::nextafter(n + 0.5f, inf),
+                                  n - 1,
+                                  n + 1,
+                                  0.0f,
+                                  -0.0f,
+                                  2.5f,
+                                  -3.5f,
+                                  inf,
+                                  -inf,
+                                  nan,
+                                  3e38f,
+                                  -3e38f,
+                                  1e10f,
+                                  123.456f};
         for (std::size_t len = 0; len <= tricky.size() + 9; ++len) {
             std::vector<float> cells(len);
             for (std::size_t i = 0; i < len; ++i) cells[i] = tricky[(i * 7 + len) % tricky.size()];
             std::string in(4 * len, '\0'), out(4 * len, '\0');
-            for (std::size_t i = 0; i < len; ++i) binio::put_f32(reinterpret_cast<unsigned char*>(in.data()) + 4 * i, cells[i]);
+            for (std::size_t i = 0; i < len; ++i)
+                binio::put_f32(reinterpret_cast<unsigned char*>(in.data()) + 4 * i, cells[i]);
 
             // The model: empty cells are not finite or round to the no-data value.
             FloatRange want;
@@ -196,15 +230,16 @@ TEST(GridRows, FloatRowsAgreeWithTheRuleCellByCell)
             FloatRange wantSkip;
             for (float f : cells) {
                 std::int64_t whole = 0;
-                const bool empty = !std::isfinite(f) || (round_half_even(static_cast<double>(f), whole) && whole == noData);
+                const bool empty = !std::isfinite(f) ||
+                                   (round_half_even(static_cast<double>(f), whole) && whole == noData);
                 wantOut.push_back(empty ? -1.5f : f);
                 if (!empty) want.lo = std::min(want.lo, f), want.hi = std::max(want.hi, f);
                 if (f == n || std::isnan(f)) continue;
                 wantSkip.lo = std::min(wantSkip.lo, f), wantSkip.hi = std::max(wantSkip.hi, f);
             }
             const auto* pin = reinterpret_cast<const unsigned char*>(in.data());
-            const FloatRange got = copy_float_cells(pin, reinterpret_cast<unsigned char*>(out.data()), static_cast<int>(len),
-                                                    noData, -1.5f);
+            const FloatRange got = copy_float_cells(pin, reinterpret_cast<unsigned char*>(out.data()),
+                                                    static_cast<int>(len), noData, -1.5f);
             for (std::size_t i = 0; i < len; ++i) {
                 const float o = binio::get_f32(reinterpret_cast<const unsigned char*>(out.data()) + 4 * i);
                 EXPECT_EQ(std::memcmp(&o, &wantOut[i], 4), 0) << noData << " cell " << cells[i];
@@ -274,8 +309,8 @@ TEST(GridXyzLines, ValuesWithOneDecimal)
         std::string text;
     };
     const Case cases[] = {
-        {1.25f, "1.2"}, {-9999, "-9999.0"}, {0.05f, "0.1"}, {-0.04f, "0.0"}, {123456.7f, "123456.7"},
-        {1e12f, "9.99999996E+011"},
+        {1.25f, "1.2"},  {-9999, "-9999.0"},      {0.05f, "0.1"},
+        {-0.04f, "0.0"}, {123456.7f, "123456.7"}, {1e12f, "9.99999996E+011"},
     };
     GridXyzWriter lines(placed(1, 0, 0, 1, 3600), 0, 1, xyz::Delimiter::Comma);
     for (const Case& c : cases) {

@@ -162,10 +162,8 @@ TEST_F(OkFixture, IntegerTypesMustHoldTheMinimumAndMaximum)
         const char* max;
         bool ok;
     } cases[] = {
-        {"Binary 1-byte Integers", "-200", "100", false},
-        {"Binary 1-byte Integers", "-128", "127", true},
-        {"Binary 2-byte Integers", "-5", "32767", true},
-        {"Binary 2-byte Integers", "-5", "32768", false},
+        {"Binary 1-byte Integers", "-200", "100", false},      {"Binary 1-byte Integers", "-128", "127", true},
+        {"Binary 2-byte Integers", "-5", "32767", true},       {"Binary 2-byte Integers", "-5", "32768", false},
         {"Binary 4-byte Floats", "-1000000", "1000000", true},
     };
     for (const auto& c : cases) {

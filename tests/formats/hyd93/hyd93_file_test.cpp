@@ -24,7 +24,10 @@ std::string b93_records(int count)
 TEST(Hyd93File, BinaryRecordsAcrossBlocksAndABrokenLastRecord)
 {
     test::TempDir dir;
-    struct Case { int records; int extraBytes; } cases[] = {{0, 0}, {5000, 0}, {5001, 0}, {12000, 0}, {5000, 3}, {2, 13}};
+    struct Case {
+        int records;
+        int extraBytes;
+    } cases[] = {{0, 0}, {5000, 0}, {5001, 0}, {12000, 0}, {5000, 3}, {2, 13}};
     for (const Case& c : cases) {
         const std::string path = dir.write("x.b93", b93_records(c.records) + std::string(c.extraBytes, '\1'));
         // Record by record, and a block at a time as the whole-file passes read.
@@ -45,15 +48,14 @@ TEST(Hyd93File, BinaryRecordsAcrossBlocksAndABrokenLastRecord)
                     while (in.next_block([&](const hyd93::Sounding& s, std::int32_t number) {
                         EXPECT_EQ(s.text, nullptr);
                         take(s.lat, s.lon, s.lonWrapped, number);
-                    })) {
-                    }
+                    })) {}
                 } else {
                     while (in.next(r)) take(r.lat, r.lon, r.lonWrapped, in.record_number());
                 }
                 EXPECT_EQ(c.extraBytes, 0) << c.records;
             } catch (const MyException& e) {
-                EXPECT_EQ(std::string(e.what()), "Incomplete last record (" + std::to_string(c.extraBytes) +
-                                                     " of 14 bytes) in x.b93");
+                EXPECT_EQ(std::string(e.what()),
+                          "Incomplete last record (" + std::to_string(c.extraBytes) + " of 14 bytes) in x.b93");
             }
             EXPECT_EQ(n, c.records) << "every whole record is read first";
             EXPECT_EQ(in.record_number(), c.records + (c.extraBytes ? 1 : 0));
@@ -78,11 +80,9 @@ TEST(Hyd93File, ARecordRefusedWhileItsBlockIsHandedOnKeepsItsNumber)
                 while (in.next_block([&](const hyd93::Sounding&, std::int32_t number) {
                     last = number;
                     if (number == refused) throw MyException("refused");
-                })) {
-                }
+                })) {}
                 ADD_FAILURE() << "no refusal";
-            } catch (const MyException&) {
-            }
+            } catch (const MyException&) {}
             EXPECT_EQ(last, refused);
             EXPECT_EQ(in.record_number(), refused) << path;
         }

@@ -8,7 +8,8 @@ namespace marvik {
 
 TEST(Hyd93, AsciiRecordDecodesAndEncodesByColumns)
 {
-    const std::string line = "SURVEY01  1234567 -12345678001234" "0711";
+    const std::string line = "SURVEY01  1234567 -12345678001234"
+                             "0711";
     ASSERT_EQ(line.size(), hyd93::asciiLength);
     hyd93::Record r;
     std::string err;
@@ -38,7 +39,9 @@ TEST(Hyd93, RefusesWhatDoesNotFit)
     hyd93::Record r;
     std::string err;
     EXPECT_FALSE(hyd93::decode_ascii("SURVEY01  12345", r, err));  // short line
-    EXPECT_FALSE(hyd93::decode_ascii("SURVEY01  1234x67 -12345678001234" "0711", r, err));
+    EXPECT_FALSE(hyd93::decode_ascii("SURVEY01  1234x67 -12345678001234"
+                                     "0711",
+                                     r, err));
     EXPECT_NE(err.find("1234x67"), std::string::npos);
     r = {"S", 0, 0, 1000000, 711};  // seven digits of depth
     std::string line;

@@ -56,8 +56,8 @@ Outcome read_through(const std::string& path)
     hyd93::Record r;
     try {
         while (in.next(r))
-            o.records.push_back(Rec{r.survid, r.lat, r.lon, r.depth, r.type_ccode, r.lonWrapped, in.line(),
-                                    in.record_number()});
+            o.records.push_back(
+                Rec{r.survid, r.lat, r.lon, r.depth, r.type_ccode, r.lonWrapped, in.line(), in.record_number()});
     } catch (const MyException& e) {
         o.error = e.what();
         o.errorRecord = in.record_number();
@@ -74,8 +74,7 @@ Outcome read_in_blocks(const std::string& path)
         while (in.next_block([&](const hyd93::Sounding& s, std::int32_t number) {
             o.records.push_back(Rec{std::string(s.survid()), s.lat, s.lon, s.depth, s.type_ccode, s.lonWrapped,
                                     std::string(s.text, hyd93::asciiLength), number});
-        })) {
-        }
+        })) {}
     } catch (const MyException& e) {
         o.error = e.what();
         o.errorRecord = in.record_number();
@@ -147,7 +146,8 @@ Outcome model_read(const std::string& bytes)
         const std::string texts[4] = {line.substr(8, 9), line.substr(17, 10), line.substr(27, 6), line.substr(33, 4)};
         std::int32_t* values[4] = {&r.lat, &r.lon, &r.depth, &r.tc};
         for (int f = 0; f < 4; ++f)
-            if (!model_int(texts[f], *values[f])) return refuse("'" + model_trim(texts[f]) + "' is not a valid integer value");
+            if (!model_int(texts[f], *values[f]))
+                return refuse("'" + model_trim(texts[f]) + "' is not a valid integer value");
         if (r.lon > 180000000) {
             r.lon -= 360000000;
             r.wrapped = true;
@@ -216,21 +216,36 @@ std::vector<Case> cases()
         {"mixed line ends", A + "\r\n" + B + "\n" + C + "\r", {a(1), b(2), c(3)}},
         {"empty lines at the end", A + "\r\n" + B + "\r\n\r\n   \r\n\t\n", {a(1), b(2)}},
         {"empty line between records", A + "\r\n\r\n" + B + "\r\n", {a(1)}, "empty line before this record", 2},
-        {"line of blanks between records", A + "\n" + spaces37 + "\n" + B + "\n", {a(1)}, "empty line before this record",
+        {"line of blanks between records",
+         A + "\n" + spaces37 + "\n" + B + "\n",
+         {a(1)},
+         "empty line before this record",
          2},
         {"empty line first", "\r\n" + A + "\r\n", {}, "empty line before this record", 1},
         {"text after column 37", A + "\r\n" + B + "X\r\n", {a(1)}, "text beyond column 37", 2},
         {"text after blanks after column 37", A + "   7\r\n", {}, "text beyond column 37", 1},
         {"blanks after column 37", A + "   \t\r\n" + B + " \n" + C + "  ", {a(1), b(2), c(3)}},
         {"short line", A + "\r\n" + A.substr(0, 36) + "\r\n", {a(1)}, "record of 36 characters, shorter than 37", 2},
-        {"short last line without line end", A + "\r\n" + B.substr(0, 20), {a(1)},
-         "record of 20 characters, shorter than 37", 2},
-        {"CR inside a record", A.substr(0, 12) + "\r" + A.substr(12) + "\r\n", {},
-         "record of 12 characters, shorter than 37", 1},
-        {"LF inside a record", A + "\n" + B.substr(0, 30) + "\n" + B.substr(30) + "\n", {a(1)},
-         "record of 30 characters, shorter than 37", 2},
-        {"refusal numbers the refused record", A + "\r\n" + B + "\r\n" + with_depth("  12x4") + "\r\n" + C + "\r\n",
-         {a(1), b(2)}, not_integer("12x4"), 3},
+        {"short last line without line end",
+         A + "\r\n" + B.substr(0, 20),
+         {a(1)},
+         "record of 20 characters, shorter than 37",
+         2},
+        {"CR inside a record",
+         A.substr(0, 12) + "\r" + A.substr(12) + "\r\n",
+         {},
+         "record of 12 characters, shorter than 37",
+         1},
+        {"LF inside a record",
+         A + "\n" + B.substr(0, 30) + "\n" + B.substr(30) + "\n",
+         {a(1)},
+         "record of 30 characters, shorter than 37",
+         2},
+        {"refusal numbers the refused record",
+         A + "\r\n" + B + "\r\n" + with_depth("  12x4") + "\r\n" + C + "\r\n",
+         {a(1), b(2)},
+         not_integer("12x4"),
+         3},
         // Signs.
         {"plus sign", with_lat("+45000000") + "\r\n", {a_with(45000000, -65000000, 1234, 711, with_lat("+45000000"))}},
         {"minus zero", with_lat("-00000000") + "\r\n", {a_with(0, -65000000, 1234, 711, with_lat("-00000000"))}},
@@ -242,34 +257,46 @@ std::vector<Case> cases()
         {"a plus sign alone", with_depth("+     ") + "\r\n", {}, not_integer("+"), 1},
         {"sign after the digits", with_depth("  123-") + "\r\n", {}, not_integer("123-"), 1},
         {"blank after the sign", with_lat("- 4500000") + "\r\n", {}, not_integer("- 4500000"), 1},
-        {"negative type and code", with_tc("-711") + "\r\n", {a_with(45000000, -65000000, 1234, -711, with_tc("-711"))}},
+        {"negative type and code",
+         with_tc("-711") + "\r\n",
+         {a_with(45000000, -65000000, 1234, -711, with_tc("-711"))}},
         // Blanks.
         {"blank inside a number", with_lat(" 4500 000") + "\r\n", {}, not_integer("4500 000"), 1},
         {"all-blank field", with_depth("      ") + "\r\n", {}, not_integer(""), 1},
-        {"number at the left of its columns", with_lat("45000000 ") + "\r\n",
+        {"number at the left of its columns",
+         with_lat("45000000 ") + "\r\n",
          {a_with(45000000, -65000000, 1234, 711, with_lat("45000000 "))}},
-        {"code at the left of its columns", with_tc("711 ") + "\r\n",
+        {"code at the left of its columns",
+         with_tc("711 ") + "\r\n",
          {a_with(45000000, -65000000, 1234, 711, with_tc("711 "))}},
         {"short code", with_tc("  12") + "\r\n", {a_with(45000000, -65000000, 1234, 12, with_tc("  12"))}},
-        {"TAB before a number", with_lat("\t45000000") + "\r\n",
+        {"TAB before a number",
+         with_lat("\t45000000") + "\r\n",
          {a_with(45000000, -65000000, 1234, 711, with_lat("\t45000000"))}},
-        {"control character before a number", with_depth("\x01 1234") + "\r\n",
+        {"control character before a number",
+         with_depth("\x01 1234") + "\r\n",
          {a_with(45000000, -65000000, 1234, 711, with_depth("\x01 1234"))}},
         {"TAB inside a number", with_lat("450000\t00") + "\r\n", {}, not_integer("450000\t00"), 1},
-        {"NUL before a number", with_lon(std::string("\0-65000000", 10)) + "\r\n",
+        {"NUL before a number",
+         with_lon(std::string("\0-65000000", 10)) + "\r\n",
          {a_with(45000000, -65000000, 1234, 711, with_lon(std::string("\0-65000000", 10)))}},
         // Range.
         {"longitude beyond 32 bits", with_lon("2147483648") + "\r\n", {}, not_integer("2147483648"), 1},
         {"longitude of ten nines", with_lon("9999999999") + "\r\n", {}, not_integer("9999999999"), 1},
-        {"longitude at the 32-bit limit", with_lon("2147483647") + "\r\n",
+        {"longitude at the 32-bit limit",
+         with_lon("2147483647") + "\r\n",
          {a_with(45000000, 1787483647, 1234, 711, with_lon("2147483647"), true)}},
-        {"longitude far west", with_lon("-999999999") + "\r\n",
+        {"longitude far west",
+         with_lon("-999999999") + "\r\n",
          {a_with(45000000, -639999999, 1234, 711, with_lon("-999999999"), true)}},
-        {"longitude at 180 east", with_lon(" 180000000") + "\r\n",
+        {"longitude at 180 east",
+         with_lon(" 180000000") + "\r\n",
          {a_with(45000000, 180000000, 1234, 711, with_lon(" 180000000"))}},
-        {"longitude just beyond 180 west", with_lon("-180000001") + "\r\n",
+        {"longitude just beyond 180 west",
+         with_lon("-180000001") + "\r\n",
          {a_with(45000000, 179999999, 1234, 711, with_lon("-180000001"), true)}},
-        {"latitude of nine nines", with_lat("999999999") + "\r\n",
+        {"latitude of nine nines",
+         with_lat("999999999") + "\r\n",
          {a_with(999999999, -65000000, 1234, 711, with_lat("999999999"))}},
         {"no depth", with_depth("999999") + "\r\n", {a_with(45000000, -65000000, 999999, 711, with_depth("999999"))}},
         // Characters that are no digits.
@@ -277,16 +304,38 @@ std::vector<Case> cases()
         {"decimal point", with_depth("   4.5") + "\r\n", {}, not_integer("4.5"), 1},
         {"exponent", with_depth("   1e5") + "\r\n", {}, not_integer("1e5"), 1},
         {"letter in the code", with_tc("07a1") + "\r\n", {}, not_integer("07a1"), 1},
-        {"8-bit character in a number", with_lon(" -6500\xff" "000") + "\r\n", {}, not_integer("-6500\xff" "000"), 1},
-        {"first bad field is named", rec("SURVEY01", " 45000000", "-6500000x ", "  12y4", "0711") + "\r\n", {},
-         not_integer("-6500000x"), 1},
+        {"8-bit character in a number",
+         with_lon(" -6500\xff"
+                  "000") +
+             "\r\n",
+         {},
+         not_integer("-6500\xff"
+                     "000"),
+         1},
+        {"first bad field is named",
+         rec("SURVEY01", " 45000000", "-6500000x ", "  12y4", "0711") + "\r\n",
+         {},
+         not_integer("-6500000x"),
+         1},
         // Survey ids.
-        {"blank survey id", with_id("        ") + "\r\n", {a_with(45000000, -65000000, 1234, 711, with_id("        "), false, "")}},
-        {"survey id with TAB", with_id("AB\t     ") + "\r\n",
+        {"blank survey id",
+         with_id("        ") + "\r\n",
+         {a_with(45000000, -65000000, 1234, 711, with_id("        "), false, "")}},
+        {"survey id with TAB",
+         with_id("AB\t     ") + "\r\n",
          {a_with(45000000, -65000000, 1234, 711, with_id("AB\t     "), false, "AB")}},
-        {"8-bit survey id", with_id("\xe9" "tude001") + "\r\n",
-         {a_with(45000000, -65000000, 1234, 711, with_id("\xe9" "tude001"), false, "\xe9" "tude001")}},
-        {"survey id of digits and signs", with_id("-1234 +5") + "\r\n",
+        {"8-bit survey id",
+         with_id("\xe9"
+                 "tude001") +
+             "\r\n",
+         {a_with(45000000, -65000000, 1234, 711,
+                 with_id("\xe9"
+                         "tude001"),
+                 false,
+                 "\xe9"
+                 "tude001")}},
+        {"survey id of digits and signs",
+         with_id("-1234 +5") + "\r\n",
          {a_with(45000000, -65000000, 1234, 711, with_id("-1234 +5"), false, "-1234 +5")}},
     };
 }
@@ -342,7 +391,8 @@ TEST_F(Hyd93Read, TrickyLinesKeepTheirVerdictsAcrossTheReadBlocks)
     for (const Case& c : cases()) {
         for (std::size_t shift = 0; shift < 40; ++shift) {
             const std::string bytes = head + A + std::string(shift, ' ') + "\r\n" + c.bytes;
-            expect_same(read_bytes(bytes), model_read(bytes), std::string(c.name) + " shifted by " + std::to_string(shift));
+            expect_same(read_bytes(bytes), model_read(bytes),
+                        std::string(c.name) + " shifted by " + std::to_string(shift));
             if (HasFatalFailure()) return;
         }
     }

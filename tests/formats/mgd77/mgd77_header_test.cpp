@@ -14,13 +14,26 @@ namespace {
 Th77tRay full_header()
 {
     Th77tRay h;
-    const char* v[mgd77HeaderFieldCount] = {
-        "AB123456", "MGD77T", "NGDC", "11101", "20010203", "Some Institute", "Norway", "RV Test", "1",
-        "SHIP", "A. Person", "Cruise 1 Leg 2", "NSF", "20010101", "Bergen", "20010131", "Tromso", "GPS",
-        "WGS84", "12 kHz", "none", "G-801", "x", "LaCoste", "y", "airgun", "SEGY", "46", "-11", "-120", "0",
-        "12.5", "1 min", "1500", "03", "linear", "6", "5", "250", "-12.5", "7", "02", "IGRF-10", "method",
-        "1", "10", "3", "1967", "2", "IGSN71", "Eotvos", "980123.4", "Bergen pier", "982000", "Tromso",
-        "2", "7011,7012,9999", "short note"};
+    const char* v[mgd77HeaderFieldCount] = {"AB123456",  "MGD77T",      "NGDC",
+                                            "11101",     "20010203",    "Some Institute",
+                                            "Norway",    "RV Test",     "1",
+                                            "SHIP",      "A. Person",   "Cruise 1 Leg 2",
+                                            "NSF",       "20010101",    "Bergen",
+                                            "20010131",  "Tromso",      "GPS",
+                                            "WGS84",     "12 kHz",      "none",
+                                            "G-801",     "x",           "LaCoste",
+                                            "y",         "airgun",      "SEGY",
+                                            "46",        "-11",         "-120",
+                                            "0",         "12.5",        "1 min",
+                                            "1500",      "03",          "linear",
+                                            "6",         "5",           "250",
+                                            "-12.5",     "7",           "02",
+                                            "IGRF-10",   "method",      "1",
+                                            "10",        "3",           "1967",
+                                            "2",         "IGSN71",      "Eotvos",
+                                            "980123.4",  "Bergen pier", "982000",
+                                            "Tromso",    "2",           "7011,7012,9999",
+                                            "short note"};
     for (int i = 0; i < mgd77HeaderFieldCount; ++i) h[i] = v[i];
     return h;
 }
@@ -56,10 +69,7 @@ Th77tRay read(const std::string& cards)
 }
 
 // Blank cards with their sequence numbers, as an empty header writes them.
-std::string blank_cards()
-{
-    return cards_of(Th77tRay{});
-}
+std::string blank_cards() { return cards_of(Th77tRay{}); }
 
 }  // namespace
 
@@ -68,8 +78,7 @@ TEST(Mgd77Header, AFullHeaderReadsBackFieldForField)
     Th77tRay h = full_header();
     std::string cards = cards_of(h);
     Th77tRay back = read(cards);
-    for (int i = 0; i < mgd77HeaderFieldCount; ++i)
-        EXPECT_EQ(back[i], h[i]) << Mgd77HeaderFieldNames[i];
+    for (int i = 0; i < mgd77HeaderFieldCount; ++i) EXPECT_EQ(back[i], h[i]) << Mgd77HeaderFieldNames[i];
 }
 
 TEST(Mgd77Header, CardsHaveTheirFixedContent)
@@ -82,10 +91,9 @@ TEST(Mgd77Header, CardsHaveTheirFixedContent)
     }
     EXPECT_EQ(cols(cards, 1, 1, 26), "4AB123456MGD77NGDC        ");
     EXPECT_EQ(cols(cards, 1, 27, 39), "1110120010203");
-    EXPECT_EQ(cols(cards, 10, 1, 78),
-              "A(I1,A8,I3,I4,3I2,F5.3,F8.5,F9.5,I1,F6.4,F6.1,I2,i1,3F6.1,I1,F5.1,F6.0,F7.1,  ");
-    EXPECT_EQ(cols(cards, 11, 1, 78), "F6.1,F5.1,A5,A6,I1)" + std::string(21, ' ') + " 46-11-120   0" +
-                                          std::string(24, ' '));
+    EXPECT_EQ(cols(cards, 10, 1, 78), "A(I1,A8,I3,I4,3I2,F5.3,F8.5,F9.5,I1,F6.4,F6.1,I2,i1,3F6.1,I1,F5.1,F6.0,F7.1,  ");
+    EXPECT_EQ(cols(cards, 11, 1, 78),
+              "F6.1,F5.1,A5,A6,I1)" + std::string(21, ' ') + " 46-11-120   0" + std::string(24, ' '));
     EXPECT_EQ(cols(cards, 12, 1, 22), "1251 min       1500003");
     EXPECT_EQ(cols(cards, 13, 1, 19), " 6005 250 -12500702");
     EXPECT_EQ(cols(cards, 15, 1, 7), "9801234");
@@ -109,12 +117,12 @@ TEST(Mgd77Header, NumberSlotsAreWrittenRoundedAndScaled)
         {h77LON_LEFT, "-120.0", 11, 47, 50, "-120"},
         {h77LON_RIGHT, "0", 11, 51, 54, "   0"},
         {h77SOUND_VEL, "1500", 12, 16, 20, "15000"},
-        {h77BATH_DRATE, "0.25", 12, 1, 3, " 02"},      // 2.5 tenths to the even 2
+        {h77BATH_DRATE, "0.25", 12, 1, 3, " 02"},  // 2.5 tenths to the even 2
         {h77MAG_SNSSEP, "5", 13, 15, 17, "005"},
         {h77MAG_SRATE, "4.5", 13, 4, 5, "04"},
         {h77G_ST_DEP_G, "980123.4", 15, 1, 7, "9801234"},
         {h77PLAT_TYPCO, "", 2, 40, 40, "0"},
-        {h77PARAMS_CO, "1234", 1, 27, 31, "     "},   // only a 5-character code is written
+        {h77PARAMS_CO, "1234", 1, 27, 31, "     "},  // only a 5-character code is written
         // Texts are cut to their slots.
         {h77INST_SRC, "Institute-Institute-Institute-Institute-Institute-", 1, 40, 78,
          "Institute-Institute-Institute-Institute"},
@@ -135,9 +143,8 @@ TEST(Mgd77Header, FieldsThatCannotBeWrittenNameTheirFieldNumber)
         const char* value;
     };
     const Case cases[] = {
-        {h77BATH_DRATE, "150"}, {h77SOUND_VEL, "15000"}, {h77G_ST_ARR_G, "9801234"},
-        {h77LAT_TOP, "north"},  {h77VDATUM_CO, "1.5"},   {h77IDS_10_NUM, "100"},
-        {h77LON_LEFT, "1e300"}, {h77MAG_TOWDST, "-1e300"},
+        {h77BATH_DRATE, "150"}, {h77SOUND_VEL, "15000"}, {h77G_ST_ARR_G, "9801234"}, {h77LAT_TOP, "north"},
+        {h77VDATUM_CO, "1.5"},  {h77IDS_10_NUM, "100"},  {h77LON_LEFT, "1e300"},     {h77MAG_TOWDST, "-1e300"},
     };
     for (const auto& c : cases) {
         Th77tRay h = full_header();
@@ -158,12 +165,12 @@ TEST(Mgd77Header, CardSlotsReadToFields)
         const char* value;
     };
     const Case cases[] = {
-        {12, 16, "01500", h77SOUND_VEL, "1500"},   // metres per second without the decimal
+        {12, 16, "01500", h77SOUND_VEL, "1500"},  // metres per second without the decimal
         {12, 16, "01463", h77SOUND_VEL, "1463"},
         {12, 16, "14800", h77SOUND_VEL, "1480"},
         {12, 16, "99999", h77SOUND_VEL, ""},
-        {12, 1, "15 ", h77BATH_DRATE, "15"},         // inner and trailing blanks are zeros
-        {12, 1, "1.5", h77BATH_DRATE, "1.5"},        // a point is taken as it stands
+        {12, 1, "15 ", h77BATH_DRATE, "15"},   // inner and trailing blanks are zeros
+        {12, 1, "1.5", h77BATH_DRATE, "1.5"},  // a point is taken as it stands
         {13, 10, "  -12", h77MAG_SNSDEP, "-1.2"},
         {13, 6, "12.6", h77MAG_TOWDST, "13"},
         {13, 6, "9999", h77MAG_TOWDST, ""},
@@ -273,11 +280,9 @@ TEST(Mgd77Header, BadCardsRaiseWithTheFieldNumber)
         int field;
     };
     const Case cases[] = {
-        {11, 41, "45 ", h77LAT_TOP},      // bounds allow leading blanks only
-        {11, 47, "12.5", h77LON_LEFT},
-        {12, 16, "1x500", h77SOUND_VEL},
-        {13, 4, "ab", h77MAG_SRATE},
-        {16, 1, "x1", h77IDS_10_NUM},
+        {11, 41, "45 ", h77LAT_TOP},  // bounds allow leading blanks only
+        {11, 47, "12.5", h77LON_LEFT}, {12, 16, "1x500", h77SOUND_VEL},
+        {13, 4, "ab", h77MAG_SRATE},   {16, 1, "x1", h77IDS_10_NUM},
     };
     for (const auto& c : cases) {
         std::string cards = blank_cards();

@@ -12,7 +12,10 @@ namespace marvik::mgd77 {
 
 namespace {
 
-std::string cols(const std::string& rec, int col, int width) { return rec.substr(static_cast<std::size_t>(col - 1), static_cast<std::size_t>(width)); }
+std::string cols(const std::string& rec, int col, int width)
+{
+    return rec.substr(static_cast<std::size_t>(col - 1), static_cast<std::size_t>(width));
+}
 
 struct Put {
     int col;
@@ -138,12 +141,9 @@ TEST(Mgd77Record, FromMgd77tFields)
 TEST(Mgd77Record, FieldsThatDoNotFitAreRefusedNotCut)
 {
     const Tm77tRay bad[] = {
-        fields_with({{m77tSURVEY_ID, "SURVEY123"}}),
-        fields_with({{m77tCORR_DEPTH, "12a"}}),
-        fields_with({{m77tMAG_TOT, "123456.7"}}),
-        fields_with({{m77tDATE, "1984-06-12"}}),
-        fields_with({{m77tTIMEZONE, "-100"}}),
-        fields_with({{m77tLAT, ""}}),
+        fields_with({{m77tSURVEY_ID, "SURVEY123"}}), fields_with({{m77tCORR_DEPTH, "12a"}}),
+        fields_with({{m77tMAG_TOT, "123456.7"}}),    fields_with({{m77tDATE, "1984-06-12"}}),
+        fields_with({{m77tTIMEZONE, "-100"}}),       fields_with({{m77tLAT, ""}}),
     };
     for (const Tm77tRay& f : bad) {
         std::string rec = no_value_record();
@@ -196,7 +196,7 @@ TEST(Mgd77Record, ToMgd77tFields)
 // MGD77T fields.
 TEST(Mgd77Record, EveryFieldSurvivesTheTripThroughMgd77t)
 {
-    std::string rec = record_with({{10, 3, "-05"},   {13, 8, "19840612"}, {21, 7, "1234567"}, {45, 1, "1"},
+    std::string rec = record_with({{10, 3, "-05"},    {13, 8, "19840612"}, {21, 7, "1234567"}, {45, 1, "1"},
                                    {46, 6, " 16460"}, {52, 6, " 12345"},   {58, 2, "03"},      {60, 1, "1"},
                                    {61, 6, "512345"}, {67, 6, "512346"},   {73, 6, " -1234"},  {79, 1, "1"},
                                    {80, 5, " -123"},  {85, 6, "    12"},   {91, 7, "9801234"}, {98, 6, "  -345"},

@@ -35,10 +35,21 @@ TEST(Mgd77, FirstLineClassification)
 
 TEST(Mgd77, FieldsValuesAndNoValueForms)
 {
-    std::string line = mgd77_line({{1, "5"}, {2, "TEST0001"}, {10, "+99"}, {13, "19990102"}, {21, "03"},
-                                   {23, "30500"}, {28, "+4512345"}, {36, "-17000000"}, {46, "012345"},
-                                   {52, "999999"}, {61, "504321"}, {73, "+99999"}, {91, "9812345"},
-                                   {104, "-9999"}, {120, "9"}});
+    std::string line = mgd77_line({{1, "5"},
+                                   {2, "TEST0001"},
+                                   {10, "+99"},
+                                   {13, "19990102"},
+                                   {21, "03"},
+                                   {23, "30500"},
+                                   {28, "+4512345"},
+                                   {36, "-17000000"},
+                                   {46, "012345"},
+                                   {52, "999999"},
+                                   {61, "504321"},
+                                   {73, "+99999"},
+                                   {91, "9812345"},
+                                   {104, "-9999"},
+                                   {120, "9"}});
     std::int32_t lat = 0, lon = 0, v = 0;
     ASSERT_TRUE(mgd77::read_position(line, lat, lon));
     EXPECT_EQ(lat, 45123450);
@@ -65,7 +76,10 @@ TEST(Mgd77, FieldsValuesAndNoValueForms)
 
 TEST(Mgd77, OldFormatTwoDigitYears)
 {
-    struct Case { const char* yy; int year; } cases[] = {{"12", 2012}, {"13", 1913}, {"00", 2000}, {"99", 1999}};
+    struct Case {
+        const char* yy;
+        int year;
+    } cases[] = {{"12", 2012}, {"13", 1913}, {"00", 2000}, {"99", 1999}};
     for (const auto& c : cases) {
         std::string line = mgd77_line({{1, "3"}, {15, c.yy}});
         std::int32_t y = 0;
@@ -108,13 +122,15 @@ TEST(Mgd77, MeasuredValuesAreReadAsTheirTextSays)
             std::string rec(120, '0');
             rec.replace(static_cast<std::size_t>(fi.col - 1), t.size(), t);
             std::vector<std::string> recs{rec};
-            if (f == mgd77::Field::FreeAir) recs.push_back(rec.substr(0, static_cast<std::size_t>(fi.col - 1 + fi.width - 1)));
+            if (f == mgd77::Field::FreeAir)
+                recs.push_back(rec.substr(0, static_cast<std::size_t>(fi.col - 1 + fi.width - 1)));
             for (const std::string& r : recs) {
                 bool bad = false, has = false;
                 std::int32_t v = 0;
                 model(r.substr(static_cast<std::size_t>(fi.col - 1), static_cast<std::size_t>(fi.width)), bad, has, v);
                 mgd77::Values values;
-                const std::string what = "col " + std::to_string(fi.col) + " '" + t + "' of " + std::to_string(r.size());
+                const std::string what = "col " + std::to_string(fi.col) + " '" + t + "' of " +
+                                         std::to_string(r.size());
                 if (bad) {
                     EXPECT_THROW(mgd77::read_values(r, values), MyException) << what;
                     continue;

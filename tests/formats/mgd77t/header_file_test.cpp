@@ -22,8 +22,7 @@ std::string line(const std::string& id, const std::string& platform)
 }
 
 // What a program gets for a survey: its platform field, or nothing.
-std::optional<std::string> platform_of(const std::string& path, const std::string& id, FieldText text,
-                                       bool& opened)
+std::optional<std::string> platform_of(const std::string& path, const std::string& id, FieldText text, bool& opened)
 {
     HeaderFile file;
     opened = file.open(path);
@@ -41,7 +40,7 @@ TEST(HeaderFile, EachProgramsVerdictOnTheSameFiles)
         std::optional<std::string> bytes;  // no file when empty
         const char* id;
         bool opened;
-        std::optional<std::string> convira;  // fields as written
+        std::optional<std::string> convira;   // fields as written
         std::optional<std::string> formelle;  // fields trimmed
     };
     const std::string title = h77t_title_line();
@@ -51,12 +50,12 @@ TEST(HeaderFile, EachProgramsVerdictOnTheSameFiles)
         {"CR LF", title + "\r\n" + line("S1", "ONE") + "\r\n" + line("S2", "TWO") + "\r\n", "S2", true, "TWO", "TWO"},
         {"LF", title + "\n" + line("S1", "ONE") + "\n" + line("S2", "TWO") + "\n", "S2", true, "TWO", "TWO"},
         {"no title line, no line end at the end", line("S1", "ONE"), "S1", true, "ONE", "ONE"},
-        {"letter case and blanks around the id", title + "\r\n" + line(" s1 ", " ONE ") + "\r\n", "S1", true,
-         " ONE ", "ONE"},
+        {"letter case and blanks around the id", title + "\r\n" + line(" s1 ", " ONE ") + "\r\n", "S1", true, " ONE ",
+         "ONE"},
         // Convira searched on from the survey found before and so could take
         // the second line; every program now takes the first.
-        {"survey listed twice", title + "\r\n" + line("S1", "FIRST") + "\r\n" + line("S2", "TWO") + "\r\n" +
-                                    line("S1", "SECOND") + "\r\n",
+        {"survey listed twice",
+         title + "\r\n" + line("S1", "FIRST") + "\r\n" + line("S2", "TWO") + "\r\n" + line("S1", "SECOND") + "\r\n",
          "S1", true, "FIRST", "FIRST"},
         {"the title line is no survey", title + "\r\n", "SURVEY_ID", true, std::nullopt, std::nullopt},
         {"empty lines", title + "\r\n\r\n" + line("S1", "ONE") + "\r\n\r\n", "S1", true, "ONE", "ONE"},
@@ -74,8 +73,7 @@ TEST(HeaderFile, EachProgramsVerdictOnTheSameFiles)
 TEST(HeaderFile, TheSecondOfTwoSurveysIsFoundAfterTheFirst)
 {
     test::TempDir dir;
-    const std::string path =
-        dir.write("H.h88t", h88t_title_line() + "\r\nA2\tMAG88T\r\nA1\tMAG88T\tcode\r\n");
+    const std::string path = dir.write("H.h88t", h88t_title_line() + "\r\nA2\tMAG88T\r\nA1\tMAG88T\tcode\r\n");
     HeaderFile file;
     ASSERT_TRUE(file.open(path));
     Th88tRay f;

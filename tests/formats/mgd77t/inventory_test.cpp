@@ -63,7 +63,9 @@ TEST(NavCoverage, GeometryVerdicts)
         std::vector<std::int32_t> counts, lat;
     };
     const Case cases[] = {
-        {"((10.5 20.25, 11.5 21.25), (12.5 22.25, 13.5 23.25))", NavGeometry::Ok, {2, 2},
+        {"((10.5 20.25, 11.5 21.25), (12.5 22.25, 13.5 23.25))",
+         NavGeometry::Ok,
+         {2, 2},
          {20250000, 21250000, 22250000, 23250000}},
         {"((1 2))", NavGeometry::Ok, {1}, {2000000}},
         {"((1 2, 3 4)", NavGeometry::NotClosed, {}, {}},

@@ -31,7 +31,8 @@ std::string read_all(const std::string& text, Form form = Form::Mgd77t, Titles t
         while (in.next()) {
             std::string lat;
             if (form == Form::Mgd77t) in.split(f77), lat = f77[m77tLAT];
-            else in.split(f88), lat = f88[m88tLAT];
+            else
+                in.split(f88), lat = f88[m88tLAT];
             out += std::to_string(in.record_number()) + "@" + std::to_string(in.line_number()) + ":" + lat + " ";
         }
     } catch (const MyException& e) {

@@ -28,8 +28,8 @@ inline Tm88tRay m88t_rec(std::initializer_list<std::pair<Mag88tColumn, std::stri
 // A fix of survey AB12 on 3 February 2001 at 12:30, 45.5 N 12 W.
 inline Tm77tRay m77t_fix()
 {
-    return m77t_rec({{m77tSURVEY_ID, "AB12"}, {m77tDATE, "20010203"}, {m77tTIME, "1230"}, {m77tLAT, "45.5"},
-                     {m77tLON, "-12"}});
+    return m77t_rec(
+        {{m77tSURVEY_ID, "AB12"}, {m77tDATE, "20010203"}, {m77tTIME, "1230"}, {m77tLAT, "45.5"}, {m77tLON, "-12"}});
 }
 
 // Every column holding its own name, so a moved column shows where it came from.

@@ -82,8 +82,8 @@ TEST(TrackLines, ColumnNumbersAreWrittenInTheirTidiedForms)
         {Mgd77tColumnForms[m77tLAT], 45.1234567, "45.123457"},
         {Mgd77tColumnForms[m77tLON], 180.0, "180"},
         {Mgd77tColumnForms[m77tLON], -180.0, "-180"},
-        {Mgd77tColumnForms[m77tTIME], 5.5, "0005.5"},    // 00:05:30
-        {Mgd77tColumnForms[m77tTIME], 1230.0, "1230"},   // 12:30:00
+        {Mgd77tColumnForms[m77tTIME], 5.5, "0005.5"},   // 00:05:30
+        {Mgd77tColumnForms[m77tTIME], 1230.0, "1230"},  // 12:30:00
         {Mgd77tColumnForms[m77tBAT_TTIME], 4.0 / 3.0, "1.33333"},
         {Mgd77tColumnForms[m77tCORR_DEPTH], 1234.567, "1234.57"},
         {Mag88tColumnForms[m88tTIME], 10203.5, "010203.5"},  // 01:02:03.5
@@ -126,12 +126,16 @@ TEST(TrackLines, RecordsCarryEveryColumnAndTrimmedLinesStillReadBack)
     EXPECT_EQ(join_m88t_line(air), "A1" + std::string(24, '\t'));
 
     // A line carried over as it stands is brought to its columns.
-    struct Case { std::string in; int columns; std::string out; };
+    struct Case {
+        std::string in;
+        int columns;
+        std::string out;
+    };
     const Case cases[] = {
         {"A\t1", 26, "A\t1" + std::string(24, '\t')},
         {"A\t1", 25, "A\t1" + std::string(23, '\t')},
-        {"A\t 1 \t", 26, "A\t 1 \t" + std::string(23, '\t')},                       // text kept as it stands
-        {("A" + std::string(27, '\t')), 26, "A" + std::string(25, '\t')},       // TABs past the last column
+        {"A\t 1 \t", 26, "A\t 1 \t" + std::string(23, '\t')},              // text kept as it stands
+        {("A" + std::string(27, '\t')), 26, "A" + std::string(25, '\t')},  // TABs past the last column
         {("A" + std::string(25, '\t') + "x"), 26, "A" + std::string(25, '\t') + "x"},
         {("A" + std::string(25, '\t') + "\tx"), 26, "A" + std::string(26, '\t') + "x"},  // text past: kept
     };
@@ -158,9 +162,16 @@ TEST(TrackLines, SplitTakesTheFieldsTheGeneralSplitterTakes)
 {
     // The record splitter is the suite's general splitter made fast for
     // data lines: the same fields, as written and trimmed, for every shape.
-    const std::vector<std::string> lines = {
-        "", "\t", "a", " a \t b ", "a\t\t\tb", std::string(30, '\t'), "x" + std::string(25, '\t') + "y\tz",
-        "\r a\x01\t\x7f\t c \r", join_m77t_line(test::m77t_fix()), "a\t" + std::string(3, ' ') + "\t"};
+    const std::vector<std::string> lines = {"",
+                                            "\t",
+                                            "a",
+                                            " a \t b ",
+                                            "a\t\t\tb",
+                                            std::string(30, '\t'),
+                                            "x" + std::string(25, '\t') + "y\tz",
+                                            "\r a\x01\t\x7f\t c \r",
+                                            join_m77t_line(test::m77t_fix()),
+                                            "a\t" + std::string(3, ' ') + "\t"};
     for (const std::string& line : lines) {
         for (const FieldText text : {FieldText::AsWritten, FieldText::Trimmed}) {
             for (std::size_t n : {1u, 2u, 25u, 26u}) {

@@ -34,8 +34,8 @@ TEST(InventoryToHeader, CutsTheLineAtItsHeaderFields)
 
 TEST(InventoryToHeader, EmptyTrailingHeaderFieldsAreDropped)
 {
-    std::initializer_list<std::pair<int, const char*>> empty50to58 = {
-        {49, ""}, {50, ""}, {51, ""}, {52, ""}, {53, ""}, {54, ""}, {55, ""}, {56, ""}, {57, ""}};
+    std::initializer_list<std::pair<int, const char*>> empty50to58 = {{49, ""}, {50, ""}, {51, ""}, {52, ""}, {53, ""},
+                                                                      {54, ""}, {55, ""}, {56, ""}, {57, ""}};
     std::string h = reformat_h77tsrec_2_h77trec(inventory_line(96, empty50to58));
     EXPECT_TRUE(h.ends_with("\tf48")) << h;
 }
@@ -48,8 +48,7 @@ TEST(InventoryToHeader, MissingDateAddedIsRefused)
         const char* message;
     };
     const Case cases[] = {
-        {inventory_line(96, {{58, " "}}), false,
-         "Error in  reformat_h77tsrec_2_h77trec, No Find h77tsDATE_ADDED"},
+        {inventory_line(96, {{58, " "}}), false, "Error in  reformat_h77tsrec_2_h77trec, No Find h77tsDATE_ADDED"},
         {inventory_line(58), false, "Error in  reformat_h77tsrec_2_h77trec, No Find h77tsDATE_ADDED"},
         {inventory_line(43, {{30, ""}}), true, "Error in  reformat_h88tsrec_2_h88trec, No Find h88tsDATE_ADDED"},
     };

@@ -79,8 +79,8 @@ TEST(Xyz, AsciiReaderTakesTheFirstLinesDelimiterAndNumbersRecordsAsTheFileHoldsT
         const char* name;
         std::string bytes;
         xyz::Delimiter delimiter;
-        int records;            // read before the end or the refusal
-        std::string refusal;    // empty: read to the end
+        int records;          // read before the end or the refusal
+        std::string refusal;  // empty: read to the end
     } cases[] = {
         {"CR LF", "1,2,3\r\n4,5,6\r\n", xyz::Delimiter::Comma, 2, ""},
         {"LF", "1\t2\t3\n4\t5\t6\n", xyz::Delimiter::Tab, 2, ""},

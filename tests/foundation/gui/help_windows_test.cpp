@@ -81,7 +81,8 @@ TEST_F(HelpTip, AMissingTipIsReportedWhereHelpWasAskedFor)
     dialog_show_help("h_none");
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].kind, MsgKind::Error);
-    EXPECT_EQ(prompts.messages[0].text, "Cannot open file \"" + dir.file("help") + "/h_none.rtf\". No such file or directory");
+    EXPECT_EQ(prompts.messages[0].text,
+              "Cannot open file \"" + dir.file("help") + "/h_none.rtf\". No such file or directory");
     EXPECT_FALSE(tip.isVisible());
     EXPECT_THROW(tip.show_help_item("h_none"), MyException);
 
@@ -115,7 +116,7 @@ TEST_F(HelpTip, SaveWritesTheTipAndShowsItAgain)
 
     EXPECT_TRUE(prompts.messages.empty()) << prompts.last_text();
     EXPECT_EQ(lines(*tip.RichEditHelpTip), (std::vector<std::string>{"Note: Type the top latitude first.",
-                                                                      "Then the rest.", " ", " ", "[h_llbox.rtf]"}));
+                                                                     "Then the rest.", " ", " ", "[h_llbox.rtf]"}));
     EXPECT_FALSE(tip.buttonSaveFile->isVisible());
 
     const std::string saved = dir.read("help/h_llbox.rtf");
@@ -321,8 +322,8 @@ TEST_F(HelpWindow, ErrorsOnlyBeep)
 TEST(HelpWindowButtons, PicturesComeWithTheFirstShow)
 {
     TFormMarvikHelp help;
-    const std::vector<QToolButton*> buttons{help.buttonContents, help.buttonIndex, help.buttonBack,
-                                            help.buttonForward, help.buttonExit};
+    const std::vector<QToolButton*> buttons{help.buttonContents, help.buttonIndex, help.buttonBack, help.buttonForward,
+                                            help.buttonExit};
     for (QToolButton* b : buttons) EXPECT_TRUE(b->icon().isNull()) << b->text().toStdString();
     help.show();
     for (QToolButton* b : buttons) EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();

@@ -56,7 +56,8 @@ TEST(RtfText, WriteReadWriteGivesTheSameBytesAndKeepsTextAndFormats)
     c.insertText(QString::fromUtf8("caf\u00e9 \u2248 \u20ac {a\\b}\tTab") + QChar::LineSeparator + "next line");
     c.insertBlock(QTextBlockFormat());  // an empty paragraph
     c.insertBlock(QTextBlockFormat());
-    c.insertText(QString::fromUtf8("\U0001F30A wave"), fmt([](QTextCharFormat& f) { f.setForeground(QColor(0, 0, 255)); }));
+    c.insertText(QString::fromUtf8("\U0001F30A wave"),
+                 fmt([](QTextCharFormat& f) { f.setForeground(QColor(0, 0, 255)); }));
 
     const std::string first = rtf_write(doc);
     QTextDocument back;
@@ -96,11 +97,10 @@ TEST(RtfText, WritesOneCanonicalForm)
     QTextCharFormat b;
     b.setFontWeight(QFont::Bold);
     c.insertText("there", b);
-    EXPECT_EQ(rtf_write(doc),
-              "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fnil Arial;}}\r\n"
-              "{\\colortbl ;}\r\n"
-              "Hi \\b there\\par\r\n"
-              "}\r\n");
+    EXPECT_EQ(rtf_write(doc), "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fnil Arial;}}\r\n"
+                              "{\\colortbl ;}\r\n"
+                              "Hi \\b there\\par\r\n"
+                              "}\r\n");
     QTextDocument empty;
     empty.setDefaultFont(def);
     EXPECT_EQ(rtf_write(empty), "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fnil Arial;}}\r\n"
@@ -130,7 +130,8 @@ TEST(RtfText, ReadsAWordProcessorFileLeavingOutWhatATipDoesNotShow)
         "}\r\n\0";
     QTextDocument doc;
     rtf_read(doc, rtf);
-    EXPECT_EQ(paragraphs(doc), (std::vector<std::string>{"Caf\u00e9 \u2248 1", "Green upright", "\u2248x\u00a0\u2014\tend\u2028more"}));
+    EXPECT_EQ(paragraphs(doc),
+              (std::vector<std::string>{"Caf\u00e9 \u2248 1", "Green upright", "\u2248x\u00a0\u2014\tend\u2028more"}));
     EXPECT_EQ(doc.defaultFont().family(), "Calibri");
     QTextCharFormat green = format_at(doc, find(doc, "Green"));
     EXPECT_EQ(green.foreground().color(), QColor(0, 128, 0));
@@ -178,8 +179,8 @@ TEST(RtfText, CodePage1252BothWays)
     struct Case {
         unsigned char byte;
         char16_t unicode;
-    } cases[] = {{'A', u'A'}, {0x80, 0x20AC}, {0x81, 0x0081}, {0x92, 0x2019}, {0x9F, 0x0178}, {0xA0, 0x00A0},
-                 {0xE9, 0x00E9}, {0xFF, 0x00FF}};
+    } cases[] = {{'A', u'A'},    {0x80, 0x20AC}, {0x81, 0x0081}, {0x92, 0x2019},
+                 {0x9F, 0x0178}, {0xA0, 0x00A0}, {0xE9, 0x00E9}, {0xFF, 0x00FF}};
     for (const Case& c : cases) {
         EXPECT_EQ(from_cp1252(c.byte).unicode(), c.unicode) << int(c.byte);
         EXPECT_EQ(to_cp1252(QChar(c.unicode)), c.byte) << int(c.byte);

@@ -22,8 +22,8 @@ using test::RecordingPrompts;
 std::string visible_buttons(const TdialogMyMsg& d)
 {
     std::string s;
-    for (QPushButton* b : {d.buttonYes, d.buttonNo, d.buttonOK, d.buttonCancel, d.buttonBrowse, d.buttonSkipMessages,
-                           d.buttonHelp})
+    for (QPushButton* b :
+         {d.buttonYes, d.buttonNo, d.buttonOK, d.buttonCancel, d.buttonBrowse, d.buttonSkipMessages, d.buttonHelp})
         if (b->isVisible())
             s += (s.empty() ? "" : " ") + b->objectName().toStdString() + "@" + std::to_string(b->x()) + "," +
                  std::to_string(b->y());
@@ -55,8 +55,11 @@ TEST(MessageDialog, ShowsTheKindsButtonsAndEndsWithTheirResults)
         std::uint8_t kind;
         QPushButton* button;
         int result;
-    } cases[] = {{2, d.buttonYes, mrYes}, {3, d.buttonBrowse, mrBrowse}, {6, d.buttonCancel, mrCancel},
-                 {5, d.buttonSkipMessages, mrSkipMessages}, {4, d.buttonOK, mrOk}};
+    } cases[] = {{2, d.buttonYes, mrYes},
+                 {3, d.buttonBrowse, mrBrowse},
+                 {6, d.buttonCancel, mrCancel},
+                 {5, d.buttonSkipMessages, mrSkipMessages},
+                 {4, d.buttonOK, mrOk}};
     for (const Case& c : cases) {
         d.state().myMsgKind = c.kind;
         test::open_dialog(d);
@@ -93,7 +96,7 @@ TEST(MessageDialog, HelpOpensTheTipAndEndingTheDialogClosesIt)
     RecordingPrompts prompts;
     test::TempDir dir;
     TFormMarvikHelpTip tip;
-    tip.state().tipFolder = dir.file("") ;
+    tip.state().tipFolder = dir.file("");
     dir.write("h_msg.rtf", "{\\rtf1 Why this question.\\par}");
     TdialogMyMsg d;
     d.setHelpKeyword("h_msg");
@@ -165,8 +168,8 @@ TEST(OptionDialog, LongOptionsAreShownWhole)
     RecordingPrompts prompts;
     TdialogMyRadioGroup d;
     d.labelNote->setText("Choose Input Format Type");
-    d.radiogroupOptions->setItems({"Fields are delimited by Tab, Comma or Spaces",
-                                   "Fields are Fixed Width, always same column numbers"});
+    d.radiogroupOptions->setItems(
+        {"Fields are delimited by Tab, Comma or Spaces", "Fields are Fixed Width, always same column numbers"});
     test::open_dialog(d);
     test::grab_if_asked(d, "option_dialog_long");
     for (int i = 0; i < 2; ++i) {

@@ -13,14 +13,13 @@ namespace {
 TEST(AsciiCoast, SeparatorLinesBreakTheLine)
 {
     TempDir dir;
-    const std::string path =
-        dir.write("g.dat", ">\n1\t1\n2\t2\n>\n3\t3\n4\t4\n5\t5 6\n6\t6\n7\t7\n");
+    const std::string path = dir.write("g.dat", ">\n1\t1\n2\t2\n>\n3\t3\n4\t4\n5\t5 6\n6\t6\n7\t7\n");
     RecordingPainter painter;
     draw_ascii_coast(path, "\t", view_box(10, 0, 0, 10), clGray, painter);
     EXPECT_EQ(painter.pen, (CoastPen{clGray, 1, false}));
-    EXPECT_EQ(painter.lines, (std::vector<std::string>{"1000000,1000000-2000000,2000000",
-                                                       "3000000,3000000-4000000,4000000",
-                                                       "6000000,6000000-7000000,7000000"}));
+    EXPECT_EQ(painter.lines,
+              (std::vector<std::string>{"1000000,1000000-2000000,2000000", "3000000,3000000-4000000,4000000",
+                                        "6000000,6000000-7000000,7000000"}));
 }
 
 TEST(AsciiCoast, StepsAreDrawnWhenOneEndIsInView)
@@ -29,8 +28,8 @@ TEST(AsciiCoast, StepsAreDrawnWhenOneEndIsInView)
     const std::string path = dir.write("w.dat", "5 5\n15 5\n16 6\n6 6\n");
     RecordingPainter painter;
     draw_ascii_coast(path, " ", view_box(10, 0, 0, 10), clGray, painter);
-    EXPECT_EQ(painter.lines, (std::vector<std::string>{"5000000,5000000-5000000,15000000",
-                                                       "6000000,16000000-6000000,6000000"}));
+    EXPECT_EQ(painter.lines,
+              (std::vector<std::string>{"5000000,5000000-5000000,15000000", "6000000,16000000-6000000,6000000"}));
 }
 
 TEST(AsciiCoast, LongitudesFollowTheView)

@@ -35,10 +35,7 @@ TEST(B00Coast, LinesJoinPointsOnlyWhenOneEndIsInView)
 {
     // in -> out -> out -> in: the first step is drawn out of the view, the
     // second not at all, the third again from the outside point.
-    const Points pts = {{mdeg(5), mdeg(5), 0},
-                        {mdeg(5), mdeg(15), 1},
-                        {mdeg(6), mdeg(16), 1},
-                        {mdeg(6), mdeg(6), 1}};
+    const Points pts = {{mdeg(5), mdeg(5), 0}, {mdeg(5), mdeg(15), 1}, {mdeg(6), mdeg(16), 1}, {mdeg(6), mdeg(6), 1}};
     const auto ops = ops_after_pen(draw(b00_bytes({b00_segment(pts)}), 1, view_box(10, 0, 0, 10)));
     EXPECT_EQ(ops, (std::vector<std::string>{"move 5000000,5000000", "line 5000000,15000000", "move 6000000,16000000",
                                              "line 6000000,6000000"}));

@@ -51,10 +51,7 @@ void touch(const fs::path& p)
     std::ofstream(p, std::ios::binary) << "x";
 }
 
-std::string folder(const TempDir& dir, const std::string& sub)
-{
-    return (dir.path() / sub).string() + "/";
-}
+std::string folder(const TempDir& dir, const std::string& sub) { return (dir.path() / sub).string() + "/"; }
 
 TEST(SuiteCoastChoice, SetAndDivisorFollowTheView)
 {
@@ -81,8 +78,7 @@ TEST(SuiteCoastChoice, SetAndDivisorFollowTheView)
         {"reaching north of 49.3", view_box(49.5, 49, -122.5, -122), 800, 600, true, 2, 1},
     };
     for (const Case& c : cases) {
-        if (c.nosFile)
-            touch(dir.path() / "coast" / "nosconus.b00");
+        if (c.nosFile) touch(dir.path() / "coast" / "nosconus.b00");
         else
             fs::remove(dir.path() / "coast" / "nosconus.b00");
         SuiteCoastChoice choice;
@@ -252,7 +248,8 @@ TEST(GshhsChoice, MissingSetIsSearchedAgainAndFoundFolderRemembered)
     EXPECT_FALSE(get_default_gshhs_coast(c, settings.hooks()));
     EXPECT_EQ(c.gshhsPickType, coastNotSearched);
     EXPECT_TRUE(c.gshhsPickFiles.empty());
-    EXPECT_NE(settings.lastOffer.find("GSHHG Coastlines Not Found!\nPlease use Browse to locate GSHHS Coastline folder: GSHHS_shp"),
+    EXPECT_NE(settings.lastOffer.find(
+                  "GSHHG Coastlines Not Found!\nPlease use Browse to locate GSHHS Coastline folder: GSHHS_shp"),
               std::string::npos);
     EXPECT_NE(settings.lastOffer.find("|h_cstgsh"), std::string::npos);
 
@@ -313,10 +310,11 @@ TEST(GshhsChoice, OkTakesTheControls)
     RecordingPrompts prompts;
     TempDir dir;
     const std::string g = folder(dir, "GSHHS_shp"), w = folder(dir, "WDBII_shp");
-    const std::vector<std::string> intermediate{
-        g + "i/GSHHS_i_L1.shp",         g + "i/GSHHS_i_L2.shp",         w + "i/WDBII_river_i_L06.shp",
-        w + "i/WDBII_river_i_L07.shp",  w + "i/WDBII_river_i_L08.shp",  w + "i/WDBII_river_i_L09.shp",
-        w + "i/WDBII_river_i_L10.shp",  w + "i/WDBII_river_i_L11.shp",  w + "i/WDBII_border_i_L1.shp"};
+    const std::vector<std::string> intermediate{g + "i/GSHHS_i_L1.shp",        g + "i/GSHHS_i_L2.shp",
+                                                w + "i/WDBII_river_i_L06.shp", w + "i/WDBII_river_i_L07.shp",
+                                                w + "i/WDBII_river_i_L08.shp", w + "i/WDBII_river_i_L09.shp",
+                                                w + "i/WDBII_river_i_L10.shp", w + "i/WDBII_river_i_L11.shp",
+                                                w + "i/WDBII_border_i_L1.shp"};
     for (const std::string& f : intermediate) touch(f);
     GshhsChoice c;
     c.gshhsFolder = g;
@@ -336,14 +334,20 @@ TEST(GshhsChoice, OkTakesTheControls)
     const GshhsChoice before = c;
     std::filesystem::remove(w + "i/WDBII_border_i_L1.shp");
     EXPECT_FALSE(gshhs_coast_ok(c, 2, {true, true, false, false}, {false, false, true}, {true, false, false}));
-    EXPECT_EQ(prompts.last_text(), "GSHHS Intermediate Resolution Coastlines Not Installed!\n"
-                                   "Missing file: WDBII_border_i_L1.shp\nLooked in:\n" + w + "i/\n"
-                                   "Choose another resolution, or install the GSHHG shapefile set that holds it there.");
+    EXPECT_EQ(prompts.last_text(),
+              "GSHHS Intermediate Resolution Coastlines Not Installed!\n"
+              "Missing file: WDBII_border_i_L1.shp\nLooked in:\n" +
+                  w +
+                  "i/\n"
+                  "Choose another resolution, or install the GSHHG shapefile set that holds it there.");
     EXPECT_EQ(c.gshhsPickFiles, before.gshhsPickFiles);
     EXPECT_FALSE(gshhs_coast_ok(c, 0, {true, true, false, false}, {true, false, false}, {true, false, false}));
-    EXPECT_EQ(prompts.last_text(), "GSHHS Full Resolution Coastlines Not Installed!\n"
-                                   "5 files missing, GSHHS_f_L1.shp the first\nLooked in:\n" + g + "f/\n" + w + "f/\n"
-                                   "Choose another resolution, or install the GSHHG shapefile set that holds it there.");
+    EXPECT_EQ(prompts.last_text(),
+              "GSHHS Full Resolution Coastlines Not Installed!\n"
+              "5 files missing, GSHHS_f_L1.shp the first\nLooked in:\n" +
+                  g + "f/\n" + w +
+                  "f/\n"
+                  "Choose another resolution, or install the GSHHG shapefile set that holds it there.");
     EXPECT_EQ(c.gshhsPickRes, 5);
     EXPECT_EQ(c.gshhsLayerFlags, before.gshhsLayerFlags);
     EXPECT_EQ(prompts.beeps, 3);

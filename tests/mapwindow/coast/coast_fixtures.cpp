@@ -3,10 +3,7 @@
 namespace marvik::test {
 
 namespace {
-std::string pos(std::int32_t lat, std::int32_t lon)
-{
-    return std::to_string(lat) + "," + std::to_string(lon);
-}
+std::string pos(std::int32_t lat, std::int32_t lon) { return std::to_string(lat) + "," + std::to_string(lon); }
 }  // namespace
 
 void RecordingPainter::set_pen(const CoastPen& p)

@@ -104,7 +104,8 @@ TEST(CoastLayers, WrongShapeTypeEndsTheSource)
     write_shapefile(dir.file("points"), SHPT_POINT, ShapeFixture{{{{{1, 1}}}}, {}, {}});
     write_shapefile(dir.file("line"), SHPT_ARC, ShapeFixture{{{{{1, 1}, {2, 2}}}}, {}, {}});
     MapState state = state_for(view_box(10, 0, 0, 10), 10,
-                               {dir.file("missing.shp"), dir.file("line.shp"), dir.file("points.shp"), dir.file("line.shp")});
+                               {dir.file("missing.shp"), dir.file("line.shp"), dir.file("points.shp"),
+                                dir.file("line.shp")});
     CoastLayers layers;
     RecordingPainter painter;
     draw_coastline(state, layers, painter);
@@ -290,14 +291,13 @@ TEST(CoastFolders, NoCoastlineSettingMeansTheGshhsSetWhenOneIsThere)
         const CoastLayers& layers;
         const char* used;
     } cases[] = {
-        {"", shipped, "GSHHS"},        // a first run with the shipped set
-        {"", missing, ""},             // nothing to show: no question either
-        {"NONE", shipped, "NONE"},     // the user's choice stays
+        {"", shipped, "GSHHS"},     // a first run with the shipped set
+        {"", missing, ""},          // nothing to show: no question either
+        {"NONE", shipped, "NONE"},  // the user's choice stays
         {"MARVIK", shipped, "MARVIK"},
-        {"GSHHS", missing, "GSHHS"},   // searched for (and asked about) as before
+        {"GSHHS", missing, "GSHHS"},  // searched for (and asked about) as before
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(use_coast_or_default(c.setting, c.layers), c.used) << "'" << c.setting << "'";
+    for (const auto& c : cases) EXPECT_EQ(use_coast_or_default(c.setting, c.layers), c.used) << "'" << c.setting << "'";
 }
 
 }  // namespace

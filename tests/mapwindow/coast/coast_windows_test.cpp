@@ -51,7 +51,7 @@ TEST(CoastDialogs, SuiteDialogShowsTheSuggestionAndNeedsASetForOk)
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "MARVIK Coastlines");
     EXPECT_TRUE(dialog.setButtons[2]->isChecked());
-    EXPECT_FALSE(dialog.setButtons[3]->isEnabled());  // no NOS file
+    EXPECT_FALSE(dialog.setButtons[3]->isEnabled());    // no NOS file
     EXPECT_EQ(dialog.resolutionGroup->checkedId(), 1);  // "High", divisor 2
     EXPECT_FALSE(dialog.labelNote->isVisible());
     grab_if_asked(dialog, "suite_coast_dialog");

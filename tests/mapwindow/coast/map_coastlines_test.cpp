@@ -254,7 +254,8 @@ TEST_F(MapCoastlinesTest, BoundariesOfTheWrongKindAreRefused)
     EXPECT_EQ(prompts_.last_text(), "Imported Boundaries must be in a Shapefile (*.shp)");
     prompts_.fileAnswers = {data.file("lines.shp")};
     w.menuViewImportBounds->trigger();
-    EXPECT_EQ(prompts_.last_text(), "Stop! Import Boundaries shapefile must be of type Polygon or PolygonZ or PolygonM");
+    EXPECT_EQ(prompts_.last_text(),
+              "Stop! Import Boundaries shapefile must be of type Polygon or PolygonZ or PolygonM");
     EXPECT_FALSE(w.menuViewImportBounds->isChecked());
     EXPECT_EQ(p.reasons.size(), 0u);
 }

@@ -67,10 +67,12 @@ TEST(ShapeLayers, CoastLeavesOutThePoleEdgeTheSeamsAndTheDateLine)
     TempDir dir;
     // An Antarctica-like ring closed along latitude -90; a ring whose edge runs
     // along the 180 meridian; a line crossing the date line.
-    const Ring antarctica = {{-180, -70}, {-90, -65}, {0, -65}, {90, -65}, {180, -70}, {180, -90}, {90, -90}, {-90, -90}, {-180, -90}, {-180, -70}};
+    const Ring antarctica = {{-180, -70}, {-90, -65}, {0, -65},   {90, -65},   {180, -70},
+                             {180, -90},  {90, -90},  {-90, -90}, {-180, -90}, {-180, -70}};
     const Ring seam180 = {{170, 10}, {180, 10}, {180, 20}, {170, 20}, {170, 10}};
     const Ring dateLine = {{179, 40}, {-179, 41}};
-    const std::string path = make_shp(dir, "coast", SHPT_POLYGON, ShapeFixture{{{antarctica}, {seam180}, {dateLine}}, {}, {}});
+    const std::string path = make_shp(dir, "coast", SHPT_POLYGON,
+                                      ShapeFixture{{{antarctica}, {seam180}, {dateLine}}, {}, {}});
     Shapefile f;
     ASSERT_TRUE(open_shapefile(f, true, path));
     RecordingPainter painter;
@@ -80,7 +82,7 @@ TEST(ShapeLayers, CoastLeavesOutThePoleEdgeTheSeamsAndTheDateLine)
     EXPECT_TRUE(has_line(painter, mdeg(-70), mdeg(-180), mdeg(-65), mdeg(-90)));
     EXPECT_TRUE(has_line(painter, mdeg(-65), mdeg(90), mdeg(-70), mdeg(180)));
     EXPECT_FALSE(has_line(painter, mdeg(-70), mdeg(180), mdeg(-90), mdeg(180)));  // down the 180 seam
-    EXPECT_FALSE(has_line(painter, mdeg(-90), mdeg(180), mdeg(-90), mdeg(90)));  // the pole edge
+    EXPECT_FALSE(has_line(painter, mdeg(-90), mdeg(180), mdeg(-90), mdeg(90)));   // the pole edge
     EXPECT_FALSE(has_line(painter, mdeg(-90), mdeg(90), mdeg(-90), mdeg(-90)));
     EXPECT_FALSE(has_line(painter, mdeg(-90), mdeg(-180), mdeg(-70), mdeg(-180)));  // up the 180 seam
     EXPECT_TRUE(has_line(painter, mdeg(10), mdeg(170), mdeg(10), mdeg(180)));
@@ -117,8 +119,8 @@ TEST(ShapeLayers, CoastPointsOutsideTheViewAreJoinedOnlyToPointsInside)
     ASSERT_TRUE(open_shapefile(f, false, path));
     RecordingPainter painter;
     draw_shape_coast(f, clGray, view_box(10, 0, 0, 10), painter);
-    EXPECT_EQ(painter.lines, (std::vector<std::string>{"5000000,5000000-5000000,15000000",
-                                                       "6000000,16000000-6000000,6000000"}));
+    EXPECT_EQ(painter.lines,
+              (std::vector<std::string>{"5000000,5000000-5000000,15000000", "6000000,16000000-6000000,6000000"}));
 }
 
 // ---------------------------------------------------------------- boundaries
@@ -142,7 +144,8 @@ TEST(ShapeLayers, ImportRefusesNonPolygonFiles)
     EXPECT_EQ(layer.shp.shapeType, dfNONE);
     EXPECT_EQ(prompts.last_text(), "Stop! Import Boundaries shapefile must be of type Polygon or PolygonZ or PolygonM");
 
-    const std::string polys = make_shp(dir, "polys", SHPT_POLYGONZ, ShapeFixture{{{square(0, 0, 1, 1, true)}}, {1}, {"x"}});
+    const std::string polys = make_shp(dir, "polys", SHPT_POLYGONZ,
+                                       ShapeFixture{{{square(0, 0, 1, 1, true)}}, {1}, {"x"}});
     EXPECT_TRUE(import_bounds_file(layer, polys));
     EXPECT_TRUE(layer.imported);
     EXPECT_EQ(layer.header, "ID     NAME         ");
@@ -155,8 +158,11 @@ TEST(ShapeLayers, ConsecutivePolygonsWithEqualValuesFormOneGroup)
     RecordingPrompts prompts;
     TempDir dir;
     ShapeFixture fx;
-    fx.shapes = {{square(0, 0, 1, 1, true)}, {square(2, 2, 3, 3, true), square(4, 4, 5, 5, true)},
-                 {square(0, 2, 1, 3, true)}, {square(2, 0, 3, 1, true)}, {square(50, 50, 51, 51, true)}};
+    fx.shapes = {{square(0, 0, 1, 1, true)},
+                 {square(2, 2, 3, 3, true), square(4, 4, 5, 5, true)},
+                 {square(0, 2, 1, 3, true)},
+                 {square(2, 0, 3, 1, true)},
+                 {square(50, 50, 51, 51, true)}};
     fx.ids = {1, 1, 2, 1, 1};
     fx.names = {"Alpha", "Alpha", "Beta", "Alpha", "Alpha"};
     BoundsLayer layer;
@@ -168,8 +174,8 @@ TEST(ShapeLayers, ConsecutivePolygonsWithEqualValuesFormOneGroup)
     EXPECT_EQ(layer.groups[1].polyShpIds, (std::vector<std::int32_t>{2}));
     EXPECT_EQ(layer.groups[2].polyShpIds, (std::vector<std::int32_t>{3}));  // the far polygon is not in view
     EXPECT_EQ(layer.visibleShapes, 4);
-    EXPECT_EQ(layer.lines, (std::vector<std::string>{"1      Alpha        ", "2      Beta         ",
-                                                     "1      Alpha        "}));
+    EXPECT_EQ(layer.lines,
+              (std::vector<std::string>{"1      Alpha        ", "2      Beta         ", "1      Alpha        "}));
     EXPECT_EQ(layer.groups[1].polyFieldValues, (std::vector<std::string>{"2", "Beta"}));
 }
 

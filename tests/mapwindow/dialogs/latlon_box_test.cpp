@@ -131,8 +131,7 @@ TEST_F(LatLonBoxDialog, OkReturnsTheTypedBox)
     type(dialog.editRightLon, "-170");
     dialog.buttonOK->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.state().latLonBoxLimits,
-              (Tlimits{lsZOOMED, 10000000, -10000000, 170000000, 190000000, true}));
+    EXPECT_EQ(dialog.state().latLonBoxLimits, (Tlimits{lsZOOMED, 10000000, -10000000, 170000000, 190000000, true}));
     EXPECT_TRUE(prompts.messages.empty());
 }
 
@@ -198,8 +197,8 @@ TEST_F(LatLonBoxDialog, OnlyNamedButtonsAndEnterPressesOk)
         EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
         EXPECT_EQ(b->isDefault(), b == dialog.buttonOK) << b->objectName().toStdString();
     }
-    for (const char* name : {"editTopLat", "editBottomLat", "editLeftLon", "editRightLon", "buttonOK",
-                             "buttonCancel", "buttonDefault", "buttonDefault2", "buttonHelp"})
+    for (const char* name : {"editTopLat", "editBottomLat", "editLeftLon", "editRightLon", "buttonOK", "buttonCancel",
+                             "buttonDefault", "buttonDefault2", "buttonHelp"})
         EXPECT_NE(dialog.findChild<QWidget*>(name), nullptr) << name;
     EXPECT_EQ(dialog.editTopLat->maxLength(), 7);
     EXPECT_EQ(dialog.editRightLon->maxLength(), 8);

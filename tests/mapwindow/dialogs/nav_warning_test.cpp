@@ -22,13 +22,12 @@ TEST(NavigationWarning, ShowGivesTheKindsTextAndSwitchesItOnAgain)
     WarningState s;
     s.navigationWarningOff = s.datumWarningOff = true;
     WarningShow nav = warning_show(s);
-    EXPECT_EQ(nav.text,
-              "THIS DATA IS NOT TO BE USED FOR NAVIGATION\r\n\r\n"
-              "Although NOS data are of high quality and useful for planning\r\n"
-              "and modeling purposes, as an historical data set these data do\r\n"
-              "not necessarily reflect current conditions, nor do they depict\r\n"
-              "data which is on a nautical chart.\r\n\r\n"
-              "For navigation please refer to the NOS nautical chart series.");
+    EXPECT_EQ(nav.text, "THIS DATA IS NOT TO BE USED FOR NAVIGATION\r\n\r\n"
+                        "Although NOS data are of high quality and useful for planning\r\n"
+                        "and modeling purposes, as an historical data set these data do\r\n"
+                        "not necessarily reflect current conditions, nor do they depict\r\n"
+                        "data which is on a nautical chart.\r\n\r\n"
+                        "For navigation please refer to the NOS nautical chart series.");
     EXPECT_EQ(nav.acceptCaption, "Accept");
     EXPECT_FALSE(nav.helpShown);
     EXPECT_EQ(nav.helpKeyword, "");

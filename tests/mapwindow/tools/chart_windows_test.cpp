@@ -51,7 +51,7 @@ TEST(HistogramWindow, OneColouredBarPerClassAndLegendOnlyForFewClasses)
     auto b = bars(w.chart);
     ASSERT_EQ(b.size(), 18u);
     EXPECT_EQ(b[3]->color(), QColor(color_red(data.histoColors[3]), color_green(data.histoColors[3]),
-                                     color_blue(data.histoColors[3])));
+                                    color_blue(data.histoColors[3])));
     EXPECT_DOUBLE_EQ(b[3]->upperSeries()->at(0).y(), 10.0);
     EXPECT_DOUBLE_EQ(b[3]->upperSeries()->at(0).x(), -70.0);  // centre -65, bars 10 wide
     EXPECT_TRUE(w.chart->legend()->isVisible());

@@ -48,12 +48,18 @@ TEST(AddMarkers, RefusalsKeepTheDialogOpen)
         const char* message;
     } cases[] = {
         {"blank id", {.survIdOn = true, .survId = "   "}, "ADD MARKERS ERROR!\r\nBlank Survey Id!"},
-        {"min above max", {.valueOn = true, .value1 = "-10", .value2 = "-20"},
+        {"min above max",
+         {.valueOn = true, .value1 = "-10", .value2 = "-20"},
          "ADD MARKERS ERROR!\r\nMin Value is greater than Max Value!"},
-        {"code 1", {.codeOn = true, .code = "1"}, "ADD MARKERS ERROR!\r\nBad Carto-Code!\r\nCarto Code must be between 002 and 988"},
-        {"code 989", {.codeOn = true, .code = "989"}, "ADD MARKERS ERROR!\r\nBad Carto-Code!\r\nCarto Code must be between 002 and 988"},
+        {"code 1",
+         {.codeOn = true, .code = "1"},
+         "ADD MARKERS ERROR!\r\nBad Carto-Code!\r\nCarto Code must be between 002 and 988"},
+        {"code 989",
+         {.codeOn = true, .code = "989"},
+         "ADD MARKERS ERROR!\r\nBad Carto-Code!\r\nCarto Code must be between 002 and 988"},
         {"record 0", {.recNumOn = true, .recNum1 = "0"}, "ADD MARKERS ERROR!\r\nZero or Negative Record Number!"},
-        {"reversed", {.recNumOn = true, .recNum1 = "50", .recNum2 = "40"},
+        {"reversed",
+         {.recNumOn = true, .recNum1 = "50", .recNum2 = "40"},
          "ADD MARKERS ERROR!\r\nStart Record Number is greater than End Record Number!"},
         {"letters", {.recNumOn = true, .recNum1 = "5x"}, "ADD MARKERS ERROR!\r\n'5x' is not a valid integer value"},
         {"nothing", {}, "Please Choose at least one criteria (or Cancel)!"},
@@ -98,8 +104,7 @@ TEST(DataMarkers, LinesAndRemovalByRecordNumber)
 {
     EXPECT_EQ(marker_line(rec(42, "H1234", 47123456, -122500000, -1234, 9002), dfB93),
               "       42. H1234  47.123456 -122.500000    -12.34 9 002");
-    EXPECT_EQ(marker_line(rec(7, "X", 0, 0, 5, 711), dfM77T),
-              "        7. X   0.000000    0.000000      0.05");
+    EXPECT_EQ(marker_line(rec(7, "X", 0, 0, 5, 711), dfM77T), "        7. X   0.000000    0.000000      0.05");
 
     MarkerListState s;
     s.markerListFormat = dfM77T;

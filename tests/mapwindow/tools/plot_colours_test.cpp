@@ -16,12 +16,12 @@ TEST(ColourScale, IntervalRangeAndClassesFollowTheLadders)
     const ScaleCase cases[] = {
         {-50000, -123, false, 1000, -50000, 0, 50},  // -5000 .. -12.3 m
         {0, 59, false, 1, 0, 60, 60},
-        {0, 60, false, 2, 0, 60, 30},                // exactly 60 takes the next row
-        {0, 300000, false, 10000, 0, 300000, 30},    // exactly 300,000: the last row
-        {4, 6, false, 1, 0, 10, 10},                 // 0.4 .. 0.6 units
-        {120, 120, false, 1, 120, 130, 10},          // end not above start moves up
-        {-15, -5, false, 1, -20, 0, 20},             // start rounds towards minus infinity
-        {10, 3000, true, 20, 0, 3000, 150},          // identifiers 1 .. 300
+        {0, 60, false, 2, 0, 60, 30},              // exactly 60 takes the next row
+        {0, 300000, false, 10000, 0, 300000, 30},  // exactly 300,000: the last row
+        {4, 6, false, 1, 0, 10, 10},               // 0.4 .. 0.6 units
+        {120, 120, false, 1, 120, 130, 10},        // end not above start moves up
+        {-15, -5, false, 1, -20, 0, 20},           // start rounds towards minus infinity
+        {10, 3000, true, 20, 0, 3000, 150},        // identifiers 1 .. 300
         {10, 50, true, 10, 0, 50, 5},
     };
     for (const auto& c : cases) {
@@ -40,13 +40,10 @@ TEST(ColourScale, HsvAndBlueShades)
     struct {
         int h, s, v, r, g, b;
     } hsv[] = {
-        {0, 100, 100, 255, 0, 0},
-        {120, 100, 100, 0, 255, 0},
-        {240, 100, 100, 0, 0, 255},
-        {360, 100, 100, 0, 0, 0},    // hue 360 falls off the circle: black
-        {200, 0, 50, 127, 127, 127}, // no saturation: grey
-        {0, 75, 75, 191, 47, 47},
-        {30, 50, 100, 255, 191, 127},
+        {0, 100, 100, 255, 0, 0},    {120, 100, 100, 0, 255, 0},
+        {240, 100, 100, 0, 0, 255},  {360, 100, 100, 0, 0, 0},  // hue 360 falls off the circle: black
+        {200, 0, 50, 127, 127, 127},                            // no saturation: grey
+        {0, 75, 75, 191, 47, 47},    {30, 50, 100, 255, 191, 127},
     };
     for (const auto& c : hsv) {
         SCOPED_TRACE(testing::Message() << "hsv " << c.h << " " << c.s << " " << c.v);
@@ -58,7 +55,7 @@ TEST(ColourScale, HsvAndBlueShades)
     EXPECT_EQ(hueToBlueShade(0), rgb_color(0, 255, 255));
     EXPECT_EQ(hueToBlueShade(180), rgb_color(0, 0, 255));
     EXPECT_EQ(hueToBlueShade(360), rgb_color(0, 0, 0));
-    EXPECT_EQ(hueToBlueShade(90), rgb_color(0, 128, 255));   // 127.5 to the even neighbour
+    EXPECT_EQ(hueToBlueShade(90), rgb_color(0, 128, 255));  // 127.5 to the even neighbour
     EXPECT_EQ(hueToBlueShade(270), rgb_color(0, 0, 128));
     EXPECT_EQ(rgb_color(1, 2, 3), 1u + 256u * 2u + 65536u * 3u);
 }
@@ -88,8 +85,7 @@ TEST(ColourTable, LandSeaSplitColoursLandByHueAndSeaByBlueShade)
     fill_color_table(s, ColorSchemeKind::LandSea);
     for (int i = 0; i < 10; ++i)  // rows from the top: highest class first
         EXPECT_EQ(s.colorTable[19 - i], hsvToColor(i * 17, 75, 75)) << "land row " << i;
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(s.colorTable[9 - i], hueToBlueShade(i * 36)) << "sea row " << i;
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(s.colorTable[9 - i], hueToBlueShade(i * 36)) << "sea row " << i;
     EXPECT_EQ(s.colorTable[9], rgb_color(0, 255, 255));  // first class below the break is cyan
     EXPECT_EQ(s.colorTable[20], 0u);
 }
@@ -105,7 +101,8 @@ TEST(ColourTable, BreakOnEitherEdgeOrOutsideNeedsNoDivisionByZero)
         int m = land_rows_above_break(s);
         EXPECT_TRUE(m == 0 || m == s.colorCount);
         if (m == 0) EXPECT_EQ(s.colorTable[s.colorCount - 1], rgb_color(0, 255, 255));
-        else EXPECT_EQ(s.colorTable[s.colorCount - 1], hsvToColor(0, 75, 75));
+        else
+            EXPECT_EQ(s.colorTable[s.colorCount - 1], hsvToColor(0, 75, 75));
     }
 }
 
@@ -273,7 +270,7 @@ TEST(RangeSpins, TakeOnlyTwoTo256Classes)
     EXPECT_EQ(s.startContour, -1000);
     EXPECT_EQ(s.colorCount, 30);
     EXPECT_FALSE(change_start_contour(s, 195));  // one class only
-    EXPECT_FALSE(change_end_contour(s, 5000));    // 510 classes
+    EXPECT_FALSE(change_end_contour(s, 5000));   // 510 classes
     EXPECT_EQ(s.endContour, 2000);
     EXPECT_TRUE(change_end_contour(s, 300));
     EXPECT_EQ(s.colorCount, 40);

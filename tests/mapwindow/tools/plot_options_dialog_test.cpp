@@ -110,7 +110,7 @@ TEST_F(PlotOptionsFixture, SchemeSpinsAndBreakKeepTheLegendCurrent)
 
 TEST_F(PlotOptionsFixture, IntervalSpinRefusalShowsItsMessage)
 {
-    open(0, 100, "radioAllColor");  // interval 2, 50 classes
+    open(0, 100, "radioAllColor");                                       // interval 2, 50 classes
     for (int i = 0; i < 3; ++i) dialog->SpinButtonContour->up->click();  // 5, 10, 20
     EXPECT_EQ(state.colorInterval, 20);
     dialog->SpinButtonContour->up->click();  // 50: two classes

@@ -35,11 +35,15 @@ int count_colour(const ImageCanvas& c, Colour colour)
 
 TEST(ImageCanvas, LinesLeaveOutTheirEndPoint)
 {
-    struct Case { int x0, y0, x1, y1; int drawn; CanvasPoint end; };
+    struct Case {
+        int x0, y0, x1, y1;
+        int drawn;
+        CanvasPoint end;
+    };
     const Case cases[] = {
-        {1, 1, 6, 1, 5, {6, 1}},   // horizontal
-        {2, 8, 2, 3, 5, {2, 3}},   // vertical, upward
-        {0, 0, 4, 4, 4, {4, 4}},   // diagonal
+        {1, 1, 6, 1, 5, {6, 1}},  // horizontal
+        {2, 8, 2, 3, 5, {2, 3}},  // vertical, upward
+        {0, 0, 4, 4, 4, {4, 4}},  // diagonal
     };
     for (const auto& k : cases) {
         ImageCanvas c(10, 10);
@@ -112,7 +116,7 @@ TEST(ImageCanvas, BoxesExcludeRightAndBottomEdges)
     c.rectangle(2, 2, 6, 6);
     EXPECT_EQ(c.pixel(2, 2), clBlack);  // outline
     EXPECT_EQ(c.pixel(5, 5), clBlack);
-    EXPECT_EQ(c.pixel(3, 3), clRed);    // inside
+    EXPECT_EQ(c.pixel(3, 3), clRed);  // inside
     EXPECT_EQ(c.pixel(6, 6), clWhite);
     EXPECT_EQ(c.pixel(6, 3), clWhite);
     c.brush.colour = clBlue;
@@ -192,8 +196,8 @@ TEST(RecordingCanvas, RecordsCallsWithTheirTools)
     c.brush.style = BrushStyle::Clear;
     c.ellipse(0, 0, 7, 7);
     c.text_out(9, 9, "10E");
-    EXPECT_EQ(c.described(), (std::vector<std::string>{"line 1,2 3,4", "line 3,4 5,6", "ellipse 0,0 7,7",
-                                                       "text 9,9 10E"}));
+    EXPECT_EQ(c.described(),
+              (std::vector<std::string>{"line 1,2 3,4", "line 3,4 5,6", "ellipse 0,0 7,7", "text 9,9 10E"}));
     EXPECT_EQ(c.ops[0].pen.width, 2);
     EXPECT_EQ(c.ops[0].pen.mode, PenMode::Invert);
     EXPECT_EQ(c.ops[2].brush.style, BrushStyle::Clear);

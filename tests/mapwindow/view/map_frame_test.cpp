@@ -41,12 +41,15 @@ TEST(FrameLayout, WideViewSpansTheWidthAndTallViewTheHeight)
 
 TEST(FrameLayout, ViewsThatCannotBeDrawnAreRefused)
 {
-    struct Case { Tlimits view; PlotArea area; };
+    struct Case {
+        Tlimits view;
+        PlotArea area;
+    };
     const Case cases[] = {
-        {Tlimits{lsZOOMED, 10, 10, 0, 1000, false}, PlotArea{0, 800, 500}},        // no latitude span
-        {Tlimits{lsZOOMED, 1000, 0, 5, 5, false}, PlotArea{0, 800, 500}},          // no longitude span
-        {Tlimits{lsZOOMED, 1000, 0, 10, 5, false}, PlotArea{0, 800, 500}},         // reversed
-        {world_limits_180(), PlotArea{0, 70, 500}},                                 // narrower than the margins
+        {Tlimits{lsZOOMED, 10, 10, 0, 1000, false}, PlotArea{0, 800, 500}},  // no latitude span
+        {Tlimits{lsZOOMED, 1000, 0, 5, 5, false}, PlotArea{0, 800, 500}},    // no longitude span
+        {Tlimits{lsZOOMED, 1000, 0, 10, 5, false}, PlotArea{0, 800, 500}},   // reversed
+        {world_limits_180(), PlotArea{0, 70, 500}},                          // narrower than the margins
         {world_limits_180(), PlotArea{0, 800, 76}},
         {Tlimits{lsZOOMED, 1, 0, -180000000, 180000000, false}, PlotArea{0, 800, 500}},  // sub-pixel frame
     };
@@ -81,25 +84,23 @@ TEST(FrameLayout, MovingTheImageAsksUntilTheValueFits)
 
 TEST(GraticuleStep, RowsOfTheStepTable)
 {
-    struct Case { double full, view; bool lat; GraticuleStep want; };
+    struct Case {
+        double full, view;
+        bool lat;
+        GraticuleStep want;
+    };
     const Case cases[] = {
-        {200000, 200000, false, {1, 1}},
-        {260000, 125000, false, {1, 2}},
-        {260000, 122000, false, {1, 1}},   // longitude needs 125,000
-        {260000, 122000, true, {1, 2}},    // latitude only 120,000
-        {600000, 250000, false, {1, 5}},
-        {5000000, 2000000, false, {1, 15}},
-        {7000000, 3000000, true, {2, 30}},
-        {7000000, 2999999, true, {1, 15}},
-        {20000000, 10000000, false, {5, 60}},
-        {40000000, 20000000, false, {10, 120}},
-        {50000000, 30000000, false, {15, 300}},
-        {100000000, 60000000, false, {30, 600}},
-        {360000000, 360000000, false, {45, 600}},
-        {210000000, 180000000, true, {45, 600}},
-        {400000000, 350000000, false, {30, 600}},   // not exactly the whole world
-        {179000000, 180000000, true, {30, 600}},    // full span below the whole
-        {500000000, 10000000, false, {5, 60}},      // a wide window on a narrow view
+        {200000, 200000, false, {1, 1}},          {260000, 125000, false, {1, 2}},
+        {260000, 122000, false, {1, 1}},  // longitude needs 125,000
+        {260000, 122000, true, {1, 2}},   // latitude only 120,000
+        {600000, 250000, false, {1, 5}},          {5000000, 2000000, false, {1, 15}},
+        {7000000, 3000000, true, {2, 30}},        {7000000, 2999999, true, {1, 15}},
+        {20000000, 10000000, false, {5, 60}},     {40000000, 20000000, false, {10, 120}},
+        {50000000, 30000000, false, {15, 300}},   {100000000, 60000000, false, {30, 600}},
+        {360000000, 360000000, false, {45, 600}}, {210000000, 180000000, true, {45, 600}},
+        {400000000, 350000000, false, {30, 600}},  // not exactly the whole world
+        {179000000, 180000000, true, {30, 600}},   // full span below the whole
+        {500000000, 10000000, false, {5, 60}},     // a wide window on a narrow view
     };
     for (const auto& k : cases)
         EXPECT_EQ(graticule_step(k.full, k.view, k.lat), k.want) << k.full << " " << k.view << " " << k.lat;
@@ -168,8 +169,8 @@ TEST(GridLabels, WorldAndZeroTo360Labels)
 {
     Laid w = lay(world_limits_180());
     auto labels = plan_grid_labels(w.state, w.plan, w.measure);
-    EXPECT_EQ(texts(labels, false), (std::vector<std::string>{"180", "135W", "90W", "45W", "0", "45E", "90E",
-                                                              "135E", "90S", "45S", "45N", "90N"}));
+    EXPECT_EQ(texts(labels, false), (std::vector<std::string>{"180", "135W", "90W", "45W", "0", "45E", "90E", "135E",
+                                                              "90S", "45S", "45N", "90N"}));
     EXPECT_TRUE(texts(labels, true).empty());
     // "0" centred on Greenwich below the frame and above it.
     const int x0 = w.state.lon_to_x(0) - 3;
@@ -261,8 +262,9 @@ TEST(Graticule, DrawsDashedLinesTicksAndASolidFrame)
     EXPECT_EQ(dashed, 4 + 3);
     EXPECT_EQ(l.plan.lon.step, (GraticuleStep{1, 15}));
     const int tick = s.lon_min_to_x(10 * 60 + 15);
-    auto hasTick = std::find_if(lines.begin(), lines.end(),
-                                [&](const CanvasOp& o) { return o.describe() == "line " + xy(tick, yb) + " " + xy(tick, yb - 6); });
+    auto hasTick = std::find_if(lines.begin(), lines.end(), [&](const CanvasOp& o) {
+        return o.describe() == "line " + xy(tick, yb) + " " + xy(tick, yb - 6);
+    });
     EXPECT_NE(hasTick, lines.end());
 }
 
@@ -274,7 +276,7 @@ TEST(Graticule, MarginsCoverAllButTheFrame)
     RecordingCanvas c(300, 200);
     paint_margins(c, s);
     EXPECT_EQ(c.described(), (std::vector<std::string>{"fill 0,0 29,200", "fill 0,0 300,29", "fill 271,0 300,200",
-                                                      "fill 0,171 300,200"}));
+                                                       "fill 0,171 300,200"}));
     EXPECT_EQ(c.ops[0].brush.colour, clSilver);
 }
 

@@ -43,7 +43,10 @@ TEST(MapTransforms, PositionsToPixelsAndBack)
 TEST(MapTransforms, HalfPixelsGoToTheEvenNeighbour)
 {
     MapState s = view(Tlimits{lsZOOMED, 100, 0, 0, 100, false}, 0.5, 0);
-    struct Case { std::int32_t mdeg; int rounded, truncated; };
+    struct Case {
+        std::int32_t mdeg;
+        int rounded, truncated;
+    };
     const Case cases[] = {{1, 0, 0}, {3, 2, 1}, {5, 2, 2}, {7, 4, 3}};
     for (const auto& k : cases) {
         EXPECT_EQ(s.lon_to_x(k.mdeg), k.rounded) << k.mdeg;
@@ -92,12 +95,15 @@ TEST(MapTransforms, DeepZoomSaturatesInsteadOfWrapping)
 
 TEST(MapTransforms, DegreesMinutesHundredthsOfSeconds)
 {
-    struct Case { std::int32_t mdeg; int d, m, h; };
+    struct Case {
+        std::int32_t mdeg;
+        int d, m, h;
+    };
     const Case cases[] = {
         {-12500000, -12, -30, 0},
         {12500000, 12, 30, 0},
-        {45123456, 45, 7, 2444},     // 0.123456 deg = 7' 24.4416"
-        {-500000, 0, -30, 0},        // the sign rides on the minutes when degrees are 0
+        {45123456, 45, 7, 2444},  // 0.123456 deg = 7' 24.4416"
+        {-500000, 0, -30, 0},     // the sign rides on the minutes when degrees are 0
         {0, 0, 0, 0},
         {-179750000, -179, -45, 0},
     };

@@ -221,7 +221,8 @@ TEST_F(MapWindowTest, PlacementAndCoastlineChoiceSurviveARestart)
     root_.write("coast/tessel.b00", std::string(40, '\0'));
     write_ini("[Position]\r\nMVMAP_TOP=-20\r\nMVMAP_LEFT=30\r\nMVMAP_WIDTH=640\r\nMVMAP_HEIGHT=480\r\n"
               "[Options]\r\nUSECOAST=GSHHS\r\nEXCLUDEWDB2=YES\r\n"
-              "[Path]\r\nCOAST=" + root_.file("coast/") + "\r\nCOASTGSHHS=" MARVIK_BIN_DIR "/GSHHS_shp/\r\n");
+              "[Path]\r\nCOAST=" +
+              root_.file("coast/") + "\r\nCOASTGSHHS=" MARVIK_BIN_DIR "/GSHHS_shp/\r\n");
     {
         MapWindow w(SizeBehaviour::A);
         EXPECT_EQ(w.pos(), QPoint(30, -20));

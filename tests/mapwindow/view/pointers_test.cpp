@@ -14,15 +14,34 @@ QByteArray bytes(const QImage& img)
 
 TEST(SoundingPointer, GlyphsAndTheirTools)
 {
-    struct Case { std::string type; int pixper; std::vector<std::string> ops; int width; PenMode mode; Colour colour; };
+    struct Case {
+        std::string type;
+        int pixper;
+        std::vector<std::string> ops;
+        int width;
+        PenMode mode;
+        Colour colour;
+    };
     const Case cases[] = {
-        {"mark", 2, {"line 42,50 45,50", "line 58,50 55,50", "line 50,42 50,45", "line 50,58 50,55"}, 1,
-         PenMode::Invert, clBlack},
-        {"mark", 3, {"line 41,50 44,50", "line 59,50 56,50", "line 50,41 50,44", "line 50,59 50,56"}, 2,
-         PenMode::Invert, clBlack},
+        {"mark",
+         2,
+         {"line 42,50 45,50", "line 58,50 55,50", "line 50,42 50,45", "line 50,58 50,55"},
+         1,
+         PenMode::Invert,
+         clBlack},
+        {"mark",
+         3,
+         {"line 41,50 44,50", "line 59,50 56,50", "line 50,41 50,44", "line 50,59 50,56"},
+         2,
+         PenMode::Invert,
+         clBlack},
         {"interpolate", 1, {"line 49,50 52,50", "line 50,49 50,52"}, 1, PenMode::Copy, clBlack},
-        {"highlight", 1, {"line 44,44 48,48", "line 52,52 56,56", "line 44,56 48,52", "line 52,48 56,44"}, 1,
-         PenMode::Invert, clBlack},
+        {"highlight",
+         1,
+         {"line 44,44 48,48", "line 52,52 56,56", "line 44,56 48,52", "line 52,48 56,44"},
+         1,
+         PenMode::Invert,
+         clBlack},
         {"delete", 1, {"line 46,46 54,54", "line 54,46 46,54"}, 2, PenMode::Copy, clBlack},
         {"add", 1, {"ellipse 47,47 53,53"}, 1, PenMode::Invert, clBlack},
         {"undo", 1, {"ellipse 44,44 56,56"}, 1, PenMode::Copy, clGray},

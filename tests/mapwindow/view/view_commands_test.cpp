@@ -43,8 +43,7 @@ struct Harness {
     bool boxOk = false;
     ViewController ctl;
 
-    explicit Harness(Tlimits view = world_limits_180())
-        : ctl(s, items, hooks())
+    explicit Harness(Tlimits view = world_limits_180()) : ctl(s, items, hooks())
     {
         s.mapMargin = 38;
         s.labelHeight = 13;
@@ -143,23 +142,31 @@ TEST(ViewCommands, AbandonedRedrawRestoresViewScaleAndOffsets)
 
 TEST(ViewCommands, ZoomOut)
 {
-    struct Case { Tlimits from; Tlimits want; TuserMapType reason; };
+    struct Case {
+        Tlimits from;
+        Tlimits want;
+        TuserMapType reason;
+    };
     const Case cases[] = {
         // 60 N..60 S, 150 W..150 E reaches the whole world.
         {{lsZOOMED, 60000000, -60000000, -150000000, 150000000, false}, world_limits_180(), mtUSERWORLDMAP},
         // 0..360 views stay within 0..360.
-        {{lsZOOMED, 10000000, 0, 10000000, 350000000, true}, {lsZOOMED, 78000000, -68000000, 0, 360000000, true},
+        {{lsZOOMED, 10000000, 0, 10000000, 350000000, true},
+         {lsZOOMED, 78000000, -68000000, 0, 360000000, true},
          mtUSERAREASELECT},
         {{lsZOOMED, 90000000, -90000000, 0, 350000000, true}, world_limits_360(), mtUSERWORLDMAP},
         // West of the date line: into 0..360 numbering.
         {{lsZOOMED, 10000000, 0, -179000000, -170000000, false},
-         {lsZOOMED, 12000000, -2000000, 179000000, 192000000, true}, mtUSERAREASELECT},
+         {lsZOOMED, 12000000, -2000000, 179000000, 192000000, true},
+         mtUSERAREASELECT},
         // Growing past 180 from the east: 0..360 with the values kept.
         {{lsZOOMED, 10000000, 0, 170000000, 179000000, false},
-         {lsZOOMED, 12000000, -2000000, 168000000, 181000000, true}, mtUSERAREASELECT},
+         {lsZOOMED, 12000000, -2000000, 168000000, 181000000, true},
+         mtUSERAREASELECT},
         // Straddling Greenwich: the right side stops at 180.
         {{lsZOOMED, 10000000, 0, -10000000, 170000000, false},
-         {lsZOOMED, 46000000, -36000000, -46000000, 180000000, false}, mtUSERAREASELECT},
+         {lsZOOMED, 46000000, -36000000, -46000000, 180000000, false},
+         mtUSERAREASELECT},
     };
     for (const auto& k : cases) {
         TuserMapType reason = mtNONE;
@@ -176,27 +183,42 @@ TEST(ViewCommands, ZoomOut)
 
 TEST(ViewCommands, MovePlotKeepsTheCentre)
 {
-    struct Case { Tlimits from; std::int32_t lat, lon; Tlimits want; };
+    struct Case {
+        Tlimits from;
+        std::int32_t lat, lon;
+        Tlimits want;
+    };
     const Case cases[] = {
         // Latitude 80 on a 40-degree-high view: 70..90, not 50..90.
-        {{lsZOOMED, 20000000, -20000000, -20000000, 20000000, false}, 80000000, 0,
+        {{lsZOOMED, 20000000, -20000000, -20000000, 20000000, false},
+         80000000,
+         0,
          {lsZOOMED, 90000000, 70000000, -20000000, 20000000, false}},
-        {{lsZOOMED, 20000000, -20000000, -20000000, 20000000, false}, -85000000, 0,
+        {{lsZOOMED, 20000000, -20000000, -20000000, 20000000, false},
+         -85000000,
+         0,
          {lsZOOMED, -80000000, -90000000, -20000000, 20000000, false}},
         // Longitude 170 on a 40-degree-wide view: 150..190 in 0..360.
-        {{lsZOOMED, 20000000, -20000000, -20000000, 20000000, false}, 0, 170000000,
+        {{lsZOOMED, 20000000, -20000000, -20000000, 20000000, false},
+         0,
+         170000000,
          {lsZOOMED, 20000000, -20000000, 150000000, 190000000, true}},
-        {{lsZOOMED, 20000000, -20000000, -20000000, 20000000, false}, 0, -170000000,
+        {{lsZOOMED, 20000000, -20000000, -20000000, 20000000, false},
+         0,
+         -170000000,
          {lsZOOMED, 20000000, -20000000, 170000000, 210000000, true}},
         // A 0..360 view: a western centre is numbered past 180.
-        {{lsZOOMED, 20000000, -20000000, 150000000, 190000000, true}, 0, -175000000,
+        {{lsZOOMED, 20000000, -20000000, 150000000, 190000000, true},
+         0,
+         -175000000,
          {lsZOOMED, 20000000, -20000000, 165000000, 205000000, true}},
         // Trimmed on both sides around the centre, like at the poles.
-        {{lsZOOMED, 20000000, -20000000, 150000000, 190000000, true}, 0, 10000000,
+        {{lsZOOMED, 20000000, -20000000, 150000000, 190000000, true},
+         0,
+         10000000,
          {lsZOOMED, 20000000, -20000000, 0, 20000000, true}},
     };
-    for (const auto& k : cases)
-        EXPECT_EQ(move_plot_limits(k.from, k.lat, k.lon), k.want) << k.lat << " " << k.lon;
+    for (const auto& k : cases) EXPECT_EQ(move_plot_limits(k.from, k.lat, k.lon), k.want) << k.lat << " " << k.lon;
 
     Harness h(cases[0].from);
     h.draw_first();
@@ -268,10 +290,14 @@ TEST(ViewCommands, ZoomDialogStylesAndReasons)
     Harness h(Tlimits{lsORIGINAL, 20000000, -20000000, -20000000, 20000000, false});
     h.s.origLimits = h.s.mapLimits;
     h.draw_first();
-    struct Case { Tlimits answer; TuserMapType reason; TlimitsStyle style; };
+    struct Case {
+        Tlimits answer;
+        TuserMapType reason;
+        TlimitsStyle style;
+    };
     const Case cases[] = {
-        {{lsZOOMED, 10000000, 0, 0, 10000000, false}, mtUSERZOOMIN, lsZOOMEDIN},        // inside the view
-        {{lsZOOMED, 50000000, 0, 0, 10000000, false}, mtUSERAREASELECT, lsZOOMED},      // outside
+        {{lsZOOMED, 10000000, 0, 0, 10000000, false}, mtUSERZOOMIN, lsZOOMEDIN},    // inside the view
+        {{lsZOOMED, 50000000, 0, 0, 10000000, false}, mtUSERAREASELECT, lsZOOMED},  // outside
         {{lsZOOMED, 20000000, -20000000, -20000000, 20000000, false}, mtUSERORIGINALAREA, lsORIGINAL},
         {world_limits_360(), mtUSERWORLDMAP, lsWORLD0360},
     };
@@ -345,7 +371,11 @@ TEST(ViewCommands, RubberBandOfTheDistanceErasesItself)
 
 TEST(Locate, DefaultTextReadsBackIntoTheSameHemisphere)
 {
-    struct Case { Tlimits view; std::uint8_t format; std::string text; };
+    struct Case {
+        Tlimits view;
+        std::uint8_t format;
+        std::string text;
+    };
     const Case cases[] = {
         {{lsZOOMED, 0, -1000000, -1000000, 0, false}, 2, "-0 30 0.00  |  -0 30 0.00"},
         {{lsZOOMED, 20000000, -45000000, -30000000, 5000000, false}, 2, "-12 30 0.00  |  -12 30 0.00"},
@@ -360,26 +390,33 @@ TEST(Locate, DefaultTextReadsBackIntoTheSameHemisphere)
         std::int32_t lat = 0, lon = 0;
         std::string error;
         ASSERT_TRUE(parse_locate_text(k.text, k.format, lat, lon, error)) << error;
-        EXPECT_EQ(lat, static_cast<std::int32_t>(k.view.bottom + (k.view.top - static_cast<long long>(k.view.bottom)) / 2));
-        EXPECT_EQ(lon, static_cast<std::int32_t>(k.view.left + (k.view.right - static_cast<long long>(k.view.left)) / 2));
+        EXPECT_EQ(lat,
+                  static_cast<std::int32_t>(k.view.bottom + (k.view.top - static_cast<long long>(k.view.bottom)) / 2));
+        EXPECT_EQ(lon,
+                  static_cast<std::int32_t>(k.view.left + (k.view.right - static_cast<long long>(k.view.left)) / 2));
     }
 }
 
 TEST(Locate, ParsesBothFormsAndRefusesWhatDoesNotFit)
 {
-    struct Case { std::string text; std::uint8_t format; bool ok; std::int32_t lat, lon; };
+    struct Case {
+        std::string text;
+        std::uint8_t format;
+        bool ok;
+        std::int32_t lat, lon;
+    };
     const Case cases[] = {
         {"-12 30 0 | 45 0 0", 2, true, -12500000, 45000000},
         {"12 30 36.00|-120 0 0.5", 2, true, 12510000, -120000139},
         {"-0 15 0 | 0 15 0", 2, true, -250000, 250000},
         {"45.5 | -123.25", 1, true, 45500000, -123250000},
         {"abc | 1 2 3", 2, false, 0, 0},
-        {"1 2 | 3 4 5", 2, false, 0, 0},          // no seconds
-        {"1 2 3 4 5", 2, false, 0, 0},            // no "|"
-        {"40000 0 0 | 0 0 0", 2, false, 0, 0},    // degrees beyond a 16-bit field
+        {"1 2 | 3 4 5", 2, false, 0, 0},        // no seconds
+        {"1 2 3 4 5", 2, false, 0, 0},          // no "|"
+        {"40000 0 0 | 0 0 0", 2, false, 0, 0},  // degrees beyond a 16-bit field
         {"0 70000 0 | 0 0 0", 2, false, 0, 0},
-        {"0 0 400 | 0 0 0", 2, false, 0, 0},      // 40,000 hundredths of seconds
-        {"3000 0 0 | 0 0 0", 2, false, 0, 0},     // beyond 32 bits
+        {"0 0 400 | 0 0 0", 2, false, 0, 0},   // 40,000 hundredths of seconds
+        {"3000 0 0 | 0 0 0", 2, false, 0, 0},  // beyond 32 bits
         {"3000 | 0", 1, false, 0, 0},
         {"1.5 | x", 1, false, 0, 0},
     };
@@ -448,11 +485,15 @@ TEST(Readout, DegreesMinutesSecondsOrDecimal)
 
 TEST(WindowSize, AnswersAreReadAndRangeChecked)
 {
-    struct Case { std::string text; bool ok; int w, h; };
+    struct Case {
+        std::string text;
+        bool ok;
+        int w, h;
+    };
     const Case cases[] = {
-        {"640 X 480", true, 640, 480}, {"800x600", true, 800, 600}, {"  300  x  400 ", true, 300, 400},
-        {"199 X 300", false, 0, 0},    {"300 X 199", false, 0, 0},  {"1921 X 300", false, 0, 0},
-        {"300 X 1081", false, 0, 0},   {"abc", false, 0, 0},        {"300 400", false, 0, 0},
+        {"640 X 480", true, 640, 480},     {"800x600", true, 800, 600}, {"  300  x  400 ", true, 300, 400},
+        {"199 X 300", false, 0, 0},        {"300 X 199", false, 0, 0},  {"1921 X 300", false, 0, 0},
+        {"300 X 1081", false, 0, 0},       {"abc", false, 0, 0},        {"300 400", false, 0, 0},
         {"1920 X 1080", true, 1920, 1080},
     };
     for (const auto& k : cases) {

@@ -8,7 +8,10 @@ namespace {
 TEST(WindowPlacement, SavedBoundsOrTheDefault)
 {
     const WindowRect fallback{192, 108, 1267, 713};  // 10 % and 66 % of 1920 x 1080
-    struct Case { int top, left, width, height; WindowRect want; };
+    struct Case {
+        int top, left, width, height;
+        WindowRect want;
+    };
     const Case cases[] = {
         {-20, 100, 800, 600, {100, -20, 800, 600}},
         {-21, 100, 800, 600, fallback},
@@ -17,11 +20,11 @@ TEST(WindowPlacement, SavedBoundsOrTheDefault)
         {100, 100, 199, 600, fallback},
         {100, 100, 800, 199, fallback},
         {100, 100, 200, 200, {100, 100, 200, 200}},
-        {480, 100, 800, 600, {100, 480, 800, 600}},   // bottom edge exactly on the screen's
+        {480, 100, 800, 600, {100, 480, 800, 600}},  // bottom edge exactly on the screen's
         {481, 100, 800, 600, fallback},
         {100, 1120, 800, 600, {1120, 100, 800, 600}},
         {100, 1121, 800, 600, fallback},
-        {-1, -1, -1, -1, fallback},                   // nothing saved
+        {-1, -1, -1, -1, fallback},  // nothing saved
     };
     for (const auto& k : cases)
         EXPECT_EQ(window_placement(k.top, k.left, k.width, k.height, 1920, 1080), k.want) << k.top << " " << k.left;
@@ -67,9 +70,8 @@ TEST(SizeHandling, BehaviourARedrawsAtTheEndOfADragAndAroundMaximize)
     h.exit_size_move();
     EXPECT_EQ(r.draws.back(), mtUSERMAKEMAP);
     EXPECT_EQ(r.draws.size(), 3u);
-    EXPECT_EQ(r.s.mapDebugText,
-              "MVMAP: WMSize Maximized now draw_map\r\nMVMAP: Is Restored\r\nMVMAP: Is Restored\r\n"
-              "MVMAP: Is Restored\r\nMVMAP: Is Restored\r\nMVMAP: WMExitSizeMove Is Restored\r\n");
+    EXPECT_EQ(r.s.mapDebugText, "MVMAP: WMSize Maximized now draw_map\r\nMVMAP: Is Restored\r\nMVMAP: Is Restored\r\n"
+                                "MVMAP: Is Restored\r\nMVMAP: Is Restored\r\nMVMAP: WMExitSizeMove Is Restored\r\n");
 }
 
 TEST(SizeHandling, BehaviourBRedrawsAtEverySizeStep)

@@ -53,7 +53,7 @@ public:
     explicit FakeEditHost(MapState m = view_40_70()) : map_(m) {}
     std::vector<std::string> pointers;  // "mark 10,20"
     std::vector<TuserMapType> redraws;
-    std::deque<int> options;            // answers of the option dialog (default Cancel)
+    std::deque<int> options;  // answers of the option dialog (default Cancel)
     std::vector<std::string> optionItems;
     int viewItemsEnabled = 0;
     CartoCodeTable* table = nullptr;

@@ -39,7 +39,9 @@ inline std::string b93_bytes(const std::vector<hyd93::Record>& recs)
 class MapWidgetsTest : public ::testing::Test {
 protected:
     explicit MapWidgetsTest(const std::vector<hyd93::Record>& recs)
-        : env_{{"HOME", root_.file("home")}, {"XDG_CONFIG_HOME", root_.file("user")}, {"XDG_CONFIG_DIRS", root_.file("common")}}
+        : env_{{"HOME", root_.file("home")},
+               {"XDG_CONFIG_HOME", root_.file("user")},
+               {"XDG_CONFIG_DIRS", root_.file("common")}}
     {
         sys_.programFile = root_.file("bin/Bathyra");
         sys_.folders[sfProgramFiles] = root_.file("opt");

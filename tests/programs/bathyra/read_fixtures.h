@@ -50,10 +50,23 @@ inline std::string a93(const char* id, int lat, int lon, int depth, int tc)
 // An MGD77 record with a date, time and position; other fields no value.
 inline std::string a77(int day, int hour, int mthousandths, int lat1e5, int lon1e5, const char* depth = "999999")
 {
-    std::string line = "5TEST0001+00" "1999" "01" + format_int(day, 2, 2) + format_int(hour, 2, 2) +
-                       format_int(mthousandths, 5, 5) + fmtv("%+08d", lat1e5) + fmtv("%+09d", lon1e5) + "1" +
-                       "999999" + depth + "999" + "999999" "999999" "+99999" "9" "+9999" "+99999" "9999999" "+99999" "+9999" +
-                       "99999" "999999" "1";
+    std::string line = "5TEST0001+00"
+                       "1999"
+                       "01" +
+                       format_int(day, 2, 2) + format_int(hour, 2, 2) + format_int(mthousandths, 5, 5) +
+                       fmtv("%+08d", lat1e5) + fmtv("%+09d", lon1e5) + "1" + "999999" + depth + "999" +
+                       "999999"
+                       "999999"
+                       "+99999"
+                       "9"
+                       "+9999"
+                       "+99999"
+                       "9999999"
+                       "+99999"
+                       "+9999" +
+                       "99999"
+                       "999999"
+                       "1";
     EXPECT_EQ(line.size(), 120u);
     return line + "\r\n";
 }

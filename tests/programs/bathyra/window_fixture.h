@@ -90,7 +90,8 @@ public:
         ++plotOptionShows;
         test::open_dialog(d);
         if (acceptPlotOptions) d.buttonOK->click();
-        else d.reject();
+        else
+            d.reject();
         return d.result() == QDialog::Accepted;
     }
     bool program_preferences(Capacities& c) override
@@ -156,11 +157,17 @@ protected:
         QApplication::processEvents();
     }
 
-    static bool on(BathyraWindow& w, Cmd c) { return w.action(c) ? w.action(c)->isEnabled() : w.button(c)->isEnabled(); }
+    static bool on(BathyraWindow& w, Cmd c)
+    {
+        return w.action(c) ? w.action(c)->isEnabled() : w.button(c)->isEnabled();
+    }
 
     // The mouse on the map picture.
     static QPoint at(BathyraWindow& w, std::int32_t lat, std::int32_t lon) { return mouse::at(w, lat, lon); }
-    static void click(BathyraWindow& w, QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) { mouse::click(w, p, mods); }
+    static void click(BathyraWindow& w, QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        mouse::click(w, p, mods);
+    }
     static void double_click(BathyraWindow& w, QPoint p) { mouse::double_click(w, p); }
     static void move(BathyraWindow& w, QPoint p) { mouse::move(w, p); }
     static QColor pixel(BathyraWindow& w, QPoint p) { return mouse::pixel(w, p); }

@@ -74,8 +74,8 @@ TEST(ColumnRun, FilesOfOneFolderMakeOneSurveyNamedAfterIt)
     EXPECT_EQ(log[3], "");
     EXPECT_EQ(env.view.lines, (std::vector<std::string>{"AB12: " + f1 + " Done.", "AB12: " + f2 + " Done.",
                                                         "2 Aeromag input files translated to MAG88T for AB12",
-                                                        "Output: " + env.dir.file("proj/Mag88t/ab12.m88t") + "  Log: " +
-                                                            env.dir.file("proj/Mag88t/ab12.log")}));
+                                                        "Output: " + env.dir.file("proj/Mag88t/ab12.m88t") +
+                                                            "  Log: " + env.dir.file("proj/Mag88t/ab12.log")}));
     EXPECT_FALSE(env.view.busy);
     // The questions as the user sees them.
     EXPECT_EQ(env.dialogs.notes,
@@ -114,9 +114,10 @@ TEST(ColumnRun, GraveloStartDateThatIsNoNumberIsAskedAgain)
     EXPECT_TRUE(env.prompts.queryAnswers.empty());
     EXPECT_EQ(records(env.lines("proj/Mgd77/ab12.m77t")),
               (std::vector<std::string>{"AB12\t\t20230501\t1200\t45.5\t-70.25"}));
-    EXPECT_EQ(env.view.lines, (std::vector<std::string>{
-                                  "AB12: " + f1 + " Done.", "1 Input files translated to MGD77T for AB12",
-                                  "Output: " + env.dir.file("proj/Mgd77/ab12.m77t") + "  Log: " + env.dir.file("proj/ab12.log")}));
+    EXPECT_EQ(env.view.lines,
+              (std::vector<std::string>{"AB12: " + f1 + " Done.", "1 Input files translated to MGD77T for AB12",
+                                        "Output: " + env.dir.file("proj/Mgd77/ab12.m77t") +
+                                            "  Log: " + env.dir.file("proj/ab12.log")}));
 }
 
 TEST(ColumnRun, FilesNamedSurveysMakeOneOutputEach)
@@ -156,13 +157,15 @@ TEST(ColumnRun, FilesNamedSurveysMakeOneOutputEach)
             EXPECT_EQ(out.front(), m77t_title_line());
             // No TIME in a layout without a date column: no DATE either.
             EXPECT_EQ(records(out), (std::vector<std::string>{"F2\t\t\t\t45.6\t-70.5\t\t\t\t\t\t\t\t\t\t\t\t\t"
-                                                              "\t\t\t\t\t\t" "f2"}));
+                                                              "\t\t\t\t\t\t"
+                                                              "f2"}));
             ASSERT_GE(env.view.lines.size(), 3u);
             const std::vector<std::string> end(env.view.lines.end() - 3, env.view.lines.end());
-            EXPECT_EQ(end, (std::vector<std::string>{
-                               "2 Input files translated to MGD77T for F2",
-                               "Output: " + env.dir.file("proj/surveys/Mgd77/f1.m77t") + "  Log: " + env.dir.file("proj/surveys/f1.log"),
-                               "Output: " + env.dir.file("proj/surveys/Mgd77/f2.m77t") + "  Log: " + env.dir.file("proj/surveys/f2.log")}));
+            EXPECT_EQ(end, (std::vector<std::string>{"2 Input files translated to MGD77T for F2",
+                                                     "Output: " + env.dir.file("proj/surveys/Mgd77/f1.m77t") +
+                                                         "  Log: " + env.dir.file("proj/surveys/f1.log"),
+                                                     "Output: " + env.dir.file("proj/surveys/Mgd77/f2.m77t") +
+                                                         "  Log: " + env.dir.file("proj/surveys/f2.log")}));
         } else {
             EXPECT_EQ(records(env.lines("proj/surveys/Mag88t/f1.m88t")),
                       (std::vector<std::string>{"F1\t20140214\t\t45.5\t-70.25\t\t\t\t\tf1"}));
@@ -189,7 +192,7 @@ TEST(ColumnRun, AnOutputOrLogThatIsAnInputIsRefused)
         {OutputKind::Mgd77t, "proj/Mgd77/f1.m77t", "proj/raw/f1.txt", false},
         {OutputKind::Mgd77t, "proj/Mgd77/f1.m77t", "proj/raw/f1.txt", true},
         {OutputKind::Mag88t, "proj/Mag88t/f1.m88t", "", false},
-        {OutputKind::Mag88t, "proj/Mag88t/f1.log", "", false},    // the log beside the output
+        {OutputKind::Mag88t, "proj/Mag88t/f1.log", "", false},  // the log beside the output
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input + (c.target.empty() ? "" : (c.hardLink ? " hard link to " : " link to ") + c.target));
@@ -202,13 +205,15 @@ TEST(ColumnRun, AnOutputOrLogThatIsAnInputIsRefused)
             input = env.dir.file(c.input);
             fs::create_directories(fs::path(input).parent_path());
             if (c.hardLink) fs::create_hard_link(target, input);
-            else fs::create_symlink(target, input);
+            else
+                fs::create_symlink(target, input);
         }
         const std::vector<std::string> before = env.files();
         choose(env, 0, 1, 1);
         env.prompts.fileAnswers = {input};
         env.prompts.queryAnswers = {"", "", "20140214", ""};
-        env.dialogs.kinds = c.kind == OutputKind::Mag88t ? std::vector<int>{mkLAT, mkLON} : std::vector<int>{ifLAT, ifLON};
+        env.dialogs.kinds = c.kind == OutputKind::Mag88t ? std::vector<int>{mkLAT, mkLON}
+                                                         : std::vector<int>{ifLAT, ifLON};
         env.conv.convert_files();
         ASSERT_FALSE(env.prompts.messages.empty());
         EXPECT_EQ(env.prompts.messages.back().kind, MsgKind::Error);
@@ -245,8 +250,7 @@ TEST(ColumnRun, CancelAtAnyQuestionEndsQuietlyAndWritesNothing)
         EXPECT_EQ(env.files(), left) << "cancel at " << cancelAt;
         // No error box; only a cancel after records were converted says so.
         for (const auto& m : env.prompts.messages) EXPECT_NE(m.kind, MsgKind::Error) << m.text;
-        if (cancelAt == SecondDate)
-            EXPECT_EQ(env.view.lines.back(), "Conversion cancelled; nothing written for AB12");
+        if (cancelAt == SecondDate) EXPECT_EQ(env.view.lines.back(), "Conversion cancelled; nothing written for AB12");
         else
             EXPECT_TRUE(env.view.lines.empty()) << "cancel at " << cancelAt << ": " << env.view.lines.front();
         EXPECT_FALSE(env.view.busy);
@@ -271,7 +275,8 @@ TEST(ColumnRun, AFailureNamesTheRecordAndLeavesTheEarlierOutput)
     for (const Case& c : cases) {
         const bool mag = c.kind == OutputKind::Mag88t;
         RunEnv env(c.kind);
-        const std::string f1 = env.data("proj/surveys/ab12/f1.txt", std::string("header\r\n") + magLine + "\r\n" + c.line + "\r\n");
+        const std::string f1 = env.data("proj/surveys/ab12/f1.txt",
+                                        std::string("header\r\n") + magLine + "\r\n" + c.line + "\r\n");
         const std::string earlier = mag ? "proj/Mag88t/ab12.m88t" : "proj/Mgd77/ab12.m77t";
         env.data(earlier, "earlier\r\n");
         choose(env, 0, 0, 3);
@@ -295,8 +300,7 @@ TEST(ColumnRun, AFailureNamesTheRecordAndLeavesTheEarlierOutput)
 TEST(ColumnRun, AnswersSetTheLayoutAndAreOfferedAgain)
 {
     RunEnv env(OutputKind::Mgd77t);
-    const std::string f1 = env.data("p/s/ab12/f1.txt",
-                                    "two\r\nheader lines\r\n1,2\t45.5\t-70.25\t9999\t20140214\r\n");
+    const std::string f1 = env.data("p/s/ab12/f1.txt", "two\r\nheader lines\r\n1,2\t45.5\t-70.25\t9999\t20140214\r\n");
     choose(env, 0, 2, 5);
     env.prompts.fileAnswers = {f1};
     env.prompts.queryAnswers = {"2", " \"9999\" "};
@@ -317,14 +321,17 @@ TEST(ColumnRun, AnswersSetTheLayoutAndAreOfferedAgain)
     EXPECT_EQ(env.prompts.queryDefaults.at(2), "2");
     EXPECT_EQ(env.prompts.queryDefaults.at(3), "\"9999\"");
     EXPECT_EQ(env.conv.layout().delimiter, layout::Delimiter::Tab);
-    EXPECT_EQ(records(env.lines("p/s/Mgd77/cd34.m77t")),
-              (std::vector<std::string>{"CD34\t\t20140214\t\t45.5"}));
+    EXPECT_EQ(records(env.lines("p/s/Mgd77/cd34.m77t")), (std::vector<std::string>{"CD34\t\t20140214\t\t45.5"}));
     EXPECT_EQ(env.conv.layout().options.lineidFieldType, 0);
 }
 
 TEST(ColumnRun, SkipAnswers)
 {
-    struct Case { const char* answer; int lines; const char* comment; } cases[] = {
+    struct Case {
+        const char* answer;
+        int lines;
+        const char* comment;
+    } cases[] = {
         {"3", 3, ""}, {"#", 0, "#"}, {"12abc", 0, "1"}, {"", 0, ""}, {" -2 ", 0, ""}, {"!rem", 0, "!"},
     };
     for (const Case& c : cases) {
@@ -354,7 +361,8 @@ TEST(ColumnRun, FixedColumnsAreCutByTheirRanges)
     env.conv.convert_files();
     EXPECT_TRUE(env.dialogs.rangesShown);
     EXPECT_EQ(env.prompts.fileRequests.at(0).caption, "Open Fixed Columns File(s) to format to MAG88T File(s)");
-    EXPECT_EQ(records(env.lines("p/s/Mag88t/f1.m88t")), (std::vector<std::string>{"F1\t\t\t45.5\t-70.25\t\t\t\t\t\t\t\t\t50000.5"}));
+    EXPECT_EQ(records(env.lines("p/s/Mag88t/f1.m88t")),
+              (std::vector<std::string>{"F1\t\t\t45.5\t-70.25\t\t\t\t\t\t\t\t\t50000.5"}));
 
     // A range without a dash stops the run before any file is written.
     choose(env, 1, 1, 5);

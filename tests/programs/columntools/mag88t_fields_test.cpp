@@ -18,8 +18,8 @@ struct Mag {
 
     explicit Mag(std::vector<int> kinds, const std::string& noValue = "", const std::string& file = "/d/ab12.txt",
                  const std::string& header = "", bool debug = false)
-        : layout(layout_of(std::move(kinds), Mag88tInputFieldCatalogue, mag88tFirstDateKind, mag88tLastDateKind,
-                           noValue)),
+        : layout(
+              layout_of(std::move(kinds), Mag88tInputFieldCatalogue, mag88tFirstDateKind, mag88tLastDateKind, noValue)),
           engine(layout, ids, hooks, debug)
     {
         ids.set_survey("ab12");
@@ -288,7 +288,9 @@ TEST(Mag88tFields, RecordsWithoutADateColumnRollOverAtMidnight)
         std::vector<const char*> dates;
     } cases[] = {
         {"one midnight", "20140214", {"235930", "000010", "000020"}, {"20140214", "20140215", "20140215"}},
-        {"the last day of a year goes on into the next year", "20141231", {"235930", "000010"},
+        {"the last day of a year goes on into the next year",
+         "20141231",
+         {"235930", "000010"},
          {"20141231", "20150101"}},
         {"no start date: no date", "", {"235930", "000010"}, {"", ""}},
     };
@@ -325,8 +327,7 @@ TEST(Mag88tFields, TheStartDateQuestionTakesADateOrAYearAndDay)
         try {
             m.engine.ask_start_date("/d/ab12.txt");
             ASSERT_FALSE(c.error) << c.date << " " << c.jday;
-            if (std::string(c.dateText) == "-")
-                EXPECT_TRUE(m.engine.no_date());
+            if (std::string(c.dateText) == "-") EXPECT_TRUE(m.engine.no_date());
             else
                 EXPECT_EQ(m.engine.date_text(), c.dateText);
         } catch (const MyException& e) {

@@ -141,9 +141,10 @@ TEST(Merge, InputsWithAHeaderAtTheTopAndTheMergeReadByGmt)
     EXPECT_EQ(m.counts.primary, 2);
     EXPECT_EQ(m.counts.secondary, 1);
 
-    if (!marvik::test::tool_installed("gmt")) GTEST_SKIP() << "gmt is not installed here (scripts/setup.sh --tests installs it)";
-    marvik::test::Mgd77List g =
-        marvik::test::mgd77list_m77t(dir.file("MERGED01.m77t"), "", "atime,lat,lon,depth,mtf1,sspn");
+    if (!marvik::test::tool_installed("gmt"))
+        GTEST_SKIP() << "gmt is not installed here (scripts/setup.sh --tests installs it)";
+    marvik::test::Mgd77List g = marvik::test::mgd77list_m77t(dir.file("MERGED01.m77t"), "",
+                                                             "atime,lat,lon,depth,mtf1,sspn");
     EXPECT_EQ(g.run.err, "");
     EXPECT_EQ(g.rows, (marvik::test::ToolRows{{"2014-02-14T10:00:00", "10", "20", "1500", "NaN", "P1"},
                                               {"2014-02-14T10:05:00", "11", "21", "NaN", "50001", "S1"},
@@ -226,12 +227,11 @@ TEST(Merge, EarlyAndLateSecondariesAndTitleLines)
     TempDir dir;
     // Without title lines; the secondary's first record has no position (an
     // empty position is a record, not a line of column names).
-    const Merged m =
-        merge(dir, file({rec("1000", "10", "20"), rec("1010", "10", "20")}, false),
-              file({rec("0900", "", "", {{m77tMAG_TOT, "1"}}), rec("0950", "11", "21"), rec("1100", "12", "22"),
-                    rec("1200", "13", "23", {{m77tMAG_RES, "-"}})},
-                   false),
-              false, 1.0, "abc");
+    const Merged m = merge(dir, file({rec("1000", "10", "20"), rec("1010", "10", "20")}, false),
+                           file({rec("0900", "", "", {{m77tMAG_TOT, "1"}}), rec("0950", "11", "21"),
+                                 rec("1100", "12", "22"), rec("1200", "13", "23", {{m77tMAG_RES, "-"}})},
+                                false),
+                           false, 1.0, "abc");
     EXPECT_EQ(column(m, m77tTIME), (std::vector<std::string>{"0900", "0950", "1000", "1010", "1100", "1200"}));
     EXPECT_EQ(m.recs[0][m77tMAG_TOT], "1");
     // After the primary's end the rest is copied with only the survey id
@@ -292,8 +292,8 @@ TEST(Merge, FailuresStopWithTheirMessageAndLeaveAnEarlierOutput)
             EXPECT_EQ(counts.primary, c.primaryCount) << c.what;
             EXPECT_EQ(counts.secondary, c.secondaryCount) << c.what;
             EXPECT_EQ(merge_error_text(job, counts, e.what()),
-                      "Merge Error at:\r\np.m77t:" + std::to_string(c.primaryCount) + "\r\ns.m77t:" +
-                          std::to_string(c.secondaryCount) + "\r\n" + c.message)
+                      "Merge Error at:\r\np.m77t:" + std::to_string(c.primaryCount) +
+                          "\r\ns.m77t:" + std::to_string(c.secondaryCount) + "\r\n" + c.message)
                 << c.what;
         }
         // The engine shows nothing itself: the window's handler shows it once.
@@ -314,9 +314,13 @@ TEST(Merge, NamesAndCommandLinePaths)
     const MergeJob job = command_line_job({p, s, dir.file("new/out.m77t")});
     EXPECT_EQ(job.output, dir.file("new/out.m77t"));
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "new"));
-    struct Case { std::vector<std::string> args; std::string message; } cases[] = {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
         {{dir.file("none.m77t"), s, dir.file("o.m77t")}, "Unable to Find Primary Input File:" + dir.file("none.m77t")},
-        {{p, dir.file("none.m77t"), dir.file("o.m77t")}, "Unable to Find Secondary Input File:" + dir.file("none.m77t")},
+        {{p, dir.file("none.m77t"), dir.file("o.m77t")},
+         "Unable to Find Secondary Input File:" + dir.file("none.m77t")},
         {{p, s, dir.file("a/b/o.m77t")}, "Unable to Create Output Folder: " + dir.file("a/b/")},
     };
     for (const Case& c : cases) {

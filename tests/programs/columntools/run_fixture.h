@@ -81,7 +81,7 @@ struct RunEnv {
         st.suiteIni = std::make_unique<IniFile>();
         st.suiteIni->load(dir.file("marvik-ng.ini"));
         settings.iniFound = true;
-        settings.assimPath = dir.file("") ;
+        settings.assimPath = dir.file("");
         settings.appdataPath = dir.file("");
     }
     ~RunEnv() { reset_suite_settings(); }

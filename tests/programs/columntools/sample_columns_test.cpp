@@ -46,10 +46,22 @@ TEST(SampleColumns, MagreloAndGraveloConvertTheShippedFlightLines)
         int timeColumn, latColumn, magColumn, lineColumn;
         const char* firstTime;
     } cases[] = {
-        {OutputKind::Mag88t, {mkLINEID, mkDATE_YYYYMMDD, mkTIME_HH_MM_SS, mkLAT, mkLON, mkMAG_TOTOBS},
-         "Mag88t/demoflt.m88t", m88tTIME, m88tLAT, m88tMAG_TOTOBS, m88tLINEID, "100000"},
-        {OutputKind::Mgd77t, {ifLINEID, ifDATE_YYYYMMDD, ifTIME_HH_MM_SS, ifLAT, ifLON, ifMAG_TOT},
-         "Mgd77/demoflt.m77t", m77tTIME, m77tLAT, m77tMAG_TOT, m77tLINEID, "1000"},
+        {OutputKind::Mag88t,
+         {mkLINEID, mkDATE_YYYYMMDD, mkTIME_HH_MM_SS, mkLAT, mkLON, mkMAG_TOTOBS},
+         "Mag88t/demoflt.m88t",
+         m88tTIME,
+         m88tLAT,
+         m88tMAG_TOTOBS,
+         m88tLINEID,
+         "100000"},
+        {OutputKind::Mgd77t,
+         {ifLINEID, ifDATE_YYYYMMDD, ifTIME_HH_MM_SS, ifLAT, ifLON, ifMAG_TOT},
+         "Mgd77/demoflt.m77t",
+         m77tTIME,
+         m77tLAT,
+         m77tMAG_TOT,
+         m77tLINEID,
+         "1000"},
     };
     const std::string text = sample_text();
     const std::vector<std::string> in = split_lines(text);
@@ -59,7 +71,7 @@ TEST(SampleColumns, MagreloAndGraveloConvertTheShippedFlightLines)
         const std::string file = env.data("columns/demoflt/flight_lines.csv", text);
         env.dialogs.optionAnswers = {0, 0, 2};  // delimited; survey from the folder; line id from a field
         env.prompts.fileAnswers = {file};
-        env.prompts.queryAnswers = {"1", ""};   // one header line, no no-value text
+        env.prompts.queryAnswers = {"1", ""};  // one header line, no no-value text
         env.dialogs.kinds = c.kinds;
         env.conv.convert_files();
         const std::vector<std::string> out = env.lines(c.output);
@@ -91,8 +103,8 @@ TEST(SampleColumns, GraveloOutputIsReadByGmt)
     env.dialogs.optionAnswers = {0, 0, 2};  // delimited; survey from the folder; line id from a field
     env.prompts.fileAnswers = {file};
     env.prompts.queryAnswers = {"1", "\"-9999\""};  // one title line; -9999 as a whole field is no value
-    env.dialogs.kinds = {ifLINEID, ifDATE_YYYYMMDD, ifTIME_HH_MM_SS, ifLAT,    ifLON,
-                         ifCORR_DEPTH_M_POS, ifMAG_TOT, ifGRA_OBS, ifFREEAIR, ifPOINTID};
+    env.dialogs.kinds = {ifLINEID,           ifDATE_YYYYMMDD, ifTIME_HH_MM_SS, ifLAT,     ifLON,
+                         ifCORR_DEPTH_M_POS, ifMAG_TOT,       ifGRA_OBS,       ifFREEAIR, ifPOINTID};
     env.conv.convert_files();
     ASSERT_TRUE(env.exists("Mgd77/grvtst.m77t")) << env.prompts.last_text();
 
@@ -100,11 +112,12 @@ TEST(SampleColumns, GraveloOutputIsReadByGmt)
                                                                    "atime,lat,lon,depth,mtf1,gobs,faa,sln,sspn,id");
     EXPECT_EQ(g.run.status, 0) << g.run.err;
     EXPECT_EQ(g.run.err, "");
-    EXPECT_EQ(g.rows,
-              (marvik::test::ToolRows{
-                  {"2020-01-15T10:00:00", "45.5", "-120.25", "1234.5", "51234.5", "980123.4", "-34.5", "L1", "P1", "GRVTST"},
-                  {"2020-01-15T10:01:30", "45.51", "-120.24", "NaN", "NaN", "980124", "12.25", "L1", "P2", "GRVTST"},
-                  {"2020-01-15T10:03:00", "45.52", "-120.23", "1500", "NaN", "NaN", "NaN", "L2", "P3", "GRVTST"}}));
+    EXPECT_EQ(g.rows, (marvik::test::ToolRows{{"2020-01-15T10:00:00", "45.5", "-120.25", "1234.5", "51234.5",
+                                               "980123.4", "-34.5", "L1", "P1", "GRVTST"},
+                                              {"2020-01-15T10:01:30", "45.51", "-120.24", "NaN", "NaN", "980124",
+                                               "12.25", "L1", "P2", "GRVTST"},
+                                              {"2020-01-15T10:03:00", "45.52", "-120.23", "1500", "NaN", "NaN", "NaN",
+                                               "L2", "P3", "GRVTST"}}));
 }
 
 }  // namespace marvik::columntools::test

@@ -179,8 +179,8 @@ TEST_F(ConverterForm, GoConvertsAndListsItsProgressWithTheButtonsBackOn)
     w.buttonGO->click();
 
     EXPECT_EQ(w.notes, (std::vector<std::string>{"Choose Input Format Type", "Survey Id", "Line/Track/Segment Id"}));
-    const std::string written =
-        "Output: " + root_.file("data/Mag88t/f1.m88t") + "  Log: " + root_.file("data/Mag88t/f1.log");
+    const std::string written = "Output: " + root_.file("data/Mag88t/f1.m88t") +
+                                "  Log: " + root_.file("data/Mag88t/f1.log");
     EXPECT_EQ(w.messages(), (std::vector<std::string>{"F1: " + f1 + " Done.",
                                                       "1 Aeromag input files translated to MAG88T for F1", written}));
     // The output root is the data file's parent folder's parent.
@@ -361,7 +361,7 @@ TEST_F(CorvellaForm, ABadDateShowsOneBoxWithTheReasonAndWhereTheMergeStopped)
         ASSERT_EQ(prompts_.messages.size(), before + 1) << c.what << ": " << prompts_.last_text();
         EXPECT_EQ(prompts_.messages.back().kind, MsgKind::Error) << c.what;
         EXPECT_EQ(prompts_.last_text(), "Merge Error at:\r\n" + c.where +
-                                             "\r\nie4intmins_from_start_year Error:\r\nDate Month out of range:13")
+                                            "\r\nie4intmins_from_start_year Error:\r\nDate Month out of range:13")
             << c.what;
         ASSERT_EQ(w.messages().size(), 1u) << c.what;
         EXPECT_NE(w.messages()[0].find("Date Month out of range:13"), std::string::npos) << c.what;

@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> three_inputs(TempDir& dir)
 {
-    return {dir.write("survey/A.a93", a93("A", 1, 2, 10) + a93("A", 1, 2, 11)), dir.write("survey/B.a93", a93("B", 1, 2, 20)),
-            dir.write("survey/C.a93", a93("C", 1, 2, 30))};
+    return {dir.write("survey/A.a93", a93("A", 1, 2, 10) + a93("A", 1, 2, 11)),
+            dir.write("survey/B.a93", a93("B", 1, 2, 20)), dir.write("survey/C.a93", a93("C", 1, 2, 30))};
 }
 
 // A file of `n` soundings.
@@ -58,7 +58,8 @@ TEST(ConviraBatch, ThreeFilesIntoAFolder)
     ASSERT_EQ(r.prompts.fileRequests.size(), 2u);
     EXPECT_EQ(r.prompts.fileRequests[1].caption, "Locate OUTPUT Folder for MARVIK Binary HYD93 Files");
     EXPECT_EQ(r.run.settings.outStem, "survey");
-    for (const char* name : {"A.b93", "B.b93", "C.b93"}) EXPECT_TRUE(fs::exists(dir.file(std::string("binary/") + name))) << name;
+    for (const char* name : {"A.b93", "B.b93", "C.b93"})
+        EXPECT_TRUE(fs::exists(dir.file(std::string("binary/") + name))) << name;
     EXPECT_EQ(fs::file_size(dir.file("binary/A.b93")), 28u);
     EXPECT_TRUE(r.said("Re-Format Folder   " + dir.file("survey/") + "   TO   " + dir.file("binary/")));
 }
@@ -116,7 +117,8 @@ TEST(ConviraBatch, CancelDuringTheRecordsWritesNothing)
     EXPECT_EQ(dir.read("out.b93"), "old");
     EXPECT_TRUE(r.prompts.errors().empty()) << "Cancel is no error";
     EXPECT_TRUE(r.said("Re-Format Cancelled!"));
-    for (const auto& e : fs::directory_iterator(dir.path())) EXPECT_EQ(e.path().filename().string().find(".saving"), std::string::npos);
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find(".saving"), std::string::npos);
 }
 
 TEST(ConviraBatch, AFullDiskOrAReadOnlyFolderLeavesNoPartialFile)
@@ -137,7 +139,8 @@ TEST(ConviraBatch, AFullDiskOrAReadOnlyFolderLeavesNoPartialFile)
     ChainRun readOnly(plain(dfA93, dfB93));
     readOnly.go(in, (disk.path() / "out.b93").string());
     ASSERT_FALSE(readOnly.prompts.errors().empty());
-    EXPECT_NE(readOnly.prompts.errors().front().find("Unable to Create"), std::string::npos) << readOnly.prompts.errors().front();
+    EXPECT_NE(readOnly.prompts.errors().front().find("Unable to Create"), std::string::npos)
+        << readOnly.prompts.errors().front();
 }
 
 }  // namespace marvik::convira::test

@@ -56,7 +56,8 @@ TEST(ConviraChain, CancelAtAnyStepEndsTheRunSilently)
     confirm.prompts.answers = {MsgAnswer::Cancel};
     confirm.go(xyzIn, dir.file("out/result.a93"));
     ASSERT_EQ(confirm.prompts.messages.size(), 1u);
-    EXPECT_EQ(confirm.prompts.messages[0].text, "Reformat .xyz file(s) in Folder   " + dir.file("") + "   to   .a93 file(s) in Folder   " + dir.file("out/"));
+    EXPECT_EQ(confirm.prompts.messages[0].text, "Reformat .xyz file(s) in Folder   " + dir.file("") +
+                                                    "   to   .a93 file(s) in Folder   " + dir.file("out/"));
     EXPECT_FALSE(fs::exists(dir.file("out")));
 }
 

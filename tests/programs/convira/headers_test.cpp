@@ -52,7 +52,8 @@ TEST(ConviraHeaders, AttachedLinesOf120CharactersArePassedOverWithAWarning)
 {
     TempDir dir;
     std::string lines120;
-    for (int i = 0; i < 16; ++i) lines120 += "4" + std::string(117, 'h') + (i < 9 ? "0" : "") + std::to_string(i + 1) + "\r\n";
+    for (int i = 0; i < 16; ++i)
+        lines120 += "4" + std::string(117, 'h') + (i < 9 ? "0" : "") + std::to_string(i + 1) + "\r\n";
     std::string in = dir.write("CRUISE1.a77", lines120 + cruise1);
     ChainRun r(plain(dfA77, dfA77));
     r.go(in, dir.file("out/CRUISE1.a77"));

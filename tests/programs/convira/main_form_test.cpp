@@ -55,7 +55,10 @@ public:
     {
         return script.choose_option(n, i, x);
     }
-    bool choose_data_type(const DataTypeRequest& r, DataTypeAnswer& a) override { return script.choose_data_type(r, a); }
+    bool choose_data_type(const DataTypeRequest& r, DataTypeAnswer& a) override
+    {
+        return script.choose_data_type(r, a);
+    }
     bool choose_units(const std::string& n, TdataUnits& u, int& s) override { return script.choose_units(n, u, s); }
 
     ScriptedUi script;

@@ -34,8 +34,9 @@ Outcome convert(Script script, const std::string& inName, const std::string& con
 std::string value_field(const std::string& m77tText, int line, int field)
 {
     std::vector<std::string> lines = lines_of(m77tText);
-    return static_cast<std::size_t>(line) < lines.size() ? get_nth_tab_field(lines[static_cast<std::size_t>(line)], field + 1, false)
-                                                          : "<no line>";
+    return static_cast<std::size_t>(line) < lines.size()
+               ? get_nth_tab_field(lines[static_cast<std::size_t>(line)], field + 1, false)
+               : "<no line>";
 }
 
 std::string m77t_line_of_27_fields()
@@ -104,8 +105,12 @@ TEST(ConviraRecords, XyzValuesTakeTheChosenSignAndUnits)
 TEST(ConviraRecords, Mgd77ParameterChoices)
 {
     const std::string rec = mgd77("CR1", " 4525000", "-12050000",
-                                  {{46, 6, " 20000"}, {52, 6, " 12345"}, {61, 6, "512345"}, {73, 6, "+99999"},
-                                   {91, 7, "9801234"}, {104, 5, " -456"}}) +
+                                  {{46, 6, " 20000"},
+                                   {52, 6, " 12345"},
+                                   {61, 6, "512345"},
+                                   {73, 6, "+99999"},
+                                   {91, 7, "9801234"},
+                                   {104, 5, " -456"}}) +
                             mgd77("CR1", " 4525000", "-12050000", {{46, 6, "999999"}});
     struct Case {
         TdataType param;
@@ -124,10 +129,12 @@ TEST(ConviraRecords, Mgd77ParameterChoices)
     Outcome negative = convert(to_xyz(dfA77, 0, dtTTIME, duMETERS, 2), "in.a77", rec, "out.xyz");
     EXPECT_EQ(negative.output, "-120.500000 45.250000 -1500.0\r\n");
 
-    const std::string m77tIn = m77t_title() + m77t({{m77tSURVEY_ID, "CR1"}, {m77tLAT, "1"}, {m77tLON, "2"}, {m77tBAT_TTIME, "2.0"}}) +
+    const std::string m77tIn = m77t_title() +
+                               m77t({{m77tSURVEY_ID, "CR1"}, {m77tLAT, "1"}, {m77tLON, "2"}, {m77tBAT_TTIME, "2.0"}}) +
                                m77t({{m77tSURVEY_ID, "CR1"}, {m77tLAT, "1"}, {m77tLON, "2"}});
     Outcome fromM77t = convert(to_xyz(dfM77T, 0, dtTTIME), "in.m77t", m77tIn, "out.xyz");
-    EXPECT_EQ(fromM77t.output, "2.000000 1.000000 1500.0\r\n") << "the title line is no record, the empty time no value";
+    EXPECT_EQ(fromM77t.output, "2.000000 1.000000 1500.0\r\n")
+        << "the title line is no record, the empty time no value";
     EXPECT_NE(fromM77t.listed.find("1 records without a value not written"), std::string::npos);
 }
 
@@ -154,8 +161,8 @@ TEST(ConviraRecords, BadInputIsRefusedAndTheOldOutputStays)
          "HYD93 Read Error at record 2: Incomplete last record (9 of 14 bytes) in in.b93"},
         {"truncated 8-byte XYZ", from_xyz(1, dtTOPO, dfA93), "in.xyz", xyd(1, 2, 3) + "abc",
          "XYZ Read Error at record 2: Incomplete last record (3 of 24 bytes) in in.xyz"},
-        {"MGD77 record type", plain(dfA77, dfA93), "in.a77", mgd77("C", " 1", " 2") + "4" + mgd77("C", " 1", " 2").substr(1),
-         "MGD77 Read: Bad Data Record at 2"},
+        {"MGD77 record type", plain(dfA77, dfA93), "in.a77",
+         mgd77("C", " 1", " 2") + "4" + mgd77("C", " 1", " 2").substr(1), "MGD77 Read: Bad Data Record at 2"},
         {"short MGD77 record", plain(dfA77, dfA93), "in.a77", mgd77("C", " 1", " 2").substr(0, 100) + "\r\n",
          "MGD77 Read Error at record 1"},
         {"MGD77 depth not a number", plain(dfA77, dfA93), "in.a77", mgd77("C", " 1", " 2", {{52, 6, "12 345"}}),

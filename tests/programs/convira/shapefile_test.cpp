@@ -28,7 +28,10 @@ struct ShapeFile {
     std::vector<std::vector<std::string>> rows;  // as text
     std::vector<std::vector<double>> numbers;
 
-    std::string text(int row, const std::string& field) const { return rows.at(static_cast<std::size_t>(row)).at(index(field)); }
+    std::string text(int row, const std::string& field) const
+    {
+        return rows.at(static_cast<std::size_t>(row)).at(index(field));
+    }
     double number(int row, const std::string& field) const
     {
         return numbers.at(static_cast<std::size_t>(row)).at(index(field));
@@ -142,8 +145,14 @@ TEST(ConviraShapefile, Mgd77AttributesAndZ)
 {
     TempDir dir;
     std::string in = dir.write("CR.a77", mgd77("CR1", " 4525000", "-12050000",
-                                               {{46, 6, " 13333"}, {52, 6, " 12345"}, {61, 6, "512345"}, {73, 6, " -1234"},
-                                                {91, 7, "9801234"}, {104, 5, " -456"}, {109, 5, "L0001"}, {114, 6, "   P12"}}) +
+                                               {{46, 6, " 13333"},
+                                                {52, 6, " 12345"},
+                                                {61, 6, "512345"},
+                                                {73, 6, " -1234"},
+                                                {91, 7, "9801234"},
+                                                {104, 5, " -456"},
+                                                {109, 5, "L0001"},
+                                                {114, 6, "   P12"}}) +
                                              mgd77("CR1", " 4526000", "-12051000"));
     ChainRun r(shapes_of(dfA77, dtTOPO, everything));
     r.go(in, dir.file("cr.shp"));
@@ -153,8 +162,9 @@ TEST(ConviraShapefile, Mgd77AttributesAndZ)
     EXPECT_EQ(f.shapeType, SHPT_POINTZ);
     EXPECT_DOUBLE_EQ(f.shapes[0].z, -1234.5) << "depths are negative below the sea";
     EXPECT_LT(f.shapes[0].m, -1e38) << "no measure";
-    EXPECT_EQ(f.fieldNames, (std::vector<std::string>{"Survey_Id", "Longitude", "Latitude", "Unc_Depth", "Corr_Depth",
-                                                      "Mag_Tot", "Mag_Res", "Grav_Ons", "Free_Air_G", "Line_Id", "Point_Id"}));
+    EXPECT_EQ(f.fieldNames,
+              (std::vector<std::string>{"Survey_Id", "Longitude", "Latitude", "Unc_Depth", "Corr_Depth", "Mag_Tot",
+                                        "Mag_Res", "Grav_Ons", "Free_Air_G", "Line_Id", "Point_Id"}));
     EXPECT_NEAR(f.number(0, "Unc_Depth"), -999.975, 0.006);
     EXPECT_DOUBLE_EQ(f.number(0, "Corr_Depth"), -1234.5);
     EXPECT_DOUBLE_EQ(f.number(0, "Mag_Tot"), 51234.5);
@@ -192,7 +202,8 @@ TEST(ConviraShapefile, AbsentValuesAreTheNoDataNumberInFieldAndZ)
          mgd77("CR1", " 4525000", "-12050000", {{104, 5, "  123"}}) + mgd77("CR1", " 4526000", "-12051000"),
          shapes_of(dfA77, dtFREEAIR, {dtFREEAIR}), "Free_Air_G"},
         {"MGD77T empty depth", "t.m77t",
-         m77t_title() + m77t({{m77tSURVEY_ID, "T1"}, {m77tLAT, "45.25"}, {m77tLON, "-120.5"}, {m77tCORR_DEPTH, "1234.5"}}) +
+         m77t_title() +
+             m77t({{m77tSURVEY_ID, "T1"}, {m77tLAT, "45.25"}, {m77tLON, "-120.5"}, {m77tCORR_DEPTH, "1234.5"}}) +
              m77t({{m77tSURVEY_ID, "T1"}, {m77tLAT, "1"}, {m77tLON, "2"}}),
          shapes_of(dfM77T, dtTOPO, {dtTOPO}), "Corr_Depth"},
     };
@@ -215,8 +226,9 @@ TEST(ConviraShapefile, AbsentValuesAreTheNoDataNumberInFieldAndZ)
 TEST(ConviraShapefile, CancelAtTheZParameterGivesPoints)
 {
     TempDir dir;
-    std::string in = dir.write("CR.m77t", m77t({{m77tSURVEY_ID, "CRUISE2001AB"}, {m77tLAT, "1.5"}, {m77tLON, "-2.5"},
-                                                {m77tCORR_DEPTH, "100"}}));
+    std::string in = dir.write(
+        "CR.m77t",
+        m77t({{m77tSURVEY_ID, "CRUISE2001AB"}, {m77tLAT, "1.5"}, {m77tLON, "-2.5"}, {m77tCORR_DEPTH, "100"}}));
     ChainRun r(shapes_of(dfM77T));
     r.go(in, dir.file("cr.shp"));
     EXPECT_TRUE(r.prompts.errors().empty()) << r.listed();
@@ -317,7 +329,8 @@ TEST(ConviraShapefile, AnExistingMetadataTableIsReplacedOnlyWhenTheUserSaysSo)
     // link, nor over the data or header file read.
     fs::create_symlink(dir.file("out/CR1.dbf"), dir.file("out/link.dbf"));
     const std::string header = dir.read("survey/CR1.h77");
-    const std::string shapesRefusal = "STOP! Metadata table would replace the table of Shapefile " + dir.file("out/CR1.shp");
+    const std::string shapesRefusal = "STOP! Metadata table would replace the table of Shapefile " +
+                                      dir.file("out/CR1.shp");
     const std::string inputRefusal = "STOP! Output file is one of the input files: ";
     struct Case {
         std::string name, refusal;
@@ -336,7 +349,8 @@ TEST(ConviraShapefile, AnExistingMetadataTableIsReplacedOnlyWhenTheUserSaysSo)
         overShapes.prompts.inputs = {in};
         overShapes.run.proceed();
         EXPECT_TRUE(overShapes.said(c.refusal)) << overShapes.listed();
-        EXPECT_EQ(read_dbf(dir.file("out/CR1.dbf")).text(0, "Survey_Id"), "CR1") << "the table of the earlier run stays";
+        EXPECT_EQ(read_dbf(dir.file("out/CR1.dbf")).text(0, "Survey_Id"), "CR1")
+            << "the table of the earlier run stays";
         EXPECT_EQ(dir.read("survey/CR1.h77"), header);
         EXPECT_EQ(dir.read("survey/CR1.a77"), mgd77("CR1", " 1", " 2"));
     }

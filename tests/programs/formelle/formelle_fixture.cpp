@@ -52,7 +52,9 @@ std::string a93_line(const std::string& id, int lat, int lon, int depth, const s
 std::string a77_line(const std::string& id, int lat, int lon, const std::string& ttime, const std::string& depth)
 {
     std::string s(120, '9');
-    auto put = [&](int col, const std::string& text) { s.replace(static_cast<std::size_t>(col - 1), text.size(), text); };
+    auto put = [&](int col, const std::string& text) {
+        s.replace(static_cast<std::size_t>(col - 1), text.size(), text);
+    };
     put(1, "5");
     std::string i = id;
     i.resize(8, ' ');
@@ -135,7 +137,7 @@ FormelleTest::FormelleTest()
     outFolder_ = root_.file("out") + "/";
     std::filesystem::create_directories(dataFolder_);
     std::filesystem::create_directories(outFolder_);
-    state_.workFolder = root_.file("") ;
+    state_.workFolder = root_.file("");
     state_.appDataFolder = root_.file("appdata");
     state_.softwareFolder = root_.file("software");
 }

@@ -37,15 +37,16 @@ bool temporaries_left(const std::string& folder)
 
 TEST_F(FormelleTest, PointLayerOfMgd77tRecords)
 {
-    const std::string f = write("s1.m77t", lines({m77t_line("SURVEY_ID", 0, 0), m77t_line("s1", 10.5, 180, "1234.5", "-12.25"),
-                                                 m77t_line("s1", -10.25, -170, "", "7")}));
+    const std::string f = write("s1.m77t",
+                                lines({m77t_line("SURVEY_ID", 0, 0), m77t_line("s1", 10.5, 180, "1234.5", "-12.25"),
+                                       m77t_line("s1", -10.25, -170, "", "7")}));
     const RunResult r = run({f}, points_and_tracks({dtTOPO, dtFREEAIR, dtLINEID}));
     ASSERT_TRUE(r.completed) << prompts_.last_text();
     EXPECT_EQ(r.points, 2);
 
     const Table t = read_table(out("KEY1.dbf"));
-    EXPECT_EQ(t.names, (std::vector<std::string>{"Survey_Id", "Longitude", "Latitude", "Corr_Depth", "Free_Air_G",
-                                                 "Line_Id"}));
+    EXPECT_EQ(t.names,
+              (std::vector<std::string>{"Survey_Id", "Longitude", "Latitude", "Corr_Depth", "Free_Air_G", "Line_Id"}));
     EXPECT_EQ(t.types, (std::vector<char>{'C', 'N', 'N', 'N', 'N', 'C'}));
     EXPECT_EQ(t.widths, (std::vector<int>{24, 11, 10, 10, 10, 24}));
     EXPECT_EQ(t.decimals, (std::vector<int>{0, 6, 6, 2, 2, 0}));
@@ -67,11 +68,12 @@ TEST_F(FormelleTest, PointLayerOfMgd77tRecords)
 
 TEST_F(FormelleTest, CoverageBreaksAtGapsAndLineChanges)
 {
-    const std::string f = write("s1.m77t", lines({m77t_line("s1", 0, 0.00, "", "", "L1"), m77t_line("s1", 0, 0.01, "", "", "L1"),
-                                                 m77t_line("s1", 0, 0.02, "", "", "L1"), m77t_line("s1", 0, 0.03, "", "", "L1"),
-                                                 // 16 nautical miles on
-                                                 m77t_line("s1", 0, 0.30, "", "", "L1"), m77t_line("s1", 0, 0.31, "", "", "L1"),
-                                                 m77t_line("s1", 0, 0.32, "", "", "L2"), m77t_line("s1", 0, 0.33, "", "", "L2")}));
+    const std::string f =
+        write("s1.m77t", lines({m77t_line("s1", 0, 0.00, "", "", "L1"), m77t_line("s1", 0, 0.01, "", "", "L1"),
+                                m77t_line("s1", 0, 0.02, "", "", "L1"), m77t_line("s1", 0, 0.03, "", "", "L1"),
+                                // 16 nautical miles on
+                                m77t_line("s1", 0, 0.30, "", "", "L1"), m77t_line("s1", 0, 0.31, "", "", "L1"),
+                                m77t_line("s1", 0, 0.32, "", "", "L2"), m77t_line("s1", 0, 0.33, "", "", "L2")}));
     const RunResult r = run({f}, points_and_tracks({dtTOPO}));
     ASSERT_TRUE(r.completed) << prompts_.last_text();
     // The last segment is a straight run of two vertices at the end of the
@@ -86,7 +88,8 @@ TEST_F(FormelleTest, CoverageBreaksAtGapsAndLineChanges)
 // without shapes have none.
 TEST_F(FormelleTest, EveryShapefileNamesGeographicWgs84)
 {
-    const std::string f = write("s1.m77t", lines({m77t_line("s1", 0, 0.00, "", "", "L1"), m77t_line("s1", 0, 0.01, "", "", "L1")}));
+    const std::string f =
+        write("s1.m77t", lines({m77t_line("s1", 0, 0.00, "", "", "L1"), m77t_line("s1", 0, 0.01, "", "", "L1")}));
     const RunResult r = run({f}, points_and_tracks({dtTOPO}));
     ASSERT_TRUE(r.completed) << prompts_.last_text();
     for (const char* layer : {"KEY1", "KEY1_navcov"}) {
@@ -105,17 +108,17 @@ TEST_F(FormelleTest, EveryShapefileNamesGeographicWgs84)
 TEST_F(FormelleTest, SegmentsWithoutLineIdsAreNumberedPerSurvey)
 {
     // Two surveys in one key file; each breaks once at a gap.
-    const std::string f = write("key1.m77t", lines({m77t_line("s1", 0, 0.00), m77t_line("s1", 0, 0.01), m77t_line("s1", 0, 0.02),
-                                                   m77t_line("s1", 0, 0.50), m77t_line("s1", 0, 0.51), m77t_line("s1", 0, 0.52),
-                                                   m77t_line("s2", 0, 1.00), m77t_line("s2", 0, 1.01), m77t_line("s2", 0, 1.50),
-                                                   m77t_line("s2", 0, 1.51), m77t_line("s2", 0, 1.52)}));
+    const std::string f = write("key1.m77t",
+                                lines({m77t_line("s1", 0, 0.00), m77t_line("s1", 0, 0.01), m77t_line("s1", 0, 0.02),
+                                       m77t_line("s1", 0, 0.50), m77t_line("s1", 0, 0.51), m77t_line("s1", 0, 0.52),
+                                       m77t_line("s2", 0, 1.00), m77t_line("s2", 0, 1.01), m77t_line("s2", 0, 1.50),
+                                       m77t_line("s2", 0, 1.51), m77t_line("s2", 0, 1.52)}));
     const RunResult r = run({f}, points_and_tracks({dtTOPO}));
     ASSERT_TRUE(r.completed) << prompts_.last_text();
-    EXPECT_EQ(segments(out("KEY1_navcov.shp"), out("KEY1_navcov.dbf")),
-              (Segs{{"Segment #1", {0.0, 0.02}},
-                    {"Segment #2", {0.50, 0.52}},
-                    {"Segment #1", {1.00, 1.01}},
-                    {"Segment #2", {1.50, 1.52}}}));
+    EXPECT_EQ(segments(out("KEY1_navcov.shp"), out("KEY1_navcov.dbf")), (Segs{{"Segment #1", {0.0, 0.02}},
+                                                                              {"Segment #2", {0.50, 0.52}},
+                                                                              {"Segment #1", {1.00, 1.01}},
+                                                                              {"Segment #2", {1.50, 1.52}}}));
 }
 
 TEST_F(FormelleTest, BreakDistanceOfAirborneAndMarineTracks)
@@ -123,14 +126,15 @@ TEST_F(FormelleTest, BreakDistanceOfAirborneAndMarineTracks)
     // 8 nautical miles between the second and third record: a break for an
     // aircraft (6) but not for a ship (10).
     const double gap = 8.0 / 60.0;
-    const std::string marine =
-        write("m1.m77t", lines({m77t_line("m1", 0, 0), m77t_line("m1", 0, 0.01), m77t_line("m1", 0, 0.01 + gap),
-                                m77t_line("m1", 0, 0.02 + gap)}));
+    const std::string marine = write("m1.m77t",
+                                     lines({m77t_line("m1", 0, 0), m77t_line("m1", 0, 0.01),
+                                            m77t_line("m1", 0, 0.01 + gap), m77t_line("m1", 0, 0.02 + gap)}));
     ASSERT_TRUE(run({marine}, points_and_tracks({dtTOPO})).completed);
     EXPECT_EQ(read_shapes(out("KEY1_navcov.shp")).x.size(), 1u);
 
-    const std::string air = write("a1.m88t", lines({m88t_line("a1", 0, 0, "1"), m88t_line("a1", 0, 0.01, "2"),
-                                                   m88t_line("a1", 0, 0.01 + gap, "3"), m88t_line("a1", 0, 0.02 + gap, "4")}));
+    const std::string air = write("a1.m88t",
+                                  lines({m88t_line("a1", 0, 0, "1"), m88t_line("a1", 0, 0.01, "2"),
+                                         m88t_line("a1", 0, 0.01 + gap, "3"), m88t_line("a1", 0, 0.02 + gap, "4")}));
     ASSERT_TRUE(run({air}, points_and_tracks({dtTOTMAG})).completed);
     EXPECT_EQ(read_shapes(out("KEY1_navcov.shp")).x.size(), 2u);
     EXPECT_EQ(read_table(out("KEY1.dbf")).at(3, "Mag_TotObs"), "4.00");
@@ -139,10 +143,10 @@ TEST_F(FormelleTest, BreakDistanceOfAirborneAndMarineTracks)
 TEST_F(FormelleTest, Hyd93DepthsFollowTheCartoCodes)
 {
     root_.write("appdata/tarnel.ccd", "711Sounding\r\n869 Pipeline (line feature)\r\n");
-    const std::string f = write("h1.a93", lines({a93_line("h1", 1000000, 2000000, 1234, "1711"),
-                                                a93_line("h1", 1000100, 2000100, 500, "1869"),
-                                                a93_line("h1", 1000200, 2000200, 999999, "1711"),
-                                                a93_line("h1", 1000300, 2000300, 50, "1500")}));
+    const std::string f =
+        write("h1.a93",
+              lines({a93_line("h1", 1000000, 2000000, 1234, "1711"), a93_line("h1", 1000100, 2000100, 500, "1869"),
+                     a93_line("h1", 1000200, 2000200, 999999, "1711"), a93_line("h1", 1000300, 2000300, 50, "1500")}));
     UiScript script = points_and_tracks();
     script.options.layerNavCov = false;
     const RunResult r = run({f}, script);
@@ -167,7 +171,7 @@ TEST_F(FormelleTest, Hyd93DepthsFollowTheCartoCodes)
 TEST_F(FormelleTest, Mgd77TravelTimeAndDepthColumns)
 {
     const std::string f = write("c1.a77", lines({a77_line("c1", 1000000, 2000000, "012340", "009255"),
-                                                a77_line("c1", 1000100, 2000100, "999999", "999999")}));
+                                                 a77_line("c1", 1000100, 2000100, "999999", "999999")}));
     const RunResult r = run({f}, points_and_tracks({dtTTIME, dtTOPO}));
     ASSERT_TRUE(r.completed) << prompts_.last_text();
     const Table t = read_table(out("KEY1.dbf"));
@@ -247,8 +251,9 @@ TEST_F(FormelleTest, MetadataTableHasARowPerSurvey)
 
 TEST_F(FormelleTest, MultipleLayersBySurvey)
 {
-    const std::string key = write("many.m77t", lines({m77t_line("s1", 0, 0), m77t_line("s1", 0, 0.01),
-                                                     m77t_line("s2", 1, 1), m77t_line("s2", 1, 1.01), m77t_line("s2", 1, 1.02)}));
+    const std::string key = write("many.m77t",
+                                  lines({m77t_line("s1", 0, 0), m77t_line("s1", 0, 0.01), m77t_line("s2", 1, 1),
+                                         m77t_line("s2", 1, 1.01), m77t_line("s2", 1, 1.02)}));
     const std::string other = write("s3.m77t", lines({m77t_line("s3", 2, 2), m77t_line("s3", 2, 2.01)}));
     UiScript script = points_and_tracks({dtTOPO});
     script.options.shapeFileType = "Multiple";
@@ -267,9 +272,10 @@ TEST_F(FormelleTest, MultipleLayersBySurvey)
 // Nor do they make hidden files: leading dots are replaced too.
 TEST_F(FormelleTest, SurveyIdentifiersCannotLeadOutOfTheOutputFolder)
 {
-    const std::pair<const char*, const char*> names[] = {
-        {"../x", "___x"}, {"a/b\\c:d", "a_b_c_d"}, {"..", "__"}, {".", "_"}, {"", "_"},
-        {".hidden", "_hidden"}, {"a.b", "a.b"}, {"A..", "A.."}};
+    const std::pair<const char*, const char*> names[] = {{"../x", "___x"}, {"a/b\\c:d", "a_b_c_d"},
+                                                         {"..", "__"},     {".", "_"},
+                                                         {"", "_"},        {".hidden", "_hidden"},
+                                                         {"a.b", "a.b"},   {"A..", "A.."}};
     for (const auto& [id, name] : names) EXPECT_EQ(survey_file_name(id), name) << id;
     const std::string f = write("k.m77t", lines({m77t_line("../up", 0, 0), m77t_line("../up", 0, 0.01)}));
     UiScript script = points_and_tracks({dtTOPO});
@@ -287,9 +293,10 @@ TEST_F(FormelleTest, SurveyIdentifiersCannotLeadOutOfTheOutputFolder)
 // kept. A layer of an earlier run is replaced, not added to.
 TEST_F(FormelleTest, SurveySeenAgainIsAddedToItsOwnLayers)
 {
-    const std::string f = write("key1.m77t", lines({m77t_line("A", 0, 0.00), m77t_line("A", 0, 0.01), m77t_line("A", 0, 0.02),
-                                                   m77t_line("B", 1, 1.00), m77t_line("B", 1, 1.01),
-                                                   m77t_line("A", 0, 0.03, "55"), m77t_line("A", 0, 0.04, "66")}));
+    const std::string f = write("key1.m77t",
+                                lines({m77t_line("A", 0, 0.00), m77t_line("A", 0, 0.01), m77t_line("A", 0, 0.02),
+                                       m77t_line("B", 1, 1.00), m77t_line("B", 1, 1.01), m77t_line("A", 0, 0.03, "55"),
+                                       m77t_line("A", 0, 0.04, "66")}));
     UiScript script = points_and_tracks({dtTOPO});
     script.options.shapeFileType = "Multiple";
     for (int run_ = 0; run_ < 2; ++run_) {
@@ -317,10 +324,10 @@ TEST_F(FormelleTest, SurveySeenAgainIsAddedToItsOwnLayers)
 // the survey before it ended with.
 TEST_F(FormelleTest, NextSurveyDoesNotCarryTheLineIdBefore)
 {
-    const std::string f = write("key1.m77t", lines({m77t_line("s1", 0, 0.00, "", "", "LX"), m77t_line("s1", 0, 0.01, "", "", "LX"),
-                                                   m77t_line("s1", 0, 0.02, "", "", "LX"),
-                                                   m77t_line("s2", 0, 0.50), m77t_line("s2", 0, 0.51), m77t_line("s2", 0, 0.52),
-                                                   m77t_line("s2", 0, 0.53)}));
+    const std::string f = write("key1.m77t",
+                                lines({m77t_line("s1", 0, 0.00, "", "", "LX"), m77t_line("s1", 0, 0.01, "", "", "LX"),
+                                       m77t_line("s1", 0, 0.02, "", "", "LX"), m77t_line("s2", 0, 0.50),
+                                       m77t_line("s2", 0, 0.51), m77t_line("s2", 0, 0.52), m77t_line("s2", 0, 0.53)}));
     const RunResult r = run({f}, points_and_tracks({dtTOPO}));
     ASSERT_TRUE(r.completed) << prompts_.last_text();
     EXPECT_EQ(segments(out("KEY1_navcov.shp"), out("KEY1_navcov.dbf")),
@@ -404,7 +411,8 @@ TEST_F(FormelleTest, ReadOnlyFolderIsReportedAndLosesNothing)
     const RunResult r = run({f}, points_and_tracks({dtTOPO}));
     EXPECT_FALSE(r.completed);
     EXPECT_TRUE(prompts_.said("Survey: s1\r\nprocess_surveys Error: process input data file(s)\r\n"
-                              "Unable to Create Data-Pts Shape File " + out("KEY1.shp")));
+                              "Unable to Create Data-Pts Shape File " +
+                              out("KEY1.shp")));
     std::string kept;
     ASSERT_TRUE(read_file(out("KEY1.shp"), kept));
     EXPECT_EQ(kept, "earlier");
@@ -428,7 +436,7 @@ TEST_F(FormelleTest, ALayerThatIsAnInputIsRefused)
         std::string linkTo;  // a chosen file in the data folder, for links
         bool hard;
         bool multiple;
-        std::string layer;   // the layer's file refused
+        std::string layer;  // the layer's file refused
     } cases[] = {
         {"KEY1.dbf", "", false, false, "KEY1.dbf"},
         {"key1.SHX", "", false, false, "KEY1.shx"},
@@ -447,13 +455,15 @@ TEST_F(FormelleTest, ALayerThatIsAnInputIsRefused)
         } else {
             files.push_back(write(c.linkTo, b));
             if (c.hard) fs::create_hard_link(files.back(), out(c.name));
-            else fs::create_symlink(files.back(), out(c.name));
+            else
+                fs::create_symlink(files.back(), out(c.name));
         }
         UiScript script = points_and_tracks({dtTOPO});
         if (c.multiple) script.options.shapeFileType = "Multiple";
         const RunResult r = run(files, script);
         EXPECT_FALSE(r.completed);
-        EXPECT_TRUE(prompts_.said("STOP! Output file is one of the input files: " + out(c.layer))) << prompts_.last_text();
+        EXPECT_TRUE(prompts_.said("STOP! Output file is one of the input files: " + out(c.layer)))
+            << prompts_.last_text();
         std::string kept;
         ASSERT_TRUE(read_file(files.back(), kept));
         EXPECT_EQ(kept, b);

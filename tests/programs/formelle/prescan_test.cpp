@@ -52,8 +52,8 @@ protected:
 TEST_F(FormelleScan, KeyFileAgainstOneSurveyPerFile)
 {
     const std::string key = write("many.m77t", lines({m77t_line("SURVEY_ID", 0, 0), m77t_line("s1", 10, 20, "100"),
-                                                     m77t_line("s2", 11, 21), m77t_line("s3", 12, 22),
-                                                     m77t_line("s3", 12.5, 22.5, "", "", "", "1.5")}));
+                                                      m77t_line("s2", 11, 21), m77t_line("s3", 12, 22),
+                                                      m77t_line("s3", 12.5, 22.5, "", "", "", "1.5")}));
     ASSERT_TRUE(open({key}));
     ASSERT_EQ(state_.surveys.size(), 3u);
     EXPECT_EQ(state_.surveys[2].InfoSurvid, "s3");
@@ -85,7 +85,7 @@ TEST_F(FormelleScan, RefusedInputNamesItsFault)
     xyz.push_back("10,north,5");
     const std::string badXyz = write("bad.xyz", lines(xyz));
     const std::string titleTwice = write("t.m77t", lines({m77t_line("SURVEY_ID", 0, 0), m77t_line("s1", 1, 1),
-                                                         "SURVEY_ID\tTIMEZONE\tDATE\tTIME\tLAT\tLON"}));
+                                                          "SURVEY_ID\tTIMEZONE\tDATE\tTIME\tLAT\tLON"}));
     const std::string shortB93 = write("short.b93", std::string(14 * 2 + 5, '\0'));
     const std::string other = write("notes.txt", "x");
 
@@ -94,8 +94,7 @@ TEST_F(FormelleScan, RefusedInputNamesItsFault)
     EXPECT_EQ(refusal({badXyz}), "Bad Latitude in ASCII XYZ File at record 12");
     EXPECT_NE(refusal({titleTwice}).find("'LAT' is not a valid floating point value (t.m77t, line 3)"),
               std::string::npos);
-    EXPECT_NE(refusal({shortB93}).find("Incomplete last record (5 of 14 bytes) in short.b93"),
-              std::string::npos)
+    EXPECT_NE(refusal({shortB93}).find("Incomplete last record (5 of 14 bytes) in short.b93"), std::string::npos)
         << refusal({shortB93});
 }
 

@@ -67,8 +67,12 @@ TEST(FormelleTables, ParameterNamesByInputKind)
         {dfM77T, {dtTOPO, dtFREEAIR}, duNONE, false, {"Corr_Depth", "Free_Air_G"}, 1.0},
         {dfA77, {dtTTIME, dtLINEID, dtPTID}, duNONE, false, {"Unc_Depth", "Line_Id", "Point_Id"}, 1.0},
         {dfA93, {}, duNONE, false, {"Corr_Depth_meters"}, 1.0},
-        {dfM88T, {dtTOTMAG, dtTOTMAG2, dtMAGDICORR, dtPTID}, duNONE, false,
-         {"Mag_TotObs", "Mag_TotCor", "Mag_Dicorr", "Point_Id"}, 1.0},
+        {dfM88T,
+         {dtTOTMAG, dtTOTMAG2, dtMAGDICORR, dtPTID},
+         duNONE,
+         false,
+         {"Mag_TotObs", "Mag_TotCor", "Mag_Dicorr", "Point_Id"},
+         1.0},
         {dfXYA, {dtTOPO}, duFEET, true, {"Corr_Depth_feet"}, -1.0},
         {dfXYS, {dtTTIME}, duFATHOMS, false, {"Unc_Depth_fathoms"}, 1.0},
         {dfXYD, {dtFREEAIR}, duNONE, false, {"Free_Air_Gravity"}, 1.0},
@@ -114,7 +118,7 @@ TEST(FormelleTables, CartoCodesDecideWhetherADepthIsKept)
         const char* code;
         bool drops;
     };
-    const Case cases[] = {{true, "711", false}, {true, "869", true},  {true, "500", false}, {true, "112", false},
+    const Case cases[] = {{true, "711", false},  {true, "869", true},  {true, "500", false}, {true, "112", false},
                           {false, "711", false}, {false, "869", true}, {false, "112", true}, {false, "500", false}};
     for (const Case& c : cases) {
         s.cartoCodesLoaded = c.loaded;

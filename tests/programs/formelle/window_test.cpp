@@ -58,8 +58,8 @@ protected:
     }
     void write_settings()
     {
-        write_user_ini("[General]\r\nVERSION=7.1\r\n[Path]\r\nWORK=" + root_.file("work") + "\r\nSOFTWARE=" +
-                       root_.file("soft") + "/\r\n");
+        write_user_ini("[General]\r\nVERSION=7.1\r\n[Path]\r\nWORK=" + root_.file("work") +
+                       "\r\nSOFTWARE=" + root_.file("soft") + "/\r\n");
     }
 };
 
@@ -67,7 +67,10 @@ class ScriptedWindow : public TFormMain {
 public:
     explicit ScriptedWindow(UiScript script) : script_(std::move(script)) {}
     bool show_layer_options(LayerOptions& o, bool m) override { return script_.show_layer_options(o, m); }
-    bool choose_m77_params(const TparamFlags& a, std::vector<int>& c) override { return script_.choose_m77_params(a, c); }
+    bool choose_m77_params(const TparamFlags& a, std::vector<int>& c) override
+    {
+        return script_.choose_m77_params(a, c);
+    }
     ScriptedUi script_;
 };
 
@@ -168,7 +171,8 @@ TEST_F(FormelleWindowTest, OpenRunsTheLayersAndStartsLitora)
     ScriptedWindow w(script);
     ASSERT_TRUE(w.created());
     fs::create_directories(root_.path() / "KEY9");
-    const std::string in = root_.write("KEY9/s1.m77t", lines({m77t_line("s1", 1, 2, "50"), m77t_line("s1", 1, 2.01, "60")}));
+    const std::string in = root_.write("KEY9/s1.m77t",
+                                       lines({m77t_line("s1", 1, 2, "50"), m77t_line("s1", 1, 2.01, "60")}));
     prompts_.fileAnswers = {in, root_.file("out")};
     prompts_.answers = {MsgAnswer::Yes};
     w.menuFileOpen->trigger();
@@ -177,11 +181,11 @@ TEST_F(FormelleWindowTest, OpenRunsTheLayersAndStartsLitora)
     EXPECT_EQ(prompts_.fileRequests.front().caption, "Locate Data File(s)");
     EXPECT_EQ(w.statusbarMain->currentMessage(), "Open Data File(s)");
     ASSERT_EQ(sys_.starts.size(), 1u);
-    EXPECT_EQ(sys_.starts[0].argv, (std::vector<std::string>{root_.file("soft") + "/Litora", root_.file("out") + "/",
-                                                             "KEY9_coast", "1001000", "999000", "2000000", "2010000",
-                                                             "False", "2"}));
+    EXPECT_EQ(sys_.starts[0].argv,
+              (std::vector<std::string>{root_.file("soft") + "/Litora", root_.file("out") + "/", "KEY9_coast",
+                                        "1001000", "999000", "2000000", "2010000", "False", "2"}));
     // The folder that holds the key became [Path] WORK.
-    EXPECT_EQ(w.state().workFolder, root_.file("") );
+    EXPECT_EQ(w.state().workFolder, root_.file(""));
 
     sys_.startFails = true;
     prompts_.fileAnswers = {in, root_.file("out")};

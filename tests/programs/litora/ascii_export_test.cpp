@@ -29,9 +29,8 @@ std::string a00(double lat, double lon, int pen)
 const std::string gmtCoast = join_crlf({">", "1.0\t1.0", "2.0\t2.0", "12.0\t2.0", "13.0\t3.0", "5.0\t4.0", "END",
                                         "id 7", "6.0\t6.0", "-1.0\t6.0", "7.0\t6.0"});
 
-const std::vector<std::string> gmtCoastA00 = {a00(1, 1, 0),  a00(2, 2, 1), a00(2, 12, 1),
-                                              a00(3, 13, 0), a00(4, 5, 1), a00(6, 6, 0),
-                                              a00(6, -1, 1), a00(6, 7, 1)};
+const std::vector<std::string> gmtCoastA00 = {a00(1, 1, 0), a00(2, 2, 1), a00(2, 12, 1), a00(3, 13, 0),
+                                              a00(4, 5, 1), a00(6, 6, 0), a00(6, -1, 1), a00(6, 7, 1)};
 
 struct AsciiExport {
     TempDir dir;
@@ -89,7 +88,8 @@ TEST(AsciiExport, AMissingInputFailsTheSaveWithoutTouchingTheOutput)
     t.dir.write("out.a00", "kept\r\n");
     t.layers.coastFile = t.dir.file("gone.dat");
     EXPECT_FALSE(t.save(t.dir.file("out.a00")).ok);
-    EXPECT_EQ(t.prompts.last_text().rfind("save_marvik_coast  Open input coast file\n", 0), 0u) << t.prompts.last_text();
+    EXPECT_EQ(t.prompts.last_text().rfind("save_marvik_coast  Open input coast file\n", 0), 0u)
+        << t.prompts.last_text();
     EXPECT_EQ(t.dir.read("out.a00"), "kept\r\n");
 }
 

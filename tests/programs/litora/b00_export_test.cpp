@@ -63,31 +63,30 @@ struct B00Export {
 
 TEST(B00Export, SegmentsAreCutAtTheViewWithTheirPenCodes)
 {
-    B00Export t({
-                    // Wholly inside: every point with its own code.
-                    b00_segment(deg({{1, 1, 0}, {2, 2, 5}, {3, 3, 13}})),
-                    // Leaves for two points: drawn to the first outside, then
-                    // restarted at the last outside.
-                    b00_segment(deg({{1, 5, 0}, {2, 5, 1}, {2, 12, 1}, {3, 12, 1}, {4, 5, 1}})),
-                    // Leaves for one point: the segment goes on.
-                    b00_segment(deg({{5, 1, 0}, {5, 2, 1}, {5, -1, 1}, {5, 3, 1}})),
-                    // Outside the view: skipped by its box.
-                    b00_segment(deg({{20, 20, 0}, {21, 21, 1}})),
-                    // Starts inside and leaves at once: the start comes first.
-                    b00_segment(deg({{8, 8, 0}, {8, 12, 1}})),
-                    // Starts outside: the start is the outside point.
-                    b00_segment(deg({{9, -2, 0}, {9, 2, 1}})),
-                },
-                view_box(10, 0, 0, 10));
+    B00Export t(
+        {
+            // Wholly inside: every point with its own code.
+            b00_segment(deg({{1, 1, 0}, {2, 2, 5}, {3, 3, 13}})),
+            // Leaves for two points: drawn to the first outside, then
+            // restarted at the last outside.
+            b00_segment(deg({{1, 5, 0}, {2, 5, 1}, {2, 12, 1}, {3, 12, 1}, {4, 5, 1}})),
+            // Leaves for one point: the segment goes on.
+            b00_segment(deg({{5, 1, 0}, {5, 2, 1}, {5, -1, 1}, {5, 3, 1}})),
+            // Outside the view: skipped by its box.
+            b00_segment(deg({{20, 20, 0}, {21, 21, 1}})),
+            // Starts inside and leaves at once: the start comes first.
+            b00_segment(deg({{8, 8, 0}, {8, 12, 1}})),
+            // Starts outside: the start is the outside point.
+            b00_segment(deg({{9, -2, 0}, {9, 2, 1}})),
+        },
+        view_box(10, 0, 0, 10));
     const SaveOutcome r = t.save(dfA00);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.files, std::vector<std::string>{t.dir.file("out.txt")});
     const std::vector<std::string> want = {
-        a00(1, 1, 0),  a00(2, 2, 5),  a00(3, 3, 13),
-        a00(1, 5, 0),  a00(2, 5, 1),  a00(2, 12, 30030), a00(3, 12, 0), a00(4, 5, 1),
-        a00(5, 1, 0),  a00(5, 2, 1),  a00(5, -1, 30030), a00(5, 3, 1),
-        a00(8, 8, 0),  a00(8, 12, 30030),
-        a00(9, -2, 0), a00(9, 2, 1),
+        a00(1, 1, 0),  a00(2, 2, 5),      a00(3, 3, 13), a00(1, 5, 0), a00(2, 5, 1),      a00(2, 12, 30030),
+        a00(3, 12, 0), a00(4, 5, 1),      a00(5, 1, 0),  a00(5, 2, 1), a00(5, -1, 30030), a00(5, 3, 1),
+        a00(8, 8, 0),  a00(8, 12, 30030), a00(9, -2, 0), a00(9, 2, 1),
     };
     EXPECT_EQ(t.lines(), want);
     EXPECT_EQ(r.segments, 6);
@@ -150,7 +149,8 @@ TEST(B00Export, ADamagedFileFailsTheSaveAndLeavesTheOldOutput)
     EXPECT_TRUE(r.files.empty());
     EXPECT_EQ(t.dir.read("out.txt"), "earlier export\r\n");
     ASSERT_FALSE(t.prompts.messages.empty());
-    EXPECT_EQ(t.prompts.last_text().rfind("save_marvik_coast  Read input coast file header\nCoastline file is damaged", 0),
+    EXPECT_EQ(t.prompts.last_text().rfind("save_marvik_coast  Read input coast file header\nCoastline file is damaged",
+                                          0),
               0u)
         << t.prompts.last_text();
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.dir.path()), {}), 2) << "no temporary file left";
@@ -161,7 +161,8 @@ TEST(B00Export, AMissingInputIsReportedAtOpeningAndWritesNothing)
     B00Export t({b00_segment(deg({{1, 1, 0}, {2, 2, 1}}))}, view_box(10, 0, 0, 10));
     t.layers.coastFile = t.dir.file("gone.b00");
     EXPECT_FALSE(t.save(dfA00).ok);
-    EXPECT_EQ(t.prompts.last_text().rfind("save_marvik_coast  Open input coast file\n", 0), 0u) << t.prompts.last_text();
+    EXPECT_EQ(t.prompts.last_text().rfind("save_marvik_coast  Open input coast file\n", 0), 0u)
+        << t.prompts.last_text();
     EXPECT_FALSE(std::filesystem::exists(t.dir.file("out.txt")));
 }
 

@@ -27,8 +27,12 @@ TEST(CoastFormatChoice, EachItemSetsItsFormatDelimiterAndMarker)
         std::string delim, marker;
     };
     const std::vector<Case> cases = {
-        {0, dfA00, "", ""},          {1, dfCST_GMTASC, "\t", ">"},      {2, dfCST_UNGEN, ",", ""},
-        {3, dfCST_MATLAB, "\t", "nan nan"}, {4, dfCST_SPLUS, "\t", "NA NA"}, {5, dfCST_MAPGEN, "\t", "# -b"},
+        {0, dfA00, "", ""},
+        {1, dfCST_GMTASC, "\t", ">"},
+        {2, dfCST_UNGEN, ",", ""},
+        {3, dfCST_MATLAB, "\t", "nan nan"},
+        {4, dfCST_SPLUS, "\t", "NA NA"},
+        {5, dfCST_MAPGEN, "\t", "# -b"},
         {7, dfSHPT_ARC, "", ""},
     };
     RecordingPrompts prompts;
@@ -76,7 +80,8 @@ TEST(CoastFormatChoice, RefusalsKeepTheDialogOpenAndTheEarlierResults)
     };
     const std::vector<Case> cases = {
         {-1, 5, false, "", "Stop! Choose Output Format!"},
-        {7, 1, false, "", "Sorry, only GSHHS and Imported Shape File coasts can be exported to shapefiles at this time."},
+        {7, 1, false, "",
+         "Sorry, only GSHHS and Imported Shape File coasts can be exported to shapefiles at this time."},
         {7, 4, false, "", "Sorry, only GSHHS"},
         {7, 13, false, "", "Sorry, only GSHHS"},
         {7, 0, false, "", "Sorry, only GSHHS"},

@@ -32,9 +32,9 @@ TEST(ExtraPoints, EverySourceFillsEachEdgeFromItsOwnStart)
     test::ShapeFixture shapes;
     shapes.shapes = {{{{2, 0}, {2, north / 1e6}}}, {{{3, 0}, {3, north / 1e6}}}};
     test::write_shapefile(dir.file("edges"), SHPT_ARC, shapes);
-    const std::string b00 = dir.write(
-        "edges.b00", test::b00_bytes({test::b00_segment({{0, mdeg(2), 0}, {north, mdeg(2), 1}}),
-                                      test::b00_segment({{0, mdeg(3), 0}, {north, mdeg(3), 1}})}));
+    const std::string b00 = dir.write("edges.b00",
+                                      test::b00_bytes({test::b00_segment({{0, mdeg(2), 0}, {north, mdeg(2), 1}}),
+                                                       test::b00_segment({{0, mdeg(3), 0}, {north, mdeg(3), 1}})}));
     const std::string ascii =
         dir.write("edges.dat", join_crlf({">", "2.0\t0.0", "2.0\t0.022498", ">", "3.0\t0.0", "3.0\t0.022498"}));
 

@@ -21,9 +21,17 @@ TEST(LitoraCommandLine, SevenOrMoreParametersGiveFolderNameAreaFrameAndDivisor)
     const std::vector<Case> cases = {
         // What the layer program sends: folder with its delimiter, <key>_coast, True, 2.
         {{"/data/out/", "ab12_coast", "45000000", "40000000", "350000000", "355000000", "True", "2"},
-         true, true, box, 2, false},
+         true,
+         true,
+         box,
+         2,
+         false},
         {{"/data/out/", "ab12_coast", "45000000", "40000000", "-10000000", "-5000000", "False"},
-         true, true, box180, 1, false},
+         true,
+         true,
+         box180,
+         1,
+         false},
         // The frame word is exact: "true" is the -180..180 frame.
         {{"/d/", "c", "45000000", "40000000", "-10000000", "-5000000", "true"}, true, true, box180, 1, false},
         // Six parameters: none is used.

@@ -43,7 +43,7 @@ using test::TempDir;
 const std::string gshhsL1 = std::string(MARVIK_SHIPPED_COASTLINES) + "/GSHHS_shp/c/GSHHS_c_L1.shp";
 
 const std::vector<std::string> handOff = {"/data/out/", "ab12_coast", "45000000", "40000000",
-                                          "350000000", "355000000", "True", "2"};
+                                          "350000000",  "355000000",  "True",     "2"};
 
 class LitoraWindowTest : public test::IsolatedSettingsTest {
 protected:
@@ -370,7 +370,8 @@ TEST_F(LitoraWindowTest, AShapefileOfTheWrongTypeEndsTheCoastlineAtSave)
     choose_format(*w, 0);
     prompts_.fileAnswers.push_back(data.file("out.a00"));
     w->save_as_command();
-    EXPECT_TRUE(prompts_.said("Stop! GSHHS/Imported Shapefile(s) Coastlines must be PolyLine or Polygon shapefile type"));
+    EXPECT_TRUE(
+        prompts_.said("Stop! GSHHS/Imported Shapefile(s) Coastlines must be PolyLine or Polygon shapefile type"));
     EXPECT_EQ(prompts_.last_text(), "Coastline File Save Failed:\nout");
     EXPECT_EQ(w->state().coastType, 0);
     EXPECT_TRUE(w->menuCoastlinesNone->isChecked());
@@ -404,8 +405,7 @@ TEST_F(LitoraWindowTest, SaveAsHandsTheCoastTypeOverAndACancelWritesNothing)
     choose_format(*w, 1);
     prompts_.fileAnswers.push_back(data.file("far"));
     w->save_as_command();
-    EXPECT_EQ(prompts_.last_text(),
-              "Coastline File Save Failed:\nfar\nNo coastline lies within the map limits.");
+    EXPECT_EQ(prompts_.last_text(), "Coastline File Save Failed:\nfar\nNo coastline lies within the map limits.");
     EXPECT_FALSE(std::filesystem::exists(data.file("far.dat")));
 }
 

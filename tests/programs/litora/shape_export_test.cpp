@@ -41,8 +41,8 @@ std::vector<std::string> names(const std::vector<ShapeField>& fields)
 
 TEST(ShapeExportTable, GshhsAndWdb2TablesAreRebuiltToOneLayout)
 {
-    const std::vector<ShapeField> gshhs = {{"id", 0, 80, 0},        {"level", 1, 9, 0},      {"source", 0, 80, 0},
-                                           {"parent_id", 1, 9, 0},  {"sibling_id", 1, 9, 0}, {"area", 2, 24, 15}};
+    const std::vector<ShapeField> gshhs = {{"id", 0, 80, 0},       {"level", 1, 9, 0},      {"source", 0, 80, 0},
+                                           {"parent_id", 1, 9, 0}, {"sibling_id", 1, 9, 0}, {"area", 2, 24, 15}};
     const std::vector<ShapeField> river = {{"FID", 1, 9, 0}};
     const std::vector<ShapeField> border = {{"id", 0, 80, 0}, {"level", 1, 9, 0}};
     const std::vector<std::string> seven = {"id", "level", "source", "parent_id", "sibling_id", "type", "resolution"};
@@ -63,8 +63,7 @@ TEST(ShapeExportTable, GshhsAndWdb2TablesAreRebuiltToOneLayout)
         {kindRiver, "WDBII_river_h_L3", river, {"IntToStr", "-1", "WDBII", "-1", "-1", "Small River", "High"}},
         {kindRiver, "WDBII_river_c_L09", river, {"IntToStr", "-1", "WDBII", "-1", "-1", "", "Crude"}},
         {kindBorder, "WDBII_border_i_L1", border, {"", "", "WDBII", "-1", "-1", "Country Border", "Intermediate"}},
-        {kindBorder, "WDBII_border_f_L2", border,
-         {"", "", "WDBII", "-1", "-1", "Province/U.S. State Border", "Full"}},
+        {kindBorder, "WDBII_border_f_L2", border, {"", "", "WDBII", "-1", "-1", "Province/U.S. State Border", "Full"}},
         {kindBorder, "WDBII_border_c_L3", border, {"", "", "WDBII", "-1", "-1", "Oceanic State Border", "Crude"}},
     };
     for (const Case& c : cases) {
@@ -83,8 +82,7 @@ TEST(ShapeExportTable, OtherTablesAreCopiedAsTheyStand)
 {
     const std::vector<ShapeField> own = {{"ID", 1, 6, 0}, {"NAME", 0, 12, 0}};
     const std::vector<ShapeField> gshhsMinusOne = {{"id", 0, 80, 0}, {"level", 1, 9, 0}, {"source", 0, 80, 0}};
-    for (const auto& [kind, base, fields] :
-         std::vector<std::tuple<std::uint8_t, std::string, std::vector<ShapeField>>>{
+    for (const auto& [kind, base, fields] : std::vector<std::tuple<std::uint8_t, std::string, std::vector<ShapeField>>>{
              {kindOther, "harbour", own},
              {kindShoreline, "GSHHS_c_L1", gshhsMinusOne},
              {kindRiver, "WDBII_river_c_L01", own},
@@ -277,7 +275,10 @@ TEST(ShapeExport, AGshhsSetBecomesShoreRiverAndBorderShapefilesWithOneTableLayou
     const auto types = count_values(shore, 5);
     EXPECT_GT(types.count("Land Mass"), 0u);
     EXPECT_GT(types.count("Lake"), 0u);
-    const std::map<std::string, std::string> levels = {{"Land Mass", "1"}, {"Lake", "2"}, {"Island", "3"}, {"Pond", "4"}};
+    const std::map<std::string, std::string> levels = {{"Land Mass", "1"},
+                                                       {"Lake", "2"},
+                                                       {"Island", "3"},
+                                                       {"Pond", "4"}};
     for (const auto& row : shore.rows) EXPECT_EQ(row[1], levels.at(row[5]));
 
     const Table river = read_output(r.files[1]);
@@ -289,14 +290,15 @@ TEST(ShapeExport, AGshhsSetBecomesShoreRiverAndBorderShapefilesWithOneTableLayou
                                             row[5] == "Major River" ? "Major River" : "Medium River", "Crude"}));
     }
     const Table border = read_output(r.files[2]);
-    EXPECT_EQ(count_values(border, 5), (std::map<std::string, int>{{"Country Border", static_cast<int>(border.rows.size())}}));
+    EXPECT_EQ(count_values(border, 5),
+              (std::map<std::string, int>{{"Country Border", static_cast<int>(border.rows.size())}}));
     EXPECT_EQ(count_values(border, 2), (std::map<std::string, int>{{"WDBII", static_cast<int>(border.rows.size())}}));
 }
 
 TEST(ShapeExport, AGshhsSetInTextGivesOneFilePerKind)
 {
-    ShapeExport t({gshhsFolder + "GSHHS_c_L1.shp", gshhsFolder + "GSHHS_c_L2.shp",
-                   wdb2Folder + "WDBII_river_c_L01.shp", wdb2Folder + "WDBII_border_c_L1.shp"},
+    ShapeExport t({gshhsFolder + "GSHHS_c_L1.shp", gshhsFolder + "GSHHS_c_L2.shp", wdb2Folder + "WDBII_river_c_L01.shp",
+                   wdb2Folder + "WDBII_border_c_L1.shp"},
                   view_box(50, 40, -95, -75));
     const SaveOutcome r = t.save(t.dir.file("lakes.gen"), dfCST_UNGEN);
     ASSERT_TRUE(r.ok);
@@ -340,7 +342,10 @@ TEST(ShapeExport, ASingleImportedShapefileKeepsItsTableValuesAndEmptyCells)
 {
     TempDir in;
     TableShapefile a;
-    a.fields = {{"ID", FTInteger, 6, 0}, {"NAME", FTString, 12, 0}, {"DEPTH", FTDouble, 12, 3}, {"OK", FTLogical, 1, 0}};
+    a.fields = {{"ID", FTInteger, 6, 0},
+                {"NAME", FTString, 12, 0},
+                {"DEPTH", FTDouble, 12, 3},
+                {"OK", FTLogical, 1, 0}};
     a.shapes = {{{{1, 1, 0}, {2, 2, 0}}}, {{{3, 3, 0}, {4, 4, 0}}}};
     a.rows = {{"4", "pier", "-12.5", "T"}, {"", "", "", ""}};
     test::write_table_shapefile(in.file("harbour"), SHPT_ARC, a);
@@ -385,7 +390,8 @@ TEST(ShapeExport, AWrongShapeTypeSwitchesTheCoastlineOffAndFailsTheSave)
     ShapeExport t({in.file("points.shp"), in.file("good.shp")}, view_box(10, 0, 0, 10));
     const SaveOutcome r = t.save(t.dir.file("coast.shp"), dfSHPT_ARC);
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(t.prompts.said("Stop! GSHHS/Imported Shapefile(s) Coastlines must be PolyLine or Polygon shapefile type"));
+    EXPECT_TRUE(
+        t.prompts.said("Stop! GSHHS/Imported Shapefile(s) Coastlines must be PolyLine or Polygon shapefile type"));
     EXPECT_EQ(t.map.coastType, 0);
     EXPECT_TRUE(t.layers.coastFile.empty());
     EXPECT_FALSE(fs::exists(t.dir.file("coast.shp")));
@@ -563,9 +569,9 @@ TEST(ShapeExport, ANullShapeIsNotedAndSkipped)
 TEST(ShapeExport, ShapeTypesByFormatAndAFormatThatIsNone)
 {
     const std::vector<std::pair<TdataFormat, int>> cases = {
-        {dfSHPT_NULL, 0},       {dfSHPT_POINT, 1},       {dfSHPT_ARC, 3},        {dfSHPT_POLYGON, 5},
-        {dfSHPT_MULTIPOINT, 8}, {dfSHPT_POINTZ, 11},     {dfSHPT_ARCZ, 13},      {dfSHPT_POLYGONZ, 15},
-        {dfSHPT_MULTIPOINTZ, 18}, {dfSHPT_POINTM, 21},   {dfSHPT_ARCM, 23},      {dfSHPT_POLYGONM, 25},
+        {dfSHPT_NULL, 0},         {dfSHPT_POINT, 1},       {dfSHPT_ARC, 3},   {dfSHPT_POLYGON, 5},
+        {dfSHPT_MULTIPOINT, 8},   {dfSHPT_POINTZ, 11},     {dfSHPT_ARCZ, 13}, {dfSHPT_POLYGONZ, 15},
+        {dfSHPT_MULTIPOINTZ, 18}, {dfSHPT_POINTM, 21},     {dfSHPT_ARCM, 23}, {dfSHPT_POLYGONM, 25},
         {dfSHPT_MULTIPOINTM, 28}, {dfSHPT_MULTIPATCH, 31},
     };
     for (const auto& [format, type] : cases) EXPECT_EQ(shapelib_type(format), type) << static_cast<int>(format);

@@ -11,8 +11,7 @@ namespace {
 
 std::int32_t md(double deg) { return static_cast<std::int32_t>(deg * 1e6 + (deg < 0 ? -0.5 : 0.5)); }
 
-Tlimits box(double top, double bottom, double left, double right, bool zero360 = false,
-            TlimitsStyle style = lsZOOMED)
+Tlimits box(double top, double bottom, double left, double right, bool zero360 = false, TlimitsStyle style = lsZOOMED)
 {
     return Tlimits{style, md(top), md(bottom), md(left), md(right), zero360};
 }
@@ -59,57 +58,87 @@ TEST(Criteria, EachCriterionPassesAndFailsAtItsPosition)
          "111111111"},
         {"airborne platform", [](QuarionState& st, TtrkSurvData&, Tlimits&) { choose_platform(st, dptAIRBORNE); },
          "110111111"},
-        {"date after", [](QuarionState& st, TtrkSurvData&, Tlimits&) {
+        {"date after",
+         [](QuarionState& st, TtrkSurvData&, Tlimits&) {
              st.crit.dateActive = true, st.crit.critDateFrom = 20000102, st.crit.critDateTo = 20100101;
-         }, "111111110"},
-        {"date inside", [](QuarionState& st, TtrkSurvData&, Tlimits&) {
+         },
+         "111111110"},
+        {"date inside",
+         [](QuarionState& st, TtrkSurvData&, Tlimits&) {
              st.crit.dateActive = true, st.crit.critDateFrom = 20000101, st.crit.critDateTo = 20000101;
-         }, "111111111"},
-        {"years touching 1995-2000", [](QuarionState& st, TtrkSurvData&, Tlimits&) {
+         },
+         "111111111"},
+        {"years touching 1995-2000",
+         [](QuarionState& st, TtrkSurvData&, Tlimits&) {
              st.crit.yearActive = true, st.crit.critYearFrom = 1995, st.crit.critYearTo = 2000;
-         }, "111111111"},
-        {"years 1996-2000", [](QuarionState& st, TtrkSurvData&, Tlimits&) {
+         },
+         "111111111"},
+        {"years 1996-2000",
+         [](QuarionState& st, TtrkSurvData&, Tlimits&) {
              st.crit.yearActive = true, st.crit.critYearFrom = 1996, st.crit.critYearTo = 2000;
-         }, "111110111"},
-        {"id fragment ab in XAB12", [](QuarionState& st, TtrkSurvData& s, Tlimits&) {
+         },
+         "111110111"},
+        {"id fragment ab in XAB12",
+         [](QuarionState& st, TtrkSurvData& s, Tlimits&) {
              s.invSurvid = "XAB12", st.crit.survIdsActive = true, st.crit.critSurvIds = {"zz", "ab"};
-         }, "111111111"},
-        {"id fragment ab in XA-B12", [](QuarionState& st, TtrkSurvData& s, Tlimits&) {
+         },
+         "111111111"},
+        {"id fragment ab in XA-B12",
+         [](QuarionState& st, TtrkSurvData& s, Tlimits&) {
              s.invSurvid = "XA-B12", st.crit.survIdsActive = true, st.crit.critSurvIds = {"ab"};
-         }, "111111101"},
-        {"other institution", [](QuarionState& st, TtrkSurvData&, Tlimits&) {
+         },
+         "111111101"},
+        {"other institution",
+         [](QuarionState& st, TtrkSurvData&, Tlimits&) {
              st.crit.sourceProjActive = true, st.crit.critSources = {"WHOI"};
-         }, "111111011"},
-        {"marine passes when only projects are chosen", [](QuarionState& st, TtrkSurvData&, Tlimits&) {
+         },
+         "111111011"},
+        {"marine passes when only projects are chosen",
+         [](QuarionState& st, TtrkSurvData&, Tlimits&) {
              st.crit.sourceProjActive = true, st.crit.critProjects = {"P1", "P2"};
-         }, "111111111"},
-        {"airborne of another project", [](QuarionState& st, TtrkSurvData& s, Tlimits&) {
+         },
+         "111111111"},
+        {"airborne of another project",
+         [](QuarionState& st, TtrkSurvData& s, Tlimits&) {
              s.survPlatType = dptAIRBORNE, s.shInstProj = "P3";
              st.crit.sourceProjActive = true, st.crit.critProjects = {"P1", "P2"};
-         }, "111111011"},
-        {"area box apart", [](QuarionState& st, TtrkSurvData&, Tlimits&) {
+         },
+         "111111011"},
+        {"area box apart",
+         [](QuarionState& st, TtrkSurvData&, Tlimits&) {
              st.crit.areaActive = true, st.crit.searchArea = box(50, 40, 0, 10);
-         }, "111011111"},
-        {"area box containing the survey", [](QuarionState& st, TtrkSurvData&, Tlimits&) {
+         },
+         "111011111"},
+        {"area box containing the survey",
+         [](QuarionState& st, TtrkSurvData&, Tlimits&) {
              st.crit.areaActive = true, st.crit.searchArea = box(30, 0, 0, 30);
-         }, "111111111"},
-        {"area box overlapping, points outside", [](QuarionState& st, TtrkSurvData&, Tlimits&) {
+         },
+         "111111111"},
+        {"area box overlapping, points outside",
+         [](QuarionState& st, TtrkSurvData&, Tlimits&) {
              st.crit.areaActive = true, st.crit.searchArea = box(25, 21.2, 11.6, 12.4);
-         }, "111011111"},
-        {"area box overlapping, a point inside", [](QuarionState& st, TtrkSurvData&, Tlimits&) {
+         },
+         "111011111"},
+        {"area box overlapping, a point inside",
+         [](QuarionState& st, TtrkSurvData&, Tlimits&) {
              st.crit.areaActive = true, st.crit.searchArea = box(25, 19, 11.2, 11.8);
-         }, "111111111"},
-        {"area polygon around a point", [](QuarionState& st, TtrkSurvData&, Tlimits&) {
+         },
+         "111111111"},
+        {"area polygon around a point",
+         [](QuarionState& st, TtrkSurvData&, Tlimits&) {
              st.crit.areaActive = true;
              st.crit.searchPolygon = {{md(22), md(11)}, {md(22), md(12)}, {md(20), md(12)}};
              st.crit.searchArea = box(22, 20, 11, 12, false, lsPOLYGON);
-         }, "111111111"},
-        {"view apart: selected, not drawn", [](QuarionState& st, TtrkSurvData&, Tlimits& view) {
+         },
+         "111111111"},
+        {"view apart: selected, not drawn",
+         [](QuarionState& st, TtrkSurvData&, Tlimits& view) {
              st.crit.viewActive = true, view = box(80, 70, 100, 120);
-         }, "011111111"},
-        {"view holding a point", [](QuarionState& st, TtrkSurvData&, Tlimits& view) {
-             st.crit.viewActive = true, view = box(22, 21, 11, 12);
-         }, "111111111"},
+         },
+         "011111111"},
+        {"view holding a point",
+         [](QuarionState& st, TtrkSurvData&, Tlimits& view) { st.crit.viewActive = true, view = box(22, 21, 11, 12); },
+         "111111111"},
     };
     for (const Case& c : cases) {
         QuarionState st;

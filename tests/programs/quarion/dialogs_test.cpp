@@ -137,8 +137,11 @@ TEST(HeaderViews, PlatformTypeTyping)
         const char* typed;
         const char* shown;
         bool black;
-    } cases[] = {{"S", "9 S", true}, {"3", "3 ", false}, {"3 Aircraft", "3 Aircraft", true},
-                 {"1 Ship (surface)", "1 Ship (surface)", false}, {"9", "9 ", false}};
+    } cases[] = {{"S", "9 S", true},
+                 {"3", "3 ", false},
+                 {"3 Aircraft", "3 Aircraft", true},
+                 {"1 Ship (surface)", "1 Ship (surface)", false},
+                 {"9", "9 ", false}};
     for (const Case& c : cases) {
         bool black = false;
         EXPECT_EQ(fix_plat_type_text(c.typed, items, black), c.shown) << c.typed;
@@ -247,18 +250,18 @@ TEST(HeaderViewWriters, MarineHeaderAndExtrasWriteTheControlsBack)
     Th77tsRay x;
     x[58] = "05-NOV-99";
     x[64] = "DIGITAL";  // PARAM_SCSEIS
-    x[88] = "40";      // COUNT_SS
-    x[90] = "12";      // COUNT_REFR
-    x[92] = "300";     // COUNT_PTID
-    x[93] = "55.5";    // MILES_PTID
+    x[88] = "40";       // COUNT_SS
+    x[90] = "12";       // COUNT_REFR
+    x[92] = "300";      // COUNT_PTID
+    x[93] = "55.5";     // MILES_PTID
     x[94] = "N";
     ASSERT_TRUE(extras.get_h77tsray_data(x));
     Th77tsRay back = x;
     ASSERT_TRUE(extras.put_h77tsray_data(back, ndx));
     EXPECT_EQ(back[82], "300");  // COUNT_SCSEIS takes the PTID count
     EXPECT_EQ(back[83], "55.5");
-    EXPECT_EQ(back[84], "0");    // MCSEIS without digital data
-    EXPECT_EQ(back[88], "40");   // side-scan and refraction counts stay
+    EXPECT_EQ(back[84], "0");   // MCSEIS without digital data
+    EXPECT_EQ(back[88], "40");  // side-scan and refraction counts stay
     EXPECT_EQ(back[90], "12");
     EXPECT_EQ(back[94], "N");
     EXPECT_EQ(back[95], "N");
@@ -281,7 +284,8 @@ TEST(HeaderViewWriters, AirborneWriterChecksInOrder)
         const char* message;
     } cases[] = {
         {"params", [&] { view.edit("EditPARAMS_CO")->setText(""); }, "STOP! Empty PARAMS_CO field!"},
-        {"param letters", [&] { view.edit("EditPARAMS_CO")->setText("RT"); }, "STOP! Errors PARAMS_CO field characters!"},
+        {"param letters", [&] { view.edit("EditPARAMS_CO")->setText("RT"); },
+         "STOP! Errors PARAMS_CO field characters!"},
         {"creation date", [&] { h[3] = "19991301"; }, "Bad DATE_CREAT, muat be YYYYMMDD"},
         {"source", [&] { view.edit("EditINST_SRC")->setText(" "); }, "Empty INST_SRC, Enter Source Institution"},
         {"param value", [&] { view.edit("EditPARAM_TOTF")->setText("digi"); },

@@ -43,8 +43,7 @@ std::string m77t_record(const std::string& lat, const std::string& lon, const st
     return join_delimited(f, TAB, true, false);
 }
 
-std::string m88t_record(const std::string& lat, const std::string& lon, const std::string& obs,
-                        const std::string& cor)
+std::string m88t_record(const std::string& lat, const std::string& lon, const std::string& obs, const std::string& cor)
 {
     Tm88tRay f;
     f[m88tSURVEY_ID] = "A1";
@@ -127,7 +126,8 @@ TEST(Download, OwnFormatWholeSurveysAreCopiedWithHeaderKeptAndPlotReplaced)
     // Marine: plot and data came, the earlier header copy stays; airborne:
     // the data came, its header and plot are missing.
     EXPECT_EQ(f.st.statusHint, "Data files Downloaded: 3 of 5 files, 2 failed (see Diagnostics). "
-                               "Search and Download Saved:" + f.st.searchFolder);
+                               "Search and Download Saved:" +
+                                   f.st.searchFolder);
     EXPECT_TRUE(fetcher.calls.empty());
 }
 
@@ -236,8 +236,9 @@ TEST(Download, AnOutputThatIsTheArchivesFileIsRefused)
         f.st.crit.searchArea = Tlimits{lsZOOMED, 20000000, 0, 0, 30000000, false};
         RecordingFetcher fetcher;
         EXPECT_FALSE(download_selected(f.st, fetcher));
-        EXPECT_TRUE(prompts.said("download_search_datafiles ERROR Survey:M1STOP! Output file is one of the input files: " +
-                                 f.st.mgd77tFolder + "m1.m77t"))
+        EXPECT_TRUE(
+            prompts.said("download_search_datafiles ERROR Survey:M1STOP! Output file is one of the input files: " +
+                         f.st.mgd77tFolder + "m1.m77t"))
             << prompts.last_text();
         EXPECT_EQ(f.read(archive), f.marineData);
         EXPECT_EQ(f.read(survey_paths(f.st, f.marine).header), "HEADER");
@@ -251,13 +252,14 @@ TEST(Download, PolygonAcross180CutsTheRecordsInside)
 {
     marvik::test::RecordingPrompts prompts;
     Fixture f;
-    f.put(survey_paths(f.st, f.marine).data, m77t_title() + m77t_record("10", "175", "1") + "\r\n" +
-                                                 m77t_record("10", "-175", "2") + "\r\n" +
-                                                 m77t_record("10", "165", "3") + "\r\n" +
-                                                 m77t_record("10", "-165", "4") + "\r\n");
+    f.put(survey_paths(f.st, f.marine).data,
+          m77t_title() + m77t_record("10", "175", "1") + "\r\n" + m77t_record("10", "-175", "2") + "\r\n" +
+              m77t_record("10", "165", "3") + "\r\n" + m77t_record("10", "-165", "4") + "\r\n");
     f.st.crit.critPlatform = dptMARINE;
     f.st.crit.areaActive = true;
-    f.st.crit.searchPolygon = {{50000000, 170000000}, {50000000, -170000000}, {-50000000, -170000000},
+    f.st.crit.searchPolygon = {{50000000, 170000000},
+                               {50000000, -170000000},
+                               {-50000000, -170000000},
                                {-50000000, 170000000}};
     f.st.crit.searchArea = Tlimits{lsPOLYGON, 50000000, -50000000, 170000000, 190000000, true};
     f.st.dlSaveMode = 4;
@@ -277,7 +279,9 @@ TEST(Download, AFileWithoutATitleLineKeepsItsFirstRecord)
         std::uint8_t mode;
         TdataFormat format;
         std::string file;
-    } cases[] = {{4, dfM7788T, "m1.m77t"}, {2, dfM7788T, "MGD77T_key1.m77t"}, {4, dfXYA, "m1.xyz"},
+    } cases[] = {{4, dfM7788T, "m1.m77t"},
+                 {2, dfM7788T, "MGD77T_key1.m77t"},
+                 {4, dfXYA, "m1.xyz"},
                  {4, dfM88T, "m1.m88t"}};
     const std::string records = m77t_record("10.5", "20.5", "1") + "\r\n" + m77t_record("11.5", "21.5", "2") + "\r\n";
     for (bool titled : {false, true}) {
@@ -292,7 +296,7 @@ TEST(Download, AFileWithoutATitleLineKeepsItsFirstRecord)
             f.st.dlParams = {dtTOTMAG};
             RecordingFetcher fetcher;
             ASSERT_TRUE(download_selected(f.st, fetcher)) << prompts.last_text();
-            const std::string folder = c.format == dfXYA ? f.st.xyzFolder
+            const std::string folder = c.format == dfXYA    ? f.st.xyzFolder
                                        : c.format == dfM88T ? f.st.mag88tFolder
                                                             : f.st.mgd77tFolder;
             auto lines = split_lines(f.read(folder + c.file));

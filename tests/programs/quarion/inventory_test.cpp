@@ -20,8 +20,8 @@ struct Loaded {
     int problems = 0;
 };
 
-Loaded load_from(const marvik::test::TempDir& dir, TdataPlatType plat, const std::string& table,
-                 const std::string& nav, TdataType mode = dtALL, int maxSurveys = 100000)
+Loaded load_from(const marvik::test::TempDir& dir, TdataPlatType plat, const std::string& table, const std::string& nav,
+                 TdataType mode = dtALL, int maxSurveys = 100000)
 {
     const std::string t = plat == dptMARINE ? "trk_survey.h77ts" : "aeromag_survey.h88ts";
     const std::string n = plat == dptMARINE ? "trk_nav_cov.h77tn" : "aeromag_nav_cov.h88tn";
@@ -52,8 +52,8 @@ TEST(InventoryLoad, ReadsSurveyBoxTracksAndFieldsWithOrWithoutTitle)
 {
     marvik::test::RecordingPrompts prompts;
     marvik::test::TempDir dir;
-    const std::string nav = nav_table({nav_line("S1", {"10.5 20.25, 11.5 21.25", "12.5 22.25, 13.5 23.25"}),
-                                       nav_line("S2", {"170.5 1, -175 2"})});
+    const std::string nav = nav_table(
+        {nav_line("S1", {"10.5 20.25, 11.5 21.25", "12.5 22.25, 13.5 23.25"}), nav_line("S2", {"170.5 1, -175 2"})});
     for (bool title : {true, false}) {
         const std::string table = survey_table(
             {marine_survey("S1", 23.25, 20.25, 10.5, 13.5,
@@ -96,8 +96,11 @@ TEST(InventoryLoad, DateAddedCenturyAndMonths)
     struct Case {
         const char* text;
         int want;
-    } cases[] = {{"05-NOV-99", 19991105}, {"05-DEC-12", 20121205}, {"01-JAN-39", 20390101},
-                 {"01-JAN-40", 19400101}, {"31-XYZ-01", 20010031}};
+    } cases[] = {{"05-NOV-99", 19991105},
+                 {"05-DEC-12", 20121205},
+                 {"01-JAN-39", 20390101},
+                 {"01-JAN-40", 19400101},
+                 {"31-XYZ-01", 20010031}};
     for (const Case& c : cases) EXPECT_EQ(date_added_to_yyyymmdd(c.text), c.want) << c.text;
     EXPECT_THROW(date_added_to_yyyymmdd(""), MyException);
     EXPECT_THROW(date_added_to_yyyymmdd("xx-JAN-01"), MyException);
@@ -143,8 +146,7 @@ TEST(InventoryLoad, TruncatedGeometryDropsOnlyThatSurvey)
     cut = cut.substr(0, cut.size() - 12);  // the line was cut short
     const std::string nav = nav_table({cut, nav_line("S2", {"5 5, 6 6"}), "values ('S3"});
     Loaded r = load_from(dir, dptMARINE,
-                         survey_table({marine_survey("S1", 3, 1, 1, 3), marine_survey("S2", 6, 5, 5, 6)}, true),
-                         nav);
+                         survey_table({marine_survey("S1", 3, 1, 1, 3), marine_survey("S2", 6, 5, 5, 6)}, true), nav);
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(r.surveys.size(), 1u);
     EXPECT_EQ(r.surveys[0].invSurvid, "S2");
@@ -158,15 +160,14 @@ TEST(InventoryLoad, PlausibilityLinesAndSourceList)
     marvik::test::TempDir dir;
     std::string pts;
     for (int i = 0; i < 150; ++i) pts += (i ? ", " : "") + std::to_string(i % 10) + " 1";
-    const std::string nav =
-        nav_table({nav_line("S1", {pts}), nav_line("S2", {"1 1, 2 2"}), nav_line("S3", {"1 1, 2 2"})});
-    Loaded r = load_from(
-        dir, dptMARINE,
-        survey_table({marine_survey("S1", 2, 0, 0, 10, {{"COUNT_ALL", "1000"}}),
-                      marine_survey("S2", 2, 0, 0, 10, {{"COUNT_ALL", "0"}, {"INST_SHORT", "LDEO"}}),
-                      marine_survey("S3", 2, 0, 0, 10, {{"COUNT_ALL", "20"}, {"INST_SHORT", "WHOI"}})},
-                     true),
-        nav);
+    const std::string nav = nav_table(
+        {nav_line("S1", {pts}), nav_line("S2", {"1 1, 2 2"}), nav_line("S3", {"1 1, 2 2"})});
+    Loaded r = load_from(dir, dptMARINE,
+                         survey_table({marine_survey("S1", 2, 0, 0, 10, {{"COUNT_ALL", "1000"}}),
+                                       marine_survey("S2", 2, 0, 0, 10, {{"COUNT_ALL", "0"}, {"INST_SHORT", "LDEO"}}),
+                                       marine_survey("S3", 2, 0, 0, 10, {{"COUNT_ALL", "20"}, {"INST_SHORT", "WHOI"}})},
+                                      true),
+                         nav);
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(has_line(r.diagnostics, "S1: Excessive NavCov-Pts / Data-Recs: 15% | 150 / 1000"));
     EXPECT_FALSE(has_line(r.diagnostics, "S3: Excessive NavCov-Tracks / Data-Recs: 5% | 1 / 20"));
@@ -199,12 +200,13 @@ TEST(InventoryLoad, AirborneParamsHoldFiveLettersThenDashes)
 {
     marvik::test::RecordingPrompts prompts;
     marvik::test::TempDir dir;
-    Loaded r = load_from(
-        dir, dptAIRBORNE,
-        survey_table({test::airborne_survey("A1", 1, 0, 0, 1, {{"PARAM_ALL", "ANA+DIG"}, {"PARAM_DHZ", "ANALOG"},
-                                                                {"PROJECT_ID", "Big Proj"}})},
-                     true, false),
-        nav_table({nav_line("A1", {"0 0, 1 1"})}));
+    Loaded r = load_from(dir, dptAIRBORNE,
+                         survey_table({test::airborne_survey("A1", 1, 0, 0, 1,
+                                                             {{"PARAM_ALL", "ANA+DIG"},
+                                                              {"PARAM_DHZ", "ANALOG"},
+                                                              {"PROJECT_ID", "Big Proj"}})},
+                                      true, false),
+                         nav_table({nav_line("A1", {"0 0, 1 1"})}));
     ASSERT_TRUE(r.ok) << prompts.last_text();
     EXPECT_EQ(r.surveys[0].survParams, "BDXXA-----");
     EXPECT_EQ(r.surveys[0].survPlatType, dptAIRBORNE);

@@ -62,7 +62,7 @@ TEST(Listing, HeadTitleCriteriaAndBodyWithGroupsAndGridRows)
     st.crit.survIdsActive = true, st.crit.critSurvIds = {"ab", "Cd"};
     st.numMarineSelected = 2;  // the reset counted every survey
     list_user_criteria(st);
-    const std::string*prev = nullptr;
+    const std::string* prev = nullptr;
     st.actionsRow = 0;
     list_selected_surveys(st, dptMARINE, prev);
     list_selected_surveys(st, dptAIRBORNE, prev);
@@ -124,16 +124,19 @@ TEST(Listing, CriteriaSurviveAWriteAndReadOfTheListing)
         const char* what;
         std::function<void(QuarionState&)> set;
     } cases[] = {
-        {"non-public, airborne, dates", [](QuarionState& st) {
+        {"non-public, airborne, dates",
+         [](QuarionState& st) {
              choose_access(st, 2), choose_platform(st, dptAIRBORNE);
              st.crit.dateActive = true, st.crit.critDateFrom = 19990101, st.crit.critDateTo = 20201231;
          }},
-        {"both access, marine, box across the date line", [](QuarionState& st) {
+        {"both access, marine, box across the date line",
+         [](QuarionState& st) {
              choose_access(st, 3), choose_platform(st, dptMARINE);
              st.crit.areaActive = true;
              st.crit.searchArea = Tlimits{lsZOOMED, md(10), md(-10), md(170), md(190), true};
          }},
-        {"polygon, sources and projects, ids", [](QuarionState& st) {
+        {"polygon, sources and projects, ids",
+         [](QuarionState& st) {
              st.crit.areaActive = true;
              st.crit.searchPolygon = {{md(10), md(20)}, {md(10), md(30)}, {md(0), md(25)}};
              st.crit.searchArea = Tlimits{lsPOLYGON, md(10), md(0), md(20), md(30), false};
@@ -184,9 +187,10 @@ TEST(Listing, CriteriaSurviveAWriteAndReadOfTheListing)
 TEST(Listing, ReaderRulesForAccessWrappedBoxesAndTheSeparator)
 {
     marvik::test::TempDir dir;
-    const std::string path = dir.write(
-        "x.lst", "User Access: NONPUBLIC\r\nArea: Latitude and Longitude Limits:\r\n  5\r\n  170  -170\r\n -5\r\n"
-                 "------------------\r\nSurvey Year: 1990 - 1991\r\n");
+    const std::string path =
+        dir.write("x.lst",
+                  "User Access: NONPUBLIC\r\nArea: Latitude and Longitude Limits:\r\n  5\r\n  170  -170\r\n -5\r\n"
+                  "------------------\r\nSurvey Year: 1990 - 1991\r\n");
     QuarionState st;
     reset_search_criteria(st, world_limits_180());
     read_listing_criteria(st, path);

@@ -26,10 +26,11 @@ TtrkSurvData plot_survey(double top, double bottom, double left, double right, s
     s.shInstProj = "LDEO";
     const bool z = right <= left;
     s.survLimits = Tlimits{lsNONE, md(top), md(bottom), md(left), md(z ? right + 360 : right), z};
-    s.h7788tsrecord = line.empty() ? test::marine_survey("ABC123", top, bottom, left, right,
-                                                         {{"DATE_DEP", "19990101"}, {"DATE_ARR", "19990301"},
-                                                          {"CENTER_ID", "01020003"}})
-                                   : line;
+    s.h7788tsrecord =
+        line.empty()
+            ? test::marine_survey("ABC123", top, bottom, left, right,
+                                  {{"DATE_DEP", "19990101"}, {"DATE_ARR", "19990301"}, {"CENTER_ID", "01020003"}})
+            : line;
     return s;
 }
 
@@ -87,11 +88,13 @@ TEST(SurveyPlot, ProjectionByLatitudeAndDatesFallBackToYears)
         EXPECT_EQ(w.state().plotProjection, c.projection) << c.top;
     }
     SurveyPlotWriter w(noCoast);
-    const auto lines = header_lines(
-        plot_survey(1, 0, 0, 1,
-                    test::marine_survey("ABC123", 1, 0, 0, 1, {{"DATE_DEP", "19990101"}, {"DATE_ARR", "1999"},
-                                                               {"START_YR", "1998"}, {"END_YR", "2000"}})),
-        w);
+    const auto lines = header_lines(plot_survey(1, 0, 0, 1,
+                                                test::marine_survey("ABC123", 1, 0, 0, 1,
+                                                                    {{"DATE_DEP", "19990101"},
+                                                                     {"DATE_ARR", "1999"},
+                                                                     {"START_YR", "1998"},
+                                                                     {"END_YR", "2000"}})),
+                                    w);
     EXPECT_TRUE(has(lines, "590 0 m (1998 2000) show"));
 }
 
@@ -127,7 +130,8 @@ TEST(SurveyPlot, DegreeLinesAndLabelsOfALargeBox)
 TEST(SurveyPlot, AirborneParametersAndBoxAcrossTheDateLine)
 {
     marvik::test::RecordingPrompts prompts;
-    TtrkSurvData s = plot_survey(5, 0, 170, -170, test::airborne_survey("A1", 5, 0, 170, -170, {{"PLATFORM", "Twin Otter"}}));
+    TtrkSurvData s = plot_survey(5, 0, 170, -170,
+                                 test::airborne_survey("A1", 5, 0, 170, -170, {{"PLATFORM", "Twin Otter"}}));
     s.survPlatType = dptAIRBORNE;
     s.survParams = "DDXAX-----";
     SurveyPlotWriter w(noCoast);
@@ -156,18 +160,9 @@ TEST(SurveyPlot, TracksOneOfOnePointAndWesternPointsShifted)
     const auto xy = [&](float lon, float lat) {
         return std::to_string(w.plot_lon_to_x(lon)) + " " + std::to_string(w.plot_lat_to_y(lat));
     };
-    const std::vector<std::string> want{"pen01",
-                                        "newpath",
-                                        xy(175, 1) + " m",
-                                        "stroke",
-                                        "newpath",
-                                        xy(185, 2) + " m",
-                                        xy(179, 3) + " l",
-                                        "stroke",
-                                        "showpage",
-                                        "%%Trailer",
-                                        "%%Pages: 1",
-                                        "%%EOF"};
+    const std::vector<std::string> want{"pen01",    "newpath",         xy(175, 1) + " m", "stroke",
+                                        "newpath",  xy(185, 2) + " m", xy(179, 3) + " l", "stroke",
+                                        "showpage", "%%Trailer",       "%%Pages: 1",      "%%EOF"};
     EXPECT_EQ(lines, want);
 }
 
@@ -211,15 +206,15 @@ TEST(SurveyPlot, CoastlineRunsOutOfAndBackIntoTheBox)
     marvik::test::TempDir dir;
     // In, in, out, out, in (code 1); then a new line inside (code 0) and a
     // point the divisor leaves out (code 3 with divisor 2).
-    const std::string file = dir.write(
-        "tessel.b00", one_segment_b00({{md(1), md(1), 0},
-                                       {md(2), md(2), 2},
-                                       {md(2), md(20), 2},
-                                       {md(3), md(21), 2},
-                                       {md(4), md(4), 2},
-                                       {md(5), md(5), 0},
-                                       {md(6), md(6), 3}},
-                                      Tlimits{lsNONE, md(6), md(1), md(1), md(21), false}));
+    const std::string file = dir.write("tessel.b00",
+                                       one_segment_b00({{md(1), md(1), 0},
+                                                        {md(2), md(2), 2},
+                                                        {md(2), md(20), 2},
+                                                        {md(3), md(21), 2},
+                                                        {md(4), md(4), 2},
+                                                        {md(5), md(5), 0},
+                                                        {md(6), md(6), 3}},
+                                                       Tlimits{lsNONE, md(6), md(1), md(1), md(21), false}));
     SurveyPlotWriter w([&](const Tlimits&, std::string& f, int& d) {
         f = file;
         d = 2;

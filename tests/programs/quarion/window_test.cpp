@@ -421,10 +421,10 @@ TEST(ResultsWindowPlace, BesideTheMainWindowWhereTheScreenAllows)
         QRect main;
         QPoint want;
     } cases[] = {
-        {{100, 50, 900, 700}, {1000, 50}},    // room on the right
-        {{1000, 50, 900, 700}, {425, 50}},    // room on the left only
-        {{0, 500, 1000, 500}, {1000, 379}},   // level with it, but not below the screen
-        {{10, 0, 1900, 1000}, {1345, 55}},    // no room beside it
+        {{100, 50, 900, 700}, {1000, 50}},   // room on the right
+        {{1000, 50, 900, 700}, {425, 50}},   // room on the left only
+        {{0, 500, 1000, 500}, {1000, 379}},  // level with it, but not below the screen
+        {{10, 0, 1900, 1000}, {1345, 55}},   // no room beside it
     };
     for (const Case& c : cases) EXPECT_EQ(results_window_place(c.main, frame, screen), c.want) << c.main.x();
 }
@@ -524,8 +524,8 @@ TEST_F(QuarionWindowTest, SurveyActionsOpenThePlotStartTrakoraAndDownload)
         if (l.rfind("NO FIND DATA FILE:", 0) == 0 && l.find("a1.m88t") != std::string::npos) airborneMissing = true;
     EXPECT_TRUE(airborneMissing);
     // Nothing came: the status says so, and each address has its line.
-    EXPECT_EQ(st.statusHint, "NO Data files Downloaded: 0 of 7 files came (see Diagnostics). Search Saved:" +
-                                 st.searchFolder);
+    EXPECT_EQ(st.statusHint,
+              "NO Data files Downloaded: 0 of 7 files came (see Diagnostics). Search Saved:" + st.searchFolder);
     EXPECT_EQ(std::count(st.diagnostics.begin(), st.diagnostics.end(),
                          "DOWNLOAD FAILED:" + st.trackWebBase + "vema/m1/mgd77/m1.m77t  not fetched"),
               1);

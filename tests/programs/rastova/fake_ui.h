@@ -21,7 +21,7 @@ public:
     bool inputOk = true;
     bool outputOk = true;
     std::optional<GridWindow> window;  // default: the whole grid
-    std::string numberType;           // default: the input's
+    std::string numberType;            // default: the input's
     std::optional<GridOutOptions> options;
     int cancelAtRow = 0;  // presses Cancel when the loop reports this row (0: never)
 
@@ -50,8 +50,8 @@ public:
         if (!outputOk) return false;
         const TheaderGRID& in = grid.currentGridHeader;
         GridWindow w = window.value_or(GridWindow{0, in.Numrows - 1, 0, in.Numcols - 1});
-        GridToolEdits edits =
-            window_edits(in, w, numberType.empty() ? grid_number_type_item(in.NumberType) : numberType);
+        GridToolEdits edits = window_edits(in, w,
+                                           numberType.empty() ? grid_number_type_item(in.NumberType) : numberType);
         return grid_tool_ok(grid, edits).accepted;
     }
     bool show_out_options(GridOutOptions& o) override

@@ -17,7 +17,8 @@ template <typename T, typename Put>
 std::string encode_cells(const std::vector<T>& values, std::size_t size, Put put)
 {
     std::string b(values.size() * size, '\0');
-    for (std::size_t i = 0; i < values.size(); ++i) put(reinterpret_cast<unsigned char*>(b.data()) + size * i, values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        put(reinterpret_cast<unsigned char*>(b.data()) + size * i, values[i]);
     return b;
 }
 template <typename T, typename Get>
@@ -60,8 +61,7 @@ inline std::string asc_corner_header(int cols, int rows, const std::string& xll,
                                      const std::string& cellsize, int nodata)
 {
     return "ncols " + std::to_string(cols) + "\r\nnrows " + std::to_string(rows) + "\r\nxllcorner " + xll +
-           "\r\nyllcorner " + yll + "\r\ncellsize " + cellsize + "\r\nNODATA_value " + std::to_string(nodata) +
-           "\r\n";
+           "\r\nyllcorner " + yll + "\r\ncellsize " + cellsize + "\r\nNODATA_value " + std::to_string(nodata) + "\r\n";
 }
 
 }  // namespace marvik::rastova::test

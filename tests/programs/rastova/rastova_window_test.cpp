@@ -122,7 +122,8 @@ TEST_F(RastovaWindow, StartUpRefusalsCloseTheWindowOnlyWhenFatal)
         std::string message;
     };
     const Case cases[] = {
-        {root_.file("data/nothing.asc"), true, "Unable to find Grid file (parameter):" + root_.file("data/nothing.asc")},
+        {root_.file("data/nothing.asc"), true,
+         "Unable to find Grid file (parameter):" + root_.file("data/nothing.asc")},
         {root_.file("data/lone.flt"), true, "FATAL! Cannot Find " + root_.file("data/lone.hdr")},
         {root_.file("data/depth.dat"), false, "FATAL! Rastova can translate Only Arc-Type Formats at this time."},
     };

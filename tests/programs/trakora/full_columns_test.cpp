@@ -17,9 +17,9 @@ TEST(TrackSaveColumns, UnchangedTrimmedLinesAreWrittenWithEveryColumn)
 {
     struct Case {
         const char* name;
-        std::string kept;      // an unchanged record as the older file has it
-        std::string deleted;   // a record the save leaves out
-        std::string written;   // the kept record in the corrected file
+        std::string kept;     // an unchanged record as the older file has it
+        std::string deleted;  // a record the save leaves out
+        std::string written;  // the kept record in the corrected file
     };
     const Case cases[] = {
         {"x.m77t", "S1\t\t20130105\t1200\t10\t20", "S1\t\t20130105\t1201\t10.5\t20",
@@ -33,7 +33,8 @@ TEST(TrackSaveColumns, UnchangedTrimmedLinesAreWrittenWithEveryColumn)
         SCOPED_TRACE(c.kept);
         TempDir dir;
         const bool m88 = std::string(c.name).ends_with(".m88t");
-        const std::string path = dir.write(c.name, (m88 ? m88t_title() : m77t_title()) + c.kept + "\r\n" + c.deleted + "\r\n");
+        const std::string path = dir.write(c.name,
+                                           (m88 ? m88t_title() : m77t_title()) + c.kept + "\r\n" + c.deleted + "\r\n");
         trakora::TrakoraState st;
         RecordingPrompts rp;
         st.primaryFileName = path;

@@ -31,7 +31,10 @@ void track(TrakoraState& st, int n)
     st.primaryCount = n;
 }
 
-TlatlonPoint pt(double lat, double lon) { return {static_cast<std::int32_t>(lat * 1e6), static_cast<std::int32_t>(lon * 1e6)}; }
+TlatlonPoint pt(double lat, double lon)
+{
+    return {static_cast<std::int32_t>(lat * 1e6), static_cast<std::int32_t>(lon * 1e6)};
+}
 
 // A box polygon from lon1 to lon2 around latitude 10, closed by the last vertex.
 void draw_box(TrakoraState& st, double lon1, double lon2)
@@ -77,7 +80,7 @@ TEST(TrackEdit, EditedOriginalsKeepTheFirstValuesAndCountReverts)
 TEST(TrackEdit, PolygonsDeletePendingAppliedAndUndone)
 {
     TrakoraState st;
-    track(st, 6);  // longitudes 20.1 .. 20.6
+    track(st, 6);                // longitudes 20.1 .. 20.6
     draw_box(st, 20.05, 20.35);  // records 1..3
     EXPECT_EQ(st.polygonCount, 1);
     EXPECT_EQ(codes(st), (std::vector<int>{0, 0, 0, 0, 0, 0}));
@@ -171,17 +174,26 @@ TEST(RecordFields, TextsShowAndReadBack)
         const char* error;  // empty: reads
     };
     const Case cases[] = {
-        {"date 2013/1/5", false, [](EditorFields& f) { f.date = "2013/1/5"; }, "Date format ERROR, must be YYYY/MM/DD no spaces, or blank"},
-        {"date with blank", false, [](EditorFields& f) { f.date = "2013/01/ 5"; }, "Date format ERROR, must be YYYY/MM/DD no spaces, or blank"},
-        {"time 7:30", false, [](EditorFields& f) { f.time = "7:30"; }, "Time format ERROR, must be HH:MM.mmmm no spaces, or blank"},
-        {"MAG88T time 12:5:07", true, [](EditorFields& f) { f.time = "12:5:07"; }, "Time format ERROR, must be HH:MM:SS.ss no spaces, or blank"},
-        {"nav code 7", false, [](EditorFields& f) { f.navQual = "7"; }, "Nav Quality Code ERROR, must be between 1 and 6, or blank"},
-        {"bathy code 0", false, [](EditorFields& f) { f.bathQual = "0"; }, "Bathy Quality Code ERROR, must be between 1 and 6, or blank"},
-        {"mag code 9", true, [](EditorFields& f) { f.magQual = "9"; }, "Mag Quality Code ERROR, must be between 1 and 6, or blank"},
-        {"grav code 8", false, [](EditorFields& f) { f.gravQual = "8"; }, "Grav Quality Code ERROR, must be between 1 and 6, or blank"},
+        {"date 2013/1/5", false, [](EditorFields& f) { f.date = "2013/1/5"; },
+         "Date format ERROR, must be YYYY/MM/DD no spaces, or blank"},
+        {"date with blank", false, [](EditorFields& f) { f.date = "2013/01/ 5"; },
+         "Date format ERROR, must be YYYY/MM/DD no spaces, or blank"},
+        {"time 7:30", false, [](EditorFields& f) { f.time = "7:30"; },
+         "Time format ERROR, must be HH:MM.mmmm no spaces, or blank"},
+        {"MAG88T time 12:5:07", true, [](EditorFields& f) { f.time = "12:5:07"; },
+         "Time format ERROR, must be HH:MM:SS.ss no spaces, or blank"},
+        {"nav code 7", false, [](EditorFields& f) { f.navQual = "7"; },
+         "Nav Quality Code ERROR, must be between 1 and 6, or blank"},
+        {"bathy code 0", false, [](EditorFields& f) { f.bathQual = "0"; },
+         "Bathy Quality Code ERROR, must be between 1 and 6, or blank"},
+        {"mag code 9", true, [](EditorFields& f) { f.magQual = "9"; },
+         "Mag Quality Code ERROR, must be between 1 and 6, or blank"},
+        {"grav code 8", false, [](EditorFields& f) { f.gravQual = "8"; },
+         "Grav Quality Code ERROR, must be between 1 and 6, or blank"},
         {"empty latitude", false, [](EditorFields& f) { f.lat = ""; }, "'' is not a valid floating point value"},
         {"declination too large", true, [](EditorFields& f) { f.declination = "400"; }, "Value out of range: 400"},
-        {"depth not a number", false, [](EditorFields& f) { f.corrDepth = "12,5"; }, "'12,5' is not a valid floating point value"},
+        {"depth not a number", false, [](EditorFields& f) { f.corrDepth = "12,5"; },
+         "'12,5' is not a valid floating point value"},
     };
     TplotData7788 base;
     base.numread = 4;

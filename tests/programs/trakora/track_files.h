@@ -35,8 +35,13 @@ inline std::string m77t_point(const std::string& survey, const std::string& lat,
                               const std::string& depth = "", const std::string& mag = "",
                               const std::string& time = "1200", const std::string& date = "20130105")
 {
-    return m77t_line({{m77tSURVEY_ID, survey}, {m77tDATE, date}, {m77tTIME, time}, {m77tLAT, lat}, {m77tLON, lon},
-                      {m77tCORR_DEPTH, depth}, {m77tMAG_TOT, mag}});
+    return m77t_line({{m77tSURVEY_ID, survey},
+                      {m77tDATE, date},
+                      {m77tTIME, time},
+                      {m77tLAT, lat},
+                      {m77tLON, lon},
+                      {m77tCORR_DEPTH, depth},
+                      {m77tMAG_TOT, mag}});
 }
 
 inline std::string m77t_title() { return m77t_title_line() + "\r\n"; }

@@ -59,7 +59,7 @@ TEST(TrackPlot, TheScanFindsTheRecordsInViewAndTheirRange)
 {
     TrakoraState st;
     state_with(st, {at(-10, 50, -1000), at(10, 10, -4000), at(20, 20, noDataInteger), at(30, 30, -2500),
-                                  at(150, 50, -100)});
+                    at(150, 50, -100)});
     std::string warning;
     ASSERT_TRUE(scan_view(st, view_40_70().mapLimits, mtUSERAREASELECT, warning));
     EXPECT_EQ(st.firstInView, 2);
@@ -98,7 +98,7 @@ TEST(TrackPlot, RecordsAreDrawnByClassDeletedAndNoDataMarked)
 {
     TrakoraState st;
     state_with(st, {at(10, 10, -4000), at(20, 20, noDataInteger), at(30, 30, -100000), at(40, 40, 5000),
-                                  at(50, 50, -2000), at(150, 50, -100)});
+                    at(50, 50, -2000), at(150, 50, -100)});
     st.primaryRecs[5].edit_code = -1;
     const MapState map = view_40_70();
     std::string warning;

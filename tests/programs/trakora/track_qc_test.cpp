@@ -52,7 +52,8 @@ QcRunSettings settings()
 std::vector<std::int32_t> marked(const TrakoraState& st)
 {
     std::vector<std::int32_t> n;
-    for (std::int32_t k = 1; k <= st.trackMarkerCount; ++k) n.push_back(st.trackMarkers[static_cast<std::size_t>(k)].numread);
+    for (std::int32_t k = 1; k <= st.trackMarkerCount; ++k)
+        n.push_back(st.trackMarkers[static_cast<std::size_t>(k)].numread);
     return n;
 }
 
@@ -60,7 +61,9 @@ std::vector<std::int32_t> marked(const TrakoraState& st)
 
 TEST(TrackQc, ValuesOutsideTheLimitsAreMarkedOrChanged)
 {
-    const std::vector<Fix> fixes = {{10, 20, 1200, 5000000}, {10, 20.01, 1201, 9000000}, {10, 20.02, 1202, noDataInteger},
+    const std::vector<Fix> fixes = {{10, 20, 1200, 5000000},
+                                    {10, 20.01, 1201, 9000000},
+                                    {10, 20.02, 1202, noDataInteger},
                                     {10, 20.03, 1203, 1000000}};
     QcRunSettings qc = settings();
     qc.value = true;
@@ -80,20 +83,23 @@ TEST(TrackQc, ValuesOutsideTheLimitsAreMarkedOrChanged)
         void (*check)(const TplotData7788&);
     };
     const Case cases[] = {
-        {1, [](const TplotData7788& r) {
+        {1,
+         [](const TplotData7788& r) {
              EXPECT_EQ(r.mag_tot1, noDataInteger);
              EXPECT_EQ(r.gra_obs(), 97800000);
              EXPECT_EQ(r.edit_code, 1);
          }},
         // All magnetics of an MGD77T record; its gravity stays.
-        {2, [](const TplotData7788& r) {
+        {2,
+         [](const TplotData7788& r) {
              EXPECT_EQ(r.mag_tot1, noDataInteger);
              EXPECT_EQ(r.mag_dicorr, noDataSmallInt);
              EXPECT_EQ(r.gra_obs(), 97800000);
              EXPECT_EQ(r.freeair(), 1000);
          }},
         {3, [](const TplotData7788& r) { EXPECT_EQ(r.edit_code, -1); }},
-        {4, [](const TplotData7788& r) {
+        {4,
+         [](const TplotData7788& r) {
              EXPECT_EQ(r.mag_qualco, 4);
              EXPECT_EQ(r.mag_tot1, 9000000);
              EXPECT_EQ(r.edit_code, 1);
@@ -102,7 +108,7 @@ TEST(TrackQc, ValuesOutsideTheLimitsAreMarkedOrChanged)
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.action));
         TrakoraState s;
-    track(s, fixes);
+        track(s, fixes);
         QcRunSettings apply = qc;
         apply.markOnly = false;
         apply.action = c.action;
@@ -134,7 +140,7 @@ TEST(TrackQc, ValuesOutsideTheLimitsAreMarkedOrChanged)
 TEST(TrackQc, SpeedsBetweenFixesAndTheArea)
 {
     // 0.1 degree of latitude (6 nm) a minute is 360 knots.
-    const std::vector<Fix> fixes = {{10, 20, 1200, 0}, {10.01, 20, 1201, 0}, {10.3, 20, 1202, 0},
+    const std::vector<Fix> fixes = {{10, 20, 1200, 0},    {10.01, 20, 1201, 0}, {10.3, 20, 1202, 0},
                                     {10.02, 20, 1203, 0}, {10.03, 20, 1204, 0}, {10.025, 20, 1204, 0}};
     QcRunSettings qc = settings();
     qc.speed = true;
@@ -222,7 +228,7 @@ TEST(TrackQc, CarterCorrectsTheDepthsFromTheTravelTimes)
     track(st, {{10, 20, 1200, 0}, {10, 20, 1200, 0}, {10, 20, 1200, 0}, {10, 20, 1200, 0}, {10, 20, 1200, 0}});
     st.primaryParamFlags = paramFlagsBase;
     st.primaryParamFlags[pfBAT_TTIME] = '1';
-    st.primaryRecs[1].unc_depth() = -30000;    // 300 m: corrected 303 m
+    st.primaryRecs[1].unc_depth() = -30000;  // 300 m: corrected 303 m
     st.primaryRecs[2].unc_depth() = -30000;
     st.primaryRecs[2].edit_code = -1;          // deleted: left alone
     st.primaryRecs[3].unc_depth() = -1000000;  // 10000 m: beyond the table
@@ -245,7 +251,8 @@ TEST(TrackQc, CarterCorrectsTheDepthsFromTheTravelTimes)
     EXPECT_EQ(st.carterFailedPending, 1);
     EXPECT_FALSE(st.carterEnabled);
     EXPECT_TRUE(st.changes_pending());
-    const std::string report = "Carters Corrections applied to Depths: \r\n   1 Corrections Made, \r\n   1 Failed (used 1500 m/sec)\r\n";
+    const std::string report =
+        "Carters Corrections applied to Depths: \r\n   1 Corrections Made, \r\n   1 Failed (used 1500 m/sec)\r\n";
     EXPECT_EQ(rp.last_text(), report + "\r\nProgram cannot reverse this task, unless file changes Not Saved!");
     st.log.close();
     EXPECT_EQ(logDir.read("c.log"), report);
@@ -258,7 +265,8 @@ TEST(TrackQc, CarterCorrectsTheDepthsFromTheTravelTimes)
     asked.primaryRecs[1].unc_depth() = -30000;
     rp.answers = {MsgAnswer::No};
     EXPECT_FALSE(correct_depths_carter(asked, tables.path().string()));
-    EXPECT_TRUE(rp.said("Replace Corrected Meters in file with Carters Corrected Meters?\r\nCorrections Cannot be Reversed Here!"));
+    EXPECT_TRUE(rp.said(
+        "Replace Corrected Meters in file with Carters Corrected Meters?\r\nCorrections Cannot be Reversed Here!"));
     EXPECT_EQ(asked.primaryRecs[1].edit_code, 0);
 
     // Tables that cannot be opened end the command with nothing changed.
@@ -331,13 +339,19 @@ TEST(QcDialogState, DefaultsAndTheChecksOfOk)
         const char* message;
     };
     const Case refusals[] = {
-        {"latitude", [](QcDialogFields& f) { f.top = "91"; }, "Latitude Longitude Limits Error!\r\nLatitudes must be between -90.0 and +90.0!"},
-        {"top below bottom", [](QcDialogFields& f) { f.top = "8"; }, "Latitude Longitude Limits Error!\r\nTop latitude must be greater than Bottom latitude!"},
-        {"longitude", [](QcDialogFields& f) { f.left = "-181"; }, "Latitude Longitude Limits Error!\r\nLongitudes must be between -180.0 and +180.0!"},
-        {"same longitudes", [](QcDialogFields& f) { f.right = f.left; }, "Latitude Longitude Limits Error!\r\nLeft and Right Longitudes are the same!"},
+        {"latitude", [](QcDialogFields& f) { f.top = "91"; },
+         "Latitude Longitude Limits Error!\r\nLatitudes must be between -90.0 and +90.0!"},
+        {"top below bottom", [](QcDialogFields& f) { f.top = "8"; },
+         "Latitude Longitude Limits Error!\r\nTop latitude must be greater than Bottom latitude!"},
+        {"longitude", [](QcDialogFields& f) { f.left = "-181"; },
+         "Latitude Longitude Limits Error!\r\nLongitudes must be between -180.0 and +180.0!"},
+        {"same longitudes", [](QcDialogFields& f) { f.right = f.left; },
+         "Latitude Longitude Limits Error!\r\nLeft and Right Longitudes are the same!"},
         {"no action", [](QcDialogFields& f) { f.value = true; }, "Please choose an action for Value Min/Max!"},
-        {"not a number", [](QcDialogFields& f) { f.speedMax = "fast"; }, "ERROR!\r\n'fast' is not a valid floating point value"},
-        {"nothing checked", [](QcDialogFields& f) { f.speed = false; }, "Quality Control Checked, but no parameters checked on!"},
+        {"not a number", [](QcDialogFields& f) { f.speedMax = "fast"; },
+         "ERROR!\r\n'fast' is not a valid floating point value"},
+        {"nothing checked", [](QcDialogFields& f) { f.speed = false; },
+         "Quality Control Checked, but no parameters checked on!"},
     };
     for (const Case& c : refusals) {
         SCOPED_TRACE(c.what);

@@ -40,13 +40,25 @@ TEST(TrackRead, Mgd77tRecordsAreScaledRoundedAndCounted)
     TempDir dir;
     const std::string text =
         m77t_title() +
-        m77t_line({{m77tSURVEY_ID, "S1"}, {m77tDATE, "20130105"}, {m77tTIME, "2359.3333"}, {m77tLAT, "12.5"},
-                   {m77tLON, "190"}, {m77tNAV_QUALCO, "7"}, {m77tBAT_TTIME, "2.5"}, {m77tCORR_DEPTH, "1875.125"},
-                   {m77tBAT_QUALCO, "0"}, {m77tMAG_TOT, "54000.125"}, {m77tMAG_DICORR, "-12.5"},
-                   {m77tMAG_QUALCO, "x"}, {m77tGRA_OBS, "978000.5"}, {m77tFREEAIR, "-10.25"}, {m77tGRA_QUALCO, "6"},
-                   {m77tLINEID, " L7 "}, {m77tPOINTID, "P9"}}) +
-        m77t_line({{m77tSURVEY_ID, "S1"}, {m77tLAT, "12.6"}, {m77tLON, "-170.5"}, {m77tBAT_TTIME, "3"},
-                   {m77tLINEID, "L7"}}) +
+        m77t_line({{m77tSURVEY_ID, "S1"},
+                   {m77tDATE, "20130105"},
+                   {m77tTIME, "2359.3333"},
+                   {m77tLAT, "12.5"},
+                   {m77tLON, "190"},
+                   {m77tNAV_QUALCO, "7"},
+                   {m77tBAT_TTIME, "2.5"},
+                   {m77tCORR_DEPTH, "1875.125"},
+                   {m77tBAT_QUALCO, "0"},
+                   {m77tMAG_TOT, "54000.125"},
+                   {m77tMAG_DICORR, "-12.5"},
+                   {m77tMAG_QUALCO, "x"},
+                   {m77tGRA_OBS, "978000.5"},
+                   {m77tFREEAIR, "-10.25"},
+                   {m77tGRA_QUALCO, "6"},
+                   {m77tLINEID, " L7 "},
+                   {m77tPOINTID, "P9"}}) +
+        m77t_line(
+            {{m77tSURVEY_ID, "S1"}, {m77tLAT, "12.6"}, {m77tLON, "-170.5"}, {m77tBAT_TTIME, "3"}, {m77tLINEID, "L7"}}) +
         m77t_line({{m77tSURVEY_ID, "S0"}, {m77tLAT, "12.7"}, {m77tLON, "-170.25"}, {m77tLINEID, "L2"}});
     Opened o;
     read_primary(o, dir, "t.m77t", text);
@@ -117,10 +129,14 @@ TEST(TrackRead, RefusedFilesNameTheRecordAndTheReason)
     };
     const std::string bad = m77t_point("A", "1", "2") + m77t_point("A", "1", "2") + m77t_point("A", "4x", "2");
     const Case cases[] = {
-        {"empty", "", "ERROR in Input Data File Read: 0  Primary Map Data\r\nFormat of MGD77T or MAG88T data file is Incorrect: Primary Map Data"},
+        {"empty", "",
+         "ERROR in Input Data File Read: 0  Primary Map Data\r\nFormat of MGD77T or MAG88T data file is Incorrect: "
+         "Primary Map Data"},
         {"no tab", "SURVEY_ID LAT LON\r\n", "Format of MGD77T or MAG88T data file is Incorrect: Primary Map Data"},
-        {"title only", m77t_title(), "ERROR in Input Data File Read: 0  Primary Map Data\r\nInput File appears to be Empty: Primary Map Data"},
-        {"bad latitude", bad, "ERROR in Input Data File Read: 3  Primary Map Data\r\n'4x' is not a valid floating point value"},
+        {"title only", m77t_title(),
+         "ERROR in Input Data File Read: 0  Primary Map Data\r\nInput File appears to be Empty: Primary Map Data"},
+        {"bad latitude", bad,
+         "ERROR in Input Data File Read: 3  Primary Map Data\r\n'4x' is not a valid floating point value"},
         // A reader that stopped at the blank line would lose the records
         // after it: the file is refused, naming the record after it.
         {"blank line between records", m77t_point("A", "1", "2") + "  \r\n" + m77t_point("A", "1.5", "2"),
@@ -128,7 +144,8 @@ TEST(TrackRead, RefusedFilesNameTheRecordAndTheReason)
         {"more than 26 fields", m77t_point("A", "1", "2") + with_27th_field(m77t_point("A", "1.5", "2")),
          "ERROR in Input Data File Read: 2  Primary Map Data\r\nmore than 26 fields"},
         {"empty longitude", m77t_point("A", "1", ""), "is not a valid floating point value"},
-        {"bad date", m77t_point("A", "1", "2", "", "", "1200", "2013-01-05"), "'2013-01-05' is not a valid integer value"},
+        {"bad date", m77t_point("A", "1", "2", "", "", "1200", "2013-01-05"),
+         "'2013-01-05' is not a valid integer value"},
         {"diurnal too large for its field", m77t_line({{m77tLAT, "1"}, {m77tLON, "1"}, {m77tMAG_DICORR, "400"}}),
          "MAG_DICORR value out of range: 400"},
         {"no position on the map", m77t_point("A", "90", "2"), "No record of the file has a position on the map"},
@@ -158,13 +175,16 @@ TEST(TrackRead, BoundsArePaddedIntoAFirstView)
     };
     const Case cases[] = {
         // One position: 0.02 degree square, widened to a ratio of 1, padded 5 %.
-        {"one position", m77t_point("A", "10", "20") + m77t_point("A", "10", "20"),
+        {"one position",
+         m77t_point("A", "10", "20") + m77t_point("A", "10", "20"),
          {lsORIGINAL, 10011000, 9989000, 19989000, 20011000, false}},
         // North-south line: widened in 0.01 degree steps to 0.2 degree.
-        {"meridian track", m77t_point("A", "0", "5") + m77t_point("A", "10", "5"),
+        {"meridian track",
+         m77t_point("A", "0", "5") + m77t_point("A", "10", "5"),
          {lsORIGINAL, 10500000, -500000, 4400000, 5600000, false}},
         // 540 degrees folds once to 180 and stays out of the bounds.
-        {"longitude 540", m77t_point("A", "1", "2") + m77t_point("A", "1", "3") + m77t_point("A", "1", "540"),
+        {"longitude 540",
+         m77t_point("A", "1", "2") + m77t_point("A", "1", "3") + m77t_point("A", "1", "540"),
          {lsORIGINAL, 1060000, 940000, 1950000, 3050000, false}},
     };
     for (const Case& c : cases) {
@@ -197,12 +217,21 @@ TEST(TrackRead, FiveThousandLinesFillOneBlockExactly)
 TEST(TrackRead, Mag88tReadsTheMagneticComponentsAndNoLineIds)
 {
     TempDir dir;
-    const std::string line = m88t_line({{m88tSURVEY_ID, "AIR1"}, {m88tDATE, "19990101"}, {m88tTIME, "120507.25"},
-                                        {m88tLAT, "45"}, {m88tLON, "-100"}, {m88tLINEID, "L1"},
-                                        {m88tNAV_QUALCO, "2"}, {m88tMAG_TOTOBS, "55000"}, {m88tMAG_DECLIN, "-12.34"},
-                                        {m88tMAG_HORIZ, "20000"}, {m88tMAG_X_NRTH, "19000"},
-                                        {m88tMAG_Y_EAST, "-300.5"}, {m88tMAG_Z_VERT, "50000"},
-                                        {m88tMAG_INCLIN, "70.01"}, {m88tMAG_QUALCO, "1"}});
+    const std::string line = m88t_line({{m88tSURVEY_ID, "AIR1"},
+                                        {m88tDATE, "19990101"},
+                                        {m88tTIME, "120507.25"},
+                                        {m88tLAT, "45"},
+                                        {m88tLON, "-100"},
+                                        {m88tLINEID, "L1"},
+                                        {m88tNAV_QUALCO, "2"},
+                                        {m88tMAG_TOTOBS, "55000"},
+                                        {m88tMAG_DECLIN, "-12.34"},
+                                        {m88tMAG_HORIZ, "20000"},
+                                        {m88tMAG_X_NRTH, "19000"},
+                                        {m88tMAG_Y_EAST, "-300.5"},
+                                        {m88tMAG_Z_VERT, "50000"},
+                                        {m88tMAG_INCLIN, "70.01"},
+                                        {m88tMAG_QUALCO, "1"}});
     Opened o;
     read_primary(o, dir, "a.m88t", m88t_title() + line + line);
     ASSERT_TRUE(o.ok) << o.prompts.last_text();
@@ -226,8 +255,8 @@ TEST(TrackRead, Mag88tReadsTheMagneticComponentsAndNoLineIds)
 TEST(TrackRead, ReferenceRecordsCarryTheirValuesAndAreMarkedReference)
 {
     TempDir dir;
-    const std::string line = m88t_line({{m88tSURVEY_ID, "R"}, {m88tLAT, "45"}, {m88tLON, "200"},
-                                        {m88tMAG_TOTOBS, "51000.5"}});
+    const std::string line = m88t_line(
+        {{m88tSURVEY_ID, "R"}, {m88tLAT, "45"}, {m88tLON, "200"}, {m88tMAG_TOTOBS, "51000.5"}});
     TrakoraState st;
     RecordingPrompts prompts;
     st.referenceFileName = dir.write("r.m88t", m88t_title() + line + m88t_title() + line + line);
@@ -244,7 +273,8 @@ TEST(TrackRead, ReferenceRecordsCarryTheirValuesAndAreMarkedReference)
     st.referenceFileName = dir.write("e.m77t", m77t_title());
     st.referenceFormat = dfM77T;
     EXPECT_FALSE(trakora::read_reference_data(st));
-    EXPECT_EQ(prompts.last_text(), "ERROR in Input Data File Read: 0  Reference Data\r\nInput File appears to be Empty: Reference Data");
+    EXPECT_EQ(prompts.last_text(),
+              "ERROR in Input Data File Read: 0  Reference Data\r\nInput File appears to be Empty: Reference Data");
 }
 
 TEST(TrackValues, ParameterCodesReadTheirFields)
@@ -257,11 +287,24 @@ TEST(TrackValues, ParameterCodesReadTheirFields)
     r.mag_declin = noDataSmallInt;
     r.mag_inclin = -9;
     r.mag_dicorr = 10;
-    const std::pair<TdataType, std::int32_t> table[] = {
-        {dtTTIME, 1}, {dtMAGHORIZ, 1}, {dtTOPO, 2}, {dtMAGXNRTH, 2}, {dtOBSGRAV, 3}, {dtMAGYEAST, 3},
-        {dtFREEAIR, 4}, {dtMAGZVERT, 4}, {dtTOTMAG, 5}, {dtTOTMAGOBS, 5}, {dtTOTMAG2, 6}, {dtTOTMAGCOR, 6},
-        {dtRESMAG, 7}, {dtMAGDECLIN, noDataInteger}, {dtMAGINCLIN, -9}, {dtMAGDICORR, 10},
-        {dtSURVID, noDataInteger}, {dtLINEID_PTID, noDataInteger}};
+    const std::pair<TdataType, std::int32_t> table[] = {{dtTTIME, 1},
+                                                        {dtMAGHORIZ, 1},
+                                                        {dtTOPO, 2},
+                                                        {dtMAGXNRTH, 2},
+                                                        {dtOBSGRAV, 3},
+                                                        {dtMAGYEAST, 3},
+                                                        {dtFREEAIR, 4},
+                                                        {dtMAGZVERT, 4},
+                                                        {dtTOTMAG, 5},
+                                                        {dtTOTMAGOBS, 5},
+                                                        {dtTOTMAG2, 6},
+                                                        {dtTOTMAGCOR, 6},
+                                                        {dtRESMAG, 7},
+                                                        {dtMAGDECLIN, noDataInteger},
+                                                        {dtMAGINCLIN, -9},
+                                                        {dtMAGDICORR, 10},
+                                                        {dtSURVID, noDataInteger},
+                                                        {dtLINEID_PTID, noDataInteger}};
     for (const auto& [code, want] : table) {
         EXPECT_EQ(trakora::record_value(r, code), want) << int(code);
         EXPECT_EQ(trakora::has_value_field(code), code != dtSURVID && code != dtLINEID_PTID) << int(code);

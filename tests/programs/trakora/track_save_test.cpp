@@ -62,14 +62,30 @@ void open_primary(TrakoraState& st, const std::string& path)
 TEST(TrackSave, EditedLinesAreRebuiltAndTheRestCopiedByteForByte)
 {
     TempDir dir;
-    const std::string unedited = m77t_line({{m77tSURVEY_ID, "S1"}, {m77tDATE, "20130105"}, {m77tTIME, "1200"},
-                                            {m77tLAT, " 10.000"}, {m77tLON, "20"}, {m77tMAG_TOT, "54000.50"}});
-    const std::string original = unedited +
-        m77t_line({{m77tSURVEY_ID, "S1"}, {m77tDATE, "20130105"}, {m77tTIME, "1201"}, {m77tLAT, "10.5"},
-                   {m77tLON, "20.5"}, {m77tMAG_TOT, "54000.5"}, {m77tLINEID, "L1"}, {m77tPOINTID, "P2"}}) +
+    const std::string unedited = m77t_line({{m77tSURVEY_ID, "S1"},
+                                            {m77tDATE, "20130105"},
+                                            {m77tTIME, "1200"},
+                                            {m77tLAT, " 10.000"},
+                                            {m77tLON, "20"},
+                                            {m77tMAG_TOT, "54000.50"}});
+    const std::string original =
+        unedited +
+        m77t_line({{m77tSURVEY_ID, "S1"},
+                   {m77tDATE, "20130105"},
+                   {m77tTIME, "1201"},
+                   {m77tLAT, "10.5"},
+                   {m77tLON, "20.5"},
+                   {m77tMAG_TOT, "54000.5"},
+                   {m77tLINEID, "L1"},
+                   {m77tPOINTID, "P2"}}) +
         m77t_point("S1", "10.75", "20.75") +
-        m77t_line({{m77tSURVEY_ID, "S1"}, {m77tLAT, "11"}, {m77tLON, "21"}, {m77tBAT_TTIME, "1.6"},
-                   {m77tCORR_DEPTH, "1200"}, {m77tBAT_CPCO, "1"}, {m77tPOINTID, "P4"}}) +
+        m77t_line({{m77tSURVEY_ID, "S1"},
+                   {m77tLAT, "11"},
+                   {m77tLON, "21"},
+                   {m77tBAT_TTIME, "1.6"},
+                   {m77tCORR_DEPTH, "1200"},
+                   {m77tBAT_CPCO, "1"},
+                   {m77tPOINTID, "P4"}}) +
         m77t_line({{m77tSURVEY_ID, "S1"}, {m77tLAT, "11.5"}, {m77tLON, "21.5"}, {m77tBAT_TTIME, "0.1"}});
     const std::string path = dir.write("x.m77t", original);
     TrakoraState st;
@@ -96,23 +112,39 @@ TEST(TrackSave, EditedLinesAreRebuiltAndTheRestCopiedByteForByte)
     ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();
     st.log.close();
 
-    const std::string expected =
-        saved_m77t_title() + unedited +
-        rebuilt(m77t_line({{m77tSURVEY_ID, "S1"}, {m77tDATE, "20130105"}, {m77tTIME, "1201"}, {m77tLAT, "10.25"},
-                           {m77tLON, "20.5"}, {m77tNAV_QUALCO, "3"}, {m77tMAG_TOT, "54321.5"}, {m77tLINEID, "L1"},
-                           {m77tPOINTID, "P2"}})) +
-        rebuilt(m77t_line({{m77tSURVEY_ID, "S1"}, {m77tLAT, "11"}, {m77tLON, "21"}, {m77tBAT_TTIME, "1.6"},
-                           {m77tCORR_DEPTH, "1234.56"}, {m77tBAT_CPCO, "63"}, {m77tPOINTID, "P4"}})) +
-        rebuilt(m77t_line({{m77tSURVEY_ID, "S1"}, {m77tLAT, "11.5"}, {m77tLON, "21.5"}, {m77tBAT_TTIME, "0.1"},
-                           {m77tCORR_DEPTH, "75"}, {m77tBAT_CPCO, "97"}}));
+    const std::string expected = saved_m77t_title() + unedited +
+                                 rebuilt(m77t_line({{m77tSURVEY_ID, "S1"},
+                                                    {m77tDATE, "20130105"},
+                                                    {m77tTIME, "1201"},
+                                                    {m77tLAT, "10.25"},
+                                                    {m77tLON, "20.5"},
+                                                    {m77tNAV_QUALCO, "3"},
+                                                    {m77tMAG_TOT, "54321.5"},
+                                                    {m77tLINEID, "L1"},
+                                                    {m77tPOINTID, "P2"}})) +
+                                 rebuilt(m77t_line({{m77tSURVEY_ID, "S1"},
+                                                    {m77tLAT, "11"},
+                                                    {m77tLON, "21"},
+                                                    {m77tBAT_TTIME, "1.6"},
+                                                    {m77tCORR_DEPTH, "1234.56"},
+                                                    {m77tBAT_CPCO, "63"},
+                                                    {m77tPOINTID, "P4"}})) +
+                                 rebuilt(m77t_line({{m77tSURVEY_ID, "S1"},
+                                                    {m77tLAT, "11.5"},
+                                                    {m77tLON, "21.5"},
+                                                    {m77tBAT_TTIME, "0.1"},
+                                                    {m77tCORR_DEPTH, "75"},
+                                                    {m77tBAT_CPCO, "97"}}));
     EXPECT_EQ(dir.read("x.m77t"), expected);
     EXPECT_EQ(dir.read("x_0.m77t"), original);
     EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"x.m77t", "x_0.m77t", "x.log"}));
 
     ASSERT_FALSE(rp.messages.empty());
-    const std::string summary = "\r\n\r\n4 Records Output\r\n1 Records had Field Values Edited\r\n1 Records Deleted"
-                                "\r\n\r\n1 Depths Corrected w/ Carters Tables\r\n1 Carters Correction Failures (1500 m/sec used)";
-    EXPECT_TRUE(rp.said("File Changes Saved as:\r\n" + path + summary + "\r\n\r\nLog File: x.log\r\n\r\nSave Original File Data?"));
+    const std::string summary =
+        "\r\n\r\n4 Records Output\r\n1 Records had Field Values Edited\r\n1 Records Deleted"
+        "\r\n\r\n1 Depths Corrected w/ Carters Tables\r\n1 Carters Correction Failures (1500 m/sec used)";
+    EXPECT_TRUE(rp.said("File Changes Saved as:\r\n" + path + summary +
+                        "\r\n\r\nLog File: x.log\r\n\r\nSave Original File Data?"));
     EXPECT_EQ(rp.last_text(), "UnChanged Input File Data Saved as: " + dir.file("x_0.m77t"));
     const std::string log = dir.read("x.log");
     EXPECT_NE(log.find(path + ": 5 Records Input\r\n" + summary), std::string::npos) << log;
@@ -132,10 +164,15 @@ TEST(TrackSave, EditedLinesAreRebuiltAndTheRestCopiedByteForByte)
 TEST(TrackSave, Mag88tLongitudesAreFoldedAndEmptyValuesWrittenEmpty)
 {
     TempDir dir;
-    const std::string far = m88t_line({{m88tSURVEY_ID, "A"}, {m88tLAT, "45"}, {m88tLON, "200"}, {m88tLINEID, "L9"},
-                                       {m88tFIDUCIAL, "F1"}, {m88tMAG_TOTOBS, "50000"}, {m88tMAG_DECLIN, "5"}});
-    const std::string near = m88t_line({{m88tSURVEY_ID, "A"}, {m88tLAT, "45.5"}, {m88tLON, "10"},
-                                        {m88tMAG_DECLIN, "5"}, {m88tMAG_QUALCO, "2"}});
+    const std::string far = m88t_line({{m88tSURVEY_ID, "A"},
+                                       {m88tLAT, "45"},
+                                       {m88tLON, "200"},
+                                       {m88tLINEID, "L9"},
+                                       {m88tFIDUCIAL, "F1"},
+                                       {m88tMAG_TOTOBS, "50000"},
+                                       {m88tMAG_DECLIN, "5"}});
+    const std::string near = m88t_line(
+        {{m88tSURVEY_ID, "A"}, {m88tLAT, "45.5"}, {m88tLON, "10"}, {m88tMAG_DECLIN, "5"}, {m88tMAG_QUALCO, "2"}});
     const std::string path = dir.write("a.m88t", m88t_title() + far + near);
     TrakoraState st;
     RecordingPrompts rp;
@@ -147,10 +184,15 @@ TEST(TrackSave, Mag88tLongitudesAreFoldedAndEmptyValuesWrittenEmpty)
     ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();
     EXPECT_EQ(dir.read("a.m88t"),
               saved_m88t_title() +
-                  rebuilt(m88t_line({{m88tSURVEY_ID, "A"}, {m88tLAT, "45"}, {m88tLON, "-160"}, {m88tLINEID, "L9"},
-                                     {m88tFIDUCIAL, "F1"}, {m88tMAG_TOTOBS, "50000"}, {m88tMAG_DECLIN, "5"}})) +
-                  rebuilt(m88t_line({{m88tSURVEY_ID, "A"}, {m88tLAT, "45.5"}, {m88tLON, "10"},
-                                     {m88tMAG_QUALCO, "2"}})));
+                  rebuilt(m88t_line({{m88tSURVEY_ID, "A"},
+                                     {m88tLAT, "45"},
+                                     {m88tLON, "-160"},
+                                     {m88tLINEID, "L9"},
+                                     {m88tFIDUCIAL, "F1"},
+                                     {m88tMAG_TOTOBS, "50000"},
+                                     {m88tMAG_DECLIN, "5"}})) +
+                  rebuilt(
+                      m88t_line({{m88tSURVEY_ID, "A"}, {m88tLAT, "45.5"}, {m88tLON, "10"}, {m88tMAG_QUALCO, "2"}})));
     // No keeps no backup.
     EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"a.m88t", "a.log"}));
 }
@@ -187,12 +229,24 @@ TEST(TrackSave, HeaderAtTheTopIsKeptAndTheSaveIsReadByGmt)
 {
     TempDir dir;
     const std::string header = h77t_title_line() + "\r\nTRAK0001\tMGD77T\t\t\t20200201\r\n";
-    const std::string first = m77t_line({{m77tSURVEY_ID, "TRAK0001"}, {m77tTIMEZONE, "0"}, {m77tDATE, "20130105"},
-                                         {m77tTIME, "1200"}, {m77tLAT, "10"}, {m77tLON, "20"}, {m77tMAG_TOT, "54000.5"},
-                                         {m77tFREEAIR, "12.5"}, {m77tPOINTID, "P1"}});
-    const std::string second = m77t_line({{m77tSURVEY_ID, "TRAK0001"}, {m77tTIMEZONE, "0"}, {m77tDATE, "20130105"},
-                                          {m77tTIME, "1201"}, {m77tLAT, "10.5"}, {m77tLON, "20.5"},
-                                          {m77tMAG_TOT, "54001.5"}, {m77tFREEAIR, "13.5"}, {m77tPOINTID, "P2"}});
+    const std::string first = m77t_line({{m77tSURVEY_ID, "TRAK0001"},
+                                         {m77tTIMEZONE, "0"},
+                                         {m77tDATE, "20130105"},
+                                         {m77tTIME, "1200"},
+                                         {m77tLAT, "10"},
+                                         {m77tLON, "20"},
+                                         {m77tMAG_TOT, "54000.5"},
+                                         {m77tFREEAIR, "12.5"},
+                                         {m77tPOINTID, "P1"}});
+    const std::string second = m77t_line({{m77tSURVEY_ID, "TRAK0001"},
+                                          {m77tTIMEZONE, "0"},
+                                          {m77tDATE, "20130105"},
+                                          {m77tTIME, "1201"},
+                                          {m77tLAT, "10.5"},
+                                          {m77tLON, "20.5"},
+                                          {m77tMAG_TOT, "54001.5"},
+                                          {m77tFREEAIR, "13.5"},
+                                          {m77tPOINTID, "P2"}});
     const std::string path = dir.write("TRAK0001.m77t", header + saved_m77t_title() + first + second);
     TrakoraState st;
     RecordingPrompts rp;
@@ -255,7 +309,8 @@ TEST(TrackSave, AFullDiskLosesNothing)
     SmallDisk disk(dir.path() / "disk", 256 * 1024);
     if (!disk.mounted()) GTEST_SKIP() << disk.why();
     std::string original;
-    for (int i = 0; i < 1500; ++i) original += m77t_point("SURVEY", std::to_string(10 + i / 1000.0), "20", "1500.5", "54000.25");
+    for (int i = 0; i < 1500; ++i)
+        original += m77t_point("SURVEY", std::to_string(10 + i / 1000.0), "20", "1500.5", "54000.25");
     const std::string path = (disk.path() / "d.m77t").string();
     ASSERT_TRUE(write_file_replacing(path, original));
     TrakoraState st;
@@ -318,7 +373,8 @@ TEST(TrackSave, AReadOnlyFolderAsksForAnotherName)
     for (const auto& m : rp.messages) stops += m.text == "STOP! New file is the same as old file";
     EXPECT_EQ(stops, 2);
     EXPECT_EQ(dir.read("out/ref.m77t"), m77t_point("R", "3", "4"));
-    EXPECT_TRUE(rp.said("File Changes Saved as:\r\n" + dir.file("out/e.m77t") + "\r\nOriginal File Data Exists as: \r\n" + path));
+    EXPECT_TRUE(rp.said("File Changes Saved as:\r\n" + dir.file("out/e.m77t") +
+                        "\r\nOriginal File Data Exists as: \r\n" + path));
     EXPECT_EQ(st.primaryFileName, dir.file("out/e.m77t"));
     EXPECT_EQ(dir.read("out/e.m77t"), saved_m77t_title() + m77t_point("S", "1.5", "2"));
     std::string kept;

@@ -60,7 +60,8 @@ public:
         ++plotOptionShows;
         test::open_dialog(d);
         if (acceptPlotOptions) d.buttonOK->click();
-        else d.reject();
+        else
+            d.reject();
         return d.result() == QDialog::Accepted;
     }
     bool choose_units(TdataUnits& u, std::string& t) override
@@ -104,7 +105,8 @@ std::string track_file()
     std::string text = test::m77t_title();
     for (int i = 0; i < 12; ++i)
         text += test::m77t_point(i < 6 ? "AAA" : "BBB", std::to_string(42 + i * 0.01), std::to_string(-70 + i * 0.01),
-                                 std::to_string(100 + 100 * i), std::to_string(50000 + 10 * i), std::to_string(1200 + i));
+                                 std::to_string(100 + 100 * i), std::to_string(50000 + 10 * i),
+                                 std::to_string(1200 + i));
     return text;
 }
 
@@ -148,7 +150,8 @@ TEST_F(TrakoraWindowTest, BeforeAFileOnlyOpenExitAndTheViewAreOffered)
                        w->menuAddMarkers, w->menuHistoVal, w->menuProfileTrk, w->menuInfo})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     // Info has nothing to tell before a file is open.
-    for (QToolButton* b : {w->sbuttonClose, w->sbuttonPolyDefine, w->sbuttonPolyDelete, w->sbuttonMarkPt, w->sbuttonInfo})
+    for (QToolButton* b :
+         {w->sbuttonClose, w->sbuttonPolyDefine, w->sbuttonPolyDelete, w->sbuttonMarkPt, w->sbuttonInfo})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_EQ(w->menuMarkers->title().toStdString(), "&Markers");
     // The speed buttons do not set the window's minimum width: 66 % of an
@@ -167,8 +170,7 @@ TEST_F(TrakoraWindowTest, DialogsEditorsAndToolWindowsWaitUntilWanted)
     // The classes have no meta-object of their own: counted by their C++ type.
     auto made = [&](auto* type) {
         int n = 0;
-        for (QObject* o : w->findChildren<QObject*>())
-            n += dynamic_cast<decltype(type)>(o) != nullptr;
+        for (QObject* o : w->findChildren<QObject*>()) n += dynamic_cast<decltype(type)>(o) != nullptr;
         return n;
     };
     EXPECT_EQ(made(static_cast<TdialogPlotOptions*>(nullptr)), 0);
@@ -286,7 +288,8 @@ TEST_F(TrakoraWindowTest, ClickOpensTheEditorAndEditsAreSavedThroughTheFileMenu)
     EXPECT_EQ(root_.read("data/cruise_0.m77t"), track_file());
     const std::string log = root_.read("data/cruise.log");
     EXPECT_NE(log.find("  Edited Rec Num: 3\r\n  Deleted Rec Num: 5\r\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("11 Records Output\r\n1 Records had Field Values Edited\r\n1 Records Deleted"), std::string::npos)
+    EXPECT_NE(log.find("11 Records Output\r\n1 Records had Field Values Edited\r\n1 Records Deleted"),
+              std::string::npos)
         << log;
 }
 
@@ -316,14 +319,16 @@ TEST_F(TrakoraWindowTest, PolygonDrawnWithClicksDeletesAndClosingAsksAboutTheCha
     w->sbuttonPolyDelete->click();
     EXPECT_EQ(st.polygonCount, -1);
     EXPECT_EQ(st.deleteCount, 3);
-    for (int i = 1; i <= 12; ++i) EXPECT_EQ(st.primaryRecs[static_cast<std::size_t>(i)].edit_code, i <= 3 ? -1 : 0) << i;
+    for (int i = 1; i <= 12; ++i)
+        EXPECT_EQ(st.primaryRecs[static_cast<std::size_t>(i)].edit_code, i <= 3 ? -1 : 0) << i;
     EXPECT_TRUE(w->menuSaveFileChanges->isEnabled());
     test::grab_if_asked(*w, "trakora_polygon");
 
     // Closing the window asks; No keeps the file as it was.
     prompts_.answers = {MsgAnswer::No};
     w->close();
-    EXPECT_TRUE(prompts_.said("Stop! Edits, Deletes, etc. for File are Not Saved!\r\nSave File Changes before Closing File?"));
+    EXPECT_TRUE(
+        prompts_.said("Stop! Edits, Deletes, etc. for File are Not Saved!\r\nSave File Changes before Closing File?"));
     EXPECT_TRUE(prompts_.said("File Changes Not Saved!\r\nPlease Remove Messages from log file!"));
     EXPECT_EQ(root_.read("data/cruise.m77t"), track_file());
 }
@@ -481,8 +486,10 @@ TEST_F(TrakoraWindowTest, ReferenceDataInOtherUnitsIsRefusedWithBothMessages)
     const std::string path = root_.write("data/cruise.m77t", track_file());
     std::string mag = test::m88t_title();
     for (int i = 0; i < 4; ++i)
-        mag += test::m88t_line({{m88tSURVEY_ID, "AIR"}, {m88tLAT, std::to_string(42.02 + i * 0.01)},
-                                {m88tLON, std::to_string(-69.95)}, {m88tMAG_TOTOBS, std::to_string(50000 + i)}});
+        mag += test::m88t_line({{m88tSURVEY_ID, "AIR"},
+                                {m88tLAT, std::to_string(42.02 + i * 0.01)},
+                                {m88tLON, std::to_string(-69.95)},
+                                {m88tMAG_TOTOBS, std::to_string(50000 + i)}});
     const std::string ref = root_.write("data/air.m88t", mag);
     auto w = window();
     open(*w, path);
@@ -572,7 +579,8 @@ TEST_F(TrakoraWindowTest, ProfilesFollowTwoClicksAndTheHistogramTheLastPlot)
     EXPECT_FALSE(w->menuHistoVal->isChecked());
 
     w->sbuttonInfo->click();
-    EXPECT_TRUE(prompts_.last_text().starts_with("Plotted Data Info:\r\nMaximum Value: -100 meters\r\nMinimum Value: -1200 meters"))
+    EXPECT_TRUE(prompts_.last_text().starts_with(
+        "Plotted Data Info:\r\nMaximum Value: -100 meters\r\nMinimum Value: -1200 meters"))
         << prompts_.last_text();
 }
 
@@ -585,8 +593,8 @@ TEST_F(TrakoraWindowTest, CarterThroughTheOptionsMenu)
     ASSERT_TRUE(text.write_tables(tables.path().string(), error)) << error;
     std::string file = test::m77t_title();
     for (int i = 0; i < 3; ++i)
-        file += test::m77t_line({{m77tSURVEY_ID, "C"}, {m77tLAT, std::to_string(42 + i * 0.01)}, {m77tLON, "-70"},
-                                 {m77tBAT_TTIME, "0.4"}});
+        file += test::m77t_line(
+            {{m77tSURVEY_ID, "C"}, {m77tLAT, std::to_string(42 + i * 0.01)}, {m77tLON, "-70"}, {m77tBAT_TTIME, "0.4"}});
     const std::string path = root_.write("data/tt.m77t", file);
     auto w = window();
     w->carterFolder = tables.path().string();
@@ -616,7 +624,9 @@ TEST_F(TrakoraWindowTest, DepthsCarterKeptAt1500MetresASecondAreUnsavedChanges)
     ASSERT_TRUE(text.write_tables(tables.path().string(), error)) << error;
     std::string file = test::m77t_title();
     for (int i = 0; i < 2; ++i)
-        file += test::m77t_line({{m77tSURVEY_ID, "C"}, {m77tLAT, std::to_string(42 + i * 0.01)}, {m77tLON, "-70"},
+        file += test::m77t_line({{m77tSURVEY_ID, "C"},
+                                 {m77tLAT, std::to_string(42 + i * 0.01)},
+                                 {m77tLON, "-70"},
                                  {m77tBAT_TTIME, "0.8"}});  // 600 m
     const std::string path = root_.write("data/deep.m77t", file);
     auto w = window();
@@ -630,7 +640,8 @@ TEST_F(TrakoraWindowTest, DepthsCarterKeptAt1500MetresASecondAreUnsavedChanges)
     // Close asks; Cancel keeps the file open with its depths.
     prompts_.answers = {MsgAnswer::Cancel};
     w->menuClose->trigger();
-    EXPECT_TRUE(prompts_.said("Stop! Edits, Deletes, etc. for File are Not Saved!\r\nSave File Changes before Closing File?"));
+    EXPECT_TRUE(
+        prompts_.said("Stop! Edits, Deletes, etc. for File are Not Saved!\r\nSave File Changes before Closing File?"));
     ASSERT_EQ(w->plotter().primaryFormat, dfM77T);
     EXPECT_EQ(w->plotter().primaryRecs[1].corr_depth(), -60000);
 
@@ -653,8 +664,11 @@ TEST_F(TrakoraWindowTest, RevertAfterCarterKeepsTheCorrectedDepthAndItsCode)
     ASSERT_TRUE(text.write_tables(tables.path().string(), error)) << error;
     std::string file = test::m77t_title();
     for (int i = 0; i < 2; ++i)
-        file += test::m77t_line({{m77tSURVEY_ID, "C"}, {m77tLAT, std::to_string(42 + i * 0.01)}, {m77tLON, "-70"},
-                                 {m77tBAT_TTIME, "0.4"}, {m77tMAG_TOT, "50000"}});
+        file += test::m77t_line({{m77tSURVEY_ID, "C"},
+                                 {m77tLAT, std::to_string(42 + i * 0.01)},
+                                 {m77tLON, "-70"},
+                                 {m77tBAT_TTIME, "0.4"},
+                                 {m77tMAG_TOT, "50000"}});
     const std::string path = root_.write("data/rv.m77t", file);
     auto w = window();
     w->carterFolder = tables.path().string();

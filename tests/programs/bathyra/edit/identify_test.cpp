@@ -73,7 +73,8 @@ TEST(Identify, HiddenRecordsAreShownInArrayOrderByAltClicks)
     s.profileMode = profilePickEnd;
     ed.label_released({.alt = true});
     ed.label_released({.alt = true});
-    EXPECT_EQ(s.edit.status, "Ctrl-Click on Label to Accept Pt as End of Profile.   No (further) hidden point(s) here.");
+    EXPECT_EQ(s.edit.status,
+              "Ctrl-Click on Label to Accept Pt as End of Profile.   No (further) hidden point(s) here.");
 }
 
 TEST(Identify, ClicksNeedAnEnabledLabelAndNoOtherMapMode)
@@ -128,7 +129,8 @@ TEST(Identify, LabelTexts)
          with(base, [](auto& r) { r.numread = -2147483647, r.survid = "interpol", r.type_ccode = -711; }),
          "*Added! interpol\r\n -12.50 meters"},
         {"reference", dfA93, dtTOPO, with(base, [](auto& r) { r.numread = 0; }), "*Reference S1\r\n -12.50 meters"},
-        {"deleted", dfA93, dtTOPO, with(base, [](auto& r) { r.type_ccode = 10711; }), "S1 rec# 7\r\nDelete! (-12.50 meters)"},
+        {"deleted", dfA93, dtTOPO, with(base, [](auto& r) { r.type_ccode = 10711; }),
+         "S1 rec# 7\r\nDelete! (-12.50 meters)"},
         {"no value", dfA93, dtTOPO, with(base, [](auto& r) { r.type_ccode = 9711; }),
          "S1 rec# 7\r\nNo-Data! (-12.50 meters)"},
         {"feature awash", dfA93, dtTOPO, with(base, [](auto& r) { r.type_ccode = 2350; }),
@@ -149,7 +151,8 @@ TEST(Identify, LabelTexts)
          "S1 rec# 7\r\n -12.50 meters"},
         {"MGD77T deleted without value", dfM77T, dtTOPO,
          with(base, [](auto& r) { r.type_ccode = 10711, r.depth = -999999; }), "S1 rec# 7\r\nDelete! (No data)"},
-        {"MGD77T without value", dfM77T, dtTOPO, with(base, [](auto& r) { r.type_ccode = 9711; }), "S1 rec# 7\r\nNo-Data!"},
+        {"MGD77T without value", dfM77T, dtTOPO, with(base, [](auto& r) { r.type_ccode = 9711; }),
+         "S1 rec# 7\r\nNo-Data!"},
         {"line and point ids", dfM77T, dtLINEID_PTID,
          with(base, [](auto& r) { r.depth = 300, r.ident_str = "L1|17|1999/02/03|04:05:06"; }),
          "S1 rec# 7\r\n 3 meters\r\nLine-Id: L1\r\nShot-Pt: 17\r\nDate: 1999/02/03\r\nTime: 04:05:06"},
@@ -159,7 +162,8 @@ TEST(Identify, LabelTexts)
         {"MAG88T fields given", dfM88T, dtTOTMAG,
          with(base, [](auto& r) { r.depth = 5012345, r.ident_str = "L2||2001/01/01||300"; }),
          "S1 rec# 7\r\n 50123 meters\r\nLine-Id: L2\r\nDate: 2001/01/01\r\nAltitude: 300"},
-        {"survey ids", dfA77, dtSURVID, with(base, [](auto& r) { r.depth = 100, r.ident_str = "1999/02/03 | 04:05:06"; }),
+        {"survey ids", dfA77, dtSURVID,
+         with(base, [](auto& r) { r.depth = 100, r.ident_str = "1999/02/03 | 04:05:06"; }),
          "S1 rec# 7\r\n 1999/02/03 | 04:05:06"},
     };
     for (const Case& c : cases) {
@@ -222,25 +226,24 @@ TEST(Identify, PlottedDataInformation)
     s.dataMinTenths = -1234;
     s.dataMaxTenths = 56;
     MapState m = view_40_70();
-    const std::string head =
-        "Plotted Data Info:\r\nMaximum Value: 5.6 meters\r\nMinimum Value: -123.4 meters\r\n\r\n"
-        "Top Latitude: 41.000000\r\nBottom Latitude: 40.000000\r\nLeft Longitude: -70.000000\r\n"
-        "Right Longitude: -69.000000\r\n\r\n";
+    const std::string head = "Plotted Data Info:\r\nMaximum Value: 5.6 meters\r\nMinimum Value: -123.4 meters\r\n\r\n"
+                             "Top Latitude: 41.000000\r\nBottom Latitude: 40.000000\r\nLeft Longitude: -70.000000\r\n"
+                             "Right Longitude: -69.000000\r\n\r\n";
     EXPECT_EQ(plotted_data_info(s, m), head + "Quality Control OFF");
 
     QcInForce& q = s.qcInForce;
     q.qcEnabled = q.qcSpeed = q.qcDepth = q.qcCartoCode = q.qcXyz = q.qcLatLon = q.qcResetSuspectSpeeds = true;
     q.qcLimits = Tlimits{lsNONE, 45500000, 40000000, 170000000, 190000000, true};
-    EXPECT_EQ(plotted_data_info(s, m), head +
-                                           "Quality Control ON\r\nQC MGD77 Speed Min/Max = 0/20\r\n"
-                                           "QC Depth/Elevation Min/Max = -11000/8900\r\n"
-                                           "QC Latitude/Longitude Limits: \r\n    qc top lat: 45.500\r\n"
-                                           "    qc bottom lat: 40.000\r\n    qc left lon: 170.000\r\n"
-                                           "    qc right lon: -170.000\r\nQC Reset MGD77 Suspect Speeds ON");
+    EXPECT_EQ(plotted_data_info(s, m), head + "Quality Control ON\r\nQC MGD77 Speed Min/Max = 0/20\r\n"
+                                              "QC Depth/Elevation Min/Max = -11000/8900\r\n"
+                                              "QC Latitude/Longitude Limits: \r\n    qc top lat: 45.500\r\n"
+                                              "    qc bottom lat: 40.000\r\n    qc left lon: 170.000\r\n"
+                                              "    qc right lon: -170.000\r\nQC Reset MGD77 Suspect Speeds ON");
 
     // A 0..360 view names its right edge in -180..180.
     m.mapLimits = Tlimits{lsZOOMED, 10000000, 0, 170000000, 200000000, true};
-    EXPECT_NE(plotted_data_info(s, m).find("Left Longitude: 170.000000\r\nRight Longitude: -160.000000"), std::string::npos);
+    EXPECT_NE(plotted_data_info(s, m).find("Left Longitude: 170.000000\r\nRight Longitude: -160.000000"),
+              std::string::npos);
 
     // The debug text goes first, once.
     RecordingPrompts prompts;

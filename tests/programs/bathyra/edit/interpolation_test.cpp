@@ -29,8 +29,8 @@ TplottedRecord sounding(std::int32_t numread, int x, std::int32_t lat, std::int3
 
 std::string entry_of(const TplottedRecord& e)
 {
-    return std::to_string(e.numread) + " " + e.survid + " " + std::to_string(e.lat) + " " + std::to_string(e.lon) + " " +
-           std::to_string(e.depth) + " " + std::to_string(e.type_ccode);
+    return std::to_string(e.numread) + " " + e.survid + " " + std::to_string(e.lat) + " " + std::to_string(e.lon) +
+           " " + std::to_string(e.depth) + " " + std::to_string(e.type_ccode);
 }
 
 std::vector<std::string> entries(const BathyraState& s, std::int32_t count)
@@ -76,8 +76,7 @@ TEST(Interpolation, RecordsBetweenSeedsAtMostTheDistanceApart)
     // Ctrl-Alt ends the run.
     host.pointers.clear();
     ed.map_click(20, 10, {.ctrl = true, .alt = true});
-    EXPECT_EQ(host.pointers,
-              (std::vector<std::string>{"seed 20,10", "interpolate 0,100", "interpolate 0,100"}));
+    EXPECT_EQ(host.pointers, (std::vector<std::string>{"seed 20,10", "interpolate 0,100", "interpolate 0,100"}));
     EXPECT_EQ(entries(s, 4), (std::vector<std::string>{"2147483647 int_seed 40000000 -70000000 -1000 -711",
                                                        "2147483647 interpol 40000075 -70000000 -1100 -711",
                                                        "2147483647 interpol 40000150 -70000000 -1200 -711",
@@ -155,7 +154,8 @@ TEST(Interpolation, FullListEndsTheRun)
 
     s.newRecs.count = 20;
     ed.start_interpolation();
-    EXPECT_EQ(prompts.last_text(), "STOP! Maximum number of Interpolated Records reached!\r\nSave Interpolated Recs First");
+    EXPECT_EQ(prompts.last_text(),
+              "STOP! Maximum number of Interpolated Records reached!\r\nSave Interpolated Recs First");
     EXPECT_FALSE(s.edit.seedingArmed);
 }
 
@@ -224,7 +224,8 @@ TEST(Interpolation, SavedToTheirOwnFile)
     std::filesystem::create_directory(dir.file("taken.xyz"));
     prompts.fileAnswers.push_back(dir.file("taken.xyz"));
     EXPECT_FALSE(ed.save_interpolated());
-    EXPECT_EQ(prompts.last_text().rfind("ERROR: Unable to Save Interpolated Records to " + dir.file("taken.xyz"), 0), 0u);
+    EXPECT_EQ(prompts.last_text().rfind("ERROR: Unable to Save Interpolated Records to " + dir.file("taken.xyz"), 0),
+              0u);
     EXPECT_EQ(s.newRecs[2].numread, maxInt32);
     EXPECT_EQ(s.interpCount, 2);
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("taken.xyz")));

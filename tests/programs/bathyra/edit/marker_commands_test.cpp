@@ -212,11 +212,8 @@ TEST(MarkerCommands, DeleteMarkedRecordsLogsOneEntryPerMarker)
         std::int32_t depth;
         std::int16_t code;
     } cases[] = {
-        {dfA93, 0, false, -1234, 10711},
-        {dfM88T, 0, false, -1234, 10711},
-        {dfA77, 0, true, -1234, 10711},
-        {dfM77T, 1, true, -999999, 9711},
-        {dfASCIIGRID, 0, false, -999999, 10711},
+        {dfA93, 0, false, -1234, 10711},  {dfM88T, 0, false, -1234, 10711},        {dfA77, 0, true, -1234, 10711},
+        {dfM77T, 1, true, -999999, 9711}, {dfASCIIGRID, 0, false, -999999, 10711},
     };
     for (const Case& c : cases) {
         test::RecordingPrompts rp;
@@ -231,8 +228,8 @@ TEST(MarkerCommands, DeleteMarkedRecordsLogsOneEntryPerMarker)
         EXPECT_EQ(s.editLog.count, 5) << c.format;
         EXPECT_EQ(!ch.asked.empty(), c.asked) << c.format;
         if (c.asked)
-            EXPECT_EQ(ch.asked,
-                      (std::vector<std::string>{"Please Choose", "Delete Complete Record", "Only Delete Bathymetry value"}));
+            EXPECT_EQ(ch.asked, (std::vector<std::string>{"Please Choose", "Delete Complete Record",
+                                                          "Only Delete Bathymetry value"}));
         for (int i = 3; i <= 5; ++i) {
             const TplottedRecord& e = s.editLog[static_cast<std::size_t>(i)];
             EXPECT_EQ(e.numread, s.markers[static_cast<std::size_t>(i - 2)].numread);

@@ -28,7 +28,8 @@ BathyraState open_state(TdataFormat f = dfB93)
 void enter(BathyraState& s, const std::vector<TlatlonPoint>& pts, Canvas* screen = nullptr)
 {
     const MapState m = view_40_70();
-    for (const TlatlonPoint& p : pts) polygon_vertex(s, m.lon_to_x(p.lon), m.lat_to_y(p.lat), p.lat, p.lon, false, screen);
+    for (const TlatlonPoint& p : pts)
+        polygon_vertex(s, m.lon_to_x(p.lon), m.lat_to_y(p.lat), p.lat, p.lon, false, screen);
 }
 
 // A closed triangle with its corner at (lat, lon), sides of `d` micro-degrees.
@@ -97,8 +98,8 @@ TEST(Polygons, VertexEntryTakesClicksUntilTheDoubleClickCloses)
     EXPECT_EQ(s.polyState, polyJustClosed);
     EXPECT_EQ(s.polygons.store[2], 3);
     EXPECT_EQ(s.polygons.store[1], 8);
-    EXPECT_EQ(stored_polygons(s),
-              (std::vector<std::vector<TlatlonPoint>>{{{40500000, -69500000}, {40500034, -69500000}, {40500000, -69400000}}}));
+    EXPECT_EQ(stored_polygons(s), (std::vector<std::vector<TlatlonPoint>>{
+                                      {{40500000, -69500000}, {40500034, -69500000}, {40500000, -69400000}}}));
 
     // The double-click's own press only readies the next polygon.
     EXPECT_EQ(polygon_vertex(s, 60, 50, 40500000, -69400000, false, nullptr), VertexResult::Restarted);
@@ -377,20 +378,19 @@ TEST(Polygons, UngenerateFileOfTwoTriangles)
     triangle(s, -5000000, 179900000);
     const std::string path = dir.file("p.gen");
     ASSERT_TRUE(save_polygons_as_file(s, path));
-    const std::string expected =
-        "1\r\n"
-        " -70.123456, 41.500000\r\n"
-        " -70.123456, 41.600000\r\n"
-        " -70.000000, 41.500000\r\n"
-        " -70.123456, 41.500000\r\n"
-        "END\r\n"
-        "2\r\n"
-        " 179.900000, -5.000000\r\n"
-        " 179.900000, -4.900000\r\n"
-        " 180.000000, -5.000000\r\n"
-        " 179.900000, -5.000000\r\n"
-        "END\r\n"
-        "END\r\n";
+    const std::string expected = "1\r\n"
+                                 " -70.123456, 41.500000\r\n"
+                                 " -70.123456, 41.600000\r\n"
+                                 " -70.000000, 41.500000\r\n"
+                                 " -70.123456, 41.500000\r\n"
+                                 "END\r\n"
+                                 "2\r\n"
+                                 " 179.900000, -5.000000\r\n"
+                                 " 179.900000, -4.900000\r\n"
+                                 " 180.000000, -5.000000\r\n"
+                                 " 179.900000, -5.000000\r\n"
+                                 "END\r\n"
+                                 "END\r\n";
     EXPECT_EQ(dir.read("p.gen"), expected);
     // Delete mode does not change what is saved.
     delete_in_polygons(s);

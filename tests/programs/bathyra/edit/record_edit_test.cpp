@@ -13,7 +13,8 @@ using marvik::test::RecordingPrompts;
 namespace {
 
 // Record 3 at pixel (30, 40): 40.6 N, 69.7 W, -12.5 m.
-TplottedRecord rec3(std::int16_t ident = 0, std::int16_t ident2 = 9) {
+TplottedRecord rec3(std::int16_t ident = 0, std::int16_t ident2 = 9)
+{
     TplottedRecord r = plotted_rec(3, 30, 40, -1250);
     r.ident = ident;
     r.ident2 = ident2;
@@ -22,8 +23,8 @@ TplottedRecord rec3(std::int16_t ident = 0, std::int16_t ident2 = 9) {
 
 std::string entry_text(const TplottedRecord& e)
 {
-    return std::to_string(e.numread) + " " + e.survid + " " + std::to_string(e.lat) + " " + std::to_string(e.lon) + " " +
-           std::to_string(e.depth) + " " + std::to_string(e.type_ccode) + " " + std::to_string(e.ident) + " " +
+    return std::to_string(e.numread) + " " + e.survid + " " + std::to_string(e.lat) + " " + std::to_string(e.lon) +
+           " " + std::to_string(e.depth) + " " + std::to_string(e.type_ccode) + " " + std::to_string(e.ident) + " " +
            std::to_string(e.ident2);
 }
 
@@ -53,9 +54,12 @@ TEST(RecordText, FieldsByFormat)
     whole.depth = -1200;
     const std::vector<Case> cases = {
         {dfB93, dtTOPO, rec3(), "40.600000 | -69.700000 | -12.5 | 0 | 711", "Lat  Lon  Depth  Type  CartoCode"},
-        {dfA93, dtTOPO, rec3(), "S1 | 40.600000 | -69.700000 | -12.5 | 0 | 711", "Surv-Id  Lat  Lon  Depth  Type  CartoCode"},
-        {dfA93, dtTOPO, far, "S1 | 40.600000 | -170.000000 | -12.5 | 0 | 711", "Surv-Id  Lat  Lon  Depth  Type  CartoCode"},
-        {dfA77, dtTOPO, rec3(0, 5), "S1 | 40.600000 | -69.700000 | -12.5 | 5", "Surv-Id  Lat  Lon  Value  Nav-Qual-Code"},
+        {dfA93, dtTOPO, rec3(), "S1 | 40.600000 | -69.700000 | -12.5 | 0 | 711",
+         "Surv-Id  Lat  Lon  Depth  Type  CartoCode"},
+        {dfA93, dtTOPO, far, "S1 | 40.600000 | -170.000000 | -12.5 | 0 | 711",
+         "Surv-Id  Lat  Lon  Depth  Type  CartoCode"},
+        {dfA77, dtTOPO, rec3(0, 5), "S1 | 40.600000 | -69.700000 | -12.5 | 5",
+         "Surv-Id  Lat  Lon  Value  Nav-Qual-Code"},
         // A value-less MGD77 record reads back as one.
         {dfA77, dtTOPO, noValue, "S1 | 40.600000 | -69.700000 | -99999 | 9", "Surv-Id  Lat  Lon  Value  Nav-Qual-Code"},
         {dfM77T, dtTOPO, whole, "S1 | 40.600000 | -69.700000 | -12 |  | 1",
@@ -86,8 +90,10 @@ TEST(RecordText, NewRecordAtAPixelAndRefusedFormats)
     const std::vector<Case> cases = {
         {dfA93, "  | 40.600000 | -69.700000 |     | 0 | 711 |  EOF  ",
          "Surv-Id  Lat  Lon  Depth  Type  CartoCode Insert-Before-Rec#"},
-        {dfB93, "40.600000 | -69.700000 |     | 0 | 711 |  EOF  ", "Lat  Lon  Depth  Type  CartoCode Insert-Before-Rec#"},
-        {dfA77, "  | 40.600000 | -69.700000 |     | 9 |  EOF  ", "Surv-Id  Lat  Lon  Value  Nav-Qual-Code Insert-Before-Rec#"},
+        {dfB93, "40.600000 | -69.700000 |     | 0 | 711 |  EOF  ",
+         "Lat  Lon  Depth  Type  CartoCode Insert-Before-Rec#"},
+        {dfA77, "  | 40.600000 | -69.700000 |     | 9 |  EOF  ",
+         "Surv-Id  Lat  Lon  Value  Nav-Qual-Code Insert-Before-Rec#"},
         {dfM77T, "  | 40.600000 | -69.700000 |     |  |  |  EOF  ",
          "Surv-Id  Lat  Lon  Value  Nav-Qual-Code  Data-Qual-Code Insert-Before-Rec#"},
         {dfXYD, "-69.700000 | 40.600000 |     |  EOF  ", "Lon  Lat  Depth Insert-Before-Rec#"},
@@ -148,7 +154,8 @@ TEST(RecordEdit, RefusedEditsLogNothing)
         {dfA93, dtTOPO, "S 1 | 40.6 | -69.7 | -12.5 | 0 | 711", "ERROR: No Spaces allowed within Survey-Id"},
         {dfA93, dtTOPO, "S1 | 95 | -69.7 | -12.5 | 0 | 711", "ERROR: Latitude must be between -90 and 90"},
         {dfA93, dtTOPO, "S1 | 40.6 | 400 | -12.5 | 0 | 711", "ERROR: Longitude must be between -360 and 360"},
-        {dfA93, dtTOPO, "S1 | 42.5 | -69.7 | -12.5 | 0 | 711", "STOP: Latitude/Longitude is outside Quality Control Limits"},
+        {dfA93, dtTOPO, "S1 | 42.5 | -69.7 | -12.5 | 0 | 711",
+         "STOP: Latitude/Longitude is outside Quality Control Limits"},
         {dfA93, dtTOPO, "S1 | 40.6 | -69.7 | -12000 | 0 | 711", "STOP: Depth is outside Quality Control Limits"},
         {dfA93, dtTOPO, "S1 | 40.6 | -69.7 | deep | 0 | 711", "'deep' is not a valid floating point value"},
         {dfA93, dtTOPO, "S1 | 40.6", "'' is not a valid floating point value"},

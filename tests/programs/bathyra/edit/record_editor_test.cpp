@@ -60,7 +60,8 @@ TEST(RecordEditor, MgdDeleteAsksWhatToDelete)
         ed.map_click(30, 40, {});
 
         ed.delete_command();  // cancelled
-        EXPECT_EQ(host.optionItems.back(), "Please Choose: Delete Complete Record / Only Delete Depth value (h_bqedit)");
+        EXPECT_EQ(host.optionItems.back(),
+                  "Please Choose: Delete Complete Record / Only Delete Depth value (h_bqedit)");
         EXPECT_EQ(s.editLog.count, 0);
 
         // Only the value: the record goes into the edit box without it, to be
@@ -69,8 +70,8 @@ TEST(RecordEditor, MgdDeleteAsksWhatToDelete)
         ed.delete_command();
         EXPECT_EQ(s.editLog.count, 0);
         EXPECT_TRUE(s.edit.editBoxVisible);
-        EXPECT_EQ(s.edit.editText, f == dfA77 ? "S1 | 40.600000 | -69.700000 | -99999 | 0"
-                                              : "S1 | 40.600000 | -69.700000 |  | 0 | 0");
+        EXPECT_EQ(s.edit.editText,
+                  f == dfA77 ? "S1 | 40.600000 | -69.700000 | -99999 | 0" : "S1 | 40.600000 | -69.700000 |  | 0 | 0");
         EXPECT_TRUE(s.edit.menu.saveRec);
         EXPECT_EQ(s.edit.status, "Depth Record set to No-Data. Right Click Map to Save");
         EXPECT_EQ(s.plottedRecs[1].depth, -1250);

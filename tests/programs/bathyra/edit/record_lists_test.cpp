@@ -94,7 +94,8 @@ TEST(RecordLists, DeleteFillsTheEditLogToExactlyItsCapacity)
     for (std::int32_t i = 1; i <= 3; ++i) ASSERT_TRUE(delete_record(s, i)) << prompts.last_text();
     EXPECT_EQ(s.editLog.count, 3);
     EXPECT_FALSE(delete_record(s, 4));
-    EXPECT_EQ(prompts.last_text(), "STOP! Maximum number of Edits reached!\r\nSave Changes to File First\r\nRecord Not Deleted!");
+    EXPECT_EQ(prompts.last_text(),
+              "STOP! Maximum number of Edits reached!\r\nSave Changes to File First\r\nRecord Not Deleted!");
     EXPECT_EQ(s.editLog.count, 3);
 }
 

@@ -20,8 +20,8 @@ namespace marvik::bathyra {
 namespace {
 
 struct Rec {
-    int a, b;        // pixel position in view_40_70
-    int depthTenths; // HYD93 tenths of a metre, positive down
+    int a, b;         // pixel position in view_40_70
+    int depthTenths;  // HYD93 tenths of a metre, positive down
     int typeCcode;
 };
 
@@ -64,8 +64,8 @@ struct PassRun {
 
 void run(BathyraState& s, PassRun& r, const MapState& m, int symbol = 0)
 {
-    PlotRequest req{s.dataFormat, s.dataFileName, s.dataType, symbol ? symbol : s.plotSettings.pixelSize, s.valueScale,
-                    &s.mainDesc};
+    PlotRequest req{s.dataFormat, s.dataFileName, s.dataType, symbol ? symbol : s.plotSettings.pixelSize,
+                    s.valueScale, &s.mainDesc};
     PlotContext ctx{m, r.canvas};
     r.ok = plot_data(s, req, ctx, r.outcome);
 }
@@ -76,7 +76,8 @@ std::vector<std::string> described(const RecordingCanvas& c)
     for (const CanvasOp& op : c.ops) {
         std::string d = op.describe();
         if (op.kind == CanvasOp::FillRect) d += " #" + std::to_string(op.brush.colour);
-        else d += " w" + std::to_string(op.pen.width) + " #" + std::to_string(op.pen.colour);
+        else
+            d += " w" + std::to_string(op.pen.width) + " #" + std::to_string(op.pen.colour);
         out.push_back(d);
     }
     return out;
@@ -130,10 +131,9 @@ TEST(PlotPass, SymbolsByKindAndClass)
         std::int32_t plotted;
     };
     const std::string black = colour(clBlack);
-    const std::vector<std::string> common = {
-        "fill 10,10 11,11 " + colour(clRed),  "fill 20,20 21,21 " + colour(clLime),
-        "fill 30,30 31,31 " + colour(clBlue), "fill 40,40 41,41 " + colour(clRed),
-        "fill 50,50 51,51 " + colour(clBlue)};
+    const std::vector<std::string> common = {"fill 10,10 11,11 " + colour(clRed), "fill 20,20 21,21 " + colour(clLime),
+                                             "fill 30,30 31,31 " + colour(clBlue), "fill 40,40 41,41 " + colour(clRed),
+                                             "fill 50,50 51,51 " + colour(clBlue)};
     std::vector<std::string> withFeatures = common;
     for (const char* s : {"line 58,58 63,63 w1 ", "line 58,62 63,57 w1 "}) withFeatures.push_back(s + black);
     for (const char* s : {"line 67,67 74,74 w2 ", "line 67,73 74,66 w2 "}) withFeatures.push_back(s + black);
@@ -158,7 +158,8 @@ TEST(PlotPass, SymbolsByKindAndClass)
         // sounding without depth takes no part.
         EXPECT_EQ(s.dataMinTenths, -450);
         EXPECT_EQ(s.dataMaxTenths, 500);
-        EXPECT_EQ(r.outcome.statusHint, std::to_string(c.plotted) + " pts. plotted.  Click Mouse on Data Point to display value!");
+        EXPECT_EQ(r.outcome.statusHint,
+                  std::to_string(c.plotted) + " pts. plotted.  Click Mouse on Data Point to display value!");
         // Stored with their numbers, positions and pixels.
         const TplottedRecord& deleted = s.plottedRecs[c.features ? 7 : 6];
         EXPECT_EQ(deleted.numread, 7);
@@ -172,7 +173,8 @@ TEST(PlotPass, ViewLimitsAreInsideAndWesternLongitudesShiftInA0To360View)
 {
     test::TempDir dir;
     // On the four limits, just outside two of them.
-    std::string path = dir.write("d.b93", b93({{0, 100, 100, 711}, {100, 0, 100, 711}, {-1, 50, 100, 711}, {50, 101, 100, 711}}));
+    std::string path =
+        dir.write("d.b93", b93({{0, 100, 100, 711}, {100, 0, 100, 711}, {-1, 50, 100, 711}, {50, 101, 100, 711}}));
     BathyraState s = state_for(path);
     PassRun r;
     run(s, r, view_40_70());
@@ -185,7 +187,8 @@ TEST(PlotPass, ViewLimitsAreInsideAndWesternLongitudesShiftInA0To360View)
     // -170 degrees in a 185..195 view is drawn (and kept) at 190.
     std::string west = dir.write("w.b93", [] {
         std::string bytes(hyd93::binaryLength, '\0');
-        hyd93::encode_binary(hyd93::Record{"", 0, -170000000, 100, 711}, reinterpret_cast<unsigned char*>(bytes.data()));
+        hyd93::encode_binary(hyd93::Record{"", 0, -170000000, 100, 711},
+                             reinterpret_cast<unsigned char*>(bytes.data()));
         return bytes;
     }());
     MapState m;
@@ -218,11 +221,11 @@ TEST(PlotPass, EditsAndAddedRecordsAreLaidOverTheFile)
         e.ident = static_cast<std::int16_t>(ident);
         e.depthorig = 777;
     };
-    edit(3, -1500, 711, 0);        // record 3 -> class 1
-    edit(3, -500, 711, 0);         // then class 2: the last edit wins
-    edit(5, -2500, 10711, 0);      // record 5 deleted
-    edit(6, -500, 711, -4);        // made for another parameter: not shown
-    edit(9, -500, 711, 0);         // undone below
+    edit(3, -1500, 711, 0);    // record 3 -> class 1
+    edit(3, -500, 711, 0);     // then class 2: the last edit wins
+    edit(5, -2500, 10711, 0);  // record 5 deleted
+    edit(6, -500, 711, -4);    // made for another parameter: not shown
+    edit(9, -500, 711, 0);     // undone below
     s.editLog[5].numread = 0;
     ++s.editLog.undone;
     // Two added records: they form their own block and the file still follows.
@@ -323,7 +326,8 @@ TEST(PlotPass, MarkersUpToTheCapacity)
 {
     test::TempDir dir;
     // Three records in the range -30..-20 m, one outside the view.
-    std::string path = dir.write("d.b93", b93({{10, 10, 250, 711}, {20, 20, 150, 711}, {30, 30, 210, 711}, {300, 30, 220, 711}}));
+    std::string path =
+        dir.write("d.b93", b93({{10, 10, 250, 711}, {20, 20, 150, 711}, {30, 30, 210, 711}, {300, 30, 220, 711}}));
     struct Case {
         std::int32_t capacity;
         std::int32_t before;
@@ -334,7 +338,8 @@ TEST(PlotPass, MarkersUpToTheCapacity)
     };
     const Case cases[] = {
         {10, 0, MsgAnswer::OK, MarkerOutcome::Shown, 3, ""},
-        {3, 0, MsgAnswer::OK, MarkerOutcome::TooManyNoneSet, 0, "Stop! Too many markers (more than 2)\r\nNo markers are set."},
+        {3, 0, MsgAnswer::OK, MarkerOutcome::TooManyNoneSet, 0,
+         "Stop! Too many markers (more than 2)\r\nNo markers are set."},
         {4, 1, MsgAnswer::No, MarkerOutcome::TooManyKeptPrevious, 1, "Clear Previous Markers?"},
         {4, 1, MsgAnswer::Yes, MarkerOutcome::TooManyCleared, 0, "Clear Previous Markers?"},
     };
@@ -356,7 +361,8 @@ TEST(PlotPass, MarkersUpToTheCapacity)
         EXPECT_EQ(s.markers.count, c.count) << c.capacity << " " << c.before;
         EXPECT_FALSE(s.markersRequested);
         if (c.message.empty()) EXPECT_TRUE(prompts.messages.empty());
-        else EXPECT_TRUE(prompts.said(c.message)) << prompts.last_text();
+        else
+            EXPECT_TRUE(prompts.said(c.message)) << prompts.last_text();
     }
     // Markers are found outside the view too.
     BathyraState s = state_for(path);
@@ -412,8 +418,8 @@ TEST(PlotPass, TrackRecordsCarryTheirQualityCodes)
     b[m77tLAT] = "40.6";
     b[m77tBAT_QUALCO] = "";
     b[m77tNAV_QUALCO] = "";
-    BathyraState s = state_for(dir.write("t.m77t", m77t_title_line() + "\r\n" + join_m77t_line(a) + "\r\n" +
-                                                       join_m77t_line(b) + "\r\n"));
+    BathyraState s = state_for(
+        dir.write("t.m77t", m77t_title_line() + "\r\n" + join_m77t_line(a) + "\r\n" + join_m77t_line(b) + "\r\n"));
     s.dataFormat = dfM77T;
     s.qualCodeColumn = 13;  // BAT_QUALCO, for depths
     PassRun r;
@@ -453,8 +459,8 @@ TEST(PlotPass, SurveyIdsInterleavedTakeTheirPlaceInTheSortedList)
 {
     test::TempDir dir;
     // Ids of up to eight characters and longer ones.
-    const std::vector<std::string> ids = {"S3", "s1", "CRUISE2024A", "S20", "S1", "s10", "S3", "cruise2024a",
-                                          "S2", "s20", "S2", "s3", "S10", "s1", "Cruise2024"};
+    const std::vector<std::string> ids = {"S3", "s1",  "CRUISE2024A", "S20", "S1",  "s10", "S3",        "cruise2024a",
+                                          "S2", "s20", "S2",          "s3",  "S10", "s1",  "Cruise2024"};
     std::string text;
     for (std::size_t i = 0; i < ids.size(); ++i)
         text += m77t({{m77tSURVEY_ID, ids[i]},
@@ -504,7 +510,8 @@ TEST(PlotPass, SurveyIdsInterleavedTakeTheirPlaceInTheSortedList)
     EXPECT_EQ(described(r.canvas), expected);
     std::vector<int> counts(7, 0);
     for (const std::string& id : ids) ++counts[static_cast<std::size_t>(place(id))];
-    for (int k = 0; k < 7; ++k) EXPECT_EQ(s.classCounts[static_cast<std::size_t>(k)], counts[static_cast<std::size_t>(k)]) << k;
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(s.classCounts[static_cast<std::size_t>(k)], counts[static_cast<std::size_t>(k)]) << k;
 }
 
 // A redraw by survey id reads a record ahead while it plots: a damaged record

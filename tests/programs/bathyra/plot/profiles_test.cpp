@@ -47,7 +47,8 @@ std::vector<Rec> track(int n, const std::string& survid = "S1")
 {
     std::vector<Rec> v;
     for (int i = 0; i < n; ++i)
-        v.push_back({i + 1, 10000000 + static_cast<std::int32_t>(i * 1000000LL / 60), 20000000, -1000 * (i + 1), 711, survid});
+        v.push_back(
+            {i + 1, 10000000 + static_cast<std::int32_t>(i * 1000000LL / 60), 20000000, -1000 * (i + 1), 711, survid});
     return v;
 }
 
@@ -135,7 +136,8 @@ TEST(Profiles, StartPickRefusesRecordsWithoutAFileValue)
         const ProfilePickResult r = profile_accept(s, 1);
         if (*c.message) {
             EXPECT_EQ(r.pick, ProfilePick::Refused) << c.rec.code;
-            EXPECT_EQ(rp.last_text(), std::string(c.message) + "\r\nTry Start Point again, or Cancel (Right-Click Map).");
+            EXPECT_EQ(rp.last_text(),
+                      std::string(c.message) + "\r\nTry Start Point again, or Cancel (Right-Click Map).");
             EXPECT_EQ(r.status, "Click on Start Data Point of Track Profile");
             EXPECT_EQ(s.profileMode, profilePickStart);
         } else {
@@ -168,7 +170,8 @@ TEST(Profiles, EndPickChecksInOrder)
         {6, "Stop! Cannot use Added Records for Profile." + retry},
         {2, "The Start and End Points of the Profile are the Same!" + retry},
         {7, "The Start and End Points of Track Profile are different Surveys.\r\nStart Pt Survey: S1\r\n"
-            "  End Pt Survey: S2" + retry},
+            "  End Pt Survey: S2" +
+                retry},
         {8, "Stop! One pt is a reference point; the other pt is not reference!\r\nCannot Make a Profile." + retry},
     };
     for (const Case& c : cases) {
@@ -189,8 +192,8 @@ TEST(Profiles, AtMostTwentyThousandPoints)
     BathyraState s = plotted(dfA93, track(20001));
     ProfilePickResult r = pick(s, 1, 20001);  // 20,000 apart
     EXPECT_EQ(r.pick, ProfilePick::Refused);
-    EXPECT_EQ(rp.last_text(),
-              "Stop! This Profile would exceed the Maximum of 10,000 Points\r\nTry End Point again, or Cancel (Right-Click Map).");
+    EXPECT_EQ(rp.last_text(), "Stop! This Profile would exceed the Maximum of 10,000 Points\r\nTry End Point again, or "
+                              "Cancel (Right-Click Map).");
     r = profile_accept(s, 20000);  // 19,999 apart
     ASSERT_EQ(r.pick, ProfilePick::Made);
     EXPECT_EQ(r.path.size(), 20000u);
@@ -264,9 +267,10 @@ TEST(Profiles, GridRowsAndColumns)
     test::RecordingPrompts rp;
     BathyraState s = grid_state(grid_cells(3, 4), 4);
     EXPECT_EQ(pick(s, 2, 12).pick, ProfilePick::Refused);
-    EXPECT_EQ(rp.last_text(),
-              "For Grids the Track Profile must be exactly along a row or a column.\r\n"
-              "Start Pt Row,Col: 1 , 2\r\n  End Pt Row,Col: 3 , 4\r\nTry End Point again, or Cancel (Right-Click Map).");
+    EXPECT_EQ(
+        rp.last_text(),
+        "For Grids the Track Profile must be exactly along a row or a column.\r\n"
+        "Start Pt Row,Col: 1 , 2\r\n  End Pt Row,Col: 3 , 4\r\nTry End Point again, or Cancel (Right-Click Map).");
 }
 
 TEST(Profiles, GridColumnWalkThatMissesTheEndIsRefused)
@@ -280,9 +284,10 @@ TEST(Profiles, GridColumnWalkThatMissesTheEndIsRefused)
     ProfilePickResult r = pick(s, 3, 10);
     EXPECT_EQ(r.pick, ProfilePick::Refused);
     EXPECT_TRUE(r.path.empty());
-    EXPECT_EQ(rp.last_text(),
-              "For Grids the Track Profile must be exactly along a row or a column.\r\n"
-              "Start Pt Row,Col: 1 , 3\r\n  End Pt Row,Col: 3 , 3\r\nTry End Point again, or Cancel (Right-Click Map).");
+    EXPECT_EQ(
+        rp.last_text(),
+        "For Grids the Track Profile must be exactly along a row or a column.\r\n"
+        "Start Pt Row,Col: 1 , 3\r\n  End Pt Row,Col: 3 , 3\r\nTry End Point again, or Cancel (Right-Click Map).");
     EXPECT_EQ(s.profileMode, profilePickEnd);
 
     // A view holding only part of each row: a row's stride from cell 1
@@ -323,9 +328,8 @@ TEST(Profiles, ReferenceGridNamesTheRowByPosition)
     EXPECT_EQ(d.profileName, "ref Col 4");
 
     EXPECT_EQ(pick(s, 1, 6).pick, ProfilePick::Refused);
-    EXPECT_EQ(rp.last_text(),
-              "For Grids the Track Profile must be exactly along a row or a column.\r\n"
-              "Try End Point again, or Cancel (Right-Click Map).");
+    EXPECT_EQ(rp.last_text(), "For Grids the Track Profile must be exactly along a row or a column.\r\n"
+                              "Try End Point again, or Cancel (Right-Click Map).");
 }
 
 TEST(Profiles, HistogramOfThePlottedClasses)
@@ -334,7 +338,7 @@ TEST(Profiles, HistogramOfThePlottedClasses)
     s.paramCaption = "Uncorrected Depth";
     s.dataUnitsText = "meters";
     PlotSettings& p = s.plotSettings;
-    p.colorCount = 200;  // more classes than the histogram window once held
+    p.colorCount = 200;     // more classes than the histogram window once held
     p.colorInterval = 25;   // 2.5 m
     p.startContour = -500;  // -50 m
     for (int i = 0; i < 200; ++i) {

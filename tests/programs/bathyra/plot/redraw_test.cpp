@@ -28,10 +28,18 @@ public:
 
     bool record_change_pending() override { return recordPending; }
     void save_record_changes() override { steps.push_back("save record"); }
-    void drop_record_change() override { recordPending = false; steps.push_back("drop record"); }
+    void drop_record_change() override
+    {
+        recordPending = false;
+        steps.push_back("drop record");
+    }
     bool new_record_pending() override { return newPending; }
     void add_new_record() override { steps.push_back("add record"); }
-    void drop_new_record() override { newPending = false; steps.push_back("drop new"); }
+    void drop_new_record() override
+    {
+        newPending = false;
+        steps.push_back("drop new");
+    }
     void choose_coastline() override { steps.push_back("coast choice"); }
     void set_busy(bool b) override { steps.push_back(b ? "busy" : "idle"); }
     Canvas& setup_frame() override { return steps.push_back("setup"), canvas; }
@@ -50,10 +58,7 @@ public:
     void close_data_file() override { steps.push_back("close file"); }
     void set_caption(const std::string& c) override { caption = c; }
     PlotContext plot_context(Canvas& c) override { return PlotContext{map_, c, nullptr, &options_}; }
-    void after_pass(const PlotOutcome&) override
-    {
-        steps.push_back("pass " + std::to_string(canvas.ops.size()));
-    }
+    void after_pass(const PlotOutcome&) override { steps.push_back("pass " + std::to_string(canvas.ops.size())); }
     bool bounds_imported() override { return imported; }
     bool draw_import_bounds(Canvas&) override { return steps.push_back("bounds"), true; }
     void show_bounds_list(bool s) override { steps.push_back(s ? "bounds list" : "no bounds list"); }
@@ -127,9 +132,9 @@ TEST(Redraw, OpeningAFileRunsTheWholeSequenceInOrder)
     host.steps.clear();
     host.canvas.ops.clear();
     ASSERT_TRUE(draw_map(s, host, mtUSERZOOMIN));
-    EXPECT_EQ(host.steps, (std::vector<std::string>{"coast choice", "busy", "setup", "coastline", "pass 4", "pass 7",
-                                                    "bounds", "bounds list", "finish", "overlays", "no histogram",
-                                                    "idle"}));
+    EXPECT_EQ(host.steps,
+              (std::vector<std::string>{"coast choice", "busy", "setup", "coastline", "pass 4", "pass 7", "bounds",
+                                        "bounds list", "finish", "overlays", "no histogram", "idle"}));
 }
 
 TEST(Redraw, GridsGetTheCoastlineOverTheirCells)

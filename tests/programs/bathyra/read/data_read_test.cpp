@@ -18,10 +18,10 @@ namespace marvik::bathyra {
 TEST(DataRead, Hyd93QualityControlLogsRejectedRecords)
 {
     test::TempDir dir;
-    std::string text = a93("S1", 45000000, -70000000, 1234, 711) +    // fine
-                       a93("S1", 45100000, -70100000, 120000, 711) +  // 12000 m: too deep
-                       a93("S1", 45200000, -70200000, 50, 1711) +     // type 1 with code 711
-                       a93("S1", 45300000, -70300000, 60, 9711) +     // type 9: accepted
+    std::string text = a93("S1", 45000000, -70000000, 1234, 711) +           // fine
+                       a93("S1", 45100000, -70100000, 120000, 711) +         // 12000 m: too deep
+                       a93("S1", 45200000, -70200000, 50, 1711) +            // type 1 with code 711
+                       a93("S1", 45300000, -70300000, 60, 9711) +            // type 9: accepted
                        a93("S1", 45400000, -70400000, hyd93::noDepth, 711);  // no depth: never checked
     BathyraState s = state_for(dir.write("d.a93", text), dfA93);
     s.qcInForce.qcEnabled = s.qcInForce.qcDepth = s.qcInForce.qcCartoCode = true;
@@ -51,11 +51,18 @@ TEST(DataRead, FailuresNameTheRecordAndKeepNothingHalfDone)
     test::TempDir dir;
     test::RecordingPrompts prompts;
     FakeDialogs d;
-    struct Case { const char* name; std::string bytes; TdataFormat f; const char* message; } cases[] = {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        TdataFormat f;
+        const char* message;
+    } cases[] = {
         {"empty.a93", "", dfA93, "ERROR in Input Data File Read.  0\r\nInput File appears to be Empty!"},
         {"carto5.a93", a93("S", 1, 1, 10, 5) + a93("S", 2, 2, 10, 5), dfA93, "No Acceptable Depth values found"},
-        {"bad.a93", a93("S", 1, 1, 10, 711) + "S         12x4567 -12345678001234" "0711\r\n", dfA93,
-         "ERROR in Input Data File Read.  2\r\n'12x4567' is not a valid integer value"},
+        {"bad.a93",
+         a93("S", 1, 1, 10, 711) + "S         12x4567 -12345678001234"
+                                   "0711\r\n",
+         dfA93, "ERROR in Input Data File Read.  2\r\n'12x4567' is not a valid integer value"},
         {"short.a93", "SURVEY01  12\r\n", dfA93, "ERROR in Input Data File Read.  1"},
         {"hdr.a77", "4" + std::string(77, ' ') + "01\r\n", dfA77, "Attached MGD77 Standard Headers"},
         {"x.a77", "X\r\n", dfA77, "Format of MGD77 data file is Incorrect."},
@@ -79,10 +86,11 @@ TEST(DataRead, BinaryFilesAreReadToTheEndInBlocks)
     for (int count : {5000, 5001, 12000}) {
         std::string bytes(static_cast<std::size_t>(count) * 14, '\0');
         for (int i = 0; i < count; ++i)
-            binio::encode(TrecordB93{i, 190000000, i + 1, 711}, reinterpret_cast<unsigned char*>(bytes.data()) + i * 14);
+            binio::encode(TrecordB93{i, 190000000, i + 1, 711},
+                          reinterpret_cast<unsigned char*>(bytes.data()) + i * 14);
         BathyraState s = state_for(dir.write("n.b93", bytes), dfB93);
         ASSERT_TRUE(read_data_file(s, d, {})) << count;
-        EXPECT_EQ(s.dataMinTenths, -count) << count;  // the deepest record was read
+        EXPECT_EQ(s.dataMinTenths, -count) << count;       // the deepest record was read
         EXPECT_EQ(s.dataBounds.left, -170000000 - 10000);  // wrapped from 190 degrees
     }
 }
@@ -97,7 +105,9 @@ TEST(DataRead, Hyd93ChecksNameTheirRecordsAcrossTheReadBlocks)
     const std::vector<int> badCode = {1681, 3361, 5001, 11999};
     auto in = [](const std::vector<int>& v, int i) { return std::find(v.begin(), v.end(), i) != v.end(); };
     std::string text, bytes(static_cast<std::size_t>(count) * 14, '\0');
-    struct Logged { std::int32_t numread, typeCcode; };
+    struct Logged {
+        std::int32_t numread, typeCcode;
+    };
     std::vector<Logged> want;
     for (int i = 1; i <= count; ++i) {
         const int depth = in(deep, i) ? 120000 : 100 + i;
@@ -107,11 +117,13 @@ TEST(DataRead, Hyd93ChecksNameTheirRecordsAcrossTheReadBlocks)
                       reinterpret_cast<unsigned char*>(bytes.data()) + (i - 1) * 14);
         // The depth check marks the record 9711 before the code check sees it.
         if (in(deep, i)) want.push_back({i, tc + 10000});
-        else if (in(badCode, i)) want.push_back({i, tc + 10000});
+        else if (in(badCode, i))
+            want.push_back({i, tc + 10000});
     }
     test::TempDir dir;
     test::RecordingPrompts prompts;
-    for (const auto& [path, format] : {std::pair{dir.write("d.a93", text), dfA93}, std::pair{dir.write("d.b93", bytes), dfB93}}) {
+    for (const auto& [path, format] :
+         {std::pair{dir.write("d.a93", text), dfA93}, std::pair{dir.write("d.b93", bytes), dfB93}}) {
         SCOPED_TRACE(path);
         BathyraState s = state_for(path, format);
         s.qcInForce.qcEnabled = s.qcInForce.qcDepth = s.qcInForce.qcCartoCode = true;
@@ -138,7 +150,10 @@ TEST(DataRead, Hyd93ChecksNameTheirRecordsAcrossTheReadBlocks)
         ASSERT_EQ(handed.size(), static_cast<std::size_t>(count));
         for (int i = 1; i <= count; ++i) {
             EXPECT_EQ(handed[static_cast<std::size_t>(i - 1)].first, i);
-            EXPECT_EQ(handed[static_cast<std::size_t>(i - 1)].second, in(deep, i) ? 9711 : in(badCode, i) ? 4711 : 711) << i;
+            EXPECT_EQ(handed[static_cast<std::size_t>(i - 1)].second, in(deep, i)      ? 9711
+                                                                      : in(badCode, i) ? 4711
+                                                                                       : 711)
+                << i;
         }
         // The counted depths: 100 + i tenths for every record neither too deep nor badly coded.
         EXPECT_EQ(summary.minValue, -(100 + 11998) * 10);
@@ -158,11 +173,16 @@ TEST(DataRead, Hyd93RefusalsAcrossTheReadBlocksNameTheirRecord)
     for (const int bad : {1680, 1681, 5000, 5001}) {
         std::string text, bytes(static_cast<std::size_t>(6000) * 14, '\0');
         for (int i = 1; i <= 6000; ++i) {
-            text += i == bad ? std::string("S1       4500000x -65000000   1000711\r\n") : a93("S1", 45000000, -65000000, 100, 711);
+            text += i == bad ? std::string("S1       4500000x -65000000   1000711\r\n")
+                             : a93("S1", 45000000, -65000000, 100, 711);
             binio::encode(TrecordB93{45000000, -65000000, i == bad ? 300000000 : 100, 711},
                           reinterpret_cast<unsigned char*>(bytes.data()) + (i - 1) * 14);
         }
-        struct Case { std::string path; TdataFormat format; std::string message; } cases[] = {
+        struct Case {
+            std::string path;
+            TdataFormat format;
+            std::string message;
+        } cases[] = {
             {dir.write("r.a93", text), dfA93, "'4500000x' is not a valid integer value"},
             {dir.write("r.b93", bytes), dfB93, "Number out of range: depth 300000000"},
         };

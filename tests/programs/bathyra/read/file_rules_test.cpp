@@ -14,13 +14,24 @@ TEST(FileRules, ExtensionsNameTheFormats)
     dir.write("G.BIL", "");
     dir.write("G.hdr", "");
     dir.write("lone.flt", "");
-    struct Case { std::string name; TdataFormat main, reference; } cases[] = {
-        {"a.A93", dfA93, dfA93},          {"b.b93", dfB93, dfB93},   {"c.m77", dfA77, dfA77},
-        {"d.M77T", dfM77T, dfM77T},       {"e.m88t", dfM88T, dfM88T}, {"f.xyz", dfXYZ, dfXYZ},
-        {"g.shp", dfSHP, dfSHP},          {"G.BIL", dfBINARYGRID, dfBINARYGRID},
+    struct Case {
+        std::string name;
+        TdataFormat main, reference;
+    } cases[] = {
+        {"a.A93", dfA93, dfA93},
+        {"b.b93", dfB93, dfB93},
+        {"c.m77", dfA77, dfA77},
+        {"d.M77T", dfM77T, dfM77T},
+        {"e.m88t", dfM88T, dfM88T},
+        {"f.xyz", dfXYZ, dfXYZ},
+        {"g.shp", dfSHP, dfSHP},
+        {"G.BIL", dfBINARYGRID, dfBINARYGRID},
         // A binary grid opens as one only with its header beside it.
-        {"lone.flt", dfNONE, dfBINARYGRID}, {"h.asc", dfNONE, dfASCIIGRID},
-        {"i.bin", dfNONE, dfBINARYGRID},  {"j.dat", dfNONE, dfNONE}, {"noext", dfNONE, dfNONE},
+        {"lone.flt", dfNONE, dfBINARYGRID},
+        {"h.asc", dfNONE, dfASCIIGRID},
+        {"i.bin", dfNONE, dfBINARYGRID},
+        {"j.dat", dfNONE, dfNONE},
+        {"noext", dfNONE, dfNONE},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(int(main_format_by_extension(dir.file(c.name))), int(c.main)) << c.name;
@@ -32,11 +43,15 @@ TEST(FileRules, ExtensionsNameTheFormats)
 
 TEST(FileRules, WhichReferenceDataFitsBeneathTheMainData)
 {
-    struct Case { TdataType main; int ref; bool fits; } cases[] = {
-        {dtTOPO, dtTTIME, true},           {dtTOPO, shapeFieldParam, true}, {dtTOPO, dtNONE, true},
-        {dtTOPO, dtLINEID_PTID, false},    {dtTOPO, dtTOTMAG, false},       {dtTOTMAG, dtTOTMAGCOR, true},
-        {dtRESMAG, dtTOPO, false},         {dtOBSGRAV, dtOBSGRAV, true},    {dtOBSGRAV, dtFREEAIR, false},
-        {dtOBSGRAV, dtPTID, true},         {dtLINEID, dtSURVID, true},      {dtNONE, dtFREEAIR, true},
+    struct Case {
+        TdataType main;
+        int ref;
+        bool fits;
+    } cases[] = {
+        {dtTOPO, dtTTIME, true},        {dtTOPO, shapeFieldParam, true}, {dtTOPO, dtNONE, true},
+        {dtTOPO, dtLINEID_PTID, false}, {dtTOPO, dtTOTMAG, false},       {dtTOTMAG, dtTOTMAGCOR, true},
+        {dtRESMAG, dtTOPO, false},      {dtOBSGRAV, dtOBSGRAV, true},    {dtOBSGRAV, dtFREEAIR, false},
+        {dtOBSGRAV, dtPTID, true},      {dtLINEID, dtSURVID, true},      {dtNONE, dtFREEAIR, true},
     };
     for (const auto& c : cases) EXPECT_EQ(reference_type_fits(c.main, c.ref), c.fits) << c.main << " " << c.ref;
 
@@ -59,7 +74,9 @@ TEST(FileRules, OpeningClearsWhatAnEarlierFileLeft)
     st.dataFormat = dfA93;
     st.dataTitle = st.dataShortName = st.refCaption = "old";
     clear_for_open(st);
-    EXPECT_EQ(st.editLog.count + st.editLog.undone + st.newRecs.count + st.newRecAdded + st.interpCount + st.markers.count, 0);
+    EXPECT_EQ(st.editLog.count + st.editLog.undone + st.newRecs.count + st.newRecAdded + st.interpCount +
+                  st.markers.count,
+              0);
     EXPECT_FALSE(st.markersShown);
     EXPECT_FALSE(st.saveChangesEnabled);
     EXPECT_EQ(st.dataFormat, dfNONE);

@@ -133,9 +133,12 @@ TEST(GridInput, BinaryCellsOfEveryTypeReadAlikeAndAShortFileFails)
         for (int v : values) {
             unsigned char b[4];
             if (c.type == ntFLOAT4) binio::put_f32(b, static_cast<float>(v));
-            else if (c.type == ntINT4) binio::put_i32(b, v);
-            else if (c.type == ntINT2) binio::put_i16(b, static_cast<std::int16_t>(v));
-            else b[0] = static_cast<unsigned char>(static_cast<std::int8_t>(v == -9999 ? -99 : v));
+            else if (c.type == ntINT4)
+                binio::put_i32(b, v);
+            else if (c.type == ntINT2)
+                binio::put_i16(b, static_cast<std::int16_t>(v));
+            else
+                b[0] = static_cast<unsigned char>(static_cast<std::int8_t>(v == -9999 ? -99 : v));
             bytes.append(reinterpret_cast<char*>(b), static_cast<std::size_t>(c.bytes));
         }
         h.NumberType = c.type;

@@ -24,8 +24,8 @@ TEST(QualControlShow, FirstShowingWritesTheLimitsAndTheMasterSwitch)
     QcControls c;
     qc_show(s, c, false);
     EXPECT_FALSE(c.master);
-    EXPECT_EQ(c.limits, (std::array<std::string, 12>{"0", "20", "-99999", "99999", "-11000", "8900", "20000",
-                                                     "72000", "975000", "986000", "2", "988"}));
+    EXPECT_EQ(c.limits, (std::array<std::string, 12>{"0", "20", "-99999", "99999", "-11000", "8900", "20000", "72000",
+                                                     "975000", "986000", "2", "988"}));
     EXPECT_EQ(c.checks, (std::array<bool, qcCheckCount>{}));
     EXPECT_EQ(c.box, (std::array<std::string, 4>{"90.0", "-90.0", "-180.0", "180.0"}));
 
@@ -58,16 +58,13 @@ TEST(QualControlRules, TickingRunsTheChain)
          false},
         {"master ticked", false, [](QcControls& c, bool h) { qc_set_master(c, true, h); }, true, false, false},
         {"master ticked, in-house", true, [](QcControls& c, bool h) { qc_set_master(c, true, h); }, true, true, false},
-        {"format ticked", false, [](QcControls& c, bool h) { qc_set_check(c, qcbFormat, true, h); }, true, true,
-         false},
-        {"box edit typed", false, [](QcControls& c, bool h) { qc_set_box_text(c, 2, "-170", h); }, true, false,
-         true},
+        {"format ticked", false, [](QcControls& c, bool h) { qc_set_check(c, qcbFormat, true, h); }, true, true, false},
+        {"box edit typed", false, [](QcControls& c, bool h) { qc_set_box_text(c, 2, "-170", h); }, true, false, true},
         {"box edit typed, in-house", true, [](QcControls& c, bool h) { qc_set_box_text(c, 3, "170", h); }, true, true,
          true},
         {"box edit unchanged", true, [](QcControls& c, bool h) { qc_set_box_text(c, 0, "90.0", h); }, false, false,
          false},
-        {"box unticked", true, [](QcControls& c, bool h) { qc_set_check(c, qcbDepth, false, h); }, false, false,
-         false},
+        {"box unticked", true, [](QcControls& c, bool h) { qc_set_check(c, qcbDepth, false, h); }, false, false, false},
     };
     for (const Case& k : cases) {
         QcControls c;

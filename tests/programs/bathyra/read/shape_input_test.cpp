@@ -111,11 +111,12 @@ bool plot(BathyraState& s, RecordingCanvas& canvas, int symbol = 1)
 TEST(ShapeInput, PointZFieldsCartoCodesAndValues)
 {
     test::TempDir dir;
-    std::string path = write_points(dir, "pts", {{-69.9, 40.9, -5.0, -12.0, "711"},
-                                                 {-69.8, 40.8, -6.0, -15.5, "350"},
-                                                 {-69.7, 40.7, -7.0, -999999.0, "0"},
-                                                 {-69.6, 40.6, -8.0, -11.0, "abc"},
-                                                 {-69.5, 40.5, -9.0, -14.0, "999"}});
+    std::string path = write_points(dir, "pts",
+                                    {{-69.9, 40.9, -5.0, -12.0, "711"},
+                                     {-69.8, 40.8, -6.0, -15.5, "350"},
+                                     {-69.7, 40.7, -7.0, -999999.0, "0"},
+                                     {-69.6, 40.6, -8.0, -11.0, "abc"},
+                                     {-69.5, 40.5, -9.0, -14.0, "999"}});
     struct Case {
         const char* pick;
         std::int32_t valueField;
@@ -169,7 +170,8 @@ TEST(ShapeInput, AFileWithoutValuesIsRefusedAfterItsPreliminaryRead)
     FakeShapeDialogs d;
     d.pick = "Depth";
     EXPECT_FALSE(read_shapefile_fields(s, s.mainDesc, false, d));
-    EXPECT_EQ(prompts.last_text(), "ERROR in preliminary Shape File Read\r\nSorry, there are no Depth data values in this shape file!");
+    EXPECT_EQ(prompts.last_text(),
+              "ERROR in preliminary Shape File Read\r\nSorry, there are no Depth data values in this shape file!");
     EXPECT_EQ(prompts.beeps, 1);
 }
 

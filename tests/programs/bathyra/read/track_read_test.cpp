@@ -79,7 +79,12 @@ TEST(TrackRead, TrackFilesThatCannotBeRead)
     test::TempDir dir;
     FakeDialogs d;
     test::RecordingPrompts prompts;
-    struct Case { const char* name; std::string text; TdataFormat f; const char* message; } cases[] = {
+    struct Case {
+        const char* name;
+        std::string text;
+        TdataFormat f;
+        const char* message;
+    } cases[] = {
         {"notab.m77t", "A 19990101 0 45 -70\r\n", dfM77T, "1\r\nFormat of MGD77T or MAG88T data file is Incorrect."},
         {"title.m77t", m77t_title_line() + "\r\n", dfM77T, "0\r\nInput File appears to be Empty!"},
         {"title.m88t", m88t_title_line() + "\r\n", dfM88T, "0\r\nInput File appears to be Empty!"},
@@ -101,7 +106,10 @@ TEST(TrackRead, Mag88tTotalFieldsOfBothSensors)
 {
     test::TempDir dir;
     auto fix = [](const char* obs, const char* cor) {
-        return m88t({{m88tSURVEY_ID, "AERO"}, {m88tLAT, "60.5"}, {m88tLON, "190"}, {m88tMAG_TOTOBS, obs},
+        return m88t({{m88tSURVEY_ID, "AERO"},
+                     {m88tLAT, "60.5"},
+                     {m88tLON, "190"},
+                     {m88tMAG_TOTOBS, obs},
                      {m88tMAG_TOTCOR, cor}});
     };
     BathyraState s = state_for(dir.write("m.m88t", fix("50000.25", "50010") + fix("10000", "80000") + fix("", "50000")),
@@ -148,9 +156,9 @@ TEST(TrackRead, SurveyIdentifiersMakeTheRange)
 TEST(TrackRead, Mgd77tTimeOrderAndUnreadableDates)
 {
     test::TempDir dir;
-    std::string text = fix77("A", 0, 0, "10") + fix77("A", 3, 50, "10") + fix77("A", 3, 50, "10") +
-                       m77t({{m77tDATE, "1999O101"}, {m77tTIME, "0010"}, {m77tLAT, "45.5"}, {m77tLON, "-70"},
-                             {m77tCORR_DEPTH, "10"}});
+    std::string text =
+        fix77("A", 0, 0, "10") + fix77("A", 3, 50, "10") + fix77("A", 3, 50, "10") +
+        m77t({{m77tDATE, "1999O101"}, {m77tTIME, "0010"}, {m77tLAT, "45.5"}, {m77tLON, "-70"}, {m77tCORR_DEPTH, "10"}});
     BathyraState s = state_for(dir.write("t.m77t", text), dfM77T);
     s.qcInForce.qcEnabled = s.qcInForce.qcSpeed = true;
     FakeDialogs d;
@@ -175,12 +183,12 @@ TEST(TrackRead, DescribedLayoutsDelimitedAndFixed)
     // Delimited: two lines above the data, comment lines among it, and a
     // field kind this program does not know between the position and the depth.
     BathyraState s = state_for(dir.write("survey7.txt", "Cruise 7\r\nlat lon temp depth\r\n# start\r\n"
-                                                       "45.5 -70.25 18.5 120.5\r\n"
-                                                       "# gap\r\n45.6  -70.35 19 NA\r\n45.7 -70.45 20 130\r\n"),
+                                                        "45.5 -70.25 18.5 120.5\r\n"
+                                                        "# gap\r\n45.6  -70.35 19 NA\r\n45.7 -70.45 20 130\r\n"),
                                dfOTHER);
-    s.layout = layout::parse_layout_options(std::vector<std::string>{
-        "inputFormat=1", "numToSkip=2", "charToSkip=#", "noValueStr=NA", "numFormatFields=4", "LAT=", "LON=",
-        "SEA_TEMPERATURE=", "CORR_DEPTH_M_POS="});
+    s.layout = layout::parse_layout_options(
+        std::vector<std::string>{"inputFormat=1", "numToSkip=2", "charToSkip=#", "noValueStr=NA", "numFormatFields=4",
+                                 "LAT=", "LON=", "SEA_TEMPERATURE=", "CORR_DEPTH_M_POS="});
     ASSERT_TRUE(read_data_file(s, d, {})) << prompts.last_text();
     EXPECT_EQ(d.requests.at(0).note, "Choose MGD77-type Geophysical Parameter to Plot");
     EXPECT_EQ(s.noValue, -999999);
@@ -191,8 +199,9 @@ TEST(TrackRead, DescribedLayoutsDelimitedAndFixed)
 
     // Fixed columns, with the no-value text.
     BathyraState f = state_for(dir.write("fixed.dat", " 45.50 -70.25  120.5\r\n 45.60 -70.35   -99\r\n"), dfOTHER);
-    f.layout = layout::parse_layout_options(std::vector<std::string>{
-        "inputFormat=2", "noValueStr=-99", "numFormatFields=3", "LAT=1-6", "LON=7-13", "CORR_DEPTH_M_POS=14-20"});
+    f.layout = layout::parse_layout_options(std::vector<std::string>{"inputFormat=2", "noValueStr=-99",
+                                                                     "numFormatFields=3", "LAT=1-6", "LON=7-13",
+                                                                     "CORR_DEPTH_M_POS=14-20"});
     ASSERT_TRUE(read_data_file(f, d, {})) << prompts.last_text();
     EXPECT_EQ(f.dataMinTenths, -1205);
     EXPECT_EQ(f.dataBounds.bottom, 45500000);
@@ -218,10 +227,12 @@ TEST(TrackRead, OnlyTheEndOfTheFileEndsTheReading)
     // A comment line after every record: no block of lines holds 5000
     // records, yet all 6000 are read, the deepest last.
     std::string text;
-    for (int i = 1; i <= 6000; ++i) text += format_general(40 + i / 10000.0) + " -70 " + std::to_string(i) + "\r\n#\r\n";
+    for (int i = 1; i <= 6000; ++i)
+        text += format_general(40 + i / 10000.0) + " -70 " + std::to_string(i) + "\r\n#\r\n";
     BathyraState s = state_for(dir.write("c.txt", text), dfOTHER);
-    s.layout = layout::parse_layout_options(
-        std::vector<std::string>{"inputFormat=1", "charToSkip=#", "numFormatFields=3", "LAT", "LON", "CORR_DEPTH_M_POS"});
+    s.layout = layout::parse_layout_options(std::vector<std::string>{"inputFormat=1", "charToSkip=#",
+                                                                     "numFormatFields=3", "LAT", "LON",
+                                                                     "CORR_DEPTH_M_POS"});
     ASSERT_TRUE(read_data_file(s, d, {})) << prompts.last_text();
     EXPECT_EQ(s.dataMinTenths, -60000);
     EXPECT_EQ(s.dataBounds.top, 40600000);
@@ -237,11 +248,24 @@ TEST(TrackRead, OnlyTheEndOfTheFileEndsTheReading)
 TEST(TrackRead, LineEndsNeverChangeTheRecords)
 {
     test::TempDir dir;
-    struct Case { const char* name; TdataFormat f; std::vector<std::string> lines; } cases[] = {
-        {"h.a93", dfA93, {"S1        1234567 -12345678001234" "0711", "S1        1234568 -12345679001235" "0711"}},
-        {"m.a77", dfA77, {a77(1, 0, 0, 4500000, -7000000, "012340").substr(0, 120),
-                          a77(1, 0, 3000, 4501666, -7000000, "012350").substr(0, 120)}},
-        {"t.m77t", dfM77T, {m77t_title_line(), "A\t\t19990101\t0\t45\t-70\t\t\t\t123.4", "A\t\t19990101\t1\t45.1\t-70\t\t\t\t10"}},
+    struct Case {
+        const char* name;
+        TdataFormat f;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"h.a93",
+         dfA93,
+         {"S1        1234567 -12345678001234"
+          "0711",
+          "S1        1234568 -12345679001235"
+          "0711"}},
+        {"m.a77",
+         dfA77,
+         {a77(1, 0, 0, 4500000, -7000000, "012340").substr(0, 120),
+          a77(1, 0, 3000, 4501666, -7000000, "012350").substr(0, 120)}},
+        {"t.m77t",
+         dfM77T,
+         {m77t_title_line(), "A\t\t19990101\t0\t45\t-70\t\t\t\t123.4", "A\t\t19990101\t1\t45.1\t-70\t\t\t\t10"}},
         {"x.xyz", dfXYA, {"-70.5,42.25,-123.4", "-70.4,42.3,-100"}},
     };
     for (const auto& c : cases) {

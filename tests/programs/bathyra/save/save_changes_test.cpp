@@ -60,9 +60,28 @@ std::string a93(const char* id, int lat, int lon, int depth, int tc = 711)
 // An MGD77 record: no values except position, travel time and depth.
 std::string a77(int lat1e5, int lon1e5, const char* ttime = "999999", const char* depth = "999999", char type = '5')
 {
-    std::string line = std::string(1, type) + "TEST0001+00" "1999" "01" "15" "12" "30000" + fmtv("%+08d", lat1e5) +
-                       fmtv("%+09d", lon1e5) + "1" + ttime + depth + "99" "9" "999999" "999999" "+99999" "9" "+9999"
-                       "+99999" "9999999" "+99999" "+9999" "99999" "999999" "9";
+    std::string line = std::string(1, type) +
+                       "TEST0001+00"
+                       "1999"
+                       "01"
+                       "15"
+                       "12"
+                       "30000" +
+                       fmtv("%+08d", lat1e5) + fmtv("%+09d", lon1e5) + "1" + ttime + depth +
+                       "99"
+                       "9"
+                       "999999"
+                       "999999"
+                       "+99999"
+                       "9"
+                       "+9999"
+                       "+99999"
+                       "9999999"
+                       "+99999"
+                       "+9999"
+                       "99999"
+                       "999999"
+                       "9";
     EXPECT_EQ(line.size(), 120u);
     return line;
 }
@@ -98,7 +117,8 @@ void add_new(BathyraState& s, const TplottedRecord& e, bool interpolated = false
 {
     s.newRecs[static_cast<std::size_t>(++s.newRecs.count)] = e;
     if (interpolated) ++s.interpCount;
-    else ++s.newRecAdded;
+    else
+        ++s.newRecAdded;
 }
 
 // Carter's tables with every place in area 1 (100 m steps, 1 % deeper)
@@ -107,7 +127,8 @@ void write_carter_tables(const test::TempDir& dir)
 {
     auto words = [](const std::vector<std::int32_t>& w) {
         std::string s(w.size() * 4, '\0');
-        for (std::size_t i = 0; i < w.size(); ++i) binio::put_i32(reinterpret_cast<unsigned char*>(s.data()) + 4 * i, w[i]);
+        for (std::size_t i = 0; i < w.size(); ++i)
+            binio::put_i32(reinterpret_cast<unsigned char*>(s.data()) + 4 * i, w[i]);
         return s;
     };
     std::vector<std::int32_t> ptr, list;
@@ -146,13 +167,13 @@ TEST(SaveChanges, Hyd93BinaryInsertsEditsFixesLongitudesAndKeepsTheOriginal)
     BathyraState s = state_for(path, dfB93, -10);
     add_edit(s, entry(2, 45100000, -70000000, -15000, 711));   // 1500 dm
     add_edit(s, entry(4, 45300000, -70200000, -1300, 10711));  // deleted
-    add_new(s, entry(5, 1, 1, -100, 711));    // at "EOF"
-    add_new(s, entry(9, 2, 2, -200, 711));    // past the end
-    add_new(s, entry(1, 3, 3, -300, 711));    // before the first record
-    add_new(s, entry(5, 4, 4, -400, 711));    // same number: list order
-    add_new(s, entry(7, 5, 5, -500, 711));    // past the end, smaller number first
-    add_new(s, entry(0, 6, 6, -600, 711));    // undone
-    add_new(s, entry(maxInt32, 7, 7, -700, -711), true);  // interpolated: waits for its own save
+    add_new(s, entry(5, 1, 1, -100, 711));                     // at "EOF"
+    add_new(s, entry(9, 2, 2, -200, 711));                     // past the end
+    add_new(s, entry(1, 3, 3, -300, 711));                     // before the first record
+    add_new(s, entry(5, 4, 4, -400, 711));                     // same number: list order
+    add_new(s, entry(7, 5, 5, -500, 711));                     // past the end, smaller number first
+    add_new(s, entry(0, 6, 6, -600, 711));                     // undone
+    add_new(s, entry(maxInt32, 7, 7, -700, -711), true);       // interpolated: waits for its own save
 
     test::RecordingPrompts rp;
     rp.answers = {MsgAnswer::Yes};  // keep the backup
@@ -183,7 +204,8 @@ TEST(SaveChanges, Hyd93BinaryInsertsEditsFixesLongitudesAndKeepsTheOriginal)
               std::string::npos)
         << log;
     EXPECT_NE(log.find("  Deleted (input) Rec# 4: 45.300000 -70.200000 130.0 0 711"), std::string::npos);
-    EXPECT_NE(log.find(" \r\n  Added New (output) Binary Hyd93 Rec# 1: 0.000003 0.000003 3.0 0 711"), std::string::npos);
+    EXPECT_NE(log.find(" \r\n  Added New (output) Binary Hyd93 Rec# 1: 0.000003 0.000003 3.0 0 711"),
+              std::string::npos);
     EXPECT_NE(log.find("8 Records Output\r\n1 Record Field Values Edited\r\n1 Records Deleted\r\n5 Records Created"),
               std::string::npos);
     EXPECT_NE(log.find("2 Longitudes fixed to -180 to 180 reference"), std::string::npos);
@@ -220,7 +242,8 @@ TEST(SaveChanges, NoToKeepingTheBackupDeletesItAndItsGridHeaderOnly)
     EXPECT_EQ(cell(3), -9999.0f);
     EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"g.flt", "g.hdr", "g_1.hdr", "g.log"}));
     EXPECT_EQ(dir.read("g_1.hdr"), "a header left from something else");
-    EXPECT_NE(dir.read("g.log").find("  Edited grid: Row 2Col 1 set to 12.5 1 2"), std::string::npos) << dir.read("g.log");
+    EXPECT_NE(dir.read("g.log").find("  Edited grid: Row 2Col 1 set to 12.5 1 2"), std::string::npos)
+        << dir.read("g.log");
     EXPECT_NE(dir.read("g.log").find("  Edited grid: Row 2Col 2 set to Empty 1 2"), std::string::npos);
     EXPECT_TRUE(rp.said("Carters") == false);
 }
@@ -277,13 +300,29 @@ TEST(SaveChanges, QuestionsAndRefusalsComeBeforeAnyFileChanges)
         const char* said;
     };
     const std::vector<Case> cases = {
-        {"shapefile", dfSHPT_POINT, false, {}, SaveResult::Failed,
+        {"shapefile",
+         dfSHPT_POINT,
+         false,
+         {},
+         SaveResult::Failed,
          "Sorry, Cannot Edit/Add/Delete Shape File Format at this time!"},
-        {"other layout", dfOTHER, false, {}, SaveResult::Failed,
+        {"other layout",
+         dfOTHER,
+         false,
+         {},
+         SaveResult::Failed,
          "Sorry, Cannot Edit/Add/Delete \"Other\" File Format at this time!"},
-        {"Carter question cancelled", dfB93, true, {MsgAnswer::Cancel}, SaveResult::Cancelled,
+        {"Carter question cancelled",
+         dfB93,
+         true,
+         {MsgAnswer::Cancel},
+         SaveResult::Cancelled,
          "WAIT! Binary HYD93 Files generally already contain Corrected Depths."},
-        {"XYZ of another parameter, cancelled", dfXYD, true, {MsgAnswer::Cancel}, SaveResult::Cancelled,
+        {"XYZ of another parameter, cancelled",
+         dfXYD,
+         true,
+         {MsgAnswer::Cancel},
+         SaveResult::Cancelled,
          "You have indicated this XYZ file does not contain depth/elevation data."},
     };
     for (const Case& c : cases) {
@@ -355,7 +394,8 @@ TEST(SaveChanges, TextRecordsMustHaveTheirLengthAndAnyLineEnding)
         std::string out = dir.read(extract_name(path));
         EXPECT_EQ(out.size(), c.format == dfA93 ? 78u : 244u) << c.what;
         if (c.format == dfA93) EXPECT_EQ(out.substr(39, 37), a93("S2", 45100000, -70100000, 20000)) << c.what;
-        else EXPECT_EQ(out.substr(122 + 51, 6), " 20000") << c.what;
+        else
+            EXPECT_EQ(out.substr(122 + 51, 6), " 20000") << c.what;
     }
 }
 
@@ -364,21 +404,22 @@ TEST(SaveChanges, EntriesWithoutAValueWriteTheFieldsOwnNoValueForm)
     test::RecordingPrompts rp;
     {
         test::TempDir dir;
-        const std::string path =
-            dir.write("m.a77", a77(4500000, -7000000, "040000", " 30000") + "\r\n" + a77(4510000, -7010000, "040000") + "\r\n");
+        const std::string path = dir.write("m.a77", a77(4500000, -7000000, "040000", " 30000") + "\r\n" +
+                                                        a77(4510000, -7010000, "040000") + "\r\n");
         BathyraState s = state_for(path, dfA77, -10);
         TplottedRecord qc = entry(1, 45000000, -70000000, -9999990, 9711, "TEST0001");  // travel time removed
         qc.ident = -static_cast<std::int16_t>(dtTTIME);
         add_edit(s, qc);
-        add_edit(s, entry(1, 45000000, -70000000, -999999, 9711, "TEST0001"));  // corrected depth removed
+        add_edit(s, entry(1, 45000000, -70000000, -999999, 9711, "TEST0001"));   // corrected depth removed
         add_edit(s, entry(2, 45100000, -70100000, -99999900, 711, "TEST0001"));  // the start-up marker
         rp.answers = {MsgAnswer::Yes};
         ASSERT_EQ(save_file_changes(s), SaveResult::Saved) << rp.last_text();
         std::string out = dir.read("m.a77");
         EXPECT_EQ(out.substr(45, 12), "999999999999");
         EXPECT_EQ(out.substr(122 + 51, 6), "999999");
-        EXPECT_NE(dir.read("m.log").find("  Removed (set to 99999.9) Corrected Depth in  MGD77 (input) Rec# 1: TEST0001 "
-                                         "45.00000 -70.00000 3000.0"),
+        EXPECT_NE(dir.read("m.log").find(
+                      "  Removed (set to 99999.9) Corrected Depth in  MGD77 (input) Rec# 1: TEST0001 "
+                      "45.00000 -70.00000 3000.0"),
                   std::string::npos)
             << dir.read("m.log");
     }
@@ -445,9 +486,9 @@ TEST(SaveChanges, CarterCorrectionsOfMgd77TravelTimes)
     o.carterFolder = tables.path().string();
     ASSERT_EQ(save_file_changes(s, o), SaveResult::Saved) << rp.last_text();
     std::string out = dir.read("m.a77");
-    EXPECT_EQ(out.substr(51, 8), " 3030063");                // 3000 m found 1 % deeper, code 63
-    EXPECT_EQ(out.substr(122 + 51, 8), " 3000097");          // 1500 m/s used, code 97
-    EXPECT_EQ(out.substr(244 + 51, 8), " 1234599");          // already corrected: untouched
+    EXPECT_EQ(out.substr(51, 8), " 3030063");        // 3000 m found 1 % deeper, code 63
+    EXPECT_EQ(out.substr(122 + 51, 8), " 3000097");  // 1500 m/s used, code 97
+    EXPECT_EQ(out.substr(244 + 51, 8), " 1234599");  // already corrected: untouched
     const std::string log = dir.read("m.log");
     EXPECT_NE(log.find(". 1500 m/s used. (out) rec#2"), std::string::npos) << log;
     EXPECT_NE(log.find("1 Depths Corrected w/ Carters Tables\r\n1 Carters Correction Failures (1500 m/s used)"),
@@ -493,7 +534,8 @@ TEST(SaveChanges, OldVersionMgd77HeaderIsConvertedOrLeftWholeWithTheBackupKept)
             EXPECT_FALSE(rp.said("Save Original File Data?"));
             EXPECT_EQ(dir.read("m_2.h77"), oldHeader);
             EXPECT_TRUE(fs::exists(dir.file("m_2.a77")));
-            EXPECT_NE(dir.read("m.log").find(" \r\nProblem in MGD77 Header conversion to current version!"), std::string::npos);
+            EXPECT_NE(dir.read("m.log").find(" \r\nProblem in MGD77 Header conversion to current version!"),
+                      std::string::npos);
         }
     }
 }
@@ -530,7 +572,8 @@ TEST(SaveChanges, PolygonDeletesAndXyzRewriting)
     // One square around (45, -70) in delete mode.
     s.polyState = polyIdle;
     polygon_mode_on(s);
-    for (auto [lat, lon] : {std::pair{44000000, -71000000}, {46000000, -71000000}, {46000000, -69000000}, {44000000, -69000000}})
+    for (auto [lat, lon] :
+         {std::pair{44000000, -71000000}, {46000000, -71000000}, {46000000, -69000000}, {44000000, -69000000}})
         polygon_vertex(s, 0, 0, lat, lon, false, nullptr);
     ASSERT_TRUE(polygon_double_click(s, nullptr));
     ASSERT_TRUE(delete_in_polygons(s));
@@ -539,7 +582,8 @@ TEST(SaveChanges, PolygonDeletesAndXyzRewriting)
     rp.answers = {MsgAnswer::Yes};
     ASSERT_EQ(save_file_changes(s), SaveResult::Saved) << rp.last_text();
     EXPECT_EQ(dir.read("p.xyz"), "-60.000000 40.000000 7.00\r\n-61.000000 41.000000 12.34\r\n");
-    EXPECT_NE(dir.read("p.log").find(" \r\n  Polygon Delete (input) Rec# 1: 45.000000 -70.000000 12.35"), std::string::npos)
+    EXPECT_NE(dir.read("p.log").find(" \r\n  Polygon Delete (input) Rec# 1: 45.000000 -70.000000 12.35"),
+              std::string::npos)
         << dir.read("p.log");
     EXPECT_EQ(s.polygons.count, -1);  // polygons stay after the save
 
@@ -672,19 +716,24 @@ TEST(SaveChanges, Mgd77FieldEditsAndFormatRepair)
         EXPECT_EQ(o2.substr(60, 6), "471234") << c.what;
         EXPECT_EQ(o2.substr(108, 11), "L12  345   ") << c.what;
         const std::string log = dir.read("m.log");
-        EXPECT_NE(log.find("  Changed Total Field Magnetics  MGD77 (output) Rec# 2 OLD: TEST0001 45.10000 175.00000 99999.9"),
-                  std::string::npos)
+        EXPECT_NE(
+            log.find("  Changed Total Field Magnetics  MGD77 (output) Rec# 2 OLD: TEST0001 45.10000 175.00000 99999.9"),
+            std::string::npos)
             << c.what << log;
-        EXPECT_NE(log.find("  Changed Seismics Navigation  MGD77 (output) Rec# 2 OLD: TEST0002 45.10000 175.00000 99999 | 999999"),
-                  std::string::npos)
+        EXPECT_NE(
+            log.find(
+                "  Changed Seismics Navigation  MGD77 (output) Rec# 2 OLD: TEST0002 45.10000 175.00000 99999 | 999999"),
+            std::string::npos)
             << c.what << log;
         if (c.reportLine) {
             EXPECT_NE(log.find(c.reportLine), std::string::npos) << c.what << log;
-            EXPECT_NE(log.find("1 MGD77 input Suspect Nav codes (5 or 6) re-set to Not-Suspect (9)"), std::string::npos);
+            EXPECT_NE(log.find("1 MGD77 input Suspect Nav codes (5 or 6) re-set to Not-Suspect (9)"),
+                      std::string::npos);
             EXPECT_NE(log.find("1 Time Errors Fixed to Unspecified"), std::string::npos);
             EXPECT_NE(log.find("1 Nav Quality Code Errors Fixed to Unspecified"), std::string::npos);
         } else {
-            EXPECT_NE(log.find("  Changed Nav Quality Code  MGD77 (output) Rec# 1 OLD: TEST0001 45.00000 -70.00000 Illegal Nav Code"),
+            EXPECT_NE(log.find("  Changed Nav Quality Code  MGD77 (output) Rec# 1 OLD: TEST0001 45.00000 -70.00000 "
+                               "Illegal Nav Code"),
                       std::string::npos)
                 << log;
             EXPECT_EQ(log.find("Format Errors Fixed"), std::string::npos);
@@ -721,11 +770,12 @@ TEST(SaveChanges, Mgd77tRecordsTitleLongitudeRemovalQualityRepairAndCarter)
     write_carter_tables(tables);
     const std::string title = tabs(
         "SURVEY_ID|TIMEZONE|DATE|TIME|LAT|LON|POS_TYPE|NAV_QUALCO|BAT_TTIME|CORR_DEPTH|BAT_CPCO|BAT_TYPCO|BAT_QUALCO|"
-        "MAG_TOT|MAG_TOT2|MAG_RES|MAG_RESSEN|MAG_DICORR|MAG_SDEPTH|MAG_QUALCO|GRA_OBS|EOTVOS|FREEAIR|GRA_QUALCO|LINEID|POINTID");
-    const std::string input = "survey_id\tTIMEZONE\r\n" +                                     // a title line: not a record
-                              tabs("S1|0|19990115|1230.5|30|190.5|1|6|4.0||||3") + "\r\n" +     // 1
-                              tabs("S1||19990115|2575|-10.5|20|1||4.0") + "\r\n" +              // 2: bad hour, Carter fails
-                              tabs("S1||19990115|1231|30.25|20.5|1|5||1234.5|||2") + "\r\n";   // 3
+        "MAG_TOT|MAG_TOT2|MAG_RES|MAG_RESSEN|MAG_DICORR|MAG_SDEPTH|MAG_QUALCO|GRA_OBS|EOTVOS|FREEAIR|GRA_QUALCO|LINEID|"
+        "POINTID");
+    const std::string input = "survey_id\tTIMEZONE\r\n" +  // a title line: not a record
+                              tabs("S1|0|19990115|1230.5|30|190.5|1|6|4.0||||3") + "\r\n" +  // 1
+                              tabs("S1||19990115|2575|-10.5|20|1||4.0") + "\r\n" +  // 2: bad hour, Carter fails
+                              tabs("S1||19990115|1231|30.25|20.5|1|5||1234.5|||2") + "\r\n";  // 3
     const std::string path = dir.write("t.m77t", input);
     BathyraState s = state_for(path, dfM77T, -100);
     s.qualCodeColumn = 13;
@@ -777,8 +827,8 @@ TEST(SaveChanges, RecordsTheFileCannotHoldFailTheSaveAndLoseNothing)
         const char* name;
         std::string text;
         TdataFormat format;
-        bool added;  // an added record, else an edit of record 1
-        std::int16_t code;  // of the entry, whose value is the after-read marker
+        bool added;           // an added record, else an edit of record 1
+        std::int16_t code;    // of the entry, whose value is the after-read marker
         const char* failure;  // null: saved
         std::string saved;
     };
@@ -804,7 +854,8 @@ TEST(SaveChanges, RecordsTheFileCannotHoldFailTheSaveAndLoseNothing)
         s.dataType = c.format == dfXYA ? dtTOPO : dtTOTMAG;
         const TplottedRecord e = entry(1, 30000000, 20500000, -999999, c.code, c.format == dfM88T ? "A1" : "S1");
         if (c.added) add_new(s, e);
-        else add_edit(s, e);
+        else
+            add_edit(s, e);
         test::RecordingPrompts rp;
         rp.answers = {MsgAnswer::Yes};
         const SaveResult r = save_file_changes(s);
@@ -859,7 +910,8 @@ TEST(SaveChanges, Mag88tEditsAndAddedRecords)
     EXPECT_EQ(lines[1], record("A2|||11|171|||||||||49000|||||||||||2", 25));
     EXPECT_EQ(lines[2], record("A1|20010101|120000|10|170|||||L7||||51234.56", 25));
     const std::string log = dir.read("a.log");
-    EXPECT_NE(log.find("  Changed Mag Tot Field Observed  MAG88T (output) Rec# 2 OLD: A1 10 170 50000.5"), std::string::npos)
+    EXPECT_NE(log.find("  Changed Mag Tot Field Observed  MAG88T (output) Rec# 2 OLD: A1 10 170 50000.5"),
+              std::string::npos)
         << log;
     EXPECT_EQ(log.find("Format Errors"), std::string::npos);
 }
@@ -892,14 +944,30 @@ TEST(SaveChanges, FullDiskLeavesEveryFileWholeWhicheverFileRunsOutOfRoom)
     std::string cards;
     for (int i = 1; i <= 24; ++i) cards += std::string(79, ' ') + static_cast<char>('A' + i) + "\r\n";
     const std::vector<Case> cases = {
-        {"no room for the corrected file", {{"d.b93", soundings}, {"d.log", "earlier\r\n"}}, "d.b93", dfB93, -10, 8192,
-         "d.b93: No space left on device", "d_1.b93"},
+        {"no room for the corrected file",
+         {{"d.b93", soundings}, {"d.log", "earlier\r\n"}},
+         "d.b93",
+         dfB93,
+         -10,
+         8192,
+         "d.b93: No space left on device",
+         "d_1.b93"},
         {"no room for the grid header's copy",
-         {{"g.flt", std::string(8000, '\0')}, {"g.hdr", std::string(6000, '#')}, {"g.log", "earlier\r\n"}}, "g.flt",
-         dfARCBINARYGRID, 100, 8000, "g_1.hdr: No space left on device", "g_1.flt"},
+         {{"g.flt", std::string(8000, '\0')}, {"g.hdr", std::string(6000, '#')}, {"g.log", "earlier\r\n"}},
+         "g.flt",
+         dfARCBINARYGRID,
+         100,
+         8000,
+         "g_1.hdr: No space left on device",
+         "g_1.flt"},
         {"no room for the MGD77 header's copy",
-         {{"m.a77", records}, {"m.h77", cards}, {"m.log", "earlier\r\n"}}, "m.a77", dfA77, -10, records.size(),
-         "m_1.h77: No space left on device", "m_1.a77"},
+         {{"m.a77", records}, {"m.h77", cards}, {"m.log", "earlier\r\n"}},
+         "m.a77",
+         dfA77,
+         -10,
+         records.size(),
+         "m_1.h77: No space left on device",
+         "m_1.a77"},
     };
     for (const Case& c : cases) {
         const fs::path folder = disk.path() / "d";

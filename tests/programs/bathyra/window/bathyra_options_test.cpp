@@ -51,9 +51,11 @@ TEST(Preferences, OkRefusesBadSizesKeepingTheOnesBefore)
         BathyraSizes after;
     } cases[] = {
         {{"100", "abc", "3", "4"}, "'abc' is not a valid integer value", {100, 5000, 1000, 10001}},
-        {{"0", "1", "1", "1"}, "Size of Array for Individual Data Point Display must be at least 1",
+        {{"0", "1", "1", "1"},
+         "Size of Array for Individual Data Point Display must be at least 1",
          {200000, 5000, 1000, 10001}},
-        {{"1", "-5", "1", "1"}, "Size of Array for Edited and Deleted Data Points must be at least 1",
+        {{"1", "-5", "1", "1"},
+         "Size of Array for Edited and Deleted Data Points must be at least 1",
          {1, 5000, 1000, 10001}},
         {{"1", "1", "0", "1"}, "Size of Array for Added Data Points must be at least 1", {1, 1, 1000, 10001}},
         {{"1", "1", "1", "0"}, "Size of Array for Markers must be at least 1", {1, 1, 1, 10001}},

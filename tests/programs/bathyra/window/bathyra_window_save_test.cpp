@@ -48,7 +48,8 @@ protected:
 // files and keep their sign.
 TEST_F(BathyraWindowSaveTest, GridCellEditsSaveFromTheWindow)
 {
-    const std::string header = "ncols 3\r\nnrows 2\r\nxllcorner -70\r\nyllcorner 42\r\ncellsize 0.01\r\nNODATA_value -9999\r\n";
+    const std::string header =
+        "ncols 3\r\nnrows 2\r\nxllcorner -70\r\nyllcorner 42\r\ncellsize 0.01\r\nNODATA_value -9999\r\n";
     const std::string ascii = root_.write("g.asc", header + "-10 -20 -30\r\n-40 -9999 -60\r\n");
     const float cells[6] = {-10, -20, -30, -40, -9999, -60};
     std::string bytes(sizeof cells, '\0');

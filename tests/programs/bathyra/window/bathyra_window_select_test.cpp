@@ -33,7 +33,10 @@ protected:
         return w;
     }
     static QPoint record(BathyraWindow& w, int i) { return at(w, lat_of(i), lon_of(i)); }
-    static TlatlonPoint position(BathyraWindow& w, QPoint p) { return {w.state().y_to_lat(p.y()), w.state().x_to_lon(p.x())}; }
+    static TlatlonPoint position(BathyraWindow& w, QPoint p)
+    {
+        return {w.state().y_to_lat(p.y()), w.state().x_to_lon(p.x())};
+    }
     static MapSelectionWidgets& sel(BathyraWindow& w) { return w.selection_widgets(); }
     static MapEditWidgets& ed(BathyraWindow& w) { return w.edit_widgets(); }
     static std::string hint(BathyraWindow& w) { return w.statusbarHint->text().toStdString(); }
@@ -54,7 +57,9 @@ TEST_F(BathyraWindowSelectTest, PolygonEnteredDeletedAndSaved)
 
     QTest::mouseClick(ui.sbuttonPolyDefine, Qt::LeftButton);
     ASSERT_TRUE(ui.sbuttonPolyDefine->isChecked());
-    EXPECT_EQ(hint(*w), " Click each pt of Polygon. Double-Click last pt (do not repeat 1st pt). Right Click for Polygon options.");
+    EXPECT_EQ(
+        hint(*w),
+        " Click each pt of Polygon. Double-Click last pt (do not repeat 1st pt). Right Click for Polygon options.");
     EXPECT_EQ(ed(*w).popupDeleteRec->text(), "Delete Records in Polygon(s)");
     EXPECT_EQ(ed(*w).popupUndoRec->text(), "Un-delete Records in Polygon(s)");
     EXPECT_EQ(ed(*w).popupSaveFileChanges->text(), "Save Polygon(s) as File");
@@ -211,7 +216,8 @@ TEST_F(BathyraWindowSelectTest, ProfilesPickedWithCtrlClicksOnTheLabel)
     EXPECT_FALSE(ui.sbuttonProfileTrk->isEnabled() || ui.menuProfileTrk->isEnabled());
 
     click(*w, record(*w, 2));
-    EXPECT_EQ(hint(*w), "Ctrl-Click on Label to Accept Pt as Start of Profile.  (Alt-Click Label to reveal hidden point(s).)");
+    EXPECT_EQ(hint(*w),
+              "Ctrl-Click on Label to Accept Pt as Start of Profile.  (Alt-Click Label to reveal hidden point(s).)");
     QTest::mouseClick(ed(*w).labelSounding, Qt::LeftButton, Qt::ControlModifier, QPoint(3, 3));
     EXPECT_EQ(hint(*w), "Click on End Data Point of Track Profile");
     // The same record as end is refused; the pick goes on.
@@ -288,7 +294,8 @@ TEST_F(BathyraWindowSelectTest, HistogramOfThePlottedClasses)
     w->run_command(Cmd::RefreshPlot);
     ASSERT_TRUE(ui.histogram_window().isVisible());
     for (int i = 0; i < n; ++i)
-        EXPECT_EQ(ui.histogramData.histoCounts[static_cast<std::size_t>(i)], st.classCounts[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(ui.histogramData.histoCounts[static_cast<std::size_t>(i)],
+                  st.classCounts[static_cast<std::size_t>(i)]);
     st.plotSettings.showHistogram = false;
     w->run_command(Cmd::RefreshPlot);
     EXPECT_FALSE(ui.histogram_window().isVisible() || ui.sbuttonHistoVal->isChecked());
@@ -320,7 +327,8 @@ TEST_F(BathyraWindowSelectTest, MarkersMarkedByCriteriaListedDrawnAndDeleted)
     QTest::mouseClick(ui.sbuttonMarkPt, Qt::LeftButton);
     EXPECT_EQ(st.markers.count, 1);
     EXPECT_EQ(ui.menuShowMarkers->text(), "Hide Markers");
-    EXPECT_TRUE(ui.menuDeleteMarkedRecs->isEnabled() && ui.menuEditMarkers->isEnabled() && ui.menuDeleteMarkers->isEnabled());
+    EXPECT_TRUE(ui.menuDeleteMarkedRecs->isEnabled() && ui.menuEditMarkers->isEnabled() &&
+                ui.menuDeleteMarkers->isEnabled());
 
     // Add Markers offers the labelled record; OK with values -100..-80 m.
     ui.runDialog = [&](QDialog& d) {
@@ -387,7 +395,8 @@ TEST_F(BathyraWindowSelectTest, MarkersMarkedByCriteriaListedDrawnAndDeleted)
 
     ui.menuDeleteMarkers->trigger();
     EXPECT_EQ(st.markers.count, 0);
-    EXPECT_FALSE(ui.menuShowMarkers->isEnabled() || ui.menuEditMarkers->isEnabled() || ui.menuDeleteMarkedRecs->isEnabled());
+    EXPECT_FALSE(ui.menuShowMarkers->isEnabled() || ui.menuEditMarkers->isEnabled() ||
+                 ui.menuDeleteMarkedRecs->isEnabled());
     EXPECT_FALSE(ringDrawn());
 }
 

@@ -30,9 +30,10 @@ const Cmd openOnly[] = {Cmd::Close, Cmd::OpenRef, Cmd::CloseRef, Cmd::RefreshPlo
 std::vector<QObject*> selection_items(BathyraWindow& w)
 {
     MapSelectionWidgets& s = w.selection_widgets();
-    return {s.menuHistoVal,      s.sbuttonHistoVal,   s.menuProfileTrk,      s.sbuttonProfileTrk, s.menuAddMarkers,
-            s.menuDeleteMarkers, s.menuEditMarkers,   s.menuDeleteMarkedRecs, s.menuShowMarkers,   s.sbuttonPolyDefine,
-            s.sbuttonPolyUndo,   s.sbuttonPolyClearAll, s.sbuttonMarkPt};
+    return {s.menuHistoVal,    s.sbuttonHistoVal,   s.menuProfileTrk,  s.sbuttonProfileTrk,
+            s.menuAddMarkers,  s.menuDeleteMarkers, s.menuEditMarkers, s.menuDeleteMarkedRecs,
+            s.menuShowMarkers, s.sbuttonPolyDefine, s.sbuttonPolyUndo, s.sbuttonPolyClearAll,
+            s.sbuttonMarkPt};
 }
 
 bool enabled(QObject* o)
@@ -83,8 +84,7 @@ TEST_F(BathyraWindowTest, ToolWindowsMarkerDialogsAndListsWaitUntilWanted)
     // The classes have no meta-object of their own: counted by their C++ type.
     auto made = [&](auto* type) {
         int n = 0;
-        for (QObject* o : w->findChildren<QObject*>())
-            n += dynamic_cast<decltype(type)>(o) != nullptr;
+        for (QObject* o : w->findChildren<QObject*>()) n += dynamic_cast<decltype(type)>(o) != nullptr;
         return n;
     };
     EXPECT_EQ(made(static_cast<TFormHistoVal*>(nullptr)), 0);
@@ -155,8 +155,11 @@ TEST_F(BathyraWindowTest, TheWindowTakesASmallScreensSizeAndTheSpeedButtonsOverf
 
 TEST_F(BathyraWindowTest, TheUserRoleDecidesInterpolationAndQualityControl)
 {
-    struct Case { const char* role; bool interpolation; bool narrowed; } cases[] = {
-        {"zqm", true, false}, {"dez", false, true}, {"user", false, false}};
+    struct Case {
+        const char* role;
+        bool interpolation;
+        bool narrowed;
+    } cases[] = {{"zqm", true, false}, {"dez", false, true}, {"user", false, false}};
     for (const auto& c : cases) {
         reset_suite_settings();
         write_ini(c.role);
@@ -213,8 +216,9 @@ TEST_F(BathyraWindowTest, OpenReadsDrawsAndSwitchesTheMenus)
 // sounding on the map over the shipped coastline, the legend beside it.
 TEST_F(BathyraWindowTest, TheSampleSurveyOpensWhole)
 {
-    root_.write("user/MARVIK-NG/marvik-ng.ini", "[General]\r\nVERSION=1.0\r\nUSER=user\r\n[Options]\r\nUSECOAST=GSHHS\r\n"
-                                               "[Path]\r\nCOASTGSHHS=" MARVIK_BIN_DIR "/GSHHS_shp/\r\n");
+    root_.write("user/MARVIK-NG/marvik-ng.ini",
+                "[General]\r\nVERSION=1.0\r\nUSER=user\r\n[Options]\r\nUSECOAST=GSHHS\r\n"
+                "[Path]\r\nCOASTGSHHS=" MARVIK_BIN_DIR "/GSHHS_shp/\r\n");
     reset_suite_settings();
     // The carto-code names ship beside the program.
     sys_.programFile = MARVIK_BIN_DIR "/Bathyra";
@@ -411,7 +415,8 @@ TEST_F(BathyraWindowTest, ClosingWithChangesNotSavedAsksFirst)
         prompts_.messages.clear();
         prompts_.answers = {MsgAnswer::Cancel};
         if (closeBox) w->close();
-        else w->run_command(Cmd::Exit);
+        else
+            w->run_command(Cmd::Exit);
         EXPECT_TRUE(prompts_.said(question)) << closeBox;
         EXPECT_TRUE(w->isVisible()) << closeBox;
         EXPECT_EQ(st.dataFormat, dfA93);

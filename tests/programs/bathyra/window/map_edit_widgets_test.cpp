@@ -45,7 +45,8 @@ public:
         ++redraws;
         w.draw_map_setup();
         st.plottedCount = 0;
-        PlotRequest req{st.dataFormat, st.dataFileName, st.dataType, st.plotSettings.pixelSize, st.valueScale, &st.mainDesc};
+        PlotRequest req{st.dataFormat, st.dataFileName, st.dataType, st.plotSettings.pixelSize,
+                        st.valueScale, &st.mainDesc};
         PlotContext ctx{w.state(), w.bitmap()};
         PlotOutcome outcome;
         const bool ok = plot_data(st, req, ctx, outcome);
@@ -95,7 +96,8 @@ TEST_F(MapEditWidgetsTest, ClickShowsTheLabelWithItsMarkAndAltClickRevealsTheHid
     const QPoint image = w.imageMap()->pos();
     EXPECT_EQ(ui.labelSounding->x(), image.x() + spot.x() + 5);
     EXPECT_EQ(ui.labelSounding->y(), image.y() + spot.y() - ui.labelSounding->height() / 2);
-    EXPECT_EQ(w.statusbarHint->text(), "Right Click Map to Edit Data Record.  (Alt-Click Label to reveal hidden point(s).)");
+    EXPECT_EQ(w.statusbarHint->text(),
+              "Right Click Map to Edit Data Record.  (Alt-Click Label to reveal hidden point(s).)");
     // The "mark" pointer is drawn over the symbol, inverting the picture.
     EXPECT_NE(pixel(w, spot + QPoint(5, 0)), before);
     EXPECT_TRUE(ui.popupEditRec->isEnabled() && ui.popupDeleteRec->isEnabled() && ui.popupHideLabel->isEnabled());

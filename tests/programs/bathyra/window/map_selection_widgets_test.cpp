@@ -58,7 +58,8 @@ public:
         ++redraws;
         w.draw_map_setup();
         st.plottedCount = 0;
-        PlotRequest req{st.dataFormat, st.dataFileName, st.dataType, st.plotSettings.pixelSize, st.valueScale, &st.mainDesc};
+        PlotRequest req{st.dataFormat, st.dataFileName, st.dataType, st.plotSettings.pixelSize,
+                        st.valueScale, &st.mainDesc};
         PlotContext ctx{w.state(), w.bitmap()};
         ctx.polyDefineDown = sel.polygon_mode();
         PlotOutcome outcome;
@@ -119,8 +120,9 @@ TEST_F(MapSelectionWidgetsTest, PolygonDrawnWithRubberBandAndClosedByDoubleClick
     QTest::mouseClick(ui.sbuttonPolyDefine, Qt::LeftButton);
     EXPECT_TRUE(ui.sbuttonPolyDefine->isChecked());
     EXPECT_EQ(ui.sbuttonPolyDefine->toolTip(), "De-activate Polygon Mode");
-    EXPECT_EQ(w.statusbarHint->text().toStdString(),
-              " Click each pt of Polygon. Double-Click last pt (do not repeat 1st pt). Right Click for Polygon options.");
+    EXPECT_EQ(
+        w.statusbarHint->text().toStdString(),
+        " Click each pt of Polygon. Double-Click last pt (do not repeat 1st pt). Right Click for Polygon options.");
     EXPECT_EQ(p.edit.popupDeleteRec->text(), "Delete Records in Polygon(s)");
     EXPECT_EQ(p.edit.popupSaveFileChanges->text(), "Save Polygon(s) as File");
     EXPECT_FALSE(p.edit.popupEditRec->isEnabled() || p.edit.popupCreateRec->isEnabled());
@@ -142,7 +144,8 @@ TEST_F(MapSelectionWidgetsTest, PolygonDrawnWithRubberBandAndClosedByDoubleClick
     double_click(w, c);
     EXPECT_EQ(st_.polygons.count, 1);
     EXPECT_EQ(st_.polyState, polyWaiting);
-    EXPECT_EQ(stored_polygons(st_), (std::vector<std::vector<TlatlonPoint>>{{position(w, a), position(w, b), position(w, c)}}));
+    EXPECT_EQ(stored_polygons(st_),
+              (std::vector<std::vector<TlatlonPoint>>{{position(w, a), position(w, b), position(w, c)}}));
     EXPECT_TRUE(w.sbuttonZoom->isEnabled());
     EXPECT_TRUE(ui.sbuttonPolyUndo->isEnabled() && ui.sbuttonPolyClearAll->isEnabled());
     EXPECT_TRUE(p.edit.popupDeleteRec->isEnabled());

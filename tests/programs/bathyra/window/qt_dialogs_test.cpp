@@ -59,10 +59,12 @@ protected:
 TEST_F(QtDialogs, NavigationWarningAcceptedUntickedSwitchesItselfOff)
 {
     EXPECT_FALSE(dialogs.navigation_warning_off());
-    when_shown<TdialogWarning>([](TdialogWarning& d) {
-        EXPECT_FALSE(d.CheckBoxContinueWarning->isChecked());
-        d.buttonAccept->click();
-    }, &seen);
+    when_shown<TdialogWarning>(
+        [](TdialogWarning& d) {
+            EXPECT_FALSE(d.CheckBoxContinueWarning->isChecked());
+            d.buttonAccept->click();
+        },
+        &seen);
     EXPECT_TRUE(dialogs.show_navigation_warning());
     EXPECT_TRUE(seen);
     EXPECT_TRUE(dialogs.navigation_warning_off());
@@ -75,11 +77,13 @@ TEST_F(QtDialogs, NavigationWarningAcceptedUntickedSwitchesItselfOff)
 TEST_F(QtDialogs, DataFormatComesFromTheFormatChooser)
 {
     TdataFormat f = dfNONE;
-    when_shown<TdialogDataFormat>([](TdialogDataFormat& d) {
-        EXPECT_EQ(d.windowTitle().toStdString(), "Choose Format of Data File");
-        d.radioB93->click();
-        d.buttonOK->click();
-    }, &seen);
+    when_shown<TdialogDataFormat>(
+        [](TdialogDataFormat& d) {
+            EXPECT_EQ(d.windowTitle().toStdString(), "Choose Format of Data File");
+            d.radioB93->click();
+            d.buttonOK->click();
+        },
+        &seen);
     ASSERT_TRUE(dialogs.choose_data_format(f));
     EXPECT_TRUE(seen);
     EXPECT_EQ(f, dfB93);
@@ -97,14 +101,16 @@ TEST_F(QtDialogs, ParameterChoosersOfferOnlyTheFlaggedParameters)
     r.note = "Choose MGD77 Geophysical Parameter to Plot";
     r.depthCaption = "Corrected Depth";
     ParameterAnswer a;
-    when_shown<TdialogDataType>([](TdialogDataType& d) {
-        EXPECT_EQ(d.labelNote->text().toStdString(), "Choose MGD77 Geophysical Parameter to Plot");
-        EXPECT_FALSE(d.radioTotMag->isEnabled());
-        EXPECT_TRUE(d.radioLineIdPtId->isEnabled());
-        EXPECT_EQ(d.radioTopo->text().toStdString(), "Corrected Depth");
-        d.radioTopo->click();
-        d.buttonOK->click();
-    }, &seen);
+    when_shown<TdialogDataType>(
+        [](TdialogDataType& d) {
+            EXPECT_EQ(d.labelNote->text().toStdString(), "Choose MGD77 Geophysical Parameter to Plot");
+            EXPECT_FALSE(d.radioTotMag->isEnabled());
+            EXPECT_TRUE(d.radioLineIdPtId->isEnabled());
+            EXPECT_EQ(d.radioTopo->text().toStdString(), "Corrected Depth");
+            d.radioTopo->click();
+            d.buttonOK->click();
+        },
+        &seen);
     ASSERT_TRUE(dialogs.choose_parameter(r, a));
     EXPECT_TRUE(seen);
     EXPECT_EQ(a.dataType, dtTOPO);
@@ -112,10 +118,12 @@ TEST_F(QtDialogs, ParameterChoosersOfferOnlyTheFlaggedParameters)
 
     // The next caller's depth caption replaces this one's; none restores the chooser's own.
     r.depthCaption.clear();
-    when_shown<TdialogDataType>([](TdialogDataType& d) {
-        EXPECT_EQ(d.radioTopo->text().toStdString(), "Depth / Elevation");
-        d.buttonCancel->click();
-    }, &seen);
+    when_shown<TdialogDataType>(
+        [](TdialogDataType& d) {
+            EXPECT_EQ(d.radioTopo->text().toStdString(), "Depth / Elevation");
+            d.buttonCancel->click();
+        },
+        &seen);
     EXPECT_FALSE(dialogs.choose_parameter(r, a));
 
     ParameterRequest m;
@@ -123,12 +131,14 @@ TEST_F(QtDialogs, ParameterChoosersOfferOnlyTheFlaggedParameters)
     m.offered.fill('0');
     m.offered[9] = '1';
     m.note = "Choose MAG88T Geophysical Parameter for Reference Data";
-    when_shown<TdialogDataType88T>([](TdialogDataType88T& d) {
-        EXPECT_EQ(d.windowTitle().toStdString(), "Choose MAG88T Geophysical Parameter for Reference Data");
-        EXPECT_FALSE(d.radioTotMag->isEnabled());
-        d.radioResMag->click();
-        d.buttonOK->click();
-    }, &seen);
+    when_shown<TdialogDataType88T>(
+        [](TdialogDataType88T& d) {
+            EXPECT_EQ(d.windowTitle().toStdString(), "Choose MAG88T Geophysical Parameter for Reference Data");
+            EXPECT_FALSE(d.radioTotMag->isEnabled());
+            d.radioResMag->click();
+            d.buttonOK->click();
+        },
+        &seen);
     ASSERT_TRUE(dialogs.choose_parameter(m, a));
     EXPECT_TRUE(seen);
     EXPECT_EQ(a.dataType, dtRESMAG);
@@ -141,12 +151,14 @@ TEST_F(QtDialogs, UnitsComeWithTheSignOfTheDepths)
     r.label = "Depth Units of this XYZ File";
     r.unitsDataFormat = dfA77;
     UnitsAnswer a;
-    when_shown<TdialogChooseUnits>([](TdialogChooseUnits& d) {
-        EXPECT_EQ(d.labelNote->text().toStdString(), "Depth Units of this XYZ File");
-        d.radiogroupUnits->button(1)->click();  // Feet
-        d.radiogroupSign->button(1)->click();   // depths positive
-        d.buttonOK->click();
-    }, &seen);
+    when_shown<TdialogChooseUnits>(
+        [](TdialogChooseUnits& d) {
+            EXPECT_EQ(d.labelNote->text().toStdString(), "Depth Units of this XYZ File");
+            d.radiogroupUnits->button(1)->click();  // Feet
+            d.radiogroupSign->button(1)->click();   // depths positive
+            d.buttonOK->click();
+        },
+        &seen);
     ASSERT_TRUE(dialogs.choose_units(r, a));
     EXPECT_TRUE(seen);
     EXPECT_EQ(a.units, duFEET);
@@ -155,22 +167,26 @@ TEST_F(QtDialogs, UnitsComeWithTheSignOfTheDepths)
     // Specify Units: six units and no sign; a later depth question gets its
     // sign group back, with the units the caller presets.
     r = UnitsRequest{"Units of the Data File", dfA00};
-    when_shown<TdialogChooseUnits>([](TdialogChooseUnits& d) {
-        EXPECT_EQ(d.radiogroupUnits->count(), 6);
-        EXPECT_FALSE(d.radiogroupSign->isVisible());
-        d.radiogroupUnits->button(4)->click();  // Milligals
-        d.buttonOK->click();
-    }, &seen);
+    when_shown<TdialogChooseUnits>(
+        [](TdialogChooseUnits& d) {
+            EXPECT_EQ(d.radiogroupUnits->count(), 6);
+            EXPECT_FALSE(d.radiogroupSign->isVisible());
+            d.radiogroupUnits->button(4)->click();  // Milligals
+            d.buttonOK->click();
+        },
+        &seen);
     ASSERT_TRUE(dialogs.choose_units(r, a));
     EXPECT_EQ(a.units, duMGALS);
 
     r = UnitsRequest{"Depth/Elevation Units of this Grid File", dfNONE, duFATHOMS};
-    when_shown<TdialogChooseUnits>([](TdialogChooseUnits& d) {
-        EXPECT_EQ(d.radiogroupUnits->count(), 3);
-        EXPECT_EQ(d.radiogroupUnits->itemText().toStdString(), "Fathoms");
-        EXPECT_TRUE(d.radiogroupSign->isVisible());
-        d.buttonOK->click();
-    }, &seen);
+    when_shown<TdialogChooseUnits>(
+        [](TdialogChooseUnits& d) {
+            EXPECT_EQ(d.radiogroupUnits->count(), 3);
+            EXPECT_EQ(d.radiogroupUnits->itemText().toStdString(), "Fathoms");
+            EXPECT_TRUE(d.radiogroupSign->isVisible());
+            d.buttonOK->click();
+        },
+        &seen);
     ASSERT_TRUE(dialogs.choose_units(r, a));
     EXPECT_EQ(a.units, duFATHOMS);
     EXPECT_EQ(a.depthSign, 2);
@@ -179,11 +195,13 @@ TEST_F(QtDialogs, UnitsComeWithTheSignOfTheDepths)
 TEST_F(QtDialogs, QualityControlSettingsAreTheDialogsAndTheRoleNarrowsThem)
 {
     QcInForce s;
-    when_shown<TdialogQualControl>([](TdialogQualControl& d) {
-        d.CheckBoxDepth->click();
-        d.EditDepthMin->setText("-700");
-        d.buttonOK->click();
-    }, &seen);
+    when_shown<TdialogQualControl>(
+        [](TdialogQualControl& d) {
+            d.CheckBoxDepth->click();
+            d.EditDepthMin->setText("-700");
+            d.buttonOK->click();
+        },
+        &seen);
     ASSERT_TRUE(dialogs.quality_control(s));
     EXPECT_TRUE(seen);
     EXPECT_TRUE(s.qcEnabled);
@@ -191,12 +209,14 @@ TEST_F(QtDialogs, QualityControlSettingsAreTheDialogsAndTheRoleNarrowsThem)
     EXPECT_EQ(s.qcDepthMin, -700);
 
     dialogs.narrow_quality_control_for_role();
-    when_shown<TdialogQualControl>([](TdialogQualControl& d) {
-        EXPECT_EQ(d.EditCcodeMin->text().toStdString(), "711");
-        EXPECT_EQ(d.EditDepthMax->text().toStdString(), "0");
-        d.CheckBoxCcode->click();
-        d.buttonOK->click();
-    }, &seen);
+    when_shown<TdialogQualControl>(
+        [](TdialogQualControl& d) {
+            EXPECT_EQ(d.EditCcodeMin->text().toStdString(), "711");
+            EXPECT_EQ(d.EditDepthMax->text().toStdString(), "0");
+            d.CheckBoxCcode->click();
+            d.buttonOK->click();
+        },
+        &seen);
     ASSERT_TRUE(dialogs.quality_control(s));
     EXPECT_EQ(s.qcCartoCodeMin, 711);
     EXPECT_EQ(s.qcCartoCodeMax, 711);
@@ -210,11 +230,13 @@ TEST_F(QtDialogs, QualityControlSettingsAreTheDialogsAndTheRoleNarrowsThem)
 
     // The greatest depth each opening sets is what Defaults writes.
     dialogs.set_depth_max_default(8900);
-    when_shown<TdialogQualControl>([](TdialogQualControl& d) {
-        d.buttonDefaults->click();
-        EXPECT_EQ(d.EditDepthMax->text().toStdString(), "8900");
-        d.buttonCancel->click();
-    }, &seen);
+    when_shown<TdialogQualControl>(
+        [](TdialogQualControl& d) {
+            d.buttonDefaults->click();
+            EXPECT_EQ(d.EditDepthMax->text().toStdString(), "8900");
+            d.buttonCancel->click();
+        },
+        &seen);
     dialogs.quality_control(s);
     EXPECT_TRUE(seen);
 }
@@ -231,11 +253,13 @@ TEST_F(QtDialogs, TheNarrowRoleRefusesOtherCodesAndHeightsAboveTheSea)
                              a93("S1", 45200000, -70200000, -50, 711);   // 5 m above the sea
     BathyraState st = state_for(dir.write("d.a93", text), dfA93);
     dialogs.narrow_quality_control_for_role();
-    when_shown<TdialogQualControl>([](TdialogQualControl& d) {
-        d.CheckBoxDepth->click();
-        d.CheckBoxCcode->click();
-        d.buttonOK->click();
-    }, &seen);
+    when_shown<TdialogQualControl>(
+        [](TdialogQualControl& d) {
+            d.CheckBoxDepth->click();
+            d.CheckBoxCcode->click();
+            d.buttonOK->click();
+        },
+        &seen);
     QcInForce chosen;
     ASSERT_TRUE(dialogs.quality_control(chosen));
     take_quality_control(st, chosen);
@@ -249,13 +273,15 @@ TEST_F(QtDialogs, TheNarrowRoleRefusesOtherCodesAndHeightsAboveTheSea)
 TEST_F(QtDialogs, PreferencesGiveTheFourArraySizes)
 {
     Capacities sizes{1, 2, 3, 4};
-    when_shown<TdialogBathyraOptions>([](TdialogBathyraOptions& d) {
-        d.EditSIZEOF_PLOTTED->setText("1000");
-        d.EditSIZEOF_EDITED->setText("20");
-        d.EditSIZEOF_NEWDATA->setText("30");
-        d.EditSIZEOF_MARKERS->setText("40");
-        d.buttonOK->click();
-    }, &seen);
+    when_shown<TdialogBathyraOptions>(
+        [](TdialogBathyraOptions& d) {
+            d.EditSIZEOF_PLOTTED->setText("1000");
+            d.EditSIZEOF_EDITED->setText("20");
+            d.EditSIZEOF_NEWDATA->setText("30");
+            d.EditSIZEOF_MARKERS->setText("40");
+            d.buttonOK->click();
+        },
+        &seen);
     ASSERT_TRUE(dialogs.program_preferences(sizes));
     EXPECT_TRUE(seen);
     EXPECT_EQ(sizes.plotted, 1000);

@@ -47,7 +47,7 @@ struct Translated {
 };
 
 Translated translate(const std::string& input, const std::string& output, GridOutOptions options,
-              std::optional<GridWindow> window = std::nullopt, const std::string& type = "")
+                     std::optional<GridWindow> window = std::nullopt, const std::string& type = "")
 {
     Translated r;
     r.job = prepare_headless(HeadlessRequest{input, window, type, options, output});
@@ -113,8 +113,9 @@ TEST(GridTranslate, ValuesBeyondTheIntegerOutputTypeStopTheTranslation)
         SCOPED_TRACE(c.what);
         TempDir dir;
         const bool ints = c.name.ends_with(".bin");
-        dir.write("g.hdr", ints ? bil_header(3, 2, 0.25, 0.75, 0.5, 32, "SIGNEDINT", -9999) + "MIN_VALUE 1\r\nMAX_VALUE 6\r\n"
-                                : asc_corner_header(3, 2, "0", "0", "0.5", -9999) + "MIN_VALUE 1\r\nMAX_VALUE 6\r\n");
+        dir.write("g.hdr",
+                  ints ? bil_header(3, 2, 0.25, 0.75, 0.5, 32, "SIGNEDINT", -9999) + "MIN_VALUE 1\r\nMAX_VALUE 6\r\n"
+                       : asc_corner_header(3, 2, "0", "0", "0.5", -9999) + "MIN_VALUE 1\r\nMAX_VALUE 6\r\n");
         const std::string in = dir.write(c.name, c.data);
         dir.write("o.bil", "earlier grid");
         dir.write("o.hdr", "earlier header");
@@ -135,29 +136,28 @@ TEST(GridTranslate, BinaryOutputOfACellEdgeGridNamesTheCentreOfItsUpperLeftCell)
 {
     TempDir dir;
     // 30-second cells, top 40, left -120, edges registered.
-    const std::string in = dir.write(
-        "g.asc", asc_corner_header(3, 2, "-120", "39.983333333333333", "0.008333333333333333", -9999) +
-                     "1 2 3\r\n4 -9999 6.5\r\n");
+    const std::string in = dir.write("g.asc", asc_corner_header(3, 2, "-120", "39.983333333333333",
+                                                                "0.008333333333333333", -9999) +
+                                                  "1 2 3\r\n4 -9999 6.5\r\n");
     Translated r = translate(in, dir.file("out"), format(dfBILBINARYGRID));
     EXPECT_EQ(r.job.outputFile, dir.file("out.bil"));
-    EXPECT_EQ(dir.read("out.hdr"),
-              "NCOLS          3\r\n"
-              "NROWS          2\r\n"
-              "NBANDS         1\r\n"
-              "ULXMAP         -119.99583333\r\n"
-              "ULYMAP         39.99583333\r\n"
-              "XDIM           0.00833333333333333\r\n"
-              "YDIM           0.00833333333333333\r\n"
-              "NODATA         -9999\r\n"
-              "LAYOUT         BIL\r\n"
-              "BYTEORDER      I\r\n"
-              "SKIPBYTES      0\r\n"
-              "NBITS          32\r\n"
-              "PIXELTYPE      FLOAT\r\n"
-              "BANDROWBYTES   12\r\n"
-              "TOTALROWBYTES  12\r\n"
-              "MIN_VALUE      1\r\n"
-              "MAX_VALUE      6\r\n");
+    EXPECT_EQ(dir.read("out.hdr"), "NCOLS          3\r\n"
+                                   "NROWS          2\r\n"
+                                   "NBANDS         1\r\n"
+                                   "ULXMAP         -119.99583333\r\n"
+                                   "ULYMAP         39.99583333\r\n"
+                                   "XDIM           0.00833333333333333\r\n"
+                                   "YDIM           0.00833333333333333\r\n"
+                                   "NODATA         -9999\r\n"
+                                   "LAYOUT         BIL\r\n"
+                                   "BYTEORDER      I\r\n"
+                                   "SKIPBYTES      0\r\n"
+                                   "NBITS          32\r\n"
+                                   "PIXELTYPE      FLOAT\r\n"
+                                   "BANDROWBYTES   12\r\n"
+                                   "TOTALROWBYTES  12\r\n"
+                                   "MIN_VALUE      1\r\n"
+                                   "MAX_VALUE      6\r\n");
     EXPECT_EQ(read_f32(dir.read("out.bil")), (std::vector<float>{1, 2, 3, 4, -9999, 6.5f}));
 
     // The suite reads the written grid back at the same place.
@@ -179,11 +179,10 @@ TEST(GridTranslate, WindowOfTwoByteCellsToOneByteKeepsNoDataAsNoData)
 {
     TempDir dir;
     dir.write("g.hdr", bil_header(4, 3, 100, 50, 0.25, 16, "SIGNEDINT", -9999));
-    const std::string in =
-        dir.write("g.bil", le_i16({10, 11, 12, 13, 20, -9999, 22, 23, 30, 31, 32, -9999}));
+    const std::string in = dir.write("g.bil", le_i16({10, 11, 12, 13, 20, -9999, 22, 23, 30, 31, 32, -9999}));
     // The input's -9999 cut to 8 bits would be -15, a value like any other.
     Translated r = translate(in, dir.file("sub.bil"), format(dfBILBINARYGRID), GridWindow{1, 2, 1, 3},
-                      "Binary 1-byte Integers");
+                             "Binary 1-byte Integers");
     EXPECT_EQ(read_i8(dir.read("sub.bil")), (std::vector<int>{-128, 22, 23, 31, 32, -128}));
     const std::vector<std::string> header = split_lines(dir.read("sub.hdr"));
     auto line = [&](const std::string& key) {
@@ -226,9 +225,9 @@ TEST(GridTranslate, ExtremesComeFromTheCellsThatHoldData)
         int minimum, maximum;
     };
     const Case cases[] = {
-        {{0, 0, 0, 2}, 5, 5},                      // the first cell is the only value
-        {{0, 0, 1, 2}, 999999, -999999},           // no data at all
-        {{1, 1, 0, 1}, 1500000, 2000000},          // every value beyond 999999
+        {{0, 0, 0, 2}, 5, 5},              // the first cell is the only value
+        {{0, 0, 1, 2}, 999999, -999999},   // no data at all
+        {{1, 1, 0, 1}, 1500000, 2000000},  // every value beyond 999999
     };
     for (const Case& c : cases) {
         Translated r = translate(in, dir.file("o.bil"), format(dfBILBINARYGRID), c.window);
@@ -267,8 +266,8 @@ TEST(GridTranslate, EsriAsciiOutputWritesItsHeaderAndOneDecimalPerCell)
 TEST(GridTranslate, XyzLinesRunFromTheCentreOfTheUpperLeftCell)
 {
     TempDir dir;
-    const std::string in =
-        dir.write("g.asc", asc_corner_header(3, 2, "-10", "20", "0.5", -9999) + "1 2.25 -9999\r\n-3 4.75 1e3\r\n");
+    const std::string in = dir.write("g.asc", asc_corner_header(3, 2, "-10", "20", "0.5", -9999) +
+                                                  "1 2.25 -9999\r\n-3 4.75 1e3\r\n");
     struct Case {
         int delimiter, omit;
         GridWindow window;
@@ -315,7 +314,8 @@ TEST(GridTranslate, XyzCoordinatesAreExactToTheirSixDecimals)
     std::string expected;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
-            expected += six(lon0 + c * step) + "," + six(lat0 - r * step) + "," + std::to_string(r * cols + c) + ".0\r\n";
+            expected += six(lon0 + c * step) + "," + six(lat0 - r * step) + "," + std::to_string(r * cols + c) +
+                        ".0\r\n";
     const std::vector<std::string> got = split_lines(dir.read("o.xyz")), want = split_lines(expected);
     ASSERT_EQ(got.size(), want.size());
     int wrong = 0;
@@ -356,11 +356,11 @@ TEST(GridTranslate, FailuresLeaveTheFilesThatWereThere)
     // Extremes in the header spare the header reader its scan of the values.
     const std::string twoRows = asc_corner_header(2, 2, "0", "0", "1", -9999) + "MIN_VALUE 1\r\nMAX_VALUE 4\r\n";
     const Case cases[] = {
-        {"a word in a row", "g.asc", "", twoRows + "1 2\r\n3 x\r\n", 0, "parse_str_of_singles Error, Non-numeric Found"},
+        {"a word in a row", "g.asc", "", twoRows + "1 2\r\n3 x\r\n", 0,
+         "parse_str_of_singles Error, Non-numeric Found"},
         {"a row too short", "g.asc", "", twoRows + "1 2\r\n3\r\n", 0, "parse_str_of_singles Error, Non-numeric Found"},
         {"rows missing", "g.asc", "", twoRows + "1 2\r\n", 0, "Input Grid file ends before row 2 of 2"},
-        {"a short binary grid", "g.flt", twoRows, le_f32({1, 2, 3}), 0,
-         "Input Grid file ends before row 2 of 2"},
+        {"a short binary grid", "g.flt", twoRows, le_f32({1, 2, 3}), 0, "Input Grid file ends before row 2 of 2"},
         {"cancelled", "g.flt", twoRows, le_f32({1, 2, 3, 4}), 1, ""},
     };
     for (const Case& c : cases) {
@@ -371,7 +371,8 @@ TEST(GridTranslate, FailuresLeaveTheFilesThatWereThere)
         dir.write("o.bil", "earlier grid");
         dir.write("o.hdr", "earlier header");
         const std::set<std::string> before = names_in(dir.path());
-        TranslateJob job = prepare_headless(HeadlessRequest{in, std::nullopt, "", format(dfBILBINARYGRID), dir.file("o.bil")});
+        TranslateJob job = prepare_headless(
+            HeadlessRequest{in, std::nullopt, "", format(dfBILBINARYGRID), dir.file("o.bil")});
         std::string step;
         if (c.stopAfter) {
             StopAfter progress(c.stopAfter);
@@ -522,12 +523,13 @@ TEST(GridTranslate, OutputNamesThatWouldDestroyTheInputAreRefused)
         {d + "grid.flt", dfXYZGRID, d + "grid.flt", d + "grid.hdr", same},
         {d + "GRID.FLT", dfARCASCIIGRID, d + "grid.flt", d + "grid.hdr", same},
         {d + "./grid.flt", dfXYZGRID, d + "grid.flt", d + "grid.hdr", same},
-        {d + "grid.hdr", dfXYZGRID, d + "grid.flt", d + "grid.hdr", same},     // the input's own header
+        {d + "grid.hdr", dfXYZGRID, d + "grid.flt", d + "grid.hdr", same},  // the input's own header
         {d + "Grid.HDR", dfARCASCIIGRID, d + "grid.flt", d + "grid.hdr", same},
-        {d + "grid.bil", dfBILBINARYGRID, d + "grid.hdr", "", same},           // a grid named .hdr
+        {d + "grid.bil", dfBILBINARYGRID, d + "grid.hdr", "", same},  // a grid named .hdr
         {d + "grid.bil", dfBILBINARYGRID, d + "grid.flt", d + "grid.hdr", header},
         {d + "grid.bil", dfBILBINARYGRID, d + "grid.dat", d + "grid.hdr", header},
-        {d + "grid.hdr", dfBILBINARYGRID, d + "x.asc", "", "Stop! Output Binary Grid cannot be named like its own Header file (.hdr)"},
+        {d + "grid.hdr", dfBILBINARYGRID, d + "x.asc", "",
+         "Stop! Output Binary Grid cannot be named like its own Header file (.hdr)"},
         {d + "grid.bil", dfBILBINARYGRID, d + "grid.asc", "", ""},
         {d + "grid.xyz", dfXYZGRID, d + "grid.flt", d + "grid.hdr", ""},
         {d + "sub/grid.bil", dfBILBINARYGRID, d + "grid.flt", d + "grid.hdr", ""},

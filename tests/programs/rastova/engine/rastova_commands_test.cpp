@@ -38,9 +38,9 @@ protected:
 TEST_F(RastovaCommands, CreationTakesTheCommandLineGridAndTheSettingsPaths)
 {
     fs::create_directories(root_.path() / "work");
-    root_.write("user/MARVIK-NG/marvik-ng.ini", "[General]\r\nVERSION=1.0\r\nUSER=zqm\r\n[Path]\r\nSOFTWARE=" +
-                                                    root_.file("soft/") + "\r\nHELP=" + root_.file("help/") +
-                                                    "\r\nWORK=~" + root_.file("work/") + "\r\n");
+    root_.write("user/MARVIK-NG/marvik-ng.ini",
+                "[General]\r\nVERSION=1.0\r\nUSER=zqm\r\n[Path]\r\nSOFTWARE=" + root_.file("soft/") +
+                    "\r\nHELP=" + root_.file("help/") + "\r\nWORK=~" + root_.file("work/") + "\r\n");
     const std::string grid = write("Depth.ASC", twoByTwo);
     rastova_create(s_, {"  " + grid + " "});
     EXPECT_TRUE(prompts_.messages.empty()) << prompts_.last_text();
@@ -156,7 +156,7 @@ TEST_F(RastovaCommands, TranslationRunsThroughItsDialogsAndOffersBathyra)
     EXPECT_TRUE(s_.gridOutputHeaderFile.empty());
     EXPECT_EQ(root_.read("data/out.xyz"), "-9.75,20.75,1.0\r\n-9.25,20.75,2.0\r\n-9.75,20.25,3.0\r\n");
     EXPECT_EQ(ui_.statuses, (std::vector<std::string>{"Setting up Custom Grid", "Re-Formatting: g.asc to out.xyz",
-                                                       "Translation Complete: " + data("out.xyz")}));
+                                                      "Translation Complete: " + data("out.xyz")}));
     EXPECT_EQ(ui_.cancelStates, (std::vector<bool>{true, false}));
     EXPECT_EQ(ui_.progressRows, 2);
     EXPECT_EQ(s_.outputGridHeader.Min_Value, 1);
@@ -210,7 +210,12 @@ TEST_F(RastovaCommands, CancellingAnyStepWritesNothing)
         {"output header", true, false, true, true, 0, {"Translation Canceled"}},
         {"options", true, true, false, true, 0, {"Re-Formatting Canceled"}},
         {"save name", true, true, true, false, 0, {}},
-        {"Cancel button", true, true, true, true, 1,
+        {"Cancel button",
+         true,
+         true,
+         true,
+         true,
+         1,
          {"Setting up Custom Grid", "Re-Formatting: g.asc to out.xyz", "Translation Canceled"}},
     };
     for (const Case& c : cases) {
@@ -236,7 +241,8 @@ TEST_F(RastovaCommands, ErrorInTheRunNamesItsStep)
 {
     ASSERT_TRUE(open_grid(s_, ui_, write("g.asc", twoByTwo), OpenFrom::Menu));
     // The grid loses a value after its header was read.
-    write("g.asc", "ncols 2\r\nnrows 2\r\nxllcorner -10\r\nyllcorner 20\r\ncellsize 0.5\r\nNODATA_value -9999\r\n1 2\r\n3\r\n");
+    write("g.asc",
+          "ncols 2\r\nnrows 2\r\nxllcorner -10\r\nyllcorner 20\r\ncellsize 0.5\r\nNODATA_value -9999\r\n1 2\r\n3\r\n");
     GridOutOptions asc;
     asc.gridOutFormat = dfARCASCIIGRID;
     ui_.options = asc;
