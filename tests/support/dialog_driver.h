@@ -12,6 +12,16 @@
 
 namespace marvik::test {
 
+// How many of a window's children are of C++ type T. For classes without a
+// meta-object of their own, which findChildren<T*> cannot tell apart.
+template <class T>
+int children_of_type(const QObject* w)
+{
+    int n = 0;
+    for (QObject* o : w->findChildren<QObject*>()) n += dynamic_cast<T*>(o) != nullptr;
+    return n;
+}
+
 // Opens `d` window-modally (returns at once) and makes it the active window,
 // so focus changes inside it behave as for a user.
 inline void open_dialog(QDialog& d)

@@ -167,30 +167,24 @@ TEST_F(TrakoraWindowTest, DialogsEditorsAndToolWindowsWaitUntilWanted)
 {
     auto w = window();
     QApplication::processEvents();
-    // The classes have no meta-object of their own: counted by their C++ type.
-    auto made = [&](auto* type) {
-        int n = 0;
-        for (QObject* o : w->findChildren<QObject*>()) n += dynamic_cast<decltype(type)>(o) != nullptr;
-        return n;
-    };
-    EXPECT_EQ(made(static_cast<TdialogPlotOptions*>(nullptr)), 0);
-    EXPECT_EQ(made(static_cast<RecordEditorWindow*>(nullptr)), 0);
-    EXPECT_EQ(made(static_cast<TFormHistoVal*>(nullptr)), 0);
-    EXPECT_EQ(made(static_cast<TFormTrackProfiles*>(nullptr)), 0);
+    EXPECT_EQ(test::children_of_type<TdialogPlotOptions>(w.get()), 0);
+    EXPECT_EQ(test::children_of_type<RecordEditorWindow>(w.get()), 0);
+    EXPECT_EQ(test::children_of_type<TFormHistoVal>(w.get()), 0);
+    EXPECT_EQ(test::children_of_type<TFormTrackProfiles>(w.get()), 0);
 
     // Opening asks for the plot options; a click on a record opens its
     // editor, made once.
     open(*w, root_.write("data/cruise.m77t", track_file()));
     ASSERT_EQ(w->plotter().primaryCount, 12) << prompts_.last_text();
-    EXPECT_EQ(made(static_cast<TdialogPlotOptions*>(nullptr)), 1);
+    EXPECT_EQ(test::children_of_type<TdialogPlotOptions>(w.get()), 1);
     EXPECT_EQ(w->plot_options_dialog().chkbxFeatures->text().toStdString(), "Plot No-Data Values");
     for (int i : {3, 5}) {
         const TplotData7788& r = w->plotter().primaryRecs[static_cast<std::size_t>(i)];
         ASSERT_TRUE(w->show_edit_delete_record(r.x, r.y));
     }
-    EXPECT_EQ(made(static_cast<RecordEditorWindow*>(nullptr)), 1);
+    EXPECT_EQ(test::children_of_type<RecordEditorWindow>(w.get()), 1);
     EXPECT_TRUE(w->editor77().isVisible());
-    EXPECT_EQ(made(static_cast<TFormHistoVal*>(nullptr)), 0);
+    EXPECT_EQ(test::children_of_type<TFormHistoVal>(w.get()), 0);
 }
 
 TEST_F(TrakoraWindowTest, OpeningPlotsTheTrackAndKeepsAChangeLog)

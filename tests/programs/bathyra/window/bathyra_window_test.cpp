@@ -81,16 +81,10 @@ TEST_F(BathyraWindowTest, ToolWindowsMarkerDialogsAndListsWaitUntilWanted)
 {
     auto w = window();
     QApplication::processEvents();
-    // The classes have no meta-object of their own: counted by their C++ type.
-    auto made = [&](auto* type) {
-        int n = 0;
-        for (QObject* o : w->findChildren<QObject*>()) n += dynamic_cast<decltype(type)>(o) != nullptr;
-        return n;
-    };
-    EXPECT_EQ(made(static_cast<TFormHistoVal*>(nullptr)), 0);
-    EXPECT_EQ(made(static_cast<TFormTrackProfiles*>(nullptr)), 0);
-    EXPECT_EQ(made(static_cast<TdialogHighlightWhat*>(nullptr)), 0);
-    EXPECT_EQ(made(static_cast<TdialogEditMarkers*>(nullptr)), 0);
+    EXPECT_EQ(test::children_of_type<TFormHistoVal>(w.get()), 0);
+    EXPECT_EQ(test::children_of_type<TFormTrackProfiles>(w.get()), 0);
+    EXPECT_EQ(test::children_of_type<TdialogHighlightWhat>(w.get()), 0);
+    EXPECT_EQ(test::children_of_type<TdialogEditMarkers>(w.get()), 0);
     const BathyraState& st = w->plotter();
     EXPECT_EQ(st.editLog.size(), 0u);
     EXPECT_EQ(st.markers.size(), 0u);
@@ -103,9 +97,9 @@ TEST_F(BathyraWindowTest, ToolWindowsMarkerDialogsAndListsWaitUntilWanted)
     EXPECT_EQ(st.markers.size(), static_cast<std::size_t>(st.markers.capacity) + 1);
     MapSelectionWidgets& sel = w->selection_widgets();
     for (int i = 0; i < 3; ++i) sel.histogram_command(true);
-    EXPECT_EQ(made(static_cast<TFormHistoVal*>(nullptr)), 1);
+    EXPECT_EQ(test::children_of_type<TFormHistoVal>(w.get()), 1);
     EXPECT_TRUE(sel.histogram_visible());
-    EXPECT_EQ(made(static_cast<TFormTrackProfiles*>(nullptr)), 0);
+    EXPECT_EQ(test::children_of_type<TFormTrackProfiles>(w.get()), 0);
 }
 
 // The speed buttons never set the window's minimum width: on an 800 x 600
