@@ -151,6 +151,53 @@ bool is_no_value(std::string_view line, Field f)
     return true;
 }
 
+namespace {
+
+// A field's integer; blanks have no value.
+bool shape_int(std::string_view rec, Field f, std::int32_t& v)
+{
+    const std::string_view raw = text(rec, f);
+    const std::string_view t = fields::trim_blanks(raw);
+    if (t.empty()) return false;
+    if (!parse_int(t, v)) throw not_an_integer(raw);
+    return true;
+}
+
+// value / divisor, or no value above `limit` (below it for negative
+// divisors): the nines land beyond the limit.
+double shape_number(std::string_view rec, Field f, double divisor, double limit)
+{
+    std::int32_t v = 0;
+    if (!shape_int(rec, f, v)) return noDataDouble;
+    const double d = v / divisor;
+    return (divisor < 0 ? d < limit : d > limit) ? noDataDouble : d;
+}
+
+// A text field as it stands, blanks for its nines.
+std::string shape_text(std::string_view rec, Field f)
+{
+    const std::string_view t = text(rec, f);
+    return t == info(f).noValue ? std::string(static_cast<std::size_t>(info(f).width), ' ') : std::string(t);
+}
+
+}  // namespace
+
+ShapeValues shape_values(std::string_view rec)
+{
+    ShapeValues a{noDataDouble, noDataDouble, noDataDouble, noDataDouble, noDataDouble, noDataDouble, {}, {}};
+    std::int32_t tt = 0;
+    if (text(rec, Field::TwoWayTime) != info(Field::TwoWayTime).noValue && shape_int(rec, Field::TwoWayTime, tt))
+        a.uncDepth = tt * -0.075;
+    a.corrDepth = shape_number(rec, Field::CorrDepth, -10.0, -99999.8);
+    a.totMag = shape_number(rec, Field::MagTot1, 10.0, 99999.8);
+    a.resMag = shape_number(rec, Field::MagRes, 10.0, 9999.8);
+    a.obsGrav = shape_number(rec, Field::GravObs, 10.0, 999998.8);
+    a.freeAir = shape_number(rec, Field::FreeAir, 10.0, 999.8);
+    a.seisLine = shape_text(rec, Field::SeisLine);
+    a.shotPt = shape_text(rec, Field::SeisShotPoint);
+    return a;
+}
+
 bool int_field(std::string_view line, Field f, std::int32_t& v)
 {
     const FieldInfo& i = info(f);

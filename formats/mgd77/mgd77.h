@@ -119,4 +119,15 @@ inline constexpr Field measuredFields[] = {
 // program refuses the same damaged record, whichever fields it uses.
 void read_values(std::string_view rec, Values& out);
 
+// What a record gives a point of a shape layer: depths in metres, negative
+// downwards (uncorrected from the travel time at 1500 m/s), fields in their
+// units, noDataDouble where the field has none; the seismic line and shot
+// point as they stand, blanks for their nines. A field that is not blank
+// and not an integer refuses the record.
+struct ShapeValues {
+    double uncDepth, corrDepth, totMag, resMag, obsGrav, freeAir;
+    std::string seisLine, shotPt;
+};
+ShapeValues shape_values(std::string_view rec);
+
 }  // namespace marvik::mgd77

@@ -11,22 +11,20 @@ namespace marvik::convira {
 
 namespace {
 
-// Where a single parameter goes: its MGD77 columns with their no-value text,
-// and its MGD77T field with the width and decimals of its number.
+// Where a single parameter goes: its MGD77 field, and its MGD77T field with
+// the width and decimals of its number.
 struct ParamColumn {
     TdataType param;
-    int col;
-    int width;
-    const char* noValue;
+    mgd77::Field mgdField;
     int field;
     int fieldWidth;
     int decimals;
 };
 
 constexpr ParamColumn paramColumns[] = {
-    {dtTTIME, 46, 6, "999999", m77tBAT_TTIME, 8, 5},  {dtTOPO, 52, 6, "999999", m77tCORR_DEPTH, 8, 2},
-    {dtTOTMAG, 61, 6, "999999", m77tMAG_TOT, 8, 2},   {dtRESMAG, 73, 6, "+99999", m77tMAG_RES, 8, 2},
-    {dtOBSGRAV, 91, 7, "9999999", m77tGRA_OBS, 9, 2}, {dtFREEAIR, 104, 5, "+9999", m77tFREEAIR, 7, 2},
+    {dtTTIME, mgd77::Field::TwoWayTime, m77tBAT_TTIME, 8, 5}, {dtTOPO, mgd77::Field::CorrDepth, m77tCORR_DEPTH, 8, 2},
+    {dtTOTMAG, mgd77::Field::MagTot1, m77tMAG_TOT, 8, 2},     {dtRESMAG, mgd77::Field::MagRes, m77tMAG_RES, 8, 2},
+    {dtOBSGRAV, mgd77::Field::GravObs, m77tGRA_OBS, 9, 2},    {dtFREEAIR, mgd77::Field::FreeAir, m77tFREEAIR, 7, 2},
 };
 
 const ParamColumn* column_of(TdataType param)
@@ -119,16 +117,18 @@ void OutputFile::write_a77(const TconvPoint& p, const InputFile& in)
         mgd77::record_from_m77t(in.m77t_fields(), record_);
         line_ = record_;
     } else {
-        mgd77::put_field(record_, 2, 8, p.surveyId);
-        mgd77::put_field(record_, 28, 8, format_int(round_to_int32(p.latMicro / 10.0), 8, 6));
-        mgd77::put_field(record_, 36, 9, format_int(round_to_int32(p.lonMicro / 10.0), 9, 6));
+        using mgd77::Field;
+        mgd77::put_field(record_, Field::SurveyId, p.surveyId);
+        mgd77::put_field(record_, Field::Lat, format_int(round_to_int32(p.latMicro / 10.0), 8, 6));
+        mgd77::put_field(record_, Field::Lon, format_int(round_to_int32(p.lonMicro / 10.0), 9, 6));
         if (const ParamColumn* c = column_of(setup_.param)) {
+            const mgd77::FieldInfo& f = mgd77::info(c->mgdField);
             if (!p.has_value()) {
-                mgd77::put_field(record_, c->col, c->width, c->noValue);
+                mgd77::put_field(record_, c->mgdField, f.noValue);
             } else {
                 // Depth in tenths of metres back to travel time in 1/10,000 s.
                 double v = setup_.param == dtTTIME ? p.valueTenths / 0.75 : p.valueTenths;
-                mgd77::put_field(record_, c->col, c->width, format_int(round_to_int32(v), c->width, 1));
+                mgd77::put_field(record_, c->mgdField, format_int(round_to_int32(v), f.width, 1));
             }
         }
         line_ = record_;

@@ -1,6 +1,7 @@
 #include "programs/convira/conv_shape.h"
 
 #include "formats/fields.h"
+#include "formats/mgd77/mgd77.h"
 #include "formats/shape_io.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/m77t_tables.h"
@@ -38,37 +39,17 @@ struct Attributes {
     }
 };
 
-// An MGD77 column as an integer; nines and blanks have no value.
-bool mgd77_int(std::string_view rec, int col, int width, std::int32_t& v)
-{
-    std::string_view t = fields::trim_blanks(fields::column(rec, col, width));
-    if (t.empty()) return false;
-    if (!parse_int(t, v)) throw not_an_integer(fields::column(rec, col, width));
-    return true;
-}
-
-// value / divisor, or no value above `limit` (below it for negative divisors).
-double scaled(std::string_view rec, int col, int width, double divisor, double limit)
-{
-    std::int32_t v = 0;
-    if (!mgd77_int(rec, col, width, v)) return noDataDouble;
-    double d = v / divisor;
-    return (divisor < 0 ? d < limit : d > limit) ? noDataDouble : d;
-}
-
 void mgd77_attributes(std::string_view rec, Attributes& a)
 {
-    std::int32_t tt = 0;
-    if (fields::column(rec, 46, 6) != "999999" && mgd77_int(rec, 46, 6, tt)) a.uncDepth = tt * -0.075;
-    a.corrDepth = scaled(rec, 52, 6, -10.0, -99999.8);
-    a.totMag = scaled(rec, 61, 6, 10.0, 99999.8);
-    a.resMag = scaled(rec, 73, 6, 10.0, 9999.8);
-    a.obsGrav = scaled(rec, 91, 7, 10.0, 999998.8);
-    a.freeAir = scaled(rec, 104, 5, 10.0, 999.8);
-    std::string_view line = fields::column(rec, 109, 5);
-    a.seisLine = line == "99999" ? std::string(5, ' ') : std::string(line);
-    std::string_view shot = fields::column(rec, 114, 6);
-    a.shotPt = shot == "999999" ? std::string(6, ' ') : std::string(shot);
+    mgd77::ShapeValues v = mgd77::shape_values(rec);
+    a.uncDepth = v.uncDepth;
+    a.corrDepth = v.corrDepth;
+    a.totMag = v.totMag;
+    a.resMag = v.resMag;
+    a.obsGrav = v.obsGrav;
+    a.freeAir = v.freeAir;
+    a.seisLine = std::move(v.seisLine);
+    a.shotPt = std::move(v.shotPt);
 }
 
 double m77t_number(const std::string& field, double scale)

@@ -30,19 +30,6 @@ double text_number(std::string_view text, double scale)
     return number_of(t) * scale;
 }
 
-// A measured value of an MGD77 record divided by `divisor`, missing when
-// the result passes `limit` (above for a positive limit, below for a
-// negative one). Its nines are read as the number they are, so the limit
-// makes them missing.
-double mgd77_number(const std::string& rec, mgd77::Field f, double divisor, double limit)
-{
-    std::int32_t n = 0;
-    if (!mgd77::int_field(rec, f, n)) return noDataDouble;
-    const double v = n / divisor;
-    if (limit > 0 ? v > limit : v < limit) return noDataDouble;
-    return v;
-}
-
 // Reads the records of one file in the run's format, one ahead, so the
 // caller knows the last.
 class RecordSource {
@@ -138,18 +125,15 @@ private:
         d.DataId = trim_right(mgd77::text(rec, Field::SurveyId));
         d.Lat = lat / E5F;
         d.Lon = lon / E5F;
-        std::int32_t ttime = 0;
-        if (mgd77::text(rec, Field::TwoWayTime) != "999999" && mgd77::int_field(rec, Field::TwoWayTime, ttime))
-            d.UncDepth = ttime * -0.075;
-        d.CorrDepth = mgd77_number(rec, Field::CorrDepth, -10.0, -99999.8);
-        d.TotMag = mgd77_number(rec, Field::MagTot1, 10.0, 99999.8);
-        d.ResMag = mgd77_number(rec, Field::MagRes, 10.0, 9999.8);
-        d.ObsGrav = mgd77_number(rec, Field::GravObs, 10.0, 999998.8);
-        d.FreeAir = mgd77_number(rec, Field::FreeAir, 10.0, 999.8);
-        d.LineId = std::string(mgd77::text(rec, Field::SeisLine));
-        if (d.LineId == "99999") d.LineId = "     ";
-        d.PointId = std::string(mgd77::text(rec, Field::SeisShotPoint));
-        if (d.PointId == "999999") d.PointId = "      ";
+        mgd77::ShapeValues v = mgd77::shape_values(rec);
+        d.UncDepth = v.uncDepth;
+        d.CorrDepth = v.corrDepth;
+        d.TotMag = v.totMag;
+        d.ResMag = v.resMag;
+        d.ObsGrav = v.obsGrav;
+        d.FreeAir = v.freeAir;
+        d.LineId = std::move(v.seisLine);
+        d.PointId = std::move(v.shotPt);
         d.Zvalue = d.CorrDepth;
     }
 
