@@ -82,6 +82,8 @@ bool is_header_title_line(std::string_view line)
     return is_title_line(line) && (field_is(line, 1, "FORMAT_77") || field_is(line, 1, "FORMAT_88"));
 }
 
+bool is_m88t_title_line(std::string_view line) { return is_title_line(line) && field_is(line, 1, "DATE"); }
+
 std::string column_number_text(double v, ColumnForm form)
 {
     std::string s = format_fixed(v, form.width, form.decimals);

@@ -57,6 +57,11 @@ bool is_title_line(std::string_view line);
 // "FORMAT_88".
 bool is_header_title_line(std::string_view line);
 
+// A MAG88T data title line: a title line whose second field is "DATE" (an
+// MGD77T title has TIMEZONE there), which tells the two forms apart when a
+// file's name does not.
+bool is_m88t_title_line(std::string_view line);
+
 // Tells a reader of data lines which lines are no records: title lines, and
 // a header's title line with the header record after it. Each line goes
 // through `no_record` once, in order.

@@ -3,6 +3,7 @@
 #include "probe.h"
 
 #include "formats/input_parser.h"
+#include "formats/layout_options.h"
 #include "formats/mgd77t/inventory.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/m77t_tables.h"
@@ -52,8 +53,7 @@ TrackFormat track_format(const std::string& path, const std::vector<std::string>
     if (ext == "m88t") return TrackFormat::Mag88t;
     if (ext == "a77" || ext == "mgd77") return TrackFormat::Mgd77;
     if (ext == "m77t") return TrackFormat::Mgd77t;
-    if (!lines.empty() && is_title_line(lines[0]) && get_nth_tab_field(lines[0], 2, true) == "DATE")
-        return TrackFormat::Mag88t;
+    if (!lines.empty() && is_m88t_title_line(lines[0])) return TrackFormat::Mag88t;
     return TrackFormat::Mgd77t;
 }
 
@@ -103,7 +103,7 @@ int flags_command(const Args& a)
 struct Layout {
     std::vector<int> kinds;
     std::vector<std::string> labels;
-    std::vector<std::pair<int, int>> ranges;  // 1-based first and last column
+    std::vector<layout::ColumnRange> ranges;
     bool fixed = false;
 };
 
@@ -121,7 +121,7 @@ Layout parse_layout(const std::string& list)
         l.kinds.push_back(kind);
         l.labels.emplace_back(InputFieldCatalogue[kind].label);
         if (eq == std::string::npos) {
-            l.ranges.emplace_back(0, 0);
+            l.ranges.push_back({0, 0});
             continue;
         }
         std::string range = item.substr(eq + 1);
@@ -130,12 +130,12 @@ Layout parse_layout(const std::string& list)
         if (dash == std::string::npos || !parse_int(range.substr(0, dash), first) ||
             !parse_int(range.substr(dash + 1), last) || first < 1 || last < first)
             throw ProbeRefused("bad column range: " + item);
-        l.ranges.emplace_back(first, last);
+        l.ranges.push_back({first, last - first + 1});
         l.fixed = true;
     }
     if (l.fixed)
         for (std::size_t i = 0; i < l.ranges.size(); ++i)
-            if (l.ranges[i].first == 0) throw ProbeRefused("fixed-column layout needs a range for " + items[i]);
+            if (l.ranges[i].start == 0) throw ProbeRefused("fixed-column layout needs a range for " + items[i]);
     return l;
 }
 
@@ -174,16 +174,9 @@ int parse_command(const Args& a)
     std::vector<std::string> fields(layout.kinds.size());
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::string& line = lines[n];
-        if (layout.fixed) {
-            for (std::size_t i = 0; i < fields.size(); ++i) {
-                auto [first, last] = layout.ranges[i];
-                fields[i] = static_cast<std::size_t>(first) <= line.size()
-                                ? line.substr(first - 1, static_cast<std::size_t>(last - first + 1))
-                                : std::string();
-            }
-        } else {
+        if (layout.fixed) layout::split_fixed(line, layout.ranges, fields);
+        else
             split_delimited(line, fields, delim, true);
-        }
         Tm77tRay rec;
         try {
             parse_input_line_to_rec(fields, layout.kinds, layout.labels, rec, exact, noValue);
@@ -203,11 +196,9 @@ int h77_to_h77t(const Args& a)
     bool failed = false;
     for (std::size_t first = 0; first < lines.size(); first += mgd77CardCount) {
         std::string cards;
-        for (std::size_t i = first; i < first + mgd77CardCount && i < lines.size(); ++i) {
-            std::string card = lines[i].substr(0, mgd77CardWidth);
-            card.resize(mgd77CardWidth, ' ');
-            cards += card + CRLF;
-        }
+        // A card longer than 80 characters is cut to its card width here.
+        for (std::size_t i = first; i < first + mgd77CardCount && i < lines.size(); ++i)
+            append_card(cards, std::string_view(lines[i]).substr(0, mgd77CardWidth));
         Th77tRay fields;
         int status = 0;
         try {

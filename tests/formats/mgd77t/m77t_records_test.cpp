@@ -226,6 +226,13 @@ TEST(TrackLines, HeaderAtTheTopIsNoRecord)
     EXPECT_TRUE(is_header_title_line(h88t_title_line()));
     EXPECT_FALSE(is_header_title_line(m77t_title_line()));
     EXPECT_FALSE(is_header_title_line("GMTST2\tFORMAT_77"));
+
+    // A MAG88T title has DATE second; an MGD77T one has TIMEZONE there.
+    EXPECT_TRUE(is_m88t_title_line(m88t_title_line()));
+    EXPECT_TRUE(is_m88t_title_line(" survey_id \t Date "));
+    EXPECT_FALSE(is_m88t_title_line(m77t_title_line()));
+    EXPECT_FALSE(is_m88t_title_line("AIR1\tDATE"));
+    EXPECT_FALSE(is_m88t_title_line("SURVEY_ID"));
 }
 
 TEST(TrackLines, NonNumbersRaiseAConversionErrorNamingTheText)
