@@ -132,10 +132,11 @@ TEST(DataRead, Hyd93ChecksNameTheirRecordsAcrossTheReadBlocks)
         ReadOptions options;
         options.summary = &summary;
         std::vector<std::pair<std::int32_t, std::int32_t>> handed;  // numread, type and code
+        const TdataFormat fileFormat = format;  // clang 14 cannot capture a structured binding in a lambda
         options.onRecord = [&](const DecodedRecord& r) {
             handed.emplace_back(r.numread, r.type_ccode);
             EXPECT_EQ(r.lat, 45000000 + r.numread);
-            EXPECT_EQ(r.survid, format == dfA93 ? "S1" : "");
+            EXPECT_EQ(r.survid, fileFormat == dfA93 ? "S1" : "");
         };
         ASSERT_TRUE(read_data_file(s, d, options));
         EXPECT_EQ(summary.records, count);
