@@ -60,6 +60,11 @@ bool starts_with_text(std::string_view s, std::string_view prefix)
     return s.size() >= prefix.size() && same_text(s.substr(0, prefix.size()), prefix);
 }
 
+bool ends_with_text(std::string_view s, std::string_view suffix)
+{
+    return s.size() >= suffix.size() && same_text(s.substr(s.size() - suffix.size()), suffix);
+}
+
 void split_delimited(const std::string& s, std::span<std::string> fields, const std::string& delim, bool trim_fields)
 {
     const bool blank = delim == " ";

@@ -20,6 +20,7 @@ std::string lower_ascii(std::string_view s);
 inline char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 bool same_text(std::string_view a, std::string_view b);              // equal ignoring ASCII case
 bool starts_with_text(std::string_view s, std::string_view prefix);  // ignoring ASCII case
+bool ends_with_text(std::string_view s, std::string_view suffix);    // ignoring ASCII case
 
 // Fills every element of `fields` from `s` split at `delim` (one character).
 // A blank delimiter trims `s` first and takes a run of blanks as one

@@ -8,10 +8,15 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace marvik {
+
+// By extension: ".h77t" an MGD77T header file, ".h88t" a MAG88T one (any
+// letter case). False for any other name.
+bool recognise_header_file(std::string_view path, TdataPlatType& platform);
 
 class HeaderFile {
 public:
@@ -40,5 +45,12 @@ private:
     std::unordered_map<std::string, std::size_t> first_;  // upper-cased id -> its first line
     bool readFailed_ = false;
 };
+
+// Writes a header file of `platform` (marine: .h77t, airborne: .h88t): its
+// title line, then the header lines as they stand, each ending CR LF. The old
+// file is replaced only once the new one is written whole; false with the
+// reason.
+bool write_header_file(const std::string& path, TdataPlatType platform, const std::vector<std::string>& lines,
+                       std::string& why);
 
 }  // namespace marvik

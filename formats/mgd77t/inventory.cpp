@@ -30,6 +30,20 @@ std::int32_t degrees_to_mdeg(double deg) { return round_to_int32(deg * 1000000.0
 
 }  // namespace
 
+bool recognise_inventory_table(std::string_view path, TdataPlatType& platform)
+{
+    if (path.size() <= 6) return false;  // an extension alone names no file
+    const bool marine = ends_with_text(path, ".h77ts");
+    if (!marine && !ends_with_text(path, ".h88ts")) return false;
+    platform = marine ? dptMARINE : dptAIRBORNE;
+    return true;
+}
+
+std::string inventory_title_line(TdataPlatType platform)
+{
+    return platform == dptAIRBORNE ? title_line(Mag88InventoryFieldNames) : title_line(Mgd77InventoryFieldNames);
+}
+
 bool is_inventory_title_line(const std::string& line)
 {
     return get_nth_tab_field(line, 1, true).find("SURVEY_ID") != std::string::npos;
@@ -45,6 +59,16 @@ std::string InventoryLine::field(int index) const { return get_nth_tab_field(lin
 std::string InventoryLine::magnetics_count_as_written() const
 {
     return marine_ ? get_nth_tab_field(line_, h77tsCOUNT_MAG + 1, false) : std::string();
+}
+
+void split_inventory_line(const std::string& line, Th77tsRay& fields)
+{
+    split_tab_line(line, fields, FieldText::Trimmed);
+}
+
+void split_inventory_line(const std::string& line, Th88tsRay& fields)
+{
+    split_tab_line(line, fields, FieldText::Trimmed);
 }
 
 bool has_digital_magnetics(const std::string& line)
@@ -101,6 +125,32 @@ char param_letter(const std::string& value)
     if (value == "ANALOG") return 'A';
     if (value == "ANA+DIG") return 'B';
     return 'X';
+}
+
+void InventoryTableReader::open(const std::string& path)
+{
+    path_ = path;
+    lines_.close();
+    if (!lines_.open(path)) throw MyException("Cannot open file \"" + path + "\"");
+    pending_ = lines_.next(first_) && !is_inventory_title_line(first_);
+}
+
+bool InventoryTableReader::next(std::string& line)
+{
+    if (pending_) {
+        pending_ = false;
+        line.swap(first_);
+        return true;
+    }
+    if (lines_.next(line)) return true;
+    if (lines_.failed()) throw MyException("Read error in \"" + path_ + "\"");
+    return false;
+}
+
+bool write_inventory_table(const std::string& path, TdataPlatType platform, const std::vector<std::string>& lines,
+                           std::string& why)
+{
+    return write_file_replacing(path, inventory_title_line(platform) + CRLF + join_crlf(lines), &why);
 }
 
 // ------------------------------------------------------------ navigation coverage

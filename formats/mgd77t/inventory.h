@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace marvik {
@@ -31,6 +32,12 @@ inline constexpr int h88tsSTART_YR = h88tsDATE_ADDED + 7;
 inline constexpr int h88tsEND_YR = h88tsDATE_ADDED + 8;
 inline constexpr int h88tsPUBLISH = h88tsDATE_ADDED + 11;
 
+// By extension: ".h77ts" a marine table, ".h88ts" an airborne one (any
+// letter case). False for any other name.
+bool recognise_inventory_table(std::string_view path, TdataPlatType& platform);
+
+// The title line a search table of this platform starts with (no line end).
+std::string inventory_title_line(TdataPlatType platform);
 // A search table's first line is its title when its first field, trimmed,
 // contains "SURVEY_ID"; otherwise it is the first survey.
 bool is_inventory_title_line(const std::string& line);
@@ -58,6 +65,11 @@ private:
     const std::string& line_;
     bool marine_;
 };
+
+// All fields of a line, trimmed (missing fields empty): the survey's header
+// fields, then the inventory's own.
+void split_inventory_line(const std::string& line, Th77tsRay& fields);
+void split_inventory_line(const std::string& line, Th88tsRay& fields);
 
 // What the search program takes from one inventory line.
 struct InventoryRecord {
@@ -87,6 +99,32 @@ bool has_digital_magnetics(const std::string& line);
 int date_added_to_yyyymmdd(const std::string& dateAdded);
 // The letter of a PARAM_ field: D "DIGITAL", A "ANALOG", B "ANA+DIG", X else.
 char param_letter(const std::string& value);
+
+// A search table read line by line: its title line, when it has one, is
+// passed over; every other line is a survey's, as written.
+class InventoryTableReader {
+public:
+    // Raises MyException when the file cannot be opened or its first line
+    // not read.
+    void open(const std::string& path);
+    // The next survey's line; false at the end of the table. Raises
+    // MyException on a read error.
+    bool next(std::string& line);
+    std::uint64_t position() const { return lines_.position(); }
+    std::uint64_t size() const { return lines_.size(); }
+
+private:
+    std::string path_;
+    LineReader lines_;
+    std::string first_;
+    bool pending_ = false;  // the first line is a survey's, not yet taken
+};
+
+// Writes a search table of `platform`: its title line, then `lines` as they
+// stand, each ending CR LF. The old file is replaced only once the new one is
+// written whole; false with the reason.
+bool write_inventory_table(const std::string& path, TdataPlatType platform, const std::vector<std::string>& lines,
+                           std::string& why);
 
 // ------------------------------------------------------------ navigation coverage
 

@@ -139,7 +139,9 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
         const bool oneFile = st.dlSaveMode == 1 || st.dlSaveMode == 2;
         const bool areaCut = st.dlSaveMode == 2 || st.dlSaveMode == 4;
         const bool recordByRecord = kind == Out::Xyz || convert || st.dlSaveMode != 3;
-        const std::string title = kind == Out::M77t ? m77t_title() : kind == Out::M88t ? m88t_title() : std::string();
+        const std::string title = kind == Out::M77t   ? m77t_title_line() + CRLF
+                                  : kind == Out::M88t ? m88t_title_line() + CRLF
+                                                      : std::string();
         std::unique_ptr<Output> single;
         if (oneFile) {
             std::string name;

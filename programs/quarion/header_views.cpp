@@ -1,5 +1,6 @@
 #include "programs/quarion/header_views.h"
 
+#include "formats/mgd77t/inventory.h"
 #include "foundation/dates.h"
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/numtext.h"
@@ -827,7 +828,7 @@ bool TformH88TS::get_h77ts_data(const Th88tsRay& raw)
         }
         MemoADD_DOC->clear();
         if (!f[h88ADD_DOC].empty()) MemoADD_DOC->appendPlainText(qs(f[h88ADD_DOC]));
-        std::string project = f[h88tsDATE_ADDED + 1];
+        std::string project = f[h88tsPROJECT_ID];
         for (char& c : project)
             if (c == '_') c = ' ';
         QComboBox* proj = combo("ComboBoxPROJECT_ID");
@@ -840,7 +841,7 @@ bool TformH88TS::get_h77ts_data(const Th88tsRay& raw)
         proj->setCurrentIndex(at);  // no selection when the id is not in the list
         if (at < 0 && !project.empty())
             info_box("Note: Input PROJECT_ID Not in Aeromag Project Codes File: " + project);
-        const std::string& pub = f[h88tsDATE_ADDED + 11];
+        const std::string& pub = f[h88tsPUBLISH];
         RadioGroupPubNonPub->setItemIndex(pub == "Y" ? 0 : pub == "N" ? 1 : -1);
         setWindowTitle(qs("MAG88T Header: " + surveyId_));
         return true;

@@ -5,7 +5,6 @@
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
-#include "foundation/textio.h"
 
 #include <algorithm>
 #include <array>
@@ -67,22 +66,14 @@ bool load_table_dumps(TdataPlatType platform, const InventoryLoad& load, TtrkSur
     bool inSurvey = false;  // a survey line is being taken in (counted in messages)
     try {
         const std::string tablePath = load.appDataFolder + load.tableFile;
-        LineReader table;
-        if (!table.open(tablePath)) throw MyException("Cannot open file \"" + tablePath + "\"");
+        InventoryTableReader table;
+        table.open(tablePath);
         std::string line;
-        bool pending = false;  // the first line is data, not a title
-        if (table.next(line)) {
-            if (!is_inventory_title_line(line)) pending = true;
-        }
         NavCoverageReader nav(load.appDataFolder + load.navFile);
         nav.rewind();
         nav.skip_headers();
         while (static_cast<int>(surveys.size()) < load.maxSurveysPerTable) {
-            if (!pending && !table.next(line)) {
-                if (table.failed()) throw MyException("Read error in \"" + tablePath + "\"");
-                break;
-            }
-            pending = false;
+            if (!table.next(line)) break;
             inSurvey = false;
             id = InventoryLine(line, platform).field(h77SURVEY_ID);
             if (marine && load.startParamMode == dtMAGONLY && !has_digital_magnetics(line)) continue;

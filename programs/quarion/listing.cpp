@@ -1,13 +1,13 @@
 #include "programs/quarion/listing.h"
 
-#include "foundation/geometry.h"
-#include "foundation/numtext.h"
-#include "foundation/prompts.h"
+#include "formats/listing/listing_file.h"
+#include "formats/mgd77t/header_file.h"
 #include "formats/mgd77t/inventory.h"
 #include "formats/mgd77t/record_conversions.h"
+#include "foundation/geometry.h"
+#include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
-#include "foundation/textio.h"
 #include "programs/quarion/criteria.h"
 
 #include <filesystem>
@@ -15,26 +15,6 @@
 namespace marvik::quarion {
 
 namespace {
-
-const std::string separator(39, '-');
-
-std::string lat_text(std::int32_t mdeg) { return format_fixed_sig(mdeg / 1e6, 9, 3); }
-std::string lon_text(std::int32_t mdeg) { return format_fixed_sig(mdeg / 1e6, 10, 3); }
-
-int int_after(const std::string& line, std::size_t k)
-{
-    const std::string t = trim(line.size() > k ? line.substr(k) : std::string());
-    std::int32_t v = 0;
-    if (!parse_int(t, v)) throw MyException("'" + t + "' is not a valid integer value");
-    return v;
-}
-
-double degrees_of(const std::string& text)
-{
-    double v = 0;
-    if (!parse_double(trim(text), v)) throw MyException("'" + trim(text) + "' is not a valid floating point value");
-    return v;
-}
 
 bool folder_exists(const std::string& path)
 {
@@ -64,58 +44,25 @@ void list_user_criteria(QuarionState& st)
     st.resultsMemo.clear();
     L.clear();
     if (st.searchKey.empty()) {
-        L.push_back(std::string(33, ' ') + "Search Results Listing");
         st.caption = "MARVIK-NG Quarion ";
         st.saveSearchEnabled = true;
-    } else {
-        L.push_back(std::string(26, ' ') + "Search Results Listing   Key: " + st.searchKey);
     }
-    L.push_back("      User Criteria:");
     st.actionsGrid.assign(24, ActionsRow{});
-    switch (c.critAccess) {
-    case 1: L.push_back("User Access: PUBLIC"); break;
-    case 2: L.push_back("User Access: NONPUBLIC"); break;
-    case 3: L.push_back("User Access: PUBLIC and NONPUBLIC"); break;
-    default: break;
-    }
-    switch (c.critPlatform) {
-    case dptMARINE: L.push_back("Platform Data Type: MARINE"); break;
-    case dptAIRBORNE: L.push_back("Platform Data Type: AIRBORNE"); break;
-    case dptMARINEAIRBORNE: L.push_back("Platform Data Type: MARINE and AIRBORNE"); break;
-    default: break;
-    }
-    if (c.critParamMode == dtMAGONLY) {
-        L.push_back("Data Parameters: " + std::to_string(c.critParamCount));
-        L.push_back("    Magnetics");
-    }
-    if (c.areaActive && c.searchArea.style == lsZOOMED) {
-        L.push_back("Area: Latitude and Longitude Limits:");
-        L.push_back(std::string(14, ' ') + lat_text(c.searchArea.top));
-        L.push_back(std::string(4, ' ') + lon_text(c.searchArea.left) + std::string(10, ' ') +
-                    lon_text(c.searchArea.right));
-        L.push_back(std::string(16, ' ') + lat_text(c.searchArea.bottom));
-    } else if (c.areaActive && c.searchArea.style == lsPOLYGON) {
-        L.push_back("Area: Polygon Points: " + std::to_string(c.searchPolygon.size()));
-        for (const TlatlonPoint& p : c.searchPolygon) L.push_back("    " + lat_text(p.lat) + "  " + lon_text(p.lon));
-    }
-    if (c.sourceProjActive && !c.critSources.empty()) {
-        L.push_back("Marine Source Institutions: " + std::to_string(c.critSources.size()));
-        for (const auto& s : c.critSources) L.push_back("    " + s);
-    }
-    if (c.sourceProjActive && !c.critProjects.empty()) {
-        L.push_back("Airborne Projects: " + std::to_string(c.critProjects.size()));
-        for (const auto& s : c.critProjects) L.push_back("    " + s);
-    }
-    if (c.yearActive)
-        L.push_back("Survey Year: " + std::to_string(c.critYearFrom) + " - " + std::to_string(c.critYearTo));
-    if (c.dateActive)
-        L.push_back("Date Added: " + std::to_string(c.critDateFrom) + " - " + std::to_string(c.critDateTo));
-    if (c.survIdsActive) {
-        L.push_back("Survey Ids: " + std::to_string(c.critSurvIds.size()));
-        for (const auto& s : c.critSurvIds) L.push_back("    " + upper_ascii(s));
-    }
-    L.push_back(separator);
-    L.push_back("");
+    listing::Head h;
+    h.key = st.searchKey;
+    h.access = c.critAccess;
+    h.platform = c.critPlatform;
+    h.magneticsOnly = c.critParamMode == dtMAGONLY;
+    h.parameterCount = c.critParamCount;
+    if (c.areaActive && c.searchArea.style == lsZOOMED) h.box = &c.searchArea;
+    else if (c.areaActive && c.searchArea.style == lsPOLYGON)
+        h.polygon = &c.searchPolygon;
+    if (c.sourceProjActive && !c.critSources.empty()) h.sources = &c.critSources;
+    if (c.sourceProjActive && !c.critProjects.empty()) h.projects = &c.critProjects;
+    h.years = c.yearActive, h.yearFrom = c.critYearFrom, h.yearTo = c.critYearTo;
+    h.dates = c.dateActive, h.dateFrom = c.critDateFrom, h.dateTo = c.critDateTo;
+    if (c.survIdsActive) h.surveyIds = &c.critSurvIds;
+    listing::encode_head(h, L);
 }
 
 void list_selected_surveys(QuarionState& st, TdataPlatType platform, const std::string*& previousSource)
@@ -124,18 +71,11 @@ void list_selected_surveys(QuarionState& st, TdataPlatType platform, const std::
     std::vector<std::string>& L = st.listingLines;
     for (const TtrkSurvData& s : st.surveys(platform)) {
         if (!s.selected()) continue;
-        if (!previousSource || *previousSource != s.shInstProj) {
-            if (previousSource) {
-                L.push_back("");
-                L.push_back(separator);
-            }
-            L.push_back("");
-            L.push_back((marine ? "       MARINE  " : "     AIRBORNE  ") + s.shInstProj);
-            L.push_back(separator);
-        }
+        if (!previousSource || *previousSource != s.shInstProj)
+            listing::encode_group(marine, s.shInstProj, !previousSource, L);
         previousSource = &s.shInstProj;
-        L.push_back(s.invSurvid + "  magnetics " +
-                    InventoryLine(s.h7788tsrecord, platform).magnetics_count_as_written() + " recs");
+        L.push_back(
+            listing::survey_line(s.invSurvid, InventoryLine(s.h7788tsrecord, platform).magnetics_count_as_written()));
         ++st.actionsRow;
         ActionsRow row{s.invSurvid, s.drawn() ? "  Y" : "  -", marine ? "Marine" : "Airborne", ""};
         const std::size_t at = static_cast<std::size_t>(st.actionsRow - 1);
@@ -146,12 +86,8 @@ void list_selected_surveys(QuarionState& st, TdataPlatType platform, const std::
 
 void finish_listing(QuarionState& st)
 {
-    std::vector<std::string>& L = st.listingLines;
-    L.push_back(separator);
-    L.push_back("");
-    L.push_back(std::to_string(st.numMarineSelected + st.numAirborneSelected) + " Surveys met Search Criteria");
-    L.push_back(std::to_string(st.surveysPlotted) + " Surveys Plotted on Map");
-    st.resultsMemo = L;
+    listing::encode_totals(st.numMarineSelected + st.numAirborneSelected, st.surveysPlotted, st.listingLines);
+    st.resultsMemo = st.listingLines;
 }
 
 void set_search_folders(QuarionState& st, const std::string& folder)
@@ -177,114 +113,84 @@ bool search_key_taken(const QuarionState& st)
 
 void read_listing_criteria(QuarionState& st, const std::string& path)
 {
-    LineReader in;
-    if (!in.open(path)) throw MyException("Cannot open file \"" + path + "\"");
+    using listing::Entry;
+    listing::HeadReader in(path);
     CriteriaState& c = st.crit;
     CriteriaMenu& m = st.menu;
-    std::string line;
-    auto next = [&]() -> std::string {
-        std::string l;
-        if (!in.next(l)) throw MyException("Search listing ends inside its criteria: " + path);
-        return l;
-    };
-    auto begins = [&](const char* p) { return line.rfind(p, 0) == 0; };
-    while (in.next(line)) {
-        if (line.find(std::string(18, '-')) != std::string::npos) break;
-        if (begins("User Access:")) {
+    Entry entry;
+    while (in.next(entry)) {
+        switch (entry) {
+        case Entry::Access:
             m.userAccess = true;
-            if (line.find("PUBLIC and NONPUBLIC") != std::string::npos) choose_access(st, 3);
-            else if (line.find("NONPUBLIC") != std::string::npos)
-                choose_access(st, 2);
-            else if (line.find("PUBLIC") != std::string::npos)
-                choose_access(st, 1);
-        } else if (begins("Platform Data Type:")) {
+            if (const int access = listing::access_of(in.line())) choose_access(st, static_cast<std::uint8_t>(access));
+            break;
+        case Entry::Platform:
             m.platDataType = true;
-            const bool mar = line.find("MARINE") != std::string::npos;
-            const bool air = line.find("AIRBORNE") != std::string::npos;
-            if (mar && air) choose_platform(st, dptMARINEAIRBORNE);
-            else if (mar)
-                choose_platform(st, dptMARINE);
-            else if (air)
-                choose_platform(st, dptAIRBORNE);
-        } else if (begins("Data Parameters:")) {
+            if (const TdataPlatType p = listing::platform_of(in.line()); p != dptNONE) choose_platform(st, p);
+            break;
+        case Entry::Parameters: {
             m.param = true;
-            const int n = int_after(line, 16);
+            const int n = in.count();
             for (int i = 0; i < n; ++i)
-                if (trim(next()) == "Magnetics") m.params[piMagnetics] = true;
-        } else if (begins("Area: Latitude and Longitude Limits:")) {
+                if (in.item() == "Magnetics") m.params[piMagnetics] = true;
+            break;
+        }
+        case Entry::Box: {
             m.area = true;
-            const std::string top = trim(next());
-            const std::string lr = trim(next());
-            const std::string bottom = trim(next());
-            const std::size_t blank = lr.find(' ');
-            if (blank == std::string::npos) throw MyException("'" + lr + "' is not a valid floating point value");
-            Tlimits a;
-            a.style = lsZOOMED;
-            a.top = round_to_int32(degrees_of(top) * 1e6);
-            a.bottom = round_to_int32(degrees_of(bottom) * 1e6);
-            a.left = round_to_int32(degrees_of(lr.substr(0, blank)) * 1e6);
-            a.right = round_to_int32(degrees_of(lr.substr(blank + 1)) * 1e6);
-            if (a.right < a.left) {
-                a.right += deg360;
-                a.zero360 = true;
-            } else {
-                // A box saved in 0..360 numbering carries its right edge
-                // past 180 degrees.
-                a.zero360 = a.right > deg180;
-            }
-            c.searchArea = a;
+            const std::string top = in.item();
+            const std::string leftRight = in.item();
+            const std::string bottom = in.item();
+            c.searchArea = listing::decode_box(top, leftRight, bottom);
             m.dragBox = false;
             m.latLonDialog = true;
             m.polyDefine = false;
             c.areaActive = true;
-        } else if (begins("Area: Polygon Points:")) {
+            break;
+        }
+        case Entry::Polygon: {
             m.area = true;
-            const int n = int_after(line, 21);
+            const int n = in.count();
             c.searchPolygon.assign(static_cast<std::size_t>(std::max(n, 0)), TlatlonPoint{});
             c.searchArea.style = lsNONE;
             BoxGrower grower;
             for (int i = 0; i < n; ++i) {
-                const std::string v = trim(next());
-                const std::size_t blank = v.find(' ');
-                if (blank == std::string::npos) throw MyException("'" + v + "' is not a valid floating point value");
                 TlatlonPoint& p = c.searchPolygon[static_cast<std::size_t>(i)];
-                p.lat = round_to_int32(degrees_of(v.substr(0, blank)) * 1e6);
-                p.lon = round_to_int32(degrees_of(v.substr(blank + 1)) * 1e6);
+                p = listing::decode_vertex(in.item());
                 grower.grow_box_by_point(p.lat, p.lon, c.searchArea, lsPOLYGON, i + 1);
             }
             m.dragBox = m.latLonDialog = false;
             m.polyDefine = true;
             c.areaActive = true;
-        } else if (begins("Marine Source Institutions:")) {
+            break;
+        }
+        case Entry::Sources:
+        case Entry::Projects: {
             m.sourceProj = true;
-            const int n = int_after(line, 27);
-            for (int i = 0; i < n; ++i) c.critSources.push_back(trim(next()));
+            std::vector<std::string>& list = entry == Entry::Sources ? c.critSources : c.critProjects;
+            const int n = in.count();
+            for (int i = 0; i < n; ++i) list.push_back(in.item());
             c.sourceProjActive = true;
-        } else if (begins("Airborne Projects:")) {
-            m.sourceProj = true;
-            const int n = int_after(line, 18);
-            for (int i = 0; i < n; ++i) c.critProjects.push_back(trim(next()));
-            c.sourceProjActive = true;
-        } else if (begins("Survey Year:")) {
+            break;
+        }
+        case Entry::Years:
             m.year = true;
-            const std::string t = trim(line.substr(12));
-            if (!parse_int(t.substr(0, 4), c.critYearFrom) ||
-                !parse_int(t.size() >= 4 ? t.substr(t.size() - 4) : t, c.critYearTo))
-                throw MyException("'" + t + "' is not a valid integer value");
+            in.range(c.critYearFrom, c.critYearTo);
             c.yearActive = true;
-        } else if (begins("Date Added:")) {
+            break;
+        case Entry::Dates:
             m.dateAdded = true;
-            const std::string t = trim(line.substr(11));
-            if (!parse_int(t.substr(0, 8), c.critDateFrom) ||
-                !parse_int(t.size() >= 8 ? t.substr(t.size() - 8) : t, c.critDateTo))
-                throw MyException("'" + t + "' is not a valid integer value");
+            in.range(c.critDateFrom, c.critDateTo);
             c.dateActive = true;
-        } else if (begins("Survey Ids:")) {
+            break;
+        case Entry::SurveyIds: {
             m.surveyIds = true;
-            const int n = int_after(line, 11);
+            const int n = in.count();
             c.critSurvIds.clear();
-            for (int i = 0; i < n; ++i) c.critSurvIds.push_back(trim(next()));
+            for (int i = 0; i < n; ++i) c.critSurvIds.push_back(in.item());
             c.survIdsActive = true;
+            break;
+        }
+        case Entry::None: break;
         }
     }
 }
@@ -298,33 +204,29 @@ bool save_search(QuarionState& st)
         struct Platform {
             int selected;
             TdataPlatType plat;
-            std::string tablePath, headerPath, tableTitle, headerTitle;
+            std::string tablePath, headerPath;
             std::string (*reformat)(const std::string&);
         };
         const Platform platforms[] = {
             {st.numMarineSelected, dptMARINE, st.searchFolder + st.searchKey + ".h77ts",
-             st.mgd77tFolder + "MGD77T_" + st.searchKey + ".h77t", h77ts_title(), h77t_title(),
-             reformat_h77tsrec_2_h77trec},
+             st.mgd77tFolder + "MGD77T_" + st.searchKey + ".h77t", reformat_h77tsrec_2_h77trec},
             {st.numAirborneSelected, dptAIRBORNE, st.searchFolder + st.searchKey + ".h88ts",
-             st.mag88tFolder + "MAG88T_" + st.searchKey + ".h88t", h88ts_title(), h88t_title(),
-             reformat_h88tsrec_2_h88trec},
+             st.mag88tFolder + "MAG88T_" + st.searchKey + ".h88t", reformat_h88tsrec_2_h88trec},
         };
+        std::string why;
         for (const Platform& p : platforms) {
             if (p.selected <= 0) continue;
-            std::string table = p.tableTitle, header = p.headerTitle;
+            std::vector<std::string> table, header;
             for (const TtrkSurvData& s : st.surveys(p.plat)) {
                 if (!s.selected()) continue;
                 id = s.invSurvid;
-                table += s.h7788tsrecord + CRLF;
-                header += p.reformat(s.h7788tsrecord) + CRLF;
+                table.push_back(s.h7788tsrecord);
+                header.push_back(p.reformat(s.h7788tsrecord));
             }
-            std::string why;
-            if (!write_file_replacing(p.tablePath, table, &why)) throw MyException(why);
-            if (!write_file_replacing(p.headerPath, header, &why)) throw MyException(why);
+            if (!write_inventory_table(p.tablePath, p.plat, table, why)) throw MyException(why);
+            if (!write_header_file(p.headerPath, p.plat, header, why)) throw MyException(why);
         }
-        std::string why;
-        if (!write_file_replacing(st.searchFolder + st.searchKey + ".lst", join_crlf(st.resultsMemo), &why))
-            throw MyException(why);
+        if (!listing::write_file(st.searchFolder + st.searchKey + ".lst", st.resultsMemo, why)) throw MyException(why);
     } catch (const std::exception& e) {
         beep();
         error_box("save_search ERROR Survey:" + id + message_of(e));
@@ -381,7 +283,7 @@ bool save_search_as(QuarionState& st)
         return false;
     }
     if (!save_search(st)) return false;
-    const std::string keyed = std::string(36, ' ') + "Search Results Listing   Key: " + st.searchKey;
+    const std::string keyed = listing::saved_title_line(st.searchKey);
     if (st.resultsMemo.empty()) st.resultsMemo.push_back(keyed);
     else
         st.resultsMemo[0] = keyed;

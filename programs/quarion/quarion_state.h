@@ -146,13 +146,4 @@ struct QuarionState {
     }
 };
 
-// The title lines of the six table formats: column names joined by TAB,
-// then CR LF.
-std::string m77t_title();
-std::string h77t_title();
-std::string h77ts_title();
-std::string m88t_title();
-std::string h88t_title();
-std::string h88ts_title();
-
 }  // namespace marvik::quarion

@@ -1,6 +1,6 @@
 #include "programs/quarion/quarion_window.h"
 
-#include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77t/inventory.h"
 #include "foundation/gui/help_windows.h"
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/prompts.h"
@@ -989,7 +989,7 @@ void QuarionWindow::survey_action(SurveyAction action, TdataPlatType platform, i
     case SurveyAction::ViewHeader:
         if (platform == dptMARINE) {
             Th77tsRay f;
-            split_tab_line(s.h7788tsrecord, f, FieldText::Trimmed);
+            split_inventory_line(s.h7788tsrecord, f);
             marine_header().show();
             marine_header().get_h77tsray_data(f);
             marine_extras().show();
@@ -997,7 +997,7 @@ void QuarionWindow::survey_action(SurveyAction action, TdataPlatType platform, i
             results_->set_status(s.invSurvid + " MGD77T Header is Up");
         } else {
             Th88tsRay f;
-            split_tab_line(s.h7788tsrecord, f, FieldText::Trimmed);
+            split_inventory_line(s.h7788tsrecord, f);
             airborne_header().show();
             airborne_header().FormShow();
             airborne_header().get_h77ts_data(f);

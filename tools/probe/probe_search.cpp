@@ -1,6 +1,7 @@
 #include "probe.h"
 #include "probe_search.h"
 
+#include "formats/mgd77t/inventory.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
@@ -147,7 +148,10 @@ int search(const Args& a)
     using namespace quarion;
     QuarionState st;
     const std::string table = a[0];
-    const bool airborne = table.size() > 6 && lower_ascii(table.substr(table.size() - 6)) == ".h88ts";
+    // A table of any other name is read as a marine one.
+    TdataPlatType platform = dptMARINE;
+    recognise_inventory_table(table, platform);
+    const bool airborne = platform == dptAIRBORNE;
     SearchArgs args;
     std::string name = extract_name(table);
     const std::size_t at = name.find("survey");

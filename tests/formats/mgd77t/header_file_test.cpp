@@ -84,3 +84,34 @@ TEST(HeaderFile, TheSecondOfTwoSurveysIsFoundAfterTheFirst)
 }
 
 }  // namespace marvik
+
+namespace marvik {
+
+// A header file written here is one that every reader finds its surveys in.
+TEST(HeaderFile, WrittenWithItsTitleLineAndFoundAgain)
+{
+    test::TempDir dir;
+    std::string why;
+    ASSERT_TRUE(write_header_file(dir.file("S.h77t"), dptMARINE, {"S1\tMGD77T\tNGDC", "S2\tMGD77T"}, why)) << why;
+    const std::string text = dir.read("S.h77t");
+    EXPECT_EQ(text.substr(0, 30), "SURVEY_ID\tFORMAT_77\tCENTER_ID\t");
+    EXPECT_EQ(text.substr(text.find("ADD_DOC")), "ADD_DOC\r\nS1\tMGD77T\tNGDC\r\nS2\tMGD77T\r\n");
+    HeaderFile file;
+    ASSERT_TRUE(file.open(dir.file("S.h77t")));
+    ASSERT_NE(file.line_of("s1"), nullptr);
+    EXPECT_EQ(*file.line_of("s1"), "S1\tMGD77T\tNGDC");
+
+    ASSERT_TRUE(write_header_file(dir.file("A.h88t"), dptAIRBORNE, {}, why)) << why;
+    EXPECT_EQ(dir.read("A.h88t").substr(0, 20), "SURVEY_ID\tFORMAT_88\t");
+    EXPECT_FALSE(write_header_file(dir.file("no/A.h88t"), dptAIRBORNE, {}, why));
+
+    TdataPlatType p = dptNONE;
+    EXPECT_TRUE(recognise_header_file("x/K.H77T", p));
+    EXPECT_EQ(p, dptMARINE);
+    EXPECT_TRUE(recognise_header_file("k.h88t", p));
+    EXPECT_EQ(p, dptAIRBORNE);
+    EXPECT_FALSE(recognise_header_file("k.h77ts", p));
+    EXPECT_FALSE(recognise_header_file(".h77t", p));
+}
+
+}  // namespace marvik

@@ -1,5 +1,6 @@
 #include "inventory_fixtures.h"
 
+#include "formats/mgd77t/m77t_records.h"
 #include "formats/mgd77t/record_conversions.h"
 #include "foundation/strings.h"
 #include "foundation/textio.h"
@@ -142,7 +143,7 @@ TEST(Download, RecordsInTheAreaGetTheStandardTitleLine)
     ASSERT_TRUE(download_selected(f.st, fetcher));
     const auto lines = split_lines(f.read(f.st.mgd77tFolder + "m1.m77t"));
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0] + "\r\n", m77t_title());
+    EXPECT_EQ(lines[0], m77t_title_line());
     EXPECT_EQ(lines[1], all_columns(m77t_record("10.5", "20.5", "45000.1"), 26));
 }
 
@@ -156,7 +157,7 @@ TEST(Download, ConvertedFormatsAndSingleFiles)
     ASSERT_TRUE(download_selected(f.st, fetcher));
     const auto marine = split_lines(f.read(f.st.mag88tFolder + "MARINE_key1.m88t"));
     ASSERT_EQ(marine.size(), 3u);
-    EXPECT_EQ(marine[0] + "\r\n", m88t_title());
+    EXPECT_EQ(marine[0], m88t_title_line());
     Tm77tRay in;
     split_delimited(m77t_record("10.5", "20.5", "45000.1"), in, TAB, true);
     Tm88tRay want;
@@ -253,8 +254,8 @@ TEST(Download, PolygonAcross180CutsTheRecordsInside)
     marvik::test::RecordingPrompts prompts;
     Fixture f;
     f.put(survey_paths(f.st, f.marine).data,
-          m77t_title() + m77t_record("10", "175", "1") + "\r\n" + m77t_record("10", "-175", "2") + "\r\n" +
-              m77t_record("10", "165", "3") + "\r\n" + m77t_record("10", "-165", "4") + "\r\n");
+          (m77t_title_line() + "\r\n") + m77t_record("10", "175", "1") + "\r\n" + m77t_record("10", "-175", "2") +
+              "\r\n" + m77t_record("10", "165", "3") + "\r\n" + m77t_record("10", "-165", "4") + "\r\n");
     f.st.crit.critPlatform = dptMARINE;
     f.st.crit.areaActive = true;
     f.st.crit.searchPolygon = {{50000000, 170000000},
@@ -287,7 +288,7 @@ TEST(Download, AFileWithoutATitleLineKeepsItsFirstRecord)
     for (bool titled : {false, true}) {
         for (const Case& c : cases) {
             Fixture f;
-            f.put(survey_paths(f.st, f.marine).data, (titled ? m77t_title() : std::string()) + records);
+            f.put(survey_paths(f.st, f.marine).data, (titled ? (m77t_title_line() + "\r\n") : std::string()) + records);
             f.st.crit.critPlatform = dptMARINE;
             f.st.crit.areaActive = true;
             f.st.crit.searchArea = Tlimits{lsZOOMED, 20000000, 0, 0, 30000000, false};
@@ -338,7 +339,7 @@ TEST(Download, RecordByRecordGivesTheVerdictsOfEveryProgram)
             ASSERT_TRUE(done) << prompts.last_text();
             const auto lines = split_lines(f.read(mag ? f.st.mag88tFolder + "a1.m88t" : f.st.mgd77tFolder + "m1.m77t"));
             ASSERT_EQ(lines.size(), 3u);
-            EXPECT_EQ(lines[0] + "\r\n", mag ? m88t_title() : m77t_title());
+            EXPECT_EQ(lines[0], mag ? m88t_title_line() : m77t_title_line());
             EXPECT_EQ(get_nth_tab_field(lines[1], mag ? 4 : 5, true), "10.5");
             EXPECT_EQ(get_nth_tab_field(lines[2], mag ? 4 : 5, true), "10.6");
         }

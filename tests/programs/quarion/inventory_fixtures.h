@@ -1,6 +1,7 @@
 // Small survey and nav-coverage tables for the tests, built field by field.
 #pragma once
 
+#include "formats/mgd77t/inventory.h"
 #include "foundation/m77t_tables.h"
 #include "programs/quarion/inventory.h"
 #include "programs/quarion/quarion_state.h"
@@ -95,7 +96,7 @@ inline std::string nav_table(const std::vector<std::string>& lines)
 
 inline std::string survey_table(const std::vector<std::string>& lines, bool title, bool marine = true)
 {
-    std::string t = title ? (marine ? h77ts_title() : h88ts_title()) : std::string();
+    std::string t = title ? inventory_title_line(marine ? dptMARINE : dptAIRBORNE) + "\r\n" : std::string();
     for (const auto& l : lines) t += l + "\r\n";
     return t;
 }

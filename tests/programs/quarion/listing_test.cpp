@@ -236,7 +236,7 @@ TEST(Listing, SaveSearchWritesOnlyThePlatformsWithSelectedSurveys)
     // out-of-view M2, not M3).
     const auto tableLines = split_lines(h77ts);
     ASSERT_EQ(tableLines.size(), 3u);
-    EXPECT_EQ(tableLines[0] + "\r\n", h77ts_title());
+    EXPECT_EQ(tableLines[0], inventory_title_line(dptMARINE));
     EXPECT_EQ(tableLines[1], st.marineSurveys[0].h7788tsrecord);
     EXPECT_EQ(split_lines(h77t).size(), 3u);
     EXPECT_EQ(split_lines(h77t)[1], reformat_h77tsrec_2_h77trec(st.marineSurveys[0].h7788tsrecord));
