@@ -149,13 +149,15 @@ void read_listing_criteria(QuarionState& st, const std::string& path)
         }
         case Entry::Polygon: {
             m.area = true;
+            // The vertices are kept as they are read: the count is the file's
+            // word, and room for it is not set aside before the lines are there.
             const int n = in.count();
-            c.searchPolygon.assign(static_cast<std::size_t>(std::max(n, 0)), TlatlonPoint{});
+            c.searchPolygon.clear();
             c.searchArea.style = lsNONE;
             BoxGrower grower;
             for (int i = 0; i < n; ++i) {
-                TlatlonPoint& p = c.searchPolygon[static_cast<std::size_t>(i)];
-                p = listing::decode_vertex(in.item());
+                const TlatlonPoint p = listing::decode_vertex(in.item());
+                c.searchPolygon.push_back(p);
                 grower.grow_box_by_point(p.lat, p.lon, c.searchArea, lsPOLYGON, i + 1);
             }
             m.dragBox = m.latLonDialog = false;

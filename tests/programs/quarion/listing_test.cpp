@@ -209,6 +209,26 @@ TEST(Listing, ReaderRulesForAccessWrappedBoxesAndTheSeparator)
     EXPECT_EQ(st2.crit.critSources, (std::vector<std::string>{"LDEO"}));
 }
 
+// A vertex count far beyond the lines the file holds is refused when the
+// file ends, having kept only the vertices read: room for the count is never
+// set aside first (a count of two thousand million vertices would take
+// 16 GB before the first line is read).
+TEST(Listing, APolygonCountBeyondTheFileIsRefusedWhenTheFileEnds)
+{
+    marvik::test::TempDir dir;
+    const std::string path = dir.write("big.lst", "Area: Polygon Points: 2000000000\r\n    10  20\r\n    11  21\r\n");
+    QuarionState st;
+    reset_search_criteria(st, world_limits_180());
+    try {
+        read_listing_criteria(st, path);
+        ADD_FAILURE() << "read";
+    } catch (const MyException& e) {
+        EXPECT_EQ(std::string(e.what()), "Search listing ends inside its criteria: " + path);
+    }
+    EXPECT_EQ(st.crit.searchPolygon, (std::vector<TlatlonPoint>{{md(10), md(20)}, {md(11), md(21)}}));
+    EXPECT_FALSE(st.crit.areaActive);
+}
+
 TEST(Listing, SaveSearchWritesOnlyThePlatformsWithSelectedSurveys)
 {
     marvik::test::RecordingPrompts prompts;
