@@ -4,7 +4,6 @@
 #include "foundation/numtext.h"
 #include "formats/fields.h"
 #include "formats/hyd93/hyd93.h"
-#include "formats/text_records.h"
 #include "foundation/strings.h"
 
 #include <cerrno>
@@ -69,7 +68,6 @@ bool AsciiReader::open(const std::string& path)
     close();
     path_ = path;
     if (!lines_.open(path)) return false;
-    limit_record_lines(lines_, dfXYA);
     pending_ = lines_.next(line_);
     if (!pending_ && lines_.failed())
         throw MyException("Read error in " + path_ + ": " + std::strerror(errno ? errno : EIO));

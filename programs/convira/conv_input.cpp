@@ -7,7 +7,6 @@
 #include "formats/xyz/xyz.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "formats/mgd77/mgd77_header.h"
-#include "formats/text_records.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
@@ -66,7 +65,6 @@ void InputFile::open(const std::string& path, const ReadSetup& setup, int& xyzDe
     default: throw MyException("UNKNOWN INPUT Data Format!");
     }
     if (!lines_.open(path)) throw MyException("Cannot open " + path + ": " + std::strerror(errno));
-    limit_record_lines(lines_, setup.format);
 }
 
 const std::string& InputFile::first_line()

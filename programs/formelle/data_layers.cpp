@@ -3,7 +3,6 @@
 #include "formats/fields.h"
 #include "formats/mgd77/mgd77_file.h"
 #include "foundation/file_swap.h"
-#include "formats/text_records.h"
 #include "foundation/geometry.h"
 #include "formats/mgd77t/m77t_file.h"
 #include "foundation/numtext.h"

@@ -5,7 +5,6 @@
 #include "formats/mgd77/mgd77.h"
 #include "formats/xyz/xyz.h"
 #include "formats/mgd77t/m77t_records.h"
-#include "formats/text_records.h"
 #include "foundation/numtext.h"
 #include "foundation/param_flags.h"
 #include "foundation/strings.h"

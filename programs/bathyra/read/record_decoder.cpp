@@ -8,7 +8,6 @@
 #include "formats/fields.h"
 #include "formats/hyd93/hyd93.h"
 #include "formats/mgd77/mgd77.h"
-#include "formats/text_records.h"
 
 #include <cmath>
 
@@ -145,7 +144,6 @@ RecordDecoder::RecordDecoder(DecodeSetup setup) : setup_(std::move(setup))
     }
     if (setup_.format == dfOTHER) prepare_layout();
     if (!lines_.open(setup_.path)) throw MyException("Cannot open file " + setup_.path);
-    limit_record_lines(lines_, setup_.format);
     if (setup_.format == dfOTHER) {
         // The lines above the data are no records.
         for (int i = 0; i < setup_.layout->skipLines && lines_.next(line_); ++i) {}
