@@ -2,6 +2,7 @@
 
 #include "foundation/geometry.h"
 #include "foundation/numtext.h"
+#include "foundation/strings.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -89,6 +90,11 @@ void Shapefile::close()
     zField = false;
     if (dbf) DBFClose(dbf);
     dbf = nullptr;
+}
+
+bool recognise_shapefile(std::string_view path)
+{
+    return path.size() >= 4 && lower_ascii(std::string(path.substr(path.size() - 4))) == ".shp";
 }
 
 TdataFormat shape_type_format(int shpType)

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace marvik {
@@ -96,6 +97,9 @@ char read_logical_attribute(const Shapefile& file, int row, int column);
 std::int32_t shape_mdeg(double deg);
 // A shape's own box in micro-degrees, as the file states it.
 Tlimits shape_box(const SHPObject& obj);
+
+// By extension: ".shp" (any case), the main file of a shapefile.
+bool recognise_shapefile(std::string_view path);
 
 // The suite's format code of a shapelib shape type number.
 TdataFormat shape_type_format(int shpType);

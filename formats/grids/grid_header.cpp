@@ -1,11 +1,13 @@
 #include "formats/grids/grid_header.h"
 
 #include "formats/grids/grid_rows.h"
+#include "formats/recognise.h"
 
 #include "foundation/binio.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
+#include "foundation/system.h"
 #include "foundation/textio.h"
 
 #include <algorithm>
@@ -306,11 +308,20 @@ void clear_info(TheaderGRID& h)
 
 TdataFormat grid_format_from_extension(const std::string& path)
 {
-    std::string ext = lower_ascii(std::filesystem::path(path).extension().string());
+    const std::string ext = formats::lower_extension(path);
     if (ext == ".asc") return dfASCIIGRID;
     if (ext == ".bil") return dfBILBINARYGRID;
     if (ext == ".bin" || ext == ".flt") return dfBINARYGRID;
     return dfNONE;
+}
+
+std::string binary_grid_header_path(const std::string& gridPath)
+{
+    const std::string base = extract_dir(gridPath) + strip_extension(gridPath);
+    std::error_code ec;
+    for (const char* ext : {".hdr", ".HDR"})
+        if (std::filesystem::is_regular_file(base + ext, ec)) return base + ext;
+    return {};
 }
 
 void read_grid_info(GridToolState& st)
@@ -320,7 +331,6 @@ void read_grid_info(GridToolState& st)
     st.gridFolder = path.has_parent_path() ? path.parent_path().string() + "/" : std::string();
     st.gridFileName = path.filename().string();
     st.gridExtension = lower_ascii(path.extension().string());
-    const std::string stem = path.stem().string();
 
     HeaderScratch w;
     clear_info(w.h);
@@ -337,12 +347,8 @@ void read_grid_info(GridToolState& st)
     if (is_ascii_grid_kind(st.gridDataFormat)) {
         st.hdrPathName = st.gridPathName;
     } else {
-        // Grids copied from other systems often carry an upper-case ".HDR".
-        std::string hdr = st.gridFolder + stem + ".hdr";
-        std::error_code ec;
-        if (!fs::is_regular_file(hdr, ec) && fs::is_regular_file(st.gridFolder + stem + ".HDR", ec))
-            hdr = st.gridFolder + stem + ".HDR";
-        if (!fs::is_regular_file(hdr, ec)) {
+        const std::string hdr = binary_grid_header_path(st.gridPathName);
+        if (hdr.empty()) {
             st.hdrPathName.clear();
             throw MyException(
                 "ERROR: Unable to detect Arc-type Header\nArc-Type headers are embedded in ASCII grid files\n"

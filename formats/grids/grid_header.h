@@ -51,8 +51,13 @@ void read_grid_info(GridToolState& state);
 bool get_info(GridToolState& state);
 
 // The grid kind a file's extension asks for (.asc ASCII, .bil BIL, .bin and
-// .flt binary); dfNONE for any other extension.
+// .flt binary, any case); dfNONE for any other extension.
 TdataFormat grid_format_from_extension(const std::string& path);
+
+// The keyword file that describes a binary grid: `<folder><name>.hdr`, or
+// `<folder><name>.HDR` as grids copied from other systems often carry;
+// empty when neither is there.
+std::string binary_grid_header_path(const std::string& gridPath);
 
 // Rounds to `decimals` decimals, halves to even.
 double round_decimals(double v, int decimals);

@@ -8,11 +8,11 @@
 
 namespace marvik::mgd77 {
 
-bool recognise(std::string_view path)
+bool recognise(std::string_view path, M77Name m77)
 {
     if (path.size() < 4) return false;
     const std::string ext = lower_ascii(std::string(path.substr(path.size() - 4)));
-    return ext == ".a77" || ext == ".m77";
+    return ext == ".a77" || (m77 == M77Name::Taken && ext == ".m77");
 }
 
 void Reader::open(const std::string& path, RecordTypes types)

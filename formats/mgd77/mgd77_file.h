@@ -14,8 +14,13 @@
 
 namespace marvik::mgd77 {
 
-// By extension, as the open dialogs do: ".a77" or ".m77" (any case).
-bool recognise(std::string_view path);
+// The older ".m77" name beside ".a77": the sounding plotter opens it as
+// MGD77, the layer maker names only ".a77" in its refusal and takes no other.
+enum class M77Name { Taken, Refused };
+
+// By extension, as the open dialogs do: ".a77", or ".m77" when `m77` takes
+// it (any case).
+bool recognise(std::string_view path, M77Name m77 = M77Name::Taken);
 
 // Which records a reader takes.
 enum class RecordTypes {

@@ -11,6 +11,11 @@
 
 namespace marvik::xyz {
 
+bool recognise(std::string_view path)
+{
+    return path.size() >= 4 && lower_ascii(std::string(path.substr(path.size() - 4))) == ".xyz";
+}
+
 Delimiter sniff_delimiter(std::string_view line)
 {
     if (line.find('\t') != std::string_view::npos) return Delimiter::Tab;

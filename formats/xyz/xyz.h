@@ -18,6 +18,10 @@ inline constexpr const char* asciiItem = "ASCII Delimited XYZ";
 inline constexpr const char* binary8Item = "Binary 8-byte Floating Point XYZ";
 inline constexpr const char* binary4Item = "Binary 4-byte Floating Point XYZ";
 
+// By extension: ".xyz" (any case). The name does not tell the variant
+// (text, 8-byte or 4-byte floats): the user names it.
+bool recognise(std::string_view path);
+
 enum class Delimiter { Tab, Comma, Blank, None };
 // The delimiter of an ASCII file from its first line: TAB, else comma, else blank.
 Delimiter sniff_delimiter(std::string_view firstLine);

@@ -5,6 +5,7 @@
 #include "formats/mgd77t/header_file.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "formats/mgd77/mgd77_header.h"
+#include "formats/recognise.h"
 #include "foundation/numtext.h"
 #include "foundation/param_flags.h"
 #include "foundation/prompts.h"
@@ -198,18 +199,6 @@ void prescan_text(FormelleState& s, ScanProgress& progress)
 
 }  // namespace
 
-TdataFormat format_of_extension(const std::string& path)
-{
-    const std::string ext = lower_ascii(std::filesystem::path(path).extension().string());
-    if (ext == ".m88t") return dfM88T;
-    if (ext == ".m77t") return dfM77T;
-    if (ext == ".a93") return dfA93;
-    if (ext == ".a77") return dfA77;
-    if (ext == ".b93") return dfB93;
-    if (ext == ".xyz") return dfXYZ;
-    return dfNONE;
-}
-
 void find_search_key(FormelleState& s, const std::string& firstFile, std::string& keyParent)
 {
     s.dataFolder = extract_dir(firstFile);
@@ -246,7 +235,7 @@ bool open_data_files(FormelleState& s, FormelleUi& ui, const std::vector<std::st
         error_box("Stop! No Data Files Opened", programCaption);
         return false;
     }
-    TdataFormat format = format_of_extension(files.front());
+    TdataFormat format = formats::recognise(files.front(), formats::formelleInputFile);
     if (format == dfNONE)
         throw MyException(extract_name(files.front()) +
                           " is not a MARVIK Data File (Please use extension .m77t, .m88t, .a77, .a93, .b93 or .xyz)");

@@ -1,5 +1,5 @@
 // Formelle's Open command apart from its widgets: the input format from the
-// first file's extension, the search key and data folder from its folder,
+// first file's extension (as formats/recognise.h names it), the search key and data folder from its folder,
 // and the pre-scan that reads every chosen file once to list the surveys,
 // grow the data extent, note which parameters are present and find each
 // survey's header for the metadata table.
@@ -13,11 +13,6 @@
 #include <vector>
 
 namespace marvik::formelle {
-
-// The format of a data file's extension (any case): dfM88T, dfM77T, dfA93,
-// dfA77, dfB93, or dfXYZ for ".xyz" (whose variant the user names); dfNONE
-// for any other.
-TdataFormat format_of_extension(const std::string& path);
 
 // dataFolder, searchKey and the folder that holds the key's folder (which
 // becomes [Path] WORK), from the first chosen file. The layout

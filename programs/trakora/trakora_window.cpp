@@ -9,6 +9,7 @@
 #include "foundation/settings.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
+#include "formats/mgd77t/m77t_file.h"
 #include "mapwindow/coast/bounds_list.h"
 #include "mapwindow/tools/chart_windows.h"
 #include "mapwindow/tools/colour_legend.h"
@@ -51,12 +52,9 @@ const char* const deleteHint = "Delete Recs in Polygon(s)";
 
 TdataFormat format_of(const std::string& path)
 {
-    const std::string name = extract_name(path);
-    const std::size_t dot = name.rfind('.');
-    const std::string ext = lower_ascii(dot == std::string::npos ? std::string() : name.substr(dot));
-    if (ext == ".m77t") return dfM77T;
-    if (ext == ".m88t") return dfM88T;
-    return dfNONE;
+    mgd77t::Form form;
+    if (!mgd77t::recognise(extract_name(path), form)) return dfNONE;
+    return form == mgd77t::Form::Mgd77t ? dfM77T : dfM88T;
 }
 
 std::int32_t floor_tenths(std::int32_t v) { return static_cast<std::int32_t>(std::floor(v / 10.0)); }

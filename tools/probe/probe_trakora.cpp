@@ -9,6 +9,7 @@
 // refused file prints its message on standard error and exits 1.
 #include "probe.h"
 
+#include "formats/mgd77t/m77t_file.h"
 #include "foundation/param_flags.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
@@ -46,14 +47,10 @@ int trakora_read(const Args& a)
     need(a, 1, "trakora-read FILE");
     trakora::TrakoraState st;
     st.primaryFileName = a[0];
-    const std::string name = extract_name(a[0]);
-    const std::size_t dot = name.rfind('.');
-    const std::string ext = lower_ascii(dot == std::string::npos ? std::string() : name.substr(dot));
-    if (ext == ".m77t") st.primaryFormat = dfM77T;
-    else if (ext == ".m88t")
-        st.primaryFormat = dfM88T;
-    else
+    mgd77t::Form form;
+    if (!mgd77t::recognise(extract_name(a[0]), form))
         throw ProbeRefused("Sorry, Only MGD77T (*.m77t) and MAG88T (*.m88t) data files at this time");
+    st.primaryFormat = form == mgd77t::Form::Mgd77t ? dfM77T : dfM88T;
     KeepMessages messages;
     const bool ok = trakora::read_primary_data(st);
     if (!ok) {

@@ -5,18 +5,11 @@
 #include "programs/bathyra/read/grid_input.h"
 #include "programs/bathyra/edit/polygons.h"
 
-#include <filesystem>
 #include <initializer_list>
 
 namespace marvik::bathyra {
 
 namespace {
-
-bool exists(const std::string& path)
-{
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
 
 TparamFlags flags_with(std::initializer_list<int> slots)
 {
@@ -50,52 +43,6 @@ bool set_magnetic_slots(TparamFlags& f, TdataType main)
 }
 
 }  // namespace
-
-std::string lower_extension(const std::string& path)
-{
-    const std::string name = extract_name(path);
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : lower_ascii(name.substr(dot));
-}
-
-namespace {
-
-// The point, track and shape formats, which both tables know alike.
-TdataFormat record_format_by_extension(const std::string& ext)
-{
-    if (ext == ".a93") return dfA93;
-    if (ext == ".b93") return dfB93;
-    if (ext == ".a77" || ext == ".m77") return dfA77;
-    if (ext == ".m77t") return dfM77T;
-    if (ext == ".m88t") return dfM88T;
-    if (ext == ".xyz") return dfXYZ;
-    if (ext == ".shp") return dfSHP;
-    return dfNONE;
-}
-
-}  // namespace
-
-TdataFormat main_format_by_extension(const std::string& path)
-{
-    const std::string ext = lower_extension(path);
-    const TdataFormat f = record_format_by_extension(ext);
-    if (f != dfNONE) return f;
-    if (ext == ".bil" || ext == ".flt") {
-        const std::string base = extract_dir(path) + strip_extension(path);
-        if (exists(base + ".hdr") || exists(base + ".HDR")) return dfBINARYGRID;
-    }
-    return dfNONE;
-}
-
-TdataFormat reference_format_by_extension(const std::string& path)
-{
-    const std::string ext = lower_extension(path);
-    const TdataFormat f = record_format_by_extension(ext);
-    if (f != dfNONE) return f;
-    if (ext == ".asc") return dfASCIIGRID;
-    if (ext == ".bil" || ext == ".bin" || ext == ".flt") return dfBINARYGRID;
-    return dfNONE;
-}
 
 OpenKind open_kind(TdataFormat f)
 {

@@ -1,5 +1,6 @@
-// The rules of Bathyra's File menu that need no window: which format an
-// extension names, how a chosen format is opened, what the reference data
+// The rules of Bathyra's File menu that need no window (the format an
+// extension names is the codecs' to say, formats/recognise.h): how a chosen
+// format is opened, what the reference data
 // may be beside the main data, and what opening a file clears.
 #pragma once
 
@@ -11,17 +12,6 @@ namespace marvik::bathyra {
 
 // A shapefile field as the plotted parameter of reference data.
 inline constexpr int shapeFieldParam = dtUNKNOWN;
-
-// The lower-cased extension of `path` with its dot ("" without one).
-std::string lower_extension(const std::string& path);
-
-// The main file's format by its extension; dfNONE when the user must choose
-// it. ".bil" and ".flt" name a binary grid only with a header `<name>.hdr`
-// beside them.
-TdataFormat main_format_by_extension(const std::string& path);
-// The reference file's format by its extension (no header test); dfNONE when
-// the user must choose it.
-TdataFormat reference_format_by_extension(const std::string& path);
 
 // How a format is opened.
 enum class OpenKind { Grid, Records, Shapefile, Layout, Unknown };

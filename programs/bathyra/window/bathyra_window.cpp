@@ -9,6 +9,7 @@
 #include "foundation/strings.h"
 #include "foundation/system.h"
 #include "formats/layout_options.h"
+#include "formats/recognise.h"
 #include "formats/xyz/xyz.h"
 #include "mapwindow/coast/bounds_list.h"
 #include "mapwindow/tools/chart_windows.h"
@@ -477,9 +478,9 @@ void BathyraWindow::open_main(bool fromCommandLine)
 
 bool BathyraWindow::open_main_file(const std::string& path)
 {
-    st_.dataExt = lower_extension(path);
+    st_.dataExt = formats::lower_extension(path);
     clear_for_open(st_);
-    TdataFormat f = main_format_by_extension(path);
+    TdataFormat f = formats::recognise(path, formats::bathyraMainFile);
     if (f == dfNONE) {
         if (!dialogs_.choose_data_format(f)) return false;
         if (open_kind(f) == OpenKind::Unknown) {
@@ -614,9 +615,9 @@ bool BathyraWindow::open_reference_file(const std::string& path, bool)
     reset_polygons(st_);
     st_.polyState = polyNoFile;
     selectionWidgets_->sync();
-    st_.refFormat = reference_format_by_extension(path);
+    st_.refFormat = formats::recognise(path, formats::bathyraReferenceFile);
     if (st_.refFormat == dfNONE && !dialogs_.choose_data_format(st_.refFormat)) return false;
-    st_.refExt = lower_extension(path);
+    st_.refExt = formats::lower_extension(path);
 
     int refType = dtNONE;
     ParameterAnswer a;

@@ -8,39 +8,6 @@
 
 namespace marvik::bathyra {
 
-TEST(FileRules, ExtensionsNameTheFormats)
-{
-    test::TempDir dir;
-    dir.write("G.BIL", "");
-    dir.write("G.hdr", "");
-    dir.write("lone.flt", "");
-    struct Case {
-        std::string name;
-        TdataFormat main, reference;
-    } cases[] = {
-        {"a.A93", dfA93, dfA93},
-        {"b.b93", dfB93, dfB93},
-        {"c.m77", dfA77, dfA77},
-        {"d.M77T", dfM77T, dfM77T},
-        {"e.m88t", dfM88T, dfM88T},
-        {"f.xyz", dfXYZ, dfXYZ},
-        {"g.shp", dfSHP, dfSHP},
-        {"G.BIL", dfBINARYGRID, dfBINARYGRID},
-        // A binary grid opens as one only with its header beside it.
-        {"lone.flt", dfNONE, dfBINARYGRID},
-        {"h.asc", dfNONE, dfASCIIGRID},
-        {"i.bin", dfNONE, dfBINARYGRID},
-        {"j.dat", dfNONE, dfNONE},
-        {"noext", dfNONE, dfNONE},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(int(main_format_by_extension(dir.file(c.name))), int(c.main)) << c.name;
-        EXPECT_EQ(int(reference_format_by_extension(dir.file(c.name))), int(c.reference)) << c.name;
-    }
-    EXPECT_EQ(lower_extension("/x.y/Survey.M77T"), ".m77t");
-    EXPECT_EQ(lower_extension("/x.y/Survey"), "");
-}
-
 TEST(FileRules, WhichReferenceDataFitsBeneathTheMainData)
 {
     struct Case {
