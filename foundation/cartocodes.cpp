@@ -19,7 +19,7 @@ TccdRec parse_entry(const std::string& line)
     if (!parse_int(codeText, code)) throw MyException("'" + codeText + "' is not a valid integer value");
     TccdRec rec;
     rec.ccdcode = static_cast<std::int16_t>(code);  // three characters always fit
-    const std::size_t mark = lower_ascii(line).find("(line feature)");
+    const std::size_t mark = line_feature_mark(line);
     const std::size_t descEnd = mark == std::string::npos ? line.size() : mark;
     rec.ccdfeaturetype = mark == std::string::npos ? "Point Feature" : "Line Feature";
     rec.ccddesc = descEnd > 4 ? line.substr(4, descEnd - 4) : std::string();
@@ -27,6 +27,27 @@ TccdRec parse_entry(const std::string& line)
 }
 
 }  // namespace
+
+CartoFileRead read_carto_code_file(const std::string& path, const std::function<void(const std::string&)>& each,
+                                   std::string& why)
+{
+    LineReader in;
+    if (!in.open(path)) {
+        why = "Cannot open file \"" + path + "\". " + std::strerror(errno);
+        return CartoFileRead::CannotOpen;
+    }
+    try {
+        std::string line;
+        while (in.next(line)) each(line);
+        if (in.failed()) throw MyException("Read error in \"" + path + "\"");
+    } catch (const std::exception& e) {
+        why = message_of(e);
+        return CartoFileRead::Failed;
+    }
+    return CartoFileRead::Read;
+}
+
+std::size_t line_feature_mark(std::string_view line) { return lower_ascii(line).find("(line feature)"); }
 
 void CartoCodeTable::failed(const std::string& text)
 {
@@ -39,18 +60,14 @@ void CartoCodeTable::load()
     if (loaded_ || fileError_) return;
     loaded_ = true;
     const std::string path = (std::filesystem::path(folder_) / cartoCodeFileName).string();
-    LineReader in;
-    if (!in.open(path)) {
-        failed(std::string("Error, Cannot Open carto-code file tarnel.ccd") + CRLF + "Cannot open file \"" + path +
-               "\". " + std::strerror(errno));
-        return;
-    }
-    try {
-        std::string line;
-        while (in.next(line)) entries_.push_back(parse_entry(line));
-        if (in.failed()) throw MyException("Read error in \"" + path + "\"");
-    } catch (const std::exception& e) {
-        failed(std::string("Error in carto-code file tarnel.ccd") + CRLF + message_of(e));
+    std::string why;
+    switch (read_carto_code_file(
+        path, [&](const std::string& line) { entries_.push_back(parse_entry(line)); }, why)) {
+    case CartoFileRead::Read: break;
+    case CartoFileRead::CannotOpen:
+        failed(std::string("Error, Cannot Open carto-code file tarnel.ccd") + CRLF + why);
+        break;
+    case CartoFileRead::Failed: failed(std::string("Error in carto-code file tarnel.ccd") + CRLF + why); break;
     }
 }
 

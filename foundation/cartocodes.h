@@ -14,12 +14,27 @@
 #include "foundation/settings.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace marvik {
 
 inline constexpr const char* cartoCodeFileName = "tarnel.ccd";
+
+// The one reader of the file: hands every line as it stands (line end
+// dropped, nothing else changed) to `each`, in file order. `each` may raise
+// to stop the read. CannotOpen and Failed come with the reason in `why`
+// ("Cannot open file "<path>". <reason>", the message `each` raised, or the
+// read error); the lines before a failure have been handed on.
+enum class CartoFileRead { Read, CannotOpen, Failed };
+CartoFileRead read_carto_code_file(const std::string& path, const std::function<void(const std::string&)>& each,
+                                   std::string& why);
+
+// Where a line's "(line feature)" mark begins (any letter case): the entry is
+// a line feature and its description ends there. npos for a point feature.
+std::size_t line_feature_mark(std::string_view line);
 
 // The table of one run, read from its folder on first use and never again,
 // even if the file changes. A file that cannot be read is reported once to

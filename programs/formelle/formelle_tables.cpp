@@ -5,10 +5,7 @@
 #include "foundation/prompts.h"
 #include "foundation/settings.h"
 #include "foundation/system.h"
-#include "foundation/textio.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 namespace marvik::formelle {
@@ -148,18 +145,11 @@ bool read_carto_codes(FormelleState& s)
         folder = s.zqmCommonAppDataFolder;
     std::string path = with_trailing_delim(folder) + cartoCodeFileName;
     if (!is_file(path)) path = with_trailing_delim(s.softwareFolder) + cartoCodeFileName;
-    LineReader in;
     std::string why;
-    if (in.open(path)) {
-        std::string line;
-        while (in.next(line)) s.cartoCodeList.push_back(line);
-        if (!in.failed()) return true;
-        why = "Read error in " + path + ". ";
-    } else {
-        why = "Cannot open file \"" + path + "\". " + std::strerror(errno) + ". ";
-    }
+    const auto keep = [&](const std::string& line) { s.cartoCodeList.push_back(line); };
+    if (read_carto_code_file(path, keep, why) == CartoFileRead::Read) return true;
     beep();
-    error_box(why + "Error in Hydro Code Files Read", programCaption);
+    error_box(why + ". Error in Hydro Code Files Read", programCaption);
     return false;
 }
 
@@ -168,8 +158,7 @@ bool carto_code_drops_depth(const FormelleState& s, const std::string& ccode)
     if (ccode == "711") return false;
     if (s.cartoCodesLoaded) {
         for (const std::string& line : s.cartoCodeList)
-            if (line.compare(0, 3, ccode) == 0 && line.size() >= 3)
-                return line.find("(line feature)") != std::string::npos;
+            if (line.compare(0, 3, ccode) == 0 && line.size() >= 3) return line_feature_mark(line) != std::string::npos;
         return false;
     }
     for (const char* code : fixedLineFeatures)

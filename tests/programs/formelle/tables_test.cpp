@@ -2,6 +2,8 @@
 
 #include "programs/formelle/formelle_tables.h"
 
+#include "foundation/textio.h"
+
 namespace marvik::formelle::test {
 namespace {
 
@@ -112,14 +114,18 @@ TEST(FormelleTables, RefusedParameterChoices)
 TEST(FormelleTables, CartoCodesDecideWhetherADepthIsKept)
 {
     FormelleState s;
-    s.cartoCodeList = {"711 Sounding", "869 Pipeline (line feature)", "500 Rock awash"};
+    // The mark of a line feature counts in any letter case, as the
+    // plotter's carto-code table reads the same file.
+    s.cartoCodeList = {"711 Sounding", "869 Pipeline (line feature)", "500 Rock awash", "512 Cable (Line Feature)",
+                       "513 Wreck (LINE FEATURE) buried"};
     struct Case {
         bool loaded;
         const char* code;
         bool drops;
     };
-    const Case cases[] = {{true, "711", false},  {true, "869", true},  {true, "500", false}, {true, "112", false},
-                          {false, "711", false}, {false, "869", true}, {false, "112", true}, {false, "500", false}};
+    const Case cases[] = {{true, "711", false}, {true, "869", true},   {true, "500", false},  {true, "112", false},
+                          {true, "512", true},  {true, "513", true},   {false, "711", false}, {false, "869", true},
+                          {false, "112", true}, {false, "500", false}, {false, "512", false}};
     for (const Case& c : cases) {
         s.cartoCodesLoaded = c.loaded;
         EXPECT_EQ(carto_code_drops_depth(s, c.code), c.drops) << c.code << " loaded " << c.loaded;
@@ -147,6 +153,15 @@ TEST(FormelleTables, CartoCodeFileIsFoundOrReported)
     s.userRole = "zqm";
     s.zqmCommonAppDataFolder = dir.file("common");
     EXPECT_TRUE(read_carto_codes(s));
+    EXPECT_EQ(s.cartoCodeList, (std::vector<std::string>{"530 Cable (line feature)"}));
+
+    // A file that cannot be read to its end (here a line far longer than
+    // any text line) gets the error box, and the run goes on without the
+    // table, keeping the lines read before.
+    dir.write("common/tarnel.ccd", "530 Cable (line feature)\r\n" + std::string(defaultLineLimit + 10, 'x') + "\r\n");
+    prompts.messages.clear();
+    EXPECT_FALSE(read_carto_codes(s));
+    EXPECT_NE(prompts.last_text().find("Error in Hydro Code Files Read"), std::string::npos);
     EXPECT_EQ(s.cartoCodeList, (std::vector<std::string>{"530 Cable (line feature)"}));
 }
 
