@@ -19,7 +19,29 @@ double lon_degrees(std::int32_t lon)
     return d;
 }
 
+// The three lines of the Ungenerate layout.
+constexpr const char* ungenerateEnd = "END";
+std::string ungenerate_number(int segment) { return format_int(segment); }
+std::string ungenerate_point(std::int32_t lat, std::int32_t lon, const std::string& delimiter)
+{
+    return coast_lon_text(lon) + delimiter + coast_lat_text(lat);
+}
+
 }  // namespace
+
+CoastTextLayout coast_text_layout(TdataFormat format)
+{
+    switch (format) {
+    case dfA00: return {"", "", ".a00"};
+    case dfCST_GMTASC: return {"\t", ">", ".dat"};
+    case dfCST_UNGEN: return {",", "", ".gen"};
+    case dfCST_MATLAB: return {"\t", "nan nan", ".dat"};
+    case dfCST_SPLUS: return {"\t", "NA NA", ".dat"};
+    case dfCST_MAPGEN: return {"\t", "# -b", ".dat"};
+    case dfXYA: return {"", "", ".xyz"};
+    default: return {};
+    }
+}
 
 std::string coast_lon_text(std::int32_t lon) { return format_fixed(lon_degrees(lon), 11, 6); }
 
@@ -80,10 +102,10 @@ void CoastTextWriter::write_coast_rec(TdataFormat outformat, std::int32_t latpt,
         if (pencode == penStart) {
             ++ungenSegmentNumber;
             // "END" closes the segment before.
-            if (ungenSegmentNumber > 1) line("END");
-            line(format_int(ungenSegmentNumber));
+            if (ungenSegmentNumber > 1) line(ungenerateEnd);
+            line(ungenerate_number(ungenSegmentNumber));
         }
-        line(coast_lon_text(lonpt) + ex_.exportDelimiter + coast_lat_text(latpt));
+        line(ungenerate_point(latpt, lonpt, ex_.exportDelimiter));
         break;
     case dfXYA:
         if (pencode != penStart && interpdist > 0) {
@@ -115,8 +137,8 @@ void CoastTextWriter::close(TdataFormat outformat)
     if (!open_) return;
     try {
         if (outformat == dfCST_UNGEN) {
-            line("END");
-            line("END");
+            line(ungenerateEnd);
+            line(ungenerateEnd);
         }
         out_.write(buffer_);
         buffer_.clear();
@@ -135,6 +157,29 @@ void CoastTextWriter::discard()
     out_.discard();
     buffer_.clear();
     open_ = false;
+}
+
+void write_ungenerate_polygons(const std::string& path, const std::vector<std::vector<TlatlonPoint>>& polygons)
+{
+    const std::string delimiter = coast_text_layout(dfCST_UNGEN).delimiter;
+    std::string text;
+    const auto add = [&text](const std::string& line) {
+        text += line;
+        text += "\r\n";
+    };
+    for (std::size_t p = 0; p < polygons.size(); ++p) {
+        add(ungenerate_number(static_cast<int>(p + 1)));
+        for (const TlatlonPoint& v : polygons[p]) add(ungenerate_point(v.lat, v.lon, delimiter));
+        if (!polygons[p].empty()) add(ungenerate_point(polygons[p].front().lat, polygons[p].front().lon, delimiter));
+        add(ungenerateEnd);
+    }
+    add(ungenerateEnd);
+    TempOutput out;
+    std::string why;
+    if (!out.create(path, why)) throw MyException(why);
+    out.write(text);
+    out.finish();
+    if (!out.commit(true, why)) throw MyException(why);
 }
 
 }  // namespace marvik

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace marvik {
 
@@ -31,6 +32,19 @@ struct CoastTextOptions {
     // "NA NA" or "# -b".
     std::string exportSeparator;
 };
+
+// The syntax of a text layout: the text between longitude and latitude and
+// the line that starts each segment (both empty where the layout has none:
+// VCT00 carries its segments in the pen codes, Ungenerate numbers them, XYZ
+// lines are blank-separated), and the file's usual extension with its dot.
+struct CoastTextLayout {
+    const char* delimiter = "";
+    const char* separator = "";
+    const char* extension = "";
+};
+// The layout of dfA00, dfCST_GMTASC, dfCST_UNGEN, dfCST_MATLAB, dfCST_SPLUS,
+// dfCST_MAPGEN or dfXYA; all empty for a format without a text layout.
+CoastTextLayout coast_text_layout(TdataFormat format);
 
 // Pen codes of the writers. A point the suite's .b00 files draw at every
 // resolution divisor carries a code divisible by all of them.
@@ -90,6 +104,16 @@ private:
     std::string buffer_;
     TempOutput out_;
 };
+
+// Closed polygons (latitude, longitude in micro-degrees, the first vertex
+// not repeated) as an ARC/INFO Ungenerate file, as the sounding plotter
+// saves its selection polygons: per polygon its number from 1, its
+// vertices, the first vertex again and "END"; one more "END" ends the file
+// (so a file without polygons holds that "END" alone). The lines are those
+// of the coastline export's Ungenerate layout. Written whole under a
+// temporary name and moved into place; raises MyException with the reason,
+// any earlier file of that name then untouched.
+void write_ungenerate_polygons(const std::string& path, const std::vector<std::vector<TlatlonPoint>>& polygons);
 
 // The number layout of the text formats: the longitude in -180..180 degrees
 // right-aligned in 11 characters with 6 decimals, the latitude in 10.

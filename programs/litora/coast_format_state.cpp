@@ -1,5 +1,6 @@
 #include "programs/litora/coast_format_state.h"
 
+#include "formats/coast/coast_text_writer.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 
@@ -9,24 +10,11 @@ namespace marvik::litora {
 
 namespace {
 
-struct FormatItem {
-    TdataFormat format;
-    const char* delim;
-    const char* marker;
+// The format each item chooses; the delimiter and segment marker are those
+// of the format's text layout.
+constexpr std::array<TdataFormat, coastFormatCount> itemFormats = {
+    dfA00, dfCST_GMTASC, dfCST_UNGEN, dfCST_MATLAB, dfCST_SPLUS, dfCST_MAPGEN, dfXYA, dfSHPT_ARC,
 };
-
-// What OK sets for items 0..5 and 7; the XYZ item keeps the delimiter and
-// marker (its writer uses neither).
-constexpr std::array<FormatItem, coastFormatCount> itemResults = {{
-    {dfA00, "", ""},
-    {dfCST_GMTASC, "\t", ">"},
-    {dfCST_UNGEN, ",", ""},
-    {dfCST_MATLAB, "\t", "nan nan"},
-    {dfCST_SPLUS, "\t", "NA NA"},
-    {dfCST_MAPGEN, "\t", "# -b"},
-    {dfXYA, "", ""},
-    {dfSHPT_ARC, "", ""},
-}};
 
 }  // namespace
 
@@ -62,23 +50,26 @@ bool choose_format_ok(ChooseFormatState& s)
         s.chosenCoastFormat = dfXYA;
         return true;
     }
-    const FormatItem& r = itemResults[static_cast<std::size_t>(item)];
-    s.chosenCoastFormat = r.format;
-    s.chosenCoastDelim = r.delim;
-    s.chosenSegmentMarker = r.marker;
+    // The XYZ item has returned above: it keeps the delimiter and marker,
+    // which its writer uses neither of.
+    s.chosenCoastFormat = itemFormats[static_cast<std::size_t>(item)];
+    const CoastTextLayout layout = coast_text_layout(s.chosenCoastFormat);
+    s.chosenCoastDelim = layout.delimiter;
+    s.chosenSegmentMarker = layout.separator;
     return true;
 }
 
 CoastFormatFile coast_format_file(TdataFormat format)
 {
+    const char* extension = coast_text_layout(format).extension;
     switch (format) {
-    case dfA00: return {".a00", "VCT00 ASCII Format (*.a00)"};
-    case dfCST_GMTASC: return {".dat", "GMT ASCII Coast File (*.dat)"};
-    case dfCST_UNGEN: return {".gen", "ArcInfo Ungenerate File (*.gen)"};
-    case dfCST_MATLAB: return {".dat", "Matlab ASCII Coast File (*.dat)"};
-    case dfCST_SPLUS: return {".dat", "Splus ASCII Coast File (*.dat)"};
-    case dfCST_MAPGEN: return {".dat", "Mapgen ASCII Coast File (*.dat)"};
-    case dfXYA: return {".xyz", "ASCII Space Delimited XYZ File (*.xyz)"};
+    case dfA00: return {extension, "VCT00 ASCII Format (*.a00)"};
+    case dfCST_GMTASC: return {extension, "GMT ASCII Coast File (*.dat)"};
+    case dfCST_UNGEN: return {extension, "ArcInfo Ungenerate File (*.gen)"};
+    case dfCST_MATLAB: return {extension, "Matlab ASCII Coast File (*.dat)"};
+    case dfCST_SPLUS: return {extension, "Splus ASCII Coast File (*.dat)"};
+    case dfCST_MAPGEN: return {extension, "Mapgen ASCII Coast File (*.dat)"};
+    case dfXYA: return {extension, "ASCII Space Delimited XYZ File (*.xyz)"};
     case dfSHPT_ARC: return {".shp", "ESRI PolyLine Shapefile (*.shp)"};
     default: return {"", ""};
     }

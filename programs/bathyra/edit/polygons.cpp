@@ -1,5 +1,6 @@
 #include "programs/bathyra/edit/polygons.h"
 
+#include "formats/coast/coast_text_writer.h"
 #include "foundation/geometry.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
@@ -83,11 +84,6 @@ bool room_for_vertex(const BathyraState& st)
     beep();
     warning_box(why);
     return false;
-}
-
-std::string vertex_line(const TlatlonPoint& p)
-{
-    return format_fixed(p.lon / 1e6, 11, 6) + "," + format_fixed(p.lat / 1e6, 10, 6) + CRLF;
 }
 
 }  // namespace
@@ -260,21 +256,7 @@ bool draw_polygons(BathyraState& st, const MapState& map, Canvas& c)
 bool save_polygons_as_file(const BathyraState& st, const std::string& path)
 {
     try {
-        const auto polys = stored_polygons(st);
-        std::string text;
-        for (std::size_t p = 0; p < polys.size(); ++p) {
-            text += std::to_string(p + 1) + CRLF;
-            for (const TlatlonPoint& v : polys[p]) text += vertex_line(v);
-            text += vertex_line(polys[p].front());
-            text += std::string("END") + CRLF;
-        }
-        text += std::string("END") + CRLF;
-        TempOutput out;
-        std::string why;
-        if (!out.create(path, why)) throw MyException(why);
-        out.write(text);
-        out.finish();
-        if (!out.commit(true, why)) throw MyException(why);
+        write_ungenerate_polygons(path, stored_polygons(st));
         return true;
     } catch (const std::exception& e) {
         beep();

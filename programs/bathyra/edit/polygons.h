@@ -96,12 +96,10 @@ bool undelete_polygons(BathyraState& state);
 // "draw_polygons " + the reason.
 bool draw_polygons(BathyraState& state, const MapState& map, Canvas& canvas);
 
-// Writes the polygons as an ARC/INFO Ungenerate text file (CR LF lines): per
-// polygon its number, its vertices as "longitude,latitude" and the first
-// vertex again, then "END"; a last "END" ends the file. The file is written
-// under a temporary name and moved into place when complete, so a failure
-// leaves any earlier file of that name as it was. A failure beeps, shows
-// "save_polygons_as_file " + the reason and answers false.
+// Writes the polygons as an ARC/INFO Ungenerate text file through the
+// coastline codec (write_ungenerate_polygons): a failure leaves any earlier
+// file of that name as it was, beeps, shows "save_polygons_as_file " + the
+// reason and answers false.
 bool save_polygons_as_file(const BathyraState& state, const std::string& path);
 
 // "Save Polygon(s) as File": asks for the name and saves under it.

@@ -91,11 +91,75 @@ TEST(CoastTextWriter, EveryTextFormatLaysOutTheSameTwoSegments)
     TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.format));
+        // The layout's own syntax, as the export's format choice takes it.
+        EXPECT_EQ(coast_text_layout(c.format).delimiter, c.delim);
+        EXPECT_EQ(coast_text_layout(c.format).separator, c.separator);
         CoastTextOptions ex;
         ex.exportDelimiter = c.delim;
         ex.exportSeparator = c.separator;
         EXPECT_EQ(write_all(dir.file("out.txt"), c.format, ex, twoSegments), join_crlf(c.lines));
     }
+}
+
+TEST(CoastTextWriter, LayoutsNameTheirExtensions)
+{
+    const std::pair<TdataFormat, std::string> cases[] = {
+        {dfA00, ".a00"},        {dfCST_GMTASC, ".dat"}, {dfCST_UNGEN, ".gen"},
+        {dfCST_MATLAB, ".dat"}, {dfCST_SPLUS, ".dat"},  {dfCST_MAPGEN, ".dat"},
+        {dfXYA, ".xyz"},        {dfSHPT_ARC, ""},       {dfM77T, ""},
+    };
+    for (const auto& [format, extension] : cases) EXPECT_EQ(coast_text_layout(format).extension, extension);
+    EXPECT_STREQ(coast_text_layout(dfSHPT_ARC).delimiter, "");
+    EXPECT_STREQ(coast_text_layout(dfSHPT_ARC).separator, "");
+}
+
+// Polygons of micro-degree vertices, the first not repeated.
+using Polygons = std::vector<std::vector<TlatlonPoint>>;
+
+TEST(CoastTextWriter, UngeneratePolygonsCloseEachRingAndEndTheFile)
+{
+    const Polygons two = {
+        {{41500000, -70123456}, {41600000, -70000000}, {41400000, -69900000}},
+        {{-12000000, 179999999}, {-12500000, 179000000}, {-13000000, -180000000}},
+    };
+    struct Case {
+        const char* what;
+        Polygons polygons;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // 2 x (number + 3 vertices + the first again + END) + END = 13 lines.
+        {"two triangles",
+         two,
+         {"1", " -70.123456, 41.500000", " -70.000000, 41.600000", " -69.900000, 41.400000", " -70.123456, 41.500000",
+          "END", "2", " 179.999999,-12.000000", " 179.000000,-12.500000", "-180.000000,-13.000000",
+          " 179.999999,-12.000000", "END", "END"}},
+        {"no polygons", {}, {"END"}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        write_ungenerate_polygons(dir.file("p.gen"), c.polygons);
+        EXPECT_EQ(dir.read("p.gen"), join_crlf(c.lines)) << c.what;
+    }
+
+    // The same lines as the coastline export's Ungenerate layout writes for
+    // the same rings, one segment each.
+    CoastTextOptions ex;
+    ex.exportDelimiter = coast_text_layout(dfCST_UNGEN).delimiter;
+    std::vector<Rec> recs;
+    for (const auto& ring : two) {
+        for (std::size_t i = 0; i < ring.size(); ++i) recs.push_back({ring[i].lat, ring[i].lon, i == 0 ? 0 : 1});
+        recs.push_back({ring.front().lat, ring.front().lon, 1});
+    }
+    write_ungenerate_polygons(dir.file("p.gen"), two);
+    EXPECT_EQ(dir.read("p.gen"), write_all(dir.file("c.gen"), dfCST_UNGEN, ex, recs));
+}
+
+TEST(CoastTextWriter, UngeneratePolygonsRefuseAFolderThatTakesNoFile)
+{
+    TempDir dir;
+    EXPECT_THROW(write_ungenerate_polygons(dir.file("none/p.gen"), Polygons{{{1, 2}, {3, 4}, {5, 6}}}), MyException);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none")));
 }
 
 TEST(CoastTextWriter, CountsSegmentsAndPointsAndNumbersUngenerateSegmentsPerFile)
