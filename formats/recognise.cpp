@@ -18,8 +18,6 @@ std::string lower_extension(const std::string& path)
     return dot == std::string::npos ? std::string() : lower_ascii(name.substr(dot));
 }
 
-namespace {
-
 TdataFormat recognise_grid(const std::string& path, GridNames names)
 {
     const TdataFormat kind = grid_format_from_extension(path);
@@ -33,8 +31,6 @@ TdataFormat recognise_grid(const std::string& path, GridNames names)
     }
     return dfNONE;
 }
-
-}  // namespace
 
 TdataFormat recognise(const std::string& path, const FileKinds& kinds)
 {

@@ -45,6 +45,10 @@ inline constexpr FileKinds bathyraReferenceFile{mgd77::M77Name::Taken, true, Gri
 // names them (".m77t, .m88t, .a77, .a93, .b93 or .xyz").
 inline constexpr FileKinds formelleInputFile{mgd77::M77Name::Refused, false, GridNames::None};
 
+// The grid kind of `path` by its extension as `names` takes grids:
+// dfASCIIGRID, dfBINARYGRID, or dfNONE.
+TdataFormat recognise_grid(const std::string& path, GridNames names);
+
 // The format of `path` by its extension (any case): dfA93, dfB93, dfA77,
 // dfM77T, dfM88T, dfXYZ (the user names the variant), dfSHP, dfASCIIGRID or
 // dfBINARYGRID (the grid tool tells the binary kinds apart from the header);

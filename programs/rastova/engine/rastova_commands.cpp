@@ -1,5 +1,7 @@
 #include "programs/rastova/engine/rastova_commands.h"
 
+#include "formats/grids/grid_header.h"
+#include "formats/recognise.h"
 #include "foundation/prompts.h"
 #include "foundation/settings.h"
 #include "foundation/strings.h"
@@ -130,11 +132,8 @@ bool open_grid(RastovaState& s, RastovaUi& ui, const std::string& path, OpenFrom
 {
     const bool show = from == OpenFrom::Show;
     take_names(s, path);
-    if (s.gridInputExt == ".asc") {
-        s.gridInputFormat = dfASCIIGRID;
-    } else if (s.gridInputExt == ".bil" || s.gridInputExt == ".bin" || s.gridInputExt == ".flt") {
-        s.gridInputFormat = dfBINARYGRID;
-    } else {
+    s.gridInputFormat = formats::recognise_grid(path, formats::GridNames::ByExtension);
+    if (s.gridInputFormat == dfNONE) {
         TdataFormat chosen = dfNONE;
         if (!ui.choose_grid_format(chosen))
             throw MyException(show ? "FATAL! Rastova can translate Only Arc-Type Formats at this time."
@@ -145,11 +144,10 @@ bool open_grid(RastovaState& s, RastovaUi& ui, const std::string& path, OpenFrom
     if (s.gridInputFormat == dfASCIIGRID) {
         s.gridHeaderFile = s.gridInputFile;
     } else {
-        s.gridHeaderFile = header_path_of(s.gridInputFile);
-        // The header reader takes an upper-case .HDR as well.
-        const std::string upper = s.gridInputDir + strip_extension(s.gridInputFile) + ".HDR";
-        if (!is_file(s.gridHeaderFile) && is_file(upper)) s.gridHeaderFile = upper;
-        if (!is_file(s.gridHeaderFile)) {
+        // The header reader's own search, upper-case .HDR included.
+        s.gridHeaderFile = binary_grid_header_path(s.gridInputFile);
+        if (s.gridHeaderFile.empty()) {
+            s.gridHeaderFile = header_path_of(s.gridInputFile);
             error_box("FATAL! Cannot Find " + s.gridHeaderFile +
                           " header for Binary Grid\n"
                           "Please construct Arc type header as separate file",
