@@ -1,6 +1,9 @@
 #include "formats/mgd77/mgd77.h"
 
+#include "foundation/dates.h"
 #include "foundation/numtext.h"
+#include "foundation/strings.h"
+#include "foundation/system.h"
 #include "formats/fields.h"
 #include "formats/hyd93/hyd93.h"
 #include "formats/mgd77t/m77t_records.h"
@@ -133,6 +136,169 @@ void read_all(std::string_view rec, std::int32_t* v, bool* has, std::index_seque
 void read_values(std::string_view rec, Values& out)
 {
     read_all(rec, out.v_.data(), out.has_.data(), std::make_index_sequence<std::size(measuredFields)>());
+}
+
+void put_field(std::string& rec, int c, int width, std::string_view text)
+{
+    if (static_cast<int>(text.size()) > width)
+        throw MyException("str2charray Error, String Too Large:" + std::string(text));
+    if (rec.size() < static_cast<std::size_t>(c - 1 + width)) rec.resize(static_cast<std::size_t>(c - 1 + width), ' ');
+    for (int i = 0; i < width; ++i)
+        rec[static_cast<std::size_t>(c - 1 + i)] = i < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(i)]
+                                                                                     : ' ';
+}
+
+void put_field(std::string& rec, Field f, std::string_view text)
+{
+    const FieldInfo& i = info(f);
+    put_field(rec, i.col, i.width, text);
+}
+
+const std::string& no_value_record()
+{
+    static const std::string rec = [] {
+        std::string r(recordLength, ' ');
+        r[0] = '5';
+        // Every field that has a no-value form takes it.
+        for (int i = 0; i <= static_cast<int>(Field::NavQual); ++i) {
+            const FieldInfo& fi = info(static_cast<Field>(i));
+            if (*fi.noValue) put_field(r, fi.col, fi.width, fi.noValue);
+        }
+        // A record made here is in universal time: no correction to add.
+        put_field(r, Field::TimeZone, "+00");
+        return r;
+    }();
+    return rec;
+}
+
+void put_int(std::string& rec, Field f, std::int32_t v, int precision)
+{
+    put_field(rec, f, format_int(v, info(f).width, precision));
+}
+
+void put_no_value(std::string& rec, Field f) { put_field(rec, f, info(f).noValue); }
+
+void put_position(std::string& rec, std::int32_t lat, std::int32_t lon)
+{
+    put_int(rec, Field::Lat, lat, 6);
+    put_int(rec, Field::Lon, lon, 6);
+}
+
+std::int32_t required_int(std::string_view line, Field f)
+{
+    std::int32_t v = 0;
+    if (!int_field(line, f, v)) throw not_an_integer(fields::trim_blanks(text(line, f)));
+    return v;
+}
+
+bool wrap_longitude(std::string& rec)
+{
+    std::int32_t lon = required_int(rec, Field::Lon);
+    if (lon >= -18000000 && lon <= 18000000) return false;
+    lon += lon < 0 ? 36000000 : -36000000;
+    put_int(rec, Field::Lon, lon, 6);
+    return true;
+}
+
+void sign_no_values(std::string& rec)
+{
+    for (Field f : {Field::MagRes, Field::MagSensorDepth, Field::Eotvos})
+        if (text(rec, f) == "999999" || text(rec, f) == " 99999") put_field(rec, f, "+99999");
+    for (Field f : {Field::MagDiurnal, Field::FreeAir})
+        if (text(rec, f) == "99999" || text(rec, f) == " 9999") put_field(rec, f, "+9999");
+}
+
+namespace {
+
+// Columns 13-20 (year, month, day) or 21-27 (hour, minutes) as nines.
+void no_date(std::string& rec) { put_field(rec, info(Field::Year).col, 8, "99999999"); }
+void no_time(std::string& rec) { put_field(rec, info(Field::Hour).col, 7, "9999999"); }
+
+char& at(std::string& rec, Field f, int offset = 0) { return rec[static_cast<std::size_t>(info(f).col - 1 + offset)]; }
+
+void blank_to_zero(char& c)
+{
+    if (c == ' ') c = '0';
+}
+
+}  // namespace
+
+Fixes repair_record(std::string& r, bool oldFormat)
+{
+    Fixes fixes;
+    auto is = [&](Field f, std::string_view s) { return text(r, f) == s; };
+    if (oldFormat) {
+        at(r, Field::RecordType) = '5';
+        if (is(Field::Month, "99") || is(Field::Day, "99")) {
+            put_field(r, Field::Year, "9999");
+        } else {
+            std::int32_t y = 0;
+            if (int_field(r, Field::Year, y)) put_field(r, info(Field::Year).col, 2, y < 13 ? "20" : "19");
+            else
+                no_date(r);
+        }
+        const std::string_view sp = text(r, Field::SeisShotPoint).substr(0, 3);
+        if (sp == "999" || sp == "   ") put_field(r, Field::SeisShotPoint, "");
+    }
+    if (at(r, Field::RecordType) != '5') {
+        at(r, Field::RecordType) = '5';
+        fixes.add(Fix::RecordType);
+    }
+    {
+        const std::string tz(text(r, Field::TimeZone));
+        int v = 0;
+        if (tz == " 00" || tz == "  0") put_field(r, Field::TimeZone, "+00");
+        else if (!parse_time_zone(trim(tz), v)) {
+            put_field(r, Field::TimeZone, "+99");
+            fixes.add(Fix::TimeZone);
+        }
+    }
+    {
+        blank_to_zero(at(r, Field::Month));
+        blank_to_zero(at(r, Field::Day));
+        std::int32_t y = 0, m = 0, d = 0;
+        int ymd = 0;
+        const bool numeric = int_field(r, Field::Year, y) && int_field(r, Field::Month, m) &&
+                             int_field(r, Field::Day, d);
+        const bool missing = numeric && y == 9999 && m == 99 && d == 99;
+        if (!missing && (!numeric || !check_date_ymd(y, m, d, ymd, 1800))) {
+            no_date(r);
+            fixes.add(Fix::Date);
+        }
+    }
+    {
+        for (int i = 0; i < info(Field::Hour).width; ++i) blank_to_zero(at(r, Field::Hour, i));
+        for (int i = 0; i < info(Field::MinutesX1000).width; ++i) blank_to_zero(at(r, Field::MinutesX1000, i));
+        std::int32_t h = 0, mm = 0;
+        int enc = 0;
+        if (!int_field(r, Field::Hour, h) || !int_field(r, Field::MinutesX1000, mm) || !encode_hhmm(h, mm, enc)) {
+            no_time(r);
+            fixes.add(Fix::Time);
+        }
+    }
+    auto one_of = [&](Field f, std::string_view allowed, Fix fix) {
+        char& c = at(r, f);
+        if (allowed.find(c) == std::string_view::npos) {
+            c = '9';
+            fixes.add(fix);
+        }
+    };
+    one_of(Field::PosType, "139", Fix::PosType);
+    {
+        blank_to_zero(at(r, Field::BathCorrCode));
+        std::int32_t code = 0;
+        if (!int_field(r, Field::BathCorrCode, code) || code < 1) {
+            put_no_value(r, Field::BathCorrCode);
+            fixes.add(Fix::CorrCode);
+        }
+    }
+    one_of(Field::BathTypeCode, "139", Fix::TypeCode);
+    one_of(Field::MagResSensor, "129", Fix::MagSensor);
+    if (is(Field::SeisLine, "     ")) put_no_value(r, Field::SeisLine);
+    if (is(Field::SeisShotPoint, "      ")) put_no_value(r, Field::SeisShotPoint);
+    one_of(Field::NavQual, "569", Fix::NavQual);
+    sign_no_values(r);
+    return fixes;
 }
 
 std::string_view text(std::string_view line, Field f)

@@ -57,6 +57,73 @@ const FieldInfo& info(Field f);
 // The raw text of a field (shorter when the line ends early).
 std::string_view text(std::string_view line, Field f);
 
+// The 120-character record with every field at its no-value text ("5" in
+// column 1, "+00" time zone, nines elsewhere; the survey id and the position
+// blank until a point sets them).
+const std::string& no_value_record();
+
+// Copies `text` into columns col..col+width-1 of `rec`, blank-padded; text
+// longer than the field is refused ("str2charray Error, String Too Large:"),
+// never cut.
+void put_field(std::string& rec, int col, int width, std::string_view text);
+// The same for a field of the record table.
+void put_field(std::string& rec, Field f, std::string_view text);
+// An integer right-aligned in the field with at least `precision` digits
+// ("%6.1d" for a six-column field); too wide is refused as above.
+void put_int(std::string& rec, Field f, std::int32_t v, int precision = 1);
+// The field's no-value text ("999999", "+9999", ...).
+void put_no_value(std::string& rec, Field f);
+// Latitude and longitude in 1/100,000 degree: "%8.6d" and "%9.6d".
+void put_position(std::string& rec, std::int32_t lat, std::int32_t lon);
+
+// A field's integer as it stands (nines included); a field that is not one
+// raises "'<text>' is not a valid integer value" with its text trimmed.
+std::int32_t required_int(std::string_view line, Field f);
+
+// The signed no-value form in the signed fields: residual field, sensor
+// depth and Eotvos correction "999999" or " 99999" become "+99999", the
+// diurnal correction and free-air anomaly "99999" or " 9999" become "+9999".
+void sign_no_values(std::string& rec);
+
+// A longitude field beyond -180..180 degrees brought into it by a whole
+// turn and rewritten ("%9.6d"); true when it was. Raises as required_int.
+bool wrap_longitude(std::string& rec);
+
+// The format repair of a record before a corrected file is written. Each
+// fix counted by the caller; a record gets each at most once.
+enum class Fix {
+    RecordType,  // a record type other than "5"
+    TimeZone,    // a time zone that is no zone becomes "+99"
+    Date,        // an impossible or non-numeric date becomes nines
+    Time,        // an impossible or non-numeric time becomes nines
+    PosType,     // a position type other than 1, 3, 9
+    CorrCode,    // a bathymetric correction code not a number from 1
+    TypeCode,    // a bathymetric type code other than 1, 3, 9
+    MagSensor,   // a residual sensor other than 1, 2, 9
+    NavQual,     // a navigation quality code other than 5, 6, 9
+};
+inline constexpr int fixCount = 9;
+class Fixes {
+public:
+    bool has(Fix f) const { return (bits_ >> static_cast<int>(f)) & 1u; }
+    void add(Fix f) { bits_ |= 1u << static_cast<int>(f); }
+
+private:
+    unsigned bits_ = 0;
+};
+// Mends the format of `rec` (120 characters) in place. An old-format
+// record (`oldFormat`: the file's first record is "3") first gets type
+// "5", its year's century ("20" below 13, else "19"; nines for a missing
+// month or day or a year that is not a number) and a shot point of six
+// blanks for one starting "999" or three blanks. Then: record type "5";
+// time zone (" 00" and "  0" read "+00" uncounted); blanks in the month's
+// and day's first digit and in the time become zeros before the date (from
+// 1800) and the time are checked; the one-character codes and the
+// correction code; blank seismic line and shot point become their nines;
+// the signed fields take their signed no-value form (sign_no_values).
+// Never raises on a record of 120 characters.
+Fixes repair_record(std::string& rec, bool oldFormat);
+
 // Whether a numeric field holds its no-value form: all nines, with or without
 // a sign in front ("9999", "+99999", "-9999", " 999").
 bool is_no_value(std::string_view line, Field f);

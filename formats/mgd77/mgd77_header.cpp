@@ -4,6 +4,7 @@
 #include "foundation/m77t_tables.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
+#include "foundation/system.h"
 #include "foundation/textio.h"
 
 #include <cmath>
@@ -454,5 +455,90 @@ bool mgd77_header_to_m77t(std::string_view cards, Th77tRay& f, int& status, cons
     }
     return true;
 }
+
+namespace mgd77 {
+
+namespace {
+
+// Moves `len` characters from column `from` to column `to` (1-based).
+void move_text(std::string& card, int from, int to, int len)
+{
+    const std::string part = card.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(len));
+    card.replace(static_cast<std::size_t>(to - 1), static_cast<std::size_t>(len), part);
+}
+
+// The century of the two-digit year left in columns col..col+1 once the date
+// moved right: blanks stay.
+void put_century(std::string& card, int col, HeaderUpgrade how)
+{
+    const std::string two = card.substr(static_cast<std::size_t>(col - 1), 2);
+    if (two == "  ") return;
+    const char* century = "19";
+    if (how == HeaderUpgrade::ByYear) {
+        std::int32_t y = 0;
+        if (!parse_int(trim(two), y)) throw MyException("MGD77 Header year is not a number: '" + two + "'");
+        if (y < 13) century = "20";
+    }
+    card.replace(static_cast<std::size_t>(col - 1), 2, century);
+}
+
+}  // namespace
+
+void upgrade_old_header(std::vector<std::string>& cards, HeaderUpgrade how)
+{
+    if (cards.size() < static_cast<std::size_t>(mgd77CardCount))
+        throw MyException("MGD77 Header has " + std::to_string(cards.size()) + " cards, not " +
+                          std::to_string(mgd77CardCount));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(mgd77CardCount); ++i)
+        if (cards[i].size() < static_cast<std::size_t>(mgd77CardWidth))
+            throw MyException("MGD77 Header card " + std::to_string(i + 1) + " is shorter than 80 characters");
+    std::string& c1 = cards[0];
+    if (c1[0] != '1') {
+        if (how == HeaderUpgrade::Nineteen) return;
+        throw MyException(std::string("MGD77 Header Record Type equals ") + c1[0] + CRLF +
+                          "This does not appear to be a Original Version of MGD77 Header, as fore-told");
+    }
+    c1[0] = '4';
+    move_text(c1, 38, 40, 39);
+    move_text(c1, 32, 34, 6);
+    put_century(c1, 32, how);
+    std::string& c4 = cards[3];
+    move_text(c4, 47, 49, 30);
+    move_text(c4, 41, 43, 6);
+    move_text(c4, 7, 9, 32);
+    move_text(c4, 1, 3, 6);
+    put_century(c4, 1, how);
+    put_century(c4, 41, how);
+    if (how == HeaderUpgrade::ByYear) {
+        c1.replace(22, 4, "    ");
+        cards[9] = std::string(card10Text) + "10";
+        cards[10].replace(0, card11Text.size(), card11Text);
+    }
+}
+
+bool upgrade_old_header(std::string& cards)
+{
+    if (cards.size() < static_cast<std::size_t>(mgd77HeaderBytes)) return false;
+    if (cards[0] != '1') return true;
+    std::vector<std::string> lines;
+    for (int n = 1; n <= mgd77CardCount; ++n) lines.push_back(cards.substr(offset(n, 1), mgd77CardWidth));
+    upgrade_old_header(lines, HeaderUpgrade::Nineteen);
+    for (int n = 1; n <= mgd77CardCount; ++n) cards.replace(offset(n, 1), mgd77CardWidth, lines[n - 1]);
+    return true;
+}
+
+std::string upgraded_header_file(const std::string& path)
+{
+    LineReader in;
+    if (!in.open(path)) throw MyException("Cannot open file " + path);
+    std::vector<std::string> cards;
+    std::string line;
+    while (cards.size() < static_cast<std::size_t>(mgd77CardCount) && in.next(line)) cards.push_back(line);
+    if (in.failed()) throw MyException("Read error in " + path);
+    upgrade_old_header(cards, HeaderUpgrade::ByYear);
+    return join_crlf(cards);
+}
+
+}  // namespace mgd77
 
 }  // namespace marvik

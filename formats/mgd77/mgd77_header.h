@@ -54,4 +54,44 @@ using TenDegreeIdsQuestion = std::function<bool(const std::string& text)>;
 // than 1968 characters is refused, never read past.
 bool mgd77_header_to_m77t(std::string_view cards, Th77tRay& fields, int& status, const TenDegreeIdsQuestion& keepIds);
 
+namespace mgd77 {
+
+// How an old-version header (card 1 column 1 "1") is brought to the current
+// version. Both put "4" in card 1 column 1 and give the three dates (card 1
+// columns 32-37, card 4 columns 1-6 and 41-46) their century, the text
+// behind each moved right by two within its field (card 1 to column 78,
+// card 4 to columns 40 and 78; what is pushed past the end is dropped). A
+// date of blanks stays blank: no century is made up for it.
+enum class HeaderUpgrade {
+    // The converter's: every date gets "19"; nothing else changes, and a
+    // header that is not old-version is left alone.
+    Nineteen,
+    // The corrected-file save's: "20" for a two-digit year below 13, else
+    // "19"; card 1 columns 23-26 become blanks, card 10 and the first 19
+    // characters of card 11 get the current format description. A header
+    // that is not old-version and a year that is not a number are refused.
+    ByYear,
+};
+
+// Upgrades `cards`, one card image a line (at least 24, each at least 80
+// characters; lines past the 24th and characters past the 80th are kept).
+// Raises MyException naming what is refused: too few cards ("MGD77 Header
+// has 10 cards, not 24"), a short card ("MGD77 Header card 3 is shorter than
+// 80 characters"), for ByYear a header that is not old-version ("MGD77
+// Header Record Type equals 4" + CR LF + "This does not appear to be a
+// Original Version of MGD77 Header, as fore-told") and a year that is not a
+// number ("MGD77 Header year is not a number: 'ab'").
+void upgrade_old_header(std::vector<std::string>& cards, HeaderUpgrade how);
+
+// The converter's upgrade (Nineteen) of one survey's 1968 characters in
+// place; false when `cards` is not a whole header.
+bool upgrade_old_header(std::string& cards);
+
+// The save's: the first 24 lines of the header file at `path` upgraded
+// ByYear, each followed by CR LF. Raises as above, and "Cannot open file
+// <path>" / "Read error in <path>".
+std::string upgraded_header_file(const std::string& path);
+
+}  // namespace mgd77
+
 }  // namespace marvik

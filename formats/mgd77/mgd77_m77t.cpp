@@ -141,49 +141,7 @@ std::string zone_text(std::string_view text)
     return z;
 }
 
-void shift_date(std::string& cards, int card, int from, int to)
-{
-    std::size_t base = static_cast<std::size_t>((card - 1) * mgd77CardBytes);
-    for (int c = to; c >= from + 2; --c)
-        cards[base + static_cast<std::size_t>(c - 1)] = cards[base + static_cast<std::size_t>(c - 3)];
-    cards[base + static_cast<std::size_t>(from - 1)] = '1';
-    cards[base + static_cast<std::size_t>(from)] = '9';
-}
-
 }  // namespace
-
-void put_field(std::string& rec, int c, int width, std::string_view text)
-{
-    if (static_cast<int>(text.size()) > width)
-        throw MyException("str2charray Error, String Too Large:" + std::string(text));
-    if (rec.size() < static_cast<std::size_t>(c - 1 + width)) rec.resize(static_cast<std::size_t>(c - 1 + width), ' ');
-    for (int i = 0; i < width; ++i)
-        rec[static_cast<std::size_t>(c - 1 + i)] = i < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(i)]
-                                                                                     : ' ';
-}
-
-void put_field(std::string& rec, Field f, std::string_view text)
-{
-    const FieldInfo& i = info(f);
-    put_field(rec, i.col, i.width, text);
-}
-
-const std::string& no_value_record()
-{
-    static const std::string rec = [] {
-        std::string r(recordLength, ' ');
-        r[0] = '5';
-        // Every field that has a no-value form takes it.
-        for (int i = 0; i <= static_cast<int>(Field::NavQual); ++i) {
-            const FieldInfo& fi = info(static_cast<Field>(i));
-            if (*fi.noValue) put_field(r, fi.col, fi.width, fi.noValue);
-        }
-        // A record made here is in universal time: no correction to add.
-        put_field(r, Field::TimeZone, "+00");
-        return r;
-    }();
-    return rec;
-}
 
 void normalise_record(std::string& rec)
 {
@@ -206,10 +164,7 @@ void normalise_record(std::string& rec)
         put(rec, 17, 2, "99");
         put(rec, 19, 2, "99");
     }
-    for (int c : {73, 85, 98})
-        if (col(rec, c, 6) == "999999" || col(rec, c, 6) == " 99999") put(rec, c, 6, "+99999");
-    for (int c : {80, 104})
-        if (col(rec, c, 5) == "99999" || col(rec, c, 5) == " 9999") put(rec, c, 5, "+9999");
+    sign_no_values(rec);
 }
 
 void record_from_m77t(const Tm77tRay& f, std::string& rec)
@@ -308,17 +263,6 @@ void m77t_from_record(std::string_view rec, int today, Tm77tRay& f)
     if (line != "99999") f[m77tLINEID] = trim(line);
     std::string_view point = col(rec, 114, 6);
     if (point != "999999") f[m77tPOINTID] = trim(point);
-}
-
-bool upgrade_old_header(std::string& cards)
-{
-    if (cards.size() < static_cast<std::size_t>(mgd77HeaderBytes)) return false;
-    if (cards[0] != '1') return true;
-    cards[0] = '4';
-    shift_date(cards, 1, 32, 78);
-    shift_date(cards, 4, 1, 40);
-    shift_date(cards, 4, 41, 78);
-    return true;
 }
 
 }  // namespace marvik::mgd77

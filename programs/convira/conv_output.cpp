@@ -119,16 +119,14 @@ void OutputFile::write_a77(const TconvPoint& p, const InputFile& in)
     } else {
         using mgd77::Field;
         mgd77::put_field(record_, Field::SurveyId, p.surveyId);
-        mgd77::put_field(record_, Field::Lat, format_int(round_to_int32(p.latMicro / 10.0), 8, 6));
-        mgd77::put_field(record_, Field::Lon, format_int(round_to_int32(p.lonMicro / 10.0), 9, 6));
+        mgd77::put_position(record_, round_to_int32(p.latMicro / 10.0), round_to_int32(p.lonMicro / 10.0));
         if (const ParamColumn* c = column_of(setup_.param)) {
-            const mgd77::FieldInfo& f = mgd77::info(c->mgdField);
             if (!p.has_value()) {
-                mgd77::put_field(record_, c->mgdField, f.noValue);
+                mgd77::put_no_value(record_, c->mgdField);
             } else {
                 // Depth in tenths of metres back to travel time in 1/10,000 s.
                 double v = setup_.param == dtTTIME ? p.valueTenths / 0.75 : p.valueTenths;
-                mgd77::put_field(record_, c->mgdField, format_int(round_to_int32(v), f.width, 1));
+                mgd77::put_int(record_, c->mgdField, round_to_int32(v));
             }
         }
         line_ = record_;

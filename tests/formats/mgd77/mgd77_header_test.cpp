@@ -1,6 +1,7 @@
 #include "foundation/m77t_tables.h"
 #include "formats/mgd77/mgd77_header.h"
 
+#include "foundation/system.h"
 #include "support/recording_prompts.h"
 
 #include <gtest/gtest.h>
@@ -295,6 +296,122 @@ TEST(Mgd77Header, BadCardsRaiseWithTheFieldNumber)
     Th77tRay h;
     int status = 0;
     EXPECT_THROW(mgd77_header_to_m77t(blank_cards().substr(0, 1967), h, status, cancel), MyException);
+}
+
+TEST(Mgd77Header, OldFormatDatesGetTheirCentury)
+{
+    std::string cards;
+    for (int i = 1; i <= mgd77CardCount; ++i) {
+        std::string card(80, ' ');
+        card.replace(78, 2, (i < 10 ? "0" : "") + std::to_string(i));
+        if (i == 1) {
+            card.replace(0, 9, "1SURV01  ");
+            card.replace(31, 10, "840612 ABC");
+            card.replace(74, 4, "WXYZ");
+        }
+        if (i == 4) {
+            card.replace(0, 9, "840101 PO");
+            card.replace(40, 9, "840202 PA");
+        }
+        cards += card + "\r\n";
+    }
+    ASSERT_TRUE(mgd77::upgrade_old_header(cards));
+    auto card = [&](int i) { return cards.substr(static_cast<std::size_t>((i - 1) * 82), 80); };
+    EXPECT_EQ(card(1)[0], '4');
+    EXPECT_EQ(card(1).substr(31, 12), "19840612 ABC");
+    EXPECT_EQ(card(1).substr(76, 4), "WX01") << "text pushed past column 78 is dropped, the number stays";
+    EXPECT_EQ(card(4).substr(0, 11), "19840101 PO");
+    EXPECT_EQ(card(4).substr(40, 11), "19840202 PA");
+    EXPECT_EQ(card(4).substr(78, 2), "04");
+
+    std::string current = cards;
+    ASSERT_TRUE(mgd77::upgrade_old_header(current));
+    EXPECT_EQ(current, cards) << "a current header is left alone";
+    std::string shortHeader = cards.substr(0, 100);
+    EXPECT_FALSE(mgd77::upgrade_old_header(shortHeader));
+}
+
+// An old-version header as the converter and as the save bring it to the
+// current version: the same cards in, each program's cards or refusal out.
+TEST(Mgd77Header, OldVersionUpgradeOfTheConverterAndOfTheSave)
+{
+    using mgd77::HeaderUpgrade;
+    // Cards 1 to 24 with `c1` and `c4` as cards 1 and 4 (each 80 characters).
+    auto header = [](const std::string& c1, const std::string& c4) {
+        std::vector<std::string> cards;
+        for (int i = 1; i <= mgd77CardCount; ++i) {
+            std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+            cards.push_back(i == 1 ? c1 : i == 4 ? c4 : "card " + n + std::string(73 - n.size(), ' ') + n);
+        }
+        return cards;
+    };
+    const std::string card10 = "A(I1,A8,I3,I4,3I2,F5.3,F8.5,F9.5,I1,F6.4,F6.1,I2,i1,3F6.1,I1,F5.1,F6.0,F7.1,  10";
+    // Only the first 19 characters of card 11 are the format description.
+    const std::string card11 = "F6.1,F5.1,A5,A6,I1)tion) and more text                                        11";
+    const std::string oldCard11 = "(old format description) and more text                                        11";
+    struct Case {
+        const char* what;
+        std::string c1, c4;
+        HeaderUpgrade how;
+        std::string want1, want4;  // empty: refused with `refusal`
+        const char* refusal;
+    };
+    // Columns:      1        10        20        30        40        50        60        70       80
+    //               |        |         |         |         |         |         |         |        |
+    const std::string old1 = "1SURV01  MGD77NGDC    XXXX01001840612SOURCE INSTITUTION                   YZWW01";
+    const std::string old4 = "070101PORT OF DEPARTURE             PDQQ      PORT OF ARRIVAL             PARR04";
+    const Case cases[] = {
+        {"years 84 and 07, a blank arrival date", old1, old4, HeaderUpgrade::Nineteen,
+         "4SURV01  MGD77NGDC    XXXX0100119840612SOURCE INSTITUTION                   YZ01",
+         "19070101PORT OF DEPARTURE             PD        PORT OF ARRIVAL             PA04", ""},
+        {"years 84 and 07, a blank arrival date", old1, old4, HeaderUpgrade::ByYear,
+         "4SURV01  MGD77NGDC        0100119840612SOURCE INSTITUTION                   YZ01",
+         "20070101PORT OF DEPARTURE             PD        PORT OF ARRIVAL             PA04", ""},
+        {"a year of letters", "1SURV01  MGD77NGDC    XXXX01001ab0612SOURCE                                   01", old4,
+         HeaderUpgrade::Nineteen, "4SURV01  MGD77NGDC    XXXX0100119ab0612SOURCE                                 01",
+         "19070101PORT OF DEPARTURE             PD        PORT OF ARRIVAL             PA04", ""},
+        {"a year of letters", "1SURV01  MGD77NGDC    XXXX01001ab0612SOURCE                                   01", old4,
+         HeaderUpgrade::ByYear, "", "", "MGD77 Header year is not a number: 'ab'"},
+        {"a current header", "4" + old1.substr(1), old4, HeaderUpgrade::Nineteen, "4" + old1.substr(1), old4, ""},
+        {"a current header", "4" + old1.substr(1), old4, HeaderUpgrade::ByYear, "", "",
+         "MGD77 Header Record Type equals 4\r\nThis does not appear to be a Original Version of MGD77 Header, as "
+         "fore-told"},
+        {"a short card 4", old1, old4.substr(0, 79), HeaderUpgrade::Nineteen, "", "",
+         "MGD77 Header card 4 is shorter than 80 characters"},
+        {"a short card 4", old1, old4.substr(0, 79), HeaderUpgrade::ByYear, "", "",
+         "MGD77 Header card 4 is shorter than 80 characters"},
+    };
+    for (const Case& c : cases) {
+        const bool save = c.how == HeaderUpgrade::ByYear;
+        SCOPED_TRACE(std::string(c.what) + (save ? ", the save" : ", the converter"));
+        std::vector<std::string> cards = header(c.c1, c.c4);
+        cards[10] = oldCard11;
+        const std::vector<std::string> before = cards;
+        try {
+            mgd77::upgrade_old_header(cards, c.how);
+            EXPECT_EQ(*c.refusal, '\0') << "not refused";
+        } catch (const MyException& e) {
+            EXPECT_EQ(e.what(), std::string(c.refusal));
+            continue;
+        }
+        EXPECT_EQ(cards[0], c.want1);
+        EXPECT_EQ(cards[3], c.want4);
+        const bool upgraded = c.c1[0] == '1';
+        EXPECT_EQ(cards[9], save && upgraded ? card10 : before[9]);
+        EXPECT_EQ(cards[10], save && upgraded ? card11 : oldCard11);
+        for (int i : {2, 3, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24})
+            EXPECT_EQ(cards[static_cast<std::size_t>(i - 1)], before[static_cast<std::size_t>(i - 1)]) << "card " << i;
+    }
+
+    std::vector<std::string> ten(10, std::string(80, ' '));
+    for (HeaderUpgrade how : {HeaderUpgrade::Nineteen, HeaderUpgrade::ByYear}) {
+        try {
+            mgd77::upgrade_old_header(ten, how);
+            ADD_FAILURE() << "ten cards upgraded";
+        } catch (const MyException& e) {
+            EXPECT_EQ(e.what(), std::string("MGD77 Header has 10 cards, not 24"));
+        }
+    }
 }
 
 }  // namespace marvik

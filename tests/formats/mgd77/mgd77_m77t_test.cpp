@@ -209,37 +209,4 @@ TEST(Mgd77Record, EveryFieldSurvivesTheTripThroughMgd77t)
     EXPECT_EQ(back, rec);
 }
 
-TEST(Mgd77Header, OldFormatDatesGetTheirCentury)
-{
-    std::string cards;
-    for (int i = 1; i <= mgd77CardCount; ++i) {
-        std::string card(80, ' ');
-        card.replace(78, 2, (i < 10 ? "0" : "") + std::to_string(i));
-        if (i == 1) {
-            card.replace(0, 9, "1SURV01  ");
-            card.replace(31, 10, "840612 ABC");
-            card.replace(74, 4, "WXYZ");
-        }
-        if (i == 4) {
-            card.replace(0, 9, "840101 PO");
-            card.replace(40, 9, "840202 PA");
-        }
-        cards += card + "\r\n";
-    }
-    ASSERT_TRUE(upgrade_old_header(cards));
-    auto card = [&](int i) { return cards.substr(static_cast<std::size_t>((i - 1) * 82), 80); };
-    EXPECT_EQ(card(1)[0], '4');
-    EXPECT_EQ(card(1).substr(31, 12), "19840612 ABC");
-    EXPECT_EQ(card(1).substr(76, 4), "WX01") << "text pushed past column 78 is dropped, the number stays";
-    EXPECT_EQ(card(4).substr(0, 11), "19840101 PO");
-    EXPECT_EQ(card(4).substr(40, 11), "19840202 PA");
-    EXPECT_EQ(card(4).substr(78, 2), "04");
-
-    std::string current = cards;
-    ASSERT_TRUE(upgrade_old_header(current));
-    EXPECT_EQ(current, cards) << "a current header is left alone";
-    std::string shortHeader = cards.substr(0, 100);
-    EXPECT_FALSE(upgrade_old_header(shortHeader));
-}
-
 }  // namespace marvik::mgd77

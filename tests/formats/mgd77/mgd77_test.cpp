@@ -1,7 +1,10 @@
 #include "formats/mgd77/mgd77.h"
 
+#include "foundation/system.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,3 +147,200 @@ TEST(Mgd77, MeasuredValuesAreReadAsTheirTextSays)
 }
 
 }  // namespace marvik
+
+namespace marvik::mgd77 {
+
+namespace {
+using Piece = std::pair<Field, std::string>;
+// The no-value record with `pieces` put into their fields.
+std::string record_with(const std::vector<Piece>& pieces)
+{
+    std::string r = no_value_record();
+    put_position(r, 4500000, -7000000);
+    for (const auto& [f, t] : pieces) put_field(r, f, t);
+    return r;
+}
+}  // namespace
+
+// The format repair of a corrected file, field by field: each case the
+// fields it starts with, the fields it ends with and the fixes counted.
+TEST(Mgd77, FormatRepairOfARecord)
+{
+    struct Case {
+        const char* what;
+        bool oldFormat;
+        std::vector<Piece> in, out;
+        std::vector<Fix> fixes;
+    };
+    const Case cases[] = {
+        {"a sound record", false, {{Field::Year, "1999"}, {Field::Month, "01"}, {Field::Day, "15"}}, {}, {}},
+        {"record type", false, {{Field::RecordType, "7"}}, {{Field::RecordType, "5"}}, {Fix::RecordType}},
+        {"time zone of letters", false, {{Field::TimeZone, "abc"}}, {{Field::TimeZone, "+99"}}, {Fix::TimeZone}},
+        {"time zone zero", false, {{Field::TimeZone, " 00"}}, {{Field::TimeZone, "+00"}}, {}},
+        {"time zone zero, one digit", false, {{Field::TimeZone, "  0"}}, {{Field::TimeZone, "+00"}}, {}},
+        {"blank first digits of month and day",
+         false,
+         {{Field::Year, "2001"}, {Field::Month, " 2"}, {Field::Day, " 3"}},
+         {{Field::Month, "02"}, {Field::Day, "03"}},
+         {}},
+        {"the 32nd day of the 13th month",
+         false,
+         {{Field::Year, "1999"}, {Field::Month, "13"}, {Field::Day, "32"}},
+         {{Field::Year, "9999"}, {Field::Month, "99"}, {Field::Day, "99"}},
+         {Fix::Date}},
+        {"a year before 1800",
+         false,
+         {{Field::Year, "1799"}, {Field::Month, "12"}, {Field::Day, "31"}},
+         {{Field::Year, "9999"}, {Field::Month, "99"}, {Field::Day, "99"}},
+         {Fix::Date}},
+        {"blanks in the time",
+         false,
+         {{Field::Hour, " 5"}, {Field::MinutesX1000, " 1234"}},
+         {{Field::Hour, "05"}, {Field::MinutesX1000, "01234"}},
+         {}},
+        {"the 25th hour",
+         false,
+         {{Field::Hour, "25"}, {Field::MinutesX1000, "01000"}},
+         {{Field::Hour, "99"}, {Field::MinutesX1000, "99999"}},
+         {Fix::Time}},
+        {"codes out of their sets",
+         false,
+         {{Field::PosType, "7"}, {Field::BathTypeCode, "8"}, {Field::MagResSensor, "5"}, {Field::NavQual, "7"}},
+         {{Field::PosType, "9"}, {Field::BathTypeCode, "9"}, {Field::MagResSensor, "9"}, {Field::NavQual, "9"}},
+         {Fix::PosType, Fix::TypeCode, Fix::MagSensor, Fix::NavQual}},
+        {"codes in their sets",
+         false,
+         {{Field::PosType, "3"}, {Field::BathTypeCode, "1"}, {Field::MagResSensor, "2"}, {Field::NavQual, "6"}},
+         {{Field::PosType, "3"}, {Field::BathTypeCode, "1"}, {Field::MagResSensor, "2"}, {Field::NavQual, "6"}},
+         {}},
+        {"correction code with a blank", false, {{Field::BathCorrCode, " 3"}}, {{Field::BathCorrCode, "03"}}, {}},
+        {"correction code of letters",
+         false,
+         {{Field::BathCorrCode, "xx"}},
+         {{Field::BathCorrCode, "99"}},
+         {Fix::CorrCode}},
+        {"correction code zero", false, {{Field::BathCorrCode, "00"}}, {{Field::BathCorrCode, "99"}}, {Fix::CorrCode}},
+        {"blank seismics",
+         false,
+         {{Field::SeisLine, ""}, {Field::SeisShotPoint, ""}},
+         {{Field::SeisLine, "99999"}, {Field::SeisShotPoint, "999999"}},
+         {}},
+        {"unsigned no-value forms",
+         false,
+         {{Field::MagRes, "999999"},
+          {Field::MagSensorDepth, " 99999"},
+          {Field::Eotvos, "999999"},
+          {Field::MagDiurnal, "99999"},
+          {Field::FreeAir, " 9999"}},
+         {{Field::MagRes, "+99999"},
+          {Field::MagSensorDepth, "+99999"},
+          {Field::Eotvos, "+99999"},
+          {Field::MagDiurnal, "+9999"},
+          {Field::FreeAir, "+9999"}},
+         {}},
+        {"old format, 85 January 15",
+         true,
+         {{Field::RecordType, "3"}, {Field::Year, "  85"}, {Field::Month, "01"}, {Field::Day, "15"}},
+         {{Field::Year, "1985"}},
+         {}},
+        {"old format, 85 without month and day",
+         true,
+         {{Field::RecordType, "3"}, {Field::Year, "  85"}},
+         {{Field::Year, "9999"}},
+         {}},
+        {"old format, 07 January 15",
+         true,
+         {{Field::RecordType, "3"}, {Field::Year, "  07"}, {Field::Month, "01"}, {Field::Day, "15"}},
+         {{Field::RecordType, "5"}, {Field::Year, "2007"}},
+         {}},
+        {"old format, 12 and 13",
+         true,
+         {{Field::RecordType, "3"}, {Field::Year, "  13"}, {Field::Month, "01"}, {Field::Day, "15"}},
+         {{Field::Year, "1913"}},
+         {}},
+        {"old format, missing month",
+         true,
+         {{Field::RecordType, "3"}, {Field::Year, "  07"}, {Field::Month, "99"}, {Field::Day, "15"}},
+         {{Field::Year, "9999"}, {Field::Month, "99"}, {Field::Day, "99"}},
+         {Fix::Date}},
+        {"old format, year of letters",
+         true,
+         {{Field::RecordType, "3"}, {Field::Year, "  xx"}, {Field::Month, "01"}, {Field::Day, "15"}},
+         {{Field::Year, "9999"}, {Field::Month, "99"}, {Field::Day, "99"}},
+         {}},
+        {"old format, shot point 999",
+         true,
+         {{Field::RecordType, "3"}, {Field::SeisShotPoint, "999123"}},
+         {{Field::SeisShotPoint, "999999"}},
+         {}},
+        {"old format, shot point of 3 blanks",
+         true,
+         {{Field::RecordType, "3"}, {Field::SeisShotPoint, "   123"}},
+         {{Field::SeisShotPoint, "999999"}},
+         {}},
+        {"old format, shot point kept",
+         true,
+         {{Field::RecordType, "3"}, {Field::SeisShotPoint, "123456"}},
+         {{Field::SeisShotPoint, "123456"}},
+         {}},
+        {"current format, type 3 counted",
+         false,
+         {{Field::RecordType, "3"}, {Field::Year, "  85"}},
+         {{Field::RecordType, "5"}, {Field::Year, "9999"}},
+         {Fix::RecordType, Fix::Date}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string want = record_with(c.in);
+        for (const auto& [f, t] : c.out) put_field(want, f, t);
+        std::string r = record_with(c.in);
+        const Fixes fixes = repair_record(r, c.oldFormat);
+        if (c.oldFormat) put_field(want, Field::RecordType, "5");
+        EXPECT_EQ(r, want);
+        for (int i = 0; i < fixCount; ++i) {
+            const Fix f = static_cast<Fix>(i);
+            EXPECT_EQ(fixes.has(f), std::find(c.fixes.begin(), c.fixes.end(), f) != c.fixes.end()) << "fix " << i;
+        }
+    }
+}
+
+TEST(Mgd77, FieldsWrittenAndRead)
+{
+    std::string r = no_value_record();
+    put_position(r, -1234567, 17000000);
+    put_int(r, Field::CorrDepth, 12346);
+    put_int(r, Field::FreeAir, -123);
+    put_no_value(r, Field::MagRes);
+    EXPECT_EQ(text(r, Field::Lat), "-1234567");
+    EXPECT_EQ(text(r, Field::Lon), " 17000000");
+    EXPECT_EQ(text(r, Field::CorrDepth), " 12346");
+    EXPECT_EQ(text(r, Field::FreeAir), " -123");
+    EXPECT_EQ(text(r, Field::MagRes), "+99999");
+    EXPECT_THROW(put_int(r, Field::FreeAir, 123456), MyException);
+    EXPECT_EQ(text(r, Field::FreeAir), " -123") << "a refused value leaves the field alone";
+
+    EXPECT_EQ(required_int(r, Field::CorrDepth), 12346);
+    put_field(r, Field::CorrDepth, " 12x4");
+    try {
+        required_int(r, Field::CorrDepth);
+        ADD_FAILURE() << "not an integer read";
+    } catch (const MyException& e) {
+        EXPECT_EQ(std::string(e.what()), "'12x4' is not a valid integer value");
+    }
+
+    struct Case {
+        const char* in;
+        const char* out;
+        bool wrapped;
+    };
+    for (const Case& c : {Case{"-18500000", " 17500000", true}, Case{" 18000001", "-17999999", true},
+                          Case{"-18000000", "-18000000", false}, Case{" 18000000", " 18000000", false}}) {
+        put_field(r, Field::Lon, c.in);
+        EXPECT_EQ(wrap_longitude(r), c.wrapped) << c.in;
+        EXPECT_EQ(text(r, Field::Lon), c.out);
+    }
+    put_field(r, Field::Lon, "      abc");
+    EXPECT_THROW(wrap_longitude(r), MyException);
+}
+
+}  // namespace marvik::mgd77

@@ -111,6 +111,8 @@ TEST(ConviraHeaders, OldFormatHeadersAreBroughtToTheCurrentCards)
     ASSERT_EQ(written.size(), static_cast<std::size_t>(mgd77HeaderBytes)) << r.listed();
     EXPECT_EQ(written[0], '4');
     EXPECT_EQ(written.substr(31, 8), "19840612");
+    // Card 4 holds no dates: no century is made up for them.
+    EXPECT_EQ(written.substr(3 * 82, 82), std::string(78, ' ') + "04\r\n");
 }
 
 TEST(ConviraHeaders, OneCombinedHeaderFileServesABatchIntoOneFile)
