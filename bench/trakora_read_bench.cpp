@@ -8,7 +8,7 @@
 // folder) and is removed.
 #include "bench/bench_prompts.h"
 #include "bench/bench_timing.h"
-#include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77t/m77t_encode.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "programs/trakora/track_read.h"
@@ -38,13 +38,13 @@ int main(int argc, char** argv)
         r[m77tPOS_TYPE] = "1";
         for (long i = 0; i < n; ++i) {
             r[m77tSURVEY_ID] = i < n / 2 ? "BENCH1" : "BENCH2";
-            r[m77tTIME] = m77t_number_text(m77tTIME, static_cast<double>(i % 1440) / 60.0 * 100.0);
-            r[m77tLAT] = m77t_number_text(m77tLAT, 40.0 + static_cast<double>(i % 100000) * 1e-4);
-            r[m77tLON] = m77t_number_text(m77tLON, -70.0 + static_cast<double>(i / 100000) * 1e-2);
-            r[m77tCORR_DEPTH] = m77t_number_text(m77tCORR_DEPTH, 10.0 + static_cast<double>((i * 37) % 4900));
-            r[m77tMAG_TOT] = m77t_number_text(m77tMAG_TOT, 50000.0 + static_cast<double>(i % 997) / 10.0);
+            r[m77tTIME] = mgd77t::field_text(m77tTIME, static_cast<double>(i % 1440) / 60.0 * 100.0);
+            r[m77tLAT] = mgd77t::field_text(m77tLAT, 40.0 + static_cast<double>(i % 100000) * 1e-4);
+            r[m77tLON] = mgd77t::field_text(m77tLON, -70.0 + static_cast<double>(i / 100000) * 1e-2);
+            r[m77tCORR_DEPTH] = mgd77t::field_text(m77tCORR_DEPTH, 10.0 + static_cast<double>((i * 37) % 4900));
+            r[m77tMAG_TOT] = mgd77t::field_text(m77tMAG_TOT, 50000.0 + static_cast<double>(i % 997) / 10.0);
             r[m77tGRA_OBS] = i % 3 ? std::string()
-                                   : m77t_number_text(m77tGRA_OBS, 978000.0 + static_cast<double>(i % 91));
+                                   : mgd77t::field_text(m77tGRA_OBS, 978000.0 + static_cast<double>(i % 91));
             const std::string line = join_m77t_line(r) + "\r\n";
             std::fwrite(line.data(), 1, line.size(), f);
         }

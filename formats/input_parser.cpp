@@ -1,7 +1,7 @@
 #include "formats/input_parser.h"
 
 #include "foundation/dates.h"
-#include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77t/m77t_encode.h"
 #include "foundation/m77t_tables.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
@@ -18,7 +18,6 @@ namespace {
 struct LineState {
     int year = -1;
     int month = -1;
-    std::string monthText;
     double hour = 0.0, minute = 0.0, second = 0.0;
     long long degrees = 0, minutes = 0;  // wide enough to make any parsed value positive
     double seconds = 0.0;
@@ -56,13 +55,13 @@ public:
     std::string date_error() const { return st_.dateError; }
 
 private:
-    void set(int column, double v) { rec_[column] = m77t_number_text(static_cast<Mgd77tColumn>(column), v); }
+    void set(int column, double v) { rec_[column] = mgd77t::field_text(static_cast<Mgd77tColumn>(column), v); }
     void clear(int column) { rec_[column].clear(); }
     void write_time(double hour, double minute, double second) { set(m77tTIME, hour * 100.0 + minute + second / 60.0); }
     void write_date(int year, int month, int day)
     {
         int date = year * 10000 + month * 100 + day;
-        rec_[m77tDATE] = format_int(date);
+        rec_[m77tDATE] = mgd77t::date_text(date);
         if (date < 18000101 || date > today_yyyymmdd()) st_.dateError = "Error in date:" + rec_[m77tDATE] + CRLF;
     }
     void julian_date(int year, int jday, const std::string& failure)
@@ -209,7 +208,6 @@ void LineParser::apply(int kind, const std::string& raw, const std::string& f)
     case ifMONTH:
         if (st_.year == -1) throw MyException("Program Error: Month cannot be determined; (Year not known");
         st_.month = integer_of(f);
-        st_.monthText = format_int(st_.month, 0, 2);
         if (st_.month < 1 || st_.month > 12) st_.month = -1;
         return;
     case ifDAY: {
@@ -218,7 +216,7 @@ void LineParser::apply(int kind, const std::string& raw, const std::string& f)
         int day = integer_of(f);
         if (day < 1 || day > 31) clear(m77tDATE);
         else
-            rec_[m77tDATE] = format_int(st_.year) + st_.monthText + format_int(day, 0, 2);
+            rec_[m77tDATE] = mgd77t::date_text(st_.year, st_.month, day);
         return;
     }
     case ifJDAY: {

@@ -84,13 +84,6 @@ bool is_header_title_line(std::string_view line)
 
 bool is_m88t_title_line(std::string_view line) { return is_title_line(line) && field_is(line, 1, "DATE"); }
 
-std::string column_number_text(double v, ColumnForm form)
-{
-    std::string s = format_fixed(v, form.width, form.decimals);
-    if (form.zeroFilled) replace_char(s, ' ', '0');
-    return tidy_number_str(s, true, true);
-}
-
 MyException not_a_number(std::string_view text)
 {
     return MyException("'" + std::string(text) + "' is not a valid floating point value");

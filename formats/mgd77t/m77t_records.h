@@ -100,21 +100,6 @@ inline std::string m88t_title_line() { return title_line(Mag88tColumnNames); }
 inline std::string h77t_title_line() { return title_line(Mgd77HeaderFieldNames); }
 inline std::string h88t_title_line() { return title_line(Mag88HeaderFieldNames); }
 
-// A number in its column form: fixed point with the form's width and
-// decimals, blanks made "0" for the time columns, then tidied (leading
-// blanks, trailing zeros and a final ".0" dropped): 45.5 -> "45.5",
-// 12.0 -> "12", 5.5 minutes past midnight -> "0005.5". Always "." as the
-// decimal point, whatever the locale.
-std::string column_number_text(double v, ColumnForm form);
-inline std::string m77t_number_text(Mgd77tColumn column, double v)
-{
-    return column_number_text(v, Mgd77tColumnForms[column]);
-}
-inline std::string m88t_number_text(Mag88tColumn column, double v)
-{
-    return column_number_text(v, Mag88tColumnForms[column]);
-}
-
 // The error a numeric field raises when its text is not a number; it names
 // the text.
 MyException not_a_number(std::string_view text);

@@ -1,6 +1,6 @@
 #include "formats/mgd77t/record_conversions.h"
 
-#include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77t/m77t_encode.h"
 #include "foundation/m77t_tables.h"
 #include "foundation/strings.h"
 
@@ -61,7 +61,7 @@ std::string m77t_time_to_m88t_time(const std::string& hhmm)
     double m = v - hours * 100.0;
     double wholeMinutes = std::trunc(m);
     double seconds = (m - wholeMinutes) * 60.0;
-    return m88t_number_text(m88tTIME, hours * 10000.0 + wholeMinutes * 100.0 + seconds);
+    return mgd77t::field_text(m88tTIME, hours * 10000.0 + wholeMinutes * 100.0 + seconds);
 }
 
 std::string m88t_time_to_m77t_time(const std::string& hhmmss)
@@ -74,7 +74,7 @@ std::string m88t_time_to_m77t_time(const std::string& hhmmss)
     double minutes = std::trunc(r / 100.0);
     double seconds = r - minutes * 100.0;
     // Five decimals of minutes keep the MAG88T milliseconds.
-    return column_number_text(hours * 100.0 + minutes + seconds / 60.0, ColumnForm{10, 5, true});
+    return mgd77t::number_text(hours * 100.0 + minutes + seconds / 60.0, mgd77t::forms::repairedTime);
 }
 
 void m77t_rec_to_m88t_rec(const Tm77tRay& in, Tm88tRay& out, bool clear)

@@ -1,7 +1,7 @@
 #include "programs/columntools/mag88t_fields.h"
 
 #include "foundation/dates.h"
-#include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77t/m77t_encode.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
@@ -18,15 +18,12 @@ namespace {
 // derived declinations and inclinations match those of earlier conversions.
 constexpr double derivationPi = 3.14159;
 
-std::string fixed_tidy(double v, int width, int decimals)
-{
-    return tidy_number_str(format_fixed(v, width, decimals), true, true);
-}
-std::string lat_text(double v) { return fixed_tidy(v, 10, 6); }
-std::string lon_text(double v) { return fixed_tidy(v, 11, 6); }
-std::string mag_text(double v) { return fixed_tidy(v, 8, 2); }
-std::string angle_text(double v) { return fixed_tidy(v, 9, 4); }
-std::string time_text(double t) { return m88t_number_text(m88tTIME, t); }
+std::string lat_text(double v) { return mgd77t::field_text(m88tLAT, v); }
+std::string lon_text(double v) { return mgd77t::field_text(m88tLON, v); }
+// Total field and components: the columns of the magnetic values, one form.
+std::string mag_text(double v) { return mgd77t::field_text(m88tMAG_TOTOBS, v); }
+std::string angle_text(double v) { return mgd77t::number_text(v, mgd77t::forms::derivedAngle); }
+std::string time_text(double t) { return mgd77t::field_text(m88tTIME, t); }
 
 bool all_nines(std::string s) { return !trim(s).empty() && is_all_char(s, '9'); }
 bool empty_or_nines(const std::string& s) { return s.empty() || all_nines(s); }
@@ -139,7 +136,7 @@ void Mag88tRecordEngine::header_date(const std::string& baseName, const std::str
                                                " -> " + std::to_string(date)))
             throw RunCancelled{};
     }
-    file_.dateText = std::to_string(date);
+    file_.dateText = mgd77t::date_text(date);
     file_.year = year;
     file_.jday = jday;
 }
@@ -188,7 +185,7 @@ void Mag88tRecordEngine::ask_start_date(const std::string& path)
     if (date < 18000101 || date > today_yyyymmdd())
         throw MyException("Error in user-entered date:" + std::to_string(year) + " " + std::to_string(jday) + " -> " +
                           std::to_string(date));
-    file_.dateText = std::to_string(date);
+    file_.dateText = mgd77t::date_text(date);
     file_.year = year;
     file_.jday = jday;
 }
@@ -289,7 +286,7 @@ void Mag88tRecordEngine::roll_date(Tm88tRay& rec)
         if (date < 18000101 || date > today_yyyymmdd())
             hooks_.log("Error in date:" + std::to_string(file_.year) + " " + std::to_string(file_.jday) + " -> " +
                        std::to_string(date));
-        file_.dateText = std::to_string(date);
+        file_.dateText = mgd77t::date_text(date);
     }
     rec[m88tDATE] = file_.dateText;
     file_.prevT = file_.t;
@@ -305,7 +302,7 @@ void Mag88tRecordEngine::dated(Tm88tRay& rec, int year, int month, int day)
 {
     const int date = year * 10000 + month * 100 + day;
     if (date < 18000101 || date > today_yyyymmdd()) hooks_.log("Error in date:" + std::to_string(date));
-    rec[m88tDATE] = std::to_string(date);
+    rec[m88tDATE] = mgd77t::date_text(date);
 }
 
 void Mag88tRecordEngine::julian_date(Tm88tRay& rec, int year, int jday, const std::string& failure)
@@ -422,15 +419,13 @@ bool Mag88tRecordEngine::apply(int kind, const std::string& field, const std::st
     case mkMONTH:
         if (file_.year == -1) throw MyException("Program Error: Month cannot be determined; (Year not known");
         file_.month = integer_of(value);
-        file_.monthText = format_int(file_.month, 0, 2);
         if (file_.month < 1 || file_.month > 12) file_.month = -1;
         return true;
     case mkDAY: {
         if (file_.year == -1 || file_.month == -1)
             throw MyException("Program Error: Day cannot be determined; (Year and/or Month not known");
         const int day = integer_of(value);
-        blank_or(m88tDATE, day < 1 || day > 31,
-                 [&] { return std::to_string(file_.year) + file_.monthText + format_int(day, 0, 2); });
+        blank_or(m88tDATE, day < 1 || day > 31, [&] { return mgd77t::date_text(file_.year, file_.month, day); });
         return true;
     }
     case mkJDAY: {
@@ -504,7 +499,7 @@ bool Mag88tRecordEngine::apply(int kind, const std::string& field, const std::st
         // The time is known to the minute: it also counts for the midnight
         // roll-over of records without a seconds column.
         file_.t = static_cast<double>(n);
-        rec[m88tTIME] = format_int(n, 0, 6);
+        rec[m88tTIME] = mgd77t::m88t_whole_time_text(n);
         return true;
     }
     case mkSEC_SS:
@@ -640,8 +635,9 @@ bool Mag88tRecordEngine::apply(int kind, const std::string& field, const std::st
     }
     case mkALT_BAROM_FT:
     case mkALT_BAROM_KM:
-        blank_or(m88tALT_BAROM, value.empty() || value == "0" || all_nines(value),
-                 [&] { return fixed_tidy(number_of(value) * (kind == mkALT_BAROM_FT ? 0.3048 : 1000.0), 7, 1); });
+        blank_or(m88tALT_BAROM, value.empty() || value == "0" || all_nines(value), [&] {
+            return mgd77t::field_text(m88tALT_BAROM, number_of(value) * (kind == mkALT_BAROM_FT ? 0.3048 : 1000.0));
+        });
         return true;
     case mkALT_BAROM_M:
     case mkALT_GPS_M:
@@ -651,7 +647,7 @@ bool Mag88tRecordEngine::apply(int kind, const std::string& field, const std::st
         const bool zeroIsNone = kind != mkALT_RADAR_M;
         blank_or(column, empty_or_nines(value) || (zeroIsNone && value == "0"), [&] {
             number_of(value);  // an altitude column holds numbers only
-            return tidy_number_str(value, true, true);
+            return mgd77t::tidied_text(value);
         });
         return true;
     }
@@ -696,7 +692,7 @@ bool Mag88tRecordEngine::apply(int kind, const std::string& field, const std::st
             return true;
         }
         const double v = number_of(value);
-        rec[column] = mag_text(v);
+        rec[column] = mgd77t::field_text(static_cast<Mag88tColumn>(column), v);
         if (kind == mkMAG_HORIZ) p.h = v;
         if (kind == mkMAG_X_NRTH) p.x = v;
         if (kind == mkMAG_Y_EAST) p.y = v;
@@ -709,7 +705,7 @@ bool Mag88tRecordEngine::apply(int kind, const std::string& field, const std::st
         const std::string v = value == "0.000" ? std::string("0") : value;
         blank_or(column, empty_or_nines(v), [&] {
             number_of(v);
-            return tidy_number_str(v, true, true);
+            return mgd77t::tidied_text(v);
         });
         return true;
     }

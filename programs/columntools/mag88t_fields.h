@@ -181,7 +181,6 @@ private:
     struct FileState {
         FileSource source = FileSource::None;
         int year = -1, jday = -1, month = -1;
-        std::string monthText;
         std::string dateText;
         double t = 9999.0, prevT = -1.0;
         int dataRecords = 0;

@@ -3,6 +3,7 @@
 #include "foundation/dates.h"
 #include "foundation/file_swap.h"
 #include "foundation/geometry.h"
+#include "formats/mgd77t/m77t_encode.h"
 #include "formats/mgd77t/m77t_file.h"
 #include "foundation/numtext.h"
 #include "foundation/records.h"
@@ -204,8 +205,8 @@ void merge_m77t_files(const MergeJob& job, MergeCounts& counts, Progress& progre
                     flat_distance_nm(false, prevLat, prevLon, lat, lon) <= job.maxInterpDist) {
                     const double ratio = static_cast<double>(pending.key - prevKey) /
                                          static_cast<double>(p.key - prevKey);
-                    pending.f[m77tLAT] = m77t_number_text(m77tLAT, prevLat + (lat - prevLat) * ratio);
-                    pending.f[m77tLON] = m77t_number_text(m77tLON, prevLon + (lon - prevLon) * ratio);
+                    pending.f[m77tLAT] = mgd77t::field_text(m77tLAT, prevLat + (lat - prevLat) * ratio);
+                    pending.f[m77tLON] = mgd77t::field_text(m77tLON, prevLon + (lon - prevLon) * ratio);
                 }
                 write(pending.f);
             }

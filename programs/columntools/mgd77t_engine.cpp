@@ -2,6 +2,7 @@
 
 #include "foundation/dates.h"
 #include "formats/input_parser.h"
+#include "formats/mgd77t/m77t_encode.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
@@ -73,7 +74,7 @@ void Mgd77tRecordEngine::convert_record(std::span<const std::string> fields, Tm7
     }
     const double t = number_of(time);
     if (t < prevT_ && date_ > 0) date_ = next_day_yyyymmdd(date_);
-    rec[m77tDATE] = date_ > 0 ? std::to_string(date_) : std::string();
+    rec[m77tDATE] = date_ > 0 ? mgd77t::date_text(date_) : std::string();
     prevT_ = t;
 }
 

@@ -1,7 +1,7 @@
 #include "programs/trakora/track_save.h"
 
 #include "foundation/file_swap.h"
-#include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77t/m77t_encode.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
@@ -14,23 +14,28 @@ namespace marvik::trakora {
 
 namespace {
 
-std::string quality_text(std::int8_t q) { return q == noDataShortInt ? std::string() : std::to_string(q); }
-
-template <typename Column>
-std::string value_text(Column c, std::int32_t v, double divisor, std::int32_t noData,
-                       std::string (*text)(Column, double))
+// A code as read is written as its number, whatever it is; no code, empty.
+std::string quality_text(std::int8_t q)
 {
-    return v == noData ? std::string() : text(c, v / divisor);
+    return mgd77t::code_text(q == noDataShortInt ? std::nullopt : std::optional<int>(q), mgd77t::CodeForm::AnyCode);
+}
+
+// A record's value (scaled by `divisor`) in its column's form; the no-data
+// value of its width, empty.
+template <typename Column>
+std::string value_text(Column c, std::int32_t v, double divisor, std::int32_t noData)
+{
+    return mgd77t::field_text(c, v == noData ? std::nullopt : std::optional<double>(v / divisor));
 }
 
 std::string t77(Mgd77tColumn c, std::int32_t v, double divisor, std::int32_t noData = noDataInteger)
 {
-    return value_text<Mgd77tColumn>(c, v, divisor, noData, m77t_number_text);
+    return value_text(c, v, divisor, noData);
 }
 
 std::string t88(Mag88tColumn c, std::int32_t v, double divisor, std::int32_t noData = noDataInteger)
 {
-    return value_text<Mag88tColumn>(c, v, divisor, noData, m88t_number_text);
+    return value_text(c, v, divisor, noData);
 }
 
 }  // namespace
@@ -48,7 +53,7 @@ void put(Fields& f, int column, bool changed, const std::string& text)
     if (changed) f[static_cast<std::size_t>(column)] = text;
 }
 
-std::string date_column(std::int32_t date) { return date == noDataInteger ? std::string() : std::to_string(date); }
+std::string date_column(std::int32_t date) { return date == noDataInteger ? std::string() : mgd77t::date_text(date); }
 
 }  // namespace
 
@@ -66,7 +71,8 @@ std::string rebuild_m77t_line(const std::string& line, const TplotData7788& r, s
     put(f, m77tBAT_TTIME, r.unc_depth() != src.unc_depth(), t77(m77tBAT_TTIME, r.unc_depth(), -75000.0));
     put(f, m77tCORR_DEPTH, r.corr_depth() != src.corr_depth(), t77(m77tCORR_DEPTH, r.corr_depth(), -100.0));
     const int code = r.edit_code == 63 || r.edit_code == 97 ? r.edit_code : carterCode;
-    if (r.corr_depth() != noDataInteger && (code == 63 || code == 97)) f[m77tBAT_CPCO] = std::to_string(code);
+    if (r.corr_depth() != noDataInteger && (code == 63 || code == 97))
+        f[m77tBAT_CPCO] = mgd77t::code_text(code, mgd77t::CodeForm::AnyCode);
     put(f, m77tBAT_QUALCO, r.bat_qualco != src.bat_qualco, quality_text(r.bat_qualco));
     put(f, m77tMAG_TOT, r.mag_tot1 != src.mag_tot1, t77(m77tMAG_TOT, r.mag_tot1, 100.0));
     put(f, m77tMAG_TOT2, r.mag_tot2 != src.mag_tot2, t77(m77tMAG_TOT2, r.mag_tot2, 100.0));

@@ -1,7 +1,8 @@
 // Corrected-record writers of the TAB-separated trackline formats: MGD77T
 // (with Carter's correction and format repair) and MAG88T.
-#include "foundation/dates.h"
+#include "formats/mgd77t/m77t_encode.h"
 #include "formats/mgd77t/m77t_file.h"
+#include "foundation/dates.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 #include "foundation/textio.h"
@@ -13,16 +14,9 @@ namespace marvik::bathyra {
 
 namespace {
 
-// Fixed point of `width` and `decimals`, tidied: no blanks, no trailing
-// zeros, no final ".0".
-std::string num_text(double v, int width, int decimals)
-{
-    return tidy_number_str(format_fixed(v, width, decimals), true, true);
-}
-
 // A quality code as its column text: 0 (none given) and 9 (unspecified)
 // leave the column empty.
-std::string code_text(int code) { return code == 0 || code == 9 ? std::string() : std::to_string(code); }
+std::string code_text(int code) { return mgd77t::code_text(code, mgd77t::CodeForm::NineIsEmpty); }
 
 std::string old_code_label(const std::string& text)
 {
@@ -35,7 +29,7 @@ std::string old_code_label(const std::string& text)
 struct ValueColumn {
     int column = -1;       // -1: none
     double divisor = 1.0;  // depth / divisor
-    int width = 8, decimals = 2;
+    ColumnForm form;       // how the value is written
     const char* label = "";
     bool seismic = false;   // LINEID (and POINTID) from ident_str
     bool pointToo = false;  // MGD77T writes the point id as well
@@ -45,25 +39,26 @@ ValueColumn value_column(bool m88, TdataType t)
 {
     if (!m88) {
         switch (t) {
-        case dtTTIME: return {m77tBAT_TTIME, -75000.0, 7, 4, "Uncorrected 2-way Travel Time"};
-        case dtTOPO: return {m77tCORR_DEPTH, -100.0, 8, 2, "Corrected Depth"};
-        case dtTOTMAG: return {m77tMAG_TOT, 100.0, 8, 2, "Total Field Magnetics"};
-        case dtTOTMAG2: return {m77tMAG_TOT2, 100.0, 8, 2, "Tot Field Magnetics 2"};
-        case dtRESMAG: return {m77tMAG_RES, 100.0, 8, 2, "Residual Field Magnetics"};
-        case dtOBSGRAV: return {m77tGRA_OBS, 100.0, 9, 2, "Observed Gravity"};
-        case dtFREEAIR: return {m77tFREEAIR, 100.0, 7, 2, "Free Air Gravity"};
-        case dtLINEID_PTID: return {m77tLINEID, 1.0, 0, 0, "Seismics Navigation", true, true};
+        case dtTTIME:
+            return {m77tBAT_TTIME, -75000.0, mgd77t::forms::plotterTravelTime, "Uncorrected 2-way Travel Time"};
+        case dtTOPO: return {m77tCORR_DEPTH, -100.0, Mgd77tColumnForms[m77tCORR_DEPTH], "Corrected Depth"};
+        case dtTOTMAG: return {m77tMAG_TOT, 100.0, Mgd77tColumnForms[m77tMAG_TOT], "Total Field Magnetics"};
+        case dtTOTMAG2: return {m77tMAG_TOT2, 100.0, Mgd77tColumnForms[m77tMAG_TOT2], "Tot Field Magnetics 2"};
+        case dtRESMAG: return {m77tMAG_RES, 100.0, Mgd77tColumnForms[m77tMAG_RES], "Residual Field Magnetics"};
+        case dtOBSGRAV: return {m77tGRA_OBS, 100.0, Mgd77tColumnForms[m77tGRA_OBS], "Observed Gravity"};
+        case dtFREEAIR: return {m77tFREEAIR, 100.0, Mgd77tColumnForms[m77tFREEAIR], "Free Air Gravity"};
+        case dtLINEID_PTID: return {m77tLINEID, 1.0, {}, "Seismics Navigation", true, true};
         default: return {};
         }
     }
     switch (t) {
     case dtTOTMAG:
-    case dtTOTMAGOBS: return {m88tMAG_TOTOBS, 100.0, 8, 2, "Mag Tot Field Observed"};
+    case dtTOTMAGOBS: return {m88tMAG_TOTOBS, 100.0, Mag88tColumnForms[m88tMAG_TOTOBS], "Mag Tot Field Observed"};
     case dtTOTMAG2:
-    case dtTOTMAGCOR: return {m88tMAG_TOTCOR, 100.0, 8, 2, "Mag Tot Field Corrected"};
-    case dtRESMAG: return {m88tMAG_RES, 100.0, 8, 2, "Residual Field Mag"};
+    case dtTOTMAGCOR: return {m88tMAG_TOTCOR, 100.0, Mag88tColumnForms[m88tMAG_TOTCOR], "Mag Tot Field Corrected"};
+    case dtRESMAG: return {m88tMAG_RES, 100.0, Mag88tColumnForms[m88tMAG_RES], "Residual Field Mag"};
     case dtLINEID_PTID:
-    case dtLINEID: return {m88tLINEID, 1.0, 0, 0, "Line-Id", true, false};
+    case dtLINEID: return {m88tLINEID, 1.0, {}, "Line-Id", true, false};
     default: return {};
     }
 }
@@ -120,7 +115,7 @@ public:
         if (col(lon_).empty()) throw not_a_number(col(lon_));
         if (lon < -180.0 || lon > 180.0) {
             lon += lon < 0 ? 360.0 : -360.0;
-            col(lon_) = format_general(lon, 15);
+            col(lon_) = mgd77t::folded_lon_text(lon);
             ++job_.n.lonsFixed;
         }
         if (job_.resetSuspect && (col(nav_) == "5" || col(nav_) == "6")) {
@@ -134,8 +129,8 @@ public:
     {
         std::vector<std::string> r(static_cast<std::size_t>(cols_));
         r[0] = trim(e.survid);
-        r[static_cast<std::size_t>(lat_)] = degrees_text(e.lat / 1e6, 10, false);
-        r[static_cast<std::size_t>(lon_)] = degrees_text(e.lon / 1e6, 11, false);
+        r[static_cast<std::size_t>(lat_)] = mgd77t::lat_text(e.lat / 1e6);
+        r[static_cast<std::size_t>(lon_)] = mgd77t::lon_text(e.lon / 1e6);
         const int q = m88_ ? job_.st.qualCodeColumn88 : job_.st.qualCodeColumn;
         if (q > 0 && q <= cols_) r[static_cast<std::size_t>(q - 1)] = code_text(e.ident);
         r[static_cast<std::size_t>(nav_)] = code_text(e.ident2);
@@ -161,8 +156,8 @@ public:
             job_.log.line("  Deleted " + kind_ + " (input) Rec# " + std::to_string(job_.in) + ": " + where);
             return true;
         }
-        col(lat_) = degrees_text(e.lat / 1e6, 10, false);
-        col(lon_) = degrees_text(e.lon / 1e6, 11, false);
+        col(lat_) = mgd77t::lat_text(e.lat / 1e6);
+        col(lon_) = mgd77t::lon_text(e.lon / 1e6);
         TdataType sel = job_.st.dataType;
         if (e.ident < 0) sel = static_cast<TdataType>(-e.ident);
         else if (e.ident >= 1 && e.ident <= 9)
@@ -229,11 +224,11 @@ public:
                 std::string note;
                 const double lat = number_of(col(lat_)), lon = number_of(col(lon_));
                 if (job_.carter->carter_correct_depth(unc, corr, note, lat, lon)) {
-                    col(m77tCORR_DEPTH) = num_text(corr / 10.0, 8, 1);
+                    col(m77tCORR_DEPTH) = depth_text(corr);
                     col(m77tBAT_CPCO) = "63";
                     ++job_.n.carterCorrected;
                 } else {
-                    col(m77tCORR_DEPTH) = num_text(corr / 10.0, 7, 1);
+                    col(m77tCORR_DEPTH) = depth_text(corr);
                     col(m77tBAT_CPCO) = "97";
                     job_.log.line(note + "  1500 m/s used." + " (out) rec#" + std::to_string(out));
                     ++job_.n.carterFailures;
@@ -245,6 +240,12 @@ public:
     }
 
 private:
+    // A depth in whole decimetres as CORR_DEPTH (one decimal of metres).
+    static std::string depth_text(std::int32_t decimetres)
+    {
+        return mgd77t::field_text(m77tCORR_DEPTH, decimetres / 10.0);
+    }
+
     std::string& col(int i) { return rec_[static_cast<std::size_t>(i)]; }
 
     void line(const std::string& s)
@@ -268,7 +269,7 @@ private:
         }
         r[static_cast<std::size_t>(vc.column)] = job_.no_value(e, true)
                                                      ? std::string()
-                                                     : num_text(e.depth / vc.divisor, vc.width, vc.decimals);
+                                                     : mgd77t::number_text(e.depth / vc.divisor, vc.form);
     }
 
     void repair(std::int32_t out)
@@ -303,9 +304,7 @@ private:
             double t = 0;
             bool ok = parse_double(col(m77tTIME), t);
             if (ok) {
-                std::string s = format_fixed(t, 10, 5);
-                replace_char(s, ' ', '0');
-                col(m77tTIME) = tidy_number_str(s, true, true);
+                col(m77tTIME) = mgd77t::number_text(t, mgd77t::forms::repairedTime);
                 std::int64_t th = 0;
                 int enc = 0;
                 ok = round_half_even(t * 1000.0, th) &&
@@ -317,8 +316,8 @@ private:
                 bad(m77tTIME, fixTime);
             }
         }
-        col(lat_) = degrees_text(number_of(col(lat_)), 10, true);
-        col(lon_) = degrees_text(number_of(col(lon_)), 11, true);
+        col(lat_) = mgd77t::lat_text(number_of(col(lat_)), mgd77t::PointZero::Kept);
+        col(lon_) = mgd77t::lon_text(number_of(col(lon_)), mgd77t::PointZero::Kept);
         auto one_of = [&](int c, std::initializer_list<const char*> allowed, FixCounter k) {
             if (col(c).empty()) return;
             for (const char* a : allowed)

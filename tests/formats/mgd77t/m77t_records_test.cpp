@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,42 +64,6 @@ TEST(TrackTables, NamesAreUniqueWithinEachTable)
     std::set<std::string_view> keys;
     for (const auto& k : InputFieldCatalogue) keys.insert(k.key);
     EXPECT_EQ(keys.size(), InputFieldCatalogue.size());
-}
-
-TEST(TrackLines, ColumnNumbersAreWrittenInTheirTidiedForms)
-{
-    struct Case {
-        ColumnForm form;
-        double value;
-        const char* text;
-    };
-    const Case cases[] = {
-        {Mgd77tColumnForms[m77tLAT], 45.5, "45.5"},
-        {Mgd77tColumnForms[m77tLAT], 12.0, "12"},
-        {Mgd77tColumnForms[m77tLAT], 0.0, "0"},
-        {Mgd77tColumnForms[m77tLAT], -0.25, "-0.25"},
-        {Mgd77tColumnForms[m77tLAT], 45.1234567, "45.123457"},
-        {Mgd77tColumnForms[m77tLON], 180.0, "180"},
-        {Mgd77tColumnForms[m77tLON], -180.0, "-180"},
-        {Mgd77tColumnForms[m77tTIME], 5.5, "0005.5"},   // 00:05:30
-        {Mgd77tColumnForms[m77tTIME], 1230.0, "1230"},  // 12:30:00
-        {Mgd77tColumnForms[m77tBAT_TTIME], 4.0 / 3.0, "1.33333"},
-        {Mgd77tColumnForms[m77tCORR_DEPTH], 1234.567, "1234.57"},
-        {Mag88tColumnForms[m88tTIME], 10203.5, "010203.5"},  // 01:02:03.5
-        {Mag88tColumnForms[m88tALT_GPS], 305.25, "305.2"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(column_number_text(c.value, c.form), c.text) << c.value;
-}
-
-TEST(TrackLines, NumbersKeepTheirPointUnderACommaLocale)
-{
-    const char* old = std::setlocale(LC_ALL, nullptr);
-    std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE"))
-        GTEST_SKIP() << "no German locale installed";
-    EXPECT_EQ(m77t_number_text(m77tLAT, 45.5), "45.5");
-    EXPECT_EQ(number_of("12.5"), 12.5);
-    std::setlocale(LC_ALL, saved.c_str());
 }
 
 // Other tools read the missing columns of a trimmed line as zeros: every
