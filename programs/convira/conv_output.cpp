@@ -3,7 +3,7 @@
 #include "formats/hyd93/hyd93_file.h"
 #include "formats/mgd77/mgd77_m77t.h"
 #include "formats/xyz/xyz.h"
-#include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77t/m77t_encode.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 
@@ -11,20 +11,18 @@ namespace marvik::convira {
 
 namespace {
 
-// Where a single parameter goes: its MGD77 field, and its MGD77T field with
-// the width and decimals of its number.
+// Where a single parameter goes: its MGD77 field, and its MGD77T column
+// (written in the column's own form).
 struct ParamColumn {
     TdataType param;
     mgd77::Field mgdField;
-    int field;
-    int fieldWidth;
-    int decimals;
+    Mgd77tColumn field;
 };
 
 constexpr ParamColumn paramColumns[] = {
-    {dtTTIME, mgd77::Field::TwoWayTime, m77tBAT_TTIME, 8, 5}, {dtTOPO, mgd77::Field::CorrDepth, m77tCORR_DEPTH, 8, 2},
-    {dtTOTMAG, mgd77::Field::MagTot1, m77tMAG_TOT, 8, 2},     {dtRESMAG, mgd77::Field::MagRes, m77tMAG_RES, 8, 2},
-    {dtOBSGRAV, mgd77::Field::GravObs, m77tGRA_OBS, 9, 2},    {dtFREEAIR, mgd77::Field::FreeAir, m77tFREEAIR, 7, 2},
+    {dtTTIME, mgd77::Field::TwoWayTime, m77tBAT_TTIME}, {dtTOPO, mgd77::Field::CorrDepth, m77tCORR_DEPTH},
+    {dtTOTMAG, mgd77::Field::MagTot1, m77tMAG_TOT},     {dtRESMAG, mgd77::Field::MagRes, m77tMAG_RES},
+    {dtOBSGRAV, mgd77::Field::GravObs, m77tGRA_OBS},    {dtFREEAIR, mgd77::Field::FreeAir, m77tFREEAIR},
 };
 
 const ParamColumn* column_of(TdataType param)
@@ -33,8 +31,6 @@ const ParamColumn* column_of(TdataType param)
         if (c.param == param) return &c;
     return nullptr;
 }
-
-std::string tidy(const std::string& s) { return tidy_number_str(s, true, true); }
 
 }  // namespace
 
@@ -143,13 +139,11 @@ void OutputFile::write_m77t(const TconvPoint& p, const InputFile& in)
         mgd77::m77t_from_record(in.mgd77_record(), setup_.today, fields_);
     } else {
         fields_[m77tSURVEY_ID] = p.surveyId;
-        fields_[m77tLAT] = tidy(format_fixed(p.latDeg, 10, 6));
-        fields_[m77tLON] = tidy(format_fixed(p.lonDeg, 11, 6));
+        fields_[m77tLAT] = mgd77t::lat_text(p.latDeg);
+        fields_[m77tLON] = mgd77t::lon_text(p.lonDeg);
         if (const ParamColumn* c = column_of(setup_.param)) {
             double v = setup_.param == dtTTIME ? p.value / 750.0 : p.value;
-            fields_[static_cast<std::size_t>(c->field)] = p.has_value()
-                                                              ? tidy(format_fixed(v, c->fieldWidth, c->decimals))
-                                                              : std::string();
+            fields_[c->field] = mgd77t::field_text(c->field, p.has_value() ? std::optional<double>(v) : std::nullopt);
         }
     }
     line_ = join_m77t_line(fields_);
