@@ -6,12 +6,14 @@
 // each round starts the reference and every program once, in turn, so that
 // all meet the same load of a busy machine. Prints the best of the rounds in
 // milliseconds and its ratio to the reference, and to a bare window that
-// shows a line of text (which sets up the fonts, as every program must). The programs run in a
+// shows a line of text (which sets up the fonts, as every program must), on
+// the clock and in the processor time the process took. The programs run in a
 // temporary home folder, so that no settings of the user's are read or written.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,11 +31,18 @@ namespace {
 
 constexpr int timeoutMs = 60000;
 
-// Milliseconds to the first paint, or a negative number when none came.
-double first_paint_ms(const std::string& exe, const std::string& arg, const std::string& hook, const std::string& home)
+// One start: milliseconds on the clock to the first paint, or a negative
+// number when none came, and the processor time the process took up to
+// then (user and system, its end follows the paint at once).
+struct Start {
+    double ms = -1;
+    double cpuMs = -1;
+};
+
+Start first_paint(const std::string& exe, const std::string& arg, const std::string& hook, const std::string& home)
 {
     int fds[2];
-    if (pipe(fds) != 0) return -1;
+    if (pipe(fds) != 0) return {};
     std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen",
                                     "LD_PRELOAD=" + hook,
                                     "MARVIK_BENCH_PAINT_FD=3",
@@ -60,7 +69,7 @@ double first_paint_ms(const std::string& exe, const std::string& arg, const std:
     close(fds[1]);
     if (spawned != 0) {
         close(fds[0]);
-        return -1;
+        return {};
     }
     double ms = -1;
     pollfd p{fds[0], POLLIN, 0};
@@ -71,8 +80,14 @@ double first_paint_ms(const std::string& exe, const std::string& arg, const std:
         kill(pid, SIGKILL);
     close(fds[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
-    return ms;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    Start start;
+    start.ms = ms;
+    if (ms >= 0)
+        start.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                      (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    return start;
 }
 
 }  // namespace
@@ -90,23 +105,31 @@ int main(int argc, char** argv)
         return 1;
     }
     // 0: the bare window, 1: the bare window with a line of text, then the programs.
-    std::vector<double> best(programs.size() + 2, 1e18);
+    std::vector<double> best(programs.size() + 2, 1e18), bestCpu(programs.size() + 2, 1e18);
     for (int r = 0; r < rounds; ++r)
         for (std::size_t i = 0; i < best.size(); ++i) {
             const std::string exe = i < 2 ? bare : (bin / programs[i - 2]).string();
-            const double ms = first_paint_ms(exe, i == 1 ? "text" : "", hook, home);
-            if (ms >= 0) best[i] = std::min(best[i], ms);
+            const Start s = first_paint(exe, i == 1 ? "text" : "", hook, home);
+            if (s.ms >= 0) {
+                best[i] = std::min(best[i], s.ms);
+                bestCpu[i] = std::min(bestCpu[i], s.cpuMs);
+            }
         }
     std::filesystem::remove_all(home);
-    std::printf(
-        "rounds=%d\nbare_main_window_first_paint_ms=%.1f\nbare_main_window_with_text_first_paint_ms=%.1f ratio=%.2f\n",
-        rounds, best[0], best[1], best[1] / best[0]);
+    // The processor time beside the clock: on a loaded machine a start
+    // waits for a core now and then, which the clock counts and the
+    // processor time does not.
+    std::printf("rounds=%d\nbare_main_window_first_paint_ms=%.1f cpu_ms=%.1f\n"
+                "bare_main_window_with_text_first_paint_ms=%.1f ratio=%.2f cpu_ms=%.1f cpu_ratio=%.2f\n",
+                rounds, best[0], bestCpu[0], best[1], best[1] / best[0], bestCpu[1], bestCpu[1] / bestCpu[0]);
     for (std::size_t i = 2; i < best.size(); ++i) {
         if (best[i] > 1e17)
             std::printf("%s_first_paint_ms=none (no paint within %d s)\n", programs[i - 2].c_str(), timeoutMs / 1000);
         else
-            std::printf("%s_first_paint_ms=%.1f ratio=%.2f (to the window with text %.2f)\n", programs[i - 2].c_str(),
-                        best[i], best[i] / best[0], best[i] / best[1]);
+            std::printf("%s_first_paint_ms=%.1f ratio=%.2f (to the window with text %.2f) cpu_ms=%.1f cpu_ratio=%.2f "
+                        "(to the window with text %.2f)\n",
+                        programs[i - 2].c_str(), best[i], best[i] / best[0], best[i] / best[1], bestCpu[i],
+                        bestCpu[i] / bestCpu[0], bestCpu[i] / bestCpu[1]);
     }
     return 0;
 }
