@@ -37,7 +37,7 @@ void dialog_show_help(const std::string& keyword)
 
 void dialog_close_help()
 {
-    if (TFormMarvikHelpTip* tip = program_help_tip()) tip->kill_helptip();
+    if (TFormMarvikHelpTip* tip = program_help_tip_if_made()) tip->kill_helptip();
 }
 
 void dialog_show_help_page(const std::string& keyword)
@@ -56,7 +56,7 @@ MarvikDialog::MarvikDialog(QWidget* parent) : QDialog(parent)
 MarvikDialog::~MarvikDialog()
 {
     // The tip may be this dialog's window; it outlives the dialog.
-    if (TFormMarvikHelpTip* tip = program_help_tip()) tip->release_from(this);
+    if (TFormMarvikHelpTip* tip = program_help_tip_if_made()) tip->release_from(this);
 }
 
 void MarvikDialog::reject()

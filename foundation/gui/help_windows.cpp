@@ -23,6 +23,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace marvik {
 
@@ -38,6 +39,22 @@ QPointer<TFormMarvikHelpTip>& current_tip()
 {
     static QPointer<TFormMarvikHelpTip> p;
     return p;
+}
+
+// The program's two windows, offered at start and made when first wanted:
+// until then the settings given to them wait here.
+struct OfferedHelp {
+    bool offered = false;
+    HelpPagesState pages;
+    HelpTipState tip;
+    std::unique_ptr<TFormMarvikHelp> helpWindow;
+    std::unique_ptr<TFormMarvikHelpTip> tipWindow;
+};
+
+OfferedHelp& offered_help()
+{
+    static OfferedHelp o;
+    return o;
 }
 
 // The style picture of a button, set by TFormMarvikHelp::set_pictures.
@@ -85,22 +102,70 @@ void remove_paragraphs(QTextDocument& doc, std::size_t first, std::size_t count)
 
 }  // namespace
 
-TFormMarvikHelp* program_help_window() { return current_help(); }
-TFormMarvikHelpTip* program_help_tip() { return current_tip(); }
+void offer_program_help_windows()
+{
+    OfferedHelp& o = offered_help();
+    o.offered = true;
+    o.pages = HelpPagesState();
+    o.tip = HelpTipState();
+}
+
+void release_program_help_windows()
+{
+    OfferedHelp& o = offered_help();
+    o.offered = false;
+    o.tipWindow.reset();
+    o.helpWindow.reset();
+}
+
+TFormMarvikHelp* program_help_window()
+{
+    OfferedHelp& o = offered_help();
+    if (!current_help() && o.offered && !o.helpWindow) {
+        o.helpWindow = std::make_unique<TFormMarvikHelp>();
+        o.helpWindow->state() = o.pages;
+    }
+    return current_help();
+}
+
+TFormMarvikHelpTip* program_help_tip()
+{
+    OfferedHelp& o = offered_help();
+    if (!current_tip() && o.offered && !o.tipWindow) {
+        o.tipWindow = std::make_unique<TFormMarvikHelpTip>();
+        o.tipWindow->state() = o.tip;
+    }
+    return current_tip();
+}
+
+TFormMarvikHelpTip* program_help_tip_if_made() { return current_tip(); }
+
+HelpPagesState* program_help_pages()
+{
+    if (TFormMarvikHelp* help = current_help()) return &help->state();
+    OfferedHelp& o = offered_help();
+    return o.offered && !o.helpWindow ? &o.pages : nullptr;
+}
+
+HelpTipState* program_help_tip_state()
+{
+    if (TFormMarvikHelpTip* tip = current_tip()) return &tip->state();
+    OfferedHelp& o = offered_help();
+    return o.offered && !o.tipWindow ? &o.tip : nullptr;
+}
 
 void set_program_help(const std::string& helpFolder, const std::string& abbrev)
 {
-    if (TFormMarvikHelp* help = current_help()) {
+    if (HelpPagesState* s = program_help_pages()) {
         if (abbrev.empty()) {
-            HelpPagesState& s = help->state();
-            s.helpFolder = helpFolder;
-            s.contentsPage = helpFolder + s.currentPage;
-            s.indexPage = helpFolder + "index.htm";
+            s->helpFolder = helpFolder;
+            s->contentsPage = helpFolder + s->currentPage;
+            s->indexPage = helpFolder + "index.htm";
         } else {
-            set_program_help_pages(help->state(), helpFolder, abbrev);
+            set_program_help_pages(*s, helpFolder, abbrev);
         }
     }
-    if (TFormMarvikHelpTip* tip = current_tip()) tip->state().tipFolder = helpFolder;
+    if (HelpTipState* t = program_help_tip_state()) t->tipFolder = helpFolder;
 }
 
 // ------------------------------------------------------------ help window

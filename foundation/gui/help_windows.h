@@ -5,8 +5,10 @@
 // in-house role may edit a tip and save it, into the shared help folders
 // too.
 //
-// A program creates one of each at start and keeps them for the run; the
-// last created serve dialog_show_help and dialog_show_help_page.
+// A program offers one of each at start (offer_program_help_windows) and
+// keeps them for the run; each is made when first wanted, so that no start
+// waits for a text browser nobody has asked for yet. The last created serve
+// dialog_show_help and dialog_show_help_page.
 //
 // While a modal dialog is open every other window is blocked, so the tip is
 // made a window of its own parented to the modal dialog when it is shown
@@ -95,9 +97,23 @@ private:
     std::string trailerName_;  // the file name in the trailer now shown
 };
 
-// The windows in use (the last created that still exists), or null.
+// The program's two windows are made when first asked for below (until
+// release_program_help_windows, which deletes them); the settings given
+// before wait for them.
+void offer_program_help_windows();
+void release_program_help_windows();
+
+// The windows in use (the last created that still exists; the program's,
+// made now, when none was and it offered them), or null.
 TFormMarvikHelp* program_help_window();
 TFormMarvikHelpTip* program_help_tip();
+// The tip window in use, never made for the asking (hiding a tip that was
+// never shown needs none).
+TFormMarvikHelpTip* program_help_tip_if_made();
+// The settings of the windows in use, or of the program's windows not made
+// yet; null when there is neither.
+HelpPagesState* program_help_pages();
+HelpTipState* program_help_tip_state();
 
 // Points the windows in use at the program's help folder: the tips are read
 // there, and with an abbreviation ("bq") the pages "cont_bq.htm" (contents)

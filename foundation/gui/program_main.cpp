@@ -70,15 +70,13 @@ ProgramApp::ProgramApp(int& argc, char** argv, const std::string& programName) :
     set_prompts(&qt_prompts());
     write_start_stamp_after_first_paint(app_);
     keep_windows_on_screen();
-    help_ = std::make_unique<TFormMarvikHelp>();
-    helpTip_ = std::make_unique<TFormMarvikHelpTip>();
+    offer_program_help_windows();
 }
 
 ProgramApp::~ProgramApp()
 {
     release_start_stamp();
-    helpTip_.reset();
-    help_.reset();
+    release_program_help_windows();
     set_prompts(nullptr);
 }
 

@@ -1,7 +1,8 @@
 // Start-up shared by the ten programs: the application object, the prompt
-// service on widgets, the running program's file name and the two help
-// windows (help_windows.h), which the program points at its help folder with
-// set_program_help once it has read the settings.
+// service on widgets, the running program's file name and the offer of the
+// two help windows (help_windows.h, made when first wanted), which the
+// program points at its help folder with set_program_help once it has read
+// the settings.
 #pragma once
 
 #include <QApplication>
@@ -11,9 +12,6 @@
 #include <string>
 
 namespace marvik {
-
-class TFormMarvikHelp;
-class TFormMarvikHelpTip;
 
 // The application of every program: an exception that a handler lets out
 // of an event (a menu item, a button, the mouse on the map) is shown in the
@@ -31,7 +29,7 @@ bool deliver_guarded(const std::function<bool()>& deliver);
 // first paints, and writes it just after that paint.
 void write_start_stamp_after_first_paint(QApplication& app);
 
-// Creates the application, installs the widget prompt service and creates
+// Creates the application, installs the widget prompt service and offers
 // the help windows; call first. The start stamp waits for the first paint
 // (or the end of the program, when nothing painted).
 class ProgramApp {
@@ -39,13 +37,9 @@ public:
     ProgramApp(int& argc, char** argv, const std::string& programName);
     ~ProgramApp();
     QApplication& app() { return app_; }
-    TFormMarvikHelp& help() { return *help_; }
-    TFormMarvikHelpTip& helpTip() { return *helpTip_; }
 
 private:
     GuardedApplication app_;
-    std::unique_ptr<TFormMarvikHelp> help_;
-    std::unique_ptr<TFormMarvikHelpTip> helpTip_;
 };
 
 // A program that has no window of its own yet: an empty main window captioned

@@ -31,7 +31,7 @@ FileChoice open_choice(const char* caption, const char* filter)
 
 }  // namespace
 
-MapCoastlines::MapCoastlines(MapWindow& window) : w_(window), boundsList_(std::make_unique<TFormBoundsList>(&window))
+MapCoastlines::MapCoastlines(MapWindow& window) : w_(window)
 {
     load_coast_folders(layers_);
     w_.coastlinesHandler = [this](CoastMenuItem item) { coastlines_click(item); };
@@ -40,6 +40,17 @@ MapCoastlines::MapCoastlines(MapWindow& window) : w_(window), boundsList_(std::m
 }
 
 MapCoastlines::~MapCoastlines() = default;
+
+TFormBoundsList& MapCoastlines::bounds_list()
+{
+    if (!boundsList_) boundsList_ = std::make_unique<TFormBoundsList>(&w_);
+    return *boundsList_;
+}
+
+void MapCoastlines::hide_bounds_list()
+{
+    if (boundsList_ && boundsList_->isVisible()) boundsList_->hide();
+}
 
 TdialogChooseCoast& MapCoastlines::suite_dialog()
 {
@@ -172,7 +183,7 @@ void MapCoastlines::import_bounds_click()
     if (b.imported) {
         close_bounds(b);
         w_.menuViewImportBounds->setChecked(false);
-        boundsList_->hide();
+        hide_bounds_list();
         if (drawn && w_.program_window()) w_.program_window()->draw_map(mtUSERREFRESHMAP);
         return;
     }
@@ -186,7 +197,7 @@ void MapCoastlines::import_bounds_click()
     }
     if (!import_bounds_file(b, file)) return;
     w_.menuViewImportBounds->setChecked(true);
-    boundsList_->set_field_header(b.header);
+    bounds_list().set_field_header(b.header);
     if (drawn && w_.program_window()) w_.program_window()->draw_map(mtUSERREFRESHMAP);
 }
 
@@ -215,8 +226,8 @@ bool MapCoastlines::draw_import_bounds()
         layers_.bounds.lines.clear();
     }
     if (shown) {
-        boundsList_->set_program_window(w_.program_window());
-        boundsList_->fill(layers_.bounds.lines);
+        bounds_list().set_program_window(w_.program_window());
+        bounds_list().fill(layers_.bounds.lines);
     }
     return shown;
 }
@@ -237,11 +248,11 @@ void MapCoastlines::draw_bounds_layer()
     if (!layers_.bounds.imported) return;
     if (draw_import_bounds()) {
         draw_hilited_bounds();
-        if (boundsList_->isMinimized()) boundsList_->showNormal();
+        if (bounds_list().isMinimized()) bounds_list().showNormal();
         else
-            boundsList_->show();
-    } else if (boundsList_->isVisible()) {
-        boundsList_->hide();
+            bounds_list().show();
+    } else {
+        hide_bounds_list();
     }
 }
 
@@ -260,7 +271,7 @@ void MapCoastlines::hilite_imported_polyshape(int group)
 void MapCoastlines::close_layers()
 {
     close_bounds(layers_.bounds);
-    boundsList_->close_from_program();
+    if (boundsList_) boundsList_->close_from_program();
 }
 
 }  // namespace marvik

@@ -24,7 +24,11 @@ public:
     ~MapCoastlines();
 
     CoastLayers& layers() { return layers_; }
-    TFormBoundsList& bounds_list() { return *boundsList_; }
+    // The boundaries list window, made when first wanted (boundaries
+    // imported), not with the map window.
+    TFormBoundsList& bounds_list();
+    // Hides the list window when there is one.
+    void hide_bounds_list();
     // The choice dialogs, made on first use; a program window may show them
     // to let the user override the suggestion.
     TdialogChooseCoast& suite_dialog();

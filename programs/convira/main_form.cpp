@@ -141,9 +141,9 @@ void TFormMain::FormShow()
         if (!help.empty()) {
             const std::string folder = with_trailing_delim(help);
             set_program_help(folder, "");
-            if (TFormMarvikHelp* window = program_help_window()) {
-                window->state().currentPage = "contents.htm";
-                window->state().contentsPage = folder + "contents.htm";
+            if (HelpPagesState* pages = program_help_pages()) {
+                pages->currentPage = "contents.htm";
+                pages->contentsPage = folder + "contents.htm";
             }
         } else {
             dialogDataFormat_->buttonHelp->hide();

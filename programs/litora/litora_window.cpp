@@ -42,9 +42,8 @@ LitoraWindow::LitoraWindow(const std::vector<std::string>& params, QWidget* pare
     : MapWindow(SizeBehaviour::A, parent)
 {
     register_program_window(this);
-    // The about box lives for the run; the format dialog is made on first
-    // use. The help windows are the program's (made at its start).
-    aboutBox_ = std::make_unique<TaboutboxMARVIK>(this);
+    // The about box and the format dialog are made on first use and live
+    // for the run. The help windows are the program's.
     build_litora_ui();
     s_.cmd = read_command_line(params);
     apply_command_line();
@@ -63,11 +62,27 @@ LitoraWindow::LitoraWindow(const std::vector<std::string>& params, QWidget* pare
     helpPageRunner = [](const std::string& keyword) {
         if (TFormMarvikHelp* help = program_help_window()) help->show_help_item(keyword);
     };
-    // The about box of the run, captioned for Litora on its first show.
-    aboutRunner = [this] { aboutBox_->exec(); };
+    // The about box of the run, captioned for Litora as of its first show.
+    aboutRunner = [this] { about_box().exec(); };
 }
 
 LitoraWindow::~LitoraWindow() = default;
+
+TaboutboxMARVIK& LitoraWindow::about_box()
+{
+    if (!aboutBox_) {
+        aboutBox_ = std::make_unique<TaboutboxMARVIK>(this);
+        if (firstShowDone_) caption_about_box();
+    }
+    return *aboutBox_;
+}
+
+void LitoraWindow::caption_about_box()
+{
+    aboutBox_->setWindowTitle("About MARVIK Litora");
+    aboutBox_->labelProgramName->setText("MARVIK Litora");
+    aboutBox_->labelVersion->setText(qs(aboutVersion_));
+}
 
 void LitoraWindow::build_litora_ui()
 {
@@ -143,21 +158,18 @@ void LitoraWindow::showEvent(QShowEvent* e)
 void LitoraWindow::first_show_setup()
 {
     const SuiteSettings& st = suite_settings();
-    aboutBox_->setWindowTitle("About MARVIK Litora");
-    aboutBox_->labelProgramName->setText("MARVIK Litora");
-    aboutBox_->labelVersion->setText(
-        qs("Version " + (st.suiteIni ? st.suiteIni->read_string("General", "VERSION", "?") : std::string("?"))));
+    aboutVersion_ = "Version " + (st.suiteIni ? st.suiteIni->read_string("General", "VERSION", "?") : std::string("?"));
+    if (aboutBox_) caption_about_box();
 
     // Litora's own pages: contents cont_lt.htm, index index_lt.htm, home
     // h_lt.htm, and the tip h_lt.rtf until a dialog asks for its own.
     const std::string folder = st.helpFolder;
     set_program_help(folder, "lt");
-    if (TFormMarvikHelp* help = program_help_window()) help->state().currentPage = "h_lt";
-    if (TFormMarvikHelpTip* tip = program_help_tip()) {
-        HelpTipState& t = tip->state();
-        t.tipKeyword = "h_lt";
-        t.tipFileName = "h_lt.rtf";
-        t.tipPath = folder + t.tipFileName;
+    if (HelpPagesState* help = program_help_pages()) help->currentPage = "h_lt";
+    if (HelpTipState* t = program_help_tip_state()) {
+        t->tipKeyword = "h_lt";
+        t->tipFileName = "h_lt.rtf";
+        t->tipPath = folder + t->tipFileName;
     }
 
     state().mapBackColor = rgb_colour(0xC0, 0xFF, 0xFF);  // pale cyan margins

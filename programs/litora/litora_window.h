@@ -50,7 +50,9 @@ public:
 
     TdialogChooseFormat& format_dialog();
     TdialogWarning& warning_dialog();
-    TaboutboxMARVIK& about_box() { return *aboutBox_; }
+    // Made when first wanted, with the captions and version of the first
+    // show.
+    TaboutboxMARVIK& about_box();
 
     // The modal steps, replaceable in tests. The defaults show the dialogs.
     // The not-for-navigation warning, shown with "Continue to Receive this
@@ -77,10 +79,12 @@ private:
     void build_litora_ui();
     void apply_command_line();
     void first_show_setup();
+    void caption_about_box();
     bool choose_coast_for_draw();
 
     LitoraState s_;
     std::unique_ptr<TaboutboxMARVIK> aboutBox_;
+    std::string aboutVersion_;  // set at the first show
     std::unique_ptr<TdialogChooseFormat> formatDialog_;
     std::unique_ptr<TdialogWarning> warningDialog_;
     bool firstShowDone_ = false;

@@ -112,8 +112,6 @@ QuarionWindow::QuarionWindow(const std::vector<std::string>& args, QWidget* pare
     };
     netFetcher_ = std::make_unique<NetworkFetcher>();
     fetcher = netFetcher_.get();
-    results_ = new TFormSearchResults(st_, this);
-    results_->onAction = [this](SurveyAction a, TdataPlatType p, int i) { survey_action(a, p, i); };
     build_menus();
     onMouseDown = [this](int x, int y, MouseButton) { mouse_down(x, y); };
     onMouseMove = [this](int x, int y) { mouse_move(x, y); };
@@ -133,6 +131,15 @@ QuarionWindow::QuarionWindow(const std::vector<std::string>& args, QWidget* pare
 }
 
 QuarionWindow::~QuarionWindow() = default;
+
+TFormSearchResults& QuarionWindow::results()
+{
+    if (!results_) {
+        results_ = new TFormSearchResults(st_, this);
+        results_->onAction = [this](SurveyAction a, TdataPlatType p, int i) { survey_action(a, p, i); };
+    }
+    return *results_;
+}
 
 void QuarionWindow::build_menus()
 {
@@ -282,12 +289,12 @@ void QuarionWindow::show_status(const std::string& hint)
 
 void QuarionWindow::refresh_results(bool show)
 {
-    results_->show_listing();
-    results_->show_grid();
-    results_->show_diagnostics();
+    results().show_listing();
+    results().show_grid();
+    results().show_diagnostics();
     if (show) {
-        results_->show();
-        results_->raise();
+        results().show();
+        results().raise();
     }
 }
 
@@ -358,7 +365,7 @@ bool QuarionWindow::start_up()
         choose_master_root(st_);
         st_.tables = table_names_for_role(st_.userRole);
         read_command_line(st_, args_);
-        if (st_.startParamMode == dtMAGONLY) results_->setWindowTitle("MARVIK-NG Magnetics Search Results");
+        if (st_.startParamMode == dtMAGONLY) results().setWindowTitle("MARVIK-NG Magnetics Search Results");
         set_program_help(suite_settings().helpFolder, "qn");
         set_role_folders(st_);
         if (st_.userRole == inHouseRole) refresh_local_tables(st_);
@@ -389,9 +396,9 @@ bool QuarionWindow::start_up()
     started_ = true;
     FileItemClick(Task::ResetAll);
     state().lastDrawnStyle = lsSEARCH;
-    results_->show_page(st_.loadProblemCount > 0 ? 2 : 0);
+    results().show_page(st_.loadProblemCount > 0 ? 2 : 0);
     refresh_results(true);
-    results_->place_on_screen(frameGeometry());
+    results().place_on_screen(frameGeometry());
     return true;
 }
 
@@ -472,10 +479,10 @@ bool QuarionWindow::draw_map(TuserMapType usermaptype)
         draw_map_finish();
         if (listing) {
             finish_listing(st_);
-            results_->show_page(0);
+            results().show_page(0);
             refresh_results(true);
         } else {
-            results_->show_grid();
+            results().show_grid();
         }
         // A new listing leaves the view commands on.
         if (listing || reason == mtUSEROPENFILE) MapWindow::enable_view_items();
@@ -504,7 +511,7 @@ void QuarionWindow::hilite(const std::string& id, int index, TdataPlatType platf
     if (!msg.empty()) {
         plain_box(msg);
         st_.diagnostics.push_back(msg);
-        results_->show_diagnostics();
+        results().show_diagnostics();
         return;
     }
     imageMap()->update();
@@ -569,8 +576,8 @@ void QuarionWindow::mouse_down(int x, int y)
         if (pick.found) {
             hilite(st_.surveys(pick.platform)[static_cast<std::size_t>(pick.index)].invSurvid, pick.index,
                    pick.platform);
-            results_->show_page(1);
-            results_->StringGridActions->setCurrentCell(pick.row - 1, 0);
+            results().show_page(1);
+            results().StringGridActions->setCurrentCell(pick.row - 1, 0);
         }
         return;
     }
@@ -839,7 +846,7 @@ void QuarionWindow::FileItemClick(Task task)
         error_box(message_of(e));
     }
     sync_menus();
-    results_->show_diagnostics();
+    results().show_diagnostics();
 }
 
 void QuarionWindow::run_task(Task task)
@@ -880,8 +887,8 @@ bool QuarionWindow::save_search_as_command()
 {
     state().zoomBoxArmed = state().movePlotArmed = false;
     if (!save_search_as(st_)) return false;
-    results_->show_listing();
-    results_->show_page(0);
+    results().show_listing();
+    results().show_page(0);
     show_status(st_.statusHint);
     return true;
 }
@@ -926,9 +933,9 @@ void QuarionWindow::download_command()
     hooks.transferStarts = [&busy] { busy = std::make_unique<BusyCursor>(); };
     quarion::download_command(st_, *fetcher, hooks);
     busy.reset();
-    results_->show_listing();
+    results().show_listing();
     // The status points to the diagnostics when files did not come.
-    if (st_.lastDownload.came < st_.lastDownload.files) results_->show_page(2);
+    if (st_.lastDownload.came < st_.lastDownload.files) results().show_page(2);
     refresh_results(true);
     show_status(st_.statusHint);
 }
@@ -953,7 +960,7 @@ void QuarionWindow::check_data_command()
     CheckDataHooks wrapped = hooks;
     check_data_files(st_, wrapped);
     busy.reset();
-    results_->show_page(2);
+    results().show_page(2);
     refresh_results(true);
 }
 
@@ -977,7 +984,7 @@ void QuarionWindow::survey_action(SurveyAction action, TdataPlatType platform, i
     case SurveyAction::Highlight: hilite(s.invSurvid, index, platform); break;
     case SurveyAction::QuickPlot: {
         const std::string shown = s.publishme == 'Y' ? "\"" + p.quickPlot + "\"" : p.quickPlot;
-        results_->set_status("Survey Quick Plot:" + shown);
+        results().set_status("Survey Quick Plot:" + shown);
         try {
             openDocument(p.quickPlot);
         } catch (const std::exception& e) {
@@ -994,21 +1001,21 @@ void QuarionWindow::survey_action(SurveyAction action, TdataPlatType platform, i
             marine_header().get_h77tsray_data(f);
             marine_extras().show();
             marine_extras().get_h77tsray_data(f);
-            results_->set_status(s.invSurvid + " MGD77T Header is Up");
+            results().set_status(s.invSurvid + " MGD77T Header is Up");
         } else {
             Th88tsRay f;
             split_inventory_line(s.h7788tsrecord, f);
             airborne_header().show();
             airborne_header().FormShow();
             airborne_header().get_h77ts_data(f);
-            results_->set_status(s.invSurvid + " MAG88T Header is Up");
+            results().set_status(s.invSurvid + " MAG88T Header is Up");
         }
         break;
     case SurveyAction::OpenInTrakora: {
         std::string folder = suite_settings().softwareFolder;
         if (folder.empty()) folder = get_program_dir();
         const std::string program = with_trailing_delim(folder) + "Trakora";
-        if (startProgram({program, p.data})) results_->set_status(s.invSurvid + " is open in Trakora");
+        if (startProgram({program, p.data})) results().set_status(s.invSurvid + " is open in Trakora");
         else
             plain_box("Sorry, Unable to run " + program);
         break;

@@ -57,7 +57,9 @@ public:
     ~QuarionWindow() override;
 
     QuarionState& search() { return st_; }
-    TFormSearchResults& results() { return *results_; }
+    // Made when first wanted (the start-up after the first paint), not with
+    // the window.
+    TFormSearchResults& results();
     TchildMGD77T& marine_header();
     TchildMGD77TX& marine_extras();
     TformH88TS& airborne_header();

@@ -542,7 +542,7 @@ bool TrakoraWindow::close_file(bool askUnsaved)
     closing_ = false;
     if (histogram_) histogram_->hide();
     if (profiles_) profiles_->hide();
-    coastlines().bounds_list().hide();
+    coastlines().hide_bounds_list();
     MapWindow::clear_map();
     st_.polygonCount = 0;
     st_.deletedByPolygon.clear();

@@ -143,7 +143,6 @@ BathyraWindow::BathyraWindow(BathyraDialogs& dialogs, const std::vector<std::str
     carto_ = std::make_unique<CartoCodeTable>(suite_settings().appDataFolder, &cartoWarnings_);
     legend_ = new TformLegend(this);
     legend_->openHelpPage = [this](const std::string& keyword) { dialogs_.show_help_page(keyword); };
-    plotDialog_ = new TdialogPlotOptions(plotOptions_, legend_, "h_bqopt", this);
 
     // The File buttons lead the speed buttons; the widget layers add theirs after the view buttons.
     build_commands();
@@ -204,6 +203,15 @@ BathyraWindow::BathyraWindow(BathyraDialogs& dialogs, const std::vector<std::str
 
     create_handler(args);
     install_map_controllers(*this);
+}
+
+TdialogPlotOptions& BathyraWindow::plot_options_dialog()
+{
+    if (!plotDialog_) {
+        plotDialog_ = new TdialogPlotOptions(plotOptions_, legend_, "h_bqopt", this);
+        plotDialog_->labelRange->setText("Search Surveys:");
+    }
+    return *plotDialog_;
 }
 
 BathyraWindow::~BathyraWindow()
@@ -359,7 +367,6 @@ void BathyraWindow::show_handler()
     MapWindow::state().mapBackColor = rgb_color(255, 255, 192);
     set_program_help(suite_settings().helpFolder, "bq");
     setWindowTitle("MARVIK Bathyra");
-    plotDialog_->labelRange->setText("Search Surveys:");
     // The record lists take their room when a file is first read or a record
     // first added, not before the window's first paint.
     apply_role();
@@ -806,7 +813,7 @@ bool BathyraWindow::close_data()
     }
     if (st_.saveChangesEnabled && !ask_unsaved_changes()) return false;
     legend_->hide();
-    if (coastlines().bounds_list().isVisible()) coastlines().bounds_list().hide();
+    coastlines().hide_bounds_list();
     clear_map();
     st_.mainDesc.shapes.reset();
     st_.refDesc.shapes.reset();
@@ -988,20 +995,21 @@ void BathyraWindow::show_legend(const std::string& caption)
     legend_->show();
 }
 
-void BathyraWindow::set_plot_defaults() { plotDialog_->set_defaults(); }
+void BathyraWindow::set_plot_defaults() { plot_options_dialog().set_defaults(); }
 
 void BathyraWindow::set_plot_option_captions(const std::string& range, const std::string& features,
                                              bool featuresEnabled)
 {
-    plotDialog_->labelRange->setText(qs(range));
-    if (!features.empty()) plotDialog_->chkbxFeatures->setText(qs(features));
-    plotDialog_->chkbxFeatures->setEnabled(featuresEnabled);
-    plotDialog_->labelMinValue->setVisible(true);
-    plotDialog_->labelMaxValue->setVisible(true);
-    plotDialog_->labelUnits->setVisible(false);
+    TdialogPlotOptions& d = plot_options_dialog();
+    d.labelRange->setText(qs(range));
+    if (!features.empty()) d.chkbxFeatures->setText(qs(features));
+    d.chkbxFeatures->setEnabled(featuresEnabled);
+    d.labelMinValue->setVisible(true);
+    d.labelMaxValue->setVisible(true);
+    d.labelUnits->setVisible(false);
 }
 
-bool BathyraWindow::show_plot_options() { return dialogs_.show_plot_options(*plotDialog_); }
+bool BathyraWindow::show_plot_options() { return dialogs_.show_plot_options(plot_options_dialog()); }
 
 void BathyraWindow::close_data_file() { close_data(); }
 
@@ -1018,8 +1026,8 @@ void BathyraWindow::after_pass(const PlotOutcome& outcome)
     editWidgets_->after_plot(outcome);
     selectionWidgets_->after_plot(outcome);
     if (outcome.rangeSet) {
-        plotDialog_->labelMinValue->setText(qs(outcome.minLabel));
-        plotDialog_->labelMaxValue->setText(qs(outcome.maxLabel));
+        plot_options_dialog().labelMinValue->setText(qs(outcome.minLabel));
+        plot_options_dialog().labelMaxValue->setText(qs(outcome.maxLabel));
     }
 }
 
@@ -1034,14 +1042,14 @@ bool BathyraWindow::draw_import_bounds(Canvas&)
 
 void BathyraWindow::show_bounds_list(bool show)
 {
-    TFormBoundsList& list = coastlines().bounds_list();
-    if (show) {
-        if (list.isMinimized()) list.showNormal();
-        else
-            list.show();
-    } else if (list.isVisible()) {
-        list.hide();
+    if (!show) {
+        coastlines().hide_bounds_list();
+        return;
     }
+    TFormBoundsList& list = coastlines().bounds_list();
+    if (list.isMinimized()) list.showNormal();
+    else
+        list.show();
 }
 
 void BathyraWindow::finish_picture(Canvas&) { draw_map_finish(); }

@@ -95,7 +95,9 @@ public:
     MapSelectionWidgets& selection_widgets() { return *selectionWidgets_; }
     RecordEditor& editor() { return editWidgets_->editor(); }
     PlotOptionsState& plot_options_state() { return plotOptions_; }
-    TdialogPlotOptions& plot_options_dialog() { return *plotDialog_; }
+    // Made when first wanted (a plot's captions and range, the Plot Parameters
+    // command), not before the window's first paint.
+    TdialogPlotOptions& plot_options_dialog();
     TformLegend& legend() { return *legend_; }
     CartoCodeTable& carto_table() { return *carto_; }
 

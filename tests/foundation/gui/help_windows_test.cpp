@@ -8,6 +8,7 @@
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -302,6 +303,47 @@ TEST(ProgramHelp, PointsBothWindowsAtTheProgramsHelpFolder)
     EXPECT_EQ(plain.state().indexPage, "/h/index.htm");
     EXPECT_EQ(help.state().indexPage, "/opt/marvik/help/index_bq.htm");  // no longer the one in use
     EXPECT_EQ(tip.state().tipFolder, "/h/");
+}
+
+// A program offers its two windows at start and makes each when it is first
+// wanted: the settings given before wait for it, and hiding a tip that was
+// never shown makes none.
+TEST(ProgramHelp, TheProgramsWindowsAreMadeWhenFirstWantedWithTheSettingsGivenBefore)
+{
+    auto windows = [](auto* type) {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) n += dynamic_cast<decltype(type)>(w) != nullptr;
+        return n;
+    };
+    offer_program_help_windows();
+    set_program_help("/opt/marvik/help/", "bq");
+    ASSERT_NE(program_help_pages(), nullptr);
+    program_help_pages()->currentPage = "h_bq";
+    ASSERT_NE(program_help_tip_state(), nullptr);
+    program_help_tip_state()->tipKeyword = "h_bq";
+    dialog_close_help();
+    EXPECT_EQ(program_help_tip_if_made(), nullptr);
+    EXPECT_EQ(windows(static_cast<TFormMarvikHelp*>(nullptr)), 0);
+    EXPECT_EQ(windows(static_cast<TFormMarvikHelpTip*>(nullptr)), 0);
+
+    TFormMarvikHelp* help = program_help_window();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->state().contentsPage, "/opt/marvik/help/cont_bq.htm");
+    EXPECT_EQ(help->state().currentPage, "h_bq");
+    EXPECT_EQ(program_help_window(), help);
+    EXPECT_EQ(program_help_pages(), &help->state());
+    TFormMarvikHelpTip* tip = program_help_tip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->state().tipFolder, "/opt/marvik/help/");
+    EXPECT_EQ(tip->state().tipKeyword, "h_bq");
+    EXPECT_EQ(program_help_tip_if_made(), tip);
+    EXPECT_EQ(windows(static_cast<TFormMarvikHelp*>(nullptr)), 1);
+    EXPECT_EQ(windows(static_cast<TFormMarvikHelpTip*>(nullptr)), 1);
+
+    release_program_help_windows();
+    EXPECT_EQ(program_help_window(), nullptr);
+    EXPECT_EQ(program_help_tip(), nullptr);
+    EXPECT_EQ(program_help_pages(), nullptr);
 }
 
 TEST_F(HelpWindow, ErrorsOnlyBeep)

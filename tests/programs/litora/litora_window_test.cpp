@@ -422,6 +422,9 @@ TEST_F(LitoraWindowTest, AFailureInsidePlotIsShownAndTheWindowGoesOn)
 TEST_F(LitoraWindowTest, TheFirstShowSetsUpTheAboutBoxAndTheHelpPagesOnce)
 {
     auto w = open();
+    // The about box waits until it is first wanted; it then reads as the
+    // first show set it up.
+    EXPECT_EQ(test::children_of_type<TaboutboxMARVIK>(w.get()), 0);
     EXPECT_EQ(w->about_box().windowTitle().toStdString(), "About MARVIK Litora");
     EXPECT_EQ(w->about_box().labelProgramName->text().toStdString(), "MARVIK Litora");
     EXPECT_EQ(w->about_box().labelVersion->text().toStdString(), "Version 1.0");

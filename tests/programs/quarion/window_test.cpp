@@ -98,6 +98,20 @@ protected:
     }
 };
 
+// The results window waits for the start-up, which runs once the main
+// window is on the screen: made with the window it kept its first paint
+// waiting.
+TEST_F(QuarionWindowTest, TheResultsWindowIsMadeByTheStartUpAfterTheFirstShow)
+{
+    QuarionWindow w({"allparameters"});
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(marvik::test::children_of_type<TFormSearchResults>(&w), 0);
+    ASSERT_TRUE(w.start_up()) << prompts_.last_text();
+    EXPECT_EQ(marvik::test::children_of_type<TFormSearchResults>(&w), 1);
+    EXPECT_TRUE(w.results().isVisible());
+}
+
 TEST_F(QuarionWindowTest, StartUpLoadsListsAndDrawsTheTracks)
 {
     auto w = open();

@@ -4,6 +4,7 @@
 // not saved when the file is closed or the window goes.
 #include "window_fixture.h"
 
+#include "mapwindow/coast/bounds_list.h"
 #include "mapwindow/tools/colour_legend.h"
 #include "mapwindow/view/speed_button_strip.h"
 
@@ -74,13 +75,16 @@ TEST_F(BathyraWindowTest, BeforeAFileIsOpenOnlyOpenExitOptionsAndHelpAreOffered)
     EXPECT_EQ(dialogs_.about.version, "MARVIK Version 1.0");
 }
 
-// The histogram and profile windows, the two marker dialogs and the room of
-// the record lists wait until they are first wanted: made with the window
-// they kept its first paint waiting.
+// The histogram and profile windows, the two marker dialogs, the plot
+// options dialog, the boundaries list and the room of the record lists wait
+// until they are first wanted: made with the window they kept its first
+// paint waiting.
 TEST_F(BathyraWindowTest, ToolWindowsMarkerDialogsAndListsWaitUntilWanted)
 {
     auto w = window();
     QApplication::processEvents();
+    EXPECT_EQ(test::children_of_type<TdialogPlotOptions>(w.get()), 0);
+    EXPECT_EQ(test::children_of_type<TFormBoundsList>(w.get()), 0);
     EXPECT_EQ(test::children_of_type<TFormHistoVal>(w.get()), 0);
     EXPECT_EQ(test::children_of_type<TFormTrackProfiles>(w.get()), 0);
     EXPECT_EQ(test::children_of_type<TdialogHighlightWhat>(w.get()), 0);
@@ -93,6 +97,8 @@ TEST_F(BathyraWindowTest, ToolWindowsMarkerDialogsAndListsWaitUntilWanted)
     // Opening a file gives the lists their room; the histogram command makes
     // its window once.
     open(*w, root_.write("d.a93", soundings()));
+    EXPECT_EQ(test::children_of_type<TdialogPlotOptions>(w.get()), 1);
+    EXPECT_EQ(test::children_of_type<TFormBoundsList>(w.get()), 0);
     EXPECT_EQ(st.editLog.size(), static_cast<std::size_t>(st.editLog.capacity) + 1);
     EXPECT_EQ(st.markers.size(), static_cast<std::size_t>(st.markers.capacity) + 1);
     MapSelectionWidgets& sel = w->selection_widgets();
@@ -100,6 +106,16 @@ TEST_F(BathyraWindowTest, ToolWindowsMarkerDialogsAndListsWaitUntilWanted)
     EXPECT_EQ(test::children_of_type<TFormHistoVal>(w.get()), 1);
     EXPECT_TRUE(sel.histogram_visible());
     EXPECT_EQ(test::children_of_type<TFormTrackProfiles>(w.get()), 0);
+}
+
+// Made after the first show, the plot options dialog is captioned as the
+// show would have captioned it.
+TEST_F(BathyraWindowTest, ThePlotOptionsDialogMadeLateReadsSearchSurveys)
+{
+    auto w = window();
+    QApplication::processEvents();
+    EXPECT_EQ(w->plot_options_dialog().labelRange->text().toStdString(), "Search Surveys:");
+    EXPECT_EQ(test::children_of_type<TdialogPlotOptions>(w.get()), 1);
 }
 
 // The speed buttons never set the window's minimum width: on an 800 x 600
