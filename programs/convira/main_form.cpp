@@ -106,11 +106,6 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), run_(*this)
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, this, [this] { buttonCopyToClipboardClick(); });
 
-    dialogDataFormat_ = new TdialogDataFormat(this);
-    dialogMyRadioGroup_ = new TdialogMyRadioGroup(this);
-    dialogDataType_ = new TdialogDataType(this);
-    dialogChooseUnits_ = new TdialogChooseUnits(this);
-    dialogDualListBox_ = new TdialogDualListBox(this);
     formProgress_ = new TFormProgressOnly(this);
     formProgress_->setWindowTitle(programCaption);
     formProgress_->setWindowModality(Qt::ApplicationModal);
@@ -118,13 +113,67 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), run_(*this)
     progress_ = std::make_unique<FormProgress>(*formProgress_);
 
     run_.form_create();
-    DualListState& dual = dialogDualListBox_->state();
-    dual.dualSourceItems.assign(Mgd77HeaderFieldLabels.begin(), Mgd77HeaderFieldLabels.end());
-    dual.dualSourceKeys.assign(Mgd77HeaderFieldNames.begin(), Mgd77HeaderFieldNames.end());
     buttonGO->setFocus();
 }
 
 TFormMain::~TFormMain() = default;
+
+// The dialogs of the chain are made when the chain first needs them, not
+// before the form's first paint; each is then set up as the form's creation
+// and first showing would have set it up.
+
+TdialogDataFormat& TFormMain::dialogDataFormat()
+{
+    if (!dialogDataFormat_) {
+        dialogDataFormat_ = new TdialogDataFormat(this);
+        if (shown_) {
+            if (!helpShown_) dialogDataFormat_->buttonHelp->hide();
+            dialogDataFormat_->radioASCGRID->setEnabled(false);
+            dialogDataFormat_->radioBINGRID->setEnabled(false);
+            dialogDataFormat_->radioSHP->show();
+        }
+    }
+    return *dialogDataFormat_;
+}
+
+TdialogMyRadioGroup& TFormMain::dialogMyRadioGroup()
+{
+    if (!dialogMyRadioGroup_) {
+        dialogMyRadioGroup_ = new TdialogMyRadioGroup(this);
+        if (shown_ && !helpShown_) dialogMyRadioGroup_->buttonHelp->hide();
+    }
+    return *dialogMyRadioGroup_;
+}
+
+TdialogDataType& TFormMain::dialogDataType()
+{
+    if (!dialogDataType_) dialogDataType_ = new TdialogDataType(this);
+    return *dialogDataType_;
+}
+
+TdialogChooseUnits& TFormMain::dialogChooseUnits()
+{
+    if (!dialogChooseUnits_) dialogChooseUnits_ = new TdialogChooseUnits(this);
+    return *dialogChooseUnits_;
+}
+
+TdialogDualListBox& TFormMain::dialogDualListBox()
+{
+    if (!dialogDualListBox_) {
+        dialogDualListBox_ = new TdialogDualListBox(this);
+        DualListState& dual = dialogDualListBox_->state();
+        dual.dualSourceItems.assign(Mgd77HeaderFieldLabels.begin(), Mgd77HeaderFieldLabels.end());
+        dual.dualSourceKeys.assign(Mgd77HeaderFieldNames.begin(), Mgd77HeaderFieldNames.end());
+        if (shown_) {
+            TdialogDualListBox& d = *dialogDualListBox_;
+            d.setWindowTitle("Choose Attribute Fields for Shapefile(s) Metadata table");
+            d.labelSource->setText("Available MGD77 Fields");
+            d.labelDest->setText("MGD77 Fields to Use");
+            d.setHelpKeyword("h_dual77");
+        }
+    }
+    return *dialogDualListBox_;
+}
 
 void TFormMain::showEvent(QShowEvent* event)
 {
@@ -146,17 +195,9 @@ void TFormMain::FormShow()
                 pages->contentsPage = folder + "contents.htm";
             }
         } else {
-            dialogDataFormat_->buttonHelp->hide();
-            dialogMyRadioGroup_->buttonHelp->hide();
+            // The data-format and radio-group dialogs then offer no Help.
+            helpShown_ = false;
         }
-        dialogDataFormat_->radioASCGRID->setEnabled(false);
-        dialogDataFormat_->radioBINGRID->setEnabled(false);
-        dialogDataFormat_->radioSHP->show();
-        TdialogDualListBox& d = *dialogDualListBox_;
-        d.setWindowTitle("Choose Attribute Fields for Shapefile(s) Metadata table");
-        d.labelSource->setText("Available MGD77 Fields");
-        d.labelDest->setText("MGD77 Fields to Use");
-        d.setHelpKeyword("h_dual77");
     } catch (const std::exception& e) {
         add_line(message_of(e));
         error_box(std::string("xyz to b93 FAILURE!") + CRLF + message_of(e));
@@ -206,14 +247,14 @@ void TFormMain::buttonCopyToClipboardClick()
 bool TFormMain::choose_format(const FormatRequest& request, FormatAnswer& answer)
 {
     prepare_format(request);
-    if (!accepted(*dialogDataFormat_)) return false;
-    answer = format_answer(dialogDataFormat_->state());
+    if (!accepted(dialogDataFormat())) return false;
+    answer = format_answer(dialogDataFormat().state());
     return true;
 }
 
 void TFormMain::prepare_format(const FormatRequest& request)
 {
-    TdialogDataFormat& d = *dialogDataFormat_;
+    TdialogDataFormat& d = dialogDataFormat();
     d.setWindowTitle(qs(request.caption));
     for (QRadioButton* r : {d.radioA77, d.radioM77T, d.radioXYZ}) r->setEnabled(true);
     d.radioA93->setEnabled(request.hydEnabled);
@@ -230,14 +271,14 @@ void TFormMain::prepare_format(const FormatRequest& request)
 bool TFormMain::choose_option(const std::string& note, const std::vector<std::string>& items, int& index)
 {
     prepare_option(note, items);
-    if (!accepted(*dialogMyRadioGroup_)) return false;
-    index = dialogMyRadioGroup_->state().chosenOptionIndex;
+    if (!accepted(dialogMyRadioGroup())) return false;
+    index = dialogMyRadioGroup().state().chosenOptionIndex;
     return index >= 0;
 }
 
 void TFormMain::prepare_option(const std::string& note, const std::vector<std::string>& items)
 {
-    TdialogMyRadioGroup& d = *dialogMyRadioGroup_;
+    TdialogMyRadioGroup& d = dialogMyRadioGroup();
     d.labelNote->setText(qs(note));
     QStringList list;
     for (const std::string& i : items) list << qs(i);
@@ -249,14 +290,14 @@ void TFormMain::prepare_option(const std::string& note, const std::vector<std::s
 bool TFormMain::choose_data_type(const DataTypeRequest& request, DataTypeAnswer& answer)
 {
     prepare_data_type(request);
-    if (!accepted(*dialogDataType_)) return false;
-    answer = data_type_answer(dialogDataType_->state());
+    if (!accepted(dialogDataType())) return false;
+    answer = data_type_answer(dialogDataType().state());
     return true;
 }
 
 void TFormMain::prepare_data_type(const DataTypeRequest& request)
 {
-    TdialogDataType& d = *dialogDataType_;
+    TdialogDataType& d = dialogDataType();
     DataTypeState& st = d.state();
     st.dataTypeChooserMode = static_cast<std::uint8_t>(request.mode);
     st.dataTypeAvailable = request.available;
@@ -277,7 +318,7 @@ void TFormMain::prepare_data_type(const DataTypeRequest& request)
 bool TFormMain::choose_units(const std::string& note, TdataUnits& units, int& depthSign)
 {
     prepare_units(note);
-    TdialogChooseUnits& d = *dialogChooseUnits_;
+    TdialogChooseUnits& d = dialogChooseUnits();
     if (!accepted(d)) return false;
     units = d.state().chosenUnits;
     depthSign = d.state().chosenDepthSign;
@@ -286,14 +327,14 @@ bool TFormMain::choose_units(const std::string& note, TdataUnits& units, int& de
 
 void TFormMain::prepare_units(const std::string& note)
 {
-    dialogChooseUnits_->labelNote->setText(qs(note));
-    dialogChooseUnits_->state().unitsDataFormat = dfA77;
+    dialogChooseUnits().labelNote->setText(qs(note));
+    dialogChooseUnits().state().unitsDataFormat = dfA77;
 }
 
 void TFormMain::preset_meta_fields()
 {
-    dialogDualListBox_->buttonResetClick();
-    dialogDualListBox_->MoveItemsByNdx({0});
+    dialogDualListBox().buttonResetClick();
+    dialogDualListBox().MoveItemsByNdx({0});
 }
 
 bool TFormMain::single_file_checked() const { return CheckBoxToSingleFile->isChecked(); }
@@ -306,7 +347,7 @@ void TFormMain::add_line(const std::string& line)
 
 bool TFormMain::choose_meta_fields(std::vector<std::string>& keys, std::vector<int>& indexes)
 {
-    TdialogDualListBox& d = *dialogDualListBox_;
+    TdialogDualListBox& d = dialogDualListBox();
     if (!accepted(d)) return false;
     keys = d.state().dualChosenKeys;
     indexes = d.state().dualChosenIndexes;

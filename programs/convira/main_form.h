@@ -59,11 +59,12 @@ public:
     void prepare_units(const std::string& note);
 
     // The dialogs of the chain, for callers that look at them.
-    TdialogDataFormat& dialogDataFormat() { return *dialogDataFormat_; }
-    TdialogMyRadioGroup& dialogMyRadioGroup() { return *dialogMyRadioGroup_; }
-    TdialogDataType& dialogDataType() { return *dialogDataType_; }
-    TdialogChooseUnits& dialogChooseUnits() { return *dialogChooseUnits_; }
-    TdialogDualListBox& dialogDualListBox() { return *dialogDualListBox_; }
+    // Each made when first wanted.
+    TdialogDataFormat& dialogDataFormat();
+    TdialogMyRadioGroup& dialogMyRadioGroup();
+    TdialogDataType& dialogDataType();
+    TdialogChooseUnits& dialogChooseUnits();
+    TdialogDualListBox& dialogDualListBox();
     TFormProgressOnly& formProgress() { return *formProgress_; }
 
     QPushButton* buttonGO;
@@ -82,15 +83,16 @@ private:
     void FormShow();
 
     ConviraRun run_;
-    TdialogDataFormat* dialogDataFormat_;
-    TdialogMyRadioGroup* dialogMyRadioGroup_;
-    TdialogDataType* dialogDataType_;
-    TdialogChooseUnits* dialogChooseUnits_;
-    TdialogDualListBox* dialogDualListBox_;
+    TdialogDataFormat* dialogDataFormat_ = nullptr;
+    TdialogMyRadioGroup* dialogMyRadioGroup_ = nullptr;
+    TdialogDataType* dialogDataType_ = nullptr;
+    TdialogChooseUnits* dialogChooseUnits_ = nullptr;
+    TdialogDualListBox* dialogDualListBox_ = nullptr;
     TFormProgressOnly* formProgress_;
     std::unique_ptr<FormProgress> progress_;
     bool shown_ = false;
-    bool running_ = false;  // a run of Proceed is under way
+    bool helpShown_ = true;  // false when the settings name no help folder
+    bool running_ = false;   // a run of Proceed is under way
 };
 
 }  // namespace marvik::convira

@@ -85,7 +85,16 @@ TEST_F(ConviraForm, TheFormAndWhatItsShowSetsUp)
     EXPECT_EQ(form.run().settings.lastInFolder, dir.file("work"));
     form.show();
     QApplication::processEvents();
+    // The chain's dialogs wait until they are first wanted: made with the
+    // form they kept its first paint waiting. Made then, each is set up as
+    // the show sets them up.
+    EXPECT_EQ(marvik::test::children_of_type<TdialogDataFormat>(&form), 0);
+    EXPECT_EQ(marvik::test::children_of_type<TdialogMyRadioGroup>(&form), 0);
+    EXPECT_EQ(marvik::test::children_of_type<TdialogDataType>(&form), 0);
+    EXPECT_EQ(marvik::test::children_of_type<TdialogChooseUnits>(&form), 0);
+    EXPECT_EQ(marvik::test::children_of_type<TdialogDualListBox>(&form), 0);
     TdialogDataFormat& f = form.dialogDataFormat();
+    EXPECT_EQ(&form.dialogDataFormat(), &f);
     EXPECT_FALSE(f.radioASCGRID->isEnabled());
     EXPECT_FALSE(f.radioBINGRID->isEnabled());
     EXPECT_FALSE(f.radioSHP->isHidden());
