@@ -84,9 +84,6 @@ TFormConverter::TFormConverter(const ConverterTexts& texts, const std::vector<st
     col->addWidget(ListBoxLines, 1);
     resize(lk.width, lk.height);
 
-    dialogRadio_ = new TdialogMyRadioGroup(this);
-    dialogFields_ = new TdialogDualListBox(this);
-
     connect(buttonGO, &QPushButton::clicked, this, [this] { ButtonGoClick(); });
     connect(ButtonSaveOptions, &QPushButton::clicked, this, [this] { ButtonSaveOptionsClick(); });
     connect(ButtonOpenOptions, &QPushButton::clicked, this, [this] { ButtonOpenOptionsClick(); });
@@ -106,34 +103,64 @@ TFormConverter::TFormConverter(const ConverterTexts& texts, const std::vector<st
     converter_ = std::make_unique<ColumnConverter>(texts_, settings_, *this, *this);
     if (texts.kind == OutputKind::Mag88t) converter_->debugMode = debug_switch(args);
 
-    DualListState& d = dialogFields_->state();
-    for (const InputFieldKindInfo& k : texts_.catalogue) {
-        d.dualSourceItems.emplace_back(k.label);
-        d.dualSourceKeys.emplace_back(k.key);
-    }
     converter_->layout().options.skipLines = 0;
     converter_->layout().options.commentChar.clear();
 }
 
 TFormConverter::~TFormConverter() = default;
 
-void TFormConverter::FormShow()
+// The two dialogs are made when first wanted, not before the form's first
+// paint; each is then set up as the first show sets it up.
+
+TdialogMyRadioGroup* TFormConverter::radioDialog()
 {
-    const FormLook& lk = look_of(texts_.kind);
-    dialogRadio_->setWindowTitle(QString::fromLatin1(lk.radioCaption));
-    const bool help = !folders_.help.empty();
-    if (help) set_program_help(folders_.help, "");
-    buttonHelp->setVisible(help);
+    if (!dialogRadio_) {
+        dialogRadio_ = new TdialogMyRadioGroup(this);
+        if (formShown_) set_up_radio_dialog();
+    }
+    return dialogRadio_;
+}
+
+TdialogDualListBox* TFormConverter::fieldChooser()
+{
+    if (!dialogFields_) {
+        dialogFields_ = new TdialogDualListBox(this);
+        DualListState& d = dialogFields_->state();
+        for (const InputFieldKindInfo& k : texts_.catalogue) {
+            d.dualSourceItems.emplace_back(k.label);
+            d.dualSourceKeys.emplace_back(k.key);
+        }
+        if (formShown_) set_up_field_chooser();
+    }
+    return dialogFields_;
+}
+
+void TFormConverter::set_up_radio_dialog()
+{
+    dialogRadio_->setWindowTitle(QString::fromLatin1(look_of(texts_.kind).radioCaption));
     // The choose-one questions need no help of their own.
     dialogRadio_->buttonHelp->setVisible(false);
+}
 
+void TFormConverter::set_up_field_chooser()
+{
     dialogFields_->setWindowTitle("Choose Data Fields in input Format");
     dialogFields_->labelSource->setText("Possible Fields");
     dialogFields_->labelDest->setText("Input File Fields (in correct order)");
     dialogFields_->LabelAux->setText("Field Column Numbers (start-end)");
     dialogFields_->setHelpKeyword("h_colmap_pars");
-    dialogFields_->buttonHelp->setVisible(help);
+    dialogFields_->buttonHelp->setVisible(!folders_.help.empty());
     dual_reset(dialogFields_->state());
+}
+
+void TFormConverter::FormShow()
+{
+    formShown_ = true;
+    const bool help = !folders_.help.empty();
+    if (help) set_program_help(folders_.help, "");
+    buttonHelp->setVisible(help);
+    if (dialogRadio_) set_up_radio_dialog();
+    if (dialogFields_) set_up_field_chooser();
 }
 
 void TFormConverter::ButtonGoClick()
@@ -153,21 +180,21 @@ void TFormConverter::buttonHelpClick() { dialog_show_help(look_of(texts_.kind).h
 
 int TFormConverter::choose_option(const std::string& note, const std::vector<std::string>& options, int preselect)
 {
-    dialogRadio_->labelNote->setText(q(note));
+    radioDialog()->labelNote->setText(q(note));
     QStringList items;
     for (const std::string& o : options) items << q(o);
-    dialogRadio_->radiogroupOptions->setItems(items);
-    dialogRadio_->radiogroupOptions->setItemIndex(-1);
-    dialogRadio_->radiogroupOptions->setItemIndex(preselect);
-    if (dialogRadio_->exec() != mrOk) return -1;
-    return dialogRadio_->state().chosenOptionIndex;
+    radioDialog()->radiogroupOptions->setItems(items);
+    radioDialog()->radiogroupOptions->setItemIndex(-1);
+    radioDialog()->radiogroupOptions->setItemIndex(preselect);
+    if (radioDialog()->exec() != mrOk) return -1;
+    return radioDialog()->state().chosenOptionIndex;
 }
 
 bool TFormConverter::choose_fields(bool showRanges, std::vector<int>& kinds, std::vector<std::string>& ranges)
 {
-    DualListState& d = dialogFields_->state();
+    DualListState& d = fieldChooser()->state();
     d.dualShowAux = showRanges;
-    if (dialogFields_->exec() != mrOk) return false;
+    if (fieldChooser()->exec() != mrOk) return false;
     kinds = d.dualChosenIndexes;
     ranges = showRanges ? d.dualChosenAux : std::vector<std::string>{};
     return true;
@@ -175,8 +202,8 @@ bool TFormConverter::choose_fields(bool showRanges, std::vector<int>& kinds, std
 
 void TFormConverter::preset_fields(const std::vector<int>& kinds, const std::vector<std::string>& ranges)
 {
-    dialogFields_->MoveItemsByNdx(kinds);
-    dialogFields_->state().dualAuxLines = ranges;
+    fieldChooser()->MoveItemsByNdx(kinds);
+    fieldChooser()->state().dualAuxLines = ranges;
 }
 
 std::vector<QWidget*> TFormConverter::runButtons() const { return {buttonGO, ButtonSaveOptions, ButtonOpenOptions}; }

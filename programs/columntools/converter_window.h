@@ -44,8 +44,9 @@ public:
     bool choose_fields(bool showRanges, std::vector<int>& kinds, std::vector<std::string>& ranges) override;
     void preset_fields(const std::vector<int>& kinds, const std::vector<std::string>& ranges) override;
 
-    TdialogMyRadioGroup* radioDialog() { return dialogRadio_; }
-    TdialogDualListBox* fieldChooser() { return dialogFields_; }
+    // Each made when first wanted, set up as the first show sets it up.
+    TdialogMyRadioGroup* radioDialog();
+    TdialogDualListBox* fieldChooser();
 
     QPushButton* buttonGO;
     QPushButton* ButtonSaveOptions;
@@ -63,8 +64,12 @@ private:
     ProgramFolders folders_;
     ConverterSettings settings_;
     std::unique_ptr<ColumnConverter> converter_;
+    void set_up_radio_dialog();
+    void set_up_field_chooser();
+
     TdialogMyRadioGroup* dialogRadio_ = nullptr;
     TdialogDualListBox* dialogFields_ = nullptr;
+    bool formShown_ = false;
 };
 
 // The window's caption and size for each converter.

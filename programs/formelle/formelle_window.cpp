@@ -71,14 +71,9 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent)
     setFixedSize(427, 201 + menuBar()->sizeHint().height());
 
     progress_ = std::make_unique<BarProgress>(pbarTranslate);
-    aboutbox_ = new TaboutboxMARVIK(this);
-    aboutRunner = [this] { aboutbox_->exec(); };
-    dialogMyListBox_ = new TdialogMyListBox(this);
-    dialogMyRadioGroup_ = new TdialogMyRadioGroup(this);
-    dialogChooseUnits_ = new TdialogChooseUnits(this);
-    dialogDataType_ = new TdialogDataType(this);
-    dialogShapeFileOptions_ = new TdialogShapeFileOptions(this);
-    dialogDataType88T_ = new TdialogDataType88T(this);
+    // The about box and the dialogs are made when first wanted, not before
+    // the window's first paint.
+    aboutRunner = [this] { aboutBox()->exec(); };
 
     connect(menuFileOpen, &QAction::triggered, this, [this] { menuFileOpenClick(); });
     connect(menuFileExit, &QAction::triggered, this, [this] { close(); });
@@ -94,6 +89,54 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent)
 }
 
 TFormMain::~TFormMain() = default;
+
+TaboutboxMARVIK* TFormMain::aboutBox()
+{
+    if (!aboutbox_) {
+        aboutbox_ = new TaboutboxMARVIK(this);
+        if (shown_) caption_about_box();
+    }
+    return aboutbox_;
+}
+
+TdialogMyListBox* TFormMain::listDialog()
+{
+    if (!dialogMyListBox_) {
+        dialogMyListBox_ = new TdialogMyListBox(this);
+        if (shown_) set_up_list_dialog();
+    }
+    return dialogMyListBox_;
+}
+
+TdialogShapeFileOptions* TFormMain::optionsDialog()
+{
+    if (!dialogShapeFileOptions_) dialogShapeFileOptions_ = new TdialogShapeFileOptions(this);
+    return dialogShapeFileOptions_;
+}
+
+TdialogMyRadioGroup& TFormMain::radio_dialog()
+{
+    if (!dialogMyRadioGroup_) dialogMyRadioGroup_ = new TdialogMyRadioGroup(this);
+    return *dialogMyRadioGroup_;
+}
+
+TdialogDataType& TFormMain::data_type_dialog()
+{
+    if (!dialogDataType_) dialogDataType_ = new TdialogDataType(this);
+    return *dialogDataType_;
+}
+
+TdialogDataType88T& TFormMain::data_type88_dialog()
+{
+    if (!dialogDataType88T_) dialogDataType88T_ = new TdialogDataType88T(this);
+    return *dialogDataType88T_;
+}
+
+TdialogChooseUnits& TFormMain::units_dialog()
+{
+    if (!dialogChooseUnits_) dialogChooseUnits_ = new TdialogChooseUnits(this);
+    return *dialogChooseUnits_;
+}
 
 void TFormMain::showEvent(QShowEvent* event)
 {
@@ -117,15 +160,26 @@ void TFormMain::showEvent(QShowEvent* event)
 
 void TFormMain::setUpSharedWindows()
 {
-    aboutbox_->setWindowTitle("About MARVIK-NG Formelle");
-    aboutbox_->labelProgramName->setText("MARVIK-NG Formelle");
     const std::string version = suite_settings().suiteIni
                                     ? suite_settings().suiteIni->read_string("General", "VERSION", "?")
                                     : std::string("?");
-    aboutbox_->labelVersion->setText(qs("MARVIK Version " + (version.empty() ? std::string("?") : version)));
-    aboutbox_->LabelAppVersion->setText(qs("Formelle Version " + get_file_version_str("", "%d.%d.%d.%d")));
+    aboutVersion_ = "MARVIK Version " + (version.empty() ? std::string("?") : version);
+    if (aboutbox_) caption_about_box();
     const std::string help = s_.helpFolder.empty() ? with_trailing_delim(get_program_dir()) + "help" : s_.helpFolder;
     set_program_help(with_trailing_delim(help), "fl");
+    if (dialogMyListBox_) set_up_list_dialog();
+}
+
+void TFormMain::caption_about_box()
+{
+    aboutbox_->setWindowTitle("About MARVIK-NG Formelle");
+    aboutbox_->labelProgramName->setText("MARVIK-NG Formelle");
+    aboutbox_->labelVersion->setText(qs(aboutVersion_));
+    aboutbox_->LabelAppVersion->setText(qs("Formelle Version " + get_file_version_str("", "%d.%d.%d.%d")));
+}
+
+void TFormMain::set_up_list_dialog()
+{
     dialogMyListBox_->setWindowTitle("Choose Metadata Attributes");
     dialogMyListBox_->listboxThings->setSelectionMode(QAbstractItemView::MultiSelection);
     dialogMyListBox_->buttonBrowse->hide();
@@ -162,7 +216,7 @@ void TFormMain::keyPressEvent(QKeyEvent* event)
 
 bool TFormMain::choose_xyz_format(TdataFormat& format)
 {
-    TdialogMyRadioGroup& d = *dialogMyRadioGroup_;
+    TdialogMyRadioGroup& d = radio_dialog();
     d.labelNote->setText("Please choose Format of XYZ (lon,lat,value) file(s)");
     d.radiogroupOptions->setItems(
         {"ASCII Delimited XYZ", "Binary 8-byte Floating Point XYZ", "Binary 4-byte Floating Point XYZ"});
@@ -175,12 +229,12 @@ bool TFormMain::choose_xyz_format(TdataFormat& format)
 
 bool TFormMain::show_layer_options(LayerOptions& options, bool metaEnabled)
 {
-    return dialogShapeFileOptions_->run(options, metaEnabled);
+    return optionsDialog()->run(options, metaEnabled);
 }
 
 bool TFormMain::choose_m77_params(const TparamFlags& available, std::vector<int>& codes)
 {
-    TdialogDataType& d = *dialogDataType_;
+    TdialogDataType& d = data_type_dialog();
     d.state().dataTypeChooserMode = 2;
     d.state().dataTypeAvailable = available;
     d.setWindowTitle("MGD77-type Geophysical Parameter(s)");
@@ -194,7 +248,7 @@ bool TFormMain::choose_m77_params(const TparamFlags& available, std::vector<int>
 
 bool TFormMain::choose_m88_params(const TparamFlags& available, std::vector<int>& codes)
 {
-    TdialogDataType88T& d = *dialogDataType88T_;
+    TdialogDataType88T& d = data_type88_dialog();
     d.state().dataType88TChooserMode = 2;
     d.state().dataType88TAvailable = available;
     if (d.exec() != QDialog::Accepted) return false;
@@ -204,7 +258,7 @@ bool TFormMain::choose_m88_params(const TparamFlags& available, std::vector<int>
 
 bool TFormMain::choose_xyz_param(int& code)
 {
-    TdialogDataType& d = *dialogDataType_;
+    TdialogDataType& d = data_type_dialog();
     d.state().dataTypeChooserMode = 1;
     d.state().dataTypeAvailable.fill('1');
     d.labelNote->setText("Choose the Geophysical Parameter in the XYZ File(s)");
@@ -217,7 +271,7 @@ bool TFormMain::choose_xyz_param(int& code)
 
 bool TFormMain::choose_depth_units(TdataUnits& units, bool& positive)
 {
-    TdialogChooseUnits& d = *dialogChooseUnits_;
+    TdialogChooseUnits& d = units_dialog();
     d.state().unitsDataFormat = dfA77;
     d.labelNote->setText("Depth Units of the XYZ File(s)");
     if (d.exec() != QDialog::Accepted) return false;
@@ -229,7 +283,7 @@ bool TFormMain::choose_depth_units(TdataUnits& units, bool& positive)
 bool TFormMain::choose_meta_attributes(const std::string& caption, const std::vector<std::string>& items,
                                        std::vector<bool>& selected)
 {
-    QListWidget* list = dialogMyListBox_->listboxThings;
+    QListWidget* list = listDialog()->listboxThings;
     // The list keeps its items (and the user's selection) while the caller
     // offers the same ones.
     bool same = list->count() == static_cast<int>(items.size());
@@ -241,8 +295,8 @@ bool TFormMain::choose_meta_attributes(const std::string& caption, const std::ve
         for (int i = 0; i < list->count() && i < static_cast<int>(selected.size()); ++i)
             list->item(i)->setSelected(selected[static_cast<std::size_t>(i)]);
     }
-    dialogMyListBox_->setWindowTitle(qs(caption));
-    if (dialogMyListBox_->exec() != QDialog::Accepted) return false;
+    listDialog()->setWindowTitle(qs(caption));
+    if (listDialog()->exec() != QDialog::Accepted) return false;
     selected.assign(items.size(), false);
     for (int i = 0; i < list->count(); ++i) selected[static_cast<std::size_t>(i)] = list->item(i)->isSelected();
     return true;

@@ -58,9 +58,10 @@ public:
     void set_busy(bool busy) override;
     Progress& start_progress() override;
 
-    TaboutboxMARVIK* aboutBox() { return aboutbox_; }
-    TdialogShapeFileOptions* optionsDialog() { return dialogShapeFileOptions_; }
-    TdialogMyListBox* listDialog() { return dialogMyListBox_; }
+    // Each made when first wanted, set up as the first show sets them up.
+    TaboutboxMARVIK* aboutBox();
+    TdialogShapeFileOptions* optionsDialog();
+    TdialogMyListBox* listDialog();
     std::function<void()> aboutRunner;
 
     QAction* menuFileOpen;
@@ -77,11 +78,18 @@ protected:
 
 private:
     void setUpSharedWindows();
+    void caption_about_box();
+    void set_up_list_dialog();
+    TdialogMyRadioGroup& radio_dialog();
+    TdialogDataType& data_type_dialog();
+    TdialogDataType88T& data_type88_dialog();
+    TdialogChooseUnits& units_dialog();
 
     FormelleState s_;
     bool created_ = false;
     bool shown_ = false;
     std::unique_ptr<BarProgress> progress_;
+    std::string aboutVersion_;  // set at the first show
     TaboutboxMARVIK* aboutbox_ = nullptr;
     TdialogShapeFileOptions* dialogShapeFileOptions_ = nullptr;
     TdialogMyListBox* dialogMyListBox_ = nullptr;

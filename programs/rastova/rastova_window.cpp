@@ -65,10 +65,9 @@ TformRastova::TformRastova(const std::vector<std::string>& args, QWidget* parent
     statusbarMain->showMessage(programCaption);
 
     progress_ = std::make_unique<BarProgress>(pbarTranslate);
-    aboutbox_ = new TaboutboxMARVIK(this);
-    aboutRunner = [this] { aboutbox_->exec(); };
-    dialogGridTool_ = new TdialogGridTool(s_.grid, this);
-    dialogGridOutOptions_ = new TdialogGridOutOptions(s_.outOptions, this);
+    // The about box and the two dialogs are made when first wanted, not
+    // before the window's first paint.
+    aboutRunner = [this] { aboutBox()->exec(); };
 
     connect(menuFileOpen, &QAction::triggered, this, [this] { menuFileOpenClick(); });
     connect(menuFileExit, &QAction::triggered, this, [this] { close(); });
@@ -85,6 +84,22 @@ TformRastova::TformRastova(const std::vector<std::string>& args, QWidget* parent
 }
 
 TformRastova::~TformRastova() = default;
+
+TaboutboxMARVIK* TformRastova::aboutBox()
+{
+    if (!aboutbox_) {
+        aboutbox_ = new TaboutboxMARVIK(this);
+        if (shown_) caption_about_box();
+    }
+    return aboutbox_;
+}
+
+void TformRastova::caption_about_box()
+{
+    aboutbox_->setWindowTitle("About MARVIK-NG Rastova");
+    aboutbox_->labelProgramName->setText(programCaption);
+    aboutbox_->labelVersion->setText(qs(aboutVersion_));
+}
 
 void TformRastova::fitToContents()
 {
@@ -109,12 +124,11 @@ void TformRastova::showEvent(QShowEvent* event)
 
 void TformRastova::setUpSharedWindows()
 {
-    aboutbox_->setWindowTitle("About MARVIK-NG Rastova");
-    aboutbox_->labelProgramName->setText(programCaption);
     const std::string version = suite_settings().suiteIni
                                     ? suite_settings().suiteIni->read_string("General", "VERSION", "?")
                                     : std::string("?");
-    aboutbox_->labelVersion->setText(qs("Version " + (version.empty() ? std::string("?") : version)));
+    aboutVersion_ = "Version " + (version.empty() ? std::string("?") : version);
+    if (aboutbox_) caption_about_box();
     // Help pages and tips from [Path] HELP, by default "help" beside the programs.
     const std::string help = s_.helpPath.empty() ? suite_program_path(s_, "help") : s_.helpPath;
     set_program_help(with_trailing_delim(help), "rv");
@@ -228,9 +242,17 @@ bool TformRastova::choose_grid_format(TdataFormat& chosen)
     return true;
 }
 
-bool TformRastova::show_grid_tool(GridToolState&) { return dialogGridTool_->exec() == QDialog::Accepted; }
+bool TformRastova::show_grid_tool(GridToolState&)
+{
+    if (!dialogGridTool_) dialogGridTool_ = new TdialogGridTool(s_.grid, this);
+    return dialogGridTool_->exec() == QDialog::Accepted;
+}
 
-bool TformRastova::show_out_options(GridOutOptions&) { return dialogGridOutOptions_->exec() == QDialog::Accepted; }
+bool TformRastova::show_out_options(GridOutOptions&)
+{
+    if (!dialogGridOutOptions_) dialogGridOutOptions_ = new TdialogGridOutOptions(s_.outOptions, this);
+    return dialogGridOutOptions_->exec() == QDialog::Accepted;
+}
 
 void TformRastova::set_status(const std::string& text) { statusbarMain->showMessage(qs(text)); }
 

@@ -59,7 +59,8 @@ public:
     void set_cancel_enabled(bool enabled) override;
     Progress& start_progress(int rows) override;
 
-    TaboutboxMARVIK* aboutBox() { return aboutbox_; }
+    // Made when first wanted, captioned as the first show captions it.
+    TaboutboxMARVIK* aboutBox();
     // Shows the about box; a test may replace it.
     std::function<void()> aboutRunner;
 
@@ -83,12 +84,14 @@ private:
     void fitToContents();
     // The one-time set-up of the shared windows on the first show.
     void setUpSharedWindows();
+    void caption_about_box();
 
     RastovaState s_;
     bool created_ = false;
     bool shown_ = false;
     bool busy_ = false;
     std::unique_ptr<BarProgress> progress_;
+    std::string aboutVersion_;  // set at the first show
     TaboutboxMARVIK* aboutbox_ = nullptr;
     TdialogGridTool* dialogGridTool_ = nullptr;
     TdialogGridOutOptions* dialogGridOutOptions_ = nullptr;

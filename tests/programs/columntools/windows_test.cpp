@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,6 +129,10 @@ TEST_F(ConverterForm, StartUpTakesTheSettingsTheDebugSwitchAndTheCatalogue)
     EXPECT_EQ(mag.settings().appdataPath, folder("opts"));
     EXPECT_TRUE(mag.settings().iniFound);
     mag.show();
+    // The two dialogs wait until they are first wanted: made with the form
+    // they kept its first paint waiting. Made then, each is set up as the
+    // show sets them up.
+    EXPECT_EQ(marvik::test::children_of_type<QDialog>(&mag), 0);
     EXPECT_EQ(mag.radioDialog()->windowTitle(), "MARVIK Re-Format to MAG88T");
     TdialogDualListBox& chooser = *mag.fieldChooser();
     EXPECT_EQ(chooser.windowTitle(), "Choose Data Fields in input Format");

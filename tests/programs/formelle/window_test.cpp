@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QCheckBox>
+#include <QDialog>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -95,6 +96,13 @@ TEST_F(FormelleWindowTest, MainFormAndItsSharedWindows)
     EXPECT_EQ(w.pbarTranslate->size(), QSize(300, 29));
     EXPECT_EQ(w.state().workFolder, root_.file("work"));
     w.show();
+    // The about box and the dialogs wait until they are first wanted: made
+    // with the window they kept its first paint waiting. Made then, each
+    // is set up as the show sets them up.
+    EXPECT_EQ(marvik::test::children_of_type<TaboutboxMARVIK>(&w), 0);
+    EXPECT_EQ(marvik::test::children_of_type<TdialogMyListBox>(&w), 0);
+    EXPECT_EQ(marvik::test::children_of_type<TdialogShapeFileOptions>(&w), 0);
+    EXPECT_EQ(marvik::test::children_of_type<QDialog>(&w), 0);
     EXPECT_EQ(w.aboutBox()->windowTitle(), "About MARVIK-NG Formelle");
     EXPECT_EQ(w.aboutBox()->labelVersion->text(), "MARVIK Version 7.1");
     EXPECT_TRUE(w.aboutBox()->LabelAppVersion->text().startsWith("Formelle Version "));

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
@@ -177,6 +178,9 @@ TEST_F(RastovaWindow, FirstShowNamesTheProgramInTheAboutBoxAndPointsTheHelpAtIts
     TestWindow w({});
     w.show();
     settle(w);
+    // The about box and the dialogs wait until they are first wanted: made
+    // with the window they kept its first paint waiting.
+    EXPECT_EQ(marvik::test::children_of_type<QDialog>(&w), 0);
     EXPECT_EQ(w.aboutBox()->windowTitle(), "About MARVIK-NG Rastova");
     EXPECT_EQ(w.aboutBox()->labelProgramName->text(), "MARVIK Rastova");
     EXPECT_EQ(w.aboutBox()->labelVersion->text(), "Version 2.5");
