@@ -35,7 +35,37 @@ public:
         return false;
     }
 };
+// Watches a window until it paints, then runs the work once that paint is
+// done; the latest time runs it as well when no paint came.
+class AfterFirstPaint final : public QObject {
+public:
+    AfterFirstPaint(QWidget& window, std::function<void()> work) : QObject(&window), work_(std::move(work)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) fire();
+        return false;
+    }
+    void fire()
+    {
+        if (fired_) return;
+        fired_ = true;
+        parent()->removeEventFilter(this);
+        QTimer::singleShot(0, parent(), std::move(work_));
+        deleteLater();
+    }
+
+private:
+    std::function<void()> work_;
+    bool fired_ = false;
+};
 }  // namespace
+
+void run_after_first_paint(QWidget& window, std::function<void()> work, int latestMs)
+{
+    auto* watch = new AfterFirstPaint(window, std::move(work));
+    window.installEventFilter(watch);
+    QTimer::singleShot(latestMs, watch, [watch] { watch->fire(); });
+}
 
 void write_start_stamp_after_first_paint(QApplication& app)
 {

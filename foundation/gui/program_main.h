@@ -29,6 +29,11 @@ bool deliver_guarded(const std::function<bool()>& deliver);
 // first paints, and writes it just after that paint.
 void write_start_stamp_after_first_paint(QApplication& app);
 
+// Runs `work` once, just after `window` first paints (so that the window is
+// on the screen before work it does not need), or after `latestMs` when no
+// paint came by then (a window shown minimised paints later).
+void run_after_first_paint(QWidget& window, std::function<void()> work, int latestMs = 1000);
+
 // Creates the application, installs the widget prompt service and offers
 // the help windows; call first. The start stamp waits for the first paint
 // (or the end of the program, when nothing painted).

@@ -3,20 +3,20 @@
 #include "programs/quarion/quarion_window.h"
 
 #include <QApplication>
-#include <QTimer>
 
 int main(int argc, char** argv)
 {
     marvik::ProgramApp program(argc, argv, "MARVIK-NG Quarion");
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     marvik::quarion::QuarionWindow window(args);
-    window.show();
-    // The inventory loads once the window is on the screen.
-    QTimer::singleShot(0, &window, [&window] {
+    // The inventory loads once the window is on the screen: just after its
+    // first paint.
+    marvik::run_after_first_paint(window, [&window] {
         if (!window.start_up()) {
             window.close();
             QApplication::exit(1);
         }
     });
+    window.show();
     return program.app().exec();
 }

@@ -58,4 +58,40 @@ TEST(ProgramApp, StartStampIsWrittenAfterTheFirstPaint)
     reset_suite_settings();
 }
 
+// Work that the window does not need before it is on the screen waits for
+// its first paint and runs once, after it; a window that never paints (shown
+// minimised) has it run at the latest time.
+TEST(ProgramApp, WorkAfterTheFirstPaintRunsOnceAfterIt)
+{
+    struct Watched : QMainWindow {
+        int paints = 0;
+        std::vector<int> paintsAtRuns;
+        void paintEvent(QPaintEvent* e) override
+        {
+            ++paints;
+            QMainWindow::paintEvent(e);
+        }
+    } window;
+    window.resize(200, 100);
+    run_after_first_paint(window, [&] { window.paintsAtRuns.push_back(window.paints); });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QElapsedTimer waited;
+    waited.start();
+    while (window.paintsAtRuns.empty() && waited.elapsed() < 5000) QTest::qWait(10);
+    ASSERT_EQ(window.paintsAtRuns.size(), 1u);
+    EXPECT_GE(window.paintsAtRuns[0], 1) << "not before the first paint";
+    window.update();
+    QTest::qWait(50);
+    EXPECT_EQ(window.paintsAtRuns.size(), 1u);
+
+    QMainWindow hidden;
+    int runs = 0;
+    run_after_first_paint(
+        hidden, [&] { ++runs; }, 20);
+    waited.restart();
+    while (runs == 0 && waited.elapsed() < 5000) QTest::qWait(10);
+    EXPECT_EQ(runs, 1);
+}
+
 }  // namespace marvik
