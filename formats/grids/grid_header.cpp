@@ -317,10 +317,11 @@ TdataFormat grid_format_from_extension(const std::string& path)
 
 std::string binary_grid_header_path(const std::string& gridPath)
 {
-    const std::string base = extract_dir(gridPath) + strip_extension(gridPath);
+    const std::string lower = bil_header_path(gridPath);
+    const std::string upper = lower.substr(0, lower.size() - 4) + ".HDR";
     std::error_code ec;
-    for (const char* ext : {".hdr", ".HDR"})
-        if (std::filesystem::is_regular_file(base + ext, ec)) return base + ext;
+    for (const std::string& path : {lower, upper})
+        if (std::filesystem::is_regular_file(path, ec)) return path;
     return {};
 }
 
@@ -589,6 +590,59 @@ std::string esri_ascii_header_text(const TheaderGRID& h)
            (centre ? "YLLCENTER " : "YLLCORNER ") + lat_text(h.BottomLatDD) + "\r\n" + "CELLSIZE " +
            format_general(h.CellsizeLat, 15) + "\r\n" +  //
            "NODATA_VALUE " + std::to_string(h.NoData_Value) + "\r\n";
+}
+
+std::string settle_grid_output_header(TheaderGRID& out, TdataFormat format, TbyteOrder byteOrder)
+{
+    std::string ext;
+    switch (format) {
+    case dfBILBINARYGRID:
+        if (out.NumberType == ntASCII) out.NumberType = ntFLOAT4;
+        if (grid_cell_bytes(out.NumberType) < 1)
+            throw MyException("Output Grid Number Type cannot be written\n"
+                              "Binary grids hold 1-, 2- or 4-byte integers or 4-byte floats");
+        if (!grid_cell_holds(out.NumberType, out.NoData_Value))
+            throw MyException("Output No-Data value " + std::to_string(out.NoData_Value) +
+                              " does not fit the Output Number Type\n" + grid_cell_range_text(out.NumberType));
+        ext = ".bil";
+        // The header names the centre of the upper-left cell.
+        if (out.Cell_Reg == 0) {
+            out.TopLatDD -= grid_lat_step(out) / 2.0;
+            out.LeftLonDD += grid_lon_step(out) / 2.0;
+            out.Cell_Reg = 1;
+        }
+        // The row sizes follow the type the cells are written in (the
+        // output dialog counted them for the type it was given).
+        out.BANDROWBYTES = out.TOTALROWBYTES = out.Numcols * grid_cell_bytes(out.NumberType);
+        out.Num_Headrecs = 0;
+        break;
+    case dfARCASCIIGRID:
+        out.NumberType = ntASCII;
+        if (out.Cell_Reg != 0 && out.Cell_Reg != 1)
+            throw MyException("Output Grid Cell Registration is unknown\n"
+                              "ESRI ASCII grids are Cell (corner) or Grid (centre) registered");
+        // The format has one cell size: a grid of oblong cells written with
+        // its latitude size would put every column in the wrong place.
+        if (std::fabs(grid_lat_step(out) - grid_lon_step(out)) > 1e-9 * std::max(std::fabs(grid_lat_step(out)), 1.0))
+            throw MyException("ESRI ASCII Grids must have square cells\nLat cell size " +
+                              format_general(out.CellsizeLat) + " differs from Lon cell size " +
+                              format_general(out.CellsizeLon) + "\nChoose Binary or XYZ output");
+        out.Num_Headrecs = 6;
+        ext = ".asc";
+        break;
+    case dfXYZGRID:
+        out.NumberType = ntASCII;
+        ext = ".xyz";
+        break;
+    default: throw MyException("STOP!, Program Error! Contact ZELK\nOutput Format Not Determined Correctly");
+    }
+    out.ByteOrder = byteOrder;
+    return ext;
+}
+
+std::string bil_header_path(const std::string& gridPath)
+{
+    return extract_dir(gridPath) + strip_extension(gridPath) + ".hdr";
 }
 
 }  // namespace marvik

@@ -87,4 +87,19 @@ std::string bil_header_text(const TheaderGRID& h);
 // LeftLonDD and BottomLatDD, CELLSIZE (CellsizeLat), NODATA_VALUE.
 std::string esri_ascii_header_text(const TheaderGRID& h);
 
+// The .hdr keyword file written beside a binary grid: the grid's folder,
+// its name without extension, ".hdr".
+std::string bil_header_path(const std::string& gridPath);
+
+// Settles a grid description for writing as `format` (dfBILBINARYGRID,
+// dfARCASCIIGRID or dfXYZGRID) in `byteOrder`: the number type (a binary
+// grid of ASCII values is written in 4-byte floats; text grids are ASCII),
+// a binary header's move to the centre of its upper-left cell, the row
+// sizes of the type the cells are written in, the header records. Returns
+// the default extension (".bil", ".asc", ".xyz"). Raises MyException for a
+// grid the writers cannot make: an unknown format, a number type without
+// binary cells, a no-data value the cells cannot hold, an unknown cell
+// registration, oblong cells in an ESRI ASCII grid.
+std::string settle_grid_output_header(TheaderGRID& out, TdataFormat format, TbyteOrder byteOrder);
+
 }  // namespace marvik

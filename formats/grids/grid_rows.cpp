@@ -26,6 +26,25 @@ int grid_cell_bytes(TnumberType type)
     }
 }
 
+bool grid_cell_holds(TnumberType type, std::int64_t v)
+{
+    switch (type) {
+    case ntINT1: return v >= -128 && v <= 127;
+    case ntINT2: return v >= -32768 && v <= 32767;
+    case ntINT4: return v >= INT32_MIN && v <= INT32_MAX;
+    default: return true;
+    }
+}
+
+std::string grid_cell_range_text(TnumberType type)
+{
+    switch (type) {
+    case ntINT1: return "1-byte integers lie between -128 and 127";
+    case ntINT2: return "2-byte integers lie between -32768 and 32767";
+    default: return "4-byte integers lie between -2147483648 and 2147483647";
+    }
+}
+
 // ---------------------------------------------------------------- reading
 
 GridRowReader::GridRowReader(const TheaderGRID& header, TdataFormat format, const std::string& path,

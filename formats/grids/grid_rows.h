@@ -32,6 +32,12 @@ bool is_ascii_grid_kind(TdataFormat f);   // dfASCIIGRID, dfARCASCIIGRID
 // and ntFLOAT4; 0 for a type whose cells are not read or written here.
 int grid_cell_bytes(TnumberType type);
 
+// Whether a binary cell of `type` holds the integer `v` (1-, 2- and 4-byte
+// integers have their ranges; float cells hold any), and the range told in
+// a refusal.
+bool grid_cell_holds(TnumberType type, std::int64_t v);
+std::string grid_cell_range_text(TnumberType type);
+
 // One cell as read: integer cells keep their integer, float cells (4-byte
 // floats, the values of a text grid) their float.
 struct GridCell {

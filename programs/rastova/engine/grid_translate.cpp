@@ -20,32 +20,12 @@ namespace marvik::rastova {
 
 namespace {
 
-// The range a binary cell type holds.
-bool fits(TnumberType type, std::int64_t v)
-{
-    switch (type) {
-    case ntINT1: return v >= -128 && v <= 127;
-    case ntINT2: return v >= -32768 && v <= 32767;
-    case ntINT4: return v >= INT32_MIN && v <= INT32_MAX;
-    default: return true;
-    }
-}
-
 // A float cell's value in the fewest digits that read back as it.
 std::string shortest_text(float v)
 {
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
-}
-
-std::string range_text(TnumberType type)
-{
-    switch (type) {
-    case ntINT1: return "1-byte integers lie between -128 and 127";
-    case ntINT2: return "2-byte integers lie between -32768 and 32767";
-    default: return "4-byte integers lie between -2147483648 and 2147483647";
-    }
 }
 
 // What a cell becomes in the output type.
@@ -96,7 +76,7 @@ OutCell convert(const GridCell& c, TnumberType outType, std::int32_t inNoData)
         o.noData = true;
         return o;
     }
-    if (intOut && !fits(outType, whole)) {
+    if (intOut && !grid_cell_holds(outType, whole)) {
         o.fits = false;
         return o;
     }
@@ -157,59 +137,6 @@ void open_temp(TempOutput& out, const std::string& path)
 
 }  // namespace
 
-std::string settle_output_header(TheaderGRID& out, const GridOutOptions& options)
-{
-    std::string ext;
-    switch (options.gridOutFormat) {
-    case dfBILBINARYGRID:
-        if (out.NumberType == ntASCII) out.NumberType = ntFLOAT4;
-        if (grid_cell_bytes(out.NumberType) < 1)
-            throw MyException("Output Grid Number Type cannot be written\n"
-                              "Binary grids hold 1-, 2- or 4-byte integers or 4-byte floats");
-        if (!fits(out.NumberType, out.NoData_Value))
-            throw MyException("Output No-Data value " + std::to_string(out.NoData_Value) +
-                              " does not fit the Output Number Type\n" + range_text(out.NumberType));
-        ext = ".bil";
-        // The header names the centre of the upper-left cell.
-        if (out.Cell_Reg == 0) {
-            out.TopLatDD -= grid_lat_step(out) / 2.0;
-            out.LeftLonDD += grid_lon_step(out) / 2.0;
-            out.Cell_Reg = 1;
-        }
-        // The row sizes follow the type the cells are written in (the
-        // output dialog counted them for the type it was given).
-        out.BANDROWBYTES = out.TOTALROWBYTES = out.Numcols * grid_cell_bytes(out.NumberType);
-        out.Num_Headrecs = 0;
-        break;
-    case dfARCASCIIGRID:
-        out.NumberType = ntASCII;
-        if (out.Cell_Reg != 0 && out.Cell_Reg != 1)
-            throw MyException("Output Grid Cell Registration is unknown\n"
-                              "ESRI ASCII grids are Cell (corner) or Grid (centre) registered");
-        // The format has one cell size: a grid of oblong cells written with
-        // its latitude size would put every column in the wrong place.
-        if (std::fabs(grid_lat_step(out) - grid_lon_step(out)) > 1e-9 * std::max(std::fabs(grid_lat_step(out)), 1.0))
-            throw MyException("ESRI ASCII Grids must have square cells\nLat cell size " +
-                              format_general(out.CellsizeLat) + " differs from Lon cell size " +
-                              format_general(out.CellsizeLon) + "\nChoose Binary or XYZ output");
-        out.Num_Headrecs = 6;
-        ext = ".asc";
-        break;
-    case dfXYZGRID:
-        out.NumberType = ntASCII;
-        ext = ".xyz";
-        break;
-    default: throw MyException("STOP!, Program Error! Contact ZELK\nOutput Format Not Determined Correctly");
-    }
-    out.ByteOrder = options.gridOutByteOrder;
-    return ext;
-}
-
-std::string header_path_of(const std::string& gridPath)
-{
-    return extract_dir(gridPath) + strip_extension(gridPath) + ".hdr";
-}
-
 std::string with_default_extension(const std::string& path, const std::string& ext)
 {
     return std::filesystem::path(path).has_extension() ? path : path + ext;
@@ -221,7 +148,7 @@ std::string check_output_name(const std::string& output, TdataFormat outFormat, 
     // The input's header is read as much as the input itself.
     if (output_is_one_of(output, {input, inputHeader})) return "Stop! Output Path/Name same as Input Path/File";
     if (outFormat != dfBILBINARYGRID) return {};
-    const std::string header = header_path_of(output);
+    const std::string header = bil_header_path(output);
     if (output_is_input(header, output))
         return "Stop! Output Binary Grid cannot be named like its own Header file (.hdr)";
     if (output_is_input(header, input)) return "Stop! Output Path/Name same as Input Path/File";
@@ -294,7 +221,7 @@ TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::stri
             if (!v.fits)
                 throw MyException("STOP! Value " + (cell.real ? shortest_text(cell.f) : std::to_string(cell.i)) +
                                   " of Input Grid row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1) +
-                                  " does not fit the Output Number Type\n" + range_text(outType) +
+                                  " does not fit the Output Number Type\n" + grid_cell_range_text(outType) +
                                   "\nChoose a wider Number Type");
             if (!v.noData) ext.note(v.whole);
             if (binaryOut && outType != ntFLOAT4) {
@@ -322,7 +249,7 @@ TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::stri
     if (binaryOut) {
         step = stepWriteHeader;
         TempOutput header;
-        outcome.outputHeaderFile = header_path_of(job.outputFile);
+        outcome.outputHeaderFile = bil_header_path(job.outputFile);
         open_temp(header, outcome.outputHeaderFile);
         header.write(bil_header_text(out));
         header.finish();

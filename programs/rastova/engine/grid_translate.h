@@ -35,19 +35,6 @@ struct GridWindow {
     int cols() const { return colLast - colFirst + 1; }
 };
 
-// Settles the output description for the chosen format: the number type
-// (binary output of ASCII values becomes 4-byte floats; text outputs are
-// ASCII), the row sizes, a binary header's move to the centre of its
-// upper-left cell, the header records. Returns the default extension
-// (".bil", ".asc", ".xyz"). Raises MyException for an output the writers
-// cannot make: an unknown format, a number type without conversion, a
-// no-data value the cells cannot hold, an unknown cell registration.
-std::string settle_output_header(TheaderGRID& out, const GridOutOptions& options);
-
-// The .hdr file that belongs to a binary grid: its folder, its name without
-// extension, ".hdr".
-std::string header_path_of(const std::string& gridPath);
-
 // `path` with `ext` added when its name has no extension.
 std::string with_default_extension(const std::string& path, const std::string& ext);
 
@@ -62,7 +49,7 @@ struct TranslateJob {
     std::string inputFile;
     TdataFormat inputFormat = dfNONE;
     TheaderGRID input;   // as get_info read it
-    TheaderGRID output;  // as the output dialog built it, settled by settle_output_header
+    TheaderGRID output;  // as the output dialog built it, settled by settle_grid_output_header
     GridWindow window;
     GridOutOptions options;
     std::string outputFile;

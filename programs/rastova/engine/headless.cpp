@@ -56,7 +56,8 @@ TranslateJob prepare_headless(const HeadlessRequest& r)
     job.output = grid.currentGridHeader;
     job.window = GridWindow{grid.subsetFirstRow, grid.subsetLastRow, grid.subsetFirstCol, grid.subsetLastCol};
     job.options = r.options;
-    const std::string ext = settle_output_header(job.output, job.options);
+    const std::string ext = settle_grid_output_header(job.output, job.options.gridOutFormat,
+                                                      job.options.gridOutByteOrder);
     job.outputFile = with_default_extension(r.output, ext);
     const std::string inputHeader = job.inputFormat == dfARCASCIIGRID ? std::string() : grid.hdrPathName;
     const std::string refusal = check_output_name(job.outputFile, job.options.gridOutFormat, job.inputFile,

@@ -147,7 +147,7 @@ bool open_grid(RastovaState& s, RastovaUi& ui, const std::string& path, OpenFrom
         // The header reader's own search, upper-case .HDR included.
         s.gridHeaderFile = binary_grid_header_path(s.gridInputFile);
         if (s.gridHeaderFile.empty()) {
-            s.gridHeaderFile = header_path_of(s.gridInputFile);
+            s.gridHeaderFile = bil_header_path(s.gridInputFile);
             error_box("FATAL! Cannot Find " + s.gridHeaderFile +
                           " header for Binary Grid\n"
                           "Please construct Arc type header as separate file",
@@ -197,11 +197,12 @@ bool reformat_file(RastovaState& s, RastovaUi& ui)
         if (!ui.show_out_options(s.outOptions)) return stop("Re-Formatting Canceled");
 
         step = stepOpenOutputFile;
-        const std::string ext = settle_output_header(s.outputGridHeader, s.outOptions);
+        const std::string ext = settle_grid_output_header(s.outputGridHeader, s.outOptions.gridOutFormat,
+                                                          s.outOptions.gridOutByteOrder);
         const std::string output = choose_output(s, ext);
         if (output.empty()) return stop(nullptr);
         s.gridOutputFile = output;
-        s.gridOutputHeaderFile = s.outOptions.gridOutFormat == dfBILBINARYGRID ? header_path_of(output) : "";
+        s.gridOutputHeaderFile = s.outOptions.gridOutFormat == dfBILBINARYGRID ? bil_header_path(output) : "";
 
         step = stepSetups;
         ui.set_status("Setting up Custom Grid");

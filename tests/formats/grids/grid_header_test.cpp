@@ -488,5 +488,89 @@ TEST(GridHeaderWriting, WrittenHeadersReadBack)
     EXPECT_EQ(a.Max_Value, 6);
 }
 
+TEST(GridHeaderWriting, OutputsTheWritersCannotMakeAreRefusedBeforeAnythingIsWritten)
+{
+    TheaderGRID h;
+    h.Numcols = 4;
+    h.Cell_Reg = 0;
+    h.CellsizeLat = h.CellsizeLon = 0.5;
+    struct Case {
+        TdataFormat format;
+        TnumberType type;
+        std::int32_t noData;
+        int cellReg;
+        double lonCell;
+        std::string message;
+    };
+    const Case cases[] = {
+        {dfBILBINARYGRID, ntINT1, -9999, 0, 0.5, "Output No-Data value -9999 does not fit the Output Number Type"},
+        {dfBILBINARYGRID, ntINT2, 40000, 0, 0.5, "Output No-Data value 40000 does not fit the Output Number Type"},
+        {dfBILBINARYGRID, ntUINT, 0, 0, 0.5, "Output Grid Number Type cannot be written"},
+        {dfARCASCIIGRID, ntASCII, -9999, -1, 0.5, "Output Grid Cell Registration is unknown"},
+        {dfARCASCIIGRID, ntASCII, -9999, 0, 0.25,
+         "ESRI ASCII Grids must have square cells\nLat cell size 0.5 differs from Lon cell size 0.25"},
+        {dfXYZ, ntASCII, -9999, 0, 0.5, "STOP!, Program Error! Contact ZELK\nOutput Format Not Determined Correctly"},
+    };
+    for (const Case& c : cases) {
+        TheaderGRID out = h;
+        out.NumberType = c.type;
+        out.NoData_Value = c.noData;
+        out.Cell_Reg = c.cellReg;
+        out.CellsizeLon = c.lonCell;
+        try {
+            settle_grid_output_header(out, c.format, boLITTLEENDIAN);
+            ADD_FAILURE() << c.message;
+        } catch (const MyException& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
+    }
+    // ASCII values written to a binary grid are 4-byte floats, and the row
+    // size follows.
+    TheaderGRID out = h;
+    out.NumberType = ntASCII;
+    out.BANDROWBYTES = out.TOTALROWBYTES = -4;
+    EXPECT_EQ(settle_grid_output_header(out, dfBILBINARYGRID, boLITTLEENDIAN), ".bil");
+    EXPECT_EQ(out.NumberType, ntFLOAT4);
+    EXPECT_EQ(out.BANDROWBYTES, 16);
+    EXPECT_EQ(out.TOTALROWBYTES, 16);
+    EXPECT_EQ(out.ByteOrder, boLITTLEENDIAN);
+}
+
+TEST(GridHeaderWriting, BinaryHeaderMovesToTheCentreOfTheUpperLeftCellAndOutputsTakeTheirNames)
+{
+    TheaderGRID h;
+    h.Numcols = 3;
+    h.Numrows = 2;
+    h.Cell_Reg = 0;
+    h.CellsizeLat = h.CellsizeLon = 0.5;
+    h.TopLatDD = 41.0;
+    h.LeftLonDD = -70.0;
+    h.NumberType = ntINT2;
+    h.Num_Headrecs = 6;
+    TheaderGRID bil = h;
+    EXPECT_EQ(settle_grid_output_header(bil, dfBILBINARYGRID, boBIGENDIAN), ".bil");
+    EXPECT_EQ(bil.Cell_Reg, 1);
+    EXPECT_DOUBLE_EQ(bil.TopLatDD, 40.75);
+    EXPECT_DOUBLE_EQ(bil.LeftLonDD, -69.75);
+    EXPECT_EQ(bil.BANDROWBYTES, 6);
+    EXPECT_EQ(bil.TOTALROWBYTES, 6);
+    EXPECT_EQ(bil.Num_Headrecs, 0);
+    EXPECT_EQ(bil.ByteOrder, boBIGENDIAN);
+
+    TheaderGRID asc = h;
+    EXPECT_EQ(settle_grid_output_header(asc, dfARCASCIIGRID, boLITTLEENDIAN), ".asc");
+    EXPECT_EQ(asc.NumberType, ntASCII);
+    EXPECT_EQ(asc.Num_Headrecs, 6);
+    EXPECT_EQ(asc.Cell_Reg, 0);
+    EXPECT_DOUBLE_EQ(asc.TopLatDD, 41.0);
+
+    TheaderGRID xyz = h;
+    EXPECT_EQ(settle_grid_output_header(xyz, dfXYZGRID, boLITTLEENDIAN), ".xyz");
+    EXPECT_EQ(xyz.NumberType, ntASCII);
+
+    EXPECT_EQ(bil_header_path("/a/b.c/grid.flt"), "/a/b.c/grid.hdr");
+    EXPECT_EQ(bil_header_path("grid"), "grid.hdr");
+}
+
 }  // namespace
 }  // namespace marvik

@@ -458,54 +458,6 @@ TEST(GridTranslate, FullDiskOrReadOnlyFolderIsAnErrorAndLeavesNoFile)
     EXPECT_EQ(kept, "earlier");
 }
 
-TEST(GridTranslate, OutputsTheWritersCannotMakeAreRefusedBeforeAnythingIsWritten)
-{
-    TheaderGRID h;
-    h.Numcols = 4;
-    h.Cell_Reg = 0;
-    h.CellsizeLat = h.CellsizeLon = 0.5;
-    struct Case {
-        TdataFormat format;
-        TnumberType type;
-        std::int32_t noData;
-        int cellReg;
-        double lonCell;
-        std::string message;
-    };
-    const Case cases[] = {
-        {dfBILBINARYGRID, ntINT1, -9999, 0, 0.5, "Output No-Data value -9999 does not fit the Output Number Type"},
-        {dfBILBINARYGRID, ntINT2, 40000, 0, 0.5, "Output No-Data value 40000 does not fit the Output Number Type"},
-        {dfBILBINARYGRID, ntUINT, 0, 0, 0.5, "Output Grid Number Type cannot be written"},
-        {dfARCASCIIGRID, ntASCII, -9999, -1, 0.5, "Output Grid Cell Registration is unknown"},
-        {dfARCASCIIGRID, ntASCII, -9999, 0, 0.25,
-         "ESRI ASCII Grids must have square cells\nLat cell size 0.5 differs from Lon cell size 0.25"},
-        {dfXYZ, ntASCII, -9999, 0, 0.5, "STOP!, Program Error! Contact ZELK\nOutput Format Not Determined Correctly"},
-    };
-    for (const Case& c : cases) {
-        TheaderGRID out = h;
-        out.NumberType = c.type;
-        out.NoData_Value = c.noData;
-        out.Cell_Reg = c.cellReg;
-        out.CellsizeLon = c.lonCell;
-        try {
-            settle_output_header(out, format(c.format));
-            ADD_FAILURE() << c.message;
-        } catch (const MyException& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
-        }
-    }
-    // ASCII values written to a binary grid are 4-byte floats, and the row
-    // size follows.
-    TheaderGRID out = h;
-    out.NumberType = ntASCII;
-    out.BANDROWBYTES = out.TOTALROWBYTES = -4;
-    EXPECT_EQ(settle_output_header(out, format(dfBILBINARYGRID)), ".bil");
-    EXPECT_EQ(out.NumberType, ntFLOAT4);
-    EXPECT_EQ(out.BANDROWBYTES, 16);
-    EXPECT_EQ(out.TOTALROWBYTES, 16);
-    EXPECT_EQ(out.ByteOrder, boLITTLEENDIAN);
-}
-
 TEST(GridTranslate, OutputNamesThatWouldDestroyTheInputAreRefused)
 {
     TempDir dir;
@@ -540,7 +492,6 @@ TEST(GridTranslate, OutputNamesThatWouldDestroyTheInputAreRefused)
     EXPECT_EQ(with_default_extension("/a/b", ".bil"), "/a/b.bil");
     EXPECT_EQ(with_default_extension("/a.d/b", ".asc"), "/a.d/b.asc");
     EXPECT_EQ(with_default_extension("/a/b.txt", ".xyz"), "/a/b.txt");
-    EXPECT_EQ(header_path_of("/a/b.c/grid.flt"), "/a/b.c/grid.hdr");
 }
 
 }  // namespace
