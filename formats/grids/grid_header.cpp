@@ -5,7 +5,6 @@
 
 #include "foundation/binio.h"
 #include "foundation/numtext.h"
-#include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
 #include "foundation/textio.h"
@@ -62,7 +61,7 @@ std::int32_t whole_value(const std::string& keyword, double d)
 }
 
 // One keyword line of the keyword pass.
-void apply_keyword(HeaderScratch& w, GridToolState& st, const std::string& keyword, const std::string& value)
+void apply_keyword(HeaderScratch& w, GridFileInfo& st, const std::string& keyword, const std::string& value)
 {
     if (value.find("TENTHS") != std::string::npos)
         throw MyException("SORRY, Bathyra cannot plot tenths of units at this time!");
@@ -325,7 +324,7 @@ std::string binary_grid_header_path(const std::string& gridPath)
     return {};
 }
 
-void read_grid_info(GridToolState& st)
+void read_grid_info(GridFileInfo& st)
 {
     namespace fs = std::filesystem;
     const fs::path path(st.gridPathName);
@@ -494,18 +493,6 @@ void read_grid_info(GridToolState& st)
         throw MyException("Minimum or maximum value out of integer range");
 
     st.currentGridHeader = h;
-}
-
-bool get_info(GridToolState& state)
-{
-    try {
-        read_grid_info(state);
-        return true;
-    } catch (const std::exception& e) {
-        beep();
-        error_box(std::string("ERROR in grid get_info routine\n") + message_of(e));
-        return false;
-    }
 }
 
 // ---------------------------------------------------------------- writing

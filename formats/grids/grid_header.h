@@ -1,7 +1,8 @@
 // The header of a gridded data file (an ESRI ASCII grid, or a .bil, .bin or
 // .flt grid with its .hdr keyword file): reading it into a TheaderGRID, and
 // writing the headers of the grids the suite makes. Plain C++: the
-// grid-header dialog only shows and edits what is computed here.
+// grid-header dialog (mapwindow/dialogs/grid_tool_state.h) only shows and
+// edits what is computed here.
 #pragma once
 
 #include "foundation/records.h"
@@ -10,45 +11,26 @@
 
 namespace marvik {
 
-// What the grid-header dialog is shown for: the grid just opened, the input
-// grid of a translation, or the output grid (whose area and cells the user
-// edits). None between translations.
-enum class GridDialogMode { None = 0, OpenedFile = 1, InputGrid = 5, OutputGrid = 6 };
-
-// The grid tool's state, owned by the program window that reads grids and
-// handed to the grid-header dialog. It lives for the whole run.
-struct GridToolState {
-    std::string gridPathName;             // caller: full path of the grid
-    TdataFormat gridDataFormat = dfNONE;  // caller: kind from the extension; refined by get_info
-    TdataUnits gridDefaultUnits = duNONE;
-    std::string gridUnitsText = "units";
-    std::string gridFolder;  // with its trailing separator
+// A grid file and its header as read. The caller names the file and the
+// kind its extension asks for; read_grid_info fills in the rest.
+struct GridFileInfo {
+    std::string gridPathName;              // caller: full path of the grid
+    TdataFormat gridDataFormat = dfNONE;   // caller: kind from the extension; refined by the reader
+    TdataUnits gridDefaultUnits = duNONE;  // caller: the units of a header that names none
+    std::string gridFolder;                // with its trailing separator
     std::string gridFileName;
     std::string gridExtension;  // lower case, with its dot
     std::string hdrPathName;    // the file the header came from
     TheaderGRID currentGridHeader;
-
-    GridDialogMode GridHeaderDialogMode = GridDialogMode::OpenedFile;
-    int subsetFirstRow = 0;
-    int subsetLastRow = 0;
-    int subsetFirstCol = 0;
-    int subsetLastCol = 0;
-    int subsetNumRows = 0;
-    int subsetNumCols = 0;
-    bool gridFormBusy = false;
 };
 
 // Start values of a grid description.
 void clear_info(TheaderGRID& header);
 
-// Reads the header of state.gridPathName; raises MyException with the reason.
-// On success the whole result is in state.currentGridHeader; on failure that
+// Reads the header of file.gridPathName; raises MyException with the reason.
+// On success the whole result is in file.currentGridHeader; on failure that
 // header is untouched (gridDataFormat and hdrPathName may have changed).
-void read_grid_info(GridToolState& state);
-
-// The same, showing a refusal as "ERROR in grid get_info routine" with the
-// reason in an error box (after a beep) and returning false.
-bool get_info(GridToolState& state);
+void read_grid_info(GridFileInfo& file);
 
 // The grid kind a file's extension asks for (.asc ASCII, .bil BIL, .bin and
 // .flt binary, any case); dfNONE for any other extension.

@@ -103,7 +103,7 @@ static Register hsvCommand("hsv", "hsv H S V", [](const Args& a) {
 
 static Register gridHeaderCommand("grid-header", "grid-header FILE", [](const Args& a) {
     need(a, 1, "grid-header FILE");
-    GridToolState st;
+    GridFileInfo st;
     st.gridPathName = a[0];
     st.gridDataFormat = grid_format_from_extension(a[0]);
     if (st.gridDataFormat == dfNONE) throw ProbeRefused("not a grid file extension (.asc, .bil, .bin, .flt): " + a[0]);

@@ -4,7 +4,7 @@
 // the commands and dialogs.
 #pragma once
 
-#include "formats/grids/grid_header.h"
+#include "mapwindow/dialogs/grid_tool_state.h"
 #include "programs/rastova/engine/grid_translate.h"
 
 #include <string>

@@ -2,7 +2,6 @@
 
 #include "foundation/binio.h"
 #include "foundation/textio.h"
-#include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +12,12 @@
 namespace marvik {
 namespace {
 
-using test::RecordingPrompts;
 using test::TempDir;
 
 // Reads `name` inside `dir` with the kind its extension asks for.
-GridToolState read_ok(const TempDir& dir, const std::string& name)
+GridFileInfo read_ok(const TempDir& dir, const std::string& name)
 {
-    GridToolState st;
+    GridFileInfo st;
     st.gridPathName = dir.file(name);
     st.gridDataFormat = grid_format_from_extension(name);
     read_grid_info(st);
@@ -28,7 +26,7 @@ GridToolState read_ok(const TempDir& dir, const std::string& name)
 
 std::string refusal(const TempDir& dir, const std::string& name)
 {
-    GridToolState st;
+    GridFileInfo st;
     st.gridPathName = dir.file(name);
     st.gridDataFormat = grid_format_from_extension(name);
     st.currentGridHeader.Numcols = 4242;  // must survive a refusal
@@ -71,7 +69,7 @@ TEST(GridHeader, AsciiGridWithCornerRegistrationIsScannedForWholeMinimumAndMaxim
     TempDir dir;
     // 3.995 is the smallest value: the whole-number minimum must not be 4.
     dir.write("g.asc", std::string(asciiHeaderCorner) + "3.995 5 -9999 6.2\r\n4 4 4 4\r\n6.01 5 5 -9999\r\n");
-    GridToolState st = read_ok(dir, "g.asc");
+    GridFileInfo st = read_ok(dir, "g.asc");
     const TheaderGRID& h = st.currentGridHeader;
     EXPECT_EQ(st.gridDataFormat, dfARCASCIIGRID);
     EXPECT_EQ(st.hdrPathName, st.gridPathName);
@@ -133,7 +131,7 @@ TEST(GridHeader, BilHeaderWithSignedShortsDecodesLittleEndianCells)
     dir.write("b.hdr", "BYTEORDER I\r\nLAYOUT BIL\r\nNROWS 2\r\nNCOLS 3\r\nNBITS 16\r\nPIXELTYPE SIGNEDINT\r\n"
                        "ULXMAP 100.5\r\nULYMAP -10\r\nXDIM 0.5\r\nYDIM 0.25\r\nNODATA -32768\r\n");
     dir.write("b.bil", le_int16({-300, 258, -32768, 7, 1000, -1}));
-    GridToolState st = read_ok(dir, "b.bil");
+    GridFileInfo st = read_ok(dir, "b.bil");
     const TheaderGRID& h = st.currentGridHeader;
     EXPECT_EQ(st.gridDataFormat, dfBILBINARYGRID);
     EXPECT_EQ(st.hdrPathName, dir.file("b.hdr"));
@@ -161,7 +159,7 @@ TEST(GridHeader, ArcFloatGridBesideItsHeader)
     dir.write("F2.HDR", "ncols 2\nnrows 2\nxllcorner 350\nyllcorner -5\ncellsize 2.5\nnodata_value -9999\n");
     dir.write("F2.FLT", le_float({1.0f, 2.0f, 3.0f, 4.0f}));
     EXPECT_EQ(read_ok(dir, "F2.FLT").hdrPathName, dir.file("F2.HDR"));
-    GridToolState st = read_ok(dir, "f.flt");
+    GridFileInfo st = read_ok(dir, "f.flt");
     const TheaderGRID& h = st.currentGridHeader;
     EXPECT_EQ(st.gridDataFormat, dfARCBINARYGRID);
     EXPECT_EQ(h.NumberType, ntFLOAT4);
@@ -265,21 +263,6 @@ TEST(GridHeader, RefusesMissingHeaderAndShortOrBadData)
     EXPECT_EQ(refusal(dir, "few.asc"), "parse_str_of_singles Error, Non-numeric Found");
     dir.write("rows.asc", std::string(asciiHeaderCorner) + "1 2 3 4\n");
     EXPECT_NE(refusal(dir, "rows.asc").find("ends before row 2 of 3"), std::string::npos) << refusal(dir, "rows.asc");
-}
-
-TEST(GridHeader, GetInfoShowsTheRefusalUnderItsHeading)
-{
-    TempDir dir;
-    RecordingPrompts prompts;
-    GridToolState st;
-    st.gridPathName = dir.file("none.flt");
-    st.gridDataFormat = dfBINARYGRID;
-    EXPECT_FALSE(get_info(st));
-    EXPECT_EQ(prompts.beeps, 1);
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].kind, MsgKind::Error);
-    EXPECT_EQ(prompts.messages[0].text.rfind("ERROR in grid get_info routine\nERROR: Unable to detect", 0), 0u);
-    EXPECT_TRUE(st.hdrPathName.empty());
 }
 
 // ---------------------------------------------------------------- writing

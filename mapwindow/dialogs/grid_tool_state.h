@@ -1,6 +1,9 @@
-// The grid-header dialog's arithmetic: snapping an output subset onto whole
-// rows and columns of the input grid, and checking and building the output
-// grid's description on OK. Plain C++ over the texts of the dialog's edits.
+// The grid-header dialog's state and arithmetic: reading the header of the
+// grid it is shown for, snapping an output subset onto whole rows and
+// columns of the input grid, and checking and building the output grid's
+// description on OK. Plain C++ over the texts of the dialog's edits, so the
+// programs' engines run it without the dialog; the grid codec
+// (formats/grids) knows nothing of it.
 #pragma once
 
 #include "foundation/prompts.h"
@@ -10,6 +13,30 @@
 #include <vector>
 
 namespace marvik {
+
+// What the grid-header dialog is shown for: the grid just opened, the input
+// grid of a translation, or the output grid (whose area and cells the user
+// edits). None between translations.
+enum class GridDialogMode { None = 0, OpenedFile = 1, InputGrid = 5, OutputGrid = 6 };
+
+// The grid tool's state, owned by the program window that reads grids and
+// handed to the grid-header dialog. It lives for the whole run.
+struct GridToolState : GridFileInfo {
+    std::string gridUnitsText = "units";
+    GridDialogMode GridHeaderDialogMode = GridDialogMode::OpenedFile;
+    int subsetFirstRow = 0;
+    int subsetLastRow = 0;
+    int subsetFirstCol = 0;
+    int subsetLastCol = 0;
+    int subsetNumRows = 0;
+    int subsetNumCols = 0;
+    bool gridFormBusy = false;
+};
+
+// Reads the header of state.gridPathName, showing a refusal as "ERROR in
+// grid get_info routine" with the reason in an error box (after a beep) and
+// returning false.
+bool get_info(GridToolState& state);
 
 // The texts of the bound and cell-size edits of the grid-header dialog.
 struct SubsetEdits {

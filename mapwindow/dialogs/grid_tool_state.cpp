@@ -1,4 +1,4 @@
-#include "formats/grids/grid_subset.h"
+#include "mapwindow/dialogs/grid_tool_state.h"
 
 #include "foundation/entry_text.h"
 #include "foundation/numtext.h"
@@ -8,6 +8,18 @@
 #include <cmath>
 
 namespace marvik {
+
+bool get_info(GridToolState& state)
+{
+    try {
+        read_grid_info(state);
+        return true;
+    } catch (const std::exception& e) {
+        beep();
+        error_box(std::string("ERROR in grid get_info routine\n") + message_of(e));
+        return false;
+    }
+}
 
 namespace {
 

@@ -1,6 +1,7 @@
-#include "formats/grids/grid_subset.h"
+#include "mapwindow/dialogs/grid_tool_state.h"
 
 #include "support/recording_prompts.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@ namespace marvik {
 namespace {
 
 using test::RecordingPrompts;
+using test::TempDir;
 
 // A 1-degree input grid, top 50, left -10: with nodes at whole degrees
 // (registration 1) it has 11 rows and 21 columns; with cells between whole
@@ -236,6 +238,21 @@ TEST(GridNumberTypes, ItemsAndNoDataDefaults)
     EXPECT_EQ(grid_nodata_for_item("ASCII Values"), "-99999");
     EXPECT_EQ(grid_number_type_item(ntFLOAT4), "Binary 4-byte Floats");
     EXPECT_THROW(grid_number_type_item(ntUINT), MyException);
+}
+
+TEST(GridToolState, GetInfoShowsTheRefusalUnderItsHeading)
+{
+    TempDir dir;
+    RecordingPrompts prompts;
+    GridToolState st;
+    st.gridPathName = dir.file("none.flt");
+    st.gridDataFormat = dfBINARYGRID;
+    EXPECT_FALSE(get_info(st));
+    EXPECT_EQ(prompts.beeps, 1);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].kind, MsgKind::Error);
+    EXPECT_EQ(prompts.messages[0].text.rfind("ERROR in grid get_info routine\nERROR: Unable to detect", 0), 0u);
+    EXPECT_TRUE(st.hdrPathName.empty());
 }
 
 }  // namespace
