@@ -1,5 +1,6 @@
 #include "formats/mgd77/mgd77_header.h"
 
+#include "formats/mgd77t/header_file.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/m77t_tables.h"
 #include "foundation/numtext.h"
@@ -413,10 +414,7 @@ bool mgd77_header_to_m77t(std::string_view cards, Th77tRay& f, int& status, cons
             out = trim(raw).empty() ? std::string() : blanks_to_zeros(std::string(raw));
             break;
         }
-        case Slot::Date:
-            out = r.text(s.card, s.col, s.width);
-            if (out == "99999999") out.clear();
-            break;
+        case Slot::Date: out = h77t_date_field(r.text(s.card, s.col, s.width)); break;
         case Slot::PlatTypeCode:
             out = r.text(s.card, s.col, s.width);
             if (out == "0") out.clear();

@@ -53,4 +53,37 @@ private:
 bool write_header_file(const std::string& path, TdataPlatType platform, const std::vector<std::string>& lines,
                        std::string& why);
 
+// ---------------------------------------------------------- field texts
+// The texts header fields take in a header line, from the texts a user
+// typed (or an MGD77 header card held). A refusal raises MyException with
+// the reason.
+
+// MGD77T DATE_DEP and DATE_ARR: "99999999", the MGD77 card's unknown date,
+// is no date.
+std::string h77t_date_field(const std::string& date);
+// MGD77T PARAMS_CO: five blanks is no code; otherwise every blank is a "0".
+std::string h77t_params_field(const std::string& typed);
+// MGD77T LAT_TOP and LAT_BOTTOM (latitude), LON_LEFT and LON_RIGHT: the
+// degrees in two decimals without leading blanks or trailing zeros; empty
+// stays empty; a text that is not a number is refused.
+std::string h77t_bound_field(const std::string& typed, bool latitude);
+// MGD77T VDATUM_CO and M_REFFL_CO: a one-character code gets a leading "0".
+std::string h77t_code_field(const std::string& typed);
+// MGD77T IDS_10_NUM: the count as a plain integer; empty stays empty; a text
+// that is not an integer is refused.
+std::string h77t_count_field(const std::string& typed);
+// MGD77T IDS_10DEG: the lines of ten-degree ids joined as one text.
+std::string h77t_ten_degree_ids_field(const std::vector<std::string>& lines);
+// MGD77T ADD_DOC: the lines joined with "|".
+std::string h77t_add_doc_field(const std::vector<std::string>& lines);
+
+// MAG88T PARAMS_CO: ten columns, each blank or the letter of its parameter
+// ("TRXYZDHIEO"), padded with blanks; all blank or another letter is refused.
+std::string h88t_params_field(std::string typed);
+// MAG88T DATE_CREAT: refused unless YYYYMMDD (blanks read as zeros) with a
+// year from 1800 to this year, a month 1-12 and a day 1-31.
+void check_h88t_date_creat(const std::string& created);
+// MAG88T ADD_DOC: the lines, each trimmed, joined with a blank.
+std::string h88t_add_doc_field(const std::vector<std::string>& lines);
+
 }  // namespace marvik

@@ -1,5 +1,6 @@
 #include "programs/quarion/header_views.h"
 
+#include "formats/mgd77t/header_file.h"
 #include "formats/mgd77t/inventory.h"
 #include "foundation/dates.h"
 #include "foundation/gui/qt_prompts.h"
@@ -25,6 +26,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace marvik::quarion {
 
@@ -45,6 +47,14 @@ void set_red(QComboBox* c, bool red)
     p.setColor(QPalette::ButtonText, col);
     c->setPalette(p);
     c->setProperty("red", red);
+}
+
+// The lines of a memo as the header fields take them.
+std::vector<std::string> lines_of(const QPlainTextEdit* memo)
+{
+    std::vector<std::string> lines;
+    for (const QString& line : memo->toPlainText().split('\n')) lines.push_back(ss(line));
+    return lines;
 }
 
 bool has_item(const QComboBox* c, const QString& text)
@@ -462,10 +472,7 @@ bool TchildMGD77T::put_h77tsray_data(Th77tsRay& f, int& ndx)
     surveyId_ = f[h77SURVEY_ID];
     put(h77FORMAT_77, "MGD77T");
     put(h77CENTER_ID, trim_right(text("editZelkId")));
-    const std::string params = text("editParamSurv");
-    std::string paramsOut = params;
-    replace_char(paramsOut, ' ', '0');
-    put(h77PARAMS_CO, params == "     " ? std::string() : paramsOut);
+    put(h77PARAMS_CO, h77t_params_field(text("editParamSurv")));
     const std::string type = trim(text("ComboBoxPlatType"));
     const std::string typeCode = type.substr(0, 1);
     put(h77PLAT_TYPCO, typeCode == "0" ? std::string() : typeCode);
@@ -477,40 +484,20 @@ bool TchildMGD77T::put_h77tsray_data(Th77tsRay& f, int& ndx)
             ndx = c.field + 1;
             switch (c.field) {
             case h77DATE_DEP:
-            case h77DATE_ARR:
-                if (v == "99999999") v.clear();
-                break;
+            case h77DATE_ARR: v = h77t_date_field(v); break;
             case h77LAT_TOP:
-            case h77LAT_BOTTOM:
+            case h77LAT_BOTTOM: v = h77t_bound_field(v, true); break;
             case h77LON_LEFT:
-            case h77LON_RIGHT:
-                if (!v.empty()) {
-                    double d = 0;
-                    if (!parse_double(v, d)) throw MyException("'" + v + "' is not a valid floating point value");
-                    const bool lat = c.field == h77LAT_TOP || c.field == h77LAT_BOTTOM;
-                    v = tidy_number_str(format_fixed(d, lat ? 6 : 7, 2), true, true);
-                }
-                break;
+            case h77LON_RIGHT: v = h77t_bound_field(v, false); break;
             case h77VDATUM_CO:
-            case h77M_REFFL_CO:
-                v = text(c.name);
-                if (v.size() == 1) v = "0" + v;
-                break;
-            case h77IDS_10_NUM:
-                if (!v.empty()) {
-                    std::int32_t n = 0;
-                    if (!parse_int(v, n)) throw MyException("'" + v + "' is not a valid integer value");
-                    v = std::to_string(n);
-                }
-                break;
+            case h77M_REFFL_CO: v = h77t_code_field(text(c.name)); break;
+            case h77IDS_10_NUM: v = h77t_count_field(v); break;
             default: break;
             }
             put(c.field, v);
         }
-    const QStringList tenDeg = Memo10degIds->toPlainText().split('\n');
-    put(h77IDS_10DEG, ss(tenDeg.join("")));
-    const QString doc = MemoAddDoc->toPlainText();
-    put(h77ADD_DOC, doc.isEmpty() ? std::string() : ss(doc.split('\n').join("|")));
+    put(h77IDS_10DEG, h77t_ten_degree_ids_field(lines_of(Memo10degIds)));
+    put(h77ADD_DOC, h77t_add_doc_field(lines_of(MemoAddDoc)));
     return true;
 }
 
@@ -866,25 +853,10 @@ bool TformH88TS::put_data(Th88tRay& h, Th88txRay& x)
     const int X = h88tsDATE_ADDED;  // index of the first extra in the line
     h[h88SURVEY_ID] = upper_ascii(text(h88SURVEY_ID));
     surveyId_ = h[h88SURVEY_ID];
-    std::string params = ss(edit(air_name(h88PARAMS_CO))->text());
-    params.resize(10, ' ');
-    if (params.find_first_not_of(' ') == std::string::npos) throw MyException("STOP! Empty PARAMS_CO field!");
-    static const char codes[] = "TRXYZDHIEO";
-    for (std::size_t i = 0; i < 10; ++i)
-        if (params[i] != ' ' && params[i] != codes[i]) throw MyException("STOP! Errors PARAMS_CO field characters!");
-    h[h88PARAMS_CO] = params;
+    h[h88PARAMS_CO] = h88t_params_field(ss(edit(air_name(h88PARAMS_CO))->text()));
     // The creation date comes from the stored header, not from its read-only box.
-    std::string created = trim(h[h88DATE_CREAT]);
-    {
-        std::string d = created;
-        for (char& c : d)
-            if (c == ' ') c = '0';
-        std::int32_t y = 0, m = 0, day = 0;
-        const bool ok = d.size() == 8 && parse_int(d.substr(0, 4), y) && parse_int(d.substr(4, 2), m) &&
-                        parse_int(d.substr(6, 2), day) && y >= 1800 && y <= current_year() && m >= 1 && m <= 12 &&
-                        day >= 1 && day <= 31;
-        if (!ok) throw MyException("Bad DATE_CREAT, muat be YYYYMMDD");
-    }
+    const std::string created = trim(h[h88DATE_CREAT]);
+    check_h88t_date_creat(created);
     h[h88DATE_CREAT] = created;
     show_text(edit(air_name(h88DATE_CREAT)), created);
     if (text(h88INST_SRC).empty()) throw MyException("Empty INST_SRC, Enter Source Institution");
@@ -895,9 +867,7 @@ bool TformH88TS::put_data(Th88tRay& h, Th88txRay& x)
                       h88LON_RIGHT, h88TRK_SPACE, h88NOM_ALT,  h88NOM_SPEED, h88TOTAL_OBS, h88TOTAL_DIST, h88INSTRUMENT,
                       h88SAMP_RATE, h88TOW_DIST,  h88SENSITIV, h88REF_FIELD})
         h[static_cast<std::size_t>(field)] = text(field);
-    std::string doc;
-    for (const QString& line : MemoADD_DOC->toPlainText().split('\n')) doc += trim(ss(line)) + " ";
-    h[h88ADD_DOC] = trim(doc);
+    h[h88ADD_DOC] = h88t_add_doc_field(lines_of(MemoADD_DOC));
     x[0] = text(X);  // DATE_ADDED
     QComboBox* proj = combo("ComboBoxPROJECT_ID");
     const std::string project = trim(ss(proj->currentText()));

@@ -3,10 +3,12 @@
 // and stores them); both find the same line on the same file.
 #include "formats/mgd77t/header_file.h"
 
+#include "foundation/dates.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace marvik {
@@ -114,4 +116,77 @@ TEST(HeaderFile, WrittenWithItsTitleLineAndFoundAgain)
     EXPECT_FALSE(recognise_header_file(".h77t", p));
 }
 
+}  // namespace marvik
+
+namespace marvik {
+namespace {
+
+// The texts header fields take from what a user typed in the header views
+// (or an MGD77 card held), written out by hand.
+TEST(HeaderFieldTexts, Mgd77tFieldsAsTyped)
+{
+    struct Case {
+        const char* name;
+        std::string got, want;
+    };
+    const Case cases[] = {
+        {"unknown date", h77t_date_field("99999999"), ""},
+        {"date", h77t_date_field("19990412"), "19990412"},
+        {"date of 9s and more", h77t_date_field("999999990"), "999999990"},
+        {"empty params", h77t_params_field("     "), ""},
+        {"params with blanks", h77t_params_field("1 5 3"), "10503"},
+        {"params", h77t_params_field("12345"), "12345"},
+        {"latitude", h77t_bound_field("41.5", true), "41.5"},
+        {"whole latitude", h77t_bound_field("-40.004", true), "-40"},
+        {"longitude rounded", h77t_bound_field("-70.257", false), "-70.26"},
+        {"longitude beyond 100", h77t_bound_field("170.1", false), "170.1"},
+        {"no bound", h77t_bound_field("", true), ""},
+        {"one-letter code", h77t_code_field("3"), "03"},
+        {"code", h77t_code_field("12"), "12"},
+        {"no code", h77t_code_field(""), ""},
+        {"count", h77t_count_field("007"), "7"},
+        {"no count", h77t_count_field(""), ""},
+        {"ten-degree ids", h77t_ten_degree_ids_field({"7404,7405,", "7504", ""}), "7404,7405,7504"},
+        {"documentation", h77t_add_doc_field({"first line", "", "third"}), "first line||third"},
+        {"no documentation", h77t_add_doc_field({""}), ""},
+        {"air params", h88t_params_field("T   Z"), "T   Z     "},
+        {"all air params", h88t_params_field("TRXYZDHIEO"), "TRXYZDHIEO"},
+        {"air documentation", h88t_add_doc_field({"  flown low ", "", "at night  "}), "flown low  at night"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.name;
+}
+
+TEST(HeaderFieldTexts, RefusalsGiveTheReason)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"bound", [] { h77t_bound_field("41N", true); }, "'41N' is not a valid floating point value"},
+        {"count", [] { h77t_count_field("2.5"); }, "'2.5' is not a valid integer value"},
+        {"blank air params", [] { h88t_params_field("   "); }, "STOP! Empty PARAMS_CO field!"},
+        {"air param out of place", [] { h88t_params_field("R"); }, "STOP! Errors PARAMS_CO field characters!"},
+        {"air param lower case", [] { h88t_params_field("t"); }, "STOP! Errors PARAMS_CO field characters!"},
+        {"date month 13", [] { check_h88t_date_creat("19991301"); }, "Bad DATE_CREAT, muat be YYYYMMDD"},
+        {"date before 1800", [] { check_h88t_date_creat("17990101"); }, "Bad DATE_CREAT, muat be YYYYMMDD"},
+        {"short date", [] { check_h88t_date_creat("199901"); }, "Bad DATE_CREAT, muat be YYYYMMDD"},
+        {"next year", [] { check_h88t_date_creat(std::to_string(current_year() + 1) + "0101"); },
+         "Bad DATE_CREAT, muat be YYYYMMDD"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.run();
+            ADD_FAILURE() << c.name << " accepted";
+        } catch (const MyException& e) {
+            EXPECT_EQ(std::string(e.what()), c.message) << c.name;
+        }
+    }
+    // Blanks in a creation date read as zeros.
+    EXPECT_NO_THROW(check_h88t_date_creat("1999 4 1"));
+    EXPECT_NO_THROW(check_h88t_date_creat("20000229"));
+}
+
+}  // namespace
 }  // namespace marvik
