@@ -1,5 +1,6 @@
 #include "programs/bathyra/bathyra_state.h"
 
+#include "formats/grids/grid_header.h"
 #include "foundation/file_swap.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
@@ -86,9 +87,10 @@ std::vector<std::string> BathyraState::files_read() const
     for (const std::string& f : {dataFileName, inputFileName, refFileName}) {
         if (f.empty()) continue;
         files.push_back(f);
-        // A binary grid's header and an MGD77 file's header cards.
-        for (const char* ext : {".hdr", ".h77"})
-            if (const std::string header = path_stem(f) + ext; file_exists(header)) files.push_back(header);
+        // A binary grid's header (".hdr" or ".HDR", as the grid reader finds
+        // it) and an MGD77 file's header cards.
+        if (std::string header = binary_grid_header_path(f); !header.empty()) files.push_back(std::move(header));
+        if (const std::string header = path_stem(f) + ".h77"; file_exists(header)) files.push_back(header);
     }
     return files;
 }

@@ -1,6 +1,7 @@
 #include "programs/trakora/track_save.h"
 
 #include "foundation/file_swap.h"
+#include "formats/grids/grid_header.h"
 #include "formats/mgd77t/m77t_encode.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
@@ -120,10 +121,10 @@ std::string first_free_backup(const std::string& path)
 {
     const std::string base = path_stem(path);
     const std::string ext = path.substr(base.size());
-    const bool header = file_exists(base + ".hdr");
+    const bool header = !binary_grid_header_path(path).empty();
     for (int n = 0;; ++n) {
         const std::string stem = base + "_" + std::to_string(n);
-        if (file_exists(stem + ext) || (header && file_exists(stem + ".hdr"))) continue;
+        if (file_exists(stem + ext) || (header && !binary_grid_header_path(stem + ext).empty())) continue;
         return stem + ext;
     }
 }
@@ -217,9 +218,9 @@ void TrackSave::commit()
         return;
     }
     backup_ = first_free_backup(data_);
-    const std::string hdr = base_ + ".hdr";
-    header_ = file_exists(hdr);
-    backupHdr_ = path_stem(backup_) + ".hdr";
+    const std::string hdr = binary_grid_header_path(data_);
+    header_ = !hdr.empty();
+    backupHdr_ = path_stem(backup_) + hdr.substr(path_stem(hdr).size());
     if (header_ && !copy_to_temp(hdr, backupHdr_, hdrCopy_, why)) throw MyException(why);
     if (!swap_in_with_backup(data_, backup_, out_, why)) throw MyException(why);
     // The corrected file is in place; a header copy that cannot be made only
@@ -274,7 +275,7 @@ void TrackSave::report()
         return;
     }
     delete_file_force(backup_);
-    if (header_ && file_exists(base_ + ".hdr")) delete_file_force(backupHdr_);
+    if (header_ && !binary_grid_header_path(data_).empty()) delete_file_force(backupHdr_);
 }
 
 bool TrackSave::run()

@@ -4,6 +4,7 @@
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
+#include "formats/grids/grid_header.h"
 #include "formats/grids/grid_rows.h"
 #include "formats/hyd93/hyd93.h"
 #include "programs/bathyra/edit/format_kinds.h"
@@ -152,20 +153,24 @@ bool SaveCommand::choose_output()
 
 void SaveCommand::choose_names()
 {
-    const std::string hdr = base_ + ".hdr";
+    // The grid's header where the grid reader finds it (".hdr" or ".HDR");
+    // its copy keeps the same extension.
+    const std::string hdr = is_binary_grid_kind(fmt_) ? binary_grid_header_path(data_) : std::string();
+    const std::string hdrExt = hdr.empty() ? std::string(".hdr") : hdr.substr(path_stem(hdr).size());
     const std::string h77 = base_ + ".h77";
     if (backupMode_) {
-        moveHdr_ = is_binary_grid_kind(fmt_) && file_exists(hdr);
+        moveHdr_ = !hdr.empty();
         h77_.exists = fmt_ == dfA77 && file_exists(h77);
-        // n such that every name this save creates is free.
+        // n such that every name this save creates is free; a backup header
+        // in either letter case would be the one read with the backup.
         for (int n = 1;; ++n) {
             const std::string stem = base_ + "_" + std::to_string(n);
             if (file_exists(stem + ext_)) continue;
-            if (moveHdr_ && file_exists(stem + ".hdr")) continue;
+            if (moveHdr_ && !binary_grid_header_path(stem + ext_).empty()) continue;
             if (h77_.exists && file_exists(stem + ".h77")) continue;
             backup_ = stem + ext_;
             headerName_ = hdr;
-            backupHeader_ = stem + ".hdr";
+            backupHeader_ = stem + hdrExt;
             h77_.headerName = h77;
             h77_.backupHeaderName = stem + ".h77";
             break;
@@ -174,7 +179,7 @@ void SaveCommand::choose_names()
         // The new file's header is its own stem + ".hdr".
         headerName_ = path_stem(output_) + ".hdr";
         backupHeader_ = hdr;
-        moveHdr_ = is_binary_grid_kind(fmt_) && file_exists(hdr) && !same_file(hdr, headerName_);
+        moveHdr_ = !hdr.empty() && !same_file(hdr, headerName_);
         if (moveHdr_ && file_exists(headerName_)) throw MyException("Header file already exists: " + headerName_);
     }
     logName_ = change_log_name(output_);

@@ -222,6 +222,30 @@ TEST(TrackSave, BackupTakesTheFirstFreeNumberAndTheHeaderIsCopied)
     EXPECT_EQ(dir.read("x_2.hdr"), "older header");
 }
 
+// A header named in capitals (x.HDR) is the one the grid reader finds: it
+// is copied beside the backup under the same extension, and a backup number
+// whose header exists in either letter case is passed over.
+TEST(TrackSave, CapitalHeaderIsCopiedBesideTheBackup)
+{
+    TempDir dir;
+    const std::string path = dir.write("x.m77t", m77t_point("S", "1", "2"));
+    dir.write("x.HDR", "header");
+    dir.write("x_0.hdr", "older header");
+    EXPECT_EQ(trakora::first_free_backup(path), dir.file("x_1.m77t"));
+
+    TrakoraState st;
+    RecordingPrompts rp;
+    open_primary(st, path);
+    st.primaryRecs[1].edit_code = -1;
+    st.deleteCount = 1;
+    rp.answers = {MsgAnswer::Yes};
+    ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();
+    EXPECT_EQ(dir.read("x_1.m77t"), m77t_point("S", "1", "2"));
+    EXPECT_EQ(names_in(dir.path()),
+              (std::set<std::string>{"x.m77t", "x.HDR", "x_0.hdr", "x_1.m77t", "x_1.HDR", "x.log"}));
+    EXPECT_EQ(dir.read("x_1.HDR"), "header");
+}
+
 // A file as GMT writes it, its header at the top: read past the header, and
 // saved with the header at the top as it was; with GMT at hand, GMT reads the
 // save with the edit.

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -91,6 +92,39 @@ TEST_F(BathyraWindowSaveTest, GridCellEditsSaveFromTheWindow)
     const float want[6] = {-10, -25.5f, -9999, -40, -9999, -60};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(got[i], want[i]) << i;
     EXPECT_EQ(root_.read("b_1.flt"), bytes);
+}
+
+// A binary grid whose header is named in capitals (name.HDR, as grids copied
+// from other systems carry) is saved with its backup header beside the
+// backup, and that header counts among the files the open grid was read from.
+TEST_F(BathyraWindowSaveTest, GridWithCapitalHeaderKeepsItsHeaderBesideTheBackup)
+{
+    const std::string header = "ncols 2\r\nnrows 1\r\nxllcorner -70\r\nyllcorner 42\r\ncellsize 0.01\r\n"
+                               "NODATA_value -9999\r\nbyteorder LSBFIRST\r\n";
+    const float cells[2] = {-10, -20};
+    std::string bytes(sizeof cells, '\0');
+    std::memcpy(bytes.data(), cells, sizeof cells);
+    const std::string binary = root_.write("c.flt", bytes);
+    const std::string capital = root_.write("c.HDR", header);
+
+    auto w = window();
+    BathyraState& st = w->plotter();
+    dialogs_.parameters = {ParameterAnswer{dtTOPO, "Depth / Elevation", duMETERS}};
+    dialogs_.units = {UnitsAnswer{duMETERS, "meters", 2}};
+    open(*w, binary);
+    ASSERT_TRUE(is_grid_format(st.dataFormat)) << prompts_.last_text();
+    ASSERT_EQ(st.plottedCount, 2);
+    const std::vector<std::string> read = st.files_read();
+    EXPECT_NE(std::find(read.begin(), read.end(), capital), read.end());
+    edit(*w, 1, " -15 ");
+    prompts_.messages.clear();
+    save(*w);
+    EXPECT_EQ(st.editLog.count, 0) << prompts_.last_text();
+    w->run_command(Cmd::Close);
+    EXPECT_EQ(root_.read("c_1.flt"), bytes);
+    ASSERT_TRUE(std::filesystem::exists(root_.path() / "c_1.HDR"));
+    EXPECT_EQ(root_.read("c_1.HDR"), header);
+    EXPECT_EQ(root_.read("c.HDR"), header);
 }
 
 // A record added before the first line of a comma-separated XYZ file is
