@@ -58,19 +58,24 @@ bool find_header_line(const std::string& path, const std::string& id, std::array
 }
 
 // The MGD77 header cards of `path` as MGD77T header fields, stored when they
-// name the survey. A header that cannot be converted is reported and the
+// name the survey. Only the file's first header is converted. Cards read as
+// the MGD77 codec reads them (CR LF or LF, short cards, blank lines before
+// the header); a header that cannot be read or converted is reported and the
 // scan goes on.
 void read_h77_header(const std::string& path, TsurvInfo& survey)
 {
-    // Only the first header's cards are converted: no more is read.
-    std::string cards;
-    if (!read_file(path, cards, mgd77HeaderBytes)) throw MyException("Cannot read header file " + path);
+    std::vector<std::string> headers;
+    std::string why;
+    // A file that cannot be read ends the scan; a card longer than a card
+    // ("card 3 of header 1 is longer than 80 characters") is a malformed
+    // header, reported below.
+    if (!read_header_file(path, headers, why) && !starts_with_text(why, "card "))
+        throw MyException("Cannot read header file " + path);
     Th77tRay fields{};
     int status = 1;
     try {
-        bool ok = cards.size() >= static_cast<std::size_t>(mgd77HeaderBytes) &&
-                  mgd77_header_to_m77t(std::string_view(cards).substr(0, mgd77HeaderBytes), fields, status,
-                                       error_ok_cancel);
+        // No whole header (none, or a card too long) fails at the first field.
+        bool ok = !headers.empty() && mgd77_header_to_m77t(headers.front(), fields, status, error_ok_cancel);
         if (!ok) {
             const int i = std::clamp(status, 1, mgd77HeaderFieldCount) - 1;
             throw MyException("MGD77 Header to MGD77T Header Err at " + std::string(Mgd77HeaderFieldNames[i]));

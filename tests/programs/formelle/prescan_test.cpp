@@ -144,6 +144,26 @@ TEST_F(FormelleScan, PerSurveyHeadersOfEachKind)
     EXPECT_TRUE(prompts_.said("c1: MGD77 HEADER ERROR\r\nMGD77 Header to MGD77T Header Err at SURVEY_ID"));
 }
 
+// MGD77 header cards as other systems write them: LF line ends and an empty
+// line before the first card. The survey's header is found and nothing is
+// reported.
+TEST_F(FormelleScan, MgdHeaderCardsWithLineFeedsAreRead)
+{
+    std::string cards = "\n";
+    for (int card = 1; card <= 24; ++card) {
+        std::string line = card == 1 ? "4c2" : "";
+        line.resize(78, ' ');
+        cards += line + (card < 10 ? "0" : "") + std::to_string(card) + "\n";
+    }
+    write("c2.h77", cards);
+    const std::string c = write("c2.a77", lines({a77_line("c2", 1000000, 2000000, "999999", "999999")}));
+    ASSERT_TRUE(open({c}));
+    ASSERT_EQ(state_.surveys.size(), 1u);
+    EXPECT_EQ(state_.metadataSource, 5);
+    EXPECT_EQ(state_.surveys[0].InfoH77tRay[0], "c2");
+    EXPECT_FALSE(prompts_.said("c2: MGD77 HEADER ERROR")) << prompts_.last_text();
+}
+
 TEST_F(FormelleScan, TrackAcrossTheDateLineGivesAZeroTo360Extent)
 {
     std::vector<std::string> recs;
