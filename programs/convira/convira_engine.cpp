@@ -362,7 +362,7 @@ bool Converter::mgd77_headers(const std::string& inPath)
     }
     // Attached cards are one survey's header: written once for the file.
     std::vector<std::string> ids = surveyIds_;
-    if (h.headerState == dfH77EMBED80) ids = {trim(std::string_view(attachedHeader_).substr(1, 8))};
+    if (h.headerState == dfH77EMBED80) ids = {header_survey_id(attachedHeader_)};
     const bool toMgd77 = s_.outFormat == dfA77;
     for (const std::string& id : ids) {
         if (toMgd77 ? headerOut_.written(id) : (shapefile_output() ? meta_.has(id) : headerOut_.written(id))) continue;

@@ -8,6 +8,7 @@
 #include "foundation/system.h"
 #include "foundation/textio.h"
 #include "formats/hyd93/hyd93.h"
+#include "formats/xyz/xyz.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -108,14 +109,16 @@ std::string proposed_interpolation_file(const std::string& dataFileName)
 
 std::string interpolation_file_text(const BathyraState& st)
 {
+    // Comma lines in the corrected-file save's number forms.
+    static constexpr xyz::LineForm form{{9, 6, false}, {8, 6, false}, {9, 2, false}};
     std::string text;
     const std::int32_t last = st.newRecs.last();
     for (std::int32_t i = 1; i <= last; ++i) {
         const TplottedRecord& e = st.newRecs[static_cast<std::size_t>(i)];
         if (e.numread != maxInt32) continue;
         // Positions taken in a 0..360 view are written in the file's numbering.
-        text += format_fixed_sig(hyd93::wrap_lon(e.lon) / 1e6, 9, 6) + "," + format_fixed_sig(e.lat / 1e6, 8, 6) + "," +
-                format_fixed_sig(e.depth / 100.0, 9, 2) + CRLF;
+        xyz::append_line(text, xyz::Point{hyd93::wrap_lon(e.lon) / 1e6, e.lat / 1e6, e.depth / 100.0},
+                         xyz::Delimiter::Comma, form);
     }
     return text;
 }
