@@ -25,19 +25,21 @@ struct Record {
     std::int64_t key = 0;
 };
 
-// Reads the data lines of one input through the MGD77T reader (title lines
-// and a header at the top are no records, empty lines at the end hold
-// nothing); a first line of column names it does not know as a title line
-// is skipped too.
+// Reads the records of one input through the MGD77T reader, split into
+// trimmed fields (title lines and a header at the top are no records, empty
+// lines at the end hold nothing). A first line of other column names is
+// skipped too: one whose date and position fields all hold text. A first
+// record with a date is a record whatever its position holds, so it is
+// merged or refused as any other record, never dropped unseen.
 class Input {
 public:
     explicit Input(const std::string& path)
     {
         if (!in_.open(path, mgd77t::Form::Mgd77t)) throw MyException("Cannot open file " + path);
     }
-    // The next data line; false at the end of the file. A refused line is
+    // The next record in `f`; false at the end of the file. A refused line is
     // counted in `read` (the records read before it), so the failure names it.
-    bool next(std::string& line, long& read)
+    bool next(Tm77tRay& f, long& read)
     {
         for (;;) {
             try {
@@ -46,10 +48,10 @@ public:
                 ++read;
                 throw;
             }
-            line = in_.line();
+            in_.split(f, FieldText::Trimmed);
             if (first_) {
                 first_ = false;
-                if (is_title(line)) continue;
+                if (column_names(f)) continue;
             }
             return true;
         }
@@ -57,28 +59,17 @@ public:
     double fraction() const { return in_.size() ? static_cast<double>(in_.position()) / double(in_.size()) : 1.0; }
 
 private:
-    // Column names: "SURVEY_ID" first, or a latitude or longitude that is
-    // text. An empty position is a record without navigation, not a title.
-    static bool is_title(const std::string& line)
+    static bool column_names(const Tm77tRay& f)
     {
-        if (upper_ascii(get_nth_tab_field(line, 1, true)) == "SURVEY_ID") return true;
         double v = 0;
-        for (int n : {5, 6}) {
-            const std::string f = get_nth_tab_field(line, n, true);
-            if (!f.empty() && !parse_double(f, v)) return true;
-        }
-        return false;
+        for (int c : {m77tDATE, m77tLAT, m77tLON})
+            if (f[c].empty() || parse_double(f[c], v)) return false;
+        return true;
     }
 
     mgd77t::Reader in_;
     bool first_ = true;
 };
-
-void split(const std::string& line, Tm77tRay& f)
-{
-    split_m77t_line(line, f);
-    for (std::string& s : f) s = trim(s);
-}
 
 // The columns of measured data; a secondary record at a primary's time is
 // folded only when it holds none of them apart from what the primary has.
@@ -144,17 +135,15 @@ void merge_m77t_files(const MergeJob& job, MergeCounts& counts, Progress& progre
     };
 
     // The start year of the time keys: the earlier of the two first records'.
-    std::string line;
     int startYear = 9999;
     {
         Input first(job.primary);
-        if (first.next(line, counts.primary))
-            startYear = integer_of(trim(get_nth_tab_field(line, 3, true).substr(0, 4)));
+        Tm77tRay f;
+        if (first.next(f, counts.primary)) startYear = integer_of(f[m77tDATE].substr(0, 4));
     }
     Record pending;
-    bool exhausted = !secondary.next(line, counts.secondary);
+    bool exhausted = !secondary.next(pending.f, counts.secondary);
     if (!exhausted) {
-        split(line, pending.f);
         counts.secondary = 1;
         startYear = std::min(startYear, integer_of(pending.f[m77tDATE]) / 10000);
     }
@@ -177,10 +166,9 @@ void merge_m77t_files(const MergeJob& job, MergeCounts& counts, Progress& progre
     std::int64_t prevKey = 0, lastSecondaryKey = pending.key;
     Record p;
     std::vector<Tm77tRay> besides;  // secondary records at the primary's time that do not fold
-    while (primary.next(line, counts.primary)) {
+    while (primary.next(p.f, counts.primary)) {
         ++counts.primary;
         if ((counts.primary & 1023) == 0 && !progress.step(primary.fraction())) throw MyException("Merge cancelled");
-        split(line, p.f);
         key_of(p, job.primary, counts.primary);
         const double lat = number_of(p.f[m77tLAT]);
         const double lon = number_of(p.f[m77tLON]);
@@ -210,12 +198,11 @@ void merge_m77t_files(const MergeJob& job, MergeCounts& counts, Progress& progre
                 }
                 write(pending.f);
             }
-            if (!secondary.next(line, counts.secondary)) {
+            if (!secondary.next(pending.f, counts.secondary)) {
                 exhausted = true;
                 break;
             }
             ++counts.secondary;
-            split(line, pending.f);
             if (pending.f[m77tMAG_RES] == "-")
                 throw MyException("STOP! Error, Res Field is only \"-\" character" + pending.f[m77tMAG_RES]);
             key_of(pending, job.secondary, counts.secondary);
@@ -232,9 +219,8 @@ void merge_m77t_files(const MergeJob& job, MergeCounts& counts, Progress& progre
     // The secondary records after the primary's last one, in their order.
     if (!exhausted) {
         write(pending.f);
-        while (secondary.next(line, counts.secondary)) {
+        while (secondary.next(pending.f, counts.secondary)) {
             ++counts.secondary;
-            split(line, pending.f);
             write(pending.f);
         }
     }

@@ -243,6 +243,12 @@ TEST(Merge, EarlyAndLateSecondariesAndTitleLines)
     const Merged t = merge(dir, "id\tTZ\tDATE\tTIME\tLatitude\tLongitude\r\n" + rec("1000", "10", "20"),
                            file({}, true) + rec("0900", "11", "21") + "\r\n");
     EXPECT_EQ(column(t, m77tTIME), (std::vector<std::string>{"0900", "1000"}));
+    // A first record with a date is a record whatever its position holds:
+    // the secondary's keeps its text (the primary's is refused, below).
+    const Merged b = merge(dir, file({rec("1000", "10", "20")}, false),
+                           file({rec("0900", "abc", "21"), rec("0950", "11", "21")}, false));
+    EXPECT_EQ(column(b, m77tTIME), (std::vector<std::string>{"0900", "0950", "1000"}));
+    EXPECT_EQ(column(b, m77tLAT), (std::vector<std::string>{"abc", "11", "10"}));
     // An empty secondary merges the primary alone.
     EXPECT_EQ(merge(dir, file({rec("1000", "10", "20")}), "").recs.size(), 1u);
 }
@@ -260,6 +266,9 @@ TEST(Merge, FailuresStopWithTheirMessageAndLeaveAnEarlierOutput)
          "STOP! Error, Res Field is only \"-\" character-", 1, 2},
         {"a primary without a position", file({rec("1000", "", "20")}), file({rec("0900", "11", "21")}),
          "'' is not a valid floating point value", 1, 1},
+        {"a primary's first record with a position of text",
+         file({rec("1000", "n/a", "20"), rec("1100", "10", "20")}, false), file({rec("0900", "11", "21")}),
+         "'n/a' is not a valid floating point value", 1, 1},
         {"a secondary without a time key", file({rec("1000", "10", "20")}), file({rec("", "11", "21")}),
          "'' is not a valid floating point value", 0, 1},
         // Records after an empty line would be lost by a reader that stopped
