@@ -43,10 +43,7 @@ public:
             if (format_ == dfA77) {
                 mgd_.open(path, mgd77::RecordTypes::DataOnly);
             } else {
-                // Title lines and a header are passed over wherever they stand.
-                if (!m77t_.open(path, format_ == dfM88T ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t,
-                                mgd77t::Titles::Anywhere))
-                    throw MyException("Cannot open file \"" + path + "\"");
+                m77t_ = std::make_unique<M77tRecords>(path, format_);
             }
         }
         more_ = read(next_);
@@ -62,9 +59,9 @@ public:
     }
     std::uint64_t position() const
     {
-        return points_ ? points_->position() : m77t_.is_open() ? m77t_.position() : mgd_.position();
+        return points_ ? points_->position() : m77t_ ? m77t_->position() : mgd_.position();
     }
-    std::uint64_t size() const { return points_ ? points_->size() : m77t_.is_open() ? m77t_.size() : mgd_.size(); }
+    std::uint64_t size() const { return points_ ? points_->size() : m77t_ ? m77t_->size() : mgd_.size(); }
 
 private:
     bool read(TmvShapeData& d)
@@ -99,14 +96,12 @@ private:
             shift(d);
             return true;
         }
-        if (m77t_.is_open()) {
-            for (;;) {
-                try {
-                    if (!m77t_.next()) return false;
-                    if (decode(m77t_.line(), d)) break;
-                } catch (const MyException& e) {
-                    throw at_line(e.what(), path_, static_cast<std::int32_t>(m77t_.line_number()));
-                }
+        if (m77t_) {
+            if (!m77t_->next()) return false;
+            try {
+                decode(*m77t_, d);
+            } catch (const MyException& e) {
+                throw at_line(e.what(), path_, m77t_->line_number());
             }
             shift(d);
             return true;
@@ -136,52 +131,38 @@ private:
         d.Zvalue = d.CorrDepth;
     }
 
-    // False for a line that carries no record.
-    bool decode(const std::string& line, TmvShapeData& d)
+    static void decode(const M77tRecords& in, TmvShapeData& d)
     {
-        switch (format_) {
-        case dfM77T: {
-            Tm77tRay f;
-            split_tab_line(line, f, FieldText::Trimmed);
-            if (upper_ascii(f[0]) == "SURVEY_ID" || upper_ascii(f[1]) == "TIMEZONE") return false;
-            double lat = 0.0;
-            if (!seenData_ && !parse_double(f[4], lat)) return false;
-            seenData_ = true;
-            d.DataId = f[0];
-            d.Lat = number_of(f[4]);
-            d.Lon = number_of(f[5]);
-            d.UncDepth = text_number(f[8], -750.0);
-            d.CorrDepth = text_number(f[9], -1.0);
-            d.TotMag = text_number(f[13], 1.0);
-            d.ResMag = text_number(f[15], 1.0);
-            d.ObsGrav = text_number(f[20], 1.0);
-            d.FreeAir = text_number(f[22], 1.0);
-            d.LineId = f[24];
-            d.PointId = f[25];
+        const std::vector<std::string>& f = in.fields();
+        auto number = [&](int column, double scale) { return text_number(f[static_cast<std::size_t>(column)], scale); };
+        d.Lat = number_of(in.field(in.lat_column()));
+        d.Lon = number_of(in.field(in.lon_column()));
+        if (!in.mag88t()) {
+            d.DataId = in.field(m77tSURVEY_ID);
+            d.UncDepth = number(m77tBAT_TTIME, -750.0);
+            d.CorrDepth = number(m77tCORR_DEPTH, -1.0);
+            d.TotMag = number(m77tMAG_TOT, 1.0);
+            d.ResMag = number(m77tMAG_RES, 1.0);
+            d.ObsGrav = number(m77tGRA_OBS, 1.0);
+            d.FreeAir = number(m77tFREEAIR, 1.0);
+            d.LineId = in.field(m77tLINEID);
+            d.PointId = in.field(m77tPOINTID);
             d.Zvalue = d.CorrDepth;
-            return true;
+            return;
         }
-        default: {
-            Tm88tRay f;
-            split_tab_line(line, f, FieldText::Trimmed);
-            if (upper_ascii(f[0]) == "SURVEY_ID") return false;
-            double lat = 0.0;
-            if (!seenData_ && !parse_double(f[3], lat)) return false;
-            seenData_ = true;
-            d.DataId = f[0];
-            d.Lat = number_of(f[3]);
-            d.Lon = number_of(f[4]);
-            d.TotMag = text_number(f[13], 1.0);
-            d.TotMag2 = text_number(f[14], 1.0);
-            d.ResMag = text_number(f[15], 1.0);
-            double* mags[] = {&d.MagDelcin, &d.MagHoriz,  &d.MagXNrth, &d.MagYEast,
-                              &d.MagZVert,  &d.MagInclin, &d.MagDicorr};
-            for (int i = 0; i < 7; ++i) *mags[i] = text_number(f[static_cast<std::size_t>(16 + i)], 1.0);
-            d.LineId = f[9];
-            d.PointId = f[10];
-            return true;
-        }
-        }
+        d.DataId = in.field(m88tSURVEY_ID);
+        d.TotMag = number(m88tMAG_TOTOBS, 1.0);
+        d.TotMag2 = number(m88tMAG_TOTCOR, 1.0);
+        d.ResMag = number(m88tMAG_RES, 1.0);
+        d.MagDelcin = number(m88tMAG_DECLIN, 1.0);
+        d.MagHoriz = number(m88tMAG_HORIZ, 1.0);
+        d.MagXNrth = number(m88tMAG_X_NRTH, 1.0);
+        d.MagYEast = number(m88tMAG_Y_EAST, 1.0);
+        d.MagZVert = number(m88tMAG_Z_VERT, 1.0);
+        d.MagInclin = number(m88tMAG_INCLIN, 1.0);
+        d.MagDicorr = number(m88tMAG_DICORR, 1.0);
+        d.LineId = in.field(m88tLINEID);
+        d.PointId = in.field(m88tFIDUCIAL);
     }
 
     void hydro_rule(TmvShapeData& d) const
@@ -201,8 +182,7 @@ private:
     std::unique_ptr<PointReader> points_;
     mgd77::Reader mgd_;
     mgd77::Values values_;
-    bool seenData_ = false;
-    mgd77t::Reader m77t_;
+    std::unique_ptr<M77tRecords> m77t_;
     TmvShapeData next_;
     bool more_ = false;
 };

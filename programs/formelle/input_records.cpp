@@ -10,6 +10,7 @@
 #include "foundation/strings.h"
 #include "foundation/system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -138,9 +139,7 @@ TextScanner::TextScanner(const std::string& path, TdataFormat format) : path_(pa
         return;
     }
     if (format == dfM77T || format == dfM88T) {
-        if (!m77t_.open(path, format == dfM88T ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t))
-            throw MyException("Cannot open file \"" + path + "\". " + std::strerror(errno));
-        fields_.resize(format == dfM88T ? mag88tColumnCount : mgd77tColumnCount);
+        m77t_ = std::make_unique<M77tRecords>(path, format);
         return;
     }
     mgd_.open(path, mgd77::RecordTypes::DataOnly);
@@ -159,7 +158,7 @@ bool TextScanner::next(ScanRecord& r, TparamFlags& flags)
         r.lonMicro = hyd93_.lon;
         return true;
     }
-    if (m77t_.is_open()) return next_m77t(r, flags);
+    if (m77t_) return next_m77t(r, flags);
     // MGD77
     std::int32_t lat = 0, lon = 0;
     if (!next_mgd77(mgd_, path_, lat, lon, values_)) return false;
@@ -171,47 +170,55 @@ bool TextScanner::next(ScanRecord& r, TparamFlags& flags)
     return true;
 }
 
-bool TextScanner::next_m77t(ScanRecord& r, TparamFlags& flags)
+M77tRecords::M77tRecords(const std::string& path, TdataFormat format) : path_(path), mag_(format == dfM88T)
 {
-    const bool mag = format_ == dfM88T;
+    if (!in_.open(path, mag_ ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t, mgd77t::Titles::AtTop))
+        throw MyException("Cannot open file \"" + path + "\". " + std::strerror(errno));
+    fields_.resize(mag_ ? mag88tColumnCount : mgd77tColumnCount);
+}
+
+bool M77tRecords::next()
+{
     for (;;) {
         try {
-            if (!m77t_.next()) return false;
+            if (!in_.next()) return false;
         } catch (const MyException& e) {
             throw at_line(e.what(), path_, line_number());
         }
-        const std::string& line = m77t_.line();
-        m77t_.split(fields_, FieldText::AsWritten);
-        const std::string lat = trim(fields_[mag ? 3 : 4]);
-        const std::string lon = trim(fields_[mag ? 4 : 5]);
-        if (!seenData_) {
-            // Before the first record, lines of column names and lines
-            // without a position are passed over.
-            const std::string upper = upper_ascii(line);
+        in_.split(fields_, FieldText::AsWritten);
+        if (!seenPosition_) {
             double v = 0.0;
-            if (upper.find("SURVEY_ID") != std::string::npos) continue;
-            if (!mag && upper.find("TIMEZONE") != std::string::npos) continue;
-            if (!parse_double(lat, v)) continue;
-        }
-        seenData_ = true;
-        try {
-            r.latMicro = micro_degrees(number_of(lat), "Latitude out of range: " + lat);
-            r.lonMicro = micro_degrees(number_of(lon), "Longitude out of range: " + lon);
-        } catch (const MyException& e) {
-            throw at_line(e.what(), path_, line_number());
-        }
-        r.id = trim(fields_[0]);
-        if (mag) {
-            Tm88tRay rec;
-            std::copy(fields_.begin(), fields_.end(), rec.begin());
-            set_m88t_param_flags(rec, flags);
-        } else {
-            Tm77tRay rec;
-            std::copy(fields_.begin(), fields_.end(), rec.begin());
-            set_m77t_param_flags(rec, flags);
+            if (!parse_double(field(lat_column()), v)) continue;
+            seenPosition_ = true;
         }
         return true;
     }
+}
+
+bool TextScanner::next_m77t(ScanRecord& r, TparamFlags& flags)
+{
+    M77tRecords& in = *m77t_;
+    if (!in.next()) return false;
+    const std::vector<std::string>& f = in.fields();
+    const std::string lat = in.field(in.lat_column());
+    const std::string lon = in.field(in.lon_column());
+    try {
+        r.latMicro = micro_degrees(number_of(lat), "Latitude out of range: " + lat);
+        r.lonMicro = micro_degrees(number_of(lon), "Longitude out of range: " + lon);
+    } catch (const MyException& e) {
+        throw at_line(e.what(), path_, in.line_number());
+    }
+    r.id = in.field(in.mag88t() ? m88tSURVEY_ID : m77tSURVEY_ID);
+    if (in.mag88t()) {
+        Tm88tRay rec;
+        std::copy(f.begin(), f.end(), rec.begin());
+        set_m88t_param_flags(rec, flags);
+    } else {
+        Tm77tRay rec;
+        std::copy(f.begin(), f.end(), rec.begin());
+        set_m77t_param_flags(rec, flags);
+    }
+    return true;
 }
 
 }  // namespace marvik::formelle

@@ -11,10 +11,12 @@
 #include "formats/xyz/xyz.h"
 #include "formats/mgd77t/m77t_file.h"
 #include "foundation/records.h"
+#include "foundation/strings.h"
 #include "foundation/textio.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,39 @@ private:
     std::int32_t record_ = 0;
 };
 
+// The records of an MGD77T or MAG88T file as the pre-scan and the layers both
+// read them, so the two passes agree on every line: title lines and a header
+// only at the top of the file (one after the first record is read as a
+// record, whose position then refuses it), and before the file's first
+// record with a position, records whose latitude is no number are passed
+// over (a layer cannot place them; the pre-scan's extent and flags leave
+// them out as the layers do).
+class M77tRecords {
+public:
+    // Raises MyException when the file cannot be opened.
+    M77tRecords(const std::string& path, TdataFormat format);
+    // The next record, its fields split as written; false at the end.
+    // Raises MyException naming the file and line for a refused line.
+    bool next();
+    const std::vector<std::string>& fields() const { return fields_; }
+    // A field of the current record, trimmed.
+    std::string field(int column) const { return trim(fields_[static_cast<std::size_t>(column)]); }
+    bool mag88t() const { return mag_; }
+    int lat_column() const { return mag_ ? m88tLAT : m77tLAT; }
+    int lon_column() const { return mag_ ? m88tLON : m77tLON; }
+    std::int32_t line_number() const { return static_cast<std::int32_t>(in_.line_number()); }
+    std::uint64_t position() const { return in_.position(); }
+    std::uint64_t size() const { return in_.size(); }
+    bool is_open() const { return in_.is_open(); }
+
+private:
+    std::string path_;
+    bool mag_ = false;
+    mgd77t::Reader in_;
+    std::vector<std::string> fields_;
+    bool seenPosition_ = false;
+};
+
 // Identifier and position of one record of a text file, for the pre-scan.
 struct ScanRecord {
     std::string id;
@@ -70,13 +105,12 @@ public:
     bool next(ScanRecord& r, TparamFlags& flags);
     std::uint64_t position() const
     {
-        return hyd_.is_open() ? hyd_.position() : m77t_.is_open() ? m77t_.position() : mgd_.position();
+        return hyd_.is_open() ? hyd_.position() : m77t_ ? m77t_->position() : mgd_.position();
     }
-    std::uint64_t size() const { return hyd_.is_open() ? hyd_.size() : m77t_.is_open() ? m77t_.size() : mgd_.size(); }
+    std::uint64_t size() const { return hyd_.is_open() ? hyd_.size() : m77t_ ? m77t_->size() : mgd_.size(); }
 
 private:
     bool next_m77t(ScanRecord& r, TparamFlags& flags);
-    std::int32_t line_number() const { return static_cast<std::int32_t>(m77t_.line_number()); }
 
     std::string path_;
     TdataFormat format_;
@@ -84,9 +118,7 @@ private:
     hyd93::Record hyd93_;
     mgd77::Reader mgd_;
     mgd77::Values values_;
-    bool seenData_ = false;
-    mgd77t::Reader m77t_;
-    std::vector<std::string> fields_;
+    std::unique_ptr<M77tRecords> m77t_;
 };
 
 // The next record of an MGD77 file with its position in 1/100,000 degree

@@ -164,6 +164,28 @@ TEST_F(FormelleScan, MgdHeaderCardsWithLineFeedsAreRead)
     EXPECT_FALSE(prompts_.said("c2: MGD77 HEADER ERROR")) << prompts_.last_text();
 }
 
+// The pre-scan reads MGD77T records as the layers do: a first record is a
+// record whatever text its other columns hold (a line id naming TIMEZONE or
+// SURVEY_ID), so its survey and position count; column names at the top and
+// leading records without a position are passed over.
+TEST_F(FormelleScan, FirstRecordsCountAsTheLayersReadThem)
+{
+    const std::string f = write("keyed.m77t",
+                                lines({m77t_line("SURVEY_ID", 0, 0), m77t_line("s0", 10, 20, "", "", "TIMEZONE A"),
+                                       m77t_line("s1", 11, 21, "", "", "SURVEY_ID"), m77t_line("s1", 12, 22)}));
+    ASSERT_TRUE(open({f})) << prompts_.last_text();
+    ASSERT_EQ(state_.surveys.size(), 2u);
+    EXPECT_EQ(state_.surveys[0].InfoSurvid, "s0");
+    EXPECT_EQ(state_.dataExtent.bottom, 10000000);
+    EXPECT_EQ(state_.dataExtent.left, 20000000);
+
+    std::string noNav = m77t_line("s2", 0, 0);
+    noNav = noNav.substr(0, noNav.find("\t0\t0\t")) + "\t\t\t" + noNav.substr(noNav.find("\t0\t0\t") + 5);
+    const std::string g = write("s2.m77t", lines({noNav, m77t_line("s2", 13, 23)}));
+    ASSERT_TRUE(open({g})) << prompts_.last_text();
+    EXPECT_EQ(state_.dataExtent.bottom, 13000000);
+}
+
 TEST_F(FormelleScan, TrackAcrossTheDateLineGivesAZeroTo360Extent)
 {
     std::vector<std::string> recs;
