@@ -102,13 +102,6 @@ void from_counts(const Counts& counts, const SlotOf (&table)[N], TparamFlags& fl
         if (table[i].slot >= 0 && counts[i + 1] >= threshold) flags[table[i].slot] = '1';
 }
 
-// Columns of a 120-character MGD77 record, 1-based first and last.
-std::string_view cols(std::string_view rec, std::size_t first, std::size_t last)
-{
-    if (last > rec.size()) return {};
-    return rec.substr(first - 1, last - first + 1);
-}
-
 }  // namespace
 
 bool set_m77t_param_flags(const Tm77tRay& rec, TparamFlags& flags)
@@ -141,36 +134,6 @@ void m77t_flags_from_counts(const Tm77tParamCounts& counts, TparamFlags& flags, 
 void m88t_flags_from_counts(const Tm88tParamCounts& counts, TparamFlags& flags, std::int64_t threshold)
 {
     from_counts(counts, m88tCounted, flags, threshold);
-}
-
-bool set_mgd77_param_flags(std::string_view r, TparamFlags& flags)
-{
-    // A field is present when it exists in the record and is not its
-    // absent marker; the "contains" tests also catch signed nines.
-    auto isnt = [&](std::size_t a, std::size_t b, std::string_view absent) {
-        std::string_view f = cols(r, a, b);
-        return !f.empty() && f != absent;
-    };
-    auto lacks = [&](std::size_t a, std::size_t b, std::string_view nines) {
-        std::string_view f = cols(r, a, b);
-        return !f.empty() && f.find(nines) == std::string_view::npos;
-    };
-    auto set = [&](int slot, bool present) {
-        if (present) flags[slot] = '1';
-    };
-    set(pfDATE, isnt(13, 16, "9999") && isnt(17, 18, "99") && isnt(19, 20, "99"));
-    set(pfTIME, isnt(21, 22, "99") && isnt(23, 27, "99999"));
-    set(pfBAT_TTIME, isnt(46, 51, "999999"));
-    set(pfCORR_DEPTH, isnt(52, 57, "999999"));
-    set(pfMAG_TOT, isnt(61, 66, "999999"));
-    set(pfMAG_TOT2, isnt(67, 72, "999999"));
-    set(pfMAG_RES, lacks(73, 78, "99999"));
-    set(pfGRA_OBS, isnt(91, 97, "9999999"));
-    set(pfEOTVOS, lacks(98, 103, "99999"));
-    set(pfFREEAIR, lacks(104, 108, "9999"));
-    set(pfLINEID, isnt(109, 113, "     ") && isnt(109, 113, "99999"));
-    set(pfPOINTID, isnt(114, 119, "      ") && isnt(114, 119, "999999"));
-    return true;
 }
 
 }  // namespace marvik

@@ -63,10 +63,7 @@ using Tm88tParamCounts = std::array<std::int64_t, 16>;
 // Slots are only ever set, never cleared. Always true.
 bool set_m77t_param_flags(const Tm77tRay& rec, TparamFlags& flags);
 bool set_m88t_param_flags(const Tm88tRay& rec, TparamFlags& flags);
-// The same for one 120-character MGD77 record: a field holding its nines (or
-// blanks for the line and point ids) is absent. A field reaching past the end
-// of a short record counts as absent.
-bool set_mgd77_param_flags(std::string_view record, TparamFlags& flags);
+// An MGD77 record's flags: mgd77::set_param_flags (formats/mgd77).
 
 // Counted path.
 void count_m77t_params(Tm77tParamCounts& counts, const Tm77tRay& rec);

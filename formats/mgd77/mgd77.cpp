@@ -301,6 +301,40 @@ Fixes repair_record(std::string& r, bool oldFormat)
     return fixes;
 }
 
+void set_param_flags(std::string_view rec, TparamFlags& flags)
+{
+    // A field reaching past the end of a short record is absent.
+    auto field = [&](Field f) {
+        const FieldInfo& i = info(f);
+        const std::size_t end = static_cast<std::size_t>(i.col - 1 + i.width);
+        return end > rec.size() ? std::string_view() : rec.substr(static_cast<std::size_t>(i.col - 1), i.width);
+    };
+    auto isnt = [&](Field f, std::string_view absent) {
+        const std::string_view t = field(f);
+        return !t.empty() && t != absent;
+    };
+    // Signed fields: nines with any sign, or none, are absent.
+    auto lacks = [&](Field f, std::string_view nines) {
+        const std::string_view t = field(f);
+        return !t.empty() && t.find(nines) == std::string_view::npos;
+    };
+    auto set = [&](int slot, bool present) {
+        if (present) flags[slot] = '1';
+    };
+    set(pfDATE, isnt(Field::Year, "9999") && isnt(Field::Month, "99") && isnt(Field::Day, "99"));
+    set(pfTIME, isnt(Field::Hour, "99") && isnt(Field::MinutesX1000, "99999"));
+    set(pfBAT_TTIME, isnt(Field::TwoWayTime, "999999"));
+    set(pfCORR_DEPTH, isnt(Field::CorrDepth, "999999"));
+    set(pfMAG_TOT, isnt(Field::MagTot1, "999999"));
+    set(pfMAG_TOT2, isnt(Field::MagTot2, "999999"));
+    set(pfMAG_RES, lacks(Field::MagRes, "99999"));
+    set(pfGRA_OBS, isnt(Field::GravObs, "9999999"));
+    set(pfEOTVOS, lacks(Field::Eotvos, "99999"));
+    set(pfFREEAIR, lacks(Field::FreeAir, "9999"));
+    set(pfLINEID, isnt(Field::SeisLine, "     ") && isnt(Field::SeisLine, "99999"));
+    set(pfPOINTID, isnt(Field::SeisShotPoint, "      ") && isnt(Field::SeisShotPoint, "999999"));
+}
+
 std::string_view text(std::string_view line, Field f)
 {
     const FieldInfo& i = info(f);

@@ -3,6 +3,7 @@
 // is the one description of the columns for every reader and writer.
 #pragma once
 
+#include "foundation/param_flags.h"
 #include "foundation/records.h"
 
 #include <array>
@@ -123,6 +124,12 @@ private:
 // the signed fields take their signed no-value form (sign_no_values).
 // Never raises on a record of 120 characters.
 Fixes repair_record(std::string& rec, bool oldFormat);
+
+// Marks in `flags` the parameters `rec` holds: a field holding its nines
+// (or blanks for the line and point ids; the signed fields nines with any
+// sign) is absent, and so is a field reaching past the end of a short
+// record. Slots are only ever set, never cleared.
+void set_param_flags(std::string_view rec, TparamFlags& flags);
 
 // Whether a numeric field holds its no-value form: all nines, with or without
 // a sign in front ("9999", "+99999", "-9999", " 999").

@@ -166,7 +166,7 @@ bool TextScanner::next(ScanRecord& r, TparamFlags& flags)
     r.id = lower_ascii(trim(mgd77::text(rec, mgd77::Field::SurveyId)));
     r.latMicro = lat * 10;
     r.lonMicro = lon * 10;
-    set_mgd77_param_flags(rec, flags);
+    mgd77::set_param_flags(rec, flags);
     return true;
 }
 

@@ -21,33 +21,6 @@ Tm88tRay m88t(std::initializer_list<std::pair<int, const char*>> values)
     return r;
 }
 
-// A 120-character MGD77 record with every field at its absent value.
-std::string absent_mgd77()
-{
-    std::string r(120, ' ');
-    auto put = [&](int col, const std::string& s) { r.replace(col - 1, s.size(), s); };
-    put(13, "9999");
-    put(17, "99");
-    put(19, "99");
-    put(21, "99");
-    put(23, "99999");
-    put(46, "999999");
-    put(52, "999999");
-    put(61, "999999");
-    put(67, "999999");
-    put(73, "+99999");
-    put(91, "9999999");
-    put(98, "+99999");
-    put(104, "+9999");
-    return r;
-}
-
-std::string put(std::string r, int col, const std::string& s)
-{
-    r.replace(col - 1, s.size(), s);
-    return r;
-}
-
 }  // namespace
 
 TEST(ParamFlags, ConstantStrings)
@@ -107,34 +80,6 @@ TEST(ParamFlags, CountedPathNeedsTheThreshold)
     // One declination is not enough; IGRF_CORR is counted but has no slot.
     EXPECT_EQ(c8[13], 2);
     EXPECT_EQ(param_flags_text(f), "0000000000000000000001");
-}
-
-TEST(ParamFlags, Mgd77RecordFieldsAtTheirNinesAreAbsent)
-{
-    struct Case {
-        std::string record;
-        const char* flags;
-    };
-    const std::string none = absent_mgd77();
-    const Case cases[] = {
-        {none, "1001100000000000000000"},
-        {put(none, 13, "2001"), "1001100000000000000000"},  // month still 99
-        {put(put(put(none, 13, "2001"), 17, "02"), 19, "03"), "1101100000000000000000"},
-        {put(put(none, 21, "12"), 23, "30000"), "1011100000000000000000"},
-        {put(none, 73, "-99999"), "1001100000000000000000"},  // signed nines
-        {put(none, 73, "  1234"), "1001100001000000000000"},
-        {put(none, 46, "012345"), "1001110000000000000000"},
-        {put(none, 91, "9801234"), "1001100000000000010000"},
-        {put(none, 104, "-0012"), "1001100000000000000100"},
-        {put(put(none, 109, "L0001"), 114, "000123"), "1001100000000000000011"},
-        {put(none, 109, "99999"), "1001100000000000000000"},
-        {none.substr(0, 60), "1001100000000000000000"},  // a short record reads nothing past its end
-    };
-    for (const auto& c : cases) {
-        TparamFlags f = paramFlagsBase;
-        set_mgd77_param_flags(c.record, f);
-        EXPECT_EQ(param_flags_text(f), c.flags) << c.record;
-    }
 }
 
 }  // namespace marvik

@@ -7,6 +7,7 @@
 #include "formats/mgd77t/inventory.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/m77t_tables.h"
+#include "formats/mgd77/mgd77.h"
 #include "formats/mgd77/mgd77_header.h"
 #include "foundation/numtext.h"
 #include "foundation/param_flags.h"
@@ -75,7 +76,7 @@ int flags_command(const Args& a)
     Tm88tParamCounts c88{};
     for (const auto& line : lines) {
         if (format == TrackFormat::Mgd77) {
-            set_mgd77_param_flags(line, flags);
+            mgd77::set_param_flags(line, flags);
             continue;
         }
         if (is_title_line(line)) continue;
