@@ -2,7 +2,7 @@
 
 #include "foundation/dates.h"
 #include "formats/mgd77t/m77t_encode.h"
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 

@@ -11,7 +11,7 @@
 // differ only in the catalogue their field kinds come from.
 #pragma once
 
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 
 #include <cstdint>
 #include <span>

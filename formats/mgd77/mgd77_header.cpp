@@ -2,7 +2,7 @@
 
 #include "formats/mgd77t/header_file.h"
 #include "formats/mgd77t/m77t_records.h"
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"

@@ -5,7 +5,7 @@
 // MULTILINESTRING.
 #pragma once
 
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 #include "foundation/records.h"
 #include "foundation/textio.h"
 

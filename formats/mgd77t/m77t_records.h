@@ -4,7 +4,7 @@
 // puts a number into a column.
 #pragma once
 
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 #include "foundation/records.h"
 
 #include <array>

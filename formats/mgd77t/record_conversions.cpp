@@ -1,7 +1,7 @@
 #include "formats/mgd77t/record_conversions.h"
 
 #include "formats/mgd77t/m77t_encode.h"
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 #include "foundation/strings.h"
 
 #include <cmath>

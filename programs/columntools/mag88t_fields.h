@@ -13,7 +13,7 @@
 // hemisphere column).
 #pragma once
 
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 #include "foundation/prompts.h"
 #include "foundation/records.h"
 #include "programs/columntools/record_engine.h"

@@ -4,7 +4,7 @@
 #include "foundation/carter.h"
 #include "foundation/dates.h"
 #include "foundation/file_swap.h"
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 #include "formats/mgd77/mgd77_header.h"
 #include "formats/mgd77t/header_file.h"
 #include "foundation/prompts.h"

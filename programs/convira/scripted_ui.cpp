@@ -1,7 +1,7 @@
 #include "programs/convira/scripted_ui.h"
 
 #include "foundation/chooser_state.h"
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "programs/formelle/formelle_tables.h"
 
 #include "foundation/cartocodes.h"
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 #include "foundation/prompts.h"
 #include "foundation/settings.h"
 #include "foundation/system.h"

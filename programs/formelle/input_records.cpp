@@ -6,7 +6,7 @@
 #include "formats/xyz/xyz.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
-#include "foundation/param_flags.h"
+#include "formats/mgd77t/m77t_param_flags.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
 

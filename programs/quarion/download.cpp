@@ -3,7 +3,7 @@
 #include "foundation/file_swap.h"
 #include "foundation/geometry.h"
 #include "formats/mgd77t/m77t_file.h"
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "formats/mgd77t/record_conversions.h"

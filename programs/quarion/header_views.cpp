@@ -6,7 +6,7 @@
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/numtext.h"
 #include "foundation/gui/radio_group.h"
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/textio.h"

@@ -1,7 +1,7 @@
 #include "programs/quarion/inventory.h"
 
 #include "formats/mgd77t/inventory.h"
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"

@@ -3,7 +3,7 @@
 #include "foundation/geometry.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
-#include "foundation/param_flags.h"
+#include "formats/mgd77t/m77t_param_flags.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "programs/trakora/track_values.h"

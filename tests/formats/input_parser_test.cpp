@@ -1,5 +1,5 @@
 #include "formats/input_parser.h"
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 #include "foundation/dates.h"
 
 #include "foundation/fake_system.h"

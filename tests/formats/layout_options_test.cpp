@@ -1,5 +1,5 @@
 #include "formats/layout_options.h"
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 #include "foundation/records.h"
 #include "foundation/strings.h"
 

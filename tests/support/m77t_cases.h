@@ -4,7 +4,7 @@
 // program's read and show its verdict.
 #pragma once
 
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 #include "formats/mgd77t/m77t_records.h"
 
 #include <string>

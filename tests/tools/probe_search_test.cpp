@@ -1,6 +1,6 @@
 #include "probe_run.h"
 
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

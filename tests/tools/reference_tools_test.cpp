@@ -10,7 +10,7 @@
 #include "support/temp_dir.h"
 
 #include "formats/mgd77t/m77t_records.h"
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 
 #include <gtest/gtest.h>
 

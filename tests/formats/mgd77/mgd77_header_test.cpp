@@ -1,4 +1,4 @@
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 #include "formats/mgd77/mgd77_header.h"
 
 #include "foundation/system.h"

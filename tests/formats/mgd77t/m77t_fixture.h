@@ -2,7 +2,7 @@
 // are set, every other column is empty.
 #pragma once
 
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 #include "formats/mgd77t/m77t_records.h"
 
 #include <initializer_list>

@@ -1,5 +1,5 @@
 #include "formats/mgd77t/m77t_records.h"
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 #include "foundation/strings.h"
 #include "m77t_fixture.h"
 

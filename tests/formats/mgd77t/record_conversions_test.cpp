@@ -1,4 +1,4 @@
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 #include "formats/mgd77t/record_conversions.h"
 #include "m77t_fixture.h"
 

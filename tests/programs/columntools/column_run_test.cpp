@@ -3,7 +3,7 @@
 #include "programs/columntools/mag88t_fields.h"
 
 #include "formats/mgd77t/m77t_records.h"
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 #include "foundation/records.h"
 #include "foundation/strings.h"
 

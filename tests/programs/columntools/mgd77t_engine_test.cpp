@@ -3,7 +3,7 @@
 #include "engine_fixture.h"
 #include "support/recording_prompts.h"
 
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 #include "foundation/records.h"
 
 #include <gtest/gtest.h>

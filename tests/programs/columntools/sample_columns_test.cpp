@@ -7,7 +7,7 @@
 
 #include "programs/columntools/mag88t_fields.h"
 
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 #include "foundation/strings.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "foundation/gui/radio_group.h"
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 #include "programs/quarion/criteria_dialogs.h"
 #include "programs/quarion/criteria_dialogs_state.h"
 #include "programs/quarion/header_views.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "formats/mgd77t/inventory.h"
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 #include "programs/quarion/inventory.h"
 #include "programs/quarion/quarion_state.h"
 

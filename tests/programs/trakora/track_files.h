@@ -3,7 +3,7 @@
 #pragma once
 
 #include "formats/mgd77t/m77t_records.h"
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 
 #include <initializer_list>
 #include <string>

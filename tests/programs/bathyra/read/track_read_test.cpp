@@ -1,7 +1,7 @@
 // The opening read of the TAB-separated track formats and of files of a
 // user-described layout, and the line and block rules every text format
 // shares.
-#include "foundation/m77t_tables.h"
+#include "formats/mgd77t/m77t_tables.h"
 #include "programs/bathyra/read/data_read.h"
 #include "programs/bathyra/read/record_decoder.h"
 #include "read_fixtures.h"
