@@ -6,6 +6,7 @@
 #include "formats/mgd77/mgd77_m77t.h"
 #include "formats/xyz/xyz.h"
 #include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77t/m77t_values.h"
 #include "formats/mgd77/mgd77_header.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
@@ -232,8 +233,8 @@ bool InputFile::read_m77t(TconvPoint& p)
     recordsRead_ = m77t_.record_number();
     m77t_.split(fields_, FieldText::Trimmed);
     p.surveyId = fields_[m77tSURVEY_ID];
-    const double lat = number_of(fields_[m77tLAT]);
-    set_position(p, lat, number_of(fields_[m77tLON]));
+    const double lat = mgd77t::required_number(fields_[m77tLAT]);
+    set_position(p, lat, mgd77t::required_number(fields_[m77tLON]));
 
     // The field of the parameter, its scale to the value's unit, and
     // what an empty field stands for.
@@ -268,12 +269,12 @@ bool InputFile::read_m77t(TconvPoint& p)
         p.value = 0.0;
         p.valueTenths = 0;
         p.type_ccode = 0 < setup_.noValue ? validCode : noValueCode;
-    } else if (fields_[static_cast<std::size_t>(column)].empty()) {
+    } else if (double v = 0; mgd77t::number(fields_[static_cast<std::size_t>(column)], v)) {
+        set_value(p, v * scale, false);
+    } else {
         p.value = none;
         p.valueTenths = noneTenths;
         p.type_ccode = noneTenths < setup_.noValue ? validCode : noValueCode;
-    } else {
-        set_value(p, number_of(fields_[static_cast<std::size_t>(column)]) * scale, false);
     }
     p.noValue = p.type_ccode == noValueCode;
     return true;

@@ -4,6 +4,7 @@
 #include "formats/mgd77/mgd77.h"
 #include "formats/shape_io.h"
 #include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77t/m77t_values.h"
 #include "formats/mgd77t/m77t_tables.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
@@ -52,19 +53,21 @@ void mgd77_attributes(std::string_view rec, Attributes& a)
     a.shotPt = std::move(v.shotPt);
 }
 
-double m77t_number(const std::string& field, double scale)
+// A field whose value would read as the table's no-data number is refused:
+// the table would say the record has no value.
+double m77t_number(const Tm77tRay& f, Mgd77tColumn column, double scale)
 {
-    return field.empty() ? noDataDouble : number_of(field) * scale;
+    return mgd77t::unit_value(f[column], scale, noDataDouble, Mgd77tColumnNames[column]);
 }
 
 void m77t_attributes(const Tm77tRay& f, Attributes& a)
 {
-    a.uncDepth = m77t_number(f[m77tBAT_TTIME], -750.0);
-    a.corrDepth = m77t_number(f[m77tCORR_DEPTH], -1.0);
-    a.totMag = m77t_number(f[m77tMAG_TOT], 1.0);
-    a.resMag = m77t_number(f[m77tMAG_RES], 1.0);
-    a.obsGrav = m77t_number(f[m77tGRA_OBS], 1.0);
-    a.freeAir = m77t_number(f[m77tFREEAIR], 1.0);
+    a.uncDepth = m77t_number(f, m77tBAT_TTIME, -750.0);
+    a.corrDepth = m77t_number(f, m77tCORR_DEPTH, -1.0);
+    a.totMag = m77t_number(f, m77tMAG_TOT, 1.0);
+    a.resMag = m77t_number(f, m77tMAG_RES, 1.0);
+    a.obsGrav = m77t_number(f, m77tGRA_OBS, 1.0);
+    a.freeAir = m77t_number(f, m77tFREEAIR, 1.0);
     a.seisLine = f[m77tLINEID];
     a.shotPt = f[m77tPOINTID];
 }

@@ -2,41 +2,46 @@
 
 #include "foundation/chooser_state.h"
 #include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77t/m77t_values.h"
 #include "foundation/numtext.h"
 
-#include <limits>
+#include <optional>
+#include <string_view>
 
 namespace marvik::trakora {
 
 namespace {
 
-std::int32_t scaled(const std::string& text, double factor)
+// Every value of a trackline record is decoded by the format's own rules;
+// a value that would read as its field's no-data number is refused.
+std::int32_t scaled(const std::string& text, double factor, std::string_view column)
 {
-    if (text.empty()) return noDataInteger;
-    return round_to_int32(number_of(text) * factor);
+    return mgd77t::scaled_value(text, factor, noDataInteger, column);
 }
 
-// A 16-bit field: a value that does not fit (or would read as no value) is
-// refused rather than wrapped into another number.
-std::int16_t scaled_small(const std::string& text, const char* column)
+std::int16_t scaled_small(const std::string& text, std::string_view column)
 {
-    if (text.empty()) return noDataSmallInt;
-    const std::int32_t v = round_to_int32(number_of(text) * 100.0);
-    if (v <= noDataSmallInt || v > std::numeric_limits<std::int16_t>::max())
-        throw MyException(std::string(column) + " value out of range: " + text);
-    return static_cast<std::int16_t>(v);
+    return mgd77t::scaled_small_value(text, 100.0, noDataSmallInt, column);
 }
 
-std::int32_t date_of(const std::string& text) { return text.empty() ? noDataInteger : integer_of(text); }
+std::int32_t date_of(const std::string& text)
+{
+    std::int32_t ymd = 0;
+    switch (mgd77t::read_date(text, ymd)) {
+    case mgd77t::Read::Empty: return noDataInteger;
+    case mgd77t::Read::Bad: throw not_an_integer(text);
+    case mgd77t::Read::Value: break;
+    }
+    if (ymd == noDataInteger) throw MyException("DATE value out of range: " + text);
+    return ymd;
+}
 
+// Only 1..6 are codes here; anything else is kept as no code.
 std::int8_t quality_of(const std::string& text)
 {
-    std::int32_t v = 0;
-    if (!parse_int(text, v) || v < 1 || v > 6) return noDataShortInt;
-    return static_cast<std::int8_t>(v);
+    const std::optional<std::int32_t> code = mgd77t::quality_code(text, mgd77t::MissingCode::OutOfRange);
+    return code ? static_cast<std::int8_t>(*code) : noDataShortInt;
 }
-
-std::int32_t position_of(const std::string& text) { return round_to_int32(number_of(text) * 1000000.0); }
 
 }  // namespace
 
@@ -45,23 +50,23 @@ TplotData7788 m77t_record(const Tm77tRay& f, std::int32_t numread)
     TplotData7788 r;
     r.survid = f[m77tSURVEY_ID];
     r.numread = numread;
-    r.lat = position_of(f[m77tLAT]);
-    r.lon = position_of(f[m77tLON]);
+    r.lat = mgd77t::micro_degrees(f[m77tLAT]);
+    r.lon = mgd77t::micro_degrees(f[m77tLON]);
     r.date = date_of(f[m77tDATE]);
-    r.time = scaled(f[m77tTIME], 10000.0);
+    r.time = scaled(f[m77tTIME], 10000.0, "TIME");
     r.nav_qualco = quality_of(f[m77tNAV_QUALCO]);
-    r.unc_depth() = scaled(f[m77tBAT_TTIME], -75000.0);
-    r.corr_depth() = scaled(f[m77tCORR_DEPTH], -100.0);
+    r.unc_depth() = scaled(f[m77tBAT_TTIME], mgd77t::m77t_hundredths_factor(m77tBAT_TTIME), "BAT_TTIME");
+    r.corr_depth() = scaled(f[m77tCORR_DEPTH], mgd77t::m77t_hundredths_factor(m77tCORR_DEPTH), "CORR_DEPTH");
     r.bat_qualco = quality_of(f[m77tBAT_QUALCO]);
-    r.mag_tot1 = scaled(f[m77tMAG_TOT], 100.0);
-    r.mag_tot2 = scaled(f[m77tMAG_TOT2], 100.0);
-    r.mag_res = scaled(f[m77tMAG_RES], 100.0);
+    r.mag_tot1 = scaled(f[m77tMAG_TOT], 100.0, "MAG_TOT");
+    r.mag_tot2 = scaled(f[m77tMAG_TOT2], 100.0, "MAG_TOT2");
+    r.mag_res = scaled(f[m77tMAG_RES], 100.0, "MAG_RES");
     r.mag_declin = noDataSmallInt;
     r.mag_inclin = noDataSmallInt;
     r.mag_dicorr = scaled_small(f[m77tMAG_DICORR], "MAG_DICORR");
     r.mag_qualco = quality_of(f[m77tMAG_QUALCO]);
-    r.gra_obs() = scaled(f[m77tGRA_OBS], 100.0);
-    r.freeair() = scaled(f[m77tFREEAIR], 100.0);
+    r.gra_obs() = scaled(f[m77tGRA_OBS], 100.0, "GRA_OBS");
+    r.freeair() = scaled(f[m77tFREEAIR], 100.0, "FREEAIR");
     r.gra_qualco = quality_of(f[m77tGRA_QUALCO]);
     r.lineid = f[m77tLINEID];
     r.pointid = f[m77tPOINTID];
@@ -73,19 +78,19 @@ TplotData7788 m88t_record(const Tm88tRay& f, std::int32_t numread)
     TplotData7788 r;
     r.survid = f[m88tSURVEY_ID];
     r.numread = numread;
-    r.lat = position_of(f[m88tLAT]);
-    r.lon = position_of(f[m88tLON]);
+    r.lat = mgd77t::micro_degrees(f[m88tLAT]);
+    r.lon = mgd77t::micro_degrees(f[m88tLON]);
     r.date = date_of(f[m88tDATE]);
-    r.time = scaled(f[m88tTIME], 100.0);
+    r.time = scaled(f[m88tTIME], 100.0, "TIME");
     r.nav_qualco = quality_of(f[m88tNAV_QUALCO]);
-    r.mag_tot1 = scaled(f[m88tMAG_TOTOBS], 100.0);
-    r.mag_tot2 = scaled(f[m88tMAG_TOTCOR], 100.0);
-    r.mag_res = scaled(f[m88tMAG_RES], 100.0);
+    r.mag_tot1 = scaled(f[m88tMAG_TOTOBS], 100.0, "MAG_TOTOBS");
+    r.mag_tot2 = scaled(f[m88tMAG_TOTCOR], 100.0, "MAG_TOTCOR");
+    r.mag_res = scaled(f[m88tMAG_RES], 100.0, "MAG_RES");
     r.mag_declin = scaled_small(f[m88tMAG_DECLIN], "MAG_DECLIN");
-    r.mag_horiz() = scaled(f[m88tMAG_HORIZ], 100.0);
-    r.mag_x_nrth() = scaled(f[m88tMAG_X_NRTH], 100.0);
-    r.mag_y_east() = scaled(f[m88tMAG_Y_EAST], 100.0);
-    r.mag_z_vert() = scaled(f[m88tMAG_Z_VERT], 100.0);
+    r.mag_horiz() = scaled(f[m88tMAG_HORIZ], 100.0, "MAG_HORIZ");
+    r.mag_x_nrth() = scaled(f[m88tMAG_X_NRTH], 100.0, "MAG_X_NRTH");
+    r.mag_y_east() = scaled(f[m88tMAG_Y_EAST], 100.0, "MAG_Y_EAST");
+    r.mag_z_vert() = scaled(f[m88tMAG_Z_VERT], 100.0, "MAG_Z_VERT");
     r.mag_inclin = scaled_small(f[m88tMAG_INCLIN], "MAG_INCLIN");
     r.mag_dicorr = scaled_small(f[m88tMAG_DICORR], "MAG_DICORR");
     r.mag_qualco = quality_of(f[m88tMAG_QUALCO]);

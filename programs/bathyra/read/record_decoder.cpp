@@ -2,6 +2,7 @@
 
 #include "formats/input_parser.h"
 #include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77t/m77t_values.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
@@ -24,22 +25,27 @@ std::int32_t rounded(double v)
     return out;
 }
 
-// The number of a trimmed field; false when it is empty (no value). A text
-// that is no number fails the record.
-bool number(std::string_view text, double& v)
+using mgd77t::number;
+
+// The navigation quality code as the speed check and the plot read it: one
+// digit, "9" (unspecified) for an empty field and for anything that is no
+// single-digit code.
+char nav_code(std::string_view text)
 {
-    if (text.empty()) return false;
-    if (!parse_double(text, v)) throw not_a_number(text);
-    return true;
+    const std::int32_t code = *mgd77t::quality_code(text, mgd77t::MissingCode::Unspecified);
+    return code >= 0 && code <= 9 ? static_cast<char>('0' + code) : '9';
 }
+
+std::int32_t qual_code(std::string_view text) { return *mgd77t::quality_code(text, mgd77t::MissingCode::Unspecified); }
 
 // Year, month and day of a YYYYMMDD field; an empty one is no date, one
 // that is no such number is malformed.
 void read_date(std::string_view date, DecodedRecord& f)
 {
     std::int32_t ymd = 0;
-    if (date.empty()) return;
-    if (date.size() == 8 && parse_int(date, ymd)) {
+    const mgd77t::Read r = mgd77t::read_date(date, ymd);
+    if (r == mgd77t::Read::Empty) return;
+    if (r == mgd77t::Read::Value && date.size() == 8) {
         f.year = ymd / 10000;
         f.month = ymd / 100 % 100;
         f.day = ymd % 100;
@@ -413,25 +419,25 @@ void RecordDecoder::decode_m77t(DecodedRecord& f, bool wrapLon)
 {
     auto col = [&](Mgd77tColumn c) { return trimmed(m77_[c]); };
     f.survid.assign(col(m77tSURVEY_ID));
-    double lat = 0, lon = 0;
-    if (!parse_double(col(m77tLAT), lat)) throw not_a_number(col(m77tLAT));
-    if (!parse_double(col(m77tLON), lon)) throw not_a_number(col(m77tLON));
-    f.lat = rounded(lat * 1e6);
-    f.lon = rounded(lon * 1e6);
+    f.lat = mgd77t::micro_degrees(col(m77tLAT));
+    f.lon = mgd77t::micro_degrees(col(m77tLON));
     if (wrapLon) f.lon = hyd93::wrap_lon(f.lon);
 
     double v = 0;
     const std::int32_t none = setup_.noValue;
+    auto value_of = [&](Mgd77tColumn c) {
+        return number(col(c), v) ? rounded(v * mgd77t::m77t_hundredths_factor(c)) : none;
+    };
     switch (setup_.dataType) {
     case dtSURVID: f.value = 1; break;
     case dtLINEID_PTID: f.value = col(m77tLINEID).empty() ? none : 1; break;
-    case dtTTIME: f.value = number(col(m77tBAT_TTIME), v) ? rounded(v * -75000.0) : none; break;
-    case dtTOPO: f.value = number(col(m77tCORR_DEPTH), v) ? -rounded(v * 100.0) : none; break;
-    case dtTOTMAG: f.value = number(col(m77tMAG_TOT), v) ? rounded(v * 100.0) : none; break;
-    case dtTOTMAG2: f.value = number(col(m77tMAG_TOT2), v) ? rounded(v * 100.0) : none; break;
-    case dtRESMAG: f.value = number(col(m77tMAG_RES), v) ? rounded(v * 100.0) : none; break;
-    case dtOBSGRAV: f.value = number(col(m77tGRA_OBS), v) ? rounded(v * 100.0) : none; break;
-    case dtFREEAIR: f.value = number(col(m77tFREEAIR), v) ? rounded(v * 100.0) : none; break;
+    case dtTTIME: f.value = value_of(m77tBAT_TTIME); break;
+    case dtTOPO: f.value = value_of(m77tCORR_DEPTH); break;
+    case dtTOTMAG: f.value = value_of(m77tMAG_TOT); break;
+    case dtTOTMAG2: f.value = value_of(m77tMAG_TOT2); break;
+    case dtRESMAG: f.value = value_of(m77tMAG_RES); break;
+    case dtOBSGRAV: f.value = value_of(m77tGRA_OBS); break;
+    case dtFREEAIR: f.value = value_of(m77tFREEAIR); break;
     default: f.value = none; break;
     }
 
@@ -449,7 +455,7 @@ void RecordDecoder::decode_m77t(DecodedRecord& f, bool wrapLon)
     std::string_view time = col(m77tTIME);
     std::int32_t hhmmmmm = 0;
     double timeValue = 0;
-    const bool timeRead = !time.empty() && parse_double(time, timeValue);
+    const bool timeRead = mgd77t::read_number(time, timeValue) == mgd77t::Read::Value;
     if (!time.empty()) {
         v = timeValue;
         if (timeRead && round_half_even(v * 1000.0, hhmmmmm) && hhmmmmm >= 0 && hhmmmmm <= 9999999) {
@@ -462,12 +468,9 @@ void RecordDecoder::decode_m77t(DecodedRecord& f, bool wrapLon)
             f.dateTimeMalformed = true;
         }
     }
-    std::string_view nav = col(m77tNAV_QUALCO);
-    f.navQual = nav.empty() ? '9' : nav[0];
-    if (setup_.qualCodeColumn > 0 && setup_.qualCodeColumn <= mgd77tColumnCount) {
-        std::string_view q = trimmed(m77_[static_cast<std::size_t>(setup_.qualCodeColumn - 1)]);
-        if (q.empty() || !parse_int(q, f.qualCode)) f.qualCode = 9;
-    }
+    f.navQual = nav_code(col(m77tNAV_QUALCO));
+    if (setup_.qualCodeColumn > 0 && setup_.qualCodeColumn <= mgd77tColumnCount)
+        f.qualCode = qual_code(trimmed(m77_[static_cast<std::size_t>(setup_.qualCodeColumn - 1)]));
 
     if (setup_.dataType == dtSURVID || setup_.dataType == dtLINEID_PTID) {
         std::string_view li = col(m77tLINEID), pi = col(m77tPOINTID);
@@ -493,11 +496,8 @@ void RecordDecoder::decode_m88t(DecodedRecord& f)
 {
     auto col = [&](Mag88tColumn c) { return trimmed(m88_[c]); };
     f.survid.assign(col(m88tSURVEY_ID));
-    double lat = 0, lon = 0;
-    if (!parse_double(col(m88tLAT), lat)) throw not_a_number(col(m88tLAT));
-    if (!parse_double(col(m88tLON), lon)) throw not_a_number(col(m88tLON));
-    f.lat = rounded(lat * 1e6);
-    f.lon = hyd93::wrap_lon(rounded(lon * 1e6));
+    f.lat = mgd77t::micro_degrees(col(m88tLAT));
+    f.lon = hyd93::wrap_lon(mgd77t::micro_degrees(col(m88tLON)));
 
     double v = 0;
     const std::int32_t none = setup_.noValue;
@@ -528,7 +528,7 @@ void RecordDecoder::decode_m88t(DecodedRecord& f)
     std::string_view time = col(m88tTIME);
     double t = 0;
     if (!time.empty()) {
-        if (parse_double(time, t) && t >= 0 && t < 1000000) {
+        if (mgd77t::read_number(time, t) == mgd77t::Read::Value && t >= 0 && t < 1000000) {
             f.timePresent = true;
             f.hour = static_cast<std::int32_t>(t / 10000);
             f.minute = static_cast<std::int32_t>(t / 100) % 100;
@@ -537,12 +537,9 @@ void RecordDecoder::decode_m88t(DecodedRecord& f)
             f.dateTimeMalformed = true;
         }
     }
-    std::string_view nav = col(m88tNAV_QUALCO);
-    f.navQual = nav.empty() ? '9' : nav[0];
-    if (setup_.qualCodeColumn > 0 && setup_.qualCodeColumn <= mag88tColumnCount) {
-        std::string_view q = trimmed(m88_[static_cast<std::size_t>(setup_.qualCodeColumn - 1)]);
-        if (q.empty() || !parse_int(q, f.qualCode)) f.qualCode = 9;
-    }
+    f.navQual = nav_code(col(m88tNAV_QUALCO));
+    if (setup_.qualCodeColumn > 0 && setup_.qualCodeColumn <= mag88tColumnCount)
+        f.qualCode = qual_code(trimmed(m88_[static_cast<std::size_t>(setup_.qualCodeColumn - 1)]));
 
     if (setup_.dataType == dtSURVID || setup_.dataType == dtLINEID_PTID) {
         std::string_view li = col(m88tLINEID), fid = col(m88tFIDUCIAL);
