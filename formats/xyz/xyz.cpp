@@ -137,4 +137,73 @@ bool to_record(const Point& p, int valueScale, std::int32_t& lat, std::int32_t& 
     return true;
 }
 
+void map_line(std::string_view line, Delimiter d, MapScale scale, MapPoint& out)
+{
+    Point p;
+    const LineVerdict verdict = decode_line(line, d, p);
+    out.type_ccode = 711;
+    if (d == Delimiter::Comma) {
+        std::int32_t lat = 0, lon = 0, v = 0;
+        if (verdict == LineVerdict::BadLongitude || verdict == LineVerdict::BadLatitude ||
+            !to_record(Point{p.x, p.y, 0.0}, 100, lat, lon, v)) {
+            out.lat = 90000000;  // outside the range that grows the bounds
+            out.lon = 0;
+            out.value = scale.noValue;
+            out.type_ccode = 9711;
+            return;
+        }
+        out.lat = lat;
+        out.lon = lon;
+        if (verdict == LineVerdict::BadValue || !round_half_even(p.z * scale.valueScale, v)) {
+            out.value = scale.noValue;
+            out.type_ccode = 9711;
+        } else {
+            out.value = v;
+        }
+        return;
+    }
+    if (verdict != LineVerdict::Numbers)
+        throw MyException("Line does not start with three numbers: " + std::string(line));
+    if (!to_record(p, scale.valueScale, out.lat, out.lon, out.value))
+        throw MyException("Number out of range in line: " + std::string(line));
+}
+
+void map_point(const Point& p, MapScale scale, MapPoint& out)
+{
+    out.type_ccode = 711;
+    if (!to_record(p, scale.valueScale, out.lat, out.lon, out.value))
+        throw MyException("Number out of range: " + format_general(p.x) + " " + format_general(p.y) + " " +
+                          format_general(p.z));
+}
+
+void MapReader::open(const std::string& path, Variant v, MapScale scale)
+{
+    close();
+    variant_ = v;
+    scale_ = scale;
+    if (v == Variant::Ascii) {
+        if (!text_.open(path)) throw MyException("Cannot open file " + path);
+    } else {
+        bin_.open(path, v == Variant::Binary8);
+    }
+}
+
+void MapReader::close()
+{
+    text_.close();
+    bin_.close();
+}
+
+bool MapReader::next(MapPoint& p)
+{
+    if (variant_ == Variant::Ascii) {
+        if (!text_.next()) return false;
+        map_line(text_.line(), text_.delimiter(), scale_, p);
+        return true;
+    }
+    if (!bin_.next(point_)) return false;
+    map_point(point_, scale_, p);
+    return true;
+}
+
 }  // namespace marvik::xyz

@@ -145,4 +145,74 @@ private:
     bool eight_ = true;
 };
 
+// The three variants, as the open dialog lists them.
+enum class Variant { Ascii, Binary8, Binary4 };
+// The variant of a data format: dfXYA, dfXYD, dfXYS; false for any other.
+inline bool variant_of(TdataFormat f, Variant& v)
+{
+    switch (f) {
+    case dfXYA: v = Variant::Ascii; return true;
+    case dfXYD: v = Variant::Binary8; return true;
+    case dfXYS: v = Variant::Binary4; return true;
+    default: return false;
+    }
+}
+
+// A record as a map takes it in: the position in micro-degrees (longitude
+// wrapped into -180..180), the value in the map's integer units, and the
+// type and carto code of an ordinary point (711) or of one without a value
+// (9711).
+struct MapPoint {
+    std::int32_t lat = 0, lon = 0, value = 0;
+    std::int32_t type_ccode = 711;
+};
+
+// How a map takes a record in: the value scale of to_record and the value
+// of a record without one.
+struct MapScale {
+    int valueScale = 100;
+    std::int32_t noValue = 0;
+};
+
+// The map record of one ASCII line. A comma line is never refused: a part
+// that is no number (or a number beyond the 32-bit range) keeps a record
+// without a value, at a position outside the map's bounds (latitude 90)
+// when it is the longitude or the latitude; a save writes such a line back
+// as it stands. A TAB or blank line is refused when it does not start with
+// three numbers ("Line does not start with three numbers: <line>") or a
+// number does not fit ("Number out of range in line: <line>").
+void map_line(std::string_view line, Delimiter d, MapScale scale, MapPoint& out);
+// The map record of one binary point; refused when a number does not fit
+// ("Number out of range: <x> <y> <z>").
+void map_point(const Point& p, MapScale scale, MapPoint& out);
+
+// Any of the three variants read record by record as map points, numbered
+// from 1 as AsciiReader and BinaryReader number them; the line or point
+// refusals of map_line and map_point.
+class MapReader {
+public:
+    // Raises MyException "Cannot open file <path>" (ASCII) or "Cannot open
+    // file <path>: <reason>" (binary) when the file cannot be opened.
+    void open(const std::string& path, Variant v, MapScale scale);
+    void close();
+    bool is_open() const { return variant_ == Variant::Ascii ? text_.is_open() : bin_.is_open(); }
+
+    // The next record; false at the end of the file.
+    bool next(MapPoint& p);
+
+    std::int32_t record_number() const
+    {
+        return variant_ == Variant::Ascii ? text_.record_number() : bin_.record_number();
+    }
+    std::uint64_t position() const { return variant_ == Variant::Ascii ? text_.position() : bin_.position(); }
+    std::uint64_t size() const { return variant_ == Variant::Ascii ? text_.size() : bin_.size(); }
+
+private:
+    Variant variant_ = Variant::Ascii;
+    MapScale scale_;
+    AsciiReader text_;
+    BinaryReader bin_;
+    Point point_;
+};
+
 }  // namespace marvik::xyz

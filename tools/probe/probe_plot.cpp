@@ -21,7 +21,6 @@
 #include "mapwindow/view/map_drawing.h"
 #include "programs/bathyra/read/data_read.h"
 #include "programs/bathyra/read/grid_input.h"
-#include "programs/bathyra/read/record_decoder.h"
 #include "programs/bathyra/plot/redraw.h"
 #include "programs/bathyra/read/shape_input.h"
 
@@ -141,7 +140,7 @@ TdataFormat plot_format(const std::string& name)
     if (f == "BIL" || f == "FLT" || f == "BINARYGRID") return dfBINARYGRID;
     if (f == "SHP") return dfSHP;
     auto it = format_names().find(f);
-    if (it == format_names().end() || !decodable_format(it->second)) throw ProbeRefused("Unknown format " + name);
+    if (it == format_names().end() || !point_file_format(it->second)) throw ProbeRefused("Unknown format " + name);
     return it->second;
 }
 

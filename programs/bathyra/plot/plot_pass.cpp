@@ -3,7 +3,8 @@
 #include "foundation/cartocodes.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
-#include "formats/hyd93/hyd93.h"
+#include "formats/hyd93/hyd93_file.h"
+#include "formats/xyz/xyz.h"
 #include "programs/bathyra/edit/edit_log_index.h"
 #include "programs/bathyra/read/grid_input.h"
 #include "programs/bathyra/read/record_decoder.h"
@@ -24,7 +25,7 @@ std::int32_t tenths_up(std::int32_t v) { return v >= 0 ? (v + 9) / 10 : v / 10; 
 
 namespace {
 
-constexpr int blockRecords = RecordDecoder::blockRecords;
+constexpr int blockRecords = static_cast<int>(formats::blockRecords);
 constexpr std::int32_t noLineFeature = 1000000;
 
 struct Cancelled {};
@@ -35,6 +36,23 @@ std::int16_t clamp16(int v)
 {
     return static_cast<std::int16_t>(
         std::clamp(v, int(std::numeric_limits<std::int16_t>::min()), int(std::numeric_limits<std::int16_t>::max())));
+}
+
+// A record of the file as it is read: nothing is left over from the record
+// before it.
+void set_record(TplottedRecord& r, std::string_view survid, std::int32_t numread, std::int32_t lat, std::int32_t lon,
+                std::int32_t value, std::int32_t typeCcode)
+{
+    r.survid.assign(survid);
+    r.numread = numread;
+    r.lat = lat;
+    r.lon = lon;
+    r.depth = value;
+    r.type_ccode = static_cast<std::int16_t>(typeCcode);
+    r.depthorig = 0;
+    r.ident = 0;
+    r.ident2 = 0;
+    r.ident_str.clear();
 }
 
 // Draws the symbols. Filled squares, by far the most frequent symbol, go
@@ -98,6 +116,9 @@ private:
     void added_records();
     void file_records();
     void point_records();
+    void hyd93_records();
+    void xyz_records(xyz::Variant variant);
+    void track_records();
     void block_records(std::vector<TplottedRecord>& block, bool shapes);
     void process(TplottedRecord& r, bool fileRecord);
     void overlay_edits(TplottedRecord& r);
@@ -309,15 +330,50 @@ void Pass::block_records(std::vector<TplottedRecord>& block, bool)
 
 void Pass::point_records()
 {
+    xyz::Variant variant;
+    if (req_.format == dfA93 || req_.format == dfB93) hyd93_records();
+    else if (xyz::variant_of(req_.format, variant))
+        xyz_records(variant);
+    else
+        track_records();
+}
+
+// HYD93 records come a block at a time straight from the codec, as in the
+// opening read.
+void Pass::hyd93_records()
+{
+    hyd93::Reader in(req_.path, req_.format == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
+    const std::int32_t noValue = st_.noValue;
+    TplottedRecord r;
+    auto each = [&](const hyd93::Sounding& s, std::int32_t numread) {
+        // A sounding without depth is no 0-or-deepest value.
+        set_record(r, s.survid(), numread, s.lat, s.lon, hyd93::plotted_value(s.depth, noValue),
+                   s.depth == hyd93::noDepth ? 9711 : s.type_ccode);
+        process(r, true);
+    };
+    while (in.next_block(each)) {}
+}
+
+void Pass::xyz_records(xyz::Variant variant)
+{
+    xyz::MapReader in;
+    in.open(req_.path, variant, xyz::MapScale{req_.valueScale, st_.noValue});
+    xyz::MapPoint p;
+    TplottedRecord r;
+    while (in.next(p)) {
+        set_record(r, {}, in.record_number(), p.lat, p.lon, p.value, p.type_ccode);
+        process(r, true);
+    }
+}
+
+void Pass::track_records()
+{
     DecodeSetup setup{req_.format, req_.path, req_.dataType, req_.valueScale, st_.noValue};
     if (!reference_) setup.qualCodeColumn = req_.format == dfM88T ? st_.qualCodeColumn88 : st_.qualCodeColumn;
     setup.layout = &st_.layout;
     RecordDecoder dec(setup);
     TplottedRecord r;
-    const bool family = req_.format == dfA77 || req_.format == dfM77T || req_.format == dfM88T ||
-                        req_.format == dfOTHER;
-    const bool hyd = req_.format == dfA93 || req_.format == dfB93;
-    const bool ids = family && (req_.dataType == dtSURVID || req_.dataType == dtLINEID_PTID);
+    const bool ids = req_.dataType == dtSURVID || req_.dataType == dtLINEID_PTID;
     std::string lastId;
     bool haveLastId = false;
     std::int32_t pos = 0;
@@ -328,46 +384,33 @@ void Pass::point_records()
         return req_.dataType == dtLINEID_PTID ? f.lineid : f.survid;
     };
     auto plot = [&](const DecodedRecord& f) {
-        r.survid = f.survid;
-        r.numread = f.numread;
-        r.lat = f.lat;
-        r.lon = f.lon;
-        r.depth = f.value;
-        r.type_ccode = static_cast<std::int16_t>(f.type_ccode);
-        r.depthorig = 0;
-        r.ident = 0;
-        r.ident2 = 0;
-        r.ident_str.clear();
-        if (hyd && f.noDepth) r.type_ccode = 9711;  // a sounding without depth is no 0-or-deepest value
-        if (family) {
-            const std::int16_t nav = static_cast<std::int16_t>(f.navQual >= '0' && f.navQual <= '9' ? f.navQual - '0'
-                                                                                                    : 9);
-            switch (req_.format) {
-            case dfA77: r.ident2 = nav; break;
-            case dfM77T:
-            case dfM88T:
-                r.ident = clamp16(f.qualCode);
-                r.ident2 = nav;
-                break;
-            default: r.ident2 = 9; break;
+        set_record(r, f.survid, f.numread, f.lat, f.lon, f.value, f.type_ccode);
+        const std::int16_t nav = static_cast<std::int16_t>(f.navQual >= '0' && f.navQual <= '9' ? f.navQual - '0' : 9);
+        switch (req_.format) {
+        case dfA77: r.ident2 = nav; break;
+        case dfM77T:
+        case dfM88T:
+            r.ident = clamp16(f.qualCode);
+            r.ident2 = nav;
+            break;
+        default: r.ident2 = 9; break;
+        }
+        if (ids) record_texts(f, req_.dataType, r.ident_str);
+        if (f.value == st_.noValue) r.type_ccode = 9711;
+        if (ids && r.type_ccode == 711) {
+            const std::string& id = id_of(f);
+            if (lookup && (!haveLastId || id != lastId)) {
+                const std::int32_t found = positions->position(id);
+                if (found < 0)
+                    throw MyException(
+                        std::string(req_.dataType == dtLINEID_PTID ? "Program Error, Unable to find Line Id:"
+                                                                   : "Program Error, Unable to find Survey Id:") +
+                        id + (req_.format == dfM88T ? " at ndx_id= " + std::to_string(pos) : std::string()));
+                pos = found;
+                lastId = id;
+                haveLastId = true;
             }
-            if (ids) record_texts(f, req_.dataType, r.ident_str);
-            if (f.value == st_.noValue) r.type_ccode = 9711;
-            if (ids && r.type_ccode == 711) {
-                const std::string& id = id_of(f);
-                if (lookup && (!haveLastId || id != lastId)) {
-                    const std::int32_t found = positions->position(id);
-                    if (found < 0)
-                        throw MyException(
-                            std::string(req_.dataType == dtLINEID_PTID ? "Program Error, Unable to find Line Id:"
-                                                                       : "Program Error, Unable to find Survey Id:") +
-                            id + (req_.format == dfM88T ? " at ndx_id= " + std::to_string(pos) : std::string()));
-                    pos = found;
-                    lastId = id;
-                    haveLastId = true;
-                }
-                r.depth = (pos + 1) * (req_.format == dfA77 ? req_.valueScale : 100);
-            }
+            r.depth = (pos + 1) * (req_.format == dfA77 ? req_.valueScale : 100);
         }
         process(r, true);
     };

@@ -55,12 +55,13 @@ public:
 
 private:
     bool choose_parameter();
-    // Decodes, checks and takes in every record of the file, `check` being
-    // the checks of its format; false when the user cancels. Each format
-    // gets a loop of its own with its checks inline, as the large HYD93
-    // files go through here by the million.
-    template <typename Check>
-    bool each_record(Check check);
+    // Decodes, checks and takes in every record of the file, `next` reading
+    // the next one and `check` being the checks of its format; false when
+    // the user cancels. Each format gets a loop of its own with its checks
+    // inline, as the large HYD93 files go through here by the million.
+    template <typename Next, typename Check>
+    bool each_record(Next next, Check check);
+    bool next_xyz(Fix& f);
     bool hyd93_records();
     void check_family(Fix& f);
     void check_xyz(Fix& f);
@@ -85,17 +86,23 @@ private:
     const ReadOptions& opt_;
     const QcInForce& qc() const { return st_.qcInForce; }
 
+    // The file is read through the one that is open: the HYD93 and XYZ
+    // codecs, or the decoder of the track formats.
     std::unique_ptr<RecordDecoder> decoder_;
     hyd93::Reader hydFile_;
-    bool hyd93_ = false;  // the file is read through hydFile_
+    xyz::MapReader xyzFile_;
+    xyz::MapPoint xyzPoint_;
     std::int32_t recordNo() const
     {
-        return hyd93_ ? hydFile_.record_number() : decoder_ ? decoder_->record_number() : 0;
+        if (hydFile_.is_open()) return hydFile_.record_number();
+        if (xyzFile_.is_open()) return xyzFile_.record_number();
+        return decoder_ ? decoder_->record_number() : 0;
     }
     double fraction() const;
     void close()
     {
         hydFile_.close();
+        xyzFile_.close();
         if (decoder_) decoder_->close();
     }
     std::int32_t workMin_ = 999999999, workMax_ = -999999999;
@@ -515,15 +522,28 @@ void Reader::finish()
 
 double Reader::fraction() const
 {
-    if (!hyd93_) return decoder_->fraction();
-    return hydFile_.size() ? double(hydFile_.position()) / double(hydFile_.size()) : 0.0;
+    auto part = [](std::uint64_t done, std::uint64_t total) { return total ? double(done) / double(total) : 0.0; };
+    if (hydFile_.is_open()) return part(hydFile_.position(), hydFile_.size());
+    if (xyzFile_.is_open()) return part(xyzFile_.position(), xyzFile_.size());
+    return decoder_->fraction();
 }
 
-template <typename Check>
-bool Reader::each_record(Check check)
+bool Reader::next_xyz(Fix& f)
+{
+    if (!xyzFile_.next(xyzPoint_)) return false;
+    f.numread = xyzFile_.record_number();
+    f.lat = xyzPoint_.lat;
+    f.lon = xyzPoint_.lon;
+    f.value = xyzPoint_.value;
+    f.type_ccode = xyzPoint_.type_ccode;
+    return true;
+}
+
+template <typename Next, typename Check>
+bool Reader::each_record(Next next, Check check)
 {
     Fix f;
-    while (decoder_->next(f)) {
+    while (next(f)) {
         check(f);
         after_record(f);
         if (opt_.onRecord) opt_.onRecord(f);
@@ -633,9 +653,11 @@ bool Reader::run()
         DecodeSetup setup{st_.dataFormat, st_.inputFileName, st_.dataType, st_.valueScale, st_.noValue};
         setup.qualCodeColumn = st_.dataFormat == dfM88T ? st_.qualCodeColumn88 : st_.qualCodeColumn;
         setup.layout = &st_.layout;
-        hyd93_ = st_.dataFormat == dfA93 || st_.dataFormat == dfB93;
-        if (hyd93_)
-            hydFile_.open(st_.inputFileName, st_.dataFormat == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
+        const bool hyd93 = st_.dataFormat == dfA93 || st_.dataFormat == dfB93;
+        xyz::Variant variant;
+        if (hyd93) hydFile_.open(st_.inputFileName, st_.dataFormat == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
+        else if (xyz::variant_of(st_.dataFormat, variant))
+            xyzFile_.open(st_.inputFileName, variant, xyz::MapScale{st_.valueScale, st_.noValue});
         else
             decoder_ = std::make_unique<RecordDecoder>(setup);
         if (st_.dataBounds.style != lsSEARCH) st_.dataBounds.style = lsNONE;
@@ -645,14 +667,15 @@ bool Reader::run()
         st_.qcReport.clear();
 
         bool whole;
-        if (hyd93_) whole = hyd93_records();
-        else if (is_family(st_.dataFormat))
-            whole = each_record([this](Fix& f) {
-                if (st_.dataFormat == dfA77) st_.mgd77OldFormat = decoder_->mgd77_old_format();
-                check_family(f);
-            });
+        if (hyd93) whole = hyd93_records();
+        else if (xyzFile_.is_open())
+            whole = each_record([this](Fix& f) { return next_xyz(f); }, [this](Fix& f) { check_xyz(f); });
         else
-            whole = each_record([this](Fix& f) { check_xyz(f); });
+            whole = each_record([this](Fix& f) { return decoder_->next(f); },
+                                [this](Fix& f) {
+                                    if (st_.dataFormat == dfA77) st_.mgd77OldFormat = decoder_->mgd77_old_format();
+                                    check_family(f);
+                                });
         if (!whole) {
             st_.editLog.count = 0;
             return false;
@@ -715,6 +738,12 @@ bool read_data_file(BathyraState& state, ReadDialogs& dialogs, const ReadOptions
 {
     Reader reader(state, dialogs, options);
     return reader.run();
+}
+
+bool point_file_format(TdataFormat f)
+{
+    xyz::Variant variant;
+    return f == dfA93 || f == dfB93 || xyz::variant_of(f, variant) || decodable_format(f);
 }
 
 bool datetime_to_hours(std::int32_t baseYear, std::int32_t zone, std::int32_t year, std::int32_t month,

@@ -70,6 +70,9 @@ struct ReadOptions {
 // "UnSupported File Type: ..." for a format it cannot read, and for a file
 // that cannot be opened.
 bool read_data_file(BathyraState& state, ReadDialogs& dialogs, const ReadOptions& options = {});
+// The formats read_data_file reads: HYD93, XYZ, MGD77, MGD77T, MAG88T and
+// described layouts.
+bool point_file_format(TdataFormat f);
 
 // Hours since 00:00 of 1 January of `baseYear`; false and -1 when `year` is
 // before it. Every year divisible by 4 is a leap year.

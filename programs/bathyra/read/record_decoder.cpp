@@ -106,14 +106,9 @@ void DecodedRecord::reset()
 bool decodable_format(TdataFormat f)
 {
     switch (f) {
-    case dfA93:
-    case dfB93:
     case dfA77:
     case dfM77T:
     case dfM88T:
-    case dfXYA:
-    case dfXYD:
-    case dfXYS:
     case dfOTHER: return true;
     default: return false;
     }
@@ -122,25 +117,11 @@ bool decodable_format(TdataFormat f)
 RecordDecoder::RecordDecoder(DecodeSetup setup) : setup_(std::move(setup))
 {
     if (!decodable_format(setup_.format)) throw MyException("UnSupported Data Format!");
-    textFormat_ = setup_.format == dfA77 || setup_.format == dfM77T || setup_.format == dfM88T ||
-                  setup_.format == dfOTHER;
-    if (setup_.format == dfA93 || setup_.format == dfB93) {
-        hydFile_.open(setup_.path, setup_.format == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
-        return;
-    }
-    if (setup_.format == dfXYD || setup_.format == dfXYS) {
-        xyzFile_.open(setup_.path, setup_.format == dfXYD);
-        return;
-    }
     if (setup_.format == dfM77T || setup_.format == dfM88T) {
         // Title lines and a header are passed over wherever they stand.
         const mgd77t::Form form = setup_.format == dfM88T ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t;
         if (!m77t_.open(setup_.path, form, mgd77t::Titles::Anywhere))
             throw MyException("Cannot open file " + setup_.path);
-        return;
-    }
-    if (setup_.format == dfXYA) {
-        if (!xyzText_.open(setup_.path)) throw MyException("Cannot open file " + setup_.path);
         return;
     }
     if (setup_.format == dfA77) {
@@ -156,28 +137,9 @@ RecordDecoder::RecordDecoder(DecodeSetup setup) : setup_(std::move(setup))
     }
 }
 
-void DecodedRecord::reset_numbers()
+bool RecordDecoder::next(DecodedRecord& f)
 {
-    numread = lat = lon = value = 0;
-    type_ccode = 711;
-    noDepth = false;
-}
-
-bool RecordDecoder::next_other(DecodedRecord& f)
-{
-    reset(f);
-    if (xyzFile_.is_open()) {
-        if (!xyzFile_.next(xyzPoint_)) return false;
-        f.numread = xyzFile_.record_number();
-        decode_xyz_point(xyzPoint_, f);
-        return true;
-    }
-    if (xyzText_.is_open()) {
-        if (!xyzText_.next()) return false;
-        f.numread = xyzText_.record_number();
-        decode_xyz_line(f);
-        return true;
-    }
+    f.reset();
     if (mgdFile_.is_open()) return next_mgd77(f);
     if (m77t_.is_open()) return next_m77t(f);
     std::string& line = line_;
@@ -252,20 +214,14 @@ RecordDecoder::~RecordDecoder() { close(); }
 
 void RecordDecoder::close()
 {
-    xyzFile_.close();
-    xyzText_.close();
     lines_.close();
-    hydFile_.close();
     m77t_.close();
     mgdFile_.close();
 }
 
 double RecordDecoder::fraction() const
 {
-    if (hydFile_.is_open()) return hydFile_.size() ? double(hydFile_.position()) / double(hydFile_.size()) : 0.0;
-    if (xyzFile_.is_open()) return xyzFile_.size() ? double(xyzFile_.position()) / double(xyzFile_.size()) : 0.0;
     if (m77t_.is_open()) return m77t_.size() ? double(m77t_.position()) / double(m77t_.size()) : 0.0;
-    if (xyzText_.is_open()) return xyzText_.size() ? double(xyzText_.position()) / double(xyzText_.size()) : 0.0;
     if (mgdFile_.is_open()) return mgdFile_.size() ? double(mgdFile_.position()) / double(mgdFile_.size()) : 0.0;
     double total = double(lines_.size());
     double done = double(lines_.position());
@@ -319,47 +275,6 @@ void RecordDecoder::decode_mgd77_line(const std::string& line, DecodedRecord& f)
         f.time = mgd77::time_text(line);
         if (setup_.dataType == dtLINEID_PTID && f.lineid == "99999") f.value = setup_.noValue;
     }
-}
-
-void RecordDecoder::decode_xyz_line(DecodedRecord& f)
-{
-    xyz::Point p;
-    const xyz::LineVerdict verdict = xyzText_.decode(p);
-    if (xyzText_.delimiter() == xyz::Delimiter::Comma) {
-        // A comma part that is not a number does not stop the read: a bad
-        // position keeps the record off the map and out of the bounds, a bad
-        // value makes it a record without a value. The save writes such a
-        // line back as it stands.
-        std::int32_t lat = 0, lon = 0, v = 0;
-        if (verdict == xyz::LineVerdict::BadLongitude || verdict == xyz::LineVerdict::BadLatitude ||
-            !xyz::to_record(xyz::Point{p.x, p.y, 0.0}, 100, lat, lon, v)) {
-            f.lat = 90000000;  // outside the range that grows the bounds
-            f.lon = 0;
-            f.value = setup_.noValue;
-            f.type_ccode = 9711;
-            return;
-        }
-        f.lat = lat;
-        f.lon = lon;
-        if (verdict == xyz::LineVerdict::BadValue || !round_half_even(p.z * setup_.valueScale, v)) {
-            f.value = setup_.noValue;
-            f.type_ccode = 9711;
-        } else {
-            f.value = v;
-        }
-        return;
-    }
-    if (verdict != xyz::LineVerdict::Numbers)
-        throw MyException("Line does not start with three numbers: " + xyzText_.line());
-    if (!xyz::to_record(p, setup_.valueScale, f.lat, f.lon, f.value))
-        throw MyException("Number out of range in line: " + xyzText_.line());
-}
-
-void RecordDecoder::decode_xyz_point(const xyz::Point& pt, DecodedRecord& f)
-{
-    if (!xyz::to_record(pt, setup_.valueScale, f.lat, f.lon, f.value))
-        throw MyException("Number out of range: " + format_general(pt.x) + " " + format_general(pt.y) + " " +
-                          format_general(pt.z));
 }
 
 bool RecordDecoder::skip_line(const std::string& line)

@@ -1,18 +1,17 @@
-// Decoding the records of a point or track data file (HYD93 text and binary,
-// MGD77, MGD77T, MAG88T, XYZ text and binary, and files of a user-described
-// layout) one at a time, streamed through a fixed block.
+// Decoding the records of a track data file (MGD77, MGD77T, MAG88T, and
+// files of a user-described layout) one at a time, streamed through a fixed
+// block, into what the checks and the plot take of a record.
 // The opening read with its quality control and every redraw go through this
 // one decoder, so a record means the same thing to the checks, the map and
-// the edit log.
+// the edit log. HYD93 and XYZ files are read through their codecs'
+// streams (formats/hyd93, formats/xyz) by both.
 #pragma once
 
 #include "formats/mgd77t/m77t_file.h"
 #include "foundation/records.h"
 #include "foundation/textio.h"
-#include "formats/hyd93/hyd93_file.h"
 #include "formats/mgd77/mgd77_file.h"
 #include "formats/layout_options.h"
-#include "formats/xyz/xyz.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -29,7 +28,7 @@ struct DecodedRecord {
     std::int32_t lat = 0, lon = 0;
     std::int32_t value = 0;
     std::int32_t type_ccode = 711;
-    bool noDepth = false;       // HYD93 depth of 999999
+    bool noDepth = false;       // HYD93 depth of 999999 (the opening read's HYD93 records)
     std::int32_t qualCode = 0;  // MGD77T / MAG88T quality code of the plotted parameter (9 when empty)
     std::string survid;
     // Identifier parameters: the record's texts.
@@ -47,8 +46,6 @@ struct DecodedRecord {
 
     // Back to a fresh record, keeping the texts' storage for the next one.
     void reset();
-    // Only the position, value and codes.
-    void reset_numbers();
 };
 
 struct DecodeSetup {
@@ -79,30 +76,14 @@ public:
 
     // The next record (reset first); false at the end of the file. Raises
     // MyException for a damaged record, naming the reason.
-    bool next(DecodedRecord& f)
-    {
-        if (!hydFile_.is_open()) return next_other(f);
-        // Inline: the HYD93 passes run through here millions of times.
-        reset(f);
-        if (!hydFile_.next(hyd_)) return false;
-        f.numread = hydFile_.record_number();
-        f.lat = hyd_.lat;
-        f.lon = hyd_.lon;
-        f.noDepth = hyd_.depth == hyd93::noDepth;
-        f.value = hyd93::plotted_value(hyd_.depth, setup_.noValue);
-        f.type_ccode = hyd_.type_ccode;
-        if (setup_.format == dfA93) f.survid = hyd_.survid;
-        return true;
-    }
+    bool next(DecodedRecord& f);
     void close();
 
     // Records decoded so far, the failing one included.
     std::int32_t record_number() const
     {
-        if (hydFile_.is_open()) return hydFile_.record_number();
         if (mgdFile_.is_open()) return std::max(recordNo_, mgdFile_.record_number());
-        if (xyzFile_.is_open()) return xyzFile_.record_number();
-        return xyzText_.is_open() ? xyzText_.record_number() : recordNo_;
+        return recordNo_;
     }
     // How far through the file, 0..1.
     double fraction() const;
@@ -110,23 +91,9 @@ public:
     bool mgd77_old_format() const { return oldFormat_; }
 
 private:
-    // Formats without texts of their own leave the texts as the first full
-    // reset made them; the cheaper reset keeps the binary passes fast.
-    void reset(DecodedRecord& f)
-    {
-        if (textFormat_ || !resetOnce_) {
-            f.reset();
-            resetOnce_ = true;
-        } else {
-            f.reset_numbers();
-        }
-    }
-    bool next_other(DecodedRecord& f);
     bool next_m77t(DecodedRecord& f);
     bool next_mgd77(DecodedRecord& f);
     void decode_mgd77_line(const std::string& line, DecodedRecord& f);
-    void decode_xyz_line(DecodedRecord& f);
-    void decode_xyz_point(const xyz::Point& pt, DecodedRecord& f);
     void decode_m77t(DecodedRecord& f, bool wrapLon);
     void decode_m88t(DecodedRecord& f);
     void decode_layout_line(const std::string& line, DecodedRecord& f);
@@ -136,22 +103,14 @@ private:
     DecodeSetup setup_;
     LineReader lines_;
     std::string line_;
-    xyz::BinaryReader xyzFile_;
-    xyz::Point xyzPoint_;
-    xyz::AsciiReader xyzText_;
     Tm77tRay m77_;
     Tm88tRay m88_;
     std::vector<std::string> layoutFields_;
     std::vector<layout::ColumnRange> ranges_;
     layout::Delimiter layoutDelim_ = layout::Delimiter::Blank;
     std::string layoutName_;
-    hyd93::Reader hydFile_;
     mgd77::Reader mgdFile_;
     mgd77::Values mgdValues_;
-    hyd93::Record hyd_;
-    std::string error_;
-    bool textFormat_ = false;
-    bool resetOnce_ = false;
     bool firstLineChecked_ = false;
     mgd77t::Reader m77t_;
     bool oldFormat_ = false;

@@ -120,6 +120,79 @@ TEST(Xyz, AsciiReaderTakesTheFirstLinesDelimiterAndNumbersRecordsAsTheFileHoldsT
     EXPECT_FALSE(missing.is_open());
 }
 
+// What a map takes in of each variant's records, numbered as the file
+// holds them: a comma part that is no number keeps a record without a value,
+// a TAB or blank line without three numbers and a number beyond the 32-bit
+// range are refused, naming the record.
+TEST(Xyz, MapReaderTakesEveryVariantsRecordsOntoTheMap)
+{
+    test::TempDir dir;
+    auto bytes = [](std::initializer_list<xyz::Point> pts, bool eight) {
+        std::string out;
+        unsigned char b[xyz::binary8Length];
+        for (const xyz::Point& p : pts) {
+            if (eight) xyz::encode_binary8(p, b);
+            else
+                xyz::encode_binary4(p, b);
+            out.append(reinterpret_cast<const char*>(b), eight ? xyz::binary8Length : xyz::binary4Length);
+        }
+        return out;
+    };
+    const xyz::MapScale depths{-100, -999999};  // depths stated as positive values
+    struct Case {
+        const char* name;
+        xyz::Variant variant;
+        std::string bytes;
+        std::vector<std::string> records;  // "number lat lon value code"
+        std::string refusal;
+    } cases[] = {
+        {"comma",
+         xyz::Variant::Ascii,
+         "-70.5,42.25,123.4\r\n190,x,1\r\n-70.3,42.3,\r\n1,2,3e300\r\n",
+         {"1 42250000 -70500000 -12340 711", "2 90000000 0 -999999 9711", "3 42300000 -70300000 -999999 9711",
+          "4 2000000 1000000 -999999 9711"},
+         ""},
+        {"blank",
+         xyz::Variant::Ascii,
+         "190 -42.5 10 note\n-70 45 1\nabc 1 2\n",
+         {"1 -42500000 -170000000 -1000 711", "2 45000000 -70000000 -100 711"},
+         "Line does not start with three numbers: abc 1 2"},
+        {"too large", xyz::Variant::Ascii, "1\t2\t3e300\n", {}, "Number out of range in line: 1\t2\t3e300"},
+        {"8-byte",
+         xyz::Variant::Binary8,
+         bytes({{200.0, 42.5, 5.25}, {1.0, 2.5, 1e300}}, true),
+         {"1 42500000 -160000000 -525 711"},
+         "Number out of range: 1 2.5 1E300"},
+        {"4-byte",
+         xyz::Variant::Binary4,
+         bytes({{-70.5f, 42.25f, 5.5f}}, false),
+         {"1 42250000 -70500000 -550 711"},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        xyz::MapReader in;
+        in.open(dir.write("m.xyz", c.bytes), c.variant, depths);
+        std::vector<std::string> got;
+        std::string refusal;
+        xyz::MapPoint p;
+        try {
+            while (in.next(p))
+                got.push_back(std::to_string(in.record_number()) + " " + std::to_string(p.lat) + " " +
+                              std::to_string(p.lon) + " " + std::to_string(p.value) + " " +
+                              std::to_string(p.type_ccode));
+        } catch (const MyException& e) {
+            refusal = e.what();
+            EXPECT_EQ(in.record_number(), static_cast<std::int32_t>(got.size()) + 1);
+        }
+        EXPECT_EQ(got, c.records);
+        EXPECT_EQ(refusal, c.refusal);
+    }
+    xyz::MapReader missing;
+    EXPECT_THROW(missing.open(dir.file("none.xyz"), xyz::Variant::Ascii, depths), MyException);
+    EXPECT_THROW(missing.open(dir.file("none.xyd"), xyz::Variant::Binary8, depths), MyException);
+}
+
 TEST(Xyz, AsciiLinesAreWrittenInEachProgramsNumberForm)
 {
     std::string out;

@@ -1,4 +1,5 @@
 #include "formats/hyd93/hyd93.h"
+#include "formats/xyz/xyz.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/strings.h"
 #include "mapwindow/view/canvas.h"
@@ -399,6 +400,130 @@ TEST(PlotPass, AFailedPassReportsAndKeepsTheEdits)
     run(missing, rm, view_40_70());
     EXPECT_FALSE(rm.ok);
     EXPECT_TRUE(prompts.said("Plot Soundings Error: Cannot open file"));
+}
+
+// The redraw reads HYD93 and XYZ files through the codecs' record streams,
+// as the opening read does: each record is plotted with the number,
+// position, value and code the read took in, and a record the read refuses
+// stops the pass with the same reason.
+TEST(PlotPass, Hyd93AndXyzRecordsAreThoseOfTheOpeningRead)
+{
+    test::TempDir dir;
+    test::RecordingPrompts prompts;
+    auto points = [](std::initializer_list<xyz::Point> pts, bool eight) {
+        std::string bytes;
+        unsigned char buf[xyz::binary8Length];
+        for (const xyz::Point& p : pts) {
+            if (eight) xyz::encode_binary8(p, buf);
+            else
+                xyz::encode_binary4(p, buf);
+            bytes.append(reinterpret_cast<const char*>(buf), eight ? xyz::binary8Length : xyz::binary4Length);
+        }
+        return bytes;
+    };
+    auto b93Of = [](std::initializer_list<hyd93::Record> recs) {
+        std::string bytes;
+        unsigned char buf[hyd93::binaryLength];
+        for (const hyd93::Record& r : recs) {
+            hyd93::encode_binary(r, buf);
+            bytes.append(reinterpret_cast<const char*>(buf), sizeof buf);
+        }
+        return bytes;
+    };
+    // Plotted records: "number lat lon value code survey".
+    struct Case {
+        const char* name;
+        TdataFormat f;
+        std::string bytes;
+        std::vector<std::string> plotted;
+    } cases[] = {
+        {"h.a93",
+         dfA93,
+         a93("S1", 40500000, -69500000, 1234, 711) + a93("S2", 40600000, 190000000, 50, 1350) +
+             a93("", 40700000, -69700000, hyd93::noDepth, 711),
+         {"1 40500000 -69500000 -12340 711 S1", "2 40600000 -170000000 -500 1350 S2",
+          "3 40700000 -69700000 -999999 9711 "}},
+        {"h.b93",
+         dfB93,
+         b93Of({{"", 40500000, -69500000, 1234, 711}, {"", 40700000, -69700000, hyd93::noDepth, 10711}}),
+         {"1 40500000 -69500000 -12340 711 ", "2 40700000 -69700000 -999999 9711 "}},
+        // Comma parts that are no number keep records without a value, one
+        // of them off the map's bounds.
+        {"c.xyz",
+         dfXYA,
+         "-70.5,42.25,-123.4\n-70.4,oops,-1\n-70.3,42.3,bad\n",
+         {"1 42250000 -70500000 -12340 711 ", "2 90000000 0 -99999900 9711 ", "3 42300000 -70300000 -99999900 9711 "}},
+        {"t.xyz",
+         dfXYA,
+         "200\t42.25\t123.4\tnote,1\n-70.4 42.3 100\n",
+         {"1 42250000 -160000000 12340 711 ", "2 42300000 -70400000 10000 711 "}},
+        {"d.xyd",
+         dfXYD,
+         points({{200.0, 42.5, -5.25}, {-70.0, 45.0, 12.0}}, true),
+         {"1 42500000 -160000000 -525 711 ", "2 45000000 -70000000 1200 711 "}},
+        {"s.xys", dfXYS, points({{-70.5, 42.25, -5.5}}, false), {"1 42250000 -70500000 -550 711 "}},
+    };
+    MapState world = view_40_70();
+    world.mapLimits = Tlimits{lsZOOMED, 90000000, -90000000, -180000000, 180000000, false};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BathyraState s = state_for(dir.write(c.name, c.bytes), c.f);
+        FakeDialogs d;
+        std::vector<std::string> read;
+        ReadOptions options;
+        options.onRecord = [&](const DecodedRecord& f) {
+            read.push_back(std::to_string(f.numread) + " " + std::to_string(f.lat) + " " + std::to_string(f.lon) + " " +
+                           std::to_string(f.value));
+        };
+        ASSERT_TRUE(read_data_file(s, d, options)) << prompts.last_text();
+        BathyraState p = state_for(s.inputFileName);
+        p.dataFormat = c.f;
+        p.valueScale = s.valueScale;
+        p.noValue = s.noValue;
+        p.plotSettings.plotFeatures = true;
+        PassRun r;
+        run(p, r, world);
+        ASSERT_TRUE(r.ok) << prompts.last_text();
+        std::vector<std::string> plotted, taken;
+        for (std::int32_t i = 1; i <= p.plottedCount; ++i) {
+            const TplottedRecord& t = p.plottedRecs[static_cast<std::size_t>(i)];
+            plotted.push_back(std::to_string(t.numread) + " " + std::to_string(t.lat) + " " + std::to_string(t.lon) +
+                              " " + std::to_string(t.depth) + " " + std::to_string(t.type_ccode) + " " + t.survid);
+            taken.push_back(plotted.back().substr(0, plotted.back().rfind(' ', plotted.back().rfind(' ') - 1)));
+        }
+        EXPECT_EQ(plotted, c.plotted);
+        EXPECT_EQ(taken, read);
+    }
+
+    struct Refused {
+        const char* name;
+        TdataFormat f;
+        std::string bytes;
+        std::string message;
+    } refused[] = {
+        {"r.xyz", dfXYA, "1 2 3\nabc 1 2\n", "Line does not start with three numbers: abc 1 2"},
+        {"o.xyz", dfXYA, "1\t2\t3\n1\t2\t3e300\n", "Number out of range in line: 1\t2\t3e300"},
+        {"o.xyd", dfXYD, points({{1.0, 2.0, 3.0}, {1.0, 2.5, 1e300}}, true),
+         "Number out of range: 1 2.5 " + format_general(1e300)},
+        {"r.a93", dfA93,
+         a93("S1", 40500000, -69500000, 1234, 711) + std::string(a93("S1", 1, 2, 3, 711)).replace(27, 6, "   1x3"),
+         "'1x3' is not a valid integer value"},
+        {"o.b93", dfB93, b93Of({{"", 1, 2, 3, 711}, {"", 1, 2, 300000000, 711}}),
+         "Number out of range: depth 300000000"},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.name);
+        BathyraState p = state_for(dir.write(c.name, c.bytes));
+        p.dataFormat = c.f;
+        p.valueScale = c.f == dfA93 || c.f == dfB93 ? hyd93::valueScale : 100;
+        PassRun r;
+        run(p, r, world);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(prompts.last_text(), "Plot Soundings Error: " + c.message);
+        // The records before it are plotted.
+        EXPECT_EQ(p.fileRecordCount, 0);
+        EXPECT_EQ(p.plottedCount, 1);
+    }
 }
 
 }  // namespace marvik::bathyra

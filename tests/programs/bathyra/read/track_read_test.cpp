@@ -3,7 +3,6 @@
 // shares.
 #include "formats/mgd77t/m77t_tables.h"
 #include "programs/bathyra/read/data_read.h"
-#include "programs/bathyra/read/record_decoder.h"
 #include "read_fixtures.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
@@ -31,17 +30,19 @@ std::string fix77(const std::string& id, double minute, int north, const std::st
                  {m77tCORR_DEPTH, depth}});
 }
 
-// Every record of a file as the shared decoder gives it: "lat lon value".
-std::vector<std::string> decoded(const std::string& path, TdataFormat f, const layout::LayoutOptions* lay = nullptr)
+// Every record of a file as the opening read takes it in, depths plotted:
+// "number lat lon value".
+std::vector<std::string> decoded(const std::string& path, TdataFormat f)
 {
-    DecodeSetup setup{f, path, dtTOPO, f == dfA93 ? hyd93::valueScale : 100, -999999};
-    setup.layout = lay;
-    RecordDecoder dec(setup);
-    DecodedRecord r;
+    BathyraState s = state_for(path, f);
+    FakeDialogs d;
+    ReadOptions options;
     std::vector<std::string> out;
-    while (dec.next(r))
+    options.onRecord = [&](const DecodedRecord& r) {
         out.push_back(std::to_string(r.numread) + " " + std::to_string(r.lat) + " " + std::to_string(r.lon) + " " +
                       std::to_string(r.value));
+    };
+    EXPECT_TRUE(read_data_file(s, d, options)) << path;
     return out;
 }
 
@@ -248,6 +249,7 @@ TEST(TrackRead, OnlyTheEndOfTheFileEndsTheReading)
 TEST(TrackRead, LineEndsNeverChangeTheRecords)
 {
     test::TempDir dir;
+    test::RecordingPrompts prompts;
     struct Case {
         const char* name;
         TdataFormat f;
