@@ -1,9 +1,8 @@
-// Little-endian field-by-field encoding of the suite's binary records. Records
-// are never dumped from memory, so padding and host byte order cannot leak
-// into a file.
+// Little-endian field-by-field encoding of the suite's binary records, one
+// field at a time: records are never dumped from memory, so padding and host
+// byte order cannot leak into a file. Each format's record layout is in its
+// own codec (formats/).
 #pragma once
-
-#include "foundation/records.h"
 
 #include <bit>
 #include <cstdint>
@@ -58,31 +57,5 @@ inline void put_f32(unsigned char* p, float v) { put_u32(p, std::bit_cast<std::u
 inline void put_f64(unsigned char* p, double v) { put_u64(p, std::bit_cast<std::uint64_t>(v)); }
 inline float get_f32(const unsigned char* p) { return std::bit_cast<float>(get_u32(p)); }
 inline double get_f64(const unsigned char* p) { return std::bit_cast<double>(get_u64(p)); }
-
-inline void encode(const TrecordB93& r, unsigned char* p)
-{
-    put_i32(p, r.lat);
-    put_i32(p + 4, r.lon);
-    put_i32(p + 8, r.depth);
-    put_i16(p + 12, r.type_ccode);
-}
-inline TrecordB93 decode_b93(const unsigned char* p)
-{
-    return TrecordB93{get_i32(p), get_i32(p + 4), get_i32(p + 8), get_i16(p + 12)};
-}
-inline void encode(const TrecordXYD& r, unsigned char* p)
-{
-    put_f64(p, r.lon);
-    put_f64(p + 8, r.lat);
-    put_f64(p + 16, r.depth);
-}
-inline TrecordXYD decode_xyd(const unsigned char* p) { return TrecordXYD{get_f64(p), get_f64(p + 8), get_f64(p + 16)}; }
-inline void encode(const TrecordXYS& r, unsigned char* p)
-{
-    put_f32(p, r.lon);
-    put_f32(p + 4, r.lat);
-    put_f32(p + 8, r.depth);
-}
-inline TrecordXYS decode_xys(const unsigned char* p) { return TrecordXYS{get_f32(p), get_f32(p + 4), get_f32(p + 8)}; }
 
 }  // namespace marvik::binio

@@ -274,31 +274,6 @@ struct TplottedRecord {
     std::string ident_str;
 };
 
-// Binary HYD93 record: 14 bytes on disk, little-endian, no padding.
-struct TrecordB93 {
-    std::int32_t lat = 0;
-    std::int32_t lon = 0;
-    std::int32_t depth = 0;  // tenths of a metre
-    std::int16_t type_ccode = 0;
-    static constexpr std::size_t diskSize = 14;
-};
-
-// 8-byte floating-point XYZ record: 24 bytes on disk.
-struct TrecordXYD {
-    double lon = 0.0;
-    double lat = 0.0;
-    double depth = 0.0;
-    static constexpr std::size_t diskSize = 24;
-};
-
-// 4-byte floating-point XYZ record: 12 bytes on disk.
-struct TrecordXYS {
-    float lon = 0.0f;
-    float lat = 0.0f;
-    float depth = 0.0f;
-    static constexpr std::size_t diskSize = 12;
-};
-
 struct TccdRec {
     std::int16_t ccdcode = 0;
     std::string ccdfeaturetype;

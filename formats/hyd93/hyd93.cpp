@@ -1,6 +1,5 @@
 #include "formats/hyd93/hyd93.h"
 
-#include "foundation/binio.h"
 #include "formats/fields.h"
 
 namespace marvik::hyd93 {
@@ -86,7 +85,7 @@ void depth_out_of_range(std::int32_t depth)
 
 void encode_binary(const Record& r, unsigned char* p)
 {
-    binio::encode(TrecordB93{r.lat, r.lon, r.depth, static_cast<std::int16_t>(r.type_ccode)}, p);
+    encode(TrecordB93{r.lat, r.lon, r.depth, static_cast<std::int16_t>(r.type_ccode)}, p);
 }
 
 }  // namespace marvik::hyd93

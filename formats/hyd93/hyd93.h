@@ -24,6 +24,27 @@
 
 namespace marvik::hyd93 {
 
+// The binary record (.b93) as the file holds it: 14 bytes, little-endian,
+// no padding.
+struct TrecordB93 {
+    std::int32_t lat = 0;
+    std::int32_t lon = 0;
+    std::int32_t depth = 0;  // tenths of a metre
+    std::int16_t type_ccode = 0;
+    static constexpr std::size_t diskSize = 14;
+};
+inline void encode(const TrecordB93& r, unsigned char* p)
+{
+    binio::put_i32(p, r.lat);
+    binio::put_i32(p + 4, r.lon);
+    binio::put_i32(p + 8, r.depth);
+    binio::put_i16(p + 12, r.type_ccode);
+}
+inline TrecordB93 decode_b93(const unsigned char* p)
+{
+    return TrecordB93{binio::get_i32(p), binio::get_i32(p + 4), binio::get_i32(p + 8), binio::get_i16(p + 12)};
+}
+
 inline constexpr std::size_t asciiLength = 37;
 inline constexpr std::size_t binaryLength = TrecordB93::diskSize;
 inline constexpr std::int32_t noDepth = 999999;
@@ -214,7 +235,7 @@ bool encode_ascii(const Record& r, std::string& line, std::string& error);
 // Inline: the binary readers decode millions of records per pass.
 inline void decode_binary(const unsigned char* p, Sounding& s)
 {
-    const TrecordB93 b = binio::decode_b93(p);
+    const TrecordB93 b = decode_b93(p);
     s.lat = b.lat;
     s.lon = wrap_lon(b.lon);
     s.lonWrapped = s.lon != b.lon;

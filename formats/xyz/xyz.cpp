@@ -1,6 +1,5 @@
 #include "formats/xyz/xyz.h"
 
-#include "foundation/binio.h"
 #include "foundation/numtext.h"
 #include "formats/fields.h"
 #include "formats/hyd93/hyd93.h"
@@ -109,21 +108,21 @@ bool AsciiReader::next()
 
 Point decode_binary8(const unsigned char* p)
 {
-    TrecordXYD r = binio::decode_xyd(p);
+    TrecordXYD r = decode_xyd(p);
     return Point{r.lon, r.lat, r.depth};
 }
 
 Point decode_binary4(const unsigned char* p)
 {
-    TrecordXYS r = binio::decode_xys(p);
+    TrecordXYS r = decode_xys(p);
     return Point{r.lon, r.lat, r.depth};
 }
 
-void encode_binary8(const Point& pt, unsigned char* p) { binio::encode(TrecordXYD{pt.x, pt.y, pt.z}, p); }
+void encode_binary8(const Point& pt, unsigned char* p) { encode(TrecordXYD{pt.x, pt.y, pt.z}, p); }
 
 void encode_binary4(const Point& pt, unsigned char* p)
 {
-    binio::encode(TrecordXYS{static_cast<float>(pt.x), static_cast<float>(pt.y), static_cast<float>(pt.z)}, p);
+    encode(TrecordXYS{static_cast<float>(pt.x), static_cast<float>(pt.y), static_cast<float>(pt.z)}, p);
 }
 
 bool to_record(const Point& p, int valueScale, std::int32_t& lat, std::int32_t& lon, std::int32_t& value)

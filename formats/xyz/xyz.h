@@ -4,6 +4,7 @@
 #pragma once
 
 #include "formats/record_stream.h"
+#include "foundation/binio.h"
 #include "foundation/records.h"
 #include "foundation/textio.h"
 
@@ -104,6 +105,42 @@ private:
     formats::BlankLines blanks_;
     std::int32_t record_ = 0;
 };
+
+// The binary records as the file holds them, little-endian, no padding:
+// longitude, latitude and value as 8-byte floats (24 bytes) or 4-byte floats
+// (12 bytes).
+struct TrecordXYD {
+    double lon = 0.0;
+    double lat = 0.0;
+    double depth = 0.0;
+    static constexpr std::size_t diskSize = 24;
+};
+struct TrecordXYS {
+    float lon = 0.0f;
+    float lat = 0.0f;
+    float depth = 0.0f;
+    static constexpr std::size_t diskSize = 12;
+};
+inline void encode(const TrecordXYD& r, unsigned char* p)
+{
+    binio::put_f64(p, r.lon);
+    binio::put_f64(p + 8, r.lat);
+    binio::put_f64(p + 16, r.depth);
+}
+inline TrecordXYD decode_xyd(const unsigned char* p)
+{
+    return TrecordXYD{binio::get_f64(p), binio::get_f64(p + 8), binio::get_f64(p + 16)};
+}
+inline void encode(const TrecordXYS& r, unsigned char* p)
+{
+    binio::put_f32(p, r.lon);
+    binio::put_f32(p + 4, r.lat);
+    binio::put_f32(p + 8, r.depth);
+}
+inline TrecordXYS decode_xys(const unsigned char* p)
+{
+    return TrecordXYS{binio::get_f32(p), binio::get_f32(p + 4), binio::get_f32(p + 8)};
+}
 
 inline constexpr std::size_t binary8Length = TrecordXYD::diskSize;
 inline constexpr std::size_t binary4Length = TrecordXYS::diskSize;

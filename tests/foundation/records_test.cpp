@@ -1,4 +1,3 @@
-#include "foundation/binio.h"
 #include "foundation/records.h"
 
 #include <gtest/gtest.h>
@@ -28,31 +27,6 @@ TEST(Records, StoredOrdinalsNeverMove)
     EXPECT_EQ(mtUSERCOASTCLICK, 11);
     EXPECT_EQ(ntFLOAT8, 12);
     EXPECT_EQ(dptMARINEAIRBORNE, 3);
-}
-
-TEST(Records, BinaryRecordsAreLittleEndianWithoutPadding)
-{
-    TrecordB93 r{-45123456, 170000001, -12345, 711};
-    unsigned char b[TrecordB93::diskSize + 1] = {};
-    b[14] = 0xAA;  // guard byte: the record must stop at 14 bytes
-    binio::encode(r, b);
-    EXPECT_EQ(b[14], 0xAA);
-    EXPECT_EQ(b[12], 711 & 0xFF);
-    EXPECT_EQ(b[13], 711 >> 8);
-    TrecordB93 back = binio::decode_b93(b);
-    EXPECT_EQ(back.lat, r.lat);
-    EXPECT_EQ(back.lon, r.lon);
-    EXPECT_EQ(back.depth, r.depth);
-    EXPECT_EQ(back.type_ccode, r.type_ccode);
-
-    TrecordXYD d{-170.25, 45.5, -1234.75};
-    unsigned char bd[24];
-    binio::encode(d, bd);
-    EXPECT_EQ(binio::decode_xyd(bd).depth, -1234.75);
-    TrecordXYS s{-170.25f, 45.5f, -12.5f};
-    unsigned char bs[12];
-    binio::encode(s, bs);
-    EXPECT_EQ(binio::decode_xys(bs).lat, 45.5f);
 }
 
 TEST(Records, TracklineRecordSharesItsValueTail)

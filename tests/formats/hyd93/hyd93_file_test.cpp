@@ -1,6 +1,6 @@
 #include "formats/hyd93/hyd93_file.h"
 
-#include "foundation/binio.h"
+#include "formats/hyd93/hyd93.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ std::string b93_records(int count)
 {
     std::string bytes(static_cast<std::size_t>(count) * hyd93::binaryLength, '\0');
     for (int i = 0; i < count; ++i)
-        binio::encode(TrecordB93{i, 190000000, i + 1, 711},
+        hyd93::encode(hyd93::TrecordB93{i, 190000000, i + 1, 711},
                       reinterpret_cast<unsigned char*>(bytes.data()) + i * hyd93::binaryLength);
     return bytes;
 }

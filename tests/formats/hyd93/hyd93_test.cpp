@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace marvik {
@@ -48,6 +49,25 @@ TEST(Hyd93, RefusesWhatDoesNotFit)
     EXPECT_FALSE(hyd93::encode_ascii(r, line, err));
     r = {"TOOLONGID", 0, 0, 5, 711};
     EXPECT_FALSE(hyd93::encode_ascii(r, line, err));
+}
+
+TEST(Hyd93, BinaryRecordIsLittleEndianWithoutPadding)
+{
+    hyd93::TrecordB93 r{-45123456, 170000001, -12345, 711};
+    unsigned char b[hyd93::TrecordB93::diskSize + 1] = {};
+    b[14] = 0xAA;  // guard byte: the record must stop at 14 bytes
+    hyd93::encode(r, b);
+    EXPECT_EQ(b[14], 0xAA);
+    // -45123456 is 0xFD4F7880, written lowest byte first.
+    const unsigned char lat[4] = {0x80, 0x78, 0x4F, 0xFD};
+    EXPECT_TRUE(std::equal(lat, lat + 4, b));
+    EXPECT_EQ(b[12], 711 & 0xFF);
+    EXPECT_EQ(b[13], 711 >> 8);
+    hyd93::TrecordB93 back = hyd93::decode_b93(b);
+    EXPECT_EQ(back.lat, r.lat);
+    EXPECT_EQ(back.lon, r.lon);
+    EXPECT_EQ(back.depth, r.depth);
+    EXPECT_EQ(back.type_ccode, r.type_ccode);
 }
 
 TEST(Hyd93, BinaryRecordWrapsLongitude)

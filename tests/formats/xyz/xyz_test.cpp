@@ -193,6 +193,30 @@ TEST(Xyz, MapReaderTakesEveryVariantsRecordsOntoTheMap)
     EXPECT_THROW(missing.open(dir.file("none.xyd"), xyz::Variant::Binary8, depths), MyException);
 }
 
+TEST(Xyz, BinaryRecordsAreLittleEndianWithoutPadding)
+{
+    xyz::TrecordXYD d{-170.25, 45.5, -1234.75};
+    unsigned char bd[xyz::TrecordXYD::diskSize + 1] = {};
+    bd[24] = 0xAA;  // guard byte
+    xyz::encode(d, bd);
+    EXPECT_EQ(bd[24], 0xAA);
+    // 45.5 is 0x4046C00000000000, lowest byte first, after the longitude.
+    EXPECT_EQ(bd[8 + 6], 0x46);
+    EXPECT_EQ(bd[8 + 7], 0x40);
+    EXPECT_EQ(xyz::decode_xyd(bd).lon, -170.25);
+    EXPECT_EQ(xyz::decode_xyd(bd).depth, -1234.75);
+    xyz::TrecordXYS s{-170.25f, 45.5f, -12.5f};
+    unsigned char bs[xyz::TrecordXYS::diskSize + 1] = {};
+    bs[12] = 0xAA;
+    xyz::encode(s, bs);
+    EXPECT_EQ(bs[12], 0xAA);
+    // -12.5f is 0xC1480000.
+    EXPECT_EQ(bs[8 + 3], 0xC1);
+    EXPECT_EQ(bs[8 + 2], 0x48);
+    EXPECT_EQ(xyz::decode_xys(bs).lat, 45.5f);
+    EXPECT_EQ(xyz::decode_xys(bs).depth, -12.5f);
+}
+
 TEST(Xyz, AsciiLinesAreWrittenInEachProgramsNumberForm)
 {
     std::string out;

@@ -1,6 +1,6 @@
 #include "formelle_fixture.h"
 
-#include "foundation/binio.h"
+#include "formats/hyd93/hyd93.h"
 #include "foundation/param_flags.h"
 #include "programs/formelle/prescan.h"
 
@@ -198,10 +198,10 @@ TEST_F(FormelleScan, TrackAcrossTheDateLineGivesAZeroTo360Extent)
 
 TEST_F(FormelleScan, BinaryPointFilesGrowTheExtent)
 {
-    std::string b93(2 * TrecordB93::diskSize, '\0');
-    binio::encode(TrecordB93{-3000000, 170000000, 1200, 711}, reinterpret_cast<unsigned char*>(b93.data()));
-    binio::encode(TrecordB93{12500000, 171000000, 999999, 869},
-                  reinterpret_cast<unsigned char*>(b93.data() + TrecordB93::diskSize));
+    std::string b93(2 * hyd93::TrecordB93::diskSize, '\0');
+    hyd93::encode(hyd93::TrecordB93{-3000000, 170000000, 1200, 711}, reinterpret_cast<unsigned char*>(b93.data()));
+    hyd93::encode(hyd93::TrecordB93{12500000, 171000000, 999999, 869},
+                  reinterpret_cast<unsigned char*>(b93.data() + hyd93::TrecordB93::diskSize));
     ASSERT_TRUE(open({write("bin.b93", b93)}));
     EXPECT_EQ(state_.surveys[0].InfoSurvid, "BIN");
     EXPECT_EQ(state_.dataExtent.top, 12500000);

@@ -1,4 +1,3 @@
-#include "foundation/binio.h"
 #include "foundation/numtext.h"
 #include "formats/hyd93/hyd93.h"
 #include "programs/bathyra/read/data_read.h"
@@ -86,7 +85,7 @@ TEST(DataRead, BinaryFilesAreReadToTheEndInBlocks)
     for (int count : {5000, 5001, 12000}) {
         std::string bytes(static_cast<std::size_t>(count) * 14, '\0');
         for (int i = 0; i < count; ++i)
-            binio::encode(TrecordB93{i, 190000000, i + 1, 711},
+            hyd93::encode(hyd93::TrecordB93{i, 190000000, i + 1, 711},
                           reinterpret_cast<unsigned char*>(bytes.data()) + i * 14);
         BathyraState s = state_for(dir.write("n.b93", bytes), dfB93);
         ASSERT_TRUE(read_data_file(s, d, {})) << count;
@@ -113,7 +112,7 @@ TEST(DataRead, Hyd93ChecksNameTheirRecordsAcrossTheReadBlocks)
         const int depth = in(deep, i) ? 120000 : 100 + i;
         const int tc = in(badCode, i) ? 4711 : 711;
         text += a93("S1", 45000000 + i, -65000000 - i, depth, tc);
-        binio::encode(TrecordB93{45000000 + i, -65000000 - i, depth, static_cast<std::int16_t>(tc)},
+        hyd93::encode(hyd93::TrecordB93{45000000 + i, -65000000 - i, depth, static_cast<std::int16_t>(tc)},
                       reinterpret_cast<unsigned char*>(bytes.data()) + (i - 1) * 14);
         // The depth check marks the record 9711 before the code check sees it.
         if (in(deep, i)) want.push_back({i, tc + 10000});
@@ -176,7 +175,7 @@ TEST(DataRead, Hyd93RefusalsAcrossTheReadBlocksNameTheirRecord)
         for (int i = 1; i <= 6000; ++i) {
             text += i == bad ? std::string("S1       4500000x -65000000   1000711\r\n")
                              : a93("S1", 45000000, -65000000, 100, 711);
-            binio::encode(TrecordB93{45000000, -65000000, i == bad ? 300000000 : 100, 711},
+            hyd93::encode(hyd93::TrecordB93{45000000, -65000000, i == bad ? 300000000 : 100, 711},
                           reinterpret_cast<unsigned char*>(bytes.data()) + (i - 1) * 14);
         }
         struct Case {

@@ -42,11 +42,11 @@ std::string b93(std::int32_t lat, std::int32_t lon, std::int32_t depth, std::int
     return std::string(reinterpret_cast<char*>(buf), sizeof buf);
 }
 
-std::vector<TrecordB93> read_b93(const std::string& bytes)
+std::vector<hyd93::TrecordB93> read_b93(const std::string& bytes)
 {
-    std::vector<TrecordB93> v;
+    std::vector<hyd93::TrecordB93> v;
     for (std::size_t i = 0; i + 14 <= bytes.size(); i += 14)
-        v.push_back(binio::decode_b93(reinterpret_cast<const unsigned char*>(bytes.data()) + i));
+        v.push_back(hyd93::decode_b93(reinterpret_cast<const unsigned char*>(bytes.data()) + i));
     return v;
 }
 
