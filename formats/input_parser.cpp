@@ -1,5 +1,7 @@
 #include "formats/input_parser.h"
 
+#include "formats/layout_options.h"
+
 #include "foundation/dates.h"
 #include "formats/mgd77t/m77t_encode.h"
 #include "formats/mgd77t/m77t_tables.h"
@@ -410,12 +412,10 @@ std::string parse_input_line_to_rec(std::span<const std::string> fields, std::sp
         throw MyException("Range error: the line has " + format_int(static_cast<long long>(fields.size())) +
                           " fields, the layout " + format_int(static_cast<long long>(n)));
     LineParser p(rec);
+    const layout::NoValueRule noValue{noValueText, exactNoValue};
     for (std::size_t i = 0; i < n; ++i) {
         std::string f = trim(fields[i]);
-        if (!noValueText.empty() && !is_degree_part(kinds[i])) {
-            bool match = exactNoValue ? f == noValueText : f.rfind(noValueText, 0) == 0;
-            if (match) f.clear();
-        }
+        if (!is_degree_part(kinds[i]) && noValue.blanks(f, layout::PartialNoValue::Prefix)) f.clear();
         p.apply(kinds[i], fields[i], f);
     }
     return p.date_error();

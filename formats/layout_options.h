@@ -73,12 +73,25 @@ std::vector<std::string> layout_options_lines(const LayoutOptions& o, FieldCatal
 void write_layout_options(const std::string& path, const LayoutOptions& o,
                           FieldCatalogue catalogue = InputFieldCatalogue);
 
+// Where a no-value text entered without quotes may stand in a field: at its
+// start (the MGD77T converter and the plotter: 9999 blanks 99990 but not
+// +99990) or anywhere in it (the MAG88T converter: both).
+enum class PartialNoValue { Prefix, Anywhere };
+
 // How a no-value text as entered is applied: in double quotes it matches a
-// whole field only, without them it matches inside a field. A lone '"' is
-// an empty text that matches whole fields.
+// whole field only, without them it matches part of a field. A lone '"' is
+// an empty text that matches whole fields. An empty text blanks nothing.
 struct NoValueRule {
     std::string text;
     bool wholeField = false;
+
+    // Whether the trimmed field `value` counts as no value.
+    bool blanks(std::string_view value, PartialNoValue partial) const
+    {
+        if (text.empty()) return false;
+        if (wholeField) return value == text;
+        return partial == PartialNoValue::Prefix ? value.starts_with(text) : value.find(text) != std::string_view::npos;
+    }
 };
 NoValueRule no_value_rule(const std::string& entered);
 

@@ -194,17 +194,16 @@ std::string first_line_of(const std::string& path)
 std::string survey_id_field(const std::string& path, const ConverterLayout& layout)
 {
     std::vector<std::string> fields;
-    split_fields(first_data_line(path, layout), layout, fields);
+    layout::split_fields(layout::first_data_line(path, layout.options), layout, fields);
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (layout.options.fieldKinds[i] == ifSURVEY_ID) return trim(fields[i]);
     return {};
 }
 
+// A first data line without any delimiter leaves the one found before.
 void sniff_delimiter(const std::string& path, ConverterLayout& layout)
 {
-    const std::string line = first_data_line(path, layout);
-    // A line without any delimiter leaves the one found before.
-    if (line.find_first_of("\t, ") != std::string::npos) layout.delimiter = layout::sniff_delimiter(line);
+    layout.delimiter = layout::file_delimiter(path, layout.options, layout.delimiter);
 }
 
 class CollectingHooks : public RunHooks {

@@ -244,9 +244,7 @@ bool Mag88tRecordEngine::convert_record(std::span<const std::string> fields, lon
         fieldLabel_ = i < layout_.options.fieldNames.size() ? layout_.options.fieldNames[i] : std::string();
         std::string value = trim(fields[i]);
         const bool degreePart = kind >= mkLAT_sDD && kind <= mkLON_sSS;
-        if (!nv.text.empty() && !degreePart &&
-            (nv.wholeField ? value == nv.text : value.find(nv.text) != std::string::npos))
-            value.clear();
+        if (!degreePart && nv.blanks(value, layout::PartialNoValue::Anywhere)) value.clear();
         // A date in MMDDYY form counts its characters before trimming.
         const std::string& field = value.empty() ? value : fields[i];
         if (!apply(kind, field, value, lineNumber, rec)) return false;

@@ -16,23 +16,11 @@ void RunIds::set_survey(const std::string& id)
 
 void ConverterLayout::settle(int firstDateKind, int lastDateKind)
 {
-    noValue = layout::no_value_rule(options.noValue);
-    ranges.clear();
-    if (fixed()) ranges = layout::column_ranges(options);
+    DescribedLayout::settle();
     hasDateField = false;
     for (int k : options.fieldKinds)
         if (k >= firstDateKind && k <= lastDateKind) hasDateField = true;
 }
-
-namespace {
-
-bool is_comment(const std::string& line, const ConverterLayout& layout)
-{
-    const std::string& c = layout.options.commentChar;
-    return !c.empty() && !line.empty() && line[0] == c[0];
-}
-
-}  // namespace
 
 std::string ask_start_date_text(const std::string& caption, const std::string& SURVID)
 {
@@ -45,29 +33,6 @@ std::string ask_start_date_text(const std::string& caption, const std::string& S
     return answer;
 }
 
-std::string first_data_line(const std::string& path, const ConverterLayout& layout)
-{
-    LineReader in;
-    if (!in.open(path)) throw MyException("Cannot open file " + path);
-    std::string line;
-    for (int i = 0; i < layout.options.skipLines; ++i)
-        if (!in.next(line)) return {};
-    while (in.next(line))
-        if (!is_comment(line, layout)) return line;
-    return {};
-}
-
-void split_fields(const std::string& line, const ConverterLayout& layout, std::vector<std::string>& fields)
-{
-    fields.resize(layout.field_count());
-    if (layout.fixed()) {
-        layout::split_fixed(line, layout.ranges, fields);
-        return;
-    }
-    layout::split_at(line, layout.delimiter, fields);
-    for (std::string& f : fields) f = trim(f);
-}
-
 FileCounts convert_records(RecordEngine& engine, const ConverterLayout& layout, LineReader& in, TempOutput& out,
                            long& lineNumber, Progress& progress, double from, double to)
 {
@@ -75,15 +40,25 @@ FileCounts convert_records(RecordEngine& engine, const ConverterLayout& layout, 
     std::string line, record;
     std::vector<std::string> fields;
     lineNumber = 0;
-    for (int i = 0; i < layout.options.skipLines && in.next(line); ++i) ++lineNumber;
+    layout::DescribedLines lines(in, layout.options);
+    lineNumber = static_cast<long>(lines.line_number());
     const double size = in.size() ? static_cast<double>(in.size()) : 1.0;
-    while (in.next(line)) {
-        ++lineNumber;
-        if ((lineNumber & 1023) == 0 && !progress.step(from + (to - from) * static_cast<double>(in.position()) / size))
-            throw RunCancelled{};
-        // Comment lines may stand anywhere; an empty line holds no record.
-        if (is_comment(line, layout) || trim(line).empty()) continue;
-        split_fields(layout.fixed() ? line : engine.prepare_line(line), layout, fields);
+    long lastStep = 0;
+    for (;;) {
+        bool have = false;
+        try {
+            have = lines.next(line);
+        } catch (const MyException&) {
+            lineNumber = static_cast<long>(lines.line_number());
+            throw;
+        }
+        lineNumber = static_cast<long>(lines.line_number());
+        if (!have) break;
+        if ((lineNumber >> 10) != lastStep) {
+            lastStep = lineNumber >> 10;
+            if (!progress.step(from + (to - from) * static_cast<double>(in.position()) / size)) throw RunCancelled{};
+        }
+        layout::split_fields(layout.fixed() ? line : engine.prepare_line(line), layout, fields);
         if (!engine.convert(fields, lineNumber, record)) {
             ++counts.skipped;
             continue;

@@ -4,7 +4,7 @@
 // of a record engine (one per output format).
 #pragma once
 
-#include "formats/layout_options.h"
+#include "formats/described_file.h"
 #include "foundation/progress.h"
 
 #include <span>
@@ -45,17 +45,10 @@ struct RunIds {
 // run offers the previous answers, and it is what the options files save
 // and load. `options.noValue` holds the no-value text as the user entered
 // it, quotes and all.
-struct ConverterLayout {
-    layout::LayoutOptions options;
-    layout::Delimiter delimiter = layout::Delimiter::Tab;
-
+struct ConverterLayout : layout::DescribedLayout {
     // Worked out by the run from the options.
-    layout::NoValueRule noValue;
-    std::vector<layout::ColumnRange> ranges;
     bool hasDateField = false;
 
-    bool fixed() const { return options.inputFormat == layout::fixedColumnInput; }
-    std::size_t field_count() const { return options.fieldKinds.size(); }
     // Recomputes the no-value rule and the column ranges (raises the range
     // messages) and the date-field mark for kinds first..last.
     void settle(int firstDateKind, int lastDateKind);
@@ -100,23 +93,15 @@ public:
 // raises RunCancelled.
 std::string ask_start_date_text(const std::string& caption, const std::string& SURVID);
 
-// The first data line of a file: after the lines to skip and any comment
-// lines; empty when there is none.
-std::string first_data_line(const std::string& path, const ConverterLayout& layout);
-
-// Splits one data line into the layout's fields: by column ranges, or at the
-// delimiter with every field trimmed.
-void split_fields(const std::string& line, const ConverterLayout& layout, std::vector<std::string>& fields);
-
 // Counts of one file's conversion.
 struct FileCounts {
     long records = 0;  // written
     long skipped = 0;  // data lines the engine refused to write
 };
 
-// Converts every data line of an open file into `out`: skips the layout's
-// header lines, comment lines and empty lines; `lineNumber` counts every line
-// read, so an error names its line. Progress runs from `from` to `to` over
+// Converts every data line of an open file into `out`, read as the layout
+// says (layout::DescribedLines: header lines, comment lines, empty lines);
+// `lineNumber` counts every line read, so an error names its line. Progress runs from `from` to `to` over
 // the file; a cancel there raises RunCancelled.
 FileCounts convert_records(RecordEngine& engine, const ConverterLayout& layout, LineReader& in, TempOutput& out,
                            long& lineNumber, Progress& progress, double from, double to);

@@ -1,5 +1,6 @@
 #include "programs/bathyra/read/record_decoder.h"
 
+#include "formats/described_file.h"
 #include "formats/input_parser.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "formats/mgd77t/m77t_values.h"
@@ -131,10 +132,7 @@ RecordDecoder::RecordDecoder(DecodeSetup setup) : setup_(std::move(setup))
     }
     if (setup_.format == dfOTHER) prepare_layout();
     if (!lines_.open(setup_.path)) throw MyException("Cannot open file " + setup_.path);
-    if (setup_.format == dfOTHER) {
-        // The lines above the data are no records.
-        for (int i = 0; i < setup_.layout->skipLines && lines_.next(line_); ++i) {}
-    }
+    if (setup_.format == dfOTHER) layoutLines_.emplace(lines_, layout_.options);
 }
 
 bool RecordDecoder::next(DecodedRecord& f)
@@ -142,16 +140,20 @@ bool RecordDecoder::next(DecodedRecord& f)
     f.reset();
     if (mgdFile_.is_open()) return next_mgd77(f);
     if (m77t_.is_open()) return next_m77t(f);
-    std::string& line = line_;
-    while (lines_.next(line)) {
-        // Title and comment lines are passed over without becoming records;
-        // only the end of the file ends the reading.
-        if (skip_line(line)) continue;
-        f.numread = ++recordNo_;
-        switch (setup_.format) {
-        case dfOTHER: decode_layout_line(line, f); break;
-        default: throw MyException("UnSupported File Type: " + extract_name(setup_.path));
-        }
+    if (setup_.format != dfOTHER || !layoutLines_)
+        throw MyException("UnSupported File Type: " + extract_name(setup_.path));
+    // Comment lines are passed over without becoming records; only the end
+    // of the file ends the reading.
+    bool have = false;
+    try {
+        have = layoutLines_->next(line_);
+    } catch (const MyException&) {
+        recordNo_ = layoutLines_->record_number();
+        throw;
+    }
+    if (have) {
+        f.numread = recordNo_ = layoutLines_->record_number();
+        decode_layout_line(line_, f);
         return true;
     }
     if (lines_.failed()) throw MyException("Read error in " + setup_.path);
@@ -277,50 +279,29 @@ void RecordDecoder::decode_mgd77_line(const std::string& line, DecodedRecord& f)
     }
 }
 
-bool RecordDecoder::skip_line(const std::string& line)
-{
-    switch (setup_.format) {
-    case dfOTHER: {
-        const std::string& c = setup_.layout->commentChar;
-        return !c.empty() && !line.empty() && line[0] == c[0];
-    }
-    default: return false;
-    }
-}
-
 void RecordDecoder::prepare_layout()
 {
     const layout::LayoutOptions* lay = setup_.layout;
     if (!lay || lay->empty())
         throw MyException("Stop! No field layout is loaded." + std::string(CRLF) +
                           "Open a Gravelo Options File (*.opt77t) that describes this data file.");
-    layoutFields_.assign(lay->fieldKinds.size(), std::string());
-    layoutName_ = strip_extension(extract_name(setup_.path));
-    if (lay->inputFormat == layout::fixedColumnInput) {
-        ranges_ = layout::column_ranges(*lay);
-        return;
-    }
-    if (lay->inputFormat != layout::delimitedInput)
+    layout_.options = *lay;
+    if (lay->inputFormat != layout::fixedColumnInput && lay->inputFormat != layout::delimitedInput)
         throw MyException("Stop! The Options File names no input format (1 delimited, 2 fixed columns).");
+    layout_.settle();
+    layoutName_ = strip_extension(extract_name(setup_.path));
     // The delimiter shows in the first data line.
-    LineReader probe;
-    if (!probe.open(setup_.path)) throw MyException("Cannot open file " + setup_.path);
-    std::string line;
-    for (int i = 0; i < lay->skipLines && probe.next(line); ++i) {}
-    bool have = probe.next(line);
-    while (have && !lay->commentChar.empty() && !line.empty() && line[0] == lay->commentChar[0])
-        have = probe.next(line);
-    layoutDelim_ = layout::sniff_delimiter(have ? line : std::string());
+    if (!layout_.fixed())
+        layout_.delimiter = layout::file_delimiter(setup_.path, layout_.options, layout::Delimiter::Blank);
 }
 
 void RecordDecoder::decode_layout_line(const std::string& line, DecodedRecord& f)
 {
-    const layout::LayoutOptions& lay = *setup_.layout;
-    if (lay.inputFormat == layout::fixedColumnInput) layout::split_fixed(line, ranges_, layoutFields_);
-    else
-        layout::split_at(line, layoutDelim_, layoutFields_);
+    layout::split_fields(line, layout_, layoutFields_);
     for (std::string& c : m77_) c.clear();
-    parse_input_line_to_rec(layoutFields_, lay.fieldKinds, lay.fieldNames, m77_, false, lay.noValue);
+    const layout::LayoutOptions& lay = layout_.options;
+    parse_input_line_to_rec(layoutFields_, lay.fieldKinds, lay.fieldNames, m77_, layout_.noValue.wholeField,
+                            layout_.noValue.text);
     // Described positions are taken as given: the layout already says how
     // the file writes them.
     decode_m77t(f, false);

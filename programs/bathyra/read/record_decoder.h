@@ -11,7 +11,7 @@
 #include "foundation/records.h"
 #include "foundation/textio.h"
 #include "formats/mgd77/mgd77_file.h"
-#include "formats/layout_options.h"
+#include "formats/described_file.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -98,7 +98,6 @@ private:
     void decode_m88t(DecodedRecord& f);
     void decode_layout_line(const std::string& line, DecodedRecord& f);
     void prepare_layout();
-    bool skip_line(const std::string& line);
 
     DecodeSetup setup_;
     LineReader lines_;
@@ -106,8 +105,8 @@ private:
     Tm77tRay m77_;
     Tm88tRay m88_;
     std::vector<std::string> layoutFields_;
-    std::vector<layout::ColumnRange> ranges_;
-    layout::Delimiter layoutDelim_ = layout::Delimiter::Blank;
+    layout::DescribedLayout layout_;
+    std::optional<layout::DescribedLines> layoutLines_;
     std::string layoutName_;
     mgd77::Reader mgdFile_;
     mgd77::Values mgdValues_;

@@ -307,4 +307,26 @@ TEST(TrackRead, Hyd93NoDepthIsNoValueEverywhere)
     EXPECT_EQ(line.substr(27, 6), "999999");
 }
 
+// A time read by its character positions (HHMMSS) comes from the value, not
+// from the blanks a delimited line holds around it: " 123015" after a
+// comma is 12:30:15, as the column converters read it, not 1:23:15.
+TEST(TrackRead, DescribedDelimitedFieldsAreTrimmedBeforeTheirCharactersAreRead)
+{
+    test::TempDir dir;
+    const layout::LayoutOptions lay = layout::parse_layout_options(
+        std::vector<std::string>{"inputFormat=1", "numFormatFields=5", "DATE_YYYYMMDD", "TIME_HHMMSS", "LAT", "LON",
+                                 "CORR_DEPTH_M_POS"});
+    DecodeSetup setup{dfOTHER, dir.write("t.txt", "20010203, 123015 ,45.5,-70.25,120\r\n"), dtTOPO, 100, -999999};
+    setup.layout = &lay;
+    RecordDecoder dec(setup);
+    DecodedRecord r;
+    ASSERT_TRUE(dec.next(r));
+    EXPECT_TRUE(r.timePresent);
+    EXPECT_EQ(r.hour, 12);
+    EXPECT_EQ(r.minute, 30);
+    EXPECT_NEAR(r.seconds, 15.0f, 0.01f);
+    EXPECT_EQ(r.year, 2001);
+    EXPECT_EQ(r.day, 3);
+}
+
 }  // namespace marvik::bathyra

@@ -1,0 +1,139 @@
+// One table: the same lines of a user-described file given to every program
+// that reads such files, through the programs' own paths (Bathyra's opening
+// read with an .opt77t layout, Gravelo's conversion to MGD77T with it and
+// Magrelo's conversion to MAG88T with the same layout in its own
+// catalogue), and each program's verdict and values. They read through one
+// described-file reader, so the lines, fields and no-value texts are taken
+// alike; the one difference the converters ask for is where an unquoted
+// no-value text may stand in a field (Magrelo: anywhere).
+#include "probe_run.h"
+
+#include "foundation/strings.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace marvik::test {
+
+namespace {
+
+struct Verdict {
+    bool accepted;
+    std::string message;              // a part of the refusal; empty when accepted
+    std::vector<std::string> values;  // the plotted or written value of each record ("" none)
+};
+
+struct Case {
+    const char* name;
+    std::string noValue;  // as the options file holds it
+    std::string lines;
+    Verdict bathyra, gravelo, magrelo;
+};
+
+Verdict ok(std::vector<std::string> values) { return {true, "", std::move(values)}; }
+Verdict no(std::string m) { return {false, std::move(m), {}}; }
+
+std::string options(const std::string& noValue, const char* valueKey)
+{
+    return "inputFormat=1\r\nnoValueStr=" + noValue + "\r\nnumFormatFields=3\r\nLAT=\r\nLON=\r\n" + valueKey + "=\r\n";
+}
+
+// Bathyra's value of each record from the read's dump (hundredths of a
+// metre, negative downwards; "" for a record without a value).
+std::vector<std::string> plotted_values(const ProbeResult& r)
+{
+    std::vector<std::string> out;
+    std::istringstream in(r.out);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("rec\t", 0) != 0) continue;
+        std::vector<std::string> f(6);
+        split_delimited(line, f, "\t", true);
+        out.push_back(f[5] == "9711" ? std::string() : f[4]);
+    }
+    return out;
+}
+
+// The text of column `column` (0-based) of each record written, after the title line.
+std::vector<std::string> written_values(const std::string& path, std::size_t column)
+{
+    std::vector<std::string> out;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    bool title = true;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (title) {
+            title = false;
+            continue;
+        }
+        std::vector<std::string> f(column + 1);
+        split_delimited(line, f, "\t", false);
+        out.push_back(f[column]);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(LayoutVerdicts, EveryProgramReadsTheSameDescribedLinesAlike)
+{
+    const Case cases[] = {
+        {"records", "", "45.5,-70.25,120.5\r\n45.6,-70.35,130\r\n", ok({"-12050", "-13000"}), ok({"120.5", "130"}),
+         ok({"120.5", "130"})},
+        // The quoted text blanks only a whole field. Bathyra took the quotes
+        // as part of the text and blanked nothing.
+        {"quoted no-value", "\"9999\"", "45.5,-70.25,9999\r\n45.6,-70.35,99990\r\n45.7,-70.45,+9999\r\n",
+         ok({"", "-9999000", "-999900"}), ok({"", "99990", "9999"}), ok({"", "99990", "9999"})},
+        // Without quotes it blanks a field that begins with it; Magrelo's
+        // blanks one that holds it anywhere.
+        {"unquoted no-value", "9999", "45.5,-70.25,9999\r\n45.6,-70.35,99990\r\n45.7,-70.45,+99990\r\n",
+         ok({"", "", "-9999000"}), ok({"", "", "99990"}), ok({"", "", ""})},
+        {"empty line between records", "", "45.5,-70.25,120.5\r\n\r\n45.6,-70.35,130\r\n",
+         no("ERROR in Input Data File Read.  2\nempty line before this record"),
+         no("empty line before this record  At Record Num=3"), no("empty line before this record  At Record Num=3")},
+        {"blank line before the first record", "", "  \r\n45.5,-70.25,120.5\r\n",
+         no("ERROR in Input Data File Read.  1\nempty line before this record"),
+         no("empty line before this record  At Record Num=2"), no("empty line before this record  At Record Num=2")},
+        {"empty lines at the end", "", "45.5,-70.25,120.5\r\n\r\n \r\n", ok({"-12050"}), ok({"120.5"}), ok({"120.5"})},
+        {"blanks around delimited fields", "\"9999\"", "45.5 , -70.25 , 9999 \r\n 45.6,\t-70.35,130 \r\n",
+         ok({"", "-13000"}), ok({"", "130"}), ok({"", "130"})},
+        {"empty trailing field", "", "45.5,-70.25,\r\n45.6,-70.35\r\n45.7,-70.45,130\r\n", ok({"", "", "-13000"}),
+         ok({"", "", "130"}), ok({"", "", "130"})},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string data = dir.write("x.txt", c.lines);
+        const std::string opt77 = dir.write("x.opt77t", options(c.noValue, "CORR_DEPTH_M_POS"));
+        const std::string opt88 = dir.write("x.opt88t", options(c.noValue, "MAG_RES"));
+        const ProbeResult read = run_probe({"read", data, "--format", "other", "--layout", opt77, "--dump"});
+        const ProbeResult gravelo = run_probe({"described-convert", "gravelo", opt77, data, dir.file("g.m77t")});
+        const ProbeResult magrelo = run_probe({"described-convert", "magrelo", opt88, data, dir.file("m.m88t")});
+        struct Run {
+            const char* program;
+            const ProbeResult& r;
+            const Verdict& v;
+            std::vector<std::string> values;
+        } runs[] = {
+            {"Bathyra", read, c.bathyra, plotted_values(read)},
+            {"Gravelo", gravelo, c.gravelo, written_values(dir.file("g.m77t"), 9)},   // CORR_DEPTH
+            {"Magrelo", magrelo, c.magrelo, written_values(dir.file("m.m88t"), 15)},  // MAG_RES
+        };
+        for (const Run& run : runs) {
+            EXPECT_EQ(run.r.status == 0, run.v.accepted) << c.name << ", " << run.program << ": " << run.r.err;
+            if (!run.v.accepted) {
+                EXPECT_NE(run.r.err.find(run.v.message), std::string::npos)
+                    << c.name << ", " << run.program << ": " << run.r.err;
+                continue;
+            }
+            EXPECT_EQ(run.values, run.v.values) << c.name << ", " << run.program;
+        }
+    }
+}
+
+}  // namespace marvik::test
