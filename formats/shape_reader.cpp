@@ -5,6 +5,8 @@
 #include "foundation/strings.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 
 namespace marvik {
@@ -18,31 +20,49 @@ ShapeObject read_shape(const Shapefile& file, int i)
 
 int attribute_columns(const Shapefile& file) { return file.dbf ? DBFGetFieldCount(file.dbf) : 0; }
 
+int attribute_rows(const Shapefile& file) { return file.dbf ? DBFGetRecordCount(file.dbf) : 0; }
+
 bool attribute_is_null(const Shapefile& file, int row, int column)
 {
-    return !file.dbf || DBFIsAttributeNULL(file.dbf, row, column);
+    // Rows and columns are checked here, not left to the library: a shape
+    // past the end of a short table has no attributes at all.
+    if (row < 0 || row >= attribute_rows(file) || column < 0 || column >= attribute_columns(file)) return true;
+    return DBFIsAttributeNULL(file.dbf, row, column);
 }
 
 std::string read_text_attribute(const Shapefile& file, int row, int column)
 {
-    const char* t = file.dbf ? DBFReadStringAttribute(file.dbf, row, column) : nullptr;
+    if (attribute_is_null(file, row, column)) return std::string();
+    const char* t = DBFReadStringAttribute(file.dbf, row, column);
     return t ? std::string(t) : std::string();
 }
 
-int read_integer_attribute(const Shapefile& file, int row, int column)
+std::optional<std::int32_t> read_integer_attribute(const Shapefile& file, int row, int column)
 {
-    return file.dbf ? DBFReadIntegerAttribute(file.dbf, row, column) : 0;
+    // The table's text is parsed here: the library's own conversion reads
+    // text that is not a number as 0.
+    const std::string t = trim(read_text_attribute(file, row, column));
+    std::int32_t v = 0;
+    if (parse_int(t, v)) return v;
+    // A whole number written with decimals ("12.0") is still that number.
+    double d = 0.0;
+    if (parse_double(t, d) && d == std::trunc(d) && d >= INT32_MIN && d <= INT32_MAX)
+        return static_cast<std::int32_t>(d);
+    return std::nullopt;
 }
 
-double read_double_attribute(const Shapefile& file, int row, int column)
+std::optional<double> read_double_attribute(const Shapefile& file, int row, int column)
 {
-    return file.dbf ? DBFReadDoubleAttribute(file.dbf, row, column) : 0.0;
+    double v = 0.0;
+    if (!parse_double(trim(read_text_attribute(file, row, column)), v)) return std::nullopt;
+    return v;
 }
 
-char read_logical_attribute(const Shapefile& file, int row, int column)
+std::optional<char> read_logical_attribute(const Shapefile& file, int row, int column)
 {
-    const char* t = file.dbf ? DBFReadLogicalAttribute(file.dbf, row, column) : nullptr;
-    return t ? *t : '\0';
+    const std::string t = read_text_attribute(file, row, column);
+    if (t.empty()) return std::nullopt;
+    return t.front();
 }
 
 std::int32_t shape_mdeg(double deg)

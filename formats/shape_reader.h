@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,15 +83,19 @@ using ShapeObject = std::unique_ptr<SHPObject, ShapeObjectDeleter>;
 // file) raises, so no caller works on half a record.
 ShapeObject read_shape(const Shapefile& file, int i);
 // The attribute table's values of row `row` (a shape's number) in table
-// column `column`, as shapelib reads them: a row or field the table does
-// not have gives an empty text, 0 or the logical '\0'. A file without a
-// table has no columns.
+// column `column`. A value the table does not hold is no value, never a
+// made-up 0: a row past the table's end (a .dbf with fewer records than the
+// .shp has shapes), a column it does not have, a null entry (blanks or
+// asterisks in a number field, an empty text, "?" for a logical), a number
+// field whose text is not a number, and every value of a file without a
+// table. Texts without a value read as empty.
 int attribute_columns(const Shapefile& file);
+int attribute_rows(const Shapefile& file);
 bool attribute_is_null(const Shapefile& file, int row, int column);
 std::string read_text_attribute(const Shapefile& file, int row, int column);
-int read_integer_attribute(const Shapefile& file, int row, int column);
-double read_double_attribute(const Shapefile& file, int row, int column);
-char read_logical_attribute(const Shapefile& file, int row, int column);
+std::optional<std::int32_t> read_integer_attribute(const Shapefile& file, int row, int column);
+std::optional<double> read_double_attribute(const Shapefile& file, int row, int column);
+std::optional<char> read_logical_attribute(const Shapefile& file, int row, int column);
 
 // Degrees to micro-degrees, rounded half to even; a coordinate that does not
 // fit (a damaged file) raises instead of wrapping.

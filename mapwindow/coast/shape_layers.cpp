@@ -207,9 +207,16 @@ std::string attribute_text(const Shapefile& file, int shape, int entry)
     const int column = file.dbf_column(entry);
     if (!file.dbf || column < 0) return std::string();
     switch (f.type) {
+    // A value the table does not hold stays empty in the list.
     case FTString: return read_text_attribute(file, shape, column);
-    case FTInteger: return format_int(read_integer_attribute(file, shape, column));
-    case FTDouble: return format_general(read_double_attribute(file, shape, column), 15);
+    case FTInteger: {
+        const std::optional<std::int32_t> n = read_integer_attribute(file, shape, column);
+        return n ? format_int(*n) : std::string();
+    }
+    case FTDouble: {
+        const std::optional<double> d = read_double_attribute(file, shape, column);
+        return d ? format_general(*d, 15) : std::string();
+    }
     default: return std::string();
     }
 }

@@ -142,15 +142,17 @@ void ShapeSink::write_attribute(int outRow, int f)
     const std::string& over = table_.overrides[static_cast<std::size_t>(f)];
     const int type = table_.fields[static_cast<std::size_t>(f)].type;
     // Values are read from the input column of the same position; a column
-    // the input lacks, or a value it leaves empty, stays empty.
-    const bool inputNull = f >= attribute_columns(in_) || attribute_is_null(in_, row_, f);
+    // the input lacks, a row past the end of its table, or a value it leaves
+    // empty, stays empty.
+    const bool inputNull = attribute_is_null(in_, row_, f);
     auto input_text = [&] { return read_text_attribute(in_, row_, f); };
     switch (type) {
     case textField:
         if (over == overrideIntToStr) {
-            if (inputNull) out_.write_null(outRow, f);
+            const std::optional<std::int32_t> n = read_integer_attribute(in_, row_, f);
+            if (!n) out_.write_null(outRow, f);
             else
-                out_.write_text(outRow, f, format_int(read_integer_attribute(in_, row_, f)));
+                out_.write_text(outRow, f, format_int(*n));
         } else if (!over.empty()) {
             out_.write_text(outRow, f, over);
         } else if (inputNull) {
@@ -165,10 +167,10 @@ void ShapeSink::write_attribute(int outRow, int f)
             if (!parse_int(over, v))
                 throw MyException("Not an integer for the field " + table_.fields[f].name + ": " + over);
             out_.write_integer(outRow, f, v);
-        } else if (inputNull) {
-            out_.write_null(outRow, f);
+        } else if (const std::optional<std::int32_t> n = read_integer_attribute(in_, row_, f)) {
+            out_.write_integer(outRow, f, *n);
         } else {
-            out_.write_integer(outRow, f, read_integer_attribute(in_, row_, f));
+            out_.write_null(outRow, f);
         }
         break;
     }
@@ -178,18 +180,18 @@ void ShapeSink::write_attribute(int outRow, int f)
             if (!parse_double(over, v))
                 throw MyException("Not a number for the field " + table_.fields[f].name + ": " + over);
             out_.write_double(outRow, f, v);
-        } else if (inputNull || !parse_double(input_text(), v)) {
+        } else if (const std::optional<double> d = read_double_attribute(in_, row_, f)) {
             // The table's number text is read with ".", whatever the locale.
-            out_.write_null(outRow, f);
+            out_.write_double(outRow, f, *d);
         } else {
-            out_.write_double(outRow, f, v);
+            out_.write_null(outRow, f);
         }
         break;
     }
     case logicalField:
-        if (inputNull) out_.write_null(outRow, f);
+        if (const std::optional<char> c = read_logical_attribute(in_, row_, f)) out_.write_logical(outRow, f, *c);
         else
-            out_.write_logical(outRow, f, read_logical_attribute(in_, row_, f));
+            out_.write_null(outRow, f);
         break;
     default:
         // Dates and other field kinds travel as the text the table holds.

@@ -92,6 +92,7 @@ void write_table_shapefile(const std::string& pathNoExt, int shpType, const Tabl
                                          static_cast<int>(x.size()), x.data(), y.data(), z.data(), nullptr);
         const int id = SHPWriteObject(shp, -1, obj);
         SHPDestroyObject(obj);
+        if (fixture.tableRows >= 0 && id >= fixture.tableRows) continue;
         const std::vector<std::string> row = i < fixture.rows.size() ? fixture.rows[i] : std::vector<std::string>{};
         for (std::size_t f = 0; f < fixture.fields.size(); ++f) {
             const int field = static_cast<int>(f);

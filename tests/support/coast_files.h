@@ -47,6 +47,9 @@ struct TableShapefile {
     std::vector<TableField> fields;
     std::vector<std::vector<std::vector<std::array<double, 3>>>> shapes;
     std::vector<std::vector<std::string>> rows;
+    // When set, the table holds only the first `tableRows` records: a .dbf
+    // shorter than the .shp, as a damaged or badly joined pair leaves it.
+    int tableRows = -1;
 };
 void write_table_shapefile(const std::string& pathNoExt, int shpType, const TableShapefile& fixture);
 

@@ -1,9 +1,12 @@
 #include "probe_run.h"
 
+#include "support/coast_files.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <shapefil.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -58,6 +61,30 @@ TEST(ProbePlot, RefusesWhatItCannotOpen)
     EXPECT_EQ(run_probe({"plot", file}).status, 1);
     ProbeResult r = run_probe({"plot", dir.write("bad.a93", "not a sounding\r\n"), "--format", "a93"});
     EXPECT_EQ(r.status, 1);
+}
+
+// A shapefile whose table ends before its last shapes: those shapes have no
+// value, so they neither widen the range nor fill a colour class as 0.
+TEST(ProbePlot, ShapesPastTheEndOfTheTableHaveNoValue)
+{
+    TempDir dir;
+    TableShapefile t;
+    t.fields = {{"Depth", FTDouble, 12, 3}};
+    for (int i = 0; i < 5; ++i) t.shapes.push_back({{{-69.9 + 0.1 * i, 40.9 - 0.1 * i, 0.0}}});
+    t.rows = {{"-12"}, {"-15.5"}, {"-14"}, {"-13"}, {"-11"}};
+    t.tableRows = 2;
+    write_table_shapefile(dir.file("short"), SHPT_POINT, t);
+    const ProbeResult r = run_probe({"plot", dir.file("short.shp"), "--format", "SHP", "--param", "Depth"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.value("range"), "-155,-120");
+    long counted = 0;
+    std::string counts = r.value("class_counts");
+    for (std::size_t at = 0; at <= counts.size();) {
+        const std::size_t comma = std::min(counts.find(',', at), counts.size());
+        counted += std::stol(counts.substr(at, comma - at));
+        at = comma + 1;
+    }
+    EXPECT_EQ(counted, 2) << counts;
 }
 
 }  // namespace marvik::test

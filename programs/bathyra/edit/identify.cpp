@@ -138,11 +138,17 @@ std::string shape_attributes(const DataDescriptor& desc, const TplottedRecord& r
             out += br + fd.name + ": " + read_text_attribute(*file, shape, col);
             break;
         }
-        case FTInteger: out += br + fd.name + ": " + std::to_string(read_integer_attribute(*file, shape, col)); break;
-        case FTDouble:
-            out += br + fd.name + ": " +
-                   format_fixed_sig(read_double_attribute(*file, shape, col), std::max(fd.width, 1), fd.decimals);
+        // A value the table does not hold shows as nothing after the name.
+        case FTInteger: {
+            const std::optional<std::int32_t> n = read_integer_attribute(*file, shape, col);
+            out += br + fd.name + ": " + (n ? std::to_string(*n) : std::string());
             break;
+        }
+        case FTDouble: {
+            const std::optional<double> d = read_double_attribute(*file, shape, col);
+            out += br + fd.name + ": " + (d ? format_fixed_sig(*d, std::max(fd.width, 1), fd.decimals) : std::string());
+            break;
+        }
         default: break;
         }
     }

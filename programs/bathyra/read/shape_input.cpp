@@ -176,13 +176,15 @@ bool read_shapefile_fields(BathyraState& st, DataDescriptor& desc, bool referenc
                     counts = z > zNoValue;
                     if (counts) v = scaled(z, scale);
                 } else if (fieldType == FTDouble) {
-                    double d = read_double_attribute(file, s, desc.valueField);
-                    counts = d > zNoValue;
-                    if (counts) v = scaled(d, scale);
+                    // A shape the table holds no value for (past its end, or
+                    // a null entry) does not count.
+                    const std::optional<double> d = read_double_attribute(file, s, desc.valueField);
+                    counts = d && *d > zNoValue;
+                    if (counts) v = scaled(*d, scale);
                 } else if (fieldType == FTInteger) {
-                    int n = read_integer_attribute(file, s, desc.valueField);
-                    counts = n > st.shpNoValue;
-                    if (counts) v = scaled_int(n, scale);
+                    const std::optional<std::int32_t> n = read_integer_attribute(file, s, desc.valueField);
+                    counts = n && *n > st.shpNoValue;
+                    if (counts) v = scaled_int(*n, scale);
                 } else if (fieldType == FTString && is_identifier(code)) {
                     const std::string text = read_text_attribute(file, s, desc.valueField);
                     if (text.empty()) counts = false;
@@ -227,15 +229,23 @@ std::int32_t ShapeRecordReader::value_of(int s, double z, std::int16_t& code)
     const Shapefile& file = *desc_.shapes;
     const int type = desc_.fieldPosition >= 0 ? desc_.shapes->fields[static_cast<std::size_t>(desc_.fieldPosition)].type
                                               : FTDouble;
-    if (desc_.valueField == -1 || type == FTDouble) {
-        double d = desc_.valueField == -1 ? z : read_double_attribute(file, s, desc_.valueField);
-        if (!(d > zNoValue) && code == 711) code = 9711;
-        return scaled(d, scale_);
+    if (desc_.valueField == -1) {
+        if (!(z > zNoValue) && code == 711) code = 9711;
+        return scaled(z, scale_);
+    }
+    // A shape the table holds no value for (past its end, or a null entry)
+    // is a record without value rather than a made-up 0.
+    if (type == FTDouble) {
+        const std::optional<double> d = read_double_attribute(file, s, desc_.valueField);
+        if (!d) return no_value(code);
+        if (!(*d > zNoValue) && code == 711) code = 9711;
+        return scaled(*d, scale_);
     }
     if (type == FTInteger) {
-        int n = read_integer_attribute(file, s, desc_.valueField);
-        if (n < -999998 && code == 711) code = 9711;
-        return scaled_int(n, scale_);
+        const std::optional<std::int32_t> n = read_integer_attribute(file, s, desc_.valueField);
+        if (!n) return no_value(code);
+        if (*n < -999998 && code == 711) code = 9711;
+        return scaled_int(*n, scale_);
     }
     if (type == FTString) {
         const std::string text = read_text_attribute(file, s, desc_.valueField);
@@ -259,6 +269,13 @@ std::int32_t ShapeRecordReader::value_of(int s, double z, std::int16_t& code)
     // A logical or unreadable field carries no value: the vertex is a record
     // without value rather than a made-up number.
     code = 9711;
+    return noValue_;
+}
+
+std::int32_t ShapeRecordReader::no_value(std::int16_t& code) const
+{
+    // A hydrographic feature stays a feature, as with the no-value number.
+    if (code == 711) code = 9711;
     return noValue_;
 }
 

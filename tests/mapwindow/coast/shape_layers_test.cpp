@@ -231,5 +231,32 @@ TEST(ShapeLayers, HighlightDrawsEveryPartOfTheGroup)
     EXPECT_EQ(hatch.hatches.size(), 2u);
 }
 
+// The list shows what the table holds: a null entry, and every value of a
+// polygon past the end of a table shorter than the file, stay empty instead
+// of reading as 0.
+TEST(ShapeLayers, ValuesTheTableDoesNotHoldStayEmptyInTheGroups)
+{
+    RecordingPrompts prompts;
+    TempDir dir;
+    TableShapefile t;
+    t.fields = {{"ID", FTInteger, 6, 0}, {"DEPTH", FTDouble, 10, 2}, {"NAME", FTString, 12, 0}};
+    for (const Ring& r : {square(0, 0, 1, 1, true), square(2, 2, 3, 3, true), square(0, 4, 1, 5, true)}) {
+        auto& part = t.shapes.emplace_back().emplace_back();
+        for (const auto& [lon, lat] : r) part.push_back({lon, lat, 0.0});
+    }
+    t.rows = {{"1", "2.5", "Alpha"}, {"", "", "Beta"}, {"3", "4", "Gamma"}};
+    t.tableRows = 2;
+    write_table_shapefile(dir.file("short"), SHPT_POLYGON, t);
+    BoundsLayer layer;
+    ASSERT_TRUE(import_bounds_file(layer, dir.file("short.shp")));
+    ASSERT_TRUE(build_bounds_groups(layer, view_box(10, -10, -10, 10)));
+    ASSERT_EQ(layer.groups.size(), 3u);
+    EXPECT_EQ(layer.groups[0].polyFieldValues, (std::vector<std::string>{"1", "2.5", "Alpha"}));
+    EXPECT_EQ(layer.groups[1].polyFieldValues, (std::vector<std::string>{"", "", "Beta"}));
+    EXPECT_EQ(layer.groups[2].polyFieldValues, (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(layer.lines[2], std::string(6 + 1 + 10 + 1 + 12 + 1, ' '));
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.last_text();
+}
+
 }  // namespace
 }  // namespace marvik::test

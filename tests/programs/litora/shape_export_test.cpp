@@ -346,8 +346,10 @@ TEST(ShapeExport, ASingleImportedShapefileKeepsItsTableValuesAndEmptyCells)
                 {"NAME", FTString, 12, 0},
                 {"DEPTH", FTDouble, 12, 3},
                 {"OK", FTLogical, 1, 0}};
-    a.shapes = {{{{1, 1, 0}, {2, 2, 0}}}, {{{3, 3, 0}, {4, 4, 0}}}};
-    a.rows = {{"4", "pier", "-12.5", "T"}, {"", "", "", ""}};
+    a.shapes = {{{{1, 1, 0}, {2, 2, 0}}}, {{{3, 3, 0}, {4, 4, 0}}}, {{{5, 5, 0}, {6, 6, 0}}}};
+    a.rows = {{"4", "pier", "-12.5", "T"}, {"", "", "", ""}, {"5", "mole", "-3", "F"}};
+    // The table ends before the third line: its cells are empty, not 0.
+    a.tableRows = 2;
     test::write_table_shapefile(in.file("harbour"), SHPT_ARC, a);
     ShapeExport t({in.file("harbour.shp")}, view_box(10, 0, 0, 10));
 
@@ -360,8 +362,10 @@ TEST(ShapeExport, ASingleImportedShapefileKeepsItsTableValuesAndEmptyCells)
     const Table out = read_output(t.dir.file("harbour_out.shp"));
     EXPECT_EQ(out.fields, (std::vector<std::string>{"ID", "NAME", "DEPTH", "OK"}));
     EXPECT_EQ(out.rows, (std::vector<std::vector<std::string>>{{"4", "pier", "-12.500", "T"},
+                                                               {"<null>", "<null>", "<null>", "<null>"},
                                                                {"<null>", "<null>", "<null>", "<null>"}}));
-    EXPECT_EQ(out.shapes, (std::vector<std::vector<std::array<double, 2>>>{{{1, 1}, {2, 2}}, {{3, 3}, {4, 4}}}));
+    EXPECT_EQ(out.shapes,
+              (std::vector<std::vector<std::array<double, 2>>>{{{1, 1}, {2, 2}}, {{3, 3}, {4, 4}}, {{5, 5}, {6, 6}}}));
 }
 
 TEST(ShapeExport, SavingOverTheImportedShapefileItselfIsRefused)

@@ -2,6 +2,7 @@
 #include "programs/bathyra/edit/identify.h"
 #include "programs/bathyra/plot/plot_pass.h"
 #include "programs/bathyra/read/shape_input.h"
+#include "support/coast_files.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
@@ -271,6 +272,69 @@ TEST(ShapeInput, TheLabelNamesAShapeTheFileNoLongerHolds)
     const std::string cut = label_text(s, r, nullptr);
     EXPECT_EQ(cut.find("Z-Value"), std::string::npos) << cut;
     EXPECT_NE(cut.find("\r\nCannot read shape 2" + attributes), std::string::npos) << cut;
+}
+
+}  // namespace marvik::bathyra
+
+namespace marvik::bathyra {
+
+// The attribute table holds a value for a shape only when it has its record:
+// a .dbf with fewer records than the .shp has shapes leaves the shapes past
+// its end without a value, as a null entry does. None of them may be plotted
+// or counted as 0.
+TEST(ShapeInput, ShapesPastTheEndOfAShortTableAndNullEntriesHaveNoValue)
+{
+    test::TempDir dir;
+    test::TableShapefile t;
+    t.fields = {{"Depth", FTDouble, 12, 3}, {"Rank", FTInteger, 6, 0}, {"Name", FTString, 10, 0}};
+    for (int i = 0; i < 5; ++i) t.shapes.push_back({{{-69.9 + 0.1 * i, 40.9 - 0.1 * i, 0.0}}});
+    t.rows = {{"-12", "7", "a"}, {"", "", "b"}, {"-15.5", "-3", "c"}, {"-1", "1", "d"}, {"-1", "1", "e"}};
+    t.tableRows = 3;
+    test::write_table_shapefile(dir.file("short"), SHPT_POINT, t);
+    const std::string path = dir.file("short.shp");
+
+    const std::int32_t none = BathyraState{}.noValue;
+    struct Case {
+        const char* pick;
+        std::vector<std::int32_t> depths;
+        std::int32_t minTenths, maxTenths;
+    };
+    const Case cases[] = {
+        {"Depth", {-1200, none, -1550, none, none}, -155, -120},
+        {"Rank", {700, none, -300, none, none}, -30, 70},
+    };
+    for (const Case& c : cases) {
+        test::RecordingPrompts prompts;
+        BathyraState s;
+        s.dataFormat = dfSHPT_POINT;
+        s.dataFileName = path;
+        ASSERT_TRUE(open_data_shapefile(path, s.mainDesc));
+        FakeShapeDialogs d;
+        d.pick = c.pick;
+        ASSERT_TRUE(read_shapefile_fields(s, s.mainDesc, false, d)) << prompts.last_text();
+        EXPECT_EQ(s.dataMinTenths, c.minTenths) << c.pick;
+        EXPECT_EQ(s.dataMaxTenths, c.maxTenths) << c.pick;
+
+        RecordingCanvas canvas;
+        ASSERT_TRUE(plot(s, canvas));
+        ASSERT_EQ(s.plottedCount, 5);
+        const std::int16_t codes[] = {711, 9711, 711, 9711, 9711};
+        for (int i = 0; i < 5; ++i) {
+            const TplottedRecord& r = s.plottedRecs[static_cast<std::size_t>(i + 1)];
+            EXPECT_EQ(r.numread, i + 1);
+            EXPECT_EQ(r.depth, c.depths[static_cast<std::size_t>(i)]) << c.pick << " " << i;
+            EXPECT_EQ(r.type_ccode, codes[i]) << c.pick << " " << i;
+        }
+        EXPECT_TRUE(prompts.messages.empty()) << prompts.last_text();
+
+        // The label shows nothing for a value the table does not hold.
+        const std::string nulls = label_text(s, s.plottedRecs[2], nullptr);
+        EXPECT_NE(nulls.find("\r\nDepth: \r\nRank: \r\nName: b"), std::string::npos) << nulls;
+        const std::string past = label_text(s, s.plottedRecs[5], nullptr);
+        const std::string empty = "\r\nDepth: \r\nRank: \r\nName: ";
+        ASSERT_GE(past.size(), empty.size());
+        EXPECT_EQ(past.substr(past.size() - empty.size()), empty) << past;
+    }
 }
 
 }  // namespace marvik::bathyra
