@@ -46,6 +46,13 @@ bool open_shapefile(Shapefile& out, bool addZField, const std::string& path)
     }
 }
 
+void NullShapeNote::found()
+{
+    if (shown_) return;
+    shown_ = true;
+    plain_box(text_);
+}
+
 // ---------------------------------------------------------------- coastline shapefiles
 
 void draw_shape_coast(const Shapefile& file, Colour color, const Tlimits& view, CoastPainter& painter)
@@ -53,10 +60,11 @@ void draw_shape_coast(const Shapefile& file, Colour color, const Tlimits& view, 
     painter.set_pen(CoastPen{color, 1, false});
     constexpr std::int32_t noLon = 1000000000;
     constexpr std::int32_t southPole = -90000000;
+    NullShapeNote nulls("DEBUG Null shape found in Coast shapefile!");
     for (int i = 0; i < file.shapeCount; ++i) {
         const ShapeObject obj = read_shape(file, i);
         if (obj->nSHPType == SHPT_NULL) {
-            plain_box("DEBUG Null shape found in Coast shapefile!");
+            nulls.found();
             continue;
         }
         if (!is_line_or_polygon_type(shape_type_format(obj->nSHPType))) {
@@ -246,10 +254,11 @@ bool build_bounds_groups(BoundsLayer& layer, const Tlimits& view)
         return false;
     }
     const int nfields = static_cast<int>(file.fields.size());
+    NullShapeNote nulls("DEBUG Null shape found in Import Boundaries shapefile!");
     for (int i = 0; i < file.shapeCount; ++i) {
         const ShapeObject obj = read_shape(file, i);
         if (obj->nSHPType == SHPT_NULL) {
-            plain_box("DEBUG Null shape found in Import Boundaries shapefile!");
+            nulls.found();
             continue;
         }
         if (!is_polygon_type(shape_type_format(obj->nSHPType))) {

@@ -20,6 +20,20 @@ namespace marvik {
 // cannot be opened or read (beep and "Shape File Open/Access Error: " box).
 bool open_shapefile(Shapefile& out, bool addZField, const std::string& path);
 
+// The box for the null shapes met in one pass over a file (a read, a draw,
+// an export): shown at the first only. Null shapes are what deleted features
+// leave, and a file may hold thousands; a box each would ask for thousands
+// of OKs before the pass could end.
+class NullShapeNote {
+public:
+    explicit NullShapeNote(std::string text) : text_(std::move(text)) {}
+    void found();
+
+private:
+    std::string text_;
+    bool shown_ = false;
+};
+
 // Draws the open coastline shapefile for the view in `color` (pen width 1,
 // copy mode). Lines along latitude -90 (the closing edge of Antarctica),
 // along the 0 and 180 meridian seams and across the date line are left out.

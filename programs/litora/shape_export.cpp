@@ -409,10 +409,11 @@ void ShapefileExport::save_shape_coast(const Shapefile& in)
 {
     const bool useZ = in.shapeType == dfSHPT_ARCZ;
     TextSink text(writer_, format_);
+    NullShapeNote nulls("DEBUG Null shape found!");
     for (int i = 0; i < in.shapeCount; ++i) {
         const ShapeObject obj = read_shape(in, i);
         if (obj->nSHPType == SHPT_NULL) {
-            plain_box("DEBUG Null shape found!");
+            nulls.found();
             continue;
         }
         Tlimits box = shape_box(*obj);

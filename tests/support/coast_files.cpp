@@ -88,8 +88,10 @@ void write_table_shapefile(const std::string& pathNoExt, int shpType, const Tabl
                 z.push_back(v[2]);
             }
         }
-        SHPObject* obj = SHPCreateObject(shpType, -1, static_cast<int>(starts.size()), starts.data(), nullptr,
-                                         static_cast<int>(x.size()), x.data(), y.data(), z.data(), nullptr);
+        SHPObject* obj = starts.empty()
+                             ? SHPCreateSimpleObject(SHPT_NULL, 0, nullptr, nullptr, nullptr)
+                             : SHPCreateObject(shpType, -1, static_cast<int>(starts.size()), starts.data(), nullptr,
+                                               static_cast<int>(x.size()), x.data(), y.data(), z.data(), nullptr);
         const int id = SHPWriteObject(shp, -1, obj);
         SHPDestroyObject(obj);
         if (fixture.tableRows >= 0 && id >= fixture.tableRows) continue;

@@ -36,7 +36,8 @@ void write_shapefile(const std::string& pathNoExt, int shpType, const ShapeFixtu
 
 // A shapefile with a table of one's choosing: fields as (name, shapelib type,
 // width, decimals); each row gives a value text per field (an empty text is
-// left NULL); shape vertices as (lon, lat, z) per part.
+// left NULL); shape vertices as (lon, lat, z) per part, a shape without parts
+// written as a null shape.
 struct TableField {
     std::string name;
     int type = 0;

@@ -72,4 +72,12 @@ bool RecordingPrompts::said(const std::string& part) const
     return false;
 }
 
+int RecordingPrompts::times_said(const std::string& text) const
+{
+    int n = 0;
+    for (const auto& m : messages)
+        if (m.text == text) ++n;
+    return n;
+}
+
 }  // namespace marvik::test

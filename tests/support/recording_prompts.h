@@ -33,6 +33,8 @@ public:
 
     // Texts of all messages so far, and whether one contains `part`.
     bool said(const std::string& part) const;
+    // How many messages had exactly `text`.
+    int times_said(const std::string& text) const;
     std::string last_text() const { return messages.empty() ? std::string() : messages.back().text; }
 
     std::vector<RecordedMessage> messages;

@@ -163,10 +163,11 @@ bool read_shapefile_fields(BathyraState& st, DataDescriptor& desc, bool referenc
         const Shapefile& file = *desc.shapes;
         if (desc.valueField >= 0 && !file.dbf)
             throw MyException("The attribute table of the shape file cannot be read");
+        NullShapeNote nulls("DEBUG Null shape found!");
         for (int s = 0; s < desc.shapes->shapeCount; ++s) {
             const ShapeObject obj = read_data_shape(file, s);
             if (obj->nSHPType == SHPT_NULL) {
-                plain_box("DEBUG Null shape found!");
+                nulls.found();
                 continue;
             }
             for (int k = 0; k < obj->nVertices; ++k) {

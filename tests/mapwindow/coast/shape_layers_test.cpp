@@ -258,5 +258,32 @@ TEST(ShapeLayers, ValuesTheTableDoesNotHoldStayEmptyInTheGroups)
     EXPECT_TRUE(prompts.messages.empty()) << prompts.last_text();
 }
 
+// Null shapes (what deleted features leave) are told of once in each pass
+// over the file, not once each: a box per null shape would ask for an OK per
+// shape at every redraw.
+TEST(ShapeLayers, NullShapesAreToldOfOncePerPass)
+{
+    RecordingPrompts prompts;
+    TempDir dir;
+    ShapeFixture fx;
+    fx.shapes = {{square(0, 0, 1, 1, true)}, {}, {}, {square(2, 2, 3, 3, true)}, {}};
+    const std::string path = make_shp(dir, "holes", SHPT_POLYGON, fx);
+    Shapefile coast;
+    ASSERT_TRUE(open_shapefile(coast, false, path));
+    BoundsLayer layer;
+    ASSERT_TRUE(import_bounds_file(layer, path));
+    const Tlimits view = view_box(10, -10, -10, 10);
+    for (int pass = 1; pass <= 2; ++pass) {
+        RecordingPainter painter;
+        draw_shape_coast(coast, clGray, view, painter);
+        EXPECT_FALSE(painter.lines.empty());
+        EXPECT_EQ(prompts.times_said("DEBUG Null shape found in Coast shapefile!"), pass);
+        ASSERT_TRUE(build_bounds_groups(layer, view));
+        EXPECT_EQ(layer.visibleShapes, 2);
+        EXPECT_EQ(prompts.times_said("DEBUG Null shape found in Import Boundaries shapefile!"), pass);
+    }
+    EXPECT_EQ(prompts.messages.size(), 4u);
+}
+
 }  // namespace
 }  // namespace marvik::test

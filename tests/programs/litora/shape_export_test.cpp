@@ -554,19 +554,22 @@ TEST(ShapeExport, ANullShapeIsNotedAndSkipped)
         SHPDestroyObject(o);
     };
     line(1, 2);
-    SHPObject* null = SHPCreateSimpleObject(SHPT_NULL, 0, nullptr, nullptr, nullptr);
-    SHPWriteObject(shp, -1, null);
-    SHPDestroyObject(null);
+    // Three null shapes: told of once for the file.
+    for (int i = 0; i < 3; ++i) {
+        SHPObject* null = SHPCreateSimpleObject(SHPT_NULL, 0, nullptr, nullptr, nullptr);
+        SHPWriteObject(shp, -1, null);
+        SHPDestroyObject(null);
+    }
     line(3, 4);
-    for (int i = 0; i < 3; ++i) DBFWriteIntegerAttribute(dbf, i, 0, 10 + i);
+    for (int i = 0; i < 5; ++i) DBFWriteIntegerAttribute(dbf, i, 0, 10 + i);
     SHPClose(shp);
     DBFClose(dbf);
 
     ShapeExport t({in.file("mole.shp")}, view_box(10, 0, 0, 10));
     ASSERT_TRUE(t.save(t.dir.file("mole.shp"), dfSHPT_ARC).ok) << t.prompts.last_text();
-    EXPECT_TRUE(t.prompts.said("DEBUG Null shape found!"));
+    EXPECT_EQ(t.prompts.times_said("DEBUG Null shape found!"), 1);
     const Table out = read_output(t.dir.file("mole.shp"));
-    EXPECT_EQ(out.rows, (std::vector<std::vector<std::string>>{{"10"}, {"12"}})) << "each part keeps its own row";
+    EXPECT_EQ(out.rows, (std::vector<std::vector<std::string>>{{"10"}, {"14"}})) << "each part keeps its own row";
     EXPECT_EQ(out.shapes, (std::vector<std::vector<std::array<double, 2>>>{{{1, 1}, {2, 2}}, {{3, 3}, {4, 4}}}));
 }
 

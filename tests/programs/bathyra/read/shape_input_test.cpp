@@ -338,3 +338,35 @@ TEST(ShapeInput, ShapesPastTheEndOfAShortTableAndNullEntriesHaveNoValue)
 }
 
 }  // namespace marvik::bathyra
+
+namespace marvik::bathyra {
+
+// The preliminary read tells of null shapes once, however many the file
+// holds, and reads on.
+TEST(ShapeInput, NullShapesAreToldOfOnceInThePreliminaryRead)
+{
+    test::TempDir dir;
+    test::TableShapefile t;
+    t.fields = {{"Depth", FTDouble, 12, 3}};
+    for (int i = 0; i < 50; ++i) {
+        if (i % 10 == 0) t.shapes.push_back({{{-69.9 + 0.01 * i, 40.9 - 0.01 * i, 0.0}}});
+        else
+            t.shapes.emplace_back();
+        t.rows.push_back({std::to_string(-10 - i)});
+    }
+    test::write_table_shapefile(dir.file("holes"), SHPT_POINT, t);
+    test::RecordingPrompts prompts;
+    BathyraState s;
+    s.dataFormat = dfSHPT_POINT;
+    s.dataFileName = dir.file("holes.shp");
+    ASSERT_TRUE(open_data_shapefile(s.dataFileName, s.mainDesc));
+    FakeShapeDialogs d;
+    d.pick = "Depth";
+    ASSERT_TRUE(read_shapefile_fields(s, s.mainDesc, false, d)) << prompts.last_text();
+    EXPECT_EQ(prompts.times_said("DEBUG Null shape found!"), 1);
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(s.dataMinTenths, -500);  // shapes 1, 11, .. 41: -10 .. -50 m
+    EXPECT_EQ(s.dataMaxTenths, -100);
+}
+
+}  // namespace marvik::bathyra
