@@ -333,9 +333,13 @@ void append_to_name(std::string& name, const std::string& text)
 
 bool append_card(std::string& cards, std::string_view line)
 {
-    if (line.size() > static_cast<std::size_t>(mgd77CardWidth)) return false;
+    const std::size_t width = mgd77CardWidth;
+    if (line.size() > width) {
+        if (line.find_first_not_of(" \t", width) != std::string_view::npos) return false;
+        line = line.substr(0, width);
+    }
     cards += line;
-    cards.append(static_cast<std::size_t>(mgd77CardWidth) - line.size(), ' ');
+    cards.append(width - line.size(), ' ');
     cards += CRLF;
     return true;
 }
@@ -345,7 +349,7 @@ std::string header_survey_id(std::string_view cards)
     return cards.size() > 1 ? trim(cards.substr(1, 8)) : std::string();
 }
 
-bool read_header_file(const std::string& path, std::vector<std::string>& headers, std::string& why)
+bool read_header_file(const std::string& path, std::vector<std::string>& headers, std::string& why, std::size_t most)
 {
     headers.clear();
     LineReader lines;
@@ -353,24 +357,35 @@ bool read_header_file(const std::string& path, std::vector<std::string>& headers
         why = "Cannot open " + path;
         return false;
     }
+    // A card is refused by its line, never cut: what stands past column 80
+    // would be lost from the header.
+    const std::string cardWidth = "the length of an MGD77 header card";
+    lines.set_record_length(mgd77CardWidth, cardWidth);
     std::string line, cards;
     int card = 0;
-    while (lines.next(line)) {
-        if (card == 0 && trim(line).empty()) continue;
-        if (!append_card(cards, line)) {
-            why = "card " + std::to_string(card + 1) + " of header " + std::to_string(headers.size() + 1) +
-                  " is longer than 80 characters";
-            headers.clear();
-            return false;
+    try {
+        while (headers.size() < most && lines.next(line)) {
+            if (card == 0 && trim(line).empty()) continue;
+            if (!append_card(cards, line)) throw line_too_long(path, lines.line_number(), mgd77CardWidth, cardWidth);
+            if (++card == mgd77CardCount) {
+                headers.push_back(std::move(cards));
+                cards.clear();
+                card = 0;
+            }
         }
-        if (++card == mgd77CardCount) {
-            headers.push_back(std::move(cards));
-            cards.clear();
-            card = 0;
-        }
+    } catch (const MyException& e) {
+        why = e.what();
+        headers.clear();
+        return false;
     }
     if (lines.failed()) {
         why = "Read error in " + path;
+        headers.clear();
+        return false;
+    }
+    if (card > 0) {
+        why = "Stop! " + path + " ends inside header " + std::to_string(headers.size() + 1) + " (card " +
+              std::to_string(card) + " of " + std::to_string(mgd77CardCount) + ")";
         headers.clear();
         return false;
     }

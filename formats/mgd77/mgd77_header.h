@@ -5,6 +5,8 @@
 
 #include "foundation/records.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,14 +22,20 @@ inline constexpr int mgd77HeaderBytes = mgd77CardCount * mgd77CardBytes;  // 196
 inline constexpr int maxTenDegreeIds = 30;
 
 // Appends one card image to `cards`: `line` blank-padded to 80 characters,
-// then CR LF. False (nothing appended) for a line longer than a card.
+// then CR LF. Blanks past column 80 (padding) are dropped; false (nothing
+// appended) for a line with anything else past column 80, which a card
+// cannot hold.
 bool append_card(std::string& cards, std::string_view line);
 
 // The headers of a .h77 file, each survey's 24 cards as 1968 characters, in
-// file order; empty lines before a header are passed over. False with the
-// reason in `why` when the file cannot be read or a card is longer than 80
-// characters ("card 3 of header 2 is longer than 80 characters").
-bool read_header_file(const std::string& path, std::vector<std::string>& headers, std::string& why);
+// file order, the first `most` of them at most (no more of the file is
+// read); empty lines before a header are passed over. False with the reason
+// in `why` when the file cannot be read, a card holds more than its 80
+// characters ("Stop! Line 27 of PATH is longer than 80 characters, the length
+// of an MGD77 header card.") or the file ends inside a header: nothing is
+// cut and no header is left out unsaid.
+bool read_header_file(const std::string& path, std::vector<std::string>& headers, std::string& why,
+                      std::size_t most = SIZE_MAX);
 
 // The survey id of a header: card 1 columns 2-9, trimmed.
 std::string header_survey_id(std::string_view cards);

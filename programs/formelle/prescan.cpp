@@ -64,17 +64,18 @@ bool find_header_line(const std::string& path, const std::string& id, std::array
 // scan goes on.
 void read_h77_header(const std::string& path, TsurvInfo& survey)
 {
+    // No more than the first header is read. A card holding more than its 80
+    // characters, or a file ending inside the header, is reported by its line.
     std::vector<std::string> headers;
     std::string why;
-    // A file that cannot be read ends the scan; a card longer than a card
-    // ("card 3 of header 1 is longer than 80 characters") is a malformed
-    // header, reported below.
-    if (!read_header_file(path, headers, why) && !starts_with_text(why, "card "))
-        throw MyException("Cannot read header file " + path);
+    if (!read_header_file(path, headers, why, 1)) {
+        if (why == "Cannot open " + path) throw MyException("Cannot read header file " + path);
+        error_box(survey.InfoSurvid + ": MGD77 HEADER ERROR" + CRLF + why, programCaption);
+        return;
+    }
     Th77tRay fields{};
     int status = 1;
     try {
-        // No whole header (none, or a card too long) fails at the first field.
         bool ok = !headers.empty() && mgd77_header_to_m77t(headers.front(), fields, status, error_ok_cancel);
         if (!ok) {
             const int i = std::clamp(status, 1, mgd77HeaderFieldCount) - 1;

@@ -100,6 +100,63 @@ TEST(ProbeTrackline, HeaderCardsRoundTrip)
     EXPECT_EQ(r.err, "XY: Error in header field 32 BATH_DRATE\n");
 }
 
+namespace {
+
+// One survey's 24 cards: the id on card 1, the project on card 3 (columns
+// 1-58); `extra` is appended to card 3 past its 80 columns.
+std::string header_cards(const std::string& id, const std::string& project, const std::string& extra = {})
+{
+    std::string text;
+    for (int i = 1; i <= 24; ++i) {
+        std::string card(80, ' ');
+        card.replace(78, 2, (i < 10 ? "0" : "") + std::to_string(i));
+        if (i == 1) card.replace(0, 14, "4" + (id + "        ").substr(0, 8) + "MGD77");
+        if (i == 3) card.replace(0, project.size(), project);
+        text += card + (i == 3 ? extra : std::string()) + "\r\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+// A card holding more than its 80 characters is refused by its line, never
+// cut to fit: the text past column 80 would be lost from the header. Blanks
+// there are padding and lose nothing; a file that ends inside a header is
+// refused too, not passed over.
+TEST(ProbeTrackline, HeaderCardsAreConvertedWholeOrRefused)
+{
+    TempDir dir;
+    const std::string one = header_cards("AB12", "CRUISE ONE");
+    const std::string whole = run_probe({"h77-to-h77t", dir.write("whole.h77", one)}).out;
+    ASSERT_NE(whole.find("CRUISE ONE"), std::string::npos) << whole;
+    struct Case {
+        const char* name;
+        std::string text;
+        int status;
+        std::string err;  // a part of it: the line, or where the file ends
+    };
+    const Case cases[] = {
+        {"long.h77", one + header_cards("CD34", "LEG ONE", "LEG 2B"), 1,
+         "Line 27 of @ is longer than 80 characters, the length of an MGD77 header card."},
+        {"padded.h77", header_cards("AB12", "CRUISE ONE", "      "), 0, ""},
+        {"short.h77", one + header_cards("CD34", "LEG ONE").substr(0, 6 * 82), 1,
+         "@ ends inside header 2 (card 6 of 24)"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.write(c.name, c.text);
+        const ProbeResult r = run_probe({"h77-to-h77t", path});
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+        if (c.status == 0) {
+            EXPECT_EQ(r.out, whole) << c.name;
+            continue;
+        }
+        std::string err = c.err;
+        err.replace(err.find('@'), 1, path);
+        EXPECT_NE(r.err.find(err), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(r.out.find("AB12"), std::string::npos) << c.name << ": nothing is reported converted";
+    }
+}
+
 TEST(ProbeTrackline, RecordsBetweenFormats)
 {
     TempDir dir;

@@ -192,22 +192,22 @@ int parse_command(const Args& a)
 int h77_to_h77t(const Args& a)
 {
     need(a, 1, "h77-to-h77t FILE");
-    auto lines = file_lines(a[0]);
+    // The cards are read as the converter reads them: a card holding more
+    // than its 80 characters, or a header cut short, refuses the file.
+    std::vector<std::string> headers;
+    std::string why;
+    if (!read_header_file(a[0], headers, why)) throw ProbeRefused(why);
     put_line(h77t_title_line());
     bool failed = false;
-    for (std::size_t first = 0; first < lines.size(); first += mgd77CardCount) {
-        std::string cards;
-        // A card longer than 80 characters is cut to its card width here.
-        for (std::size_t i = first; i < first + mgd77CardCount && i < lines.size(); ++i)
-            append_card(cards, std::string_view(lines[i]).substr(0, mgd77CardWidth));
+    for (std::size_t h = 0; h < headers.size(); ++h) {
         Th77tRay fields;
         int status = 0;
         try {
-            mgd77_header_to_m77t(cards, fields, status, error_ok_cancel);
+            mgd77_header_to_m77t(headers[h], fields, status, error_ok_cancel);
             put_line(join_tab_line(fields));
         } catch (const MyException& e) {
             std::cout.flush();
-            std::cerr << "header " << first / mgd77CardCount + 1 << " field " << status << " "
+            std::cerr << "header " << h + 1 << " field " << status << " "
                       << Mgd77HeaderFieldNames[std::clamp(status, 1, mgd77HeaderFieldCount) - 1] << ": " << e.what()
                       << '\n';
             failed = true;

@@ -98,6 +98,42 @@ TEST(ConviraHeaders, AHeaderFileIsLocatedWhenNoneLiesBeside)
     EXPECT_EQ(dir.read("out2/CRUISE1.h77"), h77("CRUISE1"));
 }
 
+// A header card holding more than its 80 characters is never cut to fit:
+// the header file is refused by its line, said in the message list, and the
+// data goes out without headers. Blanks past column 80 are padding.
+TEST(ConviraHeaders, AHeaderCardLongerThan80CharactersIsRefusedNotCut)
+{
+    struct Case {
+        const char* past80;
+        bool converted;
+    };
+    const Case cases[] = {{"LEG 2B", false}, {"      ", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.past80);
+        TempDir dir;
+        std::string cards = h77("CRUISE1");
+        cards.insert(2 * mgd77CardBytes + mgd77CardWidth, c.past80);  // after card 3's 80 columns
+        const std::string header = dir.write("CRUISE1.h77", cards);
+        const std::string in = dir.write("CRUISE1.a77", cruise1);
+        ChainRun r(plain(dfA77, dfM77T));
+        r.go(in, dir.file("out/CRUISE1.m77t"));
+        EXPECT_EQ(lines_of(dir.read("out/CRUISE1.m77t")).size(), 2u) << r.listed();
+        const std::string h77tPath = dir.file("out/CRUISE1.h77t");
+        const std::vector<std::string> ids = std::filesystem::exists(h77tPath) ? h77t_ids(dir.read("out/CRUISE1.h77t"))
+                                                                               : std::vector<std::string>{};
+        if (c.converted) {
+            EXPECT_EQ(ids, std::vector<std::string>{"CRUISE1"}) << r.listed();
+            EXPECT_FALSE(r.said("Headers not output!")) << r.listed();
+        } else {
+            EXPECT_TRUE(ids.empty());
+            EXPECT_TRUE(r.said("No MGD77 Header read from " + header + ": Stop! Line 3 of " + header +
+                               " is longer than 80 characters, the length of an MGD77 header card.  Headers not "
+                               "output!"))
+                << r.listed();
+        }
+    }
+}
+
 TEST(ConviraHeaders, OldFormatHeadersAreBroughtToTheCurrentCards)
 {
     TempDir dir;

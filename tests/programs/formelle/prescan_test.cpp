@@ -1,6 +1,7 @@
 #include "formelle_fixture.h"
 
 #include "formats/hyd93/hyd93.h"
+#include "formats/mgd77t/m77t_tables.h"
 #include "foundation/param_flags.h"
 #include "programs/formelle/prescan.h"
 
@@ -136,12 +137,59 @@ TEST_F(FormelleScan, PerSurveyHeadersOfEachKind)
     EXPECT_EQ(state_.surveys[0].InfoH88tRay[2], "1111");
 
     // MGD77 header cards that cannot be read are reported; the scan goes on.
-    write("c1.h77", std::string(100, 'x'));
+    const std::string c1Header = write("c1.h77", std::string(100, 'x'));
     const std::string c = write("c1.a77", lines({a77_line("c1", 1000000, 2000000, "999999", "999999")}));
     ASSERT_TRUE(open({c}));
     EXPECT_EQ(state_.surveys.size(), 1u);
     EXPECT_EQ(state_.metadataSource, 5);
-    EXPECT_TRUE(prompts_.said("c1: MGD77 HEADER ERROR\r\nMGD77 Header to MGD77T Header Err at SURVEY_ID"));
+    EXPECT_TRUE(prompts_.said("c1: MGD77 HEADER ERROR\r\nStop! Line 1 of " + c1Header +
+                              " is longer than 80 characters, the length of an MGD77 header card."))
+        << prompts_.last_text();
+}
+
+// The header's cards are read card by card: a card holding more than its 80
+// characters is refused by its line instead of shifting every later column
+// into the wrong field, and cards ending in LF alone read as with CR LF.
+TEST_F(FormelleScan, MgdHeaderCardsAreReadCardByCard)
+{
+    auto cards = [](const std::string& id, const std::string& past80, const std::string& end) {
+        std::string text;
+        for (int i = 1; i <= 24; ++i) {
+            std::string card(80, ' ');
+            card.replace(78, 2, (i < 10 ? "0" : "") + std::to_string(i));
+            if (i == 1) card.replace(0, 9, "4" + id);
+            if (i == 2) card.replace(18, 6, "RV ONE");  // the platform, columns 19-39
+            text += card + (i == 2 ? past80 : std::string()) + end;
+        }
+        return text;
+    };
+    struct Case {
+        const char* id;
+        std::string header;
+        const char* platform;  // empty: refused
+    };
+    const Case cases[] = {
+        {"h1", cards("h1", "", "\r\n"), "RV ONE"},
+        {"h2", cards("h2", "", "\n"), "RV ONE"},
+        {"h3", cards("h3", "  ", "\r\n"), "RV ONE"},
+        {"h4", cards("h4", "XYZ", "\r\n"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const std::string id = c.id;
+        const std::string header = write(id + ".h77", c.header);
+        const std::string data = write(id + ".a77", lines({a77_line(id, 1000000, 2000000, "999999", "999999")}));
+        prompts_.messages.clear();
+        ASSERT_TRUE(open({data}));
+        ASSERT_EQ(state_.surveys.size(), 1u);
+        EXPECT_EQ(state_.surveys[0].InfoH77tRay[h77PLATFORM], c.platform);
+        if (*c.platform) {
+            EXPECT_TRUE(prompts_.messages.empty()) << prompts_.last_text();
+        } else {
+            EXPECT_EQ(prompts_.last_text(), id + ": MGD77 HEADER ERROR\r\nStop! Line 2 of " + header +
+                                                " is longer than 80 characters, the length of an MGD77 header card.");
+        }
+    }
 }
 
 // MGD77 header cards as other systems write them: LF line ends and an empty
