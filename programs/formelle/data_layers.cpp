@@ -1,10 +1,10 @@
 #include "programs/formelle/data_layers.h"
 
-#include "formats/fields.h"
 #include "formats/mgd77/mgd77_file.h"
 #include "foundation/file_swap.h"
 #include "foundation/geometry.h"
 #include "formats/mgd77t/m77t_file.h"
+#include "formats/mgd77t/m77t_values.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
@@ -20,13 +20,15 @@ namespace {
 
 bool is_point_file(TdataFormat f) { return f == dfB93 || f == dfXYA || f == dfXYD || f == dfXYS; }
 
-// A number of a text record: empty (or all blanks) is missing, anything
-// else must be a number.
-double text_number(std::string_view text, double scale)
+// A value of an MGD77T or MAG88T record in its layer's unit: the codec's
+// verdict, so an empty (or all-blank) field is missing here as in every
+// other program, and a value that would read as the table's missing number
+// is refused rather than written as missing.
+double text_number(const M77tRecords& in, int column, double scale)
 {
-    const std::string_view t = fields::trim_blanks(text);
-    if (t.empty()) return noDataDouble;
-    return number_of(t) * scale;
+    const auto c = static_cast<std::size_t>(column);
+    return mgd77t::unit_value(in.field(column), scale, noDataDouble,
+                              in.mag88t() ? Mag88tColumnNames[c] : Mgd77tColumnNames[c]);
 }
 
 // Reads the records of one file in the run's format, one ahead, so the
@@ -133,10 +135,9 @@ private:
 
     static void decode(const M77tRecords& in, TmvShapeData& d)
     {
-        const std::vector<std::string>& f = in.fields();
-        auto number = [&](int column, double scale) { return text_number(f[static_cast<std::size_t>(column)], scale); };
-        d.Lat = number_of(in.field(in.lat_column()));
-        d.Lon = number_of(in.field(in.lon_column()));
+        auto number = [&](int column, double scale) { return text_number(in, column, scale); };
+        d.Lat = mgd77t::required_number(in.field(in.lat_column()));
+        d.Lon = mgd77t::required_number(in.field(in.lon_column()));
         if (!in.mag88t()) {
             d.DataId = in.field(m77tSURVEY_ID);
             d.UncDepth = number(m77tBAT_TTIME, -750.0);

@@ -1,8 +1,8 @@
-// One table: the same MGD77T data lines given to the three programs that take
+// One table: the same MGD77T data lines given to the four programs that take
 // values out of them, through each program's own path: Bathyra's record
 // reader (the opening read and every redraw), Trakora's read of a primary
-// file, and Convira's reader feeding its point shapefile, read back through
-// shapelib. The values are decoded in one place, so the programs agree on
+// file, Convira's reader feeding its point shapefile and Formelle's run
+// writing its point layer, both tables read back through shapelib. The values are decoded in one place, so the programs agree on
 // what a field holds; where their Parts keep a value differently (Bathyra
 // reads a missing code as 9, Trakora as no code) the table shows both.
 #include "formats/mgd77t/m77t_tables.h"
@@ -11,6 +11,8 @@
 #include "programs/bathyra/read/record_decoder.h"
 #include "programs/convira/conv_input.h"
 #include "programs/convira/conv_shape.h"
+#include "programs/formelle/formelle_run.h"
+#include "programs/formelle/scripted_ui.h"
 #include "programs/trakora/track_read.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
@@ -20,6 +22,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -161,6 +164,44 @@ std::string convira_verdict(const std::string& path, const TempDir& dir)
     return "depth=" + depth + " mag=" + mag;
 }
 
+// Formelle's run over the file as a survey of its data folder, writing the
+// point layer with the corrected depth and the total field; the layer's
+// table read back through shapelib.
+std::string formelle_verdict(const std::string& text, const TempDir& dir)
+{
+    const std::string data = dir.file("KEY1") + "/";
+    const std::string out = dir.file("out") + "/";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(out);
+    const std::string path = dir.write("KEY1/s1.m77t", text);
+    RecordingPrompts prompts;
+    prompts.fileAnswers.push_back(out);
+    formelle::FormelleState st;
+    st.workFolder = dir.file("");
+    st.appDataFolder = dir.file("appdata");
+    st.softwareFolder = dir.file("software");
+    formelle::UiScript script;
+    script.options.layerData = true;
+    script.options.layerNavCov = false;
+    script.options.layerMeta = false;
+    script.options.shapeFileType = "Single";
+    script.paramCodes = {dtTOPO, dtTOTMAG};
+    formelle::ScriptedUi ui(script);
+    formelle::RunResult r;
+    formelle::open_files_command(st, ui, {path}, &r);
+    if (!r.completed) {
+        const std::string msg = prompts.last_text();
+        const std::string::size_type cut = msg.rfind(CRLF);
+        return refused(cut == std::string::npos ? msg : msg.substr(cut + 2));
+    }
+    DBFHandle dbf = DBFOpen((out + "KEY1.dbf").c_str(), "rb");
+    if (!dbf) return "no table";
+    const std::string depth = trim(DBFReadStringAttribute(dbf, 0, 3));
+    const std::string mag = trim(DBFReadStringAttribute(dbf, 0, 4));
+    DBFClose(dbf);
+    return "depth=" + depth + " mag=" + mag;
+}
+
 }  // namespace
 
 TEST(Mgd77tValueVerdicts, EachProgramReadsTheSameFieldsAlike)
@@ -171,38 +212,50 @@ TEST(Mgd77tValueVerdicts, EachProgramReadsTheSameFieldsAlike)
         const char* bathyra;
         const char* trakora;
         const char* convira;
+        const char* formelle;
     };
     const char* const noTotalField = "refused: MAG_TOT value out of range: -999999";
     const char* const badNumber = "refused: '12,5' is not a valid floating point value";
     const Case cases[] = {
         {"a full record", record({}), "value=-123450 nav=1 qual=1 mag=50000", "corr=-123450 mag=5000025 nav=1 bat=1",
-         "depth=-1234.50 mag=50000.25"},
+         "depth=-1234.50 mag=50000.25", "depth=-1234.50 mag=50000.25"},
         // Bathyra reads a missing code as 9 (unspecified), Trakora as no code.
         {"empty quality codes", record({{m77tNAV_QUALCO, ""}, {m77tBAT_QUALCO, ""}}),
          "value=-123450 nav=9 qual=9 mag=50000", "corr=-123450 mag=5000025 nav=-127 bat=-127",
-         "depth=-1234.50 mag=50000.25"},
+         "depth=-1234.50 mag=50000.25", "depth=-1234.50 mag=50000.25"},
         {"empty trailing fields", depth_only(false), "value=-123450 nav=9 qual=9 mag=none",
-         "corr=-123450 mag=-99999900 nav=-127 bat=-127", "depth=-1234.50 mag=-999999.00"},
+         "corr=-123450 mag=-99999900 nav=-127 bat=-127", "depth=-1234.50 mag=-999999.00",
+         "depth=-1234.50 mag=-999999.00"},
         {"a trimmed line", depth_only(true), "value=-123450 nav=9 qual=9 mag=none",
-         "corr=-123450 mag=-99999900 nav=-127 bat=-127", "depth=-1234.50 mag=-999999.00"},
+         "corr=-123450 mag=-99999900 nav=-127 bat=-127", "depth=-1234.50 mag=-999999.00",
+         "depth=-1234.50 mag=-999999.00"},
         {"blanks around the fields",
          record({{m77tCORR_DEPTH, " 1234.5 "}, {m77tNAV_QUALCO, " 5 "}, {m77tBAT_QUALCO, "2 "}}),
-         "value=-123450 nav=5 qual=2 mag=50000", "corr=-123450 mag=5000025 nav=5 bat=2", "depth=-1234.50 mag=50000.25"},
+         "value=-123450 nav=5 qual=2 mag=50000", "corr=-123450 mag=5000025 nav=5 bat=2", "depth=-1234.50 mag=50000.25",
+         "depth=-1234.50 mag=50000.25"},
+        // A field of blanks alone holds no value, as an empty one.
+        {"an all-blank field", record({{m77tMAG_TOT, "   "}}), "value=-123450 nav=1 qual=1 mag=none",
+         "corr=-123450 mag=-99999900 nav=1 bat=1", "depth=-1234.50 mag=-999999.00", "depth=-1234.50 mag=-999999.00"},
         // The formats have no numeric no-value code: nines are values.
         {"nines", record({{m77tCORR_DEPTH, "99999"}, {m77tMAG_TOT, "99999"}}), "value=-9999900 nav=1 qual=1 mag=99999",
-         "corr=-9999900 mag=9999900 nav=1 bat=1", "depth=-99999.00 mag=99999.00"},
-        // A value that Trakora's record or Convira's table would hold as its
-        // own no-value number is refused there rather than dropped unseen;
-        // Bathyra keeps it as a value for its magnetics check.
+         "corr=-9999900 mag=9999900 nav=1 bat=1", "depth=-99999.00 mag=99999.00", "depth=-99999.00 mag=99999.00"},
+        // A value that Trakora's record or Convira's and Formelle's tables
+        // would hold as their own no-value number is refused there rather
+        // than dropped unseen; Bathyra keeps it as a value for its magnetics
+        // check.
         {"the no-value number as a value", record({{m77tMAG_TOT, "-999999"}}), "value=-123450 nav=1 qual=1 mag=-999999",
-         noTotalField, noTotalField},
+         noTotalField, noTotalField, "refused: MAG_TOT value out of range: -999999 (s1.m77t, line 2)"},
         // A code is a whole number: "55" is no navigation code 5.
         {"a two-digit code", record({{m77tNAV_QUALCO, "55"}, {m77tBAT_QUALCO, "55"}}),
          "value=-123450 nav=9 qual=55 mag=50000", "corr=-123450 mag=5000025 nav=-127 bat=-127",
-         "depth=-1234.50 mag=50000.25"},
-        {"bad number text", record({{m77tMAG_TOT, "12,5"}}), badNumber, badNumber, badNumber},
+         "depth=-1234.50 mag=50000.25", "depth=-1234.50 mag=50000.25"},
+        {"bad number text", record({{m77tMAG_TOT, "12,5"}}), badNumber, badNumber, badNumber,
+         "refused: '12,5' is not a valid floating point value (s1.m77t, line 2)"},
         {"an empty latitude", record({{m77tLAT, ""}}), "refused: '' is not a valid floating point value",
-         "refused: '' is not a valid floating point value", "refused: '' is not a valid floating point value"},
+         "refused: '' is not a valid floating point value", "refused: '' is not a valid floating point value",
+         // Formelle passes over the records before the first with a
+         // position, as its pre-scan does.
+         "refused: No data records found in the chosen file(s)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -211,6 +264,7 @@ TEST(Mgd77tValueVerdicts, EachProgramReadsTheSameFieldsAlike)
         EXPECT_EQ(bathyra_verdict(path), c.bathyra);
         EXPECT_EQ(trakora_verdict(path, dir), c.trakora);
         EXPECT_EQ(convira_verdict(path, dir), c.convira);
+        EXPECT_EQ(formelle_verdict(file_text(c.line), dir), c.formelle);
     }
 }
 
