@@ -36,6 +36,20 @@ TEST(ProbeTrackline, FlagsMarkedAndCounted)
     EXPECT_EQ(run_probe({"flags", m88}).value("flags"), "1111100000100000000000");
 }
 
+// A ".m77" file is MGD77, as every open command names it.
+TEST(ProbeTrackline, FlagsOfAnM77FileAreThoseOfMgd77)
+{
+    TempDir dir;
+    const std::string record = "5CRUISE1 -05198406121234567 4525000-120500001 16460 12345"
+                               "031512345512346 -12341 -123    129801234  -345 -456L1234P123455\r\n";
+    ASSERT_EQ(record.size(), 122u);
+    const auto a77 = run_probe({"flags", dir.write("a.a77", record)});
+    ASSERT_EQ(a77.status, 0) << a77.err;
+    const auto m77 = run_probe({"flags", dir.write("a.m77", record)});
+    EXPECT_EQ(m77.status, 0) << m77.err;
+    EXPECT_EQ(m77.value("flags"), a77.value("flags"));
+}
+
 TEST(ProbeTrackline, ParseDelimitedAndFixedLines)
 {
     auto r = probe_with_input({"parse", "SURVEY_ID,YEAR,JDAY,HOUR_HH,MIN_MM,SEC_SS,LAT,LON_SIGNSWITCH,MAG_TOT",
@@ -72,6 +86,11 @@ TEST(ProbeTrackline, ParseStopsAtARefusedLine)
     EXPECT_EQ(r.err, "line 2: ERROR: Missing Latitude\n");
     EXPECT_EQ(r.out, m77tTitle + "A\t\t\t\t1" + std::string(21, '\t') + "\r\n");
     EXPECT_EQ(probe_with_input({"parse", "NO_SUCH_KIND"}, "").status, 1);
+    // The layouts take a TAB, a blank or a comma between fields, as the
+    // converters do; another character is refused, not read as one field.
+    r = probe_with_input({"parse", "SURVEY_ID,LAT", "--delim", ";"}, "a;1\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "delimiter must be tab, blank or comma: ;\n");
 }
 
 TEST(ProbeTrackline, HeaderCardsRoundTrip)

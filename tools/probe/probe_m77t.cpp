@@ -2,6 +2,7 @@
 // header cards and the inventory and record conversions, driven headless.
 #include "probe.h"
 
+#include "formats/described_file.h"
 #include "formats/input_parser.h"
 #include "formats/layout_options.h"
 #include "formats/mgd77t/inventory.h"
@@ -12,6 +13,7 @@
 #include "foundation/numtext.h"
 #include "formats/mgd77t/m77t_param_flags.h"
 #include "formats/mgd77t/record_conversions.h"
+#include "formats/recognise.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/textio.h"
@@ -29,14 +31,6 @@ std::vector<std::string> file_lines(const std::string& path)
     return lines;
 }
 
-std::string extension_of(const std::string& path)
-{
-    std::size_t dot = path.find_last_of('.');
-    std::size_t slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-    return lower_ascii(path.substr(dot + 1));
-}
-
 // Converted lines go out as the file would hold them, with CR LF.
 void put_line(const std::string& line) { std::cout << line << CRLF; }
 
@@ -48,12 +42,19 @@ void put_line(const std::string& line) { std::cout << line << CRLF; }
 
 enum class TrackFormat { Mgd77t, Mag88t, Mgd77 };
 
+// The trackline files the probe takes, named as the open commands name them
+// (".m77" is MGD77 beside ".a77"); a name no format claims is MAG88T when
+// its first line is the MAG88T title line, else MGD77T.
+constexpr formats::FileKinds trackFiles{mgd77::M77Name::Taken, false, formats::GridNames::None};
+
 TrackFormat track_format(const std::string& path, const std::vector<std::string>& lines)
 {
-    std::string ext = extension_of(path);
-    if (ext == "m88t") return TrackFormat::Mag88t;
-    if (ext == "a77" || ext == "mgd77") return TrackFormat::Mgd77;
-    if (ext == "m77t") return TrackFormat::Mgd77t;
+    switch (formats::recognise(path, trackFiles)) {
+    case dfM88T: return TrackFormat::Mag88t;
+    case dfA77: return TrackFormat::Mgd77;
+    case dfM77T: return TrackFormat::Mgd77t;
+    default: break;
+    }
     if (!lines.empty() && is_m88t_title_line(lines[0])) return TrackFormat::Mag88t;
     return TrackFormat::Mgd77t;
 }
@@ -101,62 +102,52 @@ int flags_command(const Args& a)
     return 0;
 }
 
-struct Layout {
-    std::vector<int> kinds;
-    std::vector<std::string> labels;
-    std::vector<layout::ColumnRange> ranges;
-    bool fixed = false;
-};
-
-Layout parse_layout(const std::string& list)
+// The layout named on the command line, "KIND" or "KIND=first-last" per
+// field, read as the converters read a layout from their options.
+layout::DescribedLayout parse_layout(const std::string& list, const std::string& noValue, layout::Delimiter delimiter)
 {
-    Layout l;
+    layout::DescribedLayout l;
+    l.options.noValue = noValue;
+    l.delimiter = delimiter;
     std::size_t count = 1 + static_cast<std::size_t>(std::count(list.begin(), list.end(), ','));
     std::vector<std::string> items(count);
     split_delimited(list, items, ",", true);
+    bool fixed = false;
     for (const auto& item : items) {
         std::size_t eq = item.find('=');
         std::string key = item.substr(0, eq);
         int kind = input_field_kind_of_key(key);
         if (kind < 0) throw ProbeRefused("unknown field kind: " + key);
-        l.kinds.push_back(kind);
-        l.labels.emplace_back(InputFieldCatalogue[kind].label);
-        if (eq == std::string::npos) {
-            l.ranges.push_back({0, 0});
-            continue;
-        }
-        std::string range = item.substr(eq + 1);
-        std::size_t dash = range.find('-');
-        std::int32_t first = 0, last = 0;
-        if (dash == std::string::npos || !parse_int(range.substr(0, dash), first) ||
-            !parse_int(range.substr(dash + 1), last) || first < 1 || last < first)
-            throw ProbeRefused("bad column range: " + item);
-        l.ranges.push_back({first, last - first + 1});
-        l.fixed = true;
+        l.options.fieldKinds.push_back(kind);
+        l.options.fieldNames.emplace_back(InputFieldCatalogue[kind].label);
+        l.options.columns.push_back(eq == std::string::npos ? std::string() : item.substr(eq + 1));
+        fixed = fixed || eq != std::string::npos;
     }
-    if (l.fixed)
-        for (std::size_t i = 0; i < l.ranges.size(); ++i)
-            if (l.ranges[i].start == 0) throw ProbeRefused("fixed-column layout needs a range for " + items[i]);
+    l.options.inputFormat = fixed ? layout::fixedColumnInput : layout::delimitedInput;
+    try {
+        l.settle();
+    } catch (const MyException& e) {
+        throw ProbeRefused(e.what());
+    }
     return l;
 }
 
-std::string delimiter_of(const std::string& s)
+// The delimiters a described layout takes.
+layout::Delimiter delimiter_of(const std::string& s)
 {
     std::string w = lower_ascii(s);
-    if (w == "tab" || w == "\\t") return "\t";
-    if (w == "space" || w == "blank") return " ";
-    if (w == "comma") return ",";
-    if (s.size() != 1) throw ProbeRefused("delimiter must be one character: " + s);
-    return s;
+    if (w == "tab" || w == "\\t" || s == "\t") return layout::Delimiter::Tab;
+    if (w == "space" || w == "blank" || s == " ") return layout::Delimiter::Blank;
+    if (w == "comma" || s == ",") return layout::Delimiter::Comma;
+    throw ProbeRefused("delimiter must be tab, blank or comma: " + s);
 }
 
 int parse_command(const Args& a)
 {
     const std::string usage = "parse KINDS [--delim C] [--novalue TEXT]";
     need(a, 1, usage);
-    Layout layout = parse_layout(a[0]);
-    std::string delim = "\t", noValue;
-    bool exact = false;
+    std::string noValue;
+    layout::Delimiter delim = layout::Delimiter::Tab;
     for (std::size_t i = 1; i < a.size(); ++i) {
         if (a[i] == "--delim" && i + 1 < a.size()) delim = delimiter_of(a[++i]);
         else if (a[i] == "--novalue" && i + 1 < a.size())
@@ -164,23 +155,17 @@ int parse_command(const Args& a)
         else
             throw ProbeRefused("usage: marvik-probe " + usage);
     }
-    // A quoted no-value text must match the whole field.
-    if (noValue.size() >= 2 && noValue.front() == '"' && noValue.back() == '"') {
-        noValue = noValue.substr(1, noValue.size() - 2);
-        exact = true;
-    }
+    const layout::DescribedLayout layout = parse_layout(a[0], noValue, delim);
     std::string input(std::istreambuf_iterator<char>(std::cin), {});
     auto lines = split_lines(input);
     put_line(m77t_title_line());
-    std::vector<std::string> fields(layout.kinds.size());
+    std::vector<std::string> fields;
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        const std::string& line = lines[n];
-        if (layout.fixed) layout::split_fixed(line, layout.ranges, fields);
-        else
-            split_delimited(line, fields, delim, true);
+        layout::split_fields(lines[n], layout, fields);
         Tm77tRay rec;
         try {
-            parse_input_line_to_rec(fields, layout.kinds, layout.labels, rec, exact, noValue);
+            parse_input_line_to_rec(fields, layout.options.fieldKinds, layout.options.fieldNames, rec,
+                                    layout.noValue.wholeField, layout.noValue.text);
         } catch (const MyException& e) {
             refuse_line(n + 1, e.what());
         }
@@ -263,9 +248,9 @@ int inventory_to_header(const Args& a)
 {
     need(a, 1, "inventory-to-header FILE");
     auto lines = file_lines(a[0]);
-    std::string ext = extension_of(a[0]);
-    bool airborne = ext == "h88ts";
-    if (ext != "h88ts" && ext != "h77ts" && !lines.empty()) airborne = !is_marine_inventory_line(lines[0]);
+    const std::string ext = formats::lower_extension(a[0]);
+    bool airborne = ext == ".h88ts";
+    if (ext != ".h88ts" && ext != ".h77ts" && !lines.empty()) airborne = !is_marine_inventory_line(lines[0]);
     for (std::size_t n = 0; n < lines.size(); ++n) {
         try {
             put_line(airborne ? reformat_h88tsrec_2_h88trec(lines[n]) : reformat_h77tsrec_2_h77trec(lines[n]));
