@@ -614,7 +614,6 @@ bool Reader::hyd93_records()
             f.lon = s.lon;
             f.value = value;
             f.type_ccode = tc;
-            f.noDepth = noDepth;
             if (ascii) f.survid.assign(s.survid());
             opt_.onRecord(f);
         }

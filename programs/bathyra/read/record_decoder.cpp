@@ -82,7 +82,6 @@ void DecodedRecord::reset()
 {
     numread = lat = lon = value = 0;
     type_ccode = 711;
-    noDepth = false;
     qualCode = 0;
     survid.clear();
     lineid.clear();

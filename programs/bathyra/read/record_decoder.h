@@ -28,7 +28,6 @@ struct DecodedRecord {
     std::int32_t lat = 0, lon = 0;
     std::int32_t value = 0;
     std::int32_t type_ccode = 711;
-    bool noDepth = false;       // HYD93 depth of 999999 (the opening read's HYD93 records)
     std::int32_t qualCode = 0;  // MGD77T / MAG88T quality code of the plotted parameter (9 when empty)
     std::string survid;
     // Identifier parameters: the record's texts.
