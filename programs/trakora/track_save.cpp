@@ -3,6 +3,7 @@
 #include "foundation/file_swap.h"
 #include "formats/grids/grid_header.h"
 #include "formats/mgd77t/m77t_encode.h"
+#include "formats/mgd77t/m77t_values.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
@@ -175,7 +176,8 @@ bool TrackSave::choose_output()
 void TrackSave::write_records()
 {
     const bool mag88 = st_.primaryFormat == dfM88T;
-    const int lonColumn = mag88 ? 5 : 6;
+    Tm77tRay f77;
+    Tm88tRay f88;
     mgd77t::Reader src;
     open_data_lines(src, mag88 ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t, data_, "Primary Map Data");
     // A header at the top (as GMT writes it) stays at the top, as it was.
@@ -191,7 +193,16 @@ void TrackSave::write_records()
         if (k_ > st_.primaryCount)
             throw MyException("The data file holds more records than were read; it has changed since it was opened");
         const TplotData7788& r = st_.primaryRecs[static_cast<std::size_t>(k_)];
-        const double lon = number_of(get_nth_tab_field(line, lonColumn, true));
+        // The longitude as it stands in the file: one outside -180..180
+        // (a 0..360 file) is rewritten folded.
+        double lon = 0.0;
+        if (mag88) {
+            src.split(f88);
+            lon = mgd77t::required_number(f88[m88tLON]);
+        } else {
+            src.split(f77);
+            lon = mgd77t::required_number(f77[m77tLON]);
+        }
         if (r.edit_code == -1) {
             ++dropped_;
             continue;
