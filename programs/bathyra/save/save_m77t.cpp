@@ -2,6 +2,7 @@
 // (with Carter's correction and format repair) and MAG88T.
 #include "formats/mgd77t/m77t_encode.h"
 #include "formats/mgd77t/m77t_file.h"
+#include "formats/mgd77t/m77t_repair.h"
 #include "foundation/dates.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
@@ -272,74 +273,26 @@ private:
                                                      : mgd77t::number_text(e.depth / vc.divisor, vc.form);
     }
 
+    // The codec's format repair, each fix counted, the bad date and time
+    // logged with the record's position.
     void repair(std::int32_t out)
     {
-        auto& n = job_.n.fixes;
-        auto bad = [&](int c, FixCounter k) {
-            col(c).clear();
-            ++n[k];
-        };
-        if (!col(m77tTIMEZONE).empty()) {
-            int tz = 0;
-            std::int32_t v = 0;
-            if (!parse_time_zone(col(m77tTIMEZONE), tz) || !parse_int(col(m77tTIMEZONE), v) || v < -24 || v > 24)
-                bad(m77tTIMEZONE, fixTimeZone);
-        }
-        if (!col(m77tDATE).empty()) {
-            std::string d = col(m77tDATE);
-            replace_char(d, ' ', '0');
-            std::int32_t y = 0, m = 0, dd = 0;
-            int ymd = 0;
-            bool ok = d.size() == 8 && parse_int(d.substr(0, 4), y) && parse_int(d.substr(4, 2), m) &&
-                      parse_int(d.substr(6, 2), dd) && check_date_ymd(y, m, dd, ymd, 1800);
-            if (!ok) {
-                job_.log.line("  Fixed Bad Date to NIL (output) Rec# " + std::to_string(out) + " OLD: " + col(lat_) +
-                              " " + col(lon_) + " " + col(m77tDATE));
-                bad(m77tDATE, fixDate);
-            } else {
-                col(m77tDATE) = d;
-            }
-        }
-        if (!col(m77tTIME).empty()) {
-            double t = 0;
-            bool ok = parse_double(col(m77tTIME), t);
-            if (ok) {
-                col(m77tTIME) = mgd77t::number_text(t, mgd77t::forms::repairedTime);
-                std::int64_t th = 0;
-                int enc = 0;
-                ok = round_half_even(t * 1000.0, th) &&
-                     encode_hhmm(static_cast<int>(th / 100000), static_cast<int>(th % 100000), enc);
-            }
-            if (!ok) {
-                job_.log.line("  Fixed Bad Time to NIL (output) Rec# " + std::to_string(out) + " OLD: " + col(lat_) +
-                              " " + col(lon_) + " " + col(m77tTIME));
-                bad(m77tTIME, fixTime);
-            }
-        }
+        const mgd77t::Repair r = mgd77t::repair_record(rec_);
+        const std::string where = " (output) Rec# " + std::to_string(out) + " OLD: " + col(lat_) + " " + col(lon_) +
+                                  " ";
+        if (r.has(mgd77t::Fix::Date)) job_.log.line("  Fixed Bad Date to NIL" + where + r.oldDate);
+        if (r.has(mgd77t::Fix::Time)) job_.log.line("  Fixed Bad Time to NIL" + where + r.oldTime);
+        static constexpr std::pair<mgd77t::Fix, FixCounter> counters[] = {
+            {mgd77t::Fix::TimeZone, fixTimeZone},   {mgd77t::Fix::Date, fixDate},
+            {mgd77t::Fix::Time, fixTime},           {mgd77t::Fix::PosType, fixPosType},
+            {mgd77t::Fix::NavQual, fixNavQual},     {mgd77t::Fix::CorrCode, fixCorrCode},
+            {mgd77t::Fix::TypeCode, fixTypeCode},   {mgd77t::Fix::BathQual, fixBathQual},
+            {mgd77t::Fix::MagSensor, fixMagSensor}, {mgd77t::Fix::MagQual, fixMagQual},
+            {mgd77t::Fix::GravQual, fixGravQual}};
+        for (const auto& [fix, counter] : counters)
+            if (r.has(fix)) ++job_.n.fixes[counter];
         col(lat_) = mgd77t::lat_text(number_of(col(lat_)), mgd77t::PointZero::Kept);
         col(lon_) = mgd77t::lon_text(number_of(col(lon_)), mgd77t::PointZero::Kept);
-        auto one_of = [&](int c, std::initializer_list<const char*> allowed, FixCounter k) {
-            if (col(c).empty()) return;
-            for (const char* a : allowed)
-                if (col(c) == a) return;
-            bad(c, k);
-        };
-        auto in_range = [&](int c, int lo, int hi, FixCounter k) {
-            if (col(c).empty()) return;
-            std::int32_t v = 0;
-            if (!parse_int(col(c), v) || v < lo || v > hi) bad(c, k);
-        };
-        one_of(m77tPOS_TYPE, {"1", "3"}, fixPosType);
-        one_of(m77tNAV_QUALCO, {"5", "6"}, fixNavQual);
-        if (col(m77tBAT_CPCO).size() == 1) col(m77tBAT_CPCO) = "0" + col(m77tBAT_CPCO);
-        in_range(m77tBAT_CPCO, 1, 98, fixCorrCode);
-        one_of(m77tBAT_TYPCO, {"1", "3"}, fixTypeCode);
-        in_range(m77tBAT_QUALCO, 0, 6, fixBathQual);
-        one_of(m77tMAG_RESSEN, {"1", "2"}, fixMagSensor);
-        in_range(m77tMAG_QUALCO, 0, 6, fixMagQual);
-        in_range(m77tGRA_QUALCO, 0, 6, fixGravQual);
-        if (col(m77tLINEID) == "99999") col(m77tLINEID).clear();
-        if (col(m77tPOINTID) == "999999") col(m77tPOINTID).clear();
     }
 
     SaveJob& job_;
