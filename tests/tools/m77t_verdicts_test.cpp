@@ -78,4 +78,57 @@ TEST(Mgd77tVerdicts, EveryProgramGivesTheSameFileTheSameVerdict)
     }
 }
 
+// Files joined with their title lines: where a title line is no record is
+// the one rule the programs really differ on (the reader's Titles option).
+// The sounding plotter and the converter take such files whole (titles
+// anywhere); the trackline plotter's primary read (its reference read takes
+// them, TrackRead.ReferenceRecordsCarryTheirValuesAndAreMarkedReference),
+// the layer maker and the merge take titles at the top only, so the second
+// title line is their record 2 and is refused by its first field that is no
+// number.
+TEST(Mgd77tVerdicts, EachProgramsTitleRuleOnFilesJoinedWithTheirTitles)
+{
+    for (const bool mag : {false, true}) {
+        const std::string ext = mag ? "m88t" : "m77t";
+        const std::string name = "x." + ext;
+        SCOPED_TRACE(ext);
+        TempDir dir;
+        const std::string title = (mag ? m88t_title_line() : m77t_title_line()) + "\r\n";
+        const std::string file = dir.write(name, title + m77t_cases::record(mag, "1000", "10.5", "20.5") + title +
+                                                     m77t_cases::record(mag, "1010", "10.6", "20.6"));
+        const std::string lat = "'LAT' is not a valid floating point value";
+        struct Run {
+            const char* program;
+            ProbeResult result;
+            Verdict verdict;
+            const char* countKey;
+        };
+        std::vector<Run> runs;
+        runs.push_back({"Bathyra", run_probe({"read", file, "--format", ext, "--param", mag ? "totmag" : "topo"}), ok(),
+                        "records"});
+        runs.push_back({"Trakora", run_probe({"trakora-read", file}),
+                        no("ERROR in Input Data File Read: 2  Primary Map Data\\n" + lat), "records"});
+        runs.push_back({"Formelle", run_probe({"layers", file, "--out", dir.file(""), "--params", mag ? "8" : "5"}),
+                        no(lat + " (" + name + ", line 3)"), "points"});
+        if (!mag) {
+            runs.push_back({"Convira",
+                            run_probe({"convert", file, "--from", "m77t", "--to", "a93", "--out", dir.file("out.a93"),
+                                       "--param", "topo"}),
+                            ok(), "records_in"});
+            const std::string other = dir.write("other.m77t", m77t_cases::record(false, "0900", "11", "21"));
+            runs.push_back({"Corvella", run_probe({"corvella-merge", file, other, dir.file("out.m77t")}),
+                            no("Merge Error at:\\n" + name +
+                               ":2\\nother.m77t:1\\n'TIMEZONE' is not a valid floating "
+                               "point value"),
+                            "primary"});
+        }
+        for (const Run& r : runs) {
+            EXPECT_EQ(r.result.status == 0, r.verdict.accepted) << r.program << ": " << r.result.err;
+            if (r.verdict.accepted) EXPECT_EQ(r.result.value(r.countKey), "2") << r.program;
+            else
+                EXPECT_NE(r.result.err.find(r.verdict.message), std::string::npos) << r.program << ": " << r.result.err;
+        }
+    }
+}
+
 }  // namespace marvik::test
