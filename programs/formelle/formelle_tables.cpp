@@ -1,6 +1,6 @@
 #include "programs/formelle/formelle_tables.h"
 
-#include "foundation/cartocodes.h"
+#include "formats/cartocodes/cartocodes.h"
 #include "formats/mgd77t/m77t_tables.h"
 #include "foundation/prompts.h"
 #include "foundation/settings.h"
@@ -157,8 +157,10 @@ bool carto_code_drops_depth(const FormelleState& s, const std::string& ccode)
 {
     if (ccode == "711") return false;
     if (s.cartoCodesLoaded) {
-        for (const std::string& line : s.cartoCodeList)
-            if (line.compare(0, 3, ccode) == 0 && line.size() >= 3) return line_feature_mark(line) != std::string::npos;
+        for (const std::string& line : s.cartoCodeList) {
+            const std::string_view code = carto_code_text(line);
+            if (code.size() == 3 && code == ccode) return line_feature_mark(line) != std::string::npos;
+        }
         return false;
     }
     for (const char* code : fixedLineFeatures)
@@ -192,8 +194,10 @@ void write_carto_table(const FormelleState& s, LayerFile& table)
 {
     for (const std::string& line : s.cartoCodeList) {
         const int row = table.add_row();
-        table.text(row, 0, line.substr(0, 3));
-        if (line.size() > 3) table.text(row, 1, line.substr(3, 60));
+        table.text(row, 0, std::string(carto_code_text(line)));
+        // Characters 4 to 63: the separator column and the description.
+        const std::string_view rest = text_after_code(line);
+        if (!rest.empty()) table.text(row, 1, std::string(rest.substr(0, 60)));
     }
 }
 

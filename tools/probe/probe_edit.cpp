@@ -25,7 +25,7 @@
 #include "probe_render.h"
 #include "probe_script.h"
 
-#include "foundation/cartocodes.h"
+#include "formats/cartocodes/cartocodes.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"

@@ -4,7 +4,7 @@
 #include "probe.h"
 
 #include "foundation/carter.h"
-#include "foundation/cartocodes.h"
+#include "formats/cartocodes/cartocodes.h"
 #include "foundation/geometry.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"

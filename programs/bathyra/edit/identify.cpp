@@ -1,6 +1,6 @@
 #include "programs/bathyra/edit/identify.h"
 
-#include "foundation/cartocodes.h"
+#include "formats/cartocodes/cartocodes.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 #include "formats/hyd93/hyd93.h"

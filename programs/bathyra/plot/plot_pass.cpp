@@ -1,6 +1,6 @@
 #include "programs/bathyra/plot/plot_pass.h"
 
-#include "foundation/cartocodes.h"
+#include "formats/cartocodes/cartocodes.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "formats/hyd93/hyd93_file.h"

@@ -1,6 +1,6 @@
 #include "programs/bathyra/window/bathyra_window.h"
 
-#include "foundation/cartocodes.h"
+#include "formats/cartocodes/cartocodes.h"
 #include "foundation/gui/dialog_kit.h"
 #include "foundation/gui/help_windows.h"
 #include "foundation/gui/qt_prompts.h"

@@ -1,6 +1,6 @@
 #include "edit_fixture.h"
 
-#include "foundation/cartocodes.h"
+#include "formats/cartocodes/cartocodes.h"
 #include "programs/bathyra/edit/identify.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "foundation/cartocodes.h"
+#include "formats/cartocodes/cartocodes.h"
 
 #include "foundation/settings.h"
 #include "support/recording_prompts.h"
@@ -88,6 +88,29 @@ TEST(CartoCodeTable, ReadsFromTheApplicationDataFolderByDefault)
     CartoCodeTable t;
     EXPECT_EQ(lookup(t, 711), (Name{"Point Feature", "Sounding"}));
     reset_suite_settings();
+}
+
+// An entry's fields as they stand in its line: the code, and what follows it.
+TEST(CartoCodeLine, CodeAndTheTextAfterIt)
+{
+    struct Case {
+        const char* line;
+        const char* code;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"711 Sounding", "711", " Sounding"},
+        {"869 Pipeline (line feature)", "869", " Pipeline (line feature)"},
+        {"711Sounding", "711", "Sounding"},
+        {"711", "711", ""},
+        {"71", "71", ""},
+        {"", "", ""},
+        {" 12 Rock", " 12", " Rock"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(carto_code_text(c.line), c.code) << c.line;
+        EXPECT_EQ(text_after_code(c.line), c.after) << c.line;
+    }
 }
 
 }  // namespace

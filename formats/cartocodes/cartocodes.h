@@ -32,6 +32,17 @@ enum class CartoFileRead { Read, CannotOpen, Failed };
 CartoFileRead read_carto_code_file(const std::string& path, const std::function<void(const std::string&)>& each,
                                    std::string& why);
 
+// The code of an entry as it stands in its line: the first three characters
+// (fewer when the line is shorter).
+inline std::string_view carto_code_text(std::string_view line) { return line.substr(0, 3); }
+// What follows the code as it stands: the separator column, the description
+// and its "(line feature)" mark; empty for a line of three characters or
+// fewer.
+inline std::string_view text_after_code(std::string_view line)
+{
+    return line.size() > 3 ? line.substr(3) : std::string_view();
+}
+
 // Where a line's "(line feature)" mark begins (any letter case): the entry is
 // a line feature and its description ends there. npos for a point feature.
 std::size_t line_feature_mark(std::string_view line);

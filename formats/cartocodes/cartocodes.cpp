@@ -1,4 +1,4 @@
-#include "foundation/cartocodes.h"
+#include "formats/cartocodes/cartocodes.h"
 
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
@@ -14,7 +14,7 @@ namespace {
 
 TccdRec parse_entry(const std::string& line)
 {
-    const std::string codeText = line.substr(0, 3);
+    const std::string codeText(carto_code_text(line));
     std::int32_t code = 0;
     if (!parse_int(codeText, code)) throw MyException("'" + codeText + "' is not a valid integer value");
     TccdRec rec;
