@@ -1,8 +1,11 @@
 #include "probe_run.h"
 
+#include "support/m77t_cases.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace marvik::test {
 
@@ -34,6 +37,40 @@ TEST(ProbeTrackline, FlagsMarkedAndCounted)
     std::string m88 = dir.write("b.m88t", "A\t20010101\t120000\t1\t2\t\t\t\t\t\t\t\t\t\t\t\t3.5\r\n");
     EXPECT_EQ(run_probe({"flags", "--counted", m88}).value("flags"), "1000000000000000000000");
     EXPECT_EQ(run_probe({"flags", m88}).value("flags"), "1111100000100000000000");
+}
+
+// A header at the top, as GMT writes it (the header's title line, the
+// header record, the data's title line), is no record: the flags are those
+// of the records alone, as the trackline plotter's read gives them.
+TEST(ProbeTrackline, FlagsPassOverAHeaderAtTheTop)
+{
+    for (const bool mag : {false, true}) {
+        SCOPED_TRACE(mag ? "MAG88T" : "MGD77T");
+        TempDir dir;
+        const std::string ext = mag ? ".m88t" : ".m77t";
+        const std::string title = (mag ? m88t_title_line() : m77t_title_line()) + "\r\n";
+        const std::string header = (mag ? h88t_title_line() : h77t_title_line()) + "\r\nGMT1\t" +
+                                   (mag ? "MAG88T" : "MGD77T") + "\tNGDC\t20140301\tx\tx\tx\tx\tx\tx\tx\r\n";
+        const std::string records = m77t_cases::record(mag, "1000", "10.5", "20.5") +
+                                    m77t_cases::record(mag, "1010", "10.6", "20.6");
+        const std::string plain = dir.write("plain" + ext, title + records);
+        const std::string headed = dir.write("headed" + ext, header + title + records);
+        for (const char* counted : {"", "--counted"}) {
+            SCOPED_TRACE(counted);
+            std::vector<std::string> args = {"flags"};
+            if (*counted) args.push_back(counted);
+            args.push_back(plain);
+            const ProbeResult expected = run_probe(args);
+            ASSERT_EQ(expected.status, 0) << expected.err;
+            args.back() = headed;
+            const ProbeResult r = run_probe(args);
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.value("flags"), expected.value("flags"));
+        }
+        const ProbeResult trakora = run_probe({"trakora-read", headed});
+        ASSERT_EQ(trakora.status, 0) << trakora.err;
+        EXPECT_EQ(run_probe({"flags", headed}).value("flags"), trakora.value("flags"));
+    }
 }
 
 // A ".m77" file is MGD77, as every open command names it.
@@ -191,6 +228,29 @@ TEST(ProbeTrackline, RecordsBetweenFormats)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, m77tTitle + "A\t\t20010101\t0830.50833\t1\t2" + std::string(20, '\t') + "\r\n");
     EXPECT_EQ(r.err, "line 2: 'noon' is not a valid floating point value\n");
+}
+
+// A header at the top, as GMT writes it, is no record to convert: the output
+// is that of the records alone.
+TEST(ProbeTrackline, RecordsBetweenFormatsPassOverAHeaderAtTheTop)
+{
+    for (const bool mag : {false, true}) {
+        SCOPED_TRACE(mag ? "MAG88T" : "MGD77T");
+        TempDir dir;
+        const std::string ext = mag ? ".m88t" : ".m77t";
+        const std::string title = (mag ? m88t_title_line() : m77t_title_line()) + "\r\n";
+        const std::string header = (mag ? h88t_title_line() : h77t_title_line()) + "\r\nGMT1\t" +
+                                   (mag ? "MAG88T" : "MGD77T") + "\tNGDC\t20140301\r\n";
+        const std::string records = m77t_cases::record(mag, "1000", "10.5", "20.5") +
+                                    m77t_cases::record(mag, "1010", "10.6", "20.6");
+        const char* command = mag ? "m88t-to-m77t" : "m77t-to-m88t";
+        const ProbeResult expected = run_probe({command, dir.write("plain" + ext, title + records)});
+        ASSERT_EQ(expected.status, 0) << expected.err;
+        const ProbeResult r = run_probe({command, dir.write("headed" + ext, header + title + records)});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, expected.out);
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3);  // the title line and two records
+    }
 }
 
 TEST(ProbeTrackline, InventoryLinesToHeaderLines)

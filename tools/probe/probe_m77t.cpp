@@ -6,6 +6,7 @@
 #include "formats/input_parser.h"
 #include "formats/layout_options.h"
 #include "formats/mgd77t/inventory.h"
+#include "formats/mgd77t/m77t_file.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "formats/mgd77t/m77t_tables.h"
 #include "formats/mgd77/mgd77.h"
@@ -75,20 +76,25 @@ int flags_command(const Args& a)
     TparamFlags flags = paramFlagsBase;
     Tm77tParamCounts c77{};
     Tm88tParamCounts c88{};
-    for (const auto& line : lines) {
-        if (format == TrackFormat::Mgd77) {
-            mgd77::set_param_flags(line, flags);
-            continue;
-        }
-        if (is_title_line(line)) continue;
-        if (format == TrackFormat::Mag88t) {
-            Tm88tRay rec;
-            split_m88t_line(line, rec);
-            counted ? count_m88t_params(c88, rec) : (void)set_m88t_param_flags(rec, flags);
-        } else {
-            Tm77tRay rec;
-            split_m77t_line(line, rec);
-            counted ? count_m77t_params(c77, rec) : (void)set_m77t_param_flags(rec, flags);
+    if (format == TrackFormat::Mgd77) {
+        for (const auto& line : lines) mgd77::set_param_flags(line, flags);
+    } else {
+        // The records as the programs read them: title lines (files joined
+        // with theirs) and a header as GMT writes it are no records.
+        const bool mag = format == TrackFormat::Mag88t;
+        mgd77t::Reader in;
+        if (!in.open(path, mag ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t, mgd77t::Titles::Anywhere))
+            throw ProbeRefused("Cannot read " + path);
+        Tm77tRay r77;
+        Tm88tRay r88;
+        while (in.next()) {
+            if (mag) {
+                in.split(r88, FieldText::AsWritten);
+                counted ? count_m88t_params(c88, r88) : (void)set_m88t_param_flags(r88, flags);
+            } else {
+                in.split(r77, FieldText::AsWritten);
+                counted ? count_m77t_params(c77, r77) : (void)set_m77t_param_flags(r77, flags);
+            }
         }
     }
     if (counted && format != TrackFormat::Mgd77) {
@@ -224,20 +230,28 @@ int h77t_to_h77(const Args& a)
 }
 
 template <typename In, typename Out, typename Convert>
-int convert_records(const Args& a, const std::string& usage, const std::string& title, Convert convert)
+int convert_records(const Args& a, const std::string& usage, mgd77t::Form form, const std::string& title,
+                    Convert convert)
 {
     need(a, 1, usage);
-    auto lines = file_lines(a[0]);
+    // The records as the programs read them: title lines (files joined with
+    // theirs) and a header as GMT writes it are no records.
+    mgd77t::Reader lines;
+    if (!lines.open(a[0], form, mgd77t::Titles::Anywhere)) throw ProbeRefused("Cannot read " + a[0]);
     put_line(title);
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        if (is_title_line(lines[n])) continue;
-        In in;
-        Out outRec;
-        split_tab_line(lines[n], in);
+    In in;
+    Out outRec;
+    for (;;) {
+        try {
+            if (!lines.next()) break;
+        } catch (const MyException& e) {
+            refuse_line(lines.line_number(), e.what());
+        }
+        lines.split(in, FieldText::AsWritten);
         try {
             convert(in, outRec, true);
         } catch (const MyException& e) {
-            refuse_line(n + 1, e.what());
+            refuse_line(lines.line_number(), e.what());
         }
         put_line(join_record_line(outRec));
     }
@@ -266,10 +280,12 @@ Register parseCmd("parse", "parse KINDS [--delim C] [--novalue TEXT]", parse_com
 Register h77Cmd("h77-to-h77t", "h77-to-h77t FILE", h77_to_h77t);
 Register h77tCmd("h77t-to-h77", "h77t-to-h77 FILE", h77t_to_h77);
 Register m77tCmd("m77t-to-m88t", "m77t-to-m88t FILE", [](const Args& a) {
-    return convert_records<Tm77tRay, Tm88tRay>(a, "m77t-to-m88t FILE", m88t_title_line(), m77t_rec_to_m88t_rec);
+    return convert_records<Tm77tRay, Tm88tRay>(a, "m77t-to-m88t FILE", mgd77t::Form::Mgd77t, m88t_title_line(),
+                                               m77t_rec_to_m88t_rec);
 });
 Register m88tCmd("m88t-to-m77t", "m88t-to-m77t FILE", [](const Args& a) {
-    return convert_records<Tm88tRay, Tm77tRay>(a, "m88t-to-m77t FILE", m77t_title_line(), m88t_rec_to_m77t_rec);
+    return convert_records<Tm88tRay, Tm77tRay>(a, "m88t-to-m77t FILE", mgd77t::Form::Mag88t, m77t_title_line(),
+                                               m88t_rec_to_m77t_rec);
 });
 Register inventoryCmd("inventory-to-header", "inventory-to-header FILE", inventory_to_header);
 
