@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 namespace marvik::convira {
 
@@ -172,8 +173,11 @@ bool InputFile::read_mgd77(TconvPoint& p)
     std::int32_t lat = 0, lon = 0;
     if (!mgd77::int_field(line_, mgd77::Field::Lat, lat)) throw not_an_integer(mgd77::text(line_, mgd77::Field::Lat));
     if (!mgd77::int_field(line_, mgd77::Field::Lon, lon)) throw not_an_integer(mgd77::text(line_, mgd77::Field::Lon));
-    // Whole degrees beyond +-214 cannot be micro-degrees; no position is.
-    if (lat > 21474836 || lat < -21474836 || lon > 21474836 || lon < -21474836)
+    // The fields hold 1/100,000 degree; only beyond +-2147 degrees would
+    // ten times that leave the micro-degrees' 32 bits, and no position lies
+    // there (longitudes from 0 to 360, as many cruises give them, are read).
+    constexpr std::int32_t limit = std::numeric_limits<std::int32_t>::max() / 10;
+    if (lat > limit || lat < -limit || lon > limit || lon < -limit)
         throw MyException("MGD77 Read: Bad Position at " + std::to_string(recordsRead_));
     p.latMicro = lat * 10;
     p.lonMicro = lon * 10;

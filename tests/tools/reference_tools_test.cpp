@@ -137,6 +137,47 @@ TEST(ReferenceTools, ConviraMgd77AndMgd77tReadByGmt)
     EXPECT_EQ(a.rows, want);
 }
 
+// MGD77 positions east of 180 degrees, as cruises given in longitudes from 0
+// to 360 hold them: Convira reads them like any other (it refused them as a
+// bad position) and GMT reads the same places from the MGD77T it writes and
+// from the MGD77 that comes back.
+TEST(ReferenceTools, ConviraMgd77LongitudesUpTo360ReadByGmt)
+{
+    REQUIRE_TOOL("gmt");
+    TempDir dir;
+    std::string records;
+    for (const char* lon : {" 35950000", " 18050000", "-18000000", " 36000000"}) {
+        std::string r = mgd77_record(" 12345", " -456");
+        records += r.replace(35, 9, lon);
+    }
+    const std::string in = dir.write("CRUISE1.a77", records);
+    dir.write("CRUISE1.h77", header_cards());
+    const std::string columns = "lat,lon,depth,faa";
+    Mgd77List want = mgd77list_mgd77(in, dir.file("CRUISE1.h77"), columns);
+    expect_no_complaints(want.run);
+    ASSERT_EQ(want.rows.size(), 4u);
+    EXPECT_EQ(want.rows[0], (std::vector<std::string>{"45.25", "-0.5", "1234.5", "-45.6"}));
+
+    auto r = run_probe({"convert", in, "--from", "a77", "--to", "m77t", "--out", dir.file("t/CRUISE1.m77t")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Mgd77List t = mgd77list_m77t(dir.file("t/CRUISE1.m77t"), dir.file("t/CRUISE1.h77t"), columns);
+    expect_no_complaints(t.run);
+    EXPECT_EQ(t.rows, want.rows);
+
+    r = run_probe(
+        {"convert", dir.file("t/CRUISE1.m77t"), "--from", "m77t", "--to", "a77", "--out", dir.file("a/CRUISE1.a77")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Mgd77List a = mgd77list_mgd77(dir.file("a/CRUISE1.a77"), dir.file("a/CRUISE1.h77"), columns);
+    expect_no_complaints(a.run);
+    EXPECT_EQ(a.rows, want.rows);
+
+    r = run_probe(
+        {"convert", in, "--from", "a77", "--to", "xyz", "--out", dir.file("x/CRUISE1.xyz"), "--param", "topo"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.read("x/CRUISE1.xyz"), "359.500000 45.250000 1234.5\r\n180.500000 45.250000 1234.5\r\n"
+                                         "-180.000000 45.250000 1234.5\r\n360.000000 45.250000 1234.5\r\n");
+}
+
 // Convira's header files: an MGD77T header with its values goes to MGD77
 // header cards and back to an MGD77T header; GMT reads the same values from
 // each (MGD77 keeps the sound velocity and the base station's gravity in
