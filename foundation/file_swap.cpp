@@ -74,10 +74,19 @@ bool output_is_one_of(const std::string& output, const std::vector<std::string>&
     return false;
 }
 
-bool swap_in_with_backup(const std::string& data, const std::string& backup, TempOutput& replacement, std::string& why)
+std::string first_free_backup(const std::string& path, int first, const std::vector<std::string>& companionExts)
 {
-    (void)data;  // the replacement knows the file it replaces
-    return replacement.commit_keeping_old(backup, why);
+    const std::string base = path_stem(path);
+    const std::string ext = path.substr(base.size());
+    for (int n = first;; ++n) {
+        const std::string stem = base + "_" + std::to_string(n);
+        bool taken = file_exists(stem + ext);
+        for (std::size_t i = 0; !taken && i < companionExts.size(); ++i) {
+            const std::string& c = companionExts[i];
+            taken = file_exists(stem + c) || file_exists(stem + lower_ascii(c)) || file_exists(stem + upper_ascii(c));
+        }
+        if (!taken) return stem + ext;
+    }
 }
 
 bool copy_to_temp(const std::string& from, const std::string& to, TempOutput& out, std::string& why)

@@ -24,11 +24,13 @@ bool same_file(const std::string& a, const std::string& b);
 bool output_is_input(const std::string& output, const std::string& input);
 // Whether `output` is one of `inputs`, by the rule above.
 bool output_is_one_of(const std::string& output, const std::vector<std::string>& inputs);
-// Makes the original `data` file reachable as `backup` (a new name) and puts
-// the finished `replacement` under the name `data`. At every moment the
-// original exists whole under one of the two names; on failure everything
-// is as before and the reason is in `why`.
-bool swap_in_with_backup(const std::string& data, const std::string& backup, TempOutput& replacement, std::string& why);
+// The numbered backup name of the data file `path`: its base + "_" + n +
+// its extension, n the first from `first` up for which no backup name of
+// the set is taken: neither the data file's nor that of any companion file
+// saved with it (base + "_" + n + each of `companionExts`). A companion's
+// name is taken in either letter case of its extension, as the readers find
+// either, and by anything that stands there, a folder too.
+std::string first_free_backup(const std::string& path, int first, const std::vector<std::string>& companionExts = {});
 // Copies `from` into a new temporary file for `to`, finished and ready to
 // commit; false with the reason on failure.
 bool copy_to_temp(const std::string& from, const std::string& to, TempOutput& out, std::string& why);

@@ -20,6 +20,12 @@ namespace {
 
 std::string reason(int err) { return std::strerror(err ? err : EIO); }
 
+StagedFiles::Fault& injected_fault()
+{
+    static StagedFiles::Fault fault;
+    return fault;
+}
+
 std::string folder_of(const std::string& path)
 {
     std::string d = extract_dir(path);
@@ -222,9 +228,15 @@ void StagedFiles::set_put(int i, Put how, const std::string& backup)
     m.backup = backup;
 }
 
+void StagedFiles::set_fault_for_tests(Fault fault) { injected_fault() = std::move(fault); }
+
 bool StagedFiles::place(Member& m, std::string& why)
 {
     int err = 0;
+    if (const Fault& fault = injected_fault(); fault && (err = fault(m.name)) != 0) {
+        why = "Cannot create " + m.name + ": " + reason(err);
+        return false;
+    }
     // A folder under the final name is never moved aside or replaced.
     struct stat st {};
     if (::lstat(m.target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -329,15 +341,18 @@ void StagedFiles::put_back(Member& m)
 bool StagedFiles::commit(std::string& why)
 {
     int err = 0;
+    failed_.clear();
     for (const Member& m : members_) {
         if (!sync_path(m.temp, err)) {
             why = "Write error on " + m.name + ": " + reason(err);
+            failed_ = m.name;
             discard();
             return false;
         }
     }
     for (std::size_t i = 0; i < members_.size(); ++i) {
         if (!place(members_[i], why)) {
+            failed_ = members_[i].name;
             for (std::size_t j = i; j-- > 0;) put_back(members_[j]);
             discard();
             return false;

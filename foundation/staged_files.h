@@ -11,6 +11,7 @@
 // behind, and only when no process of that number still runs.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,9 +67,17 @@ public:
     // final name holds what it held before, no temporary is left, and the
     // reason is in `why`.
     bool commit(std::string& why);
+    // After a failed commit: the final name of the member that failed.
+    const std::string& failed_path() const { return failed_; }
     // Removes every temporary file of the set; the final names keep what
     // they held.
     void discard();
+
+    // For tests: asked before each member takes its name; a system error
+    // number other than 0 makes that member fail with it, as a failing disk
+    // would. An empty function ends it.
+    using Fault = std::function<int(const std::string& finalPath)>;
+    static void set_fault_for_tests(Fault fault);
 
 private:
     struct Member {
@@ -83,7 +92,7 @@ private:
     void put_back(Member& m);
 
     std::vector<Member> members_;
-    std::string base_, finalBase_, reservation_;
+    std::string base_, finalBase_, reservation_, failed_;
 };
 
 // Remove the temporary files that writes of `finalPath` (of files sharing

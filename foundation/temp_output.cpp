@@ -68,7 +68,7 @@ bool TempOutput::commit_as(StagedFiles::Put how, const std::string& backup, std:
         why = "Output file not finished: " + final_;
         return false;
     }
-    set_.set_put(0, how, backup);
+    set_put(how, backup);
     temp_.clear();
     return set_.commit(why);
 }
@@ -80,24 +80,37 @@ bool TempOutput::commit(bool replace, std::string& why)
 
 bool TempOutput::commit_keeping_old(const std::string& backup, std::string& why)
 {
-    // The new file keeps the old one's permissions.
-    struct stat st {};
-    if (!temp_.empty() && ::stat(set_.target_path(0).c_str(), &st) == 0) ::chmod(temp_.c_str(), st.st_mode & 07777);
     return commit_as(StagedFiles::Put::KeepOld, backup, why);
 }
 
-bool TempOutput::commit_together(std::initializer_list<TempOutput*> outputs, std::string& why)
+void TempOutput::set_put(StagedFiles::Put how, const std::string& backup)
+{
+    if (temp_.empty()) return;
+    set_.set_put(0, how, backup);
+    // A file that keeps the old one under a backup name takes its place:
+    // the new file gets the old one's permissions.
+    struct stat st {};
+    if (how == StagedFiles::Put::KeepOld && ::stat(set_.target_path(0).c_str(), &st) == 0)
+        ::chmod(temp_.c_str(), st.st_mode & 07777);
+}
+
+bool TempOutput::commit_together(const std::vector<TempOutput*>& outputs, std::string& why, std::string* failedPath)
 {
     StagedFiles all;
     for (TempOutput* out : outputs) {
         if (out->file_ || out->temp_.empty()) {
             why = "Output file not finished: " + out->final_;
+            if (failedPath) *failedPath = out->final_;
             return false;
         }
+    }
+    for (TempOutput* out : outputs) {
         all.take(out->set_);
         out->temp_.clear();
     }
-    return all.commit(why);
+    if (all.commit(why)) return true;
+    if (failedPath) *failedPath = all.failed_path();
+    return false;
 }
 
 void TempOutput::discard()

@@ -8,9 +8,9 @@
 #include "foundation/staged_files.h"
 
 #include <cstdio>
-#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace marvik {
 
@@ -41,9 +41,16 @@ public:
     // whole under one of the two names; on failure everything is as before.
     bool commit_keeping_old(const std::string& backup, std::string& why);
     void discard();
-    // Moves several finished files to their names as one set: all of them
-    // replace what stood there, or none does.
-    static bool commit_together(std::initializer_list<TempOutput*> outputs, std::string& why);
+    // How the file takes its name when committed with others: as commit()
+    // (Replace or NoReplace) or as commit_keeping_old() (KeepOld with the
+    // backup name). Replace unless set.
+    void set_put(StagedFiles::Put how, const std::string& backup = {});
+    // Moves several finished files to their names as one set, each as its
+    // set_put() says, in the order given: all of them take their names, or
+    // none does and every name keeps what it held. On failure `failedPath`,
+    // when given, receives the final name of the file that failed.
+    static bool commit_together(const std::vector<TempOutput*>& outputs, std::string& why,
+                                std::string* failedPath = nullptr);
 
     const std::string& final_path() const { return final_; }
     const std::string& temp_path() const { return temp_; }

@@ -176,12 +176,12 @@ void HeaderOutput::write_fields(const std::string& id, const Th77tRay& fields)
     out_.write(join_tab_line(fields) + CRLF);
 }
 
-void HeaderOutput::commit()
+TempOutput* HeaderOutput::hand_over()
 {
-    if (!open_) return;
-    commit_output(out_);
+    if (!open_) return nullptr;
     open_ = false;
     ids_.clear();
+    return &out_;
 }
 
 void HeaderOutput::discard()

@@ -63,7 +63,9 @@ public:
     bool written(const std::string& id) const;
     void write_cards(const std::string& id, const std::string& cards);
     void write_fields(const std::string& id, const Th77tRay& fields);
-    void commit();
+    // Ends this output and hands its file over, to be committed with the
+    // data file (commit_files); null when none is open.
+    TempOutput* hand_over();
     void discard();
 
 private:

@@ -161,18 +161,19 @@ void OutputFile::write_xyz_ascii(const TconvPoint& p)
     out_.write(line_);
 }
 
-void commit_output(TempOutput& out)
+void commit_files(const std::vector<TempOutput*>& files)
 {
-    out.finish();
-    std::string why;
-    if (!out.commit(true, why)) throw MyException("Unable to Create " + out.final_path() + CRLF + why);
+    if (files.empty()) return;
+    for (TempOutput* f : files) f->finish();
+    std::string why, failed;
+    if (!TempOutput::commit_together(files, why, &failed)) throw MyException("Unable to Create " + failed + CRLF + why);
 }
 
-void OutputFile::commit()
+TempOutput* OutputFile::hand_over()
 {
-    if (!open_) return;
-    commit_output(out_);
+    if (!open_) return nullptr;
     open_ = false;
+    return &out_;
 }
 
 void OutputFile::discard()

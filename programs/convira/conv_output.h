@@ -10,6 +10,7 @@
 #include "programs/convira/conv_input.h"
 
 #include <string>
+#include <vector>
 
 namespace marvik::convira {
 
@@ -38,8 +39,9 @@ public:
     // does not fit its columns.
     bool write(const TconvPoint& p, const InputFile& in);
 
-    // Completes the file and moves it to its name; raises on failure.
-    void commit();
+    // Ends this output and hands its file over, to be committed with the
+    // files written beside it (commit_files); null when none is open.
+    TempOutput* hand_over();
     // Drops what was written; the name keeps what it held before.
     void discard();
 
@@ -57,8 +59,9 @@ private:
     xyz::Delimiter delimiter_ = xyz::Delimiter::Blank;
 };
 
-// Completes `out` and moves it to its name; raises "Unable to Create ..." on
-// failure.
-void commit_output(TempOutput& out);
+// Completes `files` and moves them to their names as one set, in the order
+// given: all take their names or none does. Raises "Unable to Create " and
+// the name of the file that failed, on failure.
+void commit_files(const std::vector<TempOutput*>& files);
 
 }  // namespace marvik::convira

@@ -119,9 +119,14 @@ void Converter::end_batch(bool ok)
 
 void Converter::commit_outputs()
 {
-    data_.commit();
+    // The data file and the header file beside it take their names together:
+    // a header that cannot be put in place leaves the old data file too, never
+    // a new data file beside an old header.
     shape_.commit();
-    headerOut_.commit();
+    std::vector<TempOutput*> files;
+    if (TempOutput* data = data_.hand_over()) files.push_back(data);
+    if (TempOutput* header = headerOut_.hand_over()) files.push_back(header);
+    commit_files(files);
 }
 
 void Converter::discard_outputs()

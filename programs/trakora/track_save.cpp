@@ -120,14 +120,10 @@ std::string rebuild_m88t_line(const std::string& line, const TplotData7788& r)
 
 std::string first_free_backup(const std::string& path)
 {
-    const std::string base = path_stem(path);
-    const std::string ext = path.substr(base.size());
-    const bool header = !binary_grid_header_path(path).empty();
-    for (int n = 0;; ++n) {
-        const std::string stem = base + "_" + std::to_string(n);
-        if (file_exists(stem + ext) || (header && !binary_grid_header_path(stem + ext).empty())) continue;
-        return stem + ext;
-    }
+    // The trackline plotter numbers its backups from 0.
+    const std::string hdr = binary_grid_header_path(path);
+    if (hdr.empty()) return marvik::first_free_backup(path, 0);
+    return marvik::first_free_backup(path, 0, {hdr.substr(path_stem(hdr).size())});
 }
 
 namespace {
@@ -233,10 +229,16 @@ void TrackSave::commit()
     header_ = !hdr.empty();
     backupHdr_ = path_stem(backup_) + hdr.substr(path_stem(hdr).size());
     if (header_ && !copy_to_temp(hdr, backupHdr_, hdrCopy_, why)) throw MyException(why);
-    if (!swap_in_with_backup(data_, backup_, out_, why)) throw MyException(why);
-    // The corrected file is in place; a header copy that cannot be made only
-    // leaves the backup without one.
-    if (header_ && !hdrCopy_.commit(false, why)) header_ = false;
+    // The corrected file and the header's copy beside the backup are one
+    // set: both take their names or neither does, so the backup never
+    // stands without its header.
+    out_.set_put(StagedFiles::Put::KeepOld, backup_);
+    std::vector<TempOutput*> files{&out_};
+    if (header_) {
+        hdrCopy_.set_put(StagedFiles::Put::NoReplace);
+        files.push_back(&hdrCopy_);
+    }
+    if (!TempOutput::commit_together(files, why)) throw MyException(why);
 }
 
 bool TrackSave::fail(const std::string& message)

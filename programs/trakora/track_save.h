@@ -22,7 +22,8 @@ namespace marvik::trakora {
 bool save_file_changes(TrakoraState& state);
 
 // The first free backup name of `path`: `<base>_<n><ext>` with n from 0,
-// free together with `<base>_<n>.hdr` when `<base>.hdr` exists.
+// free together with the header's backup `<base>_<n>.hdr` (in either letter
+// case) when the data file has a header beside it.
 std::string first_free_backup(const std::string& path);
 
 // One source line with the record's values put into the columns the editors,

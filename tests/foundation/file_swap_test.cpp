@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <unistd.h>
+#include <vector>
 
 namespace marvik::test {
 namespace {
@@ -46,6 +47,41 @@ TEST(OutputIsInput, EverySpellingAndLinkOfTheInputCounts)
     EXPECT_TRUE(output_is_one_of("data/LINK.a93", {dir.file("data/other.a93"), "data/link.a93"}));
     EXPECT_FALSE(output_is_one_of(dir.file("data/new.a93"), {in, "", dir.file("data/other.a93")}));
     fs::current_path(cwd);
+}
+
+// The numbered backup: the first number from the program's start for
+// which neither the data file's backup name nor a companion's is taken, a
+// companion's in either letter case and by a folder as by a file.
+TEST(FirstFreeBackup, PassesOverEveryNumberWhoseNameIsTakenFromTheGivenStart)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;  // beside d.b93 (a trailing "/" makes a folder)
+        int first;
+        std::vector<std::string> companions;
+        const char* backup;
+    } cases[] = {
+        {"nothing taken, numbered from 1", {}, 1, {}, "d_1.b93"},
+        {"nothing taken, numbered from 0", {}, 0, {}, "d_0.b93"},
+        {"backups 1 and 2 taken", {"d_1.b93", "d_2.b93"}, 1, {}, "d_3.b93"},
+        {"a folder takes the name", {"d_0.b93/"}, 0, {}, "d_1.b93"},
+        {"a header left without its data", {"d_1.hdr"}, 1, {".hdr"}, "d_2.b93"},
+        {"a header in capitals", {"d_1.HDR"}, 1, {".hdr"}, "d_2.b93"},
+        {"a header in small letters for a capital one", {"d_0.hdr"}, 0, {".HDR"}, "d_1.b93"},
+        {"a folder under a header's name", {"d_1.hdr/"}, 1, {".hdr"}, "d_2.b93"},
+        {"either companion", {"d_1.hdr", "d_2.h77"}, 1, {".hdr", ".h77"}, "d_3.b93"},
+        {"companions that are not saved do not count", {"d_1.hdr"}, 1, {}, "d_1.b93"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string data = dir.write("d.b93", "x");
+        for (const std::string& f : c.files) {
+            if (f.ends_with("/")) fs::create_directories(dir.file(f + "inside"));
+            else
+                dir.write(f, "y");
+        }
+        EXPECT_EQ(first_free_backup(data, c.first, c.companions), dir.file(c.backup)) << c.what;
+    }
 }
 
 }  // namespace

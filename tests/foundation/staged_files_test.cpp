@@ -103,6 +103,7 @@ TEST(StagedFiles, AFailedMemberRollsBackTheWholeSet)
             set.set_put(3, c.lastPut);
             EXPECT_FALSE(set.commit(why)) << c.what;
             EXPECT_NE(why.find("s.dbf"), std::string::npos) << why;
+            EXPECT_EQ(set.failed_path(), dir.file("s.dbf")) << c.what;
         }
         EXPECT_EQ(dir.read("s.shp"), "old shp") << c.what;
         EXPECT_EQ(dir.read("s.shx"), "old shx") << c.what;

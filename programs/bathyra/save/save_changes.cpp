@@ -62,7 +62,7 @@ private:
     bool moveHdr_ = false;
     TempOutput out_, hdrCopy_;
     HeaderPlan h77_;
-    bool headerMoved_ = true;  // every header that exists has its backup
+    bool headerMoved_ = true;  // false when an old-version header stays unconverted
     CarterTables tables_;
     bool carter_ = false;
     ChangeLog log_;
@@ -161,20 +161,17 @@ void SaveCommand::choose_names()
     if (backupMode_) {
         moveHdr_ = !hdr.empty();
         h77_.exists = fmt_ == dfA77 && file_exists(h77);
-        // n such that every name this save creates is free; a backup header
-        // in either letter case would be the one read with the backup.
-        for (int n = 1;; ++n) {
-            const std::string stem = base_ + "_" + std::to_string(n);
-            if (file_exists(stem + ext_)) continue;
-            if (moveHdr_ && !binary_grid_header_path(stem + ext_).empty()) continue;
-            if (h77_.exists && file_exists(stem + ".h77")) continue;
-            backup_ = stem + ext_;
-            headerName_ = hdr;
-            backupHeader_ = stem + hdrExt;
-            h77_.headerName = h77;
-            h77_.backupHeaderName = stem + ".h77";
-            break;
-        }
+        // Backups are numbered from 1; n such that every name this save
+        // creates is free.
+        std::vector<std::string> companions;
+        if (moveHdr_) companions.push_back(hdrExt);
+        if (h77_.exists) companions.push_back(".h77");
+        backup_ = first_free_backup(data_, 1, companions);
+        const std::string stem = path_stem(backup_);
+        headerName_ = hdr;
+        backupHeader_ = stem + hdrExt;
+        h77_.headerName = h77;
+        h77_.backupHeaderName = stem + ".h77";
     } else {
         // The new file's header is its own stem + ".hdr".
         headerName_ = path_stem(output_) + ".hdr";
@@ -231,28 +228,25 @@ void SaveCommand::write_all(SaveJob& job)
     if (backupMode_ && fmt_ == dfA77) prepare_mgd77_header(job, h77_);
 }
 
+// The corrected file and the header files that go with it are one set:
+// either all take their names or none does, so a header that cannot be put
+// in place never leaves a new data file beside an old header, or a backup
+// without its own.
 void SaveCommand::commit(SaveJob& job)
 {
-    std::string why;
-    if (backupMode_) {
-        if (!swap_in_with_backup(data_, backup_, out_, why)) throw MyException(why);
-    } else if (!out_.commit(true, why)) {
-        throw MyException(why);
-    }
-    // From here the corrected file is in place; the headers follow.
-    if (moveHdr_ && !hdrCopy_.commit(false, why)) {
-        headerMoved_ = false;
+    std::vector<TempOutput*> files{&out_};
+    out_.set_put(backupMode_ ? StagedFiles::Put::KeepOld : StagedFiles::Put::Replace, backup_);
+    if (moveHdr_) {
+        hdrCopy_.set_put(StagedFiles::Put::NoReplace);
+        files.push_back(&hdrCopy_);
     }
     if (h77_.exists) {
-        if (!h77_.backupCopy.commit(false, why)) {
-            headerMoved_ = false;
-            h77_.converted.discard();
-            if (h77_.convert)
-                info_box(std::string("Please fix old-version MGD77 Header Fields:") + CRLF + h77_.headerName);
-            h77_.convert = false;
-        }
+        h77_.backupCopy.set_put(StagedFiles::Put::NoReplace);
+        files.push_back(&h77_.backupCopy);
+        if (h77_.convert && h77_.conversionError.empty()) files.push_back(&h77_.converted);
     }
-    sync_folder_of(output_);
+    std::string why;
+    if (!TempOutput::commit_together(files, why)) throw MyException(why);
     (void)job;
 }
 
@@ -419,21 +413,20 @@ SaveResult SaveCommand::run()
     std::string text;
     try {
         if (h77_.convert) {
-            std::string why;
-            if (h77_.conversionError.empty() && h77_.converted.commit(true, why)) {
+            if (h77_.conversionError.empty()) {
+                // The converted header took its name with the corrected file.
                 log_.spacer();
                 log_.line("MGD77 Header converted from old version to new: " + h77_.headerName);
                 info_box("MGD77 Header converted from old version to new:" + std::string(CRLF) + h77_.headerName);
             } else {
                 // The original header stays where it was, and the backup stays.
-                const std::string reason = h77_.conversionError.empty() ? why : h77_.conversionError;
-                h77_.converted.discard();
                 headerMoved_ = false;
                 beep();
                 log_.spacer();
                 log_.line("Problem in MGD77 Header conversion to current version!");
-                error_box("Problem in MGD77 Header conversion to current version!" + std::string(CRLF) + reason + CRLF +
-                          "Please fix old-version MGD77 Header Fields manually:" + CRLF + h77_.headerName);
+                error_box("Problem in MGD77 Header conversion to current version!" + std::string(CRLF) +
+                          h77_.conversionError + CRLF + "Please fix old-version MGD77 Header Fields manually:" + CRLF +
+                          h77_.headerName);
             }
         }
         text = report(job);

@@ -9,7 +9,7 @@ namespace marvik::bathyra {
 using marvik::ChangeLog;
 using marvik::copy_to_temp;
 using marvik::file_exists;
+using marvik::first_free_backup;
 using marvik::same_file;
-using marvik::swap_in_with_backup;
 
 }  // namespace marvik::bathyra

@@ -3,6 +3,10 @@
 #include "convira_fixture.h"
 
 #include "foundation/strings.h"
+#include "support/commit_fault.h"
+
+#include <optional>
+#include <set>
 
 namespace marvik::convira::test {
 
@@ -251,6 +255,51 @@ TEST(ConviraHeaders, ALocatedMgd77tHeaderMustBeNamedAsTheData)
     EXPECT_TRUE(r.prompts.said("File Prefix of MGD77T Header(s) must match prefix of MGD77T Data file(s)"));
     EXPECT_EQ(r.run.settings.filesReformatted, 1) << r.listed();
     EXPECT_EQ(h77_ids(dir.read("out/CRUISE.h77")), std::vector<std::string>{"CRUISE1"});
+}
+
+// The data file and its header file take their names together: when the
+// header cannot be put in place, the data file written before it is not
+// either, and both old files stay as they were.
+TEST(ConviraHeaders, AHeaderThatCannotTakeItsNameLeavesTheOldDataFileToo)
+{
+    struct Case {
+        const char* what;
+        TdataFormat out;
+        const char* data;
+        const char* header;
+        bool headerIsFolder;  // else the disk fails as the header is put in place
+    } cases[] = {
+        {"MGD77T, failing disk", dfM77T, "CRUISE1.m77t", "CRUISE1.h77t", false},
+        {"MGD77, failing disk", dfA77, "CRUISE1.a77", "CRUISE1.h77", false},
+        {"MGD77T, a folder under the header's name", dfM77T, "CRUISE1.m77t", "CRUISE1.h77t", true},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string in = dir.write("CRUISE1.a77", h77("CRUISE1") + cruise1 + cruise1);
+        const std::string oldData = "old data\r\n", oldHeader = "old header\r\n";
+        dir.write(std::string("out/") + c.data, oldData);
+        if (c.headerIsFolder) std::filesystem::create_directories(dir.file(std::string("out/") + c.header + "/x"));
+        else
+            dir.write(std::string("out/") + c.header, oldHeader);
+        {
+            std::optional<marvik::test::CommitFault> fault;
+            if (!c.headerIsFolder) fault.emplace(c.header);
+            ChainRun r(plain(dfA77, c.out));
+            r.go(in, dir.file(std::string("out/") + c.data));
+            EXPECT_FALSE(r.prompts.errors().empty()) << c.what;
+            EXPECT_TRUE(r.prompts.said("Unable to Create " + dir.file(std::string("out/") + c.header)))
+                << c.what << ": " << r.listed();
+        }
+        EXPECT_EQ(dir.read(std::string("out/") + c.data), oldData) << c.what;
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path() / "out"))
+            names.insert(e.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{c.data, c.header})) << c.what;
+        if (c.headerIsFolder)
+            EXPECT_TRUE(std::filesystem::is_directory(dir.file(std::string("out/") + c.header + "/x")));
+        else
+            EXPECT_EQ(dir.read(std::string("out/") + c.header), oldHeader) << c.what;
+    }
 }
 
 }  // namespace marvik::convira::test

@@ -3,6 +3,7 @@
 #include "foundation/system.h"
 #include "foundation/textio.h"
 #include "programs/trakora/track_read.h"
+#include "support/commit_fault.h"
 #include "support/recording_prompts.h"
 #include "support/reference_tools.h"
 #include "support/small_disk.h"
@@ -220,6 +221,47 @@ TEST(TrackSave, BackupTakesTheFirstFreeNumberAndTheHeaderIsCopied)
     EXPECT_EQ(dir.read("x_3.hdr"), "header");
     EXPECT_EQ(dir.read("x.hdr"), "header");
     EXPECT_EQ(dir.read("x_2.hdr"), "older header");
+}
+
+// The corrected file and the header's copy beside the backup take their
+// names as one set: when the copy cannot be put in place the save fails and
+// leaves the data file and its header as they were, never a backup without
+// its header. A folder standing under a backup header's name takes that
+// number away, as a file does.
+TEST(TrackSave, AHeaderCopyThatCannotTakeItsNameLeavesTheDataFileAsItWas)
+{
+    TempDir dir;
+    const std::string original = m77t_point("S", "1", "2") + m77t_point("S", "3", "4");
+    const std::string path = dir.write("x.m77t", original);
+    dir.write("x.hdr", "header");
+    fs::create_directories(dir.file("x_0.hdr/inside"));
+    EXPECT_EQ(trakora::first_free_backup(path), dir.file("x_1.m77t"));
+
+    TrakoraState st;
+    RecordingPrompts rp;
+    open_primary(st, path);
+    st.primaryRecs[1].edit_code = -1;
+    st.deleteCount = 1;
+    rp.answers = {MsgAnswer::Yes};
+    {
+        CommitFault fault("/x_1.hdr");
+        EXPECT_FALSE(trakora::save_file_changes(st));
+    }
+    EXPECT_TRUE(rp.said("Save File Changes ERROR: ")) << rp.last_text();
+    EXPECT_TRUE(rp.said("Cannot create " + dir.file("x_1.hdr"))) << rp.last_text();
+    EXPECT_TRUE(rp.said("Original File Data Exists as: " + path)) << rp.last_text();
+    EXPECT_EQ(dir.read("x.m77t"), original);
+    EXPECT_EQ(dir.read("x.hdr"), "header");
+    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"x.m77t", "x.hdr", "x_0.hdr", "x.log"}));
+    EXPECT_EQ(st.primaryFileName, path);
+    EXPECT_EQ(st.deleteCount, 1);
+
+    // With the disk sound again the same changes save, the header's copy
+    // beside the backup.
+    ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();
+    EXPECT_EQ(dir.read("x.m77t"), saved_m77t_title() + m77t_point("S", "3", "4"));
+    EXPECT_EQ(dir.read("x_1.m77t"), original);
+    EXPECT_EQ(dir.read("x_1.hdr"), "header");
 }
 
 // A header named in capitals (x.HDR) is the one the grid reader finds: it

@@ -5,6 +5,7 @@
 #include "formats/hyd93/hyd93.h"
 #include "programs/bathyra/edit/polygons.h"
 #include "programs/bathyra/save/save_changes.h"
+#include "support/commit_fault.h"
 #include "support/recording_prompts.h"
 #include "support/small_disk.h"
 #include "support/temp_dir.h"
@@ -537,6 +538,64 @@ TEST(SaveChanges, OldVersionMgd77HeaderIsConvertedOrLeftWholeWithTheBackupKept)
             EXPECT_NE(dir.read("m.log").find(" \r\nProblem in MGD77 Header conversion to current version!"),
                       std::string::npos);
         }
+    }
+}
+
+// The corrected file and the header files that go with it take their names
+// as one set: when a header cannot be put in place, the corrected file is
+// not either, the save fails as any other, and the data file and its header
+// are as they were (never a new data file beside an old header, or a backup
+// without its own).
+TEST(SaveChanges, AHeaderThatCannotTakeItsNameLeavesTheDataFileAsItWas)
+{
+    std::string cards;
+    for (int i = 1; i <= 24; ++i) cards += "1" + std::string(78, ' ') + static_cast<char>('A' + i) + "\r\n";
+    const std::string record = a77(4500000, -7000000, "999999", "999999", '3') + "\r\n";
+    struct Case {
+        const char* what;
+        const char* data;
+        std::string dataBytes;
+        const char* header;
+        std::string headerBytes;
+        TdataFormat format;
+        bool oldVersion;
+        const char* failing;  // the file that cannot take its name
+    };
+    const std::vector<Case> cases = {
+        {"the grid header's copy beside the backup", "g.flt", std::string(4, '\0'), "g.hdr", "ncols 1\r\nnrows 1\r\n",
+         dfARCBINARYGRID, false, "g_1.hdr"},
+        {"the MGD77 header's copy beside the backup", "m.a77", record, "m.h77", cards, dfA77, false, "m_1.h77"},
+        {"the converted old-version MGD77 header", "m.a77", record, "m.h77", cards, dfA77, true, "m.h77"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const std::string path = dir.write(c.data, c.dataBytes);
+        dir.write(c.header, c.headerBytes);
+        BathyraState s = state_for(path, c.format, c.format == dfA77 ? -10 : 100);
+        s.dataGrid.Numcols = s.dataGrid.Numrows = 1;
+        s.dataGrid.NumberType = ntFLOAT4;
+        s.mgd77OldFormat = c.oldVersion;
+        add_edit(s, entry(1, 45000000, -70000000, -100000, 711, "TEST0001"));
+        test::RecordingPrompts rp;
+        rp.answers = {MsgAnswer::Yes};
+        {
+            test::CommitFault fault(std::string("/") + c.failing);
+            EXPECT_EQ(save_file_changes(s), SaveResult::Failed) << c.what << ": " << rp.last_text();
+        }
+        EXPECT_TRUE(rp.said("Save File Changes ERROR: ")) << c.what;
+        EXPECT_TRUE(rp.said("Cannot create " + dir.file(c.failing))) << c.what << ": " << rp.last_text();
+        EXPECT_TRUE(rp.said("Original File Data Exists as: " + path)) << c.what;
+        EXPECT_EQ(dir.read(c.data), c.dataBytes) << c.what;
+        EXPECT_EQ(dir.read(c.header), c.headerBytes) << c.what;
+        const std::string log = extract_name(change_log_name(path));
+        EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{c.data, c.header, log})) << c.what;
+        EXPECT_EQ(s.dataFileName, path) << c.what;
+        EXPECT_EQ(s.editLog.count, 1) << c.what;
+
+        // With the disk sound again the same changes save, headers and all.
+        ASSERT_EQ(save_file_changes(s), SaveResult::Saved) << c.what << ": " << rp.last_text();
+        EXPECT_NE(dir.read(c.data), c.dataBytes) << c.what;
+        EXPECT_TRUE(fs::exists(dir.file(c.failing))) << c.what;
     }
 }
 
