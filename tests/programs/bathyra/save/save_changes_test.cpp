@@ -599,6 +599,59 @@ TEST(SaveChanges, AHeaderThatCannotTakeItsNameLeavesTheDataFileAsItWas)
     }
 }
 
+// The save-as path (the data file's folder takes no new file): the new grid
+// and the copy of its header beside it are one set, so a header that cannot
+// take its name leaves no grid without a header under the chosen name. Run
+// as an unprivileged user (a child process when the tests run as root).
+TEST(SaveChanges, SavedAsAGridWithoutItsHeaderIsNeverLeft)
+{
+    test::TempDir dir;
+    fs::create_directory(dir.path() / "ro");
+    fs::create_directory(dir.path() / "out");
+    const std::string original(4, '\0');
+    const std::string path = dir.write("ro/g.flt", original);
+    dir.write("ro/g.hdr", "header\r\n");
+    ::chmod(dir.file("ro").c_str(), 0555);
+    ::chmod(dir.file("out").c_str(), 0777);
+    ::chmod(dir.path().c_str(), 0755);
+
+    auto body = [&]() -> int {
+        BathyraState s = state_for(path, dfARCBINARYGRID, 100);
+        s.dataGrid.Numcols = s.dataGrid.Numrows = 1;
+        s.dataGrid.NumberType = ntFLOAT4;
+        add_edit(s, entry(1, 0, 0, 250, 711));
+        test::RecordingPrompts rp;
+        rp.fileAnswers = {dir.file("out/new")};
+        test::CommitFault fault("/new.hdr");
+        if (save_file_changes(s) != SaveResult::Failed) return 10;
+        if (!rp.said("Cannot create " + dir.file("out/new.hdr"))) return 11;
+        if (!rp.said("Original File Data Exists as: " + path)) return 12;
+        if (s.dataFileName != path) return 13;
+        return 0;
+    };
+    int status = 0;
+    if (::geteuid() == 0) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(20);
+            ::_exit(body());
+        }
+        int ws = 0;
+        ::waitpid(pid, &ws, 0);
+        status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 30;
+    } else {
+        status = body();
+    }
+    ::chmod(dir.file("ro").c_str(), 0755);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(dir.read("ro/g.flt"), original);
+    EXPECT_EQ(dir.read("ro/g.hdr"), "header\r\n");
+    EXPECT_EQ(names_in(dir.path() / "ro"), (std::set<std::string>{"g.flt", "g.hdr"}));
+    // The change log of the failed save is all the chosen folder holds.
+    EXPECT_EQ(names_in(dir.path() / "out"), (std::set<std::string>{"new.log"}));
+}
+
 TEST(SaveChanges, LogNameIsCutAtTheFileNamesFirstDot)
 {
     EXPECT_EQ(change_log_name("/data/v1.2/survey.x.b93"), "/data/v1.2/survey.log");
