@@ -6,6 +6,7 @@
 #include "foundation/system.h"
 #include "formats/fields.h"
 #include "formats/hyd93/hyd93.h"
+#include "formats/mgd77t/m77t_params.h"
 #include "formats/mgd77t/m77t_records.h"
 
 #include <cmath>
@@ -447,20 +448,43 @@ bool read_position(std::string_view line, std::int32_t& lat, std::int32_t& lon)
     return true;
 }
 
+bool field_of(TdataType param, Field& f)
+{
+    Mgd77tColumn column{};
+    if (!mgd77t::m77t_column_of(param, column)) return false;
+    switch (column) {
+    case m77tBAT_TTIME: f = Field::TwoWayTime; return true;
+    case m77tCORR_DEPTH: f = Field::CorrDepth; return true;
+    case m77tMAG_TOT: f = Field::MagTot1; return true;
+    case m77tMAG_TOT2: f = Field::MagTot2; return true;
+    case m77tMAG_RES: f = Field::MagRes; return true;
+    case m77tMAG_DICORR: f = Field::MagDiurnal; return true;
+    case m77tMAG_SDEPTH: f = Field::MagSensorDepth; return true;
+    case m77tGRA_OBS: f = Field::GravObs; return true;
+    case m77tEOTVOS: f = Field::Eotvos; return true;
+    case m77tFREEAIR: f = Field::FreeAir; return true;
+    default: return false;
+    }
+}
+
+std::int32_t no_value_number(Field f)
+{
+    std::int32_t v = 0;
+    parse_int(info(f).noValue, v);
+    return v;
+}
+
 Read plotted_value(std::string_view line, TdataType type, std::int32_t noValue, std::int32_t& v)
 {
+    if (type == dtSURVID || type == dtLINEID_PTID) {
+        v = 1;
+        return Read::Value;
+    }
     Field f;
     std::int32_t raw = 0;
-    switch (type) {
-    case dtSURVID:
-    case dtLINEID_PTID: v = 1; return Read::Value;
-    case dtTTIME: f = Field::TwoWayTime; break;
-    case dtTOPO: f = Field::CorrDepth; break;
-    case dtTOTMAG: f = Field::MagTot1; break;
-    case dtRESMAG: f = Field::MagRes; break;
-    case dtOBSGRAV: f = Field::GravObs; break;
-    case dtFREEAIR: f = Field::FreeAir; break;
-    default: v = noValue; return Read::NoValue;
+    if (!field_of(type, f)) {
+        v = noValue;
+        return Read::NoValue;
     }
     Read r = read_int(line, f, raw);
     if (r == Read::NoValue) {

@@ -158,6 +158,14 @@ Read read_year(std::string_view line, std::int32_t& year);
 // Positions in micro-degrees (longitude wrapped into -180..180).
 bool read_position(std::string_view line, std::int32_t& lat, std::int32_t& lon);
 
+// The field holding a parameter: the field of its MGD77T column
+// (mgd77t::m77t_column_of); false when the format holds none.
+bool field_of(TdataType param, Field& f);
+
+// The number a field's no-value form reads as: 999999 for "999999", 99999
+// for "+99999"; 0 for a field that has none.
+std::int32_t no_value_number(Field f);
+
 // The plotted value of a parameter in hundredths of its unit, or `noValue`;
 // Bad when the field is not an integer. Identifier parameters give 1.
 Read plotted_value(std::string_view line, TdataType type, std::int32_t noValue, std::int32_t& v);

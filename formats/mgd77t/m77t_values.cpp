@@ -26,6 +26,14 @@ double required_number(std::string_view text)
 
 std::int32_t micro_degrees(std::string_view text) { return round_to_int32(required_number(text) * 1000000.0); }
 
+std::int32_t micro_degrees(std::string_view text, std::string_view column)
+{
+    double v = 0.0;
+    if (read_number(text, v) != Read::Value)
+        throw MyException(std::string(not_a_number(text).what()) + " (" + std::string(column) + ")");
+    return round_to_int32(v * 1000000.0);
+}
+
 std::int32_t scaled_value(std::string_view text, double factor, std::int32_t noData, std::string_view column)
 {
     double v = 0.0;

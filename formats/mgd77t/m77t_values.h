@@ -49,6 +49,9 @@ double required_number(std::string_view text);
 // Degrees as micro-degrees, rounded half to even; raises for a position
 // that is empty, not a number, or beyond any micro-degree count.
 std::int32_t micro_degrees(std::string_view text);
+// The same, naming the column in the refusal of a text that is not a number:
+// "'1x' is not a valid floating point value (LAT)".
+std::int32_t micro_degrees(std::string_view text, std::string_view column);
 
 // A numeric field scaled to the integer the program keeps (hundredths of
 // the unit, say): `noData` when the field is empty. A value out of range for

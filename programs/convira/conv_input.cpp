@@ -5,6 +5,7 @@
 #include "formats/mgd77/mgd77.h"
 #include "formats/mgd77/mgd77_m77t.h"
 #include "formats/xyz/xyz.h"
+#include "formats/mgd77t/m77t_params.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "formats/mgd77t/m77t_values.h"
 #include "formats/mgd77/mgd77_header.h"
@@ -188,14 +189,7 @@ bool InputFile::read_mgd77(TconvPoint& p)
     mgd77::read_values(line_, mgdValues_);
 
     mgd77::Field field;
-    switch (setup_.param) {
-    case dtTTIME: field = mgd77::Field::TwoWayTime; break;
-    case dtTOPO: field = mgd77::Field::CorrDepth; break;
-    case dtTOTMAG: field = mgd77::Field::MagTot1; break;
-    case dtRESMAG: field = mgd77::Field::MagRes; break;
-    case dtOBSGRAV: field = mgd77::Field::GravObs; break;
-    case dtFREEAIR: field = mgd77::Field::FreeAir; break;
-    default:
+    if (!mgd77::field_of(setup_.param, field)) {
         p.valueTenths = 0;
         p.value = 0.0;
         p.type_ccode = 0 < setup_.noValue ? validCode : noValueCode;
@@ -240,45 +234,21 @@ bool InputFile::read_m77t(TconvPoint& p)
     const double lat = mgd77t::required_number(fields_[m77tLAT]);
     set_position(p, lat, mgd77t::required_number(fields_[m77tLON]));
 
-    // The field of the parameter, its scale to the value's unit, and
-    // what an empty field stands for.
-    int column = -1;
-    double scale = 1.0, none = 99999.9;
-    std::int32_t noneTenths = 999999;
-    switch (setup_.param) {
-    case dtTTIME:
-        column = m77tBAT_TTIME;
-        scale = 750.0;
-        break;
-    case dtTOPO: column = m77tCORR_DEPTH; break;
-    case dtTOTMAG: column = m77tMAG_TOT; break;
-    case dtRESMAG:
-        column = m77tMAG_RES;
-        none = 9999.9;
-        noneTenths = 99999;
-        break;
-    case dtOBSGRAV:
-        column = m77tGRA_OBS;
-        none = 999999.9;
-        noneTenths = 9999999;
-        break;
-    case dtFREEAIR:
-        column = m77tFREEAIR;
-        none = 999.9;
-        noneTenths = 9999;
-        break;
-    default: break;
-    }
-    if (column < 0) {
+    // An empty field reads as the nines of the parameter's MGD77 field, as
+    // an MGD77 input gives them; travel time in seconds becomes metres at
+    // 1500 m/s.
+    Mgd77tColumn column{};
+    mgd77::Field field{};
+    if (!mgd77t::m77t_column_of(setup_.param, column) || !mgd77::field_of(setup_.param, field)) {
         p.value = 0.0;
         p.valueTenths = 0;
         p.type_ccode = 0 < setup_.noValue ? validCode : noValueCode;
-    } else if (double v = 0; mgd77t::number(fields_[static_cast<std::size_t>(column)], v)) {
-        set_value(p, v * scale, false);
+    } else if (double v = 0; mgd77t::number(fields_[column], v)) {
+        set_value(p, setup_.param == dtTTIME ? v * 750.0 : v, false);
     } else {
-        p.value = none;
-        p.valueTenths = noneTenths;
-        p.type_ccode = noneTenths < setup_.noValue ? validCode : noValueCode;
+        p.valueTenths = mgd77::no_value_number(field);
+        p.value = p.valueTenths / 10.0;
+        p.type_ccode = p.valueTenths < setup_.noValue ? validCode : noValueCode;
     }
     p.noValue = p.type_ccode == noValueCode;
     return true;

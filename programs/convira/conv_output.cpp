@@ -4,35 +4,11 @@
 #include "formats/mgd77/mgd77_m77t.h"
 #include "formats/xyz/xyz.h"
 #include "formats/mgd77t/m77t_encode.h"
+#include "formats/mgd77t/m77t_params.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 
 namespace marvik::convira {
-
-namespace {
-
-// Where a single parameter goes: its MGD77 field, and its MGD77T column
-// (written in the column's own form).
-struct ParamColumn {
-    TdataType param;
-    mgd77::Field mgdField;
-    Mgd77tColumn field;
-};
-
-constexpr ParamColumn paramColumns[] = {
-    {dtTTIME, mgd77::Field::TwoWayTime, m77tBAT_TTIME}, {dtTOPO, mgd77::Field::CorrDepth, m77tCORR_DEPTH},
-    {dtTOTMAG, mgd77::Field::MagTot1, m77tMAG_TOT},     {dtRESMAG, mgd77::Field::MagRes, m77tMAG_RES},
-    {dtOBSGRAV, mgd77::Field::GravObs, m77tGRA_OBS},    {dtFREEAIR, mgd77::Field::FreeAir, m77tFREEAIR},
-};
-
-const ParamColumn* column_of(TdataType param)
-{
-    for (const ParamColumn& c : paramColumns)
-        if (c.param == param) return &c;
-    return nullptr;
-}
-
-}  // namespace
 
 void OutputFile::open(const std::string& path, const WriteSetup& setup)
 {
@@ -116,13 +92,13 @@ void OutputFile::write_a77(const TconvPoint& p, const InputFile& in)
         using mgd77::Field;
         mgd77::put_field(record_, Field::SurveyId, p.surveyId);
         mgd77::put_position(record_, round_to_int32(p.latMicro / 10.0), round_to_int32(p.lonMicro / 10.0));
-        if (const ParamColumn* c = column_of(setup_.param)) {
+        if (Field field; mgd77::field_of(setup_.param, field)) {
             if (!p.has_value()) {
-                mgd77::put_no_value(record_, c->mgdField);
+                mgd77::put_no_value(record_, field);
             } else {
                 // Depth in tenths of metres back to travel time in 1/10,000 s.
                 double v = setup_.param == dtTTIME ? p.valueTenths / 0.75 : p.valueTenths;
-                mgd77::put_int(record_, c->mgdField, round_to_int32(v));
+                mgd77::put_int(record_, field, round_to_int32(v));
             }
         }
         line_ = record_;
@@ -141,9 +117,10 @@ void OutputFile::write_m77t(const TconvPoint& p, const InputFile& in)
         fields_[m77tSURVEY_ID] = p.surveyId;
         fields_[m77tLAT] = mgd77t::lat_text(p.latDeg);
         fields_[m77tLON] = mgd77t::lon_text(p.lonDeg);
-        if (const ParamColumn* c = column_of(setup_.param)) {
+        if (Mgd77tColumn column{}; mgd77t::m77t_column_of(setup_.param, column)) {
+            // Metres back to travel time in seconds.
             double v = setup_.param == dtTTIME ? p.value / 750.0 : p.value;
-            fields_[c->field] = mgd77t::field_text(c->field, p.has_value() ? std::optional<double>(v) : std::nullopt);
+            fields_[column] = mgd77t::field_text(column, p.has_value() ? std::optional<double>(v) : std::nullopt);
         }
     }
     line_ = join_m77t_line(fields_);

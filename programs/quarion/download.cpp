@@ -3,6 +3,8 @@
 #include "foundation/file_swap.h"
 #include "foundation/geometry.h"
 #include "formats/mgd77t/m77t_file.h"
+#include "formats/mgd77t/m77t_params.h"
+#include "formats/mgd77t/m77t_values.h"
 #include "formats/mgd77t/m77t_tables.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
@@ -66,41 +68,6 @@ struct Output {
         if (!file.commit(true, why)) throw MyException(why);
     }
 };
-
-// The value of a record for an XYZ parameter; empty when the platform has
-// no such field.
-std::string xyz_value(bool marine, TdataType p, const std::vector<std::string>& f)
-{
-    if (marine) {
-        switch (p) {
-        case dtTTIME: return f[m77tBAT_TTIME];
-        case dtTOPO: return f[m77tCORR_DEPTH];
-        case dtTOTMAG: return f[m77tMAG_TOT];
-        case dtRESMAG: return f[m77tMAG_RES];
-        case dtOBSGRAV: return f[m77tGRA_OBS];
-        case dtFREEAIR: return f[m77tFREEAIR];
-        default: return {};
-        }
-    }
-    switch (p) {
-    case dtTOTMAG: return f[m88tMAG_TOTCOR].empty() ? f[m88tMAG_TOTOBS] : f[m88tMAG_TOTCOR];
-    case dtRESMAG: return f[m88tMAG_RES];
-    case dtMAGDECLIN: return f[m88tMAG_DECLIN];
-    case dtMAGHORIZ: return f[m88tMAG_HORIZ];
-    case dtMAGXNRTH: return f[m88tMAG_X_NRTH];
-    case dtMAGYEAST: return f[m88tMAG_Y_EAST];
-    case dtMAGZVERT: return f[m88tMAG_Z_VERT];
-    case dtMAGINCLIN: return f[m88tMAG_INCLIN];
-    default: return {};
-    }
-}
-
-std::int32_t mdeg_of(const std::string& text, const char* what)
-{
-    double v = 0;
-    if (!parse_double(text, v)) throw MyException("'" + text + "' is not a valid floating point value (" + what + ")");
-    return round_to_int32(v * 1e6);
-}
 
 }  // namespace
 
@@ -230,8 +197,8 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
                 in.split(f);
                 const std::string& latText = f[marine ? int(m77tLAT) : int(m88tLAT)];
                 const std::string& lonText = f[marine ? int(m77tLON) : int(m88tLON)];
-                const std::int32_t lat = mdeg_of(latText, "LAT");
-                const std::int32_t lon = mdeg_of(lonText, "LON");
+                const std::int32_t lat = mgd77t::micro_degrees(latText, "LAT");
+                const std::int32_t lon = mgd77t::micro_degrees(lonText, "LON");
                 if (areaCut) {
                     const Tlimits& a = st.crit.searchArea;
                     bool inside = true;
@@ -242,8 +209,12 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
                 }
                 std::string outLine;
                 if (kind == Out::Xyz) {
-                    // The fields' own texts, as the data file holds them.
-                    const std::string v = xyz_value(marine, xyzParam, f);
+                    // The fields' own texts, as the data file holds them; an
+                    // airborne total field is the corrected one where a record
+                    // has it.
+                    const std::string_view v =
+                        marine ? mgd77t::m77t_param_text(xyzParam, f)
+                               : mgd77t::m88t_param_text(xyzParam, f, mgd77t::Mag88tTotal::CorrectedElseObserved);
                     if (v.empty()) continue;
                     xyz::append_line(outLine, lonText, latText, v, xyz::Delimiter::Blank);
                     out->file.write(outLine);
