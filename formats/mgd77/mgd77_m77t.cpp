@@ -235,8 +235,11 @@ void m77t_from_record(std::string_view rec, int today, Tm77tRay& f)
         if (n >= 18000101 && n <= today) f[m77tDATE] = d;
     }
 
+    // The hour (21-22) and the minutes (23-27) each have their own no-value
+    // nines; either one missing leaves the time unknown, as GMT reads it,
+    // never an hour 99 or a minute 99.999 taken for a time.
     std::string_view time = col(rec, 21, 7);
-    if (time != "9999999" && !blank(time)) {
+    if (col(rec, 21, 2) != "99" && col(rec, 23, 5) != "99999" && !blank(time)) {
         std::string t = blanks_to_zeros(time);
         std::int32_t n = 0;
         if (!parse_int(t, n)) throw not_an_integer(time);

@@ -178,6 +178,36 @@ TEST(ReferenceTools, ConviraMgd77LongitudesUpTo360ReadByGmt)
                                          "-180.000000 45.250000 1234.5\r\n360.000000 45.250000 1234.5\r\n");
 }
 
+// An MGD77 time whose hour or whose minutes hold their no-value nines is no
+// time to GMT; the MGD77T Convira writes from it has no time either, where
+// it gave the hour 99 or the minutes 99.999 as a time GMT then read as a
+// day later or 40 minutes on.
+TEST(ReferenceTools, ConviraMgd77TimeWithoutHourOrMinutesReadByGmt)
+{
+    REQUIRE_TOOL("gmt");
+    TempDir dir;
+    std::string records;
+    for (const char* time : {"1299999", "9930000", "9999999", "1260000", "1234567"}) {
+        std::string r = mgd77_record(" 12345", " -456");
+        records += r.replace(20, 7, time);
+    }
+    const std::string in = dir.write("CRUISE1.a77", records);
+    dir.write("CRUISE1.h77", header_cards());
+    const std::string columns = "atime,lat,depth";
+    Mgd77List want = mgd77list_mgd77(in, dir.file("CRUISE1.h77"), columns);
+    EXPECT_EQ(want.run.status, 0) << want.run.err;
+    ASSERT_EQ(want.rows.size(), 5u);
+    EXPECT_EQ(want.rows[0], (std::vector<std::string>{"NaN", "45.25", "1234.5"}));
+    EXPECT_EQ(want.rows[1], want.rows[0]);
+    EXPECT_EQ(want.rows[3], (std::vector<std::string>{"1984-06-12T08:00:00", "45.25", "1234.5"}));
+
+    auto r = run_probe({"convert", in, "--from", "a77", "--to", "m77t", "--out", dir.file("t/CRUISE1.m77t")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Mgd77List t = mgd77list_m77t(dir.file("t/CRUISE1.m77t"), dir.file("t/CRUISE1.h77t"), columns);
+    expect_no_complaints(t.run);
+    EXPECT_EQ(t.rows, want.rows);
+}
+
 // Convira's header files: an MGD77T header with its values goes to MGD77
 // header cards and back to an MGD77T header; GMT reads the same values from
 // each (MGD77 keeps the sound velocity and the base station's gravity in
