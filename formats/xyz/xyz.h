@@ -55,6 +55,12 @@ std::string number_text(double v, NumberForm f);
 struct LineForm {
     NumberForm x, y, z;
 };
+namespace forms {
+// The sounding plotter's lines, in its corrected-file save and its file of
+// interpolated records: longitude and latitude with 6 decimals (9 and 8
+// significant digits), Z with 2.
+inline constexpr LineForm plotterLines{{9, 6, false}, {8, 6, false}, {9, 2, false}};
+}  // namespace forms
 
 // Appends one ASCII line: X, the delimiter, Y, the delimiter, Z, CR LF.
 // Inline: XYZ grids write millions of lines.

@@ -110,7 +110,7 @@ std::string proposed_interpolation_file(const std::string& dataFileName)
 std::string interpolation_file_text(const BathyraState& st)
 {
     // Comma lines in the corrected-file save's number forms.
-    static constexpr xyz::LineForm form{{9, 6, false}, {8, 6, false}, {9, 2, false}};
+    const xyz::LineForm& form = xyz::forms::plotterLines;
     std::string text;
     const std::int32_t last = st.newRecs.last();
     for (std::int32_t i = 1; i <= last; ++i) {

@@ -304,7 +304,7 @@ private:
     {
         if (kind_ == dfXYA) {
             line_.clear();
-            xyz::append_line(line_, p, text_.delimiter(), asciiForm);
+            xyz::append_line(line_, p, text_.delimiter(), xyz::forms::plotterLines);
             job_.out.write(line_);
             return;
         }
@@ -317,9 +317,6 @@ private:
             job_.out.write(buf, xyz::binary4Length);
         }
     }
-
-    // Longitude and latitude with 6 decimals (9 and 8 significant digits), Z with 2.
-    static constexpr xyz::LineForm asciiForm{{9, 6, false}, {8, 6, false}, {9, 2, false}};
 
     SaveJob& job_;
     TdataFormat kind_;
