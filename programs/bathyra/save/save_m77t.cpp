@@ -3,6 +3,7 @@
 #include "formats/mgd77t/m77t_encode.h"
 #include "formats/mgd77t/m77t_file.h"
 #include "formats/mgd77t/m77t_repair.h"
+#include "formats/mgd77t/m77t_values.h"
 #include "foundation/dates.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
@@ -112,8 +113,7 @@ public:
         // the rewrite would lose it.
         if (!src_.next()) return false;
         src_.split(rec_, FieldText::Trimmed);
-        double lon = number_of(col(lon_));
-        if (col(lon_).empty()) throw not_a_number(col(lon_));
+        double lon = mgd77t::required_number(col(lon_));
         if (lon < -180.0 || lon > 180.0) {
             lon += lon < 0 ? 360.0 : -360.0;
             col(lon_) = mgd77t::folded_lon_text(lon);
