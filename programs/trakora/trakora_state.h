@@ -6,7 +6,7 @@
 // that read or change it.
 #pragma once
 
-#include "foundation/carter.h"
+#include "formats/carter/carter_tables.h"
 #include "foundation/file_swap.h"
 #include "foundation/records.h"
 

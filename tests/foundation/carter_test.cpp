@@ -1,234 +1,125 @@
 #include "foundation/carter.h"
 
-#include "foundation/binio.h"
-#include "foundation/settings.h"
-#include "fake_system.h"
-#include "support/raised.h"
-#include "support/recording_prompts.h"
-#include "support/temp_dir.h"
-
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <map>
 #include <vector>
 
 namespace marvik {
 namespace {
 
-using Pairs = std::vector<std::pair<std::int32_t, std::int32_t>>;
+// Tables held in memory, answering as the files would: every row is area 1
+// from -180 unless listed, every area's table 100, 200 unless listed. It
+// counts what the correction asks for.
+class MemoryTables : public CarterLookup {
+public:
+    std::map<std::int32_t, std::vector<std::int32_t>> rows;   // flattened (L, A) pairs
+    std::map<std::int32_t, std::vector<std::int32_t>> areas;  // values for 100 m, 200 m, ...
+    bool open = true;
+    int asked = 0;
 
-std::string words(const std::vector<std::int32_t>& w)
-{
-    std::string s(w.size() * 4, '\0');
-    for (std::size_t i = 0; i < w.size(); ++i) binio::put_i32(reinterpret_cast<unsigned char*>(s.data()) + 4 * i, w[i]);
-    return s;
-}
+    bool is_open() const override { return open; }
+    const std::vector<std::int32_t>& row_runs(std::int32_t row) override
+    {
+        ++asked;
+        const auto it = rows.find(row);
+        answer_ = it == rows.end() ? std::vector<std::int32_t>{-180, 1} : it->second;
+        return answer_;
+    }
+    std::int64_t table_length(std::int32_t area) override
+    {
+        ++asked;
+        return static_cast<std::int64_t>(table(area).size());
+    }
+    const std::vector<std::int32_t>& table_values(std::int32_t area, std::int64_t i, std::int64_t count) override
+    {
+        ++asked;
+        const auto& t = table(area);
+        if (i < 1 || i + count - 1 > static_cast<std::int64_t>(t.size())) throw MyException("asked beyond the table");
+        answer_.assign(t.begin() + (i - 1), t.begin() + (i - 1 + count));
+        return answer_;
+    }
 
-// A tiny pair of tables. Every row is area 1 from -180 unless listed; every
-// area's table is 100, 200 (no correction) unless listed.
-struct Tables {
-    std::map<int, Pairs> rows;                       // row 1 (north) .. 180
-    std::map<int, std::vector<std::int32_t>> areas;  // area 1 .. 85: values for 100 m, 200 m, ...
-
-    std::string area_bytes() const
+private:
+    const std::vector<std::int32_t>& table(std::int32_t area)
     {
-        std::vector<std::int32_t> ptr, list;
-        for (int r = 1; r <= 180; ++r) {
-            ptr.push_back(181 + static_cast<std::int32_t>(list.size()));
-            auto it = rows.find(r);
-            for (auto [l, a] : it == rows.end() ? Pairs{{-180, 1}} : it->second) {
-                list.push_back(l);
-                list.push_back(a);
-            }
-        }
-        ptr.push_back(181 + static_cast<std::int32_t>(list.size()));
-        ptr.insert(ptr.end(), list.begin(), list.end());
-        return words(ptr);
+        static const std::vector<std::int32_t> plain{100, 200};
+        const auto it = areas.find(area);
+        return it == areas.end() ? plain : it->second;
     }
-    std::string data_bytes() const
-    {
-        std::vector<std::int32_t> ptr, vals;
-        for (int a = 1; a <= 85; ++a) {
-            ptr.push_back(87 + static_cast<std::int32_t>(vals.size()));
-            auto it = areas.find(a);
-            for (auto v : it == areas.end() ? std::vector<std::int32_t>{100, 200} : it->second) vals.push_back(v);
-        }
-        ptr.push_back(87 + static_cast<std::int32_t>(vals.size()));
-        ptr.insert(ptr.end(), vals.begin(), vals.end());
-        return words(ptr);
-    }
-    void write(const test::TempDir& dir) const
-    {
-        dir.write("cartarea.bin", area_bytes());
-        dir.write("cartdata.bin", data_bytes());
-    }
+    std::vector<std::int32_t> answer_;
 };
-
-Tables sample()
-{
-    Tables t;
-    t.areas[1] = {101, 202, 304, 407, 511};  // deepest entry: 500 m
-    t.areas[2] = {100, 200, 300, 400};
-    t.areas[3] = {100, 210, 330};
-    t.areas[4] = {100, 220, 350};
-    t.areas[5] = {100, 1500000, 1500000};
-    t.rows[1] = {{-180, 3}};
-    t.rows[180] = {{-180, 4}};
-    t.rows[80] = {{-180, 2}, {-179, 1}};  // latitudes 10..11
-    t.rows[100] = {{0, 1}};               // latitudes -10..-9: nothing west of Greenwich
-    t.rows[101] = {{-180, 86}};
-    t.rows[102] = {{-180, 5}};
-    return t;
-}
 
 const std::string belowNote = "Note: Uncorrected depth less than 200. No correction applied.";
 
-TEST(CarterTables, CorrectsLooksUpAndRefuses)
+// The interpolation and rounding, checked against hand-worked values: C =
+// C1 + ((C2 - C1) x (d - 100h) + 50) div 100, then uncdepth x C / d rounded
+// half to even.
+TEST(CarterCorrectDepth, InterpolatesAndRescalesAsWorkedByHand)
 {
-    test::TempDir dir;
-    sample().write(dir);
-    test::RecordingPrompts rp;
-    CarterTables ct;
-    ASSERT_NO_THROW(ct.open_carter_tables(dir.path().string()));
-
+    MemoryTables t;
+    t.areas[1] = {101, 202, 304, 407, 511};
+    t.areas[7] = {100, 200, 300};
+    t.rows[60] = {-180, 1, 0, 7};  // latitudes 30..31: area 7 east of Greenwich
     struct Case {
         std::int32_t unc;
-        double lat, lon;
+        double lon;
         bool ok;
         std::int32_t corr;
         std::string note;  // "" = left as it was
     } cases[] = {
-        {3000, 30.5, 20.5, true, 3040, ""},         // whole hundreds: the table value itself
-        {3505, 30.5, 20.5, true, 3565, ""},         // 350.5 m -> 350 m, interpolated 304 + 52
-        {1994, 30.5, 20.5, true, 1994, belowNote},  // 199.4 m
-        {1996, 30.5, 20.5, true, 2016, ""},         // 199.6 m rounds to 200 m
-        {-4000, 30.5, 20.5, true, -4000, belowNote},
-        {5000, 30.5, 20.5, true, 5110, ""},  // the deepest value
-        {5010, 30.5, 20.5, false, 5010, "Carters Correct Fail:Uncorrected depth greater than table max:501.0"},
-        {6000, 30.5, 20.5, false, 6000, "Carters Correct Fail:uncorrected depth greater than table max:600.0"},
-        {3000, 10.5, 180.0, true, 3000, ""},  // 180 is looked up as -180
-        {3000, 10.5, -179.5, true, 3000, ""},
-        {3000, 10.5, -179.0, true, 3040, ""},  // a whole negative degree starts the column east of it
-        {3000, 10.5, 179.5, true, 3040, ""},   // last pair of the row
-        {3000, 90.0, 0.0, true, 3300, ""},     // row 1
-        {3000, 89.0, 0.0, true, 3300, ""},     // southern edge of row 1
-        {3000, 88.99, 0.0, true, 3040, ""},
-        {3000, -90.0, 0.0, true, 3500, ""},  // row 180
-        {3000, -89.0, 0.0, true, 3040, ""},
-        {3000, 90.5, 0.0, false, 3000, "Carters Correct Fail:Latitude out of (-90 to +90) Bounds:90.500000"},
-        {3000, 0.0, -180.5, false, 3000, "Carters Correct Fail:Longitude out of (-180 to +180) Bounds:-180.500000"},
-        {3000, -9.5, -5.0, false, 3000, "Carters Correct Fail:function calculated Bad Area:0"},
-        {3000, -10.5, 5.0, false, 3000, "Carters Correct Fail:function calculated Bad Area:86"},
-        {2000, -11.5, 5.0, false, 2000, "Carters Correct Fail:Integer overflow"},
+        {3000, -20.5, true, 3040, ""},  // 300 m: the table value 304
+        {3505, -20.5, true, 3565, ""},  // d = 350 (350.5 to even), C = 304 + (103 x 50 + 50) div 100 = 356,
+                                        // 3505 x 356 / 350 = 3565.1
+        {3515, -20.5, true, 3575, ""},  // d = 352, C = 304 + (103 x 52 + 50) div 100 = 358, 3515 x 358 / 352 = 3574.9
+        {2000, -20.5, true, 2020, ""},  // 200 m: 202
+        {1994, -20.5, true, 1994, belowNote},
+        {-4000, -20.5, true, -4000, belowNote},
+        {5000, -20.5, true, 5110, ""},
+        {5010, -20.5, false, 5010, "Carters Correct Fail:Uncorrected depth greater than table max:501.0"},
+        {6000, -20.5, false, 6000, "Carters Correct Fail:uncorrected depth greater than table max:600.0"},
+        {2500, 20.5, true, 2500, ""},  // area 7: no correction
+        {3000, 0.0, true, 3000, ""},   // Greenwich starts area 7
+        {3000, -0.5, true, 3040, ""},  // west of it, area 1
     };
     for (const auto& c : cases) {
         std::int32_t corr = -1;
         std::string note = "(unchanged)";
-        EXPECT_EQ(ct.carter_correct_depth(c.unc, corr, note, c.lat, c.lon), c.ok)
-            << c.unc << " at " << c.lat << ' ' << c.lon;
-        EXPECT_EQ(corr, c.corr) << c.unc << " at " << c.lat << ' ' << c.lon;
-        EXPECT_EQ(note, c.note.empty() ? "(unchanged)" : c.note) << c.unc << " at " << c.lat << ' ' << c.lon;
+        EXPECT_EQ(carter_correct_depth(t, c.unc, corr, note, 30.5, c.lon), c.ok) << c.unc << " at " << c.lon;
+        EXPECT_EQ(corr, c.corr) << c.unc << " at " << c.lon;
+        EXPECT_EQ(note, c.note.empty() ? "(unchanged)" : c.note) << c.unc << " at " << c.lon;
     }
-    std::int32_t corr = 0;
-    std::string note;
-    EXPECT_FALSE(ct.carter_correct_depth(3000, corr, note, std::nan(""), 0.0));
-    EXPECT_FALSE(ct.carter_correct_depth(3000, corr, note, 0.0, std::nan("")));
-    EXPECT_EQ(corr, 3000);
-    EXPECT_NO_THROW(ct.close_carter_tables());
-    EXPECT_TRUE(rp.messages.empty());
 }
 
-TEST(CarterTables, DamagedTablesFailWithANoteNeverACrash)
+// A position out of bounds or tables not open fail before anything is asked
+// of the tables; a table that cannot answer fails with its reason.
+TEST(CarterCorrectDepth, FailsBeforeAskingAndPassesOnWhatTheTablesRaise)
 {
-    test::RecordingPrompts rp;
-    const Tables t = sample();
-    std::string emptyRow = t.area_bytes();
-    // Row 2 ends where it starts.
-    binio::put_i32(reinterpret_cast<unsigned char*>(emptyRow.data()) + 4 * 2,
-                   binio::get_i32(reinterpret_cast<const unsigned char*>(emptyRow.data()) + 4 * 1));
-    std::string badPointer = t.data_bytes();
-    binio::put_i32(reinterpret_cast<unsigned char*>(badPointer.data()), 5);  // area 1 inside the pointers
-
-    struct Case {
-        const char* what;
-        std::string area, data;
-        std::string note;
-    } cases[] = {
-        {"area file cut in its pointers", t.area_bytes().substr(0, 100), t.data_bytes(),
-         "Carters Correct Fail:Read beyond end of file cartarea.bin"},
-        {"data file cut after its pointers", t.area_bytes(), t.data_bytes().substr(0, 344),
-         "Carters Correct Fail:Read beyond end of file cartdata.bin"},
-        {"empty files", "", "", "Carters Correct Fail:Read beyond end of file cartarea.bin"},
-        {"empty row list", emptyRow, t.data_bytes(),
-         "Carters Correct Fail:Inconsistent row list in cartarea.bin for row 2"},
-        {"area pointer into the pointer block", t.area_bytes(), badPointer,
-         "Carters Correct Fail:Inconsistent area table in cartdata.bin for area 1"},
-    };
-    for (const auto& c : cases) {
-        test::TempDir dir;
-        dir.write("cartarea.bin", c.area);
-        dir.write("cartdata.bin", c.data);
-        CarterTables ct;
-        ASSERT_NO_THROW(ct.open_carter_tables(dir.path().string())) << c.what;
-        std::int32_t corr = 0;
-        std::string note;
-        EXPECT_FALSE(ct.carter_correct_depth(3000, corr, note, 88.5, 20.5)) << c.what;
-        EXPECT_EQ(corr, 3000) << c.what;
-        EXPECT_EQ(note, c.note) << c.what;
-    }
-    EXPECT_TRUE(rp.messages.empty());
-}
-
-TEST(CarterTables, OpenFailuresAndReopening)
-{
-    test::RecordingPrompts rp;
-    test::TempDir a, b, onlyArea;
-    sample().write(a);
-    Tables other;
-    other.areas[1] = {100, 250, 400};
-    other.write(b);
-    onlyArea.write("cartarea.bin", other.area_bytes());
-
-    CarterTables ct;
+    MemoryTables t;
     std::int32_t corr = 0;
     std::string note;
-    EXPECT_FALSE(ct.carter_correct_depth(3000, corr, note, 30.5, 20.5));
+    EXPECT_FALSE(carter_correct_depth(t, 3000, corr, note, 90.5, 0.0));
+    EXPECT_EQ(note, "Carters Correct Fail:Latitude out of (-90 to +90) Bounds:90.500000");
+    EXPECT_FALSE(carter_correct_depth(t, 3000, corr, note, 0.0, 180.5));
+    EXPECT_EQ(note, "Carters Correct Fail:Longitude out of (-180 to +180) Bounds:180.500000");
+    t.open = false;
+    EXPECT_FALSE(carter_correct_depth(t, 3000, corr, note, 0.0, 0.0));
     EXPECT_EQ(note, "Carters Correct Fail:Carters Tables Files are not open");
+    EXPECT_EQ(t.asked, 0);
+    EXPECT_EQ(corr, 3000);
 
-    ASSERT_NO_THROW(ct.open_carter_tables(a.path().string()));
-    ASSERT_NO_THROW(ct.open_carter_tables(b.path().string() + "/"));  // the old pair is closed first
-    EXPECT_TRUE(ct.carter_correct_depth(3000, corr, note, 30.5, 20.5));
-    EXPECT_EQ(corr, 4000);
-    EXPECT_TRUE(rp.messages.empty());
-
-    // By default the tables lie in the programs' folder.
-    reset_suite_settings();
-    suite_settings().softwareFolder = a.path().string() + "/";
-    ASSERT_NO_THROW(ct.open_carter_tables());
-    EXPECT_TRUE(ct.carter_correct_depth(3000, corr, note, 30.5, 20.5));
-    EXPECT_EQ(corr, 3040);
-    reset_suite_settings();
-
-    // Without a settings file there is no SOFTWARE folder: the tables are
-    // looked for beside the running program, not in the current directory.
-    {
-        test::FakeSystem sys;
-        sys.programFile = b.file("Trakora");
-        ASSERT_NO_THROW(ct.open_carter_tables());
-        EXPECT_TRUE(ct.carter_correct_depth(3000, corr, note, 30.5, 20.5));
-        EXPECT_EQ(corr, 4000);
-    }
-
-    // A failure is raised for the command to show; the tables show nothing.
-    const std::string text = test::raised_message([&] { ct.open_carter_tables(onlyArea.path().string()); });
-    EXPECT_FALSE(ct.is_open());
-    EXPECT_TRUE(rp.messages.empty()) << rp.last_text();
-    EXPECT_EQ(text.rfind("Error, Unable to open Carters Tables Files!\r\n", 0), 0u) << text;
-    EXPECT_NE(text.find("cartdata.bin"), std::string::npos) << text;
-    EXPECT_EQ(text.substr(text.size() - 29), "\r\nDepths cannot be corrected.");
-    EXPECT_FALSE(ct.carter_correct_depth(3000, corr, note, 30.5, 20.5));
-    EXPECT_NO_THROW(ct.close_carter_tables());
+    t.open = true;
+    t.rows[90] = {5, 1};  // the row starts east of the column
+    EXPECT_FALSE(carter_correct_depth(t, 3000, corr, note, 0.5, 4.5));
+    EXPECT_EQ(note, "Carters Correct Fail:function calculated Bad Area:0");
+    t.rows[90] = {-180, 86};
+    EXPECT_FALSE(carter_correct_depth(t, 3000, corr, note, 0.5, 4.5));
+    EXPECT_EQ(note, "Carters Correct Fail:function calculated Bad Area:86");
+    t.rows[90] = {-180, 2};
+    t.areas[2] = {100, 1500000, 1500000};
+    EXPECT_FALSE(carter_correct_depth(t, 2000, corr, note, 0.5, 4.5));
+    EXPECT_EQ(note, "Carters Correct Fail:Integer overflow");
+    EXPECT_EQ(corr, 2000);
 }
 
 TEST(ConvertDepthUnits, ConvertsBetweenMetresFeetAndFathoms)

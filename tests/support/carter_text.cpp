@@ -1,6 +1,6 @@
 #include "carter_text.h"
 
-#include "foundation/carter_source.h"
+#include "formats/carter/carter_source.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "probe_run.h"
 
-#include "foundation/carter_source.h"
+#include "formats/carter/carter_source.h"
 #include "support/carter_text.h"
 #include "support/temp_dir.h"
 

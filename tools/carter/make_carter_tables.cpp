@@ -1,7 +1,7 @@
 // make-carter-tables IN OUTDIR: writes the suite's cartarea.bin and
 // cartdata.bin into OUTDIR from Carter's tables in their plain-text form.
-#include "foundation/carter.h"
-#include "foundation/carter_source.h"
+#include "formats/carter/carter_tables.h"
+#include "formats/carter/carter_source.h"
 #include "foundation/textio.h"
 
 #include <filesystem>

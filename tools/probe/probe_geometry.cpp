@@ -3,7 +3,7 @@
 // input and answer one line each.
 #include "probe.h"
 
-#include "foundation/carter.h"
+#include "formats/carter/carter_tables.h"
 #include "formats/cartocodes/cartocodes.h"
 #include "foundation/geometry.h"
 #include "foundation/numtext.h"

@@ -3,7 +3,7 @@
 // files, the writers stream the input to the temporary output.
 #pragma once
 
-#include "foundation/carter.h"
+#include "formats/carter/carter_tables.h"
 #include "foundation/records.h"
 #include "programs/bathyra/bathyra_state.h"
 #include "programs/bathyra/save/save_files.h"

@@ -1,6 +1,6 @@
-#include "foundation/carter_source.h"
+#include "formats/carter/carter_source.h"
 
-#include "foundation/carter.h"
+#include "formats/carter/carter_tables.h"
 #include "support/carter_text.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"

@@ -8,7 +8,7 @@
 //   a title line, the number of zones (64800), then the area of each
 //     one-degree zone, zone = 360 x floor(lat + 90) + floor(lon mod 360), so
 //     rows run south to north and each row east from Greenwich.
-// The suite's layout (see carter.h) omits the 0 m values and lists each
+// The suite's layout (see carter_tables.h) omits the 0 m values and lists each
 // latitude row north to south as runs of one area from a western longitude.
 #pragma once
 

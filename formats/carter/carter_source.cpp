@@ -1,4 +1,6 @@
-#include "foundation/carter_source.h"
+#include "formats/carter/carter_source.h"
+
+#include "formats/carter/carter_tables.h"
 
 #include "foundation/binio.h"
 #include "foundation/numtext.h"
@@ -12,8 +14,7 @@ namespace marvik {
 
 namespace {
 
-constexpr std::int32_t areaCount = 85;
-constexpr std::int32_t zoneCount = 360 * 180;
+constexpr std::int32_t zoneCount = 360 * carterRows;
 
 std::string trimmed(const std::string& s)
 {
@@ -85,7 +86,8 @@ bool carter_tables_from_text(const std::string& text, CarterTableFiles& out, std
     try {
         Cursor in(text);
         const std::vector<std::int32_t> corrections = in.table("corrections", -1);
-        const std::vector<std::int32_t> offsets = in.table("offsets", areaCount + 1);
+        const std::vector<std::int32_t> offsets = in.table("offsets",
+                                                           static_cast<std::int32_t>(carterAreaPointerWords));
         const std::vector<std::int32_t> zones = in.table("zones", zoneCount);
         if (!in.at_end()) throw MyException("Unexpected text after the zone table");
 
@@ -93,25 +95,25 @@ bool carter_tables_from_text(const std::string& text, CarterTableFiles& out, std
         if (offsets.front() != 1) throw MyException("The first offset is not 1");
         std::vector<std::int32_t> dataWords;
         std::vector<std::int32_t> values;
-        for (std::int32_t a = 1; a <= areaCount; ++a) {
+        for (std::int32_t a = 1; a <= carterAreas; ++a) {
             const std::int64_t first = offsets[a - 1], end = offsets[a];  // one-based, end exclusive
             if (end - first < 2 || end > nCorr + 1)
                 throw MyException("Offsets of area " + std::to_string(a) + " do not fit the corrections");
             if (corrections[first - 1] != 0)
                 throw MyException("The list of area " + std::to_string(a) + " does not start with 0 m");
             // The suite's pointers count words from 1, after the 86 pointers.
-            dataWords.push_back(static_cast<std::int32_t>(areaCount + 2 + values.size()));
+            dataWords.push_back(static_cast<std::int32_t>(carterAreaPointerWords + 1 + std::ssize(values)));
             for (std::int64_t i = first; i < end - 1; ++i) values.push_back(corrections[i]);
         }
-        dataWords.push_back(static_cast<std::int32_t>(areaCount + 2 + values.size()));
+        dataWords.push_back(static_cast<std::int32_t>(carterAreaPointerWords + 1 + std::ssize(values)));
         dataWords.insert(dataWords.end(), values.begin(), values.end());
 
         for (std::int32_t z : zones)
-            if (z < 1 || z > areaCount) throw MyException("Zone area " + std::to_string(z) + " is not 1 to 85");
+            if (z < 1 || z > carterAreas) throw MyException("Zone area " + std::to_string(z) + " is not 1 to 85");
         std::vector<std::int32_t> rowPtr, lists;
-        for (std::int32_t row = 1; row <= 180; ++row) {
-            rowPtr.push_back(static_cast<std::int32_t>(181 + lists.size()));
-            const std::int32_t southRow = 180 - row;  // zone rows count from the south
+        for (std::int32_t row = 1; row <= carterRows; ++row) {
+            rowPtr.push_back(static_cast<std::int32_t>(carterRowPointerWords + std::ssize(lists)));
+            const std::int32_t southRow = carterRows - row;  // zone rows count from the south
             std::int32_t last = 0;
             for (std::int32_t lon = -180; lon < 180; ++lon) {
                 const std::int32_t z = zones[static_cast<std::size_t>(360 * southRow + (lon + 360) % 360)];
@@ -122,7 +124,7 @@ bool carter_tables_from_text(const std::string& text, CarterTableFiles& out, std
                 }
             }
         }
-        rowPtr.push_back(static_cast<std::int32_t>(181 + lists.size()));
+        rowPtr.push_back(static_cast<std::int32_t>(carterRowPointerWords + std::ssize(lists)));
         rowPtr.insert(rowPtr.end(), lists.begin(), lists.end());
 
         out.area = words(rowPtr);

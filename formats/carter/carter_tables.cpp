@@ -1,0 +1,151 @@
+#include "formats/carter/carter_tables.h"
+
+#include "foundation/binio.h"
+#include "foundation/records.h"
+#include "foundation/system.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace marvik {
+
+namespace {
+
+// Reads `count` consecutive words from word `index` on; one read per call, as
+// a depth needs only a few short runs of words.
+void read_words(std::FILE* f, std::int64_t index, std::int64_t count, std::vector<std::int32_t>& out,
+                const char* fileName)
+{
+    if (index < 0 || count < 0) throw MyException(std::string("Bad word position in ") + fileName);
+    std::vector<unsigned char> b(static_cast<std::size_t>(count) * 4);
+    // Positioned reads: no stream buffer fills with bytes the next seek drops.
+    const ssize_t got = ::pread(fileno(f), b.data(), b.size(), static_cast<off_t>(index) * 4);
+    if (got < 0 || static_cast<std::size_t>(got) != b.size())
+        throw MyException(std::string("Read beyond end of file ") + fileName);
+    out.resize(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = binio::get_i32(b.data() + 4 * i);
+}
+
+std::string open_error(const std::string& path, int error)
+{
+    return "Cannot open file \"" + path + "\". " + std::strerror(error);
+}
+
+// The row list R(r)..R(r+1)-1 holds whole pairs after the pointers, one pair
+// at least, one per degree at most.
+bool row_list_fits(std::int64_t start, std::int64_t end)
+{
+    return start >= carterRowPointerWords && end - start >= 2 && end - start <= carterMaxRowListWords;
+}
+
+std::string bad_row_list(std::int32_t row)
+{
+    return "Inconsistent row list in " + std::string(carterAreaFileName) + " for row " + std::to_string(row);
+}
+
+// An area's table starts after the pointers (P counts words from 1) and
+// does not end before it starts.
+bool area_table_fits(std::int64_t first, std::int64_t end)
+{
+    return first >= carterAreaPointerWords + 1 && end >= first;
+}
+
+std::string bad_area_table(std::int32_t area)
+{
+    return "Inconsistent area table in " + std::string(carterDataFileName) + " for area " + std::to_string(area);
+}
+
+}  // namespace
+
+CarterTables::~CarterTables()
+{
+    if (area_) std::fclose(area_);
+    if (data_) std::fclose(data_);
+}
+
+void CarterTables::open_carter_tables(const std::string& folder)
+{
+    if (area_ || data_) close_carter_tables();
+    tableArea_ = 0;
+    // The tables ship beside the programs; without a SOFTWARE setting that is
+    // where they are, wherever the user started the program from.
+    const std::filesystem::path dir(folder.empty() ? get_program_dir() : folder);
+    const std::string areaPath = (dir / carterAreaFileName).string();
+    const std::string dataPath = (dir / carterDataFileName).string();
+    std::string failure;
+    area_ = std::fopen(areaPath.c_str(), "rb");
+    if (!area_) {
+        failure = open_error(areaPath, errno);
+    } else {
+        data_ = std::fopen(dataPath.c_str(), "rb");
+        if (!data_) failure = open_error(dataPath, errno);
+    }
+    if (failure.empty()) return;
+    for (std::FILE** f : {&area_, &data_}) {
+        if (*f) std::fclose(*f);
+        *f = nullptr;
+    }
+    throw MyException(std::string("Error, Unable to open Carters Tables Files!") + CRLF + failure + CRLF +
+                      "Depths cannot be corrected.");
+}
+
+void CarterTables::close_carter_tables()
+{
+    std::string failure;
+    for (std::FILE** f : {&area_, &data_}) {
+        if (*f && std::fclose(*f) != 0 && failure.empty()) failure = std::strerror(errno);
+        *f = nullptr;
+    }
+    tableArea_ = 0;
+    if (!failure.empty())
+        throw MyException(std::string("Error in attempting to close Carters Tables Files!") + CRLF + failure);
+}
+
+const std::vector<std::int32_t>& CarterTables::area_words(std::int64_t index, std::int64_t count)
+{
+    read_words(area_, index, count, buffer_, carterAreaFileName);
+    return buffer_;
+}
+
+const std::vector<std::int32_t>& CarterTables::data_words(std::int64_t index, std::int64_t count)
+{
+    read_words(data_, index, count, buffer_, carterDataFileName);
+    return buffer_;
+}
+
+// The files may change while they are open: every read is checked again.
+const std::vector<std::int32_t>& CarterTables::row_runs(std::int32_t row)
+{
+    if (row < 1 || row > carterRows) throw MyException(bad_row_list(row));
+    const auto& rowPtr = area_words(row - 1, 2);
+    const std::int64_t listStart = rowPtr[0];
+    const std::int64_t listEnd = rowPtr[1];
+    if (!row_list_fits(listStart, listEnd)) throw MyException(bad_row_list(row));
+    return area_words(listStart, listEnd - listStart);
+}
+
+std::int64_t CarterTables::table_length(std::int32_t area)
+{
+    tableArea_ = 0;
+    if (area < 1 || area > carterAreas) throw MyException(bad_area_table(area));
+    const auto& areaPtr = data_words(area - 1, 2);
+    const std::int64_t first = areaPtr[0];
+    const std::int64_t end = areaPtr[1];
+    if (!area_table_fits(first, end)) throw MyException(bad_area_table(area));
+    tableArea_ = area;
+    tableFirst_ = first;
+    return end - first;
+}
+
+const std::vector<std::int32_t>& CarterTables::table_values(std::int32_t area, std::int64_t i, std::int64_t count)
+{
+    if (area != tableArea_) table_length(area);
+    // Value i of the table is word P(a) + i - 1 counted from 1.
+    return data_words(tableFirst_ + i - 2, count);
+}
+
+}  // namespace marvik
