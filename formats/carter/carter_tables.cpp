@@ -4,8 +4,10 @@
 #include "foundation/records.h"
 #include "foundation/system.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -59,6 +61,23 @@ std::string bad_area_table(std::int32_t area)
     return "Inconsistent area table in " + std::string(carterDataFileName) + " for area " + std::to_string(area);
 }
 
+// The number of whole words in the open file; refuses what is no regular file
+// (a folder opens for reading here but can never be read).
+std::int64_t file_words(std::FILE* f, const std::string& path)
+{
+    struct stat st {};
+    if (::fstat(fileno(f), &st) != 0) throw MyException(open_error(path, errno));
+    if (S_ISDIR(st.st_mode)) throw MyException(open_error(path, EISDIR));
+    if (!S_ISREG(st.st_mode)) throw MyException("Cannot open file \"" + path + "\". It is not a regular file.");
+    return static_cast<std::int64_t>(st.st_size) / 4;
+}
+
+std::string cut_short(const std::string& path, std::int64_t words, std::int64_t need)
+{
+    return "File \"" + path + "\" is cut short: it holds " + std::to_string(words) + " words where its tables need " +
+           std::to_string(need) + ".";
+}
+
 }  // namespace
 
 CarterTables::~CarterTables()
@@ -84,13 +103,49 @@ void CarterTables::open_carter_tables(const std::string& folder)
         data_ = std::fopen(dataPath.c_str(), "rb");
         if (!data_) failure = open_error(dataPath, errno);
     }
-    if (failure.empty()) return;
+    if (failure.empty()) {
+        try {
+            check_files(areaPath, dataPath);
+            return;
+        } catch (const std::exception& e) {
+            failure = message_of(e);
+        }
+    }
     for (std::FILE** f : {&area_, &data_}) {
         if (*f) std::fclose(*f);
         *f = nullptr;
     }
     throw MyException(std::string("Error, Unable to open Carters Tables Files!") + CRLF + failure + CRLF +
                       "Depths cannot be corrected.");
+}
+
+// Both pointer blocks are read once: every row list and every area table
+// they point at must lie whole within its file. A file cut short (an
+// interrupted copy) would otherwise fail only at the depths that reach its
+// missing part, and a command that keeps the depths it cannot correct would
+// report no failure at all.
+void CarterTables::check_files(const std::string& areaPath, const std::string& dataPath)
+{
+    const std::int64_t areaWords = file_words(area_, areaPath);
+    const std::int64_t dataWords = file_words(data_, dataPath);
+    if (areaWords < carterRowPointerWords) throw MyException(cut_short(areaPath, areaWords, carterRowPointerWords));
+    if (dataWords < carterAreaPointerWords) throw MyException(cut_short(dataPath, dataWords, carterAreaPointerWords));
+
+    const std::vector<std::int32_t> rows = area_words(0, carterRowPointerWords);
+    std::int64_t areaNeed = 0;
+    for (std::int32_t r = 1; r <= carterRows; ++r) {
+        if (!row_list_fits(rows[r - 1], rows[r])) throw MyException(bad_row_list(r));
+        areaNeed = std::max<std::int64_t>(areaNeed, rows[r]);
+    }
+    if (areaNeed > areaWords) throw MyException(cut_short(areaPath, areaWords, areaNeed));
+
+    const std::vector<std::int32_t> areas = data_words(0, carterAreaPointerWords);
+    std::int64_t dataNeed = 0;
+    for (std::int32_t a = 1; a <= carterAreas; ++a) {
+        if (!area_table_fits(areas[a - 1], areas[a])) throw MyException(bad_area_table(a));
+        dataNeed = std::max<std::int64_t>(dataNeed, std::int64_t{areas[a]} - 1);
+    }
+    if (dataNeed > dataWords) throw MyException(cut_short(dataPath, dataWords, dataNeed));
 }
 
 void CarterTables::close_carter_tables()

@@ -44,9 +44,12 @@ public:
     // Opens cartarea.bin and cartdata.bin in `folder` (by default the suite's
     // programs folder, [Path] SOFTWARE) for reading; files already open are
     // closed first. An empty folder (no settings file named one) means the
-    // running program's own folder, never the current directory. Failure
-    // raises MyException ("Error, Unable to open Carters Tables Files!", the
-    // file and the reason) for the command to show, and leaves both closed.
+    // running program's own folder, never the current directory. A file that
+    // is no regular file, is shorter than its pointers say or whose pointers
+    // do not fit together is refused here, so a damaged table never reaches
+    // the correction. Failure raises MyException ("Error, Unable to open
+    // Carters Tables Files!", the file and the reason) for the command to
+    // show, and leaves both closed.
     void open_carter_tables(const std::string& folder = suite_settings().softwareFolder);
     // Closes both (both are closed even when one fails); a failure raises
     // MyException ("Error in attempting to close Carters Tables Files!").
@@ -66,6 +69,7 @@ public:
 private:
     const std::vector<std::int32_t>& area_words(std::int64_t index, std::int64_t count);
     const std::vector<std::int32_t>& data_words(std::int64_t index, std::int64_t count);
+    void check_files(const std::string& areaPath, const std::string& dataPath);
 
     std::FILE* area_ = nullptr;
     std::FILE* data_ = nullptr;

@@ -123,6 +123,33 @@ TEST(ProbeEdit, CarterAndKeepBackupAnswers)
     }
 }
 
+// Carter's tables cut short (the data file ends inside its last table) are
+// refused when the save opens them: the error box names the file, the save
+// goes on without corrections and the records keep the depths they had.
+// Read as they stood, every depth failed and each record was written with
+// its depth at 1500 m/s under the code of a failed correction (97).
+TEST(ProbeEdit, CarterTablesCutShortAreRefusedAndTheSaveKeepsTheDepths)
+{
+    TempDir dir;
+    CarterText t;
+    std::string error;
+    ASSERT_TRUE(t.write_tables(dir.file("tables"), error)) << error;
+    const std::string dataFile = dir.file("tables/cartdata.bin");
+    std::filesystem::resize_file(dataFile, std::filesystem::file_size(dataFile) - 4);
+    const std::string text = a77_line(4500000, -7000000, " 40000", " 30000") +
+                             a77_line(4500100, -7000000, " 40000", "999999");
+    const std::string path = dir.write("m.a77", text);
+
+    const auto r = run_probe({"edit", path, "--format", "A77", "--qc=enabled,correctdepths", "--carter=yes",
+                              "--keep-backup=no", "--software-dir=" + dir.file("tables"), "save"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("message=Error, Unable to open Carters Tables Files! | File \""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("cartdata.bin\" is cut short"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Carters Correction Failures"), std::string::npos) << r.out;
+    EXPECT_EQ(dir.read("m.a77"), text);
+    EXPECT_EQ(dir.read("m.log").find("Carters"), std::string::npos) << dir.read("m.log");
+}
+
 // A folder that takes no new file: the save dialog gets --save-as, or is
 // cancelled without it (exit 2); the original stays as it was.
 TEST(ProbeEdit, SaveAsWhenTheFolderTakesNoNewFile)

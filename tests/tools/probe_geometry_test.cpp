@@ -41,6 +41,23 @@ TEST(ProbeCarter, AnswersOneLinePerDepth)
     EXPECT_EQ(run_probe({"carter", dir.path().string()}, {}, "10 10\n").status, 1);
 }
 
+// A folder where a table should be opens for reading on this system but can
+// never be read: it is refused as a table that cannot be opened, not taken
+// for tables whose every depth fails.
+TEST(ProbeCarter, AFolderInATablesPlaceIsRefused)
+{
+    TempDir dir;
+    write_tables(dir);
+    std::filesystem::remove(dir.file("cartarea.bin"));
+    std::filesystem::create_directory(dir.file("cartarea.bin"));
+    const auto r = run_probe({"carter", dir.path().string()}, {}, "10.5 -20.5 300\n");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_NE(r.err.find("Error, Unable to open Carters Tables Files!\r\nCannot open file \""), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("cartarea.bin\". Is a directory\r\nDepths cannot be corrected."), std::string::npos) << r.err;
+}
+
 TEST(ProbeUnitsAndDistances, PrintOneValue)
 {
     EXPECT_EQ(run_probe({"units", "100", "m", "ft"}).out, "value=328\n");

@@ -539,6 +539,35 @@ TEST(ProbeTrakoraEdit, DepthsThatCarterKeptAt1500MetresASecondAreSaved)
     EXPECT_EQ(data_lines(t.dir.read("deep.m77t")), data_lines(saved));
 }
 
+// Carter's tables cut short (an interrupted copy: the area file ends inside
+// its last row) are refused when the command opens them, with the file
+// named, and no depth changes. Read as they stood, every depth failed and a
+// file that already held corrected depths kept them without a word: "0
+// Corrections Made, 0 Failed", as if the tables had found nothing to do.
+TEST(ProbeTrakoraEdit, CarterTablesCutShortAreRefusedNotRunOver)
+{
+    TrakoraEdit t;
+    const std::string tables = carter_tables_to_6000_m(t);
+    const std::string areaFile = tables + "/cartarea.bin";
+    std::filesystem::resize_file(areaFile, std::filesystem::file_size(areaFile) - 8);
+    std::string file = m77t_title();
+    for (int i = 1; i <= 3; ++i)
+        file += m77t_line({{m77tSURVEY_ID, "S1"},
+                           {m77tLAT, "42." + std::to_string(i)},
+                           {m77tLON, "-70.5"},
+                           {m77tBAT_TTIME, "2.00000"},
+                           {m77tCORR_DEPTH, "1500"},
+                           {m77tBAT_CPCO, "01"}});
+    const std::string path = t.dir.write("held.m77t", file);
+    const ProbeResult r = t.run({path, "--param", "TTIME", "--keep-backup=no", "--carter-dir", tables, "carter"});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("message=Error, Unable to open Carters Tables Files! | File \""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("cartarea.bin\" is cut short"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" | Depths cannot be corrected."), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Corrections Made"), std::string::npos) << r.out;
+    EXPECT_EQ(t.dir.read("held.m77t"), file);
+}
+
 // A record that Carter's correction changed and that is edited afterwards
 // keeps the correction's code in BAT_CPCO as long as its corrected depth is
 // the one the correction set: after an edit of another field, of the

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <vector>
 
@@ -139,7 +141,10 @@ TEST(CarterTables, CorrectsLooksUpAndRefuses)
     EXPECT_TRUE(rp.messages.empty());
 }
 
-TEST(CarterTables, DamagedTablesFailWithANoteNeverACrash)
+// The tables are read in place and other processes may write them while
+// they are open: a file damaged after the open fails the depths that reach
+// the damage, with a note, never a crash.
+TEST(CarterTables, DamagedWhileOpenFailsWithANoteNeverACrash)
 {
     test::RecordingPrompts rp;
     const Tables t = sample();
@@ -167,16 +172,85 @@ TEST(CarterTables, DamagedTablesFailWithANoteNeverACrash)
     };
     for (const auto& c : cases) {
         test::TempDir dir;
-        dir.write("cartarea.bin", c.area);
-        dir.write("cartdata.bin", c.data);
+        t.write(dir);
         CarterTables ct;
         ASSERT_NO_THROW(ct.open_carter_tables(dir.path().string())) << c.what;
+        // Written over in place: the open files see the new bytes.
+        for (auto [name, bytes] : {std::pair{"cartarea.bin", &c.area}, std::pair{"cartdata.bin", &c.data}}) {
+            std::ofstream out(dir.file(name), std::ios::binary | std::ios::trunc);
+            out << *bytes;
+        }
         std::int32_t corr = 0;
         std::string note;
         EXPECT_FALSE(ct.carter_correct_depth(3000, corr, note, 88.5, 20.5)) << c.what;
         EXPECT_EQ(corr, 3000) << c.what;
         EXPECT_EQ(note, c.note) << c.what;
     }
+    EXPECT_TRUE(rp.messages.empty());
+}
+
+// A table that cannot serve every position and depth its pointers promise
+// is refused when it is opened, with the file and what is wrong, so that no
+// command reports a correction run over a damaged table as done.
+TEST(CarterTables, RefusesDamagedTablesAtOpen)
+{
+    test::RecordingPrompts rp;
+    const Tables t = sample();
+    auto with_word = [](std::string bytes, std::size_t word, std::int32_t value) {
+        binio::put_i32(reinterpret_cast<unsigned char*>(bytes.data()) + 4 * word, value);
+        return bytes;
+    };
+    auto word = [](const std::string& bytes, std::size_t w) {
+        return binio::get_i32(reinterpret_cast<const unsigned char*>(bytes.data()) + 4 * w);
+    };
+    const std::string area = t.area_bytes(), data = t.data_bytes();
+
+    struct Case {
+        const char* what;
+        std::string area, data;
+        std::string reason;  // what the message says after the file's path
+    } cases[] = {
+        {"area file cut in its pointers", area.substr(0, 100), data, "cartarea.bin\" is cut short: it holds 25 words"},
+        {"data file cut after its pointers", area, data.substr(0, 344),
+         "cartdata.bin\" is cut short: it holds 86 words where its tables need " + std::to_string(word(data, 85) - 1)},
+        {"empty files", "", "", "cartarea.bin\" is cut short: it holds 0 words where its tables need 181."},
+        {"area file cut in its last row", area.substr(0, area.size() - 4), data,
+         "cartarea.bin\" is cut short: it holds " + std::to_string(area.size() / 4 - 1) +
+             " words where its tables need " + std::to_string(area.size() / 4)},
+        {"data file cut in its last table", area, data.substr(0, data.size() - 2), "cartdata.bin\" is cut short"},
+        {"empty row list", with_word(area, 2, word(area, 1)), data, "Inconsistent row list in cartarea.bin for row 2"},
+        {"row list into the pointers", with_word(area, 0, 100), data,
+         "Inconsistent row list in cartarea.bin for row 1"},
+        {"row list of more than a pair per degree", with_word(area, 180, word(area, 179) + 722), data,
+         "Inconsistent row list in cartarea.bin for row 180"},
+        {"area pointer into the pointer block", area, with_word(data, 0, 5),
+         "Inconsistent area table in cartdata.bin for area 1"},
+        {"area table ending before it starts", area, with_word(data, 3, word(data, 2) - 1),
+         "Inconsistent area table in cartdata.bin for area 3"},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        dir.write("cartarea.bin", c.area);
+        dir.write("cartdata.bin", c.data);
+        CarterTables ct;
+        const std::string text = test::raised_message([&] { ct.open_carter_tables(dir.path().string()); });
+        EXPECT_EQ(text.rfind("Error, Unable to open Carters Tables Files!\r\n", 0), 0u) << c.what << ": " << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << c.what << ": " << text;
+        EXPECT_FALSE(ct.is_open()) << c.what;
+        std::int32_t corr = 0;
+        std::string note;
+        EXPECT_FALSE(ct.carter_correct_depth(3000, corr, note, 30.5, 20.5)) << c.what;
+        EXPECT_EQ(note, "Carters Correct Fail:Carters Tables Files are not open") << c.what;
+    }
+
+    // A folder in a table's place opens for reading but can never be read.
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.file("cartarea.bin"));
+    dir.write("cartdata.bin", data);
+    CarterTables ct;
+    const std::string text = test::raised_message([&] { ct.open_carter_tables(dir.path().string()); });
+    EXPECT_NE(text.find("cartarea.bin\". Is a directory"), std::string::npos) << text;
+    EXPECT_FALSE(ct.is_open());
     EXPECT_TRUE(rp.messages.empty());
 }
 
