@@ -5,9 +5,12 @@
 #include "foundation/binio.h"
 #include "foundation/numtext.h"
 #include "foundation/records.h"
+#include "foundation/temp_output.h"
 #include "foundation/textio.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <tuple>
 #include <vector>
 
 namespace marvik {
@@ -130,6 +133,27 @@ bool carter_tables_from_text(const std::string& text, CarterTableFiles& out, std
         out.area = words(rowPtr);
         out.data = words(dataWords);
         return true;
+    } catch (const std::exception& e) {
+        error = message_of(e);
+        return false;
+    }
+}
+
+bool write_carter_tables(const std::string& folder, const CarterTableFiles& files, std::string& error)
+{
+    try {
+        const std::filesystem::path dir(folder);
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        TempOutput area, data;
+        for (auto [out, name, bytes] :
+             {std::tuple{&area, carterAreaFileName, &files.area}, std::tuple{&data, carterDataFileName, &files.data}}) {
+            // Made as a file opened for writing is, with the umask's permissions.
+            if (!out->create((dir / name).string(), error, 0666)) return false;
+            out->write(*bytes);
+            out->finish();
+        }
+        return TempOutput::commit_together({&area, &data}, error);
     } catch (const std::exception& e) {
         error = message_of(e);
         return false;

@@ -25,4 +25,10 @@ struct CarterTableFiles {
 // `error` when the text is not a complete, consistent set of tables.
 bool carter_tables_from_text(const std::string& text, CarterTableFiles& out, std::string& error);
 
+// Writes both files into `folder` (made when missing) as one set: each is
+// written whole beside its name first, and either both take their names or
+// neither does, so an area file never stands beside a data file of another
+// table. False with the reason in `error`.
+bool write_carter_tables(const std::string& folder, const CarterTableFiles& files, std::string& error);
+
 }  // namespace marvik

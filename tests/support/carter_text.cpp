@@ -2,9 +2,6 @@
 
 #include "formats/carter/carter_source.h"
 
-#include <filesystem>
-#include <fstream>
-
 namespace marvik::test {
 
 std::string CarterText::text() const
@@ -34,17 +31,7 @@ std::string CarterText::text() const
 bool CarterText::write_tables(const std::string& folder, std::string& error) const
 {
     CarterTableFiles files;
-    if (!carter_tables_from_text(text(), files, error)) return false;
-    std::filesystem::create_directories(folder);
-    for (const auto& [name, bytes] : {std::pair{"cartarea.bin", &files.area}, std::pair{"cartdata.bin", &files.data}}) {
-        std::ofstream out(std::filesystem::path(folder) / name, std::ios::binary);
-        out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-        if (!out) {
-            error = std::string("Cannot write ") + name;
-            return false;
-        }
-    }
-    return true;
+    return carter_tables_from_text(text(), files, error) && write_carter_tables(folder, files, error);
 }
 
 }  // namespace marvik::test

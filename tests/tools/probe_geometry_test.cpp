@@ -128,6 +128,28 @@ TEST(MakeCarterTables, WritesBothFilesOrRefuses)
     EXPECT_FALSE(std::filesystem::exists(out2 + "/cartarea.bin"));
 }
 
+// The two files are one table: when one of them cannot take its place (here
+// a folder stands under the data file's name), neither is replaced, so the
+// old pair stays a pair and never becomes a new area file beside an old data
+// file.
+TEST(MakeCarterTables, ReplacesBothFilesOrNeither)
+{
+    TempDir dir;
+    const std::string tool = std::string(MARVIK_BIN_DIR) + "/make-carter-tables";
+    CarterText t;
+    t.areas[1] = {100, 300};
+    const std::string in = dir.write("carter.d", t.text());
+    const std::string out = dir.file("tables");
+    dir.write("tables/cartarea.bin", "the old area file");
+    dir.write("tables/cartdata.bin/keep", "a folder in the data file's place");
+    EXPECT_NE(std::system(("'" + tool + "' '" + in + "' '" + out + "' 2>/dev/null").c_str()), 0);
+    EXPECT_TRUE(dir.read("tables/cartarea.bin") == "the old area file");
+    EXPECT_EQ(dir.read("tables/cartdata.bin/keep"), "a folder in the data file's place");
+    std::size_t names = 0;
+    for (const auto& e : std::filesystem::directory_iterator(out)) names += e.path().filename().string().size() > 0;
+    EXPECT_EQ(names, 2u);  // no temporary left behind
+}
+
 // The tables the build writes from the published text, when it could: every
 // zone has a table reaching 500 m (the shallowest area's ends at 600 m), with
 // corrections of a few percent.

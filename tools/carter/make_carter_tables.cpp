@@ -1,10 +1,8 @@
 // make-carter-tables IN OUTDIR: writes the suite's cartarea.bin and
 // cartdata.bin into OUTDIR from Carter's tables in their plain-text form.
-#include "formats/carter/carter_tables.h"
 #include "formats/carter/carter_source.h"
 #include "foundation/textio.h"
 
-#include <filesystem>
 #include <iostream>
 
 int main(int argc, char** argv)
@@ -25,15 +23,9 @@ int main(int argc, char** argv)
         std::cerr << "make-carter-tables: " << argv[1] << ": " << error << '\n';
         return 1;
     }
-    const std::filesystem::path dir(argv[2]);
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    for (auto [name, bytes] :
-         {std::pair{carterAreaFileName, &files.area}, std::pair{carterDataFileName, &files.data}}) {
-        if (!write_file_replacing((dir / name).string(), *bytes, &error)) {
-            std::cerr << "make-carter-tables: cannot write " << (dir / name).string() << ": " << error << '\n';
-            return 1;
-        }
+    if (!write_carter_tables(argv[2], files, error)) {
+        std::cerr << "make-carter-tables: " << error << '\n';
+        return 1;
     }
     return 0;
 }
