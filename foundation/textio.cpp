@@ -165,20 +165,34 @@ bool read_lines(const std::string& path, std::vector<std::string>& out)
 
 bool write_file_replacing(const std::string& path, const std::string& data, std::string* error)
 {
+    return write_files_replacing({{path, data}}, error);
+}
+
+bool write_files_replacing(const std::vector<std::pair<std::string, std::string>>& files, std::string* error)
+{
     std::string why;
-    TempOutput out;
-    // Made as a file opened for writing is, with the umask's permissions.
-    bool ok = out.create(path, why, 0666);
-    if (!ok) why = "Cannot create " + path + ": " + std::strerror(errno ? errno : EIO);
-    if (ok) {
-        try {
+    std::vector<std::unique_ptr<TempOutput>> outs;
+    std::vector<TempOutput*> set;
+    bool ok = true;
+    try {
+        for (const auto& [path, data] : files) {
+            outs.push_back(std::make_unique<TempOutput>());
+            TempOutput& out = *outs.back();
+            // Made as a file opened for writing is, with the umask's
+            // permissions.
+            if (!out.create(path, why, 0666)) {
+                why = "Cannot create " + path + ": " + std::strerror(errno ? errno : EIO);
+                ok = false;
+                break;
+            }
             out.write(data);
             out.finish();
-            ok = out.commit(true, why);
-        } catch (const std::exception& e) {
-            why = message_of(e);
-            ok = false;
+            set.push_back(&out);
         }
+        if (ok) ok = TempOutput::commit_together(set, why);
+    } catch (const std::exception& e) {
+        why = message_of(e);
+        ok = false;
     }
     if (!ok && error) *error = why;
     return ok;

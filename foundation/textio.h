@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace marvik {
@@ -107,6 +108,9 @@ bool read_lines(const std::string& path, std::vector<std::string>& out);
 // file untouched, no temporary left) on any failure, with the reason in
 // `error` when given.
 bool write_file_replacing(const std::string& path, const std::string& data, std::string* error = nullptr);
+// The same for files written together, each (path, bytes): all of them
+// replace what stood under their names, or none does.
+bool write_files_replacing(const std::vector<std::pair<std::string, std::string>>& files, std::string* error = nullptr);
 
 // Joins lines, each followed by CR LF.
 std::string join_crlf(const std::vector<std::string>& lines);

@@ -247,9 +247,11 @@ std::string HeadReader::item()
     return trim(l);
 }
 
+std::string file_text(const std::vector<std::string>& lines) { return join_crlf(lines); }
+
 bool write_file(const std::string& path, const std::vector<std::string>& lines, std::string& why)
 {
-    return write_file_replacing(path, join_crlf(lines), &why);
+    return write_file_replacing(path, file_text(lines), &why);
 }
 
 }  // namespace marvik::listing

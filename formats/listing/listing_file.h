@@ -110,5 +110,7 @@ private:
 // Writes the listing's lines, each ending CR LF, as the file `path`: it
 // replaces the old file only once written whole. False with the reason.
 bool write_file(const std::string& path, const std::vector<std::string>& lines, std::string& why);
+// The bytes of that file.
+std::string file_text(const std::vector<std::string>& lines);
 
 }  // namespace marvik::listing

@@ -43,11 +43,16 @@ const std::string* HeaderFile::line_of(const std::string& id) const
     return at == first_.end() ? nullptr : &lines_[at->second];
 }
 
+std::string header_file_text(TdataPlatType platform, const std::vector<std::string>& lines)
+{
+    const std::string title = platform == dptAIRBORNE ? h88t_title_line() : h77t_title_line();
+    return title + CRLF + join_crlf(lines);
+}
+
 bool write_header_file(const std::string& path, TdataPlatType platform, const std::vector<std::string>& lines,
                        std::string& why)
 {
-    const std::string title = platform == dptAIRBORNE ? h88t_title_line() : h77t_title_line();
-    return write_file_replacing(path, title + CRLF + join_crlf(lines), &why);
+    return write_file_replacing(path, header_file_text(platform, lines), &why);
 }
 
 // ---------------------------------------------------------- field texts

@@ -50,6 +50,7 @@ private:
 // title line, then the header lines as they stand, each ending CR LF. The old
 // file is replaced only once the new one is written whole; false with the
 // reason.
+std::string header_file_text(TdataPlatType platform, const std::vector<std::string>& lines);
 bool write_header_file(const std::string& path, TdataPlatType platform, const std::vector<std::string>& lines,
                        std::string& why);
 

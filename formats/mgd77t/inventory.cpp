@@ -147,10 +147,15 @@ bool InventoryTableReader::next(std::string& line)
     return false;
 }
 
+std::string inventory_table_text(TdataPlatType platform, const std::vector<std::string>& lines)
+{
+    return inventory_title_line(platform) + CRLF + join_crlf(lines);
+}
+
 bool write_inventory_table(const std::string& path, TdataPlatType platform, const std::vector<std::string>& lines,
                            std::string& why)
 {
-    return write_file_replacing(path, inventory_title_line(platform) + CRLF + join_crlf(lines), &why);
+    return write_file_replacing(path, inventory_table_text(platform, lines), &why);
 }
 
 // ------------------------------------------------------------ navigation coverage

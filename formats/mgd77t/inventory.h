@@ -123,6 +123,7 @@ private:
 // Writes a search table of `platform`: its title line, then `lines` as they
 // stand, each ending CR LF. The old file is replaced only once the new one is
 // written whole; false with the reason.
+std::string inventory_table_text(TdataPlatType platform, const std::vector<std::string>& lines);
 bool write_inventory_table(const std::string& path, TdataPlatType platform, const std::vector<std::string>& lines,
                            std::string& why);
 

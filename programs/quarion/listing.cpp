@@ -215,7 +215,9 @@ bool save_search(QuarionState& st)
             {st.numAirborneSelected, dptAIRBORNE, st.searchFolder + st.searchKey + ".h88ts",
              st.mag88tFolder + "MAG88T_" + st.searchKey + ".h88t", reformat_h88tsrec_2_h88trec},
         };
-        std::string why;
+        // The search's tables, headers and listing are one set: all are
+        // written, or none is, never a table without its headers.
+        std::vector<std::pair<std::string, std::string>> files;
         for (const Platform& p : platforms) {
             if (p.selected <= 0) continue;
             std::vector<std::string> table, header;
@@ -225,10 +227,12 @@ bool save_search(QuarionState& st)
                 table.push_back(s.h7788tsrecord);
                 header.push_back(p.reformat(s.h7788tsrecord));
             }
-            if (!write_inventory_table(p.tablePath, p.plat, table, why)) throw MyException(why);
-            if (!write_header_file(p.headerPath, p.plat, header, why)) throw MyException(why);
+            files.emplace_back(p.tablePath, inventory_table_text(p.plat, table));
+            files.emplace_back(p.headerPath, header_file_text(p.plat, header));
         }
-        if (!listing::write_file(st.searchFolder + st.searchKey + ".lst", st.resultsMemo, why)) throw MyException(why);
+        files.emplace_back(st.searchFolder + st.searchKey + ".lst", listing::file_text(st.resultsMemo));
+        std::string why;
+        if (!write_files_replacing(files, &why)) throw MyException(why);
     } catch (const std::exception& e) {
         beep();
         error_box("save_search ERROR Survey:" + id + message_of(e));

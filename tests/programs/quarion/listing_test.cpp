@@ -7,6 +7,7 @@
 #include "mapwindow/view/map_state.h"
 #include "programs/quarion/criteria.h"
 #include "programs/quarion/listing.h"
+#include "support/commit_fault.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
@@ -284,6 +285,34 @@ TEST(Listing, SaveSearchReportsASurveyThatCannotBeConverted)
     EXPECT_FALSE(save_search(st));
     EXPECT_TRUE(prompts.said("save_search ERROR Survey:M2"));
     EXPECT_FALSE(fs::exists(st.mgd77tFolder + "MGD77T_" + st.searchKey + ".h77t"));
+}
+
+// A saved search's tables, headers and listing are written as one set: a
+// header table that cannot take its name leaves no search table or listing
+// without it.
+TEST(Listing, SaveSearchWritesItsFilesAllOrNone)
+{
+    marvik::test::RecordingPrompts prompts;
+    marvik::test::TempDir dir;
+    QuarionState st = searched_state();
+    set_search_folders(st, dir.path().string());
+    fs::create_directories(st.mgd77tFolder);
+    fs::create_directories(st.mag88tFolder);
+    {
+        marvik::test::CommitFault fault("/MGD77T_" + st.searchKey + ".h77t");
+        EXPECT_FALSE(save_search(st));
+    }
+    EXPECT_TRUE(prompts.said("save_search ERROR Survey:")) << prompts.last_text();
+    EXPECT_TRUE(prompts.said("Cannot create " + st.mgd77tFolder + "MGD77T_" + st.searchKey + ".h77t"))
+        << prompts.last_text();
+    for (const fs::path folder : {st.searchFolder, st.mgd77tFolder, st.mag88tFolder})
+        for (const auto& e : fs::directory_iterator(folder))
+            EXPECT_TRUE(e.is_directory()) << "left behind: " << e.path();
+
+    ASSERT_TRUE(save_search(st)) << prompts.last_text();
+    EXPECT_TRUE(fs::exists(st.searchFolder + st.searchKey + ".h77ts"));
+    EXPECT_TRUE(fs::exists(st.mgd77tFolder + "MGD77T_" + st.searchKey + ".h77t"));
+    EXPECT_TRUE(fs::exists(st.searchFolder + st.searchKey + ".lst"));
 }
 
 TEST(Listing, FoldersComeFromTheFolderNameNotTheFile)
