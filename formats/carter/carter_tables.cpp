@@ -193,12 +193,14 @@ std::int64_t CarterTables::table_length(std::int32_t area)
     if (!area_table_fits(first, end)) throw MyException(bad_area_table(area));
     tableArea_ = area;
     tableFirst_ = first;
-    return end - first;
+    tableLength_ = end - first;
+    return tableLength_;
 }
 
 const std::vector<std::int32_t>& CarterTables::table_values(std::int32_t area, std::int64_t i, std::int64_t count)
 {
-    if (area != tableArea_) table_length(area);
+    const std::int64_t n = area == tableArea_ ? tableLength_ : table_length(area);
+    if (i < 1 || count < 0 || i - 1 + count > n) throw MyException(bad_area_table(area));
     // Value i of the table is word P(a) + i - 1 counted from 1.
     return data_words(tableFirst_ + i - 2, count);
 }

@@ -74,10 +74,10 @@ private:
     std::FILE* area_ = nullptr;
     std::FILE* data_ = nullptr;
     std::vector<std::int32_t> buffer_;  // the words of the last read
-    // The first word number P(a) of the last area table asked for, so its
-    // values are read without reading its pointers again.
+    // The first word number P(a) and the length of the last area table
+    // asked for, so its values are read without reading its pointers again.
     std::int32_t tableArea_ = 0;
-    std::int64_t tableFirst_ = 0;
+    std::int64_t tableFirst_ = 0, tableLength_ = 0;
 };
 
 }  // namespace marvik

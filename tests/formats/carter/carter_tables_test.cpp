@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -139,6 +140,39 @@ TEST(CarterTables, CorrectsLooksUpAndRefuses)
     EXPECT_EQ(corr, 3000);
     EXPECT_NO_THROW(ct.close_carter_tables());
     EXPECT_TRUE(rp.messages.empty());
+}
+
+// The records of the files as the correction asks for them: a row's runs
+// and an area's table, never a word of the next area's table or of the
+// pointers.
+TEST(CarterTables, AnswersOneRowOrAreaTableAtATime)
+{
+    test::TempDir dir;
+    sample().write(dir);
+    CarterTables ct;
+    ASSERT_NO_THROW(ct.open_carter_tables(dir.path().string()));
+    EXPECT_EQ(ct.row_runs(80), (std::vector<std::int32_t>{-180, 2, -179, 1}));
+    EXPECT_EQ(ct.row_runs(180), (std::vector<std::int32_t>{-180, 4}));
+    EXPECT_EQ(ct.table_length(1), 5);
+    EXPECT_EQ(ct.table_values(1, 4, 2), (std::vector<std::int32_t>{407, 511}));
+    EXPECT_EQ(ct.table_values(2, 1, 4), (std::vector<std::int32_t>{100, 200, 300, 400}));
+    EXPECT_EQ(ct.table_length(85), 2);
+
+    struct Case {
+        const char* what;
+        std::function<void()> ask;
+        const char* message;
+    } cases[] = {
+        {"past the last value", [&] { ct.table_values(1, 5, 2); },
+         "Inconsistent area table in cartdata.bin for area 1"},
+        {"before the first value", [&] { ct.table_values(3, 0, 1); },
+         "Inconsistent area table in cartdata.bin for area 3"},
+        {"area 0", [&] { ct.table_length(0); }, "Inconsistent area table in cartdata.bin for area 0"},
+        {"area 86", [&] { ct.table_length(86); }, "Inconsistent area table in cartdata.bin for area 86"},
+        {"row 0", [&] { ct.row_runs(0); }, "Inconsistent row list in cartarea.bin for row 0"},
+        {"row 181", [&] { ct.row_runs(181); }, "Inconsistent row list in cartarea.bin for row 181"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(test::raised_message(c.ask), c.message) << c.what;
 }
 
 // The tables are read in place and other processes may write them while
