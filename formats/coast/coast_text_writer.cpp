@@ -116,10 +116,20 @@ void CoastTextWriter::write_coast_rec(TdataFormat outformat, std::int32_t latpt,
             if (interpdist < dist) {
                 const std::int64_t n = static_cast<std::int64_t>(dist / interpdist) + 1;
                 const std::int64_t dlat = (static_cast<std::int64_t>(latpt) - latpto) / n;
-                const std::int64_t dlon = (static_cast<std::int64_t>(lonpt) - lonpto) / n;
+                // Along the step the distance measures: a step across the
+                // date line goes the short way (179.9 to -179.9 is 0.2
+                // degrees east), never round the other side of the earth.
+                std::int64_t across = static_cast<std::int64_t>(lonpt) - lonpto;
+                if (across > deg180) across -= deg360;
+                else if (across < -deg180)
+                    across += deg360;
+                const std::int64_t dlon = across / n;
                 for (std::int64_t i = 1; i < n; ++i) {
-                    xyz_line(static_cast<std::int32_t>(latpto + i * dlat), static_cast<std::int32_t>(lonpto + i * dlon),
-                             zvalue);
+                    // Beyond -180 back into the frame; beyond 180 the
+                    // writing takes it back as every longitude.
+                    std::int64_t lon = lonpto + i * dlon;
+                    if (lon < -deg180) lon += deg360;
+                    xyz_line(static_cast<std::int32_t>(latpto + i * dlat), static_cast<std::int32_t>(lon), zvalue);
                     ++counts.points;
                 }
             }

@@ -8,7 +8,9 @@
 
 #include <shapefil.h>
 
+#include <cmath>
 #include <filesystem>
+#include <sstream>
 
 namespace marvik::test {
 namespace {
@@ -156,6 +158,53 @@ TEST(ProbeCoastExport, RefusalsSayWhy)
         const ProbeResult r = run_probe(args);
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+// The extra XYZ points of a coastline step across the date line lie on the
+// step, the short way over 180 degrees, as its measured length says; they
+// went round the other side of the earth (107.94, 35.98, -35.98, ...) when
+// the view runs from -180 to 180.
+TEST(ProbeCoastExport, XyzExtraPointsAcrossTheDateLineStayOnTheStep)
+{
+    TempDir dir;
+    // 0.2 degrees of longitude at latitude 10: about 21.9 km, so 5 km gives
+    // four extra points 0.04 degrees apart.
+    const double stepKm = 0.2 * std::cos(10.0 * M_PI / 180.0) * 111.195;
+    const int pieces = static_cast<int>(stepKm / 5.0) + 1;
+    ASSERT_EQ(pieces, 5);
+    struct Case {
+        const char* name;
+        std::string coast, view;
+        double first, east;  // the first longitude and the way of the step
+    };
+    const std::vector<Case> cases = {
+        {"east, -180..180", ">\r\n179.9\t10\r\n-179.9\t10\r\n", "20000000,0,-180000000,180000000", 179.9, 1},
+        {"west, -180..180", ">\r\n-179.9\t10\r\n179.9\t10\r\n", "20000000,0,-180000000,180000000", -179.9, -1},
+        {"east, 0..360", ">\r\n179.9\t10\r\n-179.9\t10\r\n", "20000000,0,170000000,190000000,360", 179.9, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string coast = dir.write("step.dat", c.coast);
+        const std::string out = dir.file("step.xyz");
+        const ProbeResult r = run_probe(
+            {"coast-export", "--view", c.view, "--format", "xyz", "--out", out, "--ascii", coast, "--interp", "5000"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string text;
+        ASSERT_TRUE(read_file(out, text));
+        const std::vector<std::string> lines = split_lines(text);
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(pieces + 1)) << text;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            std::istringstream in(lines[i]);
+            double lon = 0, lat = 0, z = 0;
+            ASSERT_TRUE(in >> lon >> lat >> z) << lines[i];
+            EXPECT_DOUBLE_EQ(lat, 10.0) << lines[i];
+            // Each point 0.04 degrees further along the step, in -180..180.
+            double want = c.first + c.east * 0.04 * static_cast<double>(i);
+            if (want > 180.0) want -= 360.0;
+            if (want < -180.0) want += 360.0;
+            EXPECT_NEAR(lon, want, 1e-6) << lines[i];
+        }
     }
 }
 
