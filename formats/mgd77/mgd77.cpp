@@ -482,7 +482,9 @@ Read plotted_value(std::string_view line, TdataType type, std::int32_t noValue, 
     }
     Field f;
     std::int32_t raw = 0;
-    if (!field_of(type, f)) {
+    // The second total field is chosen for MAG88T data alone: an MGD77
+    // record plots none for it, though its field is read and saved.
+    if (type == dtTOTMAG2 || !field_of(type, f)) {
         v = noValue;
         return Read::NoValue;
     }

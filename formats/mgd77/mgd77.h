@@ -166,8 +166,9 @@ bool field_of(TdataType param, Field& f);
 // for "+99999"; 0 for a field that has none.
 std::int32_t no_value_number(Field f);
 
-// The plotted value of a parameter in hundredths of its unit, or `noValue`;
-// Bad when the field is not an integer. Identifier parameters give 1.
+// The plotted value of a parameter in hundredths of its unit, or `noValue`
+// (always for the second total field, which is plotted for MAG88T data
+// alone); Bad when the field is not an integer. Identifier parameters give 1.
 Read plotted_value(std::string_view line, TdataType type, std::int32_t noValue, std::int32_t& v);
 
 // "YYYY/MM/DD" from columns 13-20 as they stand and "HH:MM:SS" with the

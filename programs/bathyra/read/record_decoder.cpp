@@ -2,6 +2,7 @@
 
 #include "formats/described_file.h"
 #include "formats/input_parser.h"
+#include "formats/mgd77t/m77t_params.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "formats/mgd77t/m77t_values.h"
 #include "foundation/numtext.h"
@@ -323,18 +324,12 @@ void RecordDecoder::decode_m77t(DecodedRecord& f, bool wrapLon)
     auto value_of = [&](Mgd77tColumn c) {
         return number(col(c), v) ? rounded(v * mgd77t::m77t_hundredths_factor(c)) : none;
     };
-    switch (setup_.dataType) {
-    case dtSURVID: f.value = 1; break;
-    case dtLINEID_PTID: f.value = col(m77tLINEID).empty() ? none : 1; break;
-    case dtTTIME: f.value = value_of(m77tBAT_TTIME); break;
-    case dtTOPO: f.value = value_of(m77tCORR_DEPTH); break;
-    case dtTOTMAG: f.value = value_of(m77tMAG_TOT); break;
-    case dtTOTMAG2: f.value = value_of(m77tMAG_TOT2); break;
-    case dtRESMAG: f.value = value_of(m77tMAG_RES); break;
-    case dtOBSGRAV: f.value = value_of(m77tGRA_OBS); break;
-    case dtFREEAIR: f.value = value_of(m77tFREEAIR); break;
-    default: f.value = none; break;
-    }
+    Mgd77tColumn valueColumn{};
+    if (setup_.dataType == dtSURVID) f.value = 1;
+    else if (setup_.dataType == dtLINEID_PTID)
+        f.value = col(m77tLINEID).empty() ? none : 1;
+    else
+        f.value = mgd77t::m77t_column_of(setup_.dataType, valueColumn) ? value_of(valueColumn) : none;
 
     // What the checks compare with their limits, in whole units.
     if (number(col(m77tBAT_TTIME), v)) f.ttimeDepthM = rounded(v * -750.0);
@@ -397,23 +392,15 @@ void RecordDecoder::decode_m88t(DecodedRecord& f)
     double v = 0;
     const std::int32_t none = setup_.noValue;
     auto value_of = [&](Mag88tColumn c) { return number(col(c), v) ? rounded(v * 100.0) : none; };
-    switch (setup_.dataType) {
-    case dtSURVID: f.value = 1; break;
-    case dtLINEID_PTID: f.value = col(m88tLINEID).empty() ? none : 1; break;
-    case dtTOTMAG:
-    case dtTOTMAGOBS: f.value = value_of(m88tMAG_TOTOBS); break;
-    case dtTOTMAG2:
-    case dtTOTMAGCOR: f.value = value_of(m88tMAG_TOTCOR); break;
-    case dtRESMAG: f.value = value_of(m88tMAG_RES); break;
-    case dtMAGDECLIN: f.value = value_of(m88tMAG_DECLIN); break;
-    case dtMAGHORIZ: f.value = value_of(m88tMAG_HORIZ); break;
-    case dtMAGXNRTH: f.value = value_of(m88tMAG_X_NRTH); break;
-    case dtMAGYEAST: f.value = value_of(m88tMAG_Y_EAST); break;
-    case dtMAGZVERT: f.value = value_of(m88tMAG_Z_VERT); break;
-    case dtMAGINCLIN: f.value = value_of(m88tMAG_INCLIN); break;
-    case dtMAGDICORR: f.value = value_of(m88tMAG_DICORR); break;
-    default: f.value = none; break;
-    }
+    // The total field plotted is the observed one.
+    Mag88tColumn valueColumn{};
+    if (setup_.dataType == dtSURVID) f.value = 1;
+    else if (setup_.dataType == dtLINEID_PTID)
+        f.value = col(m88tLINEID).empty() ? none : 1;
+    else
+        f.value = mgd77t::m88t_column_of(setup_.dataType, mgd77t::Mag88tTotal::Observed, valueColumn)
+                      ? value_of(valueColumn)
+                      : none;
     if (number(col(m88tMAG_TOTOBS), v)) f.mag1 = rounded(v);
     if (number(col(m88tMAG_TOTCOR), v)) f.mag2 = rounded(v);
 

@@ -2,6 +2,7 @@
 // (with Carter's correction and format repair) and MAG88T.
 #include "formats/mgd77t/m77t_encode.h"
 #include "formats/mgd77t/m77t_file.h"
+#include "formats/mgd77t/m77t_params.h"
 #include "formats/mgd77t/m77t_repair.h"
 #include "formats/mgd77t/m77t_values.h"
 #include "foundation/dates.h"
@@ -40,29 +41,28 @@ struct ValueColumn {
 ValueColumn value_column(bool m88, TdataType t)
 {
     if (!m88) {
-        switch (t) {
-        case dtTTIME:
-            return {m77tBAT_TTIME, -75000.0, mgd77t::forms::plotterTravelTime, "Uncorrected 2-way Travel Time"};
-        case dtTOPO: return {m77tCORR_DEPTH, -100.0, Mgd77tColumnForms[m77tCORR_DEPTH], "Corrected Depth"};
-        case dtTOTMAG: return {m77tMAG_TOT, 100.0, Mgd77tColumnForms[m77tMAG_TOT], "Total Field Magnetics"};
-        case dtTOTMAG2: return {m77tMAG_TOT2, 100.0, Mgd77tColumnForms[m77tMAG_TOT2], "Tot Field Magnetics 2"};
-        case dtRESMAG: return {m77tMAG_RES, 100.0, Mgd77tColumnForms[m77tMAG_RES], "Residual Field Magnetics"};
-        case dtOBSGRAV: return {m77tGRA_OBS, 100.0, Mgd77tColumnForms[m77tGRA_OBS], "Observed Gravity"};
-        case dtFREEAIR: return {m77tFREEAIR, 100.0, Mgd77tColumnForms[m77tFREEAIR], "Free Air Gravity"};
-        case dtLINEID_PTID: return {m77tLINEID, 1.0, {}, "Seismics Navigation", true, true};
-        default: return {};
-        }
+        if (t == dtLINEID_PTID) return {m77tLINEID, 1.0, {}, "Seismics Navigation", true, true};
+        Mgd77tColumn column{};
+        const char* label = family_value_label(t);
+        if (!label || !mgd77t::m77t_column_of(t, column)) return {};
+        if (t == dtTTIME) return {column, -75000.0, mgd77t::forms::plotterTravelTime, label};
+        return {column, t == dtTOPO ? -100.0 : 100.0, Mgd77tColumnForms[column], label};
     }
+    if (t == dtLINEID_PTID || t == dtLINEID) return {m88tLINEID, 1.0, {}, "Line-Id", true, false};
+    // The MAG88T values the save sets: the total field (the observed one) and
+    // the two named, and the residual field.
+    const char* label = nullptr;
     switch (t) {
     case dtTOTMAG:
-    case dtTOTMAGOBS: return {m88tMAG_TOTOBS, 100.0, Mag88tColumnForms[m88tMAG_TOTOBS], "Mag Tot Field Observed"};
+    case dtTOTMAGOBS: label = "Mag Tot Field Observed"; break;
     case dtTOTMAG2:
-    case dtTOTMAGCOR: return {m88tMAG_TOTCOR, 100.0, Mag88tColumnForms[m88tMAG_TOTCOR], "Mag Tot Field Corrected"};
-    case dtRESMAG: return {m88tMAG_RES, 100.0, Mag88tColumnForms[m88tMAG_RES], "Residual Field Mag"};
-    case dtLINEID_PTID:
-    case dtLINEID: return {m88tLINEID, 1.0, {}, "Line-Id", true, false};
+    case dtTOTMAGCOR: label = "Mag Tot Field Corrected"; break;
+    case dtRESMAG: label = "Residual Field Mag"; break;
     default: return {};
     }
+    Mag88tColumn column{};
+    if (!mgd77t::m88t_column_of(t, mgd77t::Mag88tTotal::Observed, column)) return {};
+    return {column, 100.0, Mag88tColumnForms[column], label};
 }
 
 // The data-quality column of the plotted parameter (-1: none) and its label.

@@ -42,16 +42,11 @@ struct FieldEdit {
 
 bool field_of(TdataType t, FieldEdit& fe)
 {
-    switch (t) {
-    case dtTTIME: fe = {Field::TwoWayTime, -7.5, "Uncorrected 2-way Travel Time"}; return true;
-    case dtTOPO: fe = {Field::CorrDepth, -10.0, "Corrected Depth"}; return true;
-    case dtTOTMAG: fe = {Field::MagTot1, 10.0, "Total Field Magnetics"}; return true;
-    case dtTOTMAG2: fe = {Field::MagTot2, 10.0, "Tot Field Magnetics 2"}; return true;
-    case dtRESMAG: fe = {Field::MagRes, 10.0, "Residual Field Magnetics"}; return true;
-    case dtOBSGRAV: fe = {Field::GravObs, 10.0, "Observed Gravity"}; return true;
-    case dtFREEAIR: fe = {Field::FreeAir, 10.0, "Free Air Gravity"}; return true;
-    default: return false;
-    }
+    const char* label = family_value_label(t);
+    if (!label || !mgd77::field_of(t, fe.field)) return false;
+    fe.divisor = t == dtTTIME ? -7.5 : t == dtTOPO ? -10.0 : 10.0;
+    fe.label = label;
+    return true;
 }
 
 void split_seismic(const std::string& s, std::string& line, std::string& shot)

@@ -69,6 +69,24 @@ struct SaveJob {
     bool no_value(const TplottedRecord& e, bool family) const;
 };
 
+// The log label of a value the MGD77 and MGD77T writers set, by parameter:
+// travel time, corrected depth, the two total fields, residual field,
+// observed gravity, free-air anomaly; null for any other. Where it lives in
+// each format is the codec's (mgd77t::m77t_column_of, mgd77::field_of).
+inline const char* family_value_label(TdataType t)
+{
+    switch (t) {
+    case dtTTIME: return "Uncorrected 2-way Travel Time";
+    case dtTOPO: return "Corrected Depth";
+    case dtTOTMAG: return "Total Field Magnetics";
+    case dtTOTMAG2: return "Tot Field Magnetics 2";
+    case dtRESMAG: return "Residual Field Magnetics";
+    case dtOBSGRAV: return "Observed Gravity";
+    case dtFREEAIR: return "Free Air Gravity";
+    default: return nullptr;
+    }
+}
+
 // One record format inside the shared loop.
 class RecordFormat {
 public:

@@ -62,8 +62,9 @@ TEST(ParamColumns, EachParameterNamesOneColumnInEachFormat)
         {dtRESMAG, "MAG_RES", "-123.4", 73, 6, -1234, 99999},
         {dtOBSGRAV, "GRA_OBS", "981234.5", 91, 7, 9812345, 9999999},
         {dtFREEAIR, "FREEAIR", "-12.3", 104, 5, -123, 9999},
+        // The second total field: the sounding plotter reads and saves it.
+        {dtTOTMAG2, "MAG_TOT2", "45600.1", 67, 6, 456001, 999999},
         // Kept in the format but taken by no program as its one value.
-        {dtTOTMAG2, "none", "", 0, 0, 0, 0},
         {dtMAGDICORR, "none", "", 0, 0, 0, 0},
         // Not kept at all.
         {dtMAGDECLIN, "none", "", 0, 0, 0, 0},
@@ -84,6 +85,11 @@ TEST(ParamColumns, EachParameterNamesOneColumnInEachFormat)
         EXPECT_EQ(v, c.mgdValue);
         EXPECT_EQ(mgd77::no_value_number(field), c.mgdNoValue);
     }
+    // The plotter offers the second total field for MAG88T data alone: an
+    // MGD77 record plots none for it, though its field holds a value.
+    std::int32_t plotted = 0;
+    EXPECT_EQ(mgd77::plotted_value(mgd77, dtTOTMAG2, -999999, plotted), mgd77::Read::NoValue);
+    EXPECT_EQ(plotted, -999999);
     // A record that ends early has its last columns empty.
     Tm77tRay shortRecord;
     split_m77t_line("T1\t0\t20010203\t0430.5\t10.5\t20.5\t1\t\t1.5", shortRecord, FieldText::Trimmed);
@@ -111,6 +117,12 @@ TEST(ParamColumns, Mag88tTotalFieldByEachChoice)
     const Case cases[] = {
         {dtTOTMAG, Mag88tTotal::Observed, "MAG_TOTOBS", "51000.5"},
         {dtTOTMAG, Mag88tTotal::CorrectedElseObserved, "MAG_TOTCOR", "50990.1"},
+        // A total field named observed or corrected (the second sensor's is
+        // the corrected column) is that column whatever the choice.
+        {dtTOTMAGOBS, Mag88tTotal::CorrectedElseObserved, "MAG_TOTOBS", "51000.5"},
+        {dtTOTMAGCOR, Mag88tTotal::Observed, "MAG_TOTCOR", "50990.1"},
+        {dtTOTMAG2, Mag88tTotal::Observed, "MAG_TOTCOR", "50990.1"},
+        {dtTOTMAG2, Mag88tTotal::CorrectedElseObserved, "MAG_TOTCOR", "50990.1"},
         {dtRESMAG, Mag88tTotal::Observed, "MAG_RES", "-85.2"},
         {dtMAGDECLIN, Mag88tTotal::Observed, "MAG_DECLIN", "-3.5"},
         {dtMAGHORIZ, Mag88tTotal::Observed, "MAG_HORIZ", "27000"},
@@ -118,12 +130,12 @@ TEST(ParamColumns, Mag88tTotalFieldByEachChoice)
         {dtMAGYEAST, Mag88tTotal::Observed, "MAG_Y_EAST", "-2350"},
         {dtMAGZVERT, Mag88tTotal::Observed, "MAG_Z_VERT", "44000"},
         {dtMAGINCLIN, Mag88tTotal::Observed, "MAG_INCLIN", "58.1"},
+        {dtMAGDICORR, Mag88tTotal::Observed, "MAG_DICORR", "1.5"},
         // Marine parameters have no MAG88T column.
         {dtTTIME, Mag88tTotal::Observed, "none", ""},
         {dtTOPO, Mag88tTotal::Observed, "none", ""},
         {dtOBSGRAV, Mag88tTotal::CorrectedElseObserved, "none", ""},
         {dtFREEAIR, Mag88tTotal::Observed, "none", ""},
-        {dtMAGDICORR, Mag88tTotal::Observed, "none", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
@@ -131,9 +143,12 @@ TEST(ParamColumns, Mag88tTotalFieldByEachChoice)
         EXPECT_EQ(mgd77t::m88t_param_text(c.param, f, c.total), c.text);
     }
     // Without a corrected total field (blank or missing) the observed one
-    // stands in; without either there is none.
+    // stands in for the total field, never for the corrected field named;
+    // without either there is none.
     f[m88tMAG_TOTCOR].clear();
     EXPECT_EQ(mgd77t::m88t_param_text(dtTOTMAG, f, Mag88tTotal::CorrectedElseObserved), "51000.5");
+    EXPECT_EQ(mgd77t::m88t_param_text(dtTOTMAGCOR, f, Mag88tTotal::CorrectedElseObserved), "");
+    EXPECT_EQ(mgd77t::m88t_param_text(dtTOTMAG2, f, Mag88tTotal::CorrectedElseObserved), "");
     f[m88tMAG_TOTOBS].clear();
     EXPECT_EQ(mgd77t::m88t_param_text(dtTOTMAG, f, Mag88tTotal::CorrectedElseObserved), "");
     EXPECT_EQ(mgd77t::m88t_param_text(dtTOTMAG, f, Mag88tTotal::Observed), "");
