@@ -17,7 +17,7 @@
 #include "foundation/settings.h"
 #include "foundation/system.h"
 #include "formats/layout_options.h"
-#include "programs/columntools/mag88t_fields.h"
+#include "formats/mag88t_input.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>
@@ -250,8 +250,7 @@ const std::map<std::string, Run>& targets()
              write_file(at("layout.opt77t"), d);
              try {
                  marvik::layout::read_layout_options(at("layout.opt77t"));
-                 marvik::layout::read_layout_options(at("layout.opt77t"),
-                                                     marvik::columntools::Mag88tInputFieldCatalogue);
+                 marvik::layout::read_layout_options(at("layout.opt77t"), marvik::Mag88tInputFieldCatalogue);
              } catch (const std::logic_error& e) {
                  std::fprintf(stderr, "logic error let out of the options reader: %s\n", e.what());
                  std::abort();

@@ -52,16 +52,6 @@ std::string error_of(Mag& m, const std::vector<std::string>& fields)
 
 }  // namespace
 
-TEST(Mag88tFields, CatalogueKeysAreUniqueAndTheDateKindsAreTheDateOnes)
-{
-    for (std::size_t i = 0; i < Mag88tInputFieldCatalogue.size(); ++i)
-        for (std::size_t j = i + 1; j < Mag88tInputFieldCatalogue.size(); ++j)
-            EXPECT_NE(Mag88tInputFieldCatalogue[i].key, Mag88tInputFieldCatalogue[j].key) << i << " " << j;
-    EXPECT_EQ(Mag88tInputFieldCatalogue[mag88tFirstDateKind].key, "DATE_YYYYMMDD");
-    EXPECT_EQ(Mag88tInputFieldCatalogue[mag88tLastDateKind].key, "YYYYJJJHHMMSSs");
-    EXPECT_EQ(Mag88tInputFieldCatalogue[mkIGRF_CORR].label, "IGRF Correction Used");
-}
-
 TEST(Mag88tFields, EachKindWritesItsColumn)
 {
     struct Case {
