@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -484,6 +485,82 @@ TEST(ProbeEdit, GridEditsSave)
         const float want[6] = {-10, 25.5f, -9999, -40, -9999, -60};
         for (int i = 0; i < 6; ++i) EXPECT_EQ(got[i], want[i]) << i;
         EXPECT_EQ(dir.read("b.hdr"), header + "byteorder LSBFIRST\r\n");
+    }
+}
+
+// Each MAG88T parameter the plotter offers saves the value typed into a
+// record and into an added record in its own column, and leaves the other
+// columns as they were. The declination, the intensities and components, the
+// inclination and the diurnal correction were counted and logged as edited
+// while the file kept the old value, and added records got none.
+TEST(ProbeEdit, Mag88tEveryOfferedParameterSavesItsValue)
+{
+    const std::vector<std::string> title = {"SURVEY_ID",  "DATE",       "TIME",       "LAT",        "LON",
+                                            "ALT_BAROM",  "ALT_GPS",    "ALT_RADAR",  "POS_TYPE",   "LINEID",
+                                            "FIDUCIAL",   "TRK_DIR",    "NAV_QUALCO", "MAG_TOTOBS", "MAG_TOTCOR",
+                                            "MAG_RES",    "MAG_DECLIN", "MAG_HORIZ",  "MAG_X_NRTH", "MAG_Y_EAST",
+                                            "MAG_Z_VERT", "MAG_INCLIN", "MAG_DICORR", "IGRF_CORR",  "MAG_QUALCO"};
+    auto join = [](const std::vector<std::string>& fields) {
+        std::string line;
+        for (const std::string& f : fields) line += (line.empty() ? "" : "\t") + f;
+        return line + "\r\n";
+    };
+    auto split = [](const std::string& line) {
+        std::vector<std::string> fields(1);
+        for (char c : line)
+            if (c == '\t') fields.emplace_back();
+            else if (c != '\r')
+                fields.back() += c;
+        return fields;
+    };
+    const std::vector<std::string> first = {"A1",      "20010101", "120000", "45",    "-70",   "",      "",
+                                            "",        "1",        "L7",     "1000",  "",      "",      "50000.5",
+                                            "49990.5", "-85",      "-3.5",   "20000", "19000", "-5000", "47000",
+                                            "66.5",    "1.5",      "50000",  ""};
+    std::vector<std::string> second = first;
+    second[3] = "45.001";
+    second[10] = "1001";
+
+    struct Case {
+        const char* param;
+        const char* column;
+    };
+    const Case cases[] = {
+        {"TOTMAG", "MAG_TOTOBS"},    {"TOTMAG2", "MAG_TOTCOR"},  {"RESMAG", "MAG_RES"},
+        {"MAGDECLIN", "MAG_DECLIN"}, {"MAGHORIZ", "MAG_HORIZ"},  {"MAGXNRTH", "MAG_X_NRTH"},
+        {"MAGYEAST", "MAG_Y_EAST"},  {"MAGZVERT", "MAG_Z_VERT"}, {"MAGINCLIN", "MAG_INCLIN"},
+        {"MAGDICORR", "MAG_DICORR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.param);
+        TempDir dir;
+        const std::string path = dir.write("a.m88t", join(title) + join(first) + join(second));
+        const auto r = run_probe({"edit", path, "--format", "M88T", "--param", c.param, "--keep-backup=no",
+                                  "edit 1 A1 | 45.0 | -70.0 | -12.25 |   |  ;"
+                                  "add NEW | 45.0005 | -70.0 | 33.5 |   |   | EOF;save"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(r.value("result"), "saved");
+        std::vector<std::vector<std::string>> lines;
+        const std::string saved = dir.read("a.m88t");
+        for (std::size_t at = 0, end; (end = saved.find("\r\n", at)) != std::string::npos; at = end + 2)
+            lines.push_back(split(saved.substr(at, end - at)));
+        ASSERT_EQ(lines.size(), 4u) << saved;
+        ASSERT_EQ(lines[0], title);
+        const std::size_t col = std::size_t(std::find(title.begin(), title.end(), c.column) - title.begin());
+        // The edited record: the new value in its column, every other column as it was.
+        std::vector<std::string> edited = lines[1];
+        edited.resize(title.size());
+        ASSERT_FALSE(edited[col].empty()) << saved;
+        EXPECT_DOUBLE_EQ(std::stod(edited[col]), -12.25) << saved;
+        for (std::size_t i = 0; i < title.size(); ++i)
+            if (i != col && i != 3 && i != 4) EXPECT_EQ(edited[i], first[i]) << title[i];
+        EXPECT_EQ(join(lines[2]), join(second));
+        // The added record: its value in the same column.
+        std::vector<std::string> added = lines[3];
+        added.resize(title.size());
+        EXPECT_EQ(added[0], "NEW");
+        ASSERT_FALSE(added[col].empty()) << saved;
+        EXPECT_DOUBLE_EQ(std::stod(added[col]), 33.5) << saved;
     }
 }
 

@@ -63,12 +63,15 @@ const std::map<std::string, TdataFormat>& format_names()
 
 const std::map<std::string, TdataType>& param_names()
 {
-    static const std::map<std::string, TdataType> m = {{"TOPO", dtTOPO},          {"TTIME", dtTTIME},
-                                                       {"TOTMAG", dtTOTMAG},      {"TOTMAG2", dtTOTMAG2},
-                                                       {"RESMAG", dtRESMAG},      {"OBSGRAV", dtOBSGRAV},
-                                                       {"FREEAIR", dtFREEAIR},    {"LINEID_PTID", dtLINEID_PTID},
-                                                       {"SURVID", dtSURVID},      {"TOTMAGOBS", dtTOTMAGOBS},
-                                                       {"TOTMAGCOR", dtTOTMAGCOR}};
+    static const std::map<std::string, TdataType> m = {{"TOPO", dtTOPO},           {"TTIME", dtTTIME},
+                                                       {"TOTMAG", dtTOTMAG},       {"TOTMAG2", dtTOTMAG2},
+                                                       {"RESMAG", dtRESMAG},       {"OBSGRAV", dtOBSGRAV},
+                                                       {"FREEAIR", dtFREEAIR},     {"LINEID_PTID", dtLINEID_PTID},
+                                                       {"SURVID", dtSURVID},       {"TOTMAGOBS", dtTOTMAGOBS},
+                                                       {"TOTMAGCOR", dtTOTMAGCOR}, {"MAGDECLIN", dtMAGDECLIN},
+                                                       {"MAGHORIZ", dtMAGHORIZ},   {"MAGXNRTH", dtMAGXNRTH},
+                                                       {"MAGYEAST", dtMAGYEAST},   {"MAGZVERT", dtMAGZVERT},
+                                                       {"MAGINCLIN", dtMAGINCLIN}, {"MAGDICORR", dtMAGDICORR}};
     return m;
 }
 

@@ -5,6 +5,7 @@
 #include "formats/mgd77t/m77t_params.h"
 #include "formats/mgd77t/m77t_repair.h"
 #include "formats/mgd77t/m77t_values.h"
+#include "foundation/chooser_state.h"
 #include "foundation/dates.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
@@ -49,19 +50,23 @@ ValueColumn value_column(bool m88, TdataType t)
         return {column, t == dtTOPO ? -100.0 : 100.0, Mgd77tColumnForms[column], label};
     }
     if (t == dtLINEID_PTID || t == dtLINEID) return {m88tLINEID, 1.0, {}, "Line-Id", true, false};
-    // The MAG88T values the save sets: the total field (the observed one) and
-    // the two named, and the residual field.
-    const char* label = nullptr;
+    // Every value the plot reads is set where it was read (the total field
+    // is the observed one). The total and residual fields have their own
+    // labels; the others are named as the parameter chooser names them.
+    Mag88tColumn column{};
+    if (!mgd77t::m88t_column_of(t, mgd77t::Mag88tTotal::Observed, column)) return {};
+    const char* label = "";
     switch (t) {
     case dtTOTMAG:
     case dtTOTMAGOBS: label = "Mag Tot Field Observed"; break;
     case dtTOTMAG2:
     case dtTOTMAGCOR: label = "Mag Tot Field Corrected"; break;
     case dtRESMAG: label = "Residual Field Mag"; break;
-    default: return {};
+    default:
+        for (const DataTypeControl& c : dataType88TRadios)
+            if (c.type == t) label = c.caption;
+        break;
     }
-    Mag88tColumn column{};
-    if (!mgd77t::m88t_column_of(t, mgd77t::Mag88tTotal::Observed, column)) return {};
     return {column, 100.0, Mag88tColumnForms[column], label};
 }
 
