@@ -600,7 +600,13 @@ DescribedFileResult convert_described_file(OutputKind kind, const std::string& o
     if (o.lineidFieldType == idParentFolder) ids.lineid = extract_name(extract_dir(in));
     if (o.lineidFieldType == idFileName) ids.lineid = engine->line_id_from_file_name(in);
 
-    engine->start_file(in, first_line_of(in));
+    try {
+        // A file's first line may raise a question (a pm- header without its
+        // date); a Cancel there ends the run like one among the records.
+        engine->start_file(in, first_line_of(in));
+    } catch (const RunCancelled&) {
+        throw MyException("Conversion cancelled; nothing written for " + ids.SURVID);
+    }
     if (engine->needs_start_date()) engine->use_start_date(startDate);
     TempOutput output;
     refuse_input_as_output(out, {in, optionsPath});
