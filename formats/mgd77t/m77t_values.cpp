@@ -34,6 +34,11 @@ std::int32_t micro_degrees(std::string_view text, std::string_view column)
     return round_to_int32(v * 1000000.0);
 }
 
+bool micro_degrees(std::string_view text, std::int32_t& out)
+{
+    return round_half_even(required_number(text) * 1000000.0, out);
+}
+
 std::int32_t scaled_value(std::string_view text, double factor, std::int32_t noData, std::string_view column)
 {
     double v = 0.0;

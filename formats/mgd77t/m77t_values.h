@@ -52,6 +52,9 @@ std::int32_t micro_degrees(std::string_view text);
 // The same, naming the column in the refusal of a text that is not a number:
 // "'1x' is not a valid floating point value (LAT)".
 std::int32_t micro_degrees(std::string_view text, std::string_view column);
+// As micro_degrees(text), leaving a position beyond any micro-degree count to the caller,
+// which names it: false then. Raises for one that is empty or no number.
+bool micro_degrees(std::string_view text, std::int32_t& out);
 
 // A numeric field scaled to the integer the program keeps (hundredths of
 // the unit, say): `noData` when the field is empty. A value out of range for

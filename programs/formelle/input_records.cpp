@@ -5,6 +5,7 @@
 #include "formats/mgd77/mgd77.h"
 #include "formats/xyz/xyz.h"
 #include "formats/mgd77t/m77t_records.h"
+#include "formats/mgd77t/m77t_values.h"
 #include "foundation/numtext.h"
 #include "formats/mgd77t/m77t_param_flags.h"
 #include "foundation/strings.h"
@@ -203,8 +204,8 @@ bool TextScanner::next_m77t(ScanRecord& r, TparamFlags& flags)
     const std::string lat = in.field(in.lat_column());
     const std::string lon = in.field(in.lon_column());
     try {
-        r.latMicro = micro_degrees(number_of(lat), "Latitude out of range: " + lat);
-        r.lonMicro = micro_degrees(number_of(lon), "Longitude out of range: " + lon);
+        if (!mgd77t::micro_degrees(lat, r.latMicro)) throw MyException("Latitude out of range: " + lat);
+        if (!mgd77t::micro_degrees(lon, r.lonMicro)) throw MyException("Longitude out of range: " + lon);
     } catch (const MyException& e) {
         throw at_line(e.what(), path_, in.line_number());
     }

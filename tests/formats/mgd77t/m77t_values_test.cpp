@@ -33,6 +33,12 @@ TEST(Mgd77tValues, NumbersAreEmptyValuesOrRefused)
     EXPECT_THROW(required_number(""), MyException);
     EXPECT_EQ(micro_degrees("-12.3456785"), -12345678);  // half to even
     EXPECT_THROW(micro_degrees("5000"), MyException);
+    std::int32_t micro = 0;
+    EXPECT_TRUE(micro_degrees("-12.3456785", micro));
+    EXPECT_EQ(micro, -12345678);
+    EXPECT_FALSE(micro_degrees("5000", micro));  // left to the caller to name
+    EXPECT_THROW(micro_degrees("", micro), MyException);
+    EXPECT_THROW(micro_degrees("12,5", micro), MyException);
 }
 
 TEST(Mgd77tValues, ScaledValuesNeverReadAsTheirNoDataNumber)

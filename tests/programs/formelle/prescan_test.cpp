@@ -95,6 +95,11 @@ TEST_F(FormelleScan, RefusedInputNamesItsFault)
     EXPECT_EQ(refusal({badXyz}), "Bad Latitude in ASCII XYZ File at record 12");
     EXPECT_NE(refusal({titleTwice}).find("'LAT' is not a valid floating point value (t.m77t, line 3)"),
               std::string::npos);
+    // A position beyond the micro-degree range is named by its column.
+    const std::string farLat = write("far.m77t", lines({m77t_line("s1", 1, 1), m77t_line("s1", 5000, 1)}));
+    const std::string farLon = write("far.m88t", lines({m88t_line("m1", 1, 1, ""), m88t_line("m1", 1, -3000, "")}));
+    EXPECT_EQ(refusal({farLat}), "Latitude out of range: 5000 (far.m77t, line 2)");
+    EXPECT_EQ(refusal({farLon}), "Longitude out of range: -3000 (far.m88t, line 2)");
     EXPECT_NE(refusal({shortB93}).find("Incomplete last record (5 of 14 bytes) in short.b93"), std::string::npos)
         << refusal({shortB93});
 }
