@@ -136,10 +136,18 @@ bool to_record(const Point& p, int valueScale, std::int32_t& lat, std::int32_t& 
     return true;
 }
 
+LineVerdict decode_map_line(std::string_view line, Delimiter d, Point& p)
+{
+    const LineVerdict verdict = decode_line(line, d, p);
+    if (d != Delimiter::Comma && verdict != LineVerdict::Numbers)
+        throw MyException("Line does not start with three numbers: " + std::string(line));
+    return verdict;
+}
+
 void map_line(std::string_view line, Delimiter d, MapScale scale, MapPoint& out)
 {
     Point p;
-    const LineVerdict verdict = decode_line(line, d, p);
+    const LineVerdict verdict = decode_map_line(line, d, p);
     out.type_ccode = 711;
     if (d == Delimiter::Comma) {
         std::int32_t lat = 0, lon = 0, v = 0;
@@ -161,8 +169,6 @@ void map_line(std::string_view line, Delimiter d, MapScale scale, MapPoint& out)
         }
         return;
     }
-    if (verdict != LineVerdict::Numbers)
-        throw MyException("Line does not start with three numbers: " + std::string(line));
     if (!to_record(p, scale.valueScale, out.lat, out.lon, out.value))
         throw MyException("Number out of range in line: " + std::string(line));
 }

@@ -225,6 +225,11 @@ struct MapScale {
 // three numbers ("Line does not start with three numbers: <line>") or a
 // number does not fit ("Number out of range in line: <line>").
 void map_line(std::string_view line, Delimiter d, MapScale scale, MapPoint& out);
+// The numbers of one ASCII line as map_line takes them, for a writer that
+// carries the records over: a TAB or blank line is refused as there when it
+// does not start with three numbers; a comma line's verdict is the caller's
+// to act on (map_line keeps such a line, without a value or off the map).
+LineVerdict decode_map_line(std::string_view line, Delimiter d, Point& p);
 // The map record of one binary point; refused when a number does not fit
 // ("Number out of range: <x> <y> <z>").
 void map_point(const Point& p, MapScale scale, MapPoint& out);

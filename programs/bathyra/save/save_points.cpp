@@ -186,9 +186,7 @@ public:
         valid_ = true;
         if (kind_ == dfXYA) {
             if (!text_.next()) return false;
-            if (text_.decode(p_) != xyz::LineVerdict::Numbers) {
-                if (text_.delimiter() != xyz::Delimiter::Comma)
-                    throw MyException("Line does not start with three numbers: " + text_.line());
+            if (xyz::decode_map_line(text_.line(), text_.delimiter(), p_) != xyz::LineVerdict::Numbers) {
                 // A comma line with a part that is not a number goes out as
                 // it came in: rewriting it would turn the part into a zero.
                 valid_ = false;

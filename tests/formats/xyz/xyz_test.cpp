@@ -69,6 +69,16 @@ TEST(Xyz, LineVerdictsNameThePartThatIsNoNumber)
     for (const Case& c : cases) {
         xyz::Point p;
         EXPECT_EQ(xyz::decode_line(c.line, c.d, p), c.verdict) << c.line;
+        // As the map and the writers that carry records over take the line:
+        // only a comma line without its numbers is kept.
+        const bool kept = c.verdict == V::Numbers || c.d == xyz::Delimiter::Comma;
+        std::string refusal;
+        try {
+            EXPECT_EQ(xyz::decode_map_line(c.line, c.d, p), c.verdict) << c.line;
+        } catch (const MyException& e) {
+            refusal = e.what();
+        }
+        EXPECT_EQ(refusal, kept ? "" : std::string("Line does not start with three numbers: ") + c.line);
     }
 }
 
