@@ -3,6 +3,7 @@
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "formats/coast/ascii_coast.h"
+#include "formats/shape_reader.h"
 #include "mapwindow/coast/bounds_list.h"
 #include "mapwindow/coast/coast_dialogs.h"
 #include "mapwindow/view/map_window.h"
@@ -12,14 +13,6 @@
 namespace marvik {
 
 namespace {
-
-std::string extension_of(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
-    return path.substr(dot);
-}
 
 FileChoice open_choice(const char* caption, const char* filter)
 {
@@ -144,7 +137,7 @@ void MapCoastlines::coastlines_click(CoastMenuItem item)
             go = false;
             break;
         }
-        if (!same_text(extension_of(files.front()), ".shp")) {
+        if (!recognise_shapefile(files.front())) {
             plain_box("Imported Shapefile Coastlines must be Shapefile (*.shp)");
             go = false;
             break;
@@ -191,7 +184,7 @@ void MapCoastlines::import_bounds_click()
     const std::string file = prompts().choose_open_file(
         open_choice("Import Polygon Shapefile for Plotting Boundaries", "Shape File (*.shp)"));
     if (file.empty()) return;
-    if (!same_text(extension_of(file), ".shp")) {
+    if (!recognise_shapefile(file)) {
         plain_box("Imported Boundaries must be in a Shapefile (*.shp)");
         return;
     }
