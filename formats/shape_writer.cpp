@@ -2,6 +2,7 @@
 
 #include "formats/shape_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -193,6 +194,25 @@ bool ShapeWriter::commit(std::string& why)
     if (!close(why)) {
         discard();
         return false;
+    }
+    // New shapes replace an older shapefile of the name whole: the parts of
+    // the old one that this set does not write (its table, projection, code
+    // page, spatial indexes) go with the commit, as they would describe the
+    // new shapes wrongly.
+    const std::vector<std::string> written = final_files();
+    auto writes = [&](const std::string& path) {
+        return std::find(written.begin(), written.end(), path) != written.end();
+    };
+    if (writes(final_ + ".shp")) {
+        for (const char* ext : {".shx", ".dbf", ".prj", ".cpg", ".qix", ".sbn", ".sbx"}) {
+            const std::string old = final_ + ext;
+            std::error_code ec;
+            if (writes(old) || !std::filesystem::exists(std::filesystem::symlink_status(old, ec))) continue;
+            if (files_.add_removal(old, why) < 0) {
+                discard();
+                return false;
+            }
+        }
     }
     return files_.commit(why);
 }

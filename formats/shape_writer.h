@@ -77,7 +77,9 @@ public:
     // the set started.
     bool close(std::string& why);
     // Closes and puts every file of the set in place; false with the reason
-    // (nothing moved then).
+    // (nothing moved then). A set with shapes replaces an older shapefile of
+    // its name whole: the old one's other files that the set does not write
+    // (.shx, .dbf, .prj, .cpg and the spatial indexes) are removed with it.
     bool commit(std::string& why);
     // Drops the set; the final names keep what they held.
     void discard();

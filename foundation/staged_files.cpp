@@ -190,6 +190,25 @@ int StagedFiles::add(const std::string& finalPath, std::string& why, int* fd, un
     return static_cast<int>(members_.size()) - 1;
 }
 
+int StagedFiles::add_removal(const std::string& finalPath, std::string& why)
+{
+    Member m;
+    m.name = m.target = finalPath;
+    m.put = Put::Remove;
+    const std::string folder = folder_of(finalPath);
+    remove_stale_temporaries(finalPath);
+    // The old file is moved over this placeholder at the commit, so that a
+    // later member's failure can put it back.
+    const int f = make_unique(temp_prefix(folder, extract_name(finalPath)), m.temp);
+    if (f < 0) {
+        why = "Cannot create a new file in " + folder + ": " + reason(errno);
+        return -1;
+    }
+    ::close(f);
+    members_.push_back(m);
+    return static_cast<int>(members_.size()) - 1;
+}
+
 bool StagedFiles::reserve_base(const std::string& finalBase, std::string& why)
 {
     const std::string folder = folder_of(finalBase);
@@ -239,7 +258,19 @@ bool StagedFiles::place(Member& m, std::string& why)
     }
     // A folder under the final name is never moved aside or replaced.
     struct stat st {};
-    if (::lstat(m.target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool folder = ::lstat(m.target.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (m.put == Put::Remove) {
+        if (!folder) {
+            if (std::rename(m.target.c_str(), m.temp.c_str()) == 0) m.moved = true;
+            else if (errno != ENOENT) {
+                why = "Cannot remove " + m.name + ": " + reason(errno);
+                return false;
+            }
+        }
+        m.placed = true;
+        return true;
+    }
+    if (folder) {
         why = "Cannot create " + m.name + ": " + reason(EISDIR);
         return false;
     }
@@ -318,6 +349,7 @@ bool StagedFiles::place(Member& m, std::string& why)
             return false;
         }
         break;
+    case Put::Remove: break;  // done above
     }
     m.placed = true;
     return true;
@@ -334,6 +366,10 @@ void StagedFiles::put_back(Member& m)
         m.old.clear();
         break;
     case Put::KeepOld: std::rename(m.backup.c_str(), m.target.c_str()); break;
+    case Put::Remove:
+        if (m.moved) std::rename(m.temp.c_str(), m.target.c_str());
+        m.moved = false;
+        break;
     }
     m.placed = false;
 }
@@ -366,8 +402,11 @@ bool StagedFiles::commit(std::string& why)
     std::sort(folders.begin(), folders.end());
     folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     for (const std::string& f : folders) sync_path(f, err);
-    for (Member& m : members_)
+    for (Member& m : members_) {
         if (!m.old.empty()) ::unlink(m.old.c_str());
+        // A removed file, or the placeholder where there was none.
+        if (m.put == Put::Remove) ::unlink(m.temp.c_str());
+    }
     members_.clear();
     discard();
     return true;

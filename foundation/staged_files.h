@@ -24,6 +24,7 @@ public:
         Replace,    // over whatever stood there
         NoReplace,  // only where no file has that name (refused otherwise)
         KeepOld,    // over the old file, which stays whole under a backup name
+        Remove,     // no new file: whatever stands under the name goes
     };
 
     StagedFiles() = default;
@@ -38,6 +39,14 @@ public:
     // symbolic link is written through it: the file it points to is
     // replaced and the link stays.
     int add(const std::string& finalPath, std::string& why, int* fd = nullptr, unsigned mode = 0644);
+
+    // Adds `finalPath` as a name the commit removes, with the set: a file
+    // of an older set that the new one does not replace (a shapefile's .prj
+    // when the new one has none) would otherwise describe the new files.
+    // A failed commit puts it back. The name itself goes, not the file a
+    // symbolic link of that name points to. Its index, or -1 with the
+    // reason in `why`.
+    int add_removal(const std::string& finalPath, std::string& why);
 
     // Reserves one temporary base name for files that a library creates
     // itself from a base and extensions (a shapefile's .shp, .shx, .dbf);

@@ -4,6 +4,7 @@
 #include "foundation/file_swap.h"
 #include "foundation/prompts.h"
 #include "foundation/system.h"
+#include "programs/litora/shape_export.h"
 
 namespace marvik::litora {
 
@@ -30,7 +31,7 @@ namespace {
 std::vector<std::string> shapefile_parts(const std::string& path)
 {
     const std::string stem = extract_dir(path) + strip_extension(path);
-    return {stem + ".shp", stem + ".shx", stem + ".dbf"};
+    return {stem + ".shp", stem + ".shx", stem + ".dbf", stem + ".prj"};
 }
 
 // Whether a file the save would write is one of the coastline files it
@@ -41,8 +42,10 @@ bool writes_over_input(const MapState& map, const CoastLayers& layers, const std
     const int t = map.coastType;
     std::vector<std::string> inputs, names{apathfile};
     if (t == 5 || t == 10) {
-        for (const std::string& f : map.coastFileList)
+        for (const std::string& f : map.coastFileList) {
             for (const std::string& part : shapefile_parts(f)) inputs.push_back(part);
+            inputs.push_back(projection_file_of(f));
+        }
         // A set of several files goes to one output per kind beside the chosen name.
         if (map.coastFileList.size() > 1) {
             const std::string name = extract_name(apathfile);

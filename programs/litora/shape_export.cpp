@@ -241,7 +241,7 @@ private:
     bool export_file(const std::string& path, std::size_t pathCount);
     std::string output_name(std::uint8_t kind, std::size_t pathCount);
     bool output_exists(const std::string& name) const;
-    bool open_output(const std::string& name, const std::string& inDir, const std::string& inBase);
+    bool open_output(const std::string& name, const std::string& inPath);
     void close_output();
     void save_shape_coast(const Shapefile& in);
 
@@ -307,7 +307,6 @@ bool ShapefileExport::export_file(const std::string& path, std::size_t pathCount
         return false;
     }
     layers_.coastShapeType = in.shapeType;
-    const std::string inDir = extract_dir(path);
     const std::string inBase = strip_extension(path);
     const std::uint8_t kind = coast_shape_kind(path);
     layers_.coastShapeKind = kind;
@@ -333,7 +332,7 @@ bool ShapefileExport::export_file(const std::string& path, std::size_t pathCount
     if (newOutput) {
         close_output();
         const std::string name = output_name(kind, pathCount);
-        if (!open_output(name, inDir, inBase)) return false;
+        if (!open_output(name, path)) return false;
         exportKind_ = kind;
         exportFields_ = table.fields;
     }
@@ -369,18 +368,14 @@ std::string ShapefileExport::output_name(std::uint8_t kind, std::size_t pathCoun
     return name;
 }
 
-bool ShapefileExport::open_output(const std::string& name, const std::string& inDir, const std::string& inBase)
+bool ShapefileExport::open_output(const std::string& name, const std::string& inPath)
 {
     if (toShape_) {
         if (!shapeOut_.create_shapefile(name, dfSHPT_ARC, table_.fields)) return false;
-        // The projection file goes with the output. A GSHHS level named
-        // without its leading zero (GSHHS_f_L1) takes the set's GSHHS_f_L01.prj.
-        std::string prjIn = inDir + inBase + ".prj";
-        const std::string prjOut = without_extension(name) + ".prj";
-        const std::size_t level = inBase.find("_L");
-        if (!file_exists(prjIn) && level != std::string::npos && level + 2 < inBase.size() && inBase[level + 2] != '0')
-            prjIn = inDir + inBase.substr(0, level + 2) + "0" + inBase.back() + ".prj";
-        if (file_exists(prjIn) && !file_exists(prjOut)) shapeOut_.add_copy(prjIn, prjOut);
+        // The input's projection file goes with the output, in place of
+        // any that stood there: an older one described another shapefile.
+        const std::string prjIn = projection_file_of(inPath);
+        if (file_exists(prjIn)) shapeOut_.add_copy(prjIn, without_extension(name) + ".prj");
         shapes_ = points_ = 0;
     } else {
         writer_.open(name);
@@ -433,6 +428,17 @@ void ShapefileExport::save_shape_coast(const Shapefile& in)
 }  // namespace
 
 // ---------------------------------------------------------------- rules
+
+std::string projection_file_of(const std::string& path)
+{
+    const std::string inDir = extract_dir(path);
+    const std::string inBase = strip_extension(path);
+    const std::string own = inDir + inBase + ".prj";
+    const std::size_t level = inBase.find("_L");
+    if (!file_exists(own) && level != std::string::npos && level + 2 < inBase.size() && inBase[level + 2] != '0')
+        return inDir + inBase.substr(0, level + 2) + "0" + inBase.back() + ".prj";
+    return own;
+}
 
 std::string resolution_word(const std::string& inBase)
 {

@@ -31,6 +31,11 @@ struct OutputTable {
 // "_i_" Intermediate, "_h_" High, "_f_" Full), empty for none.
 std::string resolution_word(const std::string& inBase);
 
+// The projection file that goes with the input shapefile `path`: its own
+// .prj, or for a GSHHS level named without its leading zero (GSHHS_f_L1)
+// without one, the set's GSHHS_f_L01.prj. The name whether or not it exists.
+std::string projection_file_of(const std::string& path);
+
 // The output table for an input of `kind` named `inBase` (file name without
 // folder and extension) with the table `fields`. GSHHS shorelines, WDB2
 // rivers and WDB2 borders in their published layouts all come out with the

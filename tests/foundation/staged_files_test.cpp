@@ -53,6 +53,7 @@ TEST(StagedFiles, CommitPutsEveryMemberInPlaceAndLeavesNothingElse)
     TempDir dir;
     dir.write("s.shp", "old shp");
     dir.write("s.dbf", "old dbf");
+    dir.write("s.qix", "old index");
     std::string why;
     {
         StagedFiles set;
@@ -64,6 +65,9 @@ TEST(StagedFiles, CommitPutsEveryMemberInPlaceAndLeavesNothingElse)
         const int log = set.add(dir.file("s.log"), why);
         ASSERT_GE(log, 0) << why;
         fill(set, log, "log");
+        // Names that go with the set, whether a file stands there or not.
+        ASSERT_GE(set.add_removal(dir.file("s.qix"), why), 0) << why;
+        ASSERT_GE(set.add_removal(dir.file("s.sbn"), why), 0) << why;
         ASSERT_TRUE(set.commit(why)) << why;
     }
     EXPECT_EQ(names_in(dir), (std::set<std::string>{"s.shp", "s.dbf", "s.prj", "s.log"}));
@@ -89,18 +93,20 @@ TEST(StagedFiles, AFailedMemberRollsBackTheWholeSet)
         TempDir dir;
         dir.write("s.shp", "old shp");
         dir.write("s.shx", "old shx");
+        dir.write("s.cpg", "old cpg");
         if (c.lastIsFolder) fs::create_directories(dir.file("s.dbf/inside"));
         else
             dir.write("s.dbf", "old dbf");
         std::string why;
         {
             StagedFiles set;
+            ASSERT_EQ(set.add_removal(dir.file("s.cpg"), why), 0) << why;
             for (const char* name : {"s.shp", "s.shx", "s.prj", "s.dbf"}) {
                 const int i = set.add(dir.file(name), why);
                 ASSERT_GE(i, 0) << why;
                 fill(set, i, std::string("new ") + name);
             }
-            set.set_put(3, c.lastPut);
+            set.set_put(4, c.lastPut);
             EXPECT_FALSE(set.commit(why)) << c.what;
             EXPECT_NE(why.find("s.dbf"), std::string::npos) << why;
             EXPECT_EQ(set.failed_path(), dir.file("s.dbf")) << c.what;
@@ -108,7 +114,8 @@ TEST(StagedFiles, AFailedMemberRollsBackTheWholeSet)
         EXPECT_EQ(dir.read("s.shp"), "old shp") << c.what;
         EXPECT_EQ(dir.read("s.shx"), "old shx") << c.what;
         EXPECT_FALSE(fs::exists(dir.file("s.prj"))) << c.what << ": a file that was new goes again";
-        EXPECT_EQ(names_in(dir), (std::set<std::string>{"s.shp", "s.shx", "s.dbf"})) << c.what;
+        EXPECT_EQ(dir.read("s.cpg"), "old cpg") << c.what << ": a file removed with the set comes back";
+        EXPECT_EQ(names_in(dir), (std::set<std::string>{"s.shp", "s.shx", "s.dbf", "s.cpg"})) << c.what;
     }
 }
 

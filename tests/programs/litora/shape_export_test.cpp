@@ -383,6 +383,88 @@ TEST(ShapeExport, SavingOverTheImportedShapefileItselfIsRefused)
     EXPECT_EQ(in.read("mole.shp") + in.read("mole.shx") + in.read("mole.dbf"), before);
 }
 
+TEST(ShapeExport, AnOutputNamedAsTheProjectionFileOfAnInputIsRefused)
+{
+    TempDir in;
+    test::ShapeFixture f;
+    f.shapes = {{{{1, 1}, {2, 2}, {3, 3}}}};
+    test::write_shapefile(in.file("mole"), SHPT_ARC, f);
+    in.write("mole.prj", "GEOGCS[\"WGS 84\"]");
+    // A level named without its leading zero reads the set's projection file.
+    test::write_shapefile(in.file("GSHHS_c_L1"), SHPT_POLYGON, f);
+    in.write("GSHHS_c_L01.prj", "GEOGCS[\"WGS 84\"]");
+    struct Case {
+        std::string input, output;
+        TdataFormat format;
+    } cases[] = {
+        {"mole.shp", "mole.prj", dfXYA},
+        {"mole.shp", "mole.prj", dfCST_GMTASC},
+        {"GSHHS_c_L1.shp", "GSHHS_c_L01.prj", dfXYA},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        ShapeExport t({in.file(c.input)}, view_box(10, 0, 0, 10));
+        EXPECT_FALSE(t.save(in.file(c.output), c.format).ok);
+        EXPECT_TRUE(t.prompts.said("Stop! Output Path/Name same as Input Path/File"));
+        EXPECT_EQ(in.read(c.output), "GEOGCS[\"WGS 84\"]");
+    }
+}
+
+TEST(ShapeExport, AShapefileSavedOverAnOlderOneLeavesNoneOfItsFilesBeside)
+{
+    const std::string utm = "PROJCS[\"WGS 84 / UTM zone 31N\"]";
+    const std::string wgs84 = "GEOGCS[\"WGS 84\"]";
+    test::ShapeFixture f;
+    f.shapes = {{{{1, 1}, {2, 2}, {3, 3}}}};
+    struct Case {
+        const char* what;
+        bool inputPrj, inputTable;
+        const char* prj;  // the output's projection file after the save, null for none
+        bool table;       // whether the output has a table
+    } cases[] = {
+        {"the input's projection replaces the old one", true, true, "in", true},
+        {"an input without a projection file leaves the output without one", false, true, nullptr, true},
+        {"an input without a table leaves the output without one", true, false, "in", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir in;
+        test::write_shapefile(in.file("coast"), SHPT_ARC, f);
+        if (c.inputPrj) in.write("coast.prj", wgs84);
+        if (!c.inputTable) fs::remove(in.file("coast.dbf"));
+        ShapeExport t({in.file("coast.shp")}, view_box(10, 0, 0, 10));
+        // An older shapefile of the output's name, in another projection
+        // and with a table of its own.
+        test::ShapeFixture old;
+        old.shapes = {{{{500000, 0}, {600000, 100}}}, {{{500000, 0}, {600000, 200}}}};
+        test::write_shapefile(t.dir.file("out"), SHPT_ARC, old);
+        t.dir.write("out.prj", utm);
+
+        ASSERT_TRUE(t.save(t.dir.file("out.shp"), dfSHPT_ARC).ok) << t.prompts.last_text();
+        SHPHandle shp = SHPOpen(t.dir.file("out.shp").c_str(), "rb");
+        ASSERT_TRUE(shp);
+        int count = 0;
+        SHPGetInfo(shp, &count, nullptr, nullptr, nullptr);
+        SHPClose(shp);
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(fs::exists(t.dir.file("out.prj")), c.prj != nullptr);
+        if (c.prj) {
+            EXPECT_EQ(t.dir.read("out.prj"), wgs84);
+        }
+        EXPECT_EQ(fs::exists(t.dir.file("out.dbf")), c.table);
+        if (c.table) {
+            DBFHandle dbf = DBFOpen(t.dir.file("out.dbf").c_str(), "rb");
+            ASSERT_TRUE(dbf);
+            EXPECT_EQ(DBFGetRecordCount(dbf), 1);
+            DBFClose(dbf);
+        }
+        // Nothing but the set is left in the folder.
+        int files = 0;
+        for (const auto& e : fs::directory_iterator(t.dir.path())) files += e.is_regular_file() ? 1 : 0;
+        EXPECT_EQ(files, 2 + (c.prj ? 1 : 0) + (c.table ? 1 : 0));
+    }
+}
+
 TEST(ShapeExport, AWrongShapeTypeSwitchesTheCoastlineOffAndFailsTheSave)
 {
     TempDir in;
