@@ -5,6 +5,7 @@
 #include "foundation/geometry.h"
 #include "formats/mgd77t/m77t_encode.h"
 #include "formats/mgd77t/m77t_file.h"
+#include "formats/mgd77t/m77t_values.h"
 #include "foundation/numtext.h"
 #include "foundation/records.h"
 #include "foundation/strings.h"
@@ -63,7 +64,7 @@ private:
     {
         double v = 0;
         for (int c : {m77tDATE, m77tLAT, m77tLON})
-            if (f[c].empty() || parse_double(f[c], v)) return false;
+            if (mgd77t::read_number(f[c], v) != mgd77t::Read::Bad) return false;
         return true;
     }
 
@@ -148,9 +149,10 @@ void merge_m77t_files(const MergeJob& job, MergeCounts& counts, Progress& progre
         startYear = std::min(startYear, integer_of(pending.f[m77tDATE]) / 10000);
     }
     auto key_of = [&](Record& r, const std::string& file, long count) {
-        const double tz = r.f[m77tTIMEZONE].empty() ? 0.0 : number_of(r.f[m77tTIMEZONE]);
+        double tz = 0.0;
+        mgd77t::number(r.f[m77tTIMEZONE], tz);
         const int date = integer_of(r.f[m77tDATE]);
-        const double time = number_of(r.f[m77tTIME]);
+        const double time = mgd77t::required_number(r.f[m77tTIME]);
         try {
             r.key = ie4intmins_from_start_year(startYear, date, tz, time);
         } catch (const MyException& e) {
@@ -170,8 +172,8 @@ void merge_m77t_files(const MergeJob& job, MergeCounts& counts, Progress& progre
         ++counts.primary;
         if ((counts.primary & 1023) == 0 && !progress.step(primary.fraction())) throw MyException("Merge cancelled");
         key_of(p, job.primary, counts.primary);
-        const double lat = number_of(p.f[m77tLAT]);
-        const double lon = number_of(p.f[m77tLON]);
+        const double lat = mgd77t::required_number(p.f[m77tLAT]);
+        const double lon = mgd77t::required_number(p.f[m77tLON]);
         if (havePrev && p.key < prevKey) ++counts.outOfOrder;
         besides.clear();
         while (!exhausted && pending.key <= p.key) {

@@ -189,7 +189,7 @@ bool M77tRecords::next()
         in_.split(fields_, FieldText::AsWritten);
         if (!seenPosition_) {
             double v = 0.0;
-            if (!parse_double(field(lat_column()), v)) continue;
+            if (mgd77t::read_number(field(lat_column()), v) != mgd77t::Read::Value) continue;
             seenPosition_ = true;
         }
         return true;

@@ -208,7 +208,7 @@ public:
 
     bool position(std::int32_t& lat, std::int32_t& lon) override
     {
-        if (!round_half_even(number_of(col(lat_)) * 1e6, lat) || !round_half_even(number_of(col(lon_)) * 1e6, lon))
+        if (!mgd77t::micro_degrees(col(lat_), lat) || !mgd77t::micro_degrees(col(lon_), lon))
             throw MyException("Position out of range: " + col(lat_) + " " + col(lon_));
         return true;
     }
@@ -225,10 +225,10 @@ public:
         if (!m88_) {
             if (job_.carter && !col(m77tBAT_TTIME).empty() && col(m77tCORR_DEPTH).empty()) {
                 std::int32_t unc = 0, corr = 0;
-                if (!round_half_even(number_of(col(m77tBAT_TTIME)) * 7500.0, unc))
+                if (!round_half_even(mgd77t::required_number(col(m77tBAT_TTIME)) * 7500.0, unc))
                     throw MyException("Travel time out of range: " + col(m77tBAT_TTIME));
                 std::string note;
-                const double lat = number_of(col(lat_)), lon = number_of(col(lon_));
+                const double lat = mgd77t::required_number(col(lat_)), lon = mgd77t::required_number(col(lon_));
                 if (job_.carter->carter_correct_depth(unc, corr, note, lat, lon)) {
                     col(m77tCORR_DEPTH) = depth_text(corr);
                     col(m77tBAT_CPCO) = "63";
@@ -296,8 +296,8 @@ private:
             {mgd77t::Fix::GravQual, fixGravQual}};
         for (const auto& [fix, counter] : counters)
             if (r.has(fix)) ++job_.n.fixes[counter];
-        col(lat_) = mgd77t::lat_text(number_of(col(lat_)), mgd77t::PointZero::Kept);
-        col(lon_) = mgd77t::lon_text(number_of(col(lon_)), mgd77t::PointZero::Kept);
+        col(lat_) = mgd77t::lat_text(mgd77t::required_number(col(lat_)), mgd77t::PointZero::Kept);
+        col(lon_) = mgd77t::lon_text(mgd77t::required_number(col(lon_)), mgd77t::PointZero::Kept);
     }
 
     SaveJob& job_;
