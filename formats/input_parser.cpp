@@ -1,5 +1,6 @@
 #include "formats/input_parser.h"
 
+#include "formats/input_positions.h"
 #include "formats/layout_options.h"
 
 #include "foundation/dates.h"
@@ -31,13 +32,6 @@ struct LineState {
     bool latSouthPending = false, lonWestPending = false;
     std::string dateError;
 };
-
-double wrap_lon(double v)
-{
-    if (v > 180.0) return v - 360.0;
-    if (v < -180.0) return v + 360.0;
-    return v;
-}
 
 // Characters first..last (1-based) of a fixed-position field; a field too
 // short for them gives the conversion error of what it holds.
@@ -85,15 +79,6 @@ private:
         st_.lonGiven = true;
         set(m77tLON, st_.lon);
     }
-    // degrees + minutes/60 + seconds/3600 from DDMMSS.sss.
-    static double ddmmss(double v)
-    {
-        double d = std::trunc(v / 10000.0);
-        v -= d * 10000.0;
-        double m = std::trunc(v / 100.0);
-        double s = v - m * 100.0;
-        return d + m / 60.0 + s / 3600.0;
-    }
     double signed_ddmmss(const std::string& f, char& hemi, char pos, char neg)
     {
         double v = number_of(f);
@@ -102,29 +87,12 @@ private:
         double value = ddmmss(v);
         return hemi == neg ? -value : value;
     }
-    double hemisphere_ddmmss(std::string f, bool lat);
     void depth_kind(int kind, const std::string& f);
     void magnetic_gravity_kind(int kind, const std::string& f);
 
     Tm77tRay& rec_;
     LineState st_;
 };
-
-double LineParser::hemisphere_ddmmss(std::string f, bool lat)
-{
-    const std::string what = lat ? "Latitude DDMMSS.sssH Error: " : "Longitude DDMMSS.sssH Error: ";
-    const std::string whatBad = lat ? "Latitude DDMMSS.sssH Error: " : "Longitude DDDMMSS.sssH Error: ";
-    replace_char(f, ' ', '0');
-    std::size_t at = f.find_first_not_of("0123456789.+-");
-    if (at == std::string::npos) throw MyException(what + f + " does not have a hemisphere character");
-    f = upper_ascii(f);
-    char h = f[at];
-    if (lat ? (h != 'N' && h != 'S') : (h != 'E' && h != 'W'))
-        throw MyException(whatBad + f + " has bad hemisphere character");
-    (lat ? st_.latHemi : st_.lonHemi) = h;
-    double value = ddmmss(number_of(f.substr(0, f.size() - 1)));
-    return (h == 'S' || h == 'W') ? -value : value;
-}
 
 void LineParser::depth_kind(int kind, const std::string& f)
 {
@@ -351,8 +319,8 @@ void LineParser::apply(int kind, const std::string& raw, const std::string& f)
             write_lon(signed_ddmmss(d, st_.lonHemi, 'E', 'W'));
         return;
     }
-    case ifLAT_DDMMSSsssH: write_lat(hemisphere_ddmmss(f, true)); return;
-    case ifLON_dDDMMSSsssH: write_lon(hemisphere_ddmmss(f, false)); return;
+    case ifLAT_DDMMSSsssH: write_lat(hemisphere_ddmmss(f, true, st_.latHemi)); return;
+    case ifLON_dDDMMSSsssH: write_lon(hemisphere_ddmmss(f, false, st_.lonHemi)); return;
     // Hemisphere fields accept either letter case: a lower-case "s" must not
     // leave a southern position in the north. Before its value the letter
     // waits for it; after, it turns the value written.

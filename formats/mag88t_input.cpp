@@ -1,5 +1,6 @@
 #include "formats/mag88t_input.h"
 
+#include "formats/input_positions.h"
 #include "formats/mgd77t/m77t_encode.h"
 #include "foundation/dates.h"
 #include "foundation/numtext.h"
@@ -27,22 +28,6 @@ std::string time_text(double t) { return mgd77t::field_text(m88tTIME, t); }
 bool all_nines(std::string s) { return !trim(s).empty() && is_all_char(s, '9'); }
 bool empty_or_nines(const std::string& s) { return s.empty() || all_nines(s); }
 
-double shift_lon(double v)
-{
-    if (v > 180.0) return v - 360.0;
-    if (v < -180.0) return v + 360.0;
-    return v;
-}
-
-// degrees + minutes/60 + seconds/3600 from DDMMSS.sss (or DDDMMSS.sss).
-double ddmmss(double v)
-{
-    const double d = std::trunc(v / 10000.0);
-    const double m = std::trunc((v - d * 10000.0) / 100.0);
-    const double s = v - d * 10000.0 - m * 100.0;
-    return d + m / 60.0 + s / 3600.0;
-}
-
 // A signed DDMMSS.sss text, blanks read as zeros.
 double signed_ddmmss(std::string value)
 {
@@ -52,20 +37,10 @@ double signed_ddmmss(std::string value)
 }
 
 // DDMMSS.sss followed by a hemisphere letter.
-double hemisphere_ddmmss(std::string value, bool lat)
+double hemisphere_degrees(const std::string& value, bool lat)
 {
-    replace_char(value, ' ', '0');
-    const std::size_t at = value.find_first_not_of("0123456789.+-");
-    if (at == std::string::npos)
-        throw MyException((lat ? "Latitude DDMMSS.sssH Error: " : "Longitude DDMMSS.sssH Error: ") + value +
-                          " does not have a hemisphere character");
-    value = upper_ascii(value);
-    const char h = value[at];
-    if (lat ? (h != 'N' && h != 'S') : (h != 'E' && h != 'W'))
-        throw MyException((lat ? "Latitude DDMMSS.sssH Error: " : "Longitude DDDMMSS.sssH Error: ") + value +
-                          " has bad hemisphere character");
-    const double v = ddmmss(number_of(value.substr(0, value.size() - 1)));
-    return (h == 'S' || h == 'W') ? -v : v;
+    char hemi = 0;
+    return hemisphere_ddmmss(value, lat, hemi);
 }
 
 // Characters from `pos` on, at most `n`; empty when the text is shorter.
@@ -349,7 +324,7 @@ bool FieldDecoder::apply(int kind, const std::string& field, const std::string& 
     case mkLON: {
         if (value.empty()) throw MyException("ERROR: Missing Longitude");
         const double raw = number_of(value);
-        p.lon = shift_lon(raw);
+        p.lon = wrap_lon(raw);
         if (!check_lon(raw, p.lon, value)) return false;
         rec[m88tLON] = lon_text(p.lon);
         return true;
@@ -378,7 +353,7 @@ bool FieldDecoder::apply(int kind, const std::string& field, const std::string& 
             p.lat = v;
             rec[m88tLAT] = lat_text(v);
         } else {
-            p.lon = shift_lon(v);
+            p.lon = wrap_lon(v);
             rec[m88tLON] = lon_text(p.lon);
         }
         return true;
@@ -388,15 +363,15 @@ bool FieldDecoder::apply(int kind, const std::string& field, const std::string& 
         rec[m88tLAT] = lat_text(p.lat);
         return true;
     case mkLON_sDDDMMSSsss:
-        p.lon = shift_lon(signed_ddmmss(value));
+        p.lon = wrap_lon(signed_ddmmss(value));
         rec[m88tLON] = lon_text(p.lon);
         return true;
     case mkLAT_DDMMSSsssH:
-        p.lat = hemisphere_ddmmss(value, true);
+        p.lat = hemisphere_degrees(value, true);
         rec[m88tLAT] = lat_text(p.lat);
         return true;
     case mkLON_dDDMMSSsssH:
-        p.lon = shift_lon(hemisphere_ddmmss(value, false));
+        p.lon = wrap_lon(hemisphere_degrees(value, false));
         rec[m88tLON] = lon_text(p.lon);
         return true;
     case mkLAT_sMMm:
