@@ -1,6 +1,5 @@
 #include "mapwindow/tools/chart_windows.h"
 
-#include "foundation/gui/dialog_kit.h"
 #include "foundation/gui/qt_prompts.h"
 #include "mapwindow/tools/form_helpers.h"
 
@@ -25,6 +24,19 @@
 namespace marvik {
 
 namespace {
+
+// The help of the program that opened the module.
+ChartHelp programHelp;
+
+void show_help(const std::string& keyword)
+{
+    if (programHelp.show) programHelp.show(keyword);
+}
+
+void close_help()
+{
+    if (programHelp.close) programHelp.close();
+}
 
 QPushButton* tool_button(QWidget* parent, const char* name, const char* text, bool checkable)
 {
@@ -130,7 +142,7 @@ ChartToolWindow::ChartToolWindow(const char* objectName, const char* caption, co
     connect(sbuttonZoomIn, &QPushButton::toggled, this, [this](bool on) { zoomInToggled(on); });
     connect(sbuttonZoomOut, &QPushButton::clicked, this, [this] { zoomOutClick(); });
     connect(sbuttonPan, &QPushButton::toggled, this, [this](bool on) { panToggled(on); });
-    connect(sbuttonHelp, &QPushButton::clicked, this, [this] { dialog_show_help(helpKeyword_); });
+    connect(sbuttonHelp, &QPushButton::clicked, this, [this] { show_help(helpKeyword_); });
 }
 
 bool ChartToolWindow::zoomingOn() const { return chartView->rubberBand() != QChartView::NoRubberBand; }
@@ -191,7 +203,7 @@ void ChartToolWindow::resetTools()
 void ChartToolWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        dialog_show_help(helpKeyword_);
+        show_help(helpKeyword_);
         event->accept();
         return;
     }
@@ -298,14 +310,14 @@ void TFormHistoVal::make_histogram()
 
 void TFormHistoVal::closeEvent(QCloseEvent* event)
 {
-    dialog_close_help();
+    close_help();
     event->ignore();
     showMinimized();
 }
 
 void TFormHistoVal::hideEvent(QHideEvent* event)
 {
-    dialog_close_help();
+    close_help();
     ChartToolWindow::hideEvent(event);
 }
 
@@ -373,7 +385,7 @@ void TFormTrackProfiles::fitAxes()
 
 void TFormTrackProfiles::closeEvent(QCloseEvent* event)
 {
-    dialog_close_help();
+    close_help();
     chart->removeAllSeries();
     d_.profileSeriesIndex = -1;
     ChartToolWindow::closeEvent(event);
@@ -381,3 +393,16 @@ void TFormTrackProfiles::closeEvent(QCloseEvent* event)
 }
 
 }  // namespace marvik
+
+extern "C" const marvik::ChartWindowMaker* marvik_chart_windows(const marvik::ChartHelp* help)
+{
+    using namespace marvik;
+    if (help) programHelp = *help;
+    static const ChartWindowMaker maker{[](HistogramData& data, QWidget* parent) {
+                                            return new TFormHistoVal(data, parent);
+                                        },
+                                        [](ProfileData& data, MapProgramWindow* program, QWidget* parent) {
+                                            return new TFormTrackProfiles(data, program, parent);
+                                        }};
+    return &maker;
+}

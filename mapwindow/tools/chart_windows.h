@@ -2,6 +2,12 @@
 // beside the map, each a chart with the same small tool panel (zoom in, zoom
 // out to full, pan, help) and a status line. The map program fills their
 // data (plot_windows_data.h) and calls make_histogram or make_a_profile.
+//
+// They draw with Qt Charts, which brings Qt OpenGL and its libraries: loading
+// those took a tenth of a map program's start. So these windows are a module
+// of their own, which a program opens when it first shows one of them
+// (chart_loader.h) and reaches only through `ChartWindowMaker` and virtual
+// calls, so that the program itself links neither the module nor Qt Charts.
 #pragma once
 
 #include "mapwindow/view/map_callbacks.h"
@@ -19,6 +25,12 @@ class QScatterSeries;
 class QValueAxis;
 
 namespace marvik {
+
+// What the windows ask of the program that opened them: its help pages.
+struct ChartHelp {
+    void (*show)(const std::string& keyword) = nullptr;
+    void (*close)() = nullptr;
+};
 
 // A chart view that scrolls the chart while the left button drags, when
 // panning is on.
@@ -74,7 +86,7 @@ public:
     explicit TFormHistoVal(HistogramData& data, QWidget* parent = nullptr);
 
     HistogramData& data() { return d_; }
-    void make_histogram();
+    virtual void make_histogram();
 
     QValueAxis* axisX;
     QValueAxis* axisY;
@@ -101,7 +113,7 @@ public:
     ProfileData& data() { return d_; }
     // Adds the next profile as a series; false (nothing added) when nine
     // series are shown already.
-    bool make_a_profile();
+    virtual bool make_a_profile();
 
     QValueAxis* axisX;
     QValueAxis* axisY;
@@ -116,4 +128,15 @@ private:
     MapProgramWindow* program_;
 };
 
+// The module's makers of the two windows, each made with `parent`.
+struct ChartWindowMaker {
+    TFormHistoVal* (*histogram)(HistogramData& data, QWidget* parent);
+    TFormTrackProfiles* (*profiles)(ProfileData& data, MapProgramWindow* program, QWidget* parent);
+};
+
 }  // namespace marvik
+
+// The module's entry, looked up by this name: the makers, with `help` kept for
+// every window of the module (a window made otherwise has no help).
+#define MARVIK_CHART_WINDOWS_ENTRY "marvik_chart_windows"
+extern "C" const marvik::ChartWindowMaker* marvik_chart_windows(const marvik::ChartHelp* help);

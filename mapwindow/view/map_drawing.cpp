@@ -17,12 +17,14 @@ void MapDrawing::measure_labels()
     probe.font = map_font();
     s_.labelHeight = probe.text_height("99N");
     s_.mapMargin = probe.text_width("99N") + 20;
+    labelsMeasured_ = true;
 }
 
 bool MapDrawing::setup(const PlotArea& area)
 {
     bitmap_.reset();
     setupOk_ = false;
+    if (!labelsMeasured_) measure_labels();
     try {
         FrameLayout f = layout_frame(s_.mapLimits, area, s_.mapMargin);
         if (!f.ok) throw MyException(f.error);

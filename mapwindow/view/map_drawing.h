@@ -21,7 +21,9 @@ public:
     explicit MapDrawing(MapState& state);
     ~MapDrawing();
 
-    // Measures "99N" in the map font: sets labelHeight and mapMargin.
+    // Measures "99N" in the map font: sets labelHeight and mapMargin. The
+    // first setup measures when nothing did before (measuring loads the map
+    // font, which a window not yet showing a map need not wait for).
     void measure_labels();
 
     // The setup for `area`. With moveImageArmed it asks where to place the
@@ -46,6 +48,7 @@ public:
 
 private:
     MapState& s_;
+    bool labelsMeasured_ = false;
     std::unique_ptr<ImageCanvas> bitmap_;
     FrameLayout layout_;
     GraticulePlan plan_;

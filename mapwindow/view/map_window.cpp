@@ -358,7 +358,6 @@ void MapWindow::build_ui()
 void MapWindow::form_create()
 {
     if (behaviour_ == SizeBehaviour::A && state_.formCreateDone) return;
-    drawing_.measure_labels();
 
     auto& st = suite_settings();
     BoxWarnings told(MsgKind::Plain);

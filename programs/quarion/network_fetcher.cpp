@@ -1,12 +1,10 @@
 #include "programs/quarion/network_fetcher.h"
 
+#include "foundation/program_module.h"
 #include "foundation/temp_output.h"
+#include "programs/quarion/module/http_get.h"
 
-#include <QEventLoop>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QTimer>
 #include <QUrl>
 
 namespace marvik::quarion {
@@ -23,32 +21,15 @@ bool NetworkFetcher::download_url_file(const std::string& url, const std::string
         }
         data = f.readAll();
     } else {
-        QNetworkAccessManager net;
-        QNetworkRequest request(u);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        QNetworkReply* reply = net.get(request);
-        QEventLoop loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        timer.start(timeoutMs_);
-        loop.exec();
-        if (!reply->isFinished()) {
-            reply->abort();
-            why = "no answer in " + std::to_string(timeoutMs_ / 1000) + " s";
-        } else if (reply->error() != QNetworkReply::NoError) {
-            why = reply->errorString().toStdString();
-        } else {
-            data = reply->readAll();
-            // A body cut short is no file: the server said how long it is.
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() != data.size())
-                why = "only " + std::to_string(data.size()) + " of " + std::to_string(length.toLongLong()) +
-                      " bytes came";
+        using Get = bool (*)(const char*, int, QByteArray*, std::string*);
+        static Get get = nullptr;
+        try {
+            if (!get) get = reinterpret_cast<Get>(program_module_entry(MARVIK_NETWORK_MODULE, MARVIK_HTTP_GET_ENTRY));
+        } catch (const std::exception& e) {
+            why = message_of(e);
+            return false;
         }
-        reply->deleteLater();
-        if (!why.empty()) return false;
+        if (!get(url.c_str(), timeoutMs_, &data, &why)) return false;
     }
     try {
         TempOutput out;

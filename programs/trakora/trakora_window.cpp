@@ -11,7 +11,7 @@
 #include "foundation/system.h"
 #include "formats/mgd77t/m77t_file.h"
 #include "mapwindow/coast/bounds_list.h"
-#include "mapwindow/tools/chart_windows.h"
+#include "mapwindow/tools/chart_loader.h"
 #include "mapwindow/tools/colour_legend.h"
 #include "mapwindow/coast/map_coastlines.h"
 #include "mapwindow/tools/plot_options_dialog.h"
@@ -116,13 +116,13 @@ TdialogPlotOptions& TrakoraWindow::plot_options_dialog()
 
 TFormHistoVal& TrakoraWindow::histogram_window()
 {
-    if (!histogram_) histogram_ = new TFormHistoVal(histo_, this);
+    if (!histogram_) histogram_ = chart_windows().histogram(histo_, this);
     return *histogram_;
 }
 
 TFormTrackProfiles& TrakoraWindow::profile_window()
 {
-    if (!profiles_) profiles_ = new TFormTrackProfiles(profile_, this, this);
+    if (!profiles_) profiles_ = chart_windows().profiles(profile_, this, this);
     return *profiles_;
 }
 

@@ -90,7 +90,6 @@ public:
     void set_busy(bool) override {}
     Canvas& setup_frame() override
     {
-        drawing_.measure_labels();
         if (!drawing_.setup(area_)) throw ProbeRefused("draw_draw_map_setup failed");
         return drawing_.bitmap();
     }

@@ -1,6 +1,7 @@
 #include "programs/bathyra/window/map_selection_widgets.h"
 
 #include "foundation/prompts.h"
+#include "mapwindow/tools/chart_loader.h"
 #include "mapwindow/view/map_window.h"
 #include "programs/bathyra/edit/format_kinds.h"
 #include "programs/bathyra/window/map_edit_widgets.h"
@@ -99,13 +100,13 @@ MapSelectionWidgets::~MapSelectionWidgets()
 
 TFormHistoVal& MapSelectionWidgets::histogram_window()
 {
-    if (!histogram_) histogram_ = new TFormHistoVal(histogramData, &window_);
+    if (!histogram_) histogram_ = chart_windows().histogram(histogramData, &window_);
     return *histogram_;
 }
 
 TFormTrackProfiles& MapSelectionWidgets::profiles_window()
 {
-    if (!profiles_) profiles_ = new TFormTrackProfiles(profileData, program_, &window_);
+    if (!profiles_) profiles_ = chart_windows().profiles(profileData, program_, &window_);
     return *profiles_;
 }
 
