@@ -58,8 +58,10 @@ bool decode_ascii(std::string_view line, Delimiter d, Point& p)
 
 std::string number_text(double v, NumberForm f)
 {
-    if (f.tidy) return tidy_number_str(format_fixed_sig(v, f.significant, f.decimals), true, false);
-    return format_fixed_sig(v, f.significant, f.decimals);
+    std::string text = format_fixed_sig(v, f.significant, f.decimals);
+    if (f.wholeDigits && text.find('E') != std::string::npos) text = format_fixed(v, f.decimals);
+    if (f.tidy) return tidy_number_str(text, true, false);
+    return text;
 }
 
 void append_line(std::string& out, const Point& p, Delimiter d, const LineForm& form)

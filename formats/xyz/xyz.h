@@ -44,11 +44,15 @@ bool decode_ascii(std::string_view line, Delimiter d, Point& p);
 
 // How one number of an ASCII line is written: fixed-point with `decimals`
 // decimals and at most `significant` significant digits; `tidy` trims the
-// blanks and the zeros after the point down to one decimal.
+// blanks and the zeros after the point down to one decimal. A value with
+// more whole digits than `significant` switches to the exponent form, or,
+// with `wholeDigits`, keeps them all in fixed-point (for values read as
+// doubles, which the exponent form would round to other numbers).
 struct NumberForm {
     int significant = 9;
     int decimals = 6;
     bool tidy = false;
+    bool wholeDigits = false;
 };
 std::string number_text(double v, NumberForm f);
 // How each program writes its lines: the forms of X, Y and Z.

@@ -131,8 +131,9 @@ void OutputFile::write_m77t(const TconvPoint& p, const InputFile& in)
 void OutputFile::write_xyz_ascii(const TconvPoint& p)
 {
     // Longitude and latitude with 6 decimals (9 and 8 significant digits),
-    // the value with 1 (7 significant digits).
-    static constexpr xyz::LineForm form{{9, 6, false}, {8, 6, false}, {7, 1, false}};
+    // the value with 1 (7 significant digits); a value of more whole digits
+    // keeps them all (-99999999 stays itself, no -1.000000E+008).
+    static constexpr xyz::LineForm form{{9, 6, false}, {8, 6, false}, {7, 1, false, true}};
     line_.clear();
     xyz::append_line(line_, xyz::Point{p.lonDeg, p.latDeg, setup_.sign * p.value}, delimiter_, form);
     out_.write(line_);

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace marvik::test {
 
@@ -109,6 +112,37 @@ TEST(ProbeConvert, BadInputIsRefused)
     r = run_probe({"convert", in, "--from", "a93"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("usage: marvik-probe convert"), std::string::npos);
+}
+
+// Convira's ASCII XYZ values with more whole digits than the 7
+// significant digits of the value's form keep every digit: the exponent
+// form rounded -99999999 to -1.000000E+008 and 123456789.5 to
+// 1.234568E+008, other numbers than the file held. The output's third
+// column is read back as a number and compared with the number given.
+TEST(ProbeConvert, XyzValuesWiderThanTheirDigitsKeepEveryWholeDigit)
+{
+    TempDir dir;
+    auto third_column = [&](const std::string& name) {
+        std::vector<double> values;
+        std::istringstream in(dir.read(name));
+        std::string line;
+        while (std::getline(in, line)) {
+            for (char& c : line)
+                if (c == ',') c = ' ';
+            std::istringstream fields(line);
+            double x = 0, y = 0, z = 0;
+            EXPECT_TRUE(fields >> x >> y >> z) << line;
+            EXPECT_EQ(line.find('E'), std::string::npos) << line;
+            values.push_back(z);
+        }
+        return values;
+    };
+    const std::vector<double> given{-99999999, 12345678, 123456789.5, -45.5};
+    const std::string xyz = dir.write("v.xyz", "1 2 -99999999\r\n1 2 12345678\r\n1 2 123456789.5\r\n1 2 -45.5\r\n");
+
+    ProbeResult r = run_probe({"convert", xyz, "--from", "xyz", "--to", "xyz", "--out", dir.file("c/v.xyz")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(third_column("c/v.xyz"), given);
 }
 
 }  // namespace marvik::test
