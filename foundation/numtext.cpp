@@ -197,14 +197,57 @@ std::size_t format_fixed_to(char* out, std::size_t room, double v, int width, in
     return total;
 }
 
+namespace {
+
+// The parts of "%w.pd" for `v`: its digits (at the end of `digits`), their
+// count, and the zeros, sign and blanks in front of them.
+struct IntText {
+    char digits[24];
+    std::size_t count = 0, zeros = 0, blanks = 0;
+    bool negative = false;
+
+    IntText(long long v, int width, int precision)
+    {
+        negative = v < 0;
+        unsigned long long mag = negative ? 0ULL - static_cast<unsigned long long>(v)
+                                          : static_cast<unsigned long long>(v);
+        do {
+            digits[sizeof digits - 1 - count++] = static_cast<char>('0' + mag % 10);
+            mag /= 10;
+        } while (mag != 0);
+        if (precision > 0 && static_cast<std::size_t>(precision) > count)
+            zeros = static_cast<std::size_t>(precision) - count;
+        const std::size_t body = (negative ? 1 : 0) + zeros + count;
+        if (width > 0 && static_cast<std::size_t>(width) > body) blanks = static_cast<std::size_t>(width) - body;
+    }
+    std::size_t size() const { return blanks + (negative ? 1 : 0) + zeros + count; }
+    void write(char* out) const
+    {
+        std::memset(out, ' ', blanks);
+        out += blanks;
+        if (negative) *out++ = '-';
+        std::memset(out, '0', zeros);
+        std::memcpy(out + zeros, digits + sizeof digits - count, count);
+    }
+};
+
+}  // namespace
+
 std::string format_int(long long v, int width, int precision)
 {
-    bool neg = v < 0;
-    unsigned long long mag = neg ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-    std::string digits = std::to_string(mag);
-    if (precision >= 0 && static_cast<int>(digits.size()) < precision)
-        digits.insert(0, static_cast<std::size_t>(precision) - digits.size(), '0');
-    return pad((neg ? "-" : "") + digits, width, false, false);
+    const IntText t(v, width, precision);
+    std::string out(t.size(), ' ');
+    t.write(out.data());
+    return out;
+}
+
+std::size_t format_int_to(char* out, std::size_t room, long long v, int width, int precision)
+{
+    const IntText t(v, width, precision);
+    const std::size_t n = t.size();
+    if (n > room) return 0;
+    t.write(out);
+    return n;
 }
 
 std::string format_scientific(double v, int precision, int expdigits)

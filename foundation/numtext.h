@@ -51,6 +51,10 @@ std::size_t format_fixed_to(char* out, std::size_t room, double v, int width, in
 // "%w.pd": at least `precision` digits (zero-padded, sign before the zeros),
 // right-aligned in `width`.
 std::string format_int(long long v, int width = 0, int precision = -1);
+// The same text into `out` without making a string, for writers of
+// fixed-column records by the million; its length, or 0 when it needs more
+// than `room` characters.
+std::size_t format_int_to(char* out, std::size_t room, long long v, int width = 0, int precision = -1);
 // Fixed point with `decimals` decimals of at most `precision` significant
 // digits; more than `precision` integer digits switch to scientific notation.
 std::string format_fixed_sig(double v, int precision, int decimals);

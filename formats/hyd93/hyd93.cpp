@@ -2,6 +2,8 @@
 
 #include "formats/fields.h"
 
+#include <cstring>
+
 namespace marvik::hyd93 {
 
 namespace {
@@ -43,23 +45,53 @@ bool decode_ascii(std::string_view line, Record& r, std::string& error)
     return true;
 }
 
+namespace {
+
+// The 37 characters of `r` into `out`; false when a value does not fit its
+// columns. Written in place: writers encode records by the million.
+bool encode_columns(const Record& r, char* out)
+{
+    const int type = r.type_ccode / 1000;
+    const int code = r.type_ccode % 1000;
+    if (r.survid.size() > 8 || type < 0 || type > 9 || code < 0) return false;
+    std::memcpy(out, r.survid.data(), r.survid.size());
+    std::memset(out + r.survid.size(), ' ', 8 - r.survid.size());
+    // A value wider than its columns does not fit: the text is one
+    // character longer than the room given, which refuses it.
+    if (format_int_to(out + 8, 9, r.lat, 9, 7) != 9 || format_int_to(out + 17, 10, r.lon, 10, 7) != 10 ||
+        format_int_to(out + 27, 6, r.depth, 6) != 6)
+        return false;
+    out[33] = static_cast<char>('0' + type);
+    format_int_to(out + 34, 3, code, 3, 3);
+    return true;
+}
+
+std::string does_not_fit(const Record& r)
+{
+    return "HYD93 record does not fit its columns: " + r.survid + " " + std::to_string(r.lat) + " " +
+           std::to_string(r.lon) + " " + std::to_string(r.depth) + " " + std::to_string(r.type_ccode);
+}
+
+}  // namespace
+
 bool encode_ascii(const Record& r, std::string& line, std::string& error)
 {
-    std::string id = r.survid.substr(0, 8);
-    id.resize(8, ' ');
-    std::string lat = format_int(r.lat, 9, 7);
-    std::string lon = format_int(r.lon, 10, 7);
-    std::string depth = format_int(r.depth, 6);
-    int type = r.type_ccode / 1000;
-    int code = r.type_ccode % 1000;
-    if (r.survid.size() > 8 || lat.size() != 9 || lon.size() != 10 || depth.size() != 6 || type < 0 || type > 9 ||
-        code < 0) {
-        error = "HYD93 record does not fit its columns: " + r.survid + " " + std::to_string(r.lat) + " " +
-                std::to_string(r.lon) + " " + std::to_string(r.depth) + " " + std::to_string(r.type_ccode);
+    char text[asciiLength];
+    if (!encode_columns(r, text)) {
+        error = does_not_fit(r);
         return false;
     }
-    line = id + lat + lon + depth + static_cast<char>('0' + type) + format_int(code, 3, 3);
+    line.assign(text, asciiLength);
     return true;
+}
+
+void append_ascii(std::string& bytes, const Record& r)
+{
+    char text[asciiLength + 2];
+    if (!encode_columns(r, text)) throw MyException(does_not_fit(r));
+    text[asciiLength] = '\r';
+    text[asciiLength + 1] = '\n';
+    bytes.append(text, sizeof text);
 }
 
 bool put_lon(std::string& line, std::int32_t lon)

@@ -231,6 +231,9 @@ bool decode_plain(std::string_view line, Record& r);
 // Encodes one record as 37 characters (no line end); false with a message
 // when a value does not fit its columns.
 bool encode_ascii(const Record& r, std::string& line, std::string& error);
+// Appends the 37 characters of one record and CR LF to `bytes`; raises
+// MyException with encode_ascii's message when a value does not fit.
+void append_ascii(std::string& bytes, const Record& r);
 
 // Inline: the binary readers decode millions of records per pass.
 inline void decode_binary(const unsigned char* p, Sounding& s)

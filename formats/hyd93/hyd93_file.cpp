@@ -49,10 +49,7 @@ bool Reader::next_ascii(Record& r)
 void append_record(std::string& bytes, const Record& r, Form form)
 {
     if (form == Form::Ascii) {
-        std::string line, error;
-        if (!encode_ascii(r, line, error)) throw MyException(error);
-        bytes += line;
-        bytes += CRLF;
+        append_ascii(bytes, r);
         return;
     }
     if (r.type_ccode < -32768 || r.type_ccode > 32767) throw MyException("Type/carto code out of range");

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -89,6 +92,54 @@ TEST(NumText, FixedTextTiesAndSigns)
         {1234567.0, 3, 1, "1234567.0"},  // too wide: never cut
     };
     for (const auto& c : cases) EXPECT_EQ(format_fixed(c.v, c.w, c.d), c.want) << c.v;
+}
+
+// The integer forms against the C library's "%*.*lld" (which writes no
+// digit for a zero of precision 0, where ours writes "0"), into a string and
+// into a buffer alike; a buffer too small takes nothing.
+TEST(NumText, IntegersMatchPrintfInStringsAndBuffers)
+{
+    const long long values[] = {0,
+                                1,
+                                -1,
+                                9,
+                                -9,
+                                10,
+                                999999,
+                                -99999,
+                                1234567,
+                                -12345678,
+                                999999999,
+                                -1000000000,
+                                2147483647,
+                                -2147483648LL,
+                                std::numeric_limits<long long>::max(),
+                                std::numeric_limits<long long>::min()};
+    for (long long v : values)
+        for (int width : {-1, 0, 1, 3, 6, 9, 10, 25})
+            for (int precision : {-1, 0, 1, 3, 7, 22}) {
+                if (v == 0 && precision == 0) continue;
+                char want[64];
+                const int n = precision < 0
+                                  ? std::snprintf(want, sizeof want, "%*lld", std::max(width, 0), v)
+                                  : std::snprintf(want, sizeof want, "%*.*lld", std::max(width, 0), precision, v);
+                SCOPED_TRACE(std::to_string(v) + " " + std::to_string(width) + " " + std::to_string(precision));
+                EXPECT_EQ(format_int(v, width, precision), std::string(want, static_cast<std::size_t>(n)));
+                char got[64];
+                std::memset(got, '#', sizeof got);
+                ASSERT_EQ(format_int_to(got, static_cast<std::size_t>(n), v, width, precision),
+                          static_cast<std::size_t>(n));
+                EXPECT_EQ(std::string(got, static_cast<std::size_t>(n)),
+                          std::string(want, static_cast<std::size_t>(n)));
+                EXPECT_EQ(got[n], '#');
+                std::memset(got, '#', sizeof got);
+                EXPECT_EQ(format_int_to(got, static_cast<std::size_t>(n - 1), v, width, precision), 0u);
+                EXPECT_EQ(got[0], '#');
+            }
+    EXPECT_EQ(format_int(0, 3, 0), "  0");
+    char got[4];
+    EXPECT_EQ(format_int_to(got, sizeof got, 0, 0, 0), 1u);
+    EXPECT_EQ(got[0], '0');
 }
 
 TEST(NumText, IntegersSignificantDigitsAndGeneral)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace marvik {
@@ -49,6 +50,55 @@ TEST(Hyd93, RefusesWhatDoesNotFit)
     EXPECT_FALSE(hyd93::encode_ascii(r, line, err));
     r = {"TOOLONGID", 0, 0, 5, 711};
     EXPECT_FALSE(hyd93::encode_ascii(r, line, err));
+}
+
+// Records written as lines, against a model built with the C library
+// ("%-8s%9.7d%10.7d%6d%1d%03d" and CR LF), the values at and beyond their
+// columns' edges: what fits is the model's text, what does not is refused
+// with the same message by both writers and appends nothing.
+TEST(Hyd93, AsciiRecordsAppendAsPrintfLaysThemOut)
+{
+    const hyd93::Record cases[] = {
+        {"SURVEY01", 1234567, -12345678, 1234, 711},
+        {"", 0, 0, 0, 0},
+        {"A", -1, 1, -1, 9999},
+        {"AB CD", 999999999, 999999999, 999999, 1},
+        {"12345678", -99999999, -999999999, -99999, 9000},
+        {"S", -89999999, 179999999, hyd93::noDepth, 711},
+        {"S", 1000000000, 0, 0, 711},   // latitude one digit too wide
+        {"S", -100000000, 0, 0, 711},   // its minus one too many
+        {"S", 0, -1000000000, 0, 711},  // longitude
+        {"S", 0, 0, 1000000, 711},      // depth
+        {"S", 0, 0, -100000, 711},
+        {"S", 0, 0, 0, 10000},  // type beyond 9
+        {"S", 0, 0, 0, -5},     // negative code
+        {"TOOLONGID", 0, 0, 0, 711},
+    };
+    for (const hyd93::Record& r : cases) {
+        SCOPED_TRACE(r.survid + " " + std::to_string(r.lat) + " " + std::to_string(r.lon) + " " +
+                     std::to_string(r.depth) + " " + std::to_string(r.type_ccode));
+        char model[128];
+        const int n = std::snprintf(model, sizeof model, "%-8s%9.7d%10.7d%6d%1d%03d\r\n", r.survid.c_str(), r.lat,
+                                    r.lon, r.depth, r.type_ccode / 1000, r.type_ccode % 1000);
+        const bool fits = n == static_cast<int>(hyd93::asciiLength) + 2 && r.type_ccode >= 0;
+        std::string line, err;
+        std::string bytes = "before";
+        EXPECT_EQ(hyd93::encode_ascii(r, line, err), fits);
+        if (fits) {
+            EXPECT_EQ(line + "\r\n", std::string(model, static_cast<std::size_t>(n)));
+            hyd93::append_ascii(bytes, r);
+            EXPECT_EQ(bytes, "before" + std::string(model, static_cast<std::size_t>(n)));
+        } else {
+            EXPECT_EQ(err.rfind("HYD93 record does not fit its columns: ", 0), 0u) << err;
+            try {
+                hyd93::append_ascii(bytes, r);
+                ADD_FAILURE() << "appended a record that does not fit";
+            } catch (const MyException& e) {
+                EXPECT_EQ(std::string(e.what()), err);
+            }
+            EXPECT_EQ(bytes, "before");
+        }
+    }
 }
 
 TEST(Hyd93, BinaryRecordIsLittleEndianWithoutPadding)
