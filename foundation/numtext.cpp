@@ -140,6 +140,26 @@ namespace {
 template <typename Int>
 bool parse_integer(std::string_view s, Int& out)
 {
+    // A sign and at most nine digits, the fields of the fixed-column formats
+    // read by the million: no overflow is possible, read here directly.
+    {
+        const std::size_t sign = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
+        const std::size_t n = s.size() - sign;
+        if (n >= 1 && n <= 9) {
+            std::uint64_t v = 0;
+            unsigned notDigit = 0;
+            for (std::size_t i = sign; i < s.size(); ++i) {
+                const unsigned d = static_cast<unsigned char>(s[i]) - unsigned('0');
+                notDigit |= d > 9 ? 1u : 0u;
+                v = v * 10 + d;
+            }
+            if (!notDigit) {
+                const Int value = static_cast<Int>(v);
+                out = sign && s[0] == '-' ? static_cast<Int>(-value) : value;
+                return true;
+            }
+        }
+    }
     if (!s.empty() && s[0] == '+') {
         s.remove_prefix(1);
         if (!s.empty() && s[0] == '-') return false;
@@ -199,22 +219,20 @@ std::size_t format_fixed_to(char* out, std::size_t room, double v, int width, in
 
 namespace {
 
-// The parts of "%w.pd" for `v`: its digits (at the end of `digits`), their
-// count, and the zeros, sign and blanks in front of them.
+// The parts of "%w.pd" for `v`: its magnitude and number of digits, and
+// the zeros, sign and blanks in front of them. Fixed-column writers lay out
+// integers by the million: the digits go straight to their place, two at a
+// time, with no string in between.
 struct IntText {
-    char digits[24];
-    std::size_t count = 0, zeros = 0, blanks = 0;
+    unsigned long long magnitude = 0;
+    std::size_t count = 1, zeros = 0, blanks = 0;
     bool negative = false;
 
     IntText(long long v, int width, int precision)
     {
         negative = v < 0;
-        unsigned long long mag = negative ? 0ULL - static_cast<unsigned long long>(v)
-                                          : static_cast<unsigned long long>(v);
-        do {
-            digits[sizeof digits - 1 - count++] = static_cast<char>('0' + mag % 10);
-            mag /= 10;
-        } while (mag != 0);
+        magnitude = negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+        for (unsigned long long power = 10; count < 20 && magnitude >= power; power *= 10) ++count;
         if (precision > 0 && static_cast<std::size_t>(precision) > count)
             zeros = static_cast<std::size_t>(precision) - count;
         const std::size_t body = (negative ? 1 : 0) + zeros + count;
@@ -223,11 +241,35 @@ struct IntText {
     std::size_t size() const { return blanks + (negative ? 1 : 0) + zeros + count; }
     void write(char* out) const
     {
-        std::memset(out, ' ', blanks);
-        out += blanks;
-        if (negative) *out++ = '-';
-        std::memset(out, '0', zeros);
-        std::memcpy(out + zeros, digits + sizeof digits - count, count);
+        static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536"
+                                        "37383940414243444546474849505152535455565758596061626364656667686970717273"
+                                        "7475767778798081828384858687888990919293949596979899";
+        char* p = out + size();
+        unsigned long long m = magnitude;
+        while (m > 0xFFFFFFFFu) {
+            const unsigned pair = static_cast<unsigned>(m % 100) * 2;
+            m /= 100;
+            *--p = pairs[pair + 1];
+            *--p = pairs[pair];
+        }
+        // The usual magnitudes in 32 bits, whose division is the quicker.
+        std::uint32_t m32 = static_cast<std::uint32_t>(m);
+        while (m32 >= 100) {
+            const std::uint32_t pair = (m32 % 100) * 2;
+            m32 /= 100;
+            *--p = pairs[pair + 1];
+            *--p = pairs[pair];
+        }
+        m = m32;
+        if (m >= 10) {
+            *--p = pairs[m * 2 + 1];
+            *--p = pairs[m * 2];
+        } else {
+            *--p = static_cast<char>('0' + m);
+        }
+        for (std::size_t i = 0; i < zeros; ++i) *--p = '0';
+        if (negative) *--p = '-';
+        for (std::size_t i = 0; i < blanks; ++i) *--p = ' ';
     }
 };
 

@@ -16,40 +16,6 @@
 namespace marvik::mgd77 {
 
 namespace {
-constexpr FieldInfo table[] = {
-    {Field::RecordType, 1, 1, "", true},
-    {Field::SurveyId, 2, 8, "", true},
-    {Field::TimeZone, 10, 3, "+99", false},
-    {Field::Year, 13, 4, "9999", false},
-    {Field::Month, 17, 2, "99", false},
-    {Field::Day, 19, 2, "99", false},
-    {Field::Hour, 21, 2, "99", false},
-    {Field::MinutesX1000, 23, 5, "99999", false},
-    {Field::Lat, 28, 8, "", false},
-    {Field::Lon, 36, 9, "", false},
-    {Field::PosType, 45, 1, "9", false},
-    {Field::TwoWayTime, 46, 6, "999999", false},
-    {Field::CorrDepth, 52, 6, "999999", false},
-    {Field::BathCorrCode, 58, 2, "99", false},
-    {Field::BathTypeCode, 60, 1, "9", false},
-    {Field::MagTot1, 61, 6, "999999", false},
-    {Field::MagTot2, 67, 6, "999999", false},
-    {Field::MagRes, 73, 6, "+99999", false},
-    {Field::MagResSensor, 79, 1, "9", false},
-    {Field::MagDiurnal, 80, 5, "+9999", false},
-    {Field::MagSensorDepth, 85, 6, "+99999", false},
-    {Field::GravObs, 91, 7, "9999999", false},
-    {Field::Eotvos, 98, 6, "+99999", false},
-    {Field::FreeAir, 104, 5, "+9999", false},
-    {Field::SeisLine, 109, 5, "99999", true},
-    {Field::SeisShotPoint, 114, 6, "999999", true},
-    {Field::NavQual, 120, 1, "9", false},
-};
-}  // namespace
-
-const FieldInfo& info(Field f) { return table[static_cast<int>(f)]; }
-
-namespace {
 
 // Where each measured field stands, from the table at compile time: the
 // reads pass through here for every record.
@@ -59,7 +25,7 @@ struct Span {
 constexpr auto measuredSpans = [] {
     std::array<Span, std::size(measuredFields)> out{};
     for (std::size_t k = 0; k < out.size(); ++k) {
-        const FieldInfo& fi = table[static_cast<std::size_t>(measuredFields[k])];
+        const FieldInfo& fi = info(measuredFields[k]);
         out[k] = {static_cast<std::size_t>(measuredFields[k]), static_cast<std::size_t>(fi.col - 1),
                   static_cast<std::size_t>(fi.width)};
     }
@@ -102,17 +68,23 @@ void read_value(std::string_view rec, std::int32_t* v, bool* has)
     if (rec.size() >= sp.offset + sp.width) {
         const char* p = rec.data() + sp.offset;
         const bool sign = p[0] == '+' || p[0] == '-';
-        unsigned notDigit = 0, notNine = 0;
-        std::int32_t value = 0;
-        for (std::size_t i = sign ? 1 : 0; i < sp.width; ++i) {
+        // The first character is a sign (no digit) or a digit; the others,
+        // a number of them known when compiled, are digits, read unrolled.
+        const unsigned d0 = static_cast<unsigned char>(p[0]) - unsigned('0');
+        unsigned notDigit = sign ? 0u : unsigned(d0 > 9);
+        unsigned notNine = sign ? 0u : d0 ^ 9u;
+        std::uint32_t value = sign ? 0u : d0;
+#pragma GCC unroll 8
+        for (std::size_t i = 1; i < sp.width; ++i) {
             const unsigned d = static_cast<unsigned char>(p[i]) - unsigned('0');
             notDigit |= d > 9;
             notNine |= d ^ 9u;
-            value = value * 10 + static_cast<std::int32_t>(d);
+            value = value * 10 + d;
         }
         if (!notDigit && (sign ? sp.width > 1 : true)) {
             has[sp.index] = notNine != 0;
-            v[sp.index] = p[0] == '-' ? -value : value;
+            const std::int32_t magnitude = static_cast<std::int32_t>(value);
+            v[sp.index] = p[0] == '-' ? -magnitude : magnitude;
             return;
         }
         t = std::string_view(p, sp.width);
@@ -336,12 +308,6 @@ void set_param_flags(std::string_view rec, TparamFlags& flags)
     set(pfPOINTID, isnt(Field::SeisShotPoint, "      ") && isnt(Field::SeisShotPoint, "999999"));
 }
 
-std::string_view text(std::string_view line, Field f)
-{
-    const FieldInfo& i = info(f);
-    return fields::column(line, i.col, i.width);
-}
-
 bool is_no_value(std::string_view line, Field f)
 {
     std::string_view t = fields::trim_blanks(text(line, f));
@@ -397,12 +363,6 @@ ShapeValues shape_values(std::string_view rec)
     a.seisLine = shape_text(rec, Field::SeisLine);
     a.shotPt = shape_text(rec, Field::SeisShotPoint);
     return a;
-}
-
-bool int_field(std::string_view line, Field f, std::int32_t& v)
-{
-    const FieldInfo& i = info(f);
-    return fields::int_at(line, i.col, i.width, v);
 }
 
 Read read_int(std::string_view line, Field f, std::int32_t& v)

@@ -3,6 +3,7 @@
 // is the one description of the columns for every reader and writer.
 #pragma once
 
+#include "formats/fields.h"
 #include "foundation/param_flags.h"
 #include "foundation/records.h"
 
@@ -53,10 +54,48 @@ struct FieldInfo {
     bool isText;
 };
 
-const FieldInfo& info(Field f);
+namespace detail {
+inline constexpr FieldInfo fieldTable[] = {
+    {Field::RecordType, 1, 1, "", true},
+    {Field::SurveyId, 2, 8, "", true},
+    {Field::TimeZone, 10, 3, "+99", false},
+    {Field::Year, 13, 4, "9999", false},
+    {Field::Month, 17, 2, "99", false},
+    {Field::Day, 19, 2, "99", false},
+    {Field::Hour, 21, 2, "99", false},
+    {Field::MinutesX1000, 23, 5, "99999", false},
+    {Field::Lat, 28, 8, "", false},
+    {Field::Lon, 36, 9, "", false},
+    {Field::PosType, 45, 1, "9", false},
+    {Field::TwoWayTime, 46, 6, "999999", false},
+    {Field::CorrDepth, 52, 6, "999999", false},
+    {Field::BathCorrCode, 58, 2, "99", false},
+    {Field::BathTypeCode, 60, 1, "9", false},
+    {Field::MagTot1, 61, 6, "999999", false},
+    {Field::MagTot2, 67, 6, "999999", false},
+    {Field::MagRes, 73, 6, "+99999", false},
+    {Field::MagResSensor, 79, 1, "9", false},
+    {Field::MagDiurnal, 80, 5, "+9999", false},
+    {Field::MagSensorDepth, 85, 6, "+99999", false},
+    {Field::GravObs, 91, 7, "9999999", false},
+    {Field::Eotvos, 98, 6, "+99999", false},
+    {Field::FreeAir, 104, 5, "+9999", false},
+    {Field::SeisLine, 109, 5, "99999", true},
+    {Field::SeisShotPoint, 114, 6, "999999", true},
+    {Field::NavQual, 120, 1, "9", false},
+};
+}  // namespace detail
+
+// Inline, as the field readers below: every record read passes here for
+// field after field.
+constexpr const FieldInfo& info(Field f) { return detail::fieldTable[static_cast<int>(f)]; }
 
 // The raw text of a field (shorter when the line ends early).
-std::string_view text(std::string_view line, Field f);
+inline std::string_view text(std::string_view line, Field f)
+{
+    const FieldInfo& i = info(f);
+    return fields::column(line, i.col, i.width);
+}
 
 // The 120-character record with every field at its no-value text ("5" in
 // column 1, "+00" time zone, nines elsewhere; the survey id and the position
@@ -137,7 +176,11 @@ bool is_no_value(std::string_view line, Field f);
 
 // A field's integer as it stands (no-value forms included); false when it
 // is none.
-bool int_field(std::string_view line, Field f, std::int32_t& v);
+inline bool int_field(std::string_view line, Field f, std::int32_t& v)
+{
+    const FieldInfo& i = info(f);
+    return fields::int_at(line, i.col, i.width, v);
+}
 
 enum class Read { Value, NoValue, Bad };
 // A numeric field: its value, no value, or Bad when it is not an integer.

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <cmath>
 #include <cstdint>
@@ -67,6 +69,69 @@ TEST(NumText, StrictParsing)
     EXPECT_TRUE(parse_double(".5", d));
     EXPECT_EQ(d, 0.5);
     for (const char* bad : {"", "1,5", "nan", "inf", "1.5 ", "--1", "e5"}) EXPECT_FALSE(parse_double(bad, d)) << bad;
+}
+
+// Integers of up to nine digits (the fixed-column fields) and longer ones
+// take the same rule: one optional sign, then digits only, within the type.
+// The model: the C library's strtoll on the same text, its sign rule stated.
+TEST(NumText, StrictIntegersAgreeWithStrtollAtEveryLength)
+{
+    const char* texts[] = {"0",
+                           "-0",
+                           "+0",
+                           "7",
+                           "000000000",
+                           "999999999",
+                           "-999999999",
+                           "+999999999",
+                           "1234567890",
+                           "-123456789",
+                           "2147483647",
+                           "2147483648",
+                           "-2147483648",
+                           "-2147483649",
+                           "99999999999",
+                           "9223372036854775807",
+                           "-9223372036854775808",
+                           "9223372036854775808",
+                           "",
+                           "+",
+                           "-",
+                           "++1",
+                           "--1",
+                           "+-1",
+                           "-+1",
+                           "1-",
+                           "1+",
+                           "12 ",
+                           " 12",
+                           "\t1",
+                           "9x",
+                           "x9",
+                           "+ 1",
+                           "1.0",
+                           "12345678a",
+                           "/",
+                           ":",
+                           "+:",
+                           "-/5"};
+    for (const char* t : texts) {
+        SCOPED_TRACE(t);
+        const std::string s = t;
+        const std::string body = !s.empty() && (s[0] == '+' || s[0] == '-') ? s.substr(1) : s;
+        const bool digits = !body.empty() && body.find_first_not_of("0123456789") == std::string::npos;
+        errno = 0;
+        char* end = nullptr;
+        const long long model = digits ? std::strtoll(s.c_str(), &end, 10) : 0;
+        const bool inRange = digits && errno == 0;
+        std::int32_t i = -7;
+        const bool fits32 = inRange && model >= INT32_MIN && model <= INT32_MAX;
+        EXPECT_EQ(parse_int(s, i), fits32);
+        if (fits32) EXPECT_EQ(i, model);
+        std::int64_t l = -7;
+        EXPECT_EQ(parse_int64(s, l), inRange);
+        if (inRange) EXPECT_EQ(l, model);
+    }
 }
 
 TEST(NumText, FixedTextTiesAndSigns)
