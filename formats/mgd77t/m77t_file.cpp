@@ -46,6 +46,7 @@ bool Reader::open(const std::string& path, Form form, Titles titles)
     blanks_.reset();
     record_ = 0;
     lineNo_ = 0;
+    tabCount_ = 0;
     if (!lines_.open(path)) return false;
     std::string first;
     if (!next_line(first)) {
@@ -89,8 +90,19 @@ bool Reader::next()
         ++record_;
         lineNo_ = lines_.line_number();
         blanks_.before_record();
-        const int columns = column_count(form_);
-        if (!extra_fields(line_, columns).empty())
+        // One pass finds the TABs of the columns, for the split, and judges
+        // the text after the last one, as extra_fields does.
+        const std::size_t columns = static_cast<std::size_t>(column_count(form_));
+        const char* const data = line_.data();
+        const std::size_t n = line_.size();
+        std::size_t count = 0, i = 0;
+        for (; i < n; ++i)
+            if (data[i] == '\t') {
+                tabs_[count++] = static_cast<std::uint32_t>(i);
+                if (count == columns) break;
+            }
+        tabCount_ = count;
+        if (i < n && !formats::is_blank(std::string_view(data + i + 1, n - i - 1)))
             throw MyException("more than " + std::to_string(columns) + " fields");
         return true;
     }

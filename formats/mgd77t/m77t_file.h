@@ -8,6 +8,7 @@
 #include "formats/record_stream.h"
 #include "foundation/textio.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -70,12 +71,16 @@ public:
     bool next();
     // The current data line as it stands in the file (no line end).
     const std::string& line() const { return line_; }
-    std::string& line() { return line_; }
     // The current line split into the format's fields (`fields` holds 26 or
     // 25), as written or trimmed.
     void split(std::span<std::string> fields, FieldText text = FieldText::Trimmed) const
     {
-        split_tab_line(line_, fields, text);
+        // The TABs next() found judging the line: all of them, unless the
+        // line holds as many as the format's columns.
+        if (fields.size() <= tabCount_ || tabCount_ < static_cast<std::size_t>(column_count(form_)))
+            split_tab_line_at(line_, std::span<const std::uint32_t>(tabs_.data(), tabCount_), fields, text);
+        else
+            split_tab_line(line_, fields, text);
     }
 
     Form form() const { return form_; }
@@ -104,6 +109,9 @@ private:
     formats::BlankLines blanks_;
     std::int32_t record_ = 0;
     std::uint64_t lineNo_ = 0;
+    // Where the current line's TABs stand, up to the format's columns.
+    std::array<std::uint32_t, mgd77tColumnCount> tabs_{};
+    std::size_t tabCount_ = 0;
 };
 
 }  // namespace marvik::mgd77t

@@ -5,23 +5,50 @@
 
 namespace marvik {
 
+namespace {
+
+// Field text into the storage the string already has.
+void put_field(std::string& field, std::string_view f, bool trimmed)
+{
+    if (trimmed) {
+        while (!f.empty() && static_cast<unsigned char>(f.front()) <= ' ') f.remove_prefix(1);
+        while (!f.empty() && static_cast<unsigned char>(f.back()) <= ' ') f.remove_suffix(1);
+    }
+    field.assign(f);
+}
+
+}  // namespace
+
 void split_tab_line(const std::string& line, std::span<std::string> fields, FieldText text)
 {
-    // Every data line of every read passes here: the fields are taken where
-    // they stand in the line and assigned into the storage they already have.
-    const std::string_view v(line);
+    // Every data line of every read passes here: one pass over the line,
+    // the fields taken where they stand and assigned into the storage they
+    // already have.
+    const char* const data = line.data();
+    const std::size_t n = line.size();
     const bool trimmed = text == FieldText::Trimmed;
-    std::size_t at = 0;
-    std::size_t i = 0;
-    for (; i < fields.size() && at != std::string_view::npos; ++i) {
-        const std::size_t tab = v.find('\t', at);
-        std::string_view f = v.substr(at, tab == std::string_view::npos ? std::string_view::npos : tab - at);
-        if (trimmed) {
-            while (!f.empty() && static_cast<unsigned char>(f.front()) <= ' ') f.remove_prefix(1);
-            while (!f.empty() && static_cast<unsigned char>(f.back()) <= ' ') f.remove_suffix(1);
-        }
-        fields[i].assign(f);
-        at = tab == std::string_view::npos ? tab : tab + 1;
+    std::size_t start = 0, i = 0;
+    while (i < fields.size()) {
+        std::size_t end = start;
+        while (end < n && data[end] != '\t') ++end;
+        put_field(fields[i++], std::string_view(data + start, end - start), trimmed);
+        if (end == n) break;
+        start = end + 1;
+    }
+    for (; i < fields.size(); ++i) fields[i].clear();
+}
+
+void split_tab_line_at(std::string_view line, std::span<const std::uint32_t> tabs, std::span<std::string> fields,
+                       FieldText text)
+{
+    const bool trimmed = text == FieldText::Trimmed;
+    std::size_t start = 0, i = 0;
+    while (i < fields.size()) {
+        const bool tab = i < tabs.size();
+        const std::size_t end = tab ? tabs[i] : line.size();
+        put_field(fields[i++], line.substr(start, end - start), trimmed);
+        if (!tab) break;
+        start = end + 1;
     }
     for (; i < fields.size(); ++i) fields[i].clear();
 }

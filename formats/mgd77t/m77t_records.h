@@ -8,6 +8,7 @@
 #include "foundation/records.h"
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +23,12 @@ enum class FieldText { AsWritten, Trimmed };
 // Splits a line at every TAB into exactly fields.size() fields; missing
 // fields at the end are empty, text after the last field's TAB is not read.
 void split_tab_line(const std::string& line, std::span<std::string> fields, FieldText text = FieldText::AsWritten);
+// The same split where the places of the line's TABs are known: `tabs` holds
+// the offsets of its first TABs in order, every one of them when there are
+// fewer than fields.size() (a reader that found them judging the line hands
+// them on rather than have the line searched again).
+void split_tab_line_at(std::string_view line, std::span<const std::uint32_t> tabs, std::span<std::string> fields,
+                       FieldText text);
 // Joins fields with TAB and drops every TAB at the end; no line end.
 std::string join_tab_line(std::span<const std::string> fields);
 // Joins every field with TAB, empty ones included, with no TAB after the

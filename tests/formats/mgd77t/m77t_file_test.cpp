@@ -136,6 +136,68 @@ TEST(Mgd77tFile, ManyRecordsAcrossTheReadBuffer)
     EXPECT_EQ(in.position(), in.size());
 }
 
+// The reader's split (from the TABs it found judging the line) and the
+// plain split give every field as a model split at every TAB does, for
+// lines of no TAB up to more than the columns, into fewer fields than the
+// columns, as many, and more; as written and trimmed. A line is refused
+// exactly when text other than blanks follows the last column's TAB.
+TEST(Mgd77tFile, SplitFieldsAreTheTextBetweenTabsEveryWay)
+{
+    auto model = [](const std::string& line, std::size_t count, FieldText text) {
+        std::vector<std::string> parts;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t tab = line.find('\t', start);
+            parts.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+            if (tab == std::string::npos) break;
+            start = tab + 1;
+        }
+        std::vector<std::string> out(count);
+        for (std::size_t i = 0; i < count && i < parts.size(); ++i) {
+            std::string f = parts[i];
+            if (text == FieldText::Trimmed) {
+                f.erase(0, f.find_first_not_of(" \t\r"));
+                f.erase(f.find_last_not_of(" \t\r") + 1);
+            }
+            out[i] = f;
+        }
+        return out;
+    };
+    for (const Form form : {Form::Mgd77t, Form::Mag88t}) {
+        const int columns = mgd77t::column_count(form);
+        for (int tabs = 0; tabs <= columns + 3; ++tabs)
+            for (const char* tail : {"", " ", " x ", "\t"}) {
+                std::string line = "ID";
+                for (int i = 1; i <= tabs; ++i)
+                    line += "\t" + std::string(i % 3 == 0 ? " " : "") + std::to_string(i) + (i % 4 == 0 ? "  " : "");
+                if (tabs > 0 && tabs % 5 == 0) line += "\t";  // an empty field
+                line += tail;
+                int lineTabs = 0;
+                for (char c : line) lineTabs += c == '\t';
+                std::size_t at = 0;
+                for (int i = 0; i < columns && at != std::string::npos; ++i) at = line.find('\t', at) + 1;
+                const bool refused = lineTabs >= columns && line.find_first_not_of(" \t", at) != std::string::npos;
+                SCOPED_TRACE(line);
+                TempDir dir;
+                Reader in;
+                ASSERT_TRUE(in.open(dir.write("s.m77t", line + "\r\n"), form));
+                if (refused) {
+                    EXPECT_THROW(in.next(), MyException);
+                    continue;
+                }
+                ASSERT_TRUE(in.next());
+                for (const FieldText text : {FieldText::AsWritten, FieldText::Trimmed})
+                    for (const std::size_t count : {std::size_t{5}, std::size_t(columns), std::size_t{30}}) {
+                        std::vector<std::string> fields(count, "old"), plain(count, "old");
+                        in.split(fields, text);
+                        split_tab_line(line, plain, text);
+                        EXPECT_EQ(fields, model(line, count, text)) << count;
+                        EXPECT_EQ(plain, model(line, count, text)) << count;
+                    }
+            }
+    }
+}
+
 TEST(Mgd77tFile, ExtraFieldsAreTheTextAfterTheLastColumn)
 {
     EXPECT_EQ(mgd77t::extra_fields("a\tb\tc", 2), "c");
