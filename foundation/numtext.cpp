@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace marvik {
@@ -173,6 +174,41 @@ bool parse_integer(std::string_view s, Int& out)
     return true;
 }
 
+// The plain decimals of the text formats ("-69.850029", "492", "41.") read
+// the quick way when they have at most 15 digits and no exponent: the digits
+// as a whole number are exact in a double, and so is the power of ten they
+// are divided by, so the one division gives the nearest double, the number
+// from_chars gives. False, and nothing set, for any other text.
+bool plain_decimal(std::string_view s, double& out)
+{
+    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    std::uint64_t digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false;
+    for (; p != end; ++p) {
+        const unsigned d = static_cast<unsigned char>(*p) - unsigned('0');
+        if (d <= 9) {
+            digits = digits * 10 + d;
+            ++count;
+            decimals += point ? 1 : 0;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+        if (count > 15) return false;
+    }
+    if (count == 0) return false;
+    const double v = static_cast<double>(digits) / powers[decimals];
+    out = negative ? -v : v;
+    return true;
+}
+
 template <typename Real>
 bool parse_real(std::string_view s, Real& out)
 {
@@ -182,6 +218,9 @@ bool parse_real(std::string_view s, Real& out)
     }
     if (s.empty() || s[0] == '+') return false;
     if (s[0] == '-' && (s.size() == 1 || s[1] == '+' || s[1] == '-')) return false;
+    if constexpr (std::is_same_v<Real, double>) {
+        if (plain_decimal(s, out)) return true;
+    }
     // from_chars also takes "inf" and "nan"; file text never means those.
     for (char c : s) {
         if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;

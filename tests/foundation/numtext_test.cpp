@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace marvik {
 
@@ -132,6 +133,62 @@ TEST(NumText, StrictIntegersAgreeWithStrtollAtEveryLength)
         EXPECT_EQ(parse_int64(s, l), inRange);
         if (inRange) EXPECT_EQ(l, model);
     }
+}
+
+// Decimals as the text formats write them, read to the same double as the C
+// library's strtod reads them (correctly rounded in both): short and long
+// digit runs, many decimals, leading zeros, signs, a point at either end,
+// exponents; and the texts no number is, refused by both ways alike.
+TEST(NumText, DecimalsReadToTheDoubleStrtodReads)
+{
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "+0",
+                                      "0.0",
+                                      "-0.000",
+                                      ".5",
+                                      "5.",
+                                      "-.5",
+                                      "-5.",
+                                      "41.94986",
+                                      "-69.850029",
+                                      "-492.0",
+                                      "999999999999999",
+                                      "9999999999999999",
+                                      "0.000000000000001",
+                                      "123456789012345.6",
+                                      "1.23456789012345",
+                                      "0.1",
+                                      "0.3",
+                                      "2.675",
+                                      "1e5",
+                                      "-1.5E-3",
+                                      "00001.25",
+                                      "+12.5"};
+    unsigned seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFFFFu; };
+    for (int i = 0; i < 20000; ++i) {
+        std::string t = next() % 3 == 0 ? "-" : "";
+        const int whole = static_cast<int>(next() % 10), decimals = static_cast<int>(next() % 12);
+        for (int k = 0; k < whole; ++k) t += static_cast<char>('0' + next() % 10);
+        if (whole == 0 || next() % 4 != 0) {
+            t += '.';
+            for (int k = 0; k < decimals; ++k) t += static_cast<char>('0' + next() % 10);
+        }
+        texts.push_back(t);
+    }
+    for (const std::string& t : texts) {
+        const std::string body = !t.empty() && t[0] == '+' ? t.substr(1) : t;
+        const bool number = body.find_first_of("0123456789") != std::string::npos;
+        double got = 42.0;
+        EXPECT_EQ(parse_double(t, got), number) << t;
+        if (!number) continue;
+        const double want = std::strtod(t.c_str(), nullptr);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << t << " " << got << " " << want;
+    }
+    double d = 0;
+    for (const char* bad : {".", "-.", "-", "1.2.3", "1..2", "12-", "1 2", "0x1", "1,5"})
+        EXPECT_FALSE(parse_double(bad, d)) << bad;
 }
 
 TEST(NumText, FixedTextTiesAndSigns)
