@@ -190,20 +190,28 @@ std::string strip_trailing_char(const std::string& s, char c)
 
 std::string tidy_number_str(const std::string& s, bool trim_text, bool drop_point_zero)
 {
-    std::string t = trim_text ? trim(s) : s;
-    if (t.empty()) return t;
-    if (t.find_first_of("eE") != std::string::npos) return t;
-    std::size_t point = t.find('.');
-    if (point != std::string::npos) {
-        if (t.back() == '.') t += '0';
-        while (t.size() > point + 2 && t.back() == '0') t.pop_back();
-        if (drop_point_zero && t.size() == point + 2 && t.back() == '0') t.erase(point);
-        return t;
+    // Writers tidy every number of their files: the text is cut down where it
+    // stands and copied once.
+    std::string_view t = s;
+    if (trim_text) {
+        while (!t.empty() && is_space(t.front())) t.remove_prefix(1);
+        while (!t.empty() && is_space(t.back())) t.remove_suffix(1);
     }
-    if (t[0] == '+') t.erase(0, 1);
+    if (t.empty()) return {};
+    if (t.find_first_of("eE") != std::string_view::npos) return std::string(t);
+    const std::size_t point = t.find('.');
+    if (point != std::string_view::npos) {
+        // "12." reads "12.0", which a dropped point zero makes "12".
+        if (t.back() == '.') return drop_point_zero ? std::string(t.substr(0, point)) : std::string(t) + '0';
+        std::size_t size = t.size();
+        while (size > point + 2 && t[size - 1] == '0') --size;
+        if (drop_point_zero && size == point + 2 && t[size - 1] == '0') size = point;
+        return std::string(t.substr(0, size));
+    }
+    if (t[0] == '+') t.remove_prefix(1);
     std::size_t zeros = 0;
     while (zeros + 1 < t.size() && t[zeros] == '0') ++zeros;
-    return t.substr(zeros);
+    return std::string(t.substr(zeros));
 }
 
 std::string remove_tilde(const std::string& s)

@@ -7,7 +7,11 @@ namespace marvik::mgd77t {
 
 std::string number_text(double v, ColumnForm form, PointZero pointZero)
 {
-    std::string s = format_fixed(v, form.width, form.decimals);
+    // Writers call this for every value of their files: the fixed text is
+    // made on the stack (the general way only for a text longer than it).
+    char text[400];
+    const std::size_t n = format_fixed_to(text, sizeof text, v, form.width, form.decimals);
+    std::string s = n != 0 ? std::string(text, n) : format_fixed(v, form.width, form.decimals);
     if (form.zeroFilled) replace_char(s, ' ', '0');
     return tidy_number_str(s, true, pointZero == PointZero::Dropped);
 }

@@ -58,11 +58,19 @@ std::string join_tab_line(std::span<const std::string> fields) { return join_del
 std::string join_record_line(std::span<const std::string> fields)
 {
     std::string out;
+    append_record_line(out, fields);
+    return out;
+}
+
+void append_record_line(std::string& out, std::span<const std::string> fields)
+{
+    std::size_t size = out.size() + fields.size();
+    for (const std::string& f : fields) size += f.size();
+    out.reserve(size);
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i) out += '\t';
         out += fields[i];
     }
-    return out;
 }
 
 std::string pad_record_line(std::string_view line, int columns)

@@ -36,6 +36,8 @@ std::string join_tab_line(std::span<const std::string> fields);
 // other tools read the missing columns of a trimmed line as zeros, not as
 // absent values.
 std::string join_record_line(std::span<const std::string> fields);
+// The same line appended to `out` (a writer's line kept from record to record).
+void append_record_line(std::string& out, std::span<const std::string> fields);
 // A data line carried over as it stands, brought to `columns` fields: empty
 // fields are added at its end, and empty fields beyond the last column
 // dropped; its text is not touched.

@@ -123,7 +123,8 @@ void OutputFile::write_m77t(const TconvPoint& p, const InputFile& in)
             fields_[column] = mgd77t::field_text(column, p.has_value() ? std::optional<double>(v) : std::nullopt);
         }
     }
-    line_ = join_m77t_line(fields_);
+    line_.clear();
+    append_record_line(line_, fields_);
     line_ += CRLF;
     out_.write(line_);
 }

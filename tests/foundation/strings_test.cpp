@@ -75,6 +75,18 @@ TEST(Strings, TidyNumberText)
         // An exponent's zeros are digits, not padding.
         {"1.00000000000000E+020", true, true, "1.00000000000000E+020"},
         {"2.5E-010", true, false, "2.5E-010"},
+        {"12.", true, true, "12"},
+        {"  -3.", true, false, "-3.0"},
+        {"100.0100", true, true, "100.01"},
+        {"0.000", true, true, "0"},
+        {"-0.0", true, false, "-0.0"},
+        {"+", true, false, ""},
+        {"+0012", true, true, "12"},
+        {"0-5.0", true, true, "0-5"},  // a zero-filled negative, as it was made
+        {"\t 7.50 \r", true, true, "7.5"},
+        {" 7.50 ", false, true, " 7.50 "},
+        {"7.50", false, true, "7.5"},
+        {"   ", true, true, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(tidy_number_str(c.in, c.trim, c.drop), c.want) << c.in;
 }
