@@ -154,6 +154,25 @@ void write_carter_tables(const test::TempDir& dir)
     dir.write("cartdata.bin", words(dptr));
 }
 
+// Read-only folders hold only for a user other than root, so when the tests
+// run as root the body runs in a child that has given up root. The body's
+// return value is the status (0 for success; 20 when the child could not
+// give up root, 30 when it did not exit normally; -1 when it could not start).
+template <typename Body>
+int exit_status_as_unprivileged_user(Body&& body)
+{
+    if (::geteuid() != 0) return body();
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(20);
+        ::_exit(body());
+    }
+    int ws = 0;
+    ::waitpid(pid, &ws, 0);
+    return WIFEXITED(ws) ? WEXITSTATUS(ws) : 30;
+}
+
 }  // namespace
 
 TEST(SaveChanges, Hyd93BinaryInsertsEditsFixesLongitudesAndKeepsTheOriginal)
@@ -629,20 +648,7 @@ TEST(SaveChanges, SavedAsAGridWithoutItsHeaderIsNeverLeft)
         if (s.dataFileName != path) return 13;
         return 0;
     };
-    int status = 0;
-    if (::geteuid() == 0) {
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(20);
-            ::_exit(body());
-        }
-        int ws = 0;
-        ::waitpid(pid, &ws, 0);
-        status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 30;
-    } else {
-        status = body();
-    }
+    const int status = exit_status_as_unprivileged_user(body);
     ::chmod(dir.file("ro").c_str(), 0755);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(dir.read("ro/g.flt"), original);
@@ -742,20 +748,7 @@ TEST(SaveChanges, ReadOnlyFolderAsksForAnotherNameAndRefusesTheSameFile)
         if (s.dataFileName != dir.file("out/new.flt")) return 14;
         return 0;
     };
-    int status = 0;
-    if (::geteuid() == 0) {
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(20);
-            ::_exit(body());
-        }
-        int ws = 0;
-        ::waitpid(pid, &ws, 0);
-        status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 30;
-    } else {
-        status = body();
-    }
+    const int status = exit_status_as_unprivileged_user(body);
     ::chmod(dir.file("ro").c_str(), 0755);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(dir.read("ro/g.flt"), original);
