@@ -229,6 +229,24 @@ TEST(ProbeEdit, IdentifyEditDeleteUndoAdd)
     EXPECT_EQ(r.value("new"), "1,5,NEW,45050000,-69950000,-500,711,0,0");
 }
 
+// edit-part types over one part of the box as the window opened it and
+// leaves every other part as shown; a part the box does not have is refused.
+TEST(ProbeEdit, EditPartTypesOverOnePartOfTheBox)
+{
+    TempDir dir;
+    const std::string path =
+        dir.write("d.a93", a93_line("S1", 45000000, -70000000, 1234) + a93_line("S1", 45100000, -69900000, 1240));
+    auto r = run_probe({"edit", path, "--format", "A93", "--keep-backup=no", "edit-part 2 4  -150.5 ;save"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.value("box"), "S1 | 45.100000 | -69.900000 | -124.0 | 0 | 711");
+    EXPECT_EQ(r.value("label"), "* S1 rec# 2 |  -150.50 meters");
+    EXPECT_EQ(dir.read("d.a93"), a93_line("S1", 45000000, -70000000, 1234) + a93_line("S1", 45100000, -69900000, 1505));
+
+    r = run_probe({"edit", path, "--format", "A93", "edit-part 1 7 5"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("The box has 6 parts, not part 7"), std::string::npos) << r.err;
+}
+
 TEST(ProbeEdit, MgdValueRemovedAndInterpolation)
 {
     TempDir dir;

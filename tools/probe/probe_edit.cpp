@@ -12,6 +12,8 @@
 // again after every line that changes the edits, as a user refreshing the
 // map would. Positions are micro-degrees; N names a plotted record by its
 // record number (negative for an added record as the plot numbers it).
+// "edit-part N K TEXT" types TEXT over only the K-th "|"-part of record N's
+// box and prints the box as first shown (box=).
 // Selection polygons, profiles and markers have their lines too: polygon,
 // delete-in-polygons, undelete-polygons, save-polygons, profile, mark and
 // delete-marked. Grids open with --format asc (ESRI ASCII) or bil, flt, bin
@@ -284,6 +286,37 @@ const std::map<std::string, ScriptCommand>& scriptCommands()
              if (!s.st.edit.editBoxVisible) return;
              s.editor.edit_text_changed(rest_of(line, 2));
              // A refused edit is given up, as the user cancelling the box.
+             if (!s.editor.save_record_changes()) return s.editor.hide_labels();
+             s.print_label(index);
+             s.plot();
+         }},
+        // edit-part N K TEXT: the box of record N as the window opens it,
+        // its K-th "|"-separated part (from 1) typed over with TEXT and the
+        // rest left as shown, then "Save Record Changes". Prints box= with
+        // the text the box showed first.
+        {"edit-part",
+         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
+             const std::int32_t part = int_arg(w, 2, line);
+             const std::int32_t index = s.select(int_arg(w, 1, line), line);
+             s.editor.edit_record();
+             if (!s.st.edit.editBoxVisible) return;
+             const std::string shown = s.st.edit.editText;
+             out("box", shown);
+             std::vector<std::string> parts{""};
+             for (char c : shown) {
+                 if (c == '|') parts.emplace_back();
+                 else
+                     parts.back() += c;
+             }
+             if (part < 1 || part > static_cast<std::int32_t>(parts.size())) {
+                 s.editor.hide_labels();
+                 throw ProbeRefused("The box has " + std::to_string(parts.size()) + " parts, not part " +
+                                    std::to_string(part) + ": " + line);
+             }
+             parts[static_cast<std::size_t>(part - 1)] = rest_of(line, 3);
+             std::string typed = parts[0];
+             for (std::size_t i = 1; i < parts.size(); ++i) typed += "|" + parts[i];
+             s.editor.edit_text_changed(typed);
              if (!s.editor.save_record_changes()) return s.editor.hide_labels();
              s.print_label(index);
              s.plot();
