@@ -38,12 +38,14 @@ std::string lon_text(std::int32_t lon) { return format_fixed_sig(hyd93::wrap_lon
 
 // A value without value written so that the edit reads it back as one: the
 // formats that keep tenths recognise "-99999" (their own missing value would
-// otherwise read as -10000.0 and be stored as a real value).
+// otherwise read as -10000.0 and be stored as a real value). MGD77T and
+// MAG88T values keep hundredths and show them all: a value shown cut short
+// would look as if the user had changed it.
 std::string value_text(const BathyraState& st, TdataFormat f, std::int32_t depth)
 {
     if (m77t_like(f)) {
         if (depth == st.noValue) return {};
-        return tidy_number_str(format_fixed_sig(depth / 100.0, 7, 1), true, true);
+        return tidy_number_str(format_fixed_sig(depth / 100.0, 15, 2), true, true);
     }
     if (hundredths(f)) return format_fixed_sig(depth / 100.0, 8, 2);
     if ((f == dfA77 || hyd93(f)) && depth == st.noValue) return "-99999";
@@ -93,6 +95,33 @@ std::int32_t tenths_value(double v)
     if (!round_half_even(v * 10.0, n) || n * 10 < INT32_MIN || n * 10 > INT32_MAX)
         refuse("Value out of range: " + format_general(v));
     return static_cast<std::int32_t>(n * 10);
+}
+
+// The typed value of a record in hundredths of its unit, or `noValue`. A
+// record without value is typed as the box shows one: an empty field in
+// MGD77T and MAG88T, a text beginning "-99999" in the formats that keep
+// tenths (HYD93 and MGD77 hold no real value that far down). Anything else
+// is the number typed, whatever digits it has: a magnetic field of
+// 49999.99 nT or a depth of 9999.9 m is a value.
+std::int32_t typed_value(const BathyraState& st, TdataFormat f, const std::string& raw)
+{
+    const std::string t = trim(raw);
+    if (hundredths(f)) return scaled(float_field(t), 100.0);
+    if (m77t_like(f)) return t.empty() ? st.noValue : scaled(float_field(t), 100.0);
+    if (t.compare(0, 6, "-99999") == 0) return st.noValue;
+    const std::int32_t v = tenths_value(float_field(t));
+    // The HYD93 field's own missing depth typed as a number.
+    if (hyd93(f) && v == hyd93::valueScale * hyd93::noDepth) return st.noValue;
+    return v;
+}
+
+// The code of a record of the MGD77 family by whether it has a value. In
+// MGD77T and MAG88T only an empty field is no value: a real value may be
+// the same number as the marker of none.
+std::int16_t family_code(const BathyraState& st, TdataFormat f, const std::string& raw, std::int32_t value)
+{
+    const bool none = m77t_like(f) ? trim(raw).empty() : value == st.noValue;
+    return static_cast<std::int16_t>(none ? 9711 : 711);
 }
 
 std::string survid_field(const std::vector<std::string>& f)
@@ -230,6 +259,12 @@ bool apply_record_edit(BathyraState& st, const MapState& map, std::int32_t index
         const TdataFormat f = st.dataFormat;
         refuse_uneditable(f);
         const QcInForce& q = st.qcInForce;
+        // A value left as the box shows it is the record's own value: read
+        // back from a text with fewer decimals than the file keeps, it would
+        // change what the user never touched.
+        const std::vector<std::string> shown = cut_fields(record_to_edit_text(st, map, index, 0, 0).text);
+        const std::vector<std::string> fl = is_data_grid(f) ? std::vector<std::string>{text} : cut_fields(text);
+        auto untouched = [&](std::size_t i) { return i < shown.size() && trim(field(fl, i)) == trim(shown[i]); };
         std::string survid = rec->survid;
         std::int32_t lat = rec->lat, lon = hyd93::wrap_lon(rec->lon);
         std::int32_t value = 0;
@@ -237,10 +272,9 @@ bool apply_record_edit(BathyraState& st, const MapState& map, std::int32_t index
         bool navChanged = false, dataChanged = false;
         std::int32_t nav = rec->ident2, data = rec->ident;
         if (is_data_grid(f)) {
-            value = tenths_value(float_field(text));
+            value = untouched(0) ? rec->depth : tenths_value(float_field(text));
             typeCcode = static_cast<std::int16_t>(value == st.noValue ? 9000 + rec->type_ccode % 1000 : 711);
         } else {
-            const std::vector<std::string> fl = cut_fields(text);
             std::size_t at = 0;
             if (with_survid(f)) {
                 survid = survid_field(fl);
@@ -253,16 +287,9 @@ bool apply_record_edit(BathyraState& st, const MapState& map, std::int32_t index
                 position_fields(field(fl, at), field(fl, at + 1), lat, lon);
             if (q.qcEnabled && q.qcLatLon && !point_in_box(q.qcLimits, lat, lon))
                 refuse("STOP: Latitude/Longitude is outside Quality Control Limits");
-            const std::string valueRaw = trim(field(fl, at + 2));
-            if (hundredths(f)) value = scaled(float_field(valueRaw), 100.0);
-            else if (m77t_like(f))
-                value = valueRaw.empty() ? st.noValue : scaled(float_field(valueRaw), 100.0);
-            else if (valueRaw.compare(0, 6, "-99999") == 0)
-                value = st.noValue;
-            else
-                value = tenths_value(float_field(valueRaw));
+            const std::string& valueRaw = field(fl, at + 2);
+            value = untouched(at + 2) ? rec->depth : typed_value(st, f, valueRaw);
             if (hyd93(f)) {
-                if (std::to_string(value).find("99999") != std::string::npos) value = st.noValue;
                 std::int32_t type = 0, code = 0;
                 if (!int_field(trim_right(field(fl, at + 3)), type) || !((type >= 0 && type <= 3) || type == 9))
                     refuse("ERROR: HYD93 Type must be between 0 and 3, or 9");
@@ -273,11 +300,11 @@ bool apply_record_edit(BathyraState& st, const MapState& map, std::int32_t index
                     refuse("STOP: Carto Code is outside Quality Control Limits");
                 typeCcode = static_cast<std::int16_t>(code + type * 1000);
             } else if (f == dfA77) {
-                typeCcode = value == st.noValue ? 9711 : 711;
+                typeCcode = family_code(st, f, valueRaw, value);
                 nav = quality_field(field(fl, at + 3), false, nav_a77, "ERROR: Nav Qual Code must be 5 or 6 or 9");
                 navChanged = nav != rec->ident2;
             } else if (m77t_like(f)) {
-                typeCcode = value == st.noValue ? 9711 : 711;
+                typeCcode = family_code(st, f, valueRaw, value);
                 nav = quality_field(field(fl, at + 3), true, code_m77t,
                                     "ERROR: Nav Qual Code must be 1 thru 6, or blank");
                 navChanged = nav != rec->ident2;
@@ -354,12 +381,10 @@ bool apply_new_record(BathyraState& st, const std::string& text)
         if (is_xyz_format(f)) position_fields(field(fl, at + 1), field(fl, at), e.lat, e.lon);
         else
             position_fields(field(fl, at), field(fl, at + 1), e.lat, e.lon);
-        const double v = float_field(field(fl, at + 2));
-        e.depth = hundredths(f) || m77t_like(f) ? scaled(v, 100.0) : tenths_value(v);
+        const std::string& valueRaw = field(fl, at + 2);
+        e.depth = typed_value(st, f, valueRaw);
         std::size_t next = at + 3;
-        const bool missing = std::to_string(e.depth).find("999999") != std::string::npos;
         if (hyd93(f)) {
-            if (missing) e.depth = st.noValue;
             std::int32_t type = 0, code = 0;
             if (!int_field(trim_right(field(fl, next)), type) || type < 0 || type > 9)
                 refuse("ERROR: Record Type must be between 0 and 9");
@@ -368,8 +393,7 @@ bool apply_new_record(BathyraState& st, const std::string& text)
             e.type_ccode = static_cast<std::int16_t>(type * 1000 + code);
             next += 2;
         } else if (f == dfA77 || m77t_like(f)) {
-            if (missing) e.depth = st.noValue;
-            e.type_ccode = static_cast<std::int16_t>(missing ? 9711 : 711);
+            e.type_ccode = family_code(st, f, valueRaw, e.depth);
             if (f == dfA77) {
                 e.ident2 = static_cast<std::int16_t>(
                     quality_field(field(fl, next++), false, nav_a77, "ERROR: Nav Qual Code must be 5 or 6 or 9"));

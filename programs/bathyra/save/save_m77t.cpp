@@ -162,8 +162,8 @@ public:
             job_.log.line("  Deleted " + kind_ + " (input) Rec# " + std::to_string(job_.in) + ": " + where);
             return true;
         }
-        col(lat_) = mgd77t::lat_text(e.lat / 1e6);
-        col(lon_) = mgd77t::lon_text(e.lon / 1e6);
+        if (!same_number(col(lat_), 1e6, e.lat)) col(lat_) = mgd77t::lat_text(e.lat / 1e6);
+        if (!same_number(col(lon_), 1e6, e.lon)) col(lon_) = mgd77t::lon_text(e.lon / 1e6);
         TdataType sel = job_.st.dataType;
         if (e.ident < 0) sel = static_cast<TdataType>(-e.ident);
         else if (e.ident >= 1 && e.ident <= 9)
@@ -260,6 +260,18 @@ private:
         job_.out.write("\r\n", 2);
     }
 
+    // Whether a column's text reads as `kept`, the number the program keeps
+    // of it (the text times `factor`, rounded as the reader rounds it). A
+    // column the edit did not change keeps its text: written again from
+    // that number it could lose decimals the file holds (a travel time of
+    // 2.55095 s kept as 191321 hundredths of a metre is 2.5509 s again).
+    static bool same_number(const std::string& text, double factor, std::int32_t kept)
+    {
+        double v = 0;
+        std::int32_t n = 0;
+        return mgd77t::read_number(text, v) == mgd77t::Read::Value && round_half_even(v * factor, n) && n == kept;
+    }
+
     // The entry's value into its column; a value removed or without a value
     // leaves the column empty.
     void set_value(std::vector<std::string>& r, const ValueColumn& vc, const TplottedRecord& e)
@@ -273,9 +285,10 @@ private:
             }
             return;
         }
-        r[static_cast<std::size_t>(vc.column)] = job_.no_value(e, true)
-                                                     ? std::string()
-                                                     : mgd77t::number_text(e.depth / vc.divisor, vc.form);
+        std::string& text = r[static_cast<std::size_t>(vc.column)];
+        if (job_.no_value(e, true)) text.clear();
+        else if (!same_number(text, vc.divisor, e.depth))
+            text = mgd77t::number_text(e.depth / vc.divisor, vc.form);
     }
 
     // The codec's format repair, each fix counted, the bad date and time

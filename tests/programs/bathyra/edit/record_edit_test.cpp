@@ -127,14 +127,19 @@ TEST(RecordEdit, HydrographicEditIsLoggedAndShown)
     EXPECT_TRUE(s.saveChangesEnabled);
     EXPECT_TRUE(prompts.messages.empty());
 
-    // A depth of 99999 m is the missing depth.
-    EXPECT_TRUE(apply_record_edit(s, view_40_70(), 1, "S2 | 40.5 | -69.5 | 9999.9 | 0 | 711"));
+    // The field's 999999 (99999.9 m) is the missing depth; a depth or a
+    // height whose digits hold nines is a value.
+    EXPECT_TRUE(apply_record_edit(s, view_40_70(), 1, "S2 | 40.5 | -69.5 | -99999.9 | 0 | 711"));
     EXPECT_EQ(s.editLog[2].depth, -999999);
+    EXPECT_TRUE(apply_record_edit(s, view_40_70(), 1, "S2 | 40.5 | -69.5 | 9999.9 | 0 | 711"));
+    EXPECT_EQ(s.editLog[3].depth, 999990);
+    EXPECT_TRUE(apply_record_edit(s, view_40_70(), 1, "S2 | 40.5 | -69.5 | -9999.9 | 0 | 711"));
+    EXPECT_EQ(s.editLog[4].depth, -999990);
     // Carto code 999 is accepted outside the quality-control carto limits.
     s.qcInForce.qcEnabled = s.qcInForce.qcCartoCode = true;
     s.qcInForce.qcCartoCodeMax = 400;
     EXPECT_TRUE(apply_record_edit(s, view_40_70(), 1, "S2 | 40.5 | -69.5 | -15 | 1 | 999"));
-    EXPECT_EQ(s.editLog[3].type_ccode, 1999);
+    EXPECT_EQ(s.editLog[5].type_ccode, 1999);
 }
 
 TEST(RecordEdit, RefusedEditsLogNothing)
