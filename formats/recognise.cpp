@@ -46,4 +46,45 @@ TdataFormat recognise(const std::string& path, const FileKinds& kinds)
     return recognise_grid(path, kinds.grids);
 }
 
+namespace {
+
+// Markup, where data or a header was asked for: a web server's page.
+bool is_markup(std::string_view bytes)
+{
+    const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && bytes[first] == '<';
+}
+
+std::string_view first_line(std::string_view bytes) { return bytes.substr(0, bytes.find_first_of("\r\n")); }
+
+}  // namespace
+
+std::string content_refusal(const std::string& name, std::string_view bytes)
+{
+    const std::string ext = lower_extension(name);
+    if (bytes.empty()) return "the file is empty";
+    if (ext == ".pdf") {
+        if (bytes.substr(0, 4) != "%PDF") return "not a PDF";
+        // A PDF ends with its end marker, give or take a line end.
+        if (bytes.substr(bytes.size() > 1024 ? bytes.size() - 1024 : 0).find("%%EOF") == std::string_view::npos)
+            return "the PDF is cut short (no %%EOF at its end)";
+        return {};
+    }
+    mgd77t::Form track;
+    const bool isTrack = mgd77t::recognise(name, track);
+    const bool isMgd77 = mgd77::recognise(name, mgd77::M77Name::Taken);
+    const bool isHeader = ext == ".h77t" || ext == ".h88t" || ext == ".h77";
+    if (!isTrack && !isMgd77 && !isHeader) return {};
+    const char* const kind = isTrack ? (track == mgd77t::Form::Mgd77t ? "MGD77T data" : "MAG88T data")
+                             : isMgd77 ? "MGD77 data"
+                                       : "a header";
+    if (is_markup(bytes)) return std::string("an HTML page, not ") + kind;
+    if (isHeader) return {};
+    std::string why = isTrack ? mgd77t::first_line_refusal(first_line(bytes), track)
+                              : mgd77::first_line_refusal(first_line(bytes));
+    if (!why.empty()) return why;
+    if (bytes.back() != '\n' && bytes.back() != '\r') return "its last line is incomplete (the file is cut short)";
+    return {};
+}
+
 }  // namespace marvik::formats

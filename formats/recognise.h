@@ -11,6 +11,7 @@
 #include "foundation/records.h"
 
 #include <string>
+#include <string_view>
 
 namespace marvik::formats {
 
@@ -54,5 +55,17 @@ TdataFormat recognise_grid(const std::string& path, GridNames names);
 // dfBINARYGRID (the grid tool tells the binary kinds apart from the header);
 // dfNONE when `kinds` takes no format of that name.
 TdataFormat recognise(const std::string& path, const FileKinds& kinds);
+
+// Whether `bytes`, a whole file fetched from elsewhere, hold what its name
+// `name` claims, as far as a look at them tells: an MGD77T or MAG88T data
+// file (".m77t", ".m88t") and an MGD77 one (".a77", ".m77") open as their
+// codec takes a file (first_line_refusal) and end with a complete line; a
+// header file (".h77t", ".h88t", ".h77") is not empty and no web page; a
+// PDF (".pdf") begins with "%PDF" and holds its end marker "%%EOF". Servers
+// answer "200 OK" with an error page, an empty body, or a body cut short
+// when the connection drops, and none of these is the survey's file. Empty
+// when the bytes pass; otherwise the reason ("an HTML page, not MGD77T
+// data"). Any other name passes when it is not empty.
+std::string content_refusal(const std::string& name, std::string_view bytes);
 
 }  // namespace marvik::formats

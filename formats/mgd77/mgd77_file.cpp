@@ -15,6 +15,21 @@ bool recognise(std::string_view path, M77Name m77)
     return ext == ".a77" || (m77 == M77Name::Taken && ext == ".m77");
 }
 
+std::string first_line_refusal(std::string_view line)
+{
+    switch (classify_first_line(line)) {
+    case FirstLine::AttachedHeader:
+        if (line.size() <= recordLength) return {};
+        break;
+    case FirstLine::Current:
+    case FirstLine::OldFormat:
+        if (line.size() == recordLength) return {};
+        break;
+    case FirstLine::Malformed: break;
+    }
+    return "no MGD77 record of 120 characters or header card at its start";
+}
+
 void Reader::open(const std::string& path, RecordTypes types)
 {
     path_ = path;

@@ -22,6 +22,13 @@ enum class M77Name { Taken, Refused };
 // it (any case).
 bool recognise(std::string_view path, M77Name m77 = M77Name::Taken);
 
+// Whether a file's first line (no line end) opens an MGD77 data file: a
+// record of 120 characters ("5", or "3" of the old format, in column 1) or
+// the first of the header cards some files carry at the top. Empty when it
+// does; otherwise the reason (a fetched file is judged by it before it is
+// kept).
+std::string first_line_refusal(std::string_view line);
+
 // Which records a reader takes.
 enum class RecordTypes {
     // Any record after the first: the save of a corrected file mends a

@@ -36,6 +36,14 @@ enum class Titles { AtTop, Anywhere };
 // the line is sound.
 std::string_view extra_fields(std::string_view line, int columns);
 
+// Whether a file's first line (no line end) opens a data file of `form`: a
+// title line (a GMT header's title line among them) or a record of the
+// format's fields, TAB-separated, no more of them than its columns, with a
+// survey id and a LAT and LON that are positions. Empty when it does;
+// otherwise the reason. A fetched file is judged by it before it is kept:
+// an error page a server sends as "200 OK" is no survey's data.
+std::string first_line_refusal(std::string_view line, Form form);
+
 // Reads a data file in blocks, one data line at a time. The verdicts:
 // - title lines and a header at the top (or anywhere, with
 //   Titles::Anywhere) are passed over without becoming records;

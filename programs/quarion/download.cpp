@@ -9,14 +9,17 @@
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "formats/mgd77t/record_conversions.h"
+#include "formats/recognise.h"
 #include "formats/xyz/xyz.h"
 #include "foundation/settings.h"
 #include "foundation/strings.h"
+#include "foundation/system.h"
 #include "foundation/temp_output.h"
 #include "foundation/textio.h"
 #include "programs/quarion/check_data.h"
 #include "programs/quarion/criteria.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -82,8 +85,9 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
         ++tally.files, ++tally.came;
         if (!path.empty()) tally.written.push_back(path);
     };
-    auto failed = [&st, &tally](const std::string& line) {
+    auto failed = [&st, &tally](const std::string& line, const std::string& path) {
         ++tally.files;
+        tally.failedNames.push_back(extract_name(path));
         st.diagnostics.push_back(line);
     };
     try {
@@ -140,17 +144,23 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
                         {base + "mgd77/" + lid + ".h77t", st.mgd77tFolder + lid + ".h77t"},
                         {base + lid + "_plot.pdf", st.mgd77tFolder + lid + "_plot.pdf"}};
                     for (const auto& [url, target] : files) {
+                        // Only the survey's own data is kept: an error page
+                        // or a body cut short is a failed download.
+                        const std::string& name = target;
+                        const auto check = [&name](std::string_view body) {
+                            return formats::content_refusal(name, body);
+                        };
                         std::string why;
-                        if (fetcher.download_url_file(url, target, why)) came(target);
+                        if (fetcher.download_url_file(url, target, check, why)) came(target);
                         else
-                            failed("DOWNLOAD FAILED:" + url + "  " + why);
+                            failed("DOWNLOAD FAILED:" + url + "  " + why, target);
                     }
                     continue;
                 }
             }
             const SurveyPaths p = survey_paths(st, s);
             if (!exists(p.data)) {
-                failed("NO FIND DATA FILE:" + p.data);
+                failed("NO FIND DATA FILE:" + p.data, p.data);
                 continue;
             }
             // A search folder reaching into the archive (by a linked folder,
@@ -161,14 +171,14 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
             const std::string headerCopy = (marine ? st.mgd77tFolder : st.mag88tFolder) + lid +
                                            (marine ? ".h77t" : ".h88t");
             if (!exists(p.header)) {
-                failed("NO HEADER FILE:" + p.header);
+                failed("NO HEADER FILE:" + p.header, p.header);
             } else if (!exists(headerCopy)) {
                 copy_file(p.header, headerCopy, false);
                 came(headerCopy);
             }
             const std::string plotCopy = (marine ? st.mgd77tFolder : st.mag88tFolder) + lid + "_plot.pdf";
             if (!exists(p.quickPlot)) {
-                failed("NO FIND PLOT:" + p.quickPlot);
+                failed("NO FIND PLOT:" + p.quickPlot, p.quickPlot);
             } else {
                 copy_file(p.quickPlot, plotCopy, true);
                 came(plotCopy);
@@ -268,16 +278,21 @@ bool download_selected(QuarionState& st, UrlFetcher& fetcher)
     if ((p == dptAIRBORNE || p == dptMARINEAIRBORNE) && st.numAirborneSelected > 0 &&
         !download_search_datafiles(st, dptAIRBORNE, fetcher))
         return false;
-    // The status says how much came: files that failed are not downloaded,
-    // and each has its line in the diagnostics.
+    // The status says how much came and names the files that did not: each
+    // has its line in the diagnostics.
     const DownloadTally& t = st.lastDownload;
     const std::string counts = std::to_string(t.came) + " of " + std::to_string(t.files) + " files";
+    std::string names;
+    const std::size_t shown = std::min<std::size_t>(t.failedNames.size(), 3);
+    for (std::size_t i = 0; i < shown; ++i) names += (i ? ", " : "") + t.failedNames[i];
+    if (t.failedNames.size() > shown) names += " and " + std::to_string(t.failedNames.size() - shown) + " more";
     if (t.came == 0)
-        st.statusHint = "NO Data files Downloaded: " + counts +
-                        " came (see Diagnostics). Search Saved:" + st.searchFolder;
+        st.statusHint = "NO Data files Downloaded: " + counts + " came" +
+                        (names.empty() ? std::string() : ", failed: " + names) +
+                        " (see Diagnostics). Search Saved:" + st.searchFolder;
     else if (t.came < t.files)
         st.statusHint = "Data files Downloaded: " + counts + ", " + std::to_string(t.files - t.came) +
-                        " failed (see Diagnostics). Search and Download Saved:" + st.searchFolder;
+                        " failed: " + names + " (see Diagnostics). Search and Download Saved:" + st.searchFolder;
     else
         st.statusHint = "Data files Downloaded: " + counts + ". Search and Download Saved:" + st.searchFolder;
     return true;

@@ -10,17 +10,26 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace marvik::quarion {
 
-// Fetches one address into a file. The file is written only when the whole
-// body came; otherwise false with the reason, and the file is missing. The Qt
-// network layer implements it; tests use file:// and local server addresses.
+// Fetches one address into a file. The file takes its name only when the
+// whole body came and `check` finds it is what the name claims (empty: it
+// is; otherwise the reason): otherwise false with the reason, and no file of
+// that name is written. The Qt network layer implements it; tests use
+// file:// and local server addresses.
 class UrlFetcher {
 public:
+    using BodyCheck = std::function<std::string(std::string_view body)>;
     virtual ~UrlFetcher() = default;
-    virtual bool download_url_file(const std::string& url, const std::string& filename, std::string& why) = 0;
+    virtual bool download_url_file(const std::string& url, const std::string& filename, const BodyCheck& check,
+                                   std::string& why) = 0;
+    // Told while a body comes: the target file, the bytes so far and the
+    // whole (-1 when the server did not say), so a slow transfer shows that
+    // it moves.
+    std::function<void(const std::string& filename, long long received, long long total)> progress;
 };
 
 // Processes the selected surveys of one platform with the run settings

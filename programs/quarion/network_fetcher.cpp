@@ -9,7 +9,23 @@
 
 namespace marvik::quarion {
 
-bool NetworkFetcher::download_url_file(const std::string& url, const std::string& filename, std::string& why)
+namespace {
+
+struct ProgressContext {
+    const UrlFetcher* fetcher;
+    const std::string* filename;
+};
+
+void tell_progress(void* context, long long received, long long total)
+{
+    const auto* c = static_cast<ProgressContext*>(context);
+    if (c->fetcher->progress) c->fetcher->progress(*c->filename, received, total);
+}
+
+}  // namespace
+
+bool NetworkFetcher::download_url_file(const std::string& url, const std::string& filename, const BodyCheck& check,
+                                       std::string& why)
 {
     const QUrl u(QString::fromStdString(url));
     QByteArray data;
@@ -21,7 +37,7 @@ bool NetworkFetcher::download_url_file(const std::string& url, const std::string
         }
         data = f.readAll();
     } else {
-        using Get = bool (*)(const char*, int, QByteArray*, std::string*);
+        using Get = decltype(&marvik_http_get);
         static Get get = nullptr;
         try {
             if (!get) get = reinterpret_cast<Get>(program_module_entry(MARVIK_NETWORK_MODULE, MARVIK_HTTP_GET_ENTRY));
@@ -29,7 +45,12 @@ bool NetworkFetcher::download_url_file(const std::string& url, const std::string
             why = message_of(e);
             return false;
         }
-        if (!get(url.c_str(), timeoutMs_, &data, &why)) return false;
+        ProgressContext context{this, &filename};
+        if (!get(url.c_str(), stallMs_, &data, &why, tell_progress, &context)) return false;
+    }
+    if (check) {
+        why = check(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+        if (!why.empty()) return false;
     }
     try {
         TempOutput out;

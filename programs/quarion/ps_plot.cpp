@@ -369,6 +369,9 @@ void SurveyPlotWriter::write_survey_plot_coast(const Tlimits& box)
 void SurveyPlotWriter::write_tracks(const TtrkSurvData& surv)
 {
     line("pen01");
+    // Solid lines of the coastline's width, whether or not a coastline was
+    // drawn: without one the graticule's dashes would still be set.
+    line("[] 0 setdash 1.20 setlinewidth");
     std::size_t at = 0;
     for (int t = 0; t < surv.numtracks && t < static_cast<int>(surv.trkcountsray.size()); ++t) {
         const int count = surv.trkcountsray[static_cast<std::size_t>(t)];

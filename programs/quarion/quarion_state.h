@@ -73,11 +73,13 @@ struct CriteriaMenu {
 };
 
 // What the last Download command brought: the files it tried to bring into
-// the search's folders, how many of them came, and the paths written.
+// the search's folders, how many of them came, the paths written and the
+// names of the files that did not come.
 struct DownloadTally {
     int files = 0;
     int came = 0;
     std::vector<std::string> written;
+    std::vector<std::string> failedNames;
 };
 
 // One row of the results window's actions grid.

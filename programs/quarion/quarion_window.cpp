@@ -931,7 +931,13 @@ void QuarionWindow::download_command()
     };
     std::unique_ptr<BusyCursor> busy;
     hooks.transferStarts = [&busy] { busy = std::make_unique<BusyCursor>(); };
+    // A slow transfer shows that it moves: the status counts its bytes.
+    fetcher->progress = [this](const std::string& file, long long received, long long total) {
+        show_status("Downloading " + extract_name(file) + ": " + std::to_string(received) +
+                    (total >= 0 ? " of " + std::to_string(total) : std::string()) + " bytes");
+    };
     quarion::download_command(st_, *fetcher, hooks);
+    fetcher->progress = nullptr;
     busy.reset();
     results().show_listing();
     // The status points to the diagnostics when files did not come.

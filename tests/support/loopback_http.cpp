@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 namespace marvik::test {
 
@@ -32,14 +34,15 @@ int bound_socket(int& port)
     return fd;
 }
 
-void send_all(int fd, const std::string& s)
+bool send_all(int fd, std::string_view s)
 {
     std::size_t sent = 0;
     while (sent < s.size()) {
         const ssize_t n = ::send(fd, s.data() + sent, s.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return;
+        if (n <= 0) return false;
         sent += static_cast<std::size_t>(n);
     }
+    return true;
 }
 
 }  // namespace
@@ -104,9 +107,22 @@ void LoopbackHttp::serve()
         auto it = routes_.find(path);
         const Reply reply = it != routes_.end() ? it->second : Reply{"not here", 404, -1};
         const long long length = reply.announced >= 0 ? reply.announced : static_cast<long long>(reply.body.size());
-        send_all(fd, "HTTP/1.1 " + std::to_string(reply.status) + (reply.status == 200 ? " OK" : " Not Found") +
-                         "\r\nContent-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n" +
-                         reply.body);
+        const std::string head = "HTTP/1.1 " + std::to_string(reply.status) +
+                                 (reply.status == 200 ? " OK" : " Not Found") +
+                                 (reply.unannounced ? std::string() : "\r\nContent-Length: " + std::to_string(length)) +
+                                 "\r\nConnection: close\r\n\r\n";
+        const std::string_view body(reply.body);
+        const std::size_t piece = reply.pieceBytes ? reply.pieceBytes : std::max<std::size_t>(body.size(), 1);
+        bool open = send_all(fd, head);
+        for (std::size_t at = 0; open && at < body.size() && !stop_; at += piece) {
+            // A pause that ends early when the asker hangs up (so the next
+            // request is answered at once) or the test ends.
+            for (int waited = 0; open && waited < reply.pauseMs && !stop_; waited += 10) {
+                pollfd q{fd, POLLIN, 0};
+                if (::poll(&q, 1, 10) > 0 && ::recv(fd, buf, sizeof buf, MSG_DONTWAIT) <= 0) open = false;
+            }
+            if (open) open = send_all(fd, body.substr(at, piece));
+        }
         ::shutdown(fd, SHUT_RDWR);
         ::close(fd);
     }

@@ -1,6 +1,7 @@
 // A small HTTP server on 127.0.0.1 for the tests of downloads, answering
 // from its own thread so that a child process (the probe) can fetch from it
-// while the test waits. Paths not in its table answer 404.
+// while the test waits. Paths not in its table answer 404. One request is
+// answered at a time, to its end.
 #pragma once
 
 #include <atomic>
@@ -20,6 +21,14 @@ public:
         // The Content-Length announced; -1 for the body's own length. A larger
         // value cuts the body short of what the server promised.
         long long announced = -1;
+        // No Content-Length: the body ends where the server closes the
+        // connection, as a server does that sends what it has and hangs up.
+        bool unannounced = false;
+        // The body in pieces of `pieceBytes`, each sent after a pause of
+        // `pauseMs` (0: all at once): a slow link, or with a long pause one
+        // that falls silent.
+        std::size_t pieceBytes = 0;
+        int pauseMs = 0;
     };
     explicit LoopbackHttp(std::map<std::string, Reply> routes);
     ~LoopbackHttp();

@@ -1,11 +1,13 @@
 #include "probe_run.h"
 
+#include "formats/mgd77t/m77t_records.h"
 #include "programs/quarion/inventory_fixtures.h"
 #include "support/loopback_http.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace marvik::test {
@@ -38,6 +40,36 @@ struct DownloadFixture {
     {
         return "/zqm/trk/trackline/vema/" + lid + "/" + tail;
     }
+    // The archive's files of a survey as their formats have them.
+    static std::string data(const std::string& id, int records = 1)
+    {
+        std::string text = m77t_title_line() + "\r\n";
+        for (int i = 0; i < records; ++i)
+            text += id + "\t0\t19990101\t" + std::to_string(1200 + i) + "\t10.5\t20." + std::to_string(i) + "\r\n";
+        return text;
+    }
+    static std::string header(const std::string& id) { return id + "\tMGD77T\tVEMA\r\n"; }
+    static std::string pdf(const std::string& id) { return "%PDF-1.4\r\n% " + id + "\r\ntrailer\r\n%%EOF\r\n"; }
+    // Every file of M1 and M2 in the archive, as the server answers them.
+    std::map<std::string, LoopbackHttp::Reply> archive_routes() const
+    {
+        std::map<std::string, LoopbackHttp::Reply> routes;
+        for (const std::string id : {"M1", "M2"}) {
+            const std::string lid = id == "M1" ? "m1" : "m2";
+            routes[archive(lid, "mgd77/" + lid + ".m77t")] = {data(id)};
+            routes[archive(lid, "mgd77/" + lid + ".h77t")] = {header(id)};
+            routes[archive(lid, lid + "_plot.pdf")] = {pdf(id)};
+        }
+        return routes;
+    }
+    // The names of the files in a folder.
+    std::vector<std::string> names_in(const std::string& folder) const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     ProbeResult run(std::vector<std::string> extra, const std::string& web) const
     {
         std::vector<std::string> args{"quarion-download", app, search};
@@ -53,11 +85,11 @@ TEST(ProbeQuarionDownload, FailedFilesAreCountedAndTheStatusSaysHowManyCame)
 {
     DownloadFixture f;
     using Reply = LoopbackHttp::Reply;
-    LoopbackHttp http({{f.archive("m1", "mgd77/m1.m77t"), Reply{"M1 data\r\n"}},
-                       {f.archive("m1", "m1_plot.pdf"), Reply{"short pdf", 200, 500}},
-                       {f.archive("m2", "mgd77/m2.m77t"), Reply{"M2 data\r\n"}},
-                       {f.archive("m2", "mgd77/m2.h77t"), Reply{"M2 header\r\n"}},
-                       {f.archive("m2", "m2_plot.pdf"), Reply{"M2 pdf"}}});
+    LoopbackHttp http({{f.archive("m1", "mgd77/m1.m77t"), Reply{f.data("M1")}},
+                       {f.archive("m1", "m1_plot.pdf"), Reply{f.pdf("M1"), 200, 500}},
+                       {f.archive("m2", "mgd77/m2.m77t"), Reply{f.data("M2")}},
+                       {f.archive("m2", "mgd77/m2.h77t"), Reply{f.header("M2")}},
+                       {f.archive("m2", "m2_plot.pdf"), Reply{f.pdf("M2")}}});
     auto r = f.run({"dl1"}, http.url("/zqm/trk/"));
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string folder = f.search + "/dl1/";
@@ -66,11 +98,13 @@ TEST(ProbeQuarionDownload, FailedFilesAreCountedAndTheStatusSaysHowManyCame)
     EXPECT_EQ(r.value("downloaded"), "4");
     EXPECT_EQ(r.value("failed"), "2");
     EXPECT_EQ(r.value("status"),
-              "Data files Downloaded: 4 of 6 files, 2 failed (see Diagnostics). Search and Download Saved:" + folder);
+              "Data files Downloaded: 4 of 6 files, 2 failed: m1.h77t, m1_plot.pdf (see Diagnostics). Search and "
+              "Download Saved:" +
+                  folder);
     EXPECT_EQ(r.values("file"),
               (std::vector<std::string>{mgd + "m1.m77t", mgd + "m2.m77t", mgd + "m2.h77t", mgd + "m2_plot.pdf"}));
-    EXPECT_EQ(f.dir.read("search/dl1/MGD77T_dl1/m1.m77t"), "M1 data\r\n");
-    EXPECT_EQ(f.dir.read("search/dl1/MGD77T_dl1/m2_plot.pdf"), "M2 pdf");
+    EXPECT_EQ(f.dir.read("search/dl1/MGD77T_dl1/m1.m77t"), f.data("M1"));
+    EXPECT_EQ(f.dir.read("search/dl1/MGD77T_dl1/m2_plot.pdf"), f.pdf("M2"));
     EXPECT_FALSE(fs::exists(mgd + "m1.h77t"));      // 404
     EXPECT_FALSE(fs::exists(mgd + "m1_plot.pdf"));  // cut short
     EXPECT_TRUE(fs::exists(folder + "dl1.lst"));
@@ -81,8 +115,137 @@ TEST(ProbeQuarionDownload, FailedFilesAreCountedAndTheStatusSaysHowManyCame)
     EXPECT_EQ(r.value("downloaded"), "0");
     EXPECT_EQ(r.value("failed"), "6");
     EXPECT_EQ(r.value("status"),
-              "NO Data files Downloaded: 0 of 6 files came (see Diagnostics). Search Saved:" + f.search + "/dl2/");
+              "NO Data files Downloaded: 0 of 6 files came, failed: m1.m77t, m1.h77t, m1_plot.pdf and 3 more (see "
+              "Diagnostics). Search Saved:" +
+                  f.search + "/dl2/");
     EXPECT_TRUE(r.values("file").empty());
+}
+
+// A server's "200 OK" that is not the survey's file (an error page, an
+// empty body, a body that stops mid-line when the server hangs up without
+// having said the length, a quick plot that is no whole PDF) is a failed
+// download: counted, named in the status, and no file of its name nor a
+// partial one is left. Files that are whole stay, a data file without a
+// title line among them.
+TEST(ProbeQuarionDownload, OnlyTheSurveysOwnFilesAreKept)
+{
+    DownloadFixture f;
+    using Reply = LoopbackHttp::Reply;
+    const std::string page = "<!DOCTYPE html>\r\n<html><body>Down for maintenance</body></html>\r\n";
+    const std::string whole = f.data("M1", 40);
+    Reply cut{whole.substr(0, whole.size() / 2 + 7)};
+    cut.unannounced = true;
+    ASSERT_NE(cut.body.back(), '\n');
+    Reply unannounced{whole};
+    unannounced.unannounced = true;
+    Reply cutPdf{f.pdf("M1").substr(0, 12)};
+    cutPdf.unannounced = true;
+    struct Case {
+        const char* what;
+        std::string file;  // the target's name
+        Reply reply;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"an error page as data", "m1.m77t", Reply{page}, false},
+        {"an empty data file", "m1.m77t", Reply{""}, false},
+        {"a page of text as data", "m1.m77t", Reply{"Service unavailable\r\n"}, false},
+        {"data cut short, no length said", "m1.m77t", cut, false},
+        {"whole data, no length said", "m1.m77t", unannounced, true},
+        {"data without a title line", "m1.m77t", Reply{"M1\t0\t19990101\t1200\t10.5\t20.5\r\n"}, true},
+        {"an error page as header", "m1.h77t", Reply{page}, false},
+        {"an empty header", "m1.h77t", Reply{""}, false},
+        {"an error page as quick plot", "m1_plot.pdf", Reply{page}, false},
+        {"a quick plot cut short", "m1_plot.pdf", cutPdf, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto routes = f.archive_routes();
+        const std::string tail = c.file == "m1_plot.pdf" ? c.file : "mgd77/" + c.file;
+        routes[f.archive("m1", tail)] = c.reply;
+        LoopbackHttp http(routes);
+        const std::string key = "k" + std::to_string(++n);
+        const auto r = f.run({key, "ids=M1"}, http.url("/zqm/trk/"));
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string folder = f.search + "/" + key + "/";
+        const std::string mgd = folder + "MGD77T_" + key + "/";
+        std::vector<std::string> want = {"m1.h77t", "m1.m77t", "m1_plot.pdf"};
+        if (c.kept) {
+            EXPECT_EQ(r.value("downloaded"), "3");
+            EXPECT_EQ(r.value("failed"), "0");
+            EXPECT_EQ(r.value("status"), "Data files Downloaded: 3 of 3 files. Search and Download Saved:" + folder);
+            EXPECT_EQ(f.dir.read("search/" + key + "/MGD77T_" + key + "/" + c.file), c.reply.body);
+        } else {
+            EXPECT_EQ(r.value("downloaded"), "2");
+            EXPECT_EQ(r.value("failed"), "1");
+            EXPECT_EQ(r.value("status"), "Data files Downloaded: 2 of 3 files, 1 failed: " + c.file +
+                                             " (see Diagnostics). Search and Download Saved:" + folder);
+            want.erase(std::find(want.begin(), want.end(), c.file));
+        }
+        // Nothing else beside the search's header table: no partial file
+        // under any name.
+        want.insert(want.begin(), "MGD77T_" + key + ".h77t");
+        EXPECT_EQ(f.names_in(mgd), want);
+    }
+}
+
+// A slow link still gets its file: a transfer that keeps moving runs to its
+// end however long it takes, and the progress shows it move; one that falls
+// silent for the stall limit fails and leaves nothing. The limit here is
+// 1 s (60 s in the program).
+TEST(ProbeQuarionDownload, ASlowLinkGetsItsFileAndASilentOneFails)
+{
+    DownloadFixture f;
+    const std::string body = f.data("M1", 60);
+    struct Case {
+        const char* what;
+        std::size_t pieceBytes;
+        int pauseMs;
+        bool kept;
+    } cases[] = {
+        {"six pieces 0.4 s apart", body.size() / 6 + 1, 400, true},
+        {"silent for 2.5 s", 0, 2500, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto routes = f.archive_routes();
+        LoopbackHttp::Reply slow{body};
+        slow.pieceBytes = c.pieceBytes;
+        slow.pauseMs = c.pauseMs;
+        routes[f.archive("m1", "mgd77/m1.m77t")] = slow;
+        LoopbackHttp http(routes);
+        const std::string key = "s" + std::to_string(++n);
+        const auto r = f.run({key, "ids=M1", "stall=1"}, http.url("/zqm/trk/"));
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string folder = f.search + "/" + key + "/";
+        const std::string mgd = folder + "MGD77T_" + key + "/";
+        if (c.kept) {
+            EXPECT_EQ(r.value("failed"), "0") << r.out;
+            EXPECT_EQ(f.dir.read("search/" + key + "/MGD77T_" + key + "/m1.m77t"), body);
+            // The progress of the data file: its bytes grew piece by piece
+            // to the whole.
+            std::vector<long long> seen;
+            for (const std::string& p : r.values("progress"))
+                if (p.rfind("m1.m77t ", 0) == 0) seen.push_back(std::stoll(p.substr(8)));
+            seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+            EXPECT_GE(seen.size(), 5u) << r.out;
+            EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << r.out;
+            ASSERT_FALSE(seen.empty());
+            EXPECT_EQ(seen.back(), static_cast<long long>(body.size()));
+            EXPECT_EQ(f.names_in(mgd),
+                      (std::vector<std::string>{"MGD77T_" + key + ".h77t", "m1.h77t", "m1.m77t", "m1_plot.pdf"}));
+        } else {
+            EXPECT_EQ(r.value("failed"), "1");
+            EXPECT_EQ(r.value("status"), "Data files Downloaded: 2 of 3 files, 1 failed: m1.m77t (see Diagnostics). "
+                                         "Search and Download Saved:" +
+                                             folder);
+            EXPECT_EQ(f.names_in(mgd), (std::vector<std::string>{"MGD77T_" + key + ".h77t", "m1.h77t", "m1_plot.pdf"}));
+        }
+    }
+    // A stall limit that is no time is refused.
+    EXPECT_EQ(f.run({"s9", "stall=0"}, "file:///x/").status, 1);
 }
 
 // A refused key followed by Cancel, and Cancel at once, download nothing:
@@ -90,7 +253,7 @@ TEST(ProbeQuarionDownload, FailedFilesAreCountedAndTheStatusSaysHowManyCame)
 TEST(ProbeQuarionDownload, NoDownloadWhenTheSaveIsRefusedOrCancelled)
 {
     DownloadFixture f;
-    LoopbackHttp http({{f.archive("m1", "mgd77/m1.m77t"), LoopbackHttp::Reply{"M1 data\r\n"}}});
+    LoopbackHttp http({{f.archive("m1", "mgd77/m1.m77t"), LoopbackHttp::Reply{f.data("M1")}}});
     f.dir.write("search/old1/old1.lst", "earlier listing\r\n");
     f.dir.write("search/old1/MGD77T_old1/MGD77T_old1.h77t", "earlier headers\r\n");
     auto r = f.run({"old1"}, http.url("/zqm/trk/"));

@@ -4,6 +4,7 @@
 #include "probe.h"
 #include "probe_search.h"
 
+#include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
@@ -24,7 +25,9 @@ namespace {
 
 const char* const usage =
     "quarion-download APPDATA_DIR SEARCH_DIR KEY [criterion=value ...] [--airborne] [--cancel-save] "
-    "[web=URL]  (criteria as for search; web= the public trackline web folder)";
+    "[web=URL] [stall=SECONDS]  (criteria as for search; web= the public trackline web folder; stall= how long "
+    "a transfer may bring no byte before it fails, 60 by default; each report of bytes arriving is a line "
+    "progress=FILE BYTES [of TOTAL])";
 
 // The user of the run: the folder browser of Save Search As is answered
 // with the search's folder the first time (or Cancel), then with Cancel; the
@@ -58,6 +61,7 @@ int quarion_download(const Args& a)
     if (key.empty() || key.find('/') != std::string::npos) throw ProbeRefused("bad search key: " + key);
     bool airborne = false, cancelSave = false;
     std::string web = publicTracklineWeb;
+    int stallMs = 60000;
     std::vector<std::pair<std::string, std::string>> criteria;
     for (std::size_t i = 3; i < a.size(); ++i) {
         if (a[i] == "--airborne") airborne = true;
@@ -67,7 +71,12 @@ int quarion_download(const Args& a)
             const std::size_t eq = a[i].find('=');
             if (eq == std::string::npos) throw ProbeRefused("criteria are key=value: " + a[i] + "; usage: " + usage);
             if (a[i].substr(0, eq) == "web") web = with_trailing_delim(a[i].substr(eq + 1));
-            else
+            else if (a[i].substr(0, eq) == "stall") {
+                double seconds = 0;
+                if (!parse_double(a[i].substr(eq + 1), seconds) || !(seconds > 0) || seconds > 3600)
+                    throw ProbeRefused("stall is seconds, more than 0 and at most 3600: " + a[i]);
+                stallMs = static_cast<int>(seconds * 1000 + 0.5);
+            } else
                 criteria.emplace_back(a[i].substr(0, eq), a[i].substr(eq + 1));
         }
     }
@@ -130,7 +139,11 @@ int quarion_download(const Args& a)
         std::error_code ec;
         std::filesystem::create_directories(user.folder, ec);
     }
-    NetworkFetcher fetcher;
+    NetworkFetcher fetcher(stallMs);
+    fetcher.progress = [](const std::string& file, long long received, long long total) {
+        out("progress", extract_name(file) + " " + std::to_string(received) +
+                            (total >= 0 ? " of " + std::to_string(total) : std::string()));
+    };
     DownloadCommandHooks hooks;
     hooks.saveSearchAs = [&st] { return save_search_as(st); };
     user.last.clear();

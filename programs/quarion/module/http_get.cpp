@@ -6,23 +6,43 @@
 #include <QTimer>
 #include <QUrl>
 
-extern "C" bool marvik_http_get(const char* url, int timeoutMs, QByteArray* body, std::string* why)
+namespace {
+
+std::string seconds_text(int ms)
+{
+    if (ms % 1000 == 0) return std::to_string(ms / 1000) + " s";
+    std::string s = std::to_string(ms / 1000) + "." + std::to_string(1000 + ms % 1000).substr(1);
+    while (s.back() == '0') s.pop_back();
+    return s + " s";
+}
+
+}  // namespace
+
+extern "C" bool marvik_http_get(const char* url, int stallMs, QByteArray* body, std::string* why,
+                                MarvikHttpProgress progress, void* context)
 {
     QNetworkAccessManager net;
     QNetworkRequest request(QUrl(QString::fromUtf8(url)));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = net.get(request);
     QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    // The limit is on silence, not on the whole transfer: every byte that
+    // comes starts the wait again.
+    QTimer stall;
+    stall.setSingleShot(true);
+    QObject::connect(&stall, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(timeoutMs);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &stall, [&] { stall.start(stallMs); });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &stall, [&](qint64 received, qint64 total) {
+        stall.start(stallMs);
+        if (progress) progress(context, received, total);
+    });
+    stall.start(stallMs);
     loop.exec();
     why->clear();
     if (!reply->isFinished()) {
         reply->abort();
-        *why = "no answer in " + std::to_string(timeoutMs / 1000) + " s";
+        *why = "no byte came for " + seconds_text(stallMs);
     } else if (reply->error() != QNetworkReply::NoError) {
         *why = reply->errorString().toStdString();
     } else {

@@ -12,8 +12,16 @@
 // The module's entry, looked up by this name.
 #define MARVIK_HTTP_GET_ENTRY "marvik_http_get"
 
-// Fetches `url` into `body`, following redirects that are no less safe,
-// waiting at most `timeoutMs`; needs a Qt application object for its event
-// loop. False with `why` when no answer came in time, the server answered
-// with an error, or the body came shorter than the server said it is.
-extern "C" bool marvik_http_get(const char* url, int timeoutMs, QByteArray* body, std::string* why);
+// Told as the body comes: the bytes so far and the whole (-1 when the server
+// did not say).
+using MarvikHttpProgress = void (*)(void* context, long long received, long long total);
+
+// Fetches `url` into `body`, following redirects that are no less safe;
+// needs a Qt application object for its event loop. A transfer runs as long
+// as bytes keep coming: it fails only when no byte came for `stallMs` (a
+// slow link still gets its file). `progress` (may be null) is told with
+// `context` as bytes arrive. False with `why` when the server fell silent,
+// answered with an error, or the body came shorter than the server said it
+// is.
+extern "C" bool marvik_http_get(const char* url, int stallMs, QByteArray* body, std::string* why,
+                                MarvikHttpProgress progress, void* context);

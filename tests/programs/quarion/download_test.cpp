@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 // Records the addresses asked for and brings nothing.
 struct RecordingFetcher : UrlFetcher {
     std::vector<std::pair<std::string, std::string>> calls;
-    bool download_url_file(const std::string& url, const std::string& filename, std::string& why) override
+    bool download_url_file(const std::string& url, const std::string& filename, const BodyCheck&,
+                           std::string& why) override
     {
         calls.emplace_back(url, filename);
         why = "not fetched";
@@ -126,7 +127,7 @@ TEST(Download, OwnFormatWholeSurveysAreCopiedWithHeaderKeptAndPlotReplaced)
     EXPECT_NE(std::find(D.begin(), D.end(), "NO FIND PLOT:" + survey_paths(f.st, f.airborne).quickPlot), D.end());
     // Marine: plot and data came, the earlier header copy stays; airborne:
     // the data came, its header and plot are missing.
-    EXPECT_EQ(f.st.statusHint, "Data files Downloaded: 3 of 5 files, 2 failed (see Diagnostics). "
+    EXPECT_EQ(f.st.statusHint, "Data files Downloaded: 3 of 5 files, 2 failed: a1.h88t, a1_plot.pdf (see Diagnostics). "
                                "Search and Download Saved:" +
                                    f.st.searchFolder);
     EXPECT_TRUE(fetcher.calls.empty());

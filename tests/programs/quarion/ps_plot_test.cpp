@@ -160,7 +160,8 @@ TEST(SurveyPlot, TracksOneOfOnePointAndWesternPointsShifted)
     const auto xy = [&](float lon, float lat) {
         return std::to_string(w.plot_lon_to_x(lon)) + " " + std::to_string(w.plot_lat_to_y(lat));
     };
-    const std::vector<std::string> want{"pen01",    "newpath",         xy(175, 1) + " m", "stroke",
+    const std::vector<std::string> want{"pen01",    "[] 0 setdash 1.20 setlinewidth",
+                                        "newpath",         xy(175, 1) + " m", "stroke",
                                         "newpath",  xy(185, 2) + " m", xy(179, 3) + " l", "stroke",
                                         "showpage", "%%Trailer",       "%%Pages: 1",      "%%EOF"};
     EXPECT_EQ(lines, want);
@@ -376,6 +377,36 @@ TEST(SurveyPlot, TrackPlotFileIsReadByGhostscript)
     EXPECT_GT(y1 - y0, 100);
     EXPECT_NE(gs.text.find("ABC123"), std::string::npos) << gs.text;
     EXPECT_NE(gs.text.find("Mercator Projection"), std::string::npos) << gs.text;
+}
+
+// The tracks are solid lines whether or not a coastline file was found:
+// without one, the graticule's dashes were still set when the tracks were
+// drawn. Ghostscript runs the plot with `stroke` telling the dash pattern of
+// each line it draws; the tracks are the last lines drawn.
+TEST(SurveyPlot, TracksAreSolidWithoutACoastline)
+{
+    REQUIRE_TOOL("gs");
+    marvik::test::RecordingPrompts prompts;
+    marvik::test::TempDir dir;
+    TtrkSurvData s = plot_survey(12, 10, -35, -30);
+    s.numtracks = 2;
+    s.trkcountsray = {2, 2};
+    s.latmdegray = {md(10.5), md(11), md(11.2), md(11.5)};
+    s.lonmdegray = {md(-34), md(-32.5), md(-32), md(-31)};
+    s.numpoints = 4;
+    const std::string path = dir.file("abc123_plot.ps");
+    write_track_plot(path, s, noCoast);
+    const marvik::test::CommandResult gs = marvik::test::run_command(
+        {"gs", "-q", "-dSAFER", "-dNODISPLAY", "-dNOPAUSE", "-dBATCH", "-c",
+         "/stroke { (STROKE ) print currentdash pop length == newpath } bind def", "-f", path});
+    ASSERT_EQ(gs.status, 0) << gs.err;
+    std::vector<std::string> strokes;
+    for (const std::string& l : split_lines(gs.out))
+        if (l.rfind("STROKE ", 0) == 0) strokes.push_back(l.substr(7));
+    ASSERT_GE(strokes.size(), 3u) << gs.out;
+    EXPECT_EQ(strokes[strokes.size() - 3], "2");  // the last graticule line is dashed
+    EXPECT_EQ(strokes[strokes.size() - 2], "0");  // the two tracks are not
+    EXPECT_EQ(strokes[strokes.size() - 1], "0");
 }
 
 }  // namespace marvik::quarion

@@ -3,6 +3,7 @@
 #include "programs/quarion/network_fetcher.h"
 #include "programs/quarion/quarion_window.h"
 #include "programs/quarion/startup.h"
+#include "support/loopback_http.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
@@ -12,6 +13,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -171,25 +173,57 @@ TEST(NetworkFetcher, FetchesHttpAndFileAddressesAndLeavesFailuresMissing)
     TinyHttp http;
     NetworkFetcher fetcher(5000);
     std::string why;
-    EXPECT_TRUE(fetcher.download_url_file(http.url("/ok"), dir.file("a.m77t"), why)) << why;
+    EXPECT_TRUE(fetcher.download_url_file(http.url("/ok"), dir.file("a.m77t"), {}, why)) << why;
     EXPECT_EQ(dir.read("a.m77t"), "survey bytes\r\n");
-    EXPECT_FALSE(fetcher.download_url_file(http.url("/gone"), dir.file("b.m77t"), why));
+    EXPECT_FALSE(fetcher.download_url_file(http.url("/gone"), dir.file("b.m77t"), {}, why));
     EXPECT_FALSE(why.empty());
     EXPECT_FALSE(fs::exists(dir.file("b.m77t")));
     // A body cut short of its announced length is no file.
     why.clear();
-    EXPECT_FALSE(fetcher.download_url_file(http.url("/short"), dir.file("s.m77t"), why));
+    EXPECT_FALSE(fetcher.download_url_file(http.url("/short"), dir.file("s.m77t"), {}, why));
     EXPECT_FALSE(why.empty());
     EXPECT_FALSE(fs::exists(dir.file("s.m77t")));
     const std::string src = dir.write("src.pdf", "pdf bytes");
-    EXPECT_TRUE(fetcher.download_url_file("file://" + src, dir.file("c.pdf"), why));
+    EXPECT_TRUE(fetcher.download_url_file("file://" + src, dir.file("c.pdf"), {}, why));
     EXPECT_EQ(dir.read("c.pdf"), "pdf bytes");
-    EXPECT_FALSE(fetcher.download_url_file("file://" + dir.file("none.pdf"), dir.file("d.pdf"), why));
+    EXPECT_FALSE(fetcher.download_url_file("file://" + dir.file("none.pdf"), dir.file("d.pdf"), {}, why));
     EXPECT_FALSE(fs::exists(dir.file("d.pdf")));
     // A failed fetch leaves an earlier file of that name alone.
     dir.write("e.m77t", "earlier");
-    EXPECT_FALSE(fetcher.download_url_file(http.url("/gone"), dir.file("e.m77t"), why));
+    EXPECT_FALSE(fetcher.download_url_file(http.url("/gone"), dir.file("e.m77t"), {}, why));
     EXPECT_EQ(dir.read("e.m77t"), "earlier");
+}
+
+// The limit of a transfer is on silence: one that keeps moving runs to its
+// end however long it takes, telling its progress; one that brings no byte
+// for the limit fails and leaves no file. A body the check refuses is no
+// file either. (1 s here; 60 s in the program.)
+TEST(NetworkFetcher, ASlowTransferRunsToItsEndAndASilentOneFails)
+{
+    marvik::test::TempDir dir;
+    const std::string body(3000, 'x');
+    marvik::test::LoopbackHttp::Reply slow{body}, silent{body}, cut{body};
+    slow.pieceBytes = 500, slow.pauseMs = 400;  // 2.4 s in all, no pause of 1 s
+    silent.pauseMs = 2500;
+    cut.unannounced = true;
+    marvik::test::LoopbackHttp http({{"/slow", slow}, {"/silent", silent}, {"/cut", cut}});
+    NetworkFetcher fetcher(1000);
+    std::vector<long long> seen;
+    fetcher.progress = [&seen](const std::string&, long long received, long long) { seen.push_back(received); };
+    std::string why;
+    EXPECT_TRUE(fetcher.download_url_file(http.url("/slow"), dir.file("slow.bin"), {}, why)) << why;
+    EXPECT_EQ(dir.read("slow.bin"), body);
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    EXPECT_GE(seen.size(), 6u);
+    EXPECT_FALSE(fetcher.download_url_file(http.url("/silent"), dir.file("silent.bin"), {}, why));
+    EXPECT_EQ(why, "no byte came for 1 s");
+    EXPECT_FALSE(fs::exists(dir.file("silent.bin")));
+    const auto refuse = [](std::string_view b) { return b.size() == 3000 ? std::string() : std::string("short"); };
+    EXPECT_TRUE(fetcher.download_url_file(http.url("/cut"), dir.file("cut.bin"), refuse, why)) << why;
+    EXPECT_FALSE(fetcher.download_url_file(http.url("/cut"), dir.file("cut2.bin"),
+                                           [](std::string_view) { return std::string("not the file"); }, why));
+    EXPECT_EQ(why, "not the file");
+    EXPECT_FALSE(fs::exists(dir.file("cut2.bin")));
 }
 
 }  // namespace

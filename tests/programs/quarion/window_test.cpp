@@ -42,7 +42,7 @@ using marvik::test::TempDir;
 // Fetches nothing and remembers what it was asked for.
 struct AskedFetcher : UrlFetcher {
     std::vector<std::string> urls;
-    bool download_url_file(const std::string& url, const std::string&, std::string& why) override
+    bool download_url_file(const std::string& url, const std::string&, const BodyCheck&, std::string& why) override
     {
         urls.push_back(url);
         why = "not fetched";
@@ -539,7 +539,9 @@ TEST_F(QuarionWindowTest, SurveyActionsOpenThePlotStartTrakoraAndDownload)
     EXPECT_TRUE(airborneMissing);
     // Nothing came: the status says so, and each address has its line.
     EXPECT_EQ(st.statusHint,
-              "NO Data files Downloaded: 0 of 7 files came (see Diagnostics). Search Saved:" + st.searchFolder);
+              "NO Data files Downloaded: 0 of 7 files came, failed: m1.m77t, m1.h77t, m1_plot.pdf and 4 more "
+              "(see Diagnostics). Search Saved:" +
+                  st.searchFolder);
     EXPECT_EQ(std::count(st.diagnostics.begin(), st.diagnostics.end(),
                          "DOWNLOAD FAILED:" + st.trackWebBase + "vema/m1/mgd77/m1.m77t  not fetched"),
               1);
