@@ -2,6 +2,7 @@
 
 #include "coast_fixtures.h"
 #include "foundation/textio.h"
+#include "support/reference_tools.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <shapefil.h>
 
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -158,6 +160,89 @@ TEST(ProbeCoastExport, RefusalsSayWhy)
         const ProbeResult r = run_probe(args);
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+// The shipped crude and low shorelines hold the islands that cross 180
+// degrees (Vanua Levu, Wrangel Island), cut there into a polygon on each
+// side: Litora's export of the shoreline in a box either side of 180 (and one
+// across it in the 0..360 frame) has the vertices `gmt coast` gives for the
+// same box from GMT's own copy of the shorelines, and no others. Vertices on
+// the box's edges are where gmt coast cuts its lines and are left out.
+TEST(ProbeCoastExport, ShippedShorelinesKeepTheIslandsAcrossTheDateLine)
+{
+    REQUIRE_TOOL("gmt");
+    TempDir dir;
+    struct Case {
+        const char* what;
+        char resolution;
+        double west, east, south, north;  // east beyond 180 in the 0..360 frame
+    };
+    const std::vector<Case> cases = {
+        {"Vanua Levu, west of 180, low", 'l', 175, 180, -20, -15},
+        {"Vanua Levu, east of 180, low", 'l', -180, -175, -20, -15},
+        {"Vanua Levu across 180, low", 'l', 178, 182, -18, -15},
+        {"Wrangel Island, low", 'l', 175, 185, 70, 72},
+        {"Vanua Levu across 180, crude", 'c', 175, 185, -20, -15},
+        {"Wrangel Island, crude", 'c', 175, 185, 70, 72},
+    };
+    using Point = std::pair<double, double>;
+    // The vertices strictly inside the box, longitudes in -180..180.
+    const auto inside = [](const Case& c, const std::string& text) {
+        std::vector<Point> points;
+        std::istringstream in(text);
+        std::string line;
+        const double e = 1e-5;
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            double lon = 0, lat = 0;
+            if (!(fields >> lon >> lat)) continue;  // segment lines
+            double x = lon;
+            if (x < c.west - e) x += 360;
+            if (x <= c.west + e || x >= c.east - e || lat <= c.south + e || lat >= c.north - e) continue;
+            // 180 and -180 are one meridian: the two sides of a cut meet there.
+            lon = lon > 180 ? lon - 360 : lon;
+            points.emplace_back(lon <= -180 + e ? 180 : lon, lat);
+        }
+        std::sort(points.begin(), points.end());
+        return points;
+    };
+    const auto missing = [](const std::vector<Point>& want, const std::vector<Point>& have) {
+        std::vector<Point> gone;
+        for (const Point& p : want)
+            if (std::none_of(have.begin(), have.end(), [&](const Point& q) {
+                    return std::fabs(p.first - q.first) < 6e-7 && std::fabs(p.second - q.second) < 6e-7;
+                }))
+                gone.push_back(p);
+        return gone;
+    };
+    const auto text_of = [](const std::vector<Point>& points) {
+        std::ostringstream s;
+        for (const Point& p : points) s << p.first << ' ' << p.second << "; ";
+        return s.str();
+    };
+    const auto md = [](double d) { return std::to_string(std::llround(d * 1e6)); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string region = std::to_string(c.west) + "/" + std::to_string(c.east) + "/" +
+                                   std::to_string(c.south) + "/" + std::to_string(c.north);
+        const CommandResult gmt =
+            run_command({"gmt", "coast", std::string("-D") + c.resolution, "-M", "-W", "-A0/1/1+as", "-R" + region});
+        ASSERT_EQ(gmt.status, 0) << gmt.err;
+        const std::vector<Point> want = inside(c, gmt.out);
+        ASSERT_GT(want.size(), 4u) << gmt.out;
+        const std::string shp = coastlines + "/GSHHS_shp/" + c.resolution + "/GSHHS_" + c.resolution + "_L1.shp";
+        const std::string out = dir.file(std::string("shore_") + c.resolution + ".gmt");
+        const ProbeResult r = run_probe({"coast-export", "--view",
+                                         md(c.north) + "," + md(c.south) + "," + md(c.west) + "," + md(c.east) +
+                                             (c.east > 180 ? ",360" : ""),
+                                         "--format", "gmt", "--out", out, "--shp", shp});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string text;
+        ASSERT_TRUE(read_file(out, text));
+        const std::vector<Point> have = inside(c, text);
+        EXPECT_EQ(text_of(missing(want, have)), "") << want.size() << " vertices from gmt coast";
+        EXPECT_EQ(text_of(missing(have, want)), "") << have.size() << " vertices exported";
     }
 }
 
