@@ -161,7 +161,7 @@ def main():
             put("rtf-tip", name, f.read()[:4000])
     put("rtf-tip", "small.rtf", r"{\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0\fs20 Help \b bold\b0  text\par \tab item\par}")
     # The settings file.
-    put("settings", "marvik-ng.ini", "[Path]\r\nSOFTWARE=/opt/marvik/\r\nWORK=/home/u/work/\r\nASSIM=/home/u/assim/\r\n"
+    put("settings", "marvik-ng.ini", "[Path]\r\nSOFTWARE=/opt/marvik/\r\nWORK=/srv/survey/data/\r\nASSIM=/srv/survey/assim/\r\n"
         "APPDATA=/opt/marvik/appdata/\r\nHELP=/opt/marvik/help/\r\n\r\n[General]\r\nUSER=Public\r\n")
 
 
