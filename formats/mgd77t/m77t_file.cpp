@@ -68,7 +68,7 @@ bool Reader::open(const std::string& path, Form form, Titles titles)
     titles_ = titles;
     kinds_ = DataLineKinds{};
     header_.clear();
-    havePending_ = tabFirst_ = emptyFile_ = title_ = seenRecord_ = false;
+    havePending_ = tabFirst_ = emptyFile_ = title_ = headerTitle_ = seenRecord_ = false;
     blanks_.reset();
     record_ = 0;
     lineNo_ = 0;
@@ -85,6 +85,16 @@ bool Reader::open(const std::string& path, Form form, Titles titles)
         header_.push_back(first);
         if (next_line(first)) header_.push_back(first);
         title_ = true;
+        // The data's title line, when one follows; any other line is the
+        // first data line.
+        if (next_line(first)) {
+            if (is_title_line(first) && !is_header_title_line(first)) {
+                headerTitle_ = true;
+            } else {
+                pending_ = std::move(first);
+                havePending_ = true;
+            }
+        }
     } else if (is_title_line(first)) {
         title_ = true;
     } else {

@@ -73,6 +73,9 @@ public:
     bool had_title() const { return title_; }
     // The header's title line and record when the file begins with them.
     const std::vector<std::string>& header() const { return header_; }
+    // Whether the data's title line follows the header (as the data centres
+    // write it; GMT writes none).
+    bool data_title_after_header() const { return headerTitle_; }
 
     // The next data line; false at the end of the file. Raises MyException
     // with the reason for a line that is refused.
@@ -113,6 +116,7 @@ private:
     bool tabFirst_ = false;
     bool emptyFile_ = false;
     bool title_ = false;
+    bool headerTitle_ = false;
     bool seenRecord_ = false;
     formats::BlankLines blanks_;
     std::int32_t record_ = 0;

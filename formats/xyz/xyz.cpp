@@ -51,6 +51,51 @@ LineVerdict decode_line(std::string_view line, Delimiter d, Point& p)
     return LineVerdict::Numbers;
 }
 
+namespace {
+
+// Where decode_line finds the three numbers: [begin, end) of each.
+bool number_spans(std::string_view line, Delimiter d, std::size_t begin[3], std::size_t end[3])
+{
+    if (d == Delimiter::Comma) {
+        const std::size_t c1 = line.find(',');
+        if (c1 == std::string_view::npos) return false;
+        const std::size_t c2 = line.find(',', c1 + 1);
+        if (c2 == std::string_view::npos) return false;
+        begin[0] = 0, end[0] = c1;
+        begin[1] = c1 + 1, end[1] = c2;
+        begin[2] = c2 + 1, end[2] = line.size();
+        return true;
+    }
+    std::size_t i = 0;
+    for (int k = 0; k < 3; ++k) {
+        while (i < line.size() && is_sep(line[i])) ++i;
+        std::size_t j = i;
+        while (j < line.size() && !is_sep(line[j])) ++j;
+        if (j == i) return false;
+        begin[k] = i;
+        end[k] = i = j;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool replace_numbers(std::string_view line, Delimiter d, const std::string* const texts[3], std::string& out)
+{
+    std::size_t begin[3], end[3];
+    if (!number_spans(line, d, begin, end)) return false;
+    out.clear();
+    std::size_t at = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (!texts[k]) continue;
+        out.append(line.substr(at, begin[k] - at));
+        out += *texts[k];
+        at = end[k];
+    }
+    out.append(line.substr(at));
+    return true;
+}
+
 bool decode_ascii(std::string_view line, Delimiter d, Point& p)
 {
     return decode_line(line, d, p) == LineVerdict::Numbers;

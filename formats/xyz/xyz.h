@@ -79,6 +79,12 @@ inline void append_line(std::string& out, std::string_view x, std::string_view y
     out.append("\r\n", 2);
 }
 void append_line(std::string& out, const Point& p, Delimiter d, const LineForm& form);
+// A line with some of its three numbers written anew: each non-null text
+// (longitude, latitude, value) takes the place of that number as
+// decode_line finds it; the other numbers, the spacing and whatever follows
+// the third (further columns) stay as they stand. No line end. False when
+// the line does not hold the numbers to be replaced.
+bool replace_numbers(std::string_view line, Delimiter d, const std::string* const texts[3], std::string& out);
 
 // An ASCII XYZ file read line by line in blocks, one record a line. The
 // delimiter is that of the first line, which is then read as data (XYZ

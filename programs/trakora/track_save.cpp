@@ -176,11 +176,14 @@ void TrackSave::write_records()
     Tm88tRay f88;
     mgd77t::Reader src;
     open_data_lines(src, mag88 ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t, data_, "Primary Map Data");
-    // A header at the top (as GMT writes it) stays at the top, as it was.
+    // A file that came with a header (as GMT writes it) keeps its layout:
+    // GMT reads every line after the header's two as a record, so a title
+    // line put after them would be read as one.
     for (const std::string& h : src.header()) out_.write(h + CRLF);
-    // The format's column names joined by TAB, as every writer of the suite
-    // writes the title: no TAB after the last name.
-    out_.write((mag88 ? m88t_title_line() : m77t_title_line()) + CRLF);
+    // Any other file starts with the format's column names joined by TAB, as
+    // every writer of the suite writes the title: no TAB after the last name.
+    if (src.header().empty() || src.data_title_after_header())
+        out_.write((mag88 ? m88t_title_line() : m77t_title_line()) + CRLF);
     while (src.next()) {
         const std::string& line = src.line();
         ++k_;
@@ -208,7 +211,7 @@ void TrackSave::write_records()
             out_.write((mag88 ? rebuild_m88t_line(line, r) : rebuild_m77t_line(line, r, st_.carter_code(k_, r))) +
                        CRLF);
         else
-            out_.write((mag88 ? pad_m88t_line(line) : pad_m77t_line(line)) + CRLF);
+            out_.write(line + CRLF);  // as it stands: nothing in it changed
         ++written_;
     }
     src.close();

@@ -409,10 +409,9 @@ TEST(ProbeEdit, DeleteMarkedValuesOfMgdRecords)
     ASSERT_EQ(dir.read("m.a77").size(), 3u * 122u);
     r = run_probe({"edit", path, "--format", "A77", "mark recs=1,2;delete-marked 1;save"});
     ASSERT_EQ(r.status, 0) << r.err;
-    // An edited MGD77 record has its position written anew ("%8.6d%9.6d").
-    auto edited = [](std::string line, const char* position) { return line.replace(27, 17, position); };
-    EXPECT_EQ(dir.read("m.a77"), edited(a77_line(4500000, -7000000, "999999", "999999", '5'), " 4500000 -7000000") +
-                                     edited(a77_line(4500100, -7000000, "999999", "999999", '6'), " 4500100 -7000000") +
+    // Only the removed value's columns change: the positions keep their signs.
+    EXPECT_EQ(dir.read("m.a77"), a77_line(4500000, -7000000, "999999", "999999", '5') +
+                                     a77_line(4500100, -7000000, "999999", "999999", '6') +
                                      a77_line(4500200, -7000000, "999999", " 16000", '9'));
     log = dir.read("m.log");
     EXPECT_NE(log.find("2 Record Field Values Edited"), std::string::npos) << log;

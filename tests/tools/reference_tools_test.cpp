@@ -954,15 +954,22 @@ TEST(ReferenceTools, GmtLaidOutMgd77tIsReadByEveryReader)
         EXPECT_EQ(r.value("surveys"), "1");
         EXPECT_EQ(r.value("points"), "2");
 
-        // Bathyra's save keeps the header at the top, as it was.
+        // Bathyra's save keeps the header at the top, as it was, and the
+        // data's title line only where the file had one: GMT takes a title
+        // line after its header for a record.
         r = run_probe({"edit", in, "--format", "M77T", "--keep-backup=no", "remove-value 1;save"});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.value("result"), "saved");
         const std::string saved = dir.read(id + "/" + id + ".m77t");
         const std::string top = text.substr(0, text.find("\r\n", text.find("\r\n") + 2) + 2);
-        EXPECT_EQ(saved.substr(0, top.size() + m77t_title_line().size() + 2), top + m77t_title_line() + "\r\n");
+        const std::string next = dataTitle ? m77t_title_line() + "\r\n" : id + "\t";
+        EXPECT_EQ(saved.substr(0, top.size() + next.size()), top + next);
         r = run_probe({"read", in, "--format", "m77t", "--param", "topo"});
         EXPECT_EQ(r.value("records"), "2") << r.err;
+        if (!dataTitle && tool_installed("gmt")) {
+            Mgd77List g = mgd77list_as_is(in, "lat,lon,depth,id");
+            EXPECT_EQ(g.rows, (ToolRows{{"41.5", "-69.25", "NaN", id}, {"41.51", "-69.24", "1500", id}})) << g.run.err;
+        }
     }
 }
 

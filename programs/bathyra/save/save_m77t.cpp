@@ -107,9 +107,14 @@ public:
         if (!src_.open(job.inputName, m88 ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t, mgd77t::Titles::Anywhere))
             throw MyException("Cannot open file " + job.inputName);
         rec_.resize(static_cast<std::size_t>(cols_));
-        // A header at the top (as GMT writes it) stays at the top, as it was.
+        read_.resize(static_cast<std::size_t>(cols_));
+        written_.resize(static_cast<std::size_t>(cols_));
+        // A file that came with a header (as GMT writes it) keeps its layout:
+        // GMT reads every line after the header's two as a record, so a title
+        // line put after them would be read as one. Any other file starts
+        // with the title line.
         for (const std::string& h : src_.header()) line(h);
-        line(m88 ? m88t_title_line() : m77t_title_line());
+        if (src_.header().empty() || src_.data_title_after_header()) line(m88 ? m88t_title_line() : m77t_title_line());
     }
 
     bool read_next() override
@@ -117,7 +122,9 @@ public:
         // A line with text past its last column is refused by the reader:
         // the rewrite would lose it.
         if (!src_.next()) return false;
-        src_.split(rec_, FieldText::Trimmed);
+        src_.split(written_, FieldText::AsWritten);
+        src_.split(read_, FieldText::Trimmed);
+        rec_ = read_;
         double lon = mgd77t::required_number(col(lon_));
         if (lon < -180.0 || lon > 180.0) {
             lon += lon < 0 ? 360.0 : -360.0;
@@ -242,7 +249,7 @@ public:
             }
             if (job_.fixFormat) repair(out);
         }
-        line(join_record_line(rec_));
+        line(current_line());
     }
 
 private:
@@ -253,6 +260,19 @@ private:
     }
 
     std::string& col(int i) { return rec_[static_cast<std::size_t>(i)]; }
+
+    // The current record as it goes out. A line nothing changed is copied as
+    // it stands (its spacing, its number of fields); in a changed line only
+    // the changed columns are written anew, every other keeps its text, and
+    // all the columns are written (other tools read missing trailing columns
+    // as zeros).
+    std::string current_line() const
+    {
+        if (rec_ == read_) return src_.line();
+        std::vector<std::string> f(static_cast<std::size_t>(cols_));
+        for (std::size_t c = 0; c < f.size(); ++c) f[c] = rec_[c] == read_[c] ? written_[c] : rec_[c];
+        return join_record_line(f);
+    }
 
     void line(const std::string& s)
     {
@@ -319,7 +339,9 @@ private:
     std::string kind_;
     int lat_, lon_, nav_;
     mgd77t::Reader src_;
-    std::vector<std::string> rec_;
+    // The current line's columns: as written, as read (trimmed), and as
+    // they go out.
+    std::vector<std::string> written_, read_, rec_;
 };
 
 }  // namespace

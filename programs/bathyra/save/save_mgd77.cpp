@@ -117,8 +117,12 @@ public:
                           " " + lon_text(old));
             return true;
         }
-        put(line_, Field::SurveyId, e.survid);
-        put_position(line_, e);
+        // Only what the edit changed is written: a survey id, a position or a
+        // value it left as it was keeps its columns as they stand.
+        if (trim(get(line_, Field::SurveyId)) != trim(e.survid)) put(line_, Field::SurveyId, e.survid);
+        const std::int32_t lat = rounded(e.lat / 10.0), lon = rounded(e.lon / 10.0);
+        if (num(line_, Field::Lat) != lat) mgd77::put_int(line_, Field::Lat, lat, 6);
+        if (num(line_, Field::Lon) != lon) mgd77::put_int(line_, Field::Lon, lon, 6);
         const bool removal = e.type_ccode >= 9000;
         const bool none = job_.no_value(e, true);
         std::string label, oldValue, newValue;
@@ -126,7 +130,10 @@ public:
         if (sel == dtLINEID_PTID) {
             label = "Seismics Navigation";
             oldValue = std::string(get(old, Field::SeisLine)) + " | " + std::string(get(old, Field::SeisShotPoint));
-            put_seismic(line_, e.ident_str);
+            std::string seis, shot;
+            split_seismic(e.ident_str, seis, shot);
+            if (trim(get(line_, Field::SeisLine)) != seis || trim(get(line_, Field::SeisShotPoint)) != shot)
+                put_seismic(line_, e.ident_str);
             newValue = e.ident_str;
         } else if (sel == dtNAVQUAL) {
             label = "Nav Quality Code";
@@ -201,9 +208,14 @@ private:
     // nines, never as a number made from the marker.
     static void put_value(std::string& r, const FieldEdit& fe, const TplottedRecord& e, bool none)
     {
-        if (none) mgd77::put_no_value(r, fe.field);
-        else
-            mgd77::put_int(r, fe.field, rounded(e.depth / fe.divisor));
+        if (none) {
+            if (!mgd77::is_no_value(r, fe.field)) mgd77::put_no_value(r, fe.field);
+            return;
+        }
+        const std::int32_t v = rounded(e.depth / fe.divisor);
+        std::int32_t old = 0;
+        if (mgd77::is_no_value(r, fe.field) || !mgd77::int_field(r, fe.field, old) || old != v)
+            mgd77::put_int(r, fe.field, v);
     }
 
     void put_seismic(std::string& r, const std::string& s)

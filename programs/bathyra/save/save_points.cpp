@@ -186,16 +186,18 @@ public:
         valid_ = true;
         if (kind_ == dfXYA) {
             if (!text_.next()) return false;
+            raw_ = text_.line();
             if (xyz::decode_map_line(text_.line(), text_.delimiter(), p_) != xyz::LineVerdict::Numbers) {
                 // A comma line with a part that is not a number goes out as
                 // it came in: rewriting it would turn the part into a zero.
-                valid_ = false;
-                raw_ = text_.line();
+                valid_ = readValid_ = false;
                 return true;
             }
         } else {
             if (!bin_.next(p_)) return false;
         }
+        read_ = p_;
+        readValid_ = true;
         if (p_.x < -180.0) {
             p_.x += 360.0;
             ++job_.n.lonsFixed;
@@ -244,8 +246,7 @@ public:
     void write_current(std::int32_t out) override
     {
         if (!valid_) {
-            job_.out.write(raw_);
-            job_.out.write("\r\n", 2);
+            write_line(raw_);
             return;
         }
         if (job_.carter) {
@@ -262,7 +263,18 @@ public:
                 ++job_.n.carterFailures;
             }
         }
-        put(p_);
+        if (kind_ != dfXYA || !readValid_) return put(p_);
+        // A line is copied as it stands but for the numbers that changed:
+        // its other numbers keep their decimals and the columns after the
+        // third stay.
+        const std::string x = xyz::number_text(p_.x, xyz::forms::plotterLines.x),
+                          y = xyz::number_text(p_.y, xyz::forms::plotterLines.y),
+                          z = xyz::number_text(p_.z, xyz::forms::plotterLines.z);
+        const std::string* const texts[3] = {p_.x != read_.x ? &x : nullptr, p_.y != read_.y ? &y : nullptr,
+                                             p_.z != read_.z ? &z : nullptr};
+        if (!xyz::replace_numbers(raw_, text_.delimiter(), texts, line_))
+            throw MyException("Line does not start with three numbers: " + raw_);
+        write_line(line_);
     }
 
 private:
@@ -270,6 +282,12 @@ private:
     xyz::Point from_entry(const TplottedRecord& e, const xyz::Point* old) const
     {
         xyz::Point p;
+        // A coordinate or value the entry leaves as the plot holds it keeps
+        // the number the file holds, which may have more decimals.
+        auto kept = [](const xyz::Point* o, double xyz::Point::*c, double scale, std::int32_t held) {
+            std::int32_t v = 0;
+            return o && round_half_even(o->*c * scale, v) && v == held;
+        };
         if (kind_ == dfXYS) {
             p.x = static_cast<float>(static_cast<float>(e.lon) / 1e6f);
             p.y = static_cast<float>(static_cast<float>(e.lat) / 1e6f);
@@ -277,12 +295,16 @@ private:
             p.x = e.lon / 1e6;
             p.y = e.lat / 1e6;
         }
+        if (kept(old, &xyz::Point::x, 1e6, e.lon)) p.x = old->x;
+        if (kept(old, &xyz::Point::y, 1e6, e.lat)) p.y = old->y;
         // XYZ has no no-value form: an entry without a value keeps the Z it
         // had, and a record without a Z of its own cannot be written. Only a
         // flagged entry or the start-up marker means "no value" here: a Z of
         // 9999.99 m plots as the after-read marker and is a depth all the same.
         const bool none = e.depth == noDataInteger || (e.type_ccode >= 9000 && e.type_ccode <= 9999);
-        if (!none) p.z = static_cast<double>(e.depth) / job_.st.valueScale;
+        if (!none && kept(old, &xyz::Point::z, job_.st.valueScale, e.depth)) p.z = old->z;
+        else if (!none)
+            p.z = static_cast<double>(e.depth) / job_.st.valueScale;
         else if (old)
             p.z = old->z;
         else
@@ -321,8 +343,14 @@ private:
     xyz::AsciiReader text_;
     xyz::BinaryReader bin_;
     std::string newPrefix_, line_;
-    xyz::Point p_;
-    bool valid_ = true;
+    void write_line(const std::string& s)
+    {
+        job_.out.write(s);
+        job_.out.write("\r\n", 2);
+    }
+
+    xyz::Point p_, read_;  // the record as it goes out, and as read
+    bool valid_ = true, readValid_ = true;
     std::string raw_;
 };
 

@@ -1,6 +1,7 @@
-// A corrected file's records carry every column, also the records copied
-// unchanged from an older file whose lines left their empty last columns
-// out: other tools read missing trailing columns as zeros.
+// A corrected file's records the user did not touch are copied as they
+// stand, also the lines of an older file that left their empty last columns
+// out (or carry TABs past the last column): the save changes only what was
+// changed.
 #include "programs/trakora/track_save.h"
 
 #include "foundation/system.h"
@@ -13,21 +14,18 @@
 
 namespace marvik::test {
 
-TEST(TrackSaveColumns, UnchangedTrimmedLinesAreWrittenWithEveryColumn)
+TEST(TrackSaveColumns, UnchangedLinesAreCopiedAsTheyStand)
 {
     struct Case {
         const char* name;
         std::string kept;     // an unchanged record as the older file has it
         std::string deleted;  // a record the save leaves out
-        std::string written;  // the kept record in the corrected file
     };
     const Case cases[] = {
-        {"x.m77t", "S1\t\t20130105\t1200\t10\t20", "S1\t\t20130105\t1201\t10.5\t20",
-         "S1\t\t20130105\t1200\t10\t20" + std::string(20, '\t')},
-        {"x.m77t", "S1\t\t\t\t10\t20\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\tP9\t\t", "S1\t\t\t\t11\t21",
-         "S1\t\t\t\t10\t20\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\tP9"},  // TABs past the last column
-        {"a.m88t", "A\t20010101\t120000\t45\t10\t\t\t\t\tL1", "A\t20010101\t120001\t45.5\t10",
-         "A\t20010101\t120000\t45\t10\t\t\t\t\tL1" + std::string(15, '\t')},
+        {"x.m77t", "S1\t\t20130105\t1200\t10\t20", "S1\t\t20130105\t1201\t10.5\t20"},
+        {"x.m77t", "S1\t\t\t\t10\t20\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\tP9\t\t",
+         "S1\t\t\t\t11\t21"},  // TABs past the last column
+        {"a.m88t", "A\t20010101\t120000\t45\t10\t\t\t\t\tL1", "A\t20010101\t120001\t45.5\t10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kept);
@@ -51,7 +49,7 @@ TEST(TrackSaveColumns, UnchangedTrimmedLinesAreWrittenWithEveryColumn)
         const std::string saved = dir.read(c.name);
         const std::size_t title = saved.find("\r\n");
         ASSERT_NE(title, std::string::npos);
-        EXPECT_EQ(saved.substr(title + 2), c.written + "\r\n");
+        EXPECT_EQ(saved.substr(title + 2), c.kept + "\r\n");
     }
 }
 

@@ -699,7 +699,8 @@ TEST(SaveChanges, PolygonDeletesAndXyzRewriting)
     test::RecordingPrompts rp;
     rp.answers = {MsgAnswer::Yes};
     ASSERT_EQ(save_file_changes(s), SaveResult::Saved) << rp.last_text();
-    EXPECT_EQ(dir.read("p.xyz"), "-60.000000 40.000000 7.00\r\n-61.000000 41.000000 12.34\r\n");
+    // The line the user did not touch is copied as it stands.
+    EXPECT_EQ(dir.read("p.xyz"), "-60.0 40.0 7\r\n-61.000000 41.000000 12.34\r\n");
     EXPECT_NE(dir.read("p.log").find(" \r\n  Polygon Delete (input) Rec# 1: 45.000000 -70.000000 12.35"),
               std::string::npos)
         << dir.read("p.log");
@@ -709,7 +710,8 @@ TEST(SaveChanges, PolygonDeletesAndXyzRewriting)
     BathyraState t = state_for(xa, dfXYA, -100);
     add_edit(t, entry(1, 45000000, -70000000, -1000, 711));
     ASSERT_EQ(save_file_changes(t), SaveResult::Saved);
-    EXPECT_EQ(dir.read("q.xyz"), "-70.000000,45.000000,10.00\r\n1,bad,3\r\n");
+    // Only the number the edit changed is written anew.
+    EXPECT_EQ(dir.read("q.xyz"), "-70.0,45.0,10.00\r\n1,bad,3\r\n");
 }
 
 // The save-as path: the data file's folder takes no new file. Run as an
@@ -948,9 +950,9 @@ TEST(SaveChanges, RecordsTheFileCannotHoldFailTheSaveAndLoseNothing)
         {"XYZ record added without a value", "x.xyz", "-70.0 45.0 12.5\r\n", dfXYA, true, 9711,
          "Sorry, an XYZ record cannot be written without a value", ""},
         {"XYZ record edited without a value keeps its Z", "x.xyz", "20.0 30.0 12.5\r\n", dfXYA, false, 9711, nullptr,
-         "20.500000 30.000000 12.50"},
+         "20.500000 30.0 12.5"},
         {"XYZ record edited to 9999.99 m", "x.xyz", "20.0 30.0 12.5\r\n", dfXYA, false, 711, nullptr,
-         "20.500000 30.000000 9999.99"},
+         "20.500000 30.0 9999.99"},
     };
     for (const Case& c : cases) {
         test::TempDir dir;
