@@ -181,6 +181,32 @@ std::span<const float> GridRowReader::values()
     return values_;
 }
 
+std::string GridRowReader::line_with_cells(const std::vector<std::pair<int, std::string>>& cells) const
+{
+    // The cells as parse_str_of_singles finds them: blanks before a cell
+    // skipped, the cell up to the delimiter, blanks after it left out.
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    std::string out;
+    std::size_t at = 0, copied = 0;
+    int column = 0;
+    for (const auto& [cell, text] : cells) {
+        std::size_t begin = 0, end = 0;
+        for (; column <= cell; ++column) {
+            while (at < line_.size() && blank(line_[at])) ++at;
+            begin = at;
+            const std::size_t next = delimiter_.empty() ? std::string::npos : line_.find(delimiter_, at);
+            end = next == std::string::npos ? line_.size() : next;
+            at = next == std::string::npos ? line_.size() : next + 1;
+            while (end > begin && blank(line_[end - 1])) --end;
+        }
+        out.append(line_, copied, begin - copied);
+        out += text;
+        copied = end;
+    }
+    out.append(line_, copied, std::string::npos);
+    return out;
+}
+
 bool GridRowReader::next_line_after(std::string& line) { return !binary_ && read_line(line); }
 
 std::size_t GridRowReader::bytes_after(unsigned char* buffer, std::size_t size)

@@ -121,6 +121,13 @@ public:
         return c;
     }
 
+    // A text grid's row as it stands in the file (no line end).
+    const std::string& line() const { return line_; }
+    // The same row with the text of some cells (0-based columns of the whole
+    // row, in order) put in place of theirs; the other cells and the spacing
+    // stay as they stand.
+    std::string line_with_cells(const std::vector<std::pair<int, std::string>>& cells) const;
+
     // A text grid's header lines as read (kept for a writer that copies
     // them); empty for a binary grid.
     const std::vector<std::string>& header_lines() const { return headerLines_; }

@@ -483,7 +483,8 @@ TEST(ProbeEdit, GridEditsSave)
     auto r = run_probe({"edit", path, "--format", "asc", "edit 2 -25.5;delete 3;save"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.value("result"), "saved");
-    EXPECT_EQ(dir.read("g.asc"), header + " -10 25.5 -9999\r\n -40 -9999 -60\r\n");
+    // Only the edited cells' text changes; the row not edited stays as it was.
+    EXPECT_EQ(dir.read("g.asc"), header + "-10 25.5 -9999\r\n-40 -9999 -60\r\n");
     EXPECT_EQ(dir.read("g_1.asc"), header + "-10 -20 -30\r\n-40 -9999 -60\r\n");
 
     const float cells[6] = {-10, -20, -30, -40, -9999, -60};

@@ -318,6 +318,13 @@ void check_case(const Case& c,
             out.erase(out.begin());
         }
         in.erase(in.begin(), in.begin() + c.layout.preambleLines);
+    } else if (c.layout.preambleLines > 0) {
+        // A grid's header lines stay as they were.
+        ASSERT_GE(out.size(), static_cast<std::size_t>(c.layout.preambleLines));
+        for (int i = 0; i < c.layout.preambleLines; ++i)
+            EXPECT_EQ(out[static_cast<std::size_t>(i)], in[static_cast<std::size_t>(i)]);
+        in.erase(in.begin(), in.begin() + c.layout.preambleLines);
+        out.erase(out.begin(), out.begin() + c.layout.preambleLines);
     }
     while (!in.empty() && in.back().empty()) in.pop_back();
     while (!out.empty() && out.back().empty()) out.pop_back();
@@ -754,6 +761,31 @@ TEST(BathyraSaveChangesOnlyWhatWasEdited, EveryFormatAndEditKind)
                          {"--format", "XYD", "--keep-backup=no", "delete 3;save"},
                          Change::Delete,
                          {},
+                         ""});
+    }
+
+    // An ESRI ASCII grid whose cells are written in several forms: a cell
+    // set and a cell emptied change only their own text.
+    {
+        const std::string grid = "ncols 3\r\nnrows 5\r\nxllcorner -70\r\nyllcorner 42\r\ncellsize 0.01\r\n"
+                                 "NODATA_value -9999\r\n-10.50  -20 -30.0\r\n-40.50  -50 -60.0\r\n-70.50  -80 -90.0\r\n"
+                                 "-11.50  -21 -31.0\r\n-41.50  -51 -61.0\r\n";
+        const Layout rows{Kind::Fixed, 0, 0, 6};
+        cases.push_back({"ESRI ASCII grid: value",
+                         "g.asc",
+                         grid,
+                         rows,
+                         {"--format", "asc", "--keep-backup=no", "edit 8 -25.5;save"},
+                         Change::Field,
+                         {{-1, "-70.50  25.5 -90.0"}},
+                         ""});
+        cases.push_back({"ESRI ASCII grid: cell emptied",
+                         "g.asc",
+                         grid,
+                         rows,
+                         {"--format", "asc", "--keep-backup=no", "delete 9;save"},
+                         Change::Field,
+                         {{-1, "-70.50  -80 -9999"}},
                          ""});
     }
 

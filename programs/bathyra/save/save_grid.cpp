@@ -46,20 +46,33 @@ void write_ascii_grid(SaveJob& job)
         job.out.write(line);
         job.out.write("\r\n", 2);
     }
-    GridRowWriter writer(ntASCII, g.Numcols, GridTextCells::Shortest);
+    GridRowWriter writer(ntASCII, 1, GridTextCells::Shortest);
     std::size_t ei = 0;
     std::int64_t cell = 0;
+    std::vector<std::pair<int, std::string>> edited;
     while (rows.next()) {
         job.in = rows.row() + 1;
         const std::span<const float> row = rows.values();
+        edited.clear();
         for (std::int32_t c = 0; c < g.Numcols; ++c) {
             ++cell;
             const float v = row[static_cast<std::size_t>(c)];
-            const double nv = apply_cell_edits(job, ei, cell, v, g.Numcols,
-                                               [&](const std::string& s) { job.log.line(s); });
-            writer.put_float(c, static_cast<float>(nv));
+            bool changed = false;
+            const double nv = apply_cell_edits(job, ei, cell, v, g.Numcols, [&](const std::string& s) {
+                changed = true;
+                job.log.line(s);
+            });
+            if (!changed) continue;
+            // The edited cell's text as the writer writes a cell; the other
+            // cells of the row keep theirs.
+            writer.put_float(0, static_cast<float>(nv));
+            std::string text(writer.row());
+            while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.pop_back();
+            while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.erase(0, 1);
+            edited.emplace_back(c, std::move(text));
         }
-        job.out.write(writer.row());
+        job.out.write(edited.empty() ? rows.line() : rows.line_with_cells(edited));
+        job.out.write("\r\n", 2);
     }
     // Whatever follows the last row stays with the grid.
     std::string line;

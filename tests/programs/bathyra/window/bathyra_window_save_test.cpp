@@ -83,7 +83,8 @@ TEST_F(BathyraWindowSaveTest, GridCellEditsSaveFromTheWindow)
         EXPECT_EQ(st.editLog.count, 0) << prompts_.last_text();
         w->run_command(Cmd::Close);
     }
-    EXPECT_EQ(root_.read("g.asc"), header + " -10 -25.5 -9999\r\n -40 -9999 -60\r\n");
+    // Only the edited cells' text changes; the row not edited stays as it was.
+    EXPECT_EQ(root_.read("g.asc"), header + "-10 -25.5 -9999\r\n-40 -9999 -60\r\n");
     EXPECT_EQ(root_.read("g_1.asc"), header + "-10 -20 -30\r\n-40 -9999 -60\r\n");
     const std::string saved = root_.read("b.flt");
     ASSERT_EQ(saved.size(), sizeof cells);
