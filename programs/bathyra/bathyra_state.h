@@ -4,6 +4,7 @@
 // engines that change it.
 #pragma once
 
+#include "foundation/data_file_guard.h"
 #include "foundation/records.h"
 #include "formats/layout_options.h"
 #include "programs/bathyra/read/qual_control_state.h"
@@ -136,6 +137,9 @@ struct BathyraState {
     std::string cmdDataFile, cmdRefFile;
     TdataFormat dataFormat = dfNONE, refFormat = dfNONE;
     std::string dataFileName, refFileName, inputFileName;
+    // The data file as it was read when it was opened (or as the last save
+    // wrote it): the save refuses a file that has changed since.
+    FileFingerprint dataFingerprint;
     std::string dataExt, refExt, dataShortName, refShortName, refCaption, dataTitle;
     TdataType dataType = dtNONE, refDataType = dtNONE;
     TdataUnits dataUnits = duNONE, refUnits = duNONE;

@@ -215,6 +215,13 @@ bool read_primary_data(TrakoraState& st)
     std::int32_t count = 0;
     mgd77t::Reader lines;
     try {
+        // The changes made from now on name records of the file as it is now;
+        // the save applies them only to this file.
+        // (A file that cannot be read is refused below, in the reader's words.)
+        st.primaryFingerprint = FileFingerprint{};
+        try {
+            st.primaryFingerprint = file_fingerprint(st.primaryFileName);
+        } catch (const MyException&) {}
         const bool mag88 = open_track(lines, st.primaryFormat, st.primaryFileName, label);
         start_extremes(st);
         st.dataLimits = Tlimits{};

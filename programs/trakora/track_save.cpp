@@ -222,9 +222,11 @@ void TrackSave::write_records()
 
 void TrackSave::commit()
 {
+    // Both ways under the data file's lock and only while it is still the
+    // file the changes were made on.
     std::string why;
     if (!backupMode_) {
-        if (!out_.commit(true, why)) throw MyException(why);
+        if (!commit_unchanged({&out_}, data_, st_.primaryFingerprint, target_, why)) throw MyException(why);
         return;
     }
     backup_ = first_free_backup(data_);
@@ -241,7 +243,7 @@ void TrackSave::commit()
         hdrCopy_.set_put(StagedFiles::Put::NoReplace);
         files.push_back(&hdrCopy_);
     }
-    if (!TempOutput::commit_together(files, why)) throw MyException(why);
+    if (!commit_unchanged(files, data_, st_.primaryFingerprint, data_, why)) throw MyException(why);
 }
 
 bool TrackSave::fail(const std::string& message)
@@ -302,6 +304,9 @@ bool TrackSave::run()
     base_ = path_stem(data_);
     ext_ = data_.substr(base_.size());
     try {
+        // Lines are matched to records by their place in the file as it was
+        // read: in a file changed since, corrections would hit other lines.
+        check_unchanged(data_, st_.primaryFingerprint);
         if (!choose_output()) return false;
         write_records();
         commit();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "formats/carter/carter_tables.h"
+#include "foundation/data_file_guard.h"
 #include "foundation/file_swap.h"
 #include "foundation/records.h"
 
@@ -78,6 +79,9 @@ struct TrakoraState {
     std::int32_t referenceCapacity = 0, referenceCount = 0;
     TdataFormat primaryFormat = dfNONE, referenceFormat = dfNONE;
     std::string primaryFileName, referenceFileName, primaryBaseName;
+    // The primary file as it was read: the save refuses a file that has
+    // changed since.
+    FileFingerprint primaryFingerprint;
     TparamFlags primaryParamFlags{}, referenceParamFlags{};
     Tlimits dataLimits;
     std::array<std::int32_t, columnSlotCount> columnMin{}, columnMax{};

@@ -16,7 +16,8 @@
 // box and prints the box as first shown (box=).
 // Selection polygons, profiles and markers have their lines too: polygon,
 // delete-in-polygons, undelete-polygons, save-polygons, profile, mark and
-// delete-marked. Grids open with --format asc (ESRI ASCII) or bil, flt, bin
+// delete-marked; outside-write SOURCE [same-time] has another program write
+// the open file meanwhile. Grids open with --format asc (ESRI ASCII) or bil, flt, bin
 // (binary with its header), their header taken as it reads.
 // After each line the label of the record concerned is printed (label=, line
 // breaks as " | "), or the message that refused it (message=); at the end
@@ -437,6 +438,11 @@ const std::map<std::string, ScriptCommand>& scriptCommands()
                  s.status = 1;
                  s.stop = true;
              }
+         }},
+        // Another program writes the open file meanwhile.
+        {"outside-write",
+         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
+             outside_write(linked_file(s.st.dataFileName), w, line);
          }},
         // A selection polygon: its vertices clicked at their pixels in
         // polygon mode, then the double-click that closes it.

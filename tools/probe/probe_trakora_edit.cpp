@@ -18,6 +18,8 @@
 //   delete N                     record N in the record editor, Delete Rec
 //   carter                       Options > Correct Depths (Carter's)
 //   save                         File > Save Changes to File
+//   outside-write SOURCE [same-time]  another program writes SOURCE's bytes
+//                                over the open file (keeping its time)
 // After the file is open and after each line that changes them: records=
 // (records held), deleted= and edited= (the changes waiting for the save);
 // every box the window shows: message= (line breaks as " | "); after save:
@@ -230,6 +232,8 @@ public:
             carter(line);
         else if (verb == "save")
             return save(line);
+        else if (verb == "outside-write")
+            return outside_write(linked_file(st_.primaryFileName), w, line);
         else
             throw ProbeRefused("Unknown script line: " + line);
         report_counts(false);

@@ -645,9 +645,9 @@ bool Reader::run()
 
     // A file that cannot be opened is the caller's failure to report; what
     // goes wrong once it is open is reported here with the record number.
-    if (std::FILE* f = std::fopen(st_.inputFileName.c_str(), "rb")) std::fclose(f);
-    else
-        throw MyException("Cannot open file " + st_.inputFileName + ": " + std::strerror(errno));
+    // The edits made from now on name records of the file as it is now; the
+    // save applies them only to this file.
+    st_.dataFingerprint = file_fingerprint(st_.inputFileName);
     try {
         DecodeSetup setup{st_.dataFormat, st_.inputFileName, st_.dataType, st_.valueScale, st_.noValue};
         setup.qualCodeColumn = st_.dataFormat == dfM88T ? st_.qualCodeColumn88 : st_.qualCodeColumn;

@@ -158,6 +158,14 @@ bool settle_grid(BathyraState& st, GridToolState& grid, GridDialogs& dialogs)
 bool read_grid_setup(BathyraState& st, GridToolState& grid, GridDialogs& dialogs)
 {
     if (!settle_grid(st, grid, dialogs)) return false;
+    // The cells edited from now on are cells of the grid as it is now; the
+    // save rewrites only this grid.
+    try {
+        st.dataFingerprint = file_fingerprint(st.inputFileName);
+    } catch (const MyException& e) {
+        error_box(e.what());
+        return false;
+    }
     // The grid opened is the one the save rewrites: its header goes to the
     // main window's own grid header as well as to the redraw's descriptor.
     st.dataGrid = st.mainDesc.grid;

@@ -245,8 +245,10 @@ void SaveCommand::commit(SaveJob& job)
         files.push_back(&h77_.backupCopy);
         if (h77_.convert && h77_.conversionError.empty()) files.push_back(&h77_.converted);
     }
+    // Under the data file's lock and only while it is still the file the
+    // edits were made on; the program then holds the file it wrote.
     std::string why;
-    if (!TempOutput::commit_together(files, why)) throw MyException(why);
+    if (!commit_unchanged(files, data_, st_.dataFingerprint, output_, why)) throw MyException(why);
     (void)job;
 }
 
@@ -364,6 +366,9 @@ SaveResult SaveCommand::run()
     ext_ = data_.substr(base_.size());
     // Every question and every refusal comes here, before any file moves.
     try {
+        // The edits name records by their numbers in the file as it was read:
+        // applied to a file changed since, they would hit other records.
+        check_unchanged(data_, st_.dataFingerprint);
         check_format();
         carter_ = carter_wanted();
         if (carter_) {

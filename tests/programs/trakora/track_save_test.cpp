@@ -347,26 +347,32 @@ TEST(TrackSave, AFileChangedSinceItWasReadIsLeftAsItIs)
         {"longer", a + b + b, "more records than were read", 3},
         {"longitude no number", a + m77t_point("S", "1.5", "2,5"), "'2,5' is not a valid floating point value", 2},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        const std::string path = dir.write("x.m77t", a + b);
-        TrakoraState st;
-        RecordingPrompts rp;
-        open_primary(st, path);
-        st.primaryRecs[2].edit_code = -1;
-        st.deleteCount = 1;
-        dir.write("x.m77t", c.changed);
-        EXPECT_FALSE(trakora::save_file_changes(st));
-        EXPECT_EQ(rp.beeps, 1);
-        EXPECT_EQ(rp.last_text().rfind("Save File Changes ERROR: \r\n", 0), 0u) << rp.last_text();
-        EXPECT_TRUE(rp.said(c.reason)) << rp.last_text();
-        EXPECT_TRUE(rp.said("  Record:" + std::to_string(c.record) + "\r\nOriginal File Data Exists as: " + path));
-        EXPECT_EQ(dir.read("x.m77t"), c.changed);
-        EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"x.m77t", "x.log"}));
-        EXPECT_EQ(st.deleteCount, 1);
-        EXPECT_EQ(st.primaryFileName, path);
-    }
+    // The save refuses the changed file before it reads a line; without
+    // what the open noted of the file, the reading itself still refuses it.
+    for (const bool noted : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (noted ? "" : ", nothing noted at the open"));
+            TempDir dir;
+            const std::string path = dir.write("x.m77t", a + b);
+            TrakoraState st;
+            RecordingPrompts rp;
+            open_primary(st, path);
+            if (!noted) st.primaryFingerprint = {};
+            st.primaryRecs[2].edit_code = -1;
+            st.deleteCount = 1;
+            dir.write("x.m77t", c.changed);
+            EXPECT_FALSE(trakora::save_file_changes(st));
+            EXPECT_EQ(rp.beeps, 1);
+            EXPECT_EQ(rp.last_text().rfind("Save File Changes ERROR: \r\n", 0), 0u) << rp.last_text();
+            EXPECT_TRUE(rp.said(noted ? "has changed since it was opened; nothing was written." : c.reason))
+                << rp.last_text();
+            EXPECT_TRUE(rp.said("  Record:" + std::to_string(noted ? 0 : c.record) +
+                                "\r\nOriginal File Data Exists as: " + path));
+            EXPECT_EQ(dir.read("x.m77t"), c.changed);
+            EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"x.m77t", "x.log"}));
+            EXPECT_EQ(st.deleteCount, 1);
+            EXPECT_EQ(st.primaryFileName, path);
+        }
 }
 
 TEST(TrackSave, AFullDiskLosesNothing)

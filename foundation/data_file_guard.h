@@ -1,0 +1,54 @@
+// Guarding a data file that a program edits by record number between opening
+// it and saving it. The editors hold their changes as "record N" of the file
+// they read; applied to a file that another program (or another copy of this
+// one) changed meanwhile, they would delete or alter other records and the
+// save would report success. So each program notes what it read when it
+// opens the file (a fingerprint: the file's identity, size, modification and
+// change times and a checksum of its bytes), a save compares the file with it
+// before it applies anything, and compares again, holding an advisory lock on
+// the data file, right before its files take their names. Two saves of one
+// file at the same moment thus run one after the other, and the second finds
+// the file changed and writes nothing.
+#pragma once
+
+#include "foundation/temp_output.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace marvik {
+
+// What a program read of a data file. `taken` is false until the file was
+// read through file_fingerprint.
+struct FileFingerprint {
+    bool taken = false;
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modified = 0, changed = 0;  // nanoseconds since 1970
+    std::uint64_t checksum = 0;
+    bool operator==(const FileFingerprint&) const = default;
+};
+
+// The fingerprint of the file `path` as it stands (links followed); raises
+// MyException when it cannot be read. A file that changed while it was being
+// read gets the fingerprint of neither state (it matches no later look).
+FileFingerprint file_fingerprint(const std::string& path);
+
+// The refusal of a save whose data file is no longer the file it read.
+std::string changed_file_message(const std::string& path);
+
+// Raises MyException (changed_file_message) when `path` is not the file
+// `read` describes. A fingerprint never taken checks nothing.
+void check_unchanged(const std::string& path, const FileFingerprint& read);
+
+// Puts a save's finished files in place (TempOutput::commit_together) while
+// holding the lock on the data file `dataFile` it read, after checking that
+// it is still the file `read` describes. On success `read` becomes the
+// fingerprint of `nextData`, the file the program now holds open (the data
+// file, or the file a save-as chose), so that its next save checks against
+// its own output. False with the reason when the file changed, another save
+// kept the lock too long, or the commit failed; nothing moved then.
+bool commit_unchanged(const std::vector<TempOutput*>& outputs, const std::string& dataFile, FileFingerprint& read,
+                      const std::string& nextData, std::string& why);
+
+}  // namespace marvik
