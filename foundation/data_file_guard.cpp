@@ -3,6 +3,7 @@
 #include "foundation/records.h"
 #include "foundation/strings.h"
 
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -36,7 +37,16 @@ public:
             stripe(tail_);
             have_ = 0;
         }
-        for (; n >= sizeof tail_; p += sizeof tail_, n -= sizeof tail_) stripe(p);
+        // The lanes in locals: the bytes may alias anything, members would
+        // be stored and loaded again at every stripe.
+        std::uint64_t a = lane_[0], b = lane_[1], c = lane_[2], d = lane_[3];
+        for (; n >= sizeof tail_; p += sizeof tail_, n -= sizeof tail_) {
+            a = round(a, word(p));
+            b = round(b, word(p + 8));
+            c = round(c, word(p + 16));
+            d = round(d, word(p + 24));
+        }
+        lane_[0] = a, lane_[1] = b, lane_[2] = c, lane_[3] = d;
         std::memcpy(tail_, p, n);
         have_ = n;
     }
@@ -61,8 +71,9 @@ private:
     static std::uint64_t round(std::uint64_t acc, std::uint64_t v) { return rotl(acc + v * p2, 31) * p1; }
     static std::uint64_t word(const unsigned char* p)
     {
-        std::uint64_t v = 0;
-        for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+        std::uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
         return v;
     }
     void stripe(const unsigned char* p)
@@ -99,7 +110,7 @@ bool same_status(const FileFingerprint& a, const FileFingerprint& b)
 // changed while it was read.
 bool add_checksum(int fd, const std::string& path, FileFingerprint& f)
 {
-    std::vector<unsigned char> buf(1 << 20);
+    std::vector<unsigned char> buf(1 << 18);
     Checksum sum;
     while (true) {
         const ssize_t got = ::read(fd, buf.data(), buf.size());
