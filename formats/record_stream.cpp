@@ -62,9 +62,21 @@ void BinaryRecords::refuse_partial()
                       " bytes) in " + extract_name(path_));
 }
 
+// A line refused as over-long holds text beyond the record, so it is no
+// empty line: it is the next record, and the refusal names it.
+bool FixedLines::next_line(std::string& line)
+{
+    try {
+        return lines_.next(line);
+    } catch (const MyException&) {
+        ++record_;
+        throw;
+    }
+}
+
 bool FixedLines::read_line(std::string& line)
 {
-    if (!looked_) return lines_.next(line);
+    if (!looked_) return next_line(line);
     looked_ = false;
     if (aheadEnd_) return false;
     line.swap(ahead_);
@@ -75,7 +87,7 @@ const std::string& FixedLines::look_ahead()
 {
     if (!looked_) {
         looked_ = true;
-        aheadEnd_ = !lines_.next(ahead_);
+        aheadEnd_ = !next_line(ahead_);
         if (aheadEnd_) ahead_.clear();
     }
     return ahead_;

@@ -206,6 +206,7 @@ public:
     std::uint64_t size() const { return lines_.size(); }
 
 private:
+    bool next_line(std::string& line);
     bool read_line(std::string& line);
 
     std::string path_;

@@ -95,7 +95,7 @@ TEST(Mgd77Verdicts, EveryProgramGivesTheSameFileTheSameVerdict)
          no("MGD77 Read Error at record 2: record of 100 characters, shorter than 120"),
          no("record of 100 characters, shorter than 120 (x.a77, line 2)")},
         {"text after column 120", r1 + "\r\n" + r2 + " 99\r\n",
-         no("ERROR in Input Data File Read.  1\nStop! Line 2 of"), no("Stop! Line 2 of"), no("Stop! Line 2 of"),
+         no("ERROR in Input Data File Read.  2\nStop! Line 2 of"), no("Stop! Line 2 of"), no("Stop! Line 2 of"),
          no("Stop! Line 2 of")},
         {"letters in the plotted depth", r1 + "\r\n" + badDepth + "\r\n",
          no("ERROR in Input Data File Read.  2\n'012x45' is not a valid integer value"),

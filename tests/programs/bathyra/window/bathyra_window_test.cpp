@@ -282,6 +282,19 @@ TEST_F(BathyraWindowTest, OpeningStopsWhereTheUserSaysSo)
     open(*w, bad);
     EXPECT_TRUE(prompts_.said("ERROR in Input Data File Read.  2")) << prompts_.last_text();
     EXPECT_TRUE(on(*w, Cmd::Open));
+    // An MGD77 line longer than a record is refused naming its own record,
+    // not the one before it.
+    std::string third = a77(15, 12, 30200, 4500200, -7000000);
+    third.insert(120, "XYZ");
+    const std::string longLine = root_.write("long.a77", a77(15, 12, 30000, 4500000, -7000000) +
+                                                             a77(15, 12, 30100, 4500100, -7000000) + third);
+    dialogs_.parameters = {ParameterAnswer{dtTOPO, "Corrected Depth", duNONE}};
+    prompts_.messages.clear();
+    open(*w, longLine);
+    EXPECT_TRUE(prompts_.said("ERROR in Input Data File Read.  3\r\nStop! Line 3 of " + longLine +
+                              " is longer than 120 characters"))
+        << prompts_.last_text();
+    EXPECT_TRUE(on(*w, Cmd::Open));
 }
 
 // Grids and shapefiles open through the same File > Open as the point data:
