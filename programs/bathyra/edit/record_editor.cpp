@@ -159,8 +159,12 @@ void RecordEditor::edit_text_changed(const std::string& text)
 
 bool RecordEditor::save_record_changes()
 {
-    if (!apply_record_edit(st_, host_.map(), st_.edit.identIndex, st_.edit.editText)) return false;
+    const std::int32_t index = st_.edit.identIndex;
+    if (!apply_record_edit(st_, host_.map(), index, st_.edit.editText)) return false;
     hide_labels();
+    // The record shows its new value at once, not only after the next redraw.
+    if (index >= 1 && index < static_cast<std::int32_t>(st_.plottedRecs.size()))
+        host_.draw_record(st_.plottedRecs[static_cast<std::size_t>(index)]);
     return true;
 }
 

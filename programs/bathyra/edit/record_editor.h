@@ -30,6 +30,9 @@ public:
     // Draws a record pointer ("mark", "delete", "add", "undo", "seed",
     // "interpolate") on the map picture; drawing it again takes it off.
     virtual void draw_pointer(int x, int y, const std::string& type, int size) = 0;
+    // Draws a plotted record on the map picture as the plot draws it (an
+    // edited record with its new value) and keeps its pixel in it.
+    virtual void draw_record(TplottedRecord&) {}
     virtual bool redraw(TuserMapType reason) = 0;
     // The option dialog: the index chosen, or -1 for Cancel.
     virtual int choose_option(const std::string& note, const std::vector<std::string>& items,

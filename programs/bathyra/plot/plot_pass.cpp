@@ -111,8 +111,17 @@ public:
         : st_(s), req_(r), ctx_(c), out_(o), draw_(c.canvas), reference_(r.symbolKind == referenceSymbol)
     {}
     bool run();
+    // One record drawn as the pass draws it, its pixel kept in it; nothing
+    // counted, nothing stored.
+    void draw_alone(TplottedRecord& r);
 
 private:
+    void settle();
+    bool in_view(const TplottedRecord& r, std::int32_t& lon, int& x, int& y) const;
+    // Chooses the record's symbol and colour and draws it at (x, y); the
+    // symbol kind, 0 for none. `counted`: its value counts in the range and
+    // the class counts.
+    int draw(const TplottedRecord& r, std::int32_t lon, int x, int y, bool counted);
     void added_records();
     void file_records();
     void point_records();
@@ -194,17 +203,52 @@ void Pass::process(TplottedRecord& r, bool fileRecord)
     }
     if (ctx_.progress) check_cancel();
 
-    // Position for the view.
-    std::int32_t lon = hyd93::wrap_lon(r.lon);
-    if (lon < 0 && ctx_.map.mapLimits.zero360) lon += deg360;
-    const Tlimits& v = ctx_.map.mapLimits;
-    if (r.lat > v.top || r.lat < v.bottom || lon < v.left || lon > v.right) {
+    std::int32_t lon = 0;
+    int x = 0, y = 0;
+    if (!in_view(r, lon, x, y)) {
         prevInside_ = false;
         lineFeature_ = noLineFeature;
         return;
     }
-    const int x = ctx_.map.lon_to_x(lon);
-    const int y = ctx_.map.lat_to_y(r.lat);
+    const int kind = draw(r, lon, x, y, true);
+
+    // Storing.
+    if (kind != 0) {
+        if (TplottedRecord* p = st_.next_plotted()) {
+            *p = r;
+            p->lon = lon;
+            p->x = clamp16(x);
+            p->y = clamp16(y);
+        }
+    }
+    prevInside_ = true;
+}
+
+bool Pass::in_view(const TplottedRecord& r, std::int32_t& lon, int& x, int& y) const
+{
+    lon = hyd93::wrap_lon(r.lon);
+    if (lon < 0 && ctx_.map.mapLimits.zero360) lon += deg360;
+    const Tlimits& v = ctx_.map.mapLimits;
+    if (r.lat > v.top || r.lat < v.bottom || lon < v.left || lon > v.right) return false;
+    x = ctx_.map.lon_to_x(lon);
+    y = ctx_.map.lat_to_y(r.lat);
+    return true;
+}
+
+void Pass::draw_alone(TplottedRecord& r)
+{
+    settle();
+    std::int32_t lon = 0;
+    int x = 0, y = 0;
+    if (!in_view(r, lon, x, y)) return;
+    draw(r, lon, x, y, false);
+    r.lon = lon;
+    r.x = clamp16(x);
+    r.y = clamp16(y);
+}
+
+int Pass::draw(const TplottedRecord& r, std::int32_t lon, int x, int y, bool counted)
+{
     Canvas& cv = ctx_.canvas;
 
     // Symbol kind and colour.
@@ -217,11 +261,13 @@ void Pass::process(TplottedRecord& r, bool fileRecord)
         return std::clamp(k, 0, std::max(classes_ - 1, 0));
     };
     if (code == 711) {
-        lo_ = std::min(lo_, r.depth);
-        hi_ = std::max(hi_, r.depth);
         const int k = class_of(idClasses_);
         colour = st_.plotSettings.colours[static_cast<std::size_t>(k)];
-        if (classes_ > 0) ++st_.classCounts[static_cast<std::size_t>(k)];
+        if (counted) {
+            lo_ = std::min(lo_, r.depth);
+            hi_ = std::max(hi_, r.depth);
+            if (classes_ > 0) ++st_.classCounts[static_cast<std::size_t>(k)];
+        }
         cv.pen.width = 1;
         kind = req_.symbolKind;
     } else if (code >= 10000) {
@@ -294,17 +340,7 @@ void Pass::process(TplottedRecord& r, bool fileRecord)
         }
     }
     prevKind_ = kind;
-
-    // Storing.
-    if (kind != 0) {
-        if (TplottedRecord* p = st_.next_plotted()) {
-            *p = r;
-            p->lon = lon;
-            p->x = clamp16(x);
-            p->y = clamp16(y);
-        }
-    }
-    prevInside_ = true;
+    return kind;
 }
 
 void Pass::added_records()
@@ -521,7 +557,7 @@ void Pass::finish()
     st_.profileMode = profileNone;
 }
 
-bool Pass::run()
+void Pass::settle()
 {
     shapes_ = is_point_shape(req_.format) || is_polyline_shape(req_.format);
     polyline_ = is_polyline_shape(req_.format);
@@ -529,6 +565,11 @@ bool Pass::run()
     width_ = st_.plotSettings.colorInterval * 10;
     classes_ = std::clamp(st_.plotSettings.colorCount, 0, 256);
     idClasses_ = is_identifier(st_.dataType) && req_.dataType == st_.dataType;
+}
+
+bool Pass::run()
+{
+    settle();
     ctx_.canvas.brush.style = BrushStyle::Solid;
     markersAtEntry_ = st_.markers.count;
     std::fill(st_.classCounts.begin(), st_.classCounts.begin() + classes_, 0);
@@ -558,6 +599,13 @@ bool plot_data(BathyraState& state, const PlotRequest& request, PlotContext& con
     outcome = PlotOutcome{};
     Pass pass(state, request, context, outcome);
     return pass.run();
+}
+
+void draw_plotted_record(BathyraState& state, const PlotRequest& request, PlotContext& context, TplottedRecord& record)
+{
+    PlotOutcome outcome;
+    Pass pass(state, request, context, outcome);
+    pass.draw_alone(record);
 }
 
 }  // namespace marvik::bathyra

@@ -62,6 +62,13 @@ struct PlotOutcome {
 // everything the user changed are only read, never altered.
 bool plot_data(BathyraState& state, const PlotRequest& request, PlotContext& context, PlotOutcome& outcome);
 
+// Draws one plotted record as a pass draws it (its symbol in the colour of
+// its value's class), without counting or storing it, and gives it the
+// pixel it was drawn at: an edited record shows its new value at once,
+// before the next redraw. Nothing is drawn outside the view.
+void draw_plotted_record(BathyraState& state, const PlotRequest& request, PlotContext& context,
+                         TplottedRecord& record);
+
 // Hundredths rounded down (minimum) or up (maximum) to tenths.
 std::int32_t tenths_down(std::int32_t v);
 std::int32_t tenths_up(std::int32_t v);

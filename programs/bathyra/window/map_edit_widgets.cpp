@@ -214,6 +214,15 @@ void MapEditWidgets::draw_pointer(int x, int y, const std::string& type, int siz
     window_.draw_sounding_pointer(x, y, type, size);
 }
 
+void MapEditWidgets::draw_record(TplottedRecord& record)
+{
+    const PlotRequest request{st_.dataFormat, st_.dataFileName, st_.dataType, st_.plotSettings.pixelSize,
+                              st_.valueScale, &st_.mainDesc};
+    PlotContext context{window_.state(), window_.image_canvas(), cartoTable};
+    draw_plotted_record(st_, request, context, record);
+    window_.imageMap()->update();
+}
+
 bool MapEditWidgets::redraw(TuserMapType reason) { return redrawMap ? redrawMap(reason) : false; }
 
 int MapEditWidgets::choose_option(const std::string& note, const std::vector<std::string>& items,

@@ -76,6 +76,7 @@ public:
     // EditHost
     MapState& map() override;
     void draw_pointer(int x, int y, const std::string& type, int size) override;
+    void draw_record(TplottedRecord& record) override;
     bool redraw(TuserMapType reason) override;
     int choose_option(const std::string& note, const std::vector<std::string>& items,
                       const std::string& helpKeyword) override;

@@ -122,6 +122,31 @@ TEST_F(BathyraWindowEditTest, ClickLabelRevealDragEditAndInformation)
     EXPECT_NE(prompts_.last_text().find("\r\n\r\nQuality Control OFF"), std::string::npos);
 }
 
+// "Save Record Changes" draws the edited sounding again at once, with its
+// new value, as the next redraw draws it: the symbol does not vanish from
+// the map until then.
+TEST_F(BathyraWindowEditTest, AnEditedSoundingIsDrawnAgainAtOnce)
+{
+    auto w = window();
+    open_soundings(*w);
+    BathyraState& st = w->plotter();
+    MapEditWidgets& ui = w->edit_widgets();
+    const QPoint spot = at(*w, 42025000, -69965000);  // record 7, alone there
+    const QRect around(spot - QPoint(9, 9), QSize(19, 19));
+    const QImage before = w->imageMap()->picture().copy(around);
+    click(*w, spot);
+    ASSERT_EQ(shown(ui.labelSounding), "WIN rec# 7\n -60.00 meters");
+    ui.popupEditRec->trigger();
+    ui.editRecord->selectAll();
+    QTest::keyClicks(ui.editRecord, "WIN | 42.025000 | -69.965000 | -10.0 | 0 | 711");
+    ui.popupSaveRec->trigger();
+    ASSERT_EQ(st.editLog.count, 1) << prompts_.last_text();
+    const QImage saved = w->imageMap()->picture().copy(around);
+    EXPECT_TRUE(saved != before) << "the sounding still shows its old value";
+    w->run_command(Cmd::RefreshPlot);
+    EXPECT_TRUE(saved == w->imageMap()->picture().copy(around)) << "the redraw shows another picture there";
+}
+
 TEST_F(BathyraWindowEditTest, CreateAddAndInterpolateWithTheMouse)
 {
     write_ini("zqm");
