@@ -11,13 +11,15 @@ char up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 char low(char c) { return ascii_lower(c); }
 }  // namespace
 
-std::string trim(std::string_view s)
+std::string_view trimmed_view(std::string_view s)
 {
     std::size_t b = 0, e = s.size();
     while (b < e && is_space(s[b])) ++b;
     while (e > b && is_space(s[e - 1])) --e;
-    return std::string(s.substr(b, e - b));
+    return s.substr(b, e - b);
 }
+
+std::string trim(std::string_view s) { return std::string(trimmed_view(s)); }
 
 std::string trim_left(std::string_view s)
 {

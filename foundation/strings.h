@@ -13,6 +13,8 @@ namespace marvik {
 
 // Trimming and ASCII-only letter case (the suite's text is not UTF-8).
 std::string trim(std::string_view s);
+// The same text without a copy: a view into `s`.
+std::string_view trimmed_view(std::string_view s);
 std::string trim_left(std::string_view s);
 std::string trim_right(std::string_view s);
 std::string upper_ascii(std::string_view s);

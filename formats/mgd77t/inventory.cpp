@@ -18,11 +18,11 @@ int to_int(const std::string& text, const char* what)
     return v;
 }
 
-double to_double(const std::string& text, const char* what)
+double to_double(std::string_view text, const char* what)
 {
     double v = 0;
-    if (!parse_double(trim(text), v))
-        throw MyException("'" + text + "' is not a valid floating point value (" + what + ")");
+    if (!parse_double(trimmed_view(text), v))
+        throw MyException("'" + std::string(text) + "' is not a valid floating point value (" + what + ")");
     return v;
 }
 
@@ -171,35 +171,39 @@ std::string nav_line_survey_id(const std::string& line)
     return line.substr(start, end - start);
 }
 
-std::string nav_line_geometry(const std::string& line)
+std::string_view nav_line_geometry(const std::string& line)
 {
     const std::size_t ml = line.find("MULTILINESTRING");
     if (ml == std::string::npos || line.size() < ml + 16 + 3) return {};
-    return line.substr(ml + 16, line.size() - 3 - (ml + 16));
+    return std::string_view(line).substr(ml + 16, line.size() - 3 - (ml + 16));
 }
 
-NavGeometry decode_nav_geometry(std::string geom, NavTracks& t)
+NavGeometry decode_nav_geometry(std::string_view geom, NavTracks& t)
 {
-    if (geom.size() < 4 || geom.compare(geom.size() - 2, 2, "))") != 0) return NavGeometry::NotClosed;
-    geom.back() = ',';
-    const int tracks = static_cast<int>(std::count(geom.begin(), geom.end(), ')'));
-    const int points = static_cast<int>(std::count(geom.begin(), geom.end() - 1, ',')) + 1;
+    if (geom.size() < 4 || geom.substr(geom.size() - 2) != "))") return NavGeometry::NotClosed;
+    // The parenthesis that closes the whole geometry ends its last point as
+    // a comma ends every other: the points are read up to it, in place, with
+    // no copy of the line or of a point (a large inventory holds millions).
+    const std::size_t end = geom.size() - 1;
+    const std::string_view body = geom.substr(0, end);
+    const int tracks = static_cast<int>(std::count(body.begin(), body.end(), ')'));
+    const int points = static_cast<int>(std::count(body.begin(), body.end(), ',')) + 1;
     t.trackCounts.assign(static_cast<std::size_t>(tracks), 0);
     t.lat.assign(static_cast<std::size_t>(points), 0);
     t.lon.assign(static_cast<std::size_t>(points), 0);
     int pt = 0, trk = 0, inTrack = 0;
     std::size_t pos = 2;
     while (pos < geom.size()) {
-        const std::size_t comma = geom.find(',', pos);
-        if (comma == std::string::npos) break;
-        std::string text = geom.substr(pos, comma - pos);
+        std::size_t comma = body.find(',', pos);
+        if (comma == std::string_view::npos) comma = end;
+        std::string_view text = geom.substr(pos, comma - pos);
         bool closes = false;
         if (!text.empty() && text.back() == ')') {
-            text.pop_back();
+            text.remove_suffix(1);
             closes = true;
         }
         const std::size_t blank = text.find(' ');
-        if (blank == std::string::npos) return NavGeometry::PointWithoutBlank;
+        if (blank == std::string_view::npos) return NavGeometry::PointWithoutBlank;
         if (pt >= points) break;  // more than counted: a mismatch
         t.lon[static_cast<std::size_t>(pt)] = degrees_to_mdeg(to_double(text.substr(0, blank), "longitude"));
         t.lat[static_cast<std::size_t>(pt)] = degrees_to_mdeg(to_double(text.substr(blank + 1), "latitude"));
@@ -231,10 +235,11 @@ void NavCoverageReader::skip_headers()
 
 bool NavCoverageReader::find(const std::string& id)
 {
-    std::string line;
+    // The two buffers are swapped, not made anew: a survey's line runs to
+    // kilobytes, and a fresh string would grow to it step by step each time.
     while (!eof_ && lastId_ != id) {
-        if (!read(line)) break;
-        lastLine_.swap(line);
+        if (!read(scratch_)) break;
+        lastLine_.swap(scratch_);
         lastId_ = nav_line_survey_id(lastLine_);
     }
     return lastId_ == id;

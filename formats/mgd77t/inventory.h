@@ -134,8 +134,8 @@ bool write_inventory_table(const std::string& path, TdataPlatType platform, cons
 std::string nav_line_survey_id(const std::string& line);
 // The geometry of a survey line, "((" ... "))": the text after
 // "MULTILINESTRING " up to the three characters that close the line; empty
-// when the line has none.
-std::string nav_line_geometry(const std::string& line);
+// when the line has none. A view into `line`, which must outlive it.
+std::string_view nav_line_geometry(const std::string& line);
 
 // A survey's tracks in micro-degrees, points in track order.
 struct NavTracks {
@@ -153,7 +153,7 @@ enum class NavGeometry {
 
 // Decodes the geometry into `tracks` (sized once from the counts). A point
 // value that is not a number raises MyException naming it.
-NavGeometry decode_nav_geometry(std::string geom, NavTracks& tracks);
+NavGeometry decode_nav_geometry(std::string_view geom, NavTracks& tracks);
 
 // A nav-coverage table read in step with its search table (both in the same
 // survey order): the search for a survey goes on from the line last read.
@@ -174,7 +174,7 @@ private:
     std::string path_;
     LineReader reader_;
     bool eof_ = true;
-    std::string lastLine_, lastId_;
+    std::string lastLine_, lastId_, scratch_;
 };
 
 }  // namespace marvik

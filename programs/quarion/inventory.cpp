@@ -27,6 +27,16 @@ void problem(const InventoryLoad& load, const std::string& line)
 
 std::int32_t degrees_to_mdeg(double deg) { return round_to_int32(deg * 1000000.0); }
 
+// Room for the surveys the table holds, judged from its size and its first
+// line, so that a large inventory is not moved survey by survey each time
+// the list outgrows its room. A guess too small only costs a later growth.
+void reserve_for_table(TtrkSurvDataRay& surveys, const InventoryTableReader& table, std::size_t firstLine,
+                       int maxSurveys)
+{
+    const std::uint64_t guess = table.size() / (firstLine + 2) + 16;
+    surveys.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(guess + guess / 4, std::uint64_t(maxSurveys))));
+}
+
 }  // namespace
 
 std::string platform_folder_name(const std::string& name)
@@ -74,6 +84,7 @@ bool load_table_dumps(TdataPlatType platform, const InventoryLoad& load, TtrkSur
         nav.skip_headers();
         while (static_cast<int>(surveys.size()) < load.maxSurveysPerTable) {
             if (!table.next(line)) break;
+            if (surveys.empty()) reserve_for_table(surveys, table, line.size(), load.maxSurveysPerTable);
             inSurvey = false;
             id = InventoryLine(line, platform).field(h77SURVEY_ID);
             if (marine && load.startParamMode == dtMAGONLY && !has_digital_magnetics(line)) continue;
