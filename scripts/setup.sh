@@ -21,6 +21,8 @@ packages=(
 # them with --tests; ./run.sh does not), and the tests skip where the tools
 # are missing.
 if [ "${1:-}" = "--tests" ]; then
+  # python3-numpy: the model the inventory benchmark measures against.
+  packages+=(python3-numpy)
   packages+=(gmt gdal-bin ghostscript clang libclang-rt-dev)
 fi
 
