@@ -9,6 +9,9 @@ here="$(cd "$(dirname "$0")" && pwd)"
 "$here/scripts/setup.sh" --tests
 "$here/scripts/build.sh"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+# setup.sh installed Xvfb and openbox: the tests on a real X screen fail
+# rather than skip without them.
+export MARVIK_NEED_XVFB=1
 (cd "${MARVIK_BUILD_DIR:-$here/build}" && ctest --output-on-failure -j"$(nproc)" "$@")
 if [ $# -gt 0 ]; then
   exit 0

@@ -17,13 +17,16 @@ packages=(
 # The field's own tools, with which the tests read back the files the suite
 # writes: GMT's mgd77 programs, GDAL's grid and vector readers, Ghostscript;
 # and clang with its sanitizer and libFuzzer run-times for the sanitized
-# build and the fuzz targets. Only the tests need them (./test.sh asks for
-# them with --tests; ./run.sh does not), and the tests skip where the tools
-# are missing.
+# build and the fuzz targets; an X server in memory with a window manager
+# and the X tools that wait for it and press its keys, on which the tests
+# see the windows as a desktop shows them. Only the tests need them
+# (./test.sh asks for them with --tests; ./run.sh does not), and the tests
+# skip where the tools are missing (those on the X server fail instead
+# under ./test.sh, which installed them).
 if [ "${1:-}" = "--tests" ]; then
   # python3-numpy: the model the inventory benchmark measures against.
   packages+=(python3-numpy)
-  packages+=(gmt gdal-bin ghostscript clang libclang-rt-dev)
+  packages+=(gmt gdal-bin ghostscript clang libclang-rt-dev xvfb openbox x11-utils xdotool)
 fi
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/gui/rtf_text.h"
+#include "foundation/gui/screen_fit.h"
 #include "foundation/prompts.h"
 #include "foundation/records.h"
 #include "foundation/settings.h"
@@ -264,6 +265,12 @@ void TFormMarvikHelp::navigate(const std::string& path)
 
 void TFormMarvikHelp::bringUp()
 {
+    // The first time beside the program's window, so that the page and the
+    // window it tells of can be seen together; then where the user put it.
+    if (!placed_ && !isVisible()) {
+        placed_ = true;
+        if (const QWidget* main = program_window(this)) show_beside(this, main);
+    }
     show();
     raise();
     activateWindow();

@@ -62,6 +62,7 @@ private:
     void bringUp();
 
     HelpPagesState state_;
+    bool placed_ = false;
 };
 
 class TFormMarvikHelpTip : public QWidget {

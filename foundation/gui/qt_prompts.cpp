@@ -1,6 +1,7 @@
 #include "foundation/gui/qt_prompts.h"
 
 #include "foundation/gui/chooser_filter.h"
+#include "foundation/gui/dialog_kit.h"
 #include "foundation/gui/screen_fit.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QFileSystemModel>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -21,6 +23,25 @@ namespace marvik {
 
 QString qpath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 std::string spath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+namespace {
+
+// A box with a short text ("We Be Done!") is narrower than its title bar
+// needs, and the window manager cuts the caption to a few letters: the box
+// is made as wide as its caption, within the screen.
+void widen_for_caption(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    int need = caption_fit_width(box);
+    if (const QScreen* screen = box.screen())
+        need = std::min(need, screen->availableGeometry().width() - windowDecoration.width());
+    const QMargins m = grid->contentsMargins();
+    grid->addItem(new QSpacerItem(need - m.left() - m.right(), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+}  // namespace
 
 MsgAnswer QtPrompts::message(MsgKind kind, const std::string& caption, const std::string& text, MsgButtons buttons)
 {
@@ -42,6 +63,7 @@ MsgAnswer QtPrompts::message(MsgKind kind, const std::string& caption, const std
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    widen_for_caption(box);
     switch (box.exec()) {
     case QMessageBox::Ok: return MsgAnswer::OK;
     case QMessageBox::Yes: return MsgAnswer::Yes;

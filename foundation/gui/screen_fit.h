@@ -9,6 +9,10 @@
 #include <QRect>
 #include <QSize>
 
+#include <vector>
+
+class QWidget;
+
 namespace marvik {
 
 // The room a window manager's title bar and borders take around a window.
@@ -16,10 +20,40 @@ inline constexpr QSize windowDecoration{8, 38};
 
 // The geometry `window` (its client area, placed by the user or its program
 // when `placed`) gets on a screen whose free area is `available`: no larger
-// than the area less the decoration, and not smaller than `minimum`; a placed
-// window is moved inside the area. An unplaced one keeps its position, which
-// the window manager chooses.
-QRect fit_on_screen(const QRect& window, bool placed, const QSize& minimum, const QRect& available);
+// than the area less the `decoration` (title bar and borders), and not
+// smaller than `minimum`; a placed window is moved inside the area. An
+// unplaced one keeps its position, which the window manager chooses.
+QRect fit_on_screen(const QRect& window, bool placed, const QSize& minimum, const QRect& available,
+                    const QSize& decoration = windowDecoration);
+
+// Where a tool window whose frame is `frame` opens beside the main window's
+// frame `main` on the free area `screen`: on the main window's right where
+// the screen has room, else on its left, level with its top and wholly on
+// the screen. A window that may be narrowed to `minWidth` takes the room of
+// a side too narrow for it whole. Where no side has room, it goes where it
+// covers the least of the main window, against the screen's edge or beside
+// one of the other tool windows `keepClear`, none of which it covers where
+// it can help it.
+QRect place_beside(const QRect& main, const QSize& frame, const QRect& screen, int minWidth = 0,
+                   const std::vector<QRect>& keepClear = {});
+
+// What the window manager adds around `w`'s client area: its own frame once
+// it has one, else that of `like` (a window of the same program, framed by
+// the same manager), else windowDecoration.
+QSize frame_margins(const QWidget* w, const QWidget* like = nullptr);
+
+// `w`'s frame on the screen: the window manager's once it has framed it,
+// else its client area grown by windowDecoration.
+QRect frame_of(const QWidget* w);
+
+// Moves (and where `minWidth` allows, narrows) the tool window `tool` to
+// place_beside the frame of `main`, on the screen `main` is on, clear of the
+// visible windows in `keepClear`.
+void show_beside(QWidget* tool, const QWidget* main, int minWidth = 0, const std::vector<const QWidget*>& keepClear = {});
+
+// The program's main window as the user sees it: its visible main window,
+// else the active window; never `except`.
+const QWidget* program_window(const QWidget* except);
 
 // Applies fit_on_screen to every window as it is first shown, and once more
 // after the window's own show handler, which may size it from its content.

@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace marvik {
@@ -353,6 +354,10 @@ void MapWindow::build_ui()
     sizeMoveTimer_->setSingleShot(true);
     sizeMoveTimer_->setInterval(sizeMoveQuietMs);
     connect(sizeMoveTimer_, &QTimer::timeout, this, [this] { end_size_move(); });
+    stateSizeTimer_ = new QTimer(this);
+    stateSizeTimer_->setSingleShot(true);
+    stateSizeTimer_->setInterval(stateSizeWaitMs);
+    connect(stateSizeTimer_, &QTimer::timeout, this, [this] { state_size_arrived(); });
 }
 
 void MapWindow::form_create()
@@ -503,9 +508,38 @@ bool MapWindow::call_draw_map(TuserMapType reason) { return program_ ? program_-
 
 // ---------------------------------------------------------------- drawing
 
+void MapWindow::keep_map_clear_of(QWidget* tool)
+{
+    if (tool) keptClear_.emplace_back(tool);
+}
+
+PlotArea MapWindow::map_plot_area() const
+{
+    // Only a maximized window, which leaves the tool windows no room beside
+    // it; a window the user sized and placed is drawn as it stands.
+    if (!(windowState() & Qt::WindowMaximized) || !screen()) return PlotArea{0, plotArea->width(), plotArea->height()};
+    // Its new size can come before its new place: it spans the screen's
+    // free area, whatever place Qt still has for it.
+    QRect area(plotArea->mapToGlobal(QPoint(0, 0)), plotArea->size());
+    area.moveLeft(screen()->availableGeometry().left() + plotArea->mapTo(this, QPoint(0, 0)).x());
+    int covered = 0;
+    for (const QPointer<QWidget>& tool : keptClear_) {
+        if (!tool || !tool->isVisible() || tool->isMinimized()) continue;
+        const QRect g = tool->frameGeometry();
+        if (g.intersects(area) && g.center().x() > area.center().x())
+            covered = std::max(covered, area.right() - g.left() + 1);
+    }
+    // A tool window over most of the map leaves it where it is: the map
+    // would be too small to use beside it.
+    if (covered > area.width() / 2) covered = 0;
+    return PlotArea{0, area.width() - covered, area.height()};
+}
+
 bool MapWindow::draw_map_setup()
 {
-    const bool ok = drawing_.setup(PlotArea{0, plotArea->width(), plotArea->height()});
+    const PlotArea area = map_plot_area();
+    const bool ok = drawing_.setup(area);
+    drawnArea_ = plotArea->size();
     if (ok) {
         const FrameLayout& f = drawing_.layout();
         imageMap_->setGeometry(f.imageLeft, f.imageTop, f.imageWidth, f.imageHeight);
@@ -636,11 +670,33 @@ void MapWindow::changeEvent(QEvent* e)
         sizeMoveTimer_->stop();
         inLoop_ = false;
     }
-    if (windowState() & Qt::WindowMinimized) sizeHandler_.size_message(SizeKind::Minimized);
-    else if (windowState() & Qt::WindowMaximized)
-        sizeHandler_.size_message(SizeKind::Maximized);
-    else
-        sizeHandler_.size_message(SizeKind::Restored);
+    stateSizeTimer_->stop();
+    stateSizePending_ = false;
+    if (windowState() & Qt::WindowMinimized) {
+        sizeHandler_.size_message(SizeKind::Minimized);
+        return;
+    }
+    pendingKind_ = windowState() & Qt::WindowMaximized ? SizeKind::Maximized : SizeKind::Restored;
+    // A window manager tells the new state first and gives the new size
+    // after it (on Qt's offscreen platform the size comes at once): the map
+    // is drawn when the size is there. A state change that brings no new
+    // size (a restore after a minimize) draws when the wait is over.
+    if (plotArea->size() != drawnArea_ || state_.lastDrawnStyle == lsNONE) {
+        sizeHandler_.size_message(pendingKind_);
+        return;
+    }
+    stateSizePending_ = true;
+    stateSizeTimer_->start();
+}
+
+void MapWindow::state_size_arrived()
+{
+    if (!stateSizePending_) return;
+    stateSizePending_ = false;
+    stateSizeTimer_->stop();
+    // The moves and sizes that follow it are still the state change.
+    ignore_geometry_for(sizeMoveQuietMs);
+    sizeHandler_.size_message(pendingKind_);
 }
 
 void MapWindow::resizeEvent(QResizeEvent* e)
@@ -657,6 +713,17 @@ void MapWindow::moveEvent(QMoveEvent* e)
 
 void MapWindow::geometry_event(bool sizeChanged)
 {
+    if (stateSizePending_) {
+        if (sizeChanged) state_size_arrived();
+        return;
+    }
+    // A maximized window given another size (the window manager's second
+    // thought, a screen that changed) is drawn at it.
+    if (sizeChanged && shownOnce_ && isVisible() && (windowState() & Qt::WindowMaximized) &&
+        !(windowState() & Qt::WindowMinimized) && plotArea->size() != drawnArea_) {
+        sizeHandler_.size_message(SizeKind::Maximized);
+        return;
+    }
     // Qt tells of no move or resize loop: a run of size and move events in
     // the normal state counts as one, ending after a short quiet time.
     if (!shownOnce_ || !isVisible() || windowState() != Qt::WindowNoState) return;

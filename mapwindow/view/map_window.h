@@ -17,10 +17,12 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -163,6 +165,17 @@ public:
 
     // Quiet time that ends an emulated move or resize loop.
     static constexpr int sizeMoveQuietMs = 300;
+    // How long a maximize or restore waits for its new size from the window
+    // manager before it redraws at the size the window has.
+    static constexpr int stateSizeWaitMs = 1000;
+
+    // A tool window that stays over the map (the legend): where it stands
+    // over the right part of a maximized window's plot area, the map is
+    // drawn left of it.
+    void keep_map_clear_of(QWidget* tool);
+    // The plot area the map is laid out in: plotArea less the part right of
+    // the left edge of a kept-clear window over its right half.
+    PlotArea map_plot_area() const;
 
     // Mouse from the map image (public for the image widget).
     void image_mouse_down(int x, int y, MouseButton b);
@@ -189,6 +202,7 @@ private:
     void geometry_event(bool sizeChanged);
     void end_size_move();
     void ignore_geometry_for(int ms);
+    void state_size_arrived();
 
     SizeBehaviour behaviour_;
     MapState state_;
@@ -201,6 +215,13 @@ private:
     SpeedButtonStrip* speedStrip_ = nullptr;
     MapImage* imageMap_ = nullptr;
     QTimer* sizeMoveTimer_ = nullptr;
+    // A maximize or restore whose new size has not come yet, and the plot
+    // area the map was last laid out in.
+    QTimer* stateSizeTimer_ = nullptr;
+    bool stateSizePending_ = false;
+    SizeKind pendingKind_ = SizeKind::Restored;
+    QSize drawnArea_;
+    std::vector<QPointer<QWidget>> keptClear_;
     bool inLoop_ = false;
     bool shownOnce_ = false;
     QElapsedTimer ignoreClock_;

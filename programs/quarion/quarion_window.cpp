@@ -3,6 +3,7 @@
 #include "formats/mgd77t/inventory.h"
 #include "foundation/gui/help_windows.h"
 #include "foundation/gui/qt_prompts.h"
+#include "foundation/gui/screen_fit.h"
 #include "foundation/prompts.h"
 #include "foundation/settings.h"
 #include "foundation/strings.h"
@@ -394,11 +395,13 @@ bool QuarionWindow::start_up()
         }
     }
     started_ = true;
+    // Placed before it first shows: a window the window manager is framing
+    // does not reliably take a new place.
+    results().place_on_screen(frame_of(this), this);
     FileItemClick(Task::ResetAll);
     state().lastDrawnStyle = lsSEARCH;
     results().show_page(st_.loadProblemCount > 0 ? 2 : 0);
     refresh_results(true);
-    results().place_on_screen(frameGeometry());
     return true;
 }
 

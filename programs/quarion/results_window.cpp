@@ -1,6 +1,7 @@
 #include "programs/quarion/results_window.h"
 
 #include "foundation/gui/qt_prompts.h"
+#include "foundation/gui/screen_fit.h"
 #include "foundation/prompts.h"
 
 #include <QApplication>
@@ -70,6 +71,9 @@ TFormSearchResults::TFormSearchResults(QuarionState& st, QWidget* parent) : QWid
     row->addStretch();
     v->addLayout(row);
     PanelStatusSearchResults = new QLabel(this);
+    // A long status (a survey's quick-plot path) takes a second line rather
+    // than losing its end at the window's edge.
+    PanelStatusSearchResults->setWordWrap(true);
     PanelStatusSearchResults->setFrameShape(QFrame::Panel);
     PanelStatusSearchResults->setFrameShadow(QFrame::Sunken);
     v->addWidget(PanelStatusSearchResults);
@@ -162,20 +166,27 @@ void TFormSearchResults::set_status(const std::string& text) { PanelStatusSearch
 
 std::string TFormSearchResults::status() const { return ss(PanelStatusSearchResults->text()); }
 
-QPoint results_window_place(const QRect& beside, const QSize& frame, const QRect& screen)
+QRect results_window_place(const QRect& beside, const QSize& frame, const QRect& screen)
 {
-    // Level with the main window, but wholly on the screen where it fits.
-    const int top = std::max(screen.top(), std::min(beside.top(), screen.bottom() + 1 - frame.height()));
-    if (screen.right() - beside.right() >= frame.width()) return {beside.right() + 1, top};
-    if (beside.left() - screen.left() >= frame.width()) return {beside.left() - frame.width(), top};
-    return {screen.right() - frame.width() + 1, screen.top() + 55};
+    const QRect to = place_beside(beside, frame, screen, resultsMinimumWidth);
+    if (!to.intersects(beside)) return to;
+    // No side has room even for a narrowed window: 55 pixels below the
+    // screen's top against its right edge.
+    const QSize size = frame.boundedTo(screen.size());
+    return QRect(QPoint(screen.right() - size.width() + 1, std::min(screen.top() + 55, screen.bottom() + 1 - size.height())),
+                 size);
 }
 
-void TFormSearchResults::place_on_screen(const QRect& beside)
+void TFormSearchResults::place_on_screen(const QRect& beside, const QWidget* main)
 {
     QScreen* s = QGuiApplication::screenAt(beside.center());
     if (!s) s = QApplication::primaryScreen();
-    if (s) move(results_window_place(beside, frameGeometry().size(), s->availableGeometry()));
+    if (s) {
+        const QSize decoration = frame_margins(this, main);
+        const QRect to = results_window_place(beside, size() + decoration, s->availableGeometry());
+        resize(to.size() - decoration);
+        move(to.topLeft());
+    }
     PageControlSearchResultsChange();
 }
 

@@ -22,9 +22,11 @@ namespace marvik::quarion {
 
 // Where the results window (its frame of size `frame`) goes at start: beside
 // the main window's frame on the side with room, the right first, level
-// with it; where neither side has room, 55 pixels below the screen's top at
-// its right edge.
-QPoint results_window_place(const QRect& beside, const QSize& frame, const QRect& screen);
+// with it, narrowed to the room of a side down to resultsMinimumWidth; where
+// neither side has that room, 55 pixels below the screen's top at its right
+// edge.
+inline constexpr int resultsMinimumWidth = 300;
+QRect results_window_place(const QRect& beside, const QSize& frame, const QRect& screen);
 
 enum class SurveyAction { ViewHeader, CloseHeaders, Highlight, QuickPlot, OpenInTrakora };
 
@@ -44,8 +46,9 @@ public:
     bool PopUpActionsItemPopup(const SurveyAction* item);
     void set_status(const std::string& text);
     std::string status() const;
-    // Beside the main window's frame `beside` where the screen allows.
-    void place_on_screen(const QRect& beside);
+    // Beside the main window's frame `beside` where the screen allows; the
+    // window manager frames it as it framed `main`.
+    void place_on_screen(const QRect& beside, const QWidget* main = nullptr);
 
     // Carries out an action on one survey of one platform; the main window
     // installs it.

@@ -148,6 +148,8 @@ RecordEditorWindow::RecordEditorWindow(TrakoraState& state, bool mag88, QWidget*
     connect(buttonUnDeleteRec, &QPushButton::clicked, this, [this] { undelete_click(); });
     buttonAccept->setVisible(false);
     adjustSize();
+    // The main window places it beside the map when first shown; until then
+    // at the bottom right of the screen.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect r = screen->geometry();
         move(r.width() - width() - 12, r.height() - height() - 33);

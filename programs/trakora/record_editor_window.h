@@ -54,6 +54,8 @@ public:
     std::function<void()> redrawMap;
     std::function<void()> changesChanged;
     std::function<void()> closed;
+    // Placed by the main window at its first showing.
+    bool placed = false;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -4,6 +4,7 @@
 #include "foundation/geometry.h"
 #include "foundation/gui/help_windows.h"
 #include "foundation/gui/qt_prompts.h"
+#include "foundation/gui/screen_fit.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/settings.h"
@@ -71,6 +72,7 @@ TrakoraWindow::TrakoraWindow(TrakoraDialogs& dialogs, const std::vector<std::str
     register_program_window(this);
     legend_ = new TformLegend(this);
     legend_->openHelpPage = [this](const std::string& keyword) { dialogs_.show_help_page(keyword); };
+    keep_map_clear_of(legend_);
     build_commands();
 
     onMouseDown = [this](int x, int y, MouseButton b) { run("Map", [&] { map_mouse_down(x, y, b); }); };
@@ -1026,7 +1028,13 @@ void TrakoraWindow::identify_record(std::int32_t i, bool reference)
             draw_sounding_pointer(prev.x, prev.y, "mark", st_.plot.pixelSize);
         }
         editor->show_session(session);
-        if (!editor->isVisible()) editor->show();
+        if (!editor->isVisible()) {
+            // First beside the map, clear of the legend; after that where
+            // the user put it.
+            if (!editor->placed) show_beside(editor, this, 0, {legend_});
+            editor->placed = true;
+            editor->show();
+        }
         const TplotData7788& r = session.current;
         draw_sounding_pointer(r.x, r.y, "mark", st_.plot.pixelSize);
         sbuttonMarkPt->setEnabled(true);

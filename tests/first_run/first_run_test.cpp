@@ -6,7 +6,8 @@
 // may show a warning or error box, every window must fit the screen, the
 // sample must show the program's main job, and F1 and Help must open a page
 // with text.
-#include "support/run_command.h"
+#include "program_run.h"
+
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -21,67 +22,6 @@ namespace marvik::test {
 namespace {
 
 const std::string samples = MARVIK_SAMPLES;
-
-struct ProgramRun {
-    int status = -1;
-    std::vector<std::string> lines;
-    std::string err;
-
-    // The lines logged between "mark FROM" and the next mark.
-    std::vector<std::string> after(const std::string& mark) const
-    {
-        std::vector<std::string> out;
-        bool in = false;
-        for (const auto& l : lines) {
-            if (l.rfind("mark ", 0) == 0) in = l == "mark " + mark;
-            else if (in)
-                out.push_back(l);
-        }
-        return out;
-    }
-    std::string all() const
-    {
-        std::string s;
-        for (const auto& l : lines) s += l + "\n";
-        return s;
-    }
-};
-
-// A value of the form " name=VALUE" (up to the next blank) in a log line.
-std::string field(const std::string& line, const std::string& name)
-{
-    auto at = line.find(" " + name + "=");
-    if (at == std::string::npos) return {};
-    at += name.size() + 2;
-    return line.substr(at, line.find(' ', at) - at);
-}
-
-ProgramRun run_program(const TempDir& dir, const std::string& program, const std::vector<std::string>& args,
-                       const std::string& script, int width = 800, int height = 600)
-{
-    const std::string screen =
-        dir.write("screen.json", "{\"screens\":[{\"name\":\"S\",\"x\":0,\"y\":0,\"width\":" + std::to_string(width) +
-                                     ",\"height\":" + std::to_string(height) +
-                                     ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}");
-    fs::create_directories(dir.file("home/.config"));
-    fs::create_directories(dir.file("log"));
-    const std::vector<std::string> env{"HOME=" + dir.file("home"),
-                                       "XDG_CONFIG_HOME=" + dir.file("home/.config"),
-                                       "QT_QPA_PLATFORM=offscreen:configfile=" + screen,
-                                       std::string("LD_PRELOAD=") + MARVIK_FIRST_RUN_HOOK,
-                                       "MARVIK_HOOK_DIR=" + dir.file("log"),
-                                       "MARVIK_HOOK_SCRIPT=" + script,
-                                       "MARVIK_HOOK_TIMEOUT=30"};
-    std::vector<std::string> argv{"timeout", "150", std::string(MARVIK_BIN_DIR) + "/" + program};
-    argv.insert(argv.end(), args.begin(), args.end());
-    CommandResult r = run_command(argv, env);
-    ProgramRun run;
-    run.status = r.status;
-    run.err = r.err;
-    std::ifstream log(dir.file("log/log.txt"));
-    for (std::string line; std::getline(log, line);) run.lines.push_back(line);
-    return run;
-}
 
 // F1, then the Help command, each opening a page or tip with text.
 const std::string helpSteps =
@@ -120,13 +60,6 @@ void expect_first_run(const ProgramRun& run, const std::string& mainClass, int w
         }
         EXPECT_TRUE(page) << step << "\n" << run.all();
     }
-}
-
-bool logged(const std::vector<std::string>& lines, const std::string& text)
-{
-    for (const auto& l : lines)
-        if (l.find(text) != std::string::npos) return true;
-    return false;
 }
 
 TEST(FirstRun, BathyraPlotsTheSampleSoundings)

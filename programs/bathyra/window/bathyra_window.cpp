@@ -143,6 +143,7 @@ BathyraWindow::BathyraWindow(BathyraDialogs& dialogs, const std::vector<std::str
     carto_ = std::make_unique<CartoCodeTable>(suite_settings().appDataFolder, &cartoWarnings_);
     legend_ = new TformLegend(this);
     legend_->openHelpPage = [this](const std::string& keyword) { dialogs_.show_help_page(keyword); };
+    keep_map_clear_of(legend_);
 
     // The File buttons lead the speed buttons; the widget layers add theirs after the view buttons.
     build_commands();

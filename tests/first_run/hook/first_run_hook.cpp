@@ -21,6 +21,17 @@
 //                       caption ends in "Help", else the button "Help"
 //   hidehelp            hide the help and tip windows
 //   grab                picture and describe every visible window
+//   maximize, restore   maximize or restore the main window as a program
+//                       does (Qt asks the window manager)
+//   activate            make the main window the active one
+//   xkey=KEYS           press KEYS on the X display with xdotool (as the
+//                       user presses the window manager's keys)
+//   mapsize             describe the main window's map: its client area,
+//                       the plot area and the map image with its picture
+//   clicktrack          click the first coloured point of the map image
+//                       (a plotted record) from its centre outwards
+//   screenshot=NAME     picture the whole screen, window manager's frames
+//                       and all, as NAME.png
 //   mark=NAME           write "mark NAME" in the log
 //   quit                end the program (exit status 0)
 // MARVIK_HOOK_TIMEOUT seconds before a step that never comes ends the
@@ -43,11 +54,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QPointer>
+#include <QProcess>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
@@ -100,10 +114,27 @@ QString picture_of(QWidget* w, const QString& what)
 
 QString describe(QWidget* w)
 {
-    QString line = QString("class=%1 title=%2 size=%3x%4")
+    const QRect f = w->frameGeometry();
+    QString line = QString("class=%1 title=%2 size=%3x%4 frame=%5,%6,%7x%8")
                        .arg(kind_of(w), one_line(w->windowTitle()))
                        .arg(w->width())
-                       .arg(w->height());
+                       .arg(w->height())
+                       .arg(f.x())
+                       .arg(f.y())
+                       .arg(f.width())
+                       .arg(f.height());
+    {
+        // What the caption needs in a title bar's bold font, and labels
+        // whose text is wider than the room they have.
+        QFont bold = w->font();
+        bold.setBold(true);
+        line += QString(" title_px=%1").arg(QFontMetrics(bold).horizontalAdvance(w->windowTitle()));
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->window() == w && l->isVisible() && !l->wordWrap() && !l->text().isEmpty() &&
+                l->textFormat() != Qt::RichText && !Qt::mightBeRichText(l->text()) &&
+                l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width())
+                line += " cut=[" + one_line(l->text()) + "]";
+    }
     if (auto* box = qobject_cast<QMessageBox*>(w))
         line += QString(" icon=%1 text=%2").arg(int(box->icon())).arg(one_line(box->text()));
     for (QTextBrowser* b : w->findChildren<QTextBrowser*>())
@@ -357,6 +388,96 @@ void tick()
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible()) say("window " + picture_of(w, "window") + " " + describe(w));
         done = true;
+    } else if (key == "maximize" || key == "restore" || key == "activate") {
+        if (QMainWindow* mw = main_window()) {
+            say(key + " " + describe(mw));
+            if (key == "maximize") mw->showMaximized();
+            else if (key == "restore")
+                mw->showNormal();
+            else {
+                mw->raise();
+                mw->activateWindow();
+            }
+            done = true;
+        }
+    } else if (key == "xkey") {
+        say("xkey " + value);
+        const int status = QProcess::execute("xdotool", {"key", "--clearmodifiers", value});
+        if (status != 0) {
+            say(QString("xdotool failed status=%1").arg(status));
+            finish(4);
+        }
+        done = true;
+    } else if (key == "mapsize") {
+        if (QMainWindow* mw = main_window()) {
+            const QWidget* area = mw->findChild<QWidget*>("plotArea");
+            const QWidget* image = mw->findChild<QWidget*>("imageMap");
+            const QScreen* screen = mw->screen();
+            if (area && image && screen) {
+                const QRect g = image->geometry();
+                const QRect avail = screen->availableGeometry();
+                // The part of the plot area's right side the program's
+                // windows that stay on top (the legend) stand over: from the
+                // left edge of one over its right half.
+                const QRect areaOnScreen(area->mapToGlobal(QPoint(0, 0)), area->size());
+                int clear = 0;
+                for (QWidget* t : QApplication::topLevelWidgets())
+                    if (t != mw && t->isVisible() && (t->windowFlags() & Qt::WindowStaysOnTopHint)) {
+                        const QRect tf = t->frameGeometry();
+                        if (tf.intersects(areaOnScreen) && tf.center().x() > areaOnScreen.center().x())
+                            clear = std::max(clear, areaOnScreen.right() - tf.left() + 1);
+                    }
+                say(QString("map clear=%14 client=%1x%2 frame=%3x%4 area=%5x%6 image=%7,%8,%9x%10 screen=%11x%12 "
+                            "state=%13")
+                        .arg(mw->width())
+                        .arg(mw->height())
+                        .arg(mw->frameGeometry().width())
+                        .arg(mw->frameGeometry().height())
+                        .arg(area->width())
+                        .arg(area->height())
+                        .arg(g.x())
+                        .arg(g.y())
+                        .arg(g.width())
+                        .arg(g.height())
+                        .arg(avail.width())
+                        .arg(avail.height())
+                        .arg(int(mw->windowState()))
+                        .arg(clear));
+                done = true;
+            }
+        }
+    } else if (key == "clicktrack") {
+        QMainWindow* mw = main_window();
+        QWidget* image = mw ? mw->findChild<QWidget*>("imageMap") : nullptr;
+        if (image) {
+            const QImage picture = image->grab().toImage();
+            const QPoint centre(picture.width() / 2, picture.height() / 2);
+            QPoint found(-1, -1);
+            for (int r = 0; r < std::max(picture.width(), picture.height()) && found.x() < 0; ++r)
+                for (int dy = -r; dy <= r && found.x() < 0; ++dy)
+                    for (int dx = -r; dx <= r; ++dx) {
+                        if (std::abs(dx) != r && std::abs(dy) != r) continue;
+                        const QPoint p = centre + QPoint(dx, dy);
+                        if (!picture.rect().contains(p)) continue;
+                        const QColor c = picture.pixelColor(p);
+                        if (c.hsvSaturation() > 120 && c.value() > 60) {
+                            found = p;
+                            break;
+                        }
+                    }
+            if (found.x() >= 0) {
+                say(QString("clicktrack at=%1,%2").arg(found.x()).arg(found.y()));
+                QTest::mouseClick(image, Qt::LeftButton, Qt::NoModifier, found);
+                done = true;
+            }
+        }
+    } else if (key == "screenshot") {
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QString name = h.dir + "/" + value + ".png";
+            screen->grabWindow(0).save(name);
+            say("screenshot " + name);
+            done = true;
+        }
     } else if (key == "quit") {
         finish(0);
     } else {

@@ -42,6 +42,38 @@ TEST(ScreenFit, ADesignSizeLargerThanTheScreenShrinksAndAPlacedWindowMovesInside
     EXPECT_EQ(fit_on_screen(QRect(0, 0, 1071, 441), false, none, QRect(0, 0, 1920, 1080)), QRect(0, 0, 1071, 441));
 }
 
+// Tool windows (the results, the record editor, the help window) open
+// beside the main window where the screen has room, else where they cover
+// the least of it, clear of the other tool windows (the legend).
+TEST(ScreenFit, ToolWindowsGoBesideTheMainWindowWhereTheScreenHasRoom)
+{
+    const QRect wide(0, 0, 1920, 1080), laptop(0, 0, 1366, 768);
+    // A map window where it opens at first on 1366 x 768, framed by openbox,
+    // and its legend against the screen's right edge.
+    const QRect map(137, 77, 904, 532), legend(1200, 112, 166, 528);
+    struct Case {
+        const char* what;
+        QRect screen, main;
+        QSize frame;
+        int minWidth;
+        std::vector<QRect> others;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"room on the right", wide, {100, 50, 900, 700}, {400, 300}, 0, {}, {1000, 50, 400, 300}},
+        {"room on the left only", wide, {1000, 50, 900, 700}, {400, 300}, 0, {}, {600, 50, 400, 300}},
+        {"narrowed to the room up to the legend", wide, {0, 0, 1000, 600}, {800, 500}, 300, {{1700, 100, 220, 500}},
+         {1000, 0, 700, 500}},
+        {"the record editor: beside the legend, over the least of the map", laptop, map, {353, 669}, 0, {legend},
+         {847, 77, 353, 669}},
+        {"the help window: at the screen's edge on the side with more room", laptop, map, {642, 585}, 0, {},
+         {724, 77, 642, 585}},
+        {"taller than the screen: as tall as it", laptop, map, {300, 900}, 0, {}, {1041, 0, 300, 768}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(place_beside(c.main, c.frame, c.screen, c.minWidth, c.others), c.expected) << c.what;
+}
+
 TEST(ScreenFit, WindowsShownInTheProgramAreFitted)
 {
     // As keep_windows_on_screen installs it at start, for this test only.
@@ -52,7 +84,8 @@ TEST(ScreenFit, WindowsShownInTheProgramAreFitted)
     wide.resize(avail.width() + 300, 200);
     wide.show();
     QApplication::processEvents();
-    EXPECT_LE(wide.width(), avail.width() - windowDecoration.width());
+    // The frame, as the platform draws it, fits.
+    EXPECT_LE(wide.frameGeometry().width(), avail.width());
     EXPECT_EQ(wide.height(), 200);
 
     // A window that sizes itself as it is shown is fitted after that too.
@@ -65,7 +98,7 @@ TEST(ScreenFit, WindowsShownInTheProgramAreFitted)
     } grows;
     grows.show();
     QApplication::processEvents();
-    EXPECT_LE(grows.height(), avail.height() - windowDecoration.height());
+    EXPECT_LE(grows.frameGeometry().height(), avail.height());
 }
 
 }  // namespace

@@ -425,22 +425,31 @@ TEST_F(QuarionWindowTest, SaveSearchAsKeepsAnEarlierAirborneOnlySearch)
 }
 
 // The results window starts beside the map where the screen has room for
-// it, on the right first, else on the left; only a screen too small for both
-// puts it over the map.
+// it, on the right first, else on the left, narrowed to the room of a side
+// where it must; only a screen too small for that puts it over the map.
 TEST(ResultsWindowPlace, BesideTheMainWindowWhereTheScreenAllows)
 {
     const QRect screen(0, 0, 1920, 1080);
     const QSize frame(575, 701);
     struct Case {
+        QRect screen;
         QRect main;
-        QPoint want;
+        QRect want;
     } cases[] = {
-        {{100, 50, 900, 700}, {1000, 50}},   // room on the right
-        {{1000, 50, 900, 700}, {425, 50}},   // room on the left only
-        {{0, 500, 1000, 500}, {1000, 379}},  // level with it, but not below the screen
-        {{10, 0, 1900, 1000}, {1345, 55}},   // no room beside it
+        {screen, {100, 50, 900, 700}, {1000, 50, 575, 701}},   // room on the right
+        {screen, {1000, 50, 900, 700}, {425, 50, 575, 701}},   // room on the left only
+        {screen, {0, 500, 1000, 500}, {1000, 379, 575, 701}},  // level with it, but not below the screen
+        {screen, {10, 0, 1900, 1000}, {1345, 55, 575, 701}},   // no room beside it
+        // A laptop's 1366 x 768 with the map where it opens at first (10 %
+        // from the corner, 66 % of the screen): the room on its right.
+        {{0, 0, 1366, 768}, {137, 77, 910, 545}, {1047, 67, 319, 701}},
+        // The map against the right edge: the room on its left.
+        {{0, 0, 1366, 768}, {350, 0, 1016, 600}, {0, 0, 350, 701}},
+        // Less room than the narrowest results window on either side.
+        {{0, 0, 1366, 768}, {200, 100, 966, 600}, {791, 55, 575, 701}},
     };
-    for (const Case& c : cases) EXPECT_EQ(results_window_place(c.main, frame, screen), c.want) << c.main.x();
+    for (const Case& c : cases)
+        EXPECT_EQ(results_window_place(c.main, frame, c.screen), c.want) << c.main.x() << " " << c.screen.width();
 }
 
 TEST_F(QuarionWindowTest, ResultsWindowGoesBesideTheMap)
@@ -464,7 +473,7 @@ TEST_F(QuarionWindowTest, ResultsWindowGoesBesideTheMap)
         picture.fill(Qt::darkGray);
         QPainter p(&picture);
         p.drawPixmap(main.topLeft(), w->grab());
-        p.drawPixmap(results_window_place(main, results.size(), desk), r.grab());
+        p.drawPixmap(results_window_place(main, results.size(), desk).topLeft(), r.grab());
         p.end();
         marvik::test::save_if_asked(picture, "quarion_start_placement");
     }
