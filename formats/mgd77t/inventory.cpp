@@ -135,7 +135,7 @@ void InventoryTableReader::open(const std::string& path)
     pending_ = lines_.next(first_) && !is_inventory_title_line(first_);
 }
 
-bool InventoryTableReader::next(std::string& line)
+bool InventoryTableReader::read(std::string& line)
 {
     if (pending_) {
         pending_ = false;
@@ -144,6 +144,38 @@ bool InventoryTableReader::next(std::string& line)
     }
     if (lines_.next(line)) return true;
     if (lines_.failed()) throw MyException("Read error in \"" + path_ + "\"");
+    return false;
+}
+
+bool InventoryTableReader::next(std::string& line)
+{
+    if (blanksHeld_ > 0) {
+        // Blank lines that a survey's line followed: they go to the caller
+        // as they stand, then that line.
+        --blanksHeld_;
+        line.clear();
+        return true;
+    }
+    if (heldLine_) {
+        heldLine_ = false;
+        line.swap(held_);
+        return true;
+    }
+    if (!read(line)) return false;
+    if (!trim(line).empty()) return true;
+    // Blank lines after the last survey (an editor's or a copy's last line
+    // end) end the table; blank lines between surveys are still surveys'
+    // lines, for the caller to judge.
+    std::size_t blanks = 1;
+    while (read(held_)) {
+        if (!trim(held_).empty()) {
+            heldLine_ = true;
+            blanksHeld_ = blanks - 1;
+            line.clear();
+            return true;
+        }
+        ++blanks;
+    }
     return false;
 }
 

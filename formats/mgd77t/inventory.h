@@ -101,7 +101,8 @@ int date_added_to_yyyymmdd(const std::string& dateAdded);
 char param_letter(const std::string& value);
 
 // A search table read line by line: its title line, when it has one, is
-// passed over; every other line is a survey's, as written.
+// passed over, and so are blank lines at its end; every other line is a
+// survey's, as written.
 class InventoryTableReader {
 public:
     // Raises MyException when the file cannot be opened or its first line
@@ -116,8 +117,12 @@ public:
 private:
     std::string path_;
     LineReader lines_;
+    bool read(std::string& line);
     std::string first_;
     bool pending_ = false;  // the first line is a survey's, not yet taken
+    std::string held_;      // the line after blank lines, read ahead
+    bool heldLine_ = false;
+    std::size_t blanksHeld_ = 0;  // blank lines before it still to give
 };
 
 // Writes a search table of `platform`: its title line, then `lines` as they
