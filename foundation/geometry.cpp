@@ -25,12 +25,28 @@ bool box_inside(const Tlimits& a, const Tlimits& b)
     return a.top <= b.top && a.bottom >= b.bottom && a.left >= b.left && a.right <= b.right;
 }
 
+// Box a inside box b whatever the numbering of their longitudes: b goes round
+// the globe, or a lies in it as numbered or a full turn east or west (a
+// survey box 170..190 inside a search area -180..180).
+bool box_inside_any_form(const Tlimits& a, const Tlimits& b)
+{
+    if (a.top > b.top || a.bottom < b.bottom) return false;
+    if (static_cast<std::int64_t>(b.right) - b.left >= deg360) return true;
+    for (const std::int64_t shift : {std::int64_t{0}, std::int64_t{deg360}, -std::int64_t{deg360}})
+        if (a.left + shift >= b.left && a.right + shift <= b.right) return true;
+    return false;
+}
+
 bool overlap_test(Tlimits a, Tlimits b, bool* contained)
 {
     if (contained) *contained = false;
     if (a.bottom > b.top || a.top < b.bottom) return false;
     unify_dateline_edges(a);
     unify_dateline_edges(b);
+    // A right edge beyond 180 degrees numbers the box 0..360 whether or not
+    // its flag says so (a box typed 0 to 360, or 0 to 200).
+    a.zero360 = a.zero360 || a.right > deg180;
+    b.zero360 = b.zero360 || b.right > deg180;
 
     if (a.zero360 == b.zero360) {
         if (a.left > b.right || a.right < b.left) return false;
@@ -56,8 +72,11 @@ bool overlap_test(Tlimits a, Tlimits b, bool* contained)
         return true;
     }
     // A straddles Greenwich: it reaches B either east of 0 or, shifted by a
-    // full turn, west of 360.
-    return !(A.right<B.left&& static_cast<std::int64_t>(A.left) + deg360> B.right);
+    // full turn, west of 360. Either box may still lie wholly inside the
+    // other, as a box across the date line lies inside the whole world.
+    if (A.right < B.left && static_cast<std::int64_t>(A.left) + deg360 > B.right) return false;
+    if (contained) *contained = box_inside_any_form(a, b);
+    return true;
 }
 
 void dateline_adjust(bool dateline, double& lon1, double& lon2)

@@ -82,6 +82,18 @@ TEST(BoxesOverlap, HandlesBothLongitudeFormsAndContainment)
         {"Greenwich box against a 0..360 box", box(10, 0, -10, 10), box(10, 0, 5, 20, true), true, false},
         {"Greenwich box reaches 350 from the west", box(10, 0, -10, 10), box(10, 0, 340, 355, true), true, false},
         {"Greenwich box misses 0..360 box", box(10, 0, -10, 10), box(10, 0, 100, 200, true), false, false},
+        // A box lies inside a box of the other form that holds it.
+        {"date-line box inside the world -180..180", box(10, 0, 170, 190, true), box(90, -90, -180, 180), true, true},
+        {"date-line box inside a wide Greenwich box", box(10, 0, 170, 185, true), box(20, -20, -170, 179), true,
+         false},
+        {"Greenwich box inside the world 0..360", box(10, 0, -10, 10), box(90, -90, 0, 360, true), true, true},
+        {"Greenwich box inside a 0..360 box across 0", box(10, 0, -10, 10), box(20, -20, 340, 380, true), true, true},
+        {"the world -180..180 against a date-line box", box(90, -90, -180, 180), box(10, 0, 170, 190, true), true,
+         false},
+        // Numbers beyond 180 are 0..360 numbering, flagged or not.
+        {"west box inside 0..360 numbers without the flag", box(10, 0, -179, -170), box(90, -90, 0, 360), true, true},
+        {"west box inside 0..200 without the flag", box(10, 0, -179, -170), box(20, -20, 0, 200), true, true},
+        {"west box apart from 0..185 without the flag", box(10, 0, -170, -160), box(20, -20, 0, 185), false, false},
     };
     for (const auto& c : cases) {
         bool contained = !c.contained;

@@ -62,7 +62,7 @@ TEST(ProbeSearch, CriteriaSelectSurveysAndBadInputIsRefused)
         {{"polygon=39,-72;39,-69;42,-70"}, "matches=1\nsurvey=B2\n"},
         {{"ids=b,c"}, "matches=2\nsurvey=B2\nsurvey=C3\n"},
         {{"mode=magneticsonly", "platform=airborne"}, "matches=0\n"},
-        {{"view=50,30,-80,-60"}, "matches=3\nsurvey=A1\nsurvey=B2\nsurvey=C3\n"},
+        {{"view=50,30,-80,-60"}, "matches=3\nsurvey=A1\nsurvey=B2\nsurvey=C3\ninview=B2\n"},
         {{"max=1"}, "matches=1\nsurvey=A1\n"},
     };
     for (const Case& c : cases) {
@@ -121,6 +121,59 @@ TEST(ProbeSearch, PolygonAcross180SelectsTheSurveysWithAPointInside)
     const auto r = run_probe({"search", path, "polygon=50,170;50,-170;-50,-170;-50,170"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "matches=" + std::to_string(inside) + "\n" + expected);
+}
+
+// Blank lines after the last survey (as an editor leaves them) end the
+// table; the load must not read them as a survey and stop.
+TEST(ProbeSearch, BlankLinesAtTheEndOfTheTablesArePassedOver)
+{
+    const std::string surveys = survey("A1", "11,10,20,21", "1990-1995", "Y") +
+                                survey("B2", "41,40,-71,-70", "2001-2003", "Y");
+    const std::string navs = "h1\r\nh2\r\n" + nav("A1", "20 10, 21 11") + nav("B2", "-71 40, -70 41");
+    for (const std::string& tail : {std::string("\r\n"), std::string("\r\n \r\n\t\r\n"), std::string("\n\n")}) {
+        SCOPED_TRACE(testing::PrintToString(tail));
+        TempDir dir;
+        const std::string table = dir.write("trk_survey.h77ts", surveys + tail);
+        dir.write("trk_nav_cov.h77tn", navs + tail);
+        const auto r = run_probe({"search", table});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "matches=2\nsurvey=A1\nsurvey=B2\n") << r.err;
+    }
+}
+
+// A survey box that lies wholly inside the search area is selected whether
+// or not the survey has navigation points, in whatever longitude form the
+// box and the area are written: a box across 180 degrees lies inside the
+// whole world written -180..180 as well as 0..360. The same holds for the
+// in-view test against a whole-world map.
+TEST(ProbeSearch, ABoxInsideTheAreaIsSelectedAcrossTheDateLine)
+{
+    TempDir dir;
+    // N1 has no line in the navigation-coverage table; P1 has one, all of
+    // whose points lie outside the box searched last.
+    const std::string table = dir.write("trk_survey.h77ts", survey("N1", "-15,-20,175,-178", "1990-1995", "Y") +
+                                                                survey("N2", "-15,-20,-179,-170", "1990-1995", "Y") +
+                                                                survey("P1", "11,10,20,21", "1990-1995", "Y"));
+    dir.write("trk_nav_cov.h77tn", "h1\r\nh2\r\n" + nav("P1", "20 10, 21 11"));
+    struct Case {
+        std::string criterion;
+        std::string out;
+    } cases[] = {
+        {"area=90,-90,-180,180", "matches=3\nsurvey=N1\nsurvey=N2\nsurvey=P1\n"},
+        {"area=90,-90,0,360", "matches=3\nsurvey=N1\nsurvey=N2\nsurvey=P1\n"},
+        {"area=-10,-30,170,-160", "matches=2\nsurvey=N1\nsurvey=N2\n"},
+        {"area=-10,-30,-180,-160", "matches=1\nsurvey=N2\n"},
+        {"view=90,-90,-180,180",
+         "matches=3\nsurvey=N1\nsurvey=N2\nsurvey=P1\ninview=N1\ninview=N2\ninview=P1\n"},
+        {"view=90,-90,0,360", "matches=3\nsurvey=N1\nsurvey=N2\nsurvey=P1\ninview=N1\ninview=N2\ninview=P1\n"},
+        // Overlap without containment still asks for a point inside.
+        {"area=-10,-30,176,-160", "matches=1\nsurvey=N2\n"},
+    };
+    for (const Case& c : cases) {
+        const auto r = run_probe({"search", table, c.criterion});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.out) << c.criterion;
+    }
 }
 
 }  // namespace

@@ -190,6 +190,10 @@ int search(const Args& a)
     out("matches", matches);
     for (const TtrkSurvData& s : surveys)
         if (s.selected()) out("survey", s.invSurvid);
+    // The in-view test marks the surveys it finds in the view; it deselects none.
+    if (st.crit.viewActive)
+        for (const TtrkSurvData& s : surveys)
+            if (s.selected() && !s.survCriteria.empty() && s.survCriteria[0] == '1') out("inview", s.invSurvid);
     return 0;
 }
 
