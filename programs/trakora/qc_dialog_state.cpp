@@ -1,7 +1,9 @@
 #include "programs/trakora/qc_dialog_state.h"
 
 #include "formats/mgd77t/m77t_records.h"
+#include "foundation/geometry.h"
 #include "foundation/numtext.h"
+#include "programs/trakora/track_read.h"
 #include "foundation/strings.h"
 
 namespace marvik::trakora {
@@ -141,11 +143,25 @@ void qc_area_choice(QcDialogState& s)
         return;
     }
     if (f.area != 0 && f.area != 1) return;
-    const Tlimits& b = f.area == 0 ? s.trkQcDataBox : s.trkQcViewBox;
+    // The fields take latitudes within the poles and longitudes within
+    // -180..180: a view beyond them, or one round the globe (in either
+    // numbering), gives the part of the globe it shows.
+    Tlimits b = f.area == 0 ? s.trkQcDataBox : s.trkQcViewBox;
+    const bool wholeWorld = static_cast<std::int64_t>(b.right) - b.left >= deg360;
+    keep_on_the_globe(b);
+    std::int64_t left = b.left, right = b.right;
+    if (wholeWorld) {
+        left = -deg180;
+        right = deg180;
+    } else if (b.zero360) {
+        right -= deg360;
+        // A box wholly east of 180 in 0..360 numbering: both edges west.
+        if (left > deg180) left -= deg360;
+    }
     f.top = format_fixed(b.top / 1e6, 10, 6);
     f.bottom = format_fixed(b.bottom / 1e6, 10, 6);
-    f.left = format_fixed(b.left / 1e6, 11, 6);
-    f.right = format_fixed((b.zero360 ? b.right - 360000000 : b.right) / 1e6, 11, 6);
+    f.left = format_fixed(static_cast<double>(left) / 1e6, 11, 6);
+    f.right = format_fixed(static_cast<double>(right) / 1e6, 11, 6);
     f.areaPanelEnabled = false;
 }
 

@@ -169,6 +169,20 @@ int value_slot(TdataType code)
     }
 }
 
+void keep_on_the_globe(Tlimits& b)
+{
+    b.top = std::min(b.top, 90000000);
+    b.bottom = std::max(b.bottom, -90000000);
+    if (static_cast<std::int64_t>(b.right) - b.left >= deg360) {
+        // Round the globe: the whole band of the box's numbering.
+        b.left = b.zero360 ? 0 : -deg180;
+        b.right = b.zero360 ? deg360 : deg180;
+    } else if (!b.zero360) {
+        b.left = std::max(b.left, -deg180);
+        b.right = std::min(b.right, deg180);
+    }
+}
+
 void pad_data_limits(Tlimits& b)
 {
     constexpr std::int32_t step = 10000;
@@ -206,6 +220,7 @@ void pad_data_limits(Tlimits& b)
     b.right += pad;
     b.bottom -= pad;
     b.left -= pad;
+    keep_on_the_globe(b);
 }
 
 bool read_primary_data(TrakoraState& st)

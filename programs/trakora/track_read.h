@@ -34,7 +34,11 @@ bool read_reference_data(TrakoraState& state);
 
 // Pads a freshly grown data extent into the first map view: a point or a
 // line becomes a box, a very flat or very tall box is widened, and 5 % of
-// the larger span is added round it.
+// the larger span is added round it, no further than the poles and, in
+// -180..180 numbering, the date line; a box that then goes round the globe
+// becomes the whole band of its numbering.
 void pad_data_limits(Tlimits& box);
+// The last step of that: a box brought back onto the globe.
+void keep_on_the_globe(Tlimits& box);
 
 }  // namespace marvik::trakora

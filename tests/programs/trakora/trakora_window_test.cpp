@@ -475,6 +475,63 @@ TEST_F(TrakoraWindowTest, QualityControlMarksValuesOutsideTheLimits)
     d.reject();
 }
 
+// Quality control over the entire file runs for a track near the pole and
+// for one round the globe: the area fields take the file's extent as far as
+// the globe goes (the whole world for a track round it), the check of OK
+// accepts them and no record falls outside the area.
+TEST_F(TrakoraWindowTest, QualityControlOfTheEntireFileRunsForPolarAndGlobeTracks)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> lats, lons;
+        const char *top, *bottom, *left, *right;
+    } cases[] = {
+        {"near the pole", {80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 89.5, 89.9},
+         {-150, -130, -110, -90, -70, -50, -30, -10, 10, 30, 50, 70}, " 90.000000", " 69.000000", "-161.000000",
+         "  81.000000"},
+        // Padded by 5 % a track over 330 degrees goes round the globe.
+        {"near the pole, wide", {80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 89.5, 89.9},
+         {-170, -140, -110, -80, -50, -20, 10, 40, 70, 100, 130, 160}, " 90.000000", " 63.500000", "-180.000000",
+         " 180.000000"},
+        // Across Greenwich once and the date line three times: the extent is
+        // the whole band 0..360.
+        {"round the globe", {10, 10.1, 10.2, 10.3, 10.4, 10.5, 10.6, 10.7, 10.8, 10.9, 11, 11.1},
+         {-30, 30, 90, 150, -150, 150, -150, -90, -60, -40, -35, -32}, " 32.150000", "-11.050000", "-180.000000",
+         " 180.000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = test::m77t_title();
+        for (std::size_t i = 0; i < c.lats.size(); ++i)
+            text += test::m77t_point("AAA", std::to_string(c.lats[i]), std::to_string(c.lons[i]), "",
+                                     std::to_string(50000 + 10 * i), std::to_string(1200 + i));
+        const std::string path = root_.write("data/wide.m77t", text);
+        prompts_.messages.clear();
+        auto w = window();
+        open(*w, path, dtTOTMAG);
+        QcDialogFields shown;
+        dialogs_.qc = [&](QcDialogState& s) {
+            s.fields.enabled = true;
+            s.fields.value = true;
+            s.fields.valueMin = "50000";
+            s.fields.valueMax = "50050";
+            s.fields.action = 0;
+            s.fields.latLon = true;
+            shown = s.fields;
+        };
+        w->menuQualControl->trigger();
+        EXPECT_EQ(shown.area, 0);
+        EXPECT_FALSE(shown.areaPanelEnabled);
+        EXPECT_EQ(shown.top, c.top);
+        EXPECT_EQ(shown.bottom, c.bottom);
+        EXPECT_EQ(shown.left, c.left);
+        EXPECT_EQ(shown.right, c.right);
+        // Only the six total fields above 50050 are marked.
+        EXPECT_EQ(prompts_.last_text(), "6 Markers for your Quality Control Criteria");
+        dialogs_.qc = nullptr;
+    }
+}
+
 TEST_F(TrakoraWindowTest, ReferenceDataInOtherUnitsIsRefusedWithBothMessages)
 {
     const std::string path = root_.write("data/cruise.m77t", track_file());
