@@ -374,8 +374,12 @@ bool ShapefileExport::open_output(const std::string& name, const std::string& in
         if (!shapeOut_.create_shapefile(name, dfSHPT_ARC, table_.fields)) return false;
         // The input's projection file goes with the output, in place of
         // any that stood there: an older one described another shapefile.
+        // Without one the output gets the geographic WGS 84 one, in which
+        // every coastline here is given.
         const std::string prjIn = projection_file_of(inPath);
         if (file_exists(prjIn)) shapeOut_.add_copy(prjIn, without_extension(name) + ".prj");
+        else
+            shapeOut_.add_wgs84_prj();
         shapes_ = points_ = 0;
     } else {
         writer_.open(name);

@@ -163,6 +163,12 @@ void ShapeOutput::add_copy(const std::string& from, const std::string& finalPath
         throw MyException(why.empty() ? "Cannot create " + finalPath : why);
 }
 
+void ShapeOutput::add_wgs84_prj()
+{
+    std::string why;
+    if (!files_.write_wgs84_prj(why)) throw MyException("Cannot create the .prj of the shapefile: " + why);
+}
+
 void ShapeOutput::close_and_commit()
 {
     if (!open_) return;

@@ -49,6 +49,9 @@ public:
     // Puts a byte copy of `from` beside the output as `finalPath` (the
     // output's name with another extension), moved in with the shapefile.
     void add_copy(const std::string& from, const std::string& finalPath);
+    // Writes the .prj of geographic WGS 84 longitudes and latitudes beside
+    // the output, as the other shapefile writers of the suite do.
+    void add_wgs84_prj();
 
     // Closes the files, checks that everything reached the disk and moves
     // them to their names (replacing what stood there). Raises MyException;

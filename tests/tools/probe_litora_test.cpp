@@ -81,6 +81,13 @@ TEST(ProbeCoastExport, XyzExtraPointsAndTheGshhsSetToShapefiles)
     SHPClose(h);
     EXPECT_EQ(type, SHPT_ARC);
     EXPECT_GT(count, 0);
+    // The shipped sets have no projection file: each output still says
+    // what its numbers are, as Convira's and Formelle's shapefiles do.
+    REQUIRE_TOOL("gdalsrsinfo");
+    for (const char* prj : {"lakes_shore.prj", "lakes_river.prj", "lakes_pol.prj"}) {
+        ASSERT_TRUE(std::filesystem::exists(dir.file(prj))) << prj;
+        EXPECT_EQ(prj_epsg(dir.file(prj)), "EPSG:4326") << prj;
+    }
 }
 
 // An export never writes over the coastline it cuts from, whatever the

@@ -6,6 +6,7 @@
 #include "programs/litora/save_coast.h"
 #include "programs/litora/shape_output.h"
 #include "support/recording_prompts.h"
+#include "support/reference_tools.h"
 #include "support/small_disk.h"
 #include "support/temp_dir.h"
 
@@ -419,11 +420,11 @@ TEST(ShapeExport, AShapefileSavedOverAnOlderOneLeavesNoneOfItsFilesBeside)
     struct Case {
         const char* what;
         bool inputPrj, inputTable;
-        const char* prj;  // the output's projection file after the save, null for none
+        const char* prj;  // whose projection file the output has after the save: "in", or "wgs84" written
         bool table;       // whether the output has a table
     } cases[] = {
         {"the input's projection replaces the old one", true, true, "in", true},
-        {"an input without a projection file leaves the output without one", false, true, nullptr, true},
+        {"an input without a projection file gets the WGS 84 one", false, true, "wgs84", true},
         {"an input without a table leaves the output without one", true, false, "in", false},
     };
     for (const Case& c : cases) {
@@ -448,8 +449,11 @@ TEST(ShapeExport, AShapefileSavedOverAnOlderOneLeavesNoneOfItsFilesBeside)
         SHPClose(shp);
         EXPECT_EQ(count, 1);
         EXPECT_EQ(fs::exists(t.dir.file("out.prj")), c.prj != nullptr);
-        if (c.prj) {
-            EXPECT_EQ(t.dir.read("out.prj"), wgs84);
+        if (c.prj && std::string(c.prj) == "in") EXPECT_EQ(t.dir.read("out.prj"), wgs84);
+        if (c.prj && std::string(c.prj) == "wgs84") {
+            EXPECT_NE(t.dir.read("out.prj").find("GEOGCS[\"GCS_WGS_1984\""), std::string::npos);
+            REQUIRE_TOOL("gdalsrsinfo");
+            EXPECT_EQ(marvik::test::prj_epsg(t.dir.file("out.prj")), "EPSG:4326");
         }
         EXPECT_EQ(fs::exists(t.dir.file("out.dbf")), c.table);
         if (c.table) {
@@ -541,7 +545,7 @@ TEST(ShapeExport, AFolderThatTakesNoFileFailsTheSaveAndLeavesNothingBehind)
 
     TempDir dir;
     test::SmallDisk disk(dir.path() / "disk", 64 * 1024);
-    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    REQUIRE_DISK(disk);
     {
         ShapeExport full({in.file("many.shp")}, view_box(10, 0, 0, 10));
         ASSERT_TRUE(disk.leave_free(8192));
