@@ -40,7 +40,7 @@ void LineReader::set_row_limit(std::int64_t cells)
     constexpr std::int64_t most = std::int64_t(1) << 28;
     const std::int64_t n = std::clamp<std::int64_t>(cells, 0, most / 64);
     set_limit(defaultLineLimit + static_cast<std::size_t>(n) * 64,
-              "the most a row of " + std::to_string(cells) + " cells can take");
+              "the most a line of " + std::to_string(cells) + " cells can take");
 }
 
 bool LineReader::open(const std::string& path)

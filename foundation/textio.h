@@ -49,8 +49,9 @@ public:
     // `length` that is not a blank (blank padding, up to the general limit,
     // is the caller's to take or refuse).
     void set_record_length(std::size_t length, std::string why);
-    // The limit for lines that each hold a row of `cells` numbers (the rows
-    // of a text grid): room for 64 characters a number above the general limit.
+    // The limit for lines that hold up to `cells` numbers (the cells of a
+    // text grid, which may all stand on one line): room for 64 characters a
+    // number above the general limit.
     void set_row_limit(std::int64_t cells);
     // The next line without its ending; false at the end of the file. Raises
     // `line_too_long` for a line over the limit, having read no more of it

@@ -25,12 +25,6 @@ constexpr int maxHeaderLines = 23;
 constexpr double noMinimum = 99999.0;
 constexpr double noMaximum = -99999.0;
 
-bool is_number(const std::string& s)
-{
-    double d = 0;
-    return parse_double(s, d);
-}
-
 // Splits a trimmed header line at its first blank; false when it has none.
 bool split_keyword(const std::string& line, std::string& keyword, std::string& value)
 {
@@ -47,6 +41,7 @@ struct HeaderScratch {
     double maximum = noMaximum;
     int bits = 0;
     double west = 0, south = 0, ulx = 0, uly = 0;
+    double westFile = 0, ulxFile = 0;  // as the file gives them
     int keywordLines = 0;
 };
 
@@ -79,17 +74,20 @@ void apply_keyword(HeaderScratch& w, GridFileInfo& st, const std::string& keywor
     else if (keyword == "NROWS")
         h.Numrows = whole();
     else if (keyword == "XLLCENTER") {
-        w.west = west_longitude(number());
+        w.westFile = number();
+        w.west = west_longitude(w.westFile);
         h.Cell_Reg = 1;
     } else if (keyword == "YLLCENTER")
         w.south = number();
     else if (keyword == "XLLCORNER") {
-        w.west = west_longitude(number());
+        w.westFile = number();
+        w.west = west_longitude(w.westFile);
         h.Cell_Reg = 0;
     } else if (keyword == "YLLCORNER")
         w.south = number();
     else if (keyword == "ULXMAP") {
-        w.ulx = west_longitude(number());
+        w.ulxFile = number();
+        w.ulx = west_longitude(w.ulxFile);
         h.Cell_Reg = 1;
     } else if (keyword == "ULYMAP")
         w.uly = number();
@@ -99,8 +97,12 @@ void apply_keyword(HeaderScratch& w, GridFileInfo& st, const std::string& keywor
         h.CellsizeLon = number();
     else if (keyword == "YDIM")
         h.CellsizeLat = number();
-    else if (keyword == "NODATA_VALUE" || keyword == "NODATA")
-        h.NoData_Value = whole();
+    else if (keyword == "NODATA_VALUE" || keyword == "NODATA") {
+        // "nan" names the cells without a value that every reader of cells
+        // takes as such; the whole no-data value stays the default.
+        float cell = 0;
+        if (numeric || !parse_grid_cell(value, cell)) h.NoData_Value = whole();
+    }
     else if (keyword == "MIN_VALUE")
         w.minimum = static_cast<float>(number());
     else if (keyword == "MAX_VALUE")
@@ -408,11 +410,15 @@ void read_grid_info(GridFileInfo& st)
         std::string line, keyword, value;
         for (int n = 0; n < maxHeaderLines && in.next(line); ++n) {
             if (!split_keyword(upper_ascii(trim(line)), keyword, value)) break;
-            if (is_number(keyword)) break;  // the first data row of an ASCII grid
+            // The first data row of an ASCII grid, whose first cell may be
+            // one without a value ("nan").
+            float cell = 0;
+            if (parse_grid_cell(keyword, cell)) break;
             ++w.keywordLines;
             apply_keyword(w, st, keyword, value);
-            // The first data row follows the keywords and is as long as its cells make it.
-            if (w.h.Numcols > 0) in.set_row_limit(w.h.Numcols);
+            // The first data line follows the keywords and is as long as its
+            // cells make it: up to the whole grid on one line.
+            if (w.h.Numcols > 0) in.set_row_limit(std::int64_t{w.h.Numcols} * std::max(w.h.Numrows, 1));
         }
     }
 
@@ -454,12 +460,17 @@ void read_grid_info(GridFileInfo& st)
     h.CellsizeLat_Secs = whole_seconds(h.CellsizeLat);
 
     const double dy = grid_lat_step(h), dx = grid_lon_step(h);
+    // Longitudes above 180 are numbered from -180; the file's own number is
+    // what a refusal names.
+    double fileWest = w.west;
     if (st.gridDataFormat == dfARCASCIIGRID || st.gridDataFormat == dfARCBINARYGRID) {
         h.LeftLonDD = round_decimals(w.west, 8);
+        fileWest = w.westFile;
         h.BottomLatDD = round_decimals(w.south, 8);
         h.TopLatDD = round_decimals(h.BottomLatDD + (h.Numrows - h.Cell_Reg) * dy, 8);
     } else if (st.gridDataFormat == dfBILBINARYGRID) {
         h.LeftLonDD = round_decimals(w.ulx, 8);
+        fileWest = w.ulxFile;
         h.TopLatDD = round_decimals(w.uly, 8);
         h.BottomLatDD = round_decimals(h.TopLatDD - (h.Numrows - h.Cell_Reg) * dy, 8);
     }
@@ -470,10 +481,13 @@ void read_grid_info(GridFileInfo& st)
     const double bounds[4] = {h.TopLatDD, h.BottomLatDD, h.LeftLonDD, h.RightLonDD};
     std::int32_t mdeg[4] = {};
     for (int i = 0; i < 4; ++i)
-        if (!round_half_even(bounds[i] * E6F, mdeg[i]))
+        if (!round_half_even(bounds[i] * E6F, mdeg[i])) {
+            const double fileShift = round_decimals(fileWest, 8) - h.LeftLonDD;
             throw MyException("ERROR: Grid limits out of range (top, bottom, left, right): " +
                               format_general(h.TopLatDD, 12) + ", " + format_general(h.BottomLatDD, 12) + ", " +
-                              format_general(h.LeftLonDD, 12) + ", " + format_general(h.RightLonDD, 12));
+                              format_general(h.LeftLonDD + fileShift, 12) + ", " +
+                              format_general(h.RightLonDD + fileShift, 12));
+        }
     h.Grid_Limits.top = mdeg[0];
     h.Grid_Limits.bottom = mdeg[1];
     h.Grid_Limits.left = mdeg[2];

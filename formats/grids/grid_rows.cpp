@@ -4,6 +4,7 @@
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -72,20 +73,31 @@ GridRowReader::GridRowReader(const TheaderGRID& header, TdataFormat format, cons
     if (grid_cell_bytes(type_) > 0) throw MyException("ESRI ASCII Grid has a binary Number Type in its header");
     if (!lines_.open(path_))
         throw MyException("Unable to open " + opt_.fileLabel + ": " + path_ + ": " + std::strerror(errno));
-    lines_.set_row_limit(h_.Numcols);
+    // The cells are a run of numbers that may wrap over any number of lines,
+    // up to the whole grid on one line.
+    lines_.set_row_limit(static_cast<std::int64_t>(h_.Numcols) * h_.Numrows);
     for (int i = 0; i < h_.Num_Headrecs; ++i) {
         if (!read_line(line_)) throw MyException(opt_.fileLabel + " ends in its header: " + path_);
         headerLines_.push_back(line_);
     }
+    line_.clear();
     values_.resize(static_cast<std::size_t>(h_.Numcols));
-    if (opt_.delimiterFromFirstRow && read_line(pendingLine_)) {
-        pending_ = true;
-        if (pendingLine_.find('\t') != std::string::npos) delimiter_ = "\t";
-        else if (pendingLine_.find(',') != std::string::npos)
-            delimiter_ = ",";
+    if (opt_.delimiterFromFirstRow) {
+        // The first line that holds cells tells the delimiter.
+        while (next_line()) {
+            if (line_.find_first_not_of(" \t\r\v\f") == std::string::npos) continue;
+            if (line_.find('\t') != std::string::npos) delimiter_ = "\t";
+            else if (line_.find(',') != std::string::npos)
+                delimiter_ = ",";
+            break;
+        }
+        // Read from the start of that line.
+        pos_ = 0;
     }
-    for (int r = 0; r < opt_.rowFirst; ++r)
-        if (!read_line(line_)) throw ends_before(opt_.rowFirst);
+    const std::int64_t skipped = static_cast<std::int64_t>(opt_.rowFirst) * h_.Numcols;
+    std::string_view cell;
+    for (std::int64_t n = 0; n < skipped; ++n)
+        if (!next_cell_text(cell)) throw ends_in(n / h_.Numcols, static_cast<int>(n % h_.Numcols));
 }
 
 void GridRowReader::start_binary()
@@ -116,15 +128,79 @@ MyException GridRowReader::ends_before(std::int64_t row) const
 
 MyException GridRowReader::read_error() const { return MyException("Read error in " + opt_.fileLabel + ": " + path_); }
 
+MyException GridRowReader::ends_in(std::int64_t row, int cellsRead) const
+{
+    if (cellsRead == 0) return ends_before(row);
+    return MyException(opt_.fileLabel + " ends in row " + std::to_string(row + 1) + " of " +
+                       std::to_string(h_.Numrows) + ", after " + std::to_string(cellsRead) + " of its " +
+                       std::to_string(h_.Numcols) + " cells: " + path_);
+}
+
 bool GridRowReader::read_line(std::string& line)
 {
-    if (pending_) {
-        pending_ = false;
-        line = std::move(pendingLine_);
-        return true;
-    }
     if (lines_.next(line)) return true;
     if (lines_.failed()) throw read_error();
+    return false;
+}
+
+namespace {
+
+bool is_cell_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+}  // namespace
+
+bool GridRowReader::next_line()
+{
+    // A line being copied waits, with its cells' new text, until the row
+    // it holds cells of has been seen by the writer.
+    if (opt_.copyLines && current_.serial > 0)
+        held_.push_back(HeldLine{current_.serial, std::move(line_), std::move(current_.replacements)});
+    current_ = HeldLine{};
+    pos_ = 0;
+    if (!read_line(line_)) {
+        line_.clear();
+        return false;
+    }
+    current_.serial = ++lineSerial_;
+    return true;
+}
+
+bool GridRowReader::next_cell_text(std::string_view& text)
+{
+    const bool commas = delimiter_ == ",";
+    for (;;) {
+        while (pos_ < line_.size() && is_cell_space(line_[pos_])) ++pos_;
+        if (pos_ < line_.size()) break;
+        // The line is used up: the run goes on on the next line.
+        if (!next_line()) return false;
+    }
+    const std::size_t start = pos_;
+    if (commas) {
+        // Cells between commas, blanks around them allowed; an empty one is
+        // no number.
+        std::size_t end = line_.find(',', pos_);
+        if (end == std::string::npos) end = line_.size();
+        pos_ = end < line_.size() ? end + 1 : end;
+        std::size_t last = end;
+        while (last > start && is_cell_space(line_[last - 1])) --last;
+        text = std::string_view(line_).substr(start, last - start);
+        return true;
+    }
+    while (pos_ < line_.size() && !is_cell_space(line_[pos_])) ++pos_;
+    text = std::string_view(line_).substr(start, pos_ - start);
+    return true;
+}
+
+bool parse_grid_cell(std::string_view text, float& value)
+{
+    if (parse_float(text, value)) return true;
+    // "nan" (any case, either sign), as GDAL and other tools write a cell
+    // without a value.
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+    if (text.size() == 3 && (text[0] | 0x20) == 'n' && (text[1] | 0x20) == 'a' && (text[2] | 0x20) == 'n') {
+        value = std::numeric_limits<float>::quiet_NaN();
+        return true;
+    }
     return false;
 }
 
@@ -147,8 +223,23 @@ bool GridRowReader::next()
         }
         return true;
     }
-    if (!read_line(line_)) throw ends_before(row_);
-    parse_str_of_singles(line_, values_, delimiter_);
+    if (opt_.copyLines) {
+        // The lines the rows before this one were read from are done.
+        send_held();
+        spots_.resize(static_cast<std::size_t>(h_.Numcols));
+    }
+    std::string_view text;
+    for (int c = 0; c < h_.Numcols; ++c) {
+        if (!next_cell_text(text)) throw ends_in(row_, c);
+        if (opt_.copyLines) {
+            const std::size_t begin = static_cast<std::size_t>(text.data() - line_.data());
+            spots_[static_cast<std::size_t>(c)] = CellSpot{current_.serial, begin, begin + text.size()};
+        }
+        if (!parse_grid_cell(text, values_[static_cast<std::size_t>(c)]))
+            throw MyException("parse_str_of_singles Error, Non-numeric Found: '" + std::string(text) + "' in row " +
+                              std::to_string(row_ + 1) + ", column " + std::to_string(c + 1) + " (line " +
+                              std::to_string(lines_.line_number()) + " of " + opt_.fileLabel + ": " + path_ + ")");
+    }
     return true;
 }
 
@@ -181,33 +272,61 @@ std::span<const float> GridRowReader::values()
     return values_;
 }
 
-std::string GridRowReader::line_with_cells(const std::vector<std::pair<int, std::string>>& cells) const
+void GridRowReader::replace_cell(int col, std::string text)
 {
-    // The cells as parse_str_of_singles finds them: blanks before a cell
-    // skipped, the cell up to the delimiter, blanks after it left out.
-    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-    std::string out;
-    std::size_t at = 0, copied = 0;
-    int column = 0;
-    for (const auto& [cell, text] : cells) {
-        std::size_t begin = 0, end = 0;
-        for (; column <= cell; ++column) {
-            while (at < line_.size() && blank(line_[at])) ++at;
-            begin = at;
-            const std::size_t next = delimiter_.empty() ? std::string::npos : line_.find(delimiter_, at);
-            end = next == std::string::npos ? line_.size() : next;
-            at = next == std::string::npos ? line_.size() : next + 1;
-            while (end > begin && blank(line_[end - 1])) --end;
-        }
-        out.append(line_, copied, begin - copied);
-        out += text;
-        copied = end;
+    if (binary_ || !opt_.copyLines || col < 0 || static_cast<std::size_t>(col) >= spots_.size()) return;
+    const CellSpot& at = spots_[static_cast<std::size_t>(col)];
+    Replacement r{at.begin, at.end, std::move(text)};
+    if (at.serial == current_.serial) {
+        current_.replacements.push_back(std::move(r));
+        return;
     }
-    out.append(line_, copied, std::string::npos);
-    return out;
+    for (HeldLine& h : held_)
+        if (h.serial == at.serial) {
+            h.replacements.push_back(std::move(r));
+            return;
+        }
 }
 
-bool GridRowReader::next_line_after(std::string& line) { return !binary_ && read_line(line); }
+void GridRowReader::send(HeldLine& h)
+{
+    std::sort(h.replacements.begin(), h.replacements.end(),
+              [](const Replacement& a, const Replacement& b) { return a.begin < b.begin; });
+    std::string out;
+    std::size_t copied = 0;
+    for (const Replacement& r : h.replacements) {
+        out.append(h.text, copied, r.begin - copied);
+        out += r.text;
+        copied = r.end;
+    }
+    if (copied == 0) {
+        opt_.copyLines(h.text);
+        return;
+    }
+    out.append(h.text, copied, std::string::npos);
+    opt_.copyLines(out);
+}
+
+void GridRowReader::send_held()
+{
+    for (HeldLine& h : held_) send(h);
+    held_.clear();
+}
+
+void GridRowReader::finish_copy()
+{
+    if (binary_ || !opt_.copyLines) return;
+    send_held();
+    if (current_.serial > 0) {
+        current_.text = std::move(line_);
+        send(current_);
+    }
+    current_ = HeldLine{};
+    line_.clear();
+    pos_ = 0;
+    std::string line;
+    while (read_line(line)) opt_.copyLines(line);
+}
 
 std::size_t GridRowReader::bytes_after(unsigned char* buffer, std::size_t size)
 {
@@ -329,6 +448,8 @@ namespace {
 // The shortest general form that reads back as the same 4-byte float.
 std::string shortest_cell_text(float v)
 {
+    // A cell without a value keeps the word the field writes for it.
+    if (std::isnan(v)) return "nan";
     for (int p = 7; p < 9; ++p) {
         std::string s = format_general(v, p);
         float back = 0;

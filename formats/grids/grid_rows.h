@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <span>
@@ -65,19 +66,29 @@ struct GridRowOptions {
     int rawCellBytes = 0;
     // The file's name in messages.
     std::string fileLabel = "Grid file";
+    // A text grid copied as it stands: every line the cells are read from
+    // goes here (without its line end) once its rows have been read, with
+    // the cells given through replace_cell in place of theirs; finish_copy
+    // sends the rest. The header lines are the caller's (header_lines()).
+    std::function<void(const std::string&)> copyLines;
 };
 
 // Reads the rows of a grid. A binary grid is read from its first byte (its
 // header lies in the .hdr file), little-endian, each row Numcols cells with
 // nothing between rows; an ESRI ASCII grid after its Num_Headrecs header
-// lines, one row of Numcols numbers a line.
+// lines, as one run of numbers across line ends (one row a line as most
+// tools write them, rows wrapped over several lines, or every cell on one
+// line), Numcols cells a row. A cell "nan" (any case) is a float NaN: a
+// cell without a value.
 //
 // Refusals (MyException): a header without rows or columns, a text grid
 // whose header names binary cells, binary cells of a type without a reader,
 // a file that cannot be opened, a binary file that does not hold every row
 // of the window whole (refused at the first row, before any row is used),
-// a text file that ends before a row of the window, a read error, a value
-// that is not a number ("parse_str_of_singles Error, Non-numeric Found").
+// a text file that ends before the window's last cell (naming the row and
+// the cells it holds), a read error, a value that is not a number
+// ("parse_str_of_singles Error, Non-numeric Found: " naming the text, the row,
+// the column and the line).
 class GridRowReader {
 public:
     GridRowReader(const TheaderGRID& header, TdataFormat format, const std::string& path, GridRowOptions options = {});
@@ -121,27 +132,48 @@ public:
         return c;
     }
 
-    // A text grid's row as it stands in the file (no line end).
-    const std::string& line() const { return line_; }
-    // The same row with the text of some cells (0-based columns of the whole
-    // row, in order) put in place of theirs; the other cells and the spacing
-    // stay as they stand.
-    std::string line_with_cells(const std::vector<std::pair<int, std::string>>& cells) const;
+    // Copying a text grid (GridRowOptions::copyLines): puts `text` in place
+    // of cell `col` (0-based in the whole row) of the row last read; the
+    // other cells and the spacing of its line stay as they stand.
+    void replace_cell(int col, std::string text);
+    // Copying: sends the lines not yet sent, the line the last row ended in
+    // and every line after it.
+    void finish_copy();
 
     // A text grid's header lines as read (kept for a writer that copies
     // them); empty for a binary grid.
     const std::vector<std::string>& header_lines() const { return headerLines_; }
-    // What follows the last row of the window: the next line of a text grid,
-    // or up to `size` bytes of a binary one (0 at the end). A writer that
-    // copies the whole grid keeps them.
-    bool next_line_after(std::string& line);
+    // What follows the last row of a binary grid: up to `size` bytes (0 at
+    // the end). A writer that copies the whole grid keeps them (a text
+    // grid's through finish_copy).
     std::size_t bytes_after(unsigned char* buffer, std::size_t size);
 
 private:
     void start_binary();
     MyException ends_before(std::int64_t row) const;
+    MyException ends_in(std::int64_t row, int cellsRead) const;
     MyException read_error() const;
     bool read_line(std::string& line);
+    // The text of the next cell of a text grid, across line ends; false at
+    // the end of the file.
+    bool next_cell_text(std::string_view& text);
+    // Moves to the next line of cells; false at the end of the file.
+    bool next_line();
+    struct Replacement {
+        std::size_t begin, end;
+        std::string text;
+    };
+    struct HeldLine {
+        std::uint64_t serial = 0;  // 0: no line
+        std::string text;
+        std::vector<Replacement> replacements;
+    };
+    struct CellSpot {
+        std::uint64_t serial = 0;
+        std::size_t begin = 0, end = 0;
+    };
+    void send(HeldLine& line);
+    void send_held();
 
     TheaderGRID h_;
     TnumberType type_;
@@ -160,11 +192,20 @@ private:
     std::vector<float> values_;  // text: the whole row; binary: the window, converted on demand
     bool valuesFresh_ = false;
     LineReader lines_;  // text grids
-    std::string line_;
-    bool pending_ = false;  // the first row, read ahead for its delimiter
-    std::string pendingLine_;
+    std::string line_;      // the line the cells are being read from
+    std::size_t pos_ = 0;   // where its next cell starts
+    // Copying: the current line's number and new cell texts, the lines done
+    // with but not yet sent, where each cell of the last row stands.
+    HeldLine current_;
+    std::uint64_t lineSerial_ = 0;
+    std::vector<HeldLine> held_;
+    std::vector<CellSpot> spots_;
     std::vector<std::string> headerLines_;
 };
+
+// The value of one cell of a text grid: a number, or "nan" (any case, with
+// or without a sign) as a quiet NaN. False for any other text.
+bool parse_grid_cell(std::string_view text, float& value);
 
 // Whole rows of 4-byte float cells (little-endian), in one pass each: the
 // extremes of the header's scan and the float-to-float translation, over

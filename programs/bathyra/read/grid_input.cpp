@@ -211,7 +211,8 @@ bool GridRecordReader::next_row(std::vector<TplottedRecord>& block)
         r.lat = lat;
         r.lon = hyd93::wrap_lon(saturate_round(static_cast<double>(c) * dlon_ * 1e6 + lon0_));
         const float v = values[c];
-        if (v != noData) {
+        // A cell that is no number ("nan" in a text grid) holds no value either.
+        if (v != noData && !std::isnan(v)) {
             r.type_ccode = 711;
             r.depth = saturate_round(static_cast<double>(scale_) * v);
         } else {

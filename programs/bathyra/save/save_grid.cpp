@@ -41,19 +41,21 @@ double apply_cell_edits(SaveJob& job, std::size_t& ei, std::int64_t cell, double
 void write_ascii_grid(SaveJob& job)
 {
     const TheaderGRID& g = job.st.dataGrid;
-    GridRowReader rows(g, job.st.dataFormat, job.inputName);
-    for (const std::string& line : rows.header_lines()) {
+    // The file is copied line by line as it stands (rows one a line,
+    // wrapped or run together), only the edited cells' text replaced.
+    GridRowOptions copy;
+    copy.copyLines = [&](const std::string& line) {
         job.out.write(line);
         job.out.write("\r\n", 2);
-    }
+    };
+    GridRowReader rows(g, job.st.dataFormat, job.inputName, copy);
+    for (const std::string& line : rows.header_lines()) copy.copyLines(line);
     GridRowWriter writer(ntASCII, 1, GridTextCells::Shortest);
     std::size_t ei = 0;
     std::int64_t cell = 0;
-    std::vector<std::pair<int, std::string>> edited;
     while (rows.next()) {
         job.in = rows.row() + 1;
         const std::span<const float> row = rows.values();
-        edited.clear();
         for (std::int32_t c = 0; c < g.Numcols; ++c) {
             ++cell;
             const float v = row[static_cast<std::size_t>(c)];
@@ -64,22 +66,16 @@ void write_ascii_grid(SaveJob& job)
             });
             if (!changed) continue;
             // The edited cell's text as the writer writes a cell; the other
-            // cells of the row keep theirs.
+            // cells keep theirs.
             writer.put_float(0, static_cast<float>(nv));
             std::string text(writer.row());
             while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.pop_back();
             while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.erase(0, 1);
-            edited.emplace_back(c, std::move(text));
+            rows.replace_cell(c, std::move(text));
         }
-        job.out.write(edited.empty() ? rows.line() : rows.line_with_cells(edited));
-        job.out.write("\r\n", 2);
     }
     // Whatever follows the last row stays with the grid.
-    std::string line;
-    while (rows.next_line_after(line)) {
-        job.out.write(line);
-        job.out.write("\r\n", 2);
-    }
+    rows.finish_copy();
     refuse_edits_past_the_end(job, ei, cell, "Cell");
     job.n.recordsOutput = g.Numrows * g.Numcols;
 }

@@ -91,6 +91,25 @@ TEST(GridHeader, AsciiGridWithCornerRegistrationIsScannedForWholeMinimumAndMaxim
     EXPECT_EQ(h.Max_Value, 7);
 }
 
+// A first row whose first cell has no value ("nan") is the first row, not a
+// keyword; "NODATA_value nan" names cells written "nan", which every reader
+// takes as cells without a value, and leaves the whole no-data value as it
+// was; the scan passes them over.
+TEST(GridHeader, NanCellsAndANanNoDataValue)
+{
+    TempDir dir;
+    for (const char* nodata : {"", "NODATA_value  nan\r\n", "nodata_value -NaN\r\n"}) {
+        SCOPED_TRACE(nodata);
+        dir.write("n.asc", std::string("ncols 3\r\nnrows 2\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\n") +
+                               nodata + "nan 2.5 nan\r\n -1.5 nan 7\r\n");
+        const TheaderGRID h = read_ok(dir, "n.asc").currentGridHeader;
+        EXPECT_EQ(h.Num_Headrecs, std::string(nodata).empty() ? 5 : 6);
+        EXPECT_EQ(h.NoData_Value, -9999);
+        EXPECT_EQ(h.Min_Value, -2);
+        EXPECT_EQ(h.Max_Value, 7);
+    }
+}
+
 TEST(GridHeader, CentreRegistrationAndWrappedLongitude)
 {
     TempDir dir;
@@ -258,9 +277,13 @@ TEST(GridHeader, RefusesMissingHeaderAndShortOrBadData)
     EXPECT_NE(refusal(dir, "huge.bil").find("row 1 of 3"), std::string::npos) << refusal(dir, "huge.bil");
 
     dir.write("bad.asc", std::string(asciiHeaderCorner) + "1 2 3 4\n1 2 x 4\n1 2 3 4\n");
-    EXPECT_EQ(refusal(dir, "bad.asc"), "parse_str_of_singles Error, Non-numeric Found");
+    EXPECT_EQ(refusal(dir, "bad.asc"), "parse_str_of_singles Error, Non-numeric Found: 'x' in row 2, column 3 (line 8 "
+                                       "of Grid file: " +
+                                           dir.file("bad.asc") + ")");
+    // Rows may wrap: a row one cell short takes the next row's first cell,
+    // and the grid ends a cell early.
     dir.write("few.asc", std::string(asciiHeaderCorner) + "1 2 3 4\n1 2 3\n1 2 3 4\n");
-    EXPECT_EQ(refusal(dir, "few.asc"), "parse_str_of_singles Error, Non-numeric Found");
+    EXPECT_EQ(refusal(dir, "few.asc"), "Grid file ends in row 3 of 3, after 3 of its 4 cells: " + dir.file("few.asc"));
     dir.write("rows.asc", std::string(asciiHeaderCorner) + "1 2 3 4\n");
     EXPECT_NE(refusal(dir, "rows.asc").find("ends before row 2 of 3"), std::string::npos) << refusal(dir, "rows.asc");
 }

@@ -97,8 +97,79 @@ TEST(GridRows, DelimiterFromTheFirstRowOnlyWhenAsked)
         o.delimiterFromFirstRow = true;
         GridRowReader asked(header(2, 2, ntASCII), dfASCIIGRID, path, o);
         EXPECT_EQ(all_rows(asked), (std::vector<std::vector<float>>{{1, 2}, {3, 4}}));
+        // Without it cells are parted by blanks and TABs alike; a comma is
+        // part of a cell.
         GridRowReader blanks(header(2, 2, ntASCII), dfASCIIGRID, path);
-        EXPECT_EQ(what([&] { blanks.next(); }), "parse_str_of_singles Error, Non-numeric Found");
+        if (std::string(sep) == "\t") EXPECT_EQ(all_rows(blanks), (std::vector<std::vector<float>>{{1, 2}, {3, 4}}));
+        else
+            EXPECT_EQ(what([&] { blanks.next(); }),
+                      "parse_str_of_singles Error, Non-numeric Found: '1,2' in row 1, column 1 (line 1 of Grid file: " +
+                          path + ")");
+    }
+}
+
+// The cells of a text grid are one run of numbers: rows wrapped over
+// several lines, or all on one line, read as rows of one a line do; "nan"
+// is a cell without a value; a window skips whole rows wherever they end,
+// and what follows the last cell read stays for a writer that copies it.
+TEST(GridRows, TextCellsRunAcrossLineEnds)
+{
+    TempDir dir;
+    const std::vector<std::vector<float>> want{{0, 1, 2}, {10, 11, 12}, {20, 21, 22}};
+    for (const std::string& cells : {std::string("0 1 2\r\n10 11 12\r\n20 21 22\r\n"),
+                                     std::string("0 1\r\n2 10\r\n11 12\r\n\r\n20\r\n21 22\r\n"),
+                                     std::string("0 1 2 10 11 12 20 21 22\r\n"),
+                                     std::string("\t0\t1 2\t10 11\n12 20 21  22\n")}) {
+        SCOPED_TRACE(cells);
+        const std::string path = dir.write("run.asc", "h1\r\n" + cells + "after\r\n");
+        GridRowReader all(header(3, 3, ntASCII, 1), dfARCASCIIGRID, path);
+        EXPECT_EQ(all_rows(all), want);
+        GridRowOptions window;
+        window.rowFirst = 1;
+        window.rowLast = 1;
+        window.colFirst = 1;
+        GridRowReader middle(header(3, 3, ntASCII, 1), dfARCASCIIGRID, path, window);
+        EXPECT_EQ(all_rows(middle), (std::vector<std::vector<float>>{{11, 12}}));
+    }
+    const std::string path = dir.write("nan.asc", "nan 1 NaN\r\n-nan 5 6 7\r\nlast\r\n");
+    GridRowReader r(header(3, 2, ntASCII), dfARCASCIIGRID, path);
+    ASSERT_TRUE(r.next());
+    EXPECT_TRUE(std::isnan(r.values()[0]));
+    EXPECT_EQ(r.values()[1], 1.0f);
+    EXPECT_TRUE(std::isnan(r.values()[2]));
+    ASSERT_TRUE(r.next());
+    EXPECT_TRUE(std::isnan(r.values()[0]));
+    EXPECT_FALSE(r.next());
+}
+
+// A grid copied as it stands: every line as it was, lines of rows wrapped
+// or run together included, with only the cells given new text changed,
+// and what follows the last cell kept.
+TEST(GridRows, CopiedLinesChangeOnlyTheReplacedCells)
+{
+    TempDir dir;
+    struct Case {
+        std::string cells;
+        std::vector<std::string> copied;
+    } cases[] = {
+        {"h\r\n 1  2.50 3\r\n4 5 6\r\n7 8   9 \r\nafter\r\n",
+         {"h", " 1  -7 3", "4 5 6", "7 8   nan ", "after"}},
+        {"h\r\n1 2.50\r\n\r\n3 4\n5 6 7 8 9 tail\r\n", {"h", "1 -7", "", "3 4", "5 6 7 8 nan tail"}},
+        {"h\r\n1 2.50 3 4 5 6 7 8 9\r\n", {"h", "1 -7 3 4 5 6 7 8 nan"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cells);
+        std::vector<std::string> copied;
+        GridRowOptions o;
+        o.copyLines = [&](const std::string& line) { copied.push_back(line); };
+        GridRowReader r(header(3, 3, ntASCII, 1), dfARCASCIIGRID, dir.write("c.asc", c.cells), o);
+        copied = r.header_lines();
+        for (int row = 0; r.next(); ++row) {
+            if (row == 0) r.replace_cell(1, "-7");
+            if (row == 2) r.replace_cell(2, "nan");
+        }
+        r.finish_copy();
+        EXPECT_EQ(copied, c.copied);
     }
 }
 
@@ -124,7 +195,7 @@ TEST(GridRows, Refusals)
              r.next();
              r.next();
          },
-         "parse_str_of_singles Error, Non-numeric Found"},
+         "Grid file ends in row 2 of 2, after 1 of its 2 cells: " + text},
         {"text rows missing",
          [&] {
              GridRowReader r(header(2, 3, ntASCII), dfARCASCIIGRID, dir.write("m.asc", "1 2\r\n"));

@@ -357,8 +357,9 @@ TEST(GridTranslate, FailuresLeaveTheFilesThatWereThere)
     const std::string twoRows = asc_corner_header(2, 2, "0", "0", "1", -9999) + "MIN_VALUE 1\r\nMAX_VALUE 4\r\n";
     const Case cases[] = {
         {"a word in a row", "g.asc", "", twoRows + "1 2\r\n3 x\r\n", 0,
-         "parse_str_of_singles Error, Non-numeric Found"},
-        {"a row too short", "g.asc", "", twoRows + "1 2\r\n3\r\n", 0, "parse_str_of_singles Error, Non-numeric Found"},
+         "parse_str_of_singles Error, Non-numeric Found: 'x' in row 2, column 2"},
+        {"a row too short", "g.asc", "", twoRows + "1 2\r\n3\r\n", 0,
+         "Input Grid file ends in row 2 of 2, after 1 of its 2 cells"},
         {"rows missing", "g.asc", "", twoRows + "1 2\r\n", 0, "Input Grid file ends before row 2 of 2"},
         {"a short binary grid", "g.flt", twoRows, le_f32({1, 2, 3}), 0, "Input Grid file ends before row 2 of 2"},
         {"cancelled", "g.flt", twoRows, le_f32({1, 2, 3, 4}), 1, ""},
@@ -420,7 +421,7 @@ TEST(GridTranslate, FullDiskOrReadOnlyFolderIsAnErrorAndLeavesNoFile)
 {
     TempDir dir;
     marvik::test::SmallDisk disk(dir.path() / "disk", 256 * 1024);
-    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    REQUIRE_DISK(disk);
     std::string rows;
     for (int r = 0; r < 100; ++r) {
         for (int c = 0; c < 100; ++c) rows += std::to_string(r * 100 + c) + " ";
