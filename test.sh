@@ -12,6 +12,33 @@ export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 # setup.sh installed Xvfb and openbox: the tests on a real X screen fail
 # rather than skip without them.
 export MARVIK_NEED_XVFB=1
+# The tests that read outputs back with GMT, GDAL/OGR and Ghostscript, and
+# the full-disk tests, fail where their tool or disk is missing (setup.sh
+# --tests installed the tools). A full-disk test mounts a small tmpfs in a
+# mount namespace of its own: the superuser can, and so can any user where
+# the kernel gives unprivileged user namespaces (Debian's default). Where
+# neither holds, say so before the run rather than after it.
+# MARVIK_ALLOW_MISSING_CHECKS=1 (a developer's own machine) lets them skip.
+small_disk_mountable() {
+  local d status
+  d="$(mktemp -d)"
+  if [ "$(id -u)" -eq 0 ]; then
+    unshare -m sh -c "mount -t tmpfs -o size=65536 tmpfs '$d'" 2>/dev/null ||
+      { mount -t tmpfs -o size=65536 tmpfs "$d" 2>/dev/null && umount "$d"; }
+  else
+    unshare -r -m sh -c "mount -t tmpfs -o size=65536 tmpfs '$d'" 2>/dev/null
+  fi
+  status=$?
+  rmdir "$d"
+  return $status
+}
+if [ "${MARVIK_ALLOW_MISSING_CHECKS:-}" != 1 ] && ! small_disk_mountable; then
+  echo "test.sh: the full-disk tests cannot mount their small tmpfs here: run as root (with" >&2
+  echo "  the right to mount, e.g. a container with CAP_SYS_ADMIN) or allow unprivileged user" >&2
+  echo "  namespaces (sysctl kernel.unprivileged_userns_clone=1); on a developer's machine" >&2
+  echo "  MARVIK_ALLOW_MISSING_CHECKS=1 ./test.sh skips those tests" >&2
+  exit 1
+fi
 (cd "${MARVIK_BUILD_DIR:-$here/build}" && ctest --output-on-failure -j"$(nproc)" "$@")
 if [ $# -gt 0 ]; then
   exit 0

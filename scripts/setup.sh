@@ -20,9 +20,9 @@ packages=(
 # build and the fuzz targets; an X server in memory with a window manager
 # and the X tools that wait for it and press its keys, on which the tests
 # see the windows as a desktop shows them. Only the tests need them
-# (./test.sh asks for them with --tests; ./run.sh does not), and the tests
-# skip where the tools are missing (those on the X server fail instead
-# under ./test.sh, which installed them).
+# (./test.sh asks for them with --tests; ./run.sh does not); a test whose
+# tool is missing fails unless MARVIK_ALLOW_MISSING_CHECKS=1 (those on the X
+# server fail under ./test.sh, which installed them).
 if [ "${1:-}" = "--tests" ]; then
   # python3-numpy: the model the inventory benchmark measures against.
   packages+=(python3-numpy)

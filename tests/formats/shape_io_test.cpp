@@ -89,7 +89,7 @@ TEST(ShapeIo, AFullDiskIsReported)
 {
     TempDir dir;
     marvik::test::SmallDisk disk(dir.path() / "disk", 256 * 1024);
-    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    REQUIRE_DISK(disk);
     take_failure();
     write_points((disk.path() / "big").string(), buffered_hooks(), 40000, 0);
     std::string f = take_failure();
@@ -101,7 +101,7 @@ TEST(ShapeIo, AFileThatCannotBeCreatedIsReported)
 {
     TempDir dir;
     marvik::test::SmallDisk disk(dir.path() / "disk", 64 * 1024);
-    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    REQUIRE_DISK(disk);
     ASSERT_TRUE(disk.make_read_only());
     take_failure();
     EXPECT_EQ(SHPCreateLL((disk.path() / "coast").string().c_str(), SHPT_ARC, buffered_hooks()), nullptr);

@@ -128,6 +128,19 @@ std::string gmt_m77t_bytes(const std::string& m77t, const std::string& h77t)
 
 }  // namespace
 
+bool missing_checks_allowed()
+{
+    const char* v = std::getenv("MARVIK_ALLOW_MISSING_CHECKS");
+    return v && std::string(v) == "1";
+}
+
+std::string missing_check_note(const std::string& what)
+{
+    return what + (missing_checks_allowed() ? " (skipped: MARVIK_ALLOW_MISSING_CHECKS=1)"
+                                            : " (a run without this check does not pass; "
+                                              "MARVIK_ALLOW_MISSING_CHECKS=1 skips it on a developer's machine)");
+}
+
 bool tool_installed(const std::string& program)
 {
     const char* path = std::getenv("PATH");

@@ -1,7 +1,10 @@
 // The field's own tools read back what the suite writes: GMT's mgd77list for
 // MGD77 and MGD77T, GDAL for grids and shapefiles, Ghostscript for
 // PostScript. scripts/setup.sh --tests installs them; a test that needs one
-// starts with REQUIRE_TOOL and skips, naming it, where it is missing.
+// starts with REQUIRE_TOOL, which fails the test, naming the tool, where it
+// is missing: a run without its checks must not pass. Only a developer's
+// own machine may opt out (MARVIK_ALLOW_MISSING_CHECKS=1, see
+// missing_checks_allowed), and then the test skips.
 #pragma once
 
 #include "run_command.h"
@@ -16,9 +19,24 @@ namespace marvik::test {
 
 bool tool_installed(const std::string& program);
 
+// Whether a test may skip where a reference tool or a small disk is
+// missing: only when MARVIK_ALLOW_MISSING_CHECKS is 1 in the environment.
+bool missing_checks_allowed();
+// The words of a skip or failure for a missing check.
+std::string missing_check_note(const std::string& what);
+
+// Fails the test (or, opted out, skips it) unless `ready`; `what` names what
+// is missing.
+#define REQUIRE_CHECK(ready, what)                                                                                     \
+    if (ready) {                                                                                                       \
+    } else if (::marvik::test::missing_checks_allowed())                                                               \
+        GTEST_SKIP() << ::marvik::test::missing_check_note(what);                                                      \
+    else                                                                                                               \
+        GTEST_FAIL() << ::marvik::test::missing_check_note(what)
+
 #define REQUIRE_TOOL(program)                                                                                          \
-    if (!::marvik::test::tool_installed(program))                                                                      \
-    GTEST_SKIP() << (program) << " is not installed here (scripts/setup.sh --tests installs it)"
+    REQUIRE_CHECK(::marvik::test::tool_installed(program),                                                             \
+                  std::string(program) + " is not installed here (scripts/setup.sh --tests installs it)")
 
 // One row of text fields per record, as the tool printed them.
 using ToolRows = std::vector<std::vector<std::string>>;
@@ -94,7 +112,8 @@ struct GhostscriptRead {
 GhostscriptRead ghostscript(const std::string& ps);
 
 // What GDAL makes of a .prj file: "EPSG:4326" for geographic WGS 84; empty
-// when it cannot tell; "(no gdalsrsinfo)" when the tool is not installed.
+// when it cannot tell; "(no gdalsrsinfo)" when the tool is not installed
+// (the caller has REQUIRE_TOOL("gdalsrsinfo") first).
 std::string prj_epsg(const std::string& prjPath);
 
 }  // namespace marvik::test

@@ -7,6 +7,7 @@
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <string>
 #include <vector>
 
 namespace marvik::test {
@@ -15,13 +16,45 @@ namespace {
 
 const char* fillerName = ".filler";
 
+bool write_text(const char* path, const std::string& text)
+{
+    std::FILE* f = std::fopen(path, "w");
+    if (!f) return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
 // Once per process: a mount namespace of its own, its mounts kept private.
-void private_mounts_once()
+// A user other than the superuser first takes a user namespace in which it
+// is the superuser (as `unshare --map-root-user` does), where the kernel
+// lets it mount a tmpfs; ctest runs every test in a process of its own, so
+// no other test sees the change. Empty on success, else why not.
+std::string private_mounts_once()
 {
     static bool done = false;
-    if (done) return;
+    static std::string why;
+    if (done) return why;
     done = true;
-    if (::unshare(CLONE_NEWNS) == 0) ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+    if (::geteuid() != 0) {
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+            why = std::string("not the superuser, and no user namespace to mount in: ") + std::strerror(errno);
+            return why;
+        }
+        if (!write_text("/proc/self/setgroups", "deny") ||
+            !write_text("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+            !write_text("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) {
+            why = std::string("cannot map the user into its namespace: ") + std::strerror(errno);
+            return why;
+        }
+    } else if (::unshare(CLONE_NEWNS) != 0) {
+        // Mounts then go to the namespace the process started in; each
+        // disk is unmounted when its test ends.
+        return why;
+    }
+    ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+    return why;
 }
 
 }  // namespace
@@ -30,11 +63,8 @@ SmallDisk::SmallDisk(const std::filesystem::path& folder, std::uint64_t bytes) :
 {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
-    if (::geteuid() != 0) {
-        why_ = "mounting a small disk needs the superuser";
-        return;
-    }
-    private_mounts_once();
+    why_ = private_mounts_once();
+    if (!why_.empty()) return;
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
     if (::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
         why_ = std::string("cannot mount a tmpfs here: ") + std::strerror(errno);

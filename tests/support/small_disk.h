@@ -3,16 +3,22 @@
 // do not stop the superuser, a file system that is full or mounted read-only
 // does. Mounting needs privileges; the process first moves into a mount
 // namespace of its own where it can, so nothing it mounts is seen by other
-// processes (its children excepted) and all of it goes when it ends. Where
+// processes (its children excepted) and all of it goes when it ends. A user
+// other than the superuser mounts in a user namespace of its own. Where
 // mounting is not allowed, mounted() is false and why() says so: the test
-// skips.
+// fails through REQUIRE_DISK (a run without its full-disk checks does not
+// pass) unless MARVIK_ALLOW_MISSING_CHECKS=1 lets it skip.
 #pragma once
+
+#include "reference_tools.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
 namespace marvik::test {
+
+#define REQUIRE_DISK(disk) REQUIRE_CHECK((disk).mounted(), "no small disk: " + (disk).why())
 
 class SmallDisk {
 public:

@@ -157,7 +157,7 @@ TEST(ProbeEdit, SaveAsWhenTheFolderTakesNoNewFile)
 {
     TempDir dir;
     SmallDisk disk(dir.path() / "ro", 64 * 1024);
-    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    REQUIRE_DISK(disk);
     const std::string text = a93_line("S1", 45000000, -70000000, 1234);
     const std::string path = (disk.path() / "d.a93").string();
     {

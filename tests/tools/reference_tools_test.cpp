@@ -925,7 +925,8 @@ TEST(ReferenceTools, GmtLaidOutMgd77tIsReadByEveryReader)
         const std::string text = gmt_laid_out_m77t(id, dataTitle);
         fs::create_directories(dir.path() / id / "out");
         const std::string in = dir.write(id + "/" + id + ".m77t", text);
-        if (!dataTitle && tool_installed("gmt")) {
+        if (!dataTitle) {
+            REQUIRE_TOOL("gmt");
             // The fixture is what GMT reads: the same two records.
             Mgd77List g = mgd77list_as_is(in, "lat,lon,depth,id");
             EXPECT_EQ(g.rows, (ToolRows{{"41.5", "-69.25", "1234.5", id}, {"41.51", "-69.24", "1500", id}}))

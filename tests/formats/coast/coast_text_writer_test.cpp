@@ -259,7 +259,7 @@ TEST(CoastTextWriter, AFullDiskFailsTheCloseAndKeepsTheOldFile)
 {
     TempDir dir;
     test::SmallDisk disk(dir.path() / "disk", 64 * 1024);
-    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    REQUIRE_DISK(disk);
     const std::string path = (disk.path() / "coast.xyz").string();
     write_file_replacing(path, "old\r\n");
     ASSERT_TRUE(disk.leave_free(4096));
@@ -283,7 +283,7 @@ TEST(CoastTextWriter, AReadOnlyFolderIsRefusedAtOpenWithTheReason)
 {
     TempDir dir;
     test::SmallDisk disk(dir.path() / "disk", 64 * 1024);
-    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    REQUIRE_DISK(disk);
     ASSERT_TRUE(disk.make_read_only());
     CoastTextWriter w(CoastTextOptions{}, false);
     try {

@@ -141,8 +141,7 @@ TEST(Merge, InputsWithAHeaderAtTheTopAndTheMergeReadByGmt)
     EXPECT_EQ(m.counts.primary, 2);
     EXPECT_EQ(m.counts.secondary, 1);
 
-    if (!marvik::test::tool_installed("gmt"))
-        GTEST_SKIP() << "gmt is not installed here (scripts/setup.sh --tests installs it)";
+    REQUIRE_TOOL("gmt");
     marvik::test::Mgd77List g = marvik::test::mgd77list_m77t(dir.file("MERGED01.m77t"), "",
                                                              "atime,lat,lon,depth,mtf1,sspn");
     EXPECT_EQ(g.run.err, "");

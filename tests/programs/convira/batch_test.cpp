@@ -126,7 +126,7 @@ TEST(ConviraBatch, AFullDiskOrAReadOnlyFolderLeavesNoPartialFile)
     TempDir dir;
     std::string in = dir.write("many.a93", many_soundings(3000));
     marvik::test::SmallDisk disk(dir.path() / "disk", 64 * 1024);
-    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    REQUIRE_DISK(disk);
     const std::string out = (disk.path() / "out.m77t").string();
 
     ChainRun full(plain(dfA93, dfM77T));

@@ -136,9 +136,9 @@ TEST(ConviraShapefile, SoundingsBecomePointZShapesWithTheirDepth)
     // Desktop GIS programs place the points from the .prj beside them.
     const std::string prj = dir.file("out/points.prj");
     ASSERT_TRUE(fs::exists(prj));
-    const std::string epsg = marvik::test::prj_epsg(prj);
-    if (epsg != "(no gdalsrsinfo)") EXPECT_EQ(epsg, "EPSG:4326");
     EXPECT_EQ(dir.read("out/points.prj").rfind("GEOGCS[", 0), 0u) << "geographic, not projected";
+    REQUIRE_TOOL("gdalsrsinfo");
+    EXPECT_EQ(marvik::test::prj_epsg(prj), "EPSG:4326");
 }
 
 TEST(ConviraShapefile, Mgd77AttributesAndZ)

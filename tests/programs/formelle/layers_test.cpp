@@ -95,8 +95,8 @@ TEST_F(FormelleTest, EveryShapefileNamesGeographicWgs84)
     for (const char* layer : {"KEY1", "KEY1_navcov"}) {
         const std::string prj = out(std::string(layer) + ".prj");
         ASSERT_TRUE(fs::exists(prj)) << layer;
-        const std::string epsg = marvik::test::prj_epsg(prj);
-        if (epsg != "(no gdalsrsinfo)") EXPECT_EQ(epsg, "EPSG:4326") << layer;
+        REQUIRE_TOOL("gdalsrsinfo");
+        EXPECT_EQ(marvik::test::prj_epsg(prj), "EPSG:4326") << layer;
         std::string text;
         ASSERT_TRUE(read_file(prj, text));
         EXPECT_EQ(text.rfind("GEOGCS[", 0), 0u) << "geographic, not projected";
@@ -377,7 +377,7 @@ TEST_F(FormelleTest, CancelledDialogsEndTheRunWithoutOutput)
 TEST_F(FormelleTest, FullDiskKeepsTheEarlierLayer)
 {
     marvik::test::SmallDisk disk(root_.path() / "disk", 256 * 1024);
-    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    REQUIRE_DISK(disk);
     outFolder_ = disk.path().string() + "/";
     std::vector<std::string> recs;
     for (int i = 0; i < 1000; ++i) recs.push_back(m77t_line("s1", 0, i * 0.001, "100"));
@@ -403,7 +403,7 @@ TEST_F(FormelleTest, FullDiskKeepsTheEarlierLayer)
 TEST_F(FormelleTest, ReadOnlyFolderIsReportedAndLosesNothing)
 {
     marvik::test::SmallDisk disk(root_.path() / "disk", 256 * 1024);
-    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    REQUIRE_DISK(disk);
     outFolder_ = disk.path().string() + "/";
     write_file_replacing(out("KEY1.shp"), "earlier");
     ASSERT_TRUE(disk.make_read_only());

@@ -325,7 +325,7 @@ TEST(TrackSave, HeaderAtTheTopIsKeptAndTheSaveIsReadByGmt)
     st.log.close();
     EXPECT_EQ(dir.read("TRAK0001.m77t"), header + saved_m77t_title() + second);
 
-    if (!tool_installed("gmt")) GTEST_SKIP() << "gmt is not installed here (scripts/setup.sh --tests installs it)";
+    REQUIRE_TOOL("gmt");
     // GMT takes a line after the header for a record, the title too; it reads
     // the save without its title line.
     Mgd77List g = mgd77list_m77t(path, dir.write("TRAK0001.h77t", header), "atime,lat,lon,mtf1,faa,sspn,id");
@@ -379,7 +379,7 @@ TEST(TrackSave, AFullDiskLosesNothing)
 {
     TempDir dir;
     SmallDisk disk(dir.path() / "disk", 256 * 1024);
-    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    REQUIRE_DISK(disk);
     std::string original;
     for (int i = 0; i < 1500; ++i)
         original += m77t_point("SURVEY", std::to_string(10 + i / 1000.0), "20", "1500.5", "54000.25");
@@ -415,7 +415,7 @@ TEST(TrackSave, AReadOnlyFolderAsksForAnotherName)
 {
     TempDir dir;
     SmallDisk disk(dir.path() / "disk", 64 * 1024);
-    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    REQUIRE_DISK(disk);
     const std::string original = m77t_point("S", "1", "2") + m77t_point("S", "1.5", "2");
     const std::string path = (disk.path() / "d.m77t").string();
     ASSERT_TRUE(write_file_replacing(path, original));

@@ -1032,7 +1032,7 @@ TEST(SaveChanges, FullDiskLeavesEveryFileWholeWhicheverFileRunsOutOfRoom)
 {
     test::TempDir dir;
     test::SmallDisk disk(dir.path() / "disk", 128 * 1024);
-    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    REQUIRE_DISK(disk);
 
     struct Case {
         const char* what;
@@ -1134,7 +1134,7 @@ TEST(SaveChanges, ReadOnlyFileSystemAsksForAnotherNameFirst)
 {
     test::TempDir dir;
     test::SmallDisk disk(dir.path() / "disk", 64 * 1024);
-    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    REQUIRE_DISK(disk);
     const std::string original = b93(1, 2, 3) + b93(4, 5, 6);
     const std::string path = (disk.path() / "d.b93").string();
     ASSERT_TRUE(write_file_replacing(path, original));
