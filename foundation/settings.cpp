@@ -4,7 +4,9 @@
 #include "foundation/strings.h"
 #include "foundation/textio.h"
 
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +50,7 @@ bool IniFile::load(const std::string& path)
 {
     path_ = path;
     lines_.clear();
+    changes_.clear();
     unreadable_ = false;
     std::error_code ec;
     if (!fs::exists(path, ec)) return true;
@@ -104,6 +107,7 @@ bool IniFile::write_string(const std::string& section, const std::string& key, c
         sec.find(']') != std::string::npos || k.find('=') != std::string::npos || k[0] == '[' || k[0] == ';' ||
         k[0] == '#')
         return false;
+    note_change(sec, k, value, false);
     long found = find_key(sec, k);
     if (found >= 0) {
         Line& l = lines_[static_cast<std::size_t>(found)];
@@ -144,11 +148,19 @@ bool IniFile::write_string(const std::string& section, const std::string& key, c
 bool IniFile::erase_key(const std::string& section, const std::string& key)
 {
     bool erased = false;
+    note_change(trim(section), trim(key), "", true);
     for (long i = find_key(section, key); i >= 0; i = find_key(section, key)) {
         lines_.erase(lines_.begin() + i);
         erased = true;
     }
     return erased;
+}
+
+void IniFile::note_change(const std::string& section, const std::string& key, const std::string& value, bool erased)
+{
+    std::erase_if(changes_,
+                  [&](const Change& c) { return same_text(c.section, section) && same_text(c.key, key); });
+    changes_.push_back(Change{section, key, value, erased});
 }
 
 std::vector<std::string> IniFile::section_names() const
@@ -187,7 +199,7 @@ std::string IniFile::text() const
     return out;
 }
 
-bool IniFile::save(std::string* error) const
+bool IniFile::save(std::string* error)
 {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
@@ -203,13 +215,38 @@ bool IniFile::save(std::string* error) const
         fs::path t = fs::weakly_canonical(path_, ec);
         if (!ec) target = t.string();
     }
+    // One program at a time reads, merges and writes: a lock on the folder,
+    // as the file itself is replaced by each save.
+    std::string folder = extract_dir(target);
+    if (folder.empty()) folder = "./";
+    const int lock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock >= 0) ::flock(lock, LOCK_EX);
+    struct Unlock {
+        int fd;
+        ~Unlock()
+        {
+            if (fd >= 0) ::close(fd);
+        }
+    } unlock{lock};
     struct stat st {};
     bool existed = ::stat(target.c_str(), &st) == 0;
     // The file is replaced by renaming, which a read-only file would not
     // stop; honour its write protection here.
     if (existed && ::access(target.c_str(), W_OK) != 0) return fail("Cannot write " + path_ + ": it is read-only");
-    if (!write_file_replacing(target, text(), error)) return false;
+    IniFile merged;
+    if (existed) {
+        if (!merged.load(target)) return fail("Cannot read " + path_ + ", so it is not written over");
+        for (const Change& c : changes_) {
+            if (c.erased) merged.erase_key(c.section, c.key);
+            else
+                merged.write_string(c.section, c.key, c.value);
+        }
+    } else
+        merged.lines_ = lines_;
+    if (!write_file_replacing(target, merged.text(), error)) return false;
     if (existed) ::chmod(target.c_str(), st.st_mode & 07777);
+    lines_ = std::move(merged.lines_);
+    changes_.clear();
     return true;
 }
 

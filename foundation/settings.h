@@ -58,10 +58,15 @@ public:
 
     // The whole file as written, each line ending in CR LF.
     std::string text() const;
-    // Writes the whole file to path(): completely, before the old file
-    // goes. False (the file on disk untouched) when there is no path, when
-    // the file is not writable, or when it existed but could not be read.
-    bool save(std::string* error = nullptr) const;
+    // Writes the file to path(): completely, before the old file goes.
+    // Several programs hold the file at once, so the file is read again
+    // under a lock (on its folder) and only the keys written or erased here
+    // since the load or the last save change in it; what another program
+    // wrote meanwhile stays, and this object then holds the merged file. A
+    // file that is gone gets this object whole. False (the file on disk
+    // untouched) when there is no path, when the file is not writable, or
+    // when it existed but could not be read.
+    bool save(std::string* error = nullptr);
 
 private:
     enum class Kind { Other, Section, Key };
@@ -75,8 +80,16 @@ private:
     // Index of the key's first line, or -1.
     long find_key(const std::string& section, const std::string& key) const;
 
+    // A key written (or erased) since the load or the last save.
+    struct Change {
+        std::string section, key, value;
+        bool erased = false;
+    };
+    void note_change(const std::string& section, const std::string& key, const std::string& value, bool erased);
+
     std::string path_;
     std::vector<Line> lines_;
+    std::vector<Change> changes_;
     bool unreadable_ = false;
 };
 

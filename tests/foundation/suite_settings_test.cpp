@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -212,6 +213,55 @@ TEST_F(SuiteSettingsTest, HeldStampReachesTheDiskOnceOnReleaseFlushOrClose)
     ASSERT_TRUE(open_suite_ini(true));
     EXPECT_NE(read(user()).find(kStamp), std::string::npos);
     EXPECT_TRUE(prompts_.messages.empty());
+}
+
+// Several programs hold the settings at once: a map window open since
+// before Convira saved [Path] WORK flushes its own keys at close, and WORK
+// stays. Each flush writes only the keys its program changed.
+TEST_F(SuiteSettingsTest, AFlushKeepsTheKeysAnotherProgramWroteMeanwhile)
+{
+    put(user(), kValid + "USER=user\r\n[Path]\r\nHELP=/h/\r\nLOGS=/l/\r\n");
+    ASSERT_TRUE(open_suite_ini(true));  // the map program starts
+    ini_write_int("Options", "ZOOM", 3);
+
+    // Convira, started later: its folder, and a key the map program changes too.
+    IniFile convira;
+    ASSERT_TRUE(convira.load(user()));
+    convira.write_string("Path", "WORK", "/data/work/");
+    convira.write_string("Position", "MVMAP_TOP", "11");
+    convira.erase_key("Path", "LOGS");
+    ASSERT_TRUE(convira.save());
+
+    // The map window closes.
+    ini_write_int("Position", "MVMAP_TOP", 120);
+    ini_write_int("Position", "MVMAP_LEFT", 40);
+    ASSERT_TRUE(ini_flush());
+    const std::string text = read(user());
+    for (const char* line : {"WORK=/data/work/\r\n", "HELP=/h/\r\n", "MVMAP_TOP=120\r\n", "MVMAP_LEFT=40\r\n",
+                             "ZOOM=3\r\n", "VERSION=5.0\r\n", "USER=user\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " missing from\n" << text;
+    EXPECT_EQ(text.find("LOGS="), std::string::npos) << text;
+    EXPECT_EQ(text.find("MVMAP_TOP=11"), std::string::npos) << text;
+    // The program now sees what the other wrote.
+    EXPECT_EQ(suite_settings().suiteIni->read_string("Path", "WORK", ""), "/data/work/");
+
+    // Two programs flushing at the same moment lose none of each other's keys.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    const char* who = child == 0 ? "C" : "P";
+    for (int i = 0; i < 40; ++i) {
+        ini_write_int("Race", who + std::to_string(i), i);
+        ini_flush();
+    }
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    IniFile after;
+    ASSERT_TRUE(after.load(user()));
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(after.read_string("Race", "C" + std::to_string(i), ""), std::to_string(i));
+        EXPECT_EQ(after.read_string("Race", "P" + std::to_string(i), ""), std::to_string(i));
+    }
 }
 
 TEST_F(SuiteSettingsTest, SecondOpenDoesNothingAndCloseReleases)
