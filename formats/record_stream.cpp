@@ -1,5 +1,6 @@
 #include "formats/record_stream.h"
 
+#include "foundation/staged_files.h"
 #include "foundation/system.h"
 
 #include <cerrno>
@@ -17,7 +18,7 @@ void BinaryRecords::open(const std::string& path, std::size_t size)
     pos_ = have_ = partial_ = 0;
     done_ = total_ = 0;
     record_ = 0;
-    file_ = std::fopen(path.c_str(), "rb");
+    file_ = open_input_file(path);
     if (!file_) throw MyException("Cannot open file " + path + ": " + std::strerror(errno));
     if (std::fseek(file_, 0, SEEK_END) == 0) {
         const long end = std::ftell(file_);

@@ -1,6 +1,7 @@
 #include "formats/shape_io.h"
 
 #include "foundation/numtext.h"
+#include "foundation/staged_files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -79,7 +80,17 @@ SAFile open_file(const char* filename, const char* access)
     if (a.find('w') != std::string::npos) flags = O_RDWR | O_CREAT | O_TRUNC;
     else if (a.find('+') != std::string::npos)
         flags = O_RDWR;
-    int fd = ::open(filename, flags | O_CLOEXEC, 0666);
+    int fd = -1;
+    if (flags == O_RDONLY) {
+        // Through the suite's reading open (a half-committed set put back,
+        // no wait on a named pipe); no exception may cross shapelib.
+        try {
+            fd = open_input_fd(filename);
+        } catch (const std::exception&) {
+            errno = EINVAL;
+        }
+    } else
+        fd = ::open(filename, flags | O_CLOEXEC, 0666);
     if (fd < 0) {
         // A file that cannot be created is a failure of its own (a read-only
         // folder, a full directory); a missing file shapelib looks for under

@@ -59,7 +59,7 @@ bool ShapeWriter::write_wgs84_prj(std::string& why)
 
 bool ShapeWriter::add_copy(const std::string& from, const std::string& ext, std::string& why)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(from.c_str(), "rb"), std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(open_input_file(from), std::fclose);
     if (!in) {
         why = "Cannot open " + from + ": " + std::strerror(errno);
         return false;

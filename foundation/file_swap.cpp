@@ -44,16 +44,9 @@ std::string resolved_name(const std::string& path)
 {
     std::error_code ec;
     std::filesystem::path p = std::filesystem::absolute(path, ec);
-    if (ec) return lower_ascii(path);
+    if (ec) return path;
     std::filesystem::path r = std::filesystem::weakly_canonical(p, ec);
-    return lower_ascii((ec ? p.lexically_normal() : r).string());
-}
-
-std::string plain_name(const std::string& path)
-{
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(path, ec);
-    return lower_ascii((ec ? std::filesystem::path(path) : p).lexically_normal().string());
+    return (ec ? p.lexically_normal() : r).string();
 }
 
 }  // namespace
@@ -61,9 +54,13 @@ std::string plain_name(const std::string& path)
 bool output_is_input(const std::string& output, const std::string& input)
 {
     if (output.empty() || input.empty()) return false;
-    // Names that differ only in letter case are one file to the user (and on
-    // the case-blind disks these files travel on), so they count as one.
-    if (same_file(output, input) || plain_name(output) == plain_name(input)) return true;
+    // The files decide, not the letters: on a case-blind disk IN.m77t and
+    // in.m77t are one file (one inode), here they are two. Another spelling
+    // ("./", "..", a linked folder) and a symbolic or hard link reach the
+    // input's inode.
+    if (same_file(output, input)) return true;
+    // Names of files that do not exist (yet) are compared as the system
+    // resolves them.
     return resolved_name(output) == resolved_name(input);
 }
 
@@ -91,7 +88,7 @@ std::string first_free_backup(const std::string& path, int first, const std::vec
 
 bool copy_to_temp(const std::string& from, const std::string& to, TempOutput& out, std::string& why)
 {
-    std::FILE* in = std::fopen(from.c_str(), "rb");
+    std::FILE* in = open_input_file(from);
     if (!in) {
         why = "Cannot open " + from + ": " + reason(errno);
         return false;
@@ -117,14 +114,39 @@ bool copy_to_temp(const std::string& from, const std::string& to, TempOutput& ou
     return true;
 }
 
+std::FILE* open_for_append(const std::string& path, std::string& why)
+{
+    // Without O_NONBLOCK the open of a named pipe waits for a reader; with
+    // it, it fails at once when there is none.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        why = errno == ENXIO ? std::string("not a regular file") : std::string(std::strerror(errno));
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = "not a regular file";
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, "ab");
+    if (!f) {
+        why = std::strerror(errno);
+        ::close(fd);
+    }
+    return f;
+}
+
 ChangeLog::~ChangeLog() { close(); }
 
 bool ChangeLog::open(const std::string& path, std::string& why)
 {
     close();
     path_ = path;
-    file_ = std::fopen(path.c_str(), "ab");
-    if (!file_) why = "Cannot open the change log " + path + ": " + std::strerror(errno);
+    std::string reasonText;
+    file_ = open_for_append(path, reasonText);
+    if (!file_) why = "Cannot open the change log " + path + ": " + reasonText;
     return file_ != nullptr;
 }
 

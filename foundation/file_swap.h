@@ -17,9 +17,11 @@ namespace marvik {
 bool file_exists(const std::string& path);
 // Whether two names reach the same file (another spelling, a link).
 bool same_file(const std::string& a, const std::string& b);
-// Whether writing `output` would write over `input`: the same name in any
-// letter case or spelling ("./", "..", doubled delimiters, a linked folder),
-// or one file reached by a symbolic or hard link. Every command that writes a
+// Whether writing `output` would write over `input`: one file (device and
+// inode) reached by another spelling ("./", "..", doubled delimiters, a
+// linked folder) or by a symbolic or hard link, or, for a name that does not
+// exist, the same name as the system resolves it. Letter case counts only
+// where the disk makes two spellings one file. Every command that writes a
 // file the user names asks this of each of its inputs before it writes.
 bool output_is_input(const std::string& output, const std::string& input);
 // Whether `output` is one of `inputs`, by the rule above.
@@ -34,6 +36,11 @@ std::string first_free_backup(const std::string& path, int first, const std::vec
 // Copies `from` into a new temporary file for `to`, finished and ready to
 // commit; false with the reason on failure.
 bool copy_to_temp(const std::string& from, const std::string& to, TempOutput& out, std::string& why);
+
+// Opens `path` for appending, made when missing; nullptr with the reason in
+// `why`. Anything but a regular file (a named pipe, a device) is refused at
+// once ("not a regular file") instead of waiting for a reader.
+std::FILE* open_for_append(const std::string& path, std::string& why);
 
 // A change log opened for appending. Every write is checked and flushed at
 // once, so a log kept open for a whole session loses nothing when the

@@ -1,5 +1,6 @@
 #include "foundation/staged_files.h"
 
+#include "foundation/records.h"
 #include "foundation/system.h"
 
 #include <algorithm>
@@ -10,7 +11,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <set>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,10 +106,40 @@ long pid_in(const std::string& rest, char end)
     return std::strtol(rest.substr(0, n).c_str(), nullptr, 10);
 }
 
+const std::string journalStem = ".marvik-ng.set-";
+
+// The process numbers of the set journals in `folder` whose process no
+// longer runs.
+std::set<long> dead_journals(const std::string& folder, std::vector<std::string>* names = nullptr)
+{
+    std::set<long> out;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return out;
+    const long self = ::getpid();
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string entry = e->d_name;
+        if (entry.size() <= journalStem.size() || entry.compare(0, journalStem.size(), journalStem) != 0) continue;
+        const long pid = pid_in(entry.substr(journalStem.size()), '-');
+        if (pid > 0 && pid != self && !process_runs(pid)) {
+            out.insert(pid);
+            if (names) names->push_back(folder + entry);
+        }
+    }
+    ::closedir(dir);
+    return out;
+}
+
+int settle_folder(const std::string& folder);
+
 // Removes the entries of `folder` whose names start with one of `prefixes`
-// followed by the number of a process that no longer runs and `end`.
+// followed by the number of a process that no longer runs and `end`. The
+// sets such a process left half in place are put back first; the files of a
+// set that could not be put back stay.
 int remove_stale(const std::string& folder, const std::vector<std::pair<std::string, char>>& prefixes)
 {
+    settle_folder(folder);
+    remove_stale_probes(folder);
+    const std::set<long> unsettled = dead_journals(folder);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return 0;
     std::vector<std::string> stale;
@@ -117,7 +150,7 @@ int remove_stale(const std::string& folder, const std::vector<std::pair<std::str
         for (const auto& [p, end] : prefixes)
             if (!pid && entry.size() > p.size() && entry.compare(0, p.size(), p) == 0)
                 pid = pid_in(entry.substr(p.size()), end);
-        if (pid > 0 && pid != self && !process_runs(pid)) stale.push_back(entry);
+        if (pid > 0 && pid != self && !unsettled.count(pid) && !process_runs(pid)) stale.push_back(entry);
     }
     ::closedir(dir);
     int removed = 0;
@@ -129,6 +162,204 @@ int remove_stale(const std::string& folder, const std::vector<std::pair<std::str
     return removed;
 }
 
+
+// The set journal. One line per member, fields separated by TABs, each
+// field with '%', TAB, CR and LF written as %25, %09, %0D, %0A:
+//   member PUT TEMP TARGET OLD BACKUP TEMP-ID OLD-ID
+// (PUT the member's Put as a number; OLD the second name a replaced file
+// gets during the commit; the IDs "device:inode" of the new file and of the
+// file the target named when the set was recorded, "-" for none), one line
+//   journal PATH
+// for each copy of the journal, and "end" last: a journal without it was cut
+// short before any member moved.
+std::string escape(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '%': out += "%25"; break;
+        case '\t': out += "%09"; break;
+        case '\r': out += "%0D"; break;
+        case '\n': out += "%0A"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string unescape(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            out += static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
+            i += 2;
+        } else
+            out += text[i];
+    }
+    return out;
+}
+
+std::vector<std::string> split_tabs(const std::string& line)
+{
+    std::vector<std::string> out(1);
+    for (char c : line) {
+        if (c == '\t') out.emplace_back();
+        else
+            out.back() += c;
+    }
+    return out;
+}
+
+std::string absolute(const std::string& path)
+{
+    if (!path.empty() && path[0] == '/') return path;
+    char buf[PATH_MAX];
+    if (!::getcwd(buf, sizeof buf)) return path;
+    return std::string(buf) + "/" + path;
+}
+
+struct FileId {
+    unsigned long long dev = 0, ino = 0;
+    bool exists = false;
+    bool operator==(const FileId& o) const { return exists && o.exists && dev == o.dev && ino == o.ino; }
+};
+
+FileId id_of(const std::string& path)
+{
+    struct stat st {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0) return {};
+    return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino), true};
+}
+
+std::string id_text(const FileId& id)
+{
+    return id.exists ? std::to_string(id.dev) + ":" + std::to_string(id.ino) : std::string("-");
+}
+
+FileId id_from(const std::string& text)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos) return {};
+    return {std::strtoull(text.substr(0, colon).c_str(), nullptr, 10),
+            std::strtoull(text.substr(colon + 1).c_str(), nullptr, 10), true};
+}
+
+bool exists(const std::string& path) { return id_of(path).exists; }
+
+struct JournalMember {
+    int put = 0;
+    std::string temp, target, old, backup;
+    FileId tempId, oldId;
+};
+
+// Puts one member of an interrupted set back as it was before the set:
+// whatever of the new file stands goes, the old file returns to its name.
+void roll_back(const JournalMember& m)
+{
+    const FileId target = id_of(m.target);
+    const bool placed = target == m.tempId;
+    switch (static_cast<StagedFiles::Put>(m.put)) {
+    case StagedFiles::Put::Replace:
+        if (exists(m.old)) {
+            if (placed || !target.exists) std::rename(m.old.c_str(), m.target.c_str());
+            else if (id_of(m.old) == target)
+                ::unlink(m.old.c_str());
+        } else if (placed && !m.oldId.exists)
+            ::unlink(m.target.c_str());
+        break;
+    case StagedFiles::Put::NoReplace:
+        if (placed) ::unlink(m.target.c_str());
+        break;
+    case StagedFiles::Put::KeepOld:
+        if (id_of(m.backup) == m.oldId) {
+            if (placed || !target.exists) std::rename(m.backup.c_str(), m.target.c_str());
+            else if (target == m.oldId)
+                ::unlink(m.backup.c_str());
+        }
+        break;
+    case StagedFiles::Put::Remove: {
+        // The old file was moved over the placeholder.
+        const FileId temp = id_of(m.temp);
+        if (temp.exists && !(temp == m.tempId) && !target.exists) std::rename(m.temp.c_str(), m.target.c_str());
+        break;
+    }
+    }
+    if (static_cast<StagedFiles::Put>(m.put) != StagedFiles::Put::Remove || id_of(m.temp) == m.tempId)
+        ::unlink(m.temp.c_str());
+}
+
+// Settles the set recorded in `journal`; false when it could not be read.
+bool settle_journal(const std::string& journal)
+{
+    const int fd = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return errno == ENOENT;
+    // One settler at a time; a journal another settler removed meanwhile is
+    // done.
+    ::flock(fd, LOCK_EX);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_nlink == 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return true;
+    }
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    std::vector<JournalMember> members;
+    std::vector<std::string> copies{journal};
+    bool complete = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) break;  // a line cut short
+        const std::vector<std::string> f = split_tabs(text.substr(start, end - start));
+        start = end + 1;
+        if (f[0] == "end") complete = true;
+        else if (f[0] == "journal" && f.size() == 2)
+            copies.push_back(unescape(f[1]));
+        else if (f[0] == "member" && f.size() == 8) {
+            JournalMember m;
+            m.put = std::atoi(f[1].c_str());
+            if (m.put < 0 || m.put > static_cast<int>(StagedFiles::Put::Remove)) continue;
+            m.temp = unescape(f[2]);
+            m.target = unescape(f[3]);
+            m.old = unescape(f[4]);
+            m.backup = unescape(f[5]);
+            m.tempId = id_from(f[6]);
+            m.oldId = id_from(f[7]);
+            members.push_back(m);
+        }
+    }
+    // A journal cut short was being written: no member had moved yet, and
+    // the temporaries go as any others do.
+    if (complete) {
+        for (std::size_t i = members.size(); i-- > 0;) roll_back(members[i]);
+        std::set<std::string> folders;
+        for (const JournalMember& m : members) {
+            folders.insert(folder_of(m.target));
+            if (!m.backup.empty()) folders.insert(folder_of(m.backup));
+        }
+        int err = 0;
+        for (const std::string& f : folders) sync_path(f, err);
+    }
+    std::sort(copies.begin(), copies.end());
+    copies.erase(std::unique(copies.begin(), copies.end()), copies.end());
+    for (const std::string& c : copies)
+        if (c.size() > journalStem.size() && extract_name(c).rfind(journalStem, 0) == 0) ::unlink(c.c_str());
+    for (const std::string& c : copies) sync_folder_of(c);
+    ::close(fd);
+    return true;
+}
+
+int settle_folder(const std::string& folder)
+{
+    std::vector<std::string> journals;
+    dead_journals(folder, &journals);
+    int settled = 0;
+    for (const std::string& j : journals)
+        if (settle_journal(j)) ++settled;
+    return settled;
+}
 }  // namespace
 
 std::string linked_file(const std::string& path)
@@ -150,6 +381,67 @@ bool process_runs(long pid)
 {
     if (pid <= 0 || pid > INT_MAX) return false;
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
+int remove_stale_probes(const std::string& folder)
+{
+    DIR* dir = ::opendir(with_trailing_delim(folder).c_str());
+    if (!dir) return 0;
+    const std::string stem = writableProbeStem;
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string entry = e->d_name;
+        if (entry.size() <= stem.size() || entry.compare(0, stem.size(), stem) != 0) continue;
+        const long pid = pid_in(entry.substr(stem.size()), '-');
+        if (pid > 0 && pid != ::getpid() && !process_runs(pid)) stale.push_back(entry);
+    }
+    ::closedir(dir);
+    int removed = 0;
+    for (const std::string& entry : stale) {
+        const std::string path = with_trailing_delim(folder) + entry;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode) ? ::rmdir(path.c_str()) == 0 : ::unlink(path.c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+int settle_interrupted_sets(const std::string& path)
+{
+    if (path.empty()) return 0;
+    const std::string folder = folder_of(path);
+    int settled = settle_folder(folder);
+    const std::string target = linked_file(path);
+    if (target != path && folder_of(target) != folder) settled += settle_folder(folder_of(target));
+    return settled;
+}
+
+int open_input_fd(const std::string& path)
+{
+    settle_interrupted_sets(path);
+    // Without O_NONBLOCK the open of a named pipe waits for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        throw MyException("Not a regular file: " + path);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+std::FILE* open_input_file(const std::string& path)
+{
+    const int fd = open_input_fd(path);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+    }
+    return f;
 }
 
 int remove_stale_temporaries(const std::string& finalPath)
@@ -374,6 +666,66 @@ void StagedFiles::put_back(Member& m)
     m.placed = false;
 }
 
+bool StagedFiles::write_journals(std::string& why)
+{
+    std::vector<std::string> folders;
+    for (const Member& m : members_) {
+        folders.push_back(folder_of(absolute(m.target)));
+        if (!m.backup.empty()) folders.push_back(folder_of(absolute(m.backup)));
+    }
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    std::vector<int> fds;
+    auto fail = [&](const std::string& what, int err) {
+        why = what + ": " + reason(err);
+        for (int fd : fds) ::close(fd);
+        remove_journals();
+        return false;
+    };
+    for (const std::string& f : folders) {
+        std::string made;
+        const int fd = make_unique(f + journalStem + std::to_string(::getpid()) + "-", made);
+        if (fd < 0) return fail("Cannot create a new file in " + f, errno);
+        fds.push_back(fd);
+        journals_.push_back(made);
+    }
+    std::string text;
+    for (const Member& m : members_) {
+        const std::string old = m.put == Put::Replace ? absolute(m.temp) + ".old" : std::string();
+        text += "member\t" + std::to_string(static_cast<int>(m.put)) + "\t" + escape(absolute(m.temp)) + "\t" +
+                escape(absolute(m.target)) + "\t" + escape(old) + "\t" +
+                escape(m.backup.empty() ? std::string() : absolute(m.backup)) + "\t" + id_text(id_of(m.temp)) +
+                "\t" + id_text(id_of(m.target)) + "\n";
+    }
+    for (const std::string& j : journals_) text += "journal\t" + escape(j) + "\n";
+    text += "end\n";
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n = ::write(fds[i], text.data() + done, text.size() - done);
+            if (n <= 0) return fail("Write error on " + journals_[i], n < 0 ? errno : ENOSPC);
+            done += static_cast<std::size_t>(n);
+        }
+        if (::fsync(fds[i]) != 0) return fail("Write error on " + journals_[i], errno);
+    }
+    for (int fd : fds) ::close(fd);
+    int err = 0;
+    for (const std::string& f : folders)
+        if (!sync_path(f, err)) {
+            why = "Write error on " + f + ": " + reason(err);
+            remove_journals();
+            return false;
+        }
+    return true;
+}
+
+void StagedFiles::remove_journals()
+{
+    for (const std::string& j : journals_) ::unlink(j.c_str());
+    for (const std::string& j : journals_) sync_folder_of(j);
+    journals_.clear();
+}
+
 bool StagedFiles::commit(std::string& why)
 {
     int err = 0;
@@ -386,13 +738,11 @@ bool StagedFiles::commit(std::string& why)
             return false;
         }
     }
-    for (std::size_t i = 0; i < members_.size(); ++i) {
-        if (!place(members_[i], why)) {
-            failed_ = members_[i].name;
-            for (std::size_t j = i; j-- > 0;) put_back(members_[j]);
-            discard();
-            return false;
-        }
+    // A set of one file is put in place by one rename: nothing to record.
+    if (members_.size() > 1 && !write_journals(why)) {
+        failed_ = members_.front().name;
+        discard();
+        return false;
     }
     std::vector<std::string> folders;
     for (const Member& m : members_) {
@@ -401,7 +751,28 @@ bool StagedFiles::commit(std::string& why)
     }
     std::sort(folders.begin(), folders.end());
     folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    auto roll_back_from = [&](std::size_t placed) {
+        for (std::size_t j = placed; j-- > 0;) put_back(members_[j]);
+        for (const std::string& f : folders) sync_path(f, err);
+        discard();
+    };
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+        if (!place(members_[i], why)) {
+            failed_ = members_[i].name;
+            roll_back_from(i);
+            return false;
+        }
+    }
+    if (const Fault& fault = injected_fault(); fault && (err = fault(std::string())) != 0) {
+        why = "Cannot create " + members_.back().name + ": " + reason(err);
+        failed_ = members_.back().name;
+        roll_back_from(members_.size());
+        return false;
+    }
     for (const std::string& f : folders) sync_path(f, err);
+    // Only once the new names are on the disk may the journal go, and only
+    // once it has gone the old files that would put the set back.
+    remove_journals();
     for (Member& m : members_) {
         if (!m.old.empty()) ::unlink(m.old.c_str());
         // A removed file, or the placeholder where there was none.
@@ -419,6 +790,7 @@ void StagedFiles::discard()
         if (!m.old.empty() && !m.moved) ::unlink(m.old.c_str());
     }
     members_.clear();
+    remove_journals();
     if (!reservation_.empty()) ::unlink(reservation_.c_str());
     reservation_.clear();
     base_.clear();

@@ -9,8 +9,18 @@
 // Temporary names hold the process number (".NAME.saving-PID-XXXXXX"), so
 // that the next write of the same name removes what a killed run left
 // behind, and only when no process of that number still runs.
+//
+// A set of several files names its members in a journal
+// (".marvik-ng.set-PID-XXXXXX" in each of its folders), forced to the disk
+// before the first member takes its name and removed once the last one has.
+// A run killed in between leaves the journal: the next reader or writer of
+// a file in that folder (settle_interrupted_sets) first puts every member
+// back as it was before the set, so no one meets a new .bil beside an old
+// .hdr, and the old files kept for that are never taken for stale
+// temporaries while the journal stands.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -82,9 +92,12 @@ public:
     // they held.
     void discard();
 
-    // For tests: asked before each member takes its name; a system error
-    // number other than 0 makes that member fail with it, as a failing disk
-    // would. An empty function ends it.
+    // For tests: asked before each member takes its name, and once more with
+    // an empty name when all have taken theirs (before the set's journal
+    // goes); a system error number other than 0 makes that member (or the
+    // whole set) fail with it, as a failing disk would. A test that kills
+    // the process there sees what a killed run leaves. An empty function
+    // ends it.
     using Fault = std::function<int(const std::string& finalPath)>;
     static void set_fault_for_tests(Fault fault);
 
@@ -99,10 +112,29 @@ private:
     };
     bool place(Member& m, std::string& why);
     void put_back(Member& m);
+    bool write_journals(std::string& why);
+    void remove_journals();
 
     std::vector<Member> members_;
+    std::vector<std::string> journals_;
     std::string base_, finalBase_, reservation_, failed_;
 };
+
+// Puts back the members of every set that a process no longer running left
+// half in place in the folder of `path` (and of the file a link of that
+// name points to): each name then holds what it held before that set. Every
+// reader and writer of the suite's files calls it before it opens one.
+// Returns how many sets were put back.
+int settle_interrupted_sets(const std::string& path);
+
+// Opens `path` for reading, after settle_interrupted_sets(): the open file,
+// or nullptr with errno set when it cannot be opened. Anything but a regular
+// file or a folder (a named pipe, a device, a socket) is refused at once,
+// with MyException "Not a regular file: PATH", instead of waiting for a
+// writer that may never come.
+std::FILE* open_input_file(const std::string& path);
+// The same as a descriptor (-1 with errno set).
+int open_input_fd(const std::string& path);
 
 // Remove the temporary files that writes of `finalPath` (of files sharing
 // the base `finalBase`) left behind, found by their names, when the process
@@ -114,6 +146,12 @@ int remove_stale_base_temporaries(const std::string& finalBase);
 // points to (a save replaces that file, puts its backup beside it and keeps
 // the link), for any other name, and a link that leads nowhere, the name.
 std::string linked_file(const std::string& path);
+
+// The name stem of the test folder and file with which path_is_writable()
+// tries a folder (stem + PID + "-..."), and the removal of those a process
+// no longer running left in `folder`; how many went.
+inline constexpr const char* writableProbeStem = ".marvik-ng.writable-";
+int remove_stale_probes(const std::string& folder);
 
 // Forces the folder entry changes of `path`'s folder to the disk.
 void sync_folder_of(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include "foundation/numtext.h"
 #include "foundation/records.h"
+#include "foundation/staged_files.h"
 #include "foundation/strings.h"
 
 #include <QFile>
@@ -313,15 +314,21 @@ bool path_is_writable(const std::string& folder, Warnings* debug)
         LocalTime now = system_services().local_time();
         std::minstd_rand gen(static_cast<unsigned>(now.hour * 100 + now.minute));
         std::string base = with_trailing_delim(folder);
-        testFolder = base + "temp_" + std::to_string(gen() % 10000) + "/";
+        // The test folder and file carry the suite's hidden temporary name
+        // with the process number, so what a run killed here leaves is
+        // removed by the next test or write in the folder, as every other
+        // temporary of the suite is.
+        remove_stale_probes(base);
+        const std::string stem = base + writableProbeStem + std::to_string(::getpid()) + "-";
+        testFolder = stem + "temp_" + std::to_string(gen() % 10000) + "/";
         if (::mkdir(testFolder.c_str(), 0777) != 0) {
             if (debug)
                 debug->warning("[debug path_is_writable]" + testFolder + ": Un-successfull create-folder in " + folder);
             return false;
         }
         if (debug) debug->warning("[debug path_is_writable] Successfull create-folder " + testFolder);
-        std::string tmp = base + "DAXXXXXX";
-        int fd = ::mkstemp(tmp.data());
+        std::string tmp = stem + "DAXXXXXX";
+        int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
         if (fd >= 0) {
             ::close(fd);
             if (debug) debug->warning("[debug path_is_writable] Successfull create-file in " + testFolder);

@@ -46,7 +46,7 @@ void LineReader::set_row_limit(std::int64_t cells)
 bool LineReader::open(const std::string& path)
 {
     close();
-    file_ = std::fopen(path.c_str(), "rb");
+    file_ = open_input_file(path);
     if (!file_) return false;
     std::error_code ec;
     auto sz = std::filesystem::file_size(path, ec);
@@ -141,16 +141,18 @@ std::vector<std::string> split_lines(const std::string& text)
 
 bool read_file(const std::string& path, std::string& out, std::size_t most)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::FILE* in = open_input_file(path);
     if (!in) return false;
-    if (most == std::string::npos) {
-        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return !in.bad();
+    out.clear();
+    char buf[1 << 16];
+    while (out.size() < most) {
+        const std::size_t n = std::fread(buf, 1, std::min(sizeof buf, most - out.size()), in);
+        if (n == 0) break;
+        out.append(buf, n);
     }
-    out.resize(most);
-    in.read(out.data(), static_cast<std::streamsize>(most));
-    out.resize(static_cast<std::size_t>(in.gcount()));
-    return !in.bad();
+    const bool ok = !std::ferror(in);
+    std::fclose(in);
+    return ok;
 }
 
 bool read_lines(const std::string& path, std::vector<std::string>& out)

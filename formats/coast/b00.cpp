@@ -2,6 +2,7 @@
 
 #include "foundation/binio.h"
 #include "foundation/numtext.h"
+#include "foundation/staged_files.h"
 
 #include <cstdio>
 #include <memory>
@@ -52,7 +53,7 @@ void visit_b00_file(const std::string& path, int divisor, const Tlimits& view, B
 {
     if (divisor <= 0) throw MyException("Invalid coastline resolution divisor " + format_int(divisor));
     visitor.step(B00Visitor::Step::open);
-    File file(std::fopen(path.c_str(), "rb"));
+    File file(open_input_file(path));
     if (!file) throw MyException("Unable to open coastline file " + path);
     std::FILE* f = file.get();
     if (std::fseek(f, 0, SEEK_END) != 0) throw MyException("Read error in coastline file " + path);

@@ -2,6 +2,7 @@
 
 #include "formats/grids/grid_header.h"
 #include "foundation/numtext.h"
+#include "foundation/staged_files.h"
 #include "foundation/strings.h"
 
 #include <algorithm>
@@ -65,7 +66,7 @@ GridRowReader::GridRowReader(const TheaderGRID& header, TdataFormat format, cons
         if (bytes_ < 1)
             throw MyException("Grid cells of this Number Type cannot be read\n"
                               "Binary grids must hold 1-, 2- or 4-byte integers or 4-byte floats");
-        file_.reset(std::fopen(path_.c_str(), "rb"));
+        file_.reset(open_input_file(path_));
         if (!file_) throw MyException("Unable to open " + opt_.fileLabel + ": " + path_ + ": " + std::strerror(errno));
         return;
     }

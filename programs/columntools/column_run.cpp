@@ -12,6 +12,7 @@
 #include "foundation/textio.h"
 #include "programs/columntools/mag88t_fields.h"
 #include "programs/columntools/mgd77t_engine.h"
+#include "programs/columntools/program_start.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -125,8 +126,9 @@ public:
         close();
         path_ = path;
         const bool exists = std::filesystem::exists(path);
-        file_ = std::fopen(path.c_str(), "ab");
-        if (!file_) throw MyException("Unable to open log file " + path + ": " + std::strerror(errno));
+        std::string why;
+        file_ = open_for_append(path, why);
+        if (!file_) throw MyException("Unable to open log file " + path + ": " + why);
         if (exists) line(std::string(CRLF) + CRLF + entry);
         else {
             line(SURVID + " Assimilation Log File");
@@ -542,7 +544,7 @@ bool ColumnConverter::save_options()
     const std::string folder = extract_dir(path);
     if (settings_.iniFound && !same_text(folder, settings_.appdataPath)) {
         settings_.appdataPath = folder;
-        store_path("APPDATA", folder);
+        store_path(optionsFolderKey, folder);
     }
     return true;
 }

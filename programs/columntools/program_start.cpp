@@ -32,7 +32,7 @@ ProgramFolders read_program_folders()
     f.work = folder(remove_tilde(read_path(ini, "WORK", "")));
     f.help = folder(read_path(ini, "HELP", ""));
     f.assim = folder(read_path(ini, "ASSIM", f.work));
-    f.appdata = folder(read_path(ini, "APPDATA", f.work));
+    f.appdata = folder(read_path(ini, optionsFolderKey, f.work));
     return f;
 }
 

@@ -7,12 +7,19 @@
 
 namespace marvik::columntools {
 
+// The [Path] key of the folder the converters' options files were last
+// saved to.
+inline constexpr const char* optionsFolderKey = "COLUMNOPTIONS";
+
 // The [Path] folders of a converter or the merger, read once at start.
 struct ProgramFolders {
     bool iniFound = false;  // the settings file was found
     std::string software, work, help;
     std::string assim;    // input-data folder; the WORK folder when not set
-    std::string appdata;  // options-file folder; the WORK folder when not set
+    // Options-file folder: [Path] COLUMNOPTIONS, the converters' own key (not
+    // APPDATA, the installation's data folder the other programs read their
+    // tables from); the WORK folder when not set.
+    std::string appdata;
     std::string user;     // [General] USER
 };
 

@@ -1,5 +1,7 @@
 #include "foundation/system.h"
 
+#include "foundation/textio.h"
+
 #include "fake_system.h"
 #include "support/raised.h"
 #include "support/recording_prompts.h"
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -196,6 +199,48 @@ TEST(PathIsWritable, TestsAndLeavesNothingBehind)
     EXPECT_FALSE(path_is_writable("\\"));
     EXPECT_FALSE(path_is_writable(dir.file("missing")));
     EXPECT_TRUE(prompts.messages.empty()) << prompts.last_text();
+}
+
+// A run killed while it tries a folder leaves its test folder and file
+// under the suite's hidden temporary names, and the next test or write in
+// that folder removes them, as it removes every other temporary of a run
+// that no longer runs.
+TEST(PathIsWritable, WhatAKilledTestLeavesIsHiddenAndGoesWithTheNextRun)
+{
+    for (const std::string next : {"test", "write"}) {
+        SCOPED_TRACE(next);
+        TempDir dir;
+        dir.write("d.m77t", "data\r\n");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Killed once both the test folder and the test file exist.
+            struct KillAtFile final : Warnings {
+                void warning(const std::string& text) override
+                {
+                    if (text.find("Successfull create-file") != std::string::npos) ::_exit(9);
+                }
+            } kill;
+            path_is_writable(dir.path().string(), &kill);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            if (e.path().filename() != "d.m77t") left.push_back(e.path().filename().string());
+        ASSERT_EQ(left.size(), 2u);
+        for (const std::string& name : left)
+            EXPECT_EQ(name.rfind(".marvik-ng.writable-" + std::to_string(child) + "-", 0), 0u) << name;
+
+        if (next == "test") EXPECT_TRUE(path_is_writable(dir.path().string()));
+        else
+            ASSERT_TRUE(write_file_replacing(dir.file("d.m77t"), "new\r\n"));
+        std::vector<std::string> after;
+        for (const auto& e : fs::directory_iterator(dir.path())) after.push_back(e.path().filename().string());
+        EXPECT_EQ(after, std::vector<std::string>{"d.m77t"});
+    }
 }
 
 TEST(PathIsWritable, ReadOnlyFolderIsNotWritable)

@@ -299,8 +299,9 @@ TEST(ProbeEdit, InterpolatedRecordsAreNeverSavedOverTheDataFile)
     std::filesystem::create_symlink(path, dir.file("link.a93"));
     std::filesystem::create_hard_link(path, dir.file("hard.a93"));
     std::filesystem::create_directory(dir.file("sub"));
-    for (const std::string& name : {path, dir.file("M.A93"), dir.file("./m.a93"), dir.file("sub/../m.a93"),
-                                    dir.file("link.a93"), dir.file("hard.a93")}) {
+    // (M.A93 would be another file on this system.)
+    for (const std::string& name :
+         {path, dir.file("./m.a93"), dir.file("sub/../m.a93"), dir.file("link.a93"), dir.file("hard.a93")}) {
         SCOPED_TRACE(name);
         auto r = run_probe({"edit", path, "--format", "A93", "--save-as=" + name,
                             "interpolate 45000000 -70000000 45002000 -70000000 50;save-interpolated"});

@@ -6,6 +6,7 @@
 #include "foundation/geometry.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
+#include "foundation/staged_files.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
 #include "foundation/textio.h"
@@ -645,6 +646,9 @@ bool Reader::run()
 
     // A file that cannot be opened is the caller's failure to report; what
     // goes wrong once it is open is reported here with the record number.
+    if (std::FILE* f = open_input_file(st_.inputFileName)) std::fclose(f);
+    else
+        throw MyException("Cannot open file " + st_.inputFileName + ": " + std::strerror(errno));
     // The edits made from now on name records of the file as it is now; the
     // save applies them only to this file.
     st_.dataFingerprint = file_fingerprint(st_.inputFileName);

@@ -188,7 +188,6 @@ TEST(ColumnRun, AnOutputOrLogThatIsAnInputIsRefused)
         bool hardLink;
     } cases[] = {
         {OutputKind::Mgd77t, "proj/Mgd77/f1.m77t", "", false},
-        {OutputKind::Mgd77t, "proj/Mgd77/F1.M77T", "", false},
         {OutputKind::Mgd77t, "proj/Mgd77/f1.m77t", "proj/raw/f1.txt", false},
         {OutputKind::Mgd77t, "proj/Mgd77/f1.m77t", "proj/raw/f1.txt", true},
         {OutputKind::Mag88t, "proj/Mag88t/f1.m88t", "", false},

@@ -108,7 +108,8 @@ using CorvellaForm = FormEnv;
 
 TEST_F(ConverterForm, StartUpTakesTheSettingsTheDebugSwitchAndTheCatalogue)
 {
-    settings("WORK=" + root_.file("work") + "\r\nAPPDATA=" + root_.file("opts") + "\r\n");
+    settings("WORK=" + root_.file("work") + "\r\nAPPDATA=" + root_.file("appdata") + "\r\nCOLUMNOPTIONS=" +
+             root_.file("opts") + "\r\n");
     struct Case {
         std::vector<std::string> args;
         bool debug;
@@ -124,7 +125,8 @@ TEST_F(ConverterForm, StartUpTakesTheSettingsTheDebugSwitchAndTheCatalogue)
     reset_suite_settings();
     ScriptedConverter mag(magreloTexts, {});
     EXPECT_EQ(mag.windowTitle(), "MARVIK ReFormat to MAG88T");
-    // ASSIM not set: the WORK folder; APPDATA as set.
+    // ASSIM not set: the WORK folder; the options folder from the
+    // converters' own key, not the installation's APPDATA.
     EXPECT_EQ(mag.settings().assimPath, folder("work"));
     EXPECT_EQ(mag.settings().appdataPath, folder("opts"));
     EXPECT_TRUE(mag.settings().iniFound);
@@ -204,7 +206,7 @@ TEST_F(ConverterForm, GoConvertsAndListsItsProgressWithTheButtonsBackOn)
 
 TEST_F(ConverterForm, OptionsFilesPresetTheFieldChooser)
 {
-    settings("APPDATA=" + root_.file("opts") + "\r\n");
+    settings("APPDATA=" + root_.file("appdata") + "\r\nCOLUMNOPTIONS=" + root_.file("opts") + "\r\n");
     fs::create_directories(root_.path() / "layouts");
     ScriptedConverter w(graveloTexts, {});
     w.show();
@@ -225,9 +227,16 @@ TEST_F(ConverterForm, OptionsFilesPresetTheFieldChooser)
     EXPECT_EQ(prompts_.fileRequests.at(0).caption, "Save Gravelo Format Options File As:");
     EXPECT_EQ(prompts_.fileRequests.at(0).folder, folder("opts"));
     ASSERT_TRUE(fs::exists(root_.path() / "layouts/survey.opt77t"));
-    // The options folder follows the file, here and in the settings.
+    // The options folder follows the file, here and in the converters' own
+    // key; the installation's data folder, where Quarion, Formelle and
+    // Bathyra find their tables, stays.
     EXPECT_EQ(w.settings().appdataPath, folder("layouts"));
-    EXPECT_EQ(ini("APPDATA"), folder("layouts"));
+    EXPECT_EQ(ini("COLUMNOPTIONS"), folder("layouts"));
+    EXPECT_EQ(ini("APPDATA"), root_.file("appdata"));
+    // The next start takes the options folder from there.
+    reset_suite_settings();
+    ScriptedConverter next(graveloTexts, {});
+    EXPECT_EQ(next.settings().appdataPath, folder("layouts"));
 
     o = layout::LayoutOptions{};
     prompts_.fileAnswers = {root_.file("layouts/survey.opt77t")};
@@ -390,18 +399,24 @@ TEST_F(CorvellaForm, AnOutputThatIsAnInputIsRefused)
         EXPECT_EQ(prompts_.messages.back().kind, MsgKind::Error);
         EXPECT_NE(prompts_.last_text().find(refusal), std::string::npos) << prompts_.last_text();
     }
-    // The dialogs: a link to the primary, the secondary in capitals.
+    // The dialogs: a link to the primary.
     TFormCorvella w({});
     w.show();
-    for (const std::string& out : {root_.file("data/plink.m77t"), root_.file("data/S.M77T")}) {
-        prompts_.fileAnswers = {p, s, out};
-        w.buttonGO->click();
-        EXPECT_NE(prompts_.last_text().find(refusal + out), std::string::npos) << prompts_.last_text();
-    }
+    const std::string out = root_.file("data/plink.m77t");
+    prompts_.fileAnswers = {p, s, out};
+    w.buttonGO->click();
+    EXPECT_NE(prompts_.last_text().find(refusal + out), std::string::npos) << prompts_.last_text();
     EXPECT_EQ(root_.read("data/p.m77t"), m77t("P", "1000"));
     EXPECT_EQ(root_.read("data/s.m77t"), m77t("S", "1005"));
     EXPECT_TRUE(fs::is_symlink(root_.path() / "data/plink.m77t"));
     EXPECT_EQ(std::distance(fs::directory_iterator(root_.path() / "data"), fs::directory_iterator{}), 3);
+    // The secondary's name in capitals is another file on this system: the
+    // merge is written there, the secondary kept.
+    prompts_.fileAnswers = {p, s, root_.file("data/S.M77T")};
+    w.buttonGO->click();
+    EXPECT_EQ(prompts_.last_text().find(refusal), std::string::npos) << prompts_.last_text();
+    EXPECT_TRUE(fs::exists(root_.path() / "data/S.M77T"));
+    EXPECT_EQ(root_.read("data/s.m77t"), m77t("S", "1005"));
 }
 
 // On an 800 x 600 screen the form fits whole: its controls in one row made it

@@ -474,10 +474,11 @@ TEST(GridTranslate, OutputNamesThatWouldDestroyTheInputAreRefused)
     const std::string d = dir.path().string() + "/";
     const Case cases[] = {
         {d + "grid.flt", dfXYZGRID, d + "grid.flt", d + "grid.hdr", same},
-        {d + "GRID.FLT", dfARCASCIIGRID, d + "grid.flt", d + "grid.hdr", same},
+        // Another letter case names another file here.
+        {d + "GRID.FLT", dfARCASCIIGRID, d + "grid.flt", d + "grid.hdr", ""},
         {d + "./grid.flt", dfXYZGRID, d + "grid.flt", d + "grid.hdr", same},
         {d + "grid.hdr", dfXYZGRID, d + "grid.flt", d + "grid.hdr", same},  // the input's own header
-        {d + "Grid.HDR", dfARCASCIIGRID, d + "grid.flt", d + "grid.hdr", same},
+        {d + "Grid.HDR", dfARCASCIIGRID, d + "grid.flt", d + "grid.hdr", ""},
         {d + "grid.bil", dfBILBINARYGRID, d + "grid.hdr", "", same},  // a grid named .hdr
         {d + "grid.bil", dfBILBINARYGRID, d + "grid.flt", d + "grid.hdr", header},
         {d + "grid.bil", dfBILBINARYGRID, d + "grid.dat", d + "grid.hdr", header},
@@ -489,6 +490,15 @@ TEST(GridTranslate, OutputNamesThatWouldDestroyTheInputAreRefused)
     };
     for (const Case& c : cases)
         EXPECT_EQ(check_output_name(c.output, c.format, c.input, c.inputHeader), c.refusal) << c.output;
+
+    // An output whose name differs from the input's in letter case only, a
+    // file of its own: written, the input untouched.
+    const std::string in = dir.write("in.asc", asc_corner_header(2, 1, "0", "0", "1", -9999) + "1 2\r\n");
+    dir.write("IN.asc", "another grid");
+    EXPECT_EQ(check_output_name(d + "IN.asc", dfARCASCIIGRID, in, ""), "");
+    translate(in, d + "IN.asc", format(dfARCASCIIGRID));
+    EXPECT_NE(dir.read("IN.asc"), "another grid");
+    EXPECT_EQ(dir.read("in.asc"), asc_corner_header(2, 1, "0", "0", "1", -9999) + "1 2\r\n");
 
     EXPECT_EQ(with_default_extension("/a/b", ".bil"), "/a/b.bil");
     EXPECT_EQ(with_default_extension("/a.d/b", ".asc"), "/a.d/b.asc");
