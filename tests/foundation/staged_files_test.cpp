@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace marvik::test {
@@ -200,6 +201,67 @@ TEST(StagedFiles, WritesThroughASymbolicLink)
     EXPECT_EQ(dir.read("real/s.a93"), "new");
     EXPECT_EQ(fs::read_symlink(dir.file("work/s.a93")), "../real/s.a93");
     EXPECT_EQ(names_in(dir), (std::set<std::string>{"real", "work"}));
+}
+
+// A run killed at any point of a commit leaves the set's journal; the next
+// reader of one of its files puts every member back as it stood before the
+// set, whatever way each member takes its name, and nothing of the killed
+// run stays.
+TEST(StagedFiles, ASetKilledWhileTakingItsNamesIsPutBackByTheNextReader)
+{
+    for (int killAt = 0; killAt <= 5; ++killAt) {
+        SCOPED_TRACE("killed before step " + std::to_string(killAt));
+        TempDir dir;
+        dir.write("s.shp", "old shp");
+        dir.write("s.dbf", "old dbf");
+        dir.write("d.a93", "old data");
+        dir.write("s.qix", "old index");
+        const std::set<std::string> before = names_in(dir);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int calls = 0;
+            StagedFiles::set_fault_for_tests([&calls, killAt](const std::string&) {
+                if (calls++ == killAt) ::_exit(9);
+                return 0;
+            });
+            std::string why;
+            StagedFiles set;
+            if (!set.reserve_base(dir.file("s"), why)) ::_exit(1);
+            for (const char* ext : {".shp", ".dbf"}) {
+                const int i = set.add_beside(ext);
+                dir.write(fs::path(set.temp_path(i)).filename().string(), std::string("new ") + ext);
+            }
+            const int data = set.add(dir.file("d.a93"), why);
+            fill(set, data, "new data");
+            set.set_put(data, StagedFiles::Put::KeepOld, dir.file("d_1.a93"));
+            const int prj = set.add(dir.file("s.prj"), why);
+            fill(set, prj, "new prj");
+            set.set_put(prj, StagedFiles::Put::NoReplace);
+            set.add_removal(dir.file("s.qix"), why);
+            set.commit(why);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+        std::string text;
+        ASSERT_TRUE(read_file(dir.file("s.dbf"), text));
+        EXPECT_EQ(dir.read("s.shp"), "old shp");
+        EXPECT_EQ(text, "old dbf");
+        EXPECT_EQ(dir.read("d.a93"), "old data");
+        EXPECT_EQ(dir.read("s.qix"), "old index");
+        for (const std::string& n : names_in(dir))
+            EXPECT_TRUE(before.count(n) || n.starts_with(".s.saving-")) << n << " left by the killed run";
+        // The empty name the set reserved for its shapefile goes with the
+        // next write of that shapefile, as any temporary of a run that no
+        // longer runs.
+        StagedFiles next;
+        std::string why;
+        ASSERT_TRUE(next.reserve_base(dir.file("s"), why)) << why;
+        next.discard();
+        EXPECT_EQ(names_in(dir), before);
+    }
 }
 
 // What a killed run left behind goes with the next write of the same file,

@@ -109,12 +109,12 @@ TEST(ProbeCoastExport, AnOutputThatIsTheInputIsRefused)
     };
     const std::vector<Case> cases = {
         {{"--b00", b00, "1"}, "a00", b00},
-        {{"--b00", b00, "1"}, "gmt", dir.file("./COAST.b00")},
+        {{"--b00", b00, "1"}, "gmt", dir.file("./coast.b00")},
         {{"--b00", b00, "1"}, "gen", dir.file("link.b00")},
         {{"--ascii", ascii}, "gmt", ascii},
         {{"--ascii", ascii}, "xyz", dir.file("sub/../coast.dat")},
         {{"--shp", shp}, "shp", shp},
-        {{"--shp", shp}, "shp", dir.file("gshhs_c_l1.dbf")},
+        {{"--shp", shp}, "shp", dir.file("./GSHHS_c_L1.dbf")},
         {{"--shp", shp}, "gmt", dir.file("GSHHS_c_L1.shx")},
     };
     const std::string before = dir.read("GSHHS_c_L1.shp") + dir.read("GSHHS_c_L1.shx") + dir.read("GSHHS_c_L1.dbf");

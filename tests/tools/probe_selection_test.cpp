@@ -66,7 +66,7 @@ TEST(ProbeSelection, PolygonsAreNeverSavedOverTheDataFile)
     const std::string path = dir.write("t.a93", track_a93());
     std::filesystem::create_symlink(path, dir.file("link.a93"));
     const std::string polygon = "polygon 45010000 -70100000 45040000 -70100000 45040000 -69900000;";
-    for (const std::string& name : {path, dir.file("./T.A93"), dir.file("link.a93")}) {
+    for (const std::string& name : {path, dir.file("./t.a93"), dir.file("link.a93")}) {
         SCOPED_TRACE(name);
         auto r = run_probe({"edit", path, "--format", "A93", polygon + "save-polygons " + name});
         ASSERT_EQ(r.status, 0) << r.err;

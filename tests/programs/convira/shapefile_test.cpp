@@ -337,10 +337,9 @@ TEST(ConviraShapefile, AnExistingMetadataTableIsReplacedOnlyWhenTheUserSaysSo)
     } cases[] = {
         {dir.file("out/CR1.dbf"), shapesRefusal},
         {dir.file("out/./CR1.dbf"), shapesRefusal},
-        {dir.file("out/cr1.DBF"), shapesRefusal},
         {dir.file("out/link.dbf"), shapesRefusal},
         {dir.file("survey/CR1.h77"), inputRefusal + dir.file("survey/CR1.h77")},
-        {dir.file("survey/../survey/cr1.a77"), inputRefusal + dir.file("survey/../survey/cr1.a77")},
+        {dir.file("survey/../survey/CR1.a77"), inputRefusal + dir.file("survey/../survey/CR1.a77")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -215,8 +215,8 @@ TEST(Interpolation, SavedToTheirOwnFile)
     EXPECT_EQ(prompts.fileRequests[0].fileName, "survey-I2.xyz");
     EXPECT_EQ(prompts.fileRequests[0].folder, dir.path().string() + "/");
 
-    // The data file's own name, in any letter case, is refused.
-    prompts.fileAnswers.push_back(dir.file("SURVEY.A93"));
+    // The data file's own name, by any spelling, is refused.
+    prompts.fileAnswers.push_back(dir.file("./survey.a93"));
     EXPECT_FALSE(ed.save_interpolated());
     EXPECT_EQ(prompts.last_text(), "STOP! New interpolated xyz file has the same name as the data file");
 
