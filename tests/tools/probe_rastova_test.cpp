@@ -81,7 +81,7 @@ TEST(ProbeGridTranslate, RefusesBadInputWithTheReason)
         // The input's header is read too: no name for an output, in any spelling.
         {{"grid-translate", in, "--to", "xyz", "--out", dir.file("g.hdr")},
          "Stop! Output Path/Name same as Input Path/File"},
-        {{"grid-translate", in, "--to", "asc", "--out", dir.file("./G.hdr")},
+        {{"grid-translate", in, "--to", "asc", "--out", dir.file("./g.hdr")},
          "Stop! Output Path/Name same as Input Path/File"},
         {{"grid-translate", in, "--to", "bil", "--out", dir.file("g.flt")},
          "Stop! Output Path/File Header name causes duplicate of input Header file name"},

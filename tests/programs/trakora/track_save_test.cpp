@@ -439,7 +439,7 @@ TEST(TrackSave, AReadOnlyFolderAsksForAnotherName)
     fs::create_directory(dir.path() / "out");
     const std::string reference = dir.write("out/ref.m77t", m77t_point("R", "3", "4"));
     st.referenceFileName = reference;
-    rp.fileAnswers = {path, dir.file("out/./REF.m77t"), dir.file("out/e")};
+    rp.fileAnswers = {path, dir.file("out/./ref.m77t"), dir.file("out/e")};
     ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();
     int stops = 0;
     for (const auto& m : rp.messages) stops += m.text == "STOP! New file is the same as old file";

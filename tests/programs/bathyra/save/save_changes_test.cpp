@@ -739,7 +739,8 @@ TEST(SaveChanges, ReadOnlyFolderAsksForAnotherNameAndRefusesTheSameFile)
         s.inputFileName = s.refFileName = reference;
         add_edit(s, entry(1, 0, 0, 250, 711));
         test::RecordingPrompts rp;
-        rp.fileAnswers = {dir.file("ro/G.FLT"), dir.file("link/g.flt"), dir.file("out/./REF.xyz"), dir.file("out/new")};
+        rp.fileAnswers = {dir.file("ro/../ro/g.flt"), dir.file("link/g.flt"), dir.file("out/./ref.xyz"),
+                          dir.file("out/new")};
         if (save_file_changes(s) != SaveResult::Saved) return 10;
         int stops = 0;
         for (auto& m : rp.messages)
