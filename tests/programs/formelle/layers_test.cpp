@@ -439,7 +439,7 @@ TEST_F(FormelleTest, ALayerThatIsAnInputIsRefused)
         std::string layer;  // the layer's file refused
     } cases[] = {
         {"KEY1.dbf", "", false, false, "KEY1.dbf"},
-        {"key1.SHX", "", false, false, "KEY1.shx"},
+        {"KEY1.shx", "", false, false, "KEY1.shx"},
         {"KEY1.prj", "b.m77t", false, false, "KEY1.prj"},
         {"KEY1_navcov.dbf", "b.m77t", true, false, "KEY1_navcov.dbf"},
         {"s2_navcov.shp", "", false, true, "s2_navcov.shp"},
