@@ -22,8 +22,7 @@ struct LineState {
     int year = -1;
     int month = -1;
     double hour = 0.0, minute = 0.0, second = 0.0;
-    long long degrees = 0, minutes = 0;  // wide enough to make any parsed value positive
-    double seconds = 0.0;
+    DegreeParts parts;
     double lat = 0.0, lon = 0.0;
     char latHemi = 0, lonHemi = 0;
     // A hemisphere field may stand before its value: "S" or "W" seen while
@@ -291,21 +290,17 @@ void LineParser::apply(int kind, const std::string& raw, const std::string& f)
         return;
     }
     case ifLAT_sDD:
-    case ifLON_sDDD: st_.degrees = integer_of(f); return;
+    case ifLON_sDDD: st_.parts.take_degrees(f); return;
     case ifLAT_sMM:
-    case ifLON_sMM: st_.minutes = integer_of(f); return;
+    case ifLON_sMM: st_.parts.take_minutes(f); return;
     case ifLAT_sSS:
     case ifLON_sSS: {
-        st_.seconds = number_of(f);
+        const double seconds = number_of(f);
         bool lat = kind == ifLAT_sSS;
         char& hemi = lat ? st_.latHemi : st_.lonHemi;
-        if (st_.degrees < 0 || st_.minutes < 0 || st_.seconds < 0) {
-            hemi = lat ? 'S' : 'W';
-            st_.degrees = std::abs(st_.degrees);
-            st_.minutes = std::abs(st_.minutes);
-            st_.seconds = std::fabs(st_.seconds);
-        }
-        double v = st_.degrees + st_.minutes / 60.0 + st_.seconds / 3600.0;
+        double v = st_.parts.with_seconds(seconds);
+        if (std::signbit(v)) hemi = lat ? 'S' : 'W';
+        v = std::fabs(v);
         if (hemi == (lat ? 'S' : 'W')) v = -v;
         lat ? write_lat(v) : write_lon(v);
         return;

@@ -16,6 +16,31 @@ double wrap_lon(double v)
     return v;
 }
 
+namespace {
+
+bool minus_signed(const std::string& field) { return !field.empty() && field[0] == '-'; }
+
+}  // namespace
+
+void DegreeParts::take_degrees(const std::string& field)
+{
+    degrees = integer_of(field);
+    degreesNegative = degrees < 0 || minus_signed(field);
+}
+
+void DegreeParts::take_minutes(const std::string& field)
+{
+    minutes = integer_of(field);
+    minutesNegative = minutes < 0 || minus_signed(field);
+}
+
+double DegreeParts::with_seconds(double seconds) const
+{
+    double v = static_cast<double>(std::llabs(degrees)) + static_cast<double>(std::llabs(minutes)) / 60.0 +
+               std::fabs(seconds) / 3600.0;
+    return negative() || std::signbit(seconds) ? -v : v;
+}
+
 double ddmmss(double v)
 {
     const double d = std::trunc(v / 10000.0);

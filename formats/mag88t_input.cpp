@@ -49,8 +49,6 @@ std::string chars(const std::string& s, std::size_t pos, std::size_t n)
     return pos < s.size() ? s.substr(pos, n) : std::string();
 }
 
-bool negative_text(const std::string& s) { return !s.empty() && s[0] == '-'; }
-
 int year_of_two_digits(const std::string& value)
 {
     const int yy = integer_of(value.substr(0, 2));
@@ -330,25 +328,12 @@ bool FieldDecoder::apply(int kind, const std::string& field, const std::string& 
         return true;
     }
     case mkLAT_sDD:
-    case mkLON_sDDD:
-        p.degrees = integer_of(value);
-        p.degreesNegative = negative_text(value);
-        return true;
+    case mkLON_sDDD: p.parts.take_degrees(value); return true;
     case mkLAT_sMM:
-    case mkLON_sMM:
-        p.minutes = integer_of(value);
-        p.minutesNegative = negative_text(value);
-        return true;
+    case mkLON_sMM: p.parts.take_minutes(value); return true;
     case mkLAT_sSS:
     case mkLON_sSS: {
-        const double seconds = number_of(value);
-        // A minus sign on any part makes the position south or west, also on
-        // a degree part of zero ("-00"), whose number alone has no sign.
-        const bool negative = p.degreesNegative || p.minutesNegative || p.degrees < 0 || p.minutes < 0 ||
-                              std::signbit(seconds);
-        double v = static_cast<double>(std::llabs(p.degrees)) + static_cast<double>(std::llabs(p.minutes)) / 60.0 +
-                   std::fabs(seconds) / 3600.0;
-        if (negative) v = -v;
+        const double v = p.parts.with_seconds(number_of(value));
         if (kind == mkLAT_sSS) {
             p.lat = v;
             rec[m88tLAT] = lat_text(v);
@@ -379,8 +364,8 @@ bool FieldDecoder::apply(int kind, const std::string& field, const std::string& 
         // Minutes in tenths after a degree part; a minus sign on either
         // part makes the whole position negative.
         const double tenths = number_of(value);
-        const bool negative = p.degreesNegative || p.degrees < 0 || std::signbit(tenths);
-        double v = static_cast<double>(std::llabs(p.degrees)) + std::fabs(tenths) / 10.0 / 60.0;
+        const bool negative = p.parts.degreesNegative || std::signbit(tenths);
+        double v = static_cast<double>(std::llabs(p.parts.degrees)) + std::fabs(tenths) / 10.0 / 60.0;
         if (negative) v = -v;
         if (kind == mkLAT_sMMm) {
             p.lat = v;

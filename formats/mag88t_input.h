@@ -12,6 +12,7 @@
 // MONTH before DAY, degrees and minutes before seconds).
 #pragma once
 
+#include "formats/input_positions.h"
 #include "formats/layout_options.h"
 #include "formats/mgd77t/m77t_tables.h"
 #include "foundation/records.h"
@@ -183,8 +184,7 @@ struct Mag88tInputState {
     // Parts of values given in several columns, and the last position and
     // components; kept between records and files.
     double hour = 0.0, minute = 0.0;
-    long long degrees = 0, minutes = 0;
-    bool degreesNegative = false, minutesNegative = false;
+    DegreeParts parts;
     double lat = 0.0, lon = 0.0;
     double x = 0.0, y = 0.0, z = 0.0, h = 0.0;
     // Hemisphere letters of the record being read.

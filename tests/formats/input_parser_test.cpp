@@ -79,7 +79,7 @@ TEST(InputParser, KindsWriteTheirColumns)
         {"lon wrapped", {{ifLAT, ifLON}, {"12.5", "200"}}, {{m77tLAT, "12.5"}, {m77tLON, "-160"}}},
         {"lon -180 stays", {{ifLON}, {"-180"}}, {{m77tLON, "-180"}}},
         {"west positive", {{ifLON_SIGNSWITCH}, {"75.5"}}, {{m77tLON, "-75.5"}}},
-        {"sign only on a negative number", {{ifLAT_sDD, ifLAT_sMM, ifLAT_sSS}, {"-00", "30", "0"}}, {{m77tLAT, "0.5"}}},
+        {"a minus sign on a degree part of zero", {{ifLAT_sDD, ifLAT_sMM, ifLAT_sSS}, {"-00", "30", "0"}}, {{m77tLAT, "-0.5"}}},
         {"negative degrees", {{ifLON_sDDD, ifLON_sMM, ifLON_sSS}, {"-120", "30", "36"}}, {{m77tLON, "-120.51"}}},
         {"signed ddmmss",
          {{ifLAT_sDDMMSSsss, ifLON_sDDDMMSSsss}, {"-453012.5", "-1203000"}},

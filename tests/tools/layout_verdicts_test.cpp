@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -133,6 +134,77 @@ TEST(LayoutVerdicts, EveryProgramReadsTheSameDescribedLinesAlike)
             }
             EXPECT_EQ(run.values, run.v.values) << c.name << ", " << run.program;
         }
+    }
+}
+
+// Positions given as degree, minute and second fields: a minus sign on any
+// part makes the position south or west in every program, also on a part of
+// zero ("-00"), whose number alone has no sign. The shared parser (Bathyra's
+// described layouts, Gravelo) put "-00", "30" north while Magrelo put it
+// south. The model: the parts' sizes, negative when any text begins with "-".
+TEST(LayoutVerdicts, AMinusSignOnAnyDegreePartMakesThePositionSouthOrWest)
+{
+    struct Parts {
+        const char* d;
+        const char* m;
+        const char* s;
+    };
+    const Parts cases[] = {
+        {"-00", "30", "0"}, {"-45", "30", "36"}, {"00", "-30", "0"}, {"-000", "-00", "18"},
+        {"00", "00", "-36"}, {"0", "00", "-0"},  {"45", "30", "36"}, {"0", "0", "0"},
+    };
+    auto model = [](const Parts& p) {
+        const double v = std::fabs(std::stod(p.d)) + std::fabs(std::stod(p.m)) / 60.0 + std::fabs(std::stod(p.s)) / 3600.0;
+        return (p.d[0] == '-' || p.m[0] == '-' || p.s[0] == '-') ? -v : v;
+    };
+    std::string lines;
+    std::vector<double> lats, lons;
+    for (const Parts& lat : cases) {
+        // The longitude parts of the line are the latitude's one case on.
+        const Parts& lon = cases[(&lat - cases + 1) % std::size(cases)];
+        lines += std::string(lat.d) + "," + lat.m + "," + lat.s + "," + lon.d + "," + lon.m + "," + lon.s + ",100\r\n";
+        lats.push_back(model(lat));
+        lons.push_back(model(lon));
+    }
+    auto layout = [](const char* valueKey) {
+        return std::string("inputFormat=1\r\nnumFormatFields=7\r\nLAT_sDD=\r\nLAT_sMM=\r\nLAT_sSS=\r\nLON_sDDD=\r\n"
+                           "LON_sMM=\r\nLON_sSS=\r\n") +
+               valueKey + "=\r\n";
+    };
+    TempDir dir;
+    const std::string data = dir.write("x.txt", lines);
+    const std::string opt77 = dir.write("x.opt77t", layout("CORR_DEPTH_M_POS"));
+    const std::string opt88 = dir.write("x.opt88t", layout("MAG_RES"));
+    const ProbeResult read = run_probe({"read", data, "--format", "other", "--layout", opt77, "--dump"});
+    const ProbeResult gravelo = run_probe({"described-convert", "gravelo", opt77, data, dir.file("g.m77t")});
+    const ProbeResult magrelo = run_probe({"described-convert", "magrelo", opt88, data, dir.file("m.m88t")});
+    ASSERT_EQ(read.status, 0) << read.err;
+    ASSERT_EQ(gravelo.status, 0) << gravelo.err;
+    ASSERT_EQ(magrelo.status, 0) << magrelo.err;
+
+    // Bathyra: micro-degrees of each record from the read's dump.
+    std::vector<std::pair<double, double>> plotted;
+    std::istringstream in(read.out);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("rec\t", 0) != 0) continue;
+        std::vector<std::string> f(6);
+        split_delimited(line, f, "\t", true);
+        plotted.emplace_back(std::stod(f[2]) / 1e6, std::stod(f[3]) / 1e6);
+    }
+    const std::vector<std::string> gLat = written_values(dir.file("g.m77t"), 4), gLon = written_values(dir.file("g.m77t"), 5);
+    const std::vector<std::string> mLat = written_values(dir.file("m.m88t"), 3), mLon = written_values(dir.file("m.m88t"), 4);
+    ASSERT_EQ(plotted.size(), std::size(cases));
+    ASSERT_EQ(gLat.size(), std::size(cases));
+    ASSERT_EQ(mLat.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(std::string(cases[i].d) + " " + cases[i].m + " " + cases[i].s);
+        EXPECT_NEAR(plotted[i].first, lats[i], 1e-6) << "Bathyra";
+        EXPECT_NEAR(plotted[i].second, lons[i], 1e-6) << "Bathyra";
+        EXPECT_NEAR(std::stod(gLat[i]), lats[i], 1e-6) << "Gravelo";
+        EXPECT_NEAR(std::stod(gLon[i]), lons[i], 1e-6) << "Gravelo";
+        EXPECT_NEAR(std::stod(mLat[i]), lats[i], 1e-6) << "Magrelo";
+        EXPECT_NEAR(std::stod(mLon[i]), lons[i], 1e-6) << "Magrelo";
     }
 }
 
