@@ -52,7 +52,10 @@ public:
 private:
     void set(int column, double v) { rec_[column] = mgd77t::field_text(static_cast<Mgd77tColumn>(column), v); }
     void clear(int column) { rec_[column].clear(); }
-    void write_time(double hour, double minute, double second) { set(m77tTIME, hour * 100.0 + minute + second / 60.0); }
+    void write_time(double hour, double minute, double second)
+    {
+        rec_[m77tTIME] = mgd77t::m77t_time_text(hour, minute + second / 60.0);
+    }
     void write_date(int year, int month, int day)
     {
         int date = year * 10000 + month * 100 + day;

@@ -3,6 +3,8 @@
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 
+#include <cmath>
+
 namespace marvik::mgd77t {
 
 std::string number_text(double v, ColumnForm form, PointZero pointZero)
@@ -14,6 +16,16 @@ std::string number_text(double v, ColumnForm form, PointZero pointZero)
     std::string s = n != 0 ? std::string(text, n) : format_fixed(v, form.width, form.decimals);
     if (form.zeroFilled) replace_char(s, ' ', '0');
     return tidy_number_str(s, true, pointZero == PointZero::Dropped);
+}
+
+std::string m77t_time_text(double hours, double minutes, ColumnForm form)
+{
+    std::string text = number_text(hours * 100.0 + minutes, form);
+    double written = 0.0;
+    const double step = std::pow(10.0, -form.decimals);
+    if (minutes < 60.0 && parse_double(text, written) && written - hours * 100.0 >= 60.0 - 0.5 * step)
+        text = number_text(hours * 100.0 + 60.0 - step, form);
+    return text;
 }
 
 std::string folded_lon_text(double degrees) { return format_general(degrees, 15); }

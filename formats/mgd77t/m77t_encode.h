@@ -51,6 +51,14 @@ inline constexpr ColumnForm repairedTime{10, 5, true};
 inline constexpr ColumnForm derivedAngle{9, 4};
 }  // namespace forms
 
+// MGD77T TIME (HHMM.mmmm) of a whole hour and decimal minutes, in `form`
+// (the column's own, or forms::repairedTime). Minutes that the form's
+// decimals would round up to 60 are written as the last value below it they
+// allow (23:59:59.9999 is 2359.99999 with five decimals, not 2360): no
+// reader takes minute 60, and the hour and date are not the writer's to
+// carry over.
+std::string m77t_time_text(double hours, double minutes, ColumnForm form = Mgd77tColumnForms[m77tTIME]);
+
 // Latitude ("%10.6f") and longitude ("%11.6f") in degrees, tidied.
 inline std::string lat_text(double degrees, PointZero pointZero = PointZero::Dropped)
 {

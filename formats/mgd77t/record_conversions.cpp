@@ -74,7 +74,7 @@ std::string m88t_time_to_m77t_time(const std::string& hhmmss)
     double minutes = std::trunc(r / 100.0);
     double seconds = r - minutes * 100.0;
     // Five decimals of minutes keep the MAG88T milliseconds.
-    return mgd77t::number_text(hours * 100.0 + minutes + seconds / 60.0, mgd77t::forms::repairedTime);
+    return mgd77t::m77t_time_text(hours, minutes + seconds / 60.0, mgd77t::forms::repairedTime);
 }
 
 void m77t_rec_to_m88t_rec(const Tm77tRay& in, Tm88tRay& out, bool clear)

@@ -208,4 +208,32 @@ TEST(LayoutVerdicts, AMinusSignOnAnyDegreePartMakesThePositionSouthOrWest)
     }
 }
 
+// Gravelo writes TIME as HHMM.mmmm: seconds within the last half of a step
+// of four decimals before a whole minute never round it up to minute 60
+// (2360 is no time of day); the time stays at the last value below it.
+TEST(LayoutVerdicts, GraveloTimesNeverReachMinute60)
+{
+    struct Case {
+        const char* hms;
+        const char* time;
+    } cases[] = {{"12,30,15", "1230.25"}, {"23,59,59.9999", "2359.9999"}, {"23,59,59.997", "2359.9999"},
+                 {"09,59,59.9999", "0959.9999"}, {"23,59,59.99", "2359.9998"}};
+    std::string lines;
+    for (const Case& c : cases) lines += std::string(c.hms) + ",45.5,-70.25,100\r\n";
+    TempDir dir;
+    const std::string data = dir.write("x.txt", lines);
+    const std::string opt = dir.write(
+        "x.opt77t", "inputFormat=1\r\nnumFormatFields=6\r\nHOUR_HH=\r\nMIN_MM=\r\nSEC_SS=\r\nLAT=\r\nLON=\r\n"
+                    "CORR_DEPTH_M_POS=\r\n");
+    const ProbeResult r = run_probe({"described-convert", "gravelo", opt, data, dir.file("g.m77t")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> times = written_values(dir.file("g.m77t"), 3);
+    ASSERT_EQ(times.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(times[i], cases[i].time) << cases[i].hms;
+        const double t = std::stod(times[i]);
+        EXPECT_LT(t - std::trunc(t / 100.0) * 100.0, 60.0) << cases[i].hms;
+    }
+}
+
 }  // namespace marvik::test

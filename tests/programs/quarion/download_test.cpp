@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace marvik::quarion {
@@ -167,6 +168,47 @@ TEST(Download, ConvertedFormatsAndSingleFiles)
     const auto air = split_lines(f.read(f.st.mag88tFolder + "AEROMAG_key1.m88t"));
     EXPECT_EQ(air.size(), 4u);
     EXPECT_EQ(air[1], all_columns(m88t_record("10.5", "20.5", "51000.5", ""), 25));
+}
+
+// Airborne times converted to MGD77T keep five decimals of minutes; a time
+// within the last half of their step before a whole minute never rounds up
+// to minute 60, which no reader takes (2360 is no time of day): it stays at
+// the last value below it. The model: HHMMSS.sss turned into HHMM.mmmmm by
+// hand, minutes below 60.
+TEST(Download, AirborneTimesConvertedToMgd77tNeverReachMinute60)
+{
+    marvik::test::RecordingPrompts prompts;
+    Fixture f;
+    struct Case {
+        const char* m88t;
+        const char* m77t;
+    } cases[] = {{"083030.5", "0830.50833"},    {"235959.9999", "2359.99999"}, {"125959.9999", "1259.99999"},
+                 {"235959.9998", "2359.99999"}, {"235959.999", "2359.99998"},  {"000000", "0000"}};
+    std::string data = m88t_title_line() + "\r\n";
+    for (const Case& c : cases) {
+        Tm88tRay r;
+        r[m88tSURVEY_ID] = "A1", r[m88tDATE] = "20141231", r[m88tTIME] = c.m88t, r[m88tLAT] = "10.5";
+        r[m88tLON] = "20.5", r[m88tMAG_TOTOBS] = "51000.5";
+        data += join_m88t_line(r) + "\r\n";
+    }
+    f.put(survey_paths(f.st, f.airborne).data, data);
+    f.st.crit.critPlatform = dptAIRBORNE;
+    f.st.dlSaveMode = 3;
+    f.st.dlFormat = dfM77T;
+    RecordingFetcher fetcher;
+    ASSERT_TRUE(download_selected(f.st, fetcher)) << prompts.last_text();
+    const auto lines = split_lines(f.read(f.st.mgd77tFolder + "a1.m77t"));
+    ASSERT_EQ(lines.size(), std::size(cases) + 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string time = get_nth_tab_field(lines[i + 1], m77tTIME + 1, true);
+        EXPECT_EQ(time, cases[i].m77t) << cases[i].m88t;
+        const double t = std::stod(time), v = std::stod(cases[i].m88t);
+        const double hours = std::trunc(v / 10000.0), minutes = (v - hours * 10000.0) / 100.0;
+        const double model = hours * 100.0 + std::trunc(minutes) + (minutes - std::trunc(minutes)) * 100.0 / 60.0;
+        EXPECT_LT(t - std::trunc(t / 100.0) * 100.0, 60.0) << cases[i].m88t;
+        EXPECT_EQ(std::trunc(t / 100.0), hours) << cases[i].m88t;
+        EXPECT_NEAR(t, model, 1e-5) << cases[i].m88t;
+    }
 }
 
 TEST(Download, XyzTakesTheChosenFieldAndSkipsEmptyValues)
