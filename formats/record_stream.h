@@ -96,8 +96,9 @@ inline bool is_blank(std::string_view s)
     return true;
 }
 
-// The empty lines among the records of a text file, one rule for every text
-// record stream (fixed-width lines, MGD77T/MAG88T, ASCII XYZ): an empty or
+// The empty lines among the records of a text file, one rule for the text
+// record streams of fixed-width lines and MGD77T/MAG88T (ASCII XYZ files
+// take empty lines anywhere as separators, as the field's tools do): an empty or
 // all-blank line is no record; one with a record after it makes that record
 // refused ("empty line before this record"), numbered as that record, as a
 // reader that stopped there would lose the records after it and one that

@@ -119,7 +119,9 @@ bool AsciiReader::open(const std::string& path)
     close();
     path_ = path;
     if (!lines_.open(path)) return false;
-    pending_ = lines_.next(line_);
+    // The delimiter is that of the first line holding anything: empty lines
+    // before it separate nothing.
+    while ((pending_ = lines_.next(line_)) && formats::is_blank(line_)) {}
     if (!pending_ && lines_.failed())
         throw MyException("Read error in " + path_ + ": " + std::strerror(errno ? errno : EIO));
     delim_ = pending_ ? sniff_delimiter(line_) : Delimiter::None;
@@ -131,7 +133,6 @@ void AsciiReader::close()
     lines_.close();
     line_.clear();
     pending_ = false;
-    blanks_.reset();
     record_ = 0;
     delim_ = Delimiter::None;
 }
@@ -146,9 +147,10 @@ bool AsciiReader::next()
                 throw MyException("Read error in " + path_ + ": " + std::strerror(errno ? errno : EIO));
             return false;
         }
-        if (blanks_.pass_over(line_)) continue;
+        // Empty and all-blank lines separate records, as in the field's
+        // tools (gmt info reads such a file whole): none is a record.
+        if (formats::is_blank(line_)) continue;
         ++record_;
-        blanks_.before_record();
         return true;
     }
 }

@@ -87,11 +87,10 @@ void append_line(std::string& out, const Point& p, Delimiter d, const LineForm& 
 bool replace_numbers(std::string_view line, Delimiter d, const std::string* const texts[3], std::string& out);
 
 // An ASCII XYZ file read line by line in blocks, one record a line. The
-// delimiter is that of the first line, which is then read as data (XYZ
-// files hold no title line). Empty and all-blank lines as
-// formats::BlankLines rules ("empty line before this record").
-// Records are numbered from 1; after a refusal record_number() is the
-// refused record's.
+// delimiter is that of the first line that is not empty, which is then read
+// as data (XYZ files hold no title line). Empty and all-blank lines anywhere
+// separate records and are none. Records are numbered from 1; after a
+// refusal record_number() is the refused record's.
 class AsciiReader {
 public:
     // False when the file cannot be opened (errno says why; each program
@@ -118,7 +117,6 @@ private:
     std::string line_;
     Delimiter delim_ = Delimiter::None;
     bool pending_ = false;  // the first line, read for its delimiter, not yet delivered
-    formats::BlankLines blanks_;
     std::int32_t record_ = 0;
 };
 

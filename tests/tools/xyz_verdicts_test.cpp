@@ -7,6 +7,7 @@
 // line back as it stands).
 #include "probe_run.h"
 
+#include "support/reference_tools.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -55,12 +56,12 @@ TEST(XyzVerdicts, EveryProgramGivesTheSameFileTheSameVerdict)
         {"no line end after the last record", "-70.5 42.25 -123.4\r\n-70.6 42.35 -124", ok(), ok(), ok(), 2},
         {"signs", "+70.5 -.25 +1e2\r\n-70.6 42.35 -124\r\n", ok(), ok(), ok(), 2},
         {"empty lines at the end", two + "\r\n \t\r\n", ok(), ok(), ok(), 2},
-        {"empty line between records", "-70.5 42.25 -123.4\r\n\r\n-70.6 42.35 -124\r\n",
-         bathyra_no(2, "empty line before this record"), convira_no(2, "empty line before this record"),
-         no("empty line before this record in ASCII XYZ File at record 2"), 0},
-        {"empty line between comma records", "-70.5,42.25,-123.4\r\n\r\n-70.6,42.35,-124\r\n",
-         bathyra_no(2, "empty line before this record"), convira_no(2, "empty line before this record"),
-         no("empty line before this record in ASCII XYZ File at record 2"), 0},
+        // Empty lines separate records (they were refused: "empty line
+        // before this record"), as gmt info reads such a file whole.
+        {"empty line between records", "-70.5 42.25 -123.4\r\n\r\n-70.6 42.35 -124\r\n", ok(), ok(), ok(), 2},
+        {"empty line between comma records", "-70.5,42.25,-123.4\r\n\r\n-70.6,42.35,-124\r\n", ok(), ok(), ok(), 2},
+        {"empty and blank lines first and between TAB records",
+         "\r\n \r\n-70.5\t42.25\t-123.4\r\n\t\r\n\r\n-70.6\t42.35\t-124\r\n", ok(), ok(), ok(), 2},
         {"title line, blanks", "lon lat depth\r\n" + two,
          bathyra_no(1, "Line does not start with three numbers: lon lat depth"),
          convira_no(1, "three numbers expected in 'lon lat depth'"), no("Bad Number in ASCII XYZ File at record 1"), 0},
@@ -134,6 +135,51 @@ TEST(XyzVerdicts, LongitudesOf0To360AreWrappedForTheMapAndKeptByTheConverter)
     // Formelle's coastline area for Litora is in -180..180 too.
     const ProbeResult layers = run_probe({"layers", file, "--out", dir.file(""), "--params", "5", "--xyz", "ascii"});
     EXPECT_NE(layers.value("litora").find(" 42350000 42250000 -70500000 -100000 "), std::string::npos) << layers.out;
+}
+
+// Empty and blank lines between ASCII XYZ records (and before the first)
+// separate records in every program, as gmt info reads the file whole: the
+// converter writes every record (gmt info finds the same count and extent in
+// what it wrote as in the file), the layer maker takes every point, and
+// Bathyra's save loses and shifts no record: the save of the file with its
+// empty lines, an edit made by record number, is byte for byte the save of
+// the same records without them.
+TEST(XyzVerdicts, EmptyLinesSeparateRecordsAsGmtInfoReadsThem)
+{
+    REQUIRE_TOOL("gmt");
+    const std::string records[] = {"-70.5 42.25 -123.4", "-70.6 42.35 -124", "-70.7 42.45 -125.5", "-70.8 42.55 -126"};
+    const std::string spaced = "\r\n  \r\n" + records[0] + "\r\n\r\n" + records[1] + "\r\n \t\r\n\r\n" + records[2] +
+                               "\r\n" + records[3] + "\r\n\r\n";
+    const std::string plain = records[0] + "\r\n" + records[1] + "\r\n" + records[2] + "\r\n" + records[3] + "\r\n";
+    TempDir dir;
+    const std::string file = dir.write("x.xyz", spaced);
+    const CommandResult info = run_command({"gmt", "info", "-C", file});
+    ASSERT_EQ(info.status, 0) << info.err;
+
+    const ProbeResult convert = run_probe(
+        {"convert", file, "--from", "xyz", "--to", "xyz", "--out", dir.file("out.xyz"), "--units", "meters"});
+    ASSERT_EQ(convert.status, 0) << convert.err;
+    EXPECT_EQ(convert.value("records_in"), "4");
+    const CommandResult written = run_command({"gmt", "info", "-C", dir.file("out.xyz")});
+    EXPECT_EQ(written.out, info.out);
+    const CommandResult count = run_command({"gmt", "info", dir.file("out.xyz")});
+    EXPECT_NE(count.out.find("N = 4"), std::string::npos) << count.out;
+
+    const ProbeResult layers = run_probe({"layers", file, "--out", dir.file(""), "--params", "5", "--xyz", "ascii"});
+    ASSERT_EQ(layers.status, 0) << layers.err;
+    EXPECT_EQ(layers.value("points"), "4");
+
+    for (const char* script : {"save", "delete 3;save"}) {
+        SCOPED_TRACE(script);
+        TempDir d;
+        const std::string withEmpty = d.write("a.xyz", spaced), without = d.write("b.xyz", plain);
+        const ProbeResult a = run_probe({"edit", withEmpty, "--format", "xya", "--keep-backup=no", script});
+        const ProbeResult b = run_probe({"edit", without, "--format", "xya", "--keep-backup=no", script});
+        ASSERT_EQ(a.status, 0) << a.err;
+        ASSERT_EQ(b.status, 0) << b.err;
+        EXPECT_EQ(a.value("result"), "saved");
+        EXPECT_EQ(d.read("a.xyz"), d.read("b.xyz"));
+    }
 }
 
 }  // namespace marvik::test

@@ -98,9 +98,10 @@ TEST(Xyz, AsciiReaderTakesTheFirstLinesDelimiterAndNumbersRecordsAsTheFileHoldsT
         {"TAB before comma", "1\t2\t3\tnote, with a comma\r\n", xyz::Delimiter::Tab, 1, ""},
         {"empty lines at the end", "1 2 3\r\n4 5 6\r\n\r\n \t\r\n", xyz::Delimiter::Blank, 2, ""},
         {"empty file", "", xyz::Delimiter::None, 0, ""},
-        {"empty line between records", "1 2 3\r\n\r\n4 5 6\r\n", xyz::Delimiter::Blank, 1,
-         "empty line before this record"},
-        {"empty first line", "\r\n1 2 3\r\n", xyz::Delimiter::None, 0, "empty line before this record"},
+        // Empty lines separate records wherever they stand; the delimiter
+        // is that of the first line holding anything.
+        {"empty line between records", "1 2 3\r\n\r\n4 5 6\r\n", xyz::Delimiter::Blank, 2, ""},
+        {"empty first lines", "\r\n \r\n1,2,3\r\n \t\r\n4,5,6\r\n", xyz::Delimiter::Comma, 2, ""},
     };
     for (const Case& c : cases) {
         const std::string path = dir.write("x.xyz", c.bytes);
