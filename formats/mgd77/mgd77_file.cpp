@@ -33,6 +33,7 @@ std::string first_line_refusal(std::string_view line)
 void Reader::open(const std::string& path, RecordTypes types)
 {
     path_ = path;
+    headerLines_ = 0;
     lines_.open(path, recordLength, "the length of an MGD77 record");
     if (types == RecordTypes::DataOnly) lines_.require_first_char("53", "MGD77 Read: Bad Data Record at ");
 }
@@ -51,6 +52,21 @@ std::string Reader::take_cards()
                               " is longer than 80 characters");
     }
     return cards;
+}
+
+Reader::TopHeader Reader::take_top_header(std::string& cards)
+{
+    cards.clear();
+    const std::string& first = first_line();
+    if (!is_header_card(first)) return TopHeader::None;
+    if (first.size() > static_cast<std::size_t>(mgd77CardWidth)) {
+        skip_lines(16);  // 24 cards of 80 characters in 120-character lines
+        headerLines_ = 16;
+        return TopHeader::Lines120;
+    }
+    cards = take_cards();
+    headerLines_ = mgd77CardCount;
+    return TopHeader::Cards;
 }
 
 void Reader::skip_lines(int n)

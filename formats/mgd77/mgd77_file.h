@@ -71,18 +71,31 @@ public:
     // 120 characters).
     void skip_lines(int n);
 
+    // The header at the top of a file that begins with one (its first line
+    // a header card): 24 cards of 80 characters are taken and returned as
+    // take_cards() returns them; 16 lines of 120 characters (an older form
+    // the suite does not convert) are passed over. Either way the records
+    // after them are read next. A file that begins otherwise gives None and
+    // nothing is taken.
+    enum class TopHeader { None, Cards, Lines120 };
+    TopHeader take_top_header(std::string& cards);
+
     // The next record; false at the end of the file.
     bool next() { return lines_.next(); }
     const std::string& record() const { return lines_.line(); }
     std::string& record() { return lines_.line(); }
 
     std::int32_t record_number() const { return lines_.record_number(); }
+    // The line of the file the current record stands on (from 1): its
+    // number after the header lines taken at the top.
+    std::int32_t line_number() const { return lines_.record_number() + headerLines_; }
     std::uint64_t position() const { return lines_.position(); }
     std::uint64_t size() const { return lines_.size(); }
 
 private:
     std::string path_;
     formats::FixedLines lines_;
+    std::int32_t headerLines_ = 0;
 };
 
 }  // namespace marvik::mgd77

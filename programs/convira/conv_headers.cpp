@@ -121,17 +121,21 @@ void settle_h77t_beside(HeaderSource& h, const std::string& inputPath)
 
 std::string take_attached_header(const HeaderSource& h, InputFile& in, const std::string& inputPath)
 {
-    if (h.headerState != dfH77EMBED80 && h.headerState != dfH77EMBED120) return {};
-    const std::string& first = in.first_line();
-    bool lines120 = first.size() > static_cast<std::size_t>(mgd77CardWidth);
-    if (!attached_header_line(first) || lines120 != (h.headerState == dfH77EMBED120))
-        throw MyException("MGD77 file " + extract_name(inputPath) +
-                          " does not begin with a header like the first file of the batch");
-    if (lines120) {
-        in.skip_lines(16);  // 24 cards of 80 characters in 120-character lines
-        return {};
+    const bool embedded = h.headerState == dfH77EMBED80 || h.headerState == dfH77EMBED120;
+    if (embedded) {
+        const std::string& first = in.first_line();
+        const bool lines120 = first.size() > static_cast<std::size_t>(mgd77CardWidth);
+        if (!attached_header_line(first) || lines120 != (h.headerState == dfH77EMBED120))
+            throw MyException("MGD77 file " + extract_name(inputPath) +
+                              " does not begin with a header like the first file of the batch");
     }
-    return in.read_cards();
+    // Where the batch takes no attached header (outputs that carry none,
+    // XYZ and HYD93, or headers from a .h77 file), cards at the top are
+    // still no records: they are passed over and the records after them
+    // converted.
+    std::string cards;
+    in.take_top_header(cards);
+    return h.headerState == dfH77EMBED80 ? cards : std::string();
 }
 
 // ---------------------------------------------------------------- .h77 input

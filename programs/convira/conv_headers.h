@@ -30,9 +30,10 @@ void settle_m77t_header_source(HeaderSource& h, const std::string& inputPath, co
 // Point input to shapefiles: a <input>.h77t beside the input, one per file.
 void settle_h77t_beside(HeaderSource& h, const std::string& inputPath);
 
-// Every MGD77 file of a batch whose headers are attached: 120-character
-// lines are passed over, 80-character cards are returned (1968 characters).
-// A file that does not begin as the batch's first one is refused, since
+// Every MGD77 file of a batch: a header at its top is passed over, so its
+// records are read whatever the output; where the batch's headers are
+// attached, 80-character cards are returned (1968 characters). In such a
+// batch a file that does not begin as the first one is refused, since
 // passing over its first lines would lose records.
 std::string take_attached_header(const HeaderSource& h, InputFile& in, const std::string& inputPath);
 

@@ -72,14 +72,12 @@ public:
 
     // The first line of a text file, not consumed; empty for an empty file.
     const std::string& first_line();
-    // MGD77 input: consumes `n` lines (header lines of 120 characters at the
-    // start).
-    void skip_lines(int n) { mgd_.skip_lines(n); }
-    // MGD77 input: consumes the 24 header cards at the start and returns
-    // them as 1968 characters (each card blank-padded to 80, then CR LF).
-    // Raises when the file holds fewer than 24 lines or a card longer than
-    // 80 characters.
-    std::string read_cards() { return mgd_.take_cards(); }
+    // MGD77 input: consumes the header at the start of a file that begins
+    // with one (mgd77::Reader::take_top_header): 24 cards of 80 characters
+    // go to `cards` as 1968 characters (each card blank-padded to 80, then
+    // CR LF), 16 lines of 120 characters are passed over. Raises when the
+    // file ends inside the cards or a card is longer than 80 characters.
+    mgd77::Reader::TopHeader take_top_header(std::string& cards) { return mgd_.take_top_header(cards); }
 
     // Reads the next record into `p`; false at the end of the file. The
     // survey id is left alone for formats without one.

@@ -43,7 +43,8 @@ public:
         } else {
             if (format_ != dfA77 && format_ != dfM77T && format_ != dfM88T) throw MyException("UNKNOWN Data Format!");
             if (format_ == dfA77) {
-                mgd_.open(path, mgd77::RecordTypes::DataOnly);
+                std::string cards;
+                open_mgd77(mgd_, path, cards);
             } else {
                 m77t_ = std::make_unique<M77tRecords>(path, format_);
             }

@@ -72,7 +72,7 @@ struct FormelleState {
     Tlimits dataExtent;
     TparamFlags paramFlags{};
     int surveyFileMode = 0;  // 3 one survey per file, 1 key files
-    int metadataSource = 0;  // 0 none, 1 key .h77t, 2 key .h88t, 3 .h77t, 4 .h88t, 5 .h77
+    int metadataSource = 0;  // 0 none, 1 key .h77t, 2 key .h88t, 3 .h77t, 4 .h88t, 5 .h77 or cards atop the data
 
     // The metadata attribute list: filled for a format, kept with the user's
     // selection while the format stays.

@@ -114,18 +114,18 @@ bool next_mgd77(mgd77::Reader& in, const std::string& path, std::int32_t& lat, s
             if (!in.next()) return false;
         } catch (const formats::LineRefused& e) {
             // The other refusals name their line themselves.
-            throw at_line(e.what(), path, in.record_number());
+            throw at_line(e.what(), path, in.line_number());
         }
         const std::string& rec = in.record();
         const bool latOk = mgd77::int_field(rec, mgd77::Field::Lat, lat);
         const bool lonOk = mgd77::int_field(rec, mgd77::Field::Lon, lon);
         if (!latOk && !lonOk) continue;
-        if (!latOk) throw at_line("Bad Latitude in MGD77 record", path, in.record_number());
-        if (!lonOk) throw at_line("Bad Longitude in MGD77 record", path, in.record_number());
+        if (!latOk) throw at_line("Bad Latitude in MGD77 record", path, in.line_number());
+        if (!lonOk) throw at_line("Bad Longitude in MGD77 record", path, in.line_number());
         try {
             mgd77::read_values(rec, values);
         } catch (const MyException& e) {
-            throw at_line(e.what(), path, in.record_number());
+            throw at_line(e.what(), path, in.line_number());
         }
         return true;
     }
@@ -143,7 +143,13 @@ TextScanner::TextScanner(const std::string& path, TdataFormat format) : path_(pa
         m77t_ = std::make_unique<M77tRecords>(path, format);
         return;
     }
-    mgd_.open(path, mgd77::RecordTypes::DataOnly);
+    open_mgd77(mgd_, path, cards_);
+}
+
+void open_mgd77(mgd77::Reader& in, const std::string& path, std::string& cards)
+{
+    in.open(path, mgd77::RecordTypes::DataOnly);
+    in.take_top_header(cards);
 }
 
 bool TextScanner::next(ScanRecord& r, TparamFlags& flags)

@@ -108,6 +108,9 @@ public:
         return hyd_.is_open() ? hyd_.position() : m77t_ ? m77t_->position() : mgd_.position();
     }
     std::uint64_t size() const { return hyd_.is_open() ? hyd_.size() : m77t_ ? m77t_->size() : mgd_.size(); }
+    // The 24 header cards at the top of an MGD77 file (1968 characters);
+    // empty when it begins with a record.
+    const std::string& attached_cards() const { return cards_; }
 
 private:
     bool next_m77t(ScanRecord& r, TparamFlags& flags);
@@ -118,8 +121,15 @@ private:
     hyd93::Record hyd93_;
     mgd77::Reader mgd_;
     mgd77::Values values_;
+    std::string cards_;
     std::unique_ptr<M77tRecords> m77t_;
 };
+
+// Opens an MGD77 file for its data records: a header at its top is taken
+// (24 cards of 80 characters into `cards`) or passed over (lines of 120
+// characters), so the records after it are read. Raises for a file that
+// cannot be opened or ends inside its cards.
+void open_mgd77(mgd77::Reader& in, const std::string& path, std::string& cards);
 
 // The next record of an MGD77 file with its position in 1/100,000 degree
 // and its measured values; false at the end. A record whose latitude and

@@ -57,26 +57,15 @@ bool find_header_line(const std::string& path, const std::string& id, std::array
     return file.find(id, fields, FieldText::Trimmed);
 }
 
-// The MGD77 header cards of `path` as MGD77T header fields, stored when they
-// name the survey. Only the file's first header is converted. Cards read as
-// the MGD77 codec reads them (CR LF or LF, short cards, blank lines before
-// the header); a header that cannot be read or converted is reported and the
-// scan goes on.
-void read_h77_header(const std::string& path, TsurvInfo& survey)
+// One survey's 24 header cards (1968 characters) as MGD77T header fields,
+// stored when they name the survey; a header that cannot be converted is
+// reported and the scan goes on.
+void take_h77_cards(const std::string& cards, TsurvInfo& survey)
 {
-    // No more than the first header is read. A card holding more than its 80
-    // characters, or a file ending inside the header, is reported by its line.
-    std::vector<std::string> headers;
-    std::string why;
-    if (!read_header_file(path, headers, why, 1)) {
-        if (why == "Cannot open " + path) throw MyException("Cannot read header file " + path);
-        error_box(survey.InfoSurvid + ": MGD77 HEADER ERROR" + CRLF + why, programCaption);
-        return;
-    }
     Th77tRay fields{};
     int status = 1;
     try {
-        bool ok = !headers.empty() && mgd77_header_to_m77t(headers.front(), fields, status, error_ok_cancel);
+        bool ok = mgd77_header_to_m77t(cards, fields, status, error_ok_cancel);
         if (!ok) {
             const int i = std::clamp(status, 1, mgd77HeaderFieldCount) - 1;
             throw MyException("MGD77 Header to MGD77T Header Err at " + std::string(Mgd77HeaderFieldNames[i]));
@@ -93,7 +82,28 @@ void read_h77_header(const std::string& path, TsurvInfo& survey)
     if (lower_ascii(trim(fields[0])) == lower_ascii(survey.InfoSurvid)) survey.InfoH77tRay = fields;
 }
 
-void look_up_text_header(FormelleState& s, TsurvInfo& survey)
+// The MGD77 header cards of `path` as MGD77T header fields, stored when they
+// name the survey. Only the file's first header is converted. Cards read as
+// the MGD77 codec reads them (CR LF or LF, short cards, blank lines before
+// the header); a header that cannot be read or converted is reported and the
+// scan goes on.
+void read_h77_header(const std::string& path, TsurvInfo& survey)
+{
+    // No more than the first header is read. A card holding more than its 80
+    // characters, or a file ending inside the header, is reported by its line.
+    std::vector<std::string> headers;
+    std::string why;
+    if (!read_header_file(path, headers, why, 1)) {
+        if (why == "Cannot open " + path) throw MyException("Cannot read header file " + path);
+        error_box(survey.InfoSurvid + ": MGD77 HEADER ERROR" + CRLF + why, programCaption);
+        return;
+    }
+    if (!headers.empty()) take_h77_cards(headers.front(), survey);
+}
+
+// `cards`: the header cards at the top of the survey's MGD77 file (empty
+// when none), its header where no .h77 file lies beside it.
+void look_up_text_header(FormelleState& s, TsurvInfo& survey, const std::string& cards)
 {
     const TdataFormat f = s.inputDataFormat;
     if (!s.keyHeaderPath.empty()) {
@@ -116,6 +126,9 @@ void look_up_text_header(FormelleState& s, TsurvInfo& survey)
     } else if (f == dfA77 && is_file(base + ".h77")) {
         s.metadataSource = 5;
         read_h77_header(base + ".h77", survey);
+    } else if (f == dfA77 && !cards.empty()) {
+        s.metadataSource = 5;
+        take_h77_cards(cards, survey);
     }
 }
 
@@ -189,7 +202,7 @@ void prescan_text(FormelleState& s, ScanProgress& progress)
                 TsurvInfo survey;
                 survey.InfoSurvid = r.id;
                 survey.InfoFormat = s.inputDataFormat;
-                look_up_text_header(s, survey);
+                look_up_text_header(s, survey, in.attached_cards());
                 s.surveys.push_back(std::move(survey));
                 previous = r.id;
                 n = 0;

@@ -257,4 +257,32 @@ std::string prj_epsg(const std::string& prjPath)
     return a == std::string::npos ? std::string() : out.substr(a, b - a + 1);
 }
 
+GmtConverted gmt_mgd77convert(const std::string& id, const std::string& bytes, const std::string& formats)
+{
+    auto extension = [](char f) -> std::string {
+        switch (f) {
+        case 'a': return ".mgd77";
+        case 'c': return ".nc";
+        case 'm': return ".m77t";
+        default: return ".dat";
+        }
+    };
+    GmtConverted g;
+    if (formats.size() < 2) return g;
+    TempDir home;
+    home.write("mgd77_paths.txt", home.path().string() + "\n");
+    home.write(id + extension(formats[0]), bytes);
+    for (std::size_t i = 1; i < formats.size(); ++i) {
+        const std::string from = home.file(id + extension(formats[i - 1]));
+        g.run = run_command({"gmt", "mgd77convert", id, std::string("-F") + formats[i - 1], std::string("-T") + formats[i]},
+                            {"MGD77_HOME=" + home.path().string(), "HOME=" + home.path().string()}, {},
+                            home.path().string());
+        if (g.run.status != 0) return g;
+        // The next step reads what this one wrote, not the file before it.
+        fs::remove(from);
+    }
+    g.bytes = slurp(home.file(id + extension(formats.back())));
+    return g;
+}
+
 }  // namespace marvik::test

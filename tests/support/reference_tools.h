@@ -65,6 +65,18 @@ Mgd77List mgd77list_mgd77(const std::string& a77, const std::string& h77, const 
 // A file already laid out as GMT reads it, listed as it stands.
 Mgd77List mgd77list_as_is(const std::string& file, const std::string& columns);
 
+// A cruise file as GMT's mgd77convert writes it: `bytes` laid out in a fresh
+// MGD77 home as ID in the format of formats[0] (a MGD77 with its header
+// cards at the top, c netCDF, m MGD77T, t table), then converted to each
+// following format in turn ("aca": MGD77 to netCDF and back, so that GMT
+// writes the MGD77 file); `bytes` is the last file GMT wrote, empty when a
+// step failed (`run` says why).
+struct GmtConverted {
+    CommandResult run;
+    std::string bytes;
+};
+GmtConverted gmt_mgd77convert(const std::string& id, const std::string& bytes, const std::string& formats);
+
 // The header as mgd77info -Mf reads it: GMT's item name ("Survey_Identifier",
 // "Port_of_Departure"...) -> value, blanks around it trimmed.
 struct Mgd77Info {

@@ -8,11 +8,14 @@
 // records only) the table shows it.
 #include "probe_run.h"
 
+#include "support/reference_tools.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 namespace marvik::test {
@@ -48,6 +51,14 @@ std::string cards()
     return out;
 }
 
+std::string lf(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        if (c != '\r') out += c;
+    return out;
+}
+
 struct Verdict {
     bool accepted;
     std::string message;  // what the refusal says (a part of it); empty when accepted
@@ -76,9 +87,15 @@ TEST(Mgd77Verdicts, EveryProgramGivesTheSameFileTheSameVerdict)
         {"empty lines at the end", r1 + "\r\n" + r2 + "\r\n\r\n   \r\n", ok(), ok(), ok(), ok()},
         {"blanks after column 120", r1 + "   \r\n" + r2 + "\r\n", ok(), ok(), ok(), ok()},
         {"old-format records", "3" + r1.substr(1) + "\r\n3" + r2.substr(1) + "\r\n", ok(), ok(), ok(), ok()},
+        // Every output of the converter and the layer maker read the records
+        // after the cards (they refused the file with "MGD77 Read: Bad Data
+        // Record at 1" where they took no header).
         {"header cards at the top", cards() + r1 + "\r\n" + r2 + "\r\n",
-         no("ERROR in Input Data File Read.  1\nBathyra cannot deal with Attached MGD77 Standard Headers"),
-         no("MGD77 Read: Bad Data Record at 1"), ok(), no("MGD77 Read: Bad Data Record at 1")},
+         no("ERROR in Input Data File Read.  1\nBathyra cannot deal with Attached MGD77 Standard Headers"), ok(), ok(),
+         ok()},
+        {"header cards at the top, LF line ends", lf(cards()) + r1 + "\n" + r2 + "\n",
+         no("ERROR in Input Data File Read.  1\nBathyra cannot deal with Attached MGD77 Standard Headers"), ok(), ok(),
+         ok()},
         {"empty line between records", r1 + "\r\n\r\n" + r2 + "\r\n",
          no("ERROR in Input Data File Read.  2\nempty line before this record"),
          no("MGD77 Read Error at record 2: empty line before this record"),
@@ -138,6 +155,88 @@ TEST(Mgd77Verdicts, EveryProgramGivesTheSameFileTheSameVerdict)
         if (c.conviraA77.accepted) EXPECT_EQ(toA77.value("records_in"), "2") << c.name;
         if (c.formelle.accepted) EXPECT_EQ(layers.value("points"), "2") << c.name;
     }
+}
+
+// An MGD77 file as the archives and GMT distribute it, its 24 header cards at
+// the top, made here by GMT (written to netCDF and back by mgd77convert):
+// every output of the converter takes the records after the cards, and the
+// layer maker takes them too, its metadata from the cards where no .h77 lies
+// beside the file. GMT's own listing of the file is the reference.
+TEST(Mgd77Verdicts, AFileWithItsHeaderCardsAtTheTopIsReadByEveryOutput)
+{
+    REQUIRE_TOOL("gmt");
+    REQUIRE_TOOL("ogrinfo");
+    std::string header;
+    char card[96];
+    for (int n = 1; n <= 24; ++n) {
+        // Card 1: the survey and its data centre (columns 15-22); card 2: the
+        // platform (columns 19-39).
+        const std::string text = n == 1 ? "4TST1    MGD77NGDC" : n == 2 ? std::string(18, ' ') + "R/V TESTER" : "";
+        std::snprintf(card, sizeof card, "%-78s%02d\r\n", text.c_str(), n);
+        header += card;
+    }
+    std::string records;
+    const int depths[] = {12345, 22345, 999999};
+    for (int i = 0; i < 3; ++i) {
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "5%-8s+00199506151230000%+08d%+09d1999999%06d991999999999999+999999+9999+99999"
+                      "9999999+99999+9999999999999991\r\n",
+                      "TST1", 4512345 + i * 10000, -7012345 - i * 10000, depths[i]);
+        records += line;
+    }
+    const GmtConverted gmt = gmt_mgd77convert("TST1", header + records, "aca");
+    ASSERT_EQ(gmt.run.status, 0) << gmt.run.err;
+    ASSERT_EQ(gmt.bytes.substr(0, 5), "4TST1") << "GMT writes the cards at the top";
+    TempDir dir;
+    const std::string file = dir.write("KEY/TST1.a77", gmt.bytes);
+    const Mgd77List ref = mgd77list_as_is(dir.write("ref/TST1.mgd77", gmt.bytes), "lon,lat,depth");
+    ASSERT_EQ(ref.run.status, 0) << ref.run.err;
+    ASSERT_EQ(ref.rows.size(), 3u);
+
+    for (const char* to : {"xyz", "a93", "b93", "a77", "m77t"}) {
+        SCOPED_TRACE(to);
+        const std::string out = dir.file(std::string("out/TST1.") + (std::string(to) == "xyz" ? "xyz" : to));
+        const ProbeResult r = run_probe({"convert", file, "--from", "a77", "--to", to, "--out", out, "--param", "topo"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.value("records_in"), "3");
+        if (std::string(to) == "xyz") {
+            // Records with a depth, as GMT lists them.
+            std::istringstream lines(dir.read("out/TST1.xyz"));
+            std::string line;
+            std::size_t i = 0;
+            for (; std::getline(lines, line); ++i) {
+                double x = 0, y = 0, z = 0;
+                ASSERT_EQ(std::sscanf(line.c_str(), "%lf %lf %lf", &x, &y, &z), 3) << line;
+                ASSERT_LT(i, ref.rows.size());
+                EXPECT_NEAR(x, std::stod(ref.rows[i][0]), 1e-6) << line;
+                EXPECT_NEAR(y, std::stod(ref.rows[i][1]), 1e-6) << line;
+                EXPECT_NEAR(z, std::stod(ref.rows[i][2]), 0.05) << line;
+            }
+            EXPECT_EQ(i, 2u) << "the record without a depth is not written";
+            EXPECT_EQ(ref.rows[2][2], "NaN");
+        } else if (std::string(to) == "a93") {
+            // The records with a depth, as in XYZ.
+            const std::string a93 = dir.read("out/TST1.a93");
+            ASSERT_EQ(a93.size(), 2u * 39);
+            for (std::size_t i = 0; i < 2; ++i) {
+                EXPECT_EQ(std::stol(a93.substr(i * 39 + 8, 9)), std::lround(std::stod(ref.rows[i][1]) * 1e6));
+                EXPECT_EQ(std::stol(a93.substr(i * 39 + 17, 10)), std::lround(std::stod(ref.rows[i][0]) * 1e6));
+            }
+        } else if (std::string(to) == "b93") {
+            EXPECT_EQ(dir.read("out/TST1.b93").size(), 2u * 14);
+        }
+    }
+
+    const ProbeResult layers = run_probe({"layers", file, "--out", dir.file("KEY"), "--params", "5", "--layers",
+                                          "points,meta", "--meta", "3,8"});
+    ASSERT_EQ(layers.status, 0) << layers.err;
+    EXPECT_EQ(layers.value("points"), "3");
+    const OgrLayer meta = ogrinfo(dir.file("KEY/KEY_metadata.dbf"));
+    ASSERT_EQ(meta.featureCount, 1) << meta.run.out << meta.run.err;
+    ASSERT_EQ(meta.features.size(), 1u);
+    EXPECT_EQ(meta.features[0].fields.at("CENTER_ID"), "NGDC");
+    EXPECT_EQ(meta.features[0].fields.at("PLATFORM"), "R/V TESTER");
 }
 
 }  // namespace marvik::test
