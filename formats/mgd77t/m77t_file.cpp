@@ -42,7 +42,6 @@ std::string first_line_refusal(std::string_view line, Form form)
     if (is_title_line(line)) return {};
     if (line.find('\t') == std::string_view::npos) return none;
     const int columns = column_count(form);
-    if (!extra_fields(line, columns).empty()) return none + " (more than " + std::to_string(columns) + " fields)";
     std::array<std::string, mgd77tColumnCount> fields;
     const std::span<std::string> f(fields.data(), static_cast<std::size_t>(columns));
     split_tab_line(std::string(line), f, FieldText::Trimmed);
@@ -60,6 +59,16 @@ std::string first_line_refusal(std::string_view line, Form form)
     return {};
 }
 
+std::string with_text_beyond(std::string rebuilt, std::string_view original, int columns)
+{
+    const std::string_view beyond = extra_fields(original, columns);
+    if (beyond.empty()) return rebuilt;
+    std::string out = pad_record_line(rebuilt, columns);
+    out += '\t';
+    out += beyond;
+    return out;
+}
+
 bool Reader::open(const std::string& path, Form form, Titles titles)
 {
     close();
@@ -73,6 +82,8 @@ bool Reader::open(const std::string& path, Form form, Titles titles)
     record_ = 0;
     lineNo_ = 0;
     tabCount_ = 0;
+    beyond_ = false;
+    linesBeyond_ = 0;
     if (!lines_.open(path)) return false;
     std::string first;
     if (!next_line(first)) {
@@ -138,8 +149,8 @@ bool Reader::next()
                 if (count == columns) break;
             }
         tabCount_ = count;
-        if (i < n && !formats::is_blank(std::string_view(data + i + 1, n - i - 1)))
-            throw MyException("more than " + std::to_string(columns) + " fields");
+        beyond_ = i < n && !formats::is_blank(std::string_view(data + i + 1, n - i - 1));
+        if (beyond_) ++linesBeyond_;
         return true;
     }
 }

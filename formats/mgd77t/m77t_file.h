@@ -29,17 +29,21 @@ inline int column_count(Form form) { return form == Form::Mgd77t ? mgd77tColumnC
 // first record, or wherever they stand (files joined with their title lines).
 enum class Titles { AtTop, Anywhere };
 
-// The verdict on a data line with text after its last column's TAB ("more
-// than 26 fields", "more than 25 fields"): such a line is refused, as a
-// reader that went on would drop its extra fields unseen. Empty or blank
-// fields after the last column hold nothing and are passed over. Empty when
-// the line is sound.
+// The text of a data line after its last column's TAB (after the 26th TAB
+// of an MGD77T line, the 25th of a MAG88T line), which the format says is
+// not read: such a line is read for its columns. Empty when there is none
+// or it is all blank.
 std::string_view extra_fields(std::string_view line, int columns);
+// A data line rebuilt from its columns, given back the text its original
+// line held after its last column: the rebuilt line brought to all the
+// columns, a TAB, then that text, so a save or copy that rewrites a line
+// loses nothing of it. `rebuilt` as it is when the original held none.
+std::string with_text_beyond(std::string rebuilt, std::string_view original, int columns);
 
 // Whether a file's first line (no line end) opens a data file of `form`: a
 // title line (a GMT header's title line among them) or a record of the
-// format's fields, TAB-separated, no more of them than its columns, with a
-// survey id and a LAT and LON that are positions. Empty when it does;
+// format's fields, TAB-separated (text after the last column not read), with
+// a survey id and a LAT and LON that are positions. Empty when it does;
 // otherwise the reason. A fetched file is judged by it before it is kept:
 // an error page a server sends as "200 OK" is no survey's data.
 std::string first_line_refusal(std::string_view line, Form form);
@@ -49,8 +53,11 @@ std::string first_line_refusal(std::string_view line, Form form);
 //   Titles::Anywhere) are passed over without becoming records;
 // - empty and all-blank lines as formats::BlankLines rules ("empty line
 //   before this record");
-// - a line with more fields than the format's columns is refused ("more than
-//   26 fields").
+// - a line with text after its last column's TAB is read for its columns;
+//   the text is not read (the format says so; GMT reads such files too), and
+//   the reader counts such lines, so a program that writes another format
+//   can say how many carried text it did not take over, and one that copies
+//   a line can keep it as it stands.
 // Records are numbered from 1; after a refusal record_number() is the
 // refused record's.
 class Reader {
@@ -94,6 +101,11 @@ public:
             split_tab_line(line_, fields, text);
     }
 
+    // Whether the current line holds text after its last column's TAB.
+    bool beyond_last_field() const { return beyond_; }
+    // The data lines read so far that held such text.
+    std::int64_t lines_beyond_last_field() const { return linesBeyond_; }
+
     Form form() const { return form_; }
     std::int32_t record_number() const { return record_; }
     // The line of the file the current record stands on (from 1).
@@ -124,6 +136,8 @@ private:
     // Where the current line's TABs stand, up to the format's columns.
     std::array<std::uint32_t, mgd77tColumnCount> tabs_{};
     std::size_t tabCount_ = 0;
+    bool beyond_ = false;
+    std::int64_t linesBeyond_ = 0;
 };
 
 }  // namespace marvik::mgd77t

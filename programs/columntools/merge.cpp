@@ -24,6 +24,10 @@ namespace {
 struct Record {
     Tm77tRay f;
     std::int64_t key = 0;
+    // The record's line when it holds text after its last column, which the
+    // format does not read: the text is written back after the record's
+    // columns, so the merge loses nothing of the line.
+    std::string line;
 };
 
 // Reads the records of one input through the MGD77T reader, split into
@@ -38,10 +42,11 @@ public:
     {
         if (!in_.open(path, mgd77t::Form::Mgd77t)) throw MyException("Cannot open file " + path);
     }
-    // The next record in `f`; false at the end of the file. A refused line is
+    // The next record in `r`; false at the end of the file. A refused line is
     // counted in `read` (the records read before it), so the failure names it.
-    bool next(Tm77tRay& f, long& read)
+    bool next(Record& r, long& read)
     {
+        Tm77tRay& f = r.f;
         for (;;) {
             try {
                 if (!in_.next()) return false;
@@ -50,6 +55,9 @@ public:
                 throw;
             }
             in_.split(f, FieldText::Trimmed);
+            if (in_.beyond_last_field()) r.line = in_.line();
+            else
+                r.line.clear();
             if (first_) {
                 first_ = false;
                 if (column_names(f)) continue;
@@ -129,9 +137,9 @@ void merge_m77t_files(const MergeJob& job, MergeCounts& counts, Progress& progre
     std::string why;
     if (!out.create(job.output, why)) throw MyException(why);
     out.write(m77t_title_line() + CRLF);
-    auto write = [&](Tm77tRay& f) {
-        f[m77tSURVEY_ID] = survid;
-        out.write(join_m77t_line(f) + CRLF);
+    auto write = [&](Record& r) {
+        r.f[m77tSURVEY_ID] = survid;
+        out.write(mgd77t::with_text_beyond(join_m77t_line(r.f), r.line, mgd77tColumnCount) + CRLF);
         ++counts.merged;
     };
 
@@ -139,11 +147,11 @@ void merge_m77t_files(const MergeJob& job, MergeCounts& counts, Progress& progre
     int startYear = 9999;
     {
         Input first(job.primary);
-        Tm77tRay f;
-        if (first.next(f, counts.primary)) startYear = integer_of(f[m77tDATE].substr(0, 4));
+        Record r;
+        if (first.next(r, counts.primary)) startYear = integer_of(r.f[m77tDATE].substr(0, 4));
     }
     Record pending;
-    bool exhausted = !secondary.next(pending.f, counts.secondary);
+    bool exhausted = !secondary.next(pending, counts.secondary);
     if (!exhausted) {
         counts.secondary = 1;
         startYear = std::min(startYear, integer_of(pending.f[m77tDATE]) / 10000);
@@ -167,8 +175,8 @@ void merge_m77t_files(const MergeJob& job, MergeCounts& counts, Progress& progre
     double prevLat = 0, prevLon = 0;
     std::int64_t prevKey = 0, lastSecondaryKey = pending.key;
     Record p;
-    std::vector<Tm77tRay> besides;  // secondary records at the primary's time that do not fold
-    while (primary.next(p.f, counts.primary)) {
+    std::vector<Record> besides;  // secondary records at the primary's time that do not fold
+    while (primary.next(p, counts.primary)) {
         ++counts.primary;
         if ((counts.primary & 1023) == 0 && !progress.step(primary.fraction())) throw MyException("Merge cancelled");
         key_of(p, job.primary, counts.primary);
@@ -187,7 +195,7 @@ void merge_m77t_files(const MergeJob& job, MergeCounts& counts, Progress& progre
                     pending.f[m77tLAT] = p.f[m77tLAT];
                     pending.f[m77tLON] = p.f[m77tLON];
                 }
-                besides.push_back(pending.f);
+                besides.push_back(pending);
             } else {
                 // Interpolated only strictly between the two fixes around it:
                 // a secondary record out of order keeps its own position.
@@ -198,9 +206,9 @@ void merge_m77t_files(const MergeJob& job, MergeCounts& counts, Progress& progre
                     pending.f[m77tLAT] = mgd77t::field_text(m77tLAT, prevLat + (lat - prevLat) * ratio);
                     pending.f[m77tLON] = mgd77t::field_text(m77tLON, prevLon + (lon - prevLon) * ratio);
                 }
-                write(pending.f);
+                write(pending);
             }
-            if (!secondary.next(pending.f, counts.secondary)) {
+            if (!secondary.next(pending, counts.secondary)) {
                 exhausted = true;
                 break;
             }
@@ -211,8 +219,8 @@ void merge_m77t_files(const MergeJob& job, MergeCounts& counts, Progress& progre
             if (pending.key < lastSecondaryKey) ++counts.outOfOrder;
             lastSecondaryKey = pending.key;
         }
-        write(p.f);
-        for (Tm77tRay& f : besides) write(f);
+        write(p);
+        for (Record& r : besides) write(r);
         havePrev = true;
         prevLat = lat;
         prevLon = lon;
@@ -220,10 +228,10 @@ void merge_m77t_files(const MergeJob& job, MergeCounts& counts, Progress& progre
     }
     // The secondary records after the primary's last one, in their order.
     if (!exhausted) {
-        write(pending.f);
-        while (secondary.next(pending.f, counts.secondary)) {
+        write(pending);
+        while (secondary.next(pending, counts.secondary)) {
             ++counts.secondary;
-            write(pending.f);
+            write(pending);
         }
     }
     out.finish();

@@ -5,10 +5,11 @@
 // What a reader refuses, with MyException naming the record: a field that is
 // not a number where a number is read, a fixed-column record too short for
 // its columns or with text past them, a binary file that ends inside a
-// record, an MGD77T line with more than 26 fields, and an empty line with
-// records after it in a fixed-column or MGD77T file. Empty lines at the end
-// of a file and empty lines of the XYZ text format hold nothing and are
-// passed over.
+// record, and an empty line with records after it in a fixed-column or
+// MGD77T file. Empty lines at the end of a file and empty lines of the XYZ
+// text format hold nothing and are passed over, as is text after the 26th
+// field of an MGD77T line (the format does not read it; the lines are
+// counted).
 #pragma once
 
 #include "formats/hyd93/hyd93_file.h"
@@ -89,6 +90,12 @@ public:
     // characters) or the 26 trimmed MGD77T fields.
     const std::string& mgd77_record() const { return mgd_.record(); }
     const Tm77tRay& m77t_fields() const { return fields_; }
+    // MGD77T input: the line behind the last point as the file holds it,
+    // whether it holds text beyond its last field (not read), and how many
+    // lines so far did.
+    const std::string& m77t_line() const { return m77t_.line(); }
+    bool m77t_beyond_last_field() const { return m77t_.beyond_last_field(); }
+    std::int64_t m77t_lines_beyond_last_field() const { return m77t_.lines_beyond_last_field(); }
 
 private:
     bool next_line(std::string& line);

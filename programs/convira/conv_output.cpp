@@ -110,6 +110,13 @@ void OutputFile::write_a77(const TconvPoint& p, const InputFile& in)
 void OutputFile::write_m77t(const TconvPoint& p, const InputFile& in)
 {
     if (setup_.param == dtALL && setup_.inFormat == dfM77T) {
+        // A copy: a line with text beyond its last field goes out as it
+        // stands, the text the format does not read with it.
+        if (in.m77t_beyond_last_field()) {
+            out_.write(in.m77t_line());
+            out_.write(CRLF);
+            return;
+        }
         fields_ = in.m77t_fields();
     } else if (setup_.param == dtALL && setup_.inFormat == dfA77) {
         mgd77::m77t_from_record(in.mgd77_record(), setup_.today, fields_);

@@ -88,6 +88,11 @@ bool Converter::reformat_folder(const std::string& inFolder, const std::string& 
             ui_.add_line(std::to_string(s_.recordsReformatted) + " records ReFormated: " + in + "   to   " + out);
             if (recordsSkipped_ > 0)
                 ui_.add_line("   " + std::to_string(recordsSkipped_) + " records without a value not written: " + in);
+            // Text after the last field is not read; a copy into MGD77T keeps
+            // such lines as they stand, any other output leaves it out.
+            if (linesBeyond_ > 0 && !(s_.outFormat == dfM77T && s_.outParam == dtALL))
+                ui_.add_line("   " + std::to_string(linesBeyond_) +
+                             " lines with text beyond the last field (not converted): " + in);
             ++s_.filesReformatted;
         }
         end_batch(true);
@@ -145,6 +150,7 @@ bool Converter::reformat_one_file(const std::string& inPath, const std::string& 
     surveyIds_.clear();
     attachedHeader_.clear();
     recordsRead_ = recordsWritten_ = recordsSkipped_ = 0;
+    linesBeyond_ = 0;
     InputFile input;
     bool result = true;
     try {
@@ -317,6 +323,7 @@ void Converter::convert_records(InputFile& input, const std::string& inPath, con
         }
     }
     recordsRead_ = input.records_read();
+    linesBeyond_ = input.m77t_lines_beyond_last_field();
     ui_.progress().step(1.0);
 }
 

@@ -58,6 +58,9 @@ public:
     std::int32_t records_read() const { return recordsRead_; }
     std::int32_t records_written() const { return recordsWritten_; }
     std::int32_t records_skipped() const { return recordsSkipped_; }
+    // MGD77T input: the lines of the last file with text beyond their last
+    // field.
+    std::int64_t lines_beyond_last_field() const { return linesBeyond_; }
     const std::string& meta_dbf_path() const { return metaDbfPath_; }
     std::int32_t meta_record_count() const { return meta_.rows(); }
 
@@ -89,6 +92,7 @@ private:
     std::vector<int> metaIndexes_;
     std::string metaDbfPath_;
     std::int32_t recordsRead_ = 0, recordsWritten_ = 0, recordsSkipped_ = 0;
+    std::int64_t linesBeyond_ = 0;
 };
 
 }  // namespace marvik::convira

@@ -65,6 +65,7 @@ public:
         return points_ ? points_->position() : m77t_ ? m77t_->position() : mgd_.position();
     }
     std::uint64_t size() const { return points_ ? points_->size() : m77t_ ? m77t_->size() : mgd_.size(); }
+    std::int64_t lines_beyond_last_field() const { return m77t_ ? m77t_->lines_beyond_last_field() : 0; }
 
 private:
     bool read(TmvShapeData& d)
@@ -449,6 +450,7 @@ void LayerRun::process_next_datafile(int surveyIndex, int fileIndex, int lastSur
             progress.step((fileIndex + inFile) / files);
         }
     }
+    linesBeyond_ += in.lines_beyond_last_field();
     if (s_.options.layerData &&
         (s_.options.shapeFileType == "Multiple" || fileIndex == static_cast<int>(s_.inputFiles.size()) - 1))
         commit(pointLayer_);

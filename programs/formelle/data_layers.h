@@ -61,6 +61,9 @@ public:
 
     std::int64_t points() const { return points_; }
     std::int64_t segments() const { return segments_; }
+    // MGD77T and MAG88T lines read with text beyond their last field, which
+    // the format does not read and no layer carries.
+    std::int64_t lines_beyond_last_field() const { return linesBeyond_; }
     const std::vector<std::string>& files() const { return files_; }
 
 private:
@@ -80,7 +83,7 @@ private:
     LayerFile pointLayer_, navLayer_;
     std::vector<std::string> files_;
     std::set<std::string> made_;  // layer paths made in this run
-    std::int64_t points_ = 0, segments_ = 0;
+    std::int64_t points_ = 0, segments_ = 0, linesBeyond_ = 0;
 
     // Per call.
     std::string previousId_;

@@ -164,6 +164,7 @@ RunResult process_surveys(FormelleState& s, FormelleUi& ui)
         }
         result.points = layers.points();
         result.segments = layers.segments();
+        result.linesBeyondLastField = layers.lines_beyond_last_field();
         for (const std::string& f : layers.files()) result.files.push_back(f);
         if (layerMeta) result.files.push_back(s.metaDbfPath);
         result.completed = true;
@@ -179,7 +180,13 @@ RunResult process_surveys(FormelleState& s, FormelleUi& ui)
     }
 
     result.litoraArgs = litora_arguments(s);
-    const std::string text = "Shape File(s) Successfully Created for Search Key/Folder " + s.searchKey + CRLF +
+    // Text after the last field of a line is not read (the format says so)
+    // and so not in the layers: the user is told how many lines held some.
+    const std::string beyond = result.linesBeyondLastField == 0
+                                   ? std::string()
+                                   : std::to_string(result.linesBeyondLastField) +
+                                         " lines with text beyond the last field (not read)" + CRLF;
+    const std::string text = "Shape File(s) Successfully Created for Search Key/Folder " + s.searchKey + CRLF + beyond +
                              (s.dataExtent.zero360 ? "Output is in zero to 360 deg reference"
                                                    : "Output is in -180 to 180 deg reference") +
                              CRLF + "Use MARVIK Litora to create ESRI Shape File coastlines for your area." + CRLF +

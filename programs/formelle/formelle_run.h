@@ -23,6 +23,7 @@ struct RunResult {
     bool completed = false;  // every chosen layer written
     std::int64_t points = 0;
     std::int64_t segments = 0;
+    std::int64_t linesBeyondLastField = 0;  // MGD77T/MAG88T lines with text not read
     std::vector<std::string> files;  // the layers and tables written, in order
     std::string litoraArgs;          // the Litora command line offered
 };

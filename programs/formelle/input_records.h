@@ -78,6 +78,8 @@ public:
     int lat_column() const { return mag_ ? m88tLAT : m77tLAT; }
     int lon_column() const { return mag_ ? m88tLON : m77tLON; }
     std::int32_t line_number() const { return static_cast<std::int32_t>(in_.line_number()); }
+    // The lines read so far with text beyond their last field (not read).
+    std::int64_t lines_beyond_last_field() const { return in_.lines_beyond_last_field(); }
     std::uint64_t position() const { return in_.position(); }
     std::uint64_t size() const { return in_.size(); }
     bool is_open() const { return in_.is_open(); }

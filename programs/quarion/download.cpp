@@ -249,6 +249,11 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
                 out->file.write(outLine);
                 out->file.write(CRLF);
             }
+            // A copy keeps such lines as they stand; another format takes
+            // the columns only, and the report says how many lines held more.
+            if ((convert || kind == Out::Xyz) && in.lines_beyond_last_field() > 0)
+                st.diagnostics.push_back(id + ": " + std::to_string(in.lines_beyond_last_field()) +
+                                         " lines with text beyond the last field (not converted): " + p.data);
             if (own) {
                 own->close();
                 came(folder + lid + ext);

@@ -3,6 +3,7 @@
 #include "foundation/file_swap.h"
 #include "formats/grids/grid_header.h"
 #include "formats/mgd77t/m77t_encode.h"
+#include "formats/mgd77t/m77t_file.h"
 #include "formats/mgd77t/m77t_values.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
@@ -208,7 +209,11 @@ void TrackSave::write_records()
         }
         const bool rebuild = r.edit_code > 0 || (r.edit_code == 0 && std::fabs(lon) > 180.0);
         if (rebuild)
-            out_.write((mag88 ? rebuild_m88t_line(line, r) : rebuild_m77t_line(line, r, st_.carter_code(k_, r))) +
+            // Text after the last column (not read) goes out after the
+            // rebuilt columns: the rewrite loses nothing of the line.
+            out_.write(mgd77t::with_text_beyond(mag88 ? rebuild_m88t_line(line, r)
+                                                      : rebuild_m77t_line(line, r, st_.carter_code(k_, r)),
+                                                line, mag88 ? mag88tColumnCount : mgd77tColumnCount) +
                        CRLF);
         else
             out_.write(line + CRLF);  // as it stands: nothing in it changed

@@ -66,7 +66,6 @@ inline std::vector<Case> cases(bool mag)
     // GMT writes the header's title line and record above the data's title.
     const std::string header = (mag ? h88t_title_line() : h77t_title_line()) + "\r\nGMT1\t" +
                                (mag ? "MAG88T" : "MGD77T") + "\t\t20140301\r\n";
-    const std::string more = mag ? "more than 25 fields" : "more than 26 fields";
     return {
         {"no title line", r1 + r2, {}},
         {"title line at the top", title + r1 + r2, {}},
@@ -75,7 +74,9 @@ inline std::vector<Case> cases(bool mag)
         {"LF line ends", lf(title + r1 + r2), {}},
         {"no line end after the last record", r1 + r2.substr(0, r2.size() - 2), {}},
         {"empty lines at the end", r1 + r2 + "\r\n \t\r\n", {}},
-        {"a field after the last column", title + r1 + with_field_after_the_last(r2), {2, 3, more}},
+        // Text after the last column is not read (the format says so, and
+        // GMT reads such lines); the line was refused ("more than 26 fields").
+        {"a field after the last column", title + r1 + with_field_after_the_last(r2), {}},
         {"empty line between records", r1 + " \r\n" + r2, {2, 3, "empty line before this record"}},
     };
 }

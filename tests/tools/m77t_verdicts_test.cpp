@@ -8,10 +8,14 @@
 #include "probe_run.h"
 
 #include "support/m77t_cases.h"
+#include "support/reference_tools.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
 #include <string>
 
 namespace marvik::test {
@@ -129,6 +133,103 @@ TEST(Mgd77tVerdicts, EachProgramsTitleRuleOnFilesJoinedWithTheirTitles)
                 EXPECT_NE(r.result.err.find(r.verdict.message), std::string::npos) << r.program << ": " << r.result.err;
         }
     }
+}
+
+// An MGD77T file as GMT writes it (made here by mgd77convert from an MGD77
+// file), one line given text after its 26th field, which the format does not
+// read and GMT reads past: every program reads the file as GMT does; a copy
+// into the same format (the converter's MGD77T of every field, the merge)
+// keeps the text, the converter's copy keeping the line as it stands; a
+// conversion to another format (XYZ, shapefile layers) says in its summary
+// how many lines held text it did not take over.
+TEST(Mgd77tVerdicts, TextAfterTheLastFieldIsNotReadAndCopiesKeepIt)
+{
+    REQUIRE_TOOL("gmt");
+    std::string mgd77;
+    char card[96];
+    for (int n = 1; n <= 24; ++n) {
+        std::snprintf(card, sizeof card, "%-78s%02d\r\n", n == 1 ? "4TST1    MGD77" : "", n);
+        mgd77 += card;
+    }
+    const int depths[] = {12345, 22345, 32345};
+    for (int i = 0; i < 3; ++i) {
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "5%-8s+00199506151230000%+08d%+09d1999999%06d991999999999999+999999+9999+99999"
+                      "9999999+99999+9999999999999991\r\n",
+                      "TST1", 4512345 + i * 10000, -7012345 - i * 10000, depths[i]);
+        mgd77 += line;
+    }
+    const GmtConverted gmt = gmt_mgd77convert("TST1", mgd77, "am");
+    ASSERT_EQ(gmt.run.status, 0) << gmt.run.err;
+    // The second data line (the fourth line: GMT's header title and record,
+    // the first record) gets text after its 26th field.
+    std::vector<std::string> lines;
+    std::istringstream in(gmt.bytes);
+    for (std::string l; std::getline(in, l);) lines.push_back(l.back() == '\r' ? l.substr(0, l.size() - 1) : l);
+    ASSERT_EQ(lines.size(), 5u);
+    // GMT leaves the empty last columns out: they are put back first.
+    const auto tabs = std::count(lines[3].begin(), lines[3].end(), '\t');
+    ASSERT_LE(tabs, 25) << lines[3];
+    const std::string extended = lines[3] + std::string(static_cast<std::size_t>(25 - tabs), '\t') + "\tnot read\t-12.5";
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) text += (i == 3 ? extended : lines[i]) + "\r\n";
+    TempDir dir;
+    const std::string file = dir.write("KEY/TST1.m77t", text);
+    const Mgd77List ref = mgd77list_as_is(dir.write("ref/TST1.m77t", text), "lon,lat,depth");
+    ASSERT_EQ(ref.run.status, 0) << ref.run.err;
+    ASSERT_EQ(ref.rows.size(), 3u);
+
+    const ProbeResult read = run_probe({"read", file, "--format", "m77t", "--param", "topo"});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.value("records"), "3");
+    const ProbeResult trakora = run_probe({"trakora-read", file});
+    EXPECT_EQ(trakora.status, 0) << trakora.err;
+    EXPECT_EQ(trakora.value("records"), "3");
+
+    // To XYZ: GMT's values, and the summary's count.
+    const ProbeResult xyz = run_probe(
+        {"convert", file, "--from", "m77t", "--to", "xyz", "--out", dir.file("out/x.xyz"), "--param", "topo"});
+    ASSERT_EQ(xyz.status, 0) << xyz.err;
+    EXPECT_EQ(xyz.value("records_in"), "3");
+    const std::vector<std::string> listed = xyz.values("listed");
+    EXPECT_NE(std::find(listed.begin(), listed.end(),
+                        "   1 lines with text beyond the last field (not converted): " + file),
+              listed.end())
+        << xyz.out;
+    std::istringstream points(dir.read("out/x.xyz"));
+    std::size_t n = 0;
+    for (std::string l; std::getline(points, l); ++n) {
+        double x = 0, y = 0, z = 0;
+        ASSERT_EQ(std::sscanf(l.c_str(), "%lf %lf %lf", &x, &y, &z), 3) << l;
+        ASSERT_LT(n, ref.rows.size());
+        EXPECT_NEAR(x, std::stod(ref.rows[n][0]), 1e-6);
+        EXPECT_NEAR(y, std::stod(ref.rows[n][1]), 1e-6);
+        EXPECT_NEAR(z, std::stod(ref.rows[n][2]), 0.05);
+    }
+    EXPECT_EQ(n, 3u);
+
+    // A copy of every field into MGD77T: the line as it stands.
+    const ProbeResult copy = run_probe({"convert", file, "--from", "m77t", "--to", "m77t", "--out", dir.file("out/c.m77t")});
+    ASSERT_EQ(copy.status, 0) << copy.err;
+    const std::string copied = dir.read("out/c.m77t");
+    EXPECT_NE(copied.find("\r\n" + extended + "\r\n"), std::string::npos) << copied;
+    for (const std::string& l : copy.values("listed")) EXPECT_EQ(l.find("beyond the last field"), std::string::npos) << l;
+
+    // The layers take every point and say how many lines held more.
+    const ProbeResult layers = run_probe({"layers", file, "--out", dir.file("KEY"), "--params", "5"});
+    ASSERT_EQ(layers.status, 0) << layers.err;
+    EXPECT_EQ(layers.value("points"), "3");
+    EXPECT_NE(layers.value("message").find("1 lines with text beyond the last field (not read)"), std::string::npos)
+        << layers.out;
+
+    // The merge writes the text after the record's columns.
+    const std::string other = dir.write("other.m77t", m77t_cases::record(false, "0900", "11", "21"));
+    const ProbeResult merge = run_probe({"corvella-merge", file, other, dir.file("out/m.m77t")});
+    ASSERT_EQ(merge.status, 0) << merge.err;
+    EXPECT_EQ(merge.value("primary"), "3");
+    const std::string merged = dir.read("out/m.m77t");
+    EXPECT_NE(merged.find("\tnot read\t-12.5\r\n"), std::string::npos) << merged;
 }
 
 }  // namespace marvik::test

@@ -333,6 +333,36 @@ TEST(ProbeTrakoraEdit, ASaveChangesOnlyTheFieldsThatChanged)
     EXPECT_NE(a[m77tCORR_DEPTH], "4100");
 }
 
+// Text after a line's 26th field, which the format does not read, is kept by
+// the save: an untouched line goes out as it stands, an edited one gets it
+// back after its rewritten columns (the file was refused before).
+TEST(ProbeTrakoraEdit, ASaveKeepsTextAfterTheLastField)
+{
+    TrakoraEdit t;
+    auto extended = [](std::string line) {
+        line.resize(line.size() - 2);
+        const auto tabs = std::count(line.begin(), line.end(), '\t');
+        return line + std::string(static_cast<std::size_t>(25 - tabs), '\t') + "\tnot read\t-12.5\r\n";
+    };
+    const std::string first = extended(m77t_line(
+        {{m77tSURVEY_ID, "S1"}, {m77tDATE, "20130105"}, {m77tTIME, "0705"}, {m77tLAT, "42.1"}, {m77tLON, "-70.5"},
+         {m77tMAG_TOT, "54000.1"}}));
+    const std::string second = extended(m77t_line(
+        {{m77tSURVEY_ID, "S1"}, {m77tDATE, "20130105"}, {m77tTIME, "0706"}, {m77tLAT, "42.2"}, {m77tLON, "-70.4"},
+         {m77tMAG_TOT, "54001"}}));
+    const std::string path = t.dir.write("cruise.m77t", m77t_title() + first + second);
+    const ProbeResult r = t.run({path, "--param", "TOTMAG", "--keep-backup=no", "edit 2 MAG_TOT 54321.5;save"});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_EQ(r.value("records_out"), "2");
+    const std::vector<std::string> saved = data_lines(t.dir.read("cruise.m77t"));
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0], first.substr(0, first.size() - 1));
+    Tm77tRay f;
+    split_m77t_line(saved[1].substr(0, saved[1].size() - 1), f);
+    EXPECT_EQ(f[m77tMAG_TOT], "54321.5");
+    EXPECT_TRUE(saved[1].ends_with("\tnot read\t-12.5\r")) << saved[1];
+}
+
 // The same for MAG88T: an edited total field leaves the other columns as
 // they were written.
 // A data file reached through a symbolic link is saved where it lies: the

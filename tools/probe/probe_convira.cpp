@@ -1,7 +1,7 @@
 // The format converter headless: `convert` runs one file through the same
 // dialog chain and engine as Proceed, the choices answered from the command
-// line, and prints the record counts; a refused input exits 1 with the
-// run's error messages on standard error.
+// line, and prints the record counts and the run's message list (listed=);
+// a refused input exits 1 with the run's error messages on standard error.
 #include "probe.h"
 
 #include "foundation/numtext.h"
@@ -160,6 +160,8 @@ int convert_command(const Args& a)
     out("records_in", run.engine().records_read());
     out("records_out", run.settings.recordsReformatted);
     out("out", outPath);
+    // The run's message list, as the form shows it.
+    for (const std::string& line : ui.lines) out("listed", line);
     return 0;
 }
 

@@ -119,8 +119,6 @@ public:
 
     bool read_next() override
     {
-        // A line with text past its last column is refused by the reader:
-        // the rewrite would lose it.
         if (!src_.next()) return false;
         src_.split(written_, FieldText::AsWritten);
         src_.split(read_, FieldText::Trimmed);
@@ -271,7 +269,9 @@ private:
         if (rec_ == read_) return src_.line();
         std::vector<std::string> f(static_cast<std::size_t>(cols_));
         for (std::size_t c = 0; c < f.size(); ++c) f[c] = rec_[c] == read_[c] ? written_[c] : rec_[c];
-        return join_record_line(f);
+        // Text after the last column (which the format does not read) goes
+        // out after the columns: the rewrite loses nothing of the line.
+        return mgd77t::with_text_beyond(join_record_line(f), src_.line(), cols_);
     }
 
     void line(const std::string& s)

@@ -81,7 +81,8 @@ TEST(Mgd77tFile, RecordsAreNumberedAsTheyStandAfterTitlesAndAHeader)
         {"title line in the middle is a record at the top's rules", fix("1") + title, "1@1:1 2@2:LAT "},
         {"empty line before a record", fix("1") + "  \r\n" + fix("2"), "1@1:1 !2@3:empty line before this record"},
         {"empty line after the title", title + "\r\n" + fix("1"), "!1@3:empty line before this record"},
-        {"27 fields", fix("1") + "A\t\t\t\t2" + std::string(22, '\t') + "x\r\n", "1@1:1 !2@2:more than 26 fields"},
+        // Text after the 26th field is not read (the line was refused).
+        {"27 fields", fix("1") + "A\t\t\t\t2" + std::string(22, '\t') + "x\r\n", "1@1:1 2@2:2 "},
     };
     for (const Case& c : cases) EXPECT_EQ(read_all(c.text), c.read) << c.name;
     // Files joined with their title lines.
@@ -89,7 +90,7 @@ TEST(Mgd77tFile, RecordsAreNumberedAsTheyStandAfterTitlesAndAHeader)
     // MAG88T: 25 columns.
     const std::string m88 = "A\t\t\t1" + std::string(21, '\t');
     EXPECT_EQ(read_all(m88 + "\r\n", Form::Mag88t), "1@1:1 ");
-    EXPECT_EQ(read_all(m88 + "\tx\r\n", Form::Mag88t), "!1@1:more than 25 fields");
+    EXPECT_EQ(read_all(m88 + "\tx\r\n", Form::Mag88t), "1@1:1 ");
 }
 
 TEST(Mgd77tFile, TheTopOfTheFileIsToldApart)
@@ -176,16 +177,16 @@ TEST(Mgd77tFile, SplitFieldsAreTheTextBetweenTabsEveryWay)
                 for (char c : line) lineTabs += c == '\t';
                 std::size_t at = 0;
                 for (int i = 0; i < columns && at != std::string::npos; ++i) at = line.find('\t', at) + 1;
-                const bool refused = lineTabs >= columns && line.find_first_not_of(" \t", at) != std::string::npos;
+                // Text after the last column's TAB is not read; the reader
+                // tells it is there.
+                const bool beyond = lineTabs >= columns && line.find_first_not_of(" \t", at) != std::string::npos;
                 SCOPED_TRACE(line);
                 TempDir dir;
                 Reader in;
                 ASSERT_TRUE(in.open(dir.write("s.m77t", line + "\r\n"), form));
-                if (refused) {
-                    EXPECT_THROW(in.next(), MyException);
-                    continue;
-                }
                 ASSERT_TRUE(in.next());
+                EXPECT_EQ(in.beyond_last_field(), beyond);
+                EXPECT_EQ(in.lines_beyond_last_field(), beyond ? 1 : 0);
                 for (const FieldText text : {FieldText::AsWritten, FieldText::Trimmed})
                     for (const std::size_t count : {std::size_t{5}, std::size_t(columns), std::size_t{30}}) {
                         std::vector<std::string> fields(count, "old"), plain(count, "old");

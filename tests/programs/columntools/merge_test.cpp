@@ -271,12 +271,9 @@ TEST(Merge, FailuresStopWithTheirMessageAndLeaveAnEarlierOutput)
         {"a secondary without a time key", file({rec("1000", "10", "20")}), file({rec("", "11", "21")}),
          "'' is not a valid floating point value", 0, 1},
         // Records after an empty line would be lost by a reader that stopped
-        // there; extra fields would be dropped from the merged file.
+        // there.
         {"an empty line before a primary record", file({rec("1000", "10", "20")}) + "\r\n" + rec("1100", "10", "20"),
          file({rec("0900", "11", "21")}), "empty line before this record", 2, 1},
-        {"a secondary record of 27 fields", file({rec("1000", "10", "20")}),
-         file({rec("0900", "11", "21")}) + rec("0950", "11", "21").insert(rec("0950", "11", "21").size() - 2, "\tx"),
-         "more than 26 fields", 1, 2},
         {"a record dated before the start year", file({rec("1000", "10", "20", {}, "20140214")}),
          file({rec("0900", "11", "21", {}, "20140214"), rec("0950", "11", "21", {}, "20130101")}),
          "Error in converting date/time to minutes from start year\r\ns.m77t  record 2\r\n"

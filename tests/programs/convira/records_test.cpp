@@ -191,6 +191,16 @@ TEST(ConviraRecords, BadInputIsRefusedAndTheOldOutputStays)
     }
 }
 
+// Text after the 26th field is not read (the format says so; the line was
+// refused): a conversion to another format says how many lines held some.
+TEST(ConviraRecords, TextAfterThe26thFieldIsNotReadAndCounted)
+{
+    Outcome o = convert(plain(dfM77T, dfA93), "in.m77t", m77t_line_of_27_fields() + m77t_line_of_27_fields(), "out.a93");
+    EXPECT_TRUE(o.written) << o.listed;
+    EXPECT_NE(o.listed.find("   2 lines with text beyond the last field (not converted): "), std::string::npos)
+        << o.listed;
+}
+
 TEST(ConviraRecords, EmptyFilesAndEmptyLinesAtTheEnd)
 {
     Outcome emptyA93 = convert(plain(dfA93, dfB93), "in.a93", "", "out.b93");

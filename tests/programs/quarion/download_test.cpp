@@ -389,6 +389,45 @@ TEST(Download, RecordByRecordGivesTheVerdictsOfEveryProgram)
     }
 }
 
+// Text after a line's last field, which the format does not read: the area
+// cut, a copy, keeps the line as it stands; a conversion to MAG88T says in
+// the diagnostics how many lines held text it did not take over.
+TEST(Download, TextAfterTheLastFieldIsCopiedOrCounted)
+{
+    marvik::test::RecordingPrompts prompts;
+    const std::string extended = all_columns(m77t_record("10.6", "20.6", "45000.2"), 26) + "\tnot read\t-12.5";
+    const std::string text = m77t_title_line() + "\r\n" + m77t_record("10.5", "20.5", "45000.1") + "\r\n" + extended + "\r\n";
+    {
+        Fixture f;
+        f.put(survey_paths(f.st, f.marine).data, text);
+        f.st.crit.critPlatform = dptMARINE;
+        f.st.crit.areaActive = true;
+        f.st.crit.searchArea = Tlimits{lsZOOMED, 20000000, 0, 0, 30000000, false};
+        f.st.dlSaveMode = 4;
+        f.st.dlFormat = dfM7788T;
+        RecordingFetcher fetcher;
+        ASSERT_TRUE(download_selected(f.st, fetcher)) << prompts.last_text();
+        const auto lines = split_lines(f.read(f.st.mgd77tFolder + "m1.m77t"));
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[2], extended);
+    }
+    {
+        Fixture f;
+        f.put(survey_paths(f.st, f.marine).data, text);
+        f.st.crit.critPlatform = dptMARINE;
+        f.st.dlSaveMode = 3;
+        f.st.dlFormat = dfM88T;
+        RecordingFetcher fetcher;
+        ASSERT_TRUE(download_selected(f.st, fetcher)) << prompts.last_text();
+        EXPECT_EQ(split_lines(f.read(f.st.mag88tFolder + "m1.m88t")).size(), 3u);
+        const auto& D = f.st.diagnostics;
+        EXPECT_NE(std::find(D.begin(), D.end(),
+                            "M1: 1 lines with text beyond the last field (not converted): " +
+                                survey_paths(f.st, f.marine).data),
+                  D.end());
+    }
+}
+
 TEST(Download, OptionsDialogChecksAndParameterCodes)
 {
     DownloadResult r;

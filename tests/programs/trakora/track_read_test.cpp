@@ -120,6 +120,18 @@ TEST(TrackRead, FirstLineWithoutTitleIsRecordOneAndBlankLinesAtTheEndAreNoRecord
 // A data line with a 27th field after its 26 columns.
 std::string with_27th_field(std::string line) { return line.insert(line.size() - 2, "\t-12.5"); }
 
+// Text after the 26th field is not read (the format says so); the line was
+// refused ("more than 26 fields").
+TEST(TrackRead, TextAfterTheLastFieldIsNotRead)
+{
+    TempDir dir;
+    Opened o;
+    read_primary(o, dir, "t.m77t", m77t_point("A", "1", "2") + with_27th_field(m77t_point("A", "1.5", "2")));
+    ASSERT_TRUE(o.ok) << o.prompts.last_text();
+    EXPECT_EQ(o.st.primaryCount, 2);
+    EXPECT_EQ(o.st.primaryRecs[2].lat, 1500000);
+}
+
 TEST(TrackRead, RefusedFilesNameTheRecordAndTheReason)
 {
     struct Case {
@@ -141,8 +153,6 @@ TEST(TrackRead, RefusedFilesNameTheRecordAndTheReason)
         // after it: the file is refused, naming the record after it.
         {"blank line between records", m77t_point("A", "1", "2") + "  \r\n" + m77t_point("A", "1.5", "2"),
          "ERROR in Input Data File Read: 2  Primary Map Data\r\nempty line before this record"},
-        {"more than 26 fields", m77t_point("A", "1", "2") + with_27th_field(m77t_point("A", "1.5", "2")),
-         "ERROR in Input Data File Read: 2  Primary Map Data\r\nmore than 26 fields"},
         {"empty longitude", m77t_point("A", "1", ""), "is not a valid floating point value"},
         {"bad date", m77t_point("A", "1", "2", "", "", "1200", "2013-01-05"),
          "'2013-01-05' is not a valid integer value"},

@@ -924,10 +924,12 @@ TEST(SaveChanges, Mgd77tRecordsTitleLongitudeRemovalQualityRepairAndCarter)
     EXPECT_NE(log.find("  Added New Depth (output) MGD77T Rec# 4: 1.5 -2 1234.56"), std::string::npos) << log;
 }
 
-// What a corrected file cannot hold fails the save with nothing changed:
-// text past a track line's last column would be dropped by the rewrite, and
-// an added XYZ record without a value has no Z to write. Trailing TABs and
-// an edit without a value of an XYZ record (which keeps its Z) are fine.
+// What a corrected file cannot hold fails the save with nothing changed: an
+// added XYZ record without a value has no Z to write. Trailing TABs, an edit
+// without a value of an XYZ record (which keeps its Z) and an edit of a track
+// line with text past its last column (which the format does not read; it
+// goes out after the rewritten columns, where the save refused the file) are
+// fine.
 TEST(SaveChanges, RecordsTheFileCannotHoldFailTheSaveAndLoseNothing)
 {
     struct Case {
@@ -943,9 +945,9 @@ TEST(SaveChanges, RecordsTheFileCannotHoldFailTheSaveAndLoseNothing)
     const std::string line6 = tabs("S1||19990115|1230|30|20");
     const std::vector<Case> cases = {
         {"MGD77T line with a 27th column", "t.m77t", line6 + std::string(21, '\t') + "x\r\n", dfM77T, false, 9711,
-         "more than 26 fields", ""},
+         nullptr, record("S1||19990115|1230|30|20.5", 26) + "\tx"},
         {"MAG88T line with a 26th column", "a.m88t", tabs("A1|20010101|120000|10|20") + std::string(21, '\t') + "y\r\n",
-         dfM88T, false, 9711, "more than 25 fields", ""},
+         dfM88T, false, 9711, nullptr, record("A1|20010101|120000|30|20.5", 25) + "\ty"},
         {"MGD77T line with trailing TABs", "t.m77t", line6 + std::string(30, '\t') + "\r\n", dfM77T, false, 9711,
          nullptr, record("S1||19990115|1230|30|20.5", 26)},
         {"XYZ record added without a value", "x.xyz", "-70.0 45.0 12.5\r\n", dfXYA, true, 9711,
