@@ -2,7 +2,7 @@
 // same redraw plotted by depth, in one run:
 //   bench_bathyra_ids [RECORDS] [IDS] [FOLDER]
 // (default one million records, 100,000 ids). The ids alternate record by
-// record, so the class of every record is looked up anew. Prints the best of
+// record, so the class of every record is looked up anew. Prints the median of
 // five redraws of each, taken in turns, on the clock and in processor time of the working
 // thread, and their ratio. The file goes to FOLDER (default: the temporary
 // folder) and is removed.
@@ -60,12 +60,12 @@ public:
         PlotRequest req{dfM77T, path_, type_, s_.plotSettings.pixelSize, s_.valueScale, &s_.mainDesc};
         PlotContext ctx{map_, drawing_.bitmap()};
         PlotOutcome out;
-        best.run([&] {
+        timing.run([&] {
             if (!plot_data(s_, req, ctx, out)) std::fprintf(stderr, "redraw failed\n");
         });
     }
     std::int32_t plotted() const { return s_.plottedCount; }
-    Timing best;
+    Timing timing;
 
 private:
     std::string path_;
@@ -110,13 +110,13 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
     // Taken in turns, five of each, so that both meet the same load of a
-    // busy machine; the best of each.
+    // busy machine; the median of each.
     Redraw byDepth(path, dtTOPO, ids), bySurvey(path, dtSURVID, ids);
     for (int run = 0; run < 5; ++run) {
         byDepth.run();
         bySurvey.run();
     }
-    const Timing depth = byDepth.best, byId = bySurvey.best;
+    const Timing depth = byDepth.timing, byId = bySurvey.timing;
     const std::int32_t plottedDepth = byDepth.plotted(), plottedIds = bySurvey.plotted();
     std::printf("records=%ld survey_ids=%zu\n"
                 "redraw_by_depth_seconds=%.3f cpu=%.3f (plotted %d)\n"

@@ -7,7 +7,7 @@
 //   pays), printed as ratios;
 // - the redraw of a zoomed view of the .b93 file, without pending edits and
 //   with a full edit log of 10,001 entries spread through the file.
-// Prints the best of three runs in seconds (the first run brings the file
+// Prints the median of three runs in seconds (the first run brings the file
 // into the page cache, as it is after the user's copy or download), both on
 // the clock and in processor time of the one thread doing the work (on a
 // machine busy with other work the clock also counts the waits for a core),
@@ -68,32 +68,18 @@ long peak_rss_mb()
     return u.ru_maxrss / 1024;
 }
 
-double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
-
-// `cat path > /dev/null`, best of `runs`: on the clock, and in the processor
-// time (user and system) of the cat process.
+// `cat path > /dev/null`, median of `runs`: on the clock, and in the
+// processor time (user and system) of the cat process.
 Timing cat_seconds(const std::string& path, int runs)
 {
-    Timing best;
+    Timing t;
     for (int run = 0; run < runs; ++run) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int null = open("/dev/null", O_WRONLY);
-            if (null < 0 || dup2(null, 1) < 0) _exit(126);
-            execlp("cat", "cat", path.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        rusage u{};
-        if (pid < 0 || wait4(pid, &status, 0, &u) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (!bench::run_process("cat '" + path + "' > /dev/null", t)) {
             std::fprintf(stderr, "cat %s failed\n", path.c_str());
             std::exit(1);
         }
-        best.wall = std::min(best.wall, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        best.cpu = std::min(best.cpu, seconds(u.ru_utime) + seconds(u.ru_stime));
     }
-    return best;
+    return t;
 }
 
 // The soundings lie on a 10 x 10 degree square, 40..50 N and 70..60 W,
@@ -118,18 +104,18 @@ Timing read_seconds(const std::string& path, TdataFormat f, std::int32_t& logged
     s.size_arrays();
     s.qcInForce.qcEnabled = s.qcInForce.qcDepth = s.qcInForce.qcCartoCode = true;
     NoDialogs d;
-    // The best of five: the machine may be busy with other work.
-    Timing best;
+    // The median of five: the machine may be busy with other work.
+    Timing timing;
     for (int run = 0; run < 5; ++run)
-        best.run([&] {
+        timing.run([&] {
             if (!read_data_file(s, d, {})) std::fprintf(stderr, "read failed\n");
         });
     logged = s.editLog.count;
-    return best;
+    return timing;
 }
 
 // One redraw pass over the .b93 file for a 0.5 x 0.5 degree view in an
-// 800 x 600 picture; the best of three runs.
+// 800 x 600 picture; the median of three runs.
 Timing redraw_seconds(const std::string& path, bool withEdits, long n, std::int32_t& plotted)
 {
     BathyraState s;
@@ -164,18 +150,18 @@ Timing redraw_seconds(const std::string& path, bool withEdits, long n, std::int3
     MapDrawing drawing(map);
     drawing.measure_labels();
     drawing.setup(PlotArea{0, 800, 600});
-    Timing best;
+    Timing timing;
     for (int run = 0; run < 3; ++run) {
         s.plottedCount = 0;
         PlotRequest req{dfB93, path, dtTOPO, s.plotSettings.pixelSize, s.valueScale, &s.mainDesc};
         PlotContext ctx{map, drawing.bitmap()};
         PlotOutcome out;
-        best.run([&] {
+        timing.run([&] {
             if (!plot_data(s, req, ctx, out)) std::fprintf(stderr, "redraw failed\n");
         });
     }
     plotted = s.plottedCount;
-    return best;
+    return timing;
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
 // What the benchmarks share for timing: the processor time of the calling
-// thread (on a busy machine the clock also counts the waits for a core) and
-// the best of several runs on both clocks.
+// thread (on a busy machine the clock also counts the waits for a core), the
+// median of several runs on both clocks, and a command timed as a whole
+// process (on the clock and in the processor time the process took).
 #pragma once
 
 #include "foundation/textio.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace marvik::bench {
 
@@ -20,28 +25,67 @@ inline double thread_cpu_seconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The best of several runs, on the clock and in processor time.
+// The median of several runs, on the clock and in processor time: a run
+// that met a quiet moment of a shared machine is no more the figure than one
+// that met a load spike.
 struct Timing {
-    double wall = 1e9, cpu = 1e9;
+    double wall = 0, cpu = 0;
     template <typename Run>
     void run(Run&& once)
     {
         const auto t0 = std::chrono::steady_clock::now();
         const double c0 = thread_cpu_seconds();
         once();
-        cpu = std::min(cpu, thread_cpu_seconds() - c0);
-        wall = std::min(wall, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        const double c = thread_cpu_seconds() - c0;
+        add(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), c);
     }
+    // One run measured elsewhere (a whole process).
+    void add(double wallSeconds, double cpuSeconds)
+    {
+        walls_.push_back(wallSeconds);
+        cpus_.push_back(cpuSeconds);
+        wall = median(walls_);
+        cpu = median(cpus_);
+    }
+    int runs() const { return static_cast<int>(walls_.size()); }
+
+private:
+    static double median(std::vector<double> v)
+    {
+        std::sort(v.begin(), v.end());
+        const std::size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+    std::vector<double> walls_, cpus_;
 };
 
-// Every line of a text file read and nothing done with it, best of `runs`:
-// the least any reader of the file's lines pays, as the reference of a
-// text read timed in the same run.
+// One run of `command` through /bin/sh as a whole process: its time on the
+// clock and the processor time (user and system) of it and its children.
+// False when it could not run or did not exit with 0.
+inline bool run_process(const std::string& command, Timing& into)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage u{};
+    if (pid < 0 || wait4(pid, &status, 0, &u) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    into.add(wall, s(u.ru_utime) + s(u.ru_stime));
+    return true;
+}
+
+// Every line of a text file read and nothing done with it, median of `runs`:
+// the least any reader of the file's lines pays.
 inline Timing line_pass_seconds(const std::string& path, int runs)
 {
-    Timing best;
+    Timing t;
     for (int run = 0; run < runs; ++run) {
-        best.run([&] {
+        t.run([&] {
             LineReader in;
             std::string line;
             std::size_t bytes = 0;
@@ -51,7 +95,7 @@ inline Timing line_pass_seconds(const std::string& path, int runs)
             sink = bytes;
         });
     }
-    return best;
+    return t;
 }
 
 }  // namespace marvik::bench

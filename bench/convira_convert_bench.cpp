@@ -5,8 +5,11 @@
 // process's peak resident memory, which stays flat: the engine holds one
 // record at a time. The POINTZ shapefile with its table is also timed against
 // GDAL's ogr2ogr writing the same points and values from a CSV file (when
-// ogr2ogr is installed): the best of three runs of each, taken in turns, and
-// their ratio.
+// ogr2ogr is installed) whose column types are given beside it (a `.csvt`),
+// as ours knows them from the format, so neither guesses them: the median of
+// three runs of each, taken in turns, and their ratio. Ours is timed in the
+// process, ogr2ogr as a whole process; its start (`--version`) is printed
+// beside, with the ratio to its run less its start.
 #include "bench/bench_timing.h"
 #include "formats/hyd93/hyd93.h"
 #include "foundation/prompts.h"
@@ -62,15 +65,6 @@ double convert(BenchPrompts& p, const char* what, const std::string& in, const s
     return s;
 }
 
-// Seconds of one shell command, or a negative number when it failed.
-double command_seconds(const std::string& command)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    const int rc = std::system(command.c_str());
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    return rc == 0 ? s : -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -105,14 +99,15 @@ int main(int argc, char** argv)
     convert(p, "a93 -> m77t", file("bench.a93"), file("bench.m77t"), plain(dfA93, dfM77T), n);
     {
         // The MGD77T read: the file just written back to HYD93, against a
-        // pass over its lines that does nothing with them, best of three.
+        // pass over its lines that does nothing with them, median of three.
         Script back = plain(dfM77T, dfA93);
         back.outParam = dtTOPO;
-        double best = 1e9;
+        bench::Timing back77;
         for (int run = 0; run < 3; ++run)
-            best = std::min(best, convert(p, "m77t -> a93", file("bench.m77t"), file("m77t.a93"), back, n));
+            back77.add(convert(p, "m77t -> a93", file("bench.m77t"), file("m77t.a93"), back, n), 0);
         const double lines = marvik::bench::line_pass_seconds(file("bench.m77t"), 3).wall;
-        std::printf("m77t -> a93 best %.3f s, line pass best %.3f s, ratio %.2f\n", best, lines, best / lines);
+        std::printf("m77t -> a93 median %.3f s, line pass median %.3f s, ratio %.2f\n", back77.wall, lines,
+                    back77.wall / lines);
     }
     convert(p, "a93 -> a77", file("bench.a93"), file("bench.a77"), plain(dfA93, dfA77), n);
     Script xyz = plain(dfA93, dfXYZ);
@@ -129,19 +124,27 @@ int main(int argc, char** argv)
                 std::fprintf(f, "BENCH,%.6f,%.6f,%.1f,711\n", (-120000000 - i % 2000000) / 1e6,
                              (45000000 + i % 1000000) / 1e6, static_cast<double>(i % 60000) / 10.0);
             std::fclose(f);
+            // The types and widths ours writes: no type detection.
+            std::FILE* t = std::fopen(file("bench.csvt").c_str(), "wb");
+            std::fprintf(t, "String(8),Real(11.6),Real(10.6),Real(10.2),Integer(5)\n");
+            std::fclose(t);
         }
         const std::string ogr = "ogr2ogr -f 'ESRI Shapefile' -overwrite -nlt POINTZ -oo X_POSSIBLE_NAMES=lon "
-                                "-oo Y_POSSIBLE_NAMES=lat -oo Z_POSSIBLE_NAMES=depth -oo AUTODETECT_TYPE=YES '" +
+                                "-oo Y_POSSIBLE_NAMES=lat -oo Z_POSSIBLE_NAMES=depth '" +
                                 file("ogr.shp") + "' '" + file("bench.csv") + "' >/dev/null 2>&1";
-        double best = command_seconds(ogr);
-        for (int run = 0; run < 2 && best > 0; ++run) {
-            shp = std::min(shp, convert(p, "a93 -> POINTZ shp", file("bench.a93"), file("bench.shp"),
-                                        plain(dfA93, dfSHP), n));
-            const double s = command_seconds(ogr);
-            if (s > 0) best = std::min(best, s);
+        bench::Timing ours, ogrRun, ogrStart;
+        ours.add(shp, 0);
+        bool failed = !bench::run_process(ogr, ogrRun);
+        for (int run = 0; run < 2 && !failed; ++run) {
+            ours.add(convert(p, "a93 -> POINTZ shp", file("bench.a93"), file("bench.shp"), plain(dfA93, dfSHP), n), 0);
+            failed = !bench::run_process(ogr, ogrRun);
         }
-        if (best > 0)
-            std::printf("POINTZ shp best %.3f s, ogr2ogr from CSV best %.3f s, ratio %.2f\n", shp, best, shp / best);
+        for (int run = 0; run < 3 && !failed; ++run) failed = !bench::run_process("ogr2ogr --version >/dev/null", ogrStart);
+        if (!failed)
+            std::printf("POINTZ shp median %.3f s, ogr2ogr from CSV median %.3f s (its start %.3f s), ratio %.2f (to its "
+                        "run less its start %.2f)\n",
+                        ours.wall, ogrRun.wall, ogrStart.wall, ours.wall / ogrRun.wall,
+                        ours.wall / (ogrRun.wall - ogrStart.wall));
         else
             std::printf("ogr2ogr failed: no ratio\n");
     } else {

@@ -4,7 +4,7 @@
 // Every program starts on the offscreen platform with the first-paint hook
 // loaded (first_paint_hook.cpp), which reports the paint and ends the process;
 // each round starts the reference and every program once, in turn, so that
-// all meet the same load of a busy machine. Prints the best of the rounds in
+// all meet the same load of a busy machine. Prints the median of the rounds in
 // milliseconds and its ratio to the reference, and to a bare window that
 // shows a line of text (which sets up the fonts, as every program must), on
 // the clock and in the processor time the process took. The programs run in a
@@ -105,31 +105,42 @@ int main(int argc, char** argv)
         return 1;
     }
     // 0: the bare window, 1: the bare window with a line of text, then the programs.
-    std::vector<double> best(programs.size() + 2, 1e18), bestCpu(programs.size() + 2, 1e18);
+    std::vector<std::vector<double>> ms(programs.size() + 2), cpuMs(programs.size() + 2);
     for (int r = 0; r < rounds; ++r)
-        for (std::size_t i = 0; i < best.size(); ++i) {
+        for (std::size_t i = 0; i < ms.size(); ++i) {
             const std::string exe = i < 2 ? bare : (bin / programs[i - 2]).string();
             const Start s = first_paint(exe, i == 1 ? "text" : "", hook, home);
             if (s.ms >= 0) {
-                best[i] = std::min(best[i], s.ms);
-                bestCpu[i] = std::min(bestCpu[i], s.cpuMs);
+                ms[i].push_back(s.ms);
+                cpuMs[i].push_back(s.cpuMs);
             }
         }
+    // The median of the rounds that painted (none painted: past any figure).
+    auto median = [](std::vector<double> v) {
+        if (v.empty()) return 1e18;
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    std::vector<double> med, medCpu;
+    for (std::size_t i = 0; i < ms.size(); ++i) {
+        med.push_back(median(ms[i]));
+        medCpu.push_back(median(cpuMs[i]));
+    }
     std::filesystem::remove_all(home);
     // The processor time beside the clock: on a loaded machine a start
     // waits for a core now and then, which the clock counts and the
     // processor time does not.
     std::printf("rounds=%d\nbare_main_window_first_paint_ms=%.1f cpu_ms=%.1f\n"
                 "bare_main_window_with_text_first_paint_ms=%.1f ratio=%.2f cpu_ms=%.1f cpu_ratio=%.2f\n",
-                rounds, best[0], bestCpu[0], best[1], best[1] / best[0], bestCpu[1], bestCpu[1] / bestCpu[0]);
-    for (std::size_t i = 2; i < best.size(); ++i) {
-        if (best[i] > 1e17)
+                rounds, med[0], medCpu[0], med[1], med[1] / med[0], medCpu[1], medCpu[1] / medCpu[0]);
+    for (std::size_t i = 2; i < med.size(); ++i) {
+        if (med[i] > 1e17)
             std::printf("%s_first_paint_ms=none (no paint within %d s)\n", programs[i - 2].c_str(), timeoutMs / 1000);
         else
             std::printf("%s_first_paint_ms=%.1f ratio=%.2f (to the window with text %.2f) cpu_ms=%.1f cpu_ratio=%.2f "
                         "(to the window with text %.2f)\n",
-                        programs[i - 2].c_str(), best[i], best[i] / best[0], best[i] / best[1], bestCpu[i],
-                        bestCpu[i] / bestCpu[0], bestCpu[i] / bestCpu[1]);
+                        programs[i - 2].c_str(), med[i], med[i] / med[0], med[i] / med[1], medCpu[i],
+                        medCpu[i] / medCpu[0], medCpu[i] / medCpu[1]);
     }
     return 0;
 }

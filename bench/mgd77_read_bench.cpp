@@ -7,7 +7,7 @@
 //   Proceed path;
 // each against `cat FILE > /dev/null` of the same file and against a pass
 // over its lines that does nothing with them, both timed in the same run,
-// printed as ratios. Best of five runs, on the clock and in the processor
+// printed as ratios. Median of five runs, on the clock and in the processor
 // time of the thread doing the work (on a busy machine the clock also counts
 // the waits for a core). The files go to FOLDER (default: the temporary
 // folder) and are removed.
@@ -64,37 +64,18 @@ public:
 };
 
 template <typename Run>
-double best_of(int runs, Run&& once)
-{
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        once();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return best;
-}
-
-template <typename Run>
 bench::Timing timed(int runs, Run&& once)
 {
-    bench::Timing best;
-    for (int i = 0; i < runs; ++i) best.run(once);
-    return best;
+    bench::Timing t;
+    for (int i = 0; i < runs; ++i) t.run(once);
+    return t;
 }
 
 double cat_seconds(const std::string& path)
 {
-    return best_of(7, [&] {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            if (!std::freopen("/dev/null", "w", stdout)) _exit(126);
-            execlp("cat", "cat", path.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-    });
+    bench::Timing t;
+    for (int i = 0; i < 7; ++i) bench::run_process("cat '" + path + "' > /dev/null", t);
+    return t.wall;
 }
 
 // A survey walking a 10 x 10 degree square with depth, magnetics and gravity.

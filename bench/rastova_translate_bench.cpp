@@ -5,10 +5,14 @@
 // Then the middle half of the grid as BIL floats, with and without MIN_VALUE
 // and MAX_VALUE in the header (without them the header reader scans every
 // cell first), against GDAL's `gdal_translate -srcwin` of the same window
-// (when installed), and the translation alone against a `head -c` copy of as
-// many bytes (and that copy with a sync, as the translation writes its
-// output to the disk before it takes the output's name): the best of three
-// runs of each, taken in turns, and the ratios.
+// (when installed; both outputs are checked to hold the same bytes), and the
+// translation alone against a `head -c` copy of as many bytes (and that copy
+// with a sync, as the translation writes its output to the disk before it
+// takes the output's name): the median of five runs of each, taken in turns,
+// and the ratios. Ours is timed in the process, the references as whole
+// processes; the start of `gdal_translate` (its `--version`) is printed
+// beside, with the ratio to its run less its start.
+#include "bench/bench_timing.h"
 #include "foundation/binio.h"
 #include "programs/rastova/engine/headless.h"
 
@@ -41,7 +45,7 @@ struct Seconds {
 };
 
 Seconds run(const char* what, const std::string& input, const std::string& output, TdataFormat format,
-            std::optional<GridWindow> window, const std::string& type)
+            std::optional<GridWindow> window, const std::string& type, bool keep = false)
 {
     GridOutOptions o;
     o.gridOutFormat = format;
@@ -58,18 +62,17 @@ Seconds run(const char* what, const std::string& input, const std::string& outpu
     double s = std::chrono::duration<double>(t2 - t0).count();
     std::printf("%-34s %6d x %-6d %10.2f s %9.1f Mcells/s  peak RSS %ld MB\n", what, job.window.rows(),
                 job.window.cols(), s, static_cast<double>(r.cells) / s / 1e6, peak_rss_mb());
-    std::filesystem::remove(job.outputFile);
+    if (keep) std::filesystem::rename(job.outputFile, output + ".ours");
+    else
+        std::filesystem::remove(job.outputFile);
     if (!r.outputHeaderFile.empty()) std::filesystem::remove(r.outputHeaderFile);
     return Seconds{s, std::chrono::duration<double>(t2 - t1).count()};
 }
 
-// Seconds of one shell command, or a negative number when it failed.
-double command_seconds(const std::string& command)
+// Whether two files hold the same bytes.
+bool same_bytes(const std::string& a, const std::string& b)
 {
-    const auto t0 = std::chrono::steady_clock::now();
-    const int rc = std::system(command.c_str());
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    return rc == 0 ? s : -1;
+    return std::system(("cmp -s '" + a + "' '" + b + "'").c_str()) == 0;
 }
 
 void write_header(const std::filesystem::path& dir, int side, bool extremes)
@@ -77,7 +80,7 @@ void write_header(const std::filesystem::path& dir, int side, bool extremes)
     std::FILE* h = std::fopen((dir / "bench_grid.hdr").string().c_str(), "wb");
     std::fprintf(h,
                  "ncols %d\r\nnrows %d\r\nxllcorner -120\r\nyllcorner 30\r\ncellsize 0.000833333333333333\r\n"
-                 "NODATA_value -99999\r\n%s",
+                 "NODATA_value -99999\r\nbyteorder LSBFIRST\r\n%s",
                  side, side, extremes ? "MIN_VALUE -6000\r\nMAX_VALUE 2000\r\n" : "");
     std::fclose(h);
 }
@@ -126,35 +129,44 @@ int main(int argc, char** argv)
     // output's name (fsync): the same copy followed by `sync` of it as well.
     const std::string headSync = head + " && sync '" + out + ".head'";
     const bool haveGdal = std::system("gdal_translate --version >/dev/null 2>&1") == 0;
-    double best[2] = {1e18, 1e18}, bestTranslation = 1e18, bestGdal = 1e18, bestHead = 1e18, bestHeadSync = 1e18;
-    for (int round = 0; round < 3; ++round) {
+    bench::Timing with, without, translation, gdalRun, gdalStart, headRun, headSyncRun;
+    bool gdalFailed = false;
+    for (int round = 0; round < 5; ++round) {
         for (int extremes = 1; extremes >= 0; --extremes) {
             write_header(dir, side, extremes == 1);
             const Seconds s = run(extremes ? "middle half, MIN/MAX in the header" : "middle half, no MIN/MAX", grid,
-                                  out, dfBILBINARYGRID, GridWindow{q, 3 * q - 1, q, 3 * q - 1}, "");
-            best[extremes] = std::min(best[extremes], s.whole);
-            bestTranslation = std::min(bestTranslation, s.translation);
+                                  out, dfBILBINARYGRID, GridWindow{q, 3 * q - 1, q, 3 * q - 1}, "", round == 0);
+            (extremes ? with : without).add(s.whole, 0);
+            translation.add(s.translation, 0);
         }
         if (haveGdal) {
-            const double g = command_seconds(gdal);
-            if (g > 0) bestGdal = std::min(bestGdal, g);
+            gdalFailed = !bench::run_process(gdal, gdalRun) ||
+                         !bench::run_process("gdal_translate --version >/dev/null", gdalStart) || gdalFailed;
+            // GDAL reads the grid little-endian as its header says: the
+            // window it writes is the one we write, cell for cell.
+            if (round == 0 && !gdalFailed && !same_bytes(out + ".ours", out + ".gdal.bil")) {
+                std::fprintf(stderr, "gdal_translate's output differs from ours\n");
+                return 1;
+            }
         }
-        const double h = command_seconds(head);
-        if (h > 0) bestHead = std::min(bestHead, h);
-        const double hs = command_seconds(headSync);
-        if (hs > 0) bestHeadSync = std::min(bestHeadSync, hs);
+        bench::run_process(head, headRun);
+        bench::run_process(headSync, headSyncRun);
     }
-    std::printf("middle half %d x %d (%.0f MB), best of three:\n", 2 * q, 2 * q, bytes / 1e6);
-    if (bestGdal < 1e17)
-        std::printf("with MIN/MAX %.3f s, without %.3f s, gdal_translate -srcwin %.3f s: ratios %.2f and %.2f\n",
-                    best[1], best[0], bestGdal, best[1] / bestGdal, best[0] / bestGdal);
-    else
+    std::printf("middle half %d x %d (%.0f MB), medians of five:\n", 2 * q, 2 * q, bytes / 1e6);
+    if (haveGdal && !gdalFailed) {
+        const double g = gdalRun.wall, bare = g - gdalStart.wall;
+        std::printf("outputs equal: yes (ours and gdal_translate's, byte for byte)\n");
+        std::printf("with MIN/MAX %.3f s, without %.3f s, gdal_translate -srcwin %.3f s (its start %.3f s): ratios %.2f "
+                    "and %.2f (to its run less its start %.2f and %.2f)\n",
+                    with.wall, without.wall, g, gdalStart.wall, with.wall / g, without.wall / g, with.wall / bare,
+                    without.wall / bare);
+    } else
         std::printf("gdal_translate is not installed or failed: no ratio to it\n");
-    std::printf("translation alone %.3f s, head -c of as many bytes %.3f s: ratio %.2f\n", bestTranslation, bestHead,
-                bestTranslation / bestHead);
-    std::printf("translation alone %.3f s, head -c and sync of the copy %.3f s: ratio %.2f\n", bestTranslation,
-                bestHeadSync, bestTranslation / bestHeadSync);
-    for (const char* ext : {".gdal.bil", ".gdal.hdr", ".gdal.bil.aux.xml", ".gdal.prj", ".gdal.stx", ".head"})
+    std::printf("translation alone %.3f s, head -c of as many bytes %.3f s: ratio %.2f\n", translation.wall,
+                headRun.wall, translation.wall / headRun.wall);
+    std::printf("translation alone %.3f s, head -c and sync of the copy %.3f s: ratio %.2f\n", translation.wall,
+                headSyncRun.wall, translation.wall / headSyncRun.wall);
+    for (const char* ext : {".ours", ".gdal.bil", ".gdal.hdr", ".gdal.bil.aux.xml", ".gdal.prj", ".gdal.stx", ".head"})
         std::filesystem::remove(out + ext);
     std::filesystem::remove(grid);
     std::filesystem::remove(dir / "bench_grid.hdr");

@@ -1,11 +1,16 @@
 // Times Trakora's read of a large generated MGD77T file (title line at the
 // top, every column written as the suite's writers write them):
 //   bench_trakora_read [RECORDS] [FOLDER]
-// against a pass that reads every line of the same file and does nothing
-// with it, timed in the same run (the least any line reader pays), printed
-// as a ratio. Best of three runs, on the clock and in processor time of the
-// one thread doing the work. The file goes to FOLDER (default: the temporary
-// folder) and is removed.
+// against a mawk program that decodes the same columns of the same file (the
+// numbers scaled, the quality codes, the ids, the columns that hold a value
+// counted, the distinct survey ids and the box of the positions), timed in
+// the same run, the two taken in turns, printed as a ratio. Medians of five
+// runs: Trakora's on the clock and in the processor time of the thread doing
+// the work, mawk's as a whole process (its start, printed beside, is a
+// millisecond or two of it). Also prints the memory the records hold, in
+// bytes a record (the heap in use after the read less before it), and a
+// pass over the file's lines that does nothing with them. The file goes to
+// FOLDER (default: the temporary folder) and is removed.
 #include "bench/bench_prompts.h"
 #include "bench/bench_timing.h"
 #include "formats/mgd77t/m77t_encode.h"
@@ -13,7 +18,10 @@
 #include "foundation/prompts.h"
 #include "programs/trakora/track_read.h"
 
+#include <malloc.h>
+
 #include <cstdio>
+#include <fstream>
 #include <filesystem>
 #include <string>
 
@@ -50,24 +58,72 @@ int main(int argc, char** argv)
         }
         std::fclose(f);
     }
+    // The columns Trakora decodes from an MGD77T line, in mawk: SURVEY_ID,
+    // DATE, TIME, LAT, LON, NAV_QUALCO, BAT_TTIME, CORR_DEPTH, BAT_QUALCO,
+    // MAG_TOT, MAG_TOT2, MAG_RES, MAG_DICORR, MAG_QUALCO, GRA_OBS, FREEAIR,
+    // GRA_QUALCO, LINEID, POINTID.
+    const std::string awkPath = (dir / "decode.awk").string();
+    {
+        std::ofstream awk(awkPath);
+        awk << R"(BEGIN { FS = "\t"; RS = "\r\n"; top = -1e9; bottom = 1e9; left = 1e9; right = -1e9 }
+NR == 1 && toupper($1) == "SURVEY_ID" { next }
+function num(t, f) { return t == "" ? -99999900 : int(t * f + (t < 0 ? -0.5 : 0.5)) }
+function code(t) { return (t ~ /^[1-6]$/) ? t + 0 : -127 }
+{
+    n++
+    for (k = 1; k <= NF; k++) if ($k != "") filled[k]++
+    id = $1
+    if (n == 1 || id != previd) { if (!(id in ids)) { ids[id] = 1; idcount++ } previd = id }
+    lat = num($5, 1000000); lon = num($6, 1000000)
+    if (lat > top) top = lat; if (lat < bottom) bottom = lat
+    if (lon > right) right = lon; if (lon < left) left = lon
+    date = ($3 == "") ? -99999900 : $3 + 0
+    sum += lat + lon + date + num($4, 10000) + code($8) + num($9, -75000) + num($10, -100) + code($13) \
+         + num($14, 100) + num($15, 100) + num($16, 100) + num($18, 100) + code($20) + num($21, 100) \
+         + num($23, 100) + code($24) + length($25) + length($26)
+}
+END { print n, idcount, top, bottom, left, right, sum > "/dev/null" }
+)";
+    }
+    const bool haveMawk = std::system("mawk 'BEGIN { exit 0 }' </dev/null >/dev/null 2>&1") == 0;
+    const std::string mawk = "mawk -f '" + awkPath + "' '" + path + "'";
+
+    // The heap in use: the arena's blocks and those mapped on their own.
+    auto heap = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return static_cast<double>(m.uordblks) + static_cast<double>(m.hblkhd);
+    };
     QuietPrompts quiet;
     set_prompts(&quiet);
-    Timing read;
+    Timing read, decode, mawkStart;
     std::int32_t records = 0;
-    for (int run = 0; run < 3; ++run) {
-        trakora::TrakoraState st;
-        st.primaryFileName = path;
-        st.primaryFormat = dfM77T;
-        read.run([&] {
-            if (!trakora::read_primary_data(st)) std::exit(1);
-        });
-        records = st.primaryCount;
+    double heldBytes = 0;
+    for (int run = 0; run < 5; ++run) {
+        {
+            const double before = heap();
+            trakora::TrakoraState st;
+            st.primaryFileName = path;
+            st.primaryFormat = dfM77T;
+            read.run([&] {
+                if (!trakora::read_primary_data(st)) std::exit(1);
+            });
+            records = st.primaryCount;
+            heldBytes = heap() - before;
+        }
+        if (haveMawk && (!bench::run_process(mawk, decode) || !bench::run_process("mawk 'BEGIN { exit 0 }'", mawkStart)))
+            std::fprintf(stderr, "mawk failed\n");
     }
     const Timing lines = bench::line_pass_seconds(path, 3);
     std::printf("%ld MGD77T records, %d read\n", n, records);
-    std::printf("trakora_read_seconds=%.3f cpu=%.3f line_pass_seconds=%.3f cpu=%.3f ratio_to_line_pass=%.2f (in "
-                "processor time %.2f)\n",
-                read.wall, read.cpu, lines.wall, lines.cpu, read.wall / lines.wall, read.cpu / lines.cpu);
+    std::printf("records_held_bytes=%.0f per_record=%.1f\n", heldBytes, heldBytes / std::max(1, records));
+    std::printf("trakora_read_seconds=%.3f cpu=%.3f line_pass_seconds=%.3f cpu=%.3f\n", read.wall, read.cpu, lines.wall,
+                lines.cpu);
+    if (decode.runs() > 0)
+        std::printf("mawk_decode_seconds=%.3f cpu=%.3f (its start %.3f) ratio_to_mawk_decode=%.2f (in processor time "
+                    "%.2f)\n",
+                    decode.wall, decode.cpu, mawkStart.wall, read.wall / decode.wall, read.cpu / decode.cpu);
+    else
+        std::printf("mawk is not installed: no ratio\n");
     set_prompts(nullptr);
     std::filesystem::remove_all(dir);
     return 0;
