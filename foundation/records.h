@@ -287,11 +287,11 @@ struct TpolyShape {
     std::vector<std::string> polyFieldValues;
 };
 
-// One plotted MGD77T or MAG88T record of the trackline plotter. The last four
-// value fields are shared: an MGD77T record uses the depth/gravity names, a
-// MAG88T record the magnetic-component names (the accessors below).
-struct TplotData7788 {
-    std::string survid;
+// The numbers of one plotted MGD77T or MAG88T record of the trackline
+// plotter. The last four value fields are shared: an MGD77T record uses the
+// depth/gravity names, a MAG88T record the magnetic-component names (the
+// accessors below).
+struct TplotValues7788 {
     std::int32_t numread = 0;
     std::int32_t lat = 0;
     std::int32_t lon = 0;
@@ -310,8 +310,6 @@ struct TplotData7788 {
     std::int8_t bat_qualco = -127;
     std::int8_t mag_qualco = -127;
     std::int8_t gra_qualco = -127;
-    std::string lineid;
-    std::string pointid;
     std::int8_t edit_code = 0;
     std::array<std::int32_t, 4> tail{};
 
@@ -331,6 +329,14 @@ struct TplotData7788 {
     std::int32_t mag_x_nrth() const { return tail[1]; }
     std::int32_t mag_y_east() const { return tail[2]; }
     std::int32_t mag_z_vert() const { return tail[3]; }
+};
+
+// One whole record: its numbers and its texts (the survey id and the MGD77T
+// line and point ids).
+struct TplotData7788 : TplotValues7788 {
+    std::string survid;
+    std::string lineid;
+    std::string pointid;
 };
 
 struct TptMarker {

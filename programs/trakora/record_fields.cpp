@@ -241,7 +241,7 @@ EditorSession session_for_primary(const TrakoraState& st, std::int32_t i)
 {
     EditorSession s;
     s.recIndex = i;
-    s.current = s.before = st.primaryRecs[static_cast<std::size_t>(i)];
+    s.current = s.before = st.primaryRecs.record(static_cast<std::size_t>(i));
     if (s.current.edit_code == 1) {
         const TplotData7788* e = edited_original(st, i);
         if (!e) throw MyException("Program Error: Rec Edited, but Original Not Found: " + std::to_string(i));
@@ -260,15 +260,20 @@ EditorSession session_for_reference(const TrakoraState& st, std::int32_t i)
     EditorSession s;
     s.recIndex = i;
     s.reference = true;
-    s.current = s.before = s.original = st.referenceRecs[static_cast<std::size_t>(i)];
+    s.current = s.before = s.original = st.referenceRecs.record(static_cast<std::size_t>(i));
     return s;
 }
 
 namespace {
 
-TplotData7788& record_of(TrakoraState& st, const EditorSession& s)
+TplotData7788 record_of(const TrakoraState& st, const EditorSession& s)
 {
-    return st.primaryRecs[static_cast<std::size_t>(s.recIndex)];
+    return st.primaryRecs.record(static_cast<std::size_t>(s.recIndex));
+}
+
+void put_record(TrakoraState& st, const EditorSession& s, const TplotData7788& r)
+{
+    st.primaryRecs.set(static_cast<std::size_t>(s.recIndex), r);
 }
 
 }  // namespace
@@ -277,7 +282,7 @@ void editor_delete(TrakoraState& st, EditorSession& s)
 {
     if (s.reference) return;
     s.before = s.current;
-    record_of(st, s) = s.current;
+    put_record(st, s, s.current);
     delete_record(st, s.recIndex);
     if (s.before.edit_code == 1) remove_edited_orig(st, s.recIndex);
     s.current = record_of(st, s);
@@ -286,12 +291,12 @@ void editor_delete(TrakoraState& st, EditorSession& s)
 
 void editor_undelete(TrakoraState& st, EditorSession& s)
 {
-    if (s.reference || record_of(st, s).edit_code != -1) return;
+    if (s.reference || st.primaryRecs[static_cast<std::size_t>(s.recIndex)].edit_code != -1) return;
     undelete_record(st, s.recIndex);
-    const std::int8_t code = record_of(st, s).edit_code;
+    const std::int8_t code = st.primaryRecs[static_cast<std::size_t>(s.recIndex)].edit_code;
     s.current = s.before;
     s.current.edit_code = code;
-    record_of(st, s) = s.current;
+    put_record(st, s, s.current);
     st.log_text("  Un-Deleted Rec Num: " + std::to_string(s.recIndex) + CRLF);
 }
 
@@ -314,7 +319,7 @@ bool editor_accept(TrakoraState& st, EditorSession& s, const EditorFields& f, bo
     add_edited_orig(st, s.recIndex);  // the record as it was before this edit
     st.log_text("  Edited Rec Num: " + std::to_string(s.recIndex) + CRLF);
     s.current = next;
-    record_of(st, s) = next;
+    put_record(st, s, next);
     return true;
 }
 
@@ -331,7 +336,7 @@ void editor_revert(TrakoraState& st, EditorSession& s)
     s.current = s.before = orig;
     remove_edited_orig(st, s.recIndex);
     st.log_text("  Edit(s) Reverted to Orig. Rec Num: " + std::to_string(s.recIndex) + CRLF);
-    record_of(st, s) = orig;
+    put_record(st, s, orig);
 }
 
 }  // namespace marvik::trakora

@@ -28,7 +28,7 @@ void add_edited_orig(TrakoraState& st, std::int32_t numrec)
         return;
     }
     if (numrec < 1 || numrec > st.primaryCount) return;
-    st.editedOriginals.push_back(st.primaryRecs[static_cast<std::size_t>(numrec)]);
+    st.editedOriginals.push_back(st.primaryRecs.record(static_cast<std::size_t>(numrec)));
     st.editedOriginals.back().numread = numrec;
     ++st.editCount;
 }
@@ -51,7 +51,7 @@ const TplotData7788* edited_original(const TrakoraState& st, std::int32_t numrec
 
 bool delete_record(TrakoraState& st, std::int32_t i)
 {
-    TplotData7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
+    TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
     if (r.edit_code == -1) return false;
     if (r.edit_code != 0) st.codeBeforeDelete[i] = r.edit_code;
     r.edit_code = -1;
@@ -61,7 +61,7 @@ bool delete_record(TrakoraState& st, std::int32_t i)
 
 bool undelete_record(TrakoraState& st, std::int32_t i)
 {
-    TplotData7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
+    TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
     if (r.edit_code != -1) return false;
     std::int8_t code = 0;
     if (auto it = st.codeBeforeDelete.find(i); it != st.codeBeforeDelete.end()) code = it->second;
@@ -81,7 +81,7 @@ bool undelete_record(TrakoraState& st, std::int32_t i)
 
 // ------------------------------------------------------------ polygons
 
-bool in_polygon(const TplotPolygon& p, const TplotData7788& r)
+bool in_polygon(const TplotPolygon& p, const TplotValues7788& r)
 {
     return point_in_polygon(r.lat, r.lon, p.polyLatLonPointRay, p.polyNumRecs, p.polyZero360);
 }
@@ -181,13 +181,13 @@ void apply_polygons(TrakoraState& st, bool remove)
 
 // ------------------------------------------------------------ hit test
 
-std::int32_t record_at(const std::vector<TplotData7788>& recs, std::int32_t first, std::int32_t last, int x, int y,
+std::int32_t record_at(const TrackRecords& recs, std::int32_t first, std::int32_t last, int x, int y,
                        int tolerance)
 {
     if (first < 1) first = 1;
     if (last >= static_cast<std::int32_t>(recs.size())) last = static_cast<std::int32_t>(recs.size()) - 1;
     for (std::int32_t i = first; i <= last; ++i) {
-        const TplotData7788& r = recs[static_cast<std::size_t>(i)];
+        const TplotValues7788& r = recs[static_cast<std::size_t>(i)];
         if (std::abs(y - r.y) <= tolerance && std::abs(x - r.x) <= tolerance) return i;
     }
     return 0;

@@ -44,13 +44,13 @@ void clear_polygons(TrakoraState& st);
 // polygons deleted; the polygons are then applied (or pending again).
 void apply_polygons(TrakoraState& st, bool remove);
 // Whether record `r` lies inside polygon `p`.
-bool in_polygon(const TplotPolygon& p, const TplotData7788& r);
+bool in_polygon(const TplotPolygon& p, const TplotValues7788& r);
 
 // ------------------------------------------------------------ hit test
 
 // The first record of recs[first..last] whose stored pixel lies within
 // `tolerance` of (x, y); 0 when none.
-std::int32_t record_at(const std::vector<TplotData7788>& recs, std::int32_t first, std::int32_t last, int x, int y,
+std::int32_t record_at(const TrackRecords& recs, std::int32_t first, std::int32_t last, int x, int y,
                        int tolerance);
 
 }  // namespace marvik::trakora

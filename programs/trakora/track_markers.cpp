@@ -6,9 +6,9 @@ namespace marvik::trakora {
 
 void add_marker(TrakoraState& st, std::int32_t i, std::int32_t value)
 {
-    const TplotData7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
+    const TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
     TptMarker m;
-    m.survid = r.survid;
+    m.survid = st.primaryRecs.survid(static_cast<std::size_t>(i));
     m.numread = r.numread;
     m.lat = r.lat;
     m.lon = r.lon;
@@ -56,9 +56,9 @@ std::int32_t mark_by_criteria(TrakoraState& st, const HighlightState& c, TdataTy
 {
     std::int32_t added = 0;
     for (std::int32_t i = 1; i <= st.primaryCount; ++i) {
-        const TplotData7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
+        const TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
         const std::int32_t value = has_value_field(param) ? record_value(r, param) : 0;
-        if (c.markBySurvId && r.survid != c.markSurvId) continue;
+        if (c.markBySurvId && st.primaryRecs.survid(static_cast<std::size_t>(i)) != c.markSurvId) continue;
         // A record without a value of the parameter meets no value range.
         if (c.markByValue && (value == noDataInteger || value < c.markMinValue || value > c.markMaxValue)) continue;
         if (c.markByRecNum && (r.numread < c.markStartRec || r.numread > c.markEndRec)) continue;

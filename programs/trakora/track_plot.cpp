@@ -20,7 +20,11 @@ bool categorical(TdataType code) { return code == dtSURVID || code == dtLINEID_P
 
 namespace {
 
-const std::string& id_of(const TplotData7788& r, TdataType code) { return code == dtSURVID ? r.survid : r.lineid; }
+std::string_view id_of(const TrackRecords& recs, std::int32_t i, TdataType code)
+{
+    const auto k = static_cast<std::size_t>(i);
+    return code == dtSURVID ? recs.survid(k) : recs.lineid(k);
+}
 
 void range_from_reader(TrakoraState& st)
 {
@@ -44,7 +48,7 @@ void scan(TrakoraState& st, const Tlimits& view, std::int32_t first, std::int32_
     first = std::max(first, 1);
     last = std::min(last, st.primaryCount);
     for (std::int32_t i = first; i <= last; ++i) {
-        const TplotData7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
+        const TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
         if (!in_view(view, r.lat, r.lon)) continue;
         st.lastInView = i;
         if (st.firstInView < 0) st.firstInView = i;
@@ -53,8 +57,8 @@ void scan(TrakoraState& st, const Tlimits& view, std::int32_t first, std::int32_
             if (v == noDataInteger) continue;
             st.plotRangeMin = std::min(st.plotRangeMin, v);
             st.plotRangeMax = std::max(st.plotRangeMax, v);
-        } else if (categorical(code) && !id_of(r, code).empty()) {
-            st.inViewIdList.add(id_of(r, code));
+        } else if (categorical(code) && !id_of(st.primaryRecs, i, code).empty()) {
+            st.inViewIdList.add(id_of(st.primaryRecs, i, code));
         }
     }
 }
@@ -107,14 +111,18 @@ bool scan_view(TrakoraState& st, const Tlimits& view, TuserMapType reason, std::
     return true;
 }
 
-std::int32_t plotted_value(const TrakoraState&, const TplotData7788& r, TdataType code, const SortedIds& ids)
+std::int32_t plotted_value(const TplotValues7788& r, std::string_view id, TdataType code, const SortedIds& ids)
 {
     if (!categorical(code)) return record_value(r, code);
-    const std::string& id = id_of(r, code);
     if (id.empty()) return noDataInteger;
     const int pos = ids.position(id);
-    if (pos < 0) throw MyException("Program ERROR, Cannot find Survey-id in StringList:" + id);
+    if (pos < 0) throw MyException("Program ERROR, Cannot find Survey-id in StringList:" + std::string(id));
     return 100 * (1 + pos);
+}
+
+std::int32_t plotted_value(const TrakoraState&, const TplotData7788& r, TdataType code, const SortedIds& ids)
+{
+    return plotted_value(r, code == dtSURVID ? r.survid : r.lineid, code, ids);
 }
 
 namespace {
@@ -161,7 +169,7 @@ void plot_data_points(TrakoraState& st, const MapState& map, Canvas& canvas)
 
     if (st.referenceShown) {
         for (std::int32_t i = 1; i <= st.referenceCount; ++i) {
-            TplotData7788& r = st.referenceRecs[static_cast<std::size_t>(i)];
+            TplotValues7788& r = st.referenceRecs[static_cast<std::size_t>(i)];
             if (!in_view(view, r.lat, r.lon)) {
                 r.x = r.y = offMapPixel;
                 continue;
@@ -169,7 +177,7 @@ void plot_data_points(TrakoraState& st, const MapState& map, Canvas& canvas)
             std::int32_t v = noDataInteger;
             if (!categorical(st.refParamCode)) {
                 v = record_value(r, st.refParamCode);
-            } else if (const int pos = st.inViewIdList.position(id_of(r, st.refParamCode)); pos >= 0) {
+            } else if (const int pos = st.inViewIdList.position(id_of(st.referenceRecs, i, st.refParamCode)); pos >= 0) {
                 v = 100 * pos;  // the class of its identifier
             }
             if (v == noDataInteger) {
@@ -194,12 +202,12 @@ void plot_data_points(TrakoraState& st, const MapState& map, Canvas& canvas)
     }
 
     for (std::int32_t i = 1; i <= st.primaryCount; ++i) {
-        TplotData7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
+        TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
         if (i < st.firstInView || i > st.lastInView || !in_view(view, r.lat, r.lon)) {
             r.x = r.y = offMapPixel;
             continue;
         }
-        const std::int32_t v = plotted_value(st, r, st.plotParamCode, st.inViewIdList);
+        const std::int32_t v = plotted_value(r, id_of(st.primaryRecs, i, st.plotParamCode), st.plotParamCode, st.inViewIdList);
         const bool truncated = ps.pixelSize == 2 || ps.pixelSize == 4;
         const int x = truncated ? map.lon_to_x_trunc(r.lon) : map.lon_to_x(r.lon);
         const int y = truncated ? map.lat_to_y_trunc(r.lat) : map.lat_to_y(r.lat);

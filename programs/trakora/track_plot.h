@@ -29,7 +29,9 @@ bool scan_view(TrakoraState& st, const Tlimits& view, TuserMapType reason, std::
 
 // The plotted value of record `r` for `code` (hundredths; categorical codes
 // 100 x (1 + the id's place in the list)); noDataInteger when it has none.
-// Raises when a categorical id is not in the list.
+// Raises when a categorical id is not in the list. `id` is the record's
+// survey id (dtSURVID) or line id (dtLINEID_PTID).
+std::int32_t plotted_value(const TplotValues7788& r, std::string_view id, TdataType code, const SortedIds& ids);
 std::int32_t plotted_value(const TrakoraState& st, const TplotData7788& r, TdataType code, const SortedIds& ids);
 
 // Draws the reference records (when shown) and the primary records in view,

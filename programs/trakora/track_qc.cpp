@@ -11,7 +11,7 @@
 
 namespace marvik::trakora {
 
-bool record_time(const TrakoraState& st, const TplotData7788& r, std::int64_t& t)
+bool record_time(const TrakoraState& st, const TplotValues7788& r, std::int64_t& t)
 {
     if (r.date == noDataInteger || r.time == noDataInteger) return false;
     // A day outside 1..31 would still give a key, a wrong one.
@@ -46,7 +46,7 @@ struct Fix {
     std::int64_t time = 0;
 };
 
-double speed_tenths(const Fix& from, const TplotData7788& r, std::int64_t t, bool zero360)
+double speed_tenths(const Fix& from, const TplotValues7788& r, std::int64_t t, bool zero360)
 {
     const double nm = flat_distance_nm(zero360, from.lat / 1e6, from.lon / 1e6, r.lat / 1e6, r.lon / 1e6);
     const double hours = static_cast<double>(t - from.time) / 10000.0 / 60.0;
@@ -63,9 +63,9 @@ public:
     std::int32_t run();
 
 private:
-    bool inside(const TplotData7788& r) const { return qc_.applyArea == 0 || point_in_box(qc_.area, r.lat, r.lon); }
+    bool inside(const TplotValues7788& r) const { return qc_.applyArea == 0 || point_in_box(qc_.area, r.lat, r.lon); }
     void apply_value_action(std::int32_t i);
-    bool speed_fails(const TplotData7788& r, std::int64_t t);
+    bool speed_fails(const TplotValues7788& r, std::int64_t t);
 
     TrakoraState& st_;
     const QcRunSettings& qc_;
@@ -77,7 +77,7 @@ private:
 void QcRun::apply_value_action(std::int32_t i)
 {
     add_edited_orig(st_, i);
-    TplotData7788& r = st_.primaryRecs[static_cast<std::size_t>(i)];
+    TplotValues7788& r = st_.primaryRecs[static_cast<std::size_t>(i)];
     const Group g = group_of(param_);
     if (qc_.action == 1) {
         clear_value(r, param_);
@@ -108,7 +108,7 @@ void QcRun::apply_value_action(std::int32_t i)
     r.edit_code = 1;
 }
 
-bool QcRun::speed_fails(const TplotData7788& r, std::int64_t t)
+bool QcRun::speed_fails(const TplotValues7788& r, std::int64_t t)
 {
     const Fix here{r.lat, r.lon, t};
     if (t <= ref_.time) {
@@ -144,7 +144,7 @@ std::int32_t QcRun::run()
     // The first record that is not deleted and lies in the area starts the
     // speed test one minute before it.
     for (std::int32_t i = first; i <= last; ++i) {
-        const TplotData7788& r = st_.primaryRecs[static_cast<std::size_t>(i)];
+        const TplotValues7788& r = st_.primaryRecs[static_cast<std::size_t>(i)];
         if (r.edit_code == -1 || !inside(r)) continue;
         std::int64_t t = 0;
         if (!record_time(st_, r, t)) t = 0;
@@ -154,7 +154,7 @@ std::int32_t QcRun::run()
     }
     const bool valued = has_value_field(param_);
     for (std::int32_t i = first; i <= last; ++i) {
-        TplotData7788& r = st_.primaryRecs[static_cast<std::size_t>(i)];
+        TplotValues7788& r = st_.primaryRecs[static_cast<std::size_t>(i)];
         if (r.edit_code == -1) continue;
         const bool in = inside(r);
         bool marked = false;
@@ -225,7 +225,7 @@ bool correct_depths_carter(TrakoraState& st, const std::string& folder)
     }
     std::int32_t corrections = 0, failures = 0;
     for (std::int32_t i = 1; i <= st.primaryCount; ++i) {
-        TplotData7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
+        TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
         if (r.edit_code == -1 || r.unc_depth() == noDataInteger) continue;
         // Depths are held negative in hundredths; the tables take tenths of
         // a metre, positive down.

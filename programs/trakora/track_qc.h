@@ -23,7 +23,7 @@ std::int32_t mark_qc_failures(TrakoraState& st, const QcRunSettings& qc, TdataTy
 // Minutes since the start of the year base, in 1/10,000 minute, of a record
 // with a date and a time (its time rounded to whole minutes); false when it
 // has none or they cannot be placed.
-bool record_time(const TrakoraState& st, const TplotData7788& r, std::int64_t& t);
+bool record_time(const TrakoraState& st, const TplotValues7788& r, std::int64_t& t);
 
 // "Correct Depths (Carter's)" with the tables in `folder`: true when it ran
 // (the user did not decline and the tables opened). The counts go to

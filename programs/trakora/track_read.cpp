@@ -15,17 +15,17 @@ namespace marvik::trakora {
 
 // ------------------------------------------------------------ SortedIds
 
-bool SortedIds::add(const std::string& id)
+bool SortedIds::add(std::string_view id)
 {
     auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
     if (it != ids_.end() && *it == id) return false;
-    ids_.insert(it, id);
+    ids_.insert(it, std::string(id));
     return true;
 }
 
-bool SortedIds::contains(const std::string& id) const { return std::binary_search(ids_.begin(), ids_.end(), id); }
+bool SortedIds::contains(std::string_view id) const { return std::binary_search(ids_.begin(), ids_.end(), id); }
 
-int SortedIds::position(const std::string& id) const
+int SortedIds::position(std::string_view id) const
 {
     auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
     if (it == ids_.end() || *it != id) return -1;
@@ -242,7 +242,7 @@ bool read_primary_data(TrakoraState& st)
         st.dataLimits = Tlimits{};
         st.primaryCount = 0;
         st.primaryCapacity = 1;
-        st.primaryRecs.assign(1, TplotData7788{});
+        start_numbering(st.primaryRecs);
         st.surveyIdList.clear();
         st.lineIdList.clear();
         Tm77tParamCounts counts77{};
@@ -252,11 +252,9 @@ bool read_primary_data(TrakoraState& st)
         Tm88tRay f88;
         bool more = true;
         while (more) {
+            // The store grows a block at a time without moving the records
+            // it holds.
             st.primaryCapacity += blockSize;
-            // Room for the block, grown by doubling: reserving one block more
-            // each time moved every record read so far at every block.
-            const std::size_t room = static_cast<std::size_t>(st.primaryCapacity);
-            if (st.primaryRecs.capacity() < room) st.primaryRecs.reserve(std::max(room, 2 * st.primaryRecs.capacity()));
             int inBlock = 0;
             while (inBlock < blockSize) {
                 if (!lines.next()) {
@@ -270,11 +268,11 @@ bool read_primary_data(TrakoraState& st)
                 else
                     count_m77t_params(counts77, f77);
                 update_extremes(st, r, mag88);
-                const TplotData7788& prev = st.primaryRecs.back();
-                if (count == 1 || r.survid != prev.survid) {
+                const std::size_t prev = st.primaryRecs.size() - 1;
+                if (count == 1 || r.survid != st.primaryRecs.survid(prev)) {
                     if (st.surveyIdList.add(r.survid)) st.columnMax[0] += 100;
                 }
-                if (!mag88 && !r.lineid.empty() && (count == 1 || r.lineid != prev.lineid)) {
+                if (!mag88 && !r.lineid.empty() && (count == 1 || r.lineid != st.primaryRecs.lineid(prev))) {
                     if (st.lineIdList.add(r.lineid)) st.columnMax[8] += 100;
                 }
                 lower_base_year(st, r);
@@ -282,7 +280,7 @@ bool read_primary_data(TrakoraState& st)
                 if (r.lat > -90000000 && r.lat < 90000000 && r.lon > -deg180 && r.lon < deg180)
                     grower.grow_box_by_point(r.lat, r.lon, st.dataLimits, lsORIGINAL, inBlock);
                 r.edit_code = 0;
-                st.primaryRecs.push_back(std::move(r));
+                st.primaryRecs.push_back(r);
             }
             if (inBlock < blockSize) more = false;
         }
@@ -321,7 +319,7 @@ bool read_reference_data(TrakoraState& st)
                                       mgd77t::Titles::Anywhere);  // files joined with their title lines
         st.referenceCount = 0;
         st.referenceCapacity = 1;
-        st.referenceRecs.assign(1, TplotData7788{});
+        start_numbering(st.referenceRecs);
         Tm77tRay f77;
         Tm88tRay f88;
         while (lines.next()) {
@@ -334,7 +332,7 @@ bool read_reference_data(TrakoraState& st)
             lower_base_year(st, r);
             fold_lon(r);
             r.edit_code = -127;
-            st.referenceRecs.push_back(std::move(r));
+            st.referenceRecs.push_back(r);
         }
         if (count == 0) throw MyException("Input File appears to be Empty: " + label);
         st.referenceCount = count;

@@ -192,7 +192,7 @@ void TrackSave::write_records()
         // it was read would get corrections meant for other lines.
         if (k_ > st_.primaryCount)
             throw MyException("The data file holds more records than were read; it has changed since it was opened");
-        const TplotData7788& r = st_.primaryRecs[static_cast<std::size_t>(k_)];
+        const TplotValues7788& r = st_.primaryRecs[static_cast<std::size_t>(k_)];
         // The longitude as it stands in the file: one outside -180..180
         // (a 0..360 file) is rewritten folded.
         double lon = 0.0;
@@ -209,12 +209,15 @@ void TrackSave::write_records()
         }
         const bool rebuild = r.edit_code > 0 || (r.edit_code == 0 && std::fabs(lon) > 180.0);
         if (rebuild)
+        {
             // Text after the last column (not read) goes out after the
             // rebuilt columns: the rewrite loses nothing of the line.
-            out_.write(mgd77t::with_text_beyond(mag88 ? rebuild_m88t_line(line, r)
-                                                      : rebuild_m77t_line(line, r, st_.carter_code(k_, r)),
+            const TplotData7788 whole = st_.primaryRecs.record(static_cast<std::size_t>(k_));
+            out_.write(mgd77t::with_text_beyond(mag88 ? rebuild_m88t_line(line, whole)
+                                                      : rebuild_m77t_line(line, whole, st_.carter_code(k_, whole)),
                                                 line, mag88 ? mag88tColumnCount : mgd77tColumnCount) +
                        CRLF);
+        }
         else
             out_.write(line + CRLF);  // as it stands: nothing in it changed
         ++written_;

@@ -124,7 +124,7 @@ bool small_field(TdataType code) { return code == dtMAGDECLIN || code == dtMAGIN
 
 namespace {
 
-std::int32_t* integer_field(TplotData7788& r, TdataType code)
+std::int32_t* integer_field(TplotValues7788& r, TdataType code)
 {
     switch (code) {
     case dtTTIME:
@@ -144,7 +144,7 @@ std::int32_t* integer_field(TplotData7788& r, TdataType code)
     }
 }
 
-std::int16_t* small_field_of(TplotData7788& r, TdataType code)
+std::int16_t* small_field_of(TplotValues7788& r, TdataType code)
 {
     switch (code) {
     case dtMAGDECLIN: return &r.mag_declin;
@@ -156,15 +156,15 @@ std::int16_t* small_field_of(TplotData7788& r, TdataType code)
 
 }  // namespace
 
-std::int32_t record_value(const TplotData7788& r, TdataType code)
+std::int32_t record_value(const TplotValues7788& r, TdataType code)
 {
-    auto& m = const_cast<TplotData7788&>(r);
+    auto& m = const_cast<TplotValues7788&>(r);
     if (std::int32_t* p = integer_field(m, code)) return *p;
     if (std::int16_t* p = small_field_of(m, code)) return *p == noDataSmallInt ? noDataInteger : *p;
     return noDataInteger;
 }
 
-void clear_value(TplotData7788& r, TdataType code)
+void clear_value(TplotValues7788& r, TdataType code)
 {
     if (std::int32_t* p = integer_field(r, code)) *p = noDataInteger;
     if (std::int16_t* p = small_field_of(r, code)) *p = noDataSmallInt;

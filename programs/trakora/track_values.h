@@ -24,9 +24,9 @@ bool has_value_field(TdataType code);
 bool small_field(TdataType code);
 // The stored value of `code` in hundredths of its unit; the 16-bit no-data
 // value is given as the Integer one. noDataInteger for codes without a field.
-std::int32_t record_value(const TplotData7788& r, TdataType code);
+std::int32_t record_value(const TplotValues7788& r, TdataType code);
 // Sets the field read by `code` to its no-data value.
-void clear_value(TplotData7788& r, TdataType code);
+void clear_value(TplotValues7788& r, TdataType code);
 
 // The label and units of a parameter code; `known` false for codes the
 // plotter does not name (they keep what the caller had).

@@ -10,12 +10,14 @@
 #include "foundation/data_file_guard.h"
 #include "foundation/file_swap.h"
 #include "foundation/records.h"
+#include "programs/trakora/track_records.h"
 
 #include <array>
 #include <map>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace marvik::trakora {
@@ -25,10 +27,10 @@ namespace marvik::trakora {
 class SortedIds {
 public:
     // Adds `id` when absent; true when it was added.
-    bool add(const std::string& id);
-    bool contains(const std::string& id) const;
+    bool add(std::string_view id);
+    bool contains(std::string_view id) const;
     // 0-based position, -1 when absent.
-    int position(const std::string& id) const;
+    int position(std::string_view id) const;
     int count() const { return static_cast<int>(ids_.size()); }
     const std::vector<std::string>& items() const { return ids_; }
     void clear() { ids_.clear(); }
@@ -71,10 +73,26 @@ struct QcRunSettings {
 // or for the end point's (after a profile is drawn it waits for the next start).
 enum class ProfileMode : std::uint8_t { none, pickStart, pickEnd };
 
+// Empties a record store for a new read: the records are numbered from 1,
+// as the file's data lines are, so place 0 holds an empty record that no
+// command reads.
+inline void start_numbering(TrackRecords& recs)
+{
+    recs.clear();
+    recs.push_back(TplotData7788{});
+}
+
+inline TrackRecords numbered_records()
+{
+    TrackRecords recs;
+    start_numbering(recs);
+    return recs;
+}
+
 struct TrakoraState {
     // ------------------------------------------------ records (1-based; element 0 unused)
-    std::vector<TplotData7788> primaryRecs = std::vector<TplotData7788>(1);
-    std::vector<TplotData7788> referenceRecs = std::vector<TplotData7788>(1);
+    TrackRecords primaryRecs = numbered_records();
+    TrackRecords referenceRecs = numbered_records();
     std::int32_t primaryCapacity = 0, primaryCount = 0;
     std::int32_t referenceCapacity = 0, referenceCount = 0;
     TdataFormat primaryFormat = dfNONE, referenceFormat = dfNONE;
@@ -154,7 +172,7 @@ struct TrakoraState {
 
     // The code Carter's correction gave record `i` while `r` (the record or a
     // copy of it) still holds the corrected depth it set; 0 otherwise.
-    std::int8_t carter_code(std::int32_t i, const TplotData7788& r) const
+    std::int8_t carter_code(std::int32_t i, const TplotValues7788& r) const
     {
         const auto it = carterDepths.find(i);
         return it != carterDepths.end() && it->second.depth == r.corr_depth() ? it->second.code : std::int8_t{0};

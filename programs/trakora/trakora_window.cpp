@@ -479,7 +479,7 @@ void TrakoraWindow::close_reference_command()
 {
     st_.referenceLoaded = st_.referenceShown = false;
     st_.referenceTitle.clear();
-    st_.referenceRecs.assign(1, TplotData7788{});
+    start_numbering(st_.referenceRecs);
     st_.referenceCount = 0;
     st_.polygonState = 1;
     if (draw_map(mtUSERREFRESHMAP)) {
@@ -551,7 +551,7 @@ bool TrakoraWindow::close_file(bool askUnsaved)
     reset_polygon_buttons();
     clear_markers(st_);
     st_.referenceLoaded = st_.referenceShown = false;
-    st_.referenceRecs.assign(1, TplotData7788{});
+    start_numbering(st_.referenceRecs);
     st_.referenceCount = 0;
     closed_menus();
     // The caption named the file and its parameter; no file, no name.
@@ -749,7 +749,7 @@ bool TrakoraWindow::draw_map(TuserMapType reason)
                 e->hide();
                 continue;
             }
-            const TplotData7788& r = s.reference ? st_.referenceRecs[static_cast<std::size_t>(s.recIndex)]
+            const TplotValues7788& r = s.reference ? st_.referenceRecs[static_cast<std::size_t>(s.recIndex)]
                                                  : st_.primaryRecs[static_cast<std::size_t>(s.recIndex)];
             e->session().current.x = r.x;
             e->session().current.y = r.y;
@@ -1123,7 +1123,7 @@ void TrakoraWindow::mark_point_command()
     if (!editor->isVisible() || editor->session().reference) return;
     const std::int32_t i = editor->session().recIndex;
     if (!mark_record(st_, i)) return;
-    const TplotData7788& r = st_.primaryRecs[static_cast<std::size_t>(i)];
+    const TplotValues7788& r = st_.primaryRecs[static_cast<std::size_t>(i)];
     draw_sounding_pointer(r.x, r.y, "marker", st_.plot.pixelSize);
     set_markers_shown(true);
     imageMap()->update();
@@ -1206,13 +1206,13 @@ void TrakoraWindow::make_track_profile(bool reference, TdataType param)
     std::vector<std::int32_t> path;
     const ProfileData p = track_profile(st_, reference, param, st_.profileStartIndex, st_.profileEndIndex,
                                         MapWindow::state().mapLimits.zero360, &path);
-    const std::vector<TplotData7788>& recs = reference ? st_.referenceRecs : st_.primaryRecs;
+    const TrackRecords& recs = reference ? st_.referenceRecs : st_.primaryRecs;
     Canvas& c = image_canvas();
     c.pen = Pen{3, PenStyle::Solid, PenMode::Copy, reference ? rgb_colour(0, 128, 0) : clRed};
     c.brush.style = BrushStyle::Clear;
     const MapState& map = MapWindow::state();
     for (std::size_t k = 0; k < path.size(); ++k) {
-        const TplotData7788& r = recs[static_cast<std::size_t>(path[k])];
+        const TplotValues7788& r = recs[static_cast<std::size_t>(path[k])];
         const int x = map.lon_to_x(r.lon), y = map.lat_to_y(r.lat);
         if (k == 0) c.move_to(x, y);
         else

@@ -37,7 +37,8 @@ TEST(ProbeTrakoraRead, RunningOutOfMemoryIsSaidPlainly)
     if (addressSanitized) GTEST_SKIP() << "a memory ceiling stops a sanitized program before it starts";
     TempDir dir;
     std::string text;
-    for (int i = 0; i < 400000; ++i) text += "S1\t\t20130105\t1200\t10\t20\r\n";
+    // More records than fit in the ceiling at the 80 bytes a record holds.
+    for (int i = 0; i < 2000000; ++i) text += "S1\t\t20130105\t1200\t10\t20\r\n";
     const ProbeResult r = run_probe_limited("ulimit -v 184320", {"trakora-read", dir.write("many.m77t", text)});
     ASSERT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_NE(r.err.find("Sorry, there is not enough memory for this command."), std::string::npos) << r.err;

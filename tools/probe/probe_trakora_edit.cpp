@@ -276,7 +276,7 @@ private:
     trakora::RecordEditorWindow& editor_on(std::int32_t n, const std::string& line)
     {
         if (n < 1 || n > st_.primaryCount) throw ProbeRefused("No record " + std::to_string(n) + ": " + line);
-        const TplotData7788& r = st_.primaryRecs[static_cast<std::size_t>(n)];
+        const TplotValues7788& r = st_.primaryRecs[static_cast<std::size_t>(n)];
         // A click on its symbol when it is the record found there, else the
         // record identified by number (another lies on the same pixel).
         const int t = st_.plot.pixelSize / 2 + 1;

@@ -308,7 +308,7 @@ TEST(RecordFields, EditorActionsKeepTheListTheCountersAndTheLog)
     EXPECT_EQ(st.editCount, 1);
 
     // A reference record offers no action.
-    st.referenceRecs.push_back(st.primaryRecs[1]);
+    st.referenceRecs.push_back(st.primaryRecs.record(1));
     st.referenceRecs[1].edit_code = -127;
     EditorSession ref = session_for_reference(st, 1);
     editor_delete(st, ref);

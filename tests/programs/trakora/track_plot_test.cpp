@@ -85,12 +85,14 @@ TEST(TrackPlot, TheScanFindsTheRecordsInViewAndTheirRange)
 
     // Survey ids: one place per identifier in view.
     st.plotParamCode = dtSURVID;
-    st.primaryRecs[3].survid = "B";
+    TplotData7788 third = st.primaryRecs.record(3);
+    third.survid = "B";
+    st.primaryRecs.set(3, third);
     ASSERT_TRUE(scan_view(st, view_40_70().mapLimits, mtUSERMAKEMAP, warning));
     EXPECT_EQ(st.inViewIdList.items(), (std::vector<std::string>{"B", "S"}));
     EXPECT_EQ(st.plotRangeMin, 100);
     EXPECT_EQ(st.plotRangeMax, 200);
-    EXPECT_EQ(plotted_value(st, st.primaryRecs[4], dtSURVID, st.inViewIdList), 200);
+    EXPECT_EQ(plotted_value(st, st.primaryRecs.record(4), dtSURVID, st.inViewIdList), 200);
     EXPECT_THROW(plotted_value(st, at(0, 0, 0, "Z"), dtSURVID, st.inViewIdList), MyException);
 }
 

@@ -80,26 +80,26 @@ TEST(TrackQc, ValuesOutsideTheLimitsAreMarkedOrChanged)
 
     struct Case {
         std::uint8_t action;
-        void (*check)(const TplotData7788&);
+        void (*check)(const TplotValues7788&);
     };
     const Case cases[] = {
         {1,
-         [](const TplotData7788& r) {
+         [](const TplotValues7788& r) {
              EXPECT_EQ(r.mag_tot1, noDataInteger);
              EXPECT_EQ(r.gra_obs(), 97800000);
              EXPECT_EQ(r.edit_code, 1);
          }},
         // All magnetics of an MGD77T record; its gravity stays.
         {2,
-         [](const TplotData7788& r) {
+         [](const TplotValues7788& r) {
              EXPECT_EQ(r.mag_tot1, noDataInteger);
              EXPECT_EQ(r.mag_dicorr, noDataSmallInt);
              EXPECT_EQ(r.gra_obs(), 97800000);
              EXPECT_EQ(r.freeair(), 1000);
          }},
-        {3, [](const TplotData7788& r) { EXPECT_EQ(r.edit_code, -1); }},
+        {3, [](const TplotValues7788& r) { EXPECT_EQ(r.edit_code, -1); }},
         {4,
-         [](const TplotData7788& r) {
+         [](const TplotValues7788& r) {
              EXPECT_EQ(r.mag_qualco, 4);
              EXPECT_EQ(r.mag_tot1, 9000000);
              EXPECT_EQ(r.edit_code, 1);

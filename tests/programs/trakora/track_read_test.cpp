@@ -65,7 +65,7 @@ TEST(TrackRead, Mgd77tRecordsAreScaledRoundedAndCounted)
     ASSERT_TRUE(o.ok) << o.prompts.last_text();
     const TrakoraState& st = o.st;
     ASSERT_EQ(st.primaryCount, 3);
-    const TplotData7788& r = st.primaryRecs[1];
+    const TplotData7788 r = st.primaryRecs.record(1);
     EXPECT_EQ(r.numread, 1);
     EXPECT_EQ(r.lat, 12500000);
     EXPECT_EQ(r.lon, -170000000);  // folded once
@@ -245,7 +245,7 @@ TEST(TrackRead, Mag88tReadsTheMagneticComponentsAndNoLineIds)
     Opened o;
     read_primary(o, dir, "a.m88t", m88t_title() + line + line);
     ASSERT_TRUE(o.ok) << o.prompts.last_text();
-    const TplotData7788& r = o.st.primaryRecs[2];
+    const TplotData7788 r = o.st.primaryRecs.record(2);
     EXPECT_EQ(r.time, 12050725);
     EXPECT_EQ(r.mag_tot1, 5500000);
     EXPECT_EQ(r.mag_declin, -1234);

@@ -93,8 +93,8 @@ TEST(TrackSave, EditedLinesAreRebuiltAndTheRestCopiedByteForByte)
     RecordingPrompts rp;
     open_primary(st, path);
     ASSERT_EQ(st.primaryCount, 5);
-    TplotData7788& edited = st.primaryRecs[2];
-    st.editedOriginals.push_back(edited);
+    TplotValues7788& edited = st.primaryRecs[2];
+    st.editedOriginals.push_back(st.primaryRecs.record(2));
     edited.lat = 10250000;
     edited.mag_tot1 = 5432150;
     edited.nav_qualco = 3;

@@ -179,7 +179,7 @@ TEST_F(TrakoraWindowTest, DialogsEditorsAndToolWindowsWaitUntilWanted)
     EXPECT_EQ(test::children_of_type<TdialogPlotOptions>(w.get()), 1);
     EXPECT_EQ(w->plot_options_dialog().chkbxFeatures->text().toStdString(), "Plot No-Data Values");
     for (int i : {3, 5}) {
-        const TplotData7788& r = w->plotter().primaryRecs[static_cast<std::size_t>(i)];
+        const TplotValues7788& r = w->plotter().primaryRecs[static_cast<std::size_t>(i)];
         ASSERT_TRUE(w->show_edit_delete_record(r.x, r.y));
     }
     EXPECT_EQ(test::children_of_type<RecordEditorWindow>(w.get()), 1);
@@ -207,7 +207,7 @@ TEST_F(TrakoraWindowTest, OpeningPlotsTheTrackAndKeepsAChangeLog)
     EXPECT_EQ(w->statusbarHint->text().toStdString(), "12 pts. plotted.  Click Mouse on Data Point to display value!");
     // Every record drawn has its pixel in the picture.
     for (int i = 1; i <= 12; ++i) {
-        const TplotData7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
+        const TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
         EXPECT_GT(r.x, 0);
         EXPECT_GT(r.y, 0);
     }
@@ -252,7 +252,7 @@ TEST_F(TrakoraWindowTest, ClickOpensTheEditorAndEditsAreSavedThroughTheFileMenu)
     open(*w, path);
     TrakoraState& st = w->plotter();
     ASSERT_EQ(st.primaryCount, 12);
-    const TplotData7788& r3 = st.primaryRecs[3];
+    const TplotValues7788& r3 = st.primaryRecs[3];
     ASSERT_TRUE(w->show_edit_delete_record(r3.x, r3.y));
     RecordEditorWindow& ed = w->editor77();
     ASSERT_TRUE(ed.isVisible());
@@ -268,7 +268,7 @@ TEST_F(TrakoraWindowTest, ClickOpensTheEditorAndEditsAreSavedThroughTheFileMenu)
     EXPECT_TRUE(w->menuSaveFileChanges->isEnabled());
 
     // Record 5 deleted in the editor.
-    const TplotData7788& r5 = st.primaryRecs[5];
+    const TplotValues7788& r5 = st.primaryRecs[5];
     ASSERT_TRUE(w->show_edit_delete_record(r5.x, r5.y));
     ed.delete_click();
     EXPECT_EQ(st.primaryRecs[5].edit_code, -1);
@@ -295,8 +295,8 @@ TEST_F(TrakoraWindowTest, PolygonDrawnWithClicksDeletesAndClosingAsksAboutTheCha
     TrakoraState& st = w->plotter();
     ASSERT_EQ(st.primaryCount, 12);
     // A box round records 1..3 in pixels.
-    const TplotData7788& a = st.primaryRecs[1];
-    const TplotData7788& c = st.primaryRecs[3];
+    const TplotValues7788& a = st.primaryRecs[1];
+    const TplotValues7788& c = st.primaryRecs[3];
     const int x1 = a.x - 6, x2 = c.x + 4, y1 = c.y - 4, y2 = a.y + 6;
     w->sbuttonPolyDefine->click();
     EXPECT_EQ(st.polygonState, 2);
@@ -361,8 +361,8 @@ TEST_F(TrakoraWindowTest, ReleasingDeleteAndClearAllKeepRecordsDeletedInTheEdito
     ASSERT_TRUE(w->show_edit_delete_record(st.primaryRecs[2].x, st.primaryRecs[2].y));
     w->editor77().delete_click();
     // A box round records 1..3 in pixels.
-    const TplotData7788& a = st.primaryRecs[1];
-    const TplotData7788& c = st.primaryRecs[3];
+    const TplotValues7788& a = st.primaryRecs[1];
+    const TplotValues7788& c = st.primaryRecs[3];
     w->sbuttonPolyDefine->click();
     w->map_mouse_down(a.x - 6, c.y - 4, MouseButton::Left);
     w->map_mouse_down(c.x + 4, c.y - 4, MouseButton::Left);
@@ -395,7 +395,7 @@ TEST_F(TrakoraWindowTest, CloseAndExitWithUnsavedChangesCanBeCancelled)
     open(*w, path);
     TrakoraState& st = w->plotter();
     ASSERT_EQ(st.primaryCount, 12);
-    const TplotData7788& r4 = st.primaryRecs[4];
+    const TplotValues7788& r4 = st.primaryRecs[4];
     ASSERT_TRUE(w->show_edit_delete_record(r4.x, r4.y));
     w->editor77().delete_click();
     ASSERT_EQ(st.deleteCount, 1);
@@ -572,7 +572,7 @@ TEST_F(TrakoraWindowTest, ReferenceDataInOtherUnitsIsRefusedWithBothMessages)
     EXPECT_EQ(w->menuShowHideRef->text().toStdString(), "Hide Reference Data");
     EXPECT_FALSE(w->menuOpenRef->isEnabled());
     // A click on a reference point opens it read-only.
-    const TplotData7788& r = w->plotter().referenceRecs[2];
+    const TplotValues7788& r = w->plotter().referenceRecs[2];
     ASSERT_TRUE(w->show_edit_delete_record(r.x, r.y));
     EXPECT_EQ(w->editor77().LabelRecState->text().toStdString(), "Reference");
     EXPECT_FALSE(w->editor77().buttonDeleteRec->isVisible());
@@ -730,7 +730,7 @@ TEST_F(TrakoraWindowTest, RevertAfterCarterKeepsTheCorrectedDepthAndItsCode)
     ASSERT_TRUE(prompts_.said("2 Corrections Made"));
     RecordEditorWindow& ed = w->editor77();
     for (int i : {1, 2}) {
-        const TplotData7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
+        const TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
         ASSERT_TRUE(w->show_edit_delete_record(r.x, r.y));
         ed.set_field("EditTotField1", "51234");
         ed.accept_click();
