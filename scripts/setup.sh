@@ -26,13 +26,9 @@ packages=(
 if [ "${1:-}" = "--tests" ]; then
   # python3-numpy: the model the inventory benchmark measures against.
   packages+=(python3-numpy)
-<<<<<<< Updated upstream
-  packages+=(gmt gdal-bin ghostscript clang libclang-rt-dev xvfb openbox x11-utils xdotool)
-=======
   # mawk: the decode Trakora's read benchmark measures against.
   packages+=(mawk)
-  packages+=(gmt gdal-bin ghostscript clang libclang-rt-dev)
->>>>>>> Stashed changes
+  packages+=(gmt gdal-bin ghostscript clang libclang-rt-dev xvfb openbox x11-utils xdotool)
 fi
 
 missing=()
