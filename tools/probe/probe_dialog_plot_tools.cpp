@@ -21,8 +21,9 @@ static RegisterDialog warning("TdialogWarning", [](const std::string&) {
     return p;
 });
 
+// Listed under the name scripts have always used for it.
 static RegisterDialog qualControl("TdialogQualControl", [](const std::string&) {
-    auto d = std::make_unique<TdialogQualControl>();
+    auto d = std::make_unique<TdialogBathyraQualControl>();
     QualControlState& s = d->state();
     DialogUnderProbe p;
     p.vars = {var("qcEnabled", s.qcEnabled),

@@ -157,24 +157,35 @@ std::string shape_attributes(const DataDescriptor& desc, const TplottedRecord& r
 
 }  // namespace
 
-std::string label_text(const BathyraState& st, const TplottedRecord& r, CartoCodeTable* carto)
-{
-    const char* br = CRLF;
-    const bool reference = r.numread == 0;
-    const TdataFormat f = reference ? st.refFormat : st.dataFormat;
-    const int param = reference ? st.refDataType : st.dataType;
-    const double v = r.depth / 100.0;
-    const std::string& u = st.dataUnitsText;
-    const std::string fixed = format_fixed_sig(v, 8, 2);
-    const int type = r.type_ccode / 1000;
-    const int code = r.type_ccode % 1000;
-    const bool grid = is_data_grid(f);
-    const bool family = f == dfA77 || f == dfM77T || f == dfM88T;
+namespace {
 
+// What every line of a record's label needs to know about it.
+struct LabelFacts {
+    LabelFacts(const BathyraState& st, const TplottedRecord& r)
+        : reference(r.numread == 0), f(reference ? st.refFormat : st.dataFormat),
+          param(reference ? st.refDataType : st.dataType), v(r.depth / 100.0), u(st.dataUnitsText),
+          fixed(format_fixed_sig(v, 8, 2)), type(r.type_ccode / 1000), code(r.type_ccode % 1000),
+          grid(is_data_grid(f)), family(f == dfA77 || f == dfM77T || f == dfM88T)
+    {
+    }
+    bool reference;
+    TdataFormat f;
+    int param;
+    double v;
+    const std::string& u;
+    std::string fixed;
+    int type, code;
+    bool grid, family;
+};
+
+// The first line: whether the record is added, reference data or edited,
+// and which record (or grid cell) it is.
+std::string label_heading(const BathyraState& st, const TplottedRecord& r, const LabelFacts& k)
+{
     std::string prefix;
     if (r.numread < 0) {
         prefix = "*Added! ";
-    } else if (reference) {
+    } else if (k.reference) {
         prefix = "*Reference ";
     } else {
         const std::int32_t last = st.editLog.last();
@@ -188,78 +199,107 @@ std::string label_text(const BathyraState& st, const TplottedRecord& r, CartoCod
     if (r.numread < 0) {
         if (r.numread != -maxInt32) info = " @ " + std::to_string(-static_cast<std::int64_t>(r.numread));
     } else if (r.numread > 0) {
-        info = (is_shape_format(f) ? " shape# " : " rec# ") + std::to_string(r.numread);
+        info = (is_shape_format(k.f) ? " shape# " : " rec# ") + std::to_string(r.numread);
     }
     std::string middle;
-    if (grid) {
+    if (k.grid) {
         std::int32_t cols = st.mainDesc.grid.Numcols > 0 ? st.mainDesc.grid.Numcols : st.dataGrid.Numcols;
         if (r.numread != 0 && cols > 0) {
             const std::int64_t n = static_cast<std::int64_t>(r.numread) - 1;
             middle = "row# " + std::to_string(n / cols + 1) + " col# " + std::to_string(n % cols + 1);
         }
-    } else if (f == dfA93 || family) {
+    } else if (k.f == dfA93 || k.family) {
         middle = r.survid + info;
     } else {
         middle = r.type_ccode == -711 ? r.survid + info : info;
     }
-    std::string text = prefix + middle + br;
+    return prefix + middle + CRLF;
+}
 
-    if (type >= 10) {
-        if (grid) text += "Set to Empty! (" + fixed + " " + u + ")";
-        else if (family && (param == dtLINEID_PTID || param == dtSURVID))
-            text += std::string("Delete!") + br + "(Line-Id|Point-Id|Date|Time:" + r.ident_str + ")";
-        else if ((f == dfM77T || f == dfM88T) && r.depth == st.noValue)
-            text += "Delete! (No data)";
-        else
-            text += "Delete! (" + fixed + " " + u + ")";
-    } else if (type == 9) {
-        if (grid) text += "Empty Cell! (" + fixed + " " + u + ")";
-        else if ((f == dfA77 || f == dfM77T) && param == dtLINEID_PTID)
-            text += std::string("No Line-Id Data!") + br + "(Line-Id|Pt-Id|Date|Time:" + r.ident_str + ")";
-        else if (f == dfM88T && (param == dtLINEID_PTID || param == dtSURVID))
-            text += std::string("No Line-Id Data!") + br + "(Line-Id|Altitude|Date|Time:" + r.ident_str + ")";
-        else if (f == dfM77T || f == dfM88T)
-            text += "No-Data!";
-        else
-            text += "No-Data! (" + fixed + " " + u + ")";
-    } else if (std::abs(code) == 711) {
-        if (is_point_shape_type(f) || is_line_shape_type(f)) {
-            text += " " + format_general(v) + " " + u;
-        } else if (param == dtLINEID_PTID) {
-            const auto fields = split_bars(r.ident_str);
-            text += " " + rounded(v) + " " + u;
-            text += br + std::string("Line-Id: ") + field_or_empty(fields, 0);
-            text += br + std::string("Shot-Pt: ") + field_or_empty(fields, 1);
-            text += br + std::string("Date: ") + field_or_empty(fields, 2);
-            text += br + std::string("Time: ") + field_or_empty(fields, 3);
-        } else if ((f == dfA77 || f == dfM77T) && param == dtSURVID) {
-            text += " " + r.ident_str;
-        } else if (f == dfM88T) {
-            static const char* names[] = {"Line-Id: ", "Fiducial: ", "Date: ", "Time: ", "Altitude: "};
-            const auto fields = split_bars(r.ident_str);
-            text += " " + rounded(v) + " " + u;
-            for (std::size_t i = 0; i < 5 && i < fields.size(); ++i)
-                if (!fields[i].empty()) text += br + std::string(names[i]) + fields[i];
-        } else {
-            text += " " + fixed + " " + u + quality_lines(f, r);
-        }
+// A record deleted (record type 10 and more) and waiting for the save.
+std::string deleted_text(const BathyraState& st, const TplottedRecord& r, const LabelFacts& k)
+{
+    const char* br = CRLF;
+    if (k.grid) return "Set to Empty! (" + k.fixed + " " + k.u + ")";
+    if (k.family && (k.param == dtLINEID_PTID || k.param == dtSURVID))
+        return std::string("Delete!") + br + "(Line-Id|Point-Id|Date|Time:" + r.ident_str + ")";
+    if ((k.f == dfM77T || k.f == dfM88T) && r.depth == st.noValue) return "Delete! (No data)";
+    return "Delete! (" + k.fixed + " " + k.u + ")";
+}
+
+// A record without value (record type 9).
+std::string no_data_text(const TplottedRecord& r, const LabelFacts& k)
+{
+    const char* br = CRLF;
+    if (k.grid) return "Empty Cell! (" + k.fixed + " " + k.u + ")";
+    if ((k.f == dfA77 || k.f == dfM77T) && k.param == dtLINEID_PTID)
+        return std::string("No Line-Id Data!") + br + "(Line-Id|Pt-Id|Date|Time:" + r.ident_str + ")";
+    if (k.f == dfM88T && (k.param == dtLINEID_PTID || k.param == dtSURVID))
+        return std::string("No Line-Id Data!") + br + "(Line-Id|Altitude|Date|Time:" + r.ident_str + ")";
+    if (k.f == dfM77T || k.f == dfM88T) return "No-Data!";
+    return "No-Data! (" + k.fixed + " " + k.u + ")";
+}
+
+// A sounding or parameter value (carto code 711) and what goes with it.
+std::string value_text(const TplottedRecord& r, const LabelFacts& k)
+{
+    const char* br = CRLF;
+    std::string text;
+    if (is_point_shape_type(k.f) || is_line_shape_type(k.f)) {
+        text += " " + format_general(k.v) + " " + k.u;
+    } else if (k.param == dtLINEID_PTID) {
+        const auto fields = split_bars(r.ident_str);
+        text += " " + rounded(k.v) + " " + k.u;
+        text += br + std::string("Line-Id: ") + field_or_empty(fields, 0);
+        text += br + std::string("Shot-Pt: ") + field_or_empty(fields, 1);
+        text += br + std::string("Date: ") + field_or_empty(fields, 2);
+        text += br + std::string("Time: ") + field_or_empty(fields, 3);
+    } else if ((k.f == dfA77 || k.f == dfM77T) && k.param == dtSURVID) {
+        text += " " + r.ident_str;
+    } else if (k.f == dfM88T) {
+        static const char* names[] = {"Line-Id: ", "Fiducial: ", "Date: ", "Time: ", "Altitude: "};
+        const auto fields = split_bars(r.ident_str);
+        text += " " + rounded(k.v) + " " + k.u;
+        for (std::size_t i = 0; i < 5 && i < fields.size(); ++i)
+            if (!fields[i].empty()) text += br + std::string(names[i]) + fields[i];
     } else {
-        std::string ftype = "Unknown", desc = "Unknown Hydrographic Feature";
-        if (carto) carto->carto_feature_name(static_cast<std::int16_t>(code), ftype, desc);
-        static const char* words[] = {" ", "(submerged) ", "(awash) ", "(visible) "};
-        const std::string w = type >= 0 && type <= 3 ? words[type] : "";
-        if (ftype == "Line Feature")
-            text += "Line Feature " + w + " #" + std::to_string(-static_cast<std::int64_t>(r.depth) / 10) + br + desc;
-        else if (r.depth < -999990)
-            text += "Feature " + w + br + desc;
-        else
-            text += "Feature " + w + fixed + " " + u + br + desc;
+        text += " " + k.fixed + " " + k.u + quality_lines(k.f, r);
     }
+    return text;
+}
 
-    if (is_point_shape_type(f) || is_line_shape_type(f)) {
-        const DataDescriptor& desc = reference ? st.refDesc : st.mainDesc;
-        const std::int64_t shape = static_cast<std::int64_t>(reference ? r.depthorig : r.numread) - 1;
-        if (shape >= 0 && shape <= INT32_MAX) text += shape_attributes(desc, r, static_cast<int>(shape), f);
+// A hydrographic feature (any other carto code), named by the carto-code table.
+std::string feature_text(const TplottedRecord& r, const LabelFacts& k, CartoCodeTable* carto)
+{
+    const char* br = CRLF;
+    std::string ftype = "Unknown", desc = "Unknown Hydrographic Feature";
+    if (carto) carto->carto_feature_name(static_cast<std::int16_t>(k.code), ftype, desc);
+    static const char* words[] = {" ", "(submerged) ", "(awash) ", "(visible) "};
+    const std::string w = k.type >= 0 && k.type <= 3 ? words[k.type] : "";
+    if (ftype == "Line Feature")
+        return "Line Feature " + w + " #" + std::to_string(-static_cast<std::int64_t>(r.depth) / 10) + br + desc;
+    if (r.depth < -999990) return "Feature " + w + br + desc;
+    return "Feature " + w + k.fixed + " " + k.u + br + desc;
+}
+
+}  // namespace
+
+std::string label_text(const BathyraState& st, const TplottedRecord& r, CartoCodeTable* carto)
+{
+    const LabelFacts k(st, r);
+    std::string text = label_heading(st, r, k);
+    if (k.type >= 10) text += deleted_text(st, r, k);
+    else if (k.type == 9)
+        text += no_data_text(r, k);
+    else if (std::abs(k.code) == 711)
+        text += value_text(r, k);
+    else
+        text += feature_text(r, k, carto);
+
+    if (is_point_shape_type(k.f) || is_line_shape_type(k.f)) {
+        const DataDescriptor& desc = k.reference ? st.refDesc : st.mainDesc;
+        const std::int64_t shape = static_cast<std::int64_t>(k.reference ? r.depthorig : r.numread) - 1;
+        if (shape >= 0 && shape <= INT32_MAX) text += shape_attributes(desc, r, static_cast<int>(shape), k.f);
     }
     return text;
 }

@@ -247,6 +247,154 @@ EditText record_to_edit_text(const BathyraState& st, const MapState& map, std::i
     return e;
 }
 
+namespace {
+
+// What an edit box's text says of a record, checked field by field.
+struct TypedEdit {
+    std::string survid;
+    std::int32_t lat = 0, lon = 0;
+    std::int32_t value = 0;
+    std::int16_t typeCcode = 0;
+    std::int32_t nav = 0, data = 0;
+    bool navChanged = false, dataChanged = false;
+};
+
+// The HYD93 record type and carto code of the fields from `at`, within the
+// quality-control limits in force.
+std::int16_t hyd93_type_code(const QcInForce& q, const std::vector<std::string>& fl, std::size_t at)
+{
+    std::int32_t type = 0, code = 0;
+    if (!int_field(trim_right(field(fl, at)), type) || !((type >= 0 && type <= 3) || type == 9))
+        refuse("ERROR: HYD93 Type must be between 0 and 3, or 9");
+    if (!int_field(trim_right(field(fl, at + 1)), code) || !((code >= 2 && code <= 988) || code == 999))
+        refuse("ERROR: Carto Code must be between 2 and 988, or 999");
+    if (code == 711 && type != 0) refuse("ERROR: Carto Code 711 must have Record Type of 0");
+    if (q.qcEnabled && q.qcCartoCode && code != 999 && (code < q.qcCartoCodeMin || code > q.qcCartoCodeMax))
+        refuse("STOP: Carto Code is outside Quality Control Limits");
+    return static_cast<std::int16_t>(code + type * 1000);
+}
+
+// The codes after the value (from field `at`): the HYD93 type and carto
+// code, or the MGD77 family's code by whether a value is typed and its
+// navigation and data quality codes.
+void code_fields(const BathyraState& st, const TplottedRecord& rec, const std::vector<std::string>& fl,
+                 std::size_t at, const std::string& valueRaw, TypedEdit& e)
+{
+    const TdataFormat f = st.dataFormat;
+    if (hyd93(f)) {
+        e.typeCcode = hyd93_type_code(st.qcInForce, fl, at);
+    } else if (f == dfA77) {
+        e.typeCcode = family_code(st, f, valueRaw, e.value);
+        e.nav = quality_field(field(fl, at), false, nav_a77, "ERROR: Nav Qual Code must be 5 or 6 or 9");
+        e.navChanged = e.nav != rec.ident2;
+    } else if (m77t_like(f)) {
+        e.typeCcode = family_code(st, f, valueRaw, e.value);
+        e.nav = quality_field(field(fl, at), true, code_m77t, "ERROR: Nav Qual Code must be 1 thru 6, or blank");
+        e.navChanged = e.nav != rec.ident2;
+        if (!is_identifier_param(st.dataType)) {
+            e.data = quality_field(field(fl, at + 1), true, code_m77t,
+                                   "ERROR: Data Qual Code must be 1 thru 6, or blank");
+            e.dataChanged = e.data != rec.ident;
+        }
+    }
+}
+
+// The fields of a point record's box: survey id, position, value and codes.
+// `untouched(i)`: field i is as the box showed it.
+template <class Untouched>
+void point_fields(const BathyraState& st, const TplottedRecord& rec, const std::vector<std::string>& fl,
+                  const Untouched& untouched, TypedEdit& e)
+{
+    const TdataFormat f = st.dataFormat;
+    const QcInForce& q = st.qcInForce;
+    std::size_t at = 0;
+    if (with_survid(f)) {
+        e.survid = survid_field(fl);
+        at = 1;
+    } else {
+        e.survid.clear();
+    }
+    if (is_xyz_format(f)) position_fields(field(fl, at + 1), field(fl, at), e.lat, e.lon);
+    else
+        position_fields(field(fl, at), field(fl, at + 1), e.lat, e.lon);
+    if (q.qcEnabled && q.qcLatLon && !point_in_box(q.qcLimits, e.lat, e.lon))
+        refuse("STOP: Latitude/Longitude is outside Quality Control Limits");
+    const std::string& valueRaw = field(fl, at + 2);
+    e.value = untouched(at + 2) ? rec.depth : typed_value(st, f, valueRaw);
+    code_fields(st, rec, fl, at + 3, valueRaw, e);
+    // Depth limits say nothing about magnetics or gravity values.
+    if (q.qcEnabled && q.qcDepth && e.value != st.noValue && is_depth_param(st.dataType) &&
+        (std::int64_t(e.value) < std::int64_t(q.qcDepthMin) * 100 ||
+         std::int64_t(e.value) > std::int64_t(q.qcDepthMax) * 100))
+        refuse("STOP: " + st.paramChoiceName + " is outside Quality Control Limits");
+}
+
+// The box's text read as the edit of record `rec` (plotted index `index`).
+TypedEdit read_typed_edit(const BathyraState& st, const MapState& map, std::int32_t index, const TplottedRecord& rec,
+                          const std::string& text)
+{
+    const TdataFormat f = st.dataFormat;
+    // A value left as the box shows it is the record's own value: read
+    // back from a text with fewer decimals than the file keeps, it would
+    // change what the user never touched.
+    const std::vector<std::string> shown = cut_fields(record_to_edit_text(st, map, index, 0, 0).text);
+    const std::vector<std::string> fl = is_data_grid(f) ? std::vector<std::string>{text} : cut_fields(text);
+    auto untouched = [&](std::size_t i) { return i < shown.size() && trim(field(fl, i)) == trim(shown[i]); };
+    TypedEdit e;
+    e.survid = rec.survid;
+    e.lat = rec.lat;
+    e.lon = hyd93::wrap_lon(rec.lon);
+    e.typeCcode = rec.type_ccode;
+    e.nav = rec.ident2;
+    e.data = rec.ident;
+    if (is_data_grid(f)) {
+        e.value = untouched(0) ? rec.depth : tenths_value(float_field(text));
+        e.typeCcode = static_cast<std::int16_t>(e.value == st.noValue ? 9000 + rec.type_ccode % 1000 : 711);
+    } else {
+        point_fields(st, rec, fl, untouched, e);
+    }
+    return e;
+}
+
+// Every check passed: the record takes the edit and the log gets one entry
+// per changed quality code and one for the value.
+void log_record_edit(BathyraState& st, const MapState& map, TplottedRecord& rec, const TypedEdit& t)
+{
+    const TdataFormat f = st.dataFormat;
+    TplottedRecord entry;
+    entry.numread = rec.numread;
+    entry.survid = t.survid;
+    entry.lat = t.lat;
+    entry.lon = t.lon;
+    entry.depth = t.value;
+    entry.type_ccode = t.typeCcode;
+    rec.survid = t.survid;
+    rec.type_ccode = t.typeCcode;
+    rec.lat = t.lat;
+    rec.lon = map.mapLimits.zero360 && t.lon < 0 ? t.lon + deg360 : t.lon;
+    int counted = 0;
+    if (m77t_like(f) && t.dataChanged) {
+        TplottedRecord e = entry;
+        e.ident = static_cast<std::int16_t>(t.data);
+        rec.ident = e.ident;
+        st.editLog.add(e);
+        ++counted;
+    }
+    if ((f == dfA77 || m77t_like(f)) && t.navChanged) {
+        TplottedRecord e = entry;
+        e.ident2 = static_cast<std::int16_t>(t.nav);
+        rec.ident2 = e.ident2;
+        st.editLog.add(e);
+        ++counted;
+    }
+    if (t.value != rec.depth || counted == 0) {
+        rec.depth = t.value;
+        st.editLog.add(entry);
+    }
+}
+
+}  // namespace
+
 bool apply_record_edit(BathyraState& st, const MapState& map, std::int32_t index, const std::string& text)
 {
     try {
@@ -256,103 +404,8 @@ bool apply_record_edit(BathyraState& st, const MapState& map, std::int32_t index
         if (!st.editLog.has_room_for_edit())
             refuse(std::string("STOP! Maximum number of Edited Records reached!") + CRLF +
                    "Save Changes to File and then re-do this edit");
-        const TdataFormat f = st.dataFormat;
-        refuse_uneditable(f);
-        const QcInForce& q = st.qcInForce;
-        // A value left as the box shows it is the record's own value: read
-        // back from a text with fewer decimals than the file keeps, it would
-        // change what the user never touched.
-        const std::vector<std::string> shown = cut_fields(record_to_edit_text(st, map, index, 0, 0).text);
-        const std::vector<std::string> fl = is_data_grid(f) ? std::vector<std::string>{text} : cut_fields(text);
-        auto untouched = [&](std::size_t i) { return i < shown.size() && trim(field(fl, i)) == trim(shown[i]); };
-        std::string survid = rec->survid;
-        std::int32_t lat = rec->lat, lon = hyd93::wrap_lon(rec->lon);
-        std::int32_t value = 0;
-        std::int16_t typeCcode = rec->type_ccode;
-        bool navChanged = false, dataChanged = false;
-        std::int32_t nav = rec->ident2, data = rec->ident;
-        if (is_data_grid(f)) {
-            value = untouched(0) ? rec->depth : tenths_value(float_field(text));
-            typeCcode = static_cast<std::int16_t>(value == st.noValue ? 9000 + rec->type_ccode % 1000 : 711);
-        } else {
-            std::size_t at = 0;
-            if (with_survid(f)) {
-                survid = survid_field(fl);
-                at = 1;
-            } else {
-                survid.clear();
-            }
-            if (is_xyz_format(f)) position_fields(field(fl, at + 1), field(fl, at), lat, lon);
-            else
-                position_fields(field(fl, at), field(fl, at + 1), lat, lon);
-            if (q.qcEnabled && q.qcLatLon && !point_in_box(q.qcLimits, lat, lon))
-                refuse("STOP: Latitude/Longitude is outside Quality Control Limits");
-            const std::string& valueRaw = field(fl, at + 2);
-            value = untouched(at + 2) ? rec->depth : typed_value(st, f, valueRaw);
-            if (hyd93(f)) {
-                std::int32_t type = 0, code = 0;
-                if (!int_field(trim_right(field(fl, at + 3)), type) || !((type >= 0 && type <= 3) || type == 9))
-                    refuse("ERROR: HYD93 Type must be between 0 and 3, or 9");
-                if (!int_field(trim_right(field(fl, at + 4)), code) || !((code >= 2 && code <= 988) || code == 999))
-                    refuse("ERROR: Carto Code must be between 2 and 988, or 999");
-                if (code == 711 && type != 0) refuse("ERROR: Carto Code 711 must have Record Type of 0");
-                if (q.qcEnabled && q.qcCartoCode && code != 999 && (code < q.qcCartoCodeMin || code > q.qcCartoCodeMax))
-                    refuse("STOP: Carto Code is outside Quality Control Limits");
-                typeCcode = static_cast<std::int16_t>(code + type * 1000);
-            } else if (f == dfA77) {
-                typeCcode = family_code(st, f, valueRaw, value);
-                nav = quality_field(field(fl, at + 3), false, nav_a77, "ERROR: Nav Qual Code must be 5 or 6 or 9");
-                navChanged = nav != rec->ident2;
-            } else if (m77t_like(f)) {
-                typeCcode = family_code(st, f, valueRaw, value);
-                nav = quality_field(field(fl, at + 3), true, code_m77t,
-                                    "ERROR: Nav Qual Code must be 1 thru 6, or blank");
-                navChanged = nav != rec->ident2;
-                if (!is_identifier_param(st.dataType)) {
-                    data = quality_field(field(fl, at + 4), true, code_m77t,
-                                         "ERROR: Data Qual Code must be 1 thru 6, or blank");
-                    dataChanged = data != rec->ident;
-                }
-            }
-            // Depth limits say nothing about magnetics or gravity values.
-            if (q.qcEnabled && q.qcDepth && value != st.noValue && is_depth_param(st.dataType) &&
-                (std::int64_t(value) < std::int64_t(q.qcDepthMin) * 100 ||
-                 std::int64_t(value) > std::int64_t(q.qcDepthMax) * 100))
-                refuse("STOP: " + st.paramChoiceName + " is outside Quality Control Limits");
-        }
-
-        // Every check passed: log the change, one entry per changed quality
-        // code and one for the value.
-        TplottedRecord entry;
-        entry.numread = rec->numread;
-        entry.survid = survid;
-        entry.lat = lat;
-        entry.lon = lon;
-        entry.depth = value;
-        entry.type_ccode = typeCcode;
-        rec->survid = survid;
-        rec->type_ccode = typeCcode;
-        rec->lat = lat;
-        rec->lon = map.mapLimits.zero360 && lon < 0 ? lon + deg360 : lon;
-        int counted = 0;
-        if (m77t_like(f) && dataChanged) {
-            TplottedRecord e = entry;
-            e.ident = static_cast<std::int16_t>(data);
-            rec->ident = e.ident;
-            st.editLog.add(e);
-            ++counted;
-        }
-        if ((f == dfA77 || m77t_like(f)) && navChanged) {
-            TplottedRecord e = entry;
-            e.ident2 = static_cast<std::int16_t>(nav);
-            rec->ident2 = e.ident2;
-            st.editLog.add(e);
-            ++counted;
-        }
-        if (value != rec->depth || counted == 0) {
-            rec->depth = value;
-            st.editLog.add(entry);
-        }
+        refuse_uneditable(st.dataFormat);
+        log_record_edit(st, map, *rec, read_typed_edit(st, map, index, *rec, text));
         st.saveChangesEnabled = true;
         return true;
     } catch (const std::exception& e) {

@@ -56,6 +56,9 @@ public:
 
 private:
     bool choose_parameter();
+    bool choose_family_parameter();
+    bool choose_m88t_parameter();
+    bool choose_xyz_parameter();
     // Decodes, checks and takes in every record of the file, `next` reading
     // the next one and `check` being the checks of its format; false when
     // the user cancels. Each format gets a loop of its own with its checks
@@ -116,51 +119,21 @@ private:
     bool haveLastId_ = false;
 };
 
-bool Reader::choose_parameter()
+// Every parameter flag set: what the choosers offer.
+TparamFlags all_parameters()
 {
-    st_.idList.clear();
     const std::string allOnes(22, '1');
     TparamFlags all{};
     std::copy(allOnes.begin(), allOnes.end(), all.begin());
+    return all;
+}
+
+bool Reader::choose_parameter()
+{
+    st_.idList.clear();
     st_.fileParamFlags = {};
     const std::string start = "1001100000000000000000";
     std::copy(start.begin(), start.end(), st_.fileParamFlags.begin());
-
-    auto family_by_parameter = [&](TdataType t) {
-        switch (t) {
-        case dtSURVID:
-        case dtLINEID_PTID:
-            st_.dataUnits = duIDS;
-            st_.valueScale = 100;
-            st_.qualCodeColumn = 0;
-            st_.idList.clear();
-            break;
-        case dtTTIME:
-            st_.dataUnits = duMETERS;
-            st_.qualCodeColumn = 13;
-            break;
-        case dtTOPO:
-            st_.dataUnits = duMETERS;
-            st_.valueScale = -10;
-            st_.qualCodeColumn = 13;
-            break;
-        case dtTOTMAG:
-        case dtRESMAG:
-            st_.dataUnits = duGAMMAS;
-            st_.valueScale = 10;
-            st_.qualCodeColumn = 20;
-            break;
-        case dtOBSGRAV:
-        case dtFREEAIR:
-            st_.dataUnits = duMGALS;
-            st_.valueScale = 10;
-            st_.qualCodeColumn = 24;
-            break;
-        default: break;
-        }
-    };
-
-    ParameterAnswer a;
     switch (st_.dataFormat) {
     case dfA93:
     case dfB93:
@@ -173,98 +146,133 @@ bool Reader::choose_parameter()
         return true;
     case dfA77:
     case dfM77T:
-    case dfOTHER: {
-        ParameterRequest r;
-        r.offered = all;
-        r.note = st_.dataFormat == dfOTHER ? "Choose MGD77-type Geophysical Parameter to Plot"
-                                           : "Choose MGD77 Geophysical Parameter to Plot";
-        r.depthCaption = "Corrected Depth";
-        if (!dialogs_.choose_parameter(r, a)) return false;
-        if (st_.dataFormat == dfOTHER) st_.fileParamFlags = all;
-        st_.dataType = a.dataType;
-        st_.paramChoiceName = a.name;
-        st_.noValue = noValueAfterRead;
-        family_by_parameter(a.dataType);
-        return true;
-    }
-    case dfM88T: {
-        ParameterRequest r;
-        r.mag88t = true;
-        r.offered = all;
-        r.note = "Choose MAG88T Geophysical Parameter to Plot";
-        if (!dialogs_.choose_parameter(r, a)) return false;
-        st_.dataType = a.dataType;
-        st_.paramChoiceName = a.name;
-        st_.dataUnits = a.units;
-        st_.noValue = noValueAfterRead;
-        switch (a.dataType) {
-        case dtSURVID:
-        case dtLINEID_PTID:
-            st_.dataUnits = duIDS;
-            st_.valueScale = 100;
-            st_.qualCodeColumn88 = 0;
-            st_.idList.clear();
-            break;
-        case dtTOTMAG:
-        case dtTOTMAG2:
-        case dtRESMAG:
-        case dtMAGHORIZ:
-        case dtMAGXNRTH:
-        case dtMAGYEAST:
-            st_.valueScale = 10;
-            st_.qualCodeColumn88 = 25;
-            break;
-        default:
-            st_.valueScale = 10;
-            st_.qualCodeColumn88 = 0;
-            break;
-        }
-        return true;
-    }
+    case dfOTHER: return choose_family_parameter();
+    case dfM88T: return choose_m88t_parameter();
     case dfXYA:
     case dfXYD:
-    case dfXYS: {
-        ParameterRequest r;
-        r.offered = all;
-        r.offered[5] = r.offered[20] = r.offered[21] = '0';
-        r.note = "Choose the Geophysical Parameter in this XYZ File";
-        r.depthCaption = "Depth / Elevation";
-        if (!dialogs_.choose_parameter(r, a)) return false;
-        st_.dataType = a.dataType;
-        st_.paramChoiceName = a.name;
-        st_.valueScale = 100;
-        switch (a.dataType) {
-        case dtTOPO: {
-            UnitsAnswer u;
-            if (!dialogs_.choose_units(UnitsRequest{"Depth Units of this XYZ File", dfA77}, u)) return false;
-            st_.dataUnits = u.units;
-            st_.dataDepthSign = u.depthSign;
-            if (u.depthSign == 1) st_.valueScale = -100;
-            st_.fileParamFlags[6] = '1';
-            break;
-        }
-        case dtTOTMAG:
-            st_.dataUnits = duGAMMAS;
-            st_.fileParamFlags[7] = '1';
-            break;
-        case dtRESMAG:
-            st_.dataUnits = duGAMMAS;
-            st_.fileParamFlags[9] = '1';
-            break;
-        case dtOBSGRAV:
-            st_.dataUnits = duMGALS;
-            st_.fileParamFlags[17] = '1';
-            break;
-        case dtFREEAIR:
-            st_.dataUnits = duMGALS;
-            st_.fileParamFlags[19] = '1';
-            break;
-        default: break;
-        }
-        return true;
-    }
+    case dfXYS: return choose_xyz_parameter();
     default: throw MyException("UnSupported File Type: " + extract_name(st_.inputFileName));
     }
+}
+
+bool Reader::choose_family_parameter()
+{
+    const TparamFlags all = all_parameters();
+    ParameterRequest r;
+    r.offered = all;
+    r.note = st_.dataFormat == dfOTHER ? "Choose MGD77-type Geophysical Parameter to Plot"
+                                       : "Choose MGD77 Geophysical Parameter to Plot";
+    r.depthCaption = "Corrected Depth";
+    ParameterAnswer a;
+    if (!dialogs_.choose_parameter(r, a)) return false;
+    if (st_.dataFormat == dfOTHER) st_.fileParamFlags = all;
+    st_.dataType = a.dataType;
+    st_.paramChoiceName = a.name;
+    st_.noValue = noValueAfterRead;
+    switch (a.dataType) {
+    case dtSURVID:
+    case dtLINEID_PTID:
+        st_.dataUnits = duIDS;
+        st_.valueScale = 100;
+        st_.qualCodeColumn = 0;
+        st_.idList.clear();
+        break;
+    case dtTTIME:
+        st_.dataUnits = duMETERS;
+        st_.qualCodeColumn = 13;
+        break;
+    case dtTOPO:
+        st_.dataUnits = duMETERS;
+        st_.valueScale = -10;
+        st_.qualCodeColumn = 13;
+        break;
+    case dtTOTMAG:
+    case dtRESMAG:
+        st_.dataUnits = duGAMMAS;
+        st_.valueScale = 10;
+        st_.qualCodeColumn = 20;
+        break;
+    case dtOBSGRAV:
+    case dtFREEAIR:
+        st_.dataUnits = duMGALS;
+        st_.valueScale = 10;
+        st_.qualCodeColumn = 24;
+        break;
+    default: break;
+    }
+    return true;
+}
+
+bool Reader::choose_m88t_parameter()
+{
+    ParameterRequest r;
+    r.mag88t = true;
+    r.offered = all_parameters();
+    r.note = "Choose MAG88T Geophysical Parameter to Plot";
+    ParameterAnswer a;
+    if (!dialogs_.choose_parameter(r, a)) return false;
+    st_.dataType = a.dataType;
+    st_.paramChoiceName = a.name;
+    st_.dataUnits = a.units;
+    st_.noValue = noValueAfterRead;
+    switch (a.dataType) {
+    case dtSURVID:
+    case dtLINEID_PTID:
+        st_.dataUnits = duIDS;
+        st_.valueScale = 100;
+        st_.qualCodeColumn88 = 0;
+        st_.idList.clear();
+        break;
+    case dtTOTMAG:
+    case dtTOTMAG2:
+    case dtRESMAG:
+    case dtMAGHORIZ:
+    case dtMAGXNRTH:
+    case dtMAGYEAST:
+        st_.valueScale = 10;
+        st_.qualCodeColumn88 = 25;
+        break;
+    default:
+        st_.valueScale = 10;
+        st_.qualCodeColumn88 = 0;
+        break;
+    }
+    return true;
+}
+
+bool Reader::choose_xyz_parameter()
+{
+    ParameterRequest r;
+    r.offered = all_parameters();
+    r.offered[5] = r.offered[20] = r.offered[21] = '0';
+    r.note = "Choose the Geophysical Parameter in this XYZ File";
+    r.depthCaption = "Depth / Elevation";
+    ParameterAnswer a;
+    if (!dialogs_.choose_parameter(r, a)) return false;
+    st_.dataType = a.dataType;
+    st_.paramChoiceName = a.name;
+    st_.valueScale = 100;
+    auto take = [this](TdataUnits units, std::size_t flag) {
+        st_.dataUnits = units;
+        st_.fileParamFlags[flag] = '1';
+    };
+    switch (a.dataType) {
+    case dtTOPO: {
+        UnitsAnswer u;
+        if (!dialogs_.choose_units(UnitsRequest{"Depth Units of this XYZ File", dfA77}, u)) return false;
+        st_.dataUnits = u.units;
+        st_.dataDepthSign = u.depthSign;
+        if (u.depthSign == 1) st_.valueScale = -100;
+        st_.fileParamFlags[6] = '1';
+        break;
+    }
+    case dtTOTMAG: take(duGAMMAS, 7); break;
+    case dtRESMAG: take(duGAMMAS, 9); break;
+    case dtOBSGRAV: take(duMGALS, 17); break;
+    case dtFREEAIR: take(duMGALS, 19); break;
+    default: break;
+    }
+    return true;
 }
 
 void Reader::log_entry(std::int32_t numread, std::string_view survid, std::int32_t lat, std::int32_t lon,

@@ -46,7 +46,8 @@ void grid_cell_at(const TheaderGRID& h, std::int32_t lat, std::int32_t lon, std:
 
 namespace {
 
-bool settle_grid(BathyraState& st, GridToolState& grid, GridDialogs& dialogs)
+// The grid's header read and shown in the grid tool; false on Cancel.
+bool show_grid_header(BathyraState& st, GridToolState& grid, GridDialogs& dialogs)
 {
     grid.gridPathName = st.inputFileName;
     grid.gridDataFormat = st.dataFormat;
@@ -57,8 +58,12 @@ bool settle_grid(BathyraState& st, GridToolState& grid, GridDialogs& dialogs)
     if (is_binary_grid_kind(grid.gridDataFormat) && grid_cell_bytes(grid.currentGridHeader.NumberType) == 0)
         throw MyException(std::string("Grid File Format not correct") + CRLF +
                           "(cells must be 1-, 2- or 4-byte signed integers or 4-byte floats)");
-    if (!dialogs.show_grid_tool(grid)) return false;
+    return dialogs.show_grid_tool(grid);
+}
 
+// The header as the tool left it: the grid's format, extent, range and units.
+void take_grid_header(BathyraState& st, const GridToolState& grid)
+{
     st.dataFormat = grid.gridDataFormat;
     const TheaderGRID& h = grid.currentGridHeader;
     st.mainDesc.grid = h;
@@ -78,6 +83,11 @@ bool settle_grid(BathyraState& st, GridToolState& grid, GridDialogs& dialogs)
         st.dataUnits = grid.gridDefaultUnits;
         st.dataUnitsText = grid.gridUnitsText;
     }
+}
+
+// The parameter the grid's units name; false when they name none.
+bool parameter_of_units(BathyraState& st)
+{
     switch (st.dataUnits) {
     case duMETERS:
     case duFEET:
@@ -93,20 +103,20 @@ bool settle_grid(BathyraState& st, GridToolState& grid, GridDialogs& dialogs)
         st.dataType = dtGRAV;
         st.paramChoiceName = "Gravity";
         return true;
-    default: break;
+    default: return false;
     }
+}
 
-    st.dataType = dtNONE;
-    ParameterRequest req;
-    const std::string flags = "1111101111111111111100";
-    std::copy(flags.begin(), flags.end(), req.offered.begin());
-    req.note = "Choose the Geophysical Parameter in this Grid File";
-    req.depthCaption = "Depth / Elevation";
-    ParameterAnswer a;
-    if (!dialogs.choose_parameter(req, a)) return false;
-    st.dataType = a.dataType;
-    st.paramChoiceName = a.name;
-    switch (a.dataType) {
+// The units of the parameter the user chose, and the flag it sets; false
+// when the depth units chooser is cancelled.
+bool take_grid_parameter(BathyraState& st, TdataType chosen, GridDialogs& dialogs)
+{
+    auto take = [&st](TdataUnits units, const char* text, std::size_t flag) {
+        st.dataUnits = units;
+        st.dataUnitsText = text;
+        st.fileParamFlags[flag] = '1';
+    };
+    switch (chosen) {
     case dtTOPO: {
         UnitsRequest ur;
         ur.label = "Depth/Elevation Units of this Grid File";
@@ -120,28 +130,29 @@ bool settle_grid(BathyraState& st, GridToolState& grid, GridDialogs& dialogs)
         st.fileParamFlags[6] = '1';
         break;
     }
-    case dtTOTMAG:
-        st.dataUnits = duGAMMAS;
-        st.dataUnitsText = "nanoteslas";
-        st.fileParamFlags[7] = '1';
-        break;
-    case dtRESMAG:
-        st.dataUnits = duGAMMAS;
-        st.dataUnitsText = "nanoteslas";
-        st.fileParamFlags[9] = '1';
-        break;
-    case dtOBSGRAV:
-        st.dataUnits = duMGALS;
-        st.dataUnitsText = "milligals";
-        st.fileParamFlags[17] = '1';
-        break;
-    case dtFREEAIR:
-        st.dataUnits = duMGALS;
-        st.dataUnitsText = "milligals";
-        st.fileParamFlags[19] = '1';
-        break;
+    case dtTOTMAG: take(duGAMMAS, "nanoteslas", 7); break;
+    case dtRESMAG: take(duGAMMAS, "nanoteslas", 9); break;
+    case dtOBSGRAV: take(duMGALS, "milligals", 17); break;
+    case dtFREEAIR: take(duMGALS, "milligals", 19); break;
     default: break;
     }
+    return true;
+}
+
+// A grid whose units name no parameter: the user chooses one.
+bool ask_grid_parameter(BathyraState& st, GridDialogs& dialogs)
+{
+    st.dataType = dtNONE;
+    ParameterRequest req;
+    const std::string flags = "1111101111111111111100";
+    std::copy(flags.begin(), flags.end(), req.offered.begin());
+    req.note = "Choose the Geophysical Parameter in this Grid File";
+    req.depthCaption = "Depth / Elevation";
+    ParameterAnswer a;
+    if (!dialogs.choose_parameter(req, a)) return false;
+    st.dataType = a.dataType;
+    st.paramChoiceName = a.name;
+    if (!take_grid_parameter(st, a.dataType, dialogs)) return false;
     st.paramChoiceName = "Gridded Data";
     switch (a.dataType) {
     case dtNONE: st.paramCaption = "Gridded Data"; break;
@@ -151,6 +162,13 @@ bool settle_grid(BathyraState& st, GridToolState& grid, GridDialogs& dialogs)
     default: break;
     }
     return true;
+}
+
+bool settle_grid(BathyraState& st, GridToolState& grid, GridDialogs& dialogs)
+{
+    if (!show_grid_header(st, grid, dialogs)) return false;
+    take_grid_header(st, grid);
+    return parameter_of_units(st) || ask_grid_parameter(st, dialogs);
 }
 
 }  // namespace

@@ -23,12 +23,24 @@ bool in_house() { return suite_settings().userRole == inHouseRole; }
 
 }  // namespace
 
-TdialogQualControl::TdialogQualControl(QWidget* parent) : MarvikDialog(parent)
+TdialogBathyraQualControl::TdialogBathyraQualControl(QWidget* parent) : MarvikDialog(parent)
 {
     setObjectName("dialogQualControl");
     setWindowTitle("Quality Control Specifications");
     setHelpKeyword("h_bqqc");
+    make_checks();
+    make_edits();
+    buttonOK = makeButton("buttonOK", "OK");
+    buttonDefaults = makeButton("buttonDefaults", "&Defaults");
+    buttonCancel = makeButton("buttonCancel", "Cancel");
+    buttonHelp = makeButton("buttonHelp", "&Help");
+    lay_out();
+    settleButtons(buttonOK);
+    connect_controls();
+}
 
+void TdialogBathyraQualControl::make_checks()
+{
     labelNote = new QLabel("Determine the acceptable limits for file(s) to be opened.", this);
     labelNote->setObjectName("labelNote");
     labelNote->setStyleSheet("color: red");
@@ -48,7 +60,11 @@ TdialogQualControl::TdialogQualControl(QWidget* parent) : MarvikDialog(parent)
     CheckBoxCorrectDepths = checks_[qcbCorrectDepths];
     CheckBoxCcode = checks_[qcbCcode];
     CheckBoxResetSuspectSpeeds = checks_[qcbResetSuspectSpeeds];
+}
 
+// The limit and box edits, holding the designed values.
+void TdialogBathyraQualControl::make_edits()
+{
     const QcControls designed;
     for (std::size_t i = 0; i < limits_.size(); ++i) {
         limits_[i] = named_edit(this, qcLimitEdits[i].widget, 80);
@@ -75,13 +91,11 @@ TdialogQualControl::TdialogQualControl(QWidget* parent) : MarvikDialog(parent)
     editBottomLat = box_[1];
     editLeftLon = box_[2];
     editRightLon = box_[3];
+}
 
-    buttonOK = makeButton("buttonOK", "OK");
-    buttonDefaults = makeButton("buttonDefaults", "&Defaults");
-    buttonCancel = makeButton("buttonCancel", "Cancel");
-    buttonHelp = makeButton("buttonHelp", "&Help");
-
-    // One row per checked quantity: its box, minimum, maximum and unit.
+// One row per checked quantity: its box, minimum, maximum and unit.
+QGridLayout* TdialogBathyraQualControl::limit_rows()
+{
     auto* rows = new QGridLayout;
     rows->addWidget(new QLabel("Minimum", this), 0, 1);
     rows->addWidget(new QLabel("Maximum", this), 0, 2);
@@ -101,7 +115,12 @@ TdialogQualControl::TdialogQualControl(QWidget* parent) : MarvikDialog(parent)
         ++r;
     }
     rows->addWidget(new QLabel("(depths negative, elevations positive)", this), 3, 4);
+    return rows;
+}
 
+// The latitude and longitude box, laid out as a map reads.
+QGroupBox* TdialogBathyraQualControl::box_group()
+{
     auto* boxGroup = new QGroupBox(this);
     auto* boxGrid = new QGridLayout(boxGroup);
     boxGrid->addWidget(CheckBoxLatLonLimits, 0, 0, 1, 3);
@@ -113,7 +132,13 @@ TdialogQualControl::TdialogQualControl(QWidget* parent) : MarvikDialog(parent)
     boxGrid->addWidget(editRightLon, 4, 2);
     boxGrid->addWidget(editBottomLat, 5, 1);
     boxGrid->addWidget(new QLabel("Bottom Lat", this), 6, 1);
+    return boxGroup;
+}
 
+void TdialogBathyraQualControl::lay_out()
+{
+    QGridLayout* rows = limit_rows();
+    QGroupBox* boxGroup = box_group();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {buttonOK, buttonDefaults, buttonCancel, buttonHelp}) buttons->addWidget(b);
@@ -128,8 +153,11 @@ TdialogQualControl::TdialogQualControl(QWidget* parent) : MarvikDialog(parent)
     top->addWidget(CheckBoxResetSuspectSpeeds);
     top->addLayout(buttons);
     top->setSizeConstraint(QLayout::SetFixedSize);
-    settleButtons(buttonOK);
+}
 
+// Every change of a control runs its rule over all of them.
+void TdialogBathyraQualControl::connect_controls()
+{
     connect(CheckBoxQualControl, &QCheckBox::toggled, this,
             [this] { apply([](QcControls& c, bool h) { qc_master_changed(c, h); }); });
     for (std::size_t i = 0; i < checks_.size(); ++i) {
@@ -147,7 +175,7 @@ TdialogQualControl::TdialogQualControl(QWidget* parent) : MarvikDialog(parent)
 }
 
 template <typename Rule>
-void TdialogQualControl::apply(Rule rule)
+void TdialogBathyraQualControl::apply(Rule rule)
 {
     // The rules themselves set controls; those changes are part of the run.
     if (writing_) return;
@@ -156,7 +184,7 @@ void TdialogQualControl::apply(Rule rule)
     writeControls(c);
 }
 
-QcControls TdialogQualControl::controls() const
+QcControls TdialogBathyraQualControl::controls() const
 {
     QcControls c;
     c.master = CheckBoxQualControl->isChecked();
@@ -166,7 +194,7 @@ QcControls TdialogQualControl::controls() const
     return c;
 }
 
-void TdialogQualControl::writeControls(const QcControls& c)
+void TdialogBathyraQualControl::writeControls(const QcControls& c)
 {
     writing_ = true;
     CheckBoxQualControl->setChecked(c.master);
@@ -178,23 +206,23 @@ void TdialogQualControl::writeControls(const QcControls& c)
     writing_ = false;
 }
 
-void TdialogQualControl::showEvent(QShowEvent* event)
+void TdialogBathyraQualControl::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) formShow();
     MarvikDialog::showEvent(event);
 }
 
-void TdialogQualControl::formShow()
+void TdialogBathyraQualControl::formShow()
 {
     apply([this](QcControls& c, bool h) { qc_show(state_, c, h); });
 }
 
-void TdialogQualControl::buttonDefaultsClick()
+void TdialogBathyraQualControl::buttonDefaultsClick()
 {
     apply([this](QcControls& c, bool h) { qc_defaults(state_, c, h); });
 }
 
-void TdialogQualControl::buttonOKClick()
+void TdialogBathyraQualControl::buttonOKClick()
 {
     try {
         qc_ok(state_, controls());

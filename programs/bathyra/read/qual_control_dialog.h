@@ -1,5 +1,6 @@
 // "Quality Control Specifications": the checks and limits the sounding
-// plotter applies when it opens a file. See qual_control_state.h.
+// plotter applies when it opens a file. See qual_control_state.h. Trakora's
+// quality control asks other things and has a dialog of its own.
 #pragma once
 
 #include "foundation/gui/dialog_kit.h"
@@ -8,14 +9,16 @@
 #include <array>
 
 class QCheckBox;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 
 namespace marvik {
 
-class TdialogQualControl : public MarvikDialog {
+class TdialogBathyraQualControl : public MarvikDialog {
 public:
-    explicit TdialogQualControl(QWidget* parent = nullptr);
+    explicit TdialogBathyraQualControl(QWidget* parent = nullptr);
 
     QualControlState& state() { return state_; }
 
@@ -56,6 +59,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void make_checks();
+    void make_edits();
+    QGridLayout* limit_rows();
+    QGroupBox* box_group();
+    void lay_out();
+    void connect_controls();
     void formShow();
     void buttonDefaultsClick();
     void buttonOKClick();

@@ -60,9 +60,11 @@ bool open_data_shapefile(const std::string& path, DataDescriptor& desc)
     return true;
 }
 
-bool read_shapefile_fields(BathyraState& st, DataDescriptor& desc, bool reference, ShapeDialogs& dialogs)
+namespace {
+
+// The field the user chooses to plot; none on Cancel.
+std::optional<std::string> choose_field(const DataDescriptor& desc, bool reference, ShapeDialogs& dialogs)
 {
-    if (!desc.shapes) throw MyException("Shape file is not open");
     const std::vector<ShapeField>& fields = desc.shapes->fields;
     const bool polyline = is_polyline_shape(desc.shapes->shapeType);
     const std::string note = reference ? "Please choose Reference-data Field to Plot"
@@ -78,9 +80,15 @@ bool read_shapefile_fields(BathyraState& st, DataDescriptor& desc, bool referenc
                               ? "Sorry, cannot use Polyline shapes (such as survey or line ids) for Reference Data!"
                               : "Sorry, there are usable data fields for this shape file!");
     const int chosen = dialogs.choose_item(note, items);
-    if (chosen < 0 || chosen >= static_cast<int>(items.size())) return false;
-    const std::string& item = items[static_cast<std::size_t>(chosen)];
+    if (chosen < 0 || chosen >= static_cast<int>(items.size())) return std::nullopt;
+    return items[static_cast<std::size_t>(chosen)];
+}
 
+// The list position and attribute index of the field `item`, and of the
+// "Carto Code" field where there is one. Answers the field's type.
+int resolve_field(DataDescriptor& desc, const std::string& item)
+{
+    const std::vector<ShapeField>& fields = desc.shapes->fields;
     const int pseudo = !fields.empty() && fields[0].name == shapeZFieldName ? 1 : 0;
     desc.fieldPosition = desc.cartoField = -1;
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -92,37 +100,43 @@ bool read_shapefile_fields(BathyraState& st, DataDescriptor& desc, bool referenc
         if (fields[i].name == "Carto Code" && fields[i].type == FTString) desc.cartoField = pos - pseudo;
     }
     if (desc.fieldPosition == -1) throw MyException("Cannot resolve Field to Plot");
-    const int fieldType = fields[static_cast<std::size_t>(desc.fieldPosition)].type;
-    if (!reference) {
-        st.paramChoiceName = item;
-        st.paramCaption = item;
-    }
+    return fields[static_cast<std::size_t>(desc.fieldPosition)].type;
+}
 
-    // The parameter.
-    TdataType code = dtNONE;
-    bool ask = false;
+// The parameter a field holds: a text field named like a survey or line id
+// is one; otherwise the user says. False on Cancel.
+bool choose_field_parameter(const std::string& item, int fieldType, ShapeDialogs& dialogs, TdataType& code)
+{
+    code = dtNONE;
     ParameterRequest req;
     if (fieldType == FTString) {
         const std::string lower = lower_ascii(item);
-        if (lower.find("surv") != std::string::npos) code = dtSURVID;
-        else if (lower.find("line") != std::string::npos || lower.find("id") != std::string::npos)
-            code = dtLINEID_PTID;
-        else {
-            ask = true;
-            req.offered = flags_of("0000000000000000000011");
-            req.lineIdCaption = "Line-Id, etc.";
+        if (lower.find("surv") != std::string::npos) {
+            code = dtSURVID;
+            return true;
         }
+        if (lower.find("line") != std::string::npos || lower.find("id") != std::string::npos) {
+            code = dtLINEID_PTID;
+            return true;
+        }
+        req.offered = flags_of("0000000000000000000011");
+        req.lineIdCaption = "Line-Id, etc.";
     } else {
-        ask = true;
         req.offered = flags_of("1111101111111111111100");
         req.note = "Choose Geophysical Parameter to plot in Shape File";
         req.depthCaption = "Depth / Elevation";
     }
-    if (ask) {
-        ParameterAnswer a;
-        if (!dialogs.choose_parameter(req, a)) return false;
-        code = a.dataType;
-    }
+    ParameterAnswer a;
+    if (!dialogs.choose_parameter(req, a)) return false;
+    code = a.dataType;
+    return true;
+}
+
+// The units and value scale of the parameter `code` (of the main or the
+// reference data); false when the depth units chooser is cancelled.
+bool take_shape_units(BathyraState& st, TdataType code, const std::string& item, bool reference,
+                      ShapeDialogs& dialogs)
+{
     (reference ? st.refDataType : st.dataType) = code;
     std::int32_t& scale = reference ? st.refValueScale : st.valueScale;
     scale = 100;
@@ -155,56 +169,82 @@ bool read_shapefile_fields(BathyraState& st, DataDescriptor& desc, bool referenc
     case dtFREEAIR: units = duMGALS; break;
     default: break;
     }
+    return true;
+}
+
+// One pass over the main data's shapes for the range of the values in
+// tenths (and the identifier list of an identifier field).
+void scan_value_range(BathyraState& st, const DataDescriptor& desc, int fieldType, TdataType code)
+{
+    const std::int32_t scale = st.valueScale;
+    std::int32_t lo = 999999999, hi = -999999999, v = 0;
+    const Shapefile& file = *desc.shapes;
+    if (desc.valueField >= 0 && !file.dbf) throw MyException("The attribute table of the shape file cannot be read");
+    NullShapeNote nulls("DEBUG Null shape found!");
+    for (int s = 0; s < desc.shapes->shapeCount; ++s) {
+        const ShapeObject obj = read_data_shape(file, s);
+        if (obj->nSHPType == SHPT_NULL) {
+            nulls.found();
+            continue;
+        }
+        for (int k = 0; k < obj->nVertices; ++k) {
+            bool counts = true;
+            if (desc.valueField == -1) {
+                double z = obj->padfZ ? obj->padfZ[k] : 0.0;
+                counts = z > zNoValue;
+                if (counts) v = scaled(z, scale);
+            } else if (fieldType == FTDouble) {
+                // A shape the table holds no value for (past its end, or
+                // a null entry) does not count.
+                const std::optional<double> d = read_double_attribute(file, s, desc.valueField);
+                counts = d && *d > zNoValue;
+                if (counts) v = scaled(*d, scale);
+            } else if (fieldType == FTInteger) {
+                const std::optional<std::int32_t> n = read_integer_attribute(file, s, desc.valueField);
+                counts = n && *n > st.shpNoValue;
+                if (counts) v = scaled_int(*n, scale);
+            } else if (fieldType == FTString && is_identifier(code)) {
+                const std::string text = read_text_attribute(file, s, desc.valueField);
+                if (text.empty()) counts = false;
+                else if (st.idList.insert(text).second)
+                    v += 100;
+            }
+            if (counts) {
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+        }
+    }
+    if (lo == 999999999 || hi == -999999999)
+        throw MyException("Sorry, there are no " + st.paramChoiceName + " data values in this shape file!");
+    std::int32_t loT = lo < 0 ? (lo - 9) / 10 : lo / 10;
+    std::int32_t hiT = hi >= 0 ? (hi + 9) / 10 : hi / 10;
+    if (loT == hiT) hiT += 10;
+    st.dataMinTenths = loT;
+    st.dataMaxTenths = hiT;
+}
+
+}  // namespace
+
+bool read_shapefile_fields(BathyraState& st, DataDescriptor& desc, bool reference, ShapeDialogs& dialogs)
+{
+    if (!desc.shapes) throw MyException("Shape file is not open");
+    const std::optional<std::string> chosen = choose_field(desc, reference, dialogs);
+    if (!chosen) return false;
+    const std::string& item = *chosen;
+    const int fieldType = resolve_field(desc, item);
+    if (!reference) {
+        st.paramChoiceName = item;
+        st.paramCaption = item;
+    }
+    TdataType code = dtNONE;
+    if (!choose_field_parameter(item, fieldType, dialogs, code)) return false;
+    if (!take_shape_units(st, code, item, reference, dialogs)) return false;
     if (reference) return true;
 
     // Main data: one pass over the shapes for the range (and the ids).
     try {
-        std::int32_t lo = 999999999, hi = -999999999, v = 0;
-        const Shapefile& file = *desc.shapes;
-        if (desc.valueField >= 0 && !file.dbf)
-            throw MyException("The attribute table of the shape file cannot be read");
-        NullShapeNote nulls("DEBUG Null shape found!");
-        for (int s = 0; s < desc.shapes->shapeCount; ++s) {
-            const ShapeObject obj = read_data_shape(file, s);
-            if (obj->nSHPType == SHPT_NULL) {
-                nulls.found();
-                continue;
-            }
-            for (int k = 0; k < obj->nVertices; ++k) {
-                bool counts = true;
-                if (desc.valueField == -1) {
-                    double z = obj->padfZ ? obj->padfZ[k] : 0.0;
-                    counts = z > zNoValue;
-                    if (counts) v = scaled(z, scale);
-                } else if (fieldType == FTDouble) {
-                    // A shape the table holds no value for (past its end, or
-                    // a null entry) does not count.
-                    const std::optional<double> d = read_double_attribute(file, s, desc.valueField);
-                    counts = d && *d > zNoValue;
-                    if (counts) v = scaled(*d, scale);
-                } else if (fieldType == FTInteger) {
-                    const std::optional<std::int32_t> n = read_integer_attribute(file, s, desc.valueField);
-                    counts = n && *n > st.shpNoValue;
-                    if (counts) v = scaled_int(*n, scale);
-                } else if (fieldType == FTString && is_identifier(code)) {
-                    const std::string text = read_text_attribute(file, s, desc.valueField);
-                    if (text.empty()) counts = false;
-                    else if (st.idList.insert(text).second)
-                        v += 100;
-                }
-                if (counts) {
-                    lo = std::min(lo, v);
-                    hi = std::max(hi, v);
-                }
-            }
-        }
-        if (lo == 999999999 || hi == -999999999)
-            throw MyException("Sorry, there are no " + st.paramChoiceName + " data values in this shape file!");
-        std::int32_t loT = lo < 0 ? (lo - 9) / 10 : lo / 10;
-        std::int32_t hiT = hi >= 0 ? (hi + 9) / 10 : hi / 10;
-        if (loT == hiT) hiT += 10;
-        st.dataMinTenths = loT;
-        st.dataMaxTenths = hiT;
+        scan_value_range(st, desc, fieldType, code);
     } catch (const std::exception& e) {
         beep();
         error_box(std::string("ERROR in preliminary Shape File Read") + CRLF + message_of(e));

@@ -43,6 +43,13 @@ public:
     SaveResult run();
 
 private:
+    void prepare();
+    void open_carter_tables();
+    void open_log();
+    void discard_outputs();
+    void tell_header_conversion();
+    std::string finish_log(const SaveJob& job);
+    void settle_backup(const std::string& text);
     void check_format();
     bool carter_wanted();
     bool choose_output();
@@ -356,84 +363,83 @@ SaveResult SaveCommand::fail(const std::string& message, std::int32_t in)
     return SaveResult::Failed;
 }
 
-SaveResult SaveCommand::run()
+// Every question and every refusal, before any file moves: the data file
+// is still the one the edits were made on, the format can be saved, the
+// Carter tables, the output and backup names, and the change log opened.
+void SaveCommand::prepare()
 {
-    fmt_ = st_.dataFormat;
-    // A data file reached through a symbolic link is saved where it lies:
-    // the corrected file and the backup go there, the link stays.
-    data_ = linked_file(st_.dataFileName);
-    base_ = path_stem(data_);
-    ext_ = data_.substr(base_.size());
-    // Every question and every refusal comes here, before any file moves.
-    try {
-        // The edits name records by their numbers in the file as it was read:
-        // applied to a file changed since, they would hit other records.
-        check_unchanged(data_, st_.dataFingerprint);
-        check_format();
-        carter_ = carter_wanted();
-        if (carter_) {
-            std::string folder = opt_.carterFolder.empty() ? get_program_dir() : opt_.carterFolder;
-            // Without the tables the save goes on with the depths as they are.
-            try {
-                tables_.open_carter_tables(folder);
-            } catch (const MyException& e) {
-                error_box(e.what());
-                carter_ = false;
-            }
-        }
-        if (!choose_output()) return SaveResult::Cancelled;
-        choose_names();
-        const bool logExisted = file_exists(logName_);
-        std::string why;
-        if (!log_.open(logName_, why)) throw MyException(why);
-        const std::string name = extract_name(output_);
-        if (logExisted) {
-            log_.line(std::string(CRLF) + CRLF + now_text() + "  " + name);
-        } else {
-            log_.line("Bathyra: Corrections for File:   " + name + "   ID: " + st_.dataTitle + " " + st_.dataShortName);
-            log_.line(now_text() + "  " + name);
-        }
-    } catch (const Cancelled&) {
-        out_.discard();
-        return SaveResult::Cancelled;
-    } catch (const std::exception& e) {
-        out_.discard();
-        return fail(message_of(e), 0);
-    }
+    // The edits name records by their numbers in the file as it was read:
+    // applied to a file changed since, they would hit other records.
+    check_unchanged(data_, st_.dataFingerprint);
+    check_format();
+    carter_ = carter_wanted();
+    if (carter_) open_carter_tables();
+    if (!choose_output()) throw Cancelled{};
+    choose_names();
+    open_log();
+}
 
-    SaveJob job(st_, data_, out_, log_);
+void SaveCommand::open_carter_tables()
+{
+    std::string folder = opt_.carterFolder.empty() ? get_program_dir() : opt_.carterFolder;
+    // Without the tables the save goes on with the depths as they are.
     try {
-        write_all(job);
-        commit(job);
-    } catch (const std::exception& e) {
-        out_.discard();
-        hdrCopy_.discard();
-        h77_.backupCopy.discard();
-        h77_.converted.discard();
-        return fail(message_of(e), job.in);
+        tables_.open_carter_tables(folder);
+    } catch (const MyException& e) {
+        error_box(e.what());
+        carter_ = false;
     }
-    finish_state(job);
+}
 
-    // The corrected file is in place: what follows only reports.
+void SaveCommand::open_log()
+{
+    const bool logExisted = file_exists(logName_);
+    std::string why;
+    if (!log_.open(logName_, why)) throw MyException(why);
+    const std::string name = extract_name(output_);
+    if (logExisted) {
+        log_.line(std::string(CRLF) + CRLF + now_text() + "  " + name);
+    } else {
+        log_.line("Bathyra: Corrections for File:   " + name + "   ID: " + st_.dataTitle + " " + st_.dataShortName);
+        log_.line(now_text() + "  " + name);
+    }
+}
+
+void SaveCommand::discard_outputs()
+{
+    out_.discard();
+    hdrCopy_.discard();
+    h77_.backupCopy.discard();
+    h77_.converted.discard();
+}
+
+// The MGD77 header's conversion, told in the log and to the user.
+void SaveCommand::tell_header_conversion()
+{
+    if (!h77_.convert) return;
+    if (h77_.conversionError.empty()) {
+        // The converted header took its name with the corrected file.
+        log_.spacer();
+        log_.line("MGD77 Header converted from old version to new: " + h77_.headerName);
+        info_box("MGD77 Header converted from old version to new:" + std::string(CRLF) + h77_.headerName);
+        return;
+    }
+    // The original header stays where it was, and the backup stays.
+    headerMoved_ = false;
+    beep();
+    log_.spacer();
+    log_.line("Problem in MGD77 Header conversion to current version!");
+    error_box("Problem in MGD77 Header conversion to current version!" + std::string(CRLF) + h77_.conversionError +
+              CRLF + "Please fix old-version MGD77 Header Fields manually:" + CRLF + h77_.headerName);
+}
+
+// After the corrected file is in place: the log's summary, whose failure
+// loses nothing, and the Carter tables closed. Answers the summary text.
+std::string SaveCommand::finish_log(const SaveJob& job)
+{
     std::string text;
     try {
-        if (h77_.convert) {
-            if (h77_.conversionError.empty()) {
-                // The converted header took its name with the corrected file.
-                log_.spacer();
-                log_.line("MGD77 Header converted from old version to new: " + h77_.headerName);
-                info_box("MGD77 Header converted from old version to new:" + std::string(CRLF) + h77_.headerName);
-            } else {
-                // The original header stays where it was, and the backup stays.
-                headerMoved_ = false;
-                beep();
-                log_.spacer();
-                log_.line("Problem in MGD77 Header conversion to current version!");
-                error_box("Problem in MGD77 Header conversion to current version!" + std::string(CRLF) +
-                          h77_.conversionError + CRLF + "Please fix old-version MGD77 Header Fields manually:" + CRLF +
-                          h77_.headerName);
-            }
-        }
+        tell_header_conversion();
         text = report(job);
         log_.line(text);
         log_.line(std::string(CRLF) + CRLF + "Log File: " + extract_name(logName_));
@@ -449,18 +455,23 @@ SaveResult SaveCommand::run()
             error_box(e.what());
         }
     }
+    return text;
+}
 
+// The last question: whether the backup of the original stays.
+void SaveCommand::settle_backup(const std::string& text)
+{
     if (!backupMode_ || !headerMoved_) {
         info_box("File Changes Saved as:" + std::string(CRLF) + st_.dataFileName + CRLF +
                  "Original File Data Exists as: " + CRLF + (backupMode_ ? backup_ : data_) + text);
-        return SaveResult::Saved;
+        return;
     }
     MsgAnswer keep = ask("File Changes Saved as:" + std::string(CRLF) + st_.dataFileName + text + CRLF + CRLF +
                              "Save Original File Data?",
                          MsgButtons::YesNo);
     if (keep == MsgAnswer::Yes) {
         info_box("Original File Data Saved as: " + std::string(CRLF) + backup_);
-        return SaveResult::Saved;
+        return;
     }
     delete_file_force(backup_);
     auto drop_header = [](const std::string& backupHeader, const std::string& header) {
@@ -470,6 +481,38 @@ SaveResult SaveCommand::run()
     };
     if (moveHdr_) drop_header(backupHeader_, headerName_);
     if (h77_.exists) drop_header(h77_.backupHeaderName, h77_.headerName);
+}
+
+SaveResult SaveCommand::run()
+{
+    fmt_ = st_.dataFormat;
+    // A data file reached through a symbolic link is saved where it lies:
+    // the corrected file and the backup go there, the link stays.
+    data_ = linked_file(st_.dataFileName);
+    base_ = path_stem(data_);
+    ext_ = data_.substr(base_.size());
+    try {
+        prepare();
+    } catch (const Cancelled&) {
+        out_.discard();
+        return SaveResult::Cancelled;
+    } catch (const std::exception& e) {
+        out_.discard();
+        return fail(message_of(e), 0);
+    }
+
+    SaveJob job(st_, data_, out_, log_);
+    try {
+        write_all(job);
+        commit(job);
+    } catch (const std::exception& e) {
+        discard_outputs();
+        return fail(message_of(e), job.in);
+    }
+    finish_state(job);
+
+    // The corrected file is in place: what follows only reports.
+    settle_backup(finish_log(job));
     return SaveResult::Saved;
 }
 

@@ -3,9 +3,8 @@
 // widget dialogs, and tests hand in answers set in advance.
 #pragma once
 
-#include "programs/bathyra/read/grid_input.h"
+#include "programs/bathyra/read/open_data.h"
 #include "programs/bathyra/window/options_menu.h"
-#include "programs/bathyra/read/shape_input.h"
 
 #include <cstdint>
 #include <string>
@@ -25,7 +24,7 @@ struct AboutTexts {
     std::string application;  // "Bathyra Version " + the program's version
 };
 
-class BathyraDialogs : public GridDialogs, public ShapeDialogs {
+class BathyraDialogs : public OpenDialogs {
 public:
     // The not-for-navigation warning before data is opened, shown with
     // "Continue to Receive this Warning" unticked: true on Accept. An Accept
@@ -34,22 +33,8 @@ public:
     virtual bool navigation_warning_off() = 0;
     virtual bool show_navigation_warning() = 0;
 
-    // The data-format chooser; false on Cancel.
-    virtual bool choose_data_format(TdataFormat& chosen) = 0;
-
-    // The option list under `note`, with the help keyword of its Help
-    // button: the index chosen, -1 on Cancel.
-    virtual int choose_option(const std::string& note, const std::vector<std::string>& items,
-                              const std::string& helpKeyword) = 0;
-    int choose_item(const std::string& note, const std::vector<std::string>& items) override
-    {
-        return choose_option(note, items, "");
-    }
-
     // The quality-control dialog: true on OK with the dialog's settings.
     virtual bool quality_control(QcInForce& settings) = 0;
-    // The dialog's default for the greatest depth, set as each file opens.
-    virtual void set_depth_max_default(std::int32_t metres) = 0;
     // The narrower limits of the "dez" role: soundings only (carto code
     // 711) and nothing above sea level.
     virtual void narrow_quality_control_for_role() = 0;

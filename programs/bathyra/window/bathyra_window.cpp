@@ -8,9 +8,6 @@
 #include "foundation/settings.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
-#include "formats/layout_options.h"
-#include "formats/recognise.h"
-#include "formats/xyz/xyz.h"
 #include "mapwindow/coast/bounds_list.h"
 #include "mapwindow/tools/chart_windows.h"
 #include "mapwindow/tools/colour_legend.h"
@@ -18,6 +15,7 @@
 #include "mapwindow/tools/plot_options_dialog.h"
 #include "programs/bathyra/read/data_read.h"
 #include "programs/bathyra/read/file_rules.h"
+#include "programs/bathyra/read/open_data.h"
 #include "programs/bathyra/edit/format_kinds.h"
 #include "programs/bathyra/edit/polygons.h"
 #include "programs/bathyra/save/save_changes.h"
@@ -86,35 +84,6 @@ const char* dataFilter = "Data Files (*.a93 *.b93 *.a77 *.m77t *.m88t *.xyz);;"
 const char* referenceFilter = "Data Files (*.a93 *.b93 *.a77 *.m77t *.m88t *.xyz);;"
                               "Grid Files (*.asc *.bin *.flt);;Selected Shape File Types (*.shp);;All Files (*)";
 
-const std::vector<std::string> xyzVariants = {xyz::asciiItem, xyz::binary8Item, xyz::binary4Item,
-                                              "MARVIK Binary 4-byte Integer XYZ"};
-constexpr TdataFormat xyzFormats[] = {dfXYA, dfXYD, dfXYS, dfXYZ};
-
-// The units an MGD77 parameter's values are in; travel times are drawn as
-// depths in metres.
-TdataUnits m77_units(TdataType t)
-{
-    switch (t) {
-    case dtTTIME:
-    case dtTOPO: return duMETERS;
-    case dtTOTMAG:
-    case dtRESMAG: return duGAMMAS;
-    case dtOBSGRAV:
-    case dtFREEAIR: return duMGALS;
-    case dtLINEID_PTID:
-    case dtSURVID: return duIDS;
-    default: return duNONE;
-    }
-}
-
-const char* shapeTypeRefusal(bool reference)
-{
-    return reference ? "Stop! Reference shape file  must be of type Point, PointZ, PointM or MultiPointZ, PolyLine, "
-                       "PolyLineZ, or PolyLineM"
-                     : "Stop! Data shape file  must be of type Point, PointZ, PointM or MultiPointZ, PolyLine, "
-                       "PolyLineZ, or PolyLineM";
-}
-
 // The edit box and the new record of the map, as the save sees them.
 class WindowPending : public PendingEdits {
 public:
@@ -151,30 +120,33 @@ BathyraWindow::BathyraWindow(BathyraDialogs& dialogs, const std::vector<std::str
 
     editWidgets_ = std::make_unique<MapEditWidgets>(*this, st_);
     selectionWidgets_ = std::make_unique<MapSelectionWidgets>(*this, st_, *editWidgets_, this);
+    wire_widget_layers();
+    route_mouse();
+    wire_help();
+
+    create_handler(args);
+    install_map_controllers(*this);
+}
+
+// The widget layers reach the window's redraw, save and dialogs through
+// these.
+void BathyraWindow::wire_widget_layers()
+{
     editWidgets_->redrawMap = [this](TuserMapType reason) { return draw_map(reason); };
     editWidgets_->chooseOption = [this](const std::string& note, const std::vector<std::string>& items,
                                         const std::string& help) { return dialogs_.choose_option(note, items, help); };
-    editWidgets_->saveChangesToFile = [this] {
-        try {
-            if (selectionWidgets_->polygon_mode()) selectionWidgets_->save_polygons();
-            else if (save_changes()) {
-                // The records are numbered anew in the corrected file; the
-                // plotted ones must be too before anything else is edited.
-                selectionWidgets_->file_saved();
-                draw_map(mtUSERREFRESHMAP);
-            }
-        } catch (const std::exception& e) {
-            beep();
-            error_box(std::string("Save Changes to File ERROR") + CRLF + message_of(e));
-        }
-        sync_items();
-    };
+    editWidgets_->saveChangesToFile = [this] { save_changes_to_file(); };
     editWidgets_->enableViewItems = [this] { enable_view_items(); };
     editWidgets_->acceptProfilePoint = [this] { selectionWidgets_->accept_profile_point(); };
     editWidgets_->endProfilePicking = [this] { selectionWidgets_->end_profile_picking(); };
     editWidgets_->cartoTable = carto_.get();
     selectionWidgets_->redrawMap = [this](TuserMapType reason) { return draw_map(reason); };
+}
 
+// The map's mouse goes to the controllers in the order they were added,
+// until one uses the event.
+void BathyraWindow::route_mouse()
+{
     onMouseDown = [this](int x, int y, MouseButton b) {
         for (auto& c : controllers_)
             if (c->mouse_down(x, y, b)) break;
@@ -191,6 +163,10 @@ BathyraWindow::BathyraWindow(BathyraDialogs& dialogs, const std::vector<std::str
         for (auto& c : controllers_)
             if (c->double_click()) break;
     };
+}
+
+void BathyraWindow::wire_help()
+{
     helpShortcut_ = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(helpShortcut_, &QShortcut::activated, this, [this] { help_key(); });
     helpContentsRunner = [this] { dialogs_.show_help_page("cont_bq"); };
@@ -201,9 +177,25 @@ BathyraWindow::BathyraWindow(BathyraDialogs& dialogs, const std::vector<std::str
         dialogs_.show_about(AboutTexts{"About MARVIK-NG Bathyra", "MARVIK-NG Bathyra", "MARVIK Version " + version,
                                        "Bathyra Version " + get_file_version_str("", "%d.%d.%d.%d")});
     };
+}
 
-    create_handler(args);
-    install_map_controllers(*this);
+// The map menu's "Save Changes to File": the polygons in polygon mode, else
+// the data file's changes.
+void BathyraWindow::save_changes_to_file()
+{
+    try {
+        if (selectionWidgets_->polygon_mode()) selectionWidgets_->save_polygons();
+        else if (save_changes()) {
+            // The records are numbered anew in the corrected file; the
+            // plotted ones must be too before anything else is edited.
+            selectionWidgets_->file_saved();
+            draw_map(mtUSERREFRESHMAP);
+        }
+    } catch (const std::exception& e) {
+        beep();
+        error_box(std::string("Save Changes to File ERROR") + CRLF + message_of(e));
+    }
+    sync_items();
 }
 
 TdialogPlotOptions& BathyraWindow::plot_options_dialog()
@@ -486,91 +478,9 @@ void BathyraWindow::open_main(bool fromCommandLine)
 
 bool BathyraWindow::open_main_file(const std::string& path)
 {
-    st_.dataExt = formats::lower_extension(path);
-    clear_for_open(st_);
-    TdataFormat f = formats::recognise(path, formats::bathyraMainFile);
-    if (f == dfNONE) {
-        if (!dialogs_.choose_data_format(f)) return false;
-        if (open_kind(f) == OpenKind::Unknown) {
-            beep();
-            error_box("Sorry, File not recognized by MARVIK Bathyra");
-            return false;
-        }
-    }
-    st_.dataFormat = f;
-    if (st_.qcInForce.qcEnabled) {
-        // MAG88T files are checked like the other track files; shapefiles
-        // and grids are not checked at all.
-        if (f == dfSHP) info_box("Note: Quality Contol does not work with Shape Files");
-        else if (open_kind(f) == OpenKind::Grid)
-            info_box(std::string("Quality Contol does not work with Gridded Datasets") + CRLF +
-                     "Use Markers to set out-of-bound grid cell values to Empty");
-    }
-    st_.inputFileName = path;
-    switch (open_kind(f)) {
-    case OpenKind::Grid: {
-        GridToolState grid;
-        if (!read_grid_setup(st_, grid, dialogs_)) return false;
-        dialogs_.set_depth_max_default(8900);
-        break;
-    }
-    case OpenKind::Records: {
-        if (f == dfXYZ) {
-            const int i = dialogs_.choose_option("Please choose Format of XYZ file", xyzVariants, "h_filemv");
-            if (i < 0) return false;
-            st_.dataFormat = xyzFormats[i];
-        }
-        dialogs_.set_depth_max_default(f == dfXYZ ? 8900 : 0);
-        ReadOptions options;
-        options.zero360View = MapWindow::state().mapLimits.zero360;
-        if (!read_data_file(st_, dialogs_, options)) return false;
-        break;
-    }
-    case OpenKind::Shapefile: {
-        auto drop = [&] {
-            st_.mainDesc.shapes.reset();
-            st_.dataFormat = dfNONE;
-            st_.inputFileName.clear();
-        };
-        if (!open_data_shapefile(path, st_.mainDesc)) {
-            drop();
-            return false;
-        }
-        st_.dataFormat = st_.mainDesc.shapes->shapeType;
-        st_.dataBounds = st_.mainDesc.shapes->bounds;
-        if (!is_point_shape(st_.dataFormat) && !is_polyline_shape(st_.dataFormat)) {
-            error_box(shapeTypeRefusal(false));
-            drop();
-            return false;
-        }
-        if (!read_shapefile_fields(st_, st_.mainDesc, false, dialogs_)) {
-            drop();
-            return false;
-        }
-        st_.dataTitle = extract_name(path);
-        st_.dataShortName.clear();
-        dialogs_.set_depth_max_default(8900);
-        break;
-    }
-    case OpenKind::Layout: {
-        st_.noValue = -999999;
-        FileChoice c;
-        c.caption = "Open Gravelo Options File";
-        c.folder = suite_settings().appDataFolder;
-        c.filter = "Gravelo Options File (*.opt77t)";
-        const std::string options = prompts().choose_open_file(c);
-        // Cancel keeps the layout loaded before.
-        if (!options.empty()) st_.layout = layout::read_layout_options(options);
-        if (!read_data_file(st_, dialogs_)) return false;
-        break;
-    }
-    case OpenKind::Unknown: return false;
-    }
-
-    st_.dataFileName = st_.inputFileName;
+    if (!open_main_data(st_, path, dialogs_, MapWindow::state().mapLimits.zero360)) return false;
     MapWindow::state().mapLimits = st_.dataBounds;
     MapWindow::state().origLimits = st_.dataBounds;
-    st_.polyState = polyIdle;
     if (draw_map(mtUSEROPENFILE)) opened_menus();
     return true;
 }
@@ -617,126 +527,9 @@ void BathyraWindow::open_reference(bool fromCommandLine)
 
 bool BathyraWindow::open_reference_file(const std::string& path, bool)
 {
-    st_.inputFileName = path;
-    st_.refDataType = dtNONE;
-    st_.refUnits = duNONE;
-    reset_polygons(st_);
-    st_.polyState = polyNoFile;
+    start_reference_open(st_, path);
     selectionWidgets_->sync();
-    st_.refFormat = formats::recognise(path, formats::bathyraReferenceFile);
-    if (st_.refFormat == dfNONE && !dialogs_.choose_data_format(st_.refFormat)) return false;
-    st_.refExt = formats::lower_extension(path);
-
-    int refType = dtNONE;
-    ParameterAnswer a;
-    switch (st_.refFormat) {
-    case dfASCIIGRID:
-    case dfBINARYGRID: {
-        GridToolState grid;
-        grid.gridPathName = path;
-        grid.gridDataFormat = st_.refFormat;
-        grid.GridHeaderDialogMode = GridDialogMode::OpenedFile;
-        if (!get_info(grid)) throw MyException("REF Grid File Format not correct");
-        if (!dialogs_.show_grid_tool(grid)) return false;
-        st_.refFormat = grid.gridDataFormat;
-        st_.refDesc.grid = grid.currentGridHeader;
-        st_.refValueScale = 100;
-        break;
-    }
-    case dfA93:
-    case dfB93:
-        refType = dtTOPO;
-        st_.refUnits = duMETERS;
-        st_.refValueScale = -10;
-        break;
-    case dfA77:
-    case dfM77T: {
-        ParameterRequest r;
-        r.offered = st_.refParamFlags = reference_flags_m77(st_.dataType);
-        r.note = "Choose MGD77 Geophysical Parameter to Plot";
-        r.depthCaption = "Corrected Depth";
-        if (!dialogs_.choose_parameter(r, a)) return false;
-        refType = a.dataType;
-        st_.refUnits = m77_units(a.dataType);
-        st_.refValueScale = (st_.refFormat == dfA77 ? 10 : 100) * (a.dataType == dtTOPO ? -1 : 1);
-        break;
-    }
-    case dfM88T: {
-        ParameterRequest r;
-        r.mag88t = true;
-        r.offered = st_.refParamFlags = reference_flags_m88(st_.dataType);
-        r.note = "Choose MAG88T Geophysical Parameter for Reference Data";
-        if (!dialogs_.choose_parameter(r, a)) return false;
-        refType = a.dataType;
-        st_.refUnits = a.units;
-        st_.refValueScale = 100;
-        break;
-    }
-    case dfXYZ: {
-        const std::vector<std::string> three(xyzVariants.begin(), xyzVariants.begin() + 3);
-        const int i = dialogs_.choose_option("Please choose Format of Reference XYZ file", three, "h_filemv");
-        if (i < 0) return false;
-        st_.refFormat = xyzFormats[i];
-        st_.refValueScale = 100;
-        ParameterRequest r;
-        r.offered = st_.refParamFlags = reference_flags_xyz(st_.dataType);
-        r.note = "Choose the Geophysical Parameter in this XYZ File";
-        r.depthCaption = "Depth / Elevation";
-        if (!dialogs_.choose_parameter(r, a)) return false;
-        refType = a.dataType;
-        if (a.dataType == dtTOPO) {
-            UnitsAnswer u;
-            if (!dialogs_.choose_units(UnitsRequest{"Depth Units of this XYZ File", dfA77}, u)) return false;
-            st_.refUnits = u.units;
-            st_.refDepthSign = u.depthSign;
-            if (u.depthSign == 1) st_.refValueScale = -100;
-        } else if (a.dataType == dtTOTMAG || a.dataType == dtRESMAG) {
-            st_.refUnits = duGAMMAS;
-        } else if (a.dataType == dtOBSGRAV || a.dataType == dtFREEAIR) {
-            st_.refUnits = duMGALS;
-        }
-        break;
-    }
-    case dfSHP: {
-        if (!open_data_shapefile(path, st_.refDesc)) {
-            st_.refFormat = dfNONE;
-            st_.inputFileName.clear();
-            return false;
-        }
-        st_.refFormat = st_.refDesc.shapes->shapeType;
-        if (!is_point_shape(st_.refFormat) && !is_polyline_shape(st_.refFormat)) {
-            error_box(shapeTypeRefusal(true));
-            st_.refDesc.shapes.reset();
-            return false;
-        }
-        if (!read_shapefile_fields(st_, st_.refDesc, true, dialogs_)) {
-            st_.refDesc.shapes.reset();
-            return false;
-        }
-        refType = shapeFieldParam;
-        break;
-    }
-    default: break;
-    }
-    st_.refDataType = static_cast<TdataType>(refType);
-
-    st_.refLoaded = true;
-    if (st_.refUnits != duNONE && st_.refUnits != st_.dataUnits) {
-        error_box(std::string("Stop! Data Units of Reference Data do not agree with current Plotted Data:") + CRLF +
-                  "Use menu Options -> Specify Units to set main data units");
-        st_.refLoaded = false;
-    }
-    if (st_.refLoaded && !reference_type_fits(st_.dataType, refType)) st_.refLoaded = false;
-    if (!st_.refLoaded) {
-        error_box("Stop!Reference Data Type will not work with current Plotted Data!");
-        st_.refDesc.shapes.reset();
-        return false;
-    }
-
-    st_.refFileName = path;
-    st_.refShortName = extract_name(path);
-    st_.refCaption = "  Reference Data: " + st_.refShortName;
-    st_.polyState = polyIdle;
+    if (!open_reference_data(st_, path, dialogs_)) return false;
     if (draw_map(mtUSERMAKEMAP)) {
         item(Cmd::OpenRef).enabled = false;
         item(Cmd::CloseRef).enabled = true;
@@ -744,9 +537,7 @@ bool BathyraWindow::open_reference_file(const std::string& path, bool)
     }
     // Reference data that cannot be plotted would fail every later redraw
     // too: it is dropped and the main data drawn alone.
-    st_.refLoaded = false;
-    st_.refCaption.clear();
-    st_.refDesc.shapes.reset();
+    drop_reference(st_);
     draw_map(mtUSERMAKEMAP);
     return false;
 }

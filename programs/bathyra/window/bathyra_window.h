@@ -137,6 +137,10 @@ protected:
 
 private:
     void build_commands();
+    void wire_widget_layers();
+    void route_mouse();
+    void wire_help();
+    void save_changes_to_file();
     void create_handler(const std::vector<std::string>& args);
     void show_handler();
     void apply_role();

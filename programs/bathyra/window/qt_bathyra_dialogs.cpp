@@ -41,7 +41,7 @@ struct QtBathyraDialogs::Parts {
     QPointer<TdialogDataType> dataType;
     QPointer<TdialogDataType88T> dataType88T;
     QPointer<TdialogChooseUnits> units;
-    QPointer<TdialogQualControl> qualControl;
+    QPointer<TdialogBathyraQualControl> qualControl;
     QPointer<TdialogBathyraOptions> preferences;
 
     ~Parts()
@@ -78,7 +78,7 @@ TdialogDataFormat& QtBathyraDialogs::data_format_dialog()
 TdialogDataType& QtBathyraDialogs::data_type_dialog() { return p_->get(p_->dataType); }
 TdialogDataType88T& QtBathyraDialogs::data_type_88t_dialog() { return p_->get(p_->dataType88T); }
 TdialogChooseUnits& QtBathyraDialogs::units_dialog() { return p_->get(p_->units); }
-TdialogQualControl& QtBathyraDialogs::quality_control_dialog() { return p_->get(p_->qualControl); }
+TdialogBathyraQualControl& QtBathyraDialogs::quality_control_dialog() { return p_->get(p_->qualControl); }
 TdialogBathyraOptions& QtBathyraDialogs::preferences_dialog() { return p_->get(p_->preferences); }
 
 bool QtBathyraDialogs::choose_parameter(const ParameterRequest& request, ParameterAnswer& answer)
@@ -168,7 +168,7 @@ int QtBathyraDialogs::choose_option(const std::string& note, const std::vector<s
 
 bool QtBathyraDialogs::quality_control(QcInForce& settings)
 {
-    TdialogQualControl& d = quality_control_dialog();
+    TdialogBathyraQualControl& d = quality_control_dialog();
     if (d.exec() != QDialog::Accepted) return false;
     settings = d.state();
     return true;

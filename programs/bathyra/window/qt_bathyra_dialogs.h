@@ -14,7 +14,7 @@ class TdialogChooseUnits;
 class TdialogDataFormat;
 class TdialogDataType;
 class TdialogDataType88T;
-class TdialogQualControl;
+class TdialogBathyraQualControl;
 class TdialogWarning;
 }  // namespace marvik
 
@@ -49,7 +49,7 @@ public:
     TdialogDataType& data_type_dialog();
     TdialogDataType88T& data_type_88t_dialog();
     TdialogChooseUnits& units_dialog();
-    TdialogQualControl& quality_control_dialog();
+    TdialogBathyraQualControl& quality_control_dialog();
     TdialogBathyraOptions& preferences_dialog();
 
 private:

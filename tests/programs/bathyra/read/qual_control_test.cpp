@@ -254,7 +254,7 @@ TEST(QualControlState, DezRoleNarrowsCartoCodesAndDepths)
 class QualControlDialog : public ::testing::Test {
 protected:
     RecordingPrompts prompts;
-    TdialogQualControl dialog;
+    TdialogBathyraQualControl dialog;
 
     void TearDown() override { suite_settings().userRole = "user"; }
 };

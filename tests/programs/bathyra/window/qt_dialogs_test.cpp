@@ -195,8 +195,8 @@ TEST_F(QtDialogs, UnitsComeWithTheSignOfTheDepths)
 TEST_F(QtDialogs, QualityControlSettingsAreTheDialogsAndTheRoleNarrowsThem)
 {
     QcInForce s;
-    when_shown<TdialogQualControl>(
-        [](TdialogQualControl& d) {
+    when_shown<TdialogBathyraQualControl>(
+        [](TdialogBathyraQualControl& d) {
             d.CheckBoxDepth->click();
             d.EditDepthMin->setText("-700");
             d.buttonOK->click();
@@ -209,8 +209,8 @@ TEST_F(QtDialogs, QualityControlSettingsAreTheDialogsAndTheRoleNarrowsThem)
     EXPECT_EQ(s.qcDepthMin, -700);
 
     dialogs.narrow_quality_control_for_role();
-    when_shown<TdialogQualControl>(
-        [](TdialogQualControl& d) {
+    when_shown<TdialogBathyraQualControl>(
+        [](TdialogBathyraQualControl& d) {
             EXPECT_EQ(d.EditCcodeMin->text().toStdString(), "711");
             EXPECT_EQ(d.EditDepthMax->text().toStdString(), "0");
             d.CheckBoxCcode->click();
@@ -224,14 +224,14 @@ TEST_F(QtDialogs, QualityControlSettingsAreTheDialogsAndTheRoleNarrowsThem)
 
     // Cancel hands nothing back.
     s = QcInForce{};
-    when_shown<TdialogQualControl>([](TdialogQualControl& d) { d.buttonCancel->click(); }, &seen);
+    when_shown<TdialogBathyraQualControl>([](TdialogBathyraQualControl& d) { d.buttonCancel->click(); }, &seen);
     EXPECT_FALSE(dialogs.quality_control(s));
     EXPECT_FALSE(s.qcEnabled);
 
     // The greatest depth each opening sets is what Defaults writes.
     dialogs.set_depth_max_default(8900);
-    when_shown<TdialogQualControl>(
-        [](TdialogQualControl& d) {
+    when_shown<TdialogBathyraQualControl>(
+        [](TdialogBathyraQualControl& d) {
             d.buttonDefaults->click();
             EXPECT_EQ(d.EditDepthMax->text().toStdString(), "8900");
             d.buttonCancel->click();
@@ -253,8 +253,8 @@ TEST_F(QtDialogs, TheNarrowRoleRefusesOtherCodesAndHeightsAboveTheSea)
                              a93("S1", 45200000, -70200000, -50, 711);   // 5 m above the sea
     BathyraState st = state_for(dir.write("d.a93", text), dfA93);
     dialogs.narrow_quality_control_for_role();
-    when_shown<TdialogQualControl>(
-        [](TdialogQualControl& d) {
+    when_shown<TdialogBathyraQualControl>(
+        [](TdialogBathyraQualControl& d) {
             d.CheckBoxDepth->click();
             d.CheckBoxCcode->click();
             d.buttonOK->click();
