@@ -55,16 +55,90 @@ int year_of_two_digits(const std::string& value)
     return (yy >= 31 && yy <= 99) ? 1900 + yy : 2000 + yy;
 }
 
-// One field of one record.
+// One field of one record: the rule of its input kind writes the record's
+// columns or keeps a part of a value for a later column.
 class FieldDecoder {
 public:
     FieldDecoder(Mag88tInputState& st, Tm88tRay& rec, long lineNumber) : st_(st), rec_(rec), lineNumber_(lineNumber) {}
 
-    // False when the record is to be skipped.
+    // `field` is the field as split (a date in MMDDYY form counts its
+    // characters before trimming), `value` the trimmed one. False when the
+    // record is to be skipped.
     bool apply(int kind, const std::string& field, const std::string& value);
     Mag88tFieldResult& result() { return r_; }
 
 private:
+    using Rule = void (FieldDecoder::*)(const std::string& value);
+    struct KindRule {
+        Mag88tInputKind kind;
+        Rule rule;
+    };
+    static const KindRule rules_[mag88tInputKindCount];
+
+    // ---- ids
+    void skip_field(const std::string&) {}
+    void survey_id(const std::string& value);
+    void line_id(const std::string& value);
+    // ---- dates
+    void date_yyyymmdd(const std::string& value);
+    void date_mmddyy(const std::string& value);
+    void year(const std::string& value);
+    void month(const std::string& value);
+    void day(const std::string& value);
+    void julian_day(const std::string& value);
+    void year_julian_day(const std::string& value);
+    void year_fraction(const std::string& value);
+    void date_time(const std::string& value);
+    // ---- times
+    void time_hhmm(const std::string& value);
+    void time_hhmmss(const std::string& value);
+    void time_delimited(const std::string& value);
+    void hour(const std::string& value);
+    void minute(const std::string& value);
+    void seconds(const std::string& value);
+    void seconds_past_hour(const std::string& value);
+    void minutes_from_midnight(const std::string& value);
+    void seconds_from_midnight(const std::string& value);
+    // ---- positions
+    void colatitude(const std::string& value);
+    void latitude(const std::string& value);
+    void longitude(const std::string& value);
+    void degree_part(const std::string& value);
+    void minute_part(const std::string& value);
+    void latitude_seconds(const std::string& value);
+    void longitude_seconds(const std::string& value);
+    void latitude_ddmmss(const std::string& value);
+    void longitude_dddmmss(const std::string& value);
+    void latitude_ddmmss_hemisphere(const std::string& value);
+    void longitude_dddmmss_hemisphere(const std::string& value);
+    void latitude_tenths_of_minutes(const std::string& value);
+    void longitude_tenths_of_minutes(const std::string& value);
+    void latitude_hemisphere(const std::string& value);
+    void longitude_hemisphere(const std::string& value);
+    void seconds_to_nav_fix(const std::string& value);
+    // ---- altitudes and fiducials
+    void barometric_feet(const std::string& value) { barometric_scaled(value, 0.3048); }
+    void barometric_km(const std::string& value) { barometric_scaled(value, 1000.0); }
+    void barometric_m(const std::string& value) { altitude_m(m88tALT_BAROM, value, true); }
+    void gps_m(const std::string& value) { altitude_m(m88tALT_GPS, value, true); }
+    // A radar altitude of 0 is a reading; a barometric or GPS one is not.
+    void radar_m(const std::string& value) { altitude_m(m88tALT_RADAR, value, false); }
+    void fiducial(const std::string& value);
+    void track_direction(const std::string& value);
+    // ---- the magnetic field
+    void total_observed(const std::string& value);
+    void total_corrected(const std::string& value);
+    void residual(const std::string& value) { magnetic_value(m88tMAG_RES, value); }
+    void declination(const std::string& value) { angle(m88tMAG_DECLIN, value); }
+    void horizontal(const std::string& value) { magnetic_value(m88tMAG_HORIZ, value, &st_.h); }
+    void north(const std::string& value) { magnetic_value(m88tMAG_X_NRTH, value, &st_.x); }
+    void east(const std::string& value) { magnetic_value(m88tMAG_Y_EAST, value, &st_.y); }
+    void vertical(const std::string& value) { magnetic_value(m88tMAG_Z_VERT, value, &st_.z); }
+    void inclination(const std::string& value) { angle(m88tMAG_INCLIN, value); }
+    void diurnal_correction(const std::string& value) { magnetic_value(m88tMAG_DICORR, value); }
+    void igrf_correction(const std::string& value) { magnetic_value(m88tIGRF_CORR, value); }
+
+    // ---- shared steps
     // A note for the log, of the survey; with a question when not empty.
     void note(const std::string& text, const std::string& question = std::string())
     {
@@ -72,10 +146,27 @@ private:
         r_.question = question;
         r_.ofSurvey = true;
     }
+    template <class Make>
+    void blank_or(int column, bool blank, Make make)
+    {
+        if (blank) rec_[column].clear();
+        else
+            rec_[column] = make();
+    }
     void set_time(double t)
     {
         st_.file.t = t;
         rec_[m88tTIME] = time_text(t);
+    }
+    void set_lat(double lat)
+    {
+        st_.lat = lat;
+        rec_[m88tLAT] = lat_text(lat);
+    }
+    void set_lon(double lon)
+    {
+        st_.lon = lon;
+        rec_[m88tLON] = lon_text(lon);
     }
     void dated(int year, int month, int day)
     {
@@ -89,44 +180,341 @@ private:
         if (!julian_to_month_day(year, jday, month, day)) throw MyException(failure);
         dated(year, month, day);
     }
-    void year_day_kind(int kind, const std::string& value);
+    void year_day_date(int year, int jday, bool zeroIsNone);
+    void time_from_midnight(void (*convert)(int&, int&, float&, double), const char* failure,
+                            const std::string& value);
     bool check_lat(double lat, const std::string& value);
     bool check_lon(double raw, double lon, const std::string& value);
+    double degrees_minutes_seconds(const std::string& value) const;
+    double degrees_tenths_of_minutes(const std::string& value) const;
+    void barometric_scaled(const std::string& value, double toMetres);
+    void altitude_m(int column, const std::string& value, bool zeroIsNone);
+    void magnetic_value(int column, const std::string& value, double* kept = nullptr);
+    void angle(int column, const std::string& value);
 
     Mag88tInputState& st_;
     Tm88tRay& rec_;
     long lineNumber_;
+    const std::string* field_ = nullptr;
     Mag88tFieldResult r_;
 };
 
-// Kinds 9 and 10: a year and a day of the year that may not make a date; the
-// user is told and the record goes without one.
-void FieldDecoder::year_day_kind(int kind, const std::string& value)
+// The rule of every input kind, in the order of the catalogue.
+const FieldDecoder::KindRule FieldDecoder::rules_[mag88tInputKindCount] = {
+    {mkSKIP_FIELD, &FieldDecoder::skip_field},
+    {mkSURVEY_ID, &FieldDecoder::survey_id},
+    {mkLINEID, &FieldDecoder::line_id},
+    {mkDATE_YYYYMMDD, &FieldDecoder::date_yyyymmdd},
+    {mkDATE_MMDDYY, &FieldDecoder::date_mmddyy},
+    {mkYEAR, &FieldDecoder::year},
+    {mkMONTH, &FieldDecoder::month},
+    {mkDAY, &FieldDecoder::day},
+    {mkJDAY, &FieldDecoder::julian_day},
+    {mkYYJDAY, &FieldDecoder::year_julian_day},
+    {mkYY_YYY, &FieldDecoder::year_fraction},
+    {mkYYYYJJJHHMMSSs, &FieldDecoder::date_time},
+    {mkTIME_HHMM, &FieldDecoder::time_hhmm},
+    {mkTIME_HHMMSS, &FieldDecoder::time_hhmmss},
+    {mkTIME_HH_MM_SS, &FieldDecoder::time_delimited},
+    {mkHOUR_HH, &FieldDecoder::hour},
+    {mkMIN_MM, &FieldDecoder::minute},
+    {mkSEC_SS, &FieldDecoder::seconds},
+    {mkSECSPASTHR, &FieldDecoder::seconds_past_hour},
+    {mkTIMEINMIN, &FieldDecoder::minutes_from_midnight},
+    {mkTIMEINSEC, &FieldDecoder::seconds_from_midnight},
+    {mkCOLAT, &FieldDecoder::colatitude},
+    {mkLAT, &FieldDecoder::latitude},
+    {mkLON, &FieldDecoder::longitude},
+    {mkLAT_sDD, &FieldDecoder::degree_part},
+    {mkLAT_sMM, &FieldDecoder::minute_part},
+    {mkLAT_sSS, &FieldDecoder::latitude_seconds},
+    {mkLON_sDDD, &FieldDecoder::degree_part},
+    {mkLON_sMM, &FieldDecoder::minute_part},
+    {mkLON_sSS, &FieldDecoder::longitude_seconds},
+    {mkLAT_sDDMMSSsss, &FieldDecoder::latitude_ddmmss},
+    {mkLON_sDDDMMSSsss, &FieldDecoder::longitude_dddmmss},
+    {mkLAT_DDMMSSsssH, &FieldDecoder::latitude_ddmmss_hemisphere},
+    {mkLON_dDDMMSSsssH, &FieldDecoder::longitude_dddmmss_hemisphere},
+    {mkLAT_sMMm, &FieldDecoder::latitude_tenths_of_minutes},
+    {mkLON_sMMm, &FieldDecoder::longitude_tenths_of_minutes},
+    {mkLAT_H, &FieldDecoder::latitude_hemisphere},
+    {mkLON_H, &FieldDecoder::longitude_hemisphere},
+    {mkNAVFIX_SECSTO, &FieldDecoder::seconds_to_nav_fix},
+    {mkALT_BAROM_FT, &FieldDecoder::barometric_feet},
+    {mkALT_BAROM_KM, &FieldDecoder::barometric_km},
+    {mkALT_BAROM_M, &FieldDecoder::barometric_m},
+    {mkALT_GPS_M, &FieldDecoder::gps_m},
+    {mkALT_RADAR_M, &FieldDecoder::radar_m},
+    {mkFIDUCIAL, &FieldDecoder::fiducial},
+    {mkTRK_DIR, &FieldDecoder::track_direction},
+    {mkMAG_TOTOBS, &FieldDecoder::total_observed},
+    {mkMAG_TOTCOR, &FieldDecoder::total_corrected},
+    {mkMAG_RES, &FieldDecoder::residual},
+    {mkMAG_DECLIN, &FieldDecoder::declination},
+    {mkMAG_HORIZ, &FieldDecoder::horizontal},
+    {mkMAG_X_NRTH, &FieldDecoder::north},
+    {mkMAG_Y_EAST, &FieldDecoder::east},
+    {mkMAG_Z_VERT, &FieldDecoder::vertical},
+    {mkMAG_INCLIN, &FieldDecoder::inclination},
+    {mkMAG_DICORR, &FieldDecoder::diurnal_correction},
+    {mkIGRF_CORR, &FieldDecoder::igrf_correction},
+};
+
+bool FieldDecoder::apply(int kind, const std::string& field, const std::string& value)
+{
+    if (kind < 0 || kind >= mag88tInputKindCount || rules_[kind].kind != kind)
+        throw MyException("Program Error: Unknown input field kind " + std::to_string(kind));
+    field_ = &field;
+    (this->*rules_[kind].rule)(value);
+    return r_.keep;
+}
+
+// ------------------------------------------------------------ ids
+
+void FieldDecoder::survey_id(const std::string& value)
+{
+    if (value.empty()) throw MyException("ERROR: Bad or Blank Survey Id in recs");
+    r_.surveyId = value;
+}
+
+void FieldDecoder::line_id(const std::string& value)
+{
+    // The pm world survey names its lines after its files.
+    r_.lineId = value.rfind("pm-world_53-70", 0) == 0 ? "flt" + value : value;
+}
+
+// ------------------------------------------------------------ dates
+
+void FieldDecoder::date_yyyymmdd(const std::string& value)
+{
+    if (!value.empty() && value.size() != 8) throw MyException("STOP! \"Date YYYYMMDD\" field must have 8 characters");
+    std::string d = value;
+    replace_char(d, ' ', '0');
+    integer_of(d);
+    rec_[m88tDATE] = d;
+}
+
+void FieldDecoder::date_mmddyy(const std::string&)
+{
+    if (field_->size() != 6) throw MyException("STOP! \"Date MMDDYY\" field must have 6 characters");
+    std::string d = *field_;
+    replace_char(d, ' ', '0');
+    d = "19" + d.substr(4, 2) + d.substr(0, 2) + d.substr(2, 2);
+    integer_of(d);
+    rec_[m88tDATE] = d;
+}
+
+void FieldDecoder::year(const std::string& value)
+{
+    if (value.empty() || value == "9999") {
+        st_.file.year = -1;
+        return;
+    }
+    st_.file.year = integer_of(value);
+    if (st_.file.year <= 99) st_.file.year += 1900;
+}
+
+void FieldDecoder::month(const std::string& value)
+{
+    if (st_.file.year == -1) throw MyException("Program Error: Month cannot be determined; (Year not known");
+    st_.file.month = integer_of(value);
+    if (st_.file.month < 1 || st_.file.month > 12) st_.file.month = -1;
+}
+
+void FieldDecoder::day(const std::string& value)
+{
+    if (st_.file.year == -1 || st_.file.month == -1)
+        throw MyException("Program Error: Day cannot be determined; (Year and/or Month not known");
+    const int day = integer_of(value);
+    blank_or(m88tDATE, day < 1 || day > 31, [&] { return mgd77t::date_text(st_.file.year, st_.file.month, day); });
+}
+
+void FieldDecoder::julian_day(const std::string& value)
+{
+    rec_[m88tDATE].clear();
+    if (value.empty() || st_.file.year == -1) return;
+    const int jday = integer_of(value);
+    if (jday == 0 || jday == 999) return;
+    julian_date(st_.file.year, jday, "Conversion to Julian Day from " + std::to_string(st_.file.year) + value);
+}
+
+void FieldDecoder::year_julian_day(const std::string& value)
 {
     rec_[m88tDATE].clear();
     if (value.empty()) return;
     const int year = year_of_two_digits(value);
-    int jday = 0;
-    if (kind == mkYYJDAY) {
-        jday = integer_of(chars(value, 2, 3));
-    } else {
-        const double fraction = number_of(chars(value, 2, 4));
-        jday = round_to_int32(fraction * days_in_year(year));
-    }
+    year_day_date(year, integer_of(chars(value, 2, 3)), true);
+}
+
+void FieldDecoder::year_fraction(const std::string& value)
+{
+    rec_[m88tDATE].clear();
+    if (value.empty()) return;
+    const int year = year_of_two_digits(value);
+    const double fraction = number_of(chars(value, 2, 4));
+    year_day_date(year, round_to_int32(fraction * days_in_year(year)), false);
+}
+
+// A year and a day of the year that may not make a date: the user is told
+// and the record goes without one. Day 999 (and 0 where `zeroIsNone`) is the
+// sources' way of saying "no date".
+void FieldDecoder::year_day_date(int year, int jday, bool zeroIsNone)
+{
     int month = 0, day = 0;
     if (julian_to_month_day(year, jday, month, day)) {
         dated(year, month, day);
         return;
     }
-    if (jday == 999 || (kind == mkYYJDAY && jday == 0)) return;
+    if (jday == 999 || (zeroIsNone && jday == 0)) return;
     const std::string text = "Error in Conversion to YYYYMMDD from Year/Julian Day: " + std::to_string(year) + " " +
                              std::to_string(jday);
     note(text, text + CRLF + "Date will be NIL for rec " + std::to_string(lineNumber_));
 }
 
+void FieldDecoder::date_time(const std::string& value)
+{
+    if (value.empty()) {
+        rec_[m88tDATE].clear();
+        rec_[m88tTIME].clear();
+        return;
+    }
+    if (value.size() != 13 && value.size() != 14)
+        throw MyException(
+            "STOP! \"Date-Time YYYYJJJHHMMSSs\" field must have 13 or 14 chars (tenths of secs optional)");
+    std::string d = value;
+    replace_char(d, ' ', '0');
+    const int year = integer_of(d.substr(0, 4));
+    const int jday = integer_of(d.substr(4, 3));
+    julian_date(year, jday, "Conversion to Julian Day from " + std::to_string(jday) + "  (" + value + ")");
+    const double hours = number_of(d.substr(7, 2)), minutes = number_of(d.substr(9, 2));
+    double seconds = number_of(d.substr(11, 3));
+    if (d.size() == 14) seconds /= 10.0;
+    set_time(hours * 10000.0 + minutes * 100.0 + seconds);
+}
+
+// ------------------------------------------------------------ times
+
+void FieldDecoder::time_hhmm(const std::string& value)
+{
+    if (empty_or_nines(value)) {
+        rec_[m88tTIME].clear();
+        return;
+    }
+    const double v = number_of(value);
+    const double hours = std::trunc(v / 100.0);
+    const double minutes = std::trunc(v - 100.0 * hours);
+    const double seconds = (v - 100.0 * hours - minutes) * 60.0;
+    set_time(hours * 10000.0 + minutes * 100.0 + seconds);
+}
+
+void FieldDecoder::time_hhmmss(const std::string& value)
+{
+    if (empty_or_nines(value)) rec_[m88tTIME].clear();
+    else
+        set_time(number_of(value));
+}
+
+void FieldDecoder::time_delimited(const std::string& value)
+{
+    if (value.empty()) {
+        rec_[m88tTIME].clear();
+        return;
+    }
+    if (value.size() < 3) throw not_a_number(value);
+    std::array<std::string, 3> hms;
+    split_delimited(value, hms, std::string(1, value[2]), true);
+    set_time(number_of(hms[0]) * 10000.0 + number_of(hms[1]) * 100.0 + number_of(hms[2]));
+}
+
+void FieldDecoder::hour(const std::string& value) { st_.hour = number_of(value.empty() ? "00" : value); }
+
+void FieldDecoder::minute(const std::string& value)
+{
+    st_.minute = number_of(value.empty() ? "00" : value);
+    std::int64_t n = 0;
+    if (!round_half_even(st_.hour * 10000.0 + st_.minute * 100.0, n)) throw not_a_number(value);
+    if (n == 999900) {
+        rec_[m88tTIME].clear();
+        st_.minute = -1.0;
+        return;
+    }
+    // The time is known to the minute: it also counts for the midnight
+    // roll-over of records without a seconds column.
+    st_.file.t = static_cast<double>(n);
+    rec_[m88tTIME] = mgd77t::m88t_whole_time_text(n);
+}
+
+void FieldDecoder::seconds(const std::string& value)
+{
+    if (st_.hour < 0 || st_.minute < 0) rec_[m88tTIME].clear();
+    else
+        set_time(st_.hour * 10000.0 + st_.minute * 100.0 + number_of(value));
+}
+
+void FieldDecoder::seconds_past_hour(const std::string& value)
+{
+    if (st_.hour == 99.0) {
+        rec_[m88tTIME].clear();
+        return;
+    }
+    const double s = number_of(value);
+    const double minutes = std::trunc(s / 60.0);
+    set_time(st_.hour * 10000.0 + minutes * 100.0 + (s - 60.0 * minutes));
+}
+
+void FieldDecoder::minutes_from_midnight(const std::string& value)
+{
+    time_from_midnight(timemins_to_hourminsec, "function timemins_to_hourminsec Fail!", value);
+}
+
+void FieldDecoder::seconds_from_midnight(const std::string& value)
+{
+    time_from_midnight(timesecs_to_hourminsec, "function timesecs_to_hourminsec Fail!", value);
+}
+
+void FieldDecoder::time_from_midnight(void (*convert)(int&, int&, float&, double), const char* failure,
+                                      const std::string& value)
+{
+    int h = 0, m = 0;
+    float s = 0.0F;
+    const double v = number_of(value);
+    try {
+        convert(h, m, s, v);
+    } catch (const MyException& e) {
+        throw with_reason(failure, e);
+    }
+    set_time(h * 10000.0 + m * 100.0 + s);
+}
+
+// ------------------------------------------------------------ positions
+
+void FieldDecoder::colatitude(const std::string& value)
+{
+    if (value.empty()) throw MyException("ERROR: Missing Co-Latitude");
+    st_.lat = 90.0 - number_of(value);
+    if (check_lat(st_.lat, value)) rec_[m88tLAT] = lat_text(st_.lat);
+}
+
+void FieldDecoder::latitude(const std::string& value)
+{
+    if (value.empty()) throw MyException("ERROR: Missing Latitude");
+    st_.lat = number_of(value);
+    if (check_lat(st_.lat, value)) rec_[m88tLAT] = lat_text(st_.lat);
+}
+
+void FieldDecoder::longitude(const std::string& value)
+{
+    if (value.empty()) throw MyException("ERROR: Missing Longitude");
+    const double raw = number_of(value);
+    st_.lon = wrap_lon(raw);
+    if (check_lon(raw, st_.lon, value)) rec_[m88tLON] = lon_text(st_.lon);
+}
+
+// False, with a note, for a latitude beyond the poles: the record is skipped.
 bool FieldDecoder::check_lat(double lat, const std::string& value)
 {
     if (lat <= 90.0 && lat >= -90.0) return true;
+    r_.keep = false;
     const std::string where = value + " at rec " + std::to_string(lineNumber_) + " Skip Record";
     // Latitudes of 99 and beyond are the sources' way of saying "no
     // position": no question, but the log still names every record left out.
@@ -139,6 +527,7 @@ bool FieldDecoder::check_lat(double lat, const std::string& value)
 bool FieldDecoder::check_lon(double raw, double lon, const std::string& value)
 {
     if (lon <= 180.0 && lon >= -180.0) return true;
+    r_.keep = false;
     const std::string where = value + " at rec " + std::to_string(lineNumber_) + "  Skip Record";
     if (std::fabs(raw) >= 998.99) note("No Longitude " + where);
     else
@@ -146,332 +535,138 @@ bool FieldDecoder::check_lon(double raw, double lon, const std::string& value)
     return false;
 }
 
-bool FieldDecoder::apply(int kind, const std::string& field, const std::string& value)
+// The degree and minute parts are shared by latitude and longitude: the
+// seconds or tenths of minutes that follow say which they were.
+void FieldDecoder::degree_part(const std::string& value) { st_.parts.take_degrees(value); }
+void FieldDecoder::minute_part(const std::string& value) { st_.parts.take_minutes(value); }
+
+double FieldDecoder::degrees_minutes_seconds(const std::string& value) const
 {
-    Mag88tInputState& p = st_;
-    Tm88tRay& rec = rec_;
-    auto blank_or = [&](int column, bool blank, auto make) {
-        if (blank) rec[column].clear();
-        else
-            rec[column] = make();
-    };
-    switch (kind) {
-    case mkSKIP_FIELD: return true;
-    case mkSURVEY_ID:
-        if (value.empty()) throw MyException("ERROR: Bad or Blank Survey Id in recs");
-        r_.surveyId = value;
-        return true;
-    case mkLINEID:
-        // The pm world survey names its lines after its files.
-        r_.lineId = value.rfind("pm-world_53-70", 0) == 0 ? "flt" + value : value;
-        return true;
-    case mkDATE_YYYYMMDD: {
-        if (!value.empty() && value.size() != 8)
-            throw MyException("STOP! \"Date YYYYMMDD\" field must have 8 characters");
-        std::string d = value;
-        replace_char(d, ' ', '0');
-        integer_of(d);
-        rec[m88tDATE] = d;
-        return true;
+    return st_.parts.with_seconds(number_of(value));
+}
+
+void FieldDecoder::latitude_seconds(const std::string& value) { set_lat(degrees_minutes_seconds(value)); }
+void FieldDecoder::longitude_seconds(const std::string& value) { set_lon(wrap_lon(degrees_minutes_seconds(value))); }
+
+void FieldDecoder::latitude_ddmmss(const std::string& value) { set_lat(signed_ddmmss(value)); }
+void FieldDecoder::longitude_dddmmss(const std::string& value) { set_lon(wrap_lon(signed_ddmmss(value))); }
+
+void FieldDecoder::latitude_ddmmss_hemisphere(const std::string& value) { set_lat(hemisphere_degrees(value, true)); }
+void FieldDecoder::longitude_dddmmss_hemisphere(const std::string& value)
+{
+    set_lon(wrap_lon(hemisphere_degrees(value, false)));
+}
+
+// Minutes in tenths after a degree part; a minus sign on either part makes
+// the whole position negative.
+double FieldDecoder::degrees_tenths_of_minutes(const std::string& value) const
+{
+    const double tenths = number_of(value);
+    const bool negative = st_.parts.degreesNegative || std::signbit(tenths);
+    const double v = static_cast<double>(std::llabs(st_.parts.degrees)) + std::fabs(tenths) / 10.0 / 60.0;
+    return negative ? -v : v;
+}
+
+void FieldDecoder::latitude_tenths_of_minutes(const std::string& value) { set_lat(degrees_tenths_of_minutes(value)); }
+void FieldDecoder::longitude_tenths_of_minutes(const std::string& value)
+{
+    set_lon(degrees_tenths_of_minutes(value));
+}
+
+// A hemisphere letter in either case makes the position south or west,
+// whatever sign it was given, and wherever it stands in the line: the
+// record's position is turned once all its columns are read.
+void FieldDecoder::latitude_hemisphere(const std::string& value)
+{
+    if (upper_ascii(value) == "S") st_.latSouth = true;
+}
+
+void FieldDecoder::longitude_hemisphere(const std::string& value)
+{
+    if (upper_ascii(value) == "W") st_.lonWest = true;
+}
+
+void FieldDecoder::seconds_to_nav_fix(const std::string& value)
+{
+    if (value.empty()) {
+        rec_[m88tPOS_TYPE].clear();
+        return;
     }
-    case mkDATE_MMDDYY: {
-        if (field.size() != 6) throw MyException("STOP! \"Date MMDDYY\" field must have 6 characters");
-        std::string d = field;
-        replace_char(d, ' ', '0');
-        d = "19" + d.substr(4, 2) + d.substr(0, 2) + d.substr(2, 2);
-        integer_of(d);
-        rec[m88tDATE] = d;
-        return true;
+    std::int64_t hundredths = 0;
+    if (!round_half_even(number_of(value) * 100.0, hundredths)) throw not_a_number(value);
+    rec_[m88tPOS_TYPE] = hundredths == 0 ? "1" : "3";
+}
+
+// ------------------------------------------------------------ altitudes and fiducials
+
+void FieldDecoder::barometric_scaled(const std::string& value, double toMetres)
+{
+    blank_or(m88tALT_BAROM, value.empty() || value == "0" || all_nines(value),
+             [&] { return mgd77t::field_text(m88tALT_BAROM, number_of(value) * toMetres); });
+}
+
+void FieldDecoder::altitude_m(int column, const std::string& value, bool zeroIsNone)
+{
+    blank_or(column, empty_or_nines(value) || (zeroIsNone && value == "0"), [&] {
+        number_of(value);  // an altitude column holds numbers only
+        return mgd77t::tidied_text(value);
+    });
+}
+
+void FieldDecoder::fiducial(const std::string& value)
+{
+    blank_or(m88tFIDUCIAL, empty_or_nines(value), [&] { return value; });
+}
+
+void FieldDecoder::track_direction(const std::string&)
+{
+    throw MyException("STOP! \"Track/Line Direction\" field Not set up in Program at this time");
+}
+
+// ------------------------------------------------------------ the magnetic field
+
+void FieldDecoder::total_observed(const std::string& value)
+{
+    rec_[m88tMAG_TOTOBS].clear();
+    if (value.empty()) return;
+    const double v = number_of(value);
+    if (v < 19000.0 || v > 73000.0) {
+        // Not a total field the earth has: left out, and the log says so.
+        note("Total Field out of range " + value + " at rec " + std::to_string(lineNumber_) + " Set to nil");
+        return;
     }
-    case mkYEAR:
-        if (value.empty() || value == "9999") {
-            st_.file.year = -1;
-        } else {
-            st_.file.year = integer_of(value);
-            if (st_.file.year <= 99) st_.file.year += 1900;
-        }
-        return true;
-    case mkMONTH:
-        if (st_.file.year == -1) throw MyException("Program Error: Month cannot be determined; (Year not known");
-        st_.file.month = integer_of(value);
-        if (st_.file.month < 1 || st_.file.month > 12) st_.file.month = -1;
-        return true;
-    case mkDAY: {
-        if (st_.file.year == -1 || st_.file.month == -1)
-            throw MyException("Program Error: Day cannot be determined; (Year and/or Month not known");
-        const int day = integer_of(value);
-        blank_or(m88tDATE, day < 1 || day > 31, [&] { return mgd77t::date_text(st_.file.year, st_.file.month, day); });
-        return true;
+    rec_[m88tMAG_TOTOBS] = mag_text(v);
+}
+
+void FieldDecoder::total_corrected(const std::string& value)
+{
+    rec_[m88tMAG_TOTCOR].clear();
+    if (value.empty()) return;
+    const double v = number_of(value);
+    if (!all_nines(value)) rec_[m88tMAG_TOTCOR] = mag_text(v);
+}
+
+// A value in nT, written in the column's form; the components are `kept`
+// for the derivation of those the file lacks.
+void FieldDecoder::magnetic_value(int column, const std::string& value, double* kept)
+{
+    if (empty_or_nines(value)) {
+        rec_[column].clear();
+        return;
     }
-    case mkJDAY: {
-        rec[m88tDATE].clear();
-        if (value.empty() || st_.file.year == -1) return true;
-        const int jday = integer_of(value);
-        if (jday == 0 || jday == 999) return true;
-        julian_date(st_.file.year, jday, "Conversion to Julian Day from " + std::to_string(st_.file.year) + value);
-        return true;
-    }
-    case mkYYJDAY:
-    case mkYY_YYY: year_day_kind(kind, value); return true;
-    case mkYYYYJJJHHMMSSs: {
-        if (value.empty()) {
-            rec[m88tDATE].clear();
-            rec[m88tTIME].clear();
-            return true;
-        }
-        if (value.size() != 13 && value.size() != 14)
-            throw MyException(
-                "STOP! \"Date-Time YYYYJJJHHMMSSs\" field must have 13 or 14 chars (tenths of secs optional)");
-        std::string d = value;
-        replace_char(d, ' ', '0');
-        const int year = integer_of(d.substr(0, 4));
-        const int jday = integer_of(d.substr(4, 3));
-        julian_date(year, jday, "Conversion to Julian Day from " + std::to_string(jday) + "  (" + value + ")");
-        const double hours = number_of(d.substr(7, 2)), minutes = number_of(d.substr(9, 2));
-        double seconds = number_of(d.substr(11, 3));
-        if (d.size() == 14) seconds /= 10.0;
-        set_time(hours * 10000.0 + minutes * 100.0 + seconds);
-        return true;
-    }
-    case mkTIME_HHMM: {
-        if (empty_or_nines(value)) {
-            rec[m88tTIME].clear();
-            return true;
-        }
-        const double v = number_of(value);
-        const double hours = std::trunc(v / 100.0);
-        const double minutes = std::trunc(v - 100.0 * hours);
-        const double seconds = (v - 100.0 * hours - minutes) * 60.0;
-        set_time(hours * 10000.0 + minutes * 100.0 + seconds);
-        return true;
-    }
-    case mkTIME_HHMMSS:
-        if (empty_or_nines(value)) rec[m88tTIME].clear();
-        else
-            set_time(number_of(value));
-        return true;
-    case mkTIME_HH_MM_SS: {
-        if (value.empty()) {
-            rec[m88tTIME].clear();
-            return true;
-        }
-        if (value.size() < 3) throw not_a_number(value);
-        std::array<std::string, 3> hms;
-        split_delimited(value, hms, std::string(1, value[2]), true);
-        set_time(number_of(hms[0]) * 10000.0 + number_of(hms[1]) * 100.0 + number_of(hms[2]));
-        return true;
-    }
-    case mkHOUR_HH: p.hour = number_of(value.empty() ? "00" : value); return true;
-    case mkMIN_MM: {
-        p.minute = number_of(value.empty() ? "00" : value);
-        std::int64_t n = 0;
-        if (!round_half_even(p.hour * 10000.0 + p.minute * 100.0, n)) throw not_a_number(value);
-        if (n == 999900) {
-            rec[m88tTIME].clear();
-            p.minute = -1.0;
-            return true;
-        }
-        // The time is known to the minute: it also counts for the midnight
-        // roll-over of records without a seconds column.
-        st_.file.t = static_cast<double>(n);
-        rec[m88tTIME] = mgd77t::m88t_whole_time_text(n);
-        return true;
-    }
-    case mkSEC_SS:
-        if (p.hour < 0 || p.minute < 0) rec[m88tTIME].clear();
-        else
-            set_time(p.hour * 10000.0 + p.minute * 100.0 + number_of(value));
-        return true;
-    case mkSECSPASTHR: {
-        if (p.hour == 99.0) {
-            rec[m88tTIME].clear();
-            return true;
-        }
-        const double s = number_of(value);
-        const double minutes = std::trunc(s / 60.0);
-        set_time(p.hour * 10000.0 + minutes * 100.0 + (s - 60.0 * minutes));
-        return true;
-    }
-    case mkTIMEINMIN:
-    case mkTIMEINSEC: {
-        int h = 0, m = 0;
-        float s = 0.0F;
-        const double v = number_of(value);
-        try {
-            if (kind == mkTIMEINMIN) timemins_to_hourminsec(h, m, s, v);
-            else
-                timesecs_to_hourminsec(h, m, s, v);
-        } catch (const MyException& e) {
-            throw with_reason(kind == mkTIMEINMIN ? "function timemins_to_hourminsec Fail!"
-                                                  : "function timesecs_to_hourminsec Fail!",
-                              e);
-        }
-        set_time(h * 10000.0 + m * 100.0 + s);
-        return true;
-    }
-    case mkCOLAT:
-    case mkLAT: {
-        if (value.empty())
-            throw MyException(kind == mkCOLAT ? "ERROR: Missing Co-Latitude" : "ERROR: Missing Latitude");
-        const double v = number_of(value);
-        p.lat = kind == mkCOLAT ? 90.0 - v : v;
-        if (!check_lat(p.lat, value)) return false;
-        rec[m88tLAT] = lat_text(p.lat);
-        return true;
-    }
-    case mkLON: {
-        if (value.empty()) throw MyException("ERROR: Missing Longitude");
-        const double raw = number_of(value);
-        p.lon = wrap_lon(raw);
-        if (!check_lon(raw, p.lon, value)) return false;
-        rec[m88tLON] = lon_text(p.lon);
-        return true;
-    }
-    case mkLAT_sDD:
-    case mkLON_sDDD: p.parts.take_degrees(value); return true;
-    case mkLAT_sMM:
-    case mkLON_sMM: p.parts.take_minutes(value); return true;
-    case mkLAT_sSS:
-    case mkLON_sSS: {
-        const double v = p.parts.with_seconds(number_of(value));
-        if (kind == mkLAT_sSS) {
-            p.lat = v;
-            rec[m88tLAT] = lat_text(v);
-        } else {
-            p.lon = wrap_lon(v);
-            rec[m88tLON] = lon_text(p.lon);
-        }
-        return true;
-    }
-    case mkLAT_sDDMMSSsss:
-        p.lat = signed_ddmmss(value);
-        rec[m88tLAT] = lat_text(p.lat);
-        return true;
-    case mkLON_sDDDMMSSsss:
-        p.lon = wrap_lon(signed_ddmmss(value));
-        rec[m88tLON] = lon_text(p.lon);
-        return true;
-    case mkLAT_DDMMSSsssH:
-        p.lat = hemisphere_degrees(value, true);
-        rec[m88tLAT] = lat_text(p.lat);
-        return true;
-    case mkLON_dDDMMSSsssH:
-        p.lon = wrap_lon(hemisphere_degrees(value, false));
-        rec[m88tLON] = lon_text(p.lon);
-        return true;
-    case mkLAT_sMMm:
-    case mkLON_sMMm: {
-        // Minutes in tenths after a degree part; a minus sign on either
-        // part makes the whole position negative.
-        const double tenths = number_of(value);
-        const bool negative = p.parts.degreesNegative || std::signbit(tenths);
-        double v = static_cast<double>(std::llabs(p.parts.degrees)) + std::fabs(tenths) / 10.0 / 60.0;
-        if (negative) v = -v;
-        if (kind == mkLAT_sMMm) {
-            p.lat = v;
-            rec[m88tLAT] = lat_text(v);
-        } else {
-            p.lon = v;
-            rec[m88tLON] = lon_text(v);
-        }
-        return true;
-    }
-    // A hemisphere letter in either case makes the position south or west,
-    // whatever sign it was given, and wherever it stands in the line: the
-    // record's position is turned once all its columns are read.
-    case mkLAT_H:
-        if (upper_ascii(value) == "S") st_.latSouth = true;
-        return true;
-    case mkLON_H:
-        if (upper_ascii(value) == "W") st_.lonWest = true;
-        return true;
-    case mkNAVFIX_SECSTO: {
-        if (value.empty()) {
-            rec[m88tPOS_TYPE].clear();
-            return true;
-        }
-        std::int64_t hundredths = 0;
-        if (!round_half_even(number_of(value) * 100.0, hundredths)) throw not_a_number(value);
-        rec[m88tPOS_TYPE] = hundredths == 0 ? "1" : "3";
-        return true;
-    }
-    case mkALT_BAROM_FT:
-    case mkALT_BAROM_KM:
-        blank_or(m88tALT_BAROM, value.empty() || value == "0" || all_nines(value), [&] {
-            return mgd77t::field_text(m88tALT_BAROM, number_of(value) * (kind == mkALT_BAROM_FT ? 0.3048 : 1000.0));
-        });
-        return true;
-    case mkALT_BAROM_M:
-    case mkALT_GPS_M:
-    case mkALT_RADAR_M: {
-        const int column = kind == mkALT_BAROM_M ? m88tALT_BAROM : kind == mkALT_GPS_M ? m88tALT_GPS : m88tALT_RADAR;
-        // A radar altitude of 0 is a reading; a barometric or GPS one is not.
-        const bool zeroIsNone = kind != mkALT_RADAR_M;
-        blank_or(column, empty_or_nines(value) || (zeroIsNone && value == "0"), [&] {
-            number_of(value);  // an altitude column holds numbers only
-            return mgd77t::tidied_text(value);
-        });
-        return true;
-    }
-    case mkFIDUCIAL: blank_or(m88tFIDUCIAL, empty_or_nines(value), [&] { return value; }); return true;
-    case mkTRK_DIR: throw MyException("STOP! \"Track/Line Direction\" field Not set up in Program at this time");
-    case mkMAG_TOTOBS: {
-        rec[m88tMAG_TOTOBS].clear();
-        if (value.empty()) return true;
-        const double v = number_of(value);
-        if (v < 19000.0 || v > 73000.0) {
-            // Not a total field the earth has: left out, and the log says so.
-            note("Total Field out of range " + value + " at rec " + std::to_string(lineNumber_) + " Set to nil");
-            return true;
-        }
-        rec[m88tMAG_TOTOBS] = mag_text(v);
-        return true;
-    }
-    case mkMAG_TOTCOR: {
-        rec[m88tMAG_TOTCOR].clear();
-        if (value.empty()) return true;
-        const double v = number_of(value);
-        if (!all_nines(value)) rec[m88tMAG_TOTCOR] = mag_text(v);
-        return true;
-    }
-    case mkMAG_RES:
-    case mkMAG_HORIZ:
-    case mkMAG_X_NRTH:
-    case mkMAG_Y_EAST:
-    case mkMAG_Z_VERT:
-    case mkMAG_DICORR:
-    case mkIGRF_CORR: {
-        static constexpr std::pair<int, int> columns[] = {
-            {mkMAG_RES, m88tMAG_RES},       {mkMAG_HORIZ, m88tMAG_HORIZ},   {mkMAG_X_NRTH, m88tMAG_X_NRTH},
-            {mkMAG_Y_EAST, m88tMAG_Y_EAST}, {mkMAG_Z_VERT, m88tMAG_Z_VERT}, {mkMAG_DICORR, m88tMAG_DICORR},
-            {mkIGRF_CORR, m88tIGRF_CORR}};
-        int column = 0;
-        for (const auto& c : columns)
-            if (c.first == kind) column = c.second;
-        if (empty_or_nines(value)) {
-            rec[column].clear();
-            return true;
-        }
-        const double v = number_of(value);
-        rec[column] = mgd77t::field_text(static_cast<Mag88tColumn>(column), v);
-        if (kind == mkMAG_HORIZ) p.h = v;
-        if (kind == mkMAG_X_NRTH) p.x = v;
-        if (kind == mkMAG_Y_EAST) p.y = v;
-        if (kind == mkMAG_Z_VERT) p.z = v;
-        return true;
-    }
-    case mkMAG_DECLIN:
-    case mkMAG_INCLIN: {
-        const int column = kind == mkMAG_DECLIN ? m88tMAG_DECLIN : m88tMAG_INCLIN;
-        const std::string v = value == "0.000" ? std::string("0") : value;
-        blank_or(column, empty_or_nines(v), [&] {
-            number_of(v);
-            return mgd77t::tidied_text(v);
-        });
-        return true;
-    }
-    default: throw MyException("Program Error: Unknown input field kind " + std::to_string(kind));
-    }
+    const double v = number_of(value);
+    rec_[column] = mgd77t::field_text(static_cast<Mag88tColumn>(column), v);
+    if (kept) *kept = v;
+}
+
+// Declination and inclination are written as given, tidied.
+void FieldDecoder::angle(int column, const std::string& value)
+{
+    const std::string v = value == "0.000" ? std::string("0") : value;
+    blank_or(column, empty_or_nines(v), [&] {
+        number_of(v);
+        return mgd77t::tidied_text(v);
+    });
 }
 
 }  // namespace
