@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace marvik {
@@ -55,124 +57,152 @@ std::int32_t whole_value(const std::string& keyword, double d)
     return n;
 }
 
-// One keyword line of the keyword pass.
+// One keyword line of the keyword pass: its value as text and, where it is
+// one, as a number.
+struct KeywordLine {
+    HeaderScratch& w;
+    GridFileInfo& st;
+    const std::string& keyword;
+    const std::string& value;
+    bool numeric = false;
+    double d = 0;
+
+    double number() const
+    {
+        if (!numeric) throw MyException("ERROR: Value of " + keyword + " is not a number: " + value);
+        return d;
+    }
+    std::int32_t whole() const { return whole_value(keyword, number()); }
+};
+
+// The lower-left corner or centre, or the upper-left centre, of the grid;
+// which one also says how the cells are registered.
+void west_edge(KeywordLine& k, int cellReg)
+{
+    k.w.westFile = k.number();
+    k.w.west = west_longitude(k.w.westFile);
+    k.w.h.Cell_Reg = cellReg;
+}
+
+void upper_left_x(KeywordLine& k)
+{
+    k.w.ulxFile = k.number();
+    k.w.ulx = west_longitude(k.w.ulxFile);
+    k.w.h.Cell_Reg = 1;
+}
+
+// "nan" names the cells without a value that every reader of cells takes
+// as such; the whole no-data value stays the default.
+void no_data(KeywordLine& k)
+{
+    float cell = 0;
+    if (k.numeric || !parse_grid_cell(k.value, cell)) k.w.h.NoData_Value = k.whole();
+}
+
+void units(KeywordLine& k)
+{
+    static const std::pair<std::string_view, TdataUnits> names[] = {{"SECONDS", duSECONDS},   {"METERS", duMETERS},
+                                                                    {"FEET", duFEET},         {"FATHOMS", duFATHOMS},
+                                                                    {"NANOTESLAS", duGAMMAS}, {"GAMMAS", duGAMMAS},
+                                                                    {"MILLIGALS", duMGALS},   {"MGALS", duMGALS},
+                                                                    {"DEGREES", duDEGREES}};
+    for (const auto& [name, unit] : names)
+        if (k.value == name) k.w.h.Zunits = unit;
+}
+
+void byte_order(KeywordLine& k)
+{
+    if (k.value == "I" || k.value == "LSBFIRST") k.w.h.ByteOrder = boLITTLEENDIAN;
+    else if (k.value == "M" || k.value == "MSBFIRST")
+        throw MyException("ERROR in Byte Order type: Bathyra Cannot do MSBFIRST at this time!");
+}
+
+// An Arc binary grid's NUMBERTYPE: the cell type and its size.
+void number_type(KeywordLine& k)
+{
+    struct Type {
+        std::string_view name;
+        TnumberType type;
+        int bits;  // 0: text cells, no size
+        TdataFormat format;
+    };
+    static const Type types[] = {{"1_BYTE_INTEGER", ntINT1, 8, dfARCBINARYGRID},
+                                 {"2_BYTE_INTEGER", ntINT2, 16, dfARCBINARYGRID},
+                                 {"4_BYTE_INTEGER", ntINT4, 32, dfARCBINARYGRID},
+                                 {"4_BYTE_FLOAT", ntFLOAT4, 32, dfARCBINARYGRID},
+                                 {"ASCII", ntASCII, 0, dfARCASCIIGRID}};
+    if (k.value == "8_BYTE_FLOAT") throw MyException("ERROR in Number type: Floats can be only 4-byte at this time!");
+    for (const Type& t : types) {
+        if (k.value != t.name) continue;
+        k.w.h.NumberType = t.type;
+        if (t.bits != 0) k.w.bits = t.bits;
+        k.st.gridDataFormat = t.format;
+    }
+}
+
+void pixel_type(KeywordLine& k)
+{
+    if (k.value == "FLOAT") k.w.h.NumberType = ntFLOAT;
+    else if (k.value == "SIGNEDINT")
+        k.w.h.NumberType = ntINT;
+    else
+        throw MyException("ERROR in PIXELTYPE: Can Use \"FLOAT\" and \"SIGNEDINT\" at this time!");
+}
+
+void band_layout(KeywordLine& k)
+{
+    if (k.value == "BIL") k.w.h.LAYOUT = glBIL;
+    else if (k.value == "BIP")
+        k.w.h.LAYOUT = glBIP;
+    else if (k.value == "BSQ")
+        k.w.h.LAYOUT = glBSQ;
+}
+
+using KeywordRule = void (*)(KeywordLine&);
+
+// The keywords of ESRI ASCII grids, Arc binary grids' and BIL grids' .hdr
+// files; other keywords are passed over.
+const std::pair<std::string_view, KeywordRule> keywordRules[] = {
+    {"NCOLS", [](KeywordLine& k) { k.w.h.Numcols = k.whole(); }},
+    {"NROWS", [](KeywordLine& k) { k.w.h.Numrows = k.whole(); }},
+    {"XLLCENTER", [](KeywordLine& k) { west_edge(k, 1); }},
+    {"YLLCENTER", [](KeywordLine& k) { k.w.south = k.number(); }},
+    {"XLLCORNER", [](KeywordLine& k) { west_edge(k, 0); }},
+    {"YLLCORNER", [](KeywordLine& k) { k.w.south = k.number(); }},
+    {"ULXMAP", upper_left_x},
+    {"ULYMAP", [](KeywordLine& k) { k.w.uly = k.number(); }},
+    {"CELLSIZE", [](KeywordLine& k) { k.w.h.CellsizeLat = k.w.h.CellsizeLon = k.number(); }},
+    {"XDIM", [](KeywordLine& k) { k.w.h.CellsizeLon = k.number(); }},
+    {"YDIM", [](KeywordLine& k) { k.w.h.CellsizeLat = k.number(); }},
+    {"NODATA_VALUE", no_data},
+    {"NODATA", no_data},
+    {"MIN_VALUE", [](KeywordLine& k) { k.w.minimum = static_cast<float>(k.number()); }},
+    {"MAX_VALUE", [](KeywordLine& k) { k.w.maximum = static_cast<float>(k.number()); }},
+    {"UNITS", units},
+    {"ZUNITS", units},
+    {"BYTEORDER", byte_order},
+    {"NUMBERTYPE", number_type},
+    {"PIXELTYPE", pixel_type},
+    {"NBITS", [](KeywordLine& k) { k.w.bits = k.whole(); }},
+    {"LAYOUT", band_layout},
+    {"NBANDS", [](KeywordLine& k) { k.w.h.NBANDS = k.whole(); }},
+    {"SKIPBYTES", [](KeywordLine& k) { k.w.h.SKIPBYTES = k.whole(); }},
+    {"BANDROWBYTES", [](KeywordLine& k) { k.w.h.BANDROWBYTES = k.whole(); }},
+    {"TOTALROWBYTES", [](KeywordLine& k) { k.w.h.TOTALROWBYTES = k.whole(); }},
+    {"BANDGAPBYTES", [](KeywordLine& k) { k.w.h.BANDGAPBYTES = k.whole(); }},
+};
+
 void apply_keyword(HeaderScratch& w, GridFileInfo& st, const std::string& keyword, const std::string& value)
 {
     if (value.find("TENTHS") != std::string::npos)
         throw MyException("SORRY, Bathyra cannot plot tenths of units at this time!");
-
-    double d = 0;
-    const bool numeric = parse_double(value, d);
-    auto number = [&]() {
-        if (!numeric) throw MyException("ERROR: Value of " + keyword + " is not a number: " + value);
-        return d;
-    };
-    auto whole = [&]() { return whole_value(keyword, number()); };
-
-    TheaderGRID& h = w.h;
-    if (keyword == "NCOLS") h.Numcols = whole();
-    else if (keyword == "NROWS")
-        h.Numrows = whole();
-    else if (keyword == "XLLCENTER") {
-        w.westFile = number();
-        w.west = west_longitude(w.westFile);
-        h.Cell_Reg = 1;
-    } else if (keyword == "YLLCENTER")
-        w.south = number();
-    else if (keyword == "XLLCORNER") {
-        w.westFile = number();
-        w.west = west_longitude(w.westFile);
-        h.Cell_Reg = 0;
-    } else if (keyword == "YLLCORNER")
-        w.south = number();
-    else if (keyword == "ULXMAP") {
-        w.ulxFile = number();
-        w.ulx = west_longitude(w.ulxFile);
-        h.Cell_Reg = 1;
-    } else if (keyword == "ULYMAP")
-        w.uly = number();
-    else if (keyword == "CELLSIZE")
-        h.CellsizeLat = h.CellsizeLon = number();
-    else if (keyword == "XDIM")
-        h.CellsizeLon = number();
-    else if (keyword == "YDIM")
-        h.CellsizeLat = number();
-    else if (keyword == "NODATA_VALUE" || keyword == "NODATA") {
-        // "nan" names the cells without a value that every reader of cells
-        // takes as such; the whole no-data value stays the default.
-        float cell = 0;
-        if (numeric || !parse_grid_cell(value, cell)) h.NoData_Value = whole();
-    }
-    else if (keyword == "MIN_VALUE")
-        w.minimum = static_cast<float>(number());
-    else if (keyword == "MAX_VALUE")
-        w.maximum = static_cast<float>(number());
-    else if (keyword == "UNITS" || keyword == "ZUNITS") {
-        if (value == "SECONDS") h.Zunits = duSECONDS;
-        else if (value == "METERS")
-            h.Zunits = duMETERS;
-        else if (value == "FEET")
-            h.Zunits = duFEET;
-        else if (value == "FATHOMS")
-            h.Zunits = duFATHOMS;
-        else if (value == "NANOTESLAS" || value == "GAMMAS")
-            h.Zunits = duGAMMAS;
-        else if (value == "MILLIGALS" || value == "MGALS")
-            h.Zunits = duMGALS;
-        else if (value == "DEGREES")
-            h.Zunits = duDEGREES;
-    } else if (keyword == "BYTEORDER") {
-        if (value == "I" || value == "LSBFIRST") h.ByteOrder = boLITTLEENDIAN;
-        else if (value == "M" || value == "MSBFIRST") {
-            h.ByteOrder = boBIGENDIAN;
-            throw MyException("ERROR in Byte Order type: Bathyra Cannot do MSBFIRST at this time!");
+    KeywordLine line{w, st, keyword, value};
+    line.numeric = parse_double(value, line.d);
+    for (const auto& [name, rule] : keywordRules)
+        if (keyword == name) {
+            rule(line);
+            return;
         }
-    } else if (keyword == "NUMBERTYPE") {
-        if (value == "1_BYTE_INTEGER") {
-            h.NumberType = ntINT1;
-            w.bits = 8;
-            st.gridDataFormat = dfARCBINARYGRID;
-        } else if (value == "2_BYTE_INTEGER") {
-            h.NumberType = ntINT2;
-            w.bits = 16;
-            st.gridDataFormat = dfARCBINARYGRID;
-        } else if (value == "4_BYTE_INTEGER") {
-            h.NumberType = ntINT4;
-            w.bits = 32;
-            st.gridDataFormat = dfARCBINARYGRID;
-        } else if (value == "4_BYTE_FLOAT") {
-            h.NumberType = ntFLOAT4;
-            w.bits = 32;
-            st.gridDataFormat = dfARCBINARYGRID;
-        } else if (value == "ASCII") {
-            h.NumberType = ntASCII;
-            st.gridDataFormat = dfARCASCIIGRID;
-        } else if (value == "8_BYTE_FLOAT")
-            throw MyException("ERROR in Number type: Floats can be only 4-byte at this time!");
-    } else if (keyword == "PIXELTYPE") {
-        if (value == "FLOAT") h.NumberType = ntFLOAT;
-        else if (value == "SIGNEDINT")
-            h.NumberType = ntINT;
-        else
-            throw MyException("ERROR in PIXELTYPE: Can Use \"FLOAT\" and \"SIGNEDINT\" at this time!");
-    } else if (keyword == "NBITS")
-        w.bits = whole();
-    else if (keyword == "LAYOUT") {
-        if (value == "BIL") h.LAYOUT = glBIL;
-        else if (value == "BIP")
-            h.LAYOUT = glBIP;
-        else if (value == "BSQ")
-            h.LAYOUT = glBSQ;
-    } else if (keyword == "NBANDS")
-        h.NBANDS = whole();
-    else if (keyword == "SKIPBYTES")
-        h.SKIPBYTES = whole();
-    else if (keyword == "BANDROWBYTES")
-        h.BANDROWBYTES = whole();
-    else if (keyword == "TOTALROWBYTES")
-        h.TOTALROWBYTES = whole();
-    else if (keyword == "BANDGAPBYTES")
-        h.BANDGAPBYTES = whole();
 }
 
 // Whole arc-seconds of a cell size, or -1.
@@ -326,52 +356,56 @@ std::string binary_grid_header_path(const std::string& gridPath)
     return {};
 }
 
-void read_grid_info(GridFileInfo& st)
-{
-    namespace fs = std::filesystem;
-    const fs::path path(st.gridPathName);
-    st.gridFolder = path.has_parent_path() ? path.parent_path().string() + "/" : std::string();
-    st.gridFileName = path.filename().string();
-    st.gridExtension = lower_ascii(path.extension().string());
+namespace {
 
+// The start values, and the number type and byte order the file's kind
+// implies until its keywords say otherwise.
+HeaderScratch start_header(const GridFileInfo& st)
+{
     HeaderScratch w;
     clear_info(w.h);
     w.h.NoData_Value = -9999;
     w.h.Zunits = st.gridDefaultUnits;
-
     if (is_binary_grid_kind(st.gridDataFormat)) w.h.ByteOrder = boLITTLEENDIAN;
     if (is_ascii_grid_kind(st.gridDataFormat)) {
         w.h.NumberType = ntASCII;
         w.h.ByteOrder = boASCIIENDIAN;
     }
+    return w;
+}
 
-    // Where the header is.
+// An ASCII grid carries its header; a binary one has it in a .hdr file.
+void locate_header(GridFileInfo& st)
+{
     if (is_ascii_grid_kind(st.gridDataFormat)) {
         st.hdrPathName = st.gridPathName;
-    } else {
-        const std::string hdr = binary_grid_header_path(st.gridPathName);
-        if (hdr.empty()) {
-            st.hdrPathName.clear();
-            throw MyException(
-                "ERROR: Unable to detect Arc-type Header\nArc-Type headers are embedded in ASCII grid files\n"
-                "or in separate .hdr file for Binary grid files");
-        }
-        st.hdrPathName = hdr;
+        return;
     }
+    st.hdrPathName = binary_grid_header_path(st.gridPathName);
+    if (st.hdrPathName.empty())
+        throw MyException("ERROR: Unable to detect Arc-type Header\nArc-Type headers are embedded in ASCII grid files\n"
+                          "or in separate .hdr file for Binary grid files");
+}
 
-    // Which dialect: the first telling keyword decides.
-    enum class Dialect { None, Arc, Bil } dialect = Dialect::None;
-    {
-        LineReader in;
-        if (!in.open(st.hdrPathName)) throw MyException("Unable to open grid header file: " + st.hdrPathName);
-        std::string line, keyword, value;
-        while (dialect == Dialect::None && in.next(line)) {
-            if (!split_keyword(lower_ascii(trim(line)), keyword, value)) break;
-            if (keyword == "layout" || keyword == "ulxmap") dialect = Dialect::Bil;
-            else if (keyword == "xllcenter" || keyword == "xllcorner")
-                dialect = Dialect::Arc;
-        }
+enum class Dialect { None, Arc, Bil };
+
+// The first telling keyword decides.
+Dialect header_dialect(const std::string& hdrPath)
+{
+    LineReader in;
+    if (!in.open(hdrPath)) throw MyException("Unable to open grid header file: " + hdrPath);
+    std::string line, keyword, value;
+    while (in.next(line)) {
+        if (!split_keyword(lower_ascii(trim(line)), keyword, value)) break;
+        if (keyword == "layout" || keyword == "ulxmap") return Dialect::Bil;
+        if (keyword == "xllcenter" || keyword == "xllcorner") return Dialect::Arc;
     }
+    return Dialect::None;
+}
+
+// What a dialect's files leave unsaid.
+void take_dialect(HeaderScratch& w, GridFileInfo& st, Dialect dialect)
+{
     if (dialect == Dialect::Arc) {
         w.h.LAYOUT = glNONBANDED;
         w.h.NBANDS = 1;
@@ -402,26 +436,30 @@ void read_grid_info(GridFileInfo& st)
         throw MyException("ERROR: Unable to detect Arc-type Keywords for Arc-Type Header\n"
                           "Can only handle ArcINFO and BIL/BIP/BSQ Grid Files at this time");
     }
+}
 
-    // The keywords.
-    {
-        LineReader in;
-        if (!in.open(st.hdrPathName)) throw MyException("Unable to open grid header file: " + st.hdrPathName);
-        std::string line, keyword, value;
-        for (int n = 0; n < maxHeaderLines && in.next(line); ++n) {
-            if (!split_keyword(upper_ascii(trim(line)), keyword, value)) break;
-            // The first data row of an ASCII grid, whose first cell may be
-            // one without a value ("nan").
-            float cell = 0;
-            if (parse_grid_cell(keyword, cell)) break;
-            ++w.keywordLines;
-            apply_keyword(w, st, keyword, value);
-            // The first data line follows the keywords and is as long as its
-            // cells make it: up to the whole grid on one line.
-            if (w.h.Numcols > 0) in.set_row_limit(std::int64_t{w.h.Numcols} * std::max(w.h.Numrows, 1));
-        }
+void read_keywords(HeaderScratch& w, GridFileInfo& st)
+{
+    LineReader in;
+    if (!in.open(st.hdrPathName)) throw MyException("Unable to open grid header file: " + st.hdrPathName);
+    std::string line, keyword, value;
+    for (int n = 0; n < maxHeaderLines && in.next(line); ++n) {
+        if (!split_keyword(upper_ascii(trim(line)), keyword, value)) break;
+        // The first data row of an ASCII grid, whose first cell may be one
+        // without a value ("nan").
+        float cell = 0;
+        if (parse_grid_cell(keyword, cell)) break;
+        ++w.keywordLines;
+        apply_keyword(w, st, keyword, value);
+        // The first data line follows the keywords and is as long as its
+        // cells make it: up to the whole grid on one line.
+        if (w.h.Numcols > 0) in.set_row_limit(std::int64_t{w.h.Numcols} * std::max(w.h.Numrows, 1));
     }
+}
 
+// One band of cells from the file's first byte, of a type the readers know.
+void settle_cells(HeaderScratch& w)
+{
     TheaderGRID& h = w.h;
     if (h.NBANDS != 1) throw MyException("Sorry: Can only handle Single Band Grids at this time!");
     h.LAYOUT = glNONBANDED;
@@ -440,7 +478,12 @@ void read_grid_info(GridFileInfo& st)
         else
             throw MyException("ERROR in Number type: Integers can be only 1,2 or 4 bytes at this time!");
     }
-    // Sizes that every later buffer and bound depends on.
+}
+
+// Sizes that every later buffer and bound depends on.
+void settle_sizes(HeaderScratch& w)
+{
+    TheaderGRID& h = w.h;
     if (h.Numcols < 1) throw MyException("ERROR: Number of columns (NCOLS) missing or not above 0");
     if (h.Numrows < 1) throw MyException("ERROR: Number of rows (NROWS) missing or not above 0");
     if (!(h.CellsizeLon > 0.0) || !(h.CellsizeLat > 0.0) || !std::isfinite(h.CellsizeLon) ||
@@ -458,7 +501,13 @@ void read_grid_info(GridFileInfo& st)
 
     h.CellsizeLon_Secs = whole_seconds(h.CellsizeLon);
     h.CellsizeLat_Secs = whole_seconds(h.CellsizeLat);
+}
 
+// The bounds in degrees and micro-degrees: from the lower-left corner of an
+// Arc grid, the upper-left of a BIL one.
+void place_grid(HeaderScratch& w, const GridFileInfo& st)
+{
+    TheaderGRID& h = w.h;
     const double dy = grid_lat_step(h), dx = grid_lon_step(h);
     // Longitudes above 180 are numbered from -180; the file's own number is
     // what a refusal names.
@@ -483,10 +532,10 @@ void read_grid_info(GridFileInfo& st)
     for (int i = 0; i < 4; ++i)
         if (!round_half_even(bounds[i] * E6F, mdeg[i])) {
             const double fileShift = round_decimals(fileWest, 8) - h.LeftLonDD;
-            throw MyException("ERROR: Grid limits out of range (top, bottom, left, right): " +
-                              format_general(h.TopLatDD, 12) + ", " + format_general(h.BottomLatDD, 12) + ", " +
-                              format_general(h.LeftLonDD + fileShift, 12) + ", " +
-                              format_general(h.RightLonDD + fileShift, 12));
+            throw MyException(
+                "ERROR: Grid limits out of range (top, bottom, left, right): " + format_general(h.TopLatDD, 12) + ", " +
+                format_general(h.BottomLatDD, 12) + ", " + format_general(h.LeftLonDD + fileShift, 12) + ", " +
+                format_general(h.RightLonDD + fileShift, 12));
         }
     h.Grid_Limits.top = mdeg[0];
     h.Grid_Limits.bottom = mdeg[1];
@@ -494,19 +543,42 @@ void read_grid_info(GridFileInfo& st)
     h.Grid_Limits.right = mdeg[3];
     h.Grid_Limits.zero360 = h.Grid_Limits.right > 180000000;
     h.Grid_Limits.style = lsNONE;
+}
 
-    h.Num_Headrecs = st.hdrPathName != st.gridPathName ? -w.keywordLines : w.keywordLines;
-
+// The header's MIN_VALUE and MAX_VALUE, or the cells' own extremes;
+// whole numbers that enclose the data: floor and ceiling.
+void settle_extremes(HeaderScratch& w, const GridFileInfo& st)
+{
     if (w.minimum > 99998.0 && w.maximum < -99998.0) {
-        if (h.NumberType == ntASCII) scan_ascii(w, st.hdrPathName);
+        if (w.h.NumberType == ntASCII) scan_ascii(w, st.hdrPathName);
         else
             scan_binary(w, st.gridPathName);
     }
-    // Whole numbers that enclose the data: floor and ceiling.
-    if (!round_half_even(std::floor(w.minimum), h.Min_Value) || !round_half_even(std::ceil(w.maximum), h.Max_Value))
+    if (!round_half_even(std::floor(w.minimum), w.h.Min_Value) || !round_half_even(std::ceil(w.maximum), w.h.Max_Value))
         throw MyException("Minimum or maximum value out of integer range");
+}
 
-    st.currentGridHeader = h;
+}  // namespace
+
+void read_grid_info(GridFileInfo& st)
+{
+    namespace fs = std::filesystem;
+    const fs::path path(st.gridPathName);
+    st.gridFolder = path.has_parent_path() ? path.parent_path().string() + "/" : std::string();
+    st.gridFileName = path.filename().string();
+    st.gridExtension = lower_ascii(path.extension().string());
+
+    HeaderScratch w = start_header(st);
+    locate_header(st);
+    take_dialect(w, st, header_dialect(st.hdrPathName));
+    read_keywords(w, st);
+    settle_cells(w);
+    settle_sizes(w);
+    place_grid(w, st);
+    // Negative for a header in a file of its own.
+    w.h.Num_Headrecs = st.hdrPathName != st.gridPathName ? -w.keywordLines : w.keywordLines;
+    settle_extremes(w, st);
+    st.currentGridHeader = w.h;
 }
 
 // ---------------------------------------------------------------- writing
