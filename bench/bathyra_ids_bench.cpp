@@ -56,7 +56,7 @@ public:
     }
     void run()
     {
-        s_.plottedCount = 0;
+        s_.plotted.start_pass();
         PlotRequest req{dfM77T, path_, type_, s_.plotSettings.pixelSize, s_.valueScale, &s_.mainDesc};
         PlotContext ctx{map_, drawing_.bitmap()};
         PlotOutcome out;
@@ -64,7 +64,7 @@ public:
             if (!plot_data(s_, req, ctx, out)) std::fprintf(stderr, "redraw failed\n");
         });
     }
-    std::int32_t plotted() const { return s_.plottedCount; }
+    std::int32_t plotted() const { return s_.plotted.counted(); }
     Timing timing;
 
 private:

@@ -152,7 +152,7 @@ Timing redraw_seconds(const std::string& path, bool withEdits, long n, std::int3
     drawing.setup(PlotArea{0, 800, 600});
     Timing timing;
     for (int run = 0; run < 3; ++run) {
-        s.plottedCount = 0;
+        s.plotted.start_pass();
         PlotRequest req{dfB93, path, dtTOPO, s.plotSettings.pixelSize, s.valueScale, &s.mainDesc};
         PlotContext ctx{map, drawing.bitmap()};
         PlotOutcome out;
@@ -160,7 +160,7 @@ Timing redraw_seconds(const std::string& path, bool withEdits, long n, std::int3
             if (!plot_data(s, req, ctx, out)) std::fprintf(stderr, "redraw failed\n");
         });
     }
-    plotted = s.plottedCount;
+    plotted = s.plotted.counted();
     return timing;
 }
 

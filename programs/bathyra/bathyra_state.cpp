@@ -69,13 +69,7 @@ void IdPositions::prefetch(std::string_view id) const
 
 void BathyraState::size_arrays()
 {
-    const std::size_t plotted = static_cast<std::size_t>(std::max(plottedCapacity, 0)) + 1;
-    if (plottedRecs.size() > plotted) {
-        plottedRecs.resize(plotted);
-        plottedRecs.shrink_to_fit();
-    }
-    if (plottedRecs.empty()) plottedRecs.resize(1);
-    plottedRecs.reserve(plotted);
+    plotted.fit_storage();
     editLog.size_to_capacity();
     markers.size_to_capacity();
     newRecs.size_to_capacity();
@@ -93,15 +87,6 @@ std::vector<std::string> BathyraState::files_read() const
         if (const std::string header = path_stem(f) + ".h77"; file_exists(header)) files.push_back(header);
     }
     return files;
-}
-
-TplottedRecord* BathyraState::next_plotted()
-{
-    ++plottedCount;
-    if (plottedCount > plottedCapacity) return nullptr;
-    const auto i = static_cast<std::size_t>(plottedCount);
-    if (i >= plottedRecs.size()) plottedRecs.resize(i + 1);
-    return &plottedRecs[i];
 }
 
 }  // namespace marvik::bathyra

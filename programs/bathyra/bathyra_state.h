@@ -11,6 +11,7 @@
 #include "programs/bathyra/edit/edit_state.h"
 #include "programs/bathyra/edit/polygon_store.h"
 #include "programs/bathyra/edit/record_lists.h"
+#include "programs/bathyra/plot/plotted_records.h"
 
 #include <array>
 #include <memory>
@@ -110,19 +111,14 @@ struct MarkerCriteria {
 
 // polyState values.
 enum : std::uint8_t { polyNoFile = 0, polyIdle = 1, polyWaiting = 2, polyDrawing = 3, polyJustClosed = 4 };
-// profileMode values.
-enum : std::uint8_t { profileNone = 0, profilePickStart = 1, profilePickEnd = 2, profileMade = 3 };
+// Where the picking of a profile stands: its first record or its last is
+// to be picked next, or the profile is made.
+enum class ProfileMode : std::uint8_t { none, pickStart, pickEnd, made };
 
 struct BathyraState {
-    // Capacity of the plotted records (the preferences dialog changes it and
-    // the capacities of the three lists below).
-    std::int32_t plottedCapacity = 300000;
-
-    // 1-based: element 0 holds no record. The plotted array holds the records
-    // the last pass kept and grows with them up to its capacity (the room is
-    // reserved, not filled, so memory follows what is plotted).
-    std::vector<TplottedRecord> plottedRecs;
-    std::int32_t plottedCount = 0;
+    // The records the last pass kept (the preferences dialog changes their
+    // capacity and those of the three lists below).
+    PlottedRecords plotted;
     EditLog editLog{10001};
     MarkerList markers{10001};
     RecordList newRecs{1000};
@@ -179,8 +175,8 @@ struct BathyraState {
     std::int32_t fileRecordCount = 0;
     bool markersRequested = false;
     MarkerCriteria markerCriteria;
-    std::uint8_t profileMode = profileNone;
-    std::int32_t profileStartIndex = 0, profileEndIndex = 0;  // in plottedRecs
+    ProfileMode profileMode = ProfileMode::none;
+    std::int32_t profileStartIndex = 0, profileEndIndex = 0;  // plotted record numbers
 
     // ------------------------------------------------ identify and editing
     EditState edit;
@@ -189,15 +185,9 @@ struct BathyraState {
     // changed them, and where a command finds a list not yet sized. The edit log,
     // the markers and the added records get room for exactly their capacity plus
     // the unused element 0 and keep the entries they hold (Preferences refuses a
-    // capacity below what a list holds). The plotted array keeps its records up to
-    // the plotted capacity, drops and frees any beyond it, and only reserves room
-    // for the capacity (a pass fills it as it plots); plottedCount is left as it
-    // is, so a map holding more records than the new capacity is drawn again by
-    // the caller.
+    // capacity below what a list holds); the plotted records fit theirs
+    // (PlottedRecords::fit_storage).
     void size_arrays();
-    // Counts one more plotted record and gives its slot, or null past the
-    // plotted capacity (the record is counted but not kept).
-    TplottedRecord* next_plotted();
     // Every file the open data and reference were read from, the data's
     // header beside it included: no file the user names for an output may
     // be one of them.

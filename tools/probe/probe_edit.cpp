@@ -214,7 +214,7 @@ struct Session {
     {
         if (!plotted) return false;
         host.canvas = std::make_unique<ImageCanvas>(host.map_.imageWidth, host.map_.imageHeight);
-        st.plottedCount = 0;
+        st.plotted.start_pass();
         bathyra::PlotRequest req{st.dataFormat, st.dataFileName, st.dataType, st.plotSettings.pixelSize,
                                  st.valueScale, &st.mainDesc};
         bathyra::PlotContext ctx{host.map_, *host.canvas, host.table.get()};
@@ -235,15 +235,15 @@ struct Session {
     std::int32_t select(std::int32_t numread, const std::string& line)
     {
         std::int32_t index = 0;
-        for (std::int32_t i = 1; i <= std::min(st.plottedCount, st.plottedCapacity); ++i)
-            if (st.plottedRecs[static_cast<std::size_t>(i)].numread == numread) {
+        for (std::int32_t i = 1; i <= st.plotted.last(); ++i)
+            if (st.plotted.at(i).numread == numread) {
                 index = i;
                 break;
             }
         if (!index) throw ProbeRefused("No plotted record " + std::to_string(numread) + ": " + line);
-        const TplottedRecord& r = st.plottedRecs[static_cast<std::size_t>(index)];
+        const TplottedRecord& r = st.plotted.at(index);
         editor.map_click(r.x, r.y, {});
-        for (std::int32_t guard = 0; st.edit.identIndex != index && guard < st.plottedCount; ++guard)
+        for (std::int32_t guard = 0; st.edit.identIndex != index && guard < st.plotted.counted(); ++guard)
             editor.label_released({.alt = true});
         if (st.edit.identIndex != index)
             throw ProbeRefused("Record " + std::to_string(numread) + " cannot be identified");
@@ -252,7 +252,7 @@ struct Session {
 
     void print_label(std::int32_t index)
     {
-        out("label", flat(bathyra::label_text(st, st.plottedRecs[static_cast<std::size_t>(index)], host.table.get())));
+        out("label", flat(bathyra::label_text(st, st.plotted.at(index), host.table.get())));
     }
 };
 
@@ -355,8 +355,8 @@ const std::map<std::string, ScriptCommand>& scriptCommands()
              s.plot();
              // The new record as the plot shows it, when it lies in the view.
              const TplottedRecord& e = s.st.newRecs[static_cast<std::size_t>(before + 1)];
-             for (std::int32_t i = 1; i <= std::min(s.st.plottedCount, s.st.plottedCapacity); ++i) {
-                 const TplottedRecord& p = s.st.plottedRecs[static_cast<std::size_t>(i)];
+             for (std::int32_t i = 1; i <= s.st.plotted.last(); ++i) {
+                 const TplottedRecord& p = s.st.plotted.at(i);
                  if (p.numread == -e.numread && p.lat == e.lat && p.depth == e.depth && p.survid == e.survid) {
                      s.print_label(i);
                      return;
@@ -497,7 +497,7 @@ const std::map<std::string, ScriptCommand>& scriptCommands()
                  s.select(int_arg(w, i, line), line);
                  r = bathyra::profile_accept(s.st, s.st.edit.identIndex);
                  if (r.pick == bathyra::ProfilePick::Refused) {
-                     s.st.profileMode = bathyra::profileNone;
+                     s.st.profileMode = bathyra::ProfileMode::none;
                      out("status", r.status);
                      return;
                  }
@@ -508,7 +508,7 @@ const std::map<std::string, ScriptCommand>& scriptCommands()
              out("profile_points", shown.profilePointCount);
              for (std::size_t i = 0; i < r.path.size(); ++i)
                  out("point", std::to_string(i) + "," +
-                                  std::to_string(s.st.plottedRecs[static_cast<std::size_t>(r.path[i])].numread) + "," +
+                                  std::to_string(s.st.plotted.at(r.path[i]).numread) + "," +
                                   format_fixed(shown.profileX[i], 6) + "," + format_fixed(shown.profileY[i], 2));
          }},
         // "Add Markers" with the criteria given as survid=ID value=MIN,MAX

@@ -222,7 +222,7 @@ int run_plot(const Args& args)
     }
     HeadlessHost host(map, area, coast.empty() ? nullptr : &layers);
     if (!draw_map(st, host, mtUSEROPENFILE)) throw ProbeRefused("The redraw failed");
-    out("plotted", st.plottedCount);
+    out("plotted", st.plotted.counted());
     out("range", std::to_string(st.dataMinTenths) + "," + std::to_string(st.dataMaxTenths));
     out("classes", st.plotSettings.colorCount);
     std::string counts;

@@ -41,10 +41,10 @@ bool interpolate_records(BathyraState& st, const MapState& map, std::int32_t ind
                          const std::function<void(int x, int y)>& placed)
 {
     try {
-        if (index < 1 || index > st.plottedCount || index >= static_cast<std::int32_t>(st.plottedRecs.size()))
+        if (!st.plotted.holds(index))
             throw MyException("No seed sounding is identified");
         if (!st.newRecs.sized()) st.size_arrays();
-        const TplottedRecord& seed = st.plottedRecs[static_cast<std::size_t>(index)];
+        const TplottedRecord& seed = st.plotted.at(index);
         std::int32_t& run = st.edit.interpRunCount;
         const std::int64_t used = std::int64_t(st.newRecs.count) + run;
         std::int64_t n = 0;

@@ -170,10 +170,8 @@ bool is_depth_param(TdataType t) { return t == dtTOPO || t == dtTTIME || t == dt
 
 TplottedRecord* plotted(BathyraState& st, std::int32_t index)
 {
-    const std::int64_t last = std::min<std::int64_t>(st.plottedCount,
-                                                     static_cast<std::int64_t>(st.plottedRecs.size()) - 1);
-    if (index < 1 || index > last) return nullptr;
-    return &st.plottedRecs[static_cast<std::size_t>(index)];
+    if (!st.plotted.holds(index)) return nullptr;
+    return &st.plotted.at(index);
 }
 
 void ensure_arrays(BathyraState& st)
@@ -206,9 +204,9 @@ EditText record_to_edit_text(const BathyraState& st, const MapState& map, std::i
         r.ident = 9;
         r.ident2 = 9;
     } else {
-        if (index < 1 || index >= static_cast<std::int32_t>(st.plottedRecs.size()) || index > st.plottedCount)
+        if (!st.plotted.holds(index))
             refuse("No record is identified");
-        r = st.plottedRecs[static_cast<std::size_t>(index)];
+        r = st.plotted.at(index);
     }
     const std::string value = fresh ? "   " : value_text(st, f, r.depth);
     const std::string type = fresh ? "0" : std::to_string(r.type_ccode / 1000);

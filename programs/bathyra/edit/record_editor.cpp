@@ -33,14 +33,14 @@ bool RecordEditor::identify_point(int x, int y, std::string& text)
     const HitResult h = find_hit(st_, x, y, hit_tolerance(st_.plotSettings.pixelSize), e.revealIndex);
     const std::int32_t before = h.index ? h.hits - 1 : h.hits;
     if (before > 0) {
-        if (st_.profileMode == profilePickStart) e.status = noFurtherStart;
-        else if (st_.profileMode == profilePickEnd)
+        if (st_.profileMode == ProfileMode::pickStart) e.status = noFurtherStart;
+        else if (st_.profileMode == ProfileMode::pickEnd)
             e.status = noFurtherEnd;
         else if (!e.seedingArmed)
             e.status = noFurtherEdit;
     }
     if (!h.index) return false;
-    text = label_text(st_, st_.plottedRecs[static_cast<std::size_t>(h.index)], host_.carto());
+    text = label_text(st_, st_.plotted.at(h.index), host_.carto());
     e.prevIdentIndex = e.identIndex;
     e.identIndex = h.index;
     e.identX = x;
@@ -58,8 +58,8 @@ void RecordEditor::place_label(int x, int y, const std::string& text)
 
 void RecordEditor::pointer_at_record(std::int32_t index, const char* type)
 {
-    if (index < 1 || index >= static_cast<std::int32_t>(st_.plottedRecs.size())) return;
-    const TplottedRecord& r = st_.plottedRecs[static_cast<std::size_t>(index)];
+    if (!st_.plotted.stored(index)) return;
+    const TplottedRecord& r = st_.plotted.at(index);
     host_.draw_pointer(r.x, r.y, type, 1);
 }
 
@@ -108,10 +108,10 @@ void RecordEditor::map_click(int x, int y, ClickKeys keys, bool fromLabel)
     e.menu.saveRec = false;
     e.menu.createRec = false;
     e.menu.hideLabel = true;
-    if (st_.profileMode == profilePickStart)
+    if (st_.profileMode == ProfileMode::pickStart)
         e.status =
             "Ctrl-Click on Label to Accept Pt as Start of Profile.  (Alt-Click Label to reveal hidden point(s).)";
-    else if (st_.profileMode == profilePickEnd)
+    else if (st_.profileMode == ProfileMode::pickEnd)
         e.status = "Ctrl-Click on Label to Accept Pt as End of Profile.  (Alt-Click Label to reveal hidden point(s).)";
     else
         e.status = "Right Click Map to Edit Data Record.  (Alt-Click Label to reveal hidden point(s).)";
@@ -163,8 +163,8 @@ bool RecordEditor::save_record_changes()
     if (!apply_record_edit(st_, host_.map(), index, st_.edit.editText)) return false;
     hide_labels();
     // The record shows its new value at once, not only after the next redraw.
-    if (index >= 1 && index < static_cast<std::int32_t>(st_.plottedRecs.size()))
-        host_.draw_record(st_.plottedRecs[static_cast<std::size_t>(index)]);
+    if (st_.plotted.stored(index))
+        host_.draw_record(st_.plotted.at(index));
     return true;
 }
 
@@ -181,12 +181,12 @@ void RecordEditor::delete_command()
         error_box(why);
         return;
     }
-    if (e.identIndex < 1 || e.identIndex >= static_cast<std::int32_t>(st_.plottedRecs.size())) return;
+    if (!st_.plotted.stored(e.identIndex)) return;
     if (st_.editLog.full()) {
         warning_box(std::string("STOP! Maximum number of Edits reached!") + CRLF + "Save Changes to File First");
         return;
     }
-    TplottedRecord& rec = st_.plottedRecs[static_cast<std::size_t>(e.identIndex)];
+    TplottedRecord& rec = st_.plotted.at(e.identIndex);
     if (st_.dataFormat == dfA77 || st_.dataFormat == dfM77T) {
         const int choice = host_.choose_option(
             "Please Choose", {"Delete Complete Record", "Only Delete " + st_.paramChoiceName + " value"}, "h_bqedit");
@@ -325,9 +325,9 @@ void RecordEditor::hide_labels()
         e.handCursor = false;
         end_interpolation_run(st_, false);
         host_.redraw(mtUSERREFRESHMAP);
-    } else if (st_.profileMode == profilePickStart || st_.profileMode == profilePickEnd) {
-        if (st_.plottedCount <= st_.plottedCapacity) {
-            st_.profileMode = profileNone;
+    } else if (st_.profileMode == ProfileMode::pickStart || st_.profileMode == ProfileMode::pickEnd) {
+        if (st_.plotted.all_kept()) {
+            st_.profileMode = ProfileMode::none;
             host_.end_profile_picking();
         }
     } else if (labelShown && e.identIndex != 0) {
@@ -369,7 +369,7 @@ void RecordEditor::pick_seed(int x, int y, bool lastSeed)
     if (!identify_point(x, y, text)) return;
     // A record without value would lend its missing-value marker to every
     // record made from it.
-    const std::int16_t code = st_.plottedRecs[static_cast<std::size_t>(e.identIndex)].type_ccode;
+    const std::int16_t code = st_.plotted.at(e.identIndex).type_ccode;
     if (code / 1000 == 9 || code >= 10000) {
         warning_box("Stop! Cannot use Deleted or Empty Records for Interpolation.");
         return;

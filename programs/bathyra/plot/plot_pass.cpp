@@ -214,7 +214,7 @@ void Pass::process(TplottedRecord& r, bool fileRecord)
 
     // Storing.
     if (kind != 0) {
-        if (TplottedRecord* p = st_.next_plotted()) {
+        if (TplottedRecord* p = st_.plotted.next()) {
             *p = r;
             p->lon = lon;
             p->x = clamp16(x);
@@ -544,17 +544,17 @@ void Pass::finish()
     }
     if (req_.format == st_.dataFormat && !ctx_.polyDefineDown) {
         out_.statusSet = true;
-        if (st_.plottedCount <= st_.plottedCapacity) {
-            out_.statusHint = std::to_string(st_.plottedCount) +
+        if (st_.plotted.all_kept()) {
+            out_.statusHint = std::to_string(st_.plotted.counted()) +
                               " pts. plotted.  Click Mouse on Data Point to display value!";
             out_.identifyEnabled = true;
         } else {
-            out_.statusHint = std::to_string(st_.plottedCount) + " pts. plotted.  Zoom-In to " +
-                              std::to_string(st_.plottedCapacity) + " or less points to display/edit pts.";
+            out_.statusHint = std::to_string(st_.plotted.counted()) + " pts. plotted.  Zoom-In to " +
+                              std::to_string(st_.plotted.capacity()) + " or less points to display/edit pts.";
             out_.identifyEnabled = false;
         }
     }
-    st_.profileMode = profileNone;
+    st_.profileMode = ProfileMode::none;
 }
 
 void Pass::settle()
@@ -573,8 +573,7 @@ bool Pass::run()
     ctx_.canvas.brush.style = BrushStyle::Solid;
     markersAtEntry_ = st_.markers.count;
     std::fill(st_.classCounts.begin(), st_.classCounts.begin() + classes_, 0);
-    if (static_cast<std::int64_t>(st_.plottedRecs.capacity()) < std::int64_t(st_.plottedCapacity) + 1 ||
-        !st_.markers.sized())
+    if (!st_.plotted.fitted() || !st_.markers.sized())
         st_.size_arrays();
     if (!reference_) edits_.build(st_.editLog);
     try {

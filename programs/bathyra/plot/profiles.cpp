@@ -21,13 +21,12 @@ const char* const alongLine = "For Grids the Track Profile must be exactly along
 // Records the plot kept (the plotted array may count more than it holds).
 std::int32_t stored_count(const BathyraState& st)
 {
-    const auto held = static_cast<std::int32_t>(st.plottedRecs.size()) - 1;
-    return std::max(0, std::min({st.plottedCount, st.plottedCapacity, held}));
+    return st.plotted.last();
 }
 
 const TplottedRecord& rec(const BathyraState& st, std::int32_t i)
 {
-    return st.plottedRecs[static_cast<std::size_t>(i)];
+    return st.plotted.at(i);
 }
 
 // Deleted records (type 10 and up) and records without a value (type 9).
@@ -121,9 +120,9 @@ bool walk(const BathyraState& st, std::int32_t start, std::int32_t end, std::vec
 
 std::string done_status(const BathyraState& st)
 {
-    if (st.plottedCount <= st.plottedCapacity)
-        return std::to_string(st.plottedCount) + " pts. plotted.  Click Mouse on Data Point to display value!";
-    return std::to_string(st.plottedCount) + " pts. plotted.  Zoom-In to " + std::to_string(st.plottedCapacity) +
+    if (st.plotted.all_kept())
+        return std::to_string(st.plotted.counted()) + " pts. plotted.  Click Mouse on Data Point to display value!";
+    return std::to_string(st.plotted.counted()) + " pts. plotted.  Zoom-In to " + std::to_string(st.plotted.capacity()) +
            " or less points to display/edit pts.";
 }
 
@@ -139,7 +138,7 @@ ProfilePickResult accept_start(BathyraState& st, std::int32_t index)
     } else if (r.numread < 0) {
         refuse("Stop! Cannot use Added Records for Profile.", startRetry);
     } else {
-        st.profileMode = profilePickEnd;
+        st.profileMode = ProfileMode::pickEnd;
         res.pick = ProfilePick::StartTaken;
         res.status = is_data_grid(st.dataFormat) ? "Click on End Cell of Grid Row or Column Profile" : endPrompt;
     }
@@ -155,7 +154,7 @@ ProfilePickResult accept_end(BathyraState& st, std::int32_t index)
     const std::int32_t start = st.profileStartIndex;
     if (start < 1 || start > stored_count(st)) {
         // The plot the start came from has gone: pick the start again.
-        st.profileMode = profilePickStart;
+        st.profileMode = ProfileMode::pickStart;
         res.status = startPrompt;
         return res;
     }
@@ -192,7 +191,7 @@ ProfilePickResult accept_end(BathyraState& st, std::int32_t index)
             res.path.clear();
             refuse_off_line(st, a, b);
         } else {
-            st.profileMode = profileMade;
+            st.profileMode = ProfileMode::made;
             res.pick = ProfilePick::Made;
             res.status = done_status(st);
         }
@@ -209,16 +208,16 @@ bool profile_start(BathyraState& st, const ProfileData& profiles, std::string& s
         return false;
     }
     leave_polygon_mode(st);
-    st.profileMode = profilePickStart;
+    st.profileMode = ProfileMode::pickStart;
     status = is_data_grid(st.dataFormat) ? "Click on Start Cell of Grid Row or Column Profile" : startPrompt;
     return true;
 }
 
 ProfilePickResult profile_accept(BathyraState& st, std::int32_t identIndex)
 {
-    if (st.profileMode != profilePickStart && st.profileMode != profilePickEnd) return {};
+    if (st.profileMode != ProfileMode::pickStart && st.profileMode != ProfileMode::pickEnd) return {};
     if (identIndex < 1 || identIndex > stored_count(st)) return {};
-    return st.profileMode == profilePickStart ? accept_start(st, identIndex) : accept_end(st, identIndex);
+    return st.profileMode == ProfileMode::pickStart ? accept_start(st, identIndex) : accept_end(st, identIndex);
 }
 
 void profile_points(const BathyraState& st, const std::vector<std::int32_t>& path, bool zero360, ProfileData& d)

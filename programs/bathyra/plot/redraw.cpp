@@ -203,7 +203,7 @@ bool draw_map(BathyraState& st, RedrawHost& host, TuserMapType reason)
         take_plot_settings(st, options);
     }
     host.set_caption(window_caption(st, "MARVIK Bathyra "));
-    st.plottedCount = 0;
+    st.plotted.start_pass();
 
     PlotOutcome outcome;
     if (st.refLoaded) {

@@ -691,7 +691,7 @@ void BathyraWindow::quality_control()
 void BathyraWindow::program_preferences()
 {
     imageMap()->unsetCursor();
-    Capacities sizes{st_.plottedCapacity, st_.editLog.capacity, st_.newRecs.capacity, st_.markers.capacity};
+    Capacities sizes{st_.plotted.capacity(), st_.editLog.capacity, st_.newRecs.capacity, st_.markers.capacity};
     if (!dialogs_.program_preferences(sizes)) return;
     bool redraw = false;
     if (apply_preferences(st_, sizes, redraw) && redraw) draw_map(mtUSERREFRESHMAP);

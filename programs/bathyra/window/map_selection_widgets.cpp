@@ -197,7 +197,7 @@ void MapSelectionWidgets::polygon_button_clicked(bool down)
         e.handCursor = false;
         e.status =
             " Click each pt of Polygon. Double-Click last pt (do not repeat 1st pt). Right Click for Polygon options.";
-        st_.profileMode = profileNone;
+        st_.profileMode = ProfileMode::none;
         set_profile_items(false);
         apply_polygon_menu();
     } else {
@@ -214,12 +214,12 @@ void MapSelectionWidgets::polygon_button_clicked(bool down)
 void MapSelectionWidgets::polygon_mode_off_items()
 {
     EditState& e = st_.edit;
-    const bool all = st_.plottedCount <= st_.plottedCapacity;
+    const bool all = st_.plotted.all_kept();
     if (all) {
-        e.status = std::to_string(st_.plottedCount) + " pts. plotted.  Click Mouse on Data Point to display value!";
+        e.status = std::to_string(st_.plotted.counted()) + " pts. plotted.  Click Mouse on Data Point to display value!";
     } else {
-        e.status = std::to_string(st_.plottedCount) + " pts. plotted.  Zoom-In to " +
-                   std::to_string(st_.plottedCapacity) + " or less points to display/edit pts.";
+        e.status = std::to_string(st_.plotted.counted()) + " pts. plotted.  Zoom-In to " +
+                   std::to_string(st_.plotted.capacity()) + " or less points to display/edit pts.";
         e.seedingArmed = false;
     }
     e.labelEnabled = all;
@@ -343,15 +343,15 @@ void MapSelectionWidgets::accept_profile_point()
 
 void MapSelectionWidgets::end_profile_picking()
 {
-    st_.profileMode = profileNone;
-    set_profile_items(st_.plottedCount <= st_.plottedCapacity);
+    st_.profileMode = ProfileMode::none;
+    set_profile_items(st_.plotted.all_kept());
 }
 
 void MapSelectionWidgets::profile_window_closed()
 {
     if (!menuProfileTrk->isEnabled()) {
         window_.enable_view_items();
-        st_.profileMode = profileNone;
+        st_.profileMode = ProfileMode::none;
     }
     set_profile_items(true);
     redraw(mtUSERREFRESHMAP);
@@ -414,7 +414,7 @@ void MapSelectionWidgets::file_opened()
     menuHistoVal->setChecked(false);
     sbuttonHistoVal->setEnabled(true);
     sbuttonHistoVal->setChecked(false);
-    set_profile_items(st_.plottedCount <= st_.plottedCapacity);
+    set_profile_items(st_.plotted.all_kept());
     menuAddMarkers->setEnabled(true);
     if (st_.markersShown && st_.markers.count > 0)
         apply_marker_menu(MarkerMenu{true, true, !is_shape_format(st_.dataFormat), true, true});
@@ -469,7 +469,7 @@ static void marker_command_start(BathyraState& st, MapSelectionWidgets& w)
 {
     st.edit.addRecordArmed = st.edit.seedingArmed = false;
     st.edit.handCursor = false;
-    if (st.profileMode == profilePickStart || st.profileMode == profilePickEnd) w.end_profile_picking();
+    if (st.profileMode == ProfileMode::pickStart || st.profileMode == ProfileMode::pickEnd) w.end_profile_picking();
 }
 
 void MapSelectionWidgets::add_markers()
@@ -477,9 +477,9 @@ void MapSelectionWidgets::add_markers()
     marker_command_start(st_, *this);
     preset_add_markers(st_, highlightState);
     const EditState& e = st_.edit;
-    if (e.labelVisible && e.identIndex > 0 && e.identIndex < static_cast<std::int32_t>(st_.plottedRecs.size())) {
+    if (e.labelVisible && st_.plotted.stored(e.identIndex)) {
         HighlightEdits edits = highlight_dialog().edits();
-        preset_from_label(edits, st_.plottedRecs[static_cast<std::size_t>(e.identIndex)].numread);
+        preset_from_label(edits, st_.plotted.at(e.identIndex).numread);
         highlight_dialog().set_edits(edits);
     }
     if (!runDialog(highlight_dialog())) return;
@@ -490,8 +490,8 @@ void MapSelectionWidgets::mark_labeled_point()
 {
     marker_command_start(st_, *this);
     const std::int32_t i = st_.edit.identIndex;
-    if (i < 1 || i >= static_cast<std::int32_t>(st_.plottedRecs.size())) return;
-    MarkerCommandResult r = bathyra::mark_labeled_point(st_, st_.plottedRecs[static_cast<std::size_t>(i)],
+    if (!st_.plotted.stored(i)) return;
+    MarkerCommandResult r = bathyra::mark_labeled_point(st_, st_.plotted.at(i),
                                                         &window_.image_canvas());
     screen_changed();
     apply(r);

@@ -84,8 +84,8 @@ bool apply_preferences(BathyraState& st, const Capacities& sizes, bool& redrawNe
     }
     // A drawn map that holds more records than the new size keeps comes back
     // through a redraw, which fills the array again and sets the controls.
-    redrawNeeded = st.plottedCount > sizes.plotted;
-    st.plottedCapacity = sizes.plotted;
+    redrawNeeded = st.plotted.counted() > sizes.plotted;
+    st.plotted.set_capacity(sizes.plotted);
     st.editLog.capacity = sizes.edited;
     st.newRecs.capacity = sizes.added;
     st.markers.capacity = sizes.markers;

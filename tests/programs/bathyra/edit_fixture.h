@@ -36,13 +36,13 @@ inline BathyraState edit_state(TdataFormat format, const std::vector<TplottedRec
     s.noValue = -999999;
     s.dataUnitsText = "meters";
     s.paramChoiceName = "Depth";
-    s.plottedCapacity = 100;
+    s.plotted.set_capacity(100);
     s.editLog.capacity = 20;
     s.newRecs.capacity = 20;
     s.markers.capacity = 10;
     s.size_arrays();
     s.plotSettings.pixelSize = 1;
-    for (const TplottedRecord& r : recs) *s.next_plotted() = r;
+    for (const TplottedRecord& r : recs) *s.plotted.next() = r;
     s.fileRecordCount = 50;
     s.edit.labelEnabled = true;
     return s;

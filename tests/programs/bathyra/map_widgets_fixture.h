@@ -58,7 +58,7 @@ protected:
         st_.plotSettings.colorInterval = 10000;
         st_.plotSettings.startContour = -100000;
         st_.plotSettings.pixelSize = 3;
-        st_.plottedCapacity = 1000;
+        st_.plotted.set_capacity(1000);
         st_.editLog.capacity = 100;
         st_.newRecs.capacity = 100;
         st_.markers.capacity = 10;

@@ -70,7 +70,7 @@ TEST(Identify, HiddenRecordsAreShownInArrayOrderByAltClicks)
     EXPECT_EQ(s.edit.identIndex, 2);
 
     // While picking a profile the texts name the profile's end.
-    s.profileMode = profilePickEnd;
+    s.profileMode = ProfileMode::pickEnd;
     ed.label_released({.alt = true});
     ed.label_released({.alt = true});
     EXPECT_EQ(s.edit.status,

@@ -106,8 +106,8 @@ TEST(Interpolation, SeedsNeedAValue)
 {
     RecordingPrompts prompts;
     BathyraState s = seeds_state();
-    s.plottedRecs[1].type_ccode = 9711;
-    s.plottedRecs[3].type_ccode = 10711;
+    s.plotted.at(1).type_ccode = 9711;
+    s.plotted.at(3).type_ccode = 10711;
     FakeEditHost host;
     RecordEditor ed(s, host);
     ed.start_interpolation();
@@ -268,8 +268,8 @@ TEST(Interpolation, UndoingAnInterpolatedRecordKeepsHandAddedOnes)
     // The plot shows the interpolated record after the end of the file.
     TplottedRecord shown = s.newRecs[3];
     shown.numread = -shown.numread;
-    *s.next_plotted() = shown;
-    ASSERT_TRUE(undo_record(s, s.plottedCount));
+    *s.plotted.next() = shown;
+    ASSERT_TRUE(undo_record(s, s.plotted.counted()));
     EXPECT_EQ(s.newRecs[3].numread, 0);
     EXPECT_EQ(s.newRecUndone, 0);
     EXPECT_TRUE(s.saveChangesEnabled);

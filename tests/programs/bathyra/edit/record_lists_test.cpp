@@ -85,11 +85,10 @@ TEST(RecordLists, DeleteFillsTheEditLogToExactlyItsCapacity)
     BathyraState s;
     s.dataFormat = dfA93;
     s.editLog.capacity = 3;
-    s.plottedCapacity = 10;
+    s.plotted.set_capacity(10);
     s.size_arrays();
-    s.plottedCount = 4;
-    s.plottedRecs.resize(5);
-    for (std::int32_t i = 1; i <= 4; ++i) s.plottedRecs[static_cast<std::size_t>(i)] = rec(i);
+    s.plotted.start_pass();
+    for (std::int32_t i = 1; i <= 4; ++i) *s.plotted.next() = rec(i);
     test::RecordingPrompts prompts;
     for (std::int32_t i = 1; i <= 3; ++i) ASSERT_TRUE(delete_record(s, i)) << prompts.last_text();
     EXPECT_EQ(s.editLog.count, 3);

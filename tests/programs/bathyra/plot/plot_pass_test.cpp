@@ -150,7 +150,7 @@ TEST(PlotPass, SymbolsByKindAndClass)
         run(s, r, m);
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(described(r.canvas), c.ops) << c.features;
-        EXPECT_EQ(s.plottedCount, c.plotted);
+        EXPECT_EQ(s.plotted.counted(), c.plotted);
         EXPECT_EQ(s.classCounts[0], 2);
         EXPECT_EQ(s.classCounts[1], 1);
         EXPECT_EQ(s.classCounts[2], 2);
@@ -162,7 +162,7 @@ TEST(PlotPass, SymbolsByKindAndClass)
         EXPECT_EQ(r.outcome.statusHint,
                   std::to_string(c.plotted) + " pts. plotted.  Click Mouse on Data Point to display value!");
         // Stored with their numbers, positions and pixels.
-        const TplottedRecord& deleted = s.plottedRecs[c.features ? 7 : 6];
+        const TplottedRecord& deleted = s.plotted.at(c.features ? 7 : 6);
         EXPECT_EQ(deleted.numread, 7);
         EXPECT_EQ(deleted.type_ccode, 10711);
         EXPECT_EQ(deleted.x, 70);
@@ -180,9 +180,9 @@ TEST(PlotPass, ViewLimitsAreInsideAndWesternLongitudesShiftInA0To360View)
     PassRun r;
     run(s, r, view_40_70());
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(s.plottedCount, 2);
-    EXPECT_EQ(s.plottedRecs[1].numread, 1);
-    EXPECT_EQ(s.plottedRecs[2].numread, 2);
+    EXPECT_EQ(s.plotted.counted(), 2);
+    EXPECT_EQ(s.plotted.at(1).numread, 1);
+    EXPECT_EQ(s.plotted.at(2).numread, 2);
     EXPECT_EQ(s.fileRecordCount, 4);
 
     // -170 degrees in a 185..195 view is drawn (and kept) at 190.
@@ -199,10 +199,10 @@ TEST(PlotPass, ViewLimitsAreInsideAndWesternLongitudesShiftInA0To360View)
     PassRun rw;
     run(w, rw, m);
     ASSERT_TRUE(rw.ok);
-    ASSERT_EQ(w.plottedCount, 1);
-    EXPECT_EQ(w.plottedRecs[1].lon, 190000000);
-    EXPECT_EQ(w.plottedRecs[1].x, 50);
-    EXPECT_EQ(w.plottedRecs[1].y, 50);
+    ASSERT_EQ(w.plotted.counted(), 1);
+    EXPECT_EQ(w.plotted.at(1).lon, 190000000);
+    EXPECT_EQ(w.plotted.at(1).x, 50);
+    EXPECT_EQ(w.plotted.at(1).y, 50);
 }
 
 TEST(PlotPass, EditsAndAddedRecordsAreLaidOverTheFile)
@@ -247,13 +247,13 @@ TEST(PlotPass, EditsAndAddedRecordsAreLaidOverTheFile)
     PassRun r;
     run(s, r, view_40_70());
     ASSERT_TRUE(r.ok);
-    ASSERT_EQ(s.plottedCount, 14);
-    EXPECT_EQ(s.plottedRecs[1].numread, -4);
-    EXPECT_EQ(s.plottedRecs[1].depthorig, 55);
-    EXPECT_EQ(s.plottedRecs[2].numread, -5);
-    EXPECT_EQ(s.plottedRecs[2].x, 20);
+    ASSERT_EQ(s.plotted.counted(), 14);
+    EXPECT_EQ(s.plotted.at(1).numread, -4);
+    EXPECT_EQ(s.plotted.at(1).depthorig, 55);
+    EXPECT_EQ(s.plotted.at(2).numread, -5);
+    EXPECT_EQ(s.plotted.at(2).x, 20);
     EXPECT_EQ(s.fileRecordCount, 12);
-    auto rec = [&](int numread) { return s.plottedRecs[static_cast<std::size_t>(numread + 2)]; };
+    auto rec = [&](int numread) { return s.plotted.at(numread + 2); };
     EXPECT_EQ(rec(3).depth, -500);
     EXPECT_EQ(rec(3).depthorig, 0);  // an edit never brings its depthorig
     EXPECT_EQ(rec(5).type_ccode, 10711);
@@ -270,13 +270,13 @@ TEST(PlotPass, EditsAndAddedRecordsAreLaidOverTheFile)
     // The reference pass takes no added records and no edits, and draws
     // every sounding as a coloured X.
     PassRun ref;
-    s.plottedCount = 0;
+    s.plotted.start_pass();
     run(s, ref, view_40_70(), referenceSymbol);
     ASSERT_TRUE(ref.ok);
-    EXPECT_EQ(s.plottedCount, 12);
-    EXPECT_EQ(s.plottedRecs[3].depth, -2500);
-    EXPECT_EQ(s.plottedRecs[3].numread, 0);
-    EXPECT_EQ(s.plottedRecs[3].depthorig, 3);
+    EXPECT_EQ(s.plotted.counted(), 12);
+    EXPECT_EQ(s.plotted.at(3).depth, -2500);
+    EXPECT_EQ(s.plotted.at(3).numread, 0);
+    EXPECT_EQ(s.plotted.at(3).depthorig, 3);
     EXPECT_EQ(ref.canvas.ops[0].describe(), "line -1,48 4,53");
     EXPECT_EQ(ref.canvas.ops[0].pen.colour, clRed);
     EXPECT_EQ(s.fileRecordCount, 0);
@@ -289,20 +289,20 @@ TEST(PlotPass, ThePlottedArrayGrowsWithThePlot)
     test::TempDir dir;
     std::string path = dir.write("d.b93", b93({{10, 10, 250, 711}, {20, 20, 250, 711}, {30, 30, 250, 711}}));
     BathyraState s = state_for(path);
-    EXPECT_EQ(s.plottedRecs.size(), 1u);
-    EXPECT_GE(s.plottedRecs.capacity(), 300001u);
+    EXPECT_EQ(s.plotted.stored_count(), 0u);
+    EXPECT_GE(s.plotted.room(), 300000u);
     EXPECT_EQ(s.editLog.size(), 10002u);
     PassRun r;
     run(s, r, view_40_70());
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(s.plottedCount, 3);
-    ASSERT_EQ(s.plottedRecs.size(), 4u);
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(s.plottedRecs[static_cast<std::size_t>(i)].x, 10 * i);
+    EXPECT_EQ(s.plotted.counted(), 3);
+    ASSERT_EQ(s.plotted.stored_count(), 3u);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(s.plotted.at(i).x, 10 * i);
     // A smaller capacity gives the room back.
-    s.plottedCapacity = 2;
+    s.plotted.set_capacity(2);
     s.size_arrays();
-    EXPECT_EQ(s.plottedRecs.size(), 3u);
-    EXPECT_LT(s.plottedRecs.capacity(), 300001u);
+    EXPECT_EQ(s.plotted.stored_count(), 2u);
+    EXPECT_LT(s.plotted.room(), 300000u);
 }
 
 TEST(PlotPass, RecordsPastTheCapacityAreDrawnButNotKept)
@@ -310,15 +310,15 @@ TEST(PlotPass, RecordsPastTheCapacityAreDrawnButNotKept)
     test::TempDir dir;
     std::string path = dir.write("d.b93", b93({{10, 10, 250, 711}, {20, 20, 250, 711}, {30, 30, 250, 711}}));
     BathyraState s = state_for(path);
-    s.plottedCapacity = 2;
+    s.plotted.set_capacity(2);
     s.size_arrays();
     PassRun r;
     run(s, r, view_40_70());
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(s.plottedCount, 3);
+    EXPECT_EQ(s.plotted.counted(), 3);
     EXPECT_EQ(r.canvas.ops.size(), 3u);
-    EXPECT_EQ(s.plottedRecs.size(), 3u);
-    EXPECT_EQ(s.plottedRecs[2].x, 20);
+    EXPECT_EQ(s.plotted.stored_count(), 2u);
+    EXPECT_EQ(s.plotted.at(2).x, 20);
     EXPECT_FALSE(r.outcome.identifyEnabled);
     EXPECT_EQ(r.outcome.statusHint, "3 pts. plotted.  Zoom-In to 2 or less points to display/edit pts.");
 }
@@ -485,8 +485,8 @@ TEST(PlotPass, Hyd93AndXyzRecordsAreThoseOfTheOpeningRead)
         run(p, r, world);
         ASSERT_TRUE(r.ok) << prompts.last_text();
         std::vector<std::string> plotted, taken;
-        for (std::int32_t i = 1; i <= p.plottedCount; ++i) {
-            const TplottedRecord& t = p.plottedRecs[static_cast<std::size_t>(i)];
+        for (std::int32_t i = 1; i <= p.plotted.counted(); ++i) {
+            const TplottedRecord& t = p.plotted.at(i);
             plotted.push_back(std::to_string(t.numread) + " " + std::to_string(t.lat) + " " + std::to_string(t.lon) +
                               " " + std::to_string(t.depth) + " " + std::to_string(t.type_ccode) + " " + t.survid);
             taken.push_back(plotted.back().substr(0, plotted.back().rfind(' ', plotted.back().rfind(' ') - 1)));
@@ -522,7 +522,7 @@ TEST(PlotPass, Hyd93AndXyzRecordsAreThoseOfTheOpeningRead)
         EXPECT_EQ(prompts.last_text(), "Plot Soundings Error: " + c.message);
         // The records before it are plotted.
         EXPECT_EQ(p.fileRecordCount, 0);
-        EXPECT_EQ(p.plottedCount, 1);
+        EXPECT_EQ(p.plotted.counted(), 1);
     }
 }
 
@@ -550,28 +550,28 @@ TEST(PlotPass, TrackRecordsCarryTheirQualityCodes)
     PassRun r;
     run(s, r, view_40_70());
     ASSERT_TRUE(r.ok);
-    ASSERT_EQ(s.plottedCount, 2);
-    EXPECT_EQ(s.plottedRecs[1].numread, 1);  // the title line is no record
-    EXPECT_EQ(s.plottedRecs[1].depth, -1500);
-    EXPECT_EQ(s.plottedRecs[1].ident, 5);
-    EXPECT_EQ(s.plottedRecs[1].ident2, 3);
+    ASSERT_EQ(s.plotted.counted(), 2);
+    EXPECT_EQ(s.plotted.at(1).numread, 1);  // the title line is no record
+    EXPECT_EQ(s.plotted.at(1).depth, -1500);
+    EXPECT_EQ(s.plotted.at(1).ident, 5);
+    EXPECT_EQ(s.plotted.at(1).ident2, 3);
     // Empty codes read as 9, "unspecified".
-    EXPECT_EQ(s.plottedRecs[2].ident, 9);
-    EXPECT_EQ(s.plottedRecs[2].ident2, 9);
+    EXPECT_EQ(s.plotted.at(2).ident, 9);
+    EXPECT_EQ(s.plotted.at(2).ident2, 9);
 
     // A described file: no codes of its own, named after the file when it has no survey field.
     s.dataFormat = dfOTHER;
     s.dataFileName = dir.write("cruise9.txt", "40.5 -69.5 15\r\n");
     s.layout = layout::parse_layout_options(
         std::vector<std::string>{"inputFormat=1", "numFormatFields=3", "LAT", "LON", "CORR_DEPTH_M_POS"});
-    s.plottedCount = 0;
+    s.plotted.start_pass();
     PassRun d;
     run(s, d, view_40_70());
     ASSERT_TRUE(d.ok);
-    ASSERT_EQ(s.plottedCount, 1);
-    EXPECT_EQ(s.plottedRecs[1].survid, "cruise9");
-    EXPECT_EQ(s.plottedRecs[1].ident, 0);
-    EXPECT_EQ(s.plottedRecs[1].ident2, 9);
+    ASSERT_EQ(s.plotted.counted(), 1);
+    EXPECT_EQ(s.plotted.at(1).survid, "cruise9");
+    EXPECT_EQ(s.plotted.at(1).ident, 0);
+    EXPECT_EQ(s.plotted.at(1).ident2, 9);
 }
 
 }  // namespace marvik::bathyra
@@ -622,12 +622,12 @@ TEST(PlotPass, SurveyIdsInterleavedTakeTheirPlaceInTheSortedList)
     PassRun r;
     run(s, r, view_40_70());
     ASSERT_TRUE(r.ok) << prompts.last_text();
-    ASSERT_EQ(s.plottedCount, static_cast<std::int32_t>(ids.size()));
+    ASSERT_EQ(s.plotted.counted(), static_cast<std::int32_t>(ids.size()));
     std::vector<std::string> expected;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const int k = place(ids[i]);
-        EXPECT_EQ(s.plottedRecs[i + 1].depth, (k + 1) * 100) << ids[i];
-        EXPECT_EQ(s.plottedRecs[i + 1].survid, ids[i]);
+        EXPECT_EQ(s.plotted.at(i + 1).depth, (k + 1) * 100) << ids[i];
+        EXPECT_EQ(s.plotted.at(i + 1).survid, ids[i]);
         const int a = static_cast<int>(10 + 5 * i), y = static_cast<int>(10 + 5 * i);
         expected.push_back("fill " + std::to_string(a) + "," + std::to_string(y) + " " + std::to_string(a + 1) + "," +
                            std::to_string(y + 1) + " " + colour(palette[k]));
@@ -679,11 +679,11 @@ TEST(PlotPass, ByIdADamagedRecordStopsThePassAfterTheRecordsBeforeIt)
         run(s, r, view_40_70());
         EXPECT_FALSE(r.ok) << damaged;
         EXPECT_EQ(prompts.last_text(), "Plot Soundings Error: '4O.5' is not a valid floating point value") << damaged;
-        ASSERT_EQ(s.plottedCount, static_cast<std::int32_t>(damaged)) << damaged;
+        ASSERT_EQ(s.plotted.counted(), static_cast<std::int32_t>(damaged)) << damaged;
         EXPECT_EQ(r.canvas.ops.size(), damaged);
         for (std::size_t i = 0; i < damaged; ++i) {
-            EXPECT_EQ(s.plottedRecs[i + 1].survid, ids[i]);
-            EXPECT_EQ(s.plottedRecs[i + 1].depth, (ids[i][0] - 'A' + 1) * 100);
+            EXPECT_EQ(s.plotted.at(i + 1).survid, ids[i]);
+            EXPECT_EQ(s.plotted.at(i + 1).depth, (ids[i][0] - 'A' + 1) * 100);
         }
     }
 }

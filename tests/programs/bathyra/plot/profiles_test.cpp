@@ -26,18 +26,18 @@ BathyraState plotted(TdataFormat f, const std::vector<Rec>& recs)
     BathyraState s;
     s.dataFormat = f;
     s.polyState = polyIdle;
-    s.plottedCapacity = static_cast<std::int32_t>(recs.size()) + 5;
+    s.plotted.set_capacity(static_cast<std::int32_t>(recs.size()) + 5);
     s.size_arrays();
     for (const Rec& r : recs) {
-        TplottedRecord& p = *s.next_plotted();
+        TplottedRecord& p = *s.plotted.next();
         p.numread = r.numread;
         p.lat = r.lat;
         p.lon = r.lon;
         p.depth = r.depth;
         p.type_ccode = r.code;
         p.survid = r.survid;
-        p.x = static_cast<std::int16_t>(s.plottedCount);
-        p.y = static_cast<std::int16_t>(2 * s.plottedCount);
+        p.x = static_cast<std::int16_t>(s.plotted.counted());
+        p.y = static_cast<std::int16_t>(2 * s.plotted.counted());
     }
     return s;
 }
@@ -98,7 +98,7 @@ TEST(Profiles, StartRefusesATenthAndEndsPolygonEntry)
     std::string status;
     EXPECT_FALSE(profile_start(s, shown, status));
     EXPECT_EQ(rp.last_text(), "Sorry, Only 9 Track Profiles allowed. Close Profile Window for more Profiles.");
-    EXPECT_EQ(s.profileMode, profileNone);
+    EXPECT_EQ(s.profileMode, ProfileMode::none);
 
     // Polygon entry under way: the draft goes, the mode is switched off.
     polygon_mode_on(s);
@@ -106,7 +106,7 @@ TEST(Profiles, StartRefusesATenthAndEndsPolygonEntry)
     shown.profileSeriesIndex = 7;
     ASSERT_TRUE(profile_start(s, shown, status));
     EXPECT_EQ(status, "Click on Start Data Point of Track Profile");
-    EXPECT_EQ(s.profileMode, profilePickStart);
+    EXPECT_EQ(s.profileMode, ProfileMode::pickStart);
     EXPECT_EQ(s.polyState, polyIdle);
     EXPECT_EQ(s.polygons.store[1], 1);
 
@@ -139,11 +139,11 @@ TEST(Profiles, StartPickRefusesRecordsWithoutAFileValue)
             EXPECT_EQ(rp.last_text(),
                       std::string(c.message) + "\r\nTry Start Point again, or Cancel (Right-Click Map).");
             EXPECT_EQ(r.status, "Click on Start Data Point of Track Profile");
-            EXPECT_EQ(s.profileMode, profilePickStart);
+            EXPECT_EQ(s.profileMode, ProfileMode::pickStart);
         } else {
             EXPECT_EQ(r.pick, ProfilePick::StartTaken) << c.rec.code;
             EXPECT_EQ(r.status, "Click on End Data Point of Track Profile");
-            EXPECT_EQ(s.profileMode, profilePickEnd);
+            EXPECT_EQ(s.profileMode, ProfileMode::pickEnd);
         }
     }
     // Outside picking, or outside the plotted array, nothing happens.
@@ -151,7 +151,7 @@ TEST(Profiles, StartPickRefusesRecordsWithoutAFileValue)
     EXPECT_EQ(profile_accept(s, 1).pick, ProfilePick::NotPicking);
     start(s);
     EXPECT_EQ(profile_accept(s, 3).pick, ProfilePick::NotPicking);
-    EXPECT_EQ(s.profileMode, profilePickStart);
+    EXPECT_EQ(s.profileMode, ProfileMode::pickStart);
 }
 
 TEST(Profiles, EndPickChecksInOrder)
@@ -181,7 +181,7 @@ TEST(Profiles, EndPickChecksInOrder)
         EXPECT_EQ(r.pick, ProfilePick::Refused) << c.end;
         EXPECT_EQ(rp.last_text(), c.message);
         EXPECT_EQ(r.status, "Click on End Data Point of Track Profile");
-        EXPECT_EQ(s.profileMode, profilePickEnd);  // another end may be picked
+        EXPECT_EQ(s.profileMode, ProfileMode::pickEnd);  // another end may be picked
         EXPECT_EQ(profile_accept(s, 4).pick, ProfilePick::Made);
     }
 }
@@ -197,7 +197,7 @@ TEST(Profiles, AtMostTwentyThousandPoints)
     r = profile_accept(s, 20000);  // 19,999 apart
     ASSERT_EQ(r.pick, ProfilePick::Made);
     EXPECT_EQ(r.path.size(), 20000u);
-    EXPECT_EQ(s.profileMode, profileMade);
+    EXPECT_EQ(s.profileMode, ProfileMode::made);
     EXPECT_EQ(r.status, "20001 pts. plotted.  Click Mouse on Data Point to display value!");
 }
 
@@ -280,7 +280,7 @@ TEST(Profiles, GridColumnWalkThatMissesTheEndIsRefused)
     test::RecordingPrompts rp;
     BathyraState s = grid_state(grid_cells(3, 4, 6), 4);
     // Cells 3 and 11 are plotted at indexes 3 and 10.
-    ASSERT_EQ(s.plottedRecs[10].numread, 11);
+    ASSERT_EQ(s.plotted.at(10).numread, 11);
     ProfilePickResult r = pick(s, 3, 10);
     EXPECT_EQ(r.pick, ProfilePick::Refused);
     EXPECT_TRUE(r.path.empty());
@@ -288,7 +288,7 @@ TEST(Profiles, GridColumnWalkThatMissesTheEndIsRefused)
         rp.last_text(),
         "For Grids the Track Profile must be exactly along a row or a column.\r\n"
         "Start Pt Row,Col: 1 , 3\r\n  End Pt Row,Col: 3 , 3\r\nTry End Point again, or Cancel (Right-Click Map).");
-    EXPECT_EQ(s.profileMode, profilePickEnd);
+    EXPECT_EQ(s.profileMode, ProfileMode::pickEnd);
 
     // A view holding only part of each row: a row's stride from cell 1
     // lands on cell 9, skipping cell 5; from cell 2 it passes the end.

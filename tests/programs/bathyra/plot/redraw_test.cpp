@@ -119,7 +119,7 @@ TEST(Redraw, OpeningAFileRunsTheWholeSequenceInOrder)
                                                     "legend main", "options", "pass 4", "pass 7", "bounds",
                                                     "bounds list", "finish", "overlays", "no histogram", "idle"}));
     // The reference records are drawn first, as Xs, and counted.
-    EXPECT_EQ(s.plottedCount, 5);
+    EXPECT_EQ(s.plotted.counted(), 5);
     EXPECT_EQ(host.canvas.ops[0].kind, CanvasOp::Line);
     EXPECT_EQ(host.canvas.ops[4].kind, CanvasOp::FillRect);
     EXPECT_EQ(s.paramCaption, "Topography");
@@ -191,7 +191,7 @@ TEST(Redraw, AbandonedRedrawsLeaveThePictureAndTheEdits)
         EXPECT_EQ(host.steps[host.steps.size() - 2], "close file");
         EXPECT_EQ(host.caption, "MARVIK Bathyra Canceled Topography: main.b93  ");
         EXPECT_EQ(prompts.beeps, 1);
-        EXPECT_EQ(s.plottedCount, 0);
+        EXPECT_EQ(s.plotted.counted(), 0);
     }
     // A failing pass: no finish, so the old picture stays on screen.
     {
@@ -246,13 +246,15 @@ TEST(OptionsMenu, PreferencesNeverDropHeldEntries)
     BathyraState s;
     s.size_arrays();
     s.editLog.count = 6000;
-    s.plottedCount = 250000;
+    // A map of 250,000 plotted records.
+    s.plotted.start_pass();
+    for (int i = 0; i < 250000; ++i) s.plotted.next();
     bool redraw = false;
     // The defaults would cut the edit log below its 6000 entries: refused whole.
     EXPECT_FALSE(apply_preferences(s, Capacities{}, redraw));
     EXPECT_TRUE(prompts.said("Size of Array for Edited and Deleted Data Points must be at least 6000"));
     EXPECT_EQ(s.editLog.capacity, 10001);
-    EXPECT_EQ(s.plottedCapacity, 300000);
+    EXPECT_EQ(s.plotted.capacity(), 300000);
 
     s.editLog.count = 10;
     EXPECT_FALSE(apply_preferences(s, Capacities{200000, 5000, 0, 10001}, redraw));
@@ -263,10 +265,10 @@ TEST(OptionsMenu, PreferencesNeverDropHeldEntries)
     s.editLog[10].numread = 42;
     ASSERT_TRUE(apply_preferences(s, Capacities{}, redraw));
     EXPECT_TRUE(redraw);
-    EXPECT_EQ(s.plottedCapacity, 200000);
+    EXPECT_EQ(s.plotted.capacity(), 200000);
     // The plotted array keeps room for its capacity; it holds no more.
-    EXPECT_GE(s.plottedRecs.capacity(), 200001u);
-    EXPECT_LE(s.plottedRecs.size(), 200001u);
+    EXPECT_GE(s.plotted.room(), 200000u);
+    EXPECT_LE(s.plotted.stored_count(), 200000u);
     EXPECT_EQ(s.editLog.size(), 5001u);
     EXPECT_EQ(s.editLog[10].numread, 42);
     EXPECT_EQ(s.markers.capacity, 10001);

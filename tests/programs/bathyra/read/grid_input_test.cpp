@@ -67,7 +67,9 @@ std::vector<TplottedRecord> open_and_plot(const std::string& path, FakeGridDialo
     PlotOutcome out;
     PlotRequest req{s.dataFormat, s.dataFileName, s.dataType, 1, s.valueScale, &s.mainDesc};
     EXPECT_TRUE(plot_data(s, req, ctx, out));
-    return {s.plottedRecs.begin() + 1, s.plottedRecs.begin() + 1 + std::min(s.plottedCount, s.plottedCapacity)};
+    std::vector<TplottedRecord> kept;
+    for (std::int32_t i = 1; i <= s.plotted.last(); ++i) kept.push_back(s.plotted.at(i));
+    return kept;
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST_F(BathyraWindowEditTest, ClickLabelRevealDragEditAndInformation)
     auto w = window();
     open_soundings(*w);
     BathyraState& st = w->plotter();
-    ASSERT_EQ(st.plottedCount, 11) << prompts_.last_text();
+    ASSERT_EQ(st.plotted.counted(), 11) << prompts_.last_text();
     MapEditWidgets& ui = w->edit_widgets();
     const QPoint first = at(*w, 42000000, -70000000);
     const QPoint arm = first + QPoint(6, 0);  // on the mark's right arm
@@ -212,7 +212,7 @@ TEST_F(BathyraWindowEditTest, MgdDeleteAsksWhetherTheRecordOrOnlyItsValueGoes)
     auto w = window();
     open(*w, path);
     BathyraState& st = w->plotter();
-    ASSERT_EQ(st.plottedCount, 3) << prompts_.last_text();
+    ASSERT_EQ(st.plotted.counted(), 3) << prompts_.last_text();
     MapEditWidgets& ui = w->edit_widgets();
 
     click(*w, at(*w, 42010000, -69990000));

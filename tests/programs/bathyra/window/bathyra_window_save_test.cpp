@@ -67,11 +67,11 @@ TEST_F(BathyraWindowSaveTest, GridCellEditsSaveFromTheWindow)
         dialogs_.units = {UnitsAnswer{duMETERS, "meters", 2}};
         open(*w, path);
         ASSERT_TRUE(is_grid_format(st.dataFormat)) << prompts_.last_text();
-        ASSERT_EQ(st.plottedCount, 5);
+        ASSERT_EQ(st.plotted.counted(), 5);
         std::int32_t second = 0, third = 0;
-        for (std::int32_t i = 1; i <= st.plottedCount; ++i) {
-            if (st.plottedRecs[i].numread == 2) second = i;
-            if (st.plottedRecs[i].numread == 3) third = i;
+        for (std::int32_t i = 1; i <= st.plotted.counted(); ++i) {
+            if (st.plotted.at(i).numread == 2) second = i;
+            if (st.plotted.at(i).numread == 3) third = i;
         }
         ASSERT_TRUE(second && third);
         edit(*w, second, " -25.5 ");
@@ -114,7 +114,7 @@ TEST_F(BathyraWindowSaveTest, GridWithCapitalHeaderKeepsItsHeaderBesideTheBackup
     dialogs_.units = {UnitsAnswer{duMETERS, "meters", 2}};
     open(*w, binary);
     ASSERT_TRUE(is_grid_format(st.dataFormat)) << prompts_.last_text();
-    ASSERT_EQ(st.plottedCount, 2);
+    ASSERT_EQ(st.plotted.counted(), 2);
     const std::vector<std::string> read = st.files_read();
     EXPECT_NE(std::find(read.begin(), read.end(), capital), read.end());
     edit(*w, 1, " -15 ");
@@ -162,7 +162,7 @@ TEST_F(BathyraWindowSaveTest, XyzRecordAddedFirstKeepsDelimiterAndSign)
         dialogs_.parameters = {ParameterAnswer{dtTOPO, "Depth / Elevation", duMETERS}};
         dialogs_.units = {UnitsAnswer{duMETERS, "meters", c.depthSign}};
         open(*w, path);
-        EXPECT_EQ(st.plottedCount, 3) << prompts_.last_text();
+        EXPECT_EQ(st.plotted.counted(), 3) << prompts_.last_text();
         w->run_command(Cmd::Close);
         std::filesystem::remove(root_.file("c_1.xyz"));
     }
@@ -221,7 +221,7 @@ TEST_F(BathyraWindowSaveTest, MarkedPointsFollowTheirRecordsThroughASave)
     auto w = window();
     open(*w, path);
     BathyraState& st = w->plotter();
-    ASSERT_EQ(st.plottedCount, 5) << prompts_.last_text();
+    ASSERT_EQ(st.plotted.counted(), 5) << prompts_.last_text();
     w->editor().create_record();
     const QPoint p = at(*w, 42012000, -69985000);
     w->editor().map_click(p.x(), p.y(), {});
@@ -229,8 +229,8 @@ TEST_F(BathyraWindowSaveTest, MarkedPointsFollowTheirRecordsThroughASave)
     ASSERT_TRUE(w->editor().add_this_record()) << prompts_.last_text();
     w->run_command(Cmd::RefreshPlot);
     auto index_of = [&](std::int32_t numread) {
-        for (std::int32_t i = 1; i <= st.plottedCount; ++i)
-            if (st.plottedRecs[i].numread == numread) return i;
+        for (std::int32_t i = 1; i <= st.plotted.counted(); ++i)
+            if (st.plotted.at(i).numread == numread) return i;
         return 0;
     };
     MapSelectionWidgets& s = w->selection_widgets();

@@ -29,7 +29,7 @@ protected:
     {
         auto w = window();
         open(*w, root_.write("d.a93", soundings()));
-        EXPECT_EQ(w->plotter().plottedCount, 20) << prompts_.last_text();
+        EXPECT_EQ(w->plotter().plotted.counted(), 20) << prompts_.last_text();
         return w;
     }
     static QPoint record(BathyraWindow& w, int i) { return at(w, lat_of(i), lon_of(i)); }
@@ -131,7 +131,7 @@ TEST_F(BathyraWindowSelectTest, PolygonEnteredDeletedAndSaved)
     const std::string all = soundings();
     const std::size_t line = all.size() / 20;
     EXPECT_EQ(root_.read("d.a93"), all.substr(0, 4 * line) + all.substr(6 * line)) << prompts_.last_text();
-    EXPECT_EQ(st.plottedCount, 18);
+    EXPECT_EQ(st.plotted.counted(), 18);
     // The polygons outlive the save.
     EXPECT_EQ(st.polygons.count, -1);
 }
@@ -225,7 +225,7 @@ TEST_F(BathyraWindowSelectTest, ProfilesPickedWithCtrlClicksOnTheLabel)
     EXPECT_TRUE(prompts_.said("The Start and End Points of the Profile are the Same!"));
     click(*w, record(*w, 9));
     QTest::mouseClick(ed(*w).labelSounding, Qt::LeftButton, Qt::ControlModifier, QPoint(3, 3));
-    ASSERT_EQ(st.profileMode, profileMade);
+    ASSERT_EQ(st.profileMode, ProfileMode::made);
     EXPECT_EQ(hint(*w), "20 pts. plotted.  Click Mouse on Data Point to display value!");
     ASSERT_TRUE(ui.profiles_window().isVisible());
     EXPECT_EQ(ui.profiles_window().chart->series().size(), 1);
@@ -251,9 +251,9 @@ TEST_F(BathyraWindowSelectTest, ProfilesPickedWithCtrlClicksOnTheLabel)
 
     // Cancel while picking ends the pick.
     ui.menuProfileTrk->trigger();
-    ASSERT_EQ(st.profileMode, profilePickStart);
+    ASSERT_EQ(st.profileMode, ProfileMode::pickStart);
     ed(*w).popupHideLabel->trigger();
-    EXPECT_EQ(st.profileMode, profileNone);
+    EXPECT_EQ(st.profileMode, ProfileMode::none);
     EXPECT_TRUE(ui.menuProfileTrk->isEnabled());
 
     // Nine shown: no tenth.
@@ -422,7 +422,7 @@ TEST_F(BathyraWindowSelectTest, PictureWithAPolygonALabelAndAProfile)
     QTest::mouseClick(ed(*w).labelSounding, Qt::LeftButton, Qt::ControlModifier, QPoint(3, 3));
     click(*w, record(*w, 18));
     QTest::mouseClick(ed(*w).labelSounding, Qt::LeftButton, Qt::ControlModifier, QPoint(3, 3));
-    ASSERT_EQ(w->plotter().profileMode, profileMade);
+    ASSERT_EQ(w->plotter().profileMode, ProfileMode::made);
     QTest::mouseClick(ui.sbuttonHistoVal, Qt::LeftButton);
     click(*w, record(*w, 14));
     EXPECT_TRUE(ed(*w).labelSounding->isVisible());

@@ -191,7 +191,7 @@ TEST_F(BathyraWindowTest, OpenReadsDrawsAndSwitchesTheMenus)
     BathyraState& st = w->plotter();
     EXPECT_EQ(st.dataFormat, dfA93);
     EXPECT_EQ(st.dataFileName, path);
-    EXPECT_EQ(st.plottedCount, 20);
+    EXPECT_EQ(st.plotted.counted(), 20);
     EXPECT_EQ(st.dataShortName, "d.a93");
     EXPECT_EQ(w->windowTitle().toStdString(), "MARVIK Bathyra Topography: d.a93  ");
     EXPECT_FALSE(w->imageMap()->picture().isNull());
@@ -239,7 +239,7 @@ TEST_F(BathyraWindowTest, TheSampleSurveyOpensWhole)
     BathyraState& st = w->plotter();
     EXPECT_TRUE(prompts_.messages.empty()) << prompts_.last_text();
     EXPECT_EQ(st.dataFormat, dfA93);
-    EXPECT_EQ(st.plottedCount, 3000);
+    EXPECT_EQ(st.plotted.counted(), 3000);
     EXPECT_EQ(w->windowTitle().toStdString(), "MARVIK Bathyra Topography: sample.a93  ");
     EXPECT_TRUE(w->legend().isVisible());
     QApplication::processEvents();
@@ -314,7 +314,7 @@ TEST_F(BathyraWindowTest, GridsAndShapefilesOpenAndAreDrawn)
     open(*w, grid);
     EXPECT_EQ(dialogs_.formatQuestions, 1);
     ASSERT_TRUE(is_grid_format(st.dataFormat)) << prompts_.last_text();
-    EXPECT_EQ(st.plottedCount, 5);
+    EXPECT_EQ(st.plotted.counted(), 5);
     EXPECT_EQ(dialogs_.depthMaxDefault, 8900);
     EXPECT_TRUE(on(*w, Cmd::Close));
     EXPECT_EQ(w->edit_widgets().popupDeleteRec->text().toStdString(), "Set Cell to Empty");
@@ -343,7 +343,7 @@ TEST_F(BathyraWindowTest, GridsAndShapefilesOpenAndAreDrawn)
     open(*w, base + ".shp");
     ASSERT_TRUE(is_point_shape(st.dataFormat)) << prompts_.last_text();
     EXPECT_EQ(st.paramChoiceName, "Depth");
-    EXPECT_EQ(st.plottedCount, 4);
+    EXPECT_EQ(st.plotted.counted(), 4);
     EXPECT_EQ(st.dataTitle, "p.shp");
     EXPECT_TRUE(on(*w, Cmd::Close));
     // Shapefiles are not edited here.
@@ -389,7 +389,7 @@ TEST_F(BathyraWindowTest, TheOptionsMenuSetsUnitsDistanceAndArraySizes)
     auto w = window();
     open(*w, path);
     BathyraState& st = w->plotter();
-    ASSERT_EQ(st.plottedCount, 20);
+    ASSERT_EQ(st.plotted.counted(), 20);
 
     // Specify Units: the six-unit list; the data, the plot and the legend take the choice.
     dialogs_.units = {UnitsAnswer{duFEET, "feet", 2}};
@@ -411,9 +411,9 @@ TEST_F(BathyraWindowTest, TheOptionsMenuSetsUnitsDistanceAndArraySizes)
     // A smaller plotted array is filled again by a redraw; the records stay on the map.
     dialogs_.sizes = Capacities{10, 5000, 1000, 10001};
     w->run_command(Cmd::ProgPreferences);
-    EXPECT_EQ(st.plottedCapacity, 10);
-    EXPECT_EQ(st.plottedRecs.size(), 11u);
-    EXPECT_EQ(st.plottedCount, 20);
+    EXPECT_EQ(st.plotted.capacity(), 10);
+    EXPECT_EQ(st.plotted.stored_count(), 10u);
+    EXPECT_EQ(st.plotted.counted(), 20);
     EXPECT_FALSE(w->selection_widgets().menuProfileTrk->isEnabled());
 }
 
@@ -494,7 +494,7 @@ TEST_F(BathyraWindowTest, AfterASaveTheMapShowsTheRecordsOfTheCorrectedFile)
     BathyraState& st = w->plotter();
     // The fifth record deleted, then saved from the map menu.
     st.edit.identIndex = 5;
-    ASSERT_EQ(st.plottedRecs[5].numread, 5);
+    ASSERT_EQ(st.plotted.at(5).numread, 5);
     w->editor().delete_command();
     ASSERT_EQ(st.editLog.count, 1);
     w->sync_items();
@@ -504,9 +504,9 @@ TEST_F(BathyraWindowTest, AfterASaveTheMapShowsTheRecordsOfTheCorrectedFile)
     EXPECT_EQ(st.editLog.count, 0);
     // The records that follow the deleted one move up a number; the map is
     // redrawn so that the next edit names them by their new numbers.
-    ASSERT_EQ(st.plottedCount, 19);
-    for (int i = 1; i <= 19; ++i) EXPECT_EQ(st.plottedRecs[i].numread, i);
-    EXPECT_EQ(st.plottedRecs[5].depth, -600 * 10);
+    ASSERT_EQ(st.plotted.counted(), 19);
+    for (int i = 1; i <= 19; ++i) EXPECT_EQ(st.plotted.at(i).numread, i);
+    EXPECT_EQ(st.plotted.at(5).depth, -600 * 10);
 }
 
 TEST_F(BathyraWindowTest, BeforeAnyFileTheMapIsDrawnWithoutData)
@@ -543,14 +543,14 @@ TEST_F(BathyraWindowTest, ReferenceDataBeneathTheMainData)
     w->run_command(Cmd::OpenRef);
     BathyraState& st = w->plotter();
     EXPECT_TRUE(st.refLoaded);
-    EXPECT_EQ(st.plottedCount, 25);
+    EXPECT_EQ(st.plotted.counted(), 25);
     EXPECT_EQ(w->windowTitle().toStdString(), "MARVIK Bathyra Topography: d.a93    Reference Data: r.b93");
     EXPECT_FALSE(on(*w, Cmd::OpenRef));
     EXPECT_TRUE(on(*w, Cmd::CloseRef));
 
     w->run_command(Cmd::CloseRef);
     EXPECT_FALSE(st.refLoaded);
-    EXPECT_EQ(st.plottedCount, 20);
+    EXPECT_EQ(st.plotted.counted(), 20);
     EXPECT_TRUE(on(*w, Cmd::OpenRef));
 
     // A reference file that cannot be plotted is dropped; the main data is
@@ -563,7 +563,7 @@ TEST_F(BathyraWindowTest, ReferenceDataBeneathTheMainData)
     w->run_command(Cmd::OpenRef);
     EXPECT_TRUE(prompts_.said("Plot Soundings Error: ")) << prompts_.last_text();
     EXPECT_FALSE(st.refLoaded);
-    EXPECT_EQ(st.plottedCount, 20);
+    EXPECT_EQ(st.plotted.counted(), 20);
     EXPECT_TRUE(on(*w, Cmd::OpenRef));
     prompts_.messages.clear();
     w->run_command(Cmd::RefreshPlot);

@@ -44,7 +44,7 @@ public:
     {
         ++redraws;
         w.draw_map_setup();
-        st.plottedCount = 0;
+        st.plotted.start_pass();
         PlotRequest req{st.dataFormat, st.dataFileName, st.dataType, st.plotSettings.pixelSize,
                         st.valueScale, &st.mainDesc};
         PlotContext ctx{w.state(), w.bitmap()};
@@ -75,7 +75,7 @@ protected:
         show_map(w, p);
         p.widgets.editor().set_edit_menu_items("zqm");
         p.widgets.sync();
-        ASSERT_EQ(st_.plottedCount, 4);
+        ASSERT_EQ(st_.plotted.counted(), 4);
     }
 };
 

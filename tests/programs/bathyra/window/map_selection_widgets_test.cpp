@@ -57,7 +57,7 @@ public:
     {
         ++redraws;
         w.draw_map_setup();
-        st.plottedCount = 0;
+        st.plotted.start_pass();
         PlotRequest req{st.dataFormat, st.dataFileName, st.dataType, st.plotSettings.pixelSize,
                         st.valueScale, &st.mainDesc};
         PlotContext ctx{w.state(), w.bitmap()};
@@ -95,7 +95,7 @@ protected:
         p.edit.editor().set_edit_menu_items("zqm");
         p.sel.file_opened();
         p.edit.sync();
-        ASSERT_EQ(st_.plottedCount, 5);
+        ASSERT_EQ(st_.plotted.counted(), 5);
     }
     QPoint record(MapWindow& w, int n)
     {
@@ -236,7 +236,7 @@ TEST_F(MapSelectionWidgetsTest, ProfilePickedOnTheLabelAndDrawnInItsColour)
     EXPECT_EQ(w.statusbarHint->text(), "Click on End Data Point of Track Profile");
     click(w, record(w, 4));
     QTest::mouseClick(p.edit.labelSounding, Qt::LeftButton, Qt::ControlModifier, QPoint(3, 3));
-    EXPECT_EQ(st_.profileMode, profileMade);
+    EXPECT_EQ(st_.profileMode, ProfileMode::made);
     EXPECT_EQ(w.statusbarHint->text(), "5 pts. plotted.  Click Mouse on Data Point to display value!");
     ASSERT_TRUE(ui.profiles_window().isVisible());
     EXPECT_EQ(ui.profiles_window().chart->series().size(), 1);
