@@ -54,120 +54,188 @@ TableNames table_names_for_role(const std::string& userRole)
             "aeromag_nav_cov" + np + ".h88tn"};
 }
 
-bool load_table_dumps(TdataPlatType platform, const InventoryLoad& load, TtrkSurvDataRay& surveys)
-{
-    const bool marine = platform == dptMARINE;
-    surveys.clear();
-    std::string id;
-    std::string fileInMessage = marine ? "" : load.tableFile;
-    if (marine) {
-        diag(load, "                     Load Marine Table Dumps");
-        diag(load, "                   ---------------------------");
-        diag(load, "");
-    } else {
-        diag(load, "                     Load Airborne Table Dumps");
-        diag(load, "                   -----------------------------");
+namespace {
+
+// One table's load in named steps. What the failure message needs (the
+// survey being read, the file it came from, whether that survey is being
+// taken in and so counts) is kept between the steps.
+class TableLoad {
+public:
+    TableLoad(TdataPlatType platform, const InventoryLoad& load, TtrkSurvDataRay& surveys)
+        : marine_(platform == dptMARINE), platform_(platform), load_(load), surveys_(surveys),
+          fileInMessage_(marine_ ? "" : load.tableFile)
+    {}
+
+    bool run()
+    {
+        surveys_.clear();
+        write_heading();
+        try {
+            return read_tables();
+        } catch (const std::exception& e) {
+            report_failure(e);
+            return false;
+        }
     }
-    if (load.sourceList) load.sourceList->push_back(marine ? "All Institutions" : "All Projects");
-    const int progressStep = marine ? 350 : 12;
-    std::vector<std::string> fields;
-    InventoryRecord rec;
-    std::string previousSource;
-    bool inSurvey = false;  // a survey line is being taken in (counted in messages)
-    try {
-        const std::string tablePath = load.appDataFolder + load.tableFile;
+
+private:
+    enum class Tracks { Kept, Passed, Fatal };
+
+    void write_heading() const
+    {
+        if (marine_) {
+            diag(load_, "                     Load Marine Table Dumps");
+            diag(load_, "                   ---------------------------");
+            diag(load_, "");
+        } else {
+            diag(load_, "                     Load Airborne Table Dumps");
+            diag(load_, "                   -----------------------------");
+        }
+        if (load_.sourceList) load_.sourceList->push_back(marine_ ? "All Institutions" : "All Projects");
+    }
+
+    bool read_tables()
+    {
         InventoryTableReader table;
-        table.open(tablePath);
+        table.open(load_.appDataFolder + load_.tableFile);
         std::string line;
-        NavCoverageReader nav(load.appDataFolder + load.navFile);
+        NavCoverageReader nav(load_.appDataFolder + load_.navFile);
         nav.rewind();
         nav.skip_headers();
-        while (static_cast<int>(surveys.size()) < load.maxSurveysPerTable) {
+        while (static_cast<int>(surveys_.size()) < load_.maxSurveysPerTable) {
             if (!table.next(line)) break;
-            if (surveys.empty()) reserve_for_table(surveys, table, line.size(), load.maxSurveysPerTable);
-            inSurvey = false;
-            id = InventoryLine(line, platform).field(h77SURVEY_ID);
-            if (marine && load.startParamMode == dtMAGONLY && !has_digital_magnetics(line)) continue;
-            fileInMessage = load.navFile;
-            inSurvey = true;
-            TtrkSurvData s;
-            s.h7788tsrecord = line;
-            s.invSurvid = id;
-            decode_inventory_line(line, platform, rec, fields);
-            s.survPlatType = marine ? dptMARINE : dptAIRBORNE;
-            s.startYear = rec.startYear;
-            s.endYear = rec.endYear;
-            s.shInstProj = rec.instProj;
-            if (load.sourceList && !s.shInstProj.empty() && s.shInstProj != previousSource)
-                load.sourceList->push_back(s.shInstProj);
-            previousSource = s.shInstProj;
-            s.publishme = rec.publish;
-            const std::int32_t recordCount = rec.recordCount;
-            const double top = rec.top, bottom = rec.bottom, left = rec.left;
-            double right = rec.right;
-            s.survParams = rec.params;
-            s.platprojDir = platform_folder_name(rec.platformOrProject);
-            s.addDate = rec.addDate;
-            s.survLimits.zero360 = right <= left;
-            if (s.survLimits.zero360) right += 360.0;
-            s.survLimits.top = degrees_to_mdeg(top);
-            s.survLimits.bottom = degrees_to_mdeg(bottom);
-            s.survLimits.left = degrees_to_mdeg(left);
-            s.survLimits.right = degrees_to_mdeg(right);
-            s.survCriteria = load.criteriaTemplate;
-
-            if (!nav.find(id)) {
-                problem(load, "Survey not found in Nav-Cov table:" + id + "  " + load.navFile);
-                nav.rewind();
-                surveys.push_back(std::move(s));
-            } else {
-                NavTracks tracks;
-                const NavGeometry verdict = decode_nav_geometry(nav_line_geometry(nav.line()), tracks);
-                if (verdict == NavGeometry::PointWithoutBlank || verdict == NavGeometry::CountMismatch) {
-                    const std::string text = s.invSurvid +
-                                             (verdict == NavGeometry::PointWithoutBlank
-                                                  ? ": PROGRAM ERROR, Nacov Unable to get proper \"lon space lat\""
-                                                  : ": PROGRAM ERROR, load navcov mismatch total pts");
-                    problem(load, text);
-                    error_box(text);
-                    return false;
-                }
-                if (verdict == NavGeometry::NotClosed) {
-                    inSurvey = false;
-                    problem(load, "Table Error, Nav-Cov Survey too big:" + nav.id());
-                    continue;
-                }
-                s.numtracks = static_cast<int>(tracks.trackCounts.size());
-                s.numpoints = static_cast<int>(tracks.lat.size());
-                s.trkcountsray = std::move(tracks.trackCounts);
-                s.latmdegray = std::move(tracks.lat);
-                s.lonmdegray = std::move(tracks.lon);
-                if (recordCount != 0) {
-                    const int ptsPct = round_to_int32(static_cast<double>(s.numpoints) / recordCount * 100.0);
-                    const int trkPct = round_to_int32(static_cast<double>(s.numtracks) / recordCount * 100.0);
-                    if (ptsPct > 10)
-                        problem(load, id + ": Excessive NavCov-Pts / Data-Recs: " + std::to_string(ptsPct) + "%" +
-                                          " | " + std::to_string(s.numpoints) + " / " + std::to_string(recordCount));
-                    if (trkPct > 5)
-                        problem(load, id + ": Excessive NavCov-Tracks / Data-Recs: " + std::to_string(trkPct) + "%" +
-                                          " | " + std::to_string(s.numtracks) + " / " + std::to_string(recordCount));
-                }
-                surveys.push_back(std::move(s));
-            }
-            inSurvey = false;
-            if (surveys.size() % static_cast<std::size_t>(progressStep) == 0 && load.progress &&
-                !load.progress->step(table.size() ? double(table.position()) / double(table.size()) : 0.0))
-                throw MyException("User Canceled Load");
+            if (surveys_.empty()) reserve_for_table(surveys_, table, line.size(), load_.maxSurveysPerTable);
+            inSurvey_ = false;
+            id_ = InventoryLine(line, platform_).field(h77SURVEY_ID);
+            if (marine_ && load_.startParamMode == dtMAGONLY && !has_digital_magnetics(line)) continue;
+            fileInMessage_ = load_.navFile;
+            inSurvey_ = true;
+            TtrkSurvData s = survey_of_line(line);
+            const Tracks tracks = take_tracks(nav, s);
+            if (tracks == Tracks::Fatal) return false;
+            if (tracks == Tracks::Passed) continue;
+            surveys_.push_back(std::move(s));
+            inSurvey_ = false;
+            if (!step_progress(table)) throw MyException("User Canceled Load");
         }
         return true;
-    } catch (const std::exception& e) {
-        beep();
-        diag(load, id + ": FATAL ERROR, load_table_dumps FAIL:");
-        diag(load, message_of(e));
-        error_box(id + ": FATAL ERROR, " + fileInMessage +
-                  " load FAIL at rec:" + std::to_string(surveys.size() + (inSurvey ? 1 : 0)) + CRLF + message_of(e));
-        return false;
     }
+
+    // The survey's fields from its table line; its tracks come from the
+    // navigation-coverage table.
+    TtrkSurvData survey_of_line(const std::string& line)
+    {
+        TtrkSurvData s;
+        s.h7788tsrecord = line;
+        s.invSurvid = id_;
+        decode_inventory_line(line, platform_, rec_, fields_);
+        s.survPlatType = marine_ ? dptMARINE : dptAIRBORNE;
+        s.startYear = rec_.startYear;
+        s.endYear = rec_.endYear;
+        s.shInstProj = rec_.instProj;
+        if (load_.sourceList && !s.shInstProj.empty() && s.shInstProj != previousSource_)
+            load_.sourceList->push_back(s.shInstProj);
+        previousSource_ = s.shInstProj;
+        s.publishme = rec_.publish;
+        s.survParams = rec_.params;
+        s.platprojDir = platform_folder_name(rec_.platformOrProject);
+        s.addDate = rec_.addDate;
+        double right = rec_.right;
+        s.survLimits.zero360 = right <= rec_.left;
+        if (s.survLimits.zero360) right += 360.0;
+        s.survLimits.top = degrees_to_mdeg(rec_.top);
+        s.survLimits.bottom = degrees_to_mdeg(rec_.bottom);
+        s.survLimits.left = degrees_to_mdeg(rec_.left);
+        s.survLimits.right = degrees_to_mdeg(right);
+        s.survCriteria = load_.criteriaTemplate;
+        return s;
+    }
+
+    // A survey missing from the coverage table is kept without tracks; one
+    // whose coverage is too big is passed over; a coverage line that cannot
+    // be read stops the load.
+    Tracks take_tracks(NavCoverageReader& nav, TtrkSurvData& s)
+    {
+        if (!nav.find(id_)) {
+            problem(load_, "Survey not found in Nav-Cov table:" + id_ + "  " + load_.navFile);
+            nav.rewind();
+            return Tracks::Kept;
+        }
+        NavTracks tracks;
+        const NavGeometry verdict = decode_nav_geometry(nav_line_geometry(nav.line()), tracks);
+        if (verdict == NavGeometry::PointWithoutBlank || verdict == NavGeometry::CountMismatch) {
+            const std::string text = s.invSurvid +
+                                     (verdict == NavGeometry::PointWithoutBlank
+                                          ? ": PROGRAM ERROR, Nacov Unable to get proper \"lon space lat\""
+                                          : ": PROGRAM ERROR, load navcov mismatch total pts");
+            problem(load_, text);
+            error_box(text);
+            return Tracks::Fatal;
+        }
+        if (verdict == NavGeometry::NotClosed) {
+            inSurvey_ = false;
+            problem(load_, "Table Error, Nav-Cov Survey too big:" + nav.id());
+            return Tracks::Passed;
+        }
+        s.numtracks = static_cast<int>(tracks.trackCounts.size());
+        s.numpoints = static_cast<int>(tracks.lat.size());
+        s.trkcountsray = std::move(tracks.trackCounts);
+        s.latmdegray = std::move(tracks.lat);
+        s.lonmdegray = std::move(tracks.lon);
+        check_coverage_density(s);
+        return Tracks::Kept;
+    }
+
+    // A coverage with many points or tracks for the survey's records is
+    // reported; it is kept.
+    void check_coverage_density(const TtrkSurvData& s) const
+    {
+        const std::int32_t recordCount = rec_.recordCount;
+        if (recordCount == 0) return;
+        const int ptsPct = round_to_int32(static_cast<double>(s.numpoints) / recordCount * 100.0);
+        const int trkPct = round_to_int32(static_cast<double>(s.numtracks) / recordCount * 100.0);
+        if (ptsPct > 10)
+            problem(load_, id_ + ": Excessive NavCov-Pts / Data-Recs: " + std::to_string(ptsPct) + "%" + " | " +
+                               std::to_string(s.numpoints) + " / " + std::to_string(recordCount));
+        if (trkPct > 5)
+            problem(load_, id_ + ": Excessive NavCov-Tracks / Data-Recs: " + std::to_string(trkPct) + "%" + " | " +
+                               std::to_string(s.numtracks) + " / " + std::to_string(recordCount));
+    }
+
+    // False when the user cancels the load.
+    bool step_progress(const InventoryTableReader& table) const
+    {
+        const int progressStep = marine_ ? 350 : 12;
+        if (surveys_.size() % static_cast<std::size_t>(progressStep) != 0 || !load_.progress) return true;
+        return load_.progress->step(table.size() ? double(table.position()) / double(table.size()) : 0.0);
+    }
+
+    void report_failure(const std::exception& e) const
+    {
+        beep();
+        diag(load_, id_ + ": FATAL ERROR, load_table_dumps FAIL:");
+        diag(load_, message_of(e));
+        error_box(id_ + ": FATAL ERROR, " + fileInMessage_ +
+                  " load FAIL at rec:" + std::to_string(surveys_.size() + (inSurvey_ ? 1 : 0)) + CRLF + message_of(e));
+    }
+
+    const bool marine_;
+    const TdataPlatType platform_;
+    const InventoryLoad& load_;
+    TtrkSurvDataRay& surveys_;
+    std::string fileInMessage_;
+    std::string id_;
+    bool inSurvey_ = false;  // a survey line is being taken in (counted in messages)
+    std::string previousSource_;
+    std::vector<std::string> fields_;
+    InventoryRecord rec_;
+};
+
+}  // namespace
+
+bool load_table_dumps(TdataPlatType platform, const InventoryLoad& load, TtrkSurvDataRay& surveys)
+{
+    return TableLoad(platform, load, surveys).run();
 }
 
 }  // namespace marvik::quarion
