@@ -59,66 +59,119 @@ int SurveyPlotWriter::plot_lon_to_x(float lon) const
     return round_int((static_cast<double>(lon) * degToRad - ps_.plotLeftRad) * ps_.plotScale);
 }
 
-void SurveyPlotWriter::write_survey_plot_header(TdataPlatType platform, const TtrkSurvData& surv)
+namespace {
+
+// The page's prolog up to the translation into the plotting area: document
+// comments, the pens, the page.
+constexpr const char* prologLines[] = {"%!PS-Adobe-3.0",
+                                       "%%DocumentMedia: Default   612   792 0 () ()",
+                                       "%%Orientation: Portrait",
+                                       "%%BoundingBox: 0 0   612   792",
+                                       "%%Pages: (atend)",
+                                       "%%EndComments",
+                                       "%%BeginSetup",
+                                       "/inch {72 mul} def",
+                                       "/m /moveto load def",
+                                       "/l /lineto load def",
+                                       "/pen00 {0.6 0.6 0.6 setrgbcolor} def % gray",
+                                       "/pen01 {0.0 0.0 0.0 setrgbcolor} def % black",
+                                       "/pen02 {1.0 0.0 0.0 setrgbcolor} def % red",
+                                       "/pen03 {0.0 1.0 0.0 setrgbcolor} def % green",
+                                       "/pen04 {0.0 0.0 0.9 setrgbcolor} def % blue",
+                                       "/pen05 {1.0 0.0 1.0 setrgbcolor} def % purple",
+                                       "/pen06 {1.0 0.5 0.0 setrgbcolor} def % orange",
+                                       "/pen07 {0.0 1.0 1.0 setrgbcolor} def % cyan",
+                                       "/pen08 {0.3 0.3 0.3 setrgbcolor} def % dkgray",
+                                       "/pen09 {0.5 0.0 0.0 setrgbcolor} def % dkred",
+                                       "/pen10 {0.0 0.5 0.0 setrgbcolor} def % dkgreen",
+                                       "/pen11 {0.0 0.0 0.4 setrgbcolor} def % dkblue",
+                                       "/pen12 {0.5 0.0 0.5 setrgbcolor} def % dkpurple",
+                                       "/pen13 {0.6 0.3 0.0 setrgbcolor} def % dkorange",
+                                       "/pen14 {0.0 0.5 0.5 setrgbcolor} def % dkcyan",
+                                       "%%EndSetup",
+                                       "%%Page: 1 1",
+                                       "% translate to lower left of plotting area (7.8 X 7.8 square)",
+                                       "0.36 inch 2.75 inch translate",
+                                       "0.5 0.5 scale"};
+
+// The names of the parameters a survey has (its slot not 'X'), each
+// followed by a blank.
+std::string parameter_names(bool marine, const std::string& params)
 {
-    const bool marine = platform != dptAIRBORNE;
-    float top = static_cast<float>(surv.survLimits.top / 1e6);
-    float bottom = static_cast<float>(surv.survLimits.bottom / 1e6);
-    float left = static_cast<float>(surv.survLimits.left / 1e6);
-    float right = static_cast<float>(surv.survLimits.right / 1e6);
+    static const char* marineNames[10] = {"",
+                                          "bathymetry ",
+                                          "magnetics ",
+                                          "gravity ",
+                                          "single-channel-seis ",
+                                          "multi-channel-seis ",
+                                          "subbottom profile ",
+                                          "side-scan ",
+                                          "refraction ",
+                                          "shot-pt-nav "};
+    static const char* airborneNames[5] = {"", "total field ", "residual field ", "xyz components ", "dhz components "};
+    std::string names;
+    const int slots = marine ? 10 : 5;
+    for (int i = 1; i < slots; ++i)
+        if (i < static_cast<int>(params.size()) && params[static_cast<std::size_t>(i)] != 'X')
+            names += marine ? marineNames[i] : airborneNames[i];
+    return names;
+}
+
+}  // namespace
+
+SurveyPlotWriter::Box SurveyPlotWriter::plot_box(const Tlimits& limits)
+{
+    Box b{static_cast<float>(limits.top / 1e6), static_cast<float>(limits.bottom / 1e6),
+          static_cast<float>(limits.left / 1e6), static_cast<float>(limits.right / 1e6)};
     // A survey of one position (or one meridian or parallel) has a box
     // without width or height; it is drawn in a small frame around it
     // rather than dividing by a zero span.
     constexpr float minSpan = 0.001f, pad = 0.05f;
-    if (right - left < minSpan) left -= pad, right += pad;
-    if (top - bottom < minSpan) top += pad, bottom -= pad;
+    if (b.right - b.left < minSpan) b.left -= pad, b.right += pad;
+    if (b.top - b.bottom < minSpan) b.top += pad, b.bottom -= pad;
+    return b;
+}
 
-    for (const char* l : {"%!PS-Adobe-3.0",
-                          "%%DocumentMedia: Default   612   792 0 () ()",
-                          "%%Orientation: Portrait",
-                          "%%BoundingBox: 0 0   612   792",
-                          "%%Pages: (atend)",
-                          "%%EndComments",
-                          "%%BeginSetup",
-                          "/inch {72 mul} def",
-                          "/m /moveto load def",
-                          "/l /lineto load def",
-                          "/pen00 {0.6 0.6 0.6 setrgbcolor} def % gray",
-                          "/pen01 {0.0 0.0 0.0 setrgbcolor} def % black",
-                          "/pen02 {1.0 0.0 0.0 setrgbcolor} def % red",
-                          "/pen03 {0.0 1.0 0.0 setrgbcolor} def % green",
-                          "/pen04 {0.0 0.0 0.9 setrgbcolor} def % blue",
-                          "/pen05 {1.0 0.0 1.0 setrgbcolor} def % purple",
-                          "/pen06 {1.0 0.5 0.0 setrgbcolor} def % orange",
-                          "/pen07 {0.0 1.0 1.0 setrgbcolor} def % cyan",
-                          "/pen08 {0.3 0.3 0.3 setrgbcolor} def % dkgray",
-                          "/pen09 {0.5 0.0 0.0 setrgbcolor} def % dkred",
-                          "/pen10 {0.0 0.5 0.0 setrgbcolor} def % dkgreen",
-                          "/pen11 {0.0 0.0 0.4 setrgbcolor} def % dkblue",
-                          "/pen12 {0.5 0.0 0.5 setrgbcolor} def % dkpurple",
-                          "/pen13 {0.6 0.3 0.0 setrgbcolor} def % dkorange",
-                          "/pen14 {0.0 0.5 0.5 setrgbcolor} def % dkcyan",
-                          "%%EndSetup",
-                          "%%Page: 1 1",
-                          "% translate to lower left of plotting area (7.8 X 7.8 square)",
-                          "0.36 inch 2.75 inch translate",
-                          "0.5 0.5 scale"})
-        line(l);
-    line("% PLOTTING LIMITS: " + general(top) + " " + general(bottom) + " " + general(left) + " " +
-         general(surv.survLimits.zero360 ? right - 360.0f : right));
+void SurveyPlotWriter::write_survey_plot_header(TdataPlatType platform, const TtrkSurvData& surv)
+{
+    const bool marine = platform != dptAIRBORNE;
+    const Box b = plot_box(surv.survLimits);
+    for (const char* l : prologLines) line(l);
+    line("% PLOTTING LIMITS: " + general(b.top) + " " + general(b.bottom) + " " + general(b.left) + " " +
+         general(surv.survLimits.zero360 ? b.right - 360.0f : b.right));
+    write_title(b);
+    write_survey_line(marine, surv);
+    line("1120 72 m 90 rotate");
+    line("(" + parameter_names(marine, surv.survParams) + ") show");
+    line("-90 rotate");
+    write_frame(b);
+    Tlimits box = surv.survLimits;
+    box.top = round_to_int32(b.top * 1e6);
+    box.bottom = round_to_int32(b.bottom * 1e6);
+    box.left = round_to_int32(b.left * 1e6);
+    box.right = round_to_int32(b.right * 1e6);
+    write_survey_plot_coast(box);
+}
 
-    // Title.
+// The title and the projection's name; a survey reaching past 80 degrees is
+// drawn in the cylindrical equidistant projection, others in Mercator's.
+void SurveyPlotWriter::write_title(const Box& b)
+{
     line("pen01");
     line("/Times-Roman findfont 30 scalefont setfont");
     line("300 1104 m (Trackline Plot) show");
     line("900 1104 m (NAVIGATION) show");
     ps_ = PlotState{};
-    ps_.mercator = !(top > 80.0f || bottom < -80.0f);
+    ps_.mercator = !(b.top > 80.0f || b.bottom < -80.0f);
     ps_.plotProjection = ps_.mercator ? "Mercator Projection" : "Cylindrical Equidis";
     line("/Times-Roman findfont 16 scalefont setfont");
     line("0 5 m (" + ps_.plotProjection + ") show");
+}
 
-    // Survey line.
+// Source, platform, dates (years where the table has no whole dates) and
+// survey id under the frame.
+void SurveyPlotWriter::write_survey_line(bool marine, const TtrkSurvData& surv)
+{
     const InventoryLine record(surv.h7788tsrecord, marine ? dptMARINE : dptAIRBORNE);
     std::string d1 = record.departure_date(), d2 = record.arrival_date();
     if (d1.size() != 8 || d2.size() != 8) {
@@ -136,33 +189,16 @@ void SurveyPlotWriter::write_survey_plot_header(TdataPlatType platform, const Tt
         line("660 0 m (" + ps_string(d1 + " " + d2) + ") show");
     }
     line("860 0 m (" + ps_string(surv.invSurvid) + ") show");
+}
 
-    // Parameters.
-    static const char* marineNames[10] = {"",
-                                          "bathymetry ",
-                                          "magnetics ",
-                                          "gravity ",
-                                          "single-channel-seis ",
-                                          "multi-channel-seis ",
-                                          "subbottom profile ",
-                                          "side-scan ",
-                                          "refraction ",
-                                          "shot-pt-nav "};
-    static const char* airborneNames[5] = {"", "total field ", "residual field ", "xyz components ", "dhz components "};
-    std::string names;
-    const int slots = marine ? 10 : 5;
-    for (int i = 1; i < slots; ++i)
-        if (i < static_cast<int>(surv.survParams.size()) && surv.survParams[static_cast<std::size_t>(i)] != 'X')
-            names += marine ? marineNames[i] : airborneNames[i];
-    line("1120 72 m 90 rotate");
-    line("(" + names + ") show");
-    line("-90 rotate");
-
-    // Projection and frame.
-    ps_.plotTopRad = static_cast<float>(top * degToRad);
-    ps_.plotBottomRad = static_cast<float>(bottom * degToRad);
-    ps_.plotLeftRad = static_cast<float>(left * degToRad);
-    ps_.plotRightRad = static_cast<float>(right * degToRad);
+// The projection fitted to the 1000-unit square, the frame, its graticule
+// and the clip to the frame.
+void SurveyPlotWriter::write_frame(const Box& b)
+{
+    ps_.plotTopRad = static_cast<float>(b.top * degToRad);
+    ps_.plotBottomRad = static_cast<float>(b.bottom * degToRad);
+    ps_.plotLeftRad = static_cast<float>(b.left * degToRad);
+    ps_.plotRightRad = static_cast<float>(b.right * degToRad);
     if (ps_.mercator) {
         ps_.plotYMax = static_cast<float>(mercator_y(ps_.plotTopRad));
         ps_.plotYMin = static_cast<float>(mercator_y(ps_.plotBottomRad));
@@ -172,7 +208,7 @@ void SurveyPlotWriter::write_survey_plot_header(TdataPlatType platform, const Tt
     }
     const double dy = static_cast<double>(ps_.plotYMax) - ps_.plotYMin;
     const double dx = static_cast<double>(ps_.plotRightRad) - ps_.plotLeftRad;
-    const float dlat = top - bottom, dlon = right - left;
+    const float dlat = b.top - b.bottom, dlon = b.right - b.left;
     float frameLat = 0, frameLon = 0;
     if (dy > dx) {
         ps_.plotScale = static_cast<float>(1000.0 / dy);
@@ -189,22 +225,21 @@ void SurveyPlotWriter::write_survey_plot_header(TdataPlatType platform, const Tt
     }
     ps_.plotHeight = round_int(dy * ps_.plotScale);
     ps_.plotWidth = round_int(dx * ps_.plotScale);
-    const std::string W = i2s(ps_.plotWidth), H = i2s(ps_.plotHeight);
     line(i2s(ps_.plotOffsetX) + " " + i2s(ps_.plotOffsetY) + " translate");
-    for (const std::string& l :
-         {std::string("newpath"), std::string("0 0 m"), "0 " + H + " l", W + " " + H + " l", W + " 0 l",
-          std::string("0 0 l"), std::string("closepath"), std::string("1.2 setlinewidth"), std::string("stroke")})
-        line(l);
-    write_survey_plot_frame(top, bottom, left, right, dlat, frameLat, dlon, frameLon);
+    write_frame_path();
+    for (const char* l : {"closepath", "1.2 setlinewidth", "stroke"}) line(l);
+    write_survey_plot_frame(b.top, b.bottom, b.left, b.right, dlat, frameLat, dlon, frameLon);
+    write_frame_path();
+    line("closepath clip");
+}
+
+// The frame's outline as a path, open at its last corner.
+void SurveyPlotWriter::write_frame_path()
+{
+    const std::string W = i2s(ps_.plotWidth), H = i2s(ps_.plotHeight);
     for (const std::string& l : {std::string("newpath"), std::string("0 0 m"), "0 " + H + " l", W + " " + H + " l",
-                                 W + " 0 l", std::string("0 0 l"), std::string("closepath clip")})
+                                 W + " 0 l", std::string("0 0 l")})
         line(l);
-    Tlimits box = surv.survLimits;
-    box.top = round_to_int32(top * 1e6);
-    box.bottom = round_to_int32(bottom * 1e6);
-    box.left = round_to_int32(left * 1e6);
-    box.right = round_to_int32(right * 1e6);
-    write_survey_plot_coast(box);
 }
 
 void SurveyPlotWriter::write_survey_plot_frame(float top, float bottom, float left, float right, float dlat,

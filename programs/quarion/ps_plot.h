@@ -46,6 +46,15 @@ public:
     const PlotState& state() const { return ps_; }
 
 private:
+    // The survey's box in degrees, widened where it has no width or height.
+    struct Box {
+        float top, bottom, left, right;
+    };
+    static Box plot_box(const Tlimits& limits);
+    void write_title(const Box& b);
+    void write_survey_line(bool marine, const TtrkSurvData& surv);
+    void write_frame(const Box& b);
+    void write_frame_path();
     void line(const std::string& s);
     CoastPicker coast_;
     PlotState ps_;
