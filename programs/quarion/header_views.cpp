@@ -198,6 +198,18 @@ void HeaderView::load_list(QComboBox* combo, const std::string& folder, const st
     combo->setCurrentIndex(-1);
 }
 
+void HeaderView::set_tips(const std::vector<ControlTip>& tips)
+{
+    for (const ControlTip& t : tips) {
+        QStringList l;
+        for (const char* s : t.lines) l << s;
+        const QString tip = l.join("\r\n");
+        if (QLineEdit* e = edit(t.control)) e->setToolTip(tip);
+        else if (QComboBox* c = combo(t.control))
+            c->setToolTip(tip);
+    }
+}
+
 // ------------------------------------------------------------ MGD77T header
 
 namespace {
@@ -286,6 +298,73 @@ const char* platTypeItems[10] = {
     "Unspecified",  "1 Ship (surface) ", "2 Submersible ",        "3 Aircraft",       "4 Bouy", "5 Mobile Land",
     "6 Fixed Land", "7 Deep Tow",        "8 Anchored (seafloor)", "9 Other (specify)"};
 
+// The tooltips of the MGD77T header's controls, line by line.
+const std::vector<ControlTip> mgd77tTips{
+    {"editSurvId",
+     {"Identifier supplied by the contributing organization, else",
+      "given by ZELK in a manner which represents the survey data. It",
+      "consists of up to 24 (uppercase) Alphanumeric characters with - or / allowed."}},
+    {"editZelkId",
+     {"A unique 8-character identifier assigned by ZELK to each survey in the database.",
+      "The scheme for numbering is as follows:", "The first 2 characters identify the source",
+      "The first 4 characters identify the platform", "The last 4 digits are assigned consecutively"}},
+    {"editCreateDate", {"Date (YYYYMMDD) when digital data records were last altered"}},
+    {"ComboBoxInsts",
+     {"Institution, agency or other group which collected the data,",
+      "or occasionally the group which contributed the data to ZELK"}},
+    {"ComboBoxCountries", {"Country which originally collected the survey data"}},
+    {"ComboBoxPlatforms", {"Name(s) of ship, aircraft, etc. which collected the survey data"}},
+    {"editStartDate", {"Starting date of this survey formatted as YYYYMMDD (Year,Month,Day)"}},
+    {"editEndDate", {"Ending date of this survey formatted as YYYYMMDD (Year,Month,Day)"}},
+    {"editAcronym",
+     {"MARVIK covers several geophysical database types.", "Each database has a digital exchange format which includes",
+      "both Survey Documentation (the Header) and data records.",
+      "For Marine Trackline data:", "MGD77T - Marine Geophysical Data Format 1977"}},
+    {"editParamSurv",
+     {"The geophysical parameters collected during this survey.", "The 5 fields for MGD77 Headers are as follows:",
+      "bathymetry", "magnetics", "gravity", "high resolution seismics", "deep penetration seismics", "",
+      "The codes for each parameter are:", "0 - unspecified", "1 - Parameter NOT surveyed",
+      "3 - Parameter surveyed, not contained in file", "5 - Parameter surveyed contained in file"}},
+    {"ComboBoxPlatType",
+     {"The Platform Type Code, followed by a plain language description,",
+      "details the type of platform which collected the data:", "Unspecified (leave blank)", "1 - Ship (surface)",
+      "2 - Submersible", "3 - Aircraft", "4 - Buoy", "5 - Mobile Land", "6 - Fixed Land", "7 - Deep Tow",
+      "8 - Anchored (seafloor)", "9 - Other (specify here)"}},
+    {"editChief", {"Chief Scientist or Hydrogapher, often the final source for information about the survey"}},
+    {"editProject",
+     {"Descriptive name for a survey or set of surveys,", "as given by the collecting organization. This may",
+      "contain abbreviations and/or plain language descriptions."}},
+    {"editFunding", {"Source of funds for data collection and data reduction"}},
+    {"editStartPort", {"Sarting place of survey, including city and country if known"}},
+    {"editEndPort", {"Ending place of survey, including city and country if known"}},
+    {"editNavInstrument",
+     {"Instrumentation used determining geographic (latitude/longitude)",
+      "positioning of the platform. (e.g. Sattelite/Loran-A/Sextant)"}},
+    {"editPosMethod",
+     {"Geographic datum used, if known, and the method of determining",
+      "geographic positioning.(e.g. WGS84/PRIM:SAT, SEC:LORAN A)"}},
+    {"editBathInstrument",
+     {"Instrument(s) used in aquisition of bathymetry,", "including information such as frequency,",
+      "beam width and sweep speed of recorder"}},
+    {"editBathAdd",
+     {"Additional forms bathymetry data available, not", "necessarily at ZELK. (e.g. microfilm, analog strip)"}},
+    {"editMagInstrument",
+     {"Instrument(s) used in aquisition of magnetics,", "including relevant specifications and model if known",
+      "(e.g. Proton Mag GEOMETRICS G-801)"}},
+    {"editMagAdd",
+     {"Additional forms magnetics data available, not", "necessarily at ZELK. (e.g. microfilm, analog strip)"}},
+    {"editGravInstrument",
+     {"Instrument(s) used in aquisition of gravity,", "including relevant specifications and model if known",
+      "(e.g., \"L and R S-26\")"}},
+    {"editGravAdd",
+     {"Additional forms gravity data available, not", "necessarily at ZELK. (e.g. microfilm, analog strip)"}},
+    {"editSeisInstrument",
+     {"Instrument(s) used in aquisition of seismics,", "including the size of the sound source, the recording",
+      "frequency filters, and the number of channels.", "(e.g., \"1700 cu. in., AIRGUN, 8-62 Hz, 36 CHANNELS\")"}},
+    {"editSeisFormats",
+     {"All formats which the seismic data was saved in", "(e.g. digital SEG-Y, Sections on microfilm)"}},
+};
+
 int width_for(int maxLength) { return std::clamp(maxLength * 8 + 14, 40, 340); }
 
 }  // namespace
@@ -295,6 +374,17 @@ TchildMGD77T::TchildMGD77T(const std::string& codeFolder, QWidget* parent) : Hea
     setObjectName("childMGD77T");
     setWindowTitle("MGD77 Metadata Header");
     setFont(fixed_font(11));
+    lay_out_rows();
+    edit("editAcronym")->setText("MGD77T");
+    set_up_code_combos(codeFolder);
+    set_tips(mgd77tTips);
+    resize(content_size(QSize(836, 680)));
+}
+
+// The sixteen heading labels, each over its row of controls; rows 14 and 15
+// end in the memos of the area identifiers and the added documentation.
+void TchildMGD77T::lay_out_rows()
+{
     auto* v = new QVBoxLayout(scrolled_body());
     v->setSpacing(2);
     for (int r = 0; r < 16; ++r) {
@@ -327,11 +417,15 @@ TchildMGD77T::TchildMGD77T(const std::string& codeFolder, QWidget* parent) : Hea
         row->addStretch();
         v->addLayout(row);
     }
-    edit("editAcronym")->setText("MGD77T");
+}
+
+// The platform types and the three code lists: black for a value of the
+// list, red for any other.
+void TchildMGD77T::set_up_code_combos(const std::string& codeFolder)
+{
     QComboBox* type = combo("ComboBoxPlatType");
     for (const char* s : platTypeItems) type->addItem(s);
     type->setCurrentIndex(-1);
-    // The list combos: black for a value of the list, red for any other.
     for (const char* name : {"ComboBoxInsts", "ComboBoxCountries", "ComboBoxPlatforms"}) {
         QComboBox* c = combo(name);
         connect(c, &QComboBox::editTextChanged, this, [c] { set_red(c, !has_item(c, c->currentText())); });
@@ -354,83 +448,6 @@ TchildMGD77T::TchildMGD77T(const std::string& codeFolder, QWidget* parent) : Hea
               "Error in Platform Codes File Read:", codeFolder + "mosvit.cpl");
     load_list(combo("ComboBoxCountries"), codeFolder, "mosvit.cou",
               "Error in Country Codes File Read:", codeFolder + "mosvit.cou");
-    edit("editSurvId")
-        ->setToolTip(hint({"Identifier supplied by the contributing organization, else",
-                           "given by ZELK in a manner which represents the survey data. It",
-                           "consists of up to 24 (uppercase) Alphanumeric characters with - or / allowed."}));
-    edit("editZelkId")
-        ->setToolTip(
-            hint({"A unique 8-character identifier assigned by ZELK to each survey in the database.",
-                  "The scheme for numbering is as follows:", "The first 2 characters identify the source",
-                  "The first 4 characters identify the platform", "The last 4 digits are assigned consecutively"}));
-    edit("editCreateDate")->setToolTip("Date (YYYYMMDD) when digital data records were last altered");
-    combo("ComboBoxInsts")
-        ->setToolTip(hint({"Institution, agency or other group which collected the data,",
-                           "or occasionally the group which contributed the data to ZELK"}));
-    combo("ComboBoxCountries")->setToolTip("Country which originally collected the survey data");
-    combo("ComboBoxPlatforms")->setToolTip("Name(s) of ship, aircraft, etc. which collected the survey data");
-    edit("editStartDate")->setToolTip("Starting date of this survey formatted as YYYYMMDD (Year,Month,Day)");
-    edit("editEndDate")->setToolTip("Ending date of this survey formatted as YYYYMMDD (Year,Month,Day)");
-    edit("editAcronym")
-        ->setToolTip(hint({"MARVIK covers several geophysical database types.",
-                           "Each database has a digital exchange format which includes",
-                           "both Survey Documentation (the Header) and data records.",
-                           "For Marine Trackline data:", "MGD77T - Marine Geophysical Data Format 1977"}));
-    edit("editParamSurv")
-        ->setToolTip(
-            hint({"The geophysical parameters collected during this survey.",
-                  "The 5 fields for MGD77 Headers are as follows:", "bathymetry", "magnetics", "gravity",
-                  "high resolution seismics", "deep penetration seismics", "",
-                  "The codes for each parameter are:", "0 - unspecified", "1 - Parameter NOT surveyed",
-                  "3 - Parameter surveyed, not contained in file", "5 - Parameter surveyed contained in file"}));
-    combo("ComboBoxPlatType")
-        ->setToolTip(hint({"The Platform Type Code, followed by a plain language description,",
-                           "details the type of platform which collected the data:", "Unspecified (leave blank)",
-                           "1 - Ship (surface)", "2 - Submersible", "3 - Aircraft", "4 - Buoy", "5 - Mobile Land",
-                           "6 - Fixed Land", "7 - Deep Tow", "8 - Anchored (seafloor)", "9 - Other (specify here)"}));
-    edit("editChief")
-        ->setToolTip("Chief Scientist or Hydrogapher, often the final source for information about the survey");
-    edit("editProject")
-        ->setToolTip(hint({"Descriptive name for a survey or set of surveys,",
-                           "as given by the collecting organization. This may",
-                           "contain abbreviations and/or plain language descriptions."}));
-    edit("editFunding")->setToolTip("Source of funds for data collection and data reduction");
-    edit("editStartPort")->setToolTip("Sarting place of survey, including city and country if known");
-    edit("editEndPort")->setToolTip("Ending place of survey, including city and country if known");
-    edit("editNavInstrument")
-        ->setToolTip(hint({"Instrumentation used determining geographic (latitude/longitude)",
-                           "positioning of the platform. (e.g. Sattelite/Loran-A/Sextant)"}));
-    edit("editPosMethod")
-        ->setToolTip(hint({"Geographic datum used, if known, and the method of determining",
-                           "geographic positioning.(e.g. WGS84/PRIM:SAT, SEC:LORAN A)"}));
-    edit("editBathInstrument")
-        ->setToolTip(hint({"Instrument(s) used in aquisition of bathymetry,",
-                           "including information such as frequency,", "beam width and sweep speed of recorder"}));
-    edit("editBathAdd")
-        ->setToolTip(hint({"Additional forms bathymetry data available, not",
-                           "necessarily at ZELK. (e.g. microfilm, analog strip)"}));
-    edit("editMagInstrument")
-        ->setToolTip(
-            hint({"Instrument(s) used in aquisition of magnetics,",
-                  "including relevant specifications and model if known", "(e.g. Proton Mag GEOMETRICS G-801)"}));
-    edit("editMagAdd")
-        ->setToolTip(hint(
-            {"Additional forms magnetics data available, not", "necessarily at ZELK. (e.g. microfilm, analog strip)"}));
-    edit("editGravInstrument")
-        ->setToolTip(hint({"Instrument(s) used in aquisition of gravity,",
-                           "including relevant specifications and model if known", "(e.g., \"L and R S-26\")"}));
-    edit("editGravAdd")
-        ->setToolTip(hint(
-            {"Additional forms gravity data available, not", "necessarily at ZELK. (e.g. microfilm, analog strip)"}));
-    edit("editSeisInstrument")
-        ->setToolTip(hint({"Instrument(s) used in aquisition of seismics,",
-                           "including the size of the sound source, the recording",
-                           "frequency filters, and the number of channels.",
-                           "(e.g., \"1700 cu. in., AIRGUN, 8-62 Hz, 36 CHANNELS\")"}));
-    edit("editSeisFormats")
-        ->setToolTip(
-            hint({"All formats which the seismic data was saved in", "(e.g. digital SEG-Y, Sections on microfilm)"}));
-    resize(content_size(QSize(836, 680)));
 }
 
 void TchildMGD77T::FormShow() { setWindowTitle(qs("MGD77T Header: " + surveyId_)); }

@@ -34,6 +34,12 @@ std::string code_list_folder(const std::string& userRole, const std::string& com
 // the result is black (a known type).
 std::string fix_plat_type_text(const std::string& text, const std::vector<std::string>& items, bool& black);
 
+// A control's tooltip, line by line.
+struct ControlTip {
+    const char* control;
+    std::vector<const char*> lines;
+};
+
 // Base of the three views: named edits and combos, found by control name.
 class HeaderView : public QWidget {
 public:
@@ -54,6 +60,8 @@ protected:
     QComboBox* add_combo(const std::string& name, bool editable, int maxLength = 0);
     void load_list(QComboBox* combo, const std::string& folder, const std::string& file, const std::string& errorText,
                    const std::string& folderInMessage);
+    // Each control named (an edit or a combo) gets its tooltip.
+    void set_tips(const std::vector<ControlTip>& tips);
     std::map<std::string, QLineEdit*> edits_;
     std::map<std::string, QComboBox*> combos_;
     std::string surveyId_;
@@ -76,6 +84,10 @@ public:
     void FormShow();
     QPlainTextEdit* Memo10degIds = nullptr;
     QPlainTextEdit* MemoAddDoc = nullptr;
+
+private:
+    void lay_out_rows();
+    void set_up_code_combos(const std::string& codeFolder);
 };
 
 class TchildMGD77TX : public HeaderView {
