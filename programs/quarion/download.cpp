@@ -74,203 +74,293 @@ struct Output {
 
 }  // namespace
 
-bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetcher& fetcher)
+namespace {
+
+enum class OutKind { Xyz, M77t, M88t };
+
+// What one platform's download writes, settled from the run's format and
+// saving mode: the output format and folder, whether records change format,
+// whether all surveys go into one file, whether records are cut to the
+// search area, and whether the data file is read record by record rather
+// than copied whole.
+struct DownloadPlan {
+    OutKind kind = OutKind::M77t;
+    bool convert = false;
+    std::string ext, folder;
+    bool oneFile = false, areaCut = false, recordByRecord = false;
+    std::string title;  // the standard title line a written file starts with
+};
+
+DownloadPlan plan_download(const QuarionState& st, bool marine)
 {
-    st.targetSurveyMode = false;
-    st.mouseMode = 1;
-    const bool marine = platform == dptMARINE;
-    std::string id;
-    DownloadTally& tally = st.lastDownload;
-    auto came = [&tally](const std::string& path) {
-        ++tally.files, ++tally.came;
-        if (!path.empty()) tally.written.push_back(path);
-    };
-    auto failed = [&st, &tally](const std::string& line, const std::string& path) {
-        ++tally.files;
-        tally.failedNames.push_back(extract_name(path));
-        st.diagnostics.push_back(line);
-    };
-    try {
-        enum class Out { Xyz, M77t, M88t } kind;
-        bool convert = false;
-        std::string ext, folder;
-        switch (st.dlFormat) {
-        case dfXYA:
-            kind = Out::Xyz, ext = ".xyz", folder = st.xyzFolder;
-            make_folder(folder);
-            break;
-        case dfM77T: kind = Out::M77t, ext = ".m77t", folder = st.mgd77tFolder, convert = !marine; break;
-        case dfM88T: kind = Out::M88t, ext = ".m88t", folder = st.mag88tFolder, convert = marine; break;
-        default:
-            kind = marine ? Out::M77t : Out::M88t;
-            ext = marine ? ".m77t" : ".m88t";
-            folder = marine ? st.mgd77tFolder : st.mag88tFolder;
-            break;
+    DownloadPlan d;
+    switch (st.dlFormat) {
+    case dfXYA:
+        d.kind = OutKind::Xyz, d.ext = ".xyz", d.folder = st.xyzFolder;
+        make_folder(d.folder);
+        break;
+    case dfM77T: d.kind = OutKind::M77t, d.ext = ".m77t", d.folder = st.mgd77tFolder, d.convert = !marine; break;
+    case dfM88T: d.kind = OutKind::M88t, d.ext = ".m88t", d.folder = st.mag88tFolder, d.convert = marine; break;
+    default:
+        d.kind = marine ? OutKind::M77t : OutKind::M88t;
+        d.ext = marine ? ".m77t" : ".m88t";
+        d.folder = marine ? st.mgd77tFolder : st.mag88tFolder;
+        break;
+    }
+    d.oneFile = st.dlSaveMode == 1 || st.dlSaveMode == 2;
+    d.areaCut = st.dlSaveMode == 2 || st.dlSaveMode == 4;
+    d.recordByRecord = d.kind == OutKind::Xyz || d.convert || st.dlSaveMode != 3;
+    d.title = d.kind == OutKind::M77t   ? m77t_title_line() + CRLF
+              : d.kind == OutKind::M88t ? m88t_title_line() + CRLF
+                                        : std::string();
+    return d;
+}
+
+// One platform's download, survey by survey, in named steps. The survey
+// being worked on is kept for the failure message.
+class PlatformDownload {
+public:
+    PlatformDownload(QuarionState& st, TdataPlatType platform, UrlFetcher& fetcher)
+        : st_(st), platform_(platform), marine_(platform == dptMARINE), fetcher_(fetcher)
+    {}
+
+    bool run()
+    {
+        st_.targetSurveyMode = false;
+        st_.mouseMode = 1;
+        try {
+            return download_all();
+        } catch (const std::exception& e) {
+            beep();
+            error_box("download_search_datafiles ERROR Survey:" + id_ + message_of(e));
+            return false;
         }
-        const bool oneFile = st.dlSaveMode == 1 || st.dlSaveMode == 2;
-        const bool areaCut = st.dlSaveMode == 2 || st.dlSaveMode == 4;
-        const bool recordByRecord = kind == Out::Xyz || convert || st.dlSaveMode != 3;
-        const std::string title = kind == Out::M77t   ? m77t_title_line() + CRLF
-                                  : kind == Out::M88t ? m88t_title_line() + CRLF
-                                                      : std::string();
-        std::unique_ptr<Output> single;
-        if (oneFile) {
-            std::string name;
-            if (st.dlFormat == dfM7788T) name = (marine ? "MGD77T_" : "MAG88T_") + st.searchKey + ext;
-            else
-                name = (marine ? "MARINE_" : "AEROMAG_") + st.searchKey + ext;
-            single = std::make_unique<Output>();
-            single->path = folder + name;
-            single->open(single->path);
-            single->file.write(title);
-        }
-        const std::vector<TlatlonPoint> polygon = search_polygon_in_area_numbering(st.crit);
-        const TdataType xyzParam = st.dlParams.empty() ? dtNONE : st.dlParams.front();
-        const std::size_t ncols = marine ? mgd77tColumnCount : mag88tColumnCount;
-        std::vector<std::string> f(ncols);
-        for (const TtrkSurvData& s : st.surveys(platform)) {
+    }
+
+private:
+    bool download_all()
+    {
+        plan_ = plan_download(st_, marine_);
+        if (plan_.oneFile) open_single_file();
+        polygon_ = search_polygon_in_area_numbering(st_.crit);
+        xyzParam_ = st_.dlParams.empty() ? dtNONE : st_.dlParams.front();
+        fields_.assign(marine_ ? mgd77tColumnCount : mag88tColumnCount, std::string());
+        for (const TtrkSurvData& s : st_.surveys(platform_)) {
             if (!s.selected()) continue;
-            id = s.invSurvid;
-            const std::string lid = lower_ascii(id);
-            if (marine && st.userRole != "zqm") {
+            id_ = s.invSurvid;
+            const std::string lid = lower_ascii(id_);
+            if (marine_ && st_.userRole != "zqm") {
                 if (s.publishme == 'N') {
                     error_box("Sorry, No Non-Public Access for Non-ZELK Users!");
                     return false;
                 }
                 if (s.publishme == 'Y') {
-                    const std::string base = st.trackWebBase + s.platprojDir + lid + "/";
-                    const std::pair<std::string, std::string> files[] = {
-                        {base + "mgd77/" + lid + ".m77t", st.mgd77tFolder + lid + ext},
-                        {base + "mgd77/" + lid + ".h77t", st.mgd77tFolder + lid + ".h77t"},
-                        {base + lid + "_plot.pdf", st.mgd77tFolder + lid + "_plot.pdf"}};
-                    for (const auto& [url, target] : files) {
-                        // Only the survey's own data is kept: an error page
-                        // or a body cut short is a failed download.
-                        const std::string& name = target;
-                        const auto check = [&name](std::string_view body) {
-                            return formats::content_refusal(name, body);
-                        };
-                        std::string why;
-                        if (fetcher.download_url_file(url, target, check, why)) came(target);
-                        else
-                            failed("DOWNLOAD FAILED:" + url + "  " + why, target);
-                    }
+                    fetch_from_web(s, lid);
                     continue;
                 }
             }
-            const SurveyPaths p = survey_paths(st, s);
-            if (!exists(p.data)) {
-                failed("NO FIND DATA FILE:" + p.data, p.data);
-                continue;
-            }
-            // A search folder reaching into the archive (by a linked folder,
-            // another spelling) would replace the archive's file with the cut.
-            const std::string target = oneFile ? single->path : folder + lid + ext;
-            if (output_is_one_of(target, {p.data, p.header, p.quickPlot}))
-                throw MyException("STOP! Output file is one of the input files: " + target);
-            const std::string headerCopy = (marine ? st.mgd77tFolder : st.mag88tFolder) + lid +
-                                           (marine ? ".h77t" : ".h88t");
-            if (!exists(p.header)) {
-                failed("NO HEADER FILE:" + p.header, p.header);
-            } else if (!exists(headerCopy)) {
-                copy_file(p.header, headerCopy, false);
-                came(headerCopy);
-            }
-            const std::string plotCopy = (marine ? st.mgd77tFolder : st.mag88tFolder) + lid + "_plot.pdf";
-            if (!exists(p.quickPlot)) {
-                failed("NO FIND PLOT:" + p.quickPlot, p.quickPlot);
-            } else {
-                copy_file(p.quickPlot, plotCopy, true);
-                came(plotCopy);
-            }
-            if (!recordByRecord) {
-                copy_file(p.data, folder + lid + ext, true);
-                came(folder + lid + ext);
-                continue;
-            }
-            // Title lines and a header at the top are replaced by the
-            // standard title line; a file without one starts with its first
-            // record.
-            mgd77t::Reader in;
-            if (!in.open(p.data, marine ? mgd77t::Form::Mgd77t : mgd77t::Form::Mag88t))
-                throw MyException("Cannot open file \"" + p.data + "\"");
-            std::unique_ptr<Output> own;
-            Output* out = single.get();
-            if (!oneFile) {
-                own = std::make_unique<Output>();
-                own->open(folder + lid + ext);
-                own->file.write(title);
-                out = own.get();
-            }
-            while (in.next()) {
-                const std::string& line = in.line();
-                in.split(f);
-                const std::string& latText = f[marine ? int(m77tLAT) : int(m88tLAT)];
-                const std::string& lonText = f[marine ? int(m77tLON) : int(m88tLON)];
-                const std::int32_t lat = mgd77t::micro_degrees(latText, "LAT");
-                const std::int32_t lon = mgd77t::micro_degrees(lonText, "LON");
-                if (areaCut) {
-                    const Tlimits& a = st.crit.searchArea;
-                    bool inside = true;
-                    if (a.style == lsZOOMED) inside = point_in_box(a, lat, lon);
-                    else if (a.style == lsPOLYGON)
-                        inside = point_in_polygon(lat, lon, polygon, a.zero360);
-                    if (!inside) continue;
-                }
-                std::string outLine;
-                if (kind == Out::Xyz) {
-                    // The fields' own texts, as the data file holds them; an
-                    // airborne total field is the corrected one where a record
-                    // has it.
-                    const std::string_view v =
-                        marine ? mgd77t::m77t_param_text(xyzParam, f)
-                               : mgd77t::m88t_param_text(xyzParam, f, mgd77t::Mag88tTotal::CorrectedElseObserved);
-                    if (v.empty()) continue;
-                    xyz::append_line(outLine, lonText, latText, v, xyz::Delimiter::Blank);
-                    out->file.write(outLine);
-                    continue;
-                } else if (convert && marine) {
-                    Tm77tRay in77;
-                    Tm88tRay out88;
-                    for (std::size_t i = 0; i < in77.size(); ++i) in77[i] = f[i];
-                    m77t_rec_to_m88t_rec(in77, out88, true);
-                    for (std::string& s : out88) s = trim(s);
-                    outLine = join_m88t_line(out88);
-                } else if (convert) {
-                    Tm88tRay in88;
-                    Tm77tRay out77;
-                    for (std::size_t i = 0; i < in88.size(); ++i) in88[i] = f[i];
-                    m88t_rec_to_m77t_rec(in88, out77, true);
-                    for (std::string& s : out77) s = trim(s);
-                    outLine = join_m77t_line(out77);
-                } else {
-                    outLine = marine ? pad_m77t_line(line) : pad_m88t_line(line);
-                }
-                out->file.write(outLine);
-                out->file.write(CRLF);
-            }
-            // A copy keeps such lines as they stand; another format takes
-            // the columns only, and the report says how many lines held more.
-            if ((convert || kind == Out::Xyz) && in.lines_beyond_last_field() > 0)
-                st.diagnostics.push_back(id + ": " + std::to_string(in.lines_beyond_last_field()) +
-                                         " lines with text beyond the last field (not converted): " + p.data);
-            if (own) {
-                own->close();
-                came(folder + lid + ext);
-            } else {
-                came({});  // its records are in the one file
-            }
+            copy_from_master(s, lid);
         }
-        if (single) {
-            single->close();
-            st.lastDownload.written.push_back(single->path);
+        if (single_) {
+            single_->close();
+            st_.lastDownload.written.push_back(single_->path);
         }
         return true;
-    } catch (const std::exception& e) {
-        beep();
-        error_box("download_search_datafiles ERROR Survey:" + id + message_of(e));
-        return false;
     }
+
+    void came(const std::string& path)
+    {
+        ++st_.lastDownload.files, ++st_.lastDownload.came;
+        if (!path.empty()) st_.lastDownload.written.push_back(path);
+    }
+
+    void failed(const std::string& line, const std::string& path)
+    {
+        ++st_.lastDownload.files;
+        st_.lastDownload.failedNames.push_back(extract_name(path));
+        st_.diagnostics.push_back(line);
+    }
+
+    // The one file of every survey, its name from the search key.
+    void open_single_file()
+    {
+        std::string name;
+        if (st_.dlFormat == dfM7788T) name = (marine_ ? "MGD77T_" : "MAG88T_") + st_.searchKey + plan_.ext;
+        else
+            name = (marine_ ? "MARINE_" : "AEROMAG_") + st_.searchKey + plan_.ext;
+        single_ = std::make_unique<Output>();
+        single_->path = plan_.folder + name;
+        single_->open(single_->path);
+        single_->file.write(plan_.title);
+    }
+
+    // A public marine survey of an outside user: its data file, header and
+    // quick plot from the web archive.
+    void fetch_from_web(const TtrkSurvData& s, const std::string& lid)
+    {
+        const std::string base = st_.trackWebBase + s.platprojDir + lid + "/";
+        const std::pair<std::string, std::string> files[] = {
+            {base + "mgd77/" + lid + ".m77t", st_.mgd77tFolder + lid + plan_.ext},
+            {base + "mgd77/" + lid + ".h77t", st_.mgd77tFolder + lid + ".h77t"},
+            {base + lid + "_plot.pdf", st_.mgd77tFolder + lid + "_plot.pdf"}};
+        for (const auto& [url, target] : files) {
+            // Only the survey's own data is kept: an error page or a body
+            // cut short is a failed download.
+            const std::string& name = target;
+            const auto check = [&name](std::string_view body) { return formats::content_refusal(name, body); };
+            std::string why;
+            if (fetcher_.download_url_file(url, target, check, why)) came(target);
+            else
+                failed("DOWNLOAD FAILED:" + url + "  " + why, target);
+        }
+    }
+
+    // A survey from the master data: its header and quick plot beside the
+    // data, and the data copied whole or record by record.
+    void copy_from_master(const TtrkSurvData& s, const std::string& lid)
+    {
+        const SurveyPaths p = survey_paths(st_, s);
+        if (!exists(p.data)) {
+            failed("NO FIND DATA FILE:" + p.data, p.data);
+            return;
+        }
+        // A search folder reaching into the archive (by a linked folder,
+        // another spelling) would replace the archive's file with the cut.
+        const std::string target = plan_.oneFile ? single_->path : plan_.folder + lid + plan_.ext;
+        if (output_is_one_of(target, {p.data, p.header, p.quickPlot}))
+            throw MyException("STOP! Output file is one of the input files: " + target);
+        copy_header_and_plot(p, lid);
+        if (!plan_.recordByRecord) {
+            copy_file(p.data, plan_.folder + lid + plan_.ext, true);
+            came(plan_.folder + lid + plan_.ext);
+            return;
+        }
+        write_records(p, lid);
+    }
+
+    // The header is copied once (a copy already there stays); the quick
+    // plot is replaced.
+    void copy_header_and_plot(const SurveyPaths& p, const std::string& lid)
+    {
+        const std::string& ownFolder = marine_ ? st_.mgd77tFolder : st_.mag88tFolder;
+        const std::string headerCopy = ownFolder + lid + (marine_ ? ".h77t" : ".h88t");
+        if (!exists(p.header)) {
+            failed("NO HEADER FILE:" + p.header, p.header);
+        } else if (!exists(headerCopy)) {
+            copy_file(p.header, headerCopy, false);
+            came(headerCopy);
+        }
+        const std::string plotCopy = ownFolder + lid + "_plot.pdf";
+        if (!exists(p.quickPlot)) {
+            failed("NO FIND PLOT:" + p.quickPlot, p.quickPlot);
+        } else {
+            copy_file(p.quickPlot, plotCopy, true);
+            came(plotCopy);
+        }
+    }
+
+    // Title lines and a header at the top are replaced by the standard
+    // title line; a file without one starts with its first record.
+    void write_records(const SurveyPaths& p, const std::string& lid)
+    {
+        mgd77t::Reader in;
+        if (!in.open(p.data, marine_ ? mgd77t::Form::Mgd77t : mgd77t::Form::Mag88t))
+            throw MyException("Cannot open file \"" + p.data + "\"");
+        std::unique_ptr<Output> own;
+        Output* out = single_.get();
+        if (!plan_.oneFile) {
+            own = std::make_unique<Output>();
+            own->open(plan_.folder + lid + plan_.ext);
+            own->file.write(plan_.title);
+            out = own.get();
+        }
+        std::string outLine;
+        while (in.next()) {
+            in.split(fields_);
+            if (!output_line(in.line(), outLine)) continue;
+            out->file.write(outLine);
+        }
+        // A copy keeps such lines as they stand; another format takes the
+        // columns only, and the report says how many lines held more.
+        if ((plan_.convert || plan_.kind == OutKind::Xyz) && in.lines_beyond_last_field() > 0)
+            st_.diagnostics.push_back(id_ + ": " + std::to_string(in.lines_beyond_last_field()) +
+                                      " lines with text beyond the last field (not converted): " + p.data);
+        if (own) {
+            own->close();
+            came(plan_.folder + lid + plan_.ext);
+        } else {
+            came({});  // its records are in the one file
+        }
+    }
+
+    // The text a record (its line split into fields_) adds to the output,
+    // with its line end; false for a record outside the area or without the
+    // XYZ parameter's value.
+    bool output_line(const std::string& line, std::string& outLine) const
+    {
+        const std::string& latText = fields_[marine_ ? int(m77tLAT) : int(m88tLAT)];
+        const std::string& lonText = fields_[marine_ ? int(m77tLON) : int(m88tLON)];
+        const std::int32_t lat = mgd77t::micro_degrees(latText, "LAT");
+        const std::int32_t lon = mgd77t::micro_degrees(lonText, "LON");
+        if (plan_.areaCut && !inside_area(lat, lon)) return false;
+        outLine.clear();
+        if (plan_.kind == OutKind::Xyz) {
+            // The fields' own texts, as the data file holds them; an
+            // airborne total field is the corrected one where a record has
+            // it.
+            const std::string_view v = marine_ ? mgd77t::m77t_param_text(xyzParam_, fields_)
+                                               : mgd77t::m88t_param_text(xyzParam_, fields_,
+                                                                         mgd77t::Mag88tTotal::CorrectedElseObserved);
+            if (v.empty()) return false;
+            xyz::append_line(outLine, lonText, latText, v, xyz::Delimiter::Blank);
+            return true;
+        }
+        if (plan_.convert && marine_) {
+            Tm77tRay in77;
+            Tm88tRay out88;
+            for (std::size_t i = 0; i < in77.size(); ++i) in77[i] = fields_[i];
+            m77t_rec_to_m88t_rec(in77, out88, true);
+            for (std::string& s : out88) s = trim(s);
+            outLine = join_m88t_line(out88);
+        } else if (plan_.convert) {
+            Tm88tRay in88;
+            Tm77tRay out77;
+            for (std::size_t i = 0; i < in88.size(); ++i) in88[i] = fields_[i];
+            m88t_rec_to_m77t_rec(in88, out77, true);
+            for (std::string& s : out77) s = trim(s);
+            outLine = join_m77t_line(out77);
+        } else {
+            outLine = marine_ ? pad_m77t_line(line) : pad_m88t_line(line);
+        }
+        outLine += CRLF;
+        return true;
+    }
+
+    bool inside_area(std::int32_t lat, std::int32_t lon) const
+    {
+        const Tlimits& a = st_.crit.searchArea;
+        if (a.style == lsZOOMED) return point_in_box(a, lat, lon);
+        if (a.style == lsPOLYGON) return point_in_polygon(lat, lon, polygon_, a.zero360);
+        return true;
+    }
+
+    QuarionState& st_;
+    const TdataPlatType platform_;
+    const bool marine_;
+    UrlFetcher& fetcher_;
+    DownloadPlan plan_;
+    std::unique_ptr<Output> single_;
+    std::vector<TlatlonPoint> polygon_;
+    TdataType xyzParam_ = dtNONE;
+    std::vector<std::string> fields_;
+    std::string id_;
+};
+
+}  // namespace
+
+bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetcher& fetcher)
+{
+    return PlatformDownload(st, platform, fetcher).run();
 }
 
 bool download_selected(QuarionState& st, UrlFetcher& fetcher)
