@@ -53,62 +53,62 @@ std::unique_ptr<QCoreApplication> network_app()
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
-int quarion_download(const Args& a)
-{
-    need(a, 3, usage);
-    using namespace quarion;
-    const std::string appData = with_trailing_delim(a[0]), searchDir = a[1], key = a[2];
-    if (key.empty() || key.find('/') != std::string::npos) throw ProbeRefused("bad search key: " + key);
+// The run's arguments: the folders, the key, the switches and the criteria
+// in the order given.
+struct DownloadArgs {
+    std::string appData, searchDir, key;
     bool airborne = false, cancelSave = false;
-    std::string web = publicTracklineWeb;
+    std::string web = quarion::publicTracklineWeb;
     int stallMs = 60000;
     std::vector<std::pair<std::string, std::string>> criteria;
+};
+
+DownloadArgs download_args(const Args& a)
+{
+    need(a, 3, usage);
+    DownloadArgs d;
+    d.appData = with_trailing_delim(a[0]), d.searchDir = a[1], d.key = a[2];
+    if (d.key.empty() || d.key.find('/') != std::string::npos) throw ProbeRefused("bad search key: " + d.key);
     for (std::size_t i = 3; i < a.size(); ++i) {
-        if (a[i] == "--airborne") airborne = true;
+        if (a[i] == "--airborne") d.airborne = true;
         else if (a[i] == "--cancel-save")
-            cancelSave = true;
+            d.cancelSave = true;
         else {
             const std::size_t eq = a[i].find('=');
             if (eq == std::string::npos) throw ProbeRefused("criteria are key=value: " + a[i] + "; usage: " + usage);
-            if (a[i].substr(0, eq) == "web") web = with_trailing_delim(a[i].substr(eq + 1));
+            if (a[i].substr(0, eq) == "web") d.web = with_trailing_delim(a[i].substr(eq + 1));
             else if (a[i].substr(0, eq) == "stall") {
                 double seconds = 0;
                 if (!parse_double(a[i].substr(eq + 1), seconds) || !(seconds > 0) || seconds > 3600)
                     throw ProbeRefused("stall is seconds, more than 0 and at most 3600: " + a[i]);
-                stallMs = static_cast<int>(seconds * 1000 + 0.5);
+                d.stallMs = static_cast<int>(seconds * 1000 + 0.5);
             } else
-                criteria.emplace_back(a[i].substr(0, eq), a[i].substr(eq + 1));
+                d.criteria.emplace_back(a[i].substr(0, eq), a[i].substr(eq + 1));
         }
     }
-    // The criteria are read once for what the load needs, then applied to
-    // the search after the start-up criteria of the run.
-    SearchArgs args;
-    {
-        QuarionState scratch;
-        for (const auto& [k, v] : criteria)
-            if (!search_criterion(scratch, args, k, v))
-                throw ProbeRefused("unknown criterion " + k + "; usage: " + usage);
-    }
-    auto app = network_app();
+    return d;
+}
 
-    // An outside user: the public tables, the public web folder.
-    QuarionState st;
+// An outside user's run: the public tables, the public web folder.
+void start_outside_user(quarion::QuarionState& st, const DownloadArgs& d, const SearchArgs& args)
+{
+    using namespace quarion;
     st.userRole = "user";
-    st.masterRoot = web;
+    st.masterRoot = d.web;
     set_role_folders(st);
     st.trackWebBase = track_web_base(st);
     st.tables = table_names_for_role(st.userRole);
-    st.appDataFolder = appData;
-    st.searchParentFolder = with_trailing_delim(searchDir);
+    st.appDataFolder = d.appData;
+    st.searchParentFolder = with_trailing_delim(d.searchDir);
     st.startParamMode = args.mode;
     st.maxSurveysPerTable = args.maxSurveys;
-    const TdataPlatType platform = airborne ? dptAIRBORNE : dptMARINE;
+}
 
-    DownloadPrompts user;
-    set_prompts(&user);
-    struct Restore {
-        ~Restore() { set_prompts(nullptr); }
-    } restore;
+// The platform's inventory; false when the load failed (its message shown).
+bool load_platform(quarion::QuarionState& st, TdataPlatType platform, const SearchArgs& args)
+{
+    using namespace quarion;
+    const bool airborne = platform == dptAIRBORNE;
     InventoryLoad load;
     load.appDataFolder = st.appDataFolder;
     load.tableFile = airborne ? st.tables.airborneTable : st.tables.marineTable;
@@ -119,27 +119,60 @@ int quarion_download(const Args& a)
     load.sourceList = airborne ? &st.allProjects : &st.allInstitutions;
     load.diagnostics = &st.diagnostics;
     load.loadProblemCount = &st.loadProblemCount;
-    if (!load_table_dumps(platform, load, st.surveys(platform))) throw ProbeRefused(user.last);
+    return load_table_dumps(platform, load, st.surveys(platform));
+}
 
+// The search as the window runs it after the start-up: the criteria, the
+// selection and its listing. False when the selection failed (shown).
+bool run_search(quarion::QuarionState& st, TdataPlatType platform, const DownloadArgs& d, SearchArgs& args)
+{
+    using namespace quarion;
+    const bool airborne = platform == dptAIRBORNE;
     reset_search_criteria(st, world_limits_180());
     choose_platform(st, platform);
-    for (const auto& [k, v] : criteria) search_criterion(st, args, k, v);
+    for (const auto& [k, v] : d.criteria) search_criterion(st, args, k, v);
     list_user_criteria(st);
     int& selected = airborne ? st.numAirborneSelected : st.numMarineSelected;
     (airborne ? st.numMarineSelected : st.numAirborneSelected) = 0;
-    if (!setup_survdataray_survcriteria(st, st.surveys(platform), args.view, false, selected))
-        throw ProbeRefused(user.last);
+    if (!setup_survdataray_survcriteria(st, st.surveys(platform), args.view, false, selected)) return false;
     const std::string* previous = nullptr;
     if (selected > 0) list_selected_surveys(st, platform, previous);
     finish_listing(st);
+    return true;
+}
+
+int quarion_download(const Args& a)
+{
+    using namespace quarion;
+    const DownloadArgs d = download_args(a);
+    // The criteria are read once for what the load needs, then applied to
+    // the search after the start-up criteria of the run.
+    SearchArgs args;
+    {
+        QuarionState scratch;
+        for (const auto& [k, v] : d.criteria)
+            if (!search_criterion(scratch, args, k, v))
+                throw ProbeRefused("unknown criterion " + k + "; usage: " + usage);
+    }
+    auto app = network_app();
+    QuarionState st;
+    start_outside_user(st, d, args);
+    const TdataPlatType platform = d.airborne ? dptAIRBORNE : dptMARINE;
+
+    DownloadPrompts user;
+    set_prompts(&user);
+    struct Restore {
+        ~Restore() { set_prompts(nullptr); }
+    } restore;
+    if (!load_platform(st, platform, args) || !run_search(st, platform, d, args)) throw ProbeRefused(user.last);
 
     // The user makes the search's folder in the folder browser and picks it.
-    if (!cancelSave) {
-        user.folder = with_trailing_delim(searchDir) + key;
+    if (!d.cancelSave) {
+        user.folder = with_trailing_delim(d.searchDir) + d.key;
         std::error_code ec;
         std::filesystem::create_directories(user.folder, ec);
     }
-    NetworkFetcher fetcher(stallMs);
+    NetworkFetcher fetcher(d.stallMs);
     fetcher.progress = [](const std::string& file, long long received, long long total) {
         out("progress", extract_name(file) + " " + std::to_string(received) +
                             (total >= 0 ? " of " + std::to_string(total) : std::string()));
@@ -149,7 +182,7 @@ int quarion_download(const Args& a)
     user.last.clear();
     const bool done = download_command(st, fetcher, hooks);
     if (!done && !user.last.empty()) throw ProbeRefused(user.last);
-    out("surveys", selected);
+    out("surveys", d.airborne ? st.numAirborneSelected : st.numMarineSelected);
     out("downloaded", st.lastDownload.came);
     out("failed", st.lastDownload.files - st.lastDownload.came);
     out("status", st.statusHint);
