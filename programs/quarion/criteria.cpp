@@ -31,6 +31,18 @@ bool any_point_inside(const TtrkSurvData& s, const Tlimits& box, const std::vect
 
 }  // namespace
 
+bool select_surveys(QuarionState& st, const Tlimits& mapLimits, bool areaChangeOnly)
+{
+    st.numMarineSelected = st.numAirborneSelected = 0;
+    const TdataPlatType p = st.crit.critPlatform;
+    if ((p == dptMARINE || p == dptMARINEAIRBORNE) &&
+        !setup_survdataray_survcriteria(st, st.marineSurveys, mapLimits, areaChangeOnly, st.numMarineSelected))
+        return false;
+    return !(
+        (p == dptAIRBORNE || p == dptMARINEAIRBORNE) &&
+        !setup_survdataray_survcriteria(st, st.airborneSurveys, mapLimits, areaChangeOnly, st.numAirborneSelected));
+}
+
 std::vector<TlatlonPoint> search_polygon_in_area_numbering(const CriteriaState& c)
 {
     std::vector<TlatlonPoint> poly = c.searchPolygon;
@@ -214,6 +226,141 @@ void reset_search_criteria(QuarionState& st, const Tlimits& worldLimits)
     c.critDateFrom = c.critDateTo = c.critYearFrom = c.critYearTo = -1;
     c.critSurvIds.clear();
     st.mouseMode = 1;
+}
+
+bool untick_criterion(QuarionState& st, TickedItem item)
+{
+    CriteriaState& c = st.crit;
+    CriteriaMenu& m = st.menu;
+    switch (item) {
+    case TickedItem::LatLonDialog:
+        if (!m.latLonDialog) return false;
+        m.latLonDialog = m.area = c.areaActive = false;
+        return true;
+    case TickedItem::DragBox:
+        if (!m.dragBox) return false;
+        m.dragBox = m.area = c.areaActive = false;
+        return true;
+    case TickedItem::PolyDefine:
+        if (!m.polyDefine) return false;
+        m.polyDefine = m.area = c.areaActive = false;
+        c.searchPolygon.clear();
+        st.mouseMode = 1;
+        return true;
+    case TickedItem::DateAdded:
+        if (!m.dateAdded) return false;
+        m.dateAdded = c.dateActive = false;
+        return true;
+    case TickedItem::SurveyYear:
+        if (!m.year) return false;
+        m.year = c.yearActive = false;
+        return true;
+    case TickedItem::SourceProj:
+        if (!m.sourceProj) return false;
+        m.sourceProj = c.sourceProjActive = false;
+        return true;
+    case TickedItem::SurveyIds:
+        if (!m.surveyIds) return false;
+        m.surveyIds = c.survIdsActive = false;
+        c.critSurvIds.clear();
+        return true;
+    }
+    return false;
+}
+
+std::string other_area_item_ticked(const QuarionState& st, TickedItem item)
+{
+    const char* uncheckDrag = "Please First Uncheck \"Drag Box w/ Mouse\" Option";
+    const char* uncheckPoly = "Please First Uncheck \"Define Polygon w/ Mouse\" Option";
+    const char* uncheckDialog = "Please First Uncheck \"Dialog Lat/Lon Entry\" Option";
+    const CriteriaMenu& m = st.menu;
+    switch (item) {
+    case TickedItem::LatLonDialog:
+        if (m.dragBox || m.polyDefine) return m.dragBox ? uncheckDrag : uncheckPoly;
+        break;
+    case TickedItem::DragBox:
+        if (m.latLonDialog || m.polyDefine) return m.latLonDialog ? uncheckDialog : uncheckPoly;
+        break;
+    case TickedItem::PolyDefine:
+        if (m.dragBox || m.latLonDialog) return m.dragBox ? uncheckDrag : uncheckDialog;
+        break;
+    default: break;
+    }
+    return {};
+}
+
+Tlimits area_box_to_edit(const CriteriaState& c, const Tlimits& mapLimits)
+{
+    return c.searchArea.style == lsZOOMED ? c.searchArea : mapLimits;
+}
+
+void set_area_box(QuarionState& st, const Tlimits& box)
+{
+    CriteriaState& c = st.crit;
+    c.searchArea = box;
+    c.searchArea.style = lsZOOMED;
+    c.areaActive = !is_whole_world(box);
+    st.menu.latLonDialog = st.menu.area = c.areaActive;
+}
+
+std::string arm_drag_box(QuarionState& st)
+{
+    if (st.mouseMode != 1 && st.mouseMode != 3) return {};
+    st.mouseMode = 4;
+    return " Drag box to define rectangular limits to zoom to";
+}
+
+std::string arm_polygon(QuarionState& st)
+{
+    if (st.mouseMode != 1 && st.mouseMode != 4) return {};
+    st.mouseMode = 3;
+    st.crit.searchArea.style = lsPOLYGON;
+    return " Click each pt of Polygon.  Double-Click last pt (do not repeat 1st pt).";
+}
+
+namespace {
+
+// A range criterion from its dialog: on unless its first value is -1.
+bool set_range(int from, int to, int& critFrom, int& critTo, bool& active, bool& ticked)
+{
+    if (from == critFrom && to == critTo) return false;
+    critFrom = from;
+    critTo = to;
+    active = ticked = critFrom != -1;
+    return true;
+}
+
+}  // namespace
+
+bool set_date_range(QuarionState& st, int from, int to)
+{
+    CriteriaState& c = st.crit;
+    return set_range(from, to, c.critDateFrom, c.critDateTo, c.dateActive, st.menu.dateAdded);
+}
+
+bool set_year_range(QuarionState& st, int from, int to)
+{
+    CriteriaState& c = st.crit;
+    return set_range(from, to, c.critYearFrom, c.critYearTo, c.yearActive, st.menu.year);
+}
+
+void set_sources_projects(QuarionState& st, const std::vector<std::string>& sources,
+                          const std::vector<std::string>& projects)
+{
+    CriteriaState& c = st.crit;
+    if (sources.empty() && projects.empty()) {
+        st.menu.sourceProj = c.sourceProjActive = false;
+        return;
+    }
+    c.critSources = sources;
+    c.critProjects = projects;
+    st.menu.sourceProj = c.sourceProjActive = true;
+}
+
+void set_survey_ids(QuarionState& st, const std::vector<std::string>& ids)
+{
+    st.crit.critSurvIds = ids;
+    st.menu.surveyIds = st.crit.survIdsActive = !st.crit.critSurvIds.empty();
 }
 
 }  // namespace marvik::quarion

@@ -84,6 +84,14 @@ void list_selected_surveys(QuarionState& st, TdataPlatType platform, const std::
     }
 }
 
+void list_selection(QuarionState& st)
+{
+    const std::string* prev = nullptr;
+    if (st.numMarineSelected > 0) list_selected_surveys(st, dptMARINE, prev);
+    if (st.numAirborneSelected > 0) list_selected_surveys(st, dptAIRBORNE, prev);
+    st.actionsGrid.resize(static_cast<std::size_t>(st.numMarineSelected + st.numAirborneSelected));
+}
+
 void finish_listing(QuarionState& st)
 {
     listing::encode_totals(st.numMarineSelected + st.numAirborneSelected, st.surveysPlotted, st.listingLines);

@@ -21,6 +21,10 @@ void list_user_criteria(QuarionState& st);
 // two inventories of one redraw (empty pointer: none listed yet).
 void list_selected_surveys(QuarionState& st, TdataPlatType platform, const std::string*& previousSource);
 
+// The body for the selected surveys of both inventories, marine first, and
+// the actions grid sized to them.
+void list_selection(QuarionState& st);
+
 // The totals that end the listing of a new search.
 void finish_listing(QuarionState& st);
 

@@ -2,6 +2,7 @@
 
 #include "foundation/geometry.h"
 #include "foundation/numtext.h"
+#include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "programs/quarion/criteria.h"
 
@@ -214,6 +215,30 @@ void clamp_to_frame(const MapState& ms, int& x, int& y)
 {
     x = std::clamp(x, ms.mapOffsetX, std::max(ms.mapOffsetX, ms.imageWidth - ms.mapOffsetX));
     y = std::clamp(y, ms.mapOffsetY, std::max(ms.mapOffsetY, ms.imageHeight - ms.mapOffsetY));
+}
+
+void plot_selected_tracks(QuarionState& st, Canvas& canvas, MapState& ms)
+{
+    for (TdataPlatType p : {dptMARINE, dptAIRBORNE}) {
+        const int selected = p == dptMARINE ? st.numMarineSelected : st.numAirborneSelected;
+        if (selected <= 0) continue;
+        ms.mapDebugText += "Start plot_tracks\r\n";
+        try {
+            plot_tracks(st, p, canvas, ms);
+        } catch (const std::exception& e) {
+            error_box(std::string("plot_tracks ERROR, Survey:") + CRLF + message_of(e));
+        }
+        ms.mapDebugText += "End plot_tracks numsearchsurvs,numSurvsPlotted:" + std::to_string(selected) + "   " +
+                           std::to_string(st.surveysPlotted) + "\r\n";
+    }
+}
+
+void draw_search_area(const QuarionState& st, Canvas& canvas, const MapState& ms)
+{
+    if (!st.crit.areaActive) return;
+    if (st.crit.searchArea.style == lsPOLYGON) draw_polygon(st, canvas, ms);
+    else if (st.crit.searchArea.style == lsZOOMED)
+        draw_latlonrect(st, canvas, ms);
 }
 
 }  // namespace marvik::quarion

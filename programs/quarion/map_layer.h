@@ -21,6 +21,13 @@ inline constexpr Colour highlightColour = rgb_colour(255, 255, 0);
 // counting them in st.surveysPlotted.
 void plot_tracks(QuarionState& st, TdataPlatType platform, Canvas& canvas, const MapState& ms);
 
+// The tracks of both inventories' selected surveys, each platform's run
+// noted in the map's debug text; a failure is shown and the drawing goes
+// on.
+void plot_selected_tracks(QuarionState& st, Canvas& canvas, MapState& ms);
+// The outline of an active search area, box or polygon.
+void draw_search_area(const QuarionState& st, Canvas& canvas, const MapState& ms);
+
 // The search box or polygon outline (red, width 2).
 void draw_latlonrect(const QuarionState& st, Canvas& canvas, const MapState& ms);
 void draw_polygon(const QuarionState& st, Canvas& canvas, const MapState& ms);

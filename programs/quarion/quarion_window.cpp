@@ -363,18 +363,10 @@ TdialogDownloadOptions& QuarionWindow::download_dialog()
 bool QuarionWindow::start_up()
 {
     try {
-        choose_master_root(st_);
-        st_.tables = table_names_for_role(st_.userRole);
-        read_command_line(st_, args_);
+        begin_run(st_, args_);
         if (st_.startParamMode == dtMAGONLY) results().setWindowTitle("MARVIK-NG Magnetics Search Results");
         set_program_help(suite_settings().helpFolder, "qn");
-        set_role_folders(st_);
-        if (st_.userRole == inHouseRole) refresh_local_tables(st_);
-        st_.saveSearchEnabled = false;
-        st_.criteriaTemplate = criteriaTemplateAll;
-        st_.diagnostics.push_back("                   ---------------------------");
-        st_.trackWebBase = track_web_base(st_);
-        st_.loadProblemCount = 0;
+        settle_run_folders(st_);
     } catch (const std::exception& e) {
         beep();
         st_.diagnostics.push_back(message_of(e));
@@ -434,18 +426,7 @@ bool QuarionWindow::draw_map(TuserMapType usermaptype)
         st_.mouseMode = 1;
         st_.targetSurveyMode = false;
         st_.crit.viewActive = !is_whole_world(ms.mapLimits);
-        if (listing) {
-            st_.numMarineSelected = st_.numAirborneSelected = 0;
-            const TdataPlatType p = st_.crit.critPlatform;
-            const bool areaOnly = reason == mtUSERAREASELECT;
-            if ((p == dptMARINE || p == dptMARINEAIRBORNE) &&
-                !setup_survdataray_survcriteria(st_, st_.marineSurveys, ms.mapLimits, areaOnly, st_.numMarineSelected))
-                return false;
-            if ((p == dptAIRBORNE || p == dptMARINEAIRBORNE) &&
-                !setup_survdataray_survcriteria(st_, st_.airborneSurveys, ms.mapLimits, areaOnly,
-                                                st_.numAirborneSelected))
-                return false;
-        }
+        if (listing && !select_surveys(st_, ms.mapLimits, reason == mtUSERAREASELECT)) return false;
         st_.actionsRow = 0;
         setup_coast();
         show_status(" ");
@@ -456,29 +437,9 @@ bool QuarionWindow::draw_map(TuserMapType usermaptype)
         ms.mapDebugText += "draw_map call plot_tracks(Self) to row:" +
                            std::to_string(st_.numMarineSelected + st_.numAirborneSelected) + "\r\n";
         st_.surveysPlotted = 0;
-        if (listing) {
-            const std::string* prev = nullptr;
-            if (st_.numMarineSelected > 0) list_selected_surveys(st_, dptMARINE, prev);
-            if (st_.numAirborneSelected > 0) list_selected_surveys(st_, dptAIRBORNE, prev);
-            st_.actionsGrid.resize(static_cast<std::size_t>(st_.numMarineSelected + st_.numAirborneSelected));
-        }
-        for (TdataPlatType p : {dptMARINE, dptAIRBORNE}) {
-            const int selected = p == dptMARINE ? st_.numMarineSelected : st_.numAirborneSelected;
-            if (selected <= 0) continue;
-            ms.mapDebugText += "Start plot_tracks\r\n";
-            try {
-                plot_tracks(st_, p, bitmap(), ms);
-            } catch (const std::exception& e) {
-                error_box(std::string("plot_tracks ERROR, Survey:") + CRLF + message_of(e));
-            }
-            ms.mapDebugText += "End plot_tracks numsearchsurvs,numSurvsPlotted:" + std::to_string(selected) + "   " +
-                               std::to_string(st_.surveysPlotted) + "\r\n";
-        }
-        if (st_.crit.areaActive) {
-            if (st_.crit.searchArea.style == lsPOLYGON) draw_polygon(st_, bitmap(), ms);
-            else if (st_.crit.searchArea.style == lsZOOMED)
-                draw_latlonrect(st_, bitmap(), ms);
-        }
+        if (listing) list_selection(st_);
+        plot_selected_tracks(st_, bitmap(), ms);
+        draw_search_area(st_, bitmap(), ms);
         draw_map_finish();
         if (listing) {
             finish_listing(st_);
@@ -677,152 +638,14 @@ void QuarionWindow::menuCriteriaItemClick(Crit item, int param)
     st_.targetSurveyMode = false;
     ms.distanceMode = 0;
     st_.searchKey.clear();
-    CriteriaState& c = st_.crit;
-    CriteriaMenu& m = st_.menu;
-    const char* uncheckDrag = "Please First Uncheck \"Drag Box w/ Mouse\" Option";
-    const char* uncheckPoly = "Please First Uncheck \"Define Polygon w/ Mouse\" Option";
-    const char* uncheckDialog = "Please First Uncheck \"Dialog Lat/Lon Entry\" Option";
     switch (item) {
-    case Crit::LatLonDialog: {
-        if (m.latLonDialog) {
-            m.latLonDialog = m.area = false;
-            c.areaActive = false;
-            redraw_after_criteria_change();
-            break;
-        }
-        if (m.dragBox || m.polyDefine) {
-            plain_box(m.dragBox ? uncheckDrag : uncheckPoly);
-            break;
-        }
-        Tlimits box = c.searchArea.style == lsZOOMED ? c.searchArea : ms.mapLimits;
-        show_status(" Enter latitude and longitude limits for area");
-        if (!areaBoxRunner || !areaBoxRunner(box)) {
-            show_status("");
-            break;
-        }
-        c.searchArea = box;
-        c.searchArea.style = lsZOOMED;
-        c.areaActive = !is_whole_world(box);
-        m.latLonDialog = m.area = c.areaActive;
-        redraw_after_criteria_change();
-        break;
-    }
-    case Crit::DragBox:
-        if (m.dragBox) {
-            m.dragBox = m.area = false;
-            c.areaActive = false;
-            redraw_after_criteria_change();
-            break;
-        }
-        if (m.latLonDialog || m.polyDefine) {
-            plain_box(m.latLonDialog ? uncheckDialog : uncheckPoly);
-            break;
-        }
-        if (st_.mouseMode == 1 || st_.mouseMode == 3) {
-            st_.mouseMode = 4;
-            show_status(" Drag box to define rectangular limits to zoom to");
-        }
-        break;
-    case Crit::PolyDefine:
-        if (m.polyDefine) {
-            m.polyDefine = m.area = false;
-            c.areaActive = false;
-            c.searchPolygon.clear();
-            st_.mouseMode = 1;
-            redraw_after_criteria_change();
-            break;
-        }
-        if (m.dragBox || m.latLonDialog) {
-            plain_box(m.dragBox ? uncheckDrag : uncheckDialog);
-            break;
-        }
-        if (st_.mouseMode == 1 || st_.mouseMode == 4) {
-            st_.mouseMode = 3;
-            show_status(" Click each pt of Polygon.  Double-Click last pt (do not repeat 1st pt).");
-            c.searchArea.style = lsPOLYGON;
-        }
-        break;
-    case Crit::DateAdded: {
-        if (m.dateAdded) {
-            m.dateAdded = c.dateActive = false;
-            redraw_after_criteria_change();
-            break;
-        }
-        TdialogDate& d = date_dialog();
-        d.dialogDateFrom = c.critDateFrom;
-        d.dialogDateTo = c.critDateTo;
-        d.prepare();
-        if (execDialog(d) != QDialog::Accepted ||
-            (d.dialogDateFrom == c.critDateFrom && d.dialogDateTo == c.critDateTo)) {
-            show_status("");
-            break;
-        }
-        c.critDateFrom = d.dialogDateFrom;
-        c.critDateTo = d.dialogDateTo;
-        c.dateActive = m.dateAdded = c.critDateFrom != -1;
-        redraw_after_criteria_change();
-        break;
-    }
-    case Crit::SurveyYear: {
-        if (m.year) {
-            m.year = c.yearActive = false;
-            redraw_after_criteria_change();
-            break;
-        }
-        TdialogYear& d = year_dialog();
-        if (c.critYearFrom != -1) {
-            d.dialogYearFrom = c.critYearFrom;
-            d.dialogYearTo = c.critYearTo;
-        }
-        d.prepare();
-        if (execDialog(d) != QDialog::Accepted ||
-            (d.dialogYearFrom == c.critYearFrom && d.dialogYearTo == c.critYearTo)) {
-            show_status("");
-            break;
-        }
-        c.critYearFrom = d.dialogYearFrom;
-        c.critYearTo = d.dialogYearTo;
-        c.yearActive = m.year = c.critYearFrom != -1;
-        redraw_after_criteria_change();
-        break;
-    }
-    case Crit::SourceProj: {
-        if (m.sourceProj) {
-            m.sourceProj = c.sourceProjActive = false;
-            redraw_after_criteria_change();
-            break;
-        }
-        TdialogSourceProj& d = source_dialog();
-        if (execDialog(d) != QDialog::Accepted) break;
-        if (d.dialogSources.empty() && d.dialogProjects.empty()) {
-            m.sourceProj = c.sourceProjActive = false;
-        } else {
-            c.critSources = d.dialogSources;
-            c.critProjects = d.dialogProjects;
-            m.sourceProj = c.sourceProjActive = true;
-        }
-        redraw_after_criteria_change();
-        break;
-    }
-    case Crit::SurveyIds: {
-        if (m.surveyIds) {
-            m.surveyIds = c.survIdsActive = false;
-            c.critSurvIds.clear();
-            redraw_after_criteria_change();
-            break;
-        }
-        TdialogSurvids& d = ids_dialog();
-        d.dialogSurvIds = c.critSurvIds;
-        d.prepare();
-        if (execDialog(d) != QDialog::Accepted) {
-            show_status("");
-            break;
-        }
-        c.critSurvIds = d.dialogSurvIds;
-        m.surveyIds = c.survIdsActive = !c.critSurvIds.empty();
-        redraw_after_criteria_change();
-        break;
-    }
+    case Crit::LatLonDialog: click_latlon_dialog(); break;
+    case Crit::DragBox: click_mouse_area(TickedItem::DragBox); break;
+    case Crit::PolyDefine: click_mouse_area(TickedItem::PolyDefine); break;
+    case Crit::DateAdded: click_date_added(); break;
+    case Crit::SurveyYear: click_survey_year(); break;
+    case Crit::SourceProj: click_source_proj(); break;
+    case Crit::SurveyIds: click_survey_ids(); break;
     case Crit::Public:
     case Crit::NonPublic:
     case Crit::PublicNonPublic:
@@ -835,6 +658,73 @@ void QuarionWindow::menuCriteriaItemClick(Crit item, int param)
     case Crit::Param0: (void)param; break;  // parameters follow the command line only
     }
     sync_menus();
+}
+
+void QuarionWindow::click_latlon_dialog()
+{
+    if (untick_criterion(st_, TickedItem::LatLonDialog)) return redraw_after_criteria_change();
+    if (const std::string refusal = other_area_item_ticked(st_, TickedItem::LatLonDialog); !refusal.empty())
+        return plain_box(refusal);
+    Tlimits box = area_box_to_edit(st_.crit, state().mapLimits);
+    show_status(" Enter latitude and longitude limits for area");
+    if (!areaBoxRunner || !areaBoxRunner(box)) return show_status("");
+    set_area_box(st_, box);
+    redraw_after_criteria_change();
+}
+
+// The box or the polygon drawn with the mouse: the item arms the mouse.
+void QuarionWindow::click_mouse_area(TickedItem item)
+{
+    if (untick_criterion(st_, item)) return redraw_after_criteria_change();
+    if (const std::string refusal = other_area_item_ticked(st_, item); !refusal.empty()) return plain_box(refusal);
+    const std::string status = item == TickedItem::DragBox ? arm_drag_box(st_) : arm_polygon(st_);
+    if (!status.empty()) show_status(status);
+}
+
+void QuarionWindow::click_date_added()
+{
+    if (untick_criterion(st_, TickedItem::DateAdded)) return redraw_after_criteria_change();
+    TdialogDate& d = date_dialog();
+    d.dialogDateFrom = st_.crit.critDateFrom;
+    d.dialogDateTo = st_.crit.critDateTo;
+    d.prepare();
+    if (execDialog(d) != QDialog::Accepted || !set_date_range(st_, d.dialogDateFrom, d.dialogDateTo))
+        return show_status("");
+    redraw_after_criteria_change();
+}
+
+void QuarionWindow::click_survey_year()
+{
+    if (untick_criterion(st_, TickedItem::SurveyYear)) return redraw_after_criteria_change();
+    TdialogYear& d = year_dialog();
+    if (st_.crit.critYearFrom != -1) {
+        d.dialogYearFrom = st_.crit.critYearFrom;
+        d.dialogYearTo = st_.crit.critYearTo;
+    }
+    d.prepare();
+    if (execDialog(d) != QDialog::Accepted || !set_year_range(st_, d.dialogYearFrom, d.dialogYearTo))
+        return show_status("");
+    redraw_after_criteria_change();
+}
+
+void QuarionWindow::click_source_proj()
+{
+    if (untick_criterion(st_, TickedItem::SourceProj)) return redraw_after_criteria_change();
+    TdialogSourceProj& d = source_dialog();
+    if (execDialog(d) != QDialog::Accepted) return;
+    set_sources_projects(st_, d.dialogSources, d.dialogProjects);
+    redraw_after_criteria_change();
+}
+
+void QuarionWindow::click_survey_ids()
+{
+    if (untick_criterion(st_, TickedItem::SurveyIds)) return redraw_after_criteria_change();
+    TdialogSurvids& d = ids_dialog();
+    d.dialogSurvIds = st_.crit.critSurvIds;
+    d.prepare();
+    if (execDialog(d) != QDialog::Accepted) return show_status("");
+    set_survey_ids(st_, d.dialogSurvIds);
+    redraw_after_criteria_change();
 }
 
 // ------------------------------------------------------------ task menu

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "mapwindow/view/map_window.h"
+#include "programs/quarion/criteria.h"
 #include "programs/quarion/download.h"
 #include "programs/quarion/quarion_state.h"
 
@@ -107,6 +108,13 @@ private:
     void build_menus();
     void sync_menus();
     void redraw_after_criteria_change();
+    // The Criteria items with a dialog or a mouse mode of their own.
+    void click_latlon_dialog();
+    void click_mouse_area(TickedItem item);
+    void click_date_added();
+    void click_survey_year();
+    void click_source_proj();
+    void click_survey_ids();
     void refresh_results(bool show);
     void setup_coast();
     void show_status(const std::string& hint);

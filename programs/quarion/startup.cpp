@@ -208,4 +208,22 @@ bool load_inventories(QuarionState& st, Progress* progress)
     return true;
 }
 
+void begin_run(QuarionState& st, const std::vector<std::string>& args)
+{
+    choose_master_root(st);
+    st.tables = table_names_for_role(st.userRole);
+    read_command_line(st, args);
+}
+
+void settle_run_folders(QuarionState& st)
+{
+    set_role_folders(st);
+    if (st.userRole == inHouseRole) refresh_local_tables(st);
+    st.saveSearchEnabled = false;
+    st.criteriaTemplate = criteriaTemplateAll;
+    st.diagnostics.push_back("                   ---------------------------");
+    st.trackWebBase = track_web_base(st);
+    st.loadProblemCount = 0;
+}
+
 }  // namespace marvik::quarion

@@ -40,6 +40,13 @@ std::string track_web_base(const QuarionState& st);
 // unless a local table is missing. Returns the number of tables copied.
 int refresh_local_tables(QuarionState& st);
 
+// The start-up before the windows know the run: the master root, the
+// role's table names and the command line.
+void begin_run(QuarionState& st, const std::vector<std::string>& args);
+// The rest of the start-up before the loads: the role's folders, the
+// in-house table refresh, the web archive and a fresh search.
+void settle_run_folders(QuarionState& st);
+
 // Both inventory loads and the source lists; false when a load failed.
 bool load_inventories(QuarionState& st, Progress* progress);
 
