@@ -17,9 +17,9 @@
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/textio.h"
-#include "programs/quarion/criteria.h"
-#include "programs/quarion/inventory.h"
-#include "programs/quarion/quarion_state.h"
+#include "programs/quarion/engine/criteria.h"
+#include "programs/quarion/engine/inventory.h"
+#include "programs/quarion/engine/quarion_state.h"
 
 #include <cstdio>
 #include <cstdlib>

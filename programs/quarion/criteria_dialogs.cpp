@@ -4,7 +4,7 @@
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/gui/radio_group.h"
 #include "foundation/prompts.h"
-#include "programs/quarion/criteria_dialogs_state.h"
+#include "programs/quarion/engine/criteria_dialogs_state.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -5,7 +5,7 @@
 
 #include "foundation/gui/dialog_kit.h"
 #include "foundation/records.h"
-#include "programs/quarion/download.h"
+#include "programs/quarion/engine/download.h"
 
 #include <string>
 #include <vector>

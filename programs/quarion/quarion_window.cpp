@@ -12,15 +12,15 @@
 #include "mapwindow/coast/coast_choice.h"
 #include "mapwindow/dialogs/latlon_box_dialog.h"
 #include "mapwindow/coast/map_coastlines.h"
-#include "programs/quarion/check_data.h"
-#include "programs/quarion/criteria.h"
+#include "programs/quarion/engine/check_data.h"
+#include "programs/quarion/engine/criteria.h"
 #include "programs/quarion/criteria_dialogs.h"
 #include "programs/quarion/header_views.h"
-#include "programs/quarion/listing.h"
-#include "programs/quarion/map_layer.h"
-#include "programs/quarion/network_fetcher.h"
+#include "programs/quarion/engine/listing.h"
+#include "programs/quarion/engine/map_layer.h"
+#include "programs/quarion/engine/network_fetcher.h"
 #include "programs/quarion/results_window.h"
-#include "programs/quarion/startup.h"
+#include "programs/quarion/engine/startup.h"
 
 #include <QApplication>
 #include <QDesktopServices>

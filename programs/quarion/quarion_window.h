@@ -6,9 +6,9 @@
 #pragma once
 
 #include "mapwindow/view/map_window.h"
-#include "programs/quarion/criteria.h"
-#include "programs/quarion/download.h"
-#include "programs/quarion/quarion_state.h"
+#include "programs/quarion/engine/criteria.h"
+#include "programs/quarion/engine/download.h"
+#include "programs/quarion/engine/quarion_state.h"
 
 #include <functional>
 #include <map>

@@ -4,7 +4,7 @@
 // window through the callbacks.
 #pragma once
 
-#include "programs/quarion/quarion_state.h"
+#include "programs/quarion/engine/quarion_state.h"
 
 #include <QWidget>
 #include <functional>

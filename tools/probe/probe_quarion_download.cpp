@@ -8,11 +8,11 @@
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
-#include "programs/quarion/criteria.h"
-#include "programs/quarion/download.h"
-#include "programs/quarion/listing.h"
-#include "programs/quarion/network_fetcher.h"
-#include "programs/quarion/startup.h"
+#include "programs/quarion/engine/criteria.h"
+#include "programs/quarion/engine/download.h"
+#include "programs/quarion/engine/listing.h"
+#include "programs/quarion/engine/network_fetcher.h"
+#include "programs/quarion/engine/startup.h"
 
 #include <QCoreApplication>
 

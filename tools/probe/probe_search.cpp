@@ -7,7 +7,7 @@
 #include "foundation/strings.h"
 #include "foundation/system.h"
 #include "mapwindow/view/map_state.h"
-#include "programs/quarion/criteria.h"
+#include "programs/quarion/engine/criteria.h"
 
 #include <filesystem>
 

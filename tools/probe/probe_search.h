@@ -4,7 +4,7 @@
 
 #include "foundation/prompts.h"
 #include "mapwindow/view/map_state.h"
-#include "programs/quarion/quarion_state.h"
+#include "programs/quarion/engine/quarion_state.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "inventory_fixtures.h"
 
 #include "foundation/textio.h"
-#include "programs/quarion/check_data.h"
+#include "programs/quarion/engine/check_data.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "programs/quarion/criteria.h"
+#include "programs/quarion/engine/criteria.h"
 
 #include "mapwindow/view/map_state.h"
 

@@ -1,7 +1,7 @@
 #include "foundation/gui/radio_group.h"
 #include "formats/mgd77t/m77t_tables.h"
 #include "programs/quarion/criteria_dialogs.h"
-#include "programs/quarion/criteria_dialogs_state.h"
+#include "programs/quarion/engine/criteria_dialogs_state.h"
 #include "programs/quarion/header_views.h"
 #include "support/dialog_driver.h"
 #include "support/recording_prompts.h"

@@ -3,8 +3,8 @@
 
 #include "formats/mgd77t/inventory.h"
 #include "formats/mgd77t/m77t_tables.h"
-#include "programs/quarion/inventory.h"
-#include "programs/quarion/quarion_state.h"
+#include "programs/quarion/engine/inventory.h"
+#include "programs/quarion/engine/quarion_state.h"
 
 #include <map>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "foundation/binio.h"
 #include "foundation/textio.h"
-#include "programs/quarion/check_data.h"
-#include "programs/quarion/ps_plot.h"
+#include "programs/quarion/engine/check_data.h"
+#include "programs/quarion/engine/ps_plot.h"
 #include "support/recording_prompts.h"
 #include "support/reference_tools.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "programs/quarion/ps_plot.h"
+#include "programs/quarion/engine/ps_plot.h"
 
 #include "formats/mgd77t/m77t_tables.h"
 #include "foundation/numtext.h"

@@ -4,7 +4,7 @@
 // claims.
 #pragma once
 
-#include "programs/quarion/download.h"
+#include "programs/quarion/engine/download.h"
 
 namespace marvik::quarion {
 

@@ -1,10 +1,10 @@
-#include "programs/quarion/map_layer.h"
+#include "programs/quarion/engine/map_layer.h"
 
 #include "foundation/geometry.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
-#include "programs/quarion/criteria.h"
+#include "programs/quarion/engine/criteria.h"
 
 #include <algorithm>
 #include <cmath>

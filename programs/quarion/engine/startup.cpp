@@ -1,4 +1,4 @@
-#include "programs/quarion/startup.h"
+#include "programs/quarion/engine/startup.h"
 
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"

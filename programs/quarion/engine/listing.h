@@ -5,7 +5,7 @@
 #pragma once
 
 #include "foundation/settings.h"
-#include "programs/quarion/quarion_state.h"
+#include "programs/quarion/engine/quarion_state.h"
 
 #include <string>
 

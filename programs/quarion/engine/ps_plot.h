@@ -4,7 +4,7 @@
 // caller writes it to the survey's "_plot.ps" file in one go.
 #pragma once
 
-#include "programs/quarion/inventory.h"
+#include "programs/quarion/engine/inventory.h"
 
 #include <functional>
 #include <string>

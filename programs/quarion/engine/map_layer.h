@@ -7,7 +7,7 @@
 
 #include "mapwindow/view/canvas.h"
 #include "mapwindow/view/map_state.h"
-#include "programs/quarion/quarion_state.h"
+#include "programs/quarion/engine/quarion_state.h"
 
 #include <string>
 

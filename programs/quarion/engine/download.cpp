@@ -1,4 +1,4 @@
-#include "programs/quarion/download.h"
+#include "programs/quarion/engine/download.h"
 
 #include "foundation/file_swap.h"
 #include "foundation/geometry.h"
@@ -16,8 +16,8 @@
 #include "foundation/system.h"
 #include "foundation/temp_output.h"
 #include "foundation/textio.h"
-#include "programs/quarion/check_data.h"
-#include "programs/quarion/criteria.h"
+#include "programs/quarion/engine/check_data.h"
+#include "programs/quarion/engine/criteria.h"
 
 #include <algorithm>
 #include <filesystem>

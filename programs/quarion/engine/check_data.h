@@ -3,8 +3,8 @@
 // plots written for the missing quick plots.
 #pragma once
 
-#include "programs/quarion/ps_plot.h"
-#include "programs/quarion/quarion_state.h"
+#include "programs/quarion/engine/ps_plot.h"
+#include "programs/quarion/engine/quarion_state.h"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "programs/quarion/inventory.h"
+#include "programs/quarion/engine/inventory.h"
 
 #include "formats/mgd77t/inventory.h"
 #include "formats/mgd77t/m77t_tables.h"

@@ -8,7 +8,7 @@
 
 #include "foundation/geometry.h"
 #include "foundation/records.h"
-#include "programs/quarion/inventory.h"
+#include "programs/quarion/engine/inventory.h"
 
 #include <array>
 #include <cstdint>

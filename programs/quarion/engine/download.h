@@ -6,7 +6,7 @@
 // widgets.
 #pragma once
 
-#include "programs/quarion/quarion_state.h"
+#include "programs/quarion/engine/quarion_state.h"
 
 #include <functional>
 #include <string>

@@ -4,7 +4,7 @@
 // loads.
 #pragma once
 
-#include "programs/quarion/quarion_state.h"
+#include "programs/quarion/engine/quarion_state.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "programs/quarion/network_fetcher.h"
+#include "programs/quarion/engine/network_fetcher.h"
 
 #include "foundation/program_module.h"
 #include "foundation/temp_output.h"

@@ -1,4 +1,4 @@
-#include "programs/quarion/criteria_dialogs_state.h"
+#include "programs/quarion/engine/criteria_dialogs_state.h"
 
 #include "foundation/numtext.h"
 #include "foundation/strings.h"

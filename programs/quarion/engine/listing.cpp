@@ -1,4 +1,4 @@
-#include "programs/quarion/listing.h"
+#include "programs/quarion/engine/listing.h"
 
 #include "formats/listing/listing_file.h"
 #include "formats/mgd77t/header_file.h"
@@ -8,7 +8,7 @@
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
-#include "programs/quarion/criteria.h"
+#include "programs/quarion/engine/criteria.h"
 
 #include <filesystem>
 

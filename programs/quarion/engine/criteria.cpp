@@ -1,4 +1,4 @@
-#include "programs/quarion/criteria.h"
+#include "programs/quarion/engine/criteria.h"
 
 #include "foundation/geometry.h"
 #include "foundation/prompts.h"

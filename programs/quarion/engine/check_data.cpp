@@ -1,4 +1,4 @@
-#include "programs/quarion/check_data.h"
+#include "programs/quarion/engine/check_data.h"
 
 #include "foundation/prompts.h"
 #include "foundation/strings.h"

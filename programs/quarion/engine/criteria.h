@@ -4,7 +4,7 @@
 // window shows them.
 #pragma once
 
-#include "programs/quarion/quarion_state.h"
+#include "programs/quarion/engine/quarion_state.h"
 
 namespace marvik::quarion {
 
