@@ -9,8 +9,8 @@
 #include "formats/layout_options.h"
 #include "programs/bathyra/read/qual_control_state.h"
 #include "programs/bathyra/edit/edit_state.h"
-#include "programs/bathyra/edit/polygon_store.h"
-#include "programs/bathyra/edit/record_lists.h"
+#include "mapwindow/core/editing/polygon_store.h"
+#include "mapwindow/core/editing/record_lists.h"
 #include "programs/bathyra/plot/plotted_records.h"
 
 #include <array>

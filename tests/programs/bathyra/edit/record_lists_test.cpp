@@ -5,7 +5,7 @@
 #include "programs/bathyra/edit/marker_commands.h"
 #include "programs/bathyra/edit/polygons.h"
 #include "programs/bathyra/edit/record_edit.h"
-#include "programs/bathyra/edit/record_lists.h"
+#include "mapwindow/core/editing/record_lists.h"
 #include "read_fixtures.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"

@@ -3,7 +3,7 @@
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/strings.h"
 #include "mapwindow/view/canvas.h"
-#include "programs/bathyra/edit/edit_log_index.h"
+#include "mapwindow/core/editing/edit_log_index.h"
 #include "programs/bathyra/plot/plot_pass.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"

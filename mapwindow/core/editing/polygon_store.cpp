@@ -1,4 +1,4 @@
-#include "programs/bathyra/edit/polygon_store.h"
+#include "mapwindow/core/editing/polygon_store.h"
 
 #include <cstdlib>
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "foundation/records.h"
-#include "programs/bathyra/edit/record_lists.h"
+#include "mapwindow/core/editing/record_lists.h"
 
 #include <cstdint>
 #include <span>

@@ -1,4 +1,4 @@
-#include "programs/bathyra/edit/edit_log_index.h"
+#include "mapwindow/core/editing/edit_log_index.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,4 +1,4 @@
-#include "programs/bathyra/edit/record_lists.h"
+#include "mapwindow/core/editing/record_lists.h"
 
 #include <algorithm>
 
