@@ -9,6 +9,7 @@
 #include "formats/layout_options.h"
 #include "programs/bathyra/read/qual_control_state.h"
 #include "programs/bathyra/edit/edit_state.h"
+#include "mapwindow/core/editing/edit_log_index.h"
 #include "mapwindow/core/editing/polygon_store.h"
 #include "mapwindow/core/editing/record_lists.h"
 #include "programs/bathyra/plot/plotted_records.h"
@@ -21,6 +22,15 @@
 #include <vector>
 
 namespace marvik::bathyra {
+
+// The map editors' shared model, under the names the plotter's code uses.
+using editing::EditLog;
+using editing::EditLogIndex;
+using editing::MarkerList;
+using editing::maxPolygonVertices;
+using editing::PolygonStore;
+using editing::polyStoreLast;
+using editing::RecordList;
 
 // The window's own copy of the quality-control settings, taken when the user
 // last pressed OK in the quality-control dialog (take_quality_control copies

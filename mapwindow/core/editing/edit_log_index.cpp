@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace marvik::bathyra {
+namespace marvik::editing {
 
 void EditLogIndex::build(const std::vector<TplottedRecord>& log, std::int32_t count)
 {
@@ -46,4 +46,4 @@ std::span<const std::int32_t> EditLogIndex::entries_for(std::int32_t numread)
 
 bool EditLogIndex::has(std::int32_t numread) const { return std::binary_search(nums_.begin(), nums_.end(), numread); }
 
-}  // namespace marvik::bathyra
+}  // namespace marvik::editing

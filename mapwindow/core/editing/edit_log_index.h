@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-namespace marvik::bathyra {
+namespace marvik::editing {
 
 class EditLogIndex {
 public:
@@ -43,4 +43,4 @@ private:
     std::size_t cursor_ = 0;
 };
 
-}  // namespace marvik::bathyra
+}  // namespace marvik::editing

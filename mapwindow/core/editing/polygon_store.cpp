@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace marvik::bathyra {
+namespace marvik::editing {
 
 PolygonStore::Room PolygonStore::room_for_vertex(bool first) const
 {
@@ -93,4 +93,4 @@ std::vector<std::vector<TlatlonPoint>> PolygonStore::closed() const
     return polys;
 }
 
-}  // namespace marvik::bathyra
+}  // namespace marvik::editing

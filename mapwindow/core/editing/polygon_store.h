@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace marvik::bathyra {
+namespace marvik::editing {
 
 // The store's last index, and the most vertices one polygon may have: the
 // save's inside test works on polygons of at most this many vertices.
@@ -65,4 +65,4 @@ private:
     std::int32_t& at(std::int32_t i) { return store.at(static_cast<std::size_t>(i)); }
 };
 
-}  // namespace marvik::bathyra
+}  // namespace marvik::editing

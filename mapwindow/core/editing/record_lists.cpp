@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace marvik::bathyra {
+namespace marvik::editing {
 
 bool RecordList::add(const TplottedRecord& r)
 {
@@ -46,4 +46,4 @@ bool MarkerList::add_within_limit(const TplottedRecord& r)
     return add(r);
 }
 
-}  // namespace marvik::bathyra
+}  // namespace marvik::editing

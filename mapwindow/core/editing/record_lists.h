@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace marvik::bathyra {
+namespace marvik::editing {
 
 class RecordList {
 public:
@@ -88,4 +88,4 @@ public:
     bool add_within_limit(const TplottedRecord& r);
 };
 
-}  // namespace marvik::bathyra
+}  // namespace marvik::editing

@@ -1,0 +1,101 @@
+#include "mapwindow/core/editing/selection_polygons.h"
+
+#include "foundation/geometry.h"
+
+namespace marvik::editing {
+
+bool SelectionPolygons::contains(const TplotPolygon& p, TlatlonPoint at)
+{
+    return point_in_polygon(at.lat, at.lon, p.polyLatLonPointRay, p.polyNumRecs, p.polyZero360);
+}
+
+void SelectionPolygons::start(TlatlonPoint first)
+{
+    open_ = TplotPolygon{};
+    open_.polyNum = static_cast<std::int32_t>(closed_.size()) + 1;
+    open_.polyLatLonPointRay.push_back(first);
+    open_.polyNumRecs = 1;
+    entry = PolygonEntry::drawing;
+}
+
+void SelectionPolygons::add_vertex(TlatlonPoint p)
+{
+    open_.polyLatLonPointRay.push_back(p);
+    open_.polyNumRecs = static_cast<std::int32_t>(open_.polyLatLonPointRay.size());
+}
+
+void SelectionPolygons::delete_inside(RecordStore& store, std::size_t i, std::int32_t polygon)
+{
+    if (store.remove(i)) deletedBy_[i] = polygon;
+}
+
+void SelectionPolygons::restore_deleted(RecordStore& store, std::int32_t polygon)
+{
+    std::vector<std::size_t> records;
+    for (const auto& [i, k] : deletedBy_)
+        if (polygon == 0 || k == polygon) records.push_back(i);
+    for (std::size_t i : records) {
+        deletedBy_.erase(i);
+        store.restore(i);
+    }
+}
+
+void SelectionPolygons::close(TlatlonPoint last, bool zero360View, RecordStore& store)
+{
+    add_vertex(last);
+    open_.polyZero360 = zero360View;
+    open_.polyNum = static_cast<std::int32_t>(closed_.size()) + 1;
+    closed_.push_back(std::move(open_));
+    open_ = TplotPolygon{};
+    const TplotPolygon& p = closed_.back();
+    if (applied_)
+        for (std::size_t i = 0; i < store.size(); ++i)
+            if (contains(p, store.position(i))) delete_inside(store, i, p.polyNum);
+    entry = PolygonEntry::idle;
+}
+
+void SelectionPolygons::undo(RecordStore& store)
+{
+    if (closed_.empty()) return;
+    // A record inside an earlier polygon as well was deleted by that one and
+    // stays deleted.
+    if (applied_) restore_deleted(store, closed_.back().polyNum);
+    closed_.pop_back();
+    if (closed_.empty()) applied_ = false;
+    entry = PolygonEntry::idle;
+}
+
+void SelectionPolygons::clear(RecordStore& store)
+{
+    if (applied_) apply(store, false);
+    forget();
+}
+
+void SelectionPolygons::apply(RecordStore& store, bool remove)
+{
+    if (remove) {
+        for (std::size_t i = 0; i < store.size(); ++i) {
+            const TlatlonPoint at = store.position(i);
+            for (const TplotPolygon& p : closed_)
+                if (contains(p, at)) {
+                    delete_inside(store, i, p.polyNum);
+                    break;
+                }
+        }
+    } else {
+        restore_deleted(store, 0);
+    }
+    applied_ = remove && !closed_.empty();
+    entry = PolygonEntry::idle;
+}
+
+void SelectionPolygons::forget()
+{
+    closed_.clear();
+    open_ = TplotPolygon{};
+    applied_ = false;
+    deletedBy_.clear();
+    entry = PolygonEntry::idle;
+}
+
+}  // namespace marvik::editing
