@@ -107,7 +107,7 @@ END { print n, idcount, top, bottom, left, right, sum > "/dev/null" }
             read.run([&] {
                 if (!trakora::read_primary_data(st)) std::exit(1);
             });
-            records = st.primaryCount;
+            records = record_count(st.primaryRecs);
             heldBytes = heap() - before;
         }
         if (haveMawk && (!bench::run_process(mawk, decode) || !bench::run_process("mawk 'BEGIN { exit 0 }'", mawkStart)))

@@ -232,7 +232,7 @@ bool qc_ok(QcDialogState& s, std::string& message)
                 message = "Please choose an action for Value Min/Max!";
                 return false;
             }
-            r.action = static_cast<std::uint8_t>(f.action + 1);
+            r.action = static_cast<QcAction>(f.action + 1);
             r.valueCode = code_of(f.valueCode);
         }
         r.latLon = f.latLon;

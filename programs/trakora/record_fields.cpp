@@ -241,7 +241,7 @@ EditorSession session_for_primary(const TrakoraState& st, std::int32_t i)
 {
     EditorSession s;
     s.recIndex = i;
-    s.current = s.before = st.primaryRecs.record(static_cast<std::size_t>(i));
+    s.current = s.before = st.primaryRecs.record(static_cast<std::size_t>(i - 1));
     if (s.current.edit_code == 1) {
         const TplotData7788* e = edited_original(st, i);
         if (!e) throw MyException("Program Error: Rec Edited, but Original Not Found: " + std::to_string(i));
@@ -260,7 +260,7 @@ EditorSession session_for_reference(const TrakoraState& st, std::int32_t i)
     EditorSession s;
     s.recIndex = i;
     s.reference = true;
-    s.current = s.before = s.original = st.referenceRecs.record(static_cast<std::size_t>(i));
+    s.current = s.before = s.original = st.referenceRecs.record(static_cast<std::size_t>(i - 1));
     return s;
 }
 
@@ -268,12 +268,12 @@ namespace {
 
 TplotData7788 record_of(const TrakoraState& st, const EditorSession& s)
 {
-    return st.primaryRecs.record(static_cast<std::size_t>(s.recIndex));
+    return st.primaryRecs.record(static_cast<std::size_t>(s.recIndex - 1));
 }
 
 void put_record(TrakoraState& st, const EditorSession& s, const TplotData7788& r)
 {
-    st.primaryRecs.set(static_cast<std::size_t>(s.recIndex), r);
+    st.primaryRecs.set(static_cast<std::size_t>(s.recIndex - 1), r);
 }
 
 }  // namespace
@@ -291,9 +291,9 @@ void editor_delete(TrakoraState& st, EditorSession& s)
 
 void editor_undelete(TrakoraState& st, EditorSession& s)
 {
-    if (s.reference || st.primaryRecs[static_cast<std::size_t>(s.recIndex)].edit_code != -1) return;
+    if (s.reference || numbered(st.primaryRecs, s.recIndex).edit_code != -1) return;
     undelete_record(st, s.recIndex);
-    const std::int8_t code = st.primaryRecs[static_cast<std::size_t>(s.recIndex)].edit_code;
+    const std::int8_t code = numbered(st.primaryRecs, s.recIndex).edit_code;
     s.current = s.before;
     s.current.edit_code = code;
     put_record(st, s, s.current);

@@ -12,6 +12,8 @@
 
 namespace marvik::trakora {
 
+// Records are named by their number (see numbered()).
+
 // Before the first change of record `numrec` is stored: a reverted entry
 // becomes active again, else a copy of the record as it stands now is kept.
 void add_edited_orig(TrakoraState& st, std::int32_t numrec);
@@ -25,13 +27,27 @@ bool delete_record(TrakoraState& st, std::int32_t i);
 // A deleted record comes back edited (when its entry is active) or original.
 bool undelete_record(TrakoraState& st, std::int32_t i);
 
+// The primary records as the map-editing model sees them: deleting or
+// bringing back one through it keeps the rules above.
+class PrimaryStore : public editing::RecordStore {
+public:
+    explicit PrimaryStore(TrakoraState& st) : st_(st) {}
+    std::size_t size() const override { return st_.primaryRecs.size(); }
+    TlatlonPoint position(std::size_t i) const override
+    {
+        const TplotValues7788& r = st_.primaryRecs[i];
+        return {r.lat, r.lon};
+    }
+    bool remove(std::size_t i) override { return delete_record(st_, static_cast<std::int32_t>(i) + 1); }
+    bool restore(std::size_t i) override { return undelete_record(st_, static_cast<std::int32_t>(i) + 1); }
+
+private:
+    TrakoraState& st_;
+};
+
 // ------------------------------------------------------------ polygons
 
-// The polygon under construction is polygons[|polygonCount| + 1].
-TplotPolygon& polygon_in_progress(TrakoraState& st);
-// Starts a new polygon at the vertex.
-void start_polygon(TrakoraState& st, TlatlonPoint first);
-// Adds the closing vertex and finishes the polygon: with the polygons
+// Closes the polygon being drawn at its last vertex: with the polygons
 // already applied its records are deleted at once, otherwise it waits.
 // The vertices are in the numbering of the view they were clicked in
 // (`zero360View`: 0..360, west longitudes past 180), as the map draws them.
@@ -43,13 +59,11 @@ void clear_polygons(TrakoraState& st);
 // Deletes the records inside any polygon, or brings back the records the
 // polygons deleted; the polygons are then applied (or pending again).
 void apply_polygons(TrakoraState& st, bool remove);
-// Whether record `r` lies inside polygon `p`.
-bool in_polygon(const TplotPolygon& p, const TplotValues7788& r);
 
 // ------------------------------------------------------------ hit test
 
-// The first record of recs[first..last] whose stored pixel lies within
-// `tolerance` of (x, y); 0 when none.
+// The number of the first record of numbers first..last whose stored pixel
+// lies within `tolerance` of (x, y); 0 when none.
 std::int32_t record_at(const TrackRecords& recs, std::int32_t first, std::int32_t last, int x, int y,
                        int tolerance);
 

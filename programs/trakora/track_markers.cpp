@@ -6,35 +6,29 @@ namespace marvik::trakora {
 
 void add_marker(TrakoraState& st, std::int32_t i, std::int32_t value)
 {
-    const TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
+    const TplotValues7788& r = numbered(st.primaryRecs, i);
     TptMarker m;
-    m.survid = st.primaryRecs.survid(static_cast<std::size_t>(i));
+    m.survid = st.primaryRecs.survid(static_cast<std::size_t>(i - 1));
     m.numread = r.numread;
     m.lat = r.lat;
     m.lon = r.lon;
     m.value = value;
-    st.trackMarkers.resize(static_cast<std::size_t>(st.trackMarkerCount) + 1);
-    st.trackMarkers.push_back(m);
-    ++st.trackMarkerCount;
+    st.markers.add(m);
 }
 
 bool has_marker(const TrakoraState& st, std::int32_t numread)
 {
-    for (std::int32_t k = 1; k <= st.trackMarkerCount; ++k)
-        if (st.trackMarkers[static_cast<std::size_t>(k)].numread == numread) return true;
-    return false;
+    return st.markers.has(numread);
 }
 
 void clear_markers(TrakoraState& st)
 {
-    st.trackMarkerCount = 0;
-    st.trackMarkers.resize(1);
-    st.markersShown = false;
+    st.markers.clear();
 }
 
 bool mark_record(TrakoraState& st, std::int32_t i)
 {
-    if (i < 1 || i > st.primaryCount || has_marker(st, st.primaryRecs[static_cast<std::size_t>(i)].numread))
+    if (i < 1 || i > record_count(st.primaryRecs) || has_marker(st, numbered(st.primaryRecs, i).numread))
         return false;
     add_marker(st, i, 0);
     return true;
@@ -42,23 +36,22 @@ bool mark_record(TrakoraState& st, std::int32_t i)
 
 void mark_edited(TrakoraState& st)
 {
-    for (std::size_t k = 1; k < st.editedOriginals.size(); ++k)
-        if (st.editedOriginals[k].numread > 0) mark_record(st, st.editedOriginals[k].numread);
+    for (std::int32_t numrec : st.originals.active_numbers()) mark_record(st, numrec);
 }
 
 void mark_deleted(TrakoraState& st)
 {
-    for (std::int32_t i = 1; i <= st.primaryCount; ++i)
-        if (st.primaryRecs[static_cast<std::size_t>(i)].edit_code == -1) mark_record(st, i);
+    for (std::int32_t i = 1; i <= record_count(st.primaryRecs); ++i)
+        if (numbered(st.primaryRecs, i).edit_code == -1) mark_record(st, i);
 }
 
 std::int32_t mark_by_criteria(TrakoraState& st, const HighlightState& c, TdataType param)
 {
     std::int32_t added = 0;
-    for (std::int32_t i = 1; i <= st.primaryCount; ++i) {
-        const TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
+    for (std::int32_t i = 1; i <= record_count(st.primaryRecs); ++i) {
+        const TplotValues7788& r = numbered(st.primaryRecs, i);
         const std::int32_t value = has_value_field(param) ? record_value(r, param) : 0;
-        if (c.markBySurvId && st.primaryRecs.survid(static_cast<std::size_t>(i)) != c.markSurvId) continue;
+        if (c.markBySurvId && st.primaryRecs.survid(static_cast<std::size_t>(i - 1)) != c.markSurvId) continue;
         // A record without a value of the parameter meets no value range.
         if (c.markByValue && (value == noDataInteger || value < c.markMinValue || value > c.markMaxValue)) continue;
         if (c.markByRecNum && (r.numread < c.markStartRec || r.numread > c.markEndRec)) continue;
@@ -73,8 +66,7 @@ MarkerListState marker_list_of(const TrakoraState& st)
 {
     MarkerListState list;
     list.markerListFormat = st.primaryFormat;
-    for (std::int32_t k = 1; k <= st.trackMarkerCount; ++k) {
-        const TptMarker& m = st.trackMarkers[static_cast<std::size_t>(k)];
+    for (const TptMarker& m : st.markers.items()) {
         TplottedRecord r;
         r.survid = m.survid;
         r.numread = m.numread;
@@ -83,19 +75,18 @@ MarkerListState marker_list_of(const TrakoraState& st)
         r.depth = m.value;
         list.markerList.push_back(r);
     }
-    list.markerListCount = st.trackMarkerCount;
+    list.markerListCount = static_cast<std::int32_t>(st.markers.size());
     return list;
 }
 
 void take_marker_list(TrakoraState& st, const MarkerListState& list)
 {
-    std::vector<TptMarker> kept(1);
+    std::vector<TptMarker> kept;
     for (std::size_t k = 1; k < list.markerList.size() && static_cast<int>(k) <= list.markerListCount; ++k) {
         const TplottedRecord& r = list.markerList[k];
         if (r.numread > 0) kept.push_back(TptMarker{r.survid, r.numread, r.lat, r.lon, r.depth});
     }
-    st.trackMarkers = std::move(kept);
-    st.trackMarkerCount = static_cast<std::int32_t>(st.trackMarkers.size()) - 1;
+    st.markers.assign(std::move(kept));
 }
 
 }  // namespace marvik::trakora

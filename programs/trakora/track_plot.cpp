@@ -22,7 +22,7 @@ namespace {
 
 std::string_view id_of(const TrackRecords& recs, std::int32_t i, TdataType code)
 {
-    const auto k = static_cast<std::size_t>(i);
+    const auto k = static_cast<std::size_t>(i - 1);
     return code == dtSURVID ? recs.survid(k) : recs.lineid(k);
 }
 
@@ -46,9 +46,9 @@ void scan(TrakoraState& st, const Tlimits& view, std::int32_t first, std::int32_
     st.firstInView = -1;
     st.lastInView = -2;
     first = std::max(first, 1);
-    last = std::min(last, st.primaryCount);
+    last = std::min(last, record_count(st.primaryRecs));
     for (std::int32_t i = first; i <= last; ++i) {
-        const TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
+        const TplotValues7788& r = numbered(st.primaryRecs, i);
         if (!in_view(view, r.lat, r.lon)) continue;
         st.lastInView = i;
         if (st.firstInView < 0) st.firstInView = i;
@@ -73,10 +73,10 @@ bool scan_view(TrakoraState& st, const Tlimits& view, TuserMapType reason, std::
     case mtUSERORIGINALAREA:
     case mtUSERWORLDMAP: {
         st.refRangeFirst = 1;
-        st.refRangeLast = st.referenceCount;
-        if (categorical(code)) scan(st, view, 1, st.primaryCount);
+        st.refRangeLast = record_count(st.referenceRecs);
+        if (categorical(code)) scan(st, view, 1, record_count(st.primaryRecs));
         st.firstInView = 1;
-        st.lastInView = st.primaryCount;
+        st.lastInView = record_count(st.primaryRecs);
         range_from_reader(st);
         if (categorical(code) && st.inViewIdList.count() == 0) break;
         return true;
@@ -88,8 +88,8 @@ bool scan_view(TrakoraState& st, const Tlimits& view, TuserMapType reason, std::
     case mtUSERZOOMIN: scan(st, view, st.firstInView, st.lastInView); break;
     default:
         st.refRangeFirst = 1;
-        st.refRangeLast = st.referenceCount;
-        scan(st, view, 1, st.primaryCount);
+        st.refRangeLast = record_count(st.referenceRecs);
+        scan(st, view, 1, record_count(st.primaryRecs));
         break;
     }
     if (categorical(code)) {
@@ -168,8 +168,8 @@ void plot_data_points(TrakoraState& st, const MapState& map, Canvas& canvas)
     canvas.pen.mode = PenMode::Copy;
 
     if (st.referenceShown) {
-        for (std::int32_t i = 1; i <= st.referenceCount; ++i) {
-            TplotValues7788& r = st.referenceRecs[static_cast<std::size_t>(i)];
+        for (std::int32_t i = 1; i <= record_count(st.referenceRecs); ++i) {
+            TplotValues7788& r = numbered(st.referenceRecs, i);
             if (!in_view(view, r.lat, r.lon)) {
                 r.x = r.y = offMapPixel;
                 continue;
@@ -201,8 +201,8 @@ void plot_data_points(TrakoraState& st, const MapState& map, Canvas& canvas)
         }
     }
 
-    for (std::int32_t i = 1; i <= st.primaryCount; ++i) {
-        TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
+    for (std::int32_t i = 1; i <= record_count(st.primaryRecs); ++i) {
+        TplotValues7788& r = numbered(st.primaryRecs, i);
         if (i < st.firstInView || i > st.lastInView || !in_view(view, r.lat, r.lon)) {
             r.x = r.y = offMapPixel;
             continue;
@@ -243,14 +243,12 @@ void plot_data_points(TrakoraState& st, const MapState& map, Canvas& canvas)
 void draw_polygons(const TrakoraState& st, const MapState& map, Canvas& canvas)
 {
     canvas.pen.mode = PenMode::Copy;
-    canvas.pen.colour = st.polygonCount < 0 ? clRed : rgb_colour(0, 128, 0);
+    canvas.pen.colour = st.polygons.applied() ? clRed : rgb_colour(0, 128, 0);
     canvas.brush.style = BrushStyle::Clear;
     canvas.pen.width = 2;
     canvas.pen.style = PenStyle::Solid;
     const bool view360 = map.mapLimits.zero360;
-    const std::int32_t n = std::abs(st.polygonCount);
-    for (std::int32_t k = 1; k <= n && k < static_cast<std::int32_t>(st.polygons.size()); ++k) {
-        const TplotPolygon& p = st.polygons[static_cast<std::size_t>(k)];
+    for (const TplotPolygon& p : st.polygons.closed()) {
         if (p.polyLatLonPointRay.empty()) continue;
         auto at = [&](const TlatlonPoint& v) {
             std::int64_t lon = v.lon;
@@ -270,8 +268,7 @@ void draw_polygons(const TrakoraState& st, const MapState& map, Canvas& canvas)
 
 void draw_markers(const TrakoraState& st, const MapState& map, const std::function<void(int, int)>& pointer)
 {
-    for (std::int32_t k = 1; k <= st.trackMarkerCount; ++k) {
-        const TptMarker& m = st.trackMarkers[static_cast<std::size_t>(k)];
+    for (const TptMarker& m : st.markers.items()) {
         if (in_view(map.mapLimits, m.lat, m.lon)) pointer(map.lon_to_x(m.lon), map.lat_to_y(m.lat));
     }
 }

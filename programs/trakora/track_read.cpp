@@ -240,9 +240,7 @@ bool read_primary_data(TrakoraState& st)
         const bool mag88 = open_track(lines, st.primaryFormat, st.primaryFileName, label);
         start_extremes(st);
         st.dataLimits = Tlimits{};
-        st.primaryCount = 0;
-        st.primaryCapacity = 1;
-        start_numbering(st.primaryRecs);
+        st.primaryRecs.clear();
         st.surveyIdList.clear();
         st.lineIdList.clear();
         Tm77tParamCounts counts77{};
@@ -254,7 +252,6 @@ bool read_primary_data(TrakoraState& st)
         while (more) {
             // The store grows a block at a time without moving the records
             // it holds.
-            st.primaryCapacity += blockSize;
             int inBlock = 0;
             while (inBlock < blockSize) {
                 if (!lines.next()) {
@@ -293,7 +290,6 @@ bool read_primary_data(TrakoraState& st)
         if (st.dataLimits.style == lsNONE)
             throw MyException("No record of the file has a position on the map: " + label);
         pad_data_limits(st.dataLimits);
-        st.primaryCount = count;
         st.firstInView = 1;
         st.lastInView = count;
         st.carterEnabled = !mag88 && st.primaryParamFlags[pfBAT_TTIME] == '1';
@@ -302,6 +298,7 @@ bool read_primary_data(TrakoraState& st)
         return true;
     } catch (const std::exception& e) {
         lines.close();
+        st.primaryRecs.clear();  // a file not read whole holds no records
         count = std::max(count, lines.record_number());  // a refused line is numbered as the next record
         report_read_failure(st, label, count, message_of(e), true);
         return false;
@@ -317,14 +314,11 @@ bool read_reference_data(TrakoraState& st)
     try {
         const bool mag88 = open_track(lines, st.referenceFormat, st.referenceFileName, label,
                                       mgd77t::Titles::Anywhere);  // files joined with their title lines
-        st.referenceCount = 0;
-        st.referenceCapacity = 1;
-        start_numbering(st.referenceRecs);
+        st.referenceRecs.clear();
         Tm77tRay f77;
         Tm88tRay f88;
         while (lines.next()) {
             ++count;
-            if (count >= st.referenceCapacity) st.referenceCapacity += blockSize;
             TplotData7788 r = line_record(lines, mag88, count, f77, f88);
             if (mag88) set_m88t_param_flags(f88, st.referenceParamFlags);
             else
@@ -335,13 +329,13 @@ bool read_reference_data(TrakoraState& st)
             st.referenceRecs.push_back(r);
         }
         if (count == 0) throw MyException("Input File appears to be Empty: " + label);
-        st.referenceCount = count;
         st.refRangeFirst = 1;
         st.refRangeLast = count;
         lines.close();
         return true;
     } catch (const std::exception& e) {
         lines.close();
+        st.referenceRecs.clear();
         count = std::max(count, lines.record_number());  // a refused line is numbered as the next record
         report_read_failure(st, label, count, message_of(e), false);
         return false;

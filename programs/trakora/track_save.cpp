@@ -190,9 +190,9 @@ void TrackSave::write_records()
         ++k_;
         // Lines are matched to records by position: a file that grew since
         // it was read would get corrections meant for other lines.
-        if (k_ > st_.primaryCount)
+        if (k_ > record_count(st_.primaryRecs))
             throw MyException("The data file holds more records than were read; it has changed since it was opened");
-        const TplotValues7788& r = st_.primaryRecs[static_cast<std::size_t>(k_)];
+        const TplotValues7788& r = numbered(st_.primaryRecs, k_);
         // The longitude as it stands in the file: one outside -180..180
         // (a 0..360 file) is rewritten folded.
         double lon = 0.0;
@@ -212,7 +212,7 @@ void TrackSave::write_records()
         {
             // Text after the last column (not read) goes out after the
             // rebuilt columns: the rewrite loses nothing of the line.
-            const TplotData7788 whole = st_.primaryRecs.record(static_cast<std::size_t>(k_));
+            const TplotData7788 whole = st_.primaryRecs.record(static_cast<std::size_t>(k_ - 1));
             out_.write(mgd77t::with_text_beyond(mag88 ? rebuild_m88t_line(line, whole)
                                                       : rebuild_m77t_line(line, whole, st_.carter_code(k_, whole)),
                                                 line, mag88 ? mag88tColumnCount : mgd77tColumnCount) +
@@ -223,7 +223,7 @@ void TrackSave::write_records()
         ++written_;
     }
     src.close();
-    if (k_ < st_.primaryCount)
+    if (k_ < record_count(st_.primaryRecs))
         throw MyException("The data file holds fewer records than were read; it has changed since it was opened");
     out_.finish();
 }
@@ -269,7 +269,7 @@ bool TrackSave::fail(const std::string& message)
 void TrackSave::report()
 {
     const std::string br = CRLF;
-    std::string summary = br + br + std::to_string(written_) + " Records Output" + br + std::to_string(st_.editCount) +
+    std::string summary = br + br + std::to_string(written_) + " Records Output" + br + std::to_string(st_.originals.active_count()) +
                           " Records had Field Values Edited" + br + std::to_string(dropped_) + " Records Deleted";
     // A correction that only fell back to 1500 m/s set depths all the same.
     if (st_.carterPending > 0 || st_.carterFailedPending > 0) {
@@ -322,8 +322,7 @@ bool TrackSave::run()
         return fail(message_of(e));
     }
     report();
-    st_.editCount = 0;
-    st_.revertCount = 0;
+    st_.originals.settle();
     st_.deleteCount = 0;
     st_.carterPending = 0;
     st_.carterFailedPending = 0;

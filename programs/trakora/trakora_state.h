@@ -10,6 +10,9 @@
 #include "foundation/data_file_guard.h"
 #include "foundation/file_swap.h"
 #include "foundation/records.h"
+#include "mapwindow/core/editing/edited_originals.h"
+#include "mapwindow/core/editing/point_markers.h"
+#include "mapwindow/core/editing/selection_polygons.h"
 #include "programs/trakora/track_records.h"
 
 #include <array>
@@ -21,6 +24,8 @@
 #include <vector>
 
 namespace marvik::trakora {
+
+using editing::PolygonEntry;
 
 // A sorted list of distinct texts (exact comparison); the position of a text
 // is its place in sorted order.
@@ -56,6 +61,16 @@ struct TrackPlotSettings {
     std::string unitsText;
 };
 
+// What quality control does to a record that fails a check (when it does
+// more than mark it).
+enum class QcAction : std::uint8_t {
+    none,
+    deleteValue,         // the failing value
+    deleteValuesOfType,  // every value of the failing value's type
+    deleteRecord,        // the whole record
+    setCode              // the failing check's quality code
+};
+
 // The quality-control dialog's results (kept between runs).
 struct QcRunSettings {
     bool enabled = false;
@@ -64,7 +79,7 @@ struct QcRunSettings {
     std::int32_t valueMin = 0, valueMax = 0;    // hundredths of the unit
     Tlimits area;
     bool markOnly = true;
-    std::uint8_t action = 0;  // 1 delete value, 2 delete all values of its type, 3 delete record, 4 set code
+    QcAction action = QcAction::none;
     std::int8_t speedCode = -127, valueCode = -127;
     int applyArea = 0;  // 0 entire file, 1 current map area, 2 user-defined area
 };
@@ -73,28 +88,19 @@ struct QcRunSettings {
 // or for the end point's (after a profile is drawn it waits for the next start).
 enum class ProfileMode : std::uint8_t { none, pickStart, pickEnd };
 
-// Empties a record store for a new read: the records are numbered from 1,
-// as the file's data lines are, so place 0 holds an empty record that no
-// command reads.
-inline void start_numbering(TrackRecords& recs)
+// Record number `n` of a store: the commands, the log and the markers name
+// records by their number in the file (its data lines counted from 1); the
+// store holds record n at index n - 1.
+inline TplotValues7788& numbered(TrackRecords& recs, std::int32_t n) { return recs[static_cast<std::size_t>(n - 1)]; }
+inline const TplotValues7788& numbered(const TrackRecords& recs, std::int32_t n)
 {
-    recs.clear();
-    recs.push_back(TplotData7788{});
+    return recs[static_cast<std::size_t>(n - 1)];
 }
-
-inline TrackRecords numbered_records()
-{
-    TrackRecords recs;
-    start_numbering(recs);
-    return recs;
-}
+inline std::int32_t record_count(const TrackRecords& recs) { return static_cast<std::int32_t>(recs.size()); }
 
 struct TrakoraState {
-    // ------------------------------------------------ records (1-based; element 0 unused)
-    TrackRecords primaryRecs = numbered_records();
-    TrackRecords referenceRecs = numbered_records();
-    std::int32_t primaryCapacity = 0, primaryCount = 0;
-    std::int32_t referenceCapacity = 0, referenceCount = 0;
+    // ------------------------------------------------ records (see numbered())
+    TrackRecords primaryRecs, referenceRecs;
     TdataFormat primaryFormat = dfNONE, referenceFormat = dfNONE;
     std::string primaryFileName, referenceFileName, primaryBaseName;
     // The primary file as it was read: the save refuses a file that has
@@ -108,8 +114,8 @@ struct TrakoraState {
     bool carterEnabled = false;  // "Correct Depths (Carter's)" offered for this file
 
     // ------------------------------------------------ pending changes
-    std::vector<TplotData7788> editedOriginals = std::vector<TplotData7788>(1);
-    std::int32_t editCount = 0, revertCount = 0, deleteCount = 0;
+    editing::EditedOriginals originals;
+    std::int32_t deleteCount = 0;
     std::int32_t carterPending = 0, carterFailedPending = 0;
     // The state an edited or Carter-corrected record had when it was
     // deleted, so that undeleting it keeps its changes for the save.
@@ -126,21 +132,14 @@ struct TrakoraState {
     CarterTables carter;  // opened by the correction, closed by the save
 
     // ------------------------------------------------ polygons and markers
-    std::vector<TplotPolygon> polygons = std::vector<TplotPolygon>(1);  // 1-based
-    std::int32_t polygonCount = 0;                                      // +n pending, -n applied
-    // The polygon (its number) that deleted a record, so that taking a
-    // polygon back brings back only what it deleted, never a record the
-    // user deleted otherwise.
-    std::map<std::int32_t, std::int32_t> deletedByPolygon;
-    std::uint8_t polygonState = 1;  // 1 idle, 2 armed, 3 collecting, 4 closing
-    std::vector<TptMarker> trackMarkers = std::vector<TptMarker>(1);
-    std::int32_t trackMarkerCount = 0;
-    bool markersShown = false;
+    editing::SelectionPolygons polygons;
+    editing::PointMarkers markers;
 
     // ------------------------------------------------ plotting
     TdataType plotParamCode = dtNONE, refParamCode = dtNONE;
     TdataUnits plotParamUnits = duMETERS, refParamUnits = duNONE;
     std::string plotParamLabel, plotParamField, refParamField, plotUnitsText;
+    // Record numbers (see numbered()).
     std::int32_t firstInView = 1, lastInView = 0, refFirstInView = -1, refLastInView = -2;
     std::int32_t refRangeFirst = 1, refRangeLast = 0;
     std::int32_t plotRangeMin = 0, plotRangeMax = 0;
@@ -151,6 +150,7 @@ struct TrakoraState {
     std::string referenceTitle;
 
     // ------------------------------------------------ identify and profiles
+    // Record numbers, 0 for none.
     std::int32_t hitIndex = 0, prevHitIndex = 0;
     ProfileMode profileMode = ProfileMode::none;
     std::int32_t profileStartIndex = 0, profileEndIndex = 0;
@@ -168,7 +168,10 @@ struct TrakoraState {
 
     // Whether anything waits for "Save Changes to File": depths that
     // Carter's correction set at 1500 m/s are changes as much as corrected ones.
-    bool changes_pending() const { return editCount + deleteCount + carterPending + carterFailedPending > 0; }
+    bool changes_pending() const
+    {
+        return originals.active_count() + deleteCount + carterPending + carterFailedPending > 0;
+    }
 
     // The code Carter's correction gave record `i` while `r` (the record or a
     // copy of it) still holds the corrected depth it set; 0 otherwise.

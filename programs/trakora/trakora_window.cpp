@@ -292,7 +292,7 @@ void TrakoraWindow::open_command_line_files()
 
 void TrakoraWindow::reset_polygon_buttons()
 {
-    st_.polygonState = 1;
+    st_.polygons.entry = PolygonEntry::idle;
     sbuttonPolyDefine->setEnabled(true);
     sbuttonPolyDefine->setChecked(false);
     sbuttonPolyDefine->setToolTip(polygonHint);
@@ -386,18 +386,18 @@ void TrakoraWindow::open_command(const std::string& given)
     try {
         // A fresh start for the file.
         st_.primaryBaseName = strip_extension(path);
-        st_.primaryCount = st_.polygonCount = st_.trackMarkerCount = 0;
-        st_.editCount = st_.revertCount = st_.deleteCount = st_.carterPending = st_.carterFailedPending = 0;
+        st_.primaryRecs.clear();
+        st_.polygons.forget();
+        st_.originals.clear();
+        st_.deleteCount = st_.carterPending = st_.carterFailedPending = 0;
         st_.codeBeforeDelete.clear();
         st_.carterDepths.clear();
-        st_.deletedByPolygon.clear();
         reset_polygon_buttons();
         clear_markers(st_);
         menuClearMarkers->setEnabled(false);
         menuEditMarkers->setEnabled(false);
         menuShowMarkers->setEnabled(false);
         menuShowMarkers->setText("Show Markers");
-        st_.editedOriginals.resize(1);
         st_.primaryFormat = dfNONE;
         const TdataFormat format = format_of(path);
         if (format == dfNONE) {
@@ -411,13 +411,13 @@ void TrakoraWindow::open_command(const std::string& given)
         st_.primaryFormat = format;
         if (!read_primary_data(st_)) {
             st_.primaryFormat = dfNONE;
-            st_.primaryCount = 0;
+            st_.primaryRecs.clear();
             return;
         }
         MapWindow::state().mapLimits = st_.dataLimits;
         MapWindow::state().origLimits = st_.dataLimits;
         st_.plotParamCode = dtNONE;
-        st_.polygonState = 1;
+        st_.polygons.entry = PolygonEntry::idle;
         choose_geo_parameter('3', st_.primaryFormat, st_.primaryParamFlags, st_.plotParamCode, st_.plotParamUnits,
                              st_.plotParamLabel, st_.plotParamField);
         if (draw_map(mtUSEROPENFILE)) {
@@ -441,8 +441,7 @@ void TrakoraWindow::open_reference_command(const std::string& given)
     if (path.empty()) return;
     st_.refParamCode = dtNONE;
     st_.refParamUnits = duNONE;
-    st_.polygonCount = 0;
-    st_.deletedByPolygon.clear();
+    st_.polygons.forget();
     reset_polygon_buttons();
     const TdataFormat format = format_of(path);
     if (format == dfNONE) {
@@ -466,7 +465,7 @@ void TrakoraWindow::open_reference_command(const std::string& given)
         return;
     }
     st_.referenceTitle = "  Reference Data: " + extract_name(path);
-    st_.polygonState = 1;
+    st_.polygons.entry = PolygonEntry::idle;
     if (draw_map(mtUSERREFRESHMAP)) {
         menuOpenRef->setEnabled(false);
         menuCloseRef->setEnabled(true);
@@ -479,9 +478,8 @@ void TrakoraWindow::close_reference_command()
 {
     st_.referenceLoaded = st_.referenceShown = false;
     st_.referenceTitle.clear();
-    start_numbering(st_.referenceRecs);
-    st_.referenceCount = 0;
-    st_.polygonState = 1;
+    st_.referenceRecs.clear();
+    st_.polygons.entry = PolygonEntry::idle;
     if (draw_map(mtUSERREFRESHMAP)) {
         menuOpenRef->setEnabled(true);
         menuCloseRef->setEnabled(false);
@@ -502,7 +500,7 @@ void TrakoraWindow::show_reference_command()
 
 void TrakoraWindow::refresh_command()
 {
-    if (st_.polygonState == 3) {
+    if (st_.polygons.entry == PolygonEntry::drawing) {
         info_box("Please complete current Polygon (or Undo it)!");
         return;
     }
@@ -546,13 +544,11 @@ bool TrakoraWindow::close_file(bool askUnsaved)
     if (profiles_) profiles_->hide();
     coastlines().hide_bounds_list();
     MapWindow::clear_map();
-    st_.polygonCount = 0;
-    st_.deletedByPolygon.clear();
+    st_.polygons.forget();
     reset_polygon_buttons();
     clear_markers(st_);
     st_.referenceLoaded = st_.referenceShown = false;
-    start_numbering(st_.referenceRecs);
-    st_.referenceCount = 0;
+    st_.referenceRecs.clear();
     closed_menus();
     // The caption named the file and its parameter; no file, no name.
     setWindowTitle("MARVIK Trakora");
@@ -560,9 +556,9 @@ bool TrakoraWindow::close_file(bool askUnsaved)
     statusbarPos->clear();
     statusbarHint->clear();
     st_.primaryFormat = dfNONE;
-    st_.primaryCount = 0;
-    st_.editCount = st_.revertCount = st_.deleteCount = st_.carterPending = st_.carterFailedPending = 0;
-    st_.editedOriginals.resize(1);
+    st_.primaryRecs.clear();
+    st_.originals.clear();
+    st_.deleteCount = st_.carterPending = st_.carterFailedPending = 0;
     st_.log.close();
     return true;
 }
@@ -577,7 +573,7 @@ void TrakoraWindow::save_command()
 {
     if (!save_file_changes(st_)) return;
     menuSaveFileChanges->setEnabled(false);
-    st_.editedOriginals.resize(1);
+    st_.originals.clear();
     clear_markers(st_);
     close_file(false);
 }
@@ -749,8 +745,8 @@ bool TrakoraWindow::draw_map(TuserMapType reason)
                 e->hide();
                 continue;
             }
-            const TplotValues7788& r = s.reference ? st_.referenceRecs[static_cast<std::size_t>(s.recIndex)]
-                                                 : st_.primaryRecs[static_cast<std::size_t>(s.recIndex)];
+            const TplotValues7788& r = s.reference ? numbered(st_.referenceRecs, s.recIndex)
+                                                 : numbered(st_.primaryRecs, s.recIndex);
             e->session().current.x = r.x;
             e->session().current.y = r.y;
             draw_sounding_pointer(r.x, r.y, "mark", st_.plot.pixelSize);
@@ -774,8 +770,8 @@ void TrakoraWindow::draw_overlays()
 {
     MapState& map = MapWindow::state();
     if (map.locateActive) locate_position(LocateCaller::ProgramWindow);
-    if (st_.polygonCount != 0) draw_polygons(st_, map, image_canvas());
-    if (st_.markersShown)
+    if (!st_.polygons.empty()) draw_polygons(st_, map, image_canvas());
+    if (st_.markers.shown())
         draw_markers(st_, map, [this](int x, int y) { draw_sounding_pointer(x, y, "marker", st_.plot.pixelSize); });
 }
 
@@ -809,7 +805,7 @@ void TrakoraWindow::choose_parameter_command()
         choose_geo_parameter('4', st_.referenceFormat, st_.referenceParamFlags, st_.refParamCode, st_.refParamUnits,
                              label, st_.refParamField);
     }
-    if (st_.trackMarkerCount > 0) clear_markers_command();
+    if (!st_.markers.empty()) clear_markers_command();
     for (RecordEditorWindow* e : {editor77_, editor88_})
         if (e) e->hide();
     if (draw_map(mtUSERPARAMCHANGE)) opened_menus();
@@ -874,7 +870,7 @@ void TrakoraWindow::poly_define_command(bool down)
     sbuttonPolyDefine->setChecked(down);
     if (down) {
         sbuttonPolyDefine->setToolTip("Drawing a Polygon (Click to Cancel)");
-        st_.polygonState = 2;
+        st_.polygons.entry = PolygonEntry::armed;
         statusbarHint->setText(
             " Click each pt of Polygon. Double-Click last pt (do not repeat 1st pt). Right Click for "
             "Polygon options.");
@@ -885,13 +881,13 @@ void TrakoraWindow::poly_define_command(bool down)
         MapWindow::disable_view_items();
         return;
     }
-    if (st_.polygonState == 3 || st_.polygonState == 4) {
+    if (st_.polygons.entry == PolygonEntry::drawing || st_.polygons.entry == PolygonEntry::closing) {
         info_box("Current Polygon Canceled!");
-        st_.polygonState = 1;
+        st_.polygons.entry = PolygonEntry::idle;
         define_button_up();
         draw_map(mtUSERREFRESHMAP);
     } else {
-        st_.polygonState = 1;
+        st_.polygons.entry = PolygonEntry::idle;
         define_button_up();
         enable_view_items();
     }
@@ -900,8 +896,8 @@ void TrakoraWindow::poly_define_command(bool down)
 void TrakoraWindow::poly_undo_command()
 {
     undo_polygon(st_);
-    if (st_.polygonCount == 0) reset_polygon_buttons();
-    st_.polygonState = 1;
+    if (st_.polygons.empty()) reset_polygon_buttons();
+    st_.polygons.entry = PolygonEntry::idle;
     define_button_up();
     draw_map(mtUSERREFRESHMAP);
 }
@@ -938,25 +934,23 @@ void TrakoraWindow::map_mouse_down(int x, int y, MouseButton button)
     // view, and past the edge for a click in the margin), so the polygon
     // holds the area drawn on the map.
     const TlatlonPoint here{map.y_to_lat(y), map.x_to_lon_raw(x)};
-    switch (st_.polygonState) {
-    case 2:
+    switch (st_.polygons.entry) {
+    case PolygonEntry::armed:
         polyFirstX_ = polyLastX_ = rubberX_ = x;
         polyFirstY_ = polyLastY_ = rubberY_ = y;
         polyLast_ = here;
-        start_polygon(st_, here);
+        st_.polygons.start(here);
         circle(x, y);
         imageMap()->update();
         return;
-    case 3: {
+    case PolygonEntry::drawing: {
         const double nm = flat_distance_nm(map.mapLimits.zero360, polyLast_.lat / 1e6, polyLast_.lon / 1e6,
                                            here.lat / 1e6, here.lon / 1e6);
         if (nm < 0.002) {
             info_box("TOO CLOSE! Point Discarded!");
             break;
         }
-        polygon_in_progress(st_).polyLatLonPointRay.push_back(here);
-        polygon_in_progress(st_).polyNumRecs = static_cast<std::int32_t>(
-            polygon_in_progress(st_).polyLatLonPointRay.size());
+        st_.polygons.add_vertex(here);
         polyLast_ = here;
         polyLastX_ = rubberX_ = x;
         polyLastY_ = rubberY_ = y;
@@ -964,7 +958,7 @@ void TrakoraWindow::map_mouse_down(int x, int y, MouseButton button)
         imageMap()->update();
         return;
     }
-    case 4:
+    case PolygonEntry::closing:
         close_polygon(st_, here, map.mapLimits.zero360);
         c.pen = Pen{1, PenStyle::Solid, PenMode::Copy, clBlack};
         c.move_to(x, y);
@@ -981,7 +975,7 @@ void TrakoraWindow::map_mouse_down(int x, int y, MouseButton button)
 
 void TrakoraWindow::map_mouse_move(int x, int y)
 {
-    if (st_.polygonState != 3) return;
+    if (st_.polygons.entry != PolygonEntry::drawing) return;
     Canvas& c = image_canvas();
     c.pen = Pen{1, PenStyle::Solid, PenMode::Invert, clBlack};
     c.move_to(polyLastX_, polyLastY_);
@@ -995,7 +989,8 @@ void TrakoraWindow::map_mouse_move(int x, int y)
 
 void TrakoraWindow::map_double_click()
 {
-    if (st_.polygonState == 3 && polygon_in_progress(st_).polyLatLonPointRay.size() >= 2) st_.polygonState = 4;
+    if (st_.polygons.entry == PolygonEntry::drawing && st_.polygons.open().polyLatLonPointRay.size() >= 2)
+        st_.polygons.entry = PolygonEntry::closing;
 }
 
 RecordEditorWindow* TrakoraWindow::open_editor() { return &editor(st_.primaryFormat == dfM88T); }
@@ -1080,17 +1075,17 @@ void TrakoraWindow::identify_record(std::int32_t i, bool reference)
 
 void TrakoraWindow::set_markers_shown(bool shown)
 {
-    st_.markersShown = shown && st_.trackMarkerCount > 0;
-    const bool any = st_.trackMarkerCount > 0;
+    st_.markers.show(shown);
+    const bool any = !st_.markers.empty();
     menuClearMarkers->setEnabled(any);
     menuEditMarkers->setEnabled(any);
     menuShowMarkers->setEnabled(any);
-    menuShowMarkers->setText(st_.markersShown ? "Hide Markers" : "Show Markers");
+    menuShowMarkers->setText(st_.markers.shown() ? "Hide Markers" : "Show Markers");
 }
 
 void TrakoraWindow::markers_changed(bool redraw)
 {
-    set_markers_shown(st_.trackMarkerCount > 0);
+    set_markers_shown(!st_.markers.empty());
     if (redraw) draw_map(mtUSERREFRESHMAP);
 }
 
@@ -1101,8 +1096,8 @@ void TrakoraWindow::add_markers_command()
     h.markDataFormat = st_.primaryFormat;
     h.markParamName = st_.plotParamLabel;
     h.markUnitsText = unit_word(st_.plotParamUnits);
-    h.markerCount = st_.trackMarkerCount;
-    h.editedRecCount = st_.editCount;
+    h.markerCount = static_cast<std::int32_t>(st_.markers.size());
+    h.editedRecCount = st_.originals.active_count();
     RecordEditorWindow* editor = open_editor();
     const std::int32_t editorRecord = editor->isVisible() ? st_.hitIndex : 0;
     const AddMarkersAnswer a = dialogs_.add_markers(h, editorRecord);
@@ -1123,7 +1118,7 @@ void TrakoraWindow::mark_point_command()
     if (!editor->isVisible() || editor->session().reference) return;
     const std::int32_t i = editor->session().recIndex;
     if (!mark_record(st_, i)) return;
-    const TplotValues7788& r = st_.primaryRecs[static_cast<std::size_t>(i)];
+    const TplotValues7788& r = numbered(st_.primaryRecs, i);
     draw_sounding_pointer(r.x, r.y, "marker", st_.plot.pixelSize);
     set_markers_shown(true);
     imageMap()->update();
@@ -1163,12 +1158,12 @@ void TrakoraWindow::show_markers_command()
 {
     st_.profileMode = ProfileMode::none;
     if (menuShowMarkers->text().contains("Hide")) {
-        st_.markersShown = false;
+        st_.markers.set_shown(false);
         menuShowMarkers->setText("Show Markers");
         draw_map(mtUSERREFRESHMAP);
         return;
     }
-    markers_changed(st_.trackMarkerCount > 0);
+    markers_changed(!st_.markers.empty());
 }
 
 // ---------------------------------------------------------------- View
@@ -1190,7 +1185,7 @@ void TrakoraWindow::profile_command()
         return;
     }
     define_button_up();
-    st_.polygonState = 1;
+    st_.polygons.entry = PolygonEntry::idle;
     MapWindow::disable_view_items();
     MapWindow::state().zoomBoxArmed = MapWindow::state().movePlotArmed = false;
     menuProfileTrk->setEnabled(false);
@@ -1212,7 +1207,7 @@ void TrakoraWindow::make_track_profile(bool reference, TdataType param)
     c.brush.style = BrushStyle::Clear;
     const MapState& map = MapWindow::state();
     for (std::size_t k = 0; k < path.size(); ++k) {
-        const TplotValues7788& r = recs[static_cast<std::size_t>(path[k])];
+        const TplotValues7788& r = numbered(recs, path[k]);
         const int x = map.lon_to_x(r.lon), y = map.lat_to_y(r.lat);
         if (k == 0) c.move_to(x, y);
         else
@@ -1255,7 +1250,7 @@ void TrakoraWindow::histogram_command(bool fromUser)
 void TrakoraWindow::move_plot_command()
 {
     define_button_up();
-    st_.polygonState = 1;
+    st_.polygons.entry = PolygonEntry::idle;
 }
 
 }  // namespace marvik::trakora

@@ -59,7 +59,7 @@ int trakora_read(const Args& a)
         throw ProbeRefused(all.empty() ? std::string("The read failed") : all);
     }
     const Tlimits& b = st.dataLimits;
-    out("records", st.primaryCount);
+    out("records", record_count(st.primaryRecs));
     out("bounds", std::to_string(b.top) + "," + std::to_string(b.bottom) + "," + std::to_string(b.left) + "," +
                       std::to_string(b.right));
     out("flags", param_flags_text(st.primaryParamFlags));

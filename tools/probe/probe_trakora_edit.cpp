@@ -205,12 +205,12 @@ public:
 
     void report_counts(bool always)
     {
-        const auto now = std::make_tuple(st_.primaryCount, st_.deleteCount, st_.editCount);
+        const auto now = std::make_tuple(record_count(st_.primaryRecs), st_.deleteCount, st_.originals.active_count());
         if (!always && now == last_) return;
         last_ = now;
-        out("records", st_.primaryCount);
+        out("records", record_count(st_.primaryRecs));
         out("deleted", st_.deleteCount);
-        out("edited", st_.editCount);
+        out("edited", st_.originals.active_count());
     }
 
     void run(const std::string& line)
@@ -275,8 +275,8 @@ private:
 
     trakora::RecordEditorWindow& editor_on(std::int32_t n, const std::string& line)
     {
-        if (n < 1 || n > st_.primaryCount) throw ProbeRefused("No record " + std::to_string(n) + ": " + line);
-        const TplotValues7788& r = st_.primaryRecs[static_cast<std::size_t>(n)];
+        if (n < 1 || n > record_count(st_.primaryRecs)) throw ProbeRefused("No record " + std::to_string(n) + ": " + line);
+        const TplotValues7788& r = numbered(st_.primaryRecs, n);
         // A click on its symbol when it is the record found there, else the
         // record identified by number (another lies on the same pixel).
         const int t = st_.plot.pixelSize / 2 + 1;

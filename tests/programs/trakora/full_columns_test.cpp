@@ -5,6 +5,7 @@
 #include "programs/trakora/track_save.h"
 
 #include "foundation/system.h"
+#include "programs/trakora/track_edit.h"
 #include "programs/trakora/track_read.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
@@ -40,9 +41,8 @@ TEST(TrackSaveColumns, UnchangedLinesAreCopiedAsTheyStand)
         std::string why;
         ASSERT_TRUE(st.log.open(path_stem(path) + ".log", why)) << why;
         ASSERT_TRUE(trakora::read_primary_data(st));
-        ASSERT_EQ(st.primaryCount, 2);
-        st.primaryRecs[2].edit_code = -1;
-        st.deleteCount = 1;
+        ASSERT_EQ(record_count(st.primaryRecs), 2);
+        trakora::delete_record(st, 2);
         rp.answers = {MsgAnswer::No};
         ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();
         st.log.close();

@@ -28,7 +28,6 @@ void track(TrakoraState& st, int n)
         r.time = 12000000;
         st.primaryRecs.push_back(r);
     }
-    st.primaryCount = n;
 }
 
 TlatlonPoint pt(double lat, double lon)
@@ -39,16 +38,16 @@ TlatlonPoint pt(double lat, double lon)
 // A box polygon from lon1 to lon2 around latitude 10, closed by the last vertex.
 void draw_box(TrakoraState& st, double lon1, double lon2)
 {
-    start_polygon(st, pt(9, lon1));
-    polygon_in_progress(st).polyLatLonPointRay.push_back(pt(11, lon1));
-    polygon_in_progress(st).polyLatLonPointRay.push_back(pt(11, lon2));
+    st.polygons.start(pt(9, lon1));
+    st.polygons.add_vertex(pt(11, lon1));
+    st.polygons.add_vertex(pt(11, lon2));
     close_polygon(st, pt(9, lon2), false);
 }
 
 std::vector<int> codes(const TrakoraState& st)
 {
     std::vector<int> c;
-    for (int i = 1; i <= st.primaryCount; ++i) c.push_back(st.primaryRecs[static_cast<std::size_t>(i)].edit_code);
+    for (int i = 1; i <= record_count(st.primaryRecs); ++i) c.push_back(numbered(st.primaryRecs, i).edit_code);
     return c;
 }
 
@@ -59,19 +58,20 @@ TEST(TrackEdit, EditedOriginalsKeepTheFirstValuesAndCountReverts)
     TrakoraState st;
     track(st, 3);
     add_edited_orig(st, 2);
-    st.primaryRecs[2].mag_tot1 = 1;
+    numbered(st.primaryRecs, 2).mag_tot1 = 1;
     add_edited_orig(st, 2);
-    ASSERT_EQ(st.editedOriginals.size(), 2u);
-    EXPECT_EQ(st.editedOriginals[1].mag_tot1, 5000200);
-    EXPECT_EQ(st.editCount, 1);
+    ASSERT_EQ(st.originals.size(), 1u);
+    ASSERT_NE(edited_original(st, 2), nullptr);
+    EXPECT_EQ(edited_original(st, 2)->mag_tot1, 5000200);
+    EXPECT_EQ(st.originals.active_count(), 1);
     remove_edited_orig(st, 2);
-    EXPECT_EQ(st.editCount, 0);
-    EXPECT_EQ(st.revertCount, 1);
+    EXPECT_EQ(st.originals.active_count(), 0);
+    EXPECT_EQ(st.originals.reverted_count(), 1);
     EXPECT_EQ(edited_original(st, 2), nullptr);
     EXPECT_FALSE(st.changes_pending());
     add_edited_orig(st, 2);
-    EXPECT_EQ(st.editCount, 1);
-    EXPECT_EQ(st.revertCount, 0);
+    EXPECT_EQ(st.originals.active_count(), 1);
+    EXPECT_EQ(st.originals.reverted_count(), 0);
     ASSERT_NE(edited_original(st, 2), nullptr);
     EXPECT_EQ(edited_original(st, 2)->mag_tot1, 5000200);
     EXPECT_TRUE(st.changes_pending());
@@ -82,29 +82,35 @@ TEST(TrackEdit, PolygonsDeletePendingAppliedAndUndone)
     TrakoraState st;
     track(st, 6);                // longitudes 20.1 .. 20.6
     draw_box(st, 20.05, 20.35);  // records 1..3
-    EXPECT_EQ(st.polygonCount, 1);
+    EXPECT_EQ(st.polygons.count(), 1u);
+    EXPECT_FALSE(st.polygons.applied());
     EXPECT_EQ(codes(st), (std::vector<int>{0, 0, 0, 0, 0, 0}));
     draw_box(st, 20.25, 20.45);  // records 3..4, overlapping record 3
-    EXPECT_EQ(st.polygonCount, 2);
+    EXPECT_EQ(st.polygons.count(), 2u);
+    EXPECT_FALSE(st.polygons.applied());
     apply_polygons(st, true);
-    EXPECT_EQ(st.polygonCount, -2);
+    EXPECT_EQ(st.polygons.count(), 2u);
+    EXPECT_TRUE(st.polygons.applied());
     EXPECT_EQ(codes(st), (std::vector<int>{-1, -1, -1, -1, 0, 0}));
     EXPECT_EQ(st.deleteCount, 4);  // record 3 once
 
     // A polygon drawn while the others are applied deletes at once.
     draw_box(st, 20.55, 20.65);
-    EXPECT_EQ(st.polygonCount, -3);
+    EXPECT_EQ(st.polygons.count(), 3u);
+    EXPECT_TRUE(st.polygons.applied());
     EXPECT_EQ(codes(st), (std::vector<int>{-1, -1, -1, -1, 0, -1}));
 
     // Undo of the second polygon keeps record 3, still inside the first.
     undo_polygon(st);
     undo_polygon(st);
-    EXPECT_EQ(st.polygonCount, -1);
+    EXPECT_EQ(st.polygons.count(), 1u);
+    EXPECT_TRUE(st.polygons.applied());
     EXPECT_EQ(codes(st), (std::vector<int>{-1, -1, -1, 0, 0, 0}));
     EXPECT_EQ(st.deleteCount, 3);
 
     clear_polygons(st);
-    EXPECT_EQ(st.polygonCount, 0);
+    EXPECT_TRUE(st.polygons.empty());
+    EXPECT_FALSE(st.polygons.applied());
     EXPECT_EQ(codes(st), (std::vector<int>(6, 0)));
     EXPECT_EQ(st.deleteCount, 0);
 }
@@ -119,24 +125,24 @@ TEST(TrackEdit, UndeletedRecordsKeepTheirEditsAndCorrections)
     f.totField1 = "51000";
     std::string error;
     ASSERT_TRUE(editor_accept(st, s, f, false, error)) << error;
-    st.primaryRecs[2].edit_code = 63;
+    numbered(st.primaryRecs, 2).edit_code = 63;
     draw_box(st, 20.05, 20.35);
     apply_polygons(st, true);
     EXPECT_EQ(codes(st), (std::vector<int>{-1, -1, -1}));
     undo_polygon(st);
     EXPECT_EQ(codes(st), (std::vector<int>{1, 63, 0}));
-    EXPECT_EQ(st.primaryRecs[1].mag_tot1, 5100000);
-    EXPECT_EQ(st.editCount, 1);
+    EXPECT_EQ(numbered(st.primaryRecs, 1).mag_tot1, 5100000);
+    EXPECT_EQ(st.originals.active_count(), 1);
     EXPECT_EQ(st.deleteCount, 0);
 
     // The editor's delete reverts the entry; an undelete by polygon brings
     // the edit back, so the save still writes it.
     EditorSession again = session_for_primary(st, 1);
     editor_delete(st, again);
-    EXPECT_EQ(st.editCount, 0);
+    EXPECT_EQ(st.originals.active_count(), 0);
     undelete_record(st, 1);
-    EXPECT_EQ(st.primaryRecs[1].edit_code, 1);
-    EXPECT_EQ(st.editCount, 1);
+    EXPECT_EQ(numbered(st.primaryRecs, 1).edit_code, 1);
+    EXPECT_EQ(st.originals.active_count(), 1);
     EXPECT_NE(edited_original(st, 1), nullptr);
 }
 
@@ -146,8 +152,8 @@ TEST(TrackEdit, TheFirstRecordUnderThePixelIsFound)
     track(st, 4);
     const int xs[] = {0, 100, 50, 50, 200};
     for (int i = 1; i <= 4; ++i) {
-        st.primaryRecs[static_cast<std::size_t>(i)].x = static_cast<std::int16_t>(xs[i]);
-        st.primaryRecs[static_cast<std::size_t>(i)].y = 40;
+        numbered(st.primaryRecs, i).x = static_cast<std::int16_t>(xs[i]);
+        numbered(st.primaryRecs, i).y = 40;
     }
     EXPECT_EQ(record_at(st.primaryRecs, 1, 4, 50, 40, 1), 2);
     EXPECT_EQ(record_at(st.primaryRecs, 3, 4, 50, 40, 1), 3);
@@ -265,37 +271,37 @@ TEST(RecordFields, EditorActionsKeepTheListTheCountersAndTheLog)
     ASSERT_TRUE(editor_accept(st, s, f, false, error));
     f.totField1 = "2";
     ASSERT_TRUE(editor_accept(st, s, f, false, error));
-    EXPECT_EQ(st.editedOriginals.size(), 2u);
-    EXPECT_EQ(st.editCount, 1);
-    EXPECT_EQ(st.primaryRecs[2].mag_tot1, 200);
-    EXPECT_EQ(st.primaryRecs[2].edit_code, 1);
+    EXPECT_EQ(st.originals.size(), 1u);
+    EXPECT_EQ(st.originals.active_count(), 1);
+    EXPECT_EQ(numbered(st.primaryRecs, 2).mag_tot1, 200);
+    EXPECT_EQ(numbered(st.primaryRecs, 2).edit_code, 1);
 
     // A new session of the edited record offers the first values to revert to.
     s = session_for_primary(st, 2);
     EXPECT_EQ(s.original.mag_tot1, 5000200);
     editor_revert(st, s);
-    EXPECT_EQ(st.primaryRecs[2].mag_tot1, 5000200);
-    EXPECT_EQ(st.primaryRecs[2].edit_code, 0);
-    EXPECT_EQ(st.editCount, 0);
-    EXPECT_EQ(st.revertCount, 1);
+    EXPECT_EQ(numbered(st.primaryRecs, 2).mag_tot1, 5000200);
+    EXPECT_EQ(numbered(st.primaryRecs, 2).edit_code, 0);
+    EXPECT_EQ(st.originals.active_count(), 0);
+    EXPECT_EQ(st.originals.reverted_count(), 1);
 
     // A refused read changes nothing.
     f.navQual = "9";
     EXPECT_FALSE(editor_accept(st, s, f, false, error));
     EXPECT_EQ(error, "Nav Quality Code ERROR, must be between 1 and 6, or blank");
-    EXPECT_EQ(st.primaryRecs[2].mag_tot1, 5000200);
+    EXPECT_EQ(numbered(st.primaryRecs, 2).mag_tot1, 5000200);
 
     // Deleting and undeleting an edited record leaves it edited.
     f.navQual = "";
     s = session_for_primary(st, 3);
     ASSERT_TRUE(editor_accept(st, s, f, false, error));
     editor_delete(st, s);
-    EXPECT_EQ(st.primaryRecs[3].edit_code, -1);
+    EXPECT_EQ(numbered(st.primaryRecs, 3).edit_code, -1);
     EXPECT_EQ(st.deleteCount, 1);
-    EXPECT_EQ(st.editCount, 0);
+    EXPECT_EQ(st.originals.active_count(), 0);
     editor_undelete(st, s);
-    EXPECT_EQ(st.primaryRecs[3].edit_code, 1);
-    EXPECT_EQ(st.editCount, 1);
+    EXPECT_EQ(numbered(st.primaryRecs, 3).edit_code, 1);
+    EXPECT_EQ(st.originals.active_count(), 1);
     EXPECT_EQ(st.deleteCount, 0);
     ASSERT_NE(edited_original(st, 3), nullptr);
 
@@ -303,16 +309,16 @@ TEST(RecordFields, EditorActionsKeepTheListTheCountersAndTheLog)
     s = session_for_primary(st, 1);
     editor_delete(st, s);
     editor_undelete(st, s);
-    EXPECT_EQ(st.primaryRecs[1].edit_code, 0);
+    EXPECT_EQ(numbered(st.primaryRecs, 1).edit_code, 0);
     EXPECT_EQ(st.deleteCount, 0);
-    EXPECT_EQ(st.editCount, 1);
+    EXPECT_EQ(st.originals.active_count(), 1);
 
     // A reference record offers no action.
-    st.referenceRecs.push_back(st.primaryRecs.record(1));
-    st.referenceRecs[1].edit_code = -127;
+    st.referenceRecs.push_back(st.primaryRecs.record(0));
+    numbered(st.referenceRecs, 1).edit_code = -127;
     EditorSession ref = session_for_reference(st, 1);
     editor_delete(st, ref);
-    EXPECT_EQ(st.primaryRecs[1].edit_code, 0);
+    EXPECT_EQ(numbered(st.primaryRecs, 1).edit_code, 0);
 
     st.log.close();
     EXPECT_EQ(dir.read("t.log"),

@@ -1,5 +1,6 @@
 #include "programs/trakora/track_plot.h"
 
+#include "programs/trakora/track_edit.h"
 #include "programs/trakora/track_views.h"
 #include "support/recording_prompts.h"
 
@@ -40,9 +41,8 @@ void state_with(TrakoraState& st, const std::vector<TplotData7788>& recs)
     st.primaryBaseName = "cruise";
     for (const TplotData7788& r : recs) {
         st.primaryRecs.push_back(r);
-        st.primaryRecs.back().numread = static_cast<std::int32_t>(st.primaryRecs.size()) - 1;
+        st.primaryRecs.back().numread = record_count(st.primaryRecs);
     }
-    st.primaryCount = static_cast<std::int32_t>(recs.size());
     st.plotParamCode = dtTOPO;
     st.plotParamLabel = "Topography";
     // Five classes of 10 m from -50 m.
@@ -85,14 +85,14 @@ TEST(TrackPlot, TheScanFindsTheRecordsInViewAndTheirRange)
 
     // Survey ids: one place per identifier in view.
     st.plotParamCode = dtSURVID;
-    TplotData7788 third = st.primaryRecs.record(3);
+    TplotData7788 third = st.primaryRecs.record(2);
     third.survid = "B";
-    st.primaryRecs.set(3, third);
+    st.primaryRecs.set(2, third);
     ASSERT_TRUE(scan_view(st, view_40_70().mapLimits, mtUSERMAKEMAP, warning));
     EXPECT_EQ(st.inViewIdList.items(), (std::vector<std::string>{"B", "S"}));
     EXPECT_EQ(st.plotRangeMin, 100);
     EXPECT_EQ(st.plotRangeMax, 200);
-    EXPECT_EQ(plotted_value(st, st.primaryRecs.record(4), dtSURVID, st.inViewIdList), 200);
+    EXPECT_EQ(plotted_value(st, st.primaryRecs.record(3), dtSURVID, st.inViewIdList), 200);
     EXPECT_THROW(plotted_value(st, at(0, 0, 0, "Z"), dtSURVID, st.inViewIdList), MyException);
 }
 
@@ -101,7 +101,7 @@ TEST(TrackPlot, RecordsAreDrawnByClassDeletedAndNoDataMarked)
     TrakoraState st;
     state_with(st, {at(10, 10, -4000), at(20, 20, noDataInteger), at(30, 30, -100000), at(40, 40, 5000),
                     at(50, 50, -2000), at(150, 50, -100)});
-    st.primaryRecs[5].edit_code = -1;
+    numbered(st.primaryRecs, 5).edit_code = -1;
     const MapState map = view_40_70();
     std::string warning;
     ASSERT_TRUE(scan_view(st, map.mapLimits, mtUSERMAKEMAP, warning));
@@ -120,9 +120,9 @@ TEST(TrackPlot, RecordsAreDrawnByClassDeletedAndNoDataMarked)
     EXPECT_EQ(lines[0].pen.colour, clBlack);
     EXPECT_EQ(lines[0].pen.width, 2);
     // Every record in view keeps its pixel; the one outside gets none a click reaches.
-    EXPECT_EQ(st.primaryRecs[2].x, 20);
-    EXPECT_EQ(st.primaryRecs[2].y, 80);
-    EXPECT_EQ(st.primaryRecs[6].x, offMapPixel);
+    EXPECT_EQ(numbered(st.primaryRecs, 2).x, 20);
+    EXPECT_EQ(numbered(st.primaryRecs, 2).y, 80);
+    EXPECT_EQ(numbered(st.primaryRecs, 6).x, offMapPixel);
 
     // With "Plot No-Data Values" the empty record shows as a thin X.
     st.plot.plotNoDataValues = true;
@@ -136,11 +136,10 @@ TEST(TrackPlot, PolygonsAndMarkersFollowTheView)
 {
     TrakoraState st;
     state_with(st, {at(10, 10, -4000)});
-    TplotPolygon p;
-    p.polyLatLonPointRay = {{40100000, -69900000}, {40200000, -69900000}, {40200000, -69800000}};
-    p.polyNumRecs = 3;
-    st.polygons.push_back(p);
-    st.polygonCount = -1;
+    st.polygons.start({40100000, -69900000});
+    st.polygons.add_vertex({40200000, -69900000});
+    close_polygon(st, {40200000, -69800000}, false);
+    apply_polygons(st, true);
     RecordingCanvas canvas;
     draw_polygons(st, view_40_70(), canvas);
     const auto lines = canvas.of_kind(CanvasOp::Line);
@@ -148,9 +147,8 @@ TEST(TrackPlot, PolygonsAndMarkersFollowTheView)
     EXPECT_EQ(lines[0].pen.colour, clRed);
     EXPECT_EQ(lines[2].describe(), "line 20,80 10,90");
 
-    st.trackMarkers.push_back(TptMarker{"S", 1, 40100000, -69900000, 0});
-    st.trackMarkers.push_back(TptMarker{"S", 2, 42000000, -69900000, 0});
-    st.trackMarkerCount = 2;
+    st.markers.add(TptMarker{"S", 1, 40100000, -69900000, 0});
+    st.markers.add(TptMarker{"S", 2, 42000000, -69900000, 0});
     std::vector<std::pair<int, int>> drawn;
     draw_markers(st, view_40_70(), [&](int x, int y) { drawn.emplace_back(x, y); });
     EXPECT_EQ(drawn, (std::vector<std::pair<int, int>>{{10, 90}}));

@@ -29,7 +29,7 @@ void track(TrakoraState& st, const std::vector<Fix>& fixes)
     for (const Fix& f : fixes) {
         TplotData7788 r;
         r.survid = "S";
-        r.numread = static_cast<std::int32_t>(st.primaryRecs.size());
+        r.numread = record_count(st.primaryRecs) + 1;
         r.lat = static_cast<std::int32_t>(f.lat * 1e6);
         r.lon = static_cast<std::int32_t>(f.lon * 1e6);
         r.date = 20130105;
@@ -38,7 +38,6 @@ void track(TrakoraState& st, const std::vector<Fix>& fixes)
         r.tail = {noDataInteger, noDataInteger, 97800000, 1000};
         st.primaryRecs.push_back(r);
     }
-    st.primaryCount = static_cast<std::int32_t>(fixes.size());
 }
 
 QcRunSettings settings()
@@ -52,8 +51,7 @@ QcRunSettings settings()
 std::vector<std::int32_t> marked(const TrakoraState& st)
 {
     std::vector<std::int32_t> n;
-    for (std::int32_t k = 1; k <= st.trackMarkerCount; ++k)
-        n.push_back(st.trackMarkers[static_cast<std::size_t>(k)].numread);
+    for (const TptMarker& m : st.markers.items()) n.push_back(m.numread);
     return n;
 }
 
@@ -74,31 +72,31 @@ TEST(TrackQc, ValuesOutsideTheLimitsAreMarkedOrChanged)
     track(st, fixes);
     EXPECT_EQ(mark_qc_failures(st, qc, dtTOTMAG, false), 2);
     EXPECT_EQ(marked(st), (std::vector<std::int32_t>{2, 4}));
-    EXPECT_EQ(st.trackMarkers[1].value, 9000000);
-    EXPECT_TRUE(st.markersShown);
-    EXPECT_EQ(st.editCount, 0);
+    EXPECT_EQ(st.markers[0].value, 9000000);
+    EXPECT_TRUE(st.markers.shown());
+    EXPECT_EQ(st.originals.active_count(), 0);
 
     struct Case {
-        std::uint8_t action;
+        QcAction action;
         void (*check)(const TplotValues7788&);
     };
     const Case cases[] = {
-        {1,
+        {QcAction::deleteValue,
          [](const TplotValues7788& r) {
              EXPECT_EQ(r.mag_tot1, noDataInteger);
              EXPECT_EQ(r.gra_obs(), 97800000);
              EXPECT_EQ(r.edit_code, 1);
          }},
         // All magnetics of an MGD77T record; its gravity stays.
-        {2,
+        {QcAction::deleteValuesOfType,
          [](const TplotValues7788& r) {
              EXPECT_EQ(r.mag_tot1, noDataInteger);
              EXPECT_EQ(r.mag_dicorr, noDataSmallInt);
              EXPECT_EQ(r.gra_obs(), 97800000);
              EXPECT_EQ(r.freeair(), 1000);
          }},
-        {3, [](const TplotValues7788& r) { EXPECT_EQ(r.edit_code, -1); }},
-        {4,
+        {QcAction::deleteRecord, [](const TplotValues7788& r) { EXPECT_EQ(r.edit_code, -1); }},
+        {QcAction::setCode,
          [](const TplotValues7788& r) {
              EXPECT_EQ(r.mag_qualco, 4);
              EXPECT_EQ(r.mag_tot1, 9000000);
@@ -106,7 +104,7 @@ TEST(TrackQc, ValuesOutsideTheLimitsAreMarkedOrChanged)
          }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.action));
+        SCOPED_TRACE(static_cast<int>(c.action));
         TrakoraState s;
         track(s, fixes);
         QcRunSettings apply = qc;
@@ -114,13 +112,13 @@ TEST(TrackQc, ValuesOutsideTheLimitsAreMarkedOrChanged)
         apply.action = c.action;
         apply.valueCode = 4;
         EXPECT_EQ(mark_qc_failures(s, apply, dtTOTMAG, false), 0);
-        c.check(s.primaryRecs[2]);
-        EXPECT_EQ(s.primaryRecs[3].edit_code, 0);  // no value: passes
-        EXPECT_EQ(s.trackMarkerCount, 0);
-        if (c.action == 3) {
+        c.check(numbered(s.primaryRecs, 2));
+        EXPECT_EQ(numbered(s.primaryRecs, 3).edit_code, 0);  // no value: passes
+        EXPECT_EQ(static_cast<std::int32_t>(s.markers.size()), 0);
+        if (c.action == QcAction::deleteRecord) {
             EXPECT_EQ(s.deleteCount, 2);
         } else {
-            EXPECT_EQ(s.editCount, 2);
+            EXPECT_EQ(s.originals.active_count(), 2);
             ASSERT_NE(edited_original(s, 2), nullptr);
             EXPECT_EQ(edited_original(s, 2)->mag_tot1, 9000000);
         }
@@ -132,9 +130,9 @@ TEST(TrackQc, ValuesOutsideTheLimitsAreMarkedOrChanged)
     m.primaryFormat = dfM88T;
     QcRunSettings all = qc;
     all.markOnly = false;
-    all.action = 2;
+    all.action = QcAction::deleteValuesOfType;
     mark_qc_failures(m, all, dtTOTMAG, false);
-    EXPECT_EQ(m.primaryRecs[2].mag_y_east(), noDataInteger);
+    EXPECT_EQ(numbered(m.primaryRecs, 2).mag_y_east(), noDataInteger);
 }
 
 TEST(TrackQc, SpeedsBetweenFixesAndTheArea)
@@ -148,7 +146,7 @@ TEST(TrackQc, SpeedsBetweenFixesAndTheArea)
     qc.speedMax = 400;  // 40 knots
     TrakoraState st;
     track(st, fixes);
-    st.primaryRecs[4].time = noDataInteger;
+    numbered(st.primaryRecs, 4).time = noDataInteger;
     EXPECT_EQ(mark_qc_failures(st, qc, dtTOTMAG, false), 1);
     EXPECT_EQ(marked(st), (std::vector<std::int32_t>{3}));
 
@@ -159,9 +157,9 @@ TEST(TrackQc, SpeedsBetweenFixesAndTheArea)
     apply.markOnly = false;
     apply.speedCode = 5;
     mark_qc_failures(a, apply, dtTOTMAG, false);
-    EXPECT_EQ(a.primaryRecs[3].nav_qualco, 5);
-    EXPECT_EQ(a.primaryRecs[3].edit_code, 1);
-    EXPECT_EQ(a.primaryRecs[4].edit_code, 0);
+    EXPECT_EQ(numbered(a.primaryRecs, 3).nav_qualco, 5);
+    EXPECT_EQ(numbered(a.primaryRecs, 3).edit_code, 1);
+    EXPECT_EQ(numbered(a.primaryRecs, 4).edit_code, 0);
 
     // The area: records outside are marked, or deleted.
     QcRunSettings area = settings();
@@ -184,7 +182,7 @@ TEST(TrackQc, SpeedsBetweenFixesAndTheArea)
     TrakoraState d;
     track(d, fixes);
     EXPECT_EQ(mark_qc_failures(d, off, dtTOTMAG, false), 0);
-    EXPECT_EQ(d.trackMarkerCount, 0);
+    EXPECT_EQ(static_cast<std::int32_t>(d.markers.size()), 0);
 }
 
 // A record whose date gives no time (a month outside 1..12, a day outside
@@ -207,7 +205,7 @@ TEST(TrackQc, ARecordWhoseDateGivesNoTimeIsNotSpeedTested)
         TrakoraState st;
         track(st, fixes);
         st.dataBaseYear = 2013;
-        st.primaryRecs[3].date = c.date;
+        numbered(st.primaryRecs, 3).date = c.date;
         mark_qc_failures(st, qc, dtTOTMAG, false);
         EXPECT_EQ(marked(st), c.marks) << c.date;
         // Only the count of markers may be told, never the date's failure.
@@ -228,25 +226,25 @@ TEST(TrackQc, CarterCorrectsTheDepthsFromTheTravelTimes)
     track(st, {{10, 20, 1200, 0}, {10, 20, 1200, 0}, {10, 20, 1200, 0}, {10, 20, 1200, 0}, {10, 20, 1200, 0}});
     st.primaryParamFlags = paramFlagsBase;
     st.primaryParamFlags[pfBAT_TTIME] = '1';
-    st.primaryRecs[1].unc_depth() = -30000;  // 300 m: corrected 303 m
-    st.primaryRecs[2].unc_depth() = -30000;
-    st.primaryRecs[2].edit_code = -1;          // deleted: left alone
-    st.primaryRecs[3].unc_depth() = -1000000;  // 10000 m: beyond the table
-    st.primaryRecs[4].unc_depth() = -1000000;
-    st.primaryRecs[4].corr_depth() = -999900;  // a depth of its own stays
-    st.primaryRecs[5].unc_depth() = noDataInteger;
+    numbered(st.primaryRecs, 1).unc_depth() = -30000;  // 300 m: corrected 303 m
+    numbered(st.primaryRecs, 2).unc_depth() = -30000;
+    numbered(st.primaryRecs, 2).edit_code = -1;          // deleted: left alone
+    numbered(st.primaryRecs, 3).unc_depth() = -1000000;  // 10000 m: beyond the table
+    numbered(st.primaryRecs, 4).unc_depth() = -1000000;
+    numbered(st.primaryRecs, 4).corr_depth() = -999900;  // a depth of its own stays
+    numbered(st.primaryRecs, 5).unc_depth() = noDataInteger;
     RecordingPrompts rp;
     TempDir logDir;
     ASSERT_TRUE(st.log.open(logDir.file("c.log"), error));
     ASSERT_TRUE(correct_depths_carter(st, tables.path().string()));
-    EXPECT_EQ(st.primaryRecs[1].corr_depth(), -30300);
-    EXPECT_EQ(st.primaryRecs[1].edit_code, 63);
-    EXPECT_EQ(st.primaryRecs[2].edit_code, -1);
-    EXPECT_EQ(st.primaryRecs[2].corr_depth(), noDataInteger);
-    EXPECT_EQ(st.primaryRecs[3].edit_code, 97);
-    EXPECT_EQ(st.primaryRecs[3].corr_depth(), -1000000);
-    EXPECT_EQ(st.primaryRecs[4].edit_code, 0);
-    EXPECT_EQ(st.primaryRecs[4].corr_depth(), -999900);
+    EXPECT_EQ(numbered(st.primaryRecs, 1).corr_depth(), -30300);
+    EXPECT_EQ(numbered(st.primaryRecs, 1).edit_code, 63);
+    EXPECT_EQ(numbered(st.primaryRecs, 2).edit_code, -1);
+    EXPECT_EQ(numbered(st.primaryRecs, 2).corr_depth(), noDataInteger);
+    EXPECT_EQ(numbered(st.primaryRecs, 3).edit_code, 97);
+    EXPECT_EQ(numbered(st.primaryRecs, 3).corr_depth(), -1000000);
+    EXPECT_EQ(numbered(st.primaryRecs, 4).edit_code, 0);
+    EXPECT_EQ(numbered(st.primaryRecs, 4).corr_depth(), -999900);
     EXPECT_EQ(st.carterPending, 1);
     EXPECT_EQ(st.carterFailedPending, 1);
     EXPECT_FALSE(st.carterEnabled);
@@ -262,12 +260,12 @@ TEST(TrackQc, CarterCorrectsTheDepthsFromTheTravelTimes)
     track(asked, {{10, 20, 1200, 0}});
     asked.primaryParamFlags = paramFlagsBase;
     asked.primaryParamFlags[pfCORR_DEPTH] = '1';
-    asked.primaryRecs[1].unc_depth() = -30000;
+    numbered(asked.primaryRecs, 1).unc_depth() = -30000;
     rp.answers = {MsgAnswer::No};
     EXPECT_FALSE(correct_depths_carter(asked, tables.path().string()));
     EXPECT_TRUE(rp.said(
         "Replace Corrected Meters in file with Carters Corrected Meters?\r\nCorrections Cannot be Reversed Here!"));
-    EXPECT_EQ(asked.primaryRecs[1].edit_code, 0);
+    EXPECT_EQ(numbered(asked.primaryRecs, 1).edit_code, 0);
 
     // Tables that cannot be opened end the command with nothing changed.
     TempDir none;
@@ -297,7 +295,7 @@ TEST(TrackMarkers, MarksAreAddedOncePerRecordAndEditedAway)
     h.markMaxValue = 300;
     EXPECT_EQ(mark_by_criteria(st, h, dtTOTMAG), 2);
     EXPECT_EQ(marked(st), (std::vector<std::int32_t>{2, 1, 2, 3}));
-    EXPECT_EQ(st.trackMarkers[4].value, 300);
+    EXPECT_EQ(st.markers[3].value, 300);
 
     // The "Data Markers" list: two entries of one record removed by two lines.
     MarkerListState list = marker_list_of(st);
@@ -307,8 +305,8 @@ TEST(TrackMarkers, MarksAreAddedOncePerRecordAndEditedAway)
     take_marker_list(st, list);
     EXPECT_EQ(marked(st), (std::vector<std::int32_t>{1, 3}));
     clear_markers(st);
-    EXPECT_EQ(st.trackMarkerCount, 0);
-    EXPECT_FALSE(st.markersShown);
+    EXPECT_EQ(static_cast<std::int32_t>(st.markers.size()), 0);
+    EXPECT_FALSE(st.markers.shown());
 }
 
 TEST(QcDialogState, DefaultsAndTheChecksOfOk)
@@ -373,7 +371,7 @@ TEST(QcDialogState, DefaultsAndTheChecksOfOk)
     EXPECT_TRUE(s.results.enabled);
     EXPECT_EQ(s.results.speedMax, 123);
     EXPECT_EQ(s.results.valueMin, -1050);
-    EXPECT_EQ(s.results.action, 4);
+    EXPECT_EQ(s.results.action, QcAction::setCode);
     EXPECT_EQ(s.results.valueCode, -127);
     EXPECT_FALSE(s.results.markOnly);
     EXPECT_TRUE(s.results.area.zero360);

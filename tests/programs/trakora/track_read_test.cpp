@@ -64,8 +64,8 @@ TEST(TrackRead, Mgd77tRecordsAreScaledRoundedAndCounted)
     read_primary(o, dir, "t.m77t", text);
     ASSERT_TRUE(o.ok) << o.prompts.last_text();
     const TrakoraState& st = o.st;
-    ASSERT_EQ(st.primaryCount, 3);
-    const TplotData7788 r = st.primaryRecs.record(1);
+    ASSERT_EQ(record_count(st.primaryRecs), 3);
+    const TplotData7788 r = st.primaryRecs.record(0);
     EXPECT_EQ(r.numread, 1);
     EXPECT_EQ(r.lat, 12500000);
     EXPECT_EQ(r.lon, -170000000);  // folded once
@@ -85,8 +85,8 @@ TEST(TrackRead, Mgd77tRecordsAreScaledRoundedAndCounted)
     EXPECT_EQ(r.lineid, "L7");
     EXPECT_EQ(r.pointid, "P9");
     EXPECT_EQ(r.edit_code, 0);
-    EXPECT_EQ(st.primaryRecs[2].mag_tot1, noDataInteger);
-    EXPECT_EQ(st.primaryRecs[2].date, noDataInteger);
+    EXPECT_EQ(numbered(st.primaryRecs, 2).mag_tot1, noDataInteger);
+    EXPECT_EQ(numbered(st.primaryRecs, 2).date, noDataInteger);
 
     // Travel time in two records counts, total field in one does not.
     EXPECT_EQ(st.primaryParamFlags[pfBAT_TTIME], '1');
@@ -112,9 +112,9 @@ TEST(TrackRead, FirstLineWithoutTitleIsRecordOneAndBlankLinesAtTheEndAreNoRecord
     Opened o;
     read_primary(o, dir, "t.m77t", m77t_point("A", "1", "2") + m77t_point("A", "1.5", "2") + "  \r\n\t\r\n");
     ASSERT_TRUE(o.ok);
-    EXPECT_EQ(o.st.primaryCount, 2);
-    EXPECT_EQ(o.st.primaryRecs[1].lat, 1000000);
-    EXPECT_EQ(o.st.primaryRecs[2].numread, 2);
+    EXPECT_EQ(record_count(o.st.primaryRecs), 2);
+    EXPECT_EQ(numbered(o.st.primaryRecs, 1).lat, 1000000);
+    EXPECT_EQ(numbered(o.st.primaryRecs, 2).numread, 2);
 }
 
 // A data line with a 27th field after its 26 columns.
@@ -128,8 +128,8 @@ TEST(TrackRead, TextAfterTheLastFieldIsNotRead)
     Opened o;
     read_primary(o, dir, "t.m77t", m77t_point("A", "1", "2") + with_27th_field(m77t_point("A", "1.5", "2")));
     ASSERT_TRUE(o.ok) << o.prompts.last_text();
-    EXPECT_EQ(o.st.primaryCount, 2);
-    EXPECT_EQ(o.st.primaryRecs[2].lat, 1500000);
+    EXPECT_EQ(record_count(o.st.primaryRecs), 2);
+    EXPECT_EQ(numbered(o.st.primaryRecs, 2).lat, 1500000);
 }
 
 TEST(TrackRead, RefusedFilesNameTheRecordAndTheReason)
@@ -166,7 +166,7 @@ TEST(TrackRead, RefusedFilesNameTheRecordAndTheReason)
         Opened o;
         read_primary(o, dir, "t.m77t", c.text);
         EXPECT_FALSE(o.ok);
-        EXPECT_EQ(o.st.primaryCount, 0);
+        EXPECT_EQ(record_count(o.st.primaryRecs), 0);
         EXPECT_EQ(o.prompts.beeps, 1);
         ASSERT_EQ(o.prompts.messages.size(), 1u);
         EXPECT_EQ(o.prompts.messages[0].kind, MsgKind::Error);
@@ -215,8 +215,8 @@ TEST(TrackRead, FiveThousandLinesFillOneBlockExactly)
     Opened o;
     read_primary(o, dir, "t.m77t", text);
     ASSERT_TRUE(o.ok);
-    EXPECT_EQ(o.st.primaryCount, 5000);
-    EXPECT_EQ(o.st.primaryRecs[5000].numread, 5000);
+    EXPECT_EQ(record_count(o.st.primaryRecs), 5000);
+    EXPECT_EQ(numbered(o.st.primaryRecs, 5000).numread, 5000);
 
     // Reading again gives the same lists, not doubled ones.
     ASSERT_TRUE(trakora::read_primary_data(o.st));
@@ -245,7 +245,7 @@ TEST(TrackRead, Mag88tReadsTheMagneticComponentsAndNoLineIds)
     Opened o;
     read_primary(o, dir, "a.m88t", m88t_title() + line + line);
     ASSERT_TRUE(o.ok) << o.prompts.last_text();
-    const TplotData7788 r = o.st.primaryRecs.record(2);
+    const TplotData7788 r = o.st.primaryRecs.record(1);
     EXPECT_EQ(r.time, 12050725);
     EXPECT_EQ(r.mag_tot1, 5500000);
     EXPECT_EQ(r.mag_declin, -1234);
@@ -272,12 +272,12 @@ TEST(TrackRead, ReferenceRecordsCarryTheirValuesAndAreMarkedReference)
     st.referenceFileName = dir.write("r.m88t", m88t_title() + line + m88t_title() + line + line);
     st.referenceFormat = dfM88T;
     ASSERT_TRUE(trakora::read_reference_data(st)) << prompts.last_text();
-    ASSERT_EQ(st.referenceCount, 3);
-    EXPECT_EQ(st.referenceRecs[3].lon, -160000000);
-    EXPECT_EQ(st.referenceRecs[3].mag_tot1, 5100050);
-    EXPECT_EQ(st.referenceRecs[3].edit_code, -127);
+    ASSERT_EQ(record_count(st.referenceRecs), 3);
+    EXPECT_EQ(numbered(st.referenceRecs, 3).lon, -160000000);
+    EXPECT_EQ(numbered(st.referenceRecs, 3).mag_tot1, 5100050);
+    EXPECT_EQ(numbered(st.referenceRecs, 3).edit_code, -127);
     EXPECT_EQ(st.referenceParamFlags[pfMAG_TOT], '1');
-    EXPECT_EQ(st.primaryCount, 0);
+    EXPECT_EQ(record_count(st.primaryRecs), 0);
 
     // A refused reference file says so and writes no change log.
     st.referenceFileName = dir.write("e.m77t", m77t_title());

@@ -2,6 +2,7 @@
 
 #include "foundation/system.h"
 #include "foundation/textio.h"
+#include "programs/trakora/track_edit.h"
 #include "programs/trakora/track_read.h"
 #include "support/commit_fault.h"
 #include "support/recording_prompts.h"
@@ -92,20 +93,18 @@ TEST(TrackSave, EditedLinesAreRebuiltAndTheRestCopiedByteForByte)
     TrakoraState st;
     RecordingPrompts rp;
     open_primary(st, path);
-    ASSERT_EQ(st.primaryCount, 5);
-    TplotValues7788& edited = st.primaryRecs[2];
-    st.editedOriginals.push_back(st.primaryRecs.record(2));
+    ASSERT_EQ(record_count(st.primaryRecs), 5);
+    add_edited_orig(st, 2);
+    TplotValues7788& edited = numbered(st.primaryRecs, 2);
     edited.lat = 10250000;
     edited.mag_tot1 = 5432150;
     edited.nav_qualco = 3;
     edited.edit_code = 1;
-    st.primaryRecs[3].edit_code = -1;
-    st.primaryRecs[4].corr_depth() = -123456;
-    st.primaryRecs[4].edit_code = 63;
-    st.primaryRecs[5].corr_depth() = -7500;
-    st.primaryRecs[5].edit_code = 97;
-    st.editCount = 1;
-    st.deleteCount = 1;
+    delete_record(st, 3);
+    numbered(st.primaryRecs, 4).corr_depth() = -123456;
+    numbered(st.primaryRecs, 4).edit_code = 63;
+    numbered(st.primaryRecs, 5).corr_depth() = -7500;
+    numbered(st.primaryRecs, 5).edit_code = 97;
     st.carterPending = 1;
     st.carterFailedPending = 1;
 
@@ -150,16 +149,16 @@ TEST(TrackSave, EditedLinesAreRebuiltAndTheRestCopiedByteForByte)
     const std::string log = dir.read("x.log");
     EXPECT_NE(log.find(path + ": 5 Records Input\r\n" + summary), std::string::npos) << log;
     EXPECT_TRUE(log.ends_with("UnChanged Input File Data Saved as: " + dir.file("x_0.m77t") + "\r\n")) << log;
-    EXPECT_EQ(st.editCount + st.deleteCount + st.carterPending + st.carterFailedPending, 0);
+    EXPECT_EQ(st.originals.active_count() + st.deleteCount + st.carterPending + st.carterFailedPending, 0);
 
     // The corrected file reads back with the corrections.
     TrakoraState again;
     again.primaryFileName = path;
     again.primaryFormat = dfM77T;
     ASSERT_TRUE(trakora::read_primary_data(again));
-    ASSERT_EQ(again.primaryCount, 4);
-    EXPECT_EQ(again.primaryRecs[2].mag_tot1, 5432150);
-    EXPECT_EQ(again.primaryRecs[3].corr_depth(), -123456);
+    ASSERT_EQ(record_count(again.primaryRecs), 4);
+    EXPECT_EQ(numbered(again.primaryRecs, 2).mag_tot1, 5432150);
+    EXPECT_EQ(numbered(again.primaryRecs, 3).corr_depth(), -123456);
 }
 
 TEST(TrackSave, Mag88tLongitudesAreFoldedAndEmptyValuesWrittenEmpty)
@@ -178,9 +177,9 @@ TEST(TrackSave, Mag88tLongitudesAreFoldedAndEmptyValuesWrittenEmpty)
     TrakoraState st;
     RecordingPrompts rp;
     open_primary(st, path);
-    st.primaryRecs[2].mag_declin = noDataSmallInt;
-    st.primaryRecs[2].edit_code = 1;
-    st.editCount = 1;
+    add_edited_orig(st, 2);
+    numbered(st.primaryRecs, 2).mag_declin = noDataSmallInt;
+    numbered(st.primaryRecs, 2).edit_code = 1;
     rp.answers = {MsgAnswer::No};
     ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();
     EXPECT_EQ(dir.read("a.m88t"),
@@ -212,8 +211,7 @@ TEST(TrackSave, BackupTakesTheFirstFreeNumberAndTheHeaderIsCopied)
     TrakoraState st;
     RecordingPrompts rp;
     open_primary(st, path);
-    st.primaryRecs[1].edit_code = -1;
-    st.deleteCount = 1;
+    delete_record(st, 1);
     rp.answers = {MsgAnswer::Yes};
     ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();
     EXPECT_EQ(dir.read("x.m77t"), saved_m77t_title());
@@ -240,8 +238,7 @@ TEST(TrackSave, AHeaderCopyThatCannotTakeItsNameLeavesTheDataFileAsItWas)
     TrakoraState st;
     RecordingPrompts rp;
     open_primary(st, path);
-    st.primaryRecs[1].edit_code = -1;
-    st.deleteCount = 1;
+    delete_record(st, 1);
     rp.answers = {MsgAnswer::Yes};
     {
         CommitFault fault("/x_1.hdr");
@@ -278,8 +275,7 @@ TEST(TrackSave, CapitalHeaderIsCopiedBesideTheBackup)
     TrakoraState st;
     RecordingPrompts rp;
     open_primary(st, path);
-    st.primaryRecs[1].edit_code = -1;
-    st.deleteCount = 1;
+    delete_record(st, 1);
     rp.answers = {MsgAnswer::Yes};
     ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();
     EXPECT_EQ(dir.read("x_1.m77t"), m77t_point("S", "1", "2"));
@@ -317,9 +313,8 @@ TEST(TrackSave, HeaderAtTheTopIsKeptAndTheSaveIsReadByGmt)
     TrakoraState st;
     RecordingPrompts rp;
     open_primary(st, path);
-    ASSERT_EQ(st.primaryCount, 2);
-    st.primaryRecs[1].edit_code = -1;
-    st.deleteCount = 1;
+    ASSERT_EQ(record_count(st.primaryRecs), 2);
+    delete_record(st, 1);
     rp.answers = {MsgAnswer::No};
     ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();
     st.log.close();
@@ -358,8 +353,7 @@ TEST(TrackSave, AFileChangedSinceItWasReadIsLeftAsItIs)
             RecordingPrompts rp;
             open_primary(st, path);
             if (!noted) st.primaryFingerprint = {};
-            st.primaryRecs[2].edit_code = -1;
-            st.deleteCount = 1;
+            delete_record(st, 2);
             dir.write("x.m77t", c.changed);
             EXPECT_FALSE(trakora::save_file_changes(st));
             EXPECT_EQ(rp.beeps, 1);
@@ -388,9 +382,9 @@ TEST(TrackSave, AFullDiskLosesNothing)
     TrakoraState st;
     RecordingPrompts rp;
     open_primary(st, path);
-    st.primaryRecs[7].corr_depth() = -100;
-    st.primaryRecs[7].edit_code = 1;
-    st.editCount = 1;
+    add_edited_orig(st, 7);
+    numbered(st.primaryRecs, 7).corr_depth() = -100;
+    numbered(st.primaryRecs, 7).edit_code = 1;
     ASSERT_TRUE(disk.leave_free(16 * 1024));
     EXPECT_FALSE(trakora::save_file_changes(st));
     EXPECT_TRUE(rp.said("No space left on device")) << rp.last_text();
@@ -401,7 +395,7 @@ TEST(TrackSave, AFullDiskLosesNothing)
     names.erase(".filler");
     for (const std::string& n : names) EXPECT_TRUE(n == "d.m77t" || n == "d.log" || n.starts_with(".")) << n;
     EXPECT_FALSE(fs::exists(disk.path() / "d_0.m77t"));
-    EXPECT_EQ(st.editCount, 1);
+    EXPECT_EQ(st.originals.active_count(), 1);
 
     // With room again the same changes save.
     disk.release();
@@ -422,8 +416,7 @@ TEST(TrackSave, AReadOnlyFolderAsksForAnotherName)
     TrakoraState st;
     RecordingPrompts rp;
     open_primary(st, path);
-    st.primaryRecs[1].edit_code = -1;
-    st.deleteCount = 1;
+    delete_record(st, 1);
     st.log.close();  // a disk with a file open for writing stays writable
     ASSERT_TRUE(disk.make_read_only());
 

@@ -175,11 +175,11 @@ TEST_F(TrakoraWindowTest, DialogsEditorsAndToolWindowsWaitUntilWanted)
     // Opening asks for the plot options; a click on a record opens its
     // editor, made once.
     open(*w, root_.write("data/cruise.m77t", track_file()));
-    ASSERT_EQ(w->plotter().primaryCount, 12) << prompts_.last_text();
+    ASSERT_EQ(record_count(w->plotter().primaryRecs), 12) << prompts_.last_text();
     EXPECT_EQ(test::children_of_type<TdialogPlotOptions>(w.get()), 1);
     EXPECT_EQ(w->plot_options_dialog().chkbxFeatures->text().toStdString(), "Plot No-Data Values");
     for (int i : {3, 5}) {
-        const TplotValues7788& r = w->plotter().primaryRecs[static_cast<std::size_t>(i)];
+        const TplotValues7788& r = numbered(w->plotter().primaryRecs, i);
         ASSERT_TRUE(w->show_edit_delete_record(r.x, r.y));
     }
     EXPECT_EQ(test::children_of_type<RecordEditorWindow>(w.get()), 1);
@@ -193,7 +193,7 @@ TEST_F(TrakoraWindowTest, OpeningPlotsTheTrackAndKeepsAChangeLog)
     auto w = window();
     open(*w, path);
     TrakoraState& st = w->plotter();
-    ASSERT_EQ(st.primaryCount, 12) << prompts_.last_text();
+    ASSERT_EQ(record_count(st.primaryRecs), 12) << prompts_.last_text();
     EXPECT_EQ(dialogs_.plotOptionShows, 1);
     EXPECT_EQ(dialogs_.notes.at(0), "Choose MGD77T Geophysical Parameter for Primary Map Data");
     EXPECT_EQ(st.plotParamLabel, "Topography");
@@ -207,7 +207,7 @@ TEST_F(TrakoraWindowTest, OpeningPlotsTheTrackAndKeepsAChangeLog)
     EXPECT_EQ(w->statusbarHint->text().toStdString(), "12 pts. plotted.  Click Mouse on Data Point to display value!");
     // Every record drawn has its pixel in the picture.
     for (int i = 1; i <= 12; ++i) {
-        const TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
+        const TplotValues7788& r = numbered(st.primaryRecs, i);
         EXPECT_GT(r.x, 0);
         EXPECT_GT(r.y, 0);
     }
@@ -251,8 +251,8 @@ TEST_F(TrakoraWindowTest, ClickOpensTheEditorAndEditsAreSavedThroughTheFileMenu)
     auto w = window();
     open(*w, path);
     TrakoraState& st = w->plotter();
-    ASSERT_EQ(st.primaryCount, 12);
-    const TplotValues7788& r3 = st.primaryRecs[3];
+    ASSERT_EQ(record_count(st.primaryRecs), 12);
+    const TplotValues7788& r3 = numbered(st.primaryRecs, 3);
     ASSERT_TRUE(w->show_edit_delete_record(r3.x, r3.y));
     RecordEditorWindow& ed = w->editor77();
     ASSERT_TRUE(ed.isVisible());
@@ -263,15 +263,15 @@ TEST_F(TrakoraWindowTest, ClickOpensTheEditorAndEditsAreSavedThroughTheFileMenu)
     ed.set_field("EditCorrDepth", "-333.5");
     EXPECT_TRUE(ed.buttonAccept->isVisible());
     ed.accept_click();
-    EXPECT_EQ(st.primaryRecs[3].corr_depth(), -33350);
+    EXPECT_EQ(numbered(st.primaryRecs, 3).corr_depth(), -33350);
     EXPECT_EQ(ed.LabelRecState->text().toStdString(), "Edited");
     EXPECT_TRUE(w->menuSaveFileChanges->isEnabled());
 
     // Record 5 deleted in the editor.
-    const TplotValues7788& r5 = st.primaryRecs[5];
+    const TplotValues7788& r5 = numbered(st.primaryRecs, 5);
     ASSERT_TRUE(w->show_edit_delete_record(r5.x, r5.y));
     ed.delete_click();
-    EXPECT_EQ(st.primaryRecs[5].edit_code, -1);
+    EXPECT_EQ(numbered(st.primaryRecs, 5).edit_code, -1);
 
     prompts_.answers = {MsgAnswer::Yes};
     w->menuSaveFileChanges->trigger();
@@ -293,28 +293,30 @@ TEST_F(TrakoraWindowTest, PolygonDrawnWithClicksDeletesAndClosingAsksAboutTheCha
     auto w = window();
     open(*w, path);
     TrakoraState& st = w->plotter();
-    ASSERT_EQ(st.primaryCount, 12);
+    ASSERT_EQ(record_count(st.primaryRecs), 12);
     // A box round records 1..3 in pixels.
-    const TplotValues7788& a = st.primaryRecs[1];
-    const TplotValues7788& c = st.primaryRecs[3];
+    const TplotValues7788& a = numbered(st.primaryRecs, 1);
+    const TplotValues7788& c = numbered(st.primaryRecs, 3);
     const int x1 = a.x - 6, x2 = c.x + 4, y1 = c.y - 4, y2 = a.y + 6;
     w->sbuttonPolyDefine->click();
-    EXPECT_EQ(st.polygonState, 2);
+    EXPECT_EQ(st.polygons.entry, PolygonEntry::armed);
     w->map_mouse_down(x1, y1, MouseButton::Left);
-    EXPECT_EQ(st.polygonState, 3);
+    EXPECT_EQ(st.polygons.entry, PolygonEntry::drawing);
     w->map_mouse_move(x2, y1);
     w->map_mouse_down(x2, y1, MouseButton::Left);
     w->map_mouse_down(x2, y2, MouseButton::Left);
     w->map_double_click();
-    EXPECT_EQ(st.polygonState, 4);
+    EXPECT_EQ(st.polygons.entry, PolygonEntry::closing);
     w->map_mouse_down(x1, y2, MouseButton::Left);
-    EXPECT_EQ(st.polygonCount, 1);
+    EXPECT_EQ(st.polygons.count(), 1u);
+    EXPECT_FALSE(st.polygons.applied());
     EXPECT_TRUE(w->sbuttonPolyDelete->isEnabled());
     w->sbuttonPolyDelete->click();
-    EXPECT_EQ(st.polygonCount, -1);
+    EXPECT_EQ(st.polygons.count(), 1u);
+    EXPECT_TRUE(st.polygons.applied());
     EXPECT_EQ(st.deleteCount, 3);
     for (int i = 1; i <= 12; ++i)
-        EXPECT_EQ(st.primaryRecs[static_cast<std::size_t>(i)].edit_code, i <= 3 ? -1 : 0) << i;
+        EXPECT_EQ(numbered(st.primaryRecs, i).edit_code, i <= 3 ? -1 : 0) << i;
     EXPECT_TRUE(w->menuSaveFileChanges->isEnabled());
     test::grab_if_asked(*w, "trakora_polygon");
 
@@ -333,19 +335,19 @@ TEST_F(TrakoraWindowTest, EnterInTheRecordEditorAcceptsTheChanges)
     auto w = window();
     open(*w, path);
     TrakoraState& st = w->plotter();
-    ASSERT_EQ(st.primaryCount, 12);
-    ASSERT_TRUE(w->show_edit_delete_record(st.primaryRecs[3].x, st.primaryRecs[3].y));
+    ASSERT_EQ(record_count(st.primaryRecs), 12);
+    ASSERT_TRUE(w->show_edit_delete_record(numbered(st.primaryRecs, 3).x, numbered(st.primaryRecs, 3).y));
     RecordEditorWindow& ed = w->editor77();
     auto* field = ed.findChild<QLineEdit*>("EditTotField1");
     ASSERT_NE(field, nullptr);
     // Nothing typed yet: Enter accepts nothing.
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(st.primaryRecs[3].edit_code, 0);
-    EXPECT_EQ(st.editCount, 0);
+    EXPECT_EQ(numbered(st.primaryRecs, 3).edit_code, 0);
+    EXPECT_EQ(st.originals.active_count(), 0);
     field->setText("51234.5");
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(st.primaryRecs[3].mag_tot1, 5123450);
-    EXPECT_EQ(st.primaryRecs[3].edit_code, 1);
+    EXPECT_EQ(numbered(st.primaryRecs, 3).mag_tot1, 5123450);
+    EXPECT_EQ(numbered(st.primaryRecs, 3).edit_code, 1);
     EXPECT_EQ(ed.LabelRecState->text().toStdString(), "Edited");
     EXPECT_TRUE(ed.buttonAccept->isHidden());
     EXPECT_TRUE(w->menuSaveFileChanges->isEnabled());
@@ -357,23 +359,24 @@ TEST_F(TrakoraWindowTest, ReleasingDeleteAndClearAllKeepRecordsDeletedInTheEdito
     auto w = window();
     open(*w, path);
     TrakoraState& st = w->plotter();
-    ASSERT_EQ(st.primaryCount, 12);
-    ASSERT_TRUE(w->show_edit_delete_record(st.primaryRecs[2].x, st.primaryRecs[2].y));
+    ASSERT_EQ(record_count(st.primaryRecs), 12);
+    ASSERT_TRUE(w->show_edit_delete_record(numbered(st.primaryRecs, 2).x, numbered(st.primaryRecs, 2).y));
     w->editor77().delete_click();
     // A box round records 1..3 in pixels.
-    const TplotValues7788& a = st.primaryRecs[1];
-    const TplotValues7788& c = st.primaryRecs[3];
+    const TplotValues7788& a = numbered(st.primaryRecs, 1);
+    const TplotValues7788& c = numbered(st.primaryRecs, 3);
     w->sbuttonPolyDefine->click();
     w->map_mouse_down(a.x - 6, c.y - 4, MouseButton::Left);
     w->map_mouse_down(c.x + 4, c.y - 4, MouseButton::Left);
     w->map_mouse_down(c.x + 4, a.y + 6, MouseButton::Left);
     w->map_double_click();
     w->map_mouse_down(a.x - 6, a.y + 6, MouseButton::Left);
-    ASSERT_EQ(st.polygonCount, 1);
+    ASSERT_EQ(st.polygons.count(), 1u);
+    ASSERT_FALSE(st.polygons.applied());
     auto deleted = [&] {
         std::vector<int> d;
         for (int i = 1; i <= 12; ++i)
-            if (st.primaryRecs[static_cast<std::size_t>(i)].edit_code == -1) d.push_back(i);
+            if (numbered(st.primaryRecs, i).edit_code == -1) d.push_back(i);
         return d;
     };
     w->sbuttonPolyDelete->click();
@@ -385,7 +388,7 @@ TEST_F(TrakoraWindowTest, ReleasingDeleteAndClearAllKeepRecordsDeletedInTheEdito
     w->sbuttonPolyClearAll->click();
     EXPECT_EQ(deleted(), (std::vector<int>{2}));
     EXPECT_EQ(st.deleteCount, 1);
-    EXPECT_EQ(st.polygonCount, 0);
+    EXPECT_TRUE(st.polygons.empty());
 }
 
 TEST_F(TrakoraWindowTest, CloseAndExitWithUnsavedChangesCanBeCancelled)
@@ -394,8 +397,8 @@ TEST_F(TrakoraWindowTest, CloseAndExitWithUnsavedChangesCanBeCancelled)
     auto w = window();
     open(*w, path);
     TrakoraState& st = w->plotter();
-    ASSERT_EQ(st.primaryCount, 12);
-    const TplotValues7788& r4 = st.primaryRecs[4];
+    ASSERT_EQ(record_count(st.primaryRecs), 12);
+    const TplotValues7788& r4 = numbered(st.primaryRecs, 4);
     ASSERT_TRUE(w->show_edit_delete_record(r4.x, r4.y));
     w->editor77().delete_click();
     ASSERT_EQ(st.deleteCount, 1);
@@ -409,7 +412,7 @@ TEST_F(TrakoraWindowTest, CloseAndExitWithUnsavedChangesCanBeCancelled)
     EXPECT_EQ(prompts_.messages.back().text, question);
     EXPECT_EQ(prompts_.messages.back().buttons, MsgButtons::YesNoCancel);
     EXPECT_EQ(st.primaryFormat, dfM77T);
-    EXPECT_EQ(st.primaryRecs[4].edit_code, -1);
+    EXPECT_EQ(numbered(st.primaryRecs, 4).edit_code, -1);
     EXPECT_EQ(st.deleteCount, 1);
     EXPECT_TRUE(w->menuClose->isEnabled());
     EXPECT_TRUE(w->menuSaveFileChanges->isEnabled());
@@ -439,7 +442,7 @@ TEST_F(TrakoraWindowTest, SurveyIdsGetOneClassEach)
     auto w = window();
     open(*w, path, dtSURVID);
     TrakoraState& st = w->plotter();
-    ASSERT_EQ(st.primaryCount, 12);
+    ASSERT_EQ(record_count(st.primaryRecs), 12);
     EXPECT_EQ(st.inViewIdList.items(), (std::vector<std::string>{"AAA", "BBB"}));
     EXPECT_EQ(w->plot_options_state().idLabelCount, 2);
     ASSERT_GE(st.classCounts.size(), 2u);
@@ -461,7 +464,7 @@ TEST_F(TrakoraWindowTest, QualityControlMarksValuesOutsideTheLimits)
     };
     w->menuQualControl->trigger();
     EXPECT_EQ(prompts_.last_text(), "6 Markers for your Quality Control Criteria");
-    EXPECT_TRUE(w->plotter().markersShown);
+    EXPECT_TRUE(w->plotter().markers.shown());
     EXPECT_EQ(w->menuShowMarkers->text().toStdString(), "Hide Markers");
     test::grab_if_asked(*w, "trakora_qc_markers");
 
@@ -544,7 +547,7 @@ TEST_F(TrakoraWindowTest, ReferenceDataInOtherUnitsIsRefusedWithBothMessages)
     const std::string ref = root_.write("data/air.m88t", mag);
     auto w = window();
     open(*w, path);
-    ASSERT_EQ(w->plotter().primaryCount, 12);
+    ASSERT_EQ(record_count(w->plotter().primaryRecs), 12);
     // A file that is no trackline file is refused by its name.
     prompts_.fileAnswers.push_back(root_.write("data/grid.asc", "ncols 1\r\n"));
     w->menuOpenRef->trigger();
@@ -572,7 +575,7 @@ TEST_F(TrakoraWindowTest, ReferenceDataInOtherUnitsIsRefusedWithBothMessages)
     EXPECT_EQ(w->menuShowHideRef->text().toStdString(), "Hide Reference Data");
     EXPECT_FALSE(w->menuOpenRef->isEnabled());
     // A click on a reference point opens it read-only.
-    const TplotValues7788& r = w->plotter().referenceRecs[2];
+    const TplotValues7788& r = numbered(w->plotter().referenceRecs, 2);
     ASSERT_TRUE(w->show_edit_delete_record(r.x, r.y));
     EXPECT_EQ(w->editor77().LabelRecState->text().toStdString(), "Reference");
     EXPECT_FALSE(w->editor77().buttonDeleteRec->isVisible());
@@ -581,7 +584,7 @@ TEST_F(TrakoraWindowTest, ReferenceDataInOtherUnitsIsRefusedWithBothMessages)
     EXPECT_FALSE(w->editor77().isVisible());
     w->menuCloseRef->trigger();
     EXPECT_TRUE(w->menuOpenRef->isEnabled());
-    EXPECT_EQ(w->plotter().referenceCount, 0);
+    EXPECT_EQ(record_count(w->plotter().referenceRecs), 0);
 }
 
 TEST_F(TrakoraWindowTest, TheCommandLineOpensTheDataAndTheReferenceAtTheFirstShowing)
@@ -592,7 +595,7 @@ TEST_F(TrakoraWindowTest, TheCommandLineOpensTheDataAndTheReferenceAtTheFirstSho
     auto w = window({path, missing});
     EXPECT_TRUE(prompts_.said("Unable to open Input file: " + missing));
     QApplication::processEvents();
-    EXPECT_EQ(w->plotter().primaryCount, 12);
+    EXPECT_EQ(record_count(w->plotter().primaryRecs), 12);
     EXPECT_TRUE(prompts_.said("ERROR in Input Data File Read: 0  Reference Data"));
     EXPECT_FALSE(w->plotter().referenceShown);
 }
@@ -603,14 +606,14 @@ TEST_F(TrakoraWindowTest, ProfilesFollowTwoClicksAndTheHistogramTheLastPlot)
     auto w = window();
     open(*w, path);
     TrakoraState& st = w->plotter();
-    ASSERT_EQ(st.primaryCount, 12);
+    ASSERT_EQ(record_count(st.primaryRecs), 12);
     w->sbuttonProfileTrk->click();
     EXPECT_EQ(st.profileMode, ProfileMode::pickStart);
     EXPECT_FALSE(w->sbuttonProfileTrk->isEnabled());
     EXPECT_EQ(w->statusbarHint->text().toStdString(), "Click Start Point of current Profile.");
-    w->show_edit_delete_record(st.primaryRecs[2].x, st.primaryRecs[2].y);
+    w->show_edit_delete_record(numbered(st.primaryRecs, 2).x, numbered(st.primaryRecs, 2).y);
     EXPECT_EQ(st.profileMode, ProfileMode::pickEnd);
-    w->show_edit_delete_record(st.primaryRecs[9].x, st.primaryRecs[9].y);
+    w->show_edit_delete_record(numbered(st.primaryRecs, 9).x, numbered(st.primaryRecs, 9).y);
     EXPECT_EQ(st.profileMode, ProfileMode::pickStart);
     ASSERT_TRUE(w->profile_window().isVisible());
     EXPECT_EQ(w->profile_window().data().profilePointCount, 8);
@@ -650,7 +653,7 @@ TEST_F(TrakoraWindowTest, CarterThroughTheOptionsMenu)
     auto w = window();
     w->carterFolder = tables.path().string();
     open(*w, path, dtTTIME);
-    ASSERT_EQ(w->plotter().primaryCount, 3);
+    ASSERT_EQ(record_count(w->plotter().primaryRecs), 3);
     ASSERT_TRUE(w->menuCorrectDepths->isEnabled());
     w->menuCorrectDepths->trigger();
     EXPECT_TRUE(prompts_.said("3 Corrections Made"));
@@ -683,7 +686,7 @@ TEST_F(TrakoraWindowTest, DepthsCarterKeptAt1500MetresASecondAreUnsavedChanges)
     auto w = window();
     w->carterFolder = tables.path().string();
     open(*w, path, dtTTIME);
-    ASSERT_EQ(w->plotter().primaryCount, 2);
+    ASSERT_EQ(record_count(w->plotter().primaryRecs), 2);
     w->menuCorrectDepths->trigger();
     ASSERT_TRUE(prompts_.said("0 Corrections Made, \r\n   2 Failed (used 1500 m/sec)"));
     EXPECT_TRUE(w->menuSaveFileChanges->isEnabled());
@@ -694,7 +697,7 @@ TEST_F(TrakoraWindowTest, DepthsCarterKeptAt1500MetresASecondAreUnsavedChanges)
     EXPECT_TRUE(
         prompts_.said("Stop! Edits, Deletes, etc. for File are Not Saved!\r\nSave File Changes before Closing File?"));
     ASSERT_EQ(w->plotter().primaryFormat, dfM77T);
-    EXPECT_EQ(w->plotter().primaryRecs[1].corr_depth(), -60000);
+    EXPECT_EQ(numbered(w->plotter().primaryRecs, 1).corr_depth(), -60000);
 
     prompts_.answers = {MsgAnswer::No};
     w->menuSaveFileChanges->trigger();
@@ -725,21 +728,21 @@ TEST_F(TrakoraWindowTest, RevertAfterCarterKeepsTheCorrectedDepthAndItsCode)
     w->carterFolder = tables.path().string();
     open(*w, path, dtTTIME);
     TrakoraState& st = w->plotter();
-    ASSERT_EQ(st.primaryCount, 2);
+    ASSERT_EQ(record_count(st.primaryRecs), 2);
     w->menuCorrectDepths->trigger();
     ASSERT_TRUE(prompts_.said("2 Corrections Made"));
     RecordEditorWindow& ed = w->editor77();
     for (int i : {1, 2}) {
-        const TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
+        const TplotValues7788& r = numbered(st.primaryRecs, i);
         ASSERT_TRUE(w->show_edit_delete_record(r.x, r.y));
         ed.set_field("EditTotField1", "51234");
         ed.accept_click();
-        ASSERT_EQ(st.primaryRecs[static_cast<std::size_t>(i)].mag_tot1, 5123400);
+        ASSERT_EQ(numbered(st.primaryRecs, i).mag_tot1, 5123400);
         if (i == 2) {
             ASSERT_TRUE(w->show_edit_delete_record(r.x, r.y));  // picked again
         }
         ed.revert_click();
-        EXPECT_EQ(st.primaryRecs[static_cast<std::size_t>(i)].mag_tot1, 5000000);
+        EXPECT_EQ(numbered(st.primaryRecs, i).mag_tot1, 5000000);
     }
     prompts_.answers = {MsgAnswer::No};
     w->menuSaveFileChanges->trigger();

@@ -125,7 +125,7 @@ std::string trakora_verdict(const std::string& path, const TempDir& dir)
         const std::string::size_type cut = text.find(CRLF);
         return refused(cut == std::string::npos ? text : text.substr(cut + 2));
     }
-    const TplotData7788 r = st.primaryRecs.record(1);
+    const TplotData7788 r = st.primaryRecs.record(0);
     return "corr=" + std::to_string(r.corr_depth()) + " mag=" + std::to_string(r.mag_tot1) +
            " nav=" + std::to_string(r.nav_qualco) + " bat=" + std::to_string(r.bat_qualco);
 }
