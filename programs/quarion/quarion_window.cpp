@@ -145,6 +145,18 @@ TFormSearchResults& QuarionWindow::results()
 void QuarionWindow::build_menus()
 {
     menuOptions->menuAction()->setVisible(false);
+    build_task_menu();
+    build_criteria_menu();
+    menuHelpHelp->setText("Quarion &Help");
+    // F1 opens the program's help, as in the other map programs.
+    menuHelpHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    menuHelpAbout->setText("&About Quarion");
+    build_speed_buttons();
+    sync_menus();
+}
+
+void QuarionWindow::build_task_menu()
+{
     menuTask_ = new QMenu("&Task", this);
     menuBar()->insertMenu(menuBar()->actions().value(0), menuTask_);
     auto task = [&](Task t, const char* name, const char* text) {
@@ -163,7 +175,10 @@ void QuarionWindow::build_menus()
     task(Task::CheckData, "menuCheckDataFiles", "Check Data Files (current Search)");
     menuTask_->addSeparator();
     task(Task::Exit, "menuExit", "E&xit");
+}
 
+void QuarionWindow::build_criteria_menu()
+{
     menuCriteria_ = new QMenu("&Criteria", this);
     menuBar()->insertMenu(menuCoastlines->menuAction(), menuCriteria_);
     auto crit = [&](QMenu* m, Crit c, const char* name, const char* text, int param = 0) {
@@ -196,12 +211,10 @@ void QuarionWindow::build_menus()
     crit(menuCriteria_, Crit::SourceProj, "menuCriteriaSourceProj", "Source/Project...");
     crit(menuCriteria_, Crit::SurveyIds, "menuCriteriaSurveyIds", "Survey Id(s)...");
     for (QAction* a : {menuUserAccess_, menuPlatDataType_, menuParam_, menuArea_}) a->setCheckable(true);
+}
 
-    menuHelpHelp->setText("Quarion &Help");
-    // F1 opens the program's help, as in the other map programs.
-    menuHelpHelp->setShortcut(QKeySequence(Qt::Key_F1));
-    menuHelpAbout->setText("&About Quarion");
-
+void QuarionWindow::build_speed_buttons()
+{
     auto* row = static_cast<QHBoxLayout*>(panelSpeedButtons->layout());
     int at = 0;
     auto button = [&](const char* name, const char* text, const char* hintText, std::function<void()> run) {
@@ -233,7 +246,6 @@ void QuarionWindow::build_menus()
     info->setToolTip("Plotted Data Info");
     connect(info, &QToolButton::clicked, this, [this] { sbuttonInfoClick(); });
     row->insertWidget(row->count() - 1, info);
-    sync_menus();
 }
 
 QAction* QuarionWindow::criteria_action(Crit item, int param) const
@@ -401,7 +413,11 @@ bool QuarionWindow::start_up()
 
 void QuarionWindow::setup_coast() { coastlines().resolve_for_view(); }
 
-bool QuarionWindow::draw_map(TuserMapType usermaptype)
+namespace {
+
+// The passes of the search map: zoom, original area and world view select
+// by area; an unknown reason is reported and drawn as a new map.
+TuserMapType drawing_reason(TuserMapType usermaptype)
 {
     TuserMapType reason = usermaptype;
     if (reason == mtUSERZOOMIN || reason == mtUSERORIGINALAREA || reason == mtUSERWORLDMAP) reason = mtUSERAREASELECT;
@@ -411,54 +427,54 @@ bool QuarionWindow::draw_map(TuserMapType usermaptype)
     case mtUSERREFRESHMAP:
     case mtUSERRESIZEMAP:
     case mtUSERCOASTCLICK:
-    case mtUSEROPENFILE: break;
-    default:
-        plain_box("PROGRAM ERROR: a usermaptype not being addressed!");
-        reason = mtUSERMAKEMAP;
-        break;
+    case mtUSEROPENFILE: return reason;
+    default: plain_box("PROGRAM ERROR: a usermaptype not being addressed!"); return mtUSERMAKEMAP;
     }
+}
+
+}  // namespace
+
+bool QuarionWindow::draw_map(TuserMapType usermaptype)
+{
+    const TuserMapType reason = drawing_reason(usermaptype);
     const bool listing = reason == mtUSERMAKEMAP || reason == mtUSERAREASELECT;
     MapState& ms = state();
     try {
-        if (listing || reason == mtUSEROPENFILE) list_user_criteria(st_);
-        ms.mapDebugText += "Start draw_map\r\n";
-        ms.zoomBoxArmed = ms.movePlotArmed = false;
-        st_.mouseMode = 1;
-        st_.targetSurveyMode = false;
-        st_.crit.viewActive = !is_whole_world(ms.mapLimits);
-        if (listing && !select_surveys(st_, ms.mapLimits, reason == mtUSERAREASELECT)) return false;
-        st_.actionsRow = 0;
+        if (!begin_search_pass(st_, ms, listing || reason == mtUSEROPENFILE, listing, reason == mtUSERAREASELECT))
+            return false;
         setup_coast();
         show_status(" ");
         BusyCursor busy;
         if (!draw_map_setup()) return false;
         coastlines().draw_coastline();
         coastlines().draw_bounds_layer();
-        ms.mapDebugText += "draw_map call plot_tracks(Self) to row:" +
-                           std::to_string(st_.numMarineSelected + st_.numAirborneSelected) + "\r\n";
-        st_.surveysPlotted = 0;
-        if (listing) list_selection(st_);
-        plot_selected_tracks(st_, bitmap(), ms);
-        draw_search_area(st_, bitmap(), ms);
+        draw_search_layers(st_, bitmap(), ms, listing);
         draw_map_finish();
-        if (listing) {
-            finish_listing(st_);
-            results().show_page(0);
-            refresh_results(true);
-        } else {
-            results().show_grid();
-        }
-        // A new listing leaves the view commands on.
-        if (listing || reason == mtUSEROPENFILE) MapWindow::enable_view_items();
-        show_status("Change Criteria to Modify Search, Or Click Save Search");
-        sync_menus();
-        activateWindow();
+        show_drawn_search(listing, reason == mtUSEROPENFILE);
         return true;
     } catch (const std::exception& e) {
         beep();
         error_box(std::string("Plot Map ERROR") + CRLF + message_of(e));
         return false;
     }
+}
+
+// The results after a pass: a new listing is finished and shown; another
+// pass brings the actions grid up to date.
+void QuarionWindow::show_drawn_search(bool listing, bool openedFile)
+{
+    if (listing) {
+        finish_listing(st_);
+        results().show_page(0);
+        refresh_results(true);
+    } else {
+        results().show_grid();
+    }
+    // A new listing leaves the view commands on.
+    if (listing || openedFile) MapWindow::enable_view_items();
+    show_status("Change Criteria to Modify Search, Or Click Save Search");
+    sync_menus();
+    activateWindow();
 }
 
 void QuarionWindow::hilite_imported_polyshapes(const std::vector<int>& polyshapes)
@@ -867,60 +883,69 @@ void QuarionWindow::check_data_command()
 
 void QuarionWindow::survey_action(SurveyAction action, TdataPlatType platform, int index)
 {
-    if (action == SurveyAction::CloseHeaders) {
-        if (platform == dptMARINE) {
-            if (marineHeader_) marineHeader_->hide();
-            if (marineExtras_) marineExtras_->hide();
-        } else if (platform == dptAIRBORNE && airborneHeader_) {
-            airborneHeader_->hide();
-        }
-        return;
-    }
+    if (action == SurveyAction::CloseHeaders) return close_headers(platform);
     if (platform == dptNONE || index < 0) return;
     const TtrkSurvData& s = st_.surveys(platform)[static_cast<std::size_t>(index)];
-    const SurveyPaths p = survey_paths(st_, s);
     switch (action) {
     case SurveyAction::Highlight: hilite(s.invSurvid, index, platform); break;
-    case SurveyAction::QuickPlot: {
-        const std::string shown = s.publishme == 'Y' ? "\"" + p.quickPlot + "\"" : p.quickPlot;
-        results().set_status("Survey Quick Plot:" + shown);
-        try {
-            openDocument(p.quickPlot);
-        } catch (const std::exception& e) {
-            beep();
-            error_box(std::string("Sorry, Cannot Display PDF plot on this system") + CRLF + message_of(e));
-        }
-        break;
-    }
-    case SurveyAction::ViewHeader:
-        if (platform == dptMARINE) {
-            Th77tsRay f;
-            split_inventory_line(s.h7788tsrecord, f);
-            marine_header().show();
-            marine_header().get_h77tsray_data(f);
-            marine_extras().show();
-            marine_extras().get_h77tsray_data(f);
-            results().set_status(s.invSurvid + " MGD77T Header is Up");
-        } else {
-            Th88tsRay f;
-            split_inventory_line(s.h7788tsrecord, f);
-            airborne_header().show();
-            airborne_header().FormShow();
-            airborne_header().get_h77ts_data(f);
-            results().set_status(s.invSurvid + " MAG88T Header is Up");
-        }
-        break;
-    case SurveyAction::OpenInTrakora: {
-        std::string folder = suite_settings().softwareFolder;
-        if (folder.empty()) folder = get_program_dir();
-        const std::string program = with_trailing_delim(folder) + "Trakora";
-        if (startProgram({program, p.data})) results().set_status(s.invSurvid + " is open in Trakora");
-        else
-            plain_box("Sorry, Unable to run " + program);
-        break;
-    }
+    case SurveyAction::QuickPlot: show_quick_plot(s); break;
+    case SurveyAction::ViewHeader: show_header(platform, s); break;
+    case SurveyAction::OpenInTrakora: open_in_trakora(s); break;
     default: break;
     }
+}
+
+void QuarionWindow::close_headers(TdataPlatType platform)
+{
+    if (platform == dptMARINE) {
+        if (marineHeader_) marineHeader_->hide();
+        if (marineExtras_) marineExtras_->hide();
+    } else if (platform == dptAIRBORNE && airborneHeader_) {
+        airborneHeader_->hide();
+    }
+}
+
+void QuarionWindow::show_quick_plot(const TtrkSurvData& s)
+{
+    const SurveyPaths p = survey_paths(st_, s);
+    const std::string shown = s.publishme == 'Y' ? "\"" + p.quickPlot + "\"" : p.quickPlot;
+    results().set_status("Survey Quick Plot:" + shown);
+    try {
+        openDocument(p.quickPlot);
+    } catch (const std::exception& e) {
+        beep();
+        error_box(std::string("Sorry, Cannot Display PDF plot on this system") + CRLF + message_of(e));
+    }
+}
+
+void QuarionWindow::show_header(TdataPlatType platform, const TtrkSurvData& s)
+{
+    if (platform == dptMARINE) {
+        Th77tsRay f;
+        split_inventory_line(s.h7788tsrecord, f);
+        marine_header().show();
+        marine_header().get_h77tsray_data(f);
+        marine_extras().show();
+        marine_extras().get_h77tsray_data(f);
+        results().set_status(s.invSurvid + " MGD77T Header is Up");
+    } else {
+        Th88tsRay f;
+        split_inventory_line(s.h7788tsrecord, f);
+        airborne_header().show();
+        airborne_header().FormShow();
+        airborne_header().get_h77ts_data(f);
+        results().set_status(s.invSurvid + " MAG88T Header is Up");
+    }
+}
+
+void QuarionWindow::open_in_trakora(const TtrkSurvData& s)
+{
+    std::string folder = suite_settings().softwareFolder;
+    if (folder.empty()) folder = get_program_dir();
+    const std::string program = with_trailing_delim(folder) + "Trakora";
+    if (startProgram({program, survey_paths(st_, s).data})) results().set_status(s.invSurvid + " is open in Trakora");
+    else
+        plain_box("Sorry, Unable to run " + program);
 }
 
 }  // namespace marvik::quarion

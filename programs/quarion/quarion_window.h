@@ -106,6 +106,9 @@ public:
 
 private:
     void build_menus();
+    void build_task_menu();
+    void build_criteria_menu();
+    void build_speed_buttons();
     void sync_menus();
     void redraw_after_criteria_change();
     // The Criteria items with a dialog or a mouse mode of their own.
@@ -126,7 +129,13 @@ private:
     void draw_rubber_box(int x1, int y1, int x2, int y2);
     void draw_rubber_line(int x1, int y1, int x2, int y2);
     void draw_pick_box(int x, int y);
+    void show_drawn_search(bool listing, bool openedFile);
     void hilite(const std::string& id, int index, TdataPlatType platform);
+    // The actions of the results window on one survey.
+    void close_headers(TdataPlatType platform);
+    void show_quick_plot(const TtrkSurvData& s);
+    void show_header(TdataPlatType platform, const TtrkSurvData& s);
+    void open_in_trakora(const TtrkSurvData& s);
     bool save_search_as_command();
     void open_previous_search();
     void download_command();

@@ -5,6 +5,7 @@
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "programs/quarion/engine/criteria.h"
+#include "programs/quarion/engine/listing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -215,6 +216,29 @@ void clamp_to_frame(const MapState& ms, int& x, int& y)
 {
     x = std::clamp(x, ms.mapOffsetX, std::max(ms.mapOffsetX, ms.imageWidth - ms.mapOffsetX));
     y = std::clamp(y, ms.mapOffsetY, std::max(ms.mapOffsetY, ms.imageHeight - ms.mapOffsetY));
+}
+
+bool begin_search_pass(QuarionState& st, MapState& ms, bool listCriteria, bool select, bool areaOnly)
+{
+    if (listCriteria) list_user_criteria(st);
+    ms.mapDebugText += "Start draw_map\r\n";
+    ms.zoomBoxArmed = ms.movePlotArmed = false;
+    st.mouseMode = 1;
+    st.targetSurveyMode = false;
+    st.crit.viewActive = !is_whole_world(ms.mapLimits);
+    if (select && !select_surveys(st, ms.mapLimits, areaOnly)) return false;
+    st.actionsRow = 0;
+    return true;
+}
+
+void draw_search_layers(QuarionState& st, Canvas& canvas, MapState& ms, bool listing)
+{
+    ms.mapDebugText += "draw_map call plot_tracks(Self) to row:" +
+                       std::to_string(st.numMarineSelected + st.numAirborneSelected) + "\r\n";
+    st.surveysPlotted = 0;
+    if (listing) list_selection(st);
+    plot_selected_tracks(st, canvas, ms);
+    draw_search_area(st, canvas, ms);
 }
 
 void plot_selected_tracks(QuarionState& st, Canvas& canvas, MapState& ms)

@@ -21,6 +21,16 @@ inline constexpr Colour highlightColour = rgb_colour(255, 255, 0);
 // counting them in st.surveysPlotted.
 void plot_tracks(QuarionState& st, TdataPlatType platform, Canvas& canvas, const MapState& ms);
 
+// The start of a pass of the search map: with `listCriteria` the listing's
+// head of criteria anew; the mouse back to its plain mode, the view
+// criterion from the view, and with `select` the surveys selected (only
+// the view test again with `areaOnly`). False when the selection failed
+// (shown).
+bool begin_search_pass(QuarionState& st, MapState& ms, bool listCriteria, bool select, bool areaOnly);
+// The search's layers of a pass: for a new listing its body, then the
+// selected tracks and the search area's outline.
+void draw_search_layers(QuarionState& st, Canvas& canvas, MapState& ms, bool listing);
+
 // The tracks of both inventories' selected surveys, each platform's run
 // noted in the map's debug text; a failure is shown and the drawing goes
 // on.
