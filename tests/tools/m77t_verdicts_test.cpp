@@ -8,6 +8,7 @@
 #include "probe_run.h"
 
 #include "support/m77t_cases.h"
+#include "support/mgd77_cards.h"
 #include "support/reference_tools.h"
 #include "support/temp_dir.h"
 
@@ -145,21 +146,7 @@ TEST(Mgd77tVerdicts, EachProgramsTitleRuleOnFilesJoinedWithTheirTitles)
 TEST(Mgd77tVerdicts, TextAfterTheLastFieldIsNotReadAndCopiesKeepIt)
 {
     REQUIRE_TOOL("gmt");
-    std::string mgd77;
-    char card[96];
-    for (int n = 1; n <= 24; ++n) {
-        std::snprintf(card, sizeof card, "%-78s%02d\r\n", n == 1 ? "4TST1    MGD77" : "", n);
-        mgd77 += card;
-    }
-    const int depths[] = {12345, 22345, 32345};
-    for (int i = 0; i < 3; ++i) {
-        char line[160];
-        std::snprintf(line, sizeof line,
-                      "5%-8s+00199506151230000%+08d%+09d1999999%06d991999999999999+999999+9999+99999"
-                      "9999999+99999+9999999999999991\r\n",
-                      "TST1", 4512345 + i * 10000, -7012345 - i * 10000, depths[i]);
-        mgd77 += line;
-    }
+    const std::string mgd77 = mgd77_header_cards("4TST1    MGD77") + mgd77_depth_records("TST1", {12345, 22345, 32345});
     const GmtConverted gmt = gmt_mgd77convert("TST1", mgd77, "am");
     ASSERT_EQ(gmt.run.status, 0) << gmt.run.err;
     // The second data line (the fourth line: GMT's header title and record,

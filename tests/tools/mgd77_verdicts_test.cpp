@@ -8,6 +8,7 @@
 // records only) the table shows it.
 #include "probe_run.h"
 
+#include "support/mgd77_cards.h"
 #include "support/reference_tools.h"
 #include "support/temp_dir.h"
 
@@ -22,34 +23,12 @@ namespace marvik::test {
 
 namespace {
 
-// A current-format record written out field by field: id, time zone, date,
-// time, position, position type, travel time, corrected depth, correction
-// and type codes, the magnetic and gravity fields at their no-value forms,
-// seismic line and shot point, navigation quality.
-std::string a77(int lat, int lon, const char* mag = "999999")
-{
-    char line[160];
-    std::snprintf(line, sizeof line,
-                  "5%-8s+00199506151230000%+08d%+09d1999999%06d991%s999999+999999+9999+99999"
-                  "9999999+99999+9999999999999991",
-                  "SURV1", lat, lon, 12345, mag);
-    return line;
-}
+std::string a77(int lat, int lon, const char* mag = "999999") { return mgd77_record("SURV1", lat, lon, 12345, mag); }
 
 const std::string r1 = a77(4512345, -7012345), r2 = a77(4522345, -7022345);
 
-// 24 header cards of 80 characters: card 1 names the survey, the others
-// are blank but for their numbers.
-std::string cards()
-{
-    char card[96];
-    std::string out;
-    for (int n = 1; n <= 24; ++n) {
-        std::snprintf(card, sizeof card, "%-78s%02d\r\n", n == 1 ? "4SURV1   MGD77" : "", n);
-        out += card;
-    }
-    return out;
-}
+// Card 1 names the survey.
+std::string cards() { return mgd77_header_cards("4SURV1   MGD77"); }
 
 std::string lf(const std::string& text)
 {
@@ -166,25 +145,10 @@ TEST(Mgd77Verdicts, AFileWithItsHeaderCardsAtTheTopIsReadByEveryOutput)
 {
     REQUIRE_TOOL("gmt");
     REQUIRE_TOOL("ogrinfo");
-    std::string header;
-    char card[96];
-    for (int n = 1; n <= 24; ++n) {
-        // Card 1: the survey and its data centre (columns 15-22); card 2: the
-        // platform (columns 19-39).
-        const std::string text = n == 1 ? "4TST1    MGD77NGDC" : n == 2 ? std::string(18, ' ') + "R/V TESTER" : "";
-        std::snprintf(card, sizeof card, "%-78s%02d\r\n", text.c_str(), n);
-        header += card;
-    }
-    std::string records;
-    const int depths[] = {12345, 22345, 999999};
-    for (int i = 0; i < 3; ++i) {
-        char line[160];
-        std::snprintf(line, sizeof line,
-                      "5%-8s+00199506151230000%+08d%+09d1999999%06d991999999999999+999999+9999+99999"
-                      "9999999+99999+9999999999999991\r\n",
-                      "TST1", 4512345 + i * 10000, -7012345 - i * 10000, depths[i]);
-        records += line;
-    }
+    // Card 1: the survey and its data centre (columns 15-22); card 2: the
+    // platform (columns 19-39).
+    const std::string header = mgd77_header_cards("4TST1    MGD77NGDC", std::string(18, ' ') + "R/V TESTER");
+    const std::string records = mgd77_depth_records("TST1", {12345, 22345, 999999});
     const GmtConverted gmt = gmt_mgd77convert("TST1", header + records, "aca");
     ASSERT_EQ(gmt.run.status, 0) << gmt.run.err;
     ASSERT_EQ(gmt.bytes.substr(0, 5), "4TST1") << "GMT writes the cards at the top";
