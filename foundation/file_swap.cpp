@@ -150,8 +150,46 @@ bool ChangeLog::open(const std::string& path, std::string& why)
     return file_ != nullptr;
 }
 
+bool ChangeLog::open_held(const std::string& path, std::string& why)
+{
+    close();
+    path_ = path;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) {
+        if (!open(path, why)) return false;
+    } else {
+        // Made at release(); the folder must take it.
+        std::string folder = extract_dir(path);
+        if (folder.empty()) folder = ".";
+        if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+            why = "Cannot open the change log " + path + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    held_ = true;
+    return true;
+}
+
+void ChangeLog::release()
+{
+    if (!held_) return;
+    held_ = false;
+    std::string text;
+    text.swap(waiting_);
+    if (!file_) {
+        std::string reasonText;
+        file_ = open_for_append(path_, reasonText);
+        if (!file_) throw MyException("Cannot open the change log " + path_ + ": " + reasonText);
+    }
+    write(text);
+}
+
 void ChangeLog::write(const std::string& text)
 {
+    if (held_) {
+        waiting_ += text;
+        return;
+    }
     if (!file_) return;
     if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0)
         throw MyException("Write error on " + path_ + ": " + std::strerror(errno ? errno : EIO));
@@ -161,6 +199,9 @@ void ChangeLog::line(const std::string& text) { write(text + "\r\n"); }
 
 bool ChangeLog::close()
 {
+    // What still waits belongs to a save that did not take place.
+    held_ = false;
+    waiting_.clear();
     if (!file_) return true;
     bool ok = std::fflush(file_) == 0;
     ok = ::fsync(::fileno(file_)) == 0 && ok;

@@ -52,16 +52,26 @@ public:
     ChangeLog(const ChangeLog&) = delete;
     ChangeLog& operator=(const ChangeLog&) = delete;
     bool open(const std::string& path, std::string& why);
+    // Opens the log of a save whose entry must not stand before the save
+    // does: what is written goes to memory until release(), so a run killed
+    // before its files take their names leaves the log as it was. The log
+    // is refused as open() refuses it; a missing one is made only at
+    // release().
+    bool open_held(const std::string& path, std::string& why);
+    // Writes what waited and writes through from then on; raises on failure.
+    void release();
     void write(const std::string& text);  // as given; raises on failure
     void line(const std::string& text);   // text + CR LF; raises on failure
     void spacer() { line(" "); }
     bool close();
-    bool is_open() const { return file_ != nullptr; }
+    bool is_open() const { return file_ != nullptr || held_; }
     const std::string& path() const { return path_; }
 
 private:
     std::FILE* file_ = nullptr;
     std::string path_;
+    bool held_ = false;
+    std::string waiting_;
 };
 
 }  // namespace marvik

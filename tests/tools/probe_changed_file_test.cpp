@@ -8,6 +8,7 @@
 #include "probe_run.h"
 
 #include "programs/trakora/track_files.h"
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -277,6 +278,89 @@ TEST(ProbeChangedFile, TwoSavesOfOneFileAtOnceLoseNoEdit)
         const std::string backup = c.firstIsTrakora ? "d_0.m77t" : "d_1.a93";
         EXPECT_EQ(std::filesystem::exists(dir.file(backup)), std::string(c.keepBackup) == "yes");
         if (std::string(c.keepBackup) == "yes") EXPECT_EQ(dir.read(backup), original);
+    }
+}
+
+namespace {
+
+// The probe run with `args`, killed (SIGKILL) once its save holds the lock
+// and has made its last check (MARVIK_SAVE_HOLD), right before the save's
+// files take their names; false when the run ended another way.
+bool kill_in_commit(const TempDir& dir, const std::vector<std::string>& args, std::vector<std::string> env)
+{
+    const std::string hold = dir.write("hold", "");
+    env.push_back("MARVIK_SAVE_HOLD=" + hold);
+    std::vector<std::string> argv{"sh", "-c",
+                                  "\"$@\" & p=$!; n=0; while [ ! -e \"$HOLD.held\" ] && [ $n -lt 6000 ]; do "
+                                  "sleep 0.01; n=$((n+1)); done; kill -9 $p; wait $p; echo \"status=$?\"",
+                                  "kill-in-commit", std::string(MARVIK_BIN_DIR) + "/marvik-probe"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    env.push_back("HOLD=" + hold);
+    const CommandResult r = run_command(argv, env);
+    std::filesystem::remove(hold);
+    std::filesystem::remove(hold + ".held");
+    EXPECT_NE(r.out.find("status=137"), std::string::npos) << r.out << r.err;
+    return r.out.find("status=137") != std::string::npos;
+}
+
+std::size_t count_of(const std::string& text, const std::string& what)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+// A save's entry in the change log stands only for a save that took place:
+// a run killed in its commit (before its files take their names) leaves the
+// log without an entry for it, and the next save, which does take place,
+// adds one. Bathyra's entry names the records it deleted; Trakora notes its
+// edits as they are made and the save's counts once it is saved.
+TEST(ProbeSaveLog, ASaveKilledInItsCommitLeavesNoEntryAndASaveLeavesOne)
+{
+    const Kind& a93 = kinds()[0];
+    const Kind& m77t = kinds()[3];
+    struct Case {
+        const char* what;
+        const Kind& kind;
+        bool trakora;
+        const char* earlierLog;  // nullptr: no log yet
+    };
+    const Case cases[] = {
+        {"Bathyra, a new log", a93, false, nullptr},
+        {"Bathyra, a log of earlier saves", a93, false, "Bathyra: Corrections for File:   d.a93   ID: \r\n"},
+        {"Bathyra, MGD77T", m77t, false, "earlier\r\n"},
+        {"Trakora", m77t, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string original = file_with(c.kind, tenRecords);
+        const std::string path = dir.write(c.kind.name, original);
+        if (c.earlierLog) dir.write("d.log", c.earlierLog);
+        const std::vector<std::string> env = trakora_user(dir);
+        const std::vector<std::string> args =
+            c.trakora ? std::vector<std::string>{"trakora-edit", path, "--keep-backup=no", "delete 5;save"}
+                      : std::vector<std::string>{"edit", path, "--format", c.kind.format, "--keep-backup=no",
+                                                 "delete 5;save"};
+        ASSERT_TRUE(kill_in_commit(dir, args, env));
+        EXPECT_EQ(dir.read(c.kind.name), original) << "the killed save changed nothing";
+        const std::string afterKill = std::filesystem::exists(dir.file("d.log")) ? dir.read("d.log") : "";
+        if (c.trakora) {
+            EXPECT_EQ(count_of(afterKill, "Records Output"), 0u) << afterKill;
+        } else {
+            EXPECT_EQ(afterKill, c.earlierLog ? c.earlierLog : "") << "an entry for a save that did not happen";
+            EXPECT_EQ(c.earlierLog != nullptr, std::filesystem::exists(dir.file("d.log")));
+        }
+
+        const ProbeResult saved = run_probe(args, env);
+        ASSERT_EQ(saved.status, 0) << saved.out << saved.err;
+        EXPECT_EQ(dir.read(c.kind.name), file_with(c.kind, {1, 2, 3, 4, 6, 7, 8, 9, 10}));
+        const std::string log = dir.read("d.log");
+        EXPECT_EQ(count_of(log, "Records Output"), 1u) << log;
+        EXPECT_EQ(log.rfind(afterKill, 0), 0u) << "the entry follows what the log held";
+        if (!c.trakora) EXPECT_EQ(count_of(log, "(input) Rec# 5"), 1u) << log;
     }
 }
 

@@ -354,6 +354,7 @@ SaveResult SaveCommand::fail(const std::string& message, std::int32_t in)
     beep();
     const std::string input = data_;
     try {
+        log_.release();
         log_.line("ERROR, Save File Changes Failed:" + std::string(CRLF) + message + "  Record:" + std::to_string(in) +
                   CRLF + "Original File Data Exists as:" + input);
     } catch (const std::exception&) {}
@@ -395,7 +396,9 @@ void SaveCommand::open_log()
 {
     const bool logExisted = file_exists(logName_);
     std::string why;
-    if (!log_.open(logName_, why)) throw MyException(why);
+    // The entry waits for the save: a run killed before the corrected file
+    // takes its name leaves no entry for a save that did not happen.
+    if (!log_.open_held(logName_, why)) throw MyException(why);
     const std::string name = extract_name(output_);
     if (logExisted) {
         log_.line(std::string(CRLF) + CRLF + now_text() + "  " + name);
@@ -439,6 +442,7 @@ std::string SaveCommand::finish_log(const SaveJob& job)
 {
     std::string text;
     try {
+        log_.release();
         tell_header_conversion();
         text = report(job);
         log_.line(text);
