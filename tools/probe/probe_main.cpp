@@ -1,11 +1,35 @@
 #include "probe.h"
 
 #include "foundation/records.h"
+#include "foundation/staged_files.h"
 #include "foundation/system.h"
 
 #include <algorithm>
 #include <clocale>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// For tests of what a killed run leaves: with MARVIK_KILL_AT_COMMIT_STEP=N
+// the run is killed (SIGKILL) at the N-th step (from 0) of its file sets'
+// commits, each step a member about to take its name or a set whose
+// members all have. The file set's own fault hook does it.
+void kill_at_commit_step_for_tests()
+{
+    const char* step = std::getenv("MARVIK_KILL_AT_COMMIT_STEP");
+    if (!step || !*step) return;
+    const long at = std::strtol(step, nullptr, 10);
+    marvik::StagedFiles::set_fault_for_tests([at, calls = 0L](const std::string&) mutable {
+        if (calls++ == at) ::kill(::getpid(), SIGKILL);
+        return 0;
+    });
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -15,6 +39,7 @@ int main(int argc, char** argv)
     // number text in files never depends on it.
     std::setlocale(LC_ALL, "");
     marvik::ignore_write_limit_signal();
+    kill_at_commit_step_for_tests();
     std::error_code ec;
     marvik::set_running_program_file(std::filesystem::canonical("/proc/self/exe", ec).string());
     auto& cmds = registry();
