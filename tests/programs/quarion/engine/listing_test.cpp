@@ -1,4 +1,4 @@
-#include "inventory_fixtures.h"
+#include "programs/quarion/inventory_fixtures.h"
 
 #include "formats/mgd77t/record_conversions.h"
 #include "foundation/settings.h"

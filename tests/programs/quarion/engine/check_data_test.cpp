@@ -1,4 +1,4 @@
-#include "inventory_fixtures.h"
+#include "programs/quarion/inventory_fixtures.h"
 
 #include "foundation/textio.h"
 #include "programs/quarion/engine/check_data.h"

@@ -1,4 +1,4 @@
-#include "inventory_fixtures.h"
+#include "programs/quarion/inventory_fixtures.h"
 
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "inventory_fixtures.h"
+#include "programs/quarion/inventory_fixtures.h"
 
 #include "foundation/binio.h"
 #include "foundation/textio.h"
