@@ -561,33 +561,9 @@ void QuarionWindow::mouse_down(int x, int y)
         }
         return;
     }
-    switch (st_.mouseMode) {
-    case 4:
-        clamp_to_frame(ms, x, y);
-        ms.anchorX = ms.rubberX = x;
-        ms.anchorY = ms.rubberY = y;
-        show_status(" Drag box to define rectangular area");
-        st_.mouseMode = 5;
-        break;
-    case 3:
-        clamp_to_frame(ms, x, y);
-        ms.mouseDownX = ms.anchorX = ms.rubberX = x;
-        ms.mouseDownY = ms.anchorY = ms.rubberY = y;
-        start_polygon(st_, ms, x, y);
-        break;
-    case 2: {
-        clamp_to_frame(ms, x, y);
-        const std::string msg = add_polygon_vertex(st_, ms, ms.anchorX, ms.anchorY, x, y);
-        if (!msg.empty()) {
-            plain_box(msg);
-            break;
-        }
-        ms.anchorX = ms.rubberX = x;
-        ms.anchorY = ms.rubberY = y;
-        break;
-    }
-    default: break;
-    }
+    const AreaPress answer = press_for_area(st_, ms, x, y);
+    if (!answer.status.empty()) show_status(answer.status);
+    if (!answer.refusal.empty()) plain_box(answer.refusal);
 }
 
 void QuarionWindow::mouse_move(int x, int y)

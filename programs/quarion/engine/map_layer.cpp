@@ -218,6 +218,35 @@ void clamp_to_frame(const MapState& ms, int& x, int& y)
     y = std::clamp(y, ms.mapOffsetY, std::max(ms.mapOffsetY, ms.imageHeight - ms.mapOffsetY));
 }
 
+AreaPress press_for_area(QuarionState& st, MapState& ms, int x, int y)
+{
+    AreaPress answer;
+    switch (st.mouseMode) {
+    case 4:
+        clamp_to_frame(ms, x, y);
+        ms.anchorX = ms.rubberX = x;
+        ms.anchorY = ms.rubberY = y;
+        answer.status = " Drag box to define rectangular area";
+        st.mouseMode = 5;
+        break;
+    case 3:
+        clamp_to_frame(ms, x, y);
+        ms.mouseDownX = ms.anchorX = ms.rubberX = x;
+        ms.mouseDownY = ms.anchorY = ms.rubberY = y;
+        start_polygon(st, ms, x, y);
+        break;
+    case 2:
+        clamp_to_frame(ms, x, y);
+        answer.refusal = add_polygon_vertex(st, ms, ms.anchorX, ms.anchorY, x, y);
+        if (!answer.refusal.empty()) break;
+        ms.anchorX = ms.rubberX = x;
+        ms.anchorY = ms.rubberY = y;
+        break;
+    default: break;
+    }
+    return answer;
+}
+
 bool begin_search_pass(QuarionState& st, MapState& ms, bool listCriteria, bool select, bool areaOnly)
 {
     if (listCriteria) list_user_criteria(st);

@@ -72,6 +72,16 @@ bool close_polygon(QuarionState& st, const MapState& ms, int anchorX, int anchor
 // criterion (off for the whole world) and its menu marks.
 void finish_drag_box(QuarionState& st, const MapState& ms, int ax, int ay, int x, int y);
 
+// A press on the map while a search area is drawn with the mouse: in mode
+// 4 the dragged box starts (mode 5), in mode 3 the polygon's first vertex,
+// in mode 2 the next vertex. The status to show then, or the refusal of a
+// vertex (the polygon unchanged).
+struct AreaPress {
+    std::string status;
+    std::string refusal;
+};
+AreaPress press_for_area(QuarionState& st, MapState& ms, int x, int y);
+
 // Keeps a point inside the map frame.
 void clamp_to_frame(const MapState& ms, int& x, int& y);
 
