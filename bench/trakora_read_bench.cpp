@@ -16,7 +16,7 @@
 #include "formats/mgd77t/m77t_encode.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
-#include "programs/trakora/track_read.h"
+#include "programs/trakora/engine/track_read.h"
 
 #include <malloc.h>
 

@@ -5,7 +5,7 @@
 #include "foundation/gui/standard_dialogs.h"
 #include "mapwindow/tools/marker_dialogs.h"
 #include "mapwindow/tools/plot_options_dialog.h"
-#include "programs/trakora/qc_dialog.h"
+#include "programs/trakora/trakora_qc_dialog.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -5,8 +5,8 @@
 // the fields.
 #pragma once
 
-#include "programs/trakora/record_fields.h"
-#include "programs/trakora/trakora_state.h"
+#include "programs/trakora/engine/record_fields.h"
+#include "programs/trakora/engine/trakora_state.h"
 
 #include <QWidget>
 

@@ -5,7 +5,7 @@
 
 #include "foundation/records.h"
 #include "mapwindow/tools/markers.h"
-#include "programs/trakora/qc_dialog_state.h"
+#include "programs/trakora/engine/trakora_qc_state.h"
 
 #include <string>
 

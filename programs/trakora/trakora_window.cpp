@@ -17,14 +17,14 @@
 #include "mapwindow/coast/map_coastlines.h"
 #include "mapwindow/tools/plot_options_dialog.h"
 #include "programs/trakora/record_editor_window.h"
-#include "programs/trakora/track_edit.h"
-#include "programs/trakora/track_markers.h"
-#include "programs/trakora/track_plot.h"
-#include "programs/trakora/track_qc.h"
-#include "programs/trakora/track_read.h"
-#include "programs/trakora/track_save.h"
-#include "programs/trakora/track_values.h"
-#include "programs/trakora/track_views.h"
+#include "programs/trakora/engine/track_edit.h"
+#include "programs/trakora/engine/track_markers.h"
+#include "programs/trakora/engine/track_plot.h"
+#include "programs/trakora/engine/track_qc.h"
+#include "programs/trakora/engine/track_read.h"
+#include "programs/trakora/engine/track_save.h"
+#include "programs/trakora/engine/track_values.h"
+#include "programs/trakora/engine/track_views.h"
 
 #include <QAction>
 #include <QApplication>

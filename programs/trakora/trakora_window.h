@@ -14,9 +14,9 @@
 #include "mapwindow/view/map_window.h"
 #include "mapwindow/tools/plot_colours.h"
 #include "mapwindow/tools/plot_windows_data.h"
-#include "programs/trakora/qc_dialog_state.h"
+#include "programs/trakora/engine/trakora_qc_state.h"
 #include "programs/trakora/trakora_dialogs.h"
-#include "programs/trakora/trakora_state.h"
+#include "programs/trakora/engine/trakora_state.h"
 
 #include <functional>
 #include <string>

@@ -14,7 +14,7 @@
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
-#include "programs/trakora/track_read.h"
+#include "programs/trakora/engine/track_read.h"
 
 namespace marvik::probe {
 

@@ -42,7 +42,7 @@
 #include "foundation/textio.h"
 #include "mapwindow/tools/plot_options_dialog.h"
 #include "programs/trakora/record_editor_window.h"
-#include "programs/trakora/track_edit.h"
+#include "programs/trakora/engine/track_edit.h"
 #include "programs/trakora/trakora_window.h"
 
 #include <QAction>

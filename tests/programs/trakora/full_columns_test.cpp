@@ -2,11 +2,11 @@
 // stand, also the lines of an older file that left their empty last columns
 // out (or carry TABs past the last column): the save changes only what was
 // changed.
-#include "programs/trakora/track_save.h"
+#include "programs/trakora/engine/track_save.h"
 
 #include "foundation/system.h"
-#include "programs/trakora/track_edit.h"
-#include "programs/trakora/track_read.h"
+#include "programs/trakora/engine/track_edit.h"
+#include "programs/trakora/engine/track_read.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 #include "track_files.h"

@@ -1,6 +1,6 @@
-#include "programs/trakora/track_edit.h"
+#include "programs/trakora/engine/track_edit.h"
 
-#include "programs/trakora/record_fields.h"
+#include "programs/trakora/engine/record_fields.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 

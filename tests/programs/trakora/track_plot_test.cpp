@@ -1,7 +1,7 @@
-#include "programs/trakora/track_plot.h"
+#include "programs/trakora/engine/track_plot.h"
 
-#include "programs/trakora/track_edit.h"
-#include "programs/trakora/track_views.h"
+#include "programs/trakora/engine/track_edit.h"
+#include "programs/trakora/engine/track_views.h"
 #include "support/recording_prompts.h"
 
 #include <gtest/gtest.h>

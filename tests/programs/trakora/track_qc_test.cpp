@@ -1,9 +1,9 @@
-#include "programs/trakora/track_qc.h"
+#include "programs/trakora/engine/track_qc.h"
 
 #include "foundation/param_flags.h"
-#include "programs/trakora/qc_dialog_state.h"
-#include "programs/trakora/track_edit.h"
-#include "programs/trakora/track_markers.h"
+#include "programs/trakora/engine/trakora_qc_state.h"
+#include "programs/trakora/engine/track_edit.h"
+#include "programs/trakora/engine/track_markers.h"
 #include "support/carter_text.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"

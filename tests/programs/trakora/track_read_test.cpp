@@ -1,7 +1,7 @@
-#include "programs/trakora/track_read.h"
+#include "programs/trakora/engine/track_read.h"
 
 #include "foundation/param_flags.h"
-#include "programs/trakora/track_values.h"
+#include "programs/trakora/engine/track_values.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 #include "track_files.h"

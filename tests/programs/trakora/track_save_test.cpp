@@ -1,9 +1,9 @@
-#include "programs/trakora/track_save.h"
+#include "programs/trakora/engine/track_save.h"
 
 #include "foundation/system.h"
 #include "foundation/textio.h"
-#include "programs/trakora/track_edit.h"
-#include "programs/trakora/track_read.h"
+#include "programs/trakora/engine/track_edit.h"
+#include "programs/trakora/engine/track_read.h"
 #include "support/commit_fault.h"
 #include "support/recording_prompts.h"
 #include "support/reference_tools.h"

@@ -13,7 +13,7 @@
 #include "programs/convira/conv_shape.h"
 #include "programs/formelle/formelle_run.h"
 #include "programs/formelle/scripted_ui.h"
-#include "programs/trakora/track_read.h"
+#include "programs/trakora/engine/track_read.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 

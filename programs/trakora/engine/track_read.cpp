@@ -1,4 +1,4 @@
-#include "programs/trakora/track_read.h"
+#include "programs/trakora/engine/track_read.h"
 
 #include "foundation/geometry.h"
 #include "formats/mgd77t/m77t_records.h"
@@ -6,7 +6,7 @@
 #include "formats/mgd77t/m77t_param_flags.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
-#include "programs/trakora/track_values.h"
+#include "programs/trakora/engine/track_values.h"
 
 #include <algorithm>
 #include <limits>

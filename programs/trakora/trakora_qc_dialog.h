@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/gui/dialog_kit.h"
-#include "programs/trakora/qc_dialog_state.h"
+#include "programs/trakora/engine/trakora_qc_state.h"
 
 class QButtonGroup;
 class QCheckBox;

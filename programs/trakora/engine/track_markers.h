@@ -6,7 +6,7 @@
 
 #include "foundation/records.h"
 #include "mapwindow/tools/markers.h"
-#include "programs/trakora/trakora_state.h"
+#include "programs/trakora/engine/trakora_state.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
-#include "programs/trakora/track_plot.h"
+#include "programs/trakora/engine/track_plot.h"
 
 #include "foundation/geometry.h"
-#include "programs/trakora/track_read.h"
-#include "programs/trakora/track_values.h"
+#include "programs/trakora/engine/track_read.h"
+#include "programs/trakora/engine/track_values.h"
 
 #include <algorithm>
 #include <cmath>

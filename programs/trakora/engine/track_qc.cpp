@@ -1,13 +1,13 @@
-#include "programs/trakora/track_qc.h"
+#include "programs/trakora/engine/track_qc.h"
 
 #include "foundation/dates.h"
 #include "foundation/geometry.h"
 #include "foundation/numtext.h"
 #include "foundation/param_flags.h"
 #include "foundation/prompts.h"
-#include "programs/trakora/track_edit.h"
-#include "programs/trakora/track_markers.h"
-#include "programs/trakora/track_values.h"
+#include "programs/trakora/engine/track_edit.h"
+#include "programs/trakora/engine/track_markers.h"
+#include "programs/trakora/engine/track_values.h"
 
 namespace marvik::trakora {
 

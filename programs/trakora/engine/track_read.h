@@ -8,7 +8,7 @@
 #include "foundation/records.h"
 #include "formats/mgd77t/m77t_file.h"
 #include "foundation/textio.h"
-#include "programs/trakora/trakora_state.h"
+#include "programs/trakora/engine/trakora_state.h"
 
 #include <cstdint>
 #include <string>

@@ -13,7 +13,7 @@
 #include "mapwindow/core/editing/edited_originals.h"
 #include "mapwindow/core/editing/point_markers.h"
 #include "mapwindow/core/editing/selection_polygons.h"
-#include "programs/trakora/track_records.h"
+#include "programs/trakora/engine/track_records.h"
 
 #include <array>
 #include <map>

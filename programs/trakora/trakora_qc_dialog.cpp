@@ -1,4 +1,4 @@
-#include "programs/trakora/qc_dialog.h"
+#include "programs/trakora/trakora_qc_dialog.h"
 
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/prompts.h"

@@ -1,4 +1,4 @@
-#include "programs/trakora/track_values.h"
+#include "programs/trakora/engine/track_values.h"
 
 #include "foundation/chooser_state.h"
 #include "formats/mgd77t/m77t_records.h"

@@ -5,7 +5,7 @@
 
 #include "foundation/records.h"
 #include "mapwindow/tools/plot_windows_data.h"
-#include "programs/trakora/trakora_state.h"
+#include "programs/trakora/engine/trakora_state.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
-#include "programs/trakora/record_fields.h"
+#include "programs/trakora/engine/record_fields.h"
 
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
-#include "programs/trakora/track_edit.h"
-#include "programs/trakora/track_values.h"
+#include "programs/trakora/engine/track_edit.h"
+#include "programs/trakora/engine/track_values.h"
 
 #include <cmath>
 #include <limits>

@@ -1,9 +1,9 @@
-#include "programs/trakora/qc_dialog_state.h"
+#include "programs/trakora/engine/trakora_qc_state.h"
 
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/geometry.h"
 #include "foundation/numtext.h"
-#include "programs/trakora/track_read.h"
+#include "programs/trakora/engine/track_read.h"
 #include "foundation/strings.h"
 
 namespace marvik::trakora {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "foundation/records.h"
-#include "programs/trakora/trakora_state.h"
+#include "programs/trakora/engine/trakora_state.h"
 
 #include <array>
 #include <string>

@@ -1,4 +1,4 @@
-#include "programs/trakora/track_save.h"
+#include "programs/trakora/engine/track_save.h"
 
 #include "foundation/file_swap.h"
 #include "formats/grids/grid_header.h"
@@ -8,8 +8,8 @@
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
-#include "programs/trakora/track_read.h"
-#include "programs/trakora/track_values.h"
+#include "programs/trakora/engine/track_read.h"
+#include "programs/trakora/engine/track_values.h"
 
 #include <cmath>
 

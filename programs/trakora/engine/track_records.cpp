@@ -1,4 +1,4 @@
-#include "programs/trakora/track_records.h"
+#include "programs/trakora/engine/track_records.h"
 
 #include <algorithm>
 #include <cstring>

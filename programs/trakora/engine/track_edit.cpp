@@ -1,4 +1,4 @@
-#include "programs/trakora/track_edit.h"
+#include "programs/trakora/engine/track_edit.h"
 
 #include <cstdlib>
 

@@ -8,7 +8,7 @@
 #include "foundation/records.h"
 #include "mapwindow/view/canvas.h"
 #include "mapwindow/view/map_state.h"
-#include "programs/trakora/trakora_state.h"
+#include "programs/trakora/engine/trakora_state.h"
 
 #include <functional>
 #include <string>

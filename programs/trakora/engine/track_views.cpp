@@ -1,8 +1,8 @@
-#include "programs/trakora/track_views.h"
+#include "programs/trakora/engine/track_views.h"
 
 #include "foundation/geometry.h"
 #include "foundation/numtext.h"
-#include "programs/trakora/track_values.h"
+#include "programs/trakora/engine/track_values.h"
 
 namespace marvik::trakora {
 

@@ -1,6 +1,6 @@
-#include "programs/trakora/track_markers.h"
+#include "programs/trakora/engine/track_markers.h"
 
-#include "programs/trakora/track_values.h"
+#include "programs/trakora/engine/track_values.h"
 
 namespace marvik::trakora {
 
