@@ -53,7 +53,7 @@ bool QtTrakoraDialogs::choose_units(TdataUnits& units, std::string& text)
 
 bool QtTrakoraDialogs::quality_control(QcDialogState& state)
 {
-    TdialogQualControl d(state, parent_);
+    TdialogTrakoraQualControl d(state, parent_);
     return d.exec() == QDialog::Accepted;
 }
 

@@ -17,7 +17,7 @@
 
 namespace marvik::trakora {
 
-TdialogQualControl::TdialogQualControl(QcDialogState& state, QWidget* parent) : MarvikDialog(parent), s_(state)
+TdialogTrakoraQualControl::TdialogTrakoraQualControl(QcDialogState& state, QWidget* parent) : MarvikDialog(parent), s_(state)
 {
     setObjectName("dialogQualControl");
     setWindowTitle("Quality Control Specifications");
@@ -26,7 +26,17 @@ TdialogQualControl::TdialogQualControl(QcDialogState& state, QWidget* parent) : 
 
     CheckBoxQualControl = new QCheckBox("Quality Control Enabled", this);
     main->addWidget(CheckBoxQualControl);
+    build_speed_box(main);
+    build_value_box(main);
+    build_mark_box(main);
+    build_area_box(main);
+    build_lat_lon_panel(main);
+    build_buttons(main);
+    connect_controls();
+}
 
+void TdialogTrakoraQualControl::build_speed_box(QVBoxLayout* main)
+{
     auto* speedBox = new QGroupBox(this);
     auto* sg = new QGridLayout(speedBox);
     CheckBoxSpeed = new QCheckBox("Platform Speed", speedBox);
@@ -41,7 +51,10 @@ TdialogQualControl::TdialogQualControl(QcDialogState& state, QWidget* parent) : 
     sg->addWidget(new QLabel("Set Code for Speeds Outside Limits:", speedBox), 1, 0, 1, 2);
     sg->addWidget(ComboBoxNavQual, 1, 2, 1, 3);
     main->addWidget(speedBox);
+}
 
+void TdialogTrakoraQualControl::build_value_box(QVBoxLayout* main)
+{
     auto* valueBox = new QGroupBox(this);
     auto* vg = new QGridLayout(valueBox);
     CheckBoxValue = new QCheckBox("Value", valueBox);
@@ -57,10 +70,10 @@ TdialogQualControl::TdialogQualControl(QcDialogState& state, QWidget* parent) : 
     vg->addWidget(LabelValue, 1, 0, 1, 5);
     RadioGroupValueAction = new QGroupBox(valueBox);
     auto* ag = new QVBoxLayout(RadioGroupValueAction);
-    auto* actionGroup = new QButtonGroup(this);
+    actionGroup_ = new QButtonGroup(this);
     for (std::size_t i = 0; i < valueActions.size(); ++i) {
         valueActions[i] = new QRadioButton(RadioGroupValueAction);
-        actionGroup->addButton(valueActions[i], static_cast<int>(i));
+        actionGroup_->addButton(valueActions[i], static_cast<int>(i));
         ag->addWidget(valueActions[i]);
     }
     ComboBoxValueQual = new QComboBox(RadioGroupValueAction);
@@ -71,7 +84,10 @@ TdialogQualControl::TdialogQualControl(QcDialogState& state, QWidget* parent) : 
         ComboBoxNavQual->addItem(qs(item));
         ComboBoxValueQual->addItem(qs(item));
     }
+}
 
+void TdialogTrakoraQualControl::build_mark_box(QVBoxLayout* main)
+{
     auto* markBox = new QGroupBox(this);
     auto* mg = new QHBoxLayout(markBox);
     radioSetMarkers = new QRadioButton("Set Markers", markBox);
@@ -79,17 +95,23 @@ TdialogQualControl::TdialogQualControl(QcDialogState& state, QWidget* parent) : 
     mg->addWidget(radioSetMarkers);
     mg->addWidget(radioApply);
     main->addWidget(markBox);
+}
 
+void TdialogTrakoraQualControl::build_area_box(QVBoxLayout* main)
+{
     RadioGroupAreaApply = new QGroupBox(this);
     auto* rg = new QVBoxLayout(RadioGroupAreaApply);
-    auto* areaGroup = new QButtonGroup(this);
+    areaGroup_ = new QButtonGroup(this);
     for (std::size_t i = 0; i < areaChoices.size(); ++i) {
         areaChoices[i] = new QRadioButton(qs(qcAreaItems[i]), RadioGroupAreaApply);
-        areaGroup->addButton(areaChoices[i], static_cast<int>(i));
+        areaGroup_->addButton(areaChoices[i], static_cast<int>(i));
         rg->addWidget(areaChoices[i]);
     }
     main->addWidget(RadioGroupAreaApply);
+}
 
+void TdialogTrakoraQualControl::build_lat_lon_panel(QVBoxLayout* main)
+{
     CheckBoxLatLonLimits = new QCheckBox("Delete Recs Outside Lat/Lon Area:", this);
     main->addWidget(CheckBoxLatLonLimits);
     panelLatLon = new QGroupBox(this);
@@ -109,7 +131,10 @@ TdialogQualControl::TdialogQualControl(QcDialogState& state, QWidget* parent) : 
     pg->addWidget(editBottomLat, 3, 1);
     pg->addWidget(new QLabel("Bottom", panelLatLon), 4, 1);
     main->addWidget(panelLatLon);
+}
 
+void TdialogTrakoraQualControl::build_buttons(QVBoxLayout* main)
+{
     auto* buttons = new QHBoxLayout;
     QPushButton* ok = makeButton("buttonOK", "&OK");
     QPushButton* help = makeButton("buttonHelp", "&Help");
@@ -123,6 +148,10 @@ TdialogQualControl::TdialogQualControl(QcDialogState& state, QWidget* parent) : 
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(help, &QPushButton::clicked, this, [this] { helpRequested(); });
     connect(defaults, &QPushButton::clicked, this, [this] { defaults_click(); });
+}
+
+void TdialogTrakoraQualControl::connect_controls()
+{
     auto changed = [this] {
         if (!writing_) read_controls();
     };
@@ -151,18 +180,18 @@ TdialogQualControl::TdialogQualControl(QcDialogState& state, QWidget* parent) : 
         });
     for (QLineEdit* e : {editTopLat, editBottomLat, editLeftLon, editRightLon})
         connect(e, &QLineEdit::textEdited, this, changed);
-    connect(areaGroup, &QButtonGroup::idClicked, this, [this] {
+    connect(areaGroup_, &QButtonGroup::idClicked, this, [this] {
         read_controls();
         qc_area_choice(s_);
         write_controls();
     });
-    connect(actionGroup, &QButtonGroup::idClicked, this, changed);
+    connect(actionGroup_, &QButtonGroup::idClicked, this, changed);
     connect(radioSetMarkers, &QRadioButton::toggled, this, changed);
     connect(ComboBoxNavQual, &QComboBox::currentIndexChanged, this, changed);
     connect(ComboBoxValueQual, &QComboBox::currentIndexChanged, this, changed);
 }
 
-void TdialogQualControl::showEvent(QShowEvent* event)
+void TdialogTrakoraQualControl::showEvent(QShowEvent* event)
 {
     if (s_.fields.area < 0) s_.fields.area = 0;
     qc_area_choice(s_);
@@ -170,7 +199,7 @@ void TdialogQualControl::showEvent(QShowEvent* event)
     MarvikDialog::showEvent(event);
 }
 
-void TdialogQualControl::write_controls()
+void TdialogTrakoraQualControl::write_controls()
 {
     writing_ = true;
     const QcDialogFields& f = s_.fields;
@@ -204,7 +233,7 @@ void TdialogQualControl::write_controls()
     writing_ = false;
 }
 
-void TdialogQualControl::read_controls()
+void TdialogTrakoraQualControl::read_controls()
 {
     QcDialogFields& f = s_.fields;
     f.enabled = CheckBoxQualControl->isChecked();
@@ -230,14 +259,14 @@ void TdialogQualControl::read_controls()
     f.right = ss(editRightLon->text());
 }
 
-void TdialogQualControl::defaults_click()
+void TdialogTrakoraQualControl::defaults_click()
 {
     read_controls();
     qc_set_defaults(s_);
     write_controls();
 }
 
-bool TdialogQualControl::ok_click()
+bool TdialogTrakoraQualControl::ok_click()
 {
     read_controls();
     std::string message;

@@ -13,12 +13,13 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace marvik::trakora {
 
-class TdialogQualControl : public MarvikDialog {
+class TdialogTrakoraQualControl : public MarvikDialog {
 public:
-    explicit TdialogQualControl(QcDialogState& state, QWidget* parent = nullptr);
+    explicit TdialogTrakoraQualControl(QcDialogState& state, QWidget* parent = nullptr);
     QcDialogState& state() { return s_; }
     // Puts the state into the controls (the show handler's work).
     void write_controls();
@@ -55,7 +56,18 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The constructor's steps: the boxes from top to bottom, the buttons,
+    // and what a change of each control does.
+    void build_speed_box(QVBoxLayout* main);
+    void build_value_box(QVBoxLayout* main);
+    void build_mark_box(QVBoxLayout* main);
+    void build_area_box(QVBoxLayout* main);
+    void build_lat_lon_panel(QVBoxLayout* main);
+    void build_buttons(QVBoxLayout* main);
+    void connect_controls();
     void read_controls();
+    QButtonGroup* actionGroup_ = nullptr;
+    QButtonGroup* areaGroup_ = nullptr;
     QcDialogState& s_;
     bool writing_ = false;
 };

@@ -469,7 +469,7 @@ TEST_F(TrakoraWindowTest, QualityControlMarksValuesOutsideTheLimits)
     test::grab_if_asked(*w, "trakora_qc_markers");
 
     // The dialog reopens with the entries of the last run.
-    TdialogQualControl d(w->qc_state(), w.get());
+    TdialogTrakoraQualControl d(w->qc_state(), w.get());
     test::open_dialog(d);
     EXPECT_TRUE(d.CheckBoxValue->isChecked());
     EXPECT_EQ(d.EditValueMax->text().toStdString(), "50050");
