@@ -386,12 +386,7 @@ void TrakoraWindow::open_command(const std::string& given)
     try {
         // A fresh start for the file.
         st_.primaryBaseName = strip_extension(path);
-        st_.primaryRecs.clear();
-        st_.polygons.forget();
-        st_.originals.clear();
-        st_.deleteCount = st_.carterPending = st_.carterFailedPending = 0;
-        st_.codeBeforeDelete.clear();
-        st_.carterDepths.clear();
+        forget_records(st_);
         reset_polygon_buttons();
         clear_markers(st_);
         menuClearMarkers->setEnabled(false);
@@ -556,9 +551,7 @@ bool TrakoraWindow::close_file(bool askUnsaved)
     statusbarPos->clear();
     statusbarHint->clear();
     st_.primaryFormat = dfNONE;
-    st_.primaryRecs.clear();
-    st_.originals.clear();
-    st_.deleteCount = st_.carterPending = st_.carterFailedPending = 0;
+    forget_records(st_);
     st_.log.close();
     return true;
 }
@@ -662,108 +655,139 @@ bool TrakoraWindow::draw_map(TuserMapType reason)
 {
     bool drawn = false;
     run("Plot Map", [&] {
-        MapState& map = MapWindow::state();
         coastlines().resolve_for_view();
         if (st_.primaryFormat == dfNONE) {
-            draw_map_setup();
-            coastlines().draw_coastline();
-            draw_map_finish();
-            map.lastDrawnStyle = map.mapLimits.style;
+            draw_empty_map();
             drawn = true;
             return;
         }
         std::string warning;
-        if (!scan_view(st_, map.mapLimits, reason, warning)) {
+        if (!scan_view(st_, MapWindow::state().mapLimits, reason, warning)) {
             warning_box(warning);
             return;
         }
-        switch (reason) {
-        case mtUSEROPENFILE:
-        case mtUSERMAKEMAP:
-        case mtUSERPARAMCHANGE:
-            prepare_plot_options();
-            // A new parameter is drawn in its own classes at once.
-            if (reason == mtUSERPARAMCHANGE) take_plot_settings();
-            break;
-        case mtUSERAREASELECT:
-        case mtUSERZOOMIN:
-        case mtUSERORIGINALAREA:
-        case mtUSERWORLDMAP:
-            plotOptions_.plotMinValue = floor_tenths(st_.plotRangeMin);
-            plotOptions_.plotMaxValue = ceil_tenths(st_.plotRangeMax);
-            plot_options_dialog().set_contours();
-            take_plot_settings();
-            break;
-        default: break;
-        }
-        if (reason == mtUSEROPENFILE) legend_->show();
-        if (reason == mtUSEROPENFILE || reason == mtUSERMAKEMAP || reason == mtUSERPLOTOPTIONS) {
-            if (!dialogs_.show_plot_options(plot_options_dialog())) {
-                beep();
-                setWindowTitle(qs("MARVIK Trakora Options Canceled " + st_.plotParamLabel + ": " + st_.primaryFileName +
-                                  "  " + st_.referenceTitle));
-                close_file(false);
-                return;
-            }
-            take_plot_settings();
-            st_.plotParamUnits = plotOptions_.plotUnits;
-            st_.plotUnitsText = plotOptions_.unitsText;
-        }
-        setWindowTitle(
-            qs("MARVIK-NG Trakora " + st_.plotParamLabel + ": " + st_.primaryFileName + "  " + st_.referenceTitle));
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        draw_map_setup();
-        coastlines().draw_coastline();
-        st_.pointsPlotted = st_.refPointsPlotted = 0;
-        plot_data_points(st_, map, bitmap());
-        if (coastlines().layers().bounds.imported) {
-            TFormBoundsList& list = coastlines().bounds_list();
-            if (coastlines().draw_import_bounds()) {
-                coastlines().draw_hilited_bounds();
-                if (list.isMinimized()) list.showNormal();
-                else
-                    list.show();
-            } else if (list.isVisible()) {
-                list.hide();
-            }
-        }
-        draw_map_finish();
-        QApplication::restoreOverrideCursor();
-        map.lastDrawnStyle = map.mapLimits.style;
-        draw_overlays();
-        if (st_.plot.showHisto) {
-            histogram_command(false);
-        } else if (histogram_visible()) {
-            histogram_->hide();
-            menuHistoVal->setChecked(false);
-            sbuttonHistoVal->setChecked(false);
-        }
-        for (RecordEditorWindow* e : {editor77_, editor88_}) {
-            if (!e || !e->isVisible()) continue;
-            const EditorSession& s = e->session();
-            if (s.reference && !st_.referenceShown) {
-                e->hide();
-                continue;
-            }
-            const TplotValues7788& r = s.reference ? numbered(st_.referenceRecs, s.recIndex)
-                                                 : numbered(st_.primaryRecs, s.recIndex);
-            e->session().current.x = r.x;
-            e->session().current.y = r.y;
-            draw_sounding_pointer(r.x, r.y, "mark", st_.plot.pixelSize);
-            sbuttonMarkPt->setEnabled(true);
-        }
-        sync_save_item();
-        if (profiles_) profiles_->hide();
-        menuProfileTrk->setEnabled(true);
-        sbuttonProfileTrk->setEnabled(true);
-        define_button_up();
-        enable_view_items();
-        statusbarHint->setText(
-            qs(std::to_string(st_.pointsPlotted) + " pts. plotted.  Click Mouse on Data Point to display value!"));
+        if (!settle_plot_options(reason)) return;
+        paint_map();
+        after_map_drawn();
         drawn = true;
     });
     imageMap()->update();
     return drawn;
+}
+
+void TrakoraWindow::draw_empty_map()
+{
+    MapState& map = MapWindow::state();
+    draw_map_setup();
+    coastlines().draw_coastline();
+    draw_map_finish();
+    map.lastDrawnStyle = map.mapLimits.style;
+}
+
+bool TrakoraWindow::settle_plot_options(TuserMapType reason)
+{
+    switch (reason) {
+    case mtUSEROPENFILE:
+    case mtUSERMAKEMAP:
+    case mtUSERPARAMCHANGE:
+        prepare_plot_options();
+        // A new parameter is drawn in its own classes at once.
+        if (reason == mtUSERPARAMCHANGE) take_plot_settings();
+        break;
+    case mtUSERAREASELECT:
+    case mtUSERZOOMIN:
+    case mtUSERORIGINALAREA:
+    case mtUSERWORLDMAP:
+        plotOptions_.plotMinValue = floor_tenths(st_.plotRangeMin);
+        plotOptions_.plotMaxValue = ceil_tenths(st_.plotRangeMax);
+        plot_options_dialog().set_contours();
+        take_plot_settings();
+        break;
+    default: break;
+    }
+    if (reason == mtUSEROPENFILE) legend_->show();
+    if (reason == mtUSEROPENFILE || reason == mtUSERMAKEMAP || reason == mtUSERPLOTOPTIONS) {
+        if (!dialogs_.show_plot_options(plot_options_dialog())) {
+            beep();
+            setWindowTitle(qs("MARVIK Trakora Options Canceled " + st_.plotParamLabel + ": " + st_.primaryFileName +
+                              "  " + st_.referenceTitle));
+            close_file(false);
+            return false;
+        }
+        take_plot_settings();
+        st_.plotParamUnits = plotOptions_.plotUnits;
+        st_.plotUnitsText = plotOptions_.unitsText;
+    }
+    return true;
+}
+
+void TrakoraWindow::paint_map()
+{
+    MapState& map = MapWindow::state();
+    setWindowTitle(
+        qs("MARVIK-NG Trakora " + st_.plotParamLabel + ": " + st_.primaryFileName + "  " + st_.referenceTitle));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    draw_map_setup();
+    coastlines().draw_coastline();
+    st_.pointsPlotted = st_.refPointsPlotted = 0;
+    plot_data_points(st_, map, bitmap());
+    show_import_bounds();
+    draw_map_finish();
+    QApplication::restoreOverrideCursor();
+    map.lastDrawnStyle = map.mapLimits.style;
+    draw_overlays();
+}
+
+void TrakoraWindow::show_import_bounds()
+{
+    if (!coastlines().layers().bounds.imported) return;
+    TFormBoundsList& list = coastlines().bounds_list();
+    if (coastlines().draw_import_bounds()) {
+        coastlines().draw_hilited_bounds();
+        if (list.isMinimized()) list.showNormal();
+        else
+            list.show();
+    } else if (list.isVisible()) {
+        list.hide();
+    }
+}
+
+void TrakoraWindow::after_map_drawn()
+{
+    if (st_.plot.showHisto) {
+        histogram_command(false);
+    } else if (histogram_visible()) {
+        histogram_->hide();
+        menuHistoVal->setChecked(false);
+        sbuttonHistoVal->setChecked(false);
+    }
+    point_editors_at_their_records();
+    sync_save_item();
+    if (profiles_) profiles_->hide();
+    menuProfileTrk->setEnabled(true);
+    sbuttonProfileTrk->setEnabled(true);
+    define_button_up();
+    enable_view_items();
+    statusbarHint->setText(
+        qs(std::to_string(st_.pointsPlotted) + " pts. plotted.  Click Mouse on Data Point to display value!"));
+}
+
+void TrakoraWindow::point_editors_at_their_records()
+{
+    for (RecordEditorWindow* e : {editor77_, editor88_}) {
+        if (!e || !e->isVisible()) continue;
+        const EditorSession& s = e->session();
+        if (s.reference && !st_.referenceShown) {
+            e->hide();
+            continue;
+        }
+        const TplotValues7788& r =
+            s.reference ? numbered(st_.referenceRecs, s.recIndex) : numbered(st_.primaryRecs, s.recIndex);
+        e->session().current.x = r.x;
+        e->session().current.y = r.y;
+        draw_sounding_pointer(r.x, r.y, "mark", st_.plot.pixelSize);
+        sbuttonMarkPt->setEnabled(true);
+    }
 }
 
 void TrakoraWindow::draw_overlays()

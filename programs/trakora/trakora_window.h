@@ -179,6 +179,16 @@ private:
     bool close_file(bool askUnsaved);
     void take_plot_settings();
     void prepare_plot_options();
+    // draw_map's steps: the map without a file; the plot options the
+    // redraw asks for (false when the user cancelled them, which closes the
+    // file); the picture; the windows and menus that follow a new picture.
+    void draw_empty_map();
+    bool settle_plot_options(TuserMapType reason);
+    void paint_map();
+    void show_import_bounds();
+    void after_map_drawn();
+    // Open record editors follow their record to its new pixel.
+    void point_editors_at_their_records();
     void draw_overlays();
     RecordEditorWindow* open_editor();
     RecordEditorWindow& editor(bool mag88);

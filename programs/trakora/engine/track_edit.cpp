@@ -4,6 +4,16 @@
 
 namespace marvik::trakora {
 
+void forget_records(TrakoraState& st)
+{
+    st.primaryRecs.clear();
+    st.polygons.forget();
+    st.originals.clear();
+    st.deleteCount = st.carterPending = st.carterFailedPending = 0;
+    st.codeBeforeDelete.clear();
+    st.carterDepths.clear();
+}
+
 void add_edited_orig(TrakoraState& st, std::int32_t numrec)
 {
     if (numrec < 1 || numrec > record_count(st.primaryRecs)) return;

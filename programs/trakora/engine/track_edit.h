@@ -14,6 +14,11 @@ namespace marvik::trakora {
 
 // Records are named by their number (see numbered()).
 
+// No primary records and no change waiting for them: the polygons, the
+// edited originals, the deletions and Carter's corrections go (a file
+// opened afresh, or closed).
+void forget_records(TrakoraState& st);
+
 // Before the first change of record `numrec` is stored: a reverted entry
 // becomes active again, else a copy of the record as it stands now is kept.
 void add_edited_orig(TrakoraState& st, std::int32_t numrec);
