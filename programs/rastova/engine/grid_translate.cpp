@@ -135,6 +135,133 @@ void open_temp(TempOutput& out, const std::string& path)
     if (!out.create(path, why)) throw MyException("Unable to create Output file " + path + "\n" + why);
 }
 
+// The job's window lies in the input and is the output's size, and the
+// output is a kind and number type the translation writes.
+void check_job(const TranslateJob& job)
+{
+    const TheaderGRID& out = job.output;
+    const TheaderGRID& in = job.input;
+    const GridWindow& w = job.window;
+    const TdataFormat fmt = job.options.gridOutFormat;
+    if (w.rowFirst < 0 || w.rowFirst > w.rowLast || w.rowLast >= in.Numrows || w.colFirst < 0 ||
+        w.colFirst > w.colLast || w.colLast >= in.Numcols)
+        throw MyException("STOP!, Program Error! Contact ZELK\nSubset rows or columns outside the Input Grid");
+    if (out.Numrows != w.rows() || out.Numcols != w.cols())
+        throw MyException("STOP!, Program Error! Contact ZELK\nOutput rows and columns differ from the Subset");
+    if (fmt == dfBILBINARYGRID && grid_cell_bytes(out.NumberType) < 1)
+        throw MyException("Output Grid Number Type cannot be written");
+    if (fmt != dfBILBINARYGRID && fmt != dfARCASCIIGRID && fmt != dfXYZGRID)
+        throw MyException("STOP!, Program Error! Contact ZELK\nOutput Format Not Determined Correctly");
+}
+
+xyz::Delimiter xyz_delimiter(int choice)
+{
+    return choice == 1 ? xyz::Delimiter::Blank : choice == 2 ? xyz::Delimiter::Tab : xyz::Delimiter::Comma;
+}
+
+// The window's rows made into output rows: binary cells, grid text, or XYZ
+// lines (the cells written counted in the outcome), and the extremes of the
+// cells that hold data.
+class RowTranslation {
+public:
+    RowTranslation(const TranslateJob& job, TranslateOutcome& outcome)
+        : job_(job), outcome_(outcome), outType_(job.output.NumberType),
+          binaryOut_(job.options.gridOutFormat == dfBILBINARYGRID), omitEmpty_(job.options.gridOutOmitNulls == 2),
+          cells_(binaryOut_ ? outType_ : ntASCII, job.window.cols(), GridTextCells::OneDecimal),
+          noDataReal_(static_cast<float>(job.output.NoData_Value))
+    {
+        // The XYZ lines take their coordinates from the input grid's cells.
+        if (job.options.gridOutFormat == dfXYZGRID)
+            xyzLines_.emplace(job.input, job.window.colFirst, job.window.cols(),
+                              xyz_delimiter(job.options.gridOutDelimiter));
+    }
+
+    // Input row `r` (0-based in the grid), read into `rows`, as output text
+    // or bytes.
+    std::string_view translate(const GridRowReader& rows, int r)
+    {
+        if (xyzLines_) xyzLines_->start_row(r);
+        const unsigned char* floats = binaryOut_ && outType_ == ntFLOAT4 && rows.binary() &&
+                                              job_.input.NumberType == ntFLOAT4
+                                          ? rows.raw()
+                                          : nullptr;
+        if (floats) copy_floats(floats);
+        else
+            convert_cells(rows, r);
+        return xyzLines_ ? xyzLines_->row() : cells_.row();
+    }
+
+    const Extremes& extremes() const { return ext_; }
+
+private:
+    // Floats to floats, the usual subset: what convert does for such a cell,
+    // in one pass over the row. A float is written as it was read; rounding
+    // is monotonic, so the extremes of the rounded cells are the rounded
+    // extremes of the row.
+    void copy_floats(const unsigned char* floats)
+    {
+        const FloatRange range = copy_float_cells(floats, cells_.cells(), job_.window.cols(), job_.input.NoData_Value,
+                                                  noDataReal_);
+        if (range.any()) {
+            ext_.note(saturate32(static_cast<double>(range.lo)));
+            ext_.note(saturate32(static_cast<double>(range.hi)));
+        }
+    }
+
+    void convert_cells(const GridRowReader& rows, int r)
+    {
+        const GridWindow& w = job_.window;
+        for (int c = w.colFirst; c <= w.colLast; ++c) {
+            const int i = c - w.colFirst;
+            const GridCell cell = rows.cell(i);
+            const OutCell v = convert(cell, outType_, job_.input.NoData_Value);
+            if (!v.fits)
+                throw MyException("STOP! Value " + (cell.real ? shortest_text(cell.f) : std::to_string(cell.i)) +
+                                  " of Input Grid row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1) +
+                                  " does not fit the Output Number Type\n" + grid_cell_range_text(outType_) +
+                                  "\nChoose a wider Number Type");
+            if (!v.noData) ext_.note(v.whole);
+            if (binaryOut_ && outType_ != ntFLOAT4) {
+                cells_.put_whole(i, v.noData ? job_.output.NoData_Value : v.whole);
+            } else if (!xyzLines_) {
+                cells_.put_float(i, v.noData ? noDataReal_ : v.real);
+            } else {
+                if (v.noData && omitEmpty_) continue;
+                xyzLines_->put(i, v.noData ? noDataReal_ : v.real);
+                ++outcome_.cells;
+            }
+        }
+    }
+
+    const TranslateJob& job_;
+    TranslateOutcome& outcome_;
+    const TnumberType outType_;
+    const bool binaryOut_;
+    const bool omitEmpty_;
+    GridRowWriter cells_;
+    std::optional<GridXyzWriter> xyzLines_;
+    const float noDataReal_;
+    Extremes ext_;
+};
+
+// A binary grid and its header replace the old pair together or not at
+// all; a text grid replaces its old file.
+void commit_outputs(const TranslateJob& job, TempOutput& data, TranslateOutcome& outcome, std::string& step)
+{
+    std::string why;
+    if (job.options.gridOutFormat != dfBILBINARYGRID) {
+        if (!data.commit(true, why)) throw MyException(why);
+        return;
+    }
+    step = stepWriteHeader;
+    TempOutput header;
+    outcome.outputHeaderFile = bil_header_path(job.outputFile);
+    open_temp(header, outcome.outputHeaderFile);
+    header.write(bil_header_text(job.output));
+    header.finish();
+    if (!TempOutput::commit_together({&data, &header}, why)) throw MyException(why);
+}
+
 }  // namespace
 
 std::string with_default_extension(const std::string& path, const std::string& ext)
@@ -161,103 +288,34 @@ TranslateOutcome translate_grid(TranslateJob& job, Progress& progress, std::stri
 {
     TranslateOutcome outcome;
     TheaderGRID& out = job.output;
-    const TheaderGRID& in = job.input;
     const GridWindow& w = job.window;
-    const TdataFormat fmt = job.options.gridOutFormat;
 
     step = stepSetups;
-    if (w.rowFirst < 0 || w.rowFirst > w.rowLast || w.rowLast >= in.Numrows || w.colFirst < 0 ||
-        w.colFirst > w.colLast || w.colLast >= in.Numcols)
-        throw MyException("STOP!, Program Error! Contact ZELK\nSubset rows or columns outside the Input Grid");
-    if (out.Numrows != w.rows() || out.Numcols != w.cols())
-        throw MyException("STOP!, Program Error! Contact ZELK\nOutput rows and columns differ from the Subset");
-    const TnumberType outType = out.NumberType;
-    const bool binaryOut = fmt == dfBILBINARYGRID;
-    if (binaryOut && grid_cell_bytes(outType) < 1) throw MyException("Output Grid Number Type cannot be written");
-    if (fmt != dfBILBINARYGRID && fmt != dfARCASCIIGRID && fmt != dfXYZGRID)
-        throw MyException("STOP!, Program Error! Contact ZELK\nOutput Format Not Determined Correctly");
+    check_job(job);
 
     step = stepOpenOutputFile;
     GridRowReader rows = input_rows(job);
     TempOutput data;
     open_temp(data, job.outputFile);
-    if (fmt == dfARCASCIIGRID) data.write(esri_ascii_header_text(out));
+    if (job.options.gridOutFormat == dfARCASCIIGRID) data.write(esri_ascii_header_text(out));
 
     step = stepSetups;
-    const xyz::Delimiter delimiter = job.options.gridOutDelimiter == 1   ? xyz::Delimiter::Blank
-                                     : job.options.gridOutDelimiter == 2 ? xyz::Delimiter::Tab
-                                                                         : xyz::Delimiter::Comma;
-    const bool omitEmpty = job.options.gridOutOmitNulls == 2;
-    GridRowWriter cells(binaryOut ? outType : ntASCII, w.cols(), GridTextCells::OneDecimal);
-    // The XYZ lines take their coordinates from the input grid's cells.
-    std::optional<GridXyzWriter> xyzLines;
-    if (fmt == dfXYZGRID) xyzLines.emplace(in, w.colFirst, w.cols(), delimiter);
-    const float noDataReal = static_cast<float>(out.NoData_Value);
-    Extremes ext;
+    RowTranslation translation(job, outcome);
 
     step = stepReadWrite;
     for (int r = w.rowFirst; r <= w.rowLast; ++r) {
-        const int done = r - w.rowFirst;
         rows.next();
-        if (xyzLines) xyzLines->start_row(r);
-        const unsigned char* floats = binaryOut && outType == ntFLOAT4 && rows.binary() && in.NumberType == ntFLOAT4
-                                          ? rows.raw()
-                                          : nullptr;
-        if (floats) {
-            // Floats to floats, the usual subset: what convert does for such a
-            // cell, in one pass over the row. A float is written as it was
-            // read; rounding is monotonic, so the extremes of the rounded
-            // cells are the rounded extremes of the row.
-            const FloatRange range = copy_float_cells(floats, cells.cells(), w.cols(), in.NoData_Value, noDataReal);
-            if (range.any()) {
-                ext.note(saturate32(static_cast<double>(range.lo)));
-                ext.note(saturate32(static_cast<double>(range.hi)));
-            }
-        }
-        for (int c = floats ? w.colLast + 1 : w.colFirst; c <= w.colLast; ++c) {
-            const int i = c - w.colFirst;
-            const GridCell cell = rows.cell(i);
-            const OutCell v = convert(cell, outType, in.NoData_Value);
-            if (!v.fits)
-                throw MyException("STOP! Value " + (cell.real ? shortest_text(cell.f) : std::to_string(cell.i)) +
-                                  " of Input Grid row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1) +
-                                  " does not fit the Output Number Type\n" + grid_cell_range_text(outType) +
-                                  "\nChoose a wider Number Type");
-            if (!v.noData) ext.note(v.whole);
-            if (binaryOut && outType != ntFLOAT4) {
-                cells.put_whole(i, v.noData ? out.NoData_Value : v.whole);
-            } else if (fmt != dfXYZGRID) {
-                cells.put_float(i, v.noData ? noDataReal : v.real);
-            } else {
-                if (v.noData && omitEmpty) continue;
-                xyzLines->put(i, v.noData ? noDataReal : v.real);
-                ++outcome.cells;
-            }
-        }
-        data.write(xyzLines ? xyzLines->row() : cells.row());
-        if (!progress.step(static_cast<double>(done + 1) / w.rows())) {
+        data.write(translation.translate(rows, r));
+        if (!progress.step(static_cast<double>(r - w.rowFirst + 1) / w.rows())) {
             outcome.cancelled = true;
             return outcome;  // the temporary files go with `data`
         }
     }
-    if (fmt != dfXYZGRID) outcome.cells = static_cast<std::int64_t>(w.rows()) * w.cols();
-    out.Min_Value = outcome.minimum = ext.minimum;
-    out.Max_Value = outcome.maximum = ext.maximum;
+    if (job.options.gridOutFormat != dfXYZGRID) outcome.cells = static_cast<std::int64_t>(w.rows()) * w.cols();
+    out.Min_Value = outcome.minimum = translation.extremes().minimum;
+    out.Max_Value = outcome.maximum = translation.extremes().maximum;
     data.finish();
-
-    std::string why;
-    if (binaryOut) {
-        step = stepWriteHeader;
-        TempOutput header;
-        outcome.outputHeaderFile = bil_header_path(job.outputFile);
-        open_temp(header, outcome.outputHeaderFile);
-        header.write(bil_header_text(out));
-        header.finish();
-        // The grid and its header replace the old pair together or not at all.
-        if (!TempOutput::commit_together({&data, &header}, why)) throw MyException(why);
-    } else if (!data.commit(true, why)) {
-        throw MyException(why);
-    }
+    commit_outputs(job, data, outcome, step);
     return outcome;
 }
 
