@@ -162,7 +162,6 @@ int remove_stale(const std::string& folder, const std::vector<std::pair<std::str
     return removed;
 }
 
-
 // The set journal. One line per member, fields separated by TABs, each
 // field with '%', TAB, CR and LF written as %25, %09, %0D, %0A:
 //   member PUT TEMP TARGET OLD BACKUP TEMP-ID OLD-ID
@@ -543,107 +542,126 @@ void StagedFiles::set_fault_for_tests(Fault fault) { injected_fault() = std::mov
 
 bool StagedFiles::place(Member& m, std::string& why)
 {
-    int err = 0;
-    if (const Fault& fault = injected_fault(); fault && (err = fault(m.name)) != 0) {
-        why = "Cannot create " + m.name + ": " + reason(err);
-        return false;
-    }
+    if (const Fault& fault = injected_fault(); fault)
+        if (const int err = fault(m.name); err != 0) {
+            why = "Cannot create " + m.name + ": " + reason(err);
+            return false;
+        }
     // A folder under the final name is never moved aside or replaced.
     struct stat st {};
     const bool folder = ::lstat(m.target.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    if (m.put == Put::Remove) {
-        if (!folder) {
-            if (std::rename(m.target.c_str(), m.temp.c_str()) == 0) m.moved = true;
-            else if (errno != ENOENT) {
-                why = "Cannot remove " + m.name + ": " + reason(errno);
-                return false;
-            }
-        }
-        m.placed = true;
-        return true;
-    }
+    if (m.put == Put::Remove) return place_removal(m, folder, why);
     if (folder) {
         why = "Cannot create " + m.name + ": " + reason(EISDIR);
         return false;
     }
+    bool placed = false;
     switch (m.put) {
-    case Put::NoReplace:
-        if (!rename_no_replace(m.temp, m.target, err)) {
-            why = err == EEXIST ? "File already exists: " + m.name : "Cannot create " + m.name + ": " + reason(err);
-            return false;
-        }
-        break;
-    case Put::Replace:
-        // A second name keeps the old file until the whole set is in place,
-        // so a later member's failure can put it back.
-        m.old = m.temp + ".old";
-        if (::link(m.target.c_str(), m.old.c_str()) != 0) {
-            err = errno;
-            if (err == ENOENT) {
-                m.old.clear();
-            } else if (link_unsupported(err)) {
-                // File systems without links: the old file moves aside.
-                if (std::rename(m.target.c_str(), m.old.c_str()) == 0) m.moved = true;
-                else if (errno == ENOENT)
-                    m.old.clear();
-                else {
-                    why = "Cannot create " + m.name + ": " + reason(errno);
-                    m.old.clear();
-                    return false;
-                }
-            } else {
-                why = "Cannot create " + m.name + ": " + reason(err);
-                m.old.clear();
-                return false;
-            }
-        }
-        if (std::rename(m.temp.c_str(), m.target.c_str()) != 0) {
-            err = errno;
-            if (!m.old.empty()) {
-                if (m.moved) std::rename(m.old.c_str(), m.target.c_str());
-                else
-                    ::unlink(m.old.c_str());
-            }
-            m.old.clear();
-            why = "Cannot create " + m.name + ": " + reason(err);
-            return false;
-        }
-        break;
-    case Put::KeepOld:
-        // Preferred: a second name for the old file, then the atomic replace
-        // of the first name; the old file never leaves the disk.
-        if (::link(m.target.c_str(), m.backup.c_str()) == 0) {
-            if (std::rename(m.temp.c_str(), m.target.c_str()) != 0) {
-                err = errno;
-                ::unlink(m.backup.c_str());
-                why = "Cannot create " + m.name + ": " + reason(err);
-                return false;
-            }
-            break;
-        }
-        err = errno;
-        if (err == EEXIST) {
-            why = "File already exists: " + m.backup;
-            return false;
-        }
-        if (!link_unsupported(err)) {
-            why = "Cannot rename " + m.name + " to " + m.backup + ": " + reason(err);
-            return false;
-        }
-        if (!rename_no_replace(m.target, m.backup, err)) {
-            why = err == EEXIST ? "File already exists: " + m.backup
-                                : "Cannot rename " + m.name + " to " + m.backup + ": " + reason(err);
-            return false;
-        }
-        if (!rename_no_replace(m.temp, m.target, err)) {
-            rename_no_replace(m.backup, m.target, err);
-            why = "Cannot create " + m.name + ": " + reason(err);
-            return false;
-        }
-        break;
+    case Put::NoReplace: placed = place_new(m, why); break;
+    case Put::Replace: placed = place_replacing(m, why); break;
+    case Put::KeepOld: placed = place_keeping_old(m, why); break;
     case Put::Remove: break;  // done above
     }
+    if (placed) m.placed = true;
+    return placed;
+}
+
+// The file moves aside under the temporary name, so that a later member's
+// failure can put it back; nothing there is nothing to remove.
+bool StagedFiles::place_removal(Member& m, bool folder, std::string& why)
+{
+    if (!folder) {
+        if (std::rename(m.target.c_str(), m.temp.c_str()) == 0) m.moved = true;
+        else if (errno != ENOENT) {
+            why = "Cannot remove " + m.name + ": " + reason(errno);
+            return false;
+        }
+    }
     m.placed = true;
+    return true;
+}
+
+bool StagedFiles::place_new(Member& m, std::string& why)
+{
+    int err = 0;
+    if (rename_no_replace(m.temp, m.target, err)) return true;
+    why = err == EEXIST ? "File already exists: " + m.name : "Cannot create " + m.name + ": " + reason(err);
+    return false;
+}
+
+// A second name keeps the old file until the whole set is in place, so a
+// later member's failure can put it back.
+bool StagedFiles::place_replacing(Member& m, std::string& why)
+{
+    m.old = m.temp + ".old";
+    if (::link(m.target.c_str(), m.old.c_str()) != 0) {
+        const int err = errno;
+        if (err == ENOENT) {
+            m.old.clear();
+        } else if (link_unsupported(err)) {
+            // File systems without links: the old file moves aside.
+            if (std::rename(m.target.c_str(), m.old.c_str()) == 0) m.moved = true;
+            else if (errno == ENOENT)
+                m.old.clear();
+            else {
+                why = "Cannot create " + m.name + ": " + reason(errno);
+                m.old.clear();
+                return false;
+            }
+        } else {
+            why = "Cannot create " + m.name + ": " + reason(err);
+            m.old.clear();
+            return false;
+        }
+    }
+    if (std::rename(m.temp.c_str(), m.target.c_str()) != 0) {
+        const int err = errno;
+        if (!m.old.empty()) {
+            if (m.moved) std::rename(m.old.c_str(), m.target.c_str());
+            else
+                ::unlink(m.old.c_str());
+        }
+        m.old.clear();
+        why = "Cannot create " + m.name + ": " + reason(err);
+        return false;
+    }
+    return true;
+}
+
+// Preferred: a second name for the old file, then the atomic replace of the
+// first name; the old file never leaves the disk. Without links the old
+// file is renamed to its backup name first.
+bool StagedFiles::place_keeping_old(Member& m, std::string& why)
+{
+    int err = 0;
+    if (::link(m.target.c_str(), m.backup.c_str()) == 0) {
+        if (std::rename(m.temp.c_str(), m.target.c_str()) != 0) {
+            err = errno;
+            ::unlink(m.backup.c_str());
+            why = "Cannot create " + m.name + ": " + reason(err);
+            return false;
+        }
+        return true;
+    }
+    err = errno;
+    if (err == EEXIST) {
+        why = "File already exists: " + m.backup;
+        return false;
+    }
+    if (!link_unsupported(err)) {
+        why = "Cannot rename " + m.name + " to " + m.backup + ": " + reason(err);
+        return false;
+    }
+    if (!rename_no_replace(m.target, m.backup, err)) {
+        why = err == EEXIST ? "File already exists: " + m.backup
+                            : "Cannot rename " + m.name + " to " + m.backup + ": " + reason(err);
+        return false;
+    }
+    if (!rename_no_replace(m.temp, m.target, err)) {
+        rename_no_replace(m.backup, m.target, err);
+        why = "Cannot create " + m.name + ": " + reason(err);
+        return false;
+    }
     return true;
 }
 
@@ -694,8 +712,8 @@ bool StagedFiles::write_journals(std::string& why)
         const std::string old = m.put == Put::Replace ? absolute(m.temp) + ".old" : std::string();
         text += "member\t" + std::to_string(static_cast<int>(m.put)) + "\t" + escape(absolute(m.temp)) + "\t" +
                 escape(absolute(m.target)) + "\t" + escape(old) + "\t" +
-                escape(m.backup.empty() ? std::string() : absolute(m.backup)) + "\t" + id_text(id_of(m.temp)) +
-                "\t" + id_text(id_of(m.target)) + "\n";
+                escape(m.backup.empty() ? std::string() : absolute(m.backup)) + "\t" + id_text(id_of(m.temp)) + "\t" +
+                id_text(id_of(m.target)) + "\n";
     }
     for (const std::string& j : journals_) text += "journal\t" + escape(j) + "\n";
     text += "end\n";

@@ -111,6 +111,12 @@ private:
         bool moved = false, placed = false;
     };
     bool place(Member& m, std::string& why);
+    // The ways of putting one member in place (Put::...); each leaves
+    // nothing changed when it fails.
+    static bool place_removal(Member& m, bool folder, std::string& why);
+    static bool place_new(Member& m, std::string& why);
+    static bool place_replacing(Member& m, std::string& why);
+    static bool place_keeping_old(Member& m, std::string& why);
     void put_back(Member& m);
     bool write_journals(std::string& why);
     void remove_journals();
