@@ -125,118 +125,179 @@ MergeJob command_line_job(const std::vector<std::string>& args)
     return job;
 }
 
+namespace {
+
+// One merge: the primary's records in their order, each with the secondary
+// records up to its time before it (interpolated between the primary's
+// fixes when asked) or folded into it, the rest of the secondary after the
+// primary's last record.
+class Merge {
+public:
+    Merge(const MergeJob& job, MergeCounts& counts, Progress& progress)
+        : job_(job), counts_(counts), progress_(progress), survid_(merge_survey_id(job.output)), primary_(job.primary),
+          secondary_(job.secondary)
+    {
+        std::string why;
+        if (!out_.create(job.output, why)) throw MyException(why);
+        out_.write(m77t_title_line() + CRLF);
+    }
+
+    void run()
+    {
+        start_keys();
+        Record p;
+        while (primary_.next(p, counts_.primary)) {
+            ++counts_.primary;
+            if ((counts_.primary & 1023) == 0 && !progress_.step(primary_.fraction()))
+                throw MyException("Merge cancelled");
+            merge_primary(p);
+        }
+        write_secondary_rest();
+        out_.finish();
+        std::string why;
+        if (!out_.commit(true, why)) throw MyException(why);
+        progress_.step(1.0);
+    }
+
+private:
+    void write(Record& r)
+    {
+        r.f[m77tSURVEY_ID] = survid_;
+        out_.write(mgd77t::with_text_beyond(join_m77t_line(r.f), r.line, mgd77tColumnCount) + CRLF);
+        ++counts_.merged;
+    }
+
+    // The start year of the time keys: the earlier of the two first
+    // records'. The secondary's first record is read here.
+    void start_keys()
+    {
+        {
+            Input first(job_.primary);
+            Record r;
+            if (first.next(r, counts_.primary)) startYear_ = integer_of(r.f[m77tDATE].substr(0, 4));
+        }
+        exhausted_ = !secondary_.next(pending_, counts_.secondary);
+        if (exhausted_) return;
+        counts_.secondary = 1;
+        startYear_ = std::min(startYear_, integer_of(pending_.f[m77tDATE]) / 10000);
+        key_of(pending_, job_.secondary, counts_.secondary);
+        lastSecondaryKey_ = pending_.key;
+    }
+
+    void key_of(Record& r, const std::string& file, long count) const
+    {
+        double tz = 0.0;
+        mgd77t::number(r.f[m77tTIMEZONE], tz);
+        const int date = integer_of(r.f[m77tDATE]);
+        const double time = mgd77t::required_number(r.f[m77tTIME]);
+        try {
+            r.key = ie4intmins_from_start_year(startYear_, date, tz, time);
+        } catch (const MyException& e) {
+            throw with_reason(std::string("Error in converting date/time to minutes from start year") + CRLF +
+                                  extract_name(file) + "  record " + std::to_string(count),
+                              e);
+        }
+    }
+
+    // One primary record with the secondary records up to its time.
+    void merge_primary(Record& p)
+    {
+        key_of(p, job_.primary, counts_.primary);
+        const double lat = mgd77t::required_number(p.f[m77tLAT]);
+        const double lon = mgd77t::required_number(p.f[m77tLON]);
+        if (havePrev_ && p.key < prevKey_) ++counts_.outOfOrder;
+        besides_.clear();
+        while (!exhausted_ && pending_.key <= p.key) {
+            place_secondary(p, lat, lon);
+            next_secondary();
+        }
+        write(p);
+        for (Record& r : besides_) write(r);
+        havePrev_ = true;
+        prevLat_ = lat;
+        prevLon_ = lon;
+        prevKey_ = p.key;
+    }
+
+    // The pending secondary record, at or before primary `p` at lat, lon:
+    // folded into it, kept to follow it, or written before it.
+    void place_secondary(Record& p, double lat, double lon)
+    {
+        if (pending_.key == p.key && folds_into(p.f, pending_.f)) {
+            for (int c = m77tLAT; c <= m77tPOINTID; ++c)
+                if (p.f[c].empty() && !pending_.f[c].empty()) p.f[c] = pending_.f[c];
+            ++counts_.folded;
+        } else if (pending_.key == p.key) {
+            // At the primary's time the primary's fix is the position.
+            if (job_.interpolate) {
+                pending_.f[m77tLAT] = p.f[m77tLAT];
+                pending_.f[m77tLON] = p.f[m77tLON];
+            }
+            besides_.push_back(pending_);
+        } else {
+            // Interpolated only strictly between the two fixes around it: a
+            // secondary record out of order keeps its own position.
+            if (job_.interpolate && havePrev_ && prevKey_ < pending_.key && pending_.key < p.key &&
+                flat_distance_nm(false, prevLat_, prevLon_, lat, lon) <= job_.maxInterpDist) {
+                const double ratio = static_cast<double>(pending_.key - prevKey_) /
+                                     static_cast<double>(p.key - prevKey_);
+                pending_.f[m77tLAT] = mgd77t::field_text(m77tLAT, prevLat_ + (lat - prevLat_) * ratio);
+                pending_.f[m77tLON] = mgd77t::field_text(m77tLON, prevLon_ + (lon - prevLon_) * ratio);
+            }
+            write(pending_);
+        }
+    }
+
+    void next_secondary()
+    {
+        if (!secondary_.next(pending_, counts_.secondary)) {
+            exhausted_ = true;
+            return;
+        }
+        ++counts_.secondary;
+        if (pending_.f[m77tMAG_RES] == "-")
+            throw MyException("STOP! Error, Res Field is only \"-\" character" + pending_.f[m77tMAG_RES]);
+        key_of(pending_, job_.secondary, counts_.secondary);
+        if (pending_.key < lastSecondaryKey_) ++counts_.outOfOrder;
+        lastSecondaryKey_ = pending_.key;
+    }
+
+    // The secondary records after the primary's last one, in their order.
+    void write_secondary_rest()
+    {
+        if (exhausted_) return;
+        write(pending_);
+        while (secondary_.next(pending_, counts_.secondary)) {
+            ++counts_.secondary;
+            write(pending_);
+        }
+    }
+
+    const MergeJob& job_;
+    MergeCounts& counts_;
+    Progress& progress_;
+    const std::string survid_;
+    Input primary_, secondary_;
+    TempOutput out_;
+    int startYear_ = 9999;
+    Record pending_;  // the secondary's next record, unless exhausted_
+    bool exhausted_ = false;
+    std::int64_t lastSecondaryKey_ = 0;
+    bool havePrev_ = false;
+    double prevLat_ = 0, prevLon_ = 0;
+    std::int64_t prevKey_ = 0;
+    std::vector<Record> besides_;  // secondary records at the primary's time that do not fold
+};
+
+}  // namespace
+
 void merge_m77t_files(const MergeJob& job, MergeCounts& counts, Progress& progress)
 {
     counts = MergeCounts{};
     // The merge would replace an input it has not finished reading.
     if (output_is_one_of(job.output, {job.primary, job.secondary}))
         throw MyException("STOP! Output file is one of the input files: " + job.output);
-    const std::string survid = merge_survey_id(job.output);
-    Input primary(job.primary), secondary(job.secondary);
-    TempOutput out;
-    std::string why;
-    if (!out.create(job.output, why)) throw MyException(why);
-    out.write(m77t_title_line() + CRLF);
-    auto write = [&](Record& r) {
-        r.f[m77tSURVEY_ID] = survid;
-        out.write(mgd77t::with_text_beyond(join_m77t_line(r.f), r.line, mgd77tColumnCount) + CRLF);
-        ++counts.merged;
-    };
-
-    // The start year of the time keys: the earlier of the two first records'.
-    int startYear = 9999;
-    {
-        Input first(job.primary);
-        Record r;
-        if (first.next(r, counts.primary)) startYear = integer_of(r.f[m77tDATE].substr(0, 4));
-    }
-    Record pending;
-    bool exhausted = !secondary.next(pending, counts.secondary);
-    if (!exhausted) {
-        counts.secondary = 1;
-        startYear = std::min(startYear, integer_of(pending.f[m77tDATE]) / 10000);
-    }
-    auto key_of = [&](Record& r, const std::string& file, long count) {
-        double tz = 0.0;
-        mgd77t::number(r.f[m77tTIMEZONE], tz);
-        const int date = integer_of(r.f[m77tDATE]);
-        const double time = mgd77t::required_number(r.f[m77tTIME]);
-        try {
-            r.key = ie4intmins_from_start_year(startYear, date, tz, time);
-        } catch (const MyException& e) {
-            throw with_reason(std::string("Error in converting date/time to minutes from start year") + CRLF +
-                                  extract_name(file) + "  record " + std::to_string(count),
-                              e);
-        }
-    };
-    if (!exhausted) key_of(pending, job.secondary, counts.secondary);
-
-    bool havePrev = false;
-    double prevLat = 0, prevLon = 0;
-    std::int64_t prevKey = 0, lastSecondaryKey = pending.key;
-    Record p;
-    std::vector<Record> besides;  // secondary records at the primary's time that do not fold
-    while (primary.next(p, counts.primary)) {
-        ++counts.primary;
-        if ((counts.primary & 1023) == 0 && !progress.step(primary.fraction())) throw MyException("Merge cancelled");
-        key_of(p, job.primary, counts.primary);
-        const double lat = mgd77t::required_number(p.f[m77tLAT]);
-        const double lon = mgd77t::required_number(p.f[m77tLON]);
-        if (havePrev && p.key < prevKey) ++counts.outOfOrder;
-        besides.clear();
-        while (!exhausted && pending.key <= p.key) {
-            if (pending.key == p.key && folds_into(p.f, pending.f)) {
-                for (int c = m77tLAT; c <= m77tPOINTID; ++c)
-                    if (p.f[c].empty() && !pending.f[c].empty()) p.f[c] = pending.f[c];
-                ++counts.folded;
-            } else if (pending.key == p.key) {
-                // At the primary's time the primary's fix is the position.
-                if (job.interpolate) {
-                    pending.f[m77tLAT] = p.f[m77tLAT];
-                    pending.f[m77tLON] = p.f[m77tLON];
-                }
-                besides.push_back(pending);
-            } else {
-                // Interpolated only strictly between the two fixes around it:
-                // a secondary record out of order keeps its own position.
-                if (job.interpolate && havePrev && prevKey < pending.key && pending.key < p.key &&
-                    flat_distance_nm(false, prevLat, prevLon, lat, lon) <= job.maxInterpDist) {
-                    const double ratio = static_cast<double>(pending.key - prevKey) /
-                                         static_cast<double>(p.key - prevKey);
-                    pending.f[m77tLAT] = mgd77t::field_text(m77tLAT, prevLat + (lat - prevLat) * ratio);
-                    pending.f[m77tLON] = mgd77t::field_text(m77tLON, prevLon + (lon - prevLon) * ratio);
-                }
-                write(pending);
-            }
-            if (!secondary.next(pending, counts.secondary)) {
-                exhausted = true;
-                break;
-            }
-            ++counts.secondary;
-            if (pending.f[m77tMAG_RES] == "-")
-                throw MyException("STOP! Error, Res Field is only \"-\" character" + pending.f[m77tMAG_RES]);
-            key_of(pending, job.secondary, counts.secondary);
-            if (pending.key < lastSecondaryKey) ++counts.outOfOrder;
-            lastSecondaryKey = pending.key;
-        }
-        write(p);
-        for (Record& r : besides) write(r);
-        havePrev = true;
-        prevLat = lat;
-        prevLon = lon;
-        prevKey = p.key;
-    }
-    // The secondary records after the primary's last one, in their order.
-    if (!exhausted) {
-        write(pending);
-        while (secondary.next(pending, counts.secondary)) {
-            ++counts.secondary;
-            write(pending);
-        }
-    }
-    out.finish();
-    if (!out.commit(true, why)) throw MyException(why);
-    progress.step(1.0);
+    Merge(job, counts, progress).run();
 }
 
 }  // namespace marvik::columntools
