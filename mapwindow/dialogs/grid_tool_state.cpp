@@ -34,13 +34,15 @@ double unwrapped_right(double left, double right)
 
 std::string bound_text(double degrees) { return format_general(degrees, 12); }
 
-SubsetSnap snap_subset(const TheaderGRID& in, const SubsetEdits& e)
-{
-    constexpr double tol = 0.00001;
-    SubsetSnap r;
-    double t = entry_to_double(e.top), b = entry_to_double(e.bottom), l = entry_to_double(e.left);
-    double rt = unwrapped_right(l, entry_to_double(e.right));
+namespace {
 
+constexpr double snapTolerance = 0.00001;
+
+// The box inside the input grid, its top above its bottom and its right
+// east of its left; false with the edges marked red and the message set.
+bool box_fits(const TheaderGRID& in, double t, double b, double l, double rt, SubsetSnap& r)
+{
+    constexpr double tol = snapTolerance;
     bool failed = false;
     if (t > in.TopLatDD + tol) r.redTop = failed = true;
     if (b < in.BottomLatDD - tol) r.redBottom = failed = true;
@@ -55,7 +57,39 @@ SubsetSnap snap_subset(const TheaderGRID& in, const SubsetEdits& e)
         r.redLeft = r.redRight = failed = true;
         r.errmess = "\nRight Limit must be greater than Left Limit";
     }
-    if (failed) return r;
+    return !failed;
+}
+
+// The first of nodes 0..lastNode (from the last one when not `forward`)
+// that lies on the box's side of `bound`: at or below it when `below`, else
+// at or above it. The bound moves onto that node when the node lies inside
+// by more than the tolerance. -1 when no node does.
+template <typename NodeAt>
+int snap_edge(NodeAt node_at, int lastNode, bool forward, bool below, double& bound, bool& moved)
+{
+    constexpr double tol = snapTolerance;
+    for (int i = 0; i <= lastNode; ++i) {
+        const int k = forward ? i : lastNode - i;
+        const double node = node_at(k);
+        if (below ? node <= bound + tol : node >= bound - tol) {
+            if (below ? node < bound - tol : node > bound + tol) {
+                bound = node;
+                moved = true;
+            }
+            return k;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+SubsetSnap snap_subset(const TheaderGRID& in, const SubsetEdits& e)
+{
+    SubsetSnap r;
+    double t = entry_to_double(e.top), b = entry_to_double(e.bottom), l = entry_to_double(e.left);
+    double rt = unwrapped_right(l, entry_to_double(e.right));
+    if (!box_fits(in, t, b, l, rt, r)) return r;
 
     const double latDeg = entry_to_double(e.cellLatDeg), latSecs = entry_to_double(e.cellLatSecs);
     const double lonDeg = entry_to_double(e.cellLonDeg), lonSecs = entry_to_double(e.cellLonSecs);
@@ -68,51 +102,11 @@ SubsetSnap snap_subset(const TheaderGRID& in, const SubsetEdits& e)
     const int g = in.Cell_Reg == 1 ? 1 : 0;
     const int lastRowNode = in.Numrows - g, lastColNode = in.Numcols - g;
 
-    int firstRow = -1, lastRow = -1, firstCol = -1, lastCol = -1;
-    for (int k = 0; k <= lastRowNode; ++k) {
-        double node = latNode(k);
-        if (node <= t + tol) {
-            firstRow = k;
-            if (node < t - tol) {
-                t = node;
-                r.topMoved = true;
-            }
-            break;
-        }
-    }
-    for (int k = lastRowNode; k >= 0; --k) {
-        double node = latNode(k);
-        if (node >= b - tol) {
-            lastRow = k;
-            if (node > b + tol) {
-                b = node;
-                r.bottomMoved = true;
-            }
-            break;
-        }
-    }
-    for (int k = 0; k <= lastColNode; ++k) {
-        double node = lonNode(k);
-        if (node >= l - tol) {
-            firstCol = k;
-            if (node > l + tol) {
-                l = node;
-                r.leftMoved = true;
-            }
-            break;
-        }
-    }
-    for (int k = lastColNode; k >= 0; --k) {
-        double node = lonNode(k);
-        if (node <= rt + tol) {
-            lastCol = k;
-            if (node < rt - tol) {
-                rt = node;
-                r.rightMoved = true;
-            }
-            break;
-        }
-    }
+    // Rows count down from the top, columns east from the left.
+    const int firstRow = snap_edge(latNode, lastRowNode, true, true, t, r.topMoved);
+    const int lastRow = snap_edge(latNode, lastRowNode, false, false, b, r.bottomMoved);
+    const int firstCol = snap_edge(lonNode, lastColNode, true, false, l, r.leftMoved);
+    const int lastCol = snap_edge(lonNode, lastColNode, false, true, rt, r.rightMoved);
     r.top = t;
     r.bottom = b;
     r.left = l;
@@ -180,26 +174,122 @@ std::string grid_nodata_for_item(const std::string& item)
     return "-99999";
 }
 
+namespace {
+
+// The minimum and maximum entered, which must be in order; a header found
+// with them reversed may go on with temporary ones. False when the user
+// declines.
+bool ordered_min_max(const GridToolEdits& edits, PromptService& ui, std::int32_t& minimum, std::int32_t& maximum)
+{
+    minimum = entry_to_int(edits.minValue);
+    maximum = entry_to_int(edits.maxValue);
+    if (minimum < maximum) return true;
+    ui.beep();
+    if (edits.minMaxEnabled)
+        throw MyException("Stop! Max Value not greater than Min Value.\nEnter approximate values if unknown.");
+    MsgAnswer a = ui.message(MsgKind::Error, "Error",
+                             "Note: Found Grid with Maximum value less than Minimum!\n\n"
+                             "Use -10000 to 10000 temp values?",
+                             MsgButtons::YesNo);
+    if (a != MsgAnswer::Yes) return false;
+    minimum = -10000;
+    maximum = 10000;
+    return true;
+}
+
+// The output's cell type and its size in bytes (-1 for text cells), and
+// whether the data's range fits it.
+TnumberType chosen_number_type(const GridToolEdits& edits, std::int32_t minimum, std::int32_t maximum,
+                               PromptService& ui, int& bytes)
+{
+    static const struct {
+        const char* item;
+        TnumberType type;
+        int bytes;
+    } types[] = {{"ASCII Values", ntASCII, -1},
+                 {"Binary 4-byte Floats", ntFLOAT4, 4},
+                 {"Binary 1-byte Integers", ntINT1, 1},
+                 {"Binary 2-byte Integers", ntINT2, 2},
+                 {"Binary 4-byte Integers", ntINT4, 4}};
+    TnumberType type = ntNONE;
+    for (const auto& t : types)
+        if (edits.numberType == t.item) {
+            type = t.type;
+            bytes = t.bytes;
+        }
+    if (type == ntNONE) throw MyException("Please choose a Number Type");
+    if (type == ntINT1 && (minimum < -128 || maximum > 127)) {
+        ui.beep();
+        throw MyException("1-byte integer Number Type not large enough to\naccommodate data, as shown by Min/Max "
+                          "Values\nValid 1-byte integers must be between -128 and 127");
+    }
+    if (type == ntINT2 && (minimum < -32768 || maximum > 32767)) {
+        ui.beep();
+        throw MyException("2-byte integer Number Type not large enough to\naccommodate data, as shown by Min/Max "
+                          "Values\nValid 2-byte integers must be between -32768 and 32767");
+    }
+    return type;
+}
+
+// The output grid's header from the input's and the dialog's entries;
+// `context` names the entry being read, for the message of a bad one.
+TheaderGRID output_header(const GridToolState& st, const GridToolEdits& edits, TnumberType type, int bytes,
+                          std::string& context)
+{
+    TheaderGRID out = st.currentGridHeader;
+    context = "Numcols Error";
+    if (entry_to_int(edits.cols) != st.subsetNumCols)
+        throw MyException("STOP!, Program Error! Contact ZELK\nEdit NUMCOLS vs. Calculate NUMCOLS Failed");
+    context = "Numrows Error";
+    if (entry_to_int(edits.rows) != st.subsetNumRows)
+        throw MyException("STOP!, Program Error! Contact ZELK\nEdit NUMROWS vs. Calculate NUMROWS Failed");
+
+    context = "Cell Size Error";
+    out.CellsizeLat = entry_to_double(edits.bounds.cellLatDeg);
+    out.CellsizeLat_Secs = entry_to_int(edits.bounds.cellLatSecs);
+    out.CellsizeLon = entry_to_double(edits.bounds.cellLonDeg);
+    out.CellsizeLon_Secs = entry_to_int(edits.bounds.cellLonSecs);
+    context = "NoData_Value Integer Error";
+    out.NoData_Value = entry_to_int(edits.noData);
+    context = "Min_Value Integer Error";
+    out.Min_Value = entry_to_int(edits.minValue);
+    context = "Max_Value Integer Error";
+    out.Max_Value = entry_to_int(edits.maxValue);
+    context = "Cell_Reg Error";
+    out.Cell_Reg = edits.cellRegIndex;
+    context = "Num_Headrecs Error";
+    if (type == ntASCII) out.Num_Headrecs = 6;
+    context = "Top Limit Error";
+    out.TopLatDD = entry_to_double(edits.bounds.top);
+    context = "Bottom Limit Error";
+    out.BottomLatDD = entry_to_double(edits.bounds.bottom);
+    context = "Left Limit Error";
+    out.LeftLonDD = entry_to_double(edits.bounds.left);
+    context = "Right Limit Error";
+    out.RightLonDD = unwrapped_right(out.LeftLonDD, entry_to_double(edits.bounds.right));
+    out.Numcols = entry_to_int(edits.cols);
+    out.Numrows = entry_to_int(edits.rows);
+    out.NumberType = type;
+    out.Grid_Limits.top = round_to_int32(out.TopLatDD * E6F);
+    out.Grid_Limits.bottom = round_to_int32(out.BottomLatDD * E6F);
+    out.Grid_Limits.left = round_to_int32(out.LeftLonDD * E6F);
+    out.Grid_Limits.right = round_to_int32(out.RightLonDD * E6F);
+    out.Grid_Limits.zero360 = out.Grid_Limits.right > 180000000;
+    out.BANDROWBYTES = out.TOTALROWBYTES = out.Numcols * bytes;
+    return out;
+}
+
+}  // namespace
+
 GridOkOutcome grid_tool_ok(GridToolState& st, GridToolEdits& edits, PromptService& ui)
 {
     GridOkOutcome outcome;
     std::string context;
     try {
-        std::int32_t minimum = entry_to_int(edits.minValue);
-        std::int32_t maximum = entry_to_int(edits.maxValue);
-        if (minimum >= maximum) {
-            ui.beep();
-            if (edits.minMaxEnabled)
-                throw MyException("Stop! Max Value not greater than Min Value.\nEnter approximate values if unknown.");
-            MsgAnswer a = ui.message(MsgKind::Error, "Error",
-                                     "Note: Found Grid with Maximum value less than Minimum!\n\n"
-                                     "Use -10000 to 10000 temp values?",
-                                     MsgButtons::YesNo);
-            if (a != MsgAnswer::Yes) return outcome;
-            minimum = -10000;
-            maximum = 10000;
-        }
-        if (st.GridHeaderDialogMode == GridDialogMode::OutputGrid) {
+        std::int32_t minimum = 0, maximum = 0;
+        if (!ordered_min_max(edits, ui, minimum, maximum)) return outcome;
+        const bool output = st.GridHeaderDialogMode == GridDialogMode::OutputGrid;
+        if (output) {
             outcome.snap = snap_subset(st.currentGridHeader, edits.bounds);
             if (!outcome.snap.ok) throw MyException(outcome.snap.errmess);
             take_snap(st, edits.bounds, outcome.snap);
@@ -213,82 +303,14 @@ GridOkOutcome grid_tool_ok(GridToolState& st, GridToolEdits& edits, PromptServic
             throw MyException(
                 "Stop! Please enter (whole number) Minimum and Maximum values.\nEnter approximate values if unknown.");
         }
-        if (st.GridHeaderDialogMode != GridDialogMode::OutputGrid) {
+        if (!output) {
             outcome.accepted = true;
             return outcome;
         }
-
-        TheaderGRID out = st.currentGridHeader;
         context = "NumberType Error";
-        TnumberType type = ntNONE;
         int bytes = 0;
-        if (edits.numberType == "ASCII Values") {
-            type = ntASCII;
-            bytes = -1;
-        } else if (edits.numberType == "Binary 4-byte Floats") {
-            type = ntFLOAT4;
-            bytes = 4;
-        } else if (edits.numberType == "Binary 1-byte Integers") {
-            type = ntINT1;
-            bytes = 1;
-        } else if (edits.numberType == "Binary 2-byte Integers") {
-            type = ntINT2;
-            bytes = 2;
-        } else if (edits.numberType == "Binary 4-byte Integers") {
-            type = ntINT4;
-            bytes = 4;
-        } else
-            throw MyException("Please choose a Number Type");
-        if (type == ntINT1 && (minimum < -128 || maximum > 127)) {
-            ui.beep();
-            throw MyException("1-byte integer Number Type not large enough to\naccommodate data, as shown by Min/Max "
-                              "Values\nValid 1-byte integers must be between -128 and 127");
-        }
-        if (type == ntINT2 && (minimum < -32768 || maximum > 32767)) {
-            ui.beep();
-            throw MyException("2-byte integer Number Type not large enough to\naccommodate data, as shown by Min/Max "
-                              "Values\nValid 2-byte integers must be between -32768 and 32767");
-        }
-        context = "Numcols Error";
-        if (entry_to_int(edits.cols) != st.subsetNumCols)
-            throw MyException("STOP!, Program Error! Contact ZELK\nEdit NUMCOLS vs. Calculate NUMCOLS Failed");
-        context = "Numrows Error";
-        if (entry_to_int(edits.rows) != st.subsetNumRows)
-            throw MyException("STOP!, Program Error! Contact ZELK\nEdit NUMROWS vs. Calculate NUMROWS Failed");
-
-        context = "Cell Size Error";
-        out.CellsizeLat = entry_to_double(edits.bounds.cellLatDeg);
-        out.CellsizeLat_Secs = entry_to_int(edits.bounds.cellLatSecs);
-        out.CellsizeLon = entry_to_double(edits.bounds.cellLonDeg);
-        out.CellsizeLon_Secs = entry_to_int(edits.bounds.cellLonSecs);
-        context = "NoData_Value Integer Error";
-        out.NoData_Value = entry_to_int(edits.noData);
-        context = "Min_Value Integer Error";
-        out.Min_Value = entry_to_int(edits.minValue);
-        context = "Max_Value Integer Error";
-        out.Max_Value = entry_to_int(edits.maxValue);
-        context = "Cell_Reg Error";
-        out.Cell_Reg = edits.cellRegIndex;
-        context = "Num_Headrecs Error";
-        if (type == ntASCII) out.Num_Headrecs = 6;
-        context = "Top Limit Error";
-        out.TopLatDD = entry_to_double(edits.bounds.top);
-        context = "Bottom Limit Error";
-        out.BottomLatDD = entry_to_double(edits.bounds.bottom);
-        context = "Left Limit Error";
-        out.LeftLonDD = entry_to_double(edits.bounds.left);
-        context = "Right Limit Error";
-        out.RightLonDD = unwrapped_right(out.LeftLonDD, entry_to_double(edits.bounds.right));
-        out.Numcols = entry_to_int(edits.cols);
-        out.Numrows = entry_to_int(edits.rows);
-        out.NumberType = type;
-        out.Grid_Limits.top = round_to_int32(out.TopLatDD * E6F);
-        out.Grid_Limits.bottom = round_to_int32(out.BottomLatDD * E6F);
-        out.Grid_Limits.left = round_to_int32(out.LeftLonDD * E6F);
-        out.Grid_Limits.right = round_to_int32(out.RightLonDD * E6F);
-        out.Grid_Limits.zero360 = out.Grid_Limits.right > 180000000;
-        out.BANDROWBYTES = out.TOTALROWBYTES = out.Numcols * bytes;
-        st.currentGridHeader = out;
+        const TnumberType type = chosen_number_type(edits, minimum, maximum, ui, bytes);
+        st.currentGridHeader = output_header(st, edits, type, bytes, context);
         outcome.accepted = true;
     } catch (const std::exception& e) {
         ui.beep();
