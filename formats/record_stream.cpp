@@ -3,6 +3,7 @@
 #include "foundation/staged_files.h"
 #include "foundation/system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -25,7 +26,8 @@ void BinaryRecords::open(const std::string& path, std::size_t size)
         total_ = end > 0 ? static_cast<std::uint64_t>(end) : 0;
     }
     std::fseek(file_, 0, SEEK_SET);
-    block_.resize(size * blockRecords);
+    // No larger than the file needs: small files are opened by the thousand.
+    block_.resize(size * static_cast<std::size_t>(std::clamp<std::uint64_t>(total_ / size + 1, 1, blockRecords)));
 }
 
 void BinaryRecords::close()

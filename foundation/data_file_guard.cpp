@@ -1,8 +1,10 @@
 #include "foundation/data_file_guard.h"
 
 #include "foundation/records.h"
+#include "foundation/staged_files.h"
 #include "foundation/strings.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <chrono>
@@ -110,7 +112,8 @@ bool same_status(const FileFingerprint& a, const FileFingerprint& b)
 // changed while it was read.
 bool add_checksum(int fd, const std::string& path, FileFingerprint& f)
 {
-    std::vector<unsigned char> buf(1 << 18);
+    // No larger than the file needs: a small file is read at every open.
+    std::vector<unsigned char> buf(static_cast<std::size_t>(std::clamp<std::uint64_t>(f.size + 1, 4096, 1 << 18)));
     Checksum sum;
     while (true) {
         const ssize_t got = ::read(fd, buf.data(), buf.size());
@@ -183,7 +186,8 @@ private:
 
 FileFingerprint file_fingerprint(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Through the suite's reading open, as the reader that read the file.
+    const int fd = open_input_fd(path);
     if (fd < 0) throw MyException("Cannot open file " + path + ": " + std::strerror(errno));
     FileFingerprint f;
     try {

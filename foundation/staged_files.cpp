@@ -11,9 +11,11 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <set>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -415,8 +417,45 @@ int settle_interrupted_sets(const std::string& path)
     return settled;
 }
 
+namespace {
+
+std::map<std::string, std::string_view>& memory_inputs()
+{
+    static std::map<std::string, std::string_view> inputs;
+    return inputs;
+}
+
+// An anonymous file in memory holding `bytes`, read from its start.
+int memory_fd(std::string_view bytes)
+{
+    const int fd = ::memfd_create("marvik-input", MFD_CLOEXEC);
+    if (fd < 0) return -1;
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) {
+            const int err = n < 0 ? errno : EIO;
+            ::close(fd);
+            errno = err;
+            return -1;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    ::lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+}  // namespace
+
+void set_memory_input(const std::string& path, std::string_view bytes) { memory_inputs()[path] = bytes; }
+
+void clear_memory_inputs() { memory_inputs().clear(); }
+
 int open_input_fd(const std::string& path)
 {
+    if (!memory_inputs().empty()) {
+        const auto it = memory_inputs().find(path);
+        if (it != memory_inputs().end()) return memory_fd(it->second);
+    }
     settle_interrupted_sets(path);
     // Without O_NONBLOCK the open of a named pipe waits for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

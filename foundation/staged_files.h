@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace marvik {
@@ -141,6 +142,17 @@ int settle_interrupted_sets(const std::string& path);
 std::FILE* open_input_file(const std::string& path);
 // The same as a descriptor (-1 with errno set).
 int open_input_fd(const std::string& path);
+
+// Bytes that stand for the file `path` in this process, so that a reader
+// can be handed a file held in memory (the fuzz targets feed the readers
+// thousands of inputs a second this way, through the very code the programs
+// run): open_input_fd and open_input_file of exactly that name then read a
+// copy of the bytes as a regular file of their size, with nothing on disk.
+// Other file system calls do not see it. The bytes are not copied here and
+// must outlive every open of the name.
+void set_memory_input(const std::string& path, std::string_view bytes);
+// Forgets every name set_memory_input gave.
+void clear_memory_inputs();
 
 // Remove the temporary files that writes of `finalPath` (of files sharing
 // the base `finalBase`) left behind, found by their names, when the process

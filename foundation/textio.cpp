@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace marvik {
@@ -48,10 +48,11 @@ bool LineReader::open(const std::string& path)
     close();
     file_ = open_input_file(path);
     if (!file_) return false;
-    std::error_code ec;
-    auto sz = std::filesystem::file_size(path, ec);
-    size_ = ec ? 0 : sz;
-    buf_.resize(1 << 16);
+    // The size of what was opened (which may be a file held in memory).
+    struct stat st {};
+    size_ = ::fstat(::fileno(file_), &st) == 0 && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    // No larger than the file needs: small files are opened by the thousand.
+    buf_.resize(static_cast<std::size_t>(std::clamp<std::uint64_t>(size_ + 1, 4096, 1 << 16)));
     pos_ = len_ = 0;
     consumed_ = 0;
     lineNo_ = 0;

@@ -1,37 +1,64 @@
 // libFuzzer targets, one for each reader of files a user may be handed. One
 // binary holds them all; the target is the name it is started under
-// (fuzz-hyd93-text, fuzz-settings, ...: links made by the build) or
-// MARVIK_FUZZ_TARGET. Each target writes the input where a program would
-// find its file and reads it through the same code the program runs: the
-// marvik-probe subcommands, which drive the programs' own readers headless,
-// or the reader itself where the program calls nothing more.
+// (fuzz-read-hyd93-text, fuzz-settings, ...: links made by the build) or
+// MARVIK_FUZZ_TARGET. The table at the end lists them.
+//
+// Three kinds:
+// - readers (read-*, described-*, and options, inventory, settings,
+//   rtf-tip): the input is handed to the reader as a file held in memory
+//   (set_memory_input), read through the same code the programs run (the
+//   codecs' streams and the programs' own reads, the probe's read commands
+//   among them) with nothing written, so each runs thousands of inputs a
+//   second;
+// - whole commands (hyd93-text, m77t, grid-ascii, ...): the input is written
+//   where a program would find its file and the marvik-probe subcommands
+//   read, convert and export it, outputs and all;
+// - edit-and-save (save-*): the input is opened as Bathyra or Trakora opens
+//   it, a few edits chosen by the input are made and saved through the
+//   program's save; the saved file must hold the records expected.
 //
 // A refused input (the reader's message, an exception with the system's
-// text) is a normal outcome. A crash, a sanitizer report, a hang or a
+// text) is a normal outcome. A crash, a sanitizer report, a hang, a
 // std::logic_error (a library's internal text such as "basic_string::substr"
-// reaching the user) is a finding.
+// reaching the user) or a check of a target that fails is a finding.
 #include "tools/probe/probe.h"
 
+#include "formats/coast/ascii_coast.h"
+#include "formats/coast/b00.h"
+#include "formats/grids/grid_header.h"
+#include "formats/grids/grid_rows.h"
+#include "formats/hyd93/hyd93_file.h"
+#include "formats/layout_options.h"
+#include "formats/mag88t_input.h"
+#include "formats/mgd77/mgd77.h"
+#include "formats/mgd77/mgd77_file.h"
+#include "formats/mgd77t/m77t_file.h"
+#include "formats/shape_reader.h"
+#include "formats/xyz/xyz.h"
 #include "foundation/gui/rtf_text.h"
 #include "foundation/records.h"
 #include "foundation/settings.h"
+#include "foundation/staged_files.h"
 #include "foundation/system.h"
-#include "formats/layout_options.h"
-#include "formats/mag88t_input.h"
+#include "foundation/textio.h"
+#include "foundation/prompts.h"
+#include "programs/bathyra/bathyra_state.h"
+#include "programs/bathyra/read/data_read.h"
+#include "programs/columntools/column_run.h"
+#include "programs/trakora/track_read.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iostream>
-#include <map>
-#include <sstream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,8 +67,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The folder each input is written into, emptied before every input.
-fs::path work;
+// The folder each input is written into, emptied before every input of the
+// targets that write; the names of the files held in memory lie in `memory`.
+fs::path work, memory;
 
 void write_file(const fs::path& path, std::string_view bytes)
 {
@@ -58,6 +86,38 @@ void fresh_work()
 
 std::string at(const std::string& name) { return (work / name).string(); }
 
+// Hands `bytes` to the readers as the file `name` (held in memory) and
+// returns its path. An empty file of that name stands on disk, so that the
+// checks a program makes of a name before it opens it (does it exist, is it
+// a file) find one; the reads get the bytes.
+std::string in_memory(const std::string& name, std::string_view bytes)
+{
+    static std::set<std::string> placed;
+    const std::string path = (memory / name).string();
+    if (placed.insert(name).second) write_file(path, {});
+    marvik::set_memory_input(path, bytes);
+    return path;
+}
+
+[[noreturn]] void finding(const std::string& what)
+{
+    std::fprintf(stderr, "finding: %s\n", what.c_str());
+    std::abort();
+}
+
+// Runs `f`; its refusal (any exception but a logic error, which no reader
+// should let out) is a normal outcome.
+template <typename F>
+void refused_or_read(const char* what, F&& f)
+{
+    try {
+        f();
+    } catch (const std::logic_error& e) {
+        finding(std::string("logic error let out of ") + what + ": " + e.what());
+    } catch (const std::exception&) {
+    }
+}
+
 // Runs a marvik-probe subcommand as the probe's main does; its output is
 // dropped. An exception is the command's refusal, unless it is a logic
 // error, which no reader should let out.
@@ -66,16 +126,10 @@ void probe(const std::vector<std::string>& args)
     using namespace marvik::probe;
     for (const Command& c : registry()) {
         if (c.name != args.front()) continue;
-        try {
-            c.run(Args(args.begin() + 1, args.end()));
-        } catch (const std::logic_error& e) {
-            std::fprintf(stderr, "logic error let out of %s: %s\n", args.front().c_str(), e.what());
-            std::abort();
-        } catch (const std::exception&) {}
+        refused_or_read(args.front().c_str(), [&] { c.run(Args(args.begin() + 1, args.end())); });
         return;
     }
-    std::fprintf(stderr, "no probe subcommand %s\n", args.front().c_str());
-    std::abort();
+    finding("no probe subcommand " + args.front());
 }
 
 // Splits the input into `n` parts at the separator line "--8<--" (the seeds
@@ -106,190 +160,612 @@ const std::string m88tData = "a1\t20200101\t120000\t10\t20\t\t\t\t\tL1\t\t\t\t51
 const std::string view = "--view";
 const std::string worldView = "90000000,-90000000,-180000000,180000000";
 
-using Run = std::function<void(std::string_view)>;
+// ------------------------------------------------------------ readers
 
-const std::map<std::string, Run>& targets()
+// The programs' messages and questions while a target runs: every box is
+// dropped, every question answered with OK, as a user going on would.
+class Quiet : public marvik::MessageOnlyPrompts {
+public:
+    marvik::MsgAnswer message(marvik::MsgKind, const std::string&, const std::string&, marvik::MsgButtons) override
+    {
+        return marvik::MsgAnswer::OK;
+    }
+};
+
+// Bathyra's choosers answered with one parameter and depths positive down.
+class Choosers : public marvik::bathyra::ReadDialogs {
+public:
+    marvik::TdataType type = marvik::dtTOPO;
+    bool choose_parameter(const marvik::bathyra::ParameterRequest&, marvik::bathyra::ParameterAnswer& a) override
+    {
+        a.dataType = type;
+        a.name = "Parameter";
+        a.units = type == marvik::dtTOPO ? marvik::duMETERS : marvik::duGAMMAS;
+        return true;
+    }
+    bool choose_units(const marvik::bathyra::UnitsRequest&, marvik::bathyra::UnitsAnswer& a) override
+    {
+        a.units = marvik::duMETERS;
+        a.text = "meters";
+        a.depthSign = 1;
+        return true;
+    }
+};
+
+// Quality-control switches of Bathyra's dialog.
+enum Qc : unsigned { qcDepth = 1, qcBox = 2, qcCarto = 4, qcXyz = 8, qcMag = 16, qcGrav = 32, qcSpeed = 64 };
+
+// Bathyra's opening read of `path` with the checks `qc` on. One state
+// serves every input, as the window's serves every file it opens (its
+// record lists are sized once).
+void bathyra_read(const std::string& path, marvik::TdataFormat format, marvik::TdataType type, unsigned qc)
 {
-    static const std::map<std::string, Run> t{
-        // Bathyra's opening read with quality control, Convira's and
-        // Formelle's reads.
-        {"hyd93-text",
-         [](std::string_view d) {
-             write_file(at("SURV1.a93"), d);
-             probe({"read", at("SURV1.a93"), "--format", "a93", "--qc", "depth,box,carto"});
-             probe({"convert", at("SURV1.a93"), "--from", "a93", "--to", "m77t", "--out", at("out/SURV1.m77t")});
-             probe({"layers", at("SURV1.a93"), "--out", at("out"), "--params", "5", "--layers", "points,navcov"});
-         }},
-        {"hyd93-binary",
-         [](std::string_view d) {
-             write_file(at("SURV1.b93"), d);
-             probe({"read", at("SURV1.b93"), "--format", "b93", "--qc", "depth,box,carto"});
-             probe({"convert", at("SURV1.b93"), "--from", "b93", "--to", "a93", "--out", at("out/SURV1.a93")});
-         }},
-        // MGD77 records, header cards at the top or not: Bathyra, Convira.
-        {"mgd77",
-         [](std::string_view d) {
-             write_file(at("CRUISE1.a77"), d);
-             probe({"read", at("CRUISE1.a77"), "--format", "a77", "--param", "TOPO"});
-             probe({"convert", at("CRUISE1.a77"), "--from", "a77", "--to", "m77t", "--out", at("out/CRUISE1.m77t")});
-         }},
-        // MGD77 header cards beside the records: Convira's header conversion.
-        {"mgd77-header",
-         [](std::string_view d) {
-             write_file(at("CRUISE1.a77"), mgd77Record);
-             write_file(at("CRUISE1.h77"), d);
-             probe({"convert", at("CRUISE1.a77"), "--from", "a77", "--to", "m77t", "--out", at("out/CRUISE1.m77t")});
-             probe({"convert", at("CRUISE1.a77"), "--from", "a77", "--to", "shp", "--out", at("out/CRUISE1.shp"),
-                    "--meta", "1,3,8,28"});
-             probe({"h77-to-h77t", at("CRUISE1.h77")});
-         }},
-        // MGD77T records (a header at the top or not): Bathyra, Trakora,
-        // Convira, Formelle.
-        {"m77t",
-         [](std::string_view d) {
-             write_file(at("CRUISE1.m77t"), d);
-             probe({"read", at("CRUISE1.m77t"), "--format", "m77t", "--qc", "depth,box,mag,grav,speed"});
-             probe({"trakora-read", at("CRUISE1.m77t")});
-             probe({"convert", at("CRUISE1.m77t"), "--from", "m77t", "--to", "a77", "--out", at("out/CRUISE1.a77")});
-             probe({"layers", at("CRUISE1.m77t"), "--out", at("out"), "--params", "5,8", "--layers", "points,navcov"});
-         }},
-        {"m88t",
-         [](std::string_view d) {
-             write_file(at("a1.m88t"), d);
-             probe({"read", at("a1.m88t"), "--format", "m88t", "--param", "TOTMAG"});
-             probe({"trakora-read", at("a1.m88t")});
-             probe({"layers", at("a1.m88t"), "--out", at("out"), "--params", "8", "--layers", "points,navcov"});
-         }},
-        // The MGD77T header beside its records: Convira writes cards from
-        // it, Formelle's pre-scan and metadata table read it.
-        {"m77t-header",
-         [](std::string_view d) {
-             write_file(at("CRUISE1.m77t"), m77tData);
-             write_file(at("CRUISE1.h77t"), d);
-             probe({"convert", at("CRUISE1.m77t"), "--from", "m77t", "--to", "a77", "--out", at("out/CRUISE1.a77")});
-             probe({"h77t-to-h77", at("CRUISE1.h77t")});
-             fs::create_directories(work / "KEY" / "out");
-             write_file(at("KEY/key.m77t"), m77tData);
-             write_file(at("KEY/KEY.h77t"), d);
-             probe({"layers", at("KEY/key.m77t"), "--out", at("KEY/out"), "--params", "5", "--layers", "points,meta",
-                    "--meta", "3,8,28"});
-         }},
-        {"m88t-header",
-         [](std::string_view d) {
-             fs::create_directories(work / "KEY" / "out");
-             write_file(at("KEY/key.m88t"), m88tData);
-             write_file(at("KEY/KEY.h88t"), d);
-             probe({"layers", at("KEY/key.m88t"), "--out", at("KEY/out"), "--params", "8", "--layers", "points,meta",
-                    "--meta", "3,5"});
-         }},
-        // The three XYZ kinds: Bathyra and Convira.
-        {"xyz-text",
-         [](std::string_view d) {
-             write_file(at("grid.xyz"), d);
-             probe({"read", at("grid.xyz"), "--format", "xya", "--qc", "xyz,box"});
-             probe({"convert", at("grid.xyz"), "--from", "xyz", "--to", "a93", "--out", at("out/grid.a93")});
-         }},
-        {"xyz-binary",
-         [](std::string_view d) {
-             write_file(at("grid.xyd"), d);
-             write_file(at("grid.xys"), d);
-             probe({"read", at("grid.xyd"), "--format", "xyd"});
-             probe({"read", at("grid.xys"), "--format", "xys"});
-             probe({"convert", at("grid.xyd"), "--from", "xyd", "--to", "xyz", "--out", at("out/d.xyz")});
-             probe({"convert", at("grid.xys"), "--from", "xys", "--to", "xyz", "--out", at("out/s.xyz")});
-         }},
-        // Grids: an ESRI ASCII grid (header and rows), and a binary grid's
-        // header beside its cells: the map window's header reader and
-        // Rastova's translation.
-        {"grid-ascii",
-         [](std::string_view d) {
-             write_file(at("g.asc"), d);
-             probe({"grid-header", at("g.asc")});
-             probe({"grid-translate", at("g.asc"), "--to", "xyz", "--out", at("out/g.xyz")});
-             probe({"grid-translate", at("g.asc"), "--to", "bil", "--out", at("out/g.bil"), "--rows", "0-1", "--cols",
-                    "0-1"});
-         }},
-        {"grid-header",
-         [](std::string_view d) {
-             const auto p = parts(d, 2);
-             write_file(at("g.hdr"), p[0]);
-             write_file(at("g.flt"), p[1]);
-             probe({"grid-header", at("g.flt")});
-             probe({"grid-translate", at("g.flt"), "--to", "asc", "--out", at("out/g.asc")});
-         }},
-        // Coastlines: the suite's .b00 files and ASCII coastlines (Litora's
-        // export reads them as the map window does).
-        {"b00",
-         [](std::string_view d) {
-             write_file(at("coast.b00"), d);
-             probe({"coast-export", view, worldView, "--format", "gmt", "--out", at("out/c.gmt"), "--b00",
-                    at("coast.b00"), "1"});
-         }},
-        {"ascii-coast",
-         [](std::string_view d) {
-             write_file(at("coast.dat"), d);
-             probe({"coast-export", view, worldView, "--format", "a00", "--out", at("out/c.a00"), "--ascii",
-                    at("coast.dat")});
-         }},
-        // A shapefile: .shp, .shx and .dbf, as a coastline the user imports.
-        {"shapefile",
-         [](std::string_view d) {
-             const auto p = parts(d, 3);
-             write_file(at("in.shp"), p[0]);
-             write_file(at("in.shx"), p[1]);
-             write_file(at("in.dbf"), p[2]);
-             probe(
-                 {"coast-export", view, worldView, "--format", "shp", "--out", at("out/c.shp"), "--shp", at("in.shp")});
-             probe(
-                 {"coast-export", view, worldView, "--format", "xyz", "--out", at("out/c.xyz"), "--shp", at("in.shp")});
-         }},
-        // Layout options files of Gravelo (and Bathyra's "other" format)
-        // and of Magrelo.
-        {"options",
-         [](std::string_view d) {
-             write_file(at("layout.opt77t"), d);
-             try {
-                 marvik::layout::read_layout_options(at("layout.opt77t"));
-                 marvik::layout::read_layout_options(at("layout.opt77t"), marvik::Mag88tInputFieldCatalogue);
-             } catch (const std::logic_error& e) {
-                 std::fprintf(stderr, "logic error let out of the options reader: %s\n", e.what());
-                 std::abort();
-             } catch (const std::exception&) {}
-         }},
-        // Quarion's survey inventory table, searched.
-        {"inventory",
-         [](std::string_view d) {
-             const auto p = parts(d, 2);
-             write_file(at("surveys.h77ts"), p[0]);
-             write_file(at("nav.h77tn"), p[1]);
-             probe({"search", at("surveys.h77ts"), "nav=" + at("nav.h77tn"), "area=60,30,-100,-60", "years=1970-2020"});
-             probe({"inventory-to-header", at("surveys.h77ts")});
-         }},
-        // A help tip, as the tip window loads it.
-        {"rtf-tip",
-         [](std::string_view d) {
-             QTextDocument doc;
-             try {
-                 if (marvik::is_rtf(d)) marvik::rtf_read(doc, d);
-             } catch (const marvik::MyException&) {
-                 // Refused with the reader's own message.
-             }
-         }},
-        // The suite's settings file.
-        {"settings",
-         [](std::string_view d) {
-             write_file(at("marvik-ng.ini"), d);
-             marvik::IniFile ini;
-             ini.load(at("marvik-ng.ini"));
-             for (const char* key : {"SOFTWARE", "WORK", "ASSIM", "APPDATA", "HELP"}) ini.read_string("Path", key, "");
-             ini.read_string("General", "USER", "");
-             ini.write_string("Path", "ASSIM", "/tmp/");
-         }},
-    };
-    return t;
+    static marvik::bathyra::BathyraState* st = [] {
+        auto* s = new marvik::bathyra::BathyraState;
+        s->size_arrays();
+        return s;
+    }();
+    st->dataFileName = st->inputFileName = path;
+    st->dataFormat = format;
+    marvik::bathyra::QcInForce& q = st->qcInForce;
+    q.qcEnabled = qc != 0;
+    q.qcDepth = qc & qcDepth;
+    q.qcLatLon = qc & qcBox;
+    q.qcCartoCode = qc & qcCarto;
+    q.qcXyz = qc & qcXyz;
+    q.qcMagTot = qc & qcMag;
+    q.qcGravObs = qc & qcGrav;
+    q.qcSpeed = qc & qcSpeed;
+    Quiet quiet;
+    marvik::set_prompts(&quiet);
+    Choosers choosers;
+    choosers.type = type;
+    refused_or_read("Bathyra's read", [&] { marvik::bathyra::read_data_file(*st, choosers); });
+    marvik::set_prompts(nullptr);
 }
 
-const Run* chosen = nullptr;
+
+// Trakora's read of a primary file, one state for every input as the
+// window's for every file it opens.
+void trakora_read(const std::string& path, marvik::TdataFormat format)
+{
+    static auto* st = new marvik::trakora::TrakoraState;
+    st->primaryFileName = path;
+    st->primaryFormat = format;
+    Quiet quiet;
+    marvik::set_prompts(&quiet);
+    refused_or_read("Trakora's read", [&] { marvik::trakora::read_primary_data(*st); });
+    marvik::set_prompts(nullptr);
+}
+
+// A HYD93 file read record by record and block at a time (the opening read
+// and the redraw read blocks, the converters and the save records) must
+// give the same records and refuse the same record: a program numbering
+// a record differently from another edits the wrong one.
+void hyd93_passes_agree(const std::string& path, marvik::hyd93::Form form)
+{
+    using marvik::hyd93::Reader;
+    struct Seen {
+        std::vector<std::array<std::int32_t, 4>> records;
+        std::int32_t refused = 0;
+        std::string why;
+    } one, block;
+    Reader r;
+    try {
+        r.open(path, form);
+        marvik::hyd93::Record rec;
+        while (r.next(rec)) one.records.push_back({rec.lat, rec.lon, rec.depth, rec.type_ccode});
+    } catch (const marvik::MyException& e) {
+        one.refused = r.record_number();
+        one.why = e.what();
+    }
+    Reader b;
+    try {
+        b.open(path, form);
+        while (b.next_block([&](const marvik::hyd93::Sounding& s, std::int32_t number) {
+            if (number != static_cast<std::int32_t>(block.records.size()) + 1)
+                finding("block read numbered record " + std::to_string(block.records.size() + 1) + " as " +
+                        std::to_string(number));
+            block.records.push_back({s.lat, s.lon, s.depth, s.type_ccode});
+        })) {
+        }
+    } catch (const marvik::MyException& e) {
+        block.refused = b.record_number();
+        block.why = e.what();
+    }
+    if (one.records != block.records || one.refused != block.refused || one.why != block.why)
+        finding("HYD93 record and block reads differ: " + std::to_string(one.records.size()) + " records, refused " +
+                std::to_string(one.refused) + " (" + one.why + ") against " + std::to_string(block.records.size()) +
+                ", refused " + std::to_string(block.refused) + " (" + block.why + ")");
+}
+
+// Bathyra's opening read with quality control, Convira's and Formelle's
+// stream.
+void read_hyd93_text(std::string_view d)
+{
+    const std::string path = in_memory("SURV1.a93", d);
+    hyd93_passes_agree(path, marvik::hyd93::Form::Ascii);
+    bathyra_read(path, marvik::dfA93, marvik::dtTOPO, qcDepth | qcBox | qcCarto);
+}
+
+void read_hyd93_binary(std::string_view d)
+{
+    const std::string path = in_memory("SURV1.b93", d);
+    hyd93_passes_agree(path, marvik::hyd93::Form::Binary);
+    bathyra_read(path, marvik::dfB93, marvik::dtTOPO, qcDepth | qcBox | qcCarto);
+}
+
+// MGD77: the codec's stream with the header cards at the top, every
+// record's values, and Bathyra's opening read of two parameters.
+void read_mgd77(std::string_view d)
+{
+    const std::string path = in_memory("CRUISE1.a77", d);
+    refused_or_read("the MGD77 reader", [&] {
+        marvik::mgd77::Reader r;
+        r.open(path, marvik::mgd77::RecordTypes::DataOnly);
+        std::string cards;
+        r.take_top_header(cards);
+        marvik::mgd77::Values values;
+        while (r.next()) {
+            marvik::mgd77::read_values(r.record(), values);
+            std::int32_t lat, lon;
+            marvik::mgd77::read_position(r.record(), lat, lon);
+        }
+    });
+    bathyra_read(path, marvik::dfA77, marvik::dtTOPO, qcDepth | qcBox | qcMag | qcGrav | qcSpeed);
+    bathyra_read(path, marvik::dfA77, marvik::dtTOTMAG, 0);
+}
+
+// MGD77T and MAG88T: the codec's stream split into fields, Bathyra's
+// opening read with quality control and Trakora's read.
+void read_track_text(std::string_view d, const char* name, marvik::mgd77t::Form form, marvik::TdataFormat format,
+                     unsigned qc)
+{
+    const std::string path = in_memory(name, d);
+    refused_or_read("the MGD77T/MAG88T reader", [&] {
+        marvik::mgd77t::Reader r;
+        if (!r.open(path, form, marvik::mgd77t::Titles::Anywhere)) return;
+        std::vector<std::string> fields(static_cast<std::size_t>(marvik::mgd77t::column_count(form)));
+        while (r.next()) r.split(fields);
+    });
+    bathyra_read(path, format, marvik::dtTOPO, qc);
+    bathyra_read(path, format, marvik::dtTOTMAG, 0);
+    trakora_read(path, format);
+}
+
+void read_m77t(std::string_view d)
+{
+    read_track_text(d, "CRUISE1.m77t", marvik::mgd77t::Form::Mgd77t, marvik::dfM77T,
+                    qcDepth | qcBox | qcMag | qcGrav | qcSpeed);
+}
+
+void read_m88t(std::string_view d)
+{
+    read_track_text(d, "a1.m88t", marvik::mgd77t::Form::Mag88t, marvik::dfM88T, qcBox | qcMag | qcSpeed);
+}
+
+// ASCII XYZ: the codec's line reader and map reader, Bathyra's read.
+void read_xyz_text(std::string_view d)
+{
+    const std::string path = in_memory("grid.xyz", d);
+    refused_or_read("the XYZ reader", [&] {
+        marvik::xyz::AsciiReader r;
+        if (!r.open(path)) return;
+        marvik::xyz::Point p;
+        while (r.next()) r.decode(p);
+    });
+    refused_or_read("the XYZ map reader", [&] {
+        marvik::xyz::MapReader r;
+        r.open(path, marvik::xyz::Variant::Ascii, marvik::xyz::MapScale{100, -999999});
+        marvik::xyz::MapPoint p;
+        while (r.next(p)) {
+        }
+    });
+    bathyra_read(path, marvik::dfXYA, marvik::dtTOPO, qcXyz | qcBox);
+}
+
+// Binary XYZ, 8-byte and 4-byte.
+void read_xyz_binary(std::string_view d)
+{
+    struct Kind {
+        const char* name;
+        marvik::xyz::Variant variant;
+        marvik::TdataFormat format;
+    };
+    for (const Kind& k : {Kind{"grid.xyd", marvik::xyz::Variant::Binary8, marvik::dfXYD},
+                          Kind{"grid.xys", marvik::xyz::Variant::Binary4, marvik::dfXYS}}) {
+        const std::string path = in_memory(k.name, d);
+        refused_or_read("the binary XYZ reader", [&] {
+            marvik::xyz::MapReader r;
+            r.open(path, k.variant, marvik::xyz::MapScale{100, -999999});
+            marvik::xyz::MapPoint p;
+            while (r.next(p)) {
+            }
+        });
+        bathyra_read(path, k.format, marvik::dtTOPO, qcXyz | qcBox);
+    }
+}
+
+// A grid's header as the map window and Rastova read it, then every cell.
+void read_grid_cells(const std::string& path)
+{
+    refused_or_read("the grid reader", [&] {
+        marvik::GridFileInfo info;
+        info.gridPathName = path;
+        info.gridDataFormat = marvik::grid_format_from_extension(path);
+        marvik::read_grid_info(info);
+        marvik::GridRowReader rows(info.currentGridHeader, info.gridDataFormat, path);
+        while (rows.next()) rows.values();
+    });
+}
+
+void read_grid_ascii(std::string_view d) { read_grid_cells(in_memory("g.asc", d)); }
+
+// A binary grid: its .hdr and its cells, joined by "--8<--".
+void read_grid_binary(std::string_view d)
+{
+    const auto p = parts(d, 2);
+    in_memory("g.hdr", p[0]);
+    read_grid_cells(in_memory("g.flt", p[1]));
+}
+
+// Coastlines: the suite's .b00 and ASCII coastlines, over the whole world
+// and a 0..360 view across 180.
+void read_b00(std::string_view d)
+{
+    struct Count : marvik::B00Visitor {
+        std::size_t points = 0;
+        void point(const marvik::B00Point&) override { ++points; }
+    } count;
+    const std::string path = in_memory("coast.b00", d);
+    for (const marvik::Tlimits& v : {marvik::Tlimits{marvik::lsNONE, 90000000, -90000000, -180000000, 180000000, false},
+                                     marvik::Tlimits{marvik::lsNONE, 10000000, -30000000, 170000000, 190000000, true}})
+        for (int divisor : {1, 2})
+            refused_or_read("the .b00 reader", [&] { marvik::visit_b00_file(path, divisor, v, count); });
+}
+
+void read_ascii_coast(std::string_view d)
+{
+    struct Count : marvik::AsciiCoastVisitor {
+        std::size_t points = 0, gaps = 0;
+        void point(std::int32_t, std::int32_t) override { ++points; }
+        void gap() override { ++gaps; }
+    } count;
+    const std::string path = in_memory("coast.dat", d);
+    refused_or_read("the ASCII coastline reader", [&] {
+        const marvik::AsciiExamination e = marvik::examine_ascii_coast(path, " ");
+        marvik::read_ascii_coast(path, e.delim, count);
+    });
+}
+
+// A shapefile (.shp, .shx and .dbf joined by "--8<--"): every shape and
+// every attribute, as the map and the programs' shape inputs read them.
+void read_shapefile(std::string_view d)
+{
+    const auto p = parts(d, 3);
+    const std::string shp = in_memory("in.shp", p[0]);
+    in_memory("in.shx", p[1]);
+    in_memory("in.dbf", p[2]);
+    refused_or_read("the shapefile reader", [&] {
+        marvik::Shapefile f;
+        if (!f.open(shp, true)) return;
+        const int columns = marvik::attribute_columns(f);
+        for (int i = 0; i < f.shapeCount; ++i) {
+            marvik::ShapeObject o = marvik::read_shape(f, i);
+            if (o) marvik::shape_parts(*o);
+            for (int c = 0; c < columns; ++c) {
+                marvik::read_text_attribute(f, i, c);
+                marvik::read_double_attribute(f, i, c);
+            }
+        }
+    });
+}
+
+// Quarion's search table and navigation coverage (joined by "--8<--"),
+// loaded at start-up and searched.
+void read_inventory(std::string_view d)
+{
+    const auto p = parts(d, 2);
+    const std::string table = in_memory("surveys.h77ts", p[0]);
+    const std::string nav = in_memory("nav.h77tn", p[1]);
+    probe({"search", table, "nav=" + nav, "area=60,30,-100,-60", "years=1970-2020", "view=50,-50,170,190"});
+    const std::string air = in_memory("surveys.h88ts", p[0]);
+    const std::string airNav = in_memory("nav.h88tn", p[1]);
+    probe({"search", air, "nav=" + airNav, "area=60,30,-100,-60"});
+}
+
+// Layout options files of Gravelo (and Bathyra's "other" format) and of
+// Magrelo.
+void read_options(std::string_view d)
+{
+    const std::string path = in_memory("layout.opt77t", d);
+    refused_or_read("the options reader", [&] { marvik::layout::read_layout_options(path); });
+    refused_or_read("the options reader",
+                    [&] { marvik::layout::read_layout_options(path, marvik::Mag88tInputFieldCatalogue); });
+}
+
+// Gravelo's and Magrelo's data files read through the converter's own run
+// without questions, with a fixed options file each: a delimited layout and
+// one of fixed columns. The output goes to the work folder.
+const char* const graveloDelimited =
+    "inputFormat=1\r\nnumToSkip=1\r\ncharToSkip=#\r\nnoValueStr=\"-9999\"\r\nsurvid_Ftype=3\r\nlineid_Ftype=3\r\n"
+    "numFormatFields=8\r\nSURVEY_ID\r\nLINEID\r\nDATE_YYYYMMDD\r\nTIME_HHMMSS\r\nLAT\r\nLON\r\nCORR_DEPTH_M_POS\r\n"
+    "MAG_TOT\r\n";
+const char* const graveloFixed =
+    "inputFormat=2\r\nnumToSkip=0\r\ncharToSkip=#\r\nnoValueStr=\"-9999\"\r\nsurvid_Ftype=2\r\nlineid_Ftype=0\r\n"
+    "numFormatFields=5\r\nDATE_YYYYMMDD=1-8\r\nTIME_HHMM=10-13\r\nLAT=15-24\r\nLON=26-36\r\nCORR_DEPTH_M_POS=38-45\r\n";
+const char* const magreloDelimited =
+    "inputFormat=1\r\nnumToSkip=1\r\ncharToSkip=#\r\nnoValueStr=\"-9999\"\r\nsurvid_Ftype=3\r\nlineid_Ftype=3\r\n"
+    "numFormatFields=7\r\nSURVEY_ID\r\nLINEID\r\nDATE_YYYYMMDD\r\nTIME_HHMMSS\r\nLAT\r\nLON\r\nMAG_TOTOBS\r\n";
+const char* const magreloFixed =
+    "inputFormat=2\r\nnumToSkip=0\r\ncharToSkip=#\r\nnoValueStr=\"-9999\"\r\nsurvid_Ftype=2\r\nlineid_Ftype=6\r\n"
+    "numFormatFields=5\r\nDATE_YYYYMMDD=1-8\r\nTIME_HHMMSS=10-15\r\nLAT=17-26\r\nLON=28-38\r\nMAG_TOTOBS=40-48\r\n";
+
+void described(std::string_view d, marvik::columntools::OutputKind kind, const char* options)
+{
+    const bool m77t = kind == marvik::columntools::OutputKind::Mgd77t;
+    const std::string opt = in_memory(m77t ? "layout.opt77t" : "layout.opt88t", options);
+    const std::string in = in_memory("SURV1.dat", d);
+    refused_or_read("the described-file converter", [&] {
+        marvik::columntools::convert_described_file(kind, opt, in, at(m77t ? "out/SURV1.m77t" : "out/SURV1.m88t"),
+                                                    "19840612");
+    });
+}
+
+void described_gravelo_delimited(std::string_view d)
+{
+    described(d, marvik::columntools::OutputKind::Mgd77t, graveloDelimited);
+}
+void described_gravelo_fixed(std::string_view d)
+{
+    described(d, marvik::columntools::OutputKind::Mgd77t, graveloFixed);
+}
+void described_magrelo_delimited(std::string_view d)
+{
+    described(d, marvik::columntools::OutputKind::Mag88t, magreloDelimited);
+}
+void described_magrelo_fixed(std::string_view d)
+{
+    described(d, marvik::columntools::OutputKind::Mag88t, magreloFixed);
+}
+
+// A help tip, as the tip window loads it.
+void rtf_tip(std::string_view d)
+{
+    QTextDocument doc;
+    try {
+        if (marvik::is_rtf(d)) marvik::rtf_read(doc, d);
+    } catch (const marvik::MyException&) {
+        // Refused with the reader's own message.
+    }
+}
+
+// The suite's settings file.
+void settings(std::string_view d)
+{
+    marvik::IniFile ini;
+    ini.load(in_memory("marvik-ng.ini", d));
+    for (const char* key : {"SOFTWARE", "WORK", "ASSIM", "APPDATA", "HELP"}) ini.read_string("Path", key, "");
+    ini.read_string("General", "USER", "");
+    ini.write_string("Path", "ASSIM", "/tmp/");
+}
+
+// ------------------------------------------------------------ whole commands
+
+// Bathyra's opening read with quality control, Convira's and Formelle's
+// reads, outputs written.
+void hyd93_text(std::string_view d)
+{
+    write_file(at("SURV1.a93"), d);
+    probe({"read", at("SURV1.a93"), "--format", "a93", "--qc", "depth,box,carto"});
+    probe({"convert", at("SURV1.a93"), "--from", "a93", "--to", "m77t", "--out", at("out/SURV1.m77t")});
+    probe({"layers", at("SURV1.a93"), "--out", at("out"), "--params", "5", "--layers", "points,navcov"});
+}
+
+void hyd93_binary(std::string_view d)
+{
+    write_file(at("SURV1.b93"), d);
+    probe({"read", at("SURV1.b93"), "--format", "b93", "--qc", "depth,box,carto"});
+    probe({"convert", at("SURV1.b93"), "--from", "b93", "--to", "a93", "--out", at("out/SURV1.a93")});
+}
+
+// MGD77 records, header cards at the top or not: Bathyra, Convira.
+void mgd77(std::string_view d)
+{
+    write_file(at("CRUISE1.a77"), d);
+    probe({"read", at("CRUISE1.a77"), "--format", "a77", "--param", "TOPO"});
+    probe({"convert", at("CRUISE1.a77"), "--from", "a77", "--to", "m77t", "--out", at("out/CRUISE1.m77t")});
+}
+
+// MGD77 header cards beside the records: Convira's header conversion.
+void mgd77_header(std::string_view d)
+{
+    write_file(at("CRUISE1.a77"), mgd77Record);
+    write_file(at("CRUISE1.h77"), d);
+    probe({"convert", at("CRUISE1.a77"), "--from", "a77", "--to", "m77t", "--out", at("out/CRUISE1.m77t")});
+    probe({"convert", at("CRUISE1.a77"), "--from", "a77", "--to", "shp", "--out", at("out/CRUISE1.shp"), "--meta",
+           "1,3,8,28"});
+    probe({"h77-to-h77t", at("CRUISE1.h77")});
+}
+
+// MGD77T records (a header at the top or not): Bathyra, Trakora, Convira,
+// Formelle.
+void m77t(std::string_view d)
+{
+    write_file(at("CRUISE1.m77t"), d);
+    probe({"read", at("CRUISE1.m77t"), "--format", "m77t", "--qc", "depth,box,mag,grav,speed"});
+    probe({"trakora-read", at("CRUISE1.m77t")});
+    probe({"convert", at("CRUISE1.m77t"), "--from", "m77t", "--to", "a77", "--out", at("out/CRUISE1.a77")});
+    probe({"layers", at("CRUISE1.m77t"), "--out", at("out"), "--params", "5,8", "--layers", "points,navcov"});
+}
+
+void m88t(std::string_view d)
+{
+    write_file(at("a1.m88t"), d);
+    probe({"read", at("a1.m88t"), "--format", "m88t", "--param", "TOTMAG"});
+    probe({"trakora-read", at("a1.m88t")});
+    probe({"layers", at("a1.m88t"), "--out", at("out"), "--params", "8", "--layers", "points,navcov"});
+}
+
+// The MGD77T header beside its records: Convira writes cards from it,
+// Formelle's pre-scan and metadata table read it.
+void m77t_header(std::string_view d)
+{
+    write_file(at("CRUISE1.m77t"), m77tData);
+    write_file(at("CRUISE1.h77t"), d);
+    probe({"convert", at("CRUISE1.m77t"), "--from", "m77t", "--to", "a77", "--out", at("out/CRUISE1.a77")});
+    probe({"h77t-to-h77", at("CRUISE1.h77t")});
+    fs::create_directories(work / "KEY" / "out");
+    write_file(at("KEY/key.m77t"), m77tData);
+    write_file(at("KEY/KEY.h77t"), d);
+    probe({"layers", at("KEY/key.m77t"), "--out", at("KEY/out"), "--params", "5", "--layers", "points,meta", "--meta",
+           "3,8,28"});
+}
+
+void m88t_header(std::string_view d)
+{
+    fs::create_directories(work / "KEY" / "out");
+    write_file(at("KEY/key.m88t"), m88tData);
+    write_file(at("KEY/KEY.h88t"), d);
+    probe({"layers", at("KEY/key.m88t"), "--out", at("KEY/out"), "--params", "8", "--layers", "points,meta", "--meta",
+           "3,5"});
+}
+
+// The three XYZ kinds: Bathyra and Convira.
+void xyz_text(std::string_view d)
+{
+    write_file(at("grid.xyz"), d);
+    probe({"read", at("grid.xyz"), "--format", "xya", "--qc", "xyz,box"});
+    probe({"convert", at("grid.xyz"), "--from", "xyz", "--to", "a93", "--out", at("out/grid.a93")});
+}
+
+void xyz_binary(std::string_view d)
+{
+    write_file(at("grid.xyd"), d);
+    write_file(at("grid.xys"), d);
+    probe({"read", at("grid.xyd"), "--format", "xyd"});
+    probe({"read", at("grid.xys"), "--format", "xys"});
+    probe({"convert", at("grid.xyd"), "--from", "xyd", "--to", "xyz", "--out", at("out/d.xyz")});
+    probe({"convert", at("grid.xys"), "--from", "xys", "--to", "xyz", "--out", at("out/s.xyz")});
+}
+
+// Grids: an ESRI ASCII grid (header and rows), and a binary grid's header
+// beside its cells: the map window's header reader and Rastova's
+// translation.
+void grid_ascii(std::string_view d)
+{
+    write_file(at("g.asc"), d);
+    probe({"grid-header", at("g.asc")});
+    probe({"grid-translate", at("g.asc"), "--to", "xyz", "--out", at("out/g.xyz")});
+    probe({"grid-translate", at("g.asc"), "--to", "bil", "--out", at("out/g.bil"), "--rows", "0-1", "--cols", "0-1"});
+}
+
+void grid_header(std::string_view d)
+{
+    const auto p = parts(d, 2);
+    write_file(at("g.hdr"), p[0]);
+    write_file(at("g.flt"), p[1]);
+    probe({"grid-header", at("g.flt")});
+    probe({"grid-translate", at("g.flt"), "--to", "asc", "--out", at("out/g.asc")});
+}
+
+// Coastlines: the suite's .b00 files and ASCII coastlines (Litora's export
+// reads them as the map window does).
+void b00(std::string_view d)
+{
+    write_file(at("coast.b00"), d);
+    probe({"coast-export", view, worldView, "--format", "gmt", "--out", at("out/c.gmt"), "--b00", at("coast.b00"),
+           "1"});
+}
+
+void ascii_coast(std::string_view d)
+{
+    write_file(at("coast.dat"), d);
+    probe({"coast-export", view, worldView, "--format", "a00", "--out", at("out/c.a00"), "--ascii", at("coast.dat")});
+}
+
+// A shapefile: .shp, .shx and .dbf, as a coastline the user imports.
+void shapefile(std::string_view d)
+{
+    const auto p = parts(d, 3);
+    write_file(at("in.shp"), p[0]);
+    write_file(at("in.shx"), p[1]);
+    write_file(at("in.dbf"), p[2]);
+    probe({"coast-export", view, worldView, "--format", "shp", "--out", at("out/c.shp"), "--shp", at("in.shp")});
+    probe({"coast-export", view, worldView, "--format", "xyz", "--out", at("out/c.xyz"), "--shp", at("in.shp")});
+}
+
+// Quarion's survey inventory table, searched, and turned into a header.
+void inventory(std::string_view d)
+{
+    const auto p = parts(d, 2);
+    write_file(at("surveys.h77ts"), p[0]);
+    write_file(at("nav.h77tn"), p[1]);
+    probe({"search", at("surveys.h77ts"), "nav=" + at("nav.h77tn"), "area=60,30,-100,-60", "years=1970-2020"});
+    probe({"inventory-to-header", at("surveys.h77ts")});
+}
+
+// ------------------------------------------------------------ the table
+
+struct Target {
+    const char* name;
+    void (*run)(std::string_view);
+    // Writes files: the work folder is emptied before each input.
+    bool writes = false;
+};
+
+const Target targets[] = {
+    {"read-hyd93-text", read_hyd93_text},
+    {"read-hyd93-binary", read_hyd93_binary},
+    {"read-mgd77", read_mgd77},
+    {"read-m77t", read_m77t},
+    {"read-m88t", read_m88t},
+    {"read-xyz-text", read_xyz_text},
+    {"read-xyz-binary", read_xyz_binary},
+    {"read-grid-ascii", read_grid_ascii},
+    {"read-grid-binary", read_grid_binary},
+    {"read-b00", read_b00},
+    {"read-ascii-coast", read_ascii_coast},
+    {"read-shapefile", read_shapefile},
+    {"read-inventory", read_inventory},
+    {"options", read_options},
+    {"described-gravelo-delimited", described_gravelo_delimited, true},
+    {"described-gravelo-fixed", described_gravelo_fixed, true},
+    {"described-magrelo-delimited", described_magrelo_delimited, true},
+    {"described-magrelo-fixed", described_magrelo_fixed, true},
+    {"rtf-tip", rtf_tip},
+    {"settings", settings},
+    {"hyd93-text", hyd93_text, true},
+    {"hyd93-binary", hyd93_binary, true},
+    {"mgd77", mgd77, true},
+    {"mgd77-header", mgd77_header, true},
+    {"m77t", m77t, true},
+    {"m88t", m88t, true},
+    {"m77t-header", m77t_header, true},
+    {"m88t-header", m88t_header, true},
+    {"xyz-text", xyz_text, true},
+    {"xyz-binary", xyz_binary, true},
+    {"grid-ascii", grid_ascii, true},
+    {"grid-header", grid_header, true},
+    {"b00", b00, true},
+    {"ascii-coast", ascii_coast, true},
+    {"shapefile", shapefile, true},
+    {"inventory", inventory, true},
+};
+
+const Target* chosen = nullptr;
+
+// A folder of its own, in memory where the system has such a folder (the
+// writers flush every file to the disk before they report it written).
+fs::path make_folder()
+{
+    std::string pattern = fs::is_directory("/dev/shm") ? "/dev/shm/marvik-fuzz-XXXXXX" : "/tmp/marvik-fuzz-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        std::perror("mkdtemp");
+        std::exit(2);
+    }
+    return pattern.c_str();
+}
 
 }  // namespace
 
@@ -298,24 +774,19 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     std::string name = fs::path((*argv)[0]).filename().string();
     if (const char* env = std::getenv("MARVIK_FUZZ_TARGET")) name = env;
     if (name.rfind("fuzz-", 0) == 0) name = name.substr(5);
-    auto it = targets().find(name);
-    if (it == targets().end()) {
+    for (const Target& t : targets)
+        if (name == t.name) chosen = &t;
+    if (!chosen) {
         std::fprintf(stderr, "unknown fuzz target '%s'; the targets:\n", name.c_str());
-        for (const auto& [n, run] : targets()) std::fprintf(stderr, "  fuzz-%s\n", n.c_str());
+        for (const Target& t : targets) std::fprintf(stderr, "  fuzz-%s\n", t.name);
         std::exit(2);
     }
-    chosen = &it->second;
-    // In memory where the system has such a folder: the writers flush every
-    // file to the disk before they report it written.
-    std::string pattern = fs::is_directory("/dev/shm") ? "/dev/shm/marvik-fuzz-XXXXXX" : "/tmp/marvik-fuzz-XXXXXX";
-    if (!::mkdtemp(pattern.data())) {
-        std::perror("mkdtemp");
-        std::exit(2);
-    }
-    work = pattern.c_str();
+    work = make_folder();
+    memory = make_folder();
     std::atexit([] {
         std::error_code ec;
         fs::remove_all(work, ec);
+        fs::remove_all(memory, ec);
     });
     // The probe's outputs go nowhere; the readers' messages go through the
     // probe's own prompt services.
@@ -335,7 +806,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    fresh_work();
-    (*chosen)(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (chosen->writes) fresh_work();
+    chosen->run(std::string_view(size ? reinterpret_cast<const char*>(data) : "", size));
     return 0;
 }

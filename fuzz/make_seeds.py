@@ -3,7 +3,7 @@
 valid files of each kind, made here (and cut from the shipped samples and
 coastlines), so that the fuzzer starts from what the readers accept.
 Targets reading several files take them joined by a line "--8<--"."""
-import os, shutil, struct, subprocess, tempfile
+import os, re, shutil, struct, subprocess, tempfile
 
 here = os.path.dirname(os.path.abspath(__file__))
 root = os.path.dirname(here)
@@ -73,8 +73,21 @@ def m88t(time, lat, lon, mag, line="L1"):
     return "\t".join(f).rstrip("\t") + "\r\n"
 
 
+# Each reader target over a file in memory, and the whole-command target
+# whose seeds it shares.
+READERS = {"read-hyd93-text": "hyd93-text", "read-hyd93-binary": "hyd93-binary", "read-mgd77": "mgd77",
+           "read-m77t": "m77t", "read-m88t": "m88t", "read-xyz-text": "xyz-text", "read-xyz-binary": "xyz-binary",
+           "read-grid-ascii": "grid-ascii", "read-grid-binary": "grid-header", "read-b00": "b00",
+           "read-ascii-coast": "ascii-coast", "read-shapefile": "shapefile", "read-inventory": "inventory"}
+
+
 def main():
-    shutil.rmtree(seeds, ignore_errors=True)
+    # The inputs kept from earlier runs (named by their SHA-1, as libFuzzer
+    # names them) stay; the made seeds are written anew.
+    for d, _, files in os.walk(seeds):
+        for f in files:
+            if not re.fullmatch(r"[0-9a-f]{40}", f):
+                os.remove(os.path.join(d, f))
     # HYD93.
     put("hyd93-text", "small.a93", a93("SURV1", 41500000, -69250000, 12345) + a93("SURV1", 41510000, -69240000, 500, 1869) +
         a93("SURV1", 41520000, -69230000, 999999) + a93("SURV2", -1000000, 179999999, 50, 9711))
@@ -163,6 +176,25 @@ def main():
     # The settings file.
     put("settings", "marvik-ng.ini", "[Path]\r\nSOFTWARE=/opt/marvik/\r\nWORK=/srv/survey/data/\r\nASSIM=/srv/survey/assim/\r\n"
         "APPDATA=/opt/marvik/appdata/\r\nHELP=/opt/marvik/help/\r\n\r\n[General]\r\nUSER=Public\r\n")
+    # The readers over files held in memory start from the seeds of the
+    # whole-command target of the same reader.
+    for reader, whole in READERS.items():
+        shutil.copytree(os.path.join(seeds, whole), os.path.join(seeds, reader), dirs_exist_ok=True)
+    # Gravelo's and Magrelo's data files, for the fixed options files of
+    # fuzz_targets.cpp (delimited: a title line, then survey, line, date,
+    # time, lat, lon and the value; fixed columns: date, time, lat, lon,
+    # value).
+    put("described-gravelo-delimited", "tabs.dat", "SURVEY\tLINE\tDATE\tTIME\tLAT\tLON\tDEPTH\tMAG\r\n"
+        "SURV1\tL1\t19840612\t123456\t45.25\t-120.5\t1234.5\t51234.5\r\n"
+        "SURV1\tL1\t19840612\t123500\t-45.26\t179.99\t-9999\t-9999\r\n")
+    put("described-gravelo-delimited", "commas.dat", "title\r\nS2,L2,19991231,235959,-0.5,-0.25,12,\r\n")
+    put("described-gravelo-fixed", "fixed.dat", "19840612 1234   45.2500  -120.5000   1234.5\r\n"
+        "19840612 1235   45.2600  -120.4900    -9999\r\n# comment\r\n19840613 0001  -45.2700   179.9900     12.0\r\n")
+    put("described-magrelo-delimited", "tabs.dat", "SURVEY\tLINE\tDATE\tTIME\tLAT\tLON\tMAG\r\n"
+        "a1\tL1\t20200101\t120000\t10\t20\t51234.5\r\na1\tL1\t20200101\t120001\t10.01\t20.01\t-9999\r\n")
+    put("described-magrelo-fixed", "fixed.dat", "20200101 120000   10.0000    20.0000  51234.5\r\n"
+        "20200101 120001   10.0100    20.0100    -9999\r\n")
+
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace marvik {
@@ -106,10 +106,11 @@ void GridRowReader::start_binary()
     const std::int64_t rowBytes = static_cast<std::int64_t>(h_.Numcols) * bytes_;
     // A header that promises more rows than the file holds is refused
     // before a row is used or a row buffer of its size is made.
-    std::error_code ec;
-    const auto fileBytes = std::filesystem::file_size(path_, ec);
-    if (!ec) {
-        const auto held = static_cast<std::int64_t>(fileBytes / static_cast<std::uintmax_t>(rowBytes));
+    // The size of the file that was opened (which may be one held in memory).
+    struct stat st {};
+    if (::fstat(::fileno(file_.get()), &st) == 0) {
+        const auto fileBytes = static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0));
+        const auto held = static_cast<std::int64_t>(fileBytes / static_cast<std::uint64_t>(rowBytes));
         if (held <= opt_.rowLast) throw ends_before(std::max<std::int64_t>(held, opt_.rowFirst));
     }
     raw_.resize(static_cast<std::size_t>(cols()) * static_cast<std::size_t>(bytes_));

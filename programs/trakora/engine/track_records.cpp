@@ -22,7 +22,9 @@ TrackRecords& TrackRecords::operator=(const TrackRecords& other)
 
 void TrackRecords::clear()
 {
-    blocks_.clear();
+    // The first block stays: the window reads file after file into the same
+    // store, and a block is written row by row before a row is read.
+    if (blocks_.size() > 1) blocks_.resize(1);
     size_ = 0;
     pool_.assign(1, '\0');
     last_[0] = last_[1] = last_[2] = 0;
