@@ -4,6 +4,7 @@
 #include "foundation/numtext.h"
 #include "foundation/staged_files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -63,7 +64,8 @@ void visit_b00_file(const std::string& path, int divisor, const Tlimits& view, B
     const std::uint64_t records = size / b00RecordSize;
     if (size < b00EntrySize) throw MyException("Coastline file is too short: " + path);
 
-    std::vector<unsigned char> block(b00BlockRecords * b00RecordSize);
+    // No larger than the file needs: small files are opened by the thousand.
+    std::vector<unsigned char> block(std::min<std::uint64_t>(records, b00BlockRecords) * b00RecordSize);
     unsigned char raw[b00EntrySize];
 
     visitor.step(B00Visitor::Step::directory);
@@ -71,7 +73,9 @@ void visit_b00_file(const std::string& path, int divisor, const Tlimits& view, B
     B00Entry entry = decode_b00_entry(raw);
     for (std::uint64_t k = 0;;) {
         // Processing one directory entry.
-        std::int32_t west = entry.west, east = entry.east;
+        // 64 bits: the shift into a 0..360 view must not wrap a damaged
+        // entry's edge near the integer limit round to the other side.
+        std::int64_t west = entry.west, east = entry.east;
         bool wanted = entry.south < view.top && view.bottom < entry.north;
         if (wanted && view.zero360 && west < 0) {
             west += full360;

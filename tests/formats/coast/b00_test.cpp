@@ -115,6 +115,18 @@ TEST(B00File, ZeroTo360ViewShiftsWesternSegments)
               (std::vector<std::string>{"segment", point(10, -170, 0), point(12, -160, 1)}));
 }
 
+TEST(B00File, ADirectoryBoxFarBeyond180IsShiftedWithoutOverflow)
+{
+    // A damaged entry claiming an east edge near the largest integer: in a
+    // 0..360 view its shifted box still reaches into the view (and its
+    // points are handed on as any other's), instead of wrapping round.
+    std::string bytes = b00_bytes({b00_segment({{mdeg(10), mdeg(-170), 0}, {mdeg(12), mdeg(-160), 1}})});
+    for (int i = 34; i < 37; ++i) bytes[static_cast<std::size_t>(i)] = '\xFF';
+    bytes[37] = '\x7F';
+    EXPECT_EQ(walk(bytes, 1, view_box(20, 0, 180, 210, true)),
+              (std::vector<std::string>{"segment", point(10, 190, 0), point(12, 200, 1)}));
+}
+
 TEST(B00File, LongSegmentsAreReadWholeInBlocks)
 {
     Points pts;
