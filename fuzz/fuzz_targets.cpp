@@ -47,6 +47,7 @@
 #include "programs/columntools/column_run.h"
 #include "programs/trakora/track_read.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QTextDocument>
 
@@ -59,6 +60,7 @@
 #include <fstream>
 #include <iostream>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -705,6 +707,131 @@ void inventory(std::string_view d)
     probe({"inventory-to-header", at("surveys.h77ts")});
 }
 
+// ------------------------------------------------------------ edit and save
+
+// Runs a marvik-probe subcommand and returns what it printed.
+std::string probe_output(const std::vector<std::string>& args)
+{
+    std::ostringstream printed;
+    std::streambuf* before = std::cout.rdbuf(printed.rdbuf());
+    probe(args);
+    std::cout.rdbuf(before);
+    return printed.str();
+}
+
+// The records of a file as lines (line ends not counted; all-blank lines at
+// the end dropped; MGD77T and MAG88T title lines, which a save writes in
+// its own form, left out) or fixed-size binary records.
+std::vector<std::string> records_of(std::string_view bytes, std::size_t binarySize)
+{
+    std::vector<std::string> out;
+    if (binarySize) {
+        for (std::size_t i = 0; i + binarySize <= bytes.size(); i += binarySize)
+            out.emplace_back(bytes.substr(i, binarySize));
+        return out;
+    }
+    for (std::string& line : marvik::split_lines(std::string(bytes)))
+        if (line.rfind("SURVEY_ID", 0) != 0) out.push_back(std::move(line));
+    while (!out.empty() && out.back().find_first_not_of(" \t") == std::string::npos) out.pop_back();
+    return out;
+}
+
+// Whether `saved` is `read` with `deleted` records taken out and at most
+// `edited` records changed, every other record as it stood.
+bool holds_expected(const std::vector<std::string>& read, std::size_t i, const std::vector<std::string>& saved,
+                    std::size_t j, int deleted, int edited)
+{
+    while (i < read.size() && j < saved.size() && read[i] == saved[j]) ++i, ++j;
+    if (i == read.size() && j == saved.size()) return deleted == 0;
+    if (deleted > 0 && i < read.size() && holds_expected(read, i + 1, saved, j, deleted - 1, edited)) return true;
+    return edited > 0 && i < read.size() && j < saved.size() &&
+           holds_expected(read, i + 1, saved, j + 1, deleted, edited - 1);
+}
+
+std::string file_bytes(const std::string& path)
+{
+    std::string bytes;
+    if (!marvik::read_file(path, bytes)) finding("the saved file cannot be read: " + path);
+    return bytes;
+}
+
+// The edits an input asks for: its last two bytes choose the record to
+// delete and the record to edit (from 1), the one before the value typed.
+struct Edits {
+    int remove = 1, edit = 2;
+    std::string value = "5";
+};
+Edits edits_of(std::string_view d)
+{
+    Edits e;
+    if (d.size() >= 3) {
+        const auto b = [&](std::size_t back) { return static_cast<unsigned char>(d[d.size() - back]); };
+        e.remove = 1 + b(1) % 8;
+        e.edit = 1 + b(2) % 8;
+        if (e.edit == e.remove) e.edit = e.remove % 8 + 1;
+        e.value = std::to_string(static_cast<int>(b(3)) * 37 - 4000);
+    }
+    return e;
+}
+
+// The input opened as the program opens it, a record deleted and another
+// edited, saved over the file; then the saved file must hold the records
+// read less the deleted one, every record but the edited one as it stood;
+// a save that reports anything but success must leave the file as it was.
+void check_save(const std::string& path, std::string_view input, std::size_t binarySize, const std::string& printed)
+{
+    const std::string after = file_bytes(path);
+    const std::vector<std::string> read = records_of(input, binarySize), saved = records_of(after, binarySize);
+    if (printed.find("result=saved") == std::string::npos) {
+        if (after != input) finding("a save that did not succeed changed the file:\n" + printed);
+        return;
+    }
+    const int deleted = static_cast<int>(read.size()) - static_cast<int>(saved.size());
+    if (deleted < 0 || deleted > 1 || !holds_expected(read, 0, saved, 0, deleted, 1))
+        finding("the saved file holds " + std::to_string(saved.size()) + " records of the " +
+                std::to_string(read.size()) + " read, not the records expected after one delete and one edit:\n" +
+                printed);
+}
+
+// Bathyra: the probe's edit runs the map window's commands headless.
+void bathyra_save(std::string_view d, const char* name, const char* format, const char* param, std::size_t binarySize,
+                  int editPart)
+{
+    const std::string path = at(name);
+    write_file(path, d);
+    const Edits e = edits_of(d);
+    const std::string script = "delete " + std::to_string(e.remove) + "; edit-part " + std::to_string(e.edit) + " " +
+                               std::to_string(editPart) + " " + e.value + "; save";
+    const std::string printed = probe_output({"edit", path, "--format", format, "--param", param, "--keep-backup=no",
+                                              "--size", "64x48", script});
+    check_save(path, d, binarySize, printed);
+}
+
+void save_bathyra_a93(std::string_view d) { bathyra_save(d, "SURV1.a93", "a93", "TOPO", 0, 1); }
+void save_bathyra_b93(std::string_view d) { bathyra_save(d, "SURV1.b93", "b93", "TOPO", 14, 1); }
+void save_bathyra_a77(std::string_view d) { bathyra_save(d, "CRUISE1.a77", "a77", "TOPO", 0, 1); }
+void save_bathyra_m77t(std::string_view d) { bathyra_save(d, "CRUISE1.m77t", "m77t", "TOPO", 0, 1); }
+void save_bathyra_m88t(std::string_view d) { bathyra_save(d, "a1.m88t", "m88t", "TOTMAG", 0, 1); }
+void save_bathyra_xya(std::string_view d) { bathyra_save(d, "grid.xyz", "xya", "TOPO", 0, 1); }
+void save_bathyra_xyd(std::string_view d) { bathyra_save(d, "grid.xyd", "xyd", "TOPO", 24, 1); }
+void save_bathyra_xys(std::string_view d) { bathyra_save(d, "grid.xys", "xys", "TOPO", 12, 1); }
+
+// Trakora: the probe's trakora-edit runs the window's commands offscreen.
+void trakora_save(std::string_view d, const char* name, const char* field)
+{
+    const std::string path = at(name);
+    write_file(path, d);
+    const Edits e = edits_of(d);
+    const std::string script = "delete " + std::to_string(e.remove) + "; edit " + std::to_string(e.edit) + " " + field +
+                               " " + e.value + "; save";
+    const std::string printed =
+        probe_output({"trakora-edit", path, "--keep-backup=no", "--size", "64x48", script});
+    check_save(path, d, 0, printed.find("records_out=") != std::string::npos ? printed + "result=saved" : printed);
+}
+
+void save_trakora_m77t(std::string_view d) { trakora_save(d, "CRUISE1.m77t", "MAG_TOT"); }
+void save_trakora_m88t(std::string_view d) { trakora_save(d, "a1.m88t", "MAG_TOTOBS"); }
+
 // ------------------------------------------------------------ the table
 
 struct Target {
@@ -735,6 +862,16 @@ const Target targets[] = {
     {"described-magrelo-fixed", described_magrelo_fixed, true},
     {"rtf-tip", rtf_tip},
     {"settings", settings},
+    {"save-bathyra-a93", save_bathyra_a93, true},
+    {"save-bathyra-b93", save_bathyra_b93, true},
+    {"save-bathyra-a77", save_bathyra_a77, true},
+    {"save-bathyra-m77t", save_bathyra_m77t, true},
+    {"save-bathyra-m88t", save_bathyra_m88t, true},
+    {"save-bathyra-xya", save_bathyra_xya, true},
+    {"save-bathyra-xyd", save_bathyra_xyd, true},
+    {"save-bathyra-xys", save_bathyra_xys, true},
+    {"save-trakora-m77t", save_trakora_m77t, true},
+    {"save-trakora-m88t", save_trakora_m88t, true},
     {"hyd93-text", hyd93_text, true},
     {"hyd93-binary", hyd93_binary, true},
     {"mgd77", mgd77, true},
@@ -801,6 +938,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // Kept to the end of the process: destroyed among the exit handlers it
     // would outlive parts of Qt it needs.
     if (name == "rtf-tip") new QGuiApplication(qtArgc, qtArgv);
+    // Trakora's window, offscreen.
+    if (name.rfind("save-trakora-", 0) == 0) new QApplication(qtArgc, qtArgv);
     return 0;
 }
 

@@ -73,12 +73,17 @@ def m88t(time, lat, lon, mag, line="L1"):
     return "\t".join(f).rstrip("\t") + "\r\n"
 
 
-# Each reader target over a file in memory, and the whole-command target
-# whose seeds it shares.
+# Each reader target over a file in memory (and each edit-and-save target),
+# and the whole-command target whose seeds it shares.
 READERS = {"read-hyd93-text": "hyd93-text", "read-hyd93-binary": "hyd93-binary", "read-mgd77": "mgd77",
            "read-m77t": "m77t", "read-m88t": "m88t", "read-xyz-text": "xyz-text", "read-xyz-binary": "xyz-binary",
            "read-grid-ascii": "grid-ascii", "read-grid-binary": "grid-header", "read-b00": "b00",
-           "read-ascii-coast": "ascii-coast", "read-shapefile": "shapefile", "read-inventory": "inventory"}
+           "read-ascii-coast": "ascii-coast", "read-shapefile": "shapefile", "read-inventory": "inventory",
+           # The edit-and-save targets, from the files of their format.
+           "save-bathyra-a93": "hyd93-text", "save-bathyra-b93": "hyd93-binary", "save-bathyra-a77": "mgd77",
+           "save-bathyra-m77t": "m77t", "save-bathyra-m88t": "m88t", "save-bathyra-xya": "xyz-text",
+           "save-bathyra-xyd": "xyz-binary", "save-bathyra-xys": "xyz-binary", "save-trakora-m77t": "m77t",
+           "save-trakora-m88t": "m88t"}
 
 
 def main():
