@@ -17,7 +17,9 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for t in "$build"/fuzz/fuzz-*; do targets+=("${t##*/fuzz-}"); done
 fi
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+# A small quarantine: the reader targets run thousands of inputs a second,
+# and a large one turns each freed buffer into fresh pages for the next input.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:quarantine_size_mb=16}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export QT_QPA_PLATFORM=offscreen
 

@@ -1,4 +1,5 @@
 #include "foundation/textio.h"
+#include "foundation/staged_files.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,32 @@ TEST(TextIo, EveryLineEndAndAnUnterminatedLastLine)
 
 // A line over the limit is refused by file and line number once the limit is
 // passed: no more of it is read than the limit and one buffer.
+TEST(TextIo, AFileHeldInMemoryIsReadUnderItsName)
+{
+    // The fuzz targets hand the readers their inputs this way: the name
+    // reads the bytes, as a file of their size, whatever stands on disk.
+    test::TempDir dir;
+    const std::string onDisk = dir.write("disk.txt", "on disk\r\n");
+    const std::string nowhere = dir.file("no/such/folder/x.txt");
+    const std::string bytes = "a\r\nb";
+    set_memory_input(nowhere, bytes);
+    set_memory_input(onDisk, bytes);
+    for (const std::string& path : {nowhere, onDisk}) {
+        LineReader in;
+        ASSERT_TRUE(in.open(path)) << path;
+        EXPECT_EQ(in.size(), bytes.size()) << path;
+        std::vector<std::string> lines;
+        for (std::string line; in.next(line);) lines.push_back(line);
+        EXPECT_EQ(lines, (std::vector<std::string>{"a", "b"})) << path;
+    }
+    clear_memory_inputs();
+    LineReader in;
+    EXPECT_FALSE(in.open(nowhere));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(read_lines(onDisk, lines));
+    EXPECT_EQ(lines, (std::vector<std::string>{"on disk"}));
+}
+
 TEST(TextIo, ALineOverTheLimitIsRefusedHavingReadLittleOfIt)
 {
     test::TempDir dir;
