@@ -1,11 +1,14 @@
-// Times Bathyra's redraw of an MGD77T file plotted by survey id against the
-// same redraw plotted by depth, in one run:
+// Times Bathyra's opening of an MGD77T file plotted by survey id against the
+// same file plotted by depth, in one run:
 //   bench_bathyra_ids [RECORDS] [IDS] [FOLDER]
-// (default one million records, 100,000 ids). The ids alternate record by
-// record, so the class of every record is looked up anew. Prints the median of
-// five redraws of each, taken in turns, on the clock and in processor time of the working
-// thread, and their ratio. The file goes to FOLDER (default: the temporary
-// folder) and is removed.
+// (default one million records, 100,000 ids). Each opening is what the user
+// waits for: the read that collects the survey ids (or the depth range) and
+// the redraw that follows it. The ids alternate record by record, so the
+// list of ids grows and the class of every record is looked up anew. Prints
+// the median of five openings of each, taken in turns, on the clock and in
+// processor time of the working thread, the read and the redraw apart, and
+// the ratios. The file goes to FOLDER (default: the temporary folder) and is
+// removed.
 #include "bench/bench_prompts.h"
 #include "bench/bench_timing.h"
 #include "formats/mgd77t/m77t_records.h"
@@ -13,10 +16,12 @@
 #include "foundation/prompts.h"
 #include "mapwindow/view/map_drawing.h"
 #include "programs/bathyra/plot/plot_pass.h"
+#include "programs/bathyra/read/data_read.h"
 
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,18 +36,30 @@ namespace {
 
 std::string survey_id(long k) { return (k % 2 ? "sv" : "SV") + std::to_string(k); }
 
-// One plotting of the whole survey area into an 800 x 600 picture.
-class Redraw {
+// The parameter chooser of the read, answered with one parameter.
+class ParameterDialogs : public ReadDialogs {
 public:
-    Redraw(const std::string& path, TdataType type, const IdList& ids) : path_(path), type_(type), drawing_(map_)
+    ParameterDialogs(TdataType type, std::string name) : type_(type), name_(std::move(name)) {}
+    bool choose_parameter(const ParameterRequest&, ParameterAnswer& a) override
     {
-        s_.dataFormat = dfM77T;
-        s_.dataFileName = path;
-        s_.dataType = type;
-        s_.valueScale = 100;
-        s_.noValue = -999999;
-        s_.qualCodeColumn = 13;
-        s_.idList = ids;
+        a.dataType = type_;
+        a.name = name_;
+        return true;
+    }
+    bool choose_units(const UnitsRequest&, UnitsAnswer&) override { return false; }
+
+private:
+    TdataType type_;
+    std::string name_;
+};
+
+// One opening: the read of the file by one parameter, then the plotting of
+// the whole survey area into an 800 x 600 picture.
+class Opening {
+public:
+    Opening(const std::string& path, TdataType type, std::string name)
+        : path_(path), type_(type), dialogs_(type, std::move(name)), drawing_(map_)
+    {
         s_.plotSettings.colorCount = 10;
         s_.plotSettings.colorInterval = 500;
         s_.plotSettings.startContour = -5000;
@@ -56,20 +73,34 @@ public:
     }
     void run()
     {
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = bench::thread_cpu_seconds();
+        s_.inputFileName = path_;
+        s_.dataFormat = dfM77T;
+        if (!read_data_file(s_, dialogs_, {})) std::fprintf(stderr, "read failed\n");
+        const auto t1 = std::chrono::steady_clock::now();
+        const double c1 = bench::thread_cpu_seconds();
+        s_.dataFileName = path_;
         s_.plotted.start_pass();
         PlotRequest req{dfM77T, path_, type_, s_.plotSettings.pixelSize, s_.valueScale, &s_.mainDesc};
         PlotContext ctx{map_, drawing_.bitmap()};
         PlotOutcome out;
-        timing.run([&] {
-            if (!plot_data(s_, req, ctx, out)) std::fprintf(stderr, "redraw failed\n");
-        });
+        if (!plot_data(s_, req, ctx, out)) std::fprintf(stderr, "redraw failed\n");
+        const auto t2 = std::chrono::steady_clock::now();
+        const double c2 = bench::thread_cpu_seconds();
+        auto secs = [](auto d) { return std::chrono::duration<double>(d).count(); };
+        read.add(secs(t1 - t0), c1 - c0);
+        redraw.add(secs(t2 - t1), c2 - c1);
+        both.add(secs(t2 - t0), c2 - c0);
     }
     std::int32_t plotted() const { return s_.plotted.counted(); }
-    Timing timing;
+    std::size_t ids() const { return s_.idList.size(); }
+    Timing read, redraw, both;
 
 private:
     std::string path_;
     TdataType type_;
+    ParameterDialogs dialogs_;
     BathyraState s_;
     MapState map_;
     MapDrawing drawing_;
@@ -83,7 +114,6 @@ int main(int argc, char** argv)
     const long idCount = std::max(1L, argc > 2 ? std::stol(argv[2]) : 100000);
     const std::filesystem::path dir = argc > 3 ? argv[3] : std::filesystem::temp_directory_path();
     const std::string path = (dir / "bench_ids.m77t").string();
-    IdList ids;
     {
         std::FILE* f = std::fopen(path.c_str(), "wb");
         if (!f) {
@@ -103,7 +133,6 @@ int main(int argc, char** argv)
             std::fwrite(line.data(), 1, line.size(), f);
         }
         std::fclose(f);
-        for (long k = 0; k < idCount; ++k) ids.insert(survey_id(k));
     }
     static QuietPrompts quiet;
     set_prompts(&quiet);
@@ -111,19 +140,28 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     // Taken in turns, five of each, so that both meet the same load of a
     // busy machine; the median of each.
-    Redraw byDepth(path, dtTOPO, ids), bySurvey(path, dtSURVID, ids);
+    Opening byDepth(path, dtTOPO, "Corrected Depth"), bySurvey(path, dtSURVID, "Survey Id");
     for (int run = 0; run < 5; ++run) {
         byDepth.run();
         bySurvey.run();
     }
-    const Timing depth = byDepth.timing, byId = bySurvey.timing;
-    const std::int32_t plottedDepth = byDepth.plotted(), plottedIds = bySurvey.plotted();
-    std::printf("records=%ld survey_ids=%zu\n"
-                "redraw_by_depth_seconds=%.3f cpu=%.3f (plotted %d)\n"
-                "redraw_by_survey_id_seconds=%.3f cpu=%.3f (plotted %d)\n"
-                "ratio_survey_id_to_depth=%.2f (in processor time %.2f)\n",
-                n, ids.size(), depth.wall, depth.cpu, plottedDepth, byId.wall, byId.cpu, plottedIds,
-                byId.wall / depth.wall, byId.cpu / depth.cpu);
+    auto line = [](const char* name, const Timing& t) {
+        std::printf("%s_seconds=%.3f cpu=%.3f\n", name, t.wall, t.cpu);
+    };
+    auto ratio = [](const char* name, const Timing& a, const Timing& b) {
+        std::printf("%s=%.2f (in processor time %.2f)\n", name, a.wall / b.wall, a.cpu / b.cpu);
+    };
+    std::printf("records=%ld survey_ids=%zu runs=%d\n", n, bySurvey.ids(), bySurvey.both.runs());
+    line("read_by_depth", byDepth.read);
+    line("redraw_by_depth", byDepth.redraw);
+    line("read_and_redraw_by_depth", byDepth.both);
+    line("read_by_survey_id", bySurvey.read);
+    line("redraw_by_survey_id", bySurvey.redraw);
+    line("read_and_redraw_by_survey_id", bySurvey.both);
+    std::printf("plotted_by_depth=%d plotted_by_survey_id=%d\n", byDepth.plotted(), bySurvey.plotted());
+    ratio("ratio_read_survey_id_to_depth", bySurvey.read, byDepth.read);
+    ratio("ratio_redraw_survey_id_to_depth", bySurvey.redraw, byDepth.redraw);
+    ratio("ratio_survey_id_to_depth", bySurvey.both, byDepth.both);
     std::filesystem::remove(path);
     return 0;
 }
