@@ -21,20 +21,36 @@ bool CaseInsensitiveLess::operator()(const std::string& a, const std::string& b)
     return a.size() < b.size();
 }
 
+IdPositions::IdPositions() : slots_(16) {}
+
 IdPositions::IdPositions(const IdList& ids)
 {
     std::size_t size = 16;
     while (3 * size < 4 * ids.size()) size *= 2;
     slots_.resize(size);
     ids_.reserve(ids.size());
-    for (const std::string& id : ids) {
-        const Probe p = probe_of(id);
-        const Slot slot{p.tag, static_cast<std::int32_t>(ids_.size()), p.key};
-        std::size_t i = (slot.tag >> 8) & (size - 1);
-        while (slots_[i].position >= 0) i = (i + 1) & (size - 1);
-        slots_[i] = slot;
-        ids_.push_back(id);
+    for (const std::string& id : ids) add(id);
+}
+
+void IdPositions::add(std::string_view id)
+{
+    if (4 * (ids_.size() + 1) > 3 * slots_.size()) {
+        std::vector<Slot> old(2 * slots_.size());
+        old.swap(slots_);
+        for (const Slot& s : old)
+            if (s.position >= 0) place(s);
     }
+    const Probe p = probe_of(id);
+    place(Slot{p.tag, static_cast<std::int32_t>(ids_.size()), p.key});
+    ids_.push_back(id);
+}
+
+void IdPositions::place(const Slot& slot)
+{
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = (slot.tag >> 8) & mask;
+    while (slots_[i].position >= 0) i = (i + 1) & mask;
+    slots_[i] = slot;
 }
 
 IdPositions::Probe IdPositions::probe_of(std::string_view id)
@@ -65,6 +81,47 @@ std::int32_t IdPositions::position(std::string_view id) const
 void IdPositions::prefetch(std::string_view id) const
 {
     __builtin_prefetch(&slots_[(probe_of(id).tag >> 8) & (slots_.size() - 1)]);
+}
+
+IdCollector::IdCollector(IdList& ids) : ids_(ids)
+{
+    for (const std::string& id : ids) seen_.add(id);
+}
+
+IdCollector::~IdCollector()
+{
+    try {
+        flush();
+    } catch (...) {
+        // Out of memory while a failed read is being left: the list keeps
+        // what it took.
+    }
+}
+
+void IdCollector::add(std::string_view id)
+{
+    seen_.prefetch(id);
+    if (count_ == waiting_.size()) {
+        take(waiting_[first_]);
+        waiting_[first_].assign(id);
+        first_ = (first_ + 1) % waiting_.size();
+        return;
+    }
+    waiting_[(first_ + count_) % waiting_.size()].assign(id);
+    ++count_;
+}
+
+void IdCollector::flush()
+{
+    for (; count_ > 0; --count_) {
+        take(waiting_[first_]);
+        first_ = (first_ + 1) % waiting_.size();
+    }
+}
+
+void IdCollector::take(const std::string& id)
+{
+    if (seen_.position(id) < 0) seen_.add(*ids_.insert(id).first);
 }
 
 void BathyraState::size_arrays()

@@ -115,6 +115,7 @@ private:
     SpeedState sp_;
     bool markersFull_ = false;
     bool resetSeen_ = false;
+    std::optional<IdCollector> ids_;  // from after the parameter's choice, which empties the list
     std::string lastId_;
     bool haveLastId_ = false;
 };
@@ -455,7 +456,7 @@ inline void Reader::after_record(const Fix& f)
     else if (st_.dataType == dtSURVID)
         id = &f.survid;
     if (id && (!haveLastId_ || *id != lastId_)) {
-        st_.idList.insert(*id);
+        ids_->add(*id);
         lastId_ = *id;
         haveLastId_ = true;
     }
@@ -520,6 +521,7 @@ void Reader::finish()
     }
 
     if (st_.dataType == dtLINEID_PTID || st_.dataType == dtLINEID || st_.dataType == dtSURVID || st_.dataType == dtID) {
+        ids_->flush();
         st_.dataMinTenths = 10;
         st_.dataMaxTenths = 10 * static_cast<std::int32_t>(st_.idList.size());
     } else if (workMax_ >= workMin_) {
@@ -644,6 +646,7 @@ bool Reader::hyd93_records()
 bool Reader::run()
 {
     if (!choose_parameter()) return false;
+    ids_.emplace(st_.idList);
     st_.saveChangesEnabled = qc().qcEnabled && qc().qcCorrectDepths;
     if (is_family(st_.dataFormat))
         st_.saveChangesEnabled = qc().qcEnabled && (qc().qcFixFormat || qc().qcCorrectDepths);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -152,6 +154,49 @@ TEST(TrackRead, SurveyIdentifiersMakeTheRange)
     EXPECT_EQ(std::vector<std::string>(s.idList.begin(), s.idList.end()), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(s.dataMinTenths, 10);
     EXPECT_EQ(s.dataMaxTenths, 30);
+}
+
+// Many identifiers, met out of order and again in other letter cases, the
+// last records bringing new ones: the list holds each identifier once, in the
+// spelling met first, sorted without regard to case. The model keeps the
+// first spelling under the lower-case text.
+TEST(TrackRead, ManySurveyIdentifiersKeepTheirFirstSpelling)
+{
+    struct Case {
+        const char* name;
+        int ids;
+    };
+    for (const Case c : {Case{"few", 3}, Case{"more than the first table holds", 40}, Case{"many", 700}}) {
+        std::vector<std::string> order;
+        for (int round = 0; round < 3; ++round)
+            for (int k = 0; k < c.ids; ++k) {
+                const int id = (k * 7 + round * 5) % c.ids;
+                std::string text = "Sv" + std::to_string(id) + (id % 3 ? "x" : "");
+                if (round == 1) text[0] = 's';
+                if (round == 2) text[1] = 'V';
+                order.push_back(text);
+            }
+        for (const char* last : {"zz1", "ZZ2", "Zz1", "aa"}) order.push_back(last);
+        std::map<std::string, std::string> model;
+        std::string text;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            std::string lower = order[i];
+            for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            model.emplace(lower, order[i]);
+            text += fix77(order[i], static_cast<double>(i), static_cast<int>(i % 50), "10");
+        }
+        std::vector<std::string> expected;
+        for (const auto& [lower, first] : model) expected.push_back(first);
+
+        test::TempDir dir;
+        BathyraState s = state_for(dir.write("ids.m77t", text), dfM77T);
+        FakeDialogs d;
+        d.type = dtSURVID;
+        d.name = "Survey Id";
+        ASSERT_TRUE(read_data_file(s, d, {})) << c.name;
+        EXPECT_EQ(std::vector<std::string>(s.idList.begin(), s.idList.end()), expected) << c.name;
+        EXPECT_EQ(s.dataMaxTenths, 10 * static_cast<std::int32_t>(expected.size())) << c.name;
+    }
 }
 
 TEST(TrackRead, Mgd77tTimeOrderAndUnreadableDates)
