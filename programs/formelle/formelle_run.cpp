@@ -78,83 +78,146 @@ std::string litora_arguments(const FormelleState& s)
            (e.zero360 ? "True 2" : "False 2");
 }
 
+namespace {
+
+// The layer options and, for a data layer, its parameters; false when the
+// user cancels.
+bool choose_layers(FormelleState& s, FormelleUi& ui)
+{
+    if (!ui.show_layer_options(s.options, s.metaBoxEnabled)) return false;
+    if (s.options.layerNavCov) {
+        if (s.inputDataFormat == dfM88T) s.nav = NavSettings{0.1, 6.0, 1.0, 1.0 / 60.0, 0.5};
+        else
+            s.nav = NavSettings{0.1, 10.0, 0.75, 0.0125, 0.5};
+    }
+    if (s.options.layerData) {
+        if (!choose_parameters(s, ui)) return false;
+        s.shapeType = is_xyz(s.inputDataFormat) ? 11 : 1;
+    }
+    return true;
+}
+
+// The folder the layers go to and their names there; false when the user
+// cancels.
+bool choose_output_folder(FormelleState& s)
+{
+    const std::string folder = prompts().choose_folder("Please Select Folder for saving Shapefiles", s.dataFolder);
+    if (folder.empty()) return false;
+    s.outFolder = with_trailing_delim(folder);
+    s.pointShpPath = s.outFolder + s.searchKey + ".shp";
+    s.navShpPath = s.outFolder + s.searchKey + "_navcov.shp";
+    s.metaDbfPath = s.outFolder + s.searchKey + "_metadata.dbf";
+    s.cartoDbfPath = s.outFolder + s.searchKey + "_cartocodes.dbf";
+    return true;
+}
+
+bool has_carto_codes(const FormelleState& s)
+{
+    return s.options.layerData && (s.inputDataFormat == dfA93 || s.inputDataFormat == dfB93);
+}
+
+// Every layer this run will make is checked before the first is written.
+void refuse_layers_over_inputs(FormelleState& s)
+{
+    const bool multiple = s.options.shapeFileType == "Multiple";
+    if (has_carto_codes(s)) refuse_layer_over_input(s, s.cartoDbfPath, false);
+    if (s.options.layerMeta) refuse_layer_over_input(s, s.metaDbfPath, false);
+    for (const auto& survey : s.surveys) {
+        const std::string own = s.outFolder + survey_file_name(survey.InfoSurvid);
+        if (s.options.layerData) refuse_layer_over_input(s, multiple ? own + ".shp" : s.pointShpPath, true);
+        if (s.options.layerNavCov) refuse_layer_over_input(s, multiple ? own + "_navcov.shp" : s.navShpPath, true);
+    }
+}
+
+// The table of the carto codes of HYD93 data, when they can be read.
+void write_carto_codes(FormelleState& s, RunResult& result)
+{
+    if (!s.cartoCodesLoaded) s.cartoCodesLoaded = read_carto_codes(s);
+    if (!s.cartoCodesLoaded) return;
+    LayerFile cartoTable;
+    cartoTable.create(s.cartoDbfPath, 0, carto_table_fields(), "Unable to Create " + s.cartoDbfPath,
+                      "Unable to Create " + s.cartoDbfPath);
+    write_carto_table(s, cartoTable);
+    cartoTable.commit();
+    result.files.push_back(s.cartoDbfPath);
+}
+
+// The metadata table with the attributes the user picks; false when the
+// user picks none (no metadata layer then).
+bool open_meta_table(FormelleState& s, FormelleUi& ui, LayerFile& metaTable)
+{
+    std::vector<bool> selected = s.metaListSelected;
+    if (!ui.choose_meta_attributes(s.metaListCaption, s.metaListItems, selected)) return false;
+    s.metaListSelected = selected;
+    s.metaFields = meta_fields_from_selection(s.inputDataFormat, selected);
+    metaTable.create(s.metaDbfPath, 0, meta_table_fields(s.metaFields), "Unable to Create " + s.metaDbfPath,
+                     "Unable to Create " + s.metaDbfPath);
+    return true;
+}
+
+// The data and navigation layers. Key files: one pass over every chosen
+// file, whose surveys follow one another; otherwise one call per survey
+// and file. `survey` names the survey being read, for a failure's message.
+void write_data_layers(FormelleState& s, FormelleUi& ui, LayerRun& layers, std::string& survey)
+{
+    Progress& progress = ui.start_progress();
+    const int fileCount = static_cast<int>(s.inputFiles.size());
+    const int last = s.surveyFileMode == 1 ? fileCount - 1 : static_cast<int>(s.surveys.size()) - 1;
+    for (int i = 0; i <= last; ++i) {
+        survey = s.surveyFileMode == 1 ? std::string() : s.surveys[static_cast<std::size_t>(i)].InfoSurvid;
+        layers.process_next_datafile(i, i, last, progress);
+    }
+    layers.finish();
+    progress.step(1.0);
+}
+
+// The closing message, which offers to open Litora on the data's area.
+void offer_litora(const FormelleState& s, const RunResult& result)
+{
+    // Text after the last field of a line is not read (the format says so)
+    // and so not in the layers: the user is told how many lines held some.
+    const std::string beyond = result.linesBeyondLastField == 0
+                                   ? std::string()
+                                   : std::to_string(result.linesBeyondLastField) +
+                                         " lines with text beyond the last field (not read)" + CRLF;
+    const std::string text = "Shape File(s) Successfully Created for Search Key/Folder " + s.searchKey + CRLF + beyond +
+                             (s.dataExtent.zero360 ? "Output is in zero to 360 deg reference"
+                                                   : "Output is in -180 to 180 deg reference") +
+                             CRLF + "Use MARVIK Litora to create ESRI Shape File coastlines for your area." + CRLF +
+                             CRLF + "Open program MARVIK Litora now?";
+    if (prompts().message(MsgKind::Confirmation, programCaption, text, MsgButtons::YesNo) == MsgAnswer::Yes) {
+        const std::string program = litora_program(s);
+        std::int64_t process = 0;
+        if (!run_program(program, result.litoraArgs, "SHOWNORMAL", process))
+            info_box("Sorry, Unable to run " + program, programCaption);
+    }
+}
+
+}  // namespace
+
 RunResult process_surveys(FormelleState& s, FormelleUi& ui)
 {
     RunResult result;
     std::string context = "process_surveys Error: get parameters";
     std::string survey;
     LayerRun layers(s);
-    LayerFile metaTable, cartoTable;
+    LayerFile metaTable;
     try {
         if (s.surveys.empty()) throw MyException("No data records found in the chosen file(s)");
-        const int fileCount = static_cast<int>(s.inputFiles.size());
-        if (!ui.show_layer_options(s.options, s.metaBoxEnabled)) return result;
-        if (s.options.layerNavCov) {
-            if (s.inputDataFormat == dfM88T) s.nav = NavSettings{0.1, 6.0, 1.0, 1.0 / 60.0, 0.5};
-            else
-                s.nav = NavSettings{0.1, 10.0, 0.75, 0.0125, 0.5};
-        }
-        if (s.options.layerData) {
-            if (!choose_parameters(s, ui)) return result;
-            s.shapeType = is_xyz(s.inputDataFormat) ? 11 : 1;
-        }
+        if (!choose_layers(s, ui)) return result;
 
         context = "process_surveys Error: Save Shapefiles in folder.";
-        const std::string folder = prompts().choose_folder("Please Select Folder for saving Shapefiles", s.dataFolder);
-        if (folder.empty()) return result;
-        s.outFolder = with_trailing_delim(folder);
-        s.pointShpPath = s.outFolder + s.searchKey + ".shp";
-        s.navShpPath = s.outFolder + s.searchKey + "_navcov.shp";
-        s.metaDbfPath = s.outFolder + s.searchKey + "_metadata.dbf";
-        s.cartoDbfPath = s.outFolder + s.searchKey + "_cartocodes.dbf";
-        // Every layer this run will make is checked before the first is written.
-        const bool multiple = s.options.shapeFileType == "Multiple";
-        if (s.options.layerData && (s.inputDataFormat == dfA93 || s.inputDataFormat == dfB93))
-            refuse_layer_over_input(s, s.cartoDbfPath, false);
-        if (s.options.layerMeta) refuse_layer_over_input(s, s.metaDbfPath, false);
-        for (const auto& survey : s.surveys) {
-            const std::string own = s.outFolder + survey_file_name(survey.InfoSurvid);
-            if (s.options.layerData) refuse_layer_over_input(s, multiple ? own + ".shp" : s.pointShpPath, true);
-            if (s.options.layerNavCov) refuse_layer_over_input(s, multiple ? own + "_navcov.shp" : s.navShpPath, true);
-        }
+        if (!choose_output_folder(s)) return result;
+        refuse_layers_over_inputs(s);
 
         context = "process_surveys Error: open and setup shape files:" + s.pointShpPath;
-        if (s.options.layerData && (s.inputDataFormat == dfA93 || s.inputDataFormat == dfB93)) {
-            if (!s.cartoCodesLoaded) s.cartoCodesLoaded = read_carto_codes(s);
-            if (s.cartoCodesLoaded) {
-                cartoTable.create(s.cartoDbfPath, 0, carto_table_fields(), "Unable to Create " + s.cartoDbfPath,
-                                  "Unable to Create " + s.cartoDbfPath);
-                write_carto_table(s, cartoTable);
-                cartoTable.commit();
-                result.files.push_back(s.cartoDbfPath);
-            }
-        }
-        bool layerMeta = s.options.layerMeta;
-        if (layerMeta) {
-            std::vector<bool> selected = s.metaListSelected;
-            if (ui.choose_meta_attributes(s.metaListCaption, s.metaListItems, selected)) {
-                s.metaListSelected = selected;
-                s.metaFields = meta_fields_from_selection(s.inputDataFormat, selected);
-                metaTable.create(s.metaDbfPath, 0, meta_table_fields(s.metaFields), "Unable to Create " + s.metaDbfPath,
-                                 "Unable to Create " + s.metaDbfPath);
-            } else {
-                layerMeta = false;
-            }
-        }
+        if (has_carto_codes(s)) write_carto_codes(s, result);
+        const bool layerMeta = s.options.layerMeta && open_meta_table(s, ui, metaTable);
 
         Busy busy(ui);
         if (s.options.layerData || s.options.layerNavCov) {
             context = "process_surveys Error: process input data file(s)";
-            Progress& progress = ui.start_progress();
-            // Key files: one pass over every chosen file, whose surveys
-            // follow one another; otherwise one call per survey and file.
-            const int last = s.surveyFileMode == 1 ? fileCount - 1 : static_cast<int>(s.surveys.size()) - 1;
-            for (int i = 0; i <= last; ++i) {
-                survey = s.surveyFileMode == 1 ? std::string() : s.surveys[static_cast<std::size_t>(i)].InfoSurvid;
-                layers.process_next_datafile(i, i, last, progress);
-            }
-            layers.finish();
-            progress.step(1.0);
+            write_data_layers(s, ui, layers, survey);
         }
         survey.clear();
         if (layerMeta) {
@@ -180,23 +243,7 @@ RunResult process_surveys(FormelleState& s, FormelleUi& ui)
     }
 
     result.litoraArgs = litora_arguments(s);
-    // Text after the last field of a line is not read (the format says so)
-    // and so not in the layers: the user is told how many lines held some.
-    const std::string beyond = result.linesBeyondLastField == 0
-                                   ? std::string()
-                                   : std::to_string(result.linesBeyondLastField) +
-                                         " lines with text beyond the last field (not read)" + CRLF;
-    const std::string text = "Shape File(s) Successfully Created for Search Key/Folder " + s.searchKey + CRLF + beyond +
-                             (s.dataExtent.zero360 ? "Output is in zero to 360 deg reference"
-                                                   : "Output is in -180 to 180 deg reference") +
-                             CRLF + "Use MARVIK Litora to create ESRI Shape File coastlines for your area." + CRLF +
-                             CRLF + "Open program MARVIK Litora now?";
-    if (prompts().message(MsgKind::Confirmation, programCaption, text, MsgButtons::YesNo) == MsgAnswer::Yes) {
-        const std::string program = litora_program(s);
-        std::int64_t process = 0;
-        if (!run_program(program, result.litoraArgs, "SHOWNORMAL", process))
-            info_box("Sorry, Unable to run " + program, programCaption);
-    }
+    offer_litora(s, result);
     return result;
 }
 
