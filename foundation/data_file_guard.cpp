@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -183,6 +185,128 @@ private:
 };
 
 }  // namespace
+
+struct ReadFingerprint::Watch final : InputWatch {
+    std::uint64_t device = 0, inode = 0;
+    bool known = false;
+    // Of the last stream, when it was read to the end.
+    std::shared_ptr<std::optional<FileFingerprint>> whole = std::make_shared<std::optional<FileFingerprint>>();
+
+    bool watches(unsigned long long d, unsigned long long i) const override { return known && d == device && i == inode; }
+    std::FILE* stream(int fd) override;
+};
+
+namespace {
+
+// One stream of a watched file: its bytes go into the checksum while they
+// come in order from the first one; a seek back to the start begins anew.
+struct ReadPass {
+    std::shared_ptr<std::optional<FileFingerprint>> whole;  // where a read to the end goes
+    int fd = -1;
+    FileFingerprint status;  // at the open
+    std::uint64_t offset = 0, hashed = 0;
+    bool inOrder = true;
+    Checksum sum;
+};
+
+ssize_t pass_read(void* cookie, char* buf, std::size_t size)
+{
+    ReadPass& p = *static_cast<ReadPass*>(cookie);
+    ssize_t got;
+    do
+        got = ::read(p.fd, buf, size);
+    while (got < 0 && errno == EINTR);
+    if (got < 0) return -1;
+    if (got > 0) {
+        if (p.inOrder && p.offset == p.hashed) {
+            p.sum.add(reinterpret_cast<const unsigned char*>(buf), static_cast<std::size_t>(got));
+            p.hashed += static_cast<std::uint64_t>(got);
+        } else
+            p.inOrder = false;
+        p.offset += static_cast<std::uint64_t>(got);
+    } else if (p.inOrder && p.hashed == p.offset) {
+        // At the end, having read every byte once in order: the file's
+        // fingerprint when its status is still what it was at the open.
+        // Changed while being read, neither state's, so that a save refuses
+        // whatever the file holds now.
+        FileFingerprint f = p.status;
+        f.checksum = p.sum.value();
+        struct stat after {};
+        if (p.hashed != p.status.size || ::fstat(p.fd, &after) != 0 || !same_status(p.status, from_status(after)))
+            f.checksum = ~f.checksum;
+        *p.whole = f;
+    }
+    return got;
+}
+
+int pass_seek(void* cookie, off64_t* pos, int whence)
+{
+    ReadPass& p = *static_cast<ReadPass*>(cookie);
+    const off_t to = ::lseek(p.fd, static_cast<off_t>(*pos), whence);
+    if (to < 0) return -1;
+    *pos = to;
+    p.offset = static_cast<std::uint64_t>(to);
+    if (to == 0) {
+        p.sum = Checksum{};
+        p.hashed = 0;
+        p.inOrder = true;
+    }
+    return 0;
+}
+
+int pass_close(void* cookie)
+{
+    ReadPass* p = static_cast<ReadPass*>(cookie);
+    const int r = ::close(p->fd);
+    delete p;
+    return r;
+}
+
+}  // namespace
+
+std::FILE* ReadFingerprint::Watch::stream(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    // The last read decides: a new one drops what an earlier one found.
+    whole->reset();
+    auto* p = new ReadPass;
+    p->whole = whole;
+    p->fd = fd;
+    p->status = from_status(st);
+    std::FILE* f = ::fopencookie(p, "rb", cookie_io_functions_t{pass_read, nullptr, pass_seek, pass_close});
+    if (!f) {
+        delete p;
+        return nullptr;
+    }
+    std::setvbuf(f, nullptr, _IOFBF, std::size_t(1) << 16);
+    return f;
+}
+
+ReadFingerprint::ReadFingerprint(const std::string& path) : watch_(std::make_unique<Watch>()), path_(path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        watch_->device = st.st_dev;
+        watch_->inode = st.st_ino;
+        watch_->known = true;
+    }
+    add_input_watch(watch_.get());
+}
+
+ReadFingerprint::~ReadFingerprint() { remove_input_watch(watch_.get()); }
+
+FileFingerprint ReadFingerprint::take()
+{
+    if (*watch_->whole) return **watch_->whole;
+    try {
+        return file_fingerprint(path_);
+    } catch (const MyException&) {
+        FileFingerprint none;
+        none.taken = true;  // no file has device 0, inode 0, size 0 and time 0
+        return none;
+    }
+}
 
 FileFingerprint file_fingerprint(const std::string& path)
 {

@@ -14,6 +14,7 @@
 #include "foundation/temp_output.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,30 @@ struct FileFingerprint {
 // MyException when it cannot be read. A file that changed while it was being
 // read gets the fingerprint of neither state (it matches no later look).
 FileFingerprint file_fingerprint(const std::string& path);
+
+// The fingerprint of a data file taken from the program's own read of it,
+// so that opening a file reads it once: while it lives, the bytes the
+// suite's readers take from that file (through open_input_file) go into the
+// checksum as they are read. A read from the file's first byte to its end,
+// the file's status the same at both ends, gives the fingerprint of just
+// the bytes the program read; a file changed while it was read matches no
+// later look, as with file_fingerprint.
+class ReadFingerprint {
+public:
+    explicit ReadFingerprint(const std::string& path);
+    ~ReadFingerprint();
+    ReadFingerprint(const ReadFingerprint&) = delete;
+    ReadFingerprint& operator=(const ReadFingerprint&) = delete;
+    // The fingerprint of the last read, when it took the whole file;
+    // otherwise that of the file as it stands (file_fingerprint). A file
+    // that cannot be read then gets a fingerprint no file matches.
+    FileFingerprint take();
+
+private:
+    struct Watch;
+    std::unique_ptr<Watch> watch_;
+    std::string path_;
+};
 
 // The refusal of a save whose data file is no longer the file it read.
 std::string changed_file_message(const std::string& path);

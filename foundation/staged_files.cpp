@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <mutex>
 #include <set>
 #include <signal.h>
 #include <sys/file.h>
@@ -469,10 +470,47 @@ int open_input_fd(const std::string& path)
     return fd;
 }
 
+namespace {
+
+std::mutex& watch_mutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::vector<InputWatch*>& input_watches()
+{
+    static std::vector<InputWatch*> w;
+    return w;
+}
+
+}  // namespace
+
+void add_input_watch(InputWatch* watch)
+{
+    std::lock_guard lock(watch_mutex());
+    input_watches().push_back(watch);
+}
+
+void remove_input_watch(InputWatch* watch)
+{
+    std::lock_guard lock(watch_mutex());
+    auto& w = input_watches();
+    w.erase(std::remove(w.begin(), w.end(), watch), w.end());
+}
+
 std::FILE* open_input_file(const std::string& path)
 {
     const int fd = open_input_fd(path);
     if (fd < 0) return nullptr;
+    {
+        std::lock_guard lock(watch_mutex());
+        struct stat st {};
+        if (!input_watches().empty() && ::fstat(fd, &st) == 0)
+            for (InputWatch* w : input_watches())
+                if (w->watches(st.st_dev, st.st_ino))
+                    if (std::FILE* f = w->stream(fd)) return f;
+    }
     std::FILE* f = ::fdopen(fd, "rb");
     if (!f) {
         const int err = errno;

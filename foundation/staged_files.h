@@ -134,6 +134,23 @@ private:
 // Returns how many sets were put back.
 int settle_interrupted_sets(const std::string& path);
 
+// Something that sees the bytes of one file as a reader of the suite takes
+// them (a save's guard taking the checksum of a data file while the program
+// reads it, instead of a read of its own). While it is added,
+// open_input_file() of the file it watches (by device and inode) gives the
+// reader the stream it makes.
+class InputWatch {
+public:
+    virtual ~InputWatch() = default;
+    // Whether it watches the file of this device and inode.
+    virtual bool watches(unsigned long long device, unsigned long long inode) const = 0;
+    // The stream to read the open file `fd` through, which then owns it;
+    // nullptr to read it directly.
+    virtual std::FILE* stream(int fd) = 0;
+};
+void add_input_watch(InputWatch* watch);
+void remove_input_watch(InputWatch* watch);
+
 // Opens `path` for reading, after settle_interrupted_sets(): the open file,
 // or nullptr with errno set when it cannot be opened. Anything but a regular
 // file or a folder (a named pipe, a device, a socket) is refused at once,

@@ -661,8 +661,10 @@ bool Reader::run()
     else
         throw MyException("Cannot open file " + st_.inputFileName + ": " + std::strerror(errno));
     // The edits made from now on name records of the file as it is now; the
-    // save applies them only to this file.
-    st_.dataFingerprint = file_fingerprint(st_.inputFileName);
+    // save applies them only to this file. Its checksum is taken from this
+    // read of it.
+    ReadFingerprint reading(st_.inputFileName);
+    auto note_fingerprint = [&] { st_.dataFingerprint = reading.take(); };
     try {
         DecodeSetup setup{st_.dataFormat, st_.inputFileName, st_.dataType, st_.valueScale, st_.noValue};
         setup.qualCodeColumn = st_.dataFormat == dfM88T ? st_.qualCodeColumn88 : st_.qualCodeColumn;
@@ -692,6 +694,8 @@ bool Reader::run()
                                 });
         if (!whole) {
             st_.editLog.count = 0;
+            close();
+            note_fingerprint();
             return false;
         }
         if (opt_.summary) {
@@ -708,9 +712,11 @@ bool Reader::run()
         beep();
         error_box("ERROR in Input Data File Read.  " + std::to_string(recordNo()) + CRLF + message_of(e));
         close();
+        note_fingerprint();
         return false;
     }
     close();
+    note_fingerprint();
 
     if (qc().qcEnabled) {
         const std::string summary = report_lines();

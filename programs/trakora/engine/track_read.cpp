@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace marvik::trakora {
 
@@ -229,14 +230,13 @@ bool read_primary_data(TrakoraState& st)
     st.primaryParamFlags = paramFlagsBase;
     std::int32_t count = 0;
     mgd77t::Reader lines;
+    std::optional<ReadFingerprint> reading;
     try {
         // The changes made from now on name records of the file as it is now;
-        // the save applies them only to this file.
-        // (A file that cannot be read is refused below, in the reader's words.)
+        // the save applies them only to this file. Its checksum is taken from
+        // this read of it.
         st.primaryFingerprint = FileFingerprint{};
-        try {
-            st.primaryFingerprint = file_fingerprint(st.primaryFileName);
-        } catch (const MyException&) {}
+        reading.emplace(st.primaryFileName);
         const bool mag88 = open_track(lines, st.primaryFormat, st.primaryFileName, label);
         start_extremes(st);
         st.dataLimits = Tlimits{};
@@ -295,9 +295,11 @@ bool read_primary_data(TrakoraState& st)
         st.carterEnabled = !mag88 && st.primaryParamFlags[pfBAT_TTIME] == '1';
         st.log_text(st.primaryFileName + ": " + std::to_string(count) + " Records Input" + CRLF);
         lines.close();
+        st.primaryFingerprint = reading->take();
         return true;
     } catch (const std::exception& e) {
         lines.close();
+        if (reading) st.primaryFingerprint = reading->take();
         st.primaryRecs.clear();  // a file not read whole holds no records
         count = std::max(count, lines.record_number());  // a refused line is numbered as the next record
         report_read_failure(st, label, count, message_of(e), true);

@@ -1,0 +1,120 @@
+// The save guard's fingerprint of a data file, taken from the program's own
+// read of it: the checksum is of the bytes the program read, and the file
+// is read once.
+#include "foundation/data_file_guard.h"
+#include "foundation/textio.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+
+namespace marvik::test {
+namespace {
+
+// Bytes read by this process so far (the system's count of read calls).
+long long bytes_read_so_far()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return -1;
+}
+
+std::string lines_of(char c, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) text += std::string(70, c) + std::to_string(i % 10) + "\r\n";
+    return text;
+}
+
+// Writes `bytes` over the file in place, keeping its modification time: a
+// change its status does not show.
+void overwrite_keeping_time(const std::string& path, const std::string& bytes)
+{
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// Reads `path` line by line through the suite's line reader, as a program
+// opening it does, running `meanwhile` after line 100; the fingerprint of
+// that read, and the lines read in `count`.
+FileFingerprint read_through(const std::string& path, std::size_t& count, const std::function<void()>& meanwhile = {})
+{
+    ReadFingerprint reading(path);
+    LineReader lines;
+    EXPECT_TRUE(lines.open(path));
+    std::string line;
+    count = 0;
+    while (lines.next(line))
+        if (++count == 100 && meanwhile) meanwhile();
+    lines.close();
+    return reading.take();
+}
+
+TEST(ReadFingerprint, IsTheChecksumOfWhatTheProgramReadWhichItReadsOnce)
+{
+    TempDir dir;
+    const std::string text = lines_of('a', 60000);  // about 4.4 MB
+    const std::string path = dir.write("d.a93", text);
+    const std::string copy = dir.write("copy.a93", text);
+
+    const long long before = bytes_read_so_far();
+    std::size_t n = 0;
+    const FileFingerprint read = read_through(path, n);
+    const long long used = bytes_read_so_far() - before;
+    EXPECT_EQ(n, 60000u);
+    ASSERT_GE(before, 0);
+    EXPECT_LT(used, static_cast<long long>(text.size() * 3 / 2)) << "the file was read more than once";
+    EXPECT_EQ(read, file_fingerprint(path));
+    EXPECT_NO_THROW(check_unchanged(path, read));
+
+    // Another program writes other bytes over the file after the read and
+    // puts its time back: the fingerprint is still that of what was read,
+    // so the save finds the change.
+    overwrite_keeping_time(path, lines_of('b', 60000));
+    EXPECT_EQ(read.checksum, file_fingerprint(copy).checksum);
+    EXPECT_THROW(check_unchanged(path, read), MyException);
+}
+
+TEST(ReadFingerprint, AFileChangedWhereItWasReadWhileTheRestIsReadMatchesNoLaterLook)
+{
+    TempDir dir;
+    const std::string path = dir.write("d.a93", lines_of('a', 60000));
+    std::size_t n = 0;
+    // What the program has read changes while it reads the rest.
+    const FileFingerprint read =
+        read_through(path, n, [&] { overwrite_keeping_time(path, lines_of('c', 100) + lines_of('a', 59900)); });
+    EXPECT_EQ(n, 60000u);
+    EXPECT_THROW(check_unchanged(path, read), MyException);
+}
+
+// A read that stops before the end (a cancelled open) gives no checksum of
+// its own: the fingerprint is then that of the file as it stands.
+TEST(ReadFingerprint, AReadThatStopsShortFallsBackToTheFileAsItStands)
+{
+    TempDir dir;
+    const std::string path = dir.write("d.a93", lines_of('a', 1000));
+    ReadFingerprint reading(path);
+    LineReader lines;
+    ASSERT_TRUE(lines.open(path));
+    std::string line;
+    ASSERT_TRUE(lines.next(line));
+    lines.close();
+    EXPECT_EQ(reading.take(), file_fingerprint(path));
+}
+
+}  // namespace
+}  // namespace marvik::test
