@@ -14,7 +14,7 @@
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
-#include "mapwindow/view/map_drawing.h"
+#include "mapwindow/core/view/map_drawing.h"
 #include "programs/bathyra/plot/plot_pass.h"
 #include "programs/bathyra/read/data_read.h"
 

@@ -17,7 +17,7 @@
 #include "bench/bench_timing.h"
 #include "formats/hyd93/hyd93.h"
 #include "foundation/prompts.h"
-#include "mapwindow/view/map_drawing.h"
+#include "mapwindow/core/view/map_drawing.h"
 #include "programs/bathyra/read/data_read.h"
 #include "programs/bathyra/plot/plot_pass.h"
 

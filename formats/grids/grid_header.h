@@ -1,7 +1,7 @@
 // The header of a gridded data file (an ESRI ASCII grid, or a .bil, .bin or
 // .flt grid with its .hdr keyword file): reading it into a TheaderGRID, and
 // writing the headers of the grids the suite makes. Plain C++: the
-// grid-header dialog (mapwindow/dialogs/grid_tool_state.h) only shows and
+// grid-header dialog (mapwindow/core/dialogs/grid_tool_state.h) only shows and
 // edits what is computed here.
 #pragma once
 

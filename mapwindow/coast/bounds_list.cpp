@@ -1,7 +1,7 @@
 #include "mapwindow/coast/bounds_list.h"
 
 #include "foundation/gui/dialog_kit.h"
-#include "mapwindow/view/map_callbacks.h"
+#include "mapwindow/core/view/map_callbacks.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "foundation/gui/dialog_kit.h"
-#include "mapwindow/coast/coast_choice.h"
+#include "mapwindow/core/coast/coast_choice.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 // and the drawing steps the program windows call from their draw_map.
 #pragma once
 
-#include "mapwindow/coast/coast_layers.h"
+#include "mapwindow/core/coast/coast_layers.h"
 
 #include <memory>
 

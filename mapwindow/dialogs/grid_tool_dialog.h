@@ -6,7 +6,7 @@
 #pragma once
 
 #include "foundation/gui/dialog_kit.h"
-#include "mapwindow/dialogs/grid_tool_state.h"
+#include "mapwindow/core/dialogs/grid_tool_state.h"
 
 class QComboBox;
 class QGroupBox;

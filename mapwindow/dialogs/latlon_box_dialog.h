@@ -5,7 +5,7 @@
 #pragma once
 
 #include "foundation/gui/dialog_kit.h"
-#include "mapwindow/dialogs/latlon_box_state.h"
+#include "mapwindow/core/dialogs/latlon_box_state.h"
 
 class QLineEdit;
 class QPushButton;

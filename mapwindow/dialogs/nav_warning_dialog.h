@@ -2,7 +2,7 @@
 #pragma once
 
 #include "foundation/gui/dialog_kit.h"
-#include "mapwindow/dialogs/nav_warning_state.h"
+#include "mapwindow/core/dialogs/nav_warning_state.h"
 
 class QCheckBox;
 class QPlainTextEdit;

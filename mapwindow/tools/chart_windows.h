@@ -10,8 +10,8 @@
 // calls, so that the program itself links neither the module nor Qt Charts.
 #pragma once
 
-#include "mapwindow/view/map_callbacks.h"
-#include "mapwindow/tools/plot_windows_data.h"
+#include "mapwindow/core/view/map_callbacks.h"
+#include "mapwindow/core/tools/plot_windows_data.h"
 
 #include <QChartView>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // Small widget helpers shared by the plot tool dialogs and windows.
 #pragma once
 
-#include "mapwindow/tools/plot_colours.h"
+#include "mapwindow/core/tools/plot_colours.h"
 
 #include <QColor>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/gui/dialog_kit.h"
-#include "mapwindow/tools/markers.h"
+#include "mapwindow/core/tools/markers.h"
 
 class QCheckBox;
 class QLabel;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "foundation/gui/dialog_kit.h"
-#include "mapwindow/tools/plot_colours.h"
+#include "mapwindow/core/tools/plot_colours.h"
 
 #include <functional>
 

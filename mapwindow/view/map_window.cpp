@@ -10,7 +10,7 @@
 #include "foundation/settings.h"
 #include "foundation/system.h"
 #include "mapwindow/dialogs/latlon_box_dialog.h"
-#include "mapwindow/view/pointers.h"
+#include "mapwindow/core/view/pointers.h"
 #include "mapwindow/view/speed_button_strip.h"
 
 #include <QActionGroup>

@@ -7,12 +7,12 @@
 #pragma once
 
 #include "foundation/records.h"
-#include "mapwindow/view/canvas.h"
-#include "mapwindow/view/map_callbacks.h"
-#include "mapwindow/view/map_drawing.h"
-#include "mapwindow/view/map_state.h"
-#include "mapwindow/view/view_commands.h"
-#include "mapwindow/view/window_rules.h"
+#include "mapwindow/core/view/canvas.h"
+#include "mapwindow/core/view/map_callbacks.h"
+#include "mapwindow/core/view/map_drawing.h"
+#include "mapwindow/core/view/map_state.h"
+#include "mapwindow/core/view/view_commands.h"
+#include "mapwindow/core/view/window_rules.h"
 
 #include <QElapsedTimer>
 #include <QImage>

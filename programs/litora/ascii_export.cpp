@@ -4,7 +4,7 @@
 #include "programs/litora/save_coast.h"
 
 #include "foundation/textio.h"
-#include "mapwindow/coast/ascii_coast.h"
+#include "mapwindow/core/coast/ascii_coast.h"
 
 namespace marvik::litora {
 

@@ -11,8 +11,8 @@
 #pragma once
 
 #include "formats/coast/coast_text_writer.h"
-#include "mapwindow/coast/coast_layers.h"
-#include "mapwindow/view/map_state.h"
+#include "mapwindow/core/coast/coast_layers.h"
+#include "mapwindow/core/view/map_state.h"
 #include "programs/litora/litora_state.h"
 
 #include <string>

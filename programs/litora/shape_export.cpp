@@ -6,7 +6,7 @@
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/system.h"
-#include "mapwindow/coast/shape_layers.h"
+#include "mapwindow/core/coast/shape_layers.h"
 #include "programs/litora/save_coast.h"
 #include "programs/litora/shape_output.h"
 

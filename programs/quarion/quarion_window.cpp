@@ -9,7 +9,7 @@
 #include "foundation/strings.h"
 #include "foundation/system.h"
 #include "foundation/temp_output.h"
-#include "mapwindow/coast/coast_choice.h"
+#include "mapwindow/core/coast/coast_choice.h"
 #include "mapwindow/dialogs/latlon_box_dialog.h"
 #include "mapwindow/coast/map_coastlines.h"
 #include "programs/quarion/engine/check_data.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/records.h"
-#include "mapwindow/tools/markers.h"
+#include "mapwindow/core/tools/markers.h"
 #include "programs/trakora/engine/trakora_qc_state.h"
 
 #include <string>

@@ -12,8 +12,8 @@
 #pragma once
 
 #include "mapwindow/view/map_window.h"
-#include "mapwindow/tools/plot_colours.h"
-#include "mapwindow/tools/plot_windows_data.h"
+#include "mapwindow/core/tools/plot_colours.h"
+#include "mapwindow/core/tools/plot_windows_data.h"
 #include "programs/trakora/engine/trakora_qc_state.h"
 #include "programs/trakora/trakora_dialogs.h"
 #include "programs/trakora/engine/trakora_state.h"

@@ -9,8 +9,8 @@
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/settings.h"
-#include "mapwindow/coast/b00_coast.h"
-#include "mapwindow/coast/coast_layers.h"
+#include "mapwindow/core/coast/b00_coast.h"
+#include "mapwindow/core/coast/coast_layers.h"
 
 namespace marvik::probe {
 namespace {

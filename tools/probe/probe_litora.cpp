@@ -8,7 +8,7 @@
 #include "foundation/numtext.h"
 #include "foundation/system.h"
 #include "formats/coast/ascii_coast.h"
-#include "mapwindow/coast/coast_layers.h"
+#include "mapwindow/core/coast/coast_layers.h"
 #include "programs/litora/coast_format_state.h"
 #include "programs/litora/save_coast.h"
 

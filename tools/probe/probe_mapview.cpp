@@ -6,9 +6,9 @@
 #include "probe_render.h"
 
 #include "foundation/numtext.h"
-#include "mapwindow/view/map_drawing.h"
-#include "mapwindow/view/map_frame.h"
-#include "mapwindow/view/map_state.h"
+#include "mapwindow/core/view/map_drawing.h"
+#include "mapwindow/core/view/map_frame.h"
+#include "mapwindow/core/view/map_state.h"
 
 #include <QGuiApplication>
 #include <QImage>

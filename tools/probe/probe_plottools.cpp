@@ -3,7 +3,7 @@
 
 #include "foundation/numtext.h"
 #include "formats/grids/grid_header.h"
-#include "mapwindow/tools/plot_colours.h"
+#include "mapwindow/core/tools/plot_colours.h"
 
 #include <charconv>
 

@@ -3,9 +3,9 @@
 // runs the layers in the order their options appear on the command line.
 #pragma once
 
-#include "mapwindow/view/canvas.h"
-#include "mapwindow/view/map_frame.h"
-#include "mapwindow/view/map_state.h"
+#include "mapwindow/core/view/canvas.h"
+#include "mapwindow/core/view/map_frame.h"
+#include "mapwindow/core/view/map_state.h"
 #include "probe.h"
 
 #include <functional>

@@ -6,7 +6,7 @@
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
-#include "mapwindow/view/map_state.h"
+#include "mapwindow/core/view/map_state.h"
 #include "programs/quarion/engine/criteria.h"
 
 #include <filesystem>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "foundation/prompts.h"
-#include "mapwindow/view/map_state.h"
+#include "mapwindow/core/view/map_state.h"
 #include "programs/quarion/engine/quarion_state.h"
 
 #include <string>

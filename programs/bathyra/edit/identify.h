@@ -4,7 +4,7 @@
 // the records the last plot kept; nothing here draws or asks.
 #pragma once
 
-#include "mapwindow/view/map_state.h"
+#include "mapwindow/core/view/map_state.h"
 #include "programs/bathyra/bathyra_state.h"
 #include "programs/bathyra/edit/format_kinds.h"
 

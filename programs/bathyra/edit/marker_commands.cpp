@@ -2,7 +2,7 @@
 
 #include "foundation/prompts.h"
 #include "formats/hyd93/hyd93.h"
-#include "mapwindow/view/pointers.h"
+#include "mapwindow/core/view/pointers.h"
 #include "mapwindow/core/editing/edit_log_index.h"
 #include "programs/bathyra/edit/format_kinds.h"
 

@@ -6,9 +6,9 @@
 // state the window applies and whether the map needs a redraw.
 #pragma once
 
-#include "mapwindow/view/canvas.h"
-#include "mapwindow/view/map_state.h"
-#include "mapwindow/tools/markers.h"
+#include "mapwindow/core/view/canvas.h"
+#include "mapwindow/core/view/map_state.h"
+#include "mapwindow/core/tools/markers.h"
 #include "programs/bathyra/bathyra_state.h"
 #include "programs/bathyra/plot/plot_pass.h"
 

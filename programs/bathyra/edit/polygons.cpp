@@ -5,7 +5,7 @@
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/system.h"
-#include "mapwindow/view/pointers.h"
+#include "mapwindow/core/view/pointers.h"
 #include "programs/bathyra/edit/format_kinds.h"
 #include "programs/bathyra/save/save_files.h"
 

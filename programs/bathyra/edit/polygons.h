@@ -7,8 +7,8 @@
 // picture goes through a Canvas, so the tests see every line.
 #pragma once
 
-#include "mapwindow/view/canvas.h"
-#include "mapwindow/view/map_state.h"
+#include "mapwindow/core/view/canvas.h"
+#include "mapwindow/core/view/map_state.h"
 #include "programs/bathyra/bathyra_state.h"
 
 #include <string>

@@ -8,7 +8,7 @@
 // Widget-free: messages go through the prompt service.
 #pragma once
 
-#include "mapwindow/view/map_state.h"
+#include "mapwindow/core/view/map_state.h"
 #include "programs/bathyra/bathyra_state.h"
 
 #include <cstdint>

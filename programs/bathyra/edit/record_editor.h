@@ -8,7 +8,7 @@
 // the prompt service.
 #pragma once
 
-#include "mapwindow/view/map_state.h"
+#include "mapwindow/core/view/map_state.h"
 #include "programs/bathyra/bathyra_state.h"
 #include "programs/bathyra/plot/plot_pass.h"
 

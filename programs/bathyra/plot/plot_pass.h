@@ -8,9 +8,9 @@
 
 #include "foundation/progress.h"
 #include "foundation/records.h"
-#include "mapwindow/view/canvas.h"
-#include "mapwindow/view/map_state.h"
-#include "mapwindow/tools/plot_colours.h"
+#include "mapwindow/core/view/canvas.h"
+#include "mapwindow/core/view/map_state.h"
+#include "mapwindow/core/tools/plot_colours.h"
 #include "programs/bathyra/bathyra_state.h"
 
 #include <string>

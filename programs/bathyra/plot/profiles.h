@@ -8,8 +8,8 @@
 // window shows the status texts and windows that come back.
 #pragma once
 
-#include "mapwindow/view/canvas.h"
-#include "mapwindow/tools/plot_windows_data.h"
+#include "mapwindow/core/view/canvas.h"
+#include "mapwindow/core/tools/plot_windows_data.h"
 #include "programs/bathyra/bathyra_state.h"
 
 #include <string>

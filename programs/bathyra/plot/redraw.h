@@ -7,9 +7,9 @@
 // kept: every redraw reads the files again.
 #pragma once
 
-#include "mapwindow/view/canvas.h"
-#include "mapwindow/view/map_state.h"
-#include "mapwindow/tools/plot_colours.h"
+#include "mapwindow/core/view/canvas.h"
+#include "mapwindow/core/view/map_state.h"
+#include "mapwindow/core/tools/plot_colours.h"
 #include "programs/bathyra/bathyra_state.h"
 #include "programs/bathyra/plot/plot_pass.h"
 

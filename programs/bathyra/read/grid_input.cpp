@@ -3,7 +3,7 @@
 #include "foundation/strings.h"
 #include "foundation/system.h"
 #include "formats/hyd93/hyd93.h"
-#include "mapwindow/view/map_state.h"
+#include "mapwindow/core/view/map_state.h"
 
 #include <cmath>
 

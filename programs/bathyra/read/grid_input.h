@@ -3,7 +3,7 @@
 // per cell, row by row from the top-left cell) during a redraw.
 #pragma once
 
-#include "mapwindow/dialogs/grid_tool_state.h"
+#include "mapwindow/core/dialogs/grid_tool_state.h"
 #include "formats/grids/grid_rows.h"
 #include "programs/bathyra/bathyra_state.h"
 #include "programs/bathyra/read/data_read.h"

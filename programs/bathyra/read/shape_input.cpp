@@ -4,7 +4,7 @@
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "formats/hyd93/hyd93.h"
-#include "mapwindow/view/map_state.h"
+#include "mapwindow/core/view/map_state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 
 #include "programs/bathyra/bathyra_state.h"
 #include "programs/bathyra/read/data_read.h"
-#include "mapwindow/coast/shape_layers.h"
+#include "mapwindow/core/coast/shape_layers.h"
 
 #include <cstdint>
 #include <optional>

@@ -16,8 +16,8 @@
 
 #include "foundation/prompts.h"
 #include "mapwindow/view/map_window.h"
-#include "mapwindow/tools/plot_colours.h"
-#include "mapwindow/tools/plot_windows_data.h"
+#include "mapwindow/core/tools/plot_colours.h"
+#include "mapwindow/core/tools/plot_windows_data.h"
 #include "programs/bathyra/window/bathyra_dialogs.h"
 #include "programs/bathyra/bathyra_state.h"
 #include "programs/bathyra/window/map_edit_widgets.h"

@@ -10,9 +10,9 @@
 #pragma once
 
 #include "mapwindow/tools/chart_windows.h"
-#include "mapwindow/view/map_callbacks.h"
+#include "mapwindow/core/view/map_callbacks.h"
 #include "mapwindow/tools/marker_dialogs.h"
-#include "mapwindow/view/view_commands.h"
+#include "mapwindow/core/view/view_commands.h"
 #include "programs/bathyra/bathyra_state.h"
 #include "programs/bathyra/edit/marker_commands.h"
 #include "programs/bathyra/plot/plot_pass.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "programs/bathyra/window/bathyra_options_state.h"
-#include "mapwindow/tools/plot_colours.h"
+#include "mapwindow/core/tools/plot_colours.h"
 #include "programs/bathyra/bathyra_state.h"
 #include "programs/bathyra/read/data_read.h"
 

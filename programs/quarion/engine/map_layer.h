@@ -5,8 +5,8 @@
 // the tests draw into a recording canvas.
 #pragma once
 
-#include "mapwindow/view/canvas.h"
-#include "mapwindow/view/map_state.h"
+#include "mapwindow/core/view/canvas.h"
+#include "mapwindow/core/view/map_state.h"
 #include "programs/quarion/engine/quarion_state.h"
 
 #include <string>

@@ -11,7 +11,7 @@
 
 #include "foundation/progress.h"
 #include "formats/grids/grid_rows.h"
-#include "mapwindow/dialogs/grid_tool_state.h"
+#include "mapwindow/core/dialogs/grid_tool_state.h"
 
 #include <cstdint>
 #include <string>

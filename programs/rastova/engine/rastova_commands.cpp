@@ -1,6 +1,6 @@
 #include "programs/rastova/engine/rastova_commands.h"
 
-#include "mapwindow/dialogs/grid_tool_state.h"
+#include "mapwindow/core/dialogs/grid_tool_state.h"
 #include "formats/recognise.h"
 #include "foundation/prompts.h"
 #include "foundation/settings.h"

@@ -4,7 +4,7 @@
 // the commands and dialogs.
 #pragma once
 
-#include "mapwindow/dialogs/grid_tool_state.h"
+#include "mapwindow/core/dialogs/grid_tool_state.h"
 #include "programs/rastova/engine/grid_translate.h"
 
 #include <string>

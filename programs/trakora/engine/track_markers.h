@@ -5,7 +5,7 @@
 #pragma once
 
 #include "foundation/records.h"
-#include "mapwindow/tools/markers.h"
+#include "mapwindow/core/tools/markers.h"
 #include "programs/trakora/engine/trakora_state.h"
 
 #include <cstdint>

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "foundation/records.h"
-#include "mapwindow/view/canvas.h"
-#include "mapwindow/view/map_state.h"
+#include "mapwindow/core/view/canvas.h"
+#include "mapwindow/core/view/map_state.h"
 #include "programs/trakora/engine/trakora_state.h"
 
 #include <functional>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/records.h"
-#include "mapwindow/tools/plot_windows_data.h"
+#include "mapwindow/core/tools/plot_windows_data.h"
 #include "programs/trakora/engine/trakora_state.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/records.h"
-#include "mapwindow/coast/coast_painter.h"
+#include "mapwindow/core/coast/coast_painter.h"
 #include "support/coast_files.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "mapwindow/coast/bounds_list.h"
 #include "mapwindow/coast/coast_dialogs.h"
-#include "mapwindow/view/map_callbacks.h"
+#include "mapwindow/core/view/map_callbacks.h"
 
 #include "coast_fixtures.h"
 #include "support/dialog_driver.h"

@@ -1,5 +1,5 @@
 #include "mapwindow/dialogs/latlon_box_dialog.h"
-#include "mapwindow/dialogs/latlon_box_state.h"
+#include "mapwindow/core/dialogs/latlon_box_state.h"
 
 #include "support/dialog_driver.h"
 #include "support/recording_prompts.h"

@@ -1,5 +1,5 @@
 #include "mapwindow/dialogs/nav_warning_dialog.h"
-#include "mapwindow/dialogs/nav_warning_state.h"
+#include "mapwindow/core/dialogs/nav_warning_state.h"
 
 #include "foundation/gui/help_windows.h"
 #include "support/dialog_driver.h"

@@ -1,7 +1,7 @@
 // A small map view the Bathyra tests draw into.
 #pragma once
 
-#include "mapwindow/view/map_state.h"
+#include "mapwindow/core/view/map_state.h"
 
 namespace marvik::bathyra {
 

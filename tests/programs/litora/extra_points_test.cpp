@@ -2,7 +2,7 @@
 
 #include "coast_fixtures.h"
 #include "foundation/textio.h"
-#include "mapwindow/coast/ascii_coast.h"
+#include "mapwindow/core/coast/ascii_coast.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 

@@ -1,5 +1,5 @@
-#include "mapwindow/view/canvas.h"
-#include "mapwindow/view/pointers.h"
+#include "mapwindow/core/view/canvas.h"
+#include "mapwindow/core/view/pointers.h"
 #include "programs/bathyra/edit/marker_commands.h"
 #include "support/recording_prompts.h"
 

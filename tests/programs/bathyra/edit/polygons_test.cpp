@@ -1,4 +1,4 @@
-#include "mapwindow/view/canvas.h"
+#include "mapwindow/core/view/canvas.h"
 #include "programs/bathyra/edit/polygons.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"

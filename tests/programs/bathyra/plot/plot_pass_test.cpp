@@ -2,7 +2,7 @@
 #include "formats/xyz/xyz.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/strings.h"
-#include "mapwindow/view/canvas.h"
+#include "mapwindow/core/view/canvas.h"
 #include "mapwindow/core/editing/edit_log_index.h"
 #include "programs/bathyra/plot/plot_pass.h"
 #include "support/recording_prompts.h"

@@ -1,4 +1,4 @@
-#include "mapwindow/view/canvas.h"
+#include "mapwindow/core/view/canvas.h"
 #include "programs/bathyra/edit/polygons.h"
 #include "programs/bathyra/plot/profiles.h"
 #include "support/recording_prompts.h"

@@ -1,5 +1,5 @@
 #include "foundation/binio.h"
-#include "mapwindow/view/canvas.h"
+#include "mapwindow/core/view/canvas.h"
 #include "programs/bathyra/read/grid_input.h"
 #include "programs/bathyra/plot/plot_pass.h"
 #include "support/recording_prompts.h"

@@ -1,4 +1,4 @@
-#include "mapwindow/view/canvas.h"
+#include "mapwindow/core/view/canvas.h"
 #include "programs/bathyra/edit/identify.h"
 #include "programs/bathyra/plot/plot_pass.h"
 #include "programs/bathyra/read/shape_input.h"

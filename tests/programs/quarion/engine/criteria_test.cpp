@@ -1,6 +1,6 @@
 #include "programs/quarion/engine/criteria.h"
 
-#include "mapwindow/view/map_state.h"
+#include "mapwindow/core/view/map_state.h"
 
 #include <gtest/gtest.h>
 

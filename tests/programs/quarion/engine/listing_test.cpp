@@ -4,7 +4,7 @@
 #include "foundation/settings.h"
 #include "foundation/strings.h"
 #include "foundation/textio.h"
-#include "mapwindow/view/map_state.h"
+#include "mapwindow/core/view/map_state.h"
 #include "programs/quarion/engine/criteria.h"
 #include "programs/quarion/engine/listing.h"
 #include "support/commit_fault.h"
