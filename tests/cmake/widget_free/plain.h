@@ -1,0 +1,3 @@
+#pragma once
+#include <QColor>
+#include <vector>
