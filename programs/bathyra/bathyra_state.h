@@ -12,6 +12,7 @@
 #include "mapwindow/core/editing/edit_log_index.h"
 #include "mapwindow/core/editing/polygon_store.h"
 #include "mapwindow/core/editing/record_lists.h"
+#include "programs/bathyra/edit/added_records.h"
 #include "programs/bathyra/plot/plotted_records.h"
 
 #include <array>
@@ -161,8 +162,7 @@ struct BathyraState {
     PlottedRecords plotted;
     EditLog editLog{10001};
     MarkerList markers{10001};
-    RecordList newRecs{1000};
-    std::int32_t newRecAdded = 0, newRecUndone = 0, interpCount = 0;
+    AddedRecords newRecs{1000};
 
     std::int32_t noValue = -99999900;
     std::int32_t shpNoValue = -999999;

@@ -91,8 +91,7 @@ bool interpolate_records(BathyraState& st, const MapState& map, std::int32_t ind
 void end_interpolation_run(BathyraState& st, bool keep)
 {
     if (keep) {
-        st.interpCount += st.edit.interpRunCount;
-        st.newRecs.count += st.edit.interpRunCount;
+        st.newRecs.keep_interpolated(st.edit.interpRunCount);
     }
     st.edit.interpRunCount = 0;
 }
@@ -148,13 +147,7 @@ bool save_interpolated_records(BathyraState& st)
         error_box("ERROR: Unable to Save Interpolated Records to " + name + CRLF + why);
         return false;
     }
-    const std::int32_t last = st.newRecs.last();
-    for (std::int32_t i = 1; i <= last; ++i) {
-        TplottedRecord& e = st.newRecs[static_cast<std::size_t>(i)];
-        if (e.numread == maxInt32) e.numread = 0;
-    }
-    st.interpCount = 0;
-    if (st.newRecAdded == st.newRecUndone) st.newRecs.count = 0;
+    st.newRecs.interpolations_saved();
     return true;
 }
 

@@ -96,7 +96,7 @@ void reset_polygons(BathyraState& st)
     st.polyState = polyIdle;
 }
 
-bool edits_to_save(const BathyraState& st) { return st.editLog.live() + st.newRecAdded - st.newRecUndone > 0; }
+bool edits_to_save(const BathyraState& st) { return st.editLog.live() + st.newRecs.live() > 0; }
 
 PolygonMenu polygon_menu(const BathyraState& st)
 {

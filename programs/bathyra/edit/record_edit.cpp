@@ -469,8 +469,7 @@ bool apply_new_record(BathyraState& st, const std::string& text)
             if (n <= 0) refuse("ERROR: Insert-Before-Rec# field must be greater than 0");
             e.numread = n;
         }
-        st.newRecs.add(e);
-        ++st.newRecAdded;
+        st.newRecs.add_by_hand(e);
         st.saveChangesEnabled = true;
         return true;
     } catch (const std::exception& e) {
@@ -515,11 +514,7 @@ bool undo_record(BathyraState& st, std::int32_t index)
                 hyd93::wrap_lon(n.lon) != hyd93::wrap_lon(rec->lon) || n.depth != rec->depth ||
                 n.type_ccode != rec->type_ccode)
                 continue;
-            // Interpolated records were never counted as added by hand, so
-            // they do not count as undone either; the two counters tell
-            // whether hand-added records are still live.
-            if (n.numread != maxInt32) ++st.newRecUndone;
-            n.numread = 0;
+            st.newRecs.cancel(i);
             ++cancelled;
         }
     } else if (rec && rec->numread > 0) {

@@ -320,7 +320,7 @@ void RecordEditor::hide_labels()
     } else if (e.seedingArmed) {
         e.seedingArmed = false;
         creating_ends();
-        if (st_.interpCount > 0) e.menu.saveInterp = true;
+        if (st_.newRecs.interpolated() > 0) e.menu.saveInterp = true;
         e.menu.addRec = false;
         e.handCursor = false;
         end_interpolation_run(st_, false);

@@ -128,7 +128,7 @@ void clear_for_open(BathyraState& st)
     st.markersRequested = false;
     st.dataFormat = dfNONE;
     st.editLog.clear();
-    st.newRecAdded = st.newRecUndone = st.interpCount = st.newRecs.count = 0;
+    st.newRecs.clear();
     st.saveChangesEnabled = false;
     st.refCaption.clear();
     st.dataTitle.clear();

@@ -337,11 +337,7 @@ void SaveCommand::finish_state(const SaveJob& job)
     renumber_markers(st_, job);
     for (std::int32_t i : job.written) st_.newRecs[static_cast<std::size_t>(i)].numread = 0;
     st_.editLog.clear();
-    st_.newRecUndone = 0;
-    if (!is_grid(fmt_)) {
-        st_.newRecAdded = 0;
-        if (st_.interpCount == 0) st_.newRecs.count = 0;
-    }
+    st_.newRecs.data_saved(is_grid(fmt_));
     if (!backupMode_) {
         st_.dataFileName = output_;
         st_.inputFileName = output_;

@@ -82,7 +82,7 @@ TEST(Interpolation, RecordsBetweenSeedsAtMostTheDistanceApart)
                                                        "2147483647 interpol 40000150 -70000000 -1200 -711",
                                                        "2147483647 int_seed 40000225 -70000000 -1300 -711"}));
     EXPECT_EQ(s.newRecs.count, 4);
-    EXPECT_EQ(s.interpCount, 4);
+    EXPECT_EQ(s.newRecs.interpolated(), 4);
     EXPECT_EQ(s.edit.interpRunCount, 0);
     EXPECT_FALSE(s.edit.seedingArmed);
     EXPECT_TRUE(s.edit.menu.interpRecs && s.edit.menu.saveInterp);
@@ -98,7 +98,7 @@ TEST(Interpolation, RecordsBetweenSeedsAtMostTheDistanceApart)
     ed.start_interpolation();
     ed.map_click(20, 10, {.ctrl = true, .alt = true});
     EXPECT_EQ(s.newRecs.count, 7);
-    EXPECT_EQ(s.interpCount, 7);
+    EXPECT_EQ(s.newRecs.interpolated(), 7);
     EXPECT_TRUE(host.redraws.empty());
 }
 
@@ -136,7 +136,7 @@ TEST(Interpolation, FullListEndsTheRun)
     ed.map_click(20, 10, {.ctrl = true});
     EXPECT_EQ(prompts.last_text(), "STOP! Maximum number of New Records reached!\r\nThis Point not Interpolated!");
     EXPECT_EQ(s.newRecs.count, 17);
-    EXPECT_EQ(s.interpCount, 0);
+    EXPECT_EQ(s.newRecs.interpolated(), 0);
     EXPECT_FALSE(s.edit.seedingArmed);
     EXPECT_TRUE(s.edit.menu.interpRecs && !s.edit.menu.saveInterp);
 
@@ -148,7 +148,7 @@ TEST(Interpolation, FullListEndsTheRun)
     ed.map_click(10, 10, {.ctrl = true});
     EXPECT_EQ(prompts.last_text(), "STOP! Maximum number of New Records reached!\r\nThis Point not Interpolated!");
     EXPECT_EQ(s.newRecs.count, 19);
-    EXPECT_EQ(s.interpCount, 2);
+    EXPECT_EQ(s.newRecs.interpolated(), 2);
     EXPECT_TRUE(s.edit.menu.saveInterp);
     EXPECT_EQ(s.newRecs.size(), 21u);
 
@@ -165,8 +165,7 @@ TEST(Interpolation, CancelDropsTheRun)
     BathyraState s = seeds_state();
     FakeEditHost host;
     RecordEditor ed(s, host);
-    s.interpCount = 3;
-    s.newRecs.count = 3;
+    s.newRecs.keep_interpolated(3);
     ed.start_interpolation();
     ed.map_click(10, 10, {.ctrl = true});
     ed.map_click(20, 10, {.ctrl = true});
@@ -199,12 +198,11 @@ TEST(Interpolation, SavedToTheirOwnFile)
         e.type_ccode = numread == maxInt32 ? -711 : 711;
         return e;
     };
-    s.newRecs[1] = entry("H1", 5, 40000000, -70000000, -300);  // added by hand: waits for the data file's save
+    s.newRecs.add_by_hand(entry("H1", 5, 40000000, -70000000, -300));  // waits for the data file's save
+    // A seeding run of two records.
     s.newRecs[2] = entry("int_seed", maxInt32, 41123456, -70123456, -1250);
     s.newRecs[3] = entry("interpol", maxInt32, 41000000, 190000000, -5);  // taken in a 0..360 view
-    s.newRecs.count = 3;
-    s.newRecAdded = 1;
-    s.interpCount = 2;
+    s.newRecs.keep_interpolated(2);
     FakeEditHost host;
     RecordEditor ed(s, host);
 
@@ -227,7 +225,7 @@ TEST(Interpolation, SavedToTheirOwnFile)
     EXPECT_EQ(prompts.last_text().rfind("ERROR: Unable to Save Interpolated Records to " + dir.file("taken.xyz"), 0),
               0u);
     EXPECT_EQ(s.newRecs[2].numread, maxInt32);
-    EXPECT_EQ(s.interpCount, 2);
+    EXPECT_EQ(s.newRecs.interpolated(), 2);
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("taken.xyz")));
     EXPECT_TRUE(host.redraws.empty());
 
@@ -240,13 +238,13 @@ TEST(Interpolation, SavedToTheirOwnFile)
     EXPECT_EQ(s.newRecs[1].numread, 5);
     EXPECT_EQ(s.newRecs[2].numread, 0);
     EXPECT_EQ(s.newRecs[3].numread, 0);
-    EXPECT_EQ(s.interpCount, 0);
+    EXPECT_EQ(s.newRecs.interpolated(), 0);
     EXPECT_EQ(s.newRecs.count, 3);  // the hand-added record is still live
     EXPECT_FALSE(s.edit.menu.saveInterp);
     EXPECT_EQ(host.redraws, std::vector<TuserMapType>{mtUSERREFRESHMAP});
 
     // Without live hand-added records the list empties.
-    s.newRecUndone = 1;
+    s.newRecs.cancel(1);
     prompts.fileAnswers.push_back(dir.file("again.xyz"));
     ASSERT_TRUE(ed.save_interpolated());
     EXPECT_EQ(s.newRecs.count, 0);
@@ -271,7 +269,7 @@ TEST(Interpolation, UndoingAnInterpolatedRecordKeepsHandAddedOnes)
     *s.plotted.next() = shown;
     ASSERT_TRUE(undo_record(s, s.plotted.counted()));
     EXPECT_EQ(s.newRecs[3].numread, 0);
-    EXPECT_EQ(s.newRecUndone, 0);
+    EXPECT_EQ(s.newRecs.live(), 1);  // the hand-added record is not undone
     EXPECT_TRUE(s.saveChangesEnabled);
 
     prompts.fileAnswers.push_back(dir.file("i.xyz"));

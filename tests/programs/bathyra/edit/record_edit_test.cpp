@@ -317,7 +317,7 @@ TEST(RecordEdit, UndoOfAnAddedRecord)
     shown.lon += 360000000;
     *s.plotted.next() = shown;
     ASSERT_TRUE(undo_record(s, 1));
-    EXPECT_EQ(s.newRecUndone, 2);  // the two equal records go together
+    EXPECT_EQ(s.newRecs.live(), 1);  // the two equal records go together
     EXPECT_EQ(s.newRecs[1].numread, 0);
     EXPECT_EQ(s.newRecs[2].numread, 0);
     EXPECT_EQ(s.newRecs[3].numread, 12);
@@ -355,12 +355,12 @@ TEST(RecordEdit, NewRecords)
             EXPECT_FALSE(ok) << c.text;
             EXPECT_EQ(prompts.last_text(), std::string(c.entry) + "\r\nNew-Record not Saved!") << c.text;
             EXPECT_EQ(s.newRecs.count, 0);
-            EXPECT_EQ(s.newRecAdded, 0);
+            EXPECT_EQ(s.newRecs.live(), 0);
         } else {
             ASSERT_TRUE(ok) << c.text << ": " << prompts.last_text();
             EXPECT_EQ(entry_text(s.newRecs[1]), c.entry) << c.text;
             EXPECT_EQ(s.newRecs.count, 1);
-            EXPECT_EQ(s.newRecAdded, 1);
+            EXPECT_EQ(s.newRecs.live(), 1);
             EXPECT_TRUE(s.saveChangesEnabled);
         }
     }

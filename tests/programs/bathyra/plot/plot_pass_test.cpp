@@ -231,17 +231,18 @@ TEST(PlotPass, EditsAndAddedRecordsAreLaidOverTheFile)
     ++s.editLog.undone;
     // Two added records: they form their own block and the file still follows.
     for (int i = 0; i < 2; ++i) {
-        TplottedRecord& n = s.newRecs[static_cast<std::size_t>(++s.newRecs.count)];
+        TplottedRecord n;
         n.numread = 4 + i;
         n.lat = lat_at(20);
         n.lon = lon_at(10 + i * 10) - 360000000;  // comes back into -180..180
         n.depth = -1500;
         n.type_ccode = 711;
         n.depthorig = 55;
+        s.newRecs.add_by_hand(n);
     }
-    ++s.newRecAdded;
-    TplottedRecord cancelled;
-    s.newRecs[static_cast<std::size_t>(++s.newRecs.count)] = cancelled;  // numread 0: undone
+    TplottedRecord cancelled = s.newRecs[1];
+    s.newRecs.add_by_hand(cancelled);
+    s.newRecs.cancel(3);  // numread 0: undone
     const std::vector<TplottedRecord> logBefore = s.editLog.head(5);
 
     PassRun r;

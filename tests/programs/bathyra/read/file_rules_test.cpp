@@ -34,14 +34,15 @@ TEST(FileRules, OpeningClearsWhatAnEarlierFileLeft)
     st.size_arrays();
     st.editLog.count = 3;
     st.editLog.undone = 1;
-    st.newRecs.count = st.newRecAdded = 2;
-    st.interpCount = 1;
+    st.newRecs.add_by_hand(TplottedRecord{});
+    st.newRecs.add_by_hand(TplottedRecord{});
+    st.newRecs.keep_interpolated(1);
     st.markers.count = 4;
     st.markersShown = st.saveChangesEnabled = true;
     st.dataFormat = dfA93;
     st.dataTitle = st.dataShortName = st.refCaption = "old";
     clear_for_open(st);
-    EXPECT_EQ(st.editLog.count + st.editLog.undone + st.newRecs.count + st.newRecAdded + st.interpCount +
+    EXPECT_EQ(st.editLog.count + st.editLog.undone + st.newRecs.count + st.newRecs.live() + st.newRecs.interpolated() +
                   st.markers.count,
               0);
     EXPECT_FALSE(st.markersShown);

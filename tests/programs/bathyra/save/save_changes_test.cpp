@@ -116,10 +116,10 @@ TplottedRecord entry(std::int32_t numread, std::int32_t lat, std::int32_t lon, s
 void add_edit(BathyraState& s, const TplottedRecord& e) { s.editLog[static_cast<std::size_t>(++s.editLog.count)] = e; }
 void add_new(BathyraState& s, const TplottedRecord& e, bool interpolated = false)
 {
-    s.newRecs[static_cast<std::size_t>(++s.newRecs.count)] = e;
-    if (interpolated) ++s.interpCount;
-    else
-        ++s.newRecAdded;
+    if (!interpolated) return s.newRecs.add_by_hand(e);
+    // A seeding run of one record.
+    s.newRecs[static_cast<std::size_t>(s.newRecs.count + 1)] = e;
+    s.newRecs.keep_interpolated(1);
 }
 
 // Carter's tables with every place in area 1 (100 m steps, 1 % deeper)
@@ -233,7 +233,7 @@ TEST(SaveChanges, Hyd93BinaryInsertsEditsFixesLongitudesAndKeepsTheOriginal)
     EXPECT_TRUE(rp.said("Original File Data Saved as: \r\n" + dir.file("d_2.b93")));
 
     EXPECT_EQ(s.editLog.count, 0);
-    EXPECT_EQ(s.newRecAdded, 0);
+    EXPECT_EQ(s.newRecs.live(), 0);
     EXPECT_EQ(s.newRecs.count, 7);  // the interpolated record still waits
     EXPECT_EQ(s.newRecs[7].numread, maxInt32);
     EXPECT_EQ(s.newRecs[1].numread, 0);

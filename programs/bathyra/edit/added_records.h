@@ -1,0 +1,45 @@
+// The records added on the map: those the user typed ("Add This Record",
+// waiting for the data file's save) and those interpolation made (numbered
+// maxInt32, waiting for "Save Iterpolated Recs", never counted as added by
+// hand). The list knows how many hand-added records are still live, so the
+// saves know when it may be emptied.
+#pragma once
+
+#include "mapwindow/core/editing/record_lists.h"
+
+#include <cstdint>
+
+namespace marvik::bathyra {
+
+class AddedRecords : public editing::RecordList {
+public:
+    using editing::RecordList::RecordList;
+
+    // A record typed by the user, appended (room checked first).
+    void add_by_hand(const TplottedRecord& r);
+    // Cancels entry `i` (undo); a hand-added one counts as undone.
+    void cancel(std::int32_t i);
+    // Hand-added records still live.
+    std::int32_t live() const { return added_ - undone_; }
+
+    // The interpolated records kept from a seeding run of `n` records.
+    void keep_interpolated(std::int32_t n);
+    // Interpolated records waiting for their save.
+    std::int32_t interpolated() const { return interpolated_; }
+    // The interpolated records were saved to their file: they go, and the
+    // list empties when no hand-added record is live.
+    void interpolations_saved();
+    // The data file was saved with the records written: undone ones are
+    // forgotten, and unless the file is a grid (whose added cells stay
+    // shown) the hand-added ones too, emptying the list when no
+    // interpolated record waits.
+    void data_saved(bool grid);
+
+    // Empties the list and its counts.
+    void clear();
+
+private:
+    std::int32_t added_ = 0, undone_ = 0, interpolated_ = 0;
+};
+
+}  // namespace marvik::bathyra
