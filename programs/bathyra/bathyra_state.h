@@ -10,6 +10,7 @@
 #include "programs/bathyra/read/qual_control_state.h"
 #include "programs/bathyra/edit/edit_state.h"
 #include "mapwindow/core/editing/edit_log_index.h"
+#include "mapwindow/core/editing/editing_modes.h"
 #include "mapwindow/core/editing/polygon_store.h"
 #include "mapwindow/core/editing/record_lists.h"
 #include "programs/bathyra/edit/added_records.h"
@@ -29,6 +30,7 @@ using editing::EditLog;
 using editing::EditLogIndex;
 using editing::MarkerList;
 using editing::maxPolygonVertices;
+using editing::PolygonEntry;
 using editing::PolygonStore;
 using editing::polyStoreLast;
 using editing::RecordList;
@@ -150,8 +152,6 @@ struct MarkerCriteria {
     std::int32_t startRec = 0, endRec = 0;
 };
 
-// polyState values.
-enum : std::uint8_t { polyNoFile = 0, polyIdle = 1, polyWaiting = 2, polyDrawing = 3, polyJustClosed = 4 };
 // Where the picking of a profile stands: its first record or its last is
 // to be picked next, or the profile is made.
 enum class ProfileMode : std::uint8_t { none, pickStart, pickEnd, made };
@@ -190,7 +190,7 @@ struct BathyraState {
     IdList idList;
     QcInForce qcInForce;
     bool markersShown = false;
-    std::uint8_t polyState = polyNoFile;
+    PolygonEntry polyState = PolygonEntry::noFile;
     // The closed polygons and the one being drawn.
     PolygonStore polygons;
     // The polygon being drawn: its first and last vertex (micro-degrees and

@@ -449,7 +449,7 @@ const std::map<std::string, ScriptCommand>& scriptCommands()
         {"polygon",
          [](Session& s, const std::vector<std::string>& w, const std::string& line) {
              if (w.size() < 3 || w.size() % 2 == 0) throw ProbeRefused("polygon takes LAT LON pairs: " + line);
-             if (s.st.polyState == bathyra::polyNoFile) s.st.polyState = bathyra::polyIdle;
+             if (s.st.polyState == bathyra::PolygonEntry::noFile) s.st.polyState = bathyra::PolygonEntry::idle;
              bathyra::polygon_mode_on(s.st);
              int x = 0, y = 0;
              for (std::size_t i = 1; i + 1 < w.size(); i += 2) {

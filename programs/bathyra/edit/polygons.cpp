@@ -66,7 +66,7 @@ void append_vertex(BathyraState& st, int x, int y, std::int32_t lat, std::int32_
 bool room_for_vertex(const BathyraState& st)
 {
     std::string why;
-    switch (st.polygons.room_for_vertex(st.polyState == polyWaiting)) {
+    switch (st.polygons.room_for_vertex(st.polyState == PolygonEntry::armed)) {
     case PolygonStore::Room::Enough: return true;
     case PolygonStore::Room::NoPolygon:
         why = "NO ROOM FOR ANOTHER POLYGON! Point Discarded!\r\n"
@@ -93,7 +93,7 @@ std::vector<std::vector<TlatlonPoint>> stored_polygons(const BathyraState& st) {
 void reset_polygons(BathyraState& st)
 {
     st.polygons.clear();
-    st.polyState = polyIdle;
+    st.polyState = PolygonEntry::idle;
 }
 
 bool edits_to_save(const BathyraState& st) { return st.editLog.live() + st.newRecs.live() > 0; }
@@ -104,42 +104,42 @@ PolygonMenu polygon_menu(const BathyraState& st)
     m.deleteItem = st.polygons.count > 0;
     m.undeleteItem = st.polygons.count < 0;
     m.saveItem = st.polygons.count != 0 || edits_to_save(st);
-    m.undoButton = st.polygons.count != 0 || st.polyState == polyDrawing;
+    m.undoButton = st.polygons.count != 0 || st.polyState == PolygonEntry::drawing;
     m.clearButton = st.polygons.count != 0;
     return m;
 }
 
 bool polygon_mode_on(BathyraState& st)
 {
-    if (st.polyState == polyNoFile) return false;
-    if (st.polyState == polyIdle) st.polyState = polyWaiting;
+    if (st.polyState == PolygonEntry::noFile) return false;
+    if (st.polyState == PolygonEntry::idle) st.polyState = PolygonEntry::armed;
     return true;
 }
 
 bool polygon_mode_off(BathyraState& st)
 {
-    if (st.polyState == polyDrawing) {
+    if (st.polyState == PolygonEntry::drawing) {
         warning_box("Please complete current Polygon (or Undo it)!");
         return false;
     }
-    if (st.polyState != polyNoFile) st.polyState = polyIdle;
+    if (st.polyState != PolygonEntry::noFile) st.polyState = PolygonEntry::idle;
     return true;
 }
 
 void leave_polygon_mode(BathyraState& st)
 {
-    if (st.polyState == polyNoFile) return;
-    if (st.polyState == polyDrawing) {
+    if (st.polyState == PolygonEntry::noFile) return;
+    if (st.polyState == PolygonEntry::drawing) {
         st.polygons.drop_open();
     }
-    st.polyState = polyIdle;
+    st.polyState = PolygonEntry::idle;
 }
 
 VertexResult polygon_vertex(BathyraState& st, int x, int y, std::int32_t lat, std::int32_t lon, bool zero360,
                             Canvas* screen)
 {
     switch (st.polyState) {
-    case polyWaiting:
+    case PolygonEntry::armed:
         if (!room_for_vertex(st)) return VertexResult::Refused;
         st.polygons.start();
         append_vertex(st, x, y, lat, lon);
@@ -147,9 +147,9 @@ VertexResult polygon_vertex(BathyraState& st, int x, int y, std::int32_t lat, st
         st.polyFirstX = x;
         st.polyFirstY = y;
         if (screen) vertex_circle(*screen, x, y);
-        st.polyState = polyDrawing;
+        st.polyState = PolygonEntry::drawing;
         return VertexResult::FirstVertex;
-    case polyDrawing:
+    case PolygonEntry::drawing:
         if (flat_distance_nm(zero360, st.polyLast.lat / 1e6, st.polyLast.lon / 1e6, lat / 1e6, lon / 1e6) <
             minVertexSpacingNm) {
             info_box("TOO CLOSE! Point Discarded!");
@@ -159,14 +159,14 @@ VertexResult polygon_vertex(BathyraState& st, int x, int y, std::int32_t lat, st
         append_vertex(st, x, y, lat, lon);
         if (screen) vertex_circle(*screen, x, y);
         return VertexResult::Added;
-    case polyJustClosed: st.polyState = polyWaiting; return VertexResult::Restarted;
+    case PolygonEntry::closing: st.polyState = PolygonEntry::armed; return VertexResult::Restarted;
     default: return VertexResult::NotPolygonClick;
     }
 }
 
 bool polygon_rubber_band(BathyraState& st, int x, int y, Canvas& screen)
 {
-    if (st.polyState != polyDrawing) return false;
+    if (st.polyState != PolygonEntry::drawing) return false;
     inverted_line(screen, st.polyLastX, st.polyLastY, st.polyRubberX, st.polyRubberY);
     inverted_line(screen, st.polyLastX, st.polyLastY, x, y);
     st.polyRubberX = x;
@@ -176,17 +176,17 @@ bool polygon_rubber_band(BathyraState& st, int x, int y, Canvas& screen)
 
 bool polygon_double_click(BathyraState& st, Canvas* screen)
 {
-    if (st.polyState != polyDrawing || st.polygons.vertexCount < 3) return false;
+    if (st.polyState != PolygonEntry::drawing || st.polygons.vertexCount < 3) return false;
     if (screen) inverted_line(*screen, st.polyLastX, st.polyLastY, st.polyFirstX, st.polyFirstY);
     st.polygons.close();
-    st.polyState = polyJustClosed;
+    st.polyState = PolygonEntry::closing;
     return true;
 }
 
 void undo_last_polygon(BathyraState& st)
 {
-    if (st.polyState == polyDrawing) {
-        st.polyState = polyWaiting;
+    if (st.polyState == PolygonEntry::drawing) {
+        st.polyState = PolygonEntry::armed;
         st.polygons.drop_open();
     } else {
         st.polygons.undo_last();
@@ -195,9 +195,9 @@ void undo_last_polygon(BathyraState& st)
 
 void clear_all_polygons(BathyraState& st)
 {
-    const std::uint8_t mode = st.polyState;
+    const PolygonEntry mode = st.polyState;
     reset_polygons(st);
-    if (mode == polyNoFile) st.polyState = polyNoFile;
+    if (mode == PolygonEntry::noFile) st.polyState = PolygonEntry::noFile;
 }
 
 bool delete_in_polygons(BathyraState& st)
@@ -243,8 +243,8 @@ bool draw_polygons(BathyraState& st, const MapState& map, Canvas& c)
         c.pen = pen;
         c.brush = brush;
         // A polygon that was being drawn lost its marks with the old picture.
-        dropped = st.polyState == polyDrawing;
-        if (dropped) st.polyState = polyWaiting;
+        dropped = st.polyState == PolygonEntry::drawing;
+        if (dropped) st.polyState = PolygonEntry::armed;
         st.polygons.drop_open();
     } catch (const std::exception& e) {
         beep();

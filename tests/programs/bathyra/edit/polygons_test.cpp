@@ -20,7 +20,7 @@ BathyraState open_state(TdataFormat f = dfB93)
 {
     BathyraState s;
     s.dataFormat = f;
-    s.polyState = polyIdle;
+    s.polyState = PolygonEntry::idle;
     return s;
 }
 
@@ -55,10 +55,10 @@ TEST(Polygons, VertexEntryTakesClicksUntilTheDoubleClickCloses)
     RecordingCanvas screen;
     EXPECT_EQ(polygon_vertex(s, 5, 5, 40500000, -69500000, false, &screen), VertexResult::NotPolygonClick);
     ASSERT_TRUE(polygon_mode_on(s));
-    EXPECT_EQ(s.polyState, polyWaiting);
+    EXPECT_EQ(s.polyState, PolygonEntry::armed);
 
     EXPECT_EQ(polygon_vertex(s, 50, 50, 40500000, -69500000, false, &screen), VertexResult::FirstVertex);
-    EXPECT_EQ(s.polyState, polyDrawing);
+    EXPECT_EQ(s.polyState, PolygonEntry::drawing);
     EXPECT_EQ(s.polygons.store[0], 1);
     EXPECT_EQ(s.polygons.store[1], 3);
     EXPECT_EQ(s.polygons.store[3], 40500000);
@@ -86,7 +86,7 @@ TEST(Polygons, VertexEntryTakesClicksUntilTheDoubleClickCloses)
 
     // Two vertices do not make a polygon.
     EXPECT_FALSE(polygon_double_click(s, nullptr));
-    EXPECT_EQ(s.polyState, polyDrawing);
+    EXPECT_EQ(s.polyState, PolygonEntry::drawing);
     EXPECT_EQ(s.polygons.count, 0);
 
     EXPECT_EQ(polygon_vertex(s, 60, 50, 40500000, -69400000, false, nullptr), VertexResult::Added);
@@ -95,7 +95,7 @@ TEST(Polygons, VertexEntryTakesClicksUntilTheDoubleClickCloses)
     ASSERT_EQ(screen.ops.size(), 1u);
     EXPECT_EQ(screen.ops[0].describe(), "line 60,50 50,50");  // the closing edge
     EXPECT_EQ(s.polygons.count, 1);
-    EXPECT_EQ(s.polyState, polyJustClosed);
+    EXPECT_EQ(s.polyState, PolygonEntry::closing);
     EXPECT_EQ(s.polygons.store[2], 3);
     EXPECT_EQ(s.polygons.store[1], 8);
     EXPECT_EQ(stored_polygons(s), (std::vector<std::vector<TlatlonPoint>>{
@@ -103,7 +103,7 @@ TEST(Polygons, VertexEntryTakesClicksUntilTheDoubleClickCloses)
 
     // The double-click's own press only readies the next polygon.
     EXPECT_EQ(polygon_vertex(s, 60, 50, 40500000, -69400000, false, nullptr), VertexResult::Restarted);
-    EXPECT_EQ(s.polyState, polyWaiting);
+    EXPECT_EQ(s.polyState, PolygonEntry::armed);
     EXPECT_EQ(s.polygons.store[1], 8);
 }
 
@@ -158,7 +158,7 @@ TEST(Polygons, UndoDropsTheDraftOrTheLastPolygonAndDeleteModeLastsWhilePolygonsR
     // Undo while drawing drops only the polygon being drawn.
     enter(s, {{40900000, -69900000}, {40950000, -69900000}});
     undo_last_polygon(s);
-    EXPECT_EQ(s.polyState, polyWaiting);
+    EXPECT_EQ(s.polyState, PolygonEntry::armed);
     EXPECT_EQ(s.polygons.count, -3);
     EXPECT_EQ(s.polygons.store[1], 3 * 7 + 1);
 
@@ -183,15 +183,15 @@ TEST(Polygons, MenuFollowsThePolygons)
     struct Case {
         const char* what;
         std::int32_t polyCount;
-        std::uint8_t polyState;
+        PolygonEntry polyState;
         std::int32_t edits;
         PolygonMenu menu;  // delete, undelete, save, undo, clear
     } cases[] = {
-        {"none", 0, polyWaiting, 0, {false, false, false, false, false}},
-        {"none, edits waiting", 0, polyWaiting, 2, {false, false, true, false, false}},
-        {"drawing the first", 0, polyDrawing, 0, {false, false, false, true, false}},
-        {"two", 2, polyWaiting, 0, {true, false, true, true, true}},
-        {"two in delete mode", -2, polyWaiting, 0, {false, true, true, true, true}},
+        {"none", 0, PolygonEntry::armed, 0, {false, false, false, false, false}},
+        {"none, edits waiting", 0, PolygonEntry::armed, 2, {false, false, true, false, false}},
+        {"drawing the first", 0, PolygonEntry::drawing, 0, {false, false, false, true, false}},
+        {"two", 2, PolygonEntry::armed, 0, {true, false, true, true, true}},
+        {"two in delete mode", -2, PolygonEntry::armed, 0, {false, true, true, true, true}},
     };
     for (const Case& c : cases) {
         s.polygons.count = c.polyCount;
@@ -218,18 +218,18 @@ TEST(Polygons, ModeOffIsRefusedWhileDrawingAndClearAllEndsEverything)
     enter(s, {{40500000, -69500000}});
     EXPECT_FALSE(polygon_mode_off(s));
     EXPECT_TRUE(rp.said("Please complete current Polygon (or Undo it)!"));
-    EXPECT_EQ(s.polyState, polyDrawing);
+    EXPECT_EQ(s.polyState, PolygonEntry::drawing);
 
     clear_all_polygons(s);
     EXPECT_EQ(s.polygons.count, 0);
-    EXPECT_EQ(s.polyState, polyIdle);
+    EXPECT_EQ(s.polyState, PolygonEntry::idle);
     EXPECT_EQ(s.polygons.store[1], 1);
     EXPECT_TRUE(polygon_mode_off(s));
 
     // Without a data file the mode cannot start.
     BathyraState none;
     EXPECT_FALSE(polygon_mode_on(none));
-    EXPECT_EQ(none.polyState, polyNoFile);
+    EXPECT_EQ(none.polyState, PolygonEntry::noFile);
 }
 
 TEST(Polygons, VertexEntryStopsAtThePolygonLimitAndAtTheEndOfTheStore)
@@ -277,7 +277,7 @@ TEST(Polygons, VertexEntryStopsAtThePolygonLimitAndAtTheEndOfTheStore)
     rp.messages.clear();
     EXPECT_EQ(polygon_vertex(s, 0, 0, 40800000, -69000000, false, nullptr), VertexResult::Refused);
     EXPECT_TRUE(rp.said("NO ROOM FOR ANOTHER POLYGON! Point Discarded!"));
-    EXPECT_EQ(s.polyState, polyWaiting);
+    EXPECT_EQ(s.polyState, PolygonEntry::armed);
     EXPECT_EQ(s.polygons.store[1], polyStoreLast);
 }
 
@@ -289,7 +289,7 @@ TEST(Polygons, ARedrawWhileDrawingDropsTheDraftAndEntryStartsAfresh)
     enter(s, {{40500000, -69500000}, {40600000, -69500000}});  // not closed
     RecordingCanvas picture;
     EXPECT_TRUE(draw_polygons(s, view_40_70(), picture));
-    EXPECT_EQ(s.polyState, polyWaiting);
+    EXPECT_EQ(s.polyState, PolygonEntry::armed);
     EXPECT_EQ(s.polygons.vertexCount, 0);
     EXPECT_EQ(s.polygons.store[1], 8);
     EXPECT_FALSE(draw_polygons(s, view_40_70(), picture));  // nothing more to drop
@@ -304,7 +304,7 @@ TEST(Polygons, ARedrawWhileDrawingDropsTheDraftAndEntryStartsAfresh)
     polygon_vertex(s, 0, 0, 0, 0, false, nullptr);
     enter(s, {{40700000, -69700000}});
     leave_polygon_mode(s);
-    EXPECT_EQ(s.polyState, polyIdle);
+    EXPECT_EQ(s.polyState, PolygonEntry::idle);
     polygon_mode_on(s);
     enter(s, tri(40500000, -69500000));
     ASSERT_TRUE(polygon_double_click(s, nullptr));

@@ -113,7 +113,7 @@ TEST(RecordEditor, PolygonModeSwitchesDeleteModeInstead)
     BathyraState s = edit_state(dfA93, {});
     FakeEditHost host;
     RecordEditor ed(s, host);
-    s.polyState = polyWaiting;
+    s.polyState = PolygonEntry::armed;
     s.polygons.count = 2;
     ed.delete_command();
     EXPECT_EQ(s.polygons.count, -2);

@@ -143,7 +143,7 @@ TEST_F(MapSelectionWidgetsTest, PolygonDrawnWithRubberBandAndClosedByDoubleClick
     click(w, b);
     double_click(w, c);
     EXPECT_EQ(st_.polygons.count, 1);
-    EXPECT_EQ(st_.polyState, polyWaiting);
+    EXPECT_EQ(st_.polyState, PolygonEntry::armed);
     EXPECT_EQ(stored_polygons(st_),
               (std::vector<std::vector<TlatlonPoint>>{{position(w, a), position(w, b), position(w, c)}}));
     EXPECT_TRUE(w.sbuttonZoom->isEnabled());
@@ -187,7 +187,7 @@ TEST_F(MapSelectionWidgetsTest, DoubleClickAfterTwoPointsAndLeavingPolygonMode)
     click(w, at(w, 40200000, -69800000));
     double_click(w, at(w, 40900000, -69800000));
     EXPECT_EQ(st_.polygons.count, 0);
-    EXPECT_EQ(st_.polyState, polyDrawing);
+    EXPECT_EQ(st_.polyState, PolygonEntry::drawing);
     EXPECT_EQ(st_.polygons.vertexCount, 2);
 
     // Not while drawing.
@@ -212,7 +212,7 @@ TEST_F(MapSelectionWidgetsTest, DoubleClickAfterTwoPointsAndLeavingPolygonMode)
     EXPECT_EQ(st_.polygons.count, 0);
     EXPECT_FALSE(ui.sbuttonPolyDefine->isChecked());
     EXPECT_EQ(ui.sbuttonPolyDefine->toolTip(), "Activate Polygon Mode");
-    EXPECT_EQ(st_.polyState, polyIdle);
+    EXPECT_EQ(st_.polyState, PolygonEntry::idle);
     EXPECT_FALSE(ui.sbuttonPolyClearAll->isEnabled() || ui.sbuttonPolyUndo->isEnabled());
     EXPECT_EQ(p.edit.popupDeleteRec->text(), "Delete Record");
     EXPECT_EQ(w.statusbarHint->text(), "5 pts. plotted.  Click Mouse on Data Point to display value!");
