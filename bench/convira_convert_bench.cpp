@@ -13,7 +13,7 @@
 #include "bench/bench_timing.h"
 #include "formats/hyd93/hyd93.h"
 #include "foundation/prompts.h"
-#include "programs/convira/scripted_ui.h"
+#include "programs/convira/engine/scripted_ui.h"
 
 #include <sys/resource.h>
 

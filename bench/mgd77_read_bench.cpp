@@ -16,7 +16,7 @@
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "programs/bathyra/read/data_read.h"
-#include "programs/convira/scripted_ui.h"
+#include "programs/convira/engine/scripted_ui.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

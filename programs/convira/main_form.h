@@ -4,7 +4,7 @@
 // a test replaces a choice by overriding its ConviraUi method.
 #pragma once
 
-#include "programs/convira/convira_run.h"
+#include "programs/convira/engine/convira_run.h"
 
 #include <QWidget>
 

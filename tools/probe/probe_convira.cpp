@@ -8,7 +8,7 @@
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
-#include "programs/convira/scripted_ui.h"
+#include "programs/convira/engine/scripted_ui.h"
 
 #include <filesystem>
 #include <map>

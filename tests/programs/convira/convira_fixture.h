@@ -8,7 +8,7 @@
 #include "formats/xyz/xyz.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "formats/mgd77/mgd77_header.h"
-#include "programs/convira/scripted_ui.h"
+#include "programs/convira/engine/scripted_ui.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 

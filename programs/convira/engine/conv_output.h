@@ -7,7 +7,7 @@
 
 #include "foundation/records.h"
 #include "foundation/temp_output.h"
-#include "programs/convira/conv_input.h"
+#include "programs/convira/engine/conv_input.h"
 
 #include <string>
 #include <vector>

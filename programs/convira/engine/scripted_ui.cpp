@@ -1,4 +1,4 @@
-#include "programs/convira/scripted_ui.h"
+#include "programs/convira/engine/scripted_ui.h"
 
 #include "foundation/chooser_state.h"
 #include "formats/mgd77t/m77t_tables.h"

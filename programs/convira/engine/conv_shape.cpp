@@ -1,4 +1,4 @@
-#include "programs/convira/conv_shape.h"
+#include "programs/convira/engine/conv_shape.h"
 
 #include "formats/fields.h"
 #include "formats/mgd77/mgd77.h"
@@ -9,7 +9,7 @@
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
-#include "programs/convira/conv_paths.h"
+#include "programs/convira/engine/conv_paths.h"
 
 #include <shapefil.h>
 

@@ -1,4 +1,4 @@
-#include "programs/convira/conv_output.h"
+#include "programs/convira/engine/conv_output.h"
 
 #include "formats/hyd93/hyd93_file.h"
 #include "formats/mgd77/mgd77_m77t.h"

@@ -1,4 +1,4 @@
-#include "programs/convira/convira_engine.h"
+#include "programs/convira/engine/convira_engine.h"
 
 #include "formats/mgd77/mgd77_m77t.h"
 #include "foundation/carter.h"
@@ -10,7 +10,7 @@
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
-#include "programs/convira/conv_paths.h"
+#include "programs/convira/engine/conv_paths.h"
 
 #include <algorithm>
 #include <filesystem>

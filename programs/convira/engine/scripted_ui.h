@@ -6,7 +6,7 @@
 #pragma once
 
 #include "foundation/progress.h"
-#include "programs/convira/convira_run.h"
+#include "programs/convira/engine/convira_run.h"
 
 #include <optional>
 #include <string>

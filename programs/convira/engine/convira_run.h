@@ -8,8 +8,8 @@
 #pragma once
 
 #include "foundation/chooser_state.h"
-#include "programs/convira/convira_engine.h"
-#include "programs/convira/convira_state.h"
+#include "programs/convira/engine/convira_engine.h"
+#include "programs/convira/engine/convira_state.h"
 
 #include <string>
 #include <vector>

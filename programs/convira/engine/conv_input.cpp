@@ -1,4 +1,4 @@
-#include "programs/convira/conv_input.h"
+#include "programs/convira/engine/conv_input.h"
 
 #include "formats/fields.h"
 #include "formats/hyd93/hyd93.h"

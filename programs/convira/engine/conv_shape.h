@@ -9,7 +9,7 @@
 
 #include "formats/shape_writer.h"
 #include "foundation/records.h"
-#include "programs/convira/conv_input.h"
+#include "programs/convira/engine/conv_input.h"
 
 #include <shapefil.h>
 

@@ -1,4 +1,4 @@
-#include "programs/convira/conv_headers.h"
+#include "programs/convira/engine/conv_headers.h"
 
 #include "formats/mgd77t/m77t_records.h"
 #include "formats/mgd77/mgd77.h"
@@ -7,9 +7,9 @@
 #include "foundation/strings.h"
 #include "foundation/system.h"
 #include "foundation/textio.h"
-#include "programs/convira/conv_input.h"
-#include "programs/convira/conv_output.h"
-#include "programs/convira/conv_paths.h"
+#include "programs/convira/engine/conv_input.h"
+#include "programs/convira/engine/conv_output.h"
+#include "programs/convira/engine/conv_paths.h"
 
 #include <sys/stat.h>
 

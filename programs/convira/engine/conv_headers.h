@@ -6,7 +6,7 @@
 
 #include "foundation/records.h"
 #include "foundation/temp_output.h"
-#include "programs/convira/convira_state.h"
+#include "programs/convira/engine/convira_state.h"
 
 #include <functional>
 #include <set>

@@ -10,11 +10,11 @@
 #pragma once
 
 #include "foundation/progress.h"
-#include "programs/convira/conv_headers.h"
-#include "programs/convira/conv_input.h"
-#include "programs/convira/conv_output.h"
-#include "programs/convira/conv_shape.h"
-#include "programs/convira/convira_state.h"
+#include "programs/convira/engine/conv_headers.h"
+#include "programs/convira/engine/conv_input.h"
+#include "programs/convira/engine/conv_output.h"
+#include "programs/convira/engine/conv_shape.h"
+#include "programs/convira/engine/convira_state.h"
 
 #include <memory>
 #include <string>

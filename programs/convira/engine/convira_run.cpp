@@ -1,10 +1,10 @@
-#include "programs/convira/convira_run.h"
+#include "programs/convira/engine/convira_run.h"
 
 #include "foundation/prompts.h"
 #include "foundation/settings.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
-#include "programs/convira/conv_paths.h"
+#include "programs/convira/engine/conv_paths.h"
 
 namespace marvik::convira {
 
