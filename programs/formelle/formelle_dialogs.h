@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/gui/dialog_kit.h"
-#include "programs/formelle/formelle_state.h"
+#include "programs/formelle/engine/formelle_state.h"
 
 #include <string>
 

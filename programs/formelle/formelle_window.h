@@ -5,7 +5,7 @@
 // test replaces a dialog by overriding its FormelleUi method.
 #pragma once
 
-#include "programs/formelle/formelle_run.h"
+#include "programs/formelle/engine/formelle_run.h"
 
 #include <QMainWindow>
 

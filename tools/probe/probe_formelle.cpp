@@ -4,8 +4,8 @@
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
-#include "programs/formelle/formelle_run.h"
-#include "programs/formelle/scripted_ui.h"
+#include "programs/formelle/engine/formelle_run.h"
+#include "programs/formelle/engine/scripted_ui.h"
 
 #include <iostream>
 

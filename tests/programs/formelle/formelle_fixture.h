@@ -5,8 +5,8 @@
 #pragma once
 
 #include "foundation/records.h"
-#include "programs/formelle/formelle_run.h"
-#include "programs/formelle/scripted_ui.h"
+#include "programs/formelle/engine/formelle_run.h"
+#include "programs/formelle/engine/scripted_ui.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 

@@ -1,7 +1,7 @@
 #include "formelle_fixture.h"
 
 #include "foundation/textio.h"
-#include "programs/formelle/data_layers.h"
+#include "programs/formelle/engine/data_layers.h"
 #include "support/reference_tools.h"
 #include "support/small_disk.h"
 

@@ -3,7 +3,7 @@
 #include "formats/hyd93/hyd93.h"
 #include "formats/mgd77t/m77t_tables.h"
 #include "foundation/param_flags.h"
-#include "programs/formelle/prescan.h"
+#include "programs/formelle/engine/prescan.h"
 
 namespace marvik::formelle::test {
 namespace {

@@ -1,6 +1,6 @@
 #include "formelle_fixture.h"
 
-#include "programs/formelle/formelle_tables.h"
+#include "programs/formelle/engine/formelle_tables.h"
 
 #include "foundation/textio.h"
 

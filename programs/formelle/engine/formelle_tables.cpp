@@ -1,4 +1,4 @@
-#include "programs/formelle/formelle_tables.h"
+#include "programs/formelle/engine/formelle_tables.h"
 
 #include "formats/cartocodes/cartocodes.h"
 #include "formats/mgd77t/m77t_tables.h"

@@ -4,9 +4,9 @@
 // the carto-code list with the table made from it.
 #pragma once
 
-#include "programs/formelle/formelle_state.h"
-#include "programs/formelle/formelle_ui.h"
-#include "programs/formelle/layer_files.h"
+#include "programs/formelle/engine/formelle_state.h"
+#include "programs/formelle/engine/formelle_ui.h"
+#include "programs/formelle/engine/layer_files.h"
 
 #include <string>
 #include <vector>

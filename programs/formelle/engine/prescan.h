@@ -6,8 +6,8 @@
 #pragma once
 
 #include "foundation/progress.h"
-#include "programs/formelle/formelle_state.h"
-#include "programs/formelle/formelle_ui.h"
+#include "programs/formelle/engine/formelle_state.h"
+#include "programs/formelle/engine/formelle_ui.h"
 
 #include <string>
 #include <vector>

@@ -7,8 +7,8 @@
 
 #include "foundation/progress.h"
 #include "foundation/thinning.h"
-#include "programs/formelle/formelle_state.h"
-#include "programs/formelle/layer_files.h"
+#include "programs/formelle/engine/formelle_state.h"
+#include "programs/formelle/engine/layer_files.h"
 
 #include <cstdint>
 #include <set>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "foundation/progress.h"
-#include "programs/formelle/formelle_state.h"
+#include "programs/formelle/engine/formelle_state.h"
 
 #include <string>
 #include <vector>

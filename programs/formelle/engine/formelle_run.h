@@ -4,8 +4,8 @@
 // Messages go through the prompt service; dialogs through FormelleUi.
 #pragma once
 
-#include "programs/formelle/formelle_state.h"
-#include "programs/formelle/formelle_ui.h"
+#include "programs/formelle/engine/formelle_state.h"
+#include "programs/formelle/engine/formelle_ui.h"
 
 #include <cstdint>
 #include <string>

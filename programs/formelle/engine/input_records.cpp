@@ -1,4 +1,4 @@
-#include "programs/formelle/input_records.h"
+#include "programs/formelle/engine/input_records.h"
 
 #include "formats/fields.h"
 #include "formats/hyd93/hyd93.h"

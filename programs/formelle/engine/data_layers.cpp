@@ -1,4 +1,4 @@
-#include "programs/formelle/data_layers.h"
+#include "programs/formelle/engine/data_layers.h"
 
 #include "formats/mgd77/mgd77_file.h"
 #include "foundation/file_swap.h"
@@ -8,8 +8,8 @@
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
-#include "programs/formelle/formelle_tables.h"
-#include "programs/formelle/input_records.h"
+#include "programs/formelle/engine/formelle_tables.h"
+#include "programs/formelle/engine/input_records.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "programs/formelle/prescan.h"
+#include "programs/formelle/engine/prescan.h"
 
 #include "formats/fields.h"
 #include "foundation/geometry.h"
@@ -13,8 +13,8 @@
 #include "foundation/strings.h"
 #include "foundation/system.h"
 #include "foundation/textio.h"
-#include "programs/formelle/formelle_tables.h"
-#include "programs/formelle/input_records.h"
+#include "programs/formelle/engine/formelle_tables.h"
+#include "programs/formelle/engine/input_records.h"
 
 #include <algorithm>
 #include <filesystem>

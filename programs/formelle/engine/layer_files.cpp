@@ -1,4 +1,4 @@
-#include "programs/formelle/layer_files.h"
+#include "programs/formelle/engine/layer_files.h"
 
 #include "formats/shape_io.h"
 #include "foundation/numtext.h"

@@ -3,7 +3,7 @@
 // when the script says so, is cancelled.
 #pragma once
 
-#include "programs/formelle/formelle_ui.h"
+#include "programs/formelle/engine/formelle_ui.h"
 
 #include <string>
 #include <vector>

@@ -1,13 +1,13 @@
-#include "programs/formelle/formelle_run.h"
+#include "programs/formelle/engine/formelle_run.h"
 
 #include "foundation/prompts.h"
 #include "foundation/settings.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
-#include "programs/formelle/data_layers.h"
-#include "programs/formelle/formelle_tables.h"
-#include "programs/formelle/layer_files.h"
-#include "programs/formelle/prescan.h"
+#include "programs/formelle/engine/data_layers.h"
+#include "programs/formelle/engine/formelle_tables.h"
+#include "programs/formelle/engine/layer_files.h"
+#include "programs/formelle/engine/prescan.h"
 
 #include <filesystem>
 
