@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/gui/dialog_kit.h"
-#include "programs/litora/coast_format_state.h"
+#include "programs/litora/engine/coast_format_state.h"
 
 #include <array>
 

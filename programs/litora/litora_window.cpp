@@ -9,7 +9,7 @@
 #include "mapwindow/coast/coast_dialogs.h"
 #include "mapwindow/coast/map_coastlines.h"
 #include "mapwindow/dialogs/nav_warning_dialog.h"
-#include "programs/litora/save_coast.h"
+#include "programs/litora/engine/save_coast.h"
 
 #include <QAction>
 #include <QCheckBox>

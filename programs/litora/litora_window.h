@@ -6,7 +6,7 @@
 
 #include "mapwindow/view/map_window.h"
 #include "programs/litora/coast_format_dialog.h"
-#include "programs/litora/litora_state.h"
+#include "programs/litora/engine/litora_state.h"
 
 #include <functional>
 #include <memory>

@@ -9,8 +9,8 @@
 #include "foundation/system.h"
 #include "formats/coast/ascii_coast.h"
 #include "mapwindow/core/coast/coast_layers.h"
-#include "programs/litora/coast_format_state.h"
-#include "programs/litora/save_coast.h"
+#include "programs/litora/engine/coast_format_state.h"
+#include "programs/litora/engine/save_coast.h"
 
 #include <filesystem>
 

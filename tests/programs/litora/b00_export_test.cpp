@@ -1,4 +1,4 @@
-#include "programs/litora/save_coast.h"
+#include "programs/litora/engine/save_coast.h"
 
 #include "coast_fixtures.h"
 #include "foundation/numtext.h"

@@ -1,4 +1,4 @@
-#include "programs/litora/litora_state.h"
+#include "programs/litora/engine/litora_state.h"
 
 #include "foundation/system.h"
 

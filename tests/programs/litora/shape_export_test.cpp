@@ -1,10 +1,10 @@
-#include "programs/litora/shape_export.h"
+#include "programs/litora/engine/shape_export.h"
 
 #include "coast_fixtures.h"
 #include "foundation/numtext.h"
 #include "foundation/textio.h"
-#include "programs/litora/save_coast.h"
-#include "programs/litora/shape_output.h"
+#include "programs/litora/engine/save_coast.h"
+#include "programs/litora/engine/shape_output.h"
 #include "support/recording_prompts.h"
 #include "support/reference_tools.h"
 #include "support/small_disk.h"

@@ -6,7 +6,7 @@
 
 #include "formats/coast/coast_text_writer.h"
 #include "foundation/records.h"
-#include "programs/litora/coast_format_state.h"
+#include "programs/litora/engine/coast_format_state.h"
 
 #include <cstdint>
 #include <string>

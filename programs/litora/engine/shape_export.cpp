@@ -1,14 +1,14 @@
 // Export of coastline shapefiles (GSHHS shorelines, WDB2 rivers and borders,
 // imported shapefiles) to the text formats and to PolyLine shapefiles.
-#include "programs/litora/shape_export.h"
+#include "programs/litora/engine/shape_export.h"
 
 #include "foundation/geometry.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/system.h"
 #include "mapwindow/core/coast/shape_layers.h"
-#include "programs/litora/save_coast.h"
-#include "programs/litora/shape_output.h"
+#include "programs/litora/engine/save_coast.h"
+#include "programs/litora/engine/shape_output.h"
 
 #include <algorithm>
 #include <cmath>

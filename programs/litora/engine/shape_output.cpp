@@ -1,4 +1,4 @@
-#include "programs/litora/shape_output.h"
+#include "programs/litora/engine/shape_output.h"
 
 #include "formats/shape_io.h"
 #include "foundation/numtext.h"

@@ -1,10 +1,10 @@
-#include "programs/litora/save_coast.h"
+#include "programs/litora/engine/save_coast.h"
 
 #include "formats/coast/ascii_coast.h"
 #include "foundation/file_swap.h"
 #include "foundation/prompts.h"
 #include "foundation/system.h"
-#include "programs/litora/shape_export.h"
+#include "programs/litora/engine/shape_export.h"
 
 namespace marvik::litora {
 

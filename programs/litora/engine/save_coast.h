@@ -13,7 +13,7 @@
 #include "formats/coast/coast_text_writer.h"
 #include "mapwindow/core/coast/coast_layers.h"
 #include "mapwindow/core/view/map_state.h"
-#include "programs/litora/litora_state.h"
+#include "programs/litora/engine/litora_state.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // codes: a code of 0 starts a segment, other codes continue it and, being
 // multiples of the divisors whose resolution they belong to, travel into
 // VCT00 files unchanged.
-#include "programs/litora/save_coast.h"
+#include "programs/litora/engine/save_coast.h"
 
 #include "formats/coast/b00.h"
 #include "foundation/prompts.h"

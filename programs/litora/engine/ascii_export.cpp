@@ -1,7 +1,7 @@
 // Export of an imported ASCII coastline. The walk is the map's own drawing
 // of the file, so the export holds exactly the lines the map shows: each
 // pen move starts a segment (pen code 0), each line continues it (pen 1).
-#include "programs/litora/save_coast.h"
+#include "programs/litora/engine/save_coast.h"
 
 #include "foundation/textio.h"
 #include "mapwindow/core/coast/ascii_coast.h"

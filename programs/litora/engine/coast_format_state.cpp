@@ -1,4 +1,4 @@
-#include "programs/litora/coast_format_state.h"
+#include "programs/litora/engine/coast_format_state.h"
 
 #include "formats/coast/coast_text_writer.h"
 #include "foundation/numtext.h"
