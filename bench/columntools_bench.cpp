@@ -9,8 +9,8 @@
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
 #include "foundation/records.h"
-#include "programs/columntools/column_run.h"
-#include "programs/columntools/merge.h"
+#include "programs/columntools/engine/column_run.h"
+#include "programs/columntools/engine/merge.h"
 
 #include <sys/resource.h>
 

@@ -44,7 +44,7 @@
 #include "foundation/prompts.h"
 #include "programs/bathyra/bathyra_state.h"
 #include "programs/bathyra/read/data_read.h"
-#include "programs/columntools/column_run.h"
+#include "programs/columntools/engine/column_run.h"
 #include "programs/trakora/track_read.h"
 
 #include <QApplication>

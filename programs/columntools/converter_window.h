@@ -5,9 +5,9 @@
 // ConverterDialogs methods.
 #pragma once
 
-#include "programs/columntools/column_run.h"
+#include "programs/columntools/engine/column_run.h"
 #include "programs/columntools/form_kit.h"
-#include "programs/columntools/program_start.h"
+#include "programs/columntools/engine/program_start.h"
 
 #include <memory>
 #include <string>

@@ -2,9 +2,9 @@
 // the message list. The merge itself is corvella_run.h.
 #pragma once
 
-#include "programs/columntools/corvella_run.h"
+#include "programs/columntools/engine/corvella_run.h"
 #include "programs/columntools/form_kit.h"
-#include "programs/columntools/program_start.h"
+#include "programs/columntools/engine/program_start.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,7 @@
 // work runs.
 #pragma once
 
-#include "programs/columntools/run_view.h"
+#include "programs/columntools/engine/run_view.h"
 
 #include <QElapsedTimer>
 #include <QListWidget>

@@ -11,7 +11,7 @@
 #include "probe_search.h"
 
 #include "foundation/prompts.h"
-#include "programs/columntools/corvella_run.h"
+#include "programs/columntools/engine/corvella_run.h"
 
 namespace marvik::probe {
 

@@ -9,7 +9,7 @@
 // prints its message, with the record line number, and exits 1.
 #include "probe.h"
 
-#include "programs/columntools/column_run.h"
+#include "programs/columntools/engine/column_run.h"
 
 namespace marvik::probe {
 

@@ -1,6 +1,6 @@
 #include "run_fixture.h"
 
-#include "programs/columntools/mag88t_fields.h"
+#include "programs/columntools/engine/mag88t_fields.h"
 
 #include "formats/mgd77t/m77t_records.h"
 #include "formats/mgd77t/m77t_tables.h"

@@ -2,7 +2,7 @@
 // converters in a test, and a collector of what the engine reports.
 #pragma once
 
-#include "programs/columntools/record_engine.h"
+#include "programs/columntools/engine/record_engine.h"
 
 #include <string>
 #include <vector>

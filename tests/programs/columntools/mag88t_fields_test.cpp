@@ -1,5 +1,5 @@
 #include "engine_fixture.h"
-#include "programs/columntools/mag88t_fields.h"
+#include "programs/columntools/engine/mag88t_fields.h"
 #include "support/recording_prompts.h"
 
 #include "foundation/records.h"

@@ -1,4 +1,4 @@
-#include "programs/columntools/merge.h"
+#include "programs/columntools/engine/merge.h"
 #include "support/recording_prompts.h"
 #include "support/reference_tools.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "programs/columntools/mgd77t_engine.h"
+#include "programs/columntools/engine/mgd77t_engine.h"
 
 #include "engine_fixture.h"
 #include "support/recording_prompts.h"

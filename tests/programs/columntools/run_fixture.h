@@ -2,7 +2,7 @@
 // settings file in a temporary folder, for tests of whole runs.
 #pragma once
 
-#include "programs/columntools/column_run.h"
+#include "programs/columntools/engine/column_run.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 

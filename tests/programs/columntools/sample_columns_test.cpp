@@ -5,7 +5,7 @@
 
 #include "support/reference_tools.h"
 
-#include "programs/columntools/mag88t_fields.h"
+#include "programs/columntools/engine/mag88t_fields.h"
 
 #include "formats/mgd77t/m77t_tables.h"
 #include "foundation/strings.h"

@@ -5,7 +5,7 @@
 #include "programs/columntools/converter_window.h"
 #include "programs/columntools/corvella_window.h"
 #include "programs/columntools/form_kit.h"
-#include "programs/columntools/mag88t_fields.h"
+#include "programs/columntools/engine/mag88t_fields.h"
 
 #include "foundation/fake_system.h"
 #include "foundation/gui/dual_list.h"

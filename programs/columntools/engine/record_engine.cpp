@@ -1,4 +1,4 @@
-#include "programs/columntools/record_engine.h"
+#include "programs/columntools/engine/record_engine.h"
 
 #include "foundation/prompts.h"
 #include "foundation/records.h"

@@ -11,8 +11,8 @@
 // earlier file of that name as it was.
 #pragma once
 
-#include "programs/columntools/record_engine.h"
-#include "programs/columntools/run_view.h"
+#include "programs/columntools/engine/record_engine.h"
+#include "programs/columntools/engine/run_view.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "programs/columntools/program_start.h"
+#include "programs/columntools/engine/program_start.h"
 
 #include "foundation/prompts.h"
 #include "foundation/settings.h"

@@ -1,4 +1,4 @@
-#include "programs/columntools/mgd77t_engine.h"
+#include "programs/columntools/engine/mgd77t_engine.h"
 
 #include "foundation/dates.h"
 #include "formats/input_parser.h"

@@ -1,4 +1,4 @@
-#include "programs/columntools/mag88t_fields.h"
+#include "programs/columntools/engine/mag88t_fields.h"
 
 #include "foundation/dates.h"
 #include "formats/mgd77t/m77t_encode.h"

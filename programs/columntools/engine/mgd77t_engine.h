@@ -5,7 +5,7 @@
 #pragma once
 
 #include "foundation/records.h"
-#include "programs/columntools/record_engine.h"
+#include "programs/columntools/engine/record_engine.h"
 
 namespace marvik::columntools {
 

@@ -1,4 +1,4 @@
-#include "programs/columntools/corvella_run.h"
+#include "programs/columntools/engine/corvella_run.h"
 
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"

@@ -3,8 +3,8 @@
 // takes those paths once), merges them and reports in the message list.
 #pragma once
 
-#include "programs/columntools/merge.h"
-#include "programs/columntools/run_view.h"
+#include "programs/columntools/engine/merge.h"
+#include "programs/columntools/engine/run_view.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "programs/columntools/merge.h"
+#include "programs/columntools/engine/merge.h"
 
 #include "foundation/dates.h"
 #include "foundation/file_swap.h"

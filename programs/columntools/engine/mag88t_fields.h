@@ -7,7 +7,7 @@
 #include "formats/mag88t_input.h"
 #include "foundation/prompts.h"
 #include "foundation/records.h"
-#include "programs/columntools/record_engine.h"
+#include "programs/columntools/engine/record_engine.h"
 
 #include <span>
 #include <string>

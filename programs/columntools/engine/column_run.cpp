@@ -1,4 +1,4 @@
-#include "programs/columntools/column_run.h"
+#include "programs/columntools/engine/column_run.h"
 
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/file_swap.h"
@@ -10,9 +10,9 @@
 #include "foundation/system.h"
 #include "foundation/temp_output.h"
 #include "foundation/textio.h"
-#include "programs/columntools/mag88t_fields.h"
-#include "programs/columntools/mgd77t_engine.h"
-#include "programs/columntools/program_start.h"
+#include "programs/columntools/engine/mag88t_fields.h"
+#include "programs/columntools/engine/mgd77t_engine.h"
+#include "programs/columntools/engine/program_start.h"
 
 #include <algorithm>
 #include <cerrno>
