@@ -238,6 +238,15 @@ std::vector<CanvasPoint> polygon_pixels(const std::vector<CanvasPoint>& points, 
     return out;
 }
 
+void Canvas::fill_squares(Colour colour, int size, const std::vector<CanvasPoint>& corners)
+{
+    if (size <= 0) return;
+    const Brush kept = brush;
+    brush = Brush{BrushStyle::Solid, colour};
+    for (const CanvasPoint& p : corners) fill_rect(p.x, p.y, p.x + size, p.y + size);
+    brush = kept;
+}
+
 // ---------------------------------------------------------------- ImageCanvas
 
 ImageCanvas::ImageCanvas(int width, int height)
@@ -359,6 +368,30 @@ void ImageCanvas::polygon(const std::vector<CanvasPoint>& points)
 }
 
 void ImageCanvas::set_pixel(int x, int y) { apply({CanvasPoint{x, y}}, pen.mode, pen.colour); }
+
+// Straight into the scan lines, clipped to the picture: a data plot draws
+// hundreds of thousands of these, and a pixel list per square would cost
+// more than reading the record.
+void ImageCanvas::fill_squares(Colour colour, int size, const std::vector<CanvasPoint>& corners)
+{
+    if (size <= 0) return;
+    const int w = image_->width();
+    const int h = image_->height();
+    const QRgb value = qRgb(colour_red(colour), colour_green(colour), colour_blue(colour));
+    const bool invert = pen.mode == PenMode::Invert;
+    for (const CanvasPoint& p : corners) {
+        const int x1 = std::max(p.x, 0), x2 = std::min(p.x + size, w);
+        const int y1 = std::max(p.y, 0), y2 = std::min(p.y + size, h);
+        for (int y = y1; y < y2; ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(image_->scanLine(y));
+            for (int x = x1; x < x2; ++x) {
+                if (invert) line[x] ^= 0x00FFFFFFu;
+                else
+                    line[x] = value;
+            }
+        }
+    }
+}
 
 namespace {
 QFont qfont(const Font& f)

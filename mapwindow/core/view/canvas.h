@@ -108,6 +108,11 @@ public:
     virtual int text_height(const std::string& text) = 0;
     // One pixel in the pen's mode and colour.
     virtual void set_pixel(int x, int y) = 0;
+    // Many filled squares of one colour, `size` pixels wide and high, each
+    // with its top-left corner at one of `corners`: as fill_rect with a solid
+    // brush of `colour` in the pen's mode, but pen and brush stay as they are.
+    // The plot passes draw their symbols through it, many at a time.
+    virtual void fill_squares(Colour colour, int size, const std::vector<CanvasPoint>& corners);
 
 protected:
     // One segment of line_to, end point excluded; `dashPhase` carries a dash
@@ -159,6 +164,7 @@ public:
     int text_width(const std::string& text) override;
     int text_height(const std::string& text) override;
     void set_pixel(int x, int y) override;
+    void fill_squares(Colour colour, int size, const std::vector<CanvasPoint>& corners) override;
 
     // Pixel as a Colour (0 outside the picture).
     Colour pixel(int x, int y) const;

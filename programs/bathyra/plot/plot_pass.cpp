@@ -10,8 +10,6 @@
 #include "programs/bathyra/read/record_decoder.h"
 #include "programs/bathyra/read/shape_input.h"
 
-#include <QImage>
-
 #include <algorithm>
 #include <exception>
 #include <iterator>
@@ -55,40 +53,37 @@ void set_record(TplottedRecord& r, std::string_view survid, std::int32_t numread
     r.ident_str.clear();
 }
 
-// Draws the symbols. Filled squares, by far the most frequent symbol, go
-// straight into the picture's scan lines when the canvas is the map's image:
-// a canvas call per point would cost more than reading the record.
+// Draws the symbols. Filled squares, by far the most frequent symbol, are
+// gathered while they have the same colour and size and drawn together
+// (Canvas::fill_squares); anything else drawn first puts the gathered ones
+// on the canvas, so the picture is drawn in the order of the records.
 class SymbolDrawer {
 public:
-    explicit SymbolDrawer(Canvas& c) : c_(c)
-    {
-        if (auto* ic = dynamic_cast<ImageCanvas*>(&c)) {
-            image_ = &ic->image();
-            w_ = image_->width();
-            h_ = image_->height();
-        }
-    }
+    explicit SymbolDrawer(Canvas& c) : c_(c) {}
+    ~SymbolDrawer() { flush(); }
+    SymbolDrawer(const SymbolDrawer&) = delete;
+    SymbolDrawer& operator=(const SymbolDrawer&) = delete;
 
-    // Square a..b at (x, y), right and bottom edges excluded, in the brush colour.
+    // Square a..b at (x, y), right and bottom edges excluded, in `colour`.
     void square(int x, int y, int a, int b, Colour colour)
     {
-        if (image_ && c_.pen.mode == PenMode::Copy) {
-            const QRgb value = qRgb(colour_red(colour), colour_green(colour), colour_blue(colour));
-            const int x1 = std::max(x + a, 0), x2 = std::min(x + b, w_);
-            const int y1 = std::max(y + a, 0), y2 = std::min(y + b, h_);
-            for (int yy = y1; yy < y2; ++yy) {
-                QRgb* line = reinterpret_cast<QRgb*>(image_->scanLine(yy));
-                for (int xx = x1; xx < x2; ++xx) line[xx] = value;
-            }
-            return;
-        }
-        c_.brush.style = BrushStyle::Solid;
-        c_.brush.colour = colour;
-        c_.fill_rect(x + a, y + a, x + b, y + b);
+        if (!corners_.empty() && (colour != colour_ || b - a != size_)) flush();
+        colour_ = colour;
+        size_ = b - a;
+        corners_.push_back(CanvasPoint{x + a, y + a});
+    }
+
+    // The gathered squares onto the canvas.
+    void flush()
+    {
+        if (corners_.empty()) return;
+        c_.fill_squares(colour_, size_, corners_);
+        corners_.clear();
     }
 
     void line(int x1, int y1, int x2, int y2)
     {
+        flush();
         c_.move_to(x1, y1);
         c_.line_to(x2, y2);
     }
@@ -101,8 +96,9 @@ public:
 
 private:
     Canvas& c_;
-    QImage* image_ = nullptr;
-    int w_ = 0, h_ = 0;
+    std::vector<CanvasPoint> corners_;
+    Colour colour_ = clBlack;
+    int size_ = 0;
 };
 
 class Pass {
@@ -158,7 +154,9 @@ private:
 
 void Pass::check_cancel()
 {
-    if (ctx_.progress && ++processed_ % blockRecords == 0 && !ctx_.progress->step(0.0)) throw Cancelled{};
+    if (!ctx_.progress || ++processed_ % blockRecords != 0) return;
+    draw_.flush();
+    if (!ctx_.progress->step(0.0)) throw Cancelled{};
 }
 
 void Pass::overlay_edits(TplottedRecord& r)
@@ -242,6 +240,7 @@ void Pass::draw_alone(TplottedRecord& r)
     int x = 0, y = 0;
     if (!in_view(r, lon, x, y)) return;
     draw(r, lon, x, y, false);
+    draw_.flush();
     r.lon = lon;
     r.x = clamp16(x);
     r.y = clamp16(y);
@@ -294,7 +293,9 @@ int Pass::draw(const TplottedRecord& r, std::int32_t lon, int x, int y, bool cou
     cv.pen.mode = PenMode::Copy;
     cv.pen.style = PenStyle::Solid;
 
-    // Drawing.
+    // Drawing. Squares wait to be drawn together; anything else puts them
+    // on the canvas first.
+    if (polyline_ || kind < 1 || kind > 5) draw_.flush();
     if (polyline_) {
         cv.pen.width = reference_ ? 1 : req_.symbolKind;
         if (prevInside_ && r.ident != 1) cv.line_to(x, y);
@@ -579,10 +580,13 @@ bool Pass::run()
     try {
         if (!reference_) added_records();
         file_records();
+        draw_.flush();
     } catch (const Cancelled&) {
+        draw_.flush();
         out_.cancelled = true;
         return false;
     } catch (const std::exception& e) {
+        draw_.flush();
         beep();
         error_box(std::string("Plot Soundings Error: ") + message_of(e));
         return false;

@@ -124,6 +124,37 @@ TEST(ImageCanvas, BoxesExcludeRightAndBottomEdges)
     EXPECT_EQ(count_colour(c, clBlue), 4);
 }
 
+// The image's own batch of squares writes its scan lines directly; it must
+// leave the same picture as the plain one (fill_rect per square), squares
+// cut by the picture's edges and the inverting mode included, and keep the
+// brush as it was.
+TEST(ImageCanvas, BatchOfSquaresDrawsAsFillRectPerSquare)
+{
+    const std::vector<CanvasPoint> corners = {{3, 3}, {-2, 4}, {14, 14}, {5, -3}, {8, 8}, {9, 8}, {-9, -9}, {40, 2}};
+    for (PenMode mode : {PenMode::Copy, PenMode::Invert}) {
+        for (int size = 0; size <= 5; ++size) {
+            ImageCanvas fast(16, 16), plain(16, 16);
+            paint_gradient(fast);
+            paint_gradient(plain);
+            for (ImageCanvas* c : {&fast, &plain}) {
+                c->pen.mode = mode;
+                c->brush = Brush{BrushStyle::Clear, clLime};
+            }
+            fast.fill_squares(clRed, size, corners);
+            plain.Canvas::fill_squares(clRed, size, corners);
+            EXPECT_EQ(bytes(fast.image()), bytes(plain.image())) << "size " << size;
+            EXPECT_EQ(fast.brush.style, BrushStyle::Clear);
+            EXPECT_EQ(plain.brush.style, BrushStyle::Clear);
+            EXPECT_EQ(plain.brush.colour, clLime);
+        }
+    }
+    ImageCanvas c(4, 4);
+    c.fill_squares(clRed, 2, {{1, 1}});
+    EXPECT_EQ(count_colour(c, clRed), 4);
+    EXPECT_EQ(c.pixel(2, 2), clRed);
+    EXPECT_EQ(c.pixel(3, 3), clWhite);
+}
+
 TEST(ImageCanvas, DashedLinesHaveGapsAndSolidOnesNone)
 {
     ImageCanvas c(100, 4);
