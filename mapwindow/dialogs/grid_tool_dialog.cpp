@@ -56,6 +56,16 @@ TdialogGridTool::TdialogGridTool(GridToolState& state, QWidget* parent) : Marvik
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setHelpKeyword("h_grdpar");
 
+    make_fields();
+    make_buttons();
+    QGroupBox* bounds = lay_out_bounds();
+    QGridLayout* cells = lay_out_cells();
+    lay_out(bounds, cells);
+    connect_fields();
+}
+
+void TdialogGridTool::make_fields()
+{
     EditTopLatDD = named_edit(this, "EditTopLatDD", 110);
     EditBottomLatDD = named_edit(this, "EditBottomLatDD", 110);
     EditLeftLonDD = named_edit(this, "EditLeftLonDD", 110);
@@ -90,14 +100,21 @@ TdialogGridTool::TdialogGridTool(GridToolState& state, QWidget* parent) : Marvik
     radiogroupByteOrder->hide();
     EditHeaderSize = named_edit(this, "EditHeaderSize", 60);
     EditHeaderSize->hide();
+}
 
+void TdialogGridTool::make_buttons()
+{
     buttonOK = makeButton("buttonOK", "OK");
     buttonCancel = makeButton("buttonCancel", "Cancel");
     buttonHelp = makeButton("buttonHelp", "&Help");
     buttonReset = makeButton("buttonReset", "&Reset");
     buttonEnableFields = makeButton("buttonEnableFields", "&Enable Most Fields");
     buttonEnableFields->hide();
+}
 
+// The grid's limits, placed as they lie on the map.
+QGroupBox* TdialogGridTool::lay_out_bounds()
+{
     auto* bounds = new QGroupBox("Grid Limits (Decimal Degrees)", this);
     auto* bg = new QGridLayout(bounds);
     bg->addWidget(label(bounds, "Top Lat"), 0, 1, Qt::AlignCenter);
@@ -108,7 +125,13 @@ TdialogGridTool::TdialogGridTool(GridToolState& state, QWidget* parent) : Marvik
     bg->addWidget(EditRightLonDD, 3, 2);
     bg->addWidget(EditBottomLatDD, 4, 1);
     bg->addWidget(label(bounds, "Bottom Lat"), 5, 1, Qt::AlignCenter);
+    return bounds;
+}
 
+// Cell size and count, the value range, number type, no-data value and
+// registration.
+QGridLayout* TdialogGridTool::lay_out_cells()
+{
     auto* cells = new QGridLayout;
     cells->addWidget(label(this, "Y (Lat) Cell Size"), 0, 0);
     cells->addWidget(EditCellSizeDDLat, 0, 1);
@@ -141,7 +164,11 @@ TdialogGridTool::TdialogGridTool(GridToolState& state, QWidget* parent) : Marvik
     cells->addWidget(editNaN, 5, 1);
     cells->addWidget(label(this, "Cell Registration:"), 6, 0);
     cells->addWidget(ComboBoxCellRegType, 6, 1, 1, 3);
+    return cells;
+}
 
+void TdialogGridTool::lay_out(QGroupBox* bounds, QGridLayout* cells)
+{
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(buttonOK);
     buttons->addWidget(buttonCancel);
@@ -158,7 +185,10 @@ TdialogGridTool::TdialogGridTool(GridToolState& state, QWidget* parent) : Marvik
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
     settleButtons(buttonOK);
+}
 
+void TdialogGridTool::connect_fields()
+{
     for (QLineEdit* e : {EditTopLatDD, EditBottomLatDD, EditLeftLonDD, EditRightLonDD})
         connect(e, &QLineEdit::editingFinished, this, [this] { editLatLonDDExit(); });
     connect(comboboxNumberType, &QComboBox::activated, this,

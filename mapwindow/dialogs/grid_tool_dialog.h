@@ -9,6 +9,7 @@
 #include "mapwindow/core/dialogs/grid_tool_state.h"
 
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -61,6 +62,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The constructor's steps, in the order the controls are made.
+    void make_fields();
+    void make_buttons();
+    QGroupBox* lay_out_bounds();
+    QGridLayout* lay_out_cells();
+    void lay_out(QGroupBox* bounds, QGridLayout* cells);
+    void connect_fields();
     void formShow();
     void editLatLonDDExit();
     void buttonOKClick();

@@ -89,7 +89,19 @@ TdialogPlotOptions::TdialogPlotOptions(PlotOptionsState& state, TformLegend* leg
                    Qt::WindowCloseButtonHint);
     setHelpKeyword(helpKeyword);
 
-    // Top panel: what the data hold.
+    QFrame* panelInfo = build_info_panel();
+    build_contour_boxes();
+    build_symbol_boxes();
+    build_colour_box();
+    build_buttons();
+    lay_out(panelInfo);
+    connect_controls();
+    show_state();
+}
+
+// The top panel: what the data hold.
+QFrame* TdialogPlotOptions::build_info_panel()
+{
     auto* panelInfo = new QFrame(this);
     panelInfo->setObjectName("PanelInfo");
     panelInfo->setFrameShape(QFrame::StyledPanel);
@@ -108,7 +120,12 @@ TdialogPlotOptions::TdialogPlotOptions(PlotOptionsState& state, TformLegend* leg
     infoRow->addWidget(labelMaxValue);
     infoRow->addWidget(labelUnits);
     infoRow->addStretch();
+    return panelInfo;
+}
 
+// The colour interval and the range of the legend's colours.
+void TdialogPlotOptions::build_contour_boxes()
+{
     GroupBoxContour = new QGroupBox("Color Interval", this);
     GroupBoxContour->setObjectName("GroupBoxContour");
     EditContour = named_edit(GroupBoxContour, "EditContour", 70);
@@ -140,7 +157,11 @@ TdialogPlotOptions::TdialogPlotOptions(PlotOptionsState& state, TformLegend* leg
     rangeRow->addWidget(spineditEndContour);
     rangeRow->addWidget(labelEndContour);
     rangeRow->addStretch();
+}
 
+// Hydro features, the plotted symbol's size and the colour scheme.
+void TdialogPlotOptions::build_symbol_boxes()
+{
     GroupBoxFeatures = new QGroupBox(this);
     GroupBoxFeatures->setObjectName("GroupBoxFeatures");
     chkbxFeatures = new QCheckBox("Plot Hydro Features", GroupBoxFeatures);
@@ -173,7 +194,11 @@ TdialogPlotOptions::TdialogPlotOptions(PlotOptionsState& state, TformLegend* leg
         styleCol->addWidget(rb);
         connect(rb, &QRadioButton::clicked, this, [this, rb] { radioStyleClick(rb); });
     }
+}
 
+// The land/sea break and the hue, saturation and luminance of the colours.
+void TdialogPlotOptions::build_colour_box()
+{
     GroupBoxColors = new QGroupBox(this);
     GroupBoxColors->setObjectName("GroupBoxColors");
     labelSplitContour = make_label(GroupBoxColors, "labelSplitContour", "land/sea color break");
@@ -210,7 +235,10 @@ TdialogPlotOptions::TdialogPlotOptions(PlotOptionsState& state, TformLegend* leg
     colours->addWidget(labelLum, 4, 0);
     colours->addWidget(editLum, 4, 1);
     colours->addWidget(hsbLum, 4, 2);
+}
 
+void TdialogPlotOptions::build_buttons()
+{
     CheckBoxSetDefaults = new QCheckBox("Set Plotted Data Size and Color Scheme as Default", this);
     CheckBoxSetDefaults->setObjectName("CheckBoxSetDefaults");
     chkbxShowHistoVal = new QCheckBox("Show Histogram of Plotted Data", this);
@@ -220,7 +248,10 @@ TdialogPlotOptions::TdialogPlotOptions(PlotOptionsState& state, TformLegend* leg
     buttonDefault = makeButton("buttonDefault", "&Defaults");
     buttonSetContours = makeButton("buttonSetContours", "Set &Colors");
     buttonHelp = makeButton("buttonHelp", "&Help");
+}
 
+void TdialogPlotOptions::lay_out(QFrame* panelInfo)
+{
     auto* topRow = new QHBoxLayout;
     topRow->addWidget(GroupBoxContour);
     topRow->addWidget(GroupBoxStartEndContour, 1);
@@ -246,7 +277,10 @@ TdialogPlotOptions::TdialogPlotOptions(PlotOptionsState& state, TformLegend* leg
     main->addWidget(chkbxShowHistoVal);
     main->addLayout(buttons);
     settleButtons(buttonOK);
+}
 
+void TdialogPlotOptions::connect_controls()
+{
     SpinButtonContour->clicked = [this](bool up) { spinContourClick(up); };
     UpDownSplitContour->clicked = [this](bool) { splitClick(); };
     connect(spineditStartContour, &QSpinBox::valueChanged, this, [this](int v) { rangeSpinChanged(true, v); });
@@ -261,7 +295,11 @@ TdialogPlotOptions::TdialogPlotOptions(PlotOptionsState& state, TformLegend* leg
     connect(buttonDefault, &QPushButton::clicked, this, [this] { set_defaults(); });
     connect(buttonSetContours, &QPushButton::clicked, this, [this] { set_contours(); });
     connect(buttonHelp, &QPushButton::clicked, this, [this] { helpRequested(); });
+}
 
+// The controls set from the state the dialog opens with.
+void TdialogPlotOptions::show_state()
+{
     setHueSatLum(s_.startHue, s_.endHue, s_.colorSaturation, s_.colorLuminance);
     for (QWidget* w : std::initializer_list<QWidget*>{labelSplitContour, EditSplitContour, UpDownSplitContour})
         w->setVisible(false);

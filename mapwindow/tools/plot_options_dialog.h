@@ -12,6 +12,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -110,6 +111,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The constructor's steps, in the order the controls are made.
+    QFrame* build_info_panel();
+    void build_contour_boxes();
+    void build_symbol_boxes();
+    void build_colour_box();
+    void build_buttons();
+    void lay_out(QFrame* panelInfo);
+    void connect_controls();
+    void show_state();
     void refreshUnitWords();
     void writeContourControls(bool idIncrements);
     void radioStyleClick(QRadioButton* which);

@@ -185,6 +185,18 @@ void MapWindow::build_ui()
     setWindowTitle("MARVIK Map");
     resize(488, 449);
 
+    build_view_menu();
+    build_coastlines_menu();
+    build_options_and_help_menus();
+    build_map_area();
+    build_status_bar();
+    build_position_popup();
+    build_timers();
+}
+
+// The File menu (hidden until a program fills it) and the View menu.
+void MapWindow::build_view_menu()
+{
     menuFile = menuBar()->addMenu("&File");
     menuFile->menuAction()->setVisible(false);
     menuView = menuBar()->addMenu("&View");
@@ -243,7 +255,10 @@ void MapWindow::build_ui()
         view_->move_plot_image();
         sync_view_items();
     });
+}
 
+void MapWindow::build_coastlines_menu()
+{
     menuCoastlines = menuBar()->addMenu("&Coastlines+");
     auto coast = [this](const char* text, CoastMenuItem item) {
         QAction* a = menuCoastlines->addAction(text, [this, item] { coastlines_click(item); });
@@ -257,7 +272,10 @@ void MapWindow::build_ui()
     menuCoastlinesNone = coast("&None", CoastMenuItem::None);
     menuCoastlines->addSeparator();
     menuExcludeWDB2 = coast("Exclude WDB2 Rivers and Political Bounds", CoastMenuItem::ExcludeWdb2);
+}
 
+void MapWindow::build_options_and_help_menus()
+{
     menuOptions = menuBar()->addMenu("&Options");
     menuHelp = menuBar()->addMenu("&Help");
     menuHelpHelp = menuHelp->addAction("&Help", [this] {
@@ -266,7 +284,11 @@ void MapWindow::build_ui()
     menuHelpAbout = menuHelp->addAction("&About", [this] {
         if (aboutRunner) aboutRunner();
     });
+}
 
+// The speed buttons above the plot area with the map image in it.
+void MapWindow::build_map_area()
+{
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
@@ -309,7 +331,11 @@ void MapWindow::build_ui()
     column->addWidget(plotArea, 1);
     imageMap_ = new MapImage(*this, plotArea);
     setCentralWidget(central);
+}
 
+// The position and hint panes.
+void MapWindow::build_status_bar()
+{
     statusbarPos = new QLabel(this);
     statusbarPos->setFixedWidth(216);
     statusbarPos->setStyleSheet("font-weight: bold; color: black;");
@@ -321,8 +347,11 @@ void MapWindow::build_ui()
     statusBar()->setFixedHeight(30);
     statusBar()->addWidget(statusbarPos);
     statusBar()->addWidget(statusbarHint, 1);
+}
 
-    // The position-format popup of the map image.
+// The position-format popup of the map image.
+void MapWindow::build_position_popup()
+{
     imageMap_->setContextMenuPolicy(Qt::ActionsContextMenu);
     popupDegMinSec = new QAction("Show Deg,Min,Sec", imageMap_);
     popupDegDec = new QAction("Show Decimal Deg", imageMap_);
@@ -340,7 +369,11 @@ void MapWindow::build_ui()
     });
     imageMap_->addAction(popupDegMinSec);
     imageMap_->addAction(popupDegDec);
+}
 
+// The distance command's end and the waits of a resize or move.
+void MapWindow::build_timers()
+{
     TimerEndDistance = new QTimer(this);
     TimerEndDistance->setInterval(200);
     TimerEndDistance->setSingleShot(true);

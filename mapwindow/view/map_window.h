@@ -197,6 +197,14 @@ protected:
 
 private:
     void build_ui();
+    // build_ui's steps.
+    void build_view_menu();
+    void build_coastlines_menu();
+    void build_options_and_help_menus();
+    void build_map_area();
+    void build_status_bar();
+    void build_position_popup();
+    void build_timers();
     void form_create();
     bool call_draw_map(TuserMapType reason);
     void geometry_event(bool sizeChanged);

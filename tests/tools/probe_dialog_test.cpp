@@ -44,12 +44,12 @@ TEST(ProbeDialog, EscapeIsCancel)
 // when the dialog opens, presses its default button (the dialog ends with OK
 // or Yes, or OK refuses what is entered with a message), and Escape cancels.
 // A new dialog registered without a default button fails here. The tool
-// windows (help page, help tip, debug list, progress bar) are not dialogs:
-// they have no OK to press.
+// windows (help page, help tip, debug list, progress bar, the map window)
+// are not dialogs: they have no OK to press.
 TEST(ProbeDialog, EnterPressesTheDefaultButtonAndEscapeCancelsInEveryDialog)
 {
     const std::vector<std::string> toolWindows = {"TformMyDebug", "TFormProgressOnly", "TFormMarvikHelp",
-                                                  "TFormMarvikHelpTip"};
+                                                  "TFormMarvikHelpTip", "MapWindow"};
     const auto listing = run_probe({"dialog", "TdialogNoSuch"});
     const std::size_t known = listing.err.find("known:");
     ASSERT_NE(known, std::string::npos) << listing.err;
