@@ -567,19 +567,47 @@ std::string entry_line(std::int32_t i, const TplottedRecord& e)
            std::to_string(e.ident) + "," + std::to_string(e.ident2);
 }
 
-int run_edit(const Args& args)
+const std::string editUsage =
+    "edit FILE --format F [--param CODE] [--qc=LIST] [--carter=yes|no|cancel] [--keep-backup=yes|no] "
+    "[--save-as=PATH] [--software-dir=DIR] [--view T,B,L,R[,360]] [--size WxH] [--carto DIR] SCRIPT";
+
+// --qc=LIST: the quality-control switches the opening read has on.
+void set_qc_switches(bathyra::BathyraState& st, const std::string& given)
 {
-    const std::string usage =
-        "edit FILE --format F [--param CODE] [--qc=LIST] [--carter=yes|no|cancel] [--keep-backup=yes|no] "
-        "[--save-as=PATH] [--software-dir=DIR] [--view T,B,L,R[,360]] [--size WxH] [--carto DIR] SCRIPT";
-    Session s;
+    std::string list = given + ",";
+    auto& q = st.qcInForce;
+    std::map<std::string, bool*> sw = {{"enabled", &q.qcEnabled},
+                                       {"fixformat", &q.qcFixFormat},
+                                       {"correctdepths", &q.qcCorrectDepths},
+                                       {"resetsuspect", &q.qcResetSuspectSpeeds},
+                                       {"depth", &q.qcDepth},
+                                       {"cartocode", &q.qcCartoCode},
+                                       {"latlon", &q.qcLatLon},
+                                       {"speed", &q.qcSpeed},
+                                       {"xyz", &q.qcXyz}};
+    for (std::size_t p = 0, c; (c = list.find(',', p)) != std::string::npos; p = c + 1) {
+        std::string k = list.substr(p, c - p);
+        if (k.empty()) continue;
+        auto it = sw.find(k);
+        if (it == sw.end()) throw ProbeRefused("Unknown quality-control switch: " + k);
+        *it->second = true;
+    }
+}
+
+struct EditRequest {
     std::string file, script, format, param = "TOPO";
+};
+
+// The command line into the request and the session's options.
+EditRequest parse_edit_args(const Args& args, Session& s)
+{
+    EditRequest r;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](const std::string& key) { return a.substr(key.size()); };
-        if (a == "--format" && i + 1 < args.size()) format = args[++i];
+        if (a == "--format" && i + 1 < args.size()) r.format = args[++i];
         else if (a == "--param" && i + 1 < args.size())
-            param = args[++i];
+            r.param = args[++i];
         else if (a == "--view" && i + 1 < args.size())
             s.opt.view = args[++i];
         else if (a == "--size" && i + 1 < args.size())
@@ -594,80 +622,73 @@ int run_edit(const Args& args)
             s.opt.saveAs = value("--save-as=");
         else if (a.rfind("--software-dir=", 0) == 0)
             s.opt.softwareDir = value("--software-dir=");
-        else if (a.rfind("--qc=", 0) == 0) {
-            std::string list = value("--qc=") + ",";
-            auto& q = s.st.qcInForce;
-            std::map<std::string, bool*> sw = {{"enabled", &q.qcEnabled},
-                                               {"fixformat", &q.qcFixFormat},
-                                               {"correctdepths", &q.qcCorrectDepths},
-                                               {"resetsuspect", &q.qcResetSuspectSpeeds},
-                                               {"depth", &q.qcDepth},
-                                               {"cartocode", &q.qcCartoCode},
-                                               {"latlon", &q.qcLatLon},
-                                               {"speed", &q.qcSpeed},
-                                               {"xyz", &q.qcXyz}};
-            for (std::size_t p = 0, c; (c = list.find(',', p)) != std::string::npos; p = c + 1) {
-                std::string k = list.substr(p, c - p);
-                if (k.empty()) continue;
-                auto it = sw.find(k);
-                if (it == sw.end()) throw ProbeRefused("Unknown quality-control switch: " + k);
-                *it->second = true;
-            }
-        } else if (a.rfind("--", 0) == 0)
-            throw ProbeRefused("Unknown option " + a + "\nusage: " + usage);
-        else if (file.empty())
-            file = a;
-        else if (script.empty())
-            script = a;
+        else if (a.rfind("--qc=", 0) == 0)
+            set_qc_switches(s.st, value("--qc="));
+        else if (a.rfind("--", 0) == 0)
+            throw ProbeRefused("Unknown option " + a + "\nusage: " + editUsage);
+        else if (r.file.empty())
+            r.file = a;
+        else if (r.script.empty())
+            r.script = a;
         else
-            throw ProbeRefused("usage: " + usage);
+            throw ProbeRefused("usage: " + editUsage);
     }
-    if (file.empty() || script.empty() || format.empty()) throw ProbeRefused("usage: " + usage);
+    if (r.file.empty() || r.script.empty() || r.format.empty()) throw ProbeRefused("usage: " + editUsage);
     if (s.opt.carter != "yes" && s.opt.carter != "no" && s.opt.carter != "cancel")
         throw ProbeRefused("--carter takes yes, no or cancel, not '" + s.opt.carter + "'");
     if (s.opt.keepBackup != "yes" && s.opt.keepBackup != "no")
         throw ProbeRefused("--keep-backup takes yes or no, not '" + s.opt.keepBackup + "'");
+    return r;
+}
+
+TdataFormat edit_format(const std::string& format)
+{
     std::string f = upper_ascii(format);
     if (f.rfind("DF", 0) == 0) f = f.substr(2);
     auto fi = format_names().find(f);
     auto gi = grid_format_names().find(f);
     if (fi == format_names().end() && gi == grid_format_names().end()) throw ProbeRefused("Unknown format " + format);
-    const TdataFormat dataFormat = fi != format_names().end() ? fi->second : gi->second;
+    return fi != format_names().end() ? fi->second : gi->second;
+}
+
+TdataType edit_param(const std::string& param)
+{
     std::string p = upper_ascii(param);
     if (p.rfind("DT", 0) == 0) p = p.substr(2);
     auto pi = param_names().find(p);
     if (pi == param_names().end()) throw ProbeRefused("Unknown parameter " + param);
+    return pi->second;
+}
 
-    ProbePrompts prompts(s.opt);
-    s.st.dataFileName = s.st.inputFileName = file;
-    s.st.dataFormat = dataFormat;
-    s.st.size_arrays();
-    if (dataFormat != dfOTHER && dataFormat != dfSHPT_POINT) {
-        ParamChooser chooser(pi->second);
-        // Grids open through the grid set-up of the window's File > Open,
-        // everything else through the reader.
-        if (bathyra::is_grid_format(dataFormat)) {
-            GridToolState grid;
-            if (!bathyra::read_grid_setup(s.st, grid, chooser))
-                throw ProbeRefused("The grid could not be opened: " + file);
-        } else if (!bathyra::read_data_file(s.st, chooser)) {
-            throw ProbeRefused("The data file could not be read: " + file);
-        }
-        // The map of the data as the open draws it, every record shown.
-        s.host.map_ = laid_out(s.opt.view.empty() ? s.st.dataBounds : parse_view(s.opt.view), parse_size(s.opt.size));
-        static BoxWarnings cartoWarnings;  // as the window tells them
-        if (!s.opt.cartoDir.empty())
-            s.host.table = std::make_unique<CartoCodeTable>(with_trailing_delim(s.opt.cartoDir), &cartoWarnings);
-        PlotOptionsState options;
-        bathyra::prepare_plot_options(s.st, options, nullptr);
-        bathyra::headless_plot_defaults(options);
-        bathyra::take_plot_settings(s.st, options);
-        s.st.plotSettings.plotFeatures = true;
-        s.plotted = true;
-        s.editor.set_edit_menu_items("zqm");
-        s.plot();
+// The file opened and drawn as the window's File > Open does.
+void open_and_plot(Session& s, const std::string& file, TdataType param)
+{
+    ParamChooser chooser(param);
+    // Grids open through the grid set-up of the window's File > Open,
+    // everything else through the reader.
+    if (bathyra::is_grid_format(s.st.dataFormat)) {
+        GridToolState grid;
+        if (!bathyra::read_grid_setup(s.st, grid, chooser)) throw ProbeRefused("The grid could not be opened: " + file);
+    } else if (!bathyra::read_data_file(s.st, chooser)) {
+        throw ProbeRefused("The data file could not be read: " + file);
     }
-    out("records_logged", s.st.editLog.count);
+    // The map of the data as the open draws it, every record shown.
+    s.host.map_ = laid_out(s.opt.view.empty() ? s.st.dataBounds : parse_view(s.opt.view), parse_size(s.opt.size));
+    static BoxWarnings cartoWarnings;  // as the window tells them
+    if (!s.opt.cartoDir.empty())
+        s.host.table = std::make_unique<CartoCodeTable>(with_trailing_delim(s.opt.cartoDir), &cartoWarnings);
+    PlotOptionsState options;
+    bathyra::prepare_plot_options(s.st, options, nullptr);
+    bathyra::headless_plot_defaults(options);
+    bathyra::take_plot_settings(s.st, options);
+    s.st.plotSettings.plotFeatures = true;
+    s.plotted = true;
+    s.editor.set_edit_menu_items("zqm");
+    s.plot();
+}
+
+void run_script(Session& s, const std::string& script)
+{
     for (const std::string& line : script_lines(script)) {
         std::vector<std::string> w = words(line);
         if (w.empty() || w[0][0] == '#') continue;
@@ -676,12 +697,33 @@ int run_edit(const Args& args)
         it->second(s, w, line);
         if (s.stop) break;
     }
+}
+
+void report_edit_log(const Session& s)
+{
     out("edit_log", s.st.editLog.count);
     out("new_records", s.st.newRecs.count);
     for (std::int32_t i = 1; i <= s.st.editLog.last(); ++i)
         out("log", entry_line(i, s.st.editLog[static_cast<std::size_t>(i)]));
     for (std::int32_t i = 1; i <= s.st.newRecs.last(); ++i)
         out("new", entry_line(i, s.st.newRecs[static_cast<std::size_t>(i)]));
+}
+
+int run_edit(const Args& args)
+{
+    Session s;
+    const EditRequest r = parse_edit_args(args, s);
+    const TdataFormat dataFormat = edit_format(r.format);
+    const TdataType param = edit_param(r.param);
+
+    ProbePrompts prompts(s.opt);
+    s.st.dataFileName = s.st.inputFileName = r.file;
+    s.st.dataFormat = dataFormat;
+    s.st.size_arrays();
+    if (dataFormat != dfOTHER && dataFormat != dfSHPT_POINT) open_and_plot(s, r.file, param);
+    out("records_logged", s.st.editLog.count);
+    run_script(s, r.script);
+    report_edit_log(s);
     return s.status;
 }
 
