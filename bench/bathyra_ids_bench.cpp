@@ -15,8 +15,8 @@
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "mapwindow/core/view/map_drawing.h"
-#include "programs/bathyra/plot/plot_pass.h"
-#include "programs/bathyra/read/data_read.h"
+#include "programs/bathyra/engine/plot/plot_pass.h"
+#include "programs/bathyra/engine/read/data_read.h"
 
 #include <QGuiApplication>
 

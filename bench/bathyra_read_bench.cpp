@@ -18,8 +18,8 @@
 #include "formats/hyd93/hyd93.h"
 #include "foundation/prompts.h"
 #include "mapwindow/core/view/map_drawing.h"
-#include "programs/bathyra/read/data_read.h"
-#include "programs/bathyra/plot/plot_pass.h"
+#include "programs/bathyra/engine/read/data_read.h"
+#include "programs/bathyra/engine/plot/plot_pass.h"
 
 #include <QGuiApplication>
 

@@ -15,7 +15,7 @@
 #include "formats/mgd77/mgd77_m77t.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
-#include "programs/bathyra/read/data_read.h"
+#include "programs/bathyra/engine/read/data_read.h"
 #include "programs/convira/engine/scripted_ui.h"
 
 #include <sys/wait.h>

@@ -42,8 +42,8 @@
 #include "foundation/system.h"
 #include "foundation/textio.h"
 #include "foundation/prompts.h"
-#include "programs/bathyra/bathyra_state.h"
-#include "programs/bathyra/read/data_read.h"
+#include "programs/bathyra/engine/bathyra_state.h"
+#include "programs/bathyra/engine/read/data_read.h"
 #include "programs/columntools/engine/column_run.h"
 #include "programs/trakora/track_read.h"
 

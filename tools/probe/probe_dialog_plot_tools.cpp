@@ -5,7 +5,7 @@
 
 #include "programs/bathyra/window/bathyra_options_dialog.h"
 #include "mapwindow/dialogs/nav_warning_dialog.h"
-#include "programs/bathyra/read/qual_control_dialog.h"
+#include "programs/bathyra/window/qual_control_dialog.h"
 
 namespace marvik::probe {
 

@@ -19,10 +19,10 @@
 #include "foundation/system.h"
 #include "mapwindow/core/coast/coast_layers.h"
 #include "mapwindow/core/view/map_drawing.h"
-#include "programs/bathyra/read/data_read.h"
-#include "programs/bathyra/read/grid_input.h"
-#include "programs/bathyra/plot/redraw.h"
-#include "programs/bathyra/read/shape_input.h"
+#include "programs/bathyra/engine/read/data_read.h"
+#include "programs/bathyra/engine/read/grid_input.h"
+#include "programs/bathyra/engine/plot/redraw.h"
+#include "programs/bathyra/engine/read/shape_input.h"
 
 #include <QImage>
 

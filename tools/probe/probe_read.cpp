@@ -20,7 +20,7 @@
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "formats/layout_options.h"
-#include "programs/bathyra/read/data_read.h"
+#include "programs/bathyra/engine/read/data_read.h"
 
 #include <iostream>
 

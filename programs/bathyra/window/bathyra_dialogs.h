@@ -3,7 +3,7 @@
 // widget dialogs, and tests hand in answers set in advance.
 #pragma once
 
-#include "programs/bathyra/read/open_data.h"
+#include "programs/bathyra/engine/read/open_data.h"
 #include "programs/bathyra/window/options_menu.h"
 
 #include <cstdint>

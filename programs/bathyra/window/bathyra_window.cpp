@@ -13,12 +13,12 @@
 #include "mapwindow/tools/colour_legend.h"
 #include "mapwindow/coast/map_coastlines.h"
 #include "mapwindow/tools/plot_options_dialog.h"
-#include "programs/bathyra/read/data_read.h"
-#include "programs/bathyra/read/file_rules.h"
-#include "programs/bathyra/read/open_data.h"
-#include "programs/bathyra/edit/format_kinds.h"
-#include "programs/bathyra/edit/polygons.h"
-#include "programs/bathyra/save/save_changes.h"
+#include "programs/bathyra/engine/read/data_read.h"
+#include "programs/bathyra/engine/read/file_rules.h"
+#include "programs/bathyra/engine/read/open_data.h"
+#include "programs/bathyra/engine/edit/format_kinds.h"
+#include "programs/bathyra/engine/edit/polygons.h"
+#include "programs/bathyra/engine/save/save_changes.h"
 
 #include <QAction>
 #include <QCheckBox>

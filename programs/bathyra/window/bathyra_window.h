@@ -19,10 +19,10 @@
 #include "mapwindow/core/tools/plot_colours.h"
 #include "mapwindow/core/tools/plot_windows_data.h"
 #include "programs/bathyra/window/bathyra_dialogs.h"
-#include "programs/bathyra/bathyra_state.h"
+#include "programs/bathyra/engine/bathyra_state.h"
 #include "programs/bathyra/window/map_edit_widgets.h"
 #include "programs/bathyra/window/map_selection_widgets.h"
-#include "programs/bathyra/plot/redraw.h"
+#include "programs/bathyra/engine/plot/redraw.h"
 
 #include <array>
 #include <functional>

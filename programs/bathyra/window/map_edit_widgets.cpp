@@ -1,7 +1,7 @@
 #include "programs/bathyra/window/map_edit_widgets.h"
 
 #include "mapwindow/view/map_window.h"
-#include "programs/bathyra/edit/polygons.h"
+#include "programs/bathyra/engine/edit/polygons.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -6,7 +6,7 @@
 // mouse and the menu go in, and `sync` shows the editor's state.
 #pragma once
 
-#include "programs/bathyra/edit/record_editor.h"
+#include "programs/bathyra/engine/edit/record_editor.h"
 
 #include <QLabel>
 

@@ -3,11 +3,11 @@
 #include "foundation/prompts.h"
 #include "mapwindow/tools/chart_loader.h"
 #include "mapwindow/view/map_window.h"
-#include "programs/bathyra/edit/format_kinds.h"
+#include "programs/bathyra/engine/edit/format_kinds.h"
 #include "programs/bathyra/window/map_edit_widgets.h"
-#include "programs/bathyra/edit/polygons.h"
-#include "programs/bathyra/plot/profiles.h"
-#include "programs/bathyra/edit/record_edit.h"
+#include "programs/bathyra/engine/edit/polygons.h"
+#include "programs/bathyra/engine/plot/profiles.h"
+#include "programs/bathyra/engine/edit/record_edit.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -13,9 +13,9 @@
 #include "mapwindow/core/view/map_callbacks.h"
 #include "mapwindow/tools/marker_dialogs.h"
 #include "mapwindow/core/view/view_commands.h"
-#include "programs/bathyra/bathyra_state.h"
-#include "programs/bathyra/edit/marker_commands.h"
-#include "programs/bathyra/plot/plot_pass.h"
+#include "programs/bathyra/engine/bathyra_state.h"
+#include "programs/bathyra/engine/edit/marker_commands.h"
+#include "programs/bathyra/engine/plot/plot_pass.h"
 
 #include <functional>
 

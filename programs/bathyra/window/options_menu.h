@@ -6,8 +6,8 @@
 
 #include "programs/bathyra/window/bathyra_options_state.h"
 #include "mapwindow/core/tools/plot_colours.h"
-#include "programs/bathyra/bathyra_state.h"
-#include "programs/bathyra/read/data_read.h"
+#include "programs/bathyra/engine/bathyra_state.h"
+#include "programs/bathyra/engine/read/data_read.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 #include "mapwindow/dialogs/grid_tool_dialog.h"
 #include "mapwindow/dialogs/nav_warning_dialog.h"
 #include "mapwindow/tools/plot_options_dialog.h"
-#include "programs/bathyra/read/qual_control_dialog.h"
+#include "programs/bathyra/window/qual_control_dialog.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // that records the pointers drawn, the redraws and the option questions.
 #pragma once
 
-#include "programs/bathyra/edit/record_editor.h"
+#include "programs/bathyra/engine/edit/record_editor.h"
 #include "view_fixture.h"
 
 #include <deque>

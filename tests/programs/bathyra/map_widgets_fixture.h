@@ -8,7 +8,7 @@
 #include "foundation/settings.h"
 #include "map_mouse.h"
 #include "mapwindow/view/map_window.h"
-#include "programs/bathyra/bathyra_state.h"
+#include "programs/bathyra/engine/bathyra_state.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 

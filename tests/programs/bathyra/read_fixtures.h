@@ -5,7 +5,7 @@
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
 #include "formats/hyd93/hyd93.h"
-#include "programs/bathyra/read/data_read.h"
+#include "programs/bathyra/engine/read/data_read.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "formats/mgd77t/m77t_tables.h"
 #include "foundation/records.h"
 #include "foundation/strings.h"
-#include "programs/bathyra/read/record_decoder.h"
+#include "programs/bathyra/engine/read/record_decoder.h"
 #include "programs/convira/engine/conv_input.h"
 #include "programs/convira/engine/conv_shape.h"
 #include "programs/formelle/engine/formelle_run.h"

@@ -1,7 +1,7 @@
 #include "edit_fixture.h"
 
 #include "formats/cartocodes/cartocodes.h"
-#include "programs/bathyra/edit/identify.h"
+#include "programs/bathyra/engine/edit/identify.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 

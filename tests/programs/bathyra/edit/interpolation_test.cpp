@@ -1,7 +1,7 @@
 #include "edit_fixture.h"
 
-#include "programs/bathyra/edit/interpolation.h"
-#include "programs/bathyra/edit/record_edit.h"
+#include "programs/bathyra/engine/edit/interpolation.h"
+#include "programs/bathyra/engine/edit/record_edit.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 

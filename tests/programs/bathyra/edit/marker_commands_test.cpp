@@ -1,6 +1,6 @@
 #include "mapwindow/core/view/canvas.h"
 #include "mapwindow/core/view/pointers.h"
-#include "programs/bathyra/edit/marker_commands.h"
+#include "programs/bathyra/engine/edit/marker_commands.h"
 #include "support/recording_prompts.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "mapwindow/core/view/canvas.h"
-#include "programs/bathyra/edit/polygons.h"
+#include "programs/bathyra/engine/edit/polygons.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 #include "view_fixture.h"

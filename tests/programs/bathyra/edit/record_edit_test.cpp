@@ -1,6 +1,6 @@
 #include "edit_fixture.h"
 
-#include "programs/bathyra/edit/record_edit.h"
+#include "programs/bathyra/engine/edit/record_edit.h"
 #include "support/recording_prompts.h"
 
 #include <gtest/gtest.h>

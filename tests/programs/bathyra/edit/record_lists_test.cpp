@@ -1,10 +1,10 @@
 // The capacities of the edit log, the markers and the polygon store, at
 // exactly their limits: through the lists themselves and through the
 // commands and the reader that fill them.
-#include "programs/bathyra/read/data_read.h"
-#include "programs/bathyra/edit/marker_commands.h"
-#include "programs/bathyra/edit/polygons.h"
-#include "programs/bathyra/edit/record_edit.h"
+#include "programs/bathyra/engine/read/data_read.h"
+#include "programs/bathyra/engine/edit/marker_commands.h"
+#include "programs/bathyra/engine/edit/polygons.h"
+#include "programs/bathyra/engine/edit/record_edit.h"
 #include "mapwindow/core/editing/record_lists.h"
 #include "read_fixtures.h"
 #include "support/recording_prompts.h"

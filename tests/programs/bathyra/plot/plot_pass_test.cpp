@@ -4,7 +4,7 @@
 #include "foundation/strings.h"
 #include "mapwindow/core/view/canvas.h"
 #include "mapwindow/core/editing/edit_log_index.h"
-#include "programs/bathyra/plot/plot_pass.h"
+#include "programs/bathyra/engine/plot/plot_pass.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 #include "read_fixtures.h"

@@ -1,6 +1,6 @@
 #include "mapwindow/core/view/canvas.h"
-#include "programs/bathyra/edit/polygons.h"
-#include "programs/bathyra/plot/profiles.h"
+#include "programs/bathyra/engine/edit/polygons.h"
+#include "programs/bathyra/engine/plot/profiles.h"
 #include "support/recording_prompts.h"
 
 #include <gtest/gtest.h>

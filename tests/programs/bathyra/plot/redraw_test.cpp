@@ -1,6 +1,6 @@
 #include "formats/hyd93/hyd93.h"
 #include "programs/bathyra/window/options_menu.h"
-#include "programs/bathyra/plot/redraw.h"
+#include "programs/bathyra/engine/plot/redraw.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 

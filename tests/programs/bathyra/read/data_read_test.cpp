@@ -1,6 +1,6 @@
 #include "foundation/numtext.h"
 #include "formats/hyd93/hyd93.h"
-#include "programs/bathyra/read/data_read.h"
+#include "programs/bathyra/engine/read/data_read.h"
 #include "read_fixtures.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"

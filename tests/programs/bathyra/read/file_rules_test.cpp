@@ -1,4 +1,4 @@
-#include "programs/bathyra/read/file_rules.h"
+#include "programs/bathyra/engine/read/file_rules.h"
 
 #include "support/temp_dir.h"
 

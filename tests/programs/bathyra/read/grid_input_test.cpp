@@ -1,7 +1,7 @@
 #include "foundation/binio.h"
 #include "mapwindow/core/view/canvas.h"
-#include "programs/bathyra/read/grid_input.h"
-#include "programs/bathyra/plot/plot_pass.h"
+#include "programs/bathyra/engine/read/grid_input.h"
+#include "programs/bathyra/engine/plot/plot_pass.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 

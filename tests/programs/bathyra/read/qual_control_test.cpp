@@ -1,5 +1,5 @@
-#include "programs/bathyra/read/qual_control_dialog.h"
-#include "programs/bathyra/read/qual_control_state.h"
+#include "programs/bathyra/window/qual_control_dialog.h"
+#include "programs/bathyra/engine/read/qual_control_state.h"
 
 #include "foundation/settings.h"
 #include "support/dialog_driver.h"

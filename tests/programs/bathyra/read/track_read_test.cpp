@@ -2,7 +2,7 @@
 // user-described layout, and the line and block rules every text format
 // shares.
 #include "formats/mgd77t/m77t_tables.h"
-#include "programs/bathyra/read/data_read.h"
+#include "programs/bathyra/engine/read/data_read.h"
 #include "read_fixtures.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"

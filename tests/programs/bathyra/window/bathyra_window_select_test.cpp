@@ -6,8 +6,8 @@
 #include "window_fixture.h"
 
 #include "mapwindow/tools/marker_dialogs.h"
-#include "programs/bathyra/edit/polygons.h"
-#include "programs/bathyra/plot/profiles.h"
+#include "programs/bathyra/engine/edit/polygons.h"
+#include "programs/bathyra/engine/plot/profiles.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

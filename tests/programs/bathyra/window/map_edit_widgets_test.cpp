@@ -2,7 +2,7 @@
 
 #include "map_widgets_fixture.h"
 #include "mapwindow/view/map_window.h"
-#include "programs/bathyra/plot/plot_pass.h"
+#include "programs/bathyra/engine/plot/plot_pass.h"
 #include "support/dialog_driver.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "map_widgets_fixture.h"
 #include "mapwindow/view/map_window.h"
 #include "programs/bathyra/window/map_edit_widgets.h"
-#include "programs/bathyra/edit/polygons.h"
-#include "programs/bathyra/plot/profiles.h"
+#include "programs/bathyra/engine/edit/polygons.h"
+#include "programs/bathyra/engine/plot/profiles.h"
 #include "support/dialog_driver.h"
 
 #include <gtest/gtest.h>

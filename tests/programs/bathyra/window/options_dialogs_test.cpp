@@ -1,7 +1,7 @@
 #include "programs/bathyra/window/options_menu.h"
 
 #include "programs/bathyra/window/bathyra_options_state.h"
-#include "programs/bathyra/read/qual_control_state.h"
+#include "programs/bathyra/engine/read/qual_control_state.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "foundation/gui/radio_group.h"
 #include "programs/bathyra/window/bathyra_options_dialog.h"
 #include "mapwindow/dialogs/nav_warning_dialog.h"
-#include "programs/bathyra/read/qual_control_dialog.h"
+#include "programs/bathyra/window/qual_control_dialog.h"
 #include "programs/bathyra/window/options_menu.h"
 #include "read_fixtures.h"
 #include "support/dialog_driver.h"

@@ -1,0 +1,237 @@
+// The state of the sounding plotter's main window: every list, counter, file
+// description and option that the open, read, redraw, edit and save commands
+// share. One object, owned by the main window and handed to the dialogs and
+// engines that change it.
+#pragma once
+
+#include "foundation/data_file_guard.h"
+#include "foundation/records.h"
+#include "formats/layout_options.h"
+#include "programs/bathyra/engine/read/qual_control_state.h"
+#include "programs/bathyra/engine/edit/edit_state.h"
+#include "mapwindow/core/editing/edit_log_index.h"
+#include "mapwindow/core/editing/editing_modes.h"
+#include "mapwindow/core/editing/polygon_store.h"
+#include "mapwindow/core/editing/record_lists.h"
+#include "programs/bathyra/engine/edit/added_records.h"
+#include "programs/bathyra/engine/plot/plotted_records.h"
+
+#include <array>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace marvik::bathyra {
+
+// The map editors' shared model, under the names the plotter's code uses.
+using editing::EditLog;
+using editing::EditLogIndex;
+using editing::MarkerList;
+using editing::maxPolygonVertices;
+using editing::PolygonEntry;
+using editing::PolygonStore;
+using editing::polyStoreLast;
+using editing::RecordList;
+
+// The window's own copy of the quality-control settings, taken when the user
+// last pressed OK in the quality-control dialog (take_quality_control copies
+// the dialog's state straight across). Only this copy is used by the reader,
+// the information text and the record editing checks.
+using QcInForce = QcSettings;
+
+// Identifiers of the identifier parameters: sorted, duplicates ignored,
+// letter case not telling two apart.
+struct CaseInsensitiveLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+};
+using IdList = std::set<std::string, CaseInsensitiveLess>;
+
+// The class of each identifier is its position in the sorted list. A redraw
+// asks for it at every change of identifier, so the positions are taken once
+// per pass into an open hash table (letter case not telling) rather than
+// found by walking the list.
+class IdPositions {
+public:
+    IdPositions();
+    explicit IdPositions(const IdList& ids);
+    // Gives `id` the next position; its text must stay where it is, and it
+    // must not be in the table yet.
+    void add(std::string_view id);
+    // The position of `id`, or -1.
+    std::int32_t position(std::string_view id) const;
+    // Starts fetching the slot where the search for `id` begins, so that a
+    // position() asked a little later need not wait for the memory.
+    void prefetch(std::string_view id) const;
+
+private:
+    // Sixteen bytes a slot, so that the table of 100,000 identifiers stays
+    // near the processor; an identifier of up to eight characters is
+    // compared in its slot without going to the list.
+    struct Slot {
+        std::uint32_t tag = 0;       // hash of the lower-case text, its low byte the length (255: longer)
+        std::int32_t position = -1;  // -1: empty
+        std::uint64_t key = 0;       // up to eight lower-case characters, zeros after them
+    };
+    // The tag and key of `id`, read in one pass over its characters.
+    struct Probe {
+        std::uint32_t tag;
+        std::uint64_t key;
+    };
+    static Probe probe_of(std::string_view id);
+    void place(const Slot& slot);
+    std::vector<Slot> slots_;            // a power of two, at most three quarters full
+    std::vector<std::string_view> ids_;  // by position, into the list
+};
+
+// Adds the identifiers a read meets to an IdList. Most records repeat an
+// identifier met before, and the sorted list of many identifiers is a deep
+// tree to walk at every change of identifier: the identifiers already in it
+// are found in a hash table first, and only a new one is put into the list.
+// The table of many identifiers is too large to stay near the processor, so
+// an identifier is looked up a few identifiers after it came, its slot
+// fetched meanwhile. The list ends as inserting each into it as it came
+// would leave it; it is complete after flush() and when the collector goes.
+class IdCollector {
+public:
+    explicit IdCollector(IdList& ids);
+    ~IdCollector();
+    IdCollector(const IdCollector&) = delete;
+    IdCollector& operator=(const IdCollector&) = delete;
+    void add(std::string_view id);
+    void flush();
+
+private:
+    void take(const std::string& id);
+    IdList& ids_;
+    IdPositions seen_;  // the list's texts, in the order they came
+    std::array<std::string, 4> waiting_;  // a ring, oldest at first_
+    std::size_t first_ = 0, count_ = 0;
+};
+
+// A user-described column layout loaded from an options file.
+using Layout = layout::LayoutOptions;
+
+}  // namespace marvik::bathyra
+namespace marvik {
+class Shapefile;
+}
+namespace marvik::bathyra {
+
+// What a redraw needs to read one data file besides its name, format and
+// parameter: the grid header, the open shapefile and the chosen fields. The
+// main data and the reference data each have one.
+struct DataDescriptor {
+    TheaderGRID grid;
+    std::shared_ptr<Shapefile> shapes;  // open while the file is shown, with its field list
+    std::int32_t fieldPosition = -1;    // list position of the chosen field
+    std::int32_t valueField = -1;       // attribute index of the value; -1 the vertex Z
+    std::int32_t cartoField = -1;       // attribute index of "Carto Code"; -1 none
+};
+
+// The map's own copy of the plot options, taken at the dialog's OK; every
+// redraw plots with it. Interval and class origin in tenths of the unit.
+struct PlotSettings {
+    int colorCount = 0;
+    int colorInterval = 0;
+    int startContour = 0;
+    int endContour = 0;
+    int pixelSize = 1;
+    bool plotFeatures = false;
+    bool showHistogram = false;
+    std::array<std::uint32_t, 257> colours{};  // red + 256 green + 65536 blue
+};
+
+// The criteria of "Add Markers", each switched on by its own flag.
+struct MarkerCriteria {
+    bool bySurvId = false, byValue = false, byCartoCode = false, byRecNum = false, editedOnly = false;
+    std::string survId;
+    std::int32_t minValue = 0, maxValue = 0;  // hundredths
+    std::int32_t cartoCode = 0;
+    std::int32_t startRec = 0, endRec = 0;
+};
+
+// Where the picking of a profile stands: its first record or its last is
+// to be picked next, or the profile is made.
+enum class ProfileMode : std::uint8_t { none, pickStart, pickEnd, made };
+
+struct BathyraState {
+    // The records the last pass kept (the preferences dialog changes their
+    // capacity and those of the three lists below).
+    PlottedRecords plotted;
+    EditLog editLog{10001};
+    MarkerList markers{10001};
+    AddedRecords newRecs{1000};
+
+    std::int32_t noValue = -99999900;
+    std::int32_t shpNoValue = -999999;
+    TdataUnits specifiedUnits = duMETERS;
+    std::string dataUnitsText;
+    std::int32_t interpDistance = 10;
+
+    std::string cmdDataFile, cmdRefFile;
+    TdataFormat dataFormat = dfNONE, refFormat = dfNONE;
+    std::string dataFileName, refFileName, inputFileName;
+    // The data file as it was read when it was opened (or as the last save
+    // wrote it): the save refuses a file that has changed since.
+    FileFingerprint dataFingerprint;
+    std::string dataExt, refExt, dataShortName, refShortName, refCaption, dataTitle;
+    TdataType dataType = dtNONE, refDataType = dtNONE;
+    TdataUnits dataUnits = duNONE, refUnits = duNONE;
+    std::uint8_t dataDepthSign = 0, refDepthSign = 0;
+    std::string paramChoiceName;
+    bool mgd77OldFormat = false;
+    std::int32_t valueScale = 0, refValueScale = 0;
+    bool refLoaded = false;
+    TparamFlags fileParamFlags{}, refParamFlags{};
+    Tlimits dataBounds;
+    std::int32_t dataMinTenths = 0, dataMaxTenths = 0;
+    IdList idList;
+    QcInForce qcInForce;
+    bool markersShown = false;
+    PolygonEntry polyState = PolygonEntry::noFile;
+    // The closed polygons and the one being drawn.
+    PolygonStore polygons;
+    // The polygon being drawn: its first and last vertex (micro-degrees and
+    // pixels) and the pixel where the rubber band ends.
+    TlatlonPoint polyFirst{}, polyLast{};
+    int polyFirstX = 0, polyFirstY = 0, polyLastX = 0, polyLastY = 0, polyRubberX = 0, polyRubberY = 0;
+    // The main data's grid header, for grids.
+    TheaderGRID dataGrid;
+    Layout layout;
+    std::int32_t qualCodeColumn = 0, qualCodeColumn88 = 0;
+
+    // What the last read left for the window: its report and whether the map
+    // popup's "Save Changes to File" is to be enabled.
+    std::string qcReport;
+    bool saveChangesEnabled = false;
+
+    // ------------------------------------------------ redraw
+    DataDescriptor mainDesc, refDesc;
+    PlotSettings plotSettings;
+    std::string paramCaption;
+    std::array<std::int32_t, 257> classCounts{};
+    std::int32_t fileRecordCount = 0;
+    bool markersRequested = false;
+    MarkerCriteria markerCriteria;
+    ProfileMode profileMode = ProfileMode::none;
+    std::int32_t profileStartIndex = 0, profileEndIndex = 0;  // plotted record numbers
+
+    // ------------------------------------------------ identify and editing
+    EditState edit;
+
+    // Fits the storage to the capacities: at start-up, after Program Preferences
+    // changed them, and where a command finds a list not yet sized. The edit log,
+    // the markers and the added records get room for exactly their capacity plus
+    // the unused element 0 and keep the entries they hold (Preferences refuses a
+    // capacity below what a list holds); the plotted records fit theirs
+    // (PlottedRecords::fit_storage).
+    void size_arrays();
+    // Every file the open data and reference were read from, the data's
+    // header beside it included: no file the user names for an output may
+    // be one of them.
+    std::vector<std::string> files_read() const;
+};
+
+}  // namespace marvik::bathyra

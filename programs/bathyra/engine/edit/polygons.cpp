@@ -1,0 +1,291 @@
+#include "programs/bathyra/engine/edit/polygons.h"
+
+#include "formats/coast/coast_text_writer.h"
+#include "foundation/geometry.h"
+#include "foundation/numtext.h"
+#include "foundation/prompts.h"
+#include "foundation/system.h"
+#include "mapwindow/core/view/pointers.h"
+#include "programs/bathyra/engine/edit/format_kinds.h"
+#include "programs/bathyra/engine/save/save_files.h"
+
+#include <cstdlib>
+
+namespace marvik::bathyra {
+
+namespace {
+
+constexpr Colour polygonGreen = rgb_colour(0, 128, 0);
+
+// The vertex pen: thin, solid and inverting, so that drawing again erases.
+class InvertingPen {
+public:
+    explicit InvertingPen(Canvas& c) : c_(c), pen_(c.pen), brush_(c.brush)
+    {
+        c.pen.width = 1;
+        c.pen.style = PenStyle::Solid;
+        c.pen.mode = PenMode::Invert;
+        c.brush.style = BrushStyle::Clear;
+    }
+    ~InvertingPen()
+    {
+        c_.pen = pen_;
+        c_.brush = brush_;
+    }
+
+private:
+    Canvas& c_;
+    Pen pen_;
+    Brush brush_;
+};
+
+void vertex_circle(Canvas& c, int x, int y)
+{
+    InvertingPen pen(c);
+    c.ellipse(x - 5, y - 5, x + 5, y + 5);
+}
+
+void inverted_line(Canvas& c, int x1, int y1, int x2, int y2)
+{
+    InvertingPen pen(c);
+    c.move_to(x1, y1);
+    c.line_to(x2, y2);
+}
+
+// Records the click as the newest vertex of the polygon being drawn.
+void append_vertex(BathyraState& st, int x, int y, std::int32_t lat, std::int32_t lon)
+{
+    st.polygons.add_vertex(lat, lon);
+    st.polyLast = {lat, lon};
+    st.polyLastX = st.polyRubberX = x;
+    st.polyLastY = st.polyRubberY = y;
+}
+
+// Room for the vertex about to be entered: the polygon's limit and the
+// store's. False, with the reason shown, when there is none.
+bool room_for_vertex(const BathyraState& st)
+{
+    std::string why;
+    switch (st.polygons.room_for_vertex(st.polyState == PolygonEntry::armed)) {
+    case PolygonStore::Room::Enough: return true;
+    case PolygonStore::Room::NoPolygon:
+        why = "NO ROOM FOR ANOTHER POLYGON! Point Discarded!\r\n"
+              "Save the Polygon(s) as File, then Undo or Clear Polygons.";
+        break;
+    case PolygonStore::Room::TooManyPoints:
+        why = "TOO MANY POINTS! Point Discarded!\r\nA Polygon may have at most " + std::to_string(maxPolygonVertices) +
+              " points: Double-Click to close it.";
+        break;
+    case PolygonStore::Room::NoPoints:
+        why = "NO ROOM FOR MORE POLYGON POINTS! Point Discarded!\r\n"
+              "Double-Click to close the Polygon, or Undo it.";
+        break;
+    }
+    beep();
+    warning_box(why);
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::vector<TlatlonPoint>> stored_polygons(const BathyraState& st) { return st.polygons.closed(); }
+
+void reset_polygons(BathyraState& st)
+{
+    st.polygons.clear();
+    st.polyState = PolygonEntry::idle;
+}
+
+bool edits_to_save(const BathyraState& st) { return st.editLog.live() + st.newRecs.live() > 0; }
+
+PolygonMenu polygon_menu(const BathyraState& st)
+{
+    PolygonMenu m;
+    m.deleteItem = st.polygons.count > 0;
+    m.undeleteItem = st.polygons.count < 0;
+    m.saveItem = st.polygons.count != 0 || edits_to_save(st);
+    m.undoButton = st.polygons.count != 0 || st.polyState == PolygonEntry::drawing;
+    m.clearButton = st.polygons.count != 0;
+    return m;
+}
+
+bool polygon_mode_on(BathyraState& st)
+{
+    if (st.polyState == PolygonEntry::noFile) return false;
+    if (st.polyState == PolygonEntry::idle) st.polyState = PolygonEntry::armed;
+    return true;
+}
+
+bool polygon_mode_off(BathyraState& st)
+{
+    if (st.polyState == PolygonEntry::drawing) {
+        warning_box("Please complete current Polygon (or Undo it)!");
+        return false;
+    }
+    if (st.polyState != PolygonEntry::noFile) st.polyState = PolygonEntry::idle;
+    return true;
+}
+
+void leave_polygon_mode(BathyraState& st)
+{
+    if (st.polyState == PolygonEntry::noFile) return;
+    if (st.polyState == PolygonEntry::drawing) {
+        st.polygons.drop_open();
+    }
+    st.polyState = PolygonEntry::idle;
+}
+
+VertexResult polygon_vertex(BathyraState& st, int x, int y, std::int32_t lat, std::int32_t lon, bool zero360,
+                            Canvas* screen)
+{
+    switch (st.polyState) {
+    case PolygonEntry::armed:
+        if (!room_for_vertex(st)) return VertexResult::Refused;
+        st.polygons.start();
+        append_vertex(st, x, y, lat, lon);
+        st.polyFirst = {lat, lon};
+        st.polyFirstX = x;
+        st.polyFirstY = y;
+        if (screen) vertex_circle(*screen, x, y);
+        st.polyState = PolygonEntry::drawing;
+        return VertexResult::FirstVertex;
+    case PolygonEntry::drawing:
+        if (flat_distance_nm(zero360, st.polyLast.lat / 1e6, st.polyLast.lon / 1e6, lat / 1e6, lon / 1e6) <
+            minVertexSpacingNm) {
+            info_box("TOO CLOSE! Point Discarded!");
+            return VertexResult::TooClose;
+        }
+        if (!room_for_vertex(st)) return VertexResult::Refused;
+        append_vertex(st, x, y, lat, lon);
+        if (screen) vertex_circle(*screen, x, y);
+        return VertexResult::Added;
+    case PolygonEntry::closing: st.polyState = PolygonEntry::armed; return VertexResult::Restarted;
+    default: return VertexResult::NotPolygonClick;
+    }
+}
+
+bool polygon_rubber_band(BathyraState& st, int x, int y, Canvas& screen)
+{
+    if (st.polyState != PolygonEntry::drawing) return false;
+    inverted_line(screen, st.polyLastX, st.polyLastY, st.polyRubberX, st.polyRubberY);
+    inverted_line(screen, st.polyLastX, st.polyLastY, x, y);
+    st.polyRubberX = x;
+    st.polyRubberY = y;
+    return true;
+}
+
+bool polygon_double_click(BathyraState& st, Canvas* screen)
+{
+    if (st.polyState != PolygonEntry::drawing || st.polygons.vertexCount < 3) return false;
+    if (screen) inverted_line(*screen, st.polyLastX, st.polyLastY, st.polyFirstX, st.polyFirstY);
+    st.polygons.close();
+    st.polyState = PolygonEntry::closing;
+    return true;
+}
+
+void undo_last_polygon(BathyraState& st)
+{
+    if (st.polyState == PolygonEntry::drawing) {
+        st.polyState = PolygonEntry::armed;
+        st.polygons.drop_open();
+    } else {
+        st.polygons.undo_last();
+    }
+}
+
+void clear_all_polygons(BathyraState& st)
+{
+    const PolygonEntry mode = st.polyState;
+    reset_polygons(st);
+    if (mode == PolygonEntry::noFile) st.polyState = PolygonEntry::noFile;
+}
+
+bool delete_in_polygons(BathyraState& st)
+{
+    if (std::string refusal = editing_refusal(st.dataFormat); !refusal.empty()) {
+        error_box(refusal);
+        return false;
+    }
+    if (is_data_grid(st.dataFormat)) {
+        error_box("Sorry, Cannot Mass-delete Polygon-points for Grids format or \"Other\" format at this time!");
+        return false;
+    }
+    if (st.polygons.count <= 0) return false;
+    st.polygons.count = -st.polygons.count;
+    return true;
+}
+
+bool undelete_polygons(BathyraState& st)
+{
+    if (st.polygons.count >= 0) return false;
+    st.polygons.count = -st.polygons.count;
+    return true;
+}
+
+bool draw_polygons(BathyraState& st, const MapState& map, Canvas& c)
+{
+    bool dropped = false;
+    try {
+        const auto polys = stored_polygons(st);
+        const Pen pen = c.pen;
+        const Brush brush = c.brush;
+        c.pen = Pen{2, PenStyle::Solid, PenMode::Copy, st.polygons.count < 0 ? clRed : polygonGreen};
+        c.brush.style = BrushStyle::Clear;
+        for (const auto& poly : polys) {
+            std::vector<CanvasPoint> pts;
+            for (const TlatlonPoint& v : poly) pts.push_back({map.lon_to_x(v.lon), map.lat_to_y(v.lat)});
+            pts.push_back(pts.front());
+            c.polyline(pts);
+            if (st.polygons.count < 0)
+                for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+                    draw_sounding_pointer(c, pts[i].x, pts[i].y, "delete", 1);
+        }
+        c.pen = pen;
+        c.brush = brush;
+        // A polygon that was being drawn lost its marks with the old picture.
+        dropped = st.polyState == PolygonEntry::drawing;
+        if (dropped) st.polyState = PolygonEntry::armed;
+        st.polygons.drop_open();
+    } catch (const std::exception& e) {
+        beep();
+        error_box(std::string("draw_polygons ") + message_of(e));
+    }
+    return dropped;
+}
+
+bool save_polygons_as_file(const BathyraState& st, const std::string& path)
+{
+    try {
+        write_ungenerate_polygons(path, stored_polygons(st));
+        return true;
+    } catch (const std::exception& e) {
+        beep();
+        error_box(std::string("save_polygons_as_file ") + message_of(e));
+        return false;
+    }
+}
+
+std::string save_polygons_command(const BathyraState& st)
+{
+    FileChoice choice;
+    choice.caption = "Save Polygon(s) File As:";
+    choice.folder = extract_dir(st.dataFileName);
+    choice.filter = "ARC Ungenerate File (*.gen)";
+    std::string name = prompts().choose_save_file(choice);
+    return name.empty() ? std::string() : save_polygons_named(st, name);
+}
+
+std::string save_polygons_named(const BathyraState& st, std::string name)
+{
+    if (extract_name(name).find('.') == std::string::npos) name += ".gen";
+    // The polygons never replace the data they were drawn over.
+    if (output_is_one_of(name, st.files_read())) {
+        error_box("STOP! New file is the same as old file");
+        return {};
+    }
+    if (!save_polygons_as_file(st, name)) return {};
+    info_box("Polygon(s) saved as " + name);
+    return name;
+}
+
+}  // namespace marvik::bathyra

@@ -1,0 +1,113 @@
+// The map side of identify and record editing: what a click on the map or
+// on the point label does, and the editing commands of the map's right-click
+// menu (edit, save record changes, delete, undo, create, add, interpolate,
+// cancel). It keeps the label, the edit box, the status line and the menu
+// items in the state's EditState; the window shows them and passes the
+// mouse and the menu choices in. Widget-free: drawing the record pointers,
+// redrawing and the option dialog go through EditHost, every message through
+// the prompt service.
+#pragma once
+
+#include "mapwindow/core/view/map_state.h"
+#include "programs/bathyra/engine/bathyra_state.h"
+#include "programs/bathyra/engine/plot/plot_pass.h"
+
+#include <string>
+#include <vector>
+
+namespace marvik {
+class CartoCodeTable;
+}
+
+namespace marvik::bathyra {
+
+struct PolygonMenu;
+
+class EditHost {
+public:
+    virtual ~EditHost() = default;
+    virtual MapState& map() = 0;
+    // Draws a record pointer ("mark", "delete", "add", "undo", "seed",
+    // "interpolate") on the map picture; drawing it again takes it off.
+    virtual void draw_pointer(int x, int y, const std::string& type, int size) = 0;
+    // Draws a plotted record on the map picture as the plot draws it (an
+    // edited record with its new value) and keeps its pixel in it.
+    virtual void draw_record(TplottedRecord&) {}
+    virtual bool redraw(TuserMapType reason) = 0;
+    // The option dialog: the index chosen, or -1 for Cancel.
+    virtual int choose_option(const std::string& note, const std::vector<std::string>& items,
+                              const std::string& helpKeyword) = 0;
+    // Height in pixels of the point label showing `text`.
+    virtual int label_height(const std::string&) { return 0; }
+    // The map's view commands back on after a cancel.
+    virtual void enable_view_items() {}
+    // Picking a profile ends; the profile command becomes available again.
+    virtual void end_profile_picking() {}
+    // Ctrl-release on the point label: the profile pick of the shown record.
+    virtual void accept_profile_point() {}
+    virtual CartoCodeTable* carto() { return nullptr; }
+};
+
+struct ClickKeys {
+    bool ctrl = false;
+    bool alt = false;
+    bool shift = false;
+};
+
+inline constexpr const char* idleStatus = "Click Mouse on Point to display value!";
+
+class RecordEditor {
+public:
+    RecordEditor(BathyraState& state, EditHost& host) : st_(state), host_(host) {}
+
+    // A left click on the map that is not polygon entry; `fromLabel` for the
+    // Alt-click re-run that reveals the next record under the same spot.
+    void map_click(int x, int y, ClickKeys keys, bool fromLabel = false);
+    // The button released on the point label (after a press that started
+    // a drag unless Alt was held).
+    void label_released(ClickKeys keys);
+
+    // Finds the record under (x, y) that `revealIndex` asks for and builds
+    // its label text; true when one was identified.
+    bool identify_point(int x, int y, std::string& text);
+
+    // Map menu commands.
+    void edit_record();
+    bool save_record_changes();
+    void delete_command();
+    bool undo_command();
+    void create_record();
+    bool add_this_record();
+    void hide_labels();  // "Cancel / Remove Labels"
+    void start_interpolation();
+    bool save_interpolated();
+    // The edit box's text changed.
+    void edit_text_changed(const std::string& text);
+
+    // View > "Plotted Data Information".
+    void show_plotted_data_info();
+
+    // A plot pass has filled the plotted records again.
+    void after_plot(const PlotOutcome& outcome);
+    // Which editing items the data format and the user role offer, at the
+    // end of every File command.
+    void set_edit_menu_items(const std::string& userRole);
+    // In polygon mode the delete, undo and save items serve the polygons.
+    void set_polygon_menu(const PolygonMenu& menu);
+    // A mode that switched "Create Record" and "Interpolate New Recs" off
+    // has ended: both are offered again where the file and role allow.
+    void creating_ends();
+
+private:
+    void place_new_record(int x, int y);
+    void pick_seed(int x, int y, bool lastSeed);
+    void place_label(int x, int y, const std::string& text);
+    void open_edit_box();
+    void pointer_at_record(std::int32_t index, const char* type);
+    bool polygon_mode() const;
+
+    BathyraState& st_;
+    EditHost& host_;
+};
+
+}  // namespace marvik::bathyra

@@ -1,0 +1,788 @@
+#include "programs/bathyra/engine/read/data_read.h"
+
+#include "programs/bathyra/engine/read/record_decoder.h"
+
+#include "foundation/dates.h"
+#include "foundation/geometry.h"
+#include "foundation/numtext.h"
+#include "foundation/prompts.h"
+#include "foundation/staged_files.h"
+#include "foundation/strings.h"
+#include "foundation/system.h"
+#include "foundation/textio.h"
+#include "formats/hyd93/hyd93.h"
+#include "formats/hyd93/hyd93_file.h"
+#include "formats/mgd77/mgd77.h"
+#include "formats/xyz/xyz.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace marvik::bathyra {
+
+namespace {
+
+constexpr std::int32_t noValueAfterRead = -999999;
+constexpr int blockRecords = 5000;
+
+// The track formats: checked for navigation, time order and speed.
+bool is_family(TdataFormat f) { return f == dfA77 || f == dfM77T || f == dfM88T || f == dfOTHER; }
+
+using Fix = DecodedRecord;
+
+struct Counters {
+    std::int32_t box = 0, ttime = 0, xyz = 0, depth = 0, mag1 = 0, mag2 = 0, grav = 0;
+    std::int32_t resetNav = 0, suspectNav = 0, timeOrder = 0, speed = 0, carto = 0;
+    std::int32_t failures = 0;  // every failed check, stored in the edit log or not
+};
+
+// The speed check's memory across records.
+struct SpeedState {
+    std::int32_t baseYear = 9999;
+    double t1 = 1e9, t2 = 1e9;
+    std::int32_t lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
+    double lastComputed = 1e9;
+};
+
+class Reader {
+public:
+    Reader(BathyraState& s, ReadDialogs& d, const ReadOptions& o) : st_(s), dialogs_(d), opt_(o) {}
+    bool run();
+
+private:
+    bool choose_parameter();
+    bool choose_family_parameter();
+    bool choose_m88t_parameter();
+    bool choose_xyz_parameter();
+    // Decodes, checks and takes in every record of the file, `next` reading
+    // the next one and `check` being the checks of its format; false when
+    // the user cancels. Each format gets a loop of its own with its checks
+    // inline, as the large HYD93 files go through here by the million.
+    template <typename Next, typename Check>
+    bool each_record(Next next, Check check);
+    bool next_xyz(Fix& f);
+    bool hyd93_records();
+    void check_family(Fix& f);
+    void check_xyz(Fix& f);
+    void speed_step(Fix& f);
+    inline void after_record(const Fix& f);
+    void finish();
+    void log_entry(const Fix& f, std::int32_t depth, std::int32_t typeCcode, std::int16_t ident, std::int16_t ident2,
+                   std::int32_t depthorig, const std::string& identStr)
+    {
+        log_entry(f.numread, f.survid, f.lat, f.lon, depth, typeCcode, ident, ident2, depthorig, identStr);
+    }
+    void log_entry(std::int32_t numread, std::string_view survid, std::int32_t lat, std::int32_t lon,
+                   std::int32_t depth, std::int32_t typeCcode, std::int16_t ident, std::int16_t ident2,
+                   std::int32_t depthorig, const std::string& identStr);
+    void add_marker(const TplottedRecord& r);
+    std::string record_texts(const Fix& f) const;
+    std::string marker_note() const;
+    std::string report_lines() const;
+
+    BathyraState& st_;
+    ReadDialogs& dialogs_;
+    const ReadOptions& opt_;
+    const QcInForce& qc() const { return st_.qcInForce; }
+
+    // The file is read through the one that is open: the HYD93 and XYZ
+    // codecs, or the decoder of the track formats.
+    std::unique_ptr<RecordDecoder> decoder_;
+    hyd93::Reader hydFile_;
+    xyz::MapReader xyzFile_;
+    xyz::MapPoint xyzPoint_;
+    std::int32_t recordNo() const
+    {
+        if (hydFile_.is_open()) return hydFile_.record_number();
+        if (xyzFile_.is_open()) return xyzFile_.record_number();
+        return decoder_ ? decoder_->record_number() : 0;
+    }
+    double fraction() const;
+    void close()
+    {
+        hydFile_.close();
+        xyzFile_.close();
+        if (decoder_) decoder_->close();
+    }
+    std::int32_t workMin_ = 999999999, workMax_ = -999999999;
+    BoxGrower grower_;
+    Counters n_;
+    SpeedState sp_;
+    bool markersFull_ = false;
+    bool resetSeen_ = false;
+    std::optional<IdCollector> ids_;  // from after the parameter's choice, which empties the list
+    std::string lastId_;
+    bool haveLastId_ = false;
+};
+
+// Every parameter flag set: what the choosers offer.
+TparamFlags all_parameters()
+{
+    const std::string allOnes(22, '1');
+    TparamFlags all{};
+    std::copy(allOnes.begin(), allOnes.end(), all.begin());
+    return all;
+}
+
+bool Reader::choose_parameter()
+{
+    st_.idList.clear();
+    st_.fileParamFlags = {};
+    const std::string start = "1001100000000000000000";
+    std::copy(start.begin(), start.end(), st_.fileParamFlags.begin());
+    switch (st_.dataFormat) {
+    case dfA93:
+    case dfB93:
+        st_.dataType = dtTOPO;
+        st_.dataUnits = duMETERS;
+        st_.paramChoiceName = "Depth";
+        st_.valueScale = hyd93::valueScale;
+        st_.noValue = noValueAfterRead;
+        st_.fileParamFlags[6] = '1';
+        return true;
+    case dfA77:
+    case dfM77T:
+    case dfOTHER: return choose_family_parameter();
+    case dfM88T: return choose_m88t_parameter();
+    case dfXYA:
+    case dfXYD:
+    case dfXYS: return choose_xyz_parameter();
+    default: throw MyException("UnSupported File Type: " + extract_name(st_.inputFileName));
+    }
+}
+
+bool Reader::choose_family_parameter()
+{
+    const TparamFlags all = all_parameters();
+    ParameterRequest r;
+    r.offered = all;
+    r.note = st_.dataFormat == dfOTHER ? "Choose MGD77-type Geophysical Parameter to Plot"
+                                       : "Choose MGD77 Geophysical Parameter to Plot";
+    r.depthCaption = "Corrected Depth";
+    ParameterAnswer a;
+    if (!dialogs_.choose_parameter(r, a)) return false;
+    if (st_.dataFormat == dfOTHER) st_.fileParamFlags = all;
+    st_.dataType = a.dataType;
+    st_.paramChoiceName = a.name;
+    st_.noValue = noValueAfterRead;
+    switch (a.dataType) {
+    case dtSURVID:
+    case dtLINEID_PTID:
+        st_.dataUnits = duIDS;
+        st_.valueScale = 100;
+        st_.qualCodeColumn = 0;
+        st_.idList.clear();
+        break;
+    case dtTTIME:
+        st_.dataUnits = duMETERS;
+        st_.qualCodeColumn = 13;
+        break;
+    case dtTOPO:
+        st_.dataUnits = duMETERS;
+        st_.valueScale = -10;
+        st_.qualCodeColumn = 13;
+        break;
+    case dtTOTMAG:
+    case dtRESMAG:
+        st_.dataUnits = duGAMMAS;
+        st_.valueScale = 10;
+        st_.qualCodeColumn = 20;
+        break;
+    case dtOBSGRAV:
+    case dtFREEAIR:
+        st_.dataUnits = duMGALS;
+        st_.valueScale = 10;
+        st_.qualCodeColumn = 24;
+        break;
+    default: break;
+    }
+    return true;
+}
+
+bool Reader::choose_m88t_parameter()
+{
+    ParameterRequest r;
+    r.mag88t = true;
+    r.offered = all_parameters();
+    r.note = "Choose MAG88T Geophysical Parameter to Plot";
+    ParameterAnswer a;
+    if (!dialogs_.choose_parameter(r, a)) return false;
+    st_.dataType = a.dataType;
+    st_.paramChoiceName = a.name;
+    st_.dataUnits = a.units;
+    st_.noValue = noValueAfterRead;
+    switch (a.dataType) {
+    case dtSURVID:
+    case dtLINEID_PTID:
+        st_.dataUnits = duIDS;
+        st_.valueScale = 100;
+        st_.qualCodeColumn88 = 0;
+        st_.idList.clear();
+        break;
+    case dtTOTMAG:
+    case dtTOTMAG2:
+    case dtRESMAG:
+    case dtMAGHORIZ:
+    case dtMAGXNRTH:
+    case dtMAGYEAST:
+        st_.valueScale = 10;
+        st_.qualCodeColumn88 = 25;
+        break;
+    default:
+        st_.valueScale = 10;
+        st_.qualCodeColumn88 = 0;
+        break;
+    }
+    return true;
+}
+
+bool Reader::choose_xyz_parameter()
+{
+    ParameterRequest r;
+    r.offered = all_parameters();
+    r.offered[5] = r.offered[20] = r.offered[21] = '0';
+    r.note = "Choose the Geophysical Parameter in this XYZ File";
+    r.depthCaption = "Depth / Elevation";
+    ParameterAnswer a;
+    if (!dialogs_.choose_parameter(r, a)) return false;
+    st_.dataType = a.dataType;
+    st_.paramChoiceName = a.name;
+    st_.valueScale = 100;
+    auto take = [this](TdataUnits units, std::size_t flag) {
+        st_.dataUnits = units;
+        st_.fileParamFlags[flag] = '1';
+    };
+    switch (a.dataType) {
+    case dtTOPO: {
+        UnitsAnswer u;
+        if (!dialogs_.choose_units(UnitsRequest{"Depth Units of this XYZ File", dfA77}, u)) return false;
+        st_.dataUnits = u.units;
+        st_.dataDepthSign = u.depthSign;
+        if (u.depthSign == 1) st_.valueScale = -100;
+        st_.fileParamFlags[6] = '1';
+        break;
+    }
+    case dtTOTMAG: take(duGAMMAS, 7); break;
+    case dtRESMAG: take(duGAMMAS, 9); break;
+    case dtOBSGRAV: take(duMGALS, 17); break;
+    case dtFREEAIR: take(duMGALS, 19); break;
+    default: break;
+    }
+    return true;
+}
+
+void Reader::log_entry(std::int32_t numread, std::string_view survid, std::int32_t lat, std::int32_t lon,
+                       std::int32_t depth, std::int32_t typeCcode, std::int16_t ident, std::int16_t ident2,
+                       std::int32_t depthorig, const std::string& identStr)
+{
+    ++n_.failures;
+    // Only what is stored is counted, so the save never applies an empty
+    // slot; the log holds as many entries as its capacity says.
+    TplottedRecord e;
+    e.numread = numread;
+    e.survid = survid;
+    e.lat = lat;
+    e.lon = lon;
+    e.depth = depth;
+    e.type_ccode = static_cast<std::int16_t>(typeCcode);
+    e.ident = ident;
+    e.ident2 = ident2;
+    e.depthorig = depthorig;
+    e.ident_str = identStr;
+    st_.editLog.add(e);
+}
+
+void Reader::add_marker(const TplottedRecord& r)
+{
+    if (st_.markers.add_within_limit(r)) st_.markersShown = true;
+    else
+        markersFull_ = true;
+}
+
+std::string Reader::record_texts(const Fix& f) const { return bathyra::record_texts(f, st_.dataType); }
+
+void Reader::check_family(Fix& f)
+{
+    if (qc().qcEnabled) {
+        const bool m88 = st_.dataFormat == dfM88T;
+        if (qc().qcDepth && !m88) {
+            if (f.ttimeDepthM && (*f.ttimeDepthM < qc().qcDepthMin || *f.ttimeDepthM > qc().qcDepthMax)) {
+                log_entry(f, -9999990, 9711, -static_cast<std::int16_t>(dtTTIME), 0, 0, {});
+                ++n_.ttime;
+                if (st_.dataType == dtTTIME) f.type_ccode = 9711;
+            }
+            if (f.corrDepthM && (*f.corrDepthM < qc().qcDepthMin || *f.corrDepthM > qc().qcDepthMax)) {
+                log_entry(f, -9999990, 9711, -static_cast<std::int16_t>(dtTOPO), 0, 0, {});
+                ++n_.depth;
+                if (st_.dataType == dtTOPO) f.type_ccode = 9711;
+            }
+        }
+        if (qc().qcMagTot) {
+            if (f.mag1 && (*f.mag1 < qc().qcMagTotMin || *f.mag1 > qc().qcMagTotMax)) {
+                log_entry(f, 9999990, 9711, static_cast<std::int16_t>(m88 ? -10 : -8), 0, 0, {});
+                ++n_.mag1;
+                if (st_.dataType == dtTOTMAG) f.type_ccode = 9711;
+            }
+            if (f.mag2 && (*f.mag2 < qc().qcMagTotMin || *f.mag2 > qc().qcMagTotMax)) {
+                log_entry(f, 9999990, 9711, static_cast<std::int16_t>(m88 ? -10 : -9), 0, 0, {});
+                ++n_.mag2;
+            }
+        }
+        if (qc().qcGravObs && !m88 && f.grav && (*f.grav < qc().qcGravObsMin || *f.grav > qc().qcGravObsMax)) {
+            log_entry(f, 99999990, 9711, -static_cast<std::int16_t>(dtOBSGRAV), 0, 0, {});
+            ++n_.grav;
+            if (st_.dataType == dtOBSGRAV) f.type_ccode = 9711;
+        }
+    }
+    if (f.value == st_.noValue) f.type_ccode = 9711;
+    if (!qc().qcEnabled) return;
+    bool inside = point_in_box(qc().qcLimits, f.lat, f.lon);
+    if (qc().qcSpeed && inside) speed_step(f);
+    if (qc().qcLatLon && !inside) {
+        log_entry(f, f.value, 10711, 0, 0, 0, record_texts(f));
+        ++n_.box;
+    }
+}
+
+void Reader::speed_step(Fix& f)
+{
+    std::int32_t zone = 99;
+    parse_time_zone(f.zoneText, zone);
+    std::int32_t ymd = 0;
+    bool dateOk = check_date_ymd(f.year, f.month, f.day, ymd, 1800);
+    double hhmmss = 0;
+    bool timeOk = f.timePresent && encode_hhmmss(f.hour, f.minute, hhmmss, f.seconds);
+    std::int32_t thousandths = 0;
+    if (timeOk && !round_half_even(f.minute * 1000.0 + f.seconds / 60.0 * 1000.0, thousandths)) timeOk = false;
+    if (f.dateTimeMalformed) {
+        // A date or time that cannot be read leaves the fix unchecked; the
+        // save can write the record's format right.
+        st_.saveChangesEnabled = true;
+        return;
+    }
+    char q = f.navQual;
+    if (qc().qcResetSuspectSpeeds && (q == '5' || q == '6')) {
+        q = '9';
+        ++n_.resetNav;
+        resetSeen_ = true;
+    }
+    if (q == '5' || q == '6') ++n_.suspectNav;
+    if (!dateOk || !timeOk || q == '5' || q == '6') {
+        if (q == '5' || q == '6') {
+            sp_.t2 = sp_.lastComputed;
+            sp_.lat2 = f.lat;
+            sp_.lon2 = f.lon;
+        }
+        return;
+    }
+    sp_.baseYear = std::min(sp_.baseYear, f.year);
+    double t = 0;
+    if (!datetime_to_hours(sp_.baseYear, zone, f.year, f.month, f.day, f.hour, thousandths, t)) return;
+    sp_.lastComputed = t;
+    auto accept = [&] {
+        sp_.t1 = sp_.t2 = t;
+        sp_.lat1 = sp_.lat2 = f.lat;
+        sp_.lon1 = sp_.lon2 = f.lon;
+    };
+    auto dist = [&](std::int32_t lat, std::int32_t lon) {
+        return flat_distance_nm(opt_.zero360View, lat / 1e6, lon / 1e6, f.lat / 1e6, f.lon / 1e6);
+    };
+    if (t > sp_.t1) {
+        double speed = dist(sp_.lat1, sp_.lon1) / (t - sp_.t1);
+        if (speed >= qc().qcSpeedMin && speed <= qc().qcSpeedMax) {
+            accept();
+            return;
+        }
+        double speed2 = t > sp_.t2 ? dist(sp_.lat2, sp_.lon2) / (t - sp_.t2) : qc().qcSpeedMin;
+        if (speed2 >= qc().qcSpeedMin && speed2 <= qc().qcSpeedMax) {
+            accept();
+            return;
+        }
+        std::int32_t tenths = 0;
+        round_half_even(speed2 * 10.0, tenths);
+        log_entry(f, f.value, 711, -27, 6, tenths, record_texts(f));
+        ++n_.speed;
+        sp_.t2 = t;
+        sp_.lat2 = f.lat;
+        sp_.lon2 = f.lon;
+        return;
+    }
+    if (sp_.t1 < 1e9) {
+        ++n_.timeOrder;
+        TplottedRecord m;
+        m.numread = f.numread;
+        m.survid = f.survid;
+        m.lat = f.lat;
+        m.lon = f.lon;
+        m.depth = f.value;
+        m.type_ccode = 711;
+        m.ident_str = record_texts(f);
+        add_marker(m);
+    }
+    accept();
+}
+
+void Reader::check_xyz(Fix& f)
+{
+    if (!qc().qcEnabled) return;
+    if (qc().qcXyz && f.value != st_.noValue) {
+        std::int32_t v = f.value / 100;
+        if (v < qc().qcXyzMin || v > qc().qcXyzMax) {
+            log_entry(f, f.value, 10711, 0, 0, 0, {});
+            ++n_.xyz;
+            f.type_ccode = 9711;
+        }
+    }
+    if (qc().qcLatLon && !point_in_box(qc().qcLimits, f.lat, f.lon)) {
+        log_entry(f, f.value, 10711, 0, 0, 0, {});
+        ++n_.box;
+    }
+}
+
+inline void Reader::after_record(const Fix& f)
+{
+    if (f.lat >= -89999999 && f.lat < 90000000 && f.lon >= -179999999 && f.lon < 180000000)
+        grower_.grow_box_by_point(f.lat, f.lon, st_.dataBounds, lsORIGINAL, f.numread);
+    if (f.type_ccode != 711 || f.value == st_.noValue) return;
+    workMin_ = std::min(workMin_, f.value);
+    workMax_ = std::max(workMax_, f.value);
+    const std::string* id = nullptr;
+    if (st_.dataType == dtLINEID_PTID) id = &f.lineid;
+    else if (st_.dataType == dtSURVID)
+        id = &f.survid;
+    if (id && (!haveLastId_ || *id != lastId_)) {
+        ids_->add(*id);
+        lastId_ = *id;
+        haveLastId_ = true;
+    }
+}
+
+std::string Reader::marker_note() const
+{
+    if (markersFull_) return " (Only " + std::to_string(st_.markers.limit()) + " Markers Shown)";
+    return " are MARKERED!";
+}
+
+std::string Reader::report_lines() const
+{
+    const bool m88 = st_.dataFormat == dfM88T;
+    const bool family = st_.dataFormat == dfA77 || st_.dataFormat == dfM77T || st_.dataFormat == dfM88T;
+    const bool mgd = st_.dataFormat == dfA77 || st_.dataFormat == dfM77T;
+    std::string out;
+    auto line = [&](std::int32_t count, const std::string& text) {
+        if (count) out += std::string(CRLF) + CRLF + std::to_string(count) + text;
+    };
+    line(n_.box, " Bad Navigation Records Deleted");
+    line(n_.ttime, " Bad 2-way Travel Times Deleted");
+    line(n_.xyz, " Bad XYZ Value Records Deleted");
+    line(n_.depth, mgd ? " Bad Depths/Elevations Deleted" : " Bad Depth Records Deleted");
+    line(n_.mag1, m88 ? " Bad Magnetics Total Fields Observed Deleted" : " Bad Magnetics Total Fields Deleted");
+    line(n_.mag2,
+         m88 ? " Bad Magnetics Total Fields Corrected Deleted" : " Bad Magnetics Total Fields (Sensor 2) Deleted");
+    line(n_.grav, " Bad Observed Gravitys Deleted");
+    line(n_.resetNav, " MGD77/MAG88 Input Suspect Nav (5 or 6) Pts Reset to Not-Suspect (9)");
+    if (family) {
+        line(n_.suspectNav, " MGD77/MAG88 Input Suspect Nav (5 or 6) Pts" + marker_note());
+        line(n_.timeOrder, " MGD77/MAG88 Negative or Zero Time Diffs" + marker_note());
+        line(n_.speed, " Bad Speeds (Nav-Qual field -> 6) Pts" + marker_note());
+    }
+    if (st_.dataFormat == dfA93 || st_.dataFormat == dfB93)
+        line(n_.carto, " Bad Type/CartoCodes, Records Deleted" + marker_note());
+    return out;
+}
+
+void Reader::finish()
+{
+    // Pad the bounds so that even one point or one line makes a drawable box.
+    Tlimits& b = st_.dataBounds;
+    if (b.top == b.bottom) {
+        b.top += 10000;
+        b.bottom -= 10000;
+    }
+    const std::int32_t rightLimit = b.zero360 ? 359990001 : 179990001;
+    if (b.left == b.right) {
+        if (b.zero360 ? b.left > 9999 : b.left >= -179990000) b.left -= 10000;
+        if (b.right < rightLimit) b.right += 10000;
+    }
+    const std::int32_t rightCap = b.zero360 ? 360000000 : 180000000;
+    auto ratio = [&] { return double(b.right - b.left) / double(std::max(1, b.top - b.bottom)); };
+    while (ratio() > 50 && (b.top < 90000000 || b.bottom > -90000000)) {
+        b.top = std::min(90000000, b.top + 10000);
+        b.bottom = std::max(-90000000, b.bottom - 10000);
+    }
+    while (ratio() < 0.02 && (b.left > -180000000 || b.right < rightCap)) {
+        b.left = std::max(-180000000, b.left - 10000);
+        b.right = std::min(rightCap, b.right + 10000);
+    }
+
+    if (st_.dataType == dtLINEID_PTID || st_.dataType == dtLINEID || st_.dataType == dtSURVID || st_.dataType == dtID) {
+        ids_->flush();
+        st_.dataMinTenths = 10;
+        st_.dataMaxTenths = 10 * static_cast<std::int32_t>(st_.idList.size());
+    } else if (workMax_ >= workMin_) {
+        st_.dataMinTenths = static_cast<std::int32_t>(std::floor(workMin_ / 10.0));
+        st_.dataMaxTenths = static_cast<std::int32_t>(std::ceil(workMax_ / 10.0));
+        if (st_.dataMinTenths == st_.dataMaxTenths) st_.dataMaxTenths += 10;
+    }
+}
+
+double Reader::fraction() const
+{
+    auto part = [](std::uint64_t done, std::uint64_t total) { return total ? double(done) / double(total) : 0.0; };
+    if (hydFile_.is_open()) return part(hydFile_.position(), hydFile_.size());
+    if (xyzFile_.is_open()) return part(xyzFile_.position(), xyzFile_.size());
+    return decoder_->fraction();
+}
+
+bool Reader::next_xyz(Fix& f)
+{
+    if (!xyzFile_.next(xyzPoint_)) return false;
+    f.numread = xyzFile_.record_number();
+    f.lat = xyzPoint_.lat;
+    f.lon = xyzPoint_.lon;
+    f.value = xyzPoint_.value;
+    f.type_ccode = xyzPoint_.type_ccode;
+    return true;
+}
+
+template <typename Next, typename Check>
+bool Reader::each_record(Next next, Check check)
+{
+    Fix f;
+    while (next(f)) {
+        check(f);
+        after_record(f);
+        if (opt_.onRecord) opt_.onRecord(f);
+        if (opt_.progress && recordNo() % blockRecords == 0 && !opt_.progress->step(fraction())) return false;
+    }
+    return true;
+}
+
+// HYD93 files are the largest: their records come a block at a time
+// straight from the codec, numbers only, and the checks and the bookkeeping
+// run over each block in one loop with the settings at hand. Per record the
+// same as each_record with the checks in this order.
+bool Reader::hyd93_records()
+{
+    const QcInForce& q = qc();
+    const bool depthCheck = q.qcEnabled && q.qcDepth, boxCheck = q.qcEnabled && q.qcLatLon,
+               cartoCheck = q.qcEnabled && q.qcCartoCode;
+    const std::int32_t depthMin = q.qcDepthMin, depthMax = q.qcDepthMax;
+    const std::int32_t cartoMin = q.qcCartoCodeMin, cartoMax = q.qcCartoCodeMax;
+    const Tlimits limits = q.qcLimits;
+    const std::int32_t noValue = st_.noValue;
+    const bool ascii = st_.dataFormat == dfA93;
+    std::int32_t lowest = workMin_, highest = workMax_;
+    Fix f;
+    // Inlined into the codec's loop over the block, so the settings stay at hand.
+    auto each = [&](const hyd93::Sounding& s, std::int32_t numread) __attribute__((always_inline))
+    {
+        const std::int32_t value = hyd93::plotted_value(s.depth, noValue);
+        const bool noDepth = s.depth == hyd93::noDepth;
+        std::int32_t tc = s.type_ccode;
+        auto flag = [&] { log_entry(numread, s.survid(), s.lat, s.lon, value, tc + 10000, 0, 0, 0, {}); };
+        if (depthCheck && !noDepth) {
+            const std::int32_t v = value / 100;
+            if (v < depthMin || v > depthMax) {
+                flag();
+                ++n_.depth;
+                tc = 9711;
+            }
+        }
+        if (boxCheck && !point_in_box(limits, s.lat, s.lon)) {
+            flag();
+            ++n_.box;
+        }
+        // 711 (type 0, code 711), most soundings, always passes.
+        if (cartoCheck && tc != 711) {
+            const std::int32_t type = tc / 1000;
+            const std::int32_t code = tc - type * 1000;
+            bool bad;
+            if ((type < 0 || type > 3) && type != 9) bad = true;
+            else if (code == 711)
+                bad = type != 0 && type != 9;
+            else
+                bad = (code < cartoMin || code > cartoMax) && code != 999;
+            if (bad) {
+                flag();
+                ++n_.carto;
+            }
+        }
+        if (s.lat >= -89999999 && s.lat < 90000000 && s.lon >= -179999999 && s.lon < 180000000)
+            grower_.grow_box_by_point(s.lat, s.lon, st_.dataBounds, lsORIGINAL, numread);
+        if (tc == 711 && value != noValue) {
+            lowest = std::min(lowest, value);
+            highest = std::max(highest, value);
+        }
+        if (opt_.onRecord) {
+            f.numread = numread;
+            f.lat = s.lat;
+            f.lon = s.lon;
+            f.value = value;
+            f.type_ccode = tc;
+            if (ascii) f.survid.assign(s.survid());
+            opt_.onRecord(f);
+        }
+    };
+    bool whole = true;
+    while (const std::size_t n = hydFile_.next_block(each)) {
+        const std::int32_t last = hydFile_.record_number();
+        if (opt_.progress && last / blockRecords != (last - static_cast<std::int32_t>(n)) / blockRecords &&
+            !opt_.progress->step(fraction())) {
+            whole = false;
+            break;
+        }
+    }
+    workMin_ = lowest;
+    workMax_ = highest;
+    return whole;
+}
+
+bool Reader::run()
+{
+    if (!choose_parameter()) return false;
+    ids_.emplace(st_.idList);
+    st_.saveChangesEnabled = qc().qcEnabled && qc().qcCorrectDepths;
+    if (is_family(st_.dataFormat))
+        st_.saveChangesEnabled = qc().qcEnabled && (qc().qcFixFormat || qc().qcCorrectDepths);
+    if (st_.dataFormat == dfOTHER) st_.saveChangesEnabled = false;  // a described file is never rewritten
+    if (st_.dataFormat != dfM77T && st_.dataFormat != dfM88T && st_.dataFormat != dfA77) st_.mgd77OldFormat = false;
+    if (st_.dataFormat == dfM77T || st_.dataFormat == dfM88T) st_.mgd77OldFormat = false;
+    if (!st_.editLog.sized() || !st_.markers.sized()) st_.size_arrays();
+
+    // A file that cannot be opened is the caller's failure to report; what
+    // goes wrong once it is open is reported here with the record number.
+    if (std::FILE* f = open_input_file(st_.inputFileName)) std::fclose(f);
+    else
+        throw MyException("Cannot open file " + st_.inputFileName + ": " + std::strerror(errno));
+    // The edits made from now on name records of the file as it is now; the
+    // save applies them only to this file. Its checksum is taken from this
+    // read of it.
+    ReadFingerprint reading(st_.inputFileName);
+    auto note_fingerprint = [&] { st_.dataFingerprint = reading.take(); };
+    try {
+        DecodeSetup setup{st_.dataFormat, st_.inputFileName, st_.dataType, st_.valueScale, st_.noValue};
+        setup.qualCodeColumn = st_.dataFormat == dfM88T ? st_.qualCodeColumn88 : st_.qualCodeColumn;
+        setup.layout = &st_.layout;
+        const bool hyd93 = st_.dataFormat == dfA93 || st_.dataFormat == dfB93;
+        xyz::Variant variant;
+        if (hyd93) hydFile_.open(st_.inputFileName, st_.dataFormat == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
+        else if (xyz::variant_of(st_.dataFormat, variant))
+            xyzFile_.open(st_.inputFileName, variant, xyz::MapScale{st_.valueScale, st_.noValue});
+        else
+            decoder_ = std::make_unique<RecordDecoder>(setup);
+        if (st_.dataBounds.style != lsSEARCH) st_.dataBounds.style = lsNONE;
+        if (!qc().qcLatLon) st_.qcInForce.qcLimits = Tlimits{lsNONE, 90000000, -90000000, -180000000, 180000000, false};
+        st_.markers.count = 0;
+        st_.editLog.count = 0;
+        st_.qcReport.clear();
+
+        bool whole;
+        if (hyd93) whole = hyd93_records();
+        else if (xyzFile_.is_open())
+            whole = each_record([this](Fix& f) { return next_xyz(f); }, [this](Fix& f) { check_xyz(f); });
+        else
+            whole = each_record([this](Fix& f) { return decoder_->next(f); },
+                                [this](Fix& f) {
+                                    if (st_.dataFormat == dfA77) st_.mgd77OldFormat = decoder_->mgd77_old_format();
+                                    check_family(f);
+                                });
+        if (!whole) {
+            st_.editLog.count = 0;
+            close();
+            note_fingerprint();
+            return false;
+        }
+        if (opt_.summary) {
+            opt_.summary->records = recordNo();
+            opt_.summary->valuesFound = workMax_ >= workMin_;
+            opt_.summary->minValue = workMin_;
+            opt_.summary->maxValue = workMax_;
+        }
+        if (recordNo() == 0) throw MyException("Input File appears to be Empty!");
+        finish();
+        if (workMax_ < workMin_ && st_.dataType != dtSURVID && st_.dataType != dtLINEID_PTID)
+            throw MyException("No Acceptable " + st_.paramChoiceName + " values found in Input File!");
+    } catch (const std::exception& e) {
+        beep();
+        error_box("ERROR in Input Data File Read.  " + std::to_string(recordNo()) + CRLF + message_of(e));
+        close();
+        note_fingerprint();
+        return false;
+    }
+    close();
+    note_fingerprint();
+
+    if (qc().qcEnabled) {
+        const std::string summary = report_lines();
+        st_.qcReport = summary;
+        if (n_.failures > st_.editLog.capacity) {
+            std::string text = st_.dataTitle +
+                               ": STOP! Quality Control Errors Found Exceeds Maximum: " + std::to_string(n_.failures) +
+                               CRLF + "ONLY THE FIRST " + std::to_string(st_.editLog.capacity) +
+                               " ERROR EDITS WILL BE APPLIED!" + CRLF + CRLF +
+                               "Use \"Save Changes to File\", then ReLoad" + CRLF + "OR" + CRLF +
+                               "Choose Cancel, Repair File and ReLoad" + summary;
+            if (prompts().message(MsgKind::Warning, "Warning", text, MsgButtons::OKCancel) != MsgAnswer::OK) {
+                st_.editLog.count = 0;
+                return false;
+            }
+        } else if (n_.failures == 0 && !resetSeen_) {
+            info_box("Quality Control Found No Bad Navigation and No Bad Field Values!");
+            if (n_.suspectNav && st_.dataFormat != dfOTHER && is_family(st_.dataFormat))
+                info_box(std::to_string(n_.suspectNav) + " MGD77/MAG88 Input Suspect Nav (5 or 6) Pts" + marker_note());
+        } else if (n_.failures == 0) {
+            info_box(std::string("Quality Control:") + CRLF +
+                     "Use \"Save Changes to File\" (right-click map) to affect changes" + summary);
+        } else {
+            info_box("Quality Control Found " + std::to_string(n_.failures) + " Bad Field Values. Records " +
+                     marker_note() + CRLF + CRLF + "Use \"Save Changes to File\" (right-click map) to affect changes" +
+                     summary);
+        }
+    }
+    if (st_.editLog.count > 0) {
+        for (std::int32_t i = 1; i <= st_.editLog.count; ++i) add_marker(st_.editLog[static_cast<std::size_t>(i)]);
+        st_.markersShown = st_.markers.count > 0;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool read_data_file(BathyraState& state, ReadDialogs& dialogs, const ReadOptions& options)
+{
+    Reader reader(state, dialogs, options);
+    return reader.run();
+}
+
+bool point_file_format(TdataFormat f)
+{
+    xyz::Variant variant;
+    return f == dfA93 || f == dfB93 || xyz::variant_of(f, variant) || decodable_format(f);
+}
+
+bool datetime_to_hours(std::int32_t baseYear, std::int32_t zone, std::int32_t year, std::int32_t month,
+                       std::int32_t day, std::int32_t hour, std::int32_t minutesX1000, double& hours)
+{
+    static constexpr int before[13] = {0, 0, 744, 1416, 2160, 2880, 3624, 4344, 5088, 5832, 6552, 7296, 8016};
+    if (year < baseYear) {
+        hours = -1.0;
+        return false;
+    }
+    double h = 0;
+    for (std::int32_t y = baseYear; y < year; ++y) h += (y % 4 == 0) ? 8784 : 8760;
+    if (month >= 2 && month <= 12) h += before[month];
+    if (year % 4 == 0 && month > 2) h += 24;
+    h += (day - 1) * 24.0 + hour;
+    if (zone != 99) h += zone;
+    h += minutesX1000 / 60000.0;
+    hours = h;
+    return true;
+}
+
+}  // namespace marvik::bathyra

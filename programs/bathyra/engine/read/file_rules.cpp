@@ -1,0 +1,138 @@
+#include "programs/bathyra/engine/read/file_rules.h"
+
+#include "foundation/strings.h"
+#include "foundation/system.h"
+#include "programs/bathyra/engine/read/grid_input.h"
+#include "programs/bathyra/engine/edit/polygons.h"
+
+#include <initializer_list>
+
+namespace marvik::bathyra {
+
+namespace {
+
+TparamFlags flags_with(std::initializer_list<int> slots)
+{
+    TparamFlags f;
+    f.fill('0');
+    for (int s : slots) f[static_cast<std::size_t>(s)] = '1';
+    return f;
+}
+
+void set_slots(TparamFlags& f, std::initializer_list<int> slots)
+{
+    for (int s : slots) f[static_cast<std::size_t>(s)] = '1';
+}
+
+// The magnetic parameters of MAG88T data and the slots they open.
+bool set_magnetic_slots(TparamFlags& f, TdataType main)
+{
+    switch (main) {
+    case dtTOTMAG:
+    case dtTOTMAG2:
+    case dtRESMAG:
+    case dtMAGHORIZ:
+    case dtMAGXNRTH:
+    case dtMAGYEAST:
+    case dtMAGZVERT:
+    case dtMAGDICORR: set_slots(f, {7, 8, 9, 11, 12, 13, 14, 16}); return true;
+    case dtMAGDECLIN:
+    case dtMAGINCLIN: set_slots(f, {10, 15}); return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+OpenKind open_kind(TdataFormat f)
+{
+    switch (f) {
+    case dfASCIIGRID:
+    case dfBINARYGRID: return OpenKind::Grid;
+    case dfA93:
+    case dfB93:
+    case dfA77:
+    case dfM77T:
+    case dfM88T:
+    case dfXYZ: return OpenKind::Records;
+    case dfSHP: return OpenKind::Shapefile;
+    case dfOTHER: return OpenKind::Layout;
+    default: return OpenKind::Unknown;
+    }
+}
+
+TparamFlags reference_flags_m77(TdataType main)
+{
+    TparamFlags f = flags_with({0, 20, 21});
+    switch (main) {
+    case dtTTIME:
+    case dtTOPO: set_slots(f, {5, 6}); break;
+    case dtTOTMAG: set_slots(f, {7}); break;
+    case dtRESMAG: set_slots(f, {9}); break;
+    case dtOBSGRAV: set_slots(f, {17}); break;
+    case dtFREEAIR: set_slots(f, {19}); break;
+    default: break;
+    }
+    return f;
+}
+
+TparamFlags reference_flags_m88(TdataType main)
+{
+    TparamFlags f = flags_with({0, 20, 21});
+    set_magnetic_slots(f, main);
+    return f;
+}
+
+TparamFlags reference_flags_xyz(TdataType main)
+{
+    TparamFlags f = flags_with({0, 20, 21});
+    if (set_magnetic_slots(f, main)) return f;
+    switch (main) {
+    case dtTTIME:
+    case dtTOPO: set_slots(f, {5, 6}); break;
+    case dtOBSGRAV:
+    case dtFREEAIR: set_slots(f, {17, 19}); break;
+    default: break;
+    }
+    return f;
+}
+
+bool reference_type_fits(TdataType main, int ref)
+{
+    auto one_of = [&](std::initializer_list<int> codes) {
+        for (int c : codes)
+            if (ref == c) return true;
+        return false;
+    };
+    switch (main) {
+    case dtTTIME:
+    case dtTOPO: return one_of({dtTTIME, dtTOPO, shapeFieldParam, dtNONE});
+    case dtTOTMAG:
+    case dtRESMAG:
+    case dtTOTMAGOBS:
+    case dtTOTMAGCOR: return one_of({dtTOTMAG, dtRESMAG, dtTOTMAGOBS, dtTOTMAGCOR, shapeFieldParam, dtNONE});
+    default:
+        return main == dtNONE || ref == main || ref == shapeFieldParam || main == dtLINEID_PTID || main == dtLINEID ||
+               ref == dtPTID;
+    }
+}
+
+void clear_for_open(BathyraState& st)
+{
+    reset_polygons(st);
+    // No file until this one is read: a failed open leaves polygon entry
+    // off, as it is before any file.
+    st.polyState = PolygonEntry::noFile;
+    st.markers.clear();
+    st.markersShown = false;
+    st.markersRequested = false;
+    st.dataFormat = dfNONE;
+    st.editLog.clear();
+    st.newRecs.clear();
+    st.saveChangesEnabled = false;
+    st.refCaption.clear();
+    st.dataTitle.clear();
+    st.dataShortName.clear();
+}
+
+}  // namespace marvik::bathyra

@@ -1,0 +1,321 @@
+#include "programs/bathyra/engine/read/open_data.h"
+
+#include "foundation/prompts.h"
+#include "foundation/settings.h"
+#include "foundation/strings.h"
+#include "foundation/system.h"
+#include "formats/layout_options.h"
+#include "formats/recognise.h"
+#include "formats/xyz/xyz.h"
+#include "programs/bathyra/engine/edit/polygons.h"
+#include "programs/bathyra/engine/read/data_read.h"
+#include "programs/bathyra/engine/read/file_rules.h"
+
+namespace marvik::bathyra {
+
+namespace {
+
+const std::vector<std::string> xyzVariants = {xyz::asciiItem, xyz::binary8Item, xyz::binary4Item,
+                                              "MARVIK Binary 4-byte Integer XYZ"};
+constexpr TdataFormat xyzFormats[] = {dfXYA, dfXYD, dfXYS, dfXYZ};
+
+// The units an MGD77 parameter's values are in; travel times are drawn as
+// depths in metres.
+TdataUnits m77_units(TdataType t)
+{
+    switch (t) {
+    case dtTTIME:
+    case dtTOPO: return duMETERS;
+    case dtTOTMAG:
+    case dtRESMAG: return duGAMMAS;
+    case dtOBSGRAV:
+    case dtFREEAIR: return duMGALS;
+    case dtLINEID_PTID:
+    case dtSURVID: return duIDS;
+    default: return duNONE;
+    }
+}
+
+const char* shapeTypeRefusal(bool reference)
+{
+    return reference ? "Stop! Reference shape file  must be of type Point, PointZ, PointM or MultiPointZ, PolyLine, "
+                       "PolyLineZ, or PolyLineM"
+                     : "Stop! Data shape file  must be of type Point, PointZ, PointM or MultiPointZ, PolyLine, "
+                       "PolyLineZ, or PolyLineM";
+}
+
+// ---------------------------------------------------------------- main data
+
+// The format of the main data file: as its codec recognises it, or as the
+// user chooses; dfNONE when the user cancels or chooses none that opens.
+TdataFormat main_format(const std::string& path, OpenDialogs& dialogs)
+{
+    TdataFormat f = formats::recognise(path, formats::bathyraMainFile);
+    if (f != dfNONE) return f;
+    if (!dialogs.choose_data_format(f)) return dfNONE;
+    if (open_kind(f) == OpenKind::Unknown) {
+        beep();
+        error_box("Sorry, File not recognized by MARVIK Bathyra");
+        return dfNONE;
+    }
+    return f;
+}
+
+// MAG88T files are checked like the other track files; shapefiles and grids
+// are not checked at all.
+void tell_unchecked_kinds(const BathyraState& st, TdataFormat f)
+{
+    if (!st.qcInForce.qcEnabled) return;
+    if (f == dfSHP) info_box("Note: Quality Contol does not work with Shape Files");
+    else if (open_kind(f) == OpenKind::Grid)
+        info_box(std::string("Quality Contol does not work with Gridded Datasets") + CRLF +
+                 "Use Markers to set out-of-bound grid cell values to Empty");
+}
+
+bool open_main_grid(BathyraState& st, OpenDialogs& dialogs)
+{
+    GridToolState grid;
+    if (!read_grid_setup(st, grid, dialogs)) return false;
+    dialogs.set_depth_max_default(8900);
+    return true;
+}
+
+bool open_main_records(BathyraState& st, TdataFormat f, OpenDialogs& dialogs, bool zero360View)
+{
+    if (f == dfXYZ) {
+        const int i = dialogs.choose_option("Please choose Format of XYZ file", xyzVariants, "h_filemv");
+        if (i < 0) return false;
+        st.dataFormat = xyzFormats[i];
+    }
+    dialogs.set_depth_max_default(f == dfXYZ ? 8900 : 0);
+    ReadOptions options;
+    options.zero360View = zero360View;
+    return read_data_file(st, dialogs, options);
+}
+
+bool open_main_shapefile(BathyraState& st, const std::string& path, OpenDialogs& dialogs)
+{
+    auto drop = [&] {
+        st.mainDesc.shapes.reset();
+        st.dataFormat = dfNONE;
+        st.inputFileName.clear();
+        return false;
+    };
+    if (!open_data_shapefile(path, st.mainDesc)) return drop();
+    st.dataFormat = st.mainDesc.shapes->shapeType;
+    st.dataBounds = st.mainDesc.shapes->bounds;
+    if (!is_point_shape(st.dataFormat) && !is_polyline_shape(st.dataFormat)) {
+        error_box(shapeTypeRefusal(false));
+        return drop();
+    }
+    if (!read_shapefile_fields(st, st.mainDesc, false, dialogs)) return drop();
+    st.dataTitle = extract_name(path);
+    st.dataShortName.clear();
+    dialogs.set_depth_max_default(8900);
+    return true;
+}
+
+bool open_main_layout(BathyraState& st, OpenDialogs& dialogs)
+{
+    st.noValue = -999999;
+    FileChoice c;
+    c.caption = "Open Gravelo Options File";
+    c.folder = suite_settings().appDataFolder;
+    c.filter = "Gravelo Options File (*.opt77t)";
+    const std::string options = prompts().choose_open_file(c);
+    // Cancel keeps the layout loaded before.
+    if (!options.empty()) st.layout = layout::read_layout_options(options);
+    return read_data_file(st, dialogs);
+}
+
+// ---------------------------------------------------------------- reference data
+
+bool reference_grid(BathyraState& st, const std::string& path, OpenDialogs& dialogs)
+{
+    GridToolState grid;
+    grid.gridPathName = path;
+    grid.gridDataFormat = st.refFormat;
+    grid.GridHeaderDialogMode = GridDialogMode::OpenedFile;
+    if (!get_info(grid)) throw MyException("REF Grid File Format not correct");
+    if (!dialogs.show_grid_tool(grid)) return false;
+    st.refFormat = grid.gridDataFormat;
+    st.refDesc.grid = grid.currentGridHeader;
+    st.refValueScale = 100;
+    return true;
+}
+
+bool reference_mgd77(BathyraState& st, OpenDialogs& dialogs, int& refType)
+{
+    ParameterRequest r;
+    r.offered = st.refParamFlags = reference_flags_m77(st.dataType);
+    r.note = "Choose MGD77 Geophysical Parameter to Plot";
+    r.depthCaption = "Corrected Depth";
+    ParameterAnswer a;
+    if (!dialogs.choose_parameter(r, a)) return false;
+    refType = a.dataType;
+    st.refUnits = m77_units(a.dataType);
+    st.refValueScale = (st.refFormat == dfA77 ? 10 : 100) * (a.dataType == dtTOPO ? -1 : 1);
+    return true;
+}
+
+bool reference_m88t(BathyraState& st, OpenDialogs& dialogs, int& refType)
+{
+    ParameterRequest r;
+    r.mag88t = true;
+    r.offered = st.refParamFlags = reference_flags_m88(st.dataType);
+    r.note = "Choose MAG88T Geophysical Parameter for Reference Data";
+    ParameterAnswer a;
+    if (!dialogs.choose_parameter(r, a)) return false;
+    refType = a.dataType;
+    st.refUnits = a.units;
+    st.refValueScale = 100;
+    return true;
+}
+
+bool reference_xyz(BathyraState& st, OpenDialogs& dialogs, int& refType)
+{
+    const std::vector<std::string> three(xyzVariants.begin(), xyzVariants.begin() + 3);
+    const int i = dialogs.choose_option("Please choose Format of Reference XYZ file", three, "h_filemv");
+    if (i < 0) return false;
+    st.refFormat = xyzFormats[i];
+    st.refValueScale = 100;
+    ParameterRequest r;
+    r.offered = st.refParamFlags = reference_flags_xyz(st.dataType);
+    r.note = "Choose the Geophysical Parameter in this XYZ File";
+    r.depthCaption = "Depth / Elevation";
+    ParameterAnswer a;
+    if (!dialogs.choose_parameter(r, a)) return false;
+    refType = a.dataType;
+    if (a.dataType == dtTOPO) {
+        UnitsAnswer u;
+        if (!dialogs.choose_units(UnitsRequest{"Depth Units of this XYZ File", dfA77}, u)) return false;
+        st.refUnits = u.units;
+        st.refDepthSign = u.depthSign;
+        if (u.depthSign == 1) st.refValueScale = -100;
+    } else if (a.dataType == dtTOTMAG || a.dataType == dtRESMAG) {
+        st.refUnits = duGAMMAS;
+    } else if (a.dataType == dtOBSGRAV || a.dataType == dtFREEAIR) {
+        st.refUnits = duMGALS;
+    }
+    return true;
+}
+
+bool reference_shapefile(BathyraState& st, const std::string& path, OpenDialogs& dialogs, int& refType)
+{
+    if (!open_data_shapefile(path, st.refDesc)) {
+        st.refFormat = dfNONE;
+        st.inputFileName.clear();
+        return false;
+    }
+    st.refFormat = st.refDesc.shapes->shapeType;
+    if (!is_point_shape(st.refFormat) && !is_polyline_shape(st.refFormat)) {
+        error_box(shapeTypeRefusal(true));
+        st.refDesc.shapes.reset();
+        return false;
+    }
+    if (!read_shapefile_fields(st, st.refDesc, true, dialogs)) {
+        st.refDesc.shapes.reset();
+        return false;
+    }
+    refType = shapeFieldParam;
+    return true;
+}
+
+// The questions of the reference file's kind; false on Cancel or a refusal.
+bool settle_reference(BathyraState& st, const std::string& path, OpenDialogs& dialogs, int& refType)
+{
+    refType = dtNONE;
+    switch (st.refFormat) {
+    case dfASCIIGRID:
+    case dfBINARYGRID: return reference_grid(st, path, dialogs);
+    case dfA93:
+    case dfB93:
+        refType = dtTOPO;
+        st.refUnits = duMETERS;
+        st.refValueScale = -10;
+        return true;
+    case dfA77:
+    case dfM77T: return reference_mgd77(st, dialogs, refType);
+    case dfM88T: return reference_m88t(st, dialogs, refType);
+    case dfXYZ: return reference_xyz(st, dialogs, refType);
+    case dfSHP: return reference_shapefile(st, path, dialogs, refType);
+    default: return true;
+    }
+}
+
+// Whether the reference's units and parameter fit the main data's.
+bool reference_fits(BathyraState& st, int refType)
+{
+    st.refLoaded = true;
+    if (st.refUnits != duNONE && st.refUnits != st.dataUnits) {
+        error_box(std::string("Stop! Data Units of Reference Data do not agree with current Plotted Data:") + CRLF +
+                  "Use menu Options -> Specify Units to set main data units");
+        st.refLoaded = false;
+    }
+    if (st.refLoaded && !reference_type_fits(st.dataType, refType)) st.refLoaded = false;
+    if (!st.refLoaded) {
+        error_box("Stop!Reference Data Type will not work with current Plotted Data!");
+        st.refDesc.shapes.reset();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool open_main_data(BathyraState& st, const std::string& path, OpenDialogs& dialogs, bool zero360View)
+{
+    st.dataExt = formats::lower_extension(path);
+    clear_for_open(st);
+    const TdataFormat f = main_format(path, dialogs);
+    if (f == dfNONE) return false;
+    st.dataFormat = f;
+    tell_unchecked_kinds(st, f);
+    st.inputFileName = path;
+    bool read = false;
+    switch (open_kind(f)) {
+    case OpenKind::Grid: read = open_main_grid(st, dialogs); break;
+    case OpenKind::Records: read = open_main_records(st, f, dialogs, zero360View); break;
+    case OpenKind::Shapefile: read = open_main_shapefile(st, path, dialogs); break;
+    case OpenKind::Layout: read = open_main_layout(st, dialogs); break;
+    case OpenKind::Unknown: break;
+    }
+    if (!read) return false;
+    st.dataFileName = st.inputFileName;
+    st.polyState = PolygonEntry::idle;
+    return true;
+}
+
+void start_reference_open(BathyraState& st, const std::string& path)
+{
+    st.inputFileName = path;
+    st.refDataType = dtNONE;
+    st.refUnits = duNONE;
+    reset_polygons(st);
+    st.polyState = PolygonEntry::noFile;
+}
+
+bool open_reference_data(BathyraState& st, const std::string& path, OpenDialogs& dialogs)
+{
+    st.refFormat = formats::recognise(path, formats::bathyraReferenceFile);
+    if (st.refFormat == dfNONE && !dialogs.choose_data_format(st.refFormat)) return false;
+    st.refExt = formats::lower_extension(path);
+    int refType = dtNONE;
+    if (!settle_reference(st, path, dialogs, refType)) return false;
+    st.refDataType = static_cast<TdataType>(refType);
+    if (!reference_fits(st, refType)) return false;
+    st.refFileName = path;
+    st.refShortName = extract_name(path);
+    st.refCaption = "  Reference Data: " + st.refShortName;
+    st.polyState = PolygonEntry::idle;
+    return true;
+}
+
+void drop_reference(BathyraState& st)
+{
+    st.refLoaded = false;
+    st.refCaption.clear();
+    st.refDesc.shapes.reset();
+}
+
+}  // namespace marvik::bathyra
