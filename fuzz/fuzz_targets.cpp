@@ -45,7 +45,7 @@
 #include "programs/bathyra/engine/bathyra_state.h"
 #include "programs/bathyra/engine/read/data_read.h"
 #include "programs/columntools/engine/column_run.h"
-#include "programs/trakora/track_read.h"
+#include "programs/trakora/engine/track_read.h"
 
 #include <QApplication>
 #include <QGuiApplication>
