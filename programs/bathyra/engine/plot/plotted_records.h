@@ -18,7 +18,10 @@ namespace marvik::bathyra {
 
 class PlottedRecords {
 public:
-    explicit PlottedRecords(std::int32_t capacity = 300000) : capacity_(capacity) {}
+    // Not explicit when empty, so that the state holding it can still be
+    // made as an aggregate (BathyraState{}).
+    PlottedRecords() : PlottedRecords(300000) {}
+    explicit PlottedRecords(std::int32_t capacity) : capacity_(capacity) {}
 
     // The most records a pass keeps. A new capacity takes effect at the
     // next fit_storage() and pass.
