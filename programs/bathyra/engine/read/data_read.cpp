@@ -58,6 +58,15 @@ private:
     bool choose_parameter();
     bool choose_family_parameter();
     bool choose_m88t_parameter();
+    // Survey or line ids are plotted by their place in the id list, which
+    // the read collects anew; ids carry no quality code.
+    void plot_ids(std::int32_t& qualCodeColumn)
+    {
+        st_.dataUnits = duIDS;
+        st_.valueScale = 100;
+        qualCodeColumn = 0;
+        st_.idList.clear();
+    }
     bool choose_xyz_parameter();
     // Decodes, checks and takes in every record of the file, `next` reading
     // the next one and `check` being the checks of its format; false when
@@ -173,10 +182,7 @@ bool Reader::choose_family_parameter()
     switch (a.dataType) {
     case dtSURVID:
     case dtLINEID_PTID:
-        st_.dataUnits = duIDS;
-        st_.valueScale = 100;
-        st_.qualCodeColumn = 0;
-        st_.idList.clear();
+        plot_ids(st_.qualCodeColumn);
         break;
     case dtTTIME:
         st_.dataUnits = duMETERS;
@@ -219,10 +225,7 @@ bool Reader::choose_m88t_parameter()
     switch (a.dataType) {
     case dtSURVID:
     case dtLINEID_PTID:
-        st_.dataUnits = duIDS;
-        st_.valueScale = 100;
-        st_.qualCodeColumn88 = 0;
-        st_.idList.clear();
+        plot_ids(st_.qualCodeColumn88);
         break;
     case dtTOTMAG:
     case dtTOTMAG2:
