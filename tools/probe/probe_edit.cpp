@@ -263,299 +263,334 @@ std::int32_t int_arg(const std::vector<std::string>& w, std::size_t i, const std
     return v;
 }
 
-using ScriptCommand = std::function<void(Session&, const std::vector<std::string>&, const std::string&)>;
+using ScriptCommand = void (*)(Session&, const std::vector<std::string>&, const std::string&);
+
+void identify_line(Session& s, const std::vector<std::string>& w, const std::string& line)
+{
+    auto [x, y] = s.pixel(int_arg(w, 1, line), int_arg(w, 2, line));
+    const bathyra::EditState& e = s.st.edit;
+    // A click that finds nothing leaves the kept position alone.
+    s.st.edit.identX = s.st.edit.identY = -1;
+    s.editor.map_click(x, y, {});
+    if (e.identX == x && e.identY == y) out("label", flat(e.labelText));
+    else
+        out("label", "none");
+    out("status", e.status);
+}
+
+void edit_line(Session& s, const std::vector<std::string>& w, const std::string& line)
+{
+    const std::int32_t index = s.select(int_arg(w, 1, line), line);
+    s.editor.edit_record();
+    if (!s.st.edit.editBoxVisible) return;
+    s.editor.edit_text_changed(rest_of(line, 2));
+    // A refused edit is given up, as the user cancelling the box.
+    if (!s.editor.save_record_changes()) return s.editor.hide_labels();
+    s.print_label(index);
+    s.plot();
+}
+
+// edit-part N K TEXT: the box of record N as the window opens it,
+// its K-th "|"-separated part (from 1) typed over with TEXT and the
+// rest left as shown, then "Save Record Changes". Prints box= with
+// the text the box showed first.
+void edit_part_line(Session& s, const std::vector<std::string>& w, const std::string& line)
+{
+    const std::int32_t part = int_arg(w, 2, line);
+    const std::int32_t index = s.select(int_arg(w, 1, line), line);
+    s.editor.edit_record();
+    if (!s.st.edit.editBoxVisible) return;
+    const std::string shown = s.st.edit.editText;
+    out("box", shown);
+    std::vector<std::string> parts{""};
+    for (char c : shown) {
+        if (c == '|') parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    if (part < 1 || part > static_cast<std::int32_t>(parts.size())) {
+        s.editor.hide_labels();
+        throw ProbeRefused("The box has " + std::to_string(parts.size()) + " parts, not part " + std::to_string(part) +
+                           ": " + line);
+    }
+    parts[static_cast<std::size_t>(part - 1)] = rest_of(line, 3);
+    std::string typed = parts[0];
+    for (std::size_t i = 1; i < parts.size(); ++i) typed += "|" + parts[i];
+    s.editor.edit_text_changed(typed);
+    if (!s.editor.save_record_changes()) return s.editor.hide_labels();
+    s.print_label(index);
+    s.plot();
+}
+
+void delete_line(Session& s, const std::vector<std::string>& w, const std::string& line)
+{
+    const std::int32_t index = s.select(int_arg(w, 1, line), line);
+    const std::int32_t before = s.st.editLog.count;
+    s.host.option = 0;
+    s.editor.delete_command();
+    if (s.st.editLog.count == before) return;
+    s.print_label(index);
+    s.plot();
+}
+
+void remove_value_line(Session& s, const std::vector<std::string>& w, const std::string& line)
+{
+    if (s.st.dataFormat != dfA77 && s.st.dataFormat != dfM77T)
+        throw ProbeRefused("Only MGD77 and MGD77T records lose their value alone: " + line);
+    const std::int32_t index = s.select(int_arg(w, 1, line), line);
+    s.host.option = 1;
+    s.editor.delete_command();
+    if (!s.st.edit.editBoxVisible) return;
+    if (!s.editor.save_record_changes()) return s.editor.hide_labels();
+    s.print_label(index);
+    s.plot();
+}
+
+void add_line(Session& s, const std::vector<std::string>&, const std::string& line)
+{
+    s.editor.create_record();
+    if (!s.st.edit.addRecordArmed) return;
+    s.editor.map_click(s.host.map_.imageWidth / 2, s.host.map_.imageHeight / 2, {});
+    s.editor.edit_text_changed(rest_of(line, 1));
+    const std::int32_t before = s.st.newRecs.count;
+    if (!s.editor.add_this_record()) return;
+    s.plot();
+    // The new record as the plot shows it, when it lies in the view.
+    const TplottedRecord& e = s.st.newRecs[static_cast<std::size_t>(before + 1)];
+    for (std::int32_t i = 1; i <= s.st.plotted.last(); ++i) {
+        const TplottedRecord& p = s.st.plotted.at(i);
+        if (p.numread == -e.numread && p.lat == e.lat && p.depth == e.depth && p.survid == e.survid) {
+            s.print_label(i);
+            return;
+        }
+    }
+    out("label", "none");
+}
+
+void undo_line(Session& s, const std::vector<std::string>& w, const std::string& line)
+{
+    const std::int32_t index = s.select(int_arg(w, 1, line), line);
+    if (!s.editor.undo_command()) return;
+    s.print_label(index);
+    s.plot();
+}
+
+void interpolate_line(Session& s, const std::vector<std::string>& w, const std::string& line)
+{
+    const std::int32_t distance = int_arg(w, 5, line);
+    if (distance < 1 || distance > 1000) throw ProbeRefused("The interpolation distance is 1 to 1000 metres: " + line);
+    s.st.interpDistance = distance;
+    s.editor.start_interpolation();
+    if (!s.st.edit.seedingArmed) return;
+    auto [x1, y1] = s.pixel(int_arg(w, 1, line), int_arg(w, 2, line));
+    auto [x2, y2] = s.pixel(int_arg(w, 3, line), int_arg(w, 4, line));
+    const std::int32_t before = s.st.newRecs.count;
+    s.editor.map_click(x1, y1, {.ctrl = true});
+    if (s.st.edit.seedingArmed) s.editor.map_click(x2, y2, {.ctrl = true, .alt = true});
+    if (s.st.edit.seedingArmed) {
+        s.editor.hide_labels();
+        throw ProbeRefused("No sounding to seed at each end: " + line);
+    }
+    std::int32_t made = 0;
+    for (std::int32_t i = before + 1; i <= s.st.newRecs.count; ++i)
+        made += s.st.newRecs[static_cast<std::size_t>(i)].survid == bathyra::interpolatedSurvid;
+    out("label", flat(s.st.edit.labelText));
+    out("interpolated", made);
+}
+
+void save_interpolated_line(Session& s, const std::vector<std::string>&, const std::string&)
+{
+    const std::string name = bathyra::proposed_interpolation_file(s.st.dataFileName);
+    if (s.editor.save_interpolated()) out("interpolation_file", s.opt.saveAs.empty() ? name : s.opt.saveAs);
+}
+
+// "Delete Marked Recs"; the argument answers its "Please Choose" for
+// MGD77 and MGD77T data: 0 the complete records, 1 only the value.
+void delete_marked_line(Session& s, const std::vector<std::string>& w, const std::string& line)
+{
+    const std::int32_t choice = int_arg(w, 1, line);
+    if (w.size() != 2 || (choice != 0 && choice != 1))
+        throw ProbeRefused("delete-marked takes 0 (complete records) or 1 (only the value): " + line);
+    const std::int32_t before = s.st.editLog.count;
+    const bathyra::MarkerCommandResult r =
+        bathyra::delete_marked_records(s.st, [&](const std::string& caption, const std::vector<std::string>& items) {
+            std::string asked = caption + ":";
+            for (const std::string& item : items) asked += " " + item + " /";
+            out("question", asked.substr(0, asked.size() - 2));
+            return static_cast<int>(choice);
+        });
+    out("marked_logged", s.st.editLog.count - before);
+    if (r.redraw) s.plot();
+}
+
+void save_line(Session& s, const std::vector<std::string>&, const std::string&)
+{
+    bathyra::SaveOptions so;
+    so.carterFolder = s.opt.softwareDir;
+    bathyra::SaveResult r = bathyra::save_file_changes(s.st, so);
+    out("data_file", s.st.dataFileName);
+    out("edit_log_count", s.st.editLog.count);
+    out("new_rec_count", s.st.newRecs.count);
+    if (r == bathyra::SaveResult::Saved) {
+        out("result", "saved");
+        s.status = 0;
+        // The window redraws the corrected file, numbered anew.
+        s.plot();
+    } else if (r == bathyra::SaveResult::Cancelled) {
+        out("result", "cancelled");
+        s.status = 2;
+        s.stop = true;
+    } else {
+        out("result", "failed");
+        s.status = 1;
+        s.stop = true;
+    }
+}
+
+// Another program writes the open file meanwhile.
+void outside_write_line(Session& s, const std::vector<std::string>& w, const std::string& line)
+{
+    outside_write(linked_file(s.st.dataFileName), w, line);
+}
+
+// A selection polygon: its vertices clicked at their pixels in
+// polygon mode, then the double-click that closes it.
+void polygon_line(Session& s, const std::vector<std::string>& w, const std::string& line)
+{
+    if (w.size() < 3 || w.size() % 2 == 0) throw ProbeRefused("polygon takes LAT LON pairs: " + line);
+    if (s.st.polyState == bathyra::PolygonEntry::noFile) s.st.polyState = bathyra::PolygonEntry::idle;
+    bathyra::polygon_mode_on(s.st);
+    int x = 0, y = 0;
+    for (std::size_t i = 1; i + 1 < w.size(); i += 2) {
+        const std::int32_t lat = int_arg(w, i, line), lon = int_arg(w, i + 1, line);
+        if (std::abs(lat) > 90000000 || std::abs(lon) > 180000000) throw ProbeRefused("Position out of range: " + line);
+        std::tie(x, y) = s.pixel(lat, lon);
+        bathyra::polygon_vertex(s.st, x, y, lat, lon, s.host.map_.mapLimits.zero360, s.host.canvas.get());
+    }
+    out("polygon_points", s.st.polygons.vertexCount);
+    if (!bathyra::polygon_double_click(s.st, s.host.canvas.get())) {
+        bathyra::undo_last_polygon(s.st);
+        out("message", "the polygon is not closed: it needs three or more points");
+    } else {
+        bathyra::polygon_vertex(s.st, x, y, 0, 0, false, nullptr);  // the double-click's own press
+    }
+    out("polygons", std::abs(s.st.polygons.count));
+}
+
+void delete_in_polygons_line(Session& s, const std::vector<std::string>&, const std::string&)
+{
+    if (bathyra::delete_in_polygons(s.st)) s.plot();
+    out("poly_count", s.st.polygons.count);
+}
+
+void undelete_polygons_line(Session& s, const std::vector<std::string>&, const std::string&)
+{
+    if (bathyra::undelete_polygons(s.st)) s.plot();
+    out("poly_count", s.st.polygons.count);
+}
+
+void save_polygons_line(Session& s, const std::vector<std::string>& w, const std::string& line)
+{
+    if (w.size() != 2) throw ProbeRefused("save-polygons takes a file name: " + line);
+    const std::string name = bathyra::save_polygons_named(s.st, w[1]);
+    if (!name.empty()) out("polygons_file", name);
+}
+
+// The profile from record N1 to record N2, each identified and then
+// accepted with a Ctrl-click on the label; prints its points as
+// index,numread,distance (nautical miles),value.
+void profile_line(Session& s, const std::vector<std::string>& w, const std::string& line)
+{
+    ProfileData shown;
+    std::string status;
+    if (!bathyra::profile_start(s.st, shown, status)) return;
+    bathyra::ProfilePickResult r;
+    for (std::size_t i : {1u, 2u}) {
+        s.select(int_arg(w, i, line), line);
+        r = bathyra::profile_accept(s.st, s.st.edit.identIndex);
+        if (r.pick == bathyra::ProfilePick::Refused) {
+            s.st.profileMode = bathyra::ProfileMode::none;
+            out("status", r.status);
+            return;
+        }
+    }
+    bathyra::profile_points(s.st, r.path, s.host.map_.mapLimits.zero360, shown);
+    if (s.host.canvas) bathyra::draw_profile_path(s.st, r.path, shown, *s.host.canvas);
+    out("profile_name", shown.profileName);
+    out("profile_points", shown.profilePointCount);
+    for (std::size_t i = 0; i < r.path.size(); ++i)
+        out("point", std::to_string(i) + "," + std::to_string(s.st.plotted.at(r.path[i]).numread) + "," +
+                         format_fixed(shown.profileX[i], 6) + "," + format_fixed(shown.profileY[i], 2));
+}
+
+// "Add Markers" with the criteria given as survid=ID value=MIN,MAX
+// code=N recs=FIRST[,LAST] edited (values in the data's unit), and
+// clear for "Clear Current Markers First"; the plot then collects
+// them. Prints every marker as the "Data Markers" list shows it.
+void mark_line(Session& s, const std::vector<std::string>& w, const std::string& line)
+{
+    HighlightState dialog;
+    bathyra::preset_add_markers(s.st, dialog);
+    HighlightEdits e;
+    for (std::size_t i = 1; i < w.size(); ++i) {
+        const std::size_t eq = w[i].find('=');
+        const std::string key = w[i].substr(0, eq);
+        const std::string value = eq == std::string::npos ? std::string() : w[i].substr(eq + 1);
+        const std::size_t comma = value.find(',');
+        const std::string first = value.substr(0, comma);
+        const std::string second = comma == std::string::npos ? std::string() : value.substr(comma + 1);
+        if (key == "survid") {
+            e.survIdOn = true;
+            e.survId = value;
+        } else if (key == "value") {
+            e.valueOn = true;
+            e.value1 = first;
+            e.value2 = second;
+        } else if (key == "code") {
+            e.codeOn = true;
+            e.code = value;
+        } else if (key == "recs") {
+            e.recNumOn = true;
+            e.recNum1 = first;
+            e.recNum2 = second;
+        } else if (w[i] == "edited") {
+            e.editedOn = true;
+        } else if (w[i] == "clear") {
+            highlight_request_clear(dialog);
+        } else {
+            throw ProbeRefused("Unknown marker criterion " + w[i] + ": " + line);
+        }
+    }
+    if (!highlight_ok(dialog, e)) return;
+    bathyra::take_add_markers(s.st, dialog);
+    s.plot();
+    out("marker_count", s.st.markers.count);
+    for (std::int32_t i = 1; i <= s.st.markers.count; ++i)
+        out("marker", trim(marker_line(s.st.markers[static_cast<std::size_t>(i)], s.st.dataFormat)));
+}
 
 // The script lines: each runs the map window's own command for it.
 const std::map<std::string, ScriptCommand>& scriptCommands()
 {
     static const std::map<std::string, ScriptCommand> m = {
-        {"identify",
-         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
-             auto [x, y] = s.pixel(int_arg(w, 1, line), int_arg(w, 2, line));
-             const bathyra::EditState& e = s.st.edit;
-             // A click that finds nothing leaves the kept position alone.
-             s.st.edit.identX = s.st.edit.identY = -1;
-             s.editor.map_click(x, y, {});
-             if (e.identX == x && e.identY == y) out("label", flat(e.labelText));
-             else out("label", "none");
-             out("status", e.status);
-         }},
-        {"edit",
-         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
-             const std::int32_t index = s.select(int_arg(w, 1, line), line);
-             s.editor.edit_record();
-             if (!s.st.edit.editBoxVisible) return;
-             s.editor.edit_text_changed(rest_of(line, 2));
-             // A refused edit is given up, as the user cancelling the box.
-             if (!s.editor.save_record_changes()) return s.editor.hide_labels();
-             s.print_label(index);
-             s.plot();
-         }},
-        // edit-part N K TEXT: the box of record N as the window opens it,
-        // its K-th "|"-separated part (from 1) typed over with TEXT and the
-        // rest left as shown, then "Save Record Changes". Prints box= with
-        // the text the box showed first.
-        {"edit-part",
-         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
-             const std::int32_t part = int_arg(w, 2, line);
-             const std::int32_t index = s.select(int_arg(w, 1, line), line);
-             s.editor.edit_record();
-             if (!s.st.edit.editBoxVisible) return;
-             const std::string shown = s.st.edit.editText;
-             out("box", shown);
-             std::vector<std::string> parts{""};
-             for (char c : shown) {
-                 if (c == '|') parts.emplace_back();
-                 else
-                     parts.back() += c;
-             }
-             if (part < 1 || part > static_cast<std::int32_t>(parts.size())) {
-                 s.editor.hide_labels();
-                 throw ProbeRefused("The box has " + std::to_string(parts.size()) + " parts, not part " +
-                                    std::to_string(part) + ": " + line);
-             }
-             parts[static_cast<std::size_t>(part - 1)] = rest_of(line, 3);
-             std::string typed = parts[0];
-             for (std::size_t i = 1; i < parts.size(); ++i) typed += "|" + parts[i];
-             s.editor.edit_text_changed(typed);
-             if (!s.editor.save_record_changes()) return s.editor.hide_labels();
-             s.print_label(index);
-             s.plot();
-         }},
-        {"delete",
-         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
-             const std::int32_t index = s.select(int_arg(w, 1, line), line);
-             const std::int32_t before = s.st.editLog.count;
-             s.host.option = 0;
-             s.editor.delete_command();
-             if (s.st.editLog.count == before) return;
-             s.print_label(index);
-             s.plot();
-         }},
-        {"remove-value",
-         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
-             if (s.st.dataFormat != dfA77 && s.st.dataFormat != dfM77T)
-                 throw ProbeRefused("Only MGD77 and MGD77T records lose their value alone: " + line);
-             const std::int32_t index = s.select(int_arg(w, 1, line), line);
-             s.host.option = 1;
-             s.editor.delete_command();
-             if (!s.st.edit.editBoxVisible) return;
-             if (!s.editor.save_record_changes()) return s.editor.hide_labels();
-             s.print_label(index);
-             s.plot();
-         }},
-        {"add",
-         [](Session& s, const std::vector<std::string>&, const std::string& line) {
-             s.editor.create_record();
-             if (!s.st.edit.addRecordArmed) return;
-             s.editor.map_click(s.host.map_.imageWidth / 2, s.host.map_.imageHeight / 2, {});
-             s.editor.edit_text_changed(rest_of(line, 1));
-             const std::int32_t before = s.st.newRecs.count;
-             if (!s.editor.add_this_record()) return;
-             s.plot();
-             // The new record as the plot shows it, when it lies in the view.
-             const TplottedRecord& e = s.st.newRecs[static_cast<std::size_t>(before + 1)];
-             for (std::int32_t i = 1; i <= s.st.plotted.last(); ++i) {
-                 const TplottedRecord& p = s.st.plotted.at(i);
-                 if (p.numread == -e.numread && p.lat == e.lat && p.depth == e.depth && p.survid == e.survid) {
-                     s.print_label(i);
-                     return;
-                 }
-             }
-             out("label", "none");
-         }},
-        {"undo",
-         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
-             const std::int32_t index = s.select(int_arg(w, 1, line), line);
-             if (!s.editor.undo_command()) return;
-             s.print_label(index);
-             s.plot();
-         }},
-        {"interpolate",
-         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
-             const std::int32_t distance = int_arg(w, 5, line);
-             if (distance < 1 || distance > 1000) throw ProbeRefused("The interpolation distance is 1 to 1000 metres: " + line);
-             s.st.interpDistance = distance;
-             s.editor.start_interpolation();
-             if (!s.st.edit.seedingArmed) return;
-             auto [x1, y1] = s.pixel(int_arg(w, 1, line), int_arg(w, 2, line));
-             auto [x2, y2] = s.pixel(int_arg(w, 3, line), int_arg(w, 4, line));
-             const std::int32_t before = s.st.newRecs.count;
-             s.editor.map_click(x1, y1, {.ctrl = true});
-             if (s.st.edit.seedingArmed) s.editor.map_click(x2, y2, {.ctrl = true, .alt = true});
-             if (s.st.edit.seedingArmed) {
-                 s.editor.hide_labels();
-                 throw ProbeRefused("No sounding to seed at each end: " + line);
-             }
-             std::int32_t made = 0;
-             for (std::int32_t i = before + 1; i <= s.st.newRecs.count; ++i)
-                 made += s.st.newRecs[static_cast<std::size_t>(i)].survid == bathyra::interpolatedSurvid;
-             out("label", flat(s.st.edit.labelText));
-             out("interpolated", made);
-         }},
-        {"save-interpolated",
-         [](Session& s, const std::vector<std::string>&, const std::string&) {
-             const std::string name = bathyra::proposed_interpolation_file(s.st.dataFileName);
-             if (s.editor.save_interpolated()) out("interpolation_file", s.opt.saveAs.empty() ? name : s.opt.saveAs);
-         }},
-        // "Delete Marked Recs"; the argument answers its "Please Choose" for
-        // MGD77 and MGD77T data: 0 the complete records, 1 only the value.
-        {"delete-marked",
-         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
-             const std::int32_t choice = int_arg(w, 1, line);
-             if (w.size() != 2 || (choice != 0 && choice != 1))
-                 throw ProbeRefused("delete-marked takes 0 (complete records) or 1 (only the value): " + line);
-             const std::int32_t before = s.st.editLog.count;
-             const bathyra::MarkerCommandResult r = bathyra::delete_marked_records(
-                 s.st, [&](const std::string& caption, const std::vector<std::string>& items) {
-                     std::string asked = caption + ":";
-                     for (const std::string& item : items) asked += " " + item + " /";
-                     out("question", asked.substr(0, asked.size() - 2));
-                     return static_cast<int>(choice);
-                 });
-             out("marked_logged", s.st.editLog.count - before);
-             if (r.redraw) s.plot();
-         }},
-        {"save",
-         [](Session& s, const std::vector<std::string>&, const std::string&) {
-             bathyra::SaveOptions so;
-             so.carterFolder = s.opt.softwareDir;
-             bathyra::SaveResult r = bathyra::save_file_changes(s.st, so);
-             out("data_file", s.st.dataFileName);
-             out("edit_log_count", s.st.editLog.count);
-             out("new_rec_count", s.st.newRecs.count);
-             if (r == bathyra::SaveResult::Saved) {
-                 out("result", "saved");
-                 s.status = 0;
-                 // The window redraws the corrected file, numbered anew.
-                 s.plot();
-             } else if (r == bathyra::SaveResult::Cancelled) {
-                 out("result", "cancelled");
-                 s.status = 2;
-                 s.stop = true;
-             } else {
-                 out("result", "failed");
-                 s.status = 1;
-                 s.stop = true;
-             }
-         }},
-        // Another program writes the open file meanwhile.
-        {"outside-write",
-         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
-             outside_write(linked_file(s.st.dataFileName), w, line);
-         }},
-        // A selection polygon: its vertices clicked at their pixels in
-        // polygon mode, then the double-click that closes it.
-        {"polygon",
-         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
-             if (w.size() < 3 || w.size() % 2 == 0) throw ProbeRefused("polygon takes LAT LON pairs: " + line);
-             if (s.st.polyState == bathyra::PolygonEntry::noFile) s.st.polyState = bathyra::PolygonEntry::idle;
-             bathyra::polygon_mode_on(s.st);
-             int x = 0, y = 0;
-             for (std::size_t i = 1; i + 1 < w.size(); i += 2) {
-                 const std::int32_t lat = int_arg(w, i, line), lon = int_arg(w, i + 1, line);
-                 if (std::abs(lat) > 90000000 || std::abs(lon) > 180000000)
-                     throw ProbeRefused("Position out of range: " + line);
-                 std::tie(x, y) = s.pixel(lat, lon);
-                 bathyra::polygon_vertex(s.st, x, y, lat, lon, s.host.map_.mapLimits.zero360, s.host.canvas.get());
-             }
-             out("polygon_points", s.st.polygons.vertexCount);
-             if (!bathyra::polygon_double_click(s.st, s.host.canvas.get())) {
-                 bathyra::undo_last_polygon(s.st);
-                 out("message", "the polygon is not closed: it needs three or more points");
-             } else {
-                 bathyra::polygon_vertex(s.st, x, y, 0, 0, false, nullptr);  // the double-click's own press
-             }
-             out("polygons", std::abs(s.st.polygons.count));
-         }},
-        {"delete-in-polygons",
-         [](Session& s, const std::vector<std::string>&, const std::string&) {
-             if (bathyra::delete_in_polygons(s.st)) s.plot();
-             out("poly_count", s.st.polygons.count);
-         }},
-        {"undelete-polygons",
-         [](Session& s, const std::vector<std::string>&, const std::string&) {
-             if (bathyra::undelete_polygons(s.st)) s.plot();
-             out("poly_count", s.st.polygons.count);
-         }},
-        {"save-polygons",
-         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
-             if (w.size() != 2) throw ProbeRefused("save-polygons takes a file name: " + line);
-             const std::string name = bathyra::save_polygons_named(s.st, w[1]);
-             if (!name.empty()) out("polygons_file", name);
-         }},
-        // The profile from record N1 to record N2, each identified and then
-        // accepted with a Ctrl-click on the label; prints its points as
-        // index,numread,distance (nautical miles),value.
-        {"profile",
-         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
-             ProfileData shown;
-             std::string status;
-             if (!bathyra::profile_start(s.st, shown, status)) return;
-             bathyra::ProfilePickResult r;
-             for (std::size_t i : {1u, 2u}) {
-                 s.select(int_arg(w, i, line), line);
-                 r = bathyra::profile_accept(s.st, s.st.edit.identIndex);
-                 if (r.pick == bathyra::ProfilePick::Refused) {
-                     s.st.profileMode = bathyra::ProfileMode::none;
-                     out("status", r.status);
-                     return;
-                 }
-             }
-             bathyra::profile_points(s.st, r.path, s.host.map_.mapLimits.zero360, shown);
-             if (s.host.canvas) bathyra::draw_profile_path(s.st, r.path, shown, *s.host.canvas);
-             out("profile_name", shown.profileName);
-             out("profile_points", shown.profilePointCount);
-             for (std::size_t i = 0; i < r.path.size(); ++i)
-                 out("point", std::to_string(i) + "," +
-                                  std::to_string(s.st.plotted.at(r.path[i]).numread) + "," +
-                                  format_fixed(shown.profileX[i], 6) + "," + format_fixed(shown.profileY[i], 2));
-         }},
-        // "Add Markers" with the criteria given as survid=ID value=MIN,MAX
-        // code=N recs=FIRST[,LAST] edited (values in the data's unit), and
-        // clear for "Clear Current Markers First"; the plot then collects
-        // them. Prints every marker as the "Data Markers" list shows it.
-        {"mark",
-         [](Session& s, const std::vector<std::string>& w, const std::string& line) {
-             HighlightState dialog;
-             bathyra::preset_add_markers(s.st, dialog);
-             HighlightEdits e;
-             for (std::size_t i = 1; i < w.size(); ++i) {
-                 const std::size_t eq = w[i].find('=');
-                 const std::string key = w[i].substr(0, eq);
-                 const std::string value = eq == std::string::npos ? std::string() : w[i].substr(eq + 1);
-                 const std::size_t comma = value.find(',');
-                 const std::string first = value.substr(0, comma);
-                 const std::string second = comma == std::string::npos ? std::string() : value.substr(comma + 1);
-                 if (key == "survid") {
-                     e.survIdOn = true;
-                     e.survId = value;
-                 } else if (key == "value") {
-                     e.valueOn = true;
-                     e.value1 = first;
-                     e.value2 = second;
-                 } else if (key == "code") {
-                     e.codeOn = true;
-                     e.code = value;
-                 } else if (key == "recs") {
-                     e.recNumOn = true;
-                     e.recNum1 = first;
-                     e.recNum2 = second;
-                 } else if (w[i] == "edited") {
-                     e.editedOn = true;
-                 } else if (w[i] == "clear") {
-                     highlight_request_clear(dialog);
-                 } else {
-                     throw ProbeRefused("Unknown marker criterion " + w[i] + ": " + line);
-                 }
-             }
-             if (!highlight_ok(dialog, e)) return;
-             bathyra::take_add_markers(s.st, dialog);
-             s.plot();
-             out("marker_count", s.st.markers.count);
-             for (std::int32_t i = 1; i <= s.st.markers.count; ++i)
-                 out("marker", trim(marker_line(s.st.markers[static_cast<std::size_t>(i)], s.st.dataFormat)));
-         }},
+        {"identify", identify_line},
+        {"edit", edit_line},
+        {"edit-part", edit_part_line},
+        {"delete", delete_line},
+        {"remove-value", remove_value_line},
+        {"add", add_line},
+        {"undo", undo_line},
+        {"interpolate", interpolate_line},
+        {"save-interpolated", save_interpolated_line},
+        {"delete-marked", delete_marked_line},
+        {"save", save_line},
+        {"outside-write", outside_write_line},
+        {"polygon", polygon_line},
+        {"delete-in-polygons", delete_in_polygons_line},
+        {"undelete-polygons", undelete_polygons_line},
+        {"save-polygons", save_polygons_line},
+        {"profile", profile_line},
+        {"mark", mark_line},
     };
     return m;
 }
