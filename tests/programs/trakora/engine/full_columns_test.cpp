@@ -9,7 +9,7 @@
 #include "programs/trakora/engine/track_read.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
-#include "track_files.h"
+#include "programs/trakora/track_files.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "programs/trakora/engine/track_values.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
-#include "track_files.h"
+#include "programs/trakora/track_files.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "support/reference_tools.h"
 #include "support/small_disk.h"
 #include "support/temp_dir.h"
-#include "track_files.h"
+#include "programs/trakora/track_files.h"
 
 #include <gtest/gtest.h>
 
