@@ -55,6 +55,13 @@ public:
     bool run();
 
 private:
+    void settle_save_rules();
+    bool is_hyd93() const { return st_.dataFormat == dfA93 || st_.dataFormat == dfB93; }
+    void open_format();
+    void start_afresh();
+    bool all_records();
+    bool read_records();
+    bool report_quality_control();
     bool choose_parameter();
     bool choose_family_parameter();
     bool choose_m88t_parameter();
@@ -646,59 +653,67 @@ bool Reader::hyd93_records()
     return whole;
 }
 
-bool Reader::run()
+// Whether the read lets the file be saved, and whether it is in the old
+// MGD77 layout, follow from its format and the checks in force.
+void Reader::settle_save_rules()
 {
-    if (!choose_parameter()) return false;
-    ids_.emplace(st_.idList);
     st_.saveChangesEnabled = qc().qcEnabled && qc().qcCorrectDepths;
     if (is_family(st_.dataFormat))
         st_.saveChangesEnabled = qc().qcEnabled && (qc().qcFixFormat || qc().qcCorrectDepths);
     if (st_.dataFormat == dfOTHER) st_.saveChangesEnabled = false;  // a described file is never rewritten
     if (st_.dataFormat != dfM77T && st_.dataFormat != dfM88T && st_.dataFormat != dfA77) st_.mgd77OldFormat = false;
     if (st_.dataFormat == dfM77T || st_.dataFormat == dfM88T) st_.mgd77OldFormat = false;
-    if (!st_.editLog.sized() || !st_.markers.sized()) st_.size_arrays();
+}
 
-    // A file that cannot be opened is the caller's failure to report; what
-    // goes wrong once it is open is reported here with the record number.
-    if (std::FILE* f = open_input_file(st_.inputFileName)) std::fclose(f);
+// Opens the file through the codec of its format: HYD93 and XYZ through
+// their streams, the track formats through the record decoder.
+void Reader::open_format()
+{
+    DecodeSetup setup{st_.dataFormat, st_.inputFileName, st_.dataType, st_.valueScale, st_.noValue};
+    setup.qualCodeColumn = st_.dataFormat == dfM88T ? st_.qualCodeColumn88 : st_.qualCodeColumn;
+    setup.layout = &st_.layout;
+    xyz::Variant variant;
+    if (is_hyd93())
+        hydFile_.open(st_.inputFileName, st_.dataFormat == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
+    else if (xyz::variant_of(st_.dataFormat, variant))
+        xyzFile_.open(st_.inputFileName, variant, xyz::MapScale{st_.valueScale, st_.noValue});
     else
-        throw MyException("Cannot open file " + st_.inputFileName + ": " + std::strerror(errno));
-    // The edits made from now on name records of the file as it is now; the
-    // save applies them only to this file. Its checksum is taken from this
-    // read of it.
-    ReadFingerprint reading(st_.inputFileName);
-    auto note_fingerprint = [&] { st_.dataFingerprint = reading.take(); };
-    try {
-        DecodeSetup setup{st_.dataFormat, st_.inputFileName, st_.dataType, st_.valueScale, st_.noValue};
-        setup.qualCodeColumn = st_.dataFormat == dfM88T ? st_.qualCodeColumn88 : st_.qualCodeColumn;
-        setup.layout = &st_.layout;
-        const bool hyd93 = st_.dataFormat == dfA93 || st_.dataFormat == dfB93;
-        xyz::Variant variant;
-        if (hyd93) hydFile_.open(st_.inputFileName, st_.dataFormat == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
-        else if (xyz::variant_of(st_.dataFormat, variant))
-            xyzFile_.open(st_.inputFileName, variant, xyz::MapScale{st_.valueScale, st_.noValue});
-        else
-            decoder_ = std::make_unique<RecordDecoder>(setup);
-        if (st_.dataBounds.style != lsSEARCH) st_.dataBounds.style = lsNONE;
-        if (!qc().qcLatLon) st_.qcInForce.qcLimits = Tlimits{lsNONE, 90000000, -90000000, -180000000, 180000000, false};
-        st_.markers.count = 0;
-        st_.editLog.count = 0;
-        st_.qcReport.clear();
+        decoder_ = std::make_unique<RecordDecoder>(setup);
+}
 
-        bool whole;
-        if (hyd93) whole = hyd93_records();
-        else if (xyzFile_.is_open())
-            whole = each_record([this](Fix& f) { return next_xyz(f); }, [this](Fix& f) { check_xyz(f); });
-        else
-            whole = each_record([this](Fix& f) { return decoder_->next(f); },
-                                [this](Fix& f) {
-                                    if (st_.dataFormat == dfA77) st_.mgd77OldFormat = decoder_->mgd77_old_format();
-                                    check_family(f);
-                                });
-        if (!whole) {
+// What an earlier read left (bounds, markers, the edit log, the report)
+// starts afresh.
+void Reader::start_afresh()
+{
+    if (st_.dataBounds.style != lsSEARCH) st_.dataBounds.style = lsNONE;
+    if (!qc().qcLatLon) st_.qcInForce.qcLimits = Tlimits{lsNONE, 90000000, -90000000, -180000000, 180000000, false};
+    st_.markers.count = 0;
+    st_.editLog.count = 0;
+    st_.qcReport.clear();
+}
+
+bool Reader::all_records()
+{
+    if (is_hyd93()) return hyd93_records();
+    if (xyzFile_.is_open())
+        return each_record([this](Fix& f) { return next_xyz(f); }, [this](Fix& f) { check_xyz(f); });
+    return each_record([this](Fix& f) { return decoder_->next(f); },
+                       [this](Fix& f) {
+                           if (st_.dataFormat == dfA77) st_.mgd77OldFormat = decoder_->mgd77_old_format();
+                           check_family(f);
+                       });
+}
+
+// Reads the whole file; false when it was cancelled or a fault in it was
+// reported with the record number where it stopped.
+bool Reader::read_records()
+{
+    try {
+        open_format();
+        start_afresh();
+        if (!all_records()) {
             st_.editLog.count = 0;
             close();
-            note_fingerprint();
             return false;
         }
         if (opt_.summary) {
@@ -715,38 +730,65 @@ bool Reader::run()
         beep();
         error_box("ERROR in Input Data File Read.  " + std::to_string(recordNo()) + CRLF + message_of(e));
         close();
-        note_fingerprint();
         return false;
     }
     close();
-    note_fingerprint();
+    return true;
+}
 
-    if (qc().qcEnabled) {
-        const std::string summary = report_lines();
-        st_.qcReport = summary;
-        if (n_.failures > st_.editLog.capacity) {
-            std::string text = st_.dataTitle +
-                               ": STOP! Quality Control Errors Found Exceeds Maximum: " + std::to_string(n_.failures) +
-                               CRLF + "ONLY THE FIRST " + std::to_string(st_.editLog.capacity) +
-                               " ERROR EDITS WILL BE APPLIED!" + CRLF + CRLF +
-                               "Use \"Save Changes to File\", then ReLoad" + CRLF + "OR" + CRLF +
-                               "Choose Cancel, Repair File and ReLoad" + summary;
-            if (prompts().message(MsgKind::Warning, "Warning", text, MsgButtons::OKCancel) != MsgAnswer::OK) {
-                st_.editLog.count = 0;
-                return false;
-            }
-        } else if (n_.failures == 0 && !resetSeen_) {
-            info_box("Quality Control Found No Bad Navigation and No Bad Field Values!");
-            if (n_.suspectNav && st_.dataFormat != dfOTHER && is_family(st_.dataFormat))
-                info_box(std::to_string(n_.suspectNav) + " MGD77/MAG88 Input Suspect Nav (5 or 6) Pts" + marker_note());
-        } else if (n_.failures == 0) {
-            info_box(std::string("Quality Control:") + CRLF +
-                     "Use \"Save Changes to File\" (right-click map) to affect changes" + summary);
-        } else {
-            info_box("Quality Control Found " + std::to_string(n_.failures) + " Bad Field Values. Records " +
-                     marker_note() + CRLF + CRLF + "Use \"Save Changes to File\" (right-click map) to affect changes" +
-                     summary);
-        }
+// Tells the user what quality control found; false when more was found
+// than the edit log holds and the user chose not to go on.
+bool Reader::report_quality_control()
+{
+    const std::string summary = report_lines();
+    st_.qcReport = summary;
+    if (n_.failures > st_.editLog.capacity) {
+        std::string text = st_.dataTitle +
+                           ": STOP! Quality Control Errors Found Exceeds Maximum: " + std::to_string(n_.failures) +
+                           CRLF + "ONLY THE FIRST " + std::to_string(st_.editLog.capacity) +
+                           " ERROR EDITS WILL BE APPLIED!" + CRLF + CRLF +
+                           "Use \"Save Changes to File\", then ReLoad" + CRLF + "OR" + CRLF +
+                           "Choose Cancel, Repair File and ReLoad" + summary;
+        return prompts().message(MsgKind::Warning, "Warning", text, MsgButtons::OKCancel) == MsgAnswer::OK;
+    }
+    if (n_.failures == 0 && !resetSeen_) {
+        info_box("Quality Control Found No Bad Navigation and No Bad Field Values!");
+        if (n_.suspectNav && st_.dataFormat != dfOTHER && is_family(st_.dataFormat))
+            info_box(std::to_string(n_.suspectNav) + " MGD77/MAG88 Input Suspect Nav (5 or 6) Pts" + marker_note());
+    } else if (n_.failures == 0) {
+        info_box(std::string("Quality Control:") + CRLF +
+                 "Use \"Save Changes to File\" (right-click map) to affect changes" + summary);
+    } else {
+        info_box("Quality Control Found " + std::to_string(n_.failures) + " Bad Field Values. Records " +
+                 marker_note() + CRLF + CRLF + "Use \"Save Changes to File\" (right-click map) to affect changes" +
+                 summary);
+    }
+    return true;
+}
+
+bool Reader::run()
+{
+    if (!choose_parameter()) return false;
+    ids_.emplace(st_.idList);
+    settle_save_rules();
+    if (!st_.editLog.sized() || !st_.markers.sized()) st_.size_arrays();
+
+    // A file that cannot be opened is the caller's failure to report; what
+    // goes wrong once it is open is reported here with the record number.
+    if (std::FILE* f = open_input_file(st_.inputFileName)) std::fclose(f);
+    else
+        throw MyException("Cannot open file " + st_.inputFileName + ": " + std::strerror(errno));
+    // The edits made from now on name records of the file as it is now; the
+    // save applies them only to this file. Its checksum is taken from this
+    // read of it.
+    ReadFingerprint reading(st_.inputFileName);
+    const bool read = read_records();
+    st_.dataFingerprint = reading.take();
+    if (!read) return false;
+
+    if (qc().qcEnabled && !report_quality_control()) {
+        st_.editLog.count = 0;
+        return false;
     }
     if (st_.editLog.count > 0) {
         for (std::int32_t i = 1; i <= st_.editLog.count; ++i) add_marker(st_.editLog[static_cast<std::size_t>(i)]);
