@@ -56,6 +56,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cmath>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -736,16 +738,58 @@ std::vector<std::string> records_of(std::string_view bytes, std::size_t binarySi
     return out;
 }
 
+// Whether a record the user did not touch came back as it should: byte for
+// byte, or (`lonColumn` >= 0, a trackline file) with a 0..360 longitude
+// folded into -180..180 as the only change, the other fields as they were
+// (blanks round them and empty fields at the end aside).
+using SameRecord = std::function<bool(const std::string& read, const std::string& saved)>;
+
+bool same_bytes(const std::string& read, const std::string& saved) { return read == saved; }
+
+std::vector<std::string> tab_fields(const std::string& line)
+{
+    std::vector<std::string> f;
+    std::size_t p = 0;
+    for (std::size_t t;; p = t + 1) {
+        t = line.find('\t', p);
+        std::string v = line.substr(p, t == std::string::npos ? std::string::npos : t - p);
+        const auto a = v.find_first_not_of(' '), b = v.find_last_not_of(" \r");
+        f.push_back(a == std::string::npos ? std::string() : v.substr(a, b - a + 1));
+        if (t == std::string::npos) break;
+    }
+    while (!f.empty() && f.back().empty()) f.pop_back();
+    return f;
+}
+
+SameRecord same_or_lon_folded(std::size_t lonColumn)
+{
+    return [lonColumn](const std::string& read, const std::string& saved) {
+        if (read == saved) return true;
+        const std::vector<std::string> a = tab_fields(read), b = tab_fields(saved);
+        if (a.size() != b.size() || a.size() <= lonColumn) return false;
+        for (std::size_t c = 0; c < a.size(); ++c)
+            if (c != lonColumn && a[c] != b[c]) return false;
+        char* end = nullptr;
+        const double was = std::strtod(a[lonColumn].c_str(), &end);
+        if (end == a[lonColumn].c_str() || *end) return false;
+        const double now = std::strtod(b[lonColumn].c_str(), &end);
+        if (end == b[lonColumn].c_str() || *end) return false;
+        const double folded = was > 180.0 ? was - 360.0 : was + 360.0;
+        return std::fabs(was) > 180.0 && std::fabs(was) <= 360.0 && std::fabs(now - folded) < 1e-6;
+    };
+}
+
 // Whether `saved` is `read` with `deleted` records taken out and at most
 // `edited` records changed, every other record as it stood.
 bool holds_expected(const std::vector<std::string>& read, std::size_t i, const std::vector<std::string>& saved,
-                    std::size_t j, int deleted, int edited)
+                    std::size_t j, int deleted, int edited, const SameRecord& same)
 {
-    while (i < read.size() && j < saved.size() && read[i] == saved[j]) ++i, ++j;
+    while (i < read.size() && j < saved.size() && same(read[i], saved[j])) ++i, ++j;
     if (i == read.size() && j == saved.size()) return deleted == 0;
-    if (deleted > 0 && i < read.size() && holds_expected(read, i + 1, saved, j, deleted - 1, edited)) return true;
+    if (deleted > 0 && i < read.size() && holds_expected(read, i + 1, saved, j, deleted - 1, edited, same))
+        return true;
     return edited > 0 && i < read.size() && j < saved.size() &&
-           holds_expected(read, i + 1, saved, j + 1, deleted, edited - 1);
+           holds_expected(read, i + 1, saved, j + 1, deleted, edited - 1, same);
 }
 
 std::string file_bytes(const std::string& path)
@@ -778,7 +822,8 @@ Edits edits_of(std::string_view d)
 // edited, saved over the file; then the saved file must hold the records
 // read less the deleted one, every record but the edited one as it stood;
 // a save that reports anything but success must leave the file as it was.
-void check_save(const std::string& path, std::string_view input, std::size_t binarySize, const std::string& printed)
+void check_save(const std::string& path, std::string_view input, std::size_t binarySize, const std::string& printed,
+                const SameRecord& same = same_bytes)
 {
     const std::string after = file_bytes(path);
     const std::vector<std::string> read = records_of(input, binarySize), saved = records_of(after, binarySize);
@@ -787,7 +832,7 @@ void check_save(const std::string& path, std::string_view input, std::size_t bin
         return;
     }
     const int deleted = static_cast<int>(read.size()) - static_cast<int>(saved.size());
-    if (deleted < 0 || deleted > 1 || !holds_expected(read, 0, saved, 0, deleted, 1))
+    if (deleted < 0 || deleted > 1 || !holds_expected(read, 0, saved, 0, deleted, 1, same))
         finding("the saved file holds " + std::to_string(saved.size()) + " records of the " +
                 std::to_string(read.size()) + " read, not the records expected after one delete and one edit:\n" +
                 printed);
@@ -816,8 +861,9 @@ void save_bathyra_xya(std::string_view d) { bathyra_save(d, "grid.xyz", "xya", "
 void save_bathyra_xyd(std::string_view d) { bathyra_save(d, "grid.xyd", "xyd", "TOPO", 24, 1); }
 void save_bathyra_xys(std::string_view d) { bathyra_save(d, "grid.xys", "xys", "TOPO", 12, 1); }
 
-// Trakora: the probe's trakora-edit runs the window's commands offscreen.
-void trakora_save(std::string_view d, const char* name, const char* field)
+// Trakora: the probe's trakora-edit runs the window's commands offscreen. Its
+// save writes a 0..360 file's longitudes folded, in lines nobody edited too.
+void trakora_save(std::string_view d, const char* name, const char* field, std::size_t lonColumn)
 {
     const std::string path = at(name);
     write_file(path, d);
@@ -826,11 +872,12 @@ void trakora_save(std::string_view d, const char* name, const char* field)
                                " " + e.value + "; save";
     const std::string printed =
         probe_output({"trakora-edit", path, "--keep-backup=no", "--size", "64x48", script});
-    check_save(path, d, 0, printed.find("records_out=") != std::string::npos ? printed + "result=saved" : printed);
+    check_save(path, d, 0, printed.find("records_out=") != std::string::npos ? printed + "result=saved" : printed,
+               same_or_lon_folded(lonColumn));
 }
 
-void save_trakora_m77t(std::string_view d) { trakora_save(d, "CRUISE1.m77t", "MAG_TOT"); }
-void save_trakora_m88t(std::string_view d) { trakora_save(d, "a1.m88t", "MAG_TOTOBS"); }
+void save_trakora_m77t(std::string_view d) { trakora_save(d, "CRUISE1.m77t", "MAG_TOT", marvik::m77tLON); }
+void save_trakora_m88t(std::string_view d) { trakora_save(d, "a1.m88t", "MAG_TOTOBS", marvik::m88tLON); }
 
 // ------------------------------------------------------------ the table
 

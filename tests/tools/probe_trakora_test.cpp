@@ -364,6 +364,66 @@ TEST(ProbeTrakoraEdit, ASaveKeepsTextAfterTheLastField)
     EXPECT_TRUE(saved[1].ends_with("\tnot read\t-12.5\r")) << saved[1];
 }
 
+// A 0..360 file's longitudes beyond 180 are written back folded into
+// -180..180, the one change a save makes to a line nobody edited. A number
+// that one fold does not bring into -180..180 (836, -400) is no longitude in
+// either numbering: the line keeps it as it stands, untouched or edited,
+// rather than gaining a value (476) the file never held.
+TEST(ProbeTrakoraEdit, ASaveFoldsOnlyLongitudesThatOneFoldMakesALongitude)
+{
+    struct Case {
+        const char* lon;
+        const char* saved;  // the LON column written; nullptr: the line as it stands
+    };
+    const std::vector<Case> cases = {{"200", "-160"}, {"-200", "160"}, {"360", "0"},    {"180", nullptr},
+                                     {"0836", nullptr}, {"-400", nullptr}, {"540", nullptr}};
+    // The fields of a data line, split at TAB.
+    auto fields = [](std::string line) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+        std::vector<std::string> f;
+        std::size_t p = 0;
+        for (std::size_t t; (t = line.find('\t', p)) != std::string::npos; p = t + 1) f.push_back(line.substr(p, t - p));
+        f.push_back(line.substr(p));
+        while (!f.empty() && f.back().empty()) f.pop_back();
+        return f;
+    };
+    for (const bool mag88 : {false, true})
+        for (const Case& c : cases)
+            for (const bool edited : {false, true}) {
+                SCOPED_TRACE(std::string(mag88 ? "m88t" : "m77t") + " LON " + c.lon + (edited ? " edited" : ""));
+                TrakoraEdit t;
+                auto line = [&](const char* lat, const char* lon) {
+                    return mag88 ? m88t_line({{m88tSURVEY_ID, "A"}, {m88tDATE, "20130105"}, {m88tTIME, "1200"},
+                                              {m88tLAT, lat}, {m88tLON, lon}, {m88tMAG_TOTOBS, "50000.5"}})
+                                 : m77t_line({{m77tSURVEY_ID, "A"}, {m77tDATE, "20130105"}, {m77tTIME, "1200"},
+                                              {m77tLAT, lat}, {m77tLON, lon}, {m77tMAG_TOT, "50000.5"}});
+                };
+                const std::string kept = line("45.1", "10.1"), odd = line("45.2", c.lon);
+                const std::string path = t.dir.write(mag88 ? "a.m88t" : "a.m77t",
+                                                     (mag88 ? m88t_title() : m77t_title()) + line("45", "10") +
+                                                         odd + kept);
+                const std::string field = mag88 ? "MAG_TOTOBS" : "MAG_TOT";
+                const ProbeResult r = t.run({path, "--keep-backup=no",
+                                             std::string(edited ? "edit 2 " + field + " 50001.25;" : "") +
+                                                 "delete 1;save"});
+                ASSERT_EQ(r.status, 0) << r.err << r.out;
+                EXPECT_EQ(r.value("records_out"), "2");
+                const std::vector<std::string> saved = data_lines(t.dir.read(path));
+                ASSERT_EQ(saved.size(), 2u);
+                EXPECT_EQ(saved[1] + "\n", kept);
+                const auto lonColumn = static_cast<std::size_t>(mag88 ? int(m88tLON) : int(m77tLON));
+                const auto magColumn = static_cast<std::size_t>(mag88 ? int(m88tMAG_TOTOBS) : int(m77tMAG_TOT));
+                if (!c.saved && !edited) {
+                    EXPECT_EQ(saved[0] + "\n", odd);  // byte for byte
+                    continue;
+                }
+                std::vector<std::string> expected = fields(odd), got = fields(saved[0]);
+                if (c.saved) expected[lonColumn] = c.saved;
+                if (edited) expected[magColumn] = "50001.25";
+                EXPECT_EQ(got, expected);
+            }
+}
+
 // The same for MAG88T: an edited total field leaves the other columns as
 // they were written.
 // A data file reached through a symbolic link is saved where it lies: the

@@ -106,12 +106,7 @@ void lower_base_year(TrakoraState& st, const TplotData7788& r)
     if (r.date != noDataInteger && r.date / 10000 < st.dataBaseYear) st.dataBaseYear = r.date / 10000;
 }
 
-void fold_lon(TplotData7788& r)
-{
-    if (r.lon < -deg180) r.lon += deg360;
-    else if (r.lon > deg180)
-        r.lon -= deg360;
-}
+void fold_lon(TplotData7788& r) { r.lon = folded_lon(r.lon); }
 
 // Opens a trackline file of either format; true for MAG88T.
 bool open_track(mgd77t::Reader& lines, TdataFormat format, const std::string& path, const std::string& label,

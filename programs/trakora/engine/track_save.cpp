@@ -96,10 +96,7 @@ std::string rebuild_m88t_line(const std::string& line, const TplotData7788& r)
     split_m88t_line(line, f);
     split_tab_line(line, read, FieldText::Trimmed);
     const TplotData7788 src = m88t_record(read, r.numread);
-    std::int32_t lon = r.lon;
-    if (lon < -180000000) lon += 360000000;
-    else if (lon > 180000000)
-        lon -= 360000000;
+    const std::int32_t lon = folded_lon(r.lon);
     put(f, m88tDATE, r.date != src.date, date_column(r.date));
     put(f, m88tTIME, r.time != src.time, t88(m88tTIME, r.time, 100.0));
     put(f, m88tLAT, r.lat != src.lat, t88(m88tLAT, r.lat, 1e6));
@@ -193,8 +190,8 @@ void TrackSave::write_records()
         if (k_ > record_count(st_.primaryRecs))
             throw MyException("The data file holds more records than were read; it has changed since it was opened");
         const TplotValues7788& r = numbered(st_.primaryRecs, k_);
-        // The longitude as it stands in the file: one outside -180..180
-        // (a 0..360 file) is rewritten folded.
+        // The longitude as it stands in the file: one of a 0..360 file is
+        // rewritten folded into -180..180.
         double lon = 0.0;
         if (mag88) {
             src.split(f88);
@@ -203,11 +200,12 @@ void TrackSave::write_records()
             src.split(f77);
             lon = mgd77t::required_number(f77[m77tLON]);
         }
+        const bool foldable = std::fabs(lon) > 180.0 && std::fabs(lon) <= 360.0;
         if (r.edit_code == -1) {
             ++dropped_;
             continue;
         }
-        const bool rebuild = r.edit_code > 0 || (r.edit_code == 0 && std::fabs(lon) > 180.0);
+        const bool rebuild = r.edit_code > 0 || (r.edit_code == 0 && foldable);
         if (rebuild)
         {
             // Text after the last column (not read) goes out after the

@@ -1,6 +1,7 @@
 #include "programs/trakora/engine/track_values.h"
 
 #include "foundation/chooser_state.h"
+#include "foundation/geometry.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "formats/mgd77t/m77t_values.h"
 #include "foundation/numtext.h"
@@ -198,5 +199,12 @@ ParamInfo param_info(TdataType code)
 std::string unit_word(TdataUnits units) { return units == duDEGREES ? "degrees" : units_text(units); }
 
 std::string hundredths_text(std::int32_t v) { return format_general(v / 100.0); }
+
+std::int32_t folded_lon(std::int32_t lon)
+{
+    if (lon < -deg180 && lon >= -deg360) return lon + deg360;
+    if (lon > deg180 && lon <= deg360) return lon - deg360;
+    return lon;
+}
 
 }  // namespace marvik::trakora

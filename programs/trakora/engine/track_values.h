@@ -17,6 +17,14 @@ namespace marvik::trakora {
 TplotData7788 m77t_record(const Tm77tRay& f, std::int32_t numread);
 TplotData7788 m88t_record(const Tm88tRay& f, std::int32_t numread);
 
+// A longitude of a 0..360 file (above 180, at most 360), or one below -180
+// down to -360, folded once into -180..180 (micro-degrees). Any other number
+// comes back as it stands: one fold would not make it a longitude, and the
+// save writes no value the file never held.
+std::int32_t folded_lon(std::int32_t lon);
+// Whether folded_lon changes `lon`.
+inline bool folds(std::int32_t lon) { return folded_lon(lon) != lon; }
+
 // Parameter codes the plotter draws by value (not the categorical ids).
 bool has_value_field(TdataType code);
 // Whether the field read by `code` is a 16-bit one (declination,
