@@ -1,6 +1,6 @@
 // Batches of files: one output per input or all into one, the names the
 // chain proposes, outputs that cannot be replaced, Cancel and failing disks.
-#include "convira_fixture.h"
+#include "programs/convira/convira_fixture.h"
 
 #include "support/small_disk.h"
 

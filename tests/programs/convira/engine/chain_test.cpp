@@ -1,6 +1,6 @@
 // The choices behind Proceed: what each step asks, what a Cancel leaves, and
 // what a run remembers for the next.
-#include "convira_fixture.h"
+#include "programs/convira/convira_fixture.h"
 
 #include "foundation/settings.h"
 #include "foundation/textio.h"

@@ -1,5 +1,5 @@
 // What each reader and writer makes of single records, and what they refuse.
-#include "convira_fixture.h"
+#include "programs/convira/convira_fixture.h"
 
 #include "foundation/binio.h"
 #include "foundation/strings.h"

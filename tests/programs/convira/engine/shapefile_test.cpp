@@ -1,5 +1,5 @@
 // Point shapefiles and their metadata tables, read back through shapelib.
-#include "convira_fixture.h"
+#include "programs/convira/convira_fixture.h"
 
 #include "foundation/strings.h"
 #include "support/reference_tools.h"

@@ -1,6 +1,6 @@
 // The survey headers that go with MGD77 and MGD77T data: found beside the
 // data, attached to it or located by the user, and written beside the output.
-#include "convira_fixture.h"
+#include "programs/convira/convira_fixture.h"
 
 #include "foundation/strings.h"
 #include "support/commit_fault.h"

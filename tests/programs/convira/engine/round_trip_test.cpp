@@ -1,5 +1,5 @@
 // Conversions there and back lose no record and no field the formats share.
-#include "convira_fixture.h"
+#include "programs/convira/convira_fixture.h"
 
 #include "foundation/binio.h"
 #include "foundation/strings.h"
