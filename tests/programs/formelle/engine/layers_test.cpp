@@ -1,4 +1,4 @@
-#include "formelle_fixture.h"
+#include "programs/formelle/formelle_fixture.h"
 
 #include "foundation/textio.h"
 #include "programs/formelle/engine/data_layers.h"

@@ -1,4 +1,4 @@
-#include "formelle_fixture.h"
+#include "programs/formelle/formelle_fixture.h"
 
 #include "formats/hyd93/hyd93.h"
 #include "formats/mgd77t/m77t_tables.h"

@@ -1,4 +1,4 @@
-#include "formelle_fixture.h"
+#include "programs/formelle/formelle_fixture.h"
 
 #include "programs/formelle/engine/formelle_tables.h"
 
