@@ -6,6 +6,7 @@
 #include "foundation/records.h"
 #include "mapwindow/core/tools/markers.h"
 #include "programs/trakora/engine/trakora_qc_state.h"
+#include "programs/trakora/engine/trakora_session.h"
 
 #include <string>
 
@@ -14,13 +15,6 @@ class TdialogPlotOptions;
 }
 
 namespace marvik::trakora {
-
-struct ParameterChoice {
-    TdataType code = dtNONE;
-    std::string field;  // the chosen parameter's field name
-};
-
-enum class AddMarkersAnswer { Cancel, OK, Clear };
 
 class TrakoraDialogs {
 public:

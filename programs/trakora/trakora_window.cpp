@@ -1,16 +1,11 @@
 #include "programs/trakora/trakora_window.h"
 
-#include "foundation/dates.h"
-#include "foundation/geometry.h"
 #include "foundation/gui/help_windows.h"
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/gui/screen_fit.h"
-#include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/settings.h"
-#include "foundation/strings.h"
 #include "foundation/system.h"
-#include "formats/mgd77t/m77t_file.h"
 #include "mapwindow/coast/bounds_list.h"
 #include "mapwindow/tools/chart_loader.h"
 #include "mapwindow/tools/colour_legend.h"
@@ -21,9 +16,6 @@
 #include "programs/trakora/engine/track_markers.h"
 #include "programs/trakora/engine/track_plot.h"
 #include "programs/trakora/engine/track_qc.h"
-#include "programs/trakora/engine/track_read.h"
-#include "programs/trakora/engine/track_save.h"
-#include "programs/trakora/engine/track_values.h"
 #include "programs/trakora/engine/track_views.h"
 
 #include <QAction>
@@ -39,7 +31,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <cmath>
 #include <filesystem>
 
 namespace marvik::trakora {
@@ -47,19 +38,8 @@ namespace marvik::trakora {
 namespace {
 
 const char* const dataFilter = "Data Files (*.m77t;*.m88t)|*.m77t;*.m88t|All Files (*.*)|*.*";
-const char* const onlyTrackFiles = "Sorry, Only MGD77T (*.m77t) and MAG88T (*.m88t) data files at this time";
 const char* const polygonHint = "Draw a Polygon for Deletes";
 const char* const deleteHint = "Delete Recs in Polygon(s)";
-
-TdataFormat format_of(const std::string& path)
-{
-    mgd77t::Form form;
-    if (!mgd77t::recognise(extract_name(path), form)) return dfNONE;
-    return form == mgd77t::Form::Mgd77t ? dfM77T : dfM88T;
-}
-
-std::int32_t floor_tenths(std::int32_t v) { return static_cast<std::int32_t>(std::floor(v / 10.0)); }
-std::int32_t ceil_tenths(std::int32_t v) { return static_cast<std::int32_t>(std::ceil(v / 10.0)); }
 
 }  // namespace
 
@@ -109,7 +89,7 @@ TrakoraWindow::~TrakoraWindow() { closing_ = true; }
 TdialogPlotOptions& TrakoraWindow::plot_options_dialog()
 {
     if (!plotDialog_) {
-        plotDialog_ = new TdialogPlotOptions(plotOptions_, legend_, "h_bqopt", this);
+        plotDialog_ = new TdialogPlotOptions(session_.plotOptions, legend_, "h_bqopt", this);
         plot_options_dialog().labelRange->setText("Range:");
         plot_options_dialog().chkbxFeatures->setText("Plot No-Data Values");
     }
@@ -118,13 +98,13 @@ TdialogPlotOptions& TrakoraWindow::plot_options_dialog()
 
 TFormHistoVal& TrakoraWindow::histogram_window()
 {
-    if (!histogram_) histogram_ = chart_windows().histogram(histo_, this);
+    if (!histogram_) histogram_ = chart_windows().histogram(session_.histogram, this);
     return *histogram_;
 }
 
 TFormTrackProfiles& TrakoraWindow::profile_window()
 {
-    if (!profiles_) profiles_ = chart_windows().profiles(profile_, this, this);
+    if (!profiles_) profiles_ = chart_windows().profiles(session_.profile, this, this);
     return *profiles_;
 }
 
@@ -349,24 +329,6 @@ void TrakoraWindow::sync_save_item() { menuSaveFileChanges->setEnabled(st_.chang
 
 // ---------------------------------------------------------------- File
 
-bool TrakoraWindow::open_log(const std::string& path)
-{
-    const std::string base = strip_extension(path);
-    const std::string logName = extract_dir(path) + base + ".log";
-    const bool existed = file_exists(logName);
-    std::string why;
-    if (!st_.log.open(logName, why)) {
-        // The file can still be looked at; its changes are saved elsewhere.
-        warning_box("The change log cannot be written: " + why);
-        return false;
-    }
-    if (!existed) st_.log_text("    Log File for Survey(s) File: " + base + CRLF);
-    const int today = today_yyyymmdd();
-    st_.log_text(std::string(CRLF) + "Trakora log for " + base + ": " + std::to_string(today / 10000) + "/" +
-                 format_int((today % 10000) / 100, 2, 2) + "/" + format_int(today % 100, 2, 2) + CRLF);
-    return true;
-}
-
 std::string TrakoraWindow::choose_data_file(const char* caption)
 {
     FileChoice c;
@@ -384,44 +346,22 @@ void TrakoraWindow::open_command(const std::string& given)
     if (path.empty()) return;
     openFolder_ = extract_dir(path);
     try {
-        // A fresh start for the file.
-        st_.primaryBaseName = strip_extension(path);
-        forget_records(st_);
         reset_polygon_buttons();
-        clear_markers(st_);
         menuClearMarkers->setEnabled(false);
         menuEditMarkers->setEnabled(false);
         menuShowMarkers->setEnabled(false);
         menuShowMarkers->setText("Show Markers");
-        st_.primaryFormat = dfNONE;
-        const TdataFormat format = format_of(path);
-        if (format == dfNONE) {
-            info_box(onlyTrackFiles);
-            return;
-        }
-        st_.log.close();
-        open_log(path);
-        qc_.defaults.depth.max = 0;
-        st_.primaryFileName = path;
-        st_.primaryFormat = format;
-        if (!read_primary_data(st_)) {
-            st_.primaryFormat = dfNONE;
-            st_.primaryRecs.clear();
-            return;
-        }
+        if (!session_.open_primary(path)) return;
         MapWindow::state().mapLimits = st_.dataLimits;
         MapWindow::state().origLimits = st_.dataLimits;
-        st_.plotParamCode = dtNONE;
-        st_.polygons.entry = PolygonEntry::idle;
         choose_geo_parameter('3', st_.primaryFormat, st_.primaryParamFlags, st_.plotParamCode, st_.plotParamUnits,
                              st_.plotParamLabel, st_.plotParamField);
-        if (draw_map(mtUSEROPENFILE)) {
-            opened_menus();
-            if (!cmdLineReferenceFile_.empty()) {
-                const std::string ref = cmdLineReferenceFile_;
-                cmdLineReferenceFile_.clear();
-                open_reference_command(ref);
-            }
+        if (!draw_map(mtUSEROPENFILE)) return;
+        opened_menus();
+        if (!cmdLineReferenceFile_.empty()) {
+            const std::string ref = cmdLineReferenceFile_;
+            cmdLineReferenceFile_.clear();
+            open_reference_command(ref);
         }
     } catch (const std::exception& e) {
         beep();
@@ -434,47 +374,21 @@ void TrakoraWindow::open_reference_command(const std::string& given)
     imageMap()->unsetCursor();
     const std::string path = given.empty() ? choose_data_file("Locate file of Reference Data") : given;
     if (path.empty()) return;
-    st_.refParamCode = dtNONE;
-    st_.refParamUnits = duNONE;
-    st_.polygons.forget();
     reset_polygon_buttons();
-    const TdataFormat format = format_of(path);
-    if (format == dfNONE) {
-        info_box(onlyTrackFiles);
-        return;
-    }
-    st_.referenceFormat = format;
-    st_.referenceFileName = path;
-    if (!read_reference_data(st_)) return;
-    st_.referenceLoaded = st_.referenceShown = true;
+    if (!session_.open_reference(path)) return;
     std::string label = st_.plotParamLabel;
     choose_geo_parameter('4', st_.referenceFormat, st_.referenceParamFlags, st_.refParamCode, st_.refParamUnits, label,
                          st_.refParamField);
-    if (st_.refParamUnits != duNONE && st_.refParamUnits != st_.plotParamUnits) {
-        error_box(std::string("Stop! Data Units of Reference Data do not agree with current Plotted Data:") + CRLF +
-                  "Use menu Options -> Specify Units to set main data units");
-        st_.referenceLoaded = st_.referenceShown = false;
-    }
-    if (!st_.referenceLoaded) {
-        error_box("Stop!Reference Data Type will not work with current Plotted Data!");
-        return;
-    }
-    st_.referenceTitle = "  Reference Data: " + extract_name(path);
-    st_.polygons.entry = PolygonEntry::idle;
-    if (draw_map(mtUSERREFRESHMAP)) {
-        menuOpenRef->setEnabled(false);
-        menuCloseRef->setEnabled(true);
-        menuShowHideRef->setEnabled(true);
-        menuShowHideRef->setText("Hide Reference Data");
-    }
+    if (!session_.accept_reference(path) || !draw_map(mtUSERREFRESHMAP)) return;
+    menuOpenRef->setEnabled(false);
+    menuCloseRef->setEnabled(true);
+    menuShowHideRef->setEnabled(true);
+    menuShowHideRef->setText("Hide Reference Data");
 }
 
 void TrakoraWindow::close_reference_command()
 {
-    st_.referenceLoaded = st_.referenceShown = false;
-    st_.referenceTitle.clear();
-    st_.referenceRecs.clear();
-    st_.polygons.entry = PolygonEntry::idle;
+    session_.close_reference();
     if (draw_map(mtUSERREFRESHMAP)) {
         menuOpenRef->setEnabled(true);
         menuCloseRef->setEnabled(false);
@@ -495,10 +409,7 @@ void TrakoraWindow::show_reference_command()
 
 void TrakoraWindow::refresh_command()
 {
-    if (st_.polygons.entry == PolygonEntry::drawing) {
-        info_box("Please complete current Polygon (or Undo it)!");
-        return;
-    }
+    if (!session_.may_refresh()) return;
     if (profiles_visible() && !sbuttonProfileTrk->isEnabled()) {
         menuProfileTrk->setEnabled(true);
         sbuttonProfileTrk->setEnabled(true);
@@ -512,21 +423,7 @@ void TrakoraWindow::refresh_command()
 
 bool TrakoraWindow::close_file(bool askUnsaved)
 {
-    if (askUnsaved && st_.changes_pending()) {
-        const MsgAnswer a = prompts().message(MsgKind::Warning, "Warning",
-                                              std::string("Stop! Edits, Deletes, etc. for File are Not Saved!") + CRLF +
-                                                  "Save File Changes before Closing File?",
-                                              MsgButtons::YesNoCancel);
-        // Cancel goes back to the file with its changes, as every other
-        // question about unsaved work of the suite allows.
-        if (a == MsgAnswer::Cancel) return false;
-        if (a == MsgAnswer::Yes) {
-            // A save that did not write the file keeps it open, changes and all.
-            if (!save_file_changes(st_)) return false;
-        } else {
-            info_box(std::string("File Changes Not Saved!") + CRLF + "Please Remove Messages from log file!");
-        }
-    }
+    if (askUnsaved && !session_.settle_unsaved_changes()) return false;
     if (sbuttonPolyDefine->isChecked()) {
         enable_view_items();
         define_button_up();
@@ -539,20 +436,14 @@ bool TrakoraWindow::close_file(bool askUnsaved)
     if (profiles_) profiles_->hide();
     coastlines().hide_bounds_list();
     MapWindow::clear_map();
-    st_.polygons.forget();
     reset_polygon_buttons();
-    clear_markers(st_);
-    st_.referenceLoaded = st_.referenceShown = false;
-    st_.referenceRecs.clear();
+    session_.forget_file();
     closed_menus();
     // The caption named the file and its parameter; no file, no name.
     setWindowTitle("MARVIK Trakora");
     MapWindow::disable_view_items();
     statusbarPos->clear();
     statusbarHint->clear();
-    st_.primaryFormat = dfNONE;
-    forget_records(st_);
-    st_.log.close();
     return true;
 }
 
@@ -564,10 +455,8 @@ void TrakoraWindow::close_command()
 
 void TrakoraWindow::save_command()
 {
-    if (!save_file_changes(st_)) return;
+    if (!session_.save()) return;
     menuSaveFileChanges->setEnabled(false);
-    st_.originals.clear();
-    clear_markers(st_);
     close_file(false);
 }
 
@@ -592,62 +481,32 @@ void TrakoraWindow::choose_geo_parameter(char which, TdataFormat format, const T
     const std::string source = which == '3' ? "Primary Map Data" : "Reference Data";
     if (format != dfM77T && format != dfM88T) return;
     ParameterChoice choice;
-    if (dialogs_.choose_parameter(format == dfM88T, flags, "Choose MGD77T Geophysical Parameter for " + source,
-                                  choice)) {
-        code = choice.code;
-        field = choice.field;
-    } else if (st_.plotParamCode == dtNONE) {
-        info_box(std::string("STOP! No data parameter has been chosen!") + CRLF +
-                 "Use Options menu to choose Geo-Parameter");
-        return;
-    }
-    if (const ParamInfo p = param_info(code); p.known) units = p.units;
-    if (const ParamInfo p = param_info(st_.plotParamCode); p.known) label = p.label;
+    const bool chosen = dialogs_.choose_parameter(format == dfM88T, flags,
+                                                  "Choose MGD77T Geophysical Parameter for " + source, choice);
+    session_.take_parameter(chosen, choice, code, units, label, field);
 }
 
 // ---------------------------------------------------------------- drawing
 
-void TrakoraWindow::take_plot_settings()
-{
-    TrackPlotSettings& p = st_.plot;
-    p.colorCount = plotOptions_.colorCount;
-    p.colorInterval = plotOptions_.colorInterval;
-    p.startContour = plotOptions_.startContour;
-    p.endContour = plotOptions_.endContour;
-    p.pixelSize = plotOptions_.pixelSize < 1 ? 1 : plotOptions_.pixelSize;
-    p.plotNoDataValues = plotOptions_.plotFeatures;
-    p.showHisto = plotOptions_.showHistogram;
-    p.colorTable.assign(plotOptions_.colorTable.begin(),
-                        plotOptions_.colorTable.begin() + std::clamp(plotOptions_.colorCount, 0, maxColorClasses));
-    p.unitsText = plotOptions_.unitsText;
-}
-
 void TrakoraWindow::prepare_plot_options()
 {
-    plotOptions_.plotMinValue = floor_tenths(st_.plotRangeMin);
-    plotOptions_.plotMaxValue = ceil_tenths(st_.plotRangeMax);
-    plotOptions_.plotUnits = st_.plotParamUnits;
-    plotOptions_.colorCount = 0;
-    plotOptions_.idMode = plotOptions_.contoursLocked = false;
+    session_.fresh_plot_range();
     legend_->legendWidth = 125;
-    plot_options_dialog().labelRange->setText(qs(st_.primaryBaseName));
-    plot_options_dialog().labelMinValue->setVisible(true);
-    plot_options_dialog().labelMaxValue->setVisible(true);
-    plot_options_dialog().labelUnits->setVisible(false);
-    plot_options_dialog().chkbxFeatures->setText("Plot No-Data Values");
-    plot_options_dialog().chkbxFeatures->setEnabled(true);
-    plotOptions_.featuresDefault = false;
-    plotOptions_.schemeName = "radioAllColor";
-    if (categorical(st_.plotParamCode)) {
-        plotOptions_.idMode = plotOptions_.contoursLocked = true;
-        plotOptions_.idLabels = st_.inViewIdList.items();
-        plotOptions_.idLabelCount = st_.inViewIdList.count();
+    TdialogPlotOptions& d = plot_options_dialog();
+    d.labelRange->setText(qs(st_.primaryBaseName));
+    d.labelMinValue->setVisible(true);
+    d.labelMaxValue->setVisible(true);
+    d.labelUnits->setVisible(false);
+    d.chkbxFeatures->setText("Plot No-Data Values");
+    d.chkbxFeatures->setEnabled(true);
+    if (session_.fresh_plot_scheme()) {
         int widest = 0;
         const QFontMetrics fm(legend_->font());
-        for (const std::string& id : plotOptions_.idLabels) widest = std::max(widest, fm.horizontalAdvance(qs(id)));
+        for (const std::string& id : session_.plotOptions.idLabels)
+            widest = std::max(widest, fm.horizontalAdvance(qs(id)));
         legend_->legendWidth = widest + 72;
     }
-    plot_options_dialog().set_defaults();
+    d.set_defaults();
     legend_->setWindowTitle(qs(strip_extension(st_.primaryFileName)));
 }
 
@@ -686,46 +545,29 @@ void TrakoraWindow::draw_empty_map()
 
 bool TrakoraWindow::settle_plot_options(TuserMapType reason)
 {
-    switch (reason) {
-    case mtUSEROPENFILE:
-    case mtUSERMAKEMAP:
-    case mtUSERPARAMCHANGE:
-        prepare_plot_options();
-        // A new parameter is drawn in its own classes at once.
-        if (reason == mtUSERPARAMCHANGE) take_plot_settings();
-        break;
-    case mtUSERAREASELECT:
-    case mtUSERZOOMIN:
-    case mtUSERORIGINALAREA:
-    case mtUSERWORLDMAP:
-        plotOptions_.plotMinValue = floor_tenths(st_.plotRangeMin);
-        plotOptions_.plotMaxValue = ceil_tenths(st_.plotRangeMax);
+    const PlotOptionsSteps steps = plot_options_steps(reason);
+    if (steps.fresh) prepare_plot_options();
+    if (steps.recontour) {
+        session_.view_plot_range();
         plot_options_dialog().set_contours();
-        take_plot_settings();
-        break;
-    default: break;
     }
-    if (reason == mtUSEROPENFILE) legend_->show();
-    if (reason == mtUSEROPENFILE || reason == mtUSERMAKEMAP || reason == mtUSERPLOTOPTIONS) {
-        if (!dialogs_.show_plot_options(plot_options_dialog())) {
-            beep();
-            setWindowTitle(qs("MARVIK Trakora Options Canceled " + st_.plotParamLabel + ": " + st_.primaryFileName +
-                              "  " + st_.referenceTitle));
-            close_file(false);
-            return false;
-        }
-        take_plot_settings();
-        st_.plotParamUnits = plotOptions_.plotUnits;
-        st_.plotUnitsText = plotOptions_.unitsText;
+    if (steps.takeAtOnce) session_.take_plot_settings();
+    if (steps.showLegend) legend_->show();
+    if (!steps.ask) return true;
+    if (!dialogs_.show_plot_options(plot_options_dialog())) {
+        beep();
+        setWindowTitle(qs(session_.options_cancelled_caption()));
+        close_file(false);
+        return false;
     }
+    session_.take_plot_settings(true);
     return true;
 }
 
 void TrakoraWindow::paint_map()
 {
     MapState& map = MapWindow::state();
-    setWindowTitle(
-        qs("MARVIK-NG Trakora " + st_.plotParamLabel + ": " + st_.primaryFileName + "  " + st_.referenceTitle));
+    setWindowTitle(qs(session_.plotted_caption()));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     draw_map_setup();
     coastlines().draw_coastline();
@@ -781,8 +623,8 @@ void TrakoraWindow::point_editors_at_their_records()
             e->hide();
             continue;
         }
-        const TplotValues7788& r =
-            s.reference ? numbered(st_.referenceRecs, s.recIndex) : numbered(st_.primaryRecs, s.recIndex);
+        const TplotValues7788& r = s.reference ? numbered(st_.referenceRecs, s.recIndex)
+                                               : numbered(st_.primaryRecs, s.recIndex);
         e->session().current.x = r.x;
         e->session().current.y = r.y;
         draw_sounding_pointer(r.x, r.y, "mark", st_.plot.pixelSize);
@@ -841,38 +683,26 @@ void TrakoraWindow::specify_units_command()
     TdataUnits units = duNONE;
     std::string text;
     if (!dialogs_.choose_units(units, text)) return;
-    st_.plotParamUnits = units;
-    st_.plotUnitsText = text;
-    plotOptions_.plotUnits = units;
-    plotOptions_.unitsText = text;
+    session_.set_units(units, text);
     if (st_.primaryFormat != dfNONE) draw_map(mtUSERREFRESHMAP);
 }
 
 void TrakoraWindow::quality_control_command()
 {
     imageMap()->unsetCursor();
-    qc_.trkQcDataBox = st_.dataLimits;
-    qc_.trkQcViewBox = MapWindow::state().mapLimits;
-    if (st_.primaryFormat != qc_.trkQcFormat || st_.plotParamCode != qc_.trkQcParam) {
-        qc_.trkQcFormat = st_.primaryFormat;
-        qc_.trkQcParam = st_.plotParamCode;
-        qc_set_defaults(qc_);
-    }
-    if (!dialogs_.quality_control(qc_)) return;
-    st_.qcRunSettings = qc_.results;
+    session_.prepare_quality_control(MapWindow::state().mapLimits);
+    if (!dialogs_.quality_control(session_.qc)) return;
+    st_.qcRunSettings = session_.qc.results;
     clear_markers_command();
-    if (!st_.qcRunSettings.enabled) return;
-    const std::int32_t markers = mark_qc_failures(st_, st_.qcRunSettings, st_.plotParamCode,
-                                                  MapWindow::state().mapLimits.zero360);
+    const std::int32_t markers = session_.run_quality_control(MapWindow::state().mapLimits.zero360);
+    if (markers < 0) return;
     sync_save_item();
     if (!st_.qcRunSettings.markOnly) return;
     if (markers > 0) {
         set_markers_shown(true);
         draw_map(mtUSERREFRESHMAP);
-        info_box(std::to_string(markers) + " Markers for your Quality Control Criteria");
-    } else {
-        info_box("Sorry, No Markers for your Quality Control Criteria");
     }
+    info_box(TrakoraSession::qc_report(markers));
 }
 
 void TrakoraWindow::correct_depths_command()
@@ -894,34 +724,26 @@ void TrakoraWindow::poly_define_command(bool down)
     sbuttonPolyDefine->setChecked(down);
     if (down) {
         sbuttonPolyDefine->setToolTip("Drawing a Polygon (Click to Cancel)");
-        st_.polygons.entry = PolygonEntry::armed;
+        session_.arm_polygon();
         statusbarHint->setText(
             " Click each pt of Polygon. Double-Click last pt (do not repeat 1st pt). Right Click for "
             "Polygon options.");
         menuProfileTrk->setEnabled(false);
         sbuttonProfileTrk->setEnabled(false);
-        st_.profileMode = ProfileMode::none;
         for (QToolButton* b : {sbuttonPolyUndo, sbuttonPolyClearAll, sbuttonPolyDelete}) b->setEnabled(false);
         MapWindow::disable_view_items();
         return;
     }
-    if (st_.polygons.entry == PolygonEntry::drawing || st_.polygons.entry == PolygonEntry::closing) {
-        info_box("Current Polygon Canceled!");
-        st_.polygons.entry = PolygonEntry::idle;
-        define_button_up();
-        draw_map(mtUSERREFRESHMAP);
-    } else {
-        st_.polygons.entry = PolygonEntry::idle;
-        define_button_up();
+    const bool dropped = session_.cancel_polygon();
+    define_button_up();
+    if (dropped) draw_map(mtUSERREFRESHMAP);
+    else
         enable_view_items();
-    }
 }
 
 void TrakoraWindow::poly_undo_command()
 {
-    undo_polygon(st_);
-    if (st_.polygons.empty()) reset_polygon_buttons();
-    st_.polygons.entry = PolygonEntry::idle;
+    if (session_.undo_last_polygon()) reset_polygon_buttons();
     define_button_up();
     draw_map(mtUSERREFRESHMAP);
 }
@@ -943,55 +765,45 @@ void TrakoraWindow::poly_delete_command(bool down)
 
 // ---------------------------------------------------------------- map mouse
 
+void TrakoraWindow::draw_vertex_circle(int x, int y)
+{
+    Canvas& c = image_canvas();
+    c.pen = Pen{1, PenStyle::Solid, PenMode::Invert, clBlack};
+    c.brush.style = BrushStyle::Clear;
+    c.ellipse(x - 5, y - 5, x + 5, y + 5);
+}
+
 void TrakoraWindow::map_mouse_down(int x, int y, MouseButton button)
 {
     MapState& map = MapWindow::state();
     map.movePlotArmed = false;
     if (button != MouseButton::Left || map.zoomBoxArmed || st_.primaryFormat == dfNONE) return;
-    Canvas& c = image_canvas();
-    auto circle = [&](int cx, int cy) {
-        c.pen = Pen{1, PenStyle::Solid, PenMode::Invert, clBlack};
-        c.brush.style = BrushStyle::Clear;
-        c.ellipse(cx - 5, cy - 5, cx + 5, cy + 5);
-    };
     // A vertex is kept in the view's own numbering (past 180 in a 0..360
     // view, and past the edge for a click in the margin), so the polygon
     // holds the area drawn on the map.
     const TlatlonPoint here{map.y_to_lat(y), map.x_to_lon_raw(x)};
-    switch (st_.polygons.entry) {
-    case PolygonEntry::armed:
-        polyFirstX_ = polyLastX_ = rubberX_ = x;
-        polyFirstY_ = polyLastY_ = rubberY_ = y;
-        polyLast_ = here;
-        st_.polygons.start(here);
-        circle(x, y);
-        imageMap()->update();
-        return;
-    case PolygonEntry::drawing: {
-        const double nm = flat_distance_nm(map.mapLimits.zero360, polyLast_.lat / 1e6, polyLast_.lon / 1e6,
-                                           here.lat / 1e6, here.lon / 1e6);
-        if (nm < 0.002) {
-            info_box("TOO CLOSE! Point Discarded!");
-            break;
-        }
-        st_.polygons.add_vertex(here);
-        polyLast_ = here;
+    switch (session_.polygon_click(here, map.mapLimits.zero360)) {
+    case PolygonClick::started:
+        polyFirstX_ = x;
+        polyFirstY_ = y;
+        [[fallthrough]];
+    case PolygonClick::added:
         polyLastX_ = rubberX_ = x;
         polyLastY_ = rubberY_ = y;
-        circle(x, y);
+        draw_vertex_circle(x, y);
         imageMap()->update();
         return;
-    }
-    case PolygonEntry::closing:
-        close_polygon(st_, here, map.mapLimits.zero360);
+    case PolygonClick::closed: {
+        Canvas& c = image_canvas();
         c.pen = Pen{1, PenStyle::Solid, PenMode::Copy, clBlack};
         c.move_to(x, y);
         c.line_to(polyFirstX_, polyFirstY_);
-        circle(x, y);
+        draw_vertex_circle(x, y);
         define_button_up();
         for (QToolButton* b : {sbuttonPolyUndo, sbuttonPolyClearAll, sbuttonPolyDelete}) b->setEnabled(true);
         draw_map(mtUSERREFRESHMAP);
         return;
+    }
     default: break;
     }
     if (map.distanceMode == 0) show_edit_delete_record(x, y);
@@ -1011,23 +823,14 @@ void TrakoraWindow::map_mouse_move(int x, int y)
     imageMap()->update();
 }
 
-void TrakoraWindow::map_double_click()
-{
-    if (st_.polygons.entry == PolygonEntry::drawing && st_.polygons.open().polyLatLonPointRay.size() >= 2)
-        st_.polygons.entry = PolygonEntry::closing;
-}
+void TrakoraWindow::map_double_click() { session_.polygon_double_click(); }
 
 RecordEditorWindow* TrakoraWindow::open_editor() { return &editor(st_.primaryFormat == dfM88T); }
 
 bool TrakoraWindow::show_edit_delete_record(int x, int y)
 {
-    const int t = st_.plot.pixelSize / 2 + 1;
     bool reference = false;
-    std::int32_t i = record_at(st_.primaryRecs, st_.firstInView, st_.lastInView, x, y, t);
-    if (i == 0 && st_.referenceShown) {
-        i = record_at(st_.referenceRecs, st_.refFirstInView, st_.refLastInView, x, y, t);
-        reference = i != 0;
-    }
+    const std::int32_t i = session_.record_under(x, y, reference);
     if (i == 0) return false;
     identify_record(i, reference);
     return true;
@@ -1036,8 +839,7 @@ bool TrakoraWindow::show_edit_delete_record(int x, int y)
 void TrakoraWindow::identify_record(std::int32_t i, bool reference)
 {
     try {
-        st_.prevHitIndex = st_.hitIndex;
-        st_.hitIndex = i;
+        session_.record_identified(i);
         const TdataType param = reference ? st_.refParamCode : st_.plotParamCode;
         RecordEditorWindow* editor = open_editor();
         const EditorSession session = reference ? session_for_reference(st_, i) : session_for_primary(st_, i);
@@ -1058,35 +860,11 @@ void TrakoraWindow::identify_record(std::int32_t i, bool reference)
         draw_sounding_pointer(r.x, r.y, "mark", st_.plot.pixelSize);
         sbuttonMarkPt->setEnabled(true);
 
-        const bool hasValue = !has_value_field(param) || record_value(r, param) != noDataInteger;
-        if (st_.profileMode == ProfileMode::pickStart) {
-            if (!hasValue) {
-                info_box("Sorry, this Start Profile Point contains No " + st_.plotParamLabel + "Data! Try Again.");
-            } else {
-                st_.profileStartIndex = i;
-                st_.profileFromReference = reference;
-                st_.profileMode = ProfileMode::pickEnd;
-                statusbarHint->setText("Click End Point of current Profile.");
-            }
-        } else if (st_.profileMode == ProfileMode::pickEnd) {
-            if (!hasValue) {
-                info_box("Sorry, this End Profile Point contains No " + st_.plotParamLabel + "Data! Try Again.");
-            } else if (reference != st_.profileFromReference) {
-                // One profile measures along one array; a pair from both is refused.
-                info_box(std::string(st_.profileFromReference
-                                         ? "Sorry, Start Profile Point is Reference, End Point is "
-                                           "Non-Reference!"
-                                         : "Sorry, Start Profile Point is Non-Reference, End Point "
-                                           "is Reference!") +
-                         CRLF + "Start Again.");
-                st_.profileMode = ProfileMode::pickStart;
-                statusbarHint->setText("Click Start Point of current Profile.");
-            } else {
-                st_.profileEndIndex = i;
-                statusbarHint->setText("Displaying Profile(s).");
-                make_track_profile(reference, param);
-                enable_view_items();
-            }
+        const ProfilePick pick = session_.pick_profile_point(i, reference, r);
+        if (!pick.hint.empty()) statusbarHint->setText(qs(pick.hint));
+        if (pick.makeProfile) {
+            make_track_profile(reference, param);
+            enable_view_items();
         }
         imageMap()->update();
     } catch (const std::exception& e) {
@@ -1116,23 +894,10 @@ void TrakoraWindow::markers_changed(bool redraw)
 void TrakoraWindow::add_markers_command()
 {
     st_.profileMode = ProfileMode::none;
-    HighlightState h;
-    h.markDataFormat = st_.primaryFormat;
-    h.markParamName = st_.plotParamLabel;
-    h.markUnitsText = unit_word(st_.plotParamUnits);
-    h.markerCount = static_cast<std::int32_t>(st_.markers.size());
-    h.editedRecCount = st_.originals.active_count();
+    HighlightState h = session_.marker_criteria();
     RecordEditorWindow* editor = open_editor();
     const std::int32_t editorRecord = editor->isVisible() ? st_.hitIndex : 0;
-    const AddMarkersAnswer a = dialogs_.add_markers(h, editorRecord);
-    if (a == AddMarkersAnswer::Cancel) return;
-    if (a == AddMarkersAnswer::Clear || h.markerCount == -1) {
-        clear_markers(st_);
-        markers_changed(true);
-        return;
-    }
-    mark_by_criteria(st_, h, st_.plotParamCode);
-    markers_changed(true);
+    if (session_.take_marker_answer(dialogs_.add_markers(h, editorRecord), h)) markers_changed(true);
 }
 
 void TrakoraWindow::mark_point_command()
@@ -1200,21 +965,13 @@ void TrakoraWindow::info_command()
 
 void TrakoraWindow::profile_command()
 {
-    if (profile_.profileSeriesIndex >= 8) {
-        info_box("Sorry, Only 9 Track Profiles allowed. Close Profile Window for more Profiles.");
-        return;
-    }
-    if (!has_value_field(st_.plotParamCode)) {
-        info_box("Sorry, " + st_.plotParamLabel + " has no values to profile.");
-        return;
-    }
+    if (!session_.may_start_profile()) return;
     define_button_up();
-    st_.polygons.entry = PolygonEntry::idle;
+    session_.start_profile();
     MapWindow::disable_view_items();
     MapWindow::state().zoomBoxArmed = MapWindow::state().movePlotArmed = false;
     menuProfileTrk->setEnabled(false);
     sbuttonProfileTrk->setEnabled(false);
-    st_.profileMode = ProfileMode::pickStart;
     statusbarHint->setText("Click Start Point of current Profile.");
     sbuttonMarkPt->setEnabled(false);
     imageMap()->unsetCursor();
@@ -1222,30 +979,8 @@ void TrakoraWindow::profile_command()
 
 void TrakoraWindow::make_track_profile(bool reference, TdataType param)
 {
-    std::vector<std::int32_t> path;
-    const ProfileData p = track_profile(st_, reference, param, st_.profileStartIndex, st_.profileEndIndex,
-                                        MapWindow::state().mapLimits.zero360, &path);
-    const TrackRecords& recs = reference ? st_.referenceRecs : st_.primaryRecs;
-    Canvas& c = image_canvas();
-    c.pen = Pen{3, PenStyle::Solid, PenMode::Copy, reference ? rgb_colour(0, 128, 0) : clRed};
-    c.brush.style = BrushStyle::Clear;
-    const MapState& map = MapWindow::state();
-    for (std::size_t k = 0; k < path.size(); ++k) {
-        const TplotValues7788& r = numbered(recs, path[k]);
-        const int x = map.lon_to_x(r.lon), y = map.lat_to_y(r.lat);
-        if (k == 0) c.move_to(x, y);
-        else
-            c.line_to(x, y);
-    }
+    session_.make_profile(reference, param, MapWindow::state(), image_canvas());
     imageMap()->update();
-    const int series = profile_.profileSeriesIndex;
-    profile_.profileX = p.profileX;
-    profile_.profileY = p.profileY;
-    profile_.profilePointCount = p.profilePointCount;
-    profile_.profileName = p.profileName;
-    profile_.profileStartRec = p.profileStartRec;
-    profile_.profileEndRec = p.profileEndRec;
-    profile_.profileSeriesIndex = series;
     TFormTrackProfiles& profiles = profile_window();
     if (profiles.isVisible()) profiles.activateWindow();
     else
@@ -1263,7 +998,7 @@ void TrakoraWindow::histogram_command(bool fromUser)
         sbuttonHistoVal->setChecked(false);
         return;
     }
-    histo_ = track_histogram(st_);
+    session_.histogram = track_histogram(st_);
     TFormHistoVal& histogram = histogram_window();
     histogram.make_histogram();
     if (!histogram.isVisible()) histogram.show();

@@ -1,11 +1,13 @@
 // The main window of Trakora: the base map window with the trackline
 // plotter's File, Options, Markers and View commands and their speed
-// buttons. It owns the plotter's state (TrakoraState) and implements the
-// map's callbacks: every view change redraws through draw_map, which
-// scans the records in view, lets the plot options set the classes and
-// draws the tracks. A click identifies a record and opens it in the record
-// editor of the file's format; deletion polygons, markers, quality control,
-// Carter's correction, profiles and the histogram work on the same state.
+// buttons. It owns the plotter's session (TrakoraSession: the state and
+// what the commands decide, without widgets), shows the menus, buttons and
+// dialogs and hands each command to the session. It implements the map's
+// callbacks: every view change redraws through draw_map, which scans the
+// records in view, lets the plot options set the classes and draws the
+// tracks. A click identifies a record and opens it in the record editor of
+// the file's format; deletion polygons, markers, quality control, Carter's
+// correction, profiles and the histogram work on the same session.
 //
 // Every command runs through run(), which catches what the command raises
 // and shows it in an error box.
@@ -16,6 +18,7 @@
 #include "mapwindow/core/tools/plot_windows_data.h"
 #include "programs/trakora/engine/trakora_qc_state.h"
 #include "programs/trakora/trakora_dialogs.h"
+#include "programs/trakora/engine/trakora_session.h"
 #include "programs/trakora/engine/trakora_state.h"
 
 #include <functional>
@@ -46,13 +49,13 @@ public:
     ~TrakoraWindow() override;
 
     TrakoraState& plotter() { return st_; }
-    PlotOptionsState& plot_options_state() { return plotOptions_; }
+    PlotOptionsState& plot_options_state() { return session_.plotOptions; }
     // The plot options dialog, the two record editors and the two tool
     // windows are made when first wanted: made with the window they would
     // delay its first paint.
     TdialogPlotOptions& plot_options_dialog();
     TformLegend& legend() { return *legend_; }
-    QcDialogState& qc_state() { return qc_; }
+    QcDialogState& qc_state() { return session_.qc; }
     RecordEditorWindow& editor77() { return editor(false); }
     RecordEditorWindow& editor88() { return editor(true); }
     TFormHistoVal& histogram_window();
@@ -173,11 +176,9 @@ private:
     void opened_menus();
     void reset_polygon_buttons();
     void define_button_up();
-    bool open_log(const std::string& path);
     // The open dialog for trackline files; empty on Cancel.
     std::string choose_data_file(const char* caption);
     bool close_file(bool askUnsaved);
-    void take_plot_settings();
     void prepare_plot_options();
     // draw_map's steps: the map without a file; the plot options the
     // redraw asks for (false when the user cancelled them, which closes the
@@ -202,15 +203,14 @@ private:
     void set_markers_shown(bool shown);
     void markers_changed(bool redraw);
     void make_track_profile(bool reference, TdataType param);
+    // A vertex of the polygon being drawn.
+    void draw_vertex_circle(int x, int y);
 
     TrakoraDialogs& dialogs_;
-    TrakoraState st_;
-    QcDialogState qc_;
-    PlotOptionsState plotOptions_;
+    TrakoraSession session_;
+    TrakoraState& st_ = session_.st;
     TdialogPlotOptions* plotDialog_ = nullptr;
     TformLegend* legend_ = nullptr;
-    HistogramData histo_;
-    ProfileData profile_;
     TFormHistoVal* histogram_ = nullptr;
     TFormTrackProfiles* profiles_ = nullptr;
     RecordEditorWindow* editor77_ = nullptr;
@@ -220,9 +220,8 @@ private:
     std::string cmdLineDataFile_, cmdLineReferenceFile_;
     std::string openFolder_;
     // The polygon being drawn: pixels of its first and last vertex and of
-    // the rubber band's end, and its last vertex.
+    // the rubber band's end.
     int polyFirstX_ = 0, polyFirstY_ = 0, polyLastX_ = 0, polyLastY_ = 0, rubberX_ = 0, rubberY_ = 0;
-    TlatlonPoint polyLast_{};
     bool shown_ = false;
     bool closing_ = false;
 };

@@ -1,0 +1,471 @@
+#include "programs/trakora/engine/trakora_session.h"
+
+#include "formats/mgd77t/m77t_file.h"
+#include "foundation/dates.h"
+#include "foundation/file_swap.h"
+#include "foundation/geometry.h"
+#include "foundation/numtext.h"
+#include "foundation/prompts.h"
+#include "foundation/system.h"
+#include "programs/trakora/engine/track_edit.h"
+#include "programs/trakora/engine/track_markers.h"
+#include "programs/trakora/engine/track_plot.h"
+#include "programs/trakora/engine/track_qc.h"
+#include "programs/trakora/engine/track_read.h"
+#include "programs/trakora/engine/track_save.h"
+#include "programs/trakora/engine/track_values.h"
+#include "programs/trakora/engine/track_views.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace marvik::trakora {
+
+namespace {
+
+const char* const onlyTrackFiles = "Sorry, Only MGD77T (*.m77t) and MAG88T (*.m88t) data files at this time";
+
+std::int32_t floor_tenths(std::int32_t v) { return static_cast<std::int32_t>(std::floor(v / 10.0)); }
+std::int32_t ceil_tenths(std::int32_t v) { return static_cast<std::int32_t>(std::ceil(v / 10.0)); }
+
+}  // namespace
+
+TdataFormat track_format_of(const std::string& path)
+{
+    mgd77t::Form form;
+    if (!mgd77t::recognise(extract_name(path), form)) return dfNONE;
+    return form == mgd77t::Form::Mgd77t ? dfM77T : dfM88T;
+}
+
+PlotOptionsSteps plot_options_steps(TuserMapType reason)
+{
+    PlotOptionsSteps s;
+    switch (reason) {
+    case mtUSEROPENFILE:
+    case mtUSERMAKEMAP:
+    case mtUSERPARAMCHANGE:
+        s.fresh = true;
+        // A new parameter is drawn in its own classes at once.
+        s.takeAtOnce = reason == mtUSERPARAMCHANGE;
+        break;
+    case mtUSERAREASELECT:
+    case mtUSERZOOMIN:
+    case mtUSERORIGINALAREA:
+    case mtUSERWORLDMAP: s.recontour = s.takeAtOnce = true; break;
+    default: break;
+    }
+    s.showLegend = reason == mtUSEROPENFILE;
+    s.ask = reason == mtUSEROPENFILE || reason == mtUSERMAKEMAP || reason == mtUSERPLOTOPTIONS;
+    return s;
+}
+
+// ---------------------------------------------------------------- files
+
+bool TrakoraSession::open_log(const std::string& path)
+{
+    const std::string base = strip_extension(path);
+    const std::string logName = extract_dir(path) + base + ".log";
+    const bool existed = file_exists(logName);
+    std::string why;
+    if (!st.log.open(logName, why)) {
+        // The file can still be looked at; its changes are saved elsewhere.
+        warning_box("The change log cannot be written: " + why);
+        return false;
+    }
+    if (!existed) st.log_text("    Log File for Survey(s) File: " + base + CRLF);
+    const int today = today_yyyymmdd();
+    st.log_text(std::string(CRLF) + "Trakora log for " + base + ": " + std::to_string(today / 10000) + "/" +
+                format_int((today % 10000) / 100, 2, 2) + "/" + format_int(today % 100, 2, 2) + CRLF);
+    return true;
+}
+
+bool TrakoraSession::open_primary(const std::string& path)
+{
+    // A fresh start for the file.
+    st.primaryBaseName = strip_extension(path);
+    forget_records(st);
+    st.polygons.entry = PolygonEntry::idle;
+    clear_markers(st);
+    st.primaryFormat = dfNONE;
+    const TdataFormat format = track_format_of(path);
+    if (format == dfNONE) {
+        info_box(onlyTrackFiles);
+        return false;
+    }
+    st.log.close();
+    open_log(path);
+    qc.defaults.depth.max = 0;
+    st.primaryFileName = path;
+    st.primaryFormat = format;
+    if (!read_primary_data(st)) {
+        st.primaryFormat = dfNONE;
+        st.primaryRecs.clear();
+        return false;
+    }
+    st.plotParamCode = dtNONE;
+    st.polygons.entry = PolygonEntry::idle;
+    return true;
+}
+
+bool TrakoraSession::open_reference(const std::string& path)
+{
+    st.refParamCode = dtNONE;
+    st.refParamUnits = duNONE;
+    st.polygons.forget();
+    st.polygons.entry = PolygonEntry::idle;
+    const TdataFormat format = track_format_of(path);
+    if (format == dfNONE) {
+        info_box(onlyTrackFiles);
+        return false;
+    }
+    st.referenceFormat = format;
+    st.referenceFileName = path;
+    if (!read_reference_data(st)) return false;
+    st.referenceLoaded = st.referenceShown = true;
+    return true;
+}
+
+bool TrakoraSession::accept_reference(const std::string& path)
+{
+    if (st.refParamUnits != duNONE && st.refParamUnits != st.plotParamUnits) {
+        error_box(std::string("Stop! Data Units of Reference Data do not agree with current Plotted Data:") + CRLF +
+                  "Use menu Options -> Specify Units to set main data units");
+        st.referenceLoaded = st.referenceShown = false;
+    }
+    if (!st.referenceLoaded) {
+        error_box("Stop!Reference Data Type will not work with current Plotted Data!");
+        return false;
+    }
+    st.referenceTitle = "  Reference Data: " + extract_name(path);
+    st.polygons.entry = PolygonEntry::idle;
+    return true;
+}
+
+void TrakoraSession::close_reference()
+{
+    st.referenceLoaded = st.referenceShown = false;
+    st.referenceTitle.clear();
+    st.referenceRecs.clear();
+    st.polygons.entry = PolygonEntry::idle;
+}
+
+bool TrakoraSession::may_refresh() const
+{
+    if (st.polygons.entry != PolygonEntry::drawing) return true;
+    info_box("Please complete current Polygon (or Undo it)!");
+    return false;
+}
+
+bool TrakoraSession::settle_unsaved_changes()
+{
+    if (!st.changes_pending()) return true;
+    const MsgAnswer a = prompts().message(MsgKind::Warning, "Warning",
+                                          std::string("Stop! Edits, Deletes, etc. for File are Not Saved!") + CRLF +
+                                              "Save File Changes before Closing File?",
+                                          MsgButtons::YesNoCancel);
+    // Cancel goes back to the file with its changes, as every other
+    // question about unsaved work of the suite allows.
+    if (a == MsgAnswer::Cancel) return false;
+    // A save that did not write the file keeps it open, changes and all.
+    if (a == MsgAnswer::Yes) return save_file_changes(st);
+    info_box(std::string("File Changes Not Saved!") + CRLF + "Please Remove Messages from log file!");
+    return true;
+}
+
+void TrakoraSession::forget_file()
+{
+    st.polygons.forget();
+    st.polygons.entry = PolygonEntry::idle;
+    clear_markers(st);
+    st.referenceLoaded = st.referenceShown = false;
+    st.referenceRecs.clear();
+    st.primaryFormat = dfNONE;
+    forget_records(st);
+    st.log.close();
+}
+
+bool TrakoraSession::save()
+{
+    if (!save_file_changes(st)) return false;
+    st.originals.clear();
+    clear_markers(st);
+    return true;
+}
+
+// ---------------------------------------------------------------- parameter
+
+void TrakoraSession::take_parameter(bool chosen, const ParameterChoice& choice, TdataType& code, TdataUnits& units,
+                                    std::string& label, std::string& field)
+{
+    if (chosen) {
+        code = choice.code;
+        field = choice.field;
+    } else if (st.plotParamCode == dtNONE) {
+        info_box(std::string("STOP! No data parameter has been chosen!") + CRLF +
+                 "Use Options menu to choose Geo-Parameter");
+        return;
+    }
+    if (const ParamInfo p = param_info(code); p.known) units = p.units;
+    if (const ParamInfo p = param_info(st.plotParamCode); p.known) label = p.label;
+}
+
+void TrakoraSession::set_units(TdataUnits units, const std::string& text)
+{
+    st.plotParamUnits = units;
+    st.plotUnitsText = text;
+    plotOptions.plotUnits = units;
+    plotOptions.unitsText = text;
+}
+
+// ---------------------------------------------------------------- plot options
+
+void TrakoraSession::fresh_plot_range()
+{
+    plotOptions.plotMinValue = floor_tenths(st.plotRangeMin);
+    plotOptions.plotMaxValue = ceil_tenths(st.plotRangeMax);
+    plotOptions.plotUnits = st.plotParamUnits;
+    plotOptions.colorCount = 0;
+    plotOptions.idMode = plotOptions.contoursLocked = false;
+}
+
+bool TrakoraSession::fresh_plot_scheme()
+{
+    plotOptions.featuresDefault = false;
+    plotOptions.schemeName = "radioAllColor";
+    if (!categorical(st.plotParamCode)) return false;
+    plotOptions.idMode = plotOptions.contoursLocked = true;
+    plotOptions.idLabels = st.inViewIdList.items();
+    plotOptions.idLabelCount = st.inViewIdList.count();
+    return true;
+}
+
+void TrakoraSession::view_plot_range()
+{
+    plotOptions.plotMinValue = floor_tenths(st.plotRangeMin);
+    plotOptions.plotMaxValue = ceil_tenths(st.plotRangeMax);
+}
+
+void TrakoraSession::take_plot_settings(bool answered)
+{
+    TrackPlotSettings& p = st.plot;
+    p.colorCount = plotOptions.colorCount;
+    p.colorInterval = plotOptions.colorInterval;
+    p.startContour = plotOptions.startContour;
+    p.endContour = plotOptions.endContour;
+    p.pixelSize = plotOptions.pixelSize < 1 ? 1 : plotOptions.pixelSize;
+    p.plotNoDataValues = plotOptions.plotFeatures;
+    p.showHisto = plotOptions.showHistogram;
+    p.colorTable.assign(plotOptions.colorTable.begin(),
+                        plotOptions.colorTable.begin() + std::clamp(plotOptions.colorCount, 0, maxColorClasses));
+    p.unitsText = plotOptions.unitsText;
+    if (!answered) return;
+    st.plotParamUnits = plotOptions.plotUnits;
+    st.plotUnitsText = plotOptions.unitsText;
+}
+
+std::string TrakoraSession::options_cancelled_caption() const
+{
+    return "MARVIK Trakora Options Canceled " + st.plotParamLabel + ": " + st.primaryFileName + "  " +
+           st.referenceTitle;
+}
+
+std::string TrakoraSession::plotted_caption() const
+{
+    return "MARVIK-NG Trakora " + st.plotParamLabel + ": " + st.primaryFileName + "  " + st.referenceTitle;
+}
+
+// ---------------------------------------------------------------- polygons
+
+void TrakoraSession::arm_polygon()
+{
+    st.polygons.entry = PolygonEntry::armed;
+    st.profileMode = ProfileMode::none;
+}
+
+bool TrakoraSession::cancel_polygon()
+{
+    const bool drawing = st.polygons.entry == PolygonEntry::drawing || st.polygons.entry == PolygonEntry::closing;
+    if (drawing) info_box("Current Polygon Canceled!");
+    st.polygons.entry = PolygonEntry::idle;
+    return drawing;
+}
+
+bool TrakoraSession::undo_last_polygon()
+{
+    undo_polygon(st);
+    st.polygons.entry = PolygonEntry::idle;
+    return st.polygons.empty();
+}
+
+PolygonClick TrakoraSession::polygon_click(TlatlonPoint here, bool zero360)
+{
+    switch (st.polygons.entry) {
+    case PolygonEntry::armed:
+        polyLast = here;
+        st.polygons.start(here);
+        return PolygonClick::started;
+    case PolygonEntry::drawing: {
+        const double nm = flat_distance_nm(zero360, polyLast.lat / 1e6, polyLast.lon / 1e6, here.lat / 1e6,
+                                           here.lon / 1e6);
+        if (nm < 0.002) {
+            info_box("TOO CLOSE! Point Discarded!");
+            return PolygonClick::tooClose;
+        }
+        st.polygons.add_vertex(here);
+        polyLast = here;
+        return PolygonClick::added;
+    }
+    case PolygonEntry::closing: close_polygon(st, here, zero360); return PolygonClick::closed;
+    default: return PolygonClick::none;
+    }
+}
+
+void TrakoraSession::polygon_double_click()
+{
+    if (st.polygons.entry == PolygonEntry::drawing && st.polygons.open().polyLatLonPointRay.size() >= 2)
+        st.polygons.entry = PolygonEntry::closing;
+}
+
+// ---------------------------------------------------------------- identify and profiles
+
+std::int32_t TrakoraSession::record_under(int x, int y, bool& reference) const
+{
+    const int t = st.plot.pixelSize / 2 + 1;
+    reference = false;
+    std::int32_t i = record_at(st.primaryRecs, st.firstInView, st.lastInView, x, y, t);
+    if (i == 0 && st.referenceShown) {
+        i = record_at(st.referenceRecs, st.refFirstInView, st.refLastInView, x, y, t);
+        reference = i != 0;
+    }
+    return i;
+}
+
+void TrakoraSession::record_identified(std::int32_t i)
+{
+    st.prevHitIndex = st.hitIndex;
+    st.hitIndex = i;
+}
+
+ProfilePick TrakoraSession::pick_profile_point(std::int32_t i, bool reference, const TplotData7788& r)
+{
+    ProfilePick pick;
+    const TdataType param = reference ? st.refParamCode : st.plotParamCode;
+    const bool hasValue = !has_value_field(param) || record_value(r, param) != noDataInteger;
+    if (st.profileMode == ProfileMode::pickStart) {
+        if (!hasValue) {
+            info_box("Sorry, this Start Profile Point contains No " + st.plotParamLabel + "Data! Try Again.");
+        } else {
+            st.profileStartIndex = i;
+            st.profileFromReference = reference;
+            st.profileMode = ProfileMode::pickEnd;
+            pick.hint = "Click End Point of current Profile.";
+        }
+    } else if (st.profileMode == ProfileMode::pickEnd) {
+        if (!hasValue) {
+            info_box("Sorry, this End Profile Point contains No " + st.plotParamLabel + "Data! Try Again.");
+        } else if (reference != st.profileFromReference) {
+            // One profile measures along one array; a pair from both is refused.
+            info_box(std::string(st.profileFromReference ? "Sorry, Start Profile Point is Reference, End Point is "
+                                                           "Non-Reference!"
+                                                         : "Sorry, Start Profile Point is Non-Reference, End Point "
+                                                           "is Reference!") +
+                     CRLF + "Start Again.");
+            st.profileMode = ProfileMode::pickStart;
+            pick.hint = "Click Start Point of current Profile.";
+        } else {
+            st.profileEndIndex = i;
+            pick.hint = "Displaying Profile(s).";
+            pick.makeProfile = true;
+        }
+    }
+    return pick;
+}
+
+bool TrakoraSession::may_start_profile() const
+{
+    if (profile.profileSeriesIndex >= 8) {
+        info_box("Sorry, Only 9 Track Profiles allowed. Close Profile Window for more Profiles.");
+        return false;
+    }
+    if (!has_value_field(st.plotParamCode)) {
+        info_box("Sorry, " + st.plotParamLabel + " has no values to profile.");
+        return false;
+    }
+    return true;
+}
+
+void TrakoraSession::start_profile()
+{
+    st.polygons.entry = PolygonEntry::idle;
+    st.profileMode = ProfileMode::pickStart;
+}
+
+void TrakoraSession::make_profile(bool reference, TdataType param, const MapState& map, Canvas& canvas)
+{
+    std::vector<std::int32_t> path;
+    const ProfileData p = track_profile(st, reference, param, st.profileStartIndex, st.profileEndIndex,
+                                        map.mapLimits.zero360, &path);
+    const TrackRecords& recs = reference ? st.referenceRecs : st.primaryRecs;
+    canvas.pen = Pen{3, PenStyle::Solid, PenMode::Copy, reference ? rgb_colour(0, 128, 0) : clRed};
+    canvas.brush.style = BrushStyle::Clear;
+    for (std::size_t k = 0; k < path.size(); ++k) {
+        const TplotValues7788& r = numbered(recs, path[k]);
+        const int x = map.lon_to_x(r.lon), y = map.lat_to_y(r.lat);
+        if (k == 0) canvas.move_to(x, y);
+        else
+            canvas.line_to(x, y);
+    }
+    // The profile window adds the new series after the last.
+    const int series = profile.profileSeriesIndex;
+    profile = p;
+    profile.profileSeriesIndex = series;
+}
+
+// ---------------------------------------------------------------- markers
+
+HighlightState TrakoraSession::marker_criteria() const
+{
+    HighlightState h;
+    h.markDataFormat = st.primaryFormat;
+    h.markParamName = st.plotParamLabel;
+    h.markUnitsText = unit_word(st.plotParamUnits);
+    h.markerCount = static_cast<std::int32_t>(st.markers.size());
+    h.editedRecCount = st.originals.active_count();
+    return h;
+}
+
+bool TrakoraSession::take_marker_answer(AddMarkersAnswer a, const HighlightState& h)
+{
+    if (a == AddMarkersAnswer::Cancel) return false;
+    if (a == AddMarkersAnswer::Clear || h.markerCount == -1) clear_markers(st);
+    else
+        mark_by_criteria(st, h, st.plotParamCode);
+    return true;
+}
+
+// ---------------------------------------------------------------- quality control
+
+void TrakoraSession::prepare_quality_control(const Tlimits& view)
+{
+    qc.trkQcDataBox = st.dataLimits;
+    qc.trkQcViewBox = view;
+    if (st.primaryFormat != qc.trkQcFormat || st.plotParamCode != qc.trkQcParam) {
+        qc.trkQcFormat = st.primaryFormat;
+        qc.trkQcParam = st.plotParamCode;
+        qc_set_defaults(qc);
+    }
+}
+
+std::int32_t TrakoraSession::run_quality_control(bool zero360)
+{
+    if (!st.qcRunSettings.enabled) return -1;
+    return mark_qc_failures(st, st.qcRunSettings, st.plotParamCode, zero360);
+}
+
+std::string TrakoraSession::qc_report(std::int32_t markers)
+{
+    return markers > 0 ? std::to_string(markers) + " Markers for your Quality Control Criteria"
+                       : std::string("Sorry, No Markers for your Quality Control Criteria");
+}
+
+}  // namespace marvik::trakora
