@@ -29,13 +29,17 @@ std::vector<std::string> ProbeResult::values(const std::string& key) const
 std::string probe_copy_in(const std::string& folder)
 {
     namespace fs = std::filesystem;
-    const std::string from = std::string(MARVIK_BIN_DIR) + "/marvik-probe";
-    const std::string to = folder + "/marvik-probe";
     std::error_code ec;
     fs::create_directories(folder, ec);
-    fs::create_hard_link(from, to, ec);
-    if (ec) fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    return to;
+    // The probe and the companion it hands the window-driving subcommands to.
+    for (const char* name : {"marvik-probe", "marvik-probe-gui"}) {
+        const std::string from = std::string(MARVIK_BIN_DIR) + "/" + name;
+        const std::string to = folder + "/" + name;
+        ec.clear();
+        fs::create_hard_link(from, to, ec);
+        if (ec) fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    }
+    return folder + "/marvik-probe";
 }
 
 ProbeResult run_probe(const std::vector<std::string>& args, const std::vector<std::string>& env,

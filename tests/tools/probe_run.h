@@ -28,9 +28,9 @@ ProbeResult run_probe(const std::vector<std::string>& args, const std::vector<st
 // "ulimit -f 16" (file size, blocks). A run killed by a signal has status -1.
 ProbeResult run_probe_limited(const std::string& ulimits, const std::vector<std::string>& args);
 
-// A copy of the probe in `folder` (linked where the file system allows),
-// for runs whose program folder must hold no settings file: the installed
-// probe lies beside the installation's marvik-ng.ini.
+// A copy of the probe and its companion in `folder` (linked where the file
+// system allows), for runs whose program folder must hold no settings file:
+// the installed probe lies beside the installation's marvik-ng.ini.
 std::string probe_copy_in(const std::string& folder);
 
 }  // namespace marvik::test

@@ -1,0 +1,20 @@
+# The headless programs load no Qt Widgets: the libraries a program loads
+# (ldd, so also those its libraries bring) hold no libQt6Widgets.
+# -DPROGRAMS=the programs, separated by "|"
+string(REPLACE "|" ";" _programs "${PROGRAMS}")
+set(_failures 0)
+foreach(_p IN LISTS _programs)
+  execute_process(COMMAND ldd ${_p} RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+  if(NOT _rc EQUAL 0 OR NOT _out MATCHES "libQt6Core")
+    message(STATUS "FAIL ${_p}: ldd gave exit ${_rc}: ${_out}${_err}")
+    math(EXPR _failures "${_failures} + 1")
+  elseif(_out MATCHES "libQt6Widgets")
+    message(STATUS "FAIL ${_p} loads Qt Widgets:\n${_out}")
+    math(EXPR _failures "${_failures} + 1")
+  else()
+    message(STATUS "ok   ${_p}")
+  endif()
+endforeach()
+if(_failures GREATER 0)
+  message(FATAL_ERROR "${_failures} program(s) load Qt Widgets or could not be looked at")
+endif()
