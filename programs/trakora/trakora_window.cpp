@@ -2,7 +2,6 @@
 
 #include "foundation/gui/help_windows.h"
 #include "foundation/gui/qt_prompts.h"
-#include "foundation/gui/screen_fit.h"
 #include "foundation/prompts.h"
 #include "foundation/settings.h"
 #include "foundation/system.h"
@@ -23,10 +22,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontMetrics>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
@@ -38,8 +35,6 @@ namespace marvik::trakora {
 namespace {
 
 const char* const dataFilter = "Data Files (*.m77t;*.m88t)|*.m77t;*.m88t|All Files (*.*)|*.*";
-const char* const polygonHint = "Draw a Polygon for Deletes";
-const char* const deleteHint = "Delete Recs in Polygon(s)";
 
 }  // namespace
 
@@ -112,131 +107,6 @@ bool TrakoraWindow::histogram_visible() const { return histogram_ && histogram_-
 
 bool TrakoraWindow::profiles_visible() const { return profiles_ && profiles_->isVisible(); }
 
-RecordEditorWindow& TrakoraWindow::editor(bool mag88)
-{
-    RecordEditorWindow*& e = mag88 ? editor88_ : editor77_;
-    if (!e) {
-        e = new RecordEditorWindow(st_, mag88, this);
-        e->redrawMap = [this] { draw_map(mtUSERREFRESHMAP); };
-        e->changesChanged = [this] { sync_save_item(); };
-        e->closed = [this, made = e] { editor_closed(made); };
-    }
-    return *e;
-}
-
-void TrakoraWindow::editor_closed(RecordEditorWindow* e)
-{
-    if (e && !closing_ && st_.primaryFormat != dfNONE) {
-        const TplotData7788& r = e->session().current;
-        draw_sounding_pointer(r.x, r.y, "mark", st_.plot.pixelSize);
-    }
-    st_.hitIndex = st_.prevHitIndex = 0;
-    if (sbuttonMarkPt) sbuttonMarkPt->setEnabled(false);
-}
-
-void TrakoraWindow::close_editors()
-{
-    // Closing an editor, shown or not, lets go of the marked record; one
-    // never made does the same.
-    for (RecordEditorWindow* e : {editor77_, editor88_}) {
-        if (e) e->close();
-        else
-            editor_closed(nullptr);
-    }
-}
-
-void TrakoraWindow::build_commands()
-{
-    setWindowTitle("MARVIK Trakora");
-    menuFile->menuAction()->setVisible(true);
-    panelSpeedButtons->setStyleSheet("QToolButton { padding: 1px 2px; font-size: 8pt; }");
-    panelSpeedButtons->layout()->setSpacing(1);
-    auto* row = static_cast<QHBoxLayout*>(panelSpeedButtons->layout());
-    int front = 0;
-
-    auto action = [this](QMenu* menu, const char* text, const char* name, std::function<void()> f) {
-        QAction* a = menu->addAction(text);
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, [this, text, f] { run(text, f); });
-        return a;
-    };
-    auto button = [&](const char* name, const char* text, const char* hint, bool checkable, bool atFront,
-                      std::function<void(bool)> f) {
-        auto* b = new QToolButton(panelSpeedButtons);
-        b->setObjectName(name);
-        b->setText(text);
-        b->setToolTip(hint);
-        b->setCheckable(checkable);
-        connect(b, &QToolButton::clicked, this, [this, hint, f](bool down) { run(hint, [&] { f(down); }); });
-        row->insertWidget(atFront ? front++ : row->count() - 1, b);
-        return b;
-    };
-
-    menuOpen = action(menuFile, "&Open", "menuOpen", [this] { open_command(); });
-    menuClose = action(menuFile, "&Close", "menuClose", [this] { close_command(); });
-    menuSaveFileChanges = action(menuFile, "&Save Changes to File", "menuSaveFileChanges", [this] { save_command(); });
-    menuFile->addSeparator();
-    menuOpenRef = action(menuFile, "Open &Reference Data", "menuOpenRef", [this] { open_reference_command(); });
-    menuCloseRef = action(menuFile, "C&lose Reference Data", "menuCloseRef", [this] { close_reference_command(); });
-    menuShowHideRef = action(menuFile, "Show Reference Data", "menuShowHideRef", [this] { show_reference_command(); });
-    menuFile->addSeparator();
-    menuRefreshPlot = action(menuFile, "&Refresh Plot", "menuRefreshPlot", [this] { refresh_command(); });
-    menuFile->addSeparator();
-    menuExit = action(menuFile, "E&xit", "menuExit", [this] { close(); });
-
-    menuView->addSeparator();
-    menuHistoVal = action(menuView, "Histogram of Plotted Data", "menuHistoVal", [this] { histogram_command(true); });
-    menuHistoVal->setCheckable(true);
-    menuProfileTrk = action(menuView, "Profile(s) of Track/Grid Data", "menuProfileTrk", [this] { profile_command(); });
-    menuInfo = action(menuView, "Plotted Data Information", "menuInfo", [this] { info_command(); });
-
-    menuMapOptions = action(menuOptions, "Map Plotting Options...", "menuMapOptions",
-                            [this] { plot_options_command(); });
-    MenuGeoParam = action(menuOptions, "Choose Geo Parameter", "MenuGeoParam", [this] { choose_parameter_command(); });
-    menuSpecifyUnits = action(menuOptions, "Specify Units", "menuSpecifyUnits", [this] { specify_units_command(); });
-    menuQualControl = action(menuOptions, "Quality Control", "menuQualControl", [this] { quality_control_command(); });
-    menuCorrectDepths = action(menuOptions, "Correct Depths (Carter's)", "menuCorrectDepths",
-                               [this] { correct_depths_command(); });
-    menuProgPreferences = action(menuOptions, "Program Preferences", "menuProgPreferences", [] {});
-
-    menuMarkers = new QMenu("&Markers", this);
-    menuMarkers->setObjectName("menuMarkers");
-    menuBar()->insertMenu(menuHelp->menuAction(), menuMarkers);
-    menuAddMarkers = action(menuMarkers, "Add Marker(s)", "menuAddMarkers", [this] { add_markers_command(); });
-    menuMarkEdited = action(menuMarkers, "Mark Edited Recs", "menuMarkEdited", [this] { mark_edited_command(); });
-    menuMarkDeleted = action(menuMarkers, "MarkDeleted Recs", "menuMarkDeleted", [this] { mark_deleted_command(); });
-    menuClearMarkers = action(menuMarkers, "Clear All Markers", "menuClearMarkers",
-                              [this] { clear_markers_command(); });
-    menuEditMarkers = action(menuMarkers, "Edit Markers", "menuEditMarkers", [this] { edit_markers_command(); });
-    menuShowMarkers = action(menuMarkers, "Show Markers", "menuShowMarkers", [this] { show_markers_command(); });
-
-    sbuttonOpen = button("sbuttonOpen", "Open", "Open", false, true, [this](bool) { open_command(); });
-    sbuttonClose = button("sbuttonClose", "Close", "Close", false, true, [this](bool) { close_command(); });
-    sbuttonRefreshPlot = button("sbuttonRefreshPlot", "Refresh", "Refresh Plot", false, true,
-                                [this](bool) { refresh_command(); });
-    sbuttonMapOptions = button("sbuttonMapOptions", "Params", "Change Plot Parameters", false, false,
-                               [this](bool) { plot_options_command(); });
-    sbuttonPolyDefine = button("sbuttonPolyDefine", "Poly", polygonHint, true, false,
-                               [this](bool down) { poly_define_command(down); });
-    sbuttonPolyUndo = button("sbuttonPolyUndo", "Undo Poly", "Undo Last Polygon", false, false,
-                             [this](bool) { poly_undo_command(); });
-    sbuttonPolyClearAll = button("sbuttonPolyClearAll", "Clear Polys", "Clear All Polygons", false, false,
-                                 [this](bool) { poly_clear_all_command(); });
-    sbuttonPolyDelete = button("sbuttonPolyDelete", "Delete", deleteHint, true, false,
-                               [this](bool down) { poly_delete_command(down); });
-    sbuttonProfileTrk = button("sbuttonProfileTrk", "Profile", "View Profile(s) of Trackline or Gridded Data", false,
-                               false, [this](bool) { profile_command(); });
-    sbuttonHistoVal = button("sbuttonHistoVal", "Histo", "View Histogram of Plotted Data", true, false,
-                             [this](bool) { histogram_command(true); });
-    sbuttonInfo = button("sbuttonInfo", "Info", "Plotted Data Info", false, false, [this](bool) { info_command(); });
-    sbuttonMarkPt = button("sbuttonMarkPt", "Mark", "Mark Labled Point", false, false,
-                           [this](bool) { mark_point_command(); });
-    // After the base window's move-plot command: no polygon is being drawn.
-    connect(sbuttonMovePlot, &QToolButton::clicked, this, [this] { move_plot_command(); });
-    connect(menuViewMovePlot, &QAction::triggered, this, [this] { move_plot_command(); });
-    (void)front;
-}
-
 void TrakoraWindow::run(const char* what, const std::function<void()>& command)
 {
     try {
@@ -267,65 +137,6 @@ void TrakoraWindow::open_command_line_files()
     cmdLineDataFile_.clear();
     run("Data Plot", [&] { open_command(path); });
 }
-
-// ---------------------------------------------------------------- menus
-
-void TrakoraWindow::reset_polygon_buttons()
-{
-    st_.polygons.entry = PolygonEntry::idle;
-    sbuttonPolyDefine->setEnabled(true);
-    sbuttonPolyDefine->setChecked(false);
-    sbuttonPolyDefine->setToolTip(polygonHint);
-    for (QToolButton* b : {sbuttonPolyUndo, sbuttonPolyClearAll, sbuttonPolyDelete}) b->setEnabled(false);
-    sbuttonPolyDelete->setChecked(false);
-    sbuttonPolyDelete->setToolTip(deleteHint);
-}
-
-void TrakoraWindow::define_button_up()
-{
-    sbuttonPolyDefine->setChecked(false);
-    sbuttonPolyDefine->setToolTip(polygonHint);
-}
-
-void TrakoraWindow::closed_menus()
-{
-    menuSaveFileChanges->setEnabled(false);
-    for (QAction* a :
-         {menuClose,      menuOpenRef,      menuCloseRef,     menuShowHideRef,   menuHistoVal,        menuProfileTrk,
-          menuInfo,       menuAddMarkers,   menuClearMarkers, menuEditMarkers,   menuShowMarkers,     menuMapOptions,
-          MenuGeoParam,   menuSpecifyUnits, menuQualControl,  menuCorrectDepths, menuProgPreferences, menuRefreshPlot,
-          menuMarkEdited, menuMarkDeleted})
-        a->setEnabled(false);
-    menuOpen->setEnabled(true);
-    sbuttonOpen->setEnabled(true);
-    menuShowHideRef->setText("Show Reference Data");
-    menuShowMarkers->setText("Show Markers");
-    menuHistoVal->setChecked(false);
-    for (QToolButton* b :
-         {sbuttonClose, sbuttonHistoVal, sbuttonProfileTrk, sbuttonInfo, sbuttonMapOptions, sbuttonRefreshPlot,
-          sbuttonPolyDefine, sbuttonPolyUndo, sbuttonPolyClearAll, sbuttonPolyDelete, sbuttonMarkPt})
-        b->setEnabled(false);
-    sbuttonHistoVal->setChecked(false);
-}
-
-void TrakoraWindow::opened_menus()
-{
-    menuOpen->setEnabled(false);
-    sbuttonOpen->setEnabled(false);
-    for (QAction* a :
-         {menuClose, menuOpenRef, menuMapOptions, MenuGeoParam, menuQualControl, menuRefreshPlot, menuHistoVal,
-          menuProfileTrk, menuInfo, menuAddMarkers, menuMarkEdited, menuMarkDeleted, menuSpecifyUnits})
-        a->setEnabled(true);
-    menuHistoVal->setChecked(false);
-    for (QToolButton* b : {sbuttonClose, sbuttonMapOptions, sbuttonRefreshPlot, sbuttonPolyDefine, sbuttonHistoVal,
-                           sbuttonProfileTrk, sbuttonInfo})
-        b->setEnabled(true);
-    sbuttonHistoVal->setChecked(false);
-    menuCorrectDepths->setEnabled(st_.carterEnabled);
-    MapWindow::enable_view_items();
-}
-
-void TrakoraWindow::sync_save_item() { menuSaveFileChanges->setEnabled(st_.changes_pending()); }
 
 // ---------------------------------------------------------------- File
 
@@ -614,24 +425,6 @@ void TrakoraWindow::after_map_drawn()
         qs(std::to_string(st_.pointsPlotted) + " pts. plotted.  Click Mouse on Data Point to display value!"));
 }
 
-void TrakoraWindow::point_editors_at_their_records()
-{
-    for (RecordEditorWindow* e : {editor77_, editor88_}) {
-        if (!e || !e->isVisible()) continue;
-        const EditorSession& s = e->session();
-        if (s.reference && !st_.referenceShown) {
-            e->hide();
-            continue;
-        }
-        const TplotValues7788& r = s.reference ? numbered(st_.referenceRecs, s.recIndex)
-                                               : numbered(st_.primaryRecs, s.recIndex);
-        e->session().current.x = r.x;
-        e->session().current.y = r.y;
-        draw_sounding_pointer(r.x, r.y, "mark", st_.plot.pixelSize);
-        sbuttonMarkPt->setEnabled(true);
-    }
-}
-
 void TrakoraWindow::draw_overlays()
 {
     MapState& map = MapWindow::state();
@@ -824,136 +617,6 @@ void TrakoraWindow::map_mouse_move(int x, int y)
 }
 
 void TrakoraWindow::map_double_click() { session_.polygon_double_click(); }
-
-RecordEditorWindow* TrakoraWindow::open_editor() { return &editor(st_.primaryFormat == dfM88T); }
-
-bool TrakoraWindow::show_edit_delete_record(int x, int y)
-{
-    bool reference = false;
-    const std::int32_t i = session_.record_under(x, y, reference);
-    if (i == 0) return false;
-    identify_record(i, reference);
-    return true;
-}
-
-void TrakoraWindow::identify_record(std::int32_t i, bool reference)
-{
-    try {
-        session_.record_identified(i);
-        const TdataType param = reference ? st_.refParamCode : st_.plotParamCode;
-        RecordEditorWindow* editor = open_editor();
-        const EditorSession session = reference ? session_for_reference(st_, i) : session_for_primary(st_, i);
-        if (param != editor->param_code()) editor->adjust_param_label_fonts(param);
-        if (editor->isVisible()) {
-            const TplotData7788& prev = editor->session().current;
-            draw_sounding_pointer(prev.x, prev.y, "mark", st_.plot.pixelSize);
-        }
-        editor->show_session(session);
-        if (!editor->isVisible()) {
-            // First beside the map, clear of the legend; after that where
-            // the user put it.
-            if (!editor->placed) show_beside(editor, this, 0, {legend_});
-            editor->placed = true;
-            editor->show();
-        }
-        const TplotData7788& r = session.current;
-        draw_sounding_pointer(r.x, r.y, "mark", st_.plot.pixelSize);
-        sbuttonMarkPt->setEnabled(true);
-
-        const ProfilePick pick = session_.pick_profile_point(i, reference, r);
-        if (!pick.hint.empty()) statusbarHint->setText(qs(pick.hint));
-        if (pick.makeProfile) {
-            make_track_profile(reference, param);
-            enable_view_items();
-        }
-        imageMap()->update();
-    } catch (const std::exception& e) {
-        beep();
-        error_box(std::string("show_edit_delete_record ERROR!") + CRLF + message_of(e));
-    }
-}
-
-// ---------------------------------------------------------------- Markers
-
-void TrakoraWindow::set_markers_shown(bool shown)
-{
-    st_.markers.show(shown);
-    const bool any = !st_.markers.empty();
-    menuClearMarkers->setEnabled(any);
-    menuEditMarkers->setEnabled(any);
-    menuShowMarkers->setEnabled(any);
-    menuShowMarkers->setText(st_.markers.shown() ? "Hide Markers" : "Show Markers");
-}
-
-void TrakoraWindow::markers_changed(bool redraw)
-{
-    set_markers_shown(!st_.markers.empty());
-    if (redraw) draw_map(mtUSERREFRESHMAP);
-}
-
-void TrakoraWindow::add_markers_command()
-{
-    st_.profileMode = ProfileMode::none;
-    HighlightState h = session_.marker_criteria();
-    RecordEditorWindow* editor = open_editor();
-    const std::int32_t editorRecord = editor->isVisible() ? st_.hitIndex : 0;
-    if (session_.take_marker_answer(dialogs_.add_markers(h, editorRecord), h)) markers_changed(true);
-}
-
-void TrakoraWindow::mark_point_command()
-{
-    st_.profileMode = ProfileMode::none;
-    RecordEditorWindow* editor = open_editor();
-    if (!editor->isVisible() || editor->session().reference) return;
-    const std::int32_t i = editor->session().recIndex;
-    if (!mark_record(st_, i)) return;
-    const TplotValues7788& r = numbered(st_.primaryRecs, i);
-    draw_sounding_pointer(r.x, r.y, "marker", st_.plot.pixelSize);
-    set_markers_shown(true);
-    imageMap()->update();
-}
-
-void TrakoraWindow::mark_edited_command()
-{
-    st_.profileMode = ProfileMode::none;
-    mark_edited(st_);
-    markers_changed(true);
-}
-
-void TrakoraWindow::mark_deleted_command()
-{
-    st_.profileMode = ProfileMode::none;
-    mark_deleted(st_);
-    markers_changed(true);
-}
-
-void TrakoraWindow::clear_markers_command()
-{
-    st_.profileMode = ProfileMode::none;
-    clear_markers(st_);
-    markers_changed(st_.primaryFormat != dfNONE);
-}
-
-void TrakoraWindow::edit_markers_command()
-{
-    st_.profileMode = ProfileMode::none;
-    MarkerListState list = marker_list_of(st_);
-    if (!dialogs_.edit_markers(list) || list.removedCount == 0) return;
-    take_marker_list(st_, list);
-    markers_changed(true);
-}
-
-void TrakoraWindow::show_markers_command()
-{
-    st_.profileMode = ProfileMode::none;
-    if (menuShowMarkers->text().contains("Hide")) {
-        st_.markers.set_shown(false);
-        menuShowMarkers->setText("Show Markers");
-        draw_map(mtUSERREFRESHMAP);
-        return;
-    }
-    markers_changed(!st_.markers.empty());
-}
 
 // ---------------------------------------------------------------- View
 

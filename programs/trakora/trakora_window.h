@@ -170,6 +170,11 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The hints of the Define and Delete buttons when up.
+    static constexpr const char* polygonHint = "Draw a Polygon for Deletes";
+    static constexpr const char* deleteHint = "Delete Recs in Polygon(s)";
+
+    // The menus and speed buttons (trakora_window_menus.cpp).
     void build_commands();
     void run(const char* what, const std::function<void()>& command);
     void closed_menus();
@@ -191,6 +196,8 @@ private:
     // Open record editors follow their record to its new pixel.
     void point_editors_at_their_records();
     void draw_overlays();
+    // The record editors, the identified record and the markers
+    // (trakora_window_records.cpp).
     RecordEditorWindow* open_editor();
     RecordEditorWindow& editor(bool mag88);
     // What closing a record editor does; `e` null for one never made.
