@@ -91,7 +91,7 @@ inline Timing line_pass_seconds(const std::string& path, int runs)
             std::size_t bytes = 0;
             if (in.open(path))
                 while (in.next(line)) bytes += line.size();
-            static volatile std::size_t sink;
+            [[maybe_unused]] static volatile std::size_t sink;
             sink = bytes;
         });
     }

@@ -32,14 +32,16 @@ struct HighlightState {
 
 // The boxes and edits of "Add Markers".
 struct HighlightEdits {
+    // Every member has an initializer, so a designated initializer may name
+    // only the criteria it sets.
     bool survIdOn = false;
-    std::string survId;
+    std::string survId{};
     bool valueOn = false;
-    std::string value1, value2;
+    std::string value1{}, value2{};
     bool codeOn = false;
-    std::string code;
+    std::string code{};
     bool recNumOn = false;
-    std::string recNum1, recNum2;
+    std::string recNum1{}, recNum2{};
     bool editedOn = false;
 };
 

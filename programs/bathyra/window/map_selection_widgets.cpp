@@ -19,8 +19,6 @@ namespace marvik::bathyra {
 
 namespace {
 
-QString latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
-
 const char* const activateHint = "Activate Polygon Mode";
 const char* const deactivateHint = "De-activate Polygon Mode";
 

@@ -215,7 +215,7 @@ bool TextScanner::next_m77t(ScanRecord& r, TparamFlags& flags)
     } catch (const MyException& e) {
         throw at_line(e.what(), path_, in.line_number());
     }
-    r.id = in.field(in.mag88t() ? m88tSURVEY_ID : m77tSURVEY_ID);
+    r.id = in.field(in.mag88t() ? static_cast<int>(m88tSURVEY_ID) : static_cast<int>(m77tSURVEY_ID));
     if (in.mag88t()) {
         Tm88tRay rec;
         std::copy(f.begin(), f.end(), rec.begin());

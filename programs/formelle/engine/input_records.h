@@ -75,8 +75,8 @@ public:
     // A field of the current record, trimmed.
     std::string field(int column) const { return trim(fields_[static_cast<std::size_t>(column)]); }
     bool mag88t() const { return mag_; }
-    int lat_column() const { return mag_ ? m88tLAT : m77tLAT; }
-    int lon_column() const { return mag_ ? m88tLON : m77tLON; }
+    int lat_column() const { return mag_ ? static_cast<int>(m88tLAT) : static_cast<int>(m77tLAT); }
+    int lon_column() const { return mag_ ? static_cast<int>(m88tLON) : static_cast<int>(m77tLON); }
     std::int32_t line_number() const { return static_cast<std::int32_t>(in_.line_number()); }
     // The lines read so far with text beyond their last field (not read).
     std::int64_t lines_beyond_last_field() const { return in_.lines_beyond_last_field(); }
