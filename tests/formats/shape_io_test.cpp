@@ -70,7 +70,9 @@ TEST(ShapeIo, FilesAreTheSameAsThroughTheCLibrary)
     for (const char* ext : {".shp", ".shx", ".dbf"}) {
         std::string a = bytes_of(dir.file(std::string("plain") + ext));
         std::string b = bytes_of(dir.file(std::string("window") + ext));
-        if (std::string(ext) != ".shx") EXPECT_GT(a.size(), 1u << 20) << ext << ": more than one window";
+        if (std::string(ext) != ".shx") {
+            EXPECT_GT(a.size(), 1u << 20) << ext << ": more than one window";
+        }
         EXPECT_TRUE(a == b) << ext << " differs";
     }
     SHPHandle shp = SHPOpenLL(dir.file("window.shp").c_str(), "rb", buffered_hooks());

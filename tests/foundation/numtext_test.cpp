@@ -128,10 +128,14 @@ TEST(NumText, StrictIntegersAgreeWithStrtollAtEveryLength)
         std::int32_t i = -7;
         const bool fits32 = inRange && model >= INT32_MIN && model <= INT32_MAX;
         EXPECT_EQ(parse_int(s, i), fits32);
-        if (fits32) EXPECT_EQ(i, model);
+        if (fits32) {
+            EXPECT_EQ(i, model);
+        }
         std::int64_t l = -7;
         EXPECT_EQ(parse_int64(s, l), inRange);
-        if (inRange) EXPECT_EQ(l, model);
+        if (inRange) {
+            EXPECT_EQ(l, model);
+        }
     }
 }
 

@@ -127,7 +127,9 @@ TEST(GridVerdicts, BathyraAndRastovaGiveTheSameGridTheSameVerdict)
             const bool accepted = r->status == 0 && said.find("Error") == std::string::npos &&
                                   (r != &save || r->value("result") == "saved");
             EXPECT_EQ(accepted, v->accepted) << program << ": " << said;
-            if (!v->accepted) EXPECT_NE(said.find(v->message), std::string::npos) << program << ": " << said;
+            if (!v->accepted) {
+                EXPECT_NE(said.find(v->message), std::string::npos) << program << ": " << said;
+            }
         }
     }
 }

@@ -100,8 +100,9 @@ TEST(Hyd93Verdicts, EveryProgramGivesTheSameFileTheSameVerdict)
         for (const auto& [program, run] : runs) {
             const auto& [r, v] = run;
             EXPECT_EQ(r->status == 0, v->accepted) << c.name << ", " << program << ": " << r->err;
-            if (!v->accepted)
+            if (!v->accepted) {
                 EXPECT_NE(r->err.find(v->message), std::string::npos) << c.name << ", " << program << ": " << r->err;
+            }
         }
         if (c.bathyra.accepted) {
             EXPECT_EQ(read.value("records"), "2") << c.name;

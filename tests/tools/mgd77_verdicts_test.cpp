@@ -126,13 +126,22 @@ TEST(Mgd77Verdicts, EveryProgramGivesTheSameFileTheSameVerdict)
         for (const auto& [program, run] : runs) {
             const auto& [r, v] = run;
             EXPECT_EQ(r->status == 0, v->accepted) << c.name << ", " << program << ": " << r->err;
-            if (!v->accepted)
+            if (!v->accepted) {
                 EXPECT_NE(r->err.find(v->message), std::string::npos) << c.name << ", " << program << ": " << r->err;
+            }
         }
-        if (c.bathyra.accepted) EXPECT_EQ(read.value("records"), "2") << c.name;
-        if (c.conviraA93.accepted) EXPECT_EQ(toA93.value("records_in"), "2") << c.name;
-        if (c.conviraA77.accepted) EXPECT_EQ(toA77.value("records_in"), "2") << c.name;
-        if (c.formelle.accepted) EXPECT_EQ(layers.value("points"), "2") << c.name;
+        if (c.bathyra.accepted) {
+            EXPECT_EQ(read.value("records"), "2") << c.name;
+        }
+        if (c.conviraA93.accepted) {
+            EXPECT_EQ(toA93.value("records_in"), "2") << c.name;
+        }
+        if (c.conviraA77.accepted) {
+            EXPECT_EQ(toA77.value("records_in"), "2") << c.name;
+        }
+        if (c.formelle.accepted) {
+            EXPECT_EQ(layers.value("points"), "2") << c.name;
+        }
     }
 }
 

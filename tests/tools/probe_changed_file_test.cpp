@@ -277,7 +277,9 @@ TEST(ProbeChangedFile, TwoSavesOfOneFileAtOnceLoseNoEdit)
         EXPECT_EQ(dir.read(c.kind.name), file_with(c.kind, {1, 2, 3, 4, 6, 7, 8, 9, 10}));
         const std::string backup = c.firstIsTrakora ? "d_0.m77t" : "d_1.a93";
         EXPECT_EQ(std::filesystem::exists(dir.file(backup)), std::string(c.keepBackup) == "yes");
-        if (std::string(c.keepBackup) == "yes") EXPECT_EQ(dir.read(backup), original);
+        if (std::string(c.keepBackup) == "yes") {
+            EXPECT_EQ(dir.read(backup), original);
+        }
     }
 }
 
@@ -360,7 +362,9 @@ TEST(ProbeSaveLog, ASaveKilledInItsCommitLeavesNoEntryAndASaveLeavesOne)
         const std::string log = dir.read("d.log");
         EXPECT_EQ(count_of(log, "Records Output"), 1u) << log;
         EXPECT_EQ(log.rfind(afterKill, 0), 0u) << "the entry follows what the log held";
-        if (!c.trakora) EXPECT_EQ(count_of(log, "(input) Rec# 5"), 1u) << log;
+        if (!c.trakora) {
+            EXPECT_EQ(count_of(log, "(input) Rec# 5"), 1u) << log;
+        }
     }
 }
 

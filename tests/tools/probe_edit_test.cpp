@@ -572,7 +572,9 @@ TEST(ProbeEdit, Mag88tEveryOfferedParameterSavesItsValue)
         ASSERT_FALSE(edited[col].empty()) << saved;
         EXPECT_DOUBLE_EQ(std::stod(edited[col]), -12.25) << saved;
         for (std::size_t i = 0; i < title.size(); ++i)
-            if (i != col && i != 3 && i != 4) EXPECT_EQ(edited[i], first[i]) << title[i];
+            if (i != col && i != 3 && i != 4) {
+                EXPECT_EQ(edited[i], first[i]) << title[i];
+            }
         EXPECT_EQ(join(lines[2]), join(second));
         // The added record: its value in the same column.
         std::vector<std::string> added = lines[3];

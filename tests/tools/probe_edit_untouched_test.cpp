@@ -168,7 +168,9 @@ void run_case(const EditCase& c)
     const auto r = run_probe({"edit", path, "--format", format_of(c.kind), "--param", c.param, "--keep-backup=no",
                               c.script + ";save"});
     ASSERT_EQ(r.status, 0) << r.err << r.out;
-    if (*c.box) EXPECT_EQ(r.value("box"), c.box);
+    if (*c.box) {
+        EXPECT_EQ(r.value("box"), c.box);
+    }
     const std::string saved = dir.read(file_of(c.kind));
     if (c.kind == Kind::m77t || c.kind == Kind::m88t) {
         auto want = tab_columns(input);
@@ -197,7 +199,9 @@ void run_case(const EditCase& c)
     }
     const std::string log = dir.read(std::string(file_of(c.kind)).substr(0, std::string(file_of(c.kind)).find('.')) +
                                      ".log");
-    if (*c.notLogged) EXPECT_EQ(log.find(c.notLogged), std::string::npos) << log;
+    if (*c.notLogged) {
+        EXPECT_EQ(log.find(c.notLogged), std::string::npos) << log;
+    }
 
     if (!*c.gmtColumns) return;
     Mgd77List g;

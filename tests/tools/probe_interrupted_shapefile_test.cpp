@@ -163,7 +163,9 @@ TEST(ProbeInterruptedShapefile, AKillAtAnyStepOfItsCommitLeavesTheNextRunNoMixed
                                                                                           : " (other)");
                     return t;
                 }();
-                if (nextWrites) EXPECT_EQ(files_in(dir.file("out"), true), fresh) << "nothing of the killed run is left";
+                if (nextWrites) {
+                    EXPECT_EQ(files_in(dir.file("out"), true), fresh) << "nothing of the killed run is left";
+                }
                 const std::string ogr = ogr_summary(shp);
                 EXPECT_TRUE(ogr == wasOgr || ogr == newOgr) << ogr;
             }

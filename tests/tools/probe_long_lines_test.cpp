@@ -101,7 +101,9 @@ TEST(ProbeLongLines, EveryTextReaderRefusesAnOverlongLineByFileAndLine)
         const ProbeResult r = run_probe(args);
         const std::string said = r.err + r.out;
         EXPECT_NE(said.find(limit_message(path, c.line, c.rest)), std::string::npos) << c.file << ": " << said;
-        if (c.args[0] != "dialog") EXPECT_EQ(r.status, 1) << c.file;
+        if (c.args[0] != "dialog") {
+            EXPECT_EQ(r.status, 1) << c.file;
+        }
     }
 }
 

@@ -329,7 +329,9 @@ TEST(ProbeTrakoraEdit, ASaveChangesOnlyTheFieldsThatChanged)
     const std::string edited = with(first, m77tMAG_TOT, "54321.5");
     split_m77t_line(edited.substr(0, edited.size() - 2), b);
     for (int c = 0; c < mgd77tColumnCount; ++c)
-        if (c != m77tCORR_DEPTH && c != m77tBAT_CPCO) EXPECT_EQ(a[c], b[c]) << Mgd77tColumnNames[c];
+        if (c != m77tCORR_DEPTH && c != m77tBAT_CPCO) {
+            EXPECT_EQ(a[c], b[c]) << Mgd77tColumnNames[c];
+        }
     EXPECT_EQ(a[m77tBAT_CPCO], "63");
     EXPECT_NE(a[m77tCORR_DEPTH], "4100");
 }

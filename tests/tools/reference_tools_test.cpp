@@ -752,7 +752,9 @@ TEST(ReferenceTools, FormelleLayersOfEachInputReadByOgr)
             EXPECT_EQ(l.run.status, 0) << l.run.err;
             EXPECT_EQ(l.complaints, std::vector<std::string>{});
             EXPECT_EQ(l.geometryType, want.geometryType);
-            if (!want.definitions.empty()) EXPECT_EQ(l.fieldDefinitions, want.definitions);
+            if (!want.definitions.empty()) {
+                EXPECT_EQ(l.fieldDefinitions, want.definitions);
+            }
             EXPECT_EQ(l.featureCount, static_cast<long>(want.features.size()));
             ASSERT_EQ(l.features.size(), want.features.size());
             for (std::size_t i = 0; i < want.features.size(); ++i) {

@@ -111,12 +111,19 @@ TEST(XyzVerdicts, EveryProgramGivesTheSameFileTheSameVerdict)
             const std::string said = r->err + r->out;
             const bool accepted = r->status == 0 && r->value("files") != "0";
             EXPECT_EQ(accepted, v->accepted) << c.name << ", " << program << ": " << said;
-            if (!v->accepted)
+            if (!v->accepted) {
                 EXPECT_NE(said.find(v->message), std::string::npos) << c.name << ", " << program << ": " << said;
+            }
         }
-        if (c.bathyra.accepted) EXPECT_EQ(read.value("records"), std::to_string(c.records)) << c.name;
-        if (c.convira.accepted) EXPECT_EQ(convert.value("records_in"), std::to_string(c.records)) << c.name;
-        if (c.formelle.accepted) EXPECT_EQ(layers.value("points"), std::to_string(c.records)) << c.name;
+        if (c.bathyra.accepted) {
+            EXPECT_EQ(read.value("records"), std::to_string(c.records)) << c.name;
+        }
+        if (c.convira.accepted) {
+            EXPECT_EQ(convert.value("records_in"), std::to_string(c.records)) << c.name;
+        }
+        if (c.formelle.accepted) {
+            EXPECT_EQ(layers.value("points"), std::to_string(c.records)) << c.name;
+        }
     }
 }
 

@@ -140,7 +140,9 @@ TEST(GridHeader, CellSizesBecomeWholeArcSecondsOnlyAtSevenDecimals)
         EXPECT_EQ(h.CellsizeLat_Secs, c.secs);
         EXPECT_EQ(h.CellsizeLon_Secs, c.secs);
         // Whole seconds give the bounds from the seconds, rounded to 8 decimals.
-        if (c.secs == 30) EXPECT_DOUBLE_EQ(h.TopLatDD, 0.01666667);
+        if (c.secs == 30) {
+            EXPECT_DOUBLE_EQ(h.TopLatDD, 0.01666667);
+        }
     }
 }
 

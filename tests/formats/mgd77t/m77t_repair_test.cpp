@@ -71,7 +71,9 @@ TEST(Mgd77tRepair, EachFieldIsKeptMendedOrEmptied)
         EXPECT_EQ(r.oldDate, c.fix == int(Fix::Date) ? c.text : "") << c.text;
         EXPECT_EQ(r.oldTime, c.fix == int(Fix::Time) ? c.text : "") << c.text;
         for (int i = 0; i < mgd77tColumnCount; ++i)
-            if (i != c.column) EXPECT_EQ(f[static_cast<std::size_t>(i)], "") << c.text << " column " << i;
+            if (i != c.column) {
+                EXPECT_EQ(f[static_cast<std::size_t>(i)], "") << c.text << " column " << i;
+            }
     }
     Tm77tRay f;
     f[m77tDATE] = thisYear + "0101";

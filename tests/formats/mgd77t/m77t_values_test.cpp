@@ -24,7 +24,9 @@ TEST(Mgd77tValues, NumbersAreEmptyValuesOrRefused)
         SCOPED_TRACE(c.text);
         double v = 0;
         EXPECT_EQ(read_number(c.text, v), c.read);
-        if (c.read == Read::Value) EXPECT_DOUBLE_EQ(v, c.value);
+        if (c.read == Read::Value) {
+            EXPECT_DOUBLE_EQ(v, c.value);
+        }
         if (c.read == Read::Bad) {
             EXPECT_THROW(number(c.text, v), MyException);
             EXPECT_THROW(required_number(c.text), MyException);

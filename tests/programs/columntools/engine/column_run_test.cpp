@@ -220,7 +220,9 @@ TEST(ColumnRun, AnOutputOrLogThatIsAnInputIsRefused)
             << env.prompts.last_text();
         EXPECT_EQ(env.lines(c.input), std::vector<std::string>{"45.5\t-70.25"});
         EXPECT_EQ(env.files(), before);
-        if (!c.target.empty()) EXPECT_EQ(fs::is_symlink(input), !c.hardLink);
+        if (!c.target.empty()) {
+            EXPECT_EQ(fs::is_symlink(input), !c.hardLink);
+        }
     }
 }
 

@@ -469,7 +469,9 @@ TEST_F(FormelleTest, ALayerThatIsAnInputIsRefused)
         EXPECT_EQ(kept, b);
         // Nothing but the file put there.
         EXPECT_EQ(std::distance(fs::directory_iterator(outFolder_), fs::directory_iterator{}), 1);
-        if (!c.linkTo.empty()) EXPECT_EQ(fs::is_symlink(out(c.name)), !c.hard);
+        if (!c.linkTo.empty()) {
+            EXPECT_EQ(fs::is_symlink(out(c.name)), !c.hard);
+        }
     }
 }
 

@@ -449,7 +449,9 @@ TEST(ShapeExport, AShapefileSavedOverAnOlderOneLeavesNoneOfItsFilesBeside)
         SHPClose(shp);
         EXPECT_EQ(count, 1);
         EXPECT_EQ(fs::exists(t.dir.file("out.prj")), c.prj != nullptr);
-        if (c.prj && std::string(c.prj) == "in") EXPECT_EQ(t.dir.read("out.prj"), wgs84);
+        if (c.prj && std::string(c.prj) == "in") {
+            EXPECT_EQ(t.dir.read("out.prj"), wgs84);
+        }
         if (c.prj && std::string(c.prj) == "wgs84") {
             EXPECT_NE(t.dir.read("out.prj").find("GEOGCS[\"GCS_WGS_1984\""), std::string::npos);
             REQUIRE_TOOL("gdalsrsinfo");

@@ -133,7 +133,9 @@ TEST_F(RastovaCommands, OpeningRefusals)
         } catch (const MyException& e) {
             EXPECT_EQ(e.what(), c.raised) << c.name;
         }
-        if (!c.shown.empty()) EXPECT_TRUE(prompts_.said(c.shown)) << c.name << ": " << prompts_.last_text();
+        if (!c.shown.empty()) {
+            EXPECT_TRUE(prompts_.said(c.shown)) << c.name << ": " << prompts_.last_text();
+        }
     }
 }
 
