@@ -4,7 +4,9 @@
 // marine file MGD77T, and two MGD77T files of interleaved times are merged
 // with interpolation on. Prints seconds, lines per second and the process's
 // peak resident memory: every step streams, so memory stays flat whatever
-// the number of lines.
+// the number of lines. The files go to a folder of the run's own inside
+// FOLDER, removed at the end.
+#include "bench/bench_folder.h"
 #include "foundation/dates.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"
@@ -64,7 +66,9 @@ std::string hhmmss(long i)
 int main(int argc, char** argv)
 {
     const long lines = argc > 1 ? std::stol(argv[1]) : 1000000;
-    const std::filesystem::path dir = argc > 2 ? argv[2] : std::filesystem::temp_directory_path();
+    const bench::BenchFolder work("columntools_bench", argc > 2 ? argv[2] : "");
+    if (!work.made()) return 1;
+    const std::filesystem::path& dir = work.path();
     auto path = [&](const char* name) { return (dir / name).string(); };
 
     // Aeromagnetic: latitude, longitude, total field, X, Y, Z, time, comma
@@ -126,9 +130,5 @@ int main(int argc, char** argv)
         std::printf("  %ld records written, %ld folded, %ld out of order\n", counts.merged, counts.folded,
                     counts.outOfOrder);
     });
-
-    for (const char* f : {"bench_mag.txt", "bench_mag.opt88t", "bench_mag.m88t", "bench_grav.txt", "bench_grav.opt77t",
-                          "bench_grav.m77t", "bench_p.m77t", "bench_s.m77t", "bench_merged.m77t"})
-        std::filesystem::remove(dir / f);
     return 0;
 }

@@ -9,7 +9,10 @@
 // as ours knows them from the format, so neither guesses them: the median of
 // three runs of each, taken in turns, and their ratio. Ours is timed in the
 // process, ogr2ogr as a whole process; its start (`--version`) is printed
-// beside, with the ratio to its run less its start.
+// beside, with the ratio to its run less its start. The files go to a
+// folder of the run's own inside FOLDER (default: the temporary folder),
+// removed at the end.
+#include "bench/bench_folder.h"
 #include "bench/bench_timing.h"
 #include "formats/hyd93/hyd93.h"
 #include "foundation/prompts.h"
@@ -70,8 +73,9 @@ double convert(BenchPrompts& p, const char* what, const std::string& in, const s
 int main(int argc, char** argv)
 {
     long n = argc > 1 ? std::stol(argv[1]) : 1000000;
-    std::filesystem::path dir = argc > 2 ? argv[2] : std::filesystem::temp_directory_path() / "convira_bench";
-    std::filesystem::create_directories(dir);
+    const bench::BenchFolder work("convira_bench", argc > 2 ? argv[2] : "");
+    if (!work.made()) return 1;
+    const std::filesystem::path& dir = work.path();
     auto file = [&](const char* name) { return (dir / name).string(); };
     {
         std::FILE* f = std::fopen(file("bench.a93").c_str(), "wb");
@@ -151,6 +155,5 @@ int main(int argc, char** argv)
         std::printf("ogr2ogr is not installed: no ratio\n");
     }
     std::printf("peak resident memory %ld MB\n", peak_rss_mb());
-    std::filesystem::remove_all(dir);
     return 0;
 }

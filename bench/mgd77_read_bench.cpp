@@ -9,8 +9,9 @@
 // over its lines that does nothing with them, both timed in the same run,
 // printed as ratios. Median of five runs, on the clock and in the processor
 // time of the thread doing the work (on a busy machine the clock also counts
-// the waits for a core). The files go to FOLDER (default: the temporary
-// folder) and are removed.
+// the waits for a core). The files go to a folder of the run's own inside
+// FOLDER (default: the temporary folder), removed at the end.
+#include "bench_folder.h"
 #include "bench_timing.h"
 #include "formats/mgd77/mgd77_m77t.h"
 #include "foundation/numtext.h"
@@ -103,8 +104,9 @@ std::string record(long i)
 int main(int argc, char** argv)
 {
     const long n = argc > 1 ? std::stol(argv[1]) : 2000000;
-    const std::filesystem::path dir = argc > 2 ? argv[2] : std::filesystem::temp_directory_path() / "mgd77_bench";
-    std::filesystem::create_directories(dir);
+    const bench::BenchFolder work("mgd77_bench", argc > 2 ? argv[2] : "");
+    if (!work.made()) return 1;
+    const std::filesystem::path& dir = work.path();
     const std::string a77 = (dir / "bench.a77").string(), a93 = (dir / "bench.a93").string();
     {
         std::FILE* f = std::fopen(a77.c_str(), "wb");
@@ -154,6 +156,5 @@ int main(int argc, char** argv)
                 "(in processor time %.2f)\n",
                 convira.wall, convira.cpu, converted, convira.wall / cat, convira.wall / lines.wall,
                 convira.cpu / lines.cpu);
-    std::filesystem::remove_all(dir);
     return 0;
 }

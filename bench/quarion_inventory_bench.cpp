@@ -8,8 +8,10 @@
 // program's start out of ours). The runs of both are taken in turns, five
 // each; the medians are printed, with their ratio, for every size, and the
 // time per survey, to show whether the load grows linearly. The model needs
-// python3 with numpy (Debian: python3-numpy). The files go to FOLDER
-// (default: the temporary folder) and are removed.
+// python3 with numpy (Debian: python3-numpy). The files go to a folder of
+// the run's own inside FOLDER (default: the temporary folder), removed at
+// the end.
+#include "bench/bench_folder.h"
 #include "bench/bench_prompts.h"
 #include "bench/bench_timing.h"
 #include "formats/mgd77t/inventory.h"
@@ -244,10 +246,9 @@ int main(int argc, char** argv)
         std::string part;
         while (std::getline(in, part, ',')) sizes.push_back(std::stol(part));
     }
-    const std::filesystem::path dir = argc > 2 ? std::filesystem::path(argv[2])
-                                               : std::filesystem::temp_directory_path() / "quarion_inventory_bench";
-    std::filesystem::create_directories(dir);
-    const std::string folder = dir.string() + "/";
+    const bench::BenchFolder work("quarion_inventory_bench", argc > 2 ? argv[2] : "");
+    if (!work.made()) return 1;
+    const std::string folder = work.path().string() + "/";
     const std::string script = folder + "model.py";
     if (!write_file_replacing(script, pythonModel)) return 1;
     QuietPrompts quiet;
@@ -284,6 +285,5 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
     set_prompts(nullptr);
-    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -11,7 +11,9 @@
 // takes the output's name): the median of five runs of each, taken in turns,
 // and the ratios. Ours is timed in the process, the references as whole
 // processes; the start of `gdal_translate` (its `--version`) is printed
-// beside, with the ratio to its run less its start.
+// beside, with the ratio to its run less its start. The files go to a
+// folder of the run's own inside FOLDER, removed at the end.
+#include "bench/bench_folder.h"
 #include "bench/bench_timing.h"
 #include "foundation/binio.h"
 #include "programs/rastova/engine/headless.h"
@@ -90,7 +92,9 @@ void write_header(const std::filesystem::path& dir, int side, bool extremes)
 int main(int argc, char** argv)
 {
     const int side = argc > 1 ? std::stoi(argv[1]) : 10000;
-    const std::filesystem::path dir = argc > 2 ? argv[2] : std::filesystem::temp_directory_path();
+    const bench::BenchFolder work("rastova_bench", argc > 2 ? argv[2] : "");
+    if (!work.made()) return 1;
+    const std::filesystem::path& dir = work.path();
     const std::string grid = (dir / "bench_grid.flt").string();
     {
         // The header gives the extremes, so the header reader does not scan
@@ -166,9 +170,5 @@ int main(int argc, char** argv)
                 headRun.wall, translation.wall / headRun.wall);
     std::printf("translation alone %.3f s, head -c and sync of the copy %.3f s: ratio %.2f\n", translation.wall,
                 headSyncRun.wall, translation.wall / headSyncRun.wall);
-    for (const char* ext : {".ours", ".gdal.bil", ".gdal.hdr", ".gdal.bil.aux.xml", ".gdal.prj", ".gdal.stx", ".head"})
-        std::filesystem::remove(out + ext);
-    std::filesystem::remove(grid);
-    std::filesystem::remove(dir / "bench_grid.hdr");
     return 0;
 }

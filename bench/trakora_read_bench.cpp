@@ -10,7 +10,9 @@
 // millisecond or two of it). Also prints the memory the records hold, in
 // bytes a record (the heap in use after the read less before it), and a
 // pass over the file's lines that does nothing with them. The file goes to
-// FOLDER (default: the temporary folder) and is removed.
+// a folder of the run's own inside FOLDER (default: the temporary folder),
+// removed at the end.
+#include "bench/bench_folder.h"
 #include "bench/bench_prompts.h"
 #include "bench/bench_timing.h"
 #include "formats/mgd77t/m77t_encode.h"
@@ -32,9 +34,9 @@ using marvik::bench::Timing;
 int main(int argc, char** argv)
 {
     const long n = argc > 1 ? std::stol(argv[1]) : 1000000;
-    const std::filesystem::path dir = argc > 2 ? std::filesystem::path(argv[2])
-                                               : std::filesystem::temp_directory_path() / "trakora_bench";
-    std::filesystem::create_directories(dir);
+    const bench::BenchFolder work("trakora_bench", argc > 2 ? argv[2] : "");
+    if (!work.made()) return 1;
+    const std::filesystem::path& dir = work.path();
     const std::string path = (dir / "bench.m77t").string();
     {
         std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -125,6 +127,5 @@ END { print n, idcount, top, bottom, left, right, sum > "/dev/null" }
     else
         std::printf("mawk is not installed: no ratio\n");
     set_prompts(nullptr);
-    std::filesystem::remove_all(dir);
     return 0;
 }
