@@ -1,7 +1,11 @@
-// libFuzzer targets, one for each reader of files a user may be handed. One
-// binary holds them all; the target is the name it is started under
-// (fuzz-read-hyd93-text, fuzz-settings, ...: links made by the build) or
-// MARVIK_FUZZ_TARGET. The table at the end lists them.
+// libFuzzer targets, one for each reader of files a user may be handed. The
+// target is the name a binary is started under (fuzz-read-hyd93-text,
+// fuzz-settings, ...: links made by the build) or MARVIK_FUZZ_TARGET. The
+// table at the end lists them. Two binaries are built from this file:
+// marvik-fuzz holds the targets that need only the engines and has no Qt
+// Widgets in the process; marvik-fuzz-windows (MARVIK_FUZZ_WINDOWS) adds
+// those that drive a window offscreen or read through the widget layer
+// (Trakora's saves, the help tip's text).
 //
 // Three kinds:
 // - readers (read-*, described-*, and options, inventory, settings,
@@ -35,7 +39,6 @@
 #include "formats/mgd77t/m77t_file.h"
 #include "formats/shape_reader.h"
 #include "formats/xyz/xyz.h"
-#include "foundation/gui/rtf_text.h"
 #include "foundation/records.h"
 #include "foundation/settings.h"
 #include "foundation/staged_files.h"
@@ -47,9 +50,13 @@
 #include "programs/columntools/engine/column_run.h"
 #include "programs/trakora/engine/track_read.h"
 
+#ifdef MARVIK_FUZZ_WINDOWS
+#include "foundation/gui/rtf_text.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QTextDocument>
+#endif
 
 #include <array>
 #include <cstdint>
@@ -533,6 +540,7 @@ void described_magrelo_fixed(std::string_view d)
     described(d, marvik::columntools::OutputKind::Mag88t, magreloFixed);
 }
 
+#ifdef MARVIK_FUZZ_WINDOWS
 // A help tip, as the tip window loads it.
 void rtf_tip(std::string_view d)
 {
@@ -543,6 +551,7 @@ void rtf_tip(std::string_view d)
         // Refused with the reader's own message.
     }
 }
+#endif
 
 // The suite's settings file.
 void settings(std::string_view d)
@@ -746,6 +755,7 @@ using SameRecord = std::function<bool(const std::string& read, const std::string
 
 bool same_bytes(const std::string& read, const std::string& saved) { return read == saved; }
 
+#ifdef MARVIK_FUZZ_WINDOWS
 std::vector<std::string> tab_fields(const std::string& line)
 {
     std::vector<std::string> f;
@@ -778,6 +788,7 @@ SameRecord same_or_lon_folded(std::size_t lonColumn)
         return std::fabs(was) > 180.0 && std::fabs(was) <= 360.0 && std::fabs(now - folded) < 1e-6;
     };
 }
+#endif
 
 // Whether `saved` is `read` with `deleted` records taken out and at most
 // `edited` records changed, every other record as it stood.
@@ -861,6 +872,7 @@ void save_bathyra_xya(std::string_view d) { bathyra_save(d, "grid.xyz", "xya", "
 void save_bathyra_xyd(std::string_view d) { bathyra_save(d, "grid.xyd", "xyd", "TOPO", 24, 1); }
 void save_bathyra_xys(std::string_view d) { bathyra_save(d, "grid.xys", "xys", "TOPO", 12, 1); }
 
+#ifdef MARVIK_FUZZ_WINDOWS
 // Trakora: the probe's trakora-edit runs the window's commands offscreen. Its
 // save writes a 0..360 file's longitudes folded, in lines nobody edited too.
 void trakora_save(std::string_view d, const char* name, const char* field, std::size_t lonColumn)
@@ -878,6 +890,7 @@ void trakora_save(std::string_view d, const char* name, const char* field, std::
 
 void save_trakora_m77t(std::string_view d) { trakora_save(d, "CRUISE1.m77t", "MAG_TOT", marvik::m77tLON); }
 void save_trakora_m88t(std::string_view d) { trakora_save(d, "a1.m88t", "MAG_TOTOBS", marvik::m88tLON); }
+#endif
 
 // ------------------------------------------------------------ the table
 
@@ -907,7 +920,6 @@ const Target targets[] = {
     {"described-gravelo-fixed", described_gravelo_fixed, true},
     {"described-magrelo-delimited", described_magrelo_delimited, true},
     {"described-magrelo-fixed", described_magrelo_fixed, true},
-    {"rtf-tip", rtf_tip},
     {"settings", settings},
     {"save-bathyra-a93", save_bathyra_a93, true},
     {"save-bathyra-b93", save_bathyra_b93, true},
@@ -917,8 +929,6 @@ const Target targets[] = {
     {"save-bathyra-xya", save_bathyra_xya, true},
     {"save-bathyra-xyd", save_bathyra_xyd, true},
     {"save-bathyra-xys", save_bathyra_xys, true},
-    {"save-trakora-m77t", save_trakora_m77t, true},
-    {"save-trakora-m88t", save_trakora_m88t, true},
     {"hyd93-text", hyd93_text, true},
     {"hyd93-binary", hyd93_binary, true},
     {"mgd77", mgd77, true},
@@ -935,6 +945,11 @@ const Target targets[] = {
     {"ascii-coast", ascii_coast, true},
     {"shapefile", shapefile, true},
     {"inventory", inventory, true},
+#ifdef MARVIK_FUZZ_WINDOWS
+    {"rtf-tip", rtf_tip},
+    {"save-trakora-m77t", save_trakora_m77t, true},
+    {"save-trakora-m88t", save_trakora_m88t, true},
+#endif
 };
 
 const Target* chosen = nullptr;
@@ -963,6 +978,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     if (!chosen) {
         std::fprintf(stderr, "unknown fuzz target '%s'; the targets:\n", name.c_str());
         for (const Target& t : targets) std::fprintf(stderr, "  fuzz-%s\n", t.name);
+#ifndef MARVIK_FUZZ_WINDOWS
+        std::fprintf(stderr, "(the targets that drive a window are in marvik-fuzz-windows)\n");
+#endif
         std::exit(2);
     }
     work = make_folder();
@@ -977,8 +995,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     std::cout.rdbuf(nullptr);
     std::error_code ec;
     marvik::set_running_program_file(fs::canonical("/proc/self/exe", ec).string());
-    // The tip window's document needs a GUI application; offscreen.
+    // The plots, the tip window's document and the windows: offscreen.
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+#ifdef MARVIK_FUZZ_WINDOWS
+    // The tip window's document needs a GUI application.
     static int qtArgc = 1;
     static char qtName[] = "marvik-fuzz";
     static char* qtArgv[] = {qtName, nullptr};
@@ -987,6 +1007,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     if (name == "rtf-tip") new QGuiApplication(qtArgc, qtArgv);
     // Trakora's window, offscreen.
     if (name.rfind("save-trakora-", 0) == 0) new QApplication(qtArgc, qtArgv);
+#endif
     return 0;
 }
 

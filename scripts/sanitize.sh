@@ -15,7 +15,7 @@ if [ ! -f "$build/build.ninja" ]; then
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DMARVIK_FUZZ=ON >/dev/null
 fi
 if [ "${1:-}" = "--fuzz-only" ]; then
-  cmake --build "$build" --target marvik-fuzz -- -j"$(nproc)"
+  cmake --build "$build" --target marvik-fuzz marvik-fuzz-windows -- -j"$(nproc)"
   exit 0
 fi
 cmake --build "$build" -- -j"$(nproc)"
