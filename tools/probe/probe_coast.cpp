@@ -26,7 +26,8 @@ const std::string coastDefaultUsage =
 
 Register coastDefault("coast-default", coastDefaultUsage, [](const Args& a) {
     std::string view, size, suite, gshhs, wdb2;
-    for (std::size_t i = 0; i < a.size(); ++i) {
+    // Options come in pairs, a name and its value.
+    for (std::size_t i = 0; i < a.size(); i += 2) {
         if (i + 1 >= a.size()) throw ProbeRefused("usage: marvik-probe " + coastDefaultUsage);
         const std::string& v = a[i + 1];
         if (a[i] == "--view") view = v;
@@ -40,7 +41,6 @@ Register coastDefault("coast-default", coastDefaultUsage, [](const Args& a) {
             wdb2 = v;
         else
             throw ProbeRefused("unknown option " + a[i] + "; usage: marvik-probe " + coastDefaultUsage);
-        ++i;
     }
     if (view.empty() || size.empty()) throw ProbeRefused("usage: marvik-probe " + coastDefaultUsage);
     const Tlimits limits = parse_view(view);
