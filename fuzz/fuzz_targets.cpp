@@ -27,6 +27,8 @@
 // reaching the user) or a check of a target that fails is a finding.
 #include "tools/probe/probe.h"
 
+#include "fuzz/fuzz_folders.h"
+
 #include "formats/coast/ascii_coast.h"
 #include "formats/coast/b00.h"
 #include "formats/grids/grid_header.h"
@@ -955,15 +957,18 @@ const Target targets[] = {
 const Target* chosen = nullptr;
 
 // A folder of its own, in memory where the system has such a folder (the
-// writers flush every file to the disk before they report it written).
+// writers flush every file to the disk before they report it written),
+// beside which the folders of killed or aborted earlier runs are removed.
 fs::path make_folder()
 {
-    std::string pattern = fs::is_directory("/dev/shm") ? "/dev/shm/marvik-fuzz-XXXXXX" : "/tmp/marvik-fuzz-XXXXXX";
-    if (!::mkdtemp(pattern.data())) {
+    const fs::path parent = fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+    marvik::fuzz::remove_leftover_run_folders(parent);
+    fs::path folder = marvik::fuzz::make_run_folder(parent);
+    if (folder.empty()) {
         std::perror("mkdtemp");
         std::exit(2);
     }
-    return pattern.c_str();
+    return folder;
 }
 
 }  // namespace
