@@ -227,9 +227,10 @@ TEST(MarkerCommands, DeleteMarkedRecordsLogsOneEntryPerMarker)
         EXPECT_TRUE(s.saveChangesEnabled);
         EXPECT_EQ(s.editLog.count, 5) << c.format;
         EXPECT_EQ(!ch.asked.empty(), c.asked) << c.format;
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(ch.asked, (std::vector<std::string>{"Please Choose", "Delete Complete Record",
                                                           "Only Delete Bathymetry value"}));
+        }
         for (int i = 3; i <= 5; ++i) {
             const TplottedRecord& e = s.editLog[static_cast<std::size_t>(i)];
             EXPECT_EQ(e.numread, s.markers[static_cast<std::size_t>(i - 2)].numread);

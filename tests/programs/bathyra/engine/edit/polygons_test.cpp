@@ -334,7 +334,9 @@ TEST(Polygons, DrawnGreenOrRedWithDeletePointers)
         }
         EXPECT_EQ(edges, (std::vector<std::string>{"line 10,90 10,80", "line 10,80 20,90", "line 20,90 10,90"}));
         EXPECT_EQ(pointers.size(), deleting ? 6u : 0u);  // an X (two strokes) at each vertex
-        if (deleting) EXPECT_EQ(pointers.front(), "line 6,86 14,94");
+        if (deleting) {
+            EXPECT_EQ(pointers.front(), "line 6,86 14,94");
+        }
     }
 }
 
