@@ -109,7 +109,7 @@ public:
     void map_mouse_move(int x, int y);
     void map_double_click();
     bool show_edit_delete_record(int x, int y);
-    // Record i (primary or reference) identified: opened in the editor of
+    // Record i (its 0-based place among the primary or reference records) identified: opened in the editor of
     // the file's format and marked, or taken for the profile being picked.
     void identify_record(std::int32_t i, bool reference);
 

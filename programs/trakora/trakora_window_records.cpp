@@ -35,7 +35,7 @@ void TrakoraWindow::editor_closed(RecordEditorWindow* e)
         const TplotData7788& r = e->session().current;
         draw_sounding_pointer(r.x, r.y, "mark", st_.plot.pixelSize);
     }
-    st_.hitIndex = st_.prevHitIndex = 0;
+    st_.hitIndex = st_.prevHitIndex = -1;
     if (sbuttonMarkPt) sbuttonMarkPt->setEnabled(false);
 }
 
@@ -59,8 +59,8 @@ void TrakoraWindow::point_editors_at_their_records()
             e->hide();
             continue;
         }
-        const TplotValues7788& r = s.reference ? numbered(st_.referenceRecs, s.recIndex)
-                                               : numbered(st_.primaryRecs, s.recIndex);
+        const TrackRecords& recs = s.reference ? st_.referenceRecs : st_.primaryRecs;
+        const TplotValues7788& r = recs[static_cast<std::size_t>(s.recIndex)];
         e->session().current.x = r.x;
         e->session().current.y = r.y;
         draw_sounding_pointer(r.x, r.y, "mark", st_.plot.pixelSize);
@@ -74,7 +74,7 @@ bool TrakoraWindow::show_edit_delete_record(int x, int y)
 {
     bool reference = false;
     const std::int32_t i = session_.record_under(x, y, reference);
-    if (i == 0) return false;
+    if (i < 0) return false;
     identify_record(i, reference);
     return true;
 }
@@ -139,7 +139,8 @@ void TrakoraWindow::add_markers_command()
     st_.profileMode = ProfileMode::none;
     HighlightState h = session_.marker_criteria();
     RecordEditorWindow* editor = open_editor();
-    const std::int32_t editorRecord = editor->isVisible() ? st_.hitIndex : 0;
+    // The dialog offers the editor's record by its number (0 for none).
+    const std::int32_t editorRecord = editor->isVisible() ? st_.hitIndex + 1 : 0;
     if (session_.take_marker_answer(dialogs_.add_markers(h, editorRecord), h)) markers_changed(true);
 }
 
@@ -150,7 +151,7 @@ void TrakoraWindow::mark_point_command()
     if (!editor->isVisible() || editor->session().reference) return;
     const std::int32_t i = editor->session().recIndex;
     if (!mark_record(st_, i)) return;
-    const TplotValues7788& r = numbered(st_.primaryRecs, i);
+    const TplotValues7788& r = st_.primaryRecs[static_cast<std::size_t>(i)];
     draw_sounding_pointer(r.x, r.y, "marker", st_.plot.pixelSize);
     set_markers_shown(true);
     imageMap()->update();

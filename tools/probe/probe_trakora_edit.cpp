@@ -276,15 +276,17 @@ private:
     trakora::RecordEditorWindow& editor_on(std::int32_t n, const std::string& line)
     {
         if (n < 1 || n > record_count(st_.primaryRecs)) throw ProbeRefused("No record " + std::to_string(n) + ": " + line);
-        const TplotValues7788& r = numbered(st_.primaryRecs, n);
+        // The script names records by number; the window's engine by place.
+        const std::int32_t i = n - 1;
+        const TplotValues7788& r = st_.primaryRecs[static_cast<std::size_t>(i)];
         // A click on its symbol when it is the record found there, else the
-        // record identified by number (another lies on the same pixel).
+        // record identified by place (another lies on the same pixel).
         const int t = st_.plot.pixelSize / 2 + 1;
-        if (trakora::record_at(st_.primaryRecs, st_.firstInView, st_.lastInView, r.x, r.y, t) == n) click(r.x, r.y);
+        if (trakora::record_at(st_.primaryRecs, st_.firstInView, st_.lastInView, r.x, r.y, t) == i) click(r.x, r.y);
         else
-            w_.identify_record(n, false);
+            w_.identify_record(i, false);
         trakora::RecordEditorWindow& e = st_.primaryFormat == dfM88T ? w_.editor88() : w_.editor77();
-        if (e.isHidden() || e.session().reference || e.session().recIndex != n)
+        if (e.isHidden() || e.session().reference || e.session().recIndex != i)
             throw ProbeRefused("Record " + std::to_string(n) + " cannot be opened in the editor: " + line);
         return e;
     }

@@ -241,10 +241,10 @@ EditorSession session_for_primary(const TrakoraState& st, std::int32_t i)
 {
     EditorSession s;
     s.recIndex = i;
-    s.current = s.before = st.primaryRecs.record(static_cast<std::size_t>(i - 1));
+    s.current = s.before = st.primaryRecs.record(static_cast<std::size_t>(i));
     if (s.current.edit_code == 1) {
         const TplotData7788* e = edited_original(st, i);
-        if (!e) throw MyException("Program Error: Rec Edited, but Original Not Found: " + std::to_string(i));
+        if (!e) throw MyException("Program Error: Rec Edited, but Original Not Found: " + std::to_string(i + 1));
         s.original = *e;
         s.original.x = s.current.x;
         s.original.y = s.current.y;
@@ -260,7 +260,7 @@ EditorSession session_for_reference(const TrakoraState& st, std::int32_t i)
     EditorSession s;
     s.recIndex = i;
     s.reference = true;
-    s.current = s.before = s.original = st.referenceRecs.record(static_cast<std::size_t>(i - 1));
+    s.current = s.before = s.original = st.referenceRecs.record(static_cast<std::size_t>(i));
     return s;
 }
 
@@ -268,12 +268,12 @@ namespace {
 
 TplotData7788 record_of(const TrakoraState& st, const EditorSession& s)
 {
-    return st.primaryRecs.record(static_cast<std::size_t>(s.recIndex - 1));
+    return st.primaryRecs.record(static_cast<std::size_t>(s.recIndex));
 }
 
 void put_record(TrakoraState& st, const EditorSession& s, const TplotData7788& r)
 {
-    st.primaryRecs.set(static_cast<std::size_t>(s.recIndex - 1), r);
+    st.primaryRecs.set(static_cast<std::size_t>(s.recIndex), r);
 }
 
 }  // namespace
@@ -286,18 +286,19 @@ void editor_delete(TrakoraState& st, EditorSession& s)
     delete_record(st, s.recIndex);
     if (s.before.edit_code == 1) remove_edited_orig(st, s.recIndex);
     s.current = record_of(st, s);
-    st.log_text("  Deleted Rec Num: " + std::to_string(s.recIndex) + CRLF);
+    st.log_text("  Deleted Rec Num: " + std::to_string(s.recIndex + 1) + CRLF);
 }
 
 void editor_undelete(TrakoraState& st, EditorSession& s)
 {
-    if (s.reference || numbered(st.primaryRecs, s.recIndex).edit_code != -1) return;
+    const auto at = static_cast<std::size_t>(s.recIndex);
+    if (s.reference || st.primaryRecs[at].edit_code != -1) return;
     undelete_record(st, s.recIndex);
-    const std::int8_t code = numbered(st.primaryRecs, s.recIndex).edit_code;
+    const std::int8_t code = st.primaryRecs[at].edit_code;
     s.current = s.before;
     s.current.edit_code = code;
     put_record(st, s, s.current);
-    st.log_text("  Un-Deleted Rec Num: " + std::to_string(s.recIndex) + CRLF);
+    st.log_text("  Un-Deleted Rec Num: " + std::to_string(s.recIndex + 1) + CRLF);
 }
 
 bool editor_accept(TrakoraState& st, EditorSession& s, const EditorFields& f, bool mag88, std::string& error)
@@ -317,7 +318,7 @@ bool editor_accept(TrakoraState& st, EditorSession& s, const EditorFields& f, bo
     next.y = s.current.y;
     next.edit_code = 1;
     add_edited_orig(st, s.recIndex);  // the record as it was before this edit
-    st.log_text("  Edited Rec Num: " + std::to_string(s.recIndex) + CRLF);
+    st.log_text("  Edited Rec Num: " + std::to_string(s.recIndex + 1) + CRLF);
     s.current = next;
     put_record(st, s, next);
     return true;
@@ -327,7 +328,7 @@ void editor_revert(TrakoraState& st, EditorSession& s)
 {
     if (s.reference) return;
     TplotData7788 orig = s.original;
-    orig.numread = s.recIndex;
+    orig.numread = s.recIndex + 1;  // its record number, as the edited-originals list keeps it
     orig.x = s.current.x;
     orig.y = s.current.y;
     // Back to the record as it was before its first edit: a depth Carter's
@@ -335,7 +336,7 @@ void editor_revert(TrakoraState& st, EditorSession& s)
     if (orig.edit_code != 63 && orig.edit_code != 97) orig.edit_code = st.carter_code(s.recIndex, orig);
     s.current = s.before = orig;
     remove_edited_orig(st, s.recIndex);
-    st.log_text("  Edit(s) Reverted to Orig. Rec Num: " + std::to_string(s.recIndex) + CRLF);
+    st.log_text("  Edit(s) Reverted to Orig. Rec Num: " + std::to_string(s.recIndex + 1) + CRLF);
     put_record(st, s, orig);
 }
 

@@ -38,14 +38,14 @@ void fetch_components(const EditorFields& f, TplotData7788& rec, bool mag88, con
 
 // The record an editor shows and what it needs for its actions.
 struct EditorSession {
-    TplotData7788 current;   // as it stands in the editor
-    TplotData7788 original;  // before its first edit
-    TplotData7788 before;    // before the last action
-    std::int32_t recIndex = 0;
+    TplotData7788 current;      // as it stands in the editor
+    TplotData7788 original;     // before its first edit
+    TplotData7788 before;       // before the last action
+    std::int32_t recIndex = 0;  // its 0-based place in its store
     bool reference = false;
 };
 
-// Fills a session for primary record `i` (its original from the edited
+// Fills a session for primary record `i` (a place; its original from the edited
 // originals when it is edited); raises when an edited record has no entry.
 EditorSession session_for_primary(const TrakoraState& st, std::int32_t i);
 EditorSession session_for_reference(const TrakoraState& st, std::int32_t i);

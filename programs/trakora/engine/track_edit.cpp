@@ -1,5 +1,6 @@
 #include "programs/trakora/engine/track_edit.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace marvik::trakora {
@@ -14,22 +15,19 @@ void forget_records(TrakoraState& st)
     st.carterDepths.clear();
 }
 
-void add_edited_orig(TrakoraState& st, std::int32_t numrec)
+void add_edited_orig(TrakoraState& st, std::int32_t i)
 {
-    if (numrec < 1 || numrec > record_count(st.primaryRecs)) return;
-    st.originals.keep(numrec, st.primaryRecs.record(static_cast<std::size_t>(numrec - 1)));
+    if (i < 0 || i >= record_count(st.primaryRecs)) return;
+    st.originals.keep(i + 1, st.primaryRecs.record(static_cast<std::size_t>(i)));
 }
 
-void remove_edited_orig(TrakoraState& st, std::int32_t numrec) { st.originals.revert(numrec); }
+void remove_edited_orig(TrakoraState& st, std::int32_t i) { st.originals.revert(i + 1); }
 
-const TplotData7788* edited_original(const TrakoraState& st, std::int32_t numrec)
-{
-    return st.originals.active(numrec);
-}
+const TplotData7788* edited_original(const TrakoraState& st, std::int32_t i) { return st.originals.active(i + 1); }
 
 bool delete_record(TrakoraState& st, std::int32_t i)
 {
-    TplotValues7788& r = numbered(st.primaryRecs, i);
+    TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
     if (r.edit_code == -1) return false;
     if (r.edit_code != 0) st.codeBeforeDelete[i] = r.edit_code;
     r.edit_code = -1;
@@ -39,12 +37,12 @@ bool delete_record(TrakoraState& st, std::int32_t i)
 
 bool undelete_record(TrakoraState& st, std::int32_t i)
 {
-    TplotValues7788& r = numbered(st.primaryRecs, i);
+    TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
     if (r.edit_code != -1) return false;
     std::int8_t code = 0;
     if (auto it = st.codeBeforeDelete.find(i); it != st.codeBeforeDelete.end()) code = it->second;
     st.codeBeforeDelete.erase(i);
-    st.polygons.release(static_cast<std::size_t>(i - 1));
+    st.polygons.release(static_cast<std::size_t>(i));
     if (edited_original(st, i)) {
         code = 1;
     } else if (code == 1) {
@@ -85,16 +83,15 @@ void apply_polygons(TrakoraState& st, bool remove)
 
 // ------------------------------------------------------------ hit test
 
-std::int32_t record_at(const TrackRecords& recs, std::int32_t first, std::int32_t last, int x, int y,
-                       int tolerance)
+std::int32_t record_at(const TrackRecords& recs, std::int32_t first, std::int32_t last, int x, int y, int tolerance)
 {
-    if (first < 1) first = 1;
-    if (last > record_count(recs)) last = record_count(recs);
+    first = std::max(first, 0);
+    last = std::min(last, record_count(recs) - 1);
     for (std::int32_t i = first; i <= last; ++i) {
-        const TplotValues7788& r = numbered(recs, i);
+        const TplotValues7788& r = recs[static_cast<std::size_t>(i)];
         if (std::abs(y - r.y) <= tolerance && std::abs(x - r.x) <= tolerance) return i;
     }
-    return 0;
+    return -1;
 }
 
 }  // namespace marvik::trakora

@@ -12,20 +12,21 @@
 
 namespace marvik::trakora {
 
-// Records are named by their number (see numbered()).
+// Records are named by their 0-based place in the store.
 
 // No primary records and no change waiting for them: the polygons, the
 // edited originals, the deletions and Carter's corrections go (a file
 // opened afresh, or closed).
 void forget_records(TrakoraState& st);
 
-// Before the first change of record `numrec` is stored: a reverted entry
+// Before the first change of record `i` is stored: a reverted entry
 // becomes active again, else a copy of the record as it stands now is kept.
-void add_edited_orig(TrakoraState& st, std::int32_t numrec);
-// Record `numrec` went back to its original values: its entry is reverted.
-void remove_edited_orig(TrakoraState& st, std::int32_t numrec);
-// The active entry of record `numrec`, or null.
-const TplotData7788* edited_original(const TrakoraState& st, std::int32_t numrec);
+// (The edited-originals list names each entry by its record number, i + 1.)
+void add_edited_orig(TrakoraState& st, std::int32_t i);
+// Record `i` went back to its original values: its entry is reverted.
+void remove_edited_orig(TrakoraState& st, std::int32_t i);
+// The active entry of record `i`, or null.
+const TplotData7788* edited_original(const TrakoraState& st, std::int32_t i);
 
 // Marks record `i` deleted unless it is; true when it changed.
 bool delete_record(TrakoraState& st, std::int32_t i);
@@ -43,8 +44,8 @@ public:
         const TplotValues7788& r = st_.primaryRecs[i];
         return {r.lat, r.lon};
     }
-    bool remove(std::size_t i) override { return delete_record(st_, static_cast<std::int32_t>(i) + 1); }
-    bool restore(std::size_t i) override { return undelete_record(st_, static_cast<std::int32_t>(i) + 1); }
+    bool remove(std::size_t i) override { return delete_record(st_, static_cast<std::int32_t>(i)); }
+    bool restore(std::size_t i) override { return undelete_record(st_, static_cast<std::int32_t>(i)); }
 
 private:
     TrakoraState& st_;
@@ -67,9 +68,8 @@ void apply_polygons(TrakoraState& st, bool remove);
 
 // ------------------------------------------------------------ hit test
 
-// The number of the first record of numbers first..last whose stored pixel
-// lies within `tolerance` of (x, y); 0 when none.
-std::int32_t record_at(const TrackRecords& recs, std::int32_t first, std::int32_t last, int x, int y,
-                       int tolerance);
+// The place of the first record of places first..last whose stored pixel
+// lies within `tolerance` of (x, y); -1 when none.
+std::int32_t record_at(const TrackRecords& recs, std::int32_t first, std::int32_t last, int x, int y, int tolerance);
 
 }  // namespace marvik::trakora

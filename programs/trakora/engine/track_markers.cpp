@@ -6,9 +6,9 @@ namespace marvik::trakora {
 
 void add_marker(TrakoraState& st, std::int32_t i, std::int32_t value)
 {
-    const TplotValues7788& r = numbered(st.primaryRecs, i);
+    const TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
     TptMarker m;
-    m.survid = st.primaryRecs.survid(static_cast<std::size_t>(i - 1));
+    m.survid = st.primaryRecs.survid(static_cast<std::size_t>(i));
     m.numread = r.numread;
     m.lat = r.lat;
     m.lon = r.lon;
@@ -16,19 +16,14 @@ void add_marker(TrakoraState& st, std::int32_t i, std::int32_t value)
     st.markers.add(m);
 }
 
-bool has_marker(const TrakoraState& st, std::int32_t numread)
-{
-    return st.markers.has(numread);
-}
+bool has_marker(const TrakoraState& st, std::int32_t numread) { return st.markers.has(numread); }
 
-void clear_markers(TrakoraState& st)
-{
-    st.markers.clear();
-}
+void clear_markers(TrakoraState& st) { st.markers.clear(); }
 
 bool mark_record(TrakoraState& st, std::int32_t i)
 {
-    if (i < 1 || i > record_count(st.primaryRecs) || has_marker(st, numbered(st.primaryRecs, i).numread))
+    if (i < 0 || i >= record_count(st.primaryRecs) ||
+        has_marker(st, st.primaryRecs[static_cast<std::size_t>(i)].numread))
         return false;
     add_marker(st, i, 0);
     return true;
@@ -36,22 +31,22 @@ bool mark_record(TrakoraState& st, std::int32_t i)
 
 void mark_edited(TrakoraState& st)
 {
-    for (std::int32_t numrec : st.originals.active_numbers()) mark_record(st, numrec);
+    for (std::int32_t numrec : st.originals.active_numbers()) mark_record(st, numrec - 1);
 }
 
 void mark_deleted(TrakoraState& st)
 {
-    for (std::int32_t i = 1; i <= record_count(st.primaryRecs); ++i)
-        if (numbered(st.primaryRecs, i).edit_code == -1) mark_record(st, i);
+    for (std::int32_t i = 0; i < record_count(st.primaryRecs); ++i)
+        if (st.primaryRecs[static_cast<std::size_t>(i)].edit_code == -1) mark_record(st, i);
 }
 
 std::int32_t mark_by_criteria(TrakoraState& st, const HighlightState& c, TdataType param)
 {
     std::int32_t added = 0;
-    for (std::int32_t i = 1; i <= record_count(st.primaryRecs); ++i) {
-        const TplotValues7788& r = numbered(st.primaryRecs, i);
+    for (std::int32_t i = 0; i < record_count(st.primaryRecs); ++i) {
+        const TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
         const std::int32_t value = has_value_field(param) ? record_value(r, param) : 0;
-        if (c.markBySurvId && st.primaryRecs.survid(static_cast<std::size_t>(i - 1)) != c.markSurvId) continue;
+        if (c.markBySurvId && st.primaryRecs.survid(static_cast<std::size_t>(i)) != c.markSurvId) continue;
         // A record without a value of the parameter meets no value range.
         if (c.markByValue && (value == noDataInteger || value < c.markMinValue || value > c.markMaxValue)) continue;
         if (c.markByRecNum && (r.numread < c.markStartRec || r.numread > c.markEndRec)) continue;

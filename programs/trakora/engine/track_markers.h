@@ -14,6 +14,8 @@
 
 namespace marvik::trakora {
 
+// Records are named by their 0-based place in the store.
+
 // Appends a marker for primary record `i` with `value`.
 void add_marker(TrakoraState& st, std::int32_t i, std::int32_t value);
 bool has_marker(const TrakoraState& st, std::int32_t numread);

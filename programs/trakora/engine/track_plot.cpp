@@ -22,7 +22,7 @@ namespace {
 
 std::string_view id_of(const TrackRecords& recs, std::int32_t i, TdataType code)
 {
-    const auto k = static_cast<std::size_t>(i - 1);
+    const auto k = static_cast<std::size_t>(i);
     return code == dtSURVID ? recs.survid(k) : recs.lineid(k);
 }
 
@@ -45,10 +45,10 @@ void scan(TrakoraState& st, const Tlimits& view, std::int32_t first, std::int32_
     st.inViewIdList.clear();
     st.firstInView = -1;
     st.lastInView = -2;
-    first = std::max(first, 1);
-    last = std::min(last, record_count(st.primaryRecs));
+    first = std::max(first, 0);
+    last = std::min(last, record_count(st.primaryRecs) - 1);
     for (std::int32_t i = first; i <= last; ++i) {
-        const TplotValues7788& r = numbered(st.primaryRecs, i);
+        const TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
         if (!in_view(view, r.lat, r.lon)) continue;
         st.lastInView = i;
         if (st.firstInView < 0) st.firstInView = i;
@@ -72,11 +72,9 @@ bool scan_view(TrakoraState& st, const Tlimits& view, TuserMapType reason, std::
     case mtUSEROPENFILE:
     case mtUSERORIGINALAREA:
     case mtUSERWORLDMAP: {
-        st.refRangeFirst = 1;
-        st.refRangeLast = record_count(st.referenceRecs);
-        if (categorical(code)) scan(st, view, 1, record_count(st.primaryRecs));
-        st.firstInView = 1;
-        st.lastInView = record_count(st.primaryRecs);
+        if (categorical(code)) scan(st, view, 0, record_count(st.primaryRecs) - 1);
+        st.firstInView = 0;
+        st.lastInView = record_count(st.primaryRecs) - 1;
         range_from_reader(st);
         if (categorical(code) && st.inViewIdList.count() == 0) break;
         return true;
@@ -86,11 +84,7 @@ bool scan_view(TrakoraState& st, const Tlimits& view, TuserMapType reason, std::
     case mtUSERRESIZEMAP:
     case mtUSERCOASTCLICK: return true;
     case mtUSERZOOMIN: scan(st, view, st.firstInView, st.lastInView); break;
-    default:
-        st.refRangeFirst = 1;
-        st.refRangeLast = record_count(st.referenceRecs);
-        scan(st, view, 1, record_count(st.primaryRecs));
-        break;
+    default: scan(st, view, 0, record_count(st.primaryRecs) - 1); break;
     }
     if (categorical(code)) {
         if (st.inViewIdList.count() == 0) {
@@ -168,8 +162,8 @@ void plot_data_points(TrakoraState& st, const MapState& map, Canvas& canvas)
     canvas.pen.mode = PenMode::Copy;
 
     if (st.referenceShown) {
-        for (std::int32_t i = 1; i <= record_count(st.referenceRecs); ++i) {
-            TplotValues7788& r = numbered(st.referenceRecs, i);
+        for (std::int32_t i = 0; i < record_count(st.referenceRecs); ++i) {
+            TplotValues7788& r = st.referenceRecs[static_cast<std::size_t>(i)];
             if (!in_view(view, r.lat, r.lon)) {
                 r.x = r.y = offMapPixel;
                 continue;
@@ -177,7 +171,8 @@ void plot_data_points(TrakoraState& st, const MapState& map, Canvas& canvas)
             std::int32_t v = noDataInteger;
             if (!categorical(st.refParamCode)) {
                 v = record_value(r, st.refParamCode);
-            } else if (const int pos = st.inViewIdList.position(id_of(st.referenceRecs, i, st.refParamCode)); pos >= 0) {
+            } else if (const int pos = st.inViewIdList.position(id_of(st.referenceRecs, i, st.refParamCode));
+                       pos >= 0) {
                 v = 100 * pos;  // the class of its identifier
             }
             if (v == noDataInteger) {
@@ -201,13 +196,14 @@ void plot_data_points(TrakoraState& st, const MapState& map, Canvas& canvas)
         }
     }
 
-    for (std::int32_t i = 1; i <= record_count(st.primaryRecs); ++i) {
-        TplotValues7788& r = numbered(st.primaryRecs, i);
+    for (std::int32_t i = 0; i < record_count(st.primaryRecs); ++i) {
+        TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
         if (i < st.firstInView || i > st.lastInView || !in_view(view, r.lat, r.lon)) {
             r.x = r.y = offMapPixel;
             continue;
         }
-        const std::int32_t v = plotted_value(r, id_of(st.primaryRecs, i, st.plotParamCode), st.plotParamCode, st.inViewIdList);
+        const std::int32_t v = plotted_value(r, id_of(st.primaryRecs, i, st.plotParamCode), st.plotParamCode,
+                                             st.inViewIdList);
         const bool truncated = ps.pixelSize == 2 || ps.pixelSize == 4;
         const int x = truncated ? map.lon_to_x_trunc(r.lon) : map.lon_to_x(r.lon);
         const int y = truncated ? map.lat_to_y_trunc(r.lat) : map.lat_to_y(r.lat);

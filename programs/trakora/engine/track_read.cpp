@@ -285,8 +285,8 @@ bool read_primary_data(TrakoraState& st)
         if (st.dataLimits.style == lsNONE)
             throw MyException("No record of the file has a position on the map: " + label);
         pad_data_limits(st.dataLimits);
-        st.firstInView = 1;
-        st.lastInView = count;
+        st.firstInView = 0;
+        st.lastInView = count - 1;
         st.carterEnabled = !mag88 && st.primaryParamFlags[pfBAT_TTIME] == '1';
         st.log_text(st.primaryFileName + ": " + std::to_string(count) + " Records Input" + CRLF);
         lines.close();
@@ -295,7 +295,7 @@ bool read_primary_data(TrakoraState& st)
     } catch (const std::exception& e) {
         lines.close();
         if (reading) st.primaryFingerprint = reading->take();
-        st.primaryRecs.clear();  // a file not read whole holds no records
+        st.primaryRecs.clear();                          // a file not read whole holds no records
         count = std::max(count, lines.record_number());  // a refused line is numbered as the next record
         report_read_failure(st, label, count, message_of(e), true);
         return false;
@@ -326,8 +326,6 @@ bool read_reference_data(TrakoraState& st)
             st.referenceRecs.push_back(r);
         }
         if (count == 0) throw MyException("Input File appears to be Empty: " + label);
-        st.refRangeFirst = 1;
-        st.refRangeLast = count;
         lines.close();
         return true;
     } catch (const std::exception& e) {

@@ -189,7 +189,8 @@ void TrackSave::write_records()
         // it was read would get corrections meant for other lines.
         if (k_ > record_count(st_.primaryRecs))
             throw MyException("The data file holds more records than were read; it has changed since it was opened");
-        const TplotValues7788& r = numbered(st_.primaryRecs, k_);
+        const auto at = static_cast<std::size_t>(k_ - 1);  // the line's record in the store
+        const TplotValues7788& r = st_.primaryRecs[at];
         // The longitude as it stands in the file: one of a 0..360 file is
         // rewritten folded into -180..180.
         double lon = 0.0;
@@ -210,9 +211,9 @@ void TrackSave::write_records()
         {
             // Text after the last column (not read) goes out after the
             // rebuilt columns: the rewrite loses nothing of the line.
-            const TplotData7788 whole = st_.primaryRecs.record(static_cast<std::size_t>(k_ - 1));
+            const TplotData7788 whole = st_.primaryRecs.record(at);
             out_.write(mgd77t::with_text_beyond(mag88 ? rebuild_m88t_line(line, whole)
-                                                      : rebuild_m77t_line(line, whole, st_.carter_code(k_, whole)),
+                                                      : rebuild_m77t_line(line, whole, st_.carter_code(k_ - 1, whole)),
                                                 line, mag88 ? mag88tColumnCount : mgd77tColumnCount) +
                        CRLF);
         }

@@ -10,7 +10,7 @@ ProfileData track_profile(const TrakoraState& st, bool reference, TdataType para
                           bool zero360, std::vector<std::int32_t>* path)
 {
     const TrackRecords& recs = reference ? st.referenceRecs : st.primaryRecs;
-    const TplotValues7788& start = numbered(recs, s);
+    const TplotValues7788& start = recs[static_cast<std::size_t>(s)];
     ProfileData p;
     p.profileX.push_back(0.0f);
     p.profileY.push_back(static_cast<float>(record_value(start, param) / 100.0));
@@ -18,7 +18,7 @@ ProfileData track_profile(const TrakoraState& st, bool reference, TdataType para
     const int step = e < s ? -1 : 1;
     const TplotValues7788* prev = &start;
     for (std::int32_t i = s + step; e < s ? i >= e : i <= e; i += step) {
-        const TplotValues7788& r = numbered(recs, i);
+        const TplotValues7788& r = recs[static_cast<std::size_t>(i)];
         const std::int32_t v = record_value(r, param);
         if (v == noDataInteger) continue;
         const double d = flat_distance_nm(zero360, prev->lat / 1e6, prev->lon / 1e6, r.lat / 1e6, r.lon / 1e6);
@@ -28,10 +28,10 @@ ProfileData track_profile(const TrakoraState& st, bool reference, TdataType para
         prev = &r;
     }
     p.profilePointCount = static_cast<int>(p.profileX.size());
-    p.profileName = (reference ? "Ref:" : "") + std::string(recs.survid(static_cast<std::size_t>(s - 1))) + " " + std::to_string(start.numread) + "-" +
-                    std::to_string(numbered(recs, e).numread);
-    p.profileStartRec = s;
-    p.profileEndRec = e;
+    p.profileName = (reference ? "Ref:" : "") + std::string(recs.survid(static_cast<std::size_t>(s))) + " " +
+                    std::to_string(start.numread) + "-" + std::to_string(recs[static_cast<std::size_t>(e)].numread);
+    p.profileStartRec = s + 1;
+    p.profileEndRec = e + 1;
     return p;
 }
 

@@ -14,10 +14,11 @@
 
 namespace marvik::trakora {
 
-// The profile of `param` from record s to record e (either direction) of
-// the primary or reference records: along-track distance in nautical miles
-// and value in the parameter's unit. Records without a value are passed
-// over. `path` receives the records drawn, in order (first the start).
+// The profile of `param` from record s to record e (0-based places, either
+// direction) of the primary or reference records: along-track distance in
+// nautical miles and value in the parameter's unit, the ends named by their
+// record numbers. Records without a value are passed over. `path` receives
+// the places of the records drawn, in order (first the start).
 ProfileData track_profile(const TrakoraState& st, bool reference, TdataType param, std::int32_t s, std::int32_t e,
                           bool zero360, std::vector<std::int32_t>* path = nullptr);
 

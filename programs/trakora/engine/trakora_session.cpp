@@ -333,9 +333,9 @@ std::int32_t TrakoraSession::record_under(int x, int y, bool& reference) const
     const int t = st.plot.pixelSize / 2 + 1;
     reference = false;
     std::int32_t i = record_at(st.primaryRecs, st.firstInView, st.lastInView, x, y, t);
-    if (i == 0 && st.referenceShown) {
+    if (i < 0 && st.referenceShown) {
         i = record_at(st.referenceRecs, st.refFirstInView, st.refLastInView, x, y, t);
-        reference = i != 0;
+        reference = i >= 0;
     }
     return i;
 }
@@ -409,7 +409,7 @@ void TrakoraSession::make_profile(bool reference, TdataType param, const MapStat
     canvas.pen = Pen{3, PenStyle::Solid, PenMode::Copy, reference ? rgb_colour(0, 128, 0) : clRed};
     canvas.brush.style = BrushStyle::Clear;
     for (std::size_t k = 0; k < path.size(); ++k) {
-        const TplotValues7788& r = numbered(recs, path[k]);
+        const TplotValues7788& r = recs[static_cast<std::size_t>(path[k])];
         const int x = map.lon_to_x(r.lon), y = map.lat_to_y(r.lat);
         if (k == 0) canvas.move_to(x, y);
         else

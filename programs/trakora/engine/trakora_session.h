@@ -4,7 +4,8 @@
 // that draw a deletion polygon, picking profile points, the markers' criteria
 // and quality control's steps. The main window shows the menus,
 // buttons and dialogs and hands each command here; every message goes through
-// the prompt service. Records are named by their number (see numbered()).
+// the prompt service. Records are named by their 0-based place in their
+// store; the window shows the record numbers a user sees.
 #pragma once
 
 #include "foundation/records.h"
@@ -120,7 +121,7 @@ public:
 
     // ------------------------------------------------------------ identify and profiles
     // The primary (else the shown reference) record drawn within reach of
-    // pixel (x, y); 0 for none.
+    // pixel (x, y); -1 for none.
     std::int32_t record_under(int x, int y, bool& reference) const;
     // Record `i` identified (the editor shows it).
     void record_identified(std::int32_t i);

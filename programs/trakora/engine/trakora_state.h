@@ -88,18 +88,13 @@ struct QcRunSettings {
 // or for the end point's (after a profile is drawn it waits for the next start).
 enum class ProfileMode : std::uint8_t { none, pickStart, pickEnd };
 
-// Record number `n` of a store: the commands, the log and the markers name
-// records by their number in the file (its data lines counted from 1); the
-// store holds record n at index n - 1.
-inline TplotValues7788& numbered(TrackRecords& recs, std::int32_t n) { return recs[static_cast<std::size_t>(n - 1)]; }
-inline const TplotValues7788& numbered(const TrackRecords& recs, std::int32_t n)
-{
-    return recs[static_cast<std::size_t>(n - 1)];
-}
+// The engine names a record by its 0-based place in its store. The user sees
+// record numbers (the file's data lines counted from 1): the window, the
+// change log and the messages show place + 1.
 inline std::int32_t record_count(const TrackRecords& recs) { return static_cast<std::int32_t>(recs.size()); }
 
 struct TrakoraState {
-    // ------------------------------------------------ records (see numbered())
+    // ------------------------------------------------ records
     TrackRecords primaryRecs, referenceRecs;
     TdataFormat primaryFormat = dfNONE, referenceFormat = dfNONE;
     std::string primaryFileName, referenceFileName, primaryBaseName;
@@ -117,11 +112,11 @@ struct TrakoraState {
     editing::EditedOriginals originals;
     std::int32_t deleteCount = 0;
     std::int32_t carterPending = 0, carterFailedPending = 0;
-    // The state an edited or Carter-corrected record had when it was
+    // The state an edited or Carter-corrected record (by place) had when it was
     // deleted, so that undeleting it keeps its changes for the save.
     std::map<std::int32_t, std::int8_t> codeBeforeDelete;
     // The code (63 corrected, 97 kept at 1500 m/s) and the corrected depth
-    // that Carter's correction gave each record it changed. The code tells
+    // that Carter's correction gave each record (by place) it changed. The code tells
     // how that depth was made, so it stays with the record through later
     // edits that leave the depth as the correction set it.
     struct CarterMark {
@@ -139,9 +134,9 @@ struct TrakoraState {
     TdataType plotParamCode = dtNONE, refParamCode = dtNONE;
     TdataUnits plotParamUnits = duMETERS, refParamUnits = duNONE;
     std::string plotParamLabel, plotParamField, refParamField, plotUnitsText;
-    // Record numbers (see numbered()).
-    std::int32_t firstInView = 1, lastInView = 0, refFirstInView = -1, refLastInView = -2;
-    std::int32_t refRangeFirst = 1, refRangeLast = 0;
+    // Places of the first and last record in view; a range whose last lies
+    // before its first holds none.
+    std::int32_t firstInView = 0, lastInView = -1, refFirstInView = -1, refLastInView = -2;
     std::int32_t plotRangeMin = 0, plotRangeMax = 0;
     TrackPlotSettings plot;
     std::vector<std::int32_t> classCounts;
@@ -150,8 +145,8 @@ struct TrakoraState {
     std::string referenceTitle;
 
     // ------------------------------------------------ identify and profiles
-    // Record numbers, 0 for none.
-    std::int32_t hitIndex = 0, prevHitIndex = 0;
+    // Places of records, -1 for none.
+    std::int32_t hitIndex = -1, prevHitIndex = -1;
     ProfileMode profileMode = ProfileMode::none;
     std::int32_t profileStartIndex = 0, profileEndIndex = 0;
     bool profileFromReference = false;
@@ -173,7 +168,7 @@ struct TrakoraState {
         return originals.active_count() + deleteCount + carterPending + carterFailedPending > 0;
     }
 
-    // The code Carter's correction gave record `i` while `r` (the record or a
+    // The code Carter's correction gave the record at place `i` while `r` (the record or a
     // copy of it) still holds the corrected depth it set; 0 otherwise.
     std::int8_t carter_code(std::int32_t i, const TplotValues7788& r) const
     {

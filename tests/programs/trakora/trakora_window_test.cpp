@@ -179,7 +179,7 @@ TEST_F(TrakoraWindowTest, DialogsEditorsAndToolWindowsWaitUntilWanted)
     EXPECT_EQ(test::children_of_type<TdialogPlotOptions>(w.get()), 1);
     EXPECT_EQ(w->plot_options_dialog().chkbxFeatures->text().toStdString(), "Plot No-Data Values");
     for (int i : {3, 5}) {
-        const TplotValues7788& r = numbered(w->plotter().primaryRecs, i);
+        const TplotValues7788& r = w->plotter().primaryRecs[i - 1];
         ASSERT_TRUE(w->show_edit_delete_record(r.x, r.y));
     }
     EXPECT_EQ(test::children_of_type<RecordEditorWindow>(w.get()), 1);
@@ -207,7 +207,7 @@ TEST_F(TrakoraWindowTest, OpeningPlotsTheTrackAndKeepsAChangeLog)
     EXPECT_EQ(w->statusbarHint->text().toStdString(), "12 pts. plotted.  Click Mouse on Data Point to display value!");
     // Every record drawn has its pixel in the picture.
     for (int i = 1; i <= 12; ++i) {
-        const TplotValues7788& r = numbered(st.primaryRecs, i);
+        const TplotValues7788& r = st.primaryRecs[i - 1];
         EXPECT_GT(r.x, 0);
         EXPECT_GT(r.y, 0);
     }
@@ -252,26 +252,26 @@ TEST_F(TrakoraWindowTest, ClickOpensTheEditorAndEditsAreSavedThroughTheFileMenu)
     open(*w, path);
     TrakoraState& st = w->plotter();
     ASSERT_EQ(record_count(st.primaryRecs), 12);
-    const TplotValues7788& r3 = numbered(st.primaryRecs, 3);
+    const TplotValues7788& r3 = st.primaryRecs[2];
     ASSERT_TRUE(w->show_edit_delete_record(r3.x, r3.y));
     RecordEditorWindow& ed = w->editor77();
     ASSERT_TRUE(ed.isVisible());
-    EXPECT_EQ(ed.session().recIndex, 3);
+    EXPECT_EQ(ed.session().recIndex, 2);
     EXPECT_EQ(ed.LabelRecState->text().toStdString(), "Original");
     EXPECT_TRUE(w->sbuttonMarkPt->isEnabled());
     test::grab_if_asked(ed, "trakora_editor77");
     ed.set_field("EditCorrDepth", "-333.5");
     EXPECT_TRUE(ed.buttonAccept->isVisible());
     ed.accept_click();
-    EXPECT_EQ(numbered(st.primaryRecs, 3).corr_depth(), -33350);
+    EXPECT_EQ(st.primaryRecs[2].corr_depth(), -33350);
     EXPECT_EQ(ed.LabelRecState->text().toStdString(), "Edited");
     EXPECT_TRUE(w->menuSaveFileChanges->isEnabled());
 
     // Record 5 deleted in the editor.
-    const TplotValues7788& r5 = numbered(st.primaryRecs, 5);
+    const TplotValues7788& r5 = st.primaryRecs[4];
     ASSERT_TRUE(w->show_edit_delete_record(r5.x, r5.y));
     ed.delete_click();
-    EXPECT_EQ(numbered(st.primaryRecs, 5).edit_code, -1);
+    EXPECT_EQ(st.primaryRecs[4].edit_code, -1);
 
     prompts_.answers = {MsgAnswer::Yes};
     w->menuSaveFileChanges->trigger();
@@ -295,8 +295,8 @@ TEST_F(TrakoraWindowTest, PolygonDrawnWithClicksDeletesAndClosingAsksAboutTheCha
     TrakoraState& st = w->plotter();
     ASSERT_EQ(record_count(st.primaryRecs), 12);
     // A box round records 1..3 in pixels.
-    const TplotValues7788& a = numbered(st.primaryRecs, 1);
-    const TplotValues7788& c = numbered(st.primaryRecs, 3);
+    const TplotValues7788& a = st.primaryRecs[0];
+    const TplotValues7788& c = st.primaryRecs[2];
     const int x1 = a.x - 6, x2 = c.x + 4, y1 = c.y - 4, y2 = a.y + 6;
     w->sbuttonPolyDefine->click();
     EXPECT_EQ(st.polygons.entry, PolygonEntry::armed);
@@ -316,7 +316,7 @@ TEST_F(TrakoraWindowTest, PolygonDrawnWithClicksDeletesAndClosingAsksAboutTheCha
     EXPECT_TRUE(st.polygons.applied());
     EXPECT_EQ(st.deleteCount, 3);
     for (int i = 1; i <= 12; ++i)
-        EXPECT_EQ(numbered(st.primaryRecs, i).edit_code, i <= 3 ? -1 : 0) << i;
+        EXPECT_EQ(st.primaryRecs[i - 1].edit_code, i <= 3 ? -1 : 0) << i;
     EXPECT_TRUE(w->menuSaveFileChanges->isEnabled());
     test::grab_if_asked(*w, "trakora_polygon");
 
@@ -336,18 +336,18 @@ TEST_F(TrakoraWindowTest, EnterInTheRecordEditorAcceptsTheChanges)
     open(*w, path);
     TrakoraState& st = w->plotter();
     ASSERT_EQ(record_count(st.primaryRecs), 12);
-    ASSERT_TRUE(w->show_edit_delete_record(numbered(st.primaryRecs, 3).x, numbered(st.primaryRecs, 3).y));
+    ASSERT_TRUE(w->show_edit_delete_record(st.primaryRecs[2].x, st.primaryRecs[2].y));
     RecordEditorWindow& ed = w->editor77();
     auto* field = ed.findChild<QLineEdit*>("EditTotField1");
     ASSERT_NE(field, nullptr);
     // Nothing typed yet: Enter accepts nothing.
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(numbered(st.primaryRecs, 3).edit_code, 0);
+    EXPECT_EQ(st.primaryRecs[2].edit_code, 0);
     EXPECT_EQ(st.originals.active_count(), 0);
     field->setText("51234.5");
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(numbered(st.primaryRecs, 3).mag_tot1, 5123450);
-    EXPECT_EQ(numbered(st.primaryRecs, 3).edit_code, 1);
+    EXPECT_EQ(st.primaryRecs[2].mag_tot1, 5123450);
+    EXPECT_EQ(st.primaryRecs[2].edit_code, 1);
     EXPECT_EQ(ed.LabelRecState->text().toStdString(), "Edited");
     EXPECT_TRUE(ed.buttonAccept->isHidden());
     EXPECT_TRUE(w->menuSaveFileChanges->isEnabled());
@@ -360,11 +360,11 @@ TEST_F(TrakoraWindowTest, ReleasingDeleteAndClearAllKeepRecordsDeletedInTheEdito
     open(*w, path);
     TrakoraState& st = w->plotter();
     ASSERT_EQ(record_count(st.primaryRecs), 12);
-    ASSERT_TRUE(w->show_edit_delete_record(numbered(st.primaryRecs, 2).x, numbered(st.primaryRecs, 2).y));
+    ASSERT_TRUE(w->show_edit_delete_record(st.primaryRecs[1].x, st.primaryRecs[1].y));
     w->editor77().delete_click();
     // A box round records 1..3 in pixels.
-    const TplotValues7788& a = numbered(st.primaryRecs, 1);
-    const TplotValues7788& c = numbered(st.primaryRecs, 3);
+    const TplotValues7788& a = st.primaryRecs[0];
+    const TplotValues7788& c = st.primaryRecs[2];
     w->sbuttonPolyDefine->click();
     w->map_mouse_down(a.x - 6, c.y - 4, MouseButton::Left);
     w->map_mouse_down(c.x + 4, c.y - 4, MouseButton::Left);
@@ -376,7 +376,7 @@ TEST_F(TrakoraWindowTest, ReleasingDeleteAndClearAllKeepRecordsDeletedInTheEdito
     auto deleted = [&] {
         std::vector<int> d;
         for (int i = 1; i <= 12; ++i)
-            if (numbered(st.primaryRecs, i).edit_code == -1) d.push_back(i);
+            if (st.primaryRecs[i - 1].edit_code == -1) d.push_back(i);
         return d;
     };
     w->sbuttonPolyDelete->click();
@@ -398,7 +398,7 @@ TEST_F(TrakoraWindowTest, CloseAndExitWithUnsavedChangesCanBeCancelled)
     open(*w, path);
     TrakoraState& st = w->plotter();
     ASSERT_EQ(record_count(st.primaryRecs), 12);
-    const TplotValues7788& r4 = numbered(st.primaryRecs, 4);
+    const TplotValues7788& r4 = st.primaryRecs[3];
     ASSERT_TRUE(w->show_edit_delete_record(r4.x, r4.y));
     w->editor77().delete_click();
     ASSERT_EQ(st.deleteCount, 1);
@@ -412,7 +412,7 @@ TEST_F(TrakoraWindowTest, CloseAndExitWithUnsavedChangesCanBeCancelled)
     EXPECT_EQ(prompts_.messages.back().text, question);
     EXPECT_EQ(prompts_.messages.back().buttons, MsgButtons::YesNoCancel);
     EXPECT_EQ(st.primaryFormat, dfM77T);
-    EXPECT_EQ(numbered(st.primaryRecs, 4).edit_code, -1);
+    EXPECT_EQ(st.primaryRecs[3].edit_code, -1);
     EXPECT_EQ(st.deleteCount, 1);
     EXPECT_TRUE(w->menuClose->isEnabled());
     EXPECT_TRUE(w->menuSaveFileChanges->isEnabled());
@@ -575,7 +575,7 @@ TEST_F(TrakoraWindowTest, ReferenceDataInOtherUnitsIsRefusedWithBothMessages)
     EXPECT_EQ(w->menuShowHideRef->text().toStdString(), "Hide Reference Data");
     EXPECT_FALSE(w->menuOpenRef->isEnabled());
     // A click on a reference point opens it read-only.
-    const TplotValues7788& r = numbered(w->plotter().referenceRecs, 2);
+    const TplotValues7788& r = w->plotter().referenceRecs[1];
     ASSERT_TRUE(w->show_edit_delete_record(r.x, r.y));
     EXPECT_EQ(w->editor77().LabelRecState->text().toStdString(), "Reference");
     EXPECT_FALSE(w->editor77().buttonDeleteRec->isVisible());
@@ -611,9 +611,9 @@ TEST_F(TrakoraWindowTest, ProfilesFollowTwoClicksAndTheHistogramTheLastPlot)
     EXPECT_EQ(st.profileMode, ProfileMode::pickStart);
     EXPECT_FALSE(w->sbuttonProfileTrk->isEnabled());
     EXPECT_EQ(w->statusbarHint->text().toStdString(), "Click Start Point of current Profile.");
-    w->show_edit_delete_record(numbered(st.primaryRecs, 2).x, numbered(st.primaryRecs, 2).y);
+    w->show_edit_delete_record(st.primaryRecs[1].x, st.primaryRecs[1].y);
     EXPECT_EQ(st.profileMode, ProfileMode::pickEnd);
-    w->show_edit_delete_record(numbered(st.primaryRecs, 9).x, numbered(st.primaryRecs, 9).y);
+    w->show_edit_delete_record(st.primaryRecs[8].x, st.primaryRecs[8].y);
     EXPECT_EQ(st.profileMode, ProfileMode::pickStart);
     ASSERT_TRUE(w->profile_window().isVisible());
     EXPECT_EQ(w->profile_window().data().profilePointCount, 8);
@@ -697,7 +697,7 @@ TEST_F(TrakoraWindowTest, DepthsCarterKeptAt1500MetresASecondAreUnsavedChanges)
     EXPECT_TRUE(
         prompts_.said("Stop! Edits, Deletes, etc. for File are Not Saved!\r\nSave File Changes before Closing File?"));
     ASSERT_EQ(w->plotter().primaryFormat, dfM77T);
-    EXPECT_EQ(numbered(w->plotter().primaryRecs, 1).corr_depth(), -60000);
+    EXPECT_EQ(w->plotter().primaryRecs[0].corr_depth(), -60000);
 
     prompts_.answers = {MsgAnswer::No};
     w->menuSaveFileChanges->trigger();
@@ -733,16 +733,16 @@ TEST_F(TrakoraWindowTest, RevertAfterCarterKeepsTheCorrectedDepthAndItsCode)
     ASSERT_TRUE(prompts_.said("2 Corrections Made"));
     RecordEditorWindow& ed = w->editor77();
     for (int i : {1, 2}) {
-        const TplotValues7788& r = numbered(st.primaryRecs, i);
+        const TplotValues7788& r = st.primaryRecs[i - 1];
         ASSERT_TRUE(w->show_edit_delete_record(r.x, r.y));
         ed.set_field("EditTotField1", "51234");
         ed.accept_click();
-        ASSERT_EQ(numbered(st.primaryRecs, i).mag_tot1, 5123400);
+        ASSERT_EQ(st.primaryRecs[i - 1].mag_tot1, 5123400);
         if (i == 2) {
             ASSERT_TRUE(w->show_edit_delete_record(r.x, r.y));  // picked again
         }
         ed.revert_click();
-        EXPECT_EQ(numbered(st.primaryRecs, i).mag_tot1, 5000000);
+        EXPECT_EQ(st.primaryRecs[i - 1].mag_tot1, 5000000);
     }
     prompts_.answers = {MsgAnswer::No};
     w->menuSaveFileChanges->trigger();

@@ -42,7 +42,7 @@ TEST(TrackSaveColumns, UnchangedLinesAreCopiedAsTheyStand)
         ASSERT_TRUE(st.log.open(path_stem(path) + ".log", why)) << why;
         ASSERT_TRUE(trakora::read_primary_data(st));
         ASSERT_EQ(record_count(st.primaryRecs), 2);
-        trakora::delete_record(st, 2);
+        trakora::delete_record(st, 1);
         rp.answers = {MsgAnswer::No};
         ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();
         st.log.close();

@@ -47,7 +47,7 @@ void draw_box(TrakoraState& st, double lon1, double lon2)
 std::vector<int> codes(const TrakoraState& st)
 {
     std::vector<int> c;
-    for (int i = 1; i <= record_count(st.primaryRecs); ++i) c.push_back(numbered(st.primaryRecs, i).edit_code);
+    for (std::size_t i = 0; i < st.primaryRecs.size(); ++i) c.push_back(st.primaryRecs[i].edit_code);
     return c;
 }
 
@@ -57,23 +57,23 @@ TEST(TrackEdit, EditedOriginalsKeepTheFirstValuesAndCountReverts)
 {
     TrakoraState st;
     track(st, 3);
-    add_edited_orig(st, 2);
-    numbered(st.primaryRecs, 2).mag_tot1 = 1;
-    add_edited_orig(st, 2);
+    add_edited_orig(st, 1);
+    st.primaryRecs[1].mag_tot1 = 1;
+    add_edited_orig(st, 1);
     ASSERT_EQ(st.originals.size(), 1u);
-    ASSERT_NE(edited_original(st, 2), nullptr);
-    EXPECT_EQ(edited_original(st, 2)->mag_tot1, 5000200);
+    ASSERT_NE(edited_original(st, 1), nullptr);
+    EXPECT_EQ(edited_original(st, 1)->mag_tot1, 5000200);
     EXPECT_EQ(st.originals.active_count(), 1);
-    remove_edited_orig(st, 2);
+    remove_edited_orig(st, 1);
     EXPECT_EQ(st.originals.active_count(), 0);
     EXPECT_EQ(st.originals.reverted_count(), 1);
-    EXPECT_EQ(edited_original(st, 2), nullptr);
+    EXPECT_EQ(edited_original(st, 1), nullptr);
     EXPECT_FALSE(st.changes_pending());
-    add_edited_orig(st, 2);
+    add_edited_orig(st, 1);
     EXPECT_EQ(st.originals.active_count(), 1);
     EXPECT_EQ(st.originals.reverted_count(), 0);
-    ASSERT_NE(edited_original(st, 2), nullptr);
-    EXPECT_EQ(edited_original(st, 2)->mag_tot1, 5000200);
+    ASSERT_NE(edited_original(st, 1), nullptr);
+    EXPECT_EQ(edited_original(st, 1)->mag_tot1, 5000200);
     EXPECT_TRUE(st.changes_pending());
 }
 
@@ -120,47 +120,48 @@ TEST(TrackEdit, UndeletedRecordsKeepTheirEditsAndCorrections)
     TrakoraState st;
     track(st, 3);
     // Record 1 edited, record 2 corrected with Carter's tables.
-    EditorSession s = session_for_primary(st, 1);
+    EditorSession s = session_for_primary(st, 0);
     EditorFields f = fill_components(s.current, false);
     f.totField1 = "51000";
     std::string error;
     ASSERT_TRUE(editor_accept(st, s, f, false, error)) << error;
-    numbered(st.primaryRecs, 2).edit_code = 63;
+    st.primaryRecs[1].edit_code = 63;
     draw_box(st, 20.05, 20.35);
     apply_polygons(st, true);
     EXPECT_EQ(codes(st), (std::vector<int>{-1, -1, -1}));
     undo_polygon(st);
     EXPECT_EQ(codes(st), (std::vector<int>{1, 63, 0}));
-    EXPECT_EQ(numbered(st.primaryRecs, 1).mag_tot1, 5100000);
+    EXPECT_EQ(st.primaryRecs[0].mag_tot1, 5100000);
     EXPECT_EQ(st.originals.active_count(), 1);
     EXPECT_EQ(st.deleteCount, 0);
 
     // The editor's delete reverts the entry; an undelete by polygon brings
     // the edit back, so the save still writes it.
-    EditorSession again = session_for_primary(st, 1);
+    EditorSession again = session_for_primary(st, 0);
     editor_delete(st, again);
     EXPECT_EQ(st.originals.active_count(), 0);
-    undelete_record(st, 1);
-    EXPECT_EQ(numbered(st.primaryRecs, 1).edit_code, 1);
+    undelete_record(st, 0);
+    EXPECT_EQ(st.primaryRecs[0].edit_code, 1);
     EXPECT_EQ(st.originals.active_count(), 1);
-    EXPECT_NE(edited_original(st, 1), nullptr);
+    EXPECT_NE(edited_original(st, 0), nullptr);
 }
 
 TEST(TrackEdit, TheFirstRecordUnderThePixelIsFound)
 {
     TrakoraState st;
     track(st, 4);
-    const int xs[] = {0, 100, 50, 50, 200};
-    for (int i = 1; i <= 4; ++i) {
-        numbered(st.primaryRecs, i).x = static_cast<std::int16_t>(xs[i]);
-        numbered(st.primaryRecs, i).y = 40;
+    const int xs[] = {100, 50, 50, 200};
+    for (std::size_t i = 0; i < 4; ++i) {
+        st.primaryRecs[i].x = static_cast<std::int16_t>(xs[i]);
+        st.primaryRecs[i].y = 40;
     }
-    EXPECT_EQ(record_at(st.primaryRecs, 1, 4, 50, 40, 1), 2);
-    EXPECT_EQ(record_at(st.primaryRecs, 3, 4, 50, 40, 1), 3);
-    EXPECT_EQ(record_at(st.primaryRecs, 1, 4, 101, 41, 1), 1);
-    EXPECT_EQ(record_at(st.primaryRecs, 1, 4, 102, 40, 1), 0);
-    EXPECT_EQ(record_at(st.primaryRecs, 1, 4, 103, 40, 3), 1);
-    EXPECT_EQ(record_at(st.primaryRecs, 1, 9, 200, 40, 1), 4);  // a range past the end stops at the end
+    EXPECT_EQ(record_at(st.primaryRecs, 0, 3, 50, 40, 1), 1);
+    EXPECT_EQ(record_at(st.primaryRecs, 2, 3, 50, 40, 1), 2);
+    EXPECT_EQ(record_at(st.primaryRecs, 0, 3, 101, 41, 1), 0);
+    EXPECT_EQ(record_at(st.primaryRecs, 0, 3, 102, 40, 1), -1);
+    EXPECT_EQ(record_at(st.primaryRecs, 0, 3, 103, 40, 3), 0);
+    EXPECT_EQ(record_at(st.primaryRecs, 0, 8, 200, 40, 1), 3);  // a range past the end stops at the end
+    EXPECT_EQ(record_at(st.primaryRecs, -1, -2, 100, 40, 1), -1);  // an empty range holds none
 }
 
 TEST(RecordFields, TextsShowAndReadBack)
@@ -264,7 +265,7 @@ TEST(RecordFields, EditorActionsKeepTheListTheCountersAndTheLog)
     ASSERT_TRUE(st.log.open(dir.file("t.log"), why));
 
     // Two edits of one record keep one original, the values before the first.
-    EditorSession s = session_for_primary(st, 2);
+    EditorSession s = session_for_primary(st, 1);
     std::string error;
     EditorFields f = fill_components(s.current, false);
     f.totField1 = "1";
@@ -273,15 +274,15 @@ TEST(RecordFields, EditorActionsKeepTheListTheCountersAndTheLog)
     ASSERT_TRUE(editor_accept(st, s, f, false, error));
     EXPECT_EQ(st.originals.size(), 1u);
     EXPECT_EQ(st.originals.active_count(), 1);
-    EXPECT_EQ(numbered(st.primaryRecs, 2).mag_tot1, 200);
-    EXPECT_EQ(numbered(st.primaryRecs, 2).edit_code, 1);
+    EXPECT_EQ(st.primaryRecs[1].mag_tot1, 200);
+    EXPECT_EQ(st.primaryRecs[1].edit_code, 1);
 
     // A new session of the edited record offers the first values to revert to.
-    s = session_for_primary(st, 2);
+    s = session_for_primary(st, 1);
     EXPECT_EQ(s.original.mag_tot1, 5000200);
     editor_revert(st, s);
-    EXPECT_EQ(numbered(st.primaryRecs, 2).mag_tot1, 5000200);
-    EXPECT_EQ(numbered(st.primaryRecs, 2).edit_code, 0);
+    EXPECT_EQ(st.primaryRecs[1].mag_tot1, 5000200);
+    EXPECT_EQ(st.primaryRecs[1].edit_code, 0);
     EXPECT_EQ(st.originals.active_count(), 0);
     EXPECT_EQ(st.originals.reverted_count(), 1);
 
@@ -289,36 +290,36 @@ TEST(RecordFields, EditorActionsKeepTheListTheCountersAndTheLog)
     f.navQual = "9";
     EXPECT_FALSE(editor_accept(st, s, f, false, error));
     EXPECT_EQ(error, "Nav Quality Code ERROR, must be between 1 and 6, or blank");
-    EXPECT_EQ(numbered(st.primaryRecs, 2).mag_tot1, 5000200);
+    EXPECT_EQ(st.primaryRecs[1].mag_tot1, 5000200);
 
     // Deleting and undeleting an edited record leaves it edited.
     f.navQual = "";
-    s = session_for_primary(st, 3);
+    s = session_for_primary(st, 2);
     ASSERT_TRUE(editor_accept(st, s, f, false, error));
     editor_delete(st, s);
-    EXPECT_EQ(numbered(st.primaryRecs, 3).edit_code, -1);
+    EXPECT_EQ(st.primaryRecs[2].edit_code, -1);
     EXPECT_EQ(st.deleteCount, 1);
     EXPECT_EQ(st.originals.active_count(), 0);
     editor_undelete(st, s);
-    EXPECT_EQ(numbered(st.primaryRecs, 3).edit_code, 1);
+    EXPECT_EQ(st.primaryRecs[2].edit_code, 1);
     EXPECT_EQ(st.originals.active_count(), 1);
     EXPECT_EQ(st.deleteCount, 0);
-    ASSERT_NE(edited_original(st, 3), nullptr);
+    ASSERT_NE(edited_original(st, 2), nullptr);
 
     // An unedited record: the counters come back as they were.
-    s = session_for_primary(st, 1);
+    s = session_for_primary(st, 0);
     editor_delete(st, s);
     editor_undelete(st, s);
-    EXPECT_EQ(numbered(st.primaryRecs, 1).edit_code, 0);
+    EXPECT_EQ(st.primaryRecs[0].edit_code, 0);
     EXPECT_EQ(st.deleteCount, 0);
     EXPECT_EQ(st.originals.active_count(), 1);
 
     // A reference record offers no action.
     st.referenceRecs.push_back(st.primaryRecs.record(0));
-    numbered(st.referenceRecs, 1).edit_code = -127;
-    EditorSession ref = session_for_reference(st, 1);
+    st.referenceRecs[0].edit_code = -127;
+    EditorSession ref = session_for_reference(st, 0);
     editor_delete(st, ref);
-    EXPECT_EQ(numbered(st.primaryRecs, 1).edit_code, 0);
+    EXPECT_EQ(st.primaryRecs[0].edit_code, 0);
 
     st.log.close();
     EXPECT_EQ(dir.read("t.log"),

@@ -62,16 +62,16 @@ TEST(TrackPlot, TheScanFindsTheRecordsInViewAndTheirRange)
                     at(150, 50, -100)});
     std::string warning;
     ASSERT_TRUE(scan_view(st, view_40_70().mapLimits, mtUSERAREASELECT, warning));
-    EXPECT_EQ(st.firstInView, 2);
-    EXPECT_EQ(st.lastInView, 4);
+    EXPECT_EQ(st.firstInView, 1);
+    EXPECT_EQ(st.lastInView, 3);
     EXPECT_EQ(st.plotRangeMin, -4000);
     EXPECT_EQ(st.plotRangeMax, -2500);
 
     // Zooming in scans only the records of the last view.
     Tlimits corner{lsZOOMED, 40200000, 40000000, -70000000, -69850000, false};
     ASSERT_TRUE(scan_view(st, corner, mtUSERZOOMIN, warning));
-    EXPECT_EQ(st.firstInView, 2);
-    EXPECT_EQ(st.lastInView, 2);
+    EXPECT_EQ(st.firstInView, 1);
+    EXPECT_EQ(st.lastInView, 1);
     EXPECT_EQ(st.plotRangeMin, -4000);
     EXPECT_EQ(st.plotRangeMax, -4000);
 
@@ -101,7 +101,7 @@ TEST(TrackPlot, RecordsAreDrawnByClassDeletedAndNoDataMarked)
     TrakoraState st;
     state_with(st, {at(10, 10, -4000), at(20, 20, noDataInteger), at(30, 30, -100000), at(40, 40, 5000),
                     at(50, 50, -2000), at(150, 50, -100)});
-    numbered(st.primaryRecs, 5).edit_code = -1;
+    st.primaryRecs[4].edit_code = -1;
     const MapState map = view_40_70();
     std::string warning;
     ASSERT_TRUE(scan_view(st, map.mapLimits, mtUSERMAKEMAP, warning));
@@ -120,9 +120,9 @@ TEST(TrackPlot, RecordsAreDrawnByClassDeletedAndNoDataMarked)
     EXPECT_EQ(lines[0].pen.colour, clBlack);
     EXPECT_EQ(lines[0].pen.width, 2);
     // Every record in view keeps its pixel; the one outside gets none a click reaches.
-    EXPECT_EQ(numbered(st.primaryRecs, 2).x, 20);
-    EXPECT_EQ(numbered(st.primaryRecs, 2).y, 80);
-    EXPECT_EQ(numbered(st.primaryRecs, 6).x, offMapPixel);
+    EXPECT_EQ(st.primaryRecs[1].x, 20);
+    EXPECT_EQ(st.primaryRecs[1].y, 80);
+    EXPECT_EQ(st.primaryRecs[5].x, offMapPixel);
 
     // With "Plot No-Data Values" the empty record shows as a thin X.
     st.plot.plotNoDataValues = true;
@@ -160,16 +160,18 @@ TEST(TrackViews, ProfilesPassOverEmptyValuesAndHistogramsFollowTheClasses)
     TrakoraState st;
     state_with(st, {at(0, 0, -1000), at(10, 0, noDataInteger), at(20, 0, -3000)});
     std::vector<std::int32_t> path;
-    const ProfileData p = track_profile(st, false, dtTOPO, 1, 3, false, &path);
+    const ProfileData p = track_profile(st, false, dtTOPO, 0, 2, false, &path);
     ASSERT_EQ(p.profilePointCount, 2);
-    EXPECT_EQ(path, (std::vector<std::int32_t>{1, 3}));
+    EXPECT_EQ(path, (std::vector<std::int32_t>{0, 2}));
+    EXPECT_EQ(p.profileStartRec, 1);
+    EXPECT_EQ(p.profileEndRec, 3);
     EXPECT_FLOAT_EQ(p.profileY[0], -10.0f);
     EXPECT_FLOAT_EQ(p.profileY[1], -30.0f);
     EXPECT_NEAR(p.profileX[1], 0.2 * 60 * std::cos(40 * 0.0174533), 1e-3);
     EXPECT_EQ(p.profileName, "S 1-3");
     // Backwards, and of reference data.
     st.referenceRecs = st.primaryRecs;
-    const ProfileData back = track_profile(st, true, dtTOPO, 3, 1, false);
+    const ProfileData back = track_profile(st, true, dtTOPO, 2, 0, false);
     EXPECT_EQ(back.profileName, "Ref:S 3-1");
     EXPECT_FLOAT_EQ(back.profileY[1], -10.0f);
 

@@ -112,15 +112,15 @@ TEST(TrackQc, ValuesOutsideTheLimitsAreMarkedOrChanged)
         apply.action = c.action;
         apply.valueCode = 4;
         EXPECT_EQ(mark_qc_failures(s, apply, dtTOTMAG, false), 0);
-        c.check(numbered(s.primaryRecs, 2));
-        EXPECT_EQ(numbered(s.primaryRecs, 3).edit_code, 0);  // no value: passes
+        c.check(s.primaryRecs[1]);
+        EXPECT_EQ(s.primaryRecs[2].edit_code, 0);  // no value: passes
         EXPECT_EQ(static_cast<std::int32_t>(s.markers.size()), 0);
         if (c.action == QcAction::deleteRecord) {
             EXPECT_EQ(s.deleteCount, 2);
         } else {
             EXPECT_EQ(s.originals.active_count(), 2);
-            ASSERT_NE(edited_original(s, 2), nullptr);
-            EXPECT_EQ(edited_original(s, 2)->mag_tot1, 9000000);
+            ASSERT_NE(edited_original(s, 1), nullptr);
+            EXPECT_EQ(edited_original(s, 1)->mag_tot1, 9000000);
         }
     }
 
@@ -132,7 +132,7 @@ TEST(TrackQc, ValuesOutsideTheLimitsAreMarkedOrChanged)
     all.markOnly = false;
     all.action = QcAction::deleteValuesOfType;
     mark_qc_failures(m, all, dtTOTMAG, false);
-    EXPECT_EQ(numbered(m.primaryRecs, 2).mag_y_east(), noDataInteger);
+    EXPECT_EQ(m.primaryRecs[1].mag_y_east(), noDataInteger);
 }
 
 TEST(TrackQc, SpeedsBetweenFixesAndTheArea)
@@ -146,7 +146,7 @@ TEST(TrackQc, SpeedsBetweenFixesAndTheArea)
     qc.speedMax = 400;  // 40 knots
     TrakoraState st;
     track(st, fixes);
-    numbered(st.primaryRecs, 4).time = noDataInteger;
+    st.primaryRecs[3].time = noDataInteger;
     EXPECT_EQ(mark_qc_failures(st, qc, dtTOTMAG, false), 1);
     EXPECT_EQ(marked(st), (std::vector<std::int32_t>{3}));
 
@@ -157,9 +157,9 @@ TEST(TrackQc, SpeedsBetweenFixesAndTheArea)
     apply.markOnly = false;
     apply.speedCode = 5;
     mark_qc_failures(a, apply, dtTOTMAG, false);
-    EXPECT_EQ(numbered(a.primaryRecs, 3).nav_qualco, 5);
-    EXPECT_EQ(numbered(a.primaryRecs, 3).edit_code, 1);
-    EXPECT_EQ(numbered(a.primaryRecs, 4).edit_code, 0);
+    EXPECT_EQ(a.primaryRecs[2].nav_qualco, 5);
+    EXPECT_EQ(a.primaryRecs[2].edit_code, 1);
+    EXPECT_EQ(a.primaryRecs[3].edit_code, 0);
 
     // The area: records outside are marked, or deleted.
     QcRunSettings area = settings();
@@ -205,7 +205,7 @@ TEST(TrackQc, ARecordWhoseDateGivesNoTimeIsNotSpeedTested)
         TrakoraState st;
         track(st, fixes);
         st.dataBaseYear = 2013;
-        numbered(st.primaryRecs, 3).date = c.date;
+        st.primaryRecs[2].date = c.date;
         mark_qc_failures(st, qc, dtTOTMAG, false);
         EXPECT_EQ(marked(st), c.marks) << c.date;
         // Only the count of markers may be told, never the date's failure.
@@ -226,25 +226,25 @@ TEST(TrackQc, CarterCorrectsTheDepthsFromTheTravelTimes)
     track(st, {{10, 20, 1200, 0}, {10, 20, 1200, 0}, {10, 20, 1200, 0}, {10, 20, 1200, 0}, {10, 20, 1200, 0}});
     st.primaryParamFlags = paramFlagsBase;
     st.primaryParamFlags[pfBAT_TTIME] = '1';
-    numbered(st.primaryRecs, 1).unc_depth() = -30000;  // 300 m: corrected 303 m
-    numbered(st.primaryRecs, 2).unc_depth() = -30000;
-    numbered(st.primaryRecs, 2).edit_code = -1;          // deleted: left alone
-    numbered(st.primaryRecs, 3).unc_depth() = -1000000;  // 10000 m: beyond the table
-    numbered(st.primaryRecs, 4).unc_depth() = -1000000;
-    numbered(st.primaryRecs, 4).corr_depth() = -999900;  // a depth of its own stays
-    numbered(st.primaryRecs, 5).unc_depth() = noDataInteger;
+    st.primaryRecs[0].unc_depth() = -30000;  // 300 m: corrected 303 m
+    st.primaryRecs[1].unc_depth() = -30000;
+    st.primaryRecs[1].edit_code = -1;          // deleted: left alone
+    st.primaryRecs[2].unc_depth() = -1000000;  // 10000 m: beyond the table
+    st.primaryRecs[3].unc_depth() = -1000000;
+    st.primaryRecs[3].corr_depth() = -999900;  // a depth of its own stays
+    st.primaryRecs[4].unc_depth() = noDataInteger;
     RecordingPrompts rp;
     TempDir logDir;
     ASSERT_TRUE(st.log.open(logDir.file("c.log"), error));
     ASSERT_TRUE(correct_depths_carter(st, tables.path().string()));
-    EXPECT_EQ(numbered(st.primaryRecs, 1).corr_depth(), -30300);
-    EXPECT_EQ(numbered(st.primaryRecs, 1).edit_code, 63);
-    EXPECT_EQ(numbered(st.primaryRecs, 2).edit_code, -1);
-    EXPECT_EQ(numbered(st.primaryRecs, 2).corr_depth(), noDataInteger);
-    EXPECT_EQ(numbered(st.primaryRecs, 3).edit_code, 97);
-    EXPECT_EQ(numbered(st.primaryRecs, 3).corr_depth(), -1000000);
-    EXPECT_EQ(numbered(st.primaryRecs, 4).edit_code, 0);
-    EXPECT_EQ(numbered(st.primaryRecs, 4).corr_depth(), -999900);
+    EXPECT_EQ(st.primaryRecs[0].corr_depth(), -30300);
+    EXPECT_EQ(st.primaryRecs[0].edit_code, 63);
+    EXPECT_EQ(st.primaryRecs[1].edit_code, -1);
+    EXPECT_EQ(st.primaryRecs[1].corr_depth(), noDataInteger);
+    EXPECT_EQ(st.primaryRecs[2].edit_code, 97);
+    EXPECT_EQ(st.primaryRecs[2].corr_depth(), -1000000);
+    EXPECT_EQ(st.primaryRecs[3].edit_code, 0);
+    EXPECT_EQ(st.primaryRecs[3].corr_depth(), -999900);
     EXPECT_EQ(st.carterPending, 1);
     EXPECT_EQ(st.carterFailedPending, 1);
     EXPECT_FALSE(st.carterEnabled);
@@ -260,12 +260,12 @@ TEST(TrackQc, CarterCorrectsTheDepthsFromTheTravelTimes)
     track(asked, {{10, 20, 1200, 0}});
     asked.primaryParamFlags = paramFlagsBase;
     asked.primaryParamFlags[pfCORR_DEPTH] = '1';
-    numbered(asked.primaryRecs, 1).unc_depth() = -30000;
+    asked.primaryRecs[0].unc_depth() = -30000;
     rp.answers = {MsgAnswer::No};
     EXPECT_FALSE(correct_depths_carter(asked, tables.path().string()));
     EXPECT_TRUE(rp.said(
         "Replace Corrected Meters in file with Carters Corrected Meters?\r\nCorrections Cannot be Reversed Here!"));
-    EXPECT_EQ(numbered(asked.primaryRecs, 1).edit_code, 0);
+    EXPECT_EQ(asked.primaryRecs[0].edit_code, 0);
 
     // Tables that cannot be opened end the command with nothing changed.
     TempDir none;
@@ -278,14 +278,14 @@ TEST(TrackMarkers, MarksAreAddedOncePerRecordAndEditedAway)
 {
     TrakoraState st;
     track(st, {{10, 20, 1200, 100}, {10, 20, 1200, 200}, {10, 20, 1200, 300}});
-    EXPECT_TRUE(mark_record(st, 2));
-    EXPECT_FALSE(mark_record(st, 2));
+    EXPECT_TRUE(mark_record(st, 1));
+    EXPECT_FALSE(mark_record(st, 1));
+    add_edited_orig(st, 1);
     add_edited_orig(st, 2);
-    add_edited_orig(st, 3);
-    remove_edited_orig(st, 3);
+    remove_edited_orig(st, 2);
     mark_edited(st);
     EXPECT_EQ(marked(st), (std::vector<std::int32_t>{2}));
-    delete_record(st, 1);
+    delete_record(st, 0);
     mark_deleted(st);
     EXPECT_EQ(marked(st), (std::vector<std::int32_t>{2, 1}));
 

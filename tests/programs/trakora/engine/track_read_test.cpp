@@ -85,8 +85,8 @@ TEST(TrackRead, Mgd77tRecordsAreScaledRoundedAndCounted)
     EXPECT_EQ(r.lineid, "L7");
     EXPECT_EQ(r.pointid, "P9");
     EXPECT_EQ(r.edit_code, 0);
-    EXPECT_EQ(numbered(st.primaryRecs, 2).mag_tot1, noDataInteger);
-    EXPECT_EQ(numbered(st.primaryRecs, 2).date, noDataInteger);
+    EXPECT_EQ(st.primaryRecs[1].mag_tot1, noDataInteger);
+    EXPECT_EQ(st.primaryRecs[1].date, noDataInteger);
 
     // Travel time in two records counts, total field in one does not.
     EXPECT_EQ(st.primaryParamFlags[pfBAT_TTIME], '1');
@@ -113,8 +113,8 @@ TEST(TrackRead, FirstLineWithoutTitleIsRecordOneAndBlankLinesAtTheEndAreNoRecord
     read_primary(o, dir, "t.m77t", m77t_point("A", "1", "2") + m77t_point("A", "1.5", "2") + "  \r\n\t\r\n");
     ASSERT_TRUE(o.ok);
     EXPECT_EQ(record_count(o.st.primaryRecs), 2);
-    EXPECT_EQ(numbered(o.st.primaryRecs, 1).lat, 1000000);
-    EXPECT_EQ(numbered(o.st.primaryRecs, 2).numread, 2);
+    EXPECT_EQ(o.st.primaryRecs[0].lat, 1000000);
+    EXPECT_EQ(o.st.primaryRecs[1].numread, 2);
 }
 
 // A data line with a 27th field after its 26 columns.
@@ -129,7 +129,7 @@ TEST(TrackRead, TextAfterTheLastFieldIsNotRead)
     read_primary(o, dir, "t.m77t", m77t_point("A", "1", "2") + with_27th_field(m77t_point("A", "1.5", "2")));
     ASSERT_TRUE(o.ok) << o.prompts.last_text();
     EXPECT_EQ(record_count(o.st.primaryRecs), 2);
-    EXPECT_EQ(numbered(o.st.primaryRecs, 2).lat, 1500000);
+    EXPECT_EQ(o.st.primaryRecs[1].lat, 1500000);
 }
 
 TEST(TrackRead, RefusedFilesNameTheRecordAndTheReason)
@@ -216,7 +216,7 @@ TEST(TrackRead, FiveThousandLinesFillOneBlockExactly)
     read_primary(o, dir, "t.m77t", text);
     ASSERT_TRUE(o.ok);
     EXPECT_EQ(record_count(o.st.primaryRecs), 5000);
-    EXPECT_EQ(numbered(o.st.primaryRecs, 5000).numread, 5000);
+    EXPECT_EQ(o.st.primaryRecs[4999].numread, 5000);
 
     // Reading again gives the same lists, not doubled ones.
     ASSERT_TRUE(trakora::read_primary_data(o.st));
@@ -273,9 +273,9 @@ TEST(TrackRead, ReferenceRecordsCarryTheirValuesAndAreMarkedReference)
     st.referenceFormat = dfM88T;
     ASSERT_TRUE(trakora::read_reference_data(st)) << prompts.last_text();
     ASSERT_EQ(record_count(st.referenceRecs), 3);
-    EXPECT_EQ(numbered(st.referenceRecs, 3).lon, -160000000);
-    EXPECT_EQ(numbered(st.referenceRecs, 3).mag_tot1, 5100050);
-    EXPECT_EQ(numbered(st.referenceRecs, 3).edit_code, -127);
+    EXPECT_EQ(st.referenceRecs[2].lon, -160000000);
+    EXPECT_EQ(st.referenceRecs[2].mag_tot1, 5100050);
+    EXPECT_EQ(st.referenceRecs[2].edit_code, -127);
     EXPECT_EQ(st.referenceParamFlags[pfMAG_TOT], '1');
     EXPECT_EQ(record_count(st.primaryRecs), 0);
 

@@ -94,17 +94,17 @@ TEST(TrackSave, EditedLinesAreRebuiltAndTheRestCopiedByteForByte)
     RecordingPrompts rp;
     open_primary(st, path);
     ASSERT_EQ(record_count(st.primaryRecs), 5);
-    add_edited_orig(st, 2);
-    TplotValues7788& edited = numbered(st.primaryRecs, 2);
+    add_edited_orig(st, 1);
+    TplotValues7788& edited = st.primaryRecs[1];
     edited.lat = 10250000;
     edited.mag_tot1 = 5432150;
     edited.nav_qualco = 3;
     edited.edit_code = 1;
-    delete_record(st, 3);
-    numbered(st.primaryRecs, 4).corr_depth() = -123456;
-    numbered(st.primaryRecs, 4).edit_code = 63;
-    numbered(st.primaryRecs, 5).corr_depth() = -7500;
-    numbered(st.primaryRecs, 5).edit_code = 97;
+    delete_record(st, 2);
+    st.primaryRecs[3].corr_depth() = -123456;
+    st.primaryRecs[3].edit_code = 63;
+    st.primaryRecs[4].corr_depth() = -7500;
+    st.primaryRecs[4].edit_code = 97;
     st.carterPending = 1;
     st.carterFailedPending = 1;
 
@@ -157,8 +157,8 @@ TEST(TrackSave, EditedLinesAreRebuiltAndTheRestCopiedByteForByte)
     again.primaryFormat = dfM77T;
     ASSERT_TRUE(trakora::read_primary_data(again));
     ASSERT_EQ(record_count(again.primaryRecs), 4);
-    EXPECT_EQ(numbered(again.primaryRecs, 2).mag_tot1, 5432150);
-    EXPECT_EQ(numbered(again.primaryRecs, 3).corr_depth(), -123456);
+    EXPECT_EQ(again.primaryRecs[1].mag_tot1, 5432150);
+    EXPECT_EQ(again.primaryRecs[2].corr_depth(), -123456);
 }
 
 TEST(TrackSave, Mag88tLongitudesAreFoldedAndEmptyValuesWrittenEmpty)
@@ -177,9 +177,9 @@ TEST(TrackSave, Mag88tLongitudesAreFoldedAndEmptyValuesWrittenEmpty)
     TrakoraState st;
     RecordingPrompts rp;
     open_primary(st, path);
-    add_edited_orig(st, 2);
-    numbered(st.primaryRecs, 2).mag_declin = noDataSmallInt;
-    numbered(st.primaryRecs, 2).edit_code = 1;
+    add_edited_orig(st, 1);
+    st.primaryRecs[1].mag_declin = noDataSmallInt;
+    st.primaryRecs[1].edit_code = 1;
     rp.answers = {MsgAnswer::No};
     ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();
     EXPECT_EQ(dir.read("a.m88t"),
@@ -211,7 +211,7 @@ TEST(TrackSave, BackupTakesTheFirstFreeNumberAndTheHeaderIsCopied)
     TrakoraState st;
     RecordingPrompts rp;
     open_primary(st, path);
-    delete_record(st, 1);
+    delete_record(st, 0);
     rp.answers = {MsgAnswer::Yes};
     ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();
     EXPECT_EQ(dir.read("x.m77t"), saved_m77t_title());
@@ -238,7 +238,7 @@ TEST(TrackSave, AHeaderCopyThatCannotTakeItsNameLeavesTheDataFileAsItWas)
     TrakoraState st;
     RecordingPrompts rp;
     open_primary(st, path);
-    delete_record(st, 1);
+    delete_record(st, 0);
     rp.answers = {MsgAnswer::Yes};
     {
         CommitFault fault("/x_1.hdr");
@@ -275,7 +275,7 @@ TEST(TrackSave, CapitalHeaderIsCopiedBesideTheBackup)
     TrakoraState st;
     RecordingPrompts rp;
     open_primary(st, path);
-    delete_record(st, 1);
+    delete_record(st, 0);
     rp.answers = {MsgAnswer::Yes};
     ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();
     EXPECT_EQ(dir.read("x_1.m77t"), m77t_point("S", "1", "2"));
@@ -314,7 +314,7 @@ TEST(TrackSave, HeaderAtTheTopIsKeptAndTheSaveIsReadByGmt)
     RecordingPrompts rp;
     open_primary(st, path);
     ASSERT_EQ(record_count(st.primaryRecs), 2);
-    delete_record(st, 1);
+    delete_record(st, 0);
     rp.answers = {MsgAnswer::No};
     ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();
     st.log.close();
@@ -353,7 +353,7 @@ TEST(TrackSave, AFileChangedSinceItWasReadIsLeftAsItIs)
             RecordingPrompts rp;
             open_primary(st, path);
             if (!noted) st.primaryFingerprint = {};
-            delete_record(st, 2);
+            delete_record(st, 1);
             dir.write("x.m77t", c.changed);
             EXPECT_FALSE(trakora::save_file_changes(st));
             EXPECT_EQ(rp.beeps, 1);
@@ -382,9 +382,9 @@ TEST(TrackSave, AFullDiskLosesNothing)
     TrakoraState st;
     RecordingPrompts rp;
     open_primary(st, path);
-    add_edited_orig(st, 7);
-    numbered(st.primaryRecs, 7).corr_depth() = -100;
-    numbered(st.primaryRecs, 7).edit_code = 1;
+    add_edited_orig(st, 6);
+    st.primaryRecs[6].corr_depth() = -100;
+    st.primaryRecs[6].edit_code = 1;
     ASSERT_TRUE(disk.leave_free(16 * 1024));
     EXPECT_FALSE(trakora::save_file_changes(st));
     EXPECT_TRUE(rp.said("No space left on device")) << rp.last_text();
@@ -416,7 +416,7 @@ TEST(TrackSave, AReadOnlyFolderAsksForAnotherName)
     TrakoraState st;
     RecordingPrompts rp;
     open_primary(st, path);
-    delete_record(st, 1);
+    delete_record(st, 0);
     st.log.close();  // a disk with a file open for writing stays writable
     ASSERT_TRUE(disk.make_read_only());
 
