@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/records.h"
+#include "programs/quarion/engine/header_forms.h"
 
 #include <QWidget>
 #include <map>
@@ -21,25 +22,6 @@ class RadioGroup;
 
 namespace marvik::quarion {
 
-// Reads a code list: one entry per line, trailing blanks removed. Raises
-// MyException with the system's reason when the file cannot be read.
-std::vector<std::string> read_code_list(const std::string& path);
-
-// The folder of the marine code lists: the in-house common folder when it
-// holds `probeFile`, else the application-data folder.
-std::string code_list_folder(const std::string& userRole, const std::string& commonFolder,
-                             const std::string& appDataFolder, const std::string& probeFile);
-
-// What typing into the platform-type combo makes of its text, and whether
-// the result is black (a known type).
-std::string fix_plat_type_text(const std::string& text, const std::vector<std::string>& items, bool& black);
-
-// A control's tooltip, line by line.
-struct ControlTip {
-    const char* control;
-    std::vector<const char*> lines;
-};
-
 // Base of the three views: named edits and combos, found by control name.
 class HeaderView : public QWidget {
 public:
@@ -47,6 +29,8 @@ public:
     QLineEdit* edit(const std::string& name) const;
     QComboBox* combo(const std::string& name) const;
     std::string survey_id() const { return surveyId_; }
+    // A control's text by name: an edit's, a combo's or a memo's.
+    std::string control_text(const std::string& name) const;
     // Closing a view minimises it.
     void closeEvent(QCloseEvent* e) override;
 
@@ -58,12 +42,17 @@ protected:
     QSize content_size(QSize design) const;
     QLineEdit* add_edit(const std::string& name, int maxLength, bool readOnly = false);
     QComboBox* add_combo(const std::string& name, bool editable, int maxLength = 0);
+    QPlainTextEdit* add_memo(const std::string& name);
+    // Shows each text in its control: an edit's text, a combo's edit text
+    // (red where the list does not hold it).
+    void show_texts(const std::vector<ShownText>& texts);
     void load_list(QComboBox* combo, const std::string& folder, const std::string& file, const std::string& errorText,
                    const std::string& folderInMessage);
     // Each control named (an edit or a combo) gets its tooltip.
     void set_tips(const std::vector<ControlTip>& tips);
     std::map<std::string, QLineEdit*> edits_;
     std::map<std::string, QComboBox*> combos_;
+    std::map<std::string, QPlainTextEdit*> memos_;
     std::string surveyId_;
 
 private:
