@@ -109,8 +109,9 @@ public:
     void map_mouse_move(int x, int y);
     void map_double_click();
     bool show_edit_delete_record(int x, int y);
-    // Record i (its 0-based place among the primary or reference records) identified: opened in the editor of
-    // the file's format and marked, or taken for the profile being picked.
+    // Record i (its 0-based place among the primary or reference records)
+    // identified: opened in the editor of the file's format and marked, or
+    // taken for the profile being picked.
     void identify_record(std::int32_t i, bool reference);
 
     // ------------------------------------------------------------ map callbacks
@@ -176,11 +177,12 @@ private:
 
     // The menus and speed buttons (trakora_window_menus.cpp).
     void build_commands();
-    void run(const char* what, const std::function<void()>& command);
     void closed_menus();
     void opened_menus();
     void reset_polygon_buttons();
     void define_button_up();
+
+    void run(const char* what, const std::function<void()>& command);
     // The open dialog for trackline files; empty on Cancel.
     std::string choose_data_file(const char* caption);
     bool close_file(bool askUnsaved);
@@ -193,9 +195,13 @@ private:
     void paint_map();
     void show_import_bounds();
     void after_map_drawn();
-    // Open record editors follow their record to its new pixel.
-    void point_editors_at_their_records();
     void draw_overlays();
+    bool histogram_visible() const;
+    bool profiles_visible() const;
+    void make_track_profile(bool reference, TdataType param);
+    // A vertex of the polygon being drawn.
+    void draw_vertex_circle(int x, int y);
+
     // The record editors, the identified record and the markers
     // (trakora_window_records.cpp).
     RecordEditorWindow* open_editor();
@@ -204,14 +210,10 @@ private:
     void editor_closed(RecordEditorWindow* e);
     // Closes both record editors, made or not.
     void close_editors();
-    bool histogram_visible() const;
-    bool profiles_visible() const;
-    void unmark_editor_record();
+    // Open record editors follow their record to its new pixel.
+    void point_editors_at_their_records();
     void set_markers_shown(bool shown);
     void markers_changed(bool redraw);
-    void make_track_profile(bool reference, TdataType param);
-    // A vertex of the polygon being drawn.
-    void draw_vertex_circle(int x, int y);
 
     TrakoraDialogs& dialogs_;
     TrakoraSession session_;
