@@ -458,7 +458,7 @@ void outside_write_line(Session& s, const std::vector<std::string>& w, const std
 void polygon_line(Session& s, const std::vector<std::string>& w, const std::string& line)
 {
     if (w.size() < 3 || w.size() % 2 == 0) throw ProbeRefused("polygon takes LAT LON pairs: " + line);
-    if (s.st.polyState == bathyra::PolygonEntry::noFile) s.st.polyState = bathyra::PolygonEntry::idle;
+    if (s.st.polygons.entry == bathyra::PolygonEntry::noFile) s.st.polygons.entry = bathyra::PolygonEntry::idle;
     bathyra::polygon_mode_on(s.st);
     int x = 0, y = 0;
     for (std::size_t i = 1; i + 1 < w.size(); i += 2) {
@@ -467,26 +467,26 @@ void polygon_line(Session& s, const std::vector<std::string>& w, const std::stri
         std::tie(x, y) = s.pixel(lat, lon);
         bathyra::polygon_vertex(s.st, x, y, lat, lon, s.host.map_.mapLimits.zero360, s.host.canvas.get());
     }
-    out("polygon_points", s.st.polygons.vertexCount);
+    out("polygon_points", s.st.polygons.open_vertices());
     if (!bathyra::polygon_double_click(s.st, s.host.canvas.get())) {
         bathyra::undo_last_polygon(s.st);
         out("message", "the polygon is not closed: it needs three or more points");
     } else {
         bathyra::polygon_vertex(s.st, x, y, 0, 0, false, nullptr);  // the double-click's own press
     }
-    out("polygons", std::abs(s.st.polygons.count));
+    out("polygons", s.st.polygons.count());
 }
 
 void delete_in_polygons_line(Session& s, const std::vector<std::string>&, const std::string&)
 {
     if (bathyra::delete_in_polygons(s.st)) s.plot();
-    out("poly_count", s.st.polygons.count);
+    out("poly_count", bathyra::polygon_count(s.st));
 }
 
 void undelete_polygons_line(Session& s, const std::vector<std::string>&, const std::string&)
 {
     if (bathyra::undelete_polygons(s.st)) s.plot();
-    out("poly_count", s.st.polygons.count);
+    out("poly_count", bathyra::polygon_count(s.st));
 }
 
 void save_polygons_line(Session& s, const std::vector<std::string>& w, const std::string& line)

@@ -40,26 +40,46 @@ void SelectionPolygons::restore_deleted(RecordStore& store, std::int32_t polygon
     }
 }
 
-void SelectionPolygons::close(TlatlonPoint last, bool zero360View, RecordStore& store)
+SelectionPolygons::Room SelectionPolygons::room_for_vertex(bool first) const
 {
-    add_vertex(last);
+    const std::int64_t end = closed_end();
+    if (first) {
+        // A new polygon needs room for three vertices, or it could never be closed.
+        if (limits_.storeLast && end + 2 * 3 + 1 > limits_.storeLast) return Room::NoPolygon;
+        return Room::Enough;
+    }
+    const auto vertices = static_cast<std::int64_t>(open_vertices());
+    if (limits_.maxVertices && vertices >= limits_.maxVertices) return Room::TooManyPoints;
+    if (limits_.storeLast && end + 2 * (vertices + 1) + 1 > limits_.storeLast) return Room::NoPoints;
+    return Room::Enough;
+}
+
+std::int64_t SelectionPolygons::closed_end() const
+{
+    std::int64_t end = 1;
+    for (const TplotPolygon& p : closed_) end += 1 + 2 * static_cast<std::int64_t>(p.polyLatLonPointRay.size());
+    return end;
+}
+
+void SelectionPolygons::close_open(bool zero360View, RecordStore* store)
+{
     open_.polyZero360 = zero360View;
     open_.polyNum = static_cast<std::int32_t>(closed_.size()) + 1;
     closed_.push_back(std::move(open_));
     open_ = TplotPolygon{};
     const TplotPolygon& p = closed_.back();
-    if (applied_)
-        for (std::size_t i = 0; i < store.size(); ++i)
-            if (contains(p, store.position(i))) delete_inside(store, i, p.polyNum);
+    if (applied_ && in_memory(store))
+        for (std::size_t i = 0; i < store->size(); ++i)
+            if (contains(p, store->position(i))) delete_inside(*store, i, p.polyNum);
     entry = PolygonEntry::idle;
 }
 
-void SelectionPolygons::undo(RecordStore& store)
+void SelectionPolygons::undo_last(RecordStore* store)
 {
     if (closed_.empty()) return;
     // A record inside an earlier polygon as well was deleted by that one and
     // stays deleted.
-    if (applied_) restore_deleted(store, closed_.back().polyNum);
+    if (applied_ && in_memory(store)) restore_deleted(*store, closed_.back().polyNum);
     closed_.pop_back();
     if (closed_.empty()) applied_ = false;
     entry = PolygonEntry::idle;
@@ -71,19 +91,19 @@ void SelectionPolygons::clear(RecordStore& store)
     forget();
 }
 
-void SelectionPolygons::apply(RecordStore& store, bool remove)
+void SelectionPolygons::apply_to(RecordStore* store, bool remove)
 {
-    if (remove) {
-        for (std::size_t i = 0; i < store.size(); ++i) {
-            const TlatlonPoint at = store.position(i);
+    if (in_memory(store) && remove) {
+        for (std::size_t i = 0; i < store->size(); ++i) {
+            const TlatlonPoint at = store->position(i);
             for (const TplotPolygon& p : closed_)
                 if (contains(p, at)) {
-                    delete_inside(store, i, p.polyNum);
+                    delete_inside(*store, i, p.polyNum);
                     break;
                 }
         }
-    } else {
-        restore_deleted(store, 0);
+    } else if (in_memory(store)) {
+        restore_deleted(*store, 0);
     }
     applied_ = remove && !closed_.empty();
     entry = PolygonEntry::idle;

@@ -11,9 +11,9 @@
 #include "programs/bathyra/engine/edit/edit_state.h"
 #include "mapwindow/core/editing/edit_log_index.h"
 #include "mapwindow/core/editing/editing_modes.h"
-#include "mapwindow/core/editing/polygon_store.h"
 #include "mapwindow/core/editing/record_lists.h"
 #include "programs/bathyra/engine/edit/added_records.h"
+#include "programs/bathyra/engine/edit/sounding_polygons.h"
 #include "programs/bathyra/engine/plot/plotted_records.h"
 
 #include <array>
@@ -31,7 +31,6 @@ using editing::EditLogIndex;
 using editing::MarkerList;
 using editing::maxPolygonVertices;
 using editing::PolygonEntry;
-using editing::PolygonStore;
 using editing::polyStoreLast;
 using editing::RecordList;
 
@@ -190,13 +189,9 @@ struct BathyraState {
     IdList idList;
     QcInForce qcInForce;
     bool markersShown = false;
-    PolygonEntry polyState = PolygonEntry::noFile;
-    // The closed polygons and the one being drawn.
-    PolygonStore polygons;
-    // The polygon being drawn: its first and last vertex (micro-degrees and
-    // pixels) and the pixel where the rubber band ends.
-    TlatlonPoint polyFirst{}, polyLast{};
-    int polyFirstX = 0, polyFirstY = 0, polyLastX = 0, polyLastY = 0, polyRubberX = 0, polyRubberY = 0;
+    // The selection polygons: their entry, the closed ones (pending until
+    // the save) and the one being drawn.
+    SoundingPolygons polygons;
     // The main data's grid header, for grids.
     TheaderGRID dataGrid;
     Layout layout;

@@ -544,7 +544,7 @@ bool BathyraWindow::open_reference_file(const std::string& path, bool)
 
 void BathyraWindow::refresh_plot()
 {
-    if (st_.polyState == PolygonEntry::drawing) {
+    if (st_.polygons.entry == PolygonEntry::drawing) {
         info_box("Please complete current Polygon (or Undo it)!");
         return;
     }
@@ -565,7 +565,7 @@ void BathyraWindow::close_reference()
 {
     st_.refLoaded = false;
     st_.refCaption.clear();
-    st_.polyState = PolygonEntry::idle;
+    st_.polygons.entry = PolygonEntry::idle;
     if (draw_map(mtUSERMAKEMAP)) {
         item(Cmd::OpenRef).enabled = true;
         item(Cmd::CloseRef).enabled = false;
@@ -622,7 +622,7 @@ bool BathyraWindow::close_data()
     statusbarHint->clear();
     st_.edit.status.clear();
     // No file: polygon entry waits for the next one.
-    st_.polyState = PolygonEntry::noFile;
+    st_.polygons.entry = PolygonEntry::noFile;
     st_.dataFormat = dfNONE;
     editor().set_edit_menu_items(suite_settings().userRole);
     return true;

@@ -175,7 +175,7 @@ void MapEditWidgets::sync()
     }
     editRecord->setVisible(e.editBoxVisible);
 
-    const bool polygons = st_.polyState >= PolygonEntry::armed;
+    const bool polygons = st_.polygons.entry >= PolygonEntry::armed;
     popupDeleteRec->setText(polygons ? "Delete Records in Polygon(s)" : latin1(m.deleteCaption));
     popupUndoRec->setText(polygons ? "Un-delete Records in Polygon(s)" : "Undo Edit/Add/Delete");
     popupSaveFileChanges->setText(polygons ? "Save Polygon(s) as File" : "Save Changes to File");

@@ -140,11 +140,11 @@ void MapSelectionWidgets::set_status(const std::string& text)
 
 void MapSelectionWidgets::screen_changed() { window_.imageMap()->update(); }
 
-bool MapSelectionWidgets::polygon_mode() const { return st_.polyState >= PolygonEntry::armed; }
+bool MapSelectionWidgets::polygon_mode() const { return st_.polygons.entry >= PolygonEntry::armed; }
 
 void MapSelectionWidgets::sync()
 {
-    const bool fileOpen = st_.polyState != PolygonEntry::noFile;
+    const bool fileOpen = st_.polygons.entry != PolygonEntry::noFile;
     sbuttonPolyDefine->setEnabled(fileOpen);
     sbuttonPolyDefine->setChecked(polygon_mode());
     sbuttonPolyDefine->setToolTip(polygon_mode() ? deactivateHint : activateHint);
@@ -288,7 +288,7 @@ void MapSelectionWidgets::save_polygons() { save_polygons_command(st_); }
 void MapSelectionWidgets::draw_overlays()
 {
     Canvas& c = window_.image_canvas();
-    if (st_.polyState != PolygonEntry::noFile && draw_polygons(st_, window_.state(), c)) {
+    if (st_.polygons.entry != PolygonEntry::noFile && draw_polygons(st_, window_.state(), c)) {
         // The polygon being drawn went with the old picture.
         window_.enable_view_items();
         apply_polygon_menu();

@@ -63,7 +63,7 @@ protected:
         st_.newRecs.capacity = 100;
         st_.markers.capacity = 10;
         st_.size_arrays();
-        st_.polyState = PolygonEntry::idle;
+        st_.polygons.entry = PolygonEntry::idle;
     }
     ~MapWidgetsTest() override { reset_suite_settings(); }
 

@@ -55,10 +55,9 @@ void inverted_line(Canvas& c, int x1, int y1, int x2, int y2)
 // Records the click as the newest vertex of the polygon being drawn.
 void append_vertex(BathyraState& st, int x, int y, std::int32_t lat, std::int32_t lon)
 {
-    st.polygons.add_vertex(lat, lon);
-    st.polyLast = {lat, lon};
-    st.polyLastX = st.polyRubberX = x;
-    st.polyLastY = st.polyRubberY = y;
+    st.polygons.add_vertex({lat, lon});
+    st.polygons.screen.lastX = st.polygons.screen.rubberX = x;
+    st.polygons.screen.lastY = st.polygons.screen.rubberY = y;
 }
 
 // Room for the vertex about to be entered: the polygon's limit and the
@@ -66,17 +65,18 @@ void append_vertex(BathyraState& st, int x, int y, std::int32_t lat, std::int32_
 bool room_for_vertex(const BathyraState& st)
 {
     std::string why;
-    switch (st.polygons.room_for_vertex(st.polyState == PolygonEntry::armed)) {
-    case PolygonStore::Room::Enough: return true;
-    case PolygonStore::Room::NoPolygon:
+    using Room = SoundingPolygons::Room;
+    switch (st.polygons.room_for_vertex(st.polygons.entry == PolygonEntry::armed)) {
+    case Room::Enough: return true;
+    case Room::NoPolygon:
         why = "NO ROOM FOR ANOTHER POLYGON! Point Discarded!\r\n"
               "Save the Polygon(s) as File, then Undo or Clear Polygons.";
         break;
-    case PolygonStore::Room::TooManyPoints:
+    case Room::TooManyPoints:
         why = "TOO MANY POINTS! Point Discarded!\r\nA Polygon may have at most " + std::to_string(maxPolygonVertices) +
               " points: Double-Click to close it.";
         break;
-    case PolygonStore::Room::NoPoints:
+    case Room::NoPoints:
         why = "NO ROOM FOR MORE POLYGON POINTS! Point Discarded!\r\n"
               "Double-Click to close the Polygon, or Undo it.";
         break;
@@ -86,72 +86,89 @@ bool room_for_vertex(const BathyraState& st)
     return false;
 }
 
+// The model ends polygon entry after an undo or an apply; the plotter's
+// entry goes on as it stood.
+template <typename Change>
+void keeping_entry(SoundingPolygons& polygons, Change change)
+{
+    const PolygonEntry entry = polygons.entry;
+    change();
+    polygons.entry = entry;
+}
+
+// Applied polygons are pending until the save: their count shown negated.
+std::int32_t signed_count(const SoundingPolygons& p)
+{
+    const auto n = static_cast<std::int32_t>(p.count());
+    return p.applied() ? -n : n;
+}
+
 }  // namespace
 
-std::vector<std::vector<TlatlonPoint>> stored_polygons(const BathyraState& st) { return st.polygons.closed(); }
-
-void reset_polygons(BathyraState& st)
+std::vector<std::vector<TlatlonPoint>> stored_polygons(const BathyraState& st)
 {
-    st.polygons.clear();
-    st.polyState = PolygonEntry::idle;
+    std::vector<std::vector<TlatlonPoint>> polys;
+    for (const TplotPolygon& p : st.polygons.closed()) polys.push_back(p.polyLatLonPointRay);
+    return polys;
 }
+
+std::int32_t polygon_count(const BathyraState& st) { return signed_count(st.polygons); }
+
+void reset_polygons(BathyraState& st) { st.polygons.forget(); }
 
 bool edits_to_save(const BathyraState& st) { return st.editLog.live() + st.newRecs.live() > 0; }
 
 PolygonMenu polygon_menu(const BathyraState& st)
 {
     PolygonMenu m;
-    m.deleteItem = st.polygons.count > 0;
-    m.undeleteItem = st.polygons.count < 0;
-    m.saveItem = st.polygons.count != 0 || edits_to_save(st);
-    m.undoButton = st.polygons.count != 0 || st.polyState == PolygonEntry::drawing;
-    m.clearButton = st.polygons.count != 0;
+    const bool any = !st.polygons.empty();
+    m.deleteItem = any && !st.polygons.applied();
+    m.undeleteItem = st.polygons.applied();
+    m.saveItem = any || edits_to_save(st);
+    m.undoButton = any || st.polygons.entry == PolygonEntry::drawing;
+    m.clearButton = any;
     return m;
 }
 
 bool polygon_mode_on(BathyraState& st)
 {
-    if (st.polyState == PolygonEntry::noFile) return false;
-    if (st.polyState == PolygonEntry::idle) st.polyState = PolygonEntry::armed;
+    if (st.polygons.entry == PolygonEntry::noFile) return false;
+    if (st.polygons.entry == PolygonEntry::idle) st.polygons.entry = PolygonEntry::armed;
     return true;
 }
 
 bool polygon_mode_off(BathyraState& st)
 {
-    if (st.polyState == PolygonEntry::drawing) {
+    if (st.polygons.entry == PolygonEntry::drawing) {
         warning_box("Please complete current Polygon (or Undo it)!");
         return false;
     }
-    if (st.polyState != PolygonEntry::noFile) st.polyState = PolygonEntry::idle;
+    if (st.polygons.entry != PolygonEntry::noFile) st.polygons.entry = PolygonEntry::idle;
     return true;
 }
 
 void leave_polygon_mode(BathyraState& st)
 {
-    if (st.polyState == PolygonEntry::noFile) return;
-    if (st.polyState == PolygonEntry::drawing) {
-        st.polygons.drop_open();
-    }
-    st.polyState = PolygonEntry::idle;
+    if (st.polygons.entry == PolygonEntry::noFile) return;
+    if (st.polygons.entry == PolygonEntry::drawing) st.polygons.drop_open();
+    st.polygons.entry = PolygonEntry::idle;
 }
 
 VertexResult polygon_vertex(BathyraState& st, int x, int y, std::int32_t lat, std::int32_t lon, bool zero360,
                             Canvas* screen)
 {
-    switch (st.polyState) {
+    switch (st.polygons.entry) {
     case PolygonEntry::armed:
         if (!room_for_vertex(st)) return VertexResult::Refused;
-        st.polygons.start();
-        append_vertex(st, x, y, lat, lon);
-        st.polyFirst = {lat, lon};
-        st.polyFirstX = x;
-        st.polyFirstY = y;
+        st.polygons.start({lat, lon});
+        st.polygons.screen.firstX = st.polygons.screen.lastX = st.polygons.screen.rubberX = x;
+        st.polygons.screen.firstY = st.polygons.screen.lastY = st.polygons.screen.rubberY = y;
         if (screen) vertex_circle(*screen, x, y);
-        st.polyState = PolygonEntry::drawing;
+        st.polygons.entry = PolygonEntry::drawing;
         return VertexResult::FirstVertex;
-    case PolygonEntry::drawing:
-        if (flat_distance_nm(zero360, st.polyLast.lat / 1e6, st.polyLast.lon / 1e6, lat / 1e6, lon / 1e6) <
-            minVertexSpacingNm) {
+    case PolygonEntry::drawing: {
+        const TlatlonPoint last = st.polygons.open().polyLatLonPointRay.back();
+        if (flat_distance_nm(zero360, last.lat / 1e6, last.lon / 1e6, lat / 1e6, lon / 1e6) < minVertexSpacingNm) {
             info_box("TOO CLOSE! Point Discarded!");
             return VertexResult::TooClose;
         }
@@ -159,45 +176,50 @@ VertexResult polygon_vertex(BathyraState& st, int x, int y, std::int32_t lat, st
         append_vertex(st, x, y, lat, lon);
         if (screen) vertex_circle(*screen, x, y);
         return VertexResult::Added;
-    case PolygonEntry::closing: st.polyState = PolygonEntry::armed; return VertexResult::Restarted;
+    }
+    case PolygonEntry::closing: st.polygons.entry = PolygonEntry::armed; return VertexResult::Restarted;
     default: return VertexResult::NotPolygonClick;
     }
 }
 
 bool polygon_rubber_band(BathyraState& st, int x, int y, Canvas& screen)
 {
-    if (st.polyState != PolygonEntry::drawing) return false;
-    inverted_line(screen, st.polyLastX, st.polyLastY, st.polyRubberX, st.polyRubberY);
-    inverted_line(screen, st.polyLastX, st.polyLastY, x, y);
-    st.polyRubberX = x;
-    st.polyRubberY = y;
+    if (st.polygons.entry != PolygonEntry::drawing) return false;
+    SoundingPolygons::ScreenMarks& marks = st.polygons.screen;
+    inverted_line(screen, marks.lastX, marks.lastY, marks.rubberX, marks.rubberY);
+    inverted_line(screen, marks.lastX, marks.lastY, x, y);
+    marks.rubberX = x;
+    marks.rubberY = y;
     return true;
 }
 
 bool polygon_double_click(BathyraState& st, Canvas* screen)
 {
-    if (st.polyState != PolygonEntry::drawing || st.polygons.vertexCount < 3) return false;
-    if (screen) inverted_line(*screen, st.polyLastX, st.polyLastY, st.polyFirstX, st.polyFirstY);
-    st.polygons.close();
-    st.polyState = PolygonEntry::closing;
+    if (st.polygons.entry != PolygonEntry::drawing || st.polygons.open_vertices() < 3) return false;
+    const SoundingPolygons::ScreenMarks& marks = st.polygons.screen;
+    if (screen) inverted_line(*screen, marks.lastX, marks.lastY, marks.firstX, marks.firstY);
+    // The save tests positions as the file holds them, whatever the view.
+    st.polygons.close(false);
+    st.polygons.entry = PolygonEntry::closing;
     return true;
 }
 
 void undo_last_polygon(BathyraState& st)
 {
-    if (st.polyState == PolygonEntry::drawing) {
-        st.polyState = PolygonEntry::armed;
+    if (st.polygons.entry == PolygonEntry::drawing) {
+        st.polygons.entry = PolygonEntry::armed;
         st.polygons.drop_open();
     } else {
-        st.polygons.undo_last();
+        st.polygons.drop_open();
+        keeping_entry(st.polygons, [&] { st.polygons.undo(); });
     }
 }
 
 void clear_all_polygons(BathyraState& st)
 {
-    const PolygonEntry mode = st.polyState;
+    const PolygonEntry mode = st.polygons.entry;
     reset_polygons(st);
-    if (mode == PolygonEntry::noFile) st.polyState = PolygonEntry::noFile;
+    if (mode == PolygonEntry::noFile) st.polygons.entry = PolygonEntry::noFile;
 }
 
 bool delete_in_polygons(BathyraState& st)
@@ -210,15 +232,15 @@ bool delete_in_polygons(BathyraState& st)
         error_box("Sorry, Cannot Mass-delete Polygon-points for Grids format or \"Other\" format at this time!");
         return false;
     }
-    if (st.polygons.count <= 0) return false;
-    st.polygons.count = -st.polygons.count;
+    if (st.polygons.empty() || st.polygons.applied()) return false;
+    keeping_entry(st.polygons, [&] { st.polygons.apply(true); });
     return true;
 }
 
 bool undelete_polygons(BathyraState& st)
 {
-    if (st.polygons.count >= 0) return false;
-    st.polygons.count = -st.polygons.count;
+    if (!st.polygons.applied()) return false;
+    keeping_entry(st.polygons, [&] { st.polygons.apply(false); });
     return true;
 }
 
@@ -229,22 +251,22 @@ bool draw_polygons(BathyraState& st, const MapState& map, Canvas& c)
         const auto polys = stored_polygons(st);
         const Pen pen = c.pen;
         const Brush brush = c.brush;
-        c.pen = Pen{2, PenStyle::Solid, PenMode::Copy, st.polygons.count < 0 ? clRed : polygonGreen};
+        c.pen = Pen{2, PenStyle::Solid, PenMode::Copy, st.polygons.applied() ? clRed : polygonGreen};
         c.brush.style = BrushStyle::Clear;
         for (const auto& poly : polys) {
             std::vector<CanvasPoint> pts;
             for (const TlatlonPoint& v : poly) pts.push_back({map.lon_to_x(v.lon), map.lat_to_y(v.lat)});
             pts.push_back(pts.front());
             c.polyline(pts);
-            if (st.polygons.count < 0)
+            if (st.polygons.applied())
                 for (std::size_t i = 0; i + 1 < pts.size(); ++i)
                     draw_sounding_pointer(c, pts[i].x, pts[i].y, "delete", 1);
         }
         c.pen = pen;
         c.brush = brush;
         // A polygon that was being drawn lost its marks with the old picture.
-        dropped = st.polyState == PolygonEntry::drawing;
-        if (dropped) st.polyState = PolygonEntry::armed;
+        dropped = st.polygons.entry == PolygonEntry::drawing;
+        if (dropped) st.polygons.entry = PolygonEntry::armed;
         st.polygons.drop_open();
     } catch (const std::exception& e) {
         beep();

@@ -19,12 +19,14 @@ namespace marvik::bathyra {
 // Vertices closer than this (nautical miles) to the last one are not taken.
 inline constexpr double minVertexSpacingNm = 0.002;
 
-// The closed polygons in store order. Raises MyException when the store does
-// not hold |polygons.count| whole polygons of three or more vertices.
+// The closed polygons' vertices in the order they were drawn.
 std::vector<std::vector<TlatlonPoint>> stored_polygons(const BathyraState& state);
+// The number of closed polygons; the same number negated while they are in
+// delete mode (pending until the save).
+std::int32_t polygon_count(const BathyraState& state);
 
 // No polygons at all (a data file opened or closed, reference data opened):
-// the store empty, polyState idle.
+// the store empty, polygon entry idle.
 void reset_polygons(BathyraState& state);
 
 // Edits, deletions or added records waiting for "Save Changes to File".
@@ -92,8 +94,8 @@ bool undelete_polygons(BathyraState& state);
 // "delete" pointer at each vertex in delete mode. A polygon left unclosed
 // (the map was redrawn while it was being drawn) is dropped, and entry waits
 // for a new first vertex; true when that happened, so the window switches
-// its view commands on again. A damaged store beeps and shows
-// "draw_polygons " + the reason.
+// its view commands on again. A failure beeps and shows "draw_polygons " +
+// the reason.
 bool draw_polygons(BathyraState& state, const MapState& map, Canvas& canvas);
 
 // Writes the polygons as an ARC/INFO Ungenerate text file through the

@@ -184,7 +184,7 @@ void ensure_arrays(BathyraState& st)
 bool save_changes_offered(const BathyraState& st)
 {
     const QcInForce& q = st.qcInForce;
-    return edits_to_save(st) || st.polygons.count < 0 || (q.qcEnabled && (q.qcFixFormat || q.qcCorrectDepths));
+    return edits_to_save(st) || st.polygons.applied() || (q.qcEnabled && (q.qcFixFormat || q.qcCorrectDepths));
 }
 
 EditText record_to_edit_text(const BathyraState& st, const MapState& map, std::int32_t index, int x, int y)

@@ -18,7 +18,7 @@ const char* const noFurtherEdit = "Right Click Map to Edit Data Record.  No (fur
 
 }  // namespace
 
-bool RecordEditor::polygon_mode() const { return st_.polyState >= PolygonEntry::armed; }
+bool RecordEditor::polygon_mode() const { return st_.polygons.entry >= PolygonEntry::armed; }
 
 void RecordEditor::set_polygon_menu(const PolygonMenu& m)
 {

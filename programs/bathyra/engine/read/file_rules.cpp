@@ -122,7 +122,7 @@ void clear_for_open(BathyraState& st)
     reset_polygons(st);
     // No file until this one is read: a failed open leaves polygon entry
     // off, as it is before any file.
-    st.polyState = PolygonEntry::noFile;
+    st.polygons.entry = PolygonEntry::noFile;
     st.markers.clear();
     st.markersShown = false;
     st.markersRequested = false;

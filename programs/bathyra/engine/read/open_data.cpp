@@ -282,7 +282,7 @@ bool open_main_data(BathyraState& st, const std::string& path, OpenDialogs& dial
     }
     if (!read) return false;
     st.dataFileName = st.inputFileName;
-    st.polyState = PolygonEntry::idle;
+    st.polygons.entry = PolygonEntry::idle;
     return true;
 }
 
@@ -292,7 +292,7 @@ void start_reference_open(BathyraState& st, const std::string& path)
     st.refDataType = dtNONE;
     st.refUnits = duNONE;
     reset_polygons(st);
-    st.polyState = PolygonEntry::noFile;
+    st.polygons.entry = PolygonEntry::noFile;
 }
 
 bool open_reference_data(BathyraState& st, const std::string& path, OpenDialogs& dialogs)
@@ -307,7 +307,7 @@ bool open_reference_data(BathyraState& st, const std::string& path, OpenDialogs&
     st.refFileName = path;
     st.refShortName = extract_name(path);
     st.refCaption = "  Reference Data: " + st.refShortName;
-    st.polyState = PolygonEntry::idle;
+    st.polygons.entry = PolygonEntry::idle;
     return true;
 }
 

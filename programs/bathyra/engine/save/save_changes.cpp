@@ -215,7 +215,7 @@ void SaveCommand::write_all(SaveJob& job)
     };
     std::stable_sort(job.edits.begin(), job.edits.end(), by_number(st_.editLog));
     std::stable_sort(job.added.begin(), job.added.end(), by_number(st_.newRecs));
-    if (st_.polygons.count < 0 && !is_grid(fmt_)) job.deletePolygons = stored_polygons(st_);
+    if (st_.polygons.applied() && !is_grid(fmt_)) job.deletePolygons = stored_polygons(st_);
     switch (fmt_) {
     case dfB93: write_hyd93_binary(job); break;
     case dfA93: write_hyd93_ascii(job); break;

@@ -79,6 +79,68 @@ TEST(SelectionPolygons, UndoOfTheLastAppliedPolygonLeavesThemPending)
     EXPECT_FALSE(p.applied());
 }
 
+// Polygons that take effect at the save only change state: the records in
+// memory stay as they are, and applied polygons stay applied while any
+// remain.
+TEST(SelectionPolygons, PendingUntilTheSaveTouchNoRecord)
+{
+    SelectionPolygons p(PolygonEffect::atSave);
+    for (std::int32_t lat : {0, 4000000}) {
+        p.start({lat, 0});
+        p.add_vertex({lat + 2000000, 0});
+        p.add_vertex({lat + 2000000, 2000000});
+        p.add_vertex({lat, 2000000});
+        p.close(false);
+    }
+    ASSERT_EQ(p.count(), 2u);
+    EXPECT_EQ(p.closed()[1].polyNum, 2);
+    EXPECT_EQ(p.closed()[1].polyLatLonPointRay.size(), 4u);
+    p.apply(true);
+    EXPECT_TRUE(p.applied());
+    p.undo();
+    EXPECT_TRUE(p.applied());
+    p.apply(false);
+    EXPECT_FALSE(p.applied());
+    p.apply(true);
+    p.undo();
+    EXPECT_FALSE(p.applied());  // the last one gone
+    EXPECT_TRUE(p.empty());
+}
+
+// The room of the plotter's flat store, counted in words as it lays them.
+TEST(SelectionPolygons, LimitsRefuseVerticesPastTheirRoom)
+{
+    using Room = SelectionPolygons::Room;
+    SelectionPolygons any;
+    any.start({0, 0});
+    for (std::int32_t v = 1; v < 500; ++v) any.add_vertex({v, v});
+    EXPECT_EQ(any.room_for_vertex(false), Room::Enough);
+
+    SelectionPolygons p(PolygonEffect::atSave, PolygonLimits{4, 16});
+    EXPECT_EQ(p.room_for_vertex(true), Room::Enough);  // 1 + 7 <= 16
+    p.start({0, 0});
+    for (std::int32_t v = 1; v < 4; ++v) {
+        ASSERT_EQ(p.room_for_vertex(false), Room::Enough) << v;
+        p.add_vertex({v, v});
+    }
+    EXPECT_EQ(p.room_for_vertex(false), Room::TooManyPoints);
+    p.close(false);  // words 1 + 9 = 10
+    EXPECT_EQ(p.room_for_vertex(true), Room::NoPolygon);  // 10 + 7 > 16
+    p.undo();
+    EXPECT_EQ(p.room_for_vertex(true), Room::Enough);
+
+    SelectionPolygons q(PolygonEffect::atSave, PolygonLimits{0, 16});
+    q.start({0, 0});
+    q.add_vertex({1, 1});
+    q.close(false);  // a two-vertex polygon: 1 + 5 = 6 words
+    EXPECT_EQ(q.room_for_vertex(true), Room::Enough);  // 6 + 7 <= 16
+    q.start({0, 0});
+    for (std::int32_t v = 1; v < 3; ++v) q.add_vertex({v, v});
+    EXPECT_EQ(q.room_for_vertex(false), Room::Enough);  // 6 + 2 * 4 + 1 <= 16
+    q.add_vertex({3, 3});
+    EXPECT_EQ(q.room_for_vertex(false), Room::NoPoints);  // 6 + 2 * 5 + 1 > 16
+}
+
 TEST(EditedOriginals, KeepTheFirstStateAndCountActiveAndReverted)
 {
     EditedOriginals log;

@@ -78,8 +78,8 @@ TEST_F(BathyraWindowSelectTest, PolygonEnteredDeletedAndSaved)
     EXPECT_EQ(pixel(*w, mid), before);
     click(*w, b);
     double_click(*w, c);
-    ASSERT_EQ(st.polygons.count, 1) << prompts_.last_text();
-    EXPECT_EQ(st.polyState, PolygonEntry::armed);
+    ASSERT_EQ(polygon_count(st), 1) << prompts_.last_text();
+    EXPECT_EQ(st.polygons.entry, PolygonEntry::armed);
     EXPECT_EQ(stored_polygons(st),
               (std::vector<std::vector<TlatlonPoint>>{{position(*w, a), position(*w, b), position(*w, c)}}));
     EXPECT_TRUE(w->sbuttonZoom->isEnabled());
@@ -91,11 +91,11 @@ TEST_F(BathyraWindowSelectTest, PolygonEnteredDeletedAndSaved)
     const QPoint edge = (a + c) / 2;
     w->run_command(Cmd::RefreshPlot);
     EXPECT_EQ(pixel(*w, edge), QColor(0, 128, 0));
-    EXPECT_EQ(st.polygons.count, 1);
+    EXPECT_EQ(polygon_count(st), 1);
     const QRect round4(record(*w, 4) - QPoint(5, 5), QSize(11, 11));
     const QImage plain = w->imageMap()->picture().copy(round4);
     ed(*w).popupDeleteRec->trigger();
-    EXPECT_EQ(st.polygons.count, -1);
+    EXPECT_EQ(polygon_count(st), -1);
     EXPECT_EQ(pixel(*w, edge), QColor(255, 0, 0));
     // The soundings inside are drawn as before: only the save deletes them.
     EXPECT_EQ(w->imageMap()->picture().copy(round4), plain);
@@ -103,10 +103,10 @@ TEST_F(BathyraWindowSelectTest, PolygonEnteredDeletedAndSaved)
     EXPECT_FALSE(ed(*w).popupDeleteRec->isEnabled());
     // Un-delete, then delete again.
     ed(*w).popupUndoRec->trigger();
-    EXPECT_EQ(st.polygons.count, 1);
+    EXPECT_EQ(polygon_count(st), 1);
     EXPECT_EQ(pixel(*w, edge), QColor(0, 128, 0));
     ed(*w).popupDeleteRec->trigger();
-    ASSERT_EQ(st.polygons.count, -1);
+    ASSERT_EQ(polygon_count(st), -1);
 
     // In polygon mode the save item writes the polygons as an Ungenerate file.
     prompts_.fileAnswers.push_back(root_.file("area"));
@@ -133,7 +133,7 @@ TEST_F(BathyraWindowSelectTest, PolygonEnteredDeletedAndSaved)
     EXPECT_EQ(root_.read("d.a93"), all.substr(0, 4 * line) + all.substr(6 * line)) << prompts_.last_text();
     EXPECT_EQ(st.plotted.counted(), 18);
     // The polygons outlive the save.
-    EXPECT_EQ(st.polygons.count, -1);
+    EXPECT_EQ(polygon_count(st), -1);
 }
 
 TEST_F(BathyraWindowSelectTest, UndoAndClearAllPolygons)
@@ -149,17 +149,17 @@ TEST_F(BathyraWindowSelectTest, UndoAndClearAllPolygons)
         click(*w, at(*w, triLat[1], triLon[1] + shift));
         double_click(*w, at(*w, triLat[2], triLon[2] + shift));
     }
-    ASSERT_EQ(st.polygons.count, 3);
+    ASSERT_EQ(polygon_count(st), 3);
     ed(*w).popupDeleteRec->trigger();
-    ASSERT_EQ(st.polygons.count, -3);
+    ASSERT_EQ(polygon_count(st), -3);
 
     // Undo Last Polygon keeps delete mode while polygons remain.
     QTest::mouseClick(ui.sbuttonPolyUndo, Qt::LeftButton);
-    EXPECT_EQ(st.polygons.count, -2);
+    EXPECT_EQ(polygon_count(st), -2);
     EXPECT_TRUE(ed(*w).popupUndoRec->isEnabled());
     QTest::mouseClick(ui.sbuttonPolyUndo, Qt::LeftButton);
     QTest::mouseClick(ui.sbuttonPolyUndo, Qt::LeftButton);
-    EXPECT_EQ(st.polygons.count, 0);
+    EXPECT_EQ(polygon_count(st), 0);
     EXPECT_FALSE(ui.sbuttonPolyUndo->isEnabled() || ui.sbuttonPolyClearAll->isEnabled());
     EXPECT_FALSE(ed(*w).popupSaveFileChanges->isEnabled() || ed(*w).popupUndoRec->isEnabled());
 
@@ -167,8 +167,8 @@ TEST_F(BathyraWindowSelectTest, UndoAndClearAllPolygons)
     click(*w, at(*w, triLat[0], triLon[0]));
     click(*w, at(*w, triLat[1], triLon[1]));
     QTest::mouseClick(ui.sbuttonPolyUndo, Qt::LeftButton);
-    EXPECT_EQ(st.polyState, PolygonEntry::armed);
-    EXPECT_EQ(st.polygons.count, 0);
+    EXPECT_EQ(st.polygons.entry, PolygonEntry::armed);
+    EXPECT_EQ(polygon_count(st), 0);
     EXPECT_TRUE(w->sbuttonZoom->isEnabled());
 
     // A redraw while drawing (as after a resize) drops the polygon being drawn;
@@ -176,13 +176,13 @@ TEST_F(BathyraWindowSelectTest, UndoAndClearAllPolygons)
     click(*w, at(*w, triLat[0], triLon[0]));
     click(*w, at(*w, triLat[1], triLon[1]));
     ASSERT_TRUE(w->draw_map(mtUSERRESIZEMAP));
-    EXPECT_EQ(st.polyState, PolygonEntry::armed);
+    EXPECT_EQ(st.polygons.entry, PolygonEntry::armed);
     EXPECT_TRUE(w->sbuttonZoom->isEnabled());
     const QPoint a = at(*w, triLat[0], triLon[0]), b = at(*w, triLat[1], triLon[1]), c = at(*w, triLat[2], triLon[2]);
     click(*w, a);
     click(*w, b);
     double_click(*w, c);
-    ASSERT_EQ(st.polygons.count, 1);
+    ASSERT_EQ(polygon_count(st), 1);
     EXPECT_EQ(stored_polygons(st),
               (std::vector<std::vector<TlatlonPoint>>{{position(*w, a), position(*w, b), position(*w, c)}}));
 
@@ -195,8 +195,8 @@ TEST_F(BathyraWindowSelectTest, UndoAndClearAllPolygons)
 
     // Clear All ends polygon mode as well.
     QTest::mouseClick(ui.sbuttonPolyClearAll, Qt::LeftButton);
-    EXPECT_EQ(st.polygons.count, 0);
-    EXPECT_EQ(st.polyState, PolygonEntry::idle);
+    EXPECT_EQ(polygon_count(st), 0);
+    EXPECT_EQ(st.polygons.entry, PolygonEntry::idle);
     EXPECT_FALSE(ui.sbuttonPolyDefine->isChecked());
     EXPECT_EQ(ed(*w).popupDeleteRec->text(), "Delete Record");
     EXPECT_NE(pixel(*w, (a + c) / 2), QColor(0, 128, 0));
@@ -415,7 +415,7 @@ TEST_F(BathyraWindowSelectTest, PictureWithAPolygonALabelAndAProfile)
     double_click(*w, at(*w, triLat[2], triLon[2]));
     test::grab_if_asked(*w, "bathyra_window_polygon_entered");
     QTest::mouseClick(ui.sbuttonPolyDefine, Qt::LeftButton);
-    ASSERT_EQ(w->plotter().polygons.count, 1);
+    ASSERT_EQ(polygon_count(w->plotter()), 1);
     w->run_command(Cmd::RefreshPlot);
     ui.menuProfileTrk->trigger();
     click(*w, record(*w, 10));

@@ -142,8 +142,8 @@ TEST_F(MapSelectionWidgetsTest, PolygonDrawnWithRubberBandAndClosedByDoubleClick
     EXPECT_EQ(pixel(w, mid), before);
     click(w, b);
     double_click(w, c);
-    EXPECT_EQ(st_.polygons.count, 1);
-    EXPECT_EQ(st_.polyState, PolygonEntry::armed);
+    EXPECT_EQ(polygon_count(st_), 1);
+    EXPECT_EQ(st_.polygons.entry, PolygonEntry::armed);
     EXPECT_EQ(stored_polygons(st_),
               (std::vector<std::vector<TlatlonPoint>>{{position(w, a), position(w, b), position(w, c)}}));
     EXPECT_TRUE(w.sbuttonZoom->isEnabled());
@@ -157,12 +157,12 @@ TEST_F(MapSelectionWidgetsTest, PolygonDrawnWithRubberBandAndClosedByDoubleClick
     EXPECT_EQ(pixel(w, edge), QColor(0, 128, 0));
     marvik::test::grab_if_asked(w, "bathyra_polygon");
     p.edit.popupDeleteRec->trigger();
-    EXPECT_EQ(st_.polygons.count, -1);
+    EXPECT_EQ(polygon_count(st_), -1);
     EXPECT_EQ(pixel(w, edge), QColor(255, 0, 0));
     EXPECT_TRUE(p.edit.popupUndoRec->isEnabled() && p.edit.popupSaveFileChanges->isEnabled());
     marvik::test::grab_if_asked(w, "bathyra_delete_polygon");
     p.edit.popupUndoRec->trigger();
-    EXPECT_EQ(st_.polygons.count, 1);
+    EXPECT_EQ(polygon_count(st_), 1);
     EXPECT_EQ(pixel(w, edge), QColor(0, 128, 0));
 
     // "Save Polygon(s) as File" from the map's menu.
@@ -172,7 +172,7 @@ TEST_F(MapSelectionWidgetsTest, PolygonDrawnWithRubberBandAndClosedByDoubleClick
 
     // Undo Last Polygon takes it off the map.
     QTest::mouseClick(ui.sbuttonPolyUndo, Qt::LeftButton);
-    EXPECT_EQ(st_.polygons.count, 0);
+    EXPECT_EQ(polygon_count(st_), 0);
     EXPECT_NE(pixel(w, edge), QColor(0, 128, 0));
     EXPECT_FALSE(ui.sbuttonPolyUndo->isEnabled());
 }
@@ -186,9 +186,9 @@ TEST_F(MapSelectionWidgetsTest, DoubleClickAfterTwoPointsAndLeavingPolygonMode)
     QTest::mouseClick(ui.sbuttonPolyDefine, Qt::LeftButton);
     click(w, at(w, 40200000, -69800000));
     double_click(w, at(w, 40900000, -69800000));
-    EXPECT_EQ(st_.polygons.count, 0);
-    EXPECT_EQ(st_.polyState, PolygonEntry::drawing);
-    EXPECT_EQ(st_.polygons.vertexCount, 2);
+    EXPECT_EQ(polygon_count(st_), 0);
+    EXPECT_EQ(st_.polygons.entry, PolygonEntry::drawing);
+    EXPECT_EQ(st_.polygons.open_vertices(), 2u);
 
     // Not while drawing.
     QTest::mouseClick(ui.sbuttonPolyDefine, Qt::LeftButton);
@@ -199,20 +199,20 @@ TEST_F(MapSelectionWidgetsTest, DoubleClickAfterTwoPointsAndLeavingPolygonMode)
     click(w, record(w, 5));
     click(w, record(w, 5));
     EXPECT_TRUE(prompts_.said("TOO CLOSE! Point Discarded!"));
-    EXPECT_EQ(st_.polygons.vertexCount, 3);
+    EXPECT_EQ(st_.polygons.open_vertices(), 3u);
     EXPECT_TRUE(p.edit.labelSounding->isVisible());
     EXPECT_EQ(p.edit.labelSounding->text(), " rec# 5\n -500.00 meters");
 
     // The double-click's own press lies too close as well; the polygon
     // closes, and Clear All ends polygon mode.
     double_click(w, record(w, 5));
-    EXPECT_EQ(st_.polygons.count, 1);
+    EXPECT_EQ(polygon_count(st_), 1);
     ASSERT_TRUE(ui.sbuttonPolyClearAll->isEnabled());
     QTest::mouseClick(ui.sbuttonPolyClearAll, Qt::LeftButton);
-    EXPECT_EQ(st_.polygons.count, 0);
+    EXPECT_EQ(polygon_count(st_), 0);
     EXPECT_FALSE(ui.sbuttonPolyDefine->isChecked());
     EXPECT_EQ(ui.sbuttonPolyDefine->toolTip(), "Activate Polygon Mode");
-    EXPECT_EQ(st_.polyState, PolygonEntry::idle);
+    EXPECT_EQ(st_.polygons.entry, PolygonEntry::idle);
     EXPECT_FALSE(ui.sbuttonPolyClearAll->isEnabled() || ui.sbuttonPolyUndo->isEnabled());
     EXPECT_EQ(p.edit.popupDeleteRec->text(), "Delete Record");
     EXPECT_EQ(w.statusbarHint->text(), "5 pts. plotted.  Click Mouse on Data Point to display value!");

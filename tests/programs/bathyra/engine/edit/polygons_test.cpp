@@ -20,7 +20,7 @@ BathyraState open_state(TdataFormat f = dfB93)
 {
     BathyraState s;
     s.dataFormat = f;
-    s.polyState = PolygonEntry::idle;
+    s.polygons.entry = PolygonEntry::idle;
     return s;
 }
 
@@ -46,6 +46,18 @@ std::vector<TlatlonPoint> tri(std::int32_t lat, std::int32_t lon, std::int32_t d
     return {{lat, lon}, {lat + d, lon}, {lat, lon + d}};
 }
 
+// The vertices of the polygon being drawn.
+const std::vector<TlatlonPoint>& draft(const BathyraState& s) { return s.polygons.open().polyLatLonPointRay; }
+
+// The words the polygons take of the plotter's flat store: one before the
+// polygons, one per polygon for its vertex count and two per vertex.
+std::int32_t store_words(const BathyraState& s)
+{
+    std::int32_t words = 1 + 2 * static_cast<std::int32_t>(draft(s).size());
+    for (const auto& poly : stored_polygons(s)) words += 1 + 2 * static_cast<std::int32_t>(poly.size());
+    return words;
+}
+
 }  // namespace
 
 TEST(Polygons, VertexEntryTakesClicksUntilTheDoubleClickCloses)
@@ -55,14 +67,12 @@ TEST(Polygons, VertexEntryTakesClicksUntilTheDoubleClickCloses)
     RecordingCanvas screen;
     EXPECT_EQ(polygon_vertex(s, 5, 5, 40500000, -69500000, false, &screen), VertexResult::NotPolygonClick);
     ASSERT_TRUE(polygon_mode_on(s));
-    EXPECT_EQ(s.polyState, PolygonEntry::armed);
+    EXPECT_EQ(s.polygons.entry, PolygonEntry::armed);
 
     EXPECT_EQ(polygon_vertex(s, 50, 50, 40500000, -69500000, false, &screen), VertexResult::FirstVertex);
-    EXPECT_EQ(s.polyState, PolygonEntry::drawing);
-    EXPECT_EQ(s.polygons.store[0], 1);
-    EXPECT_EQ(s.polygons.store[1], 3);
-    EXPECT_EQ(s.polygons.store[3], 40500000);
-    EXPECT_EQ(s.polygons.store[4], -69500000);
+    EXPECT_EQ(s.polygons.entry, PolygonEntry::drawing);
+    EXPECT_EQ(draft(s), (std::vector<TlatlonPoint>{{40500000, -69500000}}));
+    EXPECT_TRUE(stored_polygons(s).empty());
     ASSERT_EQ(screen.ops.size(), 1u);
     EXPECT_EQ(screen.ops[0].describe(), "ellipse 45,45 55,55");
     EXPECT_EQ(screen.ops[0].pen.mode, PenMode::Invert);
@@ -81,30 +91,29 @@ TEST(Polygons, VertexEntryTakesClicksUntilTheDoubleClickCloses)
         EXPECT_EQ(rp.said("TOO CLOSE! Point Discarded!"), st.result == VertexResult::TooClose) << st.north;
         if (st.result == VertexResult::Added) lat += st.north;
     }
-    EXPECT_EQ(s.polygons.vertexCount, 2);
-    EXPECT_EQ(s.polygons.store[5], 40500034);
+    EXPECT_EQ(draft(s), (std::vector<TlatlonPoint>{{40500000, -69500000}, {40500034, -69500000}}));
 
     // Two vertices do not make a polygon.
     EXPECT_FALSE(polygon_double_click(s, nullptr));
-    EXPECT_EQ(s.polyState, PolygonEntry::drawing);
-    EXPECT_EQ(s.polygons.count, 0);
+    EXPECT_EQ(s.polygons.entry, PolygonEntry::drawing);
+    EXPECT_EQ(polygon_count(s), 0);
 
     EXPECT_EQ(polygon_vertex(s, 60, 50, 40500000, -69400000, false, nullptr), VertexResult::Added);
     screen.ops.clear();
     EXPECT_TRUE(polygon_double_click(s, &screen));
     ASSERT_EQ(screen.ops.size(), 1u);
     EXPECT_EQ(screen.ops[0].describe(), "line 60,50 50,50");  // the closing edge
-    EXPECT_EQ(s.polygons.count, 1);
-    EXPECT_EQ(s.polyState, PolygonEntry::closing);
-    EXPECT_EQ(s.polygons.store[2], 3);
-    EXPECT_EQ(s.polygons.store[1], 8);
+    EXPECT_EQ(polygon_count(s), 1);
+    EXPECT_EQ(s.polygons.entry, PolygonEntry::closing);
+    EXPECT_TRUE(draft(s).empty());
+    EXPECT_EQ(store_words(s), 8);
     EXPECT_EQ(stored_polygons(s), (std::vector<std::vector<TlatlonPoint>>{
                                       {{40500000, -69500000}, {40500034, -69500000}, {40500000, -69400000}}}));
 
     // The double-click's own press only readies the next polygon.
     EXPECT_EQ(polygon_vertex(s, 60, 50, 40500000, -69400000, false, nullptr), VertexResult::Restarted);
-    EXPECT_EQ(s.polyState, PolygonEntry::armed);
-    EXPECT_EQ(s.polygons.store[1], 8);
+    EXPECT_EQ(s.polygons.entry, PolygonEntry::armed);
+    EXPECT_EQ(store_words(s), 8);
 }
 
 TEST(Polygons, SpacingIsMeasuredAcrossTheDateLineInA360View)
@@ -151,26 +160,26 @@ TEST(Polygons, UndoDropsTheDraftOrTheLastPolygonAndDeleteModeLastsWhilePolygonsR
     test::RecordingPrompts rp;
     BathyraState s = open_state();
     for (int i = 0; i < 3; ++i) triangle(s, 40100000 + i * 200000, -69900000);
-    ASSERT_EQ(s.polygons.count, 3);
+    ASSERT_EQ(polygon_count(s), 3);
     ASSERT_TRUE(delete_in_polygons(s));
-    EXPECT_EQ(s.polygons.count, -3);
+    EXPECT_EQ(polygon_count(s), -3);
 
     // Undo while drawing drops only the polygon being drawn.
     enter(s, {{40900000, -69900000}, {40950000, -69900000}});
     undo_last_polygon(s);
-    EXPECT_EQ(s.polyState, PolygonEntry::armed);
-    EXPECT_EQ(s.polygons.count, -3);
-    EXPECT_EQ(s.polygons.store[1], 3 * 7 + 1);
+    EXPECT_EQ(s.polygons.entry, PolygonEntry::armed);
+    EXPECT_EQ(polygon_count(s), -3);
+    EXPECT_EQ(store_words(s), 3 * 7 + 1);
 
     undo_last_polygon(s);
-    EXPECT_EQ(s.polygons.count, -2);  // still in delete mode
-    EXPECT_EQ(s.polygons.store[1], 2 * 7 + 1);
+    EXPECT_EQ(polygon_count(s), -2);  // still in delete mode
+    EXPECT_EQ(store_words(s), 2 * 7 + 1);
     EXPECT_TRUE(polygon_menu(s).undeleteItem);
     undo_last_polygon(s);
     undo_last_polygon(s);
-    EXPECT_EQ(s.polygons.count, 0);  // the last one ends delete mode
+    EXPECT_EQ(polygon_count(s), 0);  // the last one ends delete mode
     EXPECT_FALSE(polygon_menu(s).undeleteItem);
-    EXPECT_EQ(s.polygons.store[1], 1);
+    EXPECT_EQ(store_words(s), 1);
 
     // A polygon entered after the undos lands where the store now ends.
     triangle(s, 40300000, -69300000);
@@ -179,23 +188,27 @@ TEST(Polygons, UndoDropsTheDraftOrTheLastPolygonAndDeleteModeLastsWhilePolygonsR
 
 TEST(Polygons, MenuFollowsThePolygons)
 {
-    BathyraState s = open_state();
+    test::RecordingPrompts rp;
     struct Case {
         const char* what;
-        std::int32_t polyCount;
-        PolygonEntry polyState;
+        int polygons;
+        bool deleteMode;
+        bool drawing;
         std::int32_t edits;
         PolygonMenu menu;  // delete, undelete, save, undo, clear
     } cases[] = {
-        {"none", 0, PolygonEntry::armed, 0, {false, false, false, false, false}},
-        {"none, edits waiting", 0, PolygonEntry::armed, 2, {false, false, true, false, false}},
-        {"drawing the first", 0, PolygonEntry::drawing, 0, {false, false, false, true, false}},
-        {"two", 2, PolygonEntry::armed, 0, {true, false, true, true, true}},
-        {"two in delete mode", -2, PolygonEntry::armed, 0, {false, true, true, true, true}},
+        {"none", 0, false, false, 0, {false, false, false, false, false}},
+        {"none, edits waiting", 0, false, false, 2, {false, false, true, false, false}},
+        {"drawing the first", 0, false, true, 0, {false, false, false, true, false}},
+        {"two", 2, false, false, 0, {true, false, true, true, true}},
+        {"two in delete mode", 2, true, false, 0, {false, true, true, true, true}},
     };
     for (const Case& c : cases) {
-        s.polygons.count = c.polyCount;
-        s.polyState = c.polyState;
+        BathyraState s = open_state();
+        polygon_mode_on(s);
+        for (int i = 0; i < c.polygons; ++i) triangle(s, 40100000 + i * 200000, -69900000);
+        if (c.deleteMode) ASSERT_TRUE(delete_in_polygons(s)) << c.what;
+        if (c.drawing) enter(s, {{40900000, -69900000}});
         s.editLog.count = c.edits;
         const PolygonMenu m = polygon_menu(s);
         EXPECT_EQ(m.deleteItem, c.menu.deleteItem) << c.what;
@@ -204,7 +217,7 @@ TEST(Polygons, MenuFollowsThePolygons)
         EXPECT_EQ(m.undoButton, c.menu.undoButton) << c.what;
         EXPECT_EQ(m.clearButton, c.menu.clearButton) << c.what;
     }
-    s.polygons.count = 0;
+    BathyraState s = open_state();
     s.editLog.count = 1;
     s.editLog.undone = 1;
     EXPECT_FALSE(polygon_menu(s).saveItem);  // the one edit was undone
@@ -218,18 +231,18 @@ TEST(Polygons, ModeOffIsRefusedWhileDrawingAndClearAllEndsEverything)
     enter(s, {{40500000, -69500000}});
     EXPECT_FALSE(polygon_mode_off(s));
     EXPECT_TRUE(rp.said("Please complete current Polygon (or Undo it)!"));
-    EXPECT_EQ(s.polyState, PolygonEntry::drawing);
+    EXPECT_EQ(s.polygons.entry, PolygonEntry::drawing);
 
     clear_all_polygons(s);
-    EXPECT_EQ(s.polygons.count, 0);
-    EXPECT_EQ(s.polyState, PolygonEntry::idle);
-    EXPECT_EQ(s.polygons.store[1], 1);
+    EXPECT_EQ(polygon_count(s), 0);
+    EXPECT_EQ(s.polygons.entry, PolygonEntry::idle);
+    EXPECT_EQ(store_words(s), 1);
     EXPECT_TRUE(polygon_mode_off(s));
 
     // Without a data file the mode cannot start.
     BathyraState none;
     EXPECT_FALSE(polygon_mode_on(none));
-    EXPECT_EQ(none.polyState, PolygonEntry::noFile);
+    EXPECT_EQ(none.polygons.entry, PolygonEntry::noFile);
 }
 
 TEST(Polygons, VertexEntryStopsAtThePolygonLimitAndAtTheEndOfTheStore)
@@ -244,11 +257,11 @@ TEST(Polygons, VertexEntryStopsAtThePolygonLimitAndAtTheEndOfTheStore)
     };
     polygon_mode_on(s);
     fill(maxPolygonVertices, 40100000);
-    EXPECT_EQ(s.polygons.vertexCount, maxPolygonVertices);
+    EXPECT_EQ(draft(s).size(), std::size_t(maxPolygonVertices));
     rp.messages.clear();
     EXPECT_EQ(polygon_vertex(s, 0, 0, 40200000, -69000000, false, nullptr), VertexResult::Refused);
     EXPECT_TRUE(rp.said("TOO MANY POINTS! Point Discarded!"));
-    EXPECT_EQ(s.polygons.vertexCount, maxPolygonVertices);
+    EXPECT_EQ(draft(s).size(), std::size_t(maxPolygonVertices));
     ASSERT_TRUE(polygon_double_click(s, nullptr));
 
     // Three more of 111 vertices (223 elements each) end at element 893;
@@ -260,13 +273,13 @@ TEST(Polygons, VertexEntryStopsAtThePolygonLimitAndAtTheEndOfTheStore)
     }
     polygon_vertex(s, 0, 0, 0, 0, false, nullptr);
     fill(108, 40600000);
-    EXPECT_EQ(s.polygons.store[1], 1 + 4 * 223 + 2 * 108);  // the last latitude
+    EXPECT_EQ(draft(s).size(), 108u);
+    EXPECT_EQ(store_words(s), 1 + 4 * 223 + 2 * 108);
     rp.messages.clear();
     EXPECT_EQ(polygon_vertex(s, 0, 0, 40700000, -69000000, false, nullptr), VertexResult::Refused);
     EXPECT_TRUE(rp.said("NO ROOM FOR MORE POLYGON POINTS! Point Discarded!"));
     ASSERT_TRUE(polygon_double_click(s, nullptr));
-    EXPECT_EQ(s.polygons.store[1], polyStoreLast);
-    EXPECT_EQ(s.polygons.store.size(), std::size_t(polyStoreLast) + 1);
+    EXPECT_EQ(store_words(s), polyStoreLast);
     const auto polys = stored_polygons(s);
     ASSERT_EQ(polys.size(), 5u);
     EXPECT_EQ(polys[4].size(), 108u);
@@ -277,8 +290,9 @@ TEST(Polygons, VertexEntryStopsAtThePolygonLimitAndAtTheEndOfTheStore)
     rp.messages.clear();
     EXPECT_EQ(polygon_vertex(s, 0, 0, 40800000, -69000000, false, nullptr), VertexResult::Refused);
     EXPECT_TRUE(rp.said("NO ROOM FOR ANOTHER POLYGON! Point Discarded!"));
-    EXPECT_EQ(s.polyState, PolygonEntry::armed);
-    EXPECT_EQ(s.polygons.store[1], polyStoreLast);
+    EXPECT_EQ(s.polygons.entry, PolygonEntry::armed);
+    EXPECT_TRUE(draft(s).empty());
+    EXPECT_EQ(store_words(s), polyStoreLast);
 }
 
 TEST(Polygons, ARedrawWhileDrawingDropsTheDraftAndEntryStartsAfresh)
@@ -289,9 +303,9 @@ TEST(Polygons, ARedrawWhileDrawingDropsTheDraftAndEntryStartsAfresh)
     enter(s, {{40500000, -69500000}, {40600000, -69500000}});  // not closed
     RecordingCanvas picture;
     EXPECT_TRUE(draw_polygons(s, view_40_70(), picture));
-    EXPECT_EQ(s.polyState, PolygonEntry::armed);
-    EXPECT_EQ(s.polygons.vertexCount, 0);
-    EXPECT_EQ(s.polygons.store[1], 8);
+    EXPECT_EQ(s.polygons.entry, PolygonEntry::armed);
+    EXPECT_TRUE(draft(s).empty());
+    EXPECT_EQ(store_words(s), 8);
     EXPECT_FALSE(draw_polygons(s, view_40_70(), picture));  // nothing more to drop
 
     // The next polygon is stored whole after the first.
@@ -304,7 +318,7 @@ TEST(Polygons, ARedrawWhileDrawingDropsTheDraftAndEntryStartsAfresh)
     polygon_vertex(s, 0, 0, 0, 0, false, nullptr);
     enter(s, {{40700000, -69700000}});
     leave_polygon_mode(s);
-    EXPECT_EQ(s.polyState, PolygonEntry::idle);
+    EXPECT_EQ(s.polygons.entry, PolygonEntry::idle);
     polygon_mode_on(s);
     enter(s, tri(40500000, -69500000));
     ASSERT_TRUE(polygon_double_click(s, nullptr));
@@ -358,10 +372,10 @@ TEST(Polygons, DeleteModeRefusedForDataItCannotDelete)
         triangle(s, 40100000, -69900000);
         const bool taken = *c.message == '\0';
         EXPECT_EQ(delete_in_polygons(s), taken) << c.format;
-        EXPECT_EQ(s.polygons.count, taken ? -1 : 1) << c.format;
+        EXPECT_EQ(polygon_count(s), taken ? -1 : 1) << c.format;
         if (!taken) EXPECT_EQ(rp.last_text(), c.message);
         EXPECT_EQ(undelete_polygons(s), taken);
-        EXPECT_EQ(s.polygons.count, 1);
+        EXPECT_EQ(polygon_count(s), 1);
     }
     // Nothing to switch without polygons.
     BathyraState s = open_state();

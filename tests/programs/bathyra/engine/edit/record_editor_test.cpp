@@ -1,4 +1,5 @@
 #include "edit_fixture.h"
+#include "programs/bathyra/engine/edit/polygons.h"
 
 #include "support/recording_prompts.h"
 
@@ -113,13 +114,22 @@ TEST(RecordEditor, PolygonModeSwitchesDeleteModeInstead)
     BathyraState s = edit_state(dfA93, {});
     FakeEditHost host;
     RecordEditor ed(s, host);
-    s.polyState = PolygonEntry::armed;
-    s.polygons.count = 2;
+    // Two polygons drawn as the user draws them; polygon mode stays on.
+    s.polygons.entry = PolygonEntry::idle;
+    ASSERT_TRUE(polygon_mode_on(s));
+    for (std::int32_t lat : {10000000, 20000000}) {
+        for (auto [dlat, dlon] : {std::pair{0, 0}, {1000000, 0}, {0, 1000000}})
+            polygon_vertex(s, 0, 0, lat + dlat, dlon, false, nullptr);
+        ASSERT_TRUE(polygon_double_click(s, nullptr));
+        polygon_vertex(s, 0, 0, lat, 0, false, nullptr);  // the double-click's own press
+    }
+    ASSERT_EQ(s.polygons.entry, PolygonEntry::armed);
+    ASSERT_EQ(polygon_count(s), 2);
     ed.delete_command();
-    EXPECT_EQ(s.polygons.count, -2);
+    EXPECT_EQ(polygon_count(s), -2);
     EXPECT_TRUE(s.edit.menu.undoRec && !s.edit.menu.deleteRec && s.saveChangesEnabled);
     ASSERT_TRUE(ed.undo_command());
-    EXPECT_EQ(s.polygons.count, 2);
+    EXPECT_EQ(polygon_count(s), 2);
     // The polygons are still there to be saved as a file.
     EXPECT_TRUE(!s.edit.menu.undoRec && s.edit.menu.deleteRec && s.saveChangesEnabled);
     EXPECT_EQ(host.redraws, (std::vector<TuserMapType>{mtUSERREFRESHMAP, mtUSERREFRESHMAP}));
@@ -128,7 +138,7 @@ TEST(RecordEditor, PolygonModeSwitchesDeleteModeInstead)
     ed.delete_command();
     EXPECT_EQ(prompts.last_text(),
               "Sorry, Cannot Mass-delete Polygon-points for Grids format or \"Other\" format at this time!");
-    EXPECT_EQ(s.polygons.count, 2);
+    EXPECT_EQ(polygon_count(s), 2);
 }
 
 TEST(RecordEditor, CreateAndAddARecord)

@@ -148,33 +148,37 @@ TEST(RecordLists, TheReaderFillsTheLogToItsCapacityAndTheMarkersToTheirLimit)
 
 TEST(RecordLists, PolygonStoreRoomAtItsLimits)
 {
-    PolygonStore p;
-    using Room = PolygonStore::Room;
+    // The sounding plotter's polygons: as in one flat array of words, one
+    // before the polygons, then per polygon its vertex count and two words
+    // per vertex.
+    editing::SelectionPolygons p(editing::PolygonEffect::atSave, editing::flatStorePolygons);
+    using Room = editing::SelectionPolygons::Room;
     EXPECT_EQ(p.room_for_vertex(true), Room::Enough);
-    p.start();
     for (std::int32_t v = 0; v < maxPolygonVertices; ++v) {
         ASSERT_EQ(p.room_for_vertex(v == 0), Room::Enough) << v;
-        p.add_vertex(v, v);
+        if (v == 0) p.start({v, v});
+        else p.add_vertex({v, v});
     }
-    EXPECT_EQ(p.vertexCount, maxPolygonVertices);
+    EXPECT_EQ(p.open_vertices(), std::size_t(maxPolygonVertices));
     EXPECT_EQ(p.room_for_vertex(false), Room::TooManyPoints);
-    ASSERT_TRUE(p.close());
-    EXPECT_EQ(p.count, 1);
+    p.close(false);
+    EXPECT_EQ(p.count(), 1u);
     // Fill the rest of the store with triangles until a new one has no room.
     int triangles = 0;
     while (p.room_for_vertex(true) == Room::Enough) {
-        p.start();
-        for (int v = 0; v < 3; ++v) p.add_vertex(v, v);
-        ASSERT_TRUE(p.close());
+        p.start({0, 0});
+        for (int v = 1; v < 3; ++v) p.add_vertex({v, v});
+        p.close(false);
         ++triangles;
     }
-    // A triangle takes 7 elements; the last one ends at most at the store's end.
-    EXPECT_LE(p.store[1], polyStoreLast);
-    EXPECT_GT(p.store[1] + 7, polyStoreLast);
-    EXPECT_EQ(p.count, 1 + triangles);
+    // A triangle takes 7 words; the last one ends at most at the store's end.
+    const std::int32_t used = 1 + (1 + 2 * maxPolygonVertices) + 7 * triangles;
+    EXPECT_LE(used, polyStoreLast);
+    EXPECT_GT(used + 7, polyStoreLast);
+    EXPECT_EQ(p.count(), static_cast<std::size_t>(1 + triangles));
     EXPECT_EQ(p.closed().size(), static_cast<std::size_t>(1 + triangles));
-    p.undo_last();
-    EXPECT_EQ(p.count, triangles);
+    p.undo();
+    EXPECT_EQ(p.count(), static_cast<std::size_t>(triangles));
     EXPECT_EQ(p.room_for_vertex(true), Room::Enough);
 }
 

@@ -25,7 +25,7 @@ BathyraState plotted(TdataFormat f, const std::vector<Rec>& recs)
 {
     BathyraState s;
     s.dataFormat = f;
-    s.polyState = PolygonEntry::idle;
+    s.polygons.entry = PolygonEntry::idle;
     s.plotted.set_capacity(static_cast<std::int32_t>(recs.size()) + 5);
     s.size_arrays();
     for (const Rec& r : recs) {
@@ -107,8 +107,9 @@ TEST(Profiles, StartRefusesATenthAndEndsPolygonEntry)
     ASSERT_TRUE(profile_start(s, shown, status));
     EXPECT_EQ(status, "Click on Start Data Point of Track Profile");
     EXPECT_EQ(s.profileMode, ProfileMode::pickStart);
-    EXPECT_EQ(s.polyState, PolygonEntry::idle);
-    EXPECT_EQ(s.polygons.store[1], 1);
+    EXPECT_EQ(s.polygons.entry, PolygonEntry::idle);
+    EXPECT_EQ(s.polygons.open_vertices(), 0u);
+    EXPECT_TRUE(s.polygons.empty());
 
     BathyraState g = grid_state(grid_cells(2, 2), 2);
     ASSERT_TRUE(profile_start(g, shown, status));

@@ -688,7 +688,7 @@ TEST(SaveChanges, PolygonDeletesAndXyzRewriting)
     const std::string path = dir.write("p.xyz", "-70.0 45.0 12.3456\n-60.0 40.0 7\n");
     BathyraState s = state_for(path, dfXYA, -100);
     // One square around (45, -70) in delete mode.
-    s.polyState = PolygonEntry::idle;
+    s.polygons.entry = PolygonEntry::idle;
     polygon_mode_on(s);
     for (auto [lat, lon] :
          {std::pair{44000000, -71000000}, {46000000, -71000000}, {46000000, -69000000}, {44000000, -69000000}})
@@ -704,7 +704,7 @@ TEST(SaveChanges, PolygonDeletesAndXyzRewriting)
     EXPECT_NE(dir.read("p.log").find(" \r\n  Polygon Delete (input) Rec# 1: 45.000000 -70.000000 12.35"),
               std::string::npos)
         << dir.read("p.log");
-    EXPECT_EQ(s.polygons.count, -1);  // polygons stay after the save
+    EXPECT_EQ(polygon_count(s), -1);  // polygons stay after the save
 
     const std::string xa = dir.write("q.xyz", "-70.0,45.0,12.3456\r\n1,bad,3\r\n");
     BathyraState t = state_for(xa, dfXYA, -100);
