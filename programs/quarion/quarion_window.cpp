@@ -64,17 +64,6 @@ private:
     QProgressDialog* d_;
 };
 
-const char* const paramItemNames[piCount] = {"All Parameters",
-                                             "Bathymetry",
-                                             "Magnetics",
-                                             "Gravity",
-                                             "Shot Point Navigation",
-                                             "Subbottom Profile",
-                                             "Single Channel Seismcis",
-                                             "Multi-Channel Seismics",
-                                             "Side Scan",
-                                             "Refraction"};
-
 int key(Crit c, int param = 0) { return static_cast<int>(c) + (c == Crit::Param0 ? param : 0); }
 
 }  // namespace
@@ -124,11 +113,11 @@ QuarionWindow::QuarionWindow(const std::vector<std::string>& args, QWidget* pare
                                         : "?";
         QMessageBox box(this);
         box.setWindowTitle("About MARVIK-NG Quarion");
-        box.setText(qs("MARVIK-NG Quarion\nVersion " + version));
+        box.setText(qs(about_text(version)));
         box.exec();
     };
     state().mapBackColor = rgb_colour(0xC0, 0xFF, 0xFF);
-    setWindowTitle("MARVIK-NG Quarion");
+    setWindowTitle(quarionCaption);
 }
 
 QuarionWindow::~QuarionWindow() = default;
@@ -314,8 +303,9 @@ void QuarionWindow::refresh_results(bool show)
 TchildMGD77T& QuarionWindow::marine_header()
 {
     if (!marineHeader_) {
-        const std::string folder = code_list_folder(st_.userRole, code_list_common_folder(), st_.appDataFolder,
-                                                    "mosvit.cli");
+        const std::string folder = code_list_folder(st_.userRole,
+                                                    code_list_common_folder(suite_settings().suiteIni.get()),
+                                                    st_.appDataFolder, "mosvit.cli");
         marineHeader_ = std::make_unique<TchildMGD77T>(folder, this);
     }
     return *marineHeader_;
@@ -324,8 +314,9 @@ TchildMGD77T& QuarionWindow::marine_header()
 TchildMGD77TX& QuarionWindow::marine_extras()
 {
     if (!marineExtras_) {
-        const std::string folder = code_list_folder(st_.userRole, code_list_common_folder(), st_.appDataFolder,
-                                                    "mosvit.cin");
+        const std::string folder = code_list_folder(st_.userRole,
+                                                    code_list_common_folder(suite_settings().suiteIni.get()),
+                                                    st_.appDataFolder, "mosvit.cin");
         marineExtras_ = std::make_unique<TchildMGD77TX>(folder, this);
     }
     return *marineExtras_;
@@ -335,13 +326,6 @@ TformH88TS& QuarionWindow::airborne_header()
 {
     if (!airborneHeader_) airborneHeader_ = std::make_unique<TformH88TS>(st_.appDataFolder, this);
     return *airborneHeader_;
-}
-
-std::string QuarionWindow::code_list_common_folder() const
-{
-    IniFile* ini = suite_settings().suiteIni.get();
-    const std::string f = ini ? ini->read_string("Path", "ZQMCOMMONAPPDATA", "") : std::string();
-    return f.empty() ? f : with_trailing_delim(f);
 }
 
 TdialogDate& QuarionWindow::date_dialog()
@@ -413,34 +397,12 @@ bool QuarionWindow::start_up()
 
 void QuarionWindow::setup_coast() { coastlines().resolve_for_view(); }
 
-namespace {
-
-// The passes of the search map: zoom, original area and world view select
-// by area; an unknown reason is reported and drawn as a new map.
-TuserMapType drawing_reason(TuserMapType usermaptype)
-{
-    TuserMapType reason = usermaptype;
-    if (reason == mtUSERZOOMIN || reason == mtUSERORIGINALAREA || reason == mtUSERWORLDMAP) reason = mtUSERAREASELECT;
-    switch (reason) {
-    case mtUSERMAKEMAP:
-    case mtUSERAREASELECT:
-    case mtUSERREFRESHMAP:
-    case mtUSERRESIZEMAP:
-    case mtUSERCOASTCLICK:
-    case mtUSEROPENFILE: return reason;
-    default: plain_box("PROGRAM ERROR: a usermaptype not being addressed!"); return mtUSERMAKEMAP;
-    }
-}
-
-}  // namespace
-
 bool QuarionWindow::draw_map(TuserMapType usermaptype)
 {
-    const TuserMapType reason = drawing_reason(usermaptype);
-    const bool listing = reason == mtUSERMAKEMAP || reason == mtUSERAREASELECT;
+    const SearchPass pass = search_pass(usermaptype);
     MapState& ms = state();
     try {
-        if (!begin_search_pass(st_, ms, listing || reason == mtUSEROPENFILE, listing, reason == mtUSERAREASELECT))
+        if (!begin_search_pass(st_, ms, pass.listing || pass.openedFile, pass.listing, pass.reason == mtUSERAREASELECT))
             return false;
         setup_coast();
         show_status(" ");
@@ -448,9 +410,9 @@ bool QuarionWindow::draw_map(TuserMapType usermaptype)
         if (!draw_map_setup()) return false;
         coastlines().draw_coastline();
         coastlines().draw_bounds_layer();
-        draw_search_layers(st_, bitmap(), ms, listing);
+        draw_search_layers(st_, bitmap(), ms, pass.listing);
         draw_map_finish();
-        show_drawn_search(listing, reason == mtUSEROPENFILE);
+        show_drawn_search(pass.listing, pass.openedFile);
         return true;
     } catch (const std::exception& e) {
         beep();
@@ -472,7 +434,7 @@ void QuarionWindow::show_drawn_search(bool listing, bool openedFile)
     }
     // A new listing leaves the view commands on.
     if (listing || openedFile) MapWindow::enable_view_items();
-    show_status("Change Criteria to Modify Search, Or Click Save Search");
+    show_status(changeCriteriaStatus);
     sync_menus();
     activateWindow();
 }
@@ -509,10 +471,7 @@ void QuarionWindow::sbuttonInfoClick()
 
 void QuarionWindow::sbuttonTargetSurvClick(bool down)
 {
-    state().zoomBoxArmed = state().movePlotArmed = false;
-    st_.targetSurveyMode = down;
-    show_status(down ? "Click Survey at Start Pt, Turn, or End Pt"
-                     : "Change Criteria to Modify Search, Or Click Save Search");
+    show_status(target_survey_mode(st_, state(), down));
     sync_menus();
 }
 
@@ -625,11 +584,7 @@ void QuarionWindow::redraw_after_criteria_change()
 
 void QuarionWindow::menuCriteriaItemClick(Crit item, int param)
 {
-    MapState& ms = state();
-    ms.zoomBoxArmed = ms.movePlotArmed = false;
-    st_.targetSurveyMode = false;
-    ms.distanceMode = 0;
-    st_.searchKey.clear();
+    begin_criteria_item(st_, state());
     switch (item) {
     case Crit::LatLonDialog: click_latlon_dialog(); break;
     case Crit::DragBox: click_mouse_area(TickedItem::DragBox); break;
@@ -638,16 +593,10 @@ void QuarionWindow::menuCriteriaItemClick(Crit item, int param)
     case Crit::SurveyYear: click_survey_year(); break;
     case Crit::SourceProj: click_source_proj(); break;
     case Crit::SurveyIds: click_survey_ids(); break;
-    case Crit::Public:
-    case Crit::NonPublic:
-    case Crit::PublicNonPublic:
-        choose_access(st_, static_cast<std::uint8_t>(static_cast<int>(item) - static_cast<int>(Crit::Public) + 1));
-        redraw_after_criteria_change();
-        break;
-    case Crit::Marine: choose_platform(st_, dptMARINE), redraw_after_criteria_change(); break;
-    case Crit::Airborne: choose_platform(st_, dptAIRBORNE), redraw_after_criteria_change(); break;
-    case Crit::MarineAirborne: choose_platform(st_, dptMARINEAIRBORNE), redraw_after_criteria_change(); break;
     case Crit::Param0: (void)param; break;  // parameters follow the command line only
+    default:
+        if (choose_listed_item(st_, item)) redraw_after_criteria_change();
+        break;
     }
     sync_menus();
 }
@@ -740,13 +689,11 @@ void QuarionWindow::run_task(Task task)
     case Task::ResetAll:
         state().mapLimits = state().worldLimits;
         setup_coast();
-        if (state().coastType == 0) plain_box("Choose Coastlines, etc. from \"Coastlines+\" Menu");
+        if (state().coastType == 0) plain_box(chooseCoastNote);
         reset_search_criteria(st_, state().worldLimits);
         clear_map();
         draw_map(mtUSERMAKEMAP);
-        show_status("Use Criteria menu to select surveys");
-        st_.searchKey.clear();
-        st_.caption = "MARVIK-NG Quarion";
+        show_status(finish_reset_all(st_));
         break;
     case Task::Redraw:
         try {
@@ -780,24 +727,17 @@ bool QuarionWindow::save_search_as_command()
 
 void QuarionWindow::open_previous_search()
 {
-    FileChoice choice;
-    choice.caption = "Open Previous Search Results Listing";
-    choice.folder = st_.searchParentFolder;
-    choice.filter = "Search Results Listing File (*.lst)";
-    const std::string path = prompts().choose_open_file(choice);
+    const std::string path = choose_previous_search(st_);
     if (path.empty()) return;
-    reset_search_criteria(st_, state().worldLimits);
     try {
-        read_listing_criteria(st_, path);
+        state().mapLimits = quarion::open_previous_search(st_, path, state().worldLimits);
     } catch (const std::exception&) {
         sync_menus();
         throw;
     }
-    state().mapLimits = st_.crit.searchArea.style != lsNONE ? st_.crit.searchArea : state().worldLimits;
     setup_coast();
-    if (state().coastType == 0) plain_box("Choose Coastlines, etc. from \"Coastlines+\" Menu");
-    set_search_folders(st_, extract_dir(path));
-    st_.caption = "MARVIK-NG Quarion    Search Key: " + st_.searchKey;
+    if (state().coastType == 0) plain_box(chooseCoastNote);
+    settle_opened_search(st_, path);
     draw_map(mtUSERMAKEMAP);
     st_.saveSearchEnabled = false;
 }
@@ -818,8 +758,7 @@ void QuarionWindow::download_command()
     hooks.transferStarts = [&busy] { busy = std::make_unique<BusyCursor>(); };
     // A slow transfer shows that it moves: the status counts its bytes.
     fetcher->progress = [this](const std::string& file, long long received, long long total) {
-        show_status("Downloading " + extract_name(file) + ": " + std::to_string(received) +
-                    (total >= 0 ? " of " + std::to_string(total) : std::string()) + " bytes");
+        show_status(download_progress_status(file, received, total));
     };
     quarion::download_command(st_, *fetcher, hooks);
     fetcher->progress = nullptr;
@@ -883,11 +822,10 @@ void QuarionWindow::close_headers(TdataPlatType platform)
 
 void QuarionWindow::show_quick_plot(const TtrkSurvData& s)
 {
-    const SurveyPaths p = survey_paths(st_, s);
-    const std::string shown = s.publishme == 'Y' ? "\"" + p.quickPlot + "\"" : p.quickPlot;
-    results().set_status("Survey Quick Plot:" + shown);
+    const QuickPlot plot = quick_plot_of(st_, s);
+    results().set_status(plot.status);
     try {
-        openDocument(p.quickPlot);
+        openDocument(plot.path);
     } catch (const std::exception& e) {
         beep();
         error_box(std::string("Sorry, Cannot Display PDF plot on this system") + CRLF + message_of(e));
@@ -903,25 +841,23 @@ void QuarionWindow::show_header(TdataPlatType platform, const TtrkSurvData& s)
         marine_header().get_h77tsray_data(f);
         marine_extras().show();
         marine_extras().get_h77tsray_data(f);
-        results().set_status(s.invSurvid + " MGD77T Header is Up");
     } else {
         Th88tsRay f;
         split_inventory_line(s.h7788tsrecord, f);
         airborne_header().show();
         airborne_header().FormShow();
         airborne_header().get_h77ts_data(f);
-        results().set_status(s.invSurvid + " MAG88T Header is Up");
     }
+    results().set_status(header_up_status(s, platform));
 }
 
 void QuarionWindow::open_in_trakora(const TtrkSurvData& s)
 {
-    std::string folder = suite_settings().softwareFolder;
-    if (folder.empty()) folder = get_program_dir();
-    const std::string program = with_trailing_delim(folder) + "Trakora";
-    if (startProgram({program, survey_paths(st_, s).data})) results().set_status(s.invSurvid + " is open in Trakora");
+    const std::vector<std::string> command = trakora_command(st_, s, suite_settings().softwareFolder,
+                                                             get_program_dir());
+    if (startProgram(command)) results().set_status(trakora_started_status(s));
     else
-        plain_box("Sorry, Unable to run " + program);
+        plain_box(trakora_refusal(command[0]));
 }
 
 }  // namespace marvik::quarion

@@ -9,6 +9,7 @@
 #include "programs/quarion/engine/criteria.h"
 #include "programs/quarion/engine/download.h"
 #include "programs/quarion/engine/quarion_state.h"
+#include "programs/quarion/engine/search_commands.h"
 
 #include <functional>
 #include <map>
@@ -32,25 +33,6 @@ class TdialogSurvids;
 class TdialogSourceProj;
 class TdialogDownloadOptions;
 enum class SurveyAction;
-
-enum class Task { ResetAll, Redraw, OpenSearch, SaveSearch, Download, CheckData, Exit };
-
-enum class Crit {
-    Public,
-    NonPublic,
-    PublicNonPublic,
-    Marine,
-    Airborne,
-    MarineAirborne,
-    LatLonDialog,
-    DragBox,
-    PolyDefine,
-    DateAdded,
-    SurveyYear,
-    SourceProj,
-    SurveyIds,
-    Param0
-};
 
 class QuarionWindow : public MapWindow, public MapProgramWindow {
 public:
@@ -140,7 +122,6 @@ private:
     void open_previous_search();
     void download_command();
     void check_data_command();
-    std::string code_list_common_folder() const;
 
     QuarionState st_;
     std::vector<std::string> args_;

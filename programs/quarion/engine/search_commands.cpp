@@ -1,0 +1,150 @@
+#include "programs/quarion/engine/search_commands.h"
+
+#include "foundation/prompts.h"
+#include "foundation/settings.h"
+#include "foundation/strings.h"
+#include "programs/quarion/engine/check_data.h"
+#include "programs/quarion/engine/criteria.h"
+#include "programs/quarion/engine/listing.h"
+
+namespace marvik::quarion {
+
+const char* const paramItemNames[piCount] = {"All Parameters",
+                                             "Bathymetry",
+                                             "Magnetics",
+                                             "Gravity",
+                                             "Shot Point Navigation",
+                                             "Subbottom Profile",
+                                             "Single Channel Seismcis",
+                                             "Multi-Channel Seismics",
+                                             "Side Scan",
+                                             "Refraction"};
+
+std::string about_text(const std::string& version) { return "MARVIK-NG Quarion\nVersion " + version; }
+
+// ------------------------------------------------------------ search map passes
+
+SearchPass search_pass(TuserMapType usermaptype)
+{
+    TuserMapType reason = usermaptype;
+    if (reason == mtUSERZOOMIN || reason == mtUSERORIGINALAREA || reason == mtUSERWORLDMAP) reason = mtUSERAREASELECT;
+    switch (reason) {
+    case mtUSERMAKEMAP:
+    case mtUSERAREASELECT:
+    case mtUSERREFRESHMAP:
+    case mtUSERRESIZEMAP:
+    case mtUSERCOASTCLICK:
+    case mtUSEROPENFILE: break;
+    default:
+        plain_box("PROGRAM ERROR: a usermaptype not being addressed!");
+        reason = mtUSERMAKEMAP;
+        break;
+    }
+    SearchPass pass;
+    pass.reason = reason;
+    pass.listing = reason == mtUSERMAKEMAP || reason == mtUSERAREASELECT;
+    pass.openedFile = reason == mtUSEROPENFILE;
+    return pass;
+}
+
+// ------------------------------------------------------------ Criteria menu
+
+void begin_criteria_item(QuarionState& st, MapState& ms)
+{
+    ms.zoomBoxArmed = ms.movePlotArmed = false;
+    st.targetSurveyMode = false;
+    ms.distanceMode = 0;
+    st.searchKey.clear();
+}
+
+bool choose_listed_item(QuarionState& st, Crit item)
+{
+    switch (item) {
+    case Crit::Public:
+    case Crit::NonPublic:
+    case Crit::PublicNonPublic:
+        choose_access(st, static_cast<std::uint8_t>(static_cast<int>(item) - static_cast<int>(Crit::Public) + 1));
+        return true;
+    case Crit::Marine: choose_platform(st, dptMARINE); return true;
+    case Crit::Airborne: choose_platform(st, dptAIRBORNE); return true;
+    case Crit::MarineAirborne: choose_platform(st, dptMARINEAIRBORNE); return true;
+    default: return false;
+    }
+}
+
+std::string target_survey_mode(QuarionState& st, MapState& ms, bool down)
+{
+    ms.zoomBoxArmed = ms.movePlotArmed = false;
+    st.targetSurveyMode = down;
+    return down ? "Click Survey at Start Pt, Turn, or End Pt" : changeCriteriaStatus;
+}
+
+// ------------------------------------------------------------ Task menu
+
+std::string finish_reset_all(QuarionState& st)
+{
+    st.searchKey.clear();
+    st.caption = quarionCaption;
+    return "Use Criteria menu to select surveys";
+}
+
+std::string choose_previous_search(const QuarionState& st)
+{
+    FileChoice choice;
+    choice.caption = "Open Previous Search Results Listing";
+    choice.folder = st.searchParentFolder;
+    choice.filter = "Search Results Listing File (*.lst)";
+    return prompts().choose_open_file(choice);
+}
+
+Tlimits open_previous_search(QuarionState& st, const std::string& path, const Tlimits& worldLimits)
+{
+    reset_search_criteria(st, worldLimits);
+    read_listing_criteria(st, path);
+    return st.crit.searchArea.style != lsNONE ? st.crit.searchArea : worldLimits;
+}
+
+void settle_opened_search(QuarionState& st, const std::string& path)
+{
+    set_search_folders(st, extract_dir(path));
+    st.caption = std::string(quarionCaption) + "    Search Key: " + st.searchKey;
+}
+
+std::string download_progress_status(const std::string& file, long long received, long long total)
+{
+    return "Downloading " + extract_name(file) + ": " + std::to_string(received) +
+           (total >= 0 ? " of " + std::to_string(total) : std::string()) + " bytes";
+}
+
+// ------------------------------------------------------------ actions on one survey
+
+QuickPlot quick_plot_of(const QuarionState& st, const TtrkSurvData& s)
+{
+    const SurveyPaths p = survey_paths(st, s);
+    const std::string shown = s.publishme == 'Y' ? "\"" + p.quickPlot + "\"" : p.quickPlot;
+    return {p.quickPlot, "Survey Quick Plot:" + shown};
+}
+
+std::string header_up_status(const TtrkSurvData& s, TdataPlatType platform)
+{
+    return s.invSurvid + (platform == dptMARINE ? " MGD77T Header is Up" : " MAG88T Header is Up");
+}
+
+std::string code_list_common_folder(const IniFile* suiteIni)
+{
+    const std::string f = suiteIni ? suiteIni->read_string("Path", "ZQMCOMMONAPPDATA", "") : std::string();
+    return f.empty() ? f : with_trailing_delim(f);
+}
+
+std::vector<std::string> trakora_command(const QuarionState& st, const TtrkSurvData& s,
+                                         const std::string& softwareFolder, const std::string& programDir)
+{
+    const std::string folder = softwareFolder.empty() ? programDir : softwareFolder;
+    return {with_trailing_delim(folder) + "Trakora", survey_paths(st, s).data};
+}
+
+std::string trakora_started_status(const TtrkSurvData& s) { return s.invSurvid + " is open in Trakora"; }
+
+std::string trakora_refusal(const std::string& program) { return "Sorry, Unable to run " + program; }
+
+}  // namespace marvik::quarion
