@@ -165,8 +165,7 @@ void TrakoraWindow::open_command(const std::string& given)
         if (!session_.open_primary(path)) return;
         MapWindow::state().mapLimits = st_.dataLimits;
         MapWindow::state().origLimits = st_.dataLimits;
-        choose_geo_parameter('3', st_.primaryFormat, st_.primaryParamFlags, st_.plotParamCode, st_.plotParamUnits,
-                             st_.plotParamLabel, st_.plotParamField);
+        choose_geo_parameter(false);
         if (!draw_map(mtUSEROPENFILE)) return;
         opened_menus();
         if (!cmdLineReferenceFile_.empty()) {
@@ -187,9 +186,7 @@ void TrakoraWindow::open_reference_command(const std::string& given)
     if (path.empty()) return;
     reset_polygon_buttons();
     if (!session_.open_reference(path)) return;
-    std::string label = st_.plotParamLabel;
-    choose_geo_parameter('4', st_.referenceFormat, st_.referenceParamFlags, st_.refParamCode, st_.refParamUnits, label,
-                         st_.refParamField);
+    choose_geo_parameter(true);
     if (!session_.accept_reference(path) || !draw_map(mtUSERREFRESHMAP)) return;
     menuOpenRef->setEnabled(false);
     menuCloseRef->setEnabled(true);
@@ -286,15 +283,16 @@ void TrakoraWindow::closeEvent(QCloseEvent* e)
 
 // ---------------------------------------------------------------- parameter
 
-void TrakoraWindow::choose_geo_parameter(char which, TdataFormat format, const TparamFlags& flags, TdataType& code,
-                                         TdataUnits& units, std::string& label, std::string& field)
+void TrakoraWindow::choose_geo_parameter(bool reference)
 {
-    const std::string source = which == '3' ? "Primary Map Data" : "Reference Data";
+    const TdataFormat format = reference ? st_.referenceFormat : st_.primaryFormat;
     if (format != dfM77T && format != dfM88T) return;
+    const std::string source = reference ? "Reference Data" : "Primary Map Data";
     ParameterChoice choice;
-    const bool chosen = dialogs_.choose_parameter(format == dfM88T, flags,
+    const bool chosen = dialogs_.choose_parameter(format == dfM88T,
+                                                  reference ? st_.referenceParamFlags : st_.primaryParamFlags,
                                                   "Choose MGD77T Geophysical Parameter for " + source, choice);
-    session_.take_parameter(chosen, choice, code, units, label, field);
+    session_.take_parameter(reference, chosen, choice);
 }
 
 // ---------------------------------------------------------------- drawing
@@ -457,13 +455,8 @@ void TrakoraWindow::plot_options_command() { draw_map(mtUSERPLOTOPTIONS); }
 void TrakoraWindow::choose_parameter_command()
 {
     imageMap()->unsetCursor();
-    choose_geo_parameter('3', st_.primaryFormat, st_.primaryParamFlags, st_.plotParamCode, st_.plotParamUnits,
-                         st_.plotParamLabel, st_.plotParamField);
-    if (st_.referenceLoaded) {
-        std::string label = st_.plotParamLabel;
-        choose_geo_parameter('4', st_.referenceFormat, st_.referenceParamFlags, st_.refParamCode, st_.refParamUnits,
-                             label, st_.refParamField);
-    }
+    choose_geo_parameter(false);
+    if (st_.referenceLoaded) choose_geo_parameter(true);
     if (!st_.markers.empty()) clear_markers_command();
     for (RecordEditorWindow* e : {editor77_, editor88_})
         if (e) e->hide();

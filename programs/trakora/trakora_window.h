@@ -120,9 +120,8 @@ public:
     void enable_view_items() override;
     void profile_window_closed() override;
 
-    // The parameter chooser for the primary ('3') or reference ('4') data.
-    void choose_geo_parameter(char which, TdataFormat format, const TparamFlags& flags, TdataType& code,
-                              TdataUnits& units, std::string& label, std::string& field);
+    // The parameter chooser for the primary or the reference data.
+    void choose_geo_parameter(bool reference);
     // Enables "Save Changes to File" when anything waits for it.
     void sync_save_item();
 

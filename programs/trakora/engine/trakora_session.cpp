@@ -194,9 +194,11 @@ bool TrakoraSession::save()
 
 // ---------------------------------------------------------------- parameter
 
-void TrakoraSession::take_parameter(bool chosen, const ParameterChoice& choice, TdataType& code, TdataUnits& units,
-                                    std::string& label, std::string& field)
+void TrakoraSession::take_parameter(bool reference, bool chosen, const ParameterChoice& choice)
 {
+    TdataType& code = reference ? st.refParamCode : st.plotParamCode;
+    TdataUnits& units = reference ? st.refParamUnits : st.plotParamUnits;
+    std::string& field = reference ? st.refParamField : st.plotParamField;
     if (chosen) {
         code = choice.code;
         field = choice.field;
@@ -206,7 +208,9 @@ void TrakoraSession::take_parameter(bool chosen, const ParameterChoice& choice, 
         return;
     }
     if (const ParamInfo p = param_info(code); p.known) units = p.units;
-    if (const ParamInfo p = param_info(st.plotParamCode); p.known) label = p.label;
+    // The label names the plotted parameter; a reference parameter has none of its own.
+    if (reference) return;
+    if (const ParamInfo p = param_info(st.plotParamCode); p.known) st.plotParamLabel = p.label;
 }
 
 void TrakoraSession::set_units(TdataUnits units, const std::string& text)

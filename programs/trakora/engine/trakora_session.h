@@ -86,10 +86,10 @@ public:
     bool save();
 
     // ------------------------------------------------------------ parameter
-    // The choice of the parameter chooser (`chosen` false on Cancel) taken
-    // into code, field, units and label; a Cancel with no parameter yet is told.
-    void take_parameter(bool chosen, const ParameterChoice& choice, TdataType& code, TdataUnits& units,
-                        std::string& label, std::string& field);
+    // The choice of the parameter chooser (`chosen` false on Cancel) for the
+    // primary or the reference data taken with its units (and, for the
+    // primary data, the label); a Cancel with no parameter yet is told.
+    void take_parameter(bool reference, bool chosen, const ParameterChoice& choice);
     void set_units(TdataUnits units, const std::string& text);
 
     // ------------------------------------------------------------ plot options
