@@ -81,23 +81,14 @@ TdialogDate::TdialogDate(QWidget* parent) : MarvikDialog(parent)
 
 void TdialogDate::set_defaults()
 {
-    const int today = today_yyyymmdd();
-    const int values[6] = {1978, 1, 1, today / 10000, today / 100 % 100, today % 100};
-    for (int i = 0; i < 6; ++i) edits[i]->setText(QString::number(values[i]));
+    const std::array<int, 6> values = date_dialog_fields(-1, -1, today_yyyymmdd());
+    for (int i = 0; i < 6; ++i) edits[i]->setText(QString::number(values[static_cast<std::size_t>(i)]));
 }
 
 void TdialogDate::prepare()
 {
-    if (dialogDateFrom == -1 || dialogDateTo == -1) {
-        set_defaults();
-        return;
-    }
-    const int v[2] = {dialogDateFrom, dialogDateTo};
-    for (int g = 0; g < 2; ++g) {
-        edits[g * 3]->setText(QString::number(v[g] / 10000));
-        edits[g * 3 + 1]->setText(QString::number(v[g] / 100 % 100));
-        edits[g * 3 + 2]->setText(QString::number(v[g] % 100));
-    }
+    const std::array<int, 6> values = date_dialog_fields(dialogDateFrom, dialogDateTo, today_yyyymmdd());
+    for (int i = 0; i < 6; ++i) edits[i]->setText(QString::number(values[static_cast<std::size_t>(i)]));
 }
 
 bool TdialogDate::try_ok()
@@ -149,19 +140,17 @@ TdialogYear::TdialogYear(QWidget* parent) : MarvikDialog(parent)
 
 void TdialogYear::set_defaults()
 {
-    editStart->setText("1850");
-    editEnd->setText(QString::number(current_year()));
+    const std::array<int, 2> years = year_dialog_fields(-1, -1, current_year());
+    editStart->setText(QString::number(years[0]));
+    editEnd->setText(QString::number(years[1]));
 }
 
 void TdialogYear::prepare()
 {
     // After an OK of the full range the stored years are -1: the defaults show.
-    if (dialogYearFrom == -1 || dialogYearTo == -1) {
-        set_defaults();
-        return;
-    }
-    editStart->setText(QString::number(dialogYearFrom));
-    editEnd->setText(QString::number(dialogYearTo));
+    const std::array<int, 2> years = year_dialog_fields(dialogYearFrom, dialogYearTo, current_year());
+    editStart->setText(QString::number(years[0]));
+    editEnd->setText(QString::number(years[1]));
 }
 
 bool TdialogYear::try_ok()
@@ -216,9 +205,8 @@ void TdialogSurvids::prepare()
     int r = 0;
     for (; r < rows && r < static_cast<int>(dialogSurvIds.size()); ++r)
         grid->setItem(r, 0, new QTableWidgetItem(qs(dialogSurvIds[static_cast<std::size_t>(r)])));
-    if (static_cast<int>(dialogSurvIds.size()) > rows)
-        warning_box("Warning! Dialog can hold only " + std::to_string(rows) + " IDs." + CRLF +
-                    "Saving entries will cause extra IDs to be lost!");
+    if (const std::string warning = survey_ids_overflow_warning(dialogSurvIds.size(), rows); !warning.empty())
+        warning_box(warning);
     grid->setCurrentCell(r < rows ? r : rows - 1, 0);
 }
 
@@ -346,12 +334,11 @@ void TdialogDownloadOptions::format_click()
     ListBoxParams->clear();
     for (const DownloadChoice& c : download_parameter_list(static_cast<DownloadFormatItem>(f), downloadPlatform))
         ListBoxParams->addItem(qs(c.label));
-    if (f == dfiXyz) {
-        LabelParams->setText("Choose Parameter for XYZ:");
+    LabelParams->setText(download_list_label(static_cast<DownloadFormatItem>(f)));
+    if (download_list_takes_one(static_cast<DownloadFormatItem>(f))) {
         ListBoxParams->setSelectionMode(QAbstractItemView::SingleSelection);
         ListBoxParams->clearSelection();
     } else {
-        LabelParams->setText("Download only recs with Parameters:");
         ListBoxParams->setSelectionMode(QAbstractItemView::MultiSelection);
         if (ListBoxParams->count() > 0) ListBoxParams->item(0)->setSelected(true);
     }
@@ -362,23 +349,12 @@ bool TdialogDownloadOptions::try_ok()
     DownloadOptions o;
     o.saveModeItem = RadioGroupFileStyle->itemIndex();
     o.formatItem = RadioGroupFormat->itemIndex();
-    // The list box shows the list of the last format click; the chosen rows
-    // are read against that list.
-    const int listFormat = shownFormat_ >= 0 ? shownFormat_ : o.formatItem;
     for (int i = 0; i < ListBoxParams->count(); ++i)
         if (ListBoxParams->item(i)->isSelected()) o.chosen.push_back(i);
-    DownloadResult r;
-    DownloadOptions forList = o;
-    forList.formatItem = listFormat;
-    std::string msg = download_options_ok(o.saveModeItem < 0 || o.formatItem < 0 ? o : forList, downloadPlatform, r);
-    if (!msg.empty()) {
-        info_box(msg);
-        return false;
-    }
-    static constexpr TdataFormat formats[] = {dfM7788T, dfM77T, dfM88T, dfXYA};
-    r.downloadFormat = formats[o.formatItem];
-    result = r;
-    return true;
+    // The list box shows the list of the last format click.
+    const std::string msg = download_dialog_ok(o, shownFormat_, downloadPlatform, result);
+    if (!msg.empty()) info_box(msg);
+    return msg.empty();
 }
 
 }  // namespace marvik::quarion

@@ -10,6 +10,7 @@
 #include "programs/quarion/engine/download.h"
 #include "programs/quarion/engine/quarion_state.h"
 #include "programs/quarion/engine/search_commands.h"
+#include "programs/quarion/engine/search_results.h"
 
 #include <functional>
 #include <map>
@@ -32,7 +33,6 @@ class TdialogYear;
 class TdialogSurvids;
 class TdialogSourceProj;
 class TdialogDownloadOptions;
-enum class SurveyAction;
 
 class QuarionWindow : public MapWindow, public MapProgramWindow {
 public:

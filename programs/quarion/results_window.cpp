@@ -49,12 +49,12 @@ TFormSearchResults::TFormSearchResults(QuarionState& st, QWidget* parent) : QWid
     fixed.setPixelSize(12);
     MemoResults->setFont(fixed);
     StringGridActions = new QTableWidget(24, 4, this);
-    StringGridActions->setHorizontalHeaderLabels({"Survey-Id", "In Plot", "Data Type", ""});
+    StringGridActions->setHorizontalHeaderLabels(
+        {actionsGridTitles[0], actionsGridTitles[1], actionsGridTitles[2], actionsGridTitles[3]});
     StringGridActions->verticalHeader()->setVisible(false);
     StringGridActions->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGridActions->setSelectionMode(QAbstractItemView::SingleSelection);
-    const int widths[4] = {180, 62, 117, 181};
-    for (int c = 0; c < 4; ++c) StringGridActions->setColumnWidth(c, widths[c]);
+    for (int c = 0; c < 4; ++c) StringGridActions->setColumnWidth(c, actionsGridWidths[c]);
     StringGridActions->setContextMenuPolicy(Qt::CustomContextMenu);
     MemoDiagnostics = new QPlainTextEdit(this);
     MemoDiagnostics->setReadOnly(true);
@@ -79,21 +79,12 @@ TFormSearchResults::TFormSearchResults(QuarionState& st, QWidget* parent) : QWid
     v->addWidget(PanelStatusSearchResults);
 
     PopupActions = new QMenu(this);
-    struct Item {
-        const char* text;
-        SurveyAction action;
-    };
-    static const SurveyAction actions[] = {SurveyAction::ViewHeader, SurveyAction::CloseHeaders,
-                                           SurveyAction::Highlight, SurveyAction::QuickPlot,
-                                           SurveyAction::OpenInTrakora};
-    const char* texts[] = {"View Header", "Close Header Windows", "Hightlight Survey", "View Quick Plot",
-                           "Open in Trakora"};
-    const char* names[] = {"PopUpHeader", "PopUpCloseHeader", "PopUpHiLiteSurv", "PopUpQuickPlot", "PopUpBathyra"};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < surveyActionCount; ++i) {
+        const SurveyActionItem& item = surveyActionItems[i];
         if (i == 2) PopupActions->addSeparator();
-        QAction* a = PopupActions->addAction(texts[i]);
-        a->setObjectName(names[i]);
-        const SurveyAction act = actions[i];
+        QAction* a = PopupActions->addAction(item.text);
+        a->setObjectName(item.name);
+        const SurveyAction act = item.action;
         connect(a, &QAction::triggered, this, [this, act] { PopUpActionsItemPopup(&act); });
     }
     connect(StringGridActions, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -118,7 +109,7 @@ void TFormSearchResults::show_diagnostics()
 
 void TFormSearchResults::show_grid()
 {
-    const int rows = std::max<int>(24, static_cast<int>(st_.actionsGrid.size()));
+    const int rows = actions_grid_rows(st_);
     StringGridActions->clearContents();
     StringGridActions->setRowCount(rows);
     for (int r = 0; r < static_cast<int>(st_.actionsGrid.size()); ++r)
@@ -136,23 +127,10 @@ void TFormSearchResults::show_page(int page)
 
 void TFormSearchResults::PageControlSearchResultsChange()
 {
-    switch (PageControlSearchResults->currentIndex()) {
-    case 0:
-        buttonCopyListing->setVisible(true);
-        buttonCopyDiagnostics->setVisible(false);
-        set_status("Quick Search Results");
-        break;
-    case 1:
-        buttonCopyListing->setVisible(false);
-        buttonCopyDiagnostics->setVisible(false);
-        set_status("Select a Survey, then Right-Click to Execute Actions");
-        break;
-    default:
-        buttonCopyListing->setVisible(false);
-        buttonCopyDiagnostics->setVisible(true);
-        set_status("Diagnostics");
-        break;
-    }
+    const ResultsPage page = results_page(PageControlSearchResults->currentIndex());
+    buttonCopyListing->setVisible(page.copyListing);
+    buttonCopyDiagnostics->setVisible(page.copyDiagnostics);
+    set_status(page.status);
 }
 
 void TFormSearchResults::buttonCopyClick(bool listing)
@@ -173,7 +151,8 @@ QRect results_window_place(const QRect& beside, const QSize& frame, const QRect&
     // No side has room even for a narrowed window: 55 pixels below the
     // screen's top against its right edge.
     const QSize size = frame.boundedTo(screen.size());
-    return QRect(QPoint(screen.right() - size.width() + 1, std::min(screen.top() + 55, screen.bottom() + 1 - size.height())),
+    return QRect(QPoint(screen.right() - size.width() + 1,
+                        std::min(screen.top() + 55, screen.bottom() + 1 - size.height())),
                  size);
 }
 
@@ -192,41 +171,31 @@ void TFormSearchResults::place_on_screen(const QRect& beside, const QWidget* mai
 
 bool TFormSearchResults::PopUpActionsItemPopup(const SurveyAction* item)
 {
-    auto platform_of = [this](int specRow) {
-        QTableWidgetItem* cell = specRow >= 1 ? StringGridActions->item(specRow - 1, 2) : nullptr;
-        const QString t = cell ? cell->text() : QString();
-        return t == "Marine" ? dptMARINE : t == "Airborne" ? dptAIRBORNE : dptNONE;
+    auto cell_text = [this](int row, int column) {
+        QTableWidgetItem* cell = row >= 0 ? StringGridActions->item(row, column) : nullptr;
+        return cell ? ss(cell->text()) : std::string();
     };
+    auto platform_of = [&](int specRow) { return platform_of_grid_text(cell_text(specRow - 1, 2)); };
     if (item && *item == SurveyAction::CloseHeaders) {
         if (onAction) onAction(SurveyAction::CloseHeaders, platform_of(popupRow), -1);
-        set_status("Select a Survey, then Right-Click to Execute Actions");
+        set_status(results_page(1).status);
         return true;
     }
     const int row = StringGridActions->currentRow();
     popupRow = row < 0 ? 0 : row + 1;
     popupCol = StringGridActions->currentColumn();
     if (popupRow == 0 || popupCol != 0) {
-        plain_box("Sorry, Please Select single survey in Survey-Id Column!");
+        plain_box(selectSurveyRefusal);
         PopupActions->close();
         return false;
     }
     popupPlatform_ = platform_of(popupRow);
-    QTableWidgetItem* cell = StringGridActions->item(row, 0);
-    const std::string id = cell ? ss(cell->text()) : std::string();
-    int index = -1;
-    if (popupPlatform_ != dptNONE) {
-        const auto& surveys = st_.surveys(popupPlatform_);
-        for (std::size_t i = 0; i < surveys.size(); ++i)
-            if (surveys[i].invSurvid == id) {
-                index = static_cast<int>(i);
-                break;
-            }
-    }
+    const std::string id = cell_text(row, 0);
+    const int index = survey_index_of(st_, popupPlatform_, id);
     // A row without a survey of either inventory has nothing to act on.
     if (!item || index < 0) return item == nullptr || index >= 0;
     if (*item == SurveyAction::Highlight) {
-        QTableWidgetItem* inPlot = StringGridActions->item(row, 1);
-        if (!inPlot || inPlot->text().trimmed() != "Y") plain_box("Sorry Survey not plotted on map: " + id);
+        if (const std::string note = not_plotted_note(cell_text(row, 1), id); !note.empty()) plain_box(note);
     }
     if (onAction) onAction(*item, popupPlatform_, index);
     return true;

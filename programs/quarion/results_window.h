@@ -5,6 +5,7 @@
 #pragma once
 
 #include "programs/quarion/engine/quarion_state.h"
+#include "programs/quarion/engine/search_results.h"
 
 #include <QWidget>
 #include <functional>
@@ -27,8 +28,6 @@ namespace marvik::quarion {
 // edge.
 inline constexpr int resultsMinimumWidth = 300;
 QRect results_window_place(const QRect& beside, const QSize& frame, const QRect& screen);
-
-enum class SurveyAction { ViewHeader, CloseHeaders, Highlight, QuickPlot, OpenInTrakora };
 
 class TFormSearchResults : public QWidget {
 public:

@@ -1,6 +1,7 @@
 #include "programs/quarion/engine/criteria_dialogs_state.h"
 
 #include "foundation/numtext.h"
+#include "foundation/records.h"
 #include "foundation/strings.h"
 
 #include <stdexcept>
@@ -87,6 +88,25 @@ SourceDialogResult source_dialog_ok(const std::vector<std::string>& marineItems,
         if (sel(airborneSelected, i)) r.airborne.push_back(airborneItems[i]);
     if (r.airborne.empty()) r.question = "Please select Airborne Project(s) or select \"All Projects\"";
     return r;
+}
+
+std::array<int, 6> date_dialog_fields(int from, int to, int today)
+{
+    if (from == -1 || to == -1) from = earliestDateAdded, to = today;
+    return {from / 10000, from / 100 % 100, from % 100, to / 10000, to / 100 % 100, to % 100};
+}
+
+std::array<int, 2> year_dialog_fields(int from, int to, int currentYear)
+{
+    if (from == -1 || to == -1) return {earliestSurveyYear, currentYear};
+    return {from, to};
+}
+
+std::string survey_ids_overflow_warning(std::size_t count, int rows)
+{
+    if (static_cast<int>(count) <= rows) return {};
+    return "Warning! Dialog can hold only " + std::to_string(rows) + " IDs." + CRLF +
+           "Saving entries will cause extra IDs to be lost!";
 }
 
 }  // namespace marvik::quarion

@@ -470,8 +470,7 @@ std::string download_options_ok(const DownloadOptions& o, TdataPlatType platform
     if (o.formatItem == dfiXyz && o.chosen.empty()) return "Please Choose Parameter for XYZ";
     r = DownloadResult{};
     r.downloadSaveMode = static_cast<std::uint8_t>(o.saveModeItem + 2);
-    static constexpr TdataFormat formats[] = {dfM7788T, dfM77T, dfM88T, dfXYA};
-    r.downloadFormat = formats[o.formatItem];
+    r.downloadFormat = download_format_of(o.formatItem);
     const auto list = download_parameter_list(static_cast<DownloadFormatItem>(o.formatItem), platform);
     for (int row : o.chosen) {
         if (row < 0 || row >= static_cast<int>(list.size())) continue;
@@ -485,5 +484,30 @@ std::string download_options_ok(const DownloadOptions& o, TdataPlatType platform
     if (r.numDownloadParams != -1) r.numDownloadParams = static_cast<int>(r.downloadParams.size());
     return {};
 }
+
+TdataFormat download_format_of(int formatItem)
+{
+    static constexpr TdataFormat formats[] = {dfM7788T, dfM77T, dfM88T, dfXYA};
+    return formats[formatItem];
+}
+
+std::string download_dialog_ok(const DownloadOptions& o, int listFormat, TdataPlatType platform, DownloadResult& r)
+{
+    DownloadOptions forList = o;
+    forList.formatItem = listFormat >= 0 ? listFormat : o.formatItem;
+    DownloadResult got;
+    std::string msg = download_options_ok(o.saveModeItem < 0 || o.formatItem < 0 ? o : forList, platform, got);
+    if (!msg.empty()) return msg;
+    got.downloadFormat = download_format_of(o.formatItem);
+    r = got;
+    return {};
+}
+
+const char* download_list_label(DownloadFormatItem format)
+{
+    return format == dfiXyz ? "Choose Parameter for XYZ:" : "Download only recs with Parameters:";
+}
+
+bool download_list_takes_one(DownloadFormatItem format) { return format == dfiXyz; }
 
 }  // namespace marvik::quarion

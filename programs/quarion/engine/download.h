@@ -88,4 +88,15 @@ struct DownloadResult {
 // The dialog's OK: the message that keeps it open (empty when accepted).
 std::string download_options_ok(const DownloadOptions& o, TdataPlatType platform, DownloadResult& r);
 
+// The format a format item downloads in.
+TdataFormat download_format_of(int formatItem);
+// The dialog's OK when its list box shows the list of `listFormat` (the
+// format last clicked; -1: the chosen format's): the chosen rows are read
+// against that list, and the download takes the chosen format.
+std::string download_dialog_ok(const DownloadOptions& o, int listFormat, TdataPlatType platform, DownloadResult& r);
+// The label over a format's parameter list, and whether the list takes
+// one parameter only (XYZ) rather than several.
+const char* download_list_label(DownloadFormatItem format);
+bool download_list_takes_one(DownloadFormatItem format);
+
 }  // namespace marvik::quarion
