@@ -208,8 +208,7 @@ void TrakoraWindow::close_reference_command()
 
 void TrakoraWindow::show_reference_command()
 {
-    st_.referenceShown = !st_.referenceShown;
-    menuShowHideRef->setText(st_.referenceShown ? "Hide Reference Data" : "Show Reference Data");
+    menuShowHideRef->setText(session_.toggle_reference() ? "Hide Reference Data" : "Show Reference Data");
     if (draw_map(mtUSERREFRESHMAP)) define_button_up();
     else
         error_box("Program ERROR, draw_map Fail!");
@@ -441,7 +440,7 @@ void TrakoraWindow::enable_view_items() { MapWindow::enable_view_items(); }
 
 void TrakoraWindow::profile_window_closed()
 {
-    st_.profileMode = ProfileMode::none;
+    session_.stop_profile_pick();
     menuProfileTrk->setEnabled(true);
     sbuttonProfileTrk->setEnabled(true);
     enable_view_items();
@@ -478,7 +477,7 @@ void TrakoraWindow::quality_control_command()
     imageMap()->unsetCursor();
     session_.prepare_quality_control(MapWindow::state().mapLimits);
     if (!dialogs_.quality_control(session_.qc)) return;
-    st_.qcRunSettings = session_.qc.results;
+    session_.take_qc_results();
     clear_markers_command();
     const std::int32_t markers = session_.run_quality_control(MapWindow::state().mapLimits.zero360);
     if (markers < 0) return;
@@ -643,7 +642,6 @@ void TrakoraWindow::make_track_profile(bool reference, TdataType param)
         profiles.show();
     profiles.make_a_profile();
     statusbarHint->setText("Click Profile Start Point to add Profile, or Close Profile Window");
-    st_.profileMode = ProfileMode::pickStart;
 }
 
 void TrakoraWindow::histogram_command(bool fromUser)
@@ -665,7 +663,7 @@ void TrakoraWindow::histogram_command(bool fromUser)
 void TrakoraWindow::move_plot_command()
 {
     define_button_up();
-    st_.polygons.entry = PolygonEntry::idle;
+    session_.stop_polygon_entry();
 }
 
 }  // namespace marvik::trakora

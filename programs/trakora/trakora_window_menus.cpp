@@ -104,7 +104,7 @@ void TrakoraWindow::build_commands()
 
 void TrakoraWindow::reset_polygon_buttons()
 {
-    st_.polygons.entry = PolygonEntry::idle;
+    session_.stop_polygon_entry();
     sbuttonPolyDefine->setEnabled(true);
     sbuttonPolyDefine->setChecked(false);
     sbuttonPolyDefine->setToolTip(polygonHint);

@@ -35,7 +35,7 @@ void TrakoraWindow::editor_closed(RecordEditorWindow* e)
         const TplotData7788& r = e->session().current;
         draw_sounding_pointer(r.x, r.y, "mark", st_.plot.pixelSize);
     }
-    st_.hitIndex = st_.prevHitIndex = -1;
+    session_.forget_identified();
     if (sbuttonMarkPt) sbuttonMarkPt->setEnabled(false);
 }
 
@@ -136,7 +136,6 @@ void TrakoraWindow::markers_changed(bool redraw)
 
 void TrakoraWindow::add_markers_command()
 {
-    st_.profileMode = ProfileMode::none;
     HighlightState h = session_.marker_criteria();
     RecordEditorWindow* editor = open_editor();
     // The dialog offers the editor's record by its number (0 for none).
@@ -146,7 +145,7 @@ void TrakoraWindow::add_markers_command()
 
 void TrakoraWindow::mark_point_command()
 {
-    st_.profileMode = ProfileMode::none;
+    session_.stop_profile_pick();
     RecordEditorWindow* editor = open_editor();
     if (!editor->isVisible() || editor->session().reference) return;
     const std::int32_t i = editor->session().recIndex;
@@ -159,37 +158,33 @@ void TrakoraWindow::mark_point_command()
 
 void TrakoraWindow::mark_edited_command()
 {
-    st_.profileMode = ProfileMode::none;
-    mark_edited(st_);
+    session_.mark_edited();
     markers_changed(true);
 }
 
 void TrakoraWindow::mark_deleted_command()
 {
-    st_.profileMode = ProfileMode::none;
-    mark_deleted(st_);
+    session_.mark_deleted();
     markers_changed(true);
 }
 
 void TrakoraWindow::clear_markers_command()
 {
-    st_.profileMode = ProfileMode::none;
-    clear_markers(st_);
+    session_.clear_markers();
     markers_changed(st_.primaryFormat != dfNONE);
 }
 
 void TrakoraWindow::edit_markers_command()
 {
-    st_.profileMode = ProfileMode::none;
-    MarkerListState list = marker_list_of(st_);
+    MarkerListState list = session_.marker_list();
     if (!dialogs_.edit_markers(list) || list.removedCount == 0) return;
-    take_marker_list(st_, list);
+    session_.take_marker_list(list);
     markers_changed(true);
 }
 
 void TrakoraWindow::show_markers_command()
 {
-    st_.profileMode = ProfileMode::none;
+    session_.stop_profile_pick();
     if (menuShowMarkers->text().contains("Hide")) {
         st_.markers.set_shown(false);
         menuShowMarkers->setText("Show Markers");

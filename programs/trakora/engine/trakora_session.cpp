@@ -85,7 +85,7 @@ bool TrakoraSession::open_primary(const std::string& path)
     st.primaryBaseName = strip_extension(path);
     forget_records(st);
     st.polygons.entry = PolygonEntry::idle;
-    clear_markers(st);
+    trakora::clear_markers(st);
     st.primaryFormat = dfNONE;
     const TdataFormat format = track_format_of(path);
     if (format == dfNONE) {
@@ -149,6 +149,12 @@ void TrakoraSession::close_reference()
     st.polygons.entry = PolygonEntry::idle;
 }
 
+bool TrakoraSession::toggle_reference()
+{
+    st.referenceShown = !st.referenceShown;
+    return st.referenceShown;
+}
+
 bool TrakoraSession::may_refresh() const
 {
     if (st.polygons.entry != PolygonEntry::drawing) return true;
@@ -176,7 +182,7 @@ void TrakoraSession::forget_file()
 {
     st.polygons.forget();
     st.polygons.entry = PolygonEntry::idle;
-    clear_markers(st);
+    trakora::clear_markers(st);
     st.referenceLoaded = st.referenceShown = false;
     st.referenceRecs.clear();
     st.primaryFormat = dfNONE;
@@ -188,7 +194,7 @@ bool TrakoraSession::save()
 {
     if (!save_file_changes(st)) return false;
     st.originals.clear();
-    clear_markers(st);
+    trakora::clear_markers(st);
     return true;
 }
 
@@ -286,6 +292,8 @@ void TrakoraSession::arm_polygon()
     st.profileMode = ProfileMode::none;
 }
 
+void TrakoraSession::stop_polygon_entry() { st.polygons.entry = PolygonEntry::idle; }
+
 bool TrakoraSession::cancel_polygon()
 {
     const bool drawing = st.polygons.entry == PolygonEntry::drawing || st.polygons.entry == PolygonEntry::closing;
@@ -349,6 +357,8 @@ void TrakoraSession::record_identified(std::int32_t i)
     st.prevHitIndex = st.hitIndex;
     st.hitIndex = i;
 }
+
+void TrakoraSession::forget_identified() { st.hitIndex = st.prevHitIndex = -1; }
 
 ProfilePick TrakoraSession::pick_profile_point(std::int32_t i, bool reference, const TplotData7788& r)
 {
@@ -423,12 +433,16 @@ void TrakoraSession::make_profile(bool reference, TdataType param, const MapStat
     const int series = profile.profileSeriesIndex;
     profile = p;
     profile.profileSeriesIndex = series;
+    st.profileMode = ProfileMode::pickStart;
 }
+
+void TrakoraSession::stop_profile_pick() { st.profileMode = ProfileMode::none; }
 
 // ---------------------------------------------------------------- markers
 
-HighlightState TrakoraSession::marker_criteria() const
+HighlightState TrakoraSession::marker_criteria()
 {
+    stop_profile_pick();
     HighlightState h;
     h.markDataFormat = st.primaryFormat;
     h.markParamName = st.plotParamLabel;
@@ -441,11 +455,37 @@ HighlightState TrakoraSession::marker_criteria() const
 bool TrakoraSession::take_marker_answer(AddMarkersAnswer a, const HighlightState& h)
 {
     if (a == AddMarkersAnswer::Cancel) return false;
-    if (a == AddMarkersAnswer::Clear || h.markerCount == -1) clear_markers(st);
+    if (a == AddMarkersAnswer::Clear || h.markerCount == -1) trakora::clear_markers(st);
     else
         mark_by_criteria(st, h, st.plotParamCode);
     return true;
 }
+
+void TrakoraSession::mark_edited()
+{
+    stop_profile_pick();
+    trakora::mark_edited(st);
+}
+
+void TrakoraSession::mark_deleted()
+{
+    stop_profile_pick();
+    trakora::mark_deleted(st);
+}
+
+void TrakoraSession::clear_markers()
+{
+    stop_profile_pick();
+    trakora::clear_markers(st);
+}
+
+MarkerListState TrakoraSession::marker_list()
+{
+    stop_profile_pick();
+    return marker_list_of(st);
+}
+
+void TrakoraSession::take_marker_list(const MarkerListState& list) { trakora::take_marker_list(st, list); }
 
 // ---------------------------------------------------------------- quality control
 
@@ -459,6 +499,8 @@ void TrakoraSession::prepare_quality_control(const Tlimits& view)
         qc_set_defaults(qc);
     }
 }
+
+void TrakoraSession::take_qc_results() { st.qcRunSettings = qc.results; }
 
 std::int32_t TrakoraSession::run_quality_control(bool zero360)
 {

@@ -74,6 +74,8 @@ public:
     // agree with the plotted data's, else the reference is shown.
     bool accept_reference(const std::string& path);
     void close_reference();
+    // Show or Hide Reference Data: true when it is now shown.
+    bool toggle_reference();
     // A redraw asked for while a polygon is being drawn is refused (told).
     bool may_refresh() const;
     // Before a file closes with changes waiting: the user saves them, drops
@@ -110,6 +112,8 @@ public:
     // ------------------------------------------------------------ polygons
     // Define pressed: the clicks start a polygon.
     void arm_polygon();
+    // Clicks draw no polygon (the buttons reset, the plot moved).
+    void stop_polygon_entry();
     // Define released: true when a polygon being drawn was dropped (told).
     bool cancel_polygon();
     // Undo of the last polygon; true when none is left.
@@ -123,26 +127,39 @@ public:
     // The primary (else the shown reference) record drawn within reach of
     // pixel (x, y); -1 for none.
     std::int32_t record_under(int x, int y, bool& reference) const;
-    // Record `i` identified (the editor shows it).
+    // Record `i` identified (the editor shows it), or none any more.
     void record_identified(std::int32_t i);
+    void forget_identified();
     // Record `i` taken as a profile point while one is being picked.
     ProfilePick pick_profile_point(std::int32_t i, bool reference, const TplotData7788& r);
     // The profile command: false (told) when no more profiles or no values.
     bool may_start_profile() const;
     void start_profile();
     // The profile between the picked points into `profile`; the records of
-    // its path drawn on `canvas` in the view `map`.
+    // its path drawn on `canvas` in the view `map`. The next click picks the
+    // start of another.
     void make_profile(bool reference, TdataType param, const MapState& map, Canvas& canvas);
+    // No profile is picked any more (its window closed, a Markers command).
+    void stop_profile_pick();
 
     // ------------------------------------------------------------ markers
+    // Every Markers command ends the picking of a profile.
     // The criteria "Add Markers" starts with.
-    HighlightState marker_criteria() const;
+    HighlightState marker_criteria();
     // Its answer applied; false on Cancel.
     bool take_marker_answer(AddMarkersAnswer a, const HighlightState& h);
+    void mark_edited();
+    void mark_deleted();
+    void clear_markers();
+    // The list "Data Markers" shows, and the list it leaves.
+    MarkerListState marker_list();
+    void take_marker_list(const MarkerListState& list);
 
     // ------------------------------------------------------------ quality control
-    // Quality control's dialog set up for the data and the view.
+    // Quality control's dialog set up for the data and the view, and its
+    // results taken after OK.
     void prepare_quality_control(const Tlimits& view);
+    void take_qc_results();
     // Its results run after the dialog's OK (the markers cleared before):
     // the markers set, or -1 when quality control is off.
     std::int32_t run_quality_control(bool zero360);
