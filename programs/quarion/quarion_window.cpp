@@ -477,100 +477,47 @@ void QuarionWindow::sbuttonTargetSurvClick(bool down)
 
 // ------------------------------------------------------------ mouse
 
-void QuarionWindow::draw_pick_box(int x, int y)
-{
-    Canvas& c = image_canvas();
-    c.pen = Pen{1, PenStyle::Solid, PenMode::Invert, clBlack};
-    c.brush = Brush{BrushStyle::Clear, clWhite};
-    c.rectangle(x - 6, y - 6, x + 6, y + 6);
-    imageMap()->update();
-}
-
-void QuarionWindow::draw_rubber_box(int x1, int y1, int x2, int y2)
-{
-    Canvas& c = image_canvas();
-    c.pen = Pen{2, PenStyle::Solid, PenMode::Invert, clBlack};
-    c.polyline({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}});
-    imageMap()->update();
-}
-
-void QuarionWindow::draw_rubber_line(int x1, int y1, int x2, int y2)
-{
-    Canvas& c = image_canvas();
-    c.pen = Pen{2, PenStyle::Solid, PenMode::Invert, clBlack};
-    c.polyline({{x1, y1}, {x2, y2}});
-    imageMap()->update();
-}
-
 void QuarionWindow::mouse_down(int x, int y)
 {
-    MapState& ms = state();
-    if ((ms.zoomBoxArmed || ms.movePlotArmed) && st_.mouseMode != 0) {
-        st_.mouseMode = 1;
-        return;
+    const MapPress press = press_on_map(st_, state(), image_canvas(), x, y);
+    if (press.drew) imageMap()->update();
+    if (press.pick.found) {
+        hilite(st_.surveys(press.pick.platform)[static_cast<std::size_t>(press.pick.index)].invSurvid, press.pick.index,
+               press.pick.platform);
+        results().show_page(1);
+        results().StringGridActions->setCurrentCell(press.pick.row - 1, 0);
     }
-    if (st_.targetSurveyMode) {
-        draw_pick_box(x, y);
-        const SurveyPick pick = pick_survey(st_, x, y, ms);
-        if (pick.found) {
-            hilite(st_.surveys(pick.platform)[static_cast<std::size_t>(pick.index)].invSurvid, pick.index,
-                   pick.platform);
-            results().show_page(1);
-            results().StringGridActions->setCurrentCell(pick.row - 1, 0);
-        }
-        return;
-    }
-    const AreaPress answer = press_for_area(st_, ms, x, y);
-    if (!answer.status.empty()) show_status(answer.status);
-    if (!answer.refusal.empty()) plain_box(answer.refusal);
+    if (!press.area.status.empty()) show_status(press.area.status);
+    if (!press.area.refusal.empty()) plain_box(press.area.refusal);
 }
 
 void QuarionWindow::mouse_move(int x, int y)
 {
-    MapState& ms = state();
-    if (st_.mouseMode == 5 && (QApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton))) {
-        clamp_to_frame(ms, x, y);
-        draw_rubber_box(ms.anchorX, ms.anchorY, ms.rubberX, ms.rubberY);
-        draw_rubber_box(ms.anchorX, ms.anchorY, x, y);
-        ms.rubberX = x;
-        ms.rubberY = y;
-    } else if (st_.mouseMode == 2) {
-        clamp_to_frame(ms, x, y);
-        draw_rubber_line(ms.anchorX, ms.anchorY, ms.rubberX, ms.rubberY);
-        draw_rubber_line(ms.anchorX, ms.anchorY, x, y);
-        ms.rubberX = x;
-        ms.rubberY = y;
-    }
+    const bool held = QApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton);
+    if (follow_mouse(st_, state(), image_canvas(), x, y, held)) imageMap()->update();
 }
 
 void QuarionWindow::double_click()
 {
-    MapState& ms = state();
-    if (st_.mouseMode != 2 || st_.crit.searchPolygon.size() < 3) return;
-    std::string msg;
-    if (!close_polygon(st_, ms, ms.anchorX, ms.anchorY, msg)) {
-        if (!msg.empty()) plain_box(msg);
-        return;
+    std::string refusal;
+    if (close_polygon_on_double_click(st_, state(), refusal)) {
+        clear_map();
+        draw_map(mtUSERMAKEMAP);
+    } else if (!refusal.empty()) {
+        plain_box(refusal);
     }
-    list_user_criteria(st_);
-    clear_map();
-    draw_map(mtUSERMAKEMAP);
 }
 
 void QuarionWindow::mouse_up(int x, int y)
 {
-    MapState& ms = state();
-    if (st_.targetSurveyMode) {
-        draw_pick_box(x, y);
-        return;
+    switch (release_on_map(st_, state(), image_canvas(), x, y)) {
+    case MapRelease::Drew: imageMap()->update(); break;
+    case MapRelease::NewSearch:
+        clear_map();
+        draw_map(mtUSERMAKEMAP);
+        break;
+    case MapRelease::Nothing: break;
     }
-    if (st_.mouseMode != 5) return;
-    clamp_to_frame(ms, x, y);
-    finish_drag_box(st_, ms, ms.anchorX, ms.anchorY, x, y);
-    st_.searchKey.clear();
-    list_user_criteria(st_);
-    clear_map();
-    draw_map(mtUSERMAKEMAP);
 }
 
 // ------------------------------------------------------------ criteria menu
@@ -776,14 +723,7 @@ void QuarionWindow::check_data_command()
     hooks.openDocument = openDocument;
     CoastLayers& layers = coastlines().layers();
     hooks.coast = [&layers, this](const Tlimits& box, std::string& file, int& divisor) {
-        SuiteCoastChoice c = layers.suite;
-        c.coastPickLimits = box;
-        c.coastPickWidth = width();
-        c.coastPickHeight = height();
-        if (!get_default_coast(c, layers.hooks) || c.coastPickFile.empty()) return false;
-        file = c.coastPickFile;
-        divisor = c.coastPickDivisor;
-        return true;
+        return pick_default_coast(layers, box, width(), height(), file, divisor);
     };
     std::unique_ptr<BusyCursor> busy = std::make_unique<BusyCursor>();
     // The report shows before the question; the cursor is back by then.

@@ -108,9 +108,6 @@ private:
     void mouse_move(int x, int y);
     void mouse_up(int x, int y);
     void double_click();
-    void draw_rubber_box(int x1, int y1, int x2, int y2);
-    void draw_rubber_line(int x1, int y1, int x2, int y2);
-    void draw_pick_box(int x, int y);
     void show_drawn_search(bool listing, bool openedFile);
     void hilite(const std::string& id, int index, TdataPlatType platform);
     // The actions of the results window on one survey.

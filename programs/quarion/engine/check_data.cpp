@@ -110,4 +110,17 @@ int check_data_files(QuarionState& st, const CheckDataHooks& hooks)
     return written;
 }
 
+bool pick_default_coast(const CoastLayers& layers, const Tlimits& box, int width, int height, std::string& file,
+                        int& divisor)
+{
+    SuiteCoastChoice c = layers.suite;
+    c.coastPickLimits = box;
+    c.coastPickWidth = width;
+    c.coastPickHeight = height;
+    if (!get_default_coast(c, layers.hooks) || c.coastPickFile.empty()) return false;
+    file = c.coastPickFile;
+    divisor = c.coastPickDivisor;
+    return true;
+}
+
 }  // namespace marvik::quarion

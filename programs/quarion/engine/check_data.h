@@ -3,6 +3,7 @@
 // plots written for the missing quick plots.
 #pragma once
 
+#include "mapwindow/core/coast/coast_layers.h"
 #include "programs/quarion/engine/ps_plot.h"
 #include "programs/quarion/engine/quarion_state.h"
 
@@ -29,6 +30,12 @@ struct CheckDataHooks {
     std::function<void(const std::string& path)> openDocument;
     std::function<bool(const std::string& path)> fileExists;  // default: the file system
 };
+
+// The coastline of a track plot: the suite's default coastline for `box` as
+// the map's layers choose it for a window of `width` by `height` pixels.
+// False when there is none.
+bool pick_default_coast(const CoastLayers& layers, const Tlimits& box, int width, int height, std::string& file,
+                        int& divisor);
 
 // The whole command: the diagnostics report, the question, the plots.
 // Returns the number of plots written.

@@ -294,4 +294,79 @@ void draw_search_area(const QuarionState& st, Canvas& canvas, const MapState& ms
         draw_latlonrect(st, canvas, ms);
 }
 
+// ------------------------------------------------------------ the mouse on the map
+
+void draw_pick_box(Canvas& c, int x, int y)
+{
+    c.pen = Pen{1, PenStyle::Solid, PenMode::Invert, clBlack};
+    c.brush = Brush{BrushStyle::Clear, clWhite};
+    c.rectangle(x - 6, y - 6, x + 6, y + 6);
+}
+
+void draw_rubber_box(Canvas& c, int x1, int y1, int x2, int y2)
+{
+    c.pen = Pen{2, PenStyle::Solid, PenMode::Invert, clBlack};
+    c.polyline({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}});
+}
+
+void draw_rubber_line(Canvas& c, int x1, int y1, int x2, int y2)
+{
+    c.pen = Pen{2, PenStyle::Solid, PenMode::Invert, clBlack};
+    c.polyline({{x1, y1}, {x2, y2}});
+}
+
+MapPress press_on_map(QuarionState& st, MapState& ms, Canvas& canvas, int x, int y)
+{
+    MapPress press;
+    if ((ms.zoomBoxArmed || ms.movePlotArmed) && st.mouseMode != 0) {
+        st.mouseMode = 1;
+        return press;
+    }
+    if (st.targetSurveyMode) {
+        draw_pick_box(canvas, x, y);
+        press.drew = true;
+        press.pick = pick_survey(st, x, y, ms);
+        return press;
+    }
+    press.area = press_for_area(st, ms, x, y);
+    return press;
+}
+
+bool follow_mouse(QuarionState& st, MapState& ms, Canvas& canvas, int x, int y, bool buttonHeld)
+{
+    void (*draw)(Canvas&, int, int, int, int) = nullptr;
+    if (st.mouseMode == 5 && buttonHeld) draw = draw_rubber_box;
+    else if (st.mouseMode == 2)
+        draw = draw_rubber_line;
+    if (!draw) return false;
+    clamp_to_frame(ms, x, y);
+    draw(canvas, ms.anchorX, ms.anchorY, ms.rubberX, ms.rubberY);
+    draw(canvas, ms.anchorX, ms.anchorY, x, y);
+    ms.rubberX = x;
+    ms.rubberY = y;
+    return true;
+}
+
+MapRelease release_on_map(QuarionState& st, MapState& ms, Canvas& canvas, int x, int y)
+{
+    if (st.targetSurveyMode) {
+        draw_pick_box(canvas, x, y);
+        return MapRelease::Drew;
+    }
+    if (st.mouseMode != 5) return MapRelease::Nothing;
+    clamp_to_frame(ms, x, y);
+    finish_drag_box(st, ms, ms.anchorX, ms.anchorY, x, y);
+    st.searchKey.clear();
+    list_user_criteria(st);
+    return MapRelease::NewSearch;
+}
+
+bool close_polygon_on_double_click(QuarionState& st, const MapState& ms, std::string& refusal)
+{
+    if (st.mouseMode != 2 || st.crit.searchPolygon.size() < 3) return false;
+    if (!close_polygon(st, ms, ms.anchorX, ms.anchorY, refusal)) return false;
+    list_user_criteria(st);
+    return true;
+}
+
 }  // namespace marvik::quarion

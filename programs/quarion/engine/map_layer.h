@@ -85,4 +85,34 @@ AreaPress press_for_area(QuarionState& st, MapState& ms, int x, int y);
 // Keeps a point inside the map frame.
 void clamp_to_frame(const MapState& ms, int& x, int& y);
 
+// ------------------------------------------------------------ the mouse on the map
+// The mouse's marks are drawn inverted, so that drawing one again takes it
+// away: the pick box of Target Survey, the rubber box of a drag, the rubber
+// line from the polygon's last vertex.
+void draw_pick_box(Canvas& canvas, int x, int y);
+void draw_rubber_box(Canvas& canvas, int x1, int y1, int x2, int y2);
+void draw_rubber_line(Canvas& canvas, int x1, int y1, int x2, int y2);
+
+// A press on the map. With a view command armed it only ends the mouse's
+// own mode; in Target Survey mode the pick box is drawn and the survey near
+// the press picked; otherwise the search area is built (press_for_area).
+struct MapPress {
+    bool drew = false;
+    SurveyPick pick;
+    AreaPress area;
+};
+MapPress press_on_map(QuarionState& st, MapState& ms, Canvas& canvas, int x, int y);
+// A move: the drag's rubber box (mode 5, while a button is held) or the
+// polygon's rubber line (mode 2) follows the mouse. True when drawn.
+bool follow_mouse(QuarionState& st, MapState& ms, Canvas& canvas, int x, int y, bool buttonHeld);
+// A release. In Target Survey mode the pick box goes again; at the end of a
+// drag the box becomes the search area, the search loses its key and its
+// criteria are listed anew.
+enum class MapRelease { Nothing, Drew, NewSearch };
+MapRelease release_on_map(QuarionState& st, MapState& ms, Canvas& canvas, int x, int y);
+// A double click closes the polygon being drawn (three vertices at least):
+// true when closed, its criteria listed anew; `refusal` tells a refused
+// last vertex.
+bool close_polygon_on_double_click(QuarionState& st, const MapState& ms, std::string& refusal);
+
 }  // namespace marvik::quarion

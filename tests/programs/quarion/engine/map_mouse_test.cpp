@@ -1,0 +1,117 @@
+#include "programs/quarion/engine/map_layer.h"
+
+#include "programs/quarion/engine/criteria.h"
+
+#include <gtest/gtest.h>
+
+namespace marvik::quarion {
+namespace {
+
+// 0..10 N, 0..10 E at 10 pixels per degree, no margin: pixel (x, y) is
+// x / 10 degrees east, 10 - y / 10 degrees north.
+MapState view_0_10()
+{
+    MapState m;
+    m.mapLimits = Tlimits{lsZOOMED, 10000000, 0, 0, 10000000, false};
+    m.mapScale = 1e-5;
+    m.imageWidth = m.imageHeight = 100;
+    return m;
+}
+
+QuarionState fresh_search()
+{
+    QuarionState st;
+    reset_search_criteria(st, world_limits_180());
+    st.mouseMode = 1;
+    return st;
+}
+
+bool all_inverted(const RecordingCanvas& c)
+{
+    for (const CanvasOp& op : c.ops)
+        if (op.pen.mode != PenMode::Invert) return false;
+    return !c.ops.empty();
+}
+
+TEST(MapMouse, ADraggedBoxFollowsTheMouseAndBecomesTheSearchArea)
+{
+    QuarionState st = fresh_search();
+    st.searchKey = "old";
+    MapState ms = view_0_10();
+    RecordingCanvas canvas;
+    arm_drag_box(st);
+    const MapPress press = press_on_map(st, ms, canvas, 20, 30);
+    EXPECT_EQ(press.area.status, " Drag box to define rectangular area");
+    EXPECT_FALSE(press.drew);
+    EXPECT_EQ(st.mouseMode, 5);
+    // Without a button held the box does not follow.
+    EXPECT_FALSE(follow_mouse(st, ms, canvas, 50, 50, false));
+    EXPECT_TRUE(canvas.ops.empty());
+    EXPECT_TRUE(follow_mouse(st, ms, canvas, 60, 80, true));
+    EXPECT_TRUE(all_inverted(canvas));
+    EXPECT_EQ(ms.rubberX, 60);
+    EXPECT_EQ(ms.rubberY, 80);
+    // A move past the frame keeps the box inside it.
+    EXPECT_TRUE(follow_mouse(st, ms, canvas, 160, 80, true));
+    EXPECT_EQ(ms.rubberX, 100);
+
+    EXPECT_EQ(release_on_map(st, ms, canvas, 60, 80), MapRelease::NewSearch);
+    EXPECT_TRUE(st.crit.areaActive);
+    EXPECT_EQ(st.crit.searchArea.left, 2000000);
+    EXPECT_EQ(st.crit.searchArea.right, 6000000);
+    EXPECT_EQ(st.crit.searchArea.top, 7000000);
+    EXPECT_EQ(st.crit.searchArea.bottom, 2000000);
+    EXPECT_EQ(st.searchKey, "");
+    // Released again without a drag: nothing happens.
+    EXPECT_EQ(release_on_map(st, ms, canvas, 60, 80), MapRelease::Nothing);
+}
+
+TEST(MapMouse, TargetModeDrawsThePickBoxAndAnArmedViewCommandTakesThePress)
+{
+    QuarionState st = fresh_search();
+    MapState ms = view_0_10();
+    RecordingCanvas canvas;
+    st.targetSurveyMode = true;
+    const MapPress press = press_on_map(st, ms, canvas, 40, 40);
+    EXPECT_TRUE(press.drew);
+    EXPECT_FALSE(press.pick.found);  // no survey drawn
+    ASSERT_EQ(canvas.of_kind(CanvasOp::Rectangle).size(), 1u);
+    EXPECT_EQ(canvas.of_kind(CanvasOp::Rectangle)[0].describe(), "rect 34,34 46,46");
+    EXPECT_EQ(release_on_map(st, ms, canvas, 40, 40), MapRelease::Drew);
+    EXPECT_EQ(canvas.of_kind(CanvasOp::Rectangle).size(), 2u);
+    EXPECT_TRUE(all_inverted(canvas));
+
+    st.targetSurveyMode = false;
+    st.mouseMode = 4;
+    ms.zoomBoxArmed = true;
+    RecordingCanvas untouched;
+    const MapPress taken = press_on_map(st, ms, untouched, 40, 40);
+    EXPECT_FALSE(taken.drew);
+    EXPECT_EQ(taken.area.status, "");
+    EXPECT_EQ(st.mouseMode, 1);
+    EXPECT_TRUE(untouched.ops.empty());
+}
+
+TEST(MapMouse, ADoubleClickClosesAPolygonOfThreeVertices)
+{
+    QuarionState st = fresh_search();
+    MapState ms = view_0_10();
+    RecordingCanvas canvas;
+    arm_polygon(st);
+    press_on_map(st, ms, canvas, 10, 10);
+    EXPECT_EQ(st.mouseMode, 2);
+    EXPECT_TRUE(follow_mouse(st, ms, canvas, 50, 10, false));  // the rubber line needs no button
+    press_on_map(st, ms, canvas, 50, 10);
+    std::string refusal;
+    EXPECT_FALSE(close_polygon_on_double_click(st, ms, refusal));
+    EXPECT_EQ(refusal, "");
+    EXPECT_FALSE(st.crit.areaActive);
+    press_on_map(st, ms, canvas, 50, 50);
+    EXPECT_TRUE(close_polygon_on_double_click(st, ms, refusal));
+    EXPECT_EQ(refusal, "");
+    EXPECT_TRUE(st.crit.areaActive);
+    EXPECT_EQ(st.crit.searchPolygon.size(), 3u);
+}
+
+}  // namespace
+}  // namespace marvik::quarion
