@@ -75,12 +75,7 @@ QuarionWindow::QuarionWindow(const std::vector<std::string>& args, QWidget* pare
 {
     setObjectName("formMvMapX");
     register_program_window(this);
-    const SuiteSettings& s = suite_settings();
-    st_.userRole = s.userRole;
-    st_.appDataFolder = with_trailing_delim(s.appDataFolder);
-    st_.searchParentFolder = s.searchFolder;
-    st_.crit.searchArea = state().worldLimits;
-    st_.crit.searchArea.style = lsZOOMED;
+    start_search(st_, suite_settings(), state().worldLimits);
     execDialog = [](QDialog& d) { return d.exec(); };
     areaBoxRunner = [this](Tlimits& io) {
         TdialogLatLonBox dialog(this);
@@ -108,12 +103,9 @@ QuarionWindow::QuarionWindow(const std::vector<std::string>& args, QWidget* pare
     onMouseUp = [this](int x, int y) { mouse_up(x, y); };
     onDoubleClick = [this] { double_click(); };
     aboutRunner = [this] {
-        const std::string version = suite_settings().suiteIni
-                                        ? suite_settings().suiteIni->read_string("General", "VERSION", "?")
-                                        : "?";
         QMessageBox box(this);
         box.setWindowTitle("About MARVIK-NG Quarion");
-        box.setText(qs(about_text(version)));
+        box.setText(qs(about_text(suite_version(suite_settings().suiteIni.get()))));
         box.exec();
     };
     state().mapBackColor = rgb_colour(0xC0, 0xFF, 0xFF);
@@ -303,9 +295,7 @@ void QuarionWindow::refresh_results(bool show)
 TchildMGD77T& QuarionWindow::marine_header()
 {
     if (!marineHeader_) {
-        const std::string folder = code_list_folder(st_.userRole,
-                                                    code_list_common_folder(suite_settings().suiteIni.get()),
-                                                    st_.appDataFolder, "mosvit.cli");
+        const std::string folder = marine_code_folder(st_, suite_settings().suiteIni.get(), "mosvit.cli");
         marineHeader_ = std::make_unique<TchildMGD77T>(folder, this);
     }
     return *marineHeader_;
@@ -314,9 +304,7 @@ TchildMGD77T& QuarionWindow::marine_header()
 TchildMGD77TX& QuarionWindow::marine_extras()
 {
     if (!marineExtras_) {
-        const std::string folder = code_list_folder(st_.userRole,
-                                                    code_list_common_folder(suite_settings().suiteIni.get()),
-                                                    st_.appDataFolder, "mosvit.cin");
+        const std::string folder = marine_code_folder(st_, suite_settings().suiteIni.get(), "mosvit.cin");
         marineExtras_ = std::make_unique<TchildMGD77TX>(folder, this);
     }
     return *marineExtras_;
@@ -365,9 +353,7 @@ bool QuarionWindow::start_up()
         settle_run_folders(st_);
     } catch (const std::exception& e) {
         beep();
-        st_.diagnostics.push_back(message_of(e));
-        st_.diagnostics.push_back("Terminate Program");
-        error_box(std::string(message_of(e)) + CRLF + "Terminate Program");
+        error_box(terminate_start(st_, message_of(e)));
         return false;
     }
     {
@@ -448,11 +434,9 @@ void QuarionWindow::enable_view_items() { MapWindow::enable_view_items(); }
 
 void QuarionWindow::hilite(const std::string& id, int index, TdataPlatType platform)
 {
-    state().zoomBoxArmed = state().movePlotArmed = false;
     const std::string msg = hilite_survey(st_, id, index, platform, image_canvas(), state());
     if (!msg.empty()) {
         plain_box(msg);
-        st_.diagnostics.push_back(msg);
         results().show_diagnostics();
         return;
     }

@@ -90,8 +90,9 @@ void draw_polygon(const QuarionState& st, Canvas& canvas, const MapState& ms)
 }
 
 std::string hilite_survey(QuarionState& st, const std::string& survid, int index, TdataPlatType platform,
-                          Canvas& canvas, const MapState& ms)
+                          Canvas& canvas, MapState& ms)
 {
+    ms.zoomBoxArmed = ms.movePlotArmed = false;
     st.targetSurveyMode = false;
     const TtrkSurvDataRay& surveys = st.surveys(platform);
     const std::string id = upper_ascii(survid);
@@ -100,7 +101,9 @@ std::string hilite_survey(QuarionState& st, const std::string& survid, int index
         const std::string other = index >= 0 && index < static_cast<int>(surveys.size())
                                       ? surveys[static_cast<std::size_t>(index)].invSurvid
                                       : std::string();
-        return "PROGRAM ERR hilite_survey mismatch:" + id + " " + other;
+        const std::string msg = "PROGRAM ERR hilite_survey mismatch:" + id + " " + other;
+        st.diagnostics.push_back(msg);
+        return msg;
     }
     canvas.pen = Pen{3, PenStyle::Solid, PenMode::Copy, highlightColour};
     draw_survey(surveys[static_cast<std::size_t>(index)], canvas, ms);

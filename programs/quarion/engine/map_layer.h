@@ -42,10 +42,11 @@ void draw_search_area(const QuarionState& st, Canvas& canvas, const MapState& ms
 void draw_latlonrect(const QuarionState& st, Canvas& canvas, const MapState& ms);
 void draw_polygon(const QuarionState& st, Canvas& canvas, const MapState& ms);
 
-// Draws one survey's tracks thick and yellow. Empty on success, else the
-// message for a survey that is not the one at `index`.
+// Draws one survey's tracks thick and yellow, ending the view commands'
+// armed modes and Target Survey. Empty on success, else the message for a
+// survey that is not the one at `index`, also noted in the diagnostics.
 std::string hilite_survey(QuarionState& st, const std::string& survid, int index, TdataPlatType platform,
-                          Canvas& canvas, const MapState& ms);
+                          Canvas& canvas, MapState& ms);
 
 struct SurveyPick {
     bool found = false;

@@ -5,6 +5,7 @@
 #include "foundation/strings.h"
 #include "programs/quarion/engine/check_data.h"
 #include "programs/quarion/engine/criteria.h"
+#include "programs/quarion/engine/header_forms.h"
 #include "programs/quarion/engine/listing.h"
 
 namespace marvik::quarion {
@@ -21,6 +22,27 @@ const char* const paramItemNames[piCount] = {"All Parameters",
                                              "Refraction"};
 
 std::string about_text(const std::string& version) { return "MARVIK-NG Quarion\nVersion " + version; }
+
+std::string suite_version(const IniFile* suiteIni)
+{
+    return suiteIni ? suiteIni->read_string("General", "VERSION", "?") : "?";
+}
+
+void start_search(QuarionState& st, const SuiteSettings& settings, const Tlimits& worldLimits)
+{
+    st.userRole = settings.userRole;
+    st.appDataFolder = with_trailing_delim(settings.appDataFolder);
+    st.searchParentFolder = settings.searchFolder;
+    st.crit.searchArea = worldLimits;
+    st.crit.searchArea.style = lsZOOMED;
+}
+
+std::string terminate_start(QuarionState& st, const std::string& reason)
+{
+    st.diagnostics.push_back(reason);
+    st.diagnostics.push_back("Terminate Program");
+    return reason + CRLF + "Terminate Program";
+}
 
 // ------------------------------------------------------------ search map passes
 
@@ -134,6 +156,11 @@ std::string code_list_common_folder(const IniFile* suiteIni)
 {
     const std::string f = suiteIni ? suiteIni->read_string("Path", "ZQMCOMMONAPPDATA", "") : std::string();
     return f.empty() ? f : with_trailing_delim(f);
+}
+
+std::string marine_code_folder(const QuarionState& st, const IniFile* suiteIni, const std::string& probeFile)
+{
+    return code_list_folder(st.userRole, code_list_common_folder(suiteIni), st.appDataFolder, probeFile);
 }
 
 std::vector<std::string> trakora_command(const QuarionState& st, const TtrkSurvData& s,

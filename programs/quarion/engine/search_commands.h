@@ -14,7 +14,8 @@
 
 namespace marvik {
 class IniFile;
-}
+struct SuiteSettings;
+}  // namespace marvik
 
 namespace marvik::quarion {
 
@@ -47,8 +48,17 @@ inline constexpr const char* chooseCoastNote = "Choose Coastlines, etc. from \"C
 // The status while a search is shown and may be changed.
 inline constexpr const char* changeCriteriaStatus = "Change Criteria to Modify Search, Or Click Save Search";
 
-// The About box's text for the suite's version.
+// The About box's text for the suite's version, and that version as the
+// settings file gives it ("?" without one).
 std::string about_text(const std::string& version);
+std::string suite_version(const IniFile* suiteIni);
+
+// A new search window's search: the user's role and folders from the
+// suite's settings, the search box the whole world.
+void start_search(QuarionState& st, const SuiteSettings& settings, const Tlimits& worldLimits);
+// A start-up that cannot go on: noted in the diagnostics; the message to
+// show.
+std::string terminate_start(QuarionState& st, const std::string& reason);
 
 // ------------------------------------------------------------ search map passes
 
@@ -107,6 +117,9 @@ std::string header_up_status(const TtrkSurvData& s, TdataPlatType platform);
 // The folder the in-house code lists may come from ([Path]
 // ZQMCOMMONAPPDATA, with its delimiter), empty when not set.
 std::string code_list_common_folder(const IniFile* suiteIni);
+// The folder of the marine header views' code lists, for the list
+// `probeFile` (see code_list_folder).
+std::string marine_code_folder(const QuarionState& st, const IniFile* suiteIni, const std::string& probeFile);
 // Trakora beside the suite's programs (`softwareFolder`, else the folder of
 // this program) and the arguments that open a survey's data in it.
 std::vector<std::string> trakora_command(const QuarionState& st, const TtrkSurvData& s,

@@ -113,5 +113,26 @@ TEST(MapMouse, ADoubleClickClosesAPolygonOfThreeVertices)
     EXPECT_EQ(st.crit.searchPolygon.size(), 3u);
 }
 
+TEST(MapMouse, AHighlightOfTheWrongSurveyIsNotedAndDrawsNothing)
+{
+    QuarionState st = fresh_search();
+    st.marineSurveys.resize(1);
+    st.marineSurveys[0].invSurvid = "M1";
+    MapState ms = view_0_10();
+    ms.zoomBoxArmed = true;
+    st.targetSurveyMode = true;
+    RecordingCanvas canvas;
+    const std::string msg = hilite_survey(st, "m2", 0, dptMARINE, canvas, ms);
+    EXPECT_EQ(msg, "PROGRAM ERR hilite_survey mismatch:M2 M1");
+    EXPECT_EQ(st.diagnostics, (std::vector<std::string>{msg}));
+    EXPECT_TRUE(canvas.ops.empty());
+    EXPECT_FALSE(ms.zoomBoxArmed);
+    EXPECT_FALSE(st.targetSurveyMode);
+
+    EXPECT_EQ(hilite_survey(st, "m1", 0, dptMARINE, canvas, ms), "");
+    EXPECT_EQ(st.statusHint, "Survey M1 high-lighted! Use Seach Results Actions tab for options.");
+    EXPECT_EQ(st.diagnostics.size(), 1u);
+}
+
 }  // namespace
 }  // namespace marvik::quarion

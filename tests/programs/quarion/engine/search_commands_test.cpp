@@ -133,6 +133,25 @@ TEST(SearchCommands, SurveyActionTextsAndTrakorasCommand)
     EXPECT_EQ(about_text("2.1"), "MARVIK-NG Quarion\nVersion 2.1");
 }
 
+TEST(SearchCommands, ASearchStartsFromTheSuiteSettingsAndAFailedStartIsNoted)
+{
+    SuiteSettings settings;
+    settings.userRole = "zqm";
+    settings.appDataFolder = "/app";
+    settings.searchFolder = "/search/";
+    QuarionState st;
+    const Tlimits world = world_limits_180();
+    start_search(st, settings, world);
+    EXPECT_EQ(st.userRole, "zqm");
+    EXPECT_EQ(st.appDataFolder, "/app/");
+    EXPECT_EQ(st.searchParentFolder, "/search/");
+    EXPECT_EQ(st.crit.searchArea.top, world.top);
+    EXPECT_EQ(st.crit.searchArea.style, lsZOOMED);
+
+    EXPECT_EQ(terminate_start(st, "No tables"), "No tables\r\nTerminate Program");
+    EXPECT_EQ(st.diagnostics, (std::vector<std::string>{"No tables", "Terminate Program"}));
+}
+
 TEST(SearchCommands, CommonCodeListFolderComesFromTheSuiteSettings)
 {
     marvik::test::TempDir dir;
@@ -143,6 +162,26 @@ TEST(SearchCommands, CommonCodeListFolderComesFromTheSuiteSettings)
     IniFile with;
     ASSERT_TRUE(with.load(dir.write("b.ini", "[Path]\r\nZQMCOMMONAPPDATA=/common\r\n")));
     EXPECT_EQ(code_list_common_folder(&with), "/common/");
+
+    // The in-house role takes the marine code lists from the common folder
+    // when it holds them; everyone else from the application-data folder.
+    QuarionState st;
+    st.userRole = "zqm";
+    st.appDataFolder = "/app/";
+    const std::string common = dir.path().string() + "/common/";
+    dir.write("common/mosvit.cli", "Woods Hole\r\n");
+    IniFile shared;
+    ASSERT_TRUE(shared.load(dir.write("c.ini", "[Path]\r\nZQMCOMMONAPPDATA=" + common + "\r\n")));
+    EXPECT_EQ(marine_code_folder(st, &shared, "mosvit.cli"), common);
+    EXPECT_EQ(marine_code_folder(st, &shared, "mosvit.cin"), "/app/");
+    st.userRole = "user";
+    EXPECT_EQ(marine_code_folder(st, &shared, "mosvit.cli"), "/app/");
+
+    EXPECT_EQ(suite_version(nullptr), "?");
+    EXPECT_EQ(suite_version(&without), "?");
+    IniFile versioned;
+    ASSERT_TRUE(versioned.load(dir.write("v.ini", "[General]\r\nVERSION=3.2\r\n")));
+    EXPECT_EQ(suite_version(&versioned), "3.2");
 }
 
 }  // namespace
