@@ -244,31 +244,15 @@ QAction* QuarionWindow::task_action(Task task) const
 void QuarionWindow::sync_menus()
 {
     const CriteriaMenu& m = st_.menu;
-    auto set = [&](Crit c, bool checked, bool enabled = true, int p = 0) {
-        if (QAction* a = criteria_action(c, p)) {
-            a->setChecked(checked);
-            a->setEnabled(enabled);
-        }
-    };
     menuUserAccess_->setChecked(m.userAccess);
-    set(Crit::Public, m.publicData);
-    set(Crit::NonPublic, m.nonPublicData, m.nonPublicEnabled);
-    set(Crit::PublicNonPublic, m.publicNonPublic, m.nonPublicEnabled);
     menuPlatDataType_->setChecked(m.platDataType);
-    set(Crit::Marine, m.marine, m.marineEnabled);
-    set(Crit::Airborne, m.airborne, m.airborneEnabled);
-    set(Crit::MarineAirborne, m.marineAirborne, m.marineAirborneEnabled);
     menuParam_->setChecked(m.param);
-    for (int i = 0; i < piCount; ++i)
-        set(Crit::Param0, m.params[static_cast<std::size_t>(i)], m.paramsEnabled[static_cast<std::size_t>(i)], i);
     menuArea_->setChecked(m.area);
-    set(Crit::LatLonDialog, m.latLonDialog);
-    set(Crit::DragBox, m.dragBox);
-    set(Crit::PolyDefine, m.polyDefine);
-    set(Crit::DateAdded, m.dateAdded);
-    set(Crit::SurveyYear, m.year);
-    set(Crit::SourceProj, m.sourceProj);
-    set(Crit::SurveyIds, m.surveyIds);
+    for (const CriteriaMark& mark : criteria_marks(m))
+        if (QAction* a = criteria_action(mark.item, mark.param)) {
+            a->setChecked(mark.checked);
+            a->setEnabled(mark.enabled);
+        }
     task_action(Task::SaveSearch)->setEnabled(st_.saveSearchEnabled);
     sbuttonSaveSearch->setEnabled(st_.saveSearchEnabled);
     setWindowTitle(qs(st_.caption));

@@ -71,6 +71,28 @@ SearchPass search_pass(TuserMapType usermaptype)
 
 // ------------------------------------------------------------ Criteria menu
 
+std::vector<CriteriaMark> criteria_marks(const CriteriaMenu& m)
+{
+    std::vector<CriteriaMark> marks{{Crit::Public, 0, m.publicData, true},
+                                    {Crit::NonPublic, 0, m.nonPublicData, m.nonPublicEnabled},
+                                    {Crit::PublicNonPublic, 0, m.publicNonPublic, m.nonPublicEnabled},
+                                    {Crit::Marine, 0, m.marine, m.marineEnabled},
+                                    {Crit::Airborne, 0, m.airborne, m.airborneEnabled},
+                                    {Crit::MarineAirborne, 0, m.marineAirborne, m.marineAirborneEnabled}};
+    for (int i = 0; i < piCount; ++i)
+        marks.push_back(
+            {Crit::Param0, i, m.params[static_cast<std::size_t>(i)], m.paramsEnabled[static_cast<std::size_t>(i)]});
+    for (const auto& [item, checked] : {std::pair{Crit::LatLonDialog, m.latLonDialog},
+                                        {Crit::DragBox, m.dragBox},
+                                        {Crit::PolyDefine, m.polyDefine},
+                                        {Crit::DateAdded, m.dateAdded},
+                                        {Crit::SurveyYear, m.year},
+                                        {Crit::SourceProj, m.sourceProj},
+                                        {Crit::SurveyIds, m.surveyIds}})
+        marks.push_back({item, 0, checked, true});
+    return marks;
+}
+
 void begin_criteria_item(QuarionState& st, MapState& ms)
 {
     ms.zoomBoxArmed = ms.movePlotArmed = false;

@@ -74,6 +74,16 @@ SearchPass search_pass(TuserMapType usermaptype);
 
 // ------------------------------------------------------------ Criteria menu
 
+// The check mark and the enabling of each Criteria item as the menu state
+// has them (the parameter items by their row).
+struct CriteriaMark {
+    Crit item;
+    int param;
+    bool checked;
+    bool enabled;
+};
+std::vector<CriteriaMark> criteria_marks(const CriteriaMenu& m);
+
 // Every Criteria item first ends the mouse modes of the view and of the
 // target survey, and the search loses its key.
 void begin_criteria_item(QuarionState& st, MapState& ms);

@@ -72,6 +72,39 @@ TEST(SearchCommands, CriteriaItemsEndTheMouseModesAndChooseAccessAndPlatform)
     EXPECT_FALSE(st.targetSurveyMode);
 }
 
+TEST(SearchCommands, EachCriteriaItemGetsItsMarkAndEnablingFromTheMenuState)
+{
+    CriteriaMenu m;
+    m.nonPublicData = true;
+    m.nonPublicEnabled = false;
+    m.airborneEnabled = false;
+    m.params[2] = true;
+    m.paramsEnabled[5] = false;
+    m.dragBox = true;
+    m.year = true;
+    const std::vector<CriteriaMark> marks = criteria_marks(m);
+    ASSERT_EQ(marks.size(), 6u + piCount + 7u);
+    auto mark = [&](Crit c, int param = 0) {
+        for (const CriteriaMark& k : marks)
+            if (k.item == c && k.param == param) return k;
+        ADD_FAILURE() << "no mark for item " << int(c) << " " << param;
+        return CriteriaMark{c, param, false, false};
+    };
+    EXPECT_TRUE(mark(Crit::NonPublic).checked);
+    EXPECT_FALSE(mark(Crit::NonPublic).enabled);
+    EXPECT_FALSE(mark(Crit::PublicNonPublic).enabled);
+    EXPECT_TRUE(mark(Crit::Public).enabled);
+    EXPECT_FALSE(mark(Crit::Airborne).enabled);
+    EXPECT_TRUE(mark(Crit::Marine).enabled);
+    EXPECT_TRUE(mark(Crit::Param0, 2).checked);
+    EXPECT_FALSE(mark(Crit::Param0, 3).checked);
+    EXPECT_FALSE(mark(Crit::Param0, 5).enabled);
+    EXPECT_TRUE(mark(Crit::DragBox).checked);
+    EXPECT_FALSE(mark(Crit::PolyDefine).checked);
+    EXPECT_TRUE(mark(Crit::SurveyYear).checked);
+    EXPECT_TRUE(mark(Crit::SurveyIds).enabled);
+}
+
 TEST(SearchCommands, APreviousSearchOpensWithItsAreaAsTheViewAndItsKeyInTheCaption)
 {
     marvik::test::RecordingPrompts prompts;
