@@ -110,7 +110,7 @@ Timing read_seconds(const std::string& path, TdataFormat f, std::int32_t& logged
         timing.run([&] {
             if (!read_data_file(s, d, {})) std::fprintf(stderr, "read failed\n");
         });
-    logged = s.editLog.count;
+    logged = s.editLog.count();
     return timing;
 }
 
@@ -133,16 +133,17 @@ Timing redraw_seconds(const std::string& path, bool withEdits, long n, std::int3
     s.size_arrays();
     if (withEdits) {
         // A full log, its entries spread evenly through the file.
-        s.editLog.count = s.editLog.capacity;
-        for (std::int32_t e = 1; e <= s.editLog.count; ++e) {
-            TplottedRecord& r = s.editLog[static_cast<std::size_t>(e)];
-            const long rec = static_cast<long>(e) * (n / (s.editLog.count + 1));
+        const std::int32_t entries = s.editLog.capacity;
+        for (std::int32_t e = 1; e <= entries; ++e) {
+            TplottedRecord r;
+            const long rec = static_cast<long>(e) * (n / (entries + 1));
             hyd93::Record h = sounding(rec - 1, n);
             r.numread = static_cast<std::int32_t>(rec);
             r.lat = h.lat;
             r.lon = h.lon;
             r.depth = -12345;
             r.type_ccode = e % 2 ? 711 : 10711;
+            s.editLog.add(r);
         }
     }
     MapState map;

@@ -325,10 +325,10 @@ void edit_part_line(Session& s, const std::vector<std::string>& w, const std::st
 void delete_line(Session& s, const std::vector<std::string>& w, const std::string& line)
 {
     const std::int32_t index = s.select(int_arg(w, 1, line), line);
-    const std::int32_t before = s.st.editLog.count;
+    const std::int32_t before = s.st.editLog.count();
     s.host.option = 0;
     s.editor.delete_command();
-    if (s.st.editLog.count == before) return;
+    if (s.st.editLog.count() == before) return;
     s.print_label(index);
     s.plot();
 }
@@ -352,11 +352,11 @@ void add_line(Session& s, const std::vector<std::string>&, const std::string& li
     if (!s.st.edit.addRecordArmed) return;
     s.editor.map_click(s.host.map_.imageWidth / 2, s.host.map_.imageHeight / 2, {});
     s.editor.edit_text_changed(rest_of(line, 1));
-    const std::int32_t before = s.st.newRecs.count;
+    const std::int32_t before = s.st.newRecs.count();
     if (!s.editor.add_this_record()) return;
     s.plot();
     // The new record as the plot shows it, when it lies in the view.
-    const TplottedRecord& e = s.st.newRecs[static_cast<std::size_t>(before + 1)];
+    const TplottedRecord& e = s.st.newRecs[static_cast<std::size_t>(before)];
     for (std::int32_t i = 1; i <= s.st.plotted.last(); ++i) {
         const TplottedRecord& p = s.st.plotted.at(i);
         if (p.numread == -e.numread && p.lat == e.lat && p.depth == e.depth && p.survid == e.survid) {
@@ -384,7 +384,7 @@ void interpolate_line(Session& s, const std::vector<std::string>& w, const std::
     if (!s.st.edit.seedingArmed) return;
     auto [x1, y1] = s.pixel(int_arg(w, 1, line), int_arg(w, 2, line));
     auto [x2, y2] = s.pixel(int_arg(w, 3, line), int_arg(w, 4, line));
-    const std::int32_t before = s.st.newRecs.count;
+    const std::int32_t before = s.st.newRecs.count();
     s.editor.map_click(x1, y1, {.ctrl = true});
     if (s.st.edit.seedingArmed) s.editor.map_click(x2, y2, {.ctrl = true, .alt = true});
     if (s.st.edit.seedingArmed) {
@@ -392,7 +392,7 @@ void interpolate_line(Session& s, const std::vector<std::string>& w, const std::
         throw ProbeRefused("No sounding to seed at each end: " + line);
     }
     std::int32_t made = 0;
-    for (std::int32_t i = before + 1; i <= s.st.newRecs.count; ++i)
+    for (std::int32_t i = before; i < s.st.newRecs.count(); ++i)
         made += s.st.newRecs[static_cast<std::size_t>(i)].survid == bathyra::interpolatedSurvid;
     out("label", flat(s.st.edit.labelText));
     out("interpolated", made);
@@ -411,7 +411,7 @@ void delete_marked_line(Session& s, const std::vector<std::string>& w, const std
     const std::int32_t choice = int_arg(w, 1, line);
     if (w.size() != 2 || (choice != 0 && choice != 1))
         throw ProbeRefused("delete-marked takes 0 (complete records) or 1 (only the value): " + line);
-    const std::int32_t before = s.st.editLog.count;
+    const std::int32_t before = s.st.editLog.count();
     const bathyra::MarkerCommandResult r =
         bathyra::delete_marked_records(s.st, [&](const std::string& caption, const std::vector<std::string>& items) {
             std::string asked = caption + ":";
@@ -419,7 +419,7 @@ void delete_marked_line(Session& s, const std::vector<std::string>& w, const std
             out("question", asked.substr(0, asked.size() - 2));
             return static_cast<int>(choice);
         });
-    out("marked_logged", s.st.editLog.count - before);
+    out("marked_logged", s.st.editLog.count() - before);
     if (r.redraw) s.plot();
 }
 
@@ -429,8 +429,8 @@ void save_line(Session& s, const std::vector<std::string>&, const std::string&)
     so.carterFolder = s.opt.softwareDir;
     bathyra::SaveResult r = bathyra::save_file_changes(s.st, so);
     out("data_file", s.st.dataFileName);
-    out("edit_log_count", s.st.editLog.count);
-    out("new_rec_count", s.st.newRecs.count);
+    out("edit_log_count", s.st.editLog.count());
+    out("new_rec_count", s.st.newRecs.count());
     if (r == bathyra::SaveResult::Saved) {
         out("result", "saved");
         s.status = 0;
@@ -564,9 +564,8 @@ void mark_line(Session& s, const std::vector<std::string>& w, const std::string&
     if (!highlight_ok(dialog, e)) return;
     bathyra::take_add_markers(s.st, dialog);
     s.plot();
-    out("marker_count", s.st.markers.count);
-    for (std::int32_t i = 1; i <= s.st.markers.count; ++i)
-        out("marker", trim(marker_line(s.st.markers[static_cast<std::size_t>(i)], s.st.dataFormat)));
+    out("marker_count", s.st.markers.count());
+    for (const TplottedRecord& m : s.st.markers) out("marker", trim(marker_line(m, s.st.dataFormat)));
 }
 
 // The script lines: each runs the map window's own command for it.
@@ -736,12 +735,14 @@ void run_script(Session& s, const std::string& script)
 
 void report_edit_log(const Session& s)
 {
-    out("edit_log", s.st.editLog.count);
-    out("new_records", s.st.newRecs.count);
-    for (std::int32_t i = 1; i <= s.st.editLog.last(); ++i)
-        out("log", entry_line(i, s.st.editLog[static_cast<std::size_t>(i)]));
-    for (std::int32_t i = 1; i <= s.st.newRecs.last(); ++i)
-        out("new", entry_line(i, s.st.newRecs[static_cast<std::size_t>(i)]));
+    out("edit_log", s.st.editLog.count());
+    out("new_records", s.st.newRecs.count());
+    // Entries are numbered from 1 in the output, as the user counts them.
+    using editing::RecordList;
+    for (std::size_t i = 0; i < s.st.editLog.entries().size(); ++i)
+        out("log", entry_line(RecordList::number_of_index(i), s.st.editLog[i]));
+    for (std::size_t i = 0; i < s.st.newRecs.entries().size(); ++i)
+        out("new", entry_line(RecordList::number_of_index(i), s.st.newRecs[i]));
 }
 
 int run_edit(const Args& args)
@@ -756,7 +757,7 @@ int run_edit(const Args& args)
     s.st.dataFormat = dataFormat;
     s.st.size_arrays();
     if (dataFormat != dfOTHER && dataFormat != dfSHPT_POINT) open_and_plot(s, r.file, param);
-    out("records_logged", s.st.editLog.count);
+    out("records_logged", s.st.editLog.count());
     run_script(s, r.script);
     report_edit_log(s);
     return s.status;

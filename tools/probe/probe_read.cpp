@@ -209,8 +209,8 @@ int run_read(const Args& args)
                       std::to_string(b.right));
     out("range", summary.valuesFound ? std::to_string(summary.minValue) + "," + std::to_string(summary.maxValue)
                                      : std::string(","));
-    out("edit_log", st.editLog.count);
-    out("markers", st.markers.count);
+    out("edit_log", st.editLog.count());
+    out("markers", st.markers.count());
     out("report", one_line(st.qcReport));
     return 0;
 }

@@ -5,23 +5,15 @@
 
 namespace marvik::editing {
 
-void EditLogIndex::build(const std::vector<TplottedRecord>& log, std::int32_t count)
-{
-    build_from(log, std::min<std::int32_t>(count, static_cast<std::int32_t>(log.size()) - 1));
-}
-
-void EditLogIndex::build(const RecordList& log) { build_from(log, log.last()); }
-
-template <class Log>
-void EditLogIndex::build_from(const Log& log, std::int32_t last)
+void EditLogIndex::build(const std::vector<TplottedRecord>& log)
 {
     nums_.clear();
     idx_.clear();
     cursor_ = 0;
     std::vector<std::int32_t> order;
-    order.reserve(static_cast<std::size_t>(std::max(last, 0)));
-    for (std::int32_t i = 1; i <= last; ++i)
-        if (log[static_cast<std::size_t>(i)].numread > 0) order.push_back(i);
+    order.reserve(log.size());
+    for (std::size_t i = 0; i < log.size(); ++i)
+        if (log[i].numread > 0) order.push_back(static_cast<std::int32_t>(i));
     // Stable: entries of one record stay in the order they were made, so the
     // last edit of a record is still the one that wins.
     std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {

@@ -17,14 +17,13 @@ namespace marvik::editing {
 class EditLogIndex {
 public:
     EditLogIndex() = default;
-    // Indexes the active entries (record number above 0) of log[1 .. count].
-    EditLogIndex(const std::vector<TplottedRecord>& log, std::int32_t count) { build(log, count); }
-    void build(const std::vector<TplottedRecord>& log, std::int32_t count);
-    // Indexes the active entries of the log.
-    explicit EditLogIndex(const RecordList& log) { build(log); }
-    void build(const RecordList& log);
+    // Indexes the active entries (record number above 0) of the log.
+    explicit EditLogIndex(const std::vector<TplottedRecord>& log) { build(log); }
+    void build(const std::vector<TplottedRecord>& log);
+    explicit EditLogIndex(const RecordList& log) { build(log.entries()); }
+    void build(const RecordList& log) { build(log.entries()); }
 
-    // Log indexes of the entries for record `numread`, in log order. Asking
+    // Log indexes (from 0) of the entries for record `numread`, in log order. Asking
     // in ascending record order costs nothing beyond the step forward; any
     // other order falls back to a binary search.
     std::span<const std::int32_t> entries_for(std::int32_t numread);
@@ -35,9 +34,6 @@ public:
     bool empty() const { return nums_.empty(); }
 
 private:
-    template <class Log>
-    void build_from(const Log& log, std::int32_t last);
-
     std::vector<std::int32_t> nums_;  // record numbers, ascending
     std::vector<std::int32_t> idx_;   // log index of each, log order within one number
     std::size_t cursor_ = 0;

@@ -1,13 +1,14 @@
 // The record lists the plotter keeps between redraws: the edit log, the
-// markers and the records added by hand or by interpolation. Each is
-// numbered from 1 (element 0 holds no record) and holds at most its
-// capacity, which Options > Program Preferences sets. The lists answer
-// whether there is room, so every command that appends asks the same
-// question the same way.
+// markers and the records added by hand or by interpolation. Each holds its
+// entries from index 0 and knows how many it holds, at most its capacity,
+// which Options > Program Preferences sets. The lists answer whether there
+// is room, so every command that appends asks the same question the same
+// way.
 #pragma once
 
 #include "foundation/records.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -18,33 +19,38 @@ class RecordList {
 public:
     explicit RecordList(std::int32_t capacity) : capacity(capacity) {}
 
-    // Entries in use (1..count) and the most the list may hold.
-    std::int32_t count = 0;
+    // The most entries the list may hold.
     std::int32_t capacity;
 
+    // Entries held.
+    std::int32_t count() const { return static_cast<std::int32_t>(recs_.size()); }
+    bool empty() const { return recs_.empty(); }
     // No further entry may be appended.
-    bool full() const { return count >= capacity; }
+    bool full() const { return count() >= capacity; }
     // Room for `n` more entries.
-    bool has_room(std::int64_t n) const { return std::int64_t(count) + n <= capacity; }
-    // Appends `r` at count + 1; false, with nothing changed, when full.
+    bool has_room(std::int64_t n) const { return std::int64_t(count()) + n <= capacity; }
+    // Appends `r`; false, with nothing changed, when full.
     bool add(const TplottedRecord& r);
-    // Empties the list (the storage stays).
-    void clear() { count = 0; }
+    // Empties the list.
+    void clear() { recs_.clear(); }
+    // Keeps the first `n` entries.
+    void truncate(std::int32_t n);
 
-    // The last index holding an entry: count, never past the storage.
-    std::int32_t last() const;
-
-    // Storage for `capacity` entries besides element 0; entries already held
-    // stay up to the new length.
-    void size_to_capacity();
-    bool sized() const { return recs_.size() >= static_cast<std::size_t>(capacity) + 1; }
-    // Elements stored, element 0 included.
-    std::size_t size() const { return recs_.size(); }
+    // Room in memory for `capacity` entries; the entries held stay.
+    void reserve_capacity();
+    bool reserved() const { return recs_.capacity() >= static_cast<std::size_t>(std::max(capacity, 0)); }
 
     TplottedRecord& operator[](std::size_t i) { return recs_[i]; }
     const TplottedRecord& operator[](std::size_t i) const { return recs_[i]; }
-    // The elements 0..n.
-    std::vector<TplottedRecord> head(std::int32_t n) const;
+    std::vector<TplottedRecord>::iterator begin() { return recs_.begin(); }
+    std::vector<TplottedRecord>::iterator end() { return recs_.end(); }
+    std::vector<TplottedRecord>::const_iterator begin() const { return recs_.begin(); }
+    std::vector<TplottedRecord>::const_iterator end() const { return recs_.end(); }
+    const std::vector<TplottedRecord>& entries() const { return recs_; }
+
+    // Entries are shown and typed numbered from 1: the one numbered `n`.
+    static std::size_t index_of_number(std::int32_t n) { return static_cast<std::size_t>(n - 1); }
+    static std::int32_t number_of_index(std::size_t i) { return static_cast<std::int32_t>(i) + 1; }
 
 private:
     std::vector<TplottedRecord> recs_;
@@ -66,7 +72,7 @@ public:
     // Cancels every entry of file record `numread`; answers how many.
     std::int32_t undo(std::int32_t numread);
     // Entries still in force.
-    std::int32_t live() const { return count - undone; }
+    std::int32_t live() const { return count() - undone; }
     void clear()
     {
         RecordList::clear();

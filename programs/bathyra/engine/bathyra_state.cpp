@@ -127,9 +127,9 @@ void IdCollector::take(const std::string& id)
 void BathyraState::size_arrays()
 {
     plotted.fit_storage();
-    editLog.size_to_capacity();
-    markers.size_to_capacity();
-    newRecs.size_to_capacity();
+    editLog.reserve_capacity();
+    markers.reserve_capacity();
+    newRecs.reserve_capacity();
 }
 
 std::vector<std::string> BathyraState::files_read() const

@@ -218,10 +218,9 @@ struct BathyraState {
 
     // Fits the storage to the capacities: at start-up, after Program Preferences
     // changed them, and where a command finds a list not yet sized. The edit log,
-    // the markers and the added records get room for exactly their capacity plus
-    // the unused element 0 and keep the entries they hold (Preferences refuses a
-    // capacity below what a list holds); the plotted records fit theirs
-    // (PlottedRecords::fit_storage).
+    // the markers and the added records get room for their capacity and keep the
+    // entries they hold (Preferences refuses a capacity below what a list
+    // holds); the plotted records fit theirs (PlottedRecords::fit_storage).
     void size_arrays();
     // Every file the open data and reference were read from, the data's
     // header beside it included: no file the user names for an output may

@@ -414,7 +414,7 @@ void MapSelectionWidgets::file_opened()
     sbuttonHistoVal->setChecked(false);
     set_profile_items(st_.plotted.all_kept());
     menuAddMarkers->setEnabled(true);
-    if (st_.markersShown && st_.markers.count > 0)
+    if (st_.markersShown && !st_.markers.empty())
         apply_marker_menu(MarkerMenu{true, true, !is_shape_format(st_.dataFormat), true, true});
     else
         apply_marker_menu(MarkerMenu{});
@@ -424,7 +424,7 @@ void MapSelectionWidgets::file_opened()
 
 void MapSelectionWidgets::file_saved()
 {
-    if (st_.markers.count == 0) apply_marker_menu(MarkerMenu{});
+    if (st_.markers.empty()) apply_marker_menu(MarkerMenu{});
 }
 
 void MapSelectionWidgets::file_closed()

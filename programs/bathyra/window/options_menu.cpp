@@ -68,9 +68,9 @@ bool apply_preferences(BathyraState& st, const Capacities& sizes, bool& redrawNe
     };
     const Check checks[] = {
         {sizes.plotted, 0, "Size of Array for Individual Data Point Display"},
-        {sizes.edited, st.editLog.count, "Size of Array for Edited and Deleted Data Points"},
-        {sizes.added, st.newRecs.count, "Size of Array for Added Data Points"},
-        {sizes.markers - 1, st.markers.count, "Size of Array for Markers"},
+        {sizes.edited, st.editLog.count(), "Size of Array for Edited and Deleted Data Points"},
+        {sizes.added, st.newRecs.count(), "Size of Array for Added Data Points"},
+        {sizes.markers - 1, st.markers.count(), "Size of Array for Markers"},
     };
     for (const Check& c : checks) {
         if (c.size >= 1 && c.size >= c.held) continue;

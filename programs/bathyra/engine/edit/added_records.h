@@ -8,6 +8,7 @@
 #include "mapwindow/core/editing/record_lists.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace marvik::bathyra {
 
@@ -17,12 +18,17 @@ public:
 
     // A record typed by the user, appended (room checked first).
     void add_by_hand(const TplottedRecord& r);
-    // Cancels entry `i` (undo); a hand-added one counts as undone.
-    void cancel(std::int32_t i);
+    // Cancels entry `i` (from 0; undo); a hand-added one counts as undone.
+    void cancel(std::size_t i);
     // Hand-added records still live.
     std::int32_t live() const { return added_ - undone_; }
 
-    // The interpolated records kept from a seeding run of `n` records.
+    // The records a seeding run under way has made, not yet kept: a new
+    // run starts them afresh.
+    const std::vector<TplottedRecord>& run() const { return run_; }
+    void start_run() { run_.clear(); }
+    void extend_run(const TplottedRecord& r) { run_.push_back(r); }
+    // The first `n` records of the seeding run are kept as interpolated.
     void keep_interpolated(std::int32_t n);
     // Interpolated records waiting for their save.
     std::int32_t interpolated() const { return interpolated_; }
@@ -40,6 +46,7 @@ public:
 
 private:
     std::int32_t added_ = 0, undone_ = 0, interpolated_ = 0;
+    std::vector<TplottedRecord> run_;
 };
 
 }  // namespace marvik::bathyra

@@ -187,9 +187,8 @@ std::string label_heading(const BathyraState& st, const TplottedRecord& r, const
     } else if (k.reference) {
         prefix = "*Reference ";
     } else {
-        const std::int32_t last = st.editLog.last();
-        for (std::int32_t i = 1; i <= last; ++i)
-            if (st.editLog[static_cast<std::size_t>(i)].numread == r.numread) {
+        for (const TplottedRecord& e : st.editLog)
+            if (e.numread == r.numread) {
                 prefix = "* ";
                 break;
             }

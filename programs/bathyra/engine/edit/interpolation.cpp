@@ -43,13 +43,17 @@ bool interpolate_records(BathyraState& st, const MapState& map, std::int32_t ind
     try {
         if (!st.plotted.holds(index))
             throw MyException("No seed sounding is identified");
-        if (!st.newRecs.sized()) st.size_arrays();
+        if (!st.newRecs.reserved()) st.size_arrays();
         const TplottedRecord& seed = st.plotted.at(index);
         std::int32_t& run = st.edit.interpRunCount;
-        const std::int64_t used = std::int64_t(st.newRecs.count) + run;
+        // A run starts afresh, as it does when the list was emptied under it.
+        if (run == 0 || st.newRecs.run().empty()) {
+            st.newRecs.start_run();
+            run = 0;
+        }
         std::int64_t n = 0;
         if (run > 0) {
-            const TplottedRecord prev = st.newRecs[static_cast<std::size_t>(used)];
+            const TplottedRecord prev = st.newRecs.run().back();
             const double d = great_circle_distance_m(map.mapLimits.zero360, prev.lat / 1e6, lon_degrees(prev.lon),
                                                      seed.lat / 1e6, lon_degrees(seed.lon));
             if (d > st.interpDistance && st.interpDistance > 0) n = static_cast<std::int64_t>(d / st.interpDistance);
@@ -68,7 +72,7 @@ bool interpolate_records(BathyraState& st, const MapState& map, std::int32_t ind
                 const auto lat = static_cast<std::int32_t>(prev.lat + i * dlat);
                 const auto lon = static_cast<std::int32_t>(prev.lon + i * dlon);
                 const auto val = static_cast<std::int32_t>(prev.depth + i * dval);
-                st.newRecs[static_cast<std::size_t>(used + i)] = interpolation_entry(interpolatedSurvid, lat, lon, val);
+                st.newRecs.extend_run(interpolation_entry(interpolatedSurvid, lat, lon, val));
                 if (placed) placed(map.lon_to_x(lon), map.lat_to_y(lat));
             }
         } else {
@@ -77,8 +81,7 @@ bool interpolate_records(BathyraState& st, const MapState& map, std::int32_t ind
                                   "Save Interpolated Recs First");
             st.edit.menu.saveInterp = false;
         }
-        st.newRecs[static_cast<std::size_t>(used + n + 1)] = interpolation_entry(seedSurvid, seed.lat, seed.lon,
-                                                                                 seed.depth);
+        st.newRecs.extend_run(interpolation_entry(seedSurvid, seed.lat, seed.lon, seed.depth));
         run = static_cast<std::int32_t>(run + n + 1);
         return true;
     } catch (const std::exception& e) {
@@ -111,9 +114,7 @@ std::string interpolation_file_text(const BathyraState& st)
     // Comma lines in the corrected-file save's number forms.
     const xyz::LineForm& form = xyz::forms::plotterLines;
     std::string text;
-    const std::int32_t last = st.newRecs.last();
-    for (std::int32_t i = 1; i <= last; ++i) {
-        const TplottedRecord& e = st.newRecs[static_cast<std::size_t>(i)];
+    for (const TplottedRecord& e : st.newRecs) {
         if (e.numread != maxInt32) continue;
         // Positions taken in a 0..360 view are written in the file's numbering.
         xyz::append_line(text, xyz::Point{hyd93::wrap_lon(e.lon) / 1e6, e.lat / 1e6, e.depth / 100.0},

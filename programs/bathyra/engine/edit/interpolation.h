@@ -2,7 +2,7 @@
 // and between each two consecutive seeds evenly spaced records are made by
 // linear interpolation of position and value, at most the interpolation
 // distance apart. Seeds and interpolated records wait in the new-record list
-// (after its first newRecs.count entries while a run goes on) and are written
+// (in its run while the run goes on, AddedRecords::run) and are written
 // on request to a comma-separated XYZ file of their own, `<data>-I<n>.xyz`.
 //
 // Widget-free: messages and the file chooser go through the prompt service.

@@ -41,7 +41,7 @@ void preset_add_markers(const BathyraState& st, HighlightState& d)
     d.markParamName = st.paramCaption;
     d.markDataFormat = st.dataFormat;
     d.markUnitsText = st.dataUnitsText;
-    d.markerCount = st.markers.count;
+    d.markerCount = st.markers.count();
     d.editedRecCount = st.editLog.live();
 }
 
@@ -95,10 +95,10 @@ MarkerCommandResult mark_labeled_point(BathyraState& st, const TplottedRecord& i
 MarkerListState markers_for_editing(const BathyraState& st)
 {
     MarkerListState l;
-    const std::int32_t n = st.markers.last();
-    l.markerList = st.markers.head(n);
-    l.markerList[0] = TplottedRecord{};
-    l.markerListCount = n;
+    // The dialog's list numbers its markers from 1, as it shows them.
+    l.markerList.assign(1, TplottedRecord{});
+    l.markerList.insert(l.markerList.end(), st.markers.begin(), st.markers.end());
+    l.markerListCount = st.markers.count();
     l.markerListFormat = st.dataFormat;
     return l;
 }
@@ -112,7 +112,7 @@ MarkerCommandResult take_edited_markers(BathyraState& st, const MarkerListState&
         const TplottedRecord& e = l.markerList[static_cast<std::size_t>(i)];
         if (e.numread != 0) st.markers.add(e);
     }
-    const std::int32_t n = st.markers.count;
+    const std::int32_t n = st.markers.count();
     MarkerCommandResult r;
     if (st.markers.full()) {
         warning_box(too_many_text());
@@ -143,7 +143,7 @@ MarkerCommandResult show_markers(BathyraState& st)
         warning_box(too_many_text());
         return {};
     }
-    if (st.markers.count <= 0) {
+    if (st.markers.empty()) {
         st.markersShown = false;
         return MarkerCommandResult{false, noMarkers};
     }
@@ -167,11 +167,9 @@ MarkerCommandResult delete_marked_records(BathyraState& st, const ChoiceQuestion
     // Only records of the file can be deleted through the edit log; markers
     // of reference records and added records are passed over.
     std::vector<const TplottedRecord*> marked;
-    const std::int32_t last = st.markers.last();
-    for (std::int32_t i = 1; i <= last; ++i)
-        if (st.markers[static_cast<std::size_t>(i)].numread > 0)
-            marked.push_back(&st.markers[static_cast<std::size_t>(i)]);
-    const std::int32_t skipped = last - static_cast<std::int32_t>(marked.size());
+    for (const TplottedRecord& m : st.markers)
+        if (m.numread > 0) marked.push_back(&m);
+    const std::int32_t skipped = st.markers.count() - static_cast<std::int32_t>(marked.size());
     if (!st.editLog.has_room(static_cast<std::int64_t>(marked.size()))) {
         error_box(std::string("STOP! Maximum number of Edits reached!") + CRLF + "Save Changes to File First");
         return r;
@@ -224,8 +222,7 @@ MarkerCommandResult delete_marked_records(BathyraState& st, const ChoiceQuestion
 void draw_markers(const BathyraState& st, const MapState& map, Canvas& canvas)
 {
     const Tlimits& v = map.mapLimits;
-    for (std::int32_t i = 1; i <= st.markers.last(); ++i) {
-        const TplottedRecord& m = st.markers[static_cast<std::size_t>(i)];
+    for (const TplottedRecord& m : st.markers) {
         std::int32_t lon = m.lon;
         if (v.zero360 && lon < 0) lon += deg360;
         if (m.lat < v.bottom || m.lat > v.top || lon < v.left || lon > v.right) continue;

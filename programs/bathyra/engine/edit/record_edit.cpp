@@ -176,7 +176,7 @@ TplottedRecord* plotted(BathyraState& st, std::int32_t index)
 
 void ensure_arrays(BathyraState& st)
 {
-    if (!st.editLog.sized() || !st.newRecs.sized()) st.size_arrays();
+    if (!st.editLog.reserved() || !st.newRecs.reserved()) st.size_arrays();
 }
 
 }  // namespace
@@ -508,8 +508,8 @@ bool undo_record(BathyraState& st, std::int32_t index)
     TplottedRecord* rec = plotted(st, index);
     int cancelled = 0;
     if (rec && rec->numread < 0) {
-        for (std::int32_t i = 1; i <= st.newRecs.last(); ++i) {
-            TplottedRecord& n = st.newRecs[static_cast<std::size_t>(i)];
+        for (std::size_t i = 0; i < st.newRecs.entries().size(); ++i) {
+            TplottedRecord& n = st.newRecs[i];
             if (n.numread == 0 || n.survid != rec->survid || n.lat != rec->lat ||
                 hyd93::wrap_lon(n.lon) != hyd93::wrap_lon(rec->lon) || n.depth != rec->depth ||
                 n.type_ccode != rec->type_ccode)

@@ -348,10 +348,8 @@ void Pass::added_records()
 {
     // The added records are their own block, whatever their number: they
     // never end the pass before the file's own records are read.
-    const std::int32_t last = st_.newRecs.last();
     TplottedRecord r;
-    for (std::int32_t i = 1; i <= last; ++i) {
-        const TplottedRecord& n = st_.newRecs[static_cast<std::size_t>(i)];
+    for (const TplottedRecord& n : st_.newRecs) {
         if (n.numread == 0) continue;
         r = n;
         r.numread = -n.numread;
@@ -510,19 +508,19 @@ void Pass::finish()
             const std::string head = "Stop! Too many markers (more than " + std::to_string(st_.markers.limit()) + ")";
             if (markersAtEntry_ == 0) {
                 warning_box(head + CRLF + "No markers are set.");
-                st_.markers.count = 0;
+                st_.markers.clear();
                 st_.markersShown = false;
                 out_.markers = MarkerOutcome::TooManyNoneSet;
             } else if (ask(head + CRLF + CRLF + "Clear Previous Markers?", MsgButtons::YesNo) == MsgAnswer::Yes) {
-                st_.markers.count = 0;
+                st_.markers.clear();
                 st_.markersShown = false;
                 out_.markers = MarkerOutcome::TooManyCleared;
             } else {
-                st_.markers.count = markersAtEntry_;
+                st_.markers.truncate(markersAtEntry_);
                 st_.markersShown = true;
                 out_.markers = MarkerOutcome::TooManyKeptPrevious;
             }
-        } else if (st_.markers.count == 0) {
+        } else if (st_.markers.empty()) {
             info_box("Sorry! No Markers for your marker criteria.");
             st_.markersShown = false;
             out_.markers = MarkerOutcome::NoneFound;
@@ -572,9 +570,9 @@ bool Pass::run()
 {
     settle();
     ctx_.canvas.brush.style = BrushStyle::Solid;
-    markersAtEntry_ = st_.markers.count;
+    markersAtEntry_ = st_.markers.count();
     std::fill(st_.classCounts.begin(), st_.classCounts.begin() + classes_, 0);
-    if (!st_.plotted.fitted() || !st_.markers.sized())
+    if (!st_.plotted.fitted() || !st_.markers.reserved())
         st_.size_arrays();
     if (!reference_) edits_.build(st_.editLog);
     try {

@@ -687,8 +687,8 @@ void Reader::start_afresh()
 {
     if (st_.dataBounds.style != lsSEARCH) st_.dataBounds.style = lsNONE;
     if (!qc().qcLatLon) st_.qcInForce.qcLimits = Tlimits{lsNONE, 90000000, -90000000, -180000000, 180000000, false};
-    st_.markers.count = 0;
-    st_.editLog.count = 0;
+    st_.markers.clear();
+    st_.editLog.truncate(0);
     st_.qcReport.clear();
 }
 
@@ -712,7 +712,7 @@ bool Reader::read_records()
         open_format();
         start_afresh();
         if (!all_records()) {
-            st_.editLog.count = 0;
+            st_.editLog.truncate(0);
             close();
             return false;
         }
@@ -771,7 +771,7 @@ bool Reader::run()
     if (!choose_parameter()) return false;
     ids_.emplace(st_.idList);
     settle_save_rules();
-    if (!st_.editLog.sized() || !st_.markers.sized()) st_.size_arrays();
+    if (!st_.editLog.reserved() || !st_.markers.reserved()) st_.size_arrays();
 
     // A file that cannot be opened is the caller's failure to report; what
     // goes wrong once it is open is reported here with the record number.
@@ -787,12 +787,12 @@ bool Reader::run()
     if (!read) return false;
 
     if (qc().qcEnabled && !report_quality_control()) {
-        st_.editLog.count = 0;
+        st_.editLog.truncate(0);
         return false;
     }
-    if (st_.editLog.count > 0) {
-        for (std::int32_t i = 1; i <= st_.editLog.count; ++i) add_marker(st_.editLog[static_cast<std::size_t>(i)]);
-        st_.markersShown = st_.markers.count > 0;
+    if (!st_.editLog.empty()) {
+        for (const TplottedRecord& e : st_.editLog) add_marker(e);
+        st_.markersShown = !st_.markers.empty();
     }
     return true;
 }

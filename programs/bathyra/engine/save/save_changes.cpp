@@ -202,9 +202,9 @@ void SaveCommand::write_all(SaveJob& job)
     job.fixFormat = qc.qcEnabled && qc.qcFixFormat;
     job.resetSuspect = qc.qcEnabled && qc.qcResetSuspectSpeeds;
     job.carter = carter_ ? &tables_ : nullptr;
-    for (std::int32_t i = 1; i <= st_.editLog.last(); ++i)
+    for (std::int32_t i = 0; i < st_.editLog.count(); ++i)
         if (st_.editLog[static_cast<std::size_t>(i)].numread > 0) job.edits.push_back(i);
-    for (std::int32_t i = 1; i <= st_.newRecs.last(); ++i) {
+    for (std::int32_t i = 0; i < st_.newRecs.count(); ++i) {
         std::int32_t nr = st_.newRecs[static_cast<std::size_t>(i)].numread;
         if (nr > 0 && nr != maxInt32) job.added.push_back(i);  // interpolated records wait for their own save
     }
@@ -307,10 +307,9 @@ std::string SaveCommand::report(const SaveJob& job) const
 void renumber_markers(BathyraState& st, const SaveJob& job)
 {
     if (job.outputOf.empty()) return;  // the save kept every number
-    const std::int32_t last = st.markers.last();
     std::int32_t kept = 0;
-    for (std::int32_t i = 1; i <= last; ++i) {
-        TplottedRecord m = st.markers[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < st.markers.entries().size(); ++i) {
+        TplottedRecord m = st.markers[i];
         if (m.numread > 0) {
             m.numread = static_cast<std::size_t>(m.numread) < job.outputOf.size()
                             ? job.outputOf[static_cast<std::size_t>(m.numread)]
@@ -326,9 +325,9 @@ void renumber_markers(BathyraState& st, const SaveJob& job)
                 }
             }
         }
-        st.markers[static_cast<std::size_t>(++kept)] = m;
+        st.markers[static_cast<std::size_t>(kept++)] = m;
     }
-    st.markers.count = kept;
+    st.markers.truncate(kept);
     if (kept == 0) st.markersShown = false;
 }
 

@@ -74,9 +74,9 @@ TEST_F(BathyraWindowEditTest, ClickLabelRevealDragEditAndInformation)
     QTest::keyClicks(ui.editRecord, "WIN | 42.0 | -70.0 | -17.5 | 0 | 711");
     ASSERT_TRUE(ui.popupSaveRec->isEnabled());
     ui.popupSaveRec->trigger();
-    ASSERT_EQ(st.editLog.count, 1);
-    EXPECT_EQ(st.editLog[1].numread, 2);
-    EXPECT_EQ(st.editLog[1].depth, -1750);
+    ASSERT_EQ(st.editLog.count(), 1);
+    EXPECT_EQ(st.editLog[0].numread, 2);
+    EXPECT_EQ(st.editLog[0].depth, -1750);
     EXPECT_FALSE(ui.labelSounding->isVisible());
     EXPECT_TRUE(ui.popupSaveFileChanges->isEnabled());
 
@@ -96,13 +96,13 @@ TEST_F(BathyraWindowEditTest, ClickLabelRevealDragEditAndInformation)
 
     // A delete after the edit, then one undo takes back both.
     ui.popupDeleteRec->trigger();
-    ASSERT_EQ(st.editLog.count, 2);
+    ASSERT_EQ(st.editLog.count(), 2);
     click(*w, first);
     QTest::mouseClick(ui.labelSounding, Qt::LeftButton, Qt::AltModifier, QPoint(4, 4));
     ASSERT_EQ(st.edit.identIndex, 2);
     ui.popupUndoRec->trigger();
+    EXPECT_EQ(st.editLog[0].numread, 0);
     EXPECT_EQ(st.editLog[1].numread, 0);
-    EXPECT_EQ(st.editLog[2].numread, 0);
     EXPECT_FALSE(ui.labelSounding->isVisible());
     EXPECT_FALSE(ui.popupSaveFileChanges->isEnabled());
     w->run_command(Cmd::RefreshPlot);
@@ -140,7 +140,7 @@ TEST_F(BathyraWindowEditTest, AnEditedSoundingIsDrawnAgainAtOnce)
     ui.editRecord->selectAll();
     QTest::keyClicks(ui.editRecord, "WIN | 42.025000 | -69.965000 | -10.0 | 0 | 711");
     ui.popupSaveRec->trigger();
-    ASSERT_EQ(st.editLog.count, 1) << prompts_.last_text();
+    ASSERT_EQ(st.editLog.count(), 1) << prompts_.last_text();
     const QImage saved = w->imageMap()->picture().copy(around);
     EXPECT_TRUE(saved != before) << "the sounding still shows its old value";
     w->run_command(Cmd::RefreshPlot);
@@ -165,8 +165,8 @@ TEST_F(BathyraWindowEditTest, CreateAddAndInterpolateWithTheMouse)
     ui.editRecord->selectAll();
     QTest::keyClicks(ui.editRecord, "NEW | 42.01 | -69.95 | -3.5 | 0 | 711 | 4");
     ui.popupAddRec->trigger();
-    ASSERT_EQ(st.newRecs.count, 1) << prompts_.last_text();
-    EXPECT_EQ(st.newRecs[1].numread, 4);
+    ASSERT_EQ(st.newRecs.count(), 1) << prompts_.last_text();
+    EXPECT_EQ(st.newRecs[0].numread, 4);
     w->run_command(Cmd::RefreshPlot);
     click(*w, at(*w, 42010000, -69950000));
     EXPECT_EQ(shown(ui.labelSounding), "*Added! NEW @ 4\n -3.50 meters");
@@ -179,9 +179,9 @@ TEST_F(BathyraWindowEditTest, CreateAddAndInterpolateWithTheMouse)
     click(*w, at(*w, 42015000, -69979000), Qt::ControlModifier);
     EXPECT_EQ(shown(ui.labelSounding), "WIN rec# 5\n -40.00 meters\n(Interpolation Seed)");
     click(*w, at(*w, 42020000, -69972000), Qt::ControlModifier | Qt::AltModifier);
-    ASSERT_EQ(st.newRecs.count, 6);  // the added record, two seeds and three between (about 800 m at 250 m)
-    EXPECT_EQ(st.newRecs[2].survid, "int_seed");
-    EXPECT_EQ(st.newRecs[3].survid, "interpol");
+    ASSERT_EQ(st.newRecs.count(), 6);  // the added record, two seeds and three between (about 800 m at 250 m)
+    EXPECT_EQ(st.newRecs[1].survid, "int_seed");
+    EXPECT_EQ(st.newRecs[2].survid, "interpol");
     ASSERT_TRUE(ui.popupSaveInterp->isEnabled());
 
     prompts_.fileAnswers.push_back(root_.file("d-I1.xyz"));
@@ -193,8 +193,8 @@ TEST_F(BathyraWindowEditTest, CreateAddAndInterpolateWithTheMouse)
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 5);
     EXPECT_EQ(written.rfind("-69.979000,42.015000,-40.00\r\n", 0), 0u) << written;
     // The hand-added record stays for the data file's own save.
-    EXPECT_EQ(st.newRecs.count, 6);
-    EXPECT_EQ(st.newRecs[1].numread, 4);
+    EXPECT_EQ(st.newRecs.count(), 6);
+    EXPECT_EQ(st.newRecs[0].numread, 4);
     EXPECT_EQ(root_.read("d.a93"), text);
 }
 
@@ -221,7 +221,7 @@ TEST_F(BathyraWindowEditTest, MgdDeleteAsksWhetherTheRecordOrOnlyItsValueGoes)
     ui.popupDeleteRec->trigger();
     ASSERT_EQ(dialogs_.optionNotes.size(), 1u);
     EXPECT_EQ(dialogs_.optionNotes[0], "Please Choose");
-    EXPECT_EQ(st.editLog.count, 0);
+    EXPECT_EQ(st.editLog.count(), 0);
     ASSERT_TRUE(ui.editRecord->isVisible());
     EXPECT_EQ(ui.editRecord->text().toStdString(), "TEST0001 | 42.010000 | -69.990000 | -99999 | 1");
     EXPECT_EQ(w->statusbarHint->text().toStdString(), "Corrected Depth Record set to No-Data. Right Click Map to Save");
@@ -229,22 +229,22 @@ TEST_F(BathyraWindowEditTest, MgdDeleteAsksWhetherTheRecordOrOnlyItsValueGoes)
     // The record's navigation code 1 is no MGD77 code: refused until mended.
     ui.popupSaveRec->trigger();
     EXPECT_EQ(prompts_.last_text(), "ERROR: Nav Qual Code must be 5 or 6 or 9\r\nEdit Changes not Saved!");
-    EXPECT_EQ(st.editLog.count, 0);
+    EXPECT_EQ(st.editLog.count(), 0);
     ui.editRecord->selectAll();
     QTest::keyClicks(ui.editRecord, "TEST0001 | 42.010000 | -69.990000 | -99999 | 9");
     ui.popupSaveRec->trigger();
     // One entry for the navigation code, one for the value.
-    ASSERT_EQ(st.editLog.count, 2) << prompts_.last_text();
-    EXPECT_EQ(st.editLog[1].ident2, 9);
-    EXPECT_EQ(st.editLog[2].type_ccode, 9711);
-    EXPECT_EQ(st.editLog[2].depth, st.noValue);
+    ASSERT_EQ(st.editLog.count(), 2) << prompts_.last_text();
+    EXPECT_EQ(st.editLog[0].ident2, 9);
+    EXPECT_EQ(st.editLog[1].type_ccode, 9711);
+    EXPECT_EQ(st.editLog[1].depth, st.noValue);
 
     click(*w, at(*w, 42020000, -69980000));
     dialogs_.options = {0};  // the whole record
     ui.popupDeleteRec->trigger();
-    ASSERT_EQ(st.editLog.count, 3);
-    EXPECT_EQ(st.editLog[3].numread, 3);
-    EXPECT_GE(st.editLog[3].type_ccode, 10000);
+    ASSERT_EQ(st.editLog.count(), 3);
+    EXPECT_EQ(st.editLog[2].numread, 3);
+    EXPECT_GE(st.editLog[2].type_ccode, 10000);
     EXPECT_EQ(root_.read("d.a77"), text);
 }
 

@@ -77,10 +77,10 @@ TEST_F(BathyraWindowSaveTest, GridCellEditsSaveFromTheWindow)
         edit(*w, second, " -25.5 ");
         st.edit.identIndex = third;
         w->editor().delete_command();
-        ASSERT_EQ(st.editLog.count, 2);
+        ASSERT_EQ(st.editLog.count(), 2);
         prompts_.messages.clear();
         save(*w);
-        EXPECT_EQ(st.editLog.count, 0) << prompts_.last_text();
+        EXPECT_EQ(st.editLog.count(), 0) << prompts_.last_text();
         w->run_command(Cmd::Close);
     }
     // Only the edited cells' text changes; the row not edited stays as it was.
@@ -120,7 +120,7 @@ TEST_F(BathyraWindowSaveTest, GridWithCapitalHeaderKeepsItsHeaderBesideTheBackup
     edit(*w, 1, " -15 ");
     prompts_.messages.clear();
     save(*w);
-    EXPECT_EQ(st.editLog.count, 0) << prompts_.last_text();
+    EXPECT_EQ(st.editLog.count(), 0) << prompts_.last_text();
     w->run_command(Cmd::Close);
     EXPECT_EQ(root_.read("c_1.flt"), bytes);
     ASSERT_TRUE(std::filesystem::exists(root_.path() / "c_1.HDR"));
@@ -188,18 +188,18 @@ TEST_F(BathyraWindowSaveTest, DeleteMarkedRecsAfterASaveTouchesOnlyMarkedRecords
     w->run_command(Cmd::QualControl);
     open(*w, path);
     BathyraState& st = w->plotter();
-    ASSERT_EQ(st.editLog.count, 2) << prompts_.last_text();
-    ASSERT_EQ(st.markers.count, 2);
+    ASSERT_EQ(st.editLog.count(), 2) << prompts_.last_text();
+    ASSERT_EQ(st.markers.count(), 2);
     save(*w);
     ASSERT_EQ(root_.read("q.a93"), good);
     // The marked records are gone, and their markers with them.
-    EXPECT_EQ(st.markers.count, 0);
+    EXPECT_EQ(st.markers.count(), 0);
     MapSelectionWidgets& s = w->selection_widgets();
     EXPECT_FALSE(s.menuDeleteMarkedRecs->isEnabled());
     EXPECT_FALSE(s.menuEditMarkers->isEnabled());
     // Even run, "Delete Marked Recs" finds nothing to delete.
     s.delete_marked_records();
-    EXPECT_EQ(st.editLog.count, 0);
+    EXPECT_EQ(st.editLog.count(), 0);
     w->sync_items();
     EXPECT_FALSE(w->edit_widgets().popupSaveFileChanges->isEnabled());
     EXPECT_EQ(root_.read("q.a93"), good);
@@ -239,19 +239,19 @@ TEST_F(BathyraWindowSaveTest, MarkedPointsFollowTheirRecordsThroughASave)
         ASSERT_NE(st.edit.identIndex, 0) << numread;
         s.mark_labeled_point();
     }
-    ASSERT_EQ(st.markers.count, 2);
+    ASSERT_EQ(st.markers.count(), 2);
     st.edit.identIndex = index_of(1);
     w->editor().delete_command();
     save(*w);
     const std::string added = a93("NEW", 42012000, -69985000, 50, 711);
     ASSERT_EQ(root_.read("m.a93"), lines[1] + added + lines[2] + lines[3] + lines[4]);
     // Now records 2 (the added one) and 4 of the corrected file.
-    ASSERT_EQ(st.markers.count, 2);
-    EXPECT_EQ(st.markers[1].numread, 2);
-    EXPECT_EQ(st.markers[2].numread, 4);
+    ASSERT_EQ(st.markers.count(), 2);
+    EXPECT_EQ(st.markers[0].numread, 2);
+    EXPECT_EQ(st.markers[1].numread, 4);
     ASSERT_TRUE(s.menuDeleteMarkedRecs->isEnabled());
     s.menuDeleteMarkedRecs->trigger();
-    ASSERT_EQ(st.editLog.count, 2);
+    ASSERT_EQ(st.editLog.count(), 2);
     save(*w);
     EXPECT_EQ(root_.read("m.a93"), lines[1] + lines[2] + lines[4]);
 }

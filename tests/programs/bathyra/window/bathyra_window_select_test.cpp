@@ -290,7 +290,7 @@ TEST_F(BathyraWindowSelectTest, HistogramOfThePlottedClasses)
     st.plotSettings.showHistogram = true;
     click(*w, record(*w, 3));
     ed(*w).popupDeleteRec->trigger();
-    ASSERT_EQ(st.editLog.count, 1);
+    ASSERT_EQ(st.editLog.count(), 1);
     w->run_command(Cmd::RefreshPlot);
     ASSERT_TRUE(ui.histogram_window().isVisible());
     for (int i = 0; i < n; ++i)
@@ -325,7 +325,7 @@ TEST_F(BathyraWindowSelectTest, MarkersMarkedByCriteriaListedDrawnAndDeleted)
     click(*w, record(*w, 2));
     ASSERT_TRUE(ui.sbuttonMarkPt->isEnabled());
     QTest::mouseClick(ui.sbuttonMarkPt, Qt::LeftButton);
-    EXPECT_EQ(st.markers.count, 1);
+    EXPECT_EQ(st.markers.count(), 1);
     EXPECT_EQ(ui.menuShowMarkers->text(), "Hide Markers");
     EXPECT_TRUE(ui.menuDeleteMarkedRecs->isEnabled() && ui.menuEditMarkers->isEnabled() &&
                 ui.menuDeleteMarkers->isEnabled());
@@ -344,9 +344,9 @@ TEST_F(BathyraWindowSelectTest, MarkersMarkedByCriteriaListedDrawnAndDeleted)
         return h.result() == QDialog::Accepted;
     };
     ui.menuAddMarkers->trigger();
-    ASSERT_EQ(st.markers.count, 4);
-    EXPECT_EQ(st.markers[2].numread, 8);
-    EXPECT_EQ(st.markers[4].numread, 10);
+    ASSERT_EQ(st.markers.count(), 4);
+    EXPECT_EQ(st.markers[1].numread, 8);
+    EXPECT_EQ(st.markers[3].numread, 10);
     // Drawn after each redraw, hidden and shown again from the menu.
     const QPoint ring = record(*w, 8) + QPoint(st.plotSettings.pixelSize + 3, 0);
     const auto ringDrawn = [&] {
@@ -375,26 +375,26 @@ TEST_F(BathyraWindowSelectTest, MarkersMarkedByCriteriaListedDrawnAndDeleted)
         return d.result() == QDialog::Accepted;
     };
     ui.menuEditMarkers->trigger();
-    EXPECT_EQ(st.markers.count, 3);
+    EXPECT_EQ(st.markers.count(), 3);
 
     // Delete Marked Recs logs each marked record as deleted; nothing is written.
     ui.menuDeleteMarkedRecs->trigger();
-    ASSERT_EQ(st.editLog.count, 3);
-    EXPECT_EQ(st.editLog[1].numread, 8);
-    EXPECT_EQ(st.editLog[1].type_ccode, 10711);
+    ASSERT_EQ(st.editLog.count(), 3);
+    EXPECT_EQ(st.editLog[0].numread, 8);
+    EXPECT_EQ(st.editLog[0].type_ccode, 10711);
     EXPECT_TRUE(ed(*w).popupSaveFileChanges->isEnabled());
     EXPECT_EQ(root_.read("d.a93"), soundings());
     // The markers stay.
-    EXPECT_EQ(st.markers.count, 3);
+    EXPECT_EQ(st.markers.count(), 3);
 
     // A log without room for every marker takes none of them.
     st.editLog.capacity = 5;
     ui.menuDeleteMarkedRecs->trigger();
     EXPECT_EQ(prompts_.last_text(), "STOP! Maximum number of Edits reached!\r\nSave Changes to File First");
-    EXPECT_EQ(st.editLog.count, 3);
+    EXPECT_EQ(st.editLog.count(), 3);
 
     ui.menuDeleteMarkers->trigger();
-    EXPECT_EQ(st.markers.count, 0);
+    EXPECT_EQ(st.markers.count(), 0);
     EXPECT_FALSE(ui.menuShowMarkers->isEnabled() || ui.menuEditMarkers->isEnabled() ||
                  ui.menuDeleteMarkedRecs->isEnabled());
     EXPECT_FALSE(ringDrawn());

@@ -90,17 +90,17 @@ TEST_F(BathyraWindowTest, ToolWindowsMarkerDialogsAndListsWaitUntilWanted)
     EXPECT_EQ(test::children_of_type<TdialogHighlightWhat>(w.get()), 0);
     EXPECT_EQ(test::children_of_type<TdialogEditMarkers>(w.get()), 0);
     const BathyraState& st = w->plotter();
-    EXPECT_EQ(st.editLog.size(), 0u);
-    EXPECT_EQ(st.markers.size(), 0u);
-    EXPECT_EQ(st.newRecs.size(), 0u);
+    EXPECT_FALSE(st.editLog.reserved());
+    EXPECT_FALSE(st.markers.reserved());
+    EXPECT_FALSE(st.newRecs.reserved());
 
     // Opening a file gives the lists their room; the histogram command makes
     // its window once.
     open(*w, root_.write("d.a93", soundings()));
     EXPECT_EQ(test::children_of_type<TdialogPlotOptions>(w.get()), 1);
     EXPECT_EQ(test::children_of_type<TFormBoundsList>(w.get()), 0);
-    EXPECT_EQ(st.editLog.size(), static_cast<std::size_t>(st.editLog.capacity) + 1);
-    EXPECT_EQ(st.markers.size(), static_cast<std::size_t>(st.markers.capacity) + 1);
+    EXPECT_TRUE(st.editLog.reserved());
+    EXPECT_TRUE(st.markers.reserved());
     MapSelectionWidgets& sel = w->selection_widgets();
     for (int i = 0; i < 3; ++i) sel.histogram_command(true);
     EXPECT_EQ(test::children_of_type<TFormHistoVal>(w.get()), 1);
@@ -362,8 +362,8 @@ TEST_F(BathyraWindowTest, EveryOpenStartsWithEmptyLogs)
     EXPECT_TRUE(w->action(Cmd::QualControl)->isChecked());
     open(*w, a);
     BathyraState& st = w->plotter();
-    ASSERT_EQ(st.editLog.count, 1);
-    EXPECT_EQ(st.markers.count, 1);
+    ASSERT_EQ(st.editLog.count(), 1);
+    EXPECT_EQ(st.markers.count(), 1);
     EXPECT_TRUE(w->selection_widgets().menuDeleteMarkers->isEnabled());
     EXPECT_EQ(w->selection_widgets().menuShowMarkers->text().toStdString(), "Hide Markers");
     // With the file open quality control only reports its state.
@@ -374,8 +374,8 @@ TEST_F(BathyraWindowTest, EveryOpenStartsWithEmptyLogs)
     prompts_.answers = {MsgAnswer::No};  // changes not saved: dropped
     w->run_command(Cmd::Close);
     open(*w, b);
-    EXPECT_EQ(st.editLog.count, 0);
-    EXPECT_EQ(st.markers.count, 0);
+    EXPECT_EQ(st.editLog.count(), 0);
+    EXPECT_EQ(st.markers.count(), 0);
     EXPECT_FALSE(st.saveChangesEnabled);
     EXPECT_FALSE(w->selection_widgets().menuDeleteMarkers->isEnabled());
     EXPECT_EQ(w->selection_widgets().menuShowMarkers->text().toStdString(), "Show Markers");
@@ -496,12 +496,12 @@ TEST_F(BathyraWindowTest, AfterASaveTheMapShowsTheRecordsOfTheCorrectedFile)
     st.edit.identIndex = 5;
     ASSERT_EQ(st.plotted.at(5).numread, 5);
     w->editor().delete_command();
-    ASSERT_EQ(st.editLog.count, 1);
+    ASSERT_EQ(st.editLog.count(), 1);
     w->sync_items();
     ASSERT_TRUE(w->edit_widgets().popupSaveFileChanges->isEnabled());
     prompts_.answers = {MsgAnswer::Yes};  // keep the backup
     w->edit_widgets().popupSaveFileChanges->trigger();
-    EXPECT_EQ(st.editLog.count, 0);
+    EXPECT_EQ(st.editLog.count(), 0);
     // The records that follow the deleted one move up a number; the map is
     // redrawn so that the next edit names them by their new numbers.
     ASSERT_EQ(st.plotted.counted(), 19);

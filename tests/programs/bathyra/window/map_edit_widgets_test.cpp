@@ -148,8 +148,8 @@ TEST_F(MapEditWidgetsTest, TheLabelIsDraggedAndTheEditBoxFollows)
     QTest::keyClicks(ui.editRecord, "40.7 | -69.3 | -310 | 0 | 711");
     EXPECT_TRUE(ui.popupSaveRec->isEnabled());
     ui.popupSaveRec->trigger();
-    EXPECT_EQ(st_.editLog.count, 1);
-    EXPECT_EQ(st_.editLog[1].depth, -31000);
+    EXPECT_EQ(st_.editLog.count(), 1);
+    EXPECT_EQ(st_.editLog[0].depth, -31000);
     EXPECT_FALSE(ui.labelSounding->isVisible() || ui.editRecord->isVisible());
     EXPECT_TRUE(st_.saveChangesEnabled && ui.popupSaveFileChanges->isEnabled());
 }
@@ -176,8 +176,8 @@ TEST_F(MapEditWidgetsTest, PopupMenuDeletesUndoesAndCreates)
         marvik::test::grab_if_asked(popup, "bathyra_map_popup");
     }
     ui.popupDeleteRec->trigger();
-    EXPECT_EQ(st_.editLog.count, 1);
-    EXPECT_EQ(st_.editLog[1].type_ccode, 10711);
+    EXPECT_EQ(st_.editLog.count(), 1);
+    EXPECT_EQ(st_.editLog[0].type_ccode, 10711);
     EXPECT_FALSE(ui.popupDeleteRec->isEnabled() || ui.popupEditRec->isEnabled());
     click(w, far);
     EXPECT_EQ(ui.labelSounding->text(), "*  rec# 3\nDelete! (-300.00 meters)");
@@ -203,8 +203,8 @@ TEST_F(MapEditWidgetsTest, PopupMenuDeletesUndoesAndCreates)
     QTest::keyClicks(ui.editRecord, "40.2 | -69.8 | -12.5 | 0 | 711 | EOF");
     EXPECT_FALSE(ui.popupSaveRec->isEnabled());
     ui.popupAddRec->trigger();
-    ASSERT_EQ(st_.newRecs.count, 1);
-    EXPECT_EQ(st_.newRecs[1].numread, 5);
+    ASSERT_EQ(st_.newRecs.count(), 1);
+    EXPECT_EQ(st_.newRecs[0].numread, 5);
     EXPECT_FALSE(ui.labelSounding->isVisible());
 
     // The next redraw shows it as an added record.
@@ -227,9 +227,9 @@ TEST_F(MapEditWidgetsTest, CtrlClicksSeedAnInterpolation)
     click(w, at(w, 40700000, -69300000), Qt::ControlModifier);
     EXPECT_EQ(ui.labelSounding->text(), " rec# 3\n -300.00 meters\n(Interpolation Seed)");
     click(w, at(w, 40720000, -69300000), Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(st_.newRecs.count, 4);
-    EXPECT_EQ(st_.newRecs[2].survid, "interpol");
-    EXPECT_EQ(st_.newRecs[4].lat, 40720000);
+    EXPECT_EQ(st_.newRecs.count(), 4);
+    EXPECT_EQ(st_.newRecs[1].survid, "interpol");
+    EXPECT_EQ(st_.newRecs[3].lat, 40720000);
     EXPECT_TRUE(ui.popupSaveInterp->isEnabled());
 
     prompts_.fileAnswers.push_back(root_.file("d-I1.xyz"));

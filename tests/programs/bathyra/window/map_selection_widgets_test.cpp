@@ -299,7 +299,7 @@ TEST_F(MapSelectionWidgetsTest, MarkersMarkedListedDrawnAndDeleted)
     click(w, r2);
     ASSERT_TRUE(ui.sbuttonMarkPt->isEnabled());
     QTest::mouseClick(ui.sbuttonMarkPt, Qt::LeftButton);
-    EXPECT_EQ(st_.markers.count, 1);
+    EXPECT_EQ(st_.markers.count(), 1);
     EXPECT_EQ(ui.menuShowMarkers->text(), "Hide Markers");
     EXPECT_TRUE(ui.menuDeleteMarkedRecs->isEnabled() && ui.menuEditMarkers->isEnabled());
 
@@ -317,9 +317,9 @@ TEST_F(MapSelectionWidgetsTest, MarkersMarkedListedDrawnAndDeleted)
         return h.result() == QDialog::Accepted;
     };
     ui.menuAddMarkers->trigger();
-    EXPECT_EQ(st_.markers.count, 3);
-    EXPECT_EQ(st_.markers[2].numread, 3);
-    EXPECT_EQ(st_.markers[3].numread, 4);
+    EXPECT_EQ(st_.markers.count(), 3);
+    EXPECT_EQ(st_.markers[1].numread, 3);
+    EXPECT_EQ(st_.markers[2].numread, 4);
     // Markers are drawn after each redraw, as red rings round their records.
     const QPoint ring = record(w, 4) + QPoint(5, 0);
     EXPECT_EQ(pixel(w, ring), QColor(255, 0, 0));
@@ -341,15 +341,15 @@ TEST_F(MapSelectionWidgetsTest, MarkersMarkedListedDrawnAndDeleted)
         return d.result() == QDialog::Accepted;
     };
     ui.menuEditMarkers->trigger();
-    EXPECT_EQ(st_.markers.count, 2);
+    EXPECT_EQ(st_.markers.count(), 2);
 
     ui.menuDeleteMarkedRecs->trigger();
-    EXPECT_EQ(st_.editLog.count, 2);
-    EXPECT_EQ(st_.editLog[1].type_ccode, 10711);
+    EXPECT_EQ(st_.editLog.count(), 2);
+    EXPECT_EQ(st_.editLog[0].type_ccode, 10711);
     EXPECT_TRUE(p.edit.popupSaveFileChanges->isEnabled());
 
     ui.menuDeleteMarkers->trigger();
-    EXPECT_EQ(st_.markers.count, 0);
+    EXPECT_EQ(st_.markers.count(), 0);
     EXPECT_FALSE(ui.menuShowMarkers->isEnabled() || ui.menuEditMarkers->isEnabled());
 }
 

@@ -1,4 +1,5 @@
 #include "programs/bathyra/window/options_menu.h"
+#include "list_fixture.h"
 
 #include "support/recording_prompts.h"
 
@@ -28,7 +29,7 @@ TEST(OptionsMenu, PreferencesNeverDropHeldEntries)
     test::RecordingPrompts prompts;
     BathyraState s;
     s.size_arrays();
-    s.editLog.count = 6000;
+    test_lists::fill_to(s.editLog, 6000);
     // A map of 250,000 plotted records.
     s.plotted.start_pass();
     for (int i = 0; i < 250000; ++i) s.plotted.next();
@@ -39,21 +40,23 @@ TEST(OptionsMenu, PreferencesNeverDropHeldEntries)
     EXPECT_EQ(s.editLog.capacity, 10001);
     EXPECT_EQ(s.plotted.capacity(), 300000);
 
-    s.editLog.count = 10;
+    test_lists::fill_to(s.editLog, 10);
     EXPECT_FALSE(apply_preferences(s, Capacities{200000, 5000, 0, 10001}, redraw));
     EXPECT_EQ(s.newRecs.capacity, 1000);
 
     // Taken: the smaller plotted array asks for a redraw to fill it again;
     // the entries held stay.
-    s.editLog[10].numread = 42;
+    s.editLog[9].numread = 42;
     ASSERT_TRUE(apply_preferences(s, Capacities{}, redraw));
     EXPECT_TRUE(redraw);
     EXPECT_EQ(s.plotted.capacity(), 200000);
     // The plotted array keeps room for its capacity; it holds no more.
     EXPECT_GE(s.plotted.room(), 200000u);
     EXPECT_LE(s.plotted.stored_count(), 200000u);
-    EXPECT_EQ(s.editLog.size(), 5001u);
-    EXPECT_EQ(s.editLog[10].numread, 42);
+    EXPECT_EQ(s.editLog.capacity, 5000);
+    EXPECT_TRUE(s.editLog.reserved());
+    EXPECT_EQ(s.editLog.count(), 10);
+    EXPECT_EQ(s.editLog[9].numread, 42);
     EXPECT_EQ(s.markers.capacity, 10001);
 }
 

@@ -265,9 +265,9 @@ TEST_F(QtDialogs, TheNarrowRoleRefusesOtherCodesAndHeightsAboveTheSea)
     take_quality_control(st, chosen);
     FakeDialogs none;
     ASSERT_TRUE(read_data_file(st, none, {}));
-    ASSERT_EQ(st.editLog.count, 2);
-    EXPECT_EQ(st.editLog[1].numread, 2);
-    EXPECT_EQ(st.editLog[2].numread, 3);
+    ASSERT_EQ(st.editLog.count(), 2);
+    EXPECT_EQ(st.editLog[0].numread, 2);
+    EXPECT_EQ(st.editLog[1].numread, 3);
 }
 
 TEST_F(QtDialogs, PreferencesGiveTheFourArraySizes)

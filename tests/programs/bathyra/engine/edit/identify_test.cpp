@@ -187,10 +187,11 @@ TEST(Identify, LabelsOfGridCellsAndEditedRecords)
 
     // A record with an edit-log entry is marked; an undone entry no longer counts.
     BathyraState h = edit_state(dfB93, {});
-    h.editLog[1].numread = 7;
-    h.editLog.count = 1;
+    TplottedRecord logged;
+    logged.numread = 7;
+    h.editLog.add(logged);
     EXPECT_EQ(label_text(h, plotted_rec(7, 0, 0, -500), nullptr), "*  rec# 7\r\n -5.00 meters");
-    h.editLog[1].numread = 0;
+    h.editLog[0].numread = 0;
     EXPECT_EQ(label_text(h, plotted_rec(7, 0, 0, -500), nullptr), " rec# 7\r\n -5.00 meters");
 }
 

@@ -1,4 +1,5 @@
 #include "mapwindow/core/view/canvas.h"
+#include "list_fixture.h"
 #include "mapwindow/core/view/pointers.h"
 #include "programs/bathyra/engine/edit/marker_commands.h"
 #include "support/recording_prompts.h"
@@ -38,7 +39,7 @@ TplottedRecord record(std::int32_t numread, std::int32_t lat, std::int32_t lon, 
 
 void add_markers(BathyraState& s, const std::vector<TplottedRecord>& recs)
 {
-    for (const TplottedRecord& r : recs) s.markers[static_cast<std::size_t>(++s.markers.count)] = r;
+    for (const TplottedRecord& r : recs) s.markers.add(r);
 }
 
 // The "Please Choose" question answering `answer`, remembering what it asked.
@@ -70,9 +71,9 @@ TEST(MarkerCommands, MarkLabeledPointUpToTheCapacity)
     r.y = 50;
     RecordingCanvas screen;
     MarkerCommandResult res = mark_labeled_point(s, r, &screen);
-    EXPECT_EQ(s.markers.count, 1);
-    EXPECT_EQ(s.markers[1].lon, -170000000);
-    EXPECT_EQ(s.markers[1].numread, 7);
+    EXPECT_EQ(s.markers.count(), 1);
+    EXPECT_EQ(s.markers[0].lon, -170000000);
+    EXPECT_EQ(s.markers[0].numread, 7);
     EXPECT_TRUE(s.markersShown);
     EXPECT_EQ(res.menu, allOn);
     EXPECT_FALSE(screen.ops.empty());
@@ -82,10 +83,10 @@ TEST(MarkerCommands, MarkLabeledPointUpToTheCapacity)
     EXPECT_EQ(mark_labeled_point(shp, r, nullptr).menu, (MarkerMenu{true, true, false, true, true}));
 
     // Full at the capacity (10001 at start), which the message gives less one.
-    s.markers.count = s.markers.capacity;
+    test_lists::fill_to(s.markers, s.markers.capacity);
     res = mark_labeled_point(s, r, nullptr);
     EXPECT_EQ(rp.last_text(), "Stop! Data File contains Maximum Number of Markers (10000)");
-    EXPECT_EQ(s.markers.count, 10001);
+    EXPECT_EQ(s.markers.count(), 10001);
     EXPECT_FALSE(res.menu);
 }
 
@@ -94,7 +95,7 @@ TEST(MarkerCommands, AddMarkersTakesTheCriteriaAndMayClearFirst)
     BathyraState s = state_of(dfA93);
     s.paramCaption = "Depth";
     s.dataUnitsText = "meters";
-    s.editLog.count = 5;
+    test_lists::fill_to(s.editLog, 5);
     s.editLog.undone = 2;
     add_markers(s, {record(1, 0, 0), record(2, 0, 0)});
     HighlightState d;
@@ -121,13 +122,13 @@ TEST(MarkerCommands, AddMarkersTakesTheCriteriaAndMayClearFirst)
     EXPECT_TRUE(r.redraw);
     EXPECT_FALSE(r.menu);
     EXPECT_TRUE(s.markersRequested);
-    EXPECT_EQ(s.markers.count, 2);  // kept: the plot adds to them
+    EXPECT_EQ(s.markers.count(), 2);  // kept: the plot adds to them
     EXPECT_TRUE(s.markerCriteria.byRecNum);
     EXPECT_EQ(s.markerCriteria.endRec, 20);
 
     d.markerCount = -1;  // "Clear Current Markers First"
     r = take_add_markers(s, d);
-    EXPECT_EQ(s.markers.count, 0);
+    EXPECT_EQ(s.markers.count(), 0);
     EXPECT_EQ(r.menu, allOff);
     EXPECT_TRUE(s.markersRequested);
 }
@@ -153,9 +154,9 @@ TEST(MarkerCommands, EditedListDropsRemovedAndReferenceMarkers)
     ASSERT_EQ(l.markerList.size(), 5u);
     ASSERT_TRUE(remove_marker_line(l, marker_line(l.markerList[3], dfA93)));
     MarkerCommandResult r = take_edited_markers(s, l);
-    EXPECT_EQ(s.markers.count, 2);
-    EXPECT_EQ(s.markers[1].numread, 1);
-    EXPECT_EQ(s.markers[2].numread, 4);
+    EXPECT_EQ(s.markers.count(), 2);
+    EXPECT_EQ(s.markers[0].numread, 1);
+    EXPECT_EQ(s.markers[1].numread, 4);
     EXPECT_TRUE(r.redraw);
     EXPECT_EQ(r.menu, allOn);
     EXPECT_TRUE(s.markersShown);
@@ -164,7 +165,7 @@ TEST(MarkerCommands, EditedListDropsRemovedAndReferenceMarkers)
     l = markers_for_editing(s);
     for (int i = 1; i <= 2; ++i) l.markerList[static_cast<std::size_t>(i)].numread = 0;
     r = take_edited_markers(s, l);
-    EXPECT_EQ(s.markers.count, 0);
+    EXPECT_EQ(s.markers.count(), 0);
     EXPECT_FALSE(s.markersShown);
     EXPECT_EQ(r.menu, allOff);
 
@@ -198,7 +199,7 @@ TEST(MarkerCommands, ShowHideAndClear)
     EXPECT_EQ(rp.last_text(), "Stop! Too many markers for this data file.\r\nPlease Clear All Markers!");
     EXPECT_FALSE(s.markersShown);
     r = clear_all_markers(s);
-    EXPECT_EQ(s.markers.count, 0);
+    EXPECT_EQ(s.markers.count(), 0);
     EXPECT_TRUE(r.redraw);
     EXPECT_EQ(r.menu, allOff);
 }
@@ -218,28 +219,28 @@ TEST(MarkerCommands, DeleteMarkedRecordsLogsOneEntryPerMarker)
     for (const Case& c : cases) {
         test::RecordingPrompts rp;
         BathyraState s = state_of(c.format);
-        s.editLog.count = 2;
+        test_lists::fill_to(s.editLog, 2);
         add_markers(s, {record(5, 1, 2), record(9, 3, 4), record(5, 1, 2, -1234, 10711)});
         Chooser ch;
         ch.answer = c.choice;
         MarkerCommandResult r = delete_marked_records(s, ch.fn());
         EXPECT_TRUE(r.redraw) << c.format;
         EXPECT_TRUE(s.saveChangesEnabled);
-        EXPECT_EQ(s.editLog.count, 5) << c.format;
+        EXPECT_EQ(s.editLog.count(), 5) << c.format;
         EXPECT_EQ(!ch.asked.empty(), c.asked) << c.format;
         if (c.asked) {
             EXPECT_EQ(ch.asked, (std::vector<std::string>{"Please Choose", "Delete Complete Record",
                                                           "Only Delete Bathymetry value"}));
         }
-        for (int i = 3; i <= 5; ++i) {
+        for (int i = 2; i <= 4; ++i) {
             const TplottedRecord& e = s.editLog[static_cast<std::size_t>(i)];
             EXPECT_EQ(e.numread, s.markers[static_cast<std::size_t>(i - 2)].numread);
             EXPECT_EQ(e.depth, c.depth) << c.format;
             EXPECT_EQ(e.ident, 0);
             // A marker already deleted is not deleted twice over.
-            EXPECT_EQ(e.type_ccode, i == 5 && c.code == 10711 ? 10711 : c.code) << c.format << " " << i;
+            EXPECT_EQ(e.type_ccode, i == 4 && c.code == 10711 ? 10711 : c.code) << c.format << " " << i;
         }
-        EXPECT_EQ(s.markers.count, 3);  // the markers stay
+        EXPECT_EQ(s.markers.count(), 3);  // the markers stay
     }
 }
 
@@ -249,20 +250,20 @@ TEST(MarkerCommands, DeleteMarkedRecordsRefusedWholeWhenTheLogIsShortOfRoom)
     BathyraState s = state_of(dfM77T);
     s.editLog.capacity = 5;
     s.size_arrays();
-    s.editLog.count = 3;
+    test_lists::fill_to(s.editLog, 3);
     add_markers(s, {record(1, 0, 0), record(2, 0, 0), record(3, 0, 0)});
     Chooser ch;
     MarkerCommandResult r = delete_marked_records(s, ch.fn());
     EXPECT_EQ(rp.last_text(), "STOP! Maximum number of Edits reached!\r\nSave Changes to File First");
     EXPECT_TRUE(ch.asked.empty());  // refused before the question
-    EXPECT_EQ(s.editLog.count, 3);
+    EXPECT_EQ(s.editLog.count(), 3);
     EXPECT_FALSE(r.redraw);
     EXPECT_FALSE(s.saveChangesEnabled);
 
     // Exactly the room left.
-    s.markers.count = 2;
+    test_lists::fill_to(s.markers, 2);
     r = delete_marked_records(s, ch.fn());
-    EXPECT_EQ(s.editLog.count, 5);
+    EXPECT_EQ(s.editLog.count(), 5);
     EXPECT_TRUE(r.redraw);
 
     // Cancel at the question logs nothing.
@@ -270,7 +271,7 @@ TEST(MarkerCommands, DeleteMarkedRecordsRefusedWholeWhenTheLogIsShortOfRoom)
     add_markers(t, {record(1, 0, 0)});
     ch.answer = -1;
     r = delete_marked_records(t, ch.fn());
-    EXPECT_EQ(t.editLog.count, 0);
+    EXPECT_EQ(t.editLog.count(), 0);
     EXPECT_FALSE(r.redraw);
 }
 
@@ -281,8 +282,8 @@ TEST(MarkerCommands, DeleteMarkedRecordsSkipsMarkersOutsideTheFileAndRefusesUned
     add_markers(s, {record(0, 0, 0), record(-12, 0, 0), record(4, 0, 0)});
     Chooser ch;
     MarkerCommandResult r = delete_marked_records(s, ch.fn());
-    EXPECT_EQ(s.editLog.count, 1);
-    EXPECT_EQ(s.editLog[1].numread, 4);
+    EXPECT_EQ(s.editLog.count(), 1);
+    EXPECT_EQ(s.editLog[0].numread, 4);
     EXPECT_TRUE(rp.said("2 marked Reference or Added Record(s) not Deleted."));
     EXPECT_TRUE(r.redraw);
 
@@ -291,7 +292,7 @@ TEST(MarkerCommands, DeleteMarkedRecordsSkipsMarkersOutsideTheFileAndRefusesUned
         add_markers(t, {record(4, 0, 0)});
         rp.messages.clear();
         r = delete_marked_records(t, ch.fn());
-        EXPECT_EQ(t.editLog.count, 0);
+        EXPECT_EQ(t.editLog.count(), 0);
         EXPECT_NE(rp.last_text().find("Sorry, Cannot Edit/Add/Delete"), std::string::npos);
         EXPECT_FALSE(r.redraw);
     }
@@ -313,7 +314,7 @@ TEST(MarkerCommands, MarkersDrawnOnlyInsideTheView)
     draw_sounding_pointer(expected, 70, 50, "marker", 1);
     draw_sounding_pointer(expected, 10, 50, "marker", 1);
     EXPECT_EQ(inside.described(), expected.described());
-    EXPECT_EQ(s.markers.count, 4);
+    EXPECT_EQ(s.markers.count(), 4);
 }
 
 }  // namespace marvik::bathyra

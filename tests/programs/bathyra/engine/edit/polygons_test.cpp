@@ -1,4 +1,5 @@
 #include "mapwindow/core/view/canvas.h"
+#include "list_fixture.h"
 #include "programs/bathyra/engine/edit/polygons.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
@@ -209,7 +210,7 @@ TEST(Polygons, MenuFollowsThePolygons)
         for (int i = 0; i < c.polygons; ++i) triangle(s, 40100000 + i * 200000, -69900000);
         if (c.deleteMode) ASSERT_TRUE(delete_in_polygons(s)) << c.what;
         if (c.drawing) enter(s, {{40900000, -69900000}});
-        s.editLog.count = c.edits;
+        test_lists::fill_to(s.editLog, c.edits);
         const PolygonMenu m = polygon_menu(s);
         EXPECT_EQ(m.deleteItem, c.menu.deleteItem) << c.what;
         EXPECT_EQ(m.undeleteItem, c.menu.undeleteItem) << c.what;
@@ -218,7 +219,7 @@ TEST(Polygons, MenuFollowsThePolygons)
         EXPECT_EQ(m.clearButton, c.menu.clearButton) << c.what;
     }
     BathyraState s = open_state();
-    s.editLog.count = 1;
+    test_lists::fill_to(s.editLog, 1);
     s.editLog.undone = 1;
     EXPECT_FALSE(polygon_menu(s).saveItem);  // the one edit was undone
 }

@@ -1,4 +1,5 @@
 #include "edit_fixture.h"
+#include "list_fixture.h"
 
 #include "programs/bathyra/engine/edit/record_edit.h"
 #include "support/recording_prompts.h"
@@ -31,7 +32,7 @@ std::string entry_text(const TplottedRecord& e)
 std::vector<std::string> log_of(const BathyraState& s)
 {
     std::vector<std::string> out;
-    for (int i = 1; i <= s.editLog.count; ++i) out.push_back(entry_text(s.editLog[static_cast<std::size_t>(i)]));
+    for (const TplottedRecord& e : s.editLog) out.push_back(entry_text(e));
     return out;
 }
 
@@ -130,16 +131,16 @@ TEST(RecordEdit, HydrographicEditIsLoggedAndShown)
     // The field's 999999 (99999.9 m) is the missing depth; a depth or a
     // height whose digits hold nines is a value.
     EXPECT_TRUE(apply_record_edit(s, view_40_70(), 1, "S2 | 40.5 | -69.5 | -99999.9 | 0 | 711"));
-    EXPECT_EQ(s.editLog[2].depth, -999999);
+    EXPECT_EQ(s.editLog[1].depth, -999999);
     EXPECT_TRUE(apply_record_edit(s, view_40_70(), 1, "S2 | 40.5 | -69.5 | 9999.9 | 0 | 711"));
-    EXPECT_EQ(s.editLog[3].depth, 999990);
+    EXPECT_EQ(s.editLog[2].depth, 999990);
     EXPECT_TRUE(apply_record_edit(s, view_40_70(), 1, "S2 | 40.5 | -69.5 | -9999.9 | 0 | 711"));
-    EXPECT_EQ(s.editLog[4].depth, -999990);
+    EXPECT_EQ(s.editLog[3].depth, -999990);
     // Carto code 999 is accepted outside the quality-control carto limits.
     s.qcInForce.qcEnabled = s.qcInForce.qcCartoCode = true;
     s.qcInForce.qcCartoCodeMax = 400;
     EXPECT_TRUE(apply_record_edit(s, view_40_70(), 1, "S2 | 40.5 | -69.5 | -15 | 1 | 999"));
-    EXPECT_EQ(s.editLog[5].type_ccode, 1999);
+    EXPECT_EQ(s.editLog[4].type_ccode, 1999);
 }
 
 TEST(RecordEdit, RefusedEditsLogNothing)
@@ -179,7 +180,7 @@ TEST(RecordEdit, RefusedEditsLogNothing)
         EXPECT_FALSE(apply_record_edit(s, view_40_70(), 1, c.text)) << c.text;
         EXPECT_EQ(prompts.last_text(), std::string(c.message) + "\r\nEdit Changes not Saved!") << c.text;
         EXPECT_EQ(prompts.beeps, 1);
-        EXPECT_EQ(s.editLog.count, 0) << c.text;
+        EXPECT_EQ(s.editLog.count(), 0) << c.text;
         EXPECT_EQ(entry_text(s.plotted.at(1)), entry_text(before));
         EXPECT_FALSE(s.saveChangesEnabled);
     }
@@ -187,11 +188,11 @@ TEST(RecordEdit, RefusedEditsLogNothing)
     // A full log takes no further edit.
     RecordingPrompts prompts;
     BathyraState s = edit_state(dfA93, {rec3()});
-    s.editLog.count = 18;
+    test_lists::fill_to(s.editLog, 18);
     EXPECT_FALSE(apply_record_edit(s, view_40_70(), 1, "S1 | 40.6 | -69.7 | -13 | 0 | 711"));
     EXPECT_EQ(prompts.last_text(), "STOP! Maximum number of Edited Records reached!\r\n"
                                    "Save Changes to File and then re-do this edit\r\nEdit Changes not Saved!");
-    EXPECT_EQ(s.editLog.count, 18);
+    EXPECT_EQ(s.editLog.count(), 18);
 }
 
 TEST(RecordEdit, DepthLimitsLeaveOtherParametersAlone)
@@ -201,7 +202,7 @@ TEST(RecordEdit, DepthLimitsLeaveOtherParametersAlone)
     s.paramChoiceName = "Magnetics";
     s.qcInForce.qcEnabled = s.qcInForce.qcDepth = true;
     EXPECT_TRUE(apply_record_edit(s, view_40_70(), 1, "S1 | 40.6 | -69.7 | 51234.5 | 9")) << prompts.last_text();
-    EXPECT_EQ(s.editLog[1].depth, 5123450);
+    EXPECT_EQ(s.editLog[0].depth, 5123450);
 }
 
 TEST(RecordEdit, MgdValuesAndQualityCodes)
@@ -214,8 +215,8 @@ TEST(RecordEdit, MgdValuesAndQualityCodes)
     // A navigation code alone: one entry.
     ASSERT_TRUE(a.plotted.at(1).ident2 == 9);
     ASSERT_TRUE(apply_record_edit(a, view_40_70(), 1, "S1 | 40.6 | -69.7 | -99999 | 6"));
-    EXPECT_EQ(a.editLog.count, 2);
-    EXPECT_EQ(entry_text(a.editLog[2]), "3 S1 40600000 -69700000 -999999 9711 0 6");
+    EXPECT_EQ(a.editLog.count(), 2);
+    EXPECT_EQ(entry_text(a.editLog[1]), "3 S1 40600000 -69700000 -999999 9711 0 6");
 
     // MGD77T: data code, navigation code and value change: three entries in
     // that order, each with the whole edited record.
@@ -227,14 +228,14 @@ TEST(RecordEdit, MgdValuesAndQualityCodes)
     EXPECT_EQ(entry_text(t.plotted.at(1)), "3 S1 40600000 -69700000 -1300 711 2 5");
     // Only the navigation code, given as empty (9): one entry.
     ASSERT_TRUE(apply_record_edit(t, view_40_70(), 1, "S1 | 40.6 | -69.7 | -13 |  | 2"));
-    EXPECT_EQ(t.editLog.count, 4);
-    EXPECT_EQ(entry_text(t.editLog[4]), "3 S1 40600000 -69700000 -1300 711 0 9");
+    EXPECT_EQ(t.editLog.count(), 4);
+    EXPECT_EQ(entry_text(t.editLog[3]), "3 S1 40600000 -69700000 -1300 711 0 9");
     // Nothing changed at all: the value entry still records the edit.
     ASSERT_TRUE(apply_record_edit(t, view_40_70(), 1, "S1 | 40.6 | -69.7 | -13 |  | 2"));
-    EXPECT_EQ(t.editLog.count, 5);
+    EXPECT_EQ(t.editLog.count(), 5);
     // An empty MGD77T value is no value.
     ASSERT_TRUE(apply_record_edit(t, view_40_70(), 1, "S1 | 40.6 | -69.7 |  |  | 2"));
-    EXPECT_EQ(entry_text(t.editLog[6]), "3 S1 40600000 -69700000 -999999 9711 0 0");
+    EXPECT_EQ(entry_text(t.editLog[5]), "3 S1 40600000 -69700000 -999999 9711 0 0");
 }
 
 TEST(RecordEdit, LongitudesInTheLogStayWithin180)
@@ -245,21 +246,21 @@ TEST(RecordEdit, LongitudesInTheLogStayWithin180)
     for (const char* lon : {"-170", "190"}) {
         BathyraState s = edit_state(dfB93, {rec3()});
         ASSERT_TRUE(apply_record_edit(s, m, 1, std::string("40.6 | ") + lon + " | -12.5 | 0 | 711"));
-        EXPECT_EQ(s.editLog[1].lon, -170000000) << lon;
+        EXPECT_EQ(s.editLog[0].lon, -170000000) << lon;
         EXPECT_EQ(s.plotted.at(1).lon, 190000000) << lon;  // where the 0..360 view shows it
     }
     // A deletion copies the plotted record: its shifted longitude is put back.
     BathyraState d = edit_state(dfB93, {rec3()});
     d.plotted.at(1).lon = 190000000;
     ASSERT_TRUE(delete_record(d, 1));
-    EXPECT_EQ(entry_text(d.editLog[1]), "3 S1 40600000 -170000000 -1250 10711 0 9");
+    EXPECT_EQ(entry_text(d.editLog[0]), "3 S1 40600000 -170000000 -1250 10711 0 9");
     EXPECT_EQ(d.plotted.at(1).type_ccode, 10711);
     EXPECT_TRUE(d.saveChangesEnabled);
     // So does a grid edit, which keeps the cell's position.
     BathyraState g = edit_state(dfARCASCIIGRID, {rec3()});
     g.plotted.at(1).lon = 190000000;
     ASSERT_TRUE(apply_record_edit(g, m, 1, " -7.54 "));
-    EXPECT_EQ(entry_text(g.editLog[1]), "3 S1 40600000 -170000000 -750 711 0 0");
+    EXPECT_EQ(entry_text(g.editLog[0]), "3 S1 40600000 -170000000 -750 711 0 0");
 }
 
 TEST(RecordEdit, GridCells)
@@ -268,11 +269,11 @@ TEST(RecordEdit, GridCells)
     BathyraState g = edit_state(dfARCASCIIGRID, {rec3()});
     g.noValue = -99999900;
     ASSERT_TRUE(apply_record_edit(g, view_40_70(), 1, "-999999"));
-    EXPECT_EQ(entry_text(g.editLog[1]), "3 S1 40600000 -69700000 -99999900 9711 0 0");
+    EXPECT_EQ(entry_text(g.editLog[0]), "3 S1 40600000 -69700000 -99999900 9711 0 0");
     // "Set Cell to Empty": the cell's value goes, its code is marked deleted.
     BathyraState d = edit_state(dfARCASCIIGRID, {rec3()});
     ASSERT_TRUE(delete_record(d, 1));
-    EXPECT_EQ(entry_text(d.editLog[1]), "3 S1 40600000 -69700000 -999999 10711 0 9");
+    EXPECT_EQ(entry_text(d.editLog[0]), "3 S1 40600000 -69700000 -999999 10711 0 9");
     EXPECT_EQ(d.plotted.at(1).depth, -999999);
 }
 
@@ -285,12 +286,12 @@ TEST(RecordEdit, UndoCancelsEverythingDoneToTheRecord)
     ASSERT_TRUE(apply_record_edit(s, m, 2, "S1 | 40.4 | -69.4 | -9 | 0 | 711"));
     ASSERT_TRUE(apply_record_edit(s, m, 1, "S1 | 40.6 | -69.7 | -14 | 0 | 711"));
     ASSERT_TRUE(delete_record(s, 1));
-    ASSERT_EQ(s.editLog.count, 4);
+    ASSERT_EQ(s.editLog.count(), 4);
 
     ASSERT_TRUE(undo_record(s, 1));
     EXPECT_EQ(s.editLog.undone, 3);
-    for (int i : {1, 3, 4}) EXPECT_EQ(s.editLog[static_cast<std::size_t>(i)].numread, 0) << i;
-    EXPECT_EQ(s.editLog[2].numread, 4);
+    for (int i : {0, 2, 3}) EXPECT_EQ(s.editLog[static_cast<std::size_t>(i)].numread, 0) << i;
+    EXPECT_EQ(s.editLog[1].numread, 4);
     EXPECT_EQ(s.plotted.at(1).type_ccode, 711);
     EXPECT_TRUE(s.saveChangesEnabled);  // record 4's edit is still there
 
@@ -312,15 +313,15 @@ TEST(RecordEdit, UndoOfAnAddedRecord)
                              "N2 | 40.5 | -170 | -3 | 0 | 711 | 12"})
         ASSERT_TRUE(apply_new_record(s, text));
     // As the plot shows the first one in a 0..360 view.
-    TplottedRecord shown = s.newRecs[1];
+    TplottedRecord shown = s.newRecs[0];
     shown.numread = -12;
     shown.lon += 360000000;
     *s.plotted.next() = shown;
     ASSERT_TRUE(undo_record(s, 1));
     EXPECT_EQ(s.newRecs.live(), 1);  // the two equal records go together
+    EXPECT_EQ(s.newRecs[0].numread, 0);
     EXPECT_EQ(s.newRecs[1].numread, 0);
-    EXPECT_EQ(s.newRecs[2].numread, 0);
-    EXPECT_EQ(s.newRecs[3].numread, 12);
+    EXPECT_EQ(s.newRecs[2].numread, 12);
 }
 
 TEST(RecordEdit, NewRecords)
@@ -354,19 +355,19 @@ TEST(RecordEdit, NewRecords)
         if (std::string(c.entry).find("ERROR") == 0 || c.entry[0] == '\'') {
             EXPECT_FALSE(ok) << c.text;
             EXPECT_EQ(prompts.last_text(), std::string(c.entry) + "\r\nNew-Record not Saved!") << c.text;
-            EXPECT_EQ(s.newRecs.count, 0);
+            EXPECT_EQ(s.newRecs.count(), 0);
             EXPECT_EQ(s.newRecs.live(), 0);
         } else {
             ASSERT_TRUE(ok) << c.text << ": " << prompts.last_text();
-            EXPECT_EQ(entry_text(s.newRecs[1]), c.entry) << c.text;
-            EXPECT_EQ(s.newRecs.count, 1);
+            EXPECT_EQ(entry_text(s.newRecs[0]), c.entry) << c.text;
+            EXPECT_EQ(s.newRecs.count(), 1);
             EXPECT_EQ(s.newRecs.live(), 1);
             EXPECT_TRUE(s.saveChangesEnabled);
         }
     }
     RecordingPrompts prompts;
     BathyraState s = edit_state(dfA93, {});
-    s.newRecs.count = s.newRecs.capacity;
+    test_lists::fill_to(s.newRecs, s.newRecs.capacity);
     EXPECT_FALSE(apply_new_record(s, "NEW | 40.5 | -69.5 | -3.2 | 0 | 711 | EOF"));
     EXPECT_EQ(prompts.last_text(), "STOP! Maximum number of New Recs exceeded!\r\n"
                                    "Save Changes to File and then re-do this new record\r\nNew-Record not Saved!");

@@ -1,4 +1,5 @@
 #include "edit_fixture.h"
+#include "list_fixture.h"
 #include "programs/bathyra/engine/edit/polygons.h"
 
 #include "support/recording_prompts.h"
@@ -28,8 +29,8 @@ TEST(RecordEditor, EditBoxThenSave)
     ed.edit_text_changed("S1 | 40.6 | -69.7 | -13 | 0 | 711");
     EXPECT_TRUE(s.edit.menu.saveRec);
     ASSERT_TRUE(ed.save_record_changes());
-    EXPECT_EQ(s.editLog.count, 1);
-    EXPECT_EQ(s.editLog[1].depth, -1300);
+    EXPECT_EQ(s.editLog.count(), 1);
+    EXPECT_EQ(s.editLog[0].depth, -1300);
     // The label goes with its mark.
     EXPECT_FALSE(s.edit.labelVisible);
     EXPECT_FALSE(s.edit.editBoxVisible);
@@ -44,7 +45,7 @@ TEST(RecordEditor, EditBoxThenSave)
     EXPECT_TRUE(s.edit.menu.undoRec && s.edit.menu.editRec && s.edit.menu.deleteRec);
 
     // A full log opens no edit box.
-    s.editLog.count = s.editLog.capacity;
+    test_lists::fill_to(s.editLog, s.editLog.capacity);
     s.edit.editBoxVisible = false;
     ed.edit_record();
     EXPECT_FALSE(s.edit.editBoxVisible);
@@ -63,13 +64,13 @@ TEST(RecordEditor, MgdDeleteAsksWhatToDelete)
         ed.delete_command();  // cancelled
         EXPECT_EQ(host.optionItems.back(),
                   "Please Choose: Delete Complete Record / Only Delete Depth value (h_bqedit)");
-        EXPECT_EQ(s.editLog.count, 0);
+        EXPECT_EQ(s.editLog.count(), 0);
 
         // Only the value: the record goes into the edit box without it, to be
         // completed with "Save Record Changes".
         host.options.push_back(1);
         ed.delete_command();
-        EXPECT_EQ(s.editLog.count, 0);
+        EXPECT_EQ(s.editLog.count(), 0);
         EXPECT_TRUE(s.edit.editBoxVisible);
         EXPECT_EQ(s.edit.editText,
                   f == dfA77 ? "S1 | 40.600000 | -69.700000 | -99999 | 0" : "S1 | 40.600000 | -69.700000 |  | 0 | 0");
@@ -80,15 +81,15 @@ TEST(RecordEditor, MgdDeleteAsksWhatToDelete)
         ed.edit_text_changed(f == dfA77 ? "S1 | 40.600000 | -69.700000 | -99999 | 9"
                                         : "S1 | 40.600000 | -69.700000 |  |  | ");
         ASSERT_TRUE(ed.save_record_changes()) << prompts.last_text();
-        EXPECT_EQ(s.editLog[s.editLog.count].depth, -999999) << f;
-        EXPECT_EQ(s.editLog[s.editLog.count].type_ccode, 9711) << f;
+        EXPECT_EQ(s.editLog.entries().back().depth, -999999) << f;
+        EXPECT_EQ(s.editLog.entries().back().type_ccode, 9711) << f;
 
         // The whole record.
         ed.map_click(30, 40, {});
         host.options.push_back(0);
         host.pointers.clear();
         ed.delete_command();
-        EXPECT_EQ(s.editLog[s.editLog.count].type_ccode, 19711);
+        EXPECT_EQ(s.editLog.entries().back().type_ccode, 19711);
         EXPECT_EQ(host.pointers, (std::vector<std::string>{"mark 30,40", "delete 30,40"}));
         EXPECT_FALSE(s.edit.menu.deleteRec || s.edit.menu.editRec);
     }
@@ -101,11 +102,11 @@ TEST(RecordEditor, MgdDeleteAsksWhatToDelete)
     ed.map_click(30, 40, {});
     ed.delete_command();
     EXPECT_TRUE(host.optionItems.empty());
-    EXPECT_EQ(s.editLog.count, 1);
+    EXPECT_EQ(s.editLog.count(), 1);
     s.dataFormat = dfSHPT_POINT;
     ed.delete_command();
     EXPECT_EQ(prompts.last_text(), "Sorry, Cannot Edit/Add/Delete Shape File Format at this time!");
-    EXPECT_EQ(s.editLog.count, 1);
+    EXPECT_EQ(s.editLog.count(), 1);
 }
 
 TEST(RecordEditor, PolygonModeSwitchesDeleteModeInstead)
@@ -167,8 +168,8 @@ TEST(RecordEditor, CreateAndAddARecord)
     EXPECT_FALSE(s.edit.menu.saveRec);
 
     ASSERT_TRUE(ed.add_this_record());
-    EXPECT_EQ(s.newRecs.count, 1);
-    EXPECT_EQ(s.newRecs[1].numread, 51);
+    EXPECT_EQ(s.newRecs.count(), 1);
+    EXPECT_EQ(s.newRecs[0].numread, 51);
     EXPECT_FALSE(s.edit.labelVisible || s.edit.editBoxVisible || s.edit.menu.addRec);
     EXPECT_TRUE(s.edit.menu.createRec);
     EXPECT_EQ(host.pointers.back(), "mark 30,40");
@@ -181,14 +182,14 @@ TEST(RecordEditor, CreateAndAddARecord)
     ed.hide_labels();
     EXPECT_EQ(host.pointers, (std::vector<std::string>{"mark 50,50", "add 50,50"}));
     EXPECT_FALSE(s.edit.menu.addRec);
-    EXPECT_EQ(s.newRecs.count, 1);
+    EXPECT_EQ(s.newRecs.count(), 1);
     // Placement armed and cancelled.
     ed.create_record();
     ed.hide_labels();
     EXPECT_FALSE(s.edit.addRecordArmed);
     EXPECT_TRUE(s.edit.menu.createRec);
 
-    s.newRecs.count = s.newRecs.capacity;
+    test_lists::fill_to(s.newRecs, s.newRecs.capacity);
     ed.create_record();
     EXPECT_EQ(prompts.last_text(), "STOP! Maximum number of New Records reached!\r\nSave Changes to File First");
     EXPECT_FALSE(s.edit.addRecordArmed);
@@ -274,13 +275,13 @@ TEST(RecordEditor, PendingQuestionsComeFirst)
     prompts.answers.push_back(MsgAnswer::Yes);
     ed.map_click(60, 60, {});
     EXPECT_TRUE(prompts.said("WAIT! Record was Changed.  Save Changes?"));
-    EXPECT_EQ(s.editLog.count, 1);
+    EXPECT_EQ(s.editLog.count(), 1);
     EXPECT_EQ(s.edit.identIndex, 2);
     // No drops it.
     ed.edit_record();
     ed.edit_text_changed("S1 | 40.4 | -69.4 | -9 | 0 | 711");
     ed.map_click(30, 40, {});
-    EXPECT_EQ(s.editLog.count, 1);
+    EXPECT_EQ(s.editLog.count(), 1);
     EXPECT_FALSE(s.edit.menu.saveRec);
 }
 
@@ -302,7 +303,7 @@ TEST(RecordEditor, ARedrawForgetsTheIdentifiedRecord)
     EXPECT_EQ(s.edit.status, o.statusHint);
     // Whatever now lies at the old index is not deleted.
     ed.delete_command();
-    EXPECT_EQ(s.editLog.count, 0);
+    EXPECT_EQ(s.editLog.count(), 0);
     o.identifyEnabled = false;
     ed.after_plot(o);
     EXPECT_FALSE(s.edit.labelEnabled);

@@ -43,14 +43,14 @@ TEST(RecordLists, FullAtExactlyTheCapacity)
     for (const Case& c : cases) {
         EditLog log(c.capacity);
         for (std::int32_t i = 1; i <= c.filled; ++i) ASSERT_TRUE(log.add(rec(i))) << c.capacity << "/" << i;
-        EXPECT_EQ(log.count, c.filled);
+        EXPECT_EQ(log.count(), c.filled);
         EXPECT_EQ(log.full(), c.full) << c.capacity << "/" << c.filled;
         EXPECT_EQ(log.has_room(1), c.roomForOne) << c.capacity << "/" << c.filled;
         EXPECT_EQ(log.has_room_for_edit(), c.roomForEdit) << c.capacity << "/" << c.filled;
         // A full list refuses and keeps what it holds.
         EXPECT_EQ(log.add(rec(99)), !c.full);
-        EXPECT_EQ(log.count, c.full ? c.filled : c.filled + 1);
-        EXPECT_EQ(log.last(), log.count);
+        EXPECT_EQ(log.count(), c.full ? c.filled : c.filled + 1);
+        if (!c.full) EXPECT_EQ(log.entries().back().numread, 99);
     }
 }
 
@@ -60,11 +60,11 @@ TEST(RecordLists, UndoCancelsEveryEntryOfTheRecord)
     for (std::int32_t n : {3, 4, 3, 3}) log.add(rec(n));
     EXPECT_EQ(log.undo(3), 3);
     EXPECT_EQ(log.undo(7), 0);
-    EXPECT_EQ(log.count, 4);  // entries are cancelled, never removed
+    EXPECT_EQ(log.count(), 4);  // entries are cancelled, never removed
     EXPECT_EQ(log.undone, 3);
     EXPECT_EQ(log.live(), 1);
-    EXPECT_EQ(log[1].numread, 0);
-    EXPECT_EQ(log[2].numread, 4);
+    EXPECT_EQ(log[0].numread, 0);
+    EXPECT_EQ(log[1].numread, 4);
 }
 
 TEST(RecordLists, MarkersShowOneLessThanTheCapacity)
@@ -73,7 +73,7 @@ TEST(RecordLists, MarkersShowOneLessThanTheCapacity)
     EXPECT_EQ(m.limit(), 3);
     for (std::int32_t i = 1; i <= 3; ++i) EXPECT_TRUE(m.add_within_limit(rec(i)));
     EXPECT_FALSE(m.add_within_limit(rec(4)));
-    EXPECT_EQ(m.count, 3);
+    EXPECT_EQ(m.count(), 3);
     EXPECT_FALSE(m.full());
     EXPECT_TRUE(m.add(rec(4)));  // marking by hand may fill it up
     EXPECT_TRUE(m.full());
@@ -91,11 +91,11 @@ TEST(RecordLists, DeleteFillsTheEditLogToExactlyItsCapacity)
     for (std::int32_t i = 1; i <= 4; ++i) *s.plotted.next() = rec(i);
     test::RecordingPrompts prompts;
     for (std::int32_t i = 1; i <= 3; ++i) ASSERT_TRUE(delete_record(s, i)) << prompts.last_text();
-    EXPECT_EQ(s.editLog.count, 3);
+    EXPECT_EQ(s.editLog.count(), 3);
     EXPECT_FALSE(delete_record(s, 4));
     EXPECT_EQ(prompts.last_text(),
               "STOP! Maximum number of Edits reached!\r\nSave Changes to File First\r\nRecord Not Deleted!");
-    EXPECT_EQ(s.editLog.count, 3);
+    EXPECT_EQ(s.editLog.count(), 3);
 }
 
 TEST(RecordLists, MarkingFillsTheMarkersToTheCapacityAndThenTheyAreTooMany)
@@ -106,11 +106,11 @@ TEST(RecordLists, MarkingFillsTheMarkersToTheCapacityAndThenTheyAreTooMany)
     s.size_arrays();
     test::RecordingPrompts prompts;
     for (std::int32_t i = 1; i <= 3; ++i) mark_labeled_point(s, rec(i), nullptr);
-    EXPECT_EQ(s.markers.count, 3);
+    EXPECT_EQ(s.markers.count(), 3);
     EXPECT_TRUE(prompts.messages.empty());
     mark_labeled_point(s, rec(4), nullptr);
     EXPECT_EQ(prompts.last_text(), "Stop! Data File contains Maximum Number of Markers (2)");
-    EXPECT_EQ(s.markers.count, 3);
+    EXPECT_EQ(s.markers.count(), 3);
     show_markers(s);
     EXPECT_EQ(prompts.last_text(), "Stop! Too many markers for this data file.\r\nPlease Clear All Markers!");
 }
@@ -139,8 +139,8 @@ TEST(RecordLists, TheReaderFillsTheLogToItsCapacityAndTheMarkersToTheirLimit)
         test::RecordingPrompts prompts;
         prompts.answers.push_back(MsgAnswer::OK);
         ASSERT_TRUE(read_data_file(s, d, {})) << c.failures;
-        EXPECT_EQ(s.editLog.count, c.logged) << c.failures;
-        EXPECT_EQ(s.markers.count, c.marked) << c.failures;
+        EXPECT_EQ(s.editLog.count(), c.logged) << c.failures;
+        EXPECT_EQ(s.markers.count(), c.marked) << c.failures;
         EXPECT_TRUE(prompts.said(c.note)) << c.failures << ": " << prompts.last_text();
         EXPECT_EQ(prompts.said("Exceeds Maximum"), c.stopBox) << c.failures;
     }

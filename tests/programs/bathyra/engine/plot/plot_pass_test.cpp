@@ -1,4 +1,5 @@
 #include "formats/hyd93/hyd93.h"
+#include "list_fixture.h"
 #include "formats/xyz/xyz.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/strings.h"
@@ -90,25 +91,25 @@ std::string colour(Colour c) { return "#" + std::to_string(c); }
 
 TEST(EditLogIndex, FindsEntriesByRecordInLogOrderWhateverTheOrderOfAsking)
 {
-    std::vector<TplottedRecord> log(8);
-    const int nums[] = {0, 7, 3, 7, 0, 3, 12, 3};  // entry 4 undone (0)
-    for (int i = 1; i < 8; ++i) log[static_cast<std::size_t>(i)].numread = nums[i];
-    EditLogIndex idx(log, 7);
+    std::vector<TplottedRecord> log(7);
+    const int nums[] = {7, 3, 7, 0, 3, 12, 3};  // entry 3 undone (0)
+    for (int i = 0; i < 7; ++i) log[static_cast<std::size_t>(i)].numread = nums[i];
+    EditLogIndex idx(log);
     EXPECT_EQ(idx.size(), 6u);
     auto list = [&](int n) {
         auto s = idx.entries_for(n);
         return std::vector<std::int32_t>(s.begin(), s.end());
     };
     EXPECT_EQ(list(1), std::vector<std::int32_t>{});
-    EXPECT_EQ(list(3), (std::vector<std::int32_t>{2, 5, 7}));
-    EXPECT_EQ(list(3), (std::vector<std::int32_t>{2, 5, 7}));  // asked again
-    EXPECT_EQ(list(7), (std::vector<std::int32_t>{1, 3}));
-    EXPECT_EQ(list(12), std::vector<std::int32_t>{6});
-    EXPECT_EQ(list(3), (std::vector<std::int32_t>{2, 5, 7}));  // back again
+    EXPECT_EQ(list(3), (std::vector<std::int32_t>{1, 4, 6}));
+    EXPECT_EQ(list(3), (std::vector<std::int32_t>{1, 4, 6}));  // asked again
+    EXPECT_EQ(list(7), (std::vector<std::int32_t>{0, 2}));
+    EXPECT_EQ(list(12), std::vector<std::int32_t>{5});
+    EXPECT_EQ(list(3), (std::vector<std::int32_t>{1, 4, 6}));  // back again
     EXPECT_TRUE(idx.has(12));
     EXPECT_FALSE(idx.has(0));
-    // Only the first `count` entries are in force.
-    EXPECT_EQ(EditLogIndex(log, 3).size(), 3u);
+    // Only the entries the log holds are in force.
+    EXPECT_EQ(EditLogIndex(std::vector<TplottedRecord>(log.begin(), log.begin() + 3)).size(), 3u);
 }
 
 TEST(PlotPass, SymbolsByKindAndClass)
@@ -213,7 +214,7 @@ TEST(PlotPass, EditsAndAddedRecordsAreLaidOverTheFile)
     std::string path = dir.write("d.b93", b93(recs));
     BathyraState s = state_for(path);
     auto edit = [&](int numread, int depth, int code, int ident) {
-        TplottedRecord& e = s.editLog[static_cast<std::size_t>(++s.editLog.count)];
+        TplottedRecord e;
         e.numread = numread;
         e.lat = lat_at(50);
         e.lon = lon_at((numread - 1) * 5 + 1);
@@ -221,13 +222,14 @@ TEST(PlotPass, EditsAndAddedRecordsAreLaidOverTheFile)
         e.type_ccode = static_cast<std::int16_t>(code);
         e.ident = static_cast<std::int16_t>(ident);
         e.depthorig = 777;
+        s.editLog.add(e);
     };
     edit(3, -1500, 711, 0);    // record 3 -> class 1
     edit(3, -500, 711, 0);     // then class 2: the last edit wins
     edit(5, -2500, 10711, 0);  // record 5 deleted
     edit(6, -500, 711, -4);    // made for another parameter: not shown
     edit(9, -500, 711, 0);     // undone below
-    s.editLog[5].numread = 0;
+    s.editLog[4].numread = 0;
     ++s.editLog.undone;
     // Two added records: they form their own block and the file still follows.
     for (int i = 0; i < 2; ++i) {
@@ -240,10 +242,10 @@ TEST(PlotPass, EditsAndAddedRecordsAreLaidOverTheFile)
         n.depthorig = 55;
         s.newRecs.add_by_hand(n);
     }
-    TplottedRecord cancelled = s.newRecs[1];
+    TplottedRecord cancelled = s.newRecs[0];
     s.newRecs.add_by_hand(cancelled);
-    s.newRecs.cancel(3);  // numread 0: undone
-    const std::vector<TplottedRecord> logBefore = s.editLog.head(5);
+    s.newRecs.cancel(2);  // numread 0: undone
+    const std::vector<TplottedRecord> logBefore = s.editLog.entries();
 
     PassRun r;
     run(s, r, view_40_70());
@@ -263,7 +265,8 @@ TEST(PlotPass, EditsAndAddedRecordsAreLaidOverTheFile)
     EXPECT_EQ(s.classCounts[2], 1);
     EXPECT_EQ(s.classCounts[1], 2);
     // Nothing of the log changed.
-    for (int i = 1; i < 6; ++i) {
+    ASSERT_EQ(s.editLog.entries().size(), logBefore.size());
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(s.editLog[static_cast<std::size_t>(i)].numread, logBefore[static_cast<std::size_t>(i)].numread);
         EXPECT_EQ(s.editLog[static_cast<std::size_t>(i)].depth, logBefore[static_cast<std::size_t>(i)].depth);
     }
@@ -292,7 +295,7 @@ TEST(PlotPass, ThePlottedArrayGrowsWithThePlot)
     BathyraState s = state_for(path);
     EXPECT_EQ(s.plotted.stored_count(), 0u);
     EXPECT_GE(s.plotted.room(), 300000u);
-    EXPECT_EQ(s.editLog.size(), 10002u);
+    EXPECT_TRUE(s.editLog.empty() && s.editLog.reserved());
     PassRun r;
     run(s, r, view_40_70());
     ASSERT_TRUE(r.ok);
@@ -351,7 +354,7 @@ TEST(PlotPass, MarkersUpToTheCapacity)
         BathyraState s = state_for(path);
         s.markers.capacity = c.capacity;
         s.size_arrays();
-        s.markers.count = c.before;
+        test_lists::fill_to(s.markers, c.before);
         s.markersRequested = true;
         s.markerCriteria.byValue = true;
         s.markerCriteria.minValue = -3000;
@@ -360,7 +363,7 @@ TEST(PlotPass, MarkersUpToTheCapacity)
         run(s, r, view_40_70());
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(r.outcome.markers, c.outcome) << c.capacity << " " << c.before;
-        EXPECT_EQ(s.markers.count, c.count) << c.capacity << " " << c.before;
+        EXPECT_EQ(s.markers.count(), c.count) << c.capacity << " " << c.before;
         EXPECT_FALSE(s.markersRequested);
         if (c.message.empty()) EXPECT_TRUE(prompts.messages.empty());
         else
@@ -374,8 +377,8 @@ TEST(PlotPass, MarkersUpToTheCapacity)
     s.markerCriteria.endRec = 4;
     PassRun r;
     run(s, r, view_40_70());
-    ASSERT_EQ(s.markers.count, 1);
-    EXPECT_EQ(s.markers[1].numread, 4);
+    ASSERT_EQ(s.markers.count(), 1);
+    EXPECT_EQ(s.markers[0].numread, 4);
 }
 
 TEST(PlotPass, AFailedPassReportsAndKeepsTheEdits)
@@ -385,16 +388,17 @@ TEST(PlotPass, AFailedPassReportsAndKeepsTheEdits)
     std::string bytes = b93({{10, 10, 250, 711}, {20, 20, 250, 711}});
     std::string path = dir.write("d.b93", bytes.substr(0, bytes.size() - 5));
     BathyraState s = state_for(path);
-    s.editLog[1].numread = 2;
-    s.editLog.count = 1;
+    TplottedRecord logged;
+    logged.numread = 2;
+    s.editLog.add(logged);
     test::RecordingPrompts prompts;
     PassRun r;
     run(s, r, view_40_70());
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(prompts.beeps, 1);
     EXPECT_EQ(prompts.last_text().rfind("Plot Soundings Error: Incomplete last record", 0), 0u) << prompts.last_text();
-    EXPECT_EQ(s.editLog.count, 1);
-    EXPECT_EQ(s.editLog[1].numread, 2);
+    EXPECT_EQ(s.editLog.count(), 1);
+    EXPECT_EQ(s.editLog[0].numread, 2);
 
     BathyraState missing = state_for(dir.file("none.b93"));
     PassRun rm;

@@ -195,14 +195,15 @@ TEST(Redraw, AbandonedRedrawsLeaveThePictureAndTheEdits)
     // A failing pass: no finish, so the old picture stays on screen.
     {
         BathyraState s = opened(dir.file("gone.b93"));
-        s.editLog[1].numread = 1;
-        s.editLog.count = 1;
+        TplottedRecord logged;
+        logged.numread = 1;
+        s.editLog.add(logged);
         FakeHost host;
         test::RecordingPrompts prompts;
         EXPECT_FALSE(draw_map(s, host, mtUSERREFRESHMAP));
         EXPECT_EQ(host.steps.back(), "idle");
         EXPECT_EQ(std::find(host.steps.begin(), host.steps.end(), "finish"), host.steps.end());
-        EXPECT_EQ(s.editLog.count, 1);
+        EXPECT_EQ(s.editLog.count(), 1);
     }
 }
 

@@ -29,12 +29,12 @@ TEST(DataRead, Hyd93QualityControlLogsRejectedRecords)
     ASSERT_TRUE(read_data_file(s, d, {}));
     EXPECT_TRUE(d.requests.empty());  // HYD93 asks for no parameter
     EXPECT_EQ(s.noValue, -999999);
-    ASSERT_EQ(s.editLog.count, 2);
-    EXPECT_EQ(s.editLog[1].numread, 2);
-    EXPECT_EQ(s.editLog[1].type_ccode, 10711);
-    EXPECT_EQ(s.editLog[1].depth, -1200000);
-    EXPECT_EQ(s.editLog[2].numread, 3);
-    EXPECT_EQ(s.markers.count, 2);
+    ASSERT_EQ(s.editLog.count(), 2);
+    EXPECT_EQ(s.editLog[0].numread, 2);
+    EXPECT_EQ(s.editLog[0].type_ccode, 10711);
+    EXPECT_EQ(s.editLog[0].depth, -1200000);
+    EXPECT_EQ(s.editLog[1].numread, 3);
+    EXPECT_EQ(s.markers.count(), 2);
     EXPECT_TRUE(prompts.said("Quality Control Found 2 Bad Field Values."));
     EXPECT_TRUE(prompts.said("1 Bad Depth Records Deleted"));
     EXPECT_TRUE(prompts.said("1 Bad Type/CartoCodes, Records Deleted are MARKERED!"));
@@ -139,9 +139,9 @@ TEST(DataRead, Hyd93ChecksNameTheirRecordsAcrossTheReadBlocks)
         };
         ASSERT_TRUE(read_data_file(s, d, options));
         EXPECT_EQ(summary.records, count);
-        ASSERT_EQ(s.editLog.count, static_cast<std::int32_t>(want.size()));
+        ASSERT_EQ(s.editLog.count(), static_cast<std::int32_t>(want.size()));
         for (std::size_t k = 0; k < want.size(); ++k) {
-            const TplottedRecord& e = s.editLog[k + 1];
+            const TplottedRecord& e = s.editLog[k];
             EXPECT_EQ(e.numread, want[k].numread) << k;
             EXPECT_EQ(e.type_ccode, want[k].typeCcode) << k;
             EXPECT_EQ(e.lat, 45000000 + want[k].numread) << k;
@@ -234,16 +234,16 @@ TEST(DataRead, SpeedAndTimeOrderChecksOnMgd77)
     s.qcInForce.qcEnabled = s.qcInForce.qcSpeed = true;
     test::RecordingPrompts prompts;
     ASSERT_TRUE(read_data_file(s, d, {}));
-    ASSERT_EQ(s.editLog.count, 1);
-    EXPECT_EQ(s.editLog[1].numread, 3);
-    EXPECT_EQ(s.editLog[1].ident, -27);
-    EXPECT_EQ(s.editLog[1].ident2, 6);
-    EXPECT_EQ(s.editLog[1].ident_str, " | ");  // texts are built for identifier parameters only
+    ASSERT_EQ(s.editLog.count(), 1);
+    EXPECT_EQ(s.editLog[0].numread, 3);
+    EXPECT_EQ(s.editLog[0].ident, -27);
+    EXPECT_EQ(s.editLog[0].ident2, 6);
+    EXPECT_EQ(s.editLog[0].ident_str, " | ");  // texts are built for identifier parameters only
     EXPECT_TRUE(prompts.said("1 MGD77/MAG88 Negative or Zero Time Diffs are MARKERED!"));
     EXPECT_TRUE(prompts.said("1 Bad Speeds (Nav-Qual field -> 6) Pts are MARKERED!"));
-    ASSERT_EQ(s.markers.count, 2);  // the time-order marker, then the edit-log entry
-    EXPECT_EQ(s.markers[1].numread, 5);
-    EXPECT_EQ(s.markers[2].numread, 3);
+    ASSERT_EQ(s.markers.count(), 2);  // the time-order marker, then the edit-log entry
+    EXPECT_EQ(s.markers[0].numread, 5);
+    EXPECT_EQ(s.markers[1].numread, 3);
     EXPECT_EQ(s.dataMinTenths, -12340);  // 1234.0 m
 }
 
@@ -267,11 +267,11 @@ TEST(DataRead, MoreFailuresThanTheEditLogHolds)
             EXPECT_TRUE(ok);
             // The count is of entries really stored: the save applies each of
             // them and no empty slot.
-            ASSERT_EQ(s.editLog.count, 10001);
-            for (int i = 1; i <= s.editLog.count; ++i) ASSERT_EQ(s.editLog[i].numread, i + 10) << i;
+            ASSERT_EQ(s.editLog.count(), 10001);
+            for (int i = 0; i < s.editLog.count(); ++i) ASSERT_EQ(s.editLog[static_cast<std::size_t>(i)].numread, i + 11) << i;
         } else {
             EXPECT_FALSE(ok);
-            EXPECT_EQ(s.editLog.count, 0);
+            EXPECT_EQ(s.editLog.count(), 0);
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "programs/bathyra/engine/read/file_rules.h"
+#include "list_fixture.h"
 
 #include "support/temp_dir.h"
 
@@ -32,18 +33,20 @@ TEST(FileRules, OpeningClearsWhatAnEarlierFileLeft)
 {
     BathyraState st;
     st.size_arrays();
-    st.editLog.count = 3;
+    test_lists::fill_to(st.editLog, 3);
     st.editLog.undone = 1;
     st.newRecs.add_by_hand(TplottedRecord{});
     st.newRecs.add_by_hand(TplottedRecord{});
+    st.newRecs.start_run();
+    st.newRecs.extend_run(TplottedRecord{});
     st.newRecs.keep_interpolated(1);
-    st.markers.count = 4;
+    test_lists::fill_to(st.markers, 4);
     st.markersShown = st.saveChangesEnabled = true;
     st.dataFormat = dfA93;
     st.dataTitle = st.dataShortName = st.refCaption = "old";
     clear_for_open(st);
-    EXPECT_EQ(st.editLog.count + st.editLog.undone + st.newRecs.count + st.newRecs.live() + st.newRecs.interpolated() +
-                  st.markers.count,
+    EXPECT_EQ(st.editLog.count() + st.editLog.undone + st.newRecs.count() + st.newRecs.live() + st.newRecs.interpolated() +
+                  st.markers.count(),
               0);
     EXPECT_FALSE(st.markersShown);
     EXPECT_FALSE(st.saveChangesEnabled);

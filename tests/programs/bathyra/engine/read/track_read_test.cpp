@@ -65,11 +65,11 @@ TEST(TrackRead, Mgd77tTitleLinesAreNoRecordsAndDepthsAreChecked)
     EXPECT_EQ(s.valueScale, -10);
     EXPECT_EQ(s.qualCodeColumn, 13);
     // The too deep record is the second record: the title lines count for nothing.
-    ASSERT_EQ(s.editLog.count, 1);
-    EXPECT_EQ(s.editLog[1].numread, 2);
-    EXPECT_EQ(s.editLog[1].ident, -static_cast<int>(dtTOPO));
-    EXPECT_EQ(s.editLog[1].depth, -9999990);
-    EXPECT_EQ(s.editLog[1].survid, "A");
+    ASSERT_EQ(s.editLog.count(), 1);
+    EXPECT_EQ(s.editLog[0].numread, 2);
+    EXPECT_EQ(s.editLog[0].ident, -static_cast<int>(dtTOPO));
+    EXPECT_EQ(s.editLog[0].depth, -9999990);
+    EXPECT_EQ(s.editLog[0].survid, "A");
     EXPECT_TRUE(prompts.said("1 Bad Depths/Elevations Deleted"));
     // Only the first record counts in the range: 1234.56 m in tenths, rounded outwards.
     EXPECT_EQ(s.dataMinTenths, -12346);
@@ -126,11 +126,11 @@ TEST(TrackRead, Mag88tTotalFieldsOfBothSensors)
     EXPECT_TRUE(d.requests.at(0).mag88t);
     EXPECT_EQ(s.dataUnits, duGAMMAS);  // the MAG88T chooser's units
     EXPECT_EQ(s.qualCodeColumn88, 25);
-    ASSERT_EQ(s.editLog.count, 2);
-    for (int i = 1; i <= 2; ++i) {
-        EXPECT_EQ(s.editLog[i].numread, 2);
-        EXPECT_EQ(s.editLog[i].ident, -10);
-        EXPECT_EQ(s.editLog[i].depth, 9999990);
+    ASSERT_EQ(s.editLog.count(), 2);
+    for (const TplottedRecord& e : s.editLog) {
+        EXPECT_EQ(e.numread, 2);
+        EXPECT_EQ(e.ident, -10);
+        EXPECT_EQ(e.depth, 9999990);
     }
     EXPECT_TRUE(prompts.said("1 Bad Magnetics Total Fields Observed Deleted"));
     EXPECT_TRUE(prompts.said("1 Bad Magnetics Total Fields Corrected Deleted"));
@@ -210,9 +210,9 @@ TEST(TrackRead, Mgd77tTimeOrderAndUnreadableDates)
     FakeDialogs d;
     test::RecordingPrompts prompts;
     ASSERT_TRUE(read_data_file(s, d, {})) << prompts.last_text();
-    EXPECT_EQ(s.editLog.count, 0);
-    ASSERT_EQ(s.markers.count, 1);
-    EXPECT_EQ(s.markers[1].numread, 3);
+    EXPECT_EQ(s.editLog.count(), 0);
+    ASSERT_EQ(s.markers.count(), 1);
+    EXPECT_EQ(s.markers[0].numread, 3);
     // Markers are no failures: the report finds nothing bad.
     EXPECT_TRUE(prompts.said("Quality Control Found No Bad Navigation and No Bad Field Values!"));
     // The record whose date cannot be read is left unchecked and may be
@@ -342,7 +342,7 @@ TEST(TrackRead, Hyd93NoDepthIsNoValueEverywhere)
     FakeDialogs d;
     test::RecordingPrompts prompts;
     ASSERT_TRUE(read_data_file(s, d, {}));
-    EXPECT_EQ(s.editLog.count, 0);
+    EXPECT_EQ(s.editLog.count(), 0);
     EXPECT_EQ(s.dataMinTenths, -80);
     EXPECT_EQ(s.dataMaxTenths, -50);
     EXPECT_EQ(decoded(dir.file("n.a93"), dfA93).at(1), "2 2000 2000 -999999");

@@ -113,12 +113,13 @@ TplottedRecord entry(std::int32_t numread, std::int32_t lat, std::int32_t lon, s
     return e;
 }
 
-void add_edit(BathyraState& s, const TplottedRecord& e) { s.editLog[static_cast<std::size_t>(++s.editLog.count)] = e; }
+void add_edit(BathyraState& s, const TplottedRecord& e) { s.editLog.add(e); }
 void add_new(BathyraState& s, const TplottedRecord& e, bool interpolated = false)
 {
     if (!interpolated) return s.newRecs.add_by_hand(e);
     // A seeding run of one record.
-    s.newRecs[static_cast<std::size_t>(s.newRecs.count + 1)] = e;
+    s.newRecs.start_run();
+    s.newRecs.extend_run(e);
     s.newRecs.keep_interpolated(1);
 }
 
@@ -232,11 +233,11 @@ TEST(SaveChanges, Hyd93BinaryInsertsEditsFixesLongitudesAndKeepsTheOriginal)
     EXPECT_NE(log.find("Log File: d.log"), std::string::npos);
     EXPECT_TRUE(rp.said("Original File Data Saved as: \r\n" + dir.file("d_2.b93")));
 
-    EXPECT_EQ(s.editLog.count, 0);
+    EXPECT_EQ(s.editLog.count(), 0);
     EXPECT_EQ(s.newRecs.live(), 0);
-    EXPECT_EQ(s.newRecs.count, 7);  // the interpolated record still waits
-    EXPECT_EQ(s.newRecs[7].numread, maxInt32);
-    EXPECT_EQ(s.newRecs[1].numread, 0);
+    EXPECT_EQ(s.newRecs.count(), 7);  // the interpolated record still waits
+    EXPECT_EQ(s.newRecs[6].numread, maxInt32);
+    EXPECT_EQ(s.newRecs[0].numread, 0);
 }
 
 TEST(SaveChanges, NoToKeepingTheBackupDeletesItAndItsGridHeaderOnly)
@@ -295,8 +296,8 @@ TEST(SaveChanges, FailedSaveOnAFullDiskChangesNothingAndKeepsEverythingPending)
     EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"d.b93", "d.log"}));
     EXPECT_NE(dir.read("d.log").find("ERROR, Save File Changes Failed:"), std::string::npos);
     EXPECT_EQ(s.dataFileName, path);
-    EXPECT_EQ(s.editLog.count, 1);
-    EXPECT_EQ(s.newRecs[1].numread, 1);
+    EXPECT_EQ(s.editLog.count(), 1);
+    EXPECT_EQ(s.newRecs[0].numread, 1);
 
     // Once there is room, the same corrections go in exactly once.
     rp.answers = {MsgAnswer::Yes};
@@ -357,7 +358,7 @@ TEST(SaveChanges, QuestionsAndRefusalsComeBeforeAnyFileChanges)
         EXPECT_EQ(save_file_changes(s), c.result) << c.what;
         EXPECT_TRUE(rp.said(c.said)) << c.what << ": " << rp.last_text();
         EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"d.dat"}) << c.what;
-        EXPECT_EQ(s.editLog.count, 1) << c.what;
+        EXPECT_EQ(s.editLog.count(), 1) << c.what;
     }
 
     // A pending record edit answered Cancel stops the command at once.
@@ -484,7 +485,7 @@ TEST(SaveChanges, IntegerGridCellsRefuseValuesOutsideTheirType)
     EXPECT_EQ(dir.read("g.bil"), original);
     EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"g.bil", "g.log"}));
 
-    s.editLog[1].depth = -3276700;  // -32767 fits
+    s.editLog[0].depth = -3276700;  // -32767 fits
     rp.answers = {MsgAnswer::Yes};
     ASSERT_EQ(save_file_changes(s), SaveResult::Saved);
     std::string bytes = dir.read("g.bil");
@@ -609,7 +610,7 @@ TEST(SaveChanges, AHeaderThatCannotTakeItsNameLeavesTheDataFileAsItWas)
         const std::string log = extract_name(change_log_name(path));
         EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{c.data, c.header, log})) << c.what;
         EXPECT_EQ(s.dataFileName, path) << c.what;
-        EXPECT_EQ(s.editLog.count, 1) << c.what;
+        EXPECT_EQ(s.editLog.count(), 1) << c.what;
 
         // With the disk sound again the same changes save, headers and all.
         ASSERT_EQ(save_file_changes(s), SaveResult::Saved) << c.what << ": " << rp.last_text();
@@ -978,7 +979,7 @@ TEST(SaveChanges, RecordsTheFileCannotHoldFailTheSaveAndLoseNothing)
         EXPECT_TRUE(rp.said(c.failure)) << c.what << ": " << rp.last_text();
         EXPECT_EQ(dir.read(c.name), c.text) << c.what;
         EXPECT_EQ(names_in(dir.path()).size(), 2u) << c.what;  // the data file and its log
-        EXPECT_EQ(s.editLog.count + s.newRecs.count, 1) << c.what;
+        EXPECT_EQ(s.editLog.count() + s.newRecs.count(), 1) << c.what;
     }
 }
 
@@ -997,7 +998,7 @@ TEST(SaveChanges, EditsPastTheEndOfTheFileFailTheSave)
     EXPECT_TRUE(rp.said("Edited Record# 3 is past the end of the file (2 Records).")) << rp.last_text();
     EXPECT_EQ(dir.read("d.b93"), original);
     EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"d.b93", "d.log"}));
-    EXPECT_EQ(s.editLog.count, 2);
+    EXPECT_EQ(s.editLog.count(), 2);
 }
 
 TEST(SaveChanges, Mag88tEditsAndAddedRecords)
@@ -1010,7 +1011,7 @@ TEST(SaveChanges, Mag88tEditsAndAddedRecords)
     s.qualCodeColumn88 = 25;
     add_edit(s, entry(1, 10000000, 170000000, 5123456, 711, "A1"));
     add_new(s, entry(1, 11000000, 171000000, 4900000, 711, "A2"));
-    s.newRecs[1].ident = 2;
+    s.newRecs[0].ident = 2;
     test::RecordingPrompts rp;
     rp.answers = {MsgAnswer::Yes};
     ASSERT_EQ(save_file_changes(s), SaveResult::Saved) << rp.last_text();
@@ -1117,15 +1118,15 @@ TEST(SaveChanges, FullDiskLeavesEveryFileWholeWhicheverFileRunsOutOfRoom)
         EXPECT_NE(read(extract_name(change_log_name(path))).find("ERROR, Save File Changes Failed:"), std::string::npos)
             << c.what;
         EXPECT_EQ(s.dataFileName, path) << c.what;
-        EXPECT_EQ(s.editLog.count, 1) << c.what;
-        EXPECT_EQ(s.newRecs[1].numread, 1) << c.what;
+        EXPECT_EQ(s.editLog.count(), 1) << c.what;
+        EXPECT_EQ(s.newRecs[0].numread, 1) << c.what;
 
         // With room again the same corrections are saved, the original kept.
         disk.release();
         rp.answers = {MsgAnswer::Yes};
         EXPECT_EQ(save_file_changes(s), SaveResult::Saved) << c.what << ": " << rp.last_text();
         EXPECT_EQ(read(c.backup), c.files.at(c.data)) << c.what;
-        EXPECT_EQ(s.editLog.count, 0) << c.what;
+        EXPECT_EQ(s.editLog.count(), 0) << c.what;
         fs::remove_all(folder);
     }
 }
@@ -1149,7 +1150,7 @@ TEST(SaveChanges, ReadOnlyFileSystemAsksForAnotherNameFirst)
     EXPECT_EQ(save_file_changes(s), SaveResult::Cancelled);
     ASSERT_EQ(rp.fileRequests.size(), 1u);
     EXPECT_EQ(rp.fileRequests[0].caption, "Save New File As:");
-    EXPECT_EQ(s.editLog.count, 1);
+    EXPECT_EQ(s.editLog.count(), 1);
 
     fs::create_directory(dir.path() / "out");
     rp.fileAnswers = {dir.file("out/e")};

@@ -1,0 +1,20 @@
+// The plotter's record lists brought to a given length through their own
+// operations, for tests that need a list holding so many entries.
+#pragma once
+
+#include "mapwindow/core/editing/record_lists.h"
+
+#include <cstdint>
+
+namespace marvik::bathyra::test_lists {
+
+// Cuts `list` to `n` entries or adds blank ones (record number 0, as an
+// entry taken back) until it holds `n` or is full.
+inline void fill_to(editing::RecordList& list, std::int32_t n)
+{
+    list.truncate(n);
+    while (list.count() < n && list.add(TplottedRecord{})) {
+    }
+}
+
+}  // namespace marvik::bathyra::test_lists
