@@ -71,7 +71,6 @@ void SelectionPolygons::close_open(bool zero360View, RecordStore* store)
     if (applied_ && in_memory(store))
         for (std::size_t i = 0; i < store->size(); ++i)
             if (contains(p, store->position(i))) delete_inside(*store, i, p.polyNum);
-    entry = PolygonEntry::idle;
 }
 
 void SelectionPolygons::undo_last(RecordStore* store)
@@ -82,7 +81,6 @@ void SelectionPolygons::undo_last(RecordStore* store)
     if (applied_ && in_memory(store)) restore_deleted(*store, closed_.back().polyNum);
     closed_.pop_back();
     if (closed_.empty()) applied_ = false;
-    entry = PolygonEntry::idle;
 }
 
 void SelectionPolygons::clear(RecordStore& store)
@@ -106,7 +104,6 @@ void SelectionPolygons::apply_to(RecordStore* store, bool remove)
         restore_deleted(*store, 0);
     }
     applied_ = remove && !closed_.empty();
-    entry = PolygonEntry::idle;
 }
 
 void SelectionPolygons::forget()

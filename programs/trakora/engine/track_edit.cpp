@@ -57,16 +57,25 @@ bool undelete_record(TrakoraState& st, std::int32_t i)
 
 // ------------------------------------------------------------ polygons
 
+namespace {
+
+// Any change to the polygons ends the map editor's polygon entry.
+void end_entry(TrakoraState& st) { st.polygons.entry = PolygonEntry::idle; }
+
+}  // namespace
+
 void close_polygon(TrakoraState& st, TlatlonPoint last, bool zero360View)
 {
     PrimaryStore store(st);
     st.polygons.close(last, zero360View, store);
+    end_entry(st);
 }
 
 void undo_polygon(TrakoraState& st)
 {
     PrimaryStore store(st);
     st.polygons.undo(store);
+    end_entry(st);
 }
 
 void clear_polygons(TrakoraState& st)
@@ -79,6 +88,7 @@ void apply_polygons(TrakoraState& st, bool remove)
 {
     PrimaryStore store(st);
     st.polygons.apply(store, remove);
+    end_entry(st);
 }
 
 // ------------------------------------------------------------ hit test

@@ -52,6 +52,8 @@ private:
 };
 
 // ------------------------------------------------------------ polygons
+// Each of these ends the polygon entry (idle): the next polygon waits
+// until the entry is armed again.
 
 // Closes the polygon being drawn at its last vertex: with the polygons
 // already applied its records are deleted at once, otherwise it waits.

@@ -86,16 +86,6 @@ bool room_for_vertex(const BathyraState& st)
     return false;
 }
 
-// The model ends polygon entry after an undo or an apply; the plotter's
-// entry goes on as it stood.
-template <typename Change>
-void keeping_entry(SoundingPolygons& polygons, Change change)
-{
-    const PolygonEntry entry = polygons.entry;
-    change();
-    polygons.entry = entry;
-}
-
 // Applied polygons are pending until the save: their count shown negated.
 std::int32_t signed_count(const SoundingPolygons& p)
 {
@@ -211,7 +201,7 @@ void undo_last_polygon(BathyraState& st)
         st.polygons.drop_open();
     } else {
         st.polygons.drop_open();
-        keeping_entry(st.polygons, [&] { st.polygons.undo(); });
+        st.polygons.undo();
     }
 }
 
@@ -233,14 +223,14 @@ bool delete_in_polygons(BathyraState& st)
         return false;
     }
     if (st.polygons.empty() || st.polygons.applied()) return false;
-    keeping_entry(st.polygons, [&] { st.polygons.apply(true); });
+    st.polygons.apply(true);
     return true;
 }
 
 bool undelete_polygons(BathyraState& st)
 {
     if (!st.polygons.applied()) return false;
-    keeping_entry(st.polygons, [&] { st.polygons.apply(false); });
+    st.polygons.apply(false);
     return true;
 }
 

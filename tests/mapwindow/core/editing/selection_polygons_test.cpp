@@ -41,7 +41,6 @@ TEST(SelectionPolygons, DeleteWhatTheyHoldAndTakeBackOnlyThat)
     PointStore store({{1000000, 1000000}, {5000000, 5000000}, {1500000, 1500000}, {9000000, 9000000}});
     SelectionPolygons p;
     draw_square(p, 0, 0, store);
-    EXPECT_EQ(p.entry, PolygonEntry::idle);
     EXPECT_EQ(p.count(), 1u);
     EXPECT_FALSE(p.applied());
     EXPECT_EQ(store.deleted, (std::vector<bool>{false, false, false, false}));
@@ -64,6 +63,28 @@ TEST(SelectionPolygons, DeleteWhatTheyHoldAndTakeBackOnlyThat)
     EXPECT_EQ(p.count(), 0u);
     EXPECT_FALSE(p.applied());
     EXPECT_EQ(store.deleted, (std::vector<bool>{false, false, false, true}));
+}
+
+// The entry is the program's: starting a polygon sets it drawing and
+// forgetting them all sets it idle; closing, applying and undoing leave it.
+TEST(SelectionPolygons, LeaveTheEntryToTheProgram)
+{
+    PointStore store({{1000000, 1000000}});
+    SelectionPolygons p;
+    p.start({0, 0});
+    EXPECT_EQ(p.entry, PolygonEntry::drawing);
+    p.add_vertex({2000000, 0});
+    p.add_vertex({2000000, 2000000});
+    p.entry = PolygonEntry::closing;
+    p.close({0, 2000000}, false, store);
+    EXPECT_EQ(p.entry, PolygonEntry::closing);
+    p.entry = PolygonEntry::armed;
+    p.apply(store, true);
+    p.apply(store, false);
+    p.undo(store);
+    EXPECT_EQ(p.entry, PolygonEntry::armed);
+    p.forget();
+    EXPECT_EQ(p.entry, PolygonEntry::idle);
 }
 
 TEST(SelectionPolygons, UndoOfTheLastAppliedPolygonLeavesThemPending)
