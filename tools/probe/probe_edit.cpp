@@ -235,13 +235,13 @@ struct Session {
     std::int32_t select(std::int32_t numread, const std::string& line)
     {
         std::int32_t index = 0;
-        for (std::int32_t i = 1; i <= st.plotted.last(); ++i)
-            if (st.plotted.at(i).numread == numread) {
-                index = i;
+        for (std::size_t i = 0; i < st.plotted.size(); ++i)
+            if (st.plotted[i].numread == numread) {
+                index = bathyra::PlottedRecords::number_of(i);
                 break;
             }
         if (!index) throw ProbeRefused("No plotted record " + std::to_string(numread) + ": " + line);
-        const TplottedRecord& r = st.plotted.at(index);
+        const TplottedRecord& r = st.plotted.numbered(index);
         editor.map_click(r.x, r.y, {});
         for (std::int32_t guard = 0; st.edit.identIndex != index && guard < st.plotted.counted(); ++guard)
             editor.label_released({.alt = true});
@@ -252,7 +252,7 @@ struct Session {
 
     void print_label(std::int32_t index)
     {
-        out("label", flat(bathyra::label_text(st, st.plotted.at(index), host.table.get())));
+        out("label", flat(bathyra::label_text(st, st.plotted.numbered(index), host.table.get())));
     }
 };
 
@@ -357,10 +357,10 @@ void add_line(Session& s, const std::vector<std::string>&, const std::string& li
     s.plot();
     // The new record as the plot shows it, when it lies in the view.
     const TplottedRecord& e = s.st.newRecs[static_cast<std::size_t>(before)];
-    for (std::int32_t i = 1; i <= s.st.plotted.last(); ++i) {
-        const TplottedRecord& p = s.st.plotted.at(i);
+    for (std::size_t i = 0; i < s.st.plotted.size(); ++i) {
+        const TplottedRecord& p = s.st.plotted[i];
         if (p.numread == -e.numread && p.lat == e.lat && p.depth == e.depth && p.survid == e.survid) {
-            s.print_label(i);
+            s.print_label(bathyra::PlottedRecords::number_of(i));
             return;
         }
     }
@@ -519,7 +519,7 @@ void profile_line(Session& s, const std::vector<std::string>& w, const std::stri
     out("profile_name", shown.profileName);
     out("profile_points", shown.profilePointCount);
     for (std::size_t i = 0; i < r.path.size(); ++i)
-        out("point", std::to_string(i) + "," + std::to_string(s.st.plotted.at(r.path[i]).numread) + "," +
+        out("point", std::to_string(i) + "," + std::to_string(s.st.plotted.numbered(r.path[i]).numread) + "," +
                          format_fixed(shown.profileX[i], 6) + "," + format_fixed(shown.profileY[i], 2));
 }
 

@@ -477,7 +477,7 @@ void MapSelectionWidgets::add_markers()
     const EditState& e = st_.edit;
     if (e.labelVisible && st_.plotted.stored(e.identIndex)) {
         HighlightEdits edits = highlight_dialog().edits();
-        preset_from_label(edits, st_.plotted.at(e.identIndex).numread);
+        preset_from_label(edits, st_.plotted.numbered(e.identIndex).numread);
         highlight_dialog().set_edits(edits);
     }
     if (!runDialog(highlight_dialog())) return;
@@ -489,7 +489,7 @@ void MapSelectionWidgets::mark_labeled_point()
     marker_command_start(st_, *this);
     const std::int32_t i = st_.edit.identIndex;
     if (!st_.plotted.stored(i)) return;
-    MarkerCommandResult r = bathyra::mark_labeled_point(st_, st_.plotted.at(i),
+    MarkerCommandResult r = bathyra::mark_labeled_point(st_, st_.plotted.numbered(i),
                                                         &window_.image_canvas());
     screen_changed();
     apply(r);

@@ -23,12 +23,11 @@ int hit_tolerance(int symbolSize) { return std::clamp(symbolSize, 1, 5) / 2 + 1;
 HitResult find_hit(const BathyraState& st, int x, int y, int tolerance, std::int32_t reveal)
 {
     HitResult h;
-    const std::int32_t last = st.plotted.last();
-    for (std::int32_t i = 1; i <= last; ++i) {
-        const TplottedRecord& r = st.plotted.at(i);
+    for (std::size_t i = 0; i < st.plotted.size(); ++i) {
+        const TplottedRecord& r = st.plotted[i];
         if (std::abs(y - r.y) > tolerance || std::abs(x - r.x) > tolerance) continue;
         if (++h.hits == reveal) {
-            h.index = i;
+            h.index = PlottedRecords::number_of(i);
             break;
         }
     }

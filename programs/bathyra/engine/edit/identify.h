@@ -23,7 +23,7 @@ int hit_tolerance(int symbolSize);
 
 struct HitResult {
     std::int32_t hits = 0;   // hits counted up to the one shown (or all when it was not reached)
-    std::int32_t index = 0;  // plotted index of the `reveal`-th hit, 0 when there are fewer hits
+    std::int32_t index = 0;  // record number of the `reveal`-th hit, 0 when there are fewer hits
 };
 // Walks the plotted records in array order for the `reveal`-th (1-based)
 // within `tolerance` pixels of (x, y).

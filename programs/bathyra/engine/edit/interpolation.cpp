@@ -44,7 +44,7 @@ bool interpolate_records(BathyraState& st, const MapState& map, std::int32_t ind
         if (!st.plotted.holds(index))
             throw MyException("No seed sounding is identified");
         if (!st.newRecs.reserved()) st.size_arrays();
-        const TplottedRecord& seed = st.plotted.at(index);
+        const TplottedRecord& seed = st.plotted.numbered(index);
         std::int32_t& run = st.edit.interpRunCount;
         // A run starts afresh, as it does when the list was emptied under it.
         if (run == 0 || st.newRecs.run().empty()) {

@@ -171,7 +171,7 @@ bool is_depth_param(TdataType t) { return t == dtTOPO || t == dtTTIME || t == dt
 TplottedRecord* plotted(BathyraState& st, std::int32_t index)
 {
     if (!st.plotted.holds(index)) return nullptr;
-    return &st.plotted.at(index);
+    return &st.plotted.numbered(index);
 }
 
 void ensure_arrays(BathyraState& st)
@@ -206,7 +206,7 @@ EditText record_to_edit_text(const BathyraState& st, const MapState& map, std::i
     } else {
         if (!st.plotted.holds(index))
             refuse("No record is identified");
-        r = st.plotted.at(index);
+        r = st.plotted.numbered(index);
     }
     const std::string value = fresh ? "   " : value_text(st, f, r.depth);
     const std::string type = fresh ? "0" : std::to_string(r.type_ccode / 1000);

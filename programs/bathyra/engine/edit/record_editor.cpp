@@ -40,7 +40,7 @@ bool RecordEditor::identify_point(int x, int y, std::string& text)
             e.status = noFurtherEdit;
     }
     if (!h.index) return false;
-    text = label_text(st_, st_.plotted.at(h.index), host_.carto());
+    text = label_text(st_, st_.plotted.numbered(h.index), host_.carto());
     e.prevIdentIndex = e.identIndex;
     e.identIndex = h.index;
     e.identX = x;
@@ -59,7 +59,7 @@ void RecordEditor::place_label(int x, int y, const std::string& text)
 void RecordEditor::pointer_at_record(std::int32_t index, const char* type)
 {
     if (!st_.plotted.stored(index)) return;
-    const TplottedRecord& r = st_.plotted.at(index);
+    const TplottedRecord& r = st_.plotted.numbered(index);
     host_.draw_pointer(r.x, r.y, type, 1);
 }
 
@@ -164,7 +164,7 @@ bool RecordEditor::save_record_changes()
     hide_labels();
     // The record shows its new value at once, not only after the next redraw.
     if (st_.plotted.stored(index))
-        host_.draw_record(st_.plotted.at(index));
+        host_.draw_record(st_.plotted.numbered(index));
     return true;
 }
 
@@ -186,7 +186,7 @@ void RecordEditor::delete_command()
         warning_box(std::string("STOP! Maximum number of Edits reached!") + CRLF + "Save Changes to File First");
         return;
     }
-    TplottedRecord& rec = st_.plotted.at(e.identIndex);
+    TplottedRecord& rec = st_.plotted.numbered(e.identIndex);
     if (st_.dataFormat == dfA77 || st_.dataFormat == dfM77T) {
         const int choice = host_.choose_option(
             "Please Choose", {"Delete Complete Record", "Only Delete " + st_.paramChoiceName + " value"}, "h_bqedit");
@@ -369,7 +369,7 @@ void RecordEditor::pick_seed(int x, int y, bool lastSeed)
     if (!identify_point(x, y, text)) return;
     // A record without value would lend its missing-value marker to every
     // record made from it.
-    const std::int16_t code = st_.plotted.at(e.identIndex).type_ccode;
+    const std::int16_t code = st_.plotted.numbered(e.identIndex).type_ccode;
     if (code / 1000 == 9 || code >= 10000) {
         warning_box("Stop! Cannot use Deleted or Empty Records for Interpolation.");
         return;

@@ -6,19 +6,18 @@ TplottedRecord* PlottedRecords::next()
 {
     ++counted_;
     if (counted_ > capacity_) return nullptr;
-    const auto i = static_cast<std::size_t>(counted_);
+    const auto i = static_cast<std::size_t>(counted_) - 1;
     if (i >= recs_.size()) recs_.resize(i + 1);
     return &recs_[i];
 }
 
 void PlottedRecords::fit_storage()
 {
-    const std::size_t plotted = static_cast<std::size_t>(std::max(capacity_, 0)) + 1;
+    const auto plotted = static_cast<std::size_t>(std::max(capacity_, 0));
     if (recs_.size() > plotted) {
         recs_.resize(plotted);
         recs_.shrink_to_fit();
     }
-    if (recs_.empty()) recs_.resize(1);
     recs_.reserve(plotted);
 }
 

@@ -1,10 +1,12 @@
 // The records the last plot pass kept, for the map's identify, editing,
 // profiles and markers. A pass counts every record it plots; it keeps them
 // up to the capacity (Options > Program Preferences), and a map that plotted
-// more than it kept cannot be identified or edited until zoomed in. Records
-// are numbered from 1 in the order plotted, as the identify and edit state
-// names them (0: none). Room for the capacity is reserved, not filled, so
-// memory follows what is plotted.
+// more than it kept cannot be identified or edited until zoomed in. The
+// records are held from index 0 in the order plotted; the identify, the
+// editor, the profiles and the probe name them by their record number, from
+// 1 (0: none), which number_of() and the numbered accessors turn into an
+// index and back. Room for the capacity is reserved, not filled, so memory
+// follows what is plotted.
 #pragma once
 
 #include "foundation/records.h"
@@ -32,20 +34,25 @@ public:
     std::int32_t counted() const { return counted_; }
     // The pass kept every record it counted.
     bool all_kept() const { return counted_ <= capacity_; }
-    // The last number holding a record of the last pass.
-    std::int32_t last() const
+    // Records the last pass kept.
+    std::size_t size() const
     {
-        const auto stored = static_cast<std::int64_t>(recs_.size()) - 1;
-        return static_cast<std::int32_t>(std::max<std::int64_t>(0, std::min<std::int64_t>({counted_, capacity_, stored})));
+        const auto kept = std::min<std::int64_t>(counted_, capacity_);
+        return static_cast<std::size_t>(std::clamp<std::int64_t>(kept, 0, static_cast<std::int64_t>(recs_.size())));
     }
-    // Record `n` is one the last pass kept.
-    bool holds(std::int32_t n) const { return n >= 1 && n <= last(); }
-    // Record `n` has storage, filled by this pass or an earlier one.
-    bool stored(std::int32_t n) const { return n >= 1 && n < static_cast<std::int64_t>(recs_.size()); }
+    // Record `i` (from 0) of the last pass.
+    TplottedRecord& operator[](std::size_t i) { return recs_[i]; }
+    const TplottedRecord& operator[](std::size_t i) const { return recs_[i]; }
 
-    // Record `n` (from 1), which must be stored.
-    TplottedRecord& at(std::int32_t n) { return recs_[static_cast<std::size_t>(n)]; }
-    const TplottedRecord& at(std::int32_t n) const { return recs_[static_cast<std::size_t>(n)]; }
+    // The record number of index `i`.
+    static std::int32_t number_of(std::size_t i) { return static_cast<std::int32_t>(i) + 1; }
+    // Record number `n` is one the last pass kept.
+    bool holds(std::int32_t n) const { return n >= 1 && static_cast<std::size_t>(n) <= size(); }
+    // Record number `n` has storage, filled by this pass or an earlier one.
+    bool stored(std::int32_t n) const { return n >= 1 && static_cast<std::size_t>(n) <= recs_.size(); }
+    // Record number `n`, which must be stored.
+    TplottedRecord& numbered(std::int32_t n) { return recs_[index_of(n)]; }
+    const TplottedRecord& numbered(std::int32_t n) const { return recs_[index_of(n)]; }
 
     // A new pass: nothing counted yet (the storage stays).
     void start_pass() { counted_ = 0; }
@@ -59,16 +66,18 @@ public:
     // again by the caller.
     void fit_storage();
     // Room is reserved for the capacity.
-    bool fitted() const { return static_cast<std::int64_t>(recs_.capacity()) >= std::int64_t(capacity_) + 1; }
+    bool fitted() const { return static_cast<std::int64_t>(recs_.capacity()) >= capacity_; }
     // Records the storage holds (kept by this pass or an earlier one), and
     // the records it has room for without growing.
-    std::size_t stored_count() const { return recs_.empty() ? 0 : recs_.size() - 1; }
-    std::size_t room() const { return recs_.capacity() ? recs_.capacity() - 1 : 0; }
+    std::size_t stored_count() const { return recs_.size(); }
+    std::size_t room() const { return recs_.capacity(); }
 
 private:
+    static std::size_t index_of(std::int32_t n) { return static_cast<std::size_t>(n) - 1; }
+
     std::int32_t capacity_;
     std::int32_t counted_ = 0;
-    std::vector<TplottedRecord> recs_;  // element 0 holds no record
+    std::vector<TplottedRecord> recs_;
 };
 
 }  // namespace marvik::bathyra

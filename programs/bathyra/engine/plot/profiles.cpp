@@ -18,15 +18,9 @@ const char* const startPrompt = "Click on Start Data Point of Track Profile";
 const char* const endPrompt = "Click on End Data Point of Track Profile";
 const char* const alongLine = "For Grids the Track Profile must be exactly along a row or a column.";
 
-// Records the plot kept (the plotted array may count more than it holds).
-std::int32_t stored_count(const BathyraState& st)
-{
-    return st.plotted.last();
-}
-
 const TplottedRecord& rec(const BathyraState& st, std::int32_t i)
 {
-    return st.plotted.at(i);
+    return st.plotted.numbered(i);
 }
 
 // Deleted records (type 10 and up) and records without a value (type 9).
@@ -99,13 +93,12 @@ bool walk(const BathyraState& st, std::int32_t start, std::int32_t end, std::vec
         byColumn = a.numread > 0 ? ca.col == cb.col : a.lon == b.lon;
         if (byColumn) stride = std::max(a.numread > 0 ? st.mainDesc.grid.Numcols : st.refDesc.grid.Numcols, 1);
     }
-    const std::int32_t last = stored_count(st);
     const std::int32_t rowStep = byColumn ? (cb.row > ca.row ? 1 : -1) : 0;
     std::int32_t row = ca.row;
     path.assign(1, start);
     for (std::int32_t i = start; i != end;) {
         i += dir * stride;
-        if (i < 1 || i > last || (dir > 0 ? i > end : i < end)) return false;
+        if (!st.plotted.holds(i) || (dir > 0 ? i > end : i < end)) return false;
         const TplottedRecord& r = rec(st, i);
         if (grid_record(st, a)) {
             if ((r.numread == 0) != (a.numread == 0)) return false;
@@ -152,7 +145,7 @@ ProfilePickResult accept_end(BathyraState& st, std::int32_t index)
     res.status = endPrompt;
     st.profileEndIndex = index;
     const std::int32_t start = st.profileStartIndex;
-    if (start < 1 || start > stored_count(st)) {
+    if (!st.plotted.holds(start)) {
         // The plot the start came from has gone: pick the start again.
         st.profileMode = ProfileMode::pickStart;
         res.status = startPrompt;
@@ -216,7 +209,7 @@ bool profile_start(BathyraState& st, const ProfileData& profiles, std::string& s
 ProfilePickResult profile_accept(BathyraState& st, std::int32_t identIndex)
 {
     if (st.profileMode != ProfileMode::pickStart && st.profileMode != ProfileMode::pickEnd) return {};
-    if (identIndex < 1 || identIndex > stored_count(st)) return {};
+    if (!st.plotted.holds(identIndex)) return {};
     return st.profileMode == ProfileMode::pickStart ? accept_start(st, identIndex) : accept_end(st, identIndex);
 }
 

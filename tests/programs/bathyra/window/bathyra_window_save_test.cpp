@@ -70,8 +70,8 @@ TEST_F(BathyraWindowSaveTest, GridCellEditsSaveFromTheWindow)
         ASSERT_EQ(st.plotted.counted(), 5);
         std::int32_t second = 0, third = 0;
         for (std::int32_t i = 1; i <= st.plotted.counted(); ++i) {
-            if (st.plotted.at(i).numread == 2) second = i;
-            if (st.plotted.at(i).numread == 3) third = i;
+            if (st.plotted.numbered(i).numread == 2) second = i;
+            if (st.plotted.numbered(i).numread == 3) third = i;
         }
         ASSERT_TRUE(second && third);
         edit(*w, second, " -25.5 ");
@@ -230,7 +230,7 @@ TEST_F(BathyraWindowSaveTest, MarkedPointsFollowTheirRecordsThroughASave)
     w->run_command(Cmd::RefreshPlot);
     auto index_of = [&](std::int32_t numread) {
         for (std::int32_t i = 1; i <= st.plotted.counted(); ++i)
-            if (st.plotted.at(i).numread == numread) return i;
+            if (st.plotted.numbered(i).numread == numread) return i;
         return 0;
     };
     MapSelectionWidgets& s = w->selection_widgets();

@@ -494,7 +494,7 @@ TEST_F(BathyraWindowTest, AfterASaveTheMapShowsTheRecordsOfTheCorrectedFile)
     BathyraState& st = w->plotter();
     // The fifth record deleted, then saved from the map menu.
     st.edit.identIndex = 5;
-    ASSERT_EQ(st.plotted.at(5).numread, 5);
+    ASSERT_EQ(st.plotted.numbered(5).numread, 5);
     w->editor().delete_command();
     ASSERT_EQ(st.editLog.count(), 1);
     w->sync_items();
@@ -505,8 +505,8 @@ TEST_F(BathyraWindowTest, AfterASaveTheMapShowsTheRecordsOfTheCorrectedFile)
     // The records that follow the deleted one move up a number; the map is
     // redrawn so that the next edit names them by their new numbers.
     ASSERT_EQ(st.plotted.counted(), 19);
-    for (int i = 1; i <= 19; ++i) EXPECT_EQ(st.plotted.at(i).numread, i);
-    EXPECT_EQ(st.plotted.at(5).depth, -600 * 10);
+    for (int i = 1; i <= 19; ++i) EXPECT_EQ(st.plotted.numbered(i).numread, i);
+    EXPECT_EQ(st.plotted.numbered(5).depth, -600 * 10);
 }
 
 TEST_F(BathyraWindowTest, BeforeAnyFileTheMapIsDrawnWithoutData)

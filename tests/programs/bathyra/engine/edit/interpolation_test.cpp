@@ -107,8 +107,8 @@ TEST(Interpolation, SeedsNeedAValue)
 {
     RecordingPrompts prompts;
     BathyraState s = seeds_state();
-    s.plotted.at(1).type_ccode = 9711;
-    s.plotted.at(3).type_ccode = 10711;
+    s.plotted.numbered(1).type_ccode = 9711;
+    s.plotted.numbered(3).type_ccode = 10711;
     FakeEditHost host;
     RecordEditor ed(s, host);
     ed.start_interpolation();

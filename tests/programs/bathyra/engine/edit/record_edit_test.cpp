@@ -123,7 +123,7 @@ TEST(RecordEdit, HydrographicEditIsLoggedAndShown)
     BathyraState s = edit_state(dfA93, {rec3()});
     ASSERT_TRUE(apply_record_edit(s, view_40_70(), 1, "S2 | 40.5 | -69.5 | -15.04 | 0 | 711"));
     EXPECT_EQ(log_of(s), std::vector<std::string>{"3 S2 40500000 -69500000 -1500 711 0 0"});
-    const TplottedRecord& p = s.plotted.at(1);
+    const TplottedRecord& p = s.plotted.numbered(1);
     EXPECT_EQ(entry_text(p), "3 S2 40500000 -69500000 -1500 711 0 9");
     EXPECT_TRUE(s.saveChangesEnabled);
     EXPECT_TRUE(prompts.messages.empty());
@@ -176,12 +176,12 @@ TEST(RecordEdit, RefusedEditsLogNothing)
         q.qcEnabled = q.qcCartoCode = q.qcLatLon = q.qcDepth = true;
         q.qcCartoCodeMax = 720;
         q.qcLimits = Tlimits{lsNONE, 42000000, 40000000, -70000000, -69000000, false};
-        const TplottedRecord before = s.plotted.at(1);
+        const TplottedRecord before = s.plotted.numbered(1);
         EXPECT_FALSE(apply_record_edit(s, view_40_70(), 1, c.text)) << c.text;
         EXPECT_EQ(prompts.last_text(), std::string(c.message) + "\r\nEdit Changes not Saved!") << c.text;
         EXPECT_EQ(prompts.beeps, 1);
         EXPECT_EQ(s.editLog.count(), 0) << c.text;
-        EXPECT_EQ(entry_text(s.plotted.at(1)), entry_text(before));
+        EXPECT_EQ(entry_text(s.plotted.numbered(1)), entry_text(before));
         EXPECT_FALSE(s.saveChangesEnabled);
     }
 
@@ -213,7 +213,7 @@ TEST(RecordEdit, MgdValuesAndQualityCodes)
     ASSERT_TRUE(apply_record_edit(a, view_40_70(), 1, "S1 | 40.6 | -69.7 | -99999.5 | "));
     EXPECT_EQ(log_of(a), std::vector<std::string>{"3 S1 40600000 -69700000 -999999 9711 0 0"});
     // A navigation code alone: one entry.
-    ASSERT_TRUE(a.plotted.at(1).ident2 == 9);
+    ASSERT_TRUE(a.plotted.numbered(1).ident2 == 9);
     ASSERT_TRUE(apply_record_edit(a, view_40_70(), 1, "S1 | 40.6 | -69.7 | -99999 | 6"));
     EXPECT_EQ(a.editLog.count(), 2);
     EXPECT_EQ(entry_text(a.editLog[1]), "3 S1 40600000 -69700000 -999999 9711 0 6");
@@ -225,7 +225,7 @@ TEST(RecordEdit, MgdValuesAndQualityCodes)
     EXPECT_EQ(log_of(t), (std::vector<std::string>{"3 S1 40600000 -69700000 -1300 711 2 0",
                                                    "3 S1 40600000 -69700000 -1300 711 0 5",
                                                    "3 S1 40600000 -69700000 -1300 711 0 0"}));
-    EXPECT_EQ(entry_text(t.plotted.at(1)), "3 S1 40600000 -69700000 -1300 711 2 5");
+    EXPECT_EQ(entry_text(t.plotted.numbered(1)), "3 S1 40600000 -69700000 -1300 711 2 5");
     // Only the navigation code, given as empty (9): one entry.
     ASSERT_TRUE(apply_record_edit(t, view_40_70(), 1, "S1 | 40.6 | -69.7 | -13 |  | 2"));
     EXPECT_EQ(t.editLog.count(), 4);
@@ -247,18 +247,18 @@ TEST(RecordEdit, LongitudesInTheLogStayWithin180)
         BathyraState s = edit_state(dfB93, {rec3()});
         ASSERT_TRUE(apply_record_edit(s, m, 1, std::string("40.6 | ") + lon + " | -12.5 | 0 | 711"));
         EXPECT_EQ(s.editLog[0].lon, -170000000) << lon;
-        EXPECT_EQ(s.plotted.at(1).lon, 190000000) << lon;  // where the 0..360 view shows it
+        EXPECT_EQ(s.plotted.numbered(1).lon, 190000000) << lon;  // where the 0..360 view shows it
     }
     // A deletion copies the plotted record: its shifted longitude is put back.
     BathyraState d = edit_state(dfB93, {rec3()});
-    d.plotted.at(1).lon = 190000000;
+    d.plotted.numbered(1).lon = 190000000;
     ASSERT_TRUE(delete_record(d, 1));
     EXPECT_EQ(entry_text(d.editLog[0]), "3 S1 40600000 -170000000 -1250 10711 0 9");
-    EXPECT_EQ(d.plotted.at(1).type_ccode, 10711);
+    EXPECT_EQ(d.plotted.numbered(1).type_ccode, 10711);
     EXPECT_TRUE(d.saveChangesEnabled);
     // So does a grid edit, which keeps the cell's position.
     BathyraState g = edit_state(dfARCASCIIGRID, {rec3()});
-    g.plotted.at(1).lon = 190000000;
+    g.plotted.numbered(1).lon = 190000000;
     ASSERT_TRUE(apply_record_edit(g, m, 1, " -7.54 "));
     EXPECT_EQ(entry_text(g.editLog[0]), "3 S1 40600000 -170000000 -750 711 0 0");
 }
@@ -274,7 +274,7 @@ TEST(RecordEdit, GridCells)
     BathyraState d = edit_state(dfARCASCIIGRID, {rec3()});
     ASSERT_TRUE(delete_record(d, 1));
     EXPECT_EQ(entry_text(d.editLog[0]), "3 S1 40600000 -69700000 -999999 10711 0 9");
-    EXPECT_EQ(d.plotted.at(1).depth, -999999);
+    EXPECT_EQ(d.plotted.numbered(1).depth, -999999);
 }
 
 TEST(RecordEdit, UndoCancelsEverythingDoneToTheRecord)
@@ -292,7 +292,7 @@ TEST(RecordEdit, UndoCancelsEverythingDoneToTheRecord)
     EXPECT_EQ(s.editLog.undone, 3);
     for (int i : {0, 2, 3}) EXPECT_EQ(s.editLog[static_cast<std::size_t>(i)].numread, 0) << i;
     EXPECT_EQ(s.editLog[1].numread, 4);
-    EXPECT_EQ(s.plotted.at(1).type_ccode, 711);
+    EXPECT_EQ(s.plotted.numbered(1).type_ccode, 711);
     EXPECT_TRUE(s.saveChangesEnabled);  // record 4's edit is still there
 
     ASSERT_TRUE(undo_record(s, 2));

@@ -76,7 +76,7 @@ TEST(RecordEditor, MgdDeleteAsksWhatToDelete)
                   f == dfA77 ? "S1 | 40.600000 | -69.700000 | -99999 | 0" : "S1 | 40.600000 | -69.700000 |  | 0 | 0");
         EXPECT_TRUE(s.edit.menu.saveRec);
         EXPECT_EQ(s.edit.status, "Depth Record set to No-Data. Right Click Map to Save");
-        EXPECT_EQ(s.plotted.at(1).depth, -1250);
+        EXPECT_EQ(s.plotted.numbered(1).depth, -1250);
         // Quality codes 0 are no valid codes: the user puts in real ones.
         ed.edit_text_changed(f == dfA77 ? "S1 | 40.600000 | -69.700000 | -99999 | 9"
                                         : "S1 | 40.600000 | -69.700000 |  |  | ");

@@ -163,7 +163,7 @@ TEST(PlotPass, SymbolsByKindAndClass)
         EXPECT_EQ(r.outcome.statusHint,
                   std::to_string(c.plotted) + " pts. plotted.  Click Mouse on Data Point to display value!");
         // Stored with their numbers, positions and pixels.
-        const TplottedRecord& deleted = s.plotted.at(c.features ? 7 : 6);
+        const TplottedRecord& deleted = s.plotted.numbered(c.features ? 7 : 6);
         EXPECT_EQ(deleted.numread, 7);
         EXPECT_EQ(deleted.type_ccode, 10711);
         EXPECT_EQ(deleted.x, 70);
@@ -182,8 +182,8 @@ TEST(PlotPass, ViewLimitsAreInsideAndWesternLongitudesShiftInA0To360View)
     run(s, r, view_40_70());
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(s.plotted.counted(), 2);
-    EXPECT_EQ(s.plotted.at(1).numread, 1);
-    EXPECT_EQ(s.plotted.at(2).numread, 2);
+    EXPECT_EQ(s.plotted.numbered(1).numread, 1);
+    EXPECT_EQ(s.plotted.numbered(2).numread, 2);
     EXPECT_EQ(s.fileRecordCount, 4);
 
     // -170 degrees in a 185..195 view is drawn (and kept) at 190.
@@ -201,9 +201,9 @@ TEST(PlotPass, ViewLimitsAreInsideAndWesternLongitudesShiftInA0To360View)
     run(w, rw, m);
     ASSERT_TRUE(rw.ok);
     ASSERT_EQ(w.plotted.counted(), 1);
-    EXPECT_EQ(w.plotted.at(1).lon, 190000000);
-    EXPECT_EQ(w.plotted.at(1).x, 50);
-    EXPECT_EQ(w.plotted.at(1).y, 50);
+    EXPECT_EQ(w.plotted.numbered(1).lon, 190000000);
+    EXPECT_EQ(w.plotted.numbered(1).x, 50);
+    EXPECT_EQ(w.plotted.numbered(1).y, 50);
 }
 
 TEST(PlotPass, EditsAndAddedRecordsAreLaidOverTheFile)
@@ -251,12 +251,12 @@ TEST(PlotPass, EditsAndAddedRecordsAreLaidOverTheFile)
     run(s, r, view_40_70());
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(s.plotted.counted(), 14);
-    EXPECT_EQ(s.plotted.at(1).numread, -4);
-    EXPECT_EQ(s.plotted.at(1).depthorig, 55);
-    EXPECT_EQ(s.plotted.at(2).numread, -5);
-    EXPECT_EQ(s.plotted.at(2).x, 20);
+    EXPECT_EQ(s.plotted.numbered(1).numread, -4);
+    EXPECT_EQ(s.plotted.numbered(1).depthorig, 55);
+    EXPECT_EQ(s.plotted.numbered(2).numread, -5);
+    EXPECT_EQ(s.plotted.numbered(2).x, 20);
     EXPECT_EQ(s.fileRecordCount, 12);
-    auto rec = [&](int numread) { return s.plotted.at(numread + 2); };
+    auto rec = [&](int numread) { return s.plotted.numbered(numread + 2); };
     EXPECT_EQ(rec(3).depth, -500);
     EXPECT_EQ(rec(3).depthorig, 0);  // an edit never brings its depthorig
     EXPECT_EQ(rec(5).type_ccode, 10711);
@@ -278,9 +278,9 @@ TEST(PlotPass, EditsAndAddedRecordsAreLaidOverTheFile)
     run(s, ref, view_40_70(), referenceSymbol);
     ASSERT_TRUE(ref.ok);
     EXPECT_EQ(s.plotted.counted(), 12);
-    EXPECT_EQ(s.plotted.at(3).depth, -2500);
-    EXPECT_EQ(s.plotted.at(3).numread, 0);
-    EXPECT_EQ(s.plotted.at(3).depthorig, 3);
+    EXPECT_EQ(s.plotted.numbered(3).depth, -2500);
+    EXPECT_EQ(s.plotted.numbered(3).numread, 0);
+    EXPECT_EQ(s.plotted.numbered(3).depthorig, 3);
     EXPECT_EQ(ref.canvas.ops[0].describe(), "line -1,48 4,53");
     EXPECT_EQ(ref.canvas.ops[0].pen.colour, clRed);
     EXPECT_EQ(s.fileRecordCount, 0);
@@ -301,7 +301,8 @@ TEST(PlotPass, ThePlottedArrayGrowsWithThePlot)
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(s.plotted.counted(), 3);
     ASSERT_EQ(s.plotted.stored_count(), 3u);
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(s.plotted.at(i).x, 10 * i);
+    ASSERT_EQ(s.plotted.size(), 3u);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(s.plotted.numbered(i).x, 10 * i);
     // A smaller capacity gives the room back.
     s.plotted.set_capacity(2);
     s.size_arrays();
@@ -322,7 +323,10 @@ TEST(PlotPass, RecordsPastTheCapacityAreDrawnButNotKept)
     EXPECT_EQ(s.plotted.counted(), 3);
     EXPECT_EQ(r.canvas.ops.size(), 3u);
     EXPECT_EQ(s.plotted.stored_count(), 2u);
-    EXPECT_EQ(s.plotted.at(2).x, 20);
+    EXPECT_EQ(s.plotted.size(), 2u);
+    EXPECT_TRUE(s.plotted.holds(2));
+    EXPECT_FALSE(s.plotted.holds(3));
+    EXPECT_EQ(s.plotted.numbered(2).x, 20);
     EXPECT_FALSE(r.outcome.identifyEnabled);
     EXPECT_EQ(r.outcome.statusHint, "3 pts. plotted.  Zoom-In to 2 or less points to display/edit pts.");
 }
@@ -491,7 +495,7 @@ TEST(PlotPass, Hyd93AndXyzRecordsAreThoseOfTheOpeningRead)
         ASSERT_TRUE(r.ok) << prompts.last_text();
         std::vector<std::string> plotted, taken;
         for (std::int32_t i = 1; i <= p.plotted.counted(); ++i) {
-            const TplottedRecord& t = p.plotted.at(i);
+            const TplottedRecord& t = p.plotted.numbered(i);
             plotted.push_back(std::to_string(t.numread) + " " + std::to_string(t.lat) + " " + std::to_string(t.lon) +
                               " " + std::to_string(t.depth) + " " + std::to_string(t.type_ccode) + " " + t.survid);
             taken.push_back(plotted.back().substr(0, plotted.back().rfind(' ', plotted.back().rfind(' ') - 1)));
@@ -556,13 +560,13 @@ TEST(PlotPass, TrackRecordsCarryTheirQualityCodes)
     run(s, r, view_40_70());
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(s.plotted.counted(), 2);
-    EXPECT_EQ(s.plotted.at(1).numread, 1);  // the title line is no record
-    EXPECT_EQ(s.plotted.at(1).depth, -1500);
-    EXPECT_EQ(s.plotted.at(1).ident, 5);
-    EXPECT_EQ(s.plotted.at(1).ident2, 3);
+    EXPECT_EQ(s.plotted.numbered(1).numread, 1);  // the title line is no record
+    EXPECT_EQ(s.plotted.numbered(1).depth, -1500);
+    EXPECT_EQ(s.plotted.numbered(1).ident, 5);
+    EXPECT_EQ(s.plotted.numbered(1).ident2, 3);
     // Empty codes read as 9, "unspecified".
-    EXPECT_EQ(s.plotted.at(2).ident, 9);
-    EXPECT_EQ(s.plotted.at(2).ident2, 9);
+    EXPECT_EQ(s.plotted.numbered(2).ident, 9);
+    EXPECT_EQ(s.plotted.numbered(2).ident2, 9);
 
     // A described file: no codes of its own, named after the file when it has no survey field.
     s.dataFormat = dfOTHER;
@@ -574,9 +578,9 @@ TEST(PlotPass, TrackRecordsCarryTheirQualityCodes)
     run(s, d, view_40_70());
     ASSERT_TRUE(d.ok);
     ASSERT_EQ(s.plotted.counted(), 1);
-    EXPECT_EQ(s.plotted.at(1).survid, "cruise9");
-    EXPECT_EQ(s.plotted.at(1).ident, 0);
-    EXPECT_EQ(s.plotted.at(1).ident2, 9);
+    EXPECT_EQ(s.plotted.numbered(1).survid, "cruise9");
+    EXPECT_EQ(s.plotted.numbered(1).ident, 0);
+    EXPECT_EQ(s.plotted.numbered(1).ident2, 9);
 }
 
 }  // namespace marvik::bathyra
@@ -631,8 +635,8 @@ TEST(PlotPass, SurveyIdsInterleavedTakeTheirPlaceInTheSortedList)
     std::vector<std::string> expected;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const int k = place(ids[i]);
-        EXPECT_EQ(s.plotted.at(i + 1).depth, (k + 1) * 100) << ids[i];
-        EXPECT_EQ(s.plotted.at(i + 1).survid, ids[i]);
+        EXPECT_EQ(s.plotted[i].depth, (k + 1) * 100) << ids[i];
+        EXPECT_EQ(s.plotted[i].survid, ids[i]);
         const int a = static_cast<int>(10 + 5 * i), y = static_cast<int>(10 + 5 * i);
         expected.push_back("fill " + std::to_string(a) + "," + std::to_string(y) + " " + std::to_string(a + 1) + "," +
                            std::to_string(y + 1) + " " + colour(palette[k]));
@@ -687,8 +691,8 @@ TEST(PlotPass, ByIdADamagedRecordStopsThePassAfterTheRecordsBeforeIt)
         ASSERT_EQ(s.plotted.counted(), static_cast<std::int32_t>(damaged)) << damaged;
         EXPECT_EQ(r.canvas.ops.size(), damaged);
         for (std::size_t i = 0; i < damaged; ++i) {
-            EXPECT_EQ(s.plotted.at(i + 1).survid, ids[i]);
-            EXPECT_EQ(s.plotted.at(i + 1).depth, (ids[i][0] - 'A' + 1) * 100);
+            EXPECT_EQ(s.plotted[i].survid, ids[i]);
+            EXPECT_EQ(s.plotted[i].depth, (ids[i][0] - 'A' + 1) * 100);
         }
     }
 }

@@ -281,7 +281,7 @@ TEST(Profiles, GridColumnWalkThatMissesTheEndIsRefused)
     test::RecordingPrompts rp;
     BathyraState s = grid_state(grid_cells(3, 4, 6), 4);
     // Cells 3 and 11 are plotted at indexes 3 and 10.
-    ASSERT_EQ(s.plotted.at(10).numread, 11);
+    ASSERT_EQ(s.plotted.numbered(10).numread, 11);
     ProfilePickResult r = pick(s, 3, 10);
     EXPECT_EQ(r.pick, ProfilePick::Refused);
     EXPECT_TRUE(r.path.empty());

@@ -68,7 +68,7 @@ std::vector<TplottedRecord> open_and_plot(const std::string& path, FakeGridDialo
     PlotRequest req{s.dataFormat, s.dataFileName, s.dataType, 1, s.valueScale, &s.mainDesc};
     EXPECT_TRUE(plot_data(s, req, ctx, out));
     std::vector<TplottedRecord> kept;
-    for (std::int32_t i = 1; i <= s.plotted.last(); ++i) kept.push_back(s.plotted.at(i));
+    for (std::size_t i = 0; i < s.plotted.size(); ++i) kept.push_back(s.plotted[i]);
     return kept;
 }
 

@@ -150,7 +150,7 @@ TEST(ShapeInput, PointZFieldsCartoCodesAndValues)
         ASSERT_EQ(s.plotted.counted(), 5);
         const std::int16_t codes[] = {711, 350, static_cast<std::int16_t>(c.valueField == 0 ? 9711 : 711), 711, 711};
         for (int i = 0; i < 5; ++i) {
-            const TplottedRecord& r = s.plotted.at(i + 1);
+            const TplottedRecord& r = s.plotted[i];
             EXPECT_EQ(r.numread, i + 1);
             EXPECT_EQ(r.depth, c.depths[static_cast<std::size_t>(i)]) << c.pick << " " << i;
             EXPECT_EQ(r.type_ccode, codes[i]) << c.pick << " " << i;
@@ -216,10 +216,10 @@ TEST(ShapeInput, PolylinesOfLineIdsAreDrawnAsJoinedLines)
     RecordingCanvas canvas;
     ASSERT_TRUE(plot(s, canvas, 2));
     ASSERT_EQ(s.plotted.counted(), 7);
-    EXPECT_EQ(s.plotted.at(1).depth, 200);  // L2: second in the sorted list
-    EXPECT_EQ(s.plotted.at(4).depth, 100);
-    EXPECT_EQ(s.plotted.at(4).numread, 2);
-    EXPECT_EQ(s.plotted.at(6).ident, 3);
+    EXPECT_EQ(s.plotted.numbered(1).depth, 200);  // L2: second in the sorted list
+    EXPECT_EQ(s.plotted.numbered(4).depth, 100);
+    EXPECT_EQ(s.plotted.numbered(4).numread, 2);
+    EXPECT_EQ(s.plotted.numbered(6).ident, 3);
     std::vector<std::string> lines;
     for (const CanvasOp& op : canvas.ops) {
         EXPECT_EQ(op.pen.width, 2);
@@ -259,7 +259,7 @@ TEST(ShapeInput, TheLabelNamesAShapeTheFileNoLongerHolds)
     RecordingCanvas canvas;
     ASSERT_TRUE(plot(s, canvas));
     ASSERT_EQ(s.plotted.counted(), 2);
-    const TplottedRecord r = s.plotted.at(2);
+    const TplottedRecord r = s.plotted.numbered(2);
     const std::string attributes = "\r\nDepth: -15.500\r\nLATITUDE: 40.800000\r\nCarto Code: 350\r\nName: p";
     const std::string whole = label_text(s, r, nullptr);
     EXPECT_NE(whole.find("\r\nZ-Value: -6.00" + attributes), std::string::npos) << whole;
@@ -320,7 +320,7 @@ TEST(ShapeInput, ShapesPastTheEndOfAShortTableAndNullEntriesHaveNoValue)
         ASSERT_EQ(s.plotted.counted(), 5);
         const std::int16_t codes[] = {711, 9711, 711, 9711, 9711};
         for (int i = 0; i < 5; ++i) {
-            const TplottedRecord& r = s.plotted.at(i + 1);
+            const TplottedRecord& r = s.plotted[i];
             EXPECT_EQ(r.numread, i + 1);
             EXPECT_EQ(r.depth, c.depths[static_cast<std::size_t>(i)]) << c.pick << " " << i;
             EXPECT_EQ(r.type_ccode, codes[i]) << c.pick << " " << i;
@@ -328,9 +328,9 @@ TEST(ShapeInput, ShapesPastTheEndOfAShortTableAndNullEntriesHaveNoValue)
         EXPECT_TRUE(prompts.messages.empty()) << prompts.last_text();
 
         // The label shows nothing for a value the table does not hold.
-        const std::string nulls = label_text(s, s.plotted.at(2), nullptr);
+        const std::string nulls = label_text(s, s.plotted.numbered(2), nullptr);
         EXPECT_NE(nulls.find("\r\nDepth: \r\nRank: \r\nName: b"), std::string::npos) << nulls;
-        const std::string past = label_text(s, s.plotted.at(5), nullptr);
+        const std::string past = label_text(s, s.plotted.numbered(5), nullptr);
         const std::string empty = "\r\nDepth: \r\nRank: \r\nName: ";
         ASSERT_GE(past.size(), empty.size());
         EXPECT_EQ(past.substr(past.size() - empty.size()), empty) << past;
