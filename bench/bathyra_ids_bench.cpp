@@ -7,8 +7,9 @@
 // list of ids grows and the class of every record is looked up anew. Prints
 // the median of five openings of each, taken in turns, on the clock and in
 // processor time of the working thread, the read and the redraw apart, and
-// the ratios. The file goes to FOLDER (default: the temporary folder) and is
-// removed.
+// the ratios. The file goes to a folder of the run's own inside FOLDER
+// (default: the temporary folder), removed at the end.
+#include "bench/bench_folder.h"
 #include "bench/bench_prompts.h"
 #include "bench/bench_timing.h"
 #include "formats/mgd77t/m77t_records.h"
@@ -112,7 +113,9 @@ int main(int argc, char** argv)
 {
     const long n = argc > 1 ? std::stol(argv[1]) : 1000000;
     const long idCount = std::max(1L, argc > 2 ? std::stol(argv[2]) : 100000);
-    const std::filesystem::path dir = argc > 3 ? argv[3] : std::filesystem::temp_directory_path();
+    const bench::BenchFolder work("bathyra_ids_bench", argc > 3 ? argv[3] : "");
+    if (!work.made()) return 1;
+    const std::filesystem::path& dir = work.path();
     const std::string path = (dir / "bench_ids.m77t").string();
     {
         std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -162,6 +165,5 @@ int main(int argc, char** argv)
     ratio("ratio_read_survey_id_to_depth", bySurvey.read, byDepth.read);
     ratio("ratio_redraw_survey_id_to_depth", bySurvey.redraw, byDepth.redraw);
     ratio("ratio_survey_id_to_depth", bySurvey.both, byDepth.both);
-    std::filesystem::remove(path);
     return 0;
 }

@@ -12,8 +12,10 @@
 // the clock and in processor time of the one thread doing the work (on a
 // machine busy with other work the clock also counts the waits for a core),
 // and the process's peak resident memory after the reads.
-// The files go to FOLDER (default: the temporary folder) and are removed.
+// The files go to a folder of the run's own inside FOLDER (default: the
+// temporary folder), removed at the end.
 // With `reads` only the reads and cat are timed.
+#include "bench/bench_folder.h"
 #include "bench/bench_timing.h"
 #include "formats/hyd93/hyd93.h"
 #include "foundation/prompts.h"
@@ -170,7 +172,9 @@ Timing redraw_seconds(const std::string& path, bool withEdits, long n, std::int3
 int main(int argc, char** argv)
 {
     long n = argc > 1 ? std::stol(argv[1]) : 10000000;
-    std::filesystem::path dir = argc > 2 ? argv[2] : std::filesystem::temp_directory_path();
+    const bench::BenchFolder work("bathyra_read_bench", argc > 2 ? argv[2] : "");
+    if (!work.made()) return 1;
+    const std::filesystem::path& dir = work.path();
     std::string a93 = (dir / "bench.a93").string(), b93 = (dir / "bench.b93").string();
     {
         std::FILE* fa = std::fopen(a93.c_str(), "wb");
@@ -212,11 +216,7 @@ int main(int argc, char** argv)
         "time %.2f)\n",
         tb.wall, tb.cpu, logB, cb.wall, cb.cpu, tb.wall / cb.wall, tb.cpu / cb.cpu);
     std::printf("peak_rss_mb=%ld (before the reads: %ld)\n", peak, before);
-    if (argc > 3 && std::strcmp(argv[3], "reads") == 0) {
-        std::filesystem::remove(a93);
-        std::filesystem::remove(b93);
-        return 0;
-    }
+    if (argc > 3 && std::strcmp(argv[3], "reads") == 0) return 0;
 
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
@@ -226,7 +226,5 @@ int main(int argc, char** argv)
     std::printf("b93_redraw_seconds=%.3f cpu=%.3f (plotted %d)\n"
                 "b93_redraw_10001_edits_seconds=%.3f cpu=%.3f (plotted %d, ratio %.2f, in processor time %.2f)\n",
                 r0.wall, r0.cpu, plotted, r1.wall, r1.cpu, plottedEdited, r1.wall / r0.wall, r1.cpu / r0.cpu);
-    std::filesystem::remove(a93);
-    std::filesystem::remove(b93);
     return 0;
 }
