@@ -77,13 +77,13 @@ public:
         const auto t0 = std::chrono::steady_clock::now();
         const double c0 = bench::thread_cpu_seconds();
         s_.inputFileName = path_;
-        s_.dataFormat = dfM77T;
+        s_.data.format = dfM77T;
         if (!read_data_file(s_, dialogs_, {})) std::fprintf(stderr, "read failed\n");
         const auto t1 = std::chrono::steady_clock::now();
         const double c1 = bench::thread_cpu_seconds();
-        s_.dataFileName = path_;
+        s_.data.fileName = path_;
         s_.plotted.start_pass();
-        PlotRequest req{dfM77T, path_, type_, s_.plotSettings.pixelSize, s_.valueScale, &s_.mainDesc};
+        PlotRequest req{dfM77T, path_, type_, s_.plotSettings.pixelSize, s_.data.valueScale, &s_.mainDesc};
         PlotContext ctx{map_, drawing_.bitmap()};
         PlotOutcome out;
         if (!plot_data(s_, req, ctx, out)) std::fprintf(stderr, "redraw failed\n");

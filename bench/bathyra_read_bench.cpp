@@ -102,7 +102,7 @@ Timing read_seconds(const std::string& path, TdataFormat f, std::int32_t& logged
 {
     BathyraState s;
     s.inputFileName = path;
-    s.dataFormat = f;
+    s.data.format = f;
     s.size_arrays();
     s.qcInForce.qcEnabled = s.qcInForce.qcDepth = s.qcInForce.qcCartoCode = true;
     NoDialogs d;
@@ -121,10 +121,10 @@ Timing read_seconds(const std::string& path, TdataFormat f, std::int32_t& logged
 Timing redraw_seconds(const std::string& path, bool withEdits, long n, std::int32_t& plotted)
 {
     BathyraState s;
-    s.dataFormat = dfB93;
-    s.dataFileName = path;
-    s.dataType = dtTOPO;
-    s.valueScale = hyd93::valueScale;
+    s.data.format = dfB93;
+    s.data.fileName = path;
+    s.data.type = dtTOPO;
+    s.data.valueScale = hyd93::valueScale;
     s.noValue = -999999;
     s.plotSettings.colorCount = 10;
     s.plotSettings.colorInterval = 500;
@@ -156,7 +156,7 @@ Timing redraw_seconds(const std::string& path, bool withEdits, long n, std::int3
     Timing timing;
     for (int run = 0; run < 3; ++run) {
         s.plotted.start_pass();
-        PlotRequest req{dfB93, path, dtTOPO, s.plotSettings.pixelSize, s.valueScale, &s.mainDesc};
+        PlotRequest req{dfB93, path, dtTOPO, s.plotSettings.pixelSize, s.data.valueScale, &s.mainDesc};
         PlotContext ctx{map, drawing.bitmap()};
         PlotOutcome out;
         timing.run([&] {

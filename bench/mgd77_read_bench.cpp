@@ -125,7 +125,7 @@ int main(int argc, char** argv)
 
     bathyra::BathyraState s;
     s.inputFileName = a77;
-    s.dataFormat = dfA77;
+    s.data.format = dfA77;
     s.size_arrays();
     s.qcInForce.qcEnabled = s.qcInForce.qcDepth = s.qcInForce.qcMagTot = s.qcInForce.qcGravObs = true;
     TopoDialogs d;

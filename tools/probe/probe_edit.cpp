@@ -215,8 +215,8 @@ struct Session {
         if (!plotted) return false;
         host.canvas = std::make_unique<ImageCanvas>(host.map_.imageWidth, host.map_.imageHeight);
         st.plotted.start_pass();
-        bathyra::PlotRequest req{st.dataFormat, st.dataFileName, st.dataType, st.plotSettings.pixelSize,
-                                 st.valueScale, &st.mainDesc};
+        bathyra::PlotRequest req{st.data.format, st.data.fileName, st.data.type, st.plotSettings.pixelSize,
+                                 st.data.valueScale, &st.mainDesc};
         bathyra::PlotContext ctx{host.map_, *host.canvas, host.table.get()};
         bathyra::PlotOutcome outcome;
         const bool ok = bathyra::plot_data(st, req, ctx, outcome);
@@ -335,7 +335,7 @@ void delete_line(Session& s, const std::vector<std::string>& w, const std::strin
 
 void remove_value_line(Session& s, const std::vector<std::string>& w, const std::string& line)
 {
-    if (s.st.dataFormat != dfA77 && s.st.dataFormat != dfM77T)
+    if (s.st.data.format != dfA77 && s.st.data.format != dfM77T)
         throw ProbeRefused("Only MGD77 and MGD77T records lose their value alone: " + line);
     const std::int32_t index = s.select(int_arg(w, 1, line), line);
     s.host.option = 1;
@@ -400,7 +400,7 @@ void interpolate_line(Session& s, const std::vector<std::string>& w, const std::
 
 void save_interpolated_line(Session& s, const std::vector<std::string>&, const std::string&)
 {
-    const std::string name = bathyra::proposed_interpolation_file(s.st.dataFileName);
+    const std::string name = bathyra::proposed_interpolation_file(s.st.data.fileName);
     if (s.editor.save_interpolated()) out("interpolation_file", s.opt.saveAs.empty() ? name : s.opt.saveAs);
 }
 
@@ -428,7 +428,7 @@ void save_line(Session& s, const std::vector<std::string>&, const std::string&)
     bathyra::SaveOptions so;
     so.carterFolder = s.opt.softwareDir;
     bathyra::SaveResult r = bathyra::save_file_changes(s.st, so);
-    out("data_file", s.st.dataFileName);
+    out("data_file", s.st.data.fileName);
     out("edit_log_count", s.st.editLog.count());
     out("new_rec_count", s.st.newRecs.count());
     if (r == bathyra::SaveResult::Saved) {
@@ -450,7 +450,7 @@ void save_line(Session& s, const std::vector<std::string>&, const std::string&)
 // Another program writes the open file meanwhile.
 void outside_write_line(Session& s, const std::vector<std::string>& w, const std::string& line)
 {
-    outside_write(linked_file(s.st.dataFileName), w, line);
+    outside_write(linked_file(s.st.data.fileName), w, line);
 }
 
 // A selection polygon: its vertices clicked at their pixels in
@@ -565,7 +565,7 @@ void mark_line(Session& s, const std::vector<std::string>& w, const std::string&
     bathyra::take_add_markers(s.st, dialog);
     s.plot();
     out("marker_count", s.st.markers.count());
-    for (const TplottedRecord& m : s.st.markers) out("marker", trim(marker_line(m, s.st.dataFormat)));
+    for (const TplottedRecord& m : s.st.markers) out("marker", trim(marker_line(m, s.st.data.format)));
 }
 
 // The script lines: each runs the map window's own command for it.
@@ -700,7 +700,7 @@ void open_and_plot(Session& s, const std::string& file, TdataType param)
     ParamChooser chooser(param);
     // Grids open through the grid set-up of the window's File > Open,
     // everything else through the reader.
-    if (bathyra::is_grid_format(s.st.dataFormat)) {
+    if (bathyra::is_grid_format(s.st.data.format)) {
         GridToolState grid;
         if (!bathyra::read_grid_setup(s.st, grid, chooser)) throw ProbeRefused("The grid could not be opened: " + file);
     } else if (!bathyra::read_data_file(s.st, chooser)) {
@@ -753,8 +753,8 @@ int run_edit(const Args& args)
     const TdataType param = edit_param(r.param);
 
     ProbePrompts prompts(s.opt);
-    s.st.dataFileName = s.st.inputFileName = r.file;
-    s.st.dataFormat = dataFormat;
+    s.st.data.fileName = s.st.inputFileName = r.file;
+    s.st.data.format = dataFormat;
     s.st.size_arrays();
     if (dataFormat != dfOTHER && dataFormat != dfSHPT_POINT) open_and_plot(s, r.file, param);
     out("records_logged", s.st.editLog.count());

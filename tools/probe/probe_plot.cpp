@@ -182,16 +182,16 @@ int run_plot(const Args& args)
     ensure_gui();
 
     BathyraState st;
-    st.dataFileName = st.inputFileName = file;
-    st.dataFormat = f;
+    st.data.fileName = st.inputFileName = file;
+    st.data.format = f;
     st.dataTitle = strip_extension(extract_name(file));
     st.size_arrays();
     ProbeDialogs dialogs(type, f == dfSHP ? param : std::string());
     Tlimits bounds;
     if (f == dfSHP) {
         if (!open_data_shapefile(file, st.mainDesc)) throw ProbeRefused("The shape file could not be opened: " + file);
-        st.dataFormat = st.mainDesc.shapes->shapeType;
-        if (!is_point_shape(st.dataFormat) && !is_polyline_shape(st.dataFormat))
+        st.data.format = st.mainDesc.shapes->shapeType;
+        if (!is_point_shape(st.data.format) && !is_polyline_shape(st.data.format))
             throw ProbeRefused("Shape files of this type cannot be plotted: " + file);
         if (!read_shapefile_fields(st, st.mainDesc, false, dialogs))
             throw ProbeRefused("The shape file could not be read: " + file);

@@ -176,11 +176,11 @@ int run_read(const Args& args)
     if (fi == format_names().end() || fi->second == dfSHPT_POINT) throw ProbeRefused("Unknown format " + format);
 
     BathyraState st;
-    st.dataFileName = st.inputFileName = file;
-    st.dataFormat = fi->second;
+    st.data.fileName = st.inputFileName = file;
+    st.data.format = fi->second;
     st.size_arrays();
     if (!qc.empty()) switch_on(st.qcInForce, qc);
-    if (st.dataFormat == dfOTHER) {
+    if (st.data.format == dfOTHER) {
         if (layoutFile.empty()) throw ProbeRefused("A described layout needs --layout FILE.opt77t");
         st.layout = layout::read_layout_options(layoutFile);
     }

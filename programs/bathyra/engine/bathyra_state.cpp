@@ -1,9 +1,6 @@
 #include "programs/bathyra/engine/bathyra_state.h"
 
-#include "formats/grids/grid_header.h"
-#include "foundation/file_swap.h"
 #include "foundation/strings.h"
-#include "foundation/system.h"
 
 #include <algorithm>
 
@@ -134,15 +131,9 @@ void BathyraState::size_arrays()
 
 std::vector<std::string> BathyraState::files_read() const
 {
-    std::vector<std::string> files;
-    for (const std::string& f : {dataFileName, inputFileName, refFileName}) {
-        if (f.empty()) continue;
-        files.push_back(f);
-        // A binary grid's header (".hdr" or ".HDR", as the grid reader finds
-        // it) and an MGD77 file's header cards.
-        if (std::string header = binary_grid_header_path(f); !header.empty()) files.push_back(std::move(header));
-        if (const std::string header = path_stem(f) + ".h77"; file_exists(header)) files.push_back(header);
-    }
+    std::vector<std::string> files = data.files_read();
+    add_files_read(inputFileName, files);
+    add_files_read(ref.fileName, files);
     return files;
 }
 

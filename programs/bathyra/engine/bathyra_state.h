@@ -4,9 +4,9 @@
 // engines that change it.
 #pragma once
 
-#include "foundation/data_file_guard.h"
 #include "foundation/records.h"
 #include "formats/layout_options.h"
+#include "programs/bathyra/engine/opened_file.h"
 #include "programs/bathyra/engine/read/qual_control_state.h"
 #include "programs/bathyra/engine/edit/edit_state.h"
 #include "mapwindow/core/editing/edit_log_index.h"
@@ -169,21 +169,14 @@ struct BathyraState {
     std::string dataUnitsText;
     std::int32_t interpDistance = 10;
 
-    std::string cmdDataFile, cmdRefFile;
-    TdataFormat dataFormat = dfNONE, refFormat = dfNONE;
-    std::string dataFileName, refFileName, inputFileName;
-    // The data file as it was read when it was opened (or as the last save
-    // wrote it): the save refuses a file that has changed since.
-    FileFingerprint dataFingerprint;
-    std::string dataExt, refExt, dataShortName, refShortName, refCaption, dataTitle;
-    TdataType dataType = dtNONE, refDataType = dtNONE;
-    TdataUnits dataUnits = duNONE, refUnits = duNONE;
-    std::uint8_t dataDepthSign = 0, refDepthSign = 0;
+    // The main data and the reference data plotted over it.
+    OpenedFile data, ref;
+    // The file the open command is reading now: the main data's until the
+    // read ends, or the reference data's.
+    std::string inputFileName;
+    std::string refCaption, dataTitle;
     std::string paramChoiceName;
     bool mgd77OldFormat = false;
-    std::int32_t valueScale = 0, refValueScale = 0;
-    bool refLoaded = false;
-    TparamFlags fileParamFlags{}, refParamFlags{};
     Tlimits dataBounds;
     std::int32_t dataMinTenths = 0, dataMaxTenths = 0;
     IdList idList;
@@ -226,6 +219,9 @@ struct BathyraState {
     // header beside it included: no file the user names for an output may
     // be one of them.
     std::vector<std::string> files_read() const;
+    // The file a plotted record came from: the reference data's records
+    // carry no record number.
+    const OpenedFile& file_of(const TplottedRecord& r) const { return r.numread == 0 ? ref : data; }
 };
 
 }  // namespace marvik::bathyra

@@ -327,16 +327,16 @@ void BathyraWindow::create_handler(const std::vector<std::string>& args)
     try {
         closed_menus();
         st_.layout = Layout{};
-        st_.cmdDataFile.clear();
-        st_.cmdRefFile.clear();
+        st_.data.commandLine.clear();
+        st_.ref.commandLine.clear();
         std::error_code ec;
         auto take = [&](const std::string& name, std::string& into) {
             into = name;
             // The open at the first showing reports the file again.
             if (!std::filesystem::is_regular_file(name, ec)) plain_box("Unable to open Input file: " + name);
         };
-        if (!args.empty()) take(args[0], st_.cmdDataFile);
-        if (args.size() >= 2) take(args[1], st_.cmdRefFile);
+        if (!args.empty()) take(args[0], st_.data.commandLine);
+        if (args.size() >= 2) take(args[1], st_.ref.commandLine);
         st_.shpNoValue = -999999;
     } catch (const std::exception& e) {
         beep();
@@ -366,7 +366,7 @@ void BathyraWindow::show_handler()
     sync_items();
     // The command-line file opens once the window is on screen, as the
     // user's own Open would.
-    if (!st_.cmdDataFile.empty()) QTimer::singleShot(0, this, [this] { open_command_line_files(); });
+    if (!st_.data.commandLine.empty()) QTimer::singleShot(0, this, [this] { open_command_line_files(); });
 }
 
 void BathyraWindow::apply_role()
@@ -379,7 +379,7 @@ void BathyraWindow::apply_role()
 
 void BathyraWindow::open_command_line_files()
 {
-    if (st_.cmdDataFile.empty()) return;
+    if (st_.data.commandLine.empty()) return;
     try {
         if (settle_pending_edits()) open_main(true);
     } catch (const std::exception& e) {
@@ -447,8 +447,8 @@ void BathyraWindow::open_main(bool fromCommandLine)
     if (!dialogs_.navigation_warning_off() && !dialogs_.show_navigation_warning()) return;
     std::string path;
     if (fromCommandLine) {
-        path = st_.cmdDataFile;
-        st_.cmdDataFile.clear();
+        path = st_.data.commandLine;
+        st_.data.commandLine.clear();
     } else {
         FileChoice c;
         c.caption = "Open Data to Plot";
@@ -472,8 +472,8 @@ void BathyraWindow::open_main(bool fromCommandLine)
         closed_menus();
         return;
     }
-    if (!st_.cmdRefFile.empty()) open_reference(true);
-    st_.dataShortName = extract_name(path);
+    if (!st_.ref.commandLine.empty()) open_reference(true);
+    st_.data.shortName = extract_name(path);
 }
 
 bool BathyraWindow::open_main_file(const std::string& path)
@@ -508,8 +508,8 @@ void BathyraWindow::open_reference(bool fromCommandLine)
 {
     std::string path;
     if (fromCommandLine) {
-        path = st_.cmdRefFile;
-        st_.cmdRefFile.clear();
+        path = st_.ref.commandLine;
+        st_.ref.commandLine.clear();
     } else {
         FileChoice c;
         c.caption = "Locate file of Reference Data";
@@ -517,7 +517,7 @@ void BathyraWindow::open_reference(bool fromCommandLine)
         c.filter = referenceFilter;
         path = prompts().choose_open_file(c);
         if (path.empty()) return;
-        if (same_text(path, st_.dataFileName)) {
+        if (same_text(path, st_.data.fileName)) {
             error_box("STOP! Reference File is the same as the Plotted Data File!");
             return;
         }
@@ -563,7 +563,7 @@ void BathyraWindow::refresh_plot()
 
 void BathyraWindow::close_reference()
 {
-    st_.refLoaded = false;
+    st_.ref.loaded = false;
     st_.refCaption.clear();
     st_.polygons.entry = PolygonEntry::idle;
     if (draw_map(mtUSERMAKEMAP)) {
@@ -613,7 +613,7 @@ bool BathyraWindow::close_data()
     st_.markers.clear();
     st_.markersShown = false;
     st_.markersRequested = false;
-    st_.refLoaded = false;
+    st_.ref.loaded = false;
     closed_menus();
     // The caption named the file and its parameter; no file, no name.
     setWindowTitle("MARVIK Bathyra");
@@ -623,7 +623,7 @@ bool BathyraWindow::close_data()
     st_.edit.status.clear();
     // No file: polygon entry waits for the next one.
     st_.polygons.entry = PolygonEntry::noFile;
-    st_.dataFormat = dfNONE;
+    st_.data.format = dfNONE;
     editor().set_edit_menu_items(suite_settings().userRole);
     return true;
 }
@@ -703,7 +703,7 @@ bool BathyraWindow::draw_map(TuserMapType usermaptype)
 {
     bool drawn = false;
     try {
-        if (st_.dataFormat == dfNONE) {
+        if (st_.data.format == dfNONE) {
             // No data: the map alone (a coastline chosen before any file).
             choose_coastline();
             Canvas& canvas = setup_frame();

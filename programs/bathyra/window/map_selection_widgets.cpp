@@ -402,7 +402,7 @@ void MapSelectionWidgets::after_plot(const PlotOutcome& outcome)
         set_profile_items(outcome.identifyEnabled);
         st_.edit.markPointEnabled = false;
     }
-    if (auto m = marker_menu_after_pass(outcome.markers, st_.dataFormat)) apply_marker_menu(*m);
+    if (auto m = marker_menu_after_pass(outcome.markers, st_.data.format)) apply_marker_menu(*m);
     sync();
 }
 
@@ -415,7 +415,7 @@ void MapSelectionWidgets::file_opened()
     set_profile_items(st_.plotted.all_kept());
     menuAddMarkers->setEnabled(true);
     if (st_.markersShown && !st_.markers.empty())
-        apply_marker_menu(MarkerMenu{true, true, !is_shape_format(st_.dataFormat), true, true});
+        apply_marker_menu(MarkerMenu{true, true, !is_shape_format(st_.data.format), true, true});
     else
         apply_marker_menu(MarkerMenu{});
     apply_polygon_menu();

@@ -8,7 +8,7 @@ namespace marvik::bathyra {
 
 void take_specified_units(BathyraState& st, PlotOptionsState& options, const UnitsAnswer& chosen)
 {
-    st.dataUnits = chosen.units;
+    st.data.units = chosen.units;
     st.specifiedUnits = chosen.units;
     options.plotUnits = chosen.units;
     st.dataUnitsText = chosen.text;

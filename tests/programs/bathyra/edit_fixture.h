@@ -31,8 +31,8 @@ inline TplottedRecord plotted_rec(std::int32_t numread, int x, int y, std::int32
 inline BathyraState edit_state(TdataFormat format, const std::vector<TplottedRecord>& recs, TdataType type = dtTOPO)
 {
     BathyraState s;
-    s.dataFormat = format;
-    s.dataType = type;
+    s.data.format = format;
+    s.data.type = type;
     s.noValue = -999999;
     s.dataUnitsText = "meters";
     s.paramChoiceName = "Depth";

@@ -48,10 +48,10 @@ protected:
         sys_.windowsDir = root_.file("etc");
         reset_suite_settings();
         root_.write("user/MARVIK-NG/marvik-ng.ini", "[General]\r\nVERSION=1.0\r\nUSER=zqm\r\n");
-        st_.dataFileName = root_.write("d.b93", b93_bytes(recs));
-        st_.dataFormat = dfB93;
-        st_.dataType = dtTOPO;
-        st_.valueScale = hyd93::valueScale;
+        st_.data.fileName = root_.write("d.b93", b93_bytes(recs));
+        st_.data.format = dfB93;
+        st_.data.type = dtTOPO;
+        st_.data.valueScale = hyd93::valueScale;
         st_.noValue = -999999;
         st_.dataUnitsText = "meters";
         st_.plotSettings.colorCount = 1;

@@ -75,7 +75,7 @@ inline BathyraState state_for(const std::string& path, TdataFormat f)
 {
     BathyraState s;
     s.inputFileName = path;
-    s.dataFormat = f;
+    s.data.format = f;
     s.size_arrays();
     return s;
 }

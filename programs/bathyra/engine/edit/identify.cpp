@@ -160,8 +160,8 @@ namespace {
 // What every line of a record's label needs to know about it.
 struct LabelFacts {
     LabelFacts(const BathyraState& st, const TplottedRecord& r)
-        : reference(r.numread == 0), f(reference ? st.refFormat : st.dataFormat),
-          param(reference ? st.refDataType : st.dataType), v(r.depth / 100.0), u(st.dataUnitsText),
+        : reference(r.numread == 0), f(st.file_of(r).format),
+          param(st.file_of(r).type), v(r.depth / 100.0), u(st.dataUnitsText),
           fixed(format_fixed_sig(v, 8, 2)), type(r.type_ccode / 1000), code(r.type_ccode % 1000),
           grid(is_data_grid(f)), family(f == dfA77 || f == dfM77T || f == dfM88T)
     {
@@ -337,7 +337,7 @@ std::string plotted_data_info(const BathyraState& st, const MapState& map)
     const QcInForce& q = st.qcInForce;
     if (!q.qcEnabled) return t + br + br + "Quality Control OFF";
     t += std::string(br) + br + "Quality Control ON";
-    const TdataFormat f = st.dataFormat;
+    const TdataFormat f = st.data.format;
     const bool mgd = f == dfA77 || f == dfM77T;
     const bool hyd = f == dfA93 || f == dfB93;
     auto limits = [&](const char* head, std::int32_t lo, std::int32_t hi) {

@@ -125,11 +125,11 @@ std::string interpolation_file_text(const BathyraState& st)
 
 bool save_interpolated_records(BathyraState& st)
 {
-    const std::string proposed = proposed_interpolation_file(st.dataFileName);
+    const std::string proposed = proposed_interpolation_file(st.data.fileName);
     FileChoice c;
     c.caption = "Save Interpolated-Records File As:";
     c.filter = "XYZ files (*.xyz)";
-    c.folder = extract_dir(st.dataFileName);
+    c.folder = extract_dir(st.data.fileName);
     c.fileName = extract_name(proposed);
     std::string name = prompts().choose_save_file(c);
     if (name.empty()) return false;

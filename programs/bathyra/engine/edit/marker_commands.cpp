@@ -39,7 +39,7 @@ std::optional<MarkerMenu> marker_menu_after_pass(MarkerOutcome outcome, TdataFor
 void preset_add_markers(const BathyraState& st, HighlightState& d)
 {
     d.markParamName = st.paramCaption;
-    d.markDataFormat = st.dataFormat;
+    d.markDataFormat = st.data.format;
     d.markUnitsText = st.dataUnitsText;
     d.markerCount = st.markers.count();
     d.editedRecCount = st.editLog.live();
@@ -88,7 +88,7 @@ MarkerCommandResult mark_labeled_point(BathyraState& st, const TplottedRecord& i
     }
     if (screen) draw_sounding_pointer(*screen, identified.x, identified.y, "marker", st.plotSettings.pixelSize);
     st.markersShown = true;
-    r.menu = markers_on(st.dataFormat, true);
+    r.menu = markers_on(st.data.format, true);
     return r;
 }
 
@@ -99,7 +99,7 @@ MarkerListState markers_for_editing(const BathyraState& st)
     l.markerList.assign(1, TplottedRecord{});
     l.markerList.insert(l.markerList.end(), st.markers.begin(), st.markers.end());
     l.markerListCount = st.markers.count();
-    l.markerListFormat = st.dataFormat;
+    l.markerListFormat = st.data.format;
     return l;
 }
 
@@ -117,7 +117,7 @@ MarkerCommandResult take_edited_markers(BathyraState& st, const MarkerListState&
     if (st.markers.full()) {
         warning_box(too_many_text());
         st.markersShown = false;
-        r.menu = markers_on(st.dataFormat, false);
+        r.menu = markers_on(st.data.format, false);
     } else if (n == 0) {
         st.markersShown = false;
         r.redraw = true;
@@ -125,7 +125,7 @@ MarkerCommandResult take_edited_markers(BathyraState& st, const MarkerListState&
     } else {
         st.markersShown = true;
         r.redraw = true;
-        r.menu = markers_on(st.dataFormat, true);
+        r.menu = markers_on(st.data.format, true);
     }
     return r;
 }
@@ -148,19 +148,19 @@ MarkerCommandResult show_markers(BathyraState& st)
         return MarkerCommandResult{false, noMarkers};
     }
     st.markersShown = true;
-    return MarkerCommandResult{true, markers_on(st.dataFormat, true)};
+    return MarkerCommandResult{true, markers_on(st.data.format, true)};
 }
 
 MarkerCommandResult hide_markers(BathyraState& st)
 {
     st.markersShown = false;
-    return MarkerCommandResult{true, markers_on(st.dataFormat, false)};
+    return MarkerCommandResult{true, markers_on(st.data.format, false)};
 }
 
 MarkerCommandResult delete_marked_records(BathyraState& st, const ChoiceQuestion& choose)
 {
     MarkerCommandResult r;
-    if (std::string refusal = editing_refusal(st.dataFormat); !refusal.empty()) {
+    if (std::string refusal = editing_refusal(st.data.format); !refusal.empty()) {
         error_box(refusal);
         return r;
     }
@@ -175,13 +175,13 @@ MarkerCommandResult delete_marked_records(BathyraState& st, const ChoiceQuestion
         return r;
     }
     bool valueOnly = false;
-    if (!marked.empty() && (st.dataFormat == dfA77 || st.dataFormat == dfM77T)) {
+    if (!marked.empty() && (st.data.format == dfA77 || st.data.format == dfM77T)) {
         const int choice = choose("Please Choose",
                                   {"Delete Complete Record", "Only Delete " + st.paramChoiceName + " value"});
         if (choice < 0) return r;
         valueOnly = choice == 1;
     }
-    const bool grid = is_data_grid(st.dataFormat);
+    const bool grid = is_data_grid(st.data.format);
     // A marker keeps the record as it was when marked. The writers put an
     // entry's position and survey id back into the record, so a record the
     // user moved or renamed since takes those from its latest edit, or the

@@ -214,11 +214,11 @@ void clear_all_polygons(BathyraState& st)
 
 bool delete_in_polygons(BathyraState& st)
 {
-    if (std::string refusal = editing_refusal(st.dataFormat); !refusal.empty()) {
+    if (std::string refusal = editing_refusal(st.data.format); !refusal.empty()) {
         error_box(refusal);
         return false;
     }
-    if (is_data_grid(st.dataFormat)) {
+    if (is_data_grid(st.data.format)) {
         error_box("Sorry, Cannot Mass-delete Polygon-points for Grids format or \"Other\" format at this time!");
         return false;
     }
@@ -281,7 +281,7 @@ std::string save_polygons_command(const BathyraState& st)
 {
     FileChoice choice;
     choice.caption = "Save Polygon(s) File As:";
-    choice.folder = extract_dir(st.dataFileName);
+    choice.folder = extract_dir(st.data.fileName);
     choice.filter = "ARC Ungenerate File (*.gen)";
     std::string name = prompts().choose_save_file(choice);
     return name.empty() ? std::string() : save_polygons_named(st, name);

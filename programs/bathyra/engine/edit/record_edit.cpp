@@ -189,9 +189,9 @@ bool save_changes_offered(const BathyraState& st)
 
 EditText record_to_edit_text(const BathyraState& st, const MapState& map, std::int32_t index, int x, int y)
 {
-    const TdataFormat f = st.dataFormat;
+    const TdataFormat f = st.data.format;
     refuse_uneditable(f);
-    const bool idParam = is_identifier_param(st.dataType);
+    const bool idParam = is_identifier_param(st.data.type);
     EditText e;
     std::vector<std::string> fields;
     const bool fresh = index == 0;
@@ -278,7 +278,7 @@ std::int16_t hyd93_type_code(const QcInForce& q, const std::vector<std::string>&
 void code_fields(const BathyraState& st, const TplottedRecord& rec, const std::vector<std::string>& fl,
                  std::size_t at, const std::string& valueRaw, TypedEdit& e)
 {
-    const TdataFormat f = st.dataFormat;
+    const TdataFormat f = st.data.format;
     if (hyd93(f)) {
         e.typeCcode = hyd93_type_code(st.qcInForce, fl, at);
     } else if (f == dfA77) {
@@ -289,7 +289,7 @@ void code_fields(const BathyraState& st, const TplottedRecord& rec, const std::v
         e.typeCcode = family_code(st, f, valueRaw, e.value);
         e.nav = quality_field(field(fl, at), true, code_m77t, "ERROR: Nav Qual Code must be 1 thru 6, or blank");
         e.navChanged = e.nav != rec.ident2;
-        if (!is_identifier_param(st.dataType)) {
+        if (!is_identifier_param(st.data.type)) {
             e.data = quality_field(field(fl, at + 1), true, code_m77t,
                                    "ERROR: Data Qual Code must be 1 thru 6, or blank");
             e.dataChanged = e.data != rec.ident;
@@ -303,7 +303,7 @@ template <class Untouched>
 void point_fields(const BathyraState& st, const TplottedRecord& rec, const std::vector<std::string>& fl,
                   const Untouched& untouched, TypedEdit& e)
 {
-    const TdataFormat f = st.dataFormat;
+    const TdataFormat f = st.data.format;
     const QcInForce& q = st.qcInForce;
     std::size_t at = 0;
     if (with_survid(f)) {
@@ -321,7 +321,7 @@ void point_fields(const BathyraState& st, const TplottedRecord& rec, const std::
     e.value = untouched(at + 2) ? rec.depth : typed_value(st, f, valueRaw);
     code_fields(st, rec, fl, at + 3, valueRaw, e);
     // Depth limits say nothing about magnetics or gravity values.
-    if (q.qcEnabled && q.qcDepth && e.value != st.noValue && is_depth_param(st.dataType) &&
+    if (q.qcEnabled && q.qcDepth && e.value != st.noValue && is_depth_param(st.data.type) &&
         (std::int64_t(e.value) < std::int64_t(q.qcDepthMin) * 100 ||
          std::int64_t(e.value) > std::int64_t(q.qcDepthMax) * 100))
         refuse("STOP: " + st.paramChoiceName + " is outside Quality Control Limits");
@@ -331,7 +331,7 @@ void point_fields(const BathyraState& st, const TplottedRecord& rec, const std::
 TypedEdit read_typed_edit(const BathyraState& st, const MapState& map, std::int32_t index, const TplottedRecord& rec,
                           const std::string& text)
 {
-    const TdataFormat f = st.dataFormat;
+    const TdataFormat f = st.data.format;
     // A value left as the box shows it is the record's own value: read
     // back from a text with fewer decimals than the file keeps, it would
     // change what the user never touched.
@@ -358,7 +358,7 @@ TypedEdit read_typed_edit(const BathyraState& st, const MapState& map, std::int3
 // per changed quality code and one for the value.
 void log_record_edit(BathyraState& st, const MapState& map, TplottedRecord& rec, const TypedEdit& t)
 {
-    const TdataFormat f = st.dataFormat;
+    const TdataFormat f = st.data.format;
     TplottedRecord entry;
     entry.numread = rec.numread;
     entry.survid = t.survid;
@@ -402,7 +402,7 @@ bool apply_record_edit(BathyraState& st, const MapState& map, std::int32_t index
         if (!st.editLog.has_room_for_edit())
             refuse(std::string("STOP! Maximum number of Edited Records reached!") + CRLF +
                    "Save Changes to File and then re-do this edit");
-        refuse_uneditable(st.dataFormat);
+        refuse_uneditable(st.data.format);
         log_record_edit(st, map, *rec, read_typed_edit(st, map, index, *rec, text));
         st.saveChangesEnabled = true;
         return true;
@@ -420,7 +420,7 @@ bool apply_new_record(BathyraState& st, const std::string& text)
         if (st.newRecs.full())
             refuse(std::string("STOP! Maximum number of New Recs exceeded!") + CRLF +
                    "Save Changes to File and then re-do this new record");
-        const TdataFormat f = st.dataFormat;
+        const TdataFormat f = st.data.format;
         refuse_uneditable(f);
         const std::vector<std::string> fl = cut_fields(text);
         TplottedRecord e;
@@ -452,7 +452,7 @@ bool apply_new_record(BathyraState& st, const std::string& text)
                 e.ident2 = static_cast<std::int16_t>(quality_field(field(fl, next++), true, code_m77t,
                                                                    "ERROR: Nav Qual Code must be 1 thru 6, or blank"));
                 e.ident = 9;
-                if (!is_identifier_param(st.dataType))
+                if (!is_identifier_param(st.data.type))
                     e.ident = static_cast<std::int16_t>(
                         quality_field(field(fl, next++), true, code_m77t,
                                       "ERROR: Data Qual Code must be 1 thru 6, or blank"));
@@ -488,7 +488,7 @@ bool delete_record(BathyraState& st, std::int32_t index)
         if (st.editLog.full())
             refuse(std::string("STOP! Maximum number of Edits reached!") + CRLF + "Save Changes to File First");
         if (rec->type_ccode < 10000) rec->type_ccode = static_cast<std::int16_t>(rec->type_ccode + 10000);
-        if (is_data_grid(st.dataFormat)) rec->depth = st.noValue;
+        if (is_data_grid(st.data.format)) rec->depth = st.noValue;
         TplottedRecord e = *rec;
         e.ident = 0;
         // The plotted longitude may be shifted for a 0..360 view; the log

@@ -101,7 +101,7 @@ void RecordEditor::map_click(int x, int y, ClickKeys keys, bool fromLabel)
     e.markPointEnabled = true;
 
     if (e.seedingArmed) return;
-    const LabelMenu m = menu_for_label(text, st_.dataType);
+    const LabelMenu m = menu_for_label(text, st_.data.type);
     e.menu.deleteRec = m.deleteRec;
     e.menu.editRec = m.editRec;
     e.menu.undoRec = m.undoRec;
@@ -177,7 +177,7 @@ void RecordEditor::delete_command()
         host_.redraw(mtUSERREFRESHMAP);
         return;
     }
-    if (std::string why = editing_refusal(st_.dataFormat); !why.empty()) {
+    if (std::string why = editing_refusal(st_.data.format); !why.empty()) {
         error_box(why);
         return;
     }
@@ -187,7 +187,7 @@ void RecordEditor::delete_command()
         return;
     }
     TplottedRecord& rec = st_.plotted.numbered(e.identIndex);
-    if (st_.dataFormat == dfA77 || st_.dataFormat == dfM77T) {
+    if (st_.data.format == dfA77 || st_.data.format == dfM77T) {
         const int choice = host_.choose_option(
             "Please Choose", {"Delete Complete Record", "Only Delete " + st_.paramChoiceName + " value"}, "h_bqedit");
         if (choice < 0) return;
@@ -236,7 +236,7 @@ bool RecordEditor::undo_command()
 void RecordEditor::create_record()
 {
     EditState& e = st_.edit;
-    if (std::string why = editing_refusal(st_.dataFormat); !why.empty()) {
+    if (std::string why = editing_refusal(st_.data.format); !why.empty()) {
         error_box(why);
         return;
     }
@@ -433,7 +433,7 @@ void RecordEditor::after_plot(const PlotOutcome& outcome)
 void RecordEditor::set_edit_menu_items(const std::string& userRole)
 {
     PopupMenuState& m = st_.edit.menu;
-    const TdataFormat f = st_.dataFormat;
+    const TdataFormat f = st_.data.format;
     m.deleteCaption = is_data_grid(f) ? "Set Cell to Empty" : "Delete Record";
     m.editRec = m.saveRec = m.deleteRec = m.undoRec = false;
     m.createRec = true;
@@ -442,7 +442,7 @@ void RecordEditor::set_edit_menu_items(const std::string& userRole)
     if (!save_changes_offered(st_)) st_.saveChangesEnabled = false;
     m.editingVisible = m.createVisible = m.addVisible = true;
     m.interpVisible = userRole == "zqm";
-    if (st_.dataType == dtLINEID || st_.dataType == dtSURVID) {
+    if (st_.data.type == dtLINEID || st_.data.type == dtSURVID) {
         m.createRec = false;
         m.addVisible = false;
         m.interpVisible = false;

@@ -165,7 +165,7 @@ void Pass::overlay_edits(TplottedRecord& r)
     for (std::int32_t i : edits_.entries_for(recordCounter_)) {
         const TplottedRecord& e = st_.editLog[static_cast<std::size_t>(i)];
         // An entry made for another parameter of the file leaves this one alone.
-        if (e.ident < 0 && e.ident != -static_cast<int>(st_.dataType)) continue;
+        if (e.ident < 0 && e.ident != -static_cast<int>(st_.data.type)) continue;
         r.survid = e.survid;
         r.lat = e.lat;
         r.lon = e.lon;
@@ -541,7 +541,7 @@ void Pass::finish()
             ctx_.options->plotMaxValue = st_.dataMaxTenths;
         }
     }
-    if (req_.format == st_.dataFormat && !ctx_.polyDefineDown) {
+    if (req_.format == st_.data.format && !ctx_.polyDefineDown) {
         out_.statusSet = true;
         if (st_.plotted.all_kept()) {
             out_.statusHint = std::to_string(st_.plotted.counted()) +
@@ -563,7 +563,7 @@ void Pass::settle()
     origin_ = st_.plotSettings.startContour * 10;
     width_ = st_.plotSettings.colorInterval * 10;
     classes_ = std::clamp(st_.plotSettings.colorCount, 0, 256);
-    idClasses_ = is_identifier(st_.dataType) && req_.dataType == st_.dataType;
+    idClasses_ = is_identifier(st_.data.type) && req_.dataType == st_.data.type;
 }
 
 bool Pass::run()

@@ -57,7 +57,7 @@ Cell cell_of(const BathyraState& st, const TplottedRecord& r)
 
 bool grid_record(const BathyraState& st, const TplottedRecord& r)
 {
-    return is_data_grid(r.numread == 0 ? st.refFormat : st.dataFormat);
+    return is_data_grid(st.file_of(r).format);
 }
 
 std::string row_col_text(const Cell& c) { return std::to_string(c.row) + " , " + std::to_string(c.col); }
@@ -133,7 +133,7 @@ ProfilePickResult accept_start(BathyraState& st, std::int32_t index)
     } else {
         st.profileMode = ProfileMode::pickEnd;
         res.pick = ProfilePick::StartTaken;
-        res.status = is_data_grid(st.dataFormat) ? "Click on End Cell of Grid Row or Column Profile" : endPrompt;
+        res.status = is_data_grid(st.data.format) ? "Click on End Cell of Grid Row or Column Profile" : endPrompt;
     }
     return res;
 }
@@ -202,7 +202,7 @@ bool profile_start(BathyraState& st, const ProfileData& profiles, std::string& s
     }
     leave_polygon_mode(st);
     st.profileMode = ProfileMode::pickStart;
-    status = is_data_grid(st.dataFormat) ? "Click on Start Cell of Grid Row or Column Profile" : startPrompt;
+    status = is_data_grid(st.data.format) ? "Click on Start Cell of Grid Row or Column Profile" : startPrompt;
     return true;
 }
 
@@ -277,7 +277,7 @@ void fill_histogram(const BathyraState& st, HistogramData& d)
     d.histoClassCount = n;
     d.histoParamName = st.paramCaption;
     d.histoUnitsText = st.dataUnitsText;
-    d.histoDataFormat = st.dataFormat;
+    d.histoDataFormat = st.data.format;
     d.histoUnits = st.specifiedUnits;
 }
 

@@ -15,7 +15,7 @@ bool identifier_code(TdataType t) { return t == dtSURVID || t == dtLINEID || t =
 
 std::string window_caption(const BathyraState& st, const std::string& head)
 {
-    return head + st.paramCaption + ": " + extract_name(st.dataFileName) + "  " + st.refCaption;
+    return head + st.paramCaption + ": " + extract_name(st.data.fileName) + "  " + st.refCaption;
 }
 
 // Restores the cursor whatever way the redraw ends.
@@ -61,12 +61,12 @@ PlotOptionsPrep prepare_plot_options(const BathyraState& st, PlotOptionsState& o
     PlotOptionsPrep p;
     o.plotMinValue = st.dataMinTenths;
     o.plotMaxValue = st.dataMaxTenths;
-    o.plotUnits = st.dataUnits;
-    o.unitsText = units_word(st.dataUnits, st.dataUnitsText.empty() ? o.unitsText : st.dataUnitsText);
+    o.plotUnits = st.data.units;
+    o.unitsText = units_word(st.data.units, st.dataUnitsText.empty() ? o.unitsText : st.dataUnitsText);
     o.colorCount = 0;
     o.idMode = false;
     o.contoursLocked = false;
-    const std::string named = st.dataTitle + " " + st.dataShortName;
+    const std::string named = st.dataTitle + " " + st.data.shortName;
     auto row = [&](std::string range, std::string features, bool enabled, bool featuresDefault, const char* scheme) {
         p.changed = true;
         p.rangeCaption = std::move(range);
@@ -76,7 +76,7 @@ PlotOptionsPrep prepare_plot_options(const BathyraState& st, PlotOptionsState& o
         o.schemeName = scheme;
     };
     bool idRows = false;
-    switch (st.dataFormat) {
+    switch (st.data.format) {
     case dfA93:
     case dfB93: row(named, "Plot Hydro Features", true, true, "radioBlue"); break;
     case dfA77:
@@ -88,7 +88,7 @@ PlotOptionsPrep prepare_plot_options(const BathyraState& st, PlotOptionsState& o
     case dfXYA:
     case dfXYI:
     case dfXYD:
-    case dfXYS: row(named, "", false, false, st.dataType == dtTOPO ? "radioLandSea" : "radioAllColor"); break;
+    case dfXYS: row(named, "", false, false, st.data.type == dtTOPO ? "radioLandSea" : "radioAllColor"); break;
     case dfBINARYGRID:
     case dfARCBINARYGRID:
     case dfBILBINARYGRID:
@@ -109,7 +109,7 @@ PlotOptionsPrep prepare_plot_options(const BathyraState& st, PlotOptionsState& o
         break;
     default: break;
     }
-    if (idRows && identifier_code(st.dataType)) {
+    if (idRows && identifier_code(st.data.type)) {
         o.idMode = true;
         o.contoursLocked = true;
         o.idLabels.assign(st.idList.begin(), st.idList.end());
@@ -151,7 +151,7 @@ void take_plot_settings(BathyraState& st, const PlotOptionsState& o)
         s.colours[static_cast<std::size_t>(i)] = o.colorTable[static_cast<std::size_t>(i)];
     st.specifiedUnits = o.plotUnits;
     st.dataUnitsText = o.unitsText;
-    st.paramCaption = param_caption(st.dataType, st.paramCaption, st.paramChoiceName);
+    st.paramCaption = param_caption(st.data.type, st.paramCaption, st.paramChoiceName);
 }
 
 bool draw_map(BathyraState& st, RedrawHost& host, TuserMapType reason)
@@ -180,7 +180,7 @@ bool draw_map(BathyraState& st, RedrawHost& host, TuserMapType reason)
     host.choose_coastline();
     BusyCursor busy(host);
     Canvas& canvas = host.setup_frame();
-    const bool grid = is_grid_format(st.dataFormat);
+    const bool grid = is_grid_format(st.data.format);
     if (!grid) host.draw_coastline(canvas);
 
     PlotOptionsState& options = host.plot_options();
@@ -193,7 +193,7 @@ bool draw_map(BathyraState& st, RedrawHost& host, TuserMapType reason)
     }
     if (reason == mtUSEROPENFILE || reason == mtUSERPLOTOPTIONS) {
         host.set_caption(window_caption(st, "MARVIK Bathyra "));
-        host.show_legend(strip_extension(extract_name(st.dataFileName)));
+        host.show_legend(strip_extension(extract_name(st.data.fileName)));
         if (!host.show_plot_options()) {
             beep();
             host.set_caption(window_caption(st, "MARVIK Bathyra Canceled "));
@@ -206,14 +206,14 @@ bool draw_map(BathyraState& st, RedrawHost& host, TuserMapType reason)
     st.plotted.start_pass();
 
     PlotOutcome outcome;
-    if (st.refLoaded) {
-        PlotRequest ref{st.refFormat, st.refFileName, st.refDataType, referenceSymbol, st.refValueScale, &st.refDesc};
+    if (st.ref.loaded) {
+        PlotRequest ref{st.ref.format, st.ref.fileName, st.ref.type, referenceSymbol, st.ref.valueScale, &st.refDesc};
         PlotContext ctx = host.plot_context(canvas);
         if (!plot_data(st, ref, ctx, outcome)) return false;
         host.after_pass(outcome);
     }
-    PlotRequest main{st.dataFormat, st.dataFileName, st.dataType, st.plotSettings.pixelSize,
-                     st.valueScale, &st.mainDesc};
+    PlotRequest main{st.data.format, st.data.fileName, st.data.type, st.plotSettings.pixelSize,
+                     st.data.valueScale, &st.mainDesc};
     PlotContext ctx = host.plot_context(canvas);
     if (!plot_data(st, main, ctx, outcome)) return false;
     host.after_pass(outcome);

@@ -56,7 +56,7 @@ public:
 
 private:
     void settle_save_rules();
-    bool is_hyd93() const { return st_.dataFormat == dfA93 || st_.dataFormat == dfB93; }
+    bool is_hyd93() const { return st_.data.format == dfA93 || st_.data.format == dfB93; }
     void open_format();
     void start_afresh();
     bool all_records();
@@ -69,8 +69,8 @@ private:
     // the read collects anew; ids carry no quality code.
     void plot_ids(std::int32_t& qualCodeColumn)
     {
-        st_.dataUnits = duIDS;
-        st_.valueScale = 100;
+        st_.data.units = duIDS;
+        st_.data.valueScale = 100;
         qualCodeColumn = 0;
         st_.idList.clear();
     }
@@ -148,18 +148,18 @@ TparamFlags all_parameters()
 bool Reader::choose_parameter()
 {
     st_.idList.clear();
-    st_.fileParamFlags = {};
+    st_.data.paramFlags = {};
     const std::string start = "1001100000000000000000";
-    std::copy(start.begin(), start.end(), st_.fileParamFlags.begin());
-    switch (st_.dataFormat) {
+    std::copy(start.begin(), start.end(), st_.data.paramFlags.begin());
+    switch (st_.data.format) {
     case dfA93:
     case dfB93:
-        st_.dataType = dtTOPO;
-        st_.dataUnits = duMETERS;
+        st_.data.type = dtTOPO;
+        st_.data.units = duMETERS;
         st_.paramChoiceName = "Depth";
-        st_.valueScale = hyd93::valueScale;
+        st_.data.valueScale = hyd93::valueScale;
         st_.noValue = noValueAfterRead;
-        st_.fileParamFlags[6] = '1';
+        st_.data.paramFlags[6] = '1';
         return true;
     case dfA77:
     case dfM77T:
@@ -177,13 +177,13 @@ bool Reader::choose_family_parameter()
     const TparamFlags all = all_parameters();
     ParameterRequest r;
     r.offered = all;
-    r.note = st_.dataFormat == dfOTHER ? "Choose MGD77-type Geophysical Parameter to Plot"
+    r.note = st_.data.format == dfOTHER ? "Choose MGD77-type Geophysical Parameter to Plot"
                                        : "Choose MGD77 Geophysical Parameter to Plot";
     r.depthCaption = "Corrected Depth";
     ParameterAnswer a;
     if (!dialogs_.choose_parameter(r, a)) return false;
-    if (st_.dataFormat == dfOTHER) st_.fileParamFlags = all;
-    st_.dataType = a.dataType;
+    if (st_.data.format == dfOTHER) st_.data.paramFlags = all;
+    st_.data.type = a.dataType;
     st_.paramChoiceName = a.name;
     st_.noValue = noValueAfterRead;
     switch (a.dataType) {
@@ -192,24 +192,24 @@ bool Reader::choose_family_parameter()
         plot_ids(st_.qualCodeColumn);
         break;
     case dtTTIME:
-        st_.dataUnits = duMETERS;
+        st_.data.units = duMETERS;
         st_.qualCodeColumn = 13;
         break;
     case dtTOPO:
-        st_.dataUnits = duMETERS;
-        st_.valueScale = -10;
+        st_.data.units = duMETERS;
+        st_.data.valueScale = -10;
         st_.qualCodeColumn = 13;
         break;
     case dtTOTMAG:
     case dtRESMAG:
-        st_.dataUnits = duGAMMAS;
-        st_.valueScale = 10;
+        st_.data.units = duGAMMAS;
+        st_.data.valueScale = 10;
         st_.qualCodeColumn = 20;
         break;
     case dtOBSGRAV:
     case dtFREEAIR:
-        st_.dataUnits = duMGALS;
-        st_.valueScale = 10;
+        st_.data.units = duMGALS;
+        st_.data.valueScale = 10;
         st_.qualCodeColumn = 24;
         break;
     default: break;
@@ -225,9 +225,9 @@ bool Reader::choose_m88t_parameter()
     r.note = "Choose MAG88T Geophysical Parameter to Plot";
     ParameterAnswer a;
     if (!dialogs_.choose_parameter(r, a)) return false;
-    st_.dataType = a.dataType;
+    st_.data.type = a.dataType;
     st_.paramChoiceName = a.name;
-    st_.dataUnits = a.units;
+    st_.data.units = a.units;
     st_.noValue = noValueAfterRead;
     switch (a.dataType) {
     case dtSURVID:
@@ -240,11 +240,11 @@ bool Reader::choose_m88t_parameter()
     case dtMAGHORIZ:
     case dtMAGXNRTH:
     case dtMAGYEAST:
-        st_.valueScale = 10;
+        st_.data.valueScale = 10;
         st_.qualCodeColumn88 = 25;
         break;
     default:
-        st_.valueScale = 10;
+        st_.data.valueScale = 10;
         st_.qualCodeColumn88 = 0;
         break;
     }
@@ -260,21 +260,21 @@ bool Reader::choose_xyz_parameter()
     r.depthCaption = "Depth / Elevation";
     ParameterAnswer a;
     if (!dialogs_.choose_parameter(r, a)) return false;
-    st_.dataType = a.dataType;
+    st_.data.type = a.dataType;
     st_.paramChoiceName = a.name;
-    st_.valueScale = 100;
+    st_.data.valueScale = 100;
     auto take = [this](TdataUnits units, std::size_t flag) {
-        st_.dataUnits = units;
-        st_.fileParamFlags[flag] = '1';
+        st_.data.units = units;
+        st_.data.paramFlags[flag] = '1';
     };
     switch (a.dataType) {
     case dtTOPO: {
         UnitsAnswer u;
         if (!dialogs_.choose_units(UnitsRequest{"Depth Units of this XYZ File", dfA77}, u)) return false;
-        st_.dataUnits = u.units;
-        st_.dataDepthSign = u.depthSign;
-        if (u.depthSign == 1) st_.valueScale = -100;
-        st_.fileParamFlags[6] = '1';
+        st_.data.units = u.units;
+        st_.data.depthSign = u.depthSign;
+        if (u.depthSign == 1) st_.data.valueScale = -100;
+        st_.data.paramFlags[6] = '1';
         break;
     }
     case dtTOTMAG: take(duGAMMAS, 7); break;
@@ -314,29 +314,29 @@ void Reader::add_marker(const TplottedRecord& r)
         markersFull_ = true;
 }
 
-std::string Reader::record_texts(const Fix& f) const { return bathyra::record_texts(f, st_.dataType); }
+std::string Reader::record_texts(const Fix& f) const { return bathyra::record_texts(f, st_.data.type); }
 
 void Reader::check_family(Fix& f)
 {
     if (qc().qcEnabled) {
-        const bool m88 = st_.dataFormat == dfM88T;
+        const bool m88 = st_.data.format == dfM88T;
         if (qc().qcDepth && !m88) {
             if (f.ttimeDepthM && (*f.ttimeDepthM < qc().qcDepthMin || *f.ttimeDepthM > qc().qcDepthMax)) {
                 log_entry(f, -9999990, 9711, -static_cast<std::int16_t>(dtTTIME), 0, 0, {});
                 ++n_.ttime;
-                if (st_.dataType == dtTTIME) f.type_ccode = 9711;
+                if (st_.data.type == dtTTIME) f.type_ccode = 9711;
             }
             if (f.corrDepthM && (*f.corrDepthM < qc().qcDepthMin || *f.corrDepthM > qc().qcDepthMax)) {
                 log_entry(f, -9999990, 9711, -static_cast<std::int16_t>(dtTOPO), 0, 0, {});
                 ++n_.depth;
-                if (st_.dataType == dtTOPO) f.type_ccode = 9711;
+                if (st_.data.type == dtTOPO) f.type_ccode = 9711;
             }
         }
         if (qc().qcMagTot) {
             if (f.mag1 && (*f.mag1 < qc().qcMagTotMin || *f.mag1 > qc().qcMagTotMax)) {
                 log_entry(f, 9999990, 9711, static_cast<std::int16_t>(m88 ? -10 : -8), 0, 0, {});
                 ++n_.mag1;
-                if (st_.dataType == dtTOTMAG) f.type_ccode = 9711;
+                if (st_.data.type == dtTOTMAG) f.type_ccode = 9711;
             }
             if (f.mag2 && (*f.mag2 < qc().qcMagTotMin || *f.mag2 > qc().qcMagTotMax)) {
                 log_entry(f, 9999990, 9711, static_cast<std::int16_t>(m88 ? -10 : -9), 0, 0, {});
@@ -346,7 +346,7 @@ void Reader::check_family(Fix& f)
         if (qc().qcGravObs && !m88 && f.grav && (*f.grav < qc().qcGravObsMin || *f.grav > qc().qcGravObsMax)) {
             log_entry(f, 99999990, 9711, -static_cast<std::int16_t>(dtOBSGRAV), 0, 0, {});
             ++n_.grav;
-            if (st_.dataType == dtOBSGRAV) f.type_ccode = 9711;
+            if (st_.data.type == dtOBSGRAV) f.type_ccode = 9711;
         }
     }
     if (f.value == st_.noValue) f.type_ccode = 9711;
@@ -462,8 +462,8 @@ inline void Reader::after_record(const Fix& f)
     workMin_ = std::min(workMin_, f.value);
     workMax_ = std::max(workMax_, f.value);
     const std::string* id = nullptr;
-    if (st_.dataType == dtLINEID_PTID) id = &f.lineid;
-    else if (st_.dataType == dtSURVID)
+    if (st_.data.type == dtLINEID_PTID) id = &f.lineid;
+    else if (st_.data.type == dtSURVID)
         id = &f.survid;
     if (id && (!haveLastId_ || *id != lastId_)) {
         ids_->add(*id);
@@ -480,9 +480,9 @@ std::string Reader::marker_note() const
 
 std::string Reader::report_lines() const
 {
-    const bool m88 = st_.dataFormat == dfM88T;
-    const bool family = st_.dataFormat == dfA77 || st_.dataFormat == dfM77T || st_.dataFormat == dfM88T;
-    const bool mgd = st_.dataFormat == dfA77 || st_.dataFormat == dfM77T;
+    const bool m88 = st_.data.format == dfM88T;
+    const bool family = st_.data.format == dfA77 || st_.data.format == dfM77T || st_.data.format == dfM88T;
+    const bool mgd = st_.data.format == dfA77 || st_.data.format == dfM77T;
     std::string out;
     auto line = [&](std::int32_t count, const std::string& text) {
         if (count) out += std::string(CRLF) + CRLF + std::to_string(count) + text;
@@ -501,7 +501,7 @@ std::string Reader::report_lines() const
         line(n_.timeOrder, " MGD77/MAG88 Negative or Zero Time Diffs" + marker_note());
         line(n_.speed, " Bad Speeds (Nav-Qual field -> 6) Pts" + marker_note());
     }
-    if (st_.dataFormat == dfA93 || st_.dataFormat == dfB93)
+    if (st_.data.format == dfA93 || st_.data.format == dfB93)
         line(n_.carto, " Bad Type/CartoCodes, Records Deleted" + marker_note());
     return out;
 }
@@ -530,7 +530,7 @@ void Reader::finish()
         b.right = std::min(rightCap, b.right + 10000);
     }
 
-    if (st_.dataType == dtLINEID_PTID || st_.dataType == dtLINEID || st_.dataType == dtSURVID || st_.dataType == dtID) {
+    if (st_.data.type == dtLINEID_PTID || st_.data.type == dtLINEID || st_.data.type == dtSURVID || st_.data.type == dtID) {
         ids_->flush();
         st_.dataMinTenths = 10;
         st_.dataMaxTenths = 10 * static_cast<std::int32_t>(st_.idList.size());
@@ -586,7 +586,7 @@ bool Reader::hyd93_records()
     const std::int32_t cartoMin = q.qcCartoCodeMin, cartoMax = q.qcCartoCodeMax;
     const Tlimits limits = q.qcLimits;
     const std::int32_t noValue = st_.noValue;
-    const bool ascii = st_.dataFormat == dfA93;
+    const bool ascii = st_.data.format == dfA93;
     std::int32_t lowest = workMin_, highest = workMax_;
     Fix f;
     // Inlined into the codec's loop over the block, so the settings stay at hand.
@@ -658,25 +658,25 @@ bool Reader::hyd93_records()
 void Reader::settle_save_rules()
 {
     st_.saveChangesEnabled = qc().qcEnabled && qc().qcCorrectDepths;
-    if (is_family(st_.dataFormat))
+    if (is_family(st_.data.format))
         st_.saveChangesEnabled = qc().qcEnabled && (qc().qcFixFormat || qc().qcCorrectDepths);
-    if (st_.dataFormat == dfOTHER) st_.saveChangesEnabled = false;  // a described file is never rewritten
-    if (st_.dataFormat != dfM77T && st_.dataFormat != dfM88T && st_.dataFormat != dfA77) st_.mgd77OldFormat = false;
-    if (st_.dataFormat == dfM77T || st_.dataFormat == dfM88T) st_.mgd77OldFormat = false;
+    if (st_.data.format == dfOTHER) st_.saveChangesEnabled = false;  // a described file is never rewritten
+    if (st_.data.format != dfM77T && st_.data.format != dfM88T && st_.data.format != dfA77) st_.mgd77OldFormat = false;
+    if (st_.data.format == dfM77T || st_.data.format == dfM88T) st_.mgd77OldFormat = false;
 }
 
 // Opens the file through the codec of its format: HYD93 and XYZ through
 // their streams, the track formats through the record decoder.
 void Reader::open_format()
 {
-    DecodeSetup setup{st_.dataFormat, st_.inputFileName, st_.dataType, st_.valueScale, st_.noValue};
-    setup.qualCodeColumn = st_.dataFormat == dfM88T ? st_.qualCodeColumn88 : st_.qualCodeColumn;
+    DecodeSetup setup{st_.data.format, st_.inputFileName, st_.data.type, st_.data.valueScale, st_.noValue};
+    setup.qualCodeColumn = st_.data.format == dfM88T ? st_.qualCodeColumn88 : st_.qualCodeColumn;
     setup.layout = &st_.layout;
     xyz::Variant variant;
     if (is_hyd93())
-        hydFile_.open(st_.inputFileName, st_.dataFormat == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
-    else if (xyz::variant_of(st_.dataFormat, variant))
-        xyzFile_.open(st_.inputFileName, variant, xyz::MapScale{st_.valueScale, st_.noValue});
+        hydFile_.open(st_.inputFileName, st_.data.format == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
+    else if (xyz::variant_of(st_.data.format, variant))
+        xyzFile_.open(st_.inputFileName, variant, xyz::MapScale{st_.data.valueScale, st_.noValue});
     else
         decoder_ = std::make_unique<RecordDecoder>(setup);
 }
@@ -699,7 +699,7 @@ bool Reader::all_records()
         return each_record([this](Fix& f) { return next_xyz(f); }, [this](Fix& f) { check_xyz(f); });
     return each_record([this](Fix& f) { return decoder_->next(f); },
                        [this](Fix& f) {
-                           if (st_.dataFormat == dfA77) st_.mgd77OldFormat = decoder_->mgd77_old_format();
+                           if (st_.data.format == dfA77) st_.mgd77OldFormat = decoder_->mgd77_old_format();
                            check_family(f);
                        });
 }
@@ -724,7 +724,7 @@ bool Reader::read_records()
         }
         if (recordNo() == 0) throw MyException("Input File appears to be Empty!");
         finish();
-        if (workMax_ < workMin_ && st_.dataType != dtSURVID && st_.dataType != dtLINEID_PTID)
+        if (workMax_ < workMin_ && st_.data.type != dtSURVID && st_.data.type != dtLINEID_PTID)
             throw MyException("No Acceptable " + st_.paramChoiceName + " values found in Input File!");
     } catch (const std::exception& e) {
         beep();
@@ -753,7 +753,7 @@ bool Reader::report_quality_control()
     }
     if (n_.failures == 0 && !resetSeen_) {
         info_box("Quality Control Found No Bad Navigation and No Bad Field Values!");
-        if (n_.suspectNav && st_.dataFormat != dfOTHER && is_family(st_.dataFormat))
+        if (n_.suspectNav && st_.data.format != dfOTHER && is_family(st_.data.format))
             info_box(std::to_string(n_.suspectNav) + " MGD77/MAG88 Input Suspect Nav (5 or 6) Pts" + marker_note());
     } else if (n_.failures == 0) {
         info_box(std::string("Quality Control:") + CRLF +
@@ -783,7 +783,7 @@ bool Reader::run()
     // read of it.
     ReadFingerprint reading(st_.inputFileName);
     const bool read = read_records();
-    st_.dataFingerprint = reading.take();
+    st_.data.fingerprint = reading.take();
     if (!read) return false;
 
     if (qc().qcEnabled && !report_quality_control()) {

@@ -64,7 +64,7 @@ struct ReadOptions {
     std::function<void(const DecodedRecord&)> onRecord;
 };
 
-// Reads `state.inputFileName` of format `state.dataFormat` as described
+// Reads `state.inputFileName` of format `state.data.format` as described
 // above. False when the user cancelled a chooser or the read failed (the
 // failure is reported through the prompt service). Raises MyException
 // "UnSupported File Type: ..." for a format it cannot read, and for a file

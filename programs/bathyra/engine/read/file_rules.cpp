@@ -126,13 +126,13 @@ void clear_for_open(BathyraState& st)
     st.markers.clear();
     st.markersShown = false;
     st.markersRequested = false;
-    st.dataFormat = dfNONE;
+    st.data.format = dfNONE;
     st.editLog.clear();
     st.newRecs.clear();
     st.saveChangesEnabled = false;
     st.refCaption.clear();
     st.dataTitle.clear();
-    st.dataShortName.clear();
+    st.data.shortName.clear();
 }
 
 }  // namespace marvik::bathyra

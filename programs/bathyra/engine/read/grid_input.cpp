@@ -50,7 +50,7 @@ namespace {
 bool show_grid_header(BathyraState& st, GridToolState& grid, GridDialogs& dialogs)
 {
     grid.gridPathName = st.inputFileName;
-    grid.gridDataFormat = st.dataFormat;
+    grid.gridDataFormat = st.data.format;
     grid.GridHeaderDialogMode = GridDialogMode::OpenedFile;
     if (!get_info(grid)) throw MyException("Grid File Format not correct");
     // A binary grid whose cells no redraw could read would fail at every
@@ -64,12 +64,12 @@ bool show_grid_header(BathyraState& st, GridToolState& grid, GridDialogs& dialog
 // The header as the tool left it: the grid's format, extent, range and units.
 void take_grid_header(BathyraState& st, const GridToolState& grid)
 {
-    st.dataFormat = grid.gridDataFormat;
+    st.data.format = grid.gridDataFormat;
     const TheaderGRID& h = grid.currentGridHeader;
     st.mainDesc.grid = h;
-    st.valueScale = 100;
+    st.data.valueScale = 100;
     st.dataTitle = grid.gridFileName;
-    st.dataShortName.clear();
+    st.data.shortName.clear();
     st.dataBounds = Tlimits{lsORIGINAL,
                             saturate_round(h.TopLatDD * 1e6),
                             saturate_round(h.BottomLatDD * 1e6),
@@ -80,7 +80,7 @@ void take_grid_header(BathyraState& st, const GridToolState& grid)
     st.dataMinTenths = saturate_round(h.Min_Value * 10.0);
     st.dataMaxTenths = saturate_round(h.Max_Value * 10.0);
     if (grid.gridDefaultUnits != duNONE) {
-        st.dataUnits = grid.gridDefaultUnits;
+        st.data.units = grid.gridDefaultUnits;
         st.dataUnitsText = grid.gridUnitsText;
     }
 }
@@ -88,19 +88,19 @@ void take_grid_header(BathyraState& st, const GridToolState& grid)
 // The parameter the grid's units name; false when they name none.
 bool parameter_of_units(BathyraState& st)
 {
-    switch (st.dataUnits) {
+    switch (st.data.units) {
     case duMETERS:
     case duFEET:
     case duFATHOMS:
-        st.dataType = dtTOPO;
+        st.data.type = dtTOPO;
         st.paramChoiceName = "Depth/Elevation";
         return true;
     case duGAMMAS:
-        st.dataType = dtMAG;
+        st.data.type = dtMAG;
         st.paramChoiceName = "Magnetics";
         return true;
     case duMGALS:
-        st.dataType = dtGRAV;
+        st.data.type = dtGRAV;
         st.paramChoiceName = "Gravity";
         return true;
     default: return false;
@@ -112,9 +112,9 @@ bool parameter_of_units(BathyraState& st)
 bool take_grid_parameter(BathyraState& st, TdataType chosen, GridDialogs& dialogs)
 {
     auto take = [&st](TdataUnits units, const char* text, std::size_t flag) {
-        st.dataUnits = units;
+        st.data.units = units;
         st.dataUnitsText = text;
-        st.fileParamFlags[flag] = '1';
+        st.data.paramFlags[flag] = '1';
     };
     switch (chosen) {
     case dtTOPO: {
@@ -123,11 +123,11 @@ bool take_grid_parameter(BathyraState& st, TdataType chosen, GridDialogs& dialog
         ur.preselected = 5;
         UnitsAnswer u;
         if (!dialogs.choose_units(ur, u)) return false;
-        st.dataUnits = u.units;
+        st.data.units = u.units;
         st.dataUnitsText = u.text;
-        st.dataDepthSign = u.depthSign;
-        if (u.depthSign == 1) st.valueScale = -st.valueScale;
-        st.fileParamFlags[6] = '1';
+        st.data.depthSign = u.depthSign;
+        if (u.depthSign == 1) st.data.valueScale = -st.data.valueScale;
+        st.data.paramFlags[6] = '1';
         break;
     }
     case dtTOTMAG: take(duGAMMAS, "nanoteslas", 7); break;
@@ -142,7 +142,7 @@ bool take_grid_parameter(BathyraState& st, TdataType chosen, GridDialogs& dialog
 // A grid whose units name no parameter: the user chooses one.
 bool ask_grid_parameter(BathyraState& st, GridDialogs& dialogs)
 {
-    st.dataType = dtNONE;
+    st.data.type = dtNONE;
     ParameterRequest req;
     const std::string flags = "1111101111111111111100";
     std::copy(flags.begin(), flags.end(), req.offered.begin());
@@ -150,7 +150,7 @@ bool ask_grid_parameter(BathyraState& st, GridDialogs& dialogs)
     req.depthCaption = "Depth / Elevation";
     ParameterAnswer a;
     if (!dialogs.choose_parameter(req, a)) return false;
-    st.dataType = a.dataType;
+    st.data.type = a.dataType;
     st.paramChoiceName = a.name;
     if (!take_grid_parameter(st, a.dataType, dialogs)) return false;
     st.paramChoiceName = "Gridded Data";
@@ -179,7 +179,7 @@ bool read_grid_setup(BathyraState& st, GridToolState& grid, GridDialogs& dialogs
     // The cells edited from now on are cells of the grid as it is now; the
     // save rewrites only this grid.
     try {
-        st.dataFingerprint = file_fingerprint(st.inputFileName);
+        st.data.fingerprint = file_fingerprint(st.inputFileName);
     } catch (const MyException& e) {
         error_box(e.what());
         return false;

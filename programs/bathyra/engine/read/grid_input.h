@@ -33,7 +33,7 @@ CellOrigin cell_origin(const TheaderGRID& header);
 // (for records that carry no cell number, as reference grids' do not).
 void grid_cell_at(const TheaderGRID& header, std::int32_t lat, std::int32_t lon, std::int32_t& row, std::int32_t& col);
 
-// Reads the header of state.inputFileName (state.dataFormat dfBINARYGRID or
+// Reads the header of state.inputFileName (state.data.format dfBINARYGRID or
 // dfASCIIGRID), shows it, and settles the format, the header (into
 // state.mainDesc.grid and, once all is settled, state.dataGrid, which the
 // save reads), the value scale, the bounds, the range, the units

@@ -85,7 +85,7 @@ bool open_main_records(BathyraState& st, TdataFormat f, OpenDialogs& dialogs, bo
     if (f == dfXYZ) {
         const int i = dialogs.choose_option("Please choose Format of XYZ file", xyzVariants, "h_filemv");
         if (i < 0) return false;
-        st.dataFormat = xyzFormats[i];
+        st.data.format = xyzFormats[i];
     }
     dialogs.set_depth_max_default(f == dfXYZ ? 8900 : 0);
     ReadOptions options;
@@ -97,20 +97,20 @@ bool open_main_shapefile(BathyraState& st, const std::string& path, OpenDialogs&
 {
     auto drop = [&] {
         st.mainDesc.shapes.reset();
-        st.dataFormat = dfNONE;
+        st.data.format = dfNONE;
         st.inputFileName.clear();
         return false;
     };
     if (!open_data_shapefile(path, st.mainDesc)) return drop();
-    st.dataFormat = st.mainDesc.shapes->shapeType;
+    st.data.format = st.mainDesc.shapes->shapeType;
     st.dataBounds = st.mainDesc.shapes->bounds;
-    if (!is_point_shape(st.dataFormat) && !is_polyline_shape(st.dataFormat)) {
+    if (!is_point_shape(st.data.format) && !is_polyline_shape(st.data.format)) {
         error_box(shapeTypeRefusal(false));
         return drop();
     }
     if (!read_shapefile_fields(st, st.mainDesc, false, dialogs)) return drop();
     st.dataTitle = extract_name(path);
-    st.dataShortName.clear();
+    st.data.shortName.clear();
     dialogs.set_depth_max_default(8900);
     return true;
 }
@@ -134,27 +134,27 @@ bool reference_grid(BathyraState& st, const std::string& path, OpenDialogs& dial
 {
     GridToolState grid;
     grid.gridPathName = path;
-    grid.gridDataFormat = st.refFormat;
+    grid.gridDataFormat = st.ref.format;
     grid.GridHeaderDialogMode = GridDialogMode::OpenedFile;
     if (!get_info(grid)) throw MyException("REF Grid File Format not correct");
     if (!dialogs.show_grid_tool(grid)) return false;
-    st.refFormat = grid.gridDataFormat;
+    st.ref.format = grid.gridDataFormat;
     st.refDesc.grid = grid.currentGridHeader;
-    st.refValueScale = 100;
+    st.ref.valueScale = 100;
     return true;
 }
 
 bool reference_mgd77(BathyraState& st, OpenDialogs& dialogs, int& refType)
 {
     ParameterRequest r;
-    r.offered = st.refParamFlags = reference_flags_m77(st.dataType);
+    r.offered = st.ref.paramFlags = reference_flags_m77(st.data.type);
     r.note = "Choose MGD77 Geophysical Parameter to Plot";
     r.depthCaption = "Corrected Depth";
     ParameterAnswer a;
     if (!dialogs.choose_parameter(r, a)) return false;
     refType = a.dataType;
-    st.refUnits = m77_units(a.dataType);
-    st.refValueScale = (st.refFormat == dfA77 ? 10 : 100) * (a.dataType == dtTOPO ? -1 : 1);
+    st.ref.units = m77_units(a.dataType);
+    st.ref.valueScale = (st.ref.format == dfA77 ? 10 : 100) * (a.dataType == dtTOPO ? -1 : 1);
     return true;
 }
 
@@ -162,13 +162,13 @@ bool reference_m88t(BathyraState& st, OpenDialogs& dialogs, int& refType)
 {
     ParameterRequest r;
     r.mag88t = true;
-    r.offered = st.refParamFlags = reference_flags_m88(st.dataType);
+    r.offered = st.ref.paramFlags = reference_flags_m88(st.data.type);
     r.note = "Choose MAG88T Geophysical Parameter for Reference Data";
     ParameterAnswer a;
     if (!dialogs.choose_parameter(r, a)) return false;
     refType = a.dataType;
-    st.refUnits = a.units;
-    st.refValueScale = 100;
+    st.ref.units = a.units;
+    st.ref.valueScale = 100;
     return true;
 }
 
@@ -177,10 +177,10 @@ bool reference_xyz(BathyraState& st, OpenDialogs& dialogs, int& refType)
     const std::vector<std::string> three(xyzVariants.begin(), xyzVariants.begin() + 3);
     const int i = dialogs.choose_option("Please choose Format of Reference XYZ file", three, "h_filemv");
     if (i < 0) return false;
-    st.refFormat = xyzFormats[i];
-    st.refValueScale = 100;
+    st.ref.format = xyzFormats[i];
+    st.ref.valueScale = 100;
     ParameterRequest r;
-    r.offered = st.refParamFlags = reference_flags_xyz(st.dataType);
+    r.offered = st.ref.paramFlags = reference_flags_xyz(st.data.type);
     r.note = "Choose the Geophysical Parameter in this XYZ File";
     r.depthCaption = "Depth / Elevation";
     ParameterAnswer a;
@@ -189,13 +189,13 @@ bool reference_xyz(BathyraState& st, OpenDialogs& dialogs, int& refType)
     if (a.dataType == dtTOPO) {
         UnitsAnswer u;
         if (!dialogs.choose_units(UnitsRequest{"Depth Units of this XYZ File", dfA77}, u)) return false;
-        st.refUnits = u.units;
-        st.refDepthSign = u.depthSign;
-        if (u.depthSign == 1) st.refValueScale = -100;
+        st.ref.units = u.units;
+        st.ref.depthSign = u.depthSign;
+        if (u.depthSign == 1) st.ref.valueScale = -100;
     } else if (a.dataType == dtTOTMAG || a.dataType == dtRESMAG) {
-        st.refUnits = duGAMMAS;
+        st.ref.units = duGAMMAS;
     } else if (a.dataType == dtOBSGRAV || a.dataType == dtFREEAIR) {
-        st.refUnits = duMGALS;
+        st.ref.units = duMGALS;
     }
     return true;
 }
@@ -203,12 +203,12 @@ bool reference_xyz(BathyraState& st, OpenDialogs& dialogs, int& refType)
 bool reference_shapefile(BathyraState& st, const std::string& path, OpenDialogs& dialogs, int& refType)
 {
     if (!open_data_shapefile(path, st.refDesc)) {
-        st.refFormat = dfNONE;
+        st.ref.format = dfNONE;
         st.inputFileName.clear();
         return false;
     }
-    st.refFormat = st.refDesc.shapes->shapeType;
-    if (!is_point_shape(st.refFormat) && !is_polyline_shape(st.refFormat)) {
+    st.ref.format = st.refDesc.shapes->shapeType;
+    if (!is_point_shape(st.ref.format) && !is_polyline_shape(st.ref.format)) {
         error_box(shapeTypeRefusal(true));
         st.refDesc.shapes.reset();
         return false;
@@ -225,14 +225,14 @@ bool reference_shapefile(BathyraState& st, const std::string& path, OpenDialogs&
 bool settle_reference(BathyraState& st, const std::string& path, OpenDialogs& dialogs, int& refType)
 {
     refType = dtNONE;
-    switch (st.refFormat) {
+    switch (st.ref.format) {
     case dfASCIIGRID:
     case dfBINARYGRID: return reference_grid(st, path, dialogs);
     case dfA93:
     case dfB93:
         refType = dtTOPO;
-        st.refUnits = duMETERS;
-        st.refValueScale = -10;
+        st.ref.units = duMETERS;
+        st.ref.valueScale = -10;
         return true;
     case dfA77:
     case dfM77T: return reference_mgd77(st, dialogs, refType);
@@ -246,14 +246,14 @@ bool settle_reference(BathyraState& st, const std::string& path, OpenDialogs& di
 // Whether the reference's units and parameter fit the main data's.
 bool reference_fits(BathyraState& st, int refType)
 {
-    st.refLoaded = true;
-    if (st.refUnits != duNONE && st.refUnits != st.dataUnits) {
+    st.ref.loaded = true;
+    if (st.ref.units != duNONE && st.ref.units != st.data.units) {
         error_box(std::string("Stop! Data Units of Reference Data do not agree with current Plotted Data:") + CRLF +
                   "Use menu Options -> Specify Units to set main data units");
-        st.refLoaded = false;
+        st.ref.loaded = false;
     }
-    if (st.refLoaded && !reference_type_fits(st.dataType, refType)) st.refLoaded = false;
-    if (!st.refLoaded) {
+    if (st.ref.loaded && !reference_type_fits(st.data.type, refType)) st.ref.loaded = false;
+    if (!st.ref.loaded) {
         error_box("Stop!Reference Data Type will not work with current Plotted Data!");
         st.refDesc.shapes.reset();
         return false;
@@ -265,11 +265,11 @@ bool reference_fits(BathyraState& st, int refType)
 
 bool open_main_data(BathyraState& st, const std::string& path, OpenDialogs& dialogs, bool zero360View)
 {
-    st.dataExt = formats::lower_extension(path);
+    st.data.ext = formats::lower_extension(path);
     clear_for_open(st);
     const TdataFormat f = main_format(path, dialogs);
     if (f == dfNONE) return false;
-    st.dataFormat = f;
+    st.data.format = f;
     tell_unchecked_kinds(st, f);
     st.inputFileName = path;
     bool read = false;
@@ -281,7 +281,7 @@ bool open_main_data(BathyraState& st, const std::string& path, OpenDialogs& dial
     case OpenKind::Unknown: break;
     }
     if (!read) return false;
-    st.dataFileName = st.inputFileName;
+    st.data.fileName = st.inputFileName;
     st.polygons.entry = PolygonEntry::idle;
     return true;
 }
@@ -289,31 +289,30 @@ bool open_main_data(BathyraState& st, const std::string& path, OpenDialogs& dial
 void start_reference_open(BathyraState& st, const std::string& path)
 {
     st.inputFileName = path;
-    st.refDataType = dtNONE;
-    st.refUnits = duNONE;
+    st.ref.type = dtNONE;
+    st.ref.units = duNONE;
     reset_polygons(st);
     st.polygons.entry = PolygonEntry::noFile;
 }
 
 bool open_reference_data(BathyraState& st, const std::string& path, OpenDialogs& dialogs)
 {
-    st.refFormat = formats::recognise(path, formats::bathyraReferenceFile);
-    if (st.refFormat == dfNONE && !dialogs.choose_data_format(st.refFormat)) return false;
-    st.refExt = formats::lower_extension(path);
+    st.ref.format = formats::recognise(path, formats::bathyraReferenceFile);
+    if (st.ref.format == dfNONE && !dialogs.choose_data_format(st.ref.format)) return false;
+    st.ref.ext = formats::lower_extension(path);
     int refType = dtNONE;
     if (!settle_reference(st, path, dialogs, refType)) return false;
-    st.refDataType = static_cast<TdataType>(refType);
+    st.ref.type = static_cast<TdataType>(refType);
     if (!reference_fits(st, refType)) return false;
-    st.refFileName = path;
-    st.refShortName = extract_name(path);
-    st.refCaption = "  Reference Data: " + st.refShortName;
+    st.ref.name(path);
+    st.refCaption = "  Reference Data: " + st.ref.shortName;
     st.polygons.entry = PolygonEntry::idle;
     return true;
 }
 
 void drop_reference(BathyraState& st)
 {
-    st.refLoaded = false;
+    st.ref.loaded = false;
     st.refCaption.clear();
     st.refDesc.shapes.reset();
 }

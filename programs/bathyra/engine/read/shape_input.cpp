@@ -137,10 +137,11 @@ bool choose_field_parameter(const std::string& item, int fieldType, ShapeDialogs
 bool take_shape_units(BathyraState& st, TdataType code, const std::string& item, bool reference,
                       ShapeDialogs& dialogs)
 {
-    (reference ? st.refDataType : st.dataType) = code;
-    std::int32_t& scale = reference ? st.refValueScale : st.valueScale;
+    OpenedFile& file = reference ? st.ref : st.data;
+    file.type = code;
+    std::int32_t& scale = file.valueScale;
     scale = 100;
-    TdataUnits& units = reference ? st.refUnits : st.dataUnits;
+    TdataUnits& units = file.units;
     switch (code) {
     case dtSURVID:
     case dtLINEID_PTID:
@@ -159,7 +160,7 @@ bool take_shape_units(BathyraState& st, TdataType code, const std::string& item,
         UnitsAnswer ua;
         if (!dialogs.choose_units(ur, ua)) return false;
         units = ua.units;
-        (reference ? st.refDepthSign : st.dataDepthSign) = ua.depthSign;
+        file.depthSign = ua.depthSign;
         scale = ua.depthSign == 1 ? -100 : 100;
         break;
     }
@@ -176,7 +177,7 @@ bool take_shape_units(BathyraState& st, TdataType code, const std::string& item,
 // tenths (and the identifier list of an identifier field).
 void scan_value_range(BathyraState& st, const DataDescriptor& desc, int fieldType, TdataType code)
 {
-    const std::int32_t scale = st.valueScale;
+    const std::int32_t scale = st.data.valueScale;
     std::int32_t lo = 999999999, hi = -999999999, v = 0;
     const Shapefile& file = *desc.shapes;
     if (desc.valueField >= 0 && !file.dbf) throw MyException("The attribute table of the shape file cannot be read");

@@ -100,7 +100,7 @@ void SaveCommand::check_format()
     // units, so a parameter read without a scale (travel time) still saves.
     const bool scaled = fmt_ == dfB93 || fmt_ == dfA93 || fmt_ == dfXYA || fmt_ == dfXYD || fmt_ == dfXYS ||
                         is_grid(fmt_);
-    if (scaled && st_.valueScale == 0) throw MyException("No value scale for the plotted parameter");
+    if (scaled && st_.data.valueScale == 0) throw MyException("No value scale for the plotted parameter");
 }
 
 bool SaveCommand::carter_wanted()
@@ -121,7 +121,7 @@ bool SaveCommand::carter_wanted()
     case dfXYA:
     case dfXYD:
     case dfXYS:
-        if (st_.dataType != dtTOPO) {
+        if (st_.data.type != dtTOPO) {
             MsgAnswer a = prompts().message(
                 MsgKind::Error, "Error",
                 std::string("STOP! Carters Sound Velocity Corrections can only be applied to Uncorrected Depths.") +
@@ -255,7 +255,7 @@ void SaveCommand::commit(SaveJob& job)
     // Under the data file's lock and only while it is still the file the
     // edits were made on; the program then holds the file it wrote.
     std::string why;
-    if (!commit_unchanged(files, data_, st_.dataFingerprint, output_, why)) throw MyException(why);
+    if (!commit_unchanged(files, data_, st_.data.fingerprint, output_, why)) throw MyException(why);
     (void)job;
 }
 
@@ -338,7 +338,7 @@ void SaveCommand::finish_state(const SaveJob& job)
     st_.editLog.clear();
     st_.newRecs.data_saved(is_grid(fmt_));
     if (!backupMode_) {
-        st_.dataFileName = output_;
+        st_.data.fileName = output_;
         st_.inputFileName = output_;
     }
     st_.saveChangesEnabled = false;
@@ -366,7 +366,7 @@ void SaveCommand::prepare()
 {
     // The edits name records by their numbers in the file as it was read:
     // applied to a file changed since, they would hit other records.
-    check_unchanged(data_, st_.dataFingerprint);
+    check_unchanged(data_, st_.data.fingerprint);
     check_format();
     carter_ = carter_wanted();
     if (carter_) open_carter_tables();
@@ -398,7 +398,7 @@ void SaveCommand::open_log()
     if (logExisted) {
         log_.line(std::string(CRLF) + CRLF + now_text() + "  " + name);
     } else {
-        log_.line("Bathyra: Corrections for File:   " + name + "   ID: " + st_.dataTitle + " " + st_.dataShortName);
+        log_.line("Bathyra: Corrections for File:   " + name + "   ID: " + st_.dataTitle + " " + st_.data.shortName);
         log_.line(now_text() + "  " + name);
     }
 }
@@ -461,11 +461,11 @@ std::string SaveCommand::finish_log(const SaveJob& job)
 void SaveCommand::settle_backup(const std::string& text)
 {
     if (!backupMode_ || !headerMoved_) {
-        info_box("File Changes Saved as:" + std::string(CRLF) + st_.dataFileName + CRLF +
+        info_box("File Changes Saved as:" + std::string(CRLF) + st_.data.fileName + CRLF +
                  "Original File Data Exists as: " + CRLF + (backupMode_ ? backup_ : data_) + text);
         return;
     }
-    MsgAnswer keep = ask("File Changes Saved as:" + std::string(CRLF) + st_.dataFileName + text + CRLF + CRLF +
+    MsgAnswer keep = ask("File Changes Saved as:" + std::string(CRLF) + st_.data.fileName + text + CRLF + CRLF +
                              "Save Original File Data?",
                          MsgButtons::YesNo);
     if (keep == MsgAnswer::Yes) {
@@ -484,10 +484,10 @@ void SaveCommand::settle_backup(const std::string& text)
 
 SaveResult SaveCommand::run()
 {
-    fmt_ = st_.dataFormat;
+    fmt_ = st_.data.format;
     // A data file reached through a symbolic link is saved where it lies:
     // the corrected file and the backup go there, the link stays.
-    data_ = linked_file(st_.dataFileName);
+    data_ = linked_file(st_.data.fileName);
     base_ = path_stem(data_);
     ext_ = data_.substr(base_.size());
     try {

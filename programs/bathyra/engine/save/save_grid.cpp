@@ -31,7 +31,7 @@ double apply_cell_edits(SaveJob& job, std::size_t& ei, std::int64_t cell, double
             value = job.st.dataGrid.NoData_Value;
             log(where + " set to Empty " + grid_position(e));
         } else {
-            value = static_cast<double>(e.depth) / job.st.valueScale;
+            value = static_cast<double>(e.depth) / job.st.data.valueScale;
             log(where + " set to " + format_general(value, 15) + " " + grid_position(e));
         }
     }
@@ -48,7 +48,7 @@ void write_ascii_grid(SaveJob& job)
         job.out.write(line);
         job.out.write("\r\n", 2);
     };
-    GridRowReader rows(g, job.st.dataFormat, job.inputName, copy);
+    GridRowReader rows(g, job.st.data.format, job.inputName, copy);
     for (const std::string& line : rows.header_lines()) copy.copyLines(line);
     GridRowWriter writer(ntASCII, 1, GridTextCells::Shortest);
     std::size_t ei = 0;
@@ -83,7 +83,7 @@ void write_ascii_grid(SaveJob& job)
 void write_binary_grid(SaveJob& job)
 {
     const TheaderGRID& g = job.st.dataGrid;
-    GridRowReader rows(g, job.st.dataFormat, job.inputName);
+    GridRowReader rows(g, job.st.data.format, job.inputName);
     GridRowWriter writer(g.NumberType, g.Numcols);
     std::size_t ei = 0;
     std::int64_t cell = 0;
@@ -120,7 +120,7 @@ void write_grid(SaveJob& job)
 {
     const TheaderGRID& g = job.st.dataGrid;
     if (g.Numcols <= 0 || g.Numrows <= 0) throw MyException("Grid header has no rows or columns");
-    if (job.st.dataFormat == dfASCIIGRID || job.st.dataFormat == dfARCASCIIGRID) write_ascii_grid(job);
+    if (job.st.data.format == dfASCIIGRID || job.st.data.format == dfARCASCIIGRID) write_ascii_grid(job);
     else
         write_binary_grid(job);
 }

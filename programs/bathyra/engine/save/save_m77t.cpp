@@ -146,7 +146,7 @@ public:
         if (q > 0 && q <= cols_) r[static_cast<std::size_t>(q - 1)] = code_text(e.ident);
         r[static_cast<std::size_t>(nav_)] = code_text(e.ident2);
         std::string value;
-        ValueColumn vc = value_column(m88_, job_.st.dataType);
+        ValueColumn vc = value_column(m88_, job_.st.data.type);
         if (vc.column >= 0) {
             set_value(r, vc, e);
             value = vc.seismic ? e.ident_str : r[static_cast<std::size_t>(vc.column)];
@@ -169,7 +169,7 @@ public:
         }
         if (!same_number(col(lat_), 1e6, e.lat)) col(lat_) = mgd77t::lat_text(e.lat / 1e6);
         if (!same_number(col(lon_), 1e6, e.lon)) col(lon_) = mgd77t::lon_text(e.lon / 1e6);
-        TdataType sel = job_.st.dataType;
+        TdataType sel = job_.st.data.type;
         if (e.ident < 0) sel = static_cast<TdataType>(-e.ident);
         else if (e.ident >= 1 && e.ident <= 9)
             sel = dtDATAQUAL;
@@ -183,7 +183,7 @@ public:
             newValue = quality_label(e.ident2, false);
         } else if (sel == dtDATAQUAL) {
             const char* ql = "";
-            int qc = quality_column(m88_, job_.st.dataType, ql);
+            int qc = quality_column(m88_, job_.st.data.type, ql);
             label = ql;
             if (qc >= 0) {
                 oldValue = old_code_label(old[static_cast<std::size_t>(qc)]);

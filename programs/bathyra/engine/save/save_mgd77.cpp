@@ -87,7 +87,7 @@ public:
         const bool none = job_.no_value(e, true);
         std::string value;
         FieldEdit fe;
-        const TdataType t = job_.st.dataType;
+        const TdataType t = job_.st.data.type;
         if (t == dtLINEID_PTID) {
             put_seismic(r, e.ident_str);
             value = e.ident_str;
@@ -108,7 +108,7 @@ public:
     {
         const std::string old = line_;
         const std::string id = trim(get(old, Field::SurveyId));
-        TdataType sel = job_.st.dataType;
+        TdataType sel = job_.st.data.type;
         if (e.ident < 0) sel = static_cast<TdataType>(-e.ident);
         else if (e.ident2 >= 1 && e.ident2 <= 9)
             sel = dtNAVQUAL;

@@ -131,7 +131,7 @@ private:
         r.survid = e.survid;
         r.lat = e.lat;
         r.lon = e.lon;
-        r.depth = job_.no_value(e, false) ? hyd93::noDepth : file_value(e.depth, job_.st.valueScale);
+        r.depth = job_.no_value(e, false) ? hyd93::noDepth : file_value(e.depth, job_.st.data.valueScale);
         r.type_ccode = tc;
         return r;
     }
@@ -169,7 +169,7 @@ private:
 
 class XyzFormat : public RecordFormat {
 public:
-    explicit XyzFormat(SaveJob& job) : job_(job), kind_(job.st.dataFormat)
+    explicit XyzFormat(SaveJob& job) : job_(job), kind_(job.st.data.format)
     {
         if (kind_ == dfXYA) {
             // The delimiter is known on opening: records added before the
@@ -250,7 +250,7 @@ public:
             return;
         }
         if (job_.carter) {
-            const bool negative = job_.st.dataDepthSign == 2;
+            const bool negative = job_.st.data.depthSign == 2;
             std::int32_t d = 0, corr = 0;
             if (!round_half_even(p_.z * 10.0, d)) throw MyException("Depth out of range: " + format_general(p_.z));
             if (negative) d = -d;
@@ -302,9 +302,9 @@ private:
         // flagged entry or the start-up marker means "no value" here: a Z of
         // 9999.99 m plots as the after-read marker and is a depth all the same.
         const bool none = e.depth == noDataInteger || (e.type_ccode >= 9000 && e.type_ccode <= 9999);
-        if (!none && kept(old, &xyz::Point::z, job_.st.valueScale, e.depth)) p.z = old->z;
+        if (!none && kept(old, &xyz::Point::z, job_.st.data.valueScale, e.depth)) p.z = old->z;
         else if (!none)
-            p.z = static_cast<double>(e.depth) / job_.st.valueScale;
+            p.z = static_cast<double>(e.depth) / job_.st.data.valueScale;
         else if (old)
             p.z = old->z;
         else

@@ -66,7 +66,7 @@ TEST_F(BathyraWindowSaveTest, GridCellEditsSaveFromTheWindow)
         dialogs_.parameters = {ParameterAnswer{dtTOPO, "Depth / Elevation", duMETERS}};
         dialogs_.units = {UnitsAnswer{duMETERS, "meters", 2}};
         open(*w, path);
-        ASSERT_TRUE(is_grid_format(st.dataFormat)) << prompts_.last_text();
+        ASSERT_TRUE(is_grid_format(st.data.format)) << prompts_.last_text();
         ASSERT_EQ(st.plotted.counted(), 5);
         std::int32_t second = 0, third = 0;
         for (std::int32_t i = 1; i <= st.plotted.counted(); ++i) {
@@ -113,7 +113,7 @@ TEST_F(BathyraWindowSaveTest, GridWithCapitalHeaderKeepsItsHeaderBesideTheBackup
     dialogs_.parameters = {ParameterAnswer{dtTOPO, "Depth / Elevation", duMETERS}};
     dialogs_.units = {UnitsAnswer{duMETERS, "meters", 2}};
     open(*w, binary);
-    ASSERT_TRUE(is_grid_format(st.dataFormat)) << prompts_.last_text();
+    ASSERT_TRUE(is_grid_format(st.data.format)) << prompts_.last_text();
     ASSERT_EQ(st.plotted.counted(), 2);
     const std::vector<std::string> read = st.files_read();
     EXPECT_NE(std::find(read.begin(), read.end(), capital), read.end());
@@ -148,7 +148,7 @@ TEST_F(BathyraWindowSaveTest, XyzRecordAddedFirstKeepsDelimiterAndSign)
         dialogs_.parameters = {ParameterAnswer{dtTOPO, "Depth / Elevation", duMETERS}};
         dialogs_.units = {UnitsAnswer{duMETERS, "meters", c.depthSign}};
         open(*w, path);
-        ASSERT_EQ(st.dataFormat, dfXYA) << prompts_.last_text();
+        ASSERT_EQ(st.data.format, dfXYA) << prompts_.last_text();
         w->editor().create_record();
         ASSERT_TRUE(st.edit.addRecordArmed);
         const QPoint p = at(*w, 45150000, -70150000);
@@ -276,7 +276,7 @@ TEST_F(BathyraWindowSaveTest, AFailedOpenLeavesTheNoFileState)
         MapEditWidgets& e = w.edit_widgets();
         for (QAction* a : {e.popupSaveRec, e.popupAddRec, e.popupDeleteRec, e.popupUndoRec, e.popupSaveFileChanges})
             EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-        EXPECT_EQ(w.plotter().dataFormat, dfNONE);
+        EXPECT_EQ(w.plotter().data.format, dfNONE);
     };
 
     // A missing file named on the command line.

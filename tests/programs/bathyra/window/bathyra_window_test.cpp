@@ -189,10 +189,10 @@ TEST_F(BathyraWindowTest, OpenReadsDrawsAndSwitchesTheMenus)
     EXPECT_EQ(prompts_.fileRequests.at(0).caption, "Open Data to Plot");
     EXPECT_EQ(dialogs_.plotOptionShows, 1);
     BathyraState& st = w->plotter();
-    EXPECT_EQ(st.dataFormat, dfA93);
-    EXPECT_EQ(st.dataFileName, path);
+    EXPECT_EQ(st.data.format, dfA93);
+    EXPECT_EQ(st.data.fileName, path);
     EXPECT_EQ(st.plotted.counted(), 20);
-    EXPECT_EQ(st.dataShortName, "d.a93");
+    EXPECT_EQ(st.data.shortName, "d.a93");
     EXPECT_EQ(w->windowTitle().toStdString(), "MARVIK Bathyra Topography: d.a93  ");
     EXPECT_FALSE(w->imageMap()->picture().isNull());
     EXPECT_TRUE(w->legend().isVisible());
@@ -213,7 +213,7 @@ TEST_F(BathyraWindowTest, OpenReadsDrawsAndSwitchesTheMenus)
 
     // Close: the map empties and the menus go back.
     w->run_command(Cmd::Close);
-    EXPECT_EQ(st.dataFormat, dfNONE);
+    EXPECT_EQ(st.data.format, dfNONE);
     EXPECT_TRUE(w->imageMap()->picture().isNull());
     EXPECT_TRUE(on(*w, Cmd::Open));
     for (Cmd c : openOnly) EXPECT_FALSE(on(*w, c)) << static_cast<int>(c);
@@ -238,7 +238,7 @@ TEST_F(BathyraWindowTest, TheSampleSurveyOpensWhole)
     open(*w, sample);
     BathyraState& st = w->plotter();
     EXPECT_TRUE(prompts_.messages.empty()) << prompts_.last_text();
-    EXPECT_EQ(st.dataFormat, dfA93);
+    EXPECT_EQ(st.data.format, dfA93);
     EXPECT_EQ(st.plotted.counted(), 3000);
     EXPECT_EQ(w->windowTitle().toStdString(), "MARVIK Bathyra Topography: sample.a93  ");
     EXPECT_TRUE(w->legend().isVisible());
@@ -259,7 +259,7 @@ TEST_F(BathyraWindowTest, OpeningStopsWhereTheUserSaysSo)
     dialogs_.acceptWarning = true;
     dialogs_.acceptPlotOptions = false;
     open(*w, path);
-    EXPECT_EQ(w->plotter().dataFormat, dfNONE);
+    EXPECT_EQ(w->plotter().data.format, dfNONE);
     EXPECT_TRUE(on(*w, Cmd::Open));
     EXPECT_FALSE(on(*w, Cmd::Close));
     // An extension the table does not know asks for the format: Cancel ends.
@@ -313,7 +313,7 @@ TEST_F(BathyraWindowTest, GridsAndShapefilesOpenAndAreDrawn)
     dialogs_.units = {UnitsAnswer{duMETERS, "meters", 2}};
     open(*w, grid);
     EXPECT_EQ(dialogs_.formatQuestions, 1);
-    ASSERT_TRUE(is_grid_format(st.dataFormat)) << prompts_.last_text();
+    ASSERT_TRUE(is_grid_format(st.data.format)) << prompts_.last_text();
     EXPECT_EQ(st.plotted.counted(), 5);
     EXPECT_EQ(dialogs_.depthMaxDefault, 8900);
     EXPECT_TRUE(on(*w, Cmd::Close));
@@ -341,7 +341,7 @@ TEST_F(BathyraWindowTest, GridsAndShapefilesOpenAndAreDrawn)
     dialogs_.units = {UnitsAnswer{duMETERS, "meters", 2}};
     prompts_.messages.clear();
     open(*w, base + ".shp");
-    ASSERT_TRUE(is_point_shape(st.dataFormat)) << prompts_.last_text();
+    ASSERT_TRUE(is_point_shape(st.data.format)) << prompts_.last_text();
     EXPECT_EQ(st.paramChoiceName, "Depth");
     EXPECT_EQ(st.plotted.counted(), 4);
     EXPECT_EQ(st.dataTitle, "p.shp");
@@ -397,7 +397,7 @@ TEST_F(BathyraWindowTest, TheOptionsMenuSetsUnitsDistanceAndArraySizes)
     ASSERT_FALSE(dialogs_.unitsRequests.empty());
     EXPECT_EQ(dialogs_.unitsRequests.back().label, "Units of the Data File");
     EXPECT_EQ(dialogs_.unitsRequests.back().unitsDataFormat, dfA00);
-    EXPECT_EQ(st.dataUnits, duFEET);
+    EXPECT_EQ(st.data.units, duFEET);
     EXPECT_EQ(st.specifiedUnits, duFEET);
     EXPECT_EQ(w->plot_options_state().plotUnits, duFEET);
 
@@ -430,7 +430,7 @@ TEST_F(BathyraWindowTest, ClosingWithChangesNotSavedAsksFirst)
     prompts_.answers = {MsgAnswer::Cancel};
     w->run_command(Cmd::Close);
     EXPECT_TRUE(prompts_.said(question));
-    EXPECT_EQ(st.dataFormat, dfA93);
+    EXPECT_EQ(st.data.format, dfA93);
     EXPECT_TRUE(st.saveChangesEnabled);
 
     // Exit and the window's close box ask the same; Cancel keeps the window.
@@ -442,7 +442,7 @@ TEST_F(BathyraWindowTest, ClosingWithChangesNotSavedAsksFirst)
             w->run_command(Cmd::Exit);
         EXPECT_TRUE(prompts_.said(question)) << closeBox;
         EXPECT_TRUE(w->isVisible()) << closeBox;
-        EXPECT_EQ(st.dataFormat, dfA93);
+        EXPECT_EQ(st.data.format, dfA93);
     }
 
     // Yes with a save that does not happen (its own question cancelled):
@@ -477,13 +477,13 @@ TEST_F(BathyraWindowTest, ARecordEditTheEditorRefusesStaysPending)
     w->run_command(Cmd::Close);
     EXPECT_TRUE(prompts_.said("WAIT! Record was Changed.  Save Changes?"));
     EXPECT_TRUE(st.edit.menu.saveRec);
-    EXPECT_EQ(st.dataFormat, dfA93);
+    EXPECT_EQ(st.data.format, dfA93);
     EXPECT_EQ(st.edit.editText, "no record at all");
     // No drops it, and the command goes on.
     prompts_.answers = {MsgAnswer::No};
     w->run_command(Cmd::Close);
     EXPECT_FALSE(st.edit.menu.saveRec);
-    EXPECT_EQ(st.dataFormat, dfNONE);
+    EXPECT_EQ(st.data.format, dfNONE);
 }
 
 TEST_F(BathyraWindowTest, AfterASaveTheMapShowsTheRecordsOfTheCorrectedFile)
@@ -542,14 +542,14 @@ TEST_F(BathyraWindowTest, ReferenceDataBeneathTheMainData)
     prompts_.fileAnswers = {ref};
     w->run_command(Cmd::OpenRef);
     BathyraState& st = w->plotter();
-    EXPECT_TRUE(st.refLoaded);
+    EXPECT_TRUE(st.ref.loaded);
     EXPECT_EQ(st.plotted.counted(), 25);
     EXPECT_EQ(w->windowTitle().toStdString(), "MARVIK Bathyra Topography: d.a93    Reference Data: r.b93");
     EXPECT_FALSE(on(*w, Cmd::OpenRef));
     EXPECT_TRUE(on(*w, Cmd::CloseRef));
 
     w->run_command(Cmd::CloseRef);
-    EXPECT_FALSE(st.refLoaded);
+    EXPECT_FALSE(st.ref.loaded);
     EXPECT_EQ(st.plotted.counted(), 20);
     EXPECT_TRUE(on(*w, Cmd::OpenRef));
 
@@ -562,7 +562,7 @@ TEST_F(BathyraWindowTest, ReferenceDataBeneathTheMainData)
     prompts_.messages.clear();
     w->run_command(Cmd::OpenRef);
     EXPECT_TRUE(prompts_.said("Plot Soundings Error: ")) << prompts_.last_text();
-    EXPECT_FALSE(st.refLoaded);
+    EXPECT_FALSE(st.ref.loaded);
     EXPECT_EQ(st.plotted.counted(), 20);
     EXPECT_TRUE(on(*w, Cmd::OpenRef));
     prompts_.messages.clear();
@@ -579,7 +579,7 @@ TEST_F(BathyraWindowTest, ReferenceDataBeneathTheMainData)
     EXPECT_EQ(dialogs_.parameterRequests.back().offered[7], '0');  // no magnetics
     EXPECT_TRUE(prompts_.said("Stop! Data Units of Reference Data do not agree with current Plotted Data:"));
     EXPECT_TRUE(prompts_.said("Stop!Reference Data Type will not work with current Plotted Data!"));
-    EXPECT_FALSE(st.refLoaded);
+    EXPECT_FALSE(st.ref.loaded);
 }
 
 TEST_F(BathyraWindowTest, StartsWithTheCommandLineFiles)
@@ -590,10 +590,10 @@ TEST_F(BathyraWindowTest, StartsWithTheCommandLineFiles)
     QApplication::processEvents();
     BathyraState& st = w->plotter();
     EXPECT_TRUE(prompts_.fileRequests.empty());  // no open dialog
-    EXPECT_EQ(st.dataFileName, main);
-    EXPECT_TRUE(st.refLoaded);
-    EXPECT_EQ(st.refFileName, ref);
-    EXPECT_TRUE(st.cmdDataFile.empty());
+    EXPECT_EQ(st.data.fileName, main);
+    EXPECT_TRUE(st.ref.loaded);
+    EXPECT_EQ(st.ref.fileName, ref);
+    EXPECT_TRUE(st.data.commandLine.empty());
 
     // A missing file is named at once and refused when it is opened.
     reset_suite_settings();

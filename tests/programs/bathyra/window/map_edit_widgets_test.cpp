@@ -45,8 +45,8 @@ public:
         ++redraws;
         w.draw_map_setup();
         st.plotted.start_pass();
-        PlotRequest req{st.dataFormat, st.dataFileName, st.dataType, st.plotSettings.pixelSize,
-                        st.valueScale, &st.mainDesc};
+        PlotRequest req{st.data.format, st.data.fileName, st.data.type, st.plotSettings.pixelSize,
+                        st.data.valueScale, &st.mainDesc};
         PlotContext ctx{w.state(), w.bitmap()};
         PlotOutcome outcome;
         const bool ok = plot_data(st, req, ctx, outcome);

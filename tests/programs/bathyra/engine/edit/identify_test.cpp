@@ -168,8 +168,8 @@ TEST(Identify, LabelTexts)
     };
     for (const Case& c : cases) {
         BathyraState s = edit_state(c.format, {}, c.param);
-        s.refFormat = c.format;
-        s.refDataType = c.param;
+        s.ref.format = c.format;
+        s.ref.type = c.param;
         EXPECT_EQ(label_text(s, c.rec, &carto), c.label) << c.what;
     }
 }

@@ -191,7 +191,7 @@ TEST(Interpolation, SavedToTheirOwnFile)
     EXPECT_EQ(proposed_interpolation_file(data), dir.file("survey-I2.xyz"));
 
     BathyraState s = edit_state(dfA93, {});
-    s.dataFileName = data;
+    s.data.fileName = data;
     auto entry = [](const char* survid, std::int32_t numread, std::int32_t lat, std::int32_t lon, std::int32_t depth) {
         TplottedRecord e;
         e.survid = survid;
@@ -260,7 +260,7 @@ TEST(Interpolation, UndoingAnInterpolatedRecordKeepsHandAddedOnes)
     RecordingPrompts prompts;
     TempDir dir;
     BathyraState s = seeds_state();
-    s.dataFileName = dir.write("survey.b93", "");
+    s.data.fileName = dir.write("survey.b93", "");
     FakeEditHost host;
     RecordEditor ed(s, host);
     ASSERT_TRUE(apply_new_record(s, "40.5 | -69.5 | -3 | 0 | 711 | EOF"));

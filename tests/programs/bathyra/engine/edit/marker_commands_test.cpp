@@ -16,7 +16,7 @@ namespace {
 BathyraState state_of(TdataFormat f)
 {
     BathyraState s;
-    s.dataFormat = f;
+    s.data.format = f;
     s.noValue = -999999;
     s.paramChoiceName = "Bathymetry";
     s.size_arrays();

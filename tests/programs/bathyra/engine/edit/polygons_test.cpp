@@ -20,7 +20,7 @@ namespace {
 BathyraState open_state(TdataFormat f = dfB93)
 {
     BathyraState s;
-    s.dataFormat = f;
+    s.data.format = f;
     s.polygons.entry = PolygonEntry::idle;
     return s;
 }
@@ -441,7 +441,7 @@ TEST(Polygons, SaveCommandAsksForTheNameAndAddsTheExtension)
     test::RecordingPrompts rp;
     test::TempDir dir;
     BathyraState s = open_state();
-    s.dataFileName = dir.file("d.b93");
+    s.data.fileName = dir.file("d.b93");
     triangle(s, 40100000, -69900000);
 
     rp.fileAnswers = {dir.file("area")};

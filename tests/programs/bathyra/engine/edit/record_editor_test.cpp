@@ -103,7 +103,7 @@ TEST(RecordEditor, MgdDeleteAsksWhatToDelete)
     ed.delete_command();
     EXPECT_TRUE(host.optionItems.empty());
     EXPECT_EQ(s.editLog.count(), 1);
-    s.dataFormat = dfSHPT_POINT;
+    s.data.format = dfSHPT_POINT;
     ed.delete_command();
     EXPECT_EQ(prompts.last_text(), "Sorry, Cannot Edit/Add/Delete Shape File Format at this time!");
     EXPECT_EQ(s.editLog.count(), 1);
@@ -135,7 +135,7 @@ TEST(RecordEditor, PolygonModeSwitchesDeleteModeInstead)
     EXPECT_TRUE(!s.edit.menu.undoRec && s.edit.menu.deleteRec && s.saveChangesEnabled);
     EXPECT_EQ(host.redraws, (std::vector<TuserMapType>{mtUSERREFRESHMAP, mtUSERREFRESHMAP}));
 
-    s.dataFormat = dfARCASCIIGRID;
+    s.data.format = dfARCASCIIGRID;
     ed.delete_command();
     EXPECT_EQ(prompts.last_text(),
               "Sorry, Cannot Mass-delete Polygon-points for Grids format or \"Other\" format at this time!");

@@ -83,7 +83,7 @@ TEST(RecordLists, MarkersShowOneLessThanTheCapacity)
 TEST(RecordLists, DeleteFillsTheEditLogToExactlyItsCapacity)
 {
     BathyraState s;
-    s.dataFormat = dfA93;
+    s.data.format = dfA93;
     s.editLog.capacity = 3;
     s.plotted.set_capacity(10);
     s.size_arrays();
@@ -101,7 +101,7 @@ TEST(RecordLists, DeleteFillsTheEditLogToExactlyItsCapacity)
 TEST(RecordLists, MarkingFillsTheMarkersToTheCapacityAndThenTheyAreTooMany)
 {
     BathyraState s;
-    s.dataFormat = dfA93;
+    s.data.format = dfA93;
     s.markers.capacity = 3;
     s.size_arrays();
     test::RecordingPrompts prompts;

@@ -42,10 +42,10 @@ std::string b93(const std::vector<Rec>& recs)
 BathyraState state_for(const std::string& path)
 {
     BathyraState s;
-    s.dataFormat = dfB93;
-    s.dataFileName = path;
-    s.dataType = dtTOPO;
-    s.valueScale = hyd93::valueScale;
+    s.data.format = dfB93;
+    s.data.fileName = path;
+    s.data.type = dtTOPO;
+    s.data.valueScale = hyd93::valueScale;
     s.noValue = -999999;
     s.plotSettings.colorCount = 3;
     s.plotSettings.colorInterval = 100;
@@ -66,8 +66,8 @@ struct PassRun {
 
 void run(BathyraState& s, PassRun& r, const MapState& m, int symbol = 0)
 {
-    PlotRequest req{s.dataFormat, s.dataFileName, s.dataType, symbol ? symbol : s.plotSettings.pixelSize,
-                    s.valueScale, &s.mainDesc};
+    PlotRequest req{s.data.format, s.data.fileName, s.data.type, symbol ? symbol : s.plotSettings.pixelSize,
+                    s.data.valueScale, &s.mainDesc};
     PlotContext ctx{m, r.canvas};
     r.ok = plot_data(s, req, ctx, r.outcome);
 }
@@ -486,8 +486,8 @@ TEST(PlotPass, Hyd93AndXyzRecordsAreThoseOfTheOpeningRead)
         };
         ASSERT_TRUE(read_data_file(s, d, options)) << prompts.last_text();
         BathyraState p = state_for(s.inputFileName);
-        p.dataFormat = c.f;
-        p.valueScale = s.valueScale;
+        p.data.format = c.f;
+        p.data.valueScale = s.data.valueScale;
         p.noValue = s.noValue;
         p.plotSettings.plotFeatures = true;
         PassRun r;
@@ -523,8 +523,8 @@ TEST(PlotPass, Hyd93AndXyzRecordsAreThoseOfTheOpeningRead)
     for (const Refused& c : refused) {
         SCOPED_TRACE(c.name);
         BathyraState p = state_for(dir.write(c.name, c.bytes));
-        p.dataFormat = c.f;
-        p.valueScale = c.f == dfA93 || c.f == dfB93 ? hyd93::valueScale : 100;
+        p.data.format = c.f;
+        p.data.valueScale = c.f == dfA93 || c.f == dfB93 ? hyd93::valueScale : 100;
         PassRun r;
         run(p, r, world);
         EXPECT_FALSE(r.ok);
@@ -554,7 +554,7 @@ TEST(PlotPass, TrackRecordsCarryTheirQualityCodes)
     b[m77tNAV_QUALCO] = "";
     BathyraState s = state_for(
         dir.write("t.m77t", m77t_title_line() + "\r\n" + join_m77t_line(a) + "\r\n" + join_m77t_line(b) + "\r\n"));
-    s.dataFormat = dfM77T;
+    s.data.format = dfM77T;
     s.qualCodeColumn = 13;  // BAT_QUALCO, for depths
     PassRun r;
     run(s, r, view_40_70());
@@ -569,8 +569,8 @@ TEST(PlotPass, TrackRecordsCarryTheirQualityCodes)
     EXPECT_EQ(s.plotted.numbered(2).ident2, 9);
 
     // A described file: no codes of its own, named after the file when it has no survey field.
-    s.dataFormat = dfOTHER;
-    s.dataFileName = dir.write("cruise9.txt", "40.5 -69.5 15\r\n");
+    s.data.format = dfOTHER;
+    s.data.fileName = dir.write("cruise9.txt", "40.5 -69.5 15\r\n");
     s.layout = layout::parse_layout_options(
         std::vector<std::string>{"inputFormat=1", "numFormatFields=3", "LAT", "LON", "CORR_DEPTH_M_POS"});
     s.plotted.start_pass();
@@ -621,7 +621,7 @@ TEST(PlotPass, SurveyIdsInterleavedTakeTheirPlaceInTheSortedList)
     };
 
     // One class of one colour per id.
-    s.dataFileName = s.inputFileName;
+    s.data.fileName = s.inputFileName;
     s.plotSettings.colorCount = 7;
     s.plotSettings.colorInterval = 10;
     s.plotSettings.startContour = 0;
@@ -679,7 +679,7 @@ TEST(PlotPass, ByIdADamagedRecordStopsThePassAfterTheRecordsBeforeIt)
         ASSERT_TRUE(read_data_file(s, d, {})) << prompts.last_text();
         // The file changes under the program before the redraw.
         dir.write("ids.m77t", bad);
-        s.dataFileName = s.inputFileName;
+        s.data.fileName = s.inputFileName;
         s.plotSettings.colorCount = 3;
         s.plotSettings.colorInterval = 10;
         s.plotSettings.startContour = 0;

@@ -24,7 +24,7 @@ struct Rec {
 BathyraState plotted(TdataFormat f, const std::vector<Rec>& recs)
 {
     BathyraState s;
-    s.dataFormat = f;
+    s.data.format = f;
     s.polygons.entry = PolygonEntry::idle;
     s.plotted.set_capacity(static_cast<std::int32_t>(recs.size()) + 5);
     s.size_arrays();
@@ -309,7 +309,7 @@ TEST(Profiles, ReferenceGridNamesTheRowByPosition)
     std::vector<Rec> cells = grid_cells(3, 4);
     for (Rec& c : cells) c.numread = 0;
     BathyraState s = plotted(dfA93, cells);
-    s.refFormat = dfASCIIGRID;
+    s.ref.format = dfASCIIGRID;
     TheaderGRID& h = s.refDesc.grid;
     h.Numcols = 4;
     h.Numrows = 3;

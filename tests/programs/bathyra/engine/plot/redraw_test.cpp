@@ -84,16 +84,16 @@ std::string b93_file(const test::TempDir& dir, const std::string& name, int n)
 BathyraState opened(const std::string& path)
 {
     BathyraState s;
-    s.dataFileName = path;
-    s.dataFormat = dfB93;
-    s.dataType = dtTOPO;
-    s.valueScale = hyd93::valueScale;
+    s.data.fileName = path;
+    s.data.format = dfB93;
+    s.data.type = dtTOPO;
+    s.data.valueScale = hyd93::valueScale;
     s.noValue = -999999;
     s.dataMinTenths = -200;
     s.dataMaxTenths = -100;
-    s.dataUnits = duMETERS;
+    s.data.units = duMETERS;
     s.dataTitle = "Survey";
-    s.dataShortName = "S1";
+    s.data.shortName = "S1";
     s.size_arrays();
     return s;
 }
@@ -104,10 +104,10 @@ TEST(Redraw, OpeningAFileRunsTheWholeSequenceInOrder)
 {
     test::TempDir dir;
     BathyraState s = opened(b93_file(dir, "main.b93", 3));
-    s.refLoaded = true;
-    s.refFormat = dfB93;
-    s.refFileName = b93_file(dir, "ref.b93", 2);
-    s.refValueScale = hyd93::valueScale;
+    s.ref.loaded = true;
+    s.ref.format = dfB93;
+    s.ref.fileName = b93_file(dir, "ref.b93", 2);
+    s.ref.valueScale = hyd93::valueScale;
     s.refCaption = "  Reference Data: ref.b93";
     FakeHost host;
     host.imported = true;
@@ -140,7 +140,7 @@ TEST(Redraw, GridsGetTheCoastlineOverTheirCells)
 {
     test::TempDir dir;
     BathyraState s = opened(dir.write("g.asc", "1 2\r\n"));
-    s.dataFormat = dfARCASCIIGRID;
+    s.data.format = dfARCASCIIGRID;
     s.mainDesc.grid.Numcols = 2;
     s.mainDesc.grid.Numrows = 1;
     s.mainDesc.grid.CellsizeLat = s.mainDesc.grid.CellsizeLon = 0.1;
@@ -210,8 +210,8 @@ TEST(Redraw, AbandonedRedrawsLeaveThePictureAndTheEdits)
 TEST(Redraw, IdentifierDataGetLabelsAndAWiderLegend)
 {
     BathyraState s;
-    s.dataFormat = dfA77;
-    s.dataType = dtSURVID;
+    s.data.format = dfA77;
+    s.data.type = dtSURVID;
     s.idList = {"BB22", "A1", "CCCCCC33"};
     PlotOptionsState o;
     PlotOptionsPrep p = prepare_plot_options(s, o, [](const std::string& t) { return static_cast<int>(t.size()) * 6; });
@@ -221,7 +221,7 @@ TEST(Redraw, IdentifierDataGetLabelsAndAWiderLegend)
     EXPECT_EQ(p.legendWidth, 8 * 6 + 72);
     EXPECT_EQ(p.featuresCaption, "Plot No-Data Values");
     // Formats without a preparation of their own leave the captions alone.
-    s.dataFormat = dfOTHER;
+    s.data.format = dfOTHER;
     EXPECT_FALSE(prepare_plot_options(s, o, {}).changed);
 }
 

@@ -203,7 +203,7 @@ TEST(DataRead, XyzVariantsAndPositiveDepths)
     d.depthSign = 1;  // depths stated as positive values
     BathyraState s = state_for(dir.write("a.xyz", "-70.5\t42.25\t123.4\tnote,1\n-70.4 42.3 100\n"), dfXYA);
     ASSERT_TRUE(read_data_file(s, d, {}));
-    EXPECT_EQ(s.valueScale, -100);
+    EXPECT_EQ(s.data.valueScale, -100);
     EXPECT_EQ(d.requests.at(0).offered[5], '0');
     EXPECT_EQ(s.dataMinTenths, -1234);
     EXPECT_EQ(s.dataMaxTenths, -1000);

@@ -51,8 +51,8 @@ MapState whole_world()
 // Runs the setup and one pass with "Show Empty Cells" ticked; the records kept.
 std::vector<TplottedRecord> open_and_plot(const std::string& path, FakeGridDialogs& d, BathyraState& s)
 {
-    s.inputFileName = s.dataFileName = path;
-    s.dataFormat = dfASCIIGRID;
+    s.inputFileName = s.data.fileName = path;
+    s.data.format = dfASCIIGRID;
     s.noValue = -99999900;
     s.size_arrays();
     GridToolState g;
@@ -65,7 +65,7 @@ std::vector<TplottedRecord> open_and_plot(const std::string& path, FakeGridDialo
     MapState m = whole_world();
     PlotContext ctx{m, canvas};
     PlotOutcome out;
-    PlotRequest req{s.dataFormat, s.dataFileName, s.dataType, 1, s.valueScale, &s.mainDesc};
+    PlotRequest req{s.data.format, s.data.fileName, s.data.type, 1, s.data.valueScale, &s.mainDesc};
     EXPECT_TRUE(plot_data(s, req, ctx, out));
     std::vector<TplottedRecord> kept;
     for (std::size_t i = 0; i < s.plotted.size(); ++i) kept.push_back(s.plotted[i]);
@@ -92,11 +92,11 @@ TEST(GridInput, AsciiGridCellsBecomeRecordsAtTheirCentres)
         FakeGridDialogs d;
         BathyraState s;
         std::vector<TplottedRecord> recs = open_and_plot(path, d, s);
-        EXPECT_EQ(s.dataFormat, dfARCASCIIGRID);
+        EXPECT_EQ(s.data.format, dfARCASCIIGRID);
         EXPECT_TRUE(d.parameterAsked);  // no units in the header
         EXPECT_EQ(d.note, "Choose the Geophysical Parameter in this Grid File");
         EXPECT_EQ(d.unitsLabel, "Depth/Elevation Units of this Grid File");
-        EXPECT_EQ(s.valueScale, -100);  // depths given positive down
+        EXPECT_EQ(s.data.valueScale, -100);  // depths given positive down
         EXPECT_EQ(s.paramCaption, "Gridded Topo");
         ASSERT_EQ(recs.size(), 6u) << c.corner;
         EXPECT_EQ(recs[0].lat, c.lat0) << c.corner;
@@ -169,7 +169,7 @@ TEST(GridInput, BinaryCellsOfEveryTypeReadAlikeAndAShortFileFails)
     test::RecordingPrompts prompts;
     BathyraState s;
     s.size_arrays();
-    s.dataFormat = dfARCBINARYGRID;
+    s.data.format = dfARCBINARYGRID;
     h.NumberType = ntINT2;
     s.mainDesc.grid = h;
     s.plotSettings.colorCount = 1;
@@ -195,7 +195,7 @@ TEST(GridInput, UnreadableCellTypeIsRefusedWhenOpened)
     FakeGridDialogs d;
     BathyraState s;
     s.inputFileName = path;
-    s.dataFormat = dfBINARYGRID;
+    s.data.format = dfBINARYGRID;
     GridToolState g;
     try {
         read_grid_setup(s, g, d);
@@ -208,7 +208,7 @@ TEST(GridInput, UnreadableCellTypeIsRefusedWhenOpened)
 
     // A header that cannot be read at all.
     s.inputFileName = dir.write("bad.asc", "ncols x\r\n");
-    s.dataFormat = dfASCIIGRID;
+    s.data.format = dfASCIIGRID;
     EXPECT_THROW(read_grid_setup(s, g, d), MyException);
 }
 

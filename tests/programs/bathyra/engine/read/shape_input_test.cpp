@@ -80,8 +80,8 @@ std::string write_points(const test::TempDir& dir, const std::string& name, cons
 // Opens a file of write_points as the main data.
 bool open_points(BathyraState& s, const std::string& path)
 {
-    s.dataFormat = dfSHPT_POINTZ;
-    s.dataFileName = path;
+    s.data.format = dfSHPT_POINTZ;
+    s.data.fileName = path;
     return open_data_shapefile(path, s.mainDesc);
 }
 
@@ -103,7 +103,7 @@ bool plot(BathyraState& s, RecordingCanvas& canvas, int symbol = 1)
     MapState m = view();
     PlotContext ctx{m, canvas};
     PlotOutcome out;
-    PlotRequest req{s.dataFormat, s.dataFileName, s.dataType, symbol, s.valueScale, &s.mainDesc};
+    PlotRequest req{s.data.format, s.data.fileName, s.data.type, symbol, s.data.valueScale, &s.mainDesc};
     return plot_data(s, req, ctx, out);
 }
 
@@ -202,15 +202,15 @@ TEST(ShapeInput, PolylinesOfLineIdsAreDrawnAsJoinedLines)
 
     test::RecordingPrompts prompts;
     BathyraState s;
-    s.dataFormat = dfSHPT_ARC;
-    s.dataFileName = base + ".shp";
-    ASSERT_TRUE(open_data_shapefile(s.dataFileName, s.mainDesc));
+    s.data.format = dfSHPT_ARC;
+    s.data.fileName = base + ".shp";
+    ASSERT_TRUE(open_data_shapefile(s.data.fileName, s.mainDesc));
     FakeShapeDialogs d;
     d.pick = "LINE_NAME";
     ASSERT_TRUE(read_shapefile_fields(s, s.mainDesc, false, d));
     EXPECT_EQ(d.parameterAsked, 0);  // a name with "line" is taken as line ids
-    EXPECT_EQ(s.dataType, dtLINEID_PTID);
-    EXPECT_EQ(s.dataUnits, duIDS);
+    EXPECT_EQ(s.data.type, dtLINEID_PTID);
+    EXPECT_EQ(s.data.units, duIDS);
     EXPECT_EQ((std::vector<std::string>(s.idList.begin(), s.idList.end())), (std::vector<std::string>{"L1", "L2"}));
 
     RecordingCanvas canvas;
@@ -230,7 +230,7 @@ TEST(ShapeInput, PolylinesOfLineIdsAreDrawnAsJoinedLines)
 
     // As reference data its text fields are not offered: nothing is left.
     BathyraState r;
-    ASSERT_TRUE(open_data_shapefile(s.dataFileName, r.refDesc));
+    ASSERT_TRUE(open_data_shapefile(s.data.fileName, r.refDesc));
     try {
         read_shapefile_fields(r, r.refDesc, true, d);
         FAIL();
@@ -306,8 +306,8 @@ TEST(ShapeInput, ShapesPastTheEndOfAShortTableAndNullEntriesHaveNoValue)
     for (const Case& c : cases) {
         test::RecordingPrompts prompts;
         BathyraState s;
-        s.dataFormat = dfSHPT_POINT;
-        s.dataFileName = path;
+        s.data.format = dfSHPT_POINT;
+        s.data.fileName = path;
         ASSERT_TRUE(open_data_shapefile(path, s.mainDesc));
         FakeShapeDialogs d;
         d.pick = c.pick;
@@ -357,9 +357,9 @@ TEST(ShapeInput, NullShapesAreToldOfOnceInThePreliminaryRead)
     test::write_table_shapefile(dir.file("holes"), SHPT_POINT, t);
     test::RecordingPrompts prompts;
     BathyraState s;
-    s.dataFormat = dfSHPT_POINT;
-    s.dataFileName = dir.file("holes.shp");
-    ASSERT_TRUE(open_data_shapefile(s.dataFileName, s.mainDesc));
+    s.data.format = dfSHPT_POINT;
+    s.data.fileName = dir.file("holes.shp");
+    ASSERT_TRUE(open_data_shapefile(s.data.fileName, s.mainDesc));
     FakeShapeDialogs d;
     d.pick = "Depth";
     ASSERT_TRUE(read_shapefile_fields(s, s.mainDesc, false, d)) << prompts.last_text();

@@ -62,7 +62,7 @@ TEST(TrackRead, Mgd77tTitleLinesAreNoRecordsAndDepthsAreChecked)
     test::RecordingPrompts prompts;
     ASSERT_TRUE(read_data_file(s, d, {})) << prompts.last_text();
     EXPECT_EQ(d.requests.at(0).note, "Choose MGD77 Geophysical Parameter to Plot");
-    EXPECT_EQ(s.valueScale, -10);
+    EXPECT_EQ(s.data.valueScale, -10);
     EXPECT_EQ(s.qualCodeColumn, 13);
     // The too deep record is the second record: the title lines count for nothing.
     ASSERT_EQ(s.editLog.count(), 1);
@@ -124,7 +124,7 @@ TEST(TrackRead, Mag88tTotalFieldsOfBothSensors)
     test::RecordingPrompts prompts;
     ASSERT_TRUE(read_data_file(s, d, {})) << prompts.last_text();
     EXPECT_TRUE(d.requests.at(0).mag88t);
-    EXPECT_EQ(s.dataUnits, duGAMMAS);  // the MAG88T chooser's units
+    EXPECT_EQ(s.data.units, duGAMMAS);  // the MAG88T chooser's units
     EXPECT_EQ(s.qualCodeColumn88, 25);
     ASSERT_EQ(s.editLog.count(), 2);
     for (const TplottedRecord& e : s.editLog) {
@@ -150,7 +150,7 @@ TEST(TrackRead, SurveyIdentifiersMakeTheRange)
     d.type = dtSURVID;
     d.name = "Survey Id";
     ASSERT_TRUE(read_data_file(s, d, {}));
-    EXPECT_EQ(s.dataUnits, duIDS);
+    EXPECT_EQ(s.data.units, duIDS);
     EXPECT_EQ(std::vector<std::string>(s.idList.begin(), s.idList.end()), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(s.dataMinTenths, 10);
     EXPECT_EQ(s.dataMaxTenths, 30);

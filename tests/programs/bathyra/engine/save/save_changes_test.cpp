@@ -90,11 +90,11 @@ std::string a77(int lat1e5, int lon1e5, const char* ttime = "999999", const char
 BathyraState state_for(const std::string& path, TdataFormat f, std::int32_t valueScale)
 {
     BathyraState s;
-    s.dataFileName = s.inputFileName = path;
-    s.dataFormat = f;
-    s.valueScale = valueScale;
+    s.data.fileName = s.inputFileName = path;
+    s.data.format = f;
+    s.data.valueScale = valueScale;
     s.noValue = -999999;
-    s.dataType = dtTOPO;
+    s.data.type = dtTOPO;
     s.paramChoiceName = "Depth";
     s.size_arrays();
     return s;
@@ -295,7 +295,7 @@ TEST(SaveChanges, FailedSaveOnAFullDiskChangesNothingAndKeepsEverythingPending)
     EXPECT_EQ(dir.read("d.b93"), original);
     EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"d.b93", "d.log"}));
     EXPECT_NE(dir.read("d.log").find("ERROR, Save File Changes Failed:"), std::string::npos);
-    EXPECT_EQ(s.dataFileName, path);
+    EXPECT_EQ(s.data.fileName, path);
     EXPECT_EQ(s.editLog.count(), 1);
     EXPECT_EQ(s.newRecs[0].numread, 1);
 
@@ -350,7 +350,7 @@ TEST(SaveChanges, QuestionsAndRefusalsComeBeforeAnyFileChanges)
         test::TempDir dir;
         const std::string path = dir.write("d.dat", b93(1, 2, 3));
         BathyraState s = state_for(path, c.format, -10);
-        if (c.format == dfXYD) s.dataType = dtTOTMAG;
+        if (c.format == dfXYD) s.data.type = dtTOTMAG;
         s.qcInForce.qcEnabled = s.qcInForce.qcCorrectDepths = c.carter;
         add_edit(s, entry(1, 1, 2, -100, 711));
         test::RecordingPrompts rp;
@@ -402,7 +402,7 @@ TEST(SaveChanges, TextRecordsMustHaveTheirLengthAndAnyLineEnding)
         test::TempDir dir;
         const std::string path = dir.write(c.format == dfA93 ? "d.a93" : "d.a77", c.text);
         BathyraState s = state_for(path, c.format, -10);
-        s.dataType = dtTOPO;
+        s.data.type = dtTOPO;
         add_edit(s, entry(2, c.format == dfA93 ? 45100000 : 45100000, -70100000, -200000, 711, "S2"));
         test::RecordingPrompts rp;
         rp.answers = {MsgAnswer::Yes};
@@ -609,7 +609,7 @@ TEST(SaveChanges, AHeaderThatCannotTakeItsNameLeavesTheDataFileAsItWas)
         EXPECT_EQ(dir.read(c.header), c.headerBytes) << c.what;
         const std::string log = extract_name(change_log_name(path));
         EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{c.data, c.header, log})) << c.what;
-        EXPECT_EQ(s.dataFileName, path) << c.what;
+        EXPECT_EQ(s.data.fileName, path) << c.what;
         EXPECT_EQ(s.editLog.count(), 1) << c.what;
 
         // With the disk sound again the same changes save, headers and all.
@@ -646,7 +646,7 @@ TEST(SaveChanges, SavedAsAGridWithoutItsHeaderIsNeverLeft)
         if (save_file_changes(s) != SaveResult::Failed) return 10;
         if (!rp.said("Cannot create " + dir.file("out/new.hdr"))) return 11;
         if (!rp.said("Original File Data Exists as: " + path)) return 12;
-        if (s.dataFileName != path) return 13;
+        if (s.data.fileName != path) return 13;
         return 0;
     };
     const int status = exit_status_as_unprivileged_user(body);
@@ -737,7 +737,7 @@ TEST(SaveChanges, ReadOnlyFolderAsksForAnotherNameAndRefusesTheSameFile)
         BathyraState s = state_for(path, dfARCBINARYGRID, 100);
         s.dataGrid.Numcols = s.dataGrid.Numrows = 1;
         s.dataGrid.NumberType = ntFLOAT4;
-        s.inputFileName = s.refFileName = reference;
+        s.inputFileName = s.ref.fileName = reference;
         add_edit(s, entry(1, 0, 0, 250, 711));
         test::RecordingPrompts rp;
         rp.fileAnswers = {dir.file("ro/../ro/g.flt"), dir.file("link/g.flt"), dir.file("out/./ref.xyz"),
@@ -749,7 +749,7 @@ TEST(SaveChanges, ReadOnlyFolderAsksForAnotherNameAndRefusesTheSameFile)
         if (stops != 3) return 11;
         if (!rp.said("Original File Data Exists as: \r\n" + path)) return 12;
         if (rp.said("Save Original File Data?")) return 13;
-        if (s.dataFileName != dir.file("out/new.flt")) return 14;
+        if (s.data.fileName != dir.file("out/new.flt")) return 14;
         return 0;
     };
     const int status = exit_status_as_unprivileged_user(body);
@@ -795,7 +795,7 @@ TEST(SaveChanges, Mgd77FieldEditsAndFormatRepair)
         test::TempDir dir;
         const std::string path = dir.write("m.a77", r1 + "\r\n" + r2 + "\r\n");
         BathyraState s = state_for(path, dfA77, 10);
-        s.dataType = dtTOTMAG;
+        s.data.type = dtTOTMAG;
         s.qcInForce.qcEnabled = true;
         s.qcInForce.qcFixFormat = c.fix;
         s.qcInForce.qcResetSuspectSpeeds = c.fix;
@@ -962,7 +962,7 @@ TEST(SaveChanges, RecordsTheFileCannotHoldFailTheSaveAndLoseNothing)
         test::TempDir dir;
         const std::string path = dir.write(c.name, c.text);
         BathyraState s = state_for(path, c.format, c.format == dfXYA ? -100 : 10);
-        s.dataType = c.format == dfXYA ? dtTOPO : dtTOTMAG;
+        s.data.type = c.format == dfXYA ? dtTOPO : dtTOTMAG;
         const TplottedRecord e = entry(1, 30000000, 20500000, -999999, c.code, c.format == dfM88T ? "A1" : "S1");
         if (c.added) add_new(s, e);
         else
@@ -1006,7 +1006,7 @@ TEST(SaveChanges, Mag88tEditsAndAddedRecords)
     test::TempDir dir;
     const std::string path = dir.write("a.m88t", tabs("A1|20010101|120000|10|-190|||||L7||||50000.5") + "\r\n");
     BathyraState s = state_for(path, dfM88T, 10);
-    s.dataType = dtTOTMAGOBS;
+    s.data.type = dtTOTMAGOBS;
     s.paramChoiceName = "Mag Tot Field Observed";
     s.qualCodeColumn88 = 25;
     add_edit(s, entry(1, 10000000, 170000000, 5123456, 711, "A1"));
@@ -1117,7 +1117,7 @@ TEST(SaveChanges, FullDiskLeavesEveryFileWholeWhicheverFileRunsOutOfRoom)
         }
         EXPECT_NE(read(extract_name(change_log_name(path))).find("ERROR, Save File Changes Failed:"), std::string::npos)
             << c.what;
-        EXPECT_EQ(s.dataFileName, path) << c.what;
+        EXPECT_EQ(s.data.fileName, path) << c.what;
         EXPECT_EQ(s.editLog.count(), 1) << c.what;
         EXPECT_EQ(s.newRecs[0].numread, 1) << c.what;
 
@@ -1156,7 +1156,7 @@ TEST(SaveChanges, ReadOnlyFileSystemAsksForAnotherNameFirst)
     rp.fileAnswers = {dir.file("out/e")};
     ASSERT_EQ(save_file_changes(s), SaveResult::Saved) << rp.last_text();
     EXPECT_TRUE(rp.said("Original File Data Exists as: \r\n" + path));
-    EXPECT_EQ(s.dataFileName, dir.file("out/e.b93"));
+    EXPECT_EQ(s.data.fileName, dir.file("out/e.b93"));
     EXPECT_EQ(names_in(disk.path()), std::set<std::string>{"d.b93"});
     std::string kept;
     ASSERT_TRUE(read_file(path, kept));

@@ -1,0 +1,50 @@
+// A file the sounding plotter has opened to plot: the main data or the
+// reference data. Both are described alike (where the file is, its format,
+// the parameter taken from it and how its values are scaled), so one type
+// keeps the description and the rules that follow from it.
+#pragma once
+
+#include "foundation/data_file_guard.h"
+#include "foundation/records.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace marvik::bathyra {
+
+struct OpenedFile {
+    // The file named on the command line, opened once the window is up.
+    std::string commandLine;
+    TdataFormat format = dfNONE;
+    std::string fileName;
+    std::string ext;        // lower case, with its dot
+    std::string shortName;  // the name without its folder, as captions show it
+    TdataType type = dtNONE;  // the parameter plotted
+    TdataUnits units = duNONE;
+    std::uint8_t depthSign = 0;
+    // Stored value = plotted value times this (negative where depths are
+    // stored positive down).
+    std::int32_t valueScale = 0;
+    TparamFlags paramFlags{};  // the parameters the file offers
+    // The file as it was read when it was opened (or as the last save wrote
+    // it): the save refuses a file that has changed since. Kept for the main
+    // data, which is the file saved.
+    FileFingerprint fingerprint;
+    // The reference data is taken into the plot only when its units and
+    // parameter fit the main data's; the main data is plotted while its
+    // format is set.
+    bool loaded = false;
+
+    // Names the file: its path and the short name shown in captions.
+    void name(const std::string& path);
+    // The file and the headers that go with it (a binary grid's header, an
+    // MGD77 file's header cards); none while no file is named.
+    std::vector<std::string> files_read() const;
+};
+
+// `path` and the headers read with it, after `files`; nothing for an empty
+// path.
+void add_files_read(const std::string& path, std::vector<std::string>& files);
+
+}  // namespace marvik::bathyra
