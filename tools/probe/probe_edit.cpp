@@ -509,7 +509,7 @@ void profile_line(Session& s, const std::vector<std::string>& w, const std::stri
         s.select(int_arg(w, i, line), line);
         r = bathyra::profile_accept(s.st, s.st.edit.identIndex);
         if (r.pick == bathyra::ProfilePick::Refused) {
-            s.st.profileMode = bathyra::ProfileMode::none;
+            s.st.profile.stop();
             out("status", r.status);
             return;
         }

@@ -15,6 +15,7 @@
 #include "programs/bathyra/engine/edit/added_records.h"
 #include "programs/bathyra/engine/edit/sounding_polygons.h"
 #include "programs/bathyra/engine/plot/plotted_records.h"
+#include "programs/bathyra/engine/plot/profile_picking.h"
 
 #include <array>
 #include <memory>
@@ -151,10 +152,6 @@ struct MarkerCriteria {
     std::int32_t startRec = 0, endRec = 0;
 };
 
-// Where the picking of a profile stands: its first record or its last is
-// to be picked next, or the profile is made.
-enum class ProfileMode : std::uint8_t { none, pickStart, pickEnd, made };
-
 struct BathyraState {
     // The records the last pass kept (the preferences dialog changes their
     // capacity and those of the three lists below).
@@ -203,8 +200,7 @@ struct BathyraState {
     std::int32_t fileRecordCount = 0;
     bool markersRequested = false;
     MarkerCriteria markerCriteria;
-    ProfileMode profileMode = ProfileMode::none;
-    std::int32_t profileStartIndex = 0, profileEndIndex = 0;  // plotted record numbers
+    ProfilePicking profile;
 
     // ------------------------------------------------ identify and editing
     EditState edit;

@@ -195,7 +195,7 @@ void MapSelectionWidgets::polygon_button_clicked(bool down)
         e.handCursor = false;
         e.status =
             " Click each pt of Polygon. Double-Click last pt (do not repeat 1st pt). Right Click for Polygon options.";
-        st_.profileMode = ProfileMode::none;
+        st_.profile.stop();
         set_profile_items(false);
         apply_polygon_menu();
     } else {
@@ -341,7 +341,7 @@ void MapSelectionWidgets::accept_profile_point()
 
 void MapSelectionWidgets::end_profile_picking()
 {
-    st_.profileMode = ProfileMode::none;
+    st_.profile.stop();
     set_profile_items(st_.plotted.all_kept());
 }
 
@@ -349,7 +349,7 @@ void MapSelectionWidgets::profile_window_closed()
 {
     if (!menuProfileTrk->isEnabled()) {
         window_.enable_view_items();
-        st_.profileMode = ProfileMode::none;
+        st_.profile.stop();
     }
     set_profile_items(true);
     redraw(mtUSERREFRESHMAP);
@@ -467,7 +467,7 @@ static void marker_command_start(BathyraState& st, MapSelectionWidgets& w)
 {
     st.edit.addRecordArmed = st.edit.seedingArmed = false;
     st.edit.handCursor = false;
-    if (st.profileMode == ProfileMode::pickStart || st.profileMode == ProfileMode::pickEnd) w.end_profile_picking();
+    if (st.profile.picking()) w.end_profile_picking();
 }
 
 void MapSelectionWidgets::add_markers()

@@ -33,8 +33,8 @@ bool RecordEditor::identify_point(int x, int y, std::string& text)
     const HitResult h = find_hit(st_, x, y, hit_tolerance(st_.plotSettings.pixelSize), e.revealIndex);
     const std::int32_t before = h.index ? h.hits - 1 : h.hits;
     if (before > 0) {
-        if (st_.profileMode == ProfileMode::pickStart) e.status = noFurtherStart;
-        else if (st_.profileMode == ProfileMode::pickEnd)
+        if (st_.profile.mode() == ProfileMode::pickStart) e.status = noFurtherStart;
+        else if (st_.profile.mode() == ProfileMode::pickEnd)
             e.status = noFurtherEnd;
         else if (!e.seedingArmed)
             e.status = noFurtherEdit;
@@ -108,10 +108,10 @@ void RecordEditor::map_click(int x, int y, ClickKeys keys, bool fromLabel)
     e.menu.saveRec = false;
     e.menu.createRec = false;
     e.menu.hideLabel = true;
-    if (st_.profileMode == ProfileMode::pickStart)
+    if (st_.profile.mode() == ProfileMode::pickStart)
         e.status =
             "Ctrl-Click on Label to Accept Pt as Start of Profile.  (Alt-Click Label to reveal hidden point(s).)";
-    else if (st_.profileMode == ProfileMode::pickEnd)
+    else if (st_.profile.mode() == ProfileMode::pickEnd)
         e.status = "Ctrl-Click on Label to Accept Pt as End of Profile.  (Alt-Click Label to reveal hidden point(s).)";
     else
         e.status = "Right Click Map to Edit Data Record.  (Alt-Click Label to reveal hidden point(s).)";
@@ -325,9 +325,9 @@ void RecordEditor::hide_labels()
         e.handCursor = false;
         end_interpolation_run(st_, false);
         host_.redraw(mtUSERREFRESHMAP);
-    } else if (st_.profileMode == ProfileMode::pickStart || st_.profileMode == ProfileMode::pickEnd) {
+    } else if (st_.profile.picking()) {
         if (st_.plotted.all_kept()) {
-            st_.profileMode = ProfileMode::none;
+            st_.profile.stop();
             host_.end_profile_picking();
         }
     } else if (labelShown && e.identIndex != 0) {

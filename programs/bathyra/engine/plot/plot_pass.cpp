@@ -553,7 +553,7 @@ void Pass::finish()
             out_.identifyEnabled = false;
         }
     }
-    st_.profileMode = ProfileMode::none;
+    st_.profile.stop();
 }
 
 void Pass::settle()

@@ -122,7 +122,6 @@ std::string done_status(const BathyraState& st)
 ProfilePickResult accept_start(BathyraState& st, std::int32_t index)
 {
     ProfilePickResult res;
-    st.profileStartIndex = index;
     const TplottedRecord& r = rec(st, index);
     res.pick = ProfilePick::Refused;
     res.status = startPrompt;
@@ -131,7 +130,7 @@ ProfilePickResult accept_start(BathyraState& st, std::int32_t index)
     } else if (r.numread < 0) {
         refuse("Stop! Cannot use Added Records for Profile.", startRetry);
     } else {
-        st.profileMode = ProfileMode::pickEnd;
+        st.profile.take_start(index);
         res.pick = ProfilePick::StartTaken;
         res.status = is_data_grid(st.data.format) ? "Click on End Cell of Grid Row or Column Profile" : endPrompt;
     }
@@ -143,11 +142,10 @@ ProfilePickResult accept_end(BathyraState& st, std::int32_t index)
     ProfilePickResult res;
     res.pick = ProfilePick::Refused;
     res.status = endPrompt;
-    st.profileEndIndex = index;
-    const std::int32_t start = st.profileStartIndex;
+    const std::int32_t start = st.profile.start();
     if (!st.plotted.holds(start)) {
         // The plot the start came from has gone: pick the start again.
-        st.profileMode = ProfileMode::pickStart;
+        st.profile.begin();
         res.status = startPrompt;
         return res;
     }
@@ -184,7 +182,7 @@ ProfilePickResult accept_end(BathyraState& st, std::int32_t index)
             res.path.clear();
             refuse_off_line(st, a, b);
         } else {
-            st.profileMode = ProfileMode::made;
+            st.profile.finish();
             res.pick = ProfilePick::Made;
             res.status = done_status(st);
         }
@@ -201,16 +199,16 @@ bool profile_start(BathyraState& st, const ProfileData& profiles, std::string& s
         return false;
     }
     leave_polygon_mode(st);
-    st.profileMode = ProfileMode::pickStart;
+    st.profile.begin();
     status = is_data_grid(st.data.format) ? "Click on Start Cell of Grid Row or Column Profile" : startPrompt;
     return true;
 }
 
 ProfilePickResult profile_accept(BathyraState& st, std::int32_t identIndex)
 {
-    if (st.profileMode != ProfileMode::pickStart && st.profileMode != ProfileMode::pickEnd) return {};
+    if (!st.profile.picking()) return {};
     if (!st.plotted.holds(identIndex)) return {};
-    return st.profileMode == ProfileMode::pickStart ? accept_start(st, identIndex) : accept_end(st, identIndex);
+    return st.profile.mode() == ProfileMode::pickStart ? accept_start(st, identIndex) : accept_end(st, identIndex);
 }
 
 void profile_points(const BathyraState& st, const std::vector<std::int32_t>& path, bool zero360, ProfileData& d)

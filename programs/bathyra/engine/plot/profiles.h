@@ -36,7 +36,7 @@ struct ProfilePickResult {
 // The Ctrl-click on the label: the record at `identIndex` of the plotted
 // array offered as the start or the end. A refusal shows its message and
 // keeps the picking step, so the user can pick again. An end that passes
-// every check makes the profile (profileMode made) and answers its path.
+// every check makes the profile (the profile picking made) and answers its path.
 ProfilePickResult profile_accept(BathyraState& state, std::int32_t identIndex);
 
 // Fills the profile window's next series from the path: distance in nautical

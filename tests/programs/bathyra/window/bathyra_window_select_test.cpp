@@ -225,7 +225,7 @@ TEST_F(BathyraWindowSelectTest, ProfilesPickedWithCtrlClicksOnTheLabel)
     EXPECT_TRUE(prompts_.said("The Start and End Points of the Profile are the Same!"));
     click(*w, record(*w, 9));
     QTest::mouseClick(ed(*w).labelSounding, Qt::LeftButton, Qt::ControlModifier, QPoint(3, 3));
-    ASSERT_EQ(st.profileMode, ProfileMode::made);
+    ASSERT_EQ(st.profile.mode(), ProfileMode::made);
     EXPECT_EQ(hint(*w), "20 pts. plotted.  Click Mouse on Data Point to display value!");
     ASSERT_TRUE(ui.profiles_window().isVisible());
     EXPECT_EQ(ui.profiles_window().chart->series().size(), 1);
@@ -251,9 +251,9 @@ TEST_F(BathyraWindowSelectTest, ProfilesPickedWithCtrlClicksOnTheLabel)
 
     // Cancel while picking ends the pick.
     ui.menuProfileTrk->trigger();
-    ASSERT_EQ(st.profileMode, ProfileMode::pickStart);
+    ASSERT_EQ(st.profile.mode(), ProfileMode::pickStart);
     ed(*w).popupHideLabel->trigger();
-    EXPECT_EQ(st.profileMode, ProfileMode::none);
+    EXPECT_EQ(st.profile.mode(), ProfileMode::none);
     EXPECT_TRUE(ui.menuProfileTrk->isEnabled());
 
     // Nine shown: no tenth.
@@ -422,7 +422,7 @@ TEST_F(BathyraWindowSelectTest, PictureWithAPolygonALabelAndAProfile)
     QTest::mouseClick(ed(*w).labelSounding, Qt::LeftButton, Qt::ControlModifier, QPoint(3, 3));
     click(*w, record(*w, 18));
     QTest::mouseClick(ed(*w).labelSounding, Qt::LeftButton, Qt::ControlModifier, QPoint(3, 3));
-    ASSERT_EQ(w->plotter().profileMode, ProfileMode::made);
+    ASSERT_EQ(w->plotter().profile.mode(), ProfileMode::made);
     QTest::mouseClick(ui.sbuttonHistoVal, Qt::LeftButton);
     click(*w, record(*w, 14));
     EXPECT_TRUE(ed(*w).labelSounding->isVisible());

@@ -236,7 +236,7 @@ TEST_F(MapSelectionWidgetsTest, ProfilePickedOnTheLabelAndDrawnInItsColour)
     EXPECT_EQ(w.statusbarHint->text(), "Click on End Data Point of Track Profile");
     click(w, record(w, 4));
     QTest::mouseClick(p.edit.labelSounding, Qt::LeftButton, Qt::ControlModifier, QPoint(3, 3));
-    EXPECT_EQ(st_.profileMode, ProfileMode::made);
+    EXPECT_EQ(st_.profile.mode(), ProfileMode::made);
     EXPECT_EQ(w.statusbarHint->text(), "5 pts. plotted.  Click Mouse on Data Point to display value!");
     ASSERT_TRUE(ui.profiles_window().isVisible());
     EXPECT_EQ(ui.profiles_window().chart->series().size(), 1);

@@ -70,7 +70,8 @@ TEST(Identify, HiddenRecordsAreShownInArrayOrderByAltClicks)
     EXPECT_EQ(s.edit.identIndex, 2);
 
     // While picking a profile the texts name the profile's end.
-    s.profileMode = ProfileMode::pickEnd;
+    s.profile.begin();
+    s.profile.take_start(2);
     ed.label_released({.alt = true});
     ed.label_released({.alt = true});
     EXPECT_EQ(s.edit.status,

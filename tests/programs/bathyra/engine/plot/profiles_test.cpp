@@ -98,7 +98,7 @@ TEST(Profiles, StartRefusesATenthAndEndsPolygonEntry)
     std::string status;
     EXPECT_FALSE(profile_start(s, shown, status));
     EXPECT_EQ(rp.last_text(), "Sorry, Only 9 Track Profiles allowed. Close Profile Window for more Profiles.");
-    EXPECT_EQ(s.profileMode, ProfileMode::none);
+    EXPECT_EQ(s.profile.mode(), ProfileMode::none);
 
     // Polygon entry under way: the draft goes, the mode is switched off.
     polygon_mode_on(s);
@@ -106,7 +106,7 @@ TEST(Profiles, StartRefusesATenthAndEndsPolygonEntry)
     shown.profileSeriesIndex = 7;
     ASSERT_TRUE(profile_start(s, shown, status));
     EXPECT_EQ(status, "Click on Start Data Point of Track Profile");
-    EXPECT_EQ(s.profileMode, ProfileMode::pickStart);
+    EXPECT_EQ(s.profile.mode(), ProfileMode::pickStart);
     EXPECT_EQ(s.polygons.entry, PolygonEntry::idle);
     EXPECT_EQ(s.polygons.open_vertices(), 0u);
     EXPECT_TRUE(s.polygons.empty());
@@ -140,11 +140,11 @@ TEST(Profiles, StartPickRefusesRecordsWithoutAFileValue)
             EXPECT_EQ(rp.last_text(),
                       std::string(c.message) + "\r\nTry Start Point again, or Cancel (Right-Click Map).");
             EXPECT_EQ(r.status, "Click on Start Data Point of Track Profile");
-            EXPECT_EQ(s.profileMode, ProfileMode::pickStart);
+            EXPECT_EQ(s.profile.mode(), ProfileMode::pickStart);
         } else {
             EXPECT_EQ(r.pick, ProfilePick::StartTaken) << c.rec.code;
             EXPECT_EQ(r.status, "Click on End Data Point of Track Profile");
-            EXPECT_EQ(s.profileMode, ProfileMode::pickEnd);
+            EXPECT_EQ(s.profile.mode(), ProfileMode::pickEnd);
         }
     }
     // Outside picking, or outside the plotted array, nothing happens.
@@ -152,7 +152,7 @@ TEST(Profiles, StartPickRefusesRecordsWithoutAFileValue)
     EXPECT_EQ(profile_accept(s, 1).pick, ProfilePick::NotPicking);
     start(s);
     EXPECT_EQ(profile_accept(s, 3).pick, ProfilePick::NotPicking);
-    EXPECT_EQ(s.profileMode, ProfileMode::pickStart);
+    EXPECT_EQ(s.profile.mode(), ProfileMode::pickStart);
 }
 
 TEST(Profiles, EndPickChecksInOrder)
@@ -182,7 +182,7 @@ TEST(Profiles, EndPickChecksInOrder)
         EXPECT_EQ(r.pick, ProfilePick::Refused) << c.end;
         EXPECT_EQ(rp.last_text(), c.message);
         EXPECT_EQ(r.status, "Click on End Data Point of Track Profile");
-        EXPECT_EQ(s.profileMode, ProfileMode::pickEnd);  // another end may be picked
+        EXPECT_EQ(s.profile.mode(), ProfileMode::pickEnd);  // another end may be picked
         EXPECT_EQ(profile_accept(s, 4).pick, ProfilePick::Made);
     }
 }
@@ -198,7 +198,7 @@ TEST(Profiles, AtMostTwentyThousandPoints)
     r = profile_accept(s, 20000);  // 19,999 apart
     ASSERT_EQ(r.pick, ProfilePick::Made);
     EXPECT_EQ(r.path.size(), 20000u);
-    EXPECT_EQ(s.profileMode, ProfileMode::made);
+    EXPECT_EQ(s.profile.mode(), ProfileMode::made);
     EXPECT_EQ(r.status, "20001 pts. plotted.  Click Mouse on Data Point to display value!");
 }
 
@@ -289,7 +289,7 @@ TEST(Profiles, GridColumnWalkThatMissesTheEndIsRefused)
         rp.last_text(),
         "For Grids the Track Profile must be exactly along a row or a column.\r\n"
         "Start Pt Row,Col: 1 , 3\r\n  End Pt Row,Col: 3 , 3\r\nTry End Point again, or Cancel (Right-Click Map).");
-    EXPECT_EQ(s.profileMode, ProfileMode::pickEnd);
+    EXPECT_EQ(s.profile.mode(), ProfileMode::pickEnd);
 
     // A view holding only part of each row: a row's stride from cell 1
     // lands on cell 9, skipping cell 5; from cell 2 it passes the end.
