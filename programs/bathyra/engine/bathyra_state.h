@@ -13,6 +13,7 @@
 #include "mapwindow/core/editing/editing_modes.h"
 #include "mapwindow/core/editing/record_lists.h"
 #include "programs/bathyra/engine/edit/added_records.h"
+#include "programs/bathyra/engine/edit/marker_display.h"
 #include "programs/bathyra/engine/edit/sounding_polygons.h"
 #include "programs/bathyra/engine/plot/plotted_records.h"
 #include "programs/bathyra/engine/plot/profile_picking.h"
@@ -143,15 +144,6 @@ struct PlotSettings {
     std::array<std::uint32_t, 257> colours{};  // red + 256 green + 65536 blue
 };
 
-// The criteria of "Add Markers", each switched on by its own flag.
-struct MarkerCriteria {
-    bool bySurvId = false, byValue = false, byCartoCode = false, byRecNum = false, editedOnly = false;
-    std::string survId;
-    std::int32_t minValue = 0, maxValue = 0;  // hundredths
-    std::int32_t cartoCode = 0;
-    std::int32_t startRec = 0, endRec = 0;
-};
-
 struct BathyraState {
     // The records the last pass kept (the preferences dialog changes their
     // capacity and those of the three lists below).
@@ -178,7 +170,8 @@ struct BathyraState {
     std::int32_t dataMinTenths = 0, dataMaxTenths = 0;
     IdList idList;
     QcInForce qcInForce;
-    bool markersShown = false;
+    // Whether the markers are shown, and what "Add Markers" asked.
+    MarkerDisplay markerDisplay;
     // The selection polygons: their entry, the closed ones (pending until
     // the save) and the one being drawn.
     SoundingPolygons polygons;
@@ -198,8 +191,6 @@ struct BathyraState {
     std::string paramCaption;
     std::array<std::int32_t, 257> classCounts{};
     std::int32_t fileRecordCount = 0;
-    bool markersRequested = false;
-    MarkerCriteria markerCriteria;
     ProfilePicking profile;
 
     // ------------------------------------------------ identify and editing

@@ -611,8 +611,7 @@ bool BathyraWindow::close_data()
     st_.refDesc.shapes.reset();
     reset_polygons(st_);
     st_.markers.clear();
-    st_.markersShown = false;
-    st_.markersRequested = false;
+    st_.markerDisplay.reset();
     st_.ref.loaded = false;
     closed_menus();
     // The caption named the file and its parameter; no file, no name.

@@ -293,7 +293,7 @@ void MapSelectionWidgets::draw_overlays()
         window_.enable_view_items();
         apply_polygon_menu();
     }
-    if (st_.markersShown) draw_markers(st_, window_.state(), c);
+    if (st_.markerDisplay.shown()) draw_markers(st_, window_.state(), c);
     screen_changed();
     sync();
 }
@@ -414,7 +414,7 @@ void MapSelectionWidgets::file_opened()
     sbuttonHistoVal->setChecked(false);
     set_profile_items(st_.plotted.all_kept());
     menuAddMarkers->setEnabled(true);
-    if (st_.markersShown && !st_.markers.empty())
+    if (st_.markerDisplay.shown() && !st_.markers.empty())
         apply_marker_menu(MarkerMenu{true, true, !is_shape_format(st_.data.format), true, true});
     else
         apply_marker_menu(MarkerMenu{});

@@ -57,10 +57,10 @@ MarkerCommandResult take_add_markers(BathyraState& st, const HighlightState& d)
     MarkerCommandResult r;
     if (d.markerCount == -1) {
         st.markers.clear();
-        st.markersShown = false;
+        st.markerDisplay.hide();
         r.menu = noMarkers;
     }
-    MarkerCriteria& c = st.markerCriteria;
+    MarkerCriteria c;
     c.bySurvId = d.markBySurvId;
     c.byValue = d.markByValue;
     c.byCartoCode = d.markByCartoCode;
@@ -72,7 +72,7 @@ MarkerCommandResult take_add_markers(BathyraState& st, const HighlightState& d)
     c.cartoCode = d.markCartoCode;
     c.startRec = d.markStartRec;
     c.endRec = d.markEndRec;
-    st.markersRequested = true;
+    st.markerDisplay.request(c);
     r.redraw = true;
     return r;
 }
@@ -87,7 +87,7 @@ MarkerCommandResult mark_labeled_point(BathyraState& st, const TplottedRecord& i
         return r;
     }
     if (screen) draw_sounding_pointer(*screen, identified.x, identified.y, "marker", st.plotSettings.pixelSize);
-    st.markersShown = true;
+    st.markerDisplay.show();
     r.menu = markers_on(st.data.format, true);
     return r;
 }
@@ -116,14 +116,14 @@ MarkerCommandResult take_edited_markers(BathyraState& st, const MarkerListState&
     MarkerCommandResult r;
     if (st.markers.full()) {
         warning_box(too_many_text());
-        st.markersShown = false;
+        st.markerDisplay.hide();
         r.menu = markers_on(st.data.format, false);
     } else if (n == 0) {
-        st.markersShown = false;
+        st.markerDisplay.hide();
         r.redraw = true;
         r.menu = noMarkers;
     } else {
-        st.markersShown = true;
+        st.markerDisplay.show();
         r.redraw = true;
         r.menu = markers_on(st.data.format, true);
     }
@@ -133,7 +133,7 @@ MarkerCommandResult take_edited_markers(BathyraState& st, const MarkerListState&
 MarkerCommandResult clear_all_markers(BathyraState& st)
 {
     st.markers.clear();
-    st.markersShown = false;
+    st.markerDisplay.hide();
     return MarkerCommandResult{true, noMarkers};
 }
 
@@ -144,16 +144,16 @@ MarkerCommandResult show_markers(BathyraState& st)
         return {};
     }
     if (st.markers.empty()) {
-        st.markersShown = false;
+        st.markerDisplay.hide();
         return MarkerCommandResult{false, noMarkers};
     }
-    st.markersShown = true;
+    st.markerDisplay.show();
     return MarkerCommandResult{true, markers_on(st.data.format, true)};
 }
 
 MarkerCommandResult hide_markers(BathyraState& st)
 {
-    st.markersShown = false;
+    st.markerDisplay.hide();
     return MarkerCommandResult{true, markers_on(st.data.format, false)};
 }
 

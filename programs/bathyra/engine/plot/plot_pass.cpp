@@ -179,7 +179,7 @@ void Pass::overlay_edits(TplottedRecord& r)
 
 bool Pass::is_marker(const TplottedRecord& r) const
 {
-    const MarkerCriteria& m = st_.markerCriteria;
+    const MarkerCriteria& m = st_.markerDisplay.criteria();
     if (m.bySurvId && r.survid != m.survId) return false;
     if (m.byValue && (r.depth < m.minValue || r.depth > m.maxValue)) return false;
     if (m.byCartoCode && r.type_ccode % 1000 != m.cartoCode) return false;
@@ -197,7 +197,7 @@ void Pass::process(TplottedRecord& r, bool fileRecord)
         ++recordCounter_;
         if (!shapes_) r.numread = recordCounter_;
         if (!edits_.empty()) overlay_edits(r);
-        if (st_.markersRequested && !st_.markers.full() && is_marker(r)) st_.markers.add(r);
+        if (st_.markerDisplay.requested() && !st_.markers.full() && is_marker(r)) st_.markers.add(r);
     }
     if (ctx_.progress) check_cancel();
 
@@ -502,30 +502,29 @@ void Pass::file_records()
 void Pass::finish()
 {
     st_.fileRecordCount = recordCounter_;
-    if (!reference_ && st_.markersRequested) {
-        st_.markersRequested = false;
+    if (!reference_ && st_.markerDisplay.take_request()) {
         if (st_.markers.full()) {
             const std::string head = "Stop! Too many markers (more than " + std::to_string(st_.markers.limit()) + ")";
             if (markersAtEntry_ == 0) {
                 warning_box(head + CRLF + "No markers are set.");
                 st_.markers.clear();
-                st_.markersShown = false;
+                st_.markerDisplay.hide();
                 out_.markers = MarkerOutcome::TooManyNoneSet;
             } else if (ask(head + CRLF + CRLF + "Clear Previous Markers?", MsgButtons::YesNo) == MsgAnswer::Yes) {
                 st_.markers.clear();
-                st_.markersShown = false;
+                st_.markerDisplay.hide();
                 out_.markers = MarkerOutcome::TooManyCleared;
             } else {
                 st_.markers.truncate(markersAtEntry_);
-                st_.markersShown = true;
+                st_.markerDisplay.show();
                 out_.markers = MarkerOutcome::TooManyKeptPrevious;
             }
         } else if (st_.markers.empty()) {
             info_box("Sorry! No Markers for your marker criteria.");
-            st_.markersShown = false;
+            st_.markerDisplay.hide();
             out_.markers = MarkerOutcome::NoneFound;
         } else {
-            st_.markersShown = true;
+            st_.markerDisplay.show();
             out_.markers = MarkerOutcome::Shown;
         }
     }

@@ -309,7 +309,7 @@ void Reader::log_entry(std::int32_t numread, std::string_view survid, std::int32
 
 void Reader::add_marker(const TplottedRecord& r)
 {
-    if (st_.markers.add_within_limit(r)) st_.markersShown = true;
+    if (st_.markers.add_within_limit(r)) st_.markerDisplay.show();
     else
         markersFull_ = true;
 }
@@ -792,7 +792,7 @@ bool Reader::run()
     }
     if (!st_.editLog.empty()) {
         for (const TplottedRecord& e : st_.editLog) add_marker(e);
-        st_.markersShown = !st_.markers.empty();
+        st_.markerDisplay.show(!st_.markers.empty());
     }
     return true;
 }

@@ -124,8 +124,7 @@ void clear_for_open(BathyraState& st)
     // off, as it is before any file.
     st.polygons.entry = PolygonEntry::noFile;
     st.markers.clear();
-    st.markersShown = false;
-    st.markersRequested = false;
+    st.markerDisplay.reset();
     st.data.format = dfNONE;
     st.editLog.clear();
     st.newRecs.clear();

@@ -328,7 +328,7 @@ void renumber_markers(BathyraState& st, const SaveJob& job)
         st.markers[static_cast<std::size_t>(kept++)] = m;
     }
     st.markers.truncate(kept);
-    if (kept == 0) st.markersShown = false;
+    if (kept == 0) st.markerDisplay.hide();
 }
 
 void SaveCommand::finish_state(const SaveJob& job)

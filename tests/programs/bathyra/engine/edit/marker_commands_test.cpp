@@ -74,7 +74,7 @@ TEST(MarkerCommands, MarkLabeledPointUpToTheCapacity)
     EXPECT_EQ(s.markers.count(), 1);
     EXPECT_EQ(s.markers[0].lon, -170000000);
     EXPECT_EQ(s.markers[0].numread, 7);
-    EXPECT_TRUE(s.markersShown);
+    EXPECT_TRUE(s.markerDisplay.shown());
     EXPECT_EQ(res.menu, allOn);
     EXPECT_FALSE(screen.ops.empty());
 
@@ -121,16 +121,16 @@ TEST(MarkerCommands, AddMarkersTakesTheCriteriaAndMayClearFirst)
     MarkerCommandResult r = take_add_markers(s, d);
     EXPECT_TRUE(r.redraw);
     EXPECT_FALSE(r.menu);
-    EXPECT_TRUE(s.markersRequested);
+    EXPECT_TRUE(s.markerDisplay.requested());
     EXPECT_EQ(s.markers.count(), 2);  // kept: the plot adds to them
-    EXPECT_TRUE(s.markerCriteria.byRecNum);
-    EXPECT_EQ(s.markerCriteria.endRec, 20);
+    EXPECT_TRUE(s.markerDisplay.criteria().byRecNum);
+    EXPECT_EQ(s.markerDisplay.criteria().endRec, 20);
 
     d.markerCount = -1;  // "Clear Current Markers First"
     r = take_add_markers(s, d);
     EXPECT_EQ(s.markers.count(), 0);
     EXPECT_EQ(r.menu, allOff);
-    EXPECT_TRUE(s.markersRequested);
+    EXPECT_TRUE(s.markerDisplay.requested());
 }
 
 TEST(MarkerCommands, MenuAfterAPassThatCollectedMarkers)
@@ -159,24 +159,24 @@ TEST(MarkerCommands, EditedListDropsRemovedAndReferenceMarkers)
     EXPECT_EQ(s.markers[1].numread, 4);
     EXPECT_TRUE(r.redraw);
     EXPECT_EQ(r.menu, allOn);
-    EXPECT_TRUE(s.markersShown);
+    EXPECT_TRUE(s.markerDisplay.shown());
 
     // Every marker removed.
     l = markers_for_editing(s);
     for (int i = 1; i <= 2; ++i) l.markerList[static_cast<std::size_t>(i)].numread = 0;
     r = take_edited_markers(s, l);
     EXPECT_EQ(s.markers.count(), 0);
-    EXPECT_FALSE(s.markersShown);
+    EXPECT_FALSE(s.markerDisplay.shown());
     EXPECT_EQ(r.menu, allOff);
 
     // As many as the capacity: shown no more.
     s.markers.capacity = 2;
-    s.markersShown = true;
+    s.markerDisplay.show();
     add_markers(s, {record(1, 0, 0), record(2, 0, 0)});
     l = markers_for_editing(s);
     r = take_edited_markers(s, l);
     EXPECT_EQ(rp.last_text(), "Stop! Too many markers for this data file.\r\nPlease Clear All Markers!");
-    EXPECT_FALSE(s.markersShown);
+    EXPECT_FALSE(s.markerDisplay.shown());
     EXPECT_EQ(r.menu, (MarkerMenu{true, true, true, true, false}));
 }
 
@@ -187,17 +187,17 @@ TEST(MarkerCommands, ShowHideAndClear)
     EXPECT_EQ(show_markers(s).menu, allOff);
     add_markers(s, {record(1, 0, 0)});
     MarkerCommandResult r = show_markers(s);
-    EXPECT_TRUE(s.markersShown);
+    EXPECT_TRUE(s.markerDisplay.shown());
     EXPECT_TRUE(r.redraw);
     EXPECT_EQ(r.menu, allOn);
     r = hide_markers(s);
-    EXPECT_FALSE(s.markersShown);
+    EXPECT_FALSE(s.markerDisplay.shown());
     EXPECT_TRUE(r.redraw);
     EXPECT_EQ(r.menu, (MarkerMenu{true, true, true, true, false}));
     s.markers.capacity = 1;
     r = show_markers(s);
     EXPECT_EQ(rp.last_text(), "Stop! Too many markers for this data file.\r\nPlease Clear All Markers!");
-    EXPECT_FALSE(s.markersShown);
+    EXPECT_FALSE(s.markerDisplay.shown());
     r = clear_all_markers(s);
     EXPECT_EQ(s.markers.count(), 0);
     EXPECT_TRUE(r.redraw);

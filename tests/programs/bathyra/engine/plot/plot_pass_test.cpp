@@ -359,26 +359,28 @@ TEST(PlotPass, MarkersUpToTheCapacity)
         s.markers.capacity = c.capacity;
         s.size_arrays();
         test_lists::fill_to(s.markers, c.before);
-        s.markersRequested = true;
-        s.markerCriteria.byValue = true;
-        s.markerCriteria.minValue = -3000;
-        s.markerCriteria.maxValue = -2000;
+        MarkerCriteria values;
+        values.byValue = true;
+        values.minValue = -3000;
+        values.maxValue = -2000;
+        s.markerDisplay.request(values);
         PassRun r;
         run(s, r, view_40_70());
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(r.outcome.markers, c.outcome) << c.capacity << " " << c.before;
         EXPECT_EQ(s.markers.count(), c.count) << c.capacity << " " << c.before;
-        EXPECT_FALSE(s.markersRequested);
+        EXPECT_FALSE(s.markerDisplay.requested());
         if (c.message.empty()) EXPECT_TRUE(prompts.messages.empty());
         else
             EXPECT_TRUE(prompts.said(c.message)) << prompts.last_text();
     }
     // Markers are found outside the view too.
     BathyraState s = state_for(path);
-    s.markersRequested = true;
-    s.markerCriteria.byRecNum = true;
-    s.markerCriteria.startRec = 4;
-    s.markerCriteria.endRec = 4;
+    MarkerCriteria fourth;
+    fourth.byRecNum = true;
+    fourth.startRec = 4;
+    fourth.endRec = 4;
+    s.markerDisplay.request(fourth);
     PassRun r;
     run(s, r, view_40_70());
     ASSERT_EQ(s.markers.count(), 1);

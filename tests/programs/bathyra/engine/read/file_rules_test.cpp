@@ -41,14 +41,15 @@ TEST(FileRules, OpeningClearsWhatAnEarlierFileLeft)
     st.newRecs.extend_run(TplottedRecord{});
     st.newRecs.keep_interpolated(1);
     test_lists::fill_to(st.markers, 4);
-    st.markersShown = st.saveChangesEnabled = true;
+    st.markerDisplay.show();
+    st.saveChangesEnabled = true;
     st.data.format = dfA93;
     st.dataTitle = st.data.shortName = st.refCaption = "old";
     clear_for_open(st);
     EXPECT_EQ(st.editLog.count() + st.editLog.undone + st.newRecs.count() + st.newRecs.live() + st.newRecs.interpolated() +
                   st.markers.count(),
               0);
-    EXPECT_FALSE(st.markersShown);
+    EXPECT_FALSE(st.markerDisplay.shown());
     EXPECT_FALSE(st.saveChangesEnabled);
     EXPECT_EQ(st.data.format, dfNONE);
     EXPECT_TRUE(st.dataTitle.empty() && st.data.shortName.empty() && st.refCaption.empty());
