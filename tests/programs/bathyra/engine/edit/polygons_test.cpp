@@ -208,7 +208,9 @@ TEST(Polygons, MenuFollowsThePolygons)
         BathyraState s = open_state();
         polygon_mode_on(s);
         for (int i = 0; i < c.polygons; ++i) triangle(s, 40100000 + i * 200000, -69900000);
-        if (c.deleteMode) ASSERT_TRUE(delete_in_polygons(s)) << c.what;
+        if (c.deleteMode) {
+            ASSERT_TRUE(delete_in_polygons(s)) << c.what;
+        }
         if (c.drawing) enter(s, {{40900000, -69900000}});
         test_lists::fill_to(s.editLog, c.edits);
         const PolygonMenu m = polygon_menu(s);
@@ -374,7 +376,9 @@ TEST(Polygons, DeleteModeRefusedForDataItCannotDelete)
         const bool taken = *c.message == '\0';
         EXPECT_EQ(delete_in_polygons(s), taken) << c.format;
         EXPECT_EQ(polygon_count(s), taken ? -1 : 1) << c.format;
-        if (!taken) EXPECT_EQ(rp.last_text(), c.message);
+        if (!taken) {
+            EXPECT_EQ(rp.last_text(), c.message);
+        }
         EXPECT_EQ(undelete_polygons(s), taken);
         EXPECT_EQ(polygon_count(s), 1);
     }

@@ -50,7 +50,9 @@ TEST(RecordLists, FullAtExactlyTheCapacity)
         // A full list refuses and keeps what it holds.
         EXPECT_EQ(log.add(rec(99)), !c.full);
         EXPECT_EQ(log.count(), c.full ? c.filled : c.filled + 1);
-        if (!c.full) EXPECT_EQ(log.entries().back().numread, 99);
+        if (!c.full) {
+            EXPECT_EQ(log.entries().back().numread, 99);
+        }
     }
 }
 
