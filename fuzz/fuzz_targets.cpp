@@ -218,8 +218,8 @@ void bathyra_read(const std::string& path, marvik::TdataFormat format, marvik::T
         s->size_arrays();
         return s;
     }();
-    st->dataFileName = st->inputFileName = path;
-    st->dataFormat = format;
+    st->data.fileName = st->inputFileName = path;
+    st->data.format = format;
     marvik::bathyra::QcInForce& q = st->qcInForce;
     q.qcEnabled = qc != 0;
     q.qcDepth = qc & qcDepth;
