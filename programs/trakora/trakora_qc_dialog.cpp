@@ -156,7 +156,7 @@ void TdialogTrakoraQualControl::connect_controls()
         if (!writing_) read_controls();
     };
     for (QCheckBox* b : {CheckBoxQualControl, CheckBoxSpeed, CheckBoxValue, CheckBoxLatLonLimits})
-        connect(b, &QCheckBox::toggled, this, [this, b, changed] {
+        connect(b, &QCheckBox::toggled, this, [this, b] {
             if (writing_) return;
             read_controls();
             if (b != CheckBoxQualControl) {

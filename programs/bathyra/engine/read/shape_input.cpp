@@ -258,7 +258,7 @@ bool read_shapefile_fields(BathyraState& st, DataDescriptor& desc, bool referenc
 
 ShapeRecordReader::ShapeRecordReader(const DataDescriptor& desc, TdataFormat format, std::int32_t valueScale,
                                      std::int32_t noValue, const IdList* ids, bool reference)
-    : desc_(desc), format_(format), scale_(valueScale), noValue_(noValue), ids_(ids), reference_(reference),
+    : desc_(desc), scale_(valueScale), noValue_(noValue), ids_(ids), reference_(reference),
       points_(is_point_shape(format))
 {
     if (!desc_.shapes || !desc_.shapes->shp) throw MyException("Shape file is not open");

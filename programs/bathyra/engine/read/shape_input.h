@@ -59,7 +59,6 @@ private:
     std::int32_t value_of(int shapeIndex, double z, std::int16_t& code);
     std::int32_t no_value(std::int16_t& code) const;
     const DataDescriptor& desc_;
-    TdataFormat format_;
     std::int32_t scale_;
     std::int32_t noValue_;
     const IdList* ids_;
