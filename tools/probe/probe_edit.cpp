@@ -707,7 +707,7 @@ void open_and_plot(Session& s, const std::string& file, TdataType param)
         throw ProbeRefused("The data file could not be read: " + file);
     }
     // The map of the data as the open draws it, every record shown.
-    s.host.map_ = laid_out(s.opt.view.empty() ? s.st.dataBounds : parse_view(s.opt.view), parse_size(s.opt.size));
+    s.host.map_ = laid_out(s.opt.view.empty() ? s.st.data.extent.bounds : parse_view(s.opt.view), parse_size(s.opt.size));
     static BoxWarnings cartoWarnings;  // as the window tells them
     if (!s.opt.cartoDir.empty())
         s.host.table = std::make_unique<CartoCodeTable>(with_trailing_delim(s.opt.cartoDir), &cartoWarnings);

@@ -199,10 +199,10 @@ int run_plot(const Args& args)
     } else if (is_grid_format(f)) {
         GridToolState grid;
         if (!read_grid_setup(st, grid, dialogs)) throw ProbeRefused("The grid could not be opened: " + file);
-        bounds = st.dataBounds;
+        bounds = st.data.extent.bounds;
     } else {
         if (!read_data_file(st, dialogs)) throw ProbeRefused("The data file could not be read: " + file);
-        bounds = st.dataBounds;
+        bounds = st.data.extent.bounds;
     }
 
     MapState map;
@@ -223,7 +223,7 @@ int run_plot(const Args& args)
     HeadlessHost host(map, area, coast.empty() ? nullptr : &layers);
     if (!draw_map(st, host, mtUSEROPENFILE)) throw ProbeRefused("The redraw failed");
     out("plotted", st.plotted.counted());
-    out("range", std::to_string(st.dataMinTenths) + "," + std::to_string(st.dataMaxTenths));
+    out("range", std::to_string(st.data.extent.minTenths) + "," + std::to_string(st.data.extent.maxTenths));
     out("classes", st.plotSettings.colorCount);
     std::string counts;
     for (int i = 0; i < st.plotSettings.colorCount; ++i)

@@ -203,7 +203,7 @@ int run_read(const Args& args)
             if (c != '\r') lf += c;
         throw ProbeRefused(lf);
     }
-    const Tlimits& b = st.dataBounds;
+    const Tlimits& b = st.data.extent.bounds;
     out("records", summary.records);
     out("bounds", std::to_string(b.top) + "," + std::to_string(b.bottom) + "," + std::to_string(b.left) + "," +
                       std::to_string(b.right));

@@ -166,8 +166,6 @@ struct BathyraState {
     std::string refCaption, dataTitle;
     std::string paramChoiceName;
     bool mgd77OldFormat = false;
-    Tlimits dataBounds;
-    std::int32_t dataMinTenths = 0, dataMaxTenths = 0;
     IdList idList;
     QcInForce qcInForce;
     // Whether the markers are shown, and what "Add Markers" asked.

@@ -4,7 +4,22 @@
 #include "foundation/file_swap.h"
 #include "foundation/system.h"
 
+#include <cmath>
+
 namespace marvik::bathyra {
+
+void DataExtent::set_id_range(std::size_t count)
+{
+    minTenths = 10;
+    maxTenths = 10 * static_cast<std::int32_t>(count);
+}
+
+void DataExtent::set_read_range(std::int32_t minHundredths, std::int32_t maxHundredths)
+{
+    minTenths = static_cast<std::int32_t>(std::floor(minHundredths / 10.0));
+    maxTenths = static_cast<std::int32_t>(std::ceil(maxHundredths / 10.0));
+    if (minTenths == maxTenths) maxTenths += 10;
+}
 
 void OpenedFile::name(const std::string& path)
 {

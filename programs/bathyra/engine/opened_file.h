@@ -13,6 +13,22 @@
 
 namespace marvik::bathyra {
 
+// How far the data reaches: the area its records cover and the range of its
+// values in tenths of the unit, which the plot's classes and the map's first
+// view start from.
+struct DataExtent {
+    Tlimits bounds;
+    std::int32_t minTenths = 0, maxTenths = 0;
+
+    // The range of identifier classes: one class a unit wide for each of
+    // `count` identifiers, numbered from one.
+    void set_id_range(std::size_t count);
+    // The range a read met, from its values in hundredths: rounded out to
+    // whole tenths, and one unit wide where every value was the same, so the
+    // classes have a width to divide.
+    void set_read_range(std::int32_t minHundredths, std::int32_t maxHundredths);
+};
+
 struct OpenedFile {
     // The file named on the command line, opened once the window is up.
     std::string commandLine;
@@ -35,6 +51,9 @@ struct OpenedFile {
     // parameter fit the main data's; the main data is plotted while its
     // format is set.
     bool loaded = false;
+    // Where the records lie and the range of their values: set by the read
+    // and the plot pass of the main data, and kept for it.
+    DataExtent extent;
 
     // Names the file: its path and the short name shown in captions.
     void name(const std::string& path);

@@ -479,8 +479,8 @@ void BathyraWindow::open_main(bool fromCommandLine)
 bool BathyraWindow::open_main_file(const std::string& path)
 {
     if (!open_main_data(st_, path, dialogs_, MapWindow::state().mapLimits.zero360)) return false;
-    MapWindow::state().mapLimits = st_.dataBounds;
-    MapWindow::state().origLimits = st_.dataBounds;
+    MapWindow::state().mapLimits = st_.data.extent.bounds;
+    MapWindow::state().origLimits = st_.data.extent.bounds;
     if (draw_map(mtUSEROPENFILE)) opened_menus();
     return true;
 }

@@ -328,8 +328,8 @@ std::string plotted_data_info(const BathyraState& st, const MapState& map)
     // A 0..360 view names its right edge in the -180..180 numbering.
     const std::int32_t right = v.zero360 && v.right > deg180 ? v.right - deg360 : v.right;
     std::string t = std::string("Plotted Data Info:") + br +
-                    "Maximum Value: " + format_general(st.dataMaxTenths / 10.0) + " " + u + br +
-                    "Minimum Value: " + format_general(st.dataMinTenths / 10.0) + " " + u + br + br +
+                    "Maximum Value: " + format_general(st.data.extent.maxTenths / 10.0) + " " + u + br +
+                    "Minimum Value: " + format_general(st.data.extent.minTenths / 10.0) + " " + u + br + br +
                     "Top Latitude: " + format_fixed_sig(v.top / 1e6, 8, 6) + br +
                     "Bottom Latitude: " + format_fixed_sig(v.bottom / 1e6, 8, 6) + br +
                     "Left Longitude: " + format_fixed_sig(v.left / 1e6, 9, 6) + br +

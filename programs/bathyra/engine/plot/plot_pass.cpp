@@ -529,15 +529,15 @@ void Pass::finish()
         }
     }
     if (lo_ <= hi_) {
-        st_.dataMinTenths = tenths_down(lo_);
-        st_.dataMaxTenths = tenths_up(hi_);
+        st_.data.extent.minTenths = tenths_down(lo_);
+        st_.data.extent.maxTenths = tenths_up(hi_);
         out_.rangeSet = true;
-        out_.minLabel = "Min Value: " + tenths_text(st_.dataMinTenths);
+        out_.minLabel = "Min Value: " + tenths_text(st_.data.extent.minTenths);
         std::string units = ctx_.options ? ctx_.options->unitsText : st_.dataUnitsText;
-        out_.maxLabel = "Max Value: " + tenths_text(st_.dataMaxTenths) + " " + units;
+        out_.maxLabel = "Max Value: " + tenths_text(st_.data.extent.maxTenths) + " " + units;
         if (ctx_.options) {
-            ctx_.options->plotMinValue = st_.dataMinTenths;
-            ctx_.options->plotMaxValue = st_.dataMaxTenths;
+            ctx_.options->plotMinValue = st_.data.extent.minTenths;
+            ctx_.options->plotMaxValue = st_.data.extent.maxTenths;
         }
     }
     if (req_.format == st_.data.format && !ctx_.polyDefineDown) {

@@ -59,8 +59,8 @@ PlotOptionsPrep prepare_plot_options(const BathyraState& st, PlotOptionsState& o
                                      const std::function<int(const std::string&)>& textWidth)
 {
     PlotOptionsPrep p;
-    o.plotMinValue = st.dataMinTenths;
-    o.plotMaxValue = st.dataMaxTenths;
+    o.plotMinValue = st.data.extent.minTenths;
+    o.plotMaxValue = st.data.extent.maxTenths;
     o.plotUnits = st.data.units;
     o.unitsText = units_word(st.data.units, st.dataUnitsText.empty() ? o.unitsText : st.dataUnitsText);
     o.colorCount = 0;

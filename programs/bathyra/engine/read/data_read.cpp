@@ -457,7 +457,7 @@ void Reader::check_xyz(Fix& f)
 inline void Reader::after_record(const Fix& f)
 {
     if (f.lat >= -89999999 && f.lat < 90000000 && f.lon >= -179999999 && f.lon < 180000000)
-        grower_.grow_box_by_point(f.lat, f.lon, st_.dataBounds, lsORIGINAL, f.numread);
+        grower_.grow_box_by_point(f.lat, f.lon, st_.data.extent.bounds, lsORIGINAL, f.numread);
     if (f.type_ccode != 711 || f.value == st_.noValue) return;
     workMin_ = std::min(workMin_, f.value);
     workMax_ = std::max(workMax_, f.value);
@@ -509,7 +509,7 @@ std::string Reader::report_lines() const
 void Reader::finish()
 {
     // Pad the bounds so that even one point or one line makes a drawable box.
-    Tlimits& b = st_.dataBounds;
+    Tlimits& b = st_.data.extent.bounds;
     if (b.top == b.bottom) {
         b.top += 10000;
         b.bottom -= 10000;
@@ -532,12 +532,9 @@ void Reader::finish()
 
     if (st_.data.type == dtLINEID_PTID || st_.data.type == dtLINEID || st_.data.type == dtSURVID || st_.data.type == dtID) {
         ids_->flush();
-        st_.dataMinTenths = 10;
-        st_.dataMaxTenths = 10 * static_cast<std::int32_t>(st_.idList.size());
+        st_.data.extent.set_id_range(st_.idList.size());
     } else if (workMax_ >= workMin_) {
-        st_.dataMinTenths = static_cast<std::int32_t>(std::floor(workMin_ / 10.0));
-        st_.dataMaxTenths = static_cast<std::int32_t>(std::ceil(workMax_ / 10.0));
-        if (st_.dataMinTenths == st_.dataMaxTenths) st_.dataMaxTenths += 10;
+        st_.data.extent.set_read_range(workMin_, workMax_);
     }
 }
 
@@ -624,7 +621,7 @@ bool Reader::hyd93_records()
             }
         }
         if (s.lat >= -89999999 && s.lat < 90000000 && s.lon >= -179999999 && s.lon < 180000000)
-            grower_.grow_box_by_point(s.lat, s.lon, st_.dataBounds, lsORIGINAL, numread);
+            grower_.grow_box_by_point(s.lat, s.lon, st_.data.extent.bounds, lsORIGINAL, numread);
         if (tc == 711 && value != noValue) {
             lowest = std::min(lowest, value);
             highest = std::max(highest, value);
@@ -685,7 +682,7 @@ void Reader::open_format()
 // starts afresh.
 void Reader::start_afresh()
 {
-    if (st_.dataBounds.style != lsSEARCH) st_.dataBounds.style = lsNONE;
+    if (st_.data.extent.bounds.style != lsSEARCH) st_.data.extent.bounds.style = lsNONE;
     if (!qc().qcLatLon) st_.qcInForce.qcLimits = Tlimits{lsNONE, 90000000, -90000000, -180000000, 180000000, false};
     st_.markers.clear();
     st_.editLog.truncate(0);

@@ -70,15 +70,15 @@ void take_grid_header(BathyraState& st, const GridToolState& grid)
     st.data.valueScale = 100;
     st.dataTitle = grid.gridFileName;
     st.data.shortName.clear();
-    st.dataBounds = Tlimits{lsORIGINAL,
+    st.data.extent.bounds = Tlimits{lsORIGINAL,
                             saturate_round(h.TopLatDD * 1e6),
                             saturate_round(h.BottomLatDD * 1e6),
                             saturate_round(h.LeftLonDD * 1e6),
                             saturate_round(h.RightLonDD * 1e6),
                             false};
-    st.dataBounds.zero360 = st.dataBounds.right > 180000000;
-    st.dataMinTenths = saturate_round(h.Min_Value * 10.0);
-    st.dataMaxTenths = saturate_round(h.Max_Value * 10.0);
+    st.data.extent.bounds.zero360 = st.data.extent.bounds.right > 180000000;
+    st.data.extent.minTenths = saturate_round(h.Min_Value * 10.0);
+    st.data.extent.maxTenths = saturate_round(h.Max_Value * 10.0);
     if (grid.gridDefaultUnits != duNONE) {
         st.data.units = grid.gridDefaultUnits;
         st.dataUnitsText = grid.gridUnitsText;

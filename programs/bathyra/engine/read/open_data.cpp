@@ -103,7 +103,7 @@ bool open_main_shapefile(BathyraState& st, const std::string& path, OpenDialogs&
     };
     if (!open_data_shapefile(path, st.mainDesc)) return drop();
     st.data.format = st.mainDesc.shapes->shapeType;
-    st.dataBounds = st.mainDesc.shapes->bounds;
+    st.data.extent.bounds = st.mainDesc.shapes->bounds;
     if (!is_point_shape(st.data.format) && !is_polyline_shape(st.data.format)) {
         error_box(shapeTypeRefusal(false));
         return drop();

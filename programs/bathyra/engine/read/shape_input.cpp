@@ -221,8 +221,8 @@ void scan_value_range(BathyraState& st, const DataDescriptor& desc, int fieldTyp
     std::int32_t loT = lo < 0 ? (lo - 9) / 10 : lo / 10;
     std::int32_t hiT = hi >= 0 ? (hi + 9) / 10 : hi / 10;
     if (loT == hiT) hiT += 10;
-    st.dataMinTenths = loT;
-    st.dataMaxTenths = hiT;
+    st.data.extent.minTenths = loT;
+    st.data.extent.maxTenths = hiT;
 }
 
 }  // namespace

@@ -225,8 +225,8 @@ TEST(Identify, MenuFollowsTheLabel)
 TEST(Identify, PlottedDataInformation)
 {
     BathyraState s = edit_state(dfA77, {});
-    s.dataMinTenths = -1234;
-    s.dataMaxTenths = 56;
+    s.data.extent.minTenths = -1234;
+    s.data.extent.maxTenths = 56;
     MapState m = view_40_70();
     const std::string head = "Plotted Data Info:\r\nMaximum Value: 5.6 meters\r\nMinimum Value: -123.4 meters\r\n\r\n"
                              "Top Latitude: 41.000000\r\nBottom Latitude: 40.000000\r\nLeft Longitude: -70.000000\r\n"

@@ -158,8 +158,8 @@ TEST(PlotPass, SymbolsByKindAndClass)
         EXPECT_EQ(s.fileRecordCount, 9);
         // Range of the soundings drawn, rounded outwards to tenths; the
         // sounding without depth takes no part.
-        EXPECT_EQ(s.dataMinTenths, -450);
-        EXPECT_EQ(s.dataMaxTenths, 500);
+        EXPECT_EQ(s.data.extent.minTenths, -450);
+        EXPECT_EQ(s.data.extent.maxTenths, 500);
         EXPECT_EQ(r.outcome.statusHint,
                   std::to_string(c.plotted) + " pts. plotted.  Click Mouse on Data Point to display value!");
         // Stored with their numbers, positions and pixels.

@@ -89,8 +89,8 @@ BathyraState opened(const std::string& path)
     s.data.type = dtTOPO;
     s.data.valueScale = hyd93::valueScale;
     s.noValue = -999999;
-    s.dataMinTenths = -200;
-    s.dataMaxTenths = -100;
+    s.data.extent.minTenths = -200;
+    s.data.extent.maxTenths = -100;
     s.data.units = duMETERS;
     s.dataTitle = "Survey";
     s.data.shortName = "S1";

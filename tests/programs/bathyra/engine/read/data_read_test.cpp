@@ -39,10 +39,10 @@ TEST(DataRead, Hyd93QualityControlLogsRejectedRecords)
     EXPECT_TRUE(prompts.said("1 Bad Depth Records Deleted"));
     EXPECT_TRUE(prompts.said("1 Bad Type/CartoCodes, Records Deleted are MARKERED!"));
     // The range holds only counted soundings: 123.4 m; the no-value depth is out.
-    EXPECT_EQ(s.dataMinTenths, -1234);
-    EXPECT_EQ(s.dataMaxTenths, -1224);
-    EXPECT_EQ(s.dataBounds.top, 45400000);
-    EXPECT_EQ(s.dataBounds.left, -70400000);
+    EXPECT_EQ(s.data.extent.minTenths, -1234);
+    EXPECT_EQ(s.data.extent.maxTenths, -1224);
+    EXPECT_EQ(s.data.extent.bounds.top, 45400000);
+    EXPECT_EQ(s.data.extent.bounds.left, -70400000);
 }
 
 TEST(DataRead, FailuresNameTheRecordAndKeepNothingHalfDone)
@@ -89,8 +89,8 @@ TEST(DataRead, BinaryFilesAreReadToTheEndInBlocks)
                           reinterpret_cast<unsigned char*>(bytes.data()) + i * 14);
         BathyraState s = state_for(dir.write("n.b93", bytes), dfB93);
         ASSERT_TRUE(read_data_file(s, d, {})) << count;
-        EXPECT_EQ(s.dataMinTenths, -count) << count;       // the deepest record was read
-        EXPECT_EQ(s.dataBounds.left, -170000000 - 10000);  // wrapped from 190 degrees
+        EXPECT_EQ(s.data.extent.minTenths, -count) << count;       // the deepest record was read
+        EXPECT_EQ(s.data.extent.bounds.left, -170000000 - 10000);  // wrapped from 190 degrees
     }
 }
 
@@ -158,8 +158,8 @@ TEST(DataRead, Hyd93ChecksNameTheirRecordsAcrossTheReadBlocks)
         // The counted depths: 100 + i tenths for every record neither too deep nor badly coded.
         EXPECT_EQ(summary.minValue, -(100 + 11998) * 10);
         EXPECT_EQ(summary.maxValue, -(100 + 2) * 10);
-        EXPECT_EQ(s.dataBounds.top, 45000000 + count);
-        EXPECT_EQ(s.dataBounds.left, -65000000 - count);
+        EXPECT_EQ(s.data.extent.bounds.top, 45000000 + count);
+        EXPECT_EQ(s.data.extent.bounds.left, -65000000 - count);
     }
 }
 
@@ -205,15 +205,15 @@ TEST(DataRead, XyzVariantsAndPositiveDepths)
     ASSERT_TRUE(read_data_file(s, d, {}));
     EXPECT_EQ(s.data.valueScale, -100);
     EXPECT_EQ(d.requests.at(0).offered[5], '0');
-    EXPECT_EQ(s.dataMinTenths, -1234);
-    EXPECT_EQ(s.dataMaxTenths, -1000);
+    EXPECT_EQ(s.data.extent.minTenths, -1234);
+    EXPECT_EQ(s.data.extent.maxTenths, -1000);
 
     d.depthSign = 2;
     d.requests.clear();
     BathyraState c = state_for(dir.write("c.xyz", "-70.5,42.25,-123.4\n-70.4,oops,-1\n-70.3,42.3,bad\n"), dfXYA);
     ASSERT_TRUE(read_data_file(c, d, {}));
-    EXPECT_EQ(c.dataMinTenths, -1234);  // the two damaged records count for nothing
-    EXPECT_EQ(c.dataBounds.top, 42300000);
+    EXPECT_EQ(c.data.extent.minTenths, -1234);  // the two damaged records count for nothing
+    EXPECT_EQ(c.data.extent.bounds.top, 42300000);
 
     d.answerParameter = false;
     BathyraState cancelled = state_for(dir.file("c.xyz"), dfXYA);
@@ -244,7 +244,7 @@ TEST(DataRead, SpeedAndTimeOrderChecksOnMgd77)
     ASSERT_EQ(s.markers.count(), 2);  // the time-order marker, then the edit-log entry
     EXPECT_EQ(s.markers[0].numread, 5);
     EXPECT_EQ(s.markers[1].numread, 3);
-    EXPECT_EQ(s.dataMinTenths, -12340);  // 1234.0 m
+    EXPECT_EQ(s.data.extent.minTenths, -12340);  // 1234.0 m
 }
 
 TEST(DataRead, MoreFailuresThanTheEditLogHolds)

@@ -141,8 +141,8 @@ TEST(ShapeInput, PointZFieldsCartoCodesAndValues)
         EXPECT_EQ(s.mainDesc.cartoField, 2);  // attribute index, one less than its list position
         EXPECT_EQ(d.offered, "1111101111111111111100");
         EXPECT_EQ(d.unitsLabel, std::string("Units of the Shape File Data to Plot: ") + c.pick);
-        EXPECT_EQ(s.dataMinTenths, c.minTenths) << c.pick;
-        EXPECT_EQ(s.dataMaxTenths, c.maxTenths) << c.pick;
+        EXPECT_EQ(s.data.extent.minTenths, c.minTenths) << c.pick;
+        EXPECT_EQ(s.data.extent.maxTenths, c.maxTenths) << c.pick;
         EXPECT_EQ(s.paramCaption, c.pick);
 
         RecordingCanvas canvas;
@@ -312,8 +312,8 @@ TEST(ShapeInput, ShapesPastTheEndOfAShortTableAndNullEntriesHaveNoValue)
         FakeShapeDialogs d;
         d.pick = c.pick;
         ASSERT_TRUE(read_shapefile_fields(s, s.mainDesc, false, d)) << prompts.last_text();
-        EXPECT_EQ(s.dataMinTenths, c.minTenths) << c.pick;
-        EXPECT_EQ(s.dataMaxTenths, c.maxTenths) << c.pick;
+        EXPECT_EQ(s.data.extent.minTenths, c.minTenths) << c.pick;
+        EXPECT_EQ(s.data.extent.maxTenths, c.maxTenths) << c.pick;
 
         RecordingCanvas canvas;
         ASSERT_TRUE(plot(s, canvas));
@@ -365,8 +365,8 @@ TEST(ShapeInput, NullShapesAreToldOfOnceInThePreliminaryRead)
     ASSERT_TRUE(read_shapefile_fields(s, s.mainDesc, false, d)) << prompts.last_text();
     EXPECT_EQ(prompts.times_said("DEBUG Null shape found!"), 1);
     EXPECT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(s.dataMinTenths, -500);  // shapes 1, 11, .. 41: -10 .. -50 m
-    EXPECT_EQ(s.dataMaxTenths, -100);
+    EXPECT_EQ(s.data.extent.minTenths, -500);  // shapes 1, 11, .. 41: -10 .. -50 m
+    EXPECT_EQ(s.data.extent.maxTenths, -100);
 }
 
 }  // namespace marvik::bathyra

@@ -72,9 +72,9 @@ TEST(TrackRead, Mgd77tTitleLinesAreNoRecordsAndDepthsAreChecked)
     EXPECT_EQ(s.editLog[0].survid, "A");
     EXPECT_TRUE(prompts.said("1 Bad Depths/Elevations Deleted"));
     // Only the first record counts in the range: 1234.56 m in tenths, rounded outwards.
-    EXPECT_EQ(s.dataMinTenths, -12346);
-    EXPECT_EQ(s.dataMaxTenths, -12345);
-    EXPECT_EQ(s.dataBounds.top, 45000000 + 200 * 1000000 / 6000 + 10000 * 0);
+    EXPECT_EQ(s.data.extent.minTenths, -12346);
+    EXPECT_EQ(s.data.extent.maxTenths, -12345);
+    EXPECT_EQ(s.data.extent.bounds.top, 45000000 + 200 * 1000000 / 6000 + 10000 * 0);
 }
 
 TEST(TrackRead, TrackFilesThatCannotBeRead)
@@ -135,9 +135,9 @@ TEST(TrackRead, Mag88tTotalFieldsOfBothSensors)
     EXPECT_TRUE(prompts.said("1 Bad Magnetics Total Fields Observed Deleted"));
     EXPECT_TRUE(prompts.said("1 Bad Magnetics Total Fields Corrected Deleted"));
     // The flagged and the empty record stay out of the range: 50000.25 nT.
-    EXPECT_EQ(s.dataMinTenths, 500002);
-    EXPECT_EQ(s.dataMaxTenths, 500003);
-    EXPECT_EQ(s.dataBounds.left, -170000000 - 10000);  // 190 E wrapped, then padded
+    EXPECT_EQ(s.data.extent.minTenths, 500002);
+    EXPECT_EQ(s.data.extent.maxTenths, 500003);
+    EXPECT_EQ(s.data.extent.bounds.left, -170000000 - 10000);  // 190 E wrapped, then padded
 }
 
 TEST(TrackRead, SurveyIdentifiersMakeTheRange)
@@ -152,8 +152,8 @@ TEST(TrackRead, SurveyIdentifiersMakeTheRange)
     ASSERT_TRUE(read_data_file(s, d, {}));
     EXPECT_EQ(s.data.units, duIDS);
     EXPECT_EQ(std::vector<std::string>(s.idList.begin(), s.idList.end()), (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_EQ(s.dataMinTenths, 10);
-    EXPECT_EQ(s.dataMaxTenths, 30);
+    EXPECT_EQ(s.data.extent.minTenths, 10);
+    EXPECT_EQ(s.data.extent.maxTenths, 30);
 }
 
 // Many identifiers, met out of order and again in other letter cases, the
@@ -195,7 +195,7 @@ TEST(TrackRead, ManySurveyIdentifiersKeepTheirFirstSpelling)
         d.name = "Survey Id";
         ASSERT_TRUE(read_data_file(s, d, {})) << c.name;
         EXPECT_EQ(std::vector<std::string>(s.idList.begin(), s.idList.end()), expected) << c.name;
-        EXPECT_EQ(s.dataMaxTenths, 10 * static_cast<std::int32_t>(expected.size())) << c.name;
+        EXPECT_EQ(s.data.extent.maxTenths, 10 * static_cast<std::int32_t>(expected.size())) << c.name;
     }
 }
 
@@ -239,9 +239,9 @@ TEST(TrackRead, DescribedLayoutsDelimitedAndFixed)
     EXPECT_EQ(d.requests.at(0).note, "Choose MGD77-type Geophysical Parameter to Plot");
     EXPECT_EQ(s.noValue, -999999);
     // The depth comes from the fourth field; the record without one is out of the range.
-    EXPECT_EQ(s.dataMinTenths, -1300);
-    EXPECT_EQ(s.dataMaxTenths, -1205);
-    EXPECT_EQ(s.dataBounds.top, 45700000);
+    EXPECT_EQ(s.data.extent.minTenths, -1300);
+    EXPECT_EQ(s.data.extent.maxTenths, -1205);
+    EXPECT_EQ(s.data.extent.bounds.top, 45700000);
 
     // Fixed columns, with the no-value text.
     BathyraState f = state_for(dir.write("fixed.dat", " 45.50 -70.25  120.5\r\n 45.60 -70.35   -99\r\n"), dfOTHER);
@@ -249,9 +249,9 @@ TEST(TrackRead, DescribedLayoutsDelimitedAndFixed)
                                                                      "numFormatFields=3", "LAT=1-6", "LON=7-13",
                                                                      "CORR_DEPTH_M_POS=14-20"});
     ASSERT_TRUE(read_data_file(f, d, {})) << prompts.last_text();
-    EXPECT_EQ(f.dataMinTenths, -1205);
-    EXPECT_EQ(f.dataBounds.bottom, 45500000);
-    EXPECT_EQ(f.dataBounds.top, 45600000);
+    EXPECT_EQ(f.data.extent.minTenths, -1205);
+    EXPECT_EQ(f.data.extent.bounds.bottom, 45500000);
+    EXPECT_EQ(f.data.extent.bounds.top, 45600000);
     EXPECT_FALSE(f.saveChangesEnabled);  // a described file is never rewritten
 
     // No layout loaded (the options dialog cancelled at the first open).
@@ -280,15 +280,15 @@ TEST(TrackRead, OnlyTheEndOfTheFileEndsTheReading)
                                                                      "numFormatFields=3", "LAT", "LON",
                                                                      "CORR_DEPTH_M_POS"});
     ASSERT_TRUE(read_data_file(s, d, {})) << prompts.last_text();
-    EXPECT_EQ(s.dataMinTenths, -60000);
-    EXPECT_EQ(s.dataBounds.top, 40600000);
+    EXPECT_EQ(s.data.extent.minTenths, -60000);
+    EXPECT_EQ(s.data.extent.bounds.top, 40600000);
 
     // A title line and then 5000 records fill the first block; the 5001st record is still read.
     std::string t = m77t_title_line() + "\r\n";
     for (int i = 1; i <= 5001; ++i) t += m77t({{m77tLAT, "45"}, {m77tLON, "-70"}, {m77tCORR_DEPTH, std::to_string(i)}});
     BathyraState m = state_for(dir.write("b.m77t", t), dfM77T);
     ASSERT_TRUE(read_data_file(m, d, {})) << prompts.last_text();
-    EXPECT_EQ(m.dataMinTenths, -50010);
+    EXPECT_EQ(m.data.extent.minTenths, -50010);
 }
 
 TEST(TrackRead, LineEndsNeverChangeTheRecords)
@@ -343,8 +343,8 @@ TEST(TrackRead, Hyd93NoDepthIsNoValueEverywhere)
     test::RecordingPrompts prompts;
     ASSERT_TRUE(read_data_file(s, d, {}));
     EXPECT_EQ(s.editLog.count(), 0);
-    EXPECT_EQ(s.dataMinTenths, -80);
-    EXPECT_EQ(s.dataMaxTenths, -50);
+    EXPECT_EQ(s.data.extent.minTenths, -80);
+    EXPECT_EQ(s.data.extent.maxTenths, -50);
     EXPECT_EQ(decoded(dir.file("n.a93"), dfA93).at(1), "2 2000 2000 -999999");
     hyd93::Record r{"S", 1, 2, hyd93::noDepth, 711};
     std::string line, err;
