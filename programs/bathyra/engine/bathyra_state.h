@@ -144,6 +144,16 @@ struct PlotSettings {
     std::array<std::uint32_t, 257> colours{};  // red + 256 green + 65536 blue
 };
 
+// The 1-based column of the quality code the main data's parameter has in
+// an MGD77T and in a MAG88T file, 0 for none; set when the parameter is
+// chosen, read by the reads, the plot pass and the save.
+struct QualCodeColumns {
+    std::int32_t m77t = 0, m88t = 0;
+
+    // The column for a file of `format`: a MAG88T file's, or else the MGD77T one.
+    std::int32_t for_format(TdataFormat format) const { return format == dfM88T ? m88t : m77t; }
+};
+
 struct BathyraState {
     // The records the last pass kept (the preferences dialog changes their
     // capacity and those of the three lists below).
@@ -176,7 +186,7 @@ struct BathyraState {
     // The main data's grid header, for grids.
     TheaderGRID dataGrid;
     Layout layout;
-    std::int32_t qualCodeColumn = 0, qualCodeColumn88 = 0;
+    QualCodeColumns qualCodes;
 
     // What the last read left for the window: its report and whether the map
     // popup's "Save Changes to File" is to be enabled.

@@ -404,7 +404,7 @@ void Pass::xyz_records(xyz::Variant variant)
 void Pass::track_records()
 {
     DecodeSetup setup{req_.format, req_.path, req_.dataType, req_.valueScale, st_.noValue};
-    if (!reference_) setup.qualCodeColumn = req_.format == dfM88T ? st_.qualCodeColumn88 : st_.qualCodeColumn;
+    if (!reference_) setup.qualCodeColumn = st_.qualCodes.for_format(req_.format);
     setup.layout = &st_.layout;
     RecordDecoder dec(setup);
     TplottedRecord r;

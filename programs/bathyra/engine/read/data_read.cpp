@@ -189,28 +189,28 @@ bool Reader::choose_family_parameter()
     switch (a.dataType) {
     case dtSURVID:
     case dtLINEID_PTID:
-        plot_ids(st_.qualCodeColumn);
+        plot_ids(st_.qualCodes.m77t);
         break;
     case dtTTIME:
         st_.data.units = duMETERS;
-        st_.qualCodeColumn = 13;
+        st_.qualCodes.m77t = 13;
         break;
     case dtTOPO:
         st_.data.units = duMETERS;
         st_.data.valueScale = -10;
-        st_.qualCodeColumn = 13;
+        st_.qualCodes.m77t = 13;
         break;
     case dtTOTMAG:
     case dtRESMAG:
         st_.data.units = duGAMMAS;
         st_.data.valueScale = 10;
-        st_.qualCodeColumn = 20;
+        st_.qualCodes.m77t = 20;
         break;
     case dtOBSGRAV:
     case dtFREEAIR:
         st_.data.units = duMGALS;
         st_.data.valueScale = 10;
-        st_.qualCodeColumn = 24;
+        st_.qualCodes.m77t = 24;
         break;
     default: break;
     }
@@ -232,7 +232,7 @@ bool Reader::choose_m88t_parameter()
     switch (a.dataType) {
     case dtSURVID:
     case dtLINEID_PTID:
-        plot_ids(st_.qualCodeColumn88);
+        plot_ids(st_.qualCodes.m88t);
         break;
     case dtTOTMAG:
     case dtTOTMAG2:
@@ -241,11 +241,11 @@ bool Reader::choose_m88t_parameter()
     case dtMAGXNRTH:
     case dtMAGYEAST:
         st_.data.valueScale = 10;
-        st_.qualCodeColumn88 = 25;
+        st_.qualCodes.m88t = 25;
         break;
     default:
         st_.data.valueScale = 10;
-        st_.qualCodeColumn88 = 0;
+        st_.qualCodes.m88t = 0;
         break;
     }
     return true;
@@ -667,7 +667,7 @@ void Reader::settle_save_rules()
 void Reader::open_format()
 {
     DecodeSetup setup{st_.data.format, st_.inputFileName, st_.data.type, st_.data.valueScale, st_.noValue};
-    setup.qualCodeColumn = st_.data.format == dfM88T ? st_.qualCodeColumn88 : st_.qualCodeColumn;
+    setup.qualCodeColumn = st_.qualCodes.for_format(st_.data.format);
     setup.layout = &st_.layout;
     xyz::Variant variant;
     if (is_hyd93())

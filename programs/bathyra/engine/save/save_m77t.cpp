@@ -142,7 +142,7 @@ public:
         r[0] = trim(e.survid);
         r[static_cast<std::size_t>(lat_)] = mgd77t::lat_text(e.lat / 1e6);
         r[static_cast<std::size_t>(lon_)] = mgd77t::lon_text(e.lon / 1e6);
-        const int q = m88_ ? job_.st.qualCodeColumn88 : job_.st.qualCodeColumn;
+        const int q = m88_ ? job_.st.qualCodes.m88t : job_.st.qualCodes.m77t;
         if (q > 0 && q <= cols_) r[static_cast<std::size_t>(q - 1)] = code_text(e.ident);
         r[static_cast<std::size_t>(nav_)] = code_text(e.ident2);
         std::string value;

@@ -557,7 +557,7 @@ TEST(PlotPass, TrackRecordsCarryTheirQualityCodes)
     BathyraState s = state_for(
         dir.write("t.m77t", m77t_title_line() + "\r\n" + join_m77t_line(a) + "\r\n" + join_m77t_line(b) + "\r\n"));
     s.data.format = dfM77T;
-    s.qualCodeColumn = 13;  // BAT_QUALCO, for depths
+    s.qualCodes.m77t = 13;  // BAT_QUALCO, for depths
     PassRun r;
     run(s, r, view_40_70());
     ASSERT_TRUE(r.ok);

@@ -63,7 +63,7 @@ TEST(TrackRead, Mgd77tTitleLinesAreNoRecordsAndDepthsAreChecked)
     ASSERT_TRUE(read_data_file(s, d, {})) << prompts.last_text();
     EXPECT_EQ(d.requests.at(0).note, "Choose MGD77 Geophysical Parameter to Plot");
     EXPECT_EQ(s.data.valueScale, -10);
-    EXPECT_EQ(s.qualCodeColumn, 13);
+    EXPECT_EQ(s.qualCodes.m77t, 13);
     // The too deep record is the second record: the title lines count for nothing.
     ASSERT_EQ(s.editLog.count(), 1);
     EXPECT_EQ(s.editLog[0].numread, 2);
@@ -125,7 +125,7 @@ TEST(TrackRead, Mag88tTotalFieldsOfBothSensors)
     ASSERT_TRUE(read_data_file(s, d, {})) << prompts.last_text();
     EXPECT_TRUE(d.requests.at(0).mag88t);
     EXPECT_EQ(s.data.units, duGAMMAS);  // the MAG88T chooser's units
-    EXPECT_EQ(s.qualCodeColumn88, 25);
+    EXPECT_EQ(s.qualCodes.m88t, 25);
     ASSERT_EQ(s.editLog.count(), 2);
     for (const TplottedRecord& e : s.editLog) {
         EXPECT_EQ(e.numread, 2);

@@ -887,7 +887,7 @@ TEST(SaveChanges, Mgd77tRecordsTitleLongitudeRemovalQualityRepairAndCarter)
                               tabs("S1||19990115|1231|30.25|20.5|1|5||1234.5|||2") + "\r\n";  // 3
     const std::string path = dir.write("t.m77t", input);
     BathyraState s = state_for(path, dfM77T, -100);
-    s.qualCodeColumn = 13;
+    s.qualCodes.m77t = 13;
     s.qcInForce.qcEnabled = s.qcInForce.qcCorrectDepths = s.qcInForce.qcFixFormat = true;
     s.qcInForce.qcResetSuspectSpeeds = true;
     TplottedRecord removed = entry(3, 30250000, 20500000, -9999990, 9711, "S1");  // depth removed by the opening checks
@@ -1008,7 +1008,7 @@ TEST(SaveChanges, Mag88tEditsAndAddedRecords)
     BathyraState s = state_for(path, dfM88T, 10);
     s.data.type = dtTOTMAGOBS;
     s.paramChoiceName = "Mag Tot Field Observed";
-    s.qualCodeColumn88 = 25;
+    s.qualCodes.m88t = 25;
     add_edit(s, entry(1, 10000000, 170000000, 5123456, 711, "A1"));
     add_new(s, entry(1, 11000000, 171000000, 4900000, 711, "A2"));
     s.newRecs[0].ident = 2;
