@@ -11,12 +11,12 @@
 #include "programs/bathyra/engine/edit/edit_state.h"
 #include "mapwindow/core/editing/edit_log_index.h"
 #include "mapwindow/core/editing/editing_modes.h"
+#include "mapwindow/core/editing/profile_picking.h"
 #include "mapwindow/core/editing/record_lists.h"
 #include "programs/bathyra/engine/edit/added_records.h"
 #include "programs/bathyra/engine/edit/marker_display.h"
 #include "programs/bathyra/engine/edit/sounding_polygons.h"
 #include "programs/bathyra/engine/plot/plotted_records.h"
-#include "programs/bathyra/engine/plot/profile_picking.h"
 
 #include <array>
 #include <memory>
@@ -34,6 +34,8 @@ using editing::MarkerList;
 using editing::maxPolygonVertices;
 using editing::PolygonEntry;
 using editing::polyStoreLast;
+using editing::ProfileMode;
+using editing::ProfilePicking;
 using editing::RecordList;
 
 // The window's own copy of the quality-control settings, taken when the user

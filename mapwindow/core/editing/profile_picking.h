@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace marvik::bathyra {
+namespace marvik::editing {
 
 // Where the picking of a profile stands: its first record or its last is
 // to be picked next, or the profile is made.
@@ -37,4 +37,4 @@ private:
     std::int32_t start_ = 0;  // a plotted record's index
 };
 
-}  // namespace marvik::bathyra
+}  // namespace marvik::editing
