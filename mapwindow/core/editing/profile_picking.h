@@ -1,5 +1,5 @@
 // The picking of a track profile on the map: where it stands and the
-// record picked as its start.
+// records picked as its start and its end.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,8 @@ public:
     // The plotted record taken as the start; meaningful while the end is
     // picked and once the profile is made.
     std::int32_t start() const { return start_; }
+    // The record taken as the end; meaningful once it was taken.
+    std::int32_t end() const { return end_; }
 
     // The start is to be picked next (a new profile, or its start again).
     void begin() { mode_ = ProfileMode::pickStart; }
@@ -27,6 +29,8 @@ public:
         start_ = index;
         mode_ = ProfileMode::pickEnd;
     }
+    // Takes `index` as the end; the profile is made from start() to end().
+    void take_end(std::int32_t index) { end_ = index; }
     // The end was taken and the profile made.
     void finish() { mode_ = ProfileMode::made; }
     // No profile is being picked.
@@ -35,6 +39,7 @@ public:
 private:
     ProfileMode mode_ = ProfileMode::none;
     std::int32_t start_ = 0;  // a plotted record's index
+    std::int32_t end_ = 0;
 };
 
 }  // namespace marvik::editing

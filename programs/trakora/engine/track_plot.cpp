@@ -233,7 +233,7 @@ void plot_data_points(TrakoraState& st, const MapState& map, Canvas& canvas)
         }
         ++st.pointsPlotted;
     }
-    st.profileMode = ProfileMode::none;
+    st.profile.stop();
 }
 
 void draw_polygons(const TrakoraState& st, const MapState& map, Canvas& canvas)

@@ -289,7 +289,7 @@ std::string TrakoraSession::plotted_caption() const
 void TrakoraSession::arm_polygon()
 {
     st.polygons.entry = PolygonEntry::armed;
-    st.profileMode = ProfileMode::none;
+    st.profile.stop();
 }
 
 void TrakoraSession::stop_polygon_entry() { st.polygons.entry = PolygonEntry::idle; }
@@ -365,16 +365,15 @@ ProfilePick TrakoraSession::pick_profile_point(std::int32_t i, bool reference, c
     ProfilePick pick;
     const TdataType param = reference ? st.refParamCode : st.plotParamCode;
     const bool hasValue = !has_value_field(param) || record_value(r, param) != noDataInteger;
-    if (st.profileMode == ProfileMode::pickStart) {
+    if (st.profile.mode() == ProfileMode::pickStart) {
         if (!hasValue) {
             info_box("Sorry, this Start Profile Point contains No " + st.plotParamLabel + "Data! Try Again.");
         } else {
-            st.profileStartIndex = i;
+            st.profile.take_start(i);
             st.profileFromReference = reference;
-            st.profileMode = ProfileMode::pickEnd;
             pick.hint = "Click End Point of current Profile.";
         }
-    } else if (st.profileMode == ProfileMode::pickEnd) {
+    } else if (st.profile.mode() == ProfileMode::pickEnd) {
         if (!hasValue) {
             info_box("Sorry, this End Profile Point contains No " + st.plotParamLabel + "Data! Try Again.");
         } else if (reference != st.profileFromReference) {
@@ -384,10 +383,10 @@ ProfilePick TrakoraSession::pick_profile_point(std::int32_t i, bool reference, c
                                                          : "Sorry, Start Profile Point is Non-Reference, End Point "
                                                            "is Reference!") +
                      CRLF + "Start Again.");
-            st.profileMode = ProfileMode::pickStart;
+            st.profile.begin();
             pick.hint = "Click Start Point of current Profile.";
         } else {
-            st.profileEndIndex = i;
+            st.profile.take_end(i);
             pick.hint = "Displaying Profile(s).";
             pick.makeProfile = true;
         }
@@ -411,13 +410,13 @@ bool TrakoraSession::may_start_profile() const
 void TrakoraSession::start_profile()
 {
     st.polygons.entry = PolygonEntry::idle;
-    st.profileMode = ProfileMode::pickStart;
+    st.profile.begin();
 }
 
 void TrakoraSession::make_profile(bool reference, TdataType param, const MapState& map, Canvas& canvas)
 {
     std::vector<std::int32_t> path;
-    const ProfileData p = track_profile(st, reference, param, st.profileStartIndex, st.profileEndIndex,
+    const ProfileData p = track_profile(st, reference, param, st.profile.start(), st.profile.end(),
                                         map.mapLimits.zero360, &path);
     const TrackRecords& recs = reference ? st.referenceRecs : st.primaryRecs;
     canvas.pen = Pen{3, PenStyle::Solid, PenMode::Copy, reference ? rgb_colour(0, 128, 0) : clRed};
@@ -433,10 +432,10 @@ void TrakoraSession::make_profile(bool reference, TdataType param, const MapStat
     const int series = profile.profileSeriesIndex;
     profile = p;
     profile.profileSeriesIndex = series;
-    st.profileMode = ProfileMode::pickStart;
+    st.profile.begin();
 }
 
-void TrakoraSession::stop_profile_pick() { st.profileMode = ProfileMode::none; }
+void TrakoraSession::stop_profile_pick() { st.profile.stop(); }
 
 // ---------------------------------------------------------------- markers
 

@@ -12,6 +12,7 @@
 #include "foundation/records.h"
 #include "mapwindow/core/editing/edited_originals.h"
 #include "mapwindow/core/editing/point_markers.h"
+#include "mapwindow/core/editing/profile_picking.h"
 #include "mapwindow/core/editing/selection_polygons.h"
 #include "programs/trakora/engine/track_records.h"
 
@@ -26,6 +27,8 @@
 namespace marvik::trakora {
 
 using editing::PolygonEntry;
+using editing::ProfileMode;
+using editing::ProfilePicking;
 
 // A sorted list of distinct texts (exact comparison); the position of a text
 // is its place in sorted order.
@@ -83,10 +86,6 @@ struct QcRunSettings {
     std::int8_t speedCode = -127, valueCode = -127;
     int applyArea = 0;  // 0 entire file, 1 current map area, 2 user-defined area
 };
-
-// Where the profile command stands: off, waiting for the start point's click,
-// or for the end point's (after a profile is drawn it waits for the next start).
-enum class ProfileMode : std::uint8_t { none, pickStart, pickEnd };
 
 // The engine names a record by its 0-based place in its store. The user sees
 // record numbers (the file's data lines counted from 1): the window, the
@@ -147,8 +146,9 @@ struct TrakoraState {
     // ------------------------------------------------ identify and profiles
     // Places of records, -1 for none.
     std::int32_t hitIndex = -1, prevHitIndex = -1;
-    ProfileMode profileMode = ProfileMode::none;
-    std::int32_t profileStartIndex = 0, profileEndIndex = 0;
+    // The profile command: off, waiting for the start point's click, or for
+    // the end point's (after a profile is drawn it waits for the next start).
+    ProfilePicking profile;
     bool profileFromReference = false;
 
     // ------------------------------------------------ quality control

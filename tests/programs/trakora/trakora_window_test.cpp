@@ -608,13 +608,13 @@ TEST_F(TrakoraWindowTest, ProfilesFollowTwoClicksAndTheHistogramTheLastPlot)
     TrakoraState& st = w->plotter();
     ASSERT_EQ(record_count(st.primaryRecs), 12);
     w->sbuttonProfileTrk->click();
-    EXPECT_EQ(st.profileMode, ProfileMode::pickStart);
+    EXPECT_EQ(st.profile.mode(), ProfileMode::pickStart);
     EXPECT_FALSE(w->sbuttonProfileTrk->isEnabled());
     EXPECT_EQ(w->statusbarHint->text().toStdString(), "Click Start Point of current Profile.");
     w->show_edit_delete_record(st.primaryRecs[1].x, st.primaryRecs[1].y);
-    EXPECT_EQ(st.profileMode, ProfileMode::pickEnd);
+    EXPECT_EQ(st.profile.mode(), ProfileMode::pickEnd);
     w->show_edit_delete_record(st.primaryRecs[8].x, st.primaryRecs[8].y);
-    EXPECT_EQ(st.profileMode, ProfileMode::pickStart);
+    EXPECT_EQ(st.profile.mode(), ProfileMode::pickStart);
     ASSERT_TRUE(w->profile_window().isVisible());
     EXPECT_EQ(w->profile_window().data().profilePointCount, 8);
     EXPECT_EQ(w->profile_window().data().profileName, "AAA 2-9");
