@@ -22,8 +22,6 @@ TplotData7788 m88t_record(const Tm88tRay& f, std::int32_t numread);
 // comes back as it stands: one fold would not make it a longitude, and the
 // save writes no value the file never held.
 std::int32_t folded_lon(std::int32_t lon);
-// Whether folded_lon changes `lon`.
-inline bool folds(std::int32_t lon) { return folded_lon(lon) != lon; }
 
 // Parameter codes the plotter draws by value (not the categorical ids).
 bool has_value_field(TdataType code);
