@@ -83,7 +83,7 @@ public:
         const double c1 = bench::thread_cpu_seconds();
         s_.data.fileName = path_;
         s_.plotted.start_pass();
-        PlotRequest req{dfM77T, path_, type_, s_.plotSettings.pixelSize, s_.data.valueScale, &s_.mainDesc};
+        PlotRequest req{dfM77T, path_, type_, s_.plotSettings.pixelSize, s_.data.valueScale, &s_.data.desc};
         PlotContext ctx{map_, drawing_.bitmap()};
         PlotOutcome out;
         if (!plot_data(s_, req, ctx, out)) std::fprintf(stderr, "redraw failed\n");

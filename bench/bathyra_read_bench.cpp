@@ -156,7 +156,7 @@ Timing redraw_seconds(const std::string& path, bool withEdits, long n, std::int3
     Timing timing;
     for (int run = 0; run < 3; ++run) {
         s.plotted.start_pass();
-        PlotRequest req{dfB93, path, dtTOPO, s.plotSettings.pixelSize, s.data.valueScale, &s.mainDesc};
+        PlotRequest req{dfB93, path, dtTOPO, s.plotSettings.pixelSize, s.data.valueScale, &s.data.desc};
         PlotContext ctx{map, drawing.bitmap()};
         PlotOutcome out;
         timing.run([&] {

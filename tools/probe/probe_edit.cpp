@@ -216,7 +216,7 @@ struct Session {
         host.canvas = std::make_unique<ImageCanvas>(host.map_.imageWidth, host.map_.imageHeight);
         st.plotted.start_pass();
         bathyra::PlotRequest req{st.data.format, st.data.fileName, st.data.type, st.plotSettings.pixelSize,
-                                 st.data.valueScale, &st.mainDesc};
+                                 st.data.valueScale, &st.data.desc};
         bathyra::PlotContext ctx{host.map_, *host.canvas, host.table.get()};
         bathyra::PlotOutcome outcome;
         const bool ok = bathyra::plot_data(st, req, ctx, outcome);

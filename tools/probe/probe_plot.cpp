@@ -189,13 +189,13 @@ int run_plot(const Args& args)
     ProbeDialogs dialogs(type, f == dfSHP ? param : std::string());
     Tlimits bounds;
     if (f == dfSHP) {
-        if (!open_data_shapefile(file, st.mainDesc)) throw ProbeRefused("The shape file could not be opened: " + file);
-        st.data.format = st.mainDesc.shapes->shapeType;
+        if (!open_data_shapefile(file, st.data.desc)) throw ProbeRefused("The shape file could not be opened: " + file);
+        st.data.format = st.data.desc.shapes->shapeType;
         if (!is_point_shape(st.data.format) && !is_polyline_shape(st.data.format))
             throw ProbeRefused("Shape files of this type cannot be plotted: " + file);
-        if (!read_shapefile_fields(st, st.mainDesc, false, dialogs))
+        if (!read_shapefile_fields(st, st.data.desc, false, dialogs))
             throw ProbeRefused("The shape file could not be read: " + file);
-        bounds = st.mainDesc.shapes->bounds;
+        bounds = st.data.desc.shapes->bounds;
     } else if (is_grid_format(f)) {
         GridToolState grid;
         if (!read_grid_setup(st, grid, dialogs)) throw ProbeRefused("The grid could not be opened: " + file);

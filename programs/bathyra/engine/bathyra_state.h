@@ -116,23 +116,6 @@ private:
 // A user-described column layout loaded from an options file.
 using Layout = layout::LayoutOptions;
 
-}  // namespace marvik::bathyra
-namespace marvik {
-class Shapefile;
-}
-namespace marvik::bathyra {
-
-// What a redraw needs to read one data file besides its name, format and
-// parameter: the grid header, the open shapefile and the chosen fields. The
-// main data and the reference data each have one.
-struct DataDescriptor {
-    TheaderGRID grid;
-    std::shared_ptr<Shapefile> shapes;  // open while the file is shown, with its field list
-    std::int32_t fieldPosition = -1;    // list position of the chosen field
-    std::int32_t valueField = -1;       // attribute index of the value; -1 the vertex Z
-    std::int32_t cartoField = -1;       // attribute index of "Carto Code"; -1 none
-};
-
 // The map's own copy of the plot options, taken at the dialog's OK; every
 // redraw plots with it. Interval and class origin in tenths of the unit.
 struct PlotSettings {
@@ -185,8 +168,6 @@ struct BathyraState {
     // The selection polygons: their entry, the closed ones (pending until
     // the save) and the one being drawn.
     SoundingPolygons polygons;
-    // The main data's grid header, for grids.
-    TheaderGRID dataGrid;
     Layout layout;
     QualCodeColumns qualCodes;
 
@@ -196,7 +177,6 @@ struct BathyraState {
     bool saveChangesEnabled = false;
 
     // ------------------------------------------------ redraw
-    DataDescriptor mainDesc, refDesc;
     PlotSettings plotSettings;
     std::string paramCaption;
     std::array<std::int32_t, 257> classCounts{};

@@ -8,10 +8,25 @@
 #include "foundation/records.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+namespace marvik {
+class Shapefile;
+}
 namespace marvik::bathyra {
+
+// What a redraw needs to read one data file besides its name, format and
+// parameter: the grid header, the open shapefile and the chosen fields. The
+// main data and the reference data each have one.
+struct DataDescriptor {
+    TheaderGRID grid;
+    std::shared_ptr<Shapefile> shapes;  // open while the file is shown, with its field list
+    std::int32_t fieldPosition = -1;    // list position of the chosen field
+    std::int32_t valueField = -1;       // attribute index of the value; -1 the vertex Z
+    std::int32_t cartoField = -1;       // attribute index of "Carto Code"; -1 none
+};
 
 // How far the data reaches: the area its records cover and the range of its
 // values in tenths of the unit, which the plot's classes and the map's first
@@ -54,7 +69,17 @@ struct OpenedFile {
     // Where the records lie and the range of their values: set by the read
     // and the plot pass of the main data, and kept for it.
     DataExtent extent;
+    // What a redraw reads the file with: its grid header, open shapefile
+    // and chosen fields.
+    DataDescriptor desc;
+    // The grid header of the grid the save rewrites: taken from desc.grid
+    // once the main data's grid read settled (an open that fails before
+    // then leaves it as it was). Kept for the main data.
+    TheaderGRID settledGrid;
 
+    // Lets go of the file's shapefile (its records stay plotted until the
+    // next redraw).
+    void release_shapefile() { desc.shapes.reset(); }
     // Names the file: its path and the short name shown in captions.
     void name(const std::string& path);
     // The file and the headers that go with it (a binary grid's header, an

@@ -32,8 +32,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <filesystem>
-
 namespace marvik::bathyra {
 
 namespace {
@@ -326,18 +324,7 @@ void BathyraWindow::create_handler(const std::vector<std::string>& args)
     popupDegMinSec->setChecked(false);
     try {
         closed_menus();
-        st_.layout = Layout{};
-        st_.data.commandLine.clear();
-        st_.ref.commandLine.clear();
-        std::error_code ec;
-        auto take = [&](const std::string& name, std::string& into) {
-            into = name;
-            // The open at the first showing reports the file again.
-            if (!std::filesystem::is_regular_file(name, ec)) plain_box("Unable to open Input file: " + name);
-        };
-        if (!args.empty()) take(args[0], st_.data.commandLine);
-        if (args.size() >= 2) take(args[1], st_.ref.commandLine);
-        st_.shpNoValue = -999999;
+        take_command_line(st_, args);
     } catch (const std::exception& e) {
         beep();
         error_box(std::string("BATHYRA FATAL ERROR!") + CRLF + message_of(e));
@@ -499,8 +486,7 @@ void BathyraWindow::closed_menus()
     item(Cmd::Open).enabled = true;
     for (Cmd c : {Cmd::Close, Cmd::OpenRef, Cmd::CloseRef, Cmd::MapOptions, Cmd::RefreshPlot, Cmd::Info})
         item(c).enabled = false;
-    st_.edit.menu = PopupMenuState{};
-    st_.saveChangesEnabled = false;
+    close_edit_menu(st_);
     if (selectionWidgets_) selectionWidgets_->file_closed();
 }
 
@@ -563,13 +549,11 @@ void BathyraWindow::refresh_plot()
 
 void BathyraWindow::close_reference()
 {
-    st_.ref.loaded = false;
-    st_.refCaption.clear();
-    st_.polygons.entry = PolygonEntry::idle;
+    close_reference_data(st_);
     if (draw_map(mtUSERMAKEMAP)) {
         item(Cmd::OpenRef).enabled = true;
         item(Cmd::CloseRef).enabled = false;
-        st_.refDesc.shapes.reset();
+        st_.ref.release_shapefile();
     }
 }
 
@@ -607,22 +591,14 @@ bool BathyraWindow::close_data()
     legend_->hide();
     coastlines().hide_bounds_list();
     clear_map();
-    st_.mainDesc.shapes.reset();
-    st_.refDesc.shapes.reset();
-    reset_polygons(st_);
-    st_.markers.clear();
-    st_.markerDisplay.reset();
-    st_.ref.loaded = false;
+    close_main_data(st_);
     closed_menus();
     // The caption named the file and its parameter; no file, no name.
     setWindowTitle("MARVIK Bathyra");
     MapWindow::disable_view_items();
     statusbarPos->clear();
     statusbarHint->clear();
-    st_.edit.status.clear();
-    // No file: polygon entry waits for the next one.
-    st_.polygons.entry = PolygonEntry::noFile;
-    st_.data.format = dfNONE;
+    main_data_closed(st_);
     editor().set_edit_menu_items(suite_settings().userRole);
     return true;
 }
@@ -630,9 +606,7 @@ bool BathyraWindow::close_data()
 void BathyraWindow::clear_map()
 {
     MapWindow::clear_map();
-    st_.edit.labelVisible = st_.edit.labelEnabled = false;
-    st_.edit.editBoxVisible = false;
-    st_.edit.menu.hideLabel = false;
+    st_.edit.map_cleared();
     editWidgets_->sync();
 }
 
@@ -652,8 +626,7 @@ void BathyraWindow::closeEvent(QCloseEvent* e)
             return;
         }
     }
-    st_.mainDesc.shapes.reset();
-    st_.refDesc.shapes.reset();
+    release_shapefiles(st_);
     legend_->hide();
     selectionWidgets_->hide_tool_windows();
     MapWindow::closeEvent(e);

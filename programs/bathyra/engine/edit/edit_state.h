@@ -64,6 +64,14 @@ struct EditState {
     bool handCursor = false;        // placing a new record
 
     PopupMenuState menu;
+
+    // The map was cleared: no point label, no edit box, no label to remove.
+    void map_cleared()
+    {
+        labelVisible = labelEnabled = false;
+        editBoxVisible = false;
+        menu.hideLabel = false;
+    }
 };
 
 }  // namespace marvik::bathyra

@@ -200,7 +200,7 @@ std::string label_heading(const BathyraState& st, const TplottedRecord& r, const
     }
     std::string middle;
     if (k.grid) {
-        std::int32_t cols = st.mainDesc.grid.Numcols > 0 ? st.mainDesc.grid.Numcols : st.dataGrid.Numcols;
+        std::int32_t cols = st.data.desc.grid.Numcols > 0 ? st.data.desc.grid.Numcols : st.data.settledGrid.Numcols;
         if (r.numread != 0 && cols > 0) {
             const std::int64_t n = static_cast<std::int64_t>(r.numread) - 1;
             middle = "row# " + std::to_string(n / cols + 1) + " col# " + std::to_string(n % cols + 1);
@@ -294,7 +294,7 @@ std::string label_text(const BathyraState& st, const TplottedRecord& r, CartoCod
         text += feature_text(r, k, carto);
 
     if (is_point_shape_type(k.f) || is_line_shape_type(k.f)) {
-        const DataDescriptor& desc = k.reference ? st.refDesc : st.mainDesc;
+        const DataDescriptor& desc = k.reference ? st.ref.desc : st.data.desc;
         const std::int64_t shape = static_cast<std::int64_t>(k.reference ? r.depthorig : r.numread) - 1;
         if (shape >= 0 && shape <= INT32_MAX) text += shape_attributes(desc, r, static_cast<int>(shape), k.f);
     }

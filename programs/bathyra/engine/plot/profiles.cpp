@@ -46,11 +46,11 @@ Cell cell_of(const BathyraState& st, const TplottedRecord& r)
 {
     Cell c;
     if (r.numread > 0) {
-        const std::int32_t cols = std::max(st.mainDesc.grid.Numcols, 1);
+        const std::int32_t cols = std::max(st.data.desc.grid.Numcols, 1);
         c.row = (r.numread - 1) / cols + 1;
         c.col = (r.numread - 1) % cols + 1;
     } else {
-        grid_cell_at(st.refDesc.grid, r.lat, r.lon, c.row, c.col);
+        grid_cell_at(st.ref.desc.grid, r.lat, r.lon, c.row, c.col);
     }
     return c;
 }
@@ -91,7 +91,7 @@ bool walk(const BathyraState& st, std::int32_t start, std::int32_t end, std::vec
         ca = cell_of(st, a);
         cb = cell_of(st, b);
         byColumn = a.numread > 0 ? ca.col == cb.col : a.lon == b.lon;
-        if (byColumn) stride = std::max(a.numread > 0 ? st.mainDesc.grid.Numcols : st.refDesc.grid.Numcols, 1);
+        if (byColumn) stride = std::max(a.numread > 0 ? st.data.desc.grid.Numcols : st.ref.desc.grid.Numcols, 1);
     }
     const std::int32_t rowStep = byColumn ? (cb.row > ca.row ? 1 : -1) : 0;
     std::int32_t row = ca.row;

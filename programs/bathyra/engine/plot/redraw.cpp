@@ -97,7 +97,7 @@ PlotOptionsPrep prepare_plot_options(const BathyraState& st, PlotOptionsState& o
     case dfSHPT_POINTZ:
     case dfSHPT_MULTIPOINTZ:
     case dfSHPT_POINTM:
-        if (st.mainDesc.cartoField >= 0) row(named, "Plot Hydro Features", true, true, "radioBlue");
+        if (st.data.desc.cartoField >= 0) row(named, "Plot Hydro Features", true, true, "radioBlue");
         else
             row(named, "Plot No-Data Values", true, false, "radioAllColor");
         break;
@@ -207,13 +207,13 @@ bool draw_map(BathyraState& st, RedrawHost& host, TuserMapType reason)
 
     PlotOutcome outcome;
     if (st.ref.loaded) {
-        PlotRequest ref{st.ref.format, st.ref.fileName, st.ref.type, referenceSymbol, st.ref.valueScale, &st.refDesc};
+        PlotRequest ref{st.ref.format, st.ref.fileName, st.ref.type, referenceSymbol, st.ref.valueScale, &st.ref.desc};
         PlotContext ctx = host.plot_context(canvas);
         if (!plot_data(st, ref, ctx, outcome)) return false;
         host.after_pass(outcome);
     }
     PlotRequest main{st.data.format, st.data.fileName, st.data.type, st.plotSettings.pixelSize,
-                     st.data.valueScale, &st.mainDesc};
+                     st.data.valueScale, &st.data.desc};
     PlotContext ctx = host.plot_context(canvas);
     if (!plot_data(st, main, ctx, outcome)) return false;
     host.after_pass(outcome);

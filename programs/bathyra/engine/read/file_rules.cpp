@@ -1,10 +1,12 @@
 #include "programs/bathyra/engine/read/file_rules.h"
 
+#include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
 #include "programs/bathyra/engine/read/grid_input.h"
 #include "programs/bathyra/engine/edit/polygons.h"
 
+#include <filesystem>
 #include <initializer_list>
 
 namespace marvik::bathyra {
@@ -117,14 +119,24 @@ bool reference_type_fits(TdataType main, int ref)
     }
 }
 
-void clear_for_open(BathyraState& st)
+namespace {
+
+// No polygons, no markers, markers shown again when there are some.
+void forget_polygons_and_markers(BathyraState& st)
 {
     reset_polygons(st);
+    st.markers.clear();
+    st.markerDisplay.reset();
+}
+
+}  // namespace
+
+void clear_for_open(BathyraState& st)
+{
+    forget_polygons_and_markers(st);
     // No file until this one is read: a failed open leaves polygon entry
     // off, as it is before any file.
     st.polygons.entry = PolygonEntry::noFile;
-    st.markers.clear();
-    st.markerDisplay.reset();
     st.data.format = dfNONE;
     st.editLog.clear();
     st.newRecs.clear();
@@ -132,6 +144,55 @@ void clear_for_open(BathyraState& st)
     st.refCaption.clear();
     st.dataTitle.clear();
     st.data.shortName.clear();
+}
+
+void take_command_line(BathyraState& st, const std::vector<std::string>& args)
+{
+    st.layout = Layout{};
+    st.data.commandLine.clear();
+    st.ref.commandLine.clear();
+    std::error_code ec;
+    auto take = [&](const std::string& name, std::string& into) {
+        into = name;
+        if (!std::filesystem::is_regular_file(name, ec)) plain_box("Unable to open Input file: " + name);
+    };
+    if (!args.empty()) take(args[0], st.data.commandLine);
+    if (args.size() >= 2) take(args[1], st.ref.commandLine);
+    st.shpNoValue = -999999;
+}
+
+void close_edit_menu(BathyraState& st)
+{
+    st.edit.menu = PopupMenuState{};
+    st.saveChangesEnabled = false;
+}
+
+void release_shapefiles(BathyraState& st)
+{
+    st.data.release_shapefile();
+    st.ref.release_shapefile();
+}
+
+void close_main_data(BathyraState& st)
+{
+    release_shapefiles(st);
+    forget_polygons_and_markers(st);
+    st.ref.loaded = false;
+}
+
+void main_data_closed(BathyraState& st)
+{
+    st.edit.status.clear();
+    // No file: polygon entry waits for the next one.
+    st.polygons.entry = PolygonEntry::noFile;
+    st.data.format = dfNONE;
+}
+
+void close_reference_data(BathyraState& st)
+{
+    st.ref.loaded = false;
+    st.refCaption.clear();
+    st.polygons.entry = PolygonEntry::idle;
 }
 
 }  // namespace marvik::bathyra

@@ -7,6 +7,7 @@
 #include "programs/bathyra/engine/bathyra_state.h"
 
 #include <string>
+#include <vector>
 
 namespace marvik::bathyra {
 
@@ -32,5 +33,29 @@ bool reference_type_fits(TdataType main, int ref);
 // names of the last file. Nothing
 // of an earlier file may reach the new one's save.
 void clear_for_open(BathyraState& state);
+
+// The start-up's state: no layout loaded, and the main and reference files
+// named on the command line (`args`), each reported when it is not a file
+// (the open at the first showing reports it again).
+void take_command_line(BathyraState& state, const std::vector<std::string>& args);
+
+// The map menu's editing items all off, "Save Changes to File" included:
+// no file, or none read yet.
+void close_edit_menu(BathyraState& state);
+
+// The open shapefiles of the main and the reference data let go.
+void release_shapefiles(BathyraState& state);
+
+// "Close", while the map is cleared: the shapefiles let go, the polygons
+// and markers gone, the reference data out of the plot.
+void close_main_data(BathyraState& state);
+// "Close", once the window shows no file: no status, polygon entry waiting
+// for the next file, and nothing to plot.
+void main_data_closed(BathyraState& state);
+
+// "Close Reference Data": the reference data out of the plot and polygon
+// entry idle; the redraw then plots the main data alone (its shapefile is
+// let go once that redraw succeeded).
+void close_reference_data(BathyraState& state);
 
 }  // namespace marvik::bathyra

@@ -66,7 +66,7 @@ void take_grid_header(BathyraState& st, const GridToolState& grid)
 {
     st.data.format = grid.gridDataFormat;
     const TheaderGRID& h = grid.currentGridHeader;
-    st.mainDesc.grid = h;
+    st.data.desc.grid = h;
     st.data.valueScale = 100;
     st.dataTitle = grid.gridFileName;
     st.data.shortName.clear();
@@ -186,7 +186,7 @@ bool read_grid_setup(BathyraState& st, GridToolState& grid, GridDialogs& dialogs
     }
     // The grid opened is the one the save rewrites: its header goes to the
     // main window's own grid header as well as to the redraw's descriptor.
-    st.dataGrid = st.mainDesc.grid;
+    st.data.settledGrid = st.data.desc.grid;
     return true;
 }
 

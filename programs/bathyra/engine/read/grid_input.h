@@ -35,7 +35,7 @@ void grid_cell_at(const TheaderGRID& header, std::int32_t lat, std::int32_t lon,
 
 // Reads the header of state.inputFileName (state.data.format dfBINARYGRID or
 // dfASCIIGRID), shows it, and settles the format, the header (into
-// state.mainDesc.grid and, once all is settled, state.dataGrid, which the
+// state.data.desc.grid and, once all is settled, state.data.settledGrid, which the
 // save reads), the value scale, the bounds, the range, the units
 // and the parameter. False when the user cancelled. Raises MyException
 // "Grid File Format not correct" when the header cannot be read, and refuses

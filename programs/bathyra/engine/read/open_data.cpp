@@ -96,19 +96,19 @@ bool open_main_records(BathyraState& st, TdataFormat f, OpenDialogs& dialogs, bo
 bool open_main_shapefile(BathyraState& st, const std::string& path, OpenDialogs& dialogs)
 {
     auto drop = [&] {
-        st.mainDesc.shapes.reset();
+        st.data.desc.shapes.reset();
         st.data.format = dfNONE;
         st.inputFileName.clear();
         return false;
     };
-    if (!open_data_shapefile(path, st.mainDesc)) return drop();
-    st.data.format = st.mainDesc.shapes->shapeType;
-    st.data.extent.bounds = st.mainDesc.shapes->bounds;
+    if (!open_data_shapefile(path, st.data.desc)) return drop();
+    st.data.format = st.data.desc.shapes->shapeType;
+    st.data.extent.bounds = st.data.desc.shapes->bounds;
     if (!is_point_shape(st.data.format) && !is_polyline_shape(st.data.format)) {
         error_box(shapeTypeRefusal(false));
         return drop();
     }
-    if (!read_shapefile_fields(st, st.mainDesc, false, dialogs)) return drop();
+    if (!read_shapefile_fields(st, st.data.desc, false, dialogs)) return drop();
     st.dataTitle = extract_name(path);
     st.data.shortName.clear();
     dialogs.set_depth_max_default(8900);
@@ -139,7 +139,7 @@ bool reference_grid(BathyraState& st, const std::string& path, OpenDialogs& dial
     if (!get_info(grid)) throw MyException("REF Grid File Format not correct");
     if (!dialogs.show_grid_tool(grid)) return false;
     st.ref.format = grid.gridDataFormat;
-    st.refDesc.grid = grid.currentGridHeader;
+    st.ref.desc.grid = grid.currentGridHeader;
     st.ref.valueScale = 100;
     return true;
 }
@@ -202,19 +202,19 @@ bool reference_xyz(BathyraState& st, OpenDialogs& dialogs, int& refType)
 
 bool reference_shapefile(BathyraState& st, const std::string& path, OpenDialogs& dialogs, int& refType)
 {
-    if (!open_data_shapefile(path, st.refDesc)) {
+    if (!open_data_shapefile(path, st.ref.desc)) {
         st.ref.format = dfNONE;
         st.inputFileName.clear();
         return false;
     }
-    st.ref.format = st.refDesc.shapes->shapeType;
+    st.ref.format = st.ref.desc.shapes->shapeType;
     if (!is_point_shape(st.ref.format) && !is_polyline_shape(st.ref.format)) {
         error_box(shapeTypeRefusal(true));
-        st.refDesc.shapes.reset();
+        st.ref.desc.shapes.reset();
         return false;
     }
-    if (!read_shapefile_fields(st, st.refDesc, true, dialogs)) {
-        st.refDesc.shapes.reset();
+    if (!read_shapefile_fields(st, st.ref.desc, true, dialogs)) {
+        st.ref.desc.shapes.reset();
         return false;
     }
     refType = shapeFieldParam;
@@ -255,7 +255,7 @@ bool reference_fits(BathyraState& st, int refType)
     if (st.ref.loaded && !reference_type_fits(st.data.type, refType)) st.ref.loaded = false;
     if (!st.ref.loaded) {
         error_box("Stop!Reference Data Type will not work with current Plotted Data!");
-        st.refDesc.shapes.reset();
+        st.ref.desc.shapes.reset();
         return false;
     }
     return true;
@@ -314,7 +314,7 @@ void drop_reference(BathyraState& st)
 {
     st.ref.loaded = false;
     st.refCaption.clear();
-    st.refDesc.shapes.reset();
+    st.ref.release_shapefile();
 }
 
 }  // namespace marvik::bathyra

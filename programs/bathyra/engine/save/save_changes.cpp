@@ -91,9 +91,9 @@ void SaveCommand::check_format()
         if (is_grid(fmt_)) break;
         throw MyException("Sorry, Cannot Edit/Add/Delete this File Format at this time!");
     }
-    if (is_binary_grid_kind(fmt_) && !grid_number_type_supported(st_.dataGrid.NumberType))
+    if (is_binary_grid_kind(fmt_) && !grid_number_type_supported(st_.data.settledGrid.NumberType))
         throw MyException("Sorry, Cannot Edit/Add/Delete this Grid Number Type at this time!");
-    if (is_grid(fmt_) && (st_.dataGrid.Numcols <= 0 || st_.dataGrid.Numrows <= 0))
+    if (is_grid(fmt_) && (st_.data.settledGrid.Numcols <= 0 || st_.data.settledGrid.Numrows <= 0))
         throw MyException("Grid header has no rows or columns");
     // Only the point and grid writers turn plotted values back into file
     // values; the MGD77 family writes each parameter in its own column

@@ -28,7 +28,7 @@ double apply_cell_edits(SaveJob& job, std::size_t& ei, std::int64_t cell, double
         const std::int64_t row = (cell - 1) / cols + 1, col = (cell - 1) % cols + 1;
         const std::string where = "  Edited grid: Row " + std::to_string(row) + "Col " + std::to_string(col);
         if (job.no_value(e, false) || e.type_ccode >= 9000) {
-            value = job.st.dataGrid.NoData_Value;
+            value = job.st.data.settledGrid.NoData_Value;
             log(where + " set to Empty " + grid_position(e));
         } else {
             value = static_cast<double>(e.depth) / job.st.data.valueScale;
@@ -40,7 +40,7 @@ double apply_cell_edits(SaveJob& job, std::size_t& ei, std::int64_t cell, double
 
 void write_ascii_grid(SaveJob& job)
 {
-    const TheaderGRID& g = job.st.dataGrid;
+    const TheaderGRID& g = job.st.data.settledGrid;
     // The file is copied line by line as it stands (rows one a line,
     // wrapped or run together), only the edited cells' text replaced.
     GridRowOptions copy;
@@ -82,7 +82,7 @@ void write_ascii_grid(SaveJob& job)
 
 void write_binary_grid(SaveJob& job)
 {
-    const TheaderGRID& g = job.st.dataGrid;
+    const TheaderGRID& g = job.st.data.settledGrid;
     GridRowReader rows(g, job.st.data.format, job.inputName);
     GridRowWriter writer(g.NumberType, g.Numcols);
     std::size_t ei = 0;
@@ -118,7 +118,7 @@ bool grid_number_type_supported(TnumberType t) { return grid_cell_bytes(t) != 0;
 
 void write_grid(SaveJob& job)
 {
-    const TheaderGRID& g = job.st.dataGrid;
+    const TheaderGRID& g = job.st.data.settledGrid;
     if (g.Numcols <= 0 || g.Numrows <= 0) throw MyException("Grid header has no rows or columns");
     if (job.st.data.format == dfASCIIGRID || job.st.data.format == dfARCASCIIGRID) write_ascii_grid(job);
     else

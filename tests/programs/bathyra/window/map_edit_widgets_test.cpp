@@ -46,7 +46,7 @@ public:
         w.draw_map_setup();
         st.plotted.start_pass();
         PlotRequest req{st.data.format, st.data.fileName, st.data.type, st.plotSettings.pixelSize,
-                        st.data.valueScale, &st.mainDesc};
+                        st.data.valueScale, &st.data.desc};
         PlotContext ctx{w.state(), w.bitmap()};
         PlotOutcome outcome;
         const bool ok = plot_data(st, req, ctx, outcome);

@@ -178,7 +178,7 @@ TEST(Identify, LabelTexts)
 TEST(Identify, LabelsOfGridCellsAndEditedRecords)
 {
     BathyraState s = edit_state(dfARCASCIIGRID, {});
-    s.mainDesc.grid.Numcols = 4;
+    s.data.desc.grid.Numcols = 4;
     TplottedRecord cell = plotted_rec(7, 0, 0, -500);
     EXPECT_EQ(label_text(s, cell, nullptr), "row# 2 col# 3\r\n -5.00 meters");
     cell.type_ccode = 10711;

@@ -68,7 +68,7 @@ std::vector<Rec> grid_cells(int rows, int cols, int skipCell = 0)
 BathyraState grid_state(const std::vector<Rec>& cells, int cols)
 {
     BathyraState s = plotted(dfASCIIGRID, cells);
-    s.mainDesc.grid.Numcols = cols;
+    s.data.desc.grid.Numcols = cols;
     return s;
 }
 
@@ -310,7 +310,7 @@ TEST(Profiles, ReferenceGridNamesTheRowByPosition)
     for (Rec& c : cells) c.numread = 0;
     BathyraState s = plotted(dfA93, cells);
     s.ref.format = dfASCIIGRID;
-    TheaderGRID& h = s.refDesc.grid;
+    TheaderGRID& h = s.ref.desc.grid;
     h.Numcols = 4;
     h.Numrows = 3;
     h.CellsizeLat = h.CellsizeLon = 0.1;

@@ -65,7 +65,7 @@ std::vector<TplottedRecord> open_and_plot(const std::string& path, FakeGridDialo
     MapState m = whole_world();
     PlotContext ctx{m, canvas};
     PlotOutcome out;
-    PlotRequest req{s.data.format, s.data.fileName, s.data.type, 1, s.data.valueScale, &s.mainDesc};
+    PlotRequest req{s.data.format, s.data.fileName, s.data.type, 1, s.data.valueScale, &s.data.desc};
     EXPECT_TRUE(plot_data(s, req, ctx, out));
     std::vector<TplottedRecord> kept;
     for (std::size_t i = 0; i < s.plotted.size(); ++i) kept.push_back(s.plotted[i]);
@@ -171,7 +171,7 @@ TEST(GridInput, BinaryCellsOfEveryTypeReadAlikeAndAShortFileFails)
     s.size_arrays();
     s.data.format = dfARCBINARYGRID;
     h.NumberType = ntINT2;
-    s.mainDesc.grid = h;
+    s.data.desc.grid = h;
     s.plotSettings.colorCount = 1;
     s.plotSettings.colorInterval = 10;
     std::string path = dir.write("short.flt", std::string(5, '\0'));
@@ -179,7 +179,7 @@ TEST(GridInput, BinaryCellsOfEveryTypeReadAlikeAndAShortFileFails)
     MapState m = whole_world();
     PlotContext ctx{m, canvas};
     PlotOutcome out;
-    PlotRequest req{dfARCBINARYGRID, path, dtTOPO, 1, 100, &s.mainDesc};
+    PlotRequest req{dfARCBINARYGRID, path, dtTOPO, 1, 100, &s.data.desc};
     EXPECT_FALSE(plot_data(s, req, ctx, out));
     EXPECT_TRUE(prompts.said("Plot Soundings Error: Grid file ends before row 2 of 2")) << prompts.last_text();
 }

@@ -82,7 +82,7 @@ bool open_points(BathyraState& s, const std::string& path)
 {
     s.data.format = dfSHPT_POINTZ;
     s.data.fileName = path;
-    return open_data_shapefile(path, s.mainDesc);
+    return open_data_shapefile(path, s.data.desc);
 }
 
 MapState view()
@@ -103,7 +103,7 @@ bool plot(BathyraState& s, RecordingCanvas& canvas, int symbol = 1)
     MapState m = view();
     PlotContext ctx{m, canvas};
     PlotOutcome out;
-    PlotRequest req{s.data.format, s.data.fileName, s.data.type, symbol, s.data.valueScale, &s.mainDesc};
+    PlotRequest req{s.data.format, s.data.fileName, s.data.type, symbol, s.data.valueScale, &s.data.desc};
     return plot_data(s, req, ctx, out);
 }
 
@@ -134,11 +134,11 @@ TEST(ShapeInput, PointZFieldsCartoCodesAndValues)
         ASSERT_TRUE(open_points(s, path));
         FakeShapeDialogs d;
         d.pick = c.pick;
-        ASSERT_TRUE(read_shapefile_fields(s, s.mainDesc, false, d));
+        ASSERT_TRUE(read_shapefile_fields(s, s.data.desc, false, d));
         EXPECT_EQ(d.note, "Please choose Data Field to Plot");
         EXPECT_EQ(d.items, (std::vector<std::string>{"Shp-Z-Val", "Depth", "Carto Code", "Name"}));
-        EXPECT_EQ(s.mainDesc.valueField, c.valueField);
-        EXPECT_EQ(s.mainDesc.cartoField, 2);  // attribute index, one less than its list position
+        EXPECT_EQ(s.data.desc.valueField, c.valueField);
+        EXPECT_EQ(s.data.desc.cartoField, 2);  // attribute index, one less than its list position
         EXPECT_EQ(d.offered, "1111101111111111111100");
         EXPECT_EQ(d.unitsLabel, std::string("Units of the Shape File Data to Plot: ") + c.pick);
         EXPECT_EQ(s.data.extent.minTenths, c.minTenths) << c.pick;
@@ -167,10 +167,10 @@ TEST(ShapeInput, AFileWithoutValuesIsRefusedAfterItsPreliminaryRead)
     std::string path = write_points(dir, "none", {{-69.9, 40.9, 0, -999999.0, ""}, {-69.8, 40.8, 0, -1e7, ""}});
     test::RecordingPrompts prompts;
     BathyraState s;
-    ASSERT_TRUE(open_data_shapefile(path, s.mainDesc));
+    ASSERT_TRUE(open_data_shapefile(path, s.data.desc));
     FakeShapeDialogs d;
     d.pick = "Depth";
-    EXPECT_FALSE(read_shapefile_fields(s, s.mainDesc, false, d));
+    EXPECT_FALSE(read_shapefile_fields(s, s.data.desc, false, d));
     EXPECT_EQ(prompts.last_text(),
               "ERROR in preliminary Shape File Read\r\nSorry, there are no Depth data values in this shape file!");
     EXPECT_EQ(prompts.beeps, 1);
@@ -204,10 +204,10 @@ TEST(ShapeInput, PolylinesOfLineIdsAreDrawnAsJoinedLines)
     BathyraState s;
     s.data.format = dfSHPT_ARC;
     s.data.fileName = base + ".shp";
-    ASSERT_TRUE(open_data_shapefile(s.data.fileName, s.mainDesc));
+    ASSERT_TRUE(open_data_shapefile(s.data.fileName, s.data.desc));
     FakeShapeDialogs d;
     d.pick = "LINE_NAME";
-    ASSERT_TRUE(read_shapefile_fields(s, s.mainDesc, false, d));
+    ASSERT_TRUE(read_shapefile_fields(s, s.data.desc, false, d));
     EXPECT_EQ(d.parameterAsked, 0);  // a name with "line" is taken as line ids
     EXPECT_EQ(s.data.type, dtLINEID_PTID);
     EXPECT_EQ(s.data.units, duIDS);
@@ -230,9 +230,9 @@ TEST(ShapeInput, PolylinesOfLineIdsAreDrawnAsJoinedLines)
 
     // As reference data its text fields are not offered: nothing is left.
     BathyraState r;
-    ASSERT_TRUE(open_data_shapefile(s.data.fileName, r.refDesc));
+    ASSERT_TRUE(open_data_shapefile(s.data.fileName, r.ref.desc));
     try {
-        read_shapefile_fields(r, r.refDesc, true, d);
+        read_shapefile_fields(r, r.ref.desc, true, d);
         FAIL();
     } catch (const MyException& e) {
         EXPECT_STREQ(e.what(), "Sorry, cannot use Polyline shapes (such as survey or line ids) for Reference Data!");
@@ -255,7 +255,7 @@ TEST(ShapeInput, TheLabelNamesAShapeTheFileNoLongerHolds)
     ASSERT_TRUE(open_points(s, path));
     FakeShapeDialogs d;
     d.pick = "Depth";
-    ASSERT_TRUE(read_shapefile_fields(s, s.mainDesc, false, d));
+    ASSERT_TRUE(read_shapefile_fields(s, s.data.desc, false, d));
     RecordingCanvas canvas;
     ASSERT_TRUE(plot(s, canvas));
     ASSERT_EQ(s.plotted.counted(), 2);
@@ -267,8 +267,8 @@ TEST(ShapeInput, TheLabelNamesAShapeTheFileNoLongerHolds)
     // The file is cut after the first point's record and opened again (its
     // index still lists both points).
     std::filesystem::resize_file(path, 100 + 8 + 36);
-    ASSERT_TRUE(s.mainDesc.shapes->open(path, true));
-    ASSERT_EQ(s.mainDesc.shapes->shapeCount, 2);
+    ASSERT_TRUE(s.data.desc.shapes->open(path, true));
+    ASSERT_EQ(s.data.desc.shapes->shapeCount, 2);
     const std::string cut = label_text(s, r, nullptr);
     EXPECT_EQ(cut.find("Z-Value"), std::string::npos) << cut;
     EXPECT_NE(cut.find("\r\nCannot read shape 2" + attributes), std::string::npos) << cut;
@@ -308,10 +308,10 @@ TEST(ShapeInput, ShapesPastTheEndOfAShortTableAndNullEntriesHaveNoValue)
         BathyraState s;
         s.data.format = dfSHPT_POINT;
         s.data.fileName = path;
-        ASSERT_TRUE(open_data_shapefile(path, s.mainDesc));
+        ASSERT_TRUE(open_data_shapefile(path, s.data.desc));
         FakeShapeDialogs d;
         d.pick = c.pick;
-        ASSERT_TRUE(read_shapefile_fields(s, s.mainDesc, false, d)) << prompts.last_text();
+        ASSERT_TRUE(read_shapefile_fields(s, s.data.desc, false, d)) << prompts.last_text();
         EXPECT_EQ(s.data.extent.minTenths, c.minTenths) << c.pick;
         EXPECT_EQ(s.data.extent.maxTenths, c.maxTenths) << c.pick;
 
@@ -359,10 +359,10 @@ TEST(ShapeInput, NullShapesAreToldOfOnceInThePreliminaryRead)
     BathyraState s;
     s.data.format = dfSHPT_POINT;
     s.data.fileName = dir.file("holes.shp");
-    ASSERT_TRUE(open_data_shapefile(s.data.fileName, s.mainDesc));
+    ASSERT_TRUE(open_data_shapefile(s.data.fileName, s.data.desc));
     FakeShapeDialogs d;
     d.pick = "Depth";
-    ASSERT_TRUE(read_shapefile_fields(s, s.mainDesc, false, d)) << prompts.last_text();
+    ASSERT_TRUE(read_shapefile_fields(s, s.data.desc, false, d)) << prompts.last_text();
     EXPECT_EQ(prompts.times_said("DEBUG Null shape found!"), 1);
     EXPECT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(s.data.extent.minTenths, -500);  // shapes 1, 11, .. 41: -10 .. -50 m

@@ -247,9 +247,9 @@ TEST(SaveChanges, NoToKeepingTheBackupDeletesItAndItsGridHeaderOnly)
     dir.write("g.hdr", "ncols 2\r\nnrows 2\r\n");
     dir.write("g_1.hdr", "a header left from something else");  // name_1.hdr without name_1.flt
     BathyraState s = state_for(path, dfARCBINARYGRID, 100);
-    s.dataGrid.Numcols = s.dataGrid.Numrows = 2;
-    s.dataGrid.NumberType = ntFLOAT4;
-    s.dataGrid.NoData_Value = -9999;
+    s.data.settledGrid.Numcols = s.data.settledGrid.Numrows = 2;
+    s.data.settledGrid.NumberType = ntFLOAT4;
+    s.data.settledGrid.NoData_Value = -9999;
     add_edit(s, entry(3, 1000000, 2000000, 1250, 711));
     add_edit(s, entry(4, 1000000, 2000000, -999999, 9711));  // set to empty
 
@@ -457,10 +457,10 @@ TEST(SaveChanges, EntriesWithoutAValueWriteTheFieldsOwnNoValueForm)
         test::TempDir dir;
         const std::string path = dir.write("g.asc", "ncols 2\r\nnrows 1\r\nNODATA_value -32768\r\n 1.5 0.1\r\n");
         BathyraState s = state_for(path, dfARCASCIIGRID, 100);
-        s.dataGrid.Numcols = 2;
-        s.dataGrid.Numrows = 1;
-        s.dataGrid.Num_Headrecs = 3;
-        s.dataGrid.NoData_Value = -32768;
+        s.data.settledGrid.Numcols = 2;
+        s.data.settledGrid.Numrows = 1;
+        s.data.settledGrid.Num_Headrecs = 3;
+        s.data.settledGrid.NoData_Value = -32768;
         add_edit(s, entry(1, 0, 0, -999999, 9711));
         rp.answers = {MsgAnswer::Yes};
         ASSERT_EQ(save_file_changes(s), SaveResult::Saved);
@@ -474,10 +474,10 @@ TEST(SaveChanges, IntegerGridCellsRefuseValuesOutsideTheirType)
     const std::string original(8, '\0');
     const std::string path = dir.write("g.bil", original);
     BathyraState s = state_for(path, dfBILBINARYGRID, 100);
-    s.dataGrid.Numcols = 2;
-    s.dataGrid.Numrows = 2;
-    s.dataGrid.NumberType = ntINT2;
-    s.dataGrid.NoData_Value = -32768;
+    s.data.settledGrid.Numcols = 2;
+    s.data.settledGrid.Numrows = 2;
+    s.data.settledGrid.NumberType = ntINT2;
+    s.data.settledGrid.NoData_Value = -32768;
     add_edit(s, entry(2, 0, 0, 4000000, 711));  // 40000 does not fit two bytes
     test::RecordingPrompts rp;
     EXPECT_EQ(save_file_changes(s), SaveResult::Failed);
@@ -592,8 +592,8 @@ TEST(SaveChanges, AHeaderThatCannotTakeItsNameLeavesTheDataFileAsItWas)
         const std::string path = dir.write(c.data, c.dataBytes);
         dir.write(c.header, c.headerBytes);
         BathyraState s = state_for(path, c.format, c.format == dfA77 ? -10 : 100);
-        s.dataGrid.Numcols = s.dataGrid.Numrows = 1;
-        s.dataGrid.NumberType = ntFLOAT4;
+        s.data.settledGrid.Numcols = s.data.settledGrid.Numrows = 1;
+        s.data.settledGrid.NumberType = ntFLOAT4;
         s.mgd77OldFormat = c.oldVersion;
         add_edit(s, entry(1, 45000000, -70000000, -100000, 711, "TEST0001"));
         test::RecordingPrompts rp;
@@ -637,8 +637,8 @@ TEST(SaveChanges, SavedAsAGridWithoutItsHeaderIsNeverLeft)
 
     auto body = [&]() -> int {
         BathyraState s = state_for(path, dfARCBINARYGRID, 100);
-        s.dataGrid.Numcols = s.dataGrid.Numrows = 1;
-        s.dataGrid.NumberType = ntFLOAT4;
+        s.data.settledGrid.Numcols = s.data.settledGrid.Numrows = 1;
+        s.data.settledGrid.NumberType = ntFLOAT4;
         add_edit(s, entry(1, 0, 0, 250, 711));
         test::RecordingPrompts rp;
         rp.fileAnswers = {dir.file("out/new")};
@@ -735,8 +735,8 @@ TEST(SaveChanges, ReadOnlyFolderAsksForAnotherNameAndRefusesTheSameFile)
 
     auto body = [&]() -> int {
         BathyraState s = state_for(path, dfARCBINARYGRID, 100);
-        s.dataGrid.Numcols = s.dataGrid.Numrows = 1;
-        s.dataGrid.NumberType = ntFLOAT4;
+        s.data.settledGrid.Numcols = s.data.settledGrid.Numrows = 1;
+        s.data.settledGrid.NumberType = ntFLOAT4;
         s.inputFileName = s.ref.fileName = reference;
         add_edit(s, entry(1, 0, 0, 250, 711));
         test::RecordingPrompts rp;
@@ -1098,9 +1098,9 @@ TEST(SaveChanges, FullDiskLeavesEveryFileWholeWhicheverFileRunsOutOfRoom)
         };
         const std::string path = (folder / c.data).string();
         BathyraState s = state_for(path, c.format, c.valueScale);
-        s.dataGrid.Numcols = 2000;
-        s.dataGrid.Numrows = 1;
-        s.dataGrid.NumberType = ntFLOAT4;
+        s.data.settledGrid.Numcols = 2000;
+        s.data.settledGrid.Numrows = 1;
+        s.data.settledGrid.NumberType = ntFLOAT4;
         add_edit(s, entry(1, 45000000, -70000000, -20000, 711, "TEST0001"));
         add_new(s, entry(1, 1, 1, -100, 711, "TEST0001"));
         ASSERT_TRUE(disk.leave_free(c.leaveFree)) << c.what << ": " << disk.free_bytes();
