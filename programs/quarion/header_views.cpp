@@ -350,14 +350,9 @@ bool TchildMGD77TX::get_h77tsray_data(const Th77tsRay& f)
         for (int i = 0; i < 10; ++i) combo(paramCombos[i])->setCurrentIndex(shown.paramChoice[i]);
         RadioGroupPubNonPub->setItemIndex(shown.publish);
         QComboBox* c = combo("ComboBoxShortInsts");
-        c->setCurrentIndex(-1);
-        if (!shown.shortInst.empty()) {
-            const int at = c->findText(qs(shown.shortInst), Qt::MatchExactly | Qt::MatchCaseSensitive);
-            c->setCurrentIndex(at);
-            set_red(c, at < 0);
-        } else {
-            set_red(c, false);
-        }
+        const CodeChoice shortInst = known_code(items_of(c), shown.shortInst);
+        c->setCurrentIndex(shortInst.row);
+        set_red(c, shortInst.unknown);
         setWindowTitle(qs("MGD77T MetaData Extras: " + surveyId_));
         return true;
     } catch (const std::exception& e) {
@@ -431,10 +426,9 @@ bool TformH88TS::get_h77ts_data(const Th88tsRay& raw)
         MemoADD_DOC->clear();
         if (!shown.addDoc.empty()) MemoADD_DOC->appendPlainText(qs(shown.addDoc));
         QComboBox* proj = combo("ComboBoxPROJECT_ID");
-        const int at = code_index(items_of(proj), shown.project);
-        proj->setCurrentIndex(at);  // no selection when the id is not in the list
-        if (at < 0 && !shown.project.empty())
-            info_box("Note: Input PROJECT_ID Not in Aeromag Project Codes File: " + shown.project);
+        const ProjectChoice project = mag88t_project_choice(items_of(proj), shown.project);
+        proj->setCurrentIndex(project.row);  // no selection when the id is not in the list
+        if (!project.note.empty()) info_box(project.note);
         RadioGroupPubNonPub->setItemIndex(shown.publish);
         setWindowTitle(qs("MAG88T Header: " + surveyId_));
         return true;

@@ -332,7 +332,7 @@ bool QuarionWindow::start_up()
 {
     try {
         begin_run(st_, args_);
-        if (st_.startParamMode == dtMAGONLY) results().setWindowTitle("MARVIK-NG Magnetics Search Results");
+        results().setWindowTitle(qs(results_caption(st_)));
         set_program_help(suite_settings().helpFolder, "qn");
         settle_run_folders(st_);
     } catch (const std::exception& e) {
@@ -358,7 +358,7 @@ bool QuarionWindow::start_up()
     results().place_on_screen(frame_of(this), this);
     FileItemClick(Task::ResetAll);
     state().lastDrawnStyle = lsSEARCH;
-    results().show_page(st_.loadProblemCount > 0 ? 2 : 0);
+    results().show_page(start_up_page(st_));
     refresh_results(true);
     return true;
 }
@@ -366,6 +366,12 @@ bool QuarionWindow::start_up()
 // ------------------------------------------------------------ drawing
 
 void QuarionWindow::setup_coast() { coastlines().resolve_for_view(); }
+
+void QuarionWindow::settle_coast()
+{
+    setup_coast();
+    if (const std::string note = coast_note(state()); !note.empty()) plain_box(note);
+}
 
 bool QuarionWindow::draw_map(TuserMapType usermaptype)
 {
@@ -431,10 +437,7 @@ void QuarionWindow::hilite(const std::string& id, int index, TdataPlatType platf
 
 void QuarionWindow::sbuttonInfoClick()
 {
-    MapState& ms = state();
-    if (ms.mapDebugText.empty()) return;
-    plain_box(ms.mapDebugText);
-    ms.mapDebugText.clear();
+    if (const std::string info = take_plotted_info(state()); !info.empty()) plain_box(info);
 }
 
 void QuarionWindow::sbuttonTargetSurvClick(bool down)
@@ -450,8 +453,7 @@ void QuarionWindow::mouse_down(int x, int y)
     const MapPress press = press_on_map(st_, state(), image_canvas(), x, y);
     if (press.drew) imageMap()->update();
     if (press.pick.found) {
-        hilite(st_.surveys(press.pick.platform)[static_cast<std::size_t>(press.pick.index)].invSurvid, press.pick.index,
-               press.pick.platform);
+        hilite(survey_at(st_, press.pick.platform, press.pick.index)->invSurvid, press.pick.index, press.pick.platform);
         results().show_page(1);
         results().StringGridActions->setCurrentCell(press.pick.row - 1, 0);
     }
@@ -553,10 +555,7 @@ void QuarionWindow::click_survey_year()
 {
     if (untick_criterion(st_, TickedItem::SurveyYear)) return redraw_after_criteria_change();
     TdialogYear& d = year_dialog();
-    if (st_.crit.critYearFrom != -1) {
-        d.dialogYearFrom = st_.crit.critYearFrom;
-        d.dialogYearTo = st_.crit.critYearTo;
-    }
+    year_dialog_start(st_.crit, d.dialogYearFrom, d.dialogYearTo);
     d.prepare();
     if (execDialog(d) != QDialog::Accepted || !set_year_range(st_, d.dialogYearFrom, d.dialogYearTo))
         return show_status("");
@@ -603,8 +602,7 @@ void QuarionWindow::run_task(Task task)
     switch (task) {
     case Task::ResetAll:
         state().mapLimits = state().worldLimits;
-        setup_coast();
-        if (state().coastType == 0) plain_box(chooseCoastNote);
+        settle_coast();
         reset_search_criteria(st_, state().worldLimits);
         clear_map();
         draw_map(mtUSERMAKEMAP);
@@ -632,8 +630,7 @@ void QuarionWindow::run_task(Task task)
 
 bool QuarionWindow::save_search_as_command()
 {
-    state().zoomBoxArmed = state().movePlotArmed = false;
-    if (!save_search_as(st_)) return false;
+    if (!save_search_command(st_, state())) return false;
     results().show_listing();
     results().show_page(0);
     show_status(st_.statusHint);
@@ -650,11 +647,10 @@ void QuarionWindow::open_previous_search()
         sync_menus();
         throw;
     }
-    setup_coast();
-    if (state().coastType == 0) plain_box(chooseCoastNote);
+    settle_coast();
     settle_opened_search(st_, path);
     draw_map(mtUSERMAKEMAP);
-    st_.saveSearchEnabled = false;
+    opened_search_drawn(st_);
 }
 
 void QuarionWindow::download_command()
@@ -680,7 +676,7 @@ void QuarionWindow::download_command()
     busy.reset();
     results().show_listing();
     // The status points to the diagnostics when files did not come.
-    if (st_.lastDownload.came < st_.lastDownload.files) results().show_page(2);
+    if (const int page = download_results_page(st_); page >= 0) results().show_page(page);
     refresh_results(true);
     show_status(st_.statusHint);
 }
@@ -707,8 +703,9 @@ void QuarionWindow::check_data_command()
 void QuarionWindow::survey_action(SurveyAction action, TdataPlatType platform, int index)
 {
     if (action == SurveyAction::CloseHeaders) return close_headers(platform);
-    if (platform == dptNONE || index < 0) return;
-    const TtrkSurvData& s = st_.surveys(platform)[static_cast<std::size_t>(index)];
+    const TtrkSurvData* survey = survey_at(st_, platform, index);
+    if (!survey) return;
+    const TtrkSurvData& s = *survey;
     switch (action) {
     case SurveyAction::Highlight: hilite(s.invSurvid, index, platform); break;
     case SurveyAction::QuickPlot: show_quick_plot(s); break;

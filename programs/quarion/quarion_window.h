@@ -102,6 +102,8 @@ private:
     void click_survey_ids();
     void refresh_results(bool show);
     void setup_coast();
+    // The coastline for the view, and the note when the map has none.
+    void settle_coast();
     void show_status(const std::string& hint);
     void run_task(Task task);
     void mouse_down(int x, int y);

@@ -98,6 +98,13 @@ int code_index(const std::vector<std::string>& items, const std::string& value)
     return -1;
 }
 
+CodeChoice known_code(const std::vector<std::string>& items, const std::string& code)
+{
+    if (code.empty()) return {};
+    const int row = code_index(items, code);
+    return {row, row < 0};
+}
+
 int publish_choice(const std::string& publish) { return publish == "Y" ? 0 : publish == "N" ? 1 : -1; }
 
 // ------------------------------------------------------------ MGD77T header
@@ -524,6 +531,14 @@ AirShown mag88t_shown(const Th88tsRay& raw)
         if (c == '_') c = ' ';
     s.publish = publish_choice(f[h88tsPUBLISH]);
     return s;
+}
+
+ProjectChoice mag88t_project_choice(const std::vector<std::string>& items, const std::string& project)
+{
+    ProjectChoice c;
+    c.row = code_index(items, project);
+    if (c.row < 0 && !project.empty()) c.note = "Note: Input PROJECT_ID Not in Aeromag Project Codes File: " + project;
+    return c;
 }
 
 Th88tsRay mag88t_line(const Th88tRay& h, const Th88txRay& x)

@@ -29,6 +29,15 @@ std::string fix_plat_type_text(const std::string& text, const std::vector<std::s
 // The row of `value` in a code list, -1 when it is not there.
 int code_index(const std::vector<std::string>& items, const std::string& value);
 
+// A stored code shown in its list: its row (-1 for none), and whether it
+// is a code the list does not hold (shown red, or noted).
+struct CodeChoice {
+    int row = -1;
+    bool unknown = false;
+};
+// An empty code selects nothing and is no fault.
+CodeChoice known_code(const std::vector<std::string>& items, const std::string& code);
+
 // A control's tooltip: its lines joined by CR LF.
 struct ControlTip {
     std::string control;
@@ -117,6 +126,13 @@ struct AirShown {
     int publish = -1;
 };
 AirShown mag88t_shown(const Th88tsRay& raw);
+// The project combo's row for the line's project, and the note when the
+// project codes file does not hold it (empty when it does or none is set).
+struct ProjectChoice {
+    int row = -1;
+    std::string note;
+};
+ProjectChoice mag88t_project_choice(const std::vector<std::string>& items, const std::string& project);
 // The line of the view from the header and its extras.
 Th88tsRay mag88t_line(const Th88tRay& h, const Th88txRay& x);
 

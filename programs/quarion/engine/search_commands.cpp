@@ -44,6 +44,22 @@ std::string terminate_start(QuarionState& st, const std::string& reason)
     return reason + CRLF + "Terminate Program";
 }
 
+std::string results_caption(const QuarionState& st)
+{
+    return st.startParamMode == dtMAGONLY ? "MARVIK-NG Magnetics Search Results" : "MARVIK-NG Search Results";
+}
+
+int start_up_page(const QuarionState& st) { return st.loadProblemCount > 0 ? 2 : 0; }
+
+std::string coast_note(const MapState& ms) { return ms.coastType == 0 ? chooseCoastNote : std::string(); }
+
+std::string take_plotted_info(MapState& ms)
+{
+    std::string info;
+    info.swap(ms.mapDebugText);
+    return info;
+}
+
 // ------------------------------------------------------------ search map passes
 
 SearchPass search_pass(TuserMapType usermaptype)
@@ -101,6 +117,13 @@ void begin_criteria_item(QuarionState& st, MapState& ms)
     st.searchKey.clear();
 }
 
+void year_dialog_start(const CriteriaState& crit, int& from, int& to)
+{
+    if (crit.critYearFrom == -1) return;
+    from = crit.critYearFrom;
+    to = crit.critYearTo;
+}
+
 bool choose_listed_item(QuarionState& st, Crit item)
 {
     switch (item) {
@@ -132,6 +155,12 @@ std::string finish_reset_all(QuarionState& st)
     return "Use Criteria menu to select surveys";
 }
 
+bool save_search_command(QuarionState& st, MapState& ms)
+{
+    ms.zoomBoxArmed = ms.movePlotArmed = false;
+    return save_search_as(st);
+}
+
 std::string choose_previous_search(const QuarionState& st)
 {
     FileChoice choice;
@@ -154,13 +183,24 @@ void settle_opened_search(QuarionState& st, const std::string& path)
     st.caption = std::string(quarionCaption) + "    Search Key: " + st.searchKey;
 }
 
+void opened_search_drawn(QuarionState& st) { st.saveSearchEnabled = false; }
+
 std::string download_progress_status(const std::string& file, long long received, long long total)
 {
     return "Downloading " + extract_name(file) + ": " + std::to_string(received) +
            (total >= 0 ? " of " + std::to_string(total) : std::string()) + " bytes";
 }
 
+int download_results_page(const QuarionState& st) { return st.lastDownload.came < st.lastDownload.files ? 2 : -1; }
+
 // ------------------------------------------------------------ actions on one survey
+
+const TtrkSurvData* survey_at(const QuarionState& st, TdataPlatType platform, int index)
+{
+    if (platform == dptNONE || index < 0) return nullptr;
+    const TtrkSurvDataRay& surveys = st.surveys(platform);
+    return static_cast<std::size_t>(index) < surveys.size() ? &surveys[static_cast<std::size_t>(index)] : nullptr;
+}
 
 QuickPlot quick_plot_of(const QuarionState& st, const TtrkSurvData& s)
 {

@@ -59,6 +59,16 @@ void start_search(QuarionState& st, const SuiteSettings& settings, const Tlimits
 // A start-up that cannot go on: noted in the diagnostics; the message to
 // show.
 std::string terminate_start(QuarionState& st, const std::string& reason);
+// The results window's caption: a magnetics-only run says so.
+std::string results_caption(const QuarionState& st);
+// The results page a finished start-up opens on: the diagnostics when the
+// tables had problems, else the listing.
+int start_up_page(const QuarionState& st);
+// The note for a map drawn without a coastline; empty when it has one.
+std::string coast_note(const MapState& ms);
+// Plotted Data Info: the last draw's notes, handed out once (empty when
+// there are none).
+std::string take_plotted_info(MapState& ms);
 
 // ------------------------------------------------------------ search map passes
 
@@ -90,6 +100,9 @@ void begin_criteria_item(QuarionState& st, MapState& ms);
 // The access and platform items. True when `item` is one of them (its
 // choice made: the search is to be drawn again).
 bool choose_listed_item(QuarionState& st, Crit item);
+// The years the year dialog starts at: the criterion's when it has them,
+// else (`from` and `to` untouched) where the user left the dialog.
+void year_dialog_start(const CriteriaState& crit, int& from, int& to);
 // The Target Survey button: the mode and the status it shows.
 std::string target_survey_mode(QuarionState& st, MapState& ms, bool down);
 
@@ -98,6 +111,9 @@ std::string target_survey_mode(QuarionState& st, MapState& ms, bool down);
 // The end of Reset All once the map is drawn anew: no key, the plain
 // caption; the status to show.
 std::string finish_reset_all(QuarionState& st);
+
+// Save Search As ends the view's mouse modes first; true when saved.
+bool save_search_command(QuarionState& st, MapState& ms);
 
 // Asks for a previous search's listing through the file chooser; empty
 // when cancelled.
@@ -108,12 +124,21 @@ std::string choose_previous_search(const QuarionState& st);
 Tlimits open_previous_search(QuarionState& st, const std::string& path, const Tlimits& worldLimits);
 // The listing's folder becomes the search's; the caption names its key.
 void settle_opened_search(QuarionState& st, const std::string& path);
+// Once an opened search is drawn: it is saved already, so Save Search
+// stays off.
+void opened_search_drawn(QuarionState& st);
 
 // The status while a download's file comes: its bytes so far and of how
 // many, where the server said.
 std::string download_progress_status(const std::string& file, long long received, long long total);
+// The results page a finished download turns to: the diagnostics when
+// files did not come, else -1 (the page stays).
+int download_results_page(const QuarionState& st);
 
 // ------------------------------------------------------------ actions on one survey
+
+// The survey at `index` of the platform's inventory; nullptr for none.
+const TtrkSurvData* survey_at(const QuarionState& st, TdataPlatType platform, int index);
 
 // The quick plot of a survey and the status naming it (quoted for a public
 // survey's address).

@@ -187,5 +187,26 @@ TEST(HeaderForms, AirborneLineIsCheckedInOrderAndShowsTheStoredCreationDate)
     EXPECT_EQ(x[12], "N");
 }
 
+// A stored code the list does not hold is shown as unknown; a blank code
+// selects nothing and is no fault. A project id outside the codes file is
+// noted, an absent one is not.
+TEST(HeaderForms, StoredCodesOutsideTheirListAreFlaggedButBlanksAreNot)
+{
+    const std::vector<std::string> list{"NOAA", "USGS", ""};
+    EXPECT_EQ(known_code(list, "USGS").row, 1);
+    EXPECT_FALSE(known_code(list, "USGS").unknown);
+    EXPECT_EQ(known_code(list, "usgs").row, -1);
+    EXPECT_TRUE(known_code(list, "usgs").unknown);
+    EXPECT_EQ(known_code(list, "").row, -1);
+    EXPECT_FALSE(known_code(list, "").unknown);
+
+    EXPECT_EQ(mag88t_project_choice(list, "NOAA").row, 0);
+    EXPECT_EQ(mag88t_project_choice(list, "NOAA").note, "");
+    EXPECT_EQ(mag88t_project_choice(list, "NEW PROJ").row, -1);
+    EXPECT_EQ(mag88t_project_choice(list, "NEW PROJ").note,
+              "Note: Input PROJECT_ID Not in Aeromag Project Codes File: NEW PROJ");
+    EXPECT_EQ(mag88t_project_choice({"NOAA"}, "").note, "");
+}
+
 }  // namespace
 }  // namespace marvik::quarion

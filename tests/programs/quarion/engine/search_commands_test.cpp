@@ -166,6 +166,38 @@ TEST(SearchCommands, SurveyActionTextsAndTrakorasCommand)
     EXPECT_EQ(about_text("2.1"), "MARVIK-NG Quarion\nVersion 2.1");
 }
 
+// An action names a survey by platform and row; a row the inventory does
+// not have names none.
+TEST(SearchCommands, ASurveyIsFoundOnlyAtARowOfItsPlatformsInventory)
+{
+    QuarionState st;
+    st.marineSurveys.resize(2);
+    st.marineSurveys[1].invSurvid = "M2";
+    st.airborneSurveys.resize(1);
+    st.airborneSurveys[0].invSurvid = "A1";
+    ASSERT_NE(survey_at(st, dptMARINE, 1), nullptr);
+    EXPECT_EQ(survey_at(st, dptMARINE, 1)->invSurvid, "M2");
+    EXPECT_EQ(survey_at(st, dptAIRBORNE, 0)->invSurvid, "A1");
+    EXPECT_EQ(survey_at(st, dptAIRBORNE, 1), nullptr);
+    EXPECT_EQ(survey_at(st, dptMARINE, -1), nullptr);
+    EXPECT_EQ(survey_at(st, dptNONE, 0), nullptr);
+}
+
+// The year dialog opens on the criterion's years, else where it was left.
+TEST(SearchCommands, TheYearDialogStartsAtTheCriterionOrWhereItWasLeft)
+{
+    CriteriaState crit;
+    int from = 1990, to = 1995;
+    year_dialog_start(crit, from, to);
+    EXPECT_EQ(from, 1990);
+    EXPECT_EQ(to, 1995);
+    crit.critYearFrom = 1960;
+    crit.critYearTo = 1970;
+    year_dialog_start(crit, from, to);
+    EXPECT_EQ(from, 1960);
+    EXPECT_EQ(to, 1970);
+}
+
 TEST(SearchCommands, ASearchStartsFromTheSuiteSettingsAndAFailedStartIsNoted)
 {
     SuiteSettings settings;
