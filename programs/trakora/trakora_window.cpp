@@ -99,7 +99,7 @@ TFormHistoVal& TrakoraWindow::histogram_window()
 
 TFormTrackProfiles& TrakoraWindow::profile_window()
 {
-    if (!profiles_) profiles_ = chart_windows().profiles(session_.profile, this, this);
+    if (!profiles_) profiles_ = chart_windows().profiles(session_.profileData, this, this);
     return *profiles_;
 }
 

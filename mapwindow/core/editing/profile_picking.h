@@ -1,5 +1,5 @@
-// The picking of a track profile on the map: where it stands and the
-// records picked as its start and its end.
+// The picking of a track profile on the map: where it stands, the records
+// picked as its start and its end, and which set of records the start lies in.
 #pragma once
 
 #include <cstdint>
@@ -21,12 +21,22 @@ public:
     // The record taken as the end; meaningful once it was taken.
     std::int32_t end() const { return end_; }
 
+    // Whether the start is a record of the reference data shown beside the
+    // program's own (a program without one never picks from it).
+    bool start_from_reference() const { return startFromReference_; }
+    // Whether an end from the reference data (`fromReference`) or from the
+    // program's own makes a profile with the start: one profile runs along
+    // one set of records, so a pair from both does not.
+    bool pairs_with_start(bool fromReference) const { return fromReference == startFromReference_; }
+
     // The start is to be picked next (a new profile, or its start again).
     void begin() { mode_ = ProfileMode::pickStart; }
-    // Takes `index` as the start: the end is to be picked next.
-    void take_start(std::int32_t index)
+    // Takes `index` as the start, a record of the reference data when
+    // `fromReference`: the end is to be picked next.
+    void take_start(std::int32_t index, bool fromReference = false)
     {
         start_ = index;
+        startFromReference_ = fromReference;
         mode_ = ProfileMode::pickEnd;
     }
     // Takes `index` as the end; the profile is made from start() to end().
@@ -40,6 +50,7 @@ private:
     ProfileMode mode_ = ProfileMode::none;
     std::int32_t start_ = 0;  // a plotted record's index
     std::int32_t end_ = 0;
+    bool startFromReference_ = false;
 };
 
 }  // namespace marvik::editing

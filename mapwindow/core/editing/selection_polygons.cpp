@@ -112,7 +112,6 @@ void SelectionPolygons::forget()
     open_ = TplotPolygon{};
     applied_ = false;
     deletedBy_.clear();
-    entry = PolygonEntry::idle;
 }
 
 }  // namespace marvik::editing

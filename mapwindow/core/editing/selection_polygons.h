@@ -46,9 +46,9 @@ public:
     }
 
     // How the polygon entry takes clicks. Each program runs its own entry:
-    // the polygons set it only when one is started (drawing) and when all
-    // are forgotten (idle); closing, undoing and applying leave it as the
-    // program set it.
+    // the polygons set it only when one is started (drawing); closing,
+    // undoing, applying, clearing and forgetting leave it as the program
+    // set it.
     PolygonEntry entry = PolygonEntry::idle;
 
     // Closed polygons (0-based; each keeps its 1-based number in polyNum).

@@ -82,6 +82,7 @@ void clear_polygons(TrakoraState& st)
 {
     PrimaryStore store(st);
     st.polygons.clear(store);
+    st.polygons.entry = PolygonEntry::idle;
 }
 
 void apply_polygons(TrakoraState& st, bool remove)

@@ -62,7 +62,8 @@ private:
 void close_polygon(TrakoraState& st, TlatlonPoint last, bool zero360View);
 // Undo of the last polygon (when applied, the records it deleted come back).
 void undo_polygon(TrakoraState& st);
-// Every polygon gone (when applied, the records they deleted come back).
+// Every polygon gone (when applied, the records they deleted come back);
+// polygon entry idle.
 void clear_polygons(TrakoraState& st);
 // Deletes the records inside any polygon, or brings back the records the
 // polygons deleted; the polygons are then applied (or pending again).

@@ -369,20 +369,17 @@ ProfilePick TrakoraSession::pick_profile_point(std::int32_t i, bool reference, c
         if (!hasValue) {
             info_box("Sorry, this Start Profile Point contains No " + st.plotParamLabel + "Data! Try Again.");
         } else {
-            st.profile.take_start(i);
-            st.profileFromReference = reference;
+            st.profile.take_start(i, reference);
             pick.hint = "Click End Point of current Profile.";
         }
     } else if (st.profile.mode() == ProfileMode::pickEnd) {
         if (!hasValue) {
             info_box("Sorry, this End Profile Point contains No " + st.plotParamLabel + "Data! Try Again.");
-        } else if (reference != st.profileFromReference) {
-            // One profile measures along one array; a pair from both is refused.
-            info_box(std::string(st.profileFromReference ? "Sorry, Start Profile Point is Reference, End Point is "
-                                                           "Non-Reference!"
-                                                         : "Sorry, Start Profile Point is Non-Reference, End Point "
-                                                           "is Reference!") +
-                     CRLF + "Start Again.");
+        } else if (!st.profile.pairs_with_start(reference)) {
+            const char* mixed = st.profile.start_from_reference()
+                                    ? "Sorry, Start Profile Point is Reference, End Point is Non-Reference!"
+                                    : "Sorry, Start Profile Point is Non-Reference, End Point is Reference!";
+            info_box(std::string(mixed) + CRLF + "Start Again.");
             st.profile.begin();
             pick.hint = "Click Start Point of current Profile.";
         } else {
@@ -396,7 +393,7 @@ ProfilePick TrakoraSession::pick_profile_point(std::int32_t i, bool reference, c
 
 bool TrakoraSession::may_start_profile() const
 {
-    if (profile.profileSeriesIndex >= 8) {
+    if (profileData.profileSeriesIndex >= 8) {
         info_box("Sorry, Only 9 Track Profiles allowed. Close Profile Window for more Profiles.");
         return false;
     }
@@ -429,9 +426,9 @@ void TrakoraSession::make_profile(bool reference, TdataType param, const MapStat
             canvas.line_to(x, y);
     }
     // The profile window adds the new series after the last.
-    const int series = profile.profileSeriesIndex;
-    profile = p;
-    profile.profileSeriesIndex = series;
+    const int series = profileData.profileSeriesIndex;
+    profileData = p;
+    profileData.profileSeriesIndex = series;
     st.profile.begin();
 }
 

@@ -61,7 +61,8 @@ public:
     QcDialogState qc;
     PlotOptionsState plotOptions;
     HistogramData histogram;
-    ProfileData profile;
+    // The profile window's series; st.profile is the picking of the next.
+    ProfileData profileData;
 
     // ------------------------------------------------------------ files
     // A fresh start for the data file at `path`, its change log opened and
@@ -135,7 +136,7 @@ public:
     // The profile command: false (told) when no more profiles or no values.
     bool may_start_profile() const;
     void start_profile();
-    // The profile between the picked points into `profile`; the records of
+    // The profile between the picked points into `profileData`; the records of
     // its path drawn on `canvas` in the view `map`. The next click picks the
     // start of another.
     void make_profile(bool reference, TdataType param, const MapState& map, Canvas& canvas);

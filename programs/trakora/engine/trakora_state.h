@@ -147,9 +147,9 @@ struct TrakoraState {
     // Places of records, -1 for none.
     std::int32_t hitIndex = -1, prevHitIndex = -1;
     // The profile command: off, waiting for the start point's click, or for
-    // the end point's (after a profile is drawn it waits for the next start).
+    // the end point's (after a profile is drawn it waits for the next start),
+    // and whether the start is a primary or a reference record.
     ProfilePicking profile;
-    bool profileFromReference = false;
 
     // ------------------------------------------------ quality control
     QcRunSettings qcRunSettings;

@@ -110,6 +110,19 @@ std::string track_file()
     return text;
 }
 
+// A MAG88T track of `points` points north from 42.02 N 69.95 W, total
+// field 50000 nT plus 1 per point, beside the track above.
+std::string air_track(int points)
+{
+    std::string text = test::m88t_title();
+    for (int i = 0; i < points; ++i)
+        text += test::m88t_line({{m88tSURVEY_ID, "AIR"},
+                                 {m88tLAT, std::to_string(42.02 + i * 0.01)},
+                                 {m88tLON, std::to_string(-69.95)},
+                                 {m88tMAG_TOTOBS, std::to_string(50000 + i)}});
+    return text;
+}
+
 class TrakoraWindowTest : public test::IsolatedSettingsTest {
 protected:
     TrakoraWindowTest() : IsolatedSettingsTest("Trakora")
@@ -538,13 +551,7 @@ TEST_F(TrakoraWindowTest, QualityControlOfTheEntireFileRunsForPolarAndGlobeTrack
 TEST_F(TrakoraWindowTest, ReferenceDataInOtherUnitsIsRefusedWithBothMessages)
 {
     const std::string path = root_.write("data/cruise.m77t", track_file());
-    std::string mag = test::m88t_title();
-    for (int i = 0; i < 4; ++i)
-        mag += test::m88t_line({{m88tSURVEY_ID, "AIR"},
-                                {m88tLAT, std::to_string(42.02 + i * 0.01)},
-                                {m88tLON, std::to_string(-69.95)},
-                                {m88tMAG_TOTOBS, std::to_string(50000 + i)}});
-    const std::string ref = root_.write("data/air.m88t", mag);
+    const std::string ref = root_.write("data/air.m88t", air_track(4));
     auto w = window();
     open(*w, path);
     ASSERT_EQ(record_count(w->plotter().primaryRecs), 12);
@@ -636,6 +643,48 @@ TEST_F(TrakoraWindowTest, ProfilesFollowTwoClicksAndTheHistogramTheLastPlot)
     EXPECT_TRUE(prompts_.last_text().starts_with(
         "Plotted Data Info:\r\nMaximum Value: -100 meters\r\nMinimum Value: -1200 meters"))
         << prompts_.last_text();
+}
+
+TEST_F(TrakoraWindowTest, AProfileEndsInTheRecordsItsStartIsIn)
+{
+    const std::string path = root_.write("data/cruise.m77t", track_file());
+    auto w = window();
+    open(*w, path, dtTOTMAG);
+    dialogs_.parameters = {dtTOTMAG};
+    prompts_.fileAnswers.push_back(root_.write("data/air.m88t", air_track(3)));
+    w->menuOpenRef->trigger();
+    TrakoraState& st = w->plotter();
+    ASSERT_TRUE(st.referenceShown);
+    const auto click = [&](const TplotValues7788& r) { w->show_edit_delete_record(r.x, r.y); };
+
+    // A pair from both sets is refused, and the start is picked again.
+    const struct {
+        const TplotValues7788& start;
+        const TplotValues7788& end;
+        std::string said;
+    } mixed[] = {
+        {st.primaryRecs[1], st.referenceRecs[1],
+         "Sorry, Start Profile Point is Non-Reference, End Point is Reference!"},
+        {st.referenceRecs[0], st.primaryRecs[8],
+         "Sorry, Start Profile Point is Reference, End Point is Non-Reference!"},
+    };
+    w->sbuttonProfileTrk->click();
+    for (const auto& c : mixed) {
+        click(c.start);
+        ASSERT_EQ(st.profile.mode(), ProfileMode::pickEnd);
+        click(c.end);
+        EXPECT_EQ(prompts_.last_text(), c.said + "\r\nStart Again.");
+        EXPECT_EQ(st.profile.mode(), ProfileMode::pickStart);
+        EXPECT_EQ(w->statusbarHint->text().toStdString(), "Click Start Point of current Profile.");
+    }
+    EXPECT_FALSE(w->profile_window().isVisible());
+
+    // Both ends in the reference data make its profile.
+    click(st.referenceRecs[0]);
+    click(st.referenceRecs[2]);
+    EXPECT_EQ(st.profile.mode(), ProfileMode::pickStart);
+    ASSERT_TRUE(w->profile_window().isVisible());
+    EXPECT_EQ(w->profile_window().data().profilePointCount, 3);
 }
 
 TEST_F(TrakoraWindowTest, CarterThroughTheOptionsMenu)

@@ -104,7 +104,11 @@ std::vector<std::vector<TlatlonPoint>> stored_polygons(const BathyraState& st)
 
 std::int32_t polygon_count(const BathyraState& st) { return signed_count(st.polygons); }
 
-void reset_polygons(BathyraState& st) { st.polygons.forget(); }
+void reset_polygons(BathyraState& st, PolygonEntry entry)
+{
+    st.polygons.forget();
+    st.polygons.entry = entry;
+}
 
 bool edits_to_save(const BathyraState& st) { return st.editLog.live() + st.newRecs.live() > 0; }
 
@@ -207,9 +211,8 @@ void undo_last_polygon(BathyraState& st)
 
 void clear_all_polygons(BathyraState& st)
 {
-    const PolygonEntry mode = st.polygons.entry;
-    reset_polygons(st);
-    if (mode == PolygonEntry::noFile) st.polygons.entry = PolygonEntry::noFile;
+    // Without a file polygon entry stays off.
+    reset_polygons(st, st.polygons.entry == PolygonEntry::noFile ? PolygonEntry::noFile : PolygonEntry::idle);
 }
 
 bool delete_in_polygons(BathyraState& st)

@@ -25,9 +25,9 @@ std::vector<std::vector<TlatlonPoint>> stored_polygons(const BathyraState& state
 // delete mode (pending until the save).
 std::int32_t polygon_count(const BathyraState& state);
 
-// No polygons at all (a data file opened or closed, reference data opened):
-// the store empty, polygon entry idle.
-void reset_polygons(BathyraState& state);
+// No polygons at all (a data file opened or closed, reference data opened,
+// Clear All): the store empty, polygon entry as the caller leaves it.
+void reset_polygons(BathyraState& state, PolygonEntry entry);
 
 // Edits, deletions or added records waiting for "Save Changes to File".
 bool edits_to_save(const BathyraState& state);

@@ -121,10 +121,11 @@ bool reference_type_fits(TdataType main, int ref)
 
 namespace {
 
-// No polygons, no markers, markers shown again when there are some.
-void forget_polygons_and_markers(BathyraState& st)
+// No polygons, no markers, markers shown again when there are some;
+// polygon entry `entry`.
+void forget_polygons_and_markers(BathyraState& st, PolygonEntry entry)
 {
-    reset_polygons(st);
+    reset_polygons(st, entry);
     st.markers.clear();
     st.markerDisplay.reset();
 }
@@ -133,10 +134,9 @@ void forget_polygons_and_markers(BathyraState& st)
 
 void clear_for_open(BathyraState& st)
 {
-    forget_polygons_and_markers(st);
     // No file until this one is read: a failed open leaves polygon entry
     // off, as it is before any file.
-    st.polygons.entry = PolygonEntry::noFile;
+    forget_polygons_and_markers(st, PolygonEntry::noFile);
     st.data.format = dfNONE;
     st.editLog.clear();
     st.newRecs.clear();
@@ -176,7 +176,7 @@ void release_shapefiles(BathyraState& st)
 void close_main_data(BathyraState& st)
 {
     release_shapefiles(st);
-    forget_polygons_and_markers(st);
+    forget_polygons_and_markers(st, PolygonEntry::idle);
     st.ref.loaded = false;
 }
 

@@ -291,8 +291,7 @@ void start_reference_open(BathyraState& st, const std::string& path)
     st.inputFileName = path;
     st.ref.type = dtNONE;
     st.ref.units = duNONE;
-    reset_polygons(st);
-    st.polygons.entry = PolygonEntry::noFile;
+    reset_polygons(st, PolygonEntry::noFile);
 }
 
 bool open_reference_data(BathyraState& st, const std::string& path, OpenDialogs& dialogs)

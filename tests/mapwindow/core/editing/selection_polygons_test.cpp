@@ -83,8 +83,11 @@ TEST(SelectionPolygons, LeaveTheEntryToTheProgram)
     p.apply(store, false);
     p.undo(store);
     EXPECT_EQ(p.entry, PolygonEntry::armed);
+    p.clear(store);
+    EXPECT_EQ(p.entry, PolygonEntry::armed);
+    p.start({0, 0});
     p.forget();
-    EXPECT_EQ(p.entry, PolygonEntry::idle);
+    EXPECT_EQ(p.entry, PolygonEntry::drawing);
 }
 
 TEST(SelectionPolygons, UndoOfTheLastAppliedPolygonLeavesThemPending)
