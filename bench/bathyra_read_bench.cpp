@@ -125,7 +125,7 @@ Timing redraw_seconds(const std::string& path, bool withEdits, long n, std::int3
     s.data.fileName = path;
     s.data.type = dtTOPO;
     s.data.valueScale = hyd93::valueScale;
-    s.noValue = -999999;
+    s.units.noValue = -999999;
     s.plotSettings.colorCount = 10;
     s.plotSettings.colorInterval = 500;
     s.plotSettings.startContour = -50000;

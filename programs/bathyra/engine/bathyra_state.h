@@ -6,6 +6,7 @@
 
 #include "foundation/records.h"
 #include "formats/layout_options.h"
+#include "programs/bathyra/engine/data_units.h"
 #include "programs/bathyra/engine/opened_file.h"
 #include "programs/bathyra/engine/read/qual_control_state.h"
 #include "programs/bathyra/engine/edit/edit_state.h"
@@ -147,10 +148,10 @@ struct BathyraState {
     MarkerList markers{10001};
     AddedRecords newRecs{1000};
 
-    std::int32_t noValue = -99999900;
-    std::int32_t shpNoValue = -999999;
-    TdataUnits specifiedUnits = duMETERS;
-    std::string dataUnitsText;
+    // The units the values are shown in and the value that means none.
+    DataUnits units;
+    // Options > Set Interpolate Dist: the spacing, in whole meters, of the
+    // records interpolation places between two seeds.
     std::int32_t interpDistance = 10;
 
     // The main data and the reference data plotted over it.

@@ -9,9 +9,8 @@ namespace marvik::bathyra {
 void take_specified_units(BathyraState& st, PlotOptionsState& options, const UnitsAnswer& chosen)
 {
     st.data.units = chosen.units;
-    st.specifiedUnits = chosen.units;
+    st.units.specify(chosen.units, chosen.text);
     options.plotUnits = chosen.units;
-    st.dataUnitsText = chosen.text;
 }
 
 bool ask_interpolation_distance(BathyraState& st)

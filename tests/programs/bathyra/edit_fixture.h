@@ -33,8 +33,8 @@ inline BathyraState edit_state(TdataFormat format, const std::vector<TplottedRec
     BathyraState s;
     s.data.format = format;
     s.data.type = type;
-    s.noValue = -999999;
-    s.dataUnitsText = "meters";
+    s.units.noValue = -999999;
+    s.units.text = "meters";
     s.paramChoiceName = "Depth";
     s.plotted.set_capacity(100);
     s.editLog.capacity = 20;

@@ -52,8 +52,8 @@ protected:
         st_.data.format = dfB93;
         st_.data.type = dtTOPO;
         st_.data.valueScale = hyd93::valueScale;
-        st_.noValue = -999999;
-        st_.dataUnitsText = "meters";
+        st_.units.noValue = -999999;
+        st_.units.text = "meters";
         st_.plotSettings.colorCount = 1;
         st_.plotSettings.colorInterval = 10000;
         st_.plotSettings.startContour = -100000;

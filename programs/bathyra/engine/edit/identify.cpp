@@ -161,7 +161,7 @@ namespace {
 struct LabelFacts {
     LabelFacts(const BathyraState& st, const TplottedRecord& r)
         : reference(r.numread == 0), f(st.file_of(r).format),
-          param(st.file_of(r).type), v(r.depth / 100.0), u(st.dataUnitsText),
+          param(st.file_of(r).type), v(r.depth / 100.0), u(st.units.text),
           fixed(format_fixed_sig(v, 8, 2)), type(r.type_ccode / 1000), code(r.type_ccode % 1000),
           grid(is_data_grid(f)), family(f == dfA77 || f == dfM77T || f == dfM88T)
     {
@@ -220,7 +220,7 @@ std::string deleted_text(const BathyraState& st, const TplottedRecord& r, const 
     if (k.grid) return "Set to Empty! (" + k.fixed + " " + k.u + ")";
     if (k.family && (k.param == dtLINEID_PTID || k.param == dtSURVID))
         return std::string("Delete!") + br + "(Line-Id|Point-Id|Date|Time:" + r.ident_str + ")";
-    if ((k.f == dfM77T || k.f == dfM88T) && r.depth == st.noValue) return "Delete! (No data)";
+    if ((k.f == dfM77T || k.f == dfM88T) && r.depth == st.units.noValue) return "Delete! (No data)";
     return "Delete! (" + k.fixed + " " + k.u + ")";
 }
 
@@ -323,7 +323,7 @@ LabelMenu menu_for_label(const std::string& label, TdataType param)
 std::string plotted_data_info(const BathyraState& st, const MapState& map)
 {
     const char* br = CRLF;
-    const std::string& u = st.dataUnitsText;
+    const std::string& u = st.units.text;
     const Tlimits& v = map.mapLimits;
     // A 0..360 view names its right edge in the -180..180 numbering.
     const std::int32_t right = v.zero360 && v.right > deg180 ? v.right - deg360 : v.right;

@@ -40,7 +40,7 @@ void preset_add_markers(const BathyraState& st, HighlightState& d)
 {
     d.markParamName = st.paramCaption;
     d.markDataFormat = st.data.format;
-    d.markUnitsText = st.dataUnitsText;
+    d.markUnitsText = st.units.text;
     d.markerCount = st.markers.count();
     d.editedRecCount = st.editLog.live();
 }
@@ -200,12 +200,12 @@ MarkerCommandResult delete_marked_records(BathyraState& st, const ChoiceQuestion
             // A value entry, as "Delete Record" with only the value makes
             // it: the marker's navigation code would make the writers take
             // it for a navigation-code edit and leave the value.
-            e.depth = st.noValue;
+            e.depth = st.units.noValue;
             e.type_ccode = 9711;
             e.ident2 = 0;
         } else {
             if (e.type_ccode < 10000) e.type_ccode = static_cast<std::int16_t>(e.type_ccode + 10000);
-            if (grid) e.depth = st.noValue;
+            if (grid) e.depth = st.units.noValue;
         }
         e.ident = 0;
         st.editLog.add(e);

@@ -44,11 +44,11 @@ std::string lon_text(std::int32_t lon) { return format_fixed_sig(hyd93::wrap_lon
 std::string value_text(const BathyraState& st, TdataFormat f, std::int32_t depth)
 {
     if (m77t_like(f)) {
-        if (depth == st.noValue) return {};
+        if (depth == st.units.noValue) return {};
         return tidy_number_str(format_fixed_sig(depth / 100.0, 15, 2), true, true);
     }
     if (hundredths(f)) return format_fixed_sig(depth / 100.0, 8, 2);
-    if ((f == dfA77 || hyd93(f)) && depth == st.noValue) return "-99999";
+    if ((f == dfA77 || hyd93(f)) && depth == st.units.noValue) return "-99999";
     return format_fixed_sig(depth / 100.0, 7, 1);
 }
 
@@ -107,11 +107,11 @@ std::int32_t typed_value(const BathyraState& st, TdataFormat f, const std::strin
 {
     const std::string t = trim(raw);
     if (hundredths(f)) return scaled(float_field(t), 100.0);
-    if (m77t_like(f)) return t.empty() ? st.noValue : scaled(float_field(t), 100.0);
-    if (t.compare(0, 6, "-99999") == 0) return st.noValue;
+    if (m77t_like(f)) return t.empty() ? st.units.noValue : scaled(float_field(t), 100.0);
+    if (t.compare(0, 6, "-99999") == 0) return st.units.noValue;
     const std::int32_t v = tenths_value(float_field(t));
     // The HYD93 field's own missing depth typed as a number.
-    if (hyd93(f) && v == hyd93::valueScale * hyd93::noDepth) return st.noValue;
+    if (hyd93(f) && v == hyd93::valueScale * hyd93::noDepth) return st.units.noValue;
     return v;
 }
 
@@ -120,7 +120,7 @@ std::int32_t typed_value(const BathyraState& st, TdataFormat f, const std::strin
 // the same number as the marker of none.
 std::int16_t family_code(const BathyraState& st, TdataFormat f, const std::string& raw, std::int32_t value)
 {
-    const bool none = m77t_like(f) ? trim(raw).empty() : value == st.noValue;
+    const bool none = m77t_like(f) ? trim(raw).empty() : value == st.units.noValue;
     return static_cast<std::int16_t>(none ? 9711 : 711);
 }
 
@@ -321,7 +321,7 @@ void point_fields(const BathyraState& st, const TplottedRecord& rec, const std::
     e.value = untouched(at + 2) ? rec.depth : typed_value(st, f, valueRaw);
     code_fields(st, rec, fl, at + 3, valueRaw, e);
     // Depth limits say nothing about magnetics or gravity values.
-    if (q.qcEnabled && q.qcDepth && e.value != st.noValue && is_depth_param(st.data.type) &&
+    if (q.qcEnabled && q.qcDepth && e.value != st.units.noValue && is_depth_param(st.data.type) &&
         (std::int64_t(e.value) < std::int64_t(q.qcDepthMin) * 100 ||
          std::int64_t(e.value) > std::int64_t(q.qcDepthMax) * 100))
         refuse("STOP: " + st.paramChoiceName + " is outside Quality Control Limits");
@@ -347,7 +347,7 @@ TypedEdit read_typed_edit(const BathyraState& st, const MapState& map, std::int3
     e.data = rec.ident;
     if (is_data_grid(f)) {
         e.value = untouched(0) ? rec.depth : tenths_value(float_field(text));
-        e.typeCcode = static_cast<std::int16_t>(e.value == st.noValue ? 9000 + rec.type_ccode % 1000 : 711);
+        e.typeCcode = static_cast<std::int16_t>(e.value == st.units.noValue ? 9000 + rec.type_ccode % 1000 : 711);
     } else {
         point_fields(st, rec, fl, untouched, e);
     }
@@ -488,7 +488,7 @@ bool delete_record(BathyraState& st, std::int32_t index)
         if (st.editLog.full())
             refuse(std::string("STOP! Maximum number of Edits reached!") + CRLF + "Save Changes to File First");
         if (rec->type_ccode < 10000) rec->type_ccode = static_cast<std::int16_t>(rec->type_ccode + 10000);
-        if (is_data_grid(st.data.format)) rec->depth = st.noValue;
+        if (is_data_grid(st.data.format)) rec->depth = st.units.noValue;
         TplottedRecord e = *rec;
         e.ident = 0;
         // The plotted longitude may be shifted for a 0..360 view; the log

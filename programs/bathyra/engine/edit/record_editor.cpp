@@ -195,7 +195,7 @@ void RecordEditor::delete_command()
             // The record without its value goes into the edit box; the user
             // completes it with "Save Record Changes".
             const std::int32_t old = rec.depth;
-            rec.depth = st_.noValue;
+            rec.depth = st_.units.noValue;
             try {
                 open_edit_box();
             } catch (const std::exception& ex) {

@@ -378,7 +378,7 @@ void Pass::point_records()
 void Pass::hyd93_records()
 {
     hyd93::Reader in(req_.path, req_.format == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
-    const std::int32_t noValue = st_.noValue;
+    const std::int32_t noValue = st_.units.noValue;
     TplottedRecord r;
     auto each = [&](const hyd93::Sounding& s, std::int32_t numread) {
         // A sounding without depth is no 0-or-deepest value.
@@ -392,7 +392,7 @@ void Pass::hyd93_records()
 void Pass::xyz_records(xyz::Variant variant)
 {
     xyz::MapReader in;
-    in.open(req_.path, variant, xyz::MapScale{req_.valueScale, st_.noValue});
+    in.open(req_.path, variant, xyz::MapScale{req_.valueScale, st_.units.noValue});
     xyz::MapPoint p;
     TplottedRecord r;
     while (in.next(p)) {
@@ -403,7 +403,7 @@ void Pass::xyz_records(xyz::Variant variant)
 
 void Pass::track_records()
 {
-    DecodeSetup setup{req_.format, req_.path, req_.dataType, req_.valueScale, st_.noValue};
+    DecodeSetup setup{req_.format, req_.path, req_.dataType, req_.valueScale, st_.units.noValue};
     if (!reference_) setup.qualCodeColumn = st_.qualCodes.for_format(req_.format);
     setup.layout = &st_.layout;
     RecordDecoder dec(setup);
@@ -431,7 +431,7 @@ void Pass::track_records()
         default: r.ident2 = 9; break;
         }
         if (ids) record_texts(f, req_.dataType, r.ident_str);
-        if (f.value == st_.noValue) r.type_ccode = 9711;
+        if (f.value == st_.units.noValue) r.type_ccode = 9711;
         if (ids && r.type_ccode == 711) {
             const std::string& id = id_of(f);
             if (lookup && (!haveLastId || id != lastId)) {
@@ -483,14 +483,14 @@ void Pass::file_records()
 {
     if (is_grid_format(req_.format)) {
         if (!req_.desc) throw MyException("Grid File Format not correct");
-        GridRecordReader rows(req_.desc->grid, req_.format, req_.path, req_.valueScale, st_.noValue);
+        GridRecordReader rows(req_.desc->grid, req_.format, req_.path, req_.valueScale, st_.units.noValue);
         std::vector<TplottedRecord> block;
         while (rows.next_row(block)) block_records(block, false);
         return;
     }
     if (shapes_) {
         if (!req_.desc) throw MyException("Shape file is not open");
-        ShapeRecordReader shapes(*req_.desc, req_.format, req_.valueScale, st_.noValue, &st_.idList, reference_);
+        ShapeRecordReader shapes(*req_.desc, req_.format, req_.valueScale, st_.units.noValue, &st_.idList, reference_);
         std::vector<TplottedRecord> block;
         block.reserve(shapeBlockVertices);
         while (shapes.next_block(block)) block_records(block, true);
@@ -533,7 +533,7 @@ void Pass::finish()
         st_.data.extent.maxTenths = tenths_up(hi_);
         out_.rangeSet = true;
         out_.minLabel = "Min Value: " + tenths_text(st_.data.extent.minTenths);
-        std::string units = ctx_.options ? ctx_.options->unitsText : st_.dataUnitsText;
+        std::string units = ctx_.options ? ctx_.options->unitsText : st_.units.text;
         out_.maxLabel = "Max Value: " + tenths_text(st_.data.extent.maxTenths) + " " + units;
         if (ctx_.options) {
             ctx_.options->plotMinValue = st_.data.extent.minTenths;

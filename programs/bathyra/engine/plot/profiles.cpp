@@ -274,9 +274,9 @@ void fill_histogram(const BathyraState& st, HistogramData& d)
     }
     d.histoClassCount = n;
     d.histoParamName = st.paramCaption;
-    d.histoUnitsText = st.dataUnitsText;
+    d.histoUnitsText = st.units.text;
     d.histoDataFormat = st.data.format;
-    d.histoUnits = st.specifiedUnits;
+    d.histoUnits = st.units.specified;
 }
 
 }  // namespace marvik::bathyra

@@ -62,7 +62,7 @@ PlotOptionsPrep prepare_plot_options(const BathyraState& st, PlotOptionsState& o
     o.plotMinValue = st.data.extent.minTenths;
     o.plotMaxValue = st.data.extent.maxTenths;
     o.plotUnits = st.data.units;
-    o.unitsText = units_word(st.data.units, st.dataUnitsText.empty() ? o.unitsText : st.dataUnitsText);
+    o.unitsText = units_word(st.data.units, st.units.text.empty() ? o.unitsText : st.units.text);
     o.colorCount = 0;
     o.idMode = false;
     o.contoursLocked = false;
@@ -149,8 +149,7 @@ void take_plot_settings(BathyraState& st, const PlotOptionsState& o)
     s.colours.fill(0);
     for (int i = 0; i < s.colorCount; ++i)
         s.colours[static_cast<std::size_t>(i)] = o.colorTable[static_cast<std::size_t>(i)];
-    st.specifiedUnits = o.plotUnits;
-    st.dataUnitsText = o.unitsText;
+    st.units.specify(o.plotUnits, o.unitsText);
     st.paramCaption = param_caption(st.data.type, st.paramCaption, st.paramChoiceName);
 }
 

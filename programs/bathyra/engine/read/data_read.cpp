@@ -158,7 +158,7 @@ bool Reader::choose_parameter()
         st_.data.units = duMETERS;
         st_.paramChoiceName = "Depth";
         st_.data.valueScale = hyd93::valueScale;
-        st_.noValue = noValueAfterRead;
+        st_.units.noValue = noValueAfterRead;
         st_.data.paramFlags[6] = '1';
         return true;
     case dfA77:
@@ -185,7 +185,7 @@ bool Reader::choose_family_parameter()
     if (st_.data.format == dfOTHER) st_.data.paramFlags = all;
     st_.data.type = a.dataType;
     st_.paramChoiceName = a.name;
-    st_.noValue = noValueAfterRead;
+    st_.units.noValue = noValueAfterRead;
     switch (a.dataType) {
     case dtSURVID:
     case dtLINEID_PTID:
@@ -228,7 +228,7 @@ bool Reader::choose_m88t_parameter()
     st_.data.type = a.dataType;
     st_.paramChoiceName = a.name;
     st_.data.units = a.units;
-    st_.noValue = noValueAfterRead;
+    st_.units.noValue = noValueAfterRead;
     switch (a.dataType) {
     case dtSURVID:
     case dtLINEID_PTID:
@@ -349,7 +349,7 @@ void Reader::check_family(Fix& f)
             if (st_.data.type == dtOBSGRAV) f.type_ccode = 9711;
         }
     }
-    if (f.value == st_.noValue) f.type_ccode = 9711;
+    if (f.value == st_.units.noValue) f.type_ccode = 9711;
     if (!qc().qcEnabled) return;
     bool inside = point_in_box(qc().qcLimits, f.lat, f.lon);
     if (qc().qcSpeed && inside) speed_step(f);
@@ -440,7 +440,7 @@ void Reader::speed_step(Fix& f)
 void Reader::check_xyz(Fix& f)
 {
     if (!qc().qcEnabled) return;
-    if (qc().qcXyz && f.value != st_.noValue) {
+    if (qc().qcXyz && f.value != st_.units.noValue) {
         std::int32_t v = f.value / 100;
         if (v < qc().qcXyzMin || v > qc().qcXyzMax) {
             log_entry(f, f.value, 10711, 0, 0, 0, {});
@@ -458,7 +458,7 @@ inline void Reader::after_record(const Fix& f)
 {
     if (f.lat >= -89999999 && f.lat < 90000000 && f.lon >= -179999999 && f.lon < 180000000)
         grower_.grow_box_by_point(f.lat, f.lon, st_.data.extent.bounds, lsORIGINAL, f.numread);
-    if (f.type_ccode != 711 || f.value == st_.noValue) return;
+    if (f.type_ccode != 711 || f.value == st_.units.noValue) return;
     workMin_ = std::min(workMin_, f.value);
     workMax_ = std::max(workMax_, f.value);
     const std::string* id = nullptr;
@@ -582,7 +582,7 @@ bool Reader::hyd93_records()
     const std::int32_t depthMin = q.qcDepthMin, depthMax = q.qcDepthMax;
     const std::int32_t cartoMin = q.qcCartoCodeMin, cartoMax = q.qcCartoCodeMax;
     const Tlimits limits = q.qcLimits;
-    const std::int32_t noValue = st_.noValue;
+    const std::int32_t noValue = st_.units.noValue;
     const bool ascii = st_.data.format == dfA93;
     std::int32_t lowest = workMin_, highest = workMax_;
     Fix f;
@@ -666,14 +666,14 @@ void Reader::settle_save_rules()
 // their streams, the track formats through the record decoder.
 void Reader::open_format()
 {
-    DecodeSetup setup{st_.data.format, st_.inputFileName, st_.data.type, st_.data.valueScale, st_.noValue};
+    DecodeSetup setup{st_.data.format, st_.inputFileName, st_.data.type, st_.data.valueScale, st_.units.noValue};
     setup.qualCodeColumn = st_.qualCodes.for_format(st_.data.format);
     setup.layout = &st_.layout;
     xyz::Variant variant;
     if (is_hyd93())
         hydFile_.open(st_.inputFileName, st_.data.format == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);
     else if (xyz::variant_of(st_.data.format, variant))
-        xyzFile_.open(st_.inputFileName, variant, xyz::MapScale{st_.data.valueScale, st_.noValue});
+        xyzFile_.open(st_.inputFileName, variant, xyz::MapScale{st_.data.valueScale, st_.units.noValue});
     else
         decoder_ = std::make_unique<RecordDecoder>(setup);
 }

@@ -158,7 +158,7 @@ void take_command_line(BathyraState& st, const std::vector<std::string>& args)
     };
     if (!args.empty()) take(args[0], st.data.commandLine);
     if (args.size() >= 2) take(args[1], st.ref.commandLine);
-    st.shpNoValue = -999999;
+    st.units.shpNoValue = -999999;
 }
 
 void close_edit_menu(BathyraState& st)

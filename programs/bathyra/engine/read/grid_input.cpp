@@ -81,7 +81,7 @@ void take_grid_header(BathyraState& st, const GridToolState& grid)
     st.data.extent.maxTenths = saturate_round(h.Max_Value * 10.0);
     if (grid.gridDefaultUnits != duNONE) {
         st.data.units = grid.gridDefaultUnits;
-        st.dataUnitsText = grid.gridUnitsText;
+        st.units.text = grid.gridUnitsText;
     }
 }
 
@@ -113,7 +113,7 @@ bool take_grid_parameter(BathyraState& st, TdataType chosen, GridDialogs& dialog
 {
     auto take = [&st](TdataUnits units, const char* text, std::size_t flag) {
         st.data.units = units;
-        st.dataUnitsText = text;
+        st.units.text = text;
         st.data.paramFlags[flag] = '1';
     };
     switch (chosen) {
@@ -124,7 +124,7 @@ bool take_grid_parameter(BathyraState& st, TdataType chosen, GridDialogs& dialog
         UnitsAnswer u;
         if (!dialogs.choose_units(ur, u)) return false;
         st.data.units = u.units;
-        st.dataUnitsText = u.text;
+        st.units.text = u.text;
         st.data.depthSign = u.depthSign;
         if (u.depthSign == 1) st.data.valueScale = -st.data.valueScale;
         st.data.paramFlags[6] = '1';

@@ -117,7 +117,7 @@ bool open_main_shapefile(BathyraState& st, const std::string& path, OpenDialogs&
 
 bool open_main_layout(BathyraState& st, OpenDialogs& dialogs)
 {
-    st.noValue = -999999;
+    st.units.noValue = -999999;
     FileChoice c;
     c.caption = "Open Gravelo Options File";
     c.folder = suite_settings().appDataFolder;

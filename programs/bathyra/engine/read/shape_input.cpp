@@ -202,7 +202,7 @@ void scan_value_range(BathyraState& st, const DataDescriptor& desc, int fieldTyp
                 if (counts) v = scaled(*d, scale);
             } else if (fieldType == FTInteger) {
                 const std::optional<std::int32_t> n = read_integer_attribute(file, s, desc.valueField);
-                counts = n && *n > st.shpNoValue;
+                counts = n && *n > st.units.shpNoValue;
                 if (counts) v = scaled_int(*n, scale);
             } else if (fieldType == FTString && is_identifier(code)) {
                 const std::string text = read_text_attribute(file, s, desc.valueField);

@@ -15,7 +15,7 @@ bool SaveJob::no_value(const TplottedRecord& e, bool family) const
     // In the MGD77 family the code says it: a value typed in hundredths may
     // be the very number that marks none (a depth of 9999.99 m).
     if (family) return e.type_ccode >= 9000 && e.type_ccode <= 9999;
-    return e.depth == st.noValue;
+    return e.depth == st.units.noValue;
 }
 
 std::string log_num(double v, int digits, int decimals) { return format_fixed_sig(v, digits, decimals); }

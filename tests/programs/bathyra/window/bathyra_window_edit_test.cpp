@@ -237,7 +237,7 @@ TEST_F(BathyraWindowEditTest, MgdDeleteAsksWhetherTheRecordOrOnlyItsValueGoes)
     ASSERT_EQ(st.editLog.count(), 2) << prompts_.last_text();
     EXPECT_EQ(st.editLog[0].ident2, 9);
     EXPECT_EQ(st.editLog[1].type_ccode, 9711);
-    EXPECT_EQ(st.editLog[1].depth, st.noValue);
+    EXPECT_EQ(st.editLog[1].depth, st.units.noValue);
 
     click(*w, at(*w, 42020000, -69980000));
     dialogs_.options = {0};  // the whole record

@@ -398,7 +398,7 @@ TEST_F(BathyraWindowTest, TheOptionsMenuSetsUnitsDistanceAndArraySizes)
     EXPECT_EQ(dialogs_.unitsRequests.back().label, "Units of the Data File");
     EXPECT_EQ(dialogs_.unitsRequests.back().unitsDataFormat, dfA00);
     EXPECT_EQ(st.data.units, duFEET);
-    EXPECT_EQ(st.specifiedUnits, duFEET);
+    EXPECT_EQ(st.units.specified, duFEET);
     EXPECT_EQ(w->plot_options_state().plotUnits, duFEET);
 
     // The interpolation distance of the in-house role: asked again until in range.

@@ -79,9 +79,9 @@ TEST(OptionsMenu, QualityControlAndUnits)
     PlotOptionsState o;
     take_specified_units(s, o, UnitsAnswer{duFATHOMS, "fathoms", 0});
     EXPECT_EQ(s.data.units, duFATHOMS);
-    EXPECT_EQ(s.specifiedUnits, duFATHOMS);
+    EXPECT_EQ(s.units.specified, duFATHOMS);
     EXPECT_EQ(o.plotUnits, duFATHOMS);
-    EXPECT_EQ(s.dataUnitsText, "fathoms");
+    EXPECT_EQ(s.units.text, "fathoms");
 }
 
 }  // namespace marvik::bathyra

@@ -17,7 +17,7 @@ BathyraState state_of(TdataFormat f)
 {
     BathyraState s;
     s.data.format = f;
-    s.noValue = -999999;
+    s.units.noValue = -999999;
     s.paramChoiceName = "Bathymetry";
     s.size_arrays();
     return s;
@@ -94,7 +94,7 @@ TEST(MarkerCommands, AddMarkersTakesTheCriteriaAndMayClearFirst)
 {
     BathyraState s = state_of(dfA93);
     s.paramCaption = "Depth";
-    s.dataUnitsText = "meters";
+    s.units.text = "meters";
     test_lists::fill_to(s.editLog, 5);
     s.editLog.undone = 2;
     add_markers(s, {record(1, 0, 0), record(2, 0, 0)});

@@ -267,7 +267,7 @@ TEST(RecordEdit, GridCells)
 {
     RecordingPrompts prompts;
     BathyraState g = edit_state(dfARCASCIIGRID, {rec3()});
-    g.noValue = -99999900;
+    g.units.noValue = -99999900;
     ASSERT_TRUE(apply_record_edit(g, view_40_70(), 1, "-999999"));
     EXPECT_EQ(entry_text(g.editLog[0]), "3 S1 40600000 -69700000 -99999900 9711 0 0");
     // "Set Cell to Empty": the cell's value goes, its code is marked deleted.

@@ -46,7 +46,7 @@ BathyraState state_for(const std::string& path)
     s.data.fileName = path;
     s.data.type = dtTOPO;
     s.data.valueScale = hyd93::valueScale;
-    s.noValue = -999999;
+    s.units.noValue = -999999;
     s.plotSettings.colorCount = 3;
     s.plotSettings.colorInterval = 100;
     s.plotSettings.startContour = -300;
@@ -490,7 +490,7 @@ TEST(PlotPass, Hyd93AndXyzRecordsAreThoseOfTheOpeningRead)
         BathyraState p = state_for(s.inputFileName);
         p.data.format = c.f;
         p.data.valueScale = s.data.valueScale;
-        p.noValue = s.noValue;
+        p.units.noValue = s.units.noValue;
         p.plotSettings.plotFeatures = true;
         PassRun r;
         run(p, r, world);

@@ -337,7 +337,7 @@ TEST(Profiles, HistogramOfThePlottedClasses)
 {
     BathyraState s;
     s.paramCaption = "Uncorrected Depth";
-    s.dataUnitsText = "meters";
+    s.units.text = "meters";
     PlotSettings& p = s.plotSettings;
     p.colorCount = 200;     // more classes than the histogram window once held
     p.colorInterval = 25;   // 2.5 m

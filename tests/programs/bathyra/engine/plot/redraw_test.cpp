@@ -88,7 +88,7 @@ BathyraState opened(const std::string& path)
     s.data.format = dfB93;
     s.data.type = dtTOPO;
     s.data.valueScale = hyd93::valueScale;
-    s.noValue = -999999;
+    s.units.noValue = -999999;
     s.data.extent.minTenths = -200;
     s.data.extent.maxTenths = -100;
     s.data.units = duMETERS;

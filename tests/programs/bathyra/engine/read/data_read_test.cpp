@@ -28,7 +28,7 @@ TEST(DataRead, Hyd93QualityControlLogsRejectedRecords)
     test::RecordingPrompts prompts;
     ASSERT_TRUE(read_data_file(s, d, {}));
     EXPECT_TRUE(d.requests.empty());  // HYD93 asks for no parameter
-    EXPECT_EQ(s.noValue, -999999);
+    EXPECT_EQ(s.units.noValue, -999999);
     ASSERT_EQ(s.editLog.count(), 2);
     EXPECT_EQ(s.editLog[0].numread, 2);
     EXPECT_EQ(s.editLog[0].type_ccode, 10711);

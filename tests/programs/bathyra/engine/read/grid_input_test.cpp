@@ -53,7 +53,7 @@ std::vector<TplottedRecord> open_and_plot(const std::string& path, FakeGridDialo
 {
     s.inputFileName = s.data.fileName = path;
     s.data.format = dfASCIIGRID;
-    s.noValue = -99999900;
+    s.units.noValue = -99999900;
     s.size_arrays();
     GridToolState g;
     EXPECT_TRUE(read_grid_setup(s, g, d));
@@ -103,7 +103,7 @@ TEST(GridInput, AsciiGridCellsBecomeRecordsAtTheirCentres)
         EXPECT_EQ(recs[0].lon, c.lon0) << c.corner;
         EXPECT_EQ(recs[1].lon, c.lon0 + 500000);
         EXPECT_EQ(recs[3].lat, c.lat0 - 500000);
-        const std::int32_t depths[] = {-100, -250, s.noValue, -400, -500, -600};
+        const std::int32_t depths[] = {-100, -250, s.units.noValue, -400, -500, -600};
         for (int i = 0; i < 6; ++i) {
             EXPECT_EQ(recs[static_cast<std::size_t>(i)].numread, i + 1);
             EXPECT_EQ(recs[static_cast<std::size_t>(i)].depth, depths[i]) << i;

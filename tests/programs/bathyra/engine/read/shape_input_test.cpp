@@ -293,7 +293,7 @@ TEST(ShapeInput, ShapesPastTheEndOfAShortTableAndNullEntriesHaveNoValue)
     test::write_table_shapefile(dir.file("short"), SHPT_POINT, t);
     const std::string path = dir.file("short.shp");
 
-    const std::int32_t none = BathyraState{}.noValue;
+    const std::int32_t none = BathyraState{}.units.noValue;
     struct Case {
         const char* pick;
         std::vector<std::int32_t> depths;

@@ -237,7 +237,7 @@ TEST(TrackRead, DescribedLayoutsDelimitedAndFixed)
                                  "LAT=", "LON=", "SEA_TEMPERATURE=", "CORR_DEPTH_M_POS="});
     ASSERT_TRUE(read_data_file(s, d, {})) << prompts.last_text();
     EXPECT_EQ(d.requests.at(0).note, "Choose MGD77-type Geophysical Parameter to Plot");
-    EXPECT_EQ(s.noValue, -999999);
+    EXPECT_EQ(s.units.noValue, -999999);
     // The depth comes from the fourth field; the record without one is out of the range.
     EXPECT_EQ(s.data.extent.minTenths, -1300);
     EXPECT_EQ(s.data.extent.maxTenths, -1205);

@@ -93,7 +93,7 @@ BathyraState state_for(const std::string& path, TdataFormat f, std::int32_t valu
     s.data.fileName = s.inputFileName = path;
     s.data.format = f;
     s.data.valueScale = valueScale;
-    s.noValue = -999999;
+    s.units.noValue = -999999;
     s.data.type = dtTOPO;
     s.paramChoiceName = "Depth";
     s.size_arrays();
