@@ -104,12 +104,12 @@ END { print n, idcount, top, bottom, left, right, sum > "/dev/null" }
         {
             const double before = heap();
             trakora::TrakoraState st;
-            st.primaryFileName = path;
-            st.primaryFormat = dfM77T;
+            st.primary.fileName = path;
+            st.primary.format = dfM77T;
             read.run([&] {
                 if (!trakora::read_primary_data(st)) std::exit(1);
             });
-            records = record_count(st.primaryRecs);
+            records = record_count(st.primary.recs);
             heldBytes = heap() - before;
         }
         if (haveMawk && (!bench::run_process(mawk, decode) || !bench::run_process("mawk 'BEGIN { exit 0 }'", mawkStart)))

@@ -243,8 +243,8 @@ void bathyra_read(const std::string& path, marvik::TdataFormat format, marvik::T
 void trakora_read(const std::string& path, marvik::TdataFormat format)
 {
     static auto* st = new marvik::trakora::TrakoraState;
-    st->primaryFileName = path;
-    st->primaryFormat = format;
+    st->primary.fileName = path;
+    st->primary.format = format;
     Quiet quiet;
     marvik::set_prompts(&quiet);
     refused_or_read("Trakora's read", [&] { marvik::trakora::read_primary_data(*st); });

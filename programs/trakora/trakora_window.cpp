@@ -68,7 +68,7 @@ TrakoraWindow::TrakoraWindow(TrakoraDialogs& dialogs, const std::vector<std::str
     MapWindow::state().latLonFormat = 1;
     popupDegDec->setChecked(true);
     popupDegMinSec->setChecked(false);
-    st_.plotParamUnits = duMETERS;
+    st_.primary.paramUnits = duMETERS;
     closed_menus();
     std::error_code ec;
     auto take = [&](const std::string& name, std::string& into) {
@@ -269,7 +269,7 @@ void TrakoraWindow::save_command()
 
 void TrakoraWindow::closeEvent(QCloseEvent* e)
 {
-    if (st_.primaryFormat != dfNONE && !close_file(true)) {
+    if (st_.primary.format != dfNONE && !close_file(true)) {
         e->ignore();
         return;
     }
@@ -284,12 +284,11 @@ void TrakoraWindow::closeEvent(QCloseEvent* e)
 
 void TrakoraWindow::choose_geo_parameter(bool reference)
 {
-    const TdataFormat format = reference ? st_.referenceFormat : st_.primaryFormat;
-    if (format != dfM77T && format != dfM88T) return;
+    const TrackFile& file = st_.file(reference);
+    if (file.format != dfM77T && file.format != dfM88T) return;
     const std::string source = reference ? "Reference Data" : "Primary Map Data";
     ParameterChoice choice;
-    const bool chosen = dialogs_.choose_parameter(format == dfM88T,
-                                                  reference ? st_.referenceParamFlags : st_.primaryParamFlags,
+    const bool chosen = dialogs_.choose_parameter(file.format == dfM88T, file.paramFlags,
                                                   "Choose MGD77T Geophysical Parameter for " + source, choice);
     session_.take_parameter(reference, chosen, choice);
 }
@@ -301,7 +300,7 @@ void TrakoraWindow::prepare_plot_options()
     session_.fresh_plot_range();
     legend_->legendWidth = 125;
     TdialogPlotOptions& d = plot_options_dialog();
-    d.labelRange->setText(qs(st_.primaryBaseName));
+    d.labelRange->setText(qs(st_.primary.baseName));
     d.labelMinValue->setVisible(true);
     d.labelMaxValue->setVisible(true);
     d.labelUnits->setVisible(false);
@@ -315,7 +314,7 @@ void TrakoraWindow::prepare_plot_options()
         legend_->legendWidth = widest + 72;
     }
     d.set_defaults();
-    legend_->setWindowTitle(qs(strip_extension(st_.primaryFileName)));
+    legend_->setWindowTitle(qs(strip_extension(st_.primary.fileName)));
 }
 
 bool TrakoraWindow::draw_map(TuserMapType reason)
@@ -323,7 +322,7 @@ bool TrakoraWindow::draw_map(TuserMapType reason)
     bool drawn = false;
     run("Plot Map", [&] {
         coastlines().resolve_for_view();
-        if (st_.primaryFormat == dfNONE) {
+        if (st_.primary.format == dfNONE) {
             draw_empty_map();
             drawn = true;
             return;
@@ -379,7 +378,7 @@ void TrakoraWindow::paint_map()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     draw_map_setup();
     coastlines().draw_coastline();
-    st_.pointsPlotted = st_.refPointsPlotted = 0;
+    st_.primary.pointsPlotted = st_.reference.pointsPlotted = 0;
     plot_data_points(st_, map, bitmap());
     show_import_bounds();
     draw_map_finish();
@@ -419,7 +418,7 @@ void TrakoraWindow::after_map_drawn()
     define_button_up();
     enable_view_items();
     statusbarHint->setText(
-        qs(std::to_string(st_.pointsPlotted) + " pts. plotted.  Click Mouse on Data Point to display value!"));
+        qs(std::to_string(st_.primary.pointsPlotted) + " pts. plotted.  Click Mouse on Data Point to display value!"));
 }
 
 void TrakoraWindow::draw_overlays()
@@ -444,7 +443,7 @@ void TrakoraWindow::profile_window_closed()
     menuProfileTrk->setEnabled(true);
     sbuttonProfileTrk->setEnabled(true);
     enable_view_items();
-    if (st_.primaryFormat != dfNONE) draw_map(mtUSERREFRESHMAP);
+    if (st_.primary.format != dfNONE) draw_map(mtUSERREFRESHMAP);
 }
 
 // ---------------------------------------------------------------- Options
@@ -469,7 +468,7 @@ void TrakoraWindow::specify_units_command()
     std::string text;
     if (!dialogs_.choose_units(units, text)) return;
     session_.set_units(units, text);
-    if (st_.primaryFormat != dfNONE) draw_map(mtUSERREFRESHMAP);
+    if (st_.primary.format != dfNONE) draw_map(mtUSERREFRESHMAP);
 }
 
 void TrakoraWindow::quality_control_command()
@@ -562,7 +561,7 @@ void TrakoraWindow::map_mouse_down(int x, int y, MouseButton button)
 {
     MapState& map = MapWindow::state();
     map.movePlotArmed = false;
-    if (button != MouseButton::Left || map.zoomBoxArmed || st_.primaryFormat == dfNONE) return;
+    if (button != MouseButton::Left || map.zoomBoxArmed || st_.primary.format == dfNONE) return;
     // A vertex is kept in the view's own numbering (past 180 in a 0..360
     // view, and past the edge for a click in the margin), so the polygon
     // holds the area drawn on the map.
@@ -614,7 +613,7 @@ void TrakoraWindow::map_double_click() { session_.polygon_double_click(); }
 
 void TrakoraWindow::info_command()
 {
-    if (st_.primaryFormat == dfNONE) return;
+    if (st_.primary.format == dfNONE) return;
     info_box(plotted_data_info(st_, MapWindow::state().mapLimits));
 }
 

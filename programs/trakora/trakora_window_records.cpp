@@ -31,7 +31,7 @@ RecordEditorWindow& TrakoraWindow::editor(bool mag88)
 
 void TrakoraWindow::editor_closed(RecordEditorWindow* e)
 {
-    if (e && !closing_ && st_.primaryFormat != dfNONE) {
+    if (e && !closing_ && st_.primary.format != dfNONE) {
         const TplotData7788& r = e->session().current;
         draw_sounding_pointer(r.x, r.y, "mark", st_.plot.pixelSize);
     }
@@ -59,7 +59,7 @@ void TrakoraWindow::point_editors_at_their_records()
             e->hide();
             continue;
         }
-        const TrackRecords& recs = s.reference ? st_.referenceRecs : st_.primaryRecs;
+        const TrackRecords& recs = st_.file(s.reference).recs;
         const TplotValues7788& r = recs[static_cast<std::size_t>(s.recIndex)];
         e->session().current.x = r.x;
         e->session().current.y = r.y;
@@ -68,7 +68,7 @@ void TrakoraWindow::point_editors_at_their_records()
     }
 }
 
-RecordEditorWindow* TrakoraWindow::open_editor() { return &editor(st_.primaryFormat == dfM88T); }
+RecordEditorWindow* TrakoraWindow::open_editor() { return &editor(st_.primary.format == dfM88T); }
 
 bool TrakoraWindow::show_edit_delete_record(int x, int y)
 {
@@ -83,7 +83,7 @@ void TrakoraWindow::identify_record(std::int32_t i, bool reference)
 {
     try {
         session_.record_identified(i);
-        const TdataType param = reference ? st_.refParamCode : st_.plotParamCode;
+        const TdataType param = st_.file(reference).paramCode;
         RecordEditorWindow* editor = open_editor();
         const EditorSession session = reference ? session_for_reference(st_, i) : session_for_primary(st_, i);
         if (param != editor->param_code()) editor->adjust_param_label_fonts(param);
@@ -150,7 +150,7 @@ void TrakoraWindow::mark_point_command()
     if (!editor->isVisible() || editor->session().reference) return;
     const std::int32_t i = editor->session().recIndex;
     if (!mark_record(st_, i)) return;
-    const TplotValues7788& r = st_.primaryRecs[static_cast<std::size_t>(i)];
+    const TplotValues7788& r = st_.primary.recs[static_cast<std::size_t>(i)];
     draw_sounding_pointer(r.x, r.y, "marker", st_.plot.pixelSize);
     set_markers_shown(true);
     imageMap()->update();
@@ -171,7 +171,7 @@ void TrakoraWindow::mark_deleted_command()
 void TrakoraWindow::clear_markers_command()
 {
     session_.clear_markers();
-    markers_changed(st_.primaryFormat != dfNONE);
+    markers_changed(st_.primary.format != dfNONE);
 }
 
 void TrakoraWindow::edit_markers_command()

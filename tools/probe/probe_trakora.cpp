@@ -46,11 +46,11 @@ int trakora_read(const Args& a)
 {
     need(a, 1, "trakora-read FILE");
     trakora::TrakoraState st;
-    st.primaryFileName = a[0];
+    st.primary.fileName = a[0];
     mgd77t::Form form;
     if (!mgd77t::recognise(extract_name(a[0]), form))
         throw ProbeRefused("Sorry, Only MGD77T (*.m77t) and MAG88T (*.m88t) data files at this time");
-    st.primaryFormat = form == mgd77t::Form::Mgd77t ? dfM77T : dfM88T;
+    st.primary.format = form == mgd77t::Form::Mgd77t ? dfM77T : dfM88T;
     KeepMessages messages;
     const bool ok = trakora::read_primary_data(st);
     if (!ok) {
@@ -59,10 +59,10 @@ int trakora_read(const Args& a)
         throw ProbeRefused(all.empty() ? std::string("The read failed") : all);
     }
     const Tlimits& b = st.dataLimits;
-    out("records", record_count(st.primaryRecs));
+    out("records", record_count(st.primary.recs));
     out("bounds", std::to_string(b.top) + "," + std::to_string(b.bottom) + "," + std::to_string(b.left) + "," +
                       std::to_string(b.right));
-    out("flags", param_flags_text(st.primaryParamFlags));
+    out("flags", param_flags_text(st.primary.paramFlags));
     out("surveys", st.surveyIdList.count());
     out("lines", st.lineIdList.count());
     for (const std::string& t : messages.texts) out("message", one_line(t));

@@ -205,10 +205,10 @@ public:
 
     void report_counts(bool always)
     {
-        const auto now = std::make_tuple(record_count(st_.primaryRecs), st_.deleteCount, st_.originals.active_count());
+        const auto now = std::make_tuple(record_count(st_.primary.recs), st_.deleteCount, st_.originals.active_count());
         if (!always && now == last_) return;
         last_ = now;
-        out("records", record_count(st_.primaryRecs));
+        out("records", record_count(st_.primary.recs));
         out("deleted", st_.deleteCount);
         out("edited", st_.originals.active_count());
     }
@@ -217,7 +217,7 @@ public:
     {
         const std::vector<std::string> w = words(line);
         if (w.empty() || w[0][0] == '#') return;
-        if (st_.primaryFormat == dfNONE) throw ProbeRefused("No data file is open: " + line);
+        if (st_.primary.format == dfNONE) throw ProbeRefused("No data file is open: " + line);
         const std::string& verb = w[0];
         if (verb == "polygon") polygon(w, line);
         else if (verb == "delete-in-polygons")
@@ -233,7 +233,7 @@ public:
         else if (verb == "save")
             return save(line);
         else if (verb == "outside-write")
-            return outside_write(linked_file(st_.primaryFileName), w, line);
+            return outside_write(linked_file(st_.primary.fileName), w, line);
         else
             throw ProbeRefused("Unknown script line: " + line);
         report_counts(false);
@@ -275,17 +275,19 @@ private:
 
     trakora::RecordEditorWindow& editor_on(std::int32_t n, const std::string& line)
     {
-        if (n < 1 || n > record_count(st_.primaryRecs)) throw ProbeRefused("No record " + std::to_string(n) + ": " + line);
+        if (n < 1 || n > record_count(st_.primary.recs))
+            throw ProbeRefused("No record " + std::to_string(n) + ": " + line);
         // The script names records by number; the window's engine by place.
         const std::int32_t i = n - 1;
-        const TplotValues7788& r = st_.primaryRecs[static_cast<std::size_t>(i)];
+        const TplotValues7788& r = st_.primary.recs[static_cast<std::size_t>(i)];
         // A click on its symbol when it is the record found there, else the
         // record identified by place (another lies on the same pixel).
         const int t = st_.plot.pixelSize / 2 + 1;
-        if (trakora::record_at(st_.primaryRecs, st_.firstInView, st_.lastInView, r.x, r.y, t) == i) click(r.x, r.y);
+        if (trakora::record_at(st_.primary.recs, st_.primary.firstInView, st_.primary.lastInView, r.x, r.y, t) == i)
+            click(r.x, r.y);
         else
             w_.identify_record(i, false);
-        trakora::RecordEditorWindow& e = st_.primaryFormat == dfM88T ? w_.editor88() : w_.editor77();
+        trakora::RecordEditorWindow& e = st_.primary.format == dfM88T ? w_.editor88() : w_.editor77();
         if (e.isHidden() || e.session().reference || e.session().recIndex != i)
             throw ProbeRefused("Record " + std::to_string(n) + " cannot be opened in the editor: " + line);
         return e;
@@ -294,7 +296,7 @@ private:
     void edit(const std::vector<std::string>& w, const std::string& line)
     {
         if (w.size() < 3) throw ProbeRefused("edit takes N FIELD VALUE: " + line);
-        const auto& fields = st_.primaryFormat == dfM88T ? m88t_fields() : m77t_fields();
+        const auto& fields = st_.primary.format == dfM88T ? m88t_fields() : m77t_fields();
         const auto f = fields.find(upper_ascii(w[2]));
         if (f == fields.end()) throw ProbeRefused("The record editor has no field for " + w[2] + ": " + line);
         trakora::RecordEditorWindow& e = editor_on(number(w, 1, line), line);
@@ -325,9 +327,9 @@ private:
         prompts_.lastError.clear();
         w_.menuSaveFileChanges->trigger();
         // A save that wrote the file closes it.
-        if (st_.primaryFormat != dfNONE)
+        if (st_.primary.format != dfNONE)
             throw ProbeRefused(prompts_.lastError.empty() ? "The save did not write the file" : prompts_.lastError);
-        out("records_out", data_lines_of(st_.primaryFileName));
+        out("records_out", data_lines_of(st_.primary.fileName));
     }
 
     TrakoraWindow& w_;
@@ -387,7 +389,7 @@ int run_trakora_edit(const Args& args)
 
     w.open_command(file);
     trakora::TrakoraState& st = w.plotter();
-    if (st.primaryFormat == dfNONE) throw ProbeRefused("The data file could not be opened: " + file);
+    if (st.primary.format == dfNONE) throw ProbeRefused("The data file could not be opened: " + file);
     if (!view.empty()) {
         // View > Zoom with the lat/lon box filled in.
         w.latLonBoxRunner = [viewLimits](Tlimits& io) {

@@ -241,7 +241,7 @@ EditorSession session_for_primary(const TrakoraState& st, std::int32_t i)
 {
     EditorSession s;
     s.recIndex = i;
-    s.current = s.before = st.primaryRecs.record(static_cast<std::size_t>(i));
+    s.current = s.before = st.primary.recs.record(static_cast<std::size_t>(i));
     if (s.current.edit_code == 1) {
         const TplotData7788* e = edited_original(st, i);
         if (!e) throw MyException("Program Error: Rec Edited, but Original Not Found: " + std::to_string(i + 1));
@@ -260,7 +260,7 @@ EditorSession session_for_reference(const TrakoraState& st, std::int32_t i)
     EditorSession s;
     s.recIndex = i;
     s.reference = true;
-    s.current = s.before = s.original = st.referenceRecs.record(static_cast<std::size_t>(i));
+    s.current = s.before = s.original = st.reference.recs.record(static_cast<std::size_t>(i));
     return s;
 }
 
@@ -268,12 +268,12 @@ namespace {
 
 TplotData7788 record_of(const TrakoraState& st, const EditorSession& s)
 {
-    return st.primaryRecs.record(static_cast<std::size_t>(s.recIndex));
+    return st.primary.recs.record(static_cast<std::size_t>(s.recIndex));
 }
 
 void put_record(TrakoraState& st, const EditorSession& s, const TplotData7788& r)
 {
-    st.primaryRecs.set(static_cast<std::size_t>(s.recIndex), r);
+    st.primary.recs.set(static_cast<std::size_t>(s.recIndex), r);
 }
 
 }  // namespace
@@ -292,9 +292,9 @@ void editor_delete(TrakoraState& st, EditorSession& s)
 void editor_undelete(TrakoraState& st, EditorSession& s)
 {
     const auto at = static_cast<std::size_t>(s.recIndex);
-    if (s.reference || st.primaryRecs[at].edit_code != -1) return;
+    if (s.reference || st.primary.recs[at].edit_code != -1) return;
     undelete_record(st, s.recIndex);
-    const std::int8_t code = st.primaryRecs[at].edit_code;
+    const std::int8_t code = st.primary.recs[at].edit_code;
     s.current = s.before;
     s.current.edit_code = code;
     put_record(st, s, s.current);

@@ -7,7 +7,7 @@ namespace marvik::trakora {
 
 void forget_records(TrakoraState& st)
 {
-    st.primaryRecs.clear();
+    st.primary.recs.clear();
     st.polygons.forget();
     st.originals.clear();
     st.deleteCount = st.carterPending = st.carterFailedPending = 0;
@@ -17,8 +17,8 @@ void forget_records(TrakoraState& st)
 
 void add_edited_orig(TrakoraState& st, std::int32_t i)
 {
-    if (i < 0 || i >= record_count(st.primaryRecs)) return;
-    st.originals.keep(i + 1, st.primaryRecs.record(static_cast<std::size_t>(i)));
+    if (i < 0 || i >= record_count(st.primary.recs)) return;
+    st.originals.keep(i + 1, st.primary.recs.record(static_cast<std::size_t>(i)));
 }
 
 void remove_edited_orig(TrakoraState& st, std::int32_t i) { st.originals.revert(i + 1); }
@@ -27,7 +27,7 @@ const TplotData7788* edited_original(const TrakoraState& st, std::int32_t i) { r
 
 bool delete_record(TrakoraState& st, std::int32_t i)
 {
-    TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
+    TplotValues7788& r = st.primary.recs[static_cast<std::size_t>(i)];
     if (r.edit_code == -1) return false;
     if (r.edit_code != 0) st.codeBeforeDelete[i] = r.edit_code;
     r.edit_code = -1;
@@ -37,7 +37,7 @@ bool delete_record(TrakoraState& st, std::int32_t i)
 
 bool undelete_record(TrakoraState& st, std::int32_t i)
 {
-    TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
+    TplotValues7788& r = st.primary.recs[static_cast<std::size_t>(i)];
     if (r.edit_code != -1) return false;
     std::int8_t code = 0;
     if (auto it = st.codeBeforeDelete.find(i); it != st.codeBeforeDelete.end()) code = it->second;

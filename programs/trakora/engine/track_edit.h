@@ -38,10 +38,10 @@ bool undelete_record(TrakoraState& st, std::int32_t i);
 class PrimaryStore : public editing::RecordStore {
 public:
     explicit PrimaryStore(TrakoraState& st) : st_(st) {}
-    std::size_t size() const override { return st_.primaryRecs.size(); }
+    std::size_t size() const override { return st_.primary.recs.size(); }
     TlatlonPoint position(std::size_t i) const override
     {
-        const TplotValues7788& r = st_.primaryRecs[i];
+        const TplotValues7788& r = st_.primary.recs[i];
         return {r.lat, r.lon};
     }
     bool remove(std::size_t i) override { return delete_record(st_, static_cast<std::int32_t>(i)); }

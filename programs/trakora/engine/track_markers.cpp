@@ -6,9 +6,9 @@ namespace marvik::trakora {
 
 void add_marker(TrakoraState& st, std::int32_t i, std::int32_t value)
 {
-    const TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
+    const TplotValues7788& r = st.primary.recs[static_cast<std::size_t>(i)];
     TptMarker m;
-    m.survid = st.primaryRecs.survid(static_cast<std::size_t>(i));
+    m.survid = st.primary.recs.survid(static_cast<std::size_t>(i));
     m.numread = r.numread;
     m.lat = r.lat;
     m.lon = r.lon;
@@ -22,8 +22,8 @@ void clear_markers(TrakoraState& st) { st.markers.clear(); }
 
 bool mark_record(TrakoraState& st, std::int32_t i)
 {
-    if (i < 0 || i >= record_count(st.primaryRecs) ||
-        has_marker(st, st.primaryRecs[static_cast<std::size_t>(i)].numread))
+    if (i < 0 || i >= record_count(st.primary.recs) ||
+        has_marker(st, st.primary.recs[static_cast<std::size_t>(i)].numread))
         return false;
     add_marker(st, i, 0);
     return true;
@@ -36,17 +36,17 @@ void mark_edited(TrakoraState& st)
 
 void mark_deleted(TrakoraState& st)
 {
-    for (std::int32_t i = 0; i < record_count(st.primaryRecs); ++i)
-        if (st.primaryRecs[static_cast<std::size_t>(i)].edit_code == -1) mark_record(st, i);
+    for (std::int32_t i = 0; i < record_count(st.primary.recs); ++i)
+        if (st.primary.recs[static_cast<std::size_t>(i)].edit_code == -1) mark_record(st, i);
 }
 
 std::int32_t mark_by_criteria(TrakoraState& st, const HighlightState& c, TdataType param)
 {
     std::int32_t added = 0;
-    for (std::int32_t i = 0; i < record_count(st.primaryRecs); ++i) {
-        const TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
+    for (std::int32_t i = 0; i < record_count(st.primary.recs); ++i) {
+        const TplotValues7788& r = st.primary.recs[static_cast<std::size_t>(i)];
         const std::int32_t value = has_value_field(param) ? record_value(r, param) : 0;
-        if (c.markBySurvId && st.primaryRecs.survid(static_cast<std::size_t>(i)) != c.markSurvId) continue;
+        if (c.markBySurvId && st.primary.recs.survid(static_cast<std::size_t>(i)) != c.markSurvId) continue;
         // A record without a value of the parameter meets no value range.
         if (c.markByValue && (value == noDataInteger || value < c.markMinValue || value > c.markMaxValue)) continue;
         if (c.markByRecNum && (r.numread < c.markStartRec || r.numread > c.markEndRec)) continue;
@@ -60,7 +60,7 @@ std::int32_t mark_by_criteria(TrakoraState& st, const HighlightState& c, TdataTy
 MarkerListState marker_list_of(const TrakoraState& st)
 {
     MarkerListState list;
-    list.markerListFormat = st.primaryFormat;
+    list.markerListFormat = st.primary.format;
     for (const TptMarker& m : st.markers.items()) {
         TplottedRecord r;
         r.survid = m.survid;

@@ -28,7 +28,7 @@ std::string_view id_of(const TrackRecords& recs, std::int32_t i, TdataType code)
 
 void range_from_reader(TrakoraState& st)
 {
-    const int slot = value_slot(st.plotParamCode);
+    const int slot = value_slot(st.primary.paramCode);
     if (slot < 0) return;
     st.plotRangeMin = st.columnMin[static_cast<std::size_t>(slot)];
     st.plotRangeMax = st.columnMax[static_cast<std::size_t>(slot)];
@@ -36,29 +36,29 @@ void range_from_reader(TrakoraState& st)
 
 void scan(TrakoraState& st, const Tlimits& view, std::int32_t first, std::int32_t last)
 {
-    const TdataType code = st.plotParamCode;
+    const TdataType code = st.primary.paramCode;
     const bool valued = has_value_field(code);
     if (valued) {
         st.plotRangeMin = -noDataInteger;
         st.plotRangeMax = noDataInteger;
     }
     st.inViewIdList.clear();
-    st.firstInView = -1;
-    st.lastInView = -2;
+    st.primary.firstInView = -1;
+    st.primary.lastInView = -2;
     first = std::max(first, 0);
-    last = std::min(last, record_count(st.primaryRecs) - 1);
+    last = std::min(last, record_count(st.primary.recs) - 1);
     for (std::int32_t i = first; i <= last; ++i) {
-        const TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
+        const TplotValues7788& r = st.primary.recs[static_cast<std::size_t>(i)];
         if (!in_view(view, r.lat, r.lon)) continue;
-        st.lastInView = i;
-        if (st.firstInView < 0) st.firstInView = i;
+        st.primary.lastInView = i;
+        if (st.primary.firstInView < 0) st.primary.firstInView = i;
         if (valued) {
             const std::int32_t v = record_value(r, code);
             if (v == noDataInteger) continue;
             st.plotRangeMin = std::min(st.plotRangeMin, v);
             st.plotRangeMax = std::max(st.plotRangeMax, v);
-        } else if (categorical(code) && !id_of(st.primaryRecs, i, code).empty()) {
-            st.inViewIdList.add(id_of(st.primaryRecs, i, code));
+        } else if (categorical(code) && !id_of(st.primary.recs, i, code).empty()) {
+            st.inViewIdList.add(id_of(st.primary.recs, i, code));
         }
     }
 }
@@ -67,14 +67,14 @@ void scan(TrakoraState& st, const Tlimits& view, std::int32_t first, std::int32_
 
 bool scan_view(TrakoraState& st, const Tlimits& view, TuserMapType reason, std::string& warning)
 {
-    const TdataType code = st.plotParamCode;
+    const TdataType code = st.primary.paramCode;
     switch (reason) {
     case mtUSEROPENFILE:
     case mtUSERORIGINALAREA:
     case mtUSERWORLDMAP: {
-        if (categorical(code)) scan(st, view, 0, record_count(st.primaryRecs) - 1);
-        st.firstInView = 0;
-        st.lastInView = record_count(st.primaryRecs) - 1;
+        if (categorical(code)) scan(st, view, 0, record_count(st.primary.recs) - 1);
+        st.primary.firstInView = 0;
+        st.primary.lastInView = record_count(st.primary.recs) - 1;
         range_from_reader(st);
         if (categorical(code) && st.inViewIdList.count() == 0) break;
         return true;
@@ -83,12 +83,12 @@ bool scan_view(TrakoraState& st, const Tlimits& view, TuserMapType reason, std::
     case mtUSERREFRESHMAP:
     case mtUSERRESIZEMAP:
     case mtUSERCOASTCLICK: return true;
-    case mtUSERZOOMIN: scan(st, view, st.firstInView, st.lastInView); break;
-    default: scan(st, view, 0, record_count(st.primaryRecs) - 1); break;
+    case mtUSERZOOMIN: scan(st, view, st.primary.firstInView, st.primary.lastInView); break;
+    default: scan(st, view, 0, record_count(st.primary.recs) - 1); break;
     }
     if (categorical(code)) {
         if (st.inViewIdList.count() == 0) {
-            warning = st.primaryBaseName + ": Sorry, No " + st.plotParamLabel + " data in Map Bounds!";
+            warning = st.primary.baseName + ": Sorry, No " + st.plotParamLabel + " data in Map Bounds!";
             return false;
         }
         // The same scale as the reader's extremes: 100 per identifier.
@@ -98,8 +98,8 @@ bool scan_view(TrakoraState& st, const Tlimits& view, TuserMapType reason, std::
     }
     if (has_value_field(code) && st.plotRangeMin > st.plotRangeMax) {
         warning = st.referenceShown
-                      ? st.primaryBaseName + ": Sorry, No Non-Reference " + st.plotParamLabel + " data in Map Bounds!"
-                      : st.primaryBaseName + ": Sorry, No" + st.plotParamLabel + " data in Map Bounds!";
+                      ? st.primary.baseName + ": Sorry, No Non-Reference " + st.plotParamLabel + " data in Map Bounds!"
+                      : st.primary.baseName + ": Sorry, No" + st.plotParamLabel + " data in Map Bounds!";
         return false;
     }
     return true;
@@ -155,23 +155,23 @@ void plot_data_points(TrakoraState& st, const MapState& map, Canvas& canvas)
                                                                     : clBlack;
     };
     st.classCounts.assign(static_cast<std::size_t>(std::max(count, 0)), 0);
-    st.refFirstInView = -1;
-    st.refLastInView = -2;
+    st.reference.firstInView = -1;
+    st.reference.lastInView = -2;
     canvas.brush.style = BrushStyle::Solid;
     canvas.pen.style = PenStyle::Solid;
     canvas.pen.mode = PenMode::Copy;
 
     if (st.referenceShown) {
-        for (std::int32_t i = 0; i < record_count(st.referenceRecs); ++i) {
-            TplotValues7788& r = st.referenceRecs[static_cast<std::size_t>(i)];
+        for (std::int32_t i = 0; i < record_count(st.reference.recs); ++i) {
+            TplotValues7788& r = st.reference.recs[static_cast<std::size_t>(i)];
             if (!in_view(view, r.lat, r.lon)) {
                 r.x = r.y = offMapPixel;
                 continue;
             }
             std::int32_t v = noDataInteger;
-            if (!categorical(st.refParamCode)) {
-                v = record_value(r, st.refParamCode);
-            } else if (const int pos = st.inViewIdList.position(id_of(st.referenceRecs, i, st.refParamCode));
+            if (!categorical(st.reference.paramCode)) {
+                v = record_value(r, st.reference.paramCode);
+            } else if (const int pos = st.inViewIdList.position(id_of(st.reference.recs, i, st.reference.paramCode));
                        pos >= 0) {
                 v = 100 * pos;  // the class of its identifier
             }
@@ -179,8 +179,8 @@ void plot_data_points(TrakoraState& st, const MapState& map, Canvas& canvas)
                 r.x = r.y = offMapPixel;
                 continue;
             }
-            const int k = categorical(st.refParamCode) ? std::clamp(v / 100, 0, std::max(count - 1, 0))
-                                                       : class_of(v, start, interval, count);
+            const int k = categorical(st.reference.paramCode) ? std::clamp(v / 100, 0, std::max(count - 1, 0))
+                                                              : class_of(v, start, interval, count);
             const int x = map.lon_to_x(r.lon), y = map.lat_to_y(r.lat);
             canvas.pen.colour = colour(k);
             canvas.pen.width = static_cast<int>(ps.pixelSize * 0.4 + 1);
@@ -190,19 +190,19 @@ void plot_data_points(TrakoraState& st, const MapState& map, Canvas& canvas)
             canvas.line_to(x, y + 4);
             r.x = pixel(x);
             r.y = pixel(y);
-            if (st.refFirstInView < 0) st.refFirstInView = i;
-            st.refLastInView = i;
-            ++st.refPointsPlotted;
+            if (st.reference.firstInView < 0) st.reference.firstInView = i;
+            st.reference.lastInView = i;
+            ++st.reference.pointsPlotted;
         }
     }
 
-    for (std::int32_t i = 0; i < record_count(st.primaryRecs); ++i) {
-        TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
-        if (i < st.firstInView || i > st.lastInView || !in_view(view, r.lat, r.lon)) {
+    for (std::int32_t i = 0; i < record_count(st.primary.recs); ++i) {
+        TplotValues7788& r = st.primary.recs[static_cast<std::size_t>(i)];
+        if (i < st.primary.firstInView || i > st.primary.lastInView || !in_view(view, r.lat, r.lon)) {
             r.x = r.y = offMapPixel;
             continue;
         }
-        const std::int32_t v = plotted_value(r, id_of(st.primaryRecs, i, st.plotParamCode), st.plotParamCode,
+        const std::int32_t v = plotted_value(r, id_of(st.primary.recs, i, st.primary.paramCode), st.primary.paramCode,
                                              st.inViewIdList);
         const bool truncated = ps.pixelSize == 2 || ps.pixelSize == 4;
         const int x = truncated ? map.lon_to_x_trunc(r.lon) : map.lon_to_x(r.lon);
@@ -211,16 +211,16 @@ void plot_data_points(TrakoraState& st, const MapState& map, Canvas& canvas)
         r.y = pixel(y);
         if (r.edit_code == -1) {
             black_cross(canvas, x, y, 2, 3);
-            ++st.pointsPlotted;
+            ++st.primary.pointsPlotted;
             continue;
         }
         if (v == noDataInteger) {
             if (!ps.plotNoDataValues) continue;
             black_cross(canvas, x, y, 1, 2);
-            ++st.pointsPlotted;
+            ++st.primary.pointsPlotted;
             continue;
         }
-        const int k = class_of(v, start, interval, count, categorical(st.plotParamCode) ? 1 : 0);
+        const int k = class_of(v, start, interval, count, categorical(st.primary.paramCode) ? 1 : 0);
         canvas.pen.colour = canvas.brush.colour = colour(k);
         canvas.pen.width = 1;
         if (k < static_cast<int>(st.classCounts.size())) ++st.classCounts[static_cast<std::size_t>(k)];
@@ -231,7 +231,7 @@ void plot_data_points(TrakoraState& st, const MapState& map, Canvas& canvas)
         case 5: canvas.fill_rect(x - 2, y - 2, x + 3, y + 3); break;
         default: canvas.set_pixel(x, y); break;
         }
-        ++st.pointsPlotted;
+        ++st.primary.pointsPlotted;
     }
     st.profile.stop();
 }

@@ -58,7 +58,7 @@ double speed_tenths(const Fix& from, const TplotValues7788& r, std::int64_t t, b
 class QcRun {
 public:
     QcRun(TrakoraState& st, const QcRunSettings& qc, TdataType param, bool zero360)
-        : st_(st), qc_(qc), param_(param), zero360_(zero360), mag88_(st.primaryFormat == dfM88T)
+        : st_(st), qc_(qc), param_(param), zero360_(zero360), mag88_(st.primary.format == dfM88T)
     {}
     std::int32_t run();
 
@@ -77,7 +77,7 @@ private:
 void QcRun::apply_value_action(std::int32_t i)
 {
     add_edited_orig(st_, i);
-    TplotValues7788& r = st_.primaryRecs[static_cast<std::size_t>(i)];
+    TplotValues7788& r = st_.primary.recs[static_cast<std::size_t>(i)];
     const Group g = group_of(param_);
     if (qc_.action == QcAction::deleteValue) {
         clear_value(r, param_);
@@ -135,16 +135,16 @@ bool QcRun::speed_fails(const TplotValues7788& r, std::int64_t t)
 
 std::int32_t QcRun::run()
 {
-    std::int32_t first = 0, last = record_count(st_.primaryRecs) - 1;
+    std::int32_t first = 0, last = record_count(st_.primary.recs) - 1;
     if (qc_.applyArea == 1 && !qc_.latLon) {
-        first = std::max(0, st_.firstInView);
-        last = std::min(record_count(st_.primaryRecs) - 1, st_.lastInView);
+        first = std::max(0, st_.primary.firstInView);
+        last = std::min(record_count(st_.primary.recs) - 1, st_.primary.lastInView);
     }
     if (qc_.markOnly) clear_markers(st_);
     // The first record that is not deleted and lies in the area starts the
     // speed test one minute before it.
     for (std::int32_t i = first; i <= last; ++i) {
-        const TplotValues7788& r = st_.primaryRecs[static_cast<std::size_t>(i)];
+        const TplotValues7788& r = st_.primary.recs[static_cast<std::size_t>(i)];
         if (r.edit_code == -1 || !inside(r)) continue;
         std::int64_t t = 0;
         if (!record_time(st_, r, t)) t = 0;
@@ -154,7 +154,7 @@ std::int32_t QcRun::run()
     }
     const bool valued = has_value_field(param_);
     for (std::int32_t i = first; i <= last; ++i) {
-        TplotValues7788& r = st_.primaryRecs[static_cast<std::size_t>(i)];
+        TplotValues7788& r = st_.primary.recs[static_cast<std::size_t>(i)];
         if (r.edit_code == -1) continue;
         const bool in = inside(r);
         bool marked = false;
@@ -212,7 +212,7 @@ std::int32_t mark_qc_failures(TrakoraState& st, const QcRunSettings& qc, TdataTy
 
 bool correct_depths_carter(TrakoraState& st, const std::string& folder)
 {
-    if (st.primaryParamFlags[pfCORR_DEPTH] == '1' &&
+    if (st.primary.paramFlags[pfCORR_DEPTH] == '1' &&
         ask(std::string("Replace Corrected Meters in file with Carters Corrected Meters?") + CRLF +
                 "Corrections Cannot be Reversed Here!",
             MsgButtons::YesNo) != MsgAnswer::Yes)
@@ -224,8 +224,8 @@ bool correct_depths_carter(TrakoraState& st, const std::string& folder)
         return false;
     }
     std::int32_t corrections = 0, failures = 0;
-    for (std::int32_t i = 0; i < record_count(st.primaryRecs); ++i) {
-        TplotValues7788& r = st.primaryRecs[static_cast<std::size_t>(i)];
+    for (std::int32_t i = 0; i < record_count(st.primary.recs); ++i) {
+        TplotValues7788& r = st.primary.recs[static_cast<std::size_t>(i)];
         if (r.edit_code == -1 || r.unc_depth() == noDataInteger) continue;
         // Depths are held negative in hundredths; the tables take tenths of
         // a metre, positive down.

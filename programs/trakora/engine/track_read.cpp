@@ -222,7 +222,7 @@ void pad_data_limits(Tlimits& b)
 bool read_primary_data(TrakoraState& st)
 {
     const std::string label = "Primary Map Data";
-    st.primaryParamFlags = paramFlagsBase;
+    st.primary.paramFlags = paramFlagsBase;
     std::int32_t count = 0;
     mgd77t::Reader lines;
     std::optional<ReadFingerprint> reading;
@@ -230,12 +230,12 @@ bool read_primary_data(TrakoraState& st)
         // The changes made from now on name records of the file as it is now;
         // the save applies them only to this file. Its checksum is taken from
         // this read of it.
-        st.primaryFingerprint = FileFingerprint{};
-        reading.emplace(st.primaryFileName);
-        const bool mag88 = open_track(lines, st.primaryFormat, st.primaryFileName, label);
+        st.primary.fingerprint = FileFingerprint{};
+        reading.emplace(st.primary.fileName);
+        const bool mag88 = open_track(lines, st.primary.format, st.primary.fileName, label);
         start_extremes(st);
         st.dataLimits = Tlimits{};
-        st.primaryRecs.clear();
+        st.primary.recs.clear();
         st.surveyIdList.clear();
         st.lineIdList.clear();
         Tm77tParamCounts counts77{};
@@ -260,11 +260,11 @@ bool read_primary_data(TrakoraState& st)
                 else
                     count_m77t_params(counts77, f77);
                 update_extremes(st, r, mag88);
-                const std::size_t prev = st.primaryRecs.size() - 1;
-                if (count == 1 || r.survid != st.primaryRecs.survid(prev)) {
+                const std::size_t prev = st.primary.recs.size() - 1;
+                if (count == 1 || r.survid != st.primary.recs.survid(prev)) {
                     if (st.surveyIdList.add(r.survid)) st.columnMax[0] += 100;
                 }
-                if (!mag88 && !r.lineid.empty() && (count == 1 || r.lineid != st.primaryRecs.lineid(prev))) {
+                if (!mag88 && !r.lineid.empty() && (count == 1 || r.lineid != st.primary.recs.lineid(prev))) {
                     if (st.lineIdList.add(r.lineid)) st.columnMax[8] += 100;
                 }
                 lower_base_year(st, r);
@@ -272,30 +272,30 @@ bool read_primary_data(TrakoraState& st)
                 if (r.lat > -90000000 && r.lat < 90000000 && r.lon > -deg180 && r.lon < deg180)
                     grower.grow_box_by_point(r.lat, r.lon, st.dataLimits, lsORIGINAL, inBlock);
                 r.edit_code = 0;
-                st.primaryRecs.push_back(r);
+                st.primary.recs.push_back(r);
             }
             if (inBlock < blockSize) more = false;
         }
         if (count == 0) throw MyException("Input File appears to be Empty: " + label);
-        if (mag88) m88t_flags_from_counts(counts88, st.primaryParamFlags, 2);
+        if (mag88) m88t_flags_from_counts(counts88, st.primary.paramFlags, 2);
         else
-            m77t_flags_from_counts(counts77, st.primaryParamFlags, 2);
-        st.primaryParamFlags[0] = '1';
+            m77t_flags_from_counts(counts77, st.primary.paramFlags, 2);
+        st.primary.paramFlags[0] = '1';
         finish_extremes(st);
         if (st.dataLimits.style == lsNONE)
             throw MyException("No record of the file has a position on the map: " + label);
         pad_data_limits(st.dataLimits);
-        st.firstInView = 0;
-        st.lastInView = count - 1;
-        st.carterEnabled = !mag88 && st.primaryParamFlags[pfBAT_TTIME] == '1';
-        st.log_text(st.primaryFileName + ": " + std::to_string(count) + " Records Input" + CRLF);
+        st.primary.firstInView = 0;
+        st.primary.lastInView = count - 1;
+        st.carterEnabled = !mag88 && st.primary.paramFlags[pfBAT_TTIME] == '1';
+        st.log_text(st.primary.fileName + ": " + std::to_string(count) + " Records Input" + CRLF);
         lines.close();
-        st.primaryFingerprint = reading->take();
+        st.primary.fingerprint = reading->take();
         return true;
     } catch (const std::exception& e) {
         lines.close();
-        if (reading) st.primaryFingerprint = reading->take();
-        st.primaryRecs.clear();                          // a file not read whole holds no records
+        if (reading) st.primary.fingerprint = reading->take();
+        st.primary.recs.clear();                         // a file not read whole holds no records
         count = std::max(count, lines.record_number());  // a refused line is numbered as the next record
         report_read_failure(st, label, count, message_of(e), true);
         return false;
@@ -305,32 +305,32 @@ bool read_primary_data(TrakoraState& st)
 bool read_reference_data(TrakoraState& st)
 {
     const std::string label = "Reference Data";
-    st.referenceParamFlags = paramFlagsBase;
+    st.reference.paramFlags = paramFlagsBase;
     std::int32_t count = 0;
     mgd77t::Reader lines;
     try {
-        const bool mag88 = open_track(lines, st.referenceFormat, st.referenceFileName, label,
+        const bool mag88 = open_track(lines, st.reference.format, st.reference.fileName, label,
                                       mgd77t::Titles::Anywhere);  // files joined with their title lines
-        st.referenceRecs.clear();
+        st.reference.recs.clear();
         Tm77tRay f77;
         Tm88tRay f88;
         while (lines.next()) {
             ++count;
             TplotData7788 r = line_record(lines, mag88, count, f77, f88);
-            if (mag88) set_m88t_param_flags(f88, st.referenceParamFlags);
+            if (mag88) set_m88t_param_flags(f88, st.reference.paramFlags);
             else
-                set_m77t_param_flags(f77, st.referenceParamFlags);
+                set_m77t_param_flags(f77, st.reference.paramFlags);
             lower_base_year(st, r);
             fold_lon(r);
             r.edit_code = -127;
-            st.referenceRecs.push_back(r);
+            st.reference.recs.push_back(r);
         }
         if (count == 0) throw MyException("Input File appears to be Empty: " + label);
         lines.close();
         return true;
     } catch (const std::exception& e) {
         lines.close();
-        st.referenceRecs.clear();
+        st.reference.recs.clear();
         count = std::max(count, lines.record_number());  // a refused line is numbered as the next record
         report_read_failure(st, label, count, message_of(e), false);
         return false;

@@ -27,9 +27,9 @@ void open_data_lines(mgd77t::Reader& lines, mgd77t::Form form, const std::string
 // The value slot of the reader's extremes for a parameter code; -1 for none.
 int value_slot(TdataType code);
 
-// Reads `state.primaryFileName` in `state.primaryFormat`; true on success.
+// Reads `state.primary.fileName` in `state.primary.format`; true on success.
 bool read_primary_data(TrakoraState& state);
-// Reads `state.referenceFileName` in `state.referenceFormat`; true on success.
+// Reads `state.reference.fileName` in `state.reference.format`; true on success.
 bool read_reference_data(TrakoraState& state);
 
 // Pads a freshly grown data extent into the first map view: a point or a

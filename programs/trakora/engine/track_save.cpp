@@ -157,7 +157,7 @@ bool TrackSave::choose_output()
     }
     backupMode_ = false;
     while (true) {
-        const std::string chosen = choose_save_as_name(data_, ext_, {st_.referenceFileName});
+        const std::string chosen = choose_save_as_name(data_, ext_, {st_.reference.fileName});
         if (chosen.empty()) return false;
         if (out_.create(chosen, why)) {
             target_ = chosen;
@@ -169,7 +169,7 @@ bool TrackSave::choose_output()
 
 void TrackSave::write_records()
 {
-    const bool mag88 = st_.primaryFormat == dfM88T;
+    const bool mag88 = st_.primary.format == dfM88T;
     Tm77tRay f77;
     Tm88tRay f88;
     mgd77t::Reader src;
@@ -187,10 +187,10 @@ void TrackSave::write_records()
         ++k_;
         // Lines are matched to records by position: a file that grew since
         // it was read would get corrections meant for other lines.
-        if (k_ > record_count(st_.primaryRecs))
+        if (k_ > record_count(st_.primary.recs))
             throw MyException("The data file holds more records than were read; it has changed since it was opened");
         const auto at = static_cast<std::size_t>(k_ - 1);  // the line's record in the store
-        const TplotValues7788& r = st_.primaryRecs[at];
+        const TplotValues7788& r = st_.primary.recs[at];
         // The longitude as it stands in the file: one of a 0..360 file is
         // rewritten folded into -180..180.
         double lon = 0.0;
@@ -211,7 +211,7 @@ void TrackSave::write_records()
         {
             // Text after the last column (not read) goes out after the
             // rebuilt columns: the rewrite loses nothing of the line.
-            const TplotData7788 whole = st_.primaryRecs.record(at);
+            const TplotData7788 whole = st_.primary.recs.record(at);
             out_.write(mgd77t::with_text_beyond(mag88 ? rebuild_m88t_line(line, whole)
                                                       : rebuild_m77t_line(line, whole, st_.carter_code(k_ - 1, whole)),
                                                 line, mag88 ? mag88tColumnCount : mgd77tColumnCount) +
@@ -222,7 +222,7 @@ void TrackSave::write_records()
         ++written_;
     }
     src.close();
-    if (k_ < record_count(st_.primaryRecs))
+    if (k_ < record_count(st_.primary.recs))
         throw MyException("The data file holds fewer records than were read; it has changed since it was opened");
     out_.finish();
 }
@@ -233,7 +233,7 @@ void TrackSave::commit()
     // file the changes were made on.
     std::string why;
     if (!backupMode_) {
-        if (!commit_unchanged({&out_}, data_, st_.primaryFingerprint, target_, why)) throw MyException(why);
+        if (!commit_unchanged({&out_}, data_, st_.primary.fingerprint, target_, why)) throw MyException(why);
         return;
     }
     backup_ = first_free_backup(data_);
@@ -250,7 +250,7 @@ void TrackSave::commit()
         hdrCopy_.set_put(StagedFiles::Put::NoReplace);
         files.push_back(&hdrCopy_);
     }
-    if (!commit_unchanged(files, data_, st_.primaryFingerprint, data_, why)) throw MyException(why);
+    if (!commit_unchanged(files, data_, st_.primary.fingerprint, data_, why)) throw MyException(why);
 }
 
 bool TrackSave::fail(const std::string& message)
@@ -288,7 +288,7 @@ void TrackSave::report()
                                   data_ + br;
         st_.log_text(first);
         info_box(first + summary);
-        st_.primaryFileName = target_;
+        st_.primary.fileName = target_;
         return;
     }
     const MsgAnswer keep = ask("File Changes Saved as:" + br + data_ + summary + br + br + "Save Original File Data?",
@@ -307,13 +307,13 @@ bool TrackSave::run()
 {
     // A data file reached through a symbolic link is saved where it lies:
     // the corrected file and the backup go there, the link stays.
-    data_ = linked_file(st_.primaryFileName);
+    data_ = linked_file(st_.primary.fileName);
     base_ = path_stem(data_);
     ext_ = data_.substr(base_.size());
     try {
         // Lines are matched to records by their place in the file as it was
         // read: in a file changed since, corrections would hit other lines.
-        check_unchanged(data_, st_.primaryFingerprint);
+        check_unchanged(data_, st_.primary.fingerprint);
         if (!choose_output()) return false;
         write_records();
         commit();

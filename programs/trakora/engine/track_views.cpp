@@ -9,7 +9,7 @@ namespace marvik::trakora {
 ProfileData track_profile(const TrakoraState& st, bool reference, TdataType param, std::int32_t s, std::int32_t e,
                           bool zero360, std::vector<std::int32_t>* path)
 {
-    const TrackRecords& recs = reference ? st.referenceRecs : st.primaryRecs;
+    const TrackRecords& recs = st.file(reference).recs;
     const TplotValues7788& start = recs[static_cast<std::size_t>(s)];
     ProfileData p;
     p.profileX.push_back(0.0f);
@@ -48,17 +48,17 @@ HistogramData track_histogram(const TrakoraState& st)
             i < static_cast<int>(st.plot.colorTable.size()) ? st.plot.colorTable[static_cast<std::size_t>(i)] : 0);
     }
     h.histoClassCount = n;
-    h.histoDataFormat = st.primaryFormat;
+    h.histoDataFormat = st.primary.format;
     h.histoParamName = st.plotParamLabel;
-    h.histoUnits = st.plotParamUnits;
-    h.histoUnitsText = unit_word(st.plotParamUnits);
+    h.histoUnits = st.primary.paramUnits;
+    h.histoUnitsText = unit_word(st.primary.paramUnits);
     return h;
 }
 
 std::string plotted_data_info(const TrakoraState& st, const Tlimits& view)
 {
     const std::string br = CRLF;
-    const std::string unit = unit_word(st.plotParamUnits);
+    const std::string unit = unit_word(st.primary.paramUnits);
     const std::int32_t right = view.zero360 ? view.right - 360000000 : view.right;
     return "Plotted Data Info:" + br + "Maximum Value: " + hundredths_text(st.plotRangeMax) + " " + unit + br +
            "Minimum Value: " + hundredths_text(st.plotRangeMin) + " " + unit + br + br +

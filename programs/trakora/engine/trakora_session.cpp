@@ -82,11 +82,11 @@ bool TrakoraSession::open_log(const std::string& path)
 bool TrakoraSession::open_primary(const std::string& path)
 {
     // A fresh start for the file.
-    st.primaryBaseName = strip_extension(path);
+    st.primary.baseName = strip_extension(path);
     forget_records(st);
     st.polygons.entry = PolygonEntry::idle;
     trakora::clear_markers(st);
-    st.primaryFormat = dfNONE;
+    st.primary.format = dfNONE;
     const TdataFormat format = track_format_of(path);
     if (format == dfNONE) {
         info_box(onlyTrackFiles);
@@ -95,22 +95,22 @@ bool TrakoraSession::open_primary(const std::string& path)
     st.log.close();
     open_log(path);
     qc.defaults.depth.max = 0;
-    st.primaryFileName = path;
-    st.primaryFormat = format;
+    st.primary.fileName = path;
+    st.primary.format = format;
     if (!read_primary_data(st)) {
-        st.primaryFormat = dfNONE;
-        st.primaryRecs.clear();
+        st.primary.format = dfNONE;
+        st.primary.recs.clear();
         return false;
     }
-    st.plotParamCode = dtNONE;
+    st.primary.paramCode = dtNONE;
     st.polygons.entry = PolygonEntry::idle;
     return true;
 }
 
 bool TrakoraSession::open_reference(const std::string& path)
 {
-    st.refParamCode = dtNONE;
-    st.refParamUnits = duNONE;
+    st.reference.paramCode = dtNONE;
+    st.reference.paramUnits = duNONE;
     st.polygons.forget();
     st.polygons.entry = PolygonEntry::idle;
     const TdataFormat format = track_format_of(path);
@@ -118,8 +118,8 @@ bool TrakoraSession::open_reference(const std::string& path)
         info_box(onlyTrackFiles);
         return false;
     }
-    st.referenceFormat = format;
-    st.referenceFileName = path;
+    st.reference.format = format;
+    st.reference.fileName = path;
     if (!read_reference_data(st)) return false;
     st.referenceLoaded = st.referenceShown = true;
     return true;
@@ -127,7 +127,7 @@ bool TrakoraSession::open_reference(const std::string& path)
 
 bool TrakoraSession::accept_reference(const std::string& path)
 {
-    if (st.refParamUnits != duNONE && st.refParamUnits != st.plotParamUnits) {
+    if (st.reference.paramUnits != duNONE && st.reference.paramUnits != st.primary.paramUnits) {
         error_box(std::string("Stop! Data Units of Reference Data do not agree with current Plotted Data:") + CRLF +
                   "Use menu Options -> Specify Units to set main data units");
         st.referenceLoaded = st.referenceShown = false;
@@ -145,7 +145,7 @@ void TrakoraSession::close_reference()
 {
     st.referenceLoaded = st.referenceShown = false;
     st.referenceTitle.clear();
-    st.referenceRecs.clear();
+    st.reference.recs.clear();
     st.polygons.entry = PolygonEntry::idle;
 }
 
@@ -184,8 +184,8 @@ void TrakoraSession::forget_file()
     st.polygons.entry = PolygonEntry::idle;
     trakora::clear_markers(st);
     st.referenceLoaded = st.referenceShown = false;
-    st.referenceRecs.clear();
-    st.primaryFormat = dfNONE;
+    st.reference.recs.clear();
+    st.primary.format = dfNONE;
     forget_records(st);
     st.log.close();
 }
@@ -202,26 +202,24 @@ bool TrakoraSession::save()
 
 void TrakoraSession::take_parameter(bool reference, bool chosen, const ParameterChoice& choice)
 {
-    TdataType& code = reference ? st.refParamCode : st.plotParamCode;
-    TdataUnits& units = reference ? st.refParamUnits : st.plotParamUnits;
-    std::string& field = reference ? st.refParamField : st.plotParamField;
+    TrackFile& file = st.file(reference);
     if (chosen) {
-        code = choice.code;
-        field = choice.field;
-    } else if (st.plotParamCode == dtNONE) {
+        file.paramCode = choice.code;
+        file.paramField = choice.field;
+    } else if (st.primary.paramCode == dtNONE) {
         info_box(std::string("STOP! No data parameter has been chosen!") + CRLF +
                  "Use Options menu to choose Geo-Parameter");
         return;
     }
-    if (const ParamInfo p = param_info(code); p.known) units = p.units;
+    if (const ParamInfo p = param_info(file.paramCode); p.known) file.paramUnits = p.units;
     // The label names the plotted parameter; a reference parameter has none of its own.
     if (reference) return;
-    if (const ParamInfo p = param_info(st.plotParamCode); p.known) st.plotParamLabel = p.label;
+    if (const ParamInfo p = param_info(st.primary.paramCode); p.known) st.plotParamLabel = p.label;
 }
 
 void TrakoraSession::set_units(TdataUnits units, const std::string& text)
 {
-    st.plotParamUnits = units;
+    st.primary.paramUnits = units;
     st.plotUnitsText = text;
     plotOptions.plotUnits = units;
     plotOptions.unitsText = text;
@@ -233,7 +231,7 @@ void TrakoraSession::fresh_plot_range()
 {
     plotOptions.plotMinValue = floor_tenths(st.plotRangeMin);
     plotOptions.plotMaxValue = ceil_tenths(st.plotRangeMax);
-    plotOptions.plotUnits = st.plotParamUnits;
+    plotOptions.plotUnits = st.primary.paramUnits;
     plotOptions.colorCount = 0;
     plotOptions.idMode = plotOptions.contoursLocked = false;
 }
@@ -242,7 +240,7 @@ bool TrakoraSession::fresh_plot_scheme()
 {
     plotOptions.featuresDefault = false;
     plotOptions.schemeName = "radioAllColor";
-    if (!categorical(st.plotParamCode)) return false;
+    if (!categorical(st.primary.paramCode)) return false;
     plotOptions.idMode = plotOptions.contoursLocked = true;
     plotOptions.idLabels = st.inViewIdList.items();
     plotOptions.idLabelCount = st.inViewIdList.count();
@@ -269,19 +267,19 @@ void TrakoraSession::take_plot_settings(bool answered)
                         plotOptions.colorTable.begin() + std::clamp(plotOptions.colorCount, 0, maxColorClasses));
     p.unitsText = plotOptions.unitsText;
     if (!answered) return;
-    st.plotParamUnits = plotOptions.plotUnits;
+    st.primary.paramUnits = plotOptions.plotUnits;
     st.plotUnitsText = plotOptions.unitsText;
 }
 
 std::string TrakoraSession::options_cancelled_caption() const
 {
-    return "MARVIK Trakora Options Canceled " + st.plotParamLabel + ": " + st.primaryFileName + "  " +
+    return "MARVIK Trakora Options Canceled " + st.plotParamLabel + ": " + st.primary.fileName + "  " +
            st.referenceTitle;
 }
 
 std::string TrakoraSession::plotted_caption() const
 {
-    return "MARVIK-NG Trakora " + st.plotParamLabel + ": " + st.primaryFileName + "  " + st.referenceTitle;
+    return "MARVIK-NG Trakora " + st.plotParamLabel + ": " + st.primary.fileName + "  " + st.referenceTitle;
 }
 
 // ---------------------------------------------------------------- polygons
@@ -344,9 +342,9 @@ std::int32_t TrakoraSession::record_under(int x, int y, bool& reference) const
 {
     const int t = st.plot.pixelSize / 2 + 1;
     reference = false;
-    std::int32_t i = record_at(st.primaryRecs, st.firstInView, st.lastInView, x, y, t);
+    std::int32_t i = record_at(st.primary.recs, st.primary.firstInView, st.primary.lastInView, x, y, t);
     if (i < 0 && st.referenceShown) {
-        i = record_at(st.referenceRecs, st.refFirstInView, st.refLastInView, x, y, t);
+        i = record_at(st.reference.recs, st.reference.firstInView, st.reference.lastInView, x, y, t);
         reference = i >= 0;
     }
     return i;
@@ -363,7 +361,7 @@ void TrakoraSession::forget_identified() { st.hitIndex = st.prevHitIndex = -1; }
 ProfilePick TrakoraSession::pick_profile_point(std::int32_t i, bool reference, const TplotData7788& r)
 {
     ProfilePick pick;
-    const TdataType param = reference ? st.refParamCode : st.plotParamCode;
+    const TdataType param = st.file(reference).paramCode;
     const bool hasValue = !has_value_field(param) || record_value(r, param) != noDataInteger;
     if (st.profile.mode() == ProfileMode::pickStart) {
         if (!hasValue) {
@@ -397,7 +395,7 @@ bool TrakoraSession::may_start_profile() const
         info_box("Sorry, Only 9 Track Profiles allowed. Close Profile Window for more Profiles.");
         return false;
     }
-    if (!has_value_field(st.plotParamCode)) {
+    if (!has_value_field(st.primary.paramCode)) {
         info_box("Sorry, " + st.plotParamLabel + " has no values to profile.");
         return false;
     }
@@ -415,7 +413,7 @@ void TrakoraSession::make_profile(bool reference, TdataType param, const MapStat
     std::vector<std::int32_t> path;
     const ProfileData p = track_profile(st, reference, param, st.profile.start(), st.profile.end(),
                                         map.mapLimits.zero360, &path);
-    const TrackRecords& recs = reference ? st.referenceRecs : st.primaryRecs;
+    const TrackRecords& recs = st.file(reference).recs;
     canvas.pen = Pen{3, PenStyle::Solid, PenMode::Copy, reference ? rgb_colour(0, 128, 0) : clRed};
     canvas.brush.style = BrushStyle::Clear;
     for (std::size_t k = 0; k < path.size(); ++k) {
@@ -440,9 +438,9 @@ HighlightState TrakoraSession::marker_criteria()
 {
     stop_profile_pick();
     HighlightState h;
-    h.markDataFormat = st.primaryFormat;
+    h.markDataFormat = st.primary.format;
     h.markParamName = st.plotParamLabel;
-    h.markUnitsText = unit_word(st.plotParamUnits);
+    h.markUnitsText = unit_word(st.primary.paramUnits);
     h.markerCount = static_cast<std::int32_t>(st.markers.size());
     h.editedRecCount = st.originals.active_count();
     return h;
@@ -453,7 +451,7 @@ bool TrakoraSession::take_marker_answer(AddMarkersAnswer a, const HighlightState
     if (a == AddMarkersAnswer::Cancel) return false;
     if (a == AddMarkersAnswer::Clear || h.markerCount == -1) trakora::clear_markers(st);
     else
-        mark_by_criteria(st, h, st.plotParamCode);
+        mark_by_criteria(st, h, st.primary.paramCode);
     return true;
 }
 
@@ -489,9 +487,9 @@ void TrakoraSession::prepare_quality_control(const Tlimits& view)
 {
     qc.trkQcDataBox = st.dataLimits;
     qc.trkQcViewBox = view;
-    if (st.primaryFormat != qc.trkQcFormat || st.plotParamCode != qc.trkQcParam) {
-        qc.trkQcFormat = st.primaryFormat;
-        qc.trkQcParam = st.plotParamCode;
+    if (st.primary.format != qc.trkQcFormat || st.primary.paramCode != qc.trkQcParam) {
+        qc.trkQcFormat = st.primary.format;
+        qc.trkQcParam = st.primary.paramCode;
         qc_set_defaults(qc);
     }
 }
@@ -501,7 +499,7 @@ void TrakoraSession::take_qc_results() { st.qcRunSettings = qc.results; }
 std::int32_t TrakoraSession::run_quality_control(bool zero360)
 {
     if (!st.qcRunSettings.enabled) return -1;
-    return mark_qc_failures(st, st.qcRunSettings, st.plotParamCode, zero360);
+    return mark_qc_failures(st, st.qcRunSettings, st.primary.paramCode, zero360);
 }
 
 std::string TrakoraSession::qc_report(std::int32_t markers)

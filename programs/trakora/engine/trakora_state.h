@@ -92,15 +92,42 @@ struct QcRunSettings {
 // change log and the messages show place + 1.
 inline std::int32_t record_count(const TrackRecords& recs) { return static_cast<std::int32_t>(recs.size()); }
 
+// One trackline file the plotter holds: the primary data (the file edited
+// and saved) or the reference data drawn with it. Both are held alike, so
+// one type keeps each file's records, what was read of it and how it is
+// plotted.
+struct TrackFile {
+    TrackRecords recs;
+    TdataFormat format = dfNONE;
+    std::string fileName;
+    std::string baseName;  // the path without its extension, as messages name the file
+    // The file as it was read: the save refuses a file that has changed
+    // since. Kept for the primary file, the one saved.
+    FileFingerprint fingerprint;
+    TparamFlags paramFlags{};  // the parameters the file offers
+    // The parameter plotted: its code, units and field name.
+    TdataType paramCode = dtNONE;
+    TdataUnits paramUnits = duNONE;
+    std::string paramField;
+    // Places of the first and last record in view; a range whose last lies
+    // before its first holds none.
+    std::int32_t firstInView = 0, lastInView = -1;
+    std::int32_t pointsPlotted = 0;
+};
+
 struct TrakoraState {
+    TrakoraState()
+    {
+        // Until a file is plotted the primary data is taken to be in
+        // metres, and the reference data's empty range in view lies
+        // before any record.
+        primary.paramUnits = duMETERS;
+        reference.firstInView = -1;
+        reference.lastInView = -2;
+    }
+
     // ------------------------------------------------ records
-    TrackRecords primaryRecs, referenceRecs;
-    TdataFormat primaryFormat = dfNONE, referenceFormat = dfNONE;
-    std::string primaryFileName, referenceFileName, primaryBaseName;
-    // The primary file as it was read: the save refuses a file that has
-    // changed since.
-    FileFingerprint primaryFingerprint;
-    TparamFlags primaryParamFlags{}, referenceParamFlags{};
+    TrackFile primary, reference;
     Tlimits dataLimits;
     std::array<std::int32_t, columnSlotCount> columnMin{}, columnMax{};
     SortedIds surveyIdList, lineIdList, inViewIdList;
@@ -130,16 +157,12 @@ struct TrakoraState {
     editing::PointMarkers markers;
 
     // ------------------------------------------------ plotting
-    TdataType plotParamCode = dtNONE, refParamCode = dtNONE;
-    TdataUnits plotParamUnits = duMETERS, refParamUnits = duNONE;
-    std::string plotParamLabel, plotParamField, refParamField, plotUnitsText;
-    // Places of the first and last record in view; a range whose last lies
-    // before its first holds none.
-    std::int32_t firstInView = 0, lastInView = -1, refFirstInView = -1, refLastInView = -2;
+    // The primary data's parameter and its units as the legend and the
+    // messages name them.
+    std::string plotParamLabel, plotUnitsText;
     std::int32_t plotRangeMin = 0, plotRangeMax = 0;
     TrackPlotSettings plot;
     std::vector<std::int32_t> classCounts;
-    std::int32_t pointsPlotted = 0, refPointsPlotted = 0;
     bool referenceLoaded = false, referenceShown = false;
     std::string referenceTitle;
 
@@ -156,6 +179,10 @@ struct TrakoraState {
 
     // ------------------------------------------------ change log of the open file
     ChangeLog log;
+
+    // The reference data when `ofReference`, else the primary data.
+    TrackFile& file(bool ofReference) { return ofReference ? reference : primary; }
+    const TrackFile& file(bool ofReference) const { return ofReference ? reference : primary; }
 
     // Appends to the open change log; a log that cannot be written does not
     // stop the command that reports to it.

@@ -188,11 +188,11 @@ TEST_F(TrakoraWindowTest, DialogsEditorsAndToolWindowsWaitUntilWanted)
     // Opening asks for the plot options; a click on a record opens its
     // editor, made once.
     open(*w, root_.write("data/cruise.m77t", track_file()));
-    ASSERT_EQ(record_count(w->plotter().primaryRecs), 12) << prompts_.last_text();
+    ASSERT_EQ(record_count(w->plotter().primary.recs), 12) << prompts_.last_text();
     EXPECT_EQ(test::children_of_type<TdialogPlotOptions>(w.get()), 1);
     EXPECT_EQ(w->plot_options_dialog().chkbxFeatures->text().toStdString(), "Plot No-Data Values");
     for (int i : {3, 5}) {
-        const TplotValues7788& r = w->plotter().primaryRecs[i - 1];
+        const TplotValues7788& r = w->plotter().primary.recs[i - 1];
         ASSERT_TRUE(w->show_edit_delete_record(r.x, r.y));
     }
     EXPECT_EQ(test::children_of_type<RecordEditorWindow>(w.get()), 1);
@@ -206,11 +206,11 @@ TEST_F(TrakoraWindowTest, OpeningPlotsTheTrackAndKeepsAChangeLog)
     auto w = window();
     open(*w, path);
     TrakoraState& st = w->plotter();
-    ASSERT_EQ(record_count(st.primaryRecs), 12) << prompts_.last_text();
+    ASSERT_EQ(record_count(st.primary.recs), 12) << prompts_.last_text();
     EXPECT_EQ(dialogs_.plotOptionShows, 1);
     EXPECT_EQ(dialogs_.notes.at(0), "Choose MGD77T Geophysical Parameter for Primary Map Data");
     EXPECT_EQ(st.plotParamLabel, "Topography");
-    EXPECT_EQ(st.pointsPlotted, 12);
+    EXPECT_EQ(st.primary.pointsPlotted, 12);
     EXPECT_EQ(w->windowTitle().toStdString(), "MARVIK-NG Trakora Topography: " + path + "  ");
     EXPECT_FALSE(w->menuOpen->isEnabled());
     for (QAction* a : {w->menuClose, w->menuOpenRef, w->menuRefreshPlot, w->MenuGeoParam, w->menuQualControl})
@@ -220,7 +220,7 @@ TEST_F(TrakoraWindowTest, OpeningPlotsTheTrackAndKeepsAChangeLog)
     EXPECT_EQ(w->statusbarHint->text().toStdString(), "12 pts. plotted.  Click Mouse on Data Point to display value!");
     // Every record drawn has its pixel in the picture.
     for (int i = 1; i <= 12; ++i) {
-        const TplotValues7788& r = st.primaryRecs[i - 1];
+        const TplotValues7788& r = st.primary.recs[i - 1];
         EXPECT_GT(r.x, 0);
         EXPECT_GT(r.y, 0);
     }
@@ -255,7 +255,7 @@ TEST_F(TrakoraWindowTest, RefusedFilesLeaveTheWindowClosed)
     open(*w, root_.write("e.m77t", test::m77t_title()));
     EXPECT_TRUE(prompts_.said("Input File appears to be Empty: Primary Map Data"));
     EXPECT_TRUE(w->menuOpen->isEnabled());
-    EXPECT_EQ(w->plotter().primaryFormat, dfNONE);
+    EXPECT_EQ(w->plotter().primary.format, dfNONE);
 }
 
 TEST_F(TrakoraWindowTest, ClickOpensTheEditorAndEditsAreSavedThroughTheFileMenu)
@@ -264,8 +264,8 @@ TEST_F(TrakoraWindowTest, ClickOpensTheEditorAndEditsAreSavedThroughTheFileMenu)
     auto w = window();
     open(*w, path);
     TrakoraState& st = w->plotter();
-    ASSERT_EQ(record_count(st.primaryRecs), 12);
-    const TplotValues7788& r3 = st.primaryRecs[2];
+    ASSERT_EQ(record_count(st.primary.recs), 12);
+    const TplotValues7788& r3 = st.primary.recs[2];
     ASSERT_TRUE(w->show_edit_delete_record(r3.x, r3.y));
     RecordEditorWindow& ed = w->editor77();
     ASSERT_TRUE(ed.isVisible());
@@ -276,15 +276,15 @@ TEST_F(TrakoraWindowTest, ClickOpensTheEditorAndEditsAreSavedThroughTheFileMenu)
     ed.set_field("EditCorrDepth", "-333.5");
     EXPECT_TRUE(ed.buttonAccept->isVisible());
     ed.accept_click();
-    EXPECT_EQ(st.primaryRecs[2].corr_depth(), -33350);
+    EXPECT_EQ(st.primary.recs[2].corr_depth(), -33350);
     EXPECT_EQ(ed.LabelRecState->text().toStdString(), "Edited");
     EXPECT_TRUE(w->menuSaveFileChanges->isEnabled());
 
     // Record 5 deleted in the editor.
-    const TplotValues7788& r5 = st.primaryRecs[4];
+    const TplotValues7788& r5 = st.primary.recs[4];
     ASSERT_TRUE(w->show_edit_delete_record(r5.x, r5.y));
     ed.delete_click();
-    EXPECT_EQ(st.primaryRecs[4].edit_code, -1);
+    EXPECT_EQ(st.primary.recs[4].edit_code, -1);
 
     prompts_.answers = {MsgAnswer::Yes};
     w->menuSaveFileChanges->trigger();
@@ -306,10 +306,10 @@ TEST_F(TrakoraWindowTest, PolygonDrawnWithClicksDeletesAndClosingAsksAboutTheCha
     auto w = window();
     open(*w, path);
     TrakoraState& st = w->plotter();
-    ASSERT_EQ(record_count(st.primaryRecs), 12);
+    ASSERT_EQ(record_count(st.primary.recs), 12);
     // A box round records 1..3 in pixels.
-    const TplotValues7788& a = st.primaryRecs[0];
-    const TplotValues7788& c = st.primaryRecs[2];
+    const TplotValues7788& a = st.primary.recs[0];
+    const TplotValues7788& c = st.primary.recs[2];
     const int x1 = a.x - 6, x2 = c.x + 4, y1 = c.y - 4, y2 = a.y + 6;
     w->sbuttonPolyDefine->click();
     EXPECT_EQ(st.polygons.entry, PolygonEntry::armed);
@@ -328,8 +328,7 @@ TEST_F(TrakoraWindowTest, PolygonDrawnWithClicksDeletesAndClosingAsksAboutTheCha
     EXPECT_EQ(st.polygons.count(), 1u);
     EXPECT_TRUE(st.polygons.applied());
     EXPECT_EQ(st.deleteCount, 3);
-    for (int i = 1; i <= 12; ++i)
-        EXPECT_EQ(st.primaryRecs[i - 1].edit_code, i <= 3 ? -1 : 0) << i;
+    for (int i = 1; i <= 12; ++i) EXPECT_EQ(st.primary.recs[i - 1].edit_code, i <= 3 ? -1 : 0) << i;
     EXPECT_TRUE(w->menuSaveFileChanges->isEnabled());
     test::grab_if_asked(*w, "trakora_polygon");
 
@@ -348,19 +347,19 @@ TEST_F(TrakoraWindowTest, EnterInTheRecordEditorAcceptsTheChanges)
     auto w = window();
     open(*w, path);
     TrakoraState& st = w->plotter();
-    ASSERT_EQ(record_count(st.primaryRecs), 12);
-    ASSERT_TRUE(w->show_edit_delete_record(st.primaryRecs[2].x, st.primaryRecs[2].y));
+    ASSERT_EQ(record_count(st.primary.recs), 12);
+    ASSERT_TRUE(w->show_edit_delete_record(st.primary.recs[2].x, st.primary.recs[2].y));
     RecordEditorWindow& ed = w->editor77();
     auto* field = ed.findChild<QLineEdit*>("EditTotField1");
     ASSERT_NE(field, nullptr);
     // Nothing typed yet: Enter accepts nothing.
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(st.primaryRecs[2].edit_code, 0);
+    EXPECT_EQ(st.primary.recs[2].edit_code, 0);
     EXPECT_EQ(st.originals.active_count(), 0);
     field->setText("51234.5");
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(st.primaryRecs[2].mag_tot1, 5123450);
-    EXPECT_EQ(st.primaryRecs[2].edit_code, 1);
+    EXPECT_EQ(st.primary.recs[2].mag_tot1, 5123450);
+    EXPECT_EQ(st.primary.recs[2].edit_code, 1);
     EXPECT_EQ(ed.LabelRecState->text().toStdString(), "Edited");
     EXPECT_TRUE(ed.buttonAccept->isHidden());
     EXPECT_TRUE(w->menuSaveFileChanges->isEnabled());
@@ -372,12 +371,12 @@ TEST_F(TrakoraWindowTest, ReleasingDeleteAndClearAllKeepRecordsDeletedInTheEdito
     auto w = window();
     open(*w, path);
     TrakoraState& st = w->plotter();
-    ASSERT_EQ(record_count(st.primaryRecs), 12);
-    ASSERT_TRUE(w->show_edit_delete_record(st.primaryRecs[1].x, st.primaryRecs[1].y));
+    ASSERT_EQ(record_count(st.primary.recs), 12);
+    ASSERT_TRUE(w->show_edit_delete_record(st.primary.recs[1].x, st.primary.recs[1].y));
     w->editor77().delete_click();
     // A box round records 1..3 in pixels.
-    const TplotValues7788& a = st.primaryRecs[0];
-    const TplotValues7788& c = st.primaryRecs[2];
+    const TplotValues7788& a = st.primary.recs[0];
+    const TplotValues7788& c = st.primary.recs[2];
     w->sbuttonPolyDefine->click();
     w->map_mouse_down(a.x - 6, c.y - 4, MouseButton::Left);
     w->map_mouse_down(c.x + 4, c.y - 4, MouseButton::Left);
@@ -389,7 +388,7 @@ TEST_F(TrakoraWindowTest, ReleasingDeleteAndClearAllKeepRecordsDeletedInTheEdito
     auto deleted = [&] {
         std::vector<int> d;
         for (int i = 1; i <= 12; ++i)
-            if (st.primaryRecs[i - 1].edit_code == -1) d.push_back(i);
+            if (st.primary.recs[i - 1].edit_code == -1) d.push_back(i);
         return d;
     };
     w->sbuttonPolyDelete->click();
@@ -410,8 +409,8 @@ TEST_F(TrakoraWindowTest, CloseAndExitWithUnsavedChangesCanBeCancelled)
     auto w = window();
     open(*w, path);
     TrakoraState& st = w->plotter();
-    ASSERT_EQ(record_count(st.primaryRecs), 12);
-    const TplotValues7788& r4 = st.primaryRecs[3];
+    ASSERT_EQ(record_count(st.primary.recs), 12);
+    const TplotValues7788& r4 = st.primary.recs[3];
     ASSERT_TRUE(w->show_edit_delete_record(r4.x, r4.y));
     w->editor77().delete_click();
     ASSERT_EQ(st.deleteCount, 1);
@@ -424,8 +423,8 @@ TEST_F(TrakoraWindowTest, CloseAndExitWithUnsavedChangesCanBeCancelled)
     ASSERT_FALSE(prompts_.messages.empty());
     EXPECT_EQ(prompts_.messages.back().text, question);
     EXPECT_EQ(prompts_.messages.back().buttons, MsgButtons::YesNoCancel);
-    EXPECT_EQ(st.primaryFormat, dfM77T);
-    EXPECT_EQ(st.primaryRecs[3].edit_code, -1);
+    EXPECT_EQ(st.primary.format, dfM77T);
+    EXPECT_EQ(st.primary.recs[3].edit_code, -1);
     EXPECT_EQ(st.deleteCount, 1);
     EXPECT_TRUE(w->menuClose->isEnabled());
     EXPECT_TRUE(w->menuSaveFileChanges->isEnabled());
@@ -455,7 +454,7 @@ TEST_F(TrakoraWindowTest, SurveyIdsGetOneClassEach)
     auto w = window();
     open(*w, path, dtSURVID);
     TrakoraState& st = w->plotter();
-    ASSERT_EQ(record_count(st.primaryRecs), 12);
+    ASSERT_EQ(record_count(st.primary.recs), 12);
     EXPECT_EQ(st.inViewIdList.items(), (std::vector<std::string>{"AAA", "BBB"}));
     EXPECT_EQ(w->plot_options_state().idLabelCount, 2);
     ASSERT_GE(st.classCounts.size(), 2u);
@@ -554,7 +553,7 @@ TEST_F(TrakoraWindowTest, ReferenceDataInOtherUnitsIsRefusedWithBothMessages)
     const std::string ref = root_.write("data/air.m88t", air_track(4));
     auto w = window();
     open(*w, path);
-    ASSERT_EQ(record_count(w->plotter().primaryRecs), 12);
+    ASSERT_EQ(record_count(w->plotter().primary.recs), 12);
     // A file that is no trackline file is refused by its name.
     prompts_.fileAnswers.push_back(root_.write("data/grid.asc", "ncols 1\r\n"));
     w->menuOpenRef->trigger();
@@ -573,16 +572,16 @@ TEST_F(TrakoraWindowTest, ReferenceDataInOtherUnitsIsRefusedWithBothMessages)
     // Plotting total field, the same reference is drawn under the track.
     dialogs_.parameters = {dtTOTMAG};
     w->MenuGeoParam->trigger();
-    ASSERT_EQ(w->plotter().plotParamCode, dtTOTMAG);
+    ASSERT_EQ(w->plotter().primary.paramCode, dtTOTMAG);
     dialogs_.parameters = {dtTOTMAG};
     prompts_.fileAnswers.push_back(ref);
     w->menuOpenRef->trigger();
     EXPECT_TRUE(w->plotter().referenceShown);
-    EXPECT_EQ(w->plotter().refPointsPlotted, 4);
+    EXPECT_EQ(w->plotter().reference.pointsPlotted, 4);
     EXPECT_EQ(w->menuShowHideRef->text().toStdString(), "Hide Reference Data");
     EXPECT_FALSE(w->menuOpenRef->isEnabled());
     // A click on a reference point opens it read-only.
-    const TplotValues7788& r = w->plotter().referenceRecs[1];
+    const TplotValues7788& r = w->plotter().reference.recs[1];
     ASSERT_TRUE(w->show_edit_delete_record(r.x, r.y));
     EXPECT_EQ(w->editor77().LabelRecState->text().toStdString(), "Reference");
     EXPECT_FALSE(w->editor77().buttonDeleteRec->isVisible());
@@ -591,7 +590,7 @@ TEST_F(TrakoraWindowTest, ReferenceDataInOtherUnitsIsRefusedWithBothMessages)
     EXPECT_FALSE(w->editor77().isVisible());
     w->menuCloseRef->trigger();
     EXPECT_TRUE(w->menuOpenRef->isEnabled());
-    EXPECT_EQ(record_count(w->plotter().referenceRecs), 0);
+    EXPECT_EQ(record_count(w->plotter().reference.recs), 0);
 }
 
 TEST_F(TrakoraWindowTest, TheCommandLineOpensTheDataAndTheReferenceAtTheFirstShowing)
@@ -602,7 +601,7 @@ TEST_F(TrakoraWindowTest, TheCommandLineOpensTheDataAndTheReferenceAtTheFirstSho
     auto w = window({path, missing});
     EXPECT_TRUE(prompts_.said("Unable to open Input file: " + missing));
     QApplication::processEvents();
-    EXPECT_EQ(record_count(w->plotter().primaryRecs), 12);
+    EXPECT_EQ(record_count(w->plotter().primary.recs), 12);
     EXPECT_TRUE(prompts_.said("ERROR in Input Data File Read: 0  Reference Data"));
     EXPECT_FALSE(w->plotter().referenceShown);
 }
@@ -613,14 +612,14 @@ TEST_F(TrakoraWindowTest, ProfilesFollowTwoClicksAndTheHistogramTheLastPlot)
     auto w = window();
     open(*w, path);
     TrakoraState& st = w->plotter();
-    ASSERT_EQ(record_count(st.primaryRecs), 12);
+    ASSERT_EQ(record_count(st.primary.recs), 12);
     w->sbuttonProfileTrk->click();
     EXPECT_EQ(st.profile.mode(), ProfileMode::pickStart);
     EXPECT_FALSE(w->sbuttonProfileTrk->isEnabled());
     EXPECT_EQ(w->statusbarHint->text().toStdString(), "Click Start Point of current Profile.");
-    w->show_edit_delete_record(st.primaryRecs[1].x, st.primaryRecs[1].y);
+    w->show_edit_delete_record(st.primary.recs[1].x, st.primary.recs[1].y);
     EXPECT_EQ(st.profile.mode(), ProfileMode::pickEnd);
-    w->show_edit_delete_record(st.primaryRecs[8].x, st.primaryRecs[8].y);
+    w->show_edit_delete_record(st.primary.recs[8].x, st.primary.recs[8].y);
     EXPECT_EQ(st.profile.mode(), ProfileMode::pickStart);
     ASSERT_TRUE(w->profile_window().isVisible());
     EXPECT_EQ(w->profile_window().data().profilePointCount, 8);
@@ -663,9 +662,9 @@ TEST_F(TrakoraWindowTest, AProfileEndsInTheRecordsItsStartIsIn)
         const TplotValues7788& end;
         std::string said;
     } mixed[] = {
-        {st.primaryRecs[1], st.referenceRecs[1],
+        {st.primary.recs[1], st.reference.recs[1],
          "Sorry, Start Profile Point is Non-Reference, End Point is Reference!"},
-        {st.referenceRecs[0], st.primaryRecs[8],
+        {st.reference.recs[0], st.primary.recs[8],
          "Sorry, Start Profile Point is Reference, End Point is Non-Reference!"},
     };
     w->sbuttonProfileTrk->click();
@@ -680,8 +679,8 @@ TEST_F(TrakoraWindowTest, AProfileEndsInTheRecordsItsStartIsIn)
     EXPECT_FALSE(w->profile_window().isVisible());
 
     // Both ends in the reference data make its profile.
-    click(st.referenceRecs[0]);
-    click(st.referenceRecs[2]);
+    click(st.reference.recs[0]);
+    click(st.reference.recs[2]);
     EXPECT_EQ(st.profile.mode(), ProfileMode::pickStart);
     ASSERT_TRUE(w->profile_window().isVisible());
     EXPECT_EQ(w->profile_window().data().profilePointCount, 3);
@@ -702,7 +701,7 @@ TEST_F(TrakoraWindowTest, CarterThroughTheOptionsMenu)
     auto w = window();
     w->carterFolder = tables.path().string();
     open(*w, path, dtTTIME);
-    ASSERT_EQ(record_count(w->plotter().primaryRecs), 3);
+    ASSERT_EQ(record_count(w->plotter().primary.recs), 3);
     ASSERT_TRUE(w->menuCorrectDepths->isEnabled());
     w->menuCorrectDepths->trigger();
     EXPECT_TRUE(prompts_.said("3 Corrections Made"));
@@ -735,7 +734,7 @@ TEST_F(TrakoraWindowTest, DepthsCarterKeptAt1500MetresASecondAreUnsavedChanges)
     auto w = window();
     w->carterFolder = tables.path().string();
     open(*w, path, dtTTIME);
-    ASSERT_EQ(record_count(w->plotter().primaryRecs), 2);
+    ASSERT_EQ(record_count(w->plotter().primary.recs), 2);
     w->menuCorrectDepths->trigger();
     ASSERT_TRUE(prompts_.said("0 Corrections Made, \r\n   2 Failed (used 1500 m/sec)"));
     EXPECT_TRUE(w->menuSaveFileChanges->isEnabled());
@@ -745,8 +744,8 @@ TEST_F(TrakoraWindowTest, DepthsCarterKeptAt1500MetresASecondAreUnsavedChanges)
     w->menuClose->trigger();
     EXPECT_TRUE(
         prompts_.said("Stop! Edits, Deletes, etc. for File are Not Saved!\r\nSave File Changes before Closing File?"));
-    ASSERT_EQ(w->plotter().primaryFormat, dfM77T);
-    EXPECT_EQ(w->plotter().primaryRecs[0].corr_depth(), -60000);
+    ASSERT_EQ(w->plotter().primary.format, dfM77T);
+    EXPECT_EQ(w->plotter().primary.recs[0].corr_depth(), -60000);
 
     prompts_.answers = {MsgAnswer::No};
     w->menuSaveFileChanges->trigger();
@@ -777,21 +776,21 @@ TEST_F(TrakoraWindowTest, RevertAfterCarterKeepsTheCorrectedDepthAndItsCode)
     w->carterFolder = tables.path().string();
     open(*w, path, dtTTIME);
     TrakoraState& st = w->plotter();
-    ASSERT_EQ(record_count(st.primaryRecs), 2);
+    ASSERT_EQ(record_count(st.primary.recs), 2);
     w->menuCorrectDepths->trigger();
     ASSERT_TRUE(prompts_.said("2 Corrections Made"));
     RecordEditorWindow& ed = w->editor77();
     for (int i : {1, 2}) {
-        const TplotValues7788& r = st.primaryRecs[i - 1];
+        const TplotValues7788& r = st.primary.recs[i - 1];
         ASSERT_TRUE(w->show_edit_delete_record(r.x, r.y));
         ed.set_field("EditTotField1", "51234");
         ed.accept_click();
-        ASSERT_EQ(st.primaryRecs[i - 1].mag_tot1, 5123400);
+        ASSERT_EQ(st.primary.recs[i - 1].mag_tot1, 5123400);
         if (i == 2) {
             ASSERT_TRUE(w->show_edit_delete_record(r.x, r.y));  // picked again
         }
         ed.revert_click();
-        EXPECT_EQ(st.primaryRecs[i - 1].mag_tot1, 5000000);
+        EXPECT_EQ(st.primary.recs[i - 1].mag_tot1, 5000000);
     }
     prompts_.answers = {MsgAnswer::No};
     w->menuSaveFileChanges->trigger();

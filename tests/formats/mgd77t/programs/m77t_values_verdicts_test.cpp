@@ -114,8 +114,8 @@ std::string trakora_verdict(const std::string& path, const TempDir& dir)
 {
     RecordingPrompts prompts;
     trakora::TrakoraState st;
-    st.primaryFileName = path;
-    st.primaryFormat = dfM77T;
+    st.primary.fileName = path;
+    st.primary.format = dfM77T;
     std::string why;
     if (!st.log.open(dir.file("trakora.log"), why)) return "no log: " + why;
     const bool ok = trakora::read_primary_data(st);
@@ -125,7 +125,7 @@ std::string trakora_verdict(const std::string& path, const TempDir& dir)
         const std::string::size_type cut = text.find(CRLF);
         return refused(cut == std::string::npos ? text : text.substr(cut + 2));
     }
-    const TplotData7788 r = st.primaryRecs.record(0);
+    const TplotData7788 r = st.primary.recs.record(0);
     return "corr=" + std::to_string(r.corr_depth()) + " mag=" + std::to_string(r.mag_tot1) +
            " nav=" + std::to_string(r.nav_qualco) + " bat=" + std::to_string(r.bat_qualco);
 }

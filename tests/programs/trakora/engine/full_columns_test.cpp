@@ -36,12 +36,12 @@ TEST(TrackSaveColumns, UnchangedLinesAreCopiedAsTheyStand)
                                            (m88 ? m88t_title() : m77t_title()) + c.kept + "\r\n" + c.deleted + "\r\n");
         trakora::TrakoraState st;
         RecordingPrompts rp;
-        st.primaryFileName = path;
-        st.primaryFormat = m88 ? dfM88T : dfM77T;
+        st.primary.fileName = path;
+        st.primary.format = m88 ? dfM88T : dfM77T;
         std::string why;
         ASSERT_TRUE(st.log.open(path_stem(path) + ".log", why)) << why;
         ASSERT_TRUE(trakora::read_primary_data(st));
-        ASSERT_EQ(record_count(st.primaryRecs), 2);
+        ASSERT_EQ(record_count(st.primary.recs), 2);
         trakora::delete_record(st, 1);
         rp.answers = {MsgAnswer::No};
         ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();

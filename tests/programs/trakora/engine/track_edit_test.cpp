@@ -16,7 +16,7 @@ using namespace trakora;
 // longitude from 20.1, total field 50000 + i nT.
 void track(TrakoraState& st, int n)
 {
-    st.primaryFormat = dfM77T;
+    st.primary.format = dfM77T;
     for (int i = 1; i <= n; ++i) {
         TplotData7788 r;
         r.survid = "S";
@@ -26,7 +26,7 @@ void track(TrakoraState& st, int n)
         r.mag_tot1 = 5000000 + i * 100;
         r.date = 20130105;
         r.time = 12000000;
-        st.primaryRecs.push_back(r);
+        st.primary.recs.push_back(r);
     }
 }
 
@@ -47,7 +47,7 @@ void draw_box(TrakoraState& st, double lon1, double lon2)
 std::vector<int> codes(const TrakoraState& st)
 {
     std::vector<int> c;
-    for (std::size_t i = 0; i < st.primaryRecs.size(); ++i) c.push_back(st.primaryRecs[i].edit_code);
+    for (std::size_t i = 0; i < st.primary.recs.size(); ++i) c.push_back(st.primary.recs[i].edit_code);
     return c;
 }
 
@@ -58,7 +58,7 @@ TEST(TrackEdit, EditedOriginalsKeepTheFirstValuesAndCountReverts)
     TrakoraState st;
     track(st, 3);
     add_edited_orig(st, 1);
-    st.primaryRecs[1].mag_tot1 = 1;
+    st.primary.recs[1].mag_tot1 = 1;
     add_edited_orig(st, 1);
     ASSERT_EQ(st.originals.size(), 1u);
     ASSERT_NE(edited_original(st, 1), nullptr);
@@ -140,13 +140,13 @@ TEST(TrackEdit, UndeletedRecordsKeepTheirEditsAndCorrections)
     f.totField1 = "51000";
     std::string error;
     ASSERT_TRUE(editor_accept(st, s, f, false, error)) << error;
-    st.primaryRecs[1].edit_code = 63;
+    st.primary.recs[1].edit_code = 63;
     draw_box(st, 20.05, 20.35);
     apply_polygons(st, true);
     EXPECT_EQ(codes(st), (std::vector<int>{-1, -1, -1}));
     undo_polygon(st);
     EXPECT_EQ(codes(st), (std::vector<int>{1, 63, 0}));
-    EXPECT_EQ(st.primaryRecs[0].mag_tot1, 5100000);
+    EXPECT_EQ(st.primary.recs[0].mag_tot1, 5100000);
     EXPECT_EQ(st.originals.active_count(), 1);
     EXPECT_EQ(st.deleteCount, 0);
 
@@ -156,7 +156,7 @@ TEST(TrackEdit, UndeletedRecordsKeepTheirEditsAndCorrections)
     editor_delete(st, again);
     EXPECT_EQ(st.originals.active_count(), 0);
     undelete_record(st, 0);
-    EXPECT_EQ(st.primaryRecs[0].edit_code, 1);
+    EXPECT_EQ(st.primary.recs[0].edit_code, 1);
     EXPECT_EQ(st.originals.active_count(), 1);
     EXPECT_NE(edited_original(st, 0), nullptr);
 }
@@ -167,16 +167,16 @@ TEST(TrackEdit, TheFirstRecordUnderThePixelIsFound)
     track(st, 4);
     const int xs[] = {100, 50, 50, 200};
     for (std::size_t i = 0; i < 4; ++i) {
-        st.primaryRecs[i].x = static_cast<std::int16_t>(xs[i]);
-        st.primaryRecs[i].y = 40;
+        st.primary.recs[i].x = static_cast<std::int16_t>(xs[i]);
+        st.primary.recs[i].y = 40;
     }
-    EXPECT_EQ(record_at(st.primaryRecs, 0, 3, 50, 40, 1), 1);
-    EXPECT_EQ(record_at(st.primaryRecs, 2, 3, 50, 40, 1), 2);
-    EXPECT_EQ(record_at(st.primaryRecs, 0, 3, 101, 41, 1), 0);
-    EXPECT_EQ(record_at(st.primaryRecs, 0, 3, 102, 40, 1), -1);
-    EXPECT_EQ(record_at(st.primaryRecs, 0, 3, 103, 40, 3), 0);
-    EXPECT_EQ(record_at(st.primaryRecs, 0, 8, 200, 40, 1), 3);  // a range past the end stops at the end
-    EXPECT_EQ(record_at(st.primaryRecs, -1, -2, 100, 40, 1), -1);  // an empty range holds none
+    EXPECT_EQ(record_at(st.primary.recs, 0, 3, 50, 40, 1), 1);
+    EXPECT_EQ(record_at(st.primary.recs, 2, 3, 50, 40, 1), 2);
+    EXPECT_EQ(record_at(st.primary.recs, 0, 3, 101, 41, 1), 0);
+    EXPECT_EQ(record_at(st.primary.recs, 0, 3, 102, 40, 1), -1);
+    EXPECT_EQ(record_at(st.primary.recs, 0, 3, 103, 40, 3), 0);
+    EXPECT_EQ(record_at(st.primary.recs, 0, 8, 200, 40, 1), 3);     // a range past the end stops at the end
+    EXPECT_EQ(record_at(st.primary.recs, -1, -2, 100, 40, 1), -1);  // an empty range holds none
 }
 
 TEST(RecordFields, TextsShowAndReadBack)
@@ -289,15 +289,15 @@ TEST(RecordFields, EditorActionsKeepTheListTheCountersAndTheLog)
     ASSERT_TRUE(editor_accept(st, s, f, false, error));
     EXPECT_EQ(st.originals.size(), 1u);
     EXPECT_EQ(st.originals.active_count(), 1);
-    EXPECT_EQ(st.primaryRecs[1].mag_tot1, 200);
-    EXPECT_EQ(st.primaryRecs[1].edit_code, 1);
+    EXPECT_EQ(st.primary.recs[1].mag_tot1, 200);
+    EXPECT_EQ(st.primary.recs[1].edit_code, 1);
 
     // A new session of the edited record offers the first values to revert to.
     s = session_for_primary(st, 1);
     EXPECT_EQ(s.original.mag_tot1, 5000200);
     editor_revert(st, s);
-    EXPECT_EQ(st.primaryRecs[1].mag_tot1, 5000200);
-    EXPECT_EQ(st.primaryRecs[1].edit_code, 0);
+    EXPECT_EQ(st.primary.recs[1].mag_tot1, 5000200);
+    EXPECT_EQ(st.primary.recs[1].edit_code, 0);
     EXPECT_EQ(st.originals.active_count(), 0);
     EXPECT_EQ(st.originals.reverted_count(), 1);
 
@@ -305,18 +305,18 @@ TEST(RecordFields, EditorActionsKeepTheListTheCountersAndTheLog)
     f.navQual = "9";
     EXPECT_FALSE(editor_accept(st, s, f, false, error));
     EXPECT_EQ(error, "Nav Quality Code ERROR, must be between 1 and 6, or blank");
-    EXPECT_EQ(st.primaryRecs[1].mag_tot1, 5000200);
+    EXPECT_EQ(st.primary.recs[1].mag_tot1, 5000200);
 
     // Deleting and undeleting an edited record leaves it edited.
     f.navQual = "";
     s = session_for_primary(st, 2);
     ASSERT_TRUE(editor_accept(st, s, f, false, error));
     editor_delete(st, s);
-    EXPECT_EQ(st.primaryRecs[2].edit_code, -1);
+    EXPECT_EQ(st.primary.recs[2].edit_code, -1);
     EXPECT_EQ(st.deleteCount, 1);
     EXPECT_EQ(st.originals.active_count(), 0);
     editor_undelete(st, s);
-    EXPECT_EQ(st.primaryRecs[2].edit_code, 1);
+    EXPECT_EQ(st.primary.recs[2].edit_code, 1);
     EXPECT_EQ(st.originals.active_count(), 1);
     EXPECT_EQ(st.deleteCount, 0);
     ASSERT_NE(edited_original(st, 2), nullptr);
@@ -325,16 +325,16 @@ TEST(RecordFields, EditorActionsKeepTheListTheCountersAndTheLog)
     s = session_for_primary(st, 0);
     editor_delete(st, s);
     editor_undelete(st, s);
-    EXPECT_EQ(st.primaryRecs[0].edit_code, 0);
+    EXPECT_EQ(st.primary.recs[0].edit_code, 0);
     EXPECT_EQ(st.deleteCount, 0);
     EXPECT_EQ(st.originals.active_count(), 1);
 
     // A reference record offers no action.
-    st.referenceRecs.push_back(st.primaryRecs.record(0));
-    st.referenceRecs[0].edit_code = -127;
+    st.reference.recs.push_back(st.primary.recs.record(0));
+    st.reference.recs[0].edit_code = -127;
     EditorSession ref = session_for_reference(st, 0);
     editor_delete(st, ref);
-    EXPECT_EQ(st.primaryRecs[0].edit_code, 0);
+    EXPECT_EQ(st.primary.recs[0].edit_code, 0);
 
     st.log.close();
     EXPECT_EQ(dir.read("t.log"),

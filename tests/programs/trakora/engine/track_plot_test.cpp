@@ -37,13 +37,13 @@ TplotData7788 at(int a, int b, std::int32_t value, const std::string& survey = "
 
 void state_with(TrakoraState& st, const std::vector<TplotData7788>& recs)
 {
-    st.primaryFormat = dfM77T;
-    st.primaryBaseName = "cruise";
+    st.primary.format = dfM77T;
+    st.primary.baseName = "cruise";
     for (const TplotData7788& r : recs) {
-        st.primaryRecs.push_back(r);
-        st.primaryRecs.back().numread = record_count(st.primaryRecs);
+        st.primary.recs.push_back(r);
+        st.primary.recs.back().numread = record_count(st.primary.recs);
     }
-    st.plotParamCode = dtTOPO;
+    st.primary.paramCode = dtTOPO;
     st.plotParamLabel = "Topography";
     // Five classes of 10 m from -50 m.
     st.plot.colorCount = 5;
@@ -62,16 +62,16 @@ TEST(TrackPlot, TheScanFindsTheRecordsInViewAndTheirRange)
                     at(150, 50, -100)});
     std::string warning;
     ASSERT_TRUE(scan_view(st, view_40_70().mapLimits, mtUSERAREASELECT, warning));
-    EXPECT_EQ(st.firstInView, 1);
-    EXPECT_EQ(st.lastInView, 3);
+    EXPECT_EQ(st.primary.firstInView, 1);
+    EXPECT_EQ(st.primary.lastInView, 3);
     EXPECT_EQ(st.plotRangeMin, -4000);
     EXPECT_EQ(st.plotRangeMax, -2500);
 
     // Zooming in scans only the records of the last view.
     Tlimits corner{lsZOOMED, 40200000, 40000000, -70000000, -69850000, false};
     ASSERT_TRUE(scan_view(st, corner, mtUSERZOOMIN, warning));
-    EXPECT_EQ(st.firstInView, 1);
-    EXPECT_EQ(st.lastInView, 1);
+    EXPECT_EQ(st.primary.firstInView, 1);
+    EXPECT_EQ(st.primary.lastInView, 1);
     EXPECT_EQ(st.plotRangeMin, -4000);
     EXPECT_EQ(st.plotRangeMax, -4000);
 
@@ -84,15 +84,15 @@ TEST(TrackPlot, TheScanFindsTheRecordsInViewAndTheirRange)
     EXPECT_EQ(warning, "cruise: Sorry, No Non-Reference Topography data in Map Bounds!");
 
     // Survey ids: one place per identifier in view.
-    st.plotParamCode = dtSURVID;
-    TplotData7788 third = st.primaryRecs.record(2);
+    st.primary.paramCode = dtSURVID;
+    TplotData7788 third = st.primary.recs.record(2);
     third.survid = "B";
-    st.primaryRecs.set(2, third);
+    st.primary.recs.set(2, third);
     ASSERT_TRUE(scan_view(st, view_40_70().mapLimits, mtUSERMAKEMAP, warning));
     EXPECT_EQ(st.inViewIdList.items(), (std::vector<std::string>{"B", "S"}));
     EXPECT_EQ(st.plotRangeMin, 100);
     EXPECT_EQ(st.plotRangeMax, 200);
-    EXPECT_EQ(plotted_value(st, st.primaryRecs.record(3), dtSURVID, st.inViewIdList), 200);
+    EXPECT_EQ(plotted_value(st, st.primary.recs.record(3), dtSURVID, st.inViewIdList), 200);
     EXPECT_THROW(plotted_value(st, at(0, 0, 0, "Z"), dtSURVID, st.inViewIdList), MyException);
 }
 
@@ -101,7 +101,7 @@ TEST(TrackPlot, RecordsAreDrawnByClassDeletedAndNoDataMarked)
     TrakoraState st;
     state_with(st, {at(10, 10, -4000), at(20, 20, noDataInteger), at(30, 30, -100000), at(40, 40, 5000),
                     at(50, 50, -2000), at(150, 50, -100)});
-    st.primaryRecs[4].edit_code = -1;
+    st.primary.recs[4].edit_code = -1;
     const MapState map = view_40_70();
     std::string warning;
     ASSERT_TRUE(scan_view(st, map.mapLimits, mtUSERMAKEMAP, warning));
@@ -109,7 +109,7 @@ TEST(TrackPlot, RecordsAreDrawnByClassDeletedAndNoDataMarked)
     plot_data_points(st, map, canvas);
     // Class 1 (-40 m), class 0 (below the first bound), class 4 (above the last).
     EXPECT_EQ(st.classCounts, (std::vector<std::int32_t>{1, 1, 0, 0, 1}));
-    EXPECT_EQ(st.pointsPlotted, 4);  // the no-data record is not drawn
+    EXPECT_EQ(st.primary.pointsPlotted, 4);  // the no-data record is not drawn
     const auto fills = canvas.of_kind(CanvasOp::FillRect);
     ASSERT_EQ(fills.size(), 3u);
     EXPECT_EQ(fills[0].describe(), "fill 9,89 12,92");
@@ -120,16 +120,16 @@ TEST(TrackPlot, RecordsAreDrawnByClassDeletedAndNoDataMarked)
     EXPECT_EQ(lines[0].pen.colour, clBlack);
     EXPECT_EQ(lines[0].pen.width, 2);
     // Every record in view keeps its pixel; the one outside gets none a click reaches.
-    EXPECT_EQ(st.primaryRecs[1].x, 20);
-    EXPECT_EQ(st.primaryRecs[1].y, 80);
-    EXPECT_EQ(st.primaryRecs[5].x, offMapPixel);
+    EXPECT_EQ(st.primary.recs[1].x, 20);
+    EXPECT_EQ(st.primary.recs[1].y, 80);
+    EXPECT_EQ(st.primary.recs[5].x, offMapPixel);
 
     // With "Plot No-Data Values" the empty record shows as a thin X.
     st.plot.plotNoDataValues = true;
     RecordingCanvas again;
     plot_data_points(st, map, again);
     EXPECT_EQ(again.of_kind(CanvasOp::Line).size(), 4u);
-    EXPECT_EQ(st.pointsPlotted, 9);  // counted on from the last picture
+    EXPECT_EQ(st.primary.pointsPlotted, 9);  // counted on from the last picture
 }
 
 TEST(TrackPlot, PolygonsAndMarkersFollowTheView)
@@ -170,7 +170,7 @@ TEST(TrackViews, ProfilesPassOverEmptyValuesAndHistogramsFollowTheClasses)
     EXPECT_NEAR(p.profileX[1], 0.2 * 60 * std::cos(40 * 0.0174533), 1e-3);
     EXPECT_EQ(p.profileName, "S 1-3");
     // Backwards, and of reference data.
-    st.referenceRecs = st.primaryRecs;
+    st.reference.recs = st.primary.recs;
     const ProfileData back = track_profile(st, true, dtTOPO, 2, 0, false);
     EXPECT_EQ(back.profileName, "Ref:S 3-1");
     EXPECT_FLOAT_EQ(back.profileY[1], -10.0f);
@@ -186,7 +186,7 @@ TEST(TrackViews, ProfilesPassOverEmptyValuesAndHistogramsFollowTheClasses)
 
     st.plotRangeMin = -1050000;
     st.plotRangeMax = 1250;
-    st.plotParamUnits = duMETERS;
+    st.primary.paramUnits = duMETERS;
     const Tlimits view{lsZOOMED, 41000000, 40000000, 170000000, 190000000, true};
     EXPECT_EQ(plotted_data_info(st, view),
               "Plotted Data Info:\r\nMaximum Value: 12.5 meters\r\nMinimum Value: -10500 meters\r\n\r\n"

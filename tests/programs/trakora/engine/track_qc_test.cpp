@@ -25,18 +25,18 @@ struct Fix {
 // One record per fix on 2013/01/05, MGD77T.
 void track(TrakoraState& st, const std::vector<Fix>& fixes)
 {
-    st.primaryFormat = dfM77T;
+    st.primary.format = dfM77T;
     for (const Fix& f : fixes) {
         TplotData7788 r;
         r.survid = "S";
-        r.numread = record_count(st.primaryRecs) + 1;
+        r.numread = record_count(st.primary.recs) + 1;
         r.lat = static_cast<std::int32_t>(f.lat * 1e6);
         r.lon = static_cast<std::int32_t>(f.lon * 1e6);
         r.date = 20130105;
         r.time = f.hhmm * 10000;
         r.mag_tot1 = f.value;
         r.tail = {noDataInteger, noDataInteger, 97800000, 1000};
-        st.primaryRecs.push_back(r);
+        st.primary.recs.push_back(r);
     }
 }
 
@@ -112,8 +112,8 @@ TEST(TrackQc, ValuesOutsideTheLimitsAreMarkedOrChanged)
         apply.action = c.action;
         apply.valueCode = 4;
         EXPECT_EQ(mark_qc_failures(s, apply, dtTOTMAG, false), 0);
-        c.check(s.primaryRecs[1]);
-        EXPECT_EQ(s.primaryRecs[2].edit_code, 0);  // no value: passes
+        c.check(s.primary.recs[1]);
+        EXPECT_EQ(s.primary.recs[2].edit_code, 0);  // no value: passes
         EXPECT_EQ(static_cast<std::int32_t>(s.markers.size()), 0);
         if (c.action == QcAction::deleteRecord) {
             EXPECT_EQ(s.deleteCount, 2);
@@ -127,12 +127,12 @@ TEST(TrackQc, ValuesOutsideTheLimitsAreMarkedOrChanged)
     // In a MAG88T file "all values" takes the field components too.
     TrakoraState m;
     track(m, fixes);
-    m.primaryFormat = dfM88T;
+    m.primary.format = dfM88T;
     QcRunSettings all = qc;
     all.markOnly = false;
     all.action = QcAction::deleteValuesOfType;
     mark_qc_failures(m, all, dtTOTMAG, false);
-    EXPECT_EQ(m.primaryRecs[1].mag_y_east(), noDataInteger);
+    EXPECT_EQ(m.primary.recs[1].mag_y_east(), noDataInteger);
 }
 
 TEST(TrackQc, SpeedsBetweenFixesAndTheArea)
@@ -146,7 +146,7 @@ TEST(TrackQc, SpeedsBetweenFixesAndTheArea)
     qc.speedMax = 400;  // 40 knots
     TrakoraState st;
     track(st, fixes);
-    st.primaryRecs[3].time = noDataInteger;
+    st.primary.recs[3].time = noDataInteger;
     EXPECT_EQ(mark_qc_failures(st, qc, dtTOTMAG, false), 1);
     EXPECT_EQ(marked(st), (std::vector<std::int32_t>{3}));
 
@@ -157,9 +157,9 @@ TEST(TrackQc, SpeedsBetweenFixesAndTheArea)
     apply.markOnly = false;
     apply.speedCode = 5;
     mark_qc_failures(a, apply, dtTOTMAG, false);
-    EXPECT_EQ(a.primaryRecs[2].nav_qualco, 5);
-    EXPECT_EQ(a.primaryRecs[2].edit_code, 1);
-    EXPECT_EQ(a.primaryRecs[3].edit_code, 0);
+    EXPECT_EQ(a.primary.recs[2].nav_qualco, 5);
+    EXPECT_EQ(a.primary.recs[2].edit_code, 1);
+    EXPECT_EQ(a.primary.recs[3].edit_code, 0);
 
     // The area: records outside are marked, or deleted.
     QcRunSettings area = settings();
@@ -205,7 +205,7 @@ TEST(TrackQc, ARecordWhoseDateGivesNoTimeIsNotSpeedTested)
         TrakoraState st;
         track(st, fixes);
         st.dataBaseYear = 2013;
-        st.primaryRecs[2].date = c.date;
+        st.primary.recs[2].date = c.date;
         mark_qc_failures(st, qc, dtTOTMAG, false);
         EXPECT_EQ(marked(st), c.marks) << c.date;
         // Only the count of markers may be told, never the date's failure.
@@ -224,27 +224,27 @@ TEST(TrackQc, CarterCorrectsTheDepthsFromTheTravelTimes)
 
     TrakoraState st;
     track(st, {{10, 20, 1200, 0}, {10, 20, 1200, 0}, {10, 20, 1200, 0}, {10, 20, 1200, 0}, {10, 20, 1200, 0}});
-    st.primaryParamFlags = paramFlagsBase;
-    st.primaryParamFlags[pfBAT_TTIME] = '1';
-    st.primaryRecs[0].unc_depth() = -30000;  // 300 m: corrected 303 m
-    st.primaryRecs[1].unc_depth() = -30000;
-    st.primaryRecs[1].edit_code = -1;          // deleted: left alone
-    st.primaryRecs[2].unc_depth() = -1000000;  // 10000 m: beyond the table
-    st.primaryRecs[3].unc_depth() = -1000000;
-    st.primaryRecs[3].corr_depth() = -999900;  // a depth of its own stays
-    st.primaryRecs[4].unc_depth() = noDataInteger;
+    st.primary.paramFlags = paramFlagsBase;
+    st.primary.paramFlags[pfBAT_TTIME] = '1';
+    st.primary.recs[0].unc_depth() = -30000;  // 300 m: corrected 303 m
+    st.primary.recs[1].unc_depth() = -30000;
+    st.primary.recs[1].edit_code = -1;          // deleted: left alone
+    st.primary.recs[2].unc_depth() = -1000000;  // 10000 m: beyond the table
+    st.primary.recs[3].unc_depth() = -1000000;
+    st.primary.recs[3].corr_depth() = -999900;  // a depth of its own stays
+    st.primary.recs[4].unc_depth() = noDataInteger;
     RecordingPrompts rp;
     TempDir logDir;
     ASSERT_TRUE(st.log.open(logDir.file("c.log"), error));
     ASSERT_TRUE(correct_depths_carter(st, tables.path().string()));
-    EXPECT_EQ(st.primaryRecs[0].corr_depth(), -30300);
-    EXPECT_EQ(st.primaryRecs[0].edit_code, 63);
-    EXPECT_EQ(st.primaryRecs[1].edit_code, -1);
-    EXPECT_EQ(st.primaryRecs[1].corr_depth(), noDataInteger);
-    EXPECT_EQ(st.primaryRecs[2].edit_code, 97);
-    EXPECT_EQ(st.primaryRecs[2].corr_depth(), -1000000);
-    EXPECT_EQ(st.primaryRecs[3].edit_code, 0);
-    EXPECT_EQ(st.primaryRecs[3].corr_depth(), -999900);
+    EXPECT_EQ(st.primary.recs[0].corr_depth(), -30300);
+    EXPECT_EQ(st.primary.recs[0].edit_code, 63);
+    EXPECT_EQ(st.primary.recs[1].edit_code, -1);
+    EXPECT_EQ(st.primary.recs[1].corr_depth(), noDataInteger);
+    EXPECT_EQ(st.primary.recs[2].edit_code, 97);
+    EXPECT_EQ(st.primary.recs[2].corr_depth(), -1000000);
+    EXPECT_EQ(st.primary.recs[3].edit_code, 0);
+    EXPECT_EQ(st.primary.recs[3].corr_depth(), -999900);
     EXPECT_EQ(st.carterPending, 1);
     EXPECT_EQ(st.carterFailedPending, 1);
     EXPECT_FALSE(st.carterEnabled);
@@ -258,14 +258,14 @@ TEST(TrackQc, CarterCorrectsTheDepthsFromTheTravelTimes)
     // A file with corrected depths asks first; No changes nothing.
     TrakoraState asked;
     track(asked, {{10, 20, 1200, 0}});
-    asked.primaryParamFlags = paramFlagsBase;
-    asked.primaryParamFlags[pfCORR_DEPTH] = '1';
-    asked.primaryRecs[0].unc_depth() = -30000;
+    asked.primary.paramFlags = paramFlagsBase;
+    asked.primary.paramFlags[pfCORR_DEPTH] = '1';
+    asked.primary.recs[0].unc_depth() = -30000;
     rp.answers = {MsgAnswer::No};
     EXPECT_FALSE(correct_depths_carter(asked, tables.path().string()));
     EXPECT_TRUE(rp.said(
         "Replace Corrected Meters in file with Carters Corrected Meters?\r\nCorrections Cannot be Reversed Here!"));
-    EXPECT_EQ(asked.primaryRecs[0].edit_code, 0);
+    EXPECT_EQ(asked.primary.recs[0].edit_code, 0);
 
     // Tables that cannot be opened end the command with nothing changed.
     TempDir none;

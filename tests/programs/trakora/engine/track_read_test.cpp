@@ -24,8 +24,8 @@ struct Opened {
 // Reads `text` as the primary file `name`, with its change log open beside it.
 void read_primary(Opened& o, TempDir& dir, const std::string& name, const std::string& text)
 {
-    o.st.primaryFileName = dir.write(name, text);
-    o.st.primaryFormat = name.ends_with(".m88t") ? dfM88T : dfM77T;
+    o.st.primary.fileName = dir.write(name, text);
+    o.st.primary.format = name.ends_with(".m88t") ? dfM88T : dfM77T;
     std::string why;
     ASSERT_TRUE(o.st.log.open(dir.file("x.log"), why)) << why;
     o.ok = trakora::read_primary_data(o.st);
@@ -64,8 +64,8 @@ TEST(TrackRead, Mgd77tRecordsAreScaledRoundedAndCounted)
     read_primary(o, dir, "t.m77t", text);
     ASSERT_TRUE(o.ok) << o.prompts.last_text();
     const TrakoraState& st = o.st;
-    ASSERT_EQ(record_count(st.primaryRecs), 3);
-    const TplotData7788 r = st.primaryRecs.record(0);
+    ASSERT_EQ(record_count(st.primary.recs), 3);
+    const TplotData7788 r = st.primary.recs.record(0);
     EXPECT_EQ(r.numread, 1);
     EXPECT_EQ(r.lat, 12500000);
     EXPECT_EQ(r.lon, -170000000);  // folded once
@@ -85,13 +85,13 @@ TEST(TrackRead, Mgd77tRecordsAreScaledRoundedAndCounted)
     EXPECT_EQ(r.lineid, "L7");
     EXPECT_EQ(r.pointid, "P9");
     EXPECT_EQ(r.edit_code, 0);
-    EXPECT_EQ(st.primaryRecs[1].mag_tot1, noDataInteger);
-    EXPECT_EQ(st.primaryRecs[1].date, noDataInteger);
+    EXPECT_EQ(st.primary.recs[1].mag_tot1, noDataInteger);
+    EXPECT_EQ(st.primary.recs[1].date, noDataInteger);
 
     // Travel time in two records counts, total field in one does not.
-    EXPECT_EQ(st.primaryParamFlags[pfBAT_TTIME], '1');
-    EXPECT_EQ(st.primaryParamFlags[pfMAG_TOT], '0');
-    EXPECT_EQ(st.primaryParamFlags[pfSURVEY_ID], '1');
+    EXPECT_EQ(st.primary.paramFlags[pfBAT_TTIME], '1');
+    EXPECT_EQ(st.primary.paramFlags[pfMAG_TOT], '0');
+    EXPECT_EQ(st.primary.paramFlags[pfSURVEY_ID], '1');
     EXPECT_TRUE(st.carterEnabled);
     EXPECT_EQ(st.surveyIdList.items(), (std::vector<std::string>{"S0", "S1"}));
     EXPECT_EQ(st.columnMax[0], 200);
@@ -103,7 +103,7 @@ TEST(TrackRead, Mgd77tRecordsAreScaledRoundedAndCounted)
     EXPECT_EQ(st.columnMin[4], noDataSmallInt);
     EXPECT_EQ(st.columnMax[4], noDataSmallInt);
     EXPECT_EQ(st.columnMin[12], 97800050);
-    EXPECT_EQ(o.log, st.primaryFileName + ": 3 Records Input\r\n");
+    EXPECT_EQ(o.log, st.primary.fileName + ": 3 Records Input\r\n");
 }
 
 TEST(TrackRead, FirstLineWithoutTitleIsRecordOneAndBlankLinesAtTheEndAreNoRecords)
@@ -112,9 +112,9 @@ TEST(TrackRead, FirstLineWithoutTitleIsRecordOneAndBlankLinesAtTheEndAreNoRecord
     Opened o;
     read_primary(o, dir, "t.m77t", m77t_point("A", "1", "2") + m77t_point("A", "1.5", "2") + "  \r\n\t\r\n");
     ASSERT_TRUE(o.ok);
-    EXPECT_EQ(record_count(o.st.primaryRecs), 2);
-    EXPECT_EQ(o.st.primaryRecs[0].lat, 1000000);
-    EXPECT_EQ(o.st.primaryRecs[1].numread, 2);
+    EXPECT_EQ(record_count(o.st.primary.recs), 2);
+    EXPECT_EQ(o.st.primary.recs[0].lat, 1000000);
+    EXPECT_EQ(o.st.primary.recs[1].numread, 2);
 }
 
 // A data line with a 27th field after its 26 columns.
@@ -128,8 +128,8 @@ TEST(TrackRead, TextAfterTheLastFieldIsNotRead)
     Opened o;
     read_primary(o, dir, "t.m77t", m77t_point("A", "1", "2") + with_27th_field(m77t_point("A", "1.5", "2")));
     ASSERT_TRUE(o.ok) << o.prompts.last_text();
-    EXPECT_EQ(record_count(o.st.primaryRecs), 2);
-    EXPECT_EQ(o.st.primaryRecs[1].lat, 1500000);
+    EXPECT_EQ(record_count(o.st.primary.recs), 2);
+    EXPECT_EQ(o.st.primary.recs[1].lat, 1500000);
 }
 
 TEST(TrackRead, RefusedFilesNameTheRecordAndTheReason)
@@ -166,7 +166,7 @@ TEST(TrackRead, RefusedFilesNameTheRecordAndTheReason)
         Opened o;
         read_primary(o, dir, "t.m77t", c.text);
         EXPECT_FALSE(o.ok);
-        EXPECT_EQ(record_count(o.st.primaryRecs), 0);
+        EXPECT_EQ(record_count(o.st.primary.recs), 0);
         EXPECT_EQ(o.prompts.beeps, 1);
         ASSERT_EQ(o.prompts.messages.size(), 1u);
         EXPECT_EQ(o.prompts.messages[0].kind, MsgKind::Error);
@@ -215,8 +215,8 @@ TEST(TrackRead, FiveThousandLinesFillOneBlockExactly)
     Opened o;
     read_primary(o, dir, "t.m77t", text);
     ASSERT_TRUE(o.ok);
-    EXPECT_EQ(record_count(o.st.primaryRecs), 5000);
-    EXPECT_EQ(o.st.primaryRecs[4999].numread, 5000);
+    EXPECT_EQ(record_count(o.st.primary.recs), 5000);
+    EXPECT_EQ(o.st.primary.recs[4999].numread, 5000);
 
     // Reading again gives the same lists, not doubled ones.
     ASSERT_TRUE(trakora::read_primary_data(o.st));
@@ -245,7 +245,7 @@ TEST(TrackRead, Mag88tReadsTheMagneticComponentsAndNoLineIds)
     Opened o;
     read_primary(o, dir, "a.m88t", m88t_title() + line + line);
     ASSERT_TRUE(o.ok) << o.prompts.last_text();
-    const TplotData7788 r = o.st.primaryRecs.record(1);
+    const TplotData7788 r = o.st.primary.recs.record(1);
     EXPECT_EQ(r.time, 12050725);
     EXPECT_EQ(r.mag_tot1, 5500000);
     EXPECT_EQ(r.mag_declin, -1234);
@@ -257,8 +257,8 @@ TEST(TrackRead, Mag88tReadsTheMagneticComponentsAndNoLineIds)
     EXPECT_TRUE(r.lineid.empty());
     EXPECT_EQ(o.st.columnMax[8], 0);
     EXPECT_EQ(o.st.columnMin[4], -1234);
-    EXPECT_EQ(o.st.primaryParamFlags[pfMAG_DECLIN], '1');
-    EXPECT_EQ(o.st.primaryParamFlags[pfLINEID], '1');
+    EXPECT_EQ(o.st.primary.paramFlags[pfMAG_DECLIN], '1');
+    EXPECT_EQ(o.st.primary.paramFlags[pfLINEID], '1');
     EXPECT_FALSE(o.st.carterEnabled);
 }
 
@@ -269,19 +269,19 @@ TEST(TrackRead, ReferenceRecordsCarryTheirValuesAndAreMarkedReference)
         {{m88tSURVEY_ID, "R"}, {m88tLAT, "45"}, {m88tLON, "200"}, {m88tMAG_TOTOBS, "51000.5"}});
     TrakoraState st;
     RecordingPrompts prompts;
-    st.referenceFileName = dir.write("r.m88t", m88t_title() + line + m88t_title() + line + line);
-    st.referenceFormat = dfM88T;
+    st.reference.fileName = dir.write("r.m88t", m88t_title() + line + m88t_title() + line + line);
+    st.reference.format = dfM88T;
     ASSERT_TRUE(trakora::read_reference_data(st)) << prompts.last_text();
-    ASSERT_EQ(record_count(st.referenceRecs), 3);
-    EXPECT_EQ(st.referenceRecs[2].lon, -160000000);
-    EXPECT_EQ(st.referenceRecs[2].mag_tot1, 5100050);
-    EXPECT_EQ(st.referenceRecs[2].edit_code, -127);
-    EXPECT_EQ(st.referenceParamFlags[pfMAG_TOT], '1');
-    EXPECT_EQ(record_count(st.primaryRecs), 0);
+    ASSERT_EQ(record_count(st.reference.recs), 3);
+    EXPECT_EQ(st.reference.recs[2].lon, -160000000);
+    EXPECT_EQ(st.reference.recs[2].mag_tot1, 5100050);
+    EXPECT_EQ(st.reference.recs[2].edit_code, -127);
+    EXPECT_EQ(st.reference.paramFlags[pfMAG_TOT], '1');
+    EXPECT_EQ(record_count(st.primary.recs), 0);
 
     // A refused reference file says so and writes no change log.
-    st.referenceFileName = dir.write("e.m77t", m77t_title());
-    st.referenceFormat = dfM77T;
+    st.reference.fileName = dir.write("e.m77t", m77t_title());
+    st.reference.format = dfM77T;
     EXPECT_FALSE(trakora::read_reference_data(st));
     EXPECT_EQ(prompts.last_text(),
               "ERROR in Input Data File Read: 0  Reference Data\r\nInput File appears to be Empty: Reference Data");

@@ -52,8 +52,8 @@ std::string saved_m88t_title()
 // Opens `path` as the primary file with its change log, as File > Open does.
 void open_primary(TrakoraState& st, const std::string& path)
 {
-    st.primaryFileName = path;
-    st.primaryFormat = path.ends_with(".m88t") ? dfM88T : dfM77T;
+    st.primary.fileName = path;
+    st.primary.format = path.ends_with(".m88t") ? dfM88T : dfM77T;
     std::string why;
     ASSERT_TRUE(st.log.open(path_stem(path) + ".log", why)) << why;
     ASSERT_TRUE(trakora::read_primary_data(st));
@@ -93,18 +93,18 @@ TEST(TrackSave, EditedLinesAreRebuiltAndTheRestCopiedByteForByte)
     TrakoraState st;
     RecordingPrompts rp;
     open_primary(st, path);
-    ASSERT_EQ(record_count(st.primaryRecs), 5);
+    ASSERT_EQ(record_count(st.primary.recs), 5);
     add_edited_orig(st, 1);
-    TplotValues7788& edited = st.primaryRecs[1];
+    TplotValues7788& edited = st.primary.recs[1];
     edited.lat = 10250000;
     edited.mag_tot1 = 5432150;
     edited.nav_qualco = 3;
     edited.edit_code = 1;
     delete_record(st, 2);
-    st.primaryRecs[3].corr_depth() = -123456;
-    st.primaryRecs[3].edit_code = 63;
-    st.primaryRecs[4].corr_depth() = -7500;
-    st.primaryRecs[4].edit_code = 97;
+    st.primary.recs[3].corr_depth() = -123456;
+    st.primary.recs[3].edit_code = 63;
+    st.primary.recs[4].corr_depth() = -7500;
+    st.primary.recs[4].edit_code = 97;
     st.carterPending = 1;
     st.carterFailedPending = 1;
 
@@ -153,12 +153,12 @@ TEST(TrackSave, EditedLinesAreRebuiltAndTheRestCopiedByteForByte)
 
     // The corrected file reads back with the corrections.
     TrakoraState again;
-    again.primaryFileName = path;
-    again.primaryFormat = dfM77T;
+    again.primary.fileName = path;
+    again.primary.format = dfM77T;
     ASSERT_TRUE(trakora::read_primary_data(again));
-    ASSERT_EQ(record_count(again.primaryRecs), 4);
-    EXPECT_EQ(again.primaryRecs[1].mag_tot1, 5432150);
-    EXPECT_EQ(again.primaryRecs[2].corr_depth(), -123456);
+    ASSERT_EQ(record_count(again.primary.recs), 4);
+    EXPECT_EQ(again.primary.recs[1].mag_tot1, 5432150);
+    EXPECT_EQ(again.primary.recs[2].corr_depth(), -123456);
 }
 
 TEST(TrackSave, Mag88tLongitudesAreFoldedAndEmptyValuesWrittenEmpty)
@@ -178,8 +178,8 @@ TEST(TrackSave, Mag88tLongitudesAreFoldedAndEmptyValuesWrittenEmpty)
     RecordingPrompts rp;
     open_primary(st, path);
     add_edited_orig(st, 1);
-    st.primaryRecs[1].mag_declin = noDataSmallInt;
-    st.primaryRecs[1].edit_code = 1;
+    st.primary.recs[1].mag_declin = noDataSmallInt;
+    st.primary.recs[1].edit_code = 1;
     rp.answers = {MsgAnswer::No};
     ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();
     EXPECT_EQ(dir.read("a.m88t"),
@@ -250,7 +250,7 @@ TEST(TrackSave, AHeaderCopyThatCannotTakeItsNameLeavesTheDataFileAsItWas)
     EXPECT_EQ(dir.read("x.m77t"), original);
     EXPECT_EQ(dir.read("x.hdr"), "header");
     EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"x.m77t", "x.hdr", "x_0.hdr", "x.log"}));
-    EXPECT_EQ(st.primaryFileName, path);
+    EXPECT_EQ(st.primary.fileName, path);
     EXPECT_EQ(st.deleteCount, 1);
 
     // With the disk sound again the same changes save, the header's copy
@@ -313,7 +313,7 @@ TEST(TrackSave, HeaderAtTheTopIsKeptAndTheSaveIsReadByGmt)
     TrakoraState st;
     RecordingPrompts rp;
     open_primary(st, path);
-    ASSERT_EQ(record_count(st.primaryRecs), 2);
+    ASSERT_EQ(record_count(st.primary.recs), 2);
     delete_record(st, 0);
     rp.answers = {MsgAnswer::No};
     ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();
@@ -352,7 +352,7 @@ TEST(TrackSave, AFileChangedSinceItWasReadIsLeftAsItIs)
             TrakoraState st;
             RecordingPrompts rp;
             open_primary(st, path);
-            if (!noted) st.primaryFingerprint = {};
+            if (!noted) st.primary.fingerprint = {};
             delete_record(st, 1);
             dir.write("x.m77t", c.changed);
             EXPECT_FALSE(trakora::save_file_changes(st));
@@ -365,7 +365,7 @@ TEST(TrackSave, AFileChangedSinceItWasReadIsLeftAsItIs)
             EXPECT_EQ(dir.read("x.m77t"), c.changed);
             EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"x.m77t", "x.log"}));
             EXPECT_EQ(st.deleteCount, 1);
-            EXPECT_EQ(st.primaryFileName, path);
+            EXPECT_EQ(st.primary.fileName, path);
         }
 }
 
@@ -383,8 +383,8 @@ TEST(TrackSave, AFullDiskLosesNothing)
     RecordingPrompts rp;
     open_primary(st, path);
     add_edited_orig(st, 6);
-    st.primaryRecs[6].corr_depth() = -100;
-    st.primaryRecs[6].edit_code = 1;
+    st.primary.recs[6].corr_depth() = -100;
+    st.primary.recs[6].edit_code = 1;
     ASSERT_TRUE(disk.leave_free(16 * 1024));
     EXPECT_FALSE(trakora::save_file_changes(st));
     EXPECT_TRUE(rp.said("No space left on device")) << rp.last_text();
@@ -431,7 +431,7 @@ TEST(TrackSave, AReadOnlyFolderAsksForAnotherName)
     // are refused; a name without an extension gets it.
     fs::create_directory(dir.path() / "out");
     const std::string reference = dir.write("out/ref.m77t", m77t_point("R", "3", "4"));
-    st.referenceFileName = reference;
+    st.reference.fileName = reference;
     rp.fileAnswers = {path, dir.file("out/./ref.m77t"), dir.file("out/e")};
     ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();
     int stops = 0;
@@ -440,7 +440,7 @@ TEST(TrackSave, AReadOnlyFolderAsksForAnotherName)
     EXPECT_EQ(dir.read("out/ref.m77t"), m77t_point("R", "3", "4"));
     EXPECT_TRUE(rp.said("File Changes Saved as:\r\n" + dir.file("out/e.m77t") +
                         "\r\nOriginal File Data Exists as: \r\n" + path));
-    EXPECT_EQ(st.primaryFileName, dir.file("out/e.m77t"));
+    EXPECT_EQ(st.primary.fileName, dir.file("out/e.m77t"));
     EXPECT_EQ(dir.read("out/e.m77t"), saved_m77t_title() + m77t_point("S", "1.5", "2"));
     std::string kept;
     ASSERT_TRUE(read_file(path, kept));
