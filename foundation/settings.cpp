@@ -393,4 +393,9 @@ bool close_suite_ini()
     return true;
 }
 
+std::string suite_version(const IniFile* suiteIni)
+{
+    return suiteIni ? suiteIni->read_string("General", "VERSION", "?") : "?";
+}
+
 }  // namespace marvik

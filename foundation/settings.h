@@ -145,4 +145,8 @@ bool ini_write_int(const std::string& section, const std::string& key, int value
 bool ini_flush();
 bool close_suite_ini();
 
+// The suite's version as its settings file gives it, for the About boxes;
+// "?" without a file or a version.
+std::string suite_version(const IniFile* suiteIni);
+
 }  // namespace marvik

@@ -15,6 +15,7 @@
 #include "programs/trakora/engine/track_markers.h"
 #include "programs/trakora/engine/track_plot.h"
 #include "programs/trakora/engine/track_qc.h"
+#include "programs/trakora/engine/track_read.h"
 #include "programs/trakora/engine/track_views.h"
 
 #include <QAction>
@@ -27,8 +28,6 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
-
-#include <filesystem>
 
 namespace marvik::trakora {
 
@@ -57,10 +56,8 @@ TrakoraWindow::TrakoraWindow(TrakoraDialogs& dialogs, const std::vector<std::str
     connect(helpShortcut_, &QShortcut::activated, this, [this] { dialogs_.show_help_page(helpKeyword); });
     helpContentsRunner = [this] { dialogs_.show_help_page("cont_tk"); };
     aboutRunner = [this] {
-        const std::string version = suite_settings().suiteIni
-                                        ? suite_settings().suiteIni->read_string("General", "VERSION", "?")
-                                        : std::string("?");
-        dialogs_.show_about("About MARVIK-NG Trakora", "MARVIK-NG Trakora", "MARVIK Version " + version,
+        dialogs_.show_about("About MARVIK-NG Trakora", "MARVIK-NG Trakora",
+                            "MARVIK Version " + suite_version(suite_settings().suiteIni.get()),
                             "Trakora Version " + get_file_version_str("", "%d.%d.%d.%d"));
     };
 
@@ -70,10 +67,9 @@ TrakoraWindow::TrakoraWindow(TrakoraDialogs& dialogs, const std::vector<std::str
     popupDegMinSec->setChecked(false);
     st_.primary.paramUnits = duMETERS;
     closed_menus();
-    std::error_code ec;
-    auto take = [&](const std::string& name, std::string& into) {
+    auto take = [](const std::string& name, std::string& into) {
         into = name;
-        if (!std::filesystem::is_regular_file(name, ec)) plain_box("Unable to open Input file: " + name);
+        if (const std::string note = unopened_input_note(name); !note.empty()) plain_box(note);
     };
     if (!args.empty()) take(args[0], cmdLineDataFile_);
     if (args.size() >= 2) take(args[1], cmdLineReferenceFile_);
@@ -284,12 +280,10 @@ void TrakoraWindow::closeEvent(QCloseEvent* e)
 
 void TrakoraWindow::choose_geo_parameter(bool reference)
 {
-    const TrackFile& file = st_.file(reference);
-    if (file.format != dfM77T && file.format != dfM88T) return;
-    const std::string source = reference ? "Reference Data" : "Primary Map Data";
+    const ParameterQuestion q = parameter_question(st_, reference);
+    if (!q.ask) return;
     ParameterChoice choice;
-    const bool chosen = dialogs_.choose_parameter(file.format == dfM88T, file.paramFlags,
-                                                  "Choose MGD77T Geophysical Parameter for " + source, choice);
+    const bool chosen = dialogs_.choose_parameter(q.mag88, q.flags, q.caption, choice);
     session_.take_parameter(reference, chosen, choice);
 }
 
@@ -298,7 +292,7 @@ void TrakoraWindow::choose_geo_parameter(bool reference)
 void TrakoraWindow::prepare_plot_options()
 {
     session_.fresh_plot_range();
-    legend_->legendWidth = 125;
+    legend_->legendWidth = plainLegendWidth;
     TdialogPlotOptions& d = plot_options_dialog();
     d.labelRange->setText(qs(st_.primary.baseName));
     d.labelMinValue->setVisible(true);
@@ -307,11 +301,9 @@ void TrakoraWindow::prepare_plot_options()
     d.chkbxFeatures->setText("Plot No-Data Values");
     d.chkbxFeatures->setEnabled(true);
     if (session_.fresh_plot_scheme()) {
-        int widest = 0;
         const QFontMetrics fm(legend_->font());
-        for (const std::string& id : session_.plotOptions.idLabels)
-            widest = std::max(widest, fm.horizontalAdvance(qs(id)));
-        legend_->legendWidth = widest + 72;
+        legend_->legendWidth = id_legend_width(session_.plotOptions.idLabels,
+                                               [&fm](const std::string& id) { return fm.horizontalAdvance(qs(id)); });
     }
     d.set_defaults();
     legend_->setWindowTitle(qs(strip_extension(st_.primary.fileName)));
@@ -417,8 +409,7 @@ void TrakoraWindow::after_map_drawn()
     sbuttonProfileTrk->setEnabled(true);
     define_button_up();
     enable_view_items();
-    statusbarHint->setText(
-        qs(std::to_string(st_.primary.pointsPlotted) + " pts. plotted.  Click Mouse on Data Point to display value!"));
+    statusbarHint->setText(qs(plotted_status(st_)));
 }
 
 void TrakoraWindow::draw_overlays()
@@ -478,22 +469,21 @@ void TrakoraWindow::quality_control_command()
     if (!dialogs_.quality_control(session_.qc)) return;
     session_.take_qc_results();
     clear_markers_command();
-    const std::int32_t markers = session_.run_quality_control(MapWindow::state().mapLimits.zero360);
-    if (markers < 0) return;
+    const QcOutcome run =
+        quality_control_outcome(st_, session_.run_quality_control(MapWindow::state().mapLimits.zero360));
+    if (!run.ran) return;
     sync_save_item();
-    if (!st_.qcRunSettings.markOnly) return;
-    if (markers > 0) {
+    if (run.showMarkers) {
         set_markers_shown(true);
         draw_map(mtUSERREFRESHMAP);
     }
-    info_box(TrakoraSession::qc_report(markers));
+    if (!run.report.empty()) info_box(run.report);
 }
 
 void TrakoraWindow::correct_depths_command()
 {
     imageMap()->unsetCursor();
-    const std::string folder = carterFolder.empty() ? suite_settings().softwareFolder : carterFolder;
-    if (!correct_depths_carter(st_, folder)) return;
+    if (!correct_depths_carter(st_, carter_tables_folder(carterFolder, suite_settings().softwareFolder))) return;
     menuCorrectDepths->setEnabled(false);
     sync_save_item();
 }

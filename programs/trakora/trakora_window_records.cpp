@@ -6,6 +6,7 @@
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/gui/screen_fit.h"
 #include "mapwindow/tools/colour_legend.h"
+#include "programs/trakora/engine/record_fields.h"
 #include "programs/trakora/engine/track_markers.h"
 #include "programs/trakora/engine/track_values.h"
 #include "programs/trakora/record_editor_window.h"
@@ -54,16 +55,14 @@ void TrakoraWindow::point_editors_at_their_records()
 {
     for (RecordEditorWindow* e : {editor77_, editor88_}) {
         if (!e || !e->isVisible()) continue;
-        const EditorSession& s = e->session();
-        if (s.reference && !st_.referenceShown) {
+        const TplotValues7788* r = editor_record(st_, e->session());
+        if (!r) {
             e->hide();
             continue;
         }
-        const TrackRecords& recs = st_.file(s.reference).recs;
-        const TplotValues7788& r = recs[static_cast<std::size_t>(s.recIndex)];
-        e->session().current.x = r.x;
-        e->session().current.y = r.y;
-        draw_sounding_pointer(r.x, r.y, "mark", st_.plot.pixelSize);
+        e->session().current.x = r->x;
+        e->session().current.y = r->y;
+        draw_sounding_pointer(r->x, r->y, "mark", st_.plot.pixelSize);
         sbuttonMarkPt->setEnabled(true);
     }
 }
@@ -85,7 +84,7 @@ void TrakoraWindow::identify_record(std::int32_t i, bool reference)
         session_.record_identified(i);
         const TdataType param = st_.file(reference).paramCode;
         RecordEditorWindow* editor = open_editor();
-        const EditorSession session = reference ? session_for_reference(st_, i) : session_for_primary(st_, i);
+        const EditorSession session = session_for(st_, i, reference);
         if (param != editor->param_code()) editor->adjust_param_label_fonts(param);
         if (editor->isVisible()) {
             const TplotData7788& prev = editor->session().current;
@@ -125,7 +124,7 @@ void TrakoraWindow::set_markers_shown(bool shown)
     menuClearMarkers->setEnabled(any);
     menuEditMarkers->setEnabled(any);
     menuShowMarkers->setEnabled(any);
-    menuShowMarkers->setText(st_.markers.shown() ? "Hide Markers" : "Show Markers");
+    menuShowMarkers->setText(show_markers_text(st_));
 }
 
 void TrakoraWindow::markers_changed(bool redraw)
@@ -138,9 +137,8 @@ void TrakoraWindow::add_markers_command()
 {
     HighlightState h = session_.marker_criteria();
     RecordEditorWindow* editor = open_editor();
-    // The dialog offers the editor's record by its number (0 for none).
-    const std::int32_t editorRecord = editor->isVisible() ? st_.hitIndex + 1 : 0;
-    if (session_.take_marker_answer(dialogs_.add_markers(h, editorRecord), h)) markers_changed(true);
+    const std::int32_t offered = offered_marker_record(st_, editor->isVisible());
+    if (session_.take_marker_answer(dialogs_.add_markers(h, offered), h)) markers_changed(true);
 }
 
 void TrakoraWindow::mark_point_command()
@@ -148,10 +146,9 @@ void TrakoraWindow::mark_point_command()
     session_.stop_profile_pick();
     RecordEditorWindow* editor = open_editor();
     if (!editor->isVisible() || editor->session().reference) return;
-    const std::int32_t i = editor->session().recIndex;
-    if (!mark_record(st_, i)) return;
-    const TplotValues7788& r = st_.primary.recs[static_cast<std::size_t>(i)];
-    draw_sounding_pointer(r.x, r.y, "marker", st_.plot.pixelSize);
+    if (!mark_record(st_, editor->session().recIndex)) return;
+    const TplotValues7788* r = editor_record(st_, editor->session());
+    draw_sounding_pointer(r->x, r->y, "marker", st_.plot.pixelSize);
     set_markers_shown(true);
     imageMap()->update();
 }

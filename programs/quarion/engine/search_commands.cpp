@@ -23,11 +23,6 @@ const char* const paramItemNames[piCount] = {"All Parameters",
 
 std::string about_text(const std::string& version) { return "MARVIK-NG Quarion\nVersion " + version; }
 
-std::string suite_version(const IniFile* suiteIni)
-{
-    return suiteIni ? suiteIni->read_string("General", "VERSION", "?") : "?";
-}
-
 void start_search(QuarionState& st, const SuiteSettings& settings, const Tlimits& worldLimits)
 {
     st.userRole = settings.userRole;

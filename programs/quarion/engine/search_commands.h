@@ -48,10 +48,8 @@ inline constexpr const char* chooseCoastNote = "Choose Coastlines, etc. from \"C
 // The status while a search is shown and may be changed.
 inline constexpr const char* changeCriteriaStatus = "Change Criteria to Modify Search, Or Click Save Search";
 
-// The About box's text for the suite's version, and that version as the
-// settings file gives it ("?" without one).
+// The About box's text for the suite's version (see suite_version).
 std::string about_text(const std::string& version);
-std::string suite_version(const IniFile* suiteIni);
 
 // A new search window's search: the user's role and folders from the
 // suite's settings, the search box the whole world.

@@ -340,4 +340,15 @@ void editor_revert(TrakoraState& st, EditorSession& s)
     put_record(st, s, orig);
 }
 
+EditorSession session_for(const TrakoraState& st, std::int32_t i, bool reference)
+{
+    return reference ? session_for_reference(st, i) : session_for_primary(st, i);
+}
+
+const TplotValues7788* editor_record(const TrakoraState& st, const EditorSession& s)
+{
+    if (s.reference && !st.referenceShown) return nullptr;
+    return &st.file(s.reference).recs[static_cast<std::size_t>(s.recIndex)];
+}
+
 }  // namespace marvik::trakora

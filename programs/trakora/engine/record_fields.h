@@ -49,6 +49,11 @@ struct EditorSession {
 // originals when it is edited); raises when an edited record has no entry.
 EditorSession session_for_primary(const TrakoraState& st, std::int32_t i);
 EditorSession session_for_reference(const TrakoraState& st, std::int32_t i);
+// The session for record `i` of the reference or the primary data.
+EditorSession session_for(const TrakoraState& st, std::int32_t i, bool reference);
+// The record an editor shows, as it now lies on the map; nullptr for a
+// reference record while the reference is hidden (the editor then hides).
+const TplotValues7788* editor_record(const TrakoraState& st, const EditorSession& s);
 
 void editor_delete(TrakoraState& st, EditorSession& s);
 void editor_undelete(TrakoraState& st, EditorSession& s);

@@ -84,4 +84,11 @@ void take_marker_list(TrakoraState& st, const MarkerListState& list)
     st.markers.assign(std::move(kept));
 }
 
+std::int32_t offered_marker_record(const TrakoraState& st, bool editorShown)
+{
+    return editorShown ? st.hitIndex + 1 : 0;
+}
+
+const char* show_markers_text(const TrakoraState& st) { return st.markers.shown() ? "Hide Markers" : "Show Markers"; }
+
 }  // namespace marvik::trakora

@@ -37,4 +37,10 @@ std::int32_t mark_by_criteria(TrakoraState& st, const HighlightState& c, TdataTy
 MarkerListState marker_list_of(const TrakoraState& st);
 void take_marker_list(TrakoraState& st, const MarkerListState& list);
 
+// The record "Add Markers" offers: the one the editor shows, by its number
+// (0 for none, and when no editor shows).
+std::int32_t offered_marker_record(const TrakoraState& st, bool editorShown);
+// The Markers menu's show item as the markers stand.
+const char* show_markers_text(const TrakoraState& st);
+
 }  // namespace marvik::trakora

@@ -255,4 +255,9 @@ bool correct_depths_carter(TrakoraState& st, const std::string& folder)
     return true;
 }
 
+std::string carter_tables_folder(const std::string& given, const std::string& softwareFolder)
+{
+    return given.empty() ? softwareFolder : given;
+}
+
 }  // namespace marvik::trakora

@@ -29,5 +29,8 @@ bool record_time(const TrakoraState& st, const TplotValues7788& r, std::int64_t&
 // (the user did not decline and the tables opened). The counts go to
 // carterPending / carterFailedPending and the change log.
 bool correct_depths_carter(TrakoraState& st, const std::string& folder);
+// The folder of the Carter tables: the one given, else the suite's
+// software folder.
+std::string carter_tables_folder(const std::string& given, const std::string& softwareFolder);
 
 }  // namespace marvik::trakora

@@ -9,6 +9,7 @@
 #include "programs/trakora/engine/track_values.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <optional>
 
@@ -335,6 +336,12 @@ bool read_reference_data(TrakoraState& st)
         report_read_failure(st, label, count, message_of(e), false);
         return false;
     }
+}
+
+std::string unopened_input_note(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) ? std::string() : "Unable to open Input file: " + path;
 }
 
 }  // namespace marvik::trakora

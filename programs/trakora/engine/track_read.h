@@ -41,4 +41,8 @@ void pad_data_limits(Tlimits& box);
 // The last step of that: a box brought back onto the globe.
 void keep_on_the_globe(Tlimits& box);
 
+// A file named on the command line that cannot be opened: the note to
+// show; empty for a readable file.
+std::string unopened_input_note(const std::string& path);
+
 }  // namespace marvik::trakora

@@ -4,6 +4,8 @@
 #include "foundation/numtext.h"
 #include "programs/trakora/engine/track_values.h"
 
+#include <algorithm>
+
 namespace marvik::trakora {
 
 ProfileData track_profile(const TrakoraState& st, bool reference, TdataType param, std::int32_t s, std::int32_t e,
@@ -66,6 +68,18 @@ std::string plotted_data_info(const TrakoraState& st, const Tlimits& view)
            "Bottom Latitude: " + format_fixed_sig(view.bottom / 1e6, 8, 6) + br +
            "Left Longitude: " + format_fixed_sig(view.left / 1e6, 9, 6) + br +
            "Right Longitude: " + format_fixed_sig(right / 1e6, 9, 6);
+}
+
+std::string plotted_status(const TrakoraState& st)
+{
+    return std::to_string(st.primary.pointsPlotted) + " pts. plotted.  Click Mouse on Data Point to display value!";
+}
+
+int id_legend_width(const std::vector<std::string>& labels, const std::function<int(const std::string&)>& textWidth)
+{
+    int widest = 0;
+    for (const std::string& id : labels) widest = std::max(widest, textWidth(id));
+    return widest + 72;
 }
 
 }  // namespace marvik::trakora

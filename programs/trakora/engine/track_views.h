@@ -8,6 +8,7 @@
 #include "programs/trakora/engine/trakora_state.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,5 +28,14 @@ HistogramData track_histogram(const TrakoraState& st);
 
 // The "Plotted Data Info:" text for the view `view`.
 std::string plotted_data_info(const TrakoraState& st, const Tlimits& view);
+
+// The status line once the data is drawn.
+std::string plotted_status(const TrakoraState& st);
+
+// The colour legend's width: plain for a range of values; for a
+// categorical parameter wide enough for its longest id label, as
+// `textWidth` measures a label in the legend's font.
+inline constexpr int plainLegendWidth = 125;
+int id_legend_width(const std::vector<std::string>& labels, const std::function<int(const std::string&)>& textWidth);
 
 }  // namespace marvik::trakora

@@ -508,4 +508,29 @@ std::string TrakoraSession::qc_report(std::int32_t markers)
                        : std::string("Sorry, No Markers for your Quality Control Criteria");
 }
 
+// ------------------------------------------------------------ window steps
+
+ParameterQuestion parameter_question(const TrakoraState& st, bool reference)
+{
+    ParameterQuestion q;
+    const TrackFile& file = st.file(reference);
+    q.ask = file.format == dfM77T || file.format == dfM88T;
+    if (!q.ask) return q;
+    q.mag88 = file.format == dfM88T;
+    q.flags = file.paramFlags;
+    q.caption = std::string("Choose MGD77T Geophysical Parameter for ") +
+                (reference ? "Reference Data" : "Primary Map Data");
+    return q;
+}
+
+QcOutcome quality_control_outcome(const TrakoraState& st, std::int32_t markers)
+{
+    QcOutcome out;
+    out.ran = markers >= 0;
+    if (!out.ran || !st.qcRunSettings.markOnly) return out;
+    out.showMarkers = markers > 0;
+    out.report = TrakoraSession::qc_report(markers);
+    return out;
+}
+
 }  // namespace marvik::trakora

@@ -174,4 +174,26 @@ private:
     bool open_log(const std::string& path);
 };
 
+// ------------------------------------------------------------ window steps
+
+// The parameter chooser for the primary or the reference data: asked only
+// of an MGD77T or MAG88T file, with that data's parameters and caption.
+struct ParameterQuestion {
+    bool ask = false;
+    bool mag88 = false;
+    TparamFlags flags{};
+    std::string caption;
+};
+ParameterQuestion parameter_question(const TrakoraState& st, bool reference);
+
+// What a quality-control run leaves to show once run_quality_control gave
+// `markers`: nothing when it did not run; a marking run shows its markers
+// (when it set any) and reports their number.
+struct QcOutcome {
+    bool ran = false;
+    bool showMarkers = false;
+    std::string report;  // empty: none
+};
+QcOutcome quality_control_outcome(const TrakoraState& st, std::int32_t markers);
+
 }  // namespace marvik::trakora
