@@ -398,9 +398,7 @@ void TrakoraWindow::after_map_drawn()
     if (st_.plot.showHisto) {
         histogram_command(false);
     } else if (histogram_visible()) {
-        histogram_->hide();
-        menuHistoVal->setChecked(false);
-        sbuttonHistoVal->setChecked(false);
+        hide_histogram();
     }
     point_editors_at_their_records();
     sync_save_item();
@@ -635,18 +633,20 @@ void TrakoraWindow::make_track_profile(bool reference, TdataType param)
 
 void TrakoraWindow::histogram_command(bool fromUser)
 {
-    if (fromUser && histogram_visible()) {
-        histogram_->hide();
-        menuHistoVal->setChecked(false);
-        sbuttonHistoVal->setChecked(false);
-        return;
-    }
+    if (fromUser && histogram_visible()) return hide_histogram();
     session_.histogram = track_histogram(st_);
     TFormHistoVal& histogram = histogram_window();
     histogram.make_histogram();
     if (!histogram.isVisible()) histogram.show();
     menuHistoVal->setChecked(true);
     sbuttonHistoVal->setChecked(true);
+}
+
+void TrakoraWindow::hide_histogram()
+{
+    histogram_->hide();
+    menuHistoVal->setChecked(false);
+    sbuttonHistoVal->setChecked(false);
 }
 
 void TrakoraWindow::move_plot_command()

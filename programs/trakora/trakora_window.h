@@ -101,6 +101,8 @@ public:
     void info_command();
     void profile_command();
     void histogram_command(bool fromUser);
+    // The histogram window hidden, its menu item and button up.
+    void hide_histogram();
     // The polygon part of the move-plot command (the base window moves the plot).
     void move_plot_command();
 
