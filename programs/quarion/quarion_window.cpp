@@ -690,9 +690,7 @@ void QuarionWindow::check_data_command()
         return pick_default_coast(layers, box, width(), height(), file, divisor);
     };
     std::unique_ptr<BusyCursor> busy = std::make_unique<BusyCursor>();
-    // The report shows before the question; the cursor is back by then.
-    CheckDataHooks wrapped = hooks;
-    check_data_files(st_, wrapped);
+    check_data_files(st_, hooks);
     busy.reset();
     results().show_page(2);
     refresh_results(true);
