@@ -61,12 +61,12 @@ public:
     Opening(const std::string& path, TdataType type, std::string name)
         : path_(path), type_(type), dialogs_(type, std::move(name)), drawing_(map_)
     {
-        s_.plotSettings.colorCount = 10;
-        s_.plotSettings.colorInterval = 500;
-        s_.plotSettings.startContour = -5000;
-        s_.plotSettings.pixelSize = 2;
+        s_.plot.settings.colorCount = 10;
+        s_.plot.settings.colorInterval = 500;
+        s_.plot.settings.startContour = -5000;
+        s_.plot.settings.pixelSize = 2;
         for (int k = 0; k < 10; ++k)
-            s_.plotSettings.colours[static_cast<std::size_t>(k)] = 0x101010u * static_cast<unsigned>(k);
+            s_.plot.settings.colours[static_cast<std::size_t>(k)] = 0x101010u * static_cast<unsigned>(k);
         s_.size_arrays();
         map_.mapLimits = Tlimits{lsZOOMED, 51000000, 39000000, -71000000, -59000000, false};
         drawing_.measure_labels();
@@ -83,7 +83,7 @@ public:
         const double c1 = bench::thread_cpu_seconds();
         s_.data.fileName = path_;
         s_.plotted.start_pass();
-        PlotRequest req{dfM77T, path_, type_, s_.plotSettings.pixelSize, s_.data.valueScale, &s_.data.desc};
+        PlotRequest req{dfM77T, path_, type_, s_.plot.settings.pixelSize, s_.data.valueScale, &s_.data.desc};
         PlotContext ctx{map_, drawing_.bitmap()};
         PlotOutcome out;
         if (!plot_data(s_, req, ctx, out)) std::fprintf(stderr, "redraw failed\n");

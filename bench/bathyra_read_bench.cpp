@@ -126,12 +126,12 @@ Timing redraw_seconds(const std::string& path, bool withEdits, long n, std::int3
     s.data.type = dtTOPO;
     s.data.valueScale = hyd93::valueScale;
     s.units.noValue = -999999;
-    s.plotSettings.colorCount = 10;
-    s.plotSettings.colorInterval = 500;
-    s.plotSettings.startContour = -50000;
-    s.plotSettings.pixelSize = 2;
+    s.plot.settings.colorCount = 10;
+    s.plot.settings.colorInterval = 500;
+    s.plot.settings.startContour = -50000;
+    s.plot.settings.pixelSize = 2;
     for (int k = 0; k < 10; ++k)
-        s.plotSettings.colours[static_cast<std::size_t>(k)] = 0x101010u * static_cast<unsigned>(k);
+        s.plot.settings.colours[static_cast<std::size_t>(k)] = 0x101010u * static_cast<unsigned>(k);
     s.size_arrays();
     if (withEdits) {
         // A full log, its entries spread evenly through the file.
@@ -156,7 +156,7 @@ Timing redraw_seconds(const std::string& path, bool withEdits, long n, std::int3
     Timing timing;
     for (int run = 0; run < 3; ++run) {
         s.plotted.start_pass();
-        PlotRequest req{dfB93, path, dtTOPO, s.plotSettings.pixelSize, s.data.valueScale, &s.data.desc};
+        PlotRequest req{dfB93, path, dtTOPO, s.plot.settings.pixelSize, s.data.valueScale, &s.data.desc};
         PlotContext ctx{map, drawing.bitmap()};
         PlotOutcome out;
         timing.run([&] {

@@ -215,7 +215,7 @@ struct Session {
         if (!plotted) return false;
         host.canvas = std::make_unique<ImageCanvas>(host.map_.imageWidth, host.map_.imageHeight);
         st.plotted.start_pass();
-        bathyra::PlotRequest req{st.data.format, st.data.fileName, st.data.type, st.plotSettings.pixelSize,
+        bathyra::PlotRequest req{st.data.format, st.data.fileName, st.data.type, st.plot.settings.pixelSize,
                                  st.data.valueScale, &st.data.desc};
         bathyra::PlotContext ctx{host.map_, *host.canvas, host.table.get()};
         bathyra::PlotOutcome outcome;
@@ -715,7 +715,7 @@ void open_and_plot(Session& s, const std::string& file, TdataType param)
     bathyra::prepare_plot_options(s.st, options, nullptr);
     bathyra::headless_plot_defaults(options);
     bathyra::take_plot_settings(s.st, options);
-    s.st.plotSettings.plotFeatures = true;
+    s.st.plot.settings.plotFeatures = true;
     s.plotted = true;
     s.editor.set_edit_menu_items("zqm");
     s.plot();

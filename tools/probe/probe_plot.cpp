@@ -224,10 +224,10 @@ int run_plot(const Args& args)
     if (!draw_map(st, host, mtUSEROPENFILE)) throw ProbeRefused("The redraw failed");
     out("plotted", st.plotted.counted());
     out("range", std::to_string(st.data.extent.minTenths) + "," + std::to_string(st.data.extent.maxTenths));
-    out("classes", st.plotSettings.colorCount);
+    out("classes", st.plot.settings.colorCount);
     std::string counts;
-    for (int i = 0; i < st.plotSettings.colorCount; ++i)
-        counts += (i ? "," : "") + std::to_string(st.classCounts[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < st.plot.settings.colorCount; ++i)
+        counts += (i ? "," : "") + std::to_string(st.plot.classCounts[static_cast<std::size_t>(i)]);
     out("class_counts", counts);
     out("status", host.status);
     if (!png.empty() && !host.picture.save(QString::fromLocal8Bit(png.c_str()), "PNG"))

@@ -17,6 +17,7 @@
 #include "programs/bathyra/engine/edit/added_records.h"
 #include "programs/bathyra/engine/edit/marker_display.h"
 #include "programs/bathyra/engine/edit/sounding_polygons.h"
+#include "programs/bathyra/engine/plot/plot_state.h"
 #include "programs/bathyra/engine/plot/plotted_records.h"
 
 #include <array>
@@ -117,19 +118,6 @@ private:
 // A user-described column layout loaded from an options file.
 using Layout = layout::LayoutOptions;
 
-// The map's own copy of the plot options, taken at the dialog's OK; every
-// redraw plots with it. Interval and class origin in tenths of the unit.
-struct PlotSettings {
-    int colorCount = 0;
-    int colorInterval = 0;
-    int startContour = 0;
-    int endContour = 0;
-    int pixelSize = 1;
-    bool plotFeatures = false;
-    bool showHistogram = false;
-    std::array<std::uint32_t, 257> colours{};  // red + 256 green + 65536 blue
-};
-
 // The 1-based column of the quality code the main data's parameter has in
 // an MGD77T and in a MAG88T file, 0 for none; set when the parameter is
 // chosen, read by the reads, the plot pass and the save.
@@ -178,10 +166,7 @@ struct BathyraState {
     bool saveChangesEnabled = false;
 
     // ------------------------------------------------ redraw
-    PlotSettings plotSettings;
-    std::string paramCaption;
-    std::array<std::int32_t, 257> classCounts{};
-    std::int32_t fileRecordCount = 0;
+    PlotState plot;
     ProfilePicking profile;
 
     // ------------------------------------------------ identify and editing

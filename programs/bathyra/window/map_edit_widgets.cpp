@@ -216,7 +216,7 @@ void MapEditWidgets::draw_pointer(int x, int y, const std::string& type, int siz
 
 void MapEditWidgets::draw_record(TplottedRecord& record)
 {
-    const PlotRequest request{st_.data.format, st_.data.fileName, st_.data.type, st_.plotSettings.pixelSize,
+    const PlotRequest request{st_.data.format, st_.data.fileName, st_.data.type, st_.plot.settings.pixelSize,
                               st_.data.valueScale, &st_.data.desc};
     PlotContext context{window_.state(), window_.image_canvas(), cartoTable};
     draw_plotted_record(st_, request, context, record);

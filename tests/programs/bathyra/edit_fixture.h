@@ -41,9 +41,9 @@ inline BathyraState edit_state(TdataFormat format, const std::vector<TplottedRec
     s.newRecs.capacity = 20;
     s.markers.capacity = 10;
     s.size_arrays();
-    s.plotSettings.pixelSize = 1;
+    s.plot.settings.pixelSize = 1;
     for (const TplottedRecord& r : recs) *s.plotted.next() = r;
-    s.fileRecordCount = 50;
+    s.plot.fileRecordCount = 50;
     s.edit.labelEnabled = true;
     return s;
 }

@@ -54,10 +54,10 @@ protected:
         st_.data.valueScale = hyd93::valueScale;
         st_.units.noValue = -999999;
         st_.units.text = "meters";
-        st_.plotSettings.colorCount = 1;
-        st_.plotSettings.colorInterval = 10000;
-        st_.plotSettings.startContour = -100000;
-        st_.plotSettings.pixelSize = 3;
+        st_.plot.settings.colorCount = 1;
+        st_.plot.settings.colorInterval = 10000;
+        st_.plot.settings.startContour = -100000;
+        st_.plot.settings.pixelSize = 3;
         st_.plotted.set_capacity(1000);
         st_.editLog.capacity = 100;
         st_.newRecs.capacity = 100;

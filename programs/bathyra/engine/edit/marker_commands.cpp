@@ -38,7 +38,7 @@ std::optional<MarkerMenu> marker_menu_after_pass(MarkerOutcome outcome, TdataFor
 
 void preset_add_markers(const BathyraState& st, HighlightState& d)
 {
-    d.markParamName = st.paramCaption;
+    d.markParamName = st.plot.paramCaption;
     d.markDataFormat = st.data.format;
     d.markUnitsText = st.units.text;
     d.markerCount = st.markers.count();
@@ -86,7 +86,7 @@ MarkerCommandResult mark_labeled_point(BathyraState& st, const TplottedRecord& i
         error_box("Stop! Data File contains Maximum Number of Markers (" + std::to_string(st.markers.limit()) + ")");
         return r;
     }
-    if (screen) draw_sounding_pointer(*screen, identified.x, identified.y, "marker", st.plotSettings.pixelSize);
+    if (screen) draw_sounding_pointer(*screen, identified.x, identified.y, "marker", st.plot.settings.pixelSize);
     st.markerDisplay.show();
     r.menu = markers_on(st.data.format, true);
     return r;
@@ -226,7 +226,7 @@ void draw_markers(const BathyraState& st, const MapState& map, Canvas& canvas)
         std::int32_t lon = m.lon;
         if (v.zero360 && lon < 0) lon += deg360;
         if (m.lat < v.bottom || m.lat > v.top || lon < v.left || lon > v.right) continue;
-        draw_sounding_pointer(canvas, map.lon_to_x(lon), map.lat_to_y(m.lat), "marker", st.plotSettings.pixelSize);
+        draw_sounding_pointer(canvas, map.lon_to_x(lon), map.lat_to_y(m.lat), "marker", st.plot.settings.pixelSize);
     }
 }
 

@@ -462,7 +462,7 @@ bool apply_new_record(BathyraState& st, const std::string& text)
         }
         const std::string pos = trim(field(fl, next));
         if (pos == "EOF" || pos == "eof") {
-            e.numread = st.fileRecordCount + 1;
+            e.numread = st.plot.fileRecordCount + 1;
         } else {
             std::int32_t n = 0;
             if (!parse_int(pos, n)) refuse("'" + pos + "' is not a valid integer value");

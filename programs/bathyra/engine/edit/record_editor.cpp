@@ -30,7 +30,7 @@ void RecordEditor::set_polygon_menu(const PolygonMenu& m)
 bool RecordEditor::identify_point(int x, int y, std::string& text)
 {
     EditState& e = st_.edit;
-    const HitResult h = find_hit(st_, x, y, hit_tolerance(st_.plotSettings.pixelSize), e.revealIndex);
+    const HitResult h = find_hit(st_, x, y, hit_tolerance(st_.plot.settings.pixelSize), e.revealIndex);
     const std::int32_t before = h.index ? h.hits - 1 : h.hits;
     if (before > 0) {
         if (st_.profile.mode() == ProfileMode::pickStart) e.status = noFurtherStart;

@@ -261,11 +261,11 @@ int Pass::draw(const TplottedRecord& r, std::int32_t lon, int x, int y, bool cou
     };
     if (code == 711) {
         const int k = class_of(idClasses_);
-        colour = st_.plotSettings.colours[static_cast<std::size_t>(k)];
+        colour = st_.plot.settings.colours[static_cast<std::size_t>(k)];
         if (counted) {
             lo_ = std::min(lo_, r.depth);
             hi_ = std::max(hi_, r.depth);
-            if (classes_ > 0) ++st_.classCounts[static_cast<std::size_t>(k)];
+            if (classes_ > 0) ++st_.plot.classCounts[static_cast<std::size_t>(k)];
         }
         cv.pen.width = 1;
         kind = req_.symbolKind;
@@ -273,7 +273,7 @@ int Pass::draw(const TplottedRecord& r, std::int32_t lon, int x, int y, bool cou
         kind = 10;
         cv.pen.width = 2;
     } else if (code >= 9000) {
-        kind = st_.plotSettings.plotFeatures ? 9 : 0;
+        kind = st_.plot.settings.plotFeatures ? 9 : 0;
         cv.pen.width = 1;
     } else if (code == -711) {
         if (r.survid == "int_seed") kind = 13;
@@ -281,8 +281,8 @@ int Pass::draw(const TplottedRecord& r, std::int32_t lon, int x, int y, bool cou
             kind = 14;
         else
             kind = prevKind_;
-        colour = st_.plotSettings.colours[static_cast<std::size_t>(class_of(false))];
-    } else if (st_.plotSettings.plotFeatures) {
+        colour = st_.plot.settings.colours[static_cast<std::size_t>(class_of(false))];
+    } else if (st_.plot.settings.plotFeatures) {
         std::string type = "Point Feature", desc;
         if (ctx_.carto) ctx_.carto->carto_feature_name(static_cast<std::int16_t>(code % 1000), type, desc);
         kind = type == "Line Feature" ? 7 : 6;
@@ -501,7 +501,7 @@ void Pass::file_records()
 
 void Pass::finish()
 {
-    st_.fileRecordCount = recordCounter_;
+    st_.plot.fileRecordCount = recordCounter_;
     if (!reference_ && st_.markerDisplay.take_request()) {
         if (st_.markers.full()) {
             const std::string head = "Stop! Too many markers (more than " + std::to_string(st_.markers.limit()) + ")";
@@ -559,9 +559,9 @@ void Pass::settle()
 {
     shapes_ = is_point_shape(req_.format) || is_polyline_shape(req_.format);
     polyline_ = is_polyline_shape(req_.format);
-    origin_ = st_.plotSettings.startContour * 10;
-    width_ = st_.plotSettings.colorInterval * 10;
-    classes_ = std::clamp(st_.plotSettings.colorCount, 0, 256);
+    origin_ = st_.plot.settings.startContour * 10;
+    width_ = st_.plot.settings.colorInterval * 10;
+    classes_ = std::clamp(st_.plot.settings.colorCount, 0, 256);
     idClasses_ = is_identifier(st_.data.type) && req_.dataType == st_.data.type;
 }
 
@@ -570,7 +570,7 @@ bool Pass::run()
     settle();
     ctx_.canvas.brush.style = BrushStyle::Solid;
     markersAtEntry_ = st_.markers.count();
-    std::fill(st_.classCounts.begin(), st_.classCounts.begin() + classes_, 0);
+    std::fill(st_.plot.classCounts.begin(), st_.plot.classCounts.begin() + classes_, 0);
     if (!st_.plotted.fitted() || !st_.markers.reserved())
         st_.size_arrays();
     if (!reference_) edits_.build(st_.editLog);

@@ -260,8 +260,8 @@ void draw_profile_path(const BathyraState& st, const std::vector<std::int32_t>& 
 
 void fill_histogram(const BathyraState& st, HistogramData& d)
 {
-    const PlotSettings& p = st.plotSettings;
-    const int n = std::clamp(p.colorCount, 0, static_cast<int>(st.classCounts.size()));
+    const PlotSettings& p = st.plot.settings;
+    const int n = std::clamp(p.colorCount, 0, static_cast<int>(st.plot.classCounts.size()));
     d.histoCenters.resize(static_cast<std::size_t>(n));
     d.histoCounts.resize(static_cast<std::size_t>(n));
     d.histoColors.resize(static_cast<std::size_t>(n));
@@ -269,11 +269,11 @@ void fill_histogram(const BathyraState& st, HistogramData& d)
         const auto k = static_cast<std::size_t>(i);
         d.histoCenters[k] = static_cast<float>((double(i) * p.colorInterval + p.startContour + p.colorInterval / 2.0) /
                                                10.0);
-        d.histoCounts[k] = st.classCounts[k];
+        d.histoCounts[k] = st.plot.classCounts[k];
         d.histoColors[k] = p.colours[k];
     }
     d.histoClassCount = n;
-    d.histoParamName = st.paramCaption;
+    d.histoParamName = st.plot.paramCaption;
     d.histoUnitsText = st.units.text;
     d.histoDataFormat = st.data.format;
     d.histoUnits = st.units.specified;

@@ -15,7 +15,7 @@ bool identifier_code(TdataType t) { return t == dtSURVID || t == dtLINEID || t =
 
 std::string window_caption(const BathyraState& st, const std::string& head)
 {
-    return head + st.paramCaption + ": " + extract_name(st.data.fileName) + "  " + st.refCaption;
+    return head + st.plot.paramCaption + ": " + extract_name(st.data.fileName) + "  " + st.refCaption;
 }
 
 // Restores the cursor whatever way the redraw ends.
@@ -138,7 +138,7 @@ void headless_plot_defaults(PlotOptionsState& o)
 
 void take_plot_settings(BathyraState& st, const PlotOptionsState& o)
 {
-    PlotSettings& s = st.plotSettings;
+    PlotSettings& s = st.plot.settings;
     s.colorCount = std::clamp(o.colorCount, 0, maxColorClasses);
     s.colorInterval = o.colorInterval;
     s.startContour = o.startContour;
@@ -150,7 +150,7 @@ void take_plot_settings(BathyraState& st, const PlotOptionsState& o)
     for (int i = 0; i < s.colorCount; ++i)
         s.colours[static_cast<std::size_t>(i)] = o.colorTable[static_cast<std::size_t>(i)];
     st.units.specify(o.plotUnits, o.unitsText);
-    st.paramCaption = param_caption(st.data.type, st.paramCaption, st.paramChoiceName);
+    st.plot.paramCaption = param_caption(st.data.type, st.plot.paramCaption, st.paramChoiceName);
 }
 
 bool draw_map(BathyraState& st, RedrawHost& host, TuserMapType reason)
@@ -211,7 +211,7 @@ bool draw_map(BathyraState& st, RedrawHost& host, TuserMapType reason)
         if (!plot_data(st, ref, ctx, outcome)) return false;
         host.after_pass(outcome);
     }
-    PlotRequest main{st.data.format, st.data.fileName, st.data.type, st.plotSettings.pixelSize,
+    PlotRequest main{st.data.format, st.data.fileName, st.data.type, st.plot.settings.pixelSize,
                      st.data.valueScale, &st.data.desc};
     PlotContext ctx = host.plot_context(canvas);
     if (!plot_data(st, main, ctx, outcome)) return false;
@@ -222,7 +222,7 @@ bool draw_map(BathyraState& st, RedrawHost& host, TuserMapType reason)
     host.finish_picture(canvas);
     host.map().lastDrawnStyle = host.map().mapLimits.style;
     host.draw_overlays();
-    host.show_histogram(st.plotSettings.showHistogram);
+    host.show_histogram(st.plot.settings.showHistogram);
     return true;
 }
 

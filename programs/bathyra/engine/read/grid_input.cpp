@@ -155,10 +155,10 @@ bool ask_grid_parameter(BathyraState& st, GridDialogs& dialogs)
     if (!take_grid_parameter(st, a.dataType, dialogs)) return false;
     st.paramChoiceName = "Gridded Data";
     switch (a.dataType) {
-    case dtNONE: st.paramCaption = "Gridded Data"; break;
-    case dtTOPO: st.paramCaption = "Gridded Topo"; break;
-    case dtMAG: st.paramCaption = "Gridded Mag"; break;
-    case dtGRAV: st.paramCaption = "Gridded Grav"; break;
+    case dtNONE: st.plot.paramCaption = "Gridded Data"; break;
+    case dtTOPO: st.plot.paramCaption = "Gridded Topo"; break;
+    case dtMAG: st.plot.paramCaption = "Gridded Mag"; break;
+    case dtGRAV: st.plot.paramCaption = "Gridded Grav"; break;
     default: break;
     }
     return true;

@@ -154,7 +154,7 @@ bool take_shape_units(BathyraState& st, TdataType code, const std::string& item,
             ur.label = "Units of the Reference Shape File Data: " + item;
         } else {
             st.paramChoiceName = item;
-            ur.label = "Units of the Shape File Data to Plot: " + st.paramCaption;
+            ur.label = "Units of the Shape File Data to Plot: " + st.plot.paramCaption;
         }
         ur.preselected = 5;
         UnitsAnswer ua;
@@ -236,7 +236,7 @@ bool read_shapefile_fields(BathyraState& st, DataDescriptor& desc, bool referenc
     const int fieldType = resolve_field(desc, item);
     if (!reference) {
         st.paramChoiceName = item;
-        st.paramCaption = item;
+        st.plot.paramCaption = item;
     }
     TdataType code = dtNONE;
     if (!choose_field_parameter(item, fieldType, dialogs, code)) return false;

@@ -278,7 +278,7 @@ TEST_F(BathyraWindowSelectTest, HistogramOfThePlottedClasses)
     ASSERT_TRUE(ui.histogram_window().isVisible());
     EXPECT_TRUE(ui.menuHistoVal->isChecked() && ui.sbuttonHistoVal->isChecked());
     const int n = ui.histogramData.histoClassCount;
-    ASSERT_EQ(n, st.plotSettings.colorCount);
+    ASSERT_EQ(n, st.plot.settings.colorCount);
     int counted = 0;
     for (int i = 0; i < n; ++i) counted += ui.histogramData.histoCounts[static_cast<std::size_t>(i)];
     EXPECT_EQ(counted, 20);
@@ -287,7 +287,7 @@ TEST_F(BathyraWindowSelectTest, HistogramOfThePlottedClasses)
 
     // A redraw refreshes the histogram when the plot options ask for it,
     // and closes it when they do not.
-    st.plotSettings.showHistogram = true;
+    st.plot.settings.showHistogram = true;
     click(*w, record(*w, 3));
     ed(*w).popupDeleteRec->trigger();
     ASSERT_EQ(st.editLog.count(), 1);
@@ -295,8 +295,8 @@ TEST_F(BathyraWindowSelectTest, HistogramOfThePlottedClasses)
     ASSERT_TRUE(ui.histogram_window().isVisible());
     for (int i = 0; i < n; ++i)
         EXPECT_EQ(ui.histogramData.histoCounts[static_cast<std::size_t>(i)],
-                  st.classCounts[static_cast<std::size_t>(i)]);
-    st.plotSettings.showHistogram = false;
+                  st.plot.classCounts[static_cast<std::size_t>(i)]);
+    st.plot.settings.showHistogram = false;
     w->run_command(Cmd::RefreshPlot);
     EXPECT_FALSE(ui.histogram_window().isVisible() || ui.sbuttonHistoVal->isChecked());
 
@@ -348,7 +348,7 @@ TEST_F(BathyraWindowSelectTest, MarkersMarkedByCriteriaListedDrawnAndDeleted)
     EXPECT_EQ(st.markers[1].numread, 8);
     EXPECT_EQ(st.markers[3].numread, 10);
     // Drawn after each redraw, hidden and shown again from the menu.
-    const QPoint ring = record(*w, 8) + QPoint(st.plotSettings.pixelSize + 3, 0);
+    const QPoint ring = record(*w, 8) + QPoint(st.plot.settings.pixelSize + 3, 0);
     const auto ringDrawn = [&] {
         for (int dx = 1; dx <= 8; ++dx)
             if (pixel(*w, record(*w, 8) + QPoint(dx, 0)) == QColor(255, 0, 0)) return true;

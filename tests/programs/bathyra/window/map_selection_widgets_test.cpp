@@ -58,7 +58,7 @@ public:
         ++redraws;
         w.draw_map_setup();
         st.plotted.start_pass();
-        PlotRequest req{st.data.format, st.data.fileName, st.data.type, st.plotSettings.pixelSize,
+        PlotRequest req{st.data.format, st.data.fileName, st.data.type, st.plot.settings.pixelSize,
                         st.data.valueScale, &st.data.desc};
         PlotContext ctx{w.state(), w.bitmap()};
         ctx.polyDefineDown = sel.polygon_mode();
@@ -69,7 +69,7 @@ public:
         edit.after_plot(outcome);
         sel.after_plot(outcome);
         sel.draw_overlays();
-        sel.show_histogram(st.plotSettings.showHistogram);
+        sel.show_histogram(st.plot.settings.showHistogram);
         return ok;
     }
     void hilite_imported_polyshapes(const std::vector<int>&) override {}
@@ -277,10 +277,10 @@ TEST_F(MapSelectionWidgetsTest, HistogramToggledByItsButtonAndByThePlotOptions)
     EXPECT_FALSE(ui.histogram_window().isVisible());
     EXPECT_FALSE(ui.menuHistoVal->isChecked() || ui.sbuttonHistoVal->isChecked());
 
-    st_.plotSettings.showHistogram = true;
+    st_.plot.settings.showHistogram = true;
     ASSERT_TRUE(p.draw_map(mtUSERREFRESHMAP));
     EXPECT_TRUE(ui.histogram_window().isVisible() && ui.menuHistoVal->isChecked());
-    st_.plotSettings.showHistogram = false;
+    st_.plot.settings.showHistogram = false;
     ASSERT_TRUE(p.draw_map(mtUSERREFRESHMAP));
     EXPECT_FALSE(ui.histogram_window().isVisible() || ui.sbuttonHistoVal->isChecked());
 }

@@ -65,7 +65,7 @@ TEST(MarkerCommands, MarkLabeledPointUpToTheCapacity)
 {
     test::RecordingPrompts rp;
     BathyraState s = state_of(dfA93);
-    s.plotSettings.pixelSize = 3;
+    s.plot.settings.pixelSize = 3;
     TplottedRecord r = record(7, 10000000, 190000000);  // plotted in a 0..360 view
     r.x = 40;
     r.y = 50;
@@ -93,7 +93,7 @@ TEST(MarkerCommands, MarkLabeledPointUpToTheCapacity)
 TEST(MarkerCommands, AddMarkersTakesTheCriteriaAndMayClearFirst)
 {
     BathyraState s = state_of(dfA93);
-    s.paramCaption = "Depth";
+    s.plot.paramCaption = "Depth";
     s.units.text = "meters";
     test_lists::fill_to(s.editLog, 5);
     s.editLog.undone = 2;
@@ -301,7 +301,7 @@ TEST(MarkerCommands, DeleteMarkedRecordsSkipsMarkersOutsideTheFileAndRefusesUned
 TEST(MarkerCommands, MarkersDrawnOnlyInsideTheView)
 {
     BathyraState s = state_of(dfA93);
-    s.plotSettings.pixelSize = 1;
+    s.plot.settings.pixelSize = 1;
     // 10..11 N, 179.5 E .. 180.5 (0..360 view) at 100 pixels a degree.
     MapState m;
     m.mapLimits = Tlimits{lsZOOMED, 11000000, 10000000, 179500000, 180500000, true};

@@ -47,13 +47,13 @@ BathyraState state_for(const std::string& path)
     s.data.type = dtTOPO;
     s.data.valueScale = hyd93::valueScale;
     s.units.noValue = -999999;
-    s.plotSettings.colorCount = 3;
-    s.plotSettings.colorInterval = 100;
-    s.plotSettings.startContour = -300;
-    s.plotSettings.pixelSize = 1;
-    s.plotSettings.colours[0] = clRed;
-    s.plotSettings.colours[1] = clLime;
-    s.plotSettings.colours[2] = clBlue;
+    s.plot.settings.colorCount = 3;
+    s.plot.settings.colorInterval = 100;
+    s.plot.settings.startContour = -300;
+    s.plot.settings.pixelSize = 1;
+    s.plot.settings.colours[0] = clRed;
+    s.plot.settings.colours[1] = clLime;
+    s.plot.settings.colours[2] = clBlue;
     s.size_arrays();
     return s;
 }
@@ -66,7 +66,7 @@ struct PassRun {
 
 void run(BathyraState& s, PassRun& r, const MapState& m, int symbol = 0)
 {
-    PlotRequest req{s.data.format, s.data.fileName, s.data.type, symbol ? symbol : s.plotSettings.pixelSize,
+    PlotRequest req{s.data.format, s.data.fileName, s.data.type, symbol ? symbol : s.plot.settings.pixelSize,
                     s.data.valueScale, &s.data.desc};
     PlotContext ctx{m, r.canvas};
     r.ok = plot_data(s, req, ctx, r.outcome);
@@ -146,16 +146,16 @@ TEST(PlotPass, SymbolsByKindAndClass)
     const Case cases[] = {{true, withFeatures, 9}, {false, without, 6}};
     for (const Case& c : cases) {
         BathyraState s = state_for(path);
-        s.plotSettings.plotFeatures = c.features;
+        s.plot.settings.plotFeatures = c.features;
         PassRun r;
         run(s, r, m);
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(described(r.canvas), c.ops) << c.features;
         EXPECT_EQ(s.plotted.counted(), c.plotted);
-        EXPECT_EQ(s.classCounts[0], 2);
-        EXPECT_EQ(s.classCounts[1], 1);
-        EXPECT_EQ(s.classCounts[2], 2);
-        EXPECT_EQ(s.fileRecordCount, 9);
+        EXPECT_EQ(s.plot.classCounts[0], 2);
+        EXPECT_EQ(s.plot.classCounts[1], 1);
+        EXPECT_EQ(s.plot.classCounts[2], 2);
+        EXPECT_EQ(s.plot.fileRecordCount, 9);
         // Range of the soundings drawn, rounded outwards to tenths; the
         // sounding without depth takes no part.
         EXPECT_EQ(s.data.extent.minTenths, -450);
@@ -184,7 +184,7 @@ TEST(PlotPass, ViewLimitsAreInsideAndWesternLongitudesShiftInA0To360View)
     EXPECT_EQ(s.plotted.counted(), 2);
     EXPECT_EQ(s.plotted.numbered(1).numread, 1);
     EXPECT_EQ(s.plotted.numbered(2).numread, 2);
-    EXPECT_EQ(s.fileRecordCount, 4);
+    EXPECT_EQ(s.plot.fileRecordCount, 4);
 
     // -170 degrees in a 185..195 view is drawn (and kept) at 190.
     std::string west = dir.write("w.b93", [] {
@@ -255,15 +255,15 @@ TEST(PlotPass, EditsAndAddedRecordsAreLaidOverTheFile)
     EXPECT_EQ(s.plotted.numbered(1).depthorig, 55);
     EXPECT_EQ(s.plotted.numbered(2).numread, -5);
     EXPECT_EQ(s.plotted.numbered(2).x, 20);
-    EXPECT_EQ(s.fileRecordCount, 12);
+    EXPECT_EQ(s.plot.fileRecordCount, 12);
     auto rec = [&](int numread) { return s.plotted.numbered(numread + 2); };
     EXPECT_EQ(rec(3).depth, -500);
     EXPECT_EQ(rec(3).depthorig, 0);  // an edit never brings its depthorig
     EXPECT_EQ(rec(5).type_ccode, 10711);
     EXPECT_EQ(rec(6).depth, -2500);
     EXPECT_EQ(rec(9).depth, -2500);
-    EXPECT_EQ(s.classCounts[2], 1);
-    EXPECT_EQ(s.classCounts[1], 2);
+    EXPECT_EQ(s.plot.classCounts[2], 1);
+    EXPECT_EQ(s.plot.classCounts[1], 2);
     // Nothing of the log changed.
     ASSERT_EQ(s.editLog.entries().size(), logBefore.size());
     for (int i = 0; i < 5; ++i) {
@@ -283,7 +283,7 @@ TEST(PlotPass, EditsAndAddedRecordsAreLaidOverTheFile)
     EXPECT_EQ(s.plotted.numbered(3).depthorig, 3);
     EXPECT_EQ(ref.canvas.ops[0].describe(), "line -1,48 4,53");
     EXPECT_EQ(ref.canvas.ops[0].pen.colour, clRed);
-    EXPECT_EQ(s.fileRecordCount, 0);
+    EXPECT_EQ(s.plot.fileRecordCount, 0);
 }
 
 // The plotted array's room is reserved at start-up, not filled with records:
@@ -491,7 +491,7 @@ TEST(PlotPass, Hyd93AndXyzRecordsAreThoseOfTheOpeningRead)
         p.data.format = c.f;
         p.data.valueScale = s.data.valueScale;
         p.units.noValue = s.units.noValue;
-        p.plotSettings.plotFeatures = true;
+        p.plot.settings.plotFeatures = true;
         PassRun r;
         run(p, r, world);
         ASSERT_TRUE(r.ok) << prompts.last_text();
@@ -532,7 +532,7 @@ TEST(PlotPass, Hyd93AndXyzRecordsAreThoseOfTheOpeningRead)
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(prompts.last_text(), "Plot Soundings Error: " + c.message);
         // The records before it are plotted.
-        EXPECT_EQ(p.fileRecordCount, 0);
+        EXPECT_EQ(p.plot.fileRecordCount, 0);
         EXPECT_EQ(p.plotted.counted(), 1);
     }
 }
@@ -624,12 +624,12 @@ TEST(PlotPass, SurveyIdsInterleavedTakeTheirPlaceInTheSortedList)
 
     // One class of one colour per id.
     s.data.fileName = s.inputFileName;
-    s.plotSettings.colorCount = 7;
-    s.plotSettings.colorInterval = 10;
-    s.plotSettings.startContour = 0;
-    s.plotSettings.pixelSize = 1;
+    s.plot.settings.colorCount = 7;
+    s.plot.settings.colorInterval = 10;
+    s.plot.settings.startContour = 0;
+    s.plot.settings.pixelSize = 1;
     const Colour palette[] = {clRed, clLime, clBlue, clMaroon, clGray, clSilver, clWhite};
-    for (int k = 0; k < 7; ++k) s.plotSettings.colours[static_cast<std::size_t>(k)] = palette[k];
+    for (int k = 0; k < 7; ++k) s.plot.settings.colours[static_cast<std::size_t>(k)] = palette[k];
     PassRun r;
     run(s, r, view_40_70());
     ASSERT_TRUE(r.ok) << prompts.last_text();
@@ -647,7 +647,7 @@ TEST(PlotPass, SurveyIdsInterleavedTakeTheirPlaceInTheSortedList)
     std::vector<int> counts(7, 0);
     for (const std::string& id : ids) ++counts[static_cast<std::size_t>(place(id))];
     for (int k = 0; k < 7; ++k)
-        EXPECT_EQ(s.classCounts[static_cast<std::size_t>(k)], counts[static_cast<std::size_t>(k)]) << k;
+        EXPECT_EQ(s.plot.classCounts[static_cast<std::size_t>(k)], counts[static_cast<std::size_t>(k)]) << k;
 }
 
 // A redraw by survey id reads a record ahead while it plots: a damaged record
@@ -682,10 +682,10 @@ TEST(PlotPass, ByIdADamagedRecordStopsThePassAfterTheRecordsBeforeIt)
         // The file changes under the program before the redraw.
         dir.write("ids.m77t", bad);
         s.data.fileName = s.inputFileName;
-        s.plotSettings.colorCount = 3;
-        s.plotSettings.colorInterval = 10;
-        s.plotSettings.startContour = 0;
-        s.plotSettings.pixelSize = 1;
+        s.plot.settings.colorCount = 3;
+        s.plot.settings.colorInterval = 10;
+        s.plot.settings.startContour = 0;
+        s.plot.settings.pixelSize = 1;
         PassRun r;
         run(s, r, view_40_70());
         EXPECT_FALSE(r.ok) << damaged;

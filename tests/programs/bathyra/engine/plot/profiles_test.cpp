@@ -336,15 +336,15 @@ TEST(Profiles, ReferenceGridNamesTheRowByPosition)
 TEST(Profiles, HistogramOfThePlottedClasses)
 {
     BathyraState s;
-    s.paramCaption = "Uncorrected Depth";
+    s.plot.paramCaption = "Uncorrected Depth";
     s.units.text = "meters";
-    PlotSettings& p = s.plotSettings;
+    PlotSettings& p = s.plot.settings;
     p.colorCount = 200;     // more classes than the histogram window once held
     p.colorInterval = 25;   // 2.5 m
     p.startContour = -500;  // -50 m
     for (int i = 0; i < 200; ++i) {
         p.colours[static_cast<std::size_t>(i)] = rgb_colour(i, 0, 0);
-        s.classCounts[static_cast<std::size_t>(i)] = i * 3;
+        s.plot.classCounts[static_cast<std::size_t>(i)] = i * 3;
     }
     HistogramData d;
     fill_histogram(s, d);

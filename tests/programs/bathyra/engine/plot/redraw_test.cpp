@@ -121,11 +121,11 @@ TEST(Redraw, OpeningAFileRunsTheWholeSequenceInOrder)
     EXPECT_EQ(s.plotted.counted(), 5);
     EXPECT_EQ(host.canvas.ops[0].kind, CanvasOp::Line);
     EXPECT_EQ(host.canvas.ops[4].kind, CanvasOp::FillRect);
-    EXPECT_EQ(s.paramCaption, "Topography");
+    EXPECT_EQ(s.plot.paramCaption, "Topography");
     EXPECT_EQ(host.caption, "MARVIK Bathyra Topography: main.b93    Reference Data: ref.b93");
     EXPECT_EQ(host.map().lastDrawnStyle, lsZOOMED);
-    EXPECT_EQ(s.plotSettings.colorCount, host.plot_options().colorCount);
-    EXPECT_TRUE(s.plotSettings.plotFeatures);
+    EXPECT_EQ(s.plot.settings.colorCount, host.plot_options().colorCount);
+    EXPECT_TRUE(s.plot.settings.plotFeatures);
 
     // A view change reuses the settings: no dialog, same passes.
     host.steps.clear();
@@ -148,8 +148,8 @@ TEST(Redraw, GridsGetTheCoastlineOverTheirCells)
     s.data.desc.grid.TopLatDD = 40.5;
     s.data.desc.grid.LeftLonDD = -69.5;
     s.data.desc.grid.NoData_Value = -9999;
-    s.plotSettings.colorCount = 1;
-    s.plotSettings.colorInterval = 10;
+    s.plot.settings.colorCount = 1;
+    s.plot.settings.colorInterval = 10;
     FakeHost host;
     ASSERT_TRUE(draw_map(s, host, mtUSERREFRESHMAP));
     EXPECT_EQ(host.steps, (std::vector<std::string>{"coast choice", "busy", "setup", "pass 2", "coastline", "finish",
@@ -182,7 +182,7 @@ TEST(Redraw, AbandonedRedrawsLeaveThePictureAndTheEdits)
     // The plot options left without OK close the file, whichever way they were asked for.
     for (TuserMapType reason : {mtUSEROPENFILE, mtUSERPLOTOPTIONS}) {
         BathyraState s = opened(path);
-        s.paramCaption = "Topography";
+        s.plot.paramCaption = "Topography";
         FakeHost host;
         host.optionsOk = false;
         test::RecordingPrompts prompts;

@@ -57,10 +57,10 @@ std::vector<TplottedRecord> open_and_plot(const std::string& path, FakeGridDialo
     s.size_arrays();
     GridToolState g;
     EXPECT_TRUE(read_grid_setup(s, g, d));
-    s.plotSettings.colorCount = 1;
-    s.plotSettings.colorInterval = 100000;
-    s.plotSettings.startContour = -100000;
-    s.plotSettings.plotFeatures = true;
+    s.plot.settings.colorCount = 1;
+    s.plot.settings.colorInterval = 100000;
+    s.plot.settings.startContour = -100000;
+    s.plot.settings.plotFeatures = true;
     RecordingCanvas canvas;
     MapState m = whole_world();
     PlotContext ctx{m, canvas};
@@ -97,7 +97,7 @@ TEST(GridInput, AsciiGridCellsBecomeRecordsAtTheirCentres)
         EXPECT_EQ(d.note, "Choose the Geophysical Parameter in this Grid File");
         EXPECT_EQ(d.unitsLabel, "Depth/Elevation Units of this Grid File");
         EXPECT_EQ(s.data.valueScale, -100);  // depths given positive down
-        EXPECT_EQ(s.paramCaption, "Gridded Topo");
+        EXPECT_EQ(s.plot.paramCaption, "Gridded Topo");
         ASSERT_EQ(recs.size(), 6u) << c.corner;
         EXPECT_EQ(recs[0].lat, c.lat0) << c.corner;
         EXPECT_EQ(recs[0].lon, c.lon0) << c.corner;
@@ -172,8 +172,8 @@ TEST(GridInput, BinaryCellsOfEveryTypeReadAlikeAndAShortFileFails)
     s.data.format = dfARCBINARYGRID;
     h.NumberType = ntINT2;
     s.data.desc.grid = h;
-    s.plotSettings.colorCount = 1;
-    s.plotSettings.colorInterval = 10;
+    s.plot.settings.colorCount = 1;
+    s.plot.settings.colorInterval = 10;
     std::string path = dir.write("short.flt", std::string(5, '\0'));
     RecordingCanvas canvas;
     MapState m = whole_world();

@@ -96,10 +96,10 @@ MapState view()
 bool plot(BathyraState& s, RecordingCanvas& canvas, int symbol = 1)
 {
     s.size_arrays();
-    s.plotSettings.colorCount = 2;
-    s.plotSettings.colorInterval = 100;
-    s.plotSettings.startContour = -200;
-    s.plotSettings.plotFeatures = true;
+    s.plot.settings.colorCount = 2;
+    s.plot.settings.colorInterval = 100;
+    s.plot.settings.startContour = -200;
+    s.plot.settings.plotFeatures = true;
     MapState m = view();
     PlotContext ctx{m, canvas};
     PlotOutcome out;
@@ -143,7 +143,7 @@ TEST(ShapeInput, PointZFieldsCartoCodesAndValues)
         EXPECT_EQ(d.unitsLabel, std::string("Units of the Shape File Data to Plot: ") + c.pick);
         EXPECT_EQ(s.data.extent.minTenths, c.minTenths) << c.pick;
         EXPECT_EQ(s.data.extent.maxTenths, c.maxTenths) << c.pick;
-        EXPECT_EQ(s.paramCaption, c.pick);
+        EXPECT_EQ(s.plot.paramCaption, c.pick);
 
         RecordingCanvas canvas;
         ASSERT_TRUE(plot(s, canvas));
