@@ -211,7 +211,7 @@ int run_read(const Args& args)
                                      : std::string(","));
     out("edit_log", st.editLog.count());
     out("markers", st.markers.count());
-    out("report", one_line(st.qcReport));
+    out("report", one_line(summary.qcReport));
     return 0;
 }
 

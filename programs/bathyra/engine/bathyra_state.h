@@ -160,11 +160,6 @@ struct BathyraState {
     Layout layout;
     QualCodeColumns qualCodes;
 
-    // What the last read left for the window: its report and whether the map
-    // popup's "Save Changes to File" is to be enabled.
-    std::string qcReport;
-    bool saveChangesEnabled = false;
-
     // ------------------------------------------------ redraw
     PlotState plot;
     ProfilePicking profile;

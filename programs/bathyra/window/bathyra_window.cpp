@@ -564,9 +564,9 @@ bool BathyraWindow::ask_unsaved_changes()
         // A save that is cancelled or fails keeps the file open with every
         // change pending, rather than closing it and losing them.
         if (!save_changes()) return false;
-        st_.saveChangesEnabled = false;
+        st_.edit.menu.saveChanges = false;
         return true;
-    case MsgAnswer::No: st_.saveChangesEnabled = false; return true;
+    case MsgAnswer::No: st_.edit.menu.saveChanges = false; return true;
     default: return false;
     }
 }
@@ -587,7 +587,7 @@ bool BathyraWindow::close_data()
         leave_polygon_mode(st_);
         selectionWidgets_->sync();
     }
-    if (st_.saveChangesEnabled && !ask_unsaved_changes()) return false;
+    if (st_.edit.menu.saveChanges && !ask_unsaved_changes()) return false;
     legend_->hide();
     coastlines().hide_bounds_list();
     clear_map();
@@ -615,7 +615,7 @@ void BathyraWindow::closeEvent(QCloseEvent* e)
     if (!fatal_) {
         bool go = false;
         try {
-            go = settle_pending_edits() && (!st_.saveChangesEnabled || ask_unsaved_changes());
+            go = settle_pending_edits() && (!st_.edit.menu.saveChanges || ask_unsaved_changes());
         } catch (const std::exception& ex) {
             beep();
             error_box(std::string("Exit ERROR") + CRLF + message_of(ex));

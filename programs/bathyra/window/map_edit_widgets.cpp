@@ -188,7 +188,7 @@ void MapEditWidgets::sync()
           Item{popupDeleteRec, m.deleteRec, m.editingVisible}, Item{popupUndoRec, m.undoRec, m.editingVisible},
           Item{popupCreateRec, m.createRec, m.createVisible}, Item{popupInterpRecs, m.interpRecs, m.interpVisible},
           Item{popupSaveInterp, m.saveInterp, m.interpVisible}, Item{popupAddRec, m.addRec, m.addVisible},
-          Item{popupSaveFileChanges, st_.saveChangesEnabled, m.editingVisible},
+          Item{popupSaveFileChanges, st_.edit.menu.saveChanges, m.editingVisible},
           Item{popupHideLabel, m.hideLabel, true}}) {
         i.action->setEnabled(i.enabled);
         i.action->setVisible(i.visible);

@@ -226,7 +226,7 @@ void MapSelectionWidgets::polygon_mode_off_items()
     e.markPointEnabled = false;
     e.menu.deleteRec = e.menu.undoRec = false;
     edit_.editor().creating_ends();
-    st_.saveChangesEnabled = save_changes_offered(st_);
+    st_.edit.menu.saveChanges = save_changes_offered(st_);
     set_profile_items(all);
 }
 

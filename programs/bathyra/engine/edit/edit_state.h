@@ -10,8 +10,7 @@
 
 namespace marvik::bathyra {
 
-// The editing items of the map's right-click menu. "Save Changes to File"
-// is the state's `saveChangesEnabled`.
+// The editing items of the map's right-click menu.
 struct PopupMenuState {
     bool editRec = false;     // "Edit Record"
     bool saveRec = false;     // "Save Record Changes"
@@ -22,6 +21,9 @@ struct PopupMenuState {
     bool saveInterp = false;  // "Save Iterpolated Recs"
     bool addRec = false;      // "Add This Record"
     bool hideLabel = false;   // "Cancel / Remove Labels"
+    // "Save Changes to File": the read's corrections or the user's edits
+    // wait for the save.
+    bool saveChanges = false;
 
     // Which items the data format and the user role offer at all.
     bool editingVisible = true;  // edit, save-record, delete, undo, save-changes

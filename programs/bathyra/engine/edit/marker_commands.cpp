@@ -214,7 +214,7 @@ MarkerCommandResult delete_marked_records(BathyraState& st, const ChoiceQuestion
         info_box(std::to_string(skipped) + " marked Reference or Added Record(s) not Deleted." + CRLF +
                  "(Only Records of the Data File can be Deleted this way.)");
     if (marked.empty()) return r;
-    st.saveChangesEnabled = true;
+    st.edit.menu.saveChanges = true;
     r.redraw = true;
     return r;
 }

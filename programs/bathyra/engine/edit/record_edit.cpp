@@ -404,7 +404,7 @@ bool apply_record_edit(BathyraState& st, const MapState& map, std::int32_t index
                    "Save Changes to File and then re-do this edit");
         refuse_uneditable(st.data.format);
         log_record_edit(st, map, *rec, read_typed_edit(st, map, index, *rec, text));
-        st.saveChangesEnabled = true;
+        st.edit.menu.saveChanges = true;
         return true;
     } catch (const std::exception& e) {
         beep();
@@ -470,7 +470,7 @@ bool apply_new_record(BathyraState& st, const std::string& text)
             e.numread = n;
         }
         st.newRecs.add_by_hand(e);
-        st.saveChangesEnabled = true;
+        st.edit.menu.saveChanges = true;
         return true;
     } catch (const std::exception& e) {
         beep();
@@ -495,7 +495,7 @@ bool delete_record(BathyraState& st, std::int32_t index)
         // holds positions as the file does.
         e.lon = hyd93::wrap_lon(e.lon);
         st.editLog.add(e);
-        st.saveChangesEnabled = true;
+        st.edit.menu.saveChanges = true;
         return true;
     } catch (const std::exception& e) {
         error_box(std::string(message_of(e)) + CRLF + "Record Not Deleted!");
@@ -525,7 +525,7 @@ bool undo_record(BathyraState& st, std::int32_t index)
         error_box(std::string("Unable to find record to Undo.") + CRLF + "Undo Unsuccessful!");
         return false;
     }
-    if (!save_changes_offered(st)) st.saveChangesEnabled = false;
+    if (!save_changes_offered(st)) st.edit.menu.saveChanges = false;
     return true;
 }
 

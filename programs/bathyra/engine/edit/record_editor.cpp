@@ -24,7 +24,7 @@ void RecordEditor::set_polygon_menu(const PolygonMenu& m)
 {
     st_.edit.menu.deleteRec = m.deleteItem;
     st_.edit.menu.undoRec = m.undeleteItem;
-    st_.saveChangesEnabled = m.saveItem;
+    st_.edit.menu.saveChanges = m.saveItem;
 }
 
 bool RecordEditor::identify_point(int x, int y, std::string& text)
@@ -439,7 +439,7 @@ void RecordEditor::set_edit_menu_items(const std::string& userRole)
     m.createRec = true;
     m.addRec = m.interpRecs = m.saveInterp = false;
     m.hideLabel = false;
-    if (!save_changes_offered(st_)) st_.saveChangesEnabled = false;
+    if (!save_changes_offered(st_)) st_.edit.menu.saveChanges = false;
     m.editingVisible = m.createVisible = m.addVisible = true;
     m.interpVisible = userRole == "zqm";
     if (st_.data.type == dtLINEID || st_.data.type == dtSURVID) {

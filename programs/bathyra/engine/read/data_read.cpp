@@ -372,7 +372,7 @@ void Reader::speed_step(Fix& f)
     if (f.dateTimeMalformed) {
         // A date or time that cannot be read leaves the fix unchecked; the
         // save can write the record's format right.
-        st_.saveChangesEnabled = true;
+        st_.edit.menu.saveChanges = true;
         return;
     }
     char q = f.navQual;
@@ -654,10 +654,10 @@ bool Reader::hyd93_records()
 // MGD77 layout, follow from its format and the checks in force.
 void Reader::settle_save_rules()
 {
-    st_.saveChangesEnabled = qc().qcEnabled && qc().qcCorrectDepths;
+    st_.edit.menu.saveChanges = qc().qcEnabled && qc().qcCorrectDepths;
     if (is_family(st_.data.format))
-        st_.saveChangesEnabled = qc().qcEnabled && (qc().qcFixFormat || qc().qcCorrectDepths);
-    if (st_.data.format == dfOTHER) st_.saveChangesEnabled = false;  // a described file is never rewritten
+        st_.edit.menu.saveChanges = qc().qcEnabled && (qc().qcFixFormat || qc().qcCorrectDepths);
+    if (st_.data.format == dfOTHER) st_.edit.menu.saveChanges = false;  // a described file is never rewritten
     if (st_.data.format != dfM77T && st_.data.format != dfM88T && st_.data.format != dfA77) st_.mgd77OldFormat = false;
     if (st_.data.format == dfM77T || st_.data.format == dfM88T) st_.mgd77OldFormat = false;
 }
@@ -686,7 +686,6 @@ void Reader::start_afresh()
     if (!qc().qcLatLon) st_.qcInForce.qcLimits = Tlimits{lsNONE, 90000000, -90000000, -180000000, 180000000, false};
     st_.markers.clear();
     st_.editLog.truncate(0);
-    st_.qcReport.clear();
 }
 
 bool Reader::all_records()
@@ -738,7 +737,7 @@ bool Reader::read_records()
 bool Reader::report_quality_control()
 {
     const std::string summary = report_lines();
-    st_.qcReport = summary;
+    if (opt_.summary) opt_.summary->qcReport = summary;
     if (n_.failures > st_.editLog.capacity) {
         std::string text = st_.dataTitle +
                            ": STOP! Quality Control Errors Found Exceeds Maximum: " + std::to_string(n_.failures) +

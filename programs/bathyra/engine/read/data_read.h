@@ -54,6 +54,9 @@ struct ReadSummary {
     std::int32_t records = 0;
     bool valuesFound = false;
     std::int32_t minValue = 0, maxValue = 0;
+    // What quality control found, as the read told the user; empty when
+    // it found nothing to tell.
+    std::string qcReport;
 };
 
 struct ReadOptions {

@@ -140,7 +140,7 @@ void clear_for_open(BathyraState& st)
     st.data.format = dfNONE;
     st.editLog.clear();
     st.newRecs.clear();
-    st.saveChangesEnabled = false;
+    st.edit.menu.saveChanges = false;
     st.refCaption.clear();
     st.dataTitle.clear();
     st.data.shortName.clear();
@@ -164,7 +164,6 @@ void take_command_line(BathyraState& st, const std::vector<std::string>& args)
 void close_edit_menu(BathyraState& st)
 {
     st.edit.menu = PopupMenuState{};
-    st.saveChangesEnabled = false;
 }
 
 void release_shapefiles(BathyraState& st)

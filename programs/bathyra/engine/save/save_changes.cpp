@@ -341,7 +341,7 @@ void SaveCommand::finish_state(const SaveJob& job)
         st_.data.fileName = output_;
         st_.inputFileName = output_;
     }
-    st_.saveChangesEnabled = false;
+    st_.edit.menu.saveChanges = false;
 }
 
 SaveResult SaveCommand::fail(const std::string& message, std::int32_t in)

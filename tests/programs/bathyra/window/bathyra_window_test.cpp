@@ -376,7 +376,7 @@ TEST_F(BathyraWindowTest, EveryOpenStartsWithEmptyLogs)
     open(*w, b);
     EXPECT_EQ(st.editLog.count(), 0);
     EXPECT_EQ(st.markers.count(), 0);
-    EXPECT_FALSE(st.saveChangesEnabled);
+    EXPECT_FALSE(st.edit.menu.saveChanges);
     EXPECT_FALSE(w->selection_widgets().menuDeleteMarkers->isEnabled());
     EXPECT_EQ(w->selection_widgets().menuShowMarkers->text().toStdString(), "Show Markers");
 }
@@ -426,12 +426,12 @@ TEST_F(BathyraWindowTest, ClosingWithChangesNotSavedAsksFirst)
     const std::string question = "WAIT! File Changes Not Saved!  Save Changes?";
 
     // Close, Cancel: the file stays open with its changes.
-    st.saveChangesEnabled = true;
+    st.edit.menu.saveChanges = true;
     prompts_.answers = {MsgAnswer::Cancel};
     w->run_command(Cmd::Close);
     EXPECT_TRUE(prompts_.said(question));
     EXPECT_EQ(st.data.format, dfA93);
-    EXPECT_TRUE(st.saveChangesEnabled);
+    EXPECT_TRUE(st.edit.menu.saveChanges);
 
     // Exit and the window's close box ask the same; Cancel keeps the window.
     for (bool closeBox : {false, true}) {
@@ -453,7 +453,7 @@ TEST_F(BathyraWindowTest, ClosingWithChangesNotSavedAsksFirst)
     w->close();
     EXPECT_TRUE(prompts_.said("Do you still wish apply Carters sound velocity corrections?")) << prompts_.last_text();
     EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(st.saveChangesEnabled);
+    EXPECT_TRUE(st.edit.menu.saveChanges);
 
     // No: the window goes without saving.
     prompts_.answers = {MsgAnswer::No};

@@ -275,7 +275,7 @@ TEST(Interpolation, UndoingAnInterpolatedRecordKeepsHandAddedOnes)
     ASSERT_TRUE(undo_record(s, s.plotted.counted()));
     EXPECT_EQ(s.newRecs[2].numread, 0);
     EXPECT_EQ(s.newRecs.live(), 1);  // the hand-added record is not undone
-    EXPECT_TRUE(s.saveChangesEnabled);
+    EXPECT_TRUE(s.edit.menu.saveChanges);
 
     prompts.fileAnswers.push_back(dir.file("i.xyz"));
     ASSERT_TRUE(ed.save_interpolated());

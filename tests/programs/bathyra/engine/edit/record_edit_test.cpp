@@ -125,7 +125,7 @@ TEST(RecordEdit, HydrographicEditIsLoggedAndShown)
     EXPECT_EQ(log_of(s), std::vector<std::string>{"3 S2 40500000 -69500000 -1500 711 0 0"});
     const TplottedRecord& p = s.plotted.numbered(1);
     EXPECT_EQ(entry_text(p), "3 S2 40500000 -69500000 -1500 711 0 9");
-    EXPECT_TRUE(s.saveChangesEnabled);
+    EXPECT_TRUE(s.edit.menu.saveChanges);
     EXPECT_TRUE(prompts.messages.empty());
 
     // The field's 999999 (99999.9 m) is the missing depth; a depth or a
@@ -182,7 +182,7 @@ TEST(RecordEdit, RefusedEditsLogNothing)
         EXPECT_EQ(prompts.beeps, 1);
         EXPECT_EQ(s.editLog.count(), 0) << c.text;
         EXPECT_EQ(entry_text(s.plotted.numbered(1)), entry_text(before));
-        EXPECT_FALSE(s.saveChangesEnabled);
+        EXPECT_FALSE(s.edit.menu.saveChanges);
     }
 
     // A full log takes no further edit.
@@ -255,7 +255,7 @@ TEST(RecordEdit, LongitudesInTheLogStayWithin180)
     ASSERT_TRUE(delete_record(d, 1));
     EXPECT_EQ(entry_text(d.editLog[0]), "3 S1 40600000 -170000000 -1250 10711 0 9");
     EXPECT_EQ(d.plotted.numbered(1).type_ccode, 10711);
-    EXPECT_TRUE(d.saveChangesEnabled);
+    EXPECT_TRUE(d.edit.menu.saveChanges);
     // So does a grid edit, which keeps the cell's position.
     BathyraState g = edit_state(dfARCASCIIGRID, {rec3()});
     g.plotted.numbered(1).lon = 190000000;
@@ -293,16 +293,16 @@ TEST(RecordEdit, UndoCancelsEverythingDoneToTheRecord)
     for (int i : {0, 2, 3}) EXPECT_EQ(s.editLog[static_cast<std::size_t>(i)].numread, 0) << i;
     EXPECT_EQ(s.editLog[1].numread, 4);
     EXPECT_EQ(s.plotted.numbered(1).type_ccode, 711);
-    EXPECT_TRUE(s.saveChangesEnabled);  // record 4's edit is still there
+    EXPECT_TRUE(s.edit.menu.saveChanges);  // record 4's edit is still there
 
     ASSERT_TRUE(undo_record(s, 2));
-    EXPECT_FALSE(s.saveChangesEnabled);
+    EXPECT_FALSE(s.edit.menu.saveChanges);
     // ... unless a save-time correction is switched on.
-    s.saveChangesEnabled = true;
+    s.edit.menu.saveChanges = true;
     s.qcInForce.qcEnabled = s.qcInForce.qcCorrectDepths = true;
     EXPECT_FALSE(undo_record(s, 2));
     EXPECT_EQ(prompts.last_text(), "Unable to find record to Undo.\r\nUndo Unsuccessful!");
-    EXPECT_TRUE(s.saveChangesEnabled);
+    EXPECT_TRUE(s.edit.menu.saveChanges);
 }
 
 TEST(RecordEdit, UndoOfAnAddedRecord)
@@ -362,7 +362,7 @@ TEST(RecordEdit, NewRecords)
             EXPECT_EQ(entry_text(s.newRecs[0]), c.entry) << c.text;
             EXPECT_EQ(s.newRecs.count(), 1);
             EXPECT_EQ(s.newRecs.live(), 1);
-            EXPECT_TRUE(s.saveChangesEnabled);
+            EXPECT_TRUE(s.edit.menu.saveChanges);
         }
     }
     RecordingPrompts prompts;

@@ -128,11 +128,11 @@ TEST(RecordEditor, PolygonModeSwitchesDeleteModeInstead)
     ASSERT_EQ(polygon_count(s), 2);
     ed.delete_command();
     EXPECT_EQ(polygon_count(s), -2);
-    EXPECT_TRUE(s.edit.menu.undoRec && !s.edit.menu.deleteRec && s.saveChangesEnabled);
+    EXPECT_TRUE(s.edit.menu.undoRec && !s.edit.menu.deleteRec && s.edit.menu.saveChanges);
     ASSERT_TRUE(ed.undo_command());
     EXPECT_EQ(polygon_count(s), 2);
     // The polygons are still there to be saved as a file.
-    EXPECT_TRUE(!s.edit.menu.undoRec && s.edit.menu.deleteRec && s.saveChangesEnabled);
+    EXPECT_TRUE(!s.edit.menu.undoRec && s.edit.menu.deleteRec && s.edit.menu.saveChanges);
     EXPECT_EQ(host.redraws, (std::vector<TuserMapType>{mtUSERREFRESHMAP, mtUSERREFRESHMAP}));
 
     s.data.format = dfARCASCIIGRID;
@@ -328,7 +328,7 @@ TEST(RecordEditor, MenuItemsByFormatAndRole)
     };
     for (const Case& c : cases) {
         BathyraState s = edit_state(c.format, {}, c.type);
-        s.edit.menu.deleteRec = s.edit.menu.undoRec = s.saveChangesEnabled = true;
+        s.edit.menu.deleteRec = s.edit.menu.undoRec = s.edit.menu.saveChanges = true;
         FakeEditHost host;
         RecordEditor(s, host).set_edit_menu_items(c.role);
         const PopupMenuState& m = s.edit.menu;
@@ -340,7 +340,7 @@ TEST(RecordEditor, MenuItemsByFormatAndRole)
         EXPECT_EQ(m.createRec, c.createEnabled) << c.format;
         EXPECT_EQ(m.deleteCaption, c.deleteCaption);
         EXPECT_FALSE(m.deleteRec || m.undoRec || m.editRec || m.saveRec || m.addRec || m.saveInterp || m.hideLabel);
-        EXPECT_FALSE(s.saveChangesEnabled);
+        EXPECT_FALSE(s.edit.menu.saveChanges);
     }
 }
 

@@ -42,7 +42,7 @@ TEST(FileRules, OpeningClearsWhatAnEarlierFileLeft)
     st.newRecs.keep_interpolated(1);
     test_lists::fill_to(st.markers, 4);
     st.markerDisplay.show();
-    st.saveChangesEnabled = true;
+    st.edit.menu.saveChanges = true;
     st.data.format = dfA93;
     st.dataTitle = st.data.shortName = st.refCaption = "old";
     clear_for_open(st);
@@ -50,7 +50,7 @@ TEST(FileRules, OpeningClearsWhatAnEarlierFileLeft)
                   st.markers.count(),
               0);
     EXPECT_FALSE(st.markerDisplay.shown());
-    EXPECT_FALSE(st.saveChangesEnabled);
+    EXPECT_FALSE(st.edit.menu.saveChanges);
     EXPECT_EQ(st.data.format, dfNONE);
     EXPECT_TRUE(st.dataTitle.empty() && st.data.shortName.empty() && st.refCaption.empty());
 }
