@@ -184,7 +184,7 @@ int run_plot(const Args& args)
     BathyraState st;
     st.data.fileName = st.inputFileName = file;
     st.data.format = f;
-    st.dataTitle = strip_extension(extract_name(file));
+    st.data.title = strip_extension(extract_name(file));
     st.size_arrays();
     ProbeDialogs dialogs(type, f == dfSHP ? param : std::string());
     Tlimits bounds;

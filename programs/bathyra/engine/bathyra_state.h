@@ -147,9 +147,6 @@ struct BathyraState {
     // The file the open command is reading now: the main data's until the
     // read ends, or the reference data's.
     std::string inputFileName;
-    std::string refCaption, dataTitle;
-    std::string paramChoiceName;
-    bool mgd77OldFormat = false;
     IdList idList;
     QcInForce qcInForce;
     // Whether the markers are shown, and what "Add Markers" asked.

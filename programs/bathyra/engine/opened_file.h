@@ -52,6 +52,8 @@ struct OpenedFile {
     std::string ext;        // lower case, with its dot
     std::string shortName;  // the name without its folder, as captions show it
     TdataType type = dtNONE;  // the parameter plotted
+    // The parameter's name as its chooser offered it (the main data's).
+    std::string paramName;
     TdataUnits units = duNONE;
     std::uint8_t depthSign = 0;
     // Stored value = plotted value times this (negative where depths are
@@ -80,6 +82,15 @@ struct OpenedFile {
     // Lets go of the file's shapefile (its records stay plotted until the
     // next redraw).
     void release_shapefile() { desc.shapes.reset(); }
+    // How the main data is named in captions and the corrections log: its
+    // file's name, or a grid's own name.
+    std::string title;
+    // The reference data's part of the map's caption, while it is plotted.
+    std::string caption;
+    // The main data is an MGD77 file of the old format (its first record
+    // is type "3"): the save mends its records from that format.
+    bool mgd77OldFormat = false;
+
     // Names the file: its path and the short name shown in captions.
     void name(const std::string& path);
     // The file and the headers that go with it (a binary grid's header, an

@@ -35,7 +35,7 @@ inline BathyraState edit_state(TdataFormat format, const std::vector<TplottedRec
     s.data.type = type;
     s.units.noValue = -999999;
     s.units.text = "meters";
-    s.paramChoiceName = "Depth";
+    s.data.paramName = "Depth";
     s.plotted.set_capacity(100);
     s.editLog.capacity = 20;
     s.newRecs.capacity = 20;

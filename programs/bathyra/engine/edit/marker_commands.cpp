@@ -177,7 +177,7 @@ MarkerCommandResult delete_marked_records(BathyraState& st, const ChoiceQuestion
     bool valueOnly = false;
     if (!marked.empty() && (st.data.format == dfA77 || st.data.format == dfM77T)) {
         const int choice = choose("Please Choose",
-                                  {"Delete Complete Record", "Only Delete " + st.paramChoiceName + " value"});
+                                  {"Delete Complete Record", "Only Delete " + st.data.paramName + " value"});
         if (choice < 0) return r;
         valueOnly = choice == 1;
     }

@@ -324,7 +324,7 @@ void point_fields(const BathyraState& st, const TplottedRecord& rec, const std::
     if (q.qcEnabled && q.qcDepth && e.value != st.units.noValue && is_depth_param(st.data.type) &&
         (std::int64_t(e.value) < std::int64_t(q.qcDepthMin) * 100 ||
          std::int64_t(e.value) > std::int64_t(q.qcDepthMax) * 100))
-        refuse("STOP: " + st.paramChoiceName + " is outside Quality Control Limits");
+        refuse("STOP: " + st.data.paramName + " is outside Quality Control Limits");
 }
 
 // The box's text read as the edit of record `rec` (plotted index `index`).

@@ -189,7 +189,7 @@ void RecordEditor::delete_command()
     TplottedRecord& rec = st_.plotted.numbered(e.identIndex);
     if (st_.data.format == dfA77 || st_.data.format == dfM77T) {
         const int choice = host_.choose_option(
-            "Please Choose", {"Delete Complete Record", "Only Delete " + st_.paramChoiceName + " value"}, "h_bqedit");
+            "Please Choose", {"Delete Complete Record", "Only Delete " + st_.data.paramName + " value"}, "h_bqedit");
         if (choice < 0) return;
         if (choice == 1) {
             // The record without its value goes into the edit box; the user
@@ -205,7 +205,7 @@ void RecordEditor::delete_command()
             }
             rec.depth = old;
             e.menu.saveRec = true;
-            e.status = st_.paramChoiceName + " Record set to No-Data. Right Click Map to Save";
+            e.status = st_.data.paramName + " Record set to No-Data. Right Click Map to Save";
             return;
         }
     }

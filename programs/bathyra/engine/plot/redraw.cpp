@@ -15,7 +15,7 @@ bool identifier_code(TdataType t) { return t == dtSURVID || t == dtLINEID || t =
 
 std::string window_caption(const BathyraState& st, const std::string& head)
 {
-    return head + st.plot.paramCaption + ": " + extract_name(st.data.fileName) + "  " + st.refCaption;
+    return head + st.plot.paramCaption + ": " + extract_name(st.data.fileName) + "  " + st.ref.caption;
 }
 
 // Restores the cursor whatever way the redraw ends.
@@ -66,7 +66,7 @@ PlotOptionsPrep prepare_plot_options(const BathyraState& st, PlotOptionsState& o
     o.colorCount = 0;
     o.idMode = false;
     o.contoursLocked = false;
-    const std::string named = st.dataTitle + " " + st.data.shortName;
+    const std::string named = st.data.title + " " + st.data.shortName;
     auto row = [&](std::string range, std::string features, bool enabled, bool featuresDefault, const char* scheme) {
         p.changed = true;
         p.rangeCaption = std::move(range);
@@ -92,7 +92,7 @@ PlotOptionsPrep prepare_plot_options(const BathyraState& st, PlotOptionsState& o
     case dfBINARYGRID:
     case dfARCBINARYGRID:
     case dfBILBINARYGRID:
-    case dfARCASCIIGRID: row("Grid: " + st.dataTitle, "Show Empty Cells", true, false, "radioAllColor"); break;
+    case dfARCASCIIGRID: row("Grid: " + st.data.title, "Show Empty Cells", true, false, "radioAllColor"); break;
     case dfSHPT_POINT:
     case dfSHPT_POINTZ:
     case dfSHPT_MULTIPOINTZ:
@@ -150,7 +150,7 @@ void take_plot_settings(BathyraState& st, const PlotOptionsState& o)
     for (int i = 0; i < s.colorCount; ++i)
         s.colours[static_cast<std::size_t>(i)] = o.colorTable[static_cast<std::size_t>(i)];
     st.units.specify(o.plotUnits, o.unitsText);
-    st.plot.paramCaption = param_caption(st.data.type, st.plot.paramCaption, st.paramChoiceName);
+    st.plot.paramCaption = param_caption(st.data.type, st.plot.paramCaption, st.data.paramName);
 }
 
 bool draw_map(BathyraState& st, RedrawHost& host, TuserMapType reason)

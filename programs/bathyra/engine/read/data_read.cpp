@@ -156,7 +156,7 @@ bool Reader::choose_parameter()
     case dfB93:
         st_.data.type = dtTOPO;
         st_.data.units = duMETERS;
-        st_.paramChoiceName = "Depth";
+        st_.data.paramName = "Depth";
         st_.data.valueScale = hyd93::valueScale;
         st_.units.noValue = noValueAfterRead;
         st_.data.paramFlags[6] = '1';
@@ -184,7 +184,7 @@ bool Reader::choose_family_parameter()
     if (!dialogs_.choose_parameter(r, a)) return false;
     if (st_.data.format == dfOTHER) st_.data.paramFlags = all;
     st_.data.type = a.dataType;
-    st_.paramChoiceName = a.name;
+    st_.data.paramName = a.name;
     st_.units.noValue = noValueAfterRead;
     switch (a.dataType) {
     case dtSURVID:
@@ -226,7 +226,7 @@ bool Reader::choose_m88t_parameter()
     ParameterAnswer a;
     if (!dialogs_.choose_parameter(r, a)) return false;
     st_.data.type = a.dataType;
-    st_.paramChoiceName = a.name;
+    st_.data.paramName = a.name;
     st_.data.units = a.units;
     st_.units.noValue = noValueAfterRead;
     switch (a.dataType) {
@@ -261,7 +261,7 @@ bool Reader::choose_xyz_parameter()
     ParameterAnswer a;
     if (!dialogs_.choose_parameter(r, a)) return false;
     st_.data.type = a.dataType;
-    st_.paramChoiceName = a.name;
+    st_.data.paramName = a.name;
     st_.data.valueScale = 100;
     auto take = [this](TdataUnits units, std::size_t flag) {
         st_.data.units = units;
@@ -658,8 +658,8 @@ void Reader::settle_save_rules()
     if (is_family(st_.data.format))
         st_.edit.menu.saveChanges = qc().qcEnabled && (qc().qcFixFormat || qc().qcCorrectDepths);
     if (st_.data.format == dfOTHER) st_.edit.menu.saveChanges = false;  // a described file is never rewritten
-    if (st_.data.format != dfM77T && st_.data.format != dfM88T && st_.data.format != dfA77) st_.mgd77OldFormat = false;
-    if (st_.data.format == dfM77T || st_.data.format == dfM88T) st_.mgd77OldFormat = false;
+    if (st_.data.format != dfM77T && st_.data.format != dfM88T && st_.data.format != dfA77) st_.data.mgd77OldFormat = false;
+    if (st_.data.format == dfM77T || st_.data.format == dfM88T) st_.data.mgd77OldFormat = false;
 }
 
 // Opens the file through the codec of its format: HYD93 and XYZ through
@@ -695,7 +695,7 @@ bool Reader::all_records()
         return each_record([this](Fix& f) { return next_xyz(f); }, [this](Fix& f) { check_xyz(f); });
     return each_record([this](Fix& f) { return decoder_->next(f); },
                        [this](Fix& f) {
-                           if (st_.data.format == dfA77) st_.mgd77OldFormat = decoder_->mgd77_old_format();
+                           if (st_.data.format == dfA77) st_.data.mgd77OldFormat = decoder_->mgd77_old_format();
                            check_family(f);
                        });
 }
@@ -721,7 +721,7 @@ bool Reader::read_records()
         if (recordNo() == 0) throw MyException("Input File appears to be Empty!");
         finish();
         if (workMax_ < workMin_ && st_.data.type != dtSURVID && st_.data.type != dtLINEID_PTID)
-            throw MyException("No Acceptable " + st_.paramChoiceName + " values found in Input File!");
+            throw MyException("No Acceptable " + st_.data.paramName + " values found in Input File!");
     } catch (const std::exception& e) {
         beep();
         error_box("ERROR in Input Data File Read.  " + std::to_string(recordNo()) + CRLF + message_of(e));
@@ -739,7 +739,7 @@ bool Reader::report_quality_control()
     const std::string summary = report_lines();
     if (opt_.summary) opt_.summary->qcReport = summary;
     if (n_.failures > st_.editLog.capacity) {
-        std::string text = st_.dataTitle +
+        std::string text = st_.data.title +
                            ": STOP! Quality Control Errors Found Exceeds Maximum: " + std::to_string(n_.failures) +
                            CRLF + "ONLY THE FIRST " + std::to_string(st_.editLog.capacity) +
                            " ERROR EDITS WILL BE APPLIED!" + CRLF + CRLF +

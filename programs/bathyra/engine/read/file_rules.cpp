@@ -141,8 +141,8 @@ void clear_for_open(BathyraState& st)
     st.editLog.clear();
     st.newRecs.clear();
     st.edit.menu.saveChanges = false;
-    st.refCaption.clear();
-    st.dataTitle.clear();
+    st.ref.caption.clear();
+    st.data.title.clear();
     st.data.shortName.clear();
 }
 
@@ -190,7 +190,7 @@ void main_data_closed(BathyraState& st)
 void close_reference_data(BathyraState& st)
 {
     st.ref.loaded = false;
-    st.refCaption.clear();
+    st.ref.caption.clear();
     st.polygons.entry = PolygonEntry::idle;
 }
 

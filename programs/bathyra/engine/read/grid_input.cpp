@@ -68,7 +68,7 @@ void take_grid_header(BathyraState& st, const GridToolState& grid)
     const TheaderGRID& h = grid.currentGridHeader;
     st.data.desc.grid = h;
     st.data.valueScale = 100;
-    st.dataTitle = grid.gridFileName;
+    st.data.title = grid.gridFileName;
     st.data.shortName.clear();
     st.data.extent.bounds = Tlimits{lsORIGINAL,
                             saturate_round(h.TopLatDD * 1e6),
@@ -93,15 +93,15 @@ bool parameter_of_units(BathyraState& st)
     case duFEET:
     case duFATHOMS:
         st.data.type = dtTOPO;
-        st.paramChoiceName = "Depth/Elevation";
+        st.data.paramName = "Depth/Elevation";
         return true;
     case duGAMMAS:
         st.data.type = dtMAG;
-        st.paramChoiceName = "Magnetics";
+        st.data.paramName = "Magnetics";
         return true;
     case duMGALS:
         st.data.type = dtGRAV;
-        st.paramChoiceName = "Gravity";
+        st.data.paramName = "Gravity";
         return true;
     default: return false;
     }
@@ -151,9 +151,9 @@ bool ask_grid_parameter(BathyraState& st, GridDialogs& dialogs)
     ParameterAnswer a;
     if (!dialogs.choose_parameter(req, a)) return false;
     st.data.type = a.dataType;
-    st.paramChoiceName = a.name;
+    st.data.paramName = a.name;
     if (!take_grid_parameter(st, a.dataType, dialogs)) return false;
-    st.paramChoiceName = "Gridded Data";
+    st.data.paramName = "Gridded Data";
     switch (a.dataType) {
     case dtNONE: st.plot.paramCaption = "Gridded Data"; break;
     case dtTOPO: st.plot.paramCaption = "Gridded Topo"; break;

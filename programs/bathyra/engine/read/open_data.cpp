@@ -109,7 +109,7 @@ bool open_main_shapefile(BathyraState& st, const std::string& path, OpenDialogs&
         return drop();
     }
     if (!read_shapefile_fields(st, st.data.desc, false, dialogs)) return drop();
-    st.dataTitle = extract_name(path);
+    st.data.title = extract_name(path);
     st.data.shortName.clear();
     dialogs.set_depth_max_default(8900);
     return true;
@@ -304,7 +304,7 @@ bool open_reference_data(BathyraState& st, const std::string& path, OpenDialogs&
     st.ref.type = static_cast<TdataType>(refType);
     if (!reference_fits(st, refType)) return false;
     st.ref.name(path);
-    st.refCaption = "  Reference Data: " + st.ref.shortName;
+    st.ref.caption = "  Reference Data: " + st.ref.shortName;
     st.polygons.entry = PolygonEntry::idle;
     return true;
 }
@@ -312,7 +312,7 @@ bool open_reference_data(BathyraState& st, const std::string& path, OpenDialogs&
 void drop_reference(BathyraState& st)
 {
     st.ref.loaded = false;
-    st.refCaption.clear();
+    st.ref.caption.clear();
     st.ref.release_shapefile();
 }
 

@@ -153,7 +153,7 @@ bool take_shape_units(BathyraState& st, TdataType code, const std::string& item,
         if (reference) {
             ur.label = "Units of the Reference Shape File Data: " + item;
         } else {
-            st.paramChoiceName = item;
+            st.data.paramName = item;
             ur.label = "Units of the Shape File Data to Plot: " + st.plot.paramCaption;
         }
         ur.preselected = 5;
@@ -217,7 +217,7 @@ void scan_value_range(BathyraState& st, const DataDescriptor& desc, int fieldTyp
         }
     }
     if (lo == 999999999 || hi == -999999999)
-        throw MyException("Sorry, there are no " + st.paramChoiceName + " data values in this shape file!");
+        throw MyException("Sorry, there are no " + st.data.paramName + " data values in this shape file!");
     std::int32_t loT = lo < 0 ? (lo - 9) / 10 : lo / 10;
     std::int32_t hiT = hi >= 0 ? (hi + 9) / 10 : hi / 10;
     if (loT == hiT) hiT += 10;
@@ -235,7 +235,7 @@ bool read_shapefile_fields(BathyraState& st, DataDescriptor& desc, bool referenc
     const std::string& item = *chosen;
     const int fieldType = resolve_field(desc, item);
     if (!reference) {
-        st.paramChoiceName = item;
+        st.data.paramName = item;
         st.plot.paramCaption = item;
     }
     TdataType code = dtNONE;

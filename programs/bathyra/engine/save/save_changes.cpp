@@ -398,7 +398,7 @@ void SaveCommand::open_log()
     if (logExisted) {
         log_.line(std::string(CRLF) + CRLF + now_text() + "  " + name);
     } else {
-        log_.line("Bathyra: Corrections for File:   " + name + "   ID: " + st_.dataTitle + " " + st_.data.shortName);
+        log_.line("Bathyra: Corrections for File:   " + name + "   ID: " + st_.data.title + " " + st_.data.shortName);
         log_.line(now_text() + "  " + name);
     }
 }

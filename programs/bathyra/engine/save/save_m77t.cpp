@@ -152,7 +152,7 @@ public:
             value = vc.seismic ? e.ident_str : r[static_cast<std::size_t>(vc.column)];
         }
         job_.log.spacer();
-        job_.log.line("  Added New " + job_.st.paramChoiceName + " (output) " + kind_ + " Rec# " + std::to_string(out) +
+        job_.log.line("  Added New " + job_.st.data.paramName + " (output) " + kind_ + " Rec# " + std::to_string(out) +
                       ": " + r[static_cast<std::size_t>(lat_)] + " " + r[static_cast<std::size_t>(lon_)] + " " + value);
         line(join_record_line(r));
     }

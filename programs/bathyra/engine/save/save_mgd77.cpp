@@ -98,7 +98,7 @@ public:
             value = value_text(r, fe.field, false);
         }
         job_.log.spacer();
-        job_.log.line("  Added New " + job_.st.paramChoiceName + " (output) MGD77 Rec# " + std::to_string(out) + ": " +
+        job_.log.line("  Added New " + job_.st.data.paramName + " (output) MGD77 Rec# " + std::to_string(out) + ": " +
                       lat_text(r) + " " + lon_text(r) + " " + value);
         job_.out.write(r);
         job_.out.write("\r\n", 2);
@@ -248,7 +248,7 @@ private:
             {mgd77::Fix::TypeCode, fixTypeCode},  {mgd77::Fix::MagSensor, fixMagSensor},
             {mgd77::Fix::NavQual, fixNavQual},
         };
-        const mgd77::Fixes fixes = mgd77::repair_record(line_, job_.st.mgd77OldFormat);
+        const mgd77::Fixes fixes = mgd77::repair_record(line_, job_.st.data.mgd77OldFormat);
         for (const auto& [fix, counter] : counters)
             if (fixes.has(fix)) ++job_.n.fixes[counter];
     }
@@ -272,7 +272,7 @@ void prepare_mgd77_header(SaveJob& job, HeaderPlan& plan)
     if (!plan.exists) return;
     std::string why;
     if (!copy_to_temp(plan.headerName, plan.backupHeaderName, plan.backupCopy, why)) throw MyException(why);
-    if (!job.st.mgd77OldFormat) return;
+    if (!job.st.data.mgd77OldFormat) return;
     plan.convert = true;
     try {
         std::string text = mgd77::upgraded_header_file(plan.headerName);

@@ -342,9 +342,9 @@ TEST_F(BathyraWindowTest, GridsAndShapefilesOpenAndAreDrawn)
     prompts_.messages.clear();
     open(*w, base + ".shp");
     ASSERT_TRUE(is_point_shape(st.data.format)) << prompts_.last_text();
-    EXPECT_EQ(st.paramChoiceName, "Depth");
+    EXPECT_EQ(st.data.paramName, "Depth");
     EXPECT_EQ(st.plotted.counted(), 4);
-    EXPECT_EQ(st.dataTitle, "p.shp");
+    EXPECT_EQ(st.data.title, "p.shp");
     EXPECT_TRUE(on(*w, Cmd::Close));
     // Shapefiles are not edited here.
     EXPECT_FALSE(w->edit_widgets().popupEditRec->isVisible());

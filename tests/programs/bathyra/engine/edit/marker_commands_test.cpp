@@ -18,7 +18,7 @@ BathyraState state_of(TdataFormat f)
     BathyraState s;
     s.data.format = f;
     s.units.noValue = -999999;
-    s.paramChoiceName = "Bathymetry";
+    s.data.paramName = "Bathymetry";
     s.size_arrays();
     return s;
 }

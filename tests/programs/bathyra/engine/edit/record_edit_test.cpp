@@ -199,7 +199,7 @@ TEST(RecordEdit, DepthLimitsLeaveOtherParametersAlone)
 {
     RecordingPrompts prompts;
     BathyraState s = edit_state(dfA77, {rec3()}, dtTOTMAG);
-    s.paramChoiceName = "Magnetics";
+    s.data.paramName = "Magnetics";
     s.qcInForce.qcEnabled = s.qcInForce.qcDepth = true;
     EXPECT_TRUE(apply_record_edit(s, view_40_70(), 1, "S1 | 40.6 | -69.7 | 51234.5 | 9")) << prompts.last_text();
     EXPECT_EQ(s.editLog[0].depth, 5123450);

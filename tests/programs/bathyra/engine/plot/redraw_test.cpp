@@ -92,7 +92,7 @@ BathyraState opened(const std::string& path)
     s.data.extent.minTenths = -200;
     s.data.extent.maxTenths = -100;
     s.data.units = duMETERS;
-    s.dataTitle = "Survey";
+    s.data.title = "Survey";
     s.data.shortName = "S1";
     s.size_arrays();
     return s;
@@ -108,7 +108,7 @@ TEST(Redraw, OpeningAFileRunsTheWholeSequenceInOrder)
     s.ref.format = dfB93;
     s.ref.fileName = b93_file(dir, "ref.b93", 2);
     s.ref.valueScale = hyd93::valueScale;
-    s.refCaption = "  Reference Data: ref.b93";
+    s.ref.caption = "  Reference Data: ref.b93";
     FakeHost host;
     host.imported = true;
     test::RecordingPrompts prompts;

@@ -44,7 +44,7 @@ TEST(FileRules, OpeningClearsWhatAnEarlierFileLeft)
     st.markerDisplay.show();
     st.edit.menu.saveChanges = true;
     st.data.format = dfA93;
-    st.dataTitle = st.data.shortName = st.refCaption = "old";
+    st.data.title = st.data.shortName = st.ref.caption = "old";
     clear_for_open(st);
     EXPECT_EQ(st.editLog.count() + st.editLog.undone + st.newRecs.count() + st.newRecs.live() + st.newRecs.interpolated() +
                   st.markers.count(),
@@ -52,7 +52,7 @@ TEST(FileRules, OpeningClearsWhatAnEarlierFileLeft)
     EXPECT_FALSE(st.markerDisplay.shown());
     EXPECT_FALSE(st.edit.menu.saveChanges);
     EXPECT_EQ(st.data.format, dfNONE);
-    EXPECT_TRUE(st.dataTitle.empty() && st.data.shortName.empty() && st.refCaption.empty());
+    EXPECT_TRUE(st.data.title.empty() && st.data.shortName.empty() && st.ref.caption.empty());
 }
 
 }  // namespace marvik::bathyra

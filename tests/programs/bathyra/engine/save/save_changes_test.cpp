@@ -95,7 +95,7 @@ BathyraState state_for(const std::string& path, TdataFormat f, std::int32_t valu
     s.data.valueScale = valueScale;
     s.units.noValue = -999999;
     s.data.type = dtTOPO;
-    s.paramChoiceName = "Depth";
+    s.data.paramName = "Depth";
     s.size_arrays();
     return s;
 }
@@ -536,7 +536,7 @@ TEST(SaveChanges, OldVersionMgd77HeaderIsConvertedOrLeftWholeWithTheBackupKept)
         dir.write("m.h77", oldHeader);
         dir.write("m_1.h77", "another survey's header");  // without m_1.a77: n = 2 all the same
         BathyraState s = state_for(path, dfA77, -10);
-        s.mgd77OldFormat = true;
+        s.data.mgd77OldFormat = true;
         add_edit(s, entry(1, 45000000, -70000000, -100000, 711, "TEST0001"));
         test::RecordingPrompts rp;
         rp.answers = {MsgAnswer::No};
@@ -594,7 +594,7 @@ TEST(SaveChanges, AHeaderThatCannotTakeItsNameLeavesTheDataFileAsItWas)
         BathyraState s = state_for(path, c.format, c.format == dfA77 ? -10 : 100);
         s.data.settledGrid.Numcols = s.data.settledGrid.Numrows = 1;
         s.data.settledGrid.NumberType = ntFLOAT4;
-        s.mgd77OldFormat = c.oldVersion;
+        s.data.mgd77OldFormat = c.oldVersion;
         add_edit(s, entry(1, 45000000, -70000000, -100000, 711, "TEST0001"));
         test::RecordingPrompts rp;
         rp.answers = {MsgAnswer::Yes};
@@ -1007,7 +1007,7 @@ TEST(SaveChanges, Mag88tEditsAndAddedRecords)
     const std::string path = dir.write("a.m88t", tabs("A1|20010101|120000|10|-190|||||L7||||50000.5") + "\r\n");
     BathyraState s = state_for(path, dfM88T, 10);
     s.data.type = dtTOTMAGOBS;
-    s.paramChoiceName = "Mag Tot Field Observed";
+    s.data.paramName = "Mag Tot Field Observed";
     s.qualCodes.m88t = 25;
     add_edit(s, entry(1, 10000000, 170000000, 5123456, 711, "A1"));
     add_new(s, entry(1, 11000000, 171000000, 4900000, 711, "A2"));
