@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace marvik {
@@ -79,6 +80,9 @@ struct OpenedFile {
     // then leaves it as it was). Kept for the main data.
     TheaderGRID settledGrid;
 
+    // The file named on the command line, taken for its open: none is
+    // left to open again.
+    std::string take_command_line() { return std::exchange(commandLine, {}); }
     // Lets go of the file's shapefile (its records stay plotted until the
     // next redraw).
     void release_shapefile() { desc.shapes.reset(); }

@@ -434,8 +434,7 @@ void BathyraWindow::open_main(bool fromCommandLine)
     if (!dialogs_.navigation_warning_off() && !dialogs_.show_navigation_warning()) return;
     std::string path;
     if (fromCommandLine) {
-        path = st_.data.commandLine;
-        st_.data.commandLine.clear();
+        path = st_.data.take_command_line();
     } else {
         FileChoice c;
         c.caption = "Open Data to Plot";
@@ -494,8 +493,7 @@ void BathyraWindow::open_reference(bool fromCommandLine)
 {
     std::string path;
     if (fromCommandLine) {
-        path = st_.ref.commandLine;
-        st_.ref.commandLine.clear();
+        path = st_.ref.take_command_line();
     } else {
         FileChoice c;
         c.caption = "Locate file of Reference Data";
@@ -663,7 +661,7 @@ void BathyraWindow::quality_control()
 void BathyraWindow::program_preferences()
 {
     imageMap()->unsetCursor();
-    Capacities sizes{st_.plotted.capacity(), st_.editLog.capacity, st_.newRecs.capacity, st_.markers.capacity};
+    Capacities sizes = capacities_of(st_);
     if (!dialogs_.program_preferences(sizes)) return;
     bool redraw = false;
     if (apply_preferences(st_, sizes, redraw) && redraw) draw_map(mtUSERREFRESHMAP);

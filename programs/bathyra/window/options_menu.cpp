@@ -52,6 +52,11 @@ void take_quality_control(BathyraState& st, const QcInForce& dialog)
     st.qcInForce.qcEnabled = dialog.qcEnabled;
 }
 
+Capacities capacities_of(const BathyraState& st)
+{
+    return {st.plotted.capacity(), st.editLog.capacity, st.newRecs.capacity, st.markers.capacity};
+}
+
 Capacities capacities_from(const BathyraSizes& sizes)
 {
     return {sizes.SIZEOF_PLOTTED, sizes.SIZEOF_EDITED, sizes.SIZEOF_NEWDATA, sizes.SIZEOF_MARKERS};

@@ -36,6 +36,8 @@ struct Capacities {
     std::int32_t added = 1000;
     std::int32_t markers = 10001;
 };
+// The sizes the lists have now, as the preferences dialog opens with them.
+Capacities capacities_of(const BathyraState& state);
 // The sizes the preferences dialog holds after its OK.
 Capacities capacities_from(const BathyraSizes& sizes);
 
