@@ -382,29 +382,9 @@ void BathyraWindow::help_key() { dialogs_.show_help_page(helpKeyword); }
 
 bool BathyraWindow::settle_pending_edits()
 {
-    struct Pending {
-        bool& item;
-        const char* question;
-        std::function<bool()> store;
-    };
-    Pending pending[] = {
-        {st_.edit.menu.saveRec, "WAIT! Record was Changed.  Save Changes?",
-         [this] { return editor().save_record_changes(); }},
-        {st_.edit.menu.addRec, "WAIT! New Record Not Added!  Add the Record?",
-         [this] { return editor().add_this_record(); }},
-    };
-    for (Pending& p : pending) {
-        if (!p.item) continue;
-        switch (ask(p.question, MsgButtons::YesNoCancel)) {
-        case MsgAnswer::Yes:
-            // A change the editor refuses stays pending; the command waits.
-            if (!p.store()) return false;
-            p.item = false;
-            break;
-        case MsgAnswer::No: p.item = false; break;
-        default: return false;
-        }
-    }
+    // A change the editor refuses stays pending; the command waits.
+    WindowPending pending(st_, editor());
+    if (!bathyra::settle_pending_edits(pending)) return false;
     imageMap()->unsetCursor();
     MapWindow::state().zoomBoxArmed = false;
     MapWindow::state().movePlotArmed = false;

@@ -38,6 +38,11 @@ struct SaveOptions {
     PendingEdits* pending = nullptr;
 };
 
+// Asks about a record edit and then a new record waiting in the map's
+// popup: Yes stores it, No drops it. False when the user cancelled or the
+// editor refused what was to be stored (it stays pending).
+bool settle_pending_edits(PendingEdits& pending);
+
 enum class SaveResult { Saved, Cancelled, Failed };
 
 // Runs the whole command on `state`. On Saved the data file name names the
