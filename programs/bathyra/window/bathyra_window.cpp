@@ -508,10 +508,7 @@ bool BathyraWindow::open_reference_file(const std::string& path, bool)
 
 void BathyraWindow::refresh_plot()
 {
-    if (st_.polygons.entry == PolygonEntry::drawing) {
-        info_box("Please complete current Polygon (or Undo it)!");
-        return;
-    }
+    if (polygon_blocks_refresh(st_)) return;
     MapSelectionWidgets& sel = *selectionWidgets_;
     if (sel.profiles_visible() && !sel.menuProfileTrk->isEnabled()) {
         sel.menuProfileTrk->setEnabled(true);

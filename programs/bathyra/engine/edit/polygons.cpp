@@ -141,6 +141,13 @@ bool polygon_mode_off(BathyraState& st)
     return true;
 }
 
+bool polygon_blocks_refresh(const BathyraState& st)
+{
+    if (st.polygons.entry != PolygonEntry::drawing) return false;
+    info_box("Please complete current Polygon (or Undo it)!");
+    return true;
+}
+
 void leave_polygon_mode(BathyraState& st)
 {
     if (st.polygons.entry == PolygonEntry::noFile) return;

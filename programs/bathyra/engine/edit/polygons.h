@@ -51,6 +51,10 @@ bool polygon_mode_on(BathyraState& state);
 // (or Undo it)!" while a polygon is being drawn (false); otherwise idle.
 bool polygon_mode_off(BathyraState& state);
 
+// "Refresh Plot" waits while a polygon is being drawn: true after telling
+// the user "Please complete current Polygon (or Undo it)!".
+bool polygon_blocks_refresh(const BathyraState& state);
+
 // Polygon mode ended by another command (profiles, move-plot): a polygon
 // being drawn is dropped and entry goes idle.
 void leave_polygon_mode(BathyraState& state);
