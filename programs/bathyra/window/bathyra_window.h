@@ -217,7 +217,6 @@ private:
     // A pending edit the editor refused stays pending through the redraw.
     bool keepRecordChange_ = false, keepNewRecord_ = false;
     bool shown_ = false;
-    bool closing_ = false;
     bool fatal_ = false;
 };
 
