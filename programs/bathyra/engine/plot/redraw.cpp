@@ -2,6 +2,7 @@
 
 #include "foundation/prompts.h"
 #include "foundation/system.h"
+#include "programs/bathyra/engine/edit/pending_edits.h"
 #include "programs/bathyra/engine/read/grid_input.h"
 #include "programs/bathyra/engine/read/shape_input.h"
 
@@ -153,29 +154,42 @@ void take_plot_settings(BathyraState& st, const PlotOptionsState& o)
     st.plot.paramCaption = param_caption(st.data.type, st.plot.paramCaption, st.data.paramName);
 }
 
+namespace {
+
+// The redraw's questions about what waits in the editor. A store the
+// editor refuses stays pending by the window's own flags, and the redraw
+// draws on.
+class RedrawPending : public PendingEdits {
+public:
+    explicit RedrawPending(RedrawHost& host) : host_(host) {}
+    bool record_edit_pending() override { return host_.record_change_pending(); }
+    bool save_record_edit() override
+    {
+        host_.save_record_changes();
+        host_.drop_record_change();
+        return true;
+    }
+    void drop_record_edit() override { host_.drop_record_change(); }
+    bool new_record_pending() override { return host_.new_record_pending(); }
+    bool add_new_record() override
+    {
+        host_.add_new_record();
+        host_.drop_new_record();
+        return true;
+    }
+    void drop_new_record() override { host_.drop_new_record(); }
+
+private:
+    RedrawHost& host_;
+};
+
+}  // namespace
+
 bool draw_map(BathyraState& st, RedrawHost& host, TuserMapType reason)
 {
     // Pending edits are asked about first; Cancel leaves everything as it is.
-    if (host.record_change_pending()) {
-        switch (ask("WAIT! Record was Changed.  Save Changes?", MsgButtons::YesNoCancel)) {
-        case MsgAnswer::Yes:
-            host.save_record_changes();
-            host.drop_record_change();
-            break;
-        case MsgAnswer::No: host.drop_record_change(); break;
-        default: return false;
-        }
-    }
-    if (host.new_record_pending()) {
-        switch (ask("WAIT! New Record Not Added!  Add the Record?", MsgButtons::YesNoCancel)) {
-        case MsgAnswer::Yes:
-            host.add_new_record();
-            host.drop_new_record();
-            break;
-        case MsgAnswer::No: host.drop_new_record(); break;
-        default: return false;
-        }
-    }
+    RedrawPending pending(host);
+    if (!settle_pending_edits(pending)) return false;
     host.choose_coastline();
     BusyCursor busy(host);
     Canvas& canvas = host.setup_frame();

@@ -526,29 +526,6 @@ std::string change_log_name(const std::string& dataName)
     return dir + name + ".log";
 }
 
-bool settle_pending_edits(PendingEdits& p)
-{
-    if (p.record_edit_pending()) {
-        switch (ask("WAIT! Record was Changed.  Save Changes?", MsgButtons::YesNoCancel)) {
-        case MsgAnswer::Yes:
-            if (!p.save_record_edit()) return false;
-            break;
-        case MsgAnswer::No: p.drop_record_edit(); break;
-        default: return false;
-        }
-    }
-    if (p.new_record_pending()) {
-        switch (ask("WAIT! New Record Not Added!  Add the Record?", MsgButtons::YesNoCancel)) {
-        case MsgAnswer::Yes:
-            if (!p.add_new_record()) return false;
-            break;
-        case MsgAnswer::No: p.drop_new_record(); break;
-        default: return false;
-        }
-    }
-    return true;
-}
-
 SaveResult save_file_changes(BathyraState& st, const SaveOptions& options)
 {
     if (options.pending && !settle_pending_edits(*options.pending)) return SaveResult::Cancelled;

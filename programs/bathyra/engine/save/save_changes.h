@@ -12,36 +12,19 @@
 #pragma once
 
 #include "programs/bathyra/engine/bathyra_state.h"
+#include "programs/bathyra/engine/edit/pending_edits.h"
 
 #include <string>
 
 namespace marvik::bathyra {
 
-// The window's edit box and new-record box: what the save must settle
-// before it starts. The default has nothing pending.
-class PendingEdits {
-public:
-    virtual ~PendingEdits() = default;
-    virtual bool record_edit_pending() { return false; }
-    // Stores the pending edit into the edit log; false when it was refused.
-    virtual bool save_record_edit() { return true; }
-    virtual void drop_record_edit() {}
-    virtual bool new_record_pending() { return false; }
-    virtual bool add_new_record() { return true; }
-    virtual void drop_new_record() {}
-};
-
 struct SaveOptions {
     // Folder of Carter's tables (the suite's programs folder); empty = the
     // running program's folder.
     std::string carterFolder;
+    // What the window holds in its edit boxes, settled before the save.
     PendingEdits* pending = nullptr;
 };
-
-// Asks about a record edit and then a new record waiting in the map's
-// popup: Yes stores it, No drops it. False when the user cancelled or the
-// editor refused what was to be stored (it stays pending).
-bool settle_pending_edits(PendingEdits& pending);
 
 enum class SaveResult { Saved, Cancelled, Failed };
 
