@@ -498,7 +498,8 @@ void save_polygons_line(Session& s, const std::vector<std::string>& w, const std
 
 // The profile from record N1 to record N2, each identified and then
 // accepted with a Ctrl-click on the label; prints its points as
-// index,numread,distance (nautical miles),value.
+// index,numread,distance (nautical miles),value; records without a value
+// make no point.
 void profile_line(Session& s, const std::vector<std::string>& w, const std::string& line)
 {
     ProfileData shown;
@@ -514,12 +515,12 @@ void profile_line(Session& s, const std::vector<std::string>& w, const std::stri
             return;
         }
     }
-    bathyra::profile_points(s.st, r.path, s.host.map_.mapLimits.zero360, shown);
+    const std::vector<std::int32_t> points = bathyra::profile_points(s.st, r.path, s.host.map_.mapLimits.zero360, shown);
     if (s.host.canvas) bathyra::draw_profile_path(s.st, r.path, shown, *s.host.canvas);
     out("profile_name", shown.profileName);
     out("profile_points", shown.profilePointCount);
-    for (std::size_t i = 0; i < r.path.size(); ++i)
-        out("point", std::to_string(i) + "," + std::to_string(s.st.plotted.numbered(r.path[i]).numread) + "," +
+    for (std::size_t i = 0; i < points.size(); ++i)
+        out("point", std::to_string(i) + "," + std::to_string(s.st.plotted.numbered(points[i]).numread) + "," +
                          format_fixed(shown.profileX[i], 6) + "," + format_fixed(shown.profileY[i], 2));
 }
 

@@ -30,6 +30,18 @@ bool deleted_or_empty(const TplottedRecord& r)
     return type == 9 || type >= 10;
 }
 
+// A record or grid cell whose file gives it no value: it carries the
+// plotter's no-value. Drawn in a profile it would drop the line to the
+// marker and stretch the chart's scale. In the MGD77T family a value typed
+// in hundredths may be that very number (a depth of 9999.99 m): there the
+// record's code (type 9) says it too.
+bool without_value(const BathyraState& st, const TplottedRecord& r)
+{
+    if (r.depth != st.units.noValue) return false;
+    const TdataFormat f = st.file_of(r).format;
+    return (f != dfM77T && f != dfM88T) || r.type_ccode / 1000 == 9;
+}
+
 void refuse(const std::string& text, const char* retry)
 {
     beep();
@@ -211,12 +223,16 @@ ProfilePickResult profile_accept(BathyraState& st, std::int32_t identIndex)
     return st.profile.mode() == ProfileMode::pickStart ? accept_start(st, identIndex) : accept_end(st, identIndex);
 }
 
-void profile_points(const BathyraState& st, const std::vector<std::int32_t>& path, bool zero360, ProfileData& d)
+std::vector<std::int32_t> profile_points(const BathyraState& st, const std::vector<std::int32_t>& path, bool zero360,
+                                         ProfileData& d)
 {
-    d.profileX.assign(path.size(), 0.0f);
-    d.profileY.assign(path.size(), 0.0f);
-    d.profilePointCount = static_cast<int>(path.size());
-    if (path.empty()) return;
+    d.profileX.clear();
+    d.profileY.clear();
+    std::vector<std::int32_t> points;
+    d.profilePointCount = 0;
+    if (path.empty()) return points;
+    // The distance runs along every record of the path, so the points keep
+    // their places on the axis where records between them are left out.
     double distance = 0;
     for (std::size_t i = 0; i < path.size(); ++i) {
         const TplottedRecord& r = rec(st, path[i]);
@@ -224,9 +240,12 @@ void profile_points(const BathyraState& st, const std::vector<std::int32_t>& pat
             const TplottedRecord& p = rec(st, path[i - 1]);
             distance += flat_distance_nm(zero360, p.lat / 1e6, p.lon / 1e6, r.lat / 1e6, r.lon / 1e6);
         }
-        d.profileX[i] = static_cast<float>(distance);
-        d.profileY[i] = static_cast<float>(r.depth / 100.0);
+        if (without_value(st, r)) continue;
+        d.profileX.push_back(static_cast<float>(distance));
+        d.profileY.push_back(static_cast<float>(r.depth / 100.0));
+        points.push_back(path[i]);
     }
+    d.profilePointCount = static_cast<int>(points.size());
     const TplottedRecord& a = rec(st, path.front());
     const TplottedRecord& b = rec(st, path.back());
     d.profileStartRec = a.numread;
@@ -241,6 +260,7 @@ void profile_points(const BathyraState& st, const std::vector<std::int32_t>& pat
         name = a.survid + " " + std::to_string(a.numread) + "-" + std::to_string(b.numread);
     }
     d.profileName = (a.numread == 0 && b.numread == 0 ? "ref " : "") + name;
+    return points;
 }
 
 void draw_profile_path(const BathyraState& st, const std::vector<std::int32_t>& path, const ProfileData& profiles,

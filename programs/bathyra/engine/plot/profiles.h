@@ -40,9 +40,13 @@ struct ProfilePickResult {
 ProfilePickResult profile_accept(BathyraState& state, std::int32_t identIndex);
 
 // Fills the profile window's next series from the path: distance in nautical
-// miles from the start (flat earth, `zero360` the view's date-line mode) and
-// value per point, the name and the two record numbers.
-void profile_points(const BathyraState& state, const std::vector<std::int32_t>& path, bool zero360, ProfileData& data);
+// miles from the start along every record of the path (flat earth,
+// `zero360` the view's date-line mode) and value per point, the name and the
+// two record numbers. Records and grid cells without a value make no point;
+// the distance still runs through them. Answers the plotted index of each
+// point.
+std::vector<std::int32_t> profile_points(const BathyraState& state, const std::vector<std::int32_t>& path, bool zero360,
+                                         ProfileData& data);
 
 // Draws the path over the map in the colour of the series about to be made
 // (series `profiles.profileSeriesIndex` + 1).
