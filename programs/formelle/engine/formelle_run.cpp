@@ -9,6 +9,7 @@
 #include "programs/formelle/engine/layer_files.h"
 #include "programs/formelle/engine/prescan.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace marvik::formelle {
@@ -63,15 +64,16 @@ std::string litora_arguments(const FormelleState& s)
 {
     // Litora takes only an area with height and width: the extent of one
     // point or of a track along a parallel or meridian is widened by the
-    // step the suite widens narrow boxes by.
+    // step the suite widens narrow boxes by, on the globe: a point at a pole
+    // or at the date line is widened on one side.
     Tlimits e = s.dataExtent;
     if (e.top <= e.bottom) {
-        e.top += 1000;
-        e.bottom -= 1000;
+        e.top = std::min(90000000, e.top + 1000);
+        e.bottom = std::max(-90000000, e.bottom - 1000);
     }
     if (e.left >= e.right) {
-        e.left -= 1000;
-        e.right += 1000;
+        e.left = std::max(e.zero360 ? 0 : -180000000, e.left - 1000);
+        e.right = std::min(e.zero360 ? 360000000 : 180000000, e.right + 1000);
     }
     return "\"" + s.outFolder + "\" " + s.searchKey + "_coast " + std::to_string(e.top) + " " +
            std::to_string(e.bottom) + " " + std::to_string(e.left) + " " + std::to_string(e.right) + " " +

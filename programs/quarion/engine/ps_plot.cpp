@@ -8,6 +8,7 @@
 #include "formats/coast/b00.h"
 #include "formats/mgd77t/inventory.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace marvik::quarion {
@@ -125,10 +126,11 @@ SurveyPlotWriter::Box SurveyPlotWriter::plot_box(const Tlimits& limits)
           static_cast<float>(limits.left / 1e6), static_cast<float>(limits.right / 1e6)};
     // A survey of one position (or one meridian or parallel) has a box
     // without width or height; it is drawn in a small frame around it
-    // rather than dividing by a zero span.
+    // rather than dividing by a zero span; the frame stays within the
+    // poles.
     constexpr float minSpan = 0.001f, pad = 0.05f;
     if (b.right - b.left < minSpan) b.left -= pad, b.right += pad;
-    if (b.top - b.bottom < minSpan) b.top += pad, b.bottom -= pad;
+    if (b.top - b.bottom < minSpan) b.top = std::min(90.0f, b.top + pad), b.bottom = std::max(-90.0f, b.bottom - pad);
     return b;
 }
 

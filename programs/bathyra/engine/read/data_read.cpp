@@ -129,7 +129,13 @@ private:
     BoxGrower grower_;
     Counters n_;
     SpeedState sp_;
-    bool markersFull_ = false;
+    // Markers the read asked for (records whose time did not advance), and
+    // once the records are read, whether the list shows fewer than were
+    // found, counting the edit log's entries that follow them, and how many.
+    std::int32_t markersWanted_ = 0;
+    bool markersCut_ = false;
+    std::int32_t markersShownCount_ = 0;
+    void settle_marker_note();
     bool resetSeen_ = false;
     std::optional<IdCollector> ids_;  // from after the parameter's choice, which empties the list
     std::string lastId_;
@@ -310,8 +316,18 @@ void Reader::log_entry(std::int32_t numread, std::string_view survid, std::int32
 void Reader::add_marker(const TplottedRecord& r)
 {
     if (st_.markers.add_within_limit(r)) st_.markerDisplay.show();
-    else
-        markersFull_ = true;
+}
+
+// The report is written before the edit log's entries join the markers;
+// where the list's limit (or the edit log's own) leaves some of them out,
+// it says how many are shown.
+void Reader::settle_marker_note()
+{
+    const std::int64_t wanted = std::int64_t(markersWanted_) + n_.failures;
+    const std::int64_t shown =
+        std::min<std::int64_t>(st_.markers.limit(), std::int64_t(st_.markers.count()) + st_.editLog.count());
+    markersCut_ = shown < wanted;
+    markersShownCount_ = static_cast<std::int32_t>(shown);
 }
 
 std::string Reader::record_texts(const Fix& f) const { return bathyra::record_texts(f, st_.data.type); }
@@ -432,6 +448,7 @@ void Reader::speed_step(Fix& f)
         m.depth = f.value;
         m.type_ccode = 711;
         m.ident_str = record_texts(f);
+        ++markersWanted_;
         add_marker(m);
     }
     accept();
@@ -474,7 +491,7 @@ inline void Reader::after_record(const Fix& f)
 
 std::string Reader::marker_note() const
 {
-    if (markersFull_) return " (Only " + std::to_string(st_.markers.limit()) + " Markers Shown)";
+    if (markersCut_) return " (Only " + std::to_string(markersShownCount_) + " Markers Shown)";
     return " are MARKERED!";
 }
 
@@ -510,9 +527,10 @@ void Reader::finish()
 {
     // Pad the bounds so that even one point or one line makes a drawable box.
     Tlimits& b = st_.data.extent.bounds;
+    // The box stays on the globe: a point at a pole is padded on one side.
     if (b.top == b.bottom) {
-        b.top += 10000;
-        b.bottom -= 10000;
+        b.top = std::min(90000000, b.top + 10000);
+        b.bottom = std::max(-90000000, b.bottom - 10000);
     }
     const std::int32_t rightLimit = b.zero360 ? 359990001 : 179990001;
     if (b.left == b.right) {
@@ -782,6 +800,7 @@ bool Reader::run()
     st_.data.fingerprint = reading.take();
     if (!read) return false;
 
+    settle_marker_note();
     if (qc().qcEnabled && !report_quality_control()) {
         st_.editLog.truncate(0);
         return false;

@@ -142,6 +142,27 @@ TEST(SurveyPlot, AirborneParametersAndBoxAcrossTheDateLine)
     EXPECT_TRUE(has(lines, "660 0 m (2001 2002) show"));
 }
 
+// A survey of one position is drawn in a small frame around it, which stays
+// within the poles.
+TEST(SurveyPlot, OnePointFrameStaysWithinThePoles)
+{
+    marvik::test::RecordingPrompts prompts;
+    const struct {
+        double lat;
+        const char* limits;
+    } cases[] = {{-89.999999, "% PLOTTING LIMITS: -89.95 -90 -70.05 -69.95"},
+                 {89.999999, "% PLOTTING LIMITS: 90 89.95 -70.05 -69.95"},
+                 {45, "% PLOTTING LIMITS: 45.05 44.95 -70.05 -69.95"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lat);
+        TtrkSurvData s = plot_survey(c.lat, c.lat, -70, -69.9999999);
+        s.survLimits = Tlimits{lsNONE, md(c.lat), md(c.lat), md(-70), md(-70), false};
+        SurveyPlotWriter w(noCoast);
+        const auto lines = header_lines(s, w);
+        EXPECT_TRUE(has(lines, c.limits)) << w.text().substr(0, 400);
+    }
+}
+
 TEST(SurveyPlot, TracksOneOfOnePointAndWesternPointsShifted)
 {
     marvik::test::RecordingPrompts prompts;

@@ -128,7 +128,8 @@ TEST(RecordLists, TheReaderFillsTheLogToItsCapacityAndTheMarkersToTheirLimit)
         const char* note;
     } cases[] = {
         {3, 3, 3, false, "Records  are MARKERED!"},
-        {4, 4, 3, false, "Records  are MARKERED!"},
+        // The markers' limit cuts the list: the report says how many show.
+        {4, 4, 3, false, "Records  (Only 3 Markers Shown)"},
         {5, 4, 3, true, "ONLY THE FIRST 4 ERROR EDITS WILL BE APPLIED!"},
     };
     for (const Case& c : cases) {
