@@ -303,9 +303,11 @@ void LitoraWindow::save_as_command()
     if (!outcome.ok) {
         error_box("Coastline File Save Failed:\n" + shown);
     } else if (outcome.files.empty()) {
-        error_box("Coastline File Save Failed:\n" + shown + "\n" +
-                  (st.coastType == 0 || st.coastType == 11 ? "No coastline is chosen to save."
-                                                           : "No coastline lies within the map limits."));
+        // Nothing was there to save: no file was written, and no success is
+        // claimed for it.
+        warning_box((st.coastType == 0 || st.coastType == 11 ? std::string("Sorry, no coastline is chosen to save.")
+                                                             : std::string("Sorry, the map area holds no coastline.")) +
+                    "\nNo file written: " + shown);
     } else {
         // The text formats carry longitudes in -180..180 whatever the view;
         // a shapefile keeps the view's frame.

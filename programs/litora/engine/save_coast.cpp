@@ -12,6 +12,12 @@ void close_text_output(CoastTextWriter& writer, TdataFormat outformat, SaveOutco
 {
     const WriteCounts counts = writer.counts;
     const std::string path = writer.path();
+    // An output that received no point is no coastline: an empty file
+    // under the chosen name would pass for one, so none is made.
+    if (counts.points == 0) {
+        writer.discard();
+        return;
+    }
     writer.close(outformat);
     outcome.files.push_back(path);
     outcome.segments += counts.segments;

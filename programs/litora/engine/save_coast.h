@@ -31,16 +31,18 @@ struct SaveOutcome {
 // of `layers`) inside `map.mapLimits` to `apathfile` in `outformat`
 // (dfA00, dfCST_GMTASC, dfCST_UNGEN, dfCST_MATLAB, dfCST_SPLUS,
 // dfCST_MAPGEN, dfXYA or, for shapefile sources only, dfSHPT_ARC). With
-// no coastline (source 0, or an ASCII file never drawn) nothing is written
-// and the outcome is ok with no files. A shapefile source of the wrong type
-// switches the map's coastline off.
+// no coastline (source 0, or an ASCII file never drawn), or none inside the
+// view, nothing is written and the outcome is ok with no files. A
+// shapefile source of the wrong type switches the map's coastline off.
 SaveOutcome save_coast(MapState& map, CoastLayers& layers, const ExportState& ex, const std::string& apathfile,
                        TdataFormat outformat);
 
 // ------------------------------------------------------------ the exporters
 
-// Puts the writer's file in place and counts it into the outcome; raises
-// MyException (the file then dropped) when it cannot be completed.
+// Puts the writer's file in place and counts it into the outcome; a file
+// that received no point is dropped instead, so the outcome lists no file
+// for an area without coastline. Raises MyException (the file then
+// dropped) when it cannot be completed.
 void close_text_output(CoastTextWriter& writer, TdataFormat outformat, SaveOutcome& outcome);
 // After an exporter's failure: drops the file being written, beeps and shows
 // "save_marvik_coast " + the stage and the reason.

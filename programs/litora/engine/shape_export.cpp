@@ -394,6 +394,12 @@ void ShapefileExport::close_output()
     if (!haveOutput_) return;
     haveOutput_ = false;
     if (toShape_) {
+        // Files whose boxes reach around the view may still hold no line
+        // inside it: no shapefile without a shape.
+        if (shapes_ == 0) {
+            shapeOut_.discard();
+            return;
+        }
         shapeOut_.close_and_commit();
         for (const std::string& f : shapeOut_.final_files())
             if (f.size() > 4 && f.compare(f.size() - 4, 4, ".shp") == 0) outcome_.files.push_back(f);

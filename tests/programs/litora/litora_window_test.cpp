@@ -212,7 +212,7 @@ TEST_F(LitoraWindowTest, PlotWithoutCoastlineHintsOnceAndADeclinedWarningDrawsNo
     choose_format(*w, 0);
     prompts_.fileAnswers.push_back(root_.file("empty"));
     w->save_as_command();
-    EXPECT_EQ(prompts_.last_text(), "Coastline File Save Failed:\nempty\nNo coastline is chosen to save.");
+    EXPECT_EQ(prompts_.last_text(), "Sorry, no coastline is chosen to save.\nNo file written: empty");
     EXPECT_FALSE(std::filesystem::exists(root_.file("empty.a00")));
 }
 
@@ -405,8 +405,18 @@ TEST_F(LitoraWindowTest, SaveAsHandsTheCoastTypeOverAndACancelWritesNothing)
     choose_format(*w, 1);
     prompts_.fileAnswers.push_back(data.file("far"));
     w->save_as_command();
-    EXPECT_EQ(prompts_.last_text(), "Coastline File Save Failed:\nfar\nNo coastline lies within the map limits.");
+    EXPECT_EQ(prompts_.last_text(), "Sorry, the map area holds no coastline.\nNo file written: far");
     EXPECT_FALSE(std::filesystem::exists(data.file("far.dat")));
+
+    // The line's box holds this view but the line passes by it: still no
+    // file, and no word of a save.
+    w->state().mapLimits = test::view_box(1.9, 1.8, 1.1, 1.2);
+    choose_format(*w, 1);
+    prompts_.fileAnswers.push_back(data.file("near"));
+    w->save_as_command();
+    EXPECT_EQ(prompts_.last_text(), "Sorry, the map area holds no coastline.\nNo file written: near");
+    EXPECT_EQ(prompts_.messages.back().kind, MsgKind::Warning);
+    EXPECT_FALSE(std::filesystem::exists(data.file("near.dat")));
 }
 
 TEST_F(LitoraWindowTest, AFailureInsidePlotIsShownAndTheWindowGoesOn)
