@@ -36,7 +36,12 @@ LineVerdict decode_line(std::string_view line, Delimiter d, Point& p)
         const std::size_t c2 = line.find(',', c1 + 1);
         if (!number(line.substr(c1 + 1, c2 == std::string_view::npos ? c2 : c2 - c1 - 1), p.y))
             return LineVerdict::BadLatitude;
-        if (c2 == std::string_view::npos || !number(line.substr(c2 + 1), p.z)) return LineVerdict::BadValue;
+        if (c2 == std::string_view::npos) return LineVerdict::BadValue;
+        // Z is the third field: further columns may follow, as after the
+        // third number of a TAB or blank line.
+        const std::size_t c3 = line.find(',', c2 + 1);
+        if (!number(line.substr(c2 + 1, c3 == std::string_view::npos ? c3 : c3 - c2 - 1), p.z))
+            return LineVerdict::BadValue;
         return LineVerdict::Numbers;
     }
     double* out[3] = {&p.x, &p.y, &p.z};
@@ -63,7 +68,8 @@ bool number_spans(std::string_view line, Delimiter d, std::size_t begin[3], std:
         if (c2 == std::string_view::npos) return false;
         begin[0] = 0, end[0] = c1;
         begin[1] = c1 + 1, end[1] = c2;
-        begin[2] = c2 + 1, end[2] = line.size();
+        const std::size_t c3 = line.find(',', c2 + 1);
+        begin[2] = c2 + 1, end[2] = c3 == std::string_view::npos ? line.size() : c3;
         return true;
     }
     std::size_t i = 0;

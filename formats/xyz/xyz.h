@@ -33,10 +33,11 @@ struct Point {
     double x = 0, y = 0, z = 0;  // longitude, latitude, value
 };
 
-// What an ASCII line holds. Comma lines are cut at the first two commas (Z
-// is the rest of the line); the first part that is empty or no number is
-// named. TAB and blank lines take three numbers separated by runs of blanks
-// and TABs and skip whatever follows; a line without them is NotThreeNumbers.
+// What an ASCII line holds. Comma lines are cut at their commas into
+// longitude, latitude and Z, the first three fields; further fields are
+// skipped. The first of the three that is empty or no number is named. TAB
+// and blank lines take three numbers separated by runs of blanks and TABs
+// and skip whatever follows; a line without them is NotThreeNumbers.
 enum class LineVerdict { Numbers, BadLongitude, BadLatitude, BadValue, NotThreeNumbers };
 LineVerdict decode_line(std::string_view line, Delimiter d, Point& p);
 // True when decode_line finds three numbers.

@@ -701,11 +701,12 @@ TEST(BathyraSaveChangesOnlyWhatWasEdited, EveryFormatAndEditKind)
                          ""});
         cases.push_back({"HYD93 binary: polygon delete", "h.b93", bt, b93, with(b, hydPoly), Change::Delete, {}, ""});
     }
-    // ASCII XYZ with columns after the third, blank and TAB delimited; and
-    // binary XYZ whose numbers have more decimals than the box shows.
-    for (char d : {' ', '\t'}) {
+    // ASCII XYZ with columns after the third, blank, TAB and comma
+    // delimited; and binary XYZ whose numbers have more decimals than the box
+    // shows.
+    for (char d : {' ', '\t', ','}) {
         const std::string t = xyz_lines(d);
-        const std::string kind = d == ' ' ? "blank" : "TAB";
+        const std::string kind = d == ' ' ? "blank" : d == '\t' ? "TAB" : "comma";
         const std::vector<std::string> a = {"--format", "XYA", "--keep-backup=no"};
         auto with = [&](const std::string& s) {
             std::vector<std::string> v = a;

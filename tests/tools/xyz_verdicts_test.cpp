@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace marvik::test {
 
@@ -52,6 +55,10 @@ TEST(XyzVerdicts, EveryProgramGivesTheSameFileTheSameVerdict)
         {"TAB", "-70.5\t42.25\t-123.4\r\n-70.6\t42.35\t-124\r\n", ok(), ok(), ok(), 2},
         {"comma", "-70.5,42.25,-123.4\r\n-70.6,42.35,-124\r\n", ok(), ok(), ok(), 2},
         {"blanks, a fourth word skipped", "-70.5 42.25 -123.4 word\r\n-70.6  42.35   -124\r\n", ok(), ok(), ok(), 2},
+        // Z is the third field for every delimiter: further columns follow.
+        {"further columns, commas", "-70.5,42.25,-123.4,7,A\r\n-70.6,42.35,-124,8,B\r\n", ok(), ok(), ok(), 2},
+        {"further columns, TABs", "-70.5\t42.25\t-123.4\t7\tA\r\n-70.6\t42.35\t-124\t8\tB\r\n", ok(), ok(),
+         ok(), 2},
         {"LF", "-70.5 42.25 -123.4\n-70.6 42.35 -124\n", ok(), ok(), ok(), 2},
         {"no line end after the last record", "-70.5 42.25 -123.4\r\n-70.6 42.35 -124", ok(), ok(), ok(), 2},
         {"signs", "+70.5 -.25 +1e2\r\n-70.6 42.35 -124\r\n", ok(), ok(), ok(), 2},
@@ -186,6 +193,85 @@ TEST(XyzVerdicts, EmptyLinesSeparateRecordsAsGmtInfoReadsThem)
         ASSERT_EQ(b.status, 0) << b.err;
         EXPECT_EQ(a.value("result"), "saved");
         EXPECT_EQ(d.read("a.xyz"), d.read("b.xyz"));
+    }
+}
+
+namespace {
+
+// One record as the file means it: a NaN value is a point without one.
+struct Expected {
+    double lon, lat, z;
+};
+
+// The records each program takes from `bytes`: Bathyra's opening read (each
+// record's position and value), Convira's XYZ output (the points with a
+// value, as its writer lays them out) and Formelle's point layer as GDAL
+// reads it (a value the file does not give is the table's missing number).
+void expect_every_reader_takes(const std::string& name, const std::string& bytes, char delimiter,
+                               const std::vector<Expected>& records)
+{
+    SCOPED_TRACE(name);
+    TempDir dir;
+    const std::string file = dir.write("x.xyz", bytes);
+
+    const ProbeResult read = run_probe({"read", file, "--format", "xya", "--dump"});
+    ASSERT_EQ(read.status, 0) << read.err;
+    std::string dump;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const Expected& e = records[i];
+        const bool none = std::isnan(e.z);
+        dump += "rec\t" + std::to_string(i + 1) + "\t" + std::to_string(std::lround(e.lat * 1e6)) + "\t" +
+                std::to_string(std::lround(e.lon * 1e6)) + "\t" +
+                (none ? std::string("-99999900") : std::to_string(std::lround(e.z * 100))) + "\t" +
+                (none ? "9711" : "711") + "\n";
+    }
+    EXPECT_EQ(read.out.substr(0, read.out.find("records=")), dump);
+
+    const ProbeResult convert = run_probe(
+        {"convert", file, "--from", "xyz", "--to", "xyz", "--out", dir.file("out.xyz"), "--units", "meters"});
+    ASSERT_EQ(convert.status, 0) << convert.err;
+    std::string lines;
+    for (const Expected& e : records) {
+        if (std::isnan(e.z)) continue;
+        char text[128];
+        std::snprintf(text, sizeof text, "%.6f%c%.6f%c%.1f\r\n", e.lon, delimiter, e.lat, delimiter, e.z);
+        lines += text;
+    }
+    EXPECT_EQ(dir.read("out.xyz"), lines);
+
+    const ProbeResult layers = run_probe({"layers", file, "--out", dir.file(""), "--params", "5", "--xyz", "ascii"});
+    ASSERT_EQ(layers.status, 0) << layers.err;
+    const OgrLayer points = ogrinfo(dir.file(dir.path().filename().string() + ".shp"));
+    ASSERT_EQ(points.run.status, 0) << points.run.err;
+    ASSERT_EQ(points.features.size(), records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const Expected& e = records[i];
+        const auto& f = points.features[i].fields;
+        char text[64];
+        std::snprintf(text, sizeof text, "%.6f", e.lon);
+        EXPECT_EQ(f.at("Longitude"), text) << i;
+        std::snprintf(text, sizeof text, "%.6f", e.lat);
+        EXPECT_EQ(f.at("Latitude"), text) << i;
+        std::snprintf(text, sizeof text, "%.2f", std::isnan(e.z) ? -999999.0 : e.z);
+        EXPECT_EQ(f.at("Corr_Depth"), text) << i;
+    }
+}
+
+}  // namespace
+
+// Z is the third field of a line for every delimiter: columns after it are
+// passed over by every reader (they were the value of a comma line, which
+// then had none).
+TEST(XyzVerdicts, ZIsTheThirdFieldForEveryDelimiter)
+{
+    REQUIRE_TOOL("ogrinfo");
+    const std::vector<Expected> two = {{-70.5, 42.25, -123.4}, {-70.6, 42.35, -124}};
+    for (char d : {',', '\t', ' '}) {
+        const std::string s(1, d);
+        expect_every_reader_takes(std::string("delimiter '") + d + "'",
+                                  "-70.5" + s + "42.25" + s + "-123.4" + s + "7" + s + "A\r\n-70.6" + s + "42.35" + s +
+                                      "-124" + s + "8" + s + "B\r\n",
+                                  d, two);
     }
 }
 

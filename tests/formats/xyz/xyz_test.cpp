@@ -57,7 +57,8 @@ TEST(Xyz, LineVerdictsNameThePartThatIsNoNumber)
         {"-70.5,north,1", xyz::Delimiter::Comma, V::BadLatitude},
         {"-70.5,42.25", xyz::Delimiter::Comma, V::BadValue},
         {"-70.5,42.25,", xyz::Delimiter::Comma, V::BadValue},
-        {"-70.5,42.25,1,2", xyz::Delimiter::Comma, V::BadValue},  // Z is the rest of the line
+        {"-70.5,42.25,1,2", xyz::Delimiter::Comma, V::Numbers},  // Z is the third field
+        {"-70.5,42.25,,2", xyz::Delimiter::Comma, V::BadValue},
         {"-70.5,42.25,--1", xyz::Delimiter::Comma, V::BadValue},
         {"-70.5\t42.25\t-123.4\tmore", xyz::Delimiter::Tab, V::Numbers},
         {"-70.5\t42.25\t", xyz::Delimiter::Tab, V::NotThreeNumbers},
