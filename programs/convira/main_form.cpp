@@ -356,6 +356,8 @@ bool TFormMain::choose_meta_fields(std::vector<std::string>& keys, std::vector<i
 
 Progress& TFormMain::progress() { return *progress_; }
 
+void TFormMain::work_ended() { formProgress_->hide(); }
+
 void TFormMain::busy(bool on)
 {
     if (on) QApplication::setOverrideCursor(Qt::WaitCursor);

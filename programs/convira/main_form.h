@@ -50,6 +50,7 @@ public:
     bool choose_meta_fields(std::vector<std::string>& keys, std::vector<int>& indexes) override;
     Progress& progress() override;
     void busy(bool on) override;
+    void work_ended() override;
 
     // Each choice's dialog set up as the chain shows it (choose_... then runs
     // it modally); for callers that look at a dialog without running it.

@@ -110,6 +110,7 @@ bool Converter::reformat_folder(const std::string& inFolder, const std::string& 
 
 void Converter::end_batch(bool ok)
 {
+    ui_.work_ended();
     h77_.close();
     if (ok) {
         // A single output of the whole batch may still be open when its
@@ -313,6 +314,7 @@ void Converter::convert_records(InputFile& input, const std::string& inPath, con
         } catch (const std::exception& e) {
             const std::string names = extract_name(inPath) + " to " + extract_name(outPath);
             const std::string at = std::to_string(input.records_read());
+            ui_.work_ended();
             ui_.add_line(names + "  Input/Output Error at record " + at + "  " + message_of(e));
             error_box(names + CRLF + "Error in Input/Output at record " + at + CRLF + message_of(e));
             throw;

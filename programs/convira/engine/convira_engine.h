@@ -35,6 +35,9 @@ public:
     virtual Progress& progress() = 0;
     // The busy cursor while a file's records are converted.
     virtual void busy(bool on) { (void)on; }
+    // The batch's work is over (done, failed or cancelled): the progress
+    // goes before the run's last word is shown.
+    virtual void work_ended() {}
 };
 
 // Raised when the user cancels the progress: the run ends without an error.

@@ -288,6 +288,57 @@ TEST_F(ConviraForm, AWholeRunThroughTheForm)
     grab_if_asked(form.formProgress(), "convira_progress");
 }
 
+// The progress box goes when the work ends: the run's last word (its success
+// or its failure) stands alone, with no box behind it whose Cancel still
+// looks as if it could stop something.
+TEST_F(ConviraForm, TheProgressBoxClosesBeforeTheRunsLastWord)
+{
+    class Watching : public RunPrompts {
+    public:
+        explicit Watching(TFormMain& form) : form_(form) {}
+        MsgAnswer message(MsgKind kind, const std::string& caption, const std::string& text,
+                          MsgButtons buttons) override
+        {
+            if (form_.formProgress().isVisible()) behind.push_back(text);
+            return RunPrompts::message(kind, caption, text, buttons);
+        }
+        std::vector<std::string> behind;  // boxes shown over the progress box
+
+    private:
+        TFormMain& form_;
+    };
+    // Enough records for the bar to be drawn on the way.
+    std::string many;
+    for (int i = 0; i < 10000; ++i) many += a93("S", 1, 2, 3 + i % 100);
+    const std::string good = dir.write("data/S.a93", many);
+    const std::string bad = dir.write("data/T.a93", many + "not a sounding at all\r\n");
+    struct Case {
+        const char* what;
+        std::vector<std::string> inputs;
+        const char* lastWord;
+    } cases[] = {
+        {"a run that converts", {good}, "Re-Format SUCCESSFULL!"},
+        {"a run that stops at a bad record of its second file", {good, bad}, "Stop Reformat: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedForm form(plain(dfA93, dfM77T));
+        form.show();
+        QApplication::processEvents();
+        Watching prompts(form);
+        prompts.inputs = c.inputs;
+        prompts.fileAnswers = {c.inputs.size() == 1 ? dir.file("out/S.m77t") : dir.file("out")};
+        int shown = 0;
+        QObject::connect(form.formProgress().ProgressBarLoading, &QProgressBar::valueChanged, &form,
+                         [&] { shown += form.formProgress().isVisible(); });
+        form.buttonGO->click();
+        EXPECT_GT(shown, 0) << "the bar was drawn on the way";
+        EXPECT_TRUE(prompts.said(c.lastWord)) << prompts.last_text();
+        EXPECT_TRUE(prompts.behind.empty()) << prompts.behind.front();
+        EXPECT_FALSE(form.formProgress().isVisible());
+    }
+}
+
 // A user pressing Proceed or Close again while a run is under way (the
 // progress window lets events through) neither starts a second run inside
 // the first nor ends the program under it.
