@@ -54,6 +54,28 @@ QValueAxis* value_axis(const char* title)
     return a;
 }
 
+// Ticks of a count axis: at whole numbers from 0, some four to nine of them
+// over the range shown (1, 2 or 5 times a power of ten apart), labelled
+// without decimals.
+void tick_whole_numbers(QValueAxis* axis)
+{
+    const double span = axis->max() - axis->min();
+    const double rough = span > 0 ? span / 8 : 1;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = 10 * power;
+    for (double m : {1.0, 2.0, 5.0})
+        if (m * power >= rough) {
+            step = m * power;
+            break;
+        }
+    step = std::max(1.0, std::round(step));
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    axis->setMinorTickCount(0);
+    axis->setLabelFormat("%.0f");
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- panning
@@ -233,6 +255,8 @@ TFormHistoVal::TFormHistoVal(HistogramData& data, QWidget* parent)
     // Resizing and zooming change the bars' width in pixels.
     connect(chart, &QChart::plotAreaChanged, this, [this] { fitCountLabels(); });
     connect(axisX, &QValueAxis::rangeChanged, this, [this] { fitCountLabels(); });
+    // Counts are whole numbers, also in a zoomed or panned view.
+    connect(axisY, &QValueAxis::rangeChanged, this, [this] { tick_whole_numbers(axisY); });
 }
 
 void TFormHistoVal::fitCountLabels()

@@ -130,6 +130,60 @@ TEST(HistogramWindow, NewDataResetZoomAndTools)
     EXPECT_TRUE(w.isVisible());
 }
 
+// The values the axis puts its ticks at, worked out from its settings.
+std::vector<double> tick_values(const QValueAxis& a)
+{
+    std::vector<double> out;
+    if (a.tickType() == QValueAxis::TicksFixed) {
+        for (int i = 0; i < a.tickCount(); ++i) out.push_back(a.min() + i * (a.max() - a.min()) / (a.tickCount() - 1));
+        return out;
+    }
+    if (a.tickInterval() <= 0) return out;
+    const double first = a.tickAnchor() + std::ceil((a.min() - a.tickAnchor()) / a.tickInterval()) * a.tickInterval();
+    for (double v = first; v <= a.max() + 1e-9; v += a.tickInterval()) out.push_back(v);
+    return out;
+}
+
+// The label printed at `v` by the axis's label format.
+QString tick_label(const QValueAxis& a, double v)
+{
+    const QByteArray f = a.labelFormat().toLatin1();
+    if (f.contains('d') || f.contains('i')) return QString::asprintf(f.constData(), static_cast<long long>(v));
+    return QString::asprintf(f.isEmpty() ? "%g" : f.constData(), v);
+}
+
+// Counts are whole numbers: the count axis has its ticks at whole numbers
+// and prints them without decimals, for any largest count and after a zoom.
+TEST(HistogramWindow, TheCountAxisTicksAtWholeNumbers)
+{
+    HistogramData data = classes(10);
+    TFormHistoVal w(data);
+    w.resize(720, 440);
+    w.show();
+    for (int top : {1, 3, 7, 31, 100, 2841, 123457}) {
+        SCOPED_TRACE(top);
+        for (int i = 0; i < 10; ++i) data.histoCounts[static_cast<std::size_t>(i)] = top * (i + 1) / 10;
+        w.make_histogram();
+        QApplication::processEvents();
+        EXPECT_GE(w.axisY->max(), top);
+        for (bool zoomed : {false, true}) {
+            SCOPED_TRACE(zoomed ? "zoomed in" : "full view");
+            if (zoomed) {
+                w.chart->zoom(2.7);
+                QApplication::processEvents();
+            }
+            const std::vector<double> ticks = tick_values(*w.axisY);
+            // A zoom into less than one count may hold no whole number.
+            if (!zoomed) EXPECT_GE(ticks.size(), 2u);
+            EXPECT_LE(ticks.size(), 12u);
+            for (double v : ticks) {
+                EXPECT_EQ(v, std::round(v)) << "a tick at " << v;
+                EXPECT_EQ(tick_label(*w.axisY, v), QString::number(std::llround(v)));
+            }
+        }
+    }
+}
+
 struct RecordingProgram : MapProgramWindow {
     bool draw_map(TuserMapType) override { return true; }
     void hilite_imported_polyshapes(const std::vector<int>&) override {}
