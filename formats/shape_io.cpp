@@ -17,6 +17,9 @@ namespace marvik::shapeio {
 namespace {
 
 constexpr std::size_t windowSize = 1 << 20;
+// What a read of a shapefile takes from the disk at a time: the records
+// shapelib asks for one by one then come from memory.
+constexpr std::size_t readAheadSize = 1 << 16;
 
 std::string& failure()
 {
@@ -24,9 +27,22 @@ std::string& failure()
     return f;
 }
 
+// The first refusal or failure of a file opened for reading: kept apart
+// from the writers' failures, which a read in the same run must not take.
+std::string& input_problem()
+{
+    static std::string p;
+    return p;
+}
+
 void fail(const std::string& name, int err)
 {
     if (failure().empty()) failure() = name + ": " + std::strerror(err ? err : EIO);
+}
+
+void note_input_problem(const std::string& text)
+{
+    if (input_problem().empty()) input_problem() = text;
 }
 
 // One open file: the valid bytes [start, start + data.size()) of the window
@@ -40,6 +56,7 @@ struct WindowFile {
     std::vector<char> data;
     bool dirty = false;
     bool writable = false;
+    bool input = false;  // opened through input_hooks()
 
     std::uint64_t end() const { return start + data.size(); }
     std::uint64_t size() const { return std::max(diskSize, end()); }
@@ -73,6 +90,26 @@ struct WindowFile {
 
 WindowFile* file_of(SAFile f) { return reinterpret_cast<WindowFile*>(f); }
 
+void fail(const WindowFile& w, int err)
+{
+    if (w.input) note_input_problem(w.name + ": " + std::strerror(err ? err : EIO));
+    else
+        fail(w.name, err);
+}
+
+WindowFile* window_on(int fd, const char* filename, bool writable, bool input)
+{
+    auto* w = new WindowFile;
+    w->fd = fd;
+    w->name = filename;
+    w->writable = writable;
+    w->input = input;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) w->diskSize = static_cast<std::uint64_t>(st.st_size);
+    w->data.reserve(writable ? windowSize : readAheadSize);
+    return w;
+}
+
 SAFile open_file(const char* filename, const char* access)
 {
     std::string a = access ? access : "rb";
@@ -98,14 +135,47 @@ SAFile open_file(const char* filename, const char* access)
         if (flags & O_CREAT) fail(filename, errno);
         return nullptr;
     }
-    auto* w = new WindowFile;
-    w->fd = fd;
-    w->name = filename;
-    w->writable = flags != O_RDONLY;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0) w->diskSize = static_cast<std::uint64_t>(st.st_size);
-    w->data.reserve(windowSize);
-    return reinterpret_cast<SAFile>(w);
+    return reinterpret_cast<SAFile>(window_on(fd, filename, flags != O_RDONLY, false));
+}
+
+// A file of a shapefile being read: every member through the suite's
+// reading open, so that a set a killed run left half in place is put back
+// before any of its files is read, and a named pipe or device is refused
+// at once instead of holding the program. Never opened for writing.
+SAFile open_input(const char* filename, const char* access)
+{
+    const std::string a = access ? access : "rb";
+    if (a.find('w') != std::string::npos || a.find('+') != std::string::npos || a.find('a') != std::string::npos) {
+        errno = EACCES;
+        return nullptr;
+    }
+    int fd = -1;
+    try {
+        fd = open_input_fd(filename);
+    } catch (const std::exception& e) {
+        // No exception may cross shapelib: the refusal waits for the caller.
+        note_input_problem(e.what());
+        errno = EINVAL;
+        return nullptr;
+    }
+    if (fd < 0) return nullptr;  // shapelib tries the name's other case
+    return reinterpret_cast<SAFile>(window_on(fd, filename, false, true));
+}
+
+bool read_exactly(WindowFile& w, char* to, std::size_t want, std::uint64_t at, std::size_t& done)
+{
+    done = 0;
+    while (done < want) {
+        const ssize_t n = ::pread(w.fd, to + done, want - done, static_cast<off_t>(at + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            fail(w, errno);
+            return false;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 SAOffset read_file(void* p, SAOffset size, SAOffset nmemb, SAFile f)
@@ -120,15 +190,17 @@ SAOffset read_file(void* p, SAOffset size, SAOffset nmemb, SAFile f)
     }
     if (!w->write_out()) return 0;
     std::size_t done = 0;
-    while (done < want) {
-        ssize_t n = ::pread(w->fd, static_cast<char*>(p) + done, want - done, static_cast<off_t>(w->pos + done));
-        if (n < 0) {
-            fail(w->name, errno);
-            break;
-        }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
+    if (!w->writable && want < readAheadSize) {
+        // A file only read: the window takes what follows too.
+        w->start = w->pos;
+        w->data.resize(readAheadSize);
+        std::size_t got = 0;
+        read_exactly(*w, w->data.data(), readAheadSize, w->start, got);
+        w->data.resize(got);
+        done = std::min(want, got);
+        std::memcpy(p, w->data.data(), done);
+    } else
+        read_exactly(*w, static_cast<char*>(p), want, w->pos, done);
     w->pos += done;
     return size ? done / size : 0;
 }
@@ -147,7 +219,7 @@ SAOffset write_file(void* p, SAOffset size, SAOffset nmemb, SAFile f)
             ssize_t k = ::pwrite(w->fd, static_cast<const char*>(p) + done, n - done,
                                  static_cast<off_t>(w->pos + done));
             if (k <= 0) {
-                fail(w->name, k < 0 ? errno : ENOSPC);
+                fail(*w, k < 0 ? errno : ENOSPC);
                 return done / size;
             }
             done += static_cast<std::size_t>(k);
@@ -188,11 +260,11 @@ int close_file(SAFile f)
     // A written file is on the disk when closing succeeds, so that a caller
     // may move it over the file it replaces.
     if (ok && w->writable && ::fsync(w->fd) != 0) {
-        fail(w->name, errno);
+        fail(*w, errno);
         ok = false;
     }
     if (::close(w->fd) != 0 && ok) {
-        fail(w->name, errno);
+        fail(*w, errno);
         ok = false;
     }
     delete w;
@@ -205,6 +277,11 @@ void report(const char* message)
 {
     if (failure().empty()) failure() = message ? message : "shapefile error";
 }
+
+// shapelib's own words on a file being read (a name it tried under the
+// other case of its extension, a damaged header): the caller says what it
+// could not read.
+void report_input(const char*) {}
 
 // Numbers of a table are read the same under every locale.
 double text_to_double(const char* s)
@@ -236,6 +313,24 @@ SAHooks* buffered_hooks()
         return h;
     }();
     return &hooks;
+}
+
+SAHooks* input_hooks()
+{
+    static SAHooks hooks = [] {
+        SAHooks h = *buffered_hooks();
+        h.FOpen = open_input;
+        h.Error = report_input;
+        return h;
+    }();
+    return &hooks;
+}
+
+std::string take_input_problem()
+{
+    std::string p;
+    p.swap(input_problem());
+    return p;
 }
 
 bool has_failure() { return !failure().empty(); }

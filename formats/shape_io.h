@@ -22,6 +22,16 @@ namespace marvik::shapeio {
 // The hooks to pass to SHPCreateLL, SHPOpenLL, DBFCreateLL and DBFOpenLL.
 SAHooks* buffered_hooks();
 
+// The hooks with which a shapefile is read (SHPOpenLL, DBFOpenLL in "rb"):
+// each of its files is opened through the suite's one reading open
+// (open_input_fd), so a set that a killed run left half in place is put
+// back before any member is read, and anything but a regular file is
+// refused at once. Nothing is written through them.
+SAHooks* input_hooks();
+// The first refusal ("Not a regular file: PATH") or read failure of a file
+// opened through input_hooks() since the last call; empty when none.
+std::string take_input_problem();
+
 // The first disk failure since the last call, with the file's name and the
 // system's reason; empty when there was none.
 std::string take_failure();

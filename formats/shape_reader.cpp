@@ -1,5 +1,6 @@
 #include "formats/shape_reader.h"
 
+#include "formats/shape_io.h"
 #include "foundation/geometry.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
@@ -150,8 +151,15 @@ bool Shapefile::open(const std::string& path, bool addZField)
     close();
     noShapes = false;
     try {
-        shp = SHPOpen(path.c_str(), "rb");
-        if (!shp) throw MyException("Unable to Open shape file: " + path);
+        // Every file of the set through the suite's reading open: a set a
+        // killed run left half in place is put back first, so the shapes
+        // and the table read are of one set, and a named pipe is refused.
+        shapeio::take_input_problem();
+        shp = SHPOpenLL(path.c_str(), "rb", shapeio::input_hooks());
+        if (!shp) {
+            const std::string refused = shapeio::take_input_problem();
+            throw MyException(refused.empty() ? "Unable to Open shape file: " + path : refused);
+        }
         int count = 0, type = 0;
         double minBound[4] = {0, 0, 0, 0}, maxBound[4] = {0, 0, 0, 0};
         SHPGetInfo(shp, &count, &type, minBound, maxBound);
@@ -165,7 +173,9 @@ bool Shapefile::open(const std::string& path, bool addZField)
             return false;
         }
         shapeType = shape_type_format(type);
-        dbf = DBFOpen(path.c_str(), "rb");
+        dbf = DBFOpenLL(path.c_str(), "rb", shapeio::input_hooks());
+        // A table that is there but refused (a named pipe) is no missing one.
+        if (const std::string refused = shapeio::take_input_problem(); !refused.empty()) throw MyException(refused);
         const TdataFormat t = shapeType;
         if (addZField && (t == dfSHPT_POINTZ || t == dfSHPT_ARCZ || t == dfSHPT_POLYGONZ || t == dfSHPT_MULTIPOINTZ)) {
             fields.push_back(ShapeField{shapeZFieldName, FTDouble, 10, 2});

@@ -46,9 +46,12 @@ public:
     // opens. With `addZField`, a Z-type file lists the pseudo-field
     // "Shp-Z-Val" first; attribute tables with any number of fields are
     // accepted. False for a readable file without shapes (closed again,
-    // `noShapes` set). Raises MyException "Unable to Open shape file: " +
-    // the path when shapelib cannot open it, and when its bounds do not fit
-    // (closed again).
+    // `noShapes` set). Every file of the set is opened through the suite's
+    // reading open (open_input_fd): a set a killed run left half in place
+    // is put back first. Raises MyException "Unable to Open shape file: " +
+    // the path when shapelib cannot open it, "Not a regular file: " + the
+    // member's path for a named pipe or device among its files, and when
+    // its bounds do not fit (closed again).
     bool open(const std::string& path, bool addZField);
     // Closes the shape handle, forgets the field list and closes the
     // attribute handle.

@@ -3,10 +3,12 @@
 // they used to hold the program forever, waiting for a writer or a reader.
 #include "bathyra_lines.h"
 
+#include "support/coast_files.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <shapefil.h>
 
 #include <string>
 #include <sys/stat.h>
@@ -52,6 +54,40 @@ TEST(ProbeSpecialFiles, ANamedPipeIsRefusedAtOnceWithItsPath)
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
     EXPECT_EQ(dir.read("d.a93"), text) << "the data file is kept as it was";
+}
+
+// Every file of a shapefile set is opened as every other input is: a named
+// pipe as the .shp, or as the .shx or .dbf beside a good .shp, is refused at
+// once with its path by each of the suite's shapefile readers (the
+// coastline export's input, the map's coastline and imported-boundary
+// layers, Bathyra's shapefile data).
+TEST(ProbeSpecialFiles, ANamedPipeInAShapefileSetIsRefusedAtOnceWithItsPath)
+{
+    TempDir dir;
+    ShapeFixture lines;
+    lines.shapes = {{{{1, 1}, {2, 2}}}, {{{3, 3}, {4, 4}}}};
+    lines.ids = {1, 2};
+    lines.names = {"a", "b"};
+    const std::string view = "10000000,0,0,10000000";
+    for (const char* pipeExt : {".shp", ".shx", ".dbf"}) {
+        const std::string stem = dir.file(std::string("set") + (pipeExt + 1));
+        write_shapefile(stem, SHPT_ARC, lines);
+        std::filesystem::remove(stem + pipeExt);
+        ASSERT_EQ(::mkfifo((stem + pipeExt).c_str(), 0644), 0);
+        const std::string shp = stem + ".shp";
+        const std::vector<std::vector<std::string>> readers = {
+            {"coast-export", "--view", view, "--format", "gmt", "--out", dir.file("o.gmt"), "--shp", shp},
+            {"render", "--view", view, "--size", "400x300", "--out", dir.file("o.png"), "--shp", shp},
+            {"render", "--view", view, "--size", "400x300", "--out", dir.file("o.png"), "--boundaries", shp},
+            {"plot", shp, "--format", "SHP", "--param", "ID"},
+        };
+        for (const auto& args : readers) {
+            SCOPED_TRACE(args.front() + " " + args[args.size() - 2] + ", a named pipe as the " + pipeExt);
+            const CommandResult r = run_probe_waiting_at_most(args);
+            EXPECT_NE(r.status, -1) << "the reader waits on the pipe";
+            EXPECT_NE(r.err.find("Not a regular file: " + stem + pipeExt), std::string::npos) << r.out << r.err;
+        }
+    }
 }
 
 }  // namespace
