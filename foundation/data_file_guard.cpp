@@ -302,10 +302,15 @@ FileFingerprint ReadFingerprint::take()
     try {
         return file_fingerprint(path_);
     } catch (const MyException&) {
-        FileFingerprint none;
-        none.taken = true;  // no file has device 0, inode 0, size 0 and time 0
-        return none;
+        return refused();
     }
+}
+
+FileFingerprint ReadFingerprint::refused()
+{
+    FileFingerprint none;
+    none.taken = true;  // no file has device 0, inode 0, size 0 and time 0
+    return none;
 }
 
 FileFingerprint file_fingerprint(const std::string& path)

@@ -52,6 +52,10 @@ public:
     // otherwise that of the file as it stands (file_fingerprint). A file
     // that cannot be read then gets a fingerprint no file matches.
     FileFingerprint take();
+    // For a read that was refused: nothing more of the file is read (a
+    // refused file may be any size), and the fingerprint matches no file,
+    // so no save applies changes to it.
+    static FileFingerprint refused();
 
 private:
     struct Watch;

@@ -295,7 +295,8 @@ bool read_primary_data(TrakoraState& st)
         return true;
     } catch (const std::exception& e) {
         lines.close();
-        if (reading) st.primary.fingerprint = reading->take();
+        // A refused file is read no further, not even for its checksum.
+        st.primary.fingerprint = ReadFingerprint::refused();
         st.primary.recs.clear();                         // a file not read whole holds no records
         count = std::max(count, lines.record_number());  // a refused line is numbered as the next record
         report_read_failure(st, label, count, message_of(e), true);

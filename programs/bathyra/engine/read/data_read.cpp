@@ -796,8 +796,9 @@ bool Reader::run()
     // save applies them only to this file. Its checksum is taken from this
     // read of it.
     ReadFingerprint reading(st_.inputFileName);
+    // A refused file is read no further, not even for its checksum.
     const bool read = read_records();
-    st_.data.fingerprint = reading.take();
+    st_.data.fingerprint = read ? reading.take() : ReadFingerprint::refused();
     if (!read) return false;
 
     settle_marker_note();

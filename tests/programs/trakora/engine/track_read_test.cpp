@@ -2,6 +2,7 @@
 
 #include "foundation/param_flags.h"
 #include "programs/trakora/engine/track_values.h"
+#include "support/bytes_read.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 #include "programs/trakora/track_files.h"
@@ -173,6 +174,29 @@ TEST(TrackRead, RefusedFilesNameTheRecordAndTheReason)
         EXPECT_NE(o.prompts.messages[0].text.find(c.message), std::string::npos) << o.prompts.messages[0].text;
         EXPECT_TRUE(o.log.starts_with("ERROR in Input Data File Read: ")) << o.log;
         EXPECT_TRUE(o.log.ends_with("\r\n"));
+    }
+}
+
+// A file refused at its first record is read no further, however large:
+// what follows the refusal (a gigabyte of nothing) is not read, neither by
+// the reader nor by the save's guard taking the file's checksum.
+TEST(TrackRead, ARefusalStopsReading)
+{
+    TempDir dir;
+    const std::uint64_t gigabyte = std::uint64_t(1) << 30;
+    for (const char* name : {"lat.m77t", "lat.m88t"}) {
+        SCOPED_TRACE(name);
+        Opened o;
+        const bool mag88 = std::string(name).ends_with(".m88t");
+        const std::string head = mag88 ? m88t_line({{m88tSURVEY_ID, "A1"}, {m88tLAT, "north"}, {m88tLON, "-70"}})
+                                       : m77t_line({{m77tSURVEY_ID, "S1"}, {m77tLAT, "north"}, {m77tLON, "-70"}});
+        o.st.primary.fileName = dir.file(name);
+        o.st.primary.format = mag88 ? dfM88T : dfM77T;
+        write_sparse_tail(o.st.primary.fileName, head, gigabyte);
+        const std::uint64_t before = bytes_read_so_far();
+        EXPECT_FALSE(trakora::read_primary_data(o.st));
+        EXPECT_LT(bytes_read_so_far() - before, gigabyte / 16);
+        EXPECT_FALSE(o.prompts.messages.empty());
     }
 }
 

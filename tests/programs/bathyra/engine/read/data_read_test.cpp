@@ -2,6 +2,7 @@
 #include "formats/hyd93/hyd93.h"
 #include "programs/bathyra/engine/read/data_read.h"
 #include "read_fixtures.h"
+#include "support/bytes_read.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
@@ -43,6 +44,38 @@ TEST(DataRead, Hyd93QualityControlLogsRejectedRecords)
     EXPECT_EQ(s.data.extent.maxTenths, -1224);
     EXPECT_EQ(s.data.extent.bounds.top, 45400000);
     EXPECT_EQ(s.data.extent.bounds.left, -70400000);
+}
+
+// A file refused at its first line is read no further, however large: what
+// follows the refusal (here a gigabyte of nothing) is not read, neither by
+// the reader nor by the save's guard taking the file's checksum.
+TEST(DataRead, ARefusalStopsReading)
+{
+    test::TempDir dir;
+    test::RecordingPrompts prompts;
+    FakeDialogs d;
+    const std::uint64_t gigabyte = std::uint64_t(1) << 30;
+    struct Case {
+        const char* name;
+        std::string head;
+        TdataFormat f;
+    } cases[] = {
+        {"short.a93", "SURVEY01  12\r\n", dfA93},
+        {"x.a77", "X\r\n", dfA77},
+        {"lat.m77t", "S1\t\t20130105\t1200\tnorth\t-70\r\n", dfM77T},
+        {"lat.m88t", "A1\t20130105\t120000\tnorth\t-70\r\n", dfM88T},
+        {"words.xyz", "east north deep\r\n", dfXYA},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::write_sparse_tail(dir.file(c.name), c.head, gigabyte);
+        BathyraState s = state_for(dir.file(c.name), c.f);
+        prompts.messages.clear();
+        const std::uint64_t before = test::bytes_read_so_far();
+        EXPECT_FALSE(read_data_file(s, d, {}));
+        EXPECT_LT(test::bytes_read_so_far() - before, gigabyte / 16);
+        EXPECT_TRUE(prompts.said("ERROR in Input Data File Read.  1")) << prompts.last_text();
+    }
 }
 
 TEST(DataRead, FailuresNameTheRecordAndKeepNothingHalfDone)
