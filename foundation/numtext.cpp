@@ -238,6 +238,12 @@ bool parse_int64(std::string_view s, std::int64_t& out) { return parse_integer(s
 bool parse_double(std::string_view s, double& out) { return parse_real(s, out); }
 bool parse_float(std::string_view s, float& out) { return parse_real(s, out); }
 
+bool is_nan_text(std::string_view s)
+{
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) s.remove_prefix(1);
+    return s.size() == 3 && (s[0] | 0x20) == 'n' && (s[1] | 0x20) == 'a' && (s[2] | 0x20) == 'n';
+}
+
 std::string format_fixed(double v, int width, int decimals)
 {
     return pad(fixed_body(v, decimals), width, false, false);

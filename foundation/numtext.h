@@ -37,6 +37,10 @@ bool parse_int(std::string_view s, std::int32_t& out);
 bool parse_int64(std::string_view s, std::int64_t& out);
 bool parse_double(std::string_view s, double& out);
 bool parse_float(std::string_view s, float& out);
+// "nan" in any case, with or without a sign: how the field's tools (GMT's
+// tables, GDAL's grids) write a number that has no value. The parsers above
+// take it for no number.
+bool is_nan_text(std::string_view s);
 
 // "%w.df": `decimals` digits after the point, right-aligned in `width`.
 std::string format_fixed(double v, int width, int decimals);

@@ -198,8 +198,7 @@ bool parse_grid_cell(std::string_view text, float& value)
     if (parse_float(text, value)) return true;
     // "nan" (any case, either sign), as GDAL and other tools write a cell
     // without a value.
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
-    if (text.size() == 3 && (text[0] | 0x20) == 'n' && (text[1] | 0x20) == 'a' && (text[2] | 0x20) == 'n') {
+    if (is_nan_text(text)) {
         value = std::numeric_limits<float>::quiet_NaN();
         return true;
     }

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 namespace marvik::xyz {
 
@@ -25,6 +26,15 @@ Delimiter sniff_delimiter(std::string_view line)
 
 namespace {
 bool number(std::string_view s, double& v) { return parse_double(fields::trim_blanks(s), v); }
+// A value may be NaN, as the field's tools write one they do not have
+// (gmt mgd77list writes NaN for a missing depth).
+bool value_number(std::string_view s, double& v)
+{
+    if (number(s, v)) return true;
+    if (!is_nan_text(fields::trim_blanks(s))) return false;
+    v = std::numeric_limits<double>::quiet_NaN();
+    return true;
+}
 bool is_sep(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 }  // namespace
 
@@ -40,17 +50,19 @@ LineVerdict decode_line(std::string_view line, Delimiter d, Point& p)
         // Z is the third field: further columns may follow, as after the
         // third number of a TAB or blank line.
         const std::size_t c3 = line.find(',', c2 + 1);
-        if (!number(line.substr(c2 + 1, c3 == std::string_view::npos ? c3 : c3 - c2 - 1), p.z))
+        if (!value_number(line.substr(c2 + 1, c3 == std::string_view::npos ? c3 : c3 - c2 - 1), p.z))
             return LineVerdict::BadValue;
         return LineVerdict::Numbers;
     }
     double* out[3] = {&p.x, &p.y, &p.z};
     std::size_t i = 0;
-    for (double* v : out) {
+    for (int k = 0; k < 3; ++k) {
         while (i < line.size() && is_sep(line[i])) ++i;
         std::size_t j = i;
         while (j < line.size() && !is_sep(line[j])) ++j;
-        if (j == i || !number(line.substr(i, j - i), *v)) return LineVerdict::NotThreeNumbers;
+        const std::string_view text = line.substr(i, j - i);
+        if (j == i || !(k == 2 ? value_number(text, *out[k]) : number(text, *out[k])))
+            return LineVerdict::NotThreeNumbers;
         i = j;
     }
     return LineVerdict::Numbers;
@@ -191,6 +203,19 @@ bool to_record(const Point& p, int valueScale, std::int32_t& lat, std::int32_t& 
     return true;
 }
 
+namespace {
+// A point without a value (NaN) is a record without one, at its position.
+bool to_map_point(const Point& p, MapScale scale, MapPoint& out)
+{
+    if (has_value(p)) return to_record(p, scale.valueScale, out.lat, out.lon, out.value);
+    std::int32_t unused = 0;
+    if (!to_record(Point{p.x, p.y, 0.0}, scale.valueScale, out.lat, out.lon, unused)) return false;
+    out.value = scale.noValue;
+    out.type_ccode = 9711;
+    return true;
+}
+}  // namespace
+
 LineVerdict decode_map_line(std::string_view line, Delimiter d, Point& p)
 {
     const LineVerdict verdict = decode_line(line, d, p);
@@ -199,9 +224,11 @@ LineVerdict decode_map_line(std::string_view line, Delimiter d, Point& p)
     return verdict;
 }
 
-void map_line(std::string_view line, Delimiter d, MapScale scale, MapPoint& out)
+void map_line(std::string_view line, Delimiter d, MapScale scale, MapPoint& out, Point* numbers)
 {
-    Point p;
+    Point local;
+    Point& p = numbers ? *numbers : local;
+    p = Point{};
     const LineVerdict verdict = decode_map_line(line, d, p);
     out.type_ccode = 711;
     if (d == Delimiter::Comma) {
@@ -216,7 +243,7 @@ void map_line(std::string_view line, Delimiter d, MapScale scale, MapPoint& out)
         }
         out.lat = lat;
         out.lon = lon;
-        if (verdict == LineVerdict::BadValue || !round_half_even(p.z * scale.valueScale, v)) {
+        if (verdict == LineVerdict::BadValue || !has_value(p) || !round_half_even(p.z * scale.valueScale, v)) {
             out.value = scale.noValue;
             out.type_ccode = 9711;
         } else {
@@ -224,14 +251,13 @@ void map_line(std::string_view line, Delimiter d, MapScale scale, MapPoint& out)
         }
         return;
     }
-    if (!to_record(p, scale.valueScale, out.lat, out.lon, out.value))
-        throw MyException("Number out of range in line: " + std::string(line));
+    if (!to_map_point(p, scale, out)) throw MyException("Number out of range in line: " + std::string(line));
 }
 
 void map_point(const Point& p, MapScale scale, MapPoint& out)
 {
     out.type_ccode = 711;
-    if (!to_record(p, scale.valueScale, out.lat, out.lon, out.value))
+    if (!to_map_point(p, scale, out))
         throw MyException("Number out of range: " + format_general(p.x) + " " + format_general(p.y) + " " +
                           format_general(p.z));
 }
@@ -252,17 +278,19 @@ void MapReader::close()
 {
     text_.close();
     bin_.close();
+    nanValues_ = 0;
 }
 
 bool MapReader::next(MapPoint& p)
 {
     if (variant_ == Variant::Ascii) {
         if (!text_.next()) return false;
-        map_line(text_.line(), text_.delimiter(), scale_, p);
-        return true;
+        map_line(text_.line(), text_.delimiter(), scale_, p, &point_);
+    } else {
+        if (!bin_.next(point_)) return false;
+        map_point(point_, scale_, p);
     }
-    if (!bin_.next(point_)) return false;
-    map_point(point_, scale_, p);
+    if (!has_value(point_)) ++nanValues_;
     return true;
 }
 

@@ -1,6 +1,8 @@
 // XYZ point files: longitude, latitude and one value per record, as
 // delimited ASCII text, 8-byte floats (24-byte records) or 4-byte floats
-// (12-byte records), little-endian, no header and no no-value marker.
+// (12-byte records), little-endian, no header and no no-value marker of
+// their own; a value written NaN (as GMT's tables write a missing one) is a
+// point without a value.
 #pragma once
 
 #include "formats/record_stream.h"
@@ -8,6 +10,7 @@
 #include "foundation/records.h"
 #include "foundation/textio.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,12 +35,16 @@ inline char delimiter_char(Delimiter d) { return d == Delimiter::Tab ? '\t' : d 
 struct Point {
     double x = 0, y = 0, z = 0;  // longitude, latitude, value
 };
+// A point without a value: its value was written NaN (any case, either
+// sign), as GMT's tables write a missing one; a binary record's NaN alike.
+inline bool has_value(const Point& p) { return !std::isnan(p.z); }
 
 // What an ASCII line holds. Comma lines are cut at their commas into
 // longitude, latitude and Z, the first three fields; further fields are
 // skipped. The first of the three that is empty or no number is named. TAB
 // and blank lines take three numbers separated by runs of blanks and TABs
-// and skip whatever follows; a line without them is NotThreeNumbers.
+// and skip whatever follows; a line without them is NotThreeNumbers. A Z
+// written NaN is a number here, the point's z NaN: it has no value.
 enum class LineVerdict { Numbers, BadLongitude, BadLatitude, BadValue, NotThreeNumbers };
 LineVerdict decode_line(std::string_view line, Delimiter d, Point& p);
 // True when decode_line finds three numbers.
@@ -226,21 +233,23 @@ struct MapScale {
     std::int32_t noValue = 0;
 };
 
-// The map record of one ASCII line. A comma line is never refused: a part
-// that is no number (or a number beyond the 32-bit range) keeps a record
-// without a value, at a position outside the map's bounds (latitude 90)
-// when it is the longitude or the latitude; a save writes such a line back
-// as it stands. A TAB or blank line is refused when it does not start with
-// three numbers ("Line does not start with three numbers: <line>") or a
-// number does not fit ("Number out of range in line: <line>").
-void map_line(std::string_view line, Delimiter d, MapScale scale, MapPoint& out);
+// The map record of one ASCII line. A Z written NaN gives a record without a
+// value at its position. A comma line is never refused: a part that is no
+// number (or a number beyond the 32-bit range) keeps a record without a
+// value, at a position outside the map's bounds (latitude 90) when it is the
+// longitude or the latitude; a save writes such a line back as it stands. A
+// TAB or blank line is refused when it does not start with three numbers
+// ("Line does not start with three numbers: <line>") or a number does not
+// fit ("Number out of range in line: <line>"). `numbers`, when given,
+// receives the line's numbers as decode_line takes them.
+void map_line(std::string_view line, Delimiter d, MapScale scale, MapPoint& out, Point* numbers = nullptr);
 // The numbers of one ASCII line as map_line takes them, for a writer that
 // carries the records over: a TAB or blank line is refused as there when it
 // does not start with three numbers; a comma line's verdict is the caller's
 // to act on (map_line keeps such a line, without a value or off the map).
 LineVerdict decode_map_line(std::string_view line, Delimiter d, Point& p);
-// The map record of one binary point; refused when a number does not fit
-// ("Number out of range: <x> <y> <z>").
+// The map record of one binary point (a NaN value: a record without one);
+// refused when a number does not fit ("Number out of range: <x> <y> <z>").
 void map_point(const Point& p, MapScale scale, MapPoint& out);
 
 // Any of the three variants read record by record as map points, numbered
@@ -263,6 +272,8 @@ public:
     }
     std::uint64_t position() const { return variant_ == Variant::Ascii ? text_.position() : bin_.position(); }
     std::uint64_t size() const { return variant_ == Variant::Ascii ? text_.size() : bin_.size(); }
+    // Records so far whose value is NaN.
+    std::int32_t nan_values() const { return nanValues_; }
 
 private:
     Variant variant_ = Variant::Ascii;
@@ -270,6 +281,7 @@ private:
     AsciiReader text_;
     BinaryReader bin_;
     Point point_;
+    std::int32_t nanValues_ = 0;
 };
 
 }  // namespace marvik::xyz

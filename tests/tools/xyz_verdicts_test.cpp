@@ -7,11 +7,14 @@
 // line back as it stands).
 #include "probe_run.h"
 
+#include "support/carter_text.h"
+#include "support/mgd77_cards.h"
 #include "support/reference_tools.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -203,18 +206,32 @@ struct Expected {
     double lon, lat, z;
 };
 
+// How a file is handed to each program: ASCII or binary 8-byte, and the
+// delimiter of Convira's XYZ output (that of an ASCII input, else a blank).
+struct Variant {
+    const char* read;     // Bathyra's --format
+    const char* convert;  // Convira's --from
+    const char* layers;   // Formelle's --xyz
+    char outDelimiter;
+};
+Variant ascii(char d) { return {"xya", "xyz", "ascii", d}; }
+const Variant binary8{"xyd", "xyd", "double", ' '};
+
 // The records each program takes from `bytes`: Bathyra's opening read (each
 // record's position and value), Convira's XYZ output (the points with a
 // value, as its writer lays them out) and Formelle's point layer as GDAL
-// reads it (a value the file does not give is the table's missing number).
-void expect_every_reader_takes(const std::string& name, const std::string& bytes, char delimiter,
+// reads it (a value the file does not give is the table's missing number);
+// and each says how many values it met written NaN.
+void expect_every_reader_takes(const std::string& name, const std::string& bytes, const Variant& v,
                                const std::vector<Expected>& records)
 {
     SCOPED_TRACE(name);
     TempDir dir;
     const std::string file = dir.write("x.xyz", bytes);
+    int nan = 0;
+    for (const Expected& e : records) nan += std::isnan(e.z) ? 1 : 0;
 
-    const ProbeResult read = run_probe({"read", file, "--format", "xya", "--dump"});
+    const ProbeResult read = run_probe({"read", file, "--format", v.read, "--dump"});
     ASSERT_EQ(read.status, 0) << read.err;
     std::string dump;
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -226,20 +243,27 @@ void expect_every_reader_takes(const std::string& name, const std::string& bytes
                 (none ? "9711" : "711") + "\n";
     }
     EXPECT_EQ(read.out.substr(0, read.out.find("records=")), dump);
+    EXPECT_EQ(read.value("nan_values"), std::to_string(nan));
+    EXPECT_EQ(read.values("told"), nan ? std::vector<std::string>{std::to_string(nan) +
+                                                                  " Records without a Value (NaN) in x.xyz"}
+                                       : std::vector<std::string>{});
 
     const ProbeResult convert = run_probe(
-        {"convert", file, "--from", "xyz", "--to", "xyz", "--out", dir.file("out.xyz"), "--units", "meters"});
+        {"convert", file, "--from", v.convert, "--to", "xyz", "--out", dir.file("out.xyz"), "--units", "meters"});
     ASSERT_EQ(convert.status, 0) << convert.err;
     std::string lines;
     for (const Expected& e : records) {
         if (std::isnan(e.z)) continue;
         char text[128];
-        std::snprintf(text, sizeof text, "%.6f%c%.6f%c%.1f\r\n", e.lon, delimiter, e.lat, delimiter, e.z);
+        std::snprintf(text, sizeof text, "%.6f%c%.6f%c%.1f\r\n", e.lon, v.outDelimiter, e.lat, v.outDelimiter, e.z);
         lines += text;
     }
     EXPECT_EQ(dir.read("out.xyz"), lines);
+    const std::vector<std::string> listed = convert.values("listed");
+    const std::string nanLine = "   " + std::to_string(nan) + " values NaN, read as no value: " + file;
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), nanLine), nan ? 1 : 0) << convert.out;
 
-    const ProbeResult layers = run_probe({"layers", file, "--out", dir.file(""), "--params", "5", "--xyz", "ascii"});
+    const ProbeResult layers = run_probe({"layers", file, "--out", dir.file(""), "--params", "5", "--xyz", v.layers});
     ASSERT_EQ(layers.status, 0) << layers.err;
     const OgrLayer points = ogrinfo(dir.file(dir.path().filename().string() + ".shp"));
     ASSERT_EQ(points.run.status, 0) << points.run.err;
@@ -255,6 +279,17 @@ void expect_every_reader_takes(const std::string& name, const std::string& bytes
         std::snprintf(text, sizeof text, "%.2f", std::isnan(e.z) ? -999999.0 : e.z);
         EXPECT_EQ(f.at("Corr_Depth"), text) << i;
     }
+    EXPECT_EQ(layers.value("message").find(std::to_string(nan) + " values NaN, written as missing (-999999.0)") !=
+                  std::string::npos,
+              nan > 0)
+        << layers.value("message");
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+    return text;
 }
 
 }  // namespace
@@ -271,7 +306,114 @@ TEST(XyzVerdicts, ZIsTheThirdFieldForEveryDelimiter)
         expect_every_reader_takes(std::string("delimiter '") + d + "'",
                                   "-70.5" + s + "42.25" + s + "-123.4" + s + "7" + s + "A\r\n-70.6" + s + "42.35" + s +
                                       "-124" + s + "8" + s + "B\r\n",
-                                  d, two);
+                                  ascii(d), two);
+    }
+}
+
+// GMT writes NaN for a value it does not have (gmt mgd77list of a cruise
+// with missing depths): every reader takes such a point as one without a
+// value, whatever the spelling (any case, either sign), the delimiter or
+// the variant (a binary table GMT writes from the same list), and says how
+// many it met.
+TEST(XyzVerdicts, NanValuesArePointsWithoutAValue)
+{
+    REQUIRE_TOOL("gmt");
+    REQUIRE_TOOL("ogrinfo");
+    const std::vector<int> depths = {12345, 999999, 32345, 999999, 52345};  // tenths of a metre; 999999 none
+    TempDir dir;
+    const std::string a77 = dir.write("TST1.a77", mgd77_depth_records("TST1", depths));
+    const std::string h77 = dir.write("TST1.h77", mgd77_header_cards("4TST1    MGD77"));
+    const Mgd77List listed = mgd77list_mgd77(a77, h77, "lon,lat,depth");
+    ASSERT_EQ(listed.run.status, 0) << listed.run.err;
+    const std::string gmt = listed.run.out;
+    ASSERT_EQ(std::count(gmt.begin(), gmt.end(), '\n'), 5) << gmt;
+    ASSERT_NE(gmt.find("\tNaN\n"), std::string::npos) << gmt;
+
+    // The records as the MGD77 file holds them (mgd77_depth_records' steps).
+    std::vector<Expected> records;
+    for (std::size_t i = 0; i < depths.size(); ++i) {
+        const int step = static_cast<int>(i) * 10000;
+        records.push_back({(-7012345 - step) / 1e5, (4512345 + step) / 1e5,
+                           depths[i] == 999999 ? std::nan("") : depths[i] / 10.0});
+    }
+    expect_every_reader_takes("as GMT wrote it", gmt, ascii('\t'), records);
+    std::string spellings = gmt;
+    spellings.replace(spellings.find("NaN"), 3, "nan");
+    expect_every_reader_takes("spellings", replaced(spellings, "NaN", "-NAN"), ascii('\t'), records);
+    expect_every_reader_takes("+nan, commas", replaced(replaced(gmt, "\t", ","), "NaN", "+nan"), ascii(','), records);
+    expect_every_reader_takes("blanks", replaced(gmt, "\t", " "), ascii(' '), records);
+
+    const std::string text = dir.write("list.txt", gmt);
+    const CommandResult binary = run_command({"gmt", "convert", text, "-bo3d"});
+    ASSERT_EQ(binary.status, 0) << binary.err;
+    ASSERT_EQ(binary.out.size(), records.size() * 24);
+    expect_every_reader_takes("binary 8-byte", binary.out, binary8, records);
+}
+
+// Bathyra's save writes a line whose value is NaN back as it stands: an
+// edit of its position changes only the position, and Carter's correction,
+// which corrects every other depth, passes it by. The lines compared without
+// their ends (how a save ends its lines is another rule's).
+TEST(XyzVerdicts, BathyraSavesNanLinesAsTheyStand)
+{
+    REQUIRE_TOOL("gmt");
+    const std::vector<int> depths = {12345, 999999, 32345, 999999, 52345};
+    TempDir dir;
+    const std::string a77 = dir.write("TST1.a77", mgd77_depth_records("TST1", depths));
+    const std::string h77 = dir.write("TST1.h77", mgd77_header_cards("4TST1    MGD77"));
+    const Mgd77List listed = mgd77list_mgd77(a77, h77, "lon,lat,depth");
+    ASSERT_EQ(listed.run.status, 0) << listed.run.err;
+    std::vector<std::string> lines;
+    for (const std::vector<std::string>& row : listed.rows) lines.push_back(row[0] + "\t" + row[1] + "\t" + row[2]);
+    ASSERT_EQ(lines.size(), depths.size());
+    ASSERT_EQ(listed.rows[1][2], "NaN");
+    auto saved = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::size_t at = 0;
+        for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+            out.push_back(text.substr(at, end - at - (end > at && text[end - 1] == '\r' ? 1 : 0)));
+        if (at < text.size()) out.push_back(text.substr(at));
+        return out;
+    };
+
+    CarterText carter;
+    for (int k = 1; k <= 60; ++k) carter.areas[1].push_back(k * 100 + 10);  // every depth 10 m deeper
+    TempDir tables;
+    std::string error;
+    ASSERT_TRUE(carter.write_tables(tables.path().string(), error)) << error;
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        std::string script;
+        std::vector<std::string> expected;
+    };
+    std::vector<std::string> edited = lines, corrected = lines;
+    edited[0] = listed.rows[0][0] + "\t" + listed.rows[0][1] + "\t1300.00";
+    edited[1] = "-70.250000\t" + listed.rows[1][1] + "\tNaN";
+    for (std::size_t i = 0; i < depths.size(); ++i) {
+        if (depths[i] == 999999) continue;
+        char z[32];
+        std::snprintf(z, sizeof z, "%.2f", depths[i] / 10.0 + 10.0);
+        corrected[i] = listed.rows[i][0] + "\t" + listed.rows[i][1] + "\t" + z;
+    }
+    const Case cases[] = {
+        {"edits", {}, "edit-part 2 1 -70.25;edit-part 1 3 -1300;save", edited},
+        {"Carter", {"--qc=enabled,correctdepths", "--carter=yes", "--software-dir=" + tables.path().string()}, "save",
+         corrected},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir d;
+        const std::string file = d.write("x.xyz", listed.run.out);
+        std::vector<std::string> args = {"edit", file, "--format", "xya", "--keep-backup=no"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(c.script);
+        const ProbeResult r = run_probe(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.value("result"), "saved") << r.out;
+        EXPECT_EQ(saved(d.read("x.xyz")), c.expected);
+        EXPECT_EQ(d.read("x.log").find("No Correction Applied"), std::string::npos) << d.read("x.log");
     }
 }
 

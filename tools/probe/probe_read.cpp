@@ -10,7 +10,9 @@
 // the quality-control dialog's switches: depth, box, carto, xyz, mag, grav,
 // speed; any of them switches quality control on with the dialog's limits.
 // Prints records=, bounds=T,B,L,R, range=MIN,MAX (hundredths), edit_log=,
-// markers= and report= (the summary, line breaks as \n); --dump first prints
+// markers=, report= (the summary, line breaks as \n), nan_values= (values
+// written NaN, read as none) and told= for each message the read showed
+// (line breaks as \n); --dump first prints
 // one TAB-separated line per record: rec numread lat lon value type_ccode.
 // A failed read prints its message, with the record number, and exits 1.
 #include "probe.h"
@@ -42,9 +44,12 @@ public:
     MsgAnswer message(MsgKind kind, const std::string&, const std::string& text, MsgButtons) override
     {
         if (kind == MsgKind::Error) error = text;
+        else if (kind == MsgKind::Information)
+            told.push_back(text);
         return MsgAnswer::OK;
     }
     std::string error;
+    std::vector<std::string> told;
 };
 
 TdataUnits units_of(TdataType t)
@@ -212,6 +217,8 @@ int run_read(const Args& args)
     out("edit_log", st.editLog.count());
     out("markers", st.markers.count());
     out("report", one_line(summary.qcReport));
+    out("nan_values", summary.nanValues);
+    for (const std::string& t : prompts.told) out("told", one_line(t));
     return 0;
 }
 

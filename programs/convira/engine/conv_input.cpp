@@ -44,6 +44,7 @@ void InputFile::open(const std::string& path, const ReadSetup& setup, int& xyzDe
     setup_ = setup;
     path_ = path;
     recordsRead_ = 0;
+    nanValues_ = 0;
     havePeek_ = peekEnd_ = false;
     switch (setup.format) {
     case dfA93:
@@ -289,6 +290,16 @@ void InputFile::take_xyz(const xyz::Point& pt, TconvPoint& p)
     double lon = pt.x, lat = pt.y;
     if (setup_.yxzOrder) std::swap(lon, lat);
     set_position(p, lat, lon);
+    if (!xyz::has_value(pt)) {
+        // A value written NaN: a point without one, which each output
+        // writes or passes by as it does those of the other formats.
+        ++nanValues_;
+        p.valueTenths = setup_.noValue;
+        p.value = p.valueTenths / 10.0;
+        p.type_ccode = noValueCode;
+        p.noValue = true;
+        return;
+    }
     set_value(p, setup_.sign * pt.z, true);
     p.type_ccode = validCode;
 }

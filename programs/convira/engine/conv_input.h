@@ -96,6 +96,8 @@ public:
     const std::string& m77t_line() const { return m77t_.line(); }
     bool m77t_beyond_last_field() const { return m77t_.beyond_last_field(); }
     std::int64_t m77t_lines_beyond_last_field() const { return m77t_.lines_beyond_last_field(); }
+    // XYZ input: points so far whose value is written NaN (read as none).
+    std::int32_t nan_values() const { return nanValues_; }
 
 private:
     bool next_line(std::string& line);
@@ -122,6 +124,7 @@ private:
     xyz::BinaryReader xyzBin_;
     xyz::AsciiReader xyzText_;
     std::string line_;
+    std::int32_t nanValues_ = 0;
     std::string peeked_;
     bool havePeek_ = false;
     bool peekEnd_ = false;

@@ -86,6 +86,8 @@ bool Converter::reformat_folder(const std::string& inFolder, const std::string& 
             if (!reformat_one_file(in, out, static_cast<int>(i)))
                 throw MyException("Unable to ReFormat File:" + in + "   to   " + out);
             ui_.add_line(std::to_string(s_.recordsReformatted) + " records ReFormated: " + in + "   to   " + out);
+            if (nanValues_ > 0)
+                ui_.add_line("   " + std::to_string(nanValues_) + " values NaN, read as no value: " + in);
             if (recordsSkipped_ > 0)
                 ui_.add_line("   " + std::to_string(recordsSkipped_) + " records without a value not written: " + in);
             // Text after the last field is not read; a copy into MGD77T keeps
@@ -152,6 +154,7 @@ bool Converter::reformat_one_file(const std::string& inPath, const std::string& 
     attachedHeader_.clear();
     recordsRead_ = recordsWritten_ = recordsSkipped_ = 0;
     linesBeyond_ = 0;
+    nanValues_ = 0;
     InputFile input;
     bool result = true;
     try {
@@ -326,6 +329,7 @@ void Converter::convert_records(InputFile& input, const std::string& inPath, con
     }
     recordsRead_ = input.records_read();
     linesBeyond_ = input.m77t_lines_beyond_last_field();
+    nanValues_ = input.nan_values();
     ui_.progress().step(1.0);
 }
 

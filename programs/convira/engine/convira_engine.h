@@ -95,6 +95,7 @@ private:
     std::vector<int> metaIndexes_;
     std::string metaDbfPath_;
     std::int32_t recordsRead_ = 0, recordsWritten_ = 0, recordsSkipped_ = 0;
+    std::int32_t nanValues_ = 0;  // XYZ values written NaN
     std::int64_t linesBeyond_ = 0;
 };
 

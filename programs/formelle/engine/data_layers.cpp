@@ -12,6 +12,7 @@
 #include "programs/formelle/engine/input_records.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace marvik::formelle {
@@ -66,6 +67,7 @@ public:
     }
     std::uint64_t size() const { return points_ ? points_->size() : m77t_ ? m77t_->size() : mgd_.size(); }
     std::int64_t lines_beyond_last_field() const { return m77t_ ? m77t_->lines_beyond_last_field() : 0; }
+    std::int64_t nan_values() const { return nanValues_; }
 
 private:
     bool read(TmvShapeData& d)
@@ -84,8 +86,10 @@ private:
                 d.Ccode = fmtv("%3.3d", r.typeCcode % 1000);
                 hydro_rule(d);
             } else {
-                const double scale = s_.params.scale;
-                const double v = r.value * scale;
+                // A value written NaN is missing, as an empty field is.
+                const bool none = std::isnan(r.value);
+                if (none) ++nanValues_;
+                const double v = none ? noDataDouble : r.value * s_.params.scale;
                 d.Zvalue = v;
                 switch (s_.params.codes.empty() ? 0 : s_.params.codes.front()) {
                 case dtTTIME: d.UncDepth = v; break;
@@ -188,6 +192,7 @@ private:
     std::unique_ptr<M77tRecords> m77t_;
     TmvShapeData next_;
     bool more_ = false;
+    std::int64_t nanValues_ = 0;
 };
 
 double value_of(const TmvShapeData& d, int code)
@@ -451,6 +456,7 @@ void LayerRun::process_next_datafile(int surveyIndex, int fileIndex, int lastSur
         }
     }
     linesBeyond_ += in.lines_beyond_last_field();
+    nanValues_ += in.nan_values();
     if (s_.options.layerData &&
         (s_.options.shapeFileType == "Multiple" || fileIndex == static_cast<int>(s_.inputFiles.size()) - 1))
         commit(pointLayer_);

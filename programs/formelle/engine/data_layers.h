@@ -64,6 +64,8 @@ public:
     // MGD77T and MAG88T lines read with text beyond their last field, which
     // the format does not read and no layer carries.
     std::int64_t lines_beyond_last_field() const { return linesBeyond_; }
+    // XYZ values written NaN, written as missing.
+    std::int64_t nan_values() const { return nanValues_; }
     const std::vector<std::string>& files() const { return files_; }
 
 private:
@@ -83,7 +85,7 @@ private:
     LayerFile pointLayer_, navLayer_;
     std::vector<std::string> files_;
     std::set<std::string> made_;  // layer paths made in this run
-    std::int64_t points_ = 0, segments_ = 0, linesBeyond_ = 0;
+    std::int64_t points_ = 0, segments_ = 0, linesBeyond_ = 0, nanValues_ = 0;
 
     // Per call.
     std::string previousId_;

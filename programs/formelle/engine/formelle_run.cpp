@@ -182,7 +182,10 @@ void offer_litora(const FormelleState& s, const RunResult& result)
                                    ? std::string()
                                    : std::to_string(result.linesBeyondLastField) +
                                          " lines with text beyond the last field (not read)" + CRLF;
-    const std::string text = "Shape File(s) Successfully Created for Search Key/Folder " + s.searchKey + CRLF + beyond +
+    const std::string nan = result.nanValues == 0 ? std::string()
+                                                  : std::to_string(result.nanValues) +
+                                                        " values NaN, written as missing (-999999.0)" + CRLF;
+    const std::string text = "Shape File(s) Successfully Created for Search Key/Folder " + s.searchKey + CRLF + beyond + nan +
                              (s.dataExtent.zero360 ? "Output is in zero to 360 deg reference"
                                                    : "Output is in -180 to 180 deg reference") +
                              CRLF + "Use MARVIK Litora to create ESRI Shape File coastlines for your area." + CRLF +
@@ -230,6 +233,7 @@ RunResult process_surveys(FormelleState& s, FormelleUi& ui)
         result.points = layers.points();
         result.segments = layers.segments();
         result.linesBeyondLastField = layers.lines_beyond_last_field();
+        result.nanValues = layers.nan_values();
         for (const std::string& f : layers.files()) result.files.push_back(f);
         if (layerMeta) result.files.push_back(s.metaDbfPath);
         result.completed = true;

@@ -24,6 +24,7 @@ struct RunResult {
     std::int64_t points = 0;
     std::int64_t segments = 0;
     std::int64_t linesBeyondLastField = 0;  // MGD77T/MAG88T lines with text not read
+    std::int64_t nanValues = 0;             // XYZ values written NaN, written as missing
     std::vector<std::string> files;  // the layers and tables written, in order
     std::string litoraArgs;          // the Litora command line offered
 };

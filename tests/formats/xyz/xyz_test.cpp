@@ -66,6 +66,14 @@ TEST(Xyz, LineVerdictsNameThePartThatIsNoNumber)
         {"lon lat depth", xyz::Delimiter::Blank, V::NotThreeNumbers},
         {"-70.5 42.25 1,5", xyz::Delimiter::Blank, V::NotThreeNumbers},
         {"-70.5 42.25 1", xyz::Delimiter::None, V::Numbers},
+        // A value written NaN (GMT's tables) is a point without one; a
+        // position written so is no position.
+        {"-70.5\t42.25\tNaN", xyz::Delimiter::Tab, V::Numbers},
+        {"-70.5,42.25,-nan,7", xyz::Delimiter::Comma, V::Numbers},
+        {"-70.5 42.25 +NAN", xyz::Delimiter::Blank, V::Numbers},
+        {"-70.5 42.25 nano", xyz::Delimiter::Blank, V::NotThreeNumbers},
+        {"NaN 42.25 1", xyz::Delimiter::Blank, V::NotThreeNumbers},
+        {"-70.5,nan,1", xyz::Delimiter::Comma, V::BadLatitude},
     };
     for (const Case& c : cases) {
         xyz::Point p;

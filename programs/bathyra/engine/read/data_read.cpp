@@ -133,6 +133,7 @@ private:
     // once the records are read, whether the list shows fewer than were
     // found, counting the edit log's entries that follow them, and how many.
     std::int32_t markersWanted_ = 0;
+    std::int32_t nanValues_ = 0;
     bool markersCut_ = false;
     std::int32_t markersShownCount_ = 0;
     void settle_marker_note();
@@ -730,7 +731,9 @@ bool Reader::read_records()
             close();
             return false;
         }
+        nanValues_ = xyzFile_.is_open() ? xyzFile_.nan_values() : 0;
         if (opt_.summary) {
+            opt_.summary->nanValues = nanValues_;
             opt_.summary->records = recordNo();
             opt_.summary->valuesFound = workMax_ >= workMin_;
             opt_.summary->minValue = workMin_;
@@ -801,6 +804,9 @@ bool Reader::run()
     st_.data.fingerprint = read ? reading.take() : ReadFingerprint::refused();
     if (!read) return false;
 
+    // A value written NaN is a record without one: the user hears how many.
+    if (nanValues_ > 0)
+        info_box(std::to_string(nanValues_) + " Records without a Value (NaN) in " + extract_name(st_.inputFileName));
     settle_marker_note();
     if (qc().qcEnabled && !report_quality_control()) {
         st_.editLog.truncate(0);

@@ -57,6 +57,8 @@ struct ReadSummary {
     // What quality control found, as the read told the user; empty when
     // it found nothing to tell.
     std::string qcReport;
+    // Records whose value the file writes NaN (XYZ): read as without one.
+    std::int32_t nanValues = 0;
 };
 
 struct ReadOptions {

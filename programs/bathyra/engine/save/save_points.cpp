@@ -249,7 +249,8 @@ public:
             write_line(raw_);
             return;
         }
-        if (job_.carter) {
+        // A record without a value (written NaN) has no depth to correct.
+        if (job_.carter && xyz::has_value(p_)) {
             const bool negative = job_.st.data.depthSign == 2;
             std::int32_t d = 0, corr = 0;
             if (!round_half_even(p_.z * 10.0, d)) throw MyException("Depth out of range: " + format_general(p_.z));
@@ -270,8 +271,10 @@ public:
         const std::string x = xyz::number_text(p_.x, xyz::forms::plotterLines.x),
                           y = xyz::number_text(p_.y, xyz::forms::plotterLines.y),
                           z = xyz::number_text(p_.z, xyz::forms::plotterLines.z);
+        // A value without one (NaN) kept as read is its text as read.
+        const bool zKept = p_.z == read_.z || (!xyz::has_value(p_) && !xyz::has_value(read_));
         const std::string* const texts[3] = {p_.x != read_.x ? &x : nullptr, p_.y != read_.y ? &y : nullptr,
-                                             p_.z != read_.z ? &z : nullptr};
+                                             zKept ? nullptr : &z};
         if (!xyz::replace_numbers(raw_, text_.delimiter(), texts, line_))
             throw MyException("Line does not start with three numbers: " + raw_);
         write_line(line_);
