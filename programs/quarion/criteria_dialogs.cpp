@@ -3,6 +3,7 @@
 #include "foundation/dates.h"
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/gui/radio_group.h"
+#include "foundation/gui/up_down_edit.h"
 #include "foundation/prompts.h"
 #include "programs/quarion/engine/criteria_dialogs_state.h"
 
@@ -61,11 +62,13 @@ TdialogDate::TdialogDate(QWidget* parent) : MarvikDialog(parent)
         auto* box = new QGroupBox(titles[g], this);
         auto* grid = new QGridLayout(box);
         const char* labels[3] = {"Year", "Month", "Day"};
+        // The years run from the first date added to this year.
+        const int low[3] = {earliestDateAdded / 10000, 1, 1}, high[3] = {current_year(), 12, 31};
         for (int k = 0; k < 3; ++k) {
             grid->addWidget(new QLabel(labels[k], box), 0, k);
             edits[g * 3 + k] = new QLineEdit(box);
             edits[g * 3 + k]->setMaxLength(k == 0 ? 4 : 2);
-            grid->addWidget(edits[g * 3 + k], 1, k);
+            grid->addWidget(new UpDownEdit(edits[g * 3 + k], low[k], high[k], box), 1, k);
         }
         v->addWidget(box);
     }
@@ -123,8 +126,8 @@ TdialogYear::TdialogYear(QWidget* parent) : MarvikDialog(parent)
     editEnd = new QLineEdit(b2);
     editStart->setMaxLength(4);
     editEnd->setMaxLength(4);
-    (new QHBoxLayout(b1))->addWidget(editStart);
-    (new QHBoxLayout(b2))->addWidget(editEnd);
+    (new QHBoxLayout(b1))->addWidget(new UpDownEdit(editStart, earliestSurveyYear, dialogYearTo, b1));
+    (new QHBoxLayout(b2))->addWidget(new UpDownEdit(editEnd, earliestSurveyYear, dialogYearTo, b2));
     row->addWidget(b1);
     row->addWidget(b2);
     v->addLayout(row);
@@ -192,6 +195,7 @@ TdialogSurvids::TdialogSurvids(QWidget* parent) : MarvikDialog(parent)
         [this] {
             grid->clearContents();
             dialogSurvIds.clear();
+            grid->setFocus();
         },
         &ok));
     settleButtons(ok);
@@ -208,6 +212,9 @@ void TdialogSurvids::prepare()
     if (const std::string warning = survey_ids_overflow_warning(dialogSurvIds.size(), rows); !warning.empty())
         warning_box(warning);
     grid->setCurrentCell(r < rows ? r : rows - 1, 0);
+    // Typing goes into the selected cell, also when OK kept the focus the
+    // last time the dialog was open.
+    grid->setFocus();
 }
 
 void TdialogSurvids::accept_rows()

@@ -1,3 +1,4 @@
+#include "foundation/dates.h"
 #include "foundation/gui/radio_group.h"
 #include "formats/mgd77t/m77t_tables.h"
 #include "programs/quarion/criteria_dialogs.h"
@@ -9,7 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QTest>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -128,6 +134,119 @@ TEST(CriteriaDialogs, DateDialogShowsDefaultsAndRefusesBadInput)
     EXPECT_EQ(s.try_ok(), 1);
     EXPECT_EQ(s.dialogProjects, std::vector<std::string>{"P1"});
     marvik::test::grab_if_asked(s, "quarion_sources");
+}
+
+// Up-down buttons beside the year and date edits step each number within
+// its range and stop at its ends; the edits still take any text, which the
+// OK checks refuse as before.
+TEST(CriteriaDialogs, YearAndDateEditsHaveUpDownsOverTheirRanges)
+{
+    marvik::test::RecordingPrompts prompts;
+    const int year = current_year();
+    struct Edit {
+        QLineEdit* edit;
+        int low, high;
+    };
+    auto up_down_of = [](QLineEdit* e) {
+        auto* box = qobject_cast<QAbstractSpinBox*>(e->parentWidget());
+        EXPECT_NE(box, nullptr) << "no up-down for " << e->objectName().toStdString();
+        return box;
+    };
+    auto check = [&](const Edit& c) {
+        QAbstractSpinBox* box = up_down_of(c.edit);
+        if (!box) return;
+        c.edit->setText(QString::number(c.low));
+        QTest::keyClick(box, Qt::Key_Down);
+        EXPECT_EQ(c.edit->text().toInt(), c.low);
+        QTest::keyClick(box, Qt::Key_Up);
+        EXPECT_EQ(c.edit->text().toInt(), c.low + 1);
+        c.edit->setText(QString::number(c.high));
+        QTest::keyClick(box, Qt::Key_Up);
+        EXPECT_EQ(c.edit->text().toInt(), c.high);
+        QTest::keyClick(box, Qt::Key_Down);
+        EXPECT_EQ(c.edit->text().toInt(), c.high - 1);
+    };
+
+    TdialogYear y;
+    y.prepare();
+    ASSERT_EQ(y.findChildren<QAbstractSpinBox*>().size(), 2);
+    for (const Edit& c : {Edit{y.editStart, 1850, year}, Edit{y.editEnd, 1850, year}}) check(c);
+    y.editStart->setText("19x0");
+    y.editEnd->setText(QString::number(year));
+    EXPECT_FALSE(y.try_ok());
+    EXPECT_TRUE(prompts.said("YEAR ERROR: ")) << prompts.last_text();
+    y.prepare();
+    marvik::test::grab_if_asked(y, "quarion_year");
+    // Enter in an edit still presses OK.
+    y.editStart->setText("1990");
+    marvik::test::open_dialog(y);
+    y.editStart->setFocus();
+    marvik::test::press_key(nullptr, Qt::Key_Return);
+    EXPECT_FALSE(y.isVisible());
+    EXPECT_EQ(y.dialogYearFrom, 1990);
+
+    TdialogDate d;
+    d.prepare();
+    ASSERT_EQ(d.findChildren<QAbstractSpinBox*>().size(), 6);
+    for (int g = 0; g < 2; ++g) {
+        check({d.edits[g * 3], 1978, year});
+        check({d.edits[g * 3 + 1], 1, 12});
+        check({d.edits[g * 3 + 2], 1, 31});
+    }
+    d.prepare();
+    d.edits[1]->setText("13");
+    EXPECT_FALSE(d.try_ok());
+    EXPECT_TRUE(prompts.said("DATE ERROR: Bad Start Month"));
+    d.prepare();
+    marvik::test::grab_if_asked(d, "quarion_date_updowns");
+}
+
+// In the survey-id grid, typing into the selected cell starts its edit, as
+// grids do, also when the dialog opens again after OK was clicked (the
+// button kept the focus, and the keys went to it: Enter closed the dialog);
+// Enter keeps what was typed.
+TEST(CriteriaDialogs, TypingIntoASelectedSurveyIdCellStartsTheEdit)
+{
+    marvik::test::RecordingPrompts prompts;
+    TdialogSurvids d;
+    auto type = [](const QString& text) {
+        for (QChar c : text) {
+            QWidget* to = QApplication::focusWidget();
+            ASSERT_NE(to, nullptr);
+            QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(to, &press);
+            QKeyEvent release(QEvent::KeyRelease, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(to, &release);
+            QApplication::processEvents();
+        }
+    };
+    const std::vector<std::vector<std::string>> opened = {{"AB"}, {"AB", "cd12"}};
+    for (std::size_t n = 0; n < opened.size(); ++n) {
+        SCOPED_TRACE(n);
+        d.dialogSurvIds = opened[n];
+        d.prepare();
+        marvik::test::open_dialog(d);
+        const int row = static_cast<int>(opened[n].size());
+        ASSERT_EQ(d.grid->currentRow(), row);
+        type("ef" + QString::number(n));
+        // The cell's editor took the keys.
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(d.grid->isAncestorOf(editor));
+        marvik::test::press_key(nullptr, Qt::Key_Return);
+        ASSERT_TRUE(d.isVisible());
+        ASSERT_NE(d.grid->item(row, 0), nullptr);
+        EXPECT_EQ(d.grid->item(row, 0)->text(), "ef" + QString::number(n));
+        // OK clicked with the mouse, which gives the button the focus.
+        auto* ok = d.findChild<QPushButton*>("buttonOk");
+        ASSERT_NE(ok, nullptr);
+        ok->setFocus();
+        ok->click();
+        EXPECT_FALSE(d.isVisible());
+        std::vector<std::string> expected = opened[n];
+        expected.push_back("ef" + std::to_string(n));
+        EXPECT_EQ(d.dialogSurvIds, expected);
+    }
 }
 
 TEST(HeaderViews, PlatformTypeTyping)
