@@ -66,6 +66,14 @@ MsgAnswer ask(const std::string& text, MsgButtons buttons, const std::string& ca
 {
     return prompts().message(MsgKind::Confirmation, caption, text, buttons);
 }
+MsgAnswer ask(const std::string& text, MsgButtons buttons, MsgAnswer enterAnswer, const std::string& caption)
+{
+    return prompts().message(MsgKind::Confirmation, caption, text, buttons, enterAnswer);
+}
+MsgAnswer usual_enter_answer(MsgButtons buttons)
+{
+    return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel ? MsgAnswer::Yes : MsgAnswer::OK;
+}
 void beep() { prompts().beep(); }
 bool error_ok_cancel(const std::string& text)
 {

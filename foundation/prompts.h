@@ -27,6 +27,15 @@ public:
     virtual ~PromptService() = default;
     virtual MsgAnswer message(MsgKind kind, const std::string& caption, const std::string& text,
                               MsgButtons buttons) = 0;
+    // The same question with the answer Enter gives (the box's default
+    // button). A service without a user answers it as the form above does;
+    // the Qt one makes `enterAnswer` the default button.
+    virtual MsgAnswer message(MsgKind kind, const std::string& caption, const std::string& text, MsgButtons buttons,
+                              MsgAnswer enterAnswer)
+    {
+        (void)enterAnswer;
+        return message(kind, caption, text, buttons);
+    }
     virtual void beep() = 0;
     // An input query: true with the edited `value` on OK.
     virtual bool input_query(const std::string& caption, const std::string& prompt, std::string& value) = 0;
@@ -62,6 +71,13 @@ void info_box(const std::string& text, const std::string& caption = "Information
 void plain_box(const std::string& text, const std::string& caption = "");
 void warning_box(const std::string& text, const std::string& caption = "Warning");
 MsgAnswer ask(const std::string& text, MsgButtons buttons, const std::string& caption = "Confirm");
+// A question whose Enter answer is `enterAnswer`: a question whose Yes
+// changes data takes No or Cancel here, so Enter never changes data.
+MsgAnswer ask(const std::string& text, MsgButtons buttons, MsgAnswer enterAnswer,
+              const std::string& caption = "Confirm");
+// The answer Enter gives where a question names none: the first of the
+// accepting buttons (OK, Yes).
+MsgAnswer usual_enter_answer(MsgButtons buttons);
 void beep();
 // An error box with OK and Cancel; true on OK.
 bool error_ok_cancel(const std::string& text);

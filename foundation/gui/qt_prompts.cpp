@@ -43,33 +43,62 @@ void widen_for_caption(QMessageBox& box)
 
 }  // namespace
 
-MsgAnswer QtPrompts::message(MsgKind kind, const std::string& caption, const std::string& text, MsgButtons buttons)
+std::unique_ptr<QMessageBox> make_message_box(QWidget* parent, MsgKind kind, const std::string& caption,
+                                              const std::string& text, MsgButtons buttons, MsgAnswer enterAnswer)
 {
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(qs(caption.empty() ? QApplication::applicationName().toStdString() : caption));
-    box.setText(qs(text));
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(qs(caption.empty() ? QApplication::applicationName().toStdString() : caption));
+    box->setText(qs(text));
     switch (kind) {
-    case MsgKind::Plain: box.setIcon(QMessageBox::NoIcon); break;
-    case MsgKind::Information: box.setIcon(QMessageBox::Information); break;
-    case MsgKind::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MsgKind::Error: box.setIcon(QMessageBox::Critical); break;
-    case MsgKind::Confirmation: box.setIcon(QMessageBox::Question); break;
+    case MsgKind::Plain: box->setIcon(QMessageBox::NoIcon); break;
+    case MsgKind::Information: box->setIcon(QMessageBox::Information); break;
+    case MsgKind::Warning: box->setIcon(QMessageBox::Warning); break;
+    case MsgKind::Error: box->setIcon(QMessageBox::Critical); break;
+    case MsgKind::Confirmation: box->setIcon(QMessageBox::Question); break;
     }
     switch (buttons) {
-    case MsgButtons::OK: box.setStandardButtons(QMessageBox::Ok); break;
-    case MsgButtons::OKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MsgButtons::OK: box->setStandardButtons(QMessageBox::Ok); break;
+    case MsgButtons::OKCancel: box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MsgButtons::YesNo: box->setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     case MsgButtons::YesNoCancel:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
-    widen_for_caption(box);
-    switch (box.exec()) {
+    // The question's own default: Enter answers as the question says, so a
+    // question whose Yes changes data is never answered Yes by Enter.
+    QMessageBox::StandardButton enter = QMessageBox::NoButton;
+    switch (enterAnswer) {
+    case MsgAnswer::OK: enter = QMessageBox::Ok; break;
+    case MsgAnswer::Yes: enter = QMessageBox::Yes; break;
+    case MsgAnswer::No: enter = QMessageBox::No; break;
+    case MsgAnswer::Cancel: enter = QMessageBox::Cancel; break;
+    }
+    if (box->button(enter)) box->setDefaultButton(enter);
+    widen_for_caption(*box);
+    return box;
+}
+
+MsgAnswer answer_of(const QMessageBox& box)
+{
+    switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok: return MsgAnswer::OK;
     case QMessageBox::Yes: return MsgAnswer::Yes;
     case QMessageBox::No: return MsgAnswer::No;
     default: return MsgAnswer::Cancel;
     }
+}
+
+MsgAnswer QtPrompts::message(MsgKind kind, const std::string& caption, const std::string& text, MsgButtons buttons)
+{
+    return message(kind, caption, text, buttons, usual_enter_answer(buttons));
+}
+
+MsgAnswer QtPrompts::message(MsgKind kind, const std::string& caption, const std::string& text, MsgButtons buttons,
+                             MsgAnswer enterAnswer)
+{
+    auto box = make_message_box(QApplication::activeWindow(), kind, caption, text, buttons, enterAnswer);
+    box->exec();
+    return answer_of(*box);
 }
 
 void QtPrompts::beep() { QApplication::beep(); }

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QFileDialog;
+class QMessageBox;
 class QWidget;
 
 namespace marvik {
@@ -17,6 +18,8 @@ namespace marvik {
 class QtPrompts final : public PromptService {
 public:
     MsgAnswer message(MsgKind kind, const std::string& caption, const std::string& text, MsgButtons buttons) override;
+    MsgAnswer message(MsgKind kind, const std::string& caption, const std::string& text, MsgButtons buttons,
+                      MsgAnswer enterAnswer) override;
     void beep() override;
     bool input_query(const std::string& caption, const std::string& prompt, std::string& value) override;
     std::string choose_open_file(const FileChoice& choice) override;
@@ -32,6 +35,13 @@ public:
 // folder has been read.
 enum class FileDialogKind { Open, OpenMany, Save, Folder };
 std::unique_ptr<QFileDialog> make_file_dialog(QWidget* parent, FileDialogKind kind, const FileChoice& choice);
+
+// The service's message box, made but not shown, with the button of
+// `enterAnswer` as the one Enter presses; and the answer a box that was
+// answered gives (Cancel for a box closed without a button).
+std::unique_ptr<QMessageBox> make_message_box(QWidget* parent, MsgKind kind, const std::string& caption,
+                                              const std::string& text, MsgButtons buttons, MsgAnswer enterAnswer);
+MsgAnswer answer_of(const QMessageBox& box);
 
 // Conversions at the widget boundary.
 inline QString qs(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }

@@ -5,13 +5,20 @@ namespace marvik::test {
 MsgAnswer RecordingPrompts::message(MsgKind kind, const std::string& caption, const std::string& text,
                                     MsgButtons buttons)
 {
-    messages.push_back({kind, caption, text, buttons});
+    return message(kind, caption, text, buttons, usual_enter_answer(buttons));
+}
+
+MsgAnswer RecordingPrompts::message(MsgKind kind, const std::string& caption, const std::string& text,
+                                    MsgButtons buttons, MsgAnswer enterAnswer)
+{
+    messages.push_back({kind, caption, text, buttons, enterAnswer});
     if (buttons == MsgButtons::OK) return MsgAnswer::OK;
     if (!answers.empty()) {
         MsgAnswer a = answers.front();
         answers.pop_front();
         return a;
     }
+    if (pressEnter) return enterAnswer;
     return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Cancel;
 }
 

@@ -16,6 +16,7 @@ struct RecordedMessage {
     std::string caption;
     std::string text;
     MsgButtons buttons;
+    MsgAnswer enterAnswer = MsgAnswer::OK;  // the answer Enter gives
 };
 
 class RecordingPrompts : public PromptService {
@@ -24,6 +25,8 @@ public:
     ~RecordingPrompts() override { set_prompts(nullptr); }
 
     MsgAnswer message(MsgKind kind, const std::string& caption, const std::string& text, MsgButtons buttons) override;
+    MsgAnswer message(MsgKind kind, const std::string& caption, const std::string& text, MsgButtons buttons,
+                      MsgAnswer enterAnswer) override;
     void beep() override { ++beeps; }
     bool input_query(const std::string& caption, const std::string& prompt, std::string& value) override;
     std::string choose_open_file(const FileChoice& choice) override;
@@ -40,6 +43,7 @@ public:
     std::vector<RecordedMessage> messages;
     int beeps = 0;
     std::deque<MsgAnswer> answers;           // for questions
+    bool pressEnter = false;                 // questions with no queued answer take their Enter answer
     std::deque<std::string> queryAnswers;    // input queries: the text entered (keepDefault: OK as offered)
     std::vector<std::string> queryDefaults;  // input queries: the text each one offered
     static constexpr const char* keepDefault = "\x01(as offered)";

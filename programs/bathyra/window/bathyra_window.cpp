@@ -534,7 +534,8 @@ void BathyraWindow::close_reference()
 
 bool BathyraWindow::ask_unsaved_changes()
 {
-    switch (ask("WAIT! File Changes Not Saved!  Save Changes?", MsgButtons::YesNoCancel)) {
+    // Enter neither writes the file nor drops the changes.
+    switch (ask("WAIT! File Changes Not Saved!  Save Changes?", MsgButtons::YesNoCancel, MsgAnswer::Cancel)) {
     case MsgAnswer::Yes:
         // A save that is cancelled or fails keeps the file open with every
         // change pending, rather than closing it and losing them.

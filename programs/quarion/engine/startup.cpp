@@ -171,7 +171,7 @@ int refresh_local_tables(QuarionState& st)
     if (!localMissing &&
         prompts().message(MsgKind::Information, "Confirm",
                           std::string("New Versions of  Nav-Cov and Metadata Tables?") + CRLF + "Update Now?",
-                          MsgButtons::YesNo) != MsgAnswer::Yes)
+                          MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes)
         return 0;
     int copied = 0;
     for (int i = 0; i < 4; ++i) {

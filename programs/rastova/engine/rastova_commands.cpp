@@ -86,7 +86,7 @@ std::string choose_output(const RastovaState& s, const std::string& ext)
         // The chooser asked about the name as typed; a name that only the
         // default extension makes is asked about here before it is replaced.
         if (path != chosen && fs::exists(path) &&
-            ask(extract_name(path) + " already exists.\nDo you want to replace it?", MsgButtons::YesNo,
+            ask(extract_name(path) + " already exists.\nDo you want to replace it?", MsgButtons::YesNo, MsgAnswer::No,
                 "Confirm Save As") != MsgAnswer::Yes)
             continue;
         const std::string inputHeader = s.gridInputFormat == dfARCASCIIGRID ? std::string() : s.gridHeaderFile;

@@ -215,7 +215,7 @@ bool correct_depths_carter(TrakoraState& st, const std::string& folder)
     if (st.primary.paramFlags[pfCORR_DEPTH] == '1' &&
         ask(std::string("Replace Corrected Meters in file with Carters Corrected Meters?") + CRLF +
                 "Corrections Cannot be Reversed Here!",
-            MsgButtons::YesNo) != MsgAnswer::Yes)
+            MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes)
         return false;
     try {
         st.carter.open_carter_tables(folder);

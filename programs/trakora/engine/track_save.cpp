@@ -292,7 +292,7 @@ void TrackSave::report()
         return;
     }
     const MsgAnswer keep = ask("File Changes Saved as:" + br + data_ + summary + br + br + "Save Original File Data?",
-                               MsgButtons::YesNo);
+                               MsgButtons::YesNo, MsgAnswer::Yes);
     if (keep == MsgAnswer::Yes) {
         const std::string text = "UnChanged Input File Data Saved as: " + backup_;
         info_box(text);

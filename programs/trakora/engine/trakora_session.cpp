@@ -168,7 +168,7 @@ bool TrakoraSession::settle_unsaved_changes()
     const MsgAnswer a = prompts().message(MsgKind::Warning, "Warning",
                                           std::string("Stop! Edits, Deletes, etc. for File are Not Saved!") + CRLF +
                                               "Save File Changes before Closing File?",
-                                          MsgButtons::YesNoCancel);
+                                          MsgButtons::YesNoCancel, MsgAnswer::Cancel);
     // Cancel goes back to the file with its changes, as every other
     // question about unsaved work of the suite allows.
     if (a == MsgAnswer::Cancel) return false;

@@ -9,10 +9,10 @@ namespace marvik::bathyra {
 namespace {
 
 // One pending edit: Yes stores it, No drops it; false for Cancel or a
-// refused store.
+// refused store. Enter cancels the command: nothing stored, nothing dropped.
 bool settle(const char* question, const std::function<bool()>& store, const std::function<void()>& drop)
 {
-    switch (ask(question, MsgButtons::YesNoCancel)) {
+    switch (ask(question, MsgButtons::YesNoCancel, MsgAnswer::Cancel)) {
     case MsgAnswer::Yes: return store();
     case MsgAnswer::No: drop(); return true;
     default: return false;

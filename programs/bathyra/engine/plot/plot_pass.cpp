@@ -510,7 +510,8 @@ void Pass::finish()
                 st_.markers.clear();
                 st_.markerDisplay.hide();
                 out_.markers = MarkerOutcome::TooManyNoneSet;
-            } else if (ask(head + CRLF + CRLF + "Clear Previous Markers?", MsgButtons::YesNo) == MsgAnswer::Yes) {
+            } else if (ask(head + CRLF + CRLF + "Clear Previous Markers?", MsgButtons::YesNo, MsgAnswer::No) ==
+                       MsgAnswer::Yes) {
                 st_.markers.clear();
                 st_.markerDisplay.hide();
                 out_.markers = MarkerOutcome::TooManyCleared;

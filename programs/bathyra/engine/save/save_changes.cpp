@@ -22,9 +22,10 @@ bool is_grid(TdataFormat f) { return is_data_grid(f); }
 struct Cancelled {};
 
 // Yes / No / Cancel of the Carter questions: true keeps the correction on.
+// These files generally hold corrected depths already, so Enter answers No.
 bool ask_carter(const std::string& text)
 {
-    switch (prompts().message(MsgKind::Warning, "Warning", text, MsgButtons::YesNoCancel)) {
+    switch (prompts().message(MsgKind::Warning, "Warning", text, MsgButtons::YesNoCancel, MsgAnswer::No)) {
     case MsgAnswer::Yes: return true;
     case MsgAnswer::No: info_box("Carters Sound Velocity Corrections will Not be applied."); return false;
     default: throw Cancelled{};
@@ -467,7 +468,7 @@ void SaveCommand::settle_backup(const std::string& text)
     }
     MsgAnswer keep = ask("File Changes Saved as:" + std::string(CRLF) + st_.data.fileName + text + CRLF + CRLF +
                              "Save Original File Data?",
-                         MsgButtons::YesNo);
+                         MsgButtons::YesNo, MsgAnswer::Yes);
     if (keep == MsgAnswer::Yes) {
         info_box("Original File Data Saved as: " + std::string(CRLF) + backup_);
         return;
