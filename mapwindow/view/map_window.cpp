@@ -652,6 +652,7 @@ void MapWindow::image_mouse_down(int x, int y, MouseButton b)
     view_->mouse_down(x, y, b);
     sync_view_items();
     if (onMouseDown) onMouseDown(x, y, b);
+    state_.pressTakenByView = false;
 }
 
 void MapWindow::image_mouse_move(int x, int y, bool held)

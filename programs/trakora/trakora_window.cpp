@@ -549,7 +549,8 @@ void TrakoraWindow::map_mouse_down(int x, int y, MouseButton button)
 {
     MapState& map = MapWindow::state();
     map.movePlotArmed = false;
-    if (button != MouseButton::Left || map.zoomBoxArmed || st_.primary.format == dfNONE) return;
+    if (button != MouseButton::Left || map.zoomBoxArmed || map.pressTakenByView || st_.primary.format == dfNONE)
+        return;
     // A vertex is kept in the view's own numbering (past 180 in a 0..360
     // view, and past the edge for a click in the margin), so the polygon
     // holds the area drawn on the map.

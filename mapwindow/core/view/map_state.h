@@ -53,6 +53,9 @@ struct MapState {
     std::uint8_t latLonFormat = 2;  // 1 decimal degrees, 2 degrees minutes seconds
     bool zoomBoxArmed = false;
     bool movePlotArmed = false;
+    // While the program window gets a press: the view used it (it re-centred
+    // the map or began a zoom box), so it picks and identifies nothing.
+    bool pressTakenByView = false;
     bool locateActive = false;
     bool moveImageArmed = false;
     std::uint8_t distanceMode = 0;  // 0 off, 1 first point, 2 measuring, 3 last point taken

@@ -578,8 +578,10 @@ std::string nm_and_metres(double nm)
 
 void ViewController::mouse_down(int x, int y, MouseButton button)
 {
+    s_.pressTakenByView = false;
     if (button == MouseButton::Middle) return;
     if (s_.zoomBoxArmed) {
+        s_.pressTakenByView = true;
         const int cx = std::clamp(x, s_.mapOffsetX, std::max(s_.mapOffsetX, s_.imageWidth - s_.mapOffsetX));
         const int cy = std::clamp(y, s_.mapOffsetY, std::max(s_.mapOffsetY, s_.imageHeight - s_.mapOffsetY));
         if (Canvas* c = screen()) {
@@ -593,6 +595,7 @@ void ViewController::mouse_down(int x, int y, MouseButton button)
         return;
     }
     if (s_.movePlotArmed) {
+        s_.pressTakenByView = true;
         Tlimits r = move_plot_limits(s_.mapLimits, s_.y_to_lat(y), s_.x_to_lon(x));
         s_.undoLimits = s_.mapLimits;
         cursor(MapCursor::Default);

@@ -256,7 +256,7 @@ void MapSelectionWidgets::clear_all_polygons_clicked()
 bool MapSelectionWidgets::map_left_down(int x, int y, MouseButton button)
 {
     const MapState& map = window_.state();
-    if (button != MouseButton::Left || map.zoomBoxArmed || map.movePlotArmed) return false;
+    if (button != MouseButton::Left || map.zoomBoxArmed || map.movePlotArmed || map.pressTakenByView) return false;
     const std::int32_t lat = map.y_to_lat(y), lon = map.x_to_lon(x);
     switch (polygon_vertex(st_, x, y, lat, lon, map.mapLimits.zero360, &window_.image_canvas())) {
     case VertexResult::FirstVertex:

@@ -321,7 +321,7 @@ void draw_rubber_line(Canvas& c, int x1, int y1, int x2, int y2)
 MapPress press_on_map(QuarionState& st, MapState& ms, Canvas& canvas, int x, int y)
 {
     MapPress press;
-    if ((ms.zoomBoxArmed || ms.movePlotArmed) && st.mouseMode != 0) {
+    if ((ms.zoomBoxArmed || ms.movePlotArmed || ms.pressTakenByView) && st.mouseMode != 0) {
         st.mouseMode = 1;
         return press;
     }

@@ -68,7 +68,8 @@ void RecordEditor::map_click(int x, int y, ClickKeys keys, bool fromLabel)
     EditState& e = st_.edit;
     MapState& map = host_.map();
     if (e.menu.saveRec || e.menu.addRec) map.zoomBoxArmed = map.movePlotArmed = false;
-    if (map.zoomBoxArmed || map.movePlotArmed || map.distanceMode != 0 || !e.labelEnabled) return;
+    if (map.zoomBoxArmed || map.movePlotArmed || map.pressTakenByView || map.distanceMode != 0 || !e.labelEnabled)
+        return;
 
     if (e.menu.saveRec) {
         if (ask("WAIT! Record was Changed.  Save Changes?", MsgButtons::YesNo) == MsgAnswer::Yes) save_record_changes();

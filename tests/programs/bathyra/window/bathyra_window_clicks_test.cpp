@@ -1,0 +1,78 @@
+// Clicks on the main window's map and label as a user makes them: a click
+// the view uses for Move Plot or a zoom box picks no record.
+#include "window_fixture.h"
+
+#include "mapwindow/core/tools/plot_colours.h"
+#include "mapwindow/core/view/view_commands.h"
+#include "mapwindow/tools/colour_legend.h"
+#include "programs/bathyra/engine/edit/identify.h"
+#include "programs/bathyra/window/options_menu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QtTest/QTest>
+
+namespace marvik::bathyra {
+
+namespace {
+
+// Three soundings on a line, the middle one where the view centres.
+std::string three_soundings()
+{
+    return a93("WIN", 42000000, -70000000, 100, 711) + a93("WIN", 42050000, -69950000, 200, 711) +
+           a93("WIN", 42100000, -69900000, 300, 711);
+}
+
+}  // namespace
+
+// Move Plot and then a click on a record: the map is centred on the click,
+// as the view's own rule computes it, and no record is identified, so the
+// map menu offers no edit of a record the user never picked. The press that
+// starts a zoom box and the release that ends it pick nothing either.
+TEST_F(BathyraWindowTest, AClickTheViewUsesIdentifiesNothing)
+{
+    for (const char* how : {"move", "zoom"}) {
+        SCOPED_TRACE(how);
+        auto w = window();
+        open(*w, root_.write("m.a93", three_soundings()));
+        BathyraState& st = w->plotter();
+        ASSERT_EQ(st.plotted.counted(), 3) << prompts_.last_text();
+        MapEditWidgets& ui = w->edit_widgets();
+        const QPoint middle = at(*w, 42050000, -69950000);
+        if (std::string(how) == "move") {
+            const Tlimits want = move_plot_limits(w->state().mapLimits, w->state().y_to_lat(middle.y()),
+                                                  w->state().x_to_lon(middle.x()));
+            w->menuViewMovePlot->trigger();
+            ASSERT_TRUE(w->state().movePlotArmed);
+            click(*w, middle);
+            EXPECT_FALSE(w->state().movePlotArmed);
+            EXPECT_EQ(w->state().mapLimits.top, want.top);
+            EXPECT_EQ(w->state().mapLimits.left, want.left);
+        } else {
+            w->menuViewZoomMouse->trigger();
+            ASSERT_TRUE(w->state().zoomBoxArmed);
+            const QPoint from = middle - QPoint(40, 40), to = middle + QPoint(40, 40);
+            QTest::mousePress(w->imageMap(), Qt::LeftButton, Qt::NoModifier, from);
+            QMouseEvent drag(QEvent::MouseMove, QPointF(middle), w->imageMap()->mapToGlobal(QPointF(middle)),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w->imageMap(), &drag);
+            QTest::mouseRelease(w->imageMap(), Qt::LeftButton, Qt::NoModifier, to);
+            QApplication::processEvents();
+            EXPECT_FALSE(w->state().zoomBoxArmed);
+        }
+        EXPECT_FALSE(ui.labelSounding->isVisible()) << shown(ui.labelSounding);
+        EXPECT_EQ(st.edit.identIndex, 0);
+        w->sync_items();
+        EXPECT_FALSE(ui.popupEditRec->isEnabled());
+        EXPECT_FALSE(ui.popupDeleteRec->isEnabled());
+
+        // The next plain click identifies as always.
+        click(*w, at(*w, 42050000, -69950000));
+        EXPECT_TRUE(ui.labelSounding->isVisible());
+        EXPECT_EQ(shown(ui.labelSounding), "WIN rec# 2\n -20.00 meters");
+        w->run_command(Cmd::Close);
+    }
+}
+
+}  // namespace marvik::bathyra
