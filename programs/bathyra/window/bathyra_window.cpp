@@ -1,6 +1,7 @@
 #include "programs/bathyra/window/bathyra_window.h"
 
 #include "formats/cartocodes/cartocodes.h"
+#include "foundation/file_swap.h"
 #include "foundation/gui/dialog_kit.h"
 #include "foundation/gui/help_windows.h"
 #include "foundation/gui/qt_prompts.h"
@@ -481,7 +482,8 @@ void BathyraWindow::open_reference(bool fromCommandLine)
         c.filter = referenceFilter;
         path = prompts().choose_open_file(c);
         if (path.empty()) return;
-        if (same_text(path, st_.data.fileName)) {
+        // One file however it was named: a relative name, "./", a link.
+        if (same_text(path, st_.data.fileName) || same_file(path, st_.data.fileName)) {
             error_box("STOP! Reference File is the same as the Plotted Data File!");
             return;
         }
@@ -491,9 +493,23 @@ void BathyraWindow::open_reference(bool fromCommandLine)
 
 bool BathyraWindow::open_reference_file(const std::string& path, bool)
 {
-    start_reference_open(st_, path);
+    // A cancelled or refused open leaves the polygons and polygon entry as
+    // they were.
+    const ReferenceOpenStart before = start_reference_open(st_, path);
     selectionWidgets_->sync();
-    if (!open_reference_data(st_, path, dialogs_)) return false;
+    bool loaded = false;
+    try {
+        loaded = open_reference_data(st_, path, dialogs_);
+    } catch (...) {
+        undo_reference_open(st_, before);
+        selectionWidgets_->sync();
+        throw;
+    }
+    if (!loaded) {
+        undo_reference_open(st_, before);
+        selectionWidgets_->sync();
+        return false;
+    }
     if (draw_map(mtUSERMAKEMAP)) {
         item(Cmd::OpenRef).enabled = false;
         item(Cmd::CloseRef).enabled = true;
@@ -502,6 +518,8 @@ bool BathyraWindow::open_reference_file(const std::string& path, bool)
     // Reference data that cannot be plotted would fail every later redraw
     // too: it is dropped and the main data drawn alone.
     drop_reference(st_);
+    undo_reference_open(st_, before);
+    selectionWidgets_->sync();
     draw_map(mtUSERMAKEMAP);
     return false;
 }

@@ -245,6 +245,13 @@ void RecordEditor::create_record()
         warning_box(std::string("STOP! Maximum number of New Records reached!") + CRLF + "Save Changes to File First");
         return;
     }
+    // A map holding more records than are kept takes no clicks on records,
+    // so the placing click would never come.
+    if (!e.labelEnabled) {
+        warning_box(std::string("STOP! Too many points plotted to place a new record.") + CRLF + "Zoom-In to " +
+                    std::to_string(st_.plotted.capacity()) + " or less points to display/edit pts.");
+        return;
+    }
     e.status = "Click Mouse at position of new record";
     e.menu.createRec = false;
     e.menu.interpRecs = false;

@@ -286,12 +286,22 @@ bool open_main_data(BathyraState& st, const std::string& path, OpenDialogs& dial
     return true;
 }
 
-void start_reference_open(BathyraState& st, const std::string& path)
+ReferenceOpenStart start_reference_open(BathyraState& st, const std::string& path)
 {
+    ReferenceOpenStart start{st.inputFileName, st.ref.type, st.ref.units, st.polygons};
     st.inputFileName = path;
     st.ref.type = dtNONE;
     st.ref.units = duNONE;
     reset_polygons(st, PolygonEntry::noFile);
+    return start;
+}
+
+void undo_reference_open(BathyraState& st, const ReferenceOpenStart& start)
+{
+    st.inputFileName = start.inputFileName;
+    st.ref.type = start.refType;
+    st.ref.units = start.refUnits;
+    st.polygons = start.polygons;
 }
 
 bool open_reference_data(BathyraState& st, const std::string& path, OpenDialogs& dialogs)

@@ -42,9 +42,20 @@ public:
 // read. `zero360View`: the map's view runs 0..360.
 bool open_main_data(BathyraState& state, const std::string& path, OpenDialogs& dialogs, bool zero360View);
 
+// What starting Open Reference Data changes, kept so that an open that is
+// cancelled or refused puts it back.
+struct ReferenceOpenStart {
+    std::string inputFileName;
+    TdataType refType = dtNONE;
+    TdataUnits refUnits = duNONE;
+    SoundingPolygons polygons;
+};
 // Before reference data is opened: the reference's parameter and units
 // forgotten and the polygons gone (polygon entry off until it is read).
-void start_reference_open(BathyraState& state, const std::string& path);
+// Returns what it found.
+ReferenceOpenStart start_reference_open(BathyraState& state, const std::string& path);
+// A reference open that did not load the file: the state it started from.
+void undo_reference_open(BathyraState& state, const ReferenceOpenStart& start);
 // Opens `path` as the reference data drawn beneath the main data, with the
 // questions of its kind, and checks that its parameter and units fit the
 // main data's (refused with a message). True when it is loaded and named;

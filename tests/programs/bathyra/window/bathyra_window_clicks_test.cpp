@@ -75,4 +75,72 @@ TEST_F(BathyraWindowTest, AClickTheViewUsesIdentifiesNothing)
     }
 }
 
+// Open Reference Data that ends without a reference (a question cancelled,
+// a file refused) leaves the polygons and polygon entry as it found them.
+// A reference file that is the plotted file under another name (the main
+// file opened by a relative name) is refused as the same file.
+TEST_F(BathyraWindowTest, OpenReferenceThatEndsWithoutAReferenceKeepsThePolygons)
+{
+    auto w = window();
+    root_.write("d.a93", soundings());
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(root_.path());
+    open(*w, "d.a93");  // a relative name, as a command line may give it
+    BathyraState& st = w->plotter();
+    ASSERT_EQ(st.plotted.counted(), 20) << prompts_.last_text();
+    MapSelectionWidgets& sel = w->selection_widgets();
+    QTest::mouseClick(sel.sbuttonPolyDefine, Qt::LeftButton);
+    click(*w, at(*w, 42012000, -69975000));
+    click(*w, at(*w, 42040000, -69975000));
+    double_click(*w, at(*w, 42012000, -69945000));
+    ASSERT_EQ(st.polygons.count(), 1u) << prompts_.last_text();
+    QTest::mouseClick(sel.sbuttonPolyDefine, Qt::LeftButton);  // polygon entry done
+    const PolygonEntry entry = st.polygons.entry;
+    const bool buttonOn = sel.sbuttonPolyDefine->isEnabled();
+    ASSERT_TRUE(on(*w, Cmd::OpenRef));
+
+    // An XYZ reference whose kind question is cancelled; then the main file
+    // under its full name.
+    const std::string xyz = root_.write("r.xyz", "-70.0,42.0,-10.0\r\n");
+    for (const std::string& ref : {xyz, root_.file("d.a93")}) {
+        SCOPED_TRACE(ref);
+        prompts_.messages.clear();
+        prompts_.fileAnswers.push_back(ref);
+        dialogs_.options.clear();  // the XYZ kind: Cancel
+        w->run_command(Cmd::OpenRef);
+        QApplication::processEvents();
+        EXPECT_FALSE(st.ref.loaded);
+        EXPECT_EQ(st.polygons.count(), 1u);
+        EXPECT_EQ(st.polygons.entry, entry);
+        EXPECT_EQ(sel.sbuttonPolyDefine->isEnabled(), buttonOn);
+        EXPECT_TRUE(on(*w, Cmd::OpenRef));
+    }
+    EXPECT_TRUE(prompts_.said("STOP! Reference File is the same as the Plotted Data File!")) << prompts_.last_text();
+    std::filesystem::current_path(cwd);
+}
+
+// Create Record where the map holds more records than are kept takes no
+// placing click; it says so instead of waiting for a click that never
+// places a record.
+TEST_F(BathyraWindowTest, CreateRecordOnAMapWithTooManyPointsSaysWhyNot)
+{
+    auto w = window();
+    Capacities small;
+    small.plotted = 10;
+    dialogs_.sizes = small;
+    w->run_command(Cmd::ProgPreferences);
+    open(*w, root_.write("d.a93", soundings()));
+    BathyraState& st = w->plotter();
+    ASSERT_EQ(st.plotted.counted(), 20) << prompts_.last_text();
+    ASSERT_FALSE(st.plotted.all_kept());
+    MapEditWidgets& ui = w->edit_widgets();
+    w->sync_items();
+    prompts_.messages.clear();
+    if (ui.popupCreateRec->isEnabled() && ui.popupCreateRec->isVisible()) {
+        ui.popupCreateRec->trigger();
+        EXPECT_TRUE(prompts_.said("Zoom-In to 10 or less points")) << prompts_.last_text();
+        EXPECT_FALSE(st.edit.addRecordArmed);
+    }
+}
+
 }  // namespace marvik::bathyra
