@@ -72,6 +72,15 @@ MapEditWidgets::MapEditWidgets(MapWindow& window, BathyraState& state)
         st_.edit.labelTop = onImage.y();
     };
     labelSounding->onRelease = [this](Qt::KeyboardModifiers mods) { label_released(mods); };
+    // Most desktops' window managers take Alt+click for moving windows and
+    // never pass it on: the label's own right-click menu reveals the next
+    // hidden point as Alt+click does.
+    labelRevealHidden = new QAction("Reveal Hidden Point(s)", labelSounding);
+    labelSounding->addAction(labelRevealHidden);
+    labelSounding->setContextMenuPolicy(Qt::ActionsContextMenu);
+    labelSounding->setToolTip("Alt-Click or Right-Click: reveal hidden point(s)");
+    QObject::connect(labelRevealHidden, &QAction::triggered, labelSounding,
+                     [this] { run([&] { editor_.label_released({false, true, false}); }); });
 
     editRecord = new QLineEdit(area);
     editRecord->setObjectName("editRecord");

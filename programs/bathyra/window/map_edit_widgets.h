@@ -98,6 +98,7 @@ public:
     QAction* popupAddRec = nullptr;
     QAction* popupSaveFileChanges = nullptr;
     QAction* popupHideLabel = nullptr;
+    QAction* labelRevealHidden = nullptr;  // the label's right-click menu: next hidden point
 
 private:
     // Runs a command and shows what it changed.

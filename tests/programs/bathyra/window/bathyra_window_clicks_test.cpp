@@ -143,4 +143,40 @@ TEST_F(BathyraWindowTest, CreateRecordOnAMapWithTooManyPointsSaysWhyNot)
     }
 }
 
+// Where the window manager takes Alt+click for itself (openbox, as on the
+// suite's own screen tests, and most desktops) the label's right-click menu
+// reveals the hidden points: each time the next record at that place, the
+// one the identify rule finds, as Alt+click does.
+TEST_F(BathyraWindowTest, TheLabelMenuRevealsHiddenPoints)
+{
+    auto w = window();
+    std::string text;
+    for (int depth : {100, 150, 175}) text += a93("WIN", 42000000, -70000000, depth, 711);
+    text += a93("WIN", 42050000, -69950000, 300, 711);
+    open(*w, root_.write("h.a93", text));
+    BathyraState& st = w->plotter();
+    ASSERT_EQ(st.plotted.counted(), 4) << prompts_.last_text();
+    MapEditWidgets& ui = w->edit_widgets();
+    const QPoint p = at(*w, 42000000, -70000000);
+    click(*w, p);
+    ASSERT_EQ(shown(ui.labelSounding), "WIN rec# 1\n -10.00 meters");
+    EXPECT_EQ(ui.labelSounding->contextMenuPolicy(), Qt::ActionsContextMenu);
+    ASSERT_TRUE(ui.labelSounding->actions().contains(ui.labelRevealHidden));
+    EXPECT_EQ(ui.labelRevealHidden->text().toStdString(), "Reveal Hidden Point(s)");
+    const int tolerance = hit_tolerance(st.plot.settings.pixelSize);
+    for (int reveal : {2, 3}) {
+        ui.labelRevealHidden->trigger();
+        const HitResult want = find_hit(st, p.x(), p.y(), tolerance, reveal);
+        ASSERT_GT(want.index, 0);
+        EXPECT_EQ(shown(ui.labelSounding),
+                  "WIN rec# " + std::to_string(st.plotted.numbered(want.index).numread) + "\n -" +
+                      (reveal == 2 ? "15.00" : "17.50") + " meters");
+    }
+    // No further hidden point: the label stays and the status says so.
+    ui.labelRevealHidden->trigger();
+    EXPECT_EQ(shown(ui.labelSounding), "WIN rec# 3\n -17.50 meters");
+    EXPECT_EQ(w->statusbarHint->text().toStdString(),
+              "Right Click Map to Edit Data Record.  No (further) hidden point(s) here.");
+}
+
 }  // namespace marvik::bathyra
