@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -239,9 +240,13 @@ TdialogSourceProj::TdialogSourceProj(const std::vector<std::string>& institution
     auto* b2 = new QGroupBox("Aeromagnetics Projects", this);
     listMarine = new QListWidget(b1);
     listAirborne = new QListWidget(b2);
-    for (QListWidget* l : {listMarine, listAirborne}) l->setSelectionMode(QAbstractItemView::MultiSelection);
+    // As list boxes do: a plain click chooses that item alone, Ctrl+click
+    // adds or takes off one, Shift+click a run.
+    for (QListWidget* l : {listMarine, listAirborne}) l->setSelectionMode(QAbstractItemView::ExtendedSelection);
     for (const auto& s : institutions) listMarine->addItem(qs(s));
     for (const auto& s : projects) listAirborne->addItem(qs(s));
+    for (QListWidget* l : {listMarine, listAirborne})
+        connect(l, &QListWidget::itemSelectionChanged, this, [l] { keep_all_alone(l); });
     (new QVBoxLayout(b1))->addWidget(listMarine);
     (new QVBoxLayout(b2))->addWidget(listAirborne);
     row->addWidget(b1);
@@ -260,6 +265,21 @@ TdialogSourceProj::TdialogSourceProj(const std::vector<std::string>& institution
     settleButtons(ok);
     clear_choice();
     resize(520, 420);
+}
+
+// The first item ("All Institutions", "All Projects") means every item: it
+// is never chosen together with others. Choosing it takes the others off;
+// choosing another takes it off.
+void TdialogSourceProj::keep_all_alone(QListWidget* l)
+{
+    if (l->count() < 2 || !l->item(0)->isSelected() || l->selectedItems().size() < 2) return;
+    const QSignalBlocker quiet(l);
+    if (l->currentItem() == l->item(0)) {
+        for (int i = 1; i < l->count(); ++i) l->item(i)->setSelected(false);
+    } else {
+        l->item(0)->setSelected(false);
+    }
+    l->viewport()->update();
 }
 
 void TdialogSourceProj::clear_choice()

@@ -59,6 +59,7 @@ public:
     // The OK button: 1 accepted, 0 stays open, -1 closes as cancelled.
     int try_ok();
     void clear_choice();
+    static void keep_all_alone(QListWidget* list);
     QListWidget* listMarine = nullptr;
     QListWidget* listAirborne = nullptr;
 };

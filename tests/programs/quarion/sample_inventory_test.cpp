@@ -6,15 +6,24 @@
 #include "foundation/settings.h"
 #include "foundation/strings.h"
 #include "foundation/textio.h"
+#include "programs/quarion/criteria_dialogs.h"
+#include "programs/quarion/engine/search_results.h"
+#include "programs/quarion/engine/criteria.h"
 #include "programs/quarion/quarion_window.h"
 #include "programs/quarion/results_window.h"
+#include "support/dialog_driver.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 
 #include <filesystem>
 
@@ -120,6 +129,82 @@ TEST_F(SampleInventory, DownloadsEverySelectedSurveyFromTheSampleArchive)
     const std::string all = std::to_string(3 * (marine + airborne));
     EXPECT_EQ(st.statusHint,
               "Data files Downloaded: " + all + " of " + all + " files. Search and Download Saved:" + st.searchFolder);
+}
+
+// The Source/Project dialog takes clicks as list boxes do: a plain click on
+// CORALIN in the institutions and on DEMOAIR2 in the projects chooses those
+// two alone ("All" goes off), and the search lists the surveys the engine
+// finds with those sources and projects. Ctrl+click adds an item; a click on
+// "All" takes the others off.
+TEST_F(SampleInventory, SourceDialogClicksChooseWhatWasClicked)
+{
+    auto w = open({"allparameters"});
+    QuarionState& st = w->search();
+    auto click_item = [](QListWidget* list, const char* text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        const auto found = list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text;
+        list->scrollToItem(found[0]);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, list->visualItemRect(found[0]).center());
+    };
+    auto chosen = [](QListWidget* list) {
+        std::vector<std::string> out;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->isSelected()) out.push_back(list->item(i)->text().toStdString());
+        return out;
+    };
+    w->execDialog = [&](QDialog& dialog) -> int {
+        auto* d = dynamic_cast<TdialogSourceProj*>(&dialog);
+        EXPECT_NE(d, nullptr);
+        if (!d) return QDialog::Rejected;
+        d->show();
+        QApplication::processEvents();
+        click_item(d->listMarine, "CORALIN");
+        click_item(d->listAirborne, "DEMOAIR2");
+        EXPECT_EQ(chosen(d->listMarine), std::vector<std::string>{"CORALIN"});
+        EXPECT_EQ(chosen(d->listAirborne), std::vector<std::string>{"DEMOAIR2"});
+        // Ctrl adds; "All" takes the others off, another item takes "All" off.
+        click_item(d->listAirborne, "All Projects", Qt::ControlModifier);
+        EXPECT_EQ(chosen(d->listAirborne), std::vector<std::string>{"All Projects"});
+        click_item(d->listAirborne, "DEMOAIR2", Qt::ControlModifier);
+        EXPECT_EQ(chosen(d->listAirborne), std::vector<std::string>{"DEMOAIR2"});
+        test::grab_if_asked(*d, "quarion_sources_clicked");
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text() == "OK") b->click();
+        d->hide();
+        return d->result();
+    };
+    QAction* item = w->findChild<QAction*>("menuCriteriaSourceProj");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_EQ(st.crit.critSources, std::vector<std::string>{"CORALIN"});
+    EXPECT_EQ(st.crit.critProjects, std::vector<std::string>{"DEMOAIR2"});
+    std::vector<std::string> listed;
+    for (TdataPlatType p : {dptMARINE, dptAIRBORNE})
+        for (const TtrkSurvData& s : st.surveys(p))
+            if (s.selected()) listed.push_back(s.invSurvid);
+    EXPECT_EQ(static_cast<int>(listed.size()), st.numMarineSelected + st.numAirborneSelected);
+
+    // The engine's answer with sources=CORALIN projects=DEMOAIR2.
+    // The other criteria as the window started them.
+    QuarionState engine;
+    engine.crit = st.crit;
+    engine.userRole = st.userRole;
+    engine.crit.sourceProjActive = true;
+    engine.crit.critSources = {"CORALIN"};
+    engine.crit.critProjects = {"DEMOAIR2"};
+    std::vector<std::string> want;
+    for (TdataPlatType p : {dptMARINE, dptAIRBORNE}) {
+        TtrkSurvDataRay surveys = st.surveys(p);
+        int matches = 0;
+        setup_survdataray_survcriteria(engine, surveys, Tlimits{}, false, matches);
+        for (const TtrkSurvData& s : surveys)
+            if (s.selected()) want.push_back(s.invSurvid);
+    }
+    EXPECT_FALSE(want.empty());
+    EXPECT_LT(want.size(), st.surveys(dptMARINE).size() + st.surveys(dptAIRBORNE).size());
+    EXPECT_EQ(listed, want);
 }
 
 }  // namespace
