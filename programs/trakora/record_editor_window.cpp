@@ -158,9 +158,7 @@ RecordEditorWindow::RecordEditorWindow(TrakoraState& state, bool mag88, QWidget*
 
 bool RecordEditorWindow::always_read_only(const std::string& name) const
 {
-    // A MAG88T record does not carry its line id and fiducial (the reader
-    // leaves them in the file), so the editor cannot change them.
-    return name == "EditRecNum" || name == "EditSurvId" || (mag88_ && (name == "EditLineId" || name == "EditPointId"));
+    return name == "EditRecNum" || name == "EditSurvId";
 }
 
 void RecordEditorWindow::set_editable(bool on)

@@ -528,9 +528,9 @@ TEST(ProbeTrakoraEdit, TheEditorRefusesWhatItCannotSaveAndSavesWhatItAccepts)
                          with(lines[2], m77tTIME, "0705.5") + with(lines[3], m77tLINEID, "L7")));
 }
 
-// MAG88T: date and time edits are saved; line id and fiducial, which the
-// records do not carry, are not offered for editing.
-TEST(ProbeTrakoraEdit, Mag88tDateAndTimeEditsAreSavedAndIdsAreNotOffered)
+// MAG88T: date and time edits are saved, and so are edits of the line id
+// and fiducial, which the record editor shows as the file holds them.
+TEST(ProbeTrakoraEdit, Mag88tDateTimeAndIdEditsAreSaved)
 {
     TrakoraEdit t;
     const std::string line = m88t_line({{m88tSURVEY_ID, "A"},
@@ -542,20 +542,20 @@ TEST(ProbeTrakoraEdit, Mag88tDateAndTimeEditsAreSavedAndIdsAreNotOffered)
                                         {m88tFIDUCIAL, "F1"},
                                         {m88tMAG_TOTOBS, "50000"}});
     const std::string path = t.dir.write("air.m88t", m88t_title() + line + line);
-    for (const char* id : {"LINEID", "FIDUCIAL"}) {
-        const ProbeResult r = t.run({path, std::string("edit 1 ") + id + " X2"});
-        EXPECT_EQ(r.status, 1) << id;
-        EXPECT_NE(r.err.find("read-only"), std::string::npos) << r.err;
-    }
-    ProbeResult r = t.run({path, "--keep-backup=no", "edit 2 TIME 12:05:07.25;edit 2 DATE 2014/02/03;save"});
+    ProbeResult r = t.run({path, "--keep-backup=no",
+                           "edit 1 LINEID X2;edit 1 FIDUCIAL F77;edit 2 TIME 12:05:07.25;edit 2 DATE 2014/02/03;save"});
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     std::string expected = line;
     expected.resize(expected.size() - 2);
-    Tm88tRay f;
-    split_m88t_line(expected, f);
-    f[m88tDATE] = "20140203";
-    f[m88tTIME] = "120507.25";
-    EXPECT_EQ(data_lines(t.dir.read("air.m88t")), data_lines(m88t_title() + line + join_m88t_line(f) + "\r\n"));
+    Tm88tRay first, second;
+    split_m88t_line(expected, first);
+    split_m88t_line(expected, second);
+    first[m88tLINEID] = "X2";
+    first[m88tFIDUCIAL] = "F77";
+    second[m88tDATE] = "20140203";
+    second[m88tTIME] = "120507.25";
+    EXPECT_EQ(data_lines(t.dir.read("air.m88t")),
+              data_lines(m88t_title() + join_m88t_line(first) + "\r\n" + join_m88t_line(second) + "\r\n"));
 }
 
 // ---------------------------------------------------------------- Carter's correction and the save

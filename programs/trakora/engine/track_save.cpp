@@ -113,6 +113,8 @@ std::string rebuild_m88t_line(const std::string& line, const TplotData7788& r)
     put(f, m88tMAG_INCLIN, r.mag_inclin != src.mag_inclin, t88(m88tMAG_INCLIN, r.mag_inclin, 100.0, noDataSmallInt));
     put(f, m88tMAG_DICORR, r.mag_dicorr != src.mag_dicorr, t88(m88tMAG_DICORR, r.mag_dicorr, 100.0, noDataSmallInt));
     put(f, m88tMAG_QUALCO, r.mag_qualco != src.mag_qualco, quality_text(r.mag_qualco));
+    put(f, m88tLINEID, r.lineid != src.lineid, r.lineid);
+    put(f, m88tFIDUCIAL, r.pointid != src.pointid, r.pointid);
     return join_m88t_line(f);
 }
 

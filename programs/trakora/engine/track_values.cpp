@@ -95,6 +95,10 @@ TplotData7788 m88t_record(const Tm88tRay& f, std::int32_t numread)
     r.mag_inclin = scaled_small(f[m88tMAG_INCLIN], "MAG_INCLIN");
     r.mag_dicorr = scaled_small(f[m88tMAG_DICORR], "MAG_DICORR");
     r.mag_qualco = quality_of(f[m88tMAG_QUALCO]);
+    // The record editor shows and changes the line id and fiducial, so they
+    // are held as MGD77T's line and point ids are.
+    r.lineid = f[m88tLINEID];
+    r.pointid = f[m88tFIDUCIAL];
     return r;
 }
 

@@ -12,6 +12,7 @@
 #include "programs/trakora/trakora_qc_dialog.h"
 #include "programs/trakora/record_editor_window.h"
 #include "programs/trakora/engine/track_edit.h"
+#include "programs/trakora/engine/track_values.h"
 #include "support/carter_text.h"
 #include "support/dialog_driver.h"
 #include "support/isolated_settings.h"
@@ -799,6 +800,63 @@ TEST_F(TrakoraWindowTest, RevertAfterCarterKeepsTheCorrectedDepthAndItsCode)
     std::size_t at = saved.find(expected);
     ASSERT_NE(at, std::string::npos) << saved;
     EXPECT_NE(saved.find(expected, at + 1), std::string::npos) << saved;
+}
+
+// The MAG88T record editor shows a record's line id and fiducial as the file
+// holds them, and an edit of them typed into its fields is saved: the saved
+// line has the typed ids in those two fields and every other field as it
+// was; every other line comes back byte-identical.
+TEST_F(TrakoraWindowTest, Mag88tEditorShowsAndSavesLineIdAndFiducial)
+{
+    std::string text = test::m88t_title();
+    std::vector<std::string> lines;
+    for (int i = 0; i < 5; ++i) {
+        lines.push_back(test::m88t_line({{m88tSURVEY_ID, "AIR"},
+                                         {m88tLAT, std::to_string(42 + i * 0.05)},
+                                         {m88tLON, "-69.95"},
+                                         {m88tLINEID, "F010"},
+                                         {m88tFIDUCIAL, std::to_string(1797 + i)},
+                                         {m88tMAG_TOTOBS, std::to_string(50000 + i)}}));
+        text += lines.back();
+    }
+    const std::string path = root_.write("data/air.m88t", text);
+    auto w = window();
+    open(*w, path, dtTOTMAG);
+    TrakoraState& st = w->plotter();
+    ASSERT_EQ(record_count(st.primary.recs), 5) << prompts_.last_text();
+    ASSERT_TRUE(w->show_edit_delete_record(st.primary.recs[2].x, st.primary.recs[2].y));
+    RecordEditorWindow& ed = w->editor88();
+    ASSERT_EQ(ed.session().recIndex, 2);
+    auto* lineId = ed.findChild<QLineEdit*>("EditLineId");
+    auto* pointId = ed.findChild<QLineEdit*>("EditPointId");
+    ASSERT_TRUE(lineId && pointId);
+    EXPECT_EQ(lineId->text().toStdString(), "F010");
+    EXPECT_EQ(pointId->text().toStdString(), "1799");
+    EXPECT_FALSE(lineId->isReadOnly() || pointId->isReadOnly());
+
+    // Typed into the fields as a user does, accepted with the button.
+    lineId->selectAll();
+    QTest::keyClicks(lineId, "F999");
+    pointId->selectAll();
+    QTest::keyClicks(pointId, "77");
+    ASSERT_TRUE(ed.buttonAccept->isVisible());
+    ed.buttonAccept->click();
+    EXPECT_EQ(ed.LabelRecState->text().toStdString(), "Edited") << prompts_.last_text();
+    EXPECT_EQ(lineId->text().toStdString(), "F999");
+    EXPECT_EQ(pointId->text().toStdString(), "77");
+    test::grab_if_asked(ed, "trakora_editor88_ids");
+
+    prompts_.answers = {MsgAnswer::Yes};  // keep the backup
+    w->menuSaveFileChanges->trigger();
+    ASSERT_TRUE(w->menuOpen->isEnabled()) << prompts_.last_text();
+    Tm88tRay want;
+    split_m88t_line(lines[2].substr(0, lines[2].size() - 2), want);
+    want[m88tLINEID] = "F999";
+    want[m88tFIDUCIAL] = "77";
+    std::string expected = test::m88t_title();
+    for (int i = 0; i < 5; ++i) expected += i == 2 ? join_m88t_line(want) + "\r\n" : lines[i];
+    EXPECT_EQ(root_.read("data/air.m88t"), expected);
+    EXPECT_EQ(root_.read("data/air_0.m88t"), text);
 }
 
 }  // namespace marvik::trakora

@@ -248,7 +248,9 @@ TEST(TrackRead, FiveThousandLinesFillOneBlockExactly)
     EXPECT_EQ(o.st.columnMax[0], 100);
 }
 
-TEST(TrackRead, Mag88tReadsTheMagneticComponentsAndNoLineIds)
+// The line id and fiducial are held for the record editor; the line-id list
+// and its colour slot stay MGD77T's alone.
+TEST(TrackRead, Mag88tReadsTheMagneticComponentsAndTheIdsForTheEditor)
 {
     TempDir dir;
     const std::string line = m88t_line({{m88tSURVEY_ID, "AIR1"},
@@ -257,6 +259,7 @@ TEST(TrackRead, Mag88tReadsTheMagneticComponentsAndNoLineIds)
                                         {m88tLAT, "45"},
                                         {m88tLON, "-100"},
                                         {m88tLINEID, "L1"},
+                                        {m88tFIDUCIAL, "F7"},
                                         {m88tNAV_QUALCO, "2"},
                                         {m88tMAG_TOTOBS, "55000"},
                                         {m88tMAG_DECLIN, "-12.34"},
@@ -278,7 +281,9 @@ TEST(TrackRead, Mag88tReadsTheMagneticComponentsAndNoLineIds)
     EXPECT_EQ(r.mag_y_east(), -30050);
     EXPECT_EQ(r.nav_qualco, 2);
     EXPECT_EQ(r.bat_qualco, -127);
-    EXPECT_TRUE(r.lineid.empty());
+    EXPECT_EQ(r.lineid, "L1");
+    EXPECT_EQ(r.pointid, "F7");
+    EXPECT_EQ(o.st.lineIdList.count(), 0);
     EXPECT_EQ(o.st.columnMax[8], 0);
     EXPECT_EQ(o.st.columnMin[4], -1234);
     EXPECT_EQ(o.st.primary.paramFlags[pfMAG_DECLIN], '1');
