@@ -756,9 +756,15 @@ void QuarionWindow::show_header(TdataPlatType platform, const TtrkSurvData& s)
 
 void QuarionWindow::open_in_trakora(const TtrkSurvData& s)
 {
-    const std::vector<std::string> command = trakora_command(st_, s, suite_settings().softwareFolder,
+    const TrakoraFile file = trakora_working_copy(st_, s);
+    if (file.path.empty()) {
+        results().set_status("");
+        return plain_box(file.refusal);
+    }
+    const std::vector<std::string> command = trakora_command(file.path, suite_settings().softwareFolder,
                                                              get_program_dir());
-    if (startProgram(command)) results().set_status(trakora_started_status(s));
+    // The status names the file only when Trakora was started with it.
+    if (startProgram(command)) results().set_status(trakora_started_status(s, file.path));
     else
         plain_box(trakora_refusal(command[0]));
 }

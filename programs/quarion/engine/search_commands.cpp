@@ -1,12 +1,16 @@
 #include "programs/quarion/engine/search_commands.h"
 
+#include "foundation/file_swap.h"
 #include "foundation/prompts.h"
 #include "foundation/settings.h"
 #include "foundation/strings.h"
+#include "foundation/temp_output.h"
 #include "programs/quarion/engine/check_data.h"
 #include "programs/quarion/engine/criteria.h"
 #include "programs/quarion/engine/header_forms.h"
 #include "programs/quarion/engine/listing.h"
+
+#include <filesystem>
 
 namespace marvik::quarion {
 
@@ -220,14 +224,39 @@ std::string marine_code_folder(const QuarionState& st, const IniFile* suiteIni, 
     return code_list_folder(st.userRole, code_list_common_folder(suiteIni), st.appDataFolder, probeFile);
 }
 
-std::vector<std::string> trakora_command(const QuarionState& st, const TtrkSurvData& s,
-                                         const std::string& softwareFolder, const std::string& programDir)
+TrakoraFile trakora_working_copy(const QuarionState& st, const TtrkSurvData& s)
 {
-    const std::string folder = softwareFolder.empty() ? programDir : softwareFolder;
-    return {with_trailing_delim(folder) + "Trakora", survey_paths(st, s).data};
+    const bool airborne = s.survPlatType == dptAIRBORNE;
+    const std::string folder = airborne ? st.mag88tFolder : st.mgd77tFolder;
+    if (st.searchKey.empty() || folder.empty())
+        return {"", std::string("Sorry, Save the Search first (Save Search or Download Data Files):") + CRLF +
+                        "Trakora works on a copy of the data file in the search folder."};
+    const std::string copy = folder + lower_ascii(s.invSurvid) + (airborne ? ".m88t" : ".m77t");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(copy, ec)) return {copy, ""};
+    const std::string archived = survey_paths(st, s).data;
+    if (archived.find("://") != std::string::npos || !std::filesystem::is_regular_file(archived, ec))
+        return {"", "Sorry, " + s.invSurvid + " data file is not in the search folder:" + CRLF + copy + CRLF +
+                        "Use Download Data Files first."};
+    std::filesystem::create_directories(folder, ec);
+    TempOutput out;
+    std::string why;
+    if (!copy_to_temp(archived, copy, out, why) || !out.commit(false, why))
+        return {"", "Sorry, Unable to copy " + archived + " to " + copy + CRLF + why};
+    return {copy, ""};
 }
 
-std::string trakora_started_status(const TtrkSurvData& s) { return s.invSurvid + " is open in Trakora"; }
+std::vector<std::string> trakora_command(const std::string& file, const std::string& softwareFolder,
+                                         const std::string& programDir)
+{
+    const std::string folder = softwareFolder.empty() ? programDir : softwareFolder;
+    return {with_trailing_delim(folder) + "Trakora", file};
+}
+
+std::string trakora_started_status(const TtrkSurvData& s, const std::string& file)
+{
+    return s.invSurvid + " is open in Trakora: " + file;
+}
 
 std::string trakora_refusal(const std::string& program) { return "Sorry, Unable to run " + program; }
 

@@ -153,11 +153,22 @@ std::string code_list_common_folder(const IniFile* suiteIni);
 // The folder of the marine header views' code lists, for the list
 // `probeFile` (see code_list_folder).
 std::string marine_code_folder(const QuarionState& st, const IniFile* suiteIni, const std::string& probeFile);
+// The file "Open in Trakora" hands to Trakora: the survey's data file in the
+// saved search's folder, as a download left it or else copied there now from
+// the archive's own file. Never the archive's file itself: a save in Trakora
+// renames the file it opened to a backup and writes a change log beside it.
+// Empty `path` with the reason in `refusal` when there is no such copy (no
+// saved search, or an archive on the web that has not been downloaded).
+struct TrakoraFile {
+    std::string path;
+    std::string refusal;
+};
+TrakoraFile trakora_working_copy(const QuarionState& st, const TtrkSurvData& s);
 // Trakora beside the suite's programs (`softwareFolder`, else the folder of
-// this program) and the arguments that open a survey's data in it.
-std::vector<std::string> trakora_command(const QuarionState& st, const TtrkSurvData& s,
-                                         const std::string& softwareFolder, const std::string& programDir);
-std::string trakora_started_status(const TtrkSurvData& s);
+// this program) and the arguments that open `file` in it.
+std::vector<std::string> trakora_command(const std::string& file, const std::string& softwareFolder,
+                                         const std::string& programDir);
+std::string trakora_started_status(const TtrkSurvData& s, const std::string& file);
 std::string trakora_refusal(const std::string& program);
 
 }  // namespace marvik::quarion

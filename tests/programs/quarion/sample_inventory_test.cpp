@@ -131,6 +131,75 @@ TEST_F(SampleInventory, DownloadsEverySelectedSurveyFromTheSampleArchive)
               "Data files Downloaded: " + all + " of " + all + " files. Search and Download Saved:" + st.searchFolder);
 }
 
+// "Open in Trakora" from the results window hands Trakora the survey's copy
+// in the saved search's folder, never the archive's own file (a save in
+// Trakora would rename that to a backup and log beside it): the downloaded
+// copy, or one made from a local archive; with the archive on the web and
+// no copy, or before a search is saved, it refuses and no status claims
+// that Trakora has the file.
+TEST_F(SampleInventory, OpenInTrakoraWorksOnACopyInTheSearchFolder)
+{
+    auto w = open({"allparameters"});
+    QuarionState& st = w->search();
+    std::vector<std::vector<std::string>> started;
+    w->startProgram = [&](const std::vector<std::string>& argv) {
+        started.push_back(argv);
+        return true;
+    };
+    ASSERT_FALSE(st.marineSurveys.empty());
+    const TtrkSurvData first = st.marineSurveys[0];
+    const std::string lid = lower_ascii(first.invSurvid);
+    const std::string archived = st.marinePublicRoot + first.platprojDir + lid + "/mgd77/" + lid + ".m77t";
+    std::string archiveBytes;
+    ASSERT_TRUE(read_file(archived, archiveBytes));
+    const SurveyAction trakora = SurveyAction::OpenInTrakora;
+    auto open_first = [&] {
+        prompts_.messages.clear();
+        w->results().StringGridActions->setCurrentCell(0, 0);
+        w->results().PopUpActionsItemPopup(&trakora);
+    };
+
+    // No saved search yet: nothing to open, and the status says nothing.
+    open_first();
+    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(prompts_.said("Sorry, Save the Search first")) << prompts_.last_text();
+    EXPECT_EQ(w->results().status().find("is open in Trakora"), std::string::npos);
+
+    w->execDialog = [](QDialog&) -> int { return QDialog::Rejected; };
+    prompts_.fileAnswers.push_back(root_.file("demo"));
+    fs::create_directories(root_.file("demo"));
+    w->FileItemClick(Task::Download);
+    ASSERT_EQ(st.searchKey, "demo");
+    const std::string copy = st.mgd77tFolder + lid + ".m77t";
+    ASSERT_TRUE(fs::is_regular_file(copy));
+
+    // The downloaded copy.
+    open_first();
+    ASSERT_EQ(started.size(), 1u) << prompts_.last_text();
+    EXPECT_EQ(started[0][1], copy);
+    EXPECT_EQ(w->results().status(), first.invSurvid + " is open in Trakora: " + copy);
+
+    // A copy gone: made again from the archive's own file.
+    fs::remove(copy);
+    open_first();
+    ASSERT_EQ(started.size(), 2u) << prompts_.last_text();
+    EXPECT_EQ(started[1][1], copy);
+    std::string copied;
+    ASSERT_TRUE(read_file(copy, copied));
+    EXPECT_EQ(copied, archiveBytes);
+
+    // The archive on the web and no copy: refused.
+    fs::remove(copy);
+    st.marinePublicRoot = "http://127.0.0.1:9/trackline/";
+    open_first();
+    EXPECT_EQ(started.size(), 2u);
+    EXPECT_TRUE(prompts_.said("data file is not in the search folder")) << prompts_.last_text();
+    EXPECT_EQ(w->results().status().find("is open in Trakora"), std::string::npos);
+    std::string after;
+    ASSERT_TRUE(read_file(archived, after));
+    EXPECT_EQ(after, archiveBytes);
+}
+
 // The Source/Project dialog takes clicks as list boxes do: a plain click on
 // CORALIN in the institutions and on DEMOAIR2 in the projects chooses those
 // two alone ("All" goes off), and the search lists the surveys the engine

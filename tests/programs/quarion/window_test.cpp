@@ -521,9 +521,11 @@ TEST_F(QuarionWindowTest, SurveyActionsOpenThePlotStartTrakoraAndDownload)
     const std::string pdf = st.marinePublicRoot + "vema/m1/m1_plot.pdf";
     EXPECT_EQ(opened, std::vector<std::string>{pdf});
     EXPECT_EQ(w->results().status(), "Survey Quick Plot:\"" + pdf + "\"");  // a public survey: quoted
+    // Trakora works on a copy in a saved search's folder, never on the
+    // archive's own file: before a search is saved there is none.
     ASSERT_TRUE(w->results().PopUpActionsItemPopup(&trakora));
-    ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0][1], st.marinePublicRoot + "vema/m1/mgd77/m1.m77t");
+    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(prompts_.said("Sorry, Save the Search first")) << prompts_.last_text();
 
     // An outside user's download: the public marine surveys from the web
     // archive, no options dialog; the airborne ones are not in the master

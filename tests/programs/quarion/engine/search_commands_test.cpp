@@ -154,11 +154,12 @@ TEST(SearchCommands, SurveyActionTextsAndTrakorasCommand)
     EXPECT_EQ(header_up_status(s, dptMARINE), "M1 MGD77T Header is Up");
     EXPECT_EQ(header_up_status(s, dptAIRBORNE), "M1 MAG88T Header is Up");
 
-    const std::vector<std::string> fromProgram = trakora_command(st, s, "", "/opt/marvik");
+    const std::vector<std::string> fromProgram = trakora_command("/work/m1.m77t", "", "/opt/marvik");
     ASSERT_EQ(fromProgram.size(), 2u);
     EXPECT_EQ(fromProgram[0], "/opt/marvik/Trakora");
-    EXPECT_EQ(trakora_command(st, s, "/suite/", "/opt/marvik")[0], "/suite/Trakora");
-    EXPECT_EQ(trakora_started_status(s), "M1 is open in Trakora");
+    EXPECT_EQ(fromProgram[1], "/work/m1.m77t");
+    EXPECT_EQ(trakora_command("/work/m1.m77t", "/suite/", "/opt/marvik")[0], "/suite/Trakora");
+    EXPECT_EQ(trakora_started_status(s, "/work/m1.m77t"), "M1 is open in Trakora: /work/m1.m77t");
     EXPECT_EQ(trakora_refusal(fromProgram[0]), "Sorry, Unable to run /opt/marvik/Trakora");
 
     EXPECT_EQ(download_progress_status("/a/b/M1.m77t", 10, 200), "Downloading M1.m77t: 10 of 200 bytes");
