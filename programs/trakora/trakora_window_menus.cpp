@@ -105,7 +105,9 @@ void TrakoraWindow::build_commands()
 void TrakoraWindow::reset_polygon_buttons()
 {
     session_.stop_polygon_entry();
-    sbuttonPolyDefine->setEnabled(true);
+    // Polygons need a file: before one is open (or after an open that
+    // failed) the button stays off.
+    sbuttonPolyDefine->setEnabled(st_.primary.format != dfNONE);
     sbuttonPolyDefine->setChecked(false);
     sbuttonPolyDefine->setToolTip(polygonHint);
     for (QToolButton* b : {sbuttonPolyUndo, sbuttonPolyClearAll, sbuttonPolyDelete}) b->setEnabled(false);

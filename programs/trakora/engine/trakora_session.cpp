@@ -184,6 +184,7 @@ void TrakoraSession::forget_file()
     st.polygons.entry = PolygonEntry::idle;
     trakora::clear_markers(st);
     st.referenceLoaded = st.referenceShown = false;
+    st.referenceTitle.clear();
     st.reference.recs.clear();
     st.primary.format = dfNONE;
     forget_records(st);

@@ -859,4 +859,36 @@ TEST_F(TrakoraWindowTest, Mag88tEditorShowsAndSavesLineIdAndFiducial)
     EXPECT_EQ(root_.read("data/air_0.m88t"), text);
 }
 
+// Close forgets the reference data with the file: the next file's caption
+// names no reference and Open Reference Data is offered again. An open that
+// fails leaves polygon entry off, as before any file.
+TEST_F(TrakoraWindowTest, CloseAndAFailedOpenLeaveNothingOfTheFileBefore)
+{
+    const std::string path = root_.write("data/cruise.m77t", track_file());
+    const std::string ref = root_.write("data/cruise_ref.m77t", track_file());
+    auto w = window();
+    open(*w, path);
+    ASSERT_EQ(record_count(w->plotter().primary.recs), 12) << prompts_.last_text();
+    dialogs_.parameters = {dtTOPO};
+    prompts_.fileAnswers.push_back(ref);
+    w->menuOpenRef->trigger();
+    ASSERT_TRUE(w->plotter().referenceLoaded) << prompts_.last_text();
+    ASSERT_NE(w->windowTitle().toStdString().find("Reference Data: cruise_ref.m77t"), std::string::npos);
+    w->menuClose->trigger();
+    open(*w, path);
+    ASSERT_EQ(record_count(w->plotter().primary.recs), 12) << prompts_.last_text();
+    EXPECT_EQ(w->windowTitle().toStdString(), "MARVIK-NG Trakora Topography: " + path + "  ");
+    EXPECT_TRUE(w->menuOpenRef->isEnabled());
+    EXPECT_FALSE(w->menuCloseRef->isEnabled());
+
+    w->menuClose->trigger();
+    dialogs_.parameters.clear();
+    open(*w, root_.write("data/empty.m77t", test::m77t_title()));
+    ASSERT_EQ(w->plotter().primary.format, dfNONE);
+    EXPECT_TRUE(w->menuOpen->isEnabled());
+    EXPECT_FALSE(w->sbuttonPolyDefine->isEnabled());
+    EXPECT_FALSE(w->menuClose->isEnabled());
+    EXPECT_FALSE(w->menuOpenRef->isEnabled());
+}
+
 }  // namespace marvik::trakora
