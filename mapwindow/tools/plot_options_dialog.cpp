@@ -632,7 +632,9 @@ void TdialogPlotOptions::paintColorbar()
     }
     p.end();
     legend_->setBarImage(image);
-    legend_->labelUnits->setText(qs(s_.unitsText));
+    // The units as they are now: a parameter or units chosen since the
+    // dialog last showed changes the word under the bar too.
+    refreshUnitWords();
 }
 
 void TdialogPlotOptions::buttonOKClick()

@@ -52,6 +52,9 @@ public:
 
     void set_defaults();
     void set_contours();
+    // The units words of the dialog and the legend, from the units the
+    // state holds now (after the program changed them).
+    void refreshUnitWords();
     void setup_components();
     void update_colorbar();
     void setHueSatLum(int startHue, int endHue, int saturation, int luminance);
@@ -120,7 +123,6 @@ private:
     void lay_out(QFrame* panelInfo);
     void connect_controls();
     void show_state();
-    void refreshUnitWords();
     void writeContourControls(bool idIncrements);
     void radioStyleClick(QRadioButton* which);
     void spinContourClick(bool up);

@@ -638,6 +638,8 @@ void BathyraWindow::specify_units()
     r.unitsDataFormat = dfA00;
     if (!dialogs_.choose_units(r, u)) return;
     take_specified_units(st_, plotOptions_, u);
+    // The legend shows the new units at once, redrawn or not.
+    if (plotDialog_) plotDialog_->refreshUnitWords();
     if (item(Cmd::Close).enabled) draw_map(mtUSERREFRESHMAP);
 }
 

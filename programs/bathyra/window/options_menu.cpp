@@ -11,6 +11,7 @@ void take_specified_units(BathyraState& st, PlotOptionsState& options, const Uni
     st.data.units = chosen.units;
     st.units.specify(chosen.units, chosen.text);
     options.plotUnits = chosen.units;
+    options.unitsText = units_word(chosen.units, chosen.text);
 }
 
 bool ask_interpolation_distance(BathyraState& st)

@@ -891,4 +891,33 @@ TEST_F(TrakoraWindowTest, CloseAndAFailedOpenLeaveNothingOfTheFileBefore)
     EXPECT_FALSE(w->menuOpenRef->isEnabled());
 }
 
+// The legend names the units of the parameter plotted now: after Choose Geo
+// Parameter the word under the bar is the new parameter's (its units as the
+// engine gives them), not the one plotted before.
+TEST_F(TrakoraWindowTest, TheLegendNamesTheUnitsOfTheParameterPlotted)
+{
+    std::string text = test::m77t_title();
+    for (int i = 0; i < 8; ++i)
+        text += test::m77t_line({{m77tSURVEY_ID, "AAA"},
+                                 {m77tDATE, "20130105"},
+                                 {m77tTIME, std::to_string(1200 + i)},
+                                 {m77tLAT, std::to_string(42 + i * 0.01)},
+                                 {m77tLON, std::to_string(-70 + i * 0.01)},
+                                 {m77tCORR_DEPTH, std::to_string(100 + 100 * i)},
+                                 {m77tMAG_TOT, std::to_string(50000 + 10 * i)},
+                                 {m77tFREEAIR, std::to_string(10 + i)}});
+    auto w = window();
+    open(*w, root_.write("data/three.m77t", text), dtTOTMAG);
+    ASSERT_EQ(record_count(w->plotter().primary.recs), 8) << prompts_.last_text();
+    EXPECT_EQ(w->legend().labelUnits->text().toStdString(), units_word(param_info(dtTOTMAG).units, ""));
+    for (TdataType p : {dtTOPO, dtFREEAIR, dtTOTMAG}) {
+        SCOPED_TRACE(static_cast<int>(p));
+        dialogs_.parameters = {p};
+        w->MenuGeoParam->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(w->plotter().primary.paramCode, p) << prompts_.last_text();
+        EXPECT_EQ(w->legend().labelUnits->text().toStdString(), units_word(param_info(p).units, ""));
+    }
+}
+
 }  // namespace marvik::trakora

@@ -395,6 +395,8 @@ void RecordEditor::pick_seed(int x, int y, bool lastSeed)
     if (keep) e.menu.saveInterp = true;
     e.seedingArmed = false;
     creating_ends();
+    // Seeding is over: the status no longer asks for seeds.
+    e.status = keep ? "Interpolated Recs kept. Right Click Map to Save Iterpolated Recs" : idleStatus;
 }
 
 bool RecordEditor::save_interpolated()

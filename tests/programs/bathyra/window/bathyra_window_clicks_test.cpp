@@ -1,5 +1,8 @@
-// Clicks on the main window's map and label as a user makes them: a click
-// the view uses for Move Plot or a zoom box picks no record.
+// Clicks on the main window's map, label and menus as a user makes them: a
+// click the view uses for Move Plot or a zoom box picks no record; an Open
+// Reference Data that ends without a reference leaves the polygons; Create
+// Record where no record can be placed says why; the label's own menu
+// reveals hidden points; the legend and status tell what holds now.
 #include "window_fixture.h"
 
 #include "mapwindow/core/tools/plot_colours.h"
@@ -177,6 +180,39 @@ TEST_F(BathyraWindowTest, TheLabelMenuRevealsHiddenPoints)
     EXPECT_EQ(shown(ui.labelSounding), "WIN rec# 3\n -17.50 meters");
     EXPECT_EQ(w->statusbarHint->text().toStdString(),
               "Right Click Map to Edit Data Record.  No (further) hidden point(s) here.");
+}
+
+// The legend and the status tell what holds now: after Specify Units the
+// word under the legend's bar is the chosen units' (as the plot's own units
+// word gives it), and once an interpolation run has ended the status no
+// longer asks for seeds.
+TEST_F(BathyraWindowTest, LegendAndStatusFollowUnitsAndTheEndOfAnInterpolationRun)
+{
+    write_ini("zqm");
+    reset_suite_settings();
+    auto w = window();
+    open(*w, root_.write("d.a93", soundings()));
+    BathyraState& st = w->plotter();
+    ASSERT_EQ(st.plotted.counted(), 20) << prompts_.last_text();
+    EXPECT_EQ(w->legend().labelUnits->text().toStdString(), "meters");
+    dialogs_.units = {UnitsAnswer{duFEET, "feet", 2}};
+    w->run_command(Cmd::SpecifyUnits);
+    w->run_command(Cmd::RefreshPlot);
+    QApplication::processEvents();
+    ASSERT_EQ(st.data.units, duFEET);
+    EXPECT_EQ(w->legend().labelUnits->text().toStdString(), units_word(st.data.units, ""));
+
+    MapEditWidgets& ui = w->edit_widgets();
+    st.interpDistance = 250;
+    ASSERT_TRUE(ui.popupInterpRecs->isEnabled());
+    ui.popupInterpRecs->trigger();
+    const std::string seeding = "Cntrl-Click Seed Soundings, Cntl-Alt-Click Last (Regular-Click Soundings for info)";
+    EXPECT_EQ(w->statusbarHint->text().toStdString(), seeding);
+    click(*w, at(*w, 42015000, -69979000), Qt::ControlModifier);
+    click(*w, at(*w, 42020000, -69972000), Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_FALSE(st.edit.seedingArmed);
+    ASSERT_TRUE(ui.popupSaveInterp->isEnabled());
+    EXPECT_NE(w->statusbarHint->text().toStdString(), seeding);
 }
 
 }  // namespace marvik::bathyra
