@@ -15,6 +15,7 @@
 #include "programs/trakora/engine/track_values.h"
 #include "support/carter_text.h"
 #include "support/dialog_driver.h"
+#include "support/enter_key_prompts.h"
 #include "support/isolated_settings.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
@@ -918,6 +919,63 @@ TEST_F(TrakoraWindowTest, TheLegendNamesTheUnitsOfTheParameterPlotted)
         ASSERT_EQ(w->plotter().primary.paramCode, p) << prompts_.last_text();
         EXPECT_EQ(w->legend().labelUnits->text().toStdString(), units_word(param_info(p).units, ""));
     }
+}
+
+// Enter at Trakora's questions whose Yes changes data: "Replace Corrected
+// Meters ... with Carters Corrected Meters?" leaves every depth as the file
+// has it, and the question about unsaved changes at Close keeps the file
+// open with its changes (the suite's real box, answered with Enter).
+TEST_F(TrakoraWindowTest, EnterAtQuestionsThatChangeDataChangesNothing)
+{
+    TempDir tables;
+    test::CarterText text;
+    text.areas[1] = {101, 202, 303, 404};
+    std::string error;
+    ASSERT_TRUE(text.write_tables(tables.path().string(), error)) << error;
+    std::string file = test::m77t_title();
+    for (int i = 0; i < 3; ++i)
+        file += test::m77t_line({{m77tSURVEY_ID, "C"},
+                                 {m77tLAT, std::to_string(42 + i * 0.01)},
+                                 {m77tLON, "-70"},
+                                 {m77tBAT_TTIME, "0.4"},
+                                 {m77tCORR_DEPTH, "300"}});
+    const std::string path = root_.write("data/tt.m77t", file);
+    auto w = window();
+    w->carterFolder = tables.path().string();
+    open(*w, path, dtTTIME);
+    TrakoraState& st = w->plotter();
+    ASSERT_EQ(record_count(st.primary.recs), 3) << prompts_.last_text();
+    ASSERT_TRUE(w->menuCorrectDepths->isEnabled());
+    std::vector<std::int32_t> before;
+    for (int i = 0; i < 3; ++i) before.push_back(st.primary.recs[i].corr_depth());
+    {
+        test::EnterKeyPrompts enter;
+        w->menuCorrectDepths->trigger();
+        bool asked = false;
+        for (const auto& m : enter.messages)
+            if (m.text.find("Replace Corrected Meters in file with Carters Corrected Meters?") != std::string::npos) {
+                asked = true;
+                EXPECT_EQ(m.enterAnswer, MsgAnswer::No);
+            }
+        ASSERT_TRUE(asked) << enter.last_text();
+    }
+    set_prompts(&prompts_);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(st.primary.recs[i].corr_depth(), before[i]) << i;
+    EXPECT_FALSE(st.changes_pending());
+
+    // A change waiting; Close and Enter: the file stays open, changed.
+    ASSERT_TRUE(w->show_edit_delete_record(st.primary.recs[1].x, st.primary.recs[1].y));
+    w->editor77().delete_click();
+    ASSERT_TRUE(st.changes_pending());
+    {
+        test::EnterKeyPrompts enter;
+        w->menuClose->trigger();
+        ASSERT_TRUE(enter.said("Save File Changes before Closing File?")) << enter.last_text();
+    }
+    set_prompts(&prompts_);
+    EXPECT_EQ(st.primary.format, dfM77T);
+    EXPECT_TRUE(st.changes_pending());
+    EXPECT_EQ(root_.read("data/tt.m77t"), file);
 }
 
 }  // namespace marvik::trakora

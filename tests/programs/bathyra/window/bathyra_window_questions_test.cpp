@@ -125,4 +125,32 @@ TEST_F(BathyraWindowQuestionsTest, EnterAtTheCarterQuestionsLeavesDepthsAsTheyAr
     }
 }
 
+// Enter at the question about changes not saved, asked by Close: the file
+// stays open with its change, and the file on disk is as it was.
+TEST_F(BathyraWindowQuestionsTest, EnterAtUnsavedChangesKeepsTheFileOpen)
+{
+    const std::string path = root_.write("d.a93", soundings());
+    auto w = window();
+    open(*w, path);
+    BathyraState& st = w->plotter();
+    ASSERT_EQ(st.plotted.counted(), 20) << prompts_.last_text();
+    click(*w, at(*w, 42000000, -70000000));
+    MapEditWidgets& ui = w->edit_widgets();
+    ASSERT_TRUE(ui.popupDeleteRec->isEnabled());
+    ui.popupDeleteRec->trigger();
+    w->sync_items();
+    ASSERT_TRUE(ui.popupSaveFileChanges->isEnabled());
+    {
+        test::EnterKeyPrompts enter;
+        w->run_command(Cmd::Close);
+        ASSERT_EQ(enter.messages.size(), 1u) << enter.last_text();
+        EXPECT_EQ(enter.messages[0].text, "WAIT! File Changes Not Saved!  Save Changes?");
+        EXPECT_EQ(enter.messages[0].enterAnswer, MsgAnswer::Cancel);
+    }
+    set_prompts(&prompts_);
+    EXPECT_EQ(st.data.format, dfA93);
+    EXPECT_EQ(st.editLog.count(), 1);
+    EXPECT_EQ(root_.read("d.a93"), soundings());
+}
+
 }  // namespace marvik::bathyra
