@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <utility>
 
 namespace marvik {
 
@@ -14,69 +13,61 @@ namespace {
 
 // Brings a left edge of +180 degrees to -180 and a right edge of -180 to
 // +180, so that a box touching the date line from either side has one form.
+// Only where the box keeps its meaning: a box numbered 0..360 that starts at
+// 180 (180..190, typed 180 to -170) runs east of the date line, and made
+// -180..190 it would take in the whole eastern hemisphere.
 void unify_dateline_edges(Tlimits& box)
 {
-    if (box.left == deg180) box.left = -deg180;
-    if (box.right == -deg180) box.right = deg180;
+    if (box.left == deg180 && box.right <= deg180) box.left = -deg180;
+    if (box.right == -deg180 && box.left >= -deg180) box.right = deg180;
 }
 
-bool box_inside(const Tlimits& a, const Tlimits& b)
+// The box's longitudes in one numbering whatever form it came in: the
+// date-line edges unified, a right edge west of the left one carried a turn
+// east, the left edge brought into -180..180 by whole turns, zero360 set when
+// the right edge then lies past 180. True when the box goes round the globe
+// (its right edge a turn or more east of its left), which is then made one
+// turn wide.
+bool settle_box_lon(Tlimits& box)
 {
-    return a.top <= b.top && a.bottom >= b.bottom && a.left >= b.left && a.right <= b.right;
-}
-
-// Box a inside box b whatever the numbering of their longitudes: b goes round
-// the globe, or a lies in it as numbered or a full turn east or west (a
-// survey box 170..190 inside a search area -180..180).
-bool box_inside_any_form(const Tlimits& a, const Tlimits& b)
-{
-    if (a.top > b.top || a.bottom < b.bottom) return false;
-    if (static_cast<std::int64_t>(b.right) - b.left >= deg360) return true;
-    for (const std::int64_t shift : {std::int64_t{0}, std::int64_t{deg360}, -std::int64_t{deg360}})
-        if (a.left + shift >= b.left && a.right + shift <= b.right) return true;
-    return false;
+    unify_dateline_edges(box);
+    std::int64_t left = box.left, right = box.right;
+    if (right < left) right += deg360;
+    while (left >= deg180) left -= deg360, right -= deg360;
+    while (left < -deg180) left += deg360, right += deg360;
+    const bool whole = right - left >= deg360;
+    if (whole) right = left + deg360;
+    box.left = static_cast<std::int32_t>(left);
+    box.right = static_cast<std::int32_t>(right);
+    box.zero360 = right > deg180;
+    return whole;
 }
 
 bool overlap_test(Tlimits a, Tlimits b, bool* contained)
 {
     if (contained) *contained = false;
     if (a.bottom > b.top || a.top < b.bottom) return false;
-    unify_dateline_edges(a);
-    unify_dateline_edges(b);
-    // A right edge beyond 180 degrees numbers the box 0..360 whether or not
-    // its flag says so (a box typed 0 to 360, or 0 to 200).
-    a.zero360 = a.zero360 || a.right > deg180;
-    b.zero360 = b.zero360 || b.right > deg180;
-
-    if (a.zero360 == b.zero360) {
-        if (a.left > b.right || a.right < b.left) return false;
-        if (contained) *contained = box_inside(a, b);
+    // The numbers say how a box runs, whatever its flag says (a box typed
+    // 0 to 360, or 0 to 200, or one that starts at 180 or past it).
+    const bool aWhole = settle_box_lon(a);
+    const bool bWhole = settle_box_lon(b);
+    const bool latInside = a.top <= b.top && a.bottom >= b.bottom;
+    if (aWhole || bWhole) {
+        if (contained) *contained = bWhole && latInside;
         return true;
     }
-
-    // Different forms: compare the -180..180 box (A) against the 0..360 one (B).
-    Tlimits* boxA = &a;
-    Tlimits* boxB = &b;
-    if (a.zero360) std::swap(boxA, boxB);
-    Tlimits& A = *boxA;
-    const Tlimits& B = *boxB;
-    bool shifted = false;
-    if (A.left < 0 && A.right <= 0) {
-        A.left += deg360;
-        A.right += deg360;
-        shifted = true;
+    // Both left edges lie in -180..180 and each box is less than a turn
+    // wide, so b meets a, if at all, as numbered or a turn east or west:
+    // the longitudes of a box across the date line and of one west of it
+    // (170..190 and -175..-172) are one turn apart.
+    bool overlap = false;
+    for (const std::int64_t turn : {std::int64_t{0}, std::int64_t{deg360}, -std::int64_t{deg360}}) {
+        const std::int64_t bl = b.left + turn, br = b.right + turn;
+        if (a.left > br || a.right < bl) continue;
+        overlap = true;
+        if (contained && latInside && a.left >= bl && a.right <= br) *contained = true;
     }
-    if (shifted || (A.left >= 0 && A.right > 0)) {
-        if (A.left > B.right || A.right < B.left) return false;
-        if (contained) *contained = box_inside(a, b);
-        return true;
-    }
-    // A straddles Greenwich: it reaches B either east of 0 or, shifted by a
-    // full turn, west of 360. Either box may still lie wholly inside the
-    // other, as a box across the date line lies inside the whole world.
-    if (A.right < B.left && static_cast<std::int64_t>(A.left) + deg360 > B.right) return false;
-    if (contained) *contained = box_inside_any_form(a, b);
-    return true;
+    return overlap;
 }
 
 void dateline_adjust(bool dateline, double& lon1, double& lon2)
@@ -258,6 +249,18 @@ void BoxGrower::grow(std::int32_t lat, std::int32_t lon, Tlimits& box, TlimitsSt
 bool point_in_box_raw(std::int32_t lat, std::int32_t lon, const Tlimits& box)
 {
     return box.bottom <= lat && lat <= box.top && box.left <= lon && lon <= box.right;
+}
+
+bool point_in_box_any_turn(std::int32_t lat, std::int32_t lon, const Tlimits& box)
+{
+    if (lat < box.bottom || lat > box.top) return false;
+    Tlimits b = box;
+    if (settle_box_lon(b)) return true;
+    // The point's longitude a whole number of turns east of the left edge,
+    // less than a turn from it.
+    std::int64_t x = (static_cast<std::int64_t>(lon) - b.left) % deg360;
+    if (x < 0) x += deg360;
+    return b.left + x <= b.right;
 }
 
 bool point_in_box(const Tlimits& box, std::int32_t lat, std::int32_t lon)

@@ -73,6 +73,12 @@ private:
 bool point_in_box(const Tlimits& box, std::int32_t lat, std::int32_t lon);
 // The same comparisons with the longitude as given.
 bool point_in_box_raw(std::int32_t lat, std::int32_t lon, const Tlimits& box);
+// Point inside the box (edges included) whatever numbering the two carry:
+// the box runs east from its left edge to its right one (a right edge west
+// of the left carries a turn, a box a turn wide or more holds every
+// longitude), and the point lies in it when its longitude does by some whole
+// number of turns (-170, 190 and 550 are one meridian).
+bool point_in_box_any_turn(std::int32_t lat, std::int32_t lon, const Tlimits& box);
 
 // Even-odd test of a point against the polygon of the first `npoints`
 // vertices of `poly` (never more than it holds; the last joins the first).

@@ -51,6 +51,8 @@ TEST(NormalizeBoxLon, PutsLongitudesIntoOneFormAndKeepsAMinimumWidth)
         {"point box widened twice each side", 10 * D, 10 * D, 10 * D - 2000, 10 * D + 2000, false},
         {"width 2001 needs no widening", 0, 2001, 0, 2001, false},
         {"capped at the east edge widens west only", 179950000, 179950000, 179950000 - 3000, 179950000, false},
+        // Starting at 180 and running east it stays east of the date line.
+        {"left 180 of a 0..360 box stays", 180 * D, 190 * D, 180 * D, 190 * D, true},
     };
     for (const auto& c : cases) {
         Tlimits b = box(10, 0, 0, 0);
@@ -94,6 +96,17 @@ TEST(BoxesOverlap, HandlesBothLongitudeFormsAndContainment)
         {"west box inside 0..360 numbers without the flag", box(10, 0, -179, -170), box(90, -90, 0, 360), true, true},
         {"west box inside 0..200 without the flag", box(10, 0, -179, -170), box(20, -20, 0, 200), true, true},
         {"west box apart from 0..185 without the flag", box(10, 0, -170, -160), box(20, -20, 0, 185), false, false},
+        // A box starting at 180 runs east of the date line, never over the
+        // eastern hemisphere; the date line is one meridian on both sides.
+        {"east box against a box from 180", box(10, 0, 178, 179.6), box(10, 0, 180, 190, true), false, false},
+        {"far east box against a box from 180", box(10, 0, 24, 25), box(10, 0, 180, 190, true), false, false},
+        {"west box inside a box from 180", box(10, 0, -175, -172), box(10, 0, 180, 190, true), true, true},
+        {"a box from 180 past 360 holds a Greenwich box", box(10, 0, -10, 10), box(20, -20, 180, 370, true), true,
+         true},
+        {"a box from 170 to 370 holds 0..5", box(10, 0, 0, 5), box(20, -20, 170, 370, true), true, true},
+        {"a box ending at -180 meets one starting at 180", box(10, 0, 170, -180), box(10, 0, 180, 190, true), true,
+         false},
+        {"a turn from 180 holds every box", box(10, 0, 24, 25), box(20, -20, 180, 540, true), true, true},
     };
     for (const auto& c : cases) {
         bool contained = !c.contained;
@@ -196,6 +209,35 @@ TEST(PointInBox, NormalisesTheLongitudeOnlyWhenAsked)
     const Tlimits plain = box(10, 0, -20, -10);
     EXPECT_TRUE(point_in_box(plain, 10 * D, 345 * D));  // edges included
     EXPECT_FALSE(point_in_box(plain, 10 * D + 1, 345 * D));
+}
+
+// A point lies in a box by some whole number of turns, whatever numbering
+// the box and the point carry; the edges are inside.
+TEST(PointInBox, AnyTurnFindsThePointInEitherNumbering)
+{
+    struct Case {
+        const char* what;
+        Tlimits b;
+        double lat, lon;
+        bool inside;
+    } cases[] = {
+        {"west point in a box from 180", box(10, 0, 180, 190, true), 5, -175, true},
+        {"east point not in a box from 180", box(10, 0, 180, 190, true), 5, 178, false},
+        {"point on 180 in a box from 180", box(10, 0, 180, 190, true), 5, 180, true},
+        {"point on -180 in a box from 180", box(10, 0, 180, 190, true), 5, -180, true},
+        {"east point in a box to -180", box(10, 0, 170, -180), 5, 175, true},
+        {"point on 180 in a box to -180", box(10, 0, 170, -180), 5, -180, true},
+        {"point written 185 in a west box", box(10, 0, -176, -170), 5, 185, true},
+        {"point on 0 in a box to 360", box(10, 0, 350, 360, true), 5, 0, true},
+        {"point on 360 in a box from 0", box(10, 0, 0, 10), 5, 360, true},
+        {"point past the right edge", box(10, 0, 0, 10), 5, 10.5, false},
+        {"point north of the box", box(10, 0, 0, 10), 11, 5, false},
+        {"any point in a turn", box(10, 0, 180, 540, true), 5, 24, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(point_in_box_any_turn(static_cast<std::int32_t>(c.lat * D), static_cast<std::int32_t>(c.lon * D), c.b),
+                  c.inside)
+            << c.what;
 }
 
 TEST(PointInPolygon, CountsEachVertexOnceAndNoHorizontalEdge)

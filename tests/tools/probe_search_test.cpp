@@ -1,11 +1,14 @@
 #include "probe_run.h"
 
 #include "formats/mgd77t/m77t_tables.h"
+#include "programs/quarion/dateline_fixture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
+#include <thread>
 #include <map>
 
 namespace marvik::test {
@@ -41,6 +44,18 @@ std::string survey(const std::string& id, const std::string& box, const std::str
 std::string nav(const std::string& id, const std::string& pts)
 {
     return "insert values ('" + id + "','MULTILINESTRING ((" + pts + "))');\r\n";
+}
+
+// Runs the deferred runs `n` at a time, each batch on threads of its own;
+// their results wait in the futures.
+void run_in_batches(std::vector<std::future<ProbeResult>>& runs, std::size_t n)
+{
+    for (std::size_t at = 0; at < runs.size(); at += n) {
+        std::vector<std::thread> batch;
+        for (std::size_t i = at; i < std::min(at + n, runs.size()); ++i)
+            batch.emplace_back([&runs, i] { runs[i].wait(); });
+        for (std::thread& t : batch) t.join();
+    }
 }
 
 TEST(ProbeSearch, CriteriaSelectSurveysAndBadInputIsRefused)
@@ -173,6 +188,39 @@ TEST(ProbeSearch, ABoxInsideTheAreaIsSelectedAcrossTheDateLine)
         const auto r = run_probe({"search", table, c.criterion});
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, c.out) << c.criterion;
+    }
+}
+
+// Every box with an edge on -180, 180, 0 or 360 or just inside one, typed
+// in either numbering, selects the surveys a model of its arc finds, as the
+// search area and as the map view ("In Plot"): a left edge of 180 starts at
+// the date line and runs east from it, never over the eastern hemisphere.
+TEST(ProbeSearch, BoxesAtTheDateLineAndGreenwichSelectWhatTheirArcHolds)
+{
+    using namespace quarion::test;
+    TempDir dir;
+    const std::string table = dir.write("trk_survey.h77ts", dateline_survey_table());
+    dir.write("trk_nav_cov.h77tn", dateline_nav_table());
+    const auto boxes = dateline_boxes();
+    ASSERT_GT(boxes.size(), 100u);
+    // The runs are many and each is a process of its own: eight at a time.
+    std::vector<std::future<ProbeResult>> areas, views;
+    for (const DatelineBox& b : boxes) {
+        const std::string text = dateline_box_text(b);
+        areas.push_back(std::async(std::launch::deferred, [=] { return run_probe({"search", table, "area=" + text}); }));
+        views.push_back(std::async(std::launch::deferred, [=] { return run_probe({"search", table, "view=" + text}); }));
+    }
+    run_in_batches(areas, 8);
+    run_in_batches(views, 8);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const std::string text = dateline_box_text(boxes[i]);
+        const std::vector<std::string> want = dateline_model(boxes[i]);
+        const ProbeResult area = areas[i].get(), view = views[i].get();
+        ASSERT_EQ(area.status, 0) << area.err;
+        EXPECT_EQ(area.values("survey"), want) << "area=" << text;
+        EXPECT_EQ(area.value("matches"), std::to_string(want.size())) << "area=" << text;
+        ASSERT_EQ(view.status, 0) << view.err;
+        EXPECT_EQ(view.values("inview"), want) << "view=" << text;
     }
 }
 

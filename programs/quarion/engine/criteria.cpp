@@ -10,21 +10,22 @@ namespace {
 
 constexpr std::int32_t deg90 = 90000000;
 
-// True when some navigation point lies inside: a box by its own longitude
-// numbering, a polygon by the polygon test.
+// True when some navigation point lies inside: a box whatever numbering
+// it and the tables use (a box from 180 to 190 holds -175, a box from 170 to
+// -180 holds 175), a polygon by the polygon test.
 bool any_point_inside(const TtrkSurvData& s, const Tlimits& box, const std::vector<TlatlonPoint>* polygon)
 {
     for (int i = 0; i < s.numpoints && i < static_cast<int>(s.latmdegray.size()); ++i) {
         const std::int32_t lat = s.latmdegray[static_cast<std::size_t>(i)];
         std::int32_t lon = s.lonmdegray[static_cast<std::size_t>(i)];
-        // A box that runs past 180 degrees numbers its longitudes 0..360;
-        // the tables write western longitudes negative.
-        if (box.zero360 && lon <= 0) lon += deg360;
-        if (polygon) {
-            if (point_in_polygon(lat, lon, *polygon, box.zero360)) return true;
-        } else if (point_in_box_raw(lat, lon, box)) {
-            return true;
+        if (!polygon) {
+            if (point_in_box_any_turn(lat, lon, box)) return true;
+            continue;
         }
+        // A polygon that runs past 180 degrees numbers its longitudes
+        // 0..360; the tables write western longitudes negative.
+        if (box.zero360 && lon <= 0) lon += deg360;
+        if (point_in_polygon(lat, lon, *polygon, box.zero360)) return true;
     }
     return false;
 }

@@ -339,7 +339,7 @@ private:
     bool inside_area(std::int32_t lat, std::int32_t lon) const
     {
         const Tlimits& a = st_.crit.searchArea;
-        if (a.style == lsZOOMED) return point_in_box(a, lat, lon);
+        if (a.style == lsZOOMED) return point_in_box_any_turn(lat, lon, a);
         if (a.style == lsPOLYGON) return point_in_polygon(lat, lon, polygon_, a.zero360);
         return true;
     }

@@ -1,8 +1,10 @@
+#include "dateline_fixture.h"
 #include "inventory_fixtures.h"
 
 #include "foundation/fake_system.h"
 #include "foundation/settings.h"
 #include "foundation/textio.h"
+#include "mapwindow/dialogs/latlon_box_dialog.h"
 #include "programs/quarion/criteria_dialogs.h"
 #include "programs/quarion/header_views.h"
 #include "programs/quarion/quarion_window.h"
@@ -19,11 +21,13 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -311,6 +315,121 @@ TEST_F(QuarionWindowTest, PolygonAcross180InA0To360ViewSelectsTheSurveysInside)
     w->image_mouse_up(x2, y2);
     ASSERT_EQ(w->search().crit.searchArea.style, lsZOOMED);
     EXPECT_EQ(selected(), inside);
+}
+
+// Boxes at the date line and at Greenwich select what a model of their arc
+// finds through every way a box is made: typed into the Lat/Lon dialog,
+// saved in a listing and opened again, dragged in a 0..360 view (to its
+// edge at 180 too); and "In Plot" marks the surveys a 0..360 view shows.
+TEST_F(QuarionWindowTest, BoxesAtTheDateLineSelectWhatTheirArcHoldsFromEveryEntry)
+{
+    using namespace test;
+    root_.write("app/trk_survey.h77ts", dateline_survey_table());
+    root_.write("app/trk_nav_cov.h77tn", dateline_nav_table());
+    auto w = open();
+    w->menuCriteriaItemClick(Crit::Marine);
+    auto selected = [&] {
+        std::vector<std::string> ids;
+        for (const TtrkSurvData& s : w->search().marineSurveys)
+            if (s.selected()) ids.push_back(s.invSurvid);
+        return ids;
+    };
+    auto three = [](double v) {
+        char t[32];
+        std::snprintf(t, sizeof t, "%.3f", v);
+        return std::string(t);
+    };
+
+    // The Lat/Lon dialog takes -180..180; a saved search brings the box back.
+    DatelineBox typed{};
+    w->areaBoxRunner = [&](Tlimits& io) {
+        TdialogLatLonBox dialog(w.get());
+        dialog.state().latLonBoxMode = 3;
+        dialog.state().latLonBoxLimits = io;
+        marvik::test::open_dialog(dialog);
+        dialog.editTopLat->setText(QString::fromStdString(three(typed.top)));
+        dialog.editBottomLat->setText(QString::fromStdString(three(typed.bottom)));
+        dialog.editLeftLon->setText(QString::fromStdString(three(typed.left)));
+        dialog.editRightLon->setText(QString::fromStdString(three(typed.right)));
+        dialog.buttonOK->click();
+        if (dialog.result() != QDialog::Accepted) return false;
+        io = dialog.state().latLonBoxLimits;
+        return true;
+    };
+    int n = 0;
+    for (const DatelineBox& b : dateline_boxes()) {
+        if (b.left > 180 || b.right > 180) continue;
+        SCOPED_TRACE(dateline_box_text(b));
+        typed = b;
+        // From the start-up view: an opened search shows its own area,
+        // which may be too narrow a view for the next one.
+        w->FileItemClick(Task::ResetAll);
+        w->menuCriteriaItemClick(Crit::Marine);
+        w->menuCriteriaItemClick(Crit::LatLonDialog);
+        ASSERT_TRUE(w->criteria_action(Crit::LatLonDialog)->isChecked());
+        EXPECT_EQ(selected(), dateline_model(b)) << "typed";
+        const std::string key = "d" + std::to_string(++n);
+        const std::string folder = root_.file("search/" + key);
+        std::filesystem::create_directories(folder);
+        prompts_.fileAnswers.push_back(folder);
+        w->FileItemClick(Task::SaveSearch);
+        ASSERT_EQ(w->search().searchKey, key);
+        w->FileItemClick(Task::ResetAll);
+        prompts_.fileAnswers.push_back(folder + "/" + key + ".lst");
+        w->FileItemClick(Task::OpenSearch);
+        ASSERT_TRUE(w->search().crit.areaActive) << prompts_.last_text();
+        EXPECT_EQ(selected(), dateline_model(b)) << "saved and opened";
+    }
+    w->FileItemClick(Task::ResetAll);
+    w->menuCriteriaItemClick(Crit::Marine);
+
+    // Boxes dragged in 0..360 views, from edge to edge of the frame and in
+    // between: the model takes the longitudes the view gives the pixels.
+    MapState& ms = w->state();
+    auto view = [&](double left, double right) {
+        ms.mapLimits = Tlimits{lsZOOMED, 60000000, -60000000, static_cast<std::int32_t>(left * 1e6),
+                               static_cast<std::int32_t>(right * 1e6), true};
+        EXPECT_TRUE(w->draw_map(mtUSERMAKEMAP));
+    };
+    bool draggedTo180 = false;
+    for (auto [vl, vr] : {std::pair{90.0, 180.0}, {180.0, 270.0}, {0.0, 360.0}, {170.0, 190.0}}) {
+        view(vl, vr);
+        ASSERT_TRUE(ms.mapLimits.zero360);
+        for (int drag = 0; drag < 3; ++drag) {
+            w->menuCriteriaItemClick(Crit::DragBox);
+            ASSERT_EQ(w->search().mouseMode, 4);
+            // From edge to edge of the frame, and from its middle to each edge.
+            const int frameLeft = ms.mapOffsetX, frameRight = ms.imageWidth - ms.mapOffsetX;
+            const int mid = (frameLeft + frameRight) / 2;
+            const int x1 = drag == 1 ? mid : frameLeft, x2 = drag == 2 ? mid : frameRight;
+            const int y1 = ms.lat_to_y(10000000), y2 = ms.lat_to_y(-30000000);
+            const DatelineBox b{ms.y_to_lat(y1) / 1e6, ms.y_to_lat(y2) / 1e6, ms.x_to_lon_raw(x1) / 1e6,
+                                ms.x_to_lon_raw(x2) / 1e6};
+            SCOPED_TRACE("dragged " + dateline_box_text(b));
+            draggedTo180 = draggedTo180 || ms.x_to_lon_raw(x2) == 180000000;
+            w->image_mouse_down(x1, y1, MouseButton::Left);
+            w->image_mouse_up(x2, y2);
+            ASSERT_TRUE(w->search().crit.areaActive);
+            EXPECT_EQ(selected(), dateline_model(b));
+            w->menuCriteriaItemClick(Crit::DragBox);  // off
+            view(vl, vr);
+        }
+    }
+    EXPECT_TRUE(draggedTo180);
+
+    // "In Plot" of every survey in 0..360 views, without an area.
+    for (auto [vl, vr] : {std::pair{180.0, 360.0}, {0.0, 180.0}, {90.0, 270.0}, {170.0, 190.0}, {179.999, 359.999}}) {
+        view(vl, vr);
+        const Tlimits& m = ms.mapLimits;
+        const DatelineBox b{m.top / 1e6, m.bottom / 1e6, m.left / 1e6, m.right / 1e6};
+        SCOPED_TRACE("view " + dateline_box_text(b));
+        std::vector<std::string> inPlot;
+        const QTableWidget* grid = w->results().StringGridActions;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 0) && grid->item(r, 1) && grid->item(r, 1)->text() == "  Y")
+                inPlot.push_back(grid->item(r, 0)->text().toStdString());
+        EXPECT_EQ(inPlot, dateline_model(b));
+    }
 }
 
 TEST_F(QuarionWindowTest, SavedSearchOpensAgainWithItsCriteriaAndKey)
