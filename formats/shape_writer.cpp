@@ -23,26 +23,29 @@ bool ShapeWriter::start(const std::string& finalBase, std::string& why)
 
 // shapelib is given every name with its extension: a temporary base holds
 // dots of its own, and shapelib drops what follows the last one.
+// The members are part of the set before shapelib makes their files, so
+// that a file it made before failing (a .shp without its .shx on a full
+// disk) goes with the set.
 bool ShapeWriter::create_shapes(int shpType, std::string& why)
 {
+    files_.add_beside(".shp");
+    files_.add_beside(".shx");
     shp_ = SHPCreateLL(path_of(".shp").c_str(), shpType, buffered_hooks());
     if (!shp_) {
         why = std::strerror(errno ? errno : EIO);
         return false;
     }
-    files_.add_beside(".shp");
-    files_.add_beside(".shx");
     return true;
 }
 
 bool ShapeWriter::create_table(const char* codepage, std::string& why)
 {
+    files_.add_beside(".dbf");
     dbf_ = DBFCreateLL(path_of(".dbf").c_str(), codepage, buffered_hooks());
     if (!dbf_) {
         why = std::strerror(errno ? errno : EIO);
         return false;
     }
-    files_.add_beside(".dbf");
     return true;
 }
 

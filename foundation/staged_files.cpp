@@ -111,58 +111,95 @@ long pid_in(const std::string& rest, char end)
 
 const std::string journalStem = ".marvik-ng.set-";
 
-// The process numbers of the set journals in `folder` whose process no
-// longer runs.
-std::set<long> dead_journals(const std::string& folder, std::vector<std::string>* names = nullptr)
+// The process number in a name that a run of the suite gives the files it
+// makes on its way and removes when it ends ("." + a name + ".saving-" +
+// PID + "-...": a member being written, the second name of the file it
+// replaces, a set's base and its files; ".~" + a stem + "~" + PID + "_...":
+// the names shapefile layers used to have); 0 for any other name.
+long temporary_pid(const std::string& entry)
 {
-    std::set<long> out;
+    if (entry.size() < 4 || entry[0] != '.') return 0;
+    static const std::string saving = ".saving-";
+    const std::size_t at = entry.find(saving, 2);
+    if (at != std::string::npos)
+        if (const long pid = pid_in(entry.substr(at + saving.size()), '-')) return pid;
+    if (entry[1] == '~') {
+        const std::size_t tilde = entry.find('~', 2);
+        if (tilde != std::string::npos) return pid_in(entry.substr(tilde + 1), '_');
+    }
+    return 0;
+}
+
+// What runs of the suite that no longer run left in a folder, found by
+// the names they give such files.
+struct DeadRuns {
+    std::vector<std::pair<std::string, long>> journals;  // sets half in place
+    std::vector<std::pair<std::string, long>> files;     // temporaries
+    std::vector<std::string> probes;                     // writable tests' folders and files
+};
+
+DeadRuns dead_runs_in(const std::string& folder)
+{
+    DeadRuns out;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return out;
     const long self = ::getpid();
+    std::map<long, bool> runs;
+    auto dead = [&](long pid) {
+        if (pid <= 0 || pid == self) return false;
+        const auto it = runs.find(pid);
+        return !(it != runs.end() ? it->second : (runs[pid] = process_runs(pid)));
+    };
+    const std::string probeStem = writableProbeStem;
     while (const dirent* e = ::readdir(dir)) {
         const std::string entry = e->d_name;
-        if (entry.size() <= journalStem.size() || entry.compare(0, journalStem.size(), journalStem) != 0) continue;
-        const long pid = pid_in(entry.substr(journalStem.size()), '-');
-        if (pid > 0 && pid != self && !process_runs(pid)) {
-            out.insert(pid);
-            if (names) names->push_back(folder + entry);
+        if (entry.size() < 2 || entry[0] != '.') continue;
+        if (entry.size() > journalStem.size() && entry.compare(0, journalStem.size(), journalStem) == 0) {
+            const long pid = pid_in(entry.substr(journalStem.size()), '-');
+            if (dead(pid)) out.journals.emplace_back(folder + entry, pid);
+        } else if (entry.size() > probeStem.size() && entry.compare(0, probeStem.size(), probeStem) == 0) {
+            if (dead(pid_in(entry.substr(probeStem.size()), '-'))) out.probes.push_back(folder + entry);
+        } else if (const long pid = temporary_pid(entry); dead(pid)) {
+            out.files.emplace_back(folder + entry, pid);
         }
     }
     ::closedir(dir);
     return out;
 }
 
-int settle_folder(const std::string& folder);
+bool settle_journal(const std::string& journal);
 
-// Removes the entries of `folder` whose names start with one of `prefixes`
-// followed by the number of a process that no longer runs and `end`. The
-// sets such a process left half in place are put back first; the files of a
-// set that could not be put back stay.
-int remove_stale(const std::string& folder, const std::vector<std::pair<std::string, char>>& prefixes)
+struct Cleared {
+    int settled = 0;  // sets put back
+    int removed = 0;  // files removed
+};
+
+// Clears `folder` of what dead runs left: the sets they left half in place
+// are put back first (their old files are never taken for temporaries
+// while that is undone), then their temporaries and writable tests go. The
+// files of a set that could not be put back stay.
+Cleared clear_dead_runs(const std::string& folder)
 {
-    settle_folder(folder);
-    remove_stale_probes(folder);
-    const std::set<long> unsettled = dead_journals(folder);
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return 0;
-    std::vector<std::string> stale;
-    const long self = ::getpid();
-    while (const dirent* e = ::readdir(dir)) {
-        const std::string entry = e->d_name;
-        long pid = 0;
-        for (const auto& [p, end] : prefixes)
-            if (!pid && entry.size() > p.size() && entry.compare(0, p.size(), p) == 0)
-                pid = pid_in(entry.substr(p.size()), end);
-        if (pid > 0 && pid != self && !unsettled.count(pid) && !process_runs(pid)) stale.push_back(entry);
+    Cleared c;
+    const DeadRuns dead = dead_runs_in(folder);
+    std::set<long> unsettled;
+    for (const auto& [journal, pid] : dead.journals) {
+        if (settle_journal(journal)) ++c.settled;
+        else
+            unsettled.insert(pid);
     }
-    ::closedir(dir);
-    int removed = 0;
-    for (const std::string& entry : stale) {
+    for (const auto& [path, pid] : dead.files) {
         struct stat st {};
-        const std::string path = folder + entry;
-        if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && ::unlink(path.c_str()) == 0) ++removed;
+        if (!unsettled.count(pid) && ::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) &&
+            ::unlink(path.c_str()) == 0)
+            ++c.removed;
     }
-    return removed;
+    for (const std::string& path : dead.probes) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) ? ::rmdir(path.c_str()) : ::unlink(path.c_str())) == 0)
+            ++c.removed;
+    }
+    return c;
 }
 
 // The set journal. One line per member, fields separated by TABs, each
@@ -353,15 +390,6 @@ bool settle_journal(const std::string& journal)
     return true;
 }
 
-int settle_folder(const std::string& folder)
-{
-    std::vector<std::string> journals;
-    dead_journals(folder, &journals);
-    int settled = 0;
-    for (const std::string& j : journals)
-        if (settle_journal(j)) ++settled;
-    return settled;
-}
 }  // namespace
 
 std::string linked_file(const std::string& path)
@@ -408,15 +436,28 @@ int remove_stale_probes(const std::string& folder)
     return removed;
 }
 
-int settle_interrupted_sets(const std::string& path)
+namespace {
+
+// The folder of `path` and, for a link, of the file it points to: what
+// dead runs left there cleared.
+Cleared clear_dead_runs_beside(const std::string& path)
 {
-    if (path.empty()) return 0;
+    Cleared c;
+    if (path.empty()) return c;
     const std::string folder = folder_of(path);
-    int settled = settle_folder(folder);
+    c = clear_dead_runs(folder);
     const std::string target = linked_file(path);
-    if (target != path && folder_of(target) != folder) settled += settle_folder(folder_of(target));
-    return settled;
+    if (target != path && folder_of(target) != folder) {
+        const Cleared t = clear_dead_runs(folder_of(target));
+        c.settled += t.settled;
+        c.removed += t.removed;
+    }
+    return c;
 }
+
+}  // namespace
+
+int settle_interrupted_sets(const std::string& path) { return clear_dead_runs_beside(path).settled; }
 
 namespace {
 
@@ -522,18 +563,14 @@ std::FILE* open_input_file(const std::string& path)
 
 int remove_stale_temporaries(const std::string& finalPath)
 {
-    const std::string name = extract_name(finalPath);
-    if (name.empty()) return 0;
-    return remove_stale(folder_of(finalPath), {{"." + name + ".saving-", '-'}});
+    if (extract_name(finalPath).empty()) return 0;
+    return clear_dead_runs(folder_of(finalPath)).removed;
 }
 
 int remove_stale_base_temporaries(const std::string& finalBase)
 {
-    const std::string stem = extract_name(finalBase);
-    if (stem.empty()) return 0;
-    // The set's base names, and the names shapefile layers used to have
-    // (".~NAME~PID_N.ext").
-    return remove_stale(folder_of(finalBase), {{"." + stem + ".saving-", '-'}, {".~" + stem + "~", '_'}});
+    if (extract_name(finalBase).empty()) return 0;
+    return clear_dead_runs(folder_of(finalBase)).removed;
 }
 
 StagedFiles::~StagedFiles() { discard(); }

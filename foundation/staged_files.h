@@ -7,8 +7,10 @@
 // was not committed is removed when the set goes.
 //
 // Temporary names hold the process number (".NAME.saving-PID-XXXXXX"), so
-// that the next write of the same name removes what a killed run left
-// behind, and only when no process of that number still runs.
+// that the next run of the suite that reads or writes a file in that folder
+// removes what killed or failed runs left behind there (a full-size
+// temporary of a killed save, the members of a set that never took their
+// names), and only when no process of that number still runs.
 //
 // A set of several files names its members in a journal
 // (".marvik-ng.set-PID-XXXXXX" in each of its folders), forced to the disk
@@ -129,7 +131,8 @@ private:
 
 // Puts back the members of every set that a process no longer running left
 // half in place in the folder of `path` (and of the file a link of that
-// name points to): each name then holds what it held before that set. Every
+// name points to): each name then holds what it held before that set. Then
+// removes the temporaries such processes left in those folders. Every
 // reader and writer of the suite's files calls it before it opens one.
 // Returns how many sets were put back.
 int settle_interrupted_sets(const std::string& path);
@@ -171,9 +174,11 @@ void set_memory_input(const std::string& path, std::string_view bytes);
 // Forgets every name set_memory_input gave.
 void clear_memory_inputs();
 
-// Remove the temporary files that writes of `finalPath` (of files sharing
-// the base `finalBase`) left behind, found by their names, when the process
-// that made them no longer runs. Each returns how many went.
+// Remove the temporary files that runs of the suite left behind in the
+// folder of `finalPath` (of files sharing the base `finalBase`), found by
+// their names, when the process that made them no longer runs, after
+// putting back the sets such runs left half in place. Each returns how many
+// files went.
 int remove_stale_temporaries(const std::string& finalPath);
 int remove_stale_base_temporaries(const std::string& finalBase);
 

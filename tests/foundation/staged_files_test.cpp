@@ -264,8 +264,8 @@ TEST(StagedFiles, ASetKilledWhileTakingItsNamesIsPutBackByTheNextReader)
     }
 }
 
-// What a killed run left behind goes with the next write of the same file,
-// but only when the process that made it runs no more.
+// What a killed run left behind in a folder goes with the next write of a
+// file there, but only when the process that made it runs no more.
 TEST(StagedFiles, TheNextWriteRemovesStaleTemporariesOfDeadProcessesOnly)
 {
     TempDir dir;
@@ -274,12 +274,12 @@ TEST(StagedFiles, TheNextWriteRemovesStaleTemporariesOfDeadProcessesOnly)
     const std::string staleNames[] = {
         ".s.a93.saving-" + dead + "-Ab12Cd",      // a single file
         ".s.a93.saving-" + dead + "-Ab12Cd.old",  // its old file's second name during a commit
+        ".t.a93.saving-" + dead + "-Ab12Cd",      // another file's
+        ".s.saving-" + dead + "-Xy34Zw.dbf",      // a layer named s
     };
     const std::string keptNames[] = {
         ".s.a93.saving-" + live + "-Ab12Cd",  // a save still running
         ".s.a93.saving-Ab12Cd",               // no process number: cannot tell
-        ".t.a93.saving-" + dead + "-Ab12Cd",  // another file's
-        ".s.saving-" + dead + "-Xy34Zw.dbf",  // a layer named s
         ".s.a93.saving-" + dead + "Ab12Cd",
         "s.a93.saving-" + dead + "-Ab12Cd",
     };
@@ -298,7 +298,6 @@ TEST(StagedFiles, TheNextWriteRemovesStaleTemporariesOfDeadProcessesOnly)
     for (const std::string& n : layerStale) dir.write(n, "x");
     dir.write(".~s~" + live + "_1.dbf", "x");
     expected.insert(".~s~" + live + "_1.dbf");
-    expected.erase(".s.saving-" + dead + "-Xy34Zw.dbf");
     StagedFiles layer;
     ASSERT_TRUE(layer.reserve_base(dir.file("s"), why)) << why;
     expected.insert(fs::path(layer.temp_base()).filename().string());

@@ -285,24 +285,11 @@ TEST(ProbeChangedFile, TwoSavesOfOneFileAtOnceLoseNoEdit)
 
 namespace {
 
-// The probe run with `args`, killed (SIGKILL) once its save holds the lock
-// and has made its last check (MARVIK_SAVE_HOLD), right before the save's
-// files take their names; false when the run ended another way.
 bool kill_in_commit(const TempDir& dir, const std::vector<std::string>& args, std::vector<std::string> env)
 {
-    const std::string hold = dir.write("hold", "");
-    env.push_back("MARVIK_SAVE_HOLD=" + hold);
-    std::vector<std::string> argv{"sh", "-c",
-                                  "\"$@\" & p=$!; n=0; while [ ! -e \"$HOLD.held\" ] && [ $n -lt 6000 ]; do "
-                                  "sleep 0.01; n=$((n+1)); done; kill -9 $p; wait $p; echo \"status=$?\"",
-                                  "kill-in-commit", std::string(MARVIK_BIN_DIR) + "/marvik-probe"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    env.push_back("HOLD=" + hold);
-    const CommandResult r = run_command(argv, env);
-    std::filesystem::remove(hold);
-    std::filesystem::remove(hold + ".held");
-    EXPECT_NE(r.out.find("status=137"), std::string::npos) << r.out << r.err;
-    return r.out.find("status=137") != std::string::npos;
+    const bool killed = run_probe_killed_in_commit(dir.file("hold"), args, std::move(env));
+    EXPECT_TRUE(killed) << "the save did not reach its commit";
+    return killed;
 }
 
 std::size_t count_of(const std::string& text, const std::string& what)

@@ -3,6 +3,7 @@
 #include "support/run_command.h"
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace marvik::test {
@@ -66,6 +67,23 @@ ProbeResult run_probe_limited(const std::string& ulimits, const std::vector<std:
     r.out = std::move(c.out);
     r.err = std::move(c.err);
     return r;
+}
+
+bool run_probe_killed_in_commit(const std::string& hold, const std::vector<std::string>& args,
+                                std::vector<std::string> env)
+{
+    std::ofstream{hold};
+    env.push_back("MARVIK_SAVE_HOLD=" + hold);
+    std::vector<std::string> argv{"sh", "-c",
+                                  "\"$@\" & p=$!; n=0; while [ ! -e \"$HOLD.held\" ] && [ $n -lt 6000 ]; do "
+                                  "sleep 0.01; n=$((n+1)); done; kill -9 $p; wait $p; echo \"status=$?\"",
+                                  "kill-in-commit", std::string(MARVIK_BIN_DIR) + "/marvik-probe"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    env.push_back("HOLD=" + hold);
+    const CommandResult r = run_command(argv, env);
+    std::filesystem::remove(hold);
+    std::filesystem::remove(hold + ".held");
+    return r.out.find("status=137") != std::string::npos;
 }
 
 }  // namespace marvik::test

@@ -28,6 +28,13 @@ ProbeResult run_probe(const std::vector<std::string>& args, const std::vector<st
 // "ulimit -f 16" (file size, blocks). A run killed by a signal has status -1.
 ProbeResult run_probe_limited(const std::string& ulimits, const std::vector<std::string>& args);
 
+// The probe run with `args`, killed (SIGKILL) once its save holds the lock
+// on its data file and has made its last check (MARVIK_SAVE_HOLD, with the
+// file `hold`, which is made and removed here), right before the save's
+// files take their names; false when the run ended another way.
+bool run_probe_killed_in_commit(const std::string& hold, const std::vector<std::string>& args,
+                                std::vector<std::string> env = {});
+
 // A copy of the probe and its companion in `folder` (linked where the file
 // system allows), for runs whose program folder must hold no settings file:
 // the installed probe lies beside the installation's marvik-ng.ini.

@@ -198,6 +198,16 @@ void offer_litora(const FormelleState& s, const RunResult& result)
     }
 }
 
+// What a run that stopped part way leaves: the layers it completed stand
+// whole under their names; no other layer of the run was written.
+std::string kept_layers_text(const std::vector<std::string>& files)
+{
+    if (files.empty()) return "No layer was completed; no file of this run was written.";
+    std::string text = "Layers completed and kept:";
+    for (const std::string& f : files) text += CRLF + f;
+    return text + CRLF + "No other layer was written.";
+}
+
 }  // namespace
 
 RunResult process_surveys(FormelleState& s, FormelleUi& ui)
@@ -244,7 +254,9 @@ RunResult process_surveys(FormelleState& s, FormelleUi& ui)
         result.segments = layers.segments();
         for (const std::string& f : layers.files()) result.files.push_back(f);
         beep();
-        error_box("Survey: " + survey + CRLF + context + CRLF + message_of(e), programCaption);
+        error_box("Survey: " + survey + CRLF + context + CRLF + message_of(e) + CRLF + CRLF +
+                      kept_layers_text(result.files),
+                  programCaption);
         return result;
     }
 

@@ -7,6 +7,7 @@
 
 #include <shapefil.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace marvik::formelle::test {
@@ -398,6 +399,55 @@ TEST_F(FormelleTest, FullDiskKeepsTheEarlierLayer)
     ASSERT_TRUE(read_file(out("KEY1.shp"), after));
     EXPECT_EQ(after, earlier);
     EXPECT_FALSE(temporaries_left(outFolder_));
+}
+
+// A run stopped by a full disk, whatever room it had: each layer it
+// completed stands whole under its name and is named in the message, no
+// file of a layer it did not complete is left (its members never took
+// their names, and none stays under a temporary name), and the message
+// says so.
+TEST_F(FormelleTest, ARunStoppedByAFullDiskSaysWhichLayersItCompletedAndKept)
+{
+    marvik::test::SmallDisk disk(root_.path() / "disk", 512 * 1024);
+    REQUIRE_DISK(disk);
+    outFolder_ = disk.path().string() + "/";
+    std::vector<std::string> recs;
+    for (int i = 0; i < 3000; ++i)
+        recs.push_back(m77t_line("s1", i * 0.0001, i * 0.001, "100", "", "L" + std::to_string(i / 100)));
+    const std::string f = write("s1.m77t", lines(recs));
+    const std::vector<std::string> layers = {"KEY1.shp", "KEY1_navcov.shp"};
+    int stopped = 0, keptSome = 0;
+    for (std::uint64_t kb : {4, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192}) {
+        SCOPED_TRACE(std::to_string(kb) + " KB free");
+        disk.release();
+        for (const auto& e : fs::directory_iterator(disk.path())) fs::remove(e.path());
+        ASSERT_TRUE(disk.leave_free(kb * 1024));
+        prompts_.messages.clear();
+        const RunResult r = run({f}, points_and_tracks({dtTOPO}));
+        if (r.completed) continue;
+        ++stopped;
+        EXPECT_FALSE(temporaries_left(outFolder_));
+        const std::string told = prompts_.last_text();
+        EXPECT_NE(told.find("No space left on device"), std::string::npos) << told;
+        if (r.files.empty()) {
+            EXPECT_NE(told.find("No layer was completed; no file of this run was written."), std::string::npos) << told;
+        } else {
+            ++keptSome;
+            EXPECT_NE(told.find("Layers completed and kept:"), std::string::npos) << told;
+        }
+        for (const std::string& layer : layers) {
+            const bool kept = std::find(r.files.begin(), r.files.end(), out(layer)) != r.files.end();
+            EXPECT_EQ(kept, told.find(CRLF + out(layer)) != std::string::npos) << layer << ": " << told;
+            EXPECT_EQ(kept, fs::exists(out(layer))) << layer;
+            if (!kept) continue;
+            // Whole: every shape with its row, every record a point.
+            const std::size_t shapes = read_shapes(out(layer)).x.size();
+            EXPECT_EQ(shapes, read_table(out(layer.substr(0, layer.size() - 4) + ".dbf")).rows.size()) << layer;
+            if (layer == layers[0]) EXPECT_EQ(shapes, recs.size());
+        }
+    }
+    EXPECT_GE(stopped, 3);
+    EXPECT_GE(keptSome, 1) << "a run that completed one layer before the disk filled";
 }
 
 TEST_F(FormelleTest, ReadOnlyFolderIsReportedAndLosesNothing)
