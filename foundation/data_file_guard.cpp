@@ -356,6 +356,23 @@ void check_unchanged(const std::string& path, const FileFingerprint& read)
     if (!(now == read)) throw MyException(changed_file_message(path));
 }
 
+bool unchanged_since_read(const std::string& path, const FileFingerprint& read)
+{
+    if (!read.taken) return true;
+    try {
+        const FileFingerprint now = file_fingerprint(path);
+        return now.size == read.size && now.modified == read.modified && now.checksum == read.checksum;
+    } catch (const MyException&) {
+        return false;
+    }
+}
+
+std::string changed_backup_message(const std::string& backup)
+{
+    return "Original File Data NOT Deleted:" + std::string(CRLF) + backup + CRLF +
+           "Another program changed the file while it was being saved; what it wrote is kept there.";
+}
+
 bool commit_unchanged(const std::vector<TempOutput*>& outputs, const std::string& dataFile, FileFingerprint& read,
                       const std::string& nextData, std::string& why)
 {

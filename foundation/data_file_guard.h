@@ -70,6 +70,16 @@ std::string changed_file_message(const std::string& path);
 // `read` describes. A fingerprint never taken checks nothing.
 void check_unchanged(const std::string& path, const FileFingerprint& read);
 
+// Whether the file `path` still holds what `read` describes: the bytes and
+// the modification time the program read (a fingerprint never taken checks
+// nothing). A save asks it of the backup it made before deleting it: a
+// program that ignores the save's lock may have written into the data file
+// after the save's last check, and that file is the backup.
+bool unchanged_since_read(const std::string& path, const FileFingerprint& read);
+
+// What the user is told when the backup is kept for that reason.
+std::string changed_backup_message(const std::string& backup);
+
 // Puts a save's finished files in place (TempOutput::commit_together) while
 // holding the lock on the data file `dataFile` it read, after checking that
 // it is still the file `read` describes. On success `read` becomes the

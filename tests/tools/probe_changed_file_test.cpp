@@ -19,8 +19,11 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <fcntl.h>
+#include <fstream>
 #include <future>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -280,6 +283,71 @@ TEST(ProbeChangedFile, TwoSavesOfOneFileAtOnceLoseNoEdit)
         if (std::string(c.keepBackup) == "yes") {
             EXPECT_EQ(dir.read(backup), original);
         }
+    }
+}
+
+// Another program, which ignores the save's lock, writes into the data file
+// after the save's last check (the save held there, MARVIK_SAVE_HOLD): the
+// file it wrote into becomes the backup, so the user's No to "Save Original
+// File Data?" would delete what it wrote. The backup is checked against
+// what was read first: it stays, the user is told, and the save's own file
+// stands. Appended records, and the same size rewritten with the time put
+// back, in Bathyra and in Trakora.
+TEST(ProbeChangedFile, ABackupChangedDuringTheSaveIsKeptAndTheUserTold)
+{
+    const Kind& a93 = kinds()[0];
+    const Kind& m77t = kinds()[3];
+    struct Case {
+        const char* what;
+        const Kind& kind;
+        bool trakora;
+        bool sameTime;
+    };
+    const Case cases[] = {
+        {"Bathyra, records appended", a93, false, false},
+        {"Bathyra, same size, time put back", m77t, false, true},
+        {"Trakora, records appended", m77t, true, false},
+        {"Trakora, same size, time put back", m77t, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string original = file_with(c.kind, tenRecords);
+        const std::string path = dir.write(c.kind.name, original);
+        const std::string changed = c.sameTime ? file_with(c.kind, {1, 2, 3, 4, 7, 6, 7, 8, 9, 10})
+                                               : original + c.kind.record(11) + c.kind.record(12);
+        const std::string hold = dir.write("hold", "");
+        std::vector<std::string> env = trakora_user(dir);
+        env.push_back("MARVIK_SAVE_HOLD=" + hold);
+        const std::vector<std::string> args =
+            c.trakora ? std::vector<std::string>{"trakora-edit", path, "--keep-backup=no", "delete 5;save"}
+                      : std::vector<std::string>{"edit", path, "--format", c.kind.format, "--param", c.kind.param,
+                                                 "--keep-backup=no", "delete 5;save"};
+        auto save = std::async(std::launch::async, [&] { return run_probe(args, env); });
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!std::filesystem::exists(hold + ".held") && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(std::filesystem::exists(hold + ".held"));
+        // The other program writes into the file in place.
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+            out.write(changed.data(), static_cast<std::streamsize>(changed.size()));
+        }
+        if (c.sameTime) {
+            const struct timespec times[2] = {before.st_atim, before.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        }
+        std::filesystem::remove(hold);
+        const ProbeResult r = save.get();
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(dir.read(c.kind.name), file_with(c.kind, {1, 2, 3, 4, 6, 7, 8, 9, 10}));
+        const std::string backup = c.trakora ? "d_0.m77t" : std::string("d_1") + (c.kind.name + 1);
+        ASSERT_TRUE(std::filesystem::exists(dir.file(backup))) << "the changed file was deleted";
+        EXPECT_EQ(dir.read(backup), changed);
+        EXPECT_NE(r.out.find("message=Original File Data NOT Deleted: | " + dir.file(backup)), std::string::npos)
+            << r.out;
     }
 }
 

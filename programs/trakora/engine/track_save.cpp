@@ -144,6 +144,7 @@ private:
     std::string data_, base_, ext_, target_, backup_, backupHdr_;
     bool backupMode_ = true;
     bool header_ = false;
+    FileFingerprint asRead_;  // the data file as the changes were made on it
     TempOutput out_, hdrCopy_;
     std::int32_t k_ = 0, written_ = 0, dropped_ = 0;
 };
@@ -252,6 +253,7 @@ void TrackSave::commit()
         hdrCopy_.set_put(StagedFiles::Put::NoReplace);
         files.push_back(&hdrCopy_);
     }
+    asRead_ = st_.primary.fingerprint;
     if (!commit_unchanged(files, data_, st_.primary.fingerprint, data_, why)) throw MyException(why);
 }
 
@@ -298,6 +300,15 @@ void TrackSave::report()
     if (keep == MsgAnswer::Yes) {
         const std::string text = "UnChanged Input File Data Saved as: " + backup_;
         info_box(text);
+        st_.log_text(text + br);
+        return;
+    }
+    // The backup is the data file as it stood at the commit: changed by a
+    // program that ignored the save's lock, it holds what that program
+    // wrote, which the saved file does not.
+    if (!unchanged_since_read(backup_, asRead_)) {
+        const std::string text = changed_backup_message(backup_);
+        warning_box(text);
         st_.log_text(text + br);
         return;
     }

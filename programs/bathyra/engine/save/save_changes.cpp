@@ -71,6 +71,7 @@ private:
     TempOutput out_, hdrCopy_;
     HeaderPlan h77_;
     bool headerMoved_ = true;  // false when an old-version header stays unconverted
+    FileFingerprint asRead_;   // the data file as the edits were made on it
     CarterTables tables_;
     bool carter_ = false;
     ChangeLog log_;
@@ -256,6 +257,7 @@ void SaveCommand::commit(SaveJob& job)
     // Under the data file's lock and only while it is still the file the
     // edits were made on; the program then holds the file it wrote.
     std::string why;
+    asRead_ = st_.data.fingerprint;
     if (!commit_unchanged(files, data_, st_.data.fingerprint, output_, why)) throw MyException(why);
     (void)job;
 }
@@ -471,6 +473,13 @@ void SaveCommand::settle_backup(const std::string& text)
                          MsgButtons::YesNo, MsgAnswer::Yes);
     if (keep == MsgAnswer::Yes) {
         info_box("Original File Data Saved as: " + std::string(CRLF) + backup_);
+        return;
+    }
+    // The backup is the data file as it stood at the commit: changed by a
+    // program that ignored the save's lock, it holds what that program
+    // wrote, which the saved file does not.
+    if (!unchanged_since_read(backup_, asRead_)) {
+        warning_box(changed_backup_message(backup_));
         return;
     }
     delete_file_force(backup_);
