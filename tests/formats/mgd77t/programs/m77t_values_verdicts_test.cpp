@@ -190,7 +190,11 @@ std::string formelle_verdict(const std::string& text, const TempDir& dir)
     formelle::RunResult r;
     formelle::open_files_command(st, ui, {path}, &r);
     if (!r.completed) {
-        const std::string msg = prompts.last_text();
+        // The box names the survey, then what the run was doing, then the
+        // reason; a blank line parts the reason from the layers kept.
+        std::string msg = prompts.last_text();
+        const std::string::size_type blank = msg.find(std::string(CRLF) + CRLF);
+        if (blank != std::string::npos) msg.erase(blank);
         const std::string::size_type cut = msg.rfind(CRLF);
         return refused(cut == std::string::npos ? msg : msg.substr(cut + 2));
     }
