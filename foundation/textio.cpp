@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +61,23 @@ bool LineReader::open(const std::string& path)
     recordLength_ = 0;
     why_.clear();
     path_ = path;
+    failed_ = false;
+    return true;
+}
+
+bool LineReader::seek(std::uint64_t offset)
+{
+    if (!file_ || offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return false;
+    // Within the bytes in the buffer: no read at all.
+    const std::uint64_t bufferStart = consumed_ - pos_;
+    if (offset >= bufferStart && offset <= bufferStart + len_) {
+        pos_ = static_cast<std::size_t>(offset - bufferStart);
+        consumed_ = offset;
+        return true;
+    }
+    if (::fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
+    pos_ = len_ = 0;
+    consumed_ = offset;
     failed_ = false;
     return true;
 }

@@ -75,6 +75,10 @@ public:
         consumed_ += n;
         lineNo_ += lines;
     }
+    // Goes to byte `offset` of the file (a position() taken before a line
+    // was read: the start of that line), to read on from there. Line numbers
+    // count on from where they stood. False when the file cannot go there.
+    bool seek(std::uint64_t offset);
     // Bytes consumed so far (for progress) and the file's size.
     std::uint64_t position() const { return consumed_; }
     std::uint64_t size() const { return size_; }

@@ -252,29 +252,44 @@ NavGeometry decode_nav_geometry(std::string_view geom, NavTracks& t)
     return NavGeometry::Ok;
 }
 
-void NavCoverageReader::rewind()
+void NavCoverageReader::open()
 {
     reader_.close();
+    jump_.close();
+    passed_.clear();
+    lastLine_.clear();
+    lastId_.clear();
     if (!reader_.open(path_)) throw MyException("Cannot open file \"" + path_ + "\"");
     eof_ = false;
-}
-
-void NavCoverageReader::skip_headers()
-{
     std::string line;
     for (int i = 0; i < 2; ++i) read(line);
 }
 
 bool NavCoverageReader::find(const std::string& id)
 {
+    if (!lastId_.empty() && lastId_ == id) return true;
+    if (const auto at = passed_.find(id); at != passed_.end()) {
+        if (!jump_.is_open() && !jump_.open(path_)) throw MyException("Cannot open file \"" + path_ + "\"");
+        if (!jump_.seek(at->second) || !jump_.next(lastLine_))
+            throw MyException("Read error in \"" + path_ + "\"");
+        lastId_ = id;
+        return true;
+    }
     // The two buffers are swapped, not made anew: a survey's line runs to
     // kilobytes, and a fresh string would grow to it step by step each time.
-    while (!eof_ && lastId_ != id) {
+    while (!eof_) {
+        const std::uint64_t start = reader_.position();
         if (!read(scratch_)) break;
-        lastLine_.swap(scratch_);
-        lastId_ = nav_line_survey_id(lastLine_);
+        std::string lineId = nav_line_survey_id(scratch_);
+        if (lineId.empty()) continue;  // a header line: no survey's
+        passed_.try_emplace(lineId, start);
+        if (lineId == id) {
+            lastLine_.swap(scratch_);
+            lastId_ = std::move(lineId);
+            return true;
+        }
     }
-    return lastId_ == id;
+    return false;
 }
 
 bool NavCoverageReader::read(std::string& line)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace marvik {
@@ -160,16 +161,20 @@ enum class NavGeometry {
 // value that is not a number raises MyException naming it.
 NavGeometry decode_nav_geometry(std::string_view geom, NavTracks& tracks);
 
-// A nav-coverage table read in step with its search table (both in the same
-// survey order): the search for a survey goes on from the line last read.
+// A nav-coverage table read once. It is read in step with its search table
+// (both in the same survey order, so the search for a survey goes on from
+// the line last read), and the survey ids of the lines read on the way are
+// kept with where their lines stand: a survey the table does not hold costs
+// one reading to the table's end, not one for each survey after it, and a
+// survey whose line stands earlier is read from its place.
 class NavCoverageReader {
 public:
     explicit NavCoverageReader(std::string path) : path_(std::move(path)) {}
-    // To the start of the table; raises when it cannot be opened.
-    void rewind();
-    // Reads past the table's two header lines.
-    void skip_headers();
-    // Reads on until the survey's line; true when found.
+    // Opens the table and reads past its two header lines; raises when it
+    // cannot be opened.
+    void open();
+    // The survey's line (the first, when the table holds it twice); true
+    // when found.
     bool find(const std::string& id);
     const std::string& line() const { return lastLine_; }
     const std::string& id() const { return lastId_; }
@@ -178,7 +183,9 @@ private:
     bool read(std::string& line);
     std::string path_;
     LineReader reader_;
+    LineReader jump_;  // reads the lines passed before, where they stand
     bool eof_ = true;
+    std::unordered_map<std::string, std::uint64_t> passed_;  // survey id -> where its first line starts
     std::string lastLine_, lastId_, scratch_;
 };
 

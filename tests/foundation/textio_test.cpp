@@ -41,6 +41,36 @@ TEST(TextIo, EveryLineEndAndAnUnterminatedLastLine)
     EXPECT_FALSE(r.next(line));
 }
 
+// A reader goes back or forth to where a line started and reads it again,
+// within the bytes it holds and beyond them.
+TEST(TextIo, AReaderGoesBackToALineItPassed)
+{
+    test::TempDir dir;
+    std::string bytes;
+    std::vector<std::uint64_t> starts;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 40; ++i) {
+        starts.push_back(bytes.size());
+        lines.push_back("line " + std::to_string(i) + " " + std::string(static_cast<std::size_t>(i) * 300, 'x'));
+        bytes += lines.back() + "\r\n";
+    }
+    ASSERT_GT(bytes.size(), std::size_t(1) << 17);  // more than the reader holds at once
+    LineReader r;
+    ASSERT_TRUE(r.open(dir.write("f.txt", bytes)));
+    std::string line;
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(r.next(line));
+    EXPECT_FALSE(r.next(line));
+    for (const int i : {39, 38, 0, 20, 21, 5, 39}) {
+        ASSERT_TRUE(r.seek(starts[static_cast<std::size_t>(i)]));
+        ASSERT_TRUE(r.next(line));
+        EXPECT_EQ(line, lines[static_cast<std::size_t>(i)]) << i;
+        if (i < 39) {
+            ASSERT_TRUE(r.next(line));
+            EXPECT_EQ(line, lines[static_cast<std::size_t>(i) + 1]) << i;
+        }
+    }
+}
+
 // A line over the limit is refused by file and line number once the limit is
 // passed: no more of it is read than the limit and one buffer.
 TEST(TextIo, AFileHeldInMemoryIsReadUnderItsName)

@@ -100,8 +100,7 @@ private:
         table.open(load_.appDataFolder + load_.tableFile);
         std::string line;
         NavCoverageReader nav(load_.appDataFolder + load_.navFile);
-        nav.rewind();
-        nav.skip_headers();
+        nav.open();
         while (static_cast<int>(surveys_.size()) < load_.maxSurveysPerTable) {
             if (!table.next(line)) break;
             if (surveys_.empty()) reserve_for_table(surveys_, table, line.size(), load_.maxSurveysPerTable);
@@ -151,14 +150,14 @@ private:
         return s;
     }
 
-    // A survey missing from the coverage table is kept without tracks; one
+    // A survey missing from the coverage table is kept without tracks (the
+    // table is read to its end once, then looked up by survey id); one
     // whose coverage is too big is passed over; a coverage line that cannot
     // be read stops the load.
     Tracks take_tracks(NavCoverageReader& nav, TtrkSurvData& s)
     {
         if (!nav.find(id_)) {
             problem(load_, "Survey not found in Nav-Cov table:" + id_ + "  " + load_.navFile);
-            nav.rewind();
             return Tracks::Kept;
         }
         NavTracks tracks;

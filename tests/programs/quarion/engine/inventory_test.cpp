@@ -121,8 +121,8 @@ TEST(InventoryLoad, SurveyMissingFromNavTableStaysAndTheNextIsStillFound)
 {
     marvik::test::RecordingPrompts prompts;
     marvik::test::TempDir dir;
-    // S3's nav line stands before S2's: S2 is searched past it to the end,
-    // the table is rewound and S3 is then found from the start.
+    // S2 has no nav line: it is searched to the end of the table, and S3,
+    // whose line was passed on the way, is then found where it stands.
     const std::string nav = nav_table({nav_line("S1", {"1 1, 2 2"}), nav_line("S3", {"3 3, 4 4"})});
     Loaded r = load_from(dir, dptMARINE,
                          survey_table({marine_survey("S1", 2, 1, 1, 2), marine_survey("S2", 2, 1, 1, 2),
@@ -136,6 +136,43 @@ TEST(InventoryLoad, SurveyMissingFromNavTableStaysAndTheNextIsStillFound)
     EXPECT_EQ(r.surveys[2].numpoints, 2);
     EXPECT_EQ(r.problems, 1);
     EXPECT_TRUE(has_line(r.diagnostics, "Survey not found in Nav-Cov table:S2  trk_nav_cov.h77tn"));
+}
+
+// The coverage table is read once, whatever order its lines stand in and
+// however many surveys it lacks: each survey it holds gets its own tracks,
+// and only the surveys it lacks are noted.
+TEST(InventoryLoad, CoverageLinesAreFoundWhereverTheyStandAndOnlyMissingOnesNoted)
+{
+    marvik::test::RecordingPrompts prompts;
+    marvik::test::TempDir dir;
+    // Survey Sk's one track runs from (k, k) to (k + 1, k + 1) degrees.
+    auto track = [](int k) { return std::to_string(k) + " " + std::to_string(k) + ", " + std::to_string(k + 1) + " " +
+                                    std::to_string(k + 1); };
+    const int navOrder[] = {2, 1, 4, 7, 6, 9};  // 3, 5 and 8 have no line
+    std::vector<std::string> navs, lines;
+    for (int k : navOrder) navs.push_back(nav_line("S" + std::to_string(k), {track(k)}));
+    for (int k = 1; k <= 9; ++k) lines.push_back(marine_survey("S" + std::to_string(k), k + 1, k, k, k + 1));
+    Loaded r = load_from(dir, dptMARINE, survey_table(lines, true), nav_table(navs));
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.surveys.size(), 9u);
+    std::vector<std::string> missing;
+    for (const TtrkSurvData& s : r.surveys) {
+        const int k = std::stoi(s.invSurvid.substr(1));
+        if (k == 3 || k == 5 || k == 8) {
+            EXPECT_EQ(s.numpoints, 0) << s.invSurvid;
+            continue;
+        }
+        const std::int32_t d = k * 1000000;
+        EXPECT_EQ(s.lonmdegray, (std::vector<std::int32_t>{d, d + 1000000})) << s.invSurvid;
+        EXPECT_EQ(s.latmdegray, (std::vector<std::int32_t>{d, d + 1000000})) << s.invSurvid;
+        EXPECT_EQ(s.trkcountsray, (std::vector<std::int32_t>{2})) << s.invSurvid;
+    }
+    for (const std::string& l : r.diagnostics)
+        if (l.rfind("Survey not found in Nav-Cov table:", 0) == 0) missing.push_back(l);
+    EXPECT_EQ(missing, (std::vector<std::string>{"Survey not found in Nav-Cov table:S3  trk_nav_cov.h77tn",
+                                                 "Survey not found in Nav-Cov table:S5  trk_nav_cov.h77tn",
+                                                 "Survey not found in Nav-Cov table:S8  trk_nav_cov.h77tn"}));
+    EXPECT_EQ(r.problems, 3);
 }
 
 TEST(InventoryLoad, TruncatedGeometryDropsOnlyThatSurvey)
