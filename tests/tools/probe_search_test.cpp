@@ -78,7 +78,7 @@ TEST(ProbeSearch, CriteriaSelectSurveysAndBadInputIsRefused)
         {{"ids=b,c"}, "matches=2\nsurvey=B2\nsurvey=C3\n"},
         {{"mode=magneticsonly", "platform=airborne"}, "matches=0\n"},
         {{"view=50,30,-80,-60"}, "matches=3\nsurvey=A1\nsurvey=B2\nsurvey=C3\ninview=B2\n"},
-        {{"max=1"}, "matches=1\nsurvey=A1\n"},
+        {{"max=1"}, "matches=1\nleft_out=2\nsurvey=A1\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"search", table};

@@ -181,6 +181,8 @@ int search(const Args& a)
     load.sourceList = &sources;
     load.diagnostics = &diagnostics;
     load.loadProblemCount = &problems;
+    int leftOut = 0;
+    load.leftOut = &leftOut;
     TtrkSurvDataRay& surveys = st.surveys(airborne ? dptAIRBORNE : dptMARINE);
     const bool loaded = load_table_dumps(airborne ? dptAIRBORNE : dptMARINE, load, surveys);
     set_prompts(nullptr);
@@ -188,6 +190,8 @@ int search(const Args& a)
     int matches = 0;
     setup_survdataray_survcriteria(st, surveys, view, false, matches);
     out("matches", matches);
+    // Surveys beyond the limit were never searched.
+    if (leftOut > 0) out("left_out", leftOut);
     for (const TtrkSurvData& s : surveys)
         if (s.selected()) out("survey", s.invSurvid);
     // The in-view test marks the surveys it finds in the view; it deselects none.

@@ -5,6 +5,7 @@
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
+#include "foundation/system.h"
 
 #include <algorithm>
 #include <array>
@@ -45,6 +46,14 @@ std::string platform_folder_name(const std::string& name)
     for (char& c : s)
         if (c == ' ' || c == '\'') c = '_';
     return s + "/";
+}
+
+std::string table_limit_note(const std::string& tableFile, int loaded, int leftOut)
+{
+    const std::string all = std::to_string(static_cast<long long>(loaded) + leftOut);
+    return "Survey Table Limit! " + tableFile + " holds " + all + " surveys: " + std::to_string(loaded) +
+           " loaded, " + std::to_string(leftOut) + " left out of every search. Start Quarion with the most " +
+           "surveys per table as its second argument (Quarion allparameters " + all + ") to load them all.";
 }
 
 TableNames table_names_for_role(const std::string& userRole)
@@ -117,7 +126,24 @@ private:
             inSurvey_ = false;
             if (!step_progress(table)) throw MyException("User Canceled Load");
         }
+        count_left_out(table, line);
         return true;
+    }
+
+    // The surveys past the limit are not loaded, but a search must not pass
+    // for one of the whole table: they are counted (as the load would have
+    // taken them) and noted.
+    void count_left_out(InventoryTableReader& table, std::string& line)
+    {
+        int leftOut = 0;
+        if (static_cast<int>(surveys_.size()) >= load_.maxSurveysPerTable) {
+            while (table.next(line))
+                if (!(marine_ && load_.startParamMode == dtMAGONLY && !has_digital_magnetics(line))) ++leftOut;
+        }
+        if (load_.leftOut) *load_.leftOut = leftOut;
+        if (leftOut > 0)
+            problem(load_,
+                    table_limit_note(extract_name(load_.tableFile), static_cast<int>(surveys_.size()), leftOut));
     }
 
     // The survey's fields from its table line; its tracks come from the

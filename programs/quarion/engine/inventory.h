@@ -59,7 +59,15 @@ struct InventoryLoad {
     std::vector<std::string>* diagnostics = nullptr;
     int* loadProblemCount = nullptr;
     Progress* progress = nullptr;  // false from step() cancels the load
+    // The surveys of the table beyond maxSurveysPerTable, which are not
+    // loaded: counted, noted in the diagnostics and told here.
+    int* leftOut = nullptr;
 };
+
+// The note on the surveys a load left out beyond the limit of surveys per
+// table: how many the table holds, how many were loaded, and the command-line
+// setting that raises the limit.
+std::string table_limit_note(const std::string& tableFile, int loaded, int leftOut);
 
 // Fills `surveys` (cleared first) from the two tables of one platform.
 // True when the table was read to its end or to the survey limit; false

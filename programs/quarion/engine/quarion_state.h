@@ -94,6 +94,9 @@ struct QuarionState {
     std::string criteriaTemplate = criteriaTemplateAll;
     int loadProblemCount = 0;
     std::string appDataFolder;
+    // The notes of tables with surveys beyond maxSurveysPerTable, which
+    // were left out; the start-up shows them in the status.
+    std::vector<std::string> tableLimitNotes;
 
     // ------------------------------------------------------------ role and master data
     std::string userRole = "user";

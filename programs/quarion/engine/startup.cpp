@@ -189,6 +189,7 @@ int refresh_local_tables(QuarionState& st)
 bool load_inventories(QuarionState& st, Progress* progress)
 {
     st.loadProblemCount = 0;
+    st.tableLimitNotes.clear();
     auto load = [&](TdataPlatType plat) {
         InventoryLoad l;
         l.appDataFolder = st.appDataFolder;
@@ -201,7 +202,13 @@ bool load_inventories(QuarionState& st, Progress* progress)
         l.diagnostics = &st.diagnostics;
         l.loadProblemCount = &st.loadProblemCount;
         l.progress = progress;
-        return load_table_dumps(plat, l, st.surveys(plat));
+        int leftOut = 0;
+        l.leftOut = &leftOut;
+        const bool loaded = load_table_dumps(plat, l, st.surveys(plat));
+        if (leftOut > 0)
+            st.tableLimitNotes.push_back(
+                table_limit_note(l.tableFile, static_cast<int>(st.surveys(plat).size()), leftOut));
+        return loaded;
     };
     if (st.startPlatform != dptAIRBORNE && !load(dptMARINE)) return false;
     if (st.startPlatform != dptMARINE && !load(dptAIRBORNE)) return false;

@@ -146,6 +146,22 @@ TEST_F(QuarionWindowTest, StartUpLoadsListsAndDrawsTheTracks)
     EXPECT_EQ(w->menuHelpHelp->shortcut(), QKeySequence(Qt::Key_F1));
 }
 
+// A table with more surveys than the limit loads up to the limit, and the
+// status and the diagnostics page say how many were left out and how to
+// load them all.
+TEST_F(QuarionWindowTest, SurveysBeyondTheTableLimitAreToldInStatusAndDiagnostics)
+{
+    auto w = open({"allparameters", "2"});
+    const QuarionState& st = w->search();
+    EXPECT_EQ(st.marineSurveys.size(), 2u);
+    const std::string note = "Survey Table Limit! trk_survey.h77ts holds 3 surveys: 2 loaded, 1 left out of every "
+                             "search. Start Quarion with the most surveys per table as its second argument (Quarion "
+                             "allparameters 3) to load them all.";
+    EXPECT_EQ(w->statusbarHint->text().toStdString(), note);
+    EXPECT_NE(w->results().MemoDiagnostics->toPlainText().toStdString().find(note), std::string::npos);
+    EXPECT_EQ(w->results().PageControlSearchResults->currentIndex(), 2);
+}
+
 TEST_F(QuarionWindowTest, MagneticsOnlyStartAndCriteriaMenuNarrowTheSearch)
 {
     auto w = open({});

@@ -228,9 +228,59 @@ TEST(InventoryLoad, MagneticsOnlyModeAndSurveyLimit)
     ASSERT_TRUE(mag.ok);
     ASSERT_EQ(mag.surveys.size(), 3u);
     EXPECT_EQ(mag.surveys[0].invSurvid, "S1");
+    EXPECT_EQ(mag.problems, 0);
     Loaded two = load_from(dir, dptMARINE, survey_table(lines, true), nav_table(navs), dtALL, 2);
     ASSERT_TRUE(two.ok);
     EXPECT_EQ(two.surveys.size(), 2u);
+}
+
+// The surveys beyond the limit are left out of every search, and the
+// diagnostics say how many and which setting raises the limit; in
+// magnetics-only mode only the surveys the load would take are counted.
+TEST(InventoryLoad, SurveysBeyondTheLimitAreCountedAndNoted)
+{
+    marvik::test::RecordingPrompts prompts;
+    marvik::test::TempDir dir;
+    std::vector<std::string> lines, navs;
+    const char* mags[] = {"ANALOG", "ANA+DIG", "DIGITAL", "", "DIGITAL"};
+    for (int i = 0; i < 5; ++i) {
+        const std::string id = "S" + std::to_string(i);
+        lines.push_back(marine_survey(id, 1, 0, 0, 1, {{"PARAM_MAG", mags[i]}}));
+        navs.push_back(nav_line(id, {"0 0, 1 1"}));
+    }
+    const struct Case {
+        TdataType mode;
+        int limit;
+        std::size_t loaded;
+        int leftOut;
+    } cases[] = {{dtALL, 2, 2, 3}, {dtMAGONLY, 2, 2, 1}, {dtALL, 5, 5, 0}, {dtMAGONLY, 3, 3, 0}};
+    for (const Case& c : cases) {
+        dir.write("trk_survey.h77ts", survey_table(lines, true));
+        dir.write("trk_nav_cov.h77tn", nav_table(navs));
+        InventoryLoad load;
+        load.appDataFolder = dir.path().string() + "/";
+        load.tableFile = "trk_survey.h77ts";
+        load.navFile = "trk_nav_cov.h77tn";
+        load.startParamMode = c.mode;
+        load.maxSurveysPerTable = c.limit;
+        std::vector<std::string> diagnostics;
+        int problems = 0, leftOut = -1;
+        load.diagnostics = &diagnostics;
+        load.loadProblemCount = &problems;
+        load.leftOut = &leftOut;
+        TtrkSurvDataRay surveys;
+        ASSERT_TRUE(load_table_dumps(dptMARINE, load, surveys));
+        EXPECT_EQ(surveys.size(), c.loaded);
+        EXPECT_EQ(leftOut, c.leftOut);
+        EXPECT_EQ(problems, c.leftOut > 0 ? 1 : 0);
+        const std::string all = std::to_string(c.loaded + static_cast<std::size_t>(c.leftOut));
+        const std::string note = "Survey Table Limit! trk_survey.h77ts holds " + all + " surveys: " +
+                                 std::to_string(c.loaded) + " loaded, " + std::to_string(c.leftOut) +
+                                 " left out of every search. Start Quarion with the most surveys per table as its "
+                                 "second argument (Quarion allparameters " +
+                                 all + ") to load them all.";
+        EXPECT_EQ(has_line(diagnostics, note), c.leftOut > 0) << note;
+    }
 }
 
 TEST(InventoryLoad, AirborneParamsHoldFiveLettersThenDashes)
