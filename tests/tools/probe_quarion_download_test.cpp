@@ -300,5 +300,125 @@ TEST(ProbeQuarionDownload, AnAirborneOnlySearchKeepsItsKey)
     EXPECT_EQ(f.run({"k3", "colour=red"}, "file:///x/").status, 1);
 }
 
+// An in-house user's search over the non-public tables, with the master
+// data in a folder of the test: three public marine surveys of Vema and one
+// airborne survey, each with its data file (four records), header and quick
+// plot where the master data keeps them.
+struct MasterFixture {
+    TempDir dir;
+    std::string app, search, master;
+    static constexpr int records = 4;
+    MasterFixture()
+    {
+        app = dir.file("app"), search = dir.file("search"), master = dir.file("master");
+        fs::create_directories(search);
+        const std::map<std::string, std::string> counted{{"COUNT_ALL", std::to_string(records)}};
+        std::string table;
+        std::vector<std::string> nav;
+        for (const std::string id : {"M1", "M2", "M3"}) {
+            table += marine_survey(id, 11, 10, 20, 21, counted) + "\r\n";
+            nav.push_back(nav_line(id, {"20 10, 21 11"}));
+            const std::string lid = id == "M1" ? "m1" : id == "M2" ? "m2" : "m3";
+            dir.write(marine_path(lid, "mgd77/" + lid + ".m77t"), data(id));
+            dir.write(marine_path(lid, "mgd77/" + lid + ".h77t"), id + "\tMGD77T\tNGDC\r\n");
+            dir.write(marine_path(lid, lid + "_plot.pdf"), pdf(id));
+        }
+        dir.write("app/trk_survey_nonpublic.h77ts", table);
+        dir.write("app/trk_nav_cov_nonpublic.h77tn", quarion::test::nav_table(nav));
+        dir.write("app/aeromag_survey_nonpublic.h88ts",
+                  quarion::test::airborne_survey("A1", 11, 10, 20, 21, {{"TOTAL_OBS", "1"}}) + "\r\n");
+        dir.write("app/aeromag_nav_cov_nonpublic.h88tn", quarion::test::nav_table({nav_line("A1", {"20 10, 21 11"})}));
+        Tm88tRay g;
+        g[m88tSURVEY_ID] = "A1", g[m88tDATE] = "19990101", g[m88tTIME] = "120000", g[m88tLAT] = "10.5";
+        g[m88tLON] = "20.5", g[m88tMAG_TOTOBS] = "51000.5";
+        dir.write("master/public/aeromag/proj_a/a1/data/mag88t/a1.m88t",
+                  m88t_title_line() + "\r\n" + join_m88t_line(g) + "\r\n");
+        dir.write("master/public/aeromag/proj_a/a1/data/mag88t/a1.h88t", "A1\tMAG88T\r\n");
+        dir.write("master/public/aeromag/proj_a/a1/a1_plot.pdf", pdf("A1"));
+    }
+    // The master data's path (below the test's folder) of a marine survey's file.
+    static std::string marine_path(const std::string& lid, const std::string& tail)
+    {
+        return "master/public/trackline/vema/" + lid + "/" + tail;
+    }
+    // A survey's data: the title line and four records with a magnetic total
+    // field, inside 10..11 N, 20..21 E.
+    static std::string data(const std::string& id)
+    {
+        std::string text = m77t_title_line() + "\r\n";
+        for (int i = 0; i < records; ++i) {
+            Tm77tRay m;
+            m[m77tSURVEY_ID] = id, m[m77tDATE] = "19990101", m[m77tTIME] = std::to_string(1200 + i);
+            m[m77tLAT] = "10.5", m[m77tLON] = "20." + std::to_string(i + 1), m[m77tMAG_TOT] = "45000.5";
+            text += join_m77t_line(m) + "\r\n";
+        }
+        return text;
+    }
+    // A quick plot of some 400 bytes.
+    static std::string pdf(const std::string& id)
+    {
+        return "%PDF-1.4\r\n% " + id + "\r\n" + std::string(400, '%') + "\r\ntrailer\r\n%%EOF\r\n";
+    }
+    ProbeResult run(const std::string& key, const std::string& save, const std::string& format,
+                    bool airborne = false) const
+    {
+        std::vector<std::string> args{"quarion-download", app, search, key, "master=" + master, "save=" + save,
+                                      "format=" + format, "area=40,-40,0,60"};
+        if (format == "xyz") args.push_back("params=0");
+        if (airborne) args.push_back("--airborne");
+        return run_probe(args);
+    }
+};
+
+// Every choice of the in-house options dialog, for a marine-only and an
+// airborne-only search, writes its files into the folder the choice names,
+// which the download makes when Save Search As did not (a marine search in
+// MAG88T format writes into MAG88T_<key>). The model is the table of output
+// files: the folder and extension of the format, one file a survey or one
+// file of all named by the key.
+TEST(ProbeQuarionDownload, EveryDownloadOptionWritesIntoAFolderItMakes)
+{
+    MasterFixture f;
+    const char* saves[] = {"single", "whole", "area"};
+    const char* formats[] = {"own", "mgd77t", "mag88t", "xyz"};
+    int n = 0;
+    for (const bool airborne : {false, true}) {
+        for (const std::string save : saves) {
+            for (const std::string format : formats) {
+                const std::string key = "k" + std::to_string(++n);
+                SCOPED_TRACE(std::string(airborne ? "airborne " : "marine ") + save + " " + format + " " + key);
+                const auto r = f.run(key, save, format, airborne);
+                if (r.status != 0) {
+                    ADD_FAILURE() << r.err;
+                    continue;
+                }
+                EXPECT_EQ(r.value("failed"), "0") << r.out;
+                // The model.
+                const bool own = format == "own";
+                const std::string kind = format == "xyz"      ? "XYZ"
+                                         : format == "mgd77t" ? "MGD77T"
+                                         : format == "mag88t" ? "MAG88T"
+                                         : airborne           ? "MAG88T"
+                                                              : "MGD77T";
+                const std::string ext = kind == "XYZ" ? ".xyz" : kind == "MGD77T" ? ".m77t" : ".m88t";
+                const std::string folder = f.search + "/" + key + "/" + kind + "_" + key + "/";
+                const std::vector<std::string> lids =
+                    airborne ? std::vector<std::string>{"a1"} : std::vector<std::string>{"m1", "m2", "m3"};
+                if (save == "single")
+                    EXPECT_TRUE(fs::is_regular_file(
+                        folder + (own ? kind + "_" : std::string(airborne ? "AEROMAG_" : "MARINE_")) + key + ext))
+                        << r.out;
+                else
+                    for (const std::string& lid : lids) EXPECT_TRUE(fs::is_regular_file(folder + lid + ext)) << lid;
+                const std::string ownFolder = f.search + "/" + key + "/" + (airborne ? "MAG88T_" : "MGD77T_") + key + "/";
+                for (const std::string& lid : lids) {
+                    EXPECT_TRUE(fs::is_regular_file(ownFolder + lid + (airborne ? ".h88t" : ".h77t")));
+                    EXPECT_TRUE(fs::is_regular_file(ownFolder + lid + "_plot.pdf"));
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace marvik::test

@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 
 namespace marvik::probe {
 
@@ -25,9 +26,12 @@ namespace {
 
 const char* const usage =
     "quarion-download APPDATA_DIR SEARCH_DIR KEY [criterion=value ...] [--airborne] [--cancel-save] "
-    "[web=URL] [stall=SECONDS]  (criteria as for search; web= the public trackline web folder; stall= how long "
+    "[web=URL] [stall=SECONDS] [master=DIR [save=single|whole|area] [format=own|mgd77t|mag88t|xyz] "
+    "[params=ROW,...]]  (criteria as for search; web= the public trackline web folder; stall= how long "
     "a transfer may bring no byte before it fails, 60 by default; each report of bytes arriving is a line "
-    "progress=FILE BYTES [of TOTAL])";
+    "progress=FILE BYTES [of TOTAL]; master= runs as the in-house user with the master data in DIR and the "
+    "non-public tables, answering the download options dialog with the save mode, the format (whole and own "
+    "unless given) and the rows of its parameter list)";
 
 // The user of the run: the folder browser of Save Search As is answered
 // with the search's folder the first time (or Cancel), then with Cancel; the
@@ -60,8 +64,20 @@ struct DownloadArgs {
     bool airborne = false, cancelSave = false;
     std::string web = quarion::publicTracklineWeb;
     int stallMs = 60000;
+    std::string master;  // the in-house user's master data; empty: an outside user
+    quarion::DownloadOptions options{1, 0, {}};
     std::vector<std::pair<std::string, std::string>> criteria;
 };
+
+int item_of(const std::string& key, const std::string& value, std::initializer_list<const char*> words)
+{
+    int i = 0;
+    for (const char* w : words) {
+        if (value == w) return i;
+        ++i;
+    }
+    throw ProbeRefused("unknown " + key + ": " + value);
+}
 
 DownloadArgs download_args(const Args& a)
 {
@@ -76,7 +92,22 @@ DownloadArgs download_args(const Args& a)
         else {
             const std::size_t eq = a[i].find('=');
             if (eq == std::string::npos) throw ProbeRefused("criteria are key=value: " + a[i] + "; usage: " + usage);
-            if (a[i].substr(0, eq) == "web") d.web = with_trailing_delim(a[i].substr(eq + 1));
+            const std::string key = a[i].substr(0, eq), value = a[i].substr(eq + 1);
+            if (key == "master") d.master = with_trailing_delim(value);
+            else if (key == "save")
+                d.options.saveModeItem = item_of(key, value, {"single", "whole", "area"});
+            else if (key == "format")
+                d.options.formatItem = item_of(key, value, {"own", "mgd77t", "mag88t", "xyz"});
+            else if (key == "params") {
+                d.options.chosen.clear();
+                std::stringstream rows(value);
+                for (std::string row; std::getline(rows, row, ',');) {
+                    int n = 0;
+                    if (!parse_int(row, n) || n < 0) throw ProbeRefused("params are rows of the list: " + value);
+                    d.options.chosen.push_back(n);
+                }
+            } else if (a[i].substr(0, eq) == "web")
+                d.web = with_trailing_delim(a[i].substr(eq + 1));
             else if (a[i].substr(0, eq) == "stall") {
                 double seconds = 0;
                 if (!parse_double(a[i].substr(eq + 1), seconds) || !(seconds > 0) || seconds > 3600)
@@ -95,6 +126,21 @@ void start_outside_user(quarion::QuarionState& st, const DownloadArgs& d, const 
     using namespace quarion;
     st.userRole = "user";
     st.masterRoot = d.web;
+    set_role_folders(st);
+    st.trackWebBase = track_web_base(st);
+    st.tables = table_names_for_role(st.userRole);
+    st.appDataFolder = d.appData;
+    st.searchParentFolder = with_trailing_delim(d.searchDir);
+    st.startParamMode = args.mode;
+    st.maxSurveysPerTable = args.maxSurveys;
+}
+
+// An in-house run: the non-public tables, the master data in its folder.
+void start_in_house(quarion::QuarionState& st, const DownloadArgs& d, const SearchArgs& args)
+{
+    using namespace quarion;
+    st.userRole = inHouseRole;
+    st.masterRoot = d.master;
     set_role_folders(st);
     st.trackWebBase = track_web_base(st);
     st.tables = table_names_for_role(st.userRole);
@@ -156,7 +202,9 @@ int quarion_download(const Args& a)
     }
     auto app = network_app();
     QuarionState st;
-    start_outside_user(st, d, args);
+    if (d.master.empty()) start_outside_user(st, d, args);
+    else
+        start_in_house(st, d, args);
     const TdataPlatType platform = d.airborne ? dptAIRBORNE : dptMARINE;
 
     DownloadPrompts user;
@@ -178,7 +226,20 @@ int quarion_download(const Args& a)
                             (total >= 0 ? " of " + std::to_string(total) : std::string()));
     };
     DownloadCommandHooks hooks;
-    hooks.saveSearchAs = [&st] { return save_search_as(st); };
+    // The download's own lines on the diagnostics page follow the save's.
+    std::size_t diagnosticsBefore = st.diagnostics.size();
+    hooks.saveSearchAs = [&st, &diagnosticsBefore] {
+        const bool saved = save_search_as(st);
+        diagnosticsBefore = st.diagnostics.size();
+        return saved;
+    };
+    // The options dialog's OK with the choices given; a choice it refuses
+    // keeps it open, which here refuses the run.
+    hooks.chooseOptions = [&st, &d](DownloadResult& r) {
+        const std::string refusal = download_options_ok(d.options, st.crit.critPlatform, r);
+        if (!refusal.empty()) throw ProbeRefused(refusal);
+        return true;
+    };
     user.last.clear();
     const bool done = download_command(st, fetcher, hooks);
     if (!done && !user.last.empty()) throw ProbeRefused(user.last);
@@ -187,6 +248,10 @@ int quarion_download(const Args& a)
     out("failed", st.lastDownload.files - st.lastDownload.came);
     out("status", st.statusHint);
     for (const std::string& f : st.lastDownload.written) out("file", f);
+    // The download's lines on the diagnostics page: each file that did not
+    // come, with its reason.
+    for (std::size_t i = diagnosticsBefore; i < st.diagnostics.size(); ++i)
+        if (!st.diagnostics[i].empty()) out("diagnostic", st.diagnostics[i]);
     return 0;
 }
 

@@ -95,10 +95,7 @@ DownloadPlan plan_download(const QuarionState& st, bool marine)
 {
     DownloadPlan d;
     switch (st.dlFormat) {
-    case dfXYA:
-        d.kind = OutKind::Xyz, d.ext = ".xyz", d.folder = st.xyzFolder;
-        make_folder(d.folder);
-        break;
+    case dfXYA: d.kind = OutKind::Xyz, d.ext = ".xyz", d.folder = st.xyzFolder; break;
     case dfM77T: d.kind = OutKind::M77t, d.ext = ".m77t", d.folder = st.mgd77tFolder, d.convert = !marine; break;
     case dfM88T: d.kind = OutKind::M88t, d.ext = ".m88t", d.folder = st.mag88tFolder, d.convert = marine; break;
     default:
@@ -107,6 +104,10 @@ DownloadPlan plan_download(const QuarionState& st, bool marine)
         d.folder = marine ? st.mgd77tFolder : st.mag88tFolder;
         break;
     }
+    // Every choice of the options dialog writes into a folder of the
+    // search, which Save Search As made only for the platforms it had
+    // surveys of: a marine search in MAG88T format writes into MAG88T_<key>.
+    make_folder(d.folder);
     d.oneFile = st.dlSaveMode == 1 || st.dlSaveMode == 2;
     d.areaCut = st.dlSaveMode == 2 || st.dlSaveMode == 4;
     d.recordByRecord = d.kind == OutKind::Xyz || d.convert || st.dlSaveMode != 3;
@@ -203,6 +204,7 @@ private:
             {base + "mgd77/" + lid + ".m77t", st_.mgd77tFolder + lid + plan_.ext},
             {base + "mgd77/" + lid + ".h77t", st_.mgd77tFolder + lid + ".h77t"},
             {base + lid + "_plot.pdf", st_.mgd77tFolder + lid + "_plot.pdf"}};
+        make_folder(st_.mgd77tFolder);
         for (const auto& [url, target] : files) {
             // Only the survey's own data is kept: an error page or a body
             // cut short is a failed download.
@@ -243,6 +245,7 @@ private:
     void copy_header_and_plot(const SurveyPaths& p, const std::string& lid)
     {
         const std::string& ownFolder = marine_ ? st_.mgd77tFolder : st_.mag88tFolder;
+        make_folder(ownFolder);
         const std::string headerCopy = ownFolder + lid + (marine_ ? ".h77t" : ".h88t");
         if (!exists(p.header)) {
             failed("NO HEADER FILE:" + p.header, p.header);
