@@ -10,6 +10,7 @@
 #include "formats/mgd77/mgd77_file.h"
 #include "foundation/records.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -56,16 +57,29 @@ TdataFormat recognise_grid(const std::string& path, GridNames names);
 // dfNONE when `kinds` takes no format of that name.
 TdataFormat recognise(const std::string& path, const FileKinds& kinds);
 
-// Whether `bytes`, a whole file fetched from elsewhere, hold what its name
-// `name` claims, as far as a look at them tells: an MGD77T or MAG88T data
-// file (".m77t", ".m88t") and an MGD77 one (".a77", ".m77") open as their
-// codec takes a file (first_line_refusal) and end with a complete line; a
-// header file (".h77t", ".h88t", ".h77") is not empty and no web page; a
-// PDF (".pdf") begins with "%PDF" and holds its end marker "%%EOF". Servers
-// answer "200 OK" with an error page, an empty body, or a body cut short
-// when the connection drops, and none of these is the survey's file. Empty
-// when the bytes pass; otherwise the reason ("an HTML page, not MGD77T
-// data"). Any other name passes when it is not empty.
-std::string content_refusal(const std::string& name, std::string_view bytes);
+// What the archive's inventory says a survey's file holds, where it says.
+struct ExpectedContent {
+    std::string surveyId;      // a header file lists this survey (empty: any)
+    std::int64_t records = 0;  // a data file holds this many records (0: not said)
+};
+
+// Whether the file at `path`, fetched or copied from elsewhere to take the
+// name `name`, holds what that name claims. An MGD77T or MAG88T data file
+// (".m77t", ".m88t") opens as its codec takes a file (first_line_refusal),
+// ends with a complete line, holds records only, each a record of its
+// format (record_refusal) as every program reads the file, at least one, and
+// as many as `expected` gives; an MGD77 one (".a77", ".m77") opens as its
+// codec takes a file and ends with a complete line. A header file (".h77t",
+// ".h88t") is no web page, ends with a complete line, and holds title lines
+// and header lines only, one of them the survey's; an ".h77" is no web page
+// and ends with a complete line. A PDF (".pdf") begins with "%PDF" and holds
+// its end marker "%%EOF". Servers answer "200 OK" with an error page, an
+// empty body, or a body cut short (mid-line or at a line end) when the
+// connection drops, and archives hold files damaged the same ways: none of
+// these is the survey's file. Empty when the file passes; otherwise the
+// reason ("an HTML page, not MGD77T data", "it holds 89 records where the
+// inventory gives 180"). Any other name passes when it is not empty. The
+// file is read in blocks, whatever its size.
+std::string content_refusal(const std::string& name, const std::string& path, const ExpectedContent& expected = {});
 
 }  // namespace marvik::formats

@@ -37,24 +37,31 @@ std::string_view extra_fields(std::string_view line, int columns)
 
 std::string first_line_refusal(std::string_view line, Form form)
 {
-    const char* const name = form == Form::Mgd77t ? "MGD77T" : "MAG88T";
-    const std::string none = std::string("no title line or ") + name + " record at its start";
     if (is_title_line(line)) return {};
-    if (line.find('\t') == std::string_view::npos) return none;
+    const std::string why = record_refusal(line, form);
+    if (why.empty()) return {};
+    const std::string none =
+        std::string("no title line or ") + (form == Form::Mgd77t ? "MGD77T" : "MAG88T") + " record at its start";
+    return line.find('\t') == std::string_view::npos ? none : none + " (" + why + ")";
+}
+
+std::string record_refusal(std::string_view line, Form form)
+{
+    if (line.find('\t') == std::string_view::npos) return "no TAB-separated fields";
     const int columns = column_count(form);
     std::array<std::string, mgd77tColumnCount> fields;
     const std::span<std::string> f(fields.data(), static_cast<std::size_t>(columns));
     split_tab_line(std::string(line), f, FieldText::Trimmed);
     const bool marine = form == Form::Mgd77t;
-    if (f[0].empty()) return none + " (no survey id)";
+    if (f[0].empty()) return "no survey id";
     try {
         std::int32_t lat = 0, lon = 0;
         if (!micro_degrees(f[marine ? int(m77tLAT) : int(m88tLAT)], lat) ||
             !micro_degrees(f[marine ? int(m77tLON) : int(m88tLON)], lon) || lat < -90000000 || lat > 90000000 ||
             lon < -360000000 || lon > 360000000)
-            return none + " (a position out of range)";
+            return "a position out of range";
     } catch (const std::exception&) {
-        return none + " (no LAT and LON)";
+        return "no LAT and LON";
     }
     return {};
 }

@@ -47,6 +47,12 @@ std::string with_text_beyond(std::string rebuilt, std::string_view original, int
 // otherwise the reason. A fetched file is judged by it before it is kept:
 // an error page a server sends as "200 OK" is no survey's data.
 std::string first_line_refusal(std::string_view line, Form form);
+// Whether a data line (no line end) is a record of `form`: TAB-separated
+// fields with a survey id and a LAT and LON that are positions. Empty when
+// it is; otherwise what it lacks ("no survey id", "no LAT and LON", "a
+// position out of range", "no TAB-separated fields"). A fetched or copied
+// file is judged line by line by it before it is kept.
+std::string record_refusal(std::string_view line, Form form);
 
 // Reads a data file in blocks, one data line at a time. The verdicts:
 // - title lines and a header at the top (or anywhere, with

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <string_view>
 
@@ -105,13 +106,29 @@ void LoopbackHttp::serve()
             asked_.push_back(path);
         }
         auto it = routes_.find(path);
-        const Reply reply = it != routes_.end() ? it->second : Reply{"not here", 404, -1};
+        static const Reply notHere{"not here", 404, -1};
+        const Reply& reply = it != routes_.end() ? it->second : notHere;
         const long long length = reply.announced >= 0 ? reply.announced : static_cast<long long>(reply.body.size());
-        const std::string head = "HTTP/1.1 " + std::to_string(reply.status) +
-                                 (reply.status == 200 ? " OK" : " Not Found") +
-                                 (reply.unannounced ? std::string() : "\r\nContent-Length: " + std::to_string(length)) +
-                                 "\r\nConnection: close\r\n\r\n";
-        const std::string_view body(reply.body);
+        const std::string head =
+            "HTTP/1.1 " + std::to_string(reply.status) + (reply.status == 200 ? " OK" : " Not Found") +
+            (reply.chunked       ? std::string("\r\nTransfer-Encoding: chunked")
+             : reply.unannounced ? std::string()
+                                 : "\r\nContent-Length: " + std::to_string(length)) +
+            "\r\nConnection: close\r\n\r\n";
+        std::string chunks;
+        if (reply.chunked) {
+            // Chunks of at most 4 kB, then the last, empty one.
+            char size[32];
+            for (std::size_t at = 0; at < reply.body.size(); at += 4096) {
+                const std::size_t n = std::min<std::size_t>(4096, reply.body.size() - at);
+                std::snprintf(size, sizeof size, "%zx\r\n", n);
+                chunks += size;
+                chunks.append(reply.body, at, n);
+                chunks += "\r\n";
+            }
+            chunks += "0\r\n\r\n";
+        }
+        const std::string_view body(reply.chunked ? std::string_view(chunks) : std::string_view(reply.body));
         const std::size_t piece = reply.pieceBytes ? reply.pieceBytes : std::max<std::size_t>(body.size(), 1);
         bool open = send_all(fd, head);
         for (std::size_t at = 0; open && at < body.size() && !stop_; at += piece) {

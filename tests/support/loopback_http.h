@@ -24,6 +24,9 @@ public:
         // No Content-Length: the body ends where the server closes the
         // connection, as a server does that sends what it has and hangs up.
         bool unannounced = false;
+        // The body in chunks (Transfer-Encoding: chunked), properly ended
+        // by the last chunk; no Content-Length.
+        bool chunked = false;
         // The body in pieces of `pieceBytes`, each sent after a pause of
         // `pauseMs` (0: all at once): a slow link, or with a long pause one
         // that falls silent.

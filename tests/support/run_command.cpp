@@ -3,6 +3,7 @@
 #include "temp_dir.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,7 +41,8 @@ CommandResult run_command(const std::vector<std::string>& argv, const std::vecto
     ::close(out);
     ::close(err);
     int status = 0;
-    if (pid > 0) ::waitpid(pid, &status, 0);
+    rusage usage{};
+    if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid) r.peakKb = usage.ru_maxrss;
     r.status = pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.out = dir.read("out");
     r.err = dir.read("err");

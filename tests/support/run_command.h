@@ -12,6 +12,7 @@ struct CommandResult {
     int status = -1;  // the exit status; -1 when killed by a signal, 127 when it could not start
     std::string out;
     std::string err;
+    long peakKb = 0;  // the child's largest resident size, in kilobytes
 };
 
 // argv[0] is looked up in PATH unless it holds a '/'. `env` holds NAME=VALUE

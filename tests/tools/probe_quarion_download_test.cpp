@@ -1,6 +1,8 @@
 #include "probe_run.h"
 
+#include "formats/mgd77t/header_file.h"
 #include "formats/mgd77t/m77t_records.h"
+#include "foundation/system.h"
 #include "programs/quarion/inventory_fixtures.h"
 #include "support/loopback_http.h"
 #include "support/temp_dir.h"
@@ -19,15 +21,18 @@ using quarion::test::nav_line;
 
 // Two public marine surveys of the ship Vema and one airborne survey, in the
 // public tables of an outside user.
+// M1's line in the inventory gives its number of records, M2's none.
 struct DownloadFixture {
     TempDir dir;
     std::string app, search;
-    DownloadFixture()
+    int m1Records;
+    explicit DownloadFixture(int m1Records = 40) : m1Records(m1Records)
     {
         app = dir.file("app"), search = dir.file("search");
         fs::create_directories(search);
         std::string table;
-        for (const auto& line : {marine_survey("M1", 11, 10, 20, 21), marine_survey("M2", 41, 40, -71, -70)})
+        for (const auto& line : {marine_survey("M1", 11, 10, 20, 21, {{"COUNT_ALL", std::to_string(m1Records)}}),
+                                 marine_survey("M2", 41, 40, -71, -70)})
             table += line + "\r\n";
         dir.write("app/trk_survey.h77ts", table);
         dir.write("app/trk_nav_cov.h77tn",
@@ -40,12 +45,16 @@ struct DownloadFixture {
     {
         return "/zqm/trk/trackline/vema/" + lid + "/" + tail;
     }
-    // The archive's files of a survey as their formats have them.
-    static std::string data(const std::string& id, int records = 1)
+    // The archive's files of a survey as their formats have them: M1's
+    // data with the records the inventory gives, M2's with one.
+    std::string data(const std::string& id) const { return data(id, id == "M1" ? m1Records : 1); }
+    static std::string data(const std::string& id, int records)
     {
         std::string text = m77t_title_line() + "\r\n";
+        text.reserve(text.size() + static_cast<std::size_t>(records) * 48);
         for (int i = 0; i < records; ++i)
-            text += id + "\t0\t19990101\t" + std::to_string(1200 + i) + "\t10.5\t20." + std::to_string(i) + "\r\n";
+            text += id + "\t0\t19990101\t" + std::to_string(1200 + i % 1000) + "\t10.5\t20." + std::to_string(i) +
+                    "\r\n";
         return text;
     }
     static std::string header(const std::string& id) { return id + "\tMGD77T\tVEMA\r\n"; }
@@ -121,42 +130,69 @@ TEST(ProbeQuarionDownload, FailedFilesAreCountedAndTheStatusSaysHowManyCame)
     EXPECT_TRUE(r.values("file").empty());
 }
 
-// A server's "200 OK" that is not the survey's file (an error page, an
-// empty body, a body that stops mid-line when the server hangs up without
-// having said the length, a quick plot that is no whole PDF) is a failed
-// download: counted, named in the status, and no file of its name nor a
-// partial one is left. Files that are whole stay, a data file without a
-// title line among them.
+// A server's "200 OK" that is not the survey's whole file (an error page, an
+// empty body, a body that stops mid-line or at a line end when the server
+// hangs up without having said the length, a chunked body properly ended
+// short of the records the inventory gives, a page after the records, a
+// header without the survey's line, a quick plot that is no whole PDF) is a
+// failed download: counted, named in the status with its reason on the
+// diagnostics page, and no file of its name nor a partial one is left.
+// Files that are whole stay, a data file without a title line among them.
 TEST(ProbeQuarionDownload, OnlyTheSurveysOwnFilesAreKept)
 {
     DownloadFixture f;
     using Reply = LoopbackHttp::Reply;
     const std::string page = "<!DOCTYPE html>\r\n<html><body>Down for maintenance</body></html>\r\n";
-    const std::string whole = f.data("M1", 40);
-    Reply cut{whole.substr(0, whole.size() / 2 + 7)};
-    cut.unannounced = true;
-    ASSERT_NE(cut.body.back(), '\n');
-    Reply unannounced{whole};
-    unannounced.unannounced = true;
-    Reply cutPdf{f.pdf("M1").substr(0, 12)};
-    cutPdf.unannounced = true;
+    const std::string whole = f.data("M1");
+    const auto unannounced = [](std::string body) {
+        Reply r{std::move(body)};
+        r.unannounced = true;
+        return r;
+    };
+    Reply chunked{f.data("M1", 20)};
+    chunked.chunked = true;
+    const std::string header = f.header("M1");
+    const std::string titledHeader = header_file_text(dptMARINE, {header.substr(0, header.size() - 2)});
     struct Case {
         const char* what;
         std::string file;  // the target's name
         Reply reply;
-        bool kept;
+        std::string why;  // the reason on the diagnostics page; empty: kept
     };
     const std::vector<Case> cases = {
-        {"an error page as data", "m1.m77t", Reply{page}, false},
-        {"an empty data file", "m1.m77t", Reply{""}, false},
-        {"a page of text as data", "m1.m77t", Reply{"Service unavailable\r\n"}, false},
-        {"data cut short, no length said", "m1.m77t", cut, false},
-        {"whole data, no length said", "m1.m77t", unannounced, true},
-        {"data without a title line", "m1.m77t", Reply{"M1\t0\t19990101\t1200\t10.5\t20.5\r\n"}, true},
-        {"an error page as header", "m1.h77t", Reply{page}, false},
-        {"an empty header", "m1.h77t", Reply{""}, false},
-        {"an error page as quick plot", "m1_plot.pdf", Reply{page}, false},
-        {"a quick plot cut short", "m1_plot.pdf", cutPdf, false},
+        {"an error page as data", "m1.m77t", Reply{page}, "an HTML page, not MGD77T data"},
+        {"an empty data file", "m1.m77t", Reply{""}, "the file is empty"},
+        {"a page of text as data", "m1.m77t", Reply{"Service unavailable\r\n"},
+         "no title line or MGD77T record at its start"},
+        {"data cut mid-line, no length said", "m1.m77t", unannounced(whole.substr(0, whole.size() / 2 + 7)),
+         "its last line is incomplete (the file is cut short)"},
+        {"data cut at a line end, no length said", "m1.m77t", unannounced(f.data("M1", 20)),
+         "it holds 20 records where the inventory gives 40"},
+        {"a chunked body ended after 20 records", "m1.m77t", chunked,
+         "it holds 20 records where the inventory gives 40"},
+        {"only the title line", "m1.m77t", unannounced(m77t_title_line() + "\r\n"), "it holds no records"},
+        {"a record, then an error page", "m1.m77t", Reply{f.data("M1", 1) + page},
+         "line 3 is no MGD77T record (no TAB-separated fields)"},
+        {"whole data, no length said", "m1.m77t", unannounced(whole), ""},
+        {"whole data in chunks", "m1.m77t", [&] {
+             Reply r{whole};
+             r.chunked = true;
+             return r;
+         }(), ""},
+        {"data without a title line", "m1.m77t", Reply{whole.substr(whole.find('\n') + 1)}, ""},
+        {"an error page as header", "m1.h77t", Reply{page}, "an HTML page, not a header"},
+        {"an empty header", "m1.h77t", Reply{""}, "the file is empty"},
+        {"a header cut mid-line, no length said", "m1.h77t",
+         unannounced(titledHeader.substr(0, titledHeader.size() - 8)),
+         "its last line is incomplete (the file is cut short)"},
+        {"a header of its title line only", "m1.h77t", unannounced(header_file_text(dptMARINE, {})),
+         "it holds no header line of survey M1"},
+        {"a header line, then an error page", "m1.h77t", Reply{header + page},
+         "line 2 is no header line (no TAB-separated fields)"},
+        {"a header with its title line", "m1.h77t", Reply{titledHeader}, ""},
+        {"an error page as quick plot", "m1_plot.pdf", Reply{page}, "not a PDF"},
+        {"a quick plot cut short", "m1_plot.pdf", unannounced(f.pdf("M1").substr(0, 12)),
+         "the PDF is cut short (no %%EOF at its end)"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -171,16 +207,19 @@ TEST(ProbeQuarionDownload, OnlyTheSurveysOwnFilesAreKept)
         const std::string folder = f.search + "/" + key + "/";
         const std::string mgd = folder + "MGD77T_" + key + "/";
         std::vector<std::string> want = {"m1.h77t", "m1.m77t", "m1_plot.pdf"};
-        if (c.kept) {
+        if (c.why.empty()) {
             EXPECT_EQ(r.value("downloaded"), "3");
             EXPECT_EQ(r.value("failed"), "0");
             EXPECT_EQ(r.value("status"), "Data files Downloaded: 3 of 3 files. Search and Download Saved:" + folder);
             EXPECT_EQ(f.dir.read("search/" + key + "/MGD77T_" + key + "/" + c.file), c.reply.body);
+            EXPECT_TRUE(r.values("diagnostic").empty()) << r.out;
         } else {
             EXPECT_EQ(r.value("downloaded"), "2");
             EXPECT_EQ(r.value("failed"), "1");
             EXPECT_EQ(r.value("status"), "Data files Downloaded: 2 of 3 files, 1 failed: " + c.file +
                                              " (see Diagnostics). Search and Download Saved:" + folder);
+            EXPECT_EQ(r.values("diagnostic"),
+                      std::vector<std::string>{"DOWNLOAD FAILED:" + http.url(f.archive("m1", tail)) + "  " + c.why});
             want.erase(std::find(want.begin(), want.end(), c.file));
         }
         // Nothing else beside the search's header table: no partial file
@@ -197,7 +236,7 @@ TEST(ProbeQuarionDownload, OnlyTheSurveysOwnFilesAreKept)
 TEST(ProbeQuarionDownload, ASlowLinkGetsItsFileAndASilentOneFails)
 {
     DownloadFixture f;
-    const std::string body = f.data("M1", 60);
+    const std::string body = f.data("M1");
     struct Case {
         const char* what;
         std::size_t pieceBytes;
@@ -418,6 +457,107 @@ TEST(ProbeQuarionDownload, EveryDownloadOptionWritesIntoAFolderItMakes)
             }
         }
     }
+}
+
+// A damaged file in the master data (a web page, emptied, cut mid-line, a
+// page after its records, a quick plot cut to 300 bytes) is not copied as
+// good, in any saving mode: it fails with its reason on the diagnostics page,
+// nothing of it is kept under its name, and the other surveys come whole.
+// A survey whose data file is damaged is passed over as one whose data file
+// is missing: its header and quick plot are not copied.
+TEST(ProbeQuarionDownload, DamagedMasterFilesFailWithTheirReason)
+{
+    const std::string page = "<!DOCTYPE html>\r\n<html><body>Not here</body></html>\r\n";
+    const std::string data = MasterFixture::data("M2");
+    struct Case {
+        const char* what;
+        std::string file;  // m2's file damaged
+        std::string bytes;
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {"data made a web page", "mgd77/m2.m77t", page, "an HTML page, not MGD77T data"},
+        {"data emptied", "mgd77/m2.m77t", "", "the file is empty"},
+        {"data cut mid-line", "mgd77/m2.m77t", data.substr(0, data.size() - 9),
+         "its last line is incomplete (the file is cut short)"},
+        {"data cut at a line end", "mgd77/m2.m77t", data.substr(0, data.rfind('\n', data.size() - 3) + 1),
+         "it holds 3 records where the inventory gives 4"},
+        {"a page after the records", "mgd77/m2.m77t", data + page, "line 6 is no MGD77T record (no TAB-separated fields)"},
+        {"header made a web page", "mgd77/m2.h77t", page, "an HTML page, not a header"},
+        {"quick plot cut to 300 bytes", "m2_plot.pdf", MasterFixture::pdf("M2").substr(0, 300),
+         "the PDF is cut short (no %%EOF at its end)"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        for (const std::string save : {"whole", "single", "area"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + save);
+            MasterFixture f;
+            const std::string damaged = f.dir.write(MasterFixture::marine_path("m2", c.file), c.bytes);
+            const std::string key = "d" + std::to_string(++n);
+            const auto r = f.run(key, save, "own");
+            if (r.status != 0) {
+                ADD_FAILURE() << r.err;
+                continue;
+            }
+            const std::string folder = f.search + "/" + key + "/";
+            const std::string mgd = folder + "MGD77T_" + key + "/";
+            const bool dataDamaged = c.file == "mgd77/m2.m77t";
+            // The model: three surveys of three files each, one file a
+            // survey's records in the one file; a damaged data file is the
+            // survey's one file.
+            const int files = dataDamaged ? 7 : 9;
+            const std::string name = extract_name(damaged);
+            EXPECT_EQ(r.value("failed"), "1") << r.out;
+            EXPECT_EQ(r.value("status"), "Data files Downloaded: " + std::to_string(files - 1) + " of " +
+                                             std::to_string(files) + " files, 1 failed: " + name +
+                                             " (see Diagnostics). Search and Download Saved:" + folder);
+            EXPECT_EQ(r.values("diagnostic"), std::vector<std::string>{"COPY FAILED:" + damaged + "  " + c.why});
+            std::vector<std::string> want = {"MGD77T_" + key + ".h77t"};
+            for (const std::string lid : {"m1", "m2", "m3"}) {
+                if (lid == "m2" && dataDamaged) continue;
+                if (save != "single") want.push_back(lid + ".m77t");
+                if (!(lid == "m2" && c.file == "mgd77/m2.h77t")) want.push_back(lid + ".h77t");
+                if (!(lid == "m2" && c.file == "m2_plot.pdf")) want.push_back(lid + "_plot.pdf");
+            }
+            if (save == "single") want.push_back("MGD77T_" + key + ".m77t");
+            std::sort(want.begin(), want.end());
+            std::vector<std::string> names;
+            for (const auto& e : fs::directory_iterator(mgd)) names.push_back(e.path().filename().string());
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(names, want);
+            // The records written: those of every survey whose data came.
+            if (save == "single") {
+                const std::string one = f.dir.read("search/" + key + "/MGD77T_" + key + "/MGD77T_" + key + ".m77t");
+                std::string ids;
+                std::size_t at = one.find("\r\n") + 2;
+                for (; at < one.size(); at = one.find("\r\n", at) + 2) ids += one.substr(at, 2) + " ";
+                EXPECT_EQ(ids, dataDamaged ? "M1 M1 M1 M1 M3 M3 M3 M3 " : "M1 M1 M1 M1 M2 M2 M2 M2 M3 M3 M3 M3 ");
+            }
+        }
+    }
+}
+
+// A large file goes to the disk as it arrives: the download of a 64 MB data
+// file takes no more memory than that of a small one (the peak resident
+// size of the run, from the system), and the file comes whole.
+TEST(ProbeQuarionDownload, ALargeFileIsNotHeldInMemory)
+{
+    const int records = 1'800'000;
+    DownloadFixture f(records);
+    const std::string big = f.data("M1");
+    ASSERT_GT(big.size(), 60u << 20);
+    auto routes = f.archive_routes();
+    routes[f.archive("m1", "mgd77/m1.m77t")] = LoopbackHttp::Reply{big};
+    LoopbackHttp http(std::move(routes));
+    const auto small = f.run({"small", "ids=M2"}, http.url("/zqm/trk/"));
+    ASSERT_EQ(small.status, 0) << small.err;
+    EXPECT_EQ(small.value("failed"), "0") << small.out;
+    const auto large = f.run({"large", "ids=M1"}, http.url("/zqm/trk/"));
+    ASSERT_EQ(large.status, 0) << large.err;
+    EXPECT_EQ(large.value("failed"), "0") << large.out;
+    EXPECT_EQ(fs::file_size(f.search + "/large/MGD77T_large/m1.m77t"), big.size());
+    ASSERT_GT(small.peakKb, 0);
+    EXPECT_LT(large.peakKb - small.peakKb, 24 * 1024) << small.peakKb << " kB, then " << large.peakKb << " kB";
 }
 
 }  // namespace

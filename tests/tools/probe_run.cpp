@@ -53,6 +53,7 @@ ProbeResult run_probe(const std::vector<std::string>& args, const std::vector<st
     r.status = c.status;
     r.out = std::move(c.out);
     r.err = std::move(c.err);
+    r.peakKb = c.peakKb;
     return r;
 }
 

@@ -11,6 +11,7 @@ struct ProbeResult {
     int status = -1;
     std::string out;
     std::string err;
+    long peakKb = 0;  // the run's largest resident size, in kilobytes
     // The value of `key` in the key=value output, or "<missing>".
     std::string value(const std::string& key) const;
     // Every value of `key`, in order.

@@ -40,17 +40,13 @@ void make_folder(const std::string& path)
     if (!std::filesystem::create_directory(path, ec)) throw MyException("Unable to Create folder: " + path);
 }
 
-// A byte-for-byte copy through a temporary file; with `replace` false an
-// existing target stays.
+// A byte-for-byte copy through a temporary file, a block at a time; with
+// `replace` false an existing target stays.
 void copy_file(const std::string& from, const std::string& to, bool replace)
 {
-    std::string data;
-    if (!read_file(from, data)) throw MyException("Cannot open file \"" + from + "\"");
     TempOutput out;
     std::string why;
-    if (!out.create(to, why)) throw MyException(why);
-    out.write(data);
-    out.finish();
+    if (!copy_to_temp(from, to, out, why)) throw MyException(why);
     if (!out.commit(replace, why) && replace) throw MyException(why);
 }
 
@@ -206,10 +202,13 @@ private:
             {base + lid + "_plot.pdf", st_.mgd77tFolder + lid + "_plot.pdf"}};
         make_folder(st_.mgd77tFolder);
         for (const auto& [url, target] : files) {
-            // Only the survey's own data is kept: an error page or a body
-            // cut short is a failed download.
+            // Only the survey's own whole file is kept: an error page or a
+            // body cut short is a failed download.
+            const formats::ExpectedContent expected = expected_content(s, target == files[0].second);
             const std::string& name = target;
-            const auto check = [&name](std::string_view body) { return formats::content_refusal(name, body); };
+            const auto check = [&name, &expected](const std::string& bodyFile) {
+                return formats::content_refusal(name, bodyFile, expected);
+            };
             std::string why;
             if (fetcher_.download_url_file(url, target, check, why)) came(target);
             else
@@ -217,8 +216,28 @@ private:
         }
     }
 
+    // What the inventory says a survey's data file (or its other files)
+    // holds.
+    static formats::ExpectedContent expected_content(const TtrkSurvData& s, bool data)
+    {
+        return {s.invSurvid, data ? s.recordCount : 0};
+    }
+
+    // A master file that is not what its name claims (a web page, emptied,
+    // cut short, records missing or damaged) fails as a damaged download
+    // does, with its reason, and is not copied; true when it passes.
+    bool whole_master_file(const std::string& path, const formats::ExpectedContent& expected)
+    {
+        const std::string why = formats::content_refusal(path, path, expected);
+        if (why.empty()) return true;
+        failed("COPY FAILED:" + path + "  " + why, path);
+        return false;
+    }
+
     // A survey from the master data: its header and quick plot beside the
-    // data, and the data copied whole or record by record.
+    // data, and the data copied whole or record by record. A damaged data
+    // file passes the survey over as a missing one does, so no saving mode
+    // reads a record of it.
     void copy_from_master(const TtrkSurvData& s, const std::string& lid)
     {
         const SurveyPaths p = survey_paths(st_, s);
@@ -226,12 +245,13 @@ private:
             failed("NO FIND DATA FILE:" + p.data, p.data);
             return;
         }
+        if (!whole_master_file(p.data, expected_content(s, true))) return;
         // A search folder reaching into the archive (by a linked folder,
         // another spelling) would replace the archive's file with the cut.
         const std::string target = plan_.oneFile ? single_->path : plan_.folder + lid + plan_.ext;
         if (output_is_one_of(target, {p.data, p.header, p.quickPlot}))
             throw MyException("STOP! Output file is one of the input files: " + target);
-        copy_header_and_plot(p, lid);
+        copy_header_and_plot(p, s, lid);
         if (!plan_.recordByRecord) {
             copy_file(p.data, plan_.folder + lid + plan_.ext, true);
             came(plan_.folder + lid + plan_.ext);
@@ -242,21 +262,21 @@ private:
 
     // The header is copied once (a copy already there stays); the quick
     // plot is replaced.
-    void copy_header_and_plot(const SurveyPaths& p, const std::string& lid)
+    void copy_header_and_plot(const SurveyPaths& p, const TtrkSurvData& s, const std::string& lid)
     {
         const std::string& ownFolder = marine_ ? st_.mgd77tFolder : st_.mag88tFolder;
         make_folder(ownFolder);
         const std::string headerCopy = ownFolder + lid + (marine_ ? ".h77t" : ".h88t");
         if (!exists(p.header)) {
             failed("NO HEADER FILE:" + p.header, p.header);
-        } else if (!exists(headerCopy)) {
+        } else if (!exists(headerCopy) && whole_master_file(p.header, expected_content(s, false))) {
             copy_file(p.header, headerCopy, false);
             came(headerCopy);
         }
         const std::string plotCopy = ownFolder + lid + "_plot.pdf";
         if (!exists(p.quickPlot)) {
             failed("NO FIND PLOT:" + p.quickPlot, p.quickPlot);
-        } else {
+        } else if (whole_master_file(p.quickPlot, expected_content(s, false))) {
             copy_file(p.quickPlot, plotCopy, true);
             came(plotCopy);
         }

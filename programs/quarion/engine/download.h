@@ -15,14 +15,16 @@
 
 namespace marvik::quarion {
 
-// Fetches one address into a file. The file takes its name only when the
-// whole body came and `check` finds it is what the name claims (empty: it
-// is; otherwise the reason): otherwise false with the reason, and no file of
-// that name is written. The Qt network layer implements it; tests use
-// file:// and local server addresses.
+// Fetches one address into a file. The body goes to a file beside the
+// target as it comes (a file of any size takes no more memory than a piece
+// of it); the target takes that file only when the whole body came and
+// `check`, given the path of the file the body is in, finds it is what the
+// name claims (empty: it is; otherwise the reason): otherwise false with the
+// reason, and no file of that name is written. The Qt network layer
+// implements it; tests use file:// and local server addresses.
 class UrlFetcher {
 public:
-    using BodyCheck = std::function<std::string(std::string_view body)>;
+    using BodyCheck = std::function<std::string(const std::string& bodyFile)>;
     virtual ~UrlFetcher() = default;
     virtual bool download_url_file(const std::string& url, const std::string& filename, const BodyCheck& check,
                                    std::string& why) = 0;

@@ -162,6 +162,7 @@ private:
             load_.sourceList->push_back(s.shInstProj);
         previousSource_ = s.shInstProj;
         s.publishme = rec_.publish;
+        s.recordCount = rec_.recordCount;
         s.survParams = rec_.params;
         s.platprojDir = platform_folder_name(rec_.platformOrProject);
         s.addDate = rec_.addDate;

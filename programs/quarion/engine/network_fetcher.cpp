@@ -22,41 +22,74 @@ void tell_progress(void* context, long long received, long long total)
     if (c->fetcher->progress) c->fetcher->progress(*c->filename, received, total);
 }
 
+// The staged file a body goes into as it arrives, with the reason of a
+// piece it could not keep.
+struct Sink {
+    TempOutput* out;
+    std::string why;
+};
+
+bool keep_piece(void* context, const char* data, long long size)
+{
+    auto* s = static_cast<Sink*>(context);
+    try {
+        s->out->write(data, static_cast<std::size_t>(size));
+        return true;
+    } catch (const std::exception& e) {
+        s->why = message_of(e);
+        return false;
+    }
+}
+
+// A local file's bytes into the staged file, a block at a time.
+bool copy_local(const QString& path, TempOutput& out, std::string& why)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        why = f.errorString().toStdString();
+        return false;
+    }
+    char block[1 << 16];
+    for (qint64 n; (n = f.read(block, sizeof block)) != 0;) {
+        if (n < 0) {
+            why = f.errorString().toStdString();
+            return false;
+        }
+        out.write(block, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
 }  // namespace
 
 bool NetworkFetcher::download_url_file(const std::string& url, const std::string& filename, const BodyCheck& check,
                                        std::string& why)
 {
     const QUrl u(QString::fromStdString(url));
-    QByteArray data;
-    if (u.isLocalFile()) {
-        QFile f(u.toLocalFile());
-        if (!f.open(QIODevice::ReadOnly)) {
-            why = f.errorString().toStdString();
-            return false;
-        }
-        data = f.readAll();
-    } else {
-        using Get = decltype(&marvik_http_get);
-        static Get get = nullptr;
-        try {
-            if (!get) get = reinterpret_cast<Get>(program_module_entry(MARVIK_NETWORK_MODULE, MARVIK_HTTP_GET_ENTRY));
-        } catch (const std::exception& e) {
-            why = message_of(e);
-            return false;
-        }
-        ProgressContext context{this, &filename};
-        if (!get(url.c_str(), stallMs_, &data, &why, tell_progress, &context)) return false;
-    }
-    if (check) {
-        why = check(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
-        if (!why.empty()) return false;
-    }
     try {
+        // The body goes to a file beside the target as it comes, so a file
+        // of any size takes no more memory than a piece of it; the target
+        // takes its name only when the whole body came and passed the check.
         TempOutput out;
         if (!out.create(filename, why)) return false;
-        out.write(data.constData(), static_cast<std::size_t>(data.size()));
+        if (u.isLocalFile()) {
+            if (!copy_local(u.toLocalFile(), out, why)) return false;
+        } else {
+            using Get = decltype(&marvik_http_get);
+            static Get get = nullptr;
+            if (!get) get = reinterpret_cast<Get>(program_module_entry(MARVIK_NETWORK_MODULE, MARVIK_HTTP_GET_ENTRY));
+            ProgressContext context{this, &filename};
+            Sink sink{&out, {}};
+            if (!get(url.c_str(), stallMs_, keep_piece, &sink, &why, tell_progress, &context)) {
+                if (!sink.why.empty()) why = sink.why;
+                return false;
+            }
+        }
         out.finish();
+        if (check) {
+            why = check(out.temp_path());
+            if (!why.empty()) return false;
+        }
         return out.commit(true, why);
     } catch (const std::exception& e) {
         why = message_of(e);

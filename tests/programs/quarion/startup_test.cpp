@@ -218,10 +218,13 @@ TEST(NetworkFetcher, ASlowTransferRunsToItsEndAndASilentOneFails)
     EXPECT_FALSE(fetcher.download_url_file(http.url("/silent"), dir.file("silent.bin"), {}, why));
     EXPECT_EQ(why, "no byte came for 1 s");
     EXPECT_FALSE(fs::exists(dir.file("silent.bin")));
-    const auto refuse = [](std::string_view b) { return b.size() == 3000 ? std::string() : std::string("short"); };
+    // The check reads the file the body went to.
+    const auto refuse = [](const std::string& bodyFile) {
+        return fs::file_size(bodyFile) == 3000 ? std::string() : std::string("short");
+    };
     EXPECT_TRUE(fetcher.download_url_file(http.url("/cut"), dir.file("cut.bin"), refuse, why)) << why;
     EXPECT_FALSE(fetcher.download_url_file(http.url("/cut"), dir.file("cut2.bin"),
-                                           [](std::string_view) { return std::string("not the file"); }, why));
+                                           [](const std::string&) { return std::string("not the file"); }, why));
     EXPECT_EQ(why, "not the file");
     EXPECT_FALSE(fs::exists(dir.file("cut2.bin")));
 }

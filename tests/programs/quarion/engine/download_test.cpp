@@ -71,6 +71,8 @@ struct Fixture {
     QuarionState st;
     TtrkSurvData marine, airborne;
     std::string marineData, airborneData;
+    // The marine survey's header and quick plot in the master data.
+    const std::string header = "M1\tMGD77T\tNGDC\r\n", newPlot = "%PDF-1.4 new\r\n%%EOF\r\n";
     Fixture()
     {
         st.userRole = "zqm";
@@ -88,8 +90,8 @@ struct Fixture {
                        m88t_record("10.6", "20.6", "51000.5", "50990.1") + "\r\n" +
                        m88t_record("10.7", "20.7", "", "") + "\r\n";
         put(survey_paths(st, marine).data, marineData);
-        put(survey_paths(st, marine).header, "HEADER");
-        put(survey_paths(st, marine).quickPlot, "PDF new");
+        put(survey_paths(st, marine).header, header);
+        put(survey_paths(st, marine).quickPlot, newPlot);
         put(survey_paths(st, airborne).data, airborneData);
         set_search_folders(st, dir.path().string() + "/search/key1");
         fs::create_directories(st.mgd77tFolder);
@@ -121,7 +123,7 @@ TEST(Download, OwnFormatWholeSurveysAreCopiedWithHeaderKeptAndPlotReplaced)
     ASSERT_TRUE(download_selected(f.st, fetcher));
     EXPECT_EQ(f.read(f.st.mgd77tFolder + "m1.m77t"), f.marineData);
     EXPECT_EQ(f.read(f.st.mgd77tFolder + "m1.h77t"), "OLD HEADER");
-    EXPECT_EQ(f.read(f.st.mgd77tFolder + "m1_plot.pdf"), "PDF new");
+    EXPECT_EQ(f.read(f.st.mgd77tFolder + "m1_plot.pdf"), f.newPlot);
     EXPECT_EQ(f.read(f.st.mag88tFolder + "a1.m88t"), f.airborneData);
     const auto& D = f.st.diagnostics;
     EXPECT_NE(std::find(D.begin(), D.end(), "NO HEADER FILE:" + survey_paths(f.st, f.airborne).header), D.end());
@@ -249,19 +251,25 @@ TEST(Download, OutsideUsersFetchPublicMarineAndAreRefusedNonPublic)
     EXPECT_FALSE(fs::exists(f.st.mag88tFolder + "a1.m88t"));  // airborne never reached
 }
 
-TEST(Download, ARecordWithoutANumberStopsTheRunAndKeepsTheOldOutput)
+// A data file with a record without a position fails that file, with its
+// reason on the diagnostics page: the run goes on with the other surveys,
+// and the one file of all holds none of its records.
+TEST(Download, ARecordWithoutANumberFailsItsFileOnly)
 {
     marvik::test::RecordingPrompts prompts;
     Fixture f;
-    f.put(survey_paths(f.st, f.marine).data, "T\r\n" + m77t_record("", "20.5", "1") + "\r\n");
+    const std::string data = survey_paths(f.st, f.marine).data;
+    f.put(data, m77t_title_line() + "\r\n" + m77t_record("", "20.5", "1") + "\r\n");
     f.put(f.st.mag88tFolder + "MARINE_key1.m88t", "EARLIER RUN");
     f.st.dlSaveMode = 1;
     f.st.dlFormat = dfM88T;
     RecordingFetcher fetcher;
-    EXPECT_FALSE(download_selected(f.st, fetcher));
-    EXPECT_TRUE(prompts.said("download_search_datafiles ERROR Survey:M1"));
-    EXPECT_EQ(f.read(f.st.mag88tFolder + "MARINE_key1.m88t"), "EARLIER RUN");
-    EXPECT_FALSE(fs::exists(f.st.mag88tFolder + "AEROMAG_key1.m88t"));
+    EXPECT_TRUE(download_selected(f.st, fetcher)) << prompts.last_text();
+    EXPECT_FALSE(prompts.said("download_search_datafiles ERROR Survey:M1"));
+    ASSERT_FALSE(f.st.diagnostics.empty());
+    EXPECT_EQ(f.st.diagnostics.front(), "COPY FAILED:" + data + "  line 2 is no MGD77T record (no LAT and LON)");
+    EXPECT_EQ(f.read(f.st.mag88tFolder + "MARINE_key1.m88t"), m88t_title_line() + "\r\n");
+    EXPECT_TRUE(fs::exists(f.st.mag88tFolder + "AEROMAG_key1.m88t"));
 }
 
 // A search folder that is the archive's own folder, through a linked folder,
@@ -285,7 +293,7 @@ TEST(Download, AnOutputThatIsTheArchivesFileIsRefused)
                          f.st.mgd77tFolder + "m1.m77t"))
             << prompts.last_text();
         EXPECT_EQ(f.read(archive), f.marineData);
-        EXPECT_EQ(f.read(survey_paths(f.st, f.marine).header), "HEADER");
+        EXPECT_EQ(f.read(survey_paths(f.st, f.marine).header), f.header);
         EXPECT_TRUE(fs::is_symlink(fs::path(f.st.mgd77tFolder).parent_path()));
     }
 }
@@ -372,14 +380,20 @@ TEST(Download, RecordByRecordGivesTheVerdictsOfEveryProgram)
             f.st.dlFormat = dfM7788T;
             RecordingFetcher fetcher;
             const bool done = download_selected(f.st, fetcher);
-            if (c.refusal.record != 0) {
-                EXPECT_FALSE(done);
-                EXPECT_TRUE(prompts.said("download_search_datafiles ERROR Survey:" + std::string(mag ? "A1" : "M1") +
-                                         c.refusal.why))
-                    << prompts.last_text();
+            ASSERT_TRUE(done) << prompts.last_text();
+            // A file the programs refuse, and one whose last line has no
+            // line end (which a copy cannot tell from a file cut short),
+            // fails with the reason; the run goes on.
+            const std::string data = survey_paths(f.st, mag ? f.airborne : f.marine).data;
+            const std::string why = c.refusal.record != 0 ? c.refusal.why
+                                    : c.text.back() != '\n' ? "its last line is incomplete (the file is cut short)"
+                                                            : std::string();
+            if (!why.empty()) {
+                ASSERT_FALSE(f.st.diagnostics.empty());
+                EXPECT_NE(f.st.diagnostics.front().find("COPY FAILED:" + data + "  "), std::string::npos);
+                EXPECT_NE(f.st.diagnostics.front().find(why), std::string::npos) << f.st.diagnostics.front();
                 continue;
             }
-            ASSERT_TRUE(done) << prompts.last_text();
             const auto lines = split_lines(f.read(mag ? f.st.mag88tFolder + "a1.m88t" : f.st.mgd77tFolder + "m1.m77t"));
             ASSERT_EQ(lines.size(), 3u);
             EXPECT_EQ(lines[0], mag ? m88t_title_line() : m77t_title_line());
