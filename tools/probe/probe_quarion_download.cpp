@@ -120,27 +120,15 @@ DownloadArgs download_args(const Args& a)
     return d;
 }
 
-// An outside user's run: the public tables, the public web folder.
-void start_outside_user(quarion::QuarionState& st, const DownloadArgs& d, const SearchArgs& args)
+// The user of the run: an outside user with the public tables and the
+// public web folder, or the in-house user with the non-public tables and
+// the master data in its folder.
+void start_user(quarion::QuarionState& st, const DownloadArgs& d, const SearchArgs& args)
 {
     using namespace quarion;
-    st.userRole = "user";
-    st.masterRoot = d.web;
-    set_role_folders(st);
-    st.trackWebBase = track_web_base(st);
-    st.tables = table_names_for_role(st.userRole);
-    st.appDataFolder = d.appData;
-    st.searchParentFolder = with_trailing_delim(d.searchDir);
-    st.startParamMode = args.mode;
-    st.maxSurveysPerTable = args.maxSurveys;
-}
-
-// An in-house run: the non-public tables, the master data in its folder.
-void start_in_house(quarion::QuarionState& st, const DownloadArgs& d, const SearchArgs& args)
-{
-    using namespace quarion;
-    st.userRole = inHouseRole;
-    st.masterRoot = d.master;
+    const bool inHouse = !d.master.empty();
+    st.userRole = inHouse ? inHouseRole : "user";
+    st.masterRoot = inHouse ? d.master : d.web;
     set_role_folders(st);
     st.trackWebBase = track_web_base(st);
     st.tables = table_names_for_role(st.userRole);
@@ -202,9 +190,7 @@ int quarion_download(const Args& a)
     }
     auto app = network_app();
     QuarionState st;
-    if (d.master.empty()) start_outside_user(st, d, args);
-    else
-        start_in_house(st, d, args);
+    start_user(st, d, args);
     const TdataPlatType platform = d.airborne ? dptAIRBORNE : dptMARINE;
 
     DownloadPrompts user;
