@@ -267,10 +267,7 @@ void TFormMarvikHelp::bringUp()
 {
     // The first time beside the program's window, so that the page and the
     // window it tells of can be seen together; then where the user put it.
-    if (!placed_ && !isVisible()) {
-        placed_ = true;
-        if (const QWidget* main = program_window(this)) show_beside(this, main);
-    }
+    if (const QWidget* main = program_window(this)) show_tool_window(this, main);
     show();
     raise();
     activateWindow();

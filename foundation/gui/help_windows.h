@@ -62,7 +62,6 @@ private:
     void bringUp();
 
     HelpPagesState state_;
-    bool placed_ = false;
 };
 
 class TFormMarvikHelpTip : public QWidget {

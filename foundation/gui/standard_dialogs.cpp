@@ -2,6 +2,7 @@
 
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/gui/radio_group.h"
+#include "foundation/gui/screen_fit.h"
 #include "foundation/prompts.h"
 
 #include <QApplication>
@@ -266,7 +267,10 @@ void TFormProgressOnly::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
         ProgressBarLoading->setValue(0);
-        if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
+        // Beside the program's window where it has one (placed as every
+        // modal window is); else in the middle of the screen.
+        if (QScreen* screen = QGuiApplication::primaryScreen(); screen && !program_window(this))
+            move(screen->geometry().center() - rect().center());
     }
     QWidget::showEvent(event);
 }

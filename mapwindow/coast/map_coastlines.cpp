@@ -1,5 +1,6 @@
 #include "mapwindow/coast/map_coastlines.h"
 
+#include "foundation/gui/screen_fit.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "formats/coast/ascii_coast.h"
@@ -38,6 +39,14 @@ TFormBoundsList& MapCoastlines::bounds_list()
 {
     if (!boundsList_) boundsList_ = std::make_unique<TFormBoundsList>(&w_);
     return *boundsList_;
+}
+
+void MapCoastlines::show_bounds_list()
+{
+    TFormBoundsList& list = bounds_list();
+    if (list.isMinimized()) list.showNormal();
+    else
+        show_tool_window(&list, &w_);
 }
 
 void MapCoastlines::hide_bounds_list()
@@ -241,9 +250,7 @@ void MapCoastlines::draw_bounds_layer()
     if (!layers_.bounds.imported) return;
     if (draw_import_bounds()) {
         draw_hilited_bounds();
-        if (bounds_list().isMinimized()) bounds_list().showNormal();
-        else
-            bounds_list().show();
+        show_bounds_list();
     } else {
         hide_bounds_list();
     }

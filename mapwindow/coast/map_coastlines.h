@@ -27,6 +27,9 @@ public:
     // The boundaries list window, made when first wanted (boundaries
     // imported), not with the map window.
     TFormBoundsList& bounds_list();
+    // Shows the boundaries list: beside the map the first time, after that
+    // where the user left it (restored when minimised).
+    void show_bounds_list();
     // Hides the list window when there is one.
     void hide_bounds_list();
     // The choice dialogs, made on first use; a program window may show them

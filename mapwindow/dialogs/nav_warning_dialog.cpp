@@ -3,11 +3,9 @@
 #include "foundation/gui/qt_prompts.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -66,10 +64,9 @@ void TdialogWarning::formShow()
     buttonAccept->setText(qs(w.acceptCaption));
     buttonHelp->setVisible(w.helpShown);
     setHelpKeyword(w.helpKeyword);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        adjustSize();
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    // Sized to its text; placed, as every modal dialog is, where it leaves
+    // the map in view (keep_windows_on_screen).
+    adjustSize();
 }
 
 void TdialogWarning::buttonAcceptClick()

@@ -1,6 +1,7 @@
 #include "mapwindow/tools/colour_legend.h"
 
 #include "foundation/gui/dialog_kit.h"
+#include "foundation/gui/screen_fit.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -75,7 +76,12 @@ void TformLegend::placeOnScreen()
     const int width = std::max(legendWidth, std::min(caption_fit_width(*this), maxCaptionWidth));
     QRect g = legend_geometry(s.width(), s.height(), width, legendHeight);
     resize(g.size());
-    move(s.left() + g.left(), s.top() + g.top());
+    // Against the screen's right edge with its frame: where the window
+    // manager would push it, so it does not move after the program's other
+    // windows were placed clear of it. Once framed, move() places the frame
+    // itself; before, the frame is that of the program's window.
+    const int frameRight = drawn_frame(this).isNull() ? drawn_frame(nullptr, parentWidget()).right() : 0;
+    move(s.left() + g.left() - frameRight, s.top() + g.top());
     // The sizes come back to the start values at every showing.
     QImage fresh(legendWidth - 10, barStartHeight, QImage::Format_RGB32);
     fresh.fill(Qt::white);

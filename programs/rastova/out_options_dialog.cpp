@@ -6,11 +6,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace marvik::rastova {
@@ -107,8 +105,6 @@ void TdialogGridOutOptions::show_info() { writeControls(out_options_show(o_, con
 void TdialogGridOutOptions::showEvent(QShowEvent* event)
 {
     MarvikDialog::showEvent(event);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     show_info();
 }
 

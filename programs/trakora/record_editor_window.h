@@ -54,8 +54,6 @@ public:
     std::function<void()> redrawMap;
     std::function<void()> changesChanged;
     std::function<void()> closed;
-    // Placed by the main window at its first showing.
-    bool placed = false;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

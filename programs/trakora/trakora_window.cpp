@@ -2,6 +2,7 @@
 
 #include "foundation/gui/help_windows.h"
 #include "foundation/gui/qt_prompts.h"
+#include "foundation/gui/screen_fit.h"
 #include "foundation/prompts.h"
 #include "foundation/settings.h"
 #include "foundation/system.h"
@@ -382,14 +383,11 @@ void TrakoraWindow::paint_map()
 void TrakoraWindow::show_import_bounds()
 {
     if (!coastlines().layers().bounds.imported) return;
-    TFormBoundsList& list = coastlines().bounds_list();
     if (coastlines().draw_import_bounds()) {
         coastlines().draw_hilited_bounds();
-        if (list.isMinimized()) list.showNormal();
-        else
-            list.show();
-    } else if (list.isVisible()) {
-        list.hide();
+        coastlines().show_bounds_list();
+    } else {
+        coastlines().hide_bounds_list();
     }
 }
 
@@ -627,7 +625,7 @@ void TrakoraWindow::make_track_profile(bool reference, TdataType param)
     TFormTrackProfiles& profiles = profile_window();
     if (profiles.isVisible()) profiles.activateWindow();
     else
-        profiles.show();
+        show_tool_window(&profiles, this);
     profiles.make_a_profile();
     statusbarHint->setText("Click Profile Start Point to add Profile, or Close Profile Window");
 }
@@ -638,7 +636,7 @@ void TrakoraWindow::histogram_command(bool fromUser)
     session_.histogram = track_histogram(st_);
     TFormHistoVal& histogram = histogram_window();
     histogram.make_histogram();
-    if (!histogram.isVisible()) histogram.show();
+    show_tool_window(&histogram, this);
     menuHistoVal->setChecked(true);
     sbuttonHistoVal->setChecked(true);
 }

@@ -91,13 +91,9 @@ void TrakoraWindow::identify_record(std::int32_t i, bool reference)
             draw_sounding_pointer(prev.x, prev.y, "mark", st_.plot.pixelSize);
         }
         editor->show_session(session);
-        if (!editor->isVisible()) {
-            // First beside the map, clear of the legend; after that where
-            // the user put it.
-            if (!editor->placed) show_beside(editor, this, 0, {legend_});
-            editor->placed = true;
-            editor->show();
-        }
+        // First beside the map, clear of the legend; after that where the
+        // user put it.
+        show_tool_window(editor, this);
         const TplotData7788& r = session.current;
         draw_sounding_pointer(r.x, r.y, "mark", st_.plot.pixelSize);
         sbuttonMarkPt->setEnabled(true);

@@ -6,12 +6,10 @@
 #include "mapwindow/tools/form_helpers.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -58,11 +56,7 @@ TdialogBathyraOptions::TdialogBathyraOptions(QWidget* parent) : MarvikDialog(par
 
 void TdialogBathyraOptions::showEvent(QShowEvent* event)
 {
-    if (!event->spontaneous()) {
-        writeTexts(preferences_show(state_));
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
-    }
+    if (!event->spontaneous()) writeTexts(preferences_show(state_));
     MarvikDialog::showEvent(event);
 }
 

@@ -806,10 +806,7 @@ void BathyraWindow::show_bounds_list(bool show)
         coastlines().hide_bounds_list();
         return;
     }
-    TFormBoundsList& list = coastlines().bounds_list();
-    if (list.isMinimized()) list.showNormal();
-    else
-        list.show();
+    coastlines().show_bounds_list();
 }
 
 void BathyraWindow::finish_picture(Canvas&) { draw_map_finish(); }

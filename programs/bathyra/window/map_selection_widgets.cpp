@@ -1,5 +1,6 @@
 #include "programs/bathyra/window/map_selection_widgets.h"
 
+#include "foundation/gui/screen_fit.h"
 #include "foundation/prompts.h"
 #include "mapwindow/tools/chart_loader.h"
 #include "mapwindow/view/map_window.h"
@@ -331,7 +332,7 @@ void MapSelectionWidgets::accept_profile_point()
         screen_changed();
         profile_points(st_, r.path, window_.state().mapLimits.zero360, profileData);
         TFormTrackProfiles& profiles = profiles_window();
-        if (!profiles.isVisible()) profiles.show();
+        show_tool_window(&profiles, &window_);
         profiles.raise();
         profiles.activateWindow();
         profiles.make_a_profile();
@@ -371,7 +372,7 @@ void MapSelectionWidgets::show_histogram_window(bool focus)
     fill_histogram(st_, histogramData);
     TFormHistoVal& histogram = histogram_window();
     histogram.make_histogram();
-    if (!histogram.isVisible()) histogram.show();
+    show_tool_window(&histogram, &window_);
     menuHistoVal->setChecked(true);
     sbuttonHistoVal->setChecked(true);
     if (focus) {
