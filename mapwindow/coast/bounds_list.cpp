@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -60,8 +62,23 @@ TFormBoundsList::TFormBoundsList(QWidget* parent) : QWidget(parent, Qt::Tool)
     buttons->addStretch();
     buttons->addWidget(buttonHelp);
 
+    // The field names stand over the lines' columns: they scroll sideways
+    // with the list, and a long header (up to the list's 1280 pixels) does
+    // not make the window wider than the screen.
+    auto* header = new QScrollArea(this);
+    header->setObjectName("headerFields");
+    header->setWidget(statusBarFields);
+    header->setWidgetResizable(false);
+    header->setFrameShape(QFrame::NoFrame);
+    header->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    header->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    statusBarFields->setText(" ");
+    header->setFixedHeight(statusBarFields->sizeHint().height());
+    connect(ListBoxBounds->horizontalScrollBar(), &QScrollBar::valueChanged, header->horizontalScrollBar(),
+            &QScrollBar::setValue);
+
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(statusBarFields);
+    layout->addWidget(header);
     layout->addWidget(ListBoxBounds, 1);
     layout->addWidget(panelSpeedButtons);
 
@@ -78,6 +95,10 @@ TFormBoundsList::TFormBoundsList(QWidget* parent) : QWidget(parent, Qt::Tool)
 void TFormBoundsList::set_field_header(const std::string& header)
 {
     statusBarFields->setText(QString::fromLatin1(header.data(), static_cast<int>(header.size())));
+    // As wide as its text and at least as the list, so that its frame runs
+    // along the list's.
+    statusBarFields->resize(std::max(statusBarFields->sizeHint().width(), ListBoxBounds->viewport()->width()),
+                            statusBarFields->sizeHint().height());
 }
 
 void TFormBoundsList::fill(const std::vector<std::string>& lines)

@@ -35,8 +35,11 @@ namespace marvik {
 
 namespace {
 
-// The status hint: text that does not fit ends in "..." (a word cut in the
-// middle reads as a different hint), and the whole text is its tool tip.
+// The status hint: a text too long for the bar at the window's size is
+// shown in a smaller font, on one line or on two, as long as that stays
+// readable; only a text that does not fit even so ends in "..." (a word cut
+// in the middle reads as a different hint), with the whole text as its
+// tool tip.
 class HintLabel : public QLabel {
 public:
     using QLabel::QLabel;
@@ -46,9 +49,33 @@ protected:
     {
         QPainter p(this);
         const QRect room = contentsRect();
+        const int align = int(alignment());
+        auto draw = [&](const QFont& f, int flags, const QString& text) {
+            p.setFont(f);
+            style()->drawItemText(&p, room, flags, palette(), isEnabled(), text, foregroundRole());
+        };
+        if (fontMetrics().horizontalAdvance(text()) <= room.width()) {
+            setToolTip(QString());
+            return draw(font(), align, text());
+        }
+        constexpr double smallestPoints = 7.0;
+        for (int lines = 1; lines <= 2; ++lines) {
+            QFont f = font();
+            if (f.pointSizeF() <= 0) break;
+            for (double pt = f.pointSizeF() - 0.5; pt >= smallestPoints; pt -= 0.5) {
+                f.setPointSizeF(pt);
+                const QFontMetrics fm(f);
+                if (lines * fm.lineSpacing() > room.height()) continue;
+                const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, text());
+                if (need.width() <= room.width() && need.height() <= lines * fm.lineSpacing()) {
+                    setToolTip(QString());
+                    return draw(f, (align & ~Qt::AlignVertical_Mask) | Qt::AlignVCenter | Qt::TextWordWrap, text());
+                }
+            }
+        }
         const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
-        setToolTip(shown == text() ? QString() : text());
-        style()->drawItemText(&p, room, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+        setToolTip(text());
+        draw(font(), align, shown);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QBoxLayout>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -45,10 +46,26 @@ bool SpeedButtonStrip::eventFilter(QObject* watched, QEvent* e)
 {
     // Buttons added, shown, hidden or renamed by the program change the row.
     if (watched == panel_ && e->type() == QEvent::LayoutRequest) {
+        tighten();
         updateGeometry();
         place();
     }
     return QWidget::eventFilter(watched, e);
+}
+
+void SpeedButtonStrip::tighten()
+{
+    // The style's tool buttons keep a wide margin around a caption; the
+    // row of a map window holds up to eighteen of them and must show them
+    // all at the window's first size, so each is as wide as its caption
+    // and a small margin, a pixel or two apart.
+    constexpr int margin = 6, gap = 2;
+    if (auto* row = qobject_cast<QBoxLayout*>(panel_->layout()); row && row->spacing() != gap) row->setSpacing(gap);
+    for (QToolButton* b : panel_->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+        if (b->text().isEmpty() || !b->icon().isNull()) continue;
+        const int width = b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&')) + 2 * margin;
+        if (b->minimumWidth() != width || b->maximumWidth() != width) b->setFixedWidth(width);
+    }
 }
 
 void SpeedButtonStrip::place()

@@ -1,5 +1,6 @@
-// The strip of speed buttons above the map. The buttons keep their natural
-// size and never set the window's minimum width: in a window narrower than
+// The strip of speed buttons above the map. The buttons are as wide as their
+// captions, close together, so that the row shows whole at a window's first
+// size, and never set the window's minimum width: in a window narrower than
 // the row, the buttons past the right edge are cut off and a ">>" button at
 // the edge offers them in a menu, so the window keeps the size the placement
 // rule and "Resize Window (pixels)" give it.
@@ -31,6 +32,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // Narrows the buttons to their captions.
+    void tighten();
     void place();
     void fillMenu();
 

@@ -92,6 +92,11 @@ RecordEditorWindow::RecordEditorWindow(TrakoraState& state, bool mag88, QWidget*
     setWindowTitle(mag88 ? "MGD88T Record Fields" : "MGD77T Record Fields");
     auto* main = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
+    // Rows close together: the editor stands beside the map below its menu
+    // bar on a screen 768 pixels high.
+    grid->setVerticalSpacing(1);
+    main->setSpacing(4);
+    main->setContentsMargins(8, 6, 8, 6);
     main->addLayout(grid);
     int row = 0;
     for (const FieldDef& d : fieldDefs) {

@@ -23,6 +23,7 @@ TdialogTrakoraQualControl::TdialogTrakoraQualControl(QcDialogState& state, QWidg
     setWindowTitle("Quality Control Specifications");
     setHelpKeyword("h_bqqc");
     auto* main = new QVBoxLayout(this);
+    main->setSpacing(4);
 
     CheckBoxQualControl = new QCheckBox("Quality Control Enabled", this);
     main->addWidget(CheckBoxQualControl);
@@ -69,15 +70,18 @@ void TdialogTrakoraQualControl::build_value_box(QVBoxLayout* main)
     vg->addWidget(LabelUnits, 0, 4);
     vg->addWidget(LabelValue, 1, 0, 1, 5);
     RadioGroupValueAction = new QGroupBox(valueBox);
-    auto* ag = new QVBoxLayout(RadioGroupValueAction);
+    // The actions two by two: the dialog fits below a map window's menu bar
+    // on a screen 768 pixels high.
+    auto* ag = new QGridLayout(RadioGroupValueAction);
     actionGroup_ = new QButtonGroup(this);
+    const int actionRows = static_cast<int>(valueActions.size() + 1) / 2;
     for (std::size_t i = 0; i < valueActions.size(); ++i) {
         valueActions[i] = new QRadioButton(RadioGroupValueAction);
         actionGroup_->addButton(valueActions[i], static_cast<int>(i));
-        ag->addWidget(valueActions[i]);
+        ag->addWidget(valueActions[i], static_cast<int>(i) % actionRows, static_cast<int>(i) / actionRows);
     }
     ComboBoxValueQual = new QComboBox(RadioGroupValueAction);
-    ag->addWidget(ComboBoxValueQual);
+    ag->addWidget(ComboBoxValueQual, actionRows, 0, 1, 2);
     vg->addWidget(RadioGroupValueAction, 2, 0, 1, 5);
     main->addWidget(valueBox);
     for (const char* item : qcCodeItems) {
@@ -124,12 +128,17 @@ void TdialogTrakoraQualControl::build_lat_lon_panel(QVBoxLayout* main)
     editBottomLat->setMaxLength(10);
     editLeftLon->setMaxLength(11);
     editRightLon->setMaxLength(11);
-    pg->addWidget(new QLabel("Top", panelLatLon), 0, 1);
-    pg->addWidget(editTopLat, 1, 1);
-    pg->addWidget(editLeftLon, 2, 0);
-    pg->addWidget(editRightLon, 2, 2);
-    pg->addWidget(editBottomLat, 3, 1);
-    pg->addWidget(new QLabel("Bottom", panelLatLon), 4, 1);
+    // Each latitude with its word beside it rather than above or below it.
+    auto* top = new QLabel("Top", panelLatLon);
+    auto* bottom = new QLabel("Bottom", panelLatLon);
+    top->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bottom->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    pg->addWidget(top, 0, 0);
+    pg->addWidget(editTopLat, 0, 1);
+    pg->addWidget(editLeftLon, 1, 0);
+    pg->addWidget(editRightLon, 1, 2);
+    pg->addWidget(bottom, 2, 0);
+    pg->addWidget(editBottomLat, 2, 1);
     main->addWidget(panelLatLon);
 }
 
