@@ -6,21 +6,40 @@
 //
 // MARVIK_HOOK_DIR     folder for log.txt and the pictures (NN_name.png)
 // MARVIK_HOOK_SCRIPT  steps separated by ';', run in order:
-//   dialog=enter|esc|click:TEXT|select:TEXT|file:PATH  wait for a modal
-//                       window not yet answered, picture it, then press Enter
-//                       or Escape, click the button captioned TEXT, select the
-//                       list item TEXT, or type PATH in a file dialog; several
-//                       joined by '+' run in turn
+//   dialog=enter|esc|click:TEXT|select:TEXT|file:PATH|set:NAME=TEXT|
+//          check:NAME|none
+//                       wait for a modal window not yet answered (on a
+//                       screen with a window manager: framed by it and at
+//                       rest), picture it, then press Enter or Escape, click
+//                       the button captioned TEXT, select the list item
+//                       TEXT, type PATH in a file dialog, put TEXT in the
+//                       edit named NAME, tick the box named NAME, or leave
+//                       it open (none); several joined by '+' run in turn
 //   box=TEXT[@ANSWER]   wait for the message box whose text holds TEXT and
 //                       answer it as dialog= does (Enter when not said)
 //   wait=MS             let the program run
 //   key=F1              press a key (F1, Enter, Escape) in the active window
 //   action=TEXT         trigger the main window's menu item captioned TEXT
+//                       (#NAME: the item named NAME)
+//   window=KIND         wait for a window whose class name holds KIND to be
+//                       shown and at rest, and describe it
+//   gone=KIND           wait until no window whose class name holds KIND is
+//                       shown
+//   clickat=FX,FY       click the first coloured point of the map image
+//                       from the point at fractions FX, FY of its size
 //   button=TEXT         click the main window's button captioned TEXT
 //   help                the program's help command: the menu item whose
 //                       caption ends in "Help", else the button "Help"
 //   hidehelp            hide the help and tip windows
 //   grab                picture and describe every visible window
+//
+// A window's description gives its class, caption, size and frame, where it
+// stands against the program's main window (main_menu=, main_work=: the
+// main window's menu bar and its map, or the whole of a main form; others=:
+// the frames of the other windows shown, above=: those of them that stay on
+// top) and what it cannot show: cut=[TEXT] for a text wider than its
+// control, overflow=N for speed buttons put into the ">>" menu, outside=[NAME]
+// for a control beyond the window's edges.
 //   maximize, restore   maximize or restore the main window as a program
 //                       does (Qt asks the window manager)
 //   activate            make the main window the active one
@@ -30,6 +49,7 @@
 //                       the plot area and the map image with its picture
 //   clicktrack          click the first coloured point of the map image
 //                       (a plotted record) from its centre outwards
+//   ctrlclick=NAME      Ctrl+click the main window's control named NAME
 //   screenshot=NAME     picture the whole screen, window manager's frames
 //                       and all, as NAME.png
 //   mark=NAME           write "mark NAME" in the log
@@ -37,6 +57,14 @@
 // MARVIK_HOOK_TIMEOUT seconds before a step that never comes ends the
 //                       program with status 3 (default 30).
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QMenuBar>
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
@@ -59,7 +87,9 @@
 #include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -78,6 +108,10 @@ struct Hook {
     QPointer<QWidget> answered;
     int answeredShowing = 0;  // the showing of `answered` that was answered
     QHash<const QObject*, int> showings;
+    QPointer<QWidget> firstWindow;  // the first window shown that is no dialog
+    // Each window's frame at the last tick and for how many ticks it has
+    // stood there.
+    QHash<const QObject*, QPair<QRect, int>> rest;
     FILE* log = nullptr;
     QTimer* timer = nullptr;
 };
@@ -112,9 +146,147 @@ QString picture_of(QWidget* w, const QString& what)
     return name;
 }
 
+QMainWindow* main_window()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMainWindow*>(w); m && m->isVisible()) return m;
+    return nullptr;
+}
+
+// The frame of `w` as the window manager drew it (asked of the platform:
+// Qt's QWidget::frameGeometry is brought up to date only when the window
+// moves after it was framed); without a window manager, the window.
+QRect frame_of(const QWidget* w)
+{
+    const QWindow* h = w->windowHandle();
+    return h && w->isVisible() ? h->frameGeometry() : w->frameGeometry();
+}
+
+bool framed(const QWidget* w)
+{
+    const QWindow* h = w->windowHandle();
+    return h && w->isVisible() && !h->frameMargins().isNull();
+}
+
+QString rect_text(const QRect& r) { return QString("%1,%2,%3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
+
+// The widest line of `text` in `fm`.
+int text_width(const QFontMetrics& fm, const QString& text)
+{
+    int widest = 0;
+    for (const QString& line : text.split('\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+// The program's main window: its map window, else the first window it
+// showed that is no dialog (a main form).
+QWidget* program_main()
+{
+    if (QMainWindow* m = main_window()) return m;
+    QWidget* first = hook().firstWindow;
+    return first && first->isVisible() ? first : nullptr;
+}
+
+// Whether `c` lies inside a scrolled area of `w` (whose view legitimately
+// shows only part of it) or in the speed-button row (reported as overflow).
+bool scrolled_or_speed_button(const QWidget* c, const QWidget* w)
+{
+    for (const QWidget* p = c->parentWidget(); p && p != w; p = p->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea*>(p)) return true;
+        if (p->objectName() == "panelSpeedButtons") return true;
+    }
+    return false;
+}
+
+// What `w` cannot show of what it holds: texts wider than their controls,
+// speed buttons put into the ">>" menu, controls beyond the window's edges.
+QString hidden_parts(QWidget* w)
+{
+    QString out;
+    for (QLabel* l : w->findChildren<QLabel*>()) {
+        if (l->window() != w || !l->isVisible() || l->wordWrap() || l->text().isEmpty() ||
+            l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text()))
+            continue;
+        // A label that draws itself (the map's status hint fits a long
+        // text in a smaller font) shows its whole text as its tool tip once
+        // it has had to cut it; a plain label is cut where its text is
+        // wider than it.
+        const bool ownDrawing = typeid(*l) != typeid(QLabel);
+        if (ownDrawing) l->grab();
+        if (ownDrawing ? l->toolTip() == l->text() : text_width(l->fontMetrics(), l->text()) > l->contentsRect().width())
+            out += " cut=[" + one_line(l->text()) + "]";
+    }
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if (b->window() != w || !b->isVisible() || b->text().isEmpty() || scrolled_or_speed_button(b, w)) continue;
+        // The caption with the room the style keeps beside it: the box or
+        // circle of a check or radio button, a push button's margins.
+        const QString caption = QString(b->text()).remove('&');
+        int need = text_width(b->fontMetrics(), caption);
+        if (qobject_cast<QCheckBox*>(b))
+            need += b->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                    b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+        else if (qobject_cast<QRadioButton*>(b))
+            need += b->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                    b->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+        else if (auto* t = qobject_cast<QToolButton*>(b); t && t->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
+            need = std::max(need, t->iconSize().width()) + 6;
+        else
+            need += 6 + (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
+        if (b->width() < need) out += " cut=[" + one_line(caption) + "]";
+    }
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        if (c->window() != w || !c->isVisible() || scrolled_or_speed_button(c, w) ||
+            c->objectName() == "sbuttonMore" || qobject_cast<QMenu*>(c))
+            continue;
+        if (!qobject_cast<QAbstractButton*>(c) && !qobject_cast<QLineEdit*>(c) && !qobject_cast<QLabel*>(c) &&
+            !qobject_cast<QAbstractSpinBox*>(c) && !qobject_cast<QComboBox*>(c) && !qobject_cast<QGroupBox*>(c))
+            continue;
+        // The part of the control its parents let show.
+        QRect shown(c->mapTo(w, QPoint(0, 0)), c->size());
+        for (QWidget* p = c->parentWidget(); p; p = p->parentWidget()) {
+            shown = shown.intersected(QRect(p->mapTo(w, QPoint(0, 0)), p->size()));
+            if (p == w) break;
+        }
+        if (shown.width() < c->width() - 1 || shown.height() < c->height() - 1)
+            out += " outside=[" + (c->objectName().isEmpty() ? kind_of(c) : c->objectName()) + "]";
+    }
+    for (QWidget* more : w->findChildren<QWidget*>("sbuttonMore"))
+        if (more->isVisible()) {
+            int n = 0;
+            if (QWidget* panel = w->findChild<QWidget*>("panelSpeedButtons"))
+                for (QAbstractButton* b : panel->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+                    if (b->isVisibleTo(panel) && b->geometry().right() >= more->x()) ++n;
+            out += QString(" overflow=%1").arg(n);
+        }
+    return out;
+}
+
+// Where `w` stands against the program's main window and its other windows.
+QString placement(QWidget* w)
+{
+    QString out;
+    QWidget* main = program_main();
+    if (!main || main == w) return out;
+    if (auto* mw = qobject_cast<QMainWindow*>(main); mw && mw->menuBar() && mw->menuBar()->isVisible())
+        out += " main_menu=" + rect_text(QRect(mw->menuBar()->mapToGlobal(QPoint(0, 0)), mw->menuBar()->size()));
+    const QWidget* work = main->findChild<QWidget*>("plotArea");
+    if (!work) work = main;
+    out += " main_work=" + rect_text(QRect(work->mapToGlobal(QPoint(0, 0)), work->size()));
+    out += " main_frame=" + rect_text(frame_of(main));
+    QStringList others, above;
+    for (QWidget* t : QApplication::topLevelWidgets()) {
+        if (t == w || t == main || !t->isVisible() || t->windowType() == Qt::ToolTip || t->windowType() == Qt::Popup)
+            continue;
+        others << rect_text(frame_of(t));
+        if (t->windowFlags() & Qt::WindowStaysOnTopHint) above << rect_text(frame_of(t));
+    }
+    out += " others=[" + others.join(';') + "] above=[" + above.join(';') + "]";
+    return out;
+}
+
 QString describe(QWidget* w)
 {
-    const QRect f = w->frameGeometry();
+    const QRect f = frame_of(w);
     QString line = QString("class=%1 title=%2 size=%3x%4 frame=%5,%6,%7x%8")
                        .arg(kind_of(w), one_line(w->windowTitle()))
                        .arg(w->width())
@@ -124,16 +296,16 @@ QString describe(QWidget* w)
                        .arg(f.width())
                        .arg(f.height());
     {
-        // What the caption needs in a title bar's bold font, and labels
-        // whose text is wider than the room they have.
+        // What the caption needs in a title bar's bold font, what the
+        // window cannot show, and where it stands.
         QFont bold = w->font();
         bold.setBold(true);
         line += QString(" title_px=%1").arg(QFontMetrics(bold).horizontalAdvance(w->windowTitle()));
-        for (QLabel* l : w->findChildren<QLabel*>())
-            if (l->window() == w && l->isVisible() && !l->wordWrap() && !l->text().isEmpty() &&
-                l->textFormat() != Qt::RichText && !Qt::mightBeRichText(l->text()) &&
-                l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width())
-                line += " cut=[" + one_line(l->text()) + "]";
+        line += QString(" modal=%1 ontop=%2")
+                    .arg(w->isModal() ? 1 : 0)
+                    .arg(w->windowFlags() & Qt::WindowStaysOnTopHint ? 1 : 0);
+        line += hidden_parts(w);
+        line += placement(w);
     }
     if (auto* box = qobject_cast<QMessageBox*>(w))
         line += QString(" icon=%1 text=%2").arg(int(box->icon())).arg(one_line(box->text()));
@@ -172,13 +344,6 @@ int key_named(const QString& name)
     return 0;
 }
 
-QMainWindow* main_window()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* m = qobject_cast<QMainWindow*>(w); m && m->isVisible()) return m;
-    return nullptr;
-}
-
 // Answers the modal window `w` as the step says; false when it cannot. The
 // presses and clicks run from the event loop, not from the hook's timer: the
 // program may open its next modal box from them.
@@ -194,6 +359,7 @@ bool answer(QWidget* w, const QString& how)
             if (!found) return false;
         }
     }
+    if (how == "none") return true;
     QPointer<QWidget> p(w);
     QTimer::singleShot(0, w, [p, parts] {
         for (const QString& part : parts)
@@ -222,6 +388,19 @@ bool answer_now(QWidget* w, const QString& how)
             }
         }
         return false;
+    }
+    if (how.startsWith("check:")) {
+        auto* box = w->findChild<QAbstractButton*>(how.mid(6));
+        if (!box) return false;
+        if (!box->isChecked()) box->click();
+        return true;
+    }
+    if (how.startsWith("set:")) {
+        const QString name = how.mid(4).section('=', 0, 0), text = how.mid(4).section('=', 1);
+        auto* edit = w->findChild<QLineEdit*>(name);
+        if (!edit) return false;
+        edit->setText(text);
+        return true;
     }
     if (how.startsWith("select:")) {
         for (QListWidget* list : w->findChildren<QListWidget*>()) {
@@ -257,11 +436,39 @@ bool unanswered(QWidget* w)
 struct ShowCounter : QObject {
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
             ++hook().showings[o];
+            auto* w = static_cast<QWidget*>(o);
+            if (!hook().firstWindow && !qobject_cast<QDialog*>(w) && w->windowType() != Qt::ToolTip &&
+                w->windowType() != Qt::Popup)
+                hook().firstWindow = w;
+        }
         return false;
     }
 };
+
+// Whether `w` is at rest where it will stay: under a window manager framed
+// by it, and its frame unchanged over the last two ticks (the program and
+// the manager place a window in a few steps after it is shown).
+bool settled(QWidget* w)
+{
+    if (qEnvironmentVariableIsSet("NOSETTLEDBG")) return true;
+    const bool managed = QGuiApplication::platformName() == "xcb";
+    QPair<QRect, int>& r = hook().rest[w];
+    return (!managed || framed(w)) && r.first == frame_of(w) && r.second >= 2;
+}
+
+// Counts the ticks each shown window's frame has stood still.
+void note_rest()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        QPair<QRect, int>& r = hook().rest[w];
+        if (r.first == frame_of(w)) ++r.second;
+        else
+            r = {frame_of(w), 0};
+    }
+}
 
 void tick()
 {
@@ -277,6 +484,7 @@ void tick()
             if (w->isVisible()) say("open " + picture_of(w, "timeout") + " " + describe(w));
         finish(3);
     }
+    note_rest();
     const QString s = h.steps[h.step];
     const QString key = s.section('=', 0, 0), value = s.section('=', 1);
     bool done = false;
@@ -286,14 +494,17 @@ void tick()
         if (!m)
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (qobject_cast<QDialog*>(w) && w->isVisible() && unanswered(w)) m = w;
-        if (m && m->isVisible() && unanswered(m)) {
+        if (m && m->isVisible() && unanswered(m) && settled(m)) {
             say("modal " + picture_of(m, "modal") + " " + describe(m) + " answer=" + value);
             if (!answer(m, value)) {
                 say("cannot answer " + value);
                 finish(4);
             }
-            h.answered = m;
-            h.answeredShowing = h.showings.value(m);
+            // One left open is answered by a later step.
+            if (value != "none") {
+                h.answered = m;
+                h.answeredShowing = h.showings.value(m);
+            }
             done = true;
         }
     } else if (key == "box") {
@@ -302,7 +513,7 @@ void tick()
         const QString text = value.section('@', 0, 0);
         const QString how = value.contains('@') ? value.section('@', 1) : QString("enter");
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box && box->isVisible() && unanswered(box) && box->text().contains(text)) {
+        if (box && box->isVisible() && unanswered(box) && box->text().contains(text) && settled(box)) {
             say("modal " + picture_of(box, "modal") + " " + describe(box) + " answer=" + how);
             if (!answer(box, how)) {
                 say("cannot answer " + how);
@@ -342,7 +553,9 @@ void tick()
     } else if (key == "action") {
         if (QMainWindow* mw = main_window()) {
             for (QAction* a : mw->findChildren<QAction*>()) {
-                if (QString(a->text()).remove('&') == value && a->isEnabled()) {
+                const bool named = value.startsWith('#') ? a->objectName() == value.mid(1)
+                                                         : QString(a->text()).remove('&') == value;
+                if (named && a->isEnabled()) {
                     say("action " + value);
                     QTimer::singleShot(0, a, [a] { a->trigger(); });
                     done = true;
@@ -377,6 +590,17 @@ void tick()
                 done = true;
             }
         }
+    } else if (key == "window") {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && kind_of(w).contains(value) && settled(w)) {
+                say("window " + picture_of(w, "window") + " " + describe(w));
+                done = true;
+                break;
+            }
+    } else if (key == "gone") {
+        done = true;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && kind_of(w).contains(value)) done = false;
     } else if (key == "hidehelp") {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && !qobject_cast<QMainWindow*>(w) && !w->findChildren<QTextEdit*>().isEmpty()) w->hide();
@@ -446,12 +670,14 @@ void tick()
                 done = true;
             }
         }
-    } else if (key == "clicktrack") {
+    } else if (key == "clicktrack" || key == "clickat") {
         QMainWindow* mw = main_window();
         QWidget* image = mw ? mw->findChild<QWidget*>("imageMap") : nullptr;
         if (image) {
             const QImage picture = image->grab().toImage();
-            const QPoint centre(picture.width() / 2, picture.height() / 2);
+            const double fx = key == "clickat" ? value.section(',', 0, 0).toDouble() : 0.5;
+            const double fy = key == "clickat" ? value.section(',', 1, 1).toDouble() : 0.5;
+            const QPoint centre(int(picture.width() * fx), int(picture.height() * fy));
             QPoint found(-1, -1);
             for (int r = 0; r < std::max(picture.width(), picture.height()) && found.x() < 0; ++r)
                 for (int dy = -r; dy <= r && found.x() < 0; ++dy)
@@ -470,6 +696,14 @@ void tick()
                 QTest::mouseClick(image, Qt::LeftButton, Qt::NoModifier, found);
                 done = true;
             }
+        }
+    } else if (key == "ctrlclick") {
+        QMainWindow* mw = main_window();
+        QWidget* target = mw ? mw->findChild<QWidget*>(value) : nullptr;
+        if (target && target->isVisible()) {
+            say("ctrlclick " + value);
+            QTest::mouseClick(target, Qt::LeftButton, Qt::ControlModifier, target->rect().center());
+            done = true;
         }
     } else if (key == "screenshot") {
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
