@@ -97,14 +97,11 @@ public:
     const std::string& line() const { return line_; }
     // The current line split into the format's fields (`fields` holds 26 or
     // 25), as written or trimmed.
-    void split(std::span<std::string> fields, FieldText text = FieldText::Trimmed) const
+    void split(std::span<std::string> fields, FieldText text = FieldText::Trimmed) const { split_as(fields, text); }
+    // The same with the fields as views of line(), valid until next().
+    void split(std::span<std::string_view> fields, FieldText text = FieldText::Trimmed) const
     {
-        // The TABs next() found judging the line: all of them, unless the
-        // line holds as many as the format's columns.
-        if (fields.size() <= tabCount_ || tabCount_ < static_cast<std::size_t>(column_count(form_)))
-            split_tab_line_at(line_, std::span<const std::uint32_t>(tabs_.data(), tabCount_), fields, text);
-        else
-            split_tab_line(line_, fields, text);
+        split_as(fields, text);
     }
 
     // Whether the current line holds text after its last column's TAB.
@@ -120,6 +117,16 @@ public:
     std::uint64_t size() const { return lines_.size(); }
 
 private:
+    template <typename Field>
+    void split_as(std::span<Field> fields, FieldText text) const
+    {
+        // The TABs next() found judging the line: all of them, unless the
+        // line holds as many as the format's columns.
+        if (fields.size() <= tabCount_ || tabCount_ < static_cast<std::size_t>(column_count(form_)))
+            split_tab_line_at(line_, std::span<const std::uint32_t>(tabs_.data(), tabCount_), fields, text);
+        else
+            split_tab_line(line_, fields, text);
+    }
     bool next_line(std::string& line);
 
     std::string path_;

@@ -7,7 +7,7 @@ namespace marvik {
 
 namespace {
 
-// Field text into the storage the string already has.
+// Field text into the storage the string already has, or as a view.
 void put_field(std::string& field, std::string_view f, bool trimmed)
 {
     if (trimmed) {
@@ -16,14 +16,24 @@ void put_field(std::string& field, std::string_view f, bool trimmed)
     }
     field.assign(f);
 }
-
-}  // namespace
-
-void split_tab_line(const std::string& line, std::span<std::string> fields, FieldText text)
+void put_field(std::string_view& field, std::string_view f, bool trimmed)
 {
-    // Every data line of every read passes here: one pass over the line,
-    // the fields taken where they stand and assigned into the storage they
-    // already have.
+    if (trimmed) {
+        while (!f.empty() && static_cast<unsigned char>(f.front()) <= ' ') f.remove_prefix(1);
+        while (!f.empty() && static_cast<unsigned char>(f.back()) <= ' ') f.remove_suffix(1);
+    }
+    field = f;
+}
+
+void clear_field(std::string& field) { field.clear(); }
+void clear_field(std::string_view& field) { field = std::string_view(); }
+
+// Every data line of every read passes here: one pass over the line, the
+// fields taken where they stand and assigned into the storage they already
+// have (or viewed where they stand).
+template <typename Field>
+void split_fields(std::string_view line, std::span<Field> fields, FieldText text)
+{
     const char* const data = line.data();
     const std::size_t n = line.size();
     const bool trimmed = text == FieldText::Trimmed;
@@ -35,11 +45,12 @@ void split_tab_line(const std::string& line, std::span<std::string> fields, Fiel
         if (end == n) break;
         start = end + 1;
     }
-    for (; i < fields.size(); ++i) fields[i].clear();
+    for (; i < fields.size(); ++i) clear_field(fields[i]);
 }
 
-void split_tab_line_at(std::string_view line, std::span<const std::uint32_t> tabs, std::span<std::string> fields,
-                       FieldText text)
+template <typename Field>
+void split_fields_at(std::string_view line, std::span<const std::uint32_t> tabs, std::span<Field> fields,
+                     FieldText text)
 {
     const bool trimmed = text == FieldText::Trimmed;
     std::size_t start = 0, i = 0;
@@ -50,7 +61,28 @@ void split_tab_line_at(std::string_view line, std::span<const std::uint32_t> tab
         if (!tab) break;
         start = end + 1;
     }
-    for (; i < fields.size(); ++i) fields[i].clear();
+    for (; i < fields.size(); ++i) clear_field(fields[i]);
+}
+
+}  // namespace
+
+void split_tab_line(const std::string& line, std::span<std::string> fields, FieldText text)
+{
+    split_fields(line, fields, text);
+}
+void split_tab_line(std::string_view line, std::span<std::string_view> fields, FieldText text)
+{
+    split_fields(line, fields, text);
+}
+void split_tab_line_at(std::string_view line, std::span<const std::uint32_t> tabs, std::span<std::string> fields,
+                       FieldText text)
+{
+    split_fields_at(line, tabs, fields, text);
+}
+void split_tab_line_at(std::string_view line, std::span<const std::uint32_t> tabs, std::span<std::string_view> fields,
+                       FieldText text)
+{
+    split_fields_at(line, tabs, fields, text);
 }
 
 std::string join_tab_line(std::span<const std::string> fields) { return join_delimited(fields, "\t", true, false); }

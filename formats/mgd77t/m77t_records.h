@@ -29,6 +29,11 @@ void split_tab_line(const std::string& line, std::span<std::string> fields, Fiel
 // them on rather than have the line searched again).
 void split_tab_line_at(std::string_view line, std::span<const std::uint32_t> tabs, std::span<std::string> fields,
                        FieldText text);
+// The same two splits with the fields as views of the line, valid while the
+// line is: a reader that only looks at the fields copies none of them.
+void split_tab_line(std::string_view line, std::span<std::string_view> fields, FieldText text = FieldText::AsWritten);
+void split_tab_line_at(std::string_view line, std::span<const std::uint32_t> tabs, std::span<std::string_view> fields,
+                       FieldText text);
 // Joins fields with TAB and drops every TAB at the end; no line end.
 std::string join_tab_line(std::span<const std::string> fields);
 // Joins every field with TAB, empty ones included, with no TAB after the

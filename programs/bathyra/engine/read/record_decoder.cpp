@@ -18,7 +18,7 @@ namespace marvik::bathyra {
 
 namespace {
 
-std::string_view trimmed(const std::string& s) { return fields::trim_blanks(s); }
+std::string_view trimmed(std::string_view s) { return fields::trim_blanks(s); }
 
 std::int32_t rounded(double v)
 {
@@ -58,7 +58,7 @@ void read_date(std::string_view date, DecodedRecord& f)
 
 // "YYYY/MM/DD" from a DATE field, blanks read as "0". Written in place: a
 // redraw by survey or line id makes it for every record.
-void date_text(const std::string& field, std::string& out)
+void date_text(std::string_view field, std::string& out)
 {
     out.clear();
     if (trimmed(field).empty()) return;
@@ -177,10 +177,10 @@ bool RecordDecoder::next_m77t(DecodedRecord& f)
     }
     f.numread = recordNo_ = m77t_.record_number();
     if (setup_.format == dfM88T) {
-        m77t_.split(m88_, FieldText::AsWritten);
+        m77t_.split(m88v_, FieldText::AsWritten);
         decode_m88t(f);
     } else {
-        m77t_.split(m77_, FieldText::AsWritten);
+        m77t_.split(m77v_, FieldText::AsWritten);
         decode_m77t(f, true);
     }
     return true;
@@ -302,6 +302,7 @@ void RecordDecoder::decode_layout_line(const std::string& line, DecodedRecord& f
     const layout::LayoutOptions& lay = layout_.options;
     parse_input_line_to_rec(layoutFields_, lay.fieldKinds, lay.fieldNames, m77_, layout_.noValue.wholeField,
                             layout_.noValue.text);
+    for (std::size_t i = 0; i < m77_.size(); ++i) m77v_[i] = m77_[i];
     // Described positions are taken as given: the layout already says how
     // the file writes them.
     decode_m77t(f, false);
@@ -313,7 +314,7 @@ void RecordDecoder::decode_layout_line(const std::string& line, DecodedRecord& f
 
 void RecordDecoder::decode_m77t(DecodedRecord& f, bool wrapLon)
 {
-    auto col = [&](Mgd77tColumn c) { return trimmed(m77_[c]); };
+    auto col = [&](Mgd77tColumn c) { return trimmed(m77v_[c]); };
     f.survid.assign(col(m77tSURVEY_ID));
     f.lat = mgd77t::micro_degrees(col(m77tLAT));
     f.lon = mgd77t::micro_degrees(col(m77tLON));
@@ -360,13 +361,13 @@ void RecordDecoder::decode_m77t(DecodedRecord& f, bool wrapLon)
     }
     f.navQual = nav_code(col(m77tNAV_QUALCO));
     if (setup_.qualCodeColumn > 0 && setup_.qualCodeColumn <= mgd77tColumnCount)
-        f.qualCode = qual_code(trimmed(m77_[static_cast<std::size_t>(setup_.qualCodeColumn - 1)]));
+        f.qualCode = qual_code(trimmed(m77v_[static_cast<std::size_t>(setup_.qualCodeColumn - 1)]));
 
     if (setup_.dataType == dtSURVID || setup_.dataType == dtLINEID_PTID) {
         std::string_view li = col(m77tLINEID), pi = col(m77tPOINTID);
         f.lineid.assign(li.empty() ? std::string_view("99999") : li);
         f.pointid.assign(pi.empty() ? std::string_view("999999") : pi);
-        date_text(m77_[m77tDATE], f.date);
+        date_text(m77v_[m77tDATE], f.date);
         v = timeValue;
         if (timeRead && v >= 0 && v < 10000) {
             // "HH:MM:SS": the whole HHMM and the minute's fraction in seconds (60 when it rounds up).
@@ -384,7 +385,7 @@ void RecordDecoder::decode_m77t(DecodedRecord& f, bool wrapLon)
 
 void RecordDecoder::decode_m88t(DecodedRecord& f)
 {
-    auto col = [&](Mag88tColumn c) { return trimmed(m88_[c]); };
+    auto col = [&](Mag88tColumn c) { return trimmed(m88v_[c]); };
     f.survid.assign(col(m88tSURVEY_ID));
     f.lat = mgd77t::micro_degrees(col(m88tLAT));
     f.lon = hyd93::wrap_lon(mgd77t::micro_degrees(col(m88tLON)));
@@ -421,13 +422,13 @@ void RecordDecoder::decode_m88t(DecodedRecord& f)
     }
     f.navQual = nav_code(col(m88tNAV_QUALCO));
     if (setup_.qualCodeColumn > 0 && setup_.qualCodeColumn <= mag88tColumnCount)
-        f.qualCode = qual_code(trimmed(m88_[static_cast<std::size_t>(setup_.qualCodeColumn - 1)]));
+        f.qualCode = qual_code(trimmed(m88v_[static_cast<std::size_t>(setup_.qualCodeColumn - 1)]));
 
     if (setup_.dataType == dtSURVID || setup_.dataType == dtLINEID_PTID) {
         std::string_view li = col(m88tLINEID), fid = col(m88tFIDUCIAL);
         f.lineid.assign(li.empty() ? std::string_view("99999") : li);
         f.pointid = fid.empty() ? std::string("999999") : "#" + std::string(fid);
-        date_text(m88_[m88tDATE], f.date);
+        date_text(m88v_[m88tDATE], f.date);
         if (f.timePresent) {
             std::string s = format_fixed(t, 10, 3);
             replace_char(s, ' ', '0');

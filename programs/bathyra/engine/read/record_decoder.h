@@ -14,10 +14,12 @@
 #include "formats/described_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace marvik::bathyra {
@@ -101,8 +103,10 @@ private:
     DecodeSetup setup_;
     LineReader lines_;
     std::string line_;
-    Tm77tRay m77_;
-    Tm88tRay m88_;
+    Tm77tRay m77_;  // a described layout's fields, as MGD77T columns
+    // The current line's columns, views of the line or of m77_.
+    std::array<std::string_view, mgd77tColumnCount> m77v_;
+    std::array<std::string_view, mag88tColumnCount> m88v_;
     std::vector<std::string> layoutFields_;
     layout::DescribedLayout layout_;
     std::optional<layout::DescribedLines> layoutLines_;
