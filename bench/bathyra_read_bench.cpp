@@ -1,17 +1,20 @@
 // Times Bathyra's two passes over large generated HYD93 files:
 //   bench_bathyra_read [RECORDS] [FOLDER] [reads]
 // - the opening read (decode and quality control of every record, depth and
-//   carto-code checks on) of an .a93 and a .b93 file, each against
-//   `cat FILE > /dev/null` of the same file timed in the same run (the bytes
-//   from the page cache into a process: the least any reader of the file
-//   pays), printed as ratios;
+//   carto-code checks on, the fingerprint the save guard takes) of an .a93
+//   and a .b93 file, each against `cat FILE > /dev/null` of the same file
+//   (the bytes from the page cache into a process: the least any reader of
+//   the file pays). Both are whole processes (the read runs in a process of
+//   its own, this benchmark started again), taken in turns, five of each
+//   after a round that brings the files into the page cache; from each the
+//   median of the same process on a file of one record is taken away (the
+//   program's start, and cat's). The ratio is printed once the read is seen
+//   to have taken every record of the file cat copied, on the clock and in
+//   the processor time of the process (user and system);
 // - the redraw of a zoomed view of the .b93 file, without pending edits and
-//   with a full edit log of 10,001 entries spread through the file.
-// Prints the median of three runs in seconds (the first run brings the file
-// into the page cache, as it is after the user's copy or download), both on
-// the clock and in processor time of the one thread doing the work (on a
-// machine busy with other work the clock also counts the waits for a core),
-// and the process's peak resident memory after the reads.
+//   with a full edit log of 10,001 entries spread through the file, inside
+//   this process (median of three, the working thread's processor time).
+// Also prints the process's peak resident memory during the read.
 // The files go to a folder of the run's own inside FOLDER (default: the
 // temporary folder), removed at the end.
 // With `reads` only the reads and cat are timed.
@@ -70,20 +73,6 @@ long peak_rss_mb()
     return u.ru_maxrss / 1024;
 }
 
-// `cat path > /dev/null`, median of `runs`: on the clock, and in the
-// processor time (user and system) of the cat process.
-Timing cat_seconds(const std::string& path, int runs)
-{
-    Timing t;
-    for (int run = 0; run < runs; ++run) {
-        if (!bench::run_process("cat '" + path + "' > /dev/null", t)) {
-            std::fprintf(stderr, "cat %s failed\n", path.c_str());
-            std::exit(1);
-        }
-    }
-    return t;
-}
-
 // The soundings lie on a 10 x 10 degree square, 40..50 N and 70..60 W,
 // walked line by line as a survey would be; one in 5000 is too deep for the
 // depth check and one in 7919 has a bad type.
@@ -98,22 +87,26 @@ hyd93::Record sounding(long i, long n)
     return hyd93::Record{"BENCH", lat, lon, depth, i % 7919 == 7918 ? 4711 : 711};
 }
 
-Timing read_seconds(const std::string& path, TdataFormat f, std::int32_t& logged)
+// The child process: one opening read of `path`, its records and the
+// quality-control log's entries printed, and its peak memory.
+int read_child(const std::string& path, const std::string& form)
 {
+    install_quiet_prompts();
     BathyraState s;
     s.inputFileName = path;
-    s.data.format = f;
+    s.data.format = form == "b93" ? dfB93 : dfA93;
     s.size_arrays();
     s.qcInForce.qcEnabled = s.qcInForce.qcDepth = s.qcInForce.qcCartoCode = true;
     NoDialogs d;
-    // The median of five: the machine may be busy with other work.
-    Timing timing;
-    for (int run = 0; run < 5; ++run)
-        timing.run([&] {
-            if (!read_data_file(s, d, {})) std::fprintf(stderr, "read failed\n");
-        });
-    logged = s.editLog.count();
-    return timing;
+    ReadSummary summary;
+    ReadOptions options;
+    options.summary = &summary;
+    if (!read_data_file(s, d, options)) {
+        std::fprintf(stderr, "read failed\n");
+        return 1;
+    }
+    std::printf("records=%d logged=%d peak_rss_mb=%ld\n", summary.records, s.editLog.count(), peak_rss_mb());
+    return 0;
 }
 
 // One redraw pass over the .b93 file for a 0.5 x 0.5 degree view in an
@@ -171,21 +164,24 @@ Timing redraw_seconds(const std::string& path, bool withEdits, long n, std::int3
 
 int main(int argc, char** argv)
 {
+    if (argc == 5 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "read") == 0)
+        return read_child(argv[3], argv[4]);
     long n = argc > 1 ? std::stol(argv[1]) : 10000000;
     const bench::BenchFolder work("bathyra_read_bench", argc > 2 ? argv[2] : "");
     if (!work.made()) return 1;
     const std::filesystem::path& dir = work.path();
-    std::string a93 = (dir / "bench.a93").string(), b93 = (dir / "bench.b93").string();
-    {
-        std::FILE* fa = std::fopen(a93.c_str(), "wb");
-        std::FILE* fb = std::fopen(b93.c_str(), "wb");
+    const std::string a93 = (dir / "bench.a93").string(), b93 = (dir / "bench.b93").string();
+    const std::string a93One = (dir / "one.a93").string(), b93One = (dir / "one.b93").string();
+    auto write = [&](const std::string& pa, const std::string& pb, long count) {
+        std::FILE* fa = std::fopen(pa.c_str(), "wb");
+        std::FILE* fb = std::fopen(pb.c_str(), "wb");
         if (!fa || !fb) {
             std::fprintf(stderr, "cannot write to %s\n", dir.string().c_str());
-            return 1;
+            std::exit(1);
         }
         std::vector<unsigned char> rec(hyd93::binaryLength);
         std::string line, err;
-        for (long i = 0; i < n; ++i) {
+        for (long i = 0; i < count; ++i) {
             hyd93::Record r = sounding(i, n);
             hyd93::encode_ascii(r, line, err);
             line += "\r\n";
@@ -195,27 +191,43 @@ int main(int argc, char** argv)
         }
         std::fclose(fa);
         std::fclose(fb);
-    }
-    std::int32_t logA = 0, logB = 0;
-    // The quality-control reports go nowhere.
-    install_quiet_prompts();
-    const long before = peak_rss_mb();
-    // cat first, so both files are in the page cache for every timed run.
-    const Timing ca = cat_seconds(a93, 7);
-    const Timing cb = cat_seconds(b93, 7);
-    const Timing ta = read_seconds(a93, dfA93, logA);
-    const Timing tb = read_seconds(b93, dfB93, logB);
-    const long peak = peak_rss_mb();
-    std::printf("records=%ld\n", n);
-    std::printf(
-        "a93_read_seconds=%.3f cpu=%.3f (edit log %d) cat_seconds=%.3f cpu=%.3f ratio_to_cat=%.2f (in processor "
-        "time %.2f)\n",
-        ta.wall, ta.cpu, logA, ca.wall, ca.cpu, ta.wall / ca.wall, ta.cpu / ca.cpu);
-    std::printf(
-        "b93_read_seconds=%.3f cpu=%.3f (edit log %d) cat_seconds=%.3f cpu=%.3f ratio_to_cat=%.2f (in processor "
-        "time %.2f)\n",
-        tb.wall, tb.cpu, logB, cb.wall, cb.cpu, tb.wall / cb.wall, tb.cpu / cb.cpu);
-    std::printf("peak_rss_mb=%ld (before the reads: %ld)\n", peak, before);
+    };
+    write(a93, b93, n);
+    write(a93One, b93One, 1);
+
+    // The read and cat of each file and of its one-record copy, in turns.
+    const std::string self = bench::quoted(bench::self_path());
+    auto read = [&](const std::string& path, const char* form, const char* out) {
+        return self + " --child read " + bench::quoted(path) + " " + form + " > " + bench::quoted((dir / out).string());
+    };
+    auto cat = [](const std::string& path) { return "cat " + bench::quoted(path) + " > /dev/null"; };
+    const std::vector<Timing> t = bench::processes_in_turns(
+        {read(a93, "a93", "a.out"), cat(a93), read(a93One, "a93", "a1.out"), cat(a93One), read(b93, "b93", "b.out"),
+         cat(b93), read(b93One, "b93", "b1.out"), cat(b93One)},
+        5);
+    std::printf("records=%ld rounds=%d\n", n, t[0].runs());
+    auto report = [&](const char* name, const std::string& path, const char* out, std::size_t recordBytes, int k) {
+        const std::string said = bench::output_of((dir / out).string());
+        long records = -1, logged = -1, peak = -1;
+        std::sscanf(said.c_str(), "records=%ld logged=%ld peak_rss_mb=%ld", &records, &logged, &peak);
+        const auto size = static_cast<long>(std::filesystem::file_size(path));
+        const Timing ours = bench::less_start(t[k], t[k + 2]), theirs = bench::less_start(t[k + 1], t[k + 3]);
+        std::printf("%s_read_seconds=%.3f cpu=%.3f (start %.3f cpu %.3f; records %ld, edit log %ld, peak_rss_mb %ld) "
+                    "cat_seconds=%.3f cpu=%.3f (start %.3f cpu %.3f)\n",
+                    name, ours.wall, ours.cpu, t[k + 2].wall, t[k + 2].cpu, records, logged, peak, theirs.wall,
+                    theirs.cpu, t[k + 3].wall, t[k + 3].cpu);
+        // Both took the whole file: every record read, as many bytes as cat copied.
+        if (records != n || static_cast<long>(recordBytes) * records != size) {
+            std::printf("%s: the read took %ld records of %ld (%ld bytes): no ratio\n", name, records, n, size);
+            return false;
+        }
+        std::printf("%s_ratio_to_cat=%.2f (in processor time %.2f)\n", name, ours.wall / theirs.wall,
+                    ours.cpu / theirs.cpu);
+        return true;
+    };
+    const bool same = report("a93", a93, "a.out", hyd93::asciiLength + 2, 0) &&
+                      report("b93", b93, "b.out", hyd93::binaryLength, 4);
+    if (!same) return 1;
     if (argc > 3 && std::strcmp(argv[3], "reads") == 0) return 0;
 
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,61 @@ inline bool run_process(const std::string& command, Timing& into)
     auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
     into.add(wall, s(u.ru_utime) + s(u.ru_stime));
     return true;
+}
+
+// The benchmark's own executable, which runs each timed part as a process of
+// its own (`SELF --child PART ARGS`), so that it is timed as the reference
+// is: a whole process from its start to its exit.
+inline std::string self_path()
+{
+    char buf[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+}
+
+// Whole processes taken in turns: every command once a round, in the order
+// given, `rounds` rounds after one round not counted (it brings the files
+// into the page cache), so that all the commands meet the same load of a
+// shared machine. One Timing (the medians) per command. Exits naming the
+// command when one fails.
+inline std::vector<Timing> processes_in_turns(const std::vector<std::string>& commands, int rounds)
+{
+    std::vector<Timing> t(commands.size());
+    for (int round = -1; round < rounds; ++round)
+        for (std::size_t k = 0; k < commands.size(); ++k) {
+            Timing warm;
+            if (!run_process(commands[k], round < 0 ? warm : t[k])) {
+                std::fprintf(stderr, "failed: %s\n", commands[k].c_str());
+                std::exit(1);
+            }
+        }
+    return t;
+}
+
+// A process's run less its start (the same program run on one record):
+// the medians less the start's medians.
+inline Timing less_start(const Timing& run, const Timing& start)
+{
+    Timing t;
+    t.add(run.wall - start.wall, run.cpu - start.cpu);
+    return t;
+}
+
+// The single-quoted shell word for `s`.
+inline std::string quoted(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// What a process wrote to `path` (its standard output sent there), for the
+// check that both sides did the same work before a ratio is printed.
+inline std::string output_of(const std::string& path)
+{
+    std::string text;
+    read_file(path, text);
+    return text;
 }
 
 // Every line of a text file read and nothing done with it, median of `runs`:

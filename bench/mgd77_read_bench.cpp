@@ -6,13 +6,18 @@
 // - Convira's conversion of the file to HYD93 text through the whole
 //   Proceed path;
 // each against `cat FILE > /dev/null` of the same file and against a pass
-// over its lines that does nothing with them, both timed in the same run,
-// printed as ratios. Median of five runs, on the clock and in the processor
-// time of the thread doing the work (on a busy machine the clock also counts
-// the waits for a core). The files go to a folder of the run's own inside
-// FOLDER (default: the temporary folder), removed at the end.
+// over its lines that does nothing with them. Every one is a whole process
+// (the three of ours run in a process of their own, this benchmark started
+// again), all taken in turns, five rounds after one that brings the file
+// into the page cache; from each the median of the same process on a file
+// of one record is taken away (its start). Ratios are printed, on the clock
+// and in the processor time of the process (user and system), once the
+// outputs agree: the read and the conversion took every record, the line
+// pass every line. The files go to a folder of the run's own inside FOLDER
+// (default: the temporary folder), removed at the end.
 #include "bench_folder.h"
 #include "bench_timing.h"
+#include "formats/hyd93/hyd93.h"
 #include "formats/mgd77/mgd77_m77t.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
@@ -64,22 +69,6 @@ public:
     }
 };
 
-template <typename Run>
-bench::Timing timed(int runs, Run&& once)
-{
-    bench::Timing t;
-    for (int i = 0; i < runs; ++i) t.run(once);
-    return t;
-}
-
-double cat_seconds(const std::string& path)
-{
-    bench::Timing t;
-    for (int i = 0; i < 7; ++i) bench::run_process("cat '" + path + "' > /dev/null", t);
-    return t.wall;
-}
-
-// A survey walking a 10 x 10 degree square with depth, magnetics and gravity.
 std::string record(long i)
 {
     std::string r = mgd77::no_value_record();
@@ -99,62 +88,103 @@ std::string record(long i)
     return r;
 }
 
+// The child processes: each prints what it did, for the check before the ratios.
+int child(const std::string& part, const std::string& in, const std::string& out)
+{
+    QuietPrompts prompts;
+    if (part == "lines") {
+        LineReader lines;
+        std::string line;
+        long count = 0;
+        if (!lines.open(in)) return 1;
+        while (lines.next(line)) ++count;
+        std::printf("records=%ld\n", count);
+        return 0;
+    }
+    if (part == "bathyra") {
+        bathyra::BathyraState s;
+        s.inputFileName = in;
+        s.data.format = dfA77;
+        s.size_arrays();
+        s.qcInForce.qcEnabled = s.qcInForce.qcDepth = s.qcInForce.qcMagTot = s.qcInForce.qcGravObs = true;
+        TopoDialogs d;
+        bathyra::ReadSummary summary;
+        bathyra::ReadOptions options;
+        options.summary = &summary;
+        if (!bathyra::read_data_file(s, d, options)) return 1;
+        std::printf("records=%d\n", summary.records);
+        return 0;
+    }
+    prompts.in = in;
+    prompts.out = out;
+    convira::Script script;
+    script.inFormat = dfA77;
+    script.outFormat = dfA93;
+    convira::ScriptedUi ui(script);
+    convira::ConviraRun run(ui);
+    run.proceed();
+    std::printf("records=%d\n", run.settings.recordsReformatted);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 5 && std::string(argv[1]) == "--child") return child(argv[2], argv[3], argv[4]);
     const long n = argc > 1 ? std::stol(argv[1]) : 2000000;
     const bench::BenchFolder work("mgd77_bench", argc > 2 ? argv[2] : "");
     if (!work.made()) return 1;
     const std::filesystem::path& dir = work.path();
-    const std::string a77 = (dir / "bench.a77").string(), a93 = (dir / "bench.a93").string();
-    {
-        std::FILE* f = std::fopen(a77.c_str(), "wb");
+    const std::string a77 = (dir / "bench.a77").string(), a77One = (dir / "one.a77").string();
+    for (const auto& [path, count] : {std::pair{a77, n}, std::pair{a77One, 1L}}) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
         if (!f) {
             std::fprintf(stderr, "cannot write to %s\n", dir.string().c_str());
             return 1;
         }
-        for (long i = 0; i < n; ++i) {
+        for (long i = 0; i < count; ++i) {
             const std::string r = record(i) + "\r\n";
             std::fwrite(r.data(), 1, r.size(), f);
         }
         std::fclose(f);
     }
-    QuietPrompts prompts;
-    const double cat = cat_seconds(a77);
-
-    bathyra::BathyraState s;
-    s.inputFileName = a77;
-    s.data.format = dfA77;
-    s.size_arrays();
-    s.qcInForce.qcEnabled = s.qcInForce.qcDepth = s.qcInForce.qcMagTot = s.qcInForce.qcGravObs = true;
-    TopoDialogs d;
-    bool readOk = true;
-    const bench::Timing lines = bench::line_pass_seconds(a77, 5);
-    const bench::Timing bathyra = timed(5, [&] { readOk = bathyra::read_data_file(s, d, {}) && readOk; });
-
-    prompts.in = a77;
-    prompts.out = a93;
-    convira::Script script;
-    script.inFormat = dfA77;
-    script.outFormat = dfA93;
-    int converted = 0;
-    const bench::Timing convira = timed(5, [&] {
-        convira::ScriptedUi ui(script);
-        convira::ConviraRun run(ui);
-        run.proceed();
-        converted = run.settings.recordsReformatted;
-    });
-
-    std::printf("records=%ld\n", n);
-    std::printf("cat_seconds=%.3f line_pass_seconds=%.3f cpu=%.3f\n", cat, lines.wall, lines.cpu);
-    std::printf("bathyra_a77_read_seconds=%.3f cpu=%.3f%s ratio_to_cat=%.2f ratio_to_line_pass=%.2f (in processor "
-                "time %.2f)\n",
-                bathyra.wall, bathyra.cpu, readOk ? "" : " (read failed)", bathyra.wall / cat,
-                bathyra.wall / lines.wall, bathyra.cpu / lines.cpu);
-    std::printf("convira_a77_to_a93_seconds=%.3f cpu=%.3f (records_out=%d) ratio_to_cat=%.2f ratio_to_line_pass=%.2f "
-                "(in processor time %.2f)\n",
-                convira.wall, convira.cpu, converted, convira.wall / cat, convira.wall / lines.wall,
-                convira.cpu / lines.cpu);
+    const std::string self = bench::quoted(bench::self_path());
+    auto ours = [&](const char* part, const std::string& in, const std::string& tag) {
+        return self + " --child " + part + " " + bench::quoted(in) + " " +
+               bench::quoted((dir / (tag + ".a93")).string()) + " > " + bench::quoted((dir / (tag + ".out")).string());
+    };
+    auto catOf = [](const std::string& path) { return "cat " + bench::quoted(path) + " > /dev/null"; };
+    // 0 1: Bathyra, 2 3: Convira, 4 5: the line pass, 6 7: cat; each on the file and on one record.
+    const std::vector<bench::Timing> t = bench::processes_in_turns(
+        {ours("bathyra", a77, "bathyra"), ours("bathyra", a77One, "bathyra1"), ours("convira", a77, "convira"),
+         ours("convira", a77One, "convira1"), ours("lines", a77, "lines"), ours("lines", a77One, "lines1"), catOf(a77),
+         catOf(a77One)},
+        5);
+    auto records = [&](const std::string& tag) {
+        long r = -1;
+        std::sscanf(bench::output_of((dir / (tag + ".out")).string()).c_str(), "records=%ld", &r);
+        return r;
+    };
+    const long hydBytes = static_cast<long>(hyd93::asciiLength + 2);
+    const bool same = records("bathyra") == n && records("convira") == n && records("lines") == n &&
+                      static_cast<long>(std::filesystem::file_size(dir / "convira.a93")) == n * hydBytes &&
+                      static_cast<long>(std::filesystem::file_size(a77)) == n * 122;
+    const bench::Timing bathyra = bench::less_start(t[0], t[1]), convira = bench::less_start(t[2], t[3]),
+                        lines = bench::less_start(t[4], t[5]), cat = bench::less_start(t[6], t[7]);
+    std::printf("records=%ld rounds=%d\n", n, t[0].runs());
+    std::printf("cat_seconds=%.3f cpu=%.3f (start %.3f) line_pass_seconds=%.3f cpu=%.3f (start %.3f)\n", cat.wall,
+                cat.cpu, t[7].wall, lines.wall, lines.cpu, t[5].wall);
+    std::printf("bathyra_a77_read_seconds=%.3f cpu=%.3f (start %.3f)\n", bathyra.wall, bathyra.cpu, t[1].wall);
+    std::printf("convira_a77_to_a93_seconds=%.3f cpu=%.3f (start %.3f)\n", convira.wall, convira.cpu, t[3].wall);
+    if (!same) {
+        std::printf("records read %ld, converted %ld, lines %ld of %ld: no ratio\n", records("bathyra"),
+                    records("convira"), records("lines"), n);
+        return 1;
+    }
+    std::printf("bathyra ratio_to_cat=%.2f (in processor time %.2f) ratio_to_line_pass=%.2f (in processor time %.2f)\n",
+                bathyra.wall / cat.wall, bathyra.cpu / cat.cpu, bathyra.wall / lines.wall, bathyra.cpu / lines.cpu);
+    std::printf("convira ratio_to_cat=%.2f (in processor time %.2f) ratio_to_line_pass=%.2f (in processor time %.2f)\n",
+                convira.wall / cat.wall, convira.cpu / cat.cpu, convira.wall / lines.wall, convira.cpu / lines.cpu);
     return 0;
 }

@@ -1,9 +1,9 @@
 // Times Quarion's inventory load and two searches over generated marine
 // inventories (a survey table with its navigation-coverage table):
 //   bench_quarion_inventory [SURVEYS,SURVEYS,...] [FOLDER]
-// against a Python model with numpy that loads the same two tables (every
-// survey's box, years, date added and track points) and runs the same
-// searches, timed inside its own process as ours is timed inside ours (the
+// against a Python model vectorised with numpy that loads the same two
+// tables (every survey's box, years, date added and track points) and runs
+// the same searches, timed inside its own process as ours is timed inside ours (the
 // interpreter's start and numpy's import are left out of its figure, the
 // program's start out of ours). The runs of both are taken in turns, five
 // each; the medians are printed, with their ratio, for every size, and the
@@ -39,70 +39,70 @@ using marvik::bench::write_inventory;
 
 namespace {
 
-// The model: the same load (every field of a survey's line split, its box,
-// years and date decoded, its tracks parsed into arrays) and the same two
-// searches (a polygon over the North Atlantic by track points inside, after
-// the boxes that meet the polygon's box; and a range of dates added).
+// The model: the same load (the box, years and date added of every survey
+// from its line, its tracks' points as arrays) and the same two searches (a
+// polygon over the North Atlantic by track points inside, after the boxes
+// that meet the polygon's box; and a range of dates added), vectorised with
+// numpy as one would write it to be quick: the table through numpy's own
+// text reader, the dates decoded column-wise, every track point of the file
+// parsed in one call and tested against the polygon in one pass over all of
+// them, no loop over the surveys.
 const char* const pythonModel = R"PY(
-import sys, time, numpy as np
+import re, sys, time, numpy as np
 table, nav = sys.argv[1], sys.argv[2]
-MON = {m: i + 1 for i, m in enumerate("JAN FEB MAR APR MAY JUN JUL AUG SEP OCT NOV DEC".split())}
+np.seterr(all='ignore')
 t0 = time.perf_counter()
 with open(table, 'rb') as f:
-    lines = f.read().decode('latin-1').split('\r\n')
-title = lines[0].split('\t')
-col = {name.strip(): i for i, name in enumerate(title)}
-ids, boxes, years, added = [], [], [], []
-for line in lines[1:]:
-    if not line:
-        continue
-    f = [x.strip() for x in line.split('\t')]
-    ids.append(f[col['SURVEY_ID']])
-    boxes.append((float(f[col['LAT_TOP']]), float(f[col['LAT_BOTTOM']]),
-                  float(f[col['LON_LEFT']]), float(f[col['LON_RIGHT']])))
-    years.append((int(f[col['START_YR']]), int(f[col['END_YR']])))
-    d = f[col['DATE_ADDED']]
-    y = int(d[-2:]); y += 2000 if y < 40 else 1900
-    added.append(y * 10000 + MON.get(d[3:6], 0) * 100 + int(d[:2]))
-boxes = np.array(boxes); added = np.array(added)
-pts = {}
+    title = f.readline().rstrip(b'\r\n').split(b'\t')
+col = {name.strip().decode('latin-1'): i for i, name in enumerate(title)}
+want = ['SURVEY_ID', 'LAT_TOP', 'LAT_BOTTOM', 'LON_LEFT', 'LON_RIGHT', 'START_YR', 'END_YR', 'DATE_ADDED']
+t = np.loadtxt(table, delimiter='\t', skiprows=1, usecols=[col[w] for w in want], dtype=str,
+               encoding='latin-1', comments=None, ndmin=2)
+ids = np.char.strip(t[:, 0])
+boxes = t[:, 1:5].astype(float)
+years = t[:, 5:7].astype(int)
+d = np.frombuffer(np.char.strip(t[:, 7]).astype('S9').tobytes(), dtype=np.uint8).reshape(-1, 9).astype(np.int32)
+mon = np.frombuffer(b'JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC', dtype=np.uint8).reshape(12, 3).astype(np.int32)
+monkey = mon[:, 0] * 65536 + mon[:, 1] * 256 + mon[:, 2]
+key = d[:, 3] * 65536 + d[:, 4] * 256 + d[:, 5]
+month = (key[:, None] == monkey[None, :]).argmax(axis=1) + 1
+yy = (d[:, 7] - 48) * 10 + d[:, 8] - 48
+added = (yy + np.where(yy < 40, 2000, 1900)) * 10000 + month * 100 + (d[:, 0] - 48) * 10 + d[:, 1] - 48
 with open(nav, 'rb') as f:
-    navlines = [l for l in f.read().decode('latin-1').split('\r\n') if "values ('" in l]
-navids = [l[l.find("values ('") + 9:l.find("','")] for l in navlines]
-geoms = [l[l.find('MULTILINESTRING') + 16:-3] for l in navlines]
-counts = np.array([g.count(',') + 1 for g in geoms])
-allnums = np.fromstring(' '.join(geoms).replace('(', ' ').replace(')', ' ').replace(',', ' '), dtype=float, sep=' ')
-lons = np.round(allnums[0::2] * 1e6).astype(np.int32)
-lats = np.round(allnums[1::2] * 1e6).astype(np.int32)
-ends = np.cumsum(counts)
-for k, sid in enumerate(navids):
-    a, b = ends[k] - counts[k], ends[k]
-    pts[sid] = (lats[a:b], lons[a:b])
+    rows = re.findall(rb"values \('([^']*)','MULTILINESTRING \(([^']*)\)'\);", f.read())
+navids = np.array([r[0].decode('latin-1') for r in rows])
+text = b';'.join(r[1] for r in rows)
+chars = np.frombuffer(text, dtype=np.uint8)
+commas = np.concatenate(([0], np.cumsum(chars == ord(','))))
+cuts = np.concatenate(([0], np.nonzero(chars == ord(';'))[0], [len(chars)]))
+counts = np.diff(commas[cuts]) + 1
+nums = np.array(re.sub(rb'[(),;]', b' ', text).split(), dtype=float)
+lons = np.round(nums[0::2] * 1e6).astype(np.int32)
+lats = np.round(nums[1::2] * 1e6).astype(np.int32)
+order = np.argsort(ids)
+survey = order[np.searchsorted(ids[order], navids)]
+owner = np.repeat(survey, counts)
 t1 = time.perf_counter()
 poly = np.array([(60e6, -60e6), (60e6, -10e6), (20e6, -10e6), (20e6, -60e6)])
-def inside(lat, lon):
-    np.seterr(all='ignore')
-    res = np.zeros(lat.shape, dtype=bool)
-    j = len(poly) - 1
-    for i in range(len(poly)):
-        yi, xi = poly[i]; yj, xj = poly[j]
-        cond = ((xi > lon) != (xj > lon)) & (lat < (yj - yi) * (lon - xi) / (xj - xi + 1e-300) + yi)
-        res ^= cond
-        j = i
-    return res
 near = (boxes[:, 1] <= 60) & (boxes[:, 0] >= 20) & (boxes[:, 2] <= -10) & (boxes[:, 3] >= -60) & (boxes[:, 2] <= boxes[:, 3])
-found = 0
-for k in np.nonzero(near)[0]:
-    lat, lon = pts[ids[k]]
-    if inside(lat, lon).any():
-        found += 1
-dated = int(((added >= 19900101) & (added <= 19991231)).sum())
+take = near[owner]
+lat, lon, who = lats[take], lons[take], owner[take]
+inside = np.zeros(lat.shape, dtype=bool)
+j = len(poly) - 1
+for i in range(len(poly)):
+    yi, xi = poly[i]; yj, xj = poly[j]
+    inside ^= ((xi > lon) != (xj > lon)) & (lat < (yj - yi) * (lon - xi) / (xj - xi + 1e-300) + yi)
+    j = i
+found = len(np.unique(who[inside]))
 t2 = time.perf_counter()
-print("%.6f %.6f %d %d %d" % (t1 - t0, t2 - t0, len(ids), found, dated))
+dated = int(((added >= 19900101) & (added <= 19991231)).sum())
+t3 = time.perf_counter()
+print("%.6f %.6f %.6f %d %d %d" % (t1 - t0, t2 - t1, t3 - t2, len(ids), found, dated))
 )PY";
 
+// Seconds of the load and of each search, and what they found.
 struct Figures {
-    double load = 0, total = 0;
+    double load = 0, polygonSearch = 0, dateSearch = 0;
     long surveys = 0, polygon = 0, dated = 0;
 };
 
@@ -117,7 +117,8 @@ Figures run_model(const std::string& script, const std::string& table, const std
     const std::string cmd = std::string(std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3") + " '" + script + "' '" + table + "' '" + nav + "'";
     Figures f;
     std::FILE* p = popen(cmd.c_str(), "r");
-    if (!p || std::fscanf(p, "%lf %lf %ld %ld %ld", &f.load, &f.total, &f.surveys, &f.polygon, &f.dated) != 5) {
+    if (!p || std::fscanf(p, "%lf %lf %lf %ld %ld %ld", &f.load, &f.polygonSearch, &f.dateSearch, &f.surveys,
+                          &f.polygon, &f.dated) != 6) {
         std::fprintf(stderr, "the Python model did not run (python3 with numpy is needed: python3-numpy)\n");
         std::exit(1);
     }
@@ -148,16 +149,19 @@ Figures run_ours(const std::string& folder, const std::string& table, const std:
     st.crit.searchPolygon = {{60000000, -60000000}, {60000000, -10000000}, {20000000, -10000000}, {20000000, -60000000}};
     setup_survdataray_survcriteria(st, st.marineSurveys, view, false, matches);
     f.polygon = matches;
+    const auto t2 = std::chrono::steady_clock::now();
     st.crit.areaActive = false;
     st.crit.dateActive = true;
     st.crit.critDateFrom = 19900101;
     st.crit.critDateTo = 19991231;
     setup_survdataray_survcriteria(st, st.marineSurveys, view, false, matches);
     f.dated = matches;
-    const auto t2 = std::chrono::steady_clock::now();
+    const auto t3 = std::chrono::steady_clock::now();
     f.surveys = static_cast<long>(st.marineSurveys.size());
-    f.load = std::chrono::duration<double>(t1 - t0).count();
-    f.total = std::chrono::duration<double>(t2 - t0).count();
+    auto secs = [](auto d) { return std::chrono::duration<double>(d).count(); };
+    f.load = secs(t1 - t0);
+    f.polygonSearch = secs(t2 - t1);
+    f.dateSearch = secs(t3 - t2);
     return f;
 }
 
@@ -183,7 +187,9 @@ int main(int argc, char** argv)
         std::printf("generating %ld surveys...\n", n);
         std::fflush(stdout);
         write_inventory(folder + "trk_survey.h77ts", folder + "trk_nav_cov.h77tn", n);
-        std::vector<double> oursLoad, oursTotal, modelLoad, modelTotal;
+        // The load with the polygon search, and the load with the date
+        // search: what the user waits for after asking for each.
+        std::vector<double> oursLoad, oursPolygon, oursDates, modelLoad, modelPolygon, modelDates;
         Figures o, m;
         for (int r = 0; r < rounds; ++r) {
             std::printf("  round %d of %d\r", r + 1, rounds);
@@ -191,22 +197,28 @@ int main(int argc, char** argv)
             o = run_ours(folder, "trk_survey.h77ts", "trk_nav_cov.h77tn");
             m = run_model(script, folder + "trk_survey.h77ts", folder + "trk_nav_cov.h77tn");
             oursLoad.push_back(o.load);
-            oursTotal.push_back(o.total);
+            oursPolygon.push_back(o.load + o.polygonSearch);
+            oursDates.push_back(o.load + o.dateSearch);
             modelLoad.push_back(m.load);
-            modelTotal.push_back(m.total);
+            modelPolygon.push_back(m.load + m.polygonSearch);
+            modelDates.push_back(m.load + m.dateSearch);
+            if (o.surveys != m.surveys || o.polygon != m.polygon || o.dated != m.dated) {
+                std::fprintf(stderr,
+                             "ours and the model disagree: surveys %ld/%ld, polygon %ld/%ld, dates %ld/%ld\n",
+                             o.surveys, m.surveys, o.polygon, m.polygon, o.dated, m.dated);
+                return 1;
+            }
         }
-        if (o.surveys != m.surveys || o.polygon != m.polygon || o.dated != m.dated) {
-            std::fprintf(stderr,
-                         "ours and the model disagree: surveys %ld/%ld, polygon %ld/%ld, dates %ld/%ld\n",
-                         o.surveys, m.surveys, o.polygon, m.polygon, o.dated, m.dated);
-            return 1;
-        }
-        const double ours = median(oursTotal), model = median(modelTotal);
-        std::printf("surveys=%ld polygon_matches=%ld date_matches=%ld load_seconds=%.3f load_and_search_seconds=%.3f "
-                    "model_load_seconds=%.3f model_load_and_search_seconds=%.3f ratio=%.3f "
+        std::printf("surveys=%ld polygon_matches=%ld date_matches=%ld (the same in the model)\n", n, o.polygon,
+                    o.dated);
+        std::printf("  load_seconds=%.3f with_polygon_search=%.3f with_date_search=%.3f "
                     "microseconds_per_survey=%.2f\n",
-                    n, o.polygon, o.dated, median(oursLoad), ours, median(modelLoad), model, ours / model,
-                    ours / static_cast<double>(n) * 1e6);
+                    median(oursLoad), median(oursPolygon), median(oursDates),
+                    median(oursLoad) / static_cast<double>(n) * 1e6);
+        std::printf("  model_load_seconds=%.3f with_polygon_search=%.3f with_date_search=%.3f\n", median(modelLoad),
+                    median(modelPolygon), median(modelDates));
+        std::printf("  ratio_load=%.3f ratio_polygon=%.3f ratio_dates=%.3f\n", median(oursLoad) / median(modelLoad),
+                    median(oursPolygon) / median(modelPolygon), median(oursDates) / median(modelDates));
         std::fflush(stdout);
     }
     set_prompts(nullptr);
