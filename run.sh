@@ -11,13 +11,18 @@ if [ $# -lt 1 ]; then
 fi
 program="$1"
 shift
+case "$program" in
+  Bathyra | Trakora | Quarion | Convira | Magrelo | Gravelo | Corvella | Formelle | Rastova | Litora) ;;
+  *)
+    echo "run.sh: no program named $program" >&2
+    exit 2
+    ;;
+esac
 "$here/scripts/setup.sh"
-"$here/scripts/build.sh"
+# That program only, with what it opens and starts and the files beside it
+# (tools/install/CMakeLists.txt): no test binary.
+"$here/scripts/build.sh" "run-$program"
 exe="${MARVIK_BUILD_DIR:-$here/build}/bin/$program"
-if [ ! -x "$exe" ]; then
-  echo "run.sh: no program named $program" >&2
-  exit 2
-fi
 if [ $# -eq 0 ]; then
   s="$here/samples"
   case "$program" in

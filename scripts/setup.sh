@@ -31,11 +31,16 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(gmt gdal-bin ghostscript clang libclang-rt-dev xvfb openbox x11-utils xdotool)
 fi
 
+# One dpkg query for all of them: ./run.sh passes here at every start.
+# (It fails for a package it has never heard of; the others are listed.)
+installed=" $({ dpkg-query -W -f='${Package}:${Status}\n' "${packages[@]}" 2>/dev/null || true; } |
+  sed -n 's/:install ok installed$//p' | tr '\n' ' ') "
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  case "$installed" in
+    *" $p "*) ;;
+    *) missing+=("$p") ;;
+  esac
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
