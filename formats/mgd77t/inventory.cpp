@@ -162,13 +162,13 @@ bool InventoryTableReader::next(std::string& line)
         return true;
     }
     if (!read(line)) return false;
-    if (!trim(line).empty()) return true;
+    if (!trimmed_view(line).empty()) return true;
     // Blank lines after the last survey (an editor's or a copy's last line
     // end) end the table; blank lines between surveys are still surveys'
     // lines, for the caller to judge.
     std::size_t blanks = 1;
     while (read(held_)) {
-        if (!trim(held_).empty()) {
+        if (!trimmed_view(held_).empty()) {
             heldLine_ = true;
             blanksHeld_ = blanks - 1;
             line.clear();
