@@ -11,7 +11,12 @@ A shapefile polygon cannot cross the date line (readers take its longitudes
 as they stand, -180 to 180), so a polygon that crosses it (Vanua Levu,
 Wrangel Island, Chukotka) is cut at 180 degrees into one polygon on each
 side; they meet there. Leaving such polygons out, as the first shipped sets
-did, lost the islands.
+did, lost the islands. Antarctica goes once round the earth and GMT gives it
+no closing edge: it is closed along the south pole as GSHHG's own shapefiles
+close it, from 180 degrees down to -90, along -90 to -180 and up again.
+Every polygon GMT gives is kept, Antarctica and the islands south of 60
+degrees among them (an earlier set left out everything south of 60 degrees,
+and with it the Antarctic and half the Drake Passage).
 
     data/coastlines/make_gshhs.py [FOLDER]
 
@@ -29,10 +34,11 @@ LEVELS = (1, 2, 3, 4)
 
 
 def pieces(resolution, level):
-    """The pieces of line GMT gives for one resolution and level (no
-    Antarctica: GSHHG keeps it in levels of its own, which do not ship)."""
+    """The pieces of line GMT gives for one resolution and level, as
+    `gmt coast -M` gives them: every polygon, Antarctica's shoreline (GMT's
+    default, the ice front) among them."""
     text = subprocess.run(
-        ["gmt", "coast", "-D" + resolution, "-M", "-W", "-A0/%d/%d+as" % (level, level), "-Rd"],
+        ["gmt", "coast", "-D" + resolution, "-M", "-W", "-A0/%d/%d" % (level, level), "-Rd"],
         check=True, capture_output=True, text=True).stdout
     lines, line = [], None
     for row in text.splitlines():
@@ -93,6 +99,33 @@ def unwrapped(ring):
     return out, min(xs) < -180 or max(xs) > 180
 
 
+def winds_round_the_earth(ring):
+    """Whether a ring goes once round the earth instead of closing on itself
+    (its longitudes, made continuous, end 360 degrees from where they began)."""
+    flat, _ = unwrapped(ring)
+    return abs(flat[-1][0] - flat[0][0]) > 180
+
+
+def closed_along_the_pole(ring):
+    """A ring that goes once round the earth south of everything else
+    (Antarctica), started where it meets 180 degrees and closed along the
+    south pole: down the meridian to -90, along -90 to the other side, and up
+    to where it began. Its longitudes stay within -180..180."""
+    points = ring[:-1] if key(ring[0]) == key(ring[-1]) else list(ring)
+    if sum(y for _, y in points) > 0:
+        raise SystemExit("a shoreline goes round the earth north of the equator")
+    meets = [n for n, (x, _) in enumerate(points) if abs(x) == 180.0]
+    if not meets:
+        raise SystemExit("a shoreline goes round the earth without a vertex on 180 degrees")
+    points = points[meets[0]:] + points[:meets[0]]
+    flat, _ = unwrapped(points + [points[0]])
+    start = 180.0 if flat[-1][0] < flat[0][0] else -180.0
+    shift = start - flat[0][0]
+    flat = [(x + shift, y) for x, y in flat]
+    end, y0 = flat[-1][0], flat[0][1]
+    return flat + [(end, -90.0), (start, -90.0), (start, y0)]
+
+
 def cut_at_date_line(rings, work):
     """Each ring that crosses 180 degrees as the polygons either side of it."""
     src = os.path.join(work, "crossing.geojson")
@@ -125,6 +158,9 @@ def polygons(resolution, level, work):
     crossing = []
     result = []
     for ring in rings:
+        if winds_round_the_earth(ring):
+            result.append([[list(p) for p in closed_along_the_pole(ring)]])
+            continue
         flat, crosses = unwrapped(ring)
         if crosses:
             crossing.append(flat)

@@ -170,13 +170,16 @@ TEST(ProbeCoastExport, RefusalsSayWhy)
     }
 }
 
-// The shipped crude and low shorelines hold the islands that cross 180
-// degrees (Vanua Levu, Wrangel Island), cut there into a polygon on each
-// side: Litora's export of the shoreline in a box either side of 180 (and one
-// across it in the 0..360 frame) has the vertices `gmt coast` gives for the
-// same box from GMT's own copy of the shorelines, and no others. Vertices on
-// the box's edges are where gmt coast cuts its lines and are left out.
-TEST(ProbeCoastExport, ShippedShorelinesKeepTheIslandsAcrossTheDateLine)
+// The shipped crude and low shorelines hold every polygon `gmt coast -M`
+// gives: the islands that cross 180 degrees (Vanua Levu, Wrangel Island),
+// cut there into a polygon on each side, and Antarctica, closed along the
+// south pole, with the islands south of 60 degrees. Litora's export of the
+// shoreline levels in a box (either side of 180, across it in the 0..360
+// frame, south of 60 degrees, the Drake Passage) has the vertices `gmt coast`
+// gives for the same box and levels from GMT's own copy of the shorelines,
+// and no others. Vertices on the box's edges are where gmt coast cuts its
+// lines and are left out; so is the pole edge that closes Antarctica.
+TEST(ProbeCoastExport, ShippedShorelinesHoldEveryPolygonGmtCoastGives)
 {
     REQUIRE_TOOL("gmt");
     TempDir dir;
@@ -184,14 +187,20 @@ TEST(ProbeCoastExport, ShippedShorelinesKeepTheIslandsAcrossTheDateLine)
         const char* what;
         char resolution;
         double west, east, south, north;  // east beyond 180 in the 0..360 frame
+        int levels;                       // shoreline levels 1 .. levels
     };
     const std::vector<Case> cases = {
-        {"Vanua Levu, west of 180, low", 'l', 175, 180, -20, -15},
-        {"Vanua Levu, east of 180, low", 'l', -180, -175, -20, -15},
-        {"Vanua Levu across 180, low", 'l', 178, 182, -18, -15},
-        {"Wrangel Island, low", 'l', 175, 185, 70, 72},
-        {"Vanua Levu across 180, crude", 'c', 175, 185, -20, -15},
-        {"Wrangel Island, crude", 'c', 175, 185, 70, 72},
+        {"Vanua Levu, west of 180, low", 'l', 175, 180, -20, -15, 1},
+        {"Vanua Levu, east of 180, low", 'l', -180, -175, -20, -15, 1},
+        {"Vanua Levu across 180, low", 'l', 178, 182, -18, -15, 1},
+        {"Wrangel Island, low", 'l', 175, 185, 70, 72, 1},
+        {"Vanua Levu across 180, crude", 'c', 175, 185, -20, -15, 1},
+        {"Wrangel Island, crude", 'c', 175, 185, 70, 72, 1},
+        {"south of 60 S, crude", 'c', -180, 180, -90, -60, 4},
+        {"south of 60 S, low", 'l', -180, 180, -90, -60, 4},
+        {"Drake Passage, crude", 'c', -75, -50, -66, -53, 4},
+        {"Drake Passage, low", 'l', -75, -50, -66, -53, 4},
+        {"Ross Sea across 180, low", 'l', 160, 200, -80, -70, 4},
     };
     using Point = std::pair<double, double>;
     // The vertices strictly inside the box, longitudes in -180..180.
@@ -233,20 +242,26 @@ TEST(ProbeCoastExport, ShippedShorelinesKeepTheIslandsAcrossTheDateLine)
         SCOPED_TRACE(c.what);
         const std::string region = std::to_string(c.west) + "/" + std::to_string(c.east) + "/" +
                                    std::to_string(c.south) + "/" + std::to_string(c.north);
-        const CommandResult gmt =
-            run_command({"gmt", "coast", std::string("-D") + c.resolution, "-M", "-W", "-A0/1/1+as", "-R" + region});
+        const CommandResult gmt = run_command({"gmt", "coast", std::string("-D") + c.resolution, "-M", "-W",
+                                               "-A0/1/" + std::to_string(c.levels), "-R" + region});
         ASSERT_EQ(gmt.status, 0) << gmt.err;
         const std::vector<Point> want = inside(c, gmt.out);
         ASSERT_GT(want.size(), 4u) << gmt.out;
-        const std::string shp = coastlines + "/GSHHS_shp/" + c.resolution + "/GSHHS_" + c.resolution + "_L1.shp";
         const std::string out = dir.file(std::string("shore_") + c.resolution + ".gmt");
-        const ProbeResult r = run_probe({"coast-export", "--view",
+        std::vector<std::string> args = {"coast-export", "--view",
                                          md(c.north) + "," + md(c.south) + "," + md(c.west) + "," + md(c.east) +
                                              (c.east > 180 ? ",360" : ""),
-                                         "--format", "gmt", "--out", out, "--shp", shp});
+                                         "--format", "gmt", "--out", out, "--shp"};
+        for (int level = 1; level <= c.levels; ++level)
+            args.push_back(coastlines + "/GSHHS_shp/" + c.resolution + "/GSHHS_" + c.resolution + "_L" +
+                           std::to_string(level) + ".shp");
+        const ProbeResult r = run_probe(args);
         ASSERT_EQ(r.status, 0) << r.err;
+        // The files written: one, or one per kind for a set of levels.
         std::string text;
-        ASSERT_TRUE(read_file(out, text));
+        ASSERT_EQ(r.values("file").size(), 1u) << r.out;
+        ASSERT_TRUE(read_file(r.values("file").front(), text));
+        std::filesystem::remove(r.values("file").front());
         const std::vector<Point> have = inside(c, text);
         EXPECT_EQ(text_of(missing(want, have)), "") << want.size() << " vertices from gmt coast";
         EXPECT_EQ(text_of(missing(have, want)), "") << have.size() << " vertices exported";

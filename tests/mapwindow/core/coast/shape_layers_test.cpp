@@ -2,11 +2,17 @@
 
 #include "coast_fixtures.h"
 #include "support/recording_prompts.h"
+#include "support/reference_tools.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <set>
+#include <sstream>
 
 namespace marvik::test {
 namespace {
@@ -88,6 +94,59 @@ TEST(ShapeLayers, CoastLeavesOutThePoleEdgeTheSeamsAndTheDateLine)
     EXPECT_TRUE(has_line(painter, mdeg(10), mdeg(170), mdeg(10), mdeg(180)));
     EXPECT_FALSE(has_line(painter, mdeg(10), mdeg(180), mdeg(20), mdeg(180)));   // along the seam
     EXPECT_FALSE(has_line(painter, mdeg(40), mdeg(179), mdeg(41), mdeg(-179)));  // across the map
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+// The shipped shorelines hold Antarctica, closed along the south pole as
+// GSHHG closes it: the map draws its coast south of 60 degrees through the
+// vertices `gmt coast` gives there, for both resolutions, and no line along
+// the pole or up and down the 180 degree seam that closes it.
+TEST(ShapeLayers, ShippedShorelinesDrawAntarcticaWithoutItsClosingEdges)
+{
+    REQUIRE_TOOL("gmt");
+    RecordingPrompts prompts;
+    for (const char r : {'c', 'l'}) {
+        SCOPED_TRACE(std::string("resolution ") + r);
+        const std::string shp =
+            std::string(MARVIK_SHIPPED_COASTLINES) + "/GSHHS_shp/" + r + "/GSHHS_" + r + "_L1.shp";
+        Shapefile f;
+        ASSERT_TRUE(open_shapefile(f, false, shp));
+        RecordingPainter painter;
+        draw_shape_coast(f, clGray, view_box(-60, -90, -180, 180), painter);
+        // GMT's vertices south of 60 degrees, to the micro-degree.
+        const CommandResult gmt =
+            run_command({"gmt", "coast", std::string("-D") + r, "-M", "-W", "-A0/1/1", "-R-180/180/-90/-60"});
+        ASSERT_EQ(gmt.status, 0) << gmt.err;
+        std::set<std::pair<std::int32_t, std::int32_t>> vertices;
+        std::istringstream in(gmt.out);
+        for (std::string line; std::getline(in, line);) {
+            double lon = 0, lat = 0;
+            if (std::sscanf(line.c_str(), "%lf %lf", &lon, &lat) == 2)
+                vertices.insert({mdeg(lat), mdeg(lon == -180 ? 180 : lon)});
+        }
+        ASSERT_GT(vertices.size(), 100u);
+        std::size_t drawn = 0, ends = 0;
+        for (const std::string& l : painter.lines) {
+            std::int32_t lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
+            ASSERT_EQ(std::sscanf(l.c_str(), "%d,%d-%d,%d", &lat1, &lon1, &lat2, &lon2), 4) << l;
+            EXPECT_NE(lat1, mdeg(-90)) << l;
+            EXPECT_NE(lat2, mdeg(-90)) << l;
+            EXPECT_FALSE(std::abs(lon1) == mdeg(180) && lon1 == lon2) << "along the seam: " << l;
+            ++drawn;
+            for (auto [lat, lon] : {std::pair{lat1, lon1}, std::pair{lat2, lon2}}) {
+                if (lat > mdeg(-60)) continue;  // the first vertex outside
+                ++ends;
+                // Within a micro-degree: GMT prints fewer digits than the set holds.
+                const auto near = vertices.lower_bound({lat - 1, std::numeric_limits<std::int32_t>::min()});
+                bool found = false;
+                for (auto it = near; it != vertices.end() && it->first <= lat + 1 && !found; ++it)
+                    found = std::abs(it->second - (lon == -mdeg(180) ? mdeg(180) : lon)) <= 1;
+                EXPECT_TRUE(found) << "not a vertex of gmt coast: " << lat << "," << lon;
+            }
+        }
+        EXPECT_GT(drawn, vertices.size() / 2) << "Antarctica is drawn";
+        EXPECT_GT(ends, 0u);
+    }
     EXPECT_TRUE(prompts.messages.empty());
 }
 
