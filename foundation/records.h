@@ -236,7 +236,9 @@ struct TheaderGRID {
     std::int32_t Numrows = 0;
     double CellsizeLat = 0.0;
     double CellsizeLon = 0.0;
-    std::int32_t NoData_Value = 0;
+    // The value the file gives its cells without data, as it gives it (not
+    // rounded: -9999.5 and GDAL's -3.4028234663852886e+38 are common).
+    double NoData_Value = 0.0;
     std::int32_t BANDROWBYTES = 0;
     std::int32_t TOTALROWBYTES = 0;
     std::int32_t BANDGAPBYTES = 0;

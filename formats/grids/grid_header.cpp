@@ -91,12 +91,20 @@ void upper_left_x(KeywordLine& k)
     k.w.h.Cell_Reg = 1;
 }
 
-// "nan" names the cells without a value that every reader of cells takes
-// as such; the whole no-data value stays the default.
+// The no-data value as the file gives it, never rounded: a cell is no-data
+// when it equals this value. "nan" (GDAL's float grids) names the cells
+// that are no number, which every reader of cells takes as such, and is
+// what a cell emptied by a save is written as.
 void no_data(KeywordLine& k)
 {
     float cell = 0;
-    if (k.numeric || !parse_grid_cell(k.value, cell)) k.w.h.NoData_Value = k.whole();
+    if (!k.numeric && parse_grid_cell(k.value, cell)) {
+        k.w.h.NoData_Value = std::numeric_limits<double>::quiet_NaN();
+        return;
+    }
+    const double d = k.number();
+    if (!std::isfinite(d)) throw MyException("ERROR: Value of " + k.keyword + " is not a number: " + k.value);
+    k.w.h.NoData_Value = d;
 }
 
 void units(KeywordLine& k)
@@ -214,39 +222,34 @@ std::int32_t whole_seconds(double cellsize)
     return static_cast<std::int32_t>(r);
 }
 
-void note_value(HeaderScratch& w, double v)
+void note_value(HeaderScratch& w, const GridNoData& noData, float v)
 {
-    if (v == static_cast<double>(w.h.NoData_Value)) return;
+    if (noData(v)) return;
     if (v < w.minimum) w.minimum = v;
     if (v > w.maximum) w.maximum = v;
 }
 
-// note_value over a row of `count` cells of `bytes` each.
+// note_value over a row of `count` integer cells of `bytes` each.
 template <typename ValueOf>
-void note_row(HeaderScratch& w, const unsigned char* p, int count, int bytes, ValueOf value_of)
+void note_row(HeaderScratch& w, const GridNoData& noData, const unsigned char* p, int count, int bytes,
+              ValueOf value_of)
 {
-    const double noData = static_cast<double>(w.h.NoData_Value);
     double lo = w.minimum, hi = w.maximum;
     for (int c = 0; c < count; ++c, p += bytes) {
-        const double v = value_of(p);
-        if (v == noData) continue;
-        if (v < lo) lo = v;
-        if (v > hi) hi = v;
+        const std::int64_t v = value_of(p);
+        if (noData(v)) continue;
+        const double d = static_cast<double>(static_cast<float>(v));
+        if (d < lo) lo = d;
+        if (d > hi) hi = d;
     }
     w.minimum = lo;
     w.maximum = hi;
 }
 
-// note_row for 4-byte floats, compared as floats, which is exact (a float
-// cell widened to double compares the same); a no-data value that no float
-// can hold is never met.
-void note_float_row(HeaderScratch& w, const unsigned char* p, int count)
+// note_row for 4-byte floats, compared as floats.
+void note_float_row(HeaderScratch& w, const GridNoData& noData, const unsigned char* p, int count)
 {
-    const double noData = static_cast<double>(w.h.NoData_Value);
-    const float noDataFloat = static_cast<float>(noData);
-    const bool noDataHeld = static_cast<double>(noDataFloat) == noData;
-    const FloatRange r = float_cells_range(p, count,
-                                           noDataHeld ? noDataFloat : std::numeric_limits<float>::quiet_NaN());
+    const FloatRange r = float_cells_range(p, count, noData);
     if (static_cast<double>(r.lo) < w.minimum) w.minimum = r.lo;
     if (static_cast<double>(r.hi) > w.maximum) w.maximum = r.hi;
 }
@@ -255,8 +258,9 @@ void note_float_row(HeaderScratch& w, const unsigned char* p, int count)
 void scan_ascii(HeaderScratch& w, const std::string& path)
 {
     GridRowReader rows(w.h, dfARCASCIIGRID, path);
+    const GridNoData noData(w.h.NoData_Value);
     while (rows.next())
-        for (const float v : rows.values()) note_value(w, v);
+        for (const float v : rows.values()) note_value(w, noData, v);
 }
 
 void scan_binary(HeaderScratch& w, const std::string& path)
@@ -270,24 +274,25 @@ void scan_binary(HeaderScratch& w, const std::string& path)
     GridRowReader rows(w.h, dfBINARYGRID, path, options);
     // One loop per cell type over whole rows: the type is looked at once,
     // not for each of the grid's cells.
+    const GridNoData noData(w.h.NoData_Value);
     auto scan = [&](auto value_of) {
-        while (rows.next()) note_row(w, rows.raw(), w.h.Numcols, bytes, value_of);
+        while (rows.next()) note_row(w, noData, rows.raw(), w.h.Numcols, bytes, value_of);
     };
     using P = const unsigned char*;
     if (type == ntINT1 && bytes == 1)
-        scan([](P p) { return double(static_cast<float>(static_cast<std::int8_t>(p[0]))); });
+        scan([](P p) { return std::int64_t{static_cast<std::int8_t>(p[0])}; });
     else if (type == ntINT2 && bytes == 2)
-        scan([](P p) { return double(static_cast<float>(binio::get_i16(p))); });
+        scan([](P p) { return std::int64_t{binio::get_i16(p)}; });
     else if (type == ntINT4 && bytes == 4)
-        scan([](P p) { return double(static_cast<float>(binio::get_i32(p))); });
+        scan([](P p) { return std::int64_t{binio::get_i32(p)}; });
     else if (type == ntFLOAT4 && bytes == 4) {
-        while (rows.next()) note_float_row(w, rows.raw(), w.h.Numcols);
+        while (rows.next()) note_float_row(w, noData, rows.raw(), w.h.Numcols);
     } else if (type == ntUINT && bytes == 1)
-        scan([](P p) { return double(p[0]); });
+        scan([](P p) { return std::int64_t{p[0]}; });
     else if (type == ntUINT && bytes == 2)
-        scan([](P p) { return double(binio::get_u16(p)); });
+        scan([](P p) { return std::int64_t{binio::get_u16(p)}; });
     else if (type == ntUINT && bytes == 4)
-        scan([](P p) { return double(static_cast<float>(binio::get_u32(p))); });
+        scan([](P p) { return std::int64_t{binio::get_u32(p)}; });
 }
 
 }  // namespace
@@ -605,7 +610,7 @@ std::string bil_header_text(const TheaderGRID& h)
                        keyword_line("ULXMAP", lon_text(h.LeftLonDD)) + keyword_line("ULYMAP", lat_text(h.TopLatDD)) +
                        keyword_line("XDIM", format_general(h.CellsizeLon, 15)) +
                        keyword_line("YDIM", format_general(h.CellsizeLat, 15)) +
-                       keyword_line("NODATA", std::to_string(h.NoData_Value));
+                       keyword_line("NODATA", grid_no_data_text(h.NoData_Value));
     switch (h.LAYOUT) {
     case glNONBANDED:
     case glBIL: text += keyword_line("LAYOUT", "BIL"); break;
@@ -662,7 +667,7 @@ std::string esri_ascii_header_text(const TheaderGRID& h)
            (centre ? "XLLCENTER " : "XLLCORNER ") + lon_text(h.LeftLonDD) + "\r\n" +
            (centre ? "YLLCENTER " : "YLLCORNER ") + lat_text(h.BottomLatDD) + "\r\n" + "CELLSIZE " +
            format_general(h.CellsizeLat, 15) + "\r\n" +  //
-           "NODATA_VALUE " + std::to_string(h.NoData_Value) + "\r\n";
+           "NODATA_VALUE " + grid_no_data_text(h.NoData_Value) + "\r\n";
 }
 
 std::string settle_grid_output_header(TheaderGRID& out, TdataFormat format, TbyteOrder byteOrder)
@@ -674,9 +679,12 @@ std::string settle_grid_output_header(TheaderGRID& out, TdataFormat format, Tbyt
         if (grid_cell_bytes(out.NumberType) < 1)
             throw MyException("Output Grid Number Type cannot be written\n"
                               "Binary grids hold 1-, 2- or 4-byte integers or 4-byte floats");
-        if (!grid_cell_holds(out.NumberType, out.NoData_Value))
-            throw MyException("Output No-Data value " + std::to_string(out.NoData_Value) +
-                              " does not fit the Output Number Type\n" + grid_cell_range_text(out.NumberType));
+        if (!grid_cell_holds_value(out.NumberType, out.NoData_Value))
+            throw MyException("Output No-Data value " + grid_no_data_text(out.NoData_Value) +
+                              " does not fit the Output Number Type\n" +
+                              (out.NumberType == ntFLOAT4 ? std::string("4-byte floats lie between -3.4e38 and 3.4e38")
+                                                          : grid_cell_range_text(out.NumberType) +
+                                                                " and are whole numbers"));
         ext = ".bil";
         // The header names the centre of the upper-left cell.
         if (out.Cell_Reg == 0) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <sys/stat.h>
@@ -36,6 +37,52 @@ bool grid_cell_holds(TnumberType type, std::int64_t v)
     case ntINT4: return v >= INT32_MIN && v <= INT32_MAX;
     default: return true;
     }
+}
+
+bool grid_cell_holds_value(TnumberType type, double v)
+{
+    switch (type) {
+    case ntINT1:
+    case ntINT2:
+    case ntINT4:
+        return std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 4e9 &&
+               grid_cell_holds(type, static_cast<std::int64_t>(v));
+    case ntFLOAT4: return std::isnan(v) || std::isfinite(GridNoData(v).as_float());
+    default: return !std::isinf(v);
+    }
+}
+
+namespace {
+
+// The nearest float to `v`, or NaN when `v` lies beyond the floats (a value
+// within half a float's step of the largest float rounds to it, as
+// -3.4028235e+38 in an EHdr header does).
+float nearest_float(double v)
+{
+    constexpr double most = std::numeric_limits<float>::max();
+    // The midpoint between the largest float and the next power of two.
+    const double edge = most + std::ldexp(1.0, 127 - 24);
+    if (std::isnan(v) || std::fabs(v) >= edge) return std::numeric_limits<float>::quiet_NaN();
+    if (std::fabs(v) > most) return static_cast<float>(std::copysign(most, v));
+    return static_cast<float>(v);
+}
+
+}  // namespace
+
+GridNoData::GridNoData(double noData)
+    : value_(noData), asFloat_(nearest_float(noData)),
+      whole_(std::isfinite(noData) && noData == std::floor(noData) && std::fabs(noData) < 9.2e18)
+{
+    if (whole_) asWhole_ = static_cast<std::int64_t>(noData);
+}
+
+std::string grid_no_data_text(double noData)
+{
+    if (std::isfinite(noData) && noData == std::floor(noData) && std::fabs(noData) < 9.2e18)
+        return std::to_string(static_cast<std::int64_t>(noData));
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, noData);
+    return std::string(buf, r.ptr);
 }
 
 std::string grid_cell_range_text(TnumberType type)
@@ -369,18 +416,19 @@ void take_lanes(FloatRange& r, Floats4 lo, Floats4 hi)
 
 }  // namespace
 
-FloatRange float_cells_range(const unsigned char* p, int count, float skip)
+FloatRange float_cells_range(const unsigned char* p, int count, const GridNoData& noData)
 {
     FloatRange r;
     int c = 0;
+    const float skip = noData.as_float();
     if constexpr (binio::hostLittle) {
-        const Floats4 s = splat4(skip), up = splat4(inf), down = splat4(-inf);
+        const Floats4 s = splat4(skip), up = splat4(inf), down = splat4(-inf), zero = splat4(0);
         Floats4 lo0 = up, lo1 = up, hi0 = down, hi1 = down;
         for (; c + 8 <= count; c += 8, p += 32) {
             const Floats4 a = load4(p), b = load4(p + 16);
-            const Mask4 skipA = a == s, skipB = b == s;
-            // A skipped cell becomes an end that never wins; a NaN compares
-            // false and leaves the lane as it was.
+            // Not finite (infinity less infinity and NaN give NaN), or the
+            // no-data value: an end that never wins.
+            const Mask4 skipA = ((a - a) != zero) | (a == s), skipB = ((b - b) != zero) | (b == s);
             const Floats4 aLo = skipA ? up : a, bLo = skipB ? up : b;
             const Floats4 aHi = skipA ? down : a, bHi = skipB ? down : b;
             lo0 = aLo < lo0 ? aLo : lo0;
@@ -393,36 +441,26 @@ FloatRange float_cells_range(const unsigned char* p, int count, float skip)
     }
     for (; c < count; ++c, p += 4) {
         const float v = binio::get_f32(p);
-        const bool skipped = v == skip;
-        r.lo = (!skipped && v < r.lo) ? v : r.lo;
-        r.hi = (!skipped && v > r.hi) ? v : r.hi;
+        if (noData(v)) continue;
+        if (v < r.lo) r.lo = v;
+        if (v > r.hi) r.hi = v;
     }
     return r;
 }
 
-FloatRange copy_float_cells(const unsigned char* in, unsigned char* out, int count, std::int32_t noData,
+FloatRange copy_float_cells(const unsigned char* in, unsigned char* out, int count, const GridNoData& noData,
                             float replacement)
 {
     FloatRange r;
     int c = 0;
-    // A float rounds (halves to even) to a whole number N of at most 2^22
-    // exactly when it lies in [N - 0.5, N + 0.5], both ends held by floats
-    // and included when N is even; for an odd N the interval between the
-    // floats next inside. Larger numbers are tested cell by cell below.
-    constexpr std::int32_t exactLimit = 1 << 22;
-    if (binio::hostLittle && noData > -exactLimit && noData < exactLimit) {
-        float lo = static_cast<float>(noData) - 0.5f, hi = static_cast<float>(noData) + 0.5f;
-        if (noData % 2 != 0) {
-            lo = std::nextafter(lo, inf);
-            hi = std::nextafter(hi, -inf);
-        }
-        const Floats4 low = splat4(lo), high = splat4(hi), put = splat4(replacement), up = splat4(inf),
-                      down = splat4(-inf), zero = splat4(0);
+    if constexpr (binio::hostLittle) {
+        const Floats4 s = splat4(noData.as_float()), put = splat4(replacement), up = splat4(inf), down = splat4(-inf),
+                      zero = splat4(0);
         Floats4 min4 = up, max4 = down;
         for (; c + 4 <= count; c += 4, in += 16, out += 16) {
             const Floats4 v = load4(in);
             // Not finite (infinity less infinity and NaN give NaN), or the no-data value.
-            const Mask4 empty = ((v - v) != zero) | ((v >= low) & (v <= high));
+            const Mask4 empty = ((v - v) != zero) | (v == s);
             store4(out, empty ? put : v);
             const Floats4 vLo = empty ? up : v, vHi = empty ? down : v;
             min4 = vLo < min4 ? vLo : min4;
@@ -432,8 +470,7 @@ FloatRange copy_float_cells(const unsigned char* in, unsigned char* out, int cou
     }
     for (; c < count; ++c, in += 4, out += 4) {
         const float f = binio::get_f32(in);
-        std::int64_t whole = 0;
-        const bool empty = !std::isfinite(f) || (round_half_even(static_cast<double>(f), whole) && whole == noData);
+        const bool empty = noData(f);
         binio::put_f32(out, empty ? replacement : f);
         if (empty) continue;
         if (f < r.lo) r.lo = f;
@@ -503,12 +540,13 @@ std::string_view GridRowWriter::row()
     if (!text_) return {reinterpret_cast<const char*>(bytes_row_.data()), bytes_row_.size()};
     line_.clear();
     for (std::size_t c = 0; c < texts_.size(); ++c) {
+        const bool empty = std::isnan(texts_[c]) && !noDataText_.empty();
         if (style_ == GridTextCells::Shortest) {
             line_ += ' ';
-            line_ += shortest_cell_text(texts_[c]);
+            line_ += empty ? noDataText_ : shortest_cell_text(texts_[c]);
         } else {
             if (c > 0) line_ += ' ';
-            line_ += trim(format_fixed_sig(texts_[c], 9, 1));
+            line_ += empty ? noDataText_ : trim(format_fixed_sig(texts_[c], 9, 1));
         }
     }
     line_ += "\r\n";
@@ -550,10 +588,11 @@ void GridXyzWriter::start_row(int row)
     text_.clear();
 }
 
-void GridXyzWriter::put(int i, float value)
+void GridXyzWriter::put(int i, float value) { put_text(i, xyz::number_text(value, valueForm)); }
+
+void GridXyzWriter::put_text(int i, std::string_view valueText)
 {
-    xyz::append_line(text_, lonTexts_[static_cast<std::size_t>(i)], latText_, xyz::number_text(value, valueForm),
-                     delimiter_);
+    xyz::append_line(text_, lonTexts_[static_cast<std::size_t>(i)], latText_, valueText, delimiter_);
 }
 
 }  // namespace marvik

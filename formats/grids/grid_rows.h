@@ -13,6 +13,7 @@
 #include "foundation/textio.h"
 #include "formats/xyz/xyz.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -37,6 +38,10 @@ int grid_cell_bytes(TnumberType type);
 // integers have their ranges; float cells hold any), and the range told in
 // a refusal.
 bool grid_cell_holds(TnumberType type, std::int64_t v);
+// Whether a cell of `type` holds the value `v`: an integer cell a whole
+// number in its range, a float cell a number within the floats' range (as
+// the nearest float) or NaN, a text cell any number or NaN ("nan").
+bool grid_cell_holds_value(TnumberType type, double v);
 std::string grid_cell_range_text(TnumberType type);
 
 // One cell as read: integer cells keep their integer, float cells (4-byte
@@ -47,6 +52,41 @@ struct GridCell {
     std::int32_t i = 0;
     float value() const { return real ? f : static_cast<float>(i); }
 };
+
+// Which cells of a grid hold no data. A cell holds none when it equals the
+// no-data value its header gives, compared in the cell's own precision: a
+// float cell (a 4-byte float, a value of a text grid, read as a float) with
+// the nearest float to that value, an integer cell with the value itself
+// (so a value that is not whole, -9999.5, marks no integer cell). The value
+// is taken as the file gives it, never rounded to a whole number: rounding
+// made the cells of -9999.5 grids depths of -9999.5. A float cell that is no
+// number ("nan" in a text grid) or infinite holds no data either. Every
+// reader of cells (the plot and its profiles, the header's scan, the
+// translation, the save) asks here, so a grid holds the same cells
+// everywhere, and the cells GDAL counts.
+class GridNoData {
+public:
+    explicit GridNoData(double noData);
+    bool operator()(float v) const { return !std::isfinite(v) || v == asFloat_; }
+    bool operator()(std::int64_t v) const { return whole_ && v == asWhole_; }
+    bool operator()(const GridCell& c) const { return c.real ? (*this)(c.f) : (*this)(std::int64_t{c.i}); }
+    double value() const { return value_; }
+    // The float a float cell holds for it (NaN, which no cell equals, when
+    // it lies beyond the floats); whether it is a whole number.
+    float as_float() const { return asFloat_; }
+    bool whole() const { return whole_; }
+
+private:
+    double value_;
+    float asFloat_;
+    bool whole_;
+    std::int64_t asWhole_ = 0;
+};
+
+// A no-data value as headers write it: a whole number as an integer
+// ("-9999"), any other in the fewest digits that read back as the same
+// double ("-9999.5", "-3.4028234663852886e+38").
+std::string grid_no_data_text(double noData);
 
 struct GridRowOptions {
     // The rows and columns read, inclusive and 0-based from the top-left
@@ -215,14 +255,13 @@ struct FloatRange {
     float hi = -std::numeric_limits<float>::infinity();
     bool any() const { return lo <= hi; }
 };
-// The extremes of `count` cells, leaving out the cells equal to `skip` (a
-// NaN skips none); a NaN cell is never an extreme. The range of no cell is
-// empty (lo infinity, hi minus infinity).
-FloatRange float_cells_range(const unsigned char* cells, int count, float skip);
-// Copies `count` cells from `in` to `out`, each cell that holds no data (not
-// finite, or rounding, halves to even, to the whole number `noData`) as
-// `replacement`; the extremes of the cells that hold data.
-FloatRange copy_float_cells(const unsigned char* in, unsigned char* out, int count, std::int32_t noData,
+// The extremes of `count` cells, leaving out the cells that hold no data as
+// `noData` says. The range of no cell is empty (lo infinity, hi minus
+// infinity).
+FloatRange float_cells_range(const unsigned char* cells, int count, const GridNoData& noData);
+// Copies `count` cells from `in` to `out`, each cell that holds no data as
+// `noData` says as `replacement`; the extremes of the cells that hold data.
+FloatRange copy_float_cells(const unsigned char* in, unsigned char* out, int count, const GridNoData& noData,
                             float replacement);
 
 // How the cells of a text row are written.
@@ -260,6 +299,12 @@ public:
         default: put_float(c, static_cast<float>(v)); break;
         }
     }
+    // Text cells: the text a cell without data is written with (the
+    // header's no-data value as it stands, so that the cell reads back as
+    // that value whatever digits the cells are written with).
+    void set_no_data_text(std::string text) { noDataText_ = std::move(text); }
+    // A text cell without data: the no-data text (without one, "nan").
+    void put_no_data(int c) { texts_[static_cast<std::size_t>(c)] = std::numeric_limits<float>::quiet_NaN(); }
     // Stores a float: as it is in a float cell or a text cell; an integer
     // cell takes it as put_value does.
     void put_float(int c, float v)
@@ -289,6 +334,7 @@ private:
     int bytes_ = 0;
     std::vector<unsigned char> bytes_row_;
     std::vector<float> texts_;
+    std::string noDataText_;
     std::string line_;
 };
 
@@ -309,6 +355,9 @@ public:
     void start_row(int row);
     // Adds the line of the row's cell `i`, counted from the first column.
     void put(int i, float value);
+    // The same with the value written as `valueText` (a cell without data,
+    // as the header gives its value).
+    void put_text(int i, std::string_view valueText);
     // The lines added since the row started.
     std::string_view row() const { return text_; }
 

@@ -1,5 +1,6 @@
 #include "mapwindow/dialogs/grid_tool_dialog.h"
 
+#include "formats/grids/grid_rows.h"
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
@@ -241,7 +242,7 @@ void TdialogGridTool::fillGridHeaderForm()
         editMinValue->setText(QString::number(h.Min_Value));
         editMaxValue->setText(QString::number(h.Max_Value));
         comboboxNumberType->setCurrentText(qs(grid_number_type_item(h.NumberType)));
-        editNaN->setText(QString::number(h.NoData_Value));
+        editNaN->setText(qs(grid_no_data_text(h.NoData_Value)));
         ComboBoxCellRegType->setCurrentIndex(h.Cell_Reg == 0 || h.Cell_Reg == 1 ? h.Cell_Reg : -1);
         if (h.Min_Value == -9999 || h.Max_Value == -9999) {
             editMinValue->setEnabled(true);

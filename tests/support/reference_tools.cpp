@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -225,6 +226,39 @@ GdalGrid gdalinfo(const std::string& grid)
         }
     }
     return g;
+}
+
+GdalStats gdalinfo_stats(const std::string& grid)
+{
+    GdalStats g;
+    g.run = run_command({"gdalinfo", "--config", "GDAL_PAM_ENABLED", "NO", "-stats", grid});
+    int columns = -1, rows = -1;
+    double validPercent = -1;
+    for (const std::string& line : lines_of(g.run.out)) {
+        std::string text = line;
+        while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+        if (starts_with(text, "Size is ")) std::sscanf(text.c_str(), "Size is %d, %d", &columns, &rows);
+        else if (starts_with(text, "NoData Value="))
+            g.noData = text.substr(13);
+        else if (starts_with(text, "Minimum="))
+            std::sscanf(text.c_str(), "Minimum=%lf, Maximum=%lf", &g.minimum, &g.maximum);
+        else if (starts_with(text, "STATISTICS_VALID_PERCENT="))
+            validPercent = std::stod(text.substr(25));
+    }
+    if (columns > 0 && rows > 0 && validPercent >= 0)
+        g.validCells = std::lround(validPercent / 100.0 * columns * rows);
+    return g;
+}
+
+std::vector<GdalXyzCell> gdal_xyz_cells(const std::string& grid, const std::string& xyzPath)
+{
+    std::vector<GdalXyzCell> cells;
+    const CommandResult r = run_command({"gdal_translate", "-q", "-of", "XYZ", grid, xyzPath});
+    if (r.status != 0) return cells;
+    std::istringstream in(slurp(xyzPath));
+    GdalXyzCell c;
+    while (in >> c.x >> c.y >> c.value) cells.push_back(c);
+    return cells;
 }
 
 std::string gdal_cell(const std::string& grid, int column, int row)

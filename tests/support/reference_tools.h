@@ -112,6 +112,26 @@ struct GdalGrid {
     std::vector<std::string> complaints;
 };
 GdalGrid gdalinfo(const std::string& grid);
+// gdalinfo -stats, computed afresh (no statistics kept beside the grid
+// from an earlier run): the cells GDAL counts as holding a value (the
+// band's no-data value and NaN left out), their extremes and the no-data
+// value as printed.
+struct GdalStats {
+    CommandResult run;
+    std::string noData;
+    long validCells = -1;
+    double minimum = 0, maximum = 0;
+};
+GdalStats gdalinfo_stats(const std::string& grid);
+// gdal_translate -of XYZ: every cell, rows from the top, each with its
+// centre and its value as GDAL prints it (a no-data cell shows the no-data
+// value).
+struct GdalXyzCell {
+    double x = 0, y = 0;
+    std::string value;
+};
+std::vector<GdalXyzCell> gdal_xyz_cells(const std::string& grid, const std::string& xyzPath);
+
 // gdallocationinfo -valonly at a cell (column, row from the upper left).
 std::string gdal_cell(const std::string& grid, int column, int row);
 

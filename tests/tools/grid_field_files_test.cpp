@@ -214,3 +214,167 @@ TEST(GridFieldFiles, AProjectedGridIsRefusedWithItsOwnLimits)
 }
 
 }  // namespace marvik::test
+
+namespace marvik::test {
+
+namespace {
+
+long count_lines(const std::string& text)
+{
+    long n = 0;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.find_first_not_of(" \r") != std::string::npos) ++n;
+    return n;
+}
+
+// Two no-data values are the same when a grid's cells cannot tell them
+// apart: as 4-byte floats (GDAL prints a Float32 band's value with more
+// digits than the float holds).
+bool same_no_data(const std::string& a, const std::string& b)
+{
+    return static_cast<float>(std::stod(a)) == static_cast<float>(std::stod(b));
+}
+
+}  // namespace
+
+// A cell holds no data when it equals the no-data value its file gives, not
+// that value rounded to a whole number: GDAL's grids with NODATA_value
+// -9999.5, -99999.123 (GDAL writes the float, -99999.125) and the float
+// grids' -3.4028234663852886e+38, ESRI ASCII and EHdr, made by gdal_translate
+// here. Each reader of grid cells (Bathyra's plot, histogram, identify and
+// save; Rastova's header scan and translation; the grid header tool) counts
+// the cells GDAL counts (gdalinfo -stats), with GDAL's extremes, and the
+// values gdal_translate -of XYZ gives. GDAL counts through its ESRI ASCII
+// reading (each grid translated to one by gdal_translate): GDAL 3.6's EHdr
+// reader misses the no-data cells of the EHdr grids it writes itself with
+// -3.4028235e+38, a hair beyond the floats, while its ESRI ASCII reader
+// takes that value as the float the cells hold.
+TEST(GridFieldFiles, NoDataCellsAreThoseEqualToTheFilesOwnValue)
+{
+    REQUIRE_TOOL("gdal_translate");
+    REQUIRE_TOOL("gdalinfo");
+    struct Case {
+        const char* what;
+        std::string noData;             // as the source grid gives it, and its no-data cells
+        std::vector<std::string> gdal;  // gdal_translate's options
+        const char* name;               // the grid GDAL writes
+        const char* format;             // as Bathyra's probe opens it
+    };
+    const std::string floatMax = "-3.4028234663852886e+38";
+    const std::vector<Case> cases = {
+        {"ESRI ASCII, -9999.5", "-9999.5", {"-of", "AAIGrid"}, "nd.asc", "asc"},
+        {"ESRI ASCII Float32, -99999.123", "-99999.123", {"-of", "AAIGrid", "-ot", "Float32"}, "nd.asc", "asc"},
+        {"ESRI ASCII Float32, float minimum", floatMax, {"-of", "AAIGrid", "-ot", "Float32"}, "nd.asc", "asc"},
+        {"EHdr Float32, float minimum", floatMax, {"-of", "EHdr", "-ot", "Float32"}, "nd.bil", "bil"},
+        {"EHdr Float32, -9999.5", "-9999.5", {"-of", "EHdr", "-ot", "Float32"}, "nd.bil", "bil"},
+        {"EHdr Int16, -32768", "-32768", {"-of", "EHdr", "-ot", "Int16"}, "nd.bil", "bil"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        // 4 columns, 3 rows; cells 1, 6 and 12 without a value, and a value
+        // just beside the no-data value that is one.
+        const std::string& n = c.noData;
+        dir.write("src.asc", "ncols 4\r\nnrows 3\r\nxllcorner -70\r\nyllcorner 42\r\ncellsize 0.25\r\n"
+                             "NODATA_value " + n + "\r\n" +
+                             n + " 2.5 3 -4\r\n"
+                             "5 " + n + " 7.25 -9999\r\n"
+                             "-9998 11 12.5 " + n + "\r\n");
+        std::vector<std::string> make = {"gdal_translate", "-q"};
+        make.insert(make.end(), c.gdal.begin(), c.gdal.end());
+        make.insert(make.end(), {dir.file("src.asc"), dir.file(c.name)});
+        const CommandResult made = run_command(make);
+        ASSERT_EQ(made.status, 0) << made.err;
+        const std::string input = dir.file(c.name);
+        const auto gdal_stats = [&](const std::string& grid) {
+            const std::string view = dir.file("gdal_view.asc");
+            const CommandResult t = run_command({"gdal_translate", "-q", "-of", "AAIGrid", grid, view});
+            EXPECT_EQ(t.status, 0) << t.err;
+            return gdalinfo_stats(view);
+        };
+
+        const GdalStats model = gdal_stats(input);
+        ASSERT_EQ(model.run.status, 0) << model.run.err;
+        ASSERT_EQ(model.validCells, 9) << model.run.out;
+        const std::vector<GdalXyzCell> cells = gdal_xyz_cells(input, dir.file("model.xyz"));
+        ASSERT_EQ(cells.size(), 12u);
+
+        // The grid header tool: the file's own no-data value, and whole
+        // extremes enclosing GDAL's.
+        const ProbeResult h = run_probe({"grid-header", input});
+        ASSERT_EQ(h.status, 0) << h.err;
+        EXPECT_TRUE(same_no_data(h.value("NoData_Value"), model.noData)) << h.value("NoData_Value");
+        EXPECT_EQ(h.value("Min_Value"), std::to_string(static_cast<int>(std::floor(model.minimum))));
+        EXPECT_EQ(h.value("Max_Value"), std::to_string(static_cast<int>(std::ceil(model.maximum))));
+
+        // Bathyra plots the cells with a value, and its histogram classes
+        // hold them all.
+        const ProbeResult p = run_probe({"plot", input, "--format", c.format});
+        ASSERT_EQ(p.status, 0) << p.err;
+        EXPECT_EQ(p.value("plotted"), "9") << p.out;
+        long inClasses = 0;
+        std::istringstream counts(p.value("class_counts"));
+        for (std::string k; std::getline(counts, k, ',');) inClasses += std::stol(k);
+        EXPECT_EQ(inClasses, 9) << p.value("class_counts");
+
+        // Identify: a no-data cell is an empty one, the others show GDAL's
+        // value (negated: the probe answers that depths are positive down).
+        std::string script;
+        for (const GdalXyzCell& cell : cells)
+            script += "identify " + std::to_string(std::llround(cell.y * 1e6)) + " " +
+                      std::to_string(std::llround(cell.x * 1e6)) + ";";
+        // The first cell with a value emptied and saved.
+        script += "delete 2;save";
+        const ProbeResult e =
+            run_probe({"edit", input, "--format", c.format, "--keep-backup=no", script});
+        ASSERT_EQ(e.status, 0) << e.err << e.out;
+        std::vector<std::string> labels;
+        std::istringstream out(e.out);
+        for (std::string line; std::getline(out, line);)
+            if (line.rfind("label=row# ", 0) == 0) labels.push_back(line);
+        ASSERT_EQ(labels.size(), cells.size()) << e.out;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            SCOPED_TRACE("cell " + std::to_string(i + 1) + ": " + labels[i]);
+            const bool empty = i == 0 || i == 5 || i == 11;
+            EXPECT_EQ(labels[i].find("Empty Cell!") != std::string::npos, empty);
+            if (!empty) {
+                char want[64];
+                std::snprintf(want, sizeof want, " %.2f ", -std::stod(cells[i].value));
+                EXPECT_NE(labels[i].find(want), std::string::npos) << want;
+            }
+        }
+        EXPECT_EQ(e.value("result"), "saved") << e.out;
+        const GdalStats saved = gdal_stats(input);
+        EXPECT_EQ(saved.validCells, 8) << saved.run.out;
+        const std::vector<GdalXyzCell> after = gdal_xyz_cells(input, dir.file("saved.xyz"));
+        ASSERT_EQ(after.size(), cells.size());
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            SCOPED_TRACE("saved cell " + std::to_string(i + 1));
+            if (i == 1) EXPECT_TRUE(same_no_data(after[i].value, saved.noData)) << after[i].value;
+            else
+                EXPECT_EQ(after[i].value, cells[i].value);
+        }
+
+        // Rastova: the saved grid translated whole to each output; GDAL
+        // finds the same cells with a value in each.
+        for (const char* to : {"asc", "bil", "xyz"}) {
+            SCOPED_TRACE(to);
+            const std::string o = dir.file(std::string("out.") + to);
+            std::vector<std::string> args = {"grid-translate", input, "--to", to, "--out", o};
+            if (std::string(to) == "xyz") args.push_back("--omit-empty");
+            const ProbeResult t = run_probe(args);
+            ASSERT_EQ(t.status, 0) << t.err;
+            if (std::string(to) == "xyz") {
+                EXPECT_EQ(count_lines(dir.read("out.xyz")), 8) << dir.read("out.xyz");
+                continue;
+            }
+            const GdalStats got = gdal_stats(o);
+            EXPECT_EQ(got.validCells, 8) << got.run.out;
+            EXPECT_EQ(got.minimum, saved.minimum);
+            EXPECT_EQ(got.maximum, saved.maximum);
+        }
+    }
+}
+
+}  // namespace marvik::test

@@ -3,6 +3,7 @@
 
 #include "foundation/numtext.h"
 #include "formats/grids/grid_header.h"
+#include "formats/grids/grid_rows.h"
 #include "mapwindow/core/tools/plot_colours.h"
 
 #include <charconv>
@@ -119,7 +120,7 @@ static Register gridHeaderCommand("grid-header", "grid-header FILE", [](const Ar
     out("Numrows", h.Numrows);
     out("CellsizeLat", full_precision(h.CellsizeLat));
     out("CellsizeLon", full_precision(h.CellsizeLon));
-    out("NoData_Value", h.NoData_Value);
+    out("NoData_Value", grid_no_data_text(h.NoData_Value));
     out("BANDROWBYTES", h.BANDROWBYTES);
     out("TOTALROWBYTES", h.TOTALROWBYTES);
     out("BANDGAPBYTES", h.BANDGAPBYTES);

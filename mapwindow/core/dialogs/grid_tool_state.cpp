@@ -1,5 +1,6 @@
 #include "mapwindow/core/dialogs/grid_tool_state.h"
 
+#include "formats/grids/grid_rows.h"
 #include "foundation/entry_text.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
@@ -231,6 +232,20 @@ TnumberType chosen_number_type(const GridToolEdits& edits, std::int32_t minimum,
     return type;
 }
 
+// The output's no-data value as typed: any number (or "nan") that the
+// output's cells hold, as typed; integer cells hold whole numbers only.
+double no_data_entry(const std::string& text, TnumberType type)
+{
+    float cell = 0;
+    const double v = parse_grid_cell(trim(text), cell) && std::isnan(cell) ? std::nan("") : entry_to_double(text);
+    if (!grid_cell_holds_value(type, v)) {
+        const std::string range = type == ntFLOAT4 ? std::string("4-byte floats lie between -3.4e38 and 3.4e38")
+                                                   : grid_cell_range_text(type) + " and are whole numbers";
+        throw MyException("No-Data value " + trim(text) + " does not fit the Number Type\n" + range);
+    }
+    return v;
+}
+
 // The output grid's header from the input's and the dialog's entries;
 // `context` names the entry being read, for the message of a bad one.
 TheaderGRID output_header(const GridToolState& st, const GridToolEdits& edits, TnumberType type, int bytes,
@@ -250,7 +265,7 @@ TheaderGRID output_header(const GridToolState& st, const GridToolEdits& edits, T
     out.CellsizeLon = entry_to_double(edits.bounds.cellLonDeg);
     out.CellsizeLon_Secs = entry_to_int(edits.bounds.cellLonSecs);
     context = "NoData_Value Integer Error";
-    out.NoData_Value = entry_to_int(edits.noData);
+    out.NoData_Value = no_data_entry(edits.noData, type);
     context = "Min_Value Integer Error";
     out.Min_Value = entry_to_int(edits.minValue);
     context = "Max_Value Integer Error";
@@ -296,7 +311,7 @@ GridOkOutcome grid_tool_ok(GridToolState& st, GridToolEdits& edits, PromptServic
             edits.rows = std::to_string(st.subsetNumRows);
             edits.cols = std::to_string(st.subsetNumCols);
         }
-        const std::int32_t noData = st.currentGridHeader.NoData_Value;
+        const double noData = st.currentGridHeader.NoData_Value;
         if (trim(edits.minValue).empty() || trim(edits.maxValue).empty() || entry_to_int(edits.minValue) == noData ||
             entry_to_int(edits.maxValue) == noData) {
             outcome.enableMinMax = true;

@@ -45,23 +45,24 @@ std::int32_t saturate32(double v)
     return out;
 }
 
-// The value conversion. A cell is no-data when its whole value (a float
-// rounded) equals the input's no-data value, tested before any bits are
+// The value conversion. A cell is no-data when it equals the input's
+// no-data value as the input's file gives it (GridNoData: a float cell with
+// the nearest float, an integer cell exactly), tested before any bits are
 // dropped for a narrower type: testing the cut value would turn the usual
 // -9999 or -99999 of an input into data (-15, 31073) in 1- and 2-byte
 // outputs. A float cell that is not a number holds no data either. A value
 // beyond an integer output type does not fit: it is never cut to its low
 // bits, which would write another value.
-OutCell convert(const GridCell& c, TnumberType outType, std::int32_t inNoData)
+OutCell convert(const GridCell& c, TnumberType outType, const GridNoData& inNoData)
 {
     OutCell o;
+    if (inNoData(c)) {
+        o.noData = true;
+        return o;
+    }
     std::int64_t whole = 0;
     const bool intOut = outType == ntINT1 || outType == ntINT2 || outType == ntINT4;
     if (c.real) {
-        if (!std::isfinite(c.f)) {
-            o.noData = true;
-            return o;
-        }
         if (!round_half_even(static_cast<double>(c.f), whole)) {
             // Beyond every integer: a value all the same.
             if (intOut) o.fits = false;
@@ -71,10 +72,6 @@ OutCell convert(const GridCell& c, TnumberType outType, std::int32_t inNoData)
         }
     } else {
         whole = c.i;
-    }
-    if (whole == inNoData) {
-        o.noData = true;
-        return o;
     }
     if (intOut && !grid_cell_holds(outType, whole)) {
         o.fits = false;
@@ -168,8 +165,12 @@ public:
         : job_(job), outcome_(outcome), outType_(job.output.NumberType),
           binaryOut_(job.options.gridOutFormat == dfBILBINARYGRID), omitEmpty_(job.options.gridOutOmitNulls == 2),
           cells_(binaryOut_ ? outType_ : ntASCII, job.window.cols(), GridTextCells::OneDecimal),
-          noDataReal_(static_cast<float>(job.output.NoData_Value))
+          inNoData_(job.input.NoData_Value), noDataReal_(static_cast<float>(job.output.NoData_Value)),
+          noDataText_(grid_no_data_text(job.output.NoData_Value))
     {
+        // Text cells without data are written as the header gives the value,
+        // so that they read back as it whatever its digits.
+        cells_.set_no_data_text(noDataText_);
         // The XYZ lines take their coordinates from the input grid's cells.
         if (job.options.gridOutFormat == dfXYZGRID)
             xyzLines_.emplace(job.input, job.window.colFirst, job.window.cols(),
@@ -200,8 +201,7 @@ private:
     // extremes of the row.
     void copy_floats(const unsigned char* floats)
     {
-        const FloatRange range = copy_float_cells(floats, cells_.cells(), job_.window.cols(), job_.input.NoData_Value,
-                                                  noDataReal_);
+        const FloatRange range = copy_float_cells(floats, cells_.cells(), job_.window.cols(), inNoData_, noDataReal_);
         if (range.any()) {
             ext_.note(saturate32(static_cast<double>(range.lo)));
             ext_.note(saturate32(static_cast<double>(range.hi)));
@@ -214,7 +214,7 @@ private:
         for (int c = w.colFirst; c <= w.colLast; ++c) {
             const int i = c - w.colFirst;
             const GridCell cell = rows.cell(i);
-            const OutCell v = convert(cell, outType_, job_.input.NoData_Value);
+            const OutCell v = convert(cell, outType_, inNoData_);
             if (!v.fits)
                 throw MyException("STOP! Value " + (cell.real ? shortest_text(cell.f) : std::to_string(cell.i)) +
                                   " of Input Grid row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1) +
@@ -222,12 +222,19 @@ private:
                                   "\nChoose a wider Number Type");
             if (!v.noData) ext_.note(v.whole);
             if (binaryOut_ && outType_ != ntFLOAT4) {
-                cells_.put_whole(i, v.noData ? job_.output.NoData_Value : v.whole);
-            } else if (!xyzLines_) {
+                // The output header's whole no-data value (settled before the run).
+                cells_.put_whole(i, v.noData ? static_cast<std::int32_t>(job_.output.NoData_Value) : v.whole);
+            } else if (binaryOut_) {
                 cells_.put_float(i, v.noData ? noDataReal_ : v.real);
+            } else if (!xyzLines_) {
+                if (v.noData) cells_.put_no_data(i);
+                else
+                    cells_.put_float(i, v.real);
             } else {
                 if (v.noData && omitEmpty_) continue;
-                xyzLines_->put(i, v.noData ? noDataReal_ : v.real);
+                if (v.noData) xyzLines_->put_text(i, noDataText_);
+                else
+                    xyzLines_->put(i, v.real);
                 ++outcome_.cells;
             }
         }
@@ -240,7 +247,9 @@ private:
     const bool omitEmpty_;
     GridRowWriter cells_;
     std::optional<GridXyzWriter> xyzLines_;
+    const GridNoData inNoData_;
     const float noDataReal_;
+    const std::string noDataText_;
     Extremes ext_;
 };
 
@@ -347,7 +356,11 @@ GridToolEdits window_edits(const TheaderGRID& in, const GridWindow& w, const std
                                       ? grid_number_type_item(in.NumberType)
                                       : std::string();
     e.numberType = numberType;
-    e.noData = numberType == inputItem ? std::to_string(in.NoData_Value) : grid_nodata_for_item(numberType);
+    // The input's own value, as its file gives it, where the output type
+    // can hold it.
+    e.noData = numberType == inputItem && grid_cell_holds_value(in.NumberType, in.NoData_Value)
+                   ? grid_no_data_text(in.NoData_Value)
+                   : grid_nodata_for_item(numberType);
     e.cellRegIndex = in.Cell_Reg == 0 || in.Cell_Reg == 1 ? in.Cell_Reg : -1;
     e.minMaxEnabled = in.Min_Value == -9999 || in.Max_Value == -9999;
     return e;

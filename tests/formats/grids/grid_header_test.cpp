@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace marvik {
@@ -104,7 +105,10 @@ TEST(GridHeader, NanCellsAndANanNoDataValue)
                                nodata + "nan 2.5 nan\r\n -1.5 nan 7\r\n");
         const TheaderGRID h = read_ok(dir, "n.asc").currentGridHeader;
         EXPECT_EQ(h.Num_Headrecs, std::string(nodata).empty() ? 5 : 6);
-        EXPECT_EQ(h.NoData_Value, -9999);
+        // A header saying "nan" keeps it: the cells it names are written so.
+        if (std::string(nodata).empty()) EXPECT_EQ(h.NoData_Value, -9999);
+        else
+            EXPECT_TRUE(std::isnan(h.NoData_Value));
         EXPECT_EQ(h.Min_Value, -2);
         EXPECT_EQ(h.Max_Value, 7);
     }

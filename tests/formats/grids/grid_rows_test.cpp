@@ -258,23 +258,31 @@ TEST(GridRows, WriterCellsOfEachTypeAndTextStyle)
     EXPECT_THROW(GridRowWriter(ntUINT, 2), MyException);
 }
 
-// The whole-row float helpers against the rule written cell by cell: every
-// tricky value (both sides and both ends of the no-data value's rounding
-// interval, for odd and even no-data values, signed zeros, infinities, NaN,
-// values beyond every integer) in every position of rows of every length
-// around the four-cell blocks.
+// The whole-row float helpers against the rule written cell by cell: a
+// cell holds no data when it is not finite or equals the no-data value (as
+// the nearest float; the value as the file gives it, never rounded). Every
+// tricky value (the no-data value's neighbours, the ends of the interval
+// that once rounded to it, signed zeros, infinities, NaN, values beyond
+// every integer) in every position of rows of every length around the
+// four-cell blocks, for whole and other no-data values.
 TEST(GridRows, FloatRowsAgreeWithTheRuleCellByCell)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-    for (const std::int32_t noData : {-9999, -99999, -32768, 0, 7, 1 << 22, -(1 << 23) - 1, 2147483647}) {
-        const float n = static_cast<float>(noData);
+    for (const double noData : {-9999.0, -99999.0, -32768.0, 0.0, 7.0, double(1 << 22), -double(1 << 23) - 1,
+                                2147483647.0, -9999.5, -99999.123, -3.4028234663852886e+38, -3.4028235e+38,
+                                double(nan)}) {
+        // The float a cell holds for the no-data value (-3.4028235e+38, a
+        // hair beyond the floats, is the largest float; NaN none).
+        const float n = std::fabs(noData) > std::numeric_limits<float>::max() && std::fabs(noData) < 3.5e38
+                            ? static_cast<float>(std::copysign(double(std::numeric_limits<float>::max()), noData))
+                            : static_cast<float>(noData);
         std::vector<float> tricky{n,
                                   n - 0.5f,
                                   n + 0.5f,
-                                  std::nextafter(n - 0.5f, -inf),
+                                  std::nextafter(n, -inf),
+                                  std::nextafter(n, inf),
                                   std::nextafter(n - 0.5f, inf),
                                   std::nextafter(n + 0.5f, -inf),
-                                  std::nextafter(n + 0.5f, inf),
                                   n - 1,
                                   n + 1,
                                   0.0f,
@@ -295,32 +303,50 @@ TEST(GridRows, FloatRowsAgreeWithTheRuleCellByCell)
             for (std::size_t i = 0; i < len; ++i)
                 binio::put_f32(reinterpret_cast<unsigned char*>(in.data()) + 4 * i, cells[i]);
 
-            // The model: empty cells are not finite or round to the no-data value.
             FloatRange want;
             std::vector<float> wantOut;
-            FloatRange wantSkip;
             for (float f : cells) {
-                std::int64_t whole = 0;
-                const bool empty = !std::isfinite(f) ||
-                                   (round_half_even(static_cast<double>(f), whole) && whole == noData);
+                const bool empty = !std::isfinite(f) || f == n;
                 wantOut.push_back(empty ? -1.5f : f);
                 if (!empty) want.lo = std::min(want.lo, f), want.hi = std::max(want.hi, f);
-                if (f == n || std::isnan(f)) continue;
-                wantSkip.lo = std::min(wantSkip.lo, f), wantSkip.hi = std::max(wantSkip.hi, f);
             }
             const auto* pin = reinterpret_cast<const unsigned char*>(in.data());
-            const FloatRange got = copy_float_cells(pin, reinterpret_cast<unsigned char*>(out.data()),
-                                                    static_cast<int>(len), noData, -1.5f);
+            const GridNoData rule(noData);
+            const FloatRange got =
+                copy_float_cells(pin, reinterpret_cast<unsigned char*>(out.data()), static_cast<int>(len), rule, -1.5f);
             for (std::size_t i = 0; i < len; ++i) {
                 const float o = binio::get_f32(reinterpret_cast<const unsigned char*>(out.data()) + 4 * i);
                 EXPECT_EQ(std::memcmp(&o, &wantOut[i], 4), 0) << noData << " cell " << cells[i];
             }
             EXPECT_EQ(got.lo, want.lo) << noData << " " << len;
             EXPECT_EQ(got.hi, want.hi) << noData << " " << len;
-            const FloatRange skip = float_cells_range(pin, static_cast<int>(len), n);
-            EXPECT_EQ(skip.lo, wantSkip.lo) << noData << " " << len;
-            EXPECT_EQ(skip.hi, wantSkip.hi) << noData << " " << len;
+            const FloatRange range = float_cells_range(pin, static_cast<int>(len), rule);
+            EXPECT_EQ(range.lo, want.lo) << noData << " " << len;
+            EXPECT_EQ(range.hi, want.hi) << noData << " " << len;
         }
+    }
+}
+
+// Integer cells against the same rule: equal to the no-data value itself,
+// which a value that is not whole never is.
+TEST(GridRows, IntegerCellsHoldNoDataOnlyAtTheValueItself)
+{
+    struct Case {
+        double noData;
+        std::int64_t cell;
+        bool empty;
+    } cases[] = {
+        {-9999, -9999, true},     {-9999, -9998, false},        {-9999.5, -9999, false},
+        {-9999.5, -10000, false}, {-32768, -32768, true},       {-2147483648.0, -2147483647, false},
+        {-2147483648.0, -2147483648LL, true}, {std::nan(""), 0, false}, {-3.4028234663852886e+38, -2147483648LL, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.noData) + " " + std::to_string(c.cell));
+        const GridNoData rule(c.noData);
+        EXPECT_EQ(rule(c.cell), c.empty);
+        GridCell cell;
+        cell.i = static_cast<std::int32_t>(c.cell);
+        EXPECT_EQ(rule(cell), c.empty);
     }
 }
 

@@ -216,7 +216,8 @@ bool GridRecordReader::next_row(std::vector<TplottedRecord>& block)
     const std::span<const float> values = rows_.values();
     const std::size_t n = values.size();
     block.resize(n);
-    const float noData = static_cast<float>(h_.NoData_Value);
+    const GridNoData noData(h_.NoData_Value);
+    const bool binary = rows_.binary();
     const std::int32_t lat = saturate_round(lat0_ - rows_.row() * dlat_ * 1e6);
     for (std::size_t c = 0; c < n; ++c) {
         TplottedRecord& r = block[c];
@@ -229,8 +230,9 @@ bool GridRecordReader::next_row(std::vector<TplottedRecord>& block)
         r.lat = lat;
         r.lon = hyd93::wrap_lon(saturate_round(static_cast<double>(c) * dlon_ * 1e6 + lon0_));
         const float v = values[c];
-        // A cell that is no number ("nan" in a text grid) holds no value either.
-        if (v != noData && !std::isnan(v)) {
+        // Integer cells are compared as integers, not as the floats they plot as.
+        const bool empty = binary ? noData(rows_.cell(static_cast<int>(c))) : noData(v);
+        if (!empty) {
             r.type_ccode = 711;
             r.depth = saturate_round(static_cast<double>(scale_) * v);
         } else {

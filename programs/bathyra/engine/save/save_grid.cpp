@@ -18,8 +18,11 @@ std::string grid_position(const TplottedRecord& e)
 }
 
 // Applies every entry for `cell`; answers the new value (or the old one).
+// A cell emptied takes the header's no-data value as the file gives it;
+// `emptied` says whether it is the last thing done to the cell.
 template <typename Log>
-double apply_cell_edits(SaveJob& job, std::size_t& ei, std::int64_t cell, double value, std::int32_t cols, Log&& log)
+double apply_cell_edits(SaveJob& job, std::size_t& ei, std::int64_t cell, double value, std::int32_t cols, Log&& log,
+                        bool& emptied)
 {
     while (ei < job.edits.size() && job.edit(job.edits[ei]).numread < cell) ++ei;
     while (ei < job.edits.size() && job.edit(job.edits[ei]).numread == cell) {
@@ -29,8 +32,10 @@ double apply_cell_edits(SaveJob& job, std::size_t& ei, std::int64_t cell, double
         const std::string where = "  Edited grid: Row " + std::to_string(row) + "Col " + std::to_string(col);
         if (job.no_value(e, false) || e.type_ccode >= 9000) {
             value = job.st.data.settledGrid.NoData_Value;
+            emptied = true;
             log(where + " set to Empty " + grid_position(e));
         } else {
+            emptied = false;
             value = static_cast<double>(e.depth) / job.st.data.valueScale;
             log(where + " set to " + format_general(value, 15) + " " + grid_position(e));
         }
@@ -59,14 +64,22 @@ void write_ascii_grid(SaveJob& job)
         for (std::int32_t c = 0; c < g.Numcols; ++c) {
             ++cell;
             const float v = row[static_cast<std::size_t>(c)];
-            bool changed = false;
-            const double nv = apply_cell_edits(job, ei, cell, v, g.Numcols, [&](const std::string& s) {
-                changed = true;
-                job.log.line(s);
-            });
+            bool changed = false, emptied = false;
+            const double nv = apply_cell_edits(
+                job, ei, cell, v, g.Numcols,
+                [&](const std::string& s) {
+                    changed = true;
+                    job.log.line(s);
+                },
+                emptied);
             if (!changed) continue;
-            // The edited cell's text as the writer writes a cell; the other
-            // cells keep theirs.
+            // An emptied cell holds the header's no-data value in the
+            // header's own digits; an edited one its value as the writer
+            // writes a cell. The other cells keep their text.
+            if (emptied) {
+                rows.replace_cell(c, grid_no_data_text(g.NoData_Value));
+                continue;
+            }
             writer.put_float(0, static_cast<float>(nv));
             std::string text(writer.row());
             while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.pop_back();
@@ -93,11 +106,20 @@ void write_binary_grid(SaveJob& job)
         writer.copy_cells(rows.raw());
         for (std::int32_t c = 0; c < g.Numcols; ++c) {
             ++cell;
-            bool edited = false;
-            const double v = apply_cell_edits(job, ei, cell, 0.0, g.Numcols, [&](const std::string& s) {
-                edited = true;
-                job.log.line(s);
-            });
+            bool edited = false, emptied = false;
+            const double v = apply_cell_edits(
+                job, ei, cell, 0.0, g.Numcols,
+                [&](const std::string& s) {
+                    edited = true;
+                    job.log.line(s);
+                },
+                emptied);
+            // A no-data value the cells cannot hold (-9999.5 in integer
+            // cells) would store another value: a cell with data.
+            if (edited && emptied && !grid_cell_holds_value(g.NumberType, v))
+                throw MyException("Grid cell " + std::to_string(cell) + " cannot be set to Empty: the No-Data value " +
+                                  grid_no_data_text(v) + " does not fit a " + std::to_string(writer.cell_bytes()) +
+                                  "-byte " + (g.NumberType == ntFLOAT4 ? "float" : "integer") + " cell");
             if (edited && !writer.put_value(c, v))
                 throw MyException("Grid cell value " + format_general(v, 15) + " does not fit a " +
                                   std::to_string(writer.cell_bytes()) + "-byte integer cell (cell " +
