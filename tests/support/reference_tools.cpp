@@ -172,6 +172,11 @@ Mgd77Info mgd77info_mgd77(const std::string& a77, const std::string& h77)
     return info_in_fresh_home(cruise_id_of(a77) + ".mgd77", slurp(h77) + slurp(a77));
 }
 
+Mgd77Info mgd77info_as_is(const std::string& file)
+{
+    return info_in_fresh_home(fs::path(file).filename().string(), slurp(file));
+}
+
 Mgd77List mgd77list_as_is(const std::string& file, const std::string& columns)
 {
     return list_in_fresh_home(fs::path(file).filename().string(), slurp(file), columns);

@@ -85,6 +85,8 @@ struct Mgd77Info {
 };
 Mgd77Info mgd77info_m77t(const std::string& m77t, const std::string& h77t);
 Mgd77Info mgd77info_mgd77(const std::string& a77, const std::string& h77);
+// A file already laid out as GMT reads it (its header at the top).
+Mgd77Info mgd77info_as_is(const std::string& file);
 
 // ogrinfo -al: the layer as GDAL's OGR reads it.
 struct OgrFeature {

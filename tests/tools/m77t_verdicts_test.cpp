@@ -5,6 +5,7 @@
 // is taken or refused alike everywhere; only the way each names the place
 // differs. Quarion's download reads the same files in its own tests
 // (m77t_cases.h holds them).
+#include "layers_metadata.h"
 #include "probe_run.h"
 
 #include "support/m77t_cases.h"
@@ -217,6 +218,62 @@ TEST(Mgd77tVerdicts, TextAfterTheLastFieldIsNotReadAndCopiesKeepIt)
     EXPECT_EQ(merge.value("primary"), "3");
     const std::string merged = dir.read("out/m.m77t");
     EXPECT_NE(merged.find("\tnot read\t-12.5\r\n"), std::string::npos) << merged;
+}
+
+// An MGD77T file as GMT writes it (made here by mgd77convert from an MGD77
+// file with its header cards) holds its header at the top: the header's
+// title line and record. Where no .h77t lies beside it, that header is the
+// survey's metadata: the layer maker's metadata table takes its fields, and
+// the converter's copy of every field into MGD77T keeps it in the .h77t it
+// writes beside the copy. GMT's own reading of the header (mgd77info) is
+// the model.
+TEST(Mgd77tVerdicts, GmtsHeaderAtTheTopIsTheSurveysMetadata)
+{
+    REQUIRE_TOOL("gmt");
+    const std::string mgd77 =
+        mgd77_header_cards("4TST1    MGD77NGDC", std::string(18, ' ') + "R/V TESTER") +
+        mgd77_depth_records("TST1", {12345, 22345, 32345});
+    const GmtConverted gmt = gmt_mgd77convert("TST1", mgd77, "am");
+    ASSERT_EQ(gmt.run.status, 0) << gmt.run.err;
+    ASSERT_EQ(gmt.bytes.rfind("SURVEY_ID\tFORMAT_77\t", 0), 0u) << "GMT writes its header at the top";
+    TempDir dir;
+    const Mgd77Info model = mgd77info_as_is(dir.write("ref/TST1.m77t", gmt.bytes));
+    ASSERT_EQ(model.run.status, 0) << model.run.err;
+    ASSERT_EQ(model.items.at("Survey_Identifier"), "TST1");
+    ASSERT_EQ(model.items.at("Platform_Name"), "R/V TESTER");
+    const std::string file = dir.write("KEY/TST1.m77t", gmt.bytes);
+
+    // The layer maker's metadata row.
+    OgrFeature row;
+    ASSERT_NO_FATAL_FAILURE(layers_metadata_row(file, dir.file("KEY"), "3", row));
+    EXPECT_EQ(row.fields.at("SURVEY_ID"), model.items.at("Survey_Identifier"));
+    EXPECT_EQ(row.fields.at("CENTER_ID"), model.items.at("Data_Center_File_Number"));
+    EXPECT_EQ(row.fields.at("PLATFORM"), model.items.at("Platform_Name"));
+
+    // The converter's copy: its .h77t holds the header record GMT wrote
+    // (less the NULs GMT leaves in fields it did not set), which GMT reads
+    // as it reads its own file.
+    const ProbeResult copy =
+        run_probe({"convert", file, "--from", "m77t", "--to", "m77t", "--out", dir.file("out/TST1.m77t")});
+    ASSERT_EQ(copy.status, 0) << copy.err;
+    EXPECT_EQ(copy.value("records_in"), "3");
+    std::istringstream gmtLines(gmt.bytes), copyLines(dir.read("out/TST1.h77t"));
+    std::string gmtTitle, gmtRecord, copyTitle, copyRecord;
+    std::getline(gmtLines, gmtTitle);
+    std::getline(gmtLines, gmtRecord);
+    std::getline(copyLines, copyTitle);
+    std::getline(copyLines, copyRecord);
+    for (std::string* l : {&gmtTitle, &gmtRecord, &copyTitle, &copyRecord})
+        if (!l->empty() && l->back() == '\r') l->pop_back();
+    std::erase(gmtRecord, '\0');
+    // GMT ends its record with a TAB after the last field.
+    if (!gmtRecord.empty() && gmtRecord.back() == '\t') gmtRecord.pop_back();
+    EXPECT_EQ(copyTitle, gmtTitle);
+    EXPECT_EQ(copyRecord, gmtRecord);
+    const Mgd77Info copied = mgd77info_m77t(dir.file("out/TST1.m77t"), dir.file("out/TST1.h77t"));
+    ASSERT_EQ(copied.run.status, 0) << copied.run.err;
+    for (const char* item : {"Survey_Identifier", "Format_Acronym", "Data_Center_File_Number", "Platform_Name"})
+        EXPECT_EQ(copied.items.at(item), model.items.at(item)) << item;
 }
 
 }  // namespace marvik::test

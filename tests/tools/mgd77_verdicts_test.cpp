@@ -6,6 +6,7 @@
 // refused alike; where the programs really differ (Bathyra takes records of
 // any type after the first, as its save mends them; the others take data
 // records only) the table shows it.
+#include "layers_metadata.h"
 #include "probe_run.h"
 
 #include "support/mgd77_cards.h"
@@ -201,15 +202,10 @@ TEST(Mgd77Verdicts, AFileWithItsHeaderCardsAtTheTopIsReadByEveryOutput)
         }
     }
 
-    const ProbeResult layers = run_probe({"layers", file, "--out", dir.file("KEY"), "--params", "5", "--layers",
-                                          "points,meta", "--meta", "3,8"});
-    ASSERT_EQ(layers.status, 0) << layers.err;
-    EXPECT_EQ(layers.value("points"), "3");
-    const OgrLayer meta = ogrinfo(dir.file("KEY/KEY_metadata.dbf"));
-    ASSERT_EQ(meta.featureCount, 1) << meta.run.out << meta.run.err;
-    ASSERT_EQ(meta.features.size(), 1u);
-    EXPECT_EQ(meta.features[0].fields.at("CENTER_ID"), "NGDC");
-    EXPECT_EQ(meta.features[0].fields.at("PLATFORM"), "R/V TESTER");
+    OgrFeature row;
+    ASSERT_NO_FATAL_FAILURE(layers_metadata_row(file, dir.file("KEY"), "3", row));
+    EXPECT_EQ(row.fields.at("CENTER_ID"), "NGDC");
+    EXPECT_EQ(row.fields.at("PLATFORM"), "R/V TESTER");
 }
 
 }  // namespace marvik::test

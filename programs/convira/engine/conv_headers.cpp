@@ -81,10 +81,22 @@ void settle_mgd77_header_source(HeaderSource& h, InputFile& in, const std::strin
     h.headerState = dfH77;
 }
 
-void settle_m77t_header_source(HeaderSource& h, const std::string& inputPath, const std::string& inFormatName)
+void settle_m77t_header_source(HeaderSource& h, const std::string& inputPath, const std::string& inFormatName,
+                               bool attached)
 {
     h.h77tPath = without_extension(inputPath) + ".h77t";
     h.inHeaderExt = ".h77t";
+    h.h77tAttached = false;
+    if (!is_file(h.h77tPath) && attached) {
+        // Each data file's own header, at its top.
+        h.h77tPath.clear();
+        h.inHeaderExt = ".";
+        h.headerFolder.clear();
+        h.headerPerFile = true;
+        h.h77tAttached = true;
+        h.headerState = dfH77T;
+        return;
+    }
     while (!is_file(h.h77tPath)) {
         std::string chosen = prompts().choose_open_file(header_choice(inputPath, inFormatName, ".h77t"));
         if (chosen.empty()) {
@@ -103,15 +115,23 @@ void settle_m77t_header_source(HeaderSource& h, const std::string& inputPath, co
     h.headerState = dfH77T;
 }
 
-void settle_h77t_beside(HeaderSource& h, const std::string& inputPath)
+void settle_h77t_beside(HeaderSource& h, const std::string& inputPath, bool attached)
 {
     std::string path = without_extension(inputPath) + ".h77t";
+    h.h77tAttached = false;
     if (is_file(path)) {
         h.h77tPath = path;
         h.headerFolder = extract_dir(path);
         h.inHeaderExt = ".h77t";
         h.headerState = dfH77T;
         h.headerPerFile = true;
+    } else if (attached) {
+        h.h77tPath.clear();
+        h.headerFolder.clear();
+        h.inHeaderExt = ".";
+        h.headerState = dfH77T;
+        h.headerPerFile = true;
+        h.h77tAttached = true;
     } else {
         h.inHeaderExt = ".";
         h.headerState = dfNONE;

@@ -24,11 +24,15 @@ class InputFile;
 void settle_mgd77_header_source(HeaderSource& h, InputFile& in, const std::string& inputPath,
                                 const std::string& inFormatName,
                                 const std::function<void(const std::string&)>& addLine);
-// MGD77T input: <input>.h77t beside it, else one the user locates whose name
-// matches the data file's (Cancel: no headers).
-void settle_m77t_header_source(HeaderSource& h, const std::string& inputPath, const std::string& inFormatName);
-// Point input to shapefiles: a <input>.h77t beside the input, one per file.
-void settle_h77t_beside(HeaderSource& h, const std::string& inputPath);
+// MGD77T input: <input>.h77t beside it, else the header at the top of the
+// data file (`attached`: the file begins with one, as GMT writes it), else
+// one the user locates whose name matches the data file's (Cancel: no
+// headers).
+void settle_m77t_header_source(HeaderSource& h, const std::string& inputPath, const std::string& inFormatName,
+                               bool attached);
+// Point input to shapefiles: a <input>.h77t beside the input, one per file,
+// else (MGD77T input) the header at the top of each data file.
+void settle_h77t_beside(HeaderSource& h, const std::string& inputPath, bool attached);
 
 // Every MGD77 file of a batch: a header at its top is passed over, so its
 // records are read whatever the output; where the batch's headers are

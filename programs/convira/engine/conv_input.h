@@ -94,6 +94,9 @@ public:
     // whether it holds text beyond its last field (not read), and how many
     // lines so far did.
     const std::string& m77t_line() const { return m77t_.line(); }
+    // The header record at the top of an MGD77T file (GMT writes its header
+    // there); empty when the file begins otherwise.
+    std::string m77t_header_record() const { return m77t_.header().size() > 1 ? m77t_.header()[1] : std::string(); }
     bool m77t_beyond_last_field() const { return m77t_.beyond_last_field(); }
     std::int64_t m77t_lines_beyond_last_field() const { return m77t_.lines_beyond_last_field(); }
     // XYZ input: points so far whose value is written NaN (read as none).

@@ -165,13 +165,14 @@ bool Converter::reformat_one_file(const std::string& inPath, const std::string& 
         rs.sign = s_.inSign;
         rs.yxzOrder = s_.yxzOrder;
         input.open(inPath, rs, xyzDelimiter_);
+        attachedH77t_ = s_.inFormat == dfM77T ? input.m77t_header_record() : std::string();
         if (s_.inFormat == dfA77) {
             if (header_.headerState == dfUNDETERMINED)
                 settle_mgd77_header_source(header_, input, inPath, s_.inFormatName,
                                            [this](const std::string& l) { ui_.add_line(l); });
             attachedHeader_ = take_attached_header(header_, input, inPath);
         } else if (s_.inFormat == dfM77T && header_.headerState == dfUNDETERMINED) {
-            settle_m77t_header_source(header_, inPath, s_.inFormatName);
+            settle_m77t_header_source(header_, inPath, s_.inFormatName, !attachedH77t_.empty());
         }
         // A batch into one file opens it with its first converted input.
         if (!data_.is_open() && !shape_.is_open()) open_output(inPath, outPath);
@@ -217,7 +218,8 @@ void Converter::open_output(const std::string& inPath, const std::string& outPat
     setup.paramNames = s_.dbfParamNames;
     setup.idWidth = survey_id_width(s_.inFormat);
     shape_.open(outPath, setup);
-    if (header_.headerState == dfUNDETERMINED) settle_h77t_beside(header_, inPath);
+    if (header_.headerState == dfUNDETERMINED)
+        settle_h77t_beside(header_, inPath, s_.inFormat == dfM77T && !attachedH77t_.empty());
     choose_metadata(outPath);
 }
 
@@ -340,7 +342,7 @@ bool Converter::header_output(const std::string& inPath, const std::string& outP
     HeaderSource& h = header_;
     // The header file of this data file, where each data file has its own.
     if (h.headerState == dfH77 && h.headerPerFile) h.h77Path = h.headerFolder + stem_of(inPath) + h.inHeaderExt;
-    if (h.headerState == dfH77T) h.h77tPath = h.headerFolder + stem_of(inPath) + h.inHeaderExt;
+    if (h.headerState == dfH77T && !h.h77tAttached) h.h77tPath = h.headerFolder + stem_of(inPath) + h.inHeaderExt;
     if ((s_.outFormat == dfA77 || s_.outFormat == dfM77T) && !headerOut_.is_open() &&
         (s_.outHeaderExt == ".h77" || s_.outHeaderExt == ".h77t")) {
         const std::string path = without_extension(outPath) + s_.outHeaderExt;
@@ -351,7 +353,7 @@ bool Converter::header_output(const std::string& inPath, const std::string& outP
     }
     if (shapefile_output() && !metaKeys_.empty() && !meta_.is_open() && metaDbfPath_ != ".")
         meta_.create(metaDbfPath_, metaKeys_, metaIndexes_);
-    if (h.headerState == dfH77T) return m77t_headers();
+    if (h.headerState == dfH77T) return m77t_headers(inPath);
     return mgd77_headers(inPath);
 }
 
@@ -418,23 +420,36 @@ bool Converter::mgd77_headers(const std::string& inPath)
     return true;
 }
 
-bool Converter::m77t_headers()
+bool Converter::m77t_headers(const std::string& inPath)
 {
     HeaderSource& h = header_;
+    // The header file, or the header at the top of the data file.
     HeaderFile file;
-    if (!file.open(h.h77tPath)) {
+    const std::string source = h.h77tAttached ? inPath : h.h77tPath;
+    if (!h.h77tAttached && !file.open(h.h77tPath)) {
         ui_.add_line("Unable to open Headers: " + h.h77tPath);
         error_box("Unable to open " + h.h77tPath);
         h.inHeaderExt = ".";
         h.headerState = dfNONE;
         return false;
     }
-    const std::string name = extract_name(h.h77tPath);
+    auto find = [&](const std::string& id, Th77tRay& fields) {
+        if (!h.h77tAttached) return file.find(id, fields, FieldText::AsWritten);
+        Th77tRay read{};
+        split_tab_line(attachedH77t_, read, FieldText::AsWritten);
+        if (attachedH77t_.empty() || !same_text(trim(read[0]), id)) return false;
+        // GMT leaves the NULs of its unset fields in the text: they are no
+        // characters of the field.
+        for (std::string& f : read) std::erase(f, '\0');
+        fields = read;
+        return true;
+    };
+    const std::string name = extract_name(source);
     try {
         for (const std::string& id : surveyIds_) {
             if (s_.outFormat == dfA77 || s_.outFormat == dfM77T ? headerOut_.written(id) : meta_.has(id)) continue;
             Th77tRay fields;
-            if (!file.find(id, fields, FieldText::AsWritten)) {
+            if (!find(id, fields)) {
                 std::string text = id + ": No-Find Correct Survey Header in file " + name;
                 ui_.add_line(text);
                 throw MyException(text);
@@ -457,8 +472,8 @@ bool Converter::m77t_headers()
             if (headerOut_.is_open()) headerOut_.write_cards(id, cards);
         }
     } catch (const std::exception&) {
-        ui_.add_line("MGD77T Header Error in " + h.h77tPath);
-        error_box("MGD77T Header Error in " + h.h77tPath);
+        ui_.add_line("MGD77T Header Error in " + source);
+        error_box("MGD77T Header Error in " + source);
         h.inHeaderExt = ".";
         return false;
     }

@@ -74,7 +74,7 @@ private:
     void convert_records(InputFile& input, const std::string& inPath, const std::string& outPath);
     bool header_output(const std::string& inPath, const std::string& outPath);
     bool mgd77_headers(const std::string& inPath);
-    bool m77t_headers();
+    bool m77t_headers(const std::string& inPath);
     void header_fields(const std::string& id, const Th77tRay& fields);
     void commit_outputs();
     void discard_outputs();
@@ -90,6 +90,7 @@ private:
     MetaTable meta_;
     H77File h77_;
     std::string attachedHeader_;
+    std::string attachedH77t_;  // the header record at the top of the MGD77T file being read
     std::vector<std::string> surveyIds_;
     std::vector<std::string> metaKeys_;
     std::vector<int> metaIndexes_;

@@ -53,6 +53,9 @@ struct HeaderSource {
     bool headerPerFile = false;  // one header file per data file, named as it
     std::string headerFolder;    // with trailing separator
     std::string h77Path, h77tPath;
+    // MGD77T headers from the top of each data file (GMT writes its header
+    // there: the header's title line and record), where no .h77t lies beside.
+    bool h77tAttached = false;
 };
 
 }  // namespace marvik::convira

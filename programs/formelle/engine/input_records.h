@@ -83,6 +83,9 @@ public:
     std::uint64_t position() const { return in_.position(); }
     std::uint64_t size() const { return in_.size(); }
     bool is_open() const { return in_.is_open(); }
+    // The header's title line and record at the top of the file, as GMT
+    // writes them; empty when it begins otherwise.
+    const std::vector<std::string>& header() const { return in_.header(); }
 
 private:
     std::string path_;
@@ -113,6 +116,13 @@ public:
     // The 24 header cards at the top of an MGD77 file (1968 characters);
     // empty when it begins with a record.
     const std::string& attached_cards() const { return cards_; }
+    // The header record at the top of an MGD77T or MAG88T file (GMT writes
+    // its header there, after the header's title line); empty when there is
+    // none.
+    std::string attached_header_record() const
+    {
+        return m77t_ && m77t_->header().size() > 1 ? m77t_->header()[1] : std::string();
+    }
 
 private:
     bool next_m77t(ScanRecord& r, TparamFlags& flags);

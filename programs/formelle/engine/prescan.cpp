@@ -101,9 +101,24 @@ void read_h77_header(const std::string& path, TsurvInfo& survey)
     if (!headers.empty()) take_h77_cards(headers.front(), survey);
 }
 
+// A header record of the survey's MGD77T or MAG88T file split into trimmed
+// fields (GMT pads some with NULs, which go with the blanks), stored when it
+// names the survey.
+template <std::size_t N>
+bool take_header_record(const std::string& record, const std::string& id, std::array<std::string, N>& fields)
+{
+    std::array<std::string, N> read{};
+    split_tab_line(record, read, FieldText::Trimmed);
+    if (!same_text(read[0], id)) return false;
+    fields = read;
+    return true;
+}
+
 // `cards`: the header cards at the top of the survey's MGD77 file (empty
-// when none), its header where no .h77 file lies beside it.
-void look_up_text_header(FormelleState& s, TsurvInfo& survey, const std::string& cards)
+// when none), its header where no .h77 file lies beside it; `record`: the
+// header record at the top of its MGD77T or MAG88T file (empty when none),
+// its header where no .h77t or .h88t file lies beside it.
+void look_up_text_header(FormelleState& s, TsurvInfo& survey, const std::string& cards, const std::string& record)
 {
     const TdataFormat f = s.inputDataFormat;
     if (!s.keyHeaderPath.empty()) {
@@ -129,6 +144,10 @@ void look_up_text_header(FormelleState& s, TsurvInfo& survey, const std::string&
     } else if (f == dfA77 && !cards.empty()) {
         s.metadataSource = 5;
         take_h77_cards(cards, survey);
+    } else if (f == dfM88T && !record.empty()) {
+        if (take_header_record(record, survey.InfoSurvid, survey.InfoH88tRay)) s.metadataSource = 4;
+    } else if (f == dfM77T && !record.empty()) {
+        if (take_header_record(record, survey.InfoSurvid, survey.InfoH77tRay)) s.metadataSource = 3;
     }
 }
 
@@ -202,7 +221,7 @@ void prescan_text(FormelleState& s, ScanProgress& progress)
                 TsurvInfo survey;
                 survey.InfoSurvid = r.id;
                 survey.InfoFormat = s.inputDataFormat;
-                look_up_text_header(s, survey, in.attached_cards());
+                look_up_text_header(s, survey, in.attached_cards(), in.attached_header_record());
                 s.surveys.push_back(std::move(survey));
                 previous = r.id;
                 n = 0;
