@@ -62,6 +62,15 @@ bool LineReader::open(const std::string& path)
     why_.clear();
     path_ = path;
     failed_ = false;
+    // A UTF-8 byte-order mark at the start (as editors and spreadsheets on
+    // other systems write one) is no text of the first line: it is passed
+    // over, so the line reads as the same line without it.
+    len_ = std::fread(buf_.data(), 1, buf_.size(), file_);
+    if (len_ == 0 && std::ferror(file_)) failed_ = true;
+    if (len_ >= 3 && std::memcmp(buf_.data(), "\xEF\xBB\xBF", 3) == 0) {
+        pos_ = 3;
+        consumed_ = 3;
+    }
     return true;
 }
 

@@ -38,7 +38,8 @@ public:
     LineReader& operator=(const LineReader&) = delete;
 
     // False when the file cannot be opened. Lines are limited to
-    // `defaultLineLimit` until `set_limit` says otherwise.
+    // `defaultLineLimit` until `set_limit` says otherwise. A UTF-8
+    // byte-order mark at the start of the file is passed over.
     bool open(const std::string& path);
     void close();
     bool is_open() const { return file_ != nullptr; }

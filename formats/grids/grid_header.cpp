@@ -27,10 +27,11 @@ constexpr int maxHeaderLines = 23;
 constexpr double noMinimum = 99999.0;
 constexpr double noMaximum = -99999.0;
 
-// Splits a trimmed header line at its first blank; false when it has none.
+// Splits a trimmed header line at its first blank or TAB (GDAL reads headers
+// written with TABs between keyword and value); false when it has neither.
 bool split_keyword(const std::string& line, std::string& keyword, std::string& value)
 {
-    std::size_t blank = line.find(' ');
+    std::size_t blank = line.find_first_of(" \t");
     if (blank == std::string::npos) return false;
     keyword = line.substr(0, blank);
     value = trim(line.substr(blank + 1));

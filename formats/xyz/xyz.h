@@ -116,6 +116,8 @@ public:
     LineVerdict decode(Point& p) const { return decode_line(line_, delim_, p); }
 
     std::int32_t record_number() const { return record_; }
+    // The line of the file the current record stands on (from 1).
+    std::int32_t line_number() const { return static_cast<std::int32_t>(lines_.line_number()); }
     std::uint64_t position() const { return lines_.position(); }
     std::uint64_t size() const { return lines_.size(); }
 

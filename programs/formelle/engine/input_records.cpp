@@ -78,18 +78,23 @@ bool PointReader::next(PointRecord& r)
         try {
             if (!xyzText_.next()) return false;
         } catch (const MyException& e) {
-            throw MyException(e.what() + std::string(" in ASCII XYZ File at record ") +
-                              std::to_string(xyzText_.record_number()));
+            throw at_line(e.what() + std::string(" in ASCII XYZ File at record ") +
+                              std::to_string(xyzText_.record_number()),
+                          path_, xyzText_.line_number());
         }
         record_ = xyzText_.record_number();
         const std::string at = std::to_string(record_);
+        // Each refusal names the record, the file and its line.
+        const auto refused = [&](const std::string& what) {
+            return at_line(what + " in ASCII XYZ File at record " + at, path_, xyzText_.line_number());
+        };
         xyz::Point p;
         switch (xyzText_.decode(p)) {
         case xyz::LineVerdict::Numbers: break;
-        case xyz::LineVerdict::BadLongitude: throw MyException("Bad Longitude in ASCII XYZ File at record " + at);
-        case xyz::LineVerdict::BadLatitude: throw MyException("Bad Latitude in ASCII XYZ File at record " + at);
-        case xyz::LineVerdict::BadValue: throw MyException("Bad Value in ASCII XYZ File at record " + at);
-        case xyz::LineVerdict::NotThreeNumbers: throw MyException("Bad Number in ASCII XYZ File at record " + at);
+        case xyz::LineVerdict::BadLongitude: throw refused("Bad Longitude");
+        case xyz::LineVerdict::BadLatitude: throw refused("Bad Latitude");
+        case xyz::LineVerdict::BadValue: throw refused("Bad Value");
+        case xyz::LineVerdict::NotThreeNumbers: throw refused("Bad Number");
         }
         r.lon = p.x;
         r.lat = p.y;

@@ -130,13 +130,16 @@ TplotData7788 line_record(const mgd77t::Reader& lines, bool mag88, std::int32_t 
     return m77t_record(f77, number);
 }
 
+// The refusal names the record, the file and the reason.
 void report_read_failure(TrakoraState& st, const std::string& label, std::int32_t count, const std::string& message,
-                         bool toLog)
+                         bool toLog, const std::string& path)
 {
     beep();
-    error_box("ERROR in Input Data File Read: " + std::to_string(count) + "  " + label + CRLF + message);
+    error_box("ERROR in Input Data File Read: " + std::to_string(count) + "  " + label + CRLF + message + CRLF +
+              "File: " + path);
     if (toLog)
-        st.log_text("ERROR in Input Data File Read: " + std::to_string(count) + "  " + label + ":  " + message + CRLF);
+        st.log_text("ERROR in Input Data File Read: " + std::to_string(count) + "  " + label + ":  " + message +
+                    "  File: " + path + CRLF);
 }
 
 }  // namespace
@@ -299,7 +302,7 @@ bool read_primary_data(TrakoraState& st)
         st.primary.fingerprint = ReadFingerprint::refused();
         st.primary.recs.clear();                         // a file not read whole holds no records
         count = std::max(count, lines.record_number());  // a refused line is numbered as the next record
-        report_read_failure(st, label, count, message_of(e), true);
+        report_read_failure(st, label, count, message_of(e), true, st.primary.fileName);
         return false;
     }
 }
@@ -334,7 +337,7 @@ bool read_reference_data(TrakoraState& st)
         lines.close();
         st.reference.recs.clear();
         count = std::max(count, lines.record_number());  // a refused line is numbered as the next record
-        report_read_failure(st, label, count, message_of(e), false);
+        report_read_failure(st, label, count, message_of(e), false, st.reference.fileName);
         return false;
     }
 }

@@ -586,7 +586,7 @@ bool Pass::run()
     } catch (const std::exception& e) {
         draw_.flush();
         beep();
-        error_box(std::string("Plot Soundings Error: ") + message_of(e));
+        error_box(std::string("Plot Soundings Error: ") + message_of(e) + CRLF + "File: " + req_.path);
         return false;
     }
     finish();

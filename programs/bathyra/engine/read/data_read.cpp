@@ -745,7 +745,9 @@ bool Reader::read_records()
             throw MyException("No Acceptable " + st_.data.paramName + " values found in Input File!");
     } catch (const std::exception& e) {
         beep();
-        error_box("ERROR in Input Data File Read.  " + std::to_string(recordNo()) + CRLF + message_of(e));
+        // The record, the reason and the file.
+        error_box("ERROR in Input Data File Read.  " + std::to_string(recordNo()) + CRLF + message_of(e) + CRLF +
+                  "File: " + st_.inputFileName);
         close();
         return false;
     }

@@ -313,7 +313,9 @@ TEST(TrackRead, ReferenceRecordsCarryTheirValuesAndAreMarkedReference)
     st.reference.format = dfM77T;
     EXPECT_FALSE(trakora::read_reference_data(st));
     EXPECT_EQ(prompts.last_text(),
-              "ERROR in Input Data File Read: 0  Reference Data\r\nInput File appears to be Empty: Reference Data");
+              "ERROR in Input Data File Read: 0  Reference Data\r\nInput File appears to be Empty: Reference Data\r\n"
+              "File: " +
+                  st.reference.fileName);
 }
 
 TEST(TrackValues, ParameterCodesReadTheirFields)

@@ -530,7 +530,7 @@ TEST(PlotPass, Hyd93AndXyzRecordsAreThoseOfTheOpeningRead)
         PassRun r;
         run(p, r, world);
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(prompts.last_text(), "Plot Soundings Error: " + c.message);
+        EXPECT_EQ(prompts.last_text(), "Plot Soundings Error: " + c.message + "\r\nFile: " + dir.file(c.name));
         // The records before it are plotted.
         EXPECT_EQ(p.plot.fileRecordCount, 0);
         EXPECT_EQ(p.plotted.counted(), 1);
@@ -689,7 +689,9 @@ TEST(PlotPass, ByIdADamagedRecordStopsThePassAfterTheRecordsBeforeIt)
         PassRun r;
         run(s, r, view_40_70());
         EXPECT_FALSE(r.ok) << damaged;
-        EXPECT_EQ(prompts.last_text(), "Plot Soundings Error: '4O.5' is not a valid floating point value") << damaged;
+        EXPECT_EQ(prompts.last_text(),
+                  "Plot Soundings Error: '4O.5' is not a valid floating point value\r\nFile: " + path)
+            << damaged;
         ASSERT_EQ(s.plotted.counted(), static_cast<std::int32_t>(damaged)) << damaged;
         EXPECT_EQ(r.canvas.ops.size(), damaged);
         for (std::size_t i = 0; i < damaged; ++i) {
