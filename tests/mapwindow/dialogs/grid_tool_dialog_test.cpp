@@ -18,9 +18,9 @@ using test::RecordingPrompts;
 using test::TempDir;
 
 // 21 x 11 nodes at whole degrees, top 50, left -10; values -50 .. 120.
-std::string write_grid(const TempDir& dir)
+std::string write_grid(const TempDir& dir, const std::string& noData = "-9999")
 {
-    std::string text = "ncols 21\nnrows 11\nxllcenter -10\nyllcenter 40\ncellsize 1\nnodata_value -9999\n";
+    std::string text = "ncols 21\nnrows 11\nxllcenter -10\nyllcenter 40\ncellsize 1\nnodata_value " + noData + "\n";
     for (int r = 0; r < 11; ++r) {
         for (int c = 0; c < 21; ++c) text += std::to_string(-50 + (r * 21 + c) % 171) + " ";
         text += "\n";
@@ -33,10 +33,11 @@ struct GridToolFixture : ::testing::Test {
     TempDir dir;
     GridToolState st;
     std::unique_ptr<TdialogGridTool> d;
+    std::string noData = "-9999";
 
     void open(GridDialogMode mode)
     {
-        st.gridPathName = write_grid(dir);
+        st.gridPathName = write_grid(dir, noData);
         st.gridDataFormat = dfASCIIGRID;
         st.GridHeaderDialogMode = mode;
         d = std::make_unique<TdialogGridTool>(st);
@@ -97,6 +98,32 @@ TEST_F(GridToolFixture, OutputModeSnapsTheBoxAndBuildsTheOutputHeader)
     EXPECT_EQ(st.currentGridHeader.Numrows, 7);
     EXPECT_EQ(st.currentGridHeader.NoData_Value, -32768);
     EXPECT_EQ(st.currentGridHeader.BANDROWBYTES, 42);
+}
+
+// A no-data value that is not a whole number is shown and kept as the file
+// gives it (it was shown rounded, and the output took the rounded value);
+// integer cells cannot hold it and say so.
+TEST_F(GridToolFixture, ANoDataValueThatIsNotWholeIsShownAndKeptAsGiven)
+{
+    noData = "-9999.5";
+    open(GridDialogMode::OutputGrid);
+    EXPECT_EQ(d->editNaN->text(), "-9999.5");
+    test::grab_if_asked(*d, "grid_tool_output_real_nodata");
+    d->comboboxNumberType->setCurrentIndex(3);
+    emit d->comboboxNumberType->activated(3);
+    d->editNaN->setText("-9999.5");
+    d->buttonOK->click();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(prompts.said("NoData_Value Integer Error\nNo-Data value -9999.5 does not fit the Number Type\n"
+                             "2-byte integers lie between -32768 and 32767 and are whole numbers"))
+        << prompts.last_text();
+    d->comboboxNumberType->setCurrentIndex(0);
+    emit d->comboboxNumberType->activated(0);
+    d->editNaN->setText("-9999.5");
+    d->buttonOK->click();
+    ASSERT_EQ(d->result(), QDialog::Accepted) << prompts.last_text();
+    EXPECT_EQ(st.currentGridHeader.NumberType, ntASCII);
+    EXPECT_EQ(st.currentGridHeader.NoData_Value, -9999.5);
 }
 
 TEST_F(GridToolFixture, OutsideBoundTurnsRedAndOkStaysOpen)
