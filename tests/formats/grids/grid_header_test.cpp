@@ -248,7 +248,9 @@ TEST(GridHeader, RefusesWhatItCannotReadWithTheReason)
         {"dxdy", "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ndx 1\ndy 1\n", "ERROR: Cell size missing"},
         {"zerocell", "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 0\n", "ERROR: Cell size missing"},
         {"words", arc + "nodata_value none\n", "ERROR: Value of NODATA_VALUE is not a number: NONE"},
-        {"huge", arc + "nodata_value -3.4e38\n", "Integer value out of range for NODATA_VALUE"},
+        // A no-data value beyond any number (GDAL's float grids' -3.4e38 is
+        // one and is read as given).
+        {"huge", arc + "nodata_value -1e999\n", "ERROR: Value of NODATA_VALUE is not a number: -1E999"},
         {"metres", bil + "XDIM 5000000\n",
          "ERROR: Grid limits out of range (top, bottom, left, right): 1, 0, 0, 5000000"},
         {"nokeys", "BYTEORDER I\nNROWS 2\n",
