@@ -3,6 +3,7 @@
 #include "foundation/records.h"
 #include "foundation/staged_files.h"
 #include "foundation/strings.h"
+#include "foundation/system.h"
 
 #include <algorithm>
 #include <bit>
@@ -13,8 +14,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -110,23 +113,103 @@ bool same_status(const FileFingerprint& a, const FileFingerprint& b)
     return a.device == b.device && a.inode == b.inode && a.size == b.size && a.modified == b.modified;
 }
 
+// An unnamed file for the copy of a data file of `size` bytes at `path`:
+// in the system's temporary folder, else beside the data file, where the
+// disk keeps room for a save besides (the copy never takes the room the
+// save's own files need); -1 when there is none.
+int unnamed_copy_file(const std::string& path, std::uint64_t size)
+{
+    std::vector<std::string> folders;
+    std::error_code ec;
+    const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+    if (!ec) folders.push_back(tmp.string());
+    const std::string beside = extract_dir(path);
+    folders.push_back(beside.empty() ? std::string(".") : beside);
+    for (const std::string& folder : folders) {
+        struct statvfs v {};
+        if (::statvfs(folder.c_str(), &v) != 0) continue;
+        const std::uint64_t room = static_cast<std::uint64_t>(v.f_bavail) * v.f_frsize;
+        if (room / 3 < size) continue;
+        const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd >= 0) return fd;
+    }
+    return -1;
+}
+
+// The bytes read, going into an unnamed copy as they come; a copy that
+// cannot take them all is no copy.
+class CopyOfRead {
+public:
+    CopyOfRead() = default;
+    ~CopyOfRead()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    CopyOfRead(const CopyOfRead&) = delete;
+    CopyOfRead& operator=(const CopyOfRead&) = delete;
+    // Starts a copy of the `size` bytes of the data file `path`.
+    void open(const std::string& path, std::uint64_t size)
+    {
+        drop();
+        fd_ = unnamed_copy_file(path, size);
+    }
+    void add(const void* p, std::size_t n, std::uint64_t at)
+    {
+        for (std::size_t done = 0; fd_ >= 0 && done < n;) {
+            const ssize_t w = ::pwrite(fd_, static_cast<const char*>(p) + done, n - done, static_cast<off_t>(at + done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) drop();
+            else
+                done += static_cast<std::size_t>(w);
+        }
+    }
+    // A new read from the first byte.
+    void restart()
+    {
+        if (fd_ >= 0 && ::ftruncate(fd_, 0) != 0) drop();
+    }
+    // The copy of `size` bytes, now the caller's; null when there is none.
+    std::shared_ptr<const FileAsRead> take(std::uint64_t size)
+    {
+        struct stat st {};
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0 || static_cast<std::uint64_t>(st.st_size) != size) {
+            drop();
+            return nullptr;
+        }
+        auto copy = std::make_shared<const FileAsRead>(fd_);
+        fd_ = -1;
+        return copy;
+    }
+
+private:
+    void drop()
+    {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_ = -1;
+};
+
 // The checksum of the open file `fd` whose status is `f`; false when the file
-// changed while it was read.
-bool add_checksum(int fd, const std::string& path, FileFingerprint& f)
+// changed while it was read. The bytes go into `copy` too.
+bool add_checksum(int fd, const std::string& path, FileFingerprint& f, CopyOfRead& copy)
 {
     // No larger than the file needs: a small file is read at every open.
     std::vector<unsigned char> buf(static_cast<std::size_t>(std::clamp<std::uint64_t>(f.size + 1, 4096, 1 << 18)));
     Checksum sum;
+    std::uint64_t at = 0;
     while (true) {
         const ssize_t got = ::read(fd, buf.data(), buf.size());
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) throw MyException("Cannot read " + path + ": " + std::strerror(errno));
         if (got == 0) break;
         sum.add(buf.data(), static_cast<std::size_t>(got));
+        copy.add(buf.data(), static_cast<std::size_t>(got), at);
+        at += static_cast<std::uint64_t>(got);
     }
     f.checksum = sum.value();
     struct stat after {};
-    return ::fstat(fd, &after) == 0 && same_status(f, from_status(after));
+    return ::fstat(fd, &after) == 0 && same_status(f, from_status(after)) && at == f.size;
 }
 
 // For tests of two saves at once. With MARVIK_SAVE_HOLD naming a file, a save
@@ -189,6 +272,7 @@ private:
 struct ReadFingerprint::Watch final : InputWatch {
     std::uint64_t device = 0, inode = 0;
     bool known = false;
+    std::string path;
     // Of the last stream, when it was read to the end.
     std::shared_ptr<std::optional<FileFingerprint>> whole = std::make_shared<std::optional<FileFingerprint>>();
 
@@ -206,7 +290,9 @@ struct ReadPass {
     FileFingerprint status;  // at the open
     std::uint64_t offset = 0, hashed = 0;
     bool inOrder = true;
+    bool ended = false;  // the fingerprint of a read to the end is given
     Checksum sum;
+    CopyOfRead copy;
 };
 
 ssize_t pass_read(void* cookie, char* buf, std::size_t size)
@@ -220,21 +306,26 @@ ssize_t pass_read(void* cookie, char* buf, std::size_t size)
     if (got > 0) {
         if (p.inOrder && p.offset == p.hashed) {
             p.sum.add(reinterpret_cast<const unsigned char*>(buf), static_cast<std::size_t>(got));
+            p.copy.add(buf, static_cast<std::size_t>(got), p.hashed);
             p.hashed += static_cast<std::uint64_t>(got);
         } else
             p.inOrder = false;
         p.offset += static_cast<std::uint64_t>(got);
-    } else if (p.inOrder && p.hashed == p.offset) {
+    } else if (p.inOrder && p.hashed == p.offset && !p.ended) {
         // At the end, having read every byte once in order: the file's
-        // fingerprint when its status is still what it was at the open.
-        // Changed while being read, neither state's, so that a save refuses
-        // whatever the file holds now.
+        // fingerprint when its status is still what it was at the open,
+        // with the copy of the bytes read. Changed while being read,
+        // neither state's, so that a save refuses whatever the file holds
+        // now, and no copy.
         FileFingerprint f = p.status;
         f.checksum = p.sum.value();
         struct stat after {};
         if (p.hashed != p.status.size || ::fstat(p.fd, &after) != 0 || !same_status(p.status, from_status(after)))
             f.checksum = ~f.checksum;
+        else
+            f.asRead = p.copy.take(p.hashed);
         *p.whole = f;
+        p.ended = true;
     }
     return got;
 }
@@ -250,6 +341,8 @@ int pass_seek(void* cookie, off64_t* pos, int whence)
         p.sum = Checksum{};
         p.hashed = 0;
         p.inOrder = true;
+        p.ended = false;
+        p.copy.restart();
     }
     return 0;
 }
@@ -274,6 +367,7 @@ std::FILE* ReadFingerprint::Watch::stream(int fd)
     p->whole = whole;
     p->fd = fd;
     p->status = from_status(st);
+    p->copy.open(path, p->status.size);
     std::FILE* f = ::fopencookie(p, "rb", cookie_io_functions_t{pass_read, nullptr, pass_seek, pass_close});
     if (!f) {
         delete p;
@@ -285,6 +379,7 @@ std::FILE* ReadFingerprint::Watch::stream(int fd)
 
 ReadFingerprint::ReadFingerprint(const std::string& path) : watch_(std::make_unique<Watch>()), path_(path)
 {
+    watch_->path = path;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         watch_->device = st.st_dev;
@@ -300,7 +395,7 @@ FileFingerprint ReadFingerprint::take()
 {
     if (*watch_->whole) return **watch_->whole;
     try {
-        return file_fingerprint(path_);
+        return file_fingerprint(path_, KeepCopy::Yes);
     } catch (const MyException&) {
         return refused();
     }
@@ -313,7 +408,14 @@ FileFingerprint ReadFingerprint::refused()
     return none;
 }
 
-FileFingerprint file_fingerprint(const std::string& path)
+FileAsRead::~FileAsRead()
+{
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::string FileAsRead::path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+FileFingerprint file_fingerprint(const std::string& path, KeepCopy keep)
 {
     // Through the suite's reading open, as the reader that read the file.
     const int fd = open_input_fd(path);
@@ -323,9 +425,13 @@ FileFingerprint file_fingerprint(const std::string& path)
         struct stat st {};
         if (::fstat(fd, &st) != 0) throw MyException("Cannot read " + path + ": " + std::strerror(errno));
         f = from_status(st);
+        CopyOfRead copy;
+        if (keep == KeepCopy::Yes) copy.open(path, f.size);
         // Changed while being read: neither state's fingerprint, so that
         // the save refuses whatever the file holds now.
-        if (!add_checksum(fd, path, f)) f.checksum = ~f.checksum;
+        if (!add_checksum(fd, path, f, copy)) f.checksum = ~f.checksum;
+        else if (keep == KeepCopy::Yes)
+            f.asRead = copy.take(f.size);
     } catch (...) {
         ::close(fd);
         throw;
@@ -334,26 +440,46 @@ FileFingerprint file_fingerprint(const std::string& path)
     return f;
 }
 
-std::string changed_file_message(const std::string& path)
-{
-    return "The file " + path + " has changed since it was opened; nothing was written." + CRLF +
-           "Open the file again and repeat the changes.";
-}
-
 void check_unchanged(const std::string& path, const FileFingerprint& read)
 {
     if (!read.taken) return;
     struct stat st {};
     // The status tells most changes at once; same status, the bytes decide.
     if (::stat(path.c_str(), &st) != 0 || !same_status(read, from_status(st)))
-        throw MyException(changed_file_message(path));
+        throw FileChanged(changed_file_message(path));
     FileFingerprint now;
     try {
         now = file_fingerprint(path);
     } catch (const MyException&) {
-        throw MyException(changed_file_message(path));
+        throw FileChanged(changed_file_message(path));
     }
-    if (!(now == read)) throw MyException(changed_file_message(path));
+    if (!(now == read)) throw FileChanged(changed_file_message(path));
+}
+
+namespace {
+const char* const repeatChanges = "Open the file again and repeat the changes.";
+}
+
+std::string changed_file_message(const std::string& path)
+{
+    return "The file " + path + " has changed since it was opened; nothing was written." + CRLF + repeatChanges;
+}
+
+std::string save_as_read_question(const std::string& message)
+{
+    // The question offers what the refusal's last line leaves to the user.
+    std::string refusal = message;
+    const std::string hint = std::string(CRLF) + repeatChanges;
+    if (refusal.size() >= hint.size() && refusal.compare(refusal.size() - hint.size(), hint.size(), hint) == 0)
+        refusal.erase(refusal.size() - hint.size());
+    return refusal + CRLF + CRLF + "Save the file as it was read, with your changes, under a new name?";
+}
+
+std::string saved_as_read_note(const std::string& saved, const std::string& changed)
+{
+    return "File Changes Saved as:" + std::string(CRLF) + saved + CRLF +
+           "(the file as it was read, with your changes)" + CRLF + "The changed file " + changed +
+           " is as the other program left it.";
 }
 
 bool unchanged_since_read(const std::string& path, const FileFingerprint& read)
@@ -374,17 +500,26 @@ std::string changed_backup_message(const std::string& backup)
 }
 
 bool commit_unchanged(const std::vector<TempOutput*>& outputs, const std::string& dataFile, FileFingerprint& read,
-                      const std::string& nextData, std::string& why)
+                      const std::string& nextData, std::string& why, bool* changed)
 {
+    if (changed) *changed = false;
     SaveLock lock;
-    if (!lock.take(dataFile, why)) return false;
+    if (!lock.take(dataFile, why)) {
+        // A data file gone from its name has changed as much as any.
+        if (changed && why == changed_file_message(dataFile)) *changed = true;
+        return false;
+    }
     try {
         // The lock is on the file the name held when it was taken; a save
         // that put its file in place meanwhile has replaced that file.
         struct stat st {};
         if (read.taken && (!lock.status(st) || st.st_dev != read.device || st.st_ino != read.inode))
-            throw MyException(changed_file_message(dataFile));
+            throw FileChanged(changed_file_message(dataFile));
         check_unchanged(dataFile, read);
+    } catch (const FileChanged& e) {
+        why = e.what();
+        if (changed) *changed = true;
+        return false;
     } catch (const MyException& e) {
         why = e.what();
         return false;
@@ -394,7 +529,7 @@ bool commit_unchanged(const std::vector<TempOutput*>& outputs, const std::string
     // The program goes on with the file it wrote: its next save is checked
     // against that.
     try {
-        read = file_fingerprint(nextData);
+        read = file_fingerprint(nextData, KeepCopy::Yes);
     } catch (const MyException&) {
         read = FileFingerprint{};
     }

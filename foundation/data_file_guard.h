@@ -11,6 +11,7 @@
 // the file changed and writes nothing.
 #pragma once
 
+#include "foundation/records.h"
 #include "foundation/temp_output.h"
 
 #include <cstdint>
@@ -20,20 +21,50 @@
 
 namespace marvik {
 
+// The bytes of a data file as the program read it, kept aside while the
+// program holds the file: a save refused because another program changed
+// the file can still write the file as it was read, with the user's edits,
+// under a new name. An unnamed file, so nothing of it stays when the
+// program ends, made in the system's temporary folder or beside the data
+// file, and only where the disk keeps room for a save besides.
+class FileAsRead {
+public:
+    explicit FileAsRead(int fd) : fd_(fd) {}
+    ~FileAsRead();
+    FileAsRead(const FileAsRead&) = delete;
+    FileAsRead& operator=(const FileAsRead&) = delete;
+    // A name by which the suite's readers open the copy.
+    std::string path() const;
+
+private:
+    int fd_;
+};
+
 // What a program read of a data file. `taken` is false until the file was
-// read through file_fingerprint.
+// read through file_fingerprint. `asRead`, when there is one, holds the
+// bytes read; it takes no part in comparing fingerprints.
 struct FileFingerprint {
     bool taken = false;
     std::uint64_t device = 0, inode = 0, size = 0;
     std::int64_t modified = 0, changed = 0;  // nanoseconds since 1970
     std::uint64_t checksum = 0;
-    bool operator==(const FileFingerprint&) const = default;
+    std::shared_ptr<const FileAsRead> asRead;
+    bool operator==(const FileFingerprint& o) const
+    {
+        return taken == o.taken && device == o.device && inode == o.inode && size == o.size &&
+               modified == o.modified && changed == o.changed && checksum == o.checksum;
+    }
 };
+
+// How a fingerprint is taken: with a copy of the bytes read (FileAsRead) for
+// the file a program holds, or only to compare.
+enum class KeepCopy { No, Yes };
 
 // The fingerprint of the file `path` as it stands (links followed); raises
 // MyException when it cannot be read. A file that changed while it was being
-// read gets the fingerprint of neither state (it matches no later look).
-FileFingerprint file_fingerprint(const std::string& path);
+// read gets the fingerprint of neither state (it matches no later look), and
+// no copy.
+FileFingerprint file_fingerprint(const std::string& path, KeepCopy copy = KeepCopy::No);
 
 // The fingerprint of a data file taken from the program's own read of it,
 // so that opening a file reads it once: while it lives, the bytes the
@@ -50,7 +81,8 @@ public:
     ReadFingerprint& operator=(const ReadFingerprint&) = delete;
     // The fingerprint of the last read, when it took the whole file;
     // otherwise that of the file as it stands (file_fingerprint). A file
-    // that cannot be read then gets a fingerprint no file matches.
+    // that cannot be read then gets a fingerprint no file matches. Either
+    // way with a copy of the bytes (FileAsRead) where one could be made.
     FileFingerprint take();
     // For a read that was refused: nothing more of the file is read (a
     // refused file may be any size), and the fingerprint matches no file,
@@ -66,9 +98,21 @@ private:
 // The refusal of a save whose data file is no longer the file it read.
 std::string changed_file_message(const std::string& path);
 
-// Raises MyException (changed_file_message) when `path` is not the file
+// A save refused because its data file is no longer the file it read.
+class FileChanged : public MyException {
+public:
+    using MyException::MyException;
+};
+
+// Raises FileChanged (changed_file_message) when `path` is not the file
 // `read` describes. A fingerprint never taken checks nothing.
 void check_unchanged(const std::string& path, const FileFingerprint& read);
+
+// The question a refused save asks when it holds the file as it was read
+// (`message` the refusal): whether to save that, with the user's edits,
+// under a new name. And what the user is told once it was saved so.
+std::string save_as_read_question(const std::string& message);
+std::string saved_as_read_note(const std::string& saved, const std::string& changed);
 
 // Whether the file `path` still holds what `read` describes: the bytes and
 // the modification time the program read (a fingerprint never taken checks
@@ -85,9 +129,10 @@ std::string changed_backup_message(const std::string& backup);
 // it is still the file `read` describes. On success `read` becomes the
 // fingerprint of `nextData`, the file the program now holds open (the data
 // file, or the file a save-as chose), so that its next save checks against
-// its own output. False with the reason when the file changed, another save
-// kept the lock too long, or the commit failed; nothing moved then.
+// its own output (with a copy of it). False with the reason when the file
+// changed (`changed`, when given, then set), another save kept the lock too
+// long, or the commit failed; nothing moved then.
 bool commit_unchanged(const std::vector<TempOutput*>& outputs, const std::string& dataFile, FileFingerprint& read,
-                      const std::string& nextData, std::string& why);
+                      const std::string& nextData, std::string& why, bool* changed = nullptr);
 
 }  // namespace marvik

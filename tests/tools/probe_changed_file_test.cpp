@@ -183,6 +183,62 @@ TEST(ProbeChangedFile, BathyraRefusesToSaveAFileChangedSinceItWasOpened)
     }
 }
 
+// A save refused because another program changed the file offers to save
+// the file as it was read, with the user's edits, under a new name (the
+// suite's "Save New File As:"), never over the changed file. The new file
+// holds what the save would have written had nothing changed (the same
+// edits saved from an unchanged copy of the file), the changed file stays as
+// the other program wrote it, no backup is made of it, and Bathyra goes on
+// with the new file: its next save writes that. Every format Bathyra saves,
+// and Trakora.
+TEST(ProbeChangedFile, ARefusedSaveSavesTheFileAsReadWithTheEditsUnderANewName)
+{
+    for (const Kind& kind : kinds()) {
+        const std::string ext = std::string(kind.name).substr(1);
+        const bool track = ext == ".m77t" || ext == ".m88t";
+        for (const bool trakora : {false, true}) {
+            if (trakora && !track) continue;
+            for (const Change& change : changes_of(kind)) {
+                SCOPED_TRACE(std::string(trakora ? "Trakora " : "Bathyra ") + kind.format + ": " + change.what);
+                TempDir dir;
+                const std::string original = file_with(kind, tenRecords);
+                const std::string path = dir.write(kind.name, original);
+                const std::string ref = dir.write("ref/" + std::string(kind.name), original);
+                const std::string fresh = dir.file("new" + ext);
+                // Bathyra saves twice: the second save is of the new file.
+                const std::string more = trakora ? "" : ";delete 1;save";
+                auto args = [&](const std::string& file, const std::string& script, std::vector<std::string> extra) {
+                    std::vector<std::string> a =
+                        trakora ? std::vector<std::string>{"trakora-edit", file, "--keep-backup=no"}
+                                : std::vector<std::string>{"edit", file, "--format", kind.format, "--param", kind.param,
+                                                           "--keep-backup=no"};
+                    a.insert(a.end(), extra.begin(), extra.end());
+                    a.push_back(script);
+                    return a;
+                };
+                const ProbeResult expected = run_probe(args(ref, "delete 5;save" + more, {}), trakora_user(dir));
+                ASSERT_EQ(expected.status, 0) << expected.out << expected.err;
+                const ProbeResult r =
+                    run_probe(args(path, change_script(dir, change) + more, {"--as-read=yes", "--save-as=" + fresh}),
+                              trakora_user(dir));
+                EXPECT_EQ(r.status, 0) << r.out << r.err;
+                EXPECT_NE(r.out.find(std::string(changedSinceOpened) +
+                                     " |  | Save the file as it was read, with your changes, under a new name?"),
+                          std::string::npos)
+                    << r.out;
+                EXPECT_NE(r.out.find("save_dialog=Save New File As:"), std::string::npos) << r.out;
+                EXPECT_NE(r.out.find("message=File Changes Saved as: | " + fresh), std::string::npos) << r.out;
+                EXPECT_EQ(dir.read(kind.name), change.bytes) << "the changed file is as the other program wrote it";
+                EXPECT_EQ(dir.read("new" + ext), dir.read("ref/" + std::string(kind.name)));
+                std::vector<std::string> data;
+                for (const std::string& n : names_in(dir))
+                    if (n.ends_with(ext)) data.push_back(n);
+                EXPECT_EQ(data, (std::vector<std::string>{kind.name, "new" + ext}));
+            }
+        }
+    }
+}
+
 // The program's own save is no change from outside: Bathyra saves, keeps the
 // file open, deletes again and saves again. The second delete names a record
 // of the file the first save wrote (record 6 of it is record 7 of the

@@ -3,7 +3,7 @@
 // map's "Save Changes to File".
 //
 //   edit FILE --format F [--param CODE] [--qc=SWITCH,...] [--carter=yes|no|cancel]
-//        [--keep-backup=yes|no] [--save-as=PATH] [--software-dir=DIR]
+//        [--keep-backup=yes|no] [--as-read=yes|no] [--save-as=PATH] [--software-dir=DIR]
 //        [--view T,B,L,R[,360]] [--size WxH] [--carto DIR] SCRIPT
 //
 // SCRIPT is a file of lines, or the lines themselves separated by ";".
@@ -17,7 +17,9 @@
 // Selection polygons, profiles and markers have their lines too: polygon,
 // delete-in-polygons, undelete-polygons, save-polygons, profile, mark and
 // delete-marked; outside-write SOURCE [same-time] has another program write
-// the open file meanwhile. Grids open with --format asc (ESRI ASCII) or bil, flt, bin
+// the open file meanwhile. A save refused for such a change offers to save
+// the file as it was read under a new name: --as-read answers (no), and
+// --save-as names it. Grids open with --format asc (ESRI ASCII) or bil, flt, bin
 // (binary with its header), their header taken as it reads.
 // After each line the label of the record concerned is printed (label=, line
 // breaks as " | "), or the message that refused it (message=); at the end
@@ -85,6 +87,7 @@ using bathyra::BathyraState;
 struct EditOptions {
     std::string carter = "no";
     std::string keepBackup = "yes";
+    std::string asRead = "no";
     std::string saveAs;
     std::string softwareDir;
     std::string view, size = "800x600", cartoDir;
@@ -116,6 +119,8 @@ public:
         }
         if (text.find("Save Original File Data?") != std::string::npos)
             return o_.keepBackup == "no" ? MsgAnswer::No : MsgAnswer::Yes;
+        if (text.find("Save the file as it was read") != std::string::npos)
+            return o_.asRead == "yes" ? MsgAnswer::Yes : MsgAnswer::No;
         switch (buttons) {
         case MsgButtons::OK:
         case MsgButtons::OKCancel: return MsgAnswer::OK;
@@ -604,7 +609,7 @@ std::string entry_line(std::int32_t i, const TplottedRecord& e)
 
 const std::string editUsage =
     "edit FILE --format F [--param CODE] [--qc=LIST] [--carter=yes|no|cancel] [--keep-backup=yes|no] "
-    "[--save-as=PATH] [--software-dir=DIR] [--view T,B,L,R[,360]] [--size WxH] [--carto DIR] SCRIPT";
+    "[--as-read=yes|no] [--save-as=PATH] [--software-dir=DIR] [--view T,B,L,R[,360]] [--size WxH] [--carto DIR] SCRIPT";
 
 // --qc=LIST: the quality-control switches the opening read has on.
 void set_qc_switches(bathyra::BathyraState& st, const std::string& given)
@@ -653,6 +658,8 @@ EditRequest parse_edit_args(const Args& args, Session& s)
             s.opt.carter = value("--carter=");
         else if (a.rfind("--keep-backup=", 0) == 0)
             s.opt.keepBackup = value("--keep-backup=");
+        else if (a.rfind("--as-read=", 0) == 0)
+            s.opt.asRead = value("--as-read=");
         else if (a.rfind("--save-as=", 0) == 0)
             s.opt.saveAs = value("--save-as=");
         else if (a.rfind("--software-dir=", 0) == 0)
@@ -673,6 +680,8 @@ EditRequest parse_edit_args(const Args& args, Session& s)
         throw ProbeRefused("--carter takes yes, no or cancel, not '" + s.opt.carter + "'");
     if (s.opt.keepBackup != "yes" && s.opt.keepBackup != "no")
         throw ProbeRefused("--keep-backup takes yes or no, not '" + s.opt.keepBackup + "'");
+    if (s.opt.asRead != "yes" && s.opt.asRead != "no")
+        throw ProbeRefused("--as-read takes yes or no, not '" + s.opt.asRead + "'");
     return r;
 }
 

@@ -3,7 +3,8 @@
 // the window's commands and saves through "Save Changes to File".
 //
 //   trakora-edit FILE [--param CODE] [--view T,B,L,R[,360]] [--size WxH]
-//                [--keep-backup=yes|no] [--carter-dir DIR] SCRIPT
+//                [--keep-backup=yes|no] [--as-read=yes|no] [--save-as=PATH]
+//                [--carter-dir DIR] SCRIPT
 //
 // SCRIPT is a file of lines, or the lines themselves separated by ";".
 // Positions are micro-degrees; N is a record number. Script lines:
@@ -24,8 +25,11 @@
 // (records held), deleted= and edited= (the changes waiting for the save);
 // every box the window shows: message= (line breaks as " | "); after save:
 // records_out= (the data lines of the saved file). Questions: the backup
-// is kept or not as --keep-backup says (yes), Carter's replaces corrected
-// depths, any other is answered No (Cancel where offered). A file that
+// is kept or not as --keep-backup says (yes), a save refused because the
+// file changed saves the file as it was read or not as --as-read says (no),
+// under the name --save-as gives (save_dialog= the dialog's caption),
+// Carter's replaces corrected depths, any other is answered No (Cancel
+// where offered). A file that
 // cannot be opened, a script line the window cannot run (a field the editor
 // shows read-only included) and a failed save exit 1 with the message on
 // standard error.
@@ -72,7 +76,11 @@ std::string flat(const std::string& text)
 
 class TrakoraEditPrompts : public PromptService {
 public:
-    explicit TrakoraEditPrompts(bool keepBackup) : keepBackup_(keepBackup) { set_prompts(this); }
+    TrakoraEditPrompts(bool keepBackup, bool asRead, std::string saveAs)
+        : keepBackup_(keepBackup), asRead_(asRead), saveAs_(std::move(saveAs))
+    {
+        set_prompts(this);
+    }
     ~TrakoraEditPrompts() override { set_prompts(nullptr); }
 
     MsgAnswer message(MsgKind kind, const std::string&, const std::string& text, MsgButtons buttons) override
@@ -82,6 +90,8 @@ public:
         if (kind == MsgKind::Error) lastError = line;
         if (text.find("Save Original File Data?") != std::string::npos)
             return keepBackup_ ? MsgAnswer::Yes : MsgAnswer::No;
+        if (text.find("Save the file as it was read") != std::string::npos)
+            return asRead_ ? MsgAnswer::Yes : MsgAnswer::No;
         if (text.find("Replace Corrected Meters in file with Carters Corrected Meters?") != std::string::npos)
             return MsgAnswer::Yes;
         switch (buttons) {
@@ -95,13 +105,20 @@ public:
     bool input_query(const std::string&, const std::string&, std::string&) override { return false; }
     std::string choose_open_file(const FileChoice&) override { return {}; }
     std::vector<std::string> choose_open_files(const FileChoice&) override { return {}; }
-    std::string choose_save_file(const FileChoice&) override { return {}; }
+    std::string choose_save_file(const FileChoice& c) override
+    {
+        out("save_dialog", c.caption);
+        std::string a;
+        a.swap(saveAs_);  // asked again: cancel
+        return a;
+    }
     std::string choose_folder(const std::string&, const std::string&) override { return {}; }
 
     std::string lastError;
 
 private:
-    bool keepBackup_;
+    bool keepBackup_, asRead_;
+    std::string saveAs_;
 };
 
 // The parameter the script names; the plot options as the dialog offers them.
@@ -339,11 +356,11 @@ private:
 };
 
 const char* const usage = "trakora-edit FILE [--param CODE] [--view T,B,L,R[,360]] [--size WxH] [--keep-backup=yes|no] "
-                          "[--carter-dir DIR] SCRIPT";
+                          "[--as-read=yes|no] [--save-as=PATH] [--carter-dir DIR] SCRIPT";
 
 int run_trakora_edit(const Args& args)
 {
-    std::string file, script, param, view, size = "800x600", keepBackup = "yes", carterDir;
+    std::string file, script, param, view, size = "800x600", keepBackup = "yes", asRead = "no", saveAs, carterDir;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--param" && i + 1 < args.size()) param = args[++i];
@@ -355,6 +372,10 @@ int run_trakora_edit(const Args& args)
             carterDir = args[++i];
         else if (a.rfind("--keep-backup=", 0) == 0)
             keepBackup = a.substr(14);
+        else if (a.rfind("--as-read=", 0) == 0)
+            asRead = a.substr(10);
+        else if (a.rfind("--save-as=", 0) == 0)
+            saveAs = a.substr(10);
         else if (a.rfind("--", 0) == 0)
             throw ProbeRefused("Unknown option " + a + "\nusage: marvik-probe " + usage);
         else if (file.empty())
@@ -367,6 +388,7 @@ int run_trakora_edit(const Args& args)
     if (file.empty() || script.empty()) throw ProbeRefused(std::string("usage: marvik-probe ") + usage);
     if (keepBackup != "yes" && keepBackup != "no")
         throw ProbeRefused("--keep-backup takes yes or no, not '" + keepBackup + "'");
+    if (asRead != "yes" && asRead != "no") throw ProbeRefused("--as-read takes yes or no, not '" + asRead + "'");
     const bool mag88 = lower_ascii(file).ends_with(".m88t");
     std::string p = upper_ascii(param.empty() ? std::string(mag88 ? "TOTMAGOBS" : "TOPO") : param);
     if (p.rfind("DT", 0) == 0) p = p.substr(2);
@@ -377,7 +399,7 @@ int run_trakora_edit(const Args& args)
     const std::vector<std::string> lines = script_lines(script);
 
     auto app = offscreen_app();
-    TrakoraEditPrompts prompts(keepBackup == "yes");
+    TrakoraEditPrompts prompts(keepBackup == "yes", asRead == "yes", saveAs);
     TrakoraEditDialogs dialogs(pi->second);
     TrakoraWindow w(dialogs, {});
     w.carterFolder = carterDir;

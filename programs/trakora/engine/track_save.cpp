@@ -135,9 +135,10 @@ public:
 
 private:
     bool choose_output();
-    void write_records();
+    void write_records(const std::string& source);
     void commit();
     bool fail(const std::string& message);
+    bool save_as_read(const std::string& refusal);
     void report();
 
     TrakoraState& st_;
@@ -145,6 +146,9 @@ private:
     bool backupMode_ = true;
     bool header_ = false;
     FileFingerprint asRead_;  // the data file as the changes were made on it
+    // Writing the file as it was read (its copy) under a new name, the data
+    // file having changed since.
+    bool asReadMode_ = false;
     TempOutput out_, hdrCopy_;
     std::int32_t k_ = 0, written_ = 0, dropped_ = 0;
 };
@@ -170,13 +174,15 @@ bool TrackSave::choose_output()
     }
 }
 
-void TrackSave::write_records()
+// Writes the corrected lines from `source`: the data file, or the copy of
+// it as it was read.
+void TrackSave::write_records(const std::string& source)
 {
     const bool mag88 = st_.primary.format == dfM88T;
     Tm77tRay f77;
     Tm88tRay f88;
     mgd77t::Reader src;
-    open_data_lines(src, mag88 ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t, data_, "Primary Map Data");
+    open_data_lines(src, mag88 ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t, source, "Primary Map Data");
     // A file that came with a header (as GMT writes it) keeps its layout:
     // GMT reads every line after the header's two as a record, so a title
     // line put after them would be read as one.
@@ -191,7 +197,7 @@ void TrackSave::write_records()
         // Lines are matched to records by position: a file that grew since
         // it was read would get corrections meant for other lines.
         if (k_ > record_count(st_.primary.recs))
-            throw MyException("The data file holds more records than were read; it has changed since it was opened");
+            throw FileChanged("The data file holds more records than were read; it has changed since it was opened");
         const auto at = static_cast<std::size_t>(k_ - 1);  // the line's record in the store
         const TplotValues7788& r = st_.primary.recs[at];
         // The longitude as it stands in the file: one of a 0..360 file is
@@ -226,7 +232,7 @@ void TrackSave::write_records()
     }
     src.close();
     if (k_ < record_count(st_.primary.recs))
-        throw MyException("The data file holds fewer records than were read; it has changed since it was opened");
+        throw FileChanged("The data file holds fewer records than were read; it has changed since it was opened");
     out_.finish();
 }
 
@@ -235,8 +241,19 @@ void TrackSave::commit()
     // Both ways under the data file's lock and only while it is still the
     // file the changes were made on.
     std::string why;
+    bool changed = false;
+    auto refused = [&] {
+        if (changed) throw FileChanged(why);
+        throw MyException(why);
+    };
+    if (asReadMode_) {
+        // Never over the changed file (the name was refused): the data
+        // file is not this save's to check or lock.
+        if (!TempOutput::commit_together({&out_}, why)) throw MyException(why);
+        return;
+    }
     if (!backupMode_) {
-        if (!commit_unchanged({&out_}, data_, st_.primary.fingerprint, target_, why)) throw MyException(why);
+        if (!commit_unchanged({&out_}, data_, st_.primary.fingerprint, target_, why, &changed)) refused();
         return;
     }
     backup_ = first_free_backup(data_);
@@ -253,8 +270,36 @@ void TrackSave::commit()
         hdrCopy_.set_put(StagedFiles::Put::NoReplace);
         files.push_back(&hdrCopy_);
     }
-    asRead_ = st_.primary.fingerprint;
-    if (!commit_unchanged(files, data_, st_.primary.fingerprint, data_, why)) throw MyException(why);
+    if (!commit_unchanged(files, data_, st_.primary.fingerprint, data_, why, &changed)) refused();
+}
+
+// The data file changed since it was read (`refusal` says so): with the
+// file as it was read at hand, the user may save that, with the changes,
+// under a new name, never over the changed file. Otherwise the save fails
+// as any refused save does.
+bool TrackSave::save_as_read(const std::string& refusal)
+{
+    out_.discard();
+    hdrCopy_.discard();
+    const std::shared_ptr<const FileAsRead> copy = asRead_.asRead;
+    if (!copy || prompts().message(MsgKind::Warning, "Warning", save_as_read_question(refusal), MsgButtons::YesNo) !=
+                     MsgAnswer::Yes)
+        return fail(refusal);
+    const std::string chosen = choose_save_as_name(data_, ext_, {st_.reference.fileName});
+    if (chosen.empty()) return false;
+    asReadMode_ = true;
+    backupMode_ = false;
+    k_ = written_ = dropped_ = 0;
+    try {
+        std::string why;
+        if (!out_.create(chosen, why)) throw MyException(why);
+        target_ = chosen;
+        write_records(copy->path());
+        commit();
+    } catch (const std::exception& e) {
+        return fail(message_of(e));
+    }
+    return true;
 }
 
 bool TrackSave::fail(const std::string& message)
@@ -287,6 +332,13 @@ void TrackSave::report()
     }
     st_.log_text(summary);
     summary += br + br + "Log File: " + extract_name(st_.log.path());
+    if (asReadMode_) {
+        const std::string first = saved_as_read_note(target_, data_) + br;
+        st_.log_text(first);
+        info_box(first + summary);
+        st_.primary.fileName = target_;
+        return;
+    }
     if (!backupMode_) {
         const std::string first = "File Changes Saved as:" + br + target_ + br + "Original File Data Exists as: " + br +
                                   data_ + br;
@@ -323,13 +375,16 @@ bool TrackSave::run()
     data_ = linked_file(st_.primary.fileName);
     base_ = path_stem(data_);
     ext_ = data_.substr(base_.size());
+    asRead_ = st_.primary.fingerprint;
     try {
         // Lines are matched to records by their place in the file as it was
         // read: in a file changed since, corrections would hit other lines.
         check_unchanged(data_, st_.primary.fingerprint);
         if (!choose_output()) return false;
-        write_records();
+        write_records(data_);
         commit();
+    } catch (const FileChanged& e) {
+        if (!save_as_read(message_of(e))) return false;
     } catch (const std::exception& e) {
         return fail(message_of(e));
     }

@@ -179,7 +179,7 @@ bool read_grid_setup(BathyraState& st, GridToolState& grid, GridDialogs& dialogs
     // The cells edited from now on are cells of the grid as it is now; the
     // save rewrites only this grid.
     try {
-        st.data.fingerprint = file_fingerprint(st.inputFileName);
+        st.data.fingerprint = file_fingerprint(st.inputFileName, KeepCopy::Yes);
     } catch (const MyException& e) {
         error_box(e.what());
         return false;

@@ -45,6 +45,9 @@ public:
 
 private:
     void prepare();
+    void settle_format();
+    SaveResult save_as_read(const std::string& refusal);
+    SaveResult write_and_report(const std::string& input);
     void open_carter_tables();
     void open_log();
     void discard_outputs();
@@ -72,6 +75,10 @@ private:
     HeaderPlan h77_;
     bool headerMoved_ = true;  // false when an old-version header stays unconverted
     FileFingerprint asRead_;   // the data file as the edits were made on it
+    bool formatSettled_ = false;
+    // Writing the file as it was read (its copy) under a new name, the data
+    // file having changed since.
+    bool asReadMode_ = false;
     CarterTables tables_;
     bool carter_ = false;
     ChangeLog log_;
@@ -182,6 +189,8 @@ void SaveCommand::choose_names()
         h77_.headerName = h77;
         h77_.backupHeaderName = stem + ".h77";
     } else {
+        // No backup: the MGD77 header stays as it is.
+        h77_.exists = false;
         // The new file's header is its own stem + ".hdr".
         headerName_ = path_stem(output_) + ".hdr";
         backupHeader_ = hdr;
@@ -257,8 +266,22 @@ void SaveCommand::commit(SaveJob& job)
     // Under the data file's lock and only while it is still the file the
     // edits were made on; the program then holds the file it wrote.
     std::string why;
-    asRead_ = st_.data.fingerprint;
-    if (!commit_unchanged(files, data_, st_.data.fingerprint, output_, why)) throw MyException(why);
+    if (asReadMode_) {
+        // Never over the changed file (the name was refused): the data
+        // file is not this save's to check or lock.
+        if (!TempOutput::commit_together(files, why)) throw MyException(why);
+        try {
+            st_.data.fingerprint = file_fingerprint(output_, KeepCopy::Yes);
+        } catch (const MyException&) {
+            st_.data.fingerprint = FileFingerprint{};
+        }
+        return;
+    }
+    bool changed = false;
+    if (!commit_unchanged(files, data_, st_.data.fingerprint, output_, why, &changed)) {
+        if (changed) throw FileChanged(why);
+        throw MyException(why);
+    }
     (void)job;
 }
 
@@ -370,12 +393,51 @@ void SaveCommand::prepare()
     // The edits name records by their numbers in the file as it was read:
     // applied to a file changed since, they would hit other records.
     check_unchanged(data_, st_.data.fingerprint);
-    check_format();
-    carter_ = carter_wanted();
-    if (carter_) open_carter_tables();
+    settle_format();
     if (!choose_output()) throw Cancelled{};
     choose_names();
     open_log();
+}
+
+// The format's refusals and the Carter questions, asked once a save.
+void SaveCommand::settle_format()
+{
+    if (formatSettled_) return;
+    check_format();
+    carter_ = carter_wanted();
+    if (carter_) open_carter_tables();
+    formatSettled_ = true;
+}
+
+// The data file changed since it was read (`refusal` says so): with the
+// file as it was read at hand, the user may save that, with the edits,
+// under a new name, never over the changed file. Otherwise the save fails
+// as any refused save does.
+SaveResult SaveCommand::save_as_read(const std::string& refusal)
+{
+    const std::shared_ptr<const FileAsRead> copy = asRead_.asRead;
+    if (!copy || prompts().message(MsgKind::Warning, "Warning", save_as_read_question(refusal), MsgButtons::YesNo) !=
+                     MsgAnswer::Yes)
+        return fail(refusal, 0);
+    const std::string chosen = choose_save_as_name(data_, ext_, st_.files_read());
+    if (chosen.empty()) return SaveResult::Cancelled;
+    asReadMode_ = true;
+    backupMode_ = false;
+    try {
+        settle_format();
+        std::string why;
+        if (!out_.create(chosen, why)) throw MyException(why);
+        output_ = chosen;
+        choose_names();
+        open_log();
+    } catch (const Cancelled&) {
+        out_.discard();
+        return SaveResult::Cancelled;
+    } catch (const std::exception& e) {
+        out_.discard();
+        return fail(message_of(e), 0);
+    }
+    return write_and_report(copy->path());
 }
 
 void SaveCommand::open_carter_tables()
@@ -463,6 +525,10 @@ std::string SaveCommand::finish_log(const SaveJob& job)
 // The last question: whether the backup of the original stays.
 void SaveCommand::settle_backup(const std::string& text)
 {
+    if (asReadMode_) {
+        info_box(saved_as_read_note(st_.data.fileName, data_) + text);
+        return;
+    }
     if (!backupMode_ || !headerMoved_) {
         info_box("File Changes Saved as:" + std::string(CRLF) + st_.data.fileName + CRLF +
                  "Original File Data Exists as: " + CRLF + (backupMode_ ? backup_ : data_) + text);
@@ -500,20 +566,34 @@ SaveResult SaveCommand::run()
     data_ = linked_file(st_.data.fileName);
     base_ = path_stem(data_);
     ext_ = data_.substr(base_.size());
+    asRead_ = st_.data.fingerprint;
     try {
         prepare();
     } catch (const Cancelled&) {
         out_.discard();
         return SaveResult::Cancelled;
+    } catch (const FileChanged& e) {
+        out_.discard();
+        return save_as_read(message_of(e));
     } catch (const std::exception& e) {
         out_.discard();
         return fail(message_of(e), 0);
     }
+    return write_and_report(data_);
+}
 
-    SaveJob job(st_, data_, out_, log_);
+// Writes the corrected file from `input` (the data file, or the copy of it
+// as it was read), puts it in place and reports.
+SaveResult SaveCommand::write_and_report(const std::string& input)
+{
+    SaveJob job(st_, input, out_, log_);
     try {
         write_all(job);
         commit(job);
+    } catch (const FileChanged& e) {
+        discard_outputs();
+        if (asReadMode_) return fail(message_of(e), job.in);
+        return save_as_read(message_of(e));
     } catch (const std::exception& e) {
         discard_outputs();
         return fail(message_of(e), job.in);

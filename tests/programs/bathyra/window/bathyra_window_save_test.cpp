@@ -31,6 +31,14 @@ protected:
         w.sync_items();
     }
 
+    // The plotted index of the record read as number `numread`; 0 for none.
+    static std::int32_t plotted_index(const BathyraState& st, std::int32_t numread)
+    {
+        for (std::int32_t i = 1; i <= st.plotted.counted(); ++i)
+            if (st.plotted.numbered(i).numread == numread) return i;
+        return 0;
+    }
+
     void save(BathyraWindow& w)
     {
         w.sync_items();
@@ -228,11 +236,7 @@ TEST_F(BathyraWindowSaveTest, MarkedPointsFollowTheirRecordsThroughASave)
     w->editor().edit_text_changed("NEW | 42.012 | -69.985 | -5.0 | 0 | 711 | 3");
     ASSERT_TRUE(w->editor().add_this_record()) << prompts_.last_text();
     w->run_command(Cmd::RefreshPlot);
-    auto index_of = [&](std::int32_t numread) {
-        for (std::int32_t i = 1; i <= st.plotted.counted(); ++i)
-            if (st.plotted.numbered(i).numread == numread) return i;
-        return 0;
-    };
+    auto index_of = [&](std::int32_t numread) { return plotted_index(st, numread); };
     MapSelectionWidgets& s = w->selection_widgets();
     for (std::int32_t numread : {-3, 4}) {
         st.edit.identIndex = index_of(numread);
@@ -254,6 +258,57 @@ TEST_F(BathyraWindowSaveTest, MarkedPointsFollowTheirRecordsThroughASave)
     ASSERT_EQ(st.editLog.count(), 2);
     save(*w);
     EXPECT_EQ(root_.read("m.a93"), lines[1] + lines[2] + lines[4]);
+}
+
+// A save refused because another program changed the file since it was
+// opened offers to save the file as it was read, with the user's edits,
+// under a new name: through "Save Changes to File", the question and "Save
+// New File As:". The new file is the file as read less the deleted record;
+// the changed file stays as the other program left it, no backup is made of
+// it, and the window goes on with the new file: its next save writes that.
+TEST_F(BathyraWindowSaveTest, ARefusedSaveKeepsTheEditsInANewFile)
+{
+    std::vector<std::string> lines;
+    std::string text;
+    for (int i = 1; i <= 5; ++i) {
+        lines.push_back(a93("R", 42000000 + i * 5000, -70000000 + i * 7000, 100 + i * 10, 711));
+        text += lines.back();
+    }
+    const std::string path = root_.write("r.a93", text);
+    auto w = window();
+    open(*w, path);
+    BathyraState& st = w->plotter();
+    ASSERT_EQ(st.plotted.counted(), 5) << prompts_.last_text();
+    auto index_of = [&](std::int32_t numread) { return plotted_index(st, numread); };
+    st.edit.identIndex = index_of(2);
+    w->editor().delete_command();
+    ASSERT_EQ(st.editLog.count(), 1);
+    // Another program appends a record meanwhile.
+    const std::string changed = text + a93("X", 42100000, -69900000, 300, 711);
+    root_.write("r.a93", changed);
+
+    const std::string fresh = (root_.path() / "kept.a93").string();
+    prompts_.messages.clear();
+    prompts_.fileAnswers = {fresh};
+    save(*w);  // Yes: save the file as it was read
+    ASSERT_TRUE(prompts_.said("has changed since it was opened")) << prompts_.last_text();
+    EXPECT_TRUE(prompts_.said("Save the file as it was read, with your changes, under a new name?"));
+    ASSERT_FALSE(prompts_.fileRequests.empty());
+    EXPECT_EQ(prompts_.fileRequests.back().caption, "Save New File As:");
+    EXPECT_TRUE(prompts_.said("File Changes Saved as:")) << prompts_.last_text();
+    EXPECT_EQ(root_.read("kept.a93"), lines[0] + lines[2] + lines[3] + lines[4]);
+    EXPECT_EQ(root_.read("r.a93"), changed);
+    EXPECT_FALSE(std::filesystem::exists(root_.path() / "r_1.a93"));
+    EXPECT_EQ(st.editLog.count(), 0);
+    EXPECT_EQ(st.data.fileName, fresh);
+
+    // The next save is of the new file.
+    ASSERT_EQ(st.plotted.counted(), 4);
+    st.edit.identIndex = index_of(1);
+    w->editor().delete_command();
+    save(*w);
+    EXPECT_EQ(root_.read("kept.a93"), lines[2] + lines[3] + lines[4]);
+    EXPECT_EQ(root_.read("r.a93"), changed);
 }
 
 // A file that does not open leaves the window as it is before any file:
