@@ -19,6 +19,17 @@ MyException line_too_long(const std::string& path, std::uint64_t lineNumber, std
                        (why.empty() ? std::string(": the file is damaged or is not a text file.") : ", " + why + "."));
 }
 
+std::string_view line_end_text(LineEnd end)
+{
+    switch (end) {
+    case LineEnd::LF: return "\n";
+    case LineEnd::CRLF: return "\r\n";
+    case LineEnd::CR: return "\r";
+    case LineEnd::None: break;
+    }
+    return {};
+}
+
 LineReader::~LineReader() { close(); }
 
 void LineReader::set_limit(std::size_t limit, std::string why)
@@ -71,6 +82,7 @@ bool LineReader::open(const std::string& path)
         pos_ = 3;
         consumed_ = 3;
     }
+    end_ = LineEnd::None;
     return true;
 }
 
@@ -100,6 +112,7 @@ void LineReader::close()
 bool LineReader::next(std::string& line)
 {
     line.clear();
+    end_ = LineEnd::None;
     bool any = false;
     while (true) {
         if (pos_ == len_) {
@@ -136,8 +149,10 @@ bool LineReader::next(std::string& line)
         char end = buf_[pos_++];
         ++consumed_;
         ++lineNo_;
+        end_ = LineEnd::LF;
         if (end == '\r') {
             // CR LF, or a lone CR: look at the next byte, reading on if needed.
+            end_ = LineEnd::CR;
             if (pos_ == len_ && file_) {
                 len_ = std::fread(buf_.data(), 1, buf_.size(), file_);
                 pos_ = 0;
@@ -145,6 +160,7 @@ bool LineReader::next(std::string& line)
             if (pos_ < len_ && buf_[pos_] == '\n') {
                 ++pos_;
                 ++consumed_;
+                end_ = LineEnd::CRLF;
             }
         }
         return true;

@@ -20,6 +20,17 @@
 
 namespace marvik {
 
+// How a line of a text file ends: what a save that rewrites the file gives
+// each line back (a file edited keeps its own line ends).
+enum class LineEnd : std::uint8_t {
+    None,  // the file's last line, without an end
+    LF,
+    CRLF,
+    CR,
+};
+// The bytes of a line end ("" for None).
+std::string_view line_end_text(LineEnd end);
+
 // The longest line a text reader takes unless its format says less: far
 // above any line a real file of the suite holds.
 inline constexpr std::size_t defaultLineLimit = std::size_t(1) << 20;
@@ -60,6 +71,8 @@ public:
     bool next(std::string& line);
     // Lines returned so far: the number of the last one.
     std::uint64_t line_number() const { return lineNo_; }
+    // How the last line taken (by next or take_line) ended.
+    LineEnd line_end() const { return end_; }
     // The bytes after the last line taken, as far as the read buffer holds
     // them (possibly none). Readers of fixed-width lines look here for a
     // whole line and its ending and take it with `take_line`, instead of
@@ -72,6 +85,9 @@ public:
     // and their line ends.
     void take_lines(std::size_t n, std::uint64_t lines)
     {
+        if (n) end_ = buf_[pos_ + n - 1] == '\r' ? LineEnd::CR
+                      : n > 1 && buf_[pos_ + n - 2] == '\r' ? LineEnd::CRLF
+                                                              : LineEnd::LF;
         pos_ += n;
         consumed_ += n;
         lineNo_ += lines;
@@ -96,6 +112,7 @@ private:
     std::string why_;
     std::string path_;
     bool failed_ = false;
+    LineEnd end_ = LineEnd::None;
 };
 
 // Splits a whole text into lines with the same rules as LineReader.

@@ -140,6 +140,7 @@ bool AsciiReader::open(const std::string& path)
     // The delimiter is that of the first line holding anything: empty lines
     // before it separate nothing.
     while ((pending_ = lines_.next(line_)) && formats::is_blank(line_)) {}
+    end_ = lines_.line_end();
     if (!pending_ && lines_.failed())
         throw MyException("Read error in " + path_ + ": " + std::strerror(errno ? errno : EIO));
     delim_ = pending_ ? sniff_delimiter(line_) : Delimiter::None;
@@ -153,6 +154,85 @@ void AsciiReader::close()
     pending_ = false;
     record_ = 0;
     delim_ = Delimiter::None;
+    end_ = LineEnd::None;
+    ahead_.clear();
+}
+
+bool AsciiReader::file_line(std::string& line)
+{
+    if (lines_.next(line)) return true;
+    if (lines_.failed()) throw MyException("Read error in " + path_ + ": " + std::strerror(errno ? errno : EIO));
+    return false;
+}
+
+bool AsciiReader::read_line()
+{
+    if (!ahead_.empty()) {
+        line_.swap(ahead_.front().first);
+        end_ = ahead_.front().second;
+        ahead_.pop_front();
+        return true;
+    }
+    if (!file_line(line_)) return false;
+    end_ = lines_.line_end();
+    return true;
+}
+
+namespace {
+// How many numbers a TAB or blank line holds when it holds nothing else,
+// counting on from the `before` numbers of its record; -1 for a line with
+// a word or more numbers than the record takes. A value may be NaN.
+int numbers_only(std::string_view line, int before)
+{
+    int n = before;
+    std::size_t i = 0;
+    for (;;) {
+        while (i < line.size() && is_sep(line[i])) ++i;
+        if (i == line.size()) return n - before;
+        std::size_t j = i;
+        while (j < line.size() && !is_sep(line[j])) ++j;
+        double v = 0;
+        if (n == 3 || !(n == 2 ? value_number(line.substr(i, j - i), v) : number(line.substr(i, j - i), v)))
+            return -1;
+        ++n;
+        i = j;
+    }
+}
+}  // namespace
+
+// A record whose three numbers run on across line ends takes the lines
+// that complete it, with the ends between them.
+void AsciiReader::run_on()
+{
+    // Most lines hold three items or more: counted before any is converted.
+    int items = 0;
+    for (std::size_t i = 0; i < line_.size() && items < 3;) {
+        while (i < line_.size() && is_sep(line_[i])) ++i;
+        if (i == line_.size()) break;
+        ++items;
+        while (i < line_.size() && !is_sep(line_[i])) ++i;
+    }
+    if (items >= 3) return;
+    int have = numbers_only(line_, 0);
+    if (have <= 0 || have >= 3) return;
+    std::size_t taken = 0;
+    while (have < 3) {
+        if (taken == ahead_.size()) {
+            std::string next;
+            if (!file_line(next)) return;
+            ahead_.emplace_back(std::move(next), lines_.line_end());
+        }
+        const int more = numbers_only(ahead_[taken].first, have);
+        if (more <= 0 || have + more > 3) return;
+        have += more;
+        ++taken;
+    }
+    for (; taken; --taken) {
+        line_ += line_end_text(end_);
+        line_ += ahead_.front().first;
+        end_ = ahead_.front().second;
+        ahead_.pop_front();
+    }
 }
 
 bool AsciiReader::next()
@@ -160,15 +240,14 @@ bool AsciiReader::next()
     for (;;) {
         if (pending_) {
             pending_ = false;
-        } else if (!lines_.next(line_)) {
-            if (lines_.failed())
-                throw MyException("Read error in " + path_ + ": " + std::strerror(errno ? errno : EIO));
+        } else if (!read_line()) {
             return false;
         }
         // Empty and all-blank lines separate records, as in the field's
         // tools (gmt info reads such a file whole): none is a record.
         if (formats::is_blank(line_)) continue;
         ++record_;
+        if (delim_ != Delimiter::Comma) run_on();
         return true;
     }
 }

@@ -12,8 +12,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace marvik::xyz {
 
@@ -42,8 +44,9 @@ inline bool has_value(const Point& p) { return !std::isnan(p.z); }
 // What an ASCII line holds. Comma lines are cut at their commas into
 // longitude, latitude and Z, the first three fields; further fields are
 // skipped. The first of the three that is empty or no number is named. TAB
-// and blank lines take three numbers separated by runs of blanks and TABs
-// and skip whatever follows; a line without them is NotThreeNumbers. A Z
+// and blank lines take three numbers separated by runs of blanks, TABs and
+// line ends (a record may run across lines: see AsciiReader) and skip
+// whatever follows; a line without them is NotThreeNumbers. A Z
 // written NaN is a number here, the point's z NaN: it has no value.
 enum class LineVerdict { Numbers, BadLongitude, BadLatitude, BadValue, NotThreeNumbers };
 LineVerdict decode_line(std::string_view line, Delimiter d, Point& p);
@@ -97,8 +100,15 @@ bool replace_numbers(std::string_view line, Delimiter d, const std::string* cons
 // An ASCII XYZ file read line by line in blocks, one record a line. The
 // delimiter is that of the first line that is not empty, which is then read
 // as data (XYZ files hold no title line). Empty and all-blank lines anywhere
-// separate records and are none. Records are numbered from 1; after a
-// refusal record_number() is the refused record's.
+// separate records and are none. The numbers of a TAB or blank record may
+// run on across line ends: a line holding only one or two numbers takes the
+// following lines when they hold exactly the numbers that complete it, and
+// the record's line is then those lines with the line ends between them as
+// the file has them. Lines that do not complete it so (an empty line, more
+// numbers, a word) are left to be read as they come, and the short line
+// stays alone for its refusal: they would give a point the file may not
+// mean. Records are numbered from 1; after a refusal record_number() is the
+// refused record's.
 class AsciiReader {
 public:
     // False when the file cannot be opened (errno says why; each program
@@ -128,6 +138,13 @@ private:
     Delimiter delim_ = Delimiter::None;
     bool pending_ = false;  // the first line, read for its delimiter, not yet delivered
     std::int32_t record_ = 0;
+    LineEnd end_ = LineEnd::None;
+    // Lines read to complete a record that they did not complete, with
+    // their ends: the next lines.
+    std::deque<std::pair<std::string, LineEnd>> ahead_;
+    bool file_line(std::string& line);
+    bool read_line();
+    void run_on();
 };
 
 // The binary records as the file holds them, little-endian, no padding:

@@ -102,6 +102,20 @@ TEST(XyzVerdicts, EveryProgramGivesTheSameFileTheSameVerdict)
          bathyra_no(2, "Line does not start with three numbers: -70.6 42.35"),
          convira_no(2, "three numbers expected in '-70.6 42.35'"), no("Bad Number in ASCII XYZ File at record 2"), 0},
         {"0..360 longitudes", "289.5 42.25 -123.4\r\n359.9 42.35 -124\r\n", ok(), ok(), ok(), 2},
+        // The three numbers of a blank or TAB record may run across line
+        // ends; a short line whose record the following lines do not
+        // complete exactly is refused as before.
+        {"record across a line end", "-70.5 42.25\r\n-123.4\r\n-70.6 42.35 -124\r\n", ok(), ok(), ok(), 2},
+        {"one number a line", "-70.5\n42.25\n-123.4\n-70.6\n42.35\n-124\n", ok(), ok(), ok(), 2},
+        {"short line, then a whole record", "-70.5 42.25 -123.4\r\n-70.6 42.35\r\n-70.7 42.45 -125.5\r\n",
+         bathyra_no(2, "Line does not start with three numbers: -70.6 42.35"),
+         convira_no(2, "three numbers expected in '-70.6 42.35'"), no("Bad Number in ASCII XYZ File at record 2"), 0},
+        {"record across an empty line", "-70.5 42.25\r\n\r\n-123.4\r\n",
+         bathyra_no(1, "Line does not start with three numbers: -70.5 42.25"),
+         convira_no(1, "three numbers expected in '-70.5 42.25'"), no("Bad Number in ASCII XYZ File at record 1"), 0},
+        {"record across a line end, a word after it", "-70.5\t42.25\r\n-123.4\tA\r\n",
+         bathyra_no(1, "Line does not start with three numbers: -70.5\t42.25"),
+         convira_no(1, "three numbers expected in '-70.5\t42.25'"), no("Bad Number in ASCII XYZ File at record 1"), 0},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -414,6 +428,41 @@ TEST(XyzVerdicts, BathyraSavesNanLinesAsTheyStand)
         EXPECT_EQ(r.value("result"), "saved") << r.out;
         EXPECT_EQ(saved(d.read("x.xyz")), c.expected);
         EXPECT_EQ(d.read("x.log").find("No Correction Applied"), std::string::npos) << d.read("x.log");
+    }
+}
+
+// The three numbers of a blank- or TAB-delimited record may be separated by
+// line ends as by blanks and TABs: every reader takes such a record whole,
+// and Bathyra's save writes it back as it stands, but for a number edited.
+TEST(XyzVerdicts, NumbersRunAcrossLineEnds)
+{
+    REQUIRE_TOOL("ogrinfo");
+    const std::vector<Expected> two = {{-70.5, 42.25, -123.4}, {-70.6, 42.35, -124}};
+    expect_every_reader_takes("blanks", "-70.5 42.25\r\n-123.4\r\n-70.6 42.35 -124\r\n", ascii(' '), two);
+    expect_every_reader_takes("TABs, LF", "-70.5\t42.25\n-123.4\n-70.6\t42.35\t-124\t7\tA\n", ascii('\t'), two);
+    expect_every_reader_takes("one number a line", "-70.5\r\n42.25\r\n-123.4\r\n-70.6\r\n42.35\r\n-124\r\n",
+                              ascii(' '), two);
+    expect_every_reader_takes("NaN on the next line", "-70.5 42.25\r\nNaN\r\n-70.6 42.35 -124\r\n", ascii(' '),
+                              {{-70.5, 42.25, std::nan("")}, {-70.6, 42.35, -124}});
+
+    const std::string file = "-70.5 42.25\r\n123.4\r\n-70.6 42.35 124\r\n-70.7\r\n42.45\r\n125\r\n";
+    struct Case {
+        const char* script;
+        std::string saved;
+    } cases[] = {
+        {"save", file},
+        {"edit-part 1 3 -130;save", "-70.5 42.25\r\n130.00\r\n-70.6 42.35 124\r\n-70.7\r\n42.45\r\n125\r\n"},
+        {"edit-part 3 2 42.5;save", "-70.5 42.25\r\n123.4\r\n-70.6 42.35 124\r\n-70.7\r\n42.500000\r\n125\r\n"},
+        {"delete 1;save", "-70.6 42.35 124\r\n-70.7\r\n42.45\r\n125\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TempDir d;
+        const std::string path = d.write("x.xyz", file);
+        const ProbeResult r = run_probe({"edit", path, "--format", "xya", "--keep-backup=no", c.script});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.value("result"), "saved") << r.out;
+        EXPECT_EQ(d.read("x.xyz"), c.saved);
     }
 }
 

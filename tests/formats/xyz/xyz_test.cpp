@@ -111,6 +111,10 @@ TEST(Xyz, AsciiReaderTakesTheFirstLinesDelimiterAndNumbersRecordsAsTheFileHoldsT
         // is that of the first line holding anything.
         {"empty line between records", "1 2 3\r\n\r\n4 5 6\r\n", xyz::Delimiter::Blank, 2, ""},
         {"empty first lines", "\r\n \r\n1,2,3\r\n \t\r\n4,5,6\r\n", xyz::Delimiter::Comma, 2, ""},
+        // The numbers of a blank or TAB record run across line ends.
+        {"record across line ends", "1 2\r\n3\r\n4 5 6\r\n", xyz::Delimiter::Blank, 2, ""},
+        {"one number a line", "1\n2\n3\n4\n5\n6\n", xyz::Delimiter::None, 2, ""},
+        {"TAB record across a line end, LF", "1\t2\n\t3\n4\t5\t6\n", xyz::Delimiter::Tab, 2, ""},
     };
     for (const Case& c : cases) {
         const std::string path = dir.write("x.xyz", c.bytes);
@@ -138,6 +142,42 @@ TEST(Xyz, AsciiReaderTakesTheFirstLinesDelimiterAndNumbersRecordsAsTheFileHoldsT
     xyz::AsciiReader missing;
     EXPECT_FALSE(missing.open(dir.file("none.xyz")));
     EXPECT_FALSE(missing.is_open());
+}
+
+// A record whose numbers run across line ends is one record: its text holds
+// its lines with the line ends between them, as the file does, so a writer
+// that copies it gives it back whole. Lines that do not complete it exactly
+// (an empty line, more numbers or a word) leave the short line alone, for
+// the refusal it always had, and are read as they come after it.
+TEST(Xyz, AsciiRecordsRunAcrossLineEndsOnlyWhenTheLinesCompleteThem)
+{
+    test::TempDir dir;
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;  // the records' texts
+    } cases[] = {
+        {"1 2\r\n3\r\n4 5 6\r\n", {"1 2\r\n3", "4 5 6"}},
+        {"1\n2\r\n3 \n4\t5\t6 7", {"1\n2\r\n3 ", "4\t5\t6 7"}},
+        {"1 2\r\n3 4 5\r\n", {"1 2", "3 4 5"}},
+        {"1 2\r\n3 x\r\n", {"1 2", "3 x"}},
+        {"1 2\r\n\r\n3\r\n", {"1 2", "3"}},
+        {"1\n2\nx\n", {"1", "2", "x"}},
+        {"1 2", {"1 2"}},
+        {"1 x\r\n3\r\n", {"1 x", "3"}},
+        {"1,2\r\n3\r\n", {"1,2", "3"}},  // comma lines are cut at their commas
+        {"1\r2\r3\r4 5 6\r", {"1\r2\r3", "4 5 6"}},  // lone CRs
+        {"1 2\n3", {"1 2\n3"}},                     // the last line without an end
+        {"1 2\n-nan\n", {"1 2\n-nan"}},              // a value written NaN
+        {"1\nnan\n3\n", {"1", "nan", "3"}},       // a position never is
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        xyz::AsciiReader in;
+        ASSERT_TRUE(in.open(dir.write("x.xyz", c.bytes)));
+        std::vector<std::string> lines;
+        while (in.next()) lines.push_back(in.line());
+        EXPECT_EQ(lines, c.lines);
+    }
 }
 
 // What a map takes in of each variant's records, numbered as the file
