@@ -442,16 +442,18 @@ void MapWindow::form_create()
     items_.undoEnabled = false;
     disable_view_items();
 
-    auto ensureUser = [&](const std::string& emptyBecomes) {
-        std::string user = ini_string("General", "USER", "");
-        if (user.empty()) {
-            user = emptyBecomes;
-            ini_set_string("General", "USER", user);
-            ini_flush();
-        }
-        st.userRole = user;
-    };
-    if (behaviour_ == SizeBehaviour::B) ensureUser("user");
+    // Without a role in the file the user is a public one, in both
+    // behaviours and whatever form the trackline source takes: an installed
+    // suite names its archive by a file:// address, and the in-house role
+    // (non-public data, help-tip saving, interpolation) is given only by a
+    // USER=zqm someone wrote.
+    std::string user = ini_string("General", "USER", "");
+    if (user.empty()) {
+        user = "user";
+        ini_set_string("General", "USER", user);
+        ini_flush();
+    }
+    st.userRole = user;
 
     st.softwareFolder = ini_string("Path", "SOFTWARE", get_program_dir());
     st.logsFolder = ini_string("Path", "LOGS", st.softwareFolder);
@@ -473,14 +475,12 @@ void MapWindow::form_create()
     st.appDataFolder = ini_string("Path", "APPDATA", appDataDefault);
 
     if (behaviour_ == SizeBehaviour::A) {
-        // The maker's public trackline site; only its being a web address
-        // matters here (it makes the public role the default).
+        // The maker's public trackline site.
         st.zqmTracklineRoot = ini_string("Path", "ZQM_TRACKLINE",
                                          "https://www.ngdc.noaa.gov/mgg/geodas/trackline.html");
         std::string common = ini_string("Path", "ZQMCOMMONAPPDATA", st.zqmTracklineRoot);
         if (!is_folder(common)) common = st.appDataFolder;
         st.zqmCommonAppDataFolder = common;
-        ensureUser(st.zqmTracklineRoot.find("http") != std::string::npos ? "user" : inHouseRole);
     }
 
     state_.useCoastSetting = ini_string("Options", "USECOAST", "");

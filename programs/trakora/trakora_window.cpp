@@ -41,7 +41,7 @@ const char* const dataFilter = "Data Files (*.m77t;*.m88t)|*.m77t;*.m88t|All Fil
 // ---------------------------------------------------------------- creation
 
 TrakoraWindow::TrakoraWindow(TrakoraDialogs& dialogs, const std::vector<std::string>& args, QWidget* parent)
-    : MapWindow(SizeBehaviour::A, parent), dialogs_(dialogs)
+    : MapWindow(SizeBehaviour::B, parent), dialogs_(dialogs)
 {
     setObjectName("formMvMapX");
     register_program_window(this);

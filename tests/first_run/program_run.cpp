@@ -46,12 +46,13 @@ bool logged(const std::vector<std::string>& lines, const std::string& text)
 namespace {
 
 ProgramRun run_with(const std::string& platform, const std::vector<std::string>& more, const TempDir& dir,
-                    const std::string& program, const std::vector<std::string>& args, const std::string& script)
+                    const std::string& home, const std::string& program, const std::vector<std::string>& args,
+                    const std::string& script)
 {
-    fs::create_directories(dir.file("home/.config"));
+    fs::create_directories(home + "/.config");
     fs::create_directories(dir.file("log"));
-    std::vector<std::string> env{"HOME=" + dir.file("home"),
-                                 "XDG_CONFIG_HOME=" + dir.file("home/.config"),
+    std::vector<std::string> env{"HOME=" + home,
+                                 "XDG_CONFIG_HOME=" + home + "/.config",
                                  "QT_QPA_PLATFORM=" + platform,
                                  std::string("LD_PRELOAD=") + MARVIK_FIRST_RUN_HOOK,
                                  "MARVIK_HOOK_DIR=" + dir.file("log"),
@@ -69,16 +70,28 @@ ProgramRun run_with(const std::string& platform, const std::vector<std::string>&
     return run;
 }
 
-}  // namespace
-
-ProgramRun run_program(const TempDir& dir, const std::string& program, const std::vector<std::string>& args,
-                       const std::string& script, int width, int height)
+// The offscreen platform with one screen of `width` x `height`.
+std::string offscreen(const TempDir& dir, int width, int height)
 {
     const std::string screen =
         dir.write("screen.json", "{\"screens\":[{\"name\":\"S\",\"x\":0,\"y\":0,\"width\":" + std::to_string(width) +
                                      ",\"height\":" + std::to_string(height) +
                                      ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}");
-    return run_with("offscreen:configfile=" + screen, {}, dir, program, args, script);
+    return "offscreen:configfile=" + screen;
+}
+
+}  // namespace
+
+ProgramRun run_program(const TempDir& dir, const std::string& program, const std::vector<std::string>& args,
+                       const std::string& script, int width, int height)
+{
+    return run_with(offscreen(dir, width, height), {}, dir, dir.file("home"), program, args, script);
+}
+
+ProgramRun run_program_at_home(const std::string& home, const TempDir& dir, const std::string& program,
+                               const std::vector<std::string>& args, const std::string& script)
+{
+    return run_with(offscreen(dir, 800, 600), {}, dir, home, program, args, script);
 }
 
 ProgramRun run_program_on_display(const std::string& display, const TempDir& dir, const std::string& program,
@@ -86,7 +99,7 @@ ProgramRun run_program_on_display(const std::string& display, const TempDir& dir
 {
     // One scale, whatever the desktop of the test's caller says.
     return run_with("xcb", {"DISPLAY=" + display, "QT_SCALE_FACTOR=1", "QT_AUTO_SCREEN_SCALE_FACTOR=0"}, dir,
-                    program, args, script);
+                    dir.file("home"), program, args, script);
 }
 
 }  // namespace marvik::test

@@ -32,6 +32,11 @@ bool logged(const std::vector<std::string>& lines, const std::string& text);
 ProgramRun run_program(const TempDir& dir, const std::string& program, const std::vector<std::string>& args,
                        const std::string& script, int width = 800, int height = 600);
 
+// The same with the home folder `home` (several programs of one user, each
+// with its log in its own `dir`).
+ProgramRun run_program_at_home(const std::string& home, const TempDir& dir, const std::string& program,
+                               const std::vector<std::string>& args, const std::string& script);
+
 // The same on the X display `display` (a VirtualScreen's).
 ProgramRun run_program_on_display(const std::string& display, const TempDir& dir, const std::string& program,
                                   const std::vector<std::string>& args, const std::string& script);

@@ -53,6 +53,12 @@
 //   screenshot=NAME     picture the whole screen, window manager's frames
 //                       and all, as NAME.png
 //   mark=NAME           write "mark NAME" in the log
+//   geometry=L,T,W,H    place the main window as the user moves and sizes it
+//   touch=PATH          create the empty file PATH (tells a test or another
+//                       program that this one got here)
+//   waitfile=PATH       wait until the file PATH exists
+//   close               close the main window as the user does (its close
+//                       handler runs, and the program ends on its own)
 //   quit                end the program (exit status 0)
 // MARVIK_HOOK_TIMEOUT seconds before a step that never comes ends the
 //                       program with status 3 (default 30).
@@ -608,6 +614,26 @@ void tick()
     } else if (key == "mark") {
         say("mark " + value);
         done = true;
+    } else if (key == "geometry") {
+        const QStringList n = value.split(',');
+        if (QMainWindow* mw = main_window(); mw && n.size() == 4) {
+            mw->move(n[0].toInt(), n[1].toInt());
+            mw->resize(n[2].toInt(), n[3].toInt());
+            say("geometry " + describe(mw));
+            done = true;
+        }
+    } else if (key == "touch") {
+        QFile f(value);
+        done = f.open(QIODevice::WriteOnly);
+        say("touch " + value);
+    } else if (key == "waitfile") {
+        done = QFile::exists(value);
+    } else if (key == "close") {
+        if (QMainWindow* mw = main_window()) {
+            say("close " + describe(mw));
+            QTimer::singleShot(0, mw, [mw] { mw->close(); });
+            done = true;
+        }
     } else if (key == "grab") {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible()) say("window " + picture_of(w, "window") + " " + describe(w));

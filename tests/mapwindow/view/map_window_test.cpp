@@ -289,19 +289,27 @@ TEST_F(MapWindowTest, WithoutSettingsFileTheDefaultsServeAndNothingIsWritten)
     }
 }
 
-TEST_F(MapWindowTest, EmptyUserRoleIsWrittenBack)
+// An empty role is the public one in both behaviours, whatever the trackline
+// source looks like: the in-house role comes only from a USER=zqm written.
+TEST_F(MapWindowTest, EmptyUserRoleIsWrittenBackAsThePublicOne)
 {
-    root_.write("user/MARVIK-NG/marvik-ng.ini", "[General]\r\nVERSION=1.0\r\n[Path]\r\nZQM_TRACKLINE=/srv/tracks\r\n");
-    {
-        MapWindow a(SizeBehaviour::A);
-        EXPECT_EQ(suite_settings().userRole, "zqm");
+    for (SizeBehaviour b : {SizeBehaviour::A, SizeBehaviour::B}) {
+        for (const char* source : {"/srv/tracks", "file:///opt/marvik/archive/", "https://example.org/tracks"}) {
+            root_.write("user/MARVIK-NG/marvik-ng.ini",
+                        std::string("[General]\r\nVERSION=1.0\r\n[Path]\r\nZQM_TRACKLINE=") + source + "\r\n");
+            reset_suite_settings();
+            {
+                MapWindow w(b);
+                EXPECT_EQ(suite_settings().userRole, "user") << source;
+            }
+            EXPECT_NE(read_ini().find("USER=user"), std::string::npos) << source;
+        }
     }
-    EXPECT_NE(read_ini().find("USER=zqm"), std::string::npos);
-    root_.write("user/MARVIK-NG/marvik-ng.ini", "[General]\r\nVERSION=1.0\r\n[Path]\r\nZQM_TRACKLINE=/srv/tracks\r\n");
+    // A role written stays.
+    root_.write("user/MARVIK-NG/marvik-ng.ini", "[General]\r\nVERSION=1.0\r\nUSER=zqm\r\n");
     reset_suite_settings();
-    MapWindow b(SizeBehaviour::B);
-    EXPECT_EQ(suite_settings().userRole, "user");
-    EXPECT_NE(read_ini().find("USER=user"), std::string::npos);
+    MapWindow w(SizeBehaviour::A);
+    EXPECT_EQ(suite_settings().userRole, "zqm");
 }
 
 TEST_F(MapWindowTest, AbandonedRedrawKeepsThePictureAndItsProjection)

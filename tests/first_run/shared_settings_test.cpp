@@ -1,0 +1,74 @@
+// The one settings file the programs of an installation share, as the real
+// program binaries start and close with it: a user's own file in the home
+// folder (found before the one beside the programs), programs open at the
+// same time, and files written by other versions of the suite.
+#include "program_run.h"
+
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace marvik::test {
+namespace {
+
+const std::string userIni = "home/.config/MARVIK-NG/marvik-ng.ini";
+
+std::string read_bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The [General] and [Path] sections of the settings file the build installs
+// beside the programs (what other runs of the programs added to it left
+// out), less the start stamp and the lines holding `dropped`, with CR LF
+// line ends as a file of the suite has them.
+std::string installed_settings_without(const std::string& dropped)
+{
+    std::istringstream in(read_bytes(std::string(MARVIK_BIN_DIR) + "/marvik-ng.ini"));
+    std::string out;
+    bool kept = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind('[', 0) == 0) kept = line == "[General]" || line == "[Path]";
+        if (!kept || line.rfind("DATETIME=", 0) == 0) continue;
+        if (!dropped.empty() && line.find(dropped) != std::string::npos) continue;
+        out += line + "\r\n";
+    }
+    return out;
+}
+
+// A file without [General] USER, as an installation's file with that line
+// lost, whose archive is a file:// address as the installer writes it: every
+// map program takes the public role and writes it back, none the in-house
+// one.
+TEST(SharedSettings, MapProgramStartedWithoutUserRoleLeavesThePublicRole)
+{
+    const std::string withoutUser = installed_settings_without("USER=");
+    ASSERT_EQ(withoutUser.find("USER="), std::string::npos);
+    ASSERT_NE(withoutUser.find("ZQM_TRACKLINE=file://"), std::string::npos) << withoutUser;
+    for (const char* program : {"Bathyra", "Trakora", "Quarion", "Litora"}) {
+        SCOPED_TRACE(program);
+        TempDir dir;
+        dir.write(userIni, withoutUser);
+        ProgramRun r = run_program(dir, program, {}, "wait=2000;grab;close");
+        EXPECT_EQ(r.status, 0) << r.all() << r.err;
+        const std::string ini = dir.read(userIni);
+        EXPECT_NE(ini.find("\r\nUSER=user\r\n"), std::string::npos) << ini;
+        EXPECT_EQ(ini.find("USER=zqm"), std::string::npos) << ini;
+    }
+}
+
+}  // namespace
+}  // namespace marvik::test
