@@ -4,6 +4,7 @@
 #include "foundation/strings.h"
 #include "foundation/textio.h"
 
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
@@ -52,6 +53,7 @@ bool IniFile::load(const std::string& path)
     lines_.clear();
     changes_.clear();
     unreadable_ = false;
+    bom_ = false;
     std::error_code ec;
     if (!fs::exists(path, ec)) return true;
     std::vector<std::string> text;
@@ -66,6 +68,11 @@ bool IniFile::load(const std::string& path)
         unreadable_ = true;
         return false;
     }
+    // A UTF-8 byte-order mark (editors on Windows put one) is no part of
+    // the first line; it is kept for the file's next save.
+    std::string head;
+    bom_ = read_file(path, head, 3) && head == utf8Bom;
+    if (!text.empty() && text[0].rfind(utf8Bom, 0) == 0) text[0].erase(0, std::strlen(utf8Bom));
     for (const auto& raw : text) lines_.push_back(parse_line(raw));
     return true;
 }
@@ -191,7 +198,7 @@ std::vector<std::string> IniFile::section_keys(const std::string& section) const
 
 std::string IniFile::text() const
 {
-    std::string out;
+    std::string out = bom_ ? utf8Bom : "";
     for (const Line& l : lines_) {
         out += l.raw;
         out += "\r\n";
@@ -241,11 +248,14 @@ bool IniFile::save(std::string* error)
             else
                 merged.write_string(c.section, c.key, c.value);
         }
-    } else
+    } else {
         merged.lines_ = lines_;
+        merged.bom_ = bom_;
+    }
     if (!write_file_replacing(target, merged.text(), error)) return false;
     if (existed) ::chmod(target.c_str(), st.st_mode & 07777);
     lines_ = std::move(merged.lines_);
+    bom_ = merged.bom_;
     changes_.clear();
     return true;
 }

@@ -27,7 +27,8 @@ inline constexpr const char* inHouseRole = "zqm";
 
 // An ini file held in memory. Sections and keys match without regard to
 // ASCII letter case; lines keep their order, and comments, blank lines and
-// untouched lines are written back exactly as read. Values are raw text
+// untouched lines are written back exactly as read (a UTF-8 byte-order mark
+// at the start is passed over and kept). Values are raw text
 // (trimmed of surrounding blanks when read from the file; no quotes,
 // escapes or lists are interpreted), so backslashes in Windows paths and
 // commas survive. Nothing reaches the disk before save().
@@ -91,6 +92,7 @@ private:
     std::vector<Line> lines_;
     std::vector<Change> changes_;
     bool unreadable_ = false;
+    bool bom_ = false;  // the file begins with a UTF-8 byte-order mark
 };
 
 // The settings state of one program run; filled at start-up, read by every

@@ -118,6 +118,9 @@ private:
 // Splits a whole text into lines with the same rules as LineReader.
 std::vector<std::string> split_lines(const std::string& text);
 
+// The UTF-8 byte-order mark some editors put at the start of a text file.
+inline constexpr const char* utf8Bom = "\xEF\xBB\xBF";
+
 // Reads a whole file, or its first `most` bytes, into `out`; false when it
 // cannot be read.
 bool read_file(const std::string& path, std::string& out, std::size_t most = std::string::npos);

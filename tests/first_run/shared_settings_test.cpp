@@ -70,5 +70,23 @@ TEST(SharedSettings, MapProgramStartedWithoutUserRoleLeavesThePublicRole)
     }
 }
 
+// A file an editor saved with a UTF-8 byte-order mark is still the user's:
+// it is the file used (stamped at the start), its one [General] section
+// stays one, and the mark stays at its start.
+TEST(SharedSettings, FileBeginningWithByteOrderMarkIsUsed)
+{
+    TempDir dir;
+    const std::string bom = "\xEF\xBB\xBF";
+    dir.write(userIni, bom + installed_settings_without("") + "\r\n[Options]\r\nUSECOAST=NONE\r\n");
+    ProgramRun r = run_program(dir, "Litora", {}, "wait=1500;grab;close");
+    EXPECT_EQ(r.status, 0) << r.all() << r.err;
+    const std::string ini = dir.read(userIni);
+    EXPECT_EQ(ini.rfind(bom + "[General]\r\n", 0), 0u) << ini;
+    EXPECT_NE(ini.find("\r\nDATETIME="), std::string::npos) << ini;
+    EXPECT_EQ(ini.find("[General]"), ini.rfind("[General]")) << ini;
+    EXPECT_NE(ini.find("USECOAST=NONE"), std::string::npos) << ini;
+    for (const auto& l : r.lines) EXPECT_EQ(l.find("Not Installed"), std::string::npos) << l;
+}
+
 }  // namespace
 }  // namespace marvik::test

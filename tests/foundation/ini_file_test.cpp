@@ -158,6 +158,28 @@ TEST(IniFile, SaveKeepsPermissionsAndLinks)
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+// Editors on Windows begin a file with a UTF-8 byte-order mark: the first
+// line is still the section it names, and the mark stays at the start
+// through a save, also one merged with what another program wrote.
+TEST(IniFile, ByteOrderMarkAtTheStartIsPassedOverAndKept)
+{
+    TempDir dir;
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string path = dir.write("m.ini", bom + "[General]\r\nVERSION=5.0\r\nUSER=user\r\n");
+    IniFile ini;
+    ASSERT_TRUE(ini.load(path));
+    EXPECT_EQ(ini.read_string("General", "VERSION", ""), "5.0");
+    EXPECT_EQ(ini.section_names(), std::vector<std::string>{"General"});
+    ASSERT_TRUE(ini.write_string("Options", "USECOAST", "NONE"));
+    dir.write("m.ini", bom + "[General]\r\nVERSION=5.0\r\nUSER=user\r\nDATETIME=now\r\n");
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(dir.read("m.ini"),
+              bom + "[General]\r\nVERSION=5.0\r\nUSER=user\r\nDATETIME=now\r\n\r\n[Options]\r\nUSECOAST=NONE\r\n");
+    IniFile plain;
+    ASSERT_TRUE(plain.load(dir.write("p.ini", "[General]\r\nVERSION=5.0\r\n")));
+    EXPECT_EQ(plain.text(), "[General]\r\nVERSION=5.0\r\n");
+}
+
 TEST(IniFile, NeverWritesOverAFileItCouldNotReadOrMayNotWrite)
 {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads and writes files without permission";
