@@ -436,6 +436,7 @@ void MapWindow::form_create()
                                     ini_read_int("Position", "MVMAP_HEIGHT", -1), screen.width(), screen.height());
     move(r.left, r.top);
     resize(r.width, r.height);
+    startChoices_.placement = r;
 
     popupDegMinSec->setChecked(true);
     popupDegDec->setChecked(false);
@@ -517,6 +518,17 @@ void MapWindow::form_show()
             return nullptr;
         }())
         a->setChecked(true);
+    startChoices_.useCoast = use_coast_word(state_.coastType);
+    startChoices_.excludeWdb2 = menuExcludeWDB2->isChecked();
+}
+
+WindowChoices MapWindow::current_choices() const
+{
+    WindowChoices now;
+    if (windowState() == Qt::WindowNoState) now.placement = WindowRect{pos().x(), pos().y(), width(), height()};
+    now.useCoast = use_coast_word(state_.coastType);
+    now.excludeWdb2 = menuExcludeWDB2->isChecked();
+    return now;
 }
 
 void MapWindow::form_close()
@@ -525,17 +537,13 @@ void MapWindow::form_close()
     state_.lastDrawnStyle = lsNONE;
     const auto& st = suite_settings();
     if (!st.suiteIniPath.empty()) {
-        if (windowState() == Qt::WindowNoState) {
-            ini_write_int("Position", "MVMAP_TOP", pos().y());
-            ini_write_int("Position", "MVMAP_LEFT", pos().x());
-            ini_write_int("Position", "MVMAP_WIDTH", width());
-            ini_write_int("Position", "MVMAP_HEIGHT", height());
-            ini_flush();
-        }
-        const int t = state_.coastType;
-        ini_set_string("Options", "USECOAST", t == 5 ? "GSHHS" : (t >= 1 && t <= 4 ? "MARVIK" : "NONE"));
-        ini_set_string("Options", "EXCLUDEWDB2", menuExcludeWDB2->isChecked() ? "YES" : "NO");
-        ini_flush();
+        // Only what the user changed in this window: another program may
+        // have saved its own choice since this one started.
+        const WindowChoices now = current_choices();
+        const std::vector<SettingWrite> writes = changed_window_settings(startChoices_, now);
+        for (const SettingWrite& w : writes) ini_set_string(w.section, w.key, w.value);
+        if (!writes.empty()) ini_flush();
+        startChoices_ = now;
     }
     if (closeLayers) closeLayers();
     state_.coastFileList.clear();

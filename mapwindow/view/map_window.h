@@ -211,6 +211,8 @@ private:
     void end_size_move();
     void ignore_geometry_for(int ms);
     void state_size_arrived();
+    // The placement and coastline choice as they stand.
+    WindowChoices current_choices() const;
 
     SizeBehaviour behaviour_;
     MapState state_;
@@ -235,6 +237,9 @@ private:
     QElapsedTimer ignoreClock_;
     int ignoreMs_ = 0;
     std::string userName_;
+    // The choices the window started with (placement at creation, coastline
+    // at the first show); the close writes only those that changed.
+    WindowChoices startChoices_;
 };
 
 }  // namespace marvik

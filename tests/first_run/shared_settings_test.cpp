@@ -49,6 +49,12 @@ std::string installed_settings_without(const std::string& dropped)
     return out;
 }
 
+bool waited_for(const std::string& path)
+{
+    for (int i = 0; i < 600 && !fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return fs::exists(path);
+}
+
 // A file without [General] USER, as an installation's file with that line
 // lost, whose archive is a file:// address as the installer writes it: every
 // map program takes the public role and writes it back, none the in-house
@@ -86,6 +92,37 @@ TEST(SharedSettings, FileBeginningWithByteOrderMarkIsUsed)
     EXPECT_EQ(ini.find("[General]"), ini.rfind("[General]")) << ini;
     EXPECT_NE(ini.find("USECOAST=NONE"), std::string::npos) << ini;
     for (const auto& l : r.lines) EXPECT_EQ(l.find("Not Installed"), std::string::npos) << l;
+}
+
+// Two programs open at once: what one saves at its close stays when the
+// other, open all along and changing nothing, closes after it. Every key a
+// map window writes at close is changed in the first.
+TEST(SharedSettings, ClosingWindowKeepsWhatAnotherProgramSavedMeanwhile)
+{
+    TempDir home, bathyraLog, trakoraLog;
+    const std::string ini = home.write(
+        ".config/MARVIK-NG/marvik-ng.ini",
+        installed_settings_without("") + "\r\n[Position]\r\nMVMAP_TOP=10\r\nMVMAP_LEFT=20\r\nMVMAP_WIDTH=600\r\n"
+                                         "MVMAP_HEIGHT=400\r\n\r\n[Options]\r\nUSECOAST=GSHHS\r\nEXCLUDEWDB2=NO\r\n");
+    const std::string started = home.file("bathyra_started"), trakoraDone = home.file("trakora_done");
+    auto bathyra = std::async(std::launch::async, [&] {
+        return run_program_at_home(home.path().string(), bathyraLog, "Bathyra", {},
+                                   "wait=1000;touch=" + started + ";waitfile=" + trakoraDone + ";grab;close");
+    });
+    ASSERT_TRUE(waited_for(started));
+    ProgramRun t = run_program_at_home(home.path().string(), trakoraLog, "Trakora", {},
+                                       "wait=1000;action=None;action=Exclude WDB2 Rivers and Political Bounds;"
+                                       "geometry=30,40,500,350;wait=500;grab;close");
+    EXPECT_EQ(t.status, 0) << t.all() << t.err;
+    {
+        std::ofstream(trakoraDone).put('\n');
+    }
+    ProgramRun b = bathyra.get();
+    EXPECT_EQ(b.status, 0) << b.all() << b.err;
+    const std::string after = read_bytes(ini);
+    for (const char* kept : {"\r\nUSECOAST=NONE\r\n", "\r\nEXCLUDEWDB2=YES\r\n", "\r\nMVMAP_TOP=40\r\n",
+                             "\r\nMVMAP_LEFT=30\r\n", "\r\nMVMAP_WIDTH=500\r\n", "\r\nMVMAP_HEIGHT=350\r\n"})
+        EXPECT_NE(after.find(kept), std::string::npos) << kept << "\n" << after << t.all();
 }
 
 }  // namespace

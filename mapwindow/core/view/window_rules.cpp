@@ -13,6 +13,35 @@ WindowRect window_placement(int top, int left, int width, int height, int screen
                       saturate_round(0.66 * screenWidth), saturate_round(0.66 * screenHeight)};
 }
 
+std::string use_coast_word(int coastType)
+{
+    if (coastType == 5) return "GSHHS";
+    return coastType >= 1 && coastType <= 4 ? "MARVIK" : "NONE";
+}
+
+std::vector<SettingWrite> changed_window_settings(const WindowChoices& start, const WindowChoices& now)
+{
+    std::vector<SettingWrite> out;
+    if (start.placement && now.placement) {
+        const WindowRect& a = *start.placement;
+        const WindowRect& b = *now.placement;
+        const struct {
+            const char* key;
+            int was, is;
+        } sides[] = {{"MVMAP_TOP", a.top, b.top},
+                     {"MVMAP_LEFT", a.left, b.left},
+                     {"MVMAP_WIDTH", a.width, b.width},
+                     {"MVMAP_HEIGHT", a.height, b.height}};
+        for (const auto& s : sides)
+            if (s.was != s.is) out.push_back({"Position", s.key, std::to_string(s.is)});
+    }
+    if (start.useCoast && now.useCoast && *start.useCoast != *now.useCoast)
+        out.push_back({"Options", "USECOAST", *now.useCoast});
+    if (start.excludeWdb2 && now.excludeWdb2 && *start.excludeWdb2 != *now.excludeWdb2)
+        out.push_back({"Options", "EXCLUDEWDB2", *now.excludeWdb2 ? "YES" : "NO"});
+    return out;
+}
+
 SizeHandler::SizeHandler(SizeBehaviour behaviour, MapState& state, std::function<bool(TuserMapType)> drawMap)
     : behaviour_(behaviour), s_(state), drawMap_(std::move(drawMap))
 {}

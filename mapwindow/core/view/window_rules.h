@@ -8,6 +8,9 @@
 #include "mapwindow/core/view/map_state.h"
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace marvik {
 
@@ -23,6 +26,30 @@ struct WindowRect {
 // 200 x 200, bottom and right edge on the screen); otherwise 10 % from the
 // top-left corner and 66 % of the screen in each direction.
 WindowRect window_placement(int top, int left, int width, int height, int screenWidth, int screenHeight);
+
+// The [Options] USECOAST word of a coastline source: "GSHHS", "MARVIK" or
+// "NONE".
+std::string use_coast_word(int coastType);
+
+// What a map window keeps in the settings file: its placement in the normal
+// window state (none while maximized or minimized) and its coastline choice.
+struct WindowChoices {
+    std::optional<WindowRect> placement;
+    std::optional<std::string> useCoast;  // use_coast_word
+    std::optional<bool> excludeWdb2;
+};
+
+// One [section] key=value the window writes at close.
+struct SettingWrite {
+    std::string section, key, value;
+    bool operator==(const SettingWrite&) const = default;
+};
+
+// The keys to write at close: each value that differs from the one the
+// window started with (an unknown start counts as unchanged). Several
+// programs hold the settings file at once, and a value written unchanged
+// would put back over what another program saved meanwhile.
+std::vector<SettingWrite> changed_window_settings(const WindowChoices& start, const WindowChoices& now);
 
 enum class SizeBehaviour { A, B };
 enum class SizeKind { Restored, Minimized, Maximized };
