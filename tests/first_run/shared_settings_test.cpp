@@ -49,6 +49,17 @@ std::string installed_settings_without(const std::string& dropped)
     return out;
 }
 
+// The lines of a settings file, the start stamp (which every start rewrites)
+// left out.
+std::vector<std::string> lines_but_stamp(const std::string& bytes)
+{
+    std::vector<std::string> out;
+    std::istringstream in(bytes);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("DATETIME=", 0) != 0) out.push_back(line);
+    return out;
+}
+
 bool waited_for(const std::string& path)
 {
     for (int i = 0; i < 600 && !fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -123,6 +134,26 @@ TEST(SharedSettings, ClosingWindowKeepsWhatAnotherProgramSavedMeanwhile)
     for (const char* kept : {"\r\nUSECOAST=NONE\r\n", "\r\nEXCLUDEWDB2=YES\r\n", "\r\nMVMAP_TOP=40\r\n",
                              "\r\nMVMAP_LEFT=30\r\n", "\r\nMVMAP_WIDTH=500\r\n", "\r\nMVMAP_HEIGHT=350\r\n"})
         EXPECT_NE(after.find(kept), std::string::npos) << kept << "\n" << after << t.all();
+}
+
+// A settings file of the suite's older Windows layout: no coastline keys,
+// folders on drive C. The crude shorelines shipped beside the programs are
+// found and plotted, and nothing the user did not choose is written: the
+// file comes back as it was, but for the start stamp.
+TEST(SharedSettings, OlderWindowsLayoutFindsShippedCoastlinesAndKeepsTheFile)
+{
+    TempDir dir;
+    const std::string old = "[General]\r\nVERSION=4.1.0.2\r\nDATETIME=3/14/2011 9:26:53 AM\r\nUSER=user\r\n\r\n"
+                            "[Path]\r\nSOFTWARE=C:\\Program Files\\MARVIK\\\r\nHELP=C:\\Program Files\\MARVIK\\help\\\r\n"
+                            "APPDATA=C:\\ProgramData\\MARVIK\\\r\nWORK=C:\\Users\\survey\\Documents\\\r\n"
+                            "LOGS=C:\\Users\\survey\\Documents\\logs\\\r\n";
+    dir.write(userIni, old);
+    ProgramRun r = run_program(dir, "Litora", {},
+                               "button=Plot;dialog=enter;dialog=enter;dialog=enter;wait=2000;mark=plotted;grab;close");
+    EXPECT_EQ(r.status, 0) << r.all() << r.err;
+    EXPECT_TRUE(logged(r.after("plotted"), "GSHHS Shapefile Shorelines  Crude Resolution")) << r.all();
+    const std::string after = dir.read(userIni);
+    EXPECT_EQ(lines_but_stamp(after), lines_but_stamp(old)) << after;
 }
 
 }  // namespace

@@ -218,9 +218,14 @@ bool gshhs_set_present(const GshhsChoice& c) { return file_exists(gshhs_level_fi
 
 bool exists_gshhs_coast(GshhsChoice& c, const CoastFolderHooks& hooks)
 {
+    // Only a folder the user chose is written to the settings file: one the
+    // rule found by itself (the sets shipped beside the programs) is found
+    // again at the next start.
+    bool asked = false;
     for (;;) {
         if (gshhs_set_present(c)) {
-            if (!same_text(c.gshhsFolder, hooks.readPath("COASTGSHHS"))) hooks.writePath("COASTGSHHS", c.gshhsFolder);
+            if (asked && !same_text(c.gshhsFolder, hooks.readPath("COASTGSHHS")))
+                hooks.writePath("COASTGSHHS", c.gshhsFolder);
             c.gshhsFound = true;
             return true;
         }
@@ -234,14 +239,16 @@ bool exists_gshhs_coast(GshhsChoice& c, const CoastFolderHooks& hooks)
             return false;
         }
         c.gshhsFolder = with_slash(chosen);
+        asked = true;
     }
 }
 
 bool exists_wdb2_coast(GshhsChoice& c, const CoastFolderHooks& hooks)
 {
+    bool asked = false;  // as for the shorelines
     for (;;) {
         if (file_exists(c.wdb2Folder + "c/WDBII_border_c_L1.shp")) {
-            if (!same_text(c.wdb2Folder, hooks.readPath("COASTWDB2"))) hooks.writePath("COASTWDB2", c.wdb2Folder);
+            if (asked && !same_text(c.wdb2Folder, hooks.readPath("COASTWDB2"))) hooks.writePath("COASTWDB2", c.wdb2Folder);
             return true;
         }
         const std::string text = std::string("GSHHG WDB2 River and Political Boundaries Not Found!\n") +
@@ -254,6 +261,7 @@ bool exists_wdb2_coast(GshhsChoice& c, const CoastFolderHooks& hooks)
             return false;
         }
         c.wdb2Folder = with_slash(chosen);
+        asked = true;
     }
 }
 

@@ -7,6 +7,8 @@
 #include "foundation/settings.h"
 #include "foundation/system.h"
 
+#include <filesystem>
+
 namespace marvik {
 
 namespace {
@@ -15,6 +17,12 @@ std::string with_slash(std::string folder)
 {
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder;
+}
+
+bool folder_exists(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_directory(path, ec);
 }
 
 std::string read_path_key(const std::string& key, const std::string& def)
@@ -83,8 +91,16 @@ void load_coast_folders(CoastLayers& layers)
     const std::string software = with_slash(s.softwareFolder.empty() ? get_program_dir() : s.softwareFolder);
     const std::string appData = s.appDataFolder.empty() ? software : with_slash(s.appDataFolder);
     layers.suite.coastFolder = with_slash(read_path_key("COAST", appData));
-    layers.gshhs.gshhsFolder = with_slash(read_path_key("COASTGSHHS", software + "GSHHS_shp/"));
-    layers.gshhs.wdb2Folder = with_slash(read_path_key("COASTWDB2", software + "WDBII_shp/"));
+    // Where the settings name no folder that exists (a file of the older
+    // Windows layout names C:\Program Files\...), the sets shipped beside
+    // the programs serve; the file is left as it is.
+    auto shipped_unless_named = [&](const std::string& key, const std::string& name) {
+        const std::string named = with_slash(read_path_key(key, software + name + "/"));
+        const std::string shipped = with_slash(get_program_dir()) + name + "/";
+        return !folder_exists(named) && folder_exists(shipped) ? shipped : named;
+    };
+    layers.gshhs.gshhsFolder = shipped_unless_named("COASTGSHHS", "GSHHS_shp");
+    layers.gshhs.wdb2Folder = shipped_unless_named("COASTWDB2", "WDBII_shp");
     layers.hooks.readPath = [](const std::string& key) { return read_path_key(key, ""); };
     layers.hooks.writePath = [](const std::string& key, const std::string& value) {
         SuiteSettings& st = suite_settings();

@@ -103,11 +103,16 @@ protected:
     std::filesystem::path cwd_;
 };
 
-TEST_F(MapCoastlinesTest, FirstRunShowsTheShippedCoastlinesAndRemembersTheirFolder)
+// The shipped sets are found beside the programs at every start, so their
+// folder and the source shown by default are no choice of the user's and
+// are not written to the settings file (another program's choice there
+// would be put over).
+TEST_F(MapCoastlinesTest, FirstRunShowsTheShippedCoastlinesAndWritesNothingUnchosen)
 {
     // A new user's settings name no coastline source and no folders.
     write_ini("");
-    {
+    for (int start = 0; start < 2; ++start) {
+        reset_suite_settings();
         MapWindow w(SizeBehaviour::A);
         Program p(w);
         open(w, p, world_limits_180());
@@ -123,11 +128,11 @@ TEST_F(MapCoastlinesTest, FirstRunShowsTheShippedCoastlinesAndRemembersTheirFold
         EXPECT_GT(count_colour(w.imageMap()->picture(), qRgb(255, 0, 0)), 100);
         grab_if_asked(w, "map_window_gshhs_europe");
         w.close();
+        const std::string ini = read_ini();
+        EXPECT_EQ(ini.find("USECOAST"), std::string::npos) << ini;
+        EXPECT_EQ(ini.find("COASTGSHHS"), std::string::npos) << ini;
+        EXPECT_EQ(ini.find("COASTWDB2"), std::string::npos) << ini;
     }
-    const std::string ini = read_ini();
-    EXPECT_NE(ini.find("USECOAST=GSHHS"), std::string::npos) << ini;
-    EXPECT_NE(ini.find("COASTGSHHS=" + std::string(MARVIK_BIN_DIR) + "/GSHHS_shp/"), std::string::npos) << ini;
-    EXPECT_NE(ini.find("COASTWDB2=" + std::string(MARVIK_BIN_DIR) + "/WDBII_shp/"), std::string::npos) << ini;
     EXPECT_TRUE(prompts_.messages.empty()) << prompts_.last_text();
 }
 

@@ -1,6 +1,7 @@
 #include "mapwindow/core/coast/coast_layers.h"
 
 #include "coast_fixtures.h"
+#include "foundation/fake_system.h"
 #include "foundation/settings.h"
 #include "foundation/system.h"
 #include "support/dialog_driver.h"
@@ -265,6 +266,46 @@ TEST(CoastFolders, DefaultsBesideTheProgramsAndKeysFromTheSettingsFile)
     onDisk.load(dir.file("marvik-ng.ini"));
     EXPECT_EQ(onDisk.read_string("Path", "COASTWDB2", ""), "/data/gshhg/WDBII_shp/");
     EXPECT_EQ(configured.hooks.readPath("COASTGSHHS"), "/data/gshhg/GSHHS_shp");
+    reset_suite_settings();
+}
+
+// A settings file naming folders that are not there (one of the older
+// Windows layout names C:\Program Files\...): the sets shipped beside the
+// programs are found, and found again at the next start, as no folder the
+// user did not choose is written to the file.
+TEST(CoastFolders, FoldersNamedButNotThereFallBackToTheShippedSets)
+{
+    RecordingPrompts prompts;
+    TempDir dir;
+    FakeSystem sys;
+    sys.programFile = dir.file("bin/Litora");
+    // The crude set, as the build ships it.
+    dir.write("bin/GSHHS_shp/c/GSHHS_c_L1.shp", "");
+    dir.write("bin/WDBII_shp/c/WDBII_border_c_L1.shp", "");
+    reset_suite_settings();
+    SuiteSettings& s = suite_settings();
+    s.suiteIni = std::make_unique<IniFile>();
+    const std::string ini = dir.write("marvik-ng.ini", "[General]\r\nVERSION=4.1\r\n[Path]\r\n"
+                                                       "SOFTWARE=C:\\Program Files\\MARVIK\\\r\n");
+    s.suiteIni->load(ini);
+    s.softwareFolder = "C:\\Program Files\\MARVIK\\";
+    CoastLayers layers;
+    load_coast_folders(layers);
+    EXPECT_EQ(layers.gshhs.gshhsFolder, dir.file("bin/GSHHS_shp/"));
+    EXPECT_EQ(layers.gshhs.wdb2Folder, dir.file("bin/WDBII_shp/"));
+    layers.gshhs.gshhsPickLimits = world_limits_180();
+    ASSERT_TRUE(get_default_gshhs_coast(layers.gshhs, layers.hooks));
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.last_text();
+    IniFile onDisk;
+    onDisk.load(ini);
+    EXPECT_FALSE(onDisk.value_exists("Path", "COASTGSHHS"));
+    EXPECT_FALSE(onDisk.value_exists("Path", "COASTWDB2"));
+    // A folder named that is there stays, set or no set in it.
+    s.suiteIni->write_string("Path", "COASTGSHHS", dir.file("elsewhere"));
+    std::filesystem::create_directories(dir.file("elsewhere"));
+    CoastLayers named;
+    load_coast_folders(named);
+    EXPECT_EQ(named.gshhs.gshhsFolder, dir.file("elsewhere/"));
     reset_suite_settings();
 }
 
