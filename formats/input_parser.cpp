@@ -25,6 +25,8 @@ struct LineState {
     DegreeParts parts;
     double lat = 0.0, lon = 0.0;
     char latHemi = 0, lonHemi = 0;
+    // The line's time was rounded past midnight: its date moves on a day.
+    bool timeNextDay = false;
     // A hemisphere field may stand before its value: "S" or "W" seen while
     // the line has no value of that coordinate yet waits for it.
     bool latGiven = false, lonGiven = false;
@@ -52,6 +54,11 @@ public:
     // characters), `f` the trimmed one, empty when it held no value.
     void apply(int kind, const std::string& raw, const std::string& f);
     std::string date_error() const { return st_.dateError; }
+    // After the last field: a time rounded past midnight moves the date on.
+    void finish()
+    {
+        if (st_.timeNextDay) rec_[m77tDATE] = date_after_carry(rec_[m77tDATE], true);
+    }
 
 private:
     using Rule = void (LineParser::*)(const std::string& f);
@@ -113,10 +120,14 @@ private:
 
     // ---- shared steps
     void set(int column, double v) { rec_[column] = mgd77t::field_text(static_cast<Mgd77tColumn>(column), v); }
-    void clear(int column) { rec_[column].clear(); }
+    void clear(int column)
+    {
+        rec_[column].clear();
+        if (column == m77tTIME) st_.timeNextDay = false;
+    }
     void write_time(double hour, double minute, double second)
     {
-        rec_[m77tTIME] = mgd77t::m77t_time_text(hour, minute + second / 60.0);
+        rec_[m77tTIME] = mgd77t::m77t_time_text(hour, minute + second / 60.0, st_.timeNextDay);
     }
     void write_date(int year, int month, int day)
     {
@@ -529,6 +540,7 @@ std::string parse_input_line_to_rec(std::span<const std::string> fields, std::sp
         if (!is_degree_part(kinds[i]) && noValue.blanks(f, layout::PartialNoValue::Prefix)) f.clear();
         p.apply(kinds[i], fields[i], f);
     }
+    p.finish();
     return p.date_error();
 }
 

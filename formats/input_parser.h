@@ -18,7 +18,8 @@ namespace marvik {
 // that many. A field equal to `noValueText` (exactNoValue) or beginning with
 // it (otherwise) counts as empty, except for the degree, minute and second
 // kinds. Nothing is kept from one line to the next: date and time parts must
-// come in the same line, year before month before day.
+// come in the same line, year before month before day. A time that rounds up
+// past midnight is written as hour 0 and moves DATE on by a day.
 //
 // Raises MyException with the layout's own messages ("ERROR: Missing
 // Latitude", "STOP! ...", "Program Error: ...", "WARNING: ...") and with a

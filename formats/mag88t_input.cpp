@@ -23,7 +23,6 @@ std::string lon_text(double v) { return mgd77t::field_text(m88tLON, v); }
 // Total field and components: the columns of the magnetic values, one form.
 std::string mag_text(double v) { return mgd77t::field_text(m88tMAG_TOTOBS, v); }
 std::string angle_text(double v) { return mgd77t::number_text(v, mgd77t::forms::derivedAngle); }
-std::string time_text(double t) { return mgd77t::field_text(m88tTIME, t); }
 
 bool all_nines(std::string s) { return !trim(s).empty() && is_all_char(s, '9'); }
 bool empty_or_nines(const std::string& s) { return s.empty() || all_nines(s); }
@@ -153,10 +152,14 @@ private:
         else
             rec_[column] = make();
     }
+    // A time that rounds up to the next minute, hour or day is written so;
+    // the record's date moves on with it when the record is finished.
     void set_time(double t)
     {
-        st_.file.t = t;
-        rec_[m88tTIME] = time_text(t);
+        const RoundedTime r = round_time_of_day(t, PackedTime::HHMMSS, Mag88tColumnForms[m88tTIME].decimals);
+        st_.file.t = r.packed;
+        st_.timeNextDay = r.nextDay;
+        rec_[m88tTIME] = mgd77t::field_text(m88tTIME, r.packed);
     }
     void set_lat(double lat)
     {
@@ -441,6 +444,7 @@ void FieldDecoder::minute(const std::string& value)
     // The time is known to the minute: it also counts for the midnight
     // roll-over of records without a seconds column.
     st_.file.t = static_cast<double>(n);
+    st_.timeNextDay = false;
     rec_[m88tTIME] = mgd77t::m88t_whole_time_text(n);
 }
 
@@ -718,6 +722,7 @@ void start_mag88t_record(Mag88tInputState& st, Tm88tRay& rec)
 {
     for (std::string& c : rec) c.clear();
     st.latSouth = st.lonWest = false;
+    st.timeNextDay = false;
 }
 
 Mag88tFieldResult decode_mag88t_field(int kind, const std::string& raw, const layout::NoValueRule& noValue,
@@ -735,6 +740,7 @@ Mag88tFieldResult decode_mag88t_field(int kind, const std::string& raw, const la
 
 void finish_mag88t_record(Mag88tInputState& st, Tm88tRay& rec)
 {
+    if (st.timeNextDay && !rec[m88tTIME].empty()) rec[m88tDATE] = date_after_carry(rec[m88tDATE], true);
     if (st.latSouth && !rec[m88tLAT].empty()) {
         st.lat = -std::fabs(st.lat);
         rec[m88tLAT] = lat_text(st.lat);

@@ -187,8 +187,10 @@ struct Mag88tInputState {
     DegreeParts parts;
     double lat = 0.0, lon = 0.0;
     double x = 0.0, y = 0.0, z = 0.0, h = 0.0;
-    // Hemisphere letters of the record being read.
+    // Hemisphere letters of the record being read, and whether its time was
+    // rounded past midnight (its date moves on by a day when finished).
     bool latSouth = false, lonWest = false;
+    bool timeNextDay = false;
 };
 
 // What one field asks of the caller besides the texts it wrote.
@@ -217,7 +219,8 @@ Mag88tFieldResult decode_mag88t_field(int kind, const std::string& raw, const la
                                       long lineNumber, Mag88tInputState& st, Tm88tRay& rec);
 
 // After the last field: a hemisphere letter of S or W turns the record's
-// position, whatever sign it was given and wherever the letter stood.
+// position, whatever sign it was given and wherever the letter stood, and a
+// time rounded past midnight moves the record's date on by a day.
 void finish_mag88t_record(Mag88tInputState& st, Tm88tRay& rec);
 
 // The components the vector fields give, as the record writes them (the

@@ -97,6 +97,52 @@ int next_day_yyyymmdd(int yyyymmdd)
     return year * 10000 + month * 100 + day;
 }
 
+RoundedTime round_time_of_day(double packed, PackedTime layout, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    std::int64_t ticks = 0;
+    if (!(packed >= 0.0) || !round_half_even(packed * scale, ticks)) return {packed, false};
+    // The fields as given, above the one rounded: a carry is made only into
+    // fields the rounding itself brings to 60 or 24.
+    const bool seconds = layout == PackedTime::HHMMSS;
+    const std::int64_t unit = static_cast<std::int64_t>(std::llround(scale));
+    const std::int64_t hourUnit = unit * (seconds ? 10000 : 100);
+    const double givenHour = std::trunc(packed / (seconds ? 10000.0 : 100.0));
+    const double givenRest = packed - givenHour * (seconds ? 10000.0 : 100.0);
+    const double givenMinute = seconds ? std::trunc(givenRest / 100.0) : givenRest;
+    const double givenLast = seconds ? givenRest - givenMinute * 100.0 : givenRest;
+
+    std::int64_t hour = ticks / hourUnit, rest = ticks % hourUnit;
+    std::int64_t minute = seconds ? rest / (100 * unit) : 0, last = seconds ? rest % (100 * unit) : rest;
+    bool carry = last >= 60 * unit && givenLast < 60.0;
+    if (carry) {
+        last -= 60 * unit;
+        if (seconds) {
+            ++minute;
+            carry = minute == 60 && givenMinute < 60.0;
+            if (carry) minute = 0;
+        }
+    }
+    RoundedTime out;
+    if (carry) {
+        ++hour;
+        if (hour == 24 && givenHour < 24.0) {
+            hour = 0;
+            out.nextDay = true;
+        }
+    }
+    const std::int64_t total = hour * hourUnit + (seconds ? minute * 100 * unit : 0) + last;
+    out.packed = static_cast<double>(total) / scale;
+    return out;
+}
+
+std::string date_after_carry(const std::string& yyyymmdd, bool nextDay)
+{
+    std::int32_t date = 0;
+    if (!nextDay || yyyymmdd.size() != 8 || !parse_int(yyyymmdd, date) || !valid_yyyymmdd(date)) return yyyymmdd;
+    return std::to_string(next_day_yyyymmdd(date));
+}
+
 bool julian_to_month_day(int year, int jday, int& month, int& day)
 {
     int last = leap(year) ? 366 : 365;

@@ -40,6 +40,24 @@ int day_of_year(int yyyymmdd);
 // The calendar day after a valid date, across month and year ends.
 int next_day_yyyymmdd(int yyyymmdd);
 
+// A time of day packed as HHMM.mmm (hours and decimal minutes) or
+// HHMMSS.sss, rounded to `decimals` decimals of its last field. Where the
+// rounding makes 60 of the seconds or the minutes, that is carried into the
+// minute and the hour, and an hour 24 made so is hour 0 of the next day
+// (`nextDay`): 23:59:59.9996 to thousandths of a second is 00:00:00.000 of
+// the next day, 12:59:59.9996 is 13:00:00.000. A field that was given out
+// of range (a minute 75) is left as it was given; so is a negative time.
+enum class PackedTime { HHMM, HHMMSS };
+struct RoundedTime {
+    double packed = 0.0;
+    bool nextDay = false;
+};
+RoundedTime round_time_of_day(double packed, PackedTime layout, int decimals);
+
+// A date text YYYYMMDD moved on by one day when `nextDay` and the text is a
+// date; otherwise as it was.
+std::string date_after_carry(const std::string& yyyymmdd, bool nextDay);
+
 // hour*100000 + minutes in thousandths; 9999999 and false when out of range.
 bool encode_hhmm(int hour, int minutes1000, int& hhmmmmm);
 

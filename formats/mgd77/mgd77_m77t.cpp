@@ -4,6 +4,7 @@
 #include "formats/mgd77/mgd77.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "formats/mgd77/mgd77_header.h"
+#include "foundation/dates.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 
@@ -194,23 +195,28 @@ void record_from_m77t(const Tm77tRay& f, std::string& rec)
 
     put_field(rec, Field::TimeZone, zone_text(field(m77tTIMEZONE)));
 
-    std::string date = field(m77tDATE);
+    // The columns hold thousandths of a minute: a time just below an hour
+    // or midnight that rounds up carries into the hour and the date (no
+    // reader takes a minute 60).
+    std::string time = field(m77tTIME);
+    bool nextDay = false;
+    if (time.empty()) {
+        put_no_value(rec, Field::Hour);
+        put_no_value(rec, Field::MinutesX1000);
+    } else {
+        const RoundedTime t = round_time_of_day(number_of(time), PackedTime::HHMM, 3);
+        nextDay = t.nextDay;
+        double hour = std::trunc(t.packed / 100.0);
+        put_number(rec, Field::Hour, 2, hour);
+        put_number(rec, Field::MinutesX1000, 5, (t.packed - hour * 100.0) * 1000.0);
+    }
+
+    std::string date = date_after_carry(field(m77tDATE), nextDay);
     if (date.empty()) date = span_no_value(Field::Year, Field::Day);
     if (date.size() > 8) throw MyException("str2charray Error, String Too Large:" + date);
     put_field(rec, Field::Year, piece(date, 0, 4));
     put_field(rec, Field::Month, piece(date, 4, 2));
     put_field(rec, Field::Day, piece(date, 6, 2));
-
-    std::string time = field(m77tTIME);
-    if (time.empty()) {
-        put_no_value(rec, Field::Hour);
-        put_no_value(rec, Field::MinutesX1000);
-    } else {
-        double t = number_of(time);
-        double hour = std::trunc(t / 100.0);
-        put_number(rec, Field::Hour, 2, hour);
-        put_number(rec, Field::MinutesX1000, 5, (t - hour * 100.0) * 1000.0);
-    }
 
     put_number(rec, Field::Lat, 6, number_of(field(m77tLAT)) * 100000.0);
     put_number(rec, Field::Lon, 6, number_of(field(m77tLON)) * 100000.0);

@@ -1,5 +1,6 @@
 #include "formats/mgd77t/m77t_encode.h"
 
+#include "foundation/dates.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 
@@ -18,14 +19,19 @@ std::string number_text(double v, ColumnForm form, PointZero pointZero)
     return tidy_number_str(s, true, pointZero == PointZero::Dropped);
 }
 
-std::string m77t_time_text(double hours, double minutes, ColumnForm form)
+std::string m77t_time_text(double hours, double minutes, bool& nextDay, ColumnForm form)
 {
-    std::string text = number_text(hours * 100.0 + minutes, form);
-    double written = 0.0;
-    const double step = std::pow(10.0, -form.decimals);
-    if (minutes < 60.0 && parse_double(text, written) && written - hours * 100.0 >= 60.0 - 0.5 * step)
-        text = number_text(hours * 100.0 + 60.0 - step, form);
-    return text;
+    const RoundedTime t = round_time_of_day(hours * 100.0 + minutes, PackedTime::HHMM, form.decimals);
+    nextDay = t.nextDay;
+    return number_text(t.packed, form);
+}
+
+std::string m88t_time_text(double hhmmss, bool& nextDay)
+{
+    const ColumnForm form = Mag88tColumnForms[m88tTIME];
+    const RoundedTime t = round_time_of_day(hhmmss, PackedTime::HHMMSS, form.decimals);
+    nextDay = t.nextDay;
+    return number_text(t.packed, form);
 }
 
 std::string folded_lon_text(double degrees) { return format_general(degrees, 15); }

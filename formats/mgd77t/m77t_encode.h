@@ -52,12 +52,15 @@ inline constexpr ColumnForm derivedAngle{9, 4};
 }  // namespace forms
 
 // MGD77T TIME (HHMM.mmmm) of a whole hour and decimal minutes, in `form`
-// (the column's own, or forms::repairedTime). Minutes that the form's
-// decimals would round up to 60 are written as the last value below it they
-// allow (23:59:59.9999 is 2359.99999 with five decimals, not 2360): no
-// reader takes minute 60, and the hour and date are not the writer's to
-// carry over.
-std::string m77t_time_text(double hours, double minutes, ColumnForm form = Mgd77tColumnForms[m77tTIME]);
+// (the column's own, or forms::repairedTime), and MAG88T TIME of a time
+// packed as HHMMSS.sss. Minutes or seconds that the form's decimals round up
+// to 60 carry into the minute and the hour (12:59:59.9999 is 1300 in
+// MGD77T, 125959.9996 is 130000 in MAG88T): no reader takes a minute or
+// second 60. A carry past midnight writes hour 0 and sets `nextDay`; the
+// writer moves the record's DATE on by a day (date_after_carry, dates.h).
+std::string m77t_time_text(double hours, double minutes, bool& nextDay,
+                           ColumnForm form = Mgd77tColumnForms[m77tTIME]);
+std::string m88t_time_text(double hhmmss, bool& nextDay);
 
 // Latitude ("%10.6f") and longitude ("%11.6f") in degrees, tidied.
 inline std::string lat_text(double degrees, PointZero pointZero = PointZero::Dropped)

@@ -17,14 +17,16 @@ std::string reformat_h77tsrec_2_h77trec(const std::string& line);
 std::string reformat_h88tsrec_2_h88trec(const std::string& line);
 
 // The columns the two formats share, the time re-expressed (HHMM.mmmm versus
-// HHMMSS.sss). With `clear` every output column is emptied first; otherwise
+// HHMMSS.sss; one that the new form's decimals carry past midnight moves
+// DATE on by a day). With `clear` every output column is emptied first; otherwise
 // columns the conversion does not write keep their text. An empty TIME gives
 // an empty TIME; a TIME that is not a number raises the conversion error.
 void m77t_rec_to_m88t_rec(const Tm77tRay& in, Tm88tRay& out, bool clear);
 void m88t_rec_to_m77t_rec(const Tm88tRay& in, Tm77tRay& out, bool clear);
 
-// The time conversions themselves (text in, text out; empty stays empty).
-std::string m77t_time_to_m88t_time(const std::string& hhmm);
-std::string m88t_time_to_m77t_time(const std::string& hhmmss);
+// The time conversions themselves (text in, text out; empty stays empty);
+// `nextDay` tells of a carry past midnight.
+std::string m77t_time_to_m88t_time(const std::string& hhmm, bool* nextDay = nullptr);
+std::string m88t_time_to_m77t_time(const std::string& hhmmss, bool* nextDay = nullptr);
 
 }  // namespace marvik

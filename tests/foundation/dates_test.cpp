@@ -148,4 +148,41 @@ TEST(Dates, CalendarDaysAcrossMonthAndYearEnds)
     EXPECT_EQ(days_in_year(2019), 365);
 }
 
+// A time rounded to the decimals of its last field carries a 60 into the
+// minute, the hour and the next day; a field given out of range stays.
+TEST(Dates, RoundedTimesCarryIntoMinuteHourAndDay)
+{
+    struct Case {
+        double packed;
+        PackedTime layout;
+        int decimals;
+        double rounded;
+        bool nextDay;
+    } cases[] = {
+        {125959.9996, PackedTime::HHMMSS, 3, 130000.0, false},
+        {235959.9996, PackedTime::HHMMSS, 3, 0.0, true},
+        {5959.9996, PackedTime::HHMMSS, 3, 10000.0, false},
+        {125958.9996, PackedTime::HHMMSS, 3, 125959.0, false},
+        {123059.9996, PackedTime::HHMMSS, 3, 123100.0, false},
+        {123015.25, PackedTime::HHMMSS, 3, 123015.25, false},
+        {127559.9996, PackedTime::HHMMSS, 3, 127600.0, false},  // minute 75 as given
+        {2359.9999, PackedTime::HHMM, 3, 0.0, true},
+        {1259.99996, PackedTime::HHMM, 3, 1300.0, false},
+        {1259.99996, PackedTime::HHMM, 5, 1259.99996, false},
+        {2359.99999, PackedTime::HHMM, 4, 0.0, true},
+        {2459.9999, PackedTime::HHMM, 3, 2500.0, false},  // hour 24 as given
+        {1230.25, PackedTime::HHMM, 4, 1230.25, false},
+    };
+    for (const Case& c : cases) {
+        const RoundedTime r = round_time_of_day(c.packed, c.layout, c.decimals);
+        EXPECT_NEAR(r.packed, c.rounded, 1e-9) << c.packed;
+        EXPECT_EQ(r.nextDay, c.nextDay) << c.packed;
+    }
+    EXPECT_EQ(date_after_carry("20011231", true), "20020101");
+    EXPECT_EQ(date_after_carry("20000228", true), "20000229");
+    EXPECT_EQ(date_after_carry("20011231", false), "20011231");
+    EXPECT_EQ(date_after_carry("", true), "");
+    EXPECT_EQ(date_after_carry("2001123", true), "2001123");
+}
+
 }  // namespace marvik

@@ -209,15 +209,16 @@ TEST(LayoutVerdicts, AMinusSignOnAnyDegreePartMakesThePositionSouthOrWest)
 }
 
 // Gravelo writes TIME as HHMM.mmmm: seconds within the last half of a step
-// of four decimals before a whole minute never round it up to minute 60
-// (2360 is no time of day); the time stays at the last value below it.
+// of four decimals before a whole minute round it up to that minute, carried
+// into the hour (and past midnight to hour 0), never to minute 60 (2360 is
+// no time of day).
 TEST(LayoutVerdicts, GraveloTimesNeverReachMinute60)
 {
     struct Case {
         const char* hms;
         const char* time;
-    } cases[] = {{"12,30,15", "1230.25"}, {"23,59,59.9999", "2359.9999"}, {"23,59,59.997", "2359.9999"},
-                 {"09,59,59.9999", "0959.9999"}, {"23,59,59.99", "2359.9998"}};
+    } cases[] = {{"12,30,15", "1230.25"}, {"23,59,59.9999", "0000"}, {"23,59,59.996", "2359.9999"},
+                 {"09,59,59.9999", "1000"}, {"23,59,59.99", "2359.9998"}};
     std::string lines;
     for (const Case& c : cases) lines += std::string(c.hms) + ",45.5,-70.25,100\r\n";
     TempDir dir;

@@ -173,10 +173,10 @@ TEST(Download, ConvertedFormatsAndSingleFiles)
 }
 
 // Airborne times converted to MGD77T keep five decimals of minutes; a time
-// within the last half of their step before a whole minute never rounds up
-// to minute 60, which no reader takes (2360 is no time of day): it stays at
-// the last value below it. The model: HHMMSS.sss turned into HHMM.mmmmm by
-// hand, minutes below 60.
+// within the last half of their step before a whole minute rounds up to it,
+// carried into the hour and past midnight into the next day: never to
+// minute 60, which no reader takes (2360 is no time of day). The model:
+// HHMMSS.sss turned into minutes of the day by hand and rounded.
 TEST(Download, AirborneTimesConvertedToMgd77tNeverReachMinute60)
 {
     marvik::test::RecordingPrompts prompts;
@@ -184,8 +184,10 @@ TEST(Download, AirborneTimesConvertedToMgd77tNeverReachMinute60)
     struct Case {
         const char* m88t;
         const char* m77t;
-    } cases[] = {{"083030.5", "0830.50833"},    {"235959.9999", "2359.99999"}, {"125959.9999", "1259.99999"},
-                 {"235959.9998", "2359.99999"}, {"235959.999", "2359.99998"},  {"000000", "0000"}};
+        const char* date;
+    } cases[] = {{"083030.5", "0830.50833", "20141231"}, {"235959.9999", "0000", "20150101"},
+                 {"125959.9999", "1300", "20141231"},    {"235959.9998", "0000", "20150101"},
+                 {"235959.999", "2359.99998", "20141231"}, {"000000", "0000", "20141231"}};
     std::string data = m88t_title_line() + "\r\n";
     for (const Case& c : cases) {
         Tm88tRay r;
@@ -204,12 +206,13 @@ TEST(Download, AirborneTimesConvertedToMgd77tNeverReachMinute60)
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const std::string time = get_nth_tab_field(lines[i + 1], m77tTIME + 1, true);
         EXPECT_EQ(time, cases[i].m77t) << cases[i].m88t;
+        EXPECT_EQ(get_nth_tab_field(lines[i + 1], m77tDATE + 1, true), cases[i].date) << cases[i].m88t;
         const double t = std::stod(time), v = std::stod(cases[i].m88t);
         const double hours = std::trunc(v / 10000.0), minutes = (v - hours * 10000.0) / 100.0;
-        const double model = hours * 100.0 + std::trunc(minutes) + (minutes - std::trunc(minutes)) * 100.0 / 60.0;
+        const double ofDay = hours * 60.0 + std::trunc(minutes) + (minutes - std::trunc(minutes)) * 100.0 / 60.0;
+        const double model = std::fmod(std::nearbyint(ofDay * 1e5) / 1e5, 1440.0);
         EXPECT_LT(t - std::trunc(t / 100.0) * 100.0, 60.0) << cases[i].m88t;
-        EXPECT_EQ(std::trunc(t / 100.0), hours) << cases[i].m88t;
-        EXPECT_NEAR(t, model, 1e-5) << cases[i].m88t;
+        EXPECT_NEAR(std::trunc(t / 100.0) * 60.0 + (t - std::trunc(t / 100.0) * 100.0), model, 1e-6) << cases[i].m88t;
     }
 }
 
