@@ -129,17 +129,18 @@ private:
     {
         rec_[m77tTIME] = mgd77t::m77t_time_text(hour, minute + second / 60.0, st_.timeNextDay);
     }
-    void write_date(int year, int month, int day)
+    void write_date(int year, int month, int day, const std::string& f)
     {
         int date = year * 10000 + month * 100 + day;
+        refuse_unless_date(date, f);
         rec_[m77tDATE] = mgd77t::date_text(date);
         if (date < 18000101 || date > today_yyyymmdd()) st_.dateError = "Error in date:" + rec_[m77tDATE] + CRLF;
     }
-    void julian_date(int year, int jday, const std::string& failure)
+    void julian_date(int year, int jday, const std::string& failure, const std::string& f)
     {
         int month = 0, day = 0;
         if (!julian_to_month_day(year, jday, month, day)) throw MyException(failure);
-        write_date(year, month, day);
+        write_date(year, month, day, f);
     }
     void write_lat(double v)
     {
@@ -248,6 +249,10 @@ void LineParser::date_yyyymmdd(const std::string& f)
     if (!f.empty() && f.size() != 8) throw MyException("STOP! \"Date YYYYMMDD\" field must have 8 characters");
     std::string d = f;
     replace_char(d, ' ', '0');
+    // Nines are the formats' own word for no date.
+    if (d == "99999999") d.clear();
+    else if (!d.empty())
+        refuse_unless_date(integer_of(d), f);
     rec_[m77tDATE] = d;
 }
 
@@ -258,7 +263,10 @@ void LineParser::year(const std::string& f)
         return;
     }
     st_.year = integer_of(f);
-    if (st_.year <= 99) st_.year += 1900;
+    // Two-digit years as the suite's year-and-day kinds take them.
+    if (st_.year >= 0 && st_.year <= 99) st_.year = year_of_two_digits(st_.year);
+    else if (st_.year < 0)
+        st_.year += 1900;
 }
 
 void LineParser::month(const std::string& f)
@@ -273,9 +281,12 @@ void LineParser::day(const std::string& f)
     if (st_.year == -1 || st_.month == -1)
         throw MyException("Program Error: Day cannot be determined; (Year and/or Month not known");
     int day = integer_of(f);
-    if (day < 1 || day > 31) clear(m77tDATE);
-    else
+    if (day < 1 || day > 31) {
+        clear(m77tDATE);
+    } else {
+        refuse_unless_date(st_.year * 10000 + st_.month * 100 + day, f);
         rec_[m77tDATE] = mgd77t::date_text(st_.year, st_.month, day);
+    }
 }
 
 void LineParser::julian_day(const std::string& f)
@@ -286,7 +297,7 @@ void LineParser::julian_day(const std::string& f)
         return;
     }
     if (st_.year == -1) throw MyException("Program Error: Julian Day cannot be determined; Year not known");
-    julian_date(st_.year, jday, "Conversion to Julian Day from " + format_int(st_.year) + f);
+    julian_date(st_.year, jday, "Conversion to Julian Day from " + format_int(st_.year) + f, f);
 }
 
 void LineParser::date_time_delimited(const std::string& f)
@@ -300,7 +311,7 @@ void LineParser::date_time_delimited(const std::string& f)
     if (f.size() < 5) throw not_an_integer(f);
     std::array<std::string, 6> p;
     split_delimited(f, p, std::string(1, f[4]), true);
-    write_date(integer_of(p[0]), integer_of(p[1]), integer_of(p[2]));
+    write_date(integer_of(p[0]), integer_of(p[1]), integer_of(p[2]), f);
     write_time(number_of(p[3]), number_of(p[4]), number_of(p[5]));
 }
 
@@ -322,7 +333,7 @@ void LineParser::date_time(const std::string& f)
     double minute = number_of(chars(d, 10, 11));
     double second = number_of(chars(d, 12, 14));
     if (d.size() == 14) second /= 10.0;
-    julian_date(year, jday, "Conversion to Julian Day from " + format_int(jday) + "  (" + f + ")");
+    julian_date(year, jday, "Conversion to Julian Day from " + format_int(jday) + "  (" + f + ")", f);
     write_time(hour, minute, second);
 }
 

@@ -19,10 +19,12 @@ namespace marvik {
 // it (otherwise) counts as empty, except for the degree, minute and second
 // kinds. Nothing is kept from one line to the next: date and time parts must
 // come in the same line, year before month before day. A time that rounds up
-// past midnight is written as hour 0 and moves DATE on by a day.
+// past midnight is written as hour 0 and moves DATE on by a day; two-digit
+// years are 1931..2030.
 //
 // Raises MyException with the layout's own messages ("ERROR: Missing
-// Latitude", "STOP! ...", "Program Error: ...", "WARNING: ...") and with a
+// Latitude", "STOP! ...", "Program Error: ...", "WARNING: ..."), with "STOP!
+// Date does not exist: ..." for a date the calendar never had, and with a
 // conversion error naming the text of a numeric field that is not a number;
 // columns written before the failing field keep their new text.
 //

@@ -48,11 +48,8 @@ std::string chars(const std::string& s, std::size_t pos, std::size_t n)
     return pos < s.size() ? s.substr(pos, n) : std::string();
 }
 
-int year_of_two_digits(const std::string& value)
-{
-    const int yy = integer_of(value.substr(0, 2));
-    return (yy >= 31 && yy <= 99) ? 1900 + yy : 2000 + yy;
-}
+// The year of the two digits a value begins with.
+int year_of_first_two_digits(const std::string& value) { return year_of_two_digits(integer_of(value.substr(0, 2))); }
 
 // One field of one record: the rule of its input kind writes the record's
 // columns or keeps a part of a value for a later column.
@@ -174,6 +171,7 @@ private:
     void dated(int year, int month, int day)
     {
         const int date = year * 10000 + month * 100 + day;
+        refuse_unless_date(date, *field_);
         if (date < 18000101 || date > today_yyyymmdd()) r_.log = "Error in date:" + std::to_string(date);
         rec_[m88tDATE] = mgd77t::date_text(date);
     }
@@ -293,7 +291,11 @@ void FieldDecoder::date_yyyymmdd(const std::string& value)
     if (!value.empty() && value.size() != 8) throw MyException("STOP! \"Date YYYYMMDD\" field must have 8 characters");
     std::string d = value;
     replace_char(d, ' ', '0');
-    integer_of(d);
+    const int date = integer_of(d);
+    // Nines are the formats' own word for no date.
+    if (d == "99999999") d.clear();
+    else if (!d.empty())
+        refuse_unless_date(date, value);
     rec_[m88tDATE] = d;
 }
 
@@ -302,9 +304,12 @@ void FieldDecoder::date_mmddyy(const std::string&)
     if (field_->size() != 6) throw MyException("STOP! \"Date MMDDYY\" field must have 6 characters");
     std::string d = *field_;
     replace_char(d, ' ', '0');
-    d = "19" + d.substr(4, 2) + d.substr(0, 2) + d.substr(2, 2);
-    integer_of(d);
-    rec_[m88tDATE] = d;
+    // Two-digit years as the year-and-day kinds take them: 022900 is
+    // 29 February 2000, 031505 is 15 March 2005.
+    const int mmddyy = integer_of(d);
+    const int date = year_of_two_digits(mmddyy % 100) * 10000 + mmddyy / 100;
+    refuse_unless_date(date, *field_);
+    rec_[m88tDATE] = mgd77t::date_text(date);
 }
 
 void FieldDecoder::year(const std::string& value)
@@ -314,7 +319,9 @@ void FieldDecoder::year(const std::string& value)
         return;
     }
     st_.file.year = integer_of(value);
-    if (st_.file.year <= 99) st_.file.year += 1900;
+    if (st_.file.year >= 0 && st_.file.year <= 99) st_.file.year = year_of_two_digits(st_.file.year);
+    else if (st_.file.year < 0)
+        st_.file.year += 1900;
 }
 
 void FieldDecoder::month(const std::string& value)
@@ -329,7 +336,10 @@ void FieldDecoder::day(const std::string& value)
     if (st_.file.year == -1 || st_.file.month == -1)
         throw MyException("Program Error: Day cannot be determined; (Year and/or Month not known");
     const int day = integer_of(value);
-    blank_or(m88tDATE, day < 1 || day > 31, [&] { return mgd77t::date_text(st_.file.year, st_.file.month, day); });
+    blank_or(m88tDATE, day < 1 || day > 31, [&] {
+        refuse_unless_date(st_.file.year * 10000 + st_.file.month * 100 + day, value);
+        return mgd77t::date_text(st_.file.year, st_.file.month, day);
+    });
 }
 
 void FieldDecoder::julian_day(const std::string& value)
@@ -345,7 +355,7 @@ void FieldDecoder::year_julian_day(const std::string& value)
 {
     rec_[m88tDATE].clear();
     if (value.empty()) return;
-    const int year = year_of_two_digits(value);
+    const int year = year_of_first_two_digits(value);
     year_day_date(year, integer_of(chars(value, 2, 3)), true);
 }
 
@@ -353,7 +363,7 @@ void FieldDecoder::year_fraction(const std::string& value)
 {
     rec_[m88tDATE].clear();
     if (value.empty()) return;
-    const int year = year_of_two_digits(value);
+    const int year = year_of_first_two_digits(value);
     const double fraction = number_of(chars(value, 2, 4));
     year_day_date(year, round_to_int32(fraction * days_in_year(year)), false);
 }

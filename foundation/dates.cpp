@@ -97,6 +97,22 @@ int next_day_yyyymmdd(int yyyymmdd)
     return year * 10000 + month * 100 + day;
 }
 
+bool date_exists(int yyyymmdd)
+{
+    if (!valid_yyyymmdd(yyyymmdd)) return false;
+    const int year = yyyymmdd / 10000;
+    const bool gregorianLeap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return gregorianLeap || yyyymmdd % 10000 != 229;
+}
+
+void refuse_unless_date(int yyyymmdd, const std::string& field)
+{
+    if (!date_exists(yyyymmdd))
+        throw MyException("STOP! Date does not exist: " + std::to_string(yyyymmdd) + " (field \"" + field + "\")");
+}
+
+int year_of_two_digits(int yy) { return yy >= 31 && yy <= 99 ? 1900 + yy : 2000 + yy; }
+
 RoundedTime round_time_of_day(double packed, PackedTime layout, int decimals)
 {
     const double scale = std::pow(10.0, decimals);

@@ -40,6 +40,19 @@ int day_of_year(int yyyymmdd);
 // The calendar day after a valid date, across month and year ends.
 int next_day_yyyymmdd(int yyyymmdd);
 
+// A day of the calendar as it is (Gregorian: 1800 and 1900 have no 29
+// February, 2000 has), where valid_yyyymmdd follows the formats' own day
+// counts, which make every year divisible by 4 a leap year. Dates read from
+// a user's file are checked with this, so that no date that never was is
+// written.
+bool date_exists(int yyyymmdd);
+// Raises MyException "STOP! Date does not exist: " + the date + the field
+// it came from, unless date_exists.
+void refuse_unless_date(int yyyymmdd, const std::string& field);
+
+// The year of a two-digit year: 31..99 in the 1900s, 00..30 in the 2000s.
+int year_of_two_digits(int yy);
+
 // A time of day packed as HHMM.mmm (hours and decimal minutes) or
 // HHMMSS.sss, rounded to `decimals` decimals of its last field. Where the
 // rounding makes 60 of the seconds or the minutes, that is carried into the

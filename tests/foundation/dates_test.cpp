@@ -148,6 +148,19 @@ TEST(Dates, CalendarDaysAcrossMonthAndYearEnds)
     EXPECT_EQ(days_in_year(2019), 365);
 }
 
+// The days a date read from a user's file may name: those of the calendar,
+// where 1800 and 1900 had no 29 February and 2000 had.
+TEST(Dates, DaysThatExist)
+{
+    for (int day : {20000229, 20040229, 19991231, 18000101, 20200430})
+        EXPECT_TRUE(date_exists(day)) << day;
+    for (int day : {19000229, 18000229, 20010229, 20010230, 20200431, 20001301, 20000100, 0})
+        EXPECT_FALSE(date_exists(day)) << day;
+    EXPECT_EQ(test::raised_message([] { refuse_unless_date(20010230, "023001"); }),
+              "STOP! Date does not exist: 20010230 (field \"023001\")");
+    for (int yy = 0; yy <= 99; ++yy) EXPECT_EQ(year_of_two_digits(yy), yy <= 30 ? 2000 + yy : 1900 + yy) << yy;
+}
+
 // A time rounded to the decimals of its last field carries a 60 into the
 // minute, the hour and the next day; a field given out of range stays.
 TEST(Dates, RoundedTimesCarryIntoMinuteHourAndDay)
