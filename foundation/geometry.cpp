@@ -141,6 +141,15 @@ double flat_distance_nm(bool dateline, double lat1, double lon1, double lat2, do
     return std::sqrt(dlat * dlat + dlon * dlon) / k * 60.0;
 }
 
+double short_way_lon_step(double lon1, double lon2)
+{
+    double step = std::fmod(lon2 - lon1, 360.0);
+    if (step > 180.0) step -= 360.0;
+    else if (step < -180.0)
+        step += 360.0;
+    return step;
+}
+
 double great_circle_distance_m(bool dateline, double lat1, double lon1, double lat2, double lon2)
 {
     dateline_adjust(dateline, lon1, lon2);

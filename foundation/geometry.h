@@ -32,6 +32,10 @@ bool boxes_overlap_simple(const Tlimits& a, const Tlimits& b);
 // the longitude difference is scaled by the cosine of the first latitude.
 // With `dateline`, a negative longitude facing a positive one gets +360 first.
 double flat_distance_nm(bool dateline, double lat1, double lon1, double lat2, double lon2);
+// The longitude step from `lon1` to `lon2` (degrees) the short way round, in
+// -180..180: from 179.996 to -179.996 it is +0.008, not -359.992.
+double short_way_lon_step(double lon1, double lon2);
+
 // Great-circle distance in metres on the sphere of 60 x 1852 m per degree,
 // with the same date-line rule. Antipodal points give half the circumference.
 double great_circle_distance_m(bool dateline, double lat1, double lon1, double lat2, double lon2);

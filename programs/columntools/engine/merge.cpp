@@ -236,13 +236,21 @@ private:
             besides_.push_back(pending_);
         } else {
             // Interpolated only strictly between the two fixes around it: a
-            // secondary record out of order keeps its own position.
+            // secondary record out of order keeps its own position. Two
+            // fixes either side of 180 degrees are joined the short way, and
+            // the position between them is written in their own longitude
+            // form.
+            const double lonStep = short_way_lon_step(prevLon_, lon);
             if (job_.interpolate && havePrev_ && prevKey_ < pending_.key && pending_.key < p.key &&
-                flat_distance_nm(false, prevLat_, prevLon_, lat, lon) <= job_.maxInterpDist) {
+                flat_distance_nm(false, prevLat_, prevLon_, lat, prevLon_ + lonStep) <= job_.maxInterpDist) {
                 const double ratio = static_cast<double>(pending_.key - prevKey_) /
                                      static_cast<double>(p.key - prevKey_);
+                double between = prevLon_ + lonStep * ratio;
+                if (between > 180.0 && prevLon_ <= 180.0 && lon <= 180.0) between -= 360.0;
+                else if (between < -180.0 && prevLon_ >= -180.0 && lon >= -180.0)
+                    between += 360.0;
                 pending_.f[m77tLAT] = mgd77t::field_text(m77tLAT, prevLat_ + (lat - prevLat_) * ratio);
-                pending_.f[m77tLON] = mgd77t::field_text(m77tLON, prevLon_ + (lon - prevLon_) * ratio);
+                pending_.f[m77tLON] = mgd77t::field_text(m77tLON, between);
             }
             write(pending_);
         }

@@ -221,6 +221,34 @@ TEST(Merge, SecondaryPositionsAreInterpolatedBetweenCloseFixes)
     }
 }
 
+// Two fixes either side of 180 degrees are a few hundred metres apart, not
+// the width of the globe: a secondary between them is placed the short way
+// round, in the fixes' own longitude form, as it is across Greenwich.
+TEST(Merge, SecondaryPositionsBetweenFixesAcross180GoTheShortWay)
+{
+    struct Case {
+        const char* lon1;
+        const char* lon2;
+        const char* between[3];  // at a quarter, half and three quarters of the time
+    } cases[] = {
+        {"179.996", "-179.996", {"179.998", "180", "-179.998"}},
+        {"-179.996", "179.996", {"-179.998", "-180", "179.998"}},
+        {"179.996", "180.004", {"179.998", "180", "180.002"}},
+        {"-0.004", "0.004", {"-0.002", "0", "0.002"}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const Merged m = merge(dir, file({rec("1000", "0", c.lon1), rec("1004", "0", c.lon2)}),
+                               file({rec("1001", "50", "60"), rec("1002", "50", "60"), rec("1003", "50", "60")}),
+                               true, 1.0);
+        ASSERT_EQ(m.recs.size(), 5u) << c.lon1;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(m.recs[1 + i][m77tLON], c.between[i]) << c.lon1 << " to " << c.lon2;
+            EXPECT_EQ(m.recs[1 + i][m77tLAT], "0") << c.lon1 << " to " << c.lon2;
+        }
+    }
+}
+
 TEST(Merge, EarlyAndLateSecondariesAndTitleLines)
 {
     TempDir dir;
