@@ -127,6 +127,14 @@ void put_field(std::string& rec, Field f, std::string_view text)
     put_field(rec, i.col, i.width, text);
 }
 
+void put_id(std::string& rec, Field f, std::string_view id)
+{
+    const FieldInfo& i = info(f);
+    if (static_cast<int>(id.size()) > i.width)
+        throw MyException("str2charray Error, String Too Large:" + std::string(id));
+    put_field(rec, i.col, i.width, std::string(static_cast<std::size_t>(i.width) - id.size(), ' ') + std::string(id));
+}
+
 const std::string& no_value_record()
 {
     static const std::string rec = [] {

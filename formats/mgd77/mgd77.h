@@ -108,6 +108,11 @@ const std::string& no_value_record();
 void put_field(std::string& rec, int col, int width, std::string_view text);
 // The same for a field of the record table.
 void put_field(std::string& rec, Field f, std::string_view text);
+// A seismic line or shot-point id (Field::SeisLine, Field::SeisShotPoint)
+// right-aligned in its columns, as the format lays them out (and as the
+// MGD77 files of the archives have them): "606" in the line's five columns
+// is "  606". Too long is refused as above; empty is all blanks.
+void put_id(std::string& rec, Field f, std::string_view id);
 // An integer right-aligned in the field with at least `precision` digits
 // ("%6.1d" for a six-column field); too wide is refused as above.
 void put_int(std::string& rec, Field f, std::int32_t v, int precision = 1);

@@ -245,11 +245,11 @@ void record_from_m77t(const Tm77tRay& f, std::string& rec)
     std::string line = field(m77tLINEID);
     if (line.empty()) put_no_value(rec, Field::SeisLine);
     else
-        put_field(rec, Field::SeisLine, last_chars(line, lineWidth));
+        put_id(rec, Field::SeisLine, last_chars(line, lineWidth));
     std::string point = field(m77tPOINTID);
     if (point.empty()) put_no_value(rec, Field::SeisShotPoint);
     else
-        put_field(rec, Field::SeisShotPoint, last_chars(point, pointWidth));
+        put_id(rec, Field::SeisShotPoint, last_chars(point, pointWidth));
 }
 
 void m77t_from_record(std::string_view rec, int today, Tm77tRay& f)

@@ -11,6 +11,7 @@
 
 #include "formats/mgd77t/m77t_records.h"
 #include "formats/mgd77t/m77t_tables.h"
+#include "foundation/strings.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,46 @@ TEST(ReferenceTools, ConviraMgd77TimeWithoutHourOrMinutesReadByGmt)
 // header cards and back to an MGD77T header; GMT reads the same values from
 // each (MGD77 keeps the sound velocity and the base station's gravity in
 // tenths, as its cards do).
+// Seismic line and shot-point ids stand right-aligned in their columns, as
+// the format lays them out: MGD77 to MGD77T and back gives every record's
+// bytes again, and GMT reads the same ids from the MGD77 that comes back
+// as from the one that went in (from the MGD77T, the ids without blanks).
+TEST(ReferenceTools, ConviraMgd77IdsComeBackInTheirColumns)
+{
+    REQUIRE_TOOL("gmt");
+    TempDir dir;
+    const std::vector<std::pair<std::string, std::string>> ids{
+        {"  606", "   151"}, {"    1", "     2"}, {"12345", "123456"}, {"99999", "999999"}, {"  A12", "  B-34"}};
+    std::string records;
+    for (const auto& [line, shot] : ids) records += mgd77_record(" 12345", " -456", line + shot + "5");
+    const std::string in = dir.write("CRUISE1.a77", records);
+    dir.write("CRUISE1.h77", header_cards());
+
+    auto r = run_probe({"convert", in, "--from", "a77", "--to", "m77t", "--out", dir.file("t/CRUISE1.m77t")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = run_probe(
+        {"convert", dir.file("t/CRUISE1.m77t"), "--from", "m77t", "--to", "a77", "--out", dir.file("a/CRUISE1.a77")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.read("a/CRUISE1.a77"), records);
+
+    const Mgd77List want = mgd77list_mgd77(in, dir.file("CRUISE1.h77"), "sln,sspn");
+    expect_no_complaints(want.run);
+    ASSERT_EQ(want.rows.size(), ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(want.rows[i], (std::vector<std::string>{ids[i].first, ids[i].second})) << i;
+    const Mgd77List back = mgd77list_mgd77(dir.file("a/CRUISE1.a77"), dir.file("a/CRUISE1.h77"), "sln,sspn");
+    expect_no_complaints(back.run);
+    EXPECT_EQ(back.rows, want.rows);
+    const Mgd77List t = mgd77list_m77t(dir.file("t/CRUISE1.m77t"), dir.file("t/CRUISE1.h77t"), "sln,sspn");
+    expect_no_complaints(t.run);
+    ASSERT_EQ(t.rows.size(), ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const bool none = ids[i].first == "99999";
+        EXPECT_EQ(t.rows[i], (std::vector<std::string>{none ? "" : trim(ids[i].first), none ? "" : trim(ids[i].second)}))
+            << i;
+    }
+}
+
 TEST(ReferenceTools, ConviraHeadersReadByGmt)
 {
     REQUIRE_TOOL("gmt");

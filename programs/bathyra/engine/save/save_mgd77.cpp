@@ -222,8 +222,8 @@ private:
     {
         std::string line, shot;
         split_seismic(s, line, shot);
-        put(r, Field::SeisLine, line);
-        put(r, Field::SeisShotPoint, shot);
+        mgd77::put_id(r, Field::SeisLine, line);
+        mgd77::put_id(r, Field::SeisShotPoint, shot);
     }
 
     static std::string lat_text(const std::string& r) { return log_num(num(r, Field::Lat) / 1e5, 7, 5); }

@@ -823,7 +823,7 @@ TEST(SaveChanges, Mgd77FieldEditsAndFormatRepair)
         EXPECT_EQ(o2.substr(72, 6), c.rec2Res) << c.what;
         EXPECT_EQ(o2.substr(1, 8), "TEST0002") << c.what;
         EXPECT_EQ(o2.substr(60, 6), "471234") << c.what;
-        EXPECT_EQ(o2.substr(108, 11), "L12  345   ") << c.what;
+        EXPECT_EQ(o2.substr(108, 11), "  L12   345") << c.what;  // right-aligned, as the format lays ids out
         const std::string log = dir.read("m.log");
         EXPECT_NE(
             log.find("  Changed Total Field Magnetics  MGD77 (output) Rec# 2 OLD: TEST0001 45.10000 175.00000 99999.9"),
