@@ -108,7 +108,10 @@ void LoopbackHttp::serve()
         auto it = routes_.find(path);
         static const Reply notHere{"not here", 404, -1};
         const Reply& reply = it != routes_.end() ? it->second : notHere;
-        const long long length = reply.announced >= 0 ? reply.announced : static_cast<long long>(reply.body.size());
+        const long long length =
+            reply.announced >= 0
+                ? reply.announced
+                : static_cast<long long>(reply.body.size() + reply.repeated.size() * reply.repeats);
         const std::string head =
             "HTTP/1.1 " + std::to_string(reply.status) + (reply.status == 200 ? " OK" : " Not Found") +
             (reply.chunked       ? std::string("\r\nTransfer-Encoding: chunked")
@@ -139,6 +142,16 @@ void LoopbackHttp::serve()
                 if (::poll(&q, 1, 10) > 0 && ::recv(fd, buf, sizeof buf, MSG_DONTWAIT) <= 0) open = false;
             }
             if (open) open = send_all(fd, body.substr(at, piece));
+        }
+        if (open && reply.repeats > 0 && !reply.repeated.empty()) {
+            std::string block;
+            const std::size_t perBlock = std::max<std::size_t>(1, (64 << 10) / reply.repeated.size());
+            for (std::size_t i = 0; i < perBlock; ++i) block += reply.repeated;
+            for (std::size_t left = reply.repeats; open && left > 0 && !stop_;) {
+                const std::size_t n = std::min(left, perBlock);
+                open = send_all(fd, std::string_view(block).substr(0, n * reply.repeated.size()));
+                left -= n;
+            }
         }
         ::shutdown(fd, SHUT_RDWR);
         ::close(fd);

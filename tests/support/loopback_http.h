@@ -27,6 +27,11 @@ public:
         // The body in chunks (Transfer-Encoding: chunked), properly ended
         // by the last chunk; no Content-Length.
         bool chunked = false;
+        // After the body, `repeated` sent `repeats` times, made up as it is
+        // sent: a large body without holding it (not with `chunked`, nor
+        // counted in the length announced).
+        std::string repeated{};
+        std::size_t repeats = 0;
         // The body in pieces of `pieceBytes`, each sent after a pause of
         // `pauseMs` (0: all at once): a slow link, or with a long pause one
         // that falls silent.

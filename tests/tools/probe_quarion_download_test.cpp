@@ -539,15 +539,20 @@ TEST(ProbeQuarionDownload, DamagedMasterFilesFailWithTheirReason)
 
 // A large file goes to the disk as it arrives: the download of a 64 MB data
 // file takes no more memory than that of a small one (the peak resident
-// size of the run, from the system), and the file comes whole.
+// size of the run, from the system), and the file comes whole. The server
+// makes the records up as it sends them, so that the test's own memory, which
+// a child starts with, stays small.
 TEST(ProbeQuarionDownload, ALargeFileIsNotHeldInMemory)
 {
-    const int records = 1'800'000;
-    DownloadFixture f(records);
-    const std::string big = f.data("M1");
-    ASSERT_GT(big.size(), 60u << 20);
+    const std::size_t records = 1'800'000;
+    DownloadFixture f(static_cast<int>(records));
+    const std::string record = "M1\t0\t19990101\t1200\t10.5\t20.5\t\t\t\t\t\r\n";
+    LoopbackHttp::Reply big{m77t_title_line() + "\r\n"};
+    big.repeated = record, big.repeats = records;
+    const std::size_t size = big.body.size() + record.size() * records;
+    ASSERT_GT(size, 60u << 20);
     auto routes = f.archive_routes();
-    routes[f.archive("m1", "mgd77/m1.m77t")] = LoopbackHttp::Reply{big};
+    routes[f.archive("m1", "mgd77/m1.m77t")] = big;
     LoopbackHttp http(std::move(routes));
     const auto small = f.run({"small", "ids=M2"}, http.url("/zqm/trk/"));
     ASSERT_EQ(small.status, 0) << small.err;
@@ -555,9 +560,10 @@ TEST(ProbeQuarionDownload, ALargeFileIsNotHeldInMemory)
     const auto large = f.run({"large", "ids=M1"}, http.url("/zqm/trk/"));
     ASSERT_EQ(large.status, 0) << large.err;
     EXPECT_EQ(large.value("failed"), "0") << large.out;
-    EXPECT_EQ(fs::file_size(f.search + "/large/MGD77T_large/m1.m77t"), big.size());
+    EXPECT_EQ(fs::file_size(f.search + "/large/MGD77T_large/m1.m77t"), size);
     ASSERT_GT(small.peakKb, 0);
-    EXPECT_LT(large.peakKb - small.peakKb, 24 * 1024) << small.peakKb << " kB, then " << large.peakKb << " kB";
+    // Held whole, the body took some 18 MB more at the least.
+    EXPECT_LT(large.peakKb - small.peakKb, 8 * 1024) << small.peakKb << " kB, then " << large.peakKb << " kB";
 }
 
 }  // namespace
