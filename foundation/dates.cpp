@@ -11,7 +11,7 @@ namespace marvik {
 
 namespace {
 
-bool leap(int year) { return year % 4 == 0; }
+bool leap(int year) { return is_leap_year(year); }
 
 // Hours before the first day of each month in a common year.
 constexpr int hoursBeforeMonth[12] = {0, 744, 1416, 2160, 2880, 3624, 4344, 5088, 5832, 6552, 7296, 8016};
@@ -63,6 +63,8 @@ bool parse_time_zone(const std::string& s, int& tz)
     return true;
 }
 
+bool is_leap_year(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+
 int days_in_year(int year) { return leap(year) ? 366 : 365; }
 
 namespace {
@@ -99,10 +101,7 @@ int next_day_yyyymmdd(int yyyymmdd)
 
 bool date_exists(int yyyymmdd)
 {
-    if (!valid_yyyymmdd(yyyymmdd)) return false;
-    const int year = yyyymmdd / 10000;
-    const bool gregorianLeap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    return gregorianLeap || yyyymmdd % 10000 != 229;
+    return valid_yyyymmdd(yyyymmdd);
 }
 
 void refuse_unless_date(int yyyymmdd, const std::string& field)

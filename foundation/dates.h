@@ -1,7 +1,7 @@
 // Date and time checks and encodings of the MGD77, MGD77T and MAG88T formats.
 // Missing values are nines: year 9999, month/day/time zone 99, a date
-// 99999999, an encoded time 9999999. Every year divisible by 4 is a leap
-// year, as the formats' own day counts assume.
+// 99999999, an encoded time 9999999. Leap years are the calendar's
+// (Gregorian): every fourth year, save the centuries not divisible by 400.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +31,10 @@ bool parse_time_zone(const std::string& s, int& tz);
 
 // Day of the year to month and day; month and day stay unchanged on failure.
 bool julian_to_month_day(int year, int jday, int& month, int& day);
-// The days of a year (366 for a year divisible by 4).
+// The calendar's leap years: 2000 is one, 1900 and 2100 are not. Every
+// date check, day count and hour count of the suite takes this one rule.
+bool is_leap_year(int year);
+// The days of a year (366 in a leap year).
 int days_in_year(int year);
 // A real calendar day: month 1..12 and a day that the month has.
 bool valid_yyyymmdd(int yyyymmdd);
@@ -40,11 +43,9 @@ int day_of_year(int yyyymmdd);
 // The calendar day after a valid date, across month and year ends.
 int next_day_yyyymmdd(int yyyymmdd);
 
-// A day of the calendar as it is (Gregorian: 1800 and 1900 have no 29
-// February, 2000 has), where valid_yyyymmdd follows the formats' own day
-// counts, which make every year divisible by 4 a leap year. Dates read from
-// a user's file are checked with this, so that no date that never was is
-// written.
+// A day of the calendar (1800 and 1900 have no 29 February, 2000 has).
+// Dates read from a user's file are checked with this, so that no date
+// that never was is written.
 bool date_exists(int yyyymmdd);
 // Raises MyException "STOP! Date does not exist: " + the date + the field
 // it came from, unless date_exists.

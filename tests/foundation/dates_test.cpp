@@ -4,6 +4,7 @@
 #include "support/raised.h"
 #include "support/recording_prompts.h"
 
+#include <chrono>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -48,14 +49,14 @@ TEST(Dates, TodayIsThePlatformClocksDay)
     EXPECT_EQ(d, 99999999);
 }
 
-TEST(Dates, JulianDaysUseTheDivisibleByFourRule)
+TEST(Dates, JulianDaysFollowTheCalendar)
 {
     struct Case {
         int year, jday;
         bool ok;
         int month, day;
     } cases[] = {
-        {1900, 60, true, 2, 29},  // every year divisible by 4 is leap here
+        {1900, 60, true, 3, 1},   {2000, 60, true, 2, 29},   {2100, 366, false, 7, 7},
         {2001, 60, true, 3, 1},   {2000, 366, true, 12, 31}, {2001, 365, true, 12, 31},
         {2001, 366, false, 7, 7}, {2001, 0, false, 7, 7},    {2001, -3, false, 7, 7},
     };
@@ -144,8 +145,25 @@ TEST(Dates, CalendarDaysAcrossMonthAndYearEnds)
         EXPECT_EQ(next_day_yyyymmdd(c.date), c.next) << c.date;
     }
     for (int bad : {20001345, 20190229, 20200431, 20200100, 0, -20200101}) EXPECT_FALSE(valid_yyyymmdd(bad)) << bad;
-    EXPECT_EQ(days_in_year(1900), 366);  // every fourth year, as the formats count
     EXPECT_EQ(days_in_year(2019), 365);
+}
+
+// One leap-year rule for every check and count, against the standard
+// library's calendar: 1900 and 2100 have no 29 February, 2000 has.
+TEST(Dates, EveryCheckAndCountTakesTheCalendarsLeapYears)
+{
+    for (int year = 1800; year <= 2400; ++year) {
+        const bool leap = std::chrono::year{year}.is_leap();
+        const int feb29 = year * 10000 + 229;
+        EXPECT_EQ(is_leap_year(year), leap) << year;
+        EXPECT_EQ(days_in_year(year), leap ? 366 : 365) << year;
+        EXPECT_EQ(valid_yyyymmdd(feb29), leap) << year;
+        EXPECT_EQ(date_exists(feb29), leap) << year;
+        EXPECT_EQ(next_day_yyyymmdd(year * 10000 + 228), leap ? feb29 : year * 10000 + 301) << year;
+        EXPECT_EQ(day_of_year(year * 10000 + 1231), leap ? 366 : 365) << year;
+    }
+    // Hours from the start year: 1900 counts 365 days.
+    EXPECT_EQ(ie4intmins_from_start_year(1900, 19010101, 0, 0), 365LL * 24 * 60 * 10000);
 }
 
 // The days a date read from a user's file may name: those of the calendar,

@@ -58,11 +58,11 @@ TEST(DateKinds, TwoDigitYearsPivotAndDaysThatNeverWereAreRefused)
         {"magrelo", "YEAR,MONTH,DAY", "05,3,15", "20050315"},
         {"magrelo", "YEAR,MONTH,DAY", "1999,2,29", nullptr},
         {"magrelo", "YEAR,JDAY", "2001,59", "20010228"},
-        {"magrelo", "YEAR,JDAY", "1900,60", nullptr},
+        {"magrelo", "YEAR,JDAY", "1900,60", "19000301"},
         {"magrelo", "YYJDAY", "05074", "20050315"},
         {"magrelo", "YY.YYY", "05.5", "20050701"},
         {"magrelo", "YYYYJJJHHMMSSs", "2005074120000", "20050315"},
-        {"magrelo", "YYYYJJJHHMMSSs", "1900060120000", nullptr},
+        {"magrelo", "YYYYJJJHHMMSSs", "1900060120000", "19000301"},
         // Gravelo's kinds.
         {"gravelo", "DATE_YYYYMMDD", "20000229", "20000229"},
         {"gravelo", "DATE_YYYYMMDD", "20010230", nullptr},
@@ -72,10 +72,10 @@ TEST(DateKinds, TwoDigitYearsPivotAndDaysThatNeverWereAreRefused)
         {"gravelo", "YEAR,MONTH,DAY", "99,12,31", "19991231"},
         {"gravelo", "YEAR,MONTH,DAY", "01,2,29", nullptr},
         {"gravelo", "YEAR,MONTH,DAY", "2001,6,31", nullptr},
-        {"gravelo", "YEAR,JDAY", "1900,60", nullptr},
+        {"gravelo", "YEAR,JDAY", "1900,60", "19000301"},
         {"gravelo", "DATETIME_DELIM", "2005-03-15-12-00-00", "20050315"},
         {"gravelo", "DATETIME_DELIM", "2001-02-30-12-00-00", nullptr},
-        {"gravelo", "YYYYJJJHHMMSSs", "1900060120000", nullptr},
+        {"gravelo", "YYYYJJJHHMMSSs", "1900060120000", "19000301"},
     };
     // The first line gives each column a day that is there.
     auto sample = [](const std::string& key) -> std::string {

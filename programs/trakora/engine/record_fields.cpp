@@ -1,6 +1,7 @@
 #include "programs/trakora/engine/record_fields.h"
 
 #include "formats/mgd77t/m77t_records.h"
+#include "foundation/dates.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 #include "programs/trakora/engine/track_edit.h"
@@ -90,9 +91,8 @@ std::int32_t read_date(const std::string& text)
         throw MyException("Date format ERROR, must be YYYY/MM/DD no spaces, or blank");
     const int year = integer_of(t.substr(0, 4)), month = integer_of(t.substr(5, 2)), day = integer_of(t.substr(8, 2));
     static const int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     if (year < 1000 || month < 1 || month > 12 || day < 1 || day > monthDays[month - 1] ||
-        (month == 2 && day == 29 && !leap))
+        (month == 2 && day == 29 && !is_leap_year(year)))
         throw MyException("Stop! Date is not a day of the calendar: " + t);
     return year * 10000 + month * 100 + day;
 }

@@ -844,9 +844,9 @@ bool datetime_to_hours(std::int32_t baseYear, std::int32_t zone, std::int32_t ye
         return false;
     }
     double h = 0;
-    for (std::int32_t y = baseYear; y < year; ++y) h += (y % 4 == 0) ? 8784 : 8760;
+    for (std::int32_t y = baseYear; y < year; ++y) h += is_leap_year(y) ? 8784 : 8760;
     if (month >= 2 && month <= 12) h += before[month];
-    if (year % 4 == 0 && month > 2) h += 24;
+    if (is_leap_year(year) && month > 2) h += 24;
     h += (day - 1) * 24.0 + hour;
     if (zone != 99) h += zone;
     h += minutesX1000 / 60000.0;

@@ -80,7 +80,7 @@ bool read_data_file(BathyraState& state, ReadDialogs& dialogs, const ReadOptions
 bool point_file_format(TdataFormat f);
 
 // Hours since 00:00 of 1 January of `baseYear`; false and -1 when `year` is
-// before it. Every year divisible by 4 is a leap year.
+// before it. Leap years are the calendar's (is_leap_year).
 bool datetime_to_hours(std::int32_t baseYear, std::int32_t zone, std::int32_t year, std::int32_t month,
                        std::int32_t day, std::int32_t hour, std::int32_t minutesX1000, double& hours);
 
