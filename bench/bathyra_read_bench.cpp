@@ -201,10 +201,10 @@ int main(int argc, char** argv)
         return self + " --child read " + bench::quoted(path) + " " + form + " > " + bench::quoted((dir / out).string());
     };
     auto cat = [](const std::string& path) { return "cat " + bench::quoted(path) + " > /dev/null"; };
-    const std::vector<Timing> t = bench::processes_in_turns(
-        {read(a93, "a93", "a.out"), cat(a93), read(a93One, "a93", "a1.out"), cat(a93One), read(b93, "b93", "b.out"),
-         cat(b93), read(b93One, "b93", "b1.out"), cat(b93One)},
-        5);
+    const std::vector<Timing> t =
+        bench::processes_in_turns({read(a93, "a93", "a.out"), cat(a93), read(a93One, "a93", "a1.out"), cat(a93One),
+                                   read(b93, "b93", "b.out"), cat(b93), read(b93One, "b93", "b1.out"), cat(b93One)},
+                                  5);
     std::printf("records=%ld rounds=%d\n", n, t[0].runs());
     auto report = [&](const char* name, const std::string& path, const char* out, std::size_t recordBytes, int k) {
         const std::string said = bench::output_of((dir / out).string());

@@ -24,8 +24,7 @@ public:
         std::error_code ec;
         if (parent.empty()) parent = std::filesystem::temp_directory_path(ec);
         std::string pattern = (parent / (name + "_XXXXXX")).string();
-        if (!ec && mkdtemp(pattern.data()))
-            path_ = pattern;
+        if (!ec && mkdtemp(pattern.data())) path_ = pattern;
         else
             std::fprintf(stderr, "cannot make a folder in %s\n", parent.string().c_str());
     }

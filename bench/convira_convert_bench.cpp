@@ -143,12 +143,14 @@ int main(int argc, char** argv)
             ours.add(convert(p, "a93 -> POINTZ shp", file("bench.a93"), file("bench.shp"), plain(dfA93, dfSHP), n), 0);
             failed = !bench::run_process(ogr, ogrRun);
         }
-        for (int run = 0; run < 3 && !failed; ++run) failed = !bench::run_process("ogr2ogr --version >/dev/null", ogrStart);
+        for (int run = 0; run < 3 && !failed; ++run)
+            failed = !bench::run_process("ogr2ogr --version >/dev/null", ogrStart);
         if (!failed)
-            std::printf("POINTZ shp median %.3f s, ogr2ogr from CSV median %.3f s (its start %.3f s), ratio %.2f (to its "
-                        "run less its start %.2f)\n",
-                        ours.wall, ogrRun.wall, ogrStart.wall, ours.wall / ogrRun.wall,
-                        ours.wall / (ogrRun.wall - ogrStart.wall));
+            std::printf(
+                "POINTZ shp median %.3f s, ogr2ogr from CSV median %.3f s (its start %.3f s), ratio %.2f (to its "
+                "run less its start %.2f)\n",
+                ours.wall, ogrRun.wall, ogrStart.wall, ours.wall / ogrRun.wall,
+                ours.wall / (ogrRun.wall - ogrStart.wall));
         else
             std::printf("ogr2ogr failed: no ratio\n");
     } else {

@@ -156,11 +156,12 @@ int main(int argc, char** argv)
     };
     auto catOf = [](const std::string& path) { return "cat " + bench::quoted(path) + " > /dev/null"; };
     // 0 1: Bathyra, 2 3: Convira, 4 5: the line pass, 6 7: cat; each on the file and on one record.
-    const std::vector<bench::Timing> t = bench::processes_in_turns(
-        {ours("bathyra", a77, "bathyra"), ours("bathyra", a77One, "bathyra1"), ours("convira", a77, "convira"),
-         ours("convira", a77One, "convira1"), ours("lines", a77, "lines"), ours("lines", a77One, "lines1"), catOf(a77),
-         catOf(a77One)},
-        5);
+    const std::vector<bench::Timing> t =
+        bench::processes_in_turns({ours("bathyra", a77, "bathyra"), ours("bathyra", a77One, "bathyra1"),
+                                   ours("convira", a77, "convira"), ours("convira", a77One, "convira1"),
+                                   ours("lines", a77, "lines"), ours("lines", a77One, "lines1"), catOf(a77),
+                                   catOf(a77One)},
+                                  5);
     auto records = [&](const std::string& tag) {
         long r = -1;
         std::sscanf(bench::output_of((dir / (tag + ".out")).string()).c_str(), "records=%ld", &r);

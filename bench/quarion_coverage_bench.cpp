@@ -73,9 +73,9 @@ bool same_results(const Run& whole, const Run& gaps, long n, long lacking)
     for (long i = 0; i < n; ++i) {
         const TtrkSurvData& x = a[static_cast<std::size_t>(i)];
         const TtrkSurvData& y = b[static_cast<std::size_t>(i)];
-        if (lacks_coverage(i) ? y.numpoints != 0
-                              : (x.latmdegray != y.latmdegray || x.lonmdegray != y.lonmdegray ||
-                                 x.trkcountsray != y.trkcountsray))
+        if (lacks_coverage(i)
+                ? y.numpoints != 0
+                : (x.latmdegray != y.latmdegray || x.lonmdegray != y.lonmdegray || x.trkcountsray != y.trkcountsray))
             return false;
     }
     return true;
@@ -125,7 +125,9 @@ int main(int argc, char** argv)
             for (int k = 0; k < 2; ++k) {
                 const bool gapsNow = (r + k) % 2 == 1;
                 Run run;
-                (gapsNow ? gaps : whole).run([&] { load_and_search(folder, gapsNow ? "gaps.h77tn" : "whole.h77tn", run); });
+                (gapsNow ? gaps : whole).run([&] {
+                    load_and_search(folder, gapsNow ? "gaps.h77tn" : "whole.h77tn", run);
+                });
             }
         }
         const double ratio = gaps.cpu / whole.cpu;

@@ -114,7 +114,8 @@ double median(std::vector<double> v)
 
 Figures run_model(const std::string& script, const std::string& table, const std::string& nav)
 {
-    const std::string cmd = std::string(std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3") + " '" + script + "' '" + table + "' '" + nav + "'";
+    const std::string cmd = std::string(std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3") +
+                            " '" + script + "' '" + table + "' '" + nav + "'";
     Figures f;
     std::FILE* p = popen(cmd.c_str(), "r");
     if (!p || std::fscanf(p, "%lf %lf %lf %ld %ld %ld", &f.load, &f.polygonSearch, &f.dateSearch, &f.surveys,
@@ -146,7 +147,10 @@ Figures run_ours(const std::string& folder, const std::string& table, const std:
     view.right = 180000000;
     st.crit.areaActive = true;
     st.crit.searchArea = {lsPOLYGON, 60000000, 20000000, -60000000, -10000000, false};
-    st.crit.searchPolygon = {{60000000, -60000000}, {60000000, -10000000}, {20000000, -10000000}, {20000000, -60000000}};
+    st.crit.searchPolygon = {{60000000, -60000000},
+                             {60000000, -10000000},
+                             {20000000, -10000000},
+                             {20000000, -60000000}};
     setup_survdataray_survcriteria(st, st.marineSurveys, view, false, matches);
     f.polygon = matches;
     const auto t2 = std::chrono::steady_clock::now();
@@ -203,8 +207,7 @@ int main(int argc, char** argv)
             modelPolygon.push_back(m.load + m.polygonSearch);
             modelDates.push_back(m.load + m.dateSearch);
             if (o.surveys != m.surveys || o.polygon != m.polygon || o.dated != m.dated) {
-                std::fprintf(stderr,
-                             "ours and the model disagree: surveys %ld/%ld, polygon %ld/%ld, dates %ld/%ld\n",
+                std::fprintf(stderr, "ours and the model disagree: surveys %ld/%ld, polygon %ld/%ld, dates %ld/%ld\n",
                              o.surveys, m.surveys, o.polygon, m.polygon, o.dated, m.dated);
                 return 1;
             }

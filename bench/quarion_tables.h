@@ -15,7 +15,8 @@
 
 namespace marvik::bench {
 
-inline const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+inline const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                     "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
 inline std::string fixed(double v, int decimals)
 {
@@ -71,9 +72,10 @@ inline void write_inventory(const std::string& table, const std::string& nav, lo
                                              {"LAT_BOTTOM", fixed(bottom, 6)},
                                              {"LON_LEFT", fixed(left, 6)},
                                              {"LON_RIGHT", fixed(right, 6)},
-                                             {"DATE_ADDED", std::string(i % 28 < 9 ? "0" : "") +
-                                                                std::to_string(i % 28 + 1) + "-" + months[i % 12] +
-                                                                "-" + fixed(static_cast<double>(i % 40 + 70) , 0).substr(0, 2)},
+                                             {"DATE_ADDED",
+                                              std::string(i % 28 < 9 ? "0" : "") + std::to_string(i % 28 + 1) + "-" +
+                                                  months[i % 12] + "-" +
+                                                  fixed(static_cast<double>(i % 40 + 70), 0).substr(0, 2)},
                                              {"INST_SHORT", i % 3 ? "LDEO" : "SIO"},
                                              {"PARAM_BATH", "DIGITAL"},
                                              {"PARAM_MAG", i % 4 ? "DIGITAL" : "ANALOG"},

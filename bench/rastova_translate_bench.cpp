@@ -160,10 +160,11 @@ int main(int argc, char** argv)
     if (haveGdal && !gdalFailed) {
         const double g = gdalRun.wall, bare = g - gdalStart.wall;
         std::printf("outputs equal: yes (ours and gdal_translate's, byte for byte)\n");
-        std::printf("with MIN/MAX %.3f s, without %.3f s, gdal_translate -srcwin %.3f s (its start %.3f s): ratios %.2f "
-                    "and %.2f (to its run less its start %.2f and %.2f)\n",
-                    with.wall, without.wall, g, gdalStart.wall, with.wall / g, without.wall / g, with.wall / bare,
-                    without.wall / bare);
+        std::printf(
+            "with MIN/MAX %.3f s, without %.3f s, gdal_translate -srcwin %.3f s (its start %.3f s): ratios %.2f "
+            "and %.2f (to its run less its start %.2f and %.2f)\n",
+            with.wall, without.wall, g, gdalStart.wall, with.wall / g, without.wall / g, with.wall / bare,
+            without.wall / bare);
     } else
         std::printf("gdal_translate is not installed or failed: no ratio to it\n");
     std::printf("translation alone %.3f s, head -c of as many bytes %.3f s: ratio %.2f\n", translation.wall,

@@ -112,7 +112,8 @@ END { print n, idcount, top, bottom, left, right, sum > "/dev/null" }
             records = record_count(st.primary.recs);
             heldBytes = heap() - before;
         }
-        if (haveMawk && (!bench::run_process(mawk, decode) || !bench::run_process("mawk 'BEGIN { exit 0 }'", mawkStart)))
+        if (haveMawk &&
+            (!bench::run_process(mawk, decode) || !bench::run_process("mawk 'BEGIN { exit 0 }'", mawkStart)))
             std::fprintf(stderr, "mawk failed\n");
     }
     const Timing lines = bench::line_pass_seconds(path, 3);

@@ -182,8 +182,7 @@ private:
         dated(year, month, day);
     }
     void year_day_date(int year, int jday, bool zeroIsNone);
-    void time_from_midnight(void (*convert)(int&, int&, float&, double), const char* failure,
-                            const std::string& value);
+    void time_from_midnight(void (*convert)(int&, int&, float&, double), const char* failure, const std::string& value);
     bool check_lat(double lat, const std::string& value);
     bool check_lon(double raw, double lon, const std::string& value);
     double degrees_minutes_seconds(const std::string& value) const;
@@ -582,10 +581,7 @@ double FieldDecoder::degrees_tenths_of_minutes(const std::string& value) const
 }
 
 void FieldDecoder::latitude_tenths_of_minutes(const std::string& value) { set_lat(degrees_tenths_of_minutes(value)); }
-void FieldDecoder::longitude_tenths_of_minutes(const std::string& value)
-{
-    set_lon(degrees_tenths_of_minutes(value));
-}
+void FieldDecoder::longitude_tenths_of_minutes(const std::string& value) { set_lon(degrees_tenths_of_minutes(value)); }
 
 // A hemisphere letter in either case makes the position south or west,
 // whatever sign it was given, and wherever it stands in the line: the

@@ -166,12 +166,13 @@ std::string content_refusal(const std::string& name, const std::string& path, co
     const bool isMgd77 = mgd77::recognise(name, mgd77::M77Name::Taken);
     const bool isHeader = ext == ".h77t" || ext == ".h88t" || ext == ".h77";
     if (!isTrack && !isMgd77 && !isHeader) return {};
-    const char* const kind = isTrack ? (track == mgd77t::Form::Mgd77t ? "MGD77T data" : "MAG88T data")
+    const char* const kind = isTrack   ? (track == mgd77t::Form::Mgd77t ? "MGD77T data" : "MAG88T data")
                              : isMgd77 ? "MGD77 data"
                                        : "a header";
     if (is_markup(head)) return std::string("an HTML page, not ") + kind;
     if (!isHeader) {
-        why = isTrack ? mgd77t::first_line_refusal(first_line(head), track) : mgd77::first_line_refusal(first_line(head));
+        why = isTrack ? mgd77t::first_line_refusal(first_line(head), track)
+                      : mgd77::first_line_refusal(first_line(head));
         if (!why.empty()) return why;
     }
     // A server that hangs up without having said the length leaves a file

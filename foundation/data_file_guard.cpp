@@ -156,7 +156,8 @@ public:
     void add(const void* p, std::size_t n, std::uint64_t at)
     {
         for (std::size_t done = 0; fd_ >= 0 && done < n;) {
-            const ssize_t w = ::pwrite(fd_, static_cast<const char*>(p) + done, n - done, static_cast<off_t>(at + done));
+            const ssize_t w = ::pwrite(fd_, static_cast<const char*>(p) + done, n - done,
+                                       static_cast<off_t>(at + done));
             if (w < 0 && errno == EINTR) continue;
             if (w <= 0) drop();
             else
@@ -276,7 +277,10 @@ struct ReadFingerprint::Watch final : InputWatch {
     // Of the last stream, when it was read to the end.
     std::shared_ptr<std::optional<FileFingerprint>> whole = std::make_shared<std::optional<FileFingerprint>>();
 
-    bool watches(unsigned long long d, unsigned long long i) const override { return known && d == device && i == inode; }
+    bool watches(unsigned long long d, unsigned long long i) const override
+    {
+        return known && d == device && i == inode;
+    }
     std::FILE* stream(int fd) override;
 };
 
@@ -299,8 +303,7 @@ ssize_t pass_read(void* cookie, char* buf, std::size_t size)
 {
     ReadPass& p = *static_cast<ReadPass*>(cookie);
     ssize_t got;
-    do
-        got = ::read(p.fd, buf, size);
+    do got = ::read(p.fd, buf, size);
     while (got < 0 && errno == EINTR);
     if (got < 0) return -1;
     if (got > 0) {

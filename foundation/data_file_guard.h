@@ -51,8 +51,8 @@ struct FileFingerprint {
     std::shared_ptr<const FileAsRead> asRead;
     bool operator==(const FileFingerprint& o) const
     {
-        return taken == o.taken && device == o.device && inode == o.inode && size == o.size &&
-               modified == o.modified && changed == o.changed && checksum == o.checksum;
+        return taken == o.taken && device == o.device && inode == o.inode && size == o.size && modified == o.modified &&
+               changed == o.changed && checksum == o.checksum;
     }
 };
 

@@ -99,10 +99,7 @@ int next_day_yyyymmdd(int yyyymmdd)
     return year * 10000 + month * 100 + day;
 }
 
-bool date_exists(int yyyymmdd)
-{
-    return valid_yyyymmdd(yyyymmdd);
-}
+bool date_exists(int yyyymmdd) { return valid_yyyymmdd(yyyymmdd); }
 
 void refuse_unless_date(int yyyymmdd, const std::string& field)
 {

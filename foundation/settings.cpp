@@ -165,8 +165,7 @@ bool IniFile::erase_key(const std::string& section, const std::string& key)
 
 void IniFile::note_change(const std::string& section, const std::string& key, const std::string& value, bool erased)
 {
-    std::erase_if(changes_,
-                  [&](const Change& c) { return same_text(c.section, section) && same_text(c.key, key); });
+    std::erase_if(changes_, [&](const Change& c) { return same_text(c.section, section) && same_text(c.key, key); });
     changes_.push_back(Change{section, key, value, erased});
 }
 

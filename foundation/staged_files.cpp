@@ -196,7 +196,8 @@ Cleared clear_dead_runs(const std::string& folder)
     }
     for (const std::string& path : dead.probes) {
         struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) ? ::rmdir(path.c_str()) : ::unlink(path.c_str())) == 0)
+        if (::lstat(path.c_str(), &st) == 0 &&
+            (S_ISDIR(st.st_mode) ? ::rmdir(path.c_str()) : ::unlink(path.c_str())) == 0)
             ++c.removed;
     }
     return c;

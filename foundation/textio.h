@@ -85,9 +85,10 @@ public:
     // and their line ends.
     void take_lines(std::size_t n, std::uint64_t lines)
     {
-        if (n) end_ = buf_[pos_ + n - 1] == '\r' ? LineEnd::CR
-                      : n > 1 && buf_[pos_ + n - 2] == '\r' ? LineEnd::CRLF
-                                                              : LineEnd::LF;
+        if (n)
+            end_ = buf_[pos_ + n - 1] == '\r'            ? LineEnd::CR
+                   : n > 1 && buf_[pos_ + n - 2] == '\r' ? LineEnd::CRLF
+                                                         : LineEnd::LF;
         pos_ += n;
         consumed_ += n;
         lineNo_ += lines;

@@ -127,8 +127,7 @@ void refused_or_read(const char* what, F&& f)
         f();
     } catch (const std::logic_error& e) {
         finding(std::string("logic error let out of ") + what + ": " + e.what());
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 // Runs a marvik-probe subcommand as the probe's main does; its output is
@@ -237,7 +236,6 @@ void bathyra_read(const std::string& path, marvik::TdataFormat format, marvik::T
     marvik::set_prompts(nullptr);
 }
 
-
 // Trakora's read of a primary file, one state for every input as the
 // window's for every file it opens.
 void trakora_read(const std::string& path, marvik::TdataFormat format)
@@ -280,8 +278,7 @@ void hyd93_passes_agree(const std::string& path, marvik::hyd93::Form form)
                 finding("block read numbered record " + std::to_string(block.records.size() + 1) + " as " +
                         std::to_string(number));
             block.records.push_back({s.lat, s.lon, s.depth, s.type_ccode});
-        })) {
-        }
+        })) {}
     } catch (const marvik::MyException& e) {
         block.refused = b.record_number();
         block.why = e.what();
@@ -371,8 +368,7 @@ void read_xyz_text(std::string_view d)
         marvik::xyz::MapReader r;
         r.open(path, marvik::xyz::Variant::Ascii, marvik::xyz::MapScale{100, -999999});
         marvik::xyz::MapPoint p;
-        while (r.next(p)) {
-        }
+        while (r.next(p)) {}
     });
     bathyra_read(path, marvik::dfXYA, marvik::dtTOPO, qcXyz | qcBox);
 }
@@ -392,8 +388,7 @@ void read_xyz_binary(std::string_view d)
             marvik::xyz::MapReader r;
             r.open(path, k.variant, marvik::xyz::MapScale{100, -999999});
             marvik::xyz::MapPoint p;
-            while (r.next(p)) {
-            }
+            while (r.next(p)) {}
         });
         bathyra_read(path, k.format, marvik::dtTOPO, qcXyz | qcBox);
     }
@@ -689,8 +684,8 @@ void grid_header(std::string_view d)
 void b00(std::string_view d)
 {
     write_file(at("coast.b00"), d);
-    probe({"coast-export", view, worldView, "--format", "gmt", "--out", at("out/c.gmt"), "--b00", at("coast.b00"),
-           "1"});
+    probe(
+        {"coast-export", view, worldView, "--format", "gmt", "--out", at("out/c.gmt"), "--b00", at("coast.b00"), "1"});
 }
 
 void ascii_coast(std::string_view d)
@@ -799,8 +794,7 @@ bool holds_expected(const std::vector<std::string>& read, std::size_t i, const s
 {
     while (i < read.size() && j < saved.size() && same(read[i], saved[j])) ++i, ++j;
     if (i == read.size() && j == saved.size()) return deleted == 0;
-    if (deleted > 0 && i < read.size() && holds_expected(read, i + 1, saved, j, deleted - 1, edited, same))
-        return true;
+    if (deleted > 0 && i < read.size() && holds_expected(read, i + 1, saved, j, deleted - 1, edited, same)) return true;
     return edited > 0 && i < read.size() && j < saved.size() &&
            holds_expected(read, i + 1, saved, j + 1, deleted, edited - 1, same);
 }
@@ -860,8 +854,8 @@ void bathyra_save(std::string_view d, const char* name, const char* format, cons
     const Edits e = edits_of(d);
     const std::string script = "delete " + std::to_string(e.remove) + "; edit-part " + std::to_string(e.edit) + " " +
                                std::to_string(editPart) + " " + e.value + "; save";
-    const std::string printed = probe_output({"edit", path, "--format", format, "--param", param, "--keep-backup=no",
-                                              "--size", "64x48", script});
+    const std::string printed = probe_output(
+        {"edit", path, "--format", format, "--param", param, "--keep-backup=no", "--size", "64x48", script});
     check_save(path, d, binarySize, printed);
 }
 
@@ -884,8 +878,7 @@ void trakora_save(std::string_view d, const char* name, const char* field, std::
     const Edits e = edits_of(d);
     const std::string script = "delete " + std::to_string(e.remove) + "; edit " + std::to_string(e.edit) + " " + field +
                                " " + e.value + "; save";
-    const std::string printed =
-        probe_output({"trakora-edit", path, "--keep-backup=no", "--size", "64x48", script});
+    const std::string printed = probe_output({"trakora-edit", path, "--keep-backup=no", "--size", "64x48", script});
     check_save(path, d, 0, printed.find("records_out=") != std::string::npos ? printed + "result=saved" : printed,
                same_or_lon_folded(lonColumn));
 }

@@ -29,6 +29,8 @@ if [ "${1:-}" = "--tests" ]; then
   # mawk: the decode Trakora's read benchmark measures against.
   packages+=(mawk)
   packages+=(gmt gdal-bin ghostscript clang libclang-rt-dev xvfb openbox x11-utils xdotool)
+  # clang-format: the test that every C++ file keeps the layout .clang-format sets.
+  packages+=(clang-format)
 fi
 
 # One dpkg query for all of them: ./run.sh passes here at every start.

@@ -280,8 +280,7 @@ void scan_binary(HeaderScratch& w, const std::string& path)
         while (rows.next()) note_row(w, noData, rows.raw(), w.h.Numcols, bytes, value_of);
     };
     using P = const unsigned char*;
-    if (type == ntINT1 && bytes == 1)
-        scan([](P p) { return std::int64_t{static_cast<std::int8_t>(p[0])}; });
+    if (type == ntINT1 && bytes == 1) scan([](P p) { return std::int64_t{static_cast<std::int8_t>(p[0])}; });
     else if (type == ntINT2 && bytes == 2)
         scan([](P p) { return std::int64_t{binio::get_i16(p)}; });
     else if (type == ntINT4 && bytes == 4)
@@ -683,9 +682,9 @@ std::string settle_grid_output_header(TheaderGRID& out, TdataFormat format, Tbyt
         if (!grid_cell_holds_value(out.NumberType, out.NoData_Value))
             throw MyException("Output No-Data value " + grid_no_data_text(out.NoData_Value) +
                               " does not fit the Output Number Type\n" +
-                              (out.NumberType == ntFLOAT4 ? std::string("4-byte floats lie between -3.4e38 and 3.4e38")
-                                                          : grid_cell_range_text(out.NumberType) +
-                                                                " and are whole numbers"));
+                              (out.NumberType == ntFLOAT4
+                                   ? std::string("4-byte floats lie between -3.4e38 and 3.4e38")
+                                   : grid_cell_range_text(out.NumberType) + " and are whole numbers"));
         ext = ".bil";
         // The header names the centre of the upper-left cell.
         if (out.Cell_Reg == 0) {

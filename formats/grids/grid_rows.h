@@ -231,9 +231,9 @@ private:
     std::vector<unsigned char> raw_;
     std::vector<float> values_;  // text: the whole row; binary: the window, converted on demand
     bool valuesFresh_ = false;
-    LineReader lines_;  // text grids
-    std::string line_;      // the line the cells are being read from
-    std::size_t pos_ = 0;   // where its next cell starts
+    LineReader lines_;     // text grids
+    std::string line_;     // the line the cells are being read from
+    std::size_t pos_ = 0;  // where its next cell starts
     // Copying: the current line's number and new cell texts, the lines done
     // with but not yet sent, where each cell of the last row stands.
     HeldLine current_;

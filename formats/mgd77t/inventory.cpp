@@ -270,8 +270,7 @@ bool NavCoverageReader::find(const std::string& id)
     if (!lastId_.empty() && lastId_ == id) return true;
     if (const auto at = passed_.find(id); at != passed_.end()) {
         if (!jump_.is_open() && !jump_.open(path_)) throw MyException("Cannot open file \"" + path_ + "\"");
-        if (!jump_.seek(at->second) || !jump_.next(lastLine_))
-            throw MyException("Read error in \"" + path_ + "\"");
+        if (!jump_.seek(at->second) || !jump_.next(lastLine_)) throw MyException("Read error in \"" + path_ + "\"");
         lastId_ = id;
         return true;
     }

@@ -58,8 +58,7 @@ inline constexpr ColumnForm derivedAngle{9, 4};
 // MGD77T, 125959.9996 is 130000 in MAG88T): no reader takes a minute or
 // second 60. A carry past midnight writes hour 0 and sets `nextDay`; the
 // writer moves the record's DATE on by a day (date_after_carry, dates.h).
-std::string m77t_time_text(double hours, double minutes, bool& nextDay,
-                           ColumnForm form = Mgd77tColumnForms[m77tTIME]);
+std::string m77t_time_text(double hours, double minutes, bool& nextDay, ColumnForm form = Mgd77tColumnForms[m77tTIME]);
 std::string m88t_time_text(double hhmmss, bool& nextDay);
 
 // Latitude ("%10.6f") and longitude ("%11.6f") in degrees, tidied.

@@ -40,8 +40,8 @@ std::string first_line_refusal(std::string_view line, Form form)
     if (is_title_line(line)) return {};
     const std::string why = record_refusal(line, form);
     if (why.empty()) return {};
-    const std::string none =
-        std::string("no title line or ") + (form == Form::Mgd77t ? "MGD77T" : "MAG88T") + " record at its start";
+    const std::string none = std::string("no title line or ") + (form == Form::Mgd77t ? "MGD77T" : "MAG88T") +
+                             " record at its start";
     return line.find('\t') == std::string_view::npos ? none : none + " (" + why + ")";
 }
 

@@ -192,8 +192,7 @@ int numbers_only(std::string_view line, int before)
         std::size_t j = i;
         while (j < line.size() && !is_sep(line[j])) ++j;
         double v = 0;
-        if (n == 3 || !(n == 2 ? value_number(line.substr(i, j - i), v) : number(line.substr(i, j - i), v)))
-            return -1;
+        if (n == 3 || !(n == 2 ? value_number(line.substr(i, j - i), v) : number(line.substr(i, j - i), v))) return -1;
         ++n;
         i = j;
     }

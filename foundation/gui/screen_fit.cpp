@@ -36,7 +36,9 @@ QRect place_beside(const QRect& main, const QSize& frame, const QRect& screen, i
                    const std::vector<QRect>& keepClear, int mainHead, const std::vector<QRect>& onTop)
 {
     const QSize size = frame.boundedTo(screen.size());
-    auto top_within = [&](int top) { return std::max(screen.top(), std::min(top, screen.bottom() + 1 - size.height())); };
+    auto top_within = [&](int top) {
+        return std::max(screen.top(), std::min(top, screen.bottom() + 1 - size.height()));
+    };
     auto left_within = [&](int left, int width) {
         return std::max(screen.left(), std::min(left, screen.right() + 1 - width));
     };
@@ -71,8 +73,9 @@ QRect place_beside(const QRect& main, const QSize& frame, const QRect& screen, i
         if (leftRoom >= minWidth) add(main.left() - std::min(size.width(), leftRoom), std::min(size.width(), leftRoom));
     }
     // Below or above it, under its middle, its left or its right edge.
-    for (int left : {left_within(main.center().x() - size.width() / 2, size.width()),
-                     left_within(main.left(), size.width()), left_within(main.right() + 1 - size.width(), size.width())}) {
+    for (int left :
+         {left_within(main.center().x() - size.width() / 2, size.width()), left_within(main.left(), size.width()),
+          left_within(main.right() + 1 - size.width(), size.width())}) {
         add_at(left, main.bottom() + 1, size.width(), size.height());
         add_at(left, main.top() - size.height(), size.width(), size.height());
     }
@@ -206,8 +209,8 @@ void place_frame_at(QWidget* w, const QPoint& at, const QWidget* like)
 // clear of: shown, and no menu, tooltip or the like.
 bool shown_window(const QWidget* w)
 {
-    return w && w->isWindow() && w->isVisible() && w->windowType() != Qt::ToolTip &&
-           w->windowType() != Qt::Popup && w->windowType() != Qt::Desktop;
+    return w && w->isWindow() && w->isVisible() && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup &&
+           w->windowType() != Qt::Desktop;
 }
 
 // The top of `main` that a window placed beside it leaves free: its title
@@ -397,7 +400,6 @@ namespace {
 
 // Set while a window is placed (its own resize comes back meanwhile).
 const char* replacing = "marvikReplacing";
-
 
 // `w`, resized by its program: placed again for its new size, at once or,
 // while it is being placed, right after.

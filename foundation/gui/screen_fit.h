@@ -40,8 +40,7 @@ QRect fit_on_screen(const QRect& window, bool placed, const QSize& minimum, cons
 // bar and button row), clear of the windows `keepClear`, and off as much
 // of the main window as it can.
 QRect place_beside(const QRect& main, const QSize& frame, const QRect& screen, int minWidth = 0,
-                   const std::vector<QRect>& keepClear = {}, int mainHead = 0,
-                   const std::vector<QRect>& onTop = {});
+                   const std::vector<QRect>& keepClear = {}, int mainHead = 0, const std::vector<QRect>& onTop = {});
 
 // What the window manager adds around `w`'s client area: its own frame once
 // it has one, else that of `like` (a window of the same program, framed by

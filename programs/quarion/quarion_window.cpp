@@ -359,8 +359,7 @@ bool QuarionWindow::start_up()
     FileItemClick(Task::ResetAll);
     state().lastDrawnStyle = lsSEARCH;
     // A search over part of a table must not pass for one over all of it.
-    if (!st_.tableLimitNotes.empty())
-        show_status(join_delimited(st_.tableLimitNotes, " ", true, false));
+    if (!st_.tableLimitNotes.empty()) show_status(join_delimited(st_.tableLimitNotes, " ", true, false));
     results().show_page(start_up_page(st_));
     refresh_results(true);
     return true;

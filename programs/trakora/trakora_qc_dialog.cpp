@@ -17,7 +17,8 @@
 
 namespace marvik::trakora {
 
-TdialogTrakoraQualControl::TdialogTrakoraQualControl(QcDialogState& state, QWidget* parent) : MarvikDialog(parent), s_(state)
+TdialogTrakoraQualControl::TdialogTrakoraQualControl(QcDialogState& state, QWidget* parent)
+    : MarvikDialog(parent), s_(state)
 {
     setObjectName("dialogQualControl");
     setWindowTitle("Quality Control Specifications");

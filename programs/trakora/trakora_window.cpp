@@ -465,8 +465,8 @@ void TrakoraWindow::quality_control_command()
     if (!dialogs_.quality_control(session_.qc)) return;
     session_.take_qc_results();
     clear_markers_command();
-    const QcOutcome run =
-        quality_control_outcome(st_, session_.run_quality_control(MapWindow::state().mapLimits.zero360));
+    const QcOutcome run = quality_control_outcome(st_,
+                                                  session_.run_quality_control(MapWindow::state().mapLimits.zero360));
     if (!run.ran) return;
     sync_save_item();
     if (run.showMarkers) {
@@ -547,8 +547,7 @@ void TrakoraWindow::map_mouse_down(int x, int y, MouseButton button)
 {
     MapState& map = MapWindow::state();
     map.movePlotArmed = false;
-    if (button != MouseButton::Left || map.zoomBoxArmed || map.pressTakenByView || st_.primary.format == dfNONE)
-        return;
+    if (button != MouseButton::Left || map.zoomBoxArmed || map.pressTakenByView || st_.primary.format == dfNONE) return;
     // A vertex is kept in the view's own numbering (past 180 in a 0..360
     // view, and past the edge for a click in the margin), so the polygon
     // holds the area drawn on the map.

@@ -34,12 +34,12 @@ std::string output_folder()
 
 // Starts the screen, or says why the test cannot run: a failure under
 // ./test.sh, which installs Xvfb and openbox, else a skip.
-#define START_SCREEN(screen, folder)                                                             \
-    VirtualScreen screen((folder).path().string(), screenWidth, screenHeight);                   \
-    if (!screen.ready()) {                                                                       \
-        if (VirtualScreen::required() || screen.why().rfind("not installed", 0) != 0)            \
-            FAIL() << "no X server with a window manager: " << screen.why();                     \
-        GTEST_SKIP() << screen.why();                                                            \
+#define START_SCREEN(screen, folder)                                                                                   \
+    VirtualScreen screen((folder).path().string(), screenWidth, screenHeight);                                         \
+    if (!screen.ready()) {                                                                                             \
+        if (VirtualScreen::required() || screen.why().rfind("not installed", 0) != 0)                                  \
+            FAIL() << "no X server with a window manager: " << screen.why();                                           \
+        GTEST_SKIP() << screen.why();                                                                                  \
     }
 
 QRect rect_of(const std::string& text)
@@ -286,9 +286,10 @@ TEST(RealScreen, WindowsOpenWhollyOnTheScreenBesideTheMap)
         TempDir dir;
         fs::copy_file(samples + "/corvella/nav_depth.m77t", dir.file("nav_depth.m77t"));
         fs::copy_file(samples + "/corvella/mag_grav.m77t", dir.file("mag_grav.m77t"));
-        const ProgramRun run = run_program_on_display(
-            screen.display(), dir, "Corvella", {dir.file("nav_depth.m77t"), dir.file("mag_grav.m77t"), dir.file("m.m77t")},
-            "window=TFormCorvella;button=GO;box=We Be Done!;quit");
+        const ProgramRun run = run_program_on_display(screen.display(), dir, "Corvella",
+                                                      {dir.file("nav_depth.m77t"), dir.file("mag_grav.m77t"),
+                                                       dir.file("m.m77t")},
+                                                      "window=TFormCorvella;button=GO;box=We Be Done!;quit");
         ASSERT_EQ(run.status, 0) << run.all() << run.err;
         expect_shown_well(run);
         const auto box = shown(run.lines, "QMessageBox");
@@ -305,8 +306,8 @@ TEST(RealScreen, WindowsOpenWhollyOnTheScreenBesideTheMap)
 struct Tour {
     const char* what;
     const char* program;
-    std::vector<std::string> args;  // "{dir}" stands for the run's folder
-    std::string steps;              // the same
+    std::vector<std::string> args;   // "{dir}" stands for the run's folder
+    std::string steps;               // the same
     std::vector<const char*> kinds;  // windows the tour must have shown
 };
 
@@ -356,9 +357,9 @@ TEST(RealScreen, EveryWindowAndDialogOpensWholeBesideTheWork)
              look("bathyra_data_type", "click:Depth / Elevation+enter") + look("bathyra_units", "enter") +
              "dialog=none;key=F1;" + tool("TFormMarvikHelpTip", "bathyra_help_tip") + "dialog=enter;" +
              tool("TformLegend", "bathyra_xyz_plotted") + "quit",
-         {"TdialogBathyraQualControl", "TdialogBathyraOptions",
-          "TaboutboxMARVIK", "TFormMarvikHelp", "QFileDialog", "TdialogMyRadioGroup", "TdialogDataType",
-          "TdialogChooseUnits", "TdialogPlotOptions", "TFormMarvikHelpTip", "TformLegend"}},
+         {"TdialogBathyraQualControl", "TdialogBathyraOptions", "TaboutboxMARVIK", "TFormMarvikHelp", "QFileDialog",
+          "TdialogMyRadioGroup", "TdialogDataType", "TdialogChooseUnits", "TdialogPlotOptions", "TFormMarvikHelpTip",
+          "TformLegend"}},
         {"Bathyra with the sample soundings",
          "Bathyra",
          {"{dir}/sample.a93"},
@@ -367,15 +368,16 @@ TEST(RealScreen, EveryWindowAndDialogOpensWholeBesideTheWork)
              "ctrlclick=labelSounding;" +
              tool("TFormTrackProfiles", "bathyra_profiles") + "button=Info;" + look("bathyra_info", "enter") +
              "action=Add Marker(s);" +
-             look("bathyra_add_markers", "check:CheckBoxRecNum+set:EditRecNum1=10+set:EditRecNum2=40+click:Add Markers") +
+             look("bathyra_add_markers",
+                  "check:CheckBoxRecNum+set:EditRecNum1=10+set:EditRecNum2=40+click:Add Markers") +
              "action=Edit Markers;" + look("bathyra_data_markers") + "action=Specify Units;" +
              look("bathyra_specify_units") + "action=Dialog Lat/Lon Entry;" + look("bathyra_lat_lon") +
              "action=Resize Window (pixels);" + look("bathyra_resize_window") + "action=Import Boundaries;" +
              look("bathyra_import_boundaries", "file:" + gshhs) + tool("TFormBoundsList", "bathyra_boundaries") +
              "button=Polygon;grab;screenshot=bathyra_polygon_hint;quit",
-         {"TdialogWarning", "TdialogPlotOptions", "BathyraWindow", "TformLegend", "TFormHistoVal",
-          "TFormTrackProfiles", "QMessageBox", "TdialogHighlightWhat", "TdialogEditMarkers", "TdialogChooseUnits",
-          "TdialogLatLonBox", "QInputDialog", "TFormBoundsList"}},
+         {"TdialogWarning", "TdialogPlotOptions", "BathyraWindow", "TformLegend", "TFormHistoVal", "TFormTrackProfiles",
+          "QMessageBox", "TdialogHighlightWhat", "TdialogEditMarkers", "TdialogChooseUnits", "TdialogLatLonBox",
+          "QInputDialog", "TFormBoundsList"}},
         {"Bathyra with a grid",
          "Bathyra",
          {"{dir}/sample_grid.asc"},
@@ -421,33 +423,38 @@ TEST(RealScreen, EveryWindowAndDialogOpensWholeBesideTheWork)
              "action=Survey Id(s)...;" + look("quarion_survey_ids") + "button=Info;" + look("quarion_info") +
              "action=About Quarion;" + look("quarion_about") + "action=Download Data Files;" +
              look("quarion_download_folder") + "help;" + tool("TFormMarvikHelp", "quarion_help") + "quit",
-         {"TFormSearchResults", "TdialogLatLonBox", "TdialogYear", "TdialogDate", "TdialogSourceProj",
-          "TdialogSurvids", "QFileDialog", "TFormMarvikHelp"}},
+         {"TFormSearchResults", "TdialogLatLonBox", "TdialogYear", "TdialogDate", "TdialogSourceProj", "TdialogSurvids",
+          "QFileDialog", "TFormMarvikHelp"}},
         {"Litora plotting and saving",
          "Litora",
          {},
          "window=LitoraWindow;button=Plot;" + look("litora_warning", "enter") +
-             look("litora_area", "set:editTopLat=46+set:editBottomLat=40+set:editLeftLon=-72+set:editRightLon=-60+click:OK") +
+             look("litora_area",
+                  "set:editTopLat=46+set:editBottomLat=40+set:editLeftLon=-72+set:editRightLon=-60+click:OK") +
              look("litora_gshhs_choice", "enter") + "action=Save As...;" +
              look("litora_output_format", "click:GMT/ASCII Coast Format+enter") +
-             look("litora_save_as", "file:{dir}/coast") + look("litora_saved", "enter") +
-             "action=MARVIK Coastlines;" + look("litora_find_marvik_coastlines", "file:{dir}/tessel.b00") +
-             look("litora_marvik_coastlines") + "quit",
+             look("litora_save_as", "file:{dir}/coast") + look("litora_saved", "enter") + "action=MARVIK Coastlines;" +
+             look("litora_find_marvik_coastlines", "file:{dir}/tessel.b00") + look("litora_marvik_coastlines") + "quit",
          {"LitoraWindow", "TdialogWarning", "TdialogLatLonBox", "TdialogChooseCoastGSHHS", "TdialogChooseFormat",
           "QFileDialog", "QMessageBox", "TdialogChooseCoast"}},
         {"Convira converting the sample soundings",
          "Convira",
          {},
-         "window=TFormMain;button=Proceed;" +
-             look("convira_input_format", "click:ASCII HYD93 Format+enter") +
+         "window=TFormMain;button=Proceed;" + look("convira_input_format", "click:ASCII HYD93 Format+enter") +
              look("convira_input_files", "file:{dir}/sample.a93") +
              look("convira_output_format", "click:MGD77T Tab-Delimited Format+enter") +
              look("convira_output_file", "file:{dir}/out/sample.m77t") + look("convira_confirm", "enter") +
              look("convira_done", "enter") + "button=Help;" + tool("TFormMarvikHelpTip", "convira_help") + "quit",
          {"TFormMain", "TdialogDataFormat", "QFileDialog", "QMessageBox"}},
-        {"Magrelo", "Magrelo", {}, "window=TFormConverter;button=GO;" + look("magrelo_input_kind") + "quit",
+        {"Magrelo",
+         "Magrelo",
+         {},
+         "window=TFormConverter;button=GO;" + look("magrelo_input_kind") + "quit",
          {"TFormConverter", "TdialogMyRadioGroup"}},
-        {"Gravelo", "Gravelo", {}, "window=TFormConverter;button=GO;" + look("gravelo_input_kind") + "quit",
+        {"Gravelo",
+         "Gravelo",
+         {},
+         "window=TFormConverter;button=GO;" + look("gravelo_input_kind") + "quit",
          {"TFormConverter", "TdialogMyRadioGroup"}},
         {"Formelle making layers of the sample cruise",
          "Formelle",
@@ -479,8 +486,8 @@ TEST(RealScreen, EveryWindowAndDialogOpensWholeBesideTheWork)
         dir.write("tessel.b00", b00_bytes({b00_segment({{mdeg(42), mdeg(-71), 0}, {mdeg(44), mdeg(-66), 1}})}));
         std::vector<std::string> args;
         for (const auto& a : t.args) args.push_back(in_folder(a, dir.path().string()));
-        const ProgramRun run =
-            run_program_on_display(screen.display(), dir, t.program, args, in_folder(t.steps, dir.path().string()));
+        const ProgramRun run = run_program_on_display(screen.display(), dir, t.program, args,
+                                                      in_folder(t.steps, dir.path().string()));
         EXPECT_EQ(run.status, 0) << run.all() << run.err;
         expect_shown_well(run);
         for (const char* kind : t.kinds) EXPECT_FALSE(shown(run.lines, kind).empty()) << kind << " not shown";

@@ -111,10 +111,10 @@ TEST(SharedSettings, FileBeginningWithByteOrderMarkIsUsed)
 TEST(SharedSettings, ClosingWindowKeepsWhatAnotherProgramSavedMeanwhile)
 {
     TempDir home, bathyraLog, trakoraLog;
-    const std::string ini = home.write(
-        ".config/MARVIK-NG/marvik-ng.ini",
-        installed_settings_without("") + "\r\n[Position]\r\nMVMAP_TOP=10\r\nMVMAP_LEFT=20\r\nMVMAP_WIDTH=600\r\n"
-                                         "MVMAP_HEIGHT=400\r\n\r\n[Options]\r\nUSECOAST=GSHHS\r\nEXCLUDEWDB2=NO\r\n");
+    const std::string ini = home.write(".config/MARVIK-NG/marvik-ng.ini",
+                                       installed_settings_without("") +
+                                           "\r\n[Position]\r\nMVMAP_TOP=10\r\nMVMAP_LEFT=20\r\nMVMAP_WIDTH=600\r\n"
+                                           "MVMAP_HEIGHT=400\r\n\r\n[Options]\r\nUSECOAST=GSHHS\r\nEXCLUDEWDB2=NO\r\n");
     const std::string started = home.file("bathyra_started"), trakoraDone = home.file("trakora_done");
     auto bathyra = std::async(std::launch::async, [&] {
         return run_program_at_home(home.path().string(), bathyraLog, "Bathyra", {},
@@ -143,10 +143,11 @@ TEST(SharedSettings, ClosingWindowKeepsWhatAnotherProgramSavedMeanwhile)
 TEST(SharedSettings, OlderWindowsLayoutFindsShippedCoastlinesAndKeepsTheFile)
 {
     TempDir dir;
-    const std::string old = "[General]\r\nVERSION=4.1.0.2\r\nDATETIME=3/14/2011 9:26:53 AM\r\nUSER=user\r\n\r\n"
-                            "[Path]\r\nSOFTWARE=C:\\Program Files\\MARVIK\\\r\nHELP=C:\\Program Files\\MARVIK\\help\\\r\n"
-                            "APPDATA=C:\\ProgramData\\MARVIK\\\r\nWORK=C:\\Users\\survey\\Documents\\\r\n"
-                            "LOGS=C:\\Users\\survey\\Documents\\logs\\\r\n";
+    const std::string old =
+        "[General]\r\nVERSION=4.1.0.2\r\nDATETIME=3/14/2011 9:26:53 AM\r\nUSER=user\r\n\r\n"
+        "[Path]\r\nSOFTWARE=C:\\Program Files\\MARVIK\\\r\nHELP=C:\\Program Files\\MARVIK\\help\\\r\n"
+        "APPDATA=C:\\ProgramData\\MARVIK\\\r\nWORK=C:\\Users\\survey\\Documents\\\r\n"
+        "LOGS=C:\\Users\\survey\\Documents\\logs\\\r\n";
     dir.write(userIni, old);
     ProgramRun r = run_program(dir, "Litora", {},
                                "button=Plot;dialog=enter;dialog=enter;dialog=enter;wait=2000;mark=plotted;grab;close");

@@ -95,7 +95,7 @@ TEST(Recognise, BinaryGridHeaderBesideTheGrid)
 TEST(Recognise, ContentOfAFetchedFile)
 {
     const std::string record = "5" + std::string(119, '9') + "\r\n";  // 120 characters
-    const std::string card = "4" + std::string(77, ' ') + "01\r\n";     // header card 1
+    const std::string card = "4" + std::string(77, ' ') + "01\r\n";   // header card 1
     const std::string rec1 = "M1\t0\t19990101\t1200\t10.5\t20.5\r\n", rec2 = "M1\t0\t19990101\t1201\t10.6\t20.6\r\n";
     const std::string m77t = m77t_title_line() + "\r\n" + rec1;
     const std::string page = "\r\n <!DOCTYPE html><html>Not today</html>\r\n";

@@ -95,8 +95,9 @@ TEST(ReadFingerprint, AFileChangedWhereItWasReadWhileTheRestIsReadMatchesNoLater
     const std::string path = dir.write("d.a93", lines_of('a', 60000));
     std::size_t n = 0;
     // What the program has read changes while it reads the rest.
-    const FileFingerprint read =
-        read_through(path, n, [&] { overwrite_keeping_time(path, lines_of('c', 100) + lines_of('a', 59900)); });
+    const FileFingerprint read = read_through(path, n, [&] {
+        overwrite_keeping_time(path, lines_of('c', 100) + lines_of('a', 59900));
+    });
     EXPECT_EQ(n, 60000u);
     EXPECT_THROW(check_unchanged(path, read), MyException);
 }

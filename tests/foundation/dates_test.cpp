@@ -170,8 +170,7 @@ TEST(Dates, EveryCheckAndCountTakesTheCalendarsLeapYears)
 // where 1800 and 1900 had no 29 February and 2000 had.
 TEST(Dates, DaysThatExist)
 {
-    for (int day : {20000229, 20040229, 19991231, 18000101, 20200430})
-        EXPECT_TRUE(date_exists(day)) << day;
+    for (int day : {20000229, 20040229, 19991231, 18000101, 20200430}) EXPECT_TRUE(date_exists(day)) << day;
     for (int day : {19000229, 18000229, 20010229, 20010230, 20200431, 20001301, 20000100, 0})
         EXPECT_FALSE(date_exists(day)) << day;
     EXPECT_EQ(test::raised_message([] { refuse_unless_date(20010230, "023001"); }),
@@ -190,17 +189,12 @@ TEST(Dates, RoundedTimesCarryIntoMinuteHourAndDay)
         double rounded;
         bool nextDay;
     } cases[] = {
-        {125959.9996, PackedTime::HHMMSS, 3, 130000.0, false},
-        {235959.9996, PackedTime::HHMMSS, 3, 0.0, true},
-        {5959.9996, PackedTime::HHMMSS, 3, 10000.0, false},
-        {125958.9996, PackedTime::HHMMSS, 3, 125959.0, false},
-        {123059.9996, PackedTime::HHMMSS, 3, 123100.0, false},
-        {123015.25, PackedTime::HHMMSS, 3, 123015.25, false},
+        {125959.9996, PackedTime::HHMMSS, 3, 130000.0, false}, {235959.9996, PackedTime::HHMMSS, 3, 0.0, true},
+        {5959.9996, PackedTime::HHMMSS, 3, 10000.0, false},    {125958.9996, PackedTime::HHMMSS, 3, 125959.0, false},
+        {123059.9996, PackedTime::HHMMSS, 3, 123100.0, false}, {123015.25, PackedTime::HHMMSS, 3, 123015.25, false},
         {127559.9996, PackedTime::HHMMSS, 3, 127600.0, false},  // minute 75 as given
-        {2359.9999, PackedTime::HHMM, 3, 0.0, true},
-        {1259.99996, PackedTime::HHMM, 3, 1300.0, false},
-        {1259.99996, PackedTime::HHMM, 5, 1259.99996, false},
-        {2359.99999, PackedTime::HHMM, 4, 0.0, true},
+        {2359.9999, PackedTime::HHMM, 3, 0.0, true},           {1259.99996, PackedTime::HHMM, 3, 1300.0, false},
+        {1259.99996, PackedTime::HHMM, 5, 1259.99996, false},  {2359.99999, PackedTime::HHMM, 4, 0.0, true},
         {2459.9999, PackedTime::HHMM, 3, 2500.0, false},  // hour 24 as given
         {1230.25, PackedTime::HHMM, 4, 1230.25, false},
     };

@@ -86,8 +86,7 @@ TEST(BoxesOverlap, HandlesBothLongitudeFormsAndContainment)
         {"Greenwich box misses 0..360 box", box(10, 0, -10, 10), box(10, 0, 100, 200, true), false, false},
         // A box lies inside a box of the other form that holds it.
         {"date-line box inside the world -180..180", box(10, 0, 170, 190, true), box(90, -90, -180, 180), true, true},
-        {"date-line box inside a wide Greenwich box", box(10, 0, 170, 185, true), box(20, -20, -170, 179), true,
-         false},
+        {"date-line box inside a wide Greenwich box", box(10, 0, 170, 185, true), box(20, -20, -170, 179), true, false},
         {"Greenwich box inside the world 0..360", box(10, 0, -10, 10), box(90, -90, 0, 360, true), true, true},
         {"Greenwich box inside a 0..360 box across 0", box(10, 0, -10, 10), box(20, -20, 340, 380, true), true, true},
         {"the world -180..180 against a date-line box", box(90, -90, -180, 180), box(10, 0, 170, 190, true), true,
@@ -235,7 +234,8 @@ TEST(PointInBox, AnyTurnFindsThePointInEitherNumbering)
         {"any point in a turn", box(10, 0, 180, 540, true), 5, 24, true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(point_in_box_any_turn(static_cast<std::int32_t>(c.lat * D), static_cast<std::int32_t>(c.lon * D), c.b),
+        EXPECT_EQ(point_in_box_any_turn(static_cast<std::int32_t>(c.lat * D), static_cast<std::int32_t>(c.lon * D),
+                                        c.b),
                   c.inside)
             << c.what;
 }

@@ -45,8 +45,7 @@ ChildRun start_run(const fs::path& parent, bool abortAtOnce, int hold[2])
         char c;
         if (hold) {
             ::close(hold[1]);
-            while (::read(hold[0], &c, 1) > 0) {
-            }
+            while (::read(hold[0], &c, 1) > 0) {}
         }
         ::_exit(0);
     }

@@ -108,16 +108,15 @@ void LoopbackHttp::serve()
         auto it = routes_.find(path);
         static const Reply notHere{"not here", 404, -1};
         const Reply& reply = it != routes_.end() ? it->second : notHere;
-        const long long length =
-            reply.announced >= 0
-                ? reply.announced
-                : static_cast<long long>(reply.body.size() + reply.repeated.size() * reply.repeats);
-        const std::string head =
-            "HTTP/1.1 " + std::to_string(reply.status) + (reply.status == 200 ? " OK" : " Not Found") +
-            (reply.chunked       ? std::string("\r\nTransfer-Encoding: chunked")
-             : reply.unannounced ? std::string()
-                                 : "\r\nContent-Length: " + std::to_string(length)) +
-            "\r\nConnection: close\r\n\r\n";
+        const long long length = reply.announced >= 0 ? reply.announced
+                                                      : static_cast<long long>(reply.body.size() +
+                                                                               reply.repeated.size() * reply.repeats);
+        const std::string head = "HTTP/1.1 " + std::to_string(reply.status) +
+                                 (reply.status == 200 ? " OK" : " Not Found") +
+                                 (reply.chunked       ? std::string("\r\nTransfer-Encoding: chunked")
+                                  : reply.unannounced ? std::string()
+                                                      : "\r\nContent-Length: " + std::to_string(length)) +
+                                 "\r\nConnection: close\r\n\r\n";
         std::string chunks;
         if (reply.chunked) {
             // Chunks of at most 4 kB, then the last, empty one.

@@ -250,8 +250,7 @@ GdalStats gdalinfo_stats(const std::string& grid)
         else if (starts_with(text, "STATISTICS_VALID_PERCENT="))
             validPercent = std::stod(text.substr(25));
     }
-    if (columns > 0 && rows > 0 && validPercent >= 0)
-        g.validCells = std::lround(validPercent / 100.0 * columns * rows);
+    if (columns > 0 && rows > 0 && validPercent >= 0) g.validCells = std::lround(validPercent / 100.0 * columns * rows);
     return g;
 }
 
@@ -313,7 +312,8 @@ GmtConverted gmt_mgd77convert(const std::string& id, const std::string& bytes, c
     home.write(id + extension(formats[0]), bytes);
     for (std::size_t i = 1; i < formats.size(); ++i) {
         const std::string from = home.file(id + extension(formats[i - 1]));
-        g.run = run_command({"gmt", "mgd77convert", id, std::string("-F") + formats[i - 1], std::string("-T") + formats[i]},
+        g.run = run_command({"gmt", "mgd77convert", id, std::string("-F") + formats[i - 1],
+                             std::string("-T") + formats[i]},
                             {"MGD77_HOME=" + home.path().string(), "HOME=" + home.path().string()}, {},
                             home.path().string());
         if (g.run.status != 0) return g;

@@ -106,8 +106,8 @@ TEST(DateKinds, TwoDigitYearsPivotAndDaysThatNeverWereAreRefused)
         options += "LAT=\r\nLON=\r\n";
         TempDir dir;
         const std::string opt = dir.write(magrelo ? "x.opt88t" : "x.opt77t", options);
-        const std::string data =
-            dir.write("x.txt", first + ",45.5,-70.25\r\n" + std::string(c.fields) + ",45.6,-70.3\r\n");
+        const std::string data = dir.write("x.txt",
+                                           first + ",45.5,-70.25\r\n" + std::string(c.fields) + ",45.6,-70.3\r\n");
         const std::string out = dir.file(magrelo ? "DATES1.m88t" : "DATES1.m77t");
         const ProbeResult r = run_probe({"described-convert", c.program, opt, data, out});
         if (c.date) {

@@ -76,13 +76,13 @@ TEST(FieldTextFiles, AByteOrderMarkAtTheStartIsPassedOver)
     for (const std::vector<std::string>& row : xyz.rows) xyzText += row[0] + "\t" + row[1] + "\t" + row[2] + "\n";
     dir.write("src.asc", "ncols 3\r\nnrows 2\r\nxllcorner -70\r\nyllcorner 42\r\ncellsize 0.5\r\nNODATA_value -9999\r\n"
                          "1 2 -9999\r\n4 5 6\r\n");
-    const CommandResult grid =
-        run_command({"gdal_translate", "-q", "-of", "AAIGrid", dir.file("src.asc"), dir.file("ref/g.asc")});
+    const CommandResult grid = run_command(
+        {"gdal_translate", "-q", "-of", "AAIGrid", dir.file("src.asc"), dir.file("ref/g.asc")});
     ASSERT_EQ(grid.status, 0) << grid.err;
     ASSERT_EQ(gdalinfo_stats(dir.file("ref/g.asc")).validCells, 5);
     // HYD93 has no tool of the field's to write it: two records by hand.
-    const std::string a93 =
-        a93_line("SURVEY01", 45123450, -70123450, 12345) + a93_line("SURVEY01", 45223450, -70223450, 22345);
+    const std::string a93 = a93_line("SURVEY01", 45123450, -70123450, 12345) +
+                            a93_line("SURVEY01", 45223450, -70223450, 22345);
 
     struct Case {
         const char* what;
@@ -92,24 +92,50 @@ TEST(FieldTextFiles, AByteOrderMarkAtTheStartIsPassedOver)
         std::string count;
     };
     const std::vector<Case> cases = {
-        {"Bathyra, MGD77T", "TST1.m77t", m77t.bytes, {"read", "FILE", "--format", "m77t", "--param", "topo"}, "records", "4"},
+        {"Bathyra, MGD77T",
+         "TST1.m77t",
+         m77t.bytes,
+         {"read", "FILE", "--format", "m77t", "--param", "topo"},
+         "records",
+         "4"},
         {"Trakora, MGD77T", "TST1.m77t", m77t.bytes, {"trakora-read", "FILE"}, "records", "4"},
-        {"Convira, MGD77T", "TST1.m77t", m77t.bytes,
-         {"convert", "FILE", "--from", "m77t", "--to", "a93", "--out", "OUT.a93", "--param", "topo"}, "records_in", "4"},
-        {"Formelle, MGD77T", "TST1.m77t", m77t.bytes, {"layers", "FILE", "--out", "DIR", "--params", "5"}, "points", "4"},
+        {"Convira, MGD77T",
+         "TST1.m77t",
+         m77t.bytes,
+         {"convert", "FILE", "--from", "m77t", "--to", "a93", "--out", "OUT.a93", "--param", "topo"},
+         "records_in",
+         "4"},
+        {"Formelle, MGD77T",
+         "TST1.m77t",
+         m77t.bytes,
+         {"layers", "FILE", "--out", "DIR", "--params", "5"},
+         "points",
+         "4"},
         {"Corvella, MGD77T", "TST1.m77t", m77t.bytes, {"corvella-merge", "FILE", "OTHER", "OUT.m77t"}, "primary", "4"},
-        {"Convira, MGD77", "TST1.a77", a77.bytes,
-         {"convert", "FILE", "--from", "a77", "--to", "a93", "--out", "OUT.a93", "--param", "topo"}, "records_in", "4"},
+        {"Convira, MGD77",
+         "TST1.a77",
+         a77.bytes,
+         {"convert", "FILE", "--from", "a77", "--to", "a93", "--out", "OUT.a93", "--param", "topo"},
+         "records_in",
+         "4"},
         {"Formelle, MGD77", "TST1.a77", a77.bytes, {"layers", "FILE", "--out", "DIR", "--params", "5"}, "points", "4"},
         {"Bathyra, XYZ", "TST1.xyz", xyzText, {"read", "FILE", "--format", "xya", "--param", "topo"}, "records", "4"},
-        {"Convira, XYZ", "TST1.xyz", xyzText,
-         {"convert", "FILE", "--from", "xyz", "--to", "a93", "--out", "OUT.a93", "--param", "topo"}, "records_in", "4"},
+        {"Convira, XYZ",
+         "TST1.xyz",
+         xyzText,
+         {"convert", "FILE", "--from", "xyz", "--to", "a93", "--out", "OUT.a93", "--param", "topo"},
+         "records_in",
+         "4"},
         {"Formelle, XYZ", "TST1.xyz", xyzText, {"layers", "FILE", "--out", "DIR", "--params", "5"}, "points", "4"},
         {"Bathyra, HYD93", "S1.a93", a93, {"read", "FILE", "--format", "a93"}, "records", "2"},
         {"Bathyra, grid", "g.asc", dir.read("ref/g.asc"), {"plot", "FILE", "--format", "asc"}, "plotted", "5"},
         {"grid header", "g.asc", dir.read("ref/g.asc"), {"grid-header", "FILE"}, "Numcols", "3"},
-        {"Rastova", "g.asc", dir.read("ref/g.asc"), {"grid-translate", "FILE", "--to", "xyz", "--out", "OUT.xyz",
-                                                      "--omit-empty"}, "cells", "5"},
+        {"Rastova",
+         "g.asc",
+         dir.read("ref/g.asc"),
+         {"grid-translate", "FILE", "--to", "xyz", "--out", "OUT.xyz", "--omit-empty"},
+         "cells",
+         "5"},
     };
     for (const Case& c : cases) {
         for (const bool marked : {false, true}) {
@@ -180,7 +206,8 @@ TEST(FieldTextFiles, GridHeadersSeparatedByTabsAreReadAsGdalReadsThem)
         const ProbeResult p = run_probe({"plot", dir.file(c.grid), "--format", c.format});
         ASSERT_EQ(p.status, 0) << p.err;
         EXPECT_EQ(p.value("plotted"), "5");
-        const ProbeResult t = run_probe({"grid-translate", dir.file(c.grid), "--to", "asc", "--out", dir.file("o.asc")});
+        const ProbeResult t = run_probe(
+            {"grid-translate", dir.file(c.grid), "--to", "asc", "--out", dir.file("o.asc")});
         ASSERT_EQ(t.status, 0) << t.err;
         const std::vector<GdalXyzCell> want = gdal_xyz_cells(dir.file(c.grid), dir.file("want.xyz"));
         const std::vector<GdalXyzCell> got = gdal_xyz_cells(dir.file("o.asc"), dir.file("got.xyz"));
@@ -218,8 +245,8 @@ TEST(FieldTextFiles, RefusalsNameTheFileTheRecordAndTheReason)
     }
     std::string badXyz;
     for (std::size_t i = 0; i < listed.rows.size(); ++i)
-        badXyz += (i == 2 ? std::string("-70.3 forty-five 3234.5") : listed.rows[i][0] + " " + listed.rows[i][1] + " " +
-                                                                        listed.rows[i][2]) +
+        badXyz += (i == 2 ? std::string("-70.3 forty-five 3234.5")
+                          : listed.rows[i][0] + " " + listed.rows[i][1] + " " + listed.rows[i][2]) +
                   "\n";
     // Records only, the third one's latitude spoiled.
     std::string badA77;
@@ -235,19 +262,39 @@ TEST(FieldTextFiles, RefusalsNameTheFileTheRecordAndTheReason)
         std::vector<std::string> said;  // each must be in the refusal (FILE: the path)
     };
     const std::vector<Case> cases = {
-        {"Bathyra, XYZ", "bad.xyz", badXyz, {"read", "FILE", "--format", "xya", "--param", "topo"},
+        {"Bathyra, XYZ",
+         "bad.xyz",
+         badXyz,
+         {"read", "FILE", "--format", "xya", "--param", "topo"},
          {"ERROR in Input Data File Read.  3", "FILE", "three numbers"}},
-        {"Bathyra, MGD77T", "bad.m77t", badM77t, {"read", "FILE", "--format", "m77t", "--param", "topo"},
+        {"Bathyra, MGD77T",
+         "bad.m77t",
+         badM77t,
+         {"read", "FILE", "--format", "m77t", "--param", "topo"},
          {"ERROR in Input Data File Read.  3", "FILE", "'4x.32345' is not a valid floating point value"}},
-        {"Bathyra, MGD77", "bad.a77", badA77, {"read", "FILE", "--format", "a77", "--param", "topo"},
+        {"Bathyra, MGD77",
+         "bad.a77",
+         badA77,
+         {"read", "FILE", "--format", "a77", "--param", "topo"},
          {"ERROR in Input Data File Read.  3", "FILE", "Bad MGD77 position: +4x32345"}},
-        {"Trakora, MGD77T", "bad.m77t", badM77t, {"trakora-read", "FILE"},
+        {"Trakora, MGD77T",
+         "bad.m77t",
+         badM77t,
+         {"trakora-read", "FILE"},
          {"ERROR in Input Data File Read: 3", "FILE", "'4x.32345' is not a valid floating point value"}},
-        {"Formelle, XYZ", "bad.xyz", badXyz, {"layers", "FILE", "--out", "DIR", "--params", "5"},
+        {"Formelle, XYZ",
+         "bad.xyz",
+         badXyz,
+         {"layers", "FILE", "--out", "DIR", "--params", "5"},
          {"in ASCII XYZ File at record 3", "(bad.xyz, line 3)"}},
-        {"Formelle, MGD77T", "bad.m77t", badM77t, {"layers", "FILE", "--out", "DIR", "--params", "5"},
+        {"Formelle, MGD77T",
+         "bad.m77t",
+         badM77t,
+         {"layers", "FILE", "--out", "DIR", "--params", "5"},
          {"'4x.32345' is not a valid floating point value", "(bad.m77t, line 5)"}},
-        {"Convira, XYZ", "bad.xyz", badXyz,
+        {"Convira, XYZ",
+         "bad.xyz",
+         badXyz,
          {"convert", "FILE", "--from", "xyz", "--to", "a93", "--out", "OUT.a93", "--param", "topo"},
          {"bad.xyz", "record 3"}},
     };

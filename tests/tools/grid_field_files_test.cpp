@@ -52,8 +52,8 @@ std::string reflowed(const std::string& gdalAsc, int perLine)
         std::istringstream words(line);
         std::string first;
         words >> first;
-        const bool cellLine = !first.empty() && (std::isdigit(static_cast<unsigned char>(first[0])) ||
-                                                 first[0] == '-' || first == "nan");
+        const bool cellLine = !first.empty() &&
+                              (std::isdigit(static_cast<unsigned char>(first[0])) || first[0] == '-' || first == "nan");
         if (!cellLine) {
             header += line + "\r\n";
             continue;
@@ -97,8 +97,9 @@ TEST(GridFieldFiles, NanCellsAndWrappedRowsAreReadAsGdalReadsThem)
     }
     const std::string gdalAsc = dir.read("nan.asc");
     ASSERT_NE(gdalAsc.find("NODATA_value  nan"), std::string::npos) << gdalAsc;
-    ASSERT_NE(gdalAsc.find("nan\n nan 2.5 "), std::string::npos) << "a first row beginning with a cell without a value\n"
-                                                               << gdalAsc;
+    ASSERT_NE(gdalAsc.find("nan\n nan 2.5 "), std::string::npos)
+        << "a first row beginning with a cell without a value\n"
+        << gdalAsc;
     // The same cells by hand: rows wrapped three cells to a line, and every
     // cell on one line.
     dir.write("wrapped.asc", reflowed(gdalAsc, 3));
@@ -193,9 +194,9 @@ TEST(GridFieldFiles, AProjectedGridIsRefusedWithItsOwnLimits)
     TempDir dir;
     dir.write("src.asc", "ncols 4\r\nnrows 3\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\n"
                          "1 2 3 4\r\n5 6 7 8\r\n9 10 11 12\r\n");
-    const CommandResult r =
-        run_command({"gdal_translate", "-q", "-of", "AAIGrid", "-a_srs", "EPSG:32611", "-a_ullr", "440720", "3750420",
-                     "441020", "3750195", dir.file("src.asc"), dir.file("utm.asc")});
+    const CommandResult r = run_command({"gdal_translate", "-q", "-of", "AAIGrid", "-a_srs", "EPSG:32611", "-a_ullr",
+                                         "440720", "3750420", "441020", "3750195", dir.file("src.asc"),
+                                         dir.file("utm.asc")});
     ASSERT_EQ(r.status, 0) << r.err;
     const GdalGrid g = gdalinfo(dir.file("utm.asc"));
     ASSERT_EQ(g.columns, 4);
@@ -277,10 +278,14 @@ TEST(GridFieldFiles, NoDataCellsAreThoseEqualToTheFilesOwnValue)
         // just beside the no-data value that is one.
         const std::string& n = c.noData;
         dir.write("src.asc", "ncols 4\r\nnrows 3\r\nxllcorner -70\r\nyllcorner 42\r\ncellsize 0.25\r\n"
-                             "NODATA_value " + n + "\r\n" +
-                             n + " 2.5 3 -4\r\n"
-                             "5 " + n + " 7.25 -9999\r\n"
-                             "-9998 11 12.5 " + n + "\r\n");
+                             "NODATA_value " +
+                                 n + "\r\n" + n +
+                                 " 2.5 3 -4\r\n"
+                                 "5 " +
+                                 n +
+                                 " 7.25 -9999\r\n"
+                                 "-9998 11 12.5 " +
+                                 n + "\r\n");
         std::vector<std::string> make = {"gdal_translate", "-q"};
         make.insert(make.end(), c.gdal.begin(), c.gdal.end());
         make.insert(make.end(), {dir.file("src.asc"), dir.file(c.name)});
@@ -326,8 +331,7 @@ TEST(GridFieldFiles, NoDataCellsAreThoseEqualToTheFilesOwnValue)
                       std::to_string(std::llround(cell.x * 1e6)) + ";";
         // The first cell with a value emptied and saved.
         script += "delete 2;save";
-        const ProbeResult e =
-            run_probe({"edit", input, "--format", c.format, "--keep-backup=no", script});
+        const ProbeResult e = run_probe({"edit", input, "--format", c.format, "--keep-backup=no", script});
         ASSERT_EQ(e.status, 0) << e.err << e.out;
         std::vector<std::string> labels;
         std::istringstream out(e.out);

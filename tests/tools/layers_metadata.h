@@ -20,8 +20,8 @@ namespace marvik::test {
 inline void layers_metadata_row(const std::string& file, const std::string& keyFolder, const std::string& points,
                                 OgrFeature& row)
 {
-    const ProbeResult layers =
-        run_probe({"layers", file, "--out", keyFolder, "--params", "5", "--layers", "points,meta", "--meta", "3,8"});
+    const ProbeResult layers = run_probe(
+        {"layers", file, "--out", keyFolder, "--params", "5", "--layers", "points,meta", "--meta", "3,8"});
     ASSERT_EQ(layers.status, 0) << layers.err;
     EXPECT_EQ(layers.value("points"), points);
     const std::string key = keyFolder.substr(keyFolder.find_last_of('/') + 1);

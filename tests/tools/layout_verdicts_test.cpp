@@ -150,11 +150,12 @@ TEST(LayoutVerdicts, AMinusSignOnAnyDegreePartMakesThePositionSouthOrWest)
         const char* s;
     };
     const Parts cases[] = {
-        {"-00", "30", "0"}, {"-45", "30", "36"}, {"00", "-30", "0"}, {"-000", "-00", "18"},
-        {"00", "00", "-36"}, {"0", "00", "-0"},  {"45", "30", "36"}, {"0", "0", "0"},
+        {"-00", "30", "0"},  {"-45", "30", "36"}, {"00", "-30", "0"}, {"-000", "-00", "18"},
+        {"00", "00", "-36"}, {"0", "00", "-0"},   {"45", "30", "36"}, {"0", "0", "0"},
     };
     auto model = [](const Parts& p) {
-        const double v = std::fabs(std::stod(p.d)) + std::fabs(std::stod(p.m)) / 60.0 + std::fabs(std::stod(p.s)) / 3600.0;
+        const double v = std::fabs(std::stod(p.d)) + std::fabs(std::stod(p.m)) / 60.0 +
+                         std::fabs(std::stod(p.s)) / 3600.0;
         return (p.d[0] == '-' || p.m[0] == '-' || p.s[0] == '-') ? -v : v;
     };
     std::string lines;
@@ -192,8 +193,10 @@ TEST(LayoutVerdicts, AMinusSignOnAnyDegreePartMakesThePositionSouthOrWest)
         split_delimited(line, f, "\t", true);
         plotted.emplace_back(std::stod(f[2]) / 1e6, std::stod(f[3]) / 1e6);
     }
-    const std::vector<std::string> gLat = written_values(dir.file("g.m77t"), 4), gLon = written_values(dir.file("g.m77t"), 5);
-    const std::vector<std::string> mLat = written_values(dir.file("m.m88t"), 3), mLon = written_values(dir.file("m.m88t"), 4);
+    const std::vector<std::string> gLat = written_values(dir.file("g.m77t"), 4),
+                                   gLon = written_values(dir.file("g.m77t"), 5);
+    const std::vector<std::string> mLat = written_values(dir.file("m.m88t"), 3),
+                                   mLon = written_values(dir.file("m.m88t"), 4);
     ASSERT_EQ(plotted.size(), std::size(cases));
     ASSERT_EQ(gLat.size(), std::size(cases));
     ASSERT_EQ(mLat.size(), std::size(cases));
@@ -217,15 +220,18 @@ TEST(LayoutVerdicts, GraveloTimesNeverReachMinute60)
     struct Case {
         const char* hms;
         const char* time;
-    } cases[] = {{"12,30,15", "1230.25"}, {"23,59,59.9999", "0000"}, {"23,59,59.996", "2359.9999"},
-                 {"09,59,59.9999", "1000"}, {"23,59,59.99", "2359.9998"}};
+    } cases[] = {{"12,30,15", "1230.25"},
+                 {"23,59,59.9999", "0000"},
+                 {"23,59,59.996", "2359.9999"},
+                 {"09,59,59.9999", "1000"},
+                 {"23,59,59.99", "2359.9998"}};
     std::string lines;
     for (const Case& c : cases) lines += std::string(c.hms) + ",45.5,-70.25,100\r\n";
     TempDir dir;
     const std::string data = dir.write("x.txt", lines);
-    const std::string opt = dir.write(
-        "x.opt77t", "inputFormat=1\r\nnumFormatFields=6\r\nHOUR_HH=\r\nMIN_MM=\r\nSEC_SS=\r\nLAT=\r\nLON=\r\n"
-                    "CORR_DEPTH_M_POS=\r\n");
+    const std::string opt =
+        dir.write("x.opt77t", "inputFormat=1\r\nnumFormatFields=6\r\nHOUR_HH=\r\nMIN_MM=\r\nSEC_SS=\r\nLAT=\r\nLON=\r\n"
+                              "CORR_DEPTH_M_POS=\r\n");
     const ProbeResult r = run_probe({"described-convert", "gravelo", opt, data, dir.file("g.m77t")});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> times = written_values(dir.file("g.m77t"), 3);

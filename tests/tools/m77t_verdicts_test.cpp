@@ -159,7 +159,8 @@ TEST(Mgd77tVerdicts, TextAfterTheLastFieldIsNotReadAndCopiesKeepIt)
     // GMT leaves the empty last columns out: they are put back first.
     const auto tabs = std::count(lines[3].begin(), lines[3].end(), '\t');
     ASSERT_LE(tabs, 25) << lines[3];
-    const std::string extended = lines[3] + std::string(static_cast<std::size_t>(25 - tabs), '\t') + "\tnot read\t-12.5";
+    const std::string extended = lines[3] + std::string(static_cast<std::size_t>(25 - tabs), '\t') +
+                                 "\tnot read\t-12.5";
     std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i) text += (i == 3 ? extended : lines[i]) + "\r\n";
     TempDir dir;
@@ -198,11 +199,13 @@ TEST(Mgd77tVerdicts, TextAfterTheLastFieldIsNotReadAndCopiesKeepIt)
     EXPECT_EQ(n, 3u);
 
     // A copy of every field into MGD77T: the line as it stands.
-    const ProbeResult copy = run_probe({"convert", file, "--from", "m77t", "--to", "m77t", "--out", dir.file("out/c.m77t")});
+    const ProbeResult copy = run_probe(
+        {"convert", file, "--from", "m77t", "--to", "m77t", "--out", dir.file("out/c.m77t")});
     ASSERT_EQ(copy.status, 0) << copy.err;
     const std::string copied = dir.read("out/c.m77t");
     EXPECT_NE(copied.find("\r\n" + extended + "\r\n"), std::string::npos) << copied;
-    for (const std::string& l : copy.values("listed")) EXPECT_EQ(l.find("beyond the last field"), std::string::npos) << l;
+    for (const std::string& l : copy.values("listed"))
+        EXPECT_EQ(l.find("beyond the last field"), std::string::npos) << l;
 
     // The layers take every point and say how many lines held more.
     const ProbeResult layers = run_probe({"layers", file, "--out", dir.file("KEY"), "--params", "5"});
@@ -230,9 +233,8 @@ TEST(Mgd77tVerdicts, TextAfterTheLastFieldIsNotReadAndCopiesKeepIt)
 TEST(Mgd77tVerdicts, GmtsHeaderAtTheTopIsTheSurveysMetadata)
 {
     REQUIRE_TOOL("gmt");
-    const std::string mgd77 =
-        mgd77_header_cards("4TST1    MGD77NGDC", std::string(18, ' ') + "R/V TESTER") +
-        mgd77_depth_records("TST1", {12345, 22345, 32345});
+    const std::string mgd77 = mgd77_header_cards("4TST1    MGD77NGDC", std::string(18, ' ') + "R/V TESTER") +
+                              mgd77_depth_records("TST1", {12345, 22345, 32345});
     const GmtConverted gmt = gmt_mgd77convert("TST1", mgd77, "am");
     ASSERT_EQ(gmt.run.status, 0) << gmt.run.err;
     ASSERT_EQ(gmt.bytes.rfind("SURVEY_ID\tFORMAT_77\t", 0), 0u) << "GMT writes its header at the top";
@@ -253,8 +255,8 @@ TEST(Mgd77tVerdicts, GmtsHeaderAtTheTopIsTheSurveysMetadata)
     // The converter's copy: its .h77t holds the header record GMT wrote
     // (less the NULs GMT leaves in fields it did not set), which GMT reads
     // as it reads its own file.
-    const ProbeResult copy =
-        run_probe({"convert", file, "--from", "m77t", "--to", "m77t", "--out", dir.file("out/TST1.m77t")});
+    const ProbeResult copy = run_probe(
+        {"convert", file, "--from", "m77t", "--to", "m77t", "--out", dir.file("out/TST1.m77t")});
     ASSERT_EQ(copy.status, 0) << copy.err;
     EXPECT_EQ(copy.value("records_in"), "3");
     std::istringstream gmtLines(gmt.bytes), copyLines(dir.read("out/TST1.h77t"));

@@ -171,7 +171,8 @@ TEST(Mgd77Verdicts, AFileWithItsHeaderCardsAtTheTopIsReadByEveryOutput)
     for (const char* to : {"xyz", "a93", "b93", "a77", "m77t"}) {
         SCOPED_TRACE(to);
         const std::string out = dir.file(std::string("out/TST1.") + (std::string(to) == "xyz" ? "xyz" : to));
-        const ProbeResult r = run_probe({"convert", file, "--from", "a77", "--to", to, "--out", out, "--param", "topo"});
+        const ProbeResult r = run_probe(
+            {"convert", file, "--from", "a77", "--to", to, "--out", out, "--param", "topo"});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.value("records_in"), "3");
         if (std::string(to) == "xyz") {

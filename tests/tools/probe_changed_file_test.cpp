@@ -210,17 +210,17 @@ TEST(ProbeChangedFile, ARefusedSaveSavesTheFileAsReadWithTheEditsUnderANewName)
                 auto args = [&](const std::string& file, const std::string& script, std::vector<std::string> extra) {
                     std::vector<std::string> a =
                         trakora ? std::vector<std::string>{"trakora-edit", file, "--keep-backup=no"}
-                                : std::vector<std::string>{"edit", file, "--format", kind.format, "--param", kind.param,
-                                                           "--keep-backup=no"};
+                                : std::vector<std::string>{"edit",    file,       "--format",        kind.format,
+                                                           "--param", kind.param, "--keep-backup=no"};
                     a.insert(a.end(), extra.begin(), extra.end());
                     a.push_back(script);
                     return a;
                 };
                 const ProbeResult expected = run_probe(args(ref, "delete 5;save" + more, {}), trakora_user(dir));
                 ASSERT_EQ(expected.status, 0) << expected.out << expected.err;
-                const ProbeResult r =
-                    run_probe(args(path, change_script(dir, change) + more, {"--as-read=yes", "--save-as=" + fresh}),
-                              trakora_user(dir));
+                const ProbeResult r = run_probe(args(path, change_script(dir, change) + more,
+                                                     {"--as-read=yes", "--save-as=" + fresh}),
+                                                trakora_user(dir));
                 EXPECT_EQ(r.status, 0) << r.out << r.err;
                 EXPECT_NE(r.out.find(std::string(changedSinceOpened) +
                                      " |  | Save the file as it was read, with your changes, under a new name?"),
@@ -377,8 +377,8 @@ TEST(ProbeChangedFile, ABackupChangedDuringTheSaveIsKeptAndTheUserTold)
         env.push_back("MARVIK_SAVE_HOLD=" + hold);
         const std::vector<std::string> args =
             c.trakora ? std::vector<std::string>{"trakora-edit", path, "--keep-backup=no", "delete 5;save"}
-                      : std::vector<std::string>{"edit", path, "--format", c.kind.format, "--param", c.kind.param,
-                                                 "--keep-backup=no", "delete 5;save"};
+                      : std::vector<std::string>{"edit",    path,         "--format",         c.kind.format,
+                                                 "--param", c.kind.param, "--keep-backup=no", "delete 5;save"};
         auto save = std::async(std::launch::async, [&] { return run_probe(args, env); });
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!std::filesystem::exists(hold + ".held") && std::chrono::steady_clock::now() < until)
@@ -455,7 +455,7 @@ TEST(ProbeSaveLog, ASaveKilledInItsCommitLeavesNoEntryAndASaveLeavesOne)
         const std::vector<std::string> env = trakora_user(dir);
         const std::vector<std::string> args =
             c.trakora ? std::vector<std::string>{"trakora-edit", path, "--keep-backup=no", "delete 5;save"}
-                      : std::vector<std::string>{"edit", path, "--format", c.kind.format, "--keep-backup=no",
+                      : std::vector<std::string>{"edit",         path, "--format", c.kind.format, "--keep-backup=no",
                                                  "delete 5;save"};
         ASSERT_TRUE(kill_in_commit(dir, args, env));
         EXPECT_EQ(dir.read(c.kind.name), original) << "the killed save changed nothing";

@@ -234,8 +234,8 @@ TEST(ProbeEdit, IdentifyEditDeleteUndoAdd)
 TEST(ProbeEdit, EditPartTypesOverOnePartOfTheBox)
 {
     TempDir dir;
-    const std::string path =
-        dir.write("d.a93", a93_line("S1", 45000000, -70000000, 1234) + a93_line("S1", 45100000, -69900000, 1240));
+    const std::string path = dir.write("d.a93", a93_line("S1", 45000000, -70000000, 1234) +
+                                                    a93_line("S1", 45100000, -69900000, 1240));
     auto r = run_probe({"edit", path, "--format", "A93", "--keep-backup=no", "edit-part 2 4  -150.5 ;save"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.value("box"), "S1 | 45.100000 | -69.900000 | -124.0 | 0 | 711");

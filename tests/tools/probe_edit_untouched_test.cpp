@@ -101,8 +101,9 @@ std::string a77_numbers(std::string line)
 {
     for (auto [at, width] : {std::pair{45, 6}, {35, 9}, {27, 8}})
         line.replace(static_cast<std::size_t>(at), static_cast<std::size_t>(width),
-                     "<" + std::to_string(std::stol(line.substr(static_cast<std::size_t>(at),
-                                                                static_cast<std::size_t>(width)))) +
+                     "<" +
+                         std::to_string(
+                             std::stol(line.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(width)))) +
                          ">");
     return line;
 }
@@ -114,13 +115,13 @@ struct EditCase {
     Kind kind;
     const char* param;
     std::string script;
-    const char* box;               // what the box of the record showed first
-    std::size_t row;               // the touched record (from 0)
+    const char* box;                                           // what the box of the record showed first
+    std::size_t row;                                           // the touched record (from 0)
     std::vector<std::pair<std::size_t, std::string>> touched;  // columns the edit sets (TAB formats)
     std::vector<std::pair<std::size_t, std::string>> fixed;    // MGD77: 0-based column and the text there
-    const char* gmtColumns;        // mgd77list columns of the touched record, or empty
+    const char* gmtColumns;                                    // mgd77list columns of the touched record, or empty
     std::vector<std::string> gmtRow;
-    const char* notLogged;         // a text the change log must not hold
+    const char* notLogged;  // a text the change log must not hold
 };
 
 std::string input_of(Kind k)
@@ -165,8 +166,8 @@ void run_case(const EditCase& c)
     TempDir dir;
     const std::string input = input_of(c.kind);
     const std::string path = dir.write(file_of(c.kind), input);
-    const auto r = run_probe({"edit", path, "--format", format_of(c.kind), "--param", c.param, "--keep-backup=no",
-                              c.script + ";save"});
+    const auto r = run_probe(
+        {"edit", path, "--format", format_of(c.kind), "--param", c.param, "--keep-backup=no", c.script + ";save"});
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     if (*c.box) {
         EXPECT_EQ(r.value("box"), c.box);
@@ -251,23 +252,84 @@ TEST(ProbeEditUntouched, QualityCodeOrPositionLeavesTheValue)
 {
     REQUIRE_TOOL("gmt");
     const std::vector<EditCase> cases = {
-        {"MGD77T depth, bathymetry code only", Kind::m77t, "TOPO", "edit-part 2 6 3",
-         "CRUISE1 | 41.510000 | -69.240000 | -1913.21 |  | ", 1, {{12, "3"}}, {}, "depth,twt,lat,lon",
-         {"1913.21", "2.55095", "41.51", "-69.24"}, "Changed Corrected Depth"},
-        {"MGD77T depth, longitude only", Kind::m77t, "TOPO", "edit-part 2 3 -69.3", "", 1, {{5, "-69.3"}}, {},
-         "depth,twt,lat,lon", {"1913.21", "2.55095", "41.51", "-69.3"}, "1913.2\r\n"},
-        {"MGD77T travel time, latitude only", Kind::m77t, "TTIME", "edit-part 2 2 41.6", "", 1, {{4, "41.6"}}, {},
-         "depth,twt,lat,lon", {"1913.21", "2.55095", "41.6", "-69.24"}, "2.5509\r\n"},
-        {"MGD77T total field, navigation code only", Kind::m77t, "TOTMAG", "edit-part 2 5 1", "", 1, {{7, "1"}}, {},
-         "mtf1,nqc", {"50844.43", "1"}, "Total Field Magnetics"},
-        {"MGD77 travel time, navigation code only", Kind::a77, "TTIME", "edit-part 2 5 5", "", 1, {}, {{119, "5"}},
-         "twt,lat,lon,nqc", {"2.493", "-45.001", "-70", "5"}, "Travel Time"},
-        {"MGD77 travel time, latitude only", Kind::a77, "TTIME", "edit-part 2 2 -45.5", "", 1, {},
-         {{27, "-4550000"}}, "twt,lat,lon", {"2.493", "-45.5", "-70"}, "2.4931"},
-        {"MAG88T total field, quality code only", Kind::m88t, "TOTMAG", "edit-part 2 6 2",
-         "AIR1 | 41.501000 | -69.250000 | 50844.43 |  | ", 1, {{24, "2"}}, {}, "", {}, "Mag Tot Field Observed"},
-        {"HYD93 depth, carto code only", Kind::a93, "TOPO", "edit-part 2 6 712", "", 1, {}, {{33, "0712"}}, "", {},
-         ""},
+        {"MGD77T depth, bathymetry code only",
+         Kind::m77t,
+         "TOPO",
+         "edit-part 2 6 3",
+         "CRUISE1 | 41.510000 | -69.240000 | -1913.21 |  | ",
+         1,
+         {{12, "3"}},
+         {},
+         "depth,twt,lat,lon",
+         {"1913.21", "2.55095", "41.51", "-69.24"},
+         "Changed Corrected Depth"},
+        {"MGD77T depth, longitude only",
+         Kind::m77t,
+         "TOPO",
+         "edit-part 2 3 -69.3",
+         "",
+         1,
+         {{5, "-69.3"}},
+         {},
+         "depth,twt,lat,lon",
+         {"1913.21", "2.55095", "41.51", "-69.3"},
+         "1913.2\r\n"},
+        {"MGD77T travel time, latitude only",
+         Kind::m77t,
+         "TTIME",
+         "edit-part 2 2 41.6",
+         "",
+         1,
+         {{4, "41.6"}},
+         {},
+         "depth,twt,lat,lon",
+         {"1913.21", "2.55095", "41.6", "-69.24"},
+         "2.5509\r\n"},
+        {"MGD77T total field, navigation code only",
+         Kind::m77t,
+         "TOTMAG",
+         "edit-part 2 5 1",
+         "",
+         1,
+         {{7, "1"}},
+         {},
+         "mtf1,nqc",
+         {"50844.43", "1"},
+         "Total Field Magnetics"},
+        {"MGD77 travel time, navigation code only",
+         Kind::a77,
+         "TTIME",
+         "edit-part 2 5 5",
+         "",
+         1,
+         {},
+         {{119, "5"}},
+         "twt,lat,lon,nqc",
+         {"2.493", "-45.001", "-70", "5"},
+         "Travel Time"},
+        {"MGD77 travel time, latitude only",
+         Kind::a77,
+         "TTIME",
+         "edit-part 2 2 -45.5",
+         "",
+         1,
+         {},
+         {{27, "-4550000"}},
+         "twt,lat,lon",
+         {"2.493", "-45.5", "-70"},
+         "2.4931"},
+        {"MAG88T total field, quality code only",
+         Kind::m88t,
+         "TOTMAG",
+         "edit-part 2 6 2",
+         "AIR1 | 41.501000 | -69.250000 | 50844.43 |  | ",
+         1,
+         {{24, "2"}},
+         {},
+         "",
+         {},
+         "Mag Tot Field Observed"},
+        {"HYD93 depth, carto code only", Kind::a93, "TOPO", "edit-part 2 6 712", "", 1, {}, {{33, "0712"}}, "", {}, ""},
     };
     for (const EditCase& c : cases) run_case(c);
 }
@@ -280,12 +342,39 @@ TEST(ProbeEditUntouched, ValuesWithNinesAreValues)
 {
     REQUIRE_TOOL("gmt");
     const std::vector<EditCase> cases = {
-        {"MGD77T total field added", Kind::m77t, "TOTMAG",
-         "add CRUISE1 | 41.53 | -69.22 | 49999.99 |  |  | EOF", "", 3, {}, {}, "", {}, ""},
-        {"MGD77T depth added", Kind::m77t, "TOPO", "add CRUISE1 | 41.53 | -69.22 | -9999.99 |  |  | EOF", "", 3,
-         {}, {}, "", {}, ""},
-        {"MGD77T depth edited", Kind::m77t, "TOPO", "edit-part 2 4 -9999.99", "", 1, {{9, "9999.99"}}, {},
-         "depth,twt,lat,lon", {"9999.99", "2.55095", "41.51", "-69.24"}, ""},
+        {"MGD77T total field added",
+         Kind::m77t,
+         "TOTMAG",
+         "add CRUISE1 | 41.53 | -69.22 | 49999.99 |  |  | EOF",
+         "",
+         3,
+         {},
+         {},
+         "",
+         {},
+         ""},
+        {"MGD77T depth added",
+         Kind::m77t,
+         "TOPO",
+         "add CRUISE1 | 41.53 | -69.22 | -9999.99 |  |  | EOF",
+         "",
+         3,
+         {},
+         {},
+         "",
+         {},
+         ""},
+        {"MGD77T depth edited",
+         Kind::m77t,
+         "TOPO",
+         "edit-part 2 4 -9999.99",
+         "",
+         1,
+         {{9, "9999.99"}},
+         {},
+         "depth,twt,lat,lon",
+         {"9999.99", "2.55095", "41.51", "-69.24"},
+         ""},
         {"HYD93 depth edited", Kind::a93, "TOPO", "edit-part 2 4 -9999.9", "", 1, {}, {{27, " 99999"}}, "", {}, ""},
     };
     for (const EditCase& c : cases) {

@@ -151,8 +151,8 @@ TEST(ProbeInterruptedShapefile, AKillAtAnyStepOfItsCommitLeavesTheNextRunNoMixed
     for (int g : {0, 1}) {
         std::string m77t = m77t_title();
         for (int i = 0; i < 3 + 2 * g; ++i)
-            m77t += m77t_point(g ? "NEW1" : "OLD1", "45." + std::to_string(10 + 3 * i + g), "-70." + std::to_string(20 + i),
-                               std::to_string(1000 + i + 10 * g));
+            m77t += m77t_point(g ? "NEW1" : "OLD1", "45." + std::to_string(10 + 3 * i + g),
+                               "-70." + std::to_string(20 + i), std::to_string(1000 + i + 10 * g));
         src.write("gen" + std::to_string(g) + "/key/S1.m77t", m77t);
     }
 
@@ -160,8 +160,10 @@ TEST(ProbeInterruptedShapefile, AKillAtAnyStepOfItsCommitLeavesTheNextRunNoMixed
     const std::vector<Writer> writers = {
         {"Convira",
          [&](int g, const std::string& out) {
-             return std::vector<std::string>{
-                 "convert", src.file(g ? "new.a93" : "old.a93"), "--from", "a93", "--to", "shp", "--out", out + "/p.shp"};
+             return std::vector<std::string>{"convert", src.file(g ? "new.a93" : "old.a93"),
+                                             "--from",  "a93",
+                                             "--to",    "shp",
+                                             "--out",   out + "/p.shp"};
          },
          "p.shp", "Survey_Id"},
         {"Litora, one set",
@@ -173,15 +175,17 @@ TEST(ProbeInterruptedShapefile, AKillAtAnyStepOfItsCommitLeavesTheNextRunNoMixed
          "c.shp", "ID"},
         {"Litora, a set for each kind",
          [&](int g, const std::string& out) {
-             std::vector<std::string> a{"coast-export", "--view", "10000000,0,0,10000000", "--format", "shp",
-                                        "--out",        out + "/c.shp", "--shp"};
-             for (const std::string& kind : kinds) a.push_back(src.file("kinds" + std::to_string(g) + "/" + kind + ".shp"));
+             std::vector<std::string> a{"coast-export", "--view", "10000000,0,0,10000000", "--format",
+                                        "shp",          "--out",  out + "/c.shp",          "--shp"};
+             for (const std::string& kind : kinds)
+                 a.push_back(src.file("kinds" + std::to_string(g) + "/" + kind + ".shp"));
              return a;
          },
          "c_shore.shp", "ID"},
         {"Formelle",
          [&](int g, const std::string& out) {
-             return std::vector<std::string>{"layers", src.file("gen" + std::to_string(g) + "/key/S1.m77t"), "--out", out,
+             return std::vector<std::string>{"layers",   src.file("gen" + std::to_string(g) + "/key/S1.m77t"),
+                                             "--out",    out,
                                              "--params", "5"};
          },
          "key.shp", "Survey_Id"},
@@ -189,20 +193,20 @@ TEST(ProbeInterruptedShapefile, AKillAtAnyStepOfItsCommitLeavesTheNextRunNoMixed
     const std::vector<Reader> readers = {
         {"the coastline export's input",
          [&](const std::string& shp, const std::string& root) {
-             return std::vector<std::string>{"coast-export", "--view", view, "--format", "gmt", "--out", root + "/read.gmt",
-                                             "--shp",        shp};
+             return std::vector<std::string>{"coast-export", "--view",           view,    "--format", "gmt",
+                                             "--out",        root + "/read.gmt", "--shp", shp};
          },
          "read.gmt"},
         {"the map's coastline layer",
          [&](const std::string& shp, const std::string& root) {
-             return std::vector<std::string>{"render", "--view", view, "--size", "400x300", "--out", root + "/read.png",
-                                             "--shp",  shp};
+             return std::vector<std::string>{"render", "--view",           view,    "--size", "400x300",
+                                             "--out",  root + "/read.png", "--shp", shp};
          },
          "read.png"},
         {"the map's imported boundaries",
          [&](const std::string& shp, const std::string& root) {
-             return std::vector<std::string>{"render",       "--view", view, "--size", "400x300", "--out",
-                                             root + "/read.png", "--boundaries", shp};
+             return std::vector<std::string>{"render", "--view",           view,           "--size", "400x300",
+                                             "--out",  root + "/read.png", "--boundaries", shp};
          },
          "read.png"},
     };
@@ -236,8 +240,9 @@ TEST(ProbeInterruptedShapefile, AKillAtAnyStepOfItsCommitLeavesTheNextRunNoMixed
             ASSERT_NE(ogr[s].first, ogr[s].second) << s;
         }
         std::vector<std::pair<std::string, std::string>> readings;
-        for (const Reader& r : all) readings.emplace_back(read_with(r, was.path().string(), w.first),
-                                                          read_with(r, fresh.path().string(), w.first));
+        for (const Reader& r : all)
+            readings.emplace_back(read_with(r, was.path().string(), w.first),
+                                  read_with(r, fresh.path().string(), w.first));
 
         // One kill at `step`, then the next run: the writer again (-1) or
         // reader `next`. True when the run got past its last step.
@@ -247,8 +252,8 @@ TEST(ProbeInterruptedShapefile, AKillAtAnyStepOfItsCommitLeavesTheNextRunNoMixed
             TempDir dir;
             fs::create_directories(dir.file("out"));
             for (const auto& [name, bytes] : wasFiles) dir.write("out/" + name, bytes);
-            const ProbeResult k =
-                run_probe(w.args(1, dir.file("out")), {"MARVIK_KILL_AT_COMMIT_STEP=" + std::to_string(step)});
+            const ProbeResult k = run_probe(w.args(1, dir.file("out")),
+                                            {"MARVIK_KILL_AT_COMMIT_STEP=" + std::to_string(step)});
             if (k.status != -1) {
                 // The run got past its last step: it wrote the new sets.
                 EXPECT_EQ(k.status, 0) << k.out << k.err;
@@ -271,9 +276,10 @@ TEST(ProbeInterruptedShapefile, AKillAtAnyStepOfItsCommitLeavesTheNextRunNoMixed
             } else {
                 const auto& [fromOld, fromNew] = readings[static_cast<std::size_t>(next)];
                 const std::string got = read_with(all[static_cast<std::size_t>(next)], dir.path().string(), w.first);
-                EXPECT_TRUE(got == fromOld || got == fromNew)
-                    << "read from a mixed set:\n" << got << "\nthe old set gives:\n" << fromOld
-                    << "\nthe new set gives:\n" << fromNew;
+                EXPECT_TRUE(got == fromOld || got == fromNew) << "read from a mixed set:\n"
+                                                              << got << "\nthe old set gives:\n"
+                                                              << fromOld << "\nthe new set gives:\n"
+                                                              << fromNew;
             }
             const auto now = files_in(dir.file("out"));
             for (const std::string& s : stems) {
@@ -281,9 +287,10 @@ TEST(ProbeInterruptedShapefile, AKillAtAnyStepOfItsCommitLeavesTheNextRunNoMixed
                 EXPECT_TRUE(a == o || a == n) << [&] {
                     std::string t = "a mixed set " + s + ":";
                     for (const auto& [name, bytes] : a)
-                        t += " " + name + (o.count(name) && o.at(name) == bytes   ? " (old)"
-                                           : n.count(name) && n.at(name) == bytes ? " (new)"
-                                                                                  : " (other)");
+                        t += " " + name +
+                             (o.count(name) && o.at(name) == bytes   ? " (old)"
+                              : n.count(name) && n.at(name) == bytes ? " (new)"
+                                                                     : " (other)");
                     return t;
                 }();
                 if (next < 0 && ogr.count(s)) {

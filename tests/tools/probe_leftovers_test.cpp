@@ -77,9 +77,12 @@ TEST(ProbeLeftovers, TheNextRunThatReadsInTheFolderRemovesWhatDeadRunsLeftThere)
 {
     const std::string dead = std::to_string(ended_process_id()), live = std::to_string(::getpid());
     const std::vector<std::string> stale = {
-        ".d.a93.saving-" + dead + "-Ab12Cd",           ".d.a93.saving-" + dead + "-Ab12Cd.old",
-        ".t.m77t.saving-" + dead + "-Cd34Ef",          ".c_shore.saving-" + dead + "-Gh56Ij",
-        ".c_shore.saving-" + dead + "-Gh56Ij.dbf",     ".c_shore.saving-" + dead + "-Gh56Ij.shp",
+        ".d.a93.saving-" + dead + "-Ab12Cd",
+        ".d.a93.saving-" + dead + "-Ab12Cd.old",
+        ".t.m77t.saving-" + dead + "-Cd34Ef",
+        ".c_shore.saving-" + dead + "-Gh56Ij",
+        ".c_shore.saving-" + dead + "-Gh56Ij.dbf",
+        ".c_shore.saving-" + dead + "-Gh56Ij.shp",
         ".~layer~" + dead + "_3.shp",
     };
     const std::set<std::string> kept = {".d.a93.saving-" + live + "-Kl78Mn", ".notes", ".g.asc.saving-x"};
@@ -90,8 +93,9 @@ TEST(ProbeLeftovers, TheNextRunThatReadsInTheFolderRemovesWhatDeadRunsLeftThere)
         {"Bathyra's read", {"read", "@d.a93", "--format", "a93"}},
         {"Trakora's read", {"trakora-read", "@t.m77t"}},
         {"a grid's header", {"grid-header", "@g.asc"}},
-        {"a coastline shapefile", {"coast-export", "--view", "10000000,0,0,10000000", "--format", "gmt", "--out",
-                                   "@../elsewhere/c.gmt", "--shp", "@c.shp"}},
+        {"a coastline shapefile",
+         {"coast-export", "--view", "10000000,0,0,10000000", "--format", "gmt", "--out", "@../elsewhere/c.gmt", "--shp",
+          "@c.shp"}},
         {"Bathyra's shapefile data", {"plot", "@c.shp", "--format", "SHP", "--param", "ID"}},
         {"Convira's input", {"convert", "@d.a93", "--from", "a93", "--to", "m77t", "--out", "@../elsewhere/d.m77t"}},
         {"Formelle's input", {"layers", "@t.m77t", "--out", "@../elsewhere"}},
@@ -102,9 +106,11 @@ TEST(ProbeLeftovers, TheNextRunThatReadsInTheFolderRemovesWhatDeadRunsLeftThere)
         fs::create_directories(dir.file("data"));
         fs::create_directories(dir.file("elsewhere"));
         dir.write("data/d.a93", a93_line("S1", 45000000, -70000000, 1234) + a93_line("S1", 45100000, -69000000, 1240));
-        dir.write("data/t.m77t", m77t_title() + m77t_point("S1", "45.1", "-70.1", "100") + m77t_point("S1", "45.2", "-70.2", "110"));
-        dir.write("data/g.asc", "ncols 2\r\nnrows 2\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\nNODATA_value -9999\r\n"
-                                "1 2\r\n3 4\r\n");
+        dir.write("data/t.m77t",
+                  m77t_title() + m77t_point("S1", "45.1", "-70.1", "100") + m77t_point("S1", "45.2", "-70.2", "110"));
+        dir.write("data/g.asc",
+                  "ncols 2\r\nnrows 2\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\nNODATA_value -9999\r\n"
+                  "1 2\r\n3 4\r\n");
         ShapeFixture lines;
         lines.shapes = {{{{1, 1}, {2, 2}}}};
         lines.ids = {1};
@@ -133,10 +139,14 @@ TEST(ProbeLeftovers, ReopeningTheFileOfAKilledSaveRemovesItsTemporary)
         std::string text;
         std::vector<std::string> save, reopen;  // "@" stands for the data file
     } cases[] = {
-        {"Bathyra", "d.a93", a93_line("S1", 45000000, -70000000, 1234) + a93_line("S1", 45100000, -69000000, 1240),
+        {"Bathyra",
+         "d.a93",
+         a93_line("S1", 45000000, -70000000, 1234) + a93_line("S1", 45100000, -69000000, 1240),
          {"edit", "@", "--format", "A93", "--keep-backup=no", "delete 1;save"},
          {"read", "@", "--format", "a93"}},
-        {"Trakora", "t.m77t", m77t_title() + m77t_point("S1", "45.1", "-70.1", "100") + m77t_point("S1", "45.2", "-70.2", "110"),
+        {"Trakora",
+         "t.m77t",
+         m77t_title() + m77t_point("S1", "45.1", "-70.1", "100") + m77t_point("S1", "45.2", "-70.2", "110"),
          {"trakora-edit", "@", "--keep-backup=no", "delete 1;save"},
          {"trakora-read", "@"}},
     };
@@ -146,7 +156,8 @@ TEST(ProbeLeftovers, ReopeningTheFileOfAKilledSaveRemovesItsTemporary)
         fs::create_directories(dir.file("data"));
         const std::string path = dir.write("data/" + std::string(c.name), c.text);
         // The plotter's window under the probe reads settings of a user of its own.
-        dir.write("user/MARVIK-NG/marvik-ng.ini", "[General]\r\nVERSION=1.0\r\nUSER=user\r\n[Options]\r\nUSECOAST=NONE\r\n");
+        dir.write("user/MARVIK-NG/marvik-ng.ini",
+                  "[General]\r\nVERSION=1.0\r\nUSER=user\r\n[Options]\r\nUSECOAST=NONE\r\n");
         auto with_path = [&](std::vector<std::string> args) {
             for (std::string& a : args)
                 if (a == "@") a = path;

@@ -248,10 +248,15 @@ TEST(ProbeCoastExport, ShippedShorelinesHoldEveryPolygonGmtCoastGives)
         const std::vector<Point> want = inside(c, gmt.out);
         ASSERT_GT(want.size(), 4u) << gmt.out;
         const std::string out = dir.file(std::string("shore_") + c.resolution + ".gmt");
-        std::vector<std::string> args = {"coast-export", "--view",
+        std::vector<std::string> args = {"coast-export",
+                                         "--view",
                                          md(c.north) + "," + md(c.south) + "," + md(c.west) + "," + md(c.east) +
                                              (c.east > 180 ? ",360" : ""),
-                                         "--format", "gmt", "--out", out, "--shp"};
+                                         "--format",
+                                         "gmt",
+                                         "--out",
+                                         out,
+                                         "--shp"};
         for (int level = 1; level <= c.levels; ++level)
             args.push_back(coastlines + "/GSHHS_shp/" + c.resolution + "/GSHHS_" + c.resolution + "_L" +
                            std::to_string(level) + ".shp");

@@ -174,11 +174,13 @@ TEST(ProbeQuarionDownload, OnlyTheSurveysOwnFilesAreKept)
         {"a record, then an error page", "m1.m77t", Reply{f.data("M1", 1) + page},
          "line 3 is no MGD77T record (no TAB-separated fields)"},
         {"whole data, no length said", "m1.m77t", unannounced(whole), ""},
-        {"whole data in chunks", "m1.m77t", [&] {
+        {"whole data in chunks", "m1.m77t",
+         [&] {
              Reply r{whole};
              r.chunked = true;
              return r;
-         }(), ""},
+         }(),
+         ""},
         {"data without a title line", "m1.m77t", Reply{whole.substr(whole.find('\n') + 1)}, ""},
         {"an error page as header", "m1.h77t", Reply{page}, "an HTML page, not a header"},
         {"an empty header", "m1.h77t", Reply{""}, "the file is empty"},
@@ -401,8 +403,9 @@ struct MasterFixture {
     ProbeResult run(const std::string& key, const std::string& save, const std::string& format,
                     bool airborne = false) const
     {
-        std::vector<std::string> args{"quarion-download", app, search, key, "master=" + master, "save=" + save,
-                                      "format=" + format, "area=40,-40,0,60"};
+        std::vector<std::string> args{
+            "quarion-download", app, search, key, "master=" + master, "save=" + save, "format=" + format,
+            "area=40,-40,0,60"};
         if (format == "xyz") args.push_back("params=0");
         if (airborne) args.push_back("--airborne");
         return run_probe(args);
@@ -441,15 +444,16 @@ TEST(ProbeQuarionDownload, EveryDownloadOptionWritesIntoAFolderItMakes)
                                                               : "MGD77T";
                 const std::string ext = kind == "XYZ" ? ".xyz" : kind == "MGD77T" ? ".m77t" : ".m88t";
                 const std::string folder = f.search + "/" + key + "/" + kind + "_" + key + "/";
-                const std::vector<std::string> lids =
-                    airborne ? std::vector<std::string>{"a1"} : std::vector<std::string>{"m1", "m2", "m3"};
+                const std::vector<std::string> lids = airborne ? std::vector<std::string>{"a1"}
+                                                               : std::vector<std::string>{"m1", "m2", "m3"};
                 if (save == "single")
                     EXPECT_TRUE(fs::is_regular_file(
                         folder + (own ? kind + "_" : std::string(airborne ? "AEROMAG_" : "MARINE_")) + key + ext))
                         << r.out;
                 else
                     for (const std::string& lid : lids) EXPECT_TRUE(fs::is_regular_file(folder + lid + ext)) << lid;
-                const std::string ownFolder = f.search + "/" + key + "/" + (airborne ? "MAG88T_" : "MGD77T_") + key + "/";
+                const std::string ownFolder = f.search + "/" + key + "/" + (airborne ? "MAG88T_" : "MGD77T_") + key +
+                                              "/";
                 for (const std::string& lid : lids) {
                     EXPECT_TRUE(fs::is_regular_file(ownFolder + lid + (airborne ? ".h88t" : ".h77t")));
                     EXPECT_TRUE(fs::is_regular_file(ownFolder + lid + "_plot.pdf"));
@@ -482,7 +486,8 @@ TEST(ProbeQuarionDownload, DamagedMasterFilesFailWithTheirReason)
          "its last line is incomplete (the file is cut short)"},
         {"data cut at a line end", "mgd77/m2.m77t", data.substr(0, data.rfind('\n', data.size() - 3) + 1),
          "it holds 3 records where the inventory gives 4"},
-        {"a page after the records", "mgd77/m2.m77t", data + page, "line 6 is no MGD77T record (no TAB-separated fields)"},
+        {"a page after the records", "mgd77/m2.m77t", data + page,
+         "line 6 is no MGD77T record (no TAB-separated fields)"},
         {"header made a web page", "mgd77/m2.h77t", page, "an HTML page, not a header"},
         {"quick plot cut to 300 bytes", "m2_plot.pdf", MasterFixture::pdf("M2").substr(0, 300),
          "the PDF is cut short (no %%EOF at its end)"},

@@ -107,16 +107,15 @@ TEST(ProbeRead, OnePointBoxStaysOnTheGlobe)
             const std::string top = std::to_string(std::min(90000000, lat + 10000)),
                               bottom = std::to_string(std::max(-90000000, lat - 10000));
             const std::string bounds = top + "," + bottom + ",-70010000,-69990000";
-            for (const auto& [file, format] : {std::pair{dir.write("p.a93", p1_line(lat, -70000000, 100, 711)), "a93"},
-                                               std::pair{xyz, "xya"}}) {
+            for (const auto& [file, format] :
+                 {std::pair{dir.write("p.a93", p1_line(lat, -70000000, 100, 711)), "a93"}, std::pair{xyz, "xya"}}) {
                 const ProbeResult r = run_probe({"read", file, "--format", format});
                 ASSERT_EQ(r.status, 0) << r.err;
                 EXPECT_EQ(r.value("bounds"), bounds) << format;
             }
         }
         // Formelle pads by 1,000 micro-degrees.
-        const ProbeResult layers =
-            run_probe({"layers", xyz, "--out", dir.file(""), "--params", "5", "--xyz", "ascii"});
+        const ProbeResult layers = run_probe({"layers", xyz, "--out", dir.file(""), "--params", "5", "--xyz", "ascii"});
         ASSERT_EQ(layers.status, 0) << layers.err;
         const std::string area = " " + std::to_string(std::min(90000000, lat + 1000)) + " " +
                                  std::to_string(std::max(-90000000, lat - 1000)) + " -70001000 -69999000 ";
@@ -156,8 +155,8 @@ TEST(ProbeRead, ReportSaysHowManyMarkersAreShown)
         ASSERT_EQ(r.status, 0) << r.err;
         const int shown = std::stoi(r.value("markers"));
         EXPECT_LE(shown, c.counted);
-        const std::string note =
-            shown < c.counted ? " (Only " + std::to_string(shown) + " Markers Shown)" : std::string(" are MARKERED!");
+        const std::string note = shown < c.counted ? " (Only " + std::to_string(shown) + " Markers Shown)"
+                                                   : std::string(" are MARKERED!");
         EXPECT_EQ(r.value("report"), "\\n\\n" + std::to_string(c.counted) + c.line + note);
     }
 }

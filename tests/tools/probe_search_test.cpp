@@ -178,8 +178,7 @@ TEST(ProbeSearch, ABoxInsideTheAreaIsSelectedAcrossTheDateLine)
         {"area=90,-90,0,360", "matches=3\nsurvey=N1\nsurvey=N2\nsurvey=P1\n"},
         {"area=-10,-30,170,-160", "matches=2\nsurvey=N1\nsurvey=N2\n"},
         {"area=-10,-30,-180,-160", "matches=1\nsurvey=N2\n"},
-        {"view=90,-90,-180,180",
-         "matches=3\nsurvey=N1\nsurvey=N2\nsurvey=P1\ninview=N1\ninview=N2\ninview=P1\n"},
+        {"view=90,-90,-180,180", "matches=3\nsurvey=N1\nsurvey=N2\nsurvey=P1\ninview=N1\ninview=N2\ninview=P1\n"},
         {"view=90,-90,0,360", "matches=3\nsurvey=N1\nsurvey=N2\nsurvey=P1\ninview=N1\ninview=N2\ninview=P1\n"},
         // Overlap without containment still asks for a point inside.
         {"area=-10,-30,176,-160", "matches=1\nsurvey=N2\n"},
@@ -207,8 +206,12 @@ TEST(ProbeSearch, BoxesAtTheDateLineAndGreenwichSelectWhatTheirArcHolds)
     std::vector<std::future<ProbeResult>> areas, views;
     for (const DatelineBox& b : boxes) {
         const std::string text = dateline_box_text(b);
-        areas.push_back(std::async(std::launch::deferred, [=] { return run_probe({"search", table, "area=" + text}); }));
-        views.push_back(std::async(std::launch::deferred, [=] { return run_probe({"search", table, "view=" + text}); }));
+        areas.push_back(std::async(std::launch::deferred, [=] {
+            return run_probe({"search", table, "area=" + text});
+        }));
+        views.push_back(std::async(std::launch::deferred, [=] {
+            return run_probe({"search", table, "view=" + text});
+        }));
     }
     run_in_batches(areas, 8);
     run_in_batches(views, 8);

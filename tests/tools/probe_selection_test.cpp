@@ -132,9 +132,12 @@ TEST(ProbeSelection, ProfilesLeaveOutRecordsWithoutAValue)
                              "NODATA_value -9999\r\n1 2 3\r\n4 -9999 6\r\n7 8 9\r\n10 11 12\r\n";
     const std::vector<Point> column = {{2, 41.75, -2}, {5, 41.25, none}, {8, 40.75, -8}, {11, 40.25, -11}};
     const Case cases[] = {
-        {"MGD77 999999", "t.a77",
+        {"MGD77 999999",
+         "t.a77",
          a77(4500000, "001234") + a77(4501000, "999999") + a77(4502000, "001250") + a77(4503500, "001260"),
-         {"--format", "A77", "--param", "TOPO"}, "profile 1 4", track},
+         {"--format", "A77", "--param", "TOPO"},
+         "profile 1 4",
+         track},
         {"MGD77T empty depth", "t.m77t", m77t, {"--format", "M77T", "--param", "TOPO"}, "profile 1 4", track},
         {"HYD93 999999", "t.a93", a93, {"--format", "A93"}, "profile 1 4", track},
         {"XYZ empty value", "t.xyz", xyz, {"--format", "XYA"}, "profile 1 4", track},

@@ -40,7 +40,8 @@ TEST(ProbeSpecialFiles, ANamedPipeIsRefusedAtOnceWithItsPath)
     } cases[] = {
         // Inputs of Bathyra's read, Convira, Rastova and the map's coastlines.
         {{"read", pipe, "--format", "a93"}, "Not a regular file: " + pipe},
-        {{"convert", pipe, "--from", "a93", "--to", "m77t", "--out", dir.file("o.m77t")}, "Not a regular file: " + pipe},
+        {{"convert", pipe, "--from", "a93", "--to", "m77t", "--out", dir.file("o.m77t")},
+         "Not a regular file: " + pipe},
         {{"grid-header", gridPipe}, "Not a regular file: " + gridPipe},
         // The change log of a Bathyra save is a named pipe.
         {{"edit", data, "--format", "A93", "--keep-backup=no", "delete 1;save"},

@@ -347,12 +347,18 @@ TEST(ProbeTrakoraEdit, ASaveKeepsTextAfterTheLastField)
         const auto tabs = std::count(line.begin(), line.end(), '\t');
         return line + std::string(static_cast<std::size_t>(25 - tabs), '\t') + "\tnot read\t-12.5\r\n";
     };
-    const std::string first = extended(m77t_line(
-        {{m77tSURVEY_ID, "S1"}, {m77tDATE, "20130105"}, {m77tTIME, "0705"}, {m77tLAT, "42.1"}, {m77tLON, "-70.5"},
-         {m77tMAG_TOT, "54000.1"}}));
-    const std::string second = extended(m77t_line(
-        {{m77tSURVEY_ID, "S1"}, {m77tDATE, "20130105"}, {m77tTIME, "0706"}, {m77tLAT, "42.2"}, {m77tLON, "-70.4"},
-         {m77tMAG_TOT, "54001"}}));
+    const std::string first = extended(m77t_line({{m77tSURVEY_ID, "S1"},
+                                                  {m77tDATE, "20130105"},
+                                                  {m77tTIME, "0705"},
+                                                  {m77tLAT, "42.1"},
+                                                  {m77tLON, "-70.5"},
+                                                  {m77tMAG_TOT, "54000.1"}}));
+    const std::string second = extended(m77t_line({{m77tSURVEY_ID, "S1"},
+                                                   {m77tDATE, "20130105"},
+                                                   {m77tTIME, "0706"},
+                                                   {m77tLAT, "42.2"},
+                                                   {m77tLON, "-70.4"},
+                                                   {m77tMAG_TOT, "54001"}}));
     const std::string path = t.dir.write("cruise.m77t", m77t_title() + first + second);
     const ProbeResult r = t.run({path, "--param", "TOTMAG", "--keep-backup=no", "edit 2 MAG_TOT 54321.5;save"});
     ASSERT_EQ(r.status, 0) << r.err << r.out;
@@ -377,14 +383,15 @@ TEST(ProbeTrakoraEdit, ASaveFoldsOnlyLongitudesThatOneFoldMakesALongitude)
         const char* lon;
         const char* saved;  // the LON column written; nullptr: the line as it stands
     };
-    const std::vector<Case> cases = {{"200", "-160"}, {"-200", "160"}, {"360", "0"},    {"180", nullptr},
+    const std::vector<Case> cases = {{"200", "-160"},   {"-200", "160"},   {"360", "0"},    {"180", nullptr},
                                      {"0836", nullptr}, {"-400", nullptr}, {"540", nullptr}};
     // The fields of a data line, split at TAB.
     auto fields = [](std::string line) {
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
         std::vector<std::string> f;
         std::size_t p = 0;
-        for (std::size_t t; (t = line.find('\t', p)) != std::string::npos; p = t + 1) f.push_back(line.substr(p, t - p));
+        for (std::size_t t; (t = line.find('\t', p)) != std::string::npos; p = t + 1)
+            f.push_back(line.substr(p, t - p));
         f.push_back(line.substr(p));
         while (!f.empty() && f.back().empty()) f.pop_back();
         return f;
@@ -395,19 +402,27 @@ TEST(ProbeTrakoraEdit, ASaveFoldsOnlyLongitudesThatOneFoldMakesALongitude)
                 SCOPED_TRACE(std::string(mag88 ? "m88t" : "m77t") + " LON " + c.lon + (edited ? " edited" : ""));
                 TrakoraEdit t;
                 auto line = [&](const char* lat, const char* lon) {
-                    return mag88 ? m88t_line({{m88tSURVEY_ID, "A"}, {m88tDATE, "20130105"}, {m88tTIME, "1200"},
-                                              {m88tLAT, lat}, {m88tLON, lon}, {m88tMAG_TOTOBS, "50000.5"}})
-                                 : m77t_line({{m77tSURVEY_ID, "A"}, {m77tDATE, "20130105"}, {m77tTIME, "1200"},
-                                              {m77tLAT, lat}, {m77tLON, lon}, {m77tMAG_TOT, "50000.5"}});
+                    return mag88 ? m88t_line({{m88tSURVEY_ID, "A"},
+                                              {m88tDATE, "20130105"},
+                                              {m88tTIME, "1200"},
+                                              {m88tLAT, lat},
+                                              {m88tLON, lon},
+                                              {m88tMAG_TOTOBS, "50000.5"}})
+                                 : m77t_line({{m77tSURVEY_ID, "A"},
+                                              {m77tDATE, "20130105"},
+                                              {m77tTIME, "1200"},
+                                              {m77tLAT, lat},
+                                              {m77tLON, lon},
+                                              {m77tMAG_TOT, "50000.5"}});
                 };
                 const std::string kept = line("45.1", "10.1"), odd = line("45.2", c.lon);
                 const std::string path = t.dir.write(mag88 ? "a.m88t" : "a.m77t",
-                                                     (mag88 ? m88t_title() : m77t_title()) + line("45", "10") +
-                                                         odd + kept);
+                                                     (mag88 ? m88t_title() : m77t_title()) + line("45", "10") + odd +
+                                                         kept);
                 const std::string field = mag88 ? "MAG_TOTOBS" : "MAG_TOT";
-                const ProbeResult r = t.run({path, "--keep-backup=no",
-                                             std::string(edited ? "edit 2 " + field + " 50001.25;" : "") +
-                                                 "delete 1;save"});
+                const ProbeResult r = t.run(
+                    {path, "--keep-backup=no",
+                     std::string(edited ? "edit 2 " + field + " 50001.25;" : "") + "delete 1;save"});
                 ASSERT_EQ(r.status, 0) << r.err << r.out;
                 EXPECT_EQ(r.value("records_out"), "2");
                 const std::vector<std::string> saved = data_lines(t.dir.read(path));

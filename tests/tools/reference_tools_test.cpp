@@ -248,7 +248,8 @@ TEST(ReferenceTools, ConviraMgd77IdsComeBackInTheirColumns)
     ASSERT_EQ(t.rows.size(), ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const bool none = ids[i].first == "99999";
-        EXPECT_EQ(t.rows[i], (std::vector<std::string>{none ? "" : trim(ids[i].first), none ? "" : trim(ids[i].second)}))
+        EXPECT_EQ(t.rows[i],
+                  (std::vector<std::string>{none ? "" : trim(ids[i].first), none ? "" : trim(ids[i].second)}))
             << i;
     }
 }

@@ -68,7 +68,8 @@ TEST(Samples, TheTreeCarriesNoMachinesPathAndIgnoresWhatTheDemosWrite)
     // temporary folder); data, settings, help and samples may not.
     const auto isCode = [](const std::string& name) {
         for (const char* ext : {".cpp", ".h", ".py", ".sh"})
-            if (name.size() > std::strlen(ext) && name.compare(name.size() - std::strlen(ext), std::string::npos, ext) == 0)
+            if (name.size() > std::strlen(ext) &&
+                name.compare(name.size() - std::strlen(ext), std::string::npos, ext) == 0)
                 return true;
         return false;
     };
@@ -82,9 +83,9 @@ TEST(Samples, TheTreeCarriesNoMachinesPathAndIgnoresWhatTheDemosWrite)
 
     // Bathyra's and Trakora's change logs and backups of the samples they
     // open, Corvella's merge, Magrelo's and Gravelo's surveys with their logs.
-    for (const char* written : {"samples/sample.log", "samples/sample_1.m77t", "samples/sample_2.a93",
-                                "samples/sample_1.m88t", "samples/corvella/merged.m77t",
-                                "samples/Mag88t/demoflt.log", "samples/Mgd77/demoflt.m77t"}) {
+    for (const char* written :
+         {"samples/sample.log", "samples/sample_1.m77t", "samples/sample_2.a93", "samples/sample_1.m88t",
+          "samples/corvella/merged.m77t", "samples/Mag88t/demoflt.log", "samples/Mgd77/demoflt.m77t"}) {
         EXPECT_EQ(run_command({"git", "-C", source, "check-ignore", "-q", "--no-index", written}).status, 0)
             << written << " is not ignored";
         EXPECT_NE(run_command({"git", "-C", source, "ls-files", "--error-unmatch", written}).status, 0)

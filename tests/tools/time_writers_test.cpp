@@ -184,16 +184,15 @@ TEST(TimeWriters, NoWriterWritesMinuteOrSecond60)
     // input of Convira's MGD77 writer, of the conversion to MAG88T and of
     // Corvella.
     std::string m77t = m77t_title_line() + "\r\n";
-    for (const Input& in : ins)
-        m77t += m77t_record(in.date, in.plain ? "1230.25" : two_digits(in.hour) + "59.999999");
+    for (const Input& in : ins) m77t += m77t_record(in.date, in.plain ? "1230.25" : two_digits(in.hour) + "59.999999");
     const std::string m77tIn = dir.write("in/TIME1.m77t", m77t);
     auto m77tSeconds = [](const Input& in) { return seconds_of(in, 59 * 60 + 59.99994); };
 
     // Convira, MGD77T to MGD77: hour and thousandths of a minute.
     {
         const double step = 0.06;
-        const ProbeResult r =
-            run_probe({"convert", m77tIn, "--from", "m77t", "--to", "a77", "--out", dir.file("a77/TIME1.a77")});
+        const ProbeResult r = run_probe(
+            {"convert", m77tIn, "--from", "m77t", "--to", "a77", "--out", dir.file("a77/TIME1.a77")});
         ASSERT_EQ(r.status, 0) << r.err;
         std::ifstream a77(dir.file("a77/TIME1.a77"), std::ios::binary);
         std::vector<Moment> want;
@@ -266,7 +265,8 @@ TEST(TimeWriters, NoWriterWritesMinuteOrSecond60)
         std::vector<Moment> want;
         for (std::size_t i = 0; i < ins.size(); ++i) {
             want.push_back(rounded(ins[i].date, seconds_of(ins[i], 59 * 60 + 59.9999), step));
-            expect_moment(m77t_moment(lines[i][2], lines[i][3]), want.back(), step, "MGD77T from MAG88T " + lines[i][3]);
+            expect_moment(m77t_moment(lines[i][2], lines[i][3]), want.back(), step,
+                          "MGD77T from MAG88T " + lines[i][3]);
         }
         expect_gmt_reads(mgd77list_m77t(out, "", gmtTime), want, step, "MGD77T from MAG88T");
     }
@@ -295,8 +295,9 @@ TEST(TimeWriters, NoWriterWritesMinuteOrSecond60)
         }
         TempDir run;
         const std::string data = run.write("x.txt", lines);
-        const std::string opt = run.write(d.options, "inputFormat=1\r\nnumFormatFields=6\r\nDATE_YYYYMMDD=\r\nHOUR_HH=\r\n"
-                                                     "MIN_MM=\r\nSEC_SS=\r\nLAT=\r\nLON=\r\n");
+        const std::string opt = run.write(d.options,
+                                          "inputFormat=1\r\nnumFormatFields=6\r\nDATE_YYYYMMDD=\r\nHOUR_HH=\r\n"
+                                          "MIN_MM=\r\nSEC_SS=\r\nLAT=\r\nLON=\r\n");
         const std::string out = run.file(gravelo ? "TIME1.m77t" : "TIME1.m88t");
         const ProbeResult r = run_probe({"described-convert", d.program, opt, data, out});
         ASSERT_EQ(r.status, 0) << d.program << r.err;

@@ -60,8 +60,7 @@ TEST(XyzVerdicts, EveryProgramGivesTheSameFileTheSameVerdict)
         {"blanks, a fourth word skipped", "-70.5 42.25 -123.4 word\r\n-70.6  42.35   -124\r\n", ok(), ok(), ok(), 2},
         // Z is the third field for every delimiter: further columns follow.
         {"further columns, commas", "-70.5,42.25,-123.4,7,A\r\n-70.6,42.35,-124,8,B\r\n", ok(), ok(), ok(), 2},
-        {"further columns, TABs", "-70.5\t42.25\t-123.4\t7\tA\r\n-70.6\t42.35\t-124\t8\tB\r\n", ok(), ok(),
-         ok(), 2},
+        {"further columns, TABs", "-70.5\t42.25\t-123.4\t7\tA\r\n-70.6\t42.35\t-124\t8\tB\r\n", ok(), ok(), ok(), 2},
         {"LF", "-70.5 42.25 -123.4\n-70.6 42.35 -124\n", ok(), ok(), ok(), 2},
         {"no line end after the last record", "-70.5 42.25 -123.4\r\n-70.6 42.35 -124", ok(), ok(), ok(), 2},
         {"signs", "+70.5 -.25 +1e2\r\n-70.6 42.35 -124\r\n", ok(), ok(), ok(), 2},
@@ -258,9 +257,9 @@ void expect_every_reader_takes(const std::string& name, const std::string& bytes
     }
     EXPECT_EQ(read.out.substr(0, read.out.find("records=")), dump);
     EXPECT_EQ(read.value("nan_values"), std::to_string(nan));
-    EXPECT_EQ(read.values("told"), nan ? std::vector<std::string>{std::to_string(nan) +
-                                                                  " Records without a Value (NaN) in x.xyz"}
-                                       : std::vector<std::string>{});
+    EXPECT_EQ(read.values("told"),
+              nan ? std::vector<std::string>{std::to_string(nan) + " Records without a Value (NaN) in x.xyz"}
+                  : std::vector<std::string>{});
 
     const ProbeResult convert = run_probe(
         {"convert", file, "--from", v.convert, "--to", "xyz", "--out", dir.file("out.xyz"), "--units", "meters"});
@@ -347,8 +346,8 @@ TEST(XyzVerdicts, NanValuesArePointsWithoutAValue)
     std::vector<Expected> records;
     for (std::size_t i = 0; i < depths.size(); ++i) {
         const int step = static_cast<int>(i) * 10000;
-        records.push_back({(-7012345 - step) / 1e5, (4512345 + step) / 1e5,
-                           depths[i] == 999999 ? std::nan("") : depths[i] / 10.0});
+        records.push_back(
+            {(-7012345 - step) / 1e5, (4512345 + step) / 1e5, depths[i] == 999999 ? std::nan("") : depths[i] / 10.0});
     }
     expect_every_reader_takes("as GMT wrote it", gmt, ascii('\t'), records);
     std::string spellings = gmt;
@@ -413,7 +412,9 @@ TEST(XyzVerdicts, BathyraSavesNanLinesAsTheyStand)
     }
     const Case cases[] = {
         {"edits", {}, "edit-part 2 1 -70.25;edit-part 1 3 -1300;save", edited},
-        {"Carter", {"--qc=enabled,correctdepths", "--carter=yes", "--software-dir=" + tables.path().string()}, "save",
+        {"Carter",
+         {"--qc=enabled,correctdepths", "--carter=yes", "--software-dir=" + tables.path().string()},
+         "save",
          corrected},
     };
     for (const Case& c : cases) {
@@ -440,8 +441,8 @@ TEST(XyzVerdicts, NumbersRunAcrossLineEnds)
     const std::vector<Expected> two = {{-70.5, 42.25, -123.4}, {-70.6, 42.35, -124}};
     expect_every_reader_takes("blanks", "-70.5 42.25\r\n-123.4\r\n-70.6 42.35 -124\r\n", ascii(' '), two);
     expect_every_reader_takes("TABs, LF", "-70.5\t42.25\n-123.4\n-70.6\t42.35\t-124\t7\tA\n", ascii('\t'), two);
-    expect_every_reader_takes("one number a line", "-70.5\r\n42.25\r\n-123.4\r\n-70.6\r\n42.35\r\n-124\r\n",
-                              ascii(' '), two);
+    expect_every_reader_takes("one number a line", "-70.5\r\n42.25\r\n-123.4\r\n-70.6\r\n42.35\r\n-124\r\n", ascii(' '),
+                              two);
     expect_every_reader_takes("NaN on the next line", "-70.5 42.25\r\nNaN\r\n-70.6 42.35 -124\r\n", ascii(' '),
                               {{-70.5, 42.25, std::nan("")}, {-70.6, 42.35, -124}});
 

@@ -56,14 +56,22 @@ static RegisterDialog plotOptions("TdialogPlotOptions", [](const std::string&) {
     s.plotMinValue = -50000;
     s.plotMaxValue = -123;
     DialogUnderProbe p;
-    p.vars = {var("plotMinValue", s.plotMinValue),   var("plotMaxValue", s.plotMaxValue),
-              var("unitsText", s.unitsText),         var("idMode", s.idMode),
-              var("schemeName", s.schemeName),       var("colorInterval", s.colorInterval),
-              var("startContour", s.startContour),   var("endContour", s.endContour),
-              var("colorCount", s.colorCount),       var("pixelSize", s.pixelSize),
-              var("plotFeatures", s.plotFeatures),   var("showHistogram", s.showHistogram),
-              var("startHue", s.startHue),           var("endHue", s.endHue),
-              var("colorSaturation", s.colorSaturation), var("colorLuminance", s.colorLuminance)};
+    p.vars = {var("plotMinValue", s.plotMinValue),
+              var("plotMaxValue", s.plotMaxValue),
+              var("unitsText", s.unitsText),
+              var("idMode", s.idMode),
+              var("schemeName", s.schemeName),
+              var("colorInterval", s.colorInterval),
+              var("startContour", s.startContour),
+              var("endContour", s.endContour),
+              var("colorCount", s.colorCount),
+              var("pixelSize", s.pixelSize),
+              var("plotFeatures", s.plotFeatures),
+              var("showHistogram", s.showHistogram),
+              var("startHue", s.startHue),
+              var("endHue", s.endHue),
+              var("colorSaturation", s.colorSaturation),
+              var("colorLuminance", s.colorLuminance)};
     TdialogPlotOptions* dialog = d.get();
     p.open = [dialog] {
         dialog->set_defaults();
@@ -83,10 +91,11 @@ static RegisterDialog gridTool("TdialogGridTool", [](const std::string&) {
     GridToolState* s = state.get();
     s->currentGridHeader.NumberType = ntASCII;
     DialogUnderProbe p;
-    p.vars = {DialogVar{"GridHeaderDialogMode", [s] { return std::to_string(static_cast<int>(s->GridHeaderDialogMode)); },
+    p.vars = {DialogVar{"GridHeaderDialogMode",
+                        [s] { return std::to_string(static_cast<int>(s->GridHeaderDialogMode)); },
                         [s](const std::string& t) {
-                            s->GridHeaderDialogMode =
-                                static_cast<GridDialogMode>(parse_whole("GridHeaderDialogMode", t, 0, 6));
+                            s->GridHeaderDialogMode = static_cast<GridDialogMode>(
+                                parse_whole("GridHeaderDialogMode", t, 0, 6));
                         }}};
     p.keep = {state};
     p.window = std::make_unique<TdialogGridTool>(*state);

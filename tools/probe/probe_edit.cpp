@@ -220,7 +220,7 @@ struct Session {
         if (!plotted) return false;
         host.canvas = std::make_unique<ImageCanvas>(host.map_.imageWidth, host.map_.imageHeight);
         st.plotted.start_pass();
-        bathyra::PlotRequest req{st.data.format, st.data.fileName, st.data.type, st.plot.settings.pixelSize,
+        bathyra::PlotRequest req{st.data.format,     st.data.fileName, st.data.type, st.plot.settings.pixelSize,
                                  st.data.valueScale, &st.data.desc};
         bathyra::PlotContext ctx{host.map_, *host.canvas, host.table.get()};
         bathyra::PlotOutcome outcome;
@@ -520,7 +520,8 @@ void profile_line(Session& s, const std::vector<std::string>& w, const std::stri
             return;
         }
     }
-    const std::vector<std::int32_t> points = bathyra::profile_points(s.st, r.path, s.host.map_.mapLimits.zero360, shown);
+    const std::vector<std::int32_t> points = bathyra::profile_points(s.st, r.path, s.host.map_.mapLimits.zero360,
+                                                                     shown);
     if (s.host.canvas) bathyra::draw_profile_path(s.st, r.path, shown, *s.host.canvas);
     out("profile_name", shown.profileName);
     out("profile_points", shown.profilePointCount);
@@ -717,7 +718,8 @@ void open_and_plot(Session& s, const std::string& file, TdataType param)
         throw ProbeRefused("The data file could not be read: " + file);
     }
     // The map of the data as the open draws it, every record shown.
-    s.host.map_ = laid_out(s.opt.view.empty() ? s.st.data.extent.bounds : parse_view(s.opt.view), parse_size(s.opt.size));
+    s.host.map_ = laid_out(s.opt.view.empty() ? s.st.data.extent.bounds : parse_view(s.opt.view),
+                           parse_size(s.opt.size));
     static BoxWarnings cartoWarnings;  // as the window tells them
     if (!s.opt.cartoDir.empty())
         s.host.table = std::make_unique<CartoCodeTable>(with_trailing_delim(s.opt.cartoDir), &cartoWarnings);

@@ -106,8 +106,8 @@ void use_gshhs(const std::string& gshhs, MapState& map, CoastLayers& layers)
     const std::string root = with_slash(gshhs);
     const bool holdsSets = is_dir(root + "GSHHS_shp");
     layers.gshhs.gshhsFolder = holdsSets ? root + "GSHHS_shp/" : root;
-    layers.gshhs.wdb2Folder =
-        holdsSets ? root + "WDBII_shp/" : extract_dir(root.substr(0, root.size() - 1)) + "WDBII_shp/";
+    layers.gshhs.wdb2Folder = holdsSets ? root + "WDBII_shp/"
+                                        : extract_dir(root.substr(0, root.size() - 1)) + "WDBII_shp/";
     map.coastType = 5;
     QuietPrompts quiet;
     resolve_coast_for_view(map, layers, 800, 600);

@@ -248,7 +248,8 @@ bool exists_wdb2_coast(GshhsChoice& c, const CoastFolderHooks& hooks)
     bool asked = false;  // as for the shorelines
     for (;;) {
         if (file_exists(c.wdb2Folder + "c/WDBII_border_c_L1.shp")) {
-            if (asked && !same_text(c.wdb2Folder, hooks.readPath("COASTWDB2"))) hooks.writePath("COASTWDB2", c.wdb2Folder);
+            if (asked && !same_text(c.wdb2Folder, hooks.readPath("COASTWDB2")))
+                hooks.writePath("COASTWDB2", c.wdb2Folder);
             return true;
         }
         const std::string text = std::string("GSHHG WDB2 River and Political Boundaries Not Found!\n") +

@@ -42,8 +42,7 @@ class SelectionPolygons {
 public:
     explicit SelectionPolygons(PolygonEffect effect = PolygonEffect::inMemory, PolygonLimits limits = anyPolygons)
         : effect_(effect), limits_(limits)
-    {
-    }
+    {}
 
     // How the polygon entry takes clicks. Each program runs its own entry:
     // the polygons set it only when one is started (drawing); closing,

@@ -77,7 +77,7 @@ public:
 private:
     void take(const std::string& id);
     IdList& ids_;
-    IdPositions seen_;  // the list's texts, in the order they came
+    IdPositions seen_;                    // the list's texts, in the order they came
     std::array<std::string, 4> waiting_;  // a ring, oldest at first_
     std::size_t first_ = 0, count_ = 0;
 };

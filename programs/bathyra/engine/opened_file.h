@@ -50,8 +50,8 @@ struct OpenedFile {
     std::string commandLine;
     TdataFormat format = dfNONE;
     std::string fileName;
-    std::string ext;        // lower case, with its dot
-    std::string shortName;  // the name without its folder, as captions show it
+    std::string ext;          // lower case, with its dot
+    std::string shortName;    // the name without its folder, as captions show it
     TdataType type = dtNONE;  // the parameter plotted
     // The parameter's name as its chooser offered it (the main data's).
     std::string paramName;

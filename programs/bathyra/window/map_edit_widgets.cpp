@@ -79,8 +79,9 @@ MapEditWidgets::MapEditWidgets(MapWindow& window, BathyraState& state)
     labelSounding->addAction(labelRevealHidden);
     labelSounding->setContextMenuPolicy(Qt::ActionsContextMenu);
     labelSounding->setToolTip("Alt-Click or Right-Click: reveal hidden point(s)");
-    QObject::connect(labelRevealHidden, &QAction::triggered, labelSounding,
-                     [this] { run([&] { editor_.label_released({false, true, false}); }); });
+    QObject::connect(labelRevealHidden, &QAction::triggered, labelSounding, [this] {
+        run([&] { editor_.label_released({false, true, false}); });
+    });
 
     editRecord = new QLineEdit(area);
     editRecord->setObjectName("editRecord");
@@ -225,7 +226,7 @@ void MapEditWidgets::draw_pointer(int x, int y, const std::string& type, int siz
 
 void MapEditWidgets::draw_record(TplottedRecord& record)
 {
-    const PlotRequest request{st_.data.format, st_.data.fileName, st_.data.type, st_.plot.settings.pixelSize,
+    const PlotRequest request{st_.data.format,     st_.data.fileName, st_.data.type, st_.plot.settings.pixelSize,
                               st_.data.valueScale, &st_.data.desc};
     PlotContext context{window_.state(), window_.image_canvas(), cartoTable};
     draw_plotted_record(st_, request, context, record);

@@ -215,7 +215,8 @@ void MapSelectionWidgets::polygon_mode_off_items()
     EditState& e = st_.edit;
     const bool all = st_.plotted.all_kept();
     if (all) {
-        e.status = std::to_string(st_.plotted.counted()) + " pts. plotted.  Click Mouse on Data Point to display value!";
+        e.status = std::to_string(st_.plotted.counted()) +
+                   " pts. plotted.  Click Mouse on Data Point to display value!";
     } else {
         e.status = std::to_string(st_.plotted.counted()) + " pts. plotted.  Zoom-In to " +
                    std::to_string(st_.plotted.capacity()) + " or less points to display/edit pts.";
@@ -490,8 +491,7 @@ void MapSelectionWidgets::mark_labeled_point()
     marker_command_start(st_, *this);
     const std::int32_t i = st_.edit.identIndex;
     if (!st_.plotted.stored(i)) return;
-    MarkerCommandResult r = bathyra::mark_labeled_point(st_, st_.plotted.numbered(i),
-                                                        &window_.image_canvas());
+    MarkerCommandResult r = bathyra::mark_labeled_point(st_, st_.plotted.numbered(i), &window_.image_canvas());
     screen_changed();
     apply(r);
 }

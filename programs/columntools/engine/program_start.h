@@ -15,12 +15,12 @@ inline constexpr const char* optionsFolderKey = "COLUMNOPTIONS";
 struct ProgramFolders {
     bool iniFound = false;  // the settings file was found
     std::string software, work, help;
-    std::string assim;    // input-data folder; the WORK folder when not set
+    std::string assim;  // input-data folder; the WORK folder when not set
     // Options-file folder: [Path] COLUMNOPTIONS, the converters' own key (not
     // APPDATA, the installation's data folder the other programs read their
     // tables from); the WORK folder when not set.
     std::string appdata;
-    std::string user;     // [General] USER
+    std::string user;  // [General] USER
 };
 
 // Opens the settings file (creating the object when none is found) and reads

@@ -185,11 +185,11 @@ void offer_litora(const FormelleState& s, const RunResult& result)
     const std::string nan = result.nanValues == 0 ? std::string()
                                                   : std::to_string(result.nanValues) +
                                                         " values NaN, written as missing (-999999.0)" + CRLF;
-    const std::string text = "Shape File(s) Successfully Created for Search Key/Folder " + s.searchKey + CRLF + beyond + nan +
-                             (s.dataExtent.zero360 ? "Output is in zero to 360 deg reference"
-                                                   : "Output is in -180 to 180 deg reference") +
-                             CRLF + "Use MARVIK Litora to create ESRI Shape File coastlines for your area." + CRLF +
-                             CRLF + "Open program MARVIK Litora now?";
+    const std::string text =
+        "Shape File(s) Successfully Created for Search Key/Folder " + s.searchKey + CRLF + beyond + nan +
+        (s.dataExtent.zero360 ? "Output is in zero to 360 deg reference" : "Output is in -180 to 180 deg reference") +
+        CRLF + "Use MARVIK Litora to create ESRI Shape File coastlines for your area." + CRLF + CRLF +
+        "Open program MARVIK Litora now?";
     if (prompts().message(MsgKind::Confirmation, programCaption, text, MsgButtons::YesNo) == MsgAnswer::Yes) {
         const std::string program = litora_program(s);
         std::int64_t process = 0;

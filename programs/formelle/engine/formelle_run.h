@@ -25,8 +25,8 @@ struct RunResult {
     std::int64_t segments = 0;
     std::int64_t linesBeyondLastField = 0;  // MGD77T/MAG88T lines with text not read
     std::int64_t nanValues = 0;             // XYZ values written NaN, written as missing
-    std::vector<std::string> files;  // the layers and tables written, in order
-    std::string litoraArgs;          // the Litora command line offered
+    std::vector<std::string> files;         // the layers and tables written, in order
+    std::string litoraArgs;                 // the Litora command line offered
 };
 
 // The run after a pre-scan. Cancel in a dialog ends it silently; a failure

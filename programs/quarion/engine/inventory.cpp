@@ -51,8 +51,8 @@ std::string platform_folder_name(const std::string& name)
 std::string table_limit_note(const std::string& tableFile, int loaded, int leftOut)
 {
     const std::string all = std::to_string(static_cast<long long>(loaded) + leftOut);
-    return "Survey Table Limit! " + tableFile + " holds " + all + " surveys: " + std::to_string(loaded) +
-           " loaded, " + std::to_string(leftOut) + " left out of every search. Start Quarion with the most " +
+    return "Survey Table Limit! " + tableFile + " holds " + all + " surveys: " + std::to_string(loaded) + " loaded, " +
+           std::to_string(leftOut) + " left out of every search. Start Quarion with the most " +
            "surveys per table as its second argument (Quarion allparameters " + all + ") to load them all.";
 }
 
@@ -142,8 +142,7 @@ private:
         }
         if (load_.leftOut) *load_.leftOut = leftOut;
         if (leftOut > 0)
-            problem(load_,
-                    table_limit_note(extract_name(load_.tableFile), static_cast<int>(surveys_.size()), leftOut));
+            problem(load_, table_limit_note(extract_name(load_.tableFile), static_cast<int>(surveys_.size()), leftOut));
     }
 
     // The survey's fields from its table line; its tracks come from the

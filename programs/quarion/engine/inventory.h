@@ -39,7 +39,7 @@ struct TtrkSurvData {
     std::vector<std::int32_t> lonmdegray;
     std::string survParams = "XXXXXXXXXX";  // D, A, B or X per parameter; airborne slots 5..9 "-"
     std::string survCriteria = criteriaTemplateAll;
-    char publishme = 0;  // 'Y' public, 'N' non-public
+    char publishme = 0;            // 'Y' public, 'N' non-public
     std::int32_t recordCount = 0;  // COUNT_ALL or TOTAL_OBS: the records of its data file; 0 not said
 
     bool selected() const { return survCriteria == criteriaTemplateAll || survCriteria == criteriaOutOfView; }

@@ -18,8 +18,8 @@ std::string seconds_text(int ms)
 
 }  // namespace
 
-extern "C" bool marvik_http_get(const char* url, int stallMs, MarvikHttpSink sink, void* sinkContext,
-                                std::string* why, MarvikHttpProgress progress, void* context)
+extern "C" bool marvik_http_get(const char* url, int stallMs, MarvikHttpSink sink, void* sinkContext, std::string* why,
+                                MarvikHttpProgress progress, void* context)
 {
     QNetworkAccessManager net;
     QNetworkRequest request(QUrl(QString::fromUtf8(url)));

@@ -25,5 +25,5 @@ using MarvikHttpSink = bool (*)(void* context, const char* data, long long size)
 // `progress` (may be null) is told with `context` as bytes arrive. False
 // with `why` when the server fell silent, answered with an error, the body
 // came shorter than the server said it is, or the sink refused a piece.
-extern "C" bool marvik_http_get(const char* url, int stallMs, MarvikHttpSink sink, void* sinkContext,
-                                std::string* why, MarvikHttpProgress progress, void* context);
+extern "C" bool marvik_http_get(const char* url, int stallMs, MarvikHttpSink sink, void* sinkContext, std::string* why,
+                                MarvikHttpProgress progress, void* context);

@@ -216,8 +216,7 @@ void TrackSave::write_records(const std::string& source)
             continue;
         }
         const bool rebuild = r.edit_code > 0 || (r.edit_code == 0 && foldable);
-        if (rebuild)
-        {
+        if (rebuild) {
             // Text after the last column (not read) goes out after the
             // rebuilt columns: the rewrite loses nothing of the line.
             const TplotData7788 whole = st_.primary.recs.record(at);
@@ -225,8 +224,7 @@ void TrackSave::write_records(const std::string& source)
                                                       : rebuild_m77t_line(line, whole, st_.carter_code(k_ - 1, whole)),
                                                 line, mag88 ? mag88tColumnCount : mgd77tColumnCount) +
                        CRLF);
-        }
-        else
+        } else
             out_.write(line + CRLF);  // as it stands: nothing in it changed
         ++written_;
     }
@@ -317,8 +315,9 @@ bool TrackSave::fail(const std::string& message)
 void TrackSave::report()
 {
     const std::string br = CRLF;
-    std::string summary = br + br + std::to_string(written_) + " Records Output" + br + std::to_string(st_.originals.active_count()) +
-                          " Records had Field Values Edited" + br + std::to_string(dropped_) + " Records Deleted";
+    std::string summary = br + br + std::to_string(written_) + " Records Output" + br +
+                          std::to_string(st_.originals.active_count()) + " Records had Field Values Edited" + br +
+                          std::to_string(dropped_) + " Records Deleted";
     // A correction that only fell back to 1500 m/s set depths all the same.
     if (st_.carterPending > 0 || st_.carterFailedPending > 0) {
         try {

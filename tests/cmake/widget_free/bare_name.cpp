@@ -1,2 +1,2 @@
 #include <QImage>
-#  include <QLineEdit>
+#include <QLineEdit>

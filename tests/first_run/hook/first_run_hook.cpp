@@ -174,7 +174,10 @@ bool framed(const QWidget* w)
     return h && w->isVisible() && !h->frameMargins().isNull();
 }
 
-QString rect_text(const QRect& r) { return QString("%1,%2,%3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
+QString rect_text(const QRect& r)
+{
+    return QString("%1,%2,%3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
 
 // The widest line of `text` in `fm`.
 int text_width(const QFontMetrics& fm, const QString& text)
@@ -219,7 +222,8 @@ QString hidden_parts(QWidget* w)
         // wider than it.
         const bool ownDrawing = typeid(*l) != typeid(QLabel);
         if (ownDrawing) l->grab();
-        if (ownDrawing ? l->toolTip() == l->text() : text_width(l->fontMetrics(), l->text()) > l->contentsRect().width())
+        if (ownDrawing ? l->toolTip() == l->text()
+                       : text_width(l->fontMetrics(), l->text()) > l->contentsRect().width())
             out += " cut=[" + one_line(l->text()) + "]";
     }
     for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
@@ -241,8 +245,8 @@ QString hidden_parts(QWidget* w)
         if (b->width() < need) out += " cut=[" + one_line(caption) + "]";
     }
     for (QWidget* c : w->findChildren<QWidget*>()) {
-        if (c->window() != w || !c->isVisible() || scrolled_or_speed_button(c, w) ||
-            c->objectName() == "sbuttonMore" || qobject_cast<QMenu*>(c))
+        if (c->window() != w || !c->isVisible() || scrolled_or_speed_button(c, w) || c->objectName() == "sbuttonMore" ||
+            qobject_cast<QMenu*>(c))
             continue;
         if (!qobject_cast<QAbstractButton*>(c) && !qobject_cast<QLineEdit*>(c) && !qobject_cast<QLabel*>(c) &&
             !qobject_cast<QAbstractSpinBox*>(c) && !qobject_cast<QComboBox*>(c) && !qobject_cast<QGroupBox*>(c))

@@ -101,8 +101,8 @@ TEST(GridHeader, NanCellsAndANanNoDataValue)
     TempDir dir;
     for (const char* nodata : {"", "NODATA_value  nan\r\n", "nodata_value -NaN\r\n"}) {
         SCOPED_TRACE(nodata);
-        dir.write("n.asc", std::string("ncols 3\r\nnrows 2\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\n") +
-                               nodata + "nan 2.5 nan\r\n -1.5 nan 7\r\n");
+        dir.write("n.asc", std::string("ncols 3\r\nnrows 2\r\nxllcorner 0\r\nyllcorner 0\r\ncellsize 1\r\n") + nodata +
+                               "nan 2.5 nan\r\n -1.5 nan 7\r\n");
         const TheaderGRID h = read_ok(dir, "n.asc").currentGridHeader;
         EXPECT_EQ(h.Num_Headrecs, std::string(nodata).empty() ? 5 : 6);
         // A header saying "nan" keeps it: the cells it names are written so.

@@ -116,10 +116,9 @@ TEST(GridRows, TextCellsRunAcrossLineEnds)
 {
     TempDir dir;
     const std::vector<std::vector<float>> want{{0, 1, 2}, {10, 11, 12}, {20, 21, 22}};
-    for (const std::string& cells : {std::string("0 1 2\r\n10 11 12\r\n20 21 22\r\n"),
-                                     std::string("0 1\r\n2 10\r\n11 12\r\n\r\n20\r\n21 22\r\n"),
-                                     std::string("0 1 2 10 11 12 20 21 22\r\n"),
-                                     std::string("\t0\t1 2\t10 11\n12 20 21  22\n")}) {
+    for (const std::string& cells :
+         {std::string("0 1 2\r\n10 11 12\r\n20 21 22\r\n"), std::string("0 1\r\n2 10\r\n11 12\r\n\r\n20\r\n21 22\r\n"),
+          std::string("0 1 2 10 11 12 20 21 22\r\n"), std::string("\t0\t1 2\t10 11\n12 20 21  22\n")}) {
         SCOPED_TRACE(cells);
         const std::string path = dir.write("run.asc", "h1\r\n" + cells + "after\r\n");
         GridRowReader all(header(3, 3, ntASCII, 1), dfARCASCIIGRID, path);
@@ -152,8 +151,7 @@ TEST(GridRows, CopiedLinesChangeOnlyTheReplacedCells)
         std::string cells;
         std::vector<std::string> copied;
     } cases[] = {
-        {"h\r\n 1  2.50 3\r\n4 5 6\r\n7 8   9 \r\nafter\r\n",
-         {"h", " 1  -7 3", "4 5 6", "7 8   nan ", "after"}},
+        {"h\r\n 1  2.50 3\r\n4 5 6\r\n7 8   9 \r\nafter\r\n", {"h", " 1  -7 3", "4 5 6", "7 8   nan ", "after"}},
         {"h\r\n1 2.50\r\n\r\n3 4\n5 6 7 8 9 tail\r\n", {"h", "1 -7", "", "3 4", "5 6 7 8 nan tail"}},
         {"h\r\n1 2.50 3 4 5 6 7 8 9\r\n", {"h", "1 -7 3 4 5 6 7 8 nan"}},
     };
@@ -268,9 +266,9 @@ TEST(GridRows, WriterCellsOfEachTypeAndTextStyle)
 TEST(GridRows, FloatRowsAgreeWithTheRuleCellByCell)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-    for (const double noData : {-9999.0, -99999.0, -32768.0, 0.0, 7.0, double(1 << 22), -double(1 << 23) - 1,
-                                2147483647.0, -9999.5, -99999.123, -3.4028234663852886e+38, -3.4028235e+38,
-                                double(nan)}) {
+    for (const double noData :
+         {-9999.0, -99999.0, -32768.0, 0.0, 7.0, double(1 << 22), -double(1 << 23) - 1, 2147483647.0, -9999.5,
+          -99999.123, -3.4028234663852886e+38, -3.4028235e+38, double(nan)}) {
         // The float a cell holds for the no-data value (-3.4028235e+38, a
         // hair beyond the floats, is the largest float; NaN none).
         const float n = std::fabs(noData) > std::numeric_limits<float>::max() && std::fabs(noData) < 3.5e38
@@ -312,8 +310,8 @@ TEST(GridRows, FloatRowsAgreeWithTheRuleCellByCell)
             }
             const auto* pin = reinterpret_cast<const unsigned char*>(in.data());
             const GridNoData rule(noData);
-            const FloatRange got =
-                copy_float_cells(pin, reinterpret_cast<unsigned char*>(out.data()), static_cast<int>(len), rule, -1.5f);
+            const FloatRange got = copy_float_cells(pin, reinterpret_cast<unsigned char*>(out.data()),
+                                                    static_cast<int>(len), rule, -1.5f);
             for (std::size_t i = 0; i < len; ++i) {
                 const float o = binio::get_f32(reinterpret_cast<const unsigned char*>(out.data()) + 4 * i);
                 EXPECT_EQ(std::memcmp(&o, &wantOut[i], 4), 0) << noData << " cell " << cells[i];
@@ -336,9 +334,15 @@ TEST(GridRows, IntegerCellsHoldNoDataOnlyAtTheValueItself)
         std::int64_t cell;
         bool empty;
     } cases[] = {
-        {-9999, -9999, true},     {-9999, -9998, false},        {-9999.5, -9999, false},
-        {-9999.5, -10000, false}, {-32768, -32768, true},       {-2147483648.0, -2147483647, false},
-        {-2147483648.0, -2147483648LL, true}, {std::nan(""), 0, false}, {-3.4028234663852886e+38, -2147483648LL, false},
+        {-9999, -9999, true},
+        {-9999, -9998, false},
+        {-9999.5, -9999, false},
+        {-9999.5, -10000, false},
+        {-32768, -32768, true},
+        {-2147483648.0, -2147483647, false},
+        {-2147483648.0, -2147483648LL, true},
+        {std::nan(""), 0, false},
+        {-3.4028234663852886e+38, -2147483648LL, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.noData) + " " + std::to_string(c.cell));

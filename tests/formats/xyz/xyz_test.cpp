@@ -164,11 +164,11 @@ TEST(Xyz, AsciiRecordsRunAcrossLineEndsOnlyWhenTheLinesCompleteThem)
         {"1\n2\nx\n", {"1", "2", "x"}},
         {"1 2", {"1 2"}},
         {"1 x\r\n3\r\n", {"1 x", "3"}},
-        {"1,2\r\n3\r\n", {"1,2", "3"}},  // comma lines are cut at their commas
+        {"1,2\r\n3\r\n", {"1,2", "3"}},              // comma lines are cut at their commas
         {"1\r2\r3\r4 5 6\r", {"1\r2\r3", "4 5 6"}},  // lone CRs
-        {"1 2\n3", {"1 2\n3"}},                     // the last line without an end
+        {"1 2\n3", {"1 2\n3"}},                      // the last line without an end
         {"1 2\n-nan\n", {"1 2\n-nan"}},              // a value written NaN
-        {"1\nnan\n3\n", {"1", "nan", "3"}},       // a position never is
+        {"1\nnan\n3\n", {"1", "nan", "3"}},          // a position never is
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);

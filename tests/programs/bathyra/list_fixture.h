@@ -13,8 +13,7 @@ namespace marvik::bathyra::test_lists {
 inline void fill_to(editing::RecordList& list, std::int32_t n)
 {
     list.truncate(n);
-    while (list.count() < n && list.add(TplottedRecord{})) {
-    }
+    while (list.count() < n && list.add(TplottedRecord{})) {}
 }
 
 }  // namespace marvik::bathyra::test_lists

@@ -108,8 +108,8 @@ using CorvellaForm = FormEnv;
 
 TEST_F(ConverterForm, StartUpTakesTheSettingsTheDebugSwitchAndTheCatalogue)
 {
-    settings("WORK=" + root_.file("work") + "\r\nAPPDATA=" + root_.file("appdata") + "\r\nCOLUMNOPTIONS=" +
-             root_.file("opts") + "\r\n");
+    settings("WORK=" + root_.file("work") + "\r\nAPPDATA=" + root_.file("appdata") +
+             "\r\nCOLUMNOPTIONS=" + root_.file("opts") + "\r\n");
     struct Case {
         std::vector<std::string> args;
         bool debug;

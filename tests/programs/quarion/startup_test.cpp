@@ -223,8 +223,8 @@ TEST(NetworkFetcher, ASlowTransferRunsToItsEndAndASilentOneFails)
         return fs::file_size(bodyFile) == 3000 ? std::string() : std::string("short");
     };
     EXPECT_TRUE(fetcher.download_url_file(http.url("/cut"), dir.file("cut.bin"), refuse, why)) << why;
-    EXPECT_FALSE(fetcher.download_url_file(http.url("/cut"), dir.file("cut2.bin"),
-                                           [](const std::string&) { return std::string("not the file"); }, why));
+    EXPECT_FALSE(fetcher.download_url_file(
+        http.url("/cut"), dir.file("cut2.bin"), [](const std::string&) { return std::string("not the file"); }, why));
     EXPECT_EQ(why, "not the file");
     EXPECT_FALSE(fs::exists(dir.file("cut2.bin")));
 }

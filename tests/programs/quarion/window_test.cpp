@@ -403,8 +403,12 @@ TEST_F(QuarionWindowTest, BoxesAtTheDateLineSelectWhatTheirArcHoldsFromEveryEntr
     // between: the model takes the longitudes the view gives the pixels.
     MapState& ms = w->state();
     auto view = [&](double left, double right) {
-        ms.mapLimits = Tlimits{lsZOOMED, 60000000, -60000000, static_cast<std::int32_t>(left * 1e6),
-                               static_cast<std::int32_t>(right * 1e6), true};
+        ms.mapLimits = Tlimits{lsZOOMED,
+                               60000000,
+                               -60000000,
+                               static_cast<std::int32_t>(left * 1e6),
+                               static_cast<std::int32_t>(right * 1e6),
+                               true};
         EXPECT_TRUE(w->draw_map(mtUSERMAKEMAP));
     };
     bool draggedTo180 = false;

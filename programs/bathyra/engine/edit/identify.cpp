@@ -160,12 +160,10 @@ namespace {
 // What every line of a record's label needs to know about it.
 struct LabelFacts {
     LabelFacts(const BathyraState& st, const TplottedRecord& r)
-        : reference(r.numread == 0), f(st.file_of(r).format),
-          param(st.file_of(r).type), v(r.depth / 100.0), u(st.units.text),
-          fixed(format_fixed_sig(v, 8, 2)), type(r.type_ccode / 1000), code(r.type_ccode % 1000),
+        : reference(r.numread == 0), f(st.file_of(r).format), param(st.file_of(r).type), v(r.depth / 100.0),
+          u(st.units.text), fixed(format_fixed_sig(v, 8, 2)), type(r.type_ccode / 1000), code(r.type_ccode % 1000),
           grid(is_data_grid(f)), family(f == dfA77 || f == dfM77T || f == dfM88T)
-    {
-    }
+    {}
     bool reference;
     TdataFormat f;
     int param;

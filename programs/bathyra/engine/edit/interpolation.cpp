@@ -41,8 +41,7 @@ bool interpolate_records(BathyraState& st, const MapState& map, std::int32_t ind
                          const std::function<void(int x, int y)>& placed)
 {
     try {
-        if (!st.plotted.holds(index))
-            throw MyException("No seed sounding is identified");
+        if (!st.plotted.holds(index)) throw MyException("No seed sounding is identified");
         if (!st.newRecs.reserved()) st.size_arrays();
         const TplottedRecord& seed = st.plotted.numbered(index);
         std::int32_t& run = st.edit.interpRunCount;

@@ -23,13 +23,13 @@ bool settle(const char* question, const std::function<bool()>& store, const std:
 
 bool settle_pending_edits(PendingEdits& p)
 {
-    if (p.record_edit_pending() &&
-        !settle("WAIT! Record was Changed.  Save Changes?", [&] { return p.save_record_edit(); },
-                [&] { p.drop_record_edit(); }))
+    if (p.record_edit_pending() && !settle(
+                                       "WAIT! Record was Changed.  Save Changes?", [&] { return p.save_record_edit(); },
+                                       [&] { p.drop_record_edit(); }))
         return false;
-    if (p.new_record_pending() &&
-        !settle("WAIT! New Record Not Added!  Add the Record?", [&] { return p.add_new_record(); },
-                [&] { p.drop_new_record(); }))
+    if (p.new_record_pending() && !settle(
+                                      "WAIT! New Record Not Added!  Add the Record?",
+                                      [&] { return p.add_new_record(); }, [&] { p.drop_new_record(); }))
         return false;
     return true;
 }

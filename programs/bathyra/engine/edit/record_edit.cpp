@@ -204,8 +204,7 @@ EditText record_to_edit_text(const BathyraState& st, const MapState& map, std::i
         r.ident = 9;
         r.ident2 = 9;
     } else {
-        if (!st.plotted.holds(index))
-            refuse("No record is identified");
+        if (!st.plotted.holds(index)) refuse("No record is identified");
         r = st.plotted.numbered(index);
     }
     const std::string value = fresh ? "   " : value_text(st, f, r.depth);
@@ -275,8 +274,8 @@ std::int16_t hyd93_type_code(const QcInForce& q, const std::vector<std::string>&
 // The codes after the value (from field `at`): the HYD93 type and carto
 // code, or the MGD77 family's code by whether a value is typed and its
 // navigation and data quality codes.
-void code_fields(const BathyraState& st, const TplottedRecord& rec, const std::vector<std::string>& fl,
-                 std::size_t at, const std::string& valueRaw, TypedEdit& e)
+void code_fields(const BathyraState& st, const TplottedRecord& rec, const std::vector<std::string>& fl, std::size_t at,
+                 const std::string& valueRaw, TypedEdit& e)
 {
     const TdataFormat f = st.data.format;
     if (hyd93(f)) {

@@ -164,8 +164,7 @@ bool RecordEditor::save_record_changes()
     if (!apply_record_edit(st_, host_.map(), index, st_.edit.editText)) return false;
     hide_labels();
     // The record shows its new value at once, not only after the next redraw.
-    if (st_.plotted.stored(index))
-        host_.draw_record(st_.plotted.numbered(index));
+    if (st_.plotted.stored(index)) host_.draw_record(st_.plotted.numbered(index));
     return true;
 }
 
@@ -189,8 +188,9 @@ void RecordEditor::delete_command()
     }
     TplottedRecord& rec = st_.plotted.numbered(e.identIndex);
     if (st_.data.format == dfA77 || st_.data.format == dfM77T) {
-        const int choice = host_.choose_option(
-            "Please Choose", {"Delete Complete Record", "Only Delete " + st_.data.paramName + " value"}, "h_bqedit");
+        const int choice =
+            host_.choose_option("Please Choose",
+                                {"Delete Complete Record", "Only Delete " + st_.data.paramName + " value"}, "h_bqedit");
         if (choice < 0) return;
         if (choice == 1) {
             // The record without its value goes into the edit box; the user

@@ -572,8 +572,7 @@ bool Pass::run()
     ctx_.canvas.brush.style = BrushStyle::Solid;
     markersAtEntry_ = st_.markers.count();
     std::fill(st_.plot.classCounts.begin(), st_.plot.classCounts.begin() + classes_, 0);
-    if (!st_.plotted.fitted() || !st_.markers.reserved())
-        st_.size_arrays();
+    if (!st_.plotted.fitted() || !st_.markers.reserved()) st_.size_arrays();
     if (!reference_) edits_.build(st_.editLog);
     try {
         if (!reference_) added_records();

@@ -66,8 +66,7 @@ bool plot_data(BathyraState& state, const PlotRequest& request, PlotContext& con
 // its value's class), without counting or storing it, and gives it the
 // pixel it was drawn at: an edited record shows its new value at once,
 // before the next redraw. Nothing is drawn outside the view.
-void draw_plotted_record(BathyraState& state, const PlotRequest& request, PlotContext& context,
-                         TplottedRecord& record);
+void draw_plotted_record(BathyraState& state, const PlotRequest& request, PlotContext& context, TplottedRecord& record);
 
 // Hundredths rounded down (minimum) or up (maximum) to tenths.
 std::int32_t tenths_down(std::int32_t v);

@@ -18,10 +18,7 @@ const char* const startPrompt = "Click on Start Data Point of Track Profile";
 const char* const endPrompt = "Click on End Data Point of Track Profile";
 const char* const alongLine = "For Grids the Track Profile must be exactly along a row or a column.";
 
-const TplottedRecord& rec(const BathyraState& st, std::int32_t i)
-{
-    return st.plotted.numbered(i);
-}
+const TplottedRecord& rec(const BathyraState& st, std::int32_t i) { return st.plotted.numbered(i); }
 
 // Deleted records (type 10 and up) and records without a value (type 9).
 bool deleted_or_empty(const TplottedRecord& r)
@@ -67,10 +64,7 @@ Cell cell_of(const BathyraState& st, const TplottedRecord& r)
     return c;
 }
 
-bool grid_record(const BathyraState& st, const TplottedRecord& r)
-{
-    return is_data_grid(st.file_of(r).format);
-}
+bool grid_record(const BathyraState& st, const TplottedRecord& r) { return is_data_grid(st.file_of(r).format); }
 
 std::string row_col_text(const Cell& c) { return std::to_string(c.row) + " , " + std::to_string(c.col); }
 
@@ -127,8 +121,8 @@ std::string done_status(const BathyraState& st)
 {
     if (st.plotted.all_kept())
         return std::to_string(st.plotted.counted()) + " pts. plotted.  Click Mouse on Data Point to display value!";
-    return std::to_string(st.plotted.counted()) + " pts. plotted.  Zoom-In to " + std::to_string(st.plotted.capacity()) +
-           " or less points to display/edit pts.";
+    return std::to_string(st.plotted.counted()) + " pts. plotted.  Zoom-In to " +
+           std::to_string(st.plotted.capacity()) + " or less points to display/edit pts.";
 }
 
 ProfilePickResult accept_start(BathyraState& st, std::int32_t index)

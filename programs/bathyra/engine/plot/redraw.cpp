@@ -225,7 +225,7 @@ bool draw_map(BathyraState& st, RedrawHost& host, TuserMapType reason)
         if (!plot_data(st, ref, ctx, outcome)) return false;
         host.after_pass(outcome);
     }
-    PlotRequest main{st.data.format, st.data.fileName, st.data.type, st.plot.settings.pixelSize,
+    PlotRequest main{st.data.format,     st.data.fileName, st.data.type, st.plot.settings.pixelSize,
                      st.data.valueScale, &st.data.desc};
     PlotContext ctx = host.plot_context(canvas);
     if (!plot_data(st, main, ctx, outcome)) return false;

@@ -185,7 +185,7 @@ bool Reader::choose_family_parameter()
     ParameterRequest r;
     r.offered = all;
     r.note = st_.data.format == dfOTHER ? "Choose MGD77-type Geophysical Parameter to Plot"
-                                       : "Choose MGD77 Geophysical Parameter to Plot";
+                                        : "Choose MGD77 Geophysical Parameter to Plot";
     r.depthCaption = "Corrected Depth";
     ParameterAnswer a;
     if (!dialogs_.choose_parameter(r, a)) return false;
@@ -195,9 +195,7 @@ bool Reader::choose_family_parameter()
     st_.units.noValue = noValueAfterRead;
     switch (a.dataType) {
     case dtSURVID:
-    case dtLINEID_PTID:
-        plot_ids(st_.qualCodes.m77t);
-        break;
+    case dtLINEID_PTID: plot_ids(st_.qualCodes.m77t); break;
     case dtTTIME:
         st_.data.units = duMETERS;
         st_.qualCodes.m77t = 13;
@@ -238,9 +236,7 @@ bool Reader::choose_m88t_parameter()
     st_.units.noValue = noValueAfterRead;
     switch (a.dataType) {
     case dtSURVID:
-    case dtLINEID_PTID:
-        plot_ids(st_.qualCodes.m88t);
-        break;
+    case dtLINEID_PTID: plot_ids(st_.qualCodes.m88t); break;
     case dtTOTMAG:
     case dtTOTMAG2:
     case dtRESMAG:
@@ -325,8 +321,8 @@ void Reader::add_marker(const TplottedRecord& r)
 void Reader::settle_marker_note()
 {
     const std::int64_t wanted = std::int64_t(markersWanted_) + n_.failures;
-    const std::int64_t shown =
-        std::min<std::int64_t>(st_.markers.limit(), std::int64_t(st_.markers.count()) + st_.editLog.count());
+    const std::int64_t shown = std::min<std::int64_t>(st_.markers.limit(),
+                                                      std::int64_t(st_.markers.count()) + st_.editLog.count());
     markersCut_ = shown < wanted;
     markersShownCount_ = static_cast<std::int32_t>(shown);
 }
@@ -549,7 +545,8 @@ void Reader::finish()
         b.right = std::min(rightCap, b.right + 10000);
     }
 
-    if (st_.data.type == dtLINEID_PTID || st_.data.type == dtLINEID || st_.data.type == dtSURVID || st_.data.type == dtID) {
+    if (st_.data.type == dtLINEID_PTID || st_.data.type == dtLINEID || st_.data.type == dtSURVID ||
+        st_.data.type == dtID) {
         ids_->flush();
         st_.data.extent.set_id_range(st_.idList.size());
     } else if (workMax_ >= workMin_) {
@@ -677,7 +674,8 @@ void Reader::settle_save_rules()
     if (is_family(st_.data.format))
         st_.edit.menu.saveChanges = qc().qcEnabled && (qc().qcFixFormat || qc().qcCorrectDepths);
     if (st_.data.format == dfOTHER) st_.edit.menu.saveChanges = false;  // a described file is never rewritten
-    if (st_.data.format != dfM77T && st_.data.format != dfM88T && st_.data.format != dfA77) st_.data.mgd77OldFormat = false;
+    if (st_.data.format != dfM77T && st_.data.format != dfM88T && st_.data.format != dfA77)
+        st_.data.mgd77OldFormat = false;
     if (st_.data.format == dfM77T || st_.data.format == dfM88T) st_.data.mgd77OldFormat = false;
 }
 
@@ -765,9 +763,8 @@ bool Reader::report_quality_control()
         std::string text = st_.data.title +
                            ": STOP! Quality Control Errors Found Exceeds Maximum: " + std::to_string(n_.failures) +
                            CRLF + "ONLY THE FIRST " + std::to_string(st_.editLog.capacity) +
-                           " ERROR EDITS WILL BE APPLIED!" + CRLF + CRLF +
-                           "Use \"Save Changes to File\", then ReLoad" + CRLF + "OR" + CRLF +
-                           "Choose Cancel, Repair File and ReLoad" + summary;
+                           " ERROR EDITS WILL BE APPLIED!" + CRLF + CRLF + "Use \"Save Changes to File\", then ReLoad" +
+                           CRLF + "OR" + CRLF + "Choose Cancel, Repair File and ReLoad" + summary;
         return prompts().message(MsgKind::Warning, "Warning", text, MsgButtons::OKCancel) == MsgAnswer::OK;
     }
     if (n_.failures == 0 && !resetSeen_) {

@@ -161,10 +161,7 @@ void take_command_line(BathyraState& st, const std::vector<std::string>& args)
     st.units.shpNoValue = -999999;
 }
 
-void close_edit_menu(BathyraState& st)
-{
-    st.edit.menu = PopupMenuState{};
-}
+void close_edit_menu(BathyraState& st) { st.edit.menu = PopupMenuState{}; }
 
 void release_shapefiles(BathyraState& st)
 {

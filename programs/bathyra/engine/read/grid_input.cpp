@@ -71,11 +71,11 @@ void take_grid_header(BathyraState& st, const GridToolState& grid)
     st.data.title = grid.gridFileName;
     st.data.shortName.clear();
     st.data.extent.bounds = Tlimits{lsORIGINAL,
-                            saturate_round(h.TopLatDD * 1e6),
-                            saturate_round(h.BottomLatDD * 1e6),
-                            saturate_round(h.LeftLonDD * 1e6),
-                            saturate_round(h.RightLonDD * 1e6),
-                            false};
+                                    saturate_round(h.TopLatDD * 1e6),
+                                    saturate_round(h.BottomLatDD * 1e6),
+                                    saturate_round(h.LeftLonDD * 1e6),
+                                    saturate_round(h.RightLonDD * 1e6),
+                                    false};
     st.data.extent.bounds.zero360 = st.data.extent.bounds.right > 180000000;
     st.data.extent.minTenths = saturate_round(h.Min_Value * 10.0);
     st.data.extent.maxTenths = saturate_round(h.Max_Value * 10.0);

@@ -134,8 +134,7 @@ bool choose_field_parameter(const std::string& item, int fieldType, ShapeDialogs
 
 // The units and value scale of the parameter `code` (of the main or the
 // reference data); false when the depth units chooser is cancelled.
-bool take_shape_units(BathyraState& st, TdataType code, const std::string& item, bool reference,
-                      ShapeDialogs& dialogs)
+bool take_shape_units(BathyraState& st, TdataType code, const std::string& item, bool reference, ShapeDialogs& dialogs)
 {
     OpenedFile& file = reference ? st.ref : st.data;
     file.type = code;

@@ -107,15 +107,14 @@ TEST(ShapeLayers, ShippedShorelinesDrawAntarcticaWithoutItsClosingEdges)
     RecordingPrompts prompts;
     for (const char r : {'c', 'l'}) {
         SCOPED_TRACE(std::string("resolution ") + r);
-        const std::string shp =
-            std::string(MARVIK_SHIPPED_COASTLINES) + "/GSHHS_shp/" + r + "/GSHHS_" + r + "_L1.shp";
+        const std::string shp = std::string(MARVIK_SHIPPED_COASTLINES) + "/GSHHS_shp/" + r + "/GSHHS_" + r + "_L1.shp";
         Shapefile f;
         ASSERT_TRUE(open_shapefile(f, false, shp));
         RecordingPainter painter;
         draw_shape_coast(f, clGray, view_box(-60, -90, -180, 180), painter);
         // GMT's vertices south of 60 degrees, to the micro-degree.
-        const CommandResult gmt =
-            run_command({"gmt", "coast", std::string("-D") + r, "-M", "-W", "-A0/1/1", "-R-180/180/-90/-60"});
+        const CommandResult gmt = run_command(
+            {"gmt", "coast", std::string("-D") + r, "-M", "-W", "-A0/1/1", "-R-180/180/-90/-60"});
         ASSERT_EQ(gmt.status, 0) << gmt.err;
         std::set<std::pair<std::int32_t, std::int32_t>> vertices;
         std::istringstream in(gmt.out);

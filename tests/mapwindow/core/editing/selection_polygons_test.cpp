@@ -148,7 +148,7 @@ TEST(SelectionPolygons, LimitsRefuseVerticesPastTheirRoom)
         p.add_vertex({v, v});
     }
     EXPECT_EQ(p.room_for_vertex(false), Room::TooManyPoints);
-    p.close(false);  // words 1 + 9 = 10
+    p.close(false);                                       // words 1 + 9 = 10
     EXPECT_EQ(p.room_for_vertex(true), Room::NoPolygon);  // 10 + 7 > 16
     p.undo();
     EXPECT_EQ(p.room_for_vertex(true), Room::Enough);
@@ -156,7 +156,7 @@ TEST(SelectionPolygons, LimitsRefuseVerticesPastTheirRoom)
     SelectionPolygons q(PolygonEffect::atSave, PolygonLimits{0, 16});
     q.start({0, 0});
     q.add_vertex({1, 1});
-    q.close(false);  // a two-vertex polygon: 1 + 5 = 6 words
+    q.close(false);                                    // a two-vertex polygon: 1 + 5 = 6 words
     EXPECT_EQ(q.room_for_vertex(true), Room::Enough);  // 6 + 7 <= 16
     q.start({0, 0});
     for (std::int32_t v = 1; v < 3; ++v) q.add_vertex({v, v});

@@ -171,9 +171,8 @@ TEST_F(BathyraWindowTest, TheLabelMenuRevealsHiddenPoints)
         ui.labelRevealHidden->trigger();
         const HitResult want = find_hit(st, p.x(), p.y(), tolerance, reveal);
         ASSERT_GT(want.index, 0);
-        EXPECT_EQ(shown(ui.labelSounding),
-                  "WIN rec# " + std::to_string(st.plotted.numbered(want.index).numread) + "\n -" +
-                      (reveal == 2 ? "15.00" : "17.50") + " meters");
+        EXPECT_EQ(shown(ui.labelSounding), "WIN rec# " + std::to_string(st.plotted.numbered(want.index).numread) +
+                                               "\n -" + (reveal == 2 ? "15.00" : "17.50") + " meters");
     }
     // No further hidden point: the label stays and the status says so.
     ui.labelRevealHidden->trigger();

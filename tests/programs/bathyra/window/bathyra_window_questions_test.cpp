@@ -105,20 +105,20 @@ TEST_F(BathyraWindowQuestionsTest, EnterAtTheCarterQuestionsLeavesDepthsAsTheyAr
         w->sync_items();
 
         {
-        test::EnterKeyPrompts enter;
-        ui.popupSaveFileChanges->trigger();
-        QApplication::processEvents();
-        bool asked = false;
-        for (const auto& m : enter.messages)
-            if (m.text.find(c.question) != std::string::npos) {
-                asked = true;
-                EXPECT_EQ(m.enterAnswer, MsgAnswer::No);
-            }
-        EXPECT_TRUE(asked);
-        EXPECT_FALSE(enter.said("Depths Corrected w/ Carters Tables")) << enter.last_text();
-        EXPECT_EQ(root_.read(c.name), kept);
-        const std::string backup = std::string(c.name).insert(1, "_1");
-        EXPECT_EQ(root_.read(backup), text);
+            test::EnterKeyPrompts enter;
+            ui.popupSaveFileChanges->trigger();
+            QApplication::processEvents();
+            bool asked = false;
+            for (const auto& m : enter.messages)
+                if (m.text.find(c.question) != std::string::npos) {
+                    asked = true;
+                    EXPECT_EQ(m.enterAnswer, MsgAnswer::No);
+                }
+            EXPECT_TRUE(asked);
+            EXPECT_FALSE(enter.said("Depths Corrected w/ Carters Tables")) << enter.last_text();
+            EXPECT_EQ(root_.read(c.name), kept);
+            const std::string backup = std::string(c.name).insert(1, "_1");
+            EXPECT_EQ(root_.read(backup), text);
         }
         set_prompts(&prompts_);
         w.reset();

@@ -45,7 +45,7 @@ public:
         ++redraws;
         w.draw_map_setup();
         st.plotted.start_pass();
-        PlotRequest req{st.data.format, st.data.fileName, st.data.type, st.plot.settings.pixelSize,
+        PlotRequest req{st.data.format,     st.data.fileName, st.data.type, st.plot.settings.pixelSize,
                         st.data.valueScale, &st.data.desc};
         PlotContext ctx{w.state(), w.bitmap()};
         PlotOutcome outcome;

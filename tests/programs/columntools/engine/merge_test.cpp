@@ -239,8 +239,8 @@ TEST(Merge, SecondaryPositionsBetweenFixesAcross180GoTheShortWay)
     for (const Case& c : cases) {
         TempDir dir;
         const Merged m = merge(dir, file({rec("1000", "0", c.lon1), rec("1004", "0", c.lon2)}),
-                               file({rec("1001", "50", "60"), rec("1002", "50", "60"), rec("1003", "50", "60")}),
-                               true, 1.0);
+                               file({rec("1001", "50", "60"), rec("1002", "50", "60"), rec("1003", "50", "60")}), true,
+                               1.0);
         ASSERT_EQ(m.recs.size(), 5u) << c.lon1;
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(m.recs[1 + i][m77tLON], c.between[i]) << c.lon1 << " to " << c.lon2;

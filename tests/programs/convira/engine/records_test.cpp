@@ -195,7 +195,8 @@ TEST(ConviraRecords, BadInputIsRefusedAndTheOldOutputStays)
 // refused): a conversion to another format says how many lines held some.
 TEST(ConviraRecords, TextAfterThe26thFieldIsNotReadAndCounted)
 {
-    Outcome o = convert(plain(dfM77T, dfA93), "in.m77t", m77t_line_of_27_fields() + m77t_line_of_27_fields(), "out.a93");
+    Outcome o = convert(plain(dfM77T, dfA93), "in.m77t", m77t_line_of_27_fields() + m77t_line_of_27_fields(),
+                        "out.a93");
     EXPECT_TRUE(o.written) << o.listed;
     EXPECT_NE(o.listed.find("   2 lines with text beyond the last field (not converted): "), std::string::npos)
         << o.listed;

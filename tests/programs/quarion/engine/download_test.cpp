@@ -185,8 +185,8 @@ TEST(Download, AirborneTimesConvertedToMgd77tNeverReachMinute60)
         const char* m88t;
         const char* m77t;
         const char* date;
-    } cases[] = {{"083030.5", "0830.50833", "20141231"}, {"235959.9999", "0000", "20150101"},
-                 {"125959.9999", "1300", "20141231"},    {"235959.9998", "0000", "20150101"},
+    } cases[] = {{"083030.5", "0830.50833", "20141231"},   {"235959.9999", "0000", "20150101"},
+                 {"125959.9999", "1300", "20141231"},      {"235959.9998", "0000", "20150101"},
                  {"235959.999", "2359.99998", "20141231"}, {"000000", "0000", "20141231"}};
     std::string data = m88t_title_line() + "\r\n";
     for (const Case& c : cases) {
@@ -388,7 +388,7 @@ TEST(Download, RecordByRecordGivesTheVerdictsOfEveryProgram)
             // line end (which a copy cannot tell from a file cut short),
             // fails with the reason; the run goes on.
             const std::string data = survey_paths(f.st, mag ? f.airborne : f.marine).data;
-            const std::string why = c.refusal.record != 0 ? c.refusal.why
+            const std::string why = c.refusal.record != 0   ? c.refusal.why
                                     : c.text.back() != '\n' ? "its last line is incomplete (the file is cut short)"
                                                             : std::string();
             if (!why.empty()) {
@@ -413,7 +413,8 @@ TEST(Download, TextAfterTheLastFieldIsCopiedOrCounted)
 {
     marvik::test::RecordingPrompts prompts;
     const std::string extended = all_columns(m77t_record("10.6", "20.6", "45000.2"), 26) + "\tnot read\t-12.5";
-    const std::string text = m77t_title_line() + "\r\n" + m77t_record("10.5", "20.5", "45000.1") + "\r\n" + extended + "\r\n";
+    const std::string text = m77t_title_line() + "\r\n" + m77t_record("10.5", "20.5", "45000.1") + "\r\n" + extended +
+                             "\r\n";
     {
         Fixture f;
         f.put(survey_paths(f.st, f.marine).data, text);

@@ -146,8 +146,9 @@ TEST(InventoryLoad, CoverageLinesAreFoundWhereverTheyStandAndOnlyMissingOnesNote
     marvik::test::RecordingPrompts prompts;
     marvik::test::TempDir dir;
     // Survey Sk's one track runs from (k, k) to (k + 1, k + 1) degrees.
-    auto track = [](int k) { return std::to_string(k) + " " + std::to_string(k) + ", " + std::to_string(k + 1) + " " +
-                                    std::to_string(k + 1); };
+    auto track = [](int k) {
+        return std::to_string(k) + " " + std::to_string(k) + ", " + std::to_string(k + 1) + " " + std::to_string(k + 1);
+    };
     const int navOrder[] = {2, 1, 4, 7, 6, 9};  // 3, 5 and 8 have no line
     std::vector<std::string> navs, lines;
     for (int k : navOrder) navs.push_back(nav_line("S" + std::to_string(k), {track(k)}));
@@ -274,8 +275,8 @@ TEST(InventoryLoad, SurveysBeyondTheLimitAreCountedAndNoted)
         EXPECT_EQ(leftOut, c.leftOut);
         EXPECT_EQ(problems, c.leftOut > 0 ? 1 : 0);
         const std::string all = std::to_string(c.loaded + static_cast<std::size_t>(c.leftOut));
-        const std::string note = "Survey Table Limit! trk_survey.h77ts holds " + all + " surveys: " +
-                                 std::to_string(c.loaded) + " loaded, " + std::to_string(c.leftOut) +
+        const std::string note = "Survey Table Limit! trk_survey.h77ts holds " + all +
+                                 " surveys: " + std::to_string(c.loaded) + " loaded, " + std::to_string(c.leftOut) +
                                  " left out of every search. Start Quarion with the most surveys per table as its "
                                  "second argument (Quarion allparameters " +
                                  all + ") to load them all.";

@@ -181,10 +181,19 @@ TEST(SurveyPlot, TracksOneOfOnePointAndWesternPointsShifted)
     const auto xy = [&](float lon, float lat) {
         return std::to_string(w.plot_lon_to_x(lon)) + " " + std::to_string(w.plot_lat_to_y(lat));
     };
-    const std::vector<std::string> want{"pen01",    "[] 0 setdash 1.20 setlinewidth",
-                                        "newpath",         xy(175, 1) + " m", "stroke",
-                                        "newpath",  xy(185, 2) + " m", xy(179, 3) + " l", "stroke",
-                                        "showpage", "%%Trailer",       "%%Pages: 1",      "%%EOF"};
+    const std::vector<std::string> want{"pen01",
+                                        "[] 0 setdash 1.20 setlinewidth",
+                                        "newpath",
+                                        xy(175, 1) + " m",
+                                        "stroke",
+                                        "newpath",
+                                        xy(185, 2) + " m",
+                                        xy(179, 3) + " l",
+                                        "stroke",
+                                        "showpage",
+                                        "%%Trailer",
+                                        "%%Pages: 1",
+                                        "%%EOF"};
     EXPECT_EQ(lines, want);
 }
 

@@ -96,8 +96,7 @@ TEST(InterruptedOutput, AKillBetweenTheRenamesOfABinaryGridLeavesNoMixedSetForTh
             NoProgress p;
             try {
                 translate_to_bil(newGrid, dir.file("out/g.bil"), p);
-            } catch (...) {
-            }
+            } catch (...) {}
             ::_exit(0);
         }
         int status = 0;

@@ -251,9 +251,10 @@ TEST_F(RastovaCommands, ErrorInTheRunNamesItsStep)
     prompts_.fileAnswers = {data("o.asc")};
     EXPECT_FALSE(reformat_file(s_, ui_));
     EXPECT_EQ(prompts_.beeps, 1);
-    EXPECT_EQ(prompts_.last_text(), "reformat_file Error\nread/write - input to output\nInput Grid file ends in row 2 of "
-                                    "2, after 1 of its 2 cells: " +
-                                        data("g.asc"));
+    EXPECT_EQ(prompts_.last_text(),
+              "reformat_file Error\nread/write - input to output\nInput Grid file ends in row 2 of "
+              "2, after 1 of its 2 cells: " +
+                  data("g.asc"));
     EXPECT_EQ(ui_.cancelStates.back(), false);
     EXPECT_FALSE(fs::exists(data("o.asc")));
 }

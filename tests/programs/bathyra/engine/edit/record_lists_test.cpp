@@ -160,7 +160,8 @@ TEST(RecordLists, PolygonStoreRoomAtItsLimits)
     for (std::int32_t v = 0; v < maxPolygonVertices; ++v) {
         ASSERT_EQ(p.room_for_vertex(v == 0), Room::Enough) << v;
         if (v == 0) p.start({v, v});
-        else p.add_vertex({v, v});
+        else
+            p.add_vertex({v, v});
     }
     EXPECT_EQ(p.open_vertices(), std::size_t(maxPolygonVertices));
     EXPECT_EQ(p.room_for_vertex(false), Room::TooManyPoints);

@@ -66,7 +66,7 @@ struct PassRun {
 
 void run(BathyraState& s, PassRun& r, const MapState& m, int symbol = 0)
 {
-    PlotRequest req{s.data.format, s.data.fileName, s.data.type, symbol ? symbol : s.plot.settings.pixelSize,
+    PlotRequest req{s.data.format,     s.data.fileName, s.data.type, symbol ? symbol : s.plot.settings.pixelSize,
                     s.data.valueScale, &s.data.desc};
     PlotContext ctx{m, r.canvas};
     r.ok = plot_data(s, req, ctx, r.outcome);

@@ -301,7 +301,8 @@ TEST(DataRead, MoreFailuresThanTheEditLogHolds)
             // The count is of entries really stored: the save applies each of
             // them and no empty slot.
             ASSERT_EQ(s.editLog.count(), 10001);
-            for (int i = 0; i < s.editLog.count(); ++i) ASSERT_EQ(s.editLog[static_cast<std::size_t>(i)].numread, i + 11) << i;
+            for (int i = 0; i < s.editLog.count(); ++i)
+                ASSERT_EQ(s.editLog[static_cast<std::size_t>(i)].numread, i + 11) << i;
         } else {
             EXPECT_FALSE(ok);
             EXPECT_EQ(s.editLog.count(), 0);

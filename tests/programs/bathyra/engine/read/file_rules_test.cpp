@@ -46,8 +46,8 @@ TEST(FileRules, OpeningClearsWhatAnEarlierFileLeft)
     st.data.format = dfA93;
     st.data.title = st.data.shortName = st.ref.caption = "old";
     clear_for_open(st);
-    EXPECT_EQ(st.editLog.count() + st.editLog.undone + st.newRecs.count() + st.newRecs.live() + st.newRecs.interpolated() +
-                  st.markers.count(),
+    EXPECT_EQ(st.editLog.count() + st.editLog.undone + st.newRecs.count() + st.newRecs.live() +
+                  st.newRecs.interpolated() + st.markers.count(),
               0);
     EXPECT_FALSE(st.markerDisplay.shown());
     EXPECT_FALSE(st.edit.menu.saveChanges);
