@@ -52,6 +52,16 @@ bool grid_cell_holds_value(TnumberType type, double v)
     }
 }
 
+bool grid_no_data_fits(TnumberType type, double v)
+{
+    switch (type) {
+    case ntINT1:
+    case ntINT2:
+    case ntINT4: return std::isfinite(v) && v == std::floor(v) && v >= -2147483648.0 && v <= 2147483647.0;
+    default: return grid_cell_holds_value(type, v);
+    }
+}
+
 namespace {
 
 // The nearest float to `v`, or NaN when `v` lies beyond the floats (a value
@@ -74,6 +84,19 @@ GridNoData::GridNoData(double noData)
       whole_(std::isfinite(noData) && noData == std::floor(noData) && std::fabs(noData) < 9.2e18)
 {
     if (whole_) asWhole_ = static_cast<std::int64_t>(noData);
+}
+
+GridNoData GridNoData::rounding(double noData)
+{
+    GridNoData r(noData);
+    r.rounding_ = true;
+    return r;
+}
+
+bool GridNoData::rounds_to_it(float v) const
+{
+    std::int64_t whole = 0;
+    return round_half_even(static_cast<double>(v), whole) && whole == asWhole_;
 }
 
 std::string grid_no_data_text(double noData)
@@ -421,7 +444,8 @@ FloatRange float_cells_range(const unsigned char* p, int count, const GridNoData
     FloatRange r;
     int c = 0;
     const float skip = noData.as_float();
-    if constexpr (binio::hostLittle) {
+    // (The translation's rounding rule is taken cell by cell below.)
+    if (binio::hostLittle && !noData.rounds()) {
         const Floats4 s = splat4(skip), up = splat4(inf), down = splat4(-inf), zero = splat4(0);
         Floats4 lo0 = up, lo1 = up, hi0 = down, hi1 = down;
         for (; c + 8 <= count; c += 8, p += 32) {
@@ -453,14 +477,29 @@ FloatRange copy_float_cells(const unsigned char* in, unsigned char* out, int cou
 {
     FloatRange r;
     int c = 0;
-    if constexpr (binio::hostLittle) {
-        const Floats4 s = splat4(noData.as_float()), put = splat4(replacement), up = splat4(inf), down = splat4(-inf),
-                      zero = splat4(0);
+    // A float rounds (halves to even) to a whole number N of at most 2^22
+    // exactly when it lies in [N - 0.5, N + 0.5], both ends held by floats
+    // and included when N is even; for an odd N the interval between the
+    // floats next inside. Larger numbers are tested cell by cell below.
+    constexpr std::int64_t exactLimit = std::int64_t(1) << 22;
+    const bool rounds = noData.rounds();
+    if (binio::hostLittle && (!rounds || (noData.whole_value() > -exactLimit && noData.whole_value() < exactLimit))) {
+        float lo = noData.as_float(), hi = lo;
+        if (rounds) {
+            lo -= 0.5f;
+            hi += 0.5f;
+            if (noData.whole_value() % 2 != 0) {
+                lo = std::nextafter(lo, inf);
+                hi = std::nextafter(hi, -inf);
+            }
+        }
+        const Floats4 low = splat4(lo), high = splat4(hi), put = splat4(replacement), up = splat4(inf),
+                      down = splat4(-inf), zero = splat4(0);
         Floats4 min4 = up, max4 = down;
         for (; c + 4 <= count; c += 4, in += 16, out += 16) {
             const Floats4 v = load4(in);
             // Not finite (infinity less infinity and NaN give NaN), or the no-data value.
-            const Mask4 empty = ((v - v) != zero) | (v == s);
+            const Mask4 empty = ((v - v) != zero) | ((v >= low) & (v <= high));
             store4(out, empty ? put : v);
             const Floats4 vLo = empty ? up : v, vHi = empty ? down : v;
             min4 = vLo < min4 ? vLo : min4;

@@ -42,6 +42,10 @@ bool grid_cell_holds(TnumberType type, std::int64_t v);
 // number in its range, a float cell a number within the floats' range (as
 // the nearest float) or NaN, a text cell any number or NaN ("nan").
 bool grid_cell_holds_value(TnumberType type, double v);
+// Whether `v` can be typed as a grid's no-data value for cells of `type`: a
+// whole number for integer cells (whether the type holds it is settled
+// with the output's header), a value a float holds for floats.
+bool grid_no_data_fits(TnumberType type, double v);
 std::string grid_cell_range_text(TnumberType type);
 
 // One cell as read: integer cells keep their integer, float cells (4-byte
@@ -67,7 +71,15 @@ struct GridCell {
 class GridNoData {
 public:
     explicit GridNoData(double noData);
-    bool operator()(float v) const { return !std::isfinite(v) || v == asFloat_; }
+    // The grid translation's rule: against a whole no-data value a float
+    // cell that rounds (halves to even) to it holds no data too, as the
+    // translation has always taken -9999.4 for -9999; any other value is
+    // matched as it is.
+    static GridNoData rounding(double noData);
+    bool operator()(float v) const
+    {
+        return !std::isfinite(v) || v == asFloat_ || (rounding_ && whole_ && rounds_to_it(v));
+    }
     bool operator()(std::int64_t v) const { return whole_ && v == asWhole_; }
     bool operator()(const GridCell& c) const { return c.real ? (*this)(c.f) : (*this)(std::int64_t{c.i}); }
     double value() const { return value_; }
@@ -75,12 +87,17 @@ public:
     // it lies beyond the floats); whether it is a whole number.
     float as_float() const { return asFloat_; }
     bool whole() const { return whole_; }
+    std::int64_t whole_value() const { return asWhole_; }
+    bool rounds() const { return rounding_ && whole_; }
 
 private:
+    bool rounds_to_it(float v) const;
+
     double value_;
     float asFloat_;
     bool whole_;
     std::int64_t asWhole_ = 0;
+    bool rounding_ = false;
 };
 
 // A no-data value as headers write it: a whole number as an integer

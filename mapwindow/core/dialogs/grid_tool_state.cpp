@@ -238,7 +238,7 @@ double no_data_entry(const std::string& text, TnumberType type)
 {
     float cell = 0;
     const double v = parse_grid_cell(trim(text), cell) && std::isnan(cell) ? std::nan("") : entry_to_double(text);
-    if (!grid_cell_holds_value(type, v)) {
+    if (!grid_no_data_fits(type, v)) {
         const std::string range = type == ntFLOAT4 ? std::string("4-byte floats lie between -3.4e38 and 3.4e38")
                                                    : grid_cell_range_text(type) + " and are whole numbers";
         throw MyException("No-Data value " + trim(text) + " does not fit the Number Type\n" + range);

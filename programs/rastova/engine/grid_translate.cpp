@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -19,6 +20,15 @@
 namespace marvik::rastova {
 
 namespace {
+
+// Whether a no-data value written as the text cells are (one decimal)
+// reads back as the same float.
+bool one_decimal_keeps(double noData)
+{
+    if (!std::isfinite(noData)) return false;
+    const float f = static_cast<float>(noData);
+    return std::strtof(trim(format_fixed_sig(f, 9, 1)).c_str(), nullptr) == f;
+}
 
 // A float cell's value in the fewest digits that read back as it.
 std::string shortest_text(float v)
@@ -47,7 +57,8 @@ std::int32_t saturate32(double v)
 
 // The value conversion. A cell is no-data when it equals the input's
 // no-data value as the input's file gives it (GridNoData: a float cell with
-// the nearest float, an integer cell exactly), tested before any bits are
+// the nearest float, an integer cell exactly), or, for a whole no-data
+// value, when a float cell rounds to it, tested before any bits are
 // dropped for a narrower type: testing the cut value would turn the usual
 // -9999 or -99999 of an input into data (-15, 31073) in 1- and 2-byte
 // outputs. A float cell that is not a number holds no data either. A value
@@ -165,11 +176,15 @@ public:
         : job_(job), outcome_(outcome), outType_(job.output.NumberType),
           binaryOut_(job.options.gridOutFormat == dfBILBINARYGRID), omitEmpty_(job.options.gridOutOmitNulls == 2),
           cells_(binaryOut_ ? outType_ : ntASCII, job.window.cols(), GridTextCells::OneDecimal),
-          inNoData_(job.input.NoData_Value), noDataReal_(static_cast<float>(job.output.NoData_Value)),
-          noDataText_(grid_no_data_text(job.output.NoData_Value))
+          inNoData_(GridNoData::rounding(job.input.NoData_Value)),
+          noDataReal_(static_cast<float>(job.output.NoData_Value)),
+          noDataText_(grid_no_data_text(job.output.NoData_Value)),
+          noDataAsCells_(one_decimal_keeps(job.output.NoData_Value))
     {
-        // Text cells without data are written as the header gives the value,
-        // so that they read back as it whatever its digits.
+        // Text cells without data are written as the other cells where that
+        // reads back as the header's value (-9999.0); a value with more
+        // digits (-99999.123) as the header gives it, so the cell reads back
+        // as no data.
         cells_.set_no_data_text(noDataText_);
         // The XYZ lines take their coordinates from the input grid's cells.
         if (job.options.gridOutFormat == dfXYZGRID)
@@ -227,14 +242,14 @@ private:
             } else if (binaryOut_) {
                 cells_.put_float(i, v.noData ? noDataReal_ : v.real);
             } else if (!xyzLines_) {
-                if (v.noData) cells_.put_no_data(i);
+                if (v.noData && !noDataAsCells_) cells_.put_no_data(i);
                 else
-                    cells_.put_float(i, v.real);
+                    cells_.put_float(i, v.noData ? noDataReal_ : v.real);
             } else {
                 if (v.noData && omitEmpty_) continue;
-                if (v.noData) xyzLines_->put_text(i, noDataText_);
+                if (v.noData && !noDataAsCells_) xyzLines_->put_text(i, noDataText_);
                 else
-                    xyzLines_->put(i, v.real);
+                    xyzLines_->put(i, v.noData ? noDataReal_ : v.real);
                 ++outcome_.cells;
             }
         }
@@ -250,6 +265,7 @@ private:
     const GridNoData inNoData_;
     const float noDataReal_;
     const std::string noDataText_;
+    const bool noDataAsCells_;
     Extremes ext_;
 };
 
@@ -358,7 +374,7 @@ GridToolEdits window_edits(const TheaderGRID& in, const GridWindow& w, const std
     e.numberType = numberType;
     // The input's own value, as its file gives it, where the output type
     // can hold it.
-    e.noData = numberType == inputItem && grid_cell_holds_value(in.NumberType, in.NoData_Value)
+    e.noData = numberType == inputItem && grid_no_data_fits(in.NumberType, in.NoData_Value)
                    ? grid_no_data_text(in.NoData_Value)
                    : grid_nodata_for_item(numberType);
     e.cellRegIndex = in.Cell_Reg == 0 || in.Cell_Reg == 1 ? in.Cell_Reg : -1;

@@ -262,65 +262,74 @@ TEST(GridRows, WriterCellsOfEachTypeAndTextStyle)
 // tricky value (the no-data value's neighbours, the ends of the interval
 // that once rounded to it, signed zeros, infinities, NaN, values beyond
 // every integer) in every position of rows of every length around the
-// four-cell blocks, for whole and other no-data values.
+// four-cell blocks, for whole and other no-data values. The translation's
+// rule also takes a float that rounds (halves to even) to a whole no-data
+// value for no data; the rows agree with it cell by cell too.
 TEST(GridRows, FloatRowsAgreeWithTheRuleCellByCell)
 {
-    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-    for (const double noData :
-         {-9999.0, -99999.0, -32768.0, 0.0, 7.0, double(1 << 22), -double(1 << 23) - 1, 2147483647.0, -9999.5,
-          -99999.123, -3.4028234663852886e+38, -3.4028235e+38, double(nan)}) {
-        // The float a cell holds for the no-data value (-3.4028235e+38, a
-        // hair beyond the floats, is the largest float; NaN none).
-        const float n = std::fabs(noData) > std::numeric_limits<float>::max() && std::fabs(noData) < 3.5e38
-                            ? static_cast<float>(std::copysign(double(std::numeric_limits<float>::max()), noData))
-                            : static_cast<float>(noData);
-        std::vector<float> tricky{n,
-                                  n - 0.5f,
-                                  n + 0.5f,
-                                  std::nextafter(n, -inf),
-                                  std::nextafter(n, inf),
-                                  std::nextafter(n - 0.5f, inf),
-                                  std::nextafter(n + 0.5f, -inf),
-                                  n - 1,
-                                  n + 1,
-                                  0.0f,
-                                  -0.0f,
-                                  2.5f,
-                                  -3.5f,
-                                  inf,
-                                  -inf,
-                                  nan,
-                                  3e38f,
-                                  -3e38f,
-                                  1e10f,
-                                  123.456f};
-        for (std::size_t len = 0; len <= tricky.size() + 9; ++len) {
-            std::vector<float> cells(len);
-            for (std::size_t i = 0; i < len; ++i) cells[i] = tricky[(i * 7 + len) % tricky.size()];
-            std::string in(4 * len, '\0'), out(4 * len, '\0');
-            for (std::size_t i = 0; i < len; ++i)
-                binio::put_f32(reinterpret_cast<unsigned char*>(in.data()) + 4 * i, cells[i]);
+    for (const bool rounding : {false, true}) {
+        const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+        for (const double noData :
+             {-9999.0, -99999.0, -32768.0, 0.0, 7.0, double(1 << 22), -double(1 << 23) - 1, 2147483647.0, -9999.5,
+              -99999.123, -3.4028234663852886e+38, -3.4028235e+38, double(nan)}) {
+            // The float a cell holds for the no-data value (-3.4028235e+38, a
+            // hair beyond the floats, is the largest float; NaN none).
+            const float n = std::fabs(noData) > std::numeric_limits<float>::max() && std::fabs(noData) < 3.5e38
+                                ? static_cast<float>(std::copysign(double(std::numeric_limits<float>::max()), noData))
+                                : static_cast<float>(noData);
+            std::vector<float> tricky{n,
+                                      n - 0.5f,
+                                      n + 0.5f,
+                                      std::nextafter(n, -inf),
+                                      std::nextafter(n, inf),
+                                      std::nextafter(n - 0.5f, inf),
+                                      std::nextafter(n + 0.5f, -inf),
+                                      n - 1,
+                                      n + 1,
+                                      0.0f,
+                                      -0.0f,
+                                      2.5f,
+                                      -3.5f,
+                                      inf,
+                                      -inf,
+                                      nan,
+                                      3e38f,
+                                      -3e38f,
+                                      1e10f,
+                                      123.456f};
+            for (std::size_t len = 0; len <= tricky.size() + 9; ++len) {
+                std::vector<float> cells(len);
+                for (std::size_t i = 0; i < len; ++i) cells[i] = tricky[(i * 7 + len) % tricky.size()];
+                std::string in(4 * len, '\0'), out(4 * len, '\0');
+                for (std::size_t i = 0; i < len; ++i)
+                    binio::put_f32(reinterpret_cast<unsigned char*>(in.data()) + 4 * i, cells[i]);
 
-            FloatRange want;
-            std::vector<float> wantOut;
-            for (float f : cells) {
-                const bool empty = !std::isfinite(f) || f == n;
-                wantOut.push_back(empty ? -1.5f : f);
-                if (!empty) want.lo = std::min(want.lo, f), want.hi = std::max(want.hi, f);
+                FloatRange want;
+                std::vector<float> wantOut;
+                for (float f : cells) {
+                    std::int64_t whole = 0;
+                    const bool roundsToIt = rounding && std::isfinite(noData) && noData == std::floor(noData) &&
+                                            round_half_even(static_cast<double>(f), whole) &&
+                                            static_cast<double>(whole) == noData;
+                    const bool empty = !std::isfinite(f) || f == n || roundsToIt;
+                    wantOut.push_back(empty ? -1.5f : f);
+                    if (!empty) want.lo = std::min(want.lo, f), want.hi = std::max(want.hi, f);
+                }
+                const auto* pin = reinterpret_cast<const unsigned char*>(in.data());
+                const GridNoData rule = rounding ? GridNoData::rounding(noData) : GridNoData(noData);
+                const FloatRange got = copy_float_cells(pin, reinterpret_cast<unsigned char*>(out.data()),
+                                                        static_cast<int>(len), rule, -1.5f);
+                for (std::size_t i = 0; i < len; ++i) {
+                    const float o = binio::get_f32(reinterpret_cast<const unsigned char*>(out.data()) + 4 * i);
+                    EXPECT_EQ(std::memcmp(&o, &wantOut[i], 4), 0) << noData << " cell " << cells[i];
+                }
+                EXPECT_EQ(got.lo, want.lo) << noData << " " << len;
+                EXPECT_EQ(got.hi, want.hi) << noData << " " << len;
+                if (rounding) continue;  // the header's scan takes the file's value only
+                const FloatRange range = float_cells_range(pin, static_cast<int>(len), rule);
+                EXPECT_EQ(range.lo, want.lo) << noData << " " << len;
+                EXPECT_EQ(range.hi, want.hi) << noData << " " << len;
             }
-            const auto* pin = reinterpret_cast<const unsigned char*>(in.data());
-            const GridNoData rule(noData);
-            const FloatRange got = copy_float_cells(pin, reinterpret_cast<unsigned char*>(out.data()),
-                                                    static_cast<int>(len), rule, -1.5f);
-            for (std::size_t i = 0; i < len; ++i) {
-                const float o = binio::get_f32(reinterpret_cast<const unsigned char*>(out.data()) + 4 * i);
-                EXPECT_EQ(std::memcmp(&o, &wantOut[i], 4), 0) << noData << " cell " << cells[i];
-            }
-            EXPECT_EQ(got.lo, want.lo) << noData << " " << len;
-            EXPECT_EQ(got.hi, want.hi) << noData << " " << len;
-            const FloatRange range = float_cells_range(pin, static_cast<int>(len), rule);
-            EXPECT_EQ(range.lo, want.lo) << noData << " " << len;
-            EXPECT_EQ(range.hi, want.hi) << noData << " " << len;
         }
     }
 }
