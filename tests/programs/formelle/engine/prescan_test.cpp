@@ -92,7 +92,7 @@ TEST_F(FormelleScan, RefusedInputNamesItsFault)
 
     EXPECT_EQ(refusal({other}),
               "notes.txt is not a MARVIK Data File (Please use extension .m77t, .m88t, .a77, .a93, .b93 or .xyz)");
-    EXPECT_EQ(refusal({badXyz}), "Bad Latitude in ASCII XYZ File at record 12");
+    EXPECT_EQ(refusal({badXyz}), "Bad Latitude in ASCII XYZ File at record 12 (bad.xyz, line 12)");
     EXPECT_NE(refusal({titleTwice}).find("'LAT' is not a valid floating point value (t.m77t, line 3)"),
               std::string::npos);
     // A position beyond the micro-degree range is named by its column.
