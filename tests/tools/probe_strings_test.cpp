@@ -11,8 +11,9 @@ TEST(ProbeStrings, TidyJulianAndMinutes)
     EXPECT_EQ(r.value("dropped"), "12");
     EXPECT_EQ(run_probe({"tidy", "-07"}).value("text"), "-07");
 
-    r = run_probe({"julian", "1900", "60"});
+    r = run_probe({"julian", "2000", "60"});
     EXPECT_EQ(r.out, "month=2\nday=29\n");
+    EXPECT_EQ(run_probe({"julian", "1900", "60"}).out, "month=3\nday=1\n");
     EXPECT_EQ(run_probe({"julian", "2001", "366"}).status, 1);
 
     r = run_probe({"ie4mins", "2000", "20010101", "0000.00", "0"});
