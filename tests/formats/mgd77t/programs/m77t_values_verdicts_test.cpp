@@ -121,9 +121,13 @@ std::string trakora_verdict(const std::string& path, const TempDir& dir)
     const bool ok = trakora::read_primary_data(st);
     st.log.close();
     if (!ok) {
-        const std::string text = prompts.last_text();
+        // The box's second line is the reason; a last line names the file.
+        std::string text = prompts.last_text();
         const std::string::size_type cut = text.find(CRLF);
-        return refused(cut == std::string::npos ? text : text.substr(cut + 2));
+        if (cut != std::string::npos) text.erase(0, cut + 2);
+        const std::string::size_type file = text.find(std::string(CRLF) + "File: " + path);
+        if (file != std::string::npos) text.erase(file);
+        return refused(text);
     }
     const TplotData7788 r = st.primary.recs.record(0);
     return "corr=" + std::to_string(r.corr_depth()) + " mag=" + std::to_string(r.mag_tot1) +
