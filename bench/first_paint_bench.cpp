@@ -5,9 +5,12 @@
 // loaded (first_paint_hook.cpp), which reports the paint and ends the process;
 // each round starts the reference and every program once, in turn, so that
 // all meet the same load of a busy machine. Prints the median of the rounds in
-// milliseconds and its ratio to the reference, and to a bare window that
-// shows a line of text (which sets up the fonts, as every program must), on
-// the clock and in the processor time the process took. The programs run in a
+// milliseconds and its ratio to the reference, a bare window that shows a
+// line of text (which sets up the fonts, as every program must), and to a
+// bare window without text, on the clock and in the processor time the
+// process took; beside each, the time until the program fell idle after its
+// first paint (its event loop waiting for events a quarter of a second on
+// end), with the same ratios. The programs run in a
 // temporary home folder, so that no settings of the user's are read or written.
 #include <fcntl.h>
 #include <poll.h>
@@ -31,12 +34,13 @@ namespace {
 
 constexpr int timeoutMs = 60000;
 
-// One start: milliseconds on the clock to the first paint, or a negative
-// number when none came, and the processor time the process took up to
-// then (user and system, its end follows the paint at once).
+// One start: milliseconds on the clock to the first paint and to the
+// moment the program fell idle after it (its event loop waited for events a
+// quarter of a second on end), or a negative number when none came, and the
+// processor time the process took up to each.
 struct Start {
-    double ms = -1;
-    double cpuMs = -1;
+    double ms = -1, cpuMs = -1;
+    double idleMs = -1, idleCpuMs = -1;
 };
 
 Start first_paint(const std::string& exe, const std::string& arg, const std::string& hook, const std::string& home)
@@ -71,22 +75,35 @@ Start first_paint(const std::string& exe, const std::string& arg, const std::str
         close(fds[0]);
         return {};
     }
-    double ms = -1;
-    pollfd p{fds[0], POLLIN, 0};
-    char buf[16];
-    if (poll(&p, 1, timeoutMs) == 1 && read(fds[0], buf, sizeof buf) > 0)
-        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    else
-        kill(pid, SIGKILL);
+    Start start;
+    // The hook's lines: "painted CPU_US", then "idle NS CPU_US".
+    std::string said;
+    const auto until = t0 + std::chrono::milliseconds(timeoutMs);
+    while (said.find("idle") == std::string::npos || said.back() != '\n') {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until -
+                                                                                std::chrono::steady_clock::now());
+        pollfd p{fds[0], POLLIN, 0};
+        char buf[128];
+        ssize_t got = 0;
+        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) != 1 ||
+            (got = read(fds[0], buf, sizeof buf)) <= 0)
+            break;
+        if (said.empty())
+            start.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        said.append(buf, static_cast<std::size_t>(got));
+    }
+    kill(pid, SIGKILL);  // gone already when it fell idle
     close(fds[0]);
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    Start start;
-    start.ms = ms;
-    if (ms >= 0)
-        start.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                      (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    waitpid(pid, &status, 0);
+    long long paintCpuUs = -1, idleNs = -1, idleCpuUs = -1;
+    if (std::sscanf(said.c_str(), "painted %lld\nidle %lld %lld", &paintCpuUs, &idleNs, &idleCpuUs) < 1) start.ms = -1;
+    if (start.ms >= 0) start.cpuMs = static_cast<double>(paintCpuUs) / 1e3;
+    if (idleNs >= 0) {
+        const long long t0Ns = std::chrono::duration_cast<std::chrono::nanoseconds>(t0.time_since_epoch()).count();
+        start.idleMs = static_cast<double>(idleNs - t0Ns) / 1e6;
+        start.idleCpuMs = static_cast<double>(idleCpuUs) / 1e3;
+    }
     return start;
 }
 
@@ -105,14 +122,19 @@ int main(int argc, char** argv)
         return 1;
     }
     // 0: the bare window, 1: the bare window with a line of text, then the programs.
-    std::vector<std::vector<double>> ms(programs.size() + 2), cpuMs(programs.size() + 2);
+    const std::size_t n = programs.size() + 2;
+    std::vector<std::vector<double>> ms(n), cpuMs(n), idleMs(n), idleCpuMs(n);
     for (int r = 0; r < rounds; ++r)
-        for (std::size_t i = 0; i < ms.size(); ++i) {
+        for (std::size_t i = 0; i < n; ++i) {
             const std::string exe = i < 2 ? bare : (bin / programs[i - 2]).string();
             const Start s = first_paint(exe, i == 1 ? "text" : "", hook, home);
             if (s.ms >= 0) {
                 ms[i].push_back(s.ms);
                 cpuMs[i].push_back(s.cpuMs);
+            }
+            if (s.idleMs >= 0) {
+                idleMs[i].push_back(s.idleMs);
+                idleCpuMs[i].push_back(s.idleCpuMs);
             }
         }
     // The median of the rounds that painted (none painted: past any figure).
@@ -121,26 +143,39 @@ int main(int argc, char** argv)
         std::sort(v.begin(), v.end());
         return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
     };
-    std::vector<double> med, medCpu;
-    for (std::size_t i = 0; i < ms.size(); ++i) {
+    std::vector<double> med, medCpu, medIdle, medIdleCpu;
+    for (std::size_t i = 0; i < n; ++i) {
         med.push_back(median(ms[i]));
         medCpu.push_back(median(cpuMs[i]));
+        medIdle.push_back(median(idleMs[i]));
+        medIdleCpu.push_back(median(idleCpuMs[i]));
     }
     std::filesystem::remove_all(home);
     // The processor time beside the clock: on a loaded machine a start
     // waits for a core now and then, which the clock counts and the
-    // processor time does not.
-    std::printf("rounds=%d\nbare_main_window_first_paint_ms=%.1f cpu_ms=%.1f\n"
-                "bare_main_window_with_text_first_paint_ms=%.1f ratio=%.2f cpu_ms=%.1f cpu_ratio=%.2f\n",
-                rounds, med[0], medCpu[0], med[1], med[1] / med[0], medCpu[1], medCpu[1] / medCpu[0]);
-    for (std::size_t i = 2; i < med.size(); ++i) {
-        if (med[i] > 1e17)
-            std::printf("%s_first_paint_ms=none (no paint within %d s)\n", programs[i - 2].c_str(), timeoutMs / 1000);
+    // processor time does not. The ratios are to the window with a line of
+    // text; the bare window's are given beside them.
+    auto idle = [&](std::size_t i) {
+        if (medIdle[i] > 1e17) std::printf("  idle_ms=none (never idle within %d s)\n", timeoutMs / 1000);
         else
-            std::printf("%s_first_paint_ms=%.1f ratio=%.2f (to the window with text %.2f) cpu_ms=%.1f cpu_ratio=%.2f "
-                        "(to the window with text %.2f)\n",
-                        programs[i - 2].c_str(), med[i], med[i] / med[0], med[i] / med[1], medCpu[i],
-                        medCpu[i] / medCpu[0], medCpu[i] / medCpu[1]);
+            std::printf("  idle_ms=%.1f ratio=%.2f cpu_ms=%.1f cpu_ratio=%.2f\n", medIdle[i], medIdle[i] / medIdle[1],
+                        medIdleCpu[i], medIdleCpu[i] / medIdleCpu[1]);
+    };
+    std::printf("rounds=%d\nbare_main_window_first_paint_ms=%.1f cpu_ms=%.1f\n", rounds, med[0], medCpu[0]);
+    idle(0);
+    std::printf("bare_main_window_with_text_first_paint_ms=%.1f cpu_ms=%.1f (to the bare window %.2f, cpu %.2f)\n",
+                med[1], medCpu[1], med[1] / med[0], medCpu[1] / medCpu[0]);
+    idle(1);
+    for (std::size_t i = 2; i < n; ++i) {
+        if (med[i] > 1e17) {
+            std::printf("%s_first_paint_ms=none (no paint within %d s)\n", programs[i - 2].c_str(), timeoutMs / 1000);
+            continue;
+        }
+        std::printf(
+            "%s_first_paint_ms=%.1f ratio=%.2f cpu_ms=%.1f cpu_ratio=%.2f (to the bare window %.2f, cpu %.2f)\n",
+            programs[i - 2].c_str(), med[i], med[i] / med[1], medCpu[i], medCpu[i] / medCpu[1], med[i] / med[0],
+            medCpu[i] / medCpu[0]);
+        idle(i);
     }
     return 0;
 }
