@@ -182,15 +182,13 @@ void TdialogHighlightWhat::buttonOKClick()
 
 void TdialogHighlightWhat::buttonClearClick()
 {
-    // The map clears its markers when it sees the count -1 after OK; no new
-    // criterion comes with this request.
+    // The map clears its markers when it sees the count -1 after the dialog,
+    // whichever way it closes. The dialog stays open for the criteria of the
+    // markers to add: closing it here with none would mark every record.
     highlight_request_clear(s_);
     buttonClear->setEnabled(false);
     CheckBoxEditedRecs->setChecked(false);
     CheckBoxEditedRecs->setEnabled(false);
-    s_.markBySurvId = s_.markByValue = s_.markByCartoCode = s_.markByRecNum = s_.markEditedRecs = false;
-    dialog_close_help();
-    accept();
 }
 
 // ---------------------------------------------------------------- Data Markers

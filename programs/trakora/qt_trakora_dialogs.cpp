@@ -67,9 +67,11 @@ AddMarkersAnswer QtTrakoraDialogs::add_markers(HighlightState& state, std::int32
         e.recNum2.clear();
         d.set_edits(e);
     }
+    // "Clear Current Markers First" keeps the dialog open: OK then adds the
+    // markers of its criteria to none, Cancel leaves the markers cleared.
     const int r = d.exec();
-    if (state.markerCount == -1) return AddMarkersAnswer::Clear;
-    return r == QDialog::Accepted ? AddMarkersAnswer::OK : AddMarkersAnswer::Cancel;
+    if (r == QDialog::Accepted) return AddMarkersAnswer::OK;
+    return state.markerCount == -1 ? AddMarkersAnswer::Clear : AddMarkersAnswer::Cancel;
 }
 
 bool QtTrakoraDialogs::edit_markers(MarkerListState& list)

@@ -532,8 +532,9 @@ void profile_line(Session& s, const std::vector<std::string>& w, const std::stri
 
 // "Add Markers" with the criteria given as survid=ID value=MIN,MAX
 // code=N recs=FIRST[,LAST] edited (values in the data's unit), and
-// clear for "Clear Current Markers First"; the plot then collects
-// them. Prints every marker as the "Data Markers" list shows it.
+// clear for "Clear Current Markers First" (alone: that button, then
+// Cancel); the plot then collects them. Prints every marker as the
+// "Data Markers" list shows it.
 void mark_line(Session& s, const std::vector<std::string>& w, const std::string& line)
 {
     HighlightState dialog;
@@ -568,9 +569,10 @@ void mark_line(Session& s, const std::vector<std::string>& w, const std::string&
             throw ProbeRefused("Unknown marker criterion " + w[i] + ": " + line);
         }
     }
-    if (!highlight_ok(dialog, e)) return;
-    bathyra::take_add_markers(s.st, dialog);
-    s.plot();
+    // "clear" alone is the button and then Cancel: the markers go, none come.
+    const bool onlyClear = w.size() == 2 && w[1] == "clear";
+    if (!onlyClear && !highlight_ok(dialog, e)) return;
+    if (bathyra::take_add_markers(s.st, dialog, !onlyClear).redraw) s.plot();
     out("marker_count", s.st.markers.count());
     for (const TplottedRecord& m : s.st.markers) out("marker", trim(marker_line(m, s.st.data.format)));
 }

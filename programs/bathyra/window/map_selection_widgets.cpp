@@ -482,8 +482,8 @@ void MapSelectionWidgets::add_markers()
         preset_from_label(edits, st_.plotted.numbered(e.identIndex).numread);
         highlight_dialog().set_edits(edits);
     }
-    if (!runDialog(highlight_dialog())) return;
-    apply(take_add_markers(st_, highlightState));
+    const bool accepted = runDialog(highlight_dialog());
+    apply(take_add_markers(st_, highlightState, accepted));
 }
 
 void MapSelectionWidgets::mark_labeled_point()

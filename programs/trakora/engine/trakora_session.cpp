@@ -451,8 +451,7 @@ bool TrakoraSession::take_marker_answer(AddMarkersAnswer a, const HighlightState
 {
     if (a == AddMarkersAnswer::Cancel) return false;
     if (a == AddMarkersAnswer::Clear || h.markerCount == -1) trakora::clear_markers(st);
-    else
-        mark_by_criteria(st, h, st.primary.paramCode);
+    if (a == AddMarkersAnswer::OK) mark_by_criteria(st, h, st.primary.paramCode);
     return true;
 }
 

@@ -29,6 +29,8 @@ struct ParameterChoice {
     std::string field;  // the chosen parameter's field name
 };
 
+// How "Add Markers" closed: Cancel, OK (after "Clear Current Markers First"
+// too, the dialog's count then -1), or Cancel after that button (Clear).
 enum class AddMarkersAnswer { Cancel, OK, Clear };
 
 // The format of a trackline file by its name; dfNONE for any other file.
@@ -147,7 +149,8 @@ public:
     // Every Markers command ends the picking of a profile.
     // The criteria "Add Markers" starts with.
     HighlightState marker_criteria();
-    // Its answer applied; false on Cancel.
+    // Its answer applied: the markers cleared when the dialog asked for it,
+    // then on OK those of the criteria added; false on a plain Cancel.
     bool take_marker_answer(AddMarkersAnswer a, const HighlightState& h);
     void mark_edited();
     void mark_deleted();

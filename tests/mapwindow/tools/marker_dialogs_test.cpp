@@ -75,7 +75,7 @@ TEST(AddMarkersDialog, EditsCanBePresetAndReadBack)
     EXPECT_EQ(back.recNum1, "42");
 }
 
-TEST(AddMarkersDialog, SoundingFileOffersCodesAndClearEndsWithTheRequest)
+TEST(AddMarkersDialog, SoundingFileOffersCodesAndClearAsksAndStaysOpen)
 {
     RecordingPrompts prompts;
     HighlightState s;
@@ -90,8 +90,11 @@ TEST(AddMarkersDialog, SoundingFileOffersCodesAndClearEndsWithTheRequest)
     EXPECT_TRUE(d.CheckBoxEditedRecs->isEnabled());
     EXPECT_TRUE(d.buttonClear->isEnabled());
     test::grab_if_asked(d, "add_markers");
+    // The clearing is asked for; the dialog stays open for the criteria.
     d.buttonClear->click();
-    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_FALSE(d.buttonClear->isEnabled());
     EXPECT_EQ(s.markerCount, -1);
     EXPECT_EQ(s.editedRecCount, 0);
     EXPECT_FALSE(d.CheckBoxEditedRecs->isChecked());

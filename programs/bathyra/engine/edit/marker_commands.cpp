@@ -52,14 +52,16 @@ void preset_from_label(HighlightEdits& e, std::int32_t numread)
     e.recNum2.clear();
 }
 
-MarkerCommandResult take_add_markers(BathyraState& st, const HighlightState& d)
+MarkerCommandResult take_add_markers(BathyraState& st, const HighlightState& d, bool accepted)
 {
     MarkerCommandResult r;
     if (d.markerCount == -1) {
         st.markers.clear();
         st.markerDisplay.hide();
         r.menu = noMarkers;
+        r.redraw = true;
     }
+    if (!accepted) return r;
     MarkerCriteria c;
     c.bySurvId = d.markBySurvId;
     c.byValue = d.markByValue;

@@ -43,9 +43,10 @@ void preset_add_markers(const BathyraState& state, HighlightState& dialog);
 // With the point label showing, the dialog offers the identified record:
 // the four criterion boxes unticked, its number in the first record edit.
 void preset_from_label(HighlightEdits& edits, std::int32_t numread);
-// After OK: clears the markers when the dialog asked for it, takes the
+// After the dialog: clears the markers when its "Clear Current Markers
+// First" asked for it (OK or Cancel alike); after OK (`accepted`) takes the
 // criteria and asks the next plot to collect markers.
-MarkerCommandResult take_add_markers(BathyraState& state, const HighlightState& dialog);
+MarkerCommandResult take_add_markers(BathyraState& state, const HighlightState& dialog, bool accepted = true);
 
 // "Mark Labled Point": a copy of the identified record becomes a marker and
 // its pointer is drawn on `screen` (when given) with the plot's symbol size.

@@ -353,4 +353,54 @@ TEST_F(MapSelectionWidgetsTest, MarkersMarkedListedDrawnAndDeleted)
     EXPECT_FALSE(ui.menuShowMarkers->isEnabled() || ui.menuEditMarkers->isEnabled());
 }
 
+// "Clear Current Markers First" clears the markers and keeps the dialog open
+// for the criteria of the markers to add: OK then marks only what they meet
+// (the dialog closed at once with no criterion would have the next plot
+// mark every record); closed without OK, the markers are gone and none come.
+TEST_F(MapSelectionWidgetsTest, ClearCurrentMarkersFirstKeepsTheDialogForItsCriteria)
+{
+    MapWindow w(SizeBehaviour::A);
+    Program p(w, st_);
+    open(w, p);
+    MapSelectionWidgets& ui = p.sel;
+    auto mark_record_2 = [&] {
+        click(w, record(w, 2));
+        QTest::mouseClick(ui.sbuttonMarkPt, Qt::LeftButton);
+        ASSERT_EQ(st_.markers.count(), 1);
+    };
+    mark_record_2();
+
+    // The button alone, and the dialog left.
+    ui.runDialog = [&](QDialog&) {
+        auto& h = ui.highlight_dialog();
+        marvik::test::open_dialog(h);
+        h.buttonClear->click();
+        EXPECT_TRUE(h.isVisible()) << "the dialog closed with the button";
+        EXPECT_FALSE(h.buttonClear->isEnabled());
+        const bool accepted = h.result() == QDialog::Accepted;
+        h.reject();
+        return accepted;
+    };
+    ui.menuAddMarkers->trigger();
+    EXPECT_EQ(st_.markers.count(), 0);
+    EXPECT_FALSE(ui.menuShowMarkers->isEnabled() || ui.menuEditMarkers->isEnabled());
+
+    // The button, then a criterion and OK: only its record.
+    mark_record_2();
+    ui.runDialog = [&](QDialog&) {
+        auto& h = ui.highlight_dialog();
+        marvik::test::open_dialog(h);
+        h.buttonClear->click();
+        EXPECT_TRUE(h.isVisible()) << "the dialog closed with the button";
+        h.CheckBoxRecNum->setChecked(true);
+        h.EditRecNum1->setText("3");
+        h.EditRecNum2->setText("");
+        h.buttonOK->click();
+        return h.result() == QDialog::Accepted;
+    };
+    ui.menuAddMarkers->trigger();
+    ASSERT_EQ(st_.markers.count(), 1);
+    EXPECT_EQ(st_.markers[0].numread, 3);
+}
+
 }  // namespace marvik::bathyra

@@ -112,5 +112,44 @@ TEST(WindowSteps, LegendWidthFollowsTheLongestLabelAndMissingInputIsNoted)
     EXPECT_EQ(unopened_input_note(file + "x"), "Unable to open Input file: " + file + "x");
 }
 
+// "Clear Current Markers First" keeps the criteria dialog open: OK then
+// marks by its criteria a list cleared first, Cancel leaves the list
+// cleared; a plain Cancel changes nothing.
+TEST(WindowSteps, ClearMarkersFirstThenTheCriteriaOrCancel)
+{
+    TrakoraSession s;
+    s.st.primary.format = dfM77T;
+    s.st.primary.paramCode = dtTOTMAG;
+    for (std::int32_t v : {100, 200, 300}) {
+        TplotData7788 r;
+        r.survid = "S";
+        r.numread = record_count(s.st.primary.recs) + 1;
+        r.mag_tot1 = v;
+        s.st.primary.recs.push_back(r);
+    }
+    auto marked = [&] {
+        std::vector<std::int32_t> n;
+        for (const TptMarker& m : s.st.markers.items()) n.push_back(m.numread);
+        return n;
+    };
+    ASSERT_TRUE(mark_record(s.st, 0));
+    HighlightState h;
+    h.markerCount = -1;  // the button pressed, then criteria given
+    h.markByValue = true;
+    h.markMinValue = 150;
+    h.markMaxValue = 300;
+    EXPECT_TRUE(s.take_marker_answer(AddMarkersAnswer::OK, h));
+    EXPECT_EQ(marked(), (std::vector<std::int32_t>{2, 3}));
+
+    HighlightState cleared;
+    cleared.markerCount = -1;  // the button pressed, then Cancel
+    EXPECT_TRUE(s.take_marker_answer(AddMarkersAnswer::Clear, cleared));
+    EXPECT_TRUE(marked().empty());
+
+    ASSERT_TRUE(mark_record(s.st, 0));
+    EXPECT_FALSE(s.take_marker_answer(AddMarkersAnswer::Cancel, HighlightState{}));
+    EXPECT_EQ(marked(), (std::vector<std::int32_t>{1}));
+}
+
 }  // namespace
 }  // namespace marvik::trakora
