@@ -33,8 +33,9 @@ constexpr auto measuredSpans = [] {
 }();
 
 // One field in one pass: blanks, a sign, digits, blanks. Nines alone (with
-// or without the sign) are no value, as is_no_value says; anything else but
-// an integer is none, as int_field says.
+// or without the sign) give NoValue, for the caller to hold against the
+// field's no-value forms (no_value_text); anything else but an integer is
+// Bad, as int_field says.
 enum class Number { Value, NoValue, Bad };
 Number field_number(std::string_view t, std::int32_t& v)
 {
@@ -82,7 +83,9 @@ void read_value(std::string_view rec, std::int32_t* v, bool* has)
             value = value * 10 + d;
         }
         if (!notDigit && (sign ? sp.width > 1 : true)) {
-            has[sp.index] = notNine != 0;
+            // Nines are no value only in the field's no-value forms.
+            has[sp.index] = notNine != 0 || !no_value_text(std::string_view(p, sp.width),
+                                                             info(measuredFields[K]));
             const std::int32_t magnitude = static_cast<std::int32_t>(value);
             v[sp.index] = p[0] == '-' ? -magnitude : magnitude;
             return;
@@ -93,7 +96,7 @@ void read_value(std::string_view rec, std::int32_t* v, bool* has)
     }
     switch (field_number(t, v[sp.index])) {
     case Number::Value: has[sp.index] = true; break;
-    case Number::NoValue: has[sp.index] = false; break;
+    case Number::NoValue: has[sp.index] = !no_value_text(t, info(measuredFields[K])); break;
     case Number::Bad: throw not_an_integer(t);
     }
 }
@@ -294,10 +297,10 @@ void set_param_flags(std::string_view rec, TparamFlags& flags)
         const std::string_view t = field(f);
         return !t.empty() && t != absent;
     };
-    // Signed fields: nines with any sign, or none, are absent.
-    auto lacks = [&](Field f, std::string_view nines) {
+    // Signed fields: their no-value forms are absent.
+    auto lacks = [&](Field f, std::string_view) {
         const std::string_view t = field(f);
-        return !t.empty() && t.find(nines) == std::string_view::npos;
+        return !t.empty() && !no_value_text(t, info(f));
     };
     auto set = [&](int slot, bool present) {
         if (present) flags[slot] = '1';
@@ -316,15 +319,22 @@ void set_param_flags(std::string_view rec, TparamFlags& flags)
     set(pfPOINTID, isnt(Field::SeisShotPoint, "      ") && isnt(Field::SeisShotPoint, "999999"));
 }
 
-bool is_no_value(std::string_view line, Field f)
+bool no_value_text(std::string_view t, const FieldInfo& i)
 {
-    std::string_view t = fields::trim_blanks(text(line, f));
-    if (!t.empty() && (t[0] == '+' || t[0] == '-')) t.remove_prefix(1);
-    if (t.empty()) return false;
-    for (char c : t)
-        if (c != '9') return false;
-    return true;
+    const std::string_view own = i.noValue;
+    auto nines = [](std::string_view s) { return !s.empty() && s.find_first_not_of('9') == std::string_view::npos; };
+    if (own.empty()) return false;
+    if (t.size() != own.size()) {
+        t = fields::trim_blanks(t);
+        if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+        return nines(t);
+    }
+    if (t == own) return true;
+    if (own[0] != '+') return false;
+    return nines(t) || (t[0] == ' ' && nines(t.substr(1)));
 }
+
+bool is_no_value(std::string_view line, Field f) { return no_value_text(text(line, f), info(f)); }
 
 namespace {
 

@@ -170,13 +170,20 @@ private:
 Fixes repair_record(std::string& rec, bool oldFormat);
 
 // Marks in `flags` the parameters `rec` holds: a field holding its nines
-// (or blanks for the line and point ids; the signed fields nines with any
-// sign) is absent, and so is a field reaching past the end of a short
+// (or blanks for the line and point ids; the signed fields any of their
+// no-value forms, no_value_text) is absent, and so is a field reaching past the end of a short
 // record. Slots are only ever set, never cleared.
 void set_param_flags(std::string_view rec, TparamFlags& flags);
 
-// Whether a numeric field holds its no-value form: all nines, with or without
-// a sign in front ("9999", "+99999", "-9999", " 999").
+// Whether a field's text (all its columns) is a no-value form: the field's
+// own ("999999", "+99999"), or for a signed field the unsigned spellings
+// other writers give it ("999999", " 99999"). Nines of another width, or
+// after a minus sign, are a value: a depth of 9999.9 m is " 99999", a
+// free-air anomaly of -999.9 mGal "-9999". A text cut short by the end of
+// the line is no value when it is nines alone.
+bool no_value_text(std::string_view t, const FieldInfo& i);
+
+// Whether a numeric field holds a no-value form (no_value_text).
 bool is_no_value(std::string_view line, Field f);
 
 // A field's integer as it stands (no-value forms included); false when it

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -64,7 +66,9 @@ TEST(Mgd77, FieldsValuesAndNoValueForms)
     EXPECT_EQ(mgd77::plotted_value(line, dtTOPO, -999999, v), mgd77::Read::NoValue);
     EXPECT_EQ(v, -999999);
     EXPECT_EQ(mgd77::plotted_value(line, dtRESMAG, -999999, v), mgd77::Read::NoValue);
-    EXPECT_EQ(mgd77::plotted_value(line, dtFREEAIR, -999999, v), mgd77::Read::NoValue);  // -9999
+    // "-9999" stands beside the free-air anomaly's "+9999": a value.
+    EXPECT_EQ(mgd77::plotted_value(line, dtFREEAIR, -999999, v), mgd77::Read::Value);
+    EXPECT_EQ(v, -99990);
     EXPECT_EQ(mgd77::plotted_value(line, dtTOTMAG, -999999, v), mgd77::Read::Value);
     EXPECT_EQ(v, 5043210);
     EXPECT_EQ(mgd77::plotted_value(line, dtOBSGRAV, -999999, v), mgd77::Read::Value);
@@ -102,17 +106,28 @@ namespace marvik {
 // Every measured field given texts of every kind, in a record of 120
 // characters (and the last field also in a record ending inside it), read
 // as a model reads them: blanks around, then an optional sign and digits;
-// all nines is no value.
+// no value only in the field's no-value forms (its own, and a signed
+// field's unsigned spellings "999999" and " 99999"): nines of another width
+// or after a minus are a value (a depth of 9999.9 m is " 99999").
 TEST(Mgd77, MeasuredValuesAreReadAsTheirTextSays)
 {
-    auto model = [](std::string_view t, bool& bad, bool& has, std::int32_t& v) {
+    auto model = [](std::string_view t, const mgd77::FieldInfo& fi, bool& bad, bool& has, std::int32_t& v) {
         std::string s(t);
         while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.erase(0, 1);
         while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.pop_back();
         std::string digits = s.empty() || (s[0] != '+' && s[0] != '-') ? s : s.substr(1);
         bad = digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos;
         if (bad) return;
-        has = digits.find_first_not_of('9') != std::string::npos;
+        const std::string own = fi.noValue;
+        const auto w = static_cast<std::size_t>(fi.width);
+        std::set<std::string> forms{own};
+        if (own[0] == '+') forms.insert({std::string(w, '9'), " " + std::string(w - 1, '9')});
+        if (t.size() < w) {
+            // Cut short by the end of the record: nines alone are none.
+            has = digits.find_first_not_of('9') != std::string::npos || (s[0] == '-');
+        } else {
+            has = forms.count(std::string(t)) == 0;
+        }
         v = std::stoi(s[0] == '+' ? s.substr(1) : s);
     };
     const char* texts[] = {"0123456", "+012345", "-012345", "9999999", "+999999", "-999999", " 999999", "  12345",
@@ -130,7 +145,8 @@ TEST(Mgd77, MeasuredValuesAreReadAsTheirTextSays)
             for (const std::string& r : recs) {
                 bool bad = false, has = false;
                 std::int32_t v = 0;
-                model(r.substr(static_cast<std::size_t>(fi.col - 1), static_cast<std::size_t>(fi.width)), bad, has, v);
+                model(r.substr(static_cast<std::size_t>(fi.col - 1), static_cast<std::size_t>(fi.width)), fi, bad, has,
+                      v);
                 mgd77::Values values;
                 const std::string what = "col " + std::to_string(fi.col) + " '" + t + "' of " +
                                          std::to_string(r.size());
@@ -382,7 +398,8 @@ TEST(Mgd77, ParameterFlagsOfARecordLeaveOutFieldsAtTheirNines)
         {put_at(none, 13, "2001"), "1001100000000000000000"},  // month still 99
         {put_at(put_at(put_at(none, 13, "2001"), 17, "02"), 19, "03"), "1101100000000000000000"},
         {put_at(put_at(none, 21, "12"), 23, "30000"), "1011100000000000000000"},
-        {put_at(none, 73, "-99999"), "1001100000000000000000"},  // signed nines
+        {put_at(none, 73, "-99999"), "1001100001000000000000"},  // -9999.9 nT, beside the no-value "+99999"
+        {put_at(none, 73, " 99999"), "1001100000000000000000"},  // an unsigned spelling of no value
         {put_at(none, 73, "  1234"), "1001100001000000000000"},
         {put_at(none, 46, "012345"), "1001110000000000000000"},
         {put_at(none, 91, "9801234"), "1001100000000000010000"},
