@@ -79,10 +79,15 @@ bool FixedLines::next_line(std::string& line)
 
 bool FixedLines::read_line(std::string& line)
 {
-    if (!looked_) return next_line(line);
+    if (!looked_) {
+        const bool got = next_line(line);
+        end_ = lines_.line_end();
+        return got;
+    }
     looked_ = false;
     if (aheadEnd_) return false;
     line.swap(ahead_);
+    end_ = aheadLineEnd_;
     return true;
 }
 
@@ -91,6 +96,7 @@ const std::string& FixedLines::look_ahead()
     if (!looked_) {
         looked_ = true;
         aheadEnd_ = !next_line(ahead_);
+        aheadLineEnd_ = lines_.line_end();
         if (aheadEnd_) ahead_.clear();
     }
     return ahead_;
@@ -135,6 +141,7 @@ void FixedLines::open(const std::string& path, std::size_t width, std::string lo
     firstChars_.clear();
     kindMessage_.clear();
     looked_ = aheadEnd_ = false;
+    end_ = aheadLineEnd_ = LineEnd::None;
     ahead_.clear();
     if (!lines_.open(path)) throw MyException("Cannot open file " + path + ": " + std::strerror(errno));
     if (!longWhy.empty()) lines_.set_record_length(width, std::move(longWhy));

@@ -168,6 +168,8 @@ public:
     bool next();
     const std::string& line() const { return line_; }
     std::string& line() { return line_; }
+    // How the current line ended in the file.
+    LineEnd line_end() const { return end_; }
 
     // The next line's `width` characters when the read buffer holds them
     // followed by CR LF or LF and no empty line came before them; empty
@@ -187,6 +189,7 @@ public:
     {
         line_.assign(record);
         lines_.take_line(width_ + (record.data()[width_] == '\r' ? 2 : 1));
+        end_ = lines_.line_end();
         ++record_;
     }
 
@@ -199,6 +202,7 @@ public:
     void take(std::size_t bytes, std::size_t records)
     {
         lines_.take_lines(bytes, records);
+        end_ = lines_.line_end();
         record_ += static_cast<std::int32_t>(records);
     }
 
@@ -219,6 +223,7 @@ private:
     std::string firstChars_, kindMessage_;
     std::string ahead_;  // the line look_ahead() read
     bool looked_ = false, aheadEnd_ = false;
+    LineEnd end_ = LineEnd::None, aheadLineEnd_ = LineEnd::None;
 };
 
 }  // namespace marvik::formats

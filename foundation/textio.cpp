@@ -167,6 +167,22 @@ bool LineReader::next(std::string& line)
     }
 }
 
+bool first_line_end(const std::string& path, LineEnd& end)
+{
+    LineReader lines;
+    if (!lines.open(path)) return false;
+    std::string line;
+    end = LineEnd::None;
+    // A first line too long to be a line of text says nothing of the file's
+    // line ends: the file is then written as a new one.
+    try {
+        if (lines.next(line)) end = lines.line_end();
+    } catch (const MyException&) {
+        end = LineEnd::None;
+    }
+    return true;
+}
+
 std::vector<std::string> split_lines(const std::string& text)
 {
     std::vector<std::string> out;

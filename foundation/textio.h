@@ -116,6 +116,58 @@ private:
     LineEnd end_ = LineEnd::None;
 };
 
+// The lines of a text file written anew by a save: every line the file
+// held goes out with the end it had there, and a line the save makes (an
+// added or rewritten record, a title line the file lacked) with the file's
+// own end (`fileEnd`: that of its first line; CR LF, as every new file of
+// the suite is written, for a file without one). A last line that had no
+// end gets the file's end when a further line follows it. So an LF file
+// stays LF in every line and a diff shows only the lines that changed.
+class KeptLineEnds {
+public:
+    explicit KeptLineEnds(LineEnd fileEnd = LineEnd::CRLF) { set_file_end(fileEnd); }
+    void set_file_end(LineEnd fileEnd) { file_ = fileEnd == LineEnd::None ? LineEnd::CRLF : fileEnd; }
+    LineEnd file_end() const { return file_; }
+
+    // `line` with the end it had in the file.
+    template <class Out>
+    void kept(Out& out, std::string_view line, LineEnd end)
+    {
+        start(out);
+        out.write(line);
+        out.write(line_end_text(end));
+        open_ = end == LineEnd::None;
+    }
+    // A line the writer made, with the file's end.
+    template <class Out>
+    void made(Out& out, std::string_view line)
+    {
+        kept(out, line, file_);
+    }
+    // A rewritten line that stood in the file with `end`: its own end, or
+    // the file's where it had none (it may not stay the last line).
+    template <class Out>
+    void rewritten(Out& out, std::string_view line, LineEnd end)
+    {
+        kept(out, line, end == LineEnd::None ? file_ : end);
+    }
+    // Bytes without line structure (binary records): nothing to end.
+    template <class Out>
+    void start(Out& out)
+    {
+        if (open_) out.write(line_end_text(file_));
+        open_ = false;
+    }
+
+private:
+    LineEnd file_ = LineEnd::CRLF;
+    bool open_ = false;  // the last line went out without an end
+};
+
+// How the first line of a file ends (None for a file of one line without an
+// end, or an empty one); false when the file cannot be opened.
+bool first_line_end(const std::string& path, LineEnd& end);
+
 // Splits a whole text into lines with the same rules as LineReader.
 std::vector<std::string> split_lines(const std::string& text);
 

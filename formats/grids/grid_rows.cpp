@@ -150,6 +150,7 @@ GridRowReader::GridRowReader(const TheaderGRID& header, TdataFormat format, cons
     for (int i = 0; i < h_.Num_Headrecs; ++i) {
         if (!read_line(line_)) throw MyException(opt_.fileLabel + " ends in its header: " + path_);
         headerLines_.push_back(line_);
+        headerEnds_.push_back(lines_.line_end());
     }
     line_.clear();
     values_.resize(static_cast<std::size_t>(h_.Numcols));
@@ -226,7 +227,8 @@ bool GridRowReader::next_line()
     // A line being copied waits, with its cells' new text, until the row
     // it holds cells of has been seen by the writer.
     if (opt_.copyLines && current_.serial > 0)
-        held_.push_back(HeldLine{current_.serial, std::move(line_), std::move(current_.replacements)});
+        held_.push_back(
+            HeldLine{current_.serial, std::move(line_), std::move(current_.replacements), current_.end});
     current_ = HeldLine{};
     pos_ = 0;
     if (!read_line(line_)) {
@@ -234,6 +236,7 @@ bool GridRowReader::next_line()
         return false;
     }
     current_.serial = ++lineSerial_;
+    current_.end = lines_.line_end();
     return true;
 }
 
@@ -371,11 +374,11 @@ void GridRowReader::send(HeldLine& h)
         copied = r.end;
     }
     if (copied == 0) {
-        opt_.copyLines(h.text);
+        opt_.copyLines(h.text, h.end);
         return;
     }
     out.append(h.text, copied, std::string::npos);
-    opt_.copyLines(out);
+    opt_.copyLines(out, h.end);
 }
 
 void GridRowReader::send_held()
@@ -396,7 +399,7 @@ void GridRowReader::finish_copy()
     line_.clear();
     pos_ = 0;
     std::string line;
-    while (read_line(line)) opt_.copyLines(line);
+    while (read_line(line)) opt_.copyLines(line, lines_.line_end());
 }
 
 std::size_t GridRowReader::bytes_after(unsigned char* buffer, std::size_t size)

@@ -124,10 +124,11 @@ struct GridRowOptions {
     // The file's name in messages.
     std::string fileLabel = "Grid file";
     // A text grid copied as it stands: every line the cells are read from
-    // goes here (without its line end) once its rows have been read, with
-    // the cells given through replace_cell in place of theirs; finish_copy
-    // sends the rest. The header lines are the caller's (header_lines()).
-    std::function<void(const std::string&)> copyLines;
+    // goes here (without its line end, which comes beside it) once its rows
+    // have been read, with the cells given through replace_cell in place of
+    // theirs; finish_copy sends the rest. The header lines are the caller's
+    // (header_lines(), header_ends()).
+    std::function<void(const std::string&, LineEnd)> copyLines;
 };
 
 // Reads the rows of a grid. A binary grid is read from its first byte (its
@@ -200,6 +201,8 @@ public:
     // A text grid's header lines as read (kept for a writer that copies
     // them); empty for a binary grid.
     const std::vector<std::string>& header_lines() const { return headerLines_; }
+    // How each header line ended in the file.
+    const std::vector<LineEnd>& header_ends() const { return headerEnds_; }
     // What follows the last row of a binary grid: up to `size` bytes (0 at
     // the end). A writer that copies the whole grid keeps them (a text
     // grid's through finish_copy).
@@ -224,6 +227,7 @@ private:
         std::uint64_t serial = 0;  // 0: no line
         std::string text;
         std::vector<Replacement> replacements;
+        LineEnd end = LineEnd::None;
     };
     struct CellSpot {
         std::uint64_t serial = 0;
@@ -258,6 +262,7 @@ private:
     std::vector<HeldLine> held_;
     std::vector<CellSpot> spots_;
     std::vector<std::string> headerLines_;
+    std::vector<LineEnd> headerEnds_;
 };
 
 // The value of one cell of a text grid: a number, or "nan" (any case, with

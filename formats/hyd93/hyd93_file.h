@@ -62,6 +62,8 @@ public:
     // dropped).
     const std::string& line() const { return text_.line(); }
     std::string& line() { return text_.line(); }
+    // How the current ASCII record's line ended in the file.
+    LineEnd line_end() const { return text_.line_end(); }
 
     Form form() const { return form_; }
     std::int32_t record_number() const { return form_ == Form::Ascii ? text_.record_number() : bin_.record_number(); }

@@ -84,6 +84,8 @@ public:
     bool next() { return lines_.next(); }
     const std::string& record() const { return lines_.line(); }
     std::string& record() { return lines_.line(); }
+    // How the current record's line ended in the file.
+    LineEnd line_end() const { return lines_.line_end(); }
 
     std::int32_t record_number() const { return lines_.record_number(); }
     // The line of the file the current record stands on (from 1): its

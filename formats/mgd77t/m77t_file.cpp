@@ -84,6 +84,10 @@ bool Reader::open(const std::string& path, Form form, Titles titles)
     titles_ = titles;
     kinds_ = DataLineKinds{};
     header_.clear();
+    headerEnds_.clear();
+    titleLine_.clear();
+    titleEnd_ = lineEnd_ = pendingEnd_ = LineEnd::None;
+    passed_.clear();
     havePending_ = tabFirst_ = emptyFile_ = title_ = headerTitle_ = seenRecord_ = false;
     blanks_.reset();
     record_ = 0;
@@ -98,26 +102,37 @@ bool Reader::open(const std::string& path, Form form, Titles titles)
         return true;
     }
     tabFirst_ = first.find('\t') != std::string::npos;
+    auto hold = [&](std::string& line) {
+        pending_ = std::move(line);
+        pendingEnd_ = lines_.line_end();
+        havePending_ = true;
+    };
     if (is_header_title_line(first)) {
         // A header at the top, as GMT writes it: its title line and record.
         header_.push_back(first);
-        if (next_line(first)) header_.push_back(first);
+        headerEnds_.push_back(lines_.line_end());
+        if (next_line(first)) {
+            header_.push_back(first);
+            headerEnds_.push_back(lines_.line_end());
+        }
         title_ = true;
         // The data's title line, when one follows; any other line is the
         // first data line.
         if (next_line(first)) {
             if (is_title_line(first) && !is_header_title_line(first)) {
                 headerTitle_ = true;
+                titleLine_ = std::move(first);
+                titleEnd_ = lines_.line_end();
             } else {
-                pending_ = std::move(first);
-                havePending_ = true;
+                hold(first);
             }
         }
     } else if (is_title_line(first)) {
         title_ = true;
+        titleLine_ = std::move(first);
+        titleEnd_ = lines_.line_end();
     } else {
-        pending_ = std::move(first);
-        havePending_ = true;
+        hold(first);
     }
     return true;
 }
@@ -131,15 +146,23 @@ bool Reader::next_line(std::string& line)
 
 bool Reader::next()
 {
+    passed_.clear();
     for (;;) {
         if (havePending_) {
             havePending_ = false;
             line_.swap(pending_);
+            lineEnd_ = pendingEnd_;
         } else if (!next_line(line_)) {
             return false;
+        } else {
+            lineEnd_ = lines_.line_end();
         }
-        if (blanks_.pass_over(line_)) continue;
-        if ((!seenRecord_ || titles_ == Titles::Anywhere) && kinds_.no_record(line_)) continue;
+        auto pass = [&] {
+            passed_.push_back(PassedLine{line_, lineEnd_});
+            return true;
+        };
+        if (blanks_.pass_over(line_) && pass()) continue;
+        if ((!seenRecord_ || titles_ == Titles::Anywhere) && kinds_.no_record(line_) && pass()) continue;
         seenRecord_ = true;
         ++record_;
         lineNo_ = lines_.line_number();

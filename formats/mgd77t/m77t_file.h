@@ -89,12 +89,32 @@ public:
     // Whether the data's title line follows the header (as the data centres
     // write it; GMT writes none).
     bool data_title_after_header() const { return headerTitle_; }
+    // The file's title line at the top as it stands (after the header when
+    // one comes first), empty when it has none.
+    const std::string& title_line() const { return titleLine_; }
+    // How the lines at the top (the header's, then the title line) ended.
+    const std::vector<LineEnd>& header_ends() const { return headerEnds_; }
+    LineEnd title_end() const { return titleEnd_; }
+
+    // A line the reader passed over after the records began: a title line or
+    // a header of another file joined to this one (with Titles::Anywhere),
+    // or an empty line at the end. A writer that copies the file puts them
+    // back where they stood.
+    struct PassedLine {
+        std::string text;
+        LineEnd end = LineEnd::None;
+    };
+    // Those passed over before the current record; after next() returned
+    // false, those after the last record.
+    const std::vector<PassedLine>& passed_over() const { return passed_; }
 
     // The next data line; false at the end of the file. Raises MyException
     // with the reason for a line that is refused.
     bool next();
     // The current data line as it stands in the file (no line end).
     const std::string& line() const { return line_; }
+    // How it ended in the file.
+    LineEnd line_end() const { return lineEnd_; }
     // The current line split into the format's fields (`fields` holds 26 or
     // 25), as written or trimmed.
     void split(std::span<std::string> fields, FieldText text = FieldText::Trimmed) const { split_as(fields, text); }
@@ -134,6 +154,11 @@ private:
     std::string line_;
     std::string pending_;
     bool havePending_ = false;
+    LineEnd lineEnd_ = LineEnd::None, pendingEnd_ = LineEnd::None;
+    std::string titleLine_;
+    std::vector<LineEnd> headerEnds_;
+    LineEnd titleEnd_ = LineEnd::None;
+    std::vector<PassedLine> passed_;
     Form form_ = Form::Mgd77t;
     Titles titles_ = Titles::AtTop;
     DataLineKinds kinds_;

@@ -139,7 +139,9 @@ bool AsciiReader::open(const std::string& path)
     if (!lines_.open(path)) return false;
     // The delimiter is that of the first line holding anything: empty lines
     // before it separate nothing.
-    while ((pending_ = lines_.next(line_)) && formats::is_blank(line_)) {}
+    passed_.clear();
+    keepPassed_ = true;
+    while ((pending_ = lines_.next(line_)) && formats::is_blank(line_)) passed_.emplace_back(line_, lines_.line_end());
     end_ = lines_.line_end();
     if (!pending_ && lines_.failed())
         throw MyException("Read error in " + path_ + ": " + std::strerror(errno ? errno : EIO));
@@ -236,6 +238,8 @@ void AsciiReader::run_on()
 
 bool AsciiReader::next()
 {
+    if (!keepPassed_) passed_.clear();
+    keepPassed_ = false;
     for (;;) {
         if (pending_) {
             pending_ = false;
@@ -244,7 +248,10 @@ bool AsciiReader::next()
         }
         // Empty and all-blank lines separate records, as in the field's
         // tools (gmt info reads such a file whole): none is a record.
-        if (formats::is_blank(line_)) continue;
+        if (formats::is_blank(line_)) {
+            passed_.emplace_back(line_, end_);
+            continue;
+        }
         ++record_;
         if (delim_ != Delimiter::Comma) run_on();
         return true;

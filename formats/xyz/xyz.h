@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace marvik::xyz {
 
@@ -122,6 +123,12 @@ public:
     // The next record's line; false at the end of the file.
     bool next();
     const std::string& line() const { return line_; }
+    // How it ended in the file.
+    LineEnd line_end() const { return end_; }
+    // The empty and all-blank lines passed over before the current record
+    // (after next() returned false: those after the last one), each with
+    // its end, for a writer that copies the file.
+    const std::vector<std::pair<std::string, LineEnd>>& passed_over() const { return passed_; }
     // The current line's numbers.
     LineVerdict decode(Point& p) const { return decode_line(line_, delim_, p); }
 
@@ -145,6 +152,8 @@ private:
     bool file_line(std::string& line);
     bool read_line();
     void run_on();
+    std::vector<std::pair<std::string, LineEnd>> passed_;
+    bool keepPassed_ = false;  // the blank lines open() passed over are still to be reported
 };
 
 // The binary records as the file holds them, little-endian, no padding:

@@ -159,7 +159,7 @@ TEST(GridRows, CopiedLinesChangeOnlyTheReplacedCells)
         SCOPED_TRACE(c.cells);
         std::vector<std::string> copied;
         GridRowOptions o;
-        o.copyLines = [&](const std::string& line) { copied.push_back(line); };
+        o.copyLines = [&](const std::string& line, LineEnd) { copied.push_back(line); };
         GridRowReader r(header(3, 3, ntASCII, 1), dfARCASCIIGRID, dir.write("c.asc", c.cells), o);
         copied = r.header_lines();
         for (int row = 0; r.next(); ++row) {

@@ -48,13 +48,15 @@ void write_ascii_grid(SaveJob& job)
     const TheaderGRID& g = job.st.data.settledGrid;
     // The file is copied line by line as it stands (rows one a line,
     // wrapped or run together), only the edited cells' text replaced.
+    // Every line keeps its own line end.
+    KeptLineEnds ends;
+    LineEnd fileEnd = LineEnd::None;
+    if (first_line_end(job.inputName, fileEnd)) ends.set_file_end(fileEnd);
     GridRowOptions copy;
-    copy.copyLines = [&](const std::string& line) {
-        job.out.write(line);
-        job.out.write("\r\n", 2);
-    };
+    copy.copyLines = [&](const std::string& line, LineEnd end) { ends.kept(job.out, line, end); };
     GridRowReader rows(g, job.st.data.format, job.inputName, copy);
-    for (const std::string& line : rows.header_lines()) copy.copyLines(line);
+    for (std::size_t i = 0; i < rows.header_lines().size(); ++i)
+        copy.copyLines(rows.header_lines()[i], rows.header_ends()[i]);
     GridRowWriter writer(ntASCII, 1, GridTextCells::Shortest);
     std::size_t ei = 0;
     std::int64_t cell = 0;
