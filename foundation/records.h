@@ -274,6 +274,10 @@ struct TplottedRecord {
     std::int16_t ident = 0;
     std::int16_t ident2 = 0;
     std::string ident_str;
+    // The record holds no value (its file has none there, or an edit took
+    // it away). Kept apart from `depth`: a real value may be the very number
+    // that marks none (an MGD77T depth of 9999.99 m is -999999 hundredths).
+    bool noValue = false;
 };
 
 struct TccdRec {

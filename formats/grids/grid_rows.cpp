@@ -227,8 +227,7 @@ bool GridRowReader::next_line()
     // A line being copied waits, with its cells' new text, until the row
     // it holds cells of has been seen by the writer.
     if (opt_.copyLines && current_.serial > 0)
-        held_.push_back(
-            HeldLine{current_.serial, std::move(line_), std::move(current_.replacements), current_.end});
+        held_.push_back(HeldLine{current_.serial, std::move(line_), std::move(current_.replacements), current_.end});
     current_ = HeldLine{};
     pos_ = 0;
     if (!read_line(line_)) {

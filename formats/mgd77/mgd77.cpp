@@ -84,8 +84,7 @@ void read_value(std::string_view rec, std::int32_t* v, bool* has)
         }
         if (!notDigit && (sign ? sp.width > 1 : true)) {
             // Nines are no value only in the field's no-value forms.
-            has[sp.index] = notNine != 0 || !no_value_text(std::string_view(p, sp.width),
-                                                             info(measuredFields[K]));
+            has[sp.index] = notNine != 0 || !no_value_text(std::string_view(p, sp.width), info(measuredFields[K]));
             const std::int32_t magnitude = static_cast<std::int32_t>(value);
             v[sp.index] = p[0] == '-' ? -magnitude : magnitude;
             return;

@@ -24,9 +24,19 @@ TEST(TextIo, EveryLineEndAndAnUnterminatedLastLine)
         LineReader r;
         ASSERT_TRUE(r.open(dir.write("f.txt", c.bytes)));
         std::vector<std::string> got;
-        std::string line;
-        while (r.next(line)) got.push_back(line);
+        std::string line, back;
+        // Written back line by line with their own ends, the bytes are the file's.
+        struct Out {
+            std::string& s;
+            void write(std::string_view t) { s += t; }
+        } out{back};
+        KeptLineEnds ends;
+        while (r.next(line)) {
+            got.push_back(line);
+            ends.kept(out, line, r.line_end());
+        }
         EXPECT_EQ(got, c.want);
+        EXPECT_EQ(back, c.bytes);
         EXPECT_EQ(r.position(), c.bytes.size());
         EXPECT_EQ(split_lines(c.bytes), c.want);
     }
@@ -69,6 +79,43 @@ TEST(TextIo, AReaderGoesBackToALineItPassed)
             EXPECT_EQ(line, lines[static_cast<std::size_t>(i) + 1]) << i;
         }
     }
+}
+
+// A save keeps each line's end; a line it makes takes the file's (its first
+// line's; CR LF when the file has none), and a last line without an end
+// gets one only when a further line follows it.
+TEST(TextIo, KeptLineEndsGiveMadeLinesTheFilesEnd)
+{
+    test::TempDir dir;
+    struct Out {
+        std::string s;
+        void write(std::string_view t) { s += t; }
+    };
+    struct Case {
+        std::string bytes;
+        LineEnd first;
+        std::string appended;  // the file with a line "n" made after its lines
+    } cases[] = {
+        {"a\nb\n", LineEnd::LF, "a\nb\nn\n"}, {"a\r\nb\r\n", LineEnd::CRLF, "a\r\nb\r\nn\r\n"},
+        {"a\rb\r", LineEnd::CR, "a\rb\rn\r"}, {"a\nb", LineEnd::LF, "a\nb\nn\n"},
+        {"a", LineEnd::None, "a\r\nn\r\n"},   {"a\r\nb\n", LineEnd::CRLF, "a\r\nb\nn\r\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.write("f.txt", c.bytes);
+        LineEnd first = LineEnd::CR;
+        ASSERT_TRUE(first_line_end(path, first));
+        EXPECT_EQ(first, c.first) << c.bytes;
+        KeptLineEnds ends(first);
+        Out out;
+        LineReader r;
+        ASSERT_TRUE(r.open(path));
+        std::string line;
+        while (r.next(line)) ends.kept(out, line, r.line_end());
+        ends.made(out, "n");
+        EXPECT_EQ(out.s, c.appended) << c.bytes;
+    }
+    LineEnd none = LineEnd::LF;
+    EXPECT_FALSE(first_line_end(dir.file("missing.txt"), none));
 }
 
 // A line over the limit is refused by file and line number once the limit is

@@ -86,12 +86,11 @@ TEST(Mgd77tVerdicts, EveryProgramGivesTheSameFileTheSameVerdict)
 
 // Files joined with their title lines: where a title line is no record is
 // the one rule the programs really differ on (the reader's Titles option).
-// The sounding plotter and the converter take such files whole (titles
-// anywhere); the trackline plotter's primary read (its reference read takes
-// them, TrackRead.ReferenceRecordsCarryTheirValuesAndAreMarkedReference),
-// the layer maker and the merge take titles at the top only, so the second
-// title line is their record 2 and is refused by its first field that is no
-// number.
+// The sounding plotter, the trackline plotter (the editors of one file give
+// it one verdict) and the converter take such files whole (titles
+// anywhere); the layer maker and the merge take titles at the top only, so
+// the second title line is their record 2 and is refused by its first field
+// that is no number.
 TEST(Mgd77tVerdicts, EachProgramsTitleRuleOnFilesJoinedWithTheirTitles)
 {
     for (const bool mag : {false, true}) {
@@ -112,8 +111,7 @@ TEST(Mgd77tVerdicts, EachProgramsTitleRuleOnFilesJoinedWithTheirTitles)
         std::vector<Run> runs;
         runs.push_back({"Bathyra", run_probe({"read", file, "--format", ext, "--param", mag ? "totmag" : "topo"}), ok(),
                         "records"});
-        runs.push_back({"Trakora", run_probe({"trakora-read", file}),
-                        no("ERROR in Input Data File Read: 2  Primary Map Data\\n" + lat), "records"});
+        runs.push_back({"Trakora", run_probe({"trakora-read", file}), ok(), "records"});
         runs.push_back({"Formelle", run_probe({"layers", file, "--out", dir.file(""), "--params", mag ? "8" : "5"}),
                         no(lat + " (" + name + ", line 3)"), "points"});
         if (!mag) {

@@ -437,13 +437,10 @@ TEST(BathyraSaveChangesOnlyWhatWasEdited, EveryFormatAndEditKind)
         auto box = [&](const std::string& la, const std::string& d, const std::string& code) {
             return id + " | " + la + " | -70.002 | " + d + " | " + (g ? "" : "1") + " | " + code;
         };
-        // GMT writes quality code 0, which the editor does not take: the
-        // user gives 1, and that column changes too.
-        const std::string code = "1";
-        auto plus = [&](std::vector<FieldChange> v) {
-            if (g) v.push_back({12, "1"});
-            return v;
-        };
+        // GMT writes quality code 0, which the editor shows and, left as
+        // shown, keeps: only the column edited changes.
+        const std::string code = g ? "0" : "1";
+        auto plus = [&](std::vector<FieldChange> v) { return v; };
         const std::vector<std::string> a = {"--format", "M77T", "--param", "TOPO", "--keep-backup=no"};
         auto with = [&](std::vector<std::string> v, const std::string& s) {
             v.push_back(s);

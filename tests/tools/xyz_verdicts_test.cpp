@@ -172,8 +172,8 @@ TEST(XyzVerdicts, LongitudesOf0To360AreWrappedForTheMapAndKeptByTheConverter)
 // converter writes every record (gmt info finds the same count and extent in
 // what it wrote as in the file), the layer maker takes every point, and
 // Bathyra's save loses and shifts no record: the save of the file with its
-// empty lines, an edit made by record number, is byte for byte the save of
-// the same records without them.
+// empty lines, an edit made by record number, keeps them where they stood
+// and changes only the record edited.
 TEST(XyzVerdicts, EmptyLinesSeparateRecordsAsGmtInfoReadsThem)
 {
     REQUIRE_TOOL("gmt");
@@ -199,7 +199,12 @@ TEST(XyzVerdicts, EmptyLinesSeparateRecordsAsGmtInfoReadsThem)
     ASSERT_EQ(layers.status, 0) << layers.err;
     EXPECT_EQ(layers.value("points"), "4");
 
-    for (const char* script : {"save", "delete 3;save"}) {
+    // The save keeps the empty lines where they stood and drops only the
+    // record deleted, by its number among the records.
+    std::string withoutThird = spaced;
+    withoutThird.erase(withoutThird.find(records[2]), records[2].size() + 2);
+    for (const auto& [script, saved] :
+         {std::pair<std::string, std::string>{"save", spaced}, {"delete 3;save", withoutThird}}) {
         SCOPED_TRACE(script);
         TempDir d;
         const std::string withEmpty = d.write("a.xyz", spaced), without = d.write("b.xyz", plain);
@@ -208,7 +213,9 @@ TEST(XyzVerdicts, EmptyLinesSeparateRecordsAsGmtInfoReadsThem)
         ASSERT_EQ(a.status, 0) << a.err;
         ASSERT_EQ(b.status, 0) << b.err;
         EXPECT_EQ(a.value("result"), "saved");
-        EXPECT_EQ(d.read("a.xyz"), d.read("b.xyz"));
+        EXPECT_EQ(d.read("a.xyz"), saved);
+        EXPECT_EQ(d.read("b.xyz"),
+                  script == "save" ? plain : records[0] + "\r\n" + records[1] + "\r\n" + records[3] + "\r\n");
     }
 }
 

@@ -13,7 +13,8 @@
 // map would. Positions are micro-degrees; N names a plotted record by its
 // record number (negative for an added record as the plot numbers it).
 // "edit-part N K TEXT" types TEXT over only the K-th "|"-part of record N's
-// box and prints the box as first shown (box=).
+// box and prints the box as first shown (box=); "edit-parts N K=TEXT ..."
+// types over several parts in one edit.
 // Selection polygons, profiles and markers have their lines too: polygon,
 // delete-in-polygons, undelete-polygons, save-polygons, profile, mark and
 // delete-marked; outside-write SOURCE [same-time] has another program write
@@ -298,11 +299,12 @@ void edit_line(Session& s, const std::vector<std::string>& w, const std::string&
 // edit-part N K TEXT: the box of record N as the window opens it,
 // its K-th "|"-separated part (from 1) typed over with TEXT and the
 // rest left as shown, then "Save Record Changes". Prints box= with
-// the text the box showed first.
-void edit_part_line(Session& s, const std::vector<std::string>& w, const std::string& line)
+// the text the box showed first. edit-parts N K=TEXT K=TEXT ... types
+// over several parts at once (texts without blanks).
+void edit_parts(Session& s, std::int32_t numread, const std::vector<std::pair<std::int32_t, std::string>>& typedParts,
+                const std::string& line)
 {
-    const std::int32_t part = int_arg(w, 2, line);
-    const std::int32_t index = s.select(int_arg(w, 1, line), line);
+    const std::int32_t index = s.select(numread, line);
     s.editor.edit_record();
     if (!s.st.edit.editBoxVisible) return;
     const std::string shown = s.st.edit.editText;
@@ -313,18 +315,38 @@ void edit_part_line(Session& s, const std::vector<std::string>& w, const std::st
         else
             parts.back() += c;
     }
-    if (part < 1 || part > static_cast<std::int32_t>(parts.size())) {
-        s.editor.hide_labels();
-        throw ProbeRefused("The box has " + std::to_string(parts.size()) + " parts, not part " + std::to_string(part) +
-                           ": " + line);
+    for (const auto& [part, text] : typedParts) {
+        if (part < 1 || part > static_cast<std::int32_t>(parts.size())) {
+            s.editor.hide_labels();
+            throw ProbeRefused("The box has " + std::to_string(parts.size()) + " parts, not part " +
+                               std::to_string(part) + ": " + line);
+        }
+        parts[static_cast<std::size_t>(part - 1)] = text;
     }
-    parts[static_cast<std::size_t>(part - 1)] = rest_of(line, 3);
     std::string typed = parts[0];
     for (std::size_t i = 1; i < parts.size(); ++i) typed += "|" + parts[i];
     s.editor.edit_text_changed(typed);
     if (!s.editor.save_record_changes()) return s.editor.hide_labels();
     s.print_label(index);
     s.plot();
+}
+
+void edit_part_line(Session& s, const std::vector<std::string>& w, const std::string& line)
+{
+    edit_parts(s, int_arg(w, 1, line), {{int_arg(w, 2, line), rest_of(line, 3)}}, line);
+}
+
+void edit_parts_line(Session& s, const std::vector<std::string>& w, const std::string& line)
+{
+    std::vector<std::pair<std::int32_t, std::string>> typed;
+    for (std::size_t i = 2; i < w.size(); ++i) {
+        const std::size_t eq = w[i].find('=');
+        std::int32_t part = 0;
+        if (eq == std::string::npos || !parse_int(w[i].substr(0, eq), part))
+            throw ProbeRefused("edit-parts takes K=TEXT after the record number: " + line);
+        typed.emplace_back(part, w[i].substr(eq + 1));
+    }
+    edit_parts(s, int_arg(w, 1, line), typed, line);
 }
 
 void delete_line(Session& s, const std::vector<std::string>& w, const std::string& line)
@@ -584,6 +606,7 @@ const std::map<std::string, ScriptCommand>& scriptCommands()
         {"identify", identify_line},
         {"edit", edit_line},
         {"edit-part", edit_part_line},
+        {"edit-parts", edit_parts_line},
         {"delete", delete_line},
         {"remove-value", remove_value_line},
         {"add", add_line},

@@ -8,6 +8,7 @@
 #include "programs/trakora/engine/trakora_state.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace marvik::trakora {
@@ -44,8 +45,20 @@ public:
         const TplotValues7788& r = st_.primary.recs[i];
         return {r.lat, r.lon};
     }
-    bool remove(std::size_t i) override { return delete_record(st_, static_cast<std::int32_t>(i)); }
-    bool restore(std::size_t i) override { return undelete_record(st_, static_cast<std::int32_t>(i)); }
+    // Each record a polygon deletes or gives back gets its line in the
+    // change log, as the editor's deletions do.
+    bool remove(std::size_t i) override
+    {
+        if (!delete_record(st_, static_cast<std::int32_t>(i))) return false;
+        st_.log_text("  Polygon Deleted Rec Num: " + std::to_string(i + 1) + CRLF);
+        return true;
+    }
+    bool restore(std::size_t i) override
+    {
+        if (!undelete_record(st_, static_cast<std::int32_t>(i))) return false;
+        st_.log_text("  Polygon Un-Deleted Rec Num: " + std::to_string(i + 1) + CRLF);
+        return true;
+    }
 
 private:
     TrakoraState& st_;

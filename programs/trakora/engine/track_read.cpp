@@ -111,7 +111,7 @@ void fold_lon(TplotData7788& r) { r.lon = folded_lon(r.lon); }
 
 // Opens a trackline file of either format; true for MAG88T.
 bool open_track(mgd77t::Reader& lines, TdataFormat format, const std::string& path, const std::string& label,
-                mgd77t::Titles titles = mgd77t::Titles::AtTop)
+                mgd77t::Titles titles = mgd77t::Titles::Anywhere)
 {
     if (format != dfM77T && format != dfM88T)
         throw MyException("Sorry, Only MGD77T (*.m77t) and MAG88T (*.m88t) data files at this time");
@@ -314,8 +314,7 @@ bool read_reference_data(TrakoraState& st)
     std::int32_t count = 0;
     mgd77t::Reader lines;
     try {
-        const bool mag88 = open_track(lines, st.reference.format, st.reference.fileName, label,
-                                      mgd77t::Titles::Anywhere);  // files joined with their title lines
+        const bool mag88 = open_track(lines, st.reference.format, st.reference.fileName, label);
         st.reference.recs.clear();
         Tm77tRay f77;
         Tm88tRay f88;

@@ -17,12 +17,12 @@
 namespace marvik::trakora {
 
 // Opens a trackline file of either format as the trackline plotter reads
-// it: title lines and a header at the top (or anywhere, with
-// Titles::Anywhere) are passed over; raises
-// MyException when it cannot be opened or its first line is not
+// it: title lines and headers are passed over wherever they stand (files
+// joined with their title lines read as the sounding plotter reads them);
+// raises MyException when it cannot be opened or its first line is not
 // tab-separated (`label` names the data in the message).
 void open_data_lines(mgd77t::Reader& lines, mgd77t::Form form, const std::string& path, const std::string& label,
-                     mgd77t::Titles titles = mgd77t::Titles::AtTop);
+                     mgd77t::Titles titles = mgd77t::Titles::Anywhere);
 
 // The value slot of the reader's extremes for a parameter code; -1 for none.
 int value_slot(TdataType code);

@@ -183,15 +183,27 @@ void TrackSave::write_records(const std::string& source)
     Tm88tRay f88;
     mgd77t::Reader src;
     open_data_lines(src, mag88 ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t, source, "Primary Map Data");
+    // Every line keeps its own line end; the lines made here take the file's.
+    LineEnd fileEnd = LineEnd::None;
+    KeptLineEnds ends;
+    if (first_line_end(source, fileEnd)) ends.set_file_end(fileEnd);
     // A file that came with a header (as GMT writes it) keeps its layout:
     // GMT reads every line after the header's two as a record, so a title
     // line put after them would be read as one.
-    for (const std::string& h : src.header()) out_.write(h + CRLF);
-    // Any other file starts with the format's column names joined by TAB, as
-    // every writer of the suite writes the title: no TAB after the last name.
-    if (src.header().empty() || src.data_title_after_header())
-        out_.write((mag88 ? m88t_title_line() : m77t_title_line()) + CRLF);
+    for (std::size_t i = 0; i < src.header().size(); ++i) ends.kept(out_, src.header()[i], src.header_ends()[i]);
+    // Any other file starts with a title line: its own as it stands, or the
+    // format's column names joined by TAB, as every writer of the suite
+    // writes the title (no TAB after the last name).
+    if (!src.title_line().empty()) ends.kept(out_, src.title_line(), src.title_end());
+    else if (src.header().empty())
+        ends.made(out_, mag88 ? m88t_title_line() : m77t_title_line());
+    // The lines the reader passed over (title lines and headers of files
+    // joined to this one, empty lines at the end) stay where they stood.
+    auto passed = [&] {
+        for (const mgd77t::Reader::PassedLine& p : src.passed_over()) ends.kept(out_, p.text, p.end);
+    };
     while (src.next()) {
+        passed();
         const std::string& line = src.line();
         ++k_;
         // Lines are matched to records by position: a file that grew since
@@ -220,14 +232,17 @@ void TrackSave::write_records(const std::string& source)
             // Text after the last column (not read) goes out after the
             // rebuilt columns: the rewrite loses nothing of the line.
             const TplotData7788 whole = st_.primary.recs.record(at);
-            out_.write(mgd77t::with_text_beyond(mag88 ? rebuild_m88t_line(line, whole)
-                                                      : rebuild_m77t_line(line, whole, st_.carter_code(k_ - 1, whole)),
-                                                line, mag88 ? mag88tColumnCount : mgd77tColumnCount) +
-                       CRLF);
+            ends.rewritten(out_,
+                           mgd77t::with_text_beyond(mag88 ? rebuild_m88t_line(line, whole)
+                                                          : rebuild_m77t_line(line, whole,
+                                                                              st_.carter_code(k_ - 1, whole)),
+                                                    line, mag88 ? mag88tColumnCount : mgd77tColumnCount),
+                           src.line_end());
         } else
-            out_.write(line + CRLF);  // as it stands: nothing in it changed
+            ends.kept(out_, line, src.line_end());  // as it stands: nothing in it changed
         ++written_;
     }
+    passed();
     src.close();
     if (k_ < record_count(st_.primary.recs))
         throw FileChanged("The data file holds fewer records than were read; it has changed since it was opened");
@@ -329,7 +344,9 @@ void TrackSave::report()
         if (st_.carterFailedPending > 0)
             summary += br + std::to_string(st_.carterFailedPending) + " Carters Correction Failures (1500 m/sec used)";
     }
-    st_.log_text(summary);
+    // The summary's last line ends here: what the log gets next (the
+    // backup's name, the save-as names) starts a line of its own.
+    st_.log_text(summary + br);
     summary += br + br + "Log File: " + extract_name(st_.log.path());
     if (asReadMode_) {
         const std::string first = saved_as_read_note(target_, data_) + br;

@@ -218,7 +218,7 @@ std::string deleted_text(const BathyraState& st, const TplottedRecord& r, const 
     if (k.grid) return "Set to Empty! (" + k.fixed + " " + k.u + ")";
     if (k.family && (k.param == dtLINEID_PTID || k.param == dtSURVID))
         return std::string("Delete!") + br + "(Line-Id|Point-Id|Date|Time:" + r.ident_str + ")";
-    if ((k.f == dfM77T || k.f == dfM88T) && r.depth == st.units.noValue) return "Delete! (No data)";
+    if ((k.f == dfM77T || k.f == dfM88T) && r.noValue) return "Delete! (No data)";
     return "Delete! (" + k.fixed + " " + k.u + ")";
 }
 

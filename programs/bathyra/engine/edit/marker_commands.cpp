@@ -203,11 +203,15 @@ MarkerCommandResult delete_marked_records(BathyraState& st, const ChoiceQuestion
             // it: the marker's navigation code would make the writers take
             // it for a navigation-code edit and leave the value.
             e.depth = st.units.noValue;
+            e.noValue = true;
             e.type_ccode = 9711;
             e.ident2 = 0;
         } else {
             if (e.type_ccode < 10000) e.type_ccode = static_cast<std::int16_t>(e.type_ccode + 10000);
-            if (grid) e.depth = st.units.noValue;
+            if (grid) {
+                e.depth = st.units.noValue;
+                e.noValue = true;
+            }
         }
         e.ident = 0;
         st.editLog.add(e);

@@ -41,14 +41,17 @@ std::string lon_text(std::int32_t lon) { return format_fixed_sig(hyd93::wrap_lon
 // otherwise read as -10000.0 and be stored as a real value). MGD77T and
 // MAG88T values keep hundredths and show them all: a value shown cut short
 // would look as if the user had changed it.
-std::string value_text(const BathyraState& st, TdataFormat f, std::int32_t depth)
+std::string value_text(const BathyraState& st, TdataFormat f, const TplottedRecord& r)
 {
+    const std::int32_t depth = r.depth;
     if (m77t_like(f)) {
-        if (depth == st.units.noValue) return {};
+        // Whether the record has a value is its own to say: a real value may
+        // be the number that marks none (a depth of 9999.99 m).
+        if (r.noValue) return {};
         return tidy_number_str(format_fixed_sig(depth / 100.0, 15, 2), true, true);
     }
     if (hundredths(f)) return format_fixed_sig(depth / 100.0, 8, 2);
-    if ((f == dfA77 || hyd93(f)) && depth == st.units.noValue) return "-99999";
+    if ((f == dfA77 || hyd93(f)) && (r.noValue || depth == st.units.noValue)) return "-99999";
     return format_fixed_sig(depth / 100.0, 7, 1);
 }
 
@@ -97,32 +100,32 @@ std::int32_t tenths_value(double v)
     return static_cast<std::int32_t>(n * 10);
 }
 
-// The typed value of a record in hundredths of its unit, or `noValue`. A
-// record without value is typed as the box shows one: an empty field in
-// MGD77T and MAG88T, a text beginning "-99999" in the formats that keep
-// tenths (HYD93 and MGD77 hold no real value that far down). Anything else
-// is the number typed, whatever digits it has: a magnetic field of
-// 49999.99 nT or a depth of 9999.9 m is a value.
-std::int32_t typed_value(const BathyraState& st, TdataFormat f, const std::string& raw)
+// The typed value of a record in hundredths of its unit, or `noValue` with
+// `none` set. A record without value is typed as the box shows one: an
+// empty field in MGD77T and MAG88T, a text beginning "-99999" in the formats
+// that keep tenths (HYD93 and MGD77 hold no real value that far down).
+// Anything else is the number typed, whatever digits it has: a magnetic
+// field of 49999.99 nT or a depth of 9999.99 m is a value, even where its
+// number is the one that marks none.
+std::int32_t typed_value(const BathyraState& st, TdataFormat f, const std::string& raw, bool& none)
 {
     const std::string t = trim(raw);
+    none = false;
     if (hundredths(f)) return scaled(float_field(t), 100.0);
-    if (m77t_like(f)) return t.empty() ? st.units.noValue : scaled(float_field(t), 100.0);
-    if (t.compare(0, 6, "-99999") == 0) return st.units.noValue;
+    if (m77t_like(f)) {
+        none = t.empty();
+        return none ? st.units.noValue : scaled(float_field(t), 100.0);
+    }
+    none = t.compare(0, 6, "-99999") == 0;
+    if (none) return st.units.noValue;
     const std::int32_t v = tenths_value(float_field(t));
     // The HYD93 field's own missing depth typed as a number.
-    if (hyd93(f) && v == hyd93::valueScale * hyd93::noDepth) return st.units.noValue;
-    return v;
+    none = hyd93(f) && v == hyd93::valueScale * hyd93::noDepth;
+    return none ? st.units.noValue : v;
 }
 
-// The code of a record of the MGD77 family by whether it has a value. In
-// MGD77T and MAG88T only an empty field is no value: a real value may be
-// the same number as the marker of none.
-std::int16_t family_code(const BathyraState& st, TdataFormat f, const std::string& raw, std::int32_t value)
-{
-    const bool none = m77t_like(f) ? trim(raw).empty() : value == st.units.noValue;
-    return static_cast<std::int16_t>(none ? 9711 : 711);
-}
+// The code of a record of the MGD77 family by whether it has a value.
+std::int16_t family_code(bool none) { return static_cast<std::int16_t>(none ? 9711 : 711); }
 
 std::string survid_field(const std::vector<std::string>& f)
 {
@@ -207,7 +210,7 @@ EditText record_to_edit_text(const BathyraState& st, const MapState& map, std::i
         if (!st.plotted.holds(index)) refuse("No record is identified");
         r = st.plotted.numbered(index);
     }
-    const std::string value = fresh ? "   " : value_text(st, f, r.depth);
+    const std::string value = fresh ? "   " : value_text(st, f, r);
     const std::string type = fresh ? "0" : std::to_string(r.type_ccode / 1000);
     const std::string code = fresh ? "711" : format_int(r.type_ccode % 1000, 0, 3);
     if (is_data_grid(f)) {
@@ -251,6 +254,7 @@ struct TypedEdit {
     std::string survid;
     std::int32_t lat = 0, lon = 0;
     std::int32_t value = 0;
+    bool noValue = false;  // the record is to have no value
     std::int16_t typeCcode = 0;
     std::int32_t nav = 0, data = 0;
     bool navChanged = false, dataChanged = false;
@@ -273,26 +277,36 @@ std::int16_t hyd93_type_code(const QcInForce& q, const std::vector<std::string>&
 
 // The codes after the value (from field `at`): the HYD93 type and carto
 // code, or the MGD77 family's code by whether a value is typed and its
-// navigation and data quality codes.
+// navigation and data quality codes. A quality code is checked only when
+// the user typed another one: the file's own code (GMT writes 0, an MGD77
+// file converted by GMT holds 1) stays as it is, whatever the editor would
+// take as typed.
+template <class Untouched>
 void code_fields(const BathyraState& st, const TplottedRecord& rec, const std::vector<std::string>& fl, std::size_t at,
-                 const std::string& valueRaw, TypedEdit& e)
+                 const Untouched& untouched, TypedEdit& e)
 {
     const TdataFormat f = st.data.format;
+    auto code = [&](std::size_t i, std::int32_t kept, bool explicitNineRefused, bool (*allowed)(std::int32_t),
+                    const char* message, std::int32_t& out, bool& changed) {
+        if (untouched(i)) {
+            out = kept;
+            changed = false;
+            return;
+        }
+        out = quality_field(field(fl, i), explicitNineRefused, allowed, message);
+        changed = out != kept;
+    };
     if (hyd93(f)) {
         e.typeCcode = hyd93_type_code(st.qcInForce, fl, at);
     } else if (f == dfA77) {
-        e.typeCcode = family_code(st, f, valueRaw, e.value);
-        e.nav = quality_field(field(fl, at), false, nav_a77, "ERROR: Nav Qual Code must be 5 or 6 or 9");
-        e.navChanged = e.nav != rec.ident2;
+        e.typeCcode = family_code(e.noValue);
+        code(at, rec.ident2, false, nav_a77, "ERROR: Nav Qual Code must be 5 or 6 or 9", e.nav, e.navChanged);
     } else if (m77t_like(f)) {
-        e.typeCcode = family_code(st, f, valueRaw, e.value);
-        e.nav = quality_field(field(fl, at), true, code_m77t, "ERROR: Nav Qual Code must be 1 thru 6, or blank");
-        e.navChanged = e.nav != rec.ident2;
-        if (!is_identifier_param(st.data.type)) {
-            e.data = quality_field(field(fl, at + 1), true, code_m77t,
-                                   "ERROR: Data Qual Code must be 1 thru 6, or blank");
-            e.dataChanged = e.data != rec.ident;
-        }
+        e.typeCcode = family_code(e.noValue);
+        code(at, rec.ident2, true, code_m77t, "ERROR: Nav Qual Code must be 1 thru 6, or blank", e.nav, e.navChanged);
+        if (!is_identifier_param(st.data.type))
+            code(at + 1, rec.ident, true, code_m77t, "ERROR: Data Qual Code must be 1 thru 6, or blank", e.data,
+                 e.dataChanged);
     }
 }
 
@@ -316,11 +330,15 @@ void point_fields(const BathyraState& st, const TplottedRecord& rec, const std::
         position_fields(field(fl, at), field(fl, at + 1), e.lat, e.lon);
     if (q.qcEnabled && q.qcLatLon && !point_in_box(q.qcLimits, e.lat, e.lon))
         refuse("STOP: Latitude/Longitude is outside Quality Control Limits");
-    const std::string& valueRaw = field(fl, at + 2);
-    e.value = untouched(at + 2) ? rec.depth : typed_value(st, f, valueRaw);
-    code_fields(st, rec, fl, at + 3, valueRaw, e);
+    if (untouched(at + 2)) {
+        e.value = rec.depth;
+        e.noValue = rec.noValue;
+    } else {
+        e.value = typed_value(st, f, field(fl, at + 2), e.noValue);
+    }
+    code_fields(st, rec, fl, at + 3, untouched, e);
     // Depth limits say nothing about magnetics or gravity values.
-    if (q.qcEnabled && q.qcDepth && e.value != st.units.noValue && is_depth_param(st.data.type) &&
+    if (q.qcEnabled && q.qcDepth && !e.noValue && is_depth_param(st.data.type) &&
         (std::int64_t(e.value) < std::int64_t(q.qcDepthMin) * 100 ||
          std::int64_t(e.value) > std::int64_t(q.qcDepthMax) * 100))
         refuse("STOP: " + st.data.paramName + " is outside Quality Control Limits");
@@ -345,8 +363,12 @@ TypedEdit read_typed_edit(const BathyraState& st, const MapState& map, std::int3
     e.nav = rec.ident2;
     e.data = rec.ident;
     if (is_data_grid(f)) {
+        // A cell kept as shown has a value when its cell has one; one typed
+        // is emptied by the no-value number itself (the box shows an empty
+        // cell so), which no value kept to tenths can be by chance.
         e.value = untouched(0) ? rec.depth : tenths_value(float_field(text));
-        e.typeCcode = static_cast<std::int16_t>(e.value == st.units.noValue ? 9000 + rec.type_ccode % 1000 : 711);
+        e.noValue = untouched(0) ? rec.noValue : e.value == st.units.noValue;
+        e.typeCcode = static_cast<std::int16_t>(e.noValue ? 9000 + rec.type_ccode % 1000 : 711);
     } else {
         point_fields(st, rec, fl, untouched, e);
     }
@@ -364,6 +386,7 @@ void log_record_edit(BathyraState& st, const MapState& map, TplottedRecord& rec,
     entry.lat = t.lat;
     entry.lon = t.lon;
     entry.depth = t.value;
+    entry.noValue = t.noValue;
     entry.type_ccode = t.typeCcode;
     rec.survid = t.survid;
     rec.type_ccode = t.typeCcode;
@@ -384,8 +407,9 @@ void log_record_edit(BathyraState& st, const MapState& map, TplottedRecord& rec,
         st.editLog.add(e);
         ++counted;
     }
-    if (t.value != rec.depth || counted == 0) {
+    if (t.value != rec.depth || t.noValue != rec.noValue || counted == 0) {
         rec.depth = t.value;
+        rec.noValue = t.noValue;
         st.editLog.add(entry);
     }
 }
@@ -431,8 +455,7 @@ bool apply_new_record(BathyraState& st, const std::string& text)
         if (is_xyz_format(f)) position_fields(field(fl, at + 1), field(fl, at), e.lat, e.lon);
         else
             position_fields(field(fl, at), field(fl, at + 1), e.lat, e.lon);
-        const std::string& valueRaw = field(fl, at + 2);
-        e.depth = typed_value(st, f, valueRaw);
+        e.depth = typed_value(st, f, field(fl, at + 2), e.noValue);
         std::size_t next = at + 3;
         if (hyd93(f)) {
             std::int32_t type = 0, code = 0;
@@ -443,7 +466,7 @@ bool apply_new_record(BathyraState& st, const std::string& text)
             e.type_ccode = static_cast<std::int16_t>(type * 1000 + code);
             next += 2;
         } else if (f == dfA77 || m77t_like(f)) {
-            e.type_ccode = family_code(st, f, valueRaw, e.depth);
+            e.type_ccode = family_code(e.noValue);
             if (f == dfA77) {
                 e.ident2 = static_cast<std::int16_t>(
                     quality_field(field(fl, next++), false, nav_a77, "ERROR: Nav Qual Code must be 5 or 6 or 9"));
@@ -487,7 +510,10 @@ bool delete_record(BathyraState& st, std::int32_t index)
         if (st.editLog.full())
             refuse(std::string("STOP! Maximum number of Edits reached!") + CRLF + "Save Changes to File First");
         if (rec->type_ccode < 10000) rec->type_ccode = static_cast<std::int16_t>(rec->type_ccode + 10000);
-        if (is_data_grid(st.data.format)) rec->depth = st.units.noValue;
+        if (is_data_grid(st.data.format)) {
+            rec->depth = st.units.noValue;
+            rec->noValue = true;
+        }
         TplottedRecord e = *rec;
         e.ident = 0;
         // The plotted longitude may be shifted for a 0..360 view; the log

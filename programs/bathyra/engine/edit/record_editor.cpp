@@ -196,15 +196,19 @@ void RecordEditor::delete_command()
             // The record without its value goes into the edit box; the user
             // completes it with "Save Record Changes".
             const std::int32_t old = rec.depth;
+            const bool oldNone = rec.noValue;
             rec.depth = st_.units.noValue;
+            rec.noValue = true;
             try {
                 open_edit_box();
             } catch (const std::exception& ex) {
                 rec.depth = old;
+                rec.noValue = oldNone;
                 error_box(message_of(ex));
                 return;
             }
             rec.depth = old;
+            rec.noValue = oldNone;
             e.menu.saveRec = true;
             e.status = st_.data.paramName + " Record set to No-Data. Right Click Map to Save";
             return;

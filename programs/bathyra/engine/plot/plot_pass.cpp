@@ -39,13 +39,14 @@ std::int16_t clamp16(int v)
 // A record of the file as it is read: nothing is left over from the record
 // before it.
 void set_record(TplottedRecord& r, std::string_view survid, std::int32_t numread, std::int32_t lat, std::int32_t lon,
-                std::int32_t value, std::int32_t typeCcode)
+                std::int32_t value, std::int32_t typeCcode, bool noValue)
 {
     r.survid.assign(survid);
     r.numread = numread;
     r.lat = lat;
     r.lon = lon;
     r.depth = value;
+    r.noValue = noValue;
     r.type_ccode = static_cast<std::int16_t>(typeCcode);
     r.depthorig = 0;
     r.ident = 0;
@@ -170,6 +171,7 @@ void Pass::overlay_edits(TplottedRecord& r)
         r.lat = e.lat;
         r.lon = e.lon;
         r.depth = e.depth;
+        r.noValue = e.noValue;
         r.type_ccode = e.type_ccode;
         r.ident2 = e.ident2;
         r.ident_str = e.ident_str;
@@ -383,7 +385,7 @@ void Pass::hyd93_records()
     auto each = [&](const hyd93::Sounding& s, std::int32_t numread) {
         // A sounding without depth is no 0-or-deepest value.
         set_record(r, s.survid(), numread, s.lat, s.lon, hyd93::plotted_value(s.depth, noValue),
-                   s.depth == hyd93::noDepth ? 9711 : s.type_ccode);
+                   s.depth == hyd93::noDepth ? 9711 : s.type_ccode, s.depth == hyd93::noDepth);
         process(r, true);
     };
     while (in.next_block(each)) {}
@@ -396,7 +398,9 @@ void Pass::xyz_records(xyz::Variant variant)
     xyz::MapPoint p;
     TplottedRecord r;
     while (in.next(p)) {
-        set_record(r, {}, in.record_number(), p.lat, p.lon, p.value, p.type_ccode);
+        // XYZ marks a line without a value by its code alone: its Z may be
+        // any number, the one that marks none too.
+        set_record(r, {}, in.record_number(), p.lat, p.lon, p.value, p.type_ccode, p.type_ccode == 9711);
         process(r, true);
     }
 }
@@ -419,7 +423,7 @@ void Pass::track_records()
         return req_.dataType == dtLINEID_PTID ? f.lineid : f.survid;
     };
     auto plot = [&](const DecodedRecord& f) {
-        set_record(r, f.survid, f.numread, f.lat, f.lon, f.value, f.type_ccode);
+        set_record(r, f.survid, f.numread, f.lat, f.lon, f.value, f.type_ccode, !f.hasValue);
         const std::int16_t nav = static_cast<std::int16_t>(f.navQual >= '0' && f.navQual <= '9' ? f.navQual - '0' : 9);
         switch (req_.format) {
         case dfA77: r.ident2 = nav; break;
@@ -431,7 +435,7 @@ void Pass::track_records()
         default: r.ident2 = 9; break;
         }
         if (ids) record_texts(f, req_.dataType, r.ident_str);
-        if (f.value == st_.units.noValue) r.type_ccode = 9711;
+        if (!f.hasValue) r.type_ccode = 9711;
         if (ids && r.type_ccode == 711) {
             const std::string& id = id_of(f);
             if (lookup && (!haveLastId || id != lastId)) {

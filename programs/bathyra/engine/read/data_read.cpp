@@ -303,6 +303,7 @@ void Reader::log_entry(std::int32_t numread, std::string_view survid, std::int32
     e.lon = lon;
     e.depth = depth;
     e.type_ccode = static_cast<std::int16_t>(typeCcode);
+    e.noValue = typeCcode >= 9000 && typeCcode < 10000;  // a value the checks took away
     e.ident = ident;
     e.ident2 = ident2;
     e.depthorig = depthorig;
@@ -362,7 +363,7 @@ void Reader::check_family(Fix& f)
             if (st_.data.type == dtOBSGRAV) f.type_ccode = 9711;
         }
     }
-    if (f.value == st_.units.noValue) f.type_ccode = 9711;
+    if (!f.hasValue) f.type_ccode = 9711;
     if (!qc().qcEnabled) return;
     bool inside = point_in_box(qc().qcLimits, f.lat, f.lon);
     if (qc().qcSpeed && inside) speed_step(f);
@@ -454,7 +455,7 @@ void Reader::speed_step(Fix& f)
 void Reader::check_xyz(Fix& f)
 {
     if (!qc().qcEnabled) return;
-    if (qc().qcXyz && f.value != st_.units.noValue) {
+    if (qc().qcXyz && f.hasValue) {
         std::int32_t v = f.value / 100;
         if (v < qc().qcXyzMin || v > qc().qcXyzMax) {
             log_entry(f, f.value, 10711, 0, 0, 0, {});
@@ -472,7 +473,7 @@ inline void Reader::after_record(const Fix& f)
 {
     if (f.lat >= -89999999 && f.lat < 90000000 && f.lon >= -179999999 && f.lon < 180000000)
         grower_.grow_box_by_point(f.lat, f.lon, st_.data.extent.bounds, lsORIGINAL, f.numread);
-    if (f.type_ccode != 711 || f.value == st_.units.noValue) return;
+    if (f.type_ccode != 711 || !f.hasValue) return;
     workMin_ = std::min(workMin_, f.value);
     workMax_ = std::max(workMax_, f.value);
     const std::string* id = nullptr;
@@ -570,6 +571,8 @@ bool Reader::next_xyz(Fix& f)
     f.lon = xyzPoint_.lon;
     f.value = xyzPoint_.value;
     f.type_ccode = xyzPoint_.type_ccode;
+    // Only the code says a line has no value: its Z may be any number.
+    f.hasValue = xyzPoint_.type_ccode != 9711;
     return true;
 }
 

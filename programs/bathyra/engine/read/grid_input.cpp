@@ -231,8 +231,8 @@ bool GridRecordReader::next_row(std::vector<TplottedRecord>& block)
         r.lon = hyd93::wrap_lon(saturate_round(static_cast<double>(c) * dlon_ * 1e6 + lon0_));
         const float v = values[c];
         // Integer cells are compared as integers, not as the floats they plot as.
-        const bool empty = binary ? noData(rows_.cell(static_cast<int>(c))) : noData(v);
-        if (!empty) {
+        r.noValue = binary ? noData(rows_.cell(static_cast<int>(c))) : noData(v);
+        if (!r.noValue) {
             r.type_ccode = 711;
             r.depth = saturate_round(static_cast<double>(scale_) * v);
         } else {

@@ -82,6 +82,7 @@ void date_text(std::string_view field, std::string& out)
 void DecodedRecord::reset()
 {
     numread = lat = lon = value = 0;
+    hasValue = true;
     type_ccode = 711;
     qualCode = 0;
     survid.clear();
@@ -243,6 +244,7 @@ void RecordDecoder::decode_mgd77_line(const std::string& line, DecodedRecord& f)
     const mgd77::Values& v = mgdValues_;
     Read r = mgd77::plotted_value(line, setup_.dataType, setup_.noValue, f.value);
     if (r == Read::Bad) throw MyException("Bad MGD77 value in record: " + line);
+    f.hasValue = r == Read::Value;
     if (v.has(Field::TwoWayTime))
         f.ttimeDepthM = static_cast<std::int32_t>(std::nearbyint(v[Field::TwoWayTime] / 10000.0 * -750.0));
     if (v.has(Field::CorrDepth)) f.corrDepthM = v[Field::CorrDepth] / -10;
@@ -275,7 +277,10 @@ void RecordDecoder::decode_mgd77_line(const std::string& line, DecodedRecord& f)
         f.pointid = pi.empty() ? "999999" : pi;
         f.date = mgd77::date_text(line);
         f.time = mgd77::time_text(line);
-        if (setup_.dataType == dtLINEID_PTID && f.lineid == "99999") f.value = setup_.noValue;
+        if (setup_.dataType == dtLINEID_PTID && f.lineid == "99999") {
+            f.value = setup_.noValue;
+            f.hasValue = false;
+        }
     }
 }
 
@@ -322,15 +327,25 @@ void RecordDecoder::decode_m77t(DecodedRecord& f, bool wrapLon)
 
     double v = 0;
     const std::int32_t none = setup_.noValue;
+    // An empty field is no value, whatever number a value would be: a depth
+    // of 9999.99 m is the very number that marks none.
     auto value_of = [&](Mgd77tColumn c) {
-        return number(col(c), v) ? rounded(v * mgd77t::m77t_hundredths_factor(c)) : none;
+        if (number(col(c), v)) return rounded(v * mgd77t::m77t_hundredths_factor(c));
+        f.hasValue = false;
+        return none;
     };
     Mgd77tColumn valueColumn{};
-    if (setup_.dataType == dtSURVID) f.value = 1;
-    else if (setup_.dataType == dtLINEID_PTID)
-        f.value = col(m77tLINEID).empty() ? none : 1;
-    else
-        f.value = mgd77t::m77t_column_of(setup_.dataType, valueColumn) ? value_of(valueColumn) : none;
+    if (setup_.dataType == dtSURVID) {
+        f.value = 1;
+    } else if (setup_.dataType == dtLINEID_PTID) {
+        f.hasValue = !col(m77tLINEID).empty();
+        f.value = f.hasValue ? 1 : none;
+    } else if (mgd77t::m77t_column_of(setup_.dataType, valueColumn)) {
+        f.value = value_of(valueColumn);
+    } else {
+        f.value = none;
+        f.hasValue = false;
+    }
 
     // What the checks compare with their limits, in whole units.
     if (number(col(m77tBAT_TTIME), v)) f.ttimeDepthM = rounded(v * -750.0);
@@ -360,6 +375,9 @@ void RecordDecoder::decode_m77t(DecodedRecord& f, bool wrapLon)
         }
     }
     f.navQual = nav_code(col(m77tNAV_QUALCO));
+    // A parameter without a quality column has no code: it is shown empty
+    // (unspecified), never as a code the line does not hold.
+    f.qualCode = 9;
     if (setup_.qualCodeColumn > 0 && setup_.qualCodeColumn <= mgd77tColumnCount)
         f.qualCode = qual_code(trimmed(m77v_[static_cast<std::size_t>(setup_.qualCodeColumn - 1)]));
 
@@ -392,16 +410,24 @@ void RecordDecoder::decode_m88t(DecodedRecord& f)
 
     double v = 0;
     const std::int32_t none = setup_.noValue;
-    auto value_of = [&](Mag88tColumn c) { return number(col(c), v) ? rounded(v * 100.0) : none; };
+    auto value_of = [&](Mag88tColumn c) {
+        if (number(col(c), v)) return rounded(v * 100.0);
+        f.hasValue = false;
+        return none;
+    };
     // The total field plotted is the observed one.
     Mag88tColumn valueColumn{};
-    if (setup_.dataType == dtSURVID) f.value = 1;
-    else if (setup_.dataType == dtLINEID_PTID)
-        f.value = col(m88tLINEID).empty() ? none : 1;
-    else
-        f.value = mgd77t::m88t_column_of(setup_.dataType, mgd77t::Mag88tTotal::Observed, valueColumn)
-                      ? value_of(valueColumn)
-                      : none;
+    if (setup_.dataType == dtSURVID) {
+        f.value = 1;
+    } else if (setup_.dataType == dtLINEID_PTID) {
+        f.hasValue = !col(m88tLINEID).empty();
+        f.value = f.hasValue ? 1 : none;
+    } else if (mgd77t::m88t_column_of(setup_.dataType, mgd77t::Mag88tTotal::Observed, valueColumn)) {
+        f.value = value_of(valueColumn);
+    } else {
+        f.value = none;
+        f.hasValue = false;
+    }
     if (number(col(m88tMAG_TOTOBS), v)) f.mag1 = rounded(v);
     if (number(col(m88tMAG_TOTCOR), v)) f.mag2 = rounded(v);
 
@@ -421,6 +447,7 @@ void RecordDecoder::decode_m88t(DecodedRecord& f)
         }
     }
     f.navQual = nav_code(col(m88tNAV_QUALCO));
+    f.qualCode = 9;
     if (setup_.qualCodeColumn > 0 && setup_.qualCodeColumn <= mag88tColumnCount)
         f.qualCode = qual_code(trimmed(m88v_[static_cast<std::size_t>(setup_.qualCodeColumn - 1)]));
 

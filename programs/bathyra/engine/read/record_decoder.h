@@ -30,6 +30,9 @@ struct DecodedRecord {
     std::int32_t lat = 0, lon = 0;
     std::int32_t value = 0;
     std::int32_t type_ccode = 711;
+    // Whether the file holds the plotted value: `value` alone cannot say,
+    // a real value may be the number that marks none.
+    bool hasValue = true;
     std::int32_t qualCode = 0;  // MGD77T / MAG88T quality code of the plotted parameter (9 when empty)
     std::string survid;
     // Identifier parameters: the record's texts.

@@ -313,7 +313,8 @@ std::string SaveCommand::report(const SaveJob& job) const
                                                      " Nav Quality Code Errors Fixed to Unspecified",
                                                      " Bathymetry Quality Code Errors Fixed to Unspecified",
                                                      " Magnetics Quality Code Errors Fixed to Unspecified",
-                                                     " Gravity Quality Code Errors Fixed to Unspecified"};
+                                                     " Gravity Quality Code Errors Fixed to Unspecified",
+                                                     " Seismic Line/Point-Id Nines Fixed to Unspecified"};
         std::int32_t sum = 0;
         for (std::int32_t c : n.fixes) sum += c;
         t += br + br + std::to_string(sum) + " MGD77 Format Errors Fixed:";

@@ -15,7 +15,7 @@ bool SaveJob::no_value(const TplottedRecord& e, bool family) const
     // In the MGD77 family the code says it: a value typed in hundredths may
     // be the very number that marks none (a depth of 9999.99 m).
     if (family) return e.type_ccode >= 9000 && e.type_ccode <= 9999;
-    return e.depth == st.units.noValue;
+    return e.noValue || e.depth == st.units.noValue;
 }
 
 std::string log_num(double v, int digits, int decimals) { return format_fixed_sig(v, digits, decimals); }
@@ -70,11 +70,13 @@ void run_record_loop(SaveJob& job, RecordFormat& format)
         while (ei < job.edits.size() && job.edit(job.edits[ei]).numread < in) ++ei;
         while (ei < job.edits.size() && job.edit(job.edits[ei]).numread == in) {
             const TplottedRecord& e = job.edit(job.edits[ei++]);
-            if (format.apply_edit(e, out)) {
+            switch (format.apply_edit(e, out)) {
+            case RecordFormat::Edit::Deleted:
                 deleted = true;
                 ++job.n.recordsDeleted;
-            } else {
-                ++job.n.valuesEdited;
+                break;
+            case RecordFormat::Edit::Changed: ++job.n.valuesEdited; break;
+            case RecordFormat::Edit::Unchanged: break;
             }
         }
         std::int32_t lat = 0, lon = 0;

@@ -22,11 +22,15 @@ namespace {
 // leave the column empty.
 std::string code_text(int code) { return mgd77t::code_text(code, mgd77t::CodeForm::NineIsEmpty); }
 
-std::string old_code_label(const std::string& text)
+// The label of a code as the column held it: empty for an empty column. A
+// navigation code no label names is an illegal one; a data code no label
+// names (GMT writes 0) is shown as it stands.
+std::string old_code_label(const std::string& text, bool nav)
 {
     if (text.empty()) return "";
     std::int32_t v = 0;
-    return parse_int(text, v) ? quality_label(v, true) : quality_label(-1, true);
+    if (parse_int(text, v) && ((v >= 1 && v <= 6) || v == 9)) return quality_label(v, true);
+    return nav ? quality_label(-1, true) : text;
 }
 
 // Where a parameter's value lives and how it is written.
@@ -70,29 +74,23 @@ ValueColumn value_column(bool m88, TdataType t)
     return {column, 100.0, Mag88tColumnForms[column], label};
 }
 
-// The data-quality column of the plotted parameter (-1: none) and its label.
-int quality_column(bool m88, TdataType plotted, const char*& label)
+// The data-quality column of the plotted parameter (-1: none) and its label:
+// the column the read took the record's code from, so that a code shown and
+// edited is the one written.
+int quality_column(const BathyraState& st, bool m88, const char*& label)
 {
+    const int column = st.qualCodes.for_format(m88 ? dfM88T : dfM77T) - 1;
+    label = "";
     if (m88) {
+        if (column == m88tMAG_QUALCO) label = "Magnetics Quality Code";
+    } else if (column == m77tBAT_QUALCO) {
+        label = "Bathymetry Quality Code";
+    } else if (column == m77tMAG_QUALCO) {
         label = "Magnetics Quality Code";
-        switch (plotted) {
-        case dtTOTMAG:
-        case dtTOTMAG2:
-        case dtTOTMAGOBS:
-        case dtTOTMAGCOR:
-        case dtRESMAG: return m88tMAG_QUALCO;
-        default: return -1;
-        }
+    } else if (column == m77tGRA_QUALCO) {
+        label = "Gravity Quality Code";
     }
-    switch (plotted) {
-    case dtTTIME:
-    case dtTOPO: label = "Bathymetry Quality Code"; return m77tBAT_QUALCO;
-    case dtTOTMAG:
-    case dtRESMAG: label = "Magnetics Quality Code"; return m77tMAG_QUALCO;
-    case dtOBSGRAV:
-    case dtFREEAIR: label = "Gravity Quality Code"; return m77tGRA_QUALCO;
-    default: label = ""; return -1;
-    }
+    return *label ? column : -1;
 }
 
 class TrackFormat : public RecordFormat {
@@ -109,17 +107,28 @@ public:
         rec_.resize(static_cast<std::size_t>(cols_));
         read_.resize(static_cast<std::size_t>(cols_));
         written_.resize(static_cast<std::size_t>(cols_));
+        LineEnd fileEnd = LineEnd::None;
+        if (first_line_end(job.inputName, fileEnd)) ends_.set_file_end(fileEnd);
         // A file that came with a header (as GMT writes it) keeps its layout:
         // GMT reads every line after the header's two as a record, so a title
         // line put after them would be read as one. Any other file starts
-        // with the title line.
-        for (const std::string& h : src_.header()) line(h);
-        if (src_.header().empty() || src_.data_title_after_header()) line(m88 ? m88t_title_line() : m77t_title_line());
+        // with a title line: its own as it stands, or the format's.
+        for (std::size_t i = 0; i < src_.header().size(); ++i)
+            ends_.kept(job_.out, src_.header()[i], src_.header_ends()[i]);
+        if (!src_.title_line().empty()) ends_.kept(job_.out, src_.title_line(), src_.title_end());
+        else if (src_.header().empty())
+            ends_.made(job_.out, m88 ? m88t_title_line() : m77t_title_line());
     }
 
     bool read_next() override
     {
-        if (!src_.next()) return false;
+        const bool more = src_.next();
+        // The lines passed over stay where they stood: title lines and
+        // headers of files joined to this one, empty lines at the end.
+        for (const mgd77t::Reader::PassedLine& p : src_.passed_over()) (more ? passedBefore_ : trailing_).push_back(p);
+        if (!more) return false;
+        for (const mgd77t::Reader::PassedLine& p : passedBefore_) ends_.kept(job_.out, p.text, p.end);
+        passedBefore_.clear();
         src_.split(written_, FieldText::AsWritten);
         src_.split(read_, FieldText::Trimmed);
         rec_ = read_;
@@ -154,10 +163,16 @@ public:
         job_.log.spacer();
         job_.log.line("  Added New " + job_.st.data.paramName + " (output) " + kind_ + " Rec# " + std::to_string(out) +
                       ": " + r[static_cast<std::size_t>(lat_)] + " " + r[static_cast<std::size_t>(lon_)] + " " + value);
-        line(join_record_line(r));
+        ends_.made(job_.out, join_record_line(r));
     }
 
-    bool apply_edit(const TplottedRecord& e, std::int32_t out) override
+    // After the last record: the lines that followed it in the file.
+    void finish()
+    {
+        for (const mgd77t::Reader::PassedLine& p : trailing_) ends_.kept(job_.out, p.text, p.end);
+    }
+
+    Edit apply_edit(const TplottedRecord& e, std::int32_t out) override
     {
         const std::vector<std::string> old = rec_;
         const std::string& id = old[0];
@@ -165,7 +180,7 @@ public:
                                   old[static_cast<std::size_t>(lon_)];
         if (e.type_ccode >= 10000) {
             job_.log.line("  Deleted " + kind_ + " (input) Rec# " + std::to_string(job_.in) + ": " + where);
-            return true;
+            return Edit::Deleted;
         }
         if (!same_number(col(lat_), 1e6, e.lat)) col(lat_) = mgd77t::lat_text(e.lat / 1e6);
         if (!same_number(col(lon_), 1e6, e.lon)) col(lon_) = mgd77t::lon_text(e.lon / 1e6);
@@ -175,18 +190,26 @@ public:
             sel = dtDATAQUAL;
         else if (e.ident2 >= 1 && e.ident2 <= 9)
             sel = dtNAVQUAL;
+        // The columns the entry sets, by what it selects; a value removed is
+        // one whose column held text and is emptied.
         std::string label, oldValue, newValue;
+        std::vector<int> set;
+        bool code = false;
         if (sel == dtNAVQUAL) {
             label = "Nav Quality Code";
-            oldValue = old_code_label(old[static_cast<std::size_t>(nav_)]);
+            code = true;
+            set = {nav_};
+            oldValue = old_code_label(old[static_cast<std::size_t>(nav_)], true);
             col(nav_) = code_text(e.ident2);
             newValue = quality_label(e.ident2, false);
         } else if (sel == dtDATAQUAL) {
             const char* ql = "";
-            int qc = quality_column(m88_, job_.st.data.type, ql);
+            const int qc = quality_column(job_.st, m88_, ql);
             label = ql;
+            code = true;
             if (qc >= 0) {
-                oldValue = old_code_label(old[static_cast<std::size_t>(qc)]);
+                set = {qc};
+                oldValue = old_code_label(old[static_cast<std::size_t>(qc)], false);
                 col(qc) = code_text(e.ident);
             }
             newValue = quality_label(e.ident, false);
@@ -194,21 +217,39 @@ public:
             ValueColumn vc = value_column(m88_, sel);
             if (vc.column >= 0) {
                 label = vc.label;
+                set = {vc.column};
+                if (vc.pointToo) set.push_back(m77tPOINTID);
                 oldValue = old[static_cast<std::size_t>(vc.column)];
                 if (vc.pointToo) oldValue += " | " + old[m77tPOINTID];
                 set_value(rec_, vc, e);
                 newValue = vc.seismic ? (vc.pointToo ? e.ident_str : col(vc.column)) : col(vc.column);
             }
         }
-        if (e.type_ccode >= 9000) {
+        bool changed = false, removed = !code && !set.empty();
+        for (int c : set) {
+            const auto i = static_cast<std::size_t>(c);
+            changed = changed || rec_[i] != old[i];
+            removed = removed && !old[i].empty() && rec_[i].empty();
+        }
+        const bool moved = rec_[static_cast<std::size_t>(lat_)] != old[static_cast<std::size_t>(lat_)] ||
+                           rec_[static_cast<std::size_t>(lon_)] != old[static_cast<std::size_t>(lon_)];
+        if (!changed && !moved) return Edit::Unchanged;
+        const std::string now = id + " " + col(lat_) + " " + col(lon_);
+        if (changed && removed) {
             job_.log.line("  Removed (set to NIL) " + label + " in  " + kind_ + " (input) Rec# " +
                           std::to_string(job_.in) + ": " + where + " " + oldValue);
-        } else {
+        } else if (changed) {
             job_.log.line("  Changed " + label + "  " + kind_ + " (output) Rec# " + std::to_string(out) +
                           " OLD: " + where + " " + oldValue);
-            job_.log.line(std::string(62, ' ') + "NEW: " + id + " " + col(lat_) + " " + col(lon_) + " " + newValue);
+            job_.log.line(std::string(62, ' ') + "NEW: " + now + " " + newValue);
         }
-        return false;
+        // A position moved shows in the changed line's NEW position; beside
+        // a removal, or alone, it gets a line of its own.
+        if (moved && (!changed || removed)) {
+            job_.log.line("  Changed Position  " + kind_ + " (output) Rec# " + std::to_string(out) + " OLD: " + where);
+            job_.log.line(std::string(62, ' ') + "NEW: " + now);
+        }
+        return Edit::Changed;
     }
 
     bool position(std::int32_t& lat, std::int32_t& lon) override
@@ -247,7 +288,9 @@ public:
             }
             if (job_.fixFormat) repair(out);
         }
-        line(current_line());
+        if (rec_ == read_) ends_.kept(job_.out, src_.line(), src_.line_end());
+        else
+            ends_.rewritten(job_.out, current_line(), src_.line_end());
     }
 
 private:
@@ -266,18 +309,11 @@ private:
     // as zeros).
     std::string current_line() const
     {
-        if (rec_ == read_) return src_.line();
         std::vector<std::string> f(static_cast<std::size_t>(cols_));
         for (std::size_t c = 0; c < f.size(); ++c) f[c] = rec_[c] == read_[c] ? written_[c] : rec_[c];
         // Text after the last column (which the format does not read) goes
         // out after the columns: the rewrite loses nothing of the line.
         return mgd77t::with_text_beyond(join_record_line(f), src_.line(), cols_);
-    }
-
-    void line(const std::string& s)
-    {
-        job_.out.write(s);
-        job_.out.write("\r\n", 2);
     }
 
     // Whether a column's text reads as `kept`, the number the program keeps
@@ -311,26 +347,29 @@ private:
             text = mgd77t::number_text(e.depth / vc.divisor, vc.form);
     }
 
-    // The codec's format repair, each fix counted, the bad date and time
-    // logged with the record's position.
+    // The codec's format repair: every field it changes is counted and
+    // logged with the record's position and the field's old text.
     void repair(std::int32_t out)
     {
         const mgd77t::Repair r = mgd77t::repair_record(rec_);
         const std::string where = " (output) Rec# " + std::to_string(out) + " OLD: " + col(lat_) + " " + col(lon_) +
                                   " ";
-        if (r.has(mgd77t::Fix::Date)) job_.log.line("  Fixed Bad Date to NIL" + where + r.oldDate);
-        if (r.has(mgd77t::Fix::Time)) job_.log.line("  Fixed Bad Time to NIL" + where + r.oldTime);
+        for (const mgd77t::FieldFix& f : r.fields) {
+            const std::string name = mgd77t::fix_field_label(f.fix);
+            if (f.after.empty()) job_.log.line("  Fixed Bad " + name + " to NIL" + where + f.before);
+            else
+                job_.log.line("  Fixed Bad " + name + where + f.before + " NEW: " + f.after);
+        }
         static constexpr std::pair<mgd77t::Fix, FixCounter> counters[] = {
             {mgd77t::Fix::TimeZone, fixTimeZone},   {mgd77t::Fix::Date, fixDate},
             {mgd77t::Fix::Time, fixTime},           {mgd77t::Fix::PosType, fixPosType},
             {mgd77t::Fix::NavQual, fixNavQual},     {mgd77t::Fix::CorrCode, fixCorrCode},
             {mgd77t::Fix::TypeCode, fixTypeCode},   {mgd77t::Fix::BathQual, fixBathQual},
             {mgd77t::Fix::MagSensor, fixMagSensor}, {mgd77t::Fix::MagQual, fixMagQual},
-            {mgd77t::Fix::GravQual, fixGravQual}};
-        for (const auto& [fix, counter] : counters)
-            if (r.has(fix)) ++job_.n.fixes[counter];
-        col(lat_) = mgd77t::lat_text(mgd77t::required_number(col(lat_)), mgd77t::PointZero::Kept);
-        col(lon_) = mgd77t::lon_text(mgd77t::required_number(col(lon_)), mgd77t::PointZero::Kept);
+            {mgd77t::Fix::GravQual, fixGravQual},   {mgd77t::Fix::SeisIds, fixSeisIds}};
+        for (const mgd77t::FieldFix& f : r.fields)
+            for (const auto& [fix, counter] : counters)
+                if (f.fix == fix) ++job_.n.fixes[counter];
     }
 
     SaveJob& job_;
@@ -342,6 +381,8 @@ private:
     // The current line's columns: as written, as read (trimmed), and as
     // they go out.
     std::vector<std::string> written_, read_, rec_;
+    KeptLineEnds ends_;
+    std::vector<mgd77t::Reader::PassedLine> passedBefore_, trailing_;
 };
 
 }  // namespace
@@ -350,12 +391,14 @@ void write_m77t(SaveJob& job)
 {
     TrackFormat f(job, false);
     run_record_loop(job, f);
+    f.finish();
 }
 
 void write_m88t(SaveJob& job)
 {
     TrackFormat f(job, true);
     run_record_loop(job, f);
+    f.finish();
 }
 
 }  // namespace marvik::bathyra

@@ -64,6 +64,8 @@ public:
     {
         // Records of any type: the repair below mends them.
         in_.open(job.inputName, mgd77::RecordTypes::Any);
+        LineEnd fileEnd = LineEnd::None;
+        if (first_line_end(job.inputName, fileEnd)) ends_.set_file_end(fileEnd);
     }
 
     bool read_next() override
@@ -100,11 +102,10 @@ public:
         job_.log.spacer();
         job_.log.line("  Added New " + job_.st.data.paramName + " (output) MGD77 Rec# " + std::to_string(out) + ": " +
                       lat_text(r) + " " + lon_text(r) + " " + value);
-        job_.out.write(r);
-        job_.out.write("\r\n", 2);
+        ends_.made(job_.out, r);
     }
 
-    bool apply_edit(const TplottedRecord& e, std::int32_t out) override
+    Edit apply_edit(const TplottedRecord& e, std::int32_t out) override
     {
         const std::string old = line_;
         const std::string id = trim(get(old, Field::SurveyId));
@@ -115,7 +116,7 @@ public:
         if (e.type_ccode >= 10000) {
             job_.log.line("  Deleted MGD77 (input) Rec# " + std::to_string(job_.in) + ": " + id + " " + lat_text(old) +
                           " " + lon_text(old));
-            return true;
+            return Edit::Deleted;
         }
         // Only what the edit changed is written: a survey id, a position or a
         // value it left as it was keeps its columns as they stand.
@@ -123,12 +124,14 @@ public:
         const std::int32_t lat = rounded(e.lat / 10.0), lon = rounded(e.lon / 10.0);
         if (num(line_, Field::Lat) != lat) mgd77::put_int(line_, Field::Lat, lat, 6);
         if (num(line_, Field::Lon) != lon) mgd77::put_int(line_, Field::Lon, lon, 6);
-        const bool removal = e.type_ccode >= 9000;
         const bool none = job_.no_value(e, true);
         std::string label, oldValue, newValue;
+        std::vector<Field> set;
+        bool value = false;
         FieldEdit fe;
         if (sel == dtLINEID_PTID) {
             label = "Seismics Navigation";
+            set = {Field::SeisLine, Field::SeisShotPoint};
             oldValue = std::string(get(old, Field::SeisLine)) + " | " + std::string(get(old, Field::SeisShotPoint));
             std::string seis, shot;
             split_seismic(e.ident_str, seis, shot);
@@ -137,6 +140,7 @@ public:
             newValue = e.ident_str;
         } else if (sel == dtNAVQUAL) {
             label = "Nav Quality Code";
+            set = {Field::NavQual};
             oldValue = quality_label(get(old, Field::NavQual)[0] - '0', true);
             if (e.ident2 < 0 || e.ident2 > 9)
                 throw MyException("Nav Qual Code out of range: " + std::to_string(e.ident2));
@@ -144,21 +148,38 @@ public:
             newValue = quality_label(e.ident2, false);
         } else if (field_of(sel, fe)) {
             label = fe.label;
+            set = {fe.field};
+            value = true;
             oldValue = value_text(old, fe.field, true);
             put_value(line_, fe, e, none);
             newValue = value_text(line_, fe.field, false);
         }
-        if (removal) {
-            job_.log.line("  Removed (set to " + newValue + ") " + label + " in  MGD77 (input) Rec# " +
-                          std::to_string(job_.in) + ": " + id + " " + lat_text(old) + " " + lon_text(old) + " " +
-                          oldValue);
-        } else {
-            job_.log.line("  Changed " + label + "  MGD77 (output) Rec# " + std::to_string(out) + " OLD: " + id + " " +
-                          lat_text(old) + " " + lon_text(old) + " " + oldValue);
-            job_.log.line(std::string(45, ' ') + "NEW: " + trim(get(line_, Field::SurveyId)) + " " + lat_text(line_) +
-                          " " + lon_text(line_) + " " + newValue);
+        bool changed = false, removed = value;
+        for (Field f : set) {
+            changed = changed || get(line_, f) != get(old, f);
+            removed = removed && !mgd77::is_no_value(old, f) && mgd77::is_no_value(line_, f);
         }
-        return false;
+        const bool moved = get(line_, Field::Lat) != get(old, Field::Lat) ||
+                           get(line_, Field::Lon) != get(old, Field::Lon) ||
+                           get(line_, Field::SurveyId) != get(old, Field::SurveyId);
+        if (!changed && !moved) return Edit::Unchanged;
+        const std::string where = id + " " + lat_text(old) + " " + lon_text(old);
+        const std::string now = trim(get(line_, Field::SurveyId)) + " " + lat_text(line_) + " " + lon_text(line_);
+        if (changed && removed) {
+            job_.log.line("  Removed (set to " + newValue + ") " + label + " in  MGD77 (input) Rec# " +
+                          std::to_string(job_.in) + ": " + where + " " + oldValue);
+        } else if (changed) {
+            job_.log.line("  Changed " + label + "  MGD77 (output) Rec# " + std::to_string(out) + " OLD: " + where +
+                          " " + oldValue);
+            job_.log.line(std::string(45, ' ') + "NEW: " + now + " " + newValue);
+        }
+        // A position moved shows in the changed line's NEW position; beside
+        // a removal, or alone, it gets a line of its own.
+        if (moved && (!changed || removed)) {
+            job_.log.line("  Changed Position  MGD77 (output) Rec# " + std::to_string(out) + " OLD: " + where);
+            job_.log.line(std::string(45, ' ') + "NEW: " + now);
+        }
+        return Edit::Changed;
     }
 
     bool position(std::int32_t& lat, std::int32_t& lon) override
@@ -194,8 +215,7 @@ public:
             }
         }
         if (job_.fixFormat) repair();
-        job_.out.write(line_);
-        job_.out.write("\r\n", 2);
+        ends_.kept(job_.out, line_, in_.line_end());
     }
 
 private:
@@ -229,8 +249,11 @@ private:
     static std::string lat_text(const std::string& r) { return log_num(num(r, Field::Lat) / 1e5, 7, 5); }
     static std::string lon_text(const std::string& r) { return log_num(num(r, Field::Lon) / 1e5, 8, 5); }
 
+    // A field in its no-value form (nines) is no value: "NIL", never the
+    // number its nines would make.
     static std::string value_text(const std::string& r, Field f, bool old)
     {
+        if (mgd77::is_no_value(r, f)) return "NIL";
         std::int32_t v = 0;
         if (!mgd77::int_field(r, f, v)) return trim(get(r, f));
         if (f == Field::TwoWayTime) return log_num(v / 10000.0, old ? 6 : 7, 4);
@@ -254,6 +277,7 @@ private:
     }
 
     SaveJob& job_;
+    KeptLineEnds ends_;
     std::string template_;
     mgd77::Reader in_;
     std::string line_;

@@ -42,6 +42,8 @@ public:
     Hyd93Format(SaveJob& job, bool ascii) : job_(job), ascii_(ascii)
     {
         in_.open(job.inputName, ascii ? hyd93::Form::Ascii : hyd93::Form::Binary);
+        LineEnd fileEnd = LineEnd::None;
+        if (ascii && first_line_end(job.inputName, fileEnd)) ends_.set_file_end(fileEnd);
     }
 
     bool read_next() override
@@ -65,20 +67,26 @@ public:
         put(r);
     }
 
-    bool apply_edit(const TplottedRecord& e, std::int32_t out) override
+    Edit apply_edit(const TplottedRecord& e, std::int32_t out) override
     {
         const std::string old = fields_of(rec_);
         if (e.type_ccode >= 10000) {
             job_.log.line("  Deleted (input) Rec# " + std::to_string(job_.in) + ": " + old);
-            return true;
+            return Edit::Deleted;
         }
         std::string oldId = trim_right(rec_.survid);
+        const std::string oldLine = line_;
+        const hyd93::Record was = rec_;
         hyd93::Record r = from_entry(e, e.type_ccode);
         if (ascii_) {
             r.survid = e.survid;
             put_line_fields(r);
         }
         rec_ = r;
+        // An entry that leaves the record as it was changes nothing to log.
+        if (ascii_ ? line_ == oldLine
+                   : (was.lat == r.lat && was.lon == r.lon && was.depth == r.depth && was.type_ccode == r.type_ccode))
+            return Edit::Unchanged;
         std::string nw = fields_of(rec_);
         if (ascii_) {
             // Both lines carry the record's previous identifier.
@@ -86,7 +94,7 @@ public:
         }
         job_.log.line("  Corrected (output) Rec# " + std::to_string(out) + " OLD: " + old);
         job_.log.line(std::string(31, ' ') + "NEW: " + nw);
-        return false;
+        return Edit::Changed;
     }
 
     bool position(std::int32_t& lat, std::int32_t& lon) override
@@ -116,12 +124,9 @@ public:
                 ++job_.n.carterFailures;
             }
         }
-        if (ascii_) {
-            job_.out.write(line_);
-            job_.out.write("\r\n", 2);
-        } else {
+        if (ascii_) ends_.kept(job_.out, line_, in_.line_end());
+        else
             put(rec_);
-        }
     }
 
 private:
@@ -153,12 +158,19 @@ private:
 
     void put(const hyd93::Record& r)
     {
+        if (ascii_) {
+            std::string line, err;
+            if (!hyd93::encode_ascii(r, line, err)) throw MyException(err);
+            ends_.made(job_.out, line);
+            return;
+        }
         bytes_.clear();
-        hyd93::append_record(bytes_, r, ascii_ ? hyd93::Form::Ascii : hyd93::Form::Binary);
+        hyd93::append_record(bytes_, r, hyd93::Form::Binary);
         job_.out.write(bytes_);
     }
 
     SaveJob& job_;
+    KeptLineEnds ends_;
     bool ascii_;
     hyd93::Reader in_;
     std::string line_, bytes_;
@@ -175,6 +187,8 @@ public:
             // The delimiter is known on opening: records added before the
             // first line are written in it.
             if (!text_.open(job.inputName)) throw MyException("Cannot open file " + job.inputName);
+            LineEnd fileEnd = LineEnd::None;
+            if (first_line_end(job.inputName, fileEnd)) ends_.set_file_end(fileEnd);
         } else {
             bin_.open(job.inputName, kind_ == dfXYD);
         }
@@ -185,7 +199,15 @@ public:
     {
         valid_ = true;
         if (kind_ == dfXYA) {
-            if (!text_.next()) return false;
+            const bool more = text_.next();
+            // Empty lines stay where they stood; those after the last record
+            // wait for the records added past the end.
+            for (const auto& [line, end] : text_.passed_over()) {
+                if (more) ends_.kept(job_.out, line, end);
+                else
+                    trailing_.emplace_back(line, end);
+            }
+            if (!more) return false;
             raw_ = text_.line();
             if (xyz::decode_map_line(text_.line(), text_.delimiter(), p_) != xyz::LineVerdict::Numbers) {
                 // A comma line with a part that is not a number goes out as
@@ -216,18 +238,22 @@ public:
         put(p);
     }
 
-    bool apply_edit(const TplottedRecord& e, std::int32_t out) override
+    Edit apply_edit(const TplottedRecord& e, std::int32_t out) override
     {
         const std::string old = valid_ ? fields_of(p_, true) : raw_;
         if (e.type_ccode >= 10000) {
             job_.log.line("  Deleted (input) Rec# " + std::to_string(job_.in) + ": " + old);
-            return true;
+            return Edit::Deleted;
         }
+        const xyz::Point was = p_;
+        const bool wasValid = valid_;
         p_ = from_entry(e, valid_ ? &p_ : nullptr);
         valid_ = true;
+        // An entry that leaves the record as it was changes nothing to log.
+        if (wasValid && was.x == p_.x && was.y == p_.y && was.z == p_.z) return Edit::Unchanged;
         job_.log.line("  Corrected (output) Rec# " + std::to_string(out) + " OLD: " + old);
         job_.log.line(newPrefix_ + fields_of(p_, false));
-        return false;
+        return Edit::Changed;
     }
 
     bool position(std::int32_t& lat, std::int32_t& lon) override
@@ -246,7 +272,7 @@ public:
     void write_current(std::int32_t out) override
     {
         if (!valid_) {
-            write_line(raw_);
+            ends_.kept(job_.out, raw_, text_.line_end());
             return;
         }
         // A record without a value (written NaN) has no depth to correct.
@@ -277,7 +303,13 @@ public:
                                              zKept ? nullptr : &z};
         if (!xyz::replace_numbers(raw_, text_.delimiter(), texts, line_))
             throw MyException("Line does not start with three numbers: " + raw_);
-        write_line(line_);
+        ends_.kept(job_.out, line_, text_.line_end());
+    }
+
+    // After the last record: the empty lines that followed it in the file.
+    void finish()
+    {
+        for (const auto& [line, end] : trailing_) ends_.kept(job_.out, line, end);
     }
 
 private:
@@ -328,7 +360,8 @@ private:
         if (kind_ == dfXYA) {
             line_.clear();
             xyz::append_line(line_, p, text_.delimiter(), xyz::forms::plotterLines);
-            job_.out.write(line_);
+            line_.resize(line_.size() - 2);  // the line end is the file's
+            ends_.made(job_.out, line_);
             return;
         }
         unsigned char buf[xyz::binary8Length];
@@ -346,11 +379,8 @@ private:
     xyz::AsciiReader text_;
     xyz::BinaryReader bin_;
     std::string newPrefix_, line_;
-    void write_line(const std::string& s)
-    {
-        job_.out.write(s);
-        job_.out.write("\r\n", 2);
-    }
+    KeptLineEnds ends_;
+    std::vector<std::pair<std::string, LineEnd>> trailing_;
 
     xyz::Point p_, read_;  // the record as it goes out, and as read
     bool valid_ = true, readValid_ = true;
@@ -375,6 +405,7 @@ void write_xyz(SaveJob& job)
 {
     XyzFormat f(job);
     run_record_loop(job, f);
+    f.finish();
 }
 
 }  // namespace marvik::bathyra

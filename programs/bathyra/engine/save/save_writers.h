@@ -16,7 +16,7 @@
 
 namespace marvik::bathyra {
 
-// The twelve format-repair counters, in the order of the report.
+// The format-repair counters, in the order of the report.
 enum FixCounter {
     fixRecType,
     fixTimeZone,
@@ -30,6 +30,7 @@ enum FixCounter {
     fixBathQual,
     fixMagQual,
     fixGravQual,
+    fixSeisIds,  // MGD77T only: the MGD77 no-value line and point ids emptied
     fixCounterCount
 };
 
@@ -96,9 +97,14 @@ public:
     virtual bool read_next() = 0;
     // Builds, writes and logs an added record as output record `out`.
     virtual void write_added(const TplottedRecord& e, std::int32_t out) = 0;
-    // Applies one edit entry to the current record and logs it; true when
-    // the entry deletes the record.
-    virtual bool apply_edit(const TplottedRecord& e, std::int32_t out) = 0;
+    // What an edit entry did to the current record.
+    enum class Edit {
+        Deleted,    // the record goes
+        Changed,    // a field of it changed, and the change is logged
+        Unchanged,  // the record reads as it did: nothing is logged or counted
+    };
+    // Applies one edit entry to the current record and logs what it changed.
+    virtual Edit apply_edit(const TplottedRecord& e, std::int32_t out) = 0;
     // The current record's position for the delete-polygon test; false
     // when it has none.
     virtual bool position(std::int32_t& lat, std::int32_t& lon) = 0;

@@ -226,25 +226,29 @@ TEST_F(BathyraWindowEditTest, MgdDeleteAsksWhetherTheRecordOrOnlyItsValueGoes)
     EXPECT_EQ(ui.editRecord->text().toStdString(), "TEST0001 | 42.010000 | -69.990000 | -99999 | 1");
     EXPECT_EQ(w->statusbarHint->text().toStdString(), "Corrected Depth Record set to No-Data. Right Click Map to Save");
     ASSERT_TRUE(ui.popupSaveRec->isEnabled());
-    // The record's navigation code 1 is no MGD77 code: refused until mended.
+    // The record's navigation code 1 (GMT writes it) is no code the editor
+    // takes when typed, but left as it is it stays: the value alone goes.
+    ui.popupSaveRec->trigger();
+    ASSERT_EQ(st.editLog.count(), 1) << prompts_.last_text();
+    EXPECT_EQ(st.editLog[0].ident2, 0);
+    EXPECT_EQ(st.editLog[0].type_ccode, 9711);
+    EXPECT_EQ(st.editLog[0].depth, st.units.noValue);
+    EXPECT_EQ(st.plotted.numbered(2).ident2, 1);
+    // Typed over, it is checked: 7 is refused.
+    click(*w, at(*w, 42010000, -69990000));
+    ui.popupEditRec->trigger();
+    ui.editRecord->selectAll();
+    QTest::keyClicks(ui.editRecord, "TEST0001 | 42.010000 | -69.990000 | -99999 | 7");
     ui.popupSaveRec->trigger();
     EXPECT_EQ(prompts_.last_text(), "ERROR: Nav Qual Code must be 5 or 6 or 9\r\nEdit Changes not Saved!");
-    EXPECT_EQ(st.editLog.count(), 0);
-    ui.editRecord->selectAll();
-    QTest::keyClicks(ui.editRecord, "TEST0001 | 42.010000 | -69.990000 | -99999 | 9");
-    ui.popupSaveRec->trigger();
-    // One entry for the navigation code, one for the value.
-    ASSERT_EQ(st.editLog.count(), 2) << prompts_.last_text();
-    EXPECT_EQ(st.editLog[0].ident2, 9);
-    EXPECT_EQ(st.editLog[1].type_ccode, 9711);
-    EXPECT_EQ(st.editLog[1].depth, st.units.noValue);
+    EXPECT_EQ(st.editLog.count(), 1);
 
     click(*w, at(*w, 42020000, -69980000));
     dialogs_.options = {0};  // the whole record
     ui.popupDeleteRec->trigger();
-    ASSERT_EQ(st.editLog.count(), 3);
-    EXPECT_EQ(st.editLog[2].numread, 3);
-    EXPECT_GE(st.editLog[2].type_ccode, 10000);
+    ASSERT_EQ(st.editLog.count(), 2);
+    EXPECT_EQ(st.editLog[1].numread, 3);
+    EXPECT_GE(st.editLog[1].type_ccode, 10000);
     EXPECT_EQ(root_.read("d.a77"), text);
 }
 

@@ -151,7 +151,12 @@ TEST(Identify, LabelTexts)
         {"MGD77T unspecified codes", dfM77T, dtTOPO, with(base, [](auto& r) { r.ident = 9, r.ident2 = 9; }),
          "S1 rec# 7\r\n -12.50 meters"},
         {"MGD77T deleted without value", dfM77T, dtTOPO,
-         with(base, [](auto& r) { r.type_ccode = 10711, r.depth = -999999; }), "S1 rec# 7\r\nDelete! (No data)"},
+         with(base, [](auto& r) { r.type_ccode = 10711, r.depth = -999999, r.noValue = true; }),
+         "S1 rec# 7\r\nDelete! (No data)"},
+        // A depth of 9999.99 m is the number that marks none, and a value.
+        {"MGD77T deleted at 9999.99 m", dfM77T, dtTOPO,
+         with(base, [](auto& r) { r.type_ccode = 10711, r.depth = -999999; }),
+         "S1 rec# 7\r\nDelete! (-9999.99 meters)"},
         {"MGD77T without value", dfM77T, dtTOPO, with(base, [](auto& r) { r.type_ccode = 9711; }),
          "S1 rec# 7\r\nNo-Data!"},
         {"line and point ids", dfM77T, dtLINEID_PTID,

@@ -49,6 +49,10 @@ TEST(RecordText, FieldsByFormat)
     };
     TplottedRecord noValue = rec3();
     noValue.depth = -999999;
+    noValue.noValue = true;
+    // A real value that is the number marking none: a depth of 9999.99 m.
+    TplottedRecord deep = rec3();
+    deep.depth = -999999;
     TplottedRecord far = rec3();
     far.lon = 190000000;  // as plotted in a 0..360 view
     TplottedRecord whole = rec3(1, 9);
@@ -66,6 +70,8 @@ TEST(RecordText, FieldsByFormat)
         {dfM77T, dtTOPO, whole, "S1 | 40.600000 | -69.700000 | -12 |  | 1",
          "Surv-Id  Lat  Lon  Value  Nav-Qual-Code  Data-Qual-Code"},
         {dfM77T, dtTOPO, noValue, "S1 | 40.600000 | -69.700000 |  |  | 0",
+         "Surv-Id  Lat  Lon  Value  Nav-Qual-Code  Data-Qual-Code"},
+        {dfM77T, dtTOPO, deep, "S1 | 40.600000 | -69.700000 | -9999.99 |  | 0",
          "Surv-Id  Lat  Lon  Value  Nav-Qual-Code  Data-Qual-Code"},
         {dfM88T, dtLINEID_PTID, rec3(0, 3), "S1 | 40.600000 | -69.700000 | -12.5 | 3",
          "Surv-Id  Lat  Lon  LineValue  Nav-Qual-Code"},
@@ -236,6 +242,58 @@ TEST(RecordEdit, MgdValuesAndQualityCodes)
     // An empty MGD77T value is no value.
     ASSERT_TRUE(apply_record_edit(t, view_40_70(), 1, "S1 | 40.6 | -69.7 |  |  | 2"));
     EXPECT_EQ(entry_text(t.editLog[5]), "3 S1 40600000 -69700000 -999999 9711 0 0");
+}
+
+// A quality code is checked only when the user types another one: the
+// file's own code (GMT's 0 in MGD77T, the 1 GMT writes into an MGD77 record,
+// a code outside the editor's range) stays as it is through an edit of the
+// value or the position, which logs no code entry. A code absent from the
+// line is shown empty, never as a code.
+TEST(RecordEdit, QualityCodesAreCheckedOnlyWhenChanged)
+{
+    struct Case {
+        const char* what;
+        TdataFormat format;
+        TdataType param;
+        std::int16_t data, nav;  // the record's codes as the plot read them
+        std::size_t part;        // the part typed over: 1 latitude, 3 value
+        const char* typed;
+    };
+    const std::vector<Case> cases = {
+        {"MGD77T data code 0, value", dfM77T, dtTOPO, 0, 1, 3, "-13"},
+        {"MGD77T data code 0, position", dfM77T, dtTOPO, 0, 1, 1, "40.65"},
+        {"MGD77T data code 7, value", dfM77T, dtTOPO, 7, 1, 3, "-13"},
+        {"MGD77T navigation code 0", dfM77T, dtTOPO, 2, 0, 3, "-13"},
+        {"MAG88T without a quality column", dfM88T, dtTOTMAGOBS, 9, 9, 3, "-13"},
+        {"MGD77 navigation code 1", dfA77, dtTOPO, 0, 1, 3, "-13"},
+        {"MGD77 navigation code 4", dfA77, dtTOPO, 0, 4, 1, "40.65"},
+    };
+    for (const Case& c : cases) {
+        RecordingPrompts prompts;
+        BathyraState s = edit_state(c.format, {rec3(c.data, c.nav)}, c.param);
+        const std::string shown = record_to_edit_text(s, view_40_70(), 1, 0, 0).text;
+        std::vector<std::string> parts{""};
+        for (char ch : shown) {
+            if (ch == '|') parts.emplace_back();
+            else
+                parts.back() += ch;
+        }
+        parts[c.part] = c.typed;
+        std::string typed = parts[0];
+        for (std::size_t i = 1; i < parts.size(); ++i) typed += "|" + parts[i];
+        EXPECT_TRUE(apply_record_edit(s, view_40_70(), 1, typed)) << c.what << ": " << prompts.last_text();
+        ASSERT_EQ(s.editLog.count(), 1) << c.what;
+        EXPECT_EQ(s.editLog[0].ident, 0) << c.what;
+        EXPECT_EQ(s.editLog[0].ident2, 0) << c.what;
+        EXPECT_EQ(s.plotted.numbered(1).ident, c.data) << c.what;
+        EXPECT_EQ(s.plotted.numbered(1).ident2, c.nav) << c.what;
+    }
+    // Typed over, a code is checked: 0 is no code a user gives.
+    RecordingPrompts prompts;
+    BathyraState s = edit_state(dfM77T, {rec3(2, 1)});
+    EXPECT_FALSE(apply_record_edit(s, view_40_70(), 1, "S1 | 40.6 | -69.7 | -13 | 1 | 0 "));
+    EXPECT_TRUE(apply_record_edit(s, view_40_70(), 1, "S1 | 40.6 | -69.7 | -12.5 | 1 | 3"));
+    EXPECT_EQ(log_of(s), std::vector<std::string>{"3 S1 40600000 -69700000 -1250 711 3 0"});
 }
 
 TEST(RecordEdit, LongitudesInTheLogStayWithin180)

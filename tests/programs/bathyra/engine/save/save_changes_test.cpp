@@ -376,6 +376,8 @@ TEST(SaveChanges, QuestionsAndRefusalsComeBeforeAnyFileChanges)
     EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"d.b93"});
 }
 
+// A saved record keeps the line end it had: an LF file stays LF, a last
+// line without an end stays without one.
 TEST(SaveChanges, TextRecordsMustHaveTheirLengthAndAnyLineEnding)
 {
     struct Case {
@@ -383,18 +385,19 @@ TEST(SaveChanges, TextRecordsMustHaveTheirLengthAndAnyLineEnding)
         TdataFormat format;
         std::string text;
         bool saved;
+        std::string end1 = "", end2 = "";  // the saved lines' ends
     };
     const std::string h1 = a93("S1", 45000000, -70000000, 1234), h2 = a93("S1", 45100000, -70100000, 1240);
     const std::string m1 = a77(4500000, -7000000), m2 = a77(4510000, -7010000);
     const std::vector<Case> cases = {
-        {"HYD93, LF line ends, last line unterminated", dfA93, h1 + "\n" + h2, true},
-        {"HYD93, CR LF", dfA93, h1 + "\r\n" + h2 + "\r\n", true},
+        {"HYD93, LF line ends, last line unterminated", dfA93, h1 + "\n" + h2, true, "\n", ""},
+        {"HYD93, CR LF", dfA93, h1 + "\r\n" + h2 + "\r\n", true, "\r\n", "\r\n"},
         {"HYD93, a short line", dfA93, h1 + "\r\n" + h2.substr(0, 36) + "\r\n", false},
         {"HYD93, a blank line", dfA93, h1 + "\r\n\r\n" + h2 + "\r\n", false},
-        {"MGD77, LF line ends", dfA77, m1 + "\n" + m2 + "\n", true},
+        {"MGD77, LF line ends", dfA77, m1 + "\n" + m2 + "\n", true, "\n", "\n"},
         // Blanks after column 120 are no text: the opening read takes the
         // file, so the save must too.
-        {"MGD77, blanks after column 120", dfA77, m1 + "   \r\n" + m2 + "\r\n", true},
+        {"MGD77, blanks after column 120", dfA77, m1 + "   \r\n" + m2 + "\r\n", true, "\r\n", "\r\n"},
         {"MGD77, text after column 120", dfA77, m1 + " 9\r\n" + m2 + "\r\n", false},
         {"MGD77, a short line", dfA77, m1 + "\r\n" + m2.substr(0, 119) + "\r\n", false},
     };
@@ -413,10 +416,14 @@ TEST(SaveChanges, TextRecordsMustHaveTheirLengthAndAnyLineEnding)
             continue;
         }
         std::string out = dir.read(extract_name(path));
-        EXPECT_EQ(out.size(), c.format == dfA93 ? 78u : 244u) << c.what;
-        if (c.format == dfA93) EXPECT_EQ(out.substr(39, 37), a93("S2", 45100000, -70100000, 20000)) << c.what;
+        const std::size_t width = c.format == dfA93 ? 37 : 120;
+        EXPECT_EQ(out.size(), 2 * width + c.end1.size() + c.end2.size()) << c.what;
+        EXPECT_EQ(out.substr(width, c.end1.size()), c.end1) << c.what;
+        EXPECT_EQ(out.substr(out.size() - c.end2.size()), c.end2) << c.what;
+        const std::size_t second = width + c.end1.size();
+        if (c.format == dfA93) EXPECT_EQ(out.substr(second, 37), a93("S2", 45100000, -70100000, 20000)) << c.what;
         else
-            EXPECT_EQ(out.substr(122 + 51, 6), " 20000") << c.what;
+            EXPECT_EQ(out.substr(second + 51, 6), " 20000") << c.what;
     }
 }
 
@@ -438,9 +445,8 @@ TEST(SaveChanges, EntriesWithoutAValueWriteTheFieldsOwnNoValueForm)
         std::string out = dir.read("m.a77");
         EXPECT_EQ(out.substr(45, 12), "999999999999");
         EXPECT_EQ(out.substr(122 + 51, 6), "999999");
-        EXPECT_NE(dir.read("m.log").find(
-                      "  Removed (set to 99999.9) Corrected Depth in  MGD77 (input) Rec# 1: TEST0001 "
-                      "45.00000 -70.00000 3000.0"),
+        EXPECT_NE(dir.read("m.log").find("  Removed (set to NIL) Corrected Depth in  MGD77 (input) Rec# 1: TEST0001 "
+                                         "45.00000 -70.00000 3000.0"),
                   std::string::npos)
             << dir.read("m.log");
     }
@@ -700,8 +706,9 @@ TEST(SaveChanges, PolygonDeletesAndXyzRewriting)
     test::RecordingPrompts rp;
     rp.answers = {MsgAnswer::Yes};
     ASSERT_EQ(save_file_changes(s), SaveResult::Saved) << rp.last_text();
-    // The line the user did not touch is copied as it stands.
-    EXPECT_EQ(dir.read("p.xyz"), "-60.0 40.0 7\r\n-61.000000 41.000000 12.34\r\n");
+    // The line the user did not touch is copied as it stands, its line end
+    // too; the added line takes the file's.
+    EXPECT_EQ(dir.read("p.xyz"), "-60.0 40.0 7\n-61.000000 41.000000 12.34\n");
     EXPECT_NE(dir.read("p.log").find(" \r\n  Polygon Delete (input) Rec# 1: 45.000000 -70.000000 12.35"),
               std::string::npos)
         << dir.read("p.log");
@@ -825,9 +832,9 @@ TEST(SaveChanges, Mgd77FieldEditsAndFormatRepair)
         EXPECT_EQ(o2.substr(60, 6), "471234") << c.what;
         EXPECT_EQ(o2.substr(108, 11), "  L12   345") << c.what;  // right-aligned, as the format lays ids out
         const std::string log = dir.read("m.log");
-        EXPECT_NE(
-            log.find("  Changed Total Field Magnetics  MGD77 (output) Rec# 2 OLD: TEST0001 45.10000 175.00000 99999.9"),
-            std::string::npos)
+        EXPECT_NE(log.find(
+                      "  Changed Total Field Magnetics  MGD77 (output) Rec# 2 OLD: TEST0001 45.10000 175.00000 NIL"),
+                  std::string::npos)
             << c.what << log;
         EXPECT_NE(
             log.find(
@@ -877,10 +884,6 @@ TEST(SaveChanges, Mgd77tRecordsTitleLongitudeRemovalQualityRepairAndCarter)
 {
     test::TempDir tables, dir;
     write_carter_tables(tables);
-    const std::string title = tabs(
-        "SURVEY_ID|TIMEZONE|DATE|TIME|LAT|LON|POS_TYPE|NAV_QUALCO|BAT_TTIME|CORR_DEPTH|BAT_CPCO|BAT_TYPCO|BAT_QUALCO|"
-        "MAG_TOT|MAG_TOT2|MAG_RES|MAG_RESSEN|MAG_DICORR|MAG_SDEPTH|MAG_QUALCO|GRA_OBS|EOTVOS|FREEAIR|GRA_QUALCO|LINEID|"
-        "POINTID");
     const std::string input = "survey_id\tTIMEZONE\r\n" +  // a title line: not a record
                               tabs("S1|0|19990115|1230.5|30|190.5|1|6|4.0||||3") + "\r\n" +  // 1
                               tabs("S1||19990115|2575|-10.5|20|1||4.0") + "\r\n" +  // 2: bad hour, Carter fails
@@ -905,9 +908,10 @@ TEST(SaveChanges, Mgd77tRecordsTitleLongitudeRemovalQualityRepairAndCarter)
 
     const std::vector<std::string> lines = split_lines(dir.read("t.m77t"));
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0], title);
-    EXPECT_EQ(lines[1], record("S1|0|19990115|1230.5|30.0|-169.5|1||4.0|3030|63||3", 26));
-    EXPECT_EQ(lines[2], record("S1||19990115||-10.5|20.0|1||4.0|3000|97", 26));
+    EXPECT_EQ(lines[0], "survey_id\tTIMEZONE");  // the file's own title line, as it stands
+    // The repair leaves positions as they stand.
+    EXPECT_EQ(lines[1], record("S1|0|19990115|1230.5|30|-169.5|1||4.0|3030|63||3", 26));
+    EXPECT_EQ(lines[2], record("S1||19990115||-10.5|20|1||4.0|3000|97", 26));
     EXPECT_EQ(lines[3], record("S1||19990115|1231|30.25|20.5|1", 26));  // last columns empty: kept, no TAB after
     EXPECT_EQ(lines[4], record("S9||||1.5|-2||||1234.56", 26));
     const std::string log = dir.read("t.log");
