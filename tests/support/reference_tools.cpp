@@ -182,6 +182,14 @@ Mgd77List mgd77list_as_is(const std::string& file, const std::string& columns)
     return list_in_fresh_home(fs::path(file).filename().string(), slurp(file), columns);
 }
 
+Mgd77List mgd77list_saved(const std::string& kind, const std::string& file, const std::string& bytes,
+                          const std::string& h77, const std::string& columns)
+{
+    if (kind == "m77t") return mgd77list_m77t(file, "", columns);
+    if (kind == "m77t-as-is") return list_in_fresh_home("TEST0001.m77t", bytes, columns);
+    return list_in_fresh_home("TEST0001.mgd77", h77 + bytes, columns);
+}
+
 OgrLayer ogrinfo(const std::string& shp)
 {
     OgrLayer layer;

@@ -64,6 +64,12 @@ Mgd77List mgd77list_m77t(const std::string& m77t, const std::string& h77t, const
 Mgd77List mgd77list_mgd77(const std::string& a77, const std::string& h77, const std::string& columns);
 // A file already laid out as GMT reads it, listed as it stands.
 Mgd77List mgd77list_as_is(const std::string& file, const std::string& columns);
+// A file a program saved, listed the way its kind is read: "m77t" (our
+// MGD77T at `file`, a header made beside), "m77t-as-is" (`bytes` as cruise
+// TEST0001 laid out as GMT reads it) or "mgd77" (`bytes` as TEST0001's
+// records after the header cards `h77`).
+Mgd77List mgd77list_saved(const std::string& kind, const std::string& file, const std::string& bytes,
+                          const std::string& h77, const std::string& columns);
 
 // A cruise file as GMT's mgd77convert writes it: `bytes` laid out in a fresh
 // MGD77 home as ID in the format of formats[0] (a MGD77 with its header

@@ -183,6 +183,36 @@ struct Case {
     int line = -1;         // the touched record's line among the lines after the preamble (-1: record - 1)
 };
 
+// Two MGD77T files joined into one: the depth of record 7, the first after
+// the middle title line (line 7 of the records), set to 3100.5 by
+// `editScript`, and record 3 deleted.
+void add_joined_cases(std::vector<Case>& cases, const std::string& ends, const std::string& joined,
+                      const Layout& layout, const std::vector<std::string>& args, const std::string& editScript)
+{
+    Case edit{"joined MGD77T" + ends + ": a record after the middle title",
+              "t.m77t",
+              joined,
+              layout,
+              args,
+              editScript,
+              Change::Field,
+              7,
+              {{9, "3100.5"}},
+              "m77t"};
+    edit.line = 7;
+    cases.push_back(edit);
+    cases.push_back({"joined MGD77T" + ends + ": delete",
+                     "t.m77t",
+                     joined,
+                     layout,
+                     args,
+                     "delete 3",
+                     Change::Delete,
+                     3,
+                     {},
+                     "m77t"});
+}
+
 // A title line of either TAB format, wherever it stands.
 bool title_line(const std::string& s)
 {
@@ -497,18 +527,7 @@ void check_case(const Case& c, const std::vector<std::string>& env, Log logKind)
 
     // GMT reads the saved file with the records expected.
     if (c.gmt.empty()) return;
-    Mgd77List l;
-    const std::string columns = "lat,lon,depth";
-    if (c.gmt == "m77t") {
-        l = mgd77list_m77t(dir.file(c.file), "", columns);
-    } else if (c.gmt == "m77t-as-is") {
-        dir.write("gmt/TEST0001.m77t", saved);
-        l = mgd77list_as_is(dir.file("gmt/TEST0001.m77t"), columns);
-    } else {
-        dir.write("gmt/TEST0001.a77", saved);
-        dir.write("gmt/TEST0001.h77", c.h77);
-        l = mgd77list_mgd77(dir.file("gmt/TEST0001.a77"), dir.file("gmt/TEST0001.h77"), columns);
-    }
+    const Mgd77List l = mgd77list_saved(c.gmt, dir.file(c.file), saved, c.h77, "lat,lon,depth");
     const auto records = std::count_if(want.begin(), want.end(), [](const Line& w) { return !title_line(w.text); });
     EXPECT_EQ(static_cast<long>(l.rows.size()), records) << l.run.err << l.run.out;
     EXPECT_EQ(l.run.err.find("ERROR"), std::string::npos) << l.run.err;
@@ -600,28 +619,7 @@ TEST(SavesKeepWhatWasNotEdited, BathyraEveryTextFormatLfAndCrLfEveryEditKind)
             // Two files joined, the second's title line in the middle: it
             // stays where it stood, the records after it keep their numbers.
             const std::string joined = text + text;
-            Case second{"joined MGD77T" + ends + ": a record after the middle title",
-                        "t.m77t",
-                        joined,
-                        l,
-                        a,
-                        "edit-part 7 4 -3100.5",
-                        Change::Field,
-                        7,
-                        {{9, "3100.5"}},
-                        "m77t"};
-            second.line = 7;
-            cases.push_back(second);
-            cases.push_back({"joined MGD77T" + ends + ": delete",
-                             "t.m77t",
-                             joined,
-                             l,
-                             a,
-                             "delete 3",
-                             Change::Delete,
-                             3,
-                             {},
-                             "m77t"});
+            add_joined_cases(cases, ends, joined, l, a, "edit-part 7 4 -3100.5");
         }
         // MAG88T by awk, without a MAG_QUALCO column.
         {
@@ -756,28 +754,7 @@ TEST(SavesKeepWhatWasNotEdited, TrakoraMgd77tAndMag88tLfAndCrLfEveryEditKind)
             // middle title line kept where it stood.
             const std::string joined = awk_m77t(crlf) + awk_m77t(crlf);
             const std::vector<std::string> a = {"trakora-edit", "--param", "TOPO", "--keep-backup=yes"};
-            Case second{"joined MGD77T" + ends + ": a record after the middle title",
-                        "t.m77t",
-                        joined,
-                        Layout{Kind::Tab, 26, 1},
-                        a,
-                        "edit 7 CORR_DEPTH -3100.5",
-                        Change::Field,
-                        7,
-                        {{9, "3100.5"}},
-                        "m77t"};
-            second.line = 7;
-            cases.push_back(second);
-            cases.push_back({"joined MGD77T" + ends + ": delete",
-                             "t.m77t",
-                             joined,
-                             Layout{Kind::Tab, 26, 1},
-                             a,
-                             "delete 3",
-                             Change::Delete,
-                             3,
-                             {},
-                             "m77t"});
+            add_joined_cases(cases, ends, joined, Layout{Kind::Tab, 26, 1}, a, "edit 7 CORR_DEPTH -3100.5");
         }
         const std::vector<std::string> a = {"trakora-edit", "--param", "TOTMAG", "--keep-backup=yes"};
         auto add = [&](const std::string& kind, const std::string& script, Change ch, std::vector<FieldChange> f = {}) {

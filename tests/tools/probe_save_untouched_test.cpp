@@ -373,18 +373,7 @@ void check_case(const Case& c,
     // GMT reads the saved file with the records expected and nothing it
     // takes for a record that is none.
     if (c.gmt.empty()) return;
-    Mgd77List l;
-    const std::string columns = "lat,lon,depth";
-    if (c.gmt == "m77t") {
-        l = mgd77list_m77t(dir.file(c.file), "", columns);
-    } else if (c.gmt == "m77t-as-is") {
-        dir.write("TEST0001.m77t", saved);
-        l = mgd77list_as_is(dir.file("TEST0001.m77t"), columns);
-    } else {
-        dir.write("TEST0001.a77", saved);
-        dir.write("TEST0001.h77", mgd77_header());
-        l = mgd77list_mgd77(dir.file("TEST0001.a77"), dir.file("TEST0001.h77"), columns);
-    }
+    const Mgd77List l = mgd77list_saved(c.gmt, dir.file(c.file), saved, mgd77_header(), "lat,lon,depth");
     EXPECT_EQ(l.rows.size(), want.size()) << l.run.err << l.run.out;
     EXPECT_EQ(l.run.err.find("ERROR"), std::string::npos) << l.run.err;
     for (const auto& row : l.rows) {

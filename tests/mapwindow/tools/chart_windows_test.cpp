@@ -174,7 +174,9 @@ TEST(HistogramWindow, TheCountAxisTicksAtWholeNumbers)
             }
             const std::vector<double> ticks = tick_values(*w.axisY);
             // A zoom into less than one count may hold no whole number.
-            if (!zoomed) EXPECT_GE(ticks.size(), 2u);
+            if (!zoomed) {
+                EXPECT_GE(ticks.size(), 2u);
+            }
             EXPECT_LE(ticks.size(), 12u);
             for (double v : ticks) {
                 EXPECT_EQ(v, std::round(v)) << "a tick at " << v;

@@ -443,7 +443,9 @@ TEST_F(FormelleTest, ARunStoppedByAFullDiskSaysWhichLayersItCompletedAndKept)
             // Whole: every shape with its row, every record a point.
             const std::size_t shapes = read_shapes(out(layer)).x.size();
             EXPECT_EQ(shapes, read_table(out(layer.substr(0, layer.size() - 4) + ".dbf")).rows.size()) << layer;
-            if (layer == layers[0]) EXPECT_EQ(shapes, recs.size());
+            if (layer == layers[0]) {
+                EXPECT_EQ(shapes, recs.size());
+            }
         }
     }
     EXPECT_GE(stopped, 3);
