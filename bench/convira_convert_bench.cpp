@@ -7,7 +7,8 @@
 // GDAL's ogr2ogr writing the same points and values from a CSV file (when
 // ogr2ogr is installed) whose column types are given beside it (a `.csvt`),
 // as ours knows them from the format, so neither guesses them: the median of
-// three runs of each, taken in turns, and their ratio. Ours is timed in the
+// three runs of each, taken in turns, and their ratio once both are seen to
+// have written every point (an index entry and a table record each). Ours is timed in the
 // process, ogr2ogr as a whole process; its start (`--version`) is printed
 // beside, with the ratio to its run less its start. The files go to a
 // folder of the run's own inside FOLDER (default: the temporary folder),
@@ -145,14 +146,32 @@ int main(int argc, char** argv)
         }
         for (int run = 0; run < 3 && !failed; ++run)
             failed = !bench::run_process("ogr2ogr --version >/dev/null", ogrStart);
-        if (!failed)
+        // Both wrote every sounding: an index entry and a table record each
+        // (ogr2ogr's points carry no M, so the main files differ in size).
+        std::error_code ec;
+        const auto size = [&](const char* name) {
+            return static_cast<long>(std::filesystem::file_size(file(name), ec));
+        };
+        const auto table_records = [&](const char* name) {
+            unsigned char head[8] = {};
+            std::FILE* f = std::fopen(file(name).c_str(), "rb");
+            const bool read = f && std::fread(head, 1, sizeof head, f) == sizeof head;
+            if (f) std::fclose(f);
+            return read ? static_cast<long>(head[4] | head[5] << 8 | head[6] << 16 | static_cast<long>(head[7]) << 24)
+                        : -1L;
+        };
+        const bool same = !failed && size("bench.shx") == 100 + 8 * n && size("ogr.shx") == size("bench.shx") &&
+                          table_records("bench.dbf") == n && table_records("ogr.dbf") == n;
+        if (failed) std::printf("ogr2ogr failed: no ratio\n");
+        else if (!same)
+            std::printf("ogr2ogr wrote %ld bytes of index and %ld table records, ours %ld and %ld: no ratio\n",
+                        size("ogr.shx"), table_records("ogr.dbf"), size("bench.shx"), table_records("bench.dbf"));
+        else
             std::printf(
                 "POINTZ shp median %.3f s, ogr2ogr from CSV median %.3f s (its start %.3f s), ratio %.2f (to its "
                 "run less its start %.2f)\n",
                 ours.wall, ogrRun.wall, ogrStart.wall, ours.wall / ogrRun.wall,
                 ours.wall / (ogrRun.wall - ogrStart.wall));
-        else
-            std::printf("ogr2ogr failed: no ratio\n");
     } else {
         std::printf("ogr2ogr is not installed: no ratio\n");
     }

@@ -4,10 +4,11 @@
 // against a mawk program that decodes the same columns of the same file (the
 // numbers scaled, the quality codes, the ids, the columns that hold a value
 // counted, the distinct survey ids and the box of the positions), timed in
-// the same run, the two taken in turns, printed as a ratio. Medians of five
-// runs: Trakora's on the clock and in the processor time of the thread doing
-// the work, mawk's as a whole process (its start, printed beside, is a
-// millisecond or two of it). Also prints the memory the records hold, in
+// the same run, the two taken in turns, printed as a ratio once both are
+// seen to have taken the same records (their count, distinct survey ids and
+// box). Medians of five runs: Trakora's read inside this process, on the
+// clock and in the processor time of the thread doing the work; mawk's as a
+// whole process less its start (a millisecond or two, printed beside). Also prints the memory the records hold, in
 // bytes a record (the heap in use after the read less before it), and a
 // pass over the file's lines that does nothing with them. The file goes to
 // a folder of the run's own inside FOLDER (default: the temporary folder),
@@ -23,6 +24,8 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <set>
+#include <string_view>
 #include <fstream>
 #include <filesystem>
 #include <string>
@@ -30,6 +33,27 @@
 using namespace marvik;
 using marvik::bench::QuietPrompts;
 using marvik::bench::Timing;
+
+namespace {
+
+// What a read took, as the mawk program prints it: the records, the
+// distinct survey ids, and the box of the positions in micro-degrees.
+std::string what_was_read(const trakora::TrackRecords& recs)
+{
+    std::set<std::string_view> ids;
+    long top = -1000000000, bottom = 1000000000, left = 1000000000, right = -1000000000;
+    for (std::size_t i = 0; i < recs.size(); ++i) {
+        ids.insert(recs.survid(i));
+        top = std::max<long>(top, recs[i].lat);
+        bottom = std::min<long>(bottom, recs[i].lat);
+        left = std::min<long>(left, recs[i].lon);
+        right = std::max<long>(right, recs[i].lon);
+    }
+    return std::to_string(recs.size()) + " " + std::to_string(ids.size()) + " " + std::to_string(top) + " " +
+           std::to_string(bottom) + " " + std::to_string(left) + " " + std::to_string(right) + "\n";
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -84,11 +108,13 @@ function code(t) { return (t ~ /^[1-6]$/) ? t + 0 : -127 }
          + num($14, 100) + num($15, 100) + num($16, 100) + num($18, 100) + code($20) + num($21, 100) \
          + num($23, 100) + code($24) + length($25) + length($26)
 }
-END { print n, idcount, top, bottom, left, right, sum > "/dev/null" }
+END { print sum > "/dev/null"; print n, idcount, top, bottom, left, right > out }
 )";
     }
     const bool haveMawk = std::system("mawk 'BEGIN { exit 0 }' </dev/null >/dev/null 2>&1") == 0;
-    const std::string mawk = "mawk -f '" + awkPath + "' '" + path + "'";
+    const std::string mawkOut = (dir / "mawk.out").string();
+    const std::string mawk = "mawk -v out=" + bench::quoted(mawkOut) + " -f " + bench::quoted(awkPath) + " " +
+                             bench::quoted(path);
 
     // The heap in use: the arena's blocks and those mapped on their own.
     auto heap = [] {
@@ -99,6 +125,7 @@ END { print n, idcount, top, bottom, left, right, sum > "/dev/null" }
     set_prompts(&quiet);
     Timing read, decode, mawkStart;
     std::int32_t records = 0;
+    std::string ourView;
     double heldBytes = 0;
     for (int run = 0; run < 5; ++run) {
         {
@@ -110,6 +137,7 @@ END { print n, idcount, top, bottom, left, right, sum > "/dev/null" }
                 if (!trakora::read_primary_data(st)) std::exit(1);
             });
             records = record_count(st.primary.recs);
+            ourView = what_was_read(st.primary.recs);
             heldBytes = heap() - before;
         }
         if (haveMawk &&
@@ -121,10 +149,15 @@ END { print n, idcount, top, bottom, left, right, sum > "/dev/null" }
     std::printf("records_held_bytes=%.0f per_record=%.1f\n", heldBytes, heldBytes / std::max(1, records));
     std::printf("trakora_read_seconds=%.3f cpu=%.3f line_pass_seconds=%.3f cpu=%.3f\n", read.wall, read.cpu, lines.wall,
                 lines.cpu);
-    if (decode.runs() > 0)
+    // Both took the same records: their count, distinct survey ids and box.
+    const std::string mawkView = decode.runs() > 0 ? bench::output_of(mawkOut) : std::string();
+    if (decode.runs() > 0 && mawkView != ourView)
+        std::printf("mawk read %s where Trakora read %s: no ratio\n", mawkView.c_str(), ourView.c_str());
+    else if (decode.runs() > 0)
         std::printf("mawk_decode_seconds=%.3f cpu=%.3f (its start %.3f) ratio_to_mawk_decode=%.2f (in processor time "
                     "%.2f)\n",
-                    decode.wall, decode.cpu, mawkStart.wall, read.wall / decode.wall, read.cpu / decode.cpu);
+                    decode.wall, decode.cpu, mawkStart.wall, read.wall / (decode.wall - mawkStart.wall),
+                    read.cpu / (decode.cpu - mawkStart.cpu));
     else
         std::printf("mawk is not installed: no ratio\n");
     set_prompts(nullptr);
