@@ -73,6 +73,7 @@ bool LineReader::open(const std::string& path)
     why_.clear();
     path_ = path;
     failed_ = false;
+    bom_ = false;
     // A UTF-8 byte-order mark at the start (as editors and spreadsheets on
     // other systems write one) is no text of the first line: it is passed
     // over, so the line reads as the same line without it.
@@ -81,6 +82,7 @@ bool LineReader::open(const std::string& path)
     if (len_ >= 3 && std::memcmp(buf_.data(), "\xEF\xBB\xBF", 3) == 0) {
         pos_ = 3;
         consumed_ = 3;
+        bom_ = true;
     }
     end_ = LineEnd::None;
     return true;
@@ -167,12 +169,12 @@ bool LineReader::next(std::string& line)
     }
 }
 
-bool first_line_end(const std::string& path, LineEnd& end)
+bool KeptLineEnds::take_from(const std::string& path)
 {
     LineReader lines;
     if (!lines.open(path)) return false;
     std::string line;
-    end = LineEnd::None;
+    LineEnd end = LineEnd::None;
     // A first line too long to be a line of text says nothing of the file's
     // line ends: the file is then written as a new one.
     try {
@@ -180,6 +182,8 @@ bool first_line_end(const std::string& path, LineEnd& end)
     } catch (const MyException&) {
         end = LineEnd::None;
     }
+    set_file_end(end);
+    bom_ = lines.began_with_bom();
     return true;
 }
 

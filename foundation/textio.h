@@ -41,6 +41,9 @@ inline constexpr std::size_t defaultLineLimit = std::size_t(1) << 20;
 MyException line_too_long(const std::string& path, std::uint64_t lineNumber, std::size_t limit,
                           const std::string& why = {});
 
+// The UTF-8 byte-order mark some editors put at the start of a text file.
+inline constexpr const char* utf8Bom = "\xEF\xBB\xBF";
+
 class LineReader {
 public:
     LineReader() = default;
@@ -101,6 +104,8 @@ public:
     std::uint64_t position() const { return consumed_; }
     std::uint64_t size() const { return size_; }
     bool failed() const { return failed_; }  // a read error (not the end of file)
+    // Whether the file began with a UTF-8 byte-order mark (passed over).
+    bool began_with_bom() const { return bom_; }
 
 private:
     std::FILE* file_ = nullptr;
@@ -113,6 +118,7 @@ private:
     std::string why_;
     std::string path_;
     bool failed_ = false;
+    bool bom_ = false;
     LineEnd end_ = LineEnd::None;
 };
 
@@ -123,11 +129,16 @@ private:
 // the suite is written, for a file without one). A last line that had no
 // end gets the file's end when a further line follows it. So an LF file
 // stays LF in every line and a diff shows only the lines that changed.
+// A byte-order mark the file began with goes out again before its first
+// line, as the readers pass over it: the first line comes back as it was.
 class KeptLineEnds {
 public:
     explicit KeptLineEnds(LineEnd fileEnd = LineEnd::CRLF) { set_file_end(fileEnd); }
     void set_file_end(LineEnd fileEnd) { file_ = fileEnd == LineEnd::None ? LineEnd::CRLF : fileEnd; }
     LineEnd file_end() const { return file_; }
+    // The line end of the file at `path` (that of its first line) and its
+    // byte-order mark; false, changing nothing, when it cannot be opened.
+    bool take_from(const std::string& path);
 
     // `line` with the end it had in the file.
     template <class Out>
@@ -155,24 +166,20 @@ public:
     template <class Out>
     void start(Out& out)
     {
+        if (bom_) out.write(std::string_view(utf8Bom));
+        bom_ = false;
         if (open_) out.write(line_end_text(file_));
         open_ = false;
     }
 
 private:
     LineEnd file_ = LineEnd::CRLF;
+    bool bom_ = false;   // the file's mark, still to go out
     bool open_ = false;  // the last line went out without an end
 };
 
-// How the first line of a file ends (None for a file of one line without an
-// end, or an empty one); false when the file cannot be opened.
-bool first_line_end(const std::string& path, LineEnd& end);
-
 // Splits a whole text into lines with the same rules as LineReader.
 std::vector<std::string> split_lines(const std::string& text);
-
-// The UTF-8 byte-order mark some editors put at the start of a text file.
-inline constexpr const char* utf8Bom = "\xEF\xBB\xBF";
 
 // Reads a whole file, or its first `most` bytes, into `out`; false when it
 // cannot be read.

@@ -102,10 +102,9 @@ TEST(TextIo, KeptLineEndsGiveMadeLinesTheFilesEnd)
     };
     for (const Case& c : cases) {
         const std::string path = dir.write("f.txt", c.bytes);
-        LineEnd first = LineEnd::CR;
-        ASSERT_TRUE(first_line_end(path, first));
-        EXPECT_EQ(first, c.first) << c.bytes;
-        KeptLineEnds ends(first);
+        KeptLineEnds ends(LineEnd::CR);
+        ASSERT_TRUE(ends.take_from(path));
+        EXPECT_EQ(ends.file_end(), c.first == LineEnd::None ? LineEnd::CRLF : c.first) << c.bytes;
         Out out;
         LineReader r;
         ASSERT_TRUE(r.open(path));
@@ -114,8 +113,9 @@ TEST(TextIo, KeptLineEndsGiveMadeLinesTheFilesEnd)
         ends.made(out, "n");
         EXPECT_EQ(out.s, c.appended) << c.bytes;
     }
-    LineEnd none = LineEnd::LF;
-    EXPECT_FALSE(first_line_end(dir.file("missing.txt"), none));
+    KeptLineEnds none(LineEnd::LF);
+    EXPECT_FALSE(none.take_from(dir.file("missing.txt")));
+    EXPECT_EQ(none.file_end(), LineEnd::LF);
 }
 
 // A line over the limit is refused by file and line number once the limit is

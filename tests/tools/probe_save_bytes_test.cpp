@@ -213,6 +213,27 @@ void add_joined_cases(std::vector<Case>& cases, const std::string& ends, const s
                      "m77t"});
 }
 
+// The first edit of each file of the table (LF and CR LF alike) again on
+// the file with a UTF-8 byte-order mark before its first line, as editors on
+// other systems write it: the readers pass over the mark, and the save gives
+// it back, so the first line stays as it was. GMT reads no mark: its
+// read-back is left to the cases without one.
+void add_byte_order_mark_cases(std::vector<Case>& cases)
+{
+    std::vector<Case> more;
+    std::set<std::string> files;
+    for (const Case& c : cases) {
+        const std::string file = c.name.substr(0, c.name.find(':'));
+        if (c.change == Change::None || !files.insert(file).second) continue;
+        Case m = c;
+        m.name = file + " with a byte-order mark" + c.name.substr(file.size());
+        m.input = "\xEF\xBB\xBF" + c.input;
+        m.gmt.clear();
+        more.push_back(std::move(m));
+    }
+    cases.insert(cases.end(), more.begin(), more.end());
+}
+
 // A title line of either TAB format, wherever it stands.
 bool title_line(const std::string& s)
 {
@@ -712,6 +733,7 @@ TEST(SavesKeepWhatWasNotEdited, BathyraEveryTextFormatLfAndCrLfEveryEditKind)
                              {{2, "-9999"}}});
         }
     }
+    add_byte_order_mark_cases(cases);
     for (const Case& c : cases) check_case(c, {}, Log::Bathyra);
 }
 
@@ -767,6 +789,7 @@ TEST(SavesKeepWhatWasNotEdited, TrakoraMgd77tAndMag88tLfAndCrLfEveryEditKind)
         add("delete", "delete 3", Change::Delete);
         add("polygon delete", polygon88, Change::Delete);
     }
+    add_byte_order_mark_cases(cases);
     for (const Case& c : cases) check_case(c, trakora_env(user), Log::Trakora);
 }
 

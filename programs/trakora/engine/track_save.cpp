@@ -184,9 +184,8 @@ void TrackSave::write_records(const std::string& source)
     mgd77t::Reader src;
     open_data_lines(src, mag88 ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t, source, "Primary Map Data");
     // Every line keeps its own line end; the lines made here take the file's.
-    LineEnd fileEnd = LineEnd::None;
     KeptLineEnds ends;
-    if (first_line_end(source, fileEnd)) ends.set_file_end(fileEnd);
+    ends.take_from(source);
     // A file that came with a header (as GMT writes it) keeps its layout:
     // GMT reads every line after the header's two as a record, so a title
     // line put after them would be read as one.

@@ -50,8 +50,7 @@ void write_ascii_grid(SaveJob& job)
     // wrapped or run together), only the edited cells' text replaced.
     // Every line keeps its own line end.
     KeptLineEnds ends;
-    LineEnd fileEnd = LineEnd::None;
-    if (first_line_end(job.inputName, fileEnd)) ends.set_file_end(fileEnd);
+    ends.take_from(job.inputName);
     GridRowOptions copy;
     copy.copyLines = [&](const std::string& line, LineEnd end) { ends.kept(job.out, line, end); };
     GridRowReader rows(g, job.st.data.format, job.inputName, copy);

@@ -107,8 +107,7 @@ public:
         rec_.resize(static_cast<std::size_t>(cols_));
         read_.resize(static_cast<std::size_t>(cols_));
         written_.resize(static_cast<std::size_t>(cols_));
-        LineEnd fileEnd = LineEnd::None;
-        if (first_line_end(job.inputName, fileEnd)) ends_.set_file_end(fileEnd);
+        ends_.take_from(job.inputName);
         // A file that came with a header (as GMT writes it) keeps its layout:
         // GMT reads every line after the header's two as a record, so a title
         // line put after them would be read as one. Any other file starts

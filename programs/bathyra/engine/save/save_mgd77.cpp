@@ -64,8 +64,7 @@ public:
     {
         // Records of any type: the repair below mends them.
         in_.open(job.inputName, mgd77::RecordTypes::Any);
-        LineEnd fileEnd = LineEnd::None;
-        if (first_line_end(job.inputName, fileEnd)) ends_.set_file_end(fileEnd);
+        ends_.take_from(job.inputName);
     }
 
     bool read_next() override

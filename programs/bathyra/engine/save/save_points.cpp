@@ -42,8 +42,7 @@ public:
     Hyd93Format(SaveJob& job, bool ascii) : job_(job), ascii_(ascii)
     {
         in_.open(job.inputName, ascii ? hyd93::Form::Ascii : hyd93::Form::Binary);
-        LineEnd fileEnd = LineEnd::None;
-        if (ascii && first_line_end(job.inputName, fileEnd)) ends_.set_file_end(fileEnd);
+        if (ascii) ends_.take_from(job.inputName);
     }
 
     bool read_next() override
@@ -187,8 +186,7 @@ public:
             // The delimiter is known on opening: records added before the
             // first line are written in it.
             if (!text_.open(job.inputName)) throw MyException("Cannot open file " + job.inputName);
-            LineEnd fileEnd = LineEnd::None;
-            if (first_line_end(job.inputName, fileEnd)) ends_.set_file_end(fileEnd);
+            ends_.take_from(job.inputName);
         } else {
             bin_.open(job.inputName, kind_ == dfXYD);
         }
