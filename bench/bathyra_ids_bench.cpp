@@ -7,7 +7,8 @@
 // list of ids grows and the class of every record is looked up anew. Prints
 // the median of five openings of each, taken in turns, on the clock and in
 // processor time of the working thread, the read and the redraw apart, and
-// the ratios. The file goes to a folder of the run's own inside FOLDER
+// the ratios, once both are seen to have plotted every record (and the read
+// by survey id to have found every id). The file goes to a folder of the run's own inside FOLDER
 // (default: the temporary folder), removed at the end.
 #include "bench/bench_folder.h"
 #include "bench/bench_prompts.h"
@@ -162,6 +163,12 @@ int main(int argc, char** argv)
     line("redraw_by_survey_id", bySurvey.redraw);
     line("read_and_redraw_by_survey_id", bySurvey.both);
     std::printf("plotted_by_depth=%d plotted_by_survey_id=%d\n", byDepth.plotted(), bySurvey.plotted());
+    // Both plotted every record, and the read found every survey id.
+    if (byDepth.plotted() != n || bySurvey.plotted() != n ||
+        static_cast<long>(bySurvey.ids()) != std::min(n, idCount)) {
+        std::printf("the two openings did not take the same records: no ratio\n");
+        return 1;
+    }
     ratio("ratio_read_survey_id_to_depth", bySurvey.read, byDepth.read);
     ratio("ratio_redraw_survey_id_to_depth", bySurvey.redraw, byDepth.redraw);
     ratio("ratio_survey_id_to_depth", bySurvey.both, byDepth.both);
