@@ -24,8 +24,7 @@ namespace {
 const std::string samples = MARVIK_SAMPLES;
 
 // F1, then the Help command, each opening a page or tip with text.
-const std::string helpSteps =
-    "mark=main;grab;key=F1;wait=1500;mark=f1;grab;hidehelp;help;wait=1500;mark=help;grab;quit";
+const std::string helpSteps = "mark=main;grab;key=F1;idle;mark=f1;grab;hidehelp;help;idle;mark=help;grab;quit";
 
 // The checks every program's first start passes.
 void expect_first_run(const ProgramRun& run, const std::string& mainClass, int width = 800, int height = 600)
@@ -67,8 +66,7 @@ TEST(FirstRun, BathyraPlotsTheSampleSoundings)
     TempDir dir;
     // A copy: the program writes its log beside the file it opens.
     fs::copy_file(samples + "/sample.a93", dir.file("sample.a93"));
-    ProgramRun r = run_program(dir, "Bathyra", {dir.file("sample.a93")},
-                               "dialog=enter;dialog=enter;wait=1500;" + helpSteps);
+    ProgramRun r = run_program(dir, "Bathyra", {dir.file("sample.a93")}, "dialog=enter;dialog=enter;idle;" + helpSteps);
     expect_first_run(r, "N6marvik7bathyra13BathyraWindowE");
     EXPECT_TRUE(logged(r.after("main"), "3000 pts. plotted.")) << r.all();
 }
@@ -78,7 +76,7 @@ TEST(FirstRun, TrakoraPlotsTheSampleCruiseByCorrectedDepth)
     TempDir dir;
     fs::copy_file(samples + "/sample.m77t", dir.file("sample.m77t"));
     ProgramRun r = run_program(dir, "Trakora", {dir.file("sample.m77t")},
-                               "dialog=click:Corrected Depth+enter;dialog=enter;wait=1500;" + helpSteps);
+                               "dialog=click:Corrected Depth+enter;dialog=enter;idle;" + helpSteps);
     expect_first_run(r, "N6marvik7trakora13TrakoraWindowE");
     EXPECT_TRUE(logged(r.after("main"), "pts. plotted.")) << r.all();
 }
@@ -86,7 +84,7 @@ TEST(FirstRun, TrakoraPlotsTheSampleCruiseByCorrectedDepth)
 TEST(FirstRun, QuarionListsTheSampleInventory)
 {
     TempDir dir;
-    ProgramRun r = run_program(dir, "Quarion", {}, "wait=3000;" + helpSteps);
+    ProgramRun r = run_program(dir, "Quarion", {}, "idle;" + helpSteps);
     expect_first_run(r, "N6marvik7quarion13QuarionWindowE");
     bool listing = false;
     for (const auto& l : r.after("main"))
@@ -106,7 +104,7 @@ TEST(FirstRun, ConviraMagreloGraveloAndFormelleOpenTheirForms)
     for (const auto& [program, mainClass] : programs) {
         SCOPED_TRACE(program);
         TempDir dir;
-        expect_first_run(run_program(dir, program, {}, "wait=1000;" + helpSteps), mainClass);
+        expect_first_run(run_program(dir, program, {}, "idle;" + helpSteps), mainClass);
     }
 }
 
@@ -114,11 +112,11 @@ TEST(FirstRun, ConviraConvertsTheSampleSoundingsToMgd77t)
 {
     TempDir dir;
     fs::copy_file(samples + "/sample.a93", dir.file("sample.a93"));
-    ProgramRun r = run_program(
-        dir, "Convira", {},
-        "wait=500;button=Proceed;dialog=click:ASCII HYD93 Format+enter;dialog=file:" + dir.file("sample.a93") +
-            ";dialog=click:MGD77T Tab-Delimited Format+enter;dialog=file:" + dir.file("sample.m77t") +
-            ";dialog=enter;box=Re-Format SUCCESSFULL!;wait=500;" + helpSteps);
+    ProgramRun r =
+        run_program(dir, "Convira", {},
+                    "idle;button=Proceed;dialog=click:ASCII HYD93 Format+enter;dialog=file:" + dir.file("sample.a93") +
+                        ";dialog=click:MGD77T Tab-Delimited Format+enter;dialog=file:" + dir.file("sample.m77t") +
+                        ";dialog=enter;box=Re-Format SUCCESSFULL!;idle;" + helpSteps);
     expect_first_run(r, "N6marvik7convira9TFormMainE");
     EXPECT_TRUE(logged(r.lines, "Re-Format SUCCESSFULL!")) << r.all();
     EXPECT_TRUE(fs::exists(dir.file("sample.m77t")));
@@ -131,11 +129,11 @@ TEST(FirstRun, FormelleMakesLayersOfTheSampleCruise)
     fs::copy_file(samples + "/sample.m77t", dir.file("cruise/sample.m77t"));
     ProgramRun r = run_program(
         dir, "Formelle", {},
-        "wait=500;action=Open Data File(s);dialog=file:" + dir.file("cruise/sample.m77t") +
+        "idle;action=Open Data File(s);dialog=file:" + dir.file("cruise/sample.m77t") +
             ";dialog=click:Single shape file for all Surveys+enter;dialog=click:Corrected Depth+click:Total Field "
             "Magnetics+enter;dialog=file:" +
-            dir.file("cruise") +
-            ";dialog=select:Country+enter;box=Shape File(s) Successfully Created@click:No;wait=500;" + helpSteps);
+            dir.file("cruise") + ";dialog=select:Country+enter;box=Shape File(s) Successfully Created@click:No;idle;" +
+            helpSteps);
     expect_first_run(r, "N6marvik8formelle9TFormMainE");
     for (const char* layer :
          {"cruise/cruise.shp", "cruise/cruise.prj", "cruise/cruise_navcov.shp", "cruise/cruise_metadata.dbf"})
@@ -149,7 +147,7 @@ TEST(FirstRun, CorvellaMergesTheSampleFiles)
     fs::copy_file(samples + "/corvella/mag_grav.m77t", dir.file("mag_grav.m77t"));
     ProgramRun r = run_program(dir, "Corvella",
                                {dir.file("nav_depth.m77t"), dir.file("mag_grav.m77t"), dir.file("merged.m77t")},
-                               "wait=1000;button=GO;dialog=enter;wait=500;" + helpSteps);
+                               "idle;button=GO;dialog=enter;idle;" + helpSteps);
     expect_first_run(r, "N6marvik11columntools13TFormCorvellaE");
     EXPECT_TRUE(logged(r.lines, "We Be Done!")) << r.all();
     EXPECT_TRUE(fs::exists(dir.file("merged.m77t")));
@@ -161,7 +159,7 @@ TEST(FirstRun, RastovaTranslatesTheSampleGrid)
     fs::copy_file(samples + "/sample_grid.asc", dir.file("sample_grid.asc"));
     ProgramRun r = run_program(dir, "Rastova", {dir.file("sample_grid.asc")},
                                "dialog=enter;dialog=enter;dialog=enter;dialog=file:" + dir.file("out.bil") +
-                                   ";dialog=click:No;wait=500;" + helpSteps);
+                                   ";dialog=click:No;idle;" + helpSteps);
     expect_first_run(r, "N6marvik7rastova12TformRastovaE");
     EXPECT_TRUE(fs::exists(dir.file("out.bil"))) << r.all();
 }
@@ -170,7 +168,7 @@ TEST(FirstRun, LitoraPlotsTheWorldsShorelines)
 {
     TempDir dir;
     ProgramRun r = run_program(dir, "Litora", {},
-                               "button=Plot;dialog=enter;dialog=enter;dialog=enter;wait=2000;" + helpSteps);
+                               "button=Plot;dialog=enter;dialog=enter;dialog=enter;idle;" + helpSteps);
     expect_first_run(r, "N6marvik6litora12LitoraWindowE");
     EXPECT_TRUE(logged(r.after("main"), "GSHHS Shapefile Shorelines  Crude Resolution")) << r.all();
 }

@@ -94,10 +94,12 @@ void expect_map_fills_window(const ProgramRun& run, const std::string& mark, boo
 // `redrawAsks` answers what a redraw asks (Litora's coastline choice).
 std::string maximize_steps(const std::string& shot, const std::string& redrawAsks)
 {
-    return "wait=1000;mark=start;mapsize;activate;wait=500;xkey=super+Up;" + redrawAsks +
-           "wait=2000;mark=wm_max;mapsize;grab;screenshot=" + shot + ";activate;wait=300;xkey=super+Down;" +
-           redrawAsks + "wait=2000;mark=wm_restored;mapsize;maximize;" + redrawAsks +
-           "wait=2000;mark=qt_max;mapsize;restore;" + redrawAsks + "wait=2000;mark=qt_restored;mapsize;quit";
+    return "idle;mark=start;mapsize;activate;until=active;idle;xkey=super+Up;" + redrawAsks +
+           "until=maximized;idle;mark=wm_max;mapsize;grab;screenshot=" + shot +
+           ";activate;until=active;idle;xkey=super+Down;" + redrawAsks +
+           "until=normal;idle;mark=wm_restored;mapsize;maximize;" + redrawAsks +
+           "until=maximized;idle;mark=qt_max;mapsize;restore;" + redrawAsks +
+           "until=normal;idle;mark=qt_restored;mapsize;quit";
 }
 
 struct MapProgram {
@@ -116,7 +118,7 @@ TEST(RealScreen, MaximizedMapWindowsDrawTheMapAtTheNewSize)
     const MapProgram programs[] = {
         {"Trakora", {"sample.m77t"}, "dialog=click:Corrected Depth+enter;dialog=enter;", "trakora_maximized", ""},
         {"Bathyra", {"sample.a93"}, "dialog=enter;dialog=enter;", "bathyra_maximized", ""},
-        {"Quarion", {}, "wait=2000;", "quarion_maximized", ""},
+        {"Quarion", {}, "idle;", "quarion_maximized", ""},
         // Litora asks for the GSHHS choice at every redraw but a border drag's.
         {"Litora", {}, "button=Plot;dialog=enter;dialog=enter;dialog=enter;", "litora_maximized", "dialog=enter;"},
     };

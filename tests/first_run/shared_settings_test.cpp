@@ -79,7 +79,7 @@ TEST(SharedSettings, MapProgramStartedWithoutUserRoleLeavesThePublicRole)
         SCOPED_TRACE(program);
         TempDir dir;
         dir.write(userIni, withoutUser);
-        ProgramRun r = run_program(dir, program, {}, "wait=2000;grab;close");
+        ProgramRun r = run_program(dir, program, {}, "idle;grab;close");
         EXPECT_EQ(r.status, 0) << r.all() << r.err;
         const std::string ini = dir.read(userIni);
         EXPECT_NE(ini.find("\r\nUSER=user\r\n"), std::string::npos) << ini;
@@ -95,7 +95,7 @@ TEST(SharedSettings, FileBeginningWithByteOrderMarkIsUsed)
     TempDir dir;
     const std::string bom = "\xEF\xBB\xBF";
     dir.write(userIni, bom + installed_settings_without("") + "\r\n[Options]\r\nUSECOAST=NONE\r\n");
-    ProgramRun r = run_program(dir, "Litora", {}, "wait=1500;grab;close");
+    ProgramRun r = run_program(dir, "Litora", {}, "idle;grab;close");
     EXPECT_EQ(r.status, 0) << r.all() << r.err;
     const std::string ini = dir.read(userIni);
     EXPECT_EQ(ini.rfind(bom + "[General]\r\n", 0), 0u) << ini;
@@ -118,12 +118,12 @@ TEST(SharedSettings, ClosingWindowKeepsWhatAnotherProgramSavedMeanwhile)
     const std::string started = home.file("bathyra_started"), trakoraDone = home.file("trakora_done");
     auto bathyra = std::async(std::launch::async, [&] {
         return run_program_at_home(home.path().string(), bathyraLog, "Bathyra", {},
-                                   "wait=1000;touch=" + started + ";waitfile=" + trakoraDone + ";grab;close");
+                                   "idle;touch=" + started + ";waitfile=" + trakoraDone + ";grab;close");
     });
     ASSERT_TRUE(waited_for(started));
     ProgramRun t = run_program_at_home(home.path().string(), trakoraLog, "Trakora", {},
-                                       "wait=1000;action=None;action=Exclude WDB2 Rivers and Political Bounds;"
-                                       "geometry=30,40,500,350;wait=500;grab;close");
+                                       "idle;action=None;action=Exclude WDB2 Rivers and Political Bounds;"
+                                       "geometry=30,40,500,350;idle;grab;close");
     EXPECT_EQ(t.status, 0) << t.all() << t.err;
     {
         std::ofstream(trakoraDone).put('\n');
@@ -150,7 +150,7 @@ TEST(SharedSettings, OlderWindowsLayoutFindsShippedCoastlinesAndKeepsTheFile)
         "LOGS=C:\\Users\\survey\\Documents\\logs\\\r\n";
     dir.write(userIni, old);
     ProgramRun r = run_program(dir, "Litora", {},
-                               "button=Plot;dialog=enter;dialog=enter;dialog=enter;wait=2000;mark=plotted;grab;close");
+                               "button=Plot;dialog=enter;dialog=enter;dialog=enter;idle;mark=plotted;grab;close");
     EXPECT_EQ(r.status, 0) << r.all() << r.err;
     EXPECT_TRUE(logged(r.after("plotted"), "GSHHS Shapefile Shorelines  Crude Resolution")) << r.all();
     const std::string after = dir.read(userIni);

@@ -17,7 +17,19 @@
 //                       it open (none); several joined by '+' run in turn
 //   box=TEXT[@ANSWER]   wait for the message box whose text holds TEXT and
 //                       answer it as dialog= does (Enter when not said)
-//   wait=MS             let the program run
+//   idle                wait until the program has done what the steps
+//                       before asked and its event loop has stood still: the
+//                       steps' presses and clicks have run, no one-off timer
+//                       of the program is still to fire (the map window's
+//                       wait for a window manager's size, the end of a
+//                       drag) and no event has reached any object over two
+//                       ticks of the hook's timer (the work the programs
+//                       leave for after a paint is queued as events, so it
+//                       is done by then; a long task holding the loop ends
+//                       before the next tick)
+//   until=active|maximized|normal  wait until the main window is the
+//                       active one, maximized, or neither maximized nor
+//                       minimized (the window manager has done it)
 //   key=F1              press a key (F1, Enter, Escape) in the active window
 //   action=TEXT         trigger the main window's menu item captioned TEXT
 //                       (#NAME: the item named NAME)
@@ -110,7 +122,10 @@ struct Hook {
     int step = 0;
     int picture = 0;
     qint64 stepStarted = 0;
-    qint64 waitUntil = -1;
+    qint64 lastTick = 0;   // when the hook's timer last ticked
+    qint64 lastEvent = 0;  // when an event last reached any object but the hook's timer
+    int quietTicks = 0;    // ticks in a row with no such event since the one before
+    int pending = 0;       // the steps' presses and clicks not yet run
     QPointer<QWidget> answered;
     int answeredShowing = 0;  // the showing of `answered` that was answered
     QHash<const QObject*, int> showings;
@@ -157,6 +172,19 @@ QMainWindow* main_window()
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* m = qobject_cast<QMainWindow*>(w); m && m->isVisible()) return m;
     return nullptr;
+}
+
+// Runs `work` on `context` from the event loop after `ms`; `idle` waits
+// for it.
+template <typename Work>
+void later(int ms, QObject* context, Work work)
+{
+    ++hook().pending;
+    QPointer<QObject> alive(context);
+    QTimer::singleShot(ms, qApp, [alive, work] {
+        --hook().pending;
+        if (alive) work();
+    });
 }
 
 // The frame of `w` as the window manager drew it (asked of the platform:
@@ -371,7 +399,7 @@ bool answer(QWidget* w, const QString& how)
     }
     if (how == "none") return true;
     QPointer<QWidget> p(w);
-    QTimer::singleShot(0, w, [p, parts] {
+    later(0, w, [p, parts] {
         for (const QString& part : parts)
             if (p) answer_now(p, part);
     });
@@ -453,6 +481,7 @@ struct ShowCounter : QObject {
                 w->windowType() != Qt::Popup)
                 hook().firstWindow = w;
         }
+        if (o != hook().timer) hook().lastEvent = QDateTime::currentMSecsSinceEpoch();
         return false;
     }
 };
@@ -480,6 +509,17 @@ void note_rest()
     }
 }
 
+// Whether a one-off timer of the program's windows or application is still
+// to fire: what it starts is part of what the steps before asked for.
+bool timer_to_fire()
+{
+    QList<QTimer*> timers = QCoreApplication::instance()->findChildren<QTimer*>();
+    for (QWidget* w : QApplication::topLevelWidgets()) timers += w->findChildren<QTimer*>();
+    for (const QTimer* t : timers)
+        if (t != hook().timer && t->isActive() && t->isSingleShot()) return true;
+    return false;
+}
+
 void tick()
 {
     Hook& h = hook();
@@ -495,6 +535,11 @@ void tick()
         finish(3);
     }
     note_rest();
+    // A tick with no event since the one before: the loop stood still
+    // between them (one delivered late, after a task that held the loop,
+    // counts at its delivery).
+    h.quietTicks = h.lastEvent < h.lastTick ? h.quietTicks + 1 : 0;
+    h.lastTick = now;
     const QString s = h.steps[h.step];
     const QString key = s.section('=', 0, 0), value = s.section('=', 1);
     bool done = false;
@@ -533,11 +578,19 @@ void tick()
             h.answeredShowing = h.showings.value(box);
             done = true;
         }
-    } else if (key == "wait") {
-        if (h.waitUntil < 0) h.waitUntil = now + value.toInt();
-        if (now >= h.waitUntil) {
-            h.waitUntil = -1;
-            done = true;
+    } else if (key == "idle") {
+        done = h.pending == 0 && h.quietTicks >= 2 && !timer_to_fire();
+    } else if (key == "until") {
+        if (QMainWindow* mw = main_window()) {
+            if (value == "active") done = QApplication::activeWindow() == mw;
+            else if (value == "maximized")
+                done = mw->isMaximized();
+            else if (value == "normal")
+                done = !(mw->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+            else {
+                say("unknown step " + s);
+                finish(4);
+            }
         }
     } else if (key == "key") {
         QWidget* target = QApplication::activeModalWidget();
@@ -552,7 +605,7 @@ void tick()
             target->activateWindow();
             QPointer<QWidget> f(focus);
             const int k = key_named(value);
-            QTimer::singleShot(300, focus, [f, k] {
+            later(300, focus, [f, k] {
                 if (f)
                     say("press to " + kind_of(f) + " active=" +
                         (QApplication::activeWindow() ? kind_of(QApplication::activeWindow()) : QString("none")));
@@ -567,7 +620,7 @@ void tick()
                                                          : QString(a->text()).remove('&') == value;
                 if (named && a->isEnabled()) {
                     say("action " + value);
-                    QTimer::singleShot(0, a, [a] { a->trigger(); });
+                    later(0, a, [a] { a->trigger(); });
                     done = true;
                     break;
                 }
@@ -592,11 +645,11 @@ void tick()
                         button = b;
             if (item) {
                 say("menu " + QString(item->text()).remove('&'));
-                QTimer::singleShot(0, item, [item] { item->trigger(); });
+                later(0, item, [item] { item->trigger(); });
                 done = true;
             } else if (button) {
                 say("button " + caption);
-                QTimer::singleShot(0, button, [button] { button->click(); });
+                later(0, button, [button] { button->click(); });
                 done = true;
             }
         }
@@ -635,7 +688,7 @@ void tick()
     } else if (key == "close") {
         if (QMainWindow* mw = main_window()) {
             say("close " + describe(mw));
-            QTimer::singleShot(0, mw, [mw] { mw->close(); });
+            later(0, mw, [mw] { mw->close(); });
             done = true;
         }
     } else if (key == "grab") {
