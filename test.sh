@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Set-up, build and every test of the suite; then every test again built
 # with AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target
-# for a few seconds (MARVIK_FUZZ_SECONDS, default 10).
+# for a few seconds (MARVIK_FUZZ_SECONDS, default 10), the edit-and-save
+# targets for 1,000 inputs each (MARVIK_FUZZ_SAVE_INPUTS).
 #   test.sh [CTEST ARGS...]
 # With ctest arguments (a chosen subset) only the ordinary build is tested.
 set -euo pipefail
@@ -45,5 +46,5 @@ if [ $# -gt 0 ]; then
 fi
 echo "test.sh: the tests again, with AddressSanitizer and UndefinedBehaviorSanitizer"
 "$here/scripts/sanitize.sh"
-echo "test.sh: the fuzz targets, ${MARVIK_FUZZ_SECONDS:-10} s each"
+echo "test.sh: the fuzz targets, ${MARVIK_FUZZ_SECONDS:-10} s each, the edit-and-save ones ${MARVIK_FUZZ_SAVE_INPUTS:-1000} inputs each"
 "$here/fuzz/run.sh" "${MARVIK_FUZZ_SECONDS:-10}"

@@ -4,8 +4,7 @@
 // table at the end lists them. Two binaries are built from this file:
 // marvik-fuzz holds the targets that need only the engines and has no Qt
 // Widgets in the process; marvik-fuzz-windows (MARVIK_FUZZ_WINDOWS) adds
-// those that drive a window offscreen or read through the widget layer
-// (Trakora's saves, the help tip's text).
+// those that read through the widget layer (the help tip's text).
 //
 // Three kinds:
 // - readers (read-*, described-*, and options, inventory, settings,
@@ -18,8 +17,9 @@
 //   where a program would find its file and the marvik-probe subcommands
 //   read, convert and export it, outputs and all;
 // - edit-and-save (save-*): the input is opened as Bathyra or Trakora opens
-//   it, a few edits chosen by the input are made and saved through the
-//   program's save; the saved file must hold the records expected.
+//   it, a record chosen by the input is deleted and another edited, and the
+//   file saved through the program's save, without a window or a redraw;
+//   the saved file must hold exactly the records expected (save_check.h).
 //
 // A refused input (the reader's message, an exception with the system's
 // text) is a normal outcome. A crash, a sanitizer report, a hang, a
@@ -28,6 +28,7 @@
 #include "tools/probe/probe.h"
 
 #include "fuzz/fuzz_folders.h"
+#include "fuzz/save_check.h"
 
 #include "formats/coast/ascii_coast.h"
 #include "formats/coast/b00.h"
@@ -50,12 +51,13 @@
 #include "programs/bathyra/engine/bathyra_state.h"
 #include "programs/bathyra/engine/read/data_read.h"
 #include "programs/columntools/engine/column_run.h"
+#include "programs/trakora/engine/record_fields.h"
 #include "programs/trakora/engine/track_read.h"
+#include "programs/trakora/engine/trakora_session.h"
 
 #ifdef MARVIK_FUZZ_WINDOWS
 #include "foundation/gui/rtf_text.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QTextDocument>
 #endif
@@ -114,7 +116,10 @@ std::string in_memory(const std::string& name, std::string_view bytes)
 
 [[noreturn]] void finding(const std::string& what)
 {
-    std::fprintf(stderr, "finding: %s\n", what.c_str());
+    // Every byte, NULs of a file's text among them.
+    std::fprintf(stderr, "finding: ");
+    std::fwrite(what.data(), 1, what.size(), stderr);
+    std::fprintf(stderr, "\n");
     std::abort();
 }
 
@@ -727,78 +732,6 @@ std::string probe_output(const std::vector<std::string>& args)
     return printed.str();
 }
 
-// The records of a file as lines (line ends not counted; all-blank lines at
-// the end dropped; MGD77T and MAG88T title lines, which a save writes in
-// its own form, left out) or fixed-size binary records.
-std::vector<std::string> records_of(std::string_view bytes, std::size_t binarySize)
-{
-    std::vector<std::string> out;
-    if (binarySize) {
-        for (std::size_t i = 0; i + binarySize <= bytes.size(); i += binarySize)
-            out.emplace_back(bytes.substr(i, binarySize));
-        return out;
-    }
-    for (std::string& line : marvik::split_lines(std::string(bytes)))
-        if (line.rfind("SURVEY_ID", 0) != 0) out.push_back(std::move(line));
-    while (!out.empty() && out.back().find_first_not_of(" \t") == std::string::npos) out.pop_back();
-    return out;
-}
-
-// Whether a record the user did not touch came back as it should: byte for
-// byte, or (`lonColumn` >= 0, a trackline file) with a 0..360 longitude
-// folded into -180..180 as the only change, the other fields as they were
-// (blanks round them and empty fields at the end aside).
-using SameRecord = std::function<bool(const std::string& read, const std::string& saved)>;
-
-bool same_bytes(const std::string& read, const std::string& saved) { return read == saved; }
-
-#ifdef MARVIK_FUZZ_WINDOWS
-std::vector<std::string> tab_fields(const std::string& line)
-{
-    std::vector<std::string> f;
-    std::size_t p = 0;
-    for (std::size_t t;; p = t + 1) {
-        t = line.find('\t', p);
-        std::string v = line.substr(p, t == std::string::npos ? std::string::npos : t - p);
-        const auto a = v.find_first_not_of(' '), b = v.find_last_not_of(" \r");
-        f.push_back(a == std::string::npos ? std::string() : v.substr(a, b - a + 1));
-        if (t == std::string::npos) break;
-    }
-    while (!f.empty() && f.back().empty()) f.pop_back();
-    return f;
-}
-
-SameRecord same_or_lon_folded(std::size_t lonColumn)
-{
-    return [lonColumn](const std::string& read, const std::string& saved) {
-        if (read == saved) return true;
-        const std::vector<std::string> a = tab_fields(read), b = tab_fields(saved);
-        if (a.size() != b.size() || a.size() <= lonColumn) return false;
-        for (std::size_t c = 0; c < a.size(); ++c)
-            if (c != lonColumn && a[c] != b[c]) return false;
-        char* end = nullptr;
-        const double was = std::strtod(a[lonColumn].c_str(), &end);
-        if (end == a[lonColumn].c_str() || *end) return false;
-        const double now = std::strtod(b[lonColumn].c_str(), &end);
-        if (end == b[lonColumn].c_str() || *end) return false;
-        const double folded = was > 180.0 ? was - 360.0 : was + 360.0;
-        return std::fabs(was) > 180.0 && std::fabs(was) <= 360.0 && std::fabs(now - folded) < 1e-6;
-    };
-}
-#endif
-
-// Whether `saved` is `read` with `deleted` records taken out and at most
-// `edited` records changed, every other record as it stood.
-bool holds_expected(const std::vector<std::string>& read, std::size_t i, const std::vector<std::string>& saved,
-                    std::size_t j, int deleted, int edited, const SameRecord& same)
-{
-    while (i < read.size() && j < saved.size() && same(read[i], saved[j])) ++i, ++j;
-    if (i == read.size() && j == saved.size()) return deleted == 0;
-    if (deleted > 0 && i < read.size() && holds_expected(read, i + 1, saved, j, deleted - 1, edited, same)) return true;
-    return edited > 0 && i < read.size() && j < saved.size() &&
-           holds_expected(read, i + 1, saved, j + 1, deleted, edited - 1, same);
-}
-
 std::string file_bytes(const std::string& path)
 {
     std::string bytes;
@@ -806,86 +739,188 @@ std::string file_bytes(const std::string& path)
     return bytes;
 }
 
-// The edits an input asks for: its last two bytes choose the record to
-// delete and the record to edit (from 1), the one before the value typed.
-struct Edits {
-    int remove = 1, edit = 2;
-    std::string value = "5";
-};
-Edits edits_of(std::string_view d)
+// The edits an input asks for, of a file of `records` records: its last
+// two bytes choose the record to delete and the record to edit (from 1;
+// none when the file holds no other), the one before the value typed, from
+// `least` in steps of `step`.
+marvik::fuzz::ChosenEdits edits_of(std::string_view d, std::size_t records, int least, int step)
 {
-    Edits e;
-    if (d.size() >= 3) {
-        const auto b = [&](std::size_t back) { return static_cast<unsigned char>(d[d.size() - back]); };
-        e.remove = 1 + b(1) % 8;
-        e.edit = 1 + b(2) % 8;
-        if (e.edit == e.remove) e.edit = e.remove % 8 + 1;
-        e.value = std::to_string(static_cast<int>(b(3)) * 37 - 4000);
-    }
+    marvik::fuzz::ChosenEdits e;
+    const auto b = [&](std::size_t back) {
+        return d.size() >= back ? static_cast<unsigned char>(d[d.size() - back]) : 0u;
+    };
+    if (records == 0) records = 1;  // refused: no record 1
+    e.removed = 1 + b(1) % records;
+    e.edited = 1 + b(2) % records;
+    if (e.edited == e.removed) e.edited = records > 1 ? e.removed % records + 1 : 0;
+    e.typed = least + static_cast<int>(b(3)) * step;
     return e;
 }
 
-// The input opened as the program opens it, a record deleted and another
-// edited, saved over the file; then the saved file must hold the records
-// read less the deleted one, every record but the edited one as it stood;
-// a save that reports anything but success must leave the file as it was.
-void check_save(const std::string& path, std::string_view input, std::size_t binarySize, const std::string& printed,
-                const SameRecord& same = same_bytes)
+std::string number_text(double v) { return std::to_string(static_cast<long long>(v)); }
+
+// The input opened as the program opens it, the chosen record deleted and
+// the other edited, saved over the file. A save that reports success must
+// leave exactly the records of the input less the deleted one, the edited
+// one with the typed value and every other as it stood (a change the
+// program did not take, a refused edit, is expected as none); a save that
+// reports anything else must leave the file as it was.
+void check_save(const std::string& path, std::string_view input, bool saved, const marvik::fuzz::ChosenEdits& taken,
+                const marvik::fuzz::RecordForm& fileForm, const std::string& printed)
 {
+    const marvik::fuzz::RecordForm form = marvik::fuzz::form_of_file(fileForm, input);
     const std::string after = file_bytes(path);
-    const std::vector<std::string> read = records_of(input, binarySize), saved = records_of(after, binarySize);
-    if (printed.find("result=saved") == std::string::npos) {
+    if (!saved) {
         if (after != input) finding("a save that did not succeed changed the file:\n" + printed);
         return;
     }
-    const int deleted = static_cast<int>(read.size()) - static_cast<int>(saved.size());
-    if (deleted < 0 || deleted > 1 || !holds_expected(read, 0, saved, 0, deleted, 1, same))
-        finding("the saved file holds " + std::to_string(saved.size()) + " records of the " +
-                std::to_string(read.size()) + " read, not the records expected after one delete and one edit:\n" +
-                printed);
+    const std::string wrong = marvik::fuzz::save_difference(marvik::fuzz::records_of(input, form),
+                                                            marvik::fuzz::records_of(after, form), taken, form);
+    if (!wrong.empty())
+        finding("record " + std::to_string(taken.removed) + " deleted, record " + std::to_string(taken.edited) +
+                " edited (0: none): " + wrong + "\n" + printed);
 }
 
-// Bathyra: the probe's edit runs the map window's commands headless.
-void bathyra_save(std::string_view d, const char* name, const char* format, const char* param, std::size_t binarySize,
-                  int editPart)
+// Which of the probe's script lines took: a delete prints its record's
+// label, an edit the box and then (when taken) the record's label.
+void taken_by_probe(const std::string& printed, marvik::fuzz::ChosenEdits& e)
+{
+    bool deleted = false, edited = false, inEdit = false;
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("data_file=", 0) == 0) break;
+        if (line.rfind("box=", 0) == 0) inEdit = true;
+        if (line.rfind("label=", 0) == 0) (inEdit ? edited : deleted) = true;
+    }
+    if (!deleted) e.removed = 0;
+    if (!edited) e.edited = 0;
+}
+
+// The layouts of the files the targets save, and where the typed value and
+// the longitude go: HYD93 depths in tenths of a metre and XYZ values in
+// metres, positive down, so that the depth typed as the box shows it
+// (negative below the sea) is written with the other sign.
+using marvik::fuzz::NumberKind;
+using marvik::fuzz::RecordForm;
+using marvik::fuzz::RecordKind;
+const RecordForm a93Form{
+    RecordKind::Columns, 0, {0, 8, 17, 27, 33}, NumberKind::Text, 3, 2, -10, 1e6, false, false, 37};
+const RecordForm b93Form{RecordKind::Binary, 14, {0, 4, 8, 12}, NumberKind::I32, 2, 1, -10, 1e6};
+// MGD77: latitude (columns 28-35) and longitude (36-44) in 1/100000
+// degree, corrected depth (52-57) in tenths of a metre.
+const RecordForm a77Form{
+    RecordKind::Columns, 0, {0, 27, 35, 44, 51, 57}, NumberKind::Text, 4, 2, -10, 1e5, false, false, 120};
+const RecordForm m77tForm{
+    RecordKind::Tab, 0, {}, NumberKind::Text, marvik::m77tCORR_DEPTH, marvik::m77tLON, -1, 1, true};
+const RecordForm m77tTotForm{
+    RecordKind::Tab, 0, {}, NumberKind::Text, marvik::m77tMAG_TOT, marvik::m77tLON, 1, 1, true};
+const RecordForm m88tForm{
+    RecordKind::Tab, 0, {}, NumberKind::Text, marvik::m88tMAG_TOTOBS, marvik::m88tLON, 1, 1, true};
+const RecordForm xyaForm{RecordKind::Separated, 0, {}, NumberKind::Text, 2, 0, -1, 1};
+const RecordForm xydForm{RecordKind::Binary, 24, {0, 8, 16}, NumberKind::F64, 2, 0, -1, 1};
+const RecordForm xysForm{RecordKind::Binary, 12, {0, 4, 8}, NumberKind::F32, 2, 0, -1, 1};
+
+// Bathyra: the probe's edit runs the map window's commands headless, the
+// map plotted once when the file opens (no redraw after each line). The
+// lists are sized for what a target does (Program Preferences' sizes):
+// the sanitizer maps a list of a user's window's sizes (300,000 records
+// plotted, 10,001 edits) afresh for every input.
+constexpr std::size_t plottedRecords = 1200;
+void bathyra_save(std::string_view d, const char* name, const char* format, const char* param, const RecordForm& form,
+                  int valuePart, int least, int step)
 {
     const std::string path = at(name);
     write_file(path, d);
-    const Edits e = edits_of(d);
-    const std::string script = "delete " + std::to_string(e.remove) + "; edit-part " + std::to_string(e.edit) + " " +
-                               std::to_string(editPart) + " " + e.value + "; save";
-    const std::string printed = probe_output(
-        {"edit", path, "--format", format, "--param", param, "--keep-backup=no", "--size", "64x48", script});
-    check_save(path, d, binarySize, printed);
+    // Records past those a plot keeps cannot be picked on the map.
+    marvik::fuzz::ChosenEdits e = edits_of(d, std::min(marvik::fuzz::records_of(d, form).size(), plottedRecords), least,
+                                           step);
+    std::string script = "delete " + std::to_string(e.removed);
+    if (e.edited)
+        script += "; edit-part " + std::to_string(e.edited) + " " + std::to_string(valuePart) + " " +
+                  number_text(e.typed);
+    script += "; save";
+    const std::string printed = probe_output({"edit", path, "--format", format, "--param", param, "--keep-backup=no",
+                                              "--redraw=no", "--sizes=" + std::to_string(plottedRecords) + ",16,4,4",
+                                              "--size", "160x120", script});
+    taken_by_probe(printed, e);
+    check_save(path, d, printed.find("result=saved") != std::string::npos, e, form,
+               "script: " + script + "\n" + printed);
 }
 
-void save_bathyra_a93(std::string_view d) { bathyra_save(d, "SURV1.a93", "a93", "TOPO", 0, 1); }
-void save_bathyra_b93(std::string_view d) { bathyra_save(d, "SURV1.b93", "b93", "TOPO", 14, 1); }
-void save_bathyra_a77(std::string_view d) { bathyra_save(d, "CRUISE1.a77", "a77", "TOPO", 0, 1); }
-void save_bathyra_m77t(std::string_view d) { bathyra_save(d, "CRUISE1.m77t", "m77t", "TOPO", 0, 1); }
-void save_bathyra_m88t(std::string_view d) { bathyra_save(d, "a1.m88t", "m88t", "TOTMAG", 0, 1); }
-void save_bathyra_xya(std::string_view d) { bathyra_save(d, "grid.xyz", "xya", "TOPO", 0, 1); }
-void save_bathyra_xyd(std::string_view d) { bathyra_save(d, "grid.xyd", "xyd", "TOPO", 24, 1); }
-void save_bathyra_xys(std::string_view d) { bathyra_save(d, "grid.xys", "xys", "TOPO", 12, 1); }
+void save_bathyra_a93(std::string_view d) { bathyra_save(d, "SURV1.a93", "a93", "TOPO", a93Form, 4, -4000, 37); }
+void save_bathyra_b93(std::string_view d) { bathyra_save(d, "SURV1.b93", "b93", "TOPO", b93Form, 3, -4000, 37); }
+void save_bathyra_a77(std::string_view d) { bathyra_save(d, "CRUISE1.a77", "a77", "TOPO", a77Form, 4, -4000, 37); }
+void save_bathyra_m77t(std::string_view d) { bathyra_save(d, "CRUISE1.m77t", "m77t", "TOPO", m77tForm, 4, -4000, 37); }
+void save_bathyra_m88t(std::string_view d) { bathyra_save(d, "a1.m88t", "m88t", "TOTMAG", m88tForm, 4, 20000, 160); }
+void save_bathyra_xya(std::string_view d) { bathyra_save(d, "grid.xyz", "xya", "TOPO", xyaForm, 3, -4000, 37); }
+void save_bathyra_xyd(std::string_view d) { bathyra_save(d, "grid.xyd", "xyd", "TOPO", xydForm, 3, -4000, 37); }
+void save_bathyra_xys(std::string_view d) { bathyra_save(d, "grid.xys", "xys", "TOPO", xysForm, 3, -4000, 37); }
 
-#ifdef MARVIK_FUZZ_WINDOWS
-// Trakora: the probe's trakora-edit runs the window's commands offscreen. Its
-// save writes a 0..360 file's longitudes folded, in lines nobody edited too.
-void trakora_save(std::string_view d, const char* name, const char* field, std::size_t lonColumn)
+// Trakora's boxes answered as a user keeping no backup would; every other
+// question gets its cancelling answer.
+class SavePrompts : public marvik::MessageOnlyPrompts {
+public:
+    marvik::MsgAnswer message(marvik::MsgKind, const std::string&, const std::string& text,
+                              marvik::MsgButtons buttons) override
+    {
+        if (text.find("Save Original File Data?") != std::string::npos) return marvik::MsgAnswer::No;
+        switch (buttons) {
+        case marvik::MsgButtons::OK:
+        case marvik::MsgButtons::OKCancel: return marvik::MsgAnswer::OK;
+        case marvik::MsgButtons::YesNo: return marvik::MsgAnswer::No;
+        default: return marvik::MsgAnswer::Cancel;
+        }
+    }
+};
+
+// Trakora without its window: the file opened and its parameter taken as
+// File > Open does, a record deleted and another's total field typed in the
+// record editor's engine (Delete Rec, Accept Changes), then "Save Changes
+// to File".
+void trakora_save(std::string_view d, const char* name, bool mag88, marvik::TdataType param, const char* field,
+                  const RecordForm& form)
 {
+    using namespace marvik::trakora;
     const std::string path = at(name);
     write_file(path, d);
-    const Edits e = edits_of(d);
-    const std::string script = "delete " + std::to_string(e.remove) + "; edit " + std::to_string(e.edit) + " " + field +
-                               " " + e.value + "; save";
-    const std::string printed = probe_output({"trakora-edit", path, "--keep-backup=no", "--size", "64x48", script});
-    check_save(path, d, 0, printed.find("records_out=") != std::string::npos ? printed + "result=saved" : printed,
-               same_or_lon_folded(lonColumn));
+    marvik::fuzz::ChosenEdits e = edits_of(d, marvik::fuzz::records_of(d, form).size(), 20000, 160);
+    SavePrompts prompts;
+    marvik::set_prompts(&prompts);
+    static auto* session = new TrakoraSession;
+    bool saved = false;
+    refused_or_read("Trakora's save", [&] {
+        if (!session->open_primary(path)) return;
+        session->take_parameter(false, true, {param, field});
+        TrakoraState& st = session->st;
+        const std::size_t count = st.primary.recs.size();
+        if (e.removed > count) e.removed = 0;
+        if (e.edited > count) e.edited = 0;
+        if (e.removed) {
+            EditorSession s = session_for_primary(st, static_cast<std::int32_t>(e.removed - 1));
+            editor_delete(st, s);
+        }
+        if (e.edited) {
+            EditorSession s = session_for_primary(st, static_cast<std::int32_t>(e.edited - 1));
+            EditorFields f = fill_components(s.current, mag88);
+            f.totField1 = number_text(e.typed);
+            std::string error;
+            if (!editor_accept(st, s, f, mag88, error)) e.edited = 0;
+        }
+        saved = session->save();
+    });
+    session->forget_file();
+    marvik::set_prompts(nullptr);
+    check_save(path, d, saved, e, form, "");
 }
 
-void save_trakora_m77t(std::string_view d) { trakora_save(d, "CRUISE1.m77t", "MAG_TOT", marvik::m77tLON); }
-void save_trakora_m88t(std::string_view d) { trakora_save(d, "a1.m88t", "MAG_TOTOBS", marvik::m88tLON); }
-#endif
+void save_trakora_m77t(std::string_view d)
+{
+    trakora_save(d, "CRUISE1.m77t", false, marvik::dtTOTMAG, "MAG_TOT", m77tTotForm);
+}
+void save_trakora_m88t(std::string_view d)
+{
+    trakora_save(d, "a1.m88t", true, marvik::dtTOTMAGOBS, "MAG_TOTOBS", m88tForm);
+}
 
 // ------------------------------------------------------------ the table
 
@@ -924,6 +959,8 @@ const Target targets[] = {
     {"save-bathyra-xya", save_bathyra_xya, true},
     {"save-bathyra-xyd", save_bathyra_xyd, true},
     {"save-bathyra-xys", save_bathyra_xys, true},
+    {"save-trakora-m77t", save_trakora_m77t, true},
+    {"save-trakora-m88t", save_trakora_m88t, true},
     {"hyd93-text", hyd93_text, true},
     {"hyd93-binary", hyd93_binary, true},
     {"mgd77", mgd77, true},
@@ -942,8 +979,6 @@ const Target targets[] = {
     {"inventory", inventory, true},
 #ifdef MARVIK_FUZZ_WINDOWS
     {"rtf-tip", rtf_tip},
-    {"save-trakora-m77t", save_trakora_m77t, true},
-    {"save-trakora-m88t", save_trakora_m88t, true},
 #endif
 };
 
@@ -993,7 +1028,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     std::cout.rdbuf(nullptr);
     std::error_code ec;
     marvik::set_running_program_file(fs::canonical("/proc/self/exe", ec).string());
-    // The plots, the tip window's document and the windows: offscreen.
+    // The plots and the tip window's document: offscreen.
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 #ifdef MARVIK_FUZZ_WINDOWS
     // The tip window's document needs a GUI application.
@@ -1003,8 +1038,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // Kept to the end of the process: destroyed among the exit handlers it
     // would outlive parts of Qt it needs.
     if (name == "rtf-tip") new QGuiApplication(qtArgc, qtArgv);
-    // Trakora's window, offscreen.
-    if (name.rfind("save-trakora-", 0) == 0) new QApplication(qtArgc, qtArgv);
 #endif
     return 0;
 }

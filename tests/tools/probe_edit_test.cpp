@@ -247,6 +247,34 @@ TEST(ProbeEdit, EditPartTypesOverOnePartOfTheBox)
     EXPECT_NE(r.err.find("The box has 6 parts, not part 7"), std::string::npos) << r.err;
 }
 
+// A run of many files plots each once and keeps short lists: the edits,
+// their labels and the saved file are those of a run that redraws after
+// every line with the program's own list sizes.
+TEST(ProbeEdit, WithoutRedrawsOrLongListsTheSameEditsAreSaved)
+{
+    TempDir dir;
+    const std::string text = a93_line("S1", 45000000, -70000000, 1234) + a93_line("S1", 45100000, -69900000, 1240) +
+                             a93_line("S1", 45200000, -69800000, 1250) + a93_line("S1", 45300000, -69700000, 1260);
+    const std::string script = "delete 2; edit-part 3 4 -100; save";
+    const std::string redrawn = dir.write("a.a93", text), once = dir.write("b.a93", text);
+    const ProbeResult a = run_probe({"edit", redrawn, "--format", "A93", "--keep-backup=no", script});
+    const ProbeResult b = run_probe(
+        {"edit", once, "--format", "A93", "--keep-backup=no", "--redraw=no", "--sizes=100,16,4,4", script});
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_EQ(b.values("label"), a.values("label"));
+    EXPECT_EQ(b.value("result"), "saved");
+    EXPECT_EQ(dir.read("b.a93"), dir.read("a.a93"));
+    EXPECT_EQ(dir.read("b.a93"), a93_line("S1", 45000000, -70000000, 1234) + a93_line("S1", 45200000, -69800000, 1000) +
+                                     a93_line("S1", 45300000, -69700000, 1260));
+
+    for (const char* sizes : {"--sizes=100,16,4", "--sizes=100,0,4,4", "--sizes=a,b,c,d"}) {
+        const ProbeResult r = run_probe({"edit", once, "--format", "A93", sizes, "save"});
+        EXPECT_EQ(r.status, 1) << sizes;
+        EXPECT_NE(r.err.find("--sizes takes four numbers of records"), std::string::npos) << r.err;
+    }
+}
+
 TEST(ProbeEdit, MgdValueRemovedAndInterpolation)
 {
     TempDir dir;

@@ -4,13 +4,17 @@
 //
 //   edit FILE --format F [--param CODE] [--qc=SWITCH,...] [--carter=yes|no|cancel]
 //        [--keep-backup=yes|no] [--as-read=yes|no] [--save-as=PATH] [--software-dir=DIR]
-//        [--view T,B,L,R[,360]] [--size WxH] [--carto DIR] SCRIPT
+//        [--view T,B,L,R[,360]] [--size WxH] [--carto DIR] [--redraw=yes|no]
+//        [--sizes=PLOTTED,EDITED,ADDED,MARKERS] SCRIPT
 //
 // SCRIPT is a file of lines, or the lines themselves separated by ";".
 // Each line is one command; see the table `scriptCommands` below. The file
 // is plotted headless over the view (default: the data's extent) and plotted
-// again after every line that changes the edits, as a user refreshing the
-// map would. Positions are micro-degrees; N names a plotted record by its
+// again after every line that changes the edits and after a save, as a user
+// refreshing the map would; --redraw=no plots it only when it opens (the
+// edits and the save alone, for runs of many files). --sizes sets how many
+// records a plot keeps, the edit log, the added records and the markers
+// hold, as Program Preferences does. Positions are micro-degrees; N names a plotted record by its
 // record number (negative for an added record as the plot numbers it).
 // "edit-part N K TEXT" types TEXT over only the K-th "|"-part of record N's
 // box and prints the box as first shown (box=); "edit-parts N K=TEXT ..."
@@ -92,6 +96,9 @@ struct EditOptions {
     std::string saveAs;
     std::string softwareDir;
     std::string view, size = "800x600", cartoDir;
+    bool redraw = true;
+    // --sizes: plotted, edited, added, markers; empty: the program's own.
+    std::vector<std::int32_t> sizes;
 };
 
 std::string flat(std::string text)
@@ -230,6 +237,12 @@ struct Session {
         return ok;
     }
 
+    // The plot again after an edit or a save, unless --redraw=no.
+    void replot()
+    {
+        if (opt.redraw) plot();
+    }
+
     // The pixel of a position in micro-degrees.
     std::pair<int, int> pixel(std::int32_t lat, std::int32_t lon) const
     {
@@ -293,7 +306,7 @@ void edit_line(Session& s, const std::vector<std::string>& w, const std::string&
     // A refused edit is given up, as the user cancelling the box.
     if (!s.editor.save_record_changes()) return s.editor.hide_labels();
     s.print_label(index);
-    s.plot();
+    s.replot();
 }
 
 // edit-part N K TEXT: the box of record N as the window opens it,
@@ -328,7 +341,7 @@ void edit_parts(Session& s, std::int32_t numread, const std::vector<std::pair<st
     s.editor.edit_text_changed(typed);
     if (!s.editor.save_record_changes()) return s.editor.hide_labels();
     s.print_label(index);
-    s.plot();
+    s.replot();
 }
 
 void edit_part_line(Session& s, const std::vector<std::string>& w, const std::string& line)
@@ -357,7 +370,7 @@ void delete_line(Session& s, const std::vector<std::string>& w, const std::strin
     s.editor.delete_command();
     if (s.st.editLog.count() == before) return;
     s.print_label(index);
-    s.plot();
+    s.replot();
 }
 
 void remove_value_line(Session& s, const std::vector<std::string>& w, const std::string& line)
@@ -370,7 +383,7 @@ void remove_value_line(Session& s, const std::vector<std::string>& w, const std:
     if (!s.st.edit.editBoxVisible) return;
     if (!s.editor.save_record_changes()) return s.editor.hide_labels();
     s.print_label(index);
-    s.plot();
+    s.replot();
 }
 
 void add_line(Session& s, const std::vector<std::string>&, const std::string& line)
@@ -399,7 +412,7 @@ void undo_line(Session& s, const std::vector<std::string>& w, const std::string&
     const std::int32_t index = s.select(int_arg(w, 1, line), line);
     if (!s.editor.undo_command()) return;
     s.print_label(index);
-    s.plot();
+    s.replot();
 }
 
 void interpolate_line(Session& s, const std::vector<std::string>& w, const std::string& line)
@@ -447,7 +460,7 @@ void delete_marked_line(Session& s, const std::vector<std::string>& w, const std
             return static_cast<int>(choice);
         });
     out("marked_logged", s.st.editLog.count() - before);
-    if (r.redraw) s.plot();
+    if (r.redraw) s.replot();
 }
 
 void save_line(Session& s, const std::vector<std::string>&, const std::string&)
@@ -462,7 +475,7 @@ void save_line(Session& s, const std::vector<std::string>&, const std::string&)
         out("result", "saved");
         s.status = 0;
         // The window redraws the corrected file, numbered anew.
-        s.plot();
+        s.replot();
     } else if (r == bathyra::SaveResult::Cancelled) {
         out("result", "cancelled");
         s.status = 2;
@@ -506,13 +519,13 @@ void polygon_line(Session& s, const std::vector<std::string>& w, const std::stri
 
 void delete_in_polygons_line(Session& s, const std::vector<std::string>&, const std::string&)
 {
-    if (bathyra::delete_in_polygons(s.st)) s.plot();
+    if (bathyra::delete_in_polygons(s.st)) s.replot();
     out("poly_count", bathyra::polygon_count(s.st));
 }
 
 void undelete_polygons_line(Session& s, const std::vector<std::string>&, const std::string&)
 {
-    if (bathyra::undelete_polygons(s.st)) s.plot();
+    if (bathyra::undelete_polygons(s.st)) s.replot();
     out("poly_count", bathyra::polygon_count(s.st));
 }
 
@@ -635,7 +648,8 @@ std::string entry_line(std::int32_t i, const TplottedRecord& e)
 
 const std::string editUsage =
     "edit FILE --format F [--param CODE] [--qc=LIST] [--carter=yes|no|cancel] [--keep-backup=yes|no] "
-    "[--as-read=yes|no] [--save-as=PATH] [--software-dir=DIR] [--view T,B,L,R[,360]] [--size WxH] [--carto DIR] SCRIPT";
+    "[--as-read=yes|no] [--save-as=PATH] [--software-dir=DIR] [--view T,B,L,R[,360]] [--size WxH] [--carto DIR] "
+    "[--redraw=yes|no] [--sizes=P,E,A,M] SCRIPT";
 
 // --qc=LIST: the quality-control switches the opening read has on.
 void set_qc_switches(bathyra::BathyraState& st, const std::string& given)
@@ -658,6 +672,26 @@ void set_qc_switches(bathyra::BathyraState& st, const std::string& given)
         if (it == sw.end()) throw ProbeRefused("Unknown quality-control switch: " + k);
         *it->second = true;
     }
+}
+
+// --sizes=PLOTTED,EDITED,ADDED,MARKERS: four numbers of at least 1.
+std::vector<std::int32_t> parse_sizes(const std::string& given)
+{
+    std::vector<std::int32_t> sizes;
+    for (std::size_t p = 0, c;; p = c + 1) {
+        c = given.find(',', p);
+        std::int32_t n = 0;
+        if (!parse_int(given.substr(p, c == std::string::npos ? c : c - p), n) || n < 1) {
+            sizes.clear();
+            break;
+        }
+        sizes.push_back(n);
+        if (c == std::string::npos) break;
+    }
+    if (sizes.size() != 4)
+        throw ProbeRefused("--sizes takes four numbers of records (plotted, edited, added, markers), not '" + given +
+                           "'");
+    return sizes;
 }
 
 struct EditRequest {
@@ -692,6 +726,10 @@ EditRequest parse_edit_args(const Args& args, Session& s)
             s.opt.softwareDir = value("--software-dir=");
         else if (a.rfind("--qc=", 0) == 0)
             set_qc_switches(s.st, value("--qc="));
+        else if (a == "--redraw=yes" || a == "--redraw=no")
+            s.opt.redraw = a == "--redraw=yes";
+        else if (a.rfind("--sizes=", 0) == 0)
+            s.opt.sizes = parse_sizes(value("--sizes="));
         else if (a.rfind("--", 0) == 0)
             throw ProbeRefused("Unknown option " + a + "\nusage: " + editUsage);
         else if (r.file.empty())
@@ -792,6 +830,12 @@ int run_edit(const Args& args)
     ProbePrompts prompts(s.opt);
     s.st.data.fileName = s.st.inputFileName = r.file;
     s.st.data.format = dataFormat;
+    if (!s.opt.sizes.empty()) {
+        s.st.plotted.set_capacity(s.opt.sizes[0]);
+        s.st.editLog.capacity = s.opt.sizes[1];
+        s.st.newRecs.capacity = s.opt.sizes[2];
+        s.st.markers.capacity = s.opt.sizes[3];
+    }
     s.st.size_arrays();
     if (dataFormat != dfOTHER && dataFormat != dfSHPT_POINT) open_and_plot(s, r.file, param);
     out("records_logged", s.st.editLog.count());
