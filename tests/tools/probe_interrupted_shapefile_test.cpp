@@ -265,10 +265,13 @@ TEST(ProbeInterruptedShapefile, AKillAtAnyStepOfItsCommitLeavesTheNextRunNoMixed
             std::set<std::string> held;
             for (const auto& [name, bytes] : files_in(dir.file("out"), true)) held.insert(bytes);
             const auto killedFiles = files_in(dir.file("out"));
-            for (const std::string& s : stems)
-                if (set_files(killedFiles, s) != set_files(newFiles, s))
-                    for (const auto& [name, bytes] : set_files(wasFiles, s))
+            for (const std::string& s : stems) {
+                if (set_files(killedFiles, s) != set_files(newFiles, s)) {
+                    for (const auto& [name, bytes] : set_files(wasFiles, s)) {
                         EXPECT_TRUE(held.count(bytes)) << "the old " << name << " is lost";
+                    }
+                }
+            }
 
             if (next < 0) {
                 const ProbeResult again = run_probe(w.args(1, dir.file("out")));
