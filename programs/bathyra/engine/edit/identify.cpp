@@ -5,6 +5,7 @@
 #include "foundation/strings.h"
 #include "formats/hyd93/hyd93.h"
 #include "formats/shape_reader.h"
+#include "programs/bathyra/engine/read/record_decoder.h"
 #include "programs/bathyra/engine/read/shape_input.h"
 
 #include <algorithm>
@@ -42,15 +43,6 @@ bool is_point_shape_type(TdataFormat f)
 }
 bool is_line_shape_type(TdataFormat f) { return f == dfSHPT_ARC || f == dfSHPT_ARCZ || f == dfSHPT_ARCM; }
 bool is_z_shape_type(TdataFormat f) { return f >= dfSHPT_POINTZ && f <= dfSHPT_MULTIPOINTZ; }
-
-std::vector<std::string> split_bars(const std::string& s)
-{
-    std::vector<std::string> out;
-    std::size_t p = 0;
-    for (std::size_t c; (c = s.find('|', p)) != std::string::npos; p = c + 1) out.push_back(trim(s.substr(p, c - p)));
-    out.push_back(trim(s.substr(p)));
-    return out;
-}
 
 std::string field_or_empty(const std::vector<std::string>& f, std::size_t i)
 {
@@ -243,7 +235,7 @@ std::string value_text(const TplottedRecord& r, const LabelFacts& k)
     if (is_point_shape_type(k.f) || is_line_shape_type(k.f)) {
         text += " " + format_general(k.v) + " " + k.u;
     } else if (k.param == dtLINEID_PTID) {
-        const auto fields = split_bars(r.ident_str);
+        const auto fields = ident_parts(r.ident_str);
         text += " " + rounded(k.v) + " " + k.u;
         text += br + std::string("Line-Id: ") + field_or_empty(fields, 0);
         text += br + std::string("Shot-Pt: ") + field_or_empty(fields, 1);
@@ -253,7 +245,7 @@ std::string value_text(const TplottedRecord& r, const LabelFacts& k)
         text += " " + r.ident_str;
     } else if (k.f == dfM88T) {
         static const char* names[] = {"Line-Id: ", "Fiducial: ", "Date: ", "Time: ", "Altitude: "};
-        const auto fields = split_bars(r.ident_str);
+        const auto fields = ident_parts(r.ident_str);
         text += " " + rounded(k.v) + " " + k.u;
         for (std::size_t i = 0; i < 5 && i < fields.size(); ++i)
             if (!fields[i].empty()) text += br + std::string(names[i]) + fields[i];

@@ -479,4 +479,14 @@ void record_texts(const DecodedRecord& f, TdataType dataType, std::string& out)
         out.assign(f.date).append(" | ").append(f.time);
 }
 
+std::vector<std::string> ident_parts(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::size_t p = 0;
+    for (std::size_t c; (c = text.find('|', p)) != std::string::npos; p = c + 1)
+        out.push_back(trim(text.substr(p, c - p)));
+    out.push_back(trim(text.substr(p)));
+    return out;
+}
+
 }  // namespace marvik::bathyra

@@ -126,5 +126,10 @@ private:
 // time joined by "|" for line and point ids, else date and time joined by " | ".
 std::string record_texts(const DecodedRecord& f, TdataType dataType);
 void record_texts(const DecodedRecord& f, TdataType dataType, std::string& out);  // in place
+// The parts of an identification text as record_texts joins them, or as the
+// user types them in the record editor: split at each "|" and trimmed, so
+// line id, point id, date and time (and MAG88T's altitude) in that order;
+// one part for a text without a bar.
+std::vector<std::string> ident_parts(const std::string& text);
 
 }  // namespace marvik::bathyra

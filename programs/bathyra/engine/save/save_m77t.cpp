@@ -10,6 +10,7 @@
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 #include "foundation/textio.h"
+#include "programs/bathyra/engine/read/record_decoder.h"
 #include "programs/bathyra/engine/save/save_writers.h"
 
 #include <vector>
@@ -332,12 +333,9 @@ private:
     void set_value(std::vector<std::string>& r, const ValueColumn& vc, const TplottedRecord& e)
     {
         if (vc.seismic) {
-            std::size_t bar = e.ident_str.find('|');
-            r[static_cast<std::size_t>(vc.column)] = trim(e.ident_str.substr(0, bar));
-            if (vc.pointToo) {
-                std::string rest = bar == std::string::npos ? std::string() : e.ident_str.substr(bar + 1);
-                r[m77tPOINTID] = trim(rest.substr(0, rest.find('|')));
-            }
+            const std::vector<std::string> parts = ident_parts(e.ident_str);
+            r[static_cast<std::size_t>(vc.column)] = parts[0];
+            if (vc.pointToo) r[m77tPOINTID] = parts.size() > 1 ? parts[1] : std::string();
             return;
         }
         std::string& text = r[static_cast<std::size_t>(vc.column)];

@@ -8,6 +8,7 @@
 #include "formats/mgd77/mgd77.h"
 #include "formats/mgd77/mgd77_file.h"
 #include "formats/mgd77/mgd77_header.h"
+#include "programs/bathyra/engine/read/record_decoder.h"
 #include "programs/bathyra/engine/save/save_writers.h"
 
 #include <cmath>
@@ -49,13 +50,12 @@ bool field_of(TdataType t, FieldEdit& fe)
     return true;
 }
 
+// The seismic line and shot-point ids of an identification text.
 void split_seismic(const std::string& s, std::string& line, std::string& shot)
 {
-    std::size_t bar = s.find('|');
-    line = trim(s.substr(0, bar));
-    shot = bar == std::string::npos ? std::string() : trim(s.substr(bar + 1));
-    std::size_t bar2 = shot.find('|');
-    if (bar2 != std::string::npos) shot = trim(shot.substr(0, bar2));
+    const std::vector<std::string> parts = ident_parts(s);
+    line = parts[0];
+    shot = parts.size() > 1 ? parts[1] : std::string();
 }
 
 class Mgd77Format : public RecordFormat {
