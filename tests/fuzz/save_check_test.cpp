@@ -155,15 +155,22 @@ TEST(SaveCheck, ComparesBinaryRecords)
                               xyd_record(1500, 41.52, 13) + "\x01\x02";
     const std::vector<std::string> read = records_of(input, xyd);
     ASSERT_EQ(read.size(), 3u);
-    // The saves fold a longitude by one turn, whatever it is.
+    // The saves fold a longitude by one turn, whatever it is, or into
+    // -180..180; not the wrong way, nor by turns that leave it outside.
     EXPECT_EQ(save_difference(read, records_of(xyd_record(-179, 41.51, 12) + xyd_record(1140, 41.52, 13), xyd),
                               {1, 0, 0}, xyd),
+              "");
+    EXPECT_EQ(save_difference(read, records_of(xyd_record(-179, 41.51, 12) + xyd_record(60, 41.52, 13), xyd), {1, 0, 0},
+                              xyd),
               "");
     EXPECT_NE(save_difference(read, records_of(xyd_record(-179, 41.51, 12) + xyd_record(780, 41.52, 13), xyd),
                               {1, 0, 0}, xyd),
               "");
-    EXPECT_NE(save_difference(read, records_of(xyd_record(181, 41.51, 12) + xyd_record(60, 41.52, 13), xyd), {1, 0, 0},
-                              xyd),
+    EXPECT_NE(save_difference(read, records_of(xyd_record(-179, 41.51, 12) + xyd_record(2220, 41.52, 13), xyd),
+                              {1, 0, 0}, xyd),
+              "");
+    EXPECT_NE(save_difference(read, records_of(xyd_record(179, 41.51, 12) + xyd_record(1140, 41.52, 13), xyd),
+                              {1, 0, 0}, xyd),
               "");
     EXPECT_EQ(save_difference(read, records_of(xyd_record(-179, 41.51, -7) + xyd_record(1140, 41.52, 13), xyd),
                               {1, 2, 7}, xyd),
