@@ -51,7 +51,7 @@
 #include "programs/bathyra/engine/edit/polygons.h"
 #include "programs/bathyra/engine/plot/profiles.h"
 #include "programs/bathyra/engine/edit/record_editor.h"
-#include "programs/bathyra/engine/plot/redraw.h"
+#include "programs/bathyra/engine/edit/redraw.h"
 #include "programs/bathyra/engine/save/save_changes.h"
 
 #include <functional>

@@ -21,7 +21,7 @@
 #include "mapwindow/core/view/map_drawing.h"
 #include "programs/bathyra/engine/read/data_read.h"
 #include "programs/bathyra/engine/read/grid_input.h"
-#include "programs/bathyra/engine/plot/redraw.h"
+#include "programs/bathyra/engine/edit/redraw.h"
 #include "programs/bathyra/engine/read/shape_input.h"
 
 #include <QImage>

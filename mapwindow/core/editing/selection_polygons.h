@@ -102,6 +102,21 @@ public:
     void apply(bool remove) { apply_to(nullptr, remove); }
     // Every polygon gone without touching a record (the records went).
     void forget();
+    // The same, with polygon entry `next` (a file opened or closed).
+    void forget(PolygonEntry next)
+    {
+        forget();
+        entry = next;
+    }
+    // Polygon entry ended by another command (profiles, move-plot): a
+    // polygon being drawn is dropped and entry goes idle; without a file
+    // entry stays as it is.
+    void leave_entry()
+    {
+        if (entry == PolygonEntry::noFile) return;
+        if (entry == PolygonEntry::drawing) drop_open();
+        entry = PolygonEntry::idle;
+    }
     // Record `i` came back by other means: no polygon holds it any more.
     void release(std::size_t i) { deletedBy_.erase(i); }
 

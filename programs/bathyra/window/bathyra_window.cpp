@@ -17,7 +17,7 @@
 #include "programs/bathyra/engine/read/data_read.h"
 #include "programs/bathyra/engine/read/file_rules.h"
 #include "programs/bathyra/engine/read/open_data.h"
-#include "programs/bathyra/engine/edit/format_kinds.h"
+#include "programs/bathyra/engine/read/format_kinds.h"
 #include "programs/bathyra/engine/edit/polygons.h"
 #include "programs/bathyra/engine/save/save_changes.h"
 
@@ -578,7 +578,7 @@ bool BathyraWindow::close_data()
 {
     if (selectionWidgets_->polygon_mode()) {
         MapWindow::enable_view_items();
-        leave_polygon_mode(st_);
+        st_.polygons.leave_entry();
         selectionWidgets_->sync();
     }
     if (st_.edit.menu.saveChanges && !ask_unsaved_changes()) return false;

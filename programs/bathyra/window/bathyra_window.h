@@ -22,7 +22,7 @@
 #include "programs/bathyra/engine/bathyra_state.h"
 #include "programs/bathyra/window/map_edit_widgets.h"
 #include "programs/bathyra/window/map_selection_widgets.h"
-#include "programs/bathyra/engine/plot/redraw.h"
+#include "programs/bathyra/engine/edit/redraw.h"
 
 #include <array>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "foundation/prompts.h"
 #include "mapwindow/tools/chart_loader.h"
 #include "mapwindow/view/map_window.h"
-#include "programs/bathyra/engine/edit/format_kinds.h"
+#include "programs/bathyra/engine/read/format_kinds.h"
 #include "programs/bathyra/window/map_edit_widgets.h"
 #include "programs/bathyra/engine/edit/polygons.h"
 #include "programs/bathyra/engine/plot/profiles.h"
@@ -76,7 +76,7 @@ MapSelectionWidgets::MapSelectionWidgets(MapWindow& window, BathyraState& state,
 
     // Moving the plot ends polygon mode.
     auto movePlot = [this] {
-        leave_polygon_mode(st_);
+        st_.polygons.leave_entry();
         sbuttonPolyDefine->setChecked(false);
         sbuttonPolyDefine->setToolTip(activateHint);
         sync();

@@ -6,7 +6,7 @@
 
 #include "mapwindow/core/view/map_state.h"
 #include "programs/bathyra/engine/bathyra_state.h"
-#include "programs/bathyra/engine/edit/format_kinds.h"
+#include "programs/bathyra/engine/read/format_kinds.h"
 
 #include <cstdint>
 #include <string>

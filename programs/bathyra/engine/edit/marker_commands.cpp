@@ -4,7 +4,7 @@
 #include "formats/hyd93/hyd93.h"
 #include "mapwindow/core/view/pointers.h"
 #include "mapwindow/core/editing/edit_log_index.h"
-#include "programs/bathyra/engine/edit/format_kinds.h"
+#include "programs/bathyra/engine/edit/editing_refusal.h"
 
 namespace marvik::bathyra {
 

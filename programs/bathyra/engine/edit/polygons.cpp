@@ -1,13 +1,13 @@
 #include "programs/bathyra/engine/edit/polygons.h"
 
 #include "formats/coast/coast_text_writer.h"
+#include "foundation/file_swap.h"
 #include "foundation/geometry.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/system.h"
 #include "mapwindow/core/view/pointers.h"
-#include "programs/bathyra/engine/edit/format_kinds.h"
-#include "programs/bathyra/engine/save/save_files.h"
+#include "programs/bathyra/engine/edit/editing_refusal.h"
 
 #include <cstdlib>
 
@@ -104,12 +104,6 @@ std::vector<std::vector<TlatlonPoint>> stored_polygons(const BathyraState& st)
 
 std::int32_t polygon_count(const BathyraState& st) { return signed_count(st.polygons); }
 
-void reset_polygons(BathyraState& st, PolygonEntry entry)
-{
-    st.polygons.forget();
-    st.polygons.entry = entry;
-}
-
 bool edits_to_save(const BathyraState& st) { return st.editLog.live() + st.newRecs.live() > 0; }
 
 PolygonMenu polygon_menu(const BathyraState& st)
@@ -146,13 +140,6 @@ bool polygon_blocks_refresh(const BathyraState& st)
     if (st.polygons.entry != PolygonEntry::drawing) return false;
     info_box("Please complete current Polygon (or Undo it)!");
     return true;
-}
-
-void leave_polygon_mode(BathyraState& st)
-{
-    if (st.polygons.entry == PolygonEntry::noFile) return;
-    if (st.polygons.entry == PolygonEntry::drawing) st.polygons.drop_open();
-    st.polygons.entry = PolygonEntry::idle;
 }
 
 VertexResult polygon_vertex(BathyraState& st, int x, int y, std::int32_t lat, std::int32_t lon, bool zero360,
@@ -219,7 +206,7 @@ void undo_last_polygon(BathyraState& st)
 void clear_all_polygons(BathyraState& st)
 {
     // Without a file polygon entry stays off.
-    reset_polygons(st, st.polygons.entry == PolygonEntry::noFile ? PolygonEntry::noFile : PolygonEntry::idle);
+    st.polygons.forget(st.polygons.entry == PolygonEntry::noFile ? PolygonEntry::noFile : PolygonEntry::idle);
 }
 
 bool delete_in_polygons(BathyraState& st)

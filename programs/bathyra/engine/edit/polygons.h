@@ -25,10 +25,6 @@ std::vector<std::vector<TlatlonPoint>> stored_polygons(const BathyraState& state
 // delete mode (pending until the save).
 std::int32_t polygon_count(const BathyraState& state);
 
-// No polygons at all (a data file opened or closed, reference data opened,
-// Clear All): the store empty, polygon entry as the caller leaves it.
-void reset_polygons(BathyraState& state, PolygonEntry entry);
-
 // Edits, deletions or added records waiting for "Save Changes to File".
 bool edits_to_save(const BathyraState& state);
 
@@ -54,10 +50,6 @@ bool polygon_mode_off(BathyraState& state);
 // "Refresh Plot" waits while a polygon is being drawn: true after telling
 // the user "Please complete current Polygon (or Undo it)!".
 bool polygon_blocks_refresh(const BathyraState& state);
-
-// Polygon mode ended by another command (profiles, move-plot): a polygon
-// being drawn is dropped and entry goes idle.
-void leave_polygon_mode(BathyraState& state);
 
 enum class VertexResult {
     NotPolygonClick,  // polygon mode is not taking vertices: a plain click

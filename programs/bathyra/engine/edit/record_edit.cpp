@@ -1,4 +1,5 @@
 #include "programs/bathyra/engine/edit/record_edit.h"
+#include "programs/bathyra/engine/edit/editing_refusal.h"
 
 #include "foundation/geometry.h"
 #include "foundation/numtext.h"

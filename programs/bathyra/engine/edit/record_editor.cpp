@@ -1,4 +1,5 @@
 #include "programs/bathyra/engine/edit/record_editor.h"
+#include "programs/bathyra/engine/edit/editing_refusal.h"
 
 #include "foundation/prompts.h"
 #include "programs/bathyra/engine/edit/identify.h"

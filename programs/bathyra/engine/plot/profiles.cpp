@@ -2,9 +2,8 @@
 
 #include "foundation/geometry.h"
 #include "foundation/prompts.h"
-#include "programs/bathyra/engine/edit/format_kinds.h"
+#include "programs/bathyra/engine/read/format_kinds.h"
 #include "programs/bathyra/engine/read/grid_input.h"
-#include "programs/bathyra/engine/edit/polygons.h"
 
 #include <cstdlib>
 
@@ -204,7 +203,7 @@ bool profile_start(BathyraState& st, const ProfileData& profiles, std::string& s
         warning_box("Sorry, Only 9 Track Profiles allowed. Close Profile Window for more Profiles.");
         return false;
     }
-    leave_polygon_mode(st);
+    st.polygons.leave_entry();
     st.profile.begin();
     status = is_data_grid(st.data.format) ? "Click on Start Cell of Grid Row or Column Profile" : startPrompt;
     return true;

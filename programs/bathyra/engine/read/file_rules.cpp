@@ -4,7 +4,6 @@
 #include "foundation/strings.h"
 #include "foundation/system.h"
 #include "programs/bathyra/engine/read/grid_input.h"
-#include "programs/bathyra/engine/edit/polygons.h"
 
 #include <filesystem>
 #include <initializer_list>
@@ -125,7 +124,7 @@ namespace {
 // polygon entry `entry`.
 void forget_polygons_and_markers(BathyraState& st, PolygonEntry entry)
 {
-    reset_polygons(st, entry);
+    st.polygons.forget(entry);
     st.markers.clear();
     st.markerDisplay.reset();
 }

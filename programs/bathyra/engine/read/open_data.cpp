@@ -7,7 +7,6 @@
 #include "formats/layout_options.h"
 #include "formats/recognise.h"
 #include "formats/xyz/xyz.h"
-#include "programs/bathyra/engine/edit/polygons.h"
 #include "programs/bathyra/engine/read/data_read.h"
 #include "programs/bathyra/engine/read/file_rules.h"
 
@@ -292,7 +291,7 @@ ReferenceOpenStart start_reference_open(BathyraState& st, const std::string& pat
     st.inputFileName = path;
     st.ref.type = dtNONE;
     st.ref.units = duNONE;
-    reset_polygons(st, PolygonEntry::noFile);
+    st.polygons.forget(PolygonEntry::noFile);
     return start;
 }
 

@@ -7,7 +7,7 @@
 #include "formats/grids/grid_header.h"
 #include "formats/grids/grid_rows.h"
 #include "formats/hyd93/hyd93.h"
-#include "programs/bathyra/engine/edit/format_kinds.h"
+#include "programs/bathyra/engine/edit/editing_refusal.h"
 #include "programs/bathyra/engine/edit/polygons.h"
 #include "programs/bathyra/engine/save/save_writers.h"
 

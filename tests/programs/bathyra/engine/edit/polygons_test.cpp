@@ -320,7 +320,7 @@ TEST(Polygons, ARedrawWhileDrawingDropsTheDraftAndEntryStartsAfresh)
     // Another command ending polygon mode while drawing drops the draft too.
     polygon_vertex(s, 0, 0, 0, 0, false, nullptr);
     enter(s, {{40700000, -69700000}});
-    leave_polygon_mode(s);
+    s.polygons.leave_entry();
     EXPECT_EQ(s.polygons.entry, PolygonEntry::idle);
     polygon_mode_on(s);
     enter(s, tri(40500000, -69500000));

@@ -1,4 +1,4 @@
-#include "programs/bathyra/engine/plot/redraw.h"
+#include "programs/bathyra/engine/edit/redraw.h"
 
 #include "foundation/prompts.h"
 #include "foundation/system.h"

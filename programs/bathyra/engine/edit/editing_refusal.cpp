@@ -1,10 +1,6 @@
-#include "programs/bathyra/engine/edit/format_kinds.h"
+#include "programs/bathyra/engine/edit/editing_refusal.h"
 
 namespace marvik::bathyra {
-
-bool is_shape_format(TdataFormat f) { return f >= dfSHPT_POINT && f <= dfSHPT_MULTIPOINTM; }
-
-bool is_data_grid(TdataFormat f) { return f >= dfBINARYGRID && f <= dfARCASCIIGRID; }
 
 std::string editing_refusal(TdataFormat f)
 {

@@ -5,6 +5,8 @@
 // Plain C++ over RedrawHost, which the main window implements (and tests
 // implement with a recording canvas). Nothing of the previous picture is
 // kept: every redraw reads the files again.
+// The redraw first settles the edits waiting for an answer, so it stands
+// above plotting and editing alike.
 #pragma once
 
 #include "mapwindow/core/view/canvas.h"

@@ -1,5 +1,5 @@
 #include "formats/hyd93/hyd93.h"
-#include "programs/bathyra/engine/plot/redraw.h"
+#include "programs/bathyra/engine/edit/redraw.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Checks that no #include runs back up a layer: the foundation includes no
+# codec, map or program; the codecs no map or program; the map core no
+# program; an engine no window; and inside the sounding plotter's engine
+# the folders stand in the order read, plot, edit, save (each may include
+# its own folder and those before it; the state at the engine's top holds
+# the state types of every folder). Prints each include that breaks a rule;
+# exit status 1 when there is one.
+#   check_layers.sh [SOURCE_DIR]
+set -uo pipefail
+root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
+cd "$root" || exit 2
+broken=0
+
+# refuse FOLDER PATTERN WHY: every include in FOLDER matching PATTERN.
+refuse() {
+  local hits
+  hits=$(grep -rnE --include='*.h' --include='*.cpp' "^#include \"($2)" "$1" 2>/dev/null)
+  if [ -n "$hits" ]; then
+    printf '%s\n' "$hits" | sed "s|\$|   <- $3|"
+    broken=1
+  fi
+}
+
+refuse foundation 'formats/|mapwindow/|programs/|tools/' "the foundation includes nothing above it"
+refuse formats 'mapwindow/|programs/|tools/' "a codec includes no map or program"
+refuse mapwindow/core 'programs/|tools/' "the map core includes no program"
+for engine in programs/*/engine; do
+  refuse "$engine" 'programs/[a-z]+/window/|tools/' "an engine includes no window"
+done
+
+order=(read plot edit save)
+for i in "${!order[@]}"; do
+  above=$(IFS='|'; echo "${order[*]:$((i + 1))}")
+  [ -n "$above" ] || continue
+  refuse "programs/bathyra/engine/${order[$i]}" "programs/bathyra/engine/($above)/" \
+    "${order[$i]}/ stands below ${above//|/, }"
+done
+
+[ $broken -eq 0 ] || { echo "check_layers: includes run back up a layer (see above)"; exit 1; }
+echo "check_layers: every include runs down"
