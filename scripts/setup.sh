@@ -7,6 +7,9 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkgconf make
+  # The linker the build uses where it is there (CMakeLists.txt): quicker
+  # than the system's.
+  mold
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   libshp-dev
