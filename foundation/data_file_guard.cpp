@@ -1,5 +1,6 @@
 #include "foundation/data_file_guard.h"
 
+#include "foundation/file_test_seam.h"
 #include "foundation/records.h"
 #include "foundation/staged_files.h"
 #include "foundation/strings.h"
@@ -211,22 +212,6 @@ bool add_checksum(int fd, const std::string& path, FileFingerprint& f, CopyOfRea
     f.checksum = sum.value();
     struct stat after {};
     return ::fstat(fd, &after) == 0 && same_status(f, from_status(after)) && at == f.size;
-}
-
-// For tests of two saves at once. With MARVIK_SAVE_HOLD naming a file, a save
-// that holds the lock and has made its last check says so by creating that
-// name + ".held" and waits, at most a minute, while the named file exists:
-// the test starts a second save of the same file meanwhile.
-void hold_for_tests()
-{
-    const char* hold = std::getenv("MARVIK_SAVE_HOLD");
-    if (!hold || !*hold) return;
-    const std::string held = std::string(hold) + ".held";
-    const int fd = ::open(held.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd >= 0) ::close(fd);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (::access(hold, F_OK) == 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 // The advisory lock of a save on its data file, released when it goes. Every
@@ -527,7 +512,7 @@ bool commit_unchanged(const std::vector<TempOutput*>& outputs, const std::string
         why = e.what();
         return false;
     }
-    hold_for_tests();
+    file_test_seam::hold_save_when_asked();
     if (!TempOutput::commit_together(outputs, why)) return false;
     // The program goes on with the file it wrote: its next save is checked
     // against that.

@@ -1,5 +1,6 @@
 #include "foundation/staged_files.h"
 
+#include "foundation/file_test_seam.h"
 #include "foundation/records.h"
 #include "foundation/system.h"
 
@@ -25,12 +26,6 @@ namespace marvik {
 namespace {
 
 std::string reason(int err) { return std::strerror(err ? err : EIO); }
-
-StagedFiles::Fault& injected_fault()
-{
-    static StagedFiles::Fault fault;
-    return fault;
-}
 
 std::string folder_of(const std::string& path)
 {
@@ -462,12 +457,6 @@ int settle_interrupted_sets(const std::string& path) { return clear_dead_runs_be
 
 namespace {
 
-std::map<std::string, std::string_view>& memory_inputs()
-{
-    static std::map<std::string, std::string_view> inputs;
-    return inputs;
-}
-
 // An anonymous file in memory holding `bytes`, read from its start.
 int memory_fd(std::string_view bytes)
 {
@@ -489,16 +478,10 @@ int memory_fd(std::string_view bytes)
 
 }  // namespace
 
-void set_memory_input(const std::string& path, std::string_view bytes) { memory_inputs()[path] = bytes; }
-
-void clear_memory_inputs() { memory_inputs().clear(); }
-
 int open_input_fd(const std::string& path)
 {
-    if (!memory_inputs().empty()) {
-        const auto it = memory_inputs().find(path);
-        if (it != memory_inputs().end()) return memory_fd(it->second);
-    }
+    // A file a test or fuzz target holds in memory under that name.
+    if (const std::string_view* bytes = file_test_seam::memory_input(path)) return memory_fd(*bytes);
     settle_interrupted_sets(path);
     // Without O_NONBLOCK the open of a named pipe waits for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -653,15 +636,12 @@ void StagedFiles::set_put(int i, Put how, const std::string& backup)
     m.backup = backup;
 }
 
-void StagedFiles::set_fault_for_tests(Fault fault) { injected_fault() = std::move(fault); }
-
 bool StagedFiles::place(Member& m, std::string& why)
 {
-    if (const Fault& fault = injected_fault(); fault)
-        if (const int err = fault(m.name); err != 0) {
-            why = "Cannot create " + m.name + ": " + reason(err);
-            return false;
-        }
+    if (const int err = file_test_seam::commit_fault(m.name); err != 0) {
+        why = "Cannot create " + m.name + ": " + reason(err);
+        return false;
+    }
     // A folder under the final name is never moved aside or replaced.
     struct stat st {};
     const bool folder = ::lstat(m.target.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -896,7 +876,7 @@ bool StagedFiles::commit(std::string& why)
             return false;
         }
     }
-    if (const Fault& fault = injected_fault(); fault && (err = fault(std::string())) != 0) {
+    if ((err = file_test_seam::commit_fault(std::string())) != 0) {
         why = "Cannot create " + members_.back().name + ": " + reason(err);
         failed_ = members_.back().name;
         roll_back_from(members_.size());

@@ -95,15 +95,6 @@ public:
     // they held.
     void discard();
 
-    // For tests: asked before each member takes its name, and once more with
-    // an empty name when all have taken theirs (before the set's journal
-    // goes); a system error number other than 0 makes that member (or the
-    // whole set) fail with it, as a failing disk would. A test that kills
-    // the process there sees what a killed run leaves. An empty function
-    // ends it.
-    using Fault = std::function<int(const std::string& finalPath)>;
-    static void set_fault_for_tests(Fault fault);
-
 private:
     struct Member {
         std::string temp, name, target, backup;
@@ -162,17 +153,6 @@ void remove_input_watch(InputWatch* watch);
 std::FILE* open_input_file(const std::string& path);
 // The same as a descriptor (-1 with errno set).
 int open_input_fd(const std::string& path);
-
-// Bytes that stand for the file `path` in this process, so that a reader
-// can be handed a file held in memory (the fuzz targets feed the readers
-// thousands of inputs a second this way, through the very code the programs
-// run): open_input_fd and open_input_file of exactly that name then read a
-// copy of the bytes as a regular file of their size, with nothing on disk.
-// Other file system calls do not see it. The bytes are not copied here and
-// must outlive every open of the name.
-void set_memory_input(const std::string& path, std::string_view bytes);
-// Forgets every name set_memory_input gave.
-void clear_memory_inputs();
 
 // Remove the temporary files that runs of the suite left behind in the
 // folder of `finalPath` (of files sharing the base `finalBase`), found by

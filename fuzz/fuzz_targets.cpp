@@ -44,6 +44,7 @@
 #include "formats/xyz/xyz.h"
 #include "foundation/records.h"
 #include "foundation/settings.h"
+#include "foundation/file_test_seam.h"
 #include "foundation/staged_files.h"
 #include "foundation/system.h"
 #include "foundation/textio.h"
@@ -110,7 +111,7 @@ std::string in_memory(const std::string& name, std::string_view bytes)
     static std::set<std::string> placed;
     const std::string path = (memory / name).string();
     if (placed.insert(name).second) write_file(path, {});
-    marvik::set_memory_input(path, bytes);
+    marvik::file_test_seam::set_memory_input(path, bytes);
     return path;
 }
 

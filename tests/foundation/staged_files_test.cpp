@@ -1,3 +1,4 @@
+#include "foundation/file_test_seam.h"
 #include "foundation/staged_files.h"
 #include "foundation/temp_output.h"
 #include "foundation/textio.h"
@@ -221,7 +222,7 @@ TEST(StagedFiles, ASetKilledWhileTakingItsNamesIsPutBackByTheNextReader)
         ASSERT_GE(child, 0);
         if (child == 0) {
             int calls = 0;
-            StagedFiles::set_fault_for_tests([&calls, killAt](const std::string&) {
+            file_test_seam::set_commit_fault([&calls, killAt](const std::string&) {
                 if (calls++ == killAt) ::_exit(9);
                 return 0;
             });

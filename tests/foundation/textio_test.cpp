@@ -1,4 +1,5 @@
 #include "foundation/textio.h"
+#include "foundation/file_test_seam.h"
 #include "foundation/staged_files.h"
 #include "support/temp_dir.h"
 
@@ -128,8 +129,8 @@ TEST(TextIo, AFileHeldInMemoryIsReadUnderItsName)
     const std::string onDisk = dir.write("disk.txt", "on disk\r\n");
     const std::string nowhere = dir.file("no/such/folder/x.txt");
     const std::string bytes = "a\r\nb";
-    set_memory_input(nowhere, bytes);
-    set_memory_input(onDisk, bytes);
+    file_test_seam::set_memory_input(nowhere, bytes);
+    file_test_seam::set_memory_input(onDisk, bytes);
     for (const std::string& path : {nowhere, onDisk}) {
         LineReader in;
         ASSERT_TRUE(in.open(path)) << path;
@@ -138,7 +139,7 @@ TEST(TextIo, AFileHeldInMemoryIsReadUnderItsName)
         for (std::string line; in.next(line);) lines.push_back(line);
         EXPECT_EQ(lines, (std::vector<std::string>{"a", "b"})) << path;
     }
-    clear_memory_inputs();
+    file_test_seam::clear_memory_inputs();
     LineReader in;
     EXPECT_FALSE(in.open(nowhere));
     std::vector<std::string> lines;

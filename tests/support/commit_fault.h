@@ -4,7 +4,7 @@
 // second file fails after the first one could have been moved.
 #pragma once
 
-#include "foundation/staged_files.h"
+#include "foundation/file_test_seam.h"
 
 #include <cerrno>
 #include <string>
@@ -15,10 +15,10 @@ class CommitFault {
 public:
     explicit CommitFault(const std::string& suffix, int err = EIO)
     {
-        StagedFiles::set_fault_for_tests(
+        file_test_seam::set_commit_fault(
             [suffix, err](const std::string& path) { return path.ends_with(suffix) ? err : 0; });
     }
-    ~CommitFault() { StagedFiles::set_fault_for_tests({}); }
+    ~CommitFault() { file_test_seam::set_commit_fault({}); }
     CommitFault(const CommitFault&) = delete;
     CommitFault& operator=(const CommitFault&) = delete;
 };

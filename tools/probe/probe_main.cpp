@@ -1,6 +1,7 @@
 #include "probe.h"
 
 #include "foundation/records.h"
+#include "foundation/file_test_seam.h"
 #include "foundation/staged_files.h"
 #include "foundation/system.h"
 
@@ -15,21 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-// For tests of what a killed run leaves: with MARVIK_KILL_AT_COMMIT_STEP=N
-// the run is killed (SIGKILL) at the N-th step (from 0) of its file sets'
-// commits, each step a member about to take its name or a set whose
-// members all have. The file set's own fault hook does it.
-void kill_at_commit_step_for_tests()
-{
-    const char* step = std::getenv("MARVIK_KILL_AT_COMMIT_STEP");
-    if (!step || !*step) return;
-    const long at = std::strtol(step, nullptr, 10);
-    marvik::StagedFiles::set_fault_for_tests([at, calls = 0L](const std::string&) mutable {
-        if (calls++ == at) ::kill(::getpid(), SIGKILL);
-        return 0;
-    });
-}
 
 #ifdef MARVIK_PROBE_COMPANION
 // The subcommands that drive windows live in the companion beside this
@@ -56,7 +42,8 @@ int main(int argc, char** argv)
     // number text in files never depends on it.
     std::setlocale(LC_ALL, "");
     marvik::ignore_write_limit_signal();
-    kill_at_commit_step_for_tests();
+    // For tests of what a killed run leaves (MARVIK_KILL_AT_COMMIT_STEP).
+    marvik::file_test_seam::kill_at_commit_step_when_asked();
     std::error_code ec;
     const std::string self = std::filesystem::canonical("/proc/self/exe", ec).string();
     marvik::set_running_program_file(self);

@@ -3,6 +3,7 @@
 // new one), never a new .bil beside the old .hdr, and no old file lost.
 #include "programs/rastova/engine/grid_translate.h"
 
+#include "foundation/file_test_seam.h"
 #include "foundation/staged_files.h"
 #include "foundation/textio.h"
 #include "programs/rastova/engine/headless.h"
@@ -89,7 +90,7 @@ TEST(InterruptedOutput, AKillBetweenTheRenamesOfABinaryGridLeavesNoMixedSetForTh
         ASSERT_GE(child, 0);
         if (child == 0) {
             int calls = 0;
-            StagedFiles::set_fault_for_tests([&calls, &c](const std::string&) {
+            file_test_seam::set_commit_fault([&calls, &c](const std::string&) {
                 if (calls++ == c.killAt) ::_exit(9);
                 return 0;
             });
