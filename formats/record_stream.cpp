@@ -120,9 +120,11 @@ bool FixedLines::next()
         if (line_.size() < width_)
             throw LineRefused("record of " + std::to_string(line_.size()) + " characters, shorter than " +
                               std::to_string(width_));
+        padding_.clear();
         if (line_.size() > width_) {
             if (!is_blank(std::string_view(line_).substr(width_)))
                 throw LineRefused("text beyond column " + std::to_string(width_));
+            padding_.assign(line_, width_);
             line_.resize(width_);
         }
         return true;

@@ -134,7 +134,7 @@ private:
 // - empty lines as BlankLines rules;
 // - a line shorter than `width` is refused ("record of 30 characters,
 //   shorter than 37"), a line with text after column `width` too ("text
-//   beyond column 37"); blanks after it are dropped.
+//   beyond column 37"); blanks after it are kept apart (padding()).
 class FixedLines {
 public:
     // Raises "Cannot open file <path>". With `longWhy` a line holding text
@@ -168,6 +168,9 @@ public:
     bool next();
     const std::string& line() const { return line_; }
     std::string& line() { return line_; }
+    // The blanks the current line held after its `width` characters, apart
+    // from line(): a writer giving the line back as it stood adds them.
+    const std::string& padding() const { return padding_; }
     // How the current line ended in the file.
     LineEnd line_end() const { return end_; }
 
@@ -188,6 +191,7 @@ public:
     void take(std::string_view record)
     {
         line_.assign(record);
+        padding_.clear();
         lines_.take_line(width_ + (record.data()[width_] == '\r' ? 2 : 1));
         end_ = lines_.line_end();
         ++record_;
@@ -217,6 +221,7 @@ private:
     std::string path_;
     LineReader lines_;
     std::string line_;
+    std::string padding_;
     std::size_t width_ = 0;
     BlankLines blanks_;
     std::int32_t record_ = 0;

@@ -115,4 +115,17 @@ bool point_in_segment_bounds(std::int32_t x, std::int32_t y, std::int32_t x1, st
 // (with a beep) and takes the polygon as not clockwise.
 bool poly_is_clockwise(std::int32_t npoints, std::span<const TlatlonPoint> poly, const std::string& caller);
 
+// A longitude brought within -180..180 degrees (180 stays 180) by as many
+// whole turns as that takes; `turn` is 360 degrees in the caller's unit
+// (360000000 for micro-degrees). One turn alone would leave a longitude
+// beyond 540 degrees outside.
+template <class T>
+constexpr T fold_longitude(T lon, T turn)
+{
+    const T half = turn / 2;
+    while (lon > half) lon -= turn;
+    while (lon < -half) lon += turn;
+    return lon;
+}
+
 }  // namespace marvik

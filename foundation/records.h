@@ -259,6 +259,24 @@ struct TheaderGRID {
     Tlimits Grid_Limits;
 };
 
+// A deleted record keeps its type and carto code, 10000 further from zero:
+// 10000 added to a code of 0 and above, taken from a negative one (an
+// interpolated record's -711 becomes -10711). So a deletion never reads as
+// another code (-711 + 10000 would be a flagged 9289) and is undone exactly;
+// a code that already reads as deleted stays as it is.
+constexpr bool is_deleted_code(std::int32_t code) { return code >= 10000 || code <= -10000; }
+constexpr std::int16_t deleted_code(std::int16_t code)
+{
+    if (is_deleted_code(code)) return code;
+    return static_cast<std::int16_t>(code >= 0 ? code + 10000 : code - 10000);
+}
+constexpr std::int16_t undeleted_code(std::int16_t code)
+{
+    if (code >= 10000) return static_cast<std::int16_t>(code - 10000);
+    if (code <= -10000) return static_cast<std::int16_t>(code + 10000);
+    return code;
+}
+
 // One plotted record of the sounding plotter; the same shape serves the
 // plotted records, the edit log, the added records and the markers.
 struct TplottedRecord {

@@ -307,15 +307,13 @@ inline std::string shown(const std::string& field, const RecordForm& form)
 }
 
 // Whether a longitude `now` is `was` folded as the saves fold one beyond
-// 180 degrees: one turn towards zero (which leaves a longitude beyond 540
-// degrees still outside -180..180), or as many turns as bring it within
-// -180..180 (an edited record's position, taken from the map).
+// 180 degrees: by as many turns as bring it within -180..180.
 inline bool longitude_folded(double was, double now)
 {
     if (!(std::fabs(was) > 180) || !std::isfinite(was) || !std::isfinite(now)) return false;
     const double turns = std::round((was - now) / 360);
     if (turns == 0 || std::fabs(was - now - turns * 360) > 1e-6 * std::max(1.0, std::fabs(was))) return false;
-    return std::fabs(turns) == 1 ? std::fabs(now) < std::fabs(was) : std::fabs(now) <= 180;
+    return std::fabs(now) <= 180;
 }
 
 // Empty when `saved` is `read` as the save may give it back: as it stood, a

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "foundation/binio.h"
+#include "foundation/geometry.h"
 #include "foundation/records.h"
 #include "formats/fields.h"
 
@@ -59,13 +60,8 @@ struct Record {
     bool lonWrapped = false;  // the file's longitude was beyond +-180 degrees
 };
 
-// Longitudes beyond +-180 degrees come back by 360 degrees.
-inline std::int32_t wrap_lon(std::int32_t lon)
-{
-    if (lon < -180000000) return lon + 360000000;
-    if (lon > 180000000) return lon - 360000000;
-    return lon;
-}
+// Longitudes beyond +-180 degrees come back within.
+inline std::int32_t wrap_lon(std::int32_t lon) { return fold_longitude<std::int32_t>(lon, 360000000); }
 
 // A record as the passes over whole files take it in: the numbers, and the
 // survey id left where it stands in the file's text.

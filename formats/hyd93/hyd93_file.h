@@ -58,10 +58,11 @@ public:
     template <typename Each>
     std::size_t next_block(Each&& each);
 
-    // The 37 characters of the current ASCII record (blanks after column 37
-    // dropped).
+    // The 37 characters of the current ASCII record, and the blanks the line
+    // held after column 37.
     const std::string& line() const { return text_.line(); }
     std::string& line() { return text_.line(); }
+    const std::string& padding() const { return text_.padding(); }
     // How the current ASCII record's line ended in the file.
     LineEnd line_end() const { return text_.line_end(); }
 

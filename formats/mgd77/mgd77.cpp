@@ -1,5 +1,6 @@
 #include "formats/mgd77/mgd77.h"
 
+#include "foundation/geometry.h"
 #include "foundation/dates.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
@@ -178,7 +179,7 @@ bool wrap_longitude(std::string& rec)
 {
     std::int32_t lon = required_int(rec, Field::Lon);
     if (lon >= -18000000 && lon <= 18000000) return false;
-    lon += lon < 0 ? 36000000 : -36000000;
+    lon = fold_longitude<std::int32_t>(lon, 36000000);
     put_int(rec, Field::Lon, lon, 6);
     return true;
 }

@@ -84,6 +84,8 @@ public:
     bool next() { return lines_.next(); }
     const std::string& record() const { return lines_.line(); }
     std::string& record() { return lines_.line(); }
+    // The blanks the record's line held after column 120.
+    const std::string& padding() const { return lines_.padding(); }
     // How the current record's line ended in the file.
     LineEnd line_end() const { return lines_.line_end(); }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace marvik::fuzz {
@@ -155,25 +156,17 @@ TEST(SaveCheck, ComparesBinaryRecords)
                               xyd_record(1500, 41.52, 13) + "\x01\x02";
     const std::vector<std::string> read = records_of(input, xyd);
     ASSERT_EQ(read.size(), 3u);
-    // The saves fold a longitude by one turn, whatever it is, or into
-    // -180..180; not the wrong way, nor by turns that leave it outside.
-    EXPECT_EQ(save_difference(read, records_of(xyd_record(-179, 41.51, 12) + xyd_record(1140, 41.52, 13), xyd),
-                              {1, 0, 0}, xyd),
-              "");
-    EXPECT_EQ(save_difference(read, records_of(xyd_record(-179, 41.51, 12) + xyd_record(60, 41.52, 13), xyd), {1, 0, 0},
+    // The saves fold a longitude into -180..180 by as many turns as it
+    // takes; not the wrong way, nor by turns that leave it outside.
+    for (const auto& [second, third, folded] :
+         {std::tuple{-179.0, 60.0, true}, std::tuple{-179.0, 1140.0, false}, std::tuple{-179.0, 780.0, false},
+          std::tuple{-179.0, 2220.0, false}, std::tuple{179.0, 60.0, false}}) {
+        const std::string saved = xyd_record(second, 41.51, 12) + xyd_record(third, 41.52, 13);
+        EXPECT_EQ(save_difference(read, records_of(saved, xyd), {1, 0, 0}, xyd).empty(), folded)
+            << second << " " << third;
+    }
+    EXPECT_EQ(save_difference(read, records_of(xyd_record(-179, 41.51, -7) + xyd_record(60, 41.52, 13), xyd), {1, 2, 7},
                               xyd),
-              "");
-    EXPECT_NE(save_difference(read, records_of(xyd_record(-179, 41.51, 12) + xyd_record(780, 41.52, 13), xyd),
-                              {1, 0, 0}, xyd),
-              "");
-    EXPECT_NE(save_difference(read, records_of(xyd_record(-179, 41.51, 12) + xyd_record(2220, 41.52, 13), xyd),
-                              {1, 0, 0}, xyd),
-              "");
-    EXPECT_NE(save_difference(read, records_of(xyd_record(179, 41.51, 12) + xyd_record(1140, 41.52, 13), xyd),
-                              {1, 0, 0}, xyd),
-              "");
-    EXPECT_EQ(save_difference(read, records_of(xyd_record(-179, 41.51, -7) + xyd_record(1140, 41.52, 13), xyd),
-                              {1, 2, 7}, xyd),
               "");
 }
 

@@ -637,3 +637,66 @@ TEST(ProbeEdit, TravelTimeSaves)
 }
 
 }  // namespace marvik::test
+
+namespace marvik::test {
+
+namespace {
+
+template <class T>
+std::string bytes_of(const T& v)
+{
+    return std::string(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+std::string b93_record(std::int32_t lat, std::int32_t lon, std::int32_t depth, std::int16_t code)
+{
+    return bytes_of(lat) + bytes_of(lon) + bytes_of(depth) + bytes_of(code);
+}
+
+std::string xyd_record(double lon, double lat, double z) { return bytes_of(lon) + bytes_of(lat) + bytes_of(z); }
+
+template <class T>
+T number_at(const std::string& s, std::size_t at)
+{
+    T v{};
+    std::memcpy(&v, s.data() + at, sizeof v);
+    return v;
+}
+
+}  // namespace
+
+// A longitude beyond 180 degrees is brought within -180..180 by the save of
+// every format whose read folds it, by as many turns as that takes: 600
+// degrees is -120, never 240.
+TEST(ProbeEdit, LongitudesFarBeyond180DegreesAreBroughtWithinWhenSaved)
+{
+    struct Case {
+        const char* format;
+        const char* file;
+        std::string input;
+        double (*lonOfFirst)(const std::string& saved);
+    };
+    const std::vector<Case> cases = {
+        {"A93", "h.a93",
+         "S1       45000000 -70000000  1234"
+         "0711\nS1       45001000 600000000  1235"
+         "0711\n",
+         [](const std::string& s) { return std::stod(s.substr(17, 10)) / 1e6; }},
+        {"B93", "h.b93", b93_record(45000000, -70000000, 1234, 711) + b93_record(45001000, 600000000, 1235, 711),
+         [](const std::string& s) { return number_at<std::int32_t>(s, 4) / 1e6; }},
+        {"XYA", "p.xya", "-70.0 45.0 12.5\n600.0 45.001 13.5\n",
+         [](const std::string& s) { return std::stod(s.substr(0, s.find(' '))); }},
+        {"XYD", "p.xyd", xyd_record(-70.0, 45.0, 12.5) + xyd_record(600.0, 45.001, 13.5),
+         [](const std::string& s) { return number_at<double>(s, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        TempDir dir;
+        const std::string path = dir.write(c.file, c.input);
+        const ProbeResult r = run_probe({"edit", path, "--format", c.format, "--keep-backup=no", "delete 1;save"});
+        ASSERT_EQ(r.status, 0) << r.err << r.out;
+        EXPECT_NEAR(c.lonOfFirst(dir.read(c.file)), -120.0, 1e-6) << r.out;
+    }
+}
+
+}  // namespace marvik::test

@@ -505,7 +505,7 @@ void check_case(const Case& c, const std::vector<std::string>& env, Log logKind)
                 w.resize(static_cast<std::size_t>(c.layout.columns));
                 n.resize(static_cast<std::size_t>(c.layout.columns));
                 tab_entries(c, c.record, w, n, expected);
-            } else if (c.layout.kind == Kind::Fixed && was.size() == 120) {
+            } else if (c.layout.kind == Kind::Fixed && was.size() >= 120) {  // MGD77, padded or not
                 mgd77_entries(c.record, was, now, expected);
             } else if (c.layout.preamble == 6) {
                 // A grid cell: "Row R Col C" (no blank before "Col").
@@ -692,6 +692,37 @@ TEST(SavesKeepWhatWasNotEdited, BathyraEveryTextFormatLfAndCrLfEveryEditKind)
             add("code", "edit-part 3 6 712", Change::Field, {{34, "712"}});
             add("delete", "delete 3", Change::Delete);
             add("add", "add S1 | 45.0015 | -70.0015 | -5.0 | 0 | 711 | 3", Change::Add);
+        }
+        // Fixed-width lines padded with blanks after their last column, as
+        // some editors and writers leave them: every line keeps its blanks,
+        // an edited one too.
+        {
+            const Layout l{Kind::Fixed};
+            const std::string a93 = awk("{print $0 \"   \"}", crlf, awk_a93(false));
+            const std::vector<std::string> a = {"edit", "--format", "A93", "--keep-backup=no"};
+            cases.push_back({"padded HYD93" + ends + ": value",
+                             "h.a93",
+                             a93,
+                             l,
+                             a,
+                             "edit-part 3 4 -150.0",
+                             Change::Field,
+                             3,
+                             {{27, "  1500"}}});
+            cases.push_back({"padded HYD93" + ends + ": delete", "h.a93", a93, l, a, "delete 3", Change::Delete});
+            const std::string mgd = awk("{print $0 \"  \"}", crlf, a77);
+            const std::vector<std::string> m = {"edit", "--format", "A77", "--param", "TOPO", "--keep-backup=no"};
+            cases.push_back({"padded MGD77" + ends + ": value",
+                             "TEST0001.a77",
+                             mgd,
+                             l,
+                             m,
+                             "edit-part 3 4 -3100.5",
+                             Change::Field,
+                             3,
+                             {{51, " 31005"}}});
+            cases.push_back(
+                {"padded MGD77" + ends + ": delete", "TEST0001.a77", mgd, l, m, "delete 3", Change::Delete});
         }
         // XYZ by awk: blank and TAB with further columns, comma of three.
         for (const auto& [name, delim, further] :

@@ -184,13 +184,16 @@ std::string le32(std::int32_t v)
     return s;
 }
 
-std::string b93_records()
+// Soundings (code 711), the third of type and carto code `third` (-711: an
+// interpolated record).
+std::string b93_records(std::int16_t third = 711)
 {
     std::string s;
     for (int i = 0; i < records; ++i) {
+        const std::int16_t code = i == 2 ? third : 711;
         s += le32(45000000 + i * 1000) + le32(-70000000 - i * 1000) + le32(1234 + i);
-        s += static_cast<char>(711 & 0xff);
-        s += static_cast<char>(711 >> 8);
+        s += static_cast<char>(static_cast<std::uint16_t>(code) & 0xff);
+        s += static_cast<char>(static_cast<std::uint16_t>(code) >> 8);
     }
     return s;
 }
@@ -686,6 +689,20 @@ TEST(BathyraSaveChangesOnlyWhatWasEdited, EveryFormatAndEditKind)
                          {},
                          ""});
         cases.push_back({"HYD93 binary: polygon delete", "h.b93", bt, b93, with(b, hydPoly), Change::Delete, {}, ""});
+        // An interpolated record's code is negative: deleted, it must not
+        // read as another code (-711 + 10000 is a flagged 9289) and stay.
+        const std::string interpolated = b93_records(-711);
+        for (const auto& [how, script] : {std::pair{"deleted", "delete 3;save"},
+                                          std::pair{"marked and deleted", "mark recs=3;delete-marked 0;save"},
+                                          std::pair{"deleted and undone", "delete 3;undo 3;delete 3;save"}})
+            cases.push_back({std::string("HYD93 binary: an interpolated record ") + how,
+                             "h.b93",
+                             interpolated,
+                             b93,
+                             with(b, script),
+                             Change::Delete,
+                             {},
+                             ""});
     }
     // ASCII XYZ with columns after the third, blank, TAB and comma
     // delimited; and binary XYZ whose numbers have more decimals than the box

@@ -148,10 +148,11 @@ Outcome model_read(const std::string& bytes)
         for (int f = 0; f < 4; ++f)
             if (!model_int(texts[f], *values[f]))
                 return refuse("'" + model_trim(texts[f]) + "' is not a valid integer value");
-        if (r.lon > 180000000) {
+        while (r.lon > 180000000) {
             r.lon -= 360000000;
             r.wrapped = true;
-        } else if (r.lon < -180000000) {
+        }
+        while (r.lon < -180000000) {
             r.lon += 360000000;
             r.wrapped = true;
         }
@@ -285,10 +286,10 @@ std::vector<Case> cases()
         {"longitude of ten nines", with_lon("9999999999") + "\r\n", {}, not_integer("9999999999"), 1},
         {"longitude at the 32-bit limit",
          with_lon("2147483647") + "\r\n",
-         {a_with(45000000, 1787483647, 1234, 711, with_lon("2147483647"), true)}},
+         {a_with(45000000, -12516353, 1234, 711, with_lon("2147483647"), true)}},
         {"longitude far west",
          with_lon("-999999999") + "\r\n",
-         {a_with(45000000, -639999999, 1234, 711, with_lon("-999999999"), true)}},
+         {a_with(45000000, 80000001, 1234, 711, with_lon("-999999999"), true)}},
         {"longitude at 180 east",
          with_lon(" 180000000") + "\r\n",
          {a_with(45000000, 180000000, 1234, 711, with_lon(" 180000000"))}},

@@ -275,7 +275,7 @@ std::string label_text(const BathyraState& st, const TplottedRecord& r, CartoCod
 {
     const LabelFacts k(st, r);
     std::string text = label_heading(st, r, k);
-    if (k.type >= 10) text += deleted_text(st, r, k);
+    if (is_deleted_code(r.type_ccode)) text += deleted_text(st, r, k);
     else if (k.type == 9)
         text += no_data_text(r, k);
     else if (std::abs(k.code) == 711)

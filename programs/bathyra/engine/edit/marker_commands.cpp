@@ -207,7 +207,7 @@ MarkerCommandResult delete_marked_records(BathyraState& st, const ChoiceQuestion
             e.type_ccode = 9711;
             e.ident2 = 0;
         } else {
-            if (e.type_ccode < 10000) e.type_ccode = static_cast<std::int16_t>(e.type_ccode + 10000);
+            e.type_ccode = deleted_code(e.type_ccode);
             if (grid) {
                 e.depth = st.units.noValue;
                 e.noValue = true;

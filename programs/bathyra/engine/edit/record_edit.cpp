@@ -510,7 +510,7 @@ bool delete_record(BathyraState& st, std::int32_t index)
         if (!rec) refuse("No record is identified");
         if (st.editLog.full())
             refuse(std::string("STOP! Maximum number of Edits reached!") + CRLF + "Save Changes to File First");
-        if (rec->type_ccode < 10000) rec->type_ccode = static_cast<std::int16_t>(rec->type_ccode + 10000);
+        rec->type_ccode = deleted_code(rec->type_ccode);
         if (is_data_grid(st.data.format)) {
             rec->depth = st.units.noValue;
             rec->noValue = true;
@@ -545,7 +545,7 @@ bool undo_record(BathyraState& st, std::int32_t index)
         }
     } else if (rec && rec->numread > 0) {
         cancelled = st.editLog.undo(rec->numread);
-        if (cancelled && rec->type_ccode > 9999) rec->type_ccode = static_cast<std::int16_t>(rec->type_ccode - 10000);
+        if (cancelled) rec->type_ccode = undeleted_code(rec->type_ccode);
     }
     if (!cancelled) {
         error_box(std::string("Unable to find record to Undo.") + CRLF + "Undo Unsuccessful!");

@@ -383,7 +383,7 @@ void RecordEditor::pick_seed(int x, int y, bool lastSeed)
     // A record without value would lend its missing-value marker to every
     // record made from it.
     const std::int16_t code = st_.plotted.numbered(e.identIndex).type_ccode;
-    if (code / 1000 == 9 || code >= 10000) {
+    if (code / 1000 == 9 || is_deleted_code(code)) {
         warning_box("Stop! Cannot use Deleted or Empty Records for Interpolation.");
         return;
     }

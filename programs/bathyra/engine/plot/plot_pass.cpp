@@ -271,7 +271,7 @@ int Pass::draw(const TplottedRecord& r, std::int32_t lon, int x, int y, bool cou
         }
         cv.pen.width = 1;
         kind = req_.symbolKind;
-    } else if (code >= 10000) {
+    } else if (is_deleted_code(code)) {
         kind = 10;
         cv.pen.width = 2;
     } else if (code >= 9000) {

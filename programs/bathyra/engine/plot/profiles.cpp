@@ -20,11 +20,7 @@ const char* const alongLine = "For Grids the Track Profile must be exactly along
 const TplottedRecord& rec(const BathyraState& st, std::int32_t i) { return st.plotted.numbered(i); }
 
 // Deleted records (type 10 and up) and records without a value (type 9).
-bool deleted_or_empty(const TplottedRecord& r)
-{
-    const int type = r.type_ccode / 1000;
-    return type == 9 || type >= 10;
-}
+bool deleted_or_empty(const TplottedRecord& r) { return r.type_ccode / 1000 == 9 || is_deleted_code(r.type_ccode); }
 
 // A record or grid cell whose file gives it no value: it carries the
 // plotter's no-value. Drawn in a profile it would drop the line to the

@@ -611,7 +611,10 @@ bool Reader::hyd93_records()
         const std::int32_t value = hyd93::plotted_value(s.depth, noValue);
         const bool noDepth = s.depth == hyd93::noDepth;
         std::int32_t tc = s.type_ccode;
-        auto flag = [&] { log_entry(numread, s.survid(), s.lat, s.lon, value, tc + 10000, 0, 0, 0, {}); };
+        auto flag = [&] {
+            log_entry(numread, s.survid(), s.lat, s.lon, value, deleted_code(static_cast<std::int16_t>(tc)), 0, 0, 0,
+                      {});
+        };
         if (depthCheck && !noDepth) {
             const std::int32_t v = value / 100;
             if (v < depthMin || v > depthMax) {

@@ -5,6 +5,7 @@
 #include "formats/mgd77t/m77t_params.h"
 #include "formats/mgd77t/m77t_repair.h"
 #include "formats/mgd77t/m77t_values.h"
+#include "foundation/geometry.h"
 #include "foundation/chooser_state.h"
 #include "foundation/dates.h"
 #include "foundation/numtext.h"
@@ -134,7 +135,7 @@ public:
         rec_ = read_;
         double lon = mgd77t::required_number(col(lon_));
         if (lon < -180.0 || lon > 180.0) {
-            lon += lon < 0 ? 360.0 : -360.0;
+            lon = fold_longitude(lon, 360.0);
             col(lon_) = mgd77t::folded_lon_text(lon);
             ++job_.n.lonsFixed;
         }
@@ -178,7 +179,7 @@ public:
         const std::string& id = old[0];
         const std::string where = id + " " + old[static_cast<std::size_t>(lat_)] + " " +
                                   old[static_cast<std::size_t>(lon_)];
-        if (e.type_ccode >= 10000) {
+        if (is_deleted_code(e.type_ccode)) {
             job_.log.line("  Deleted " + kind_ + " (input) Rec# " + std::to_string(job_.in) + ": " + where);
             return Edit::Deleted;
         }

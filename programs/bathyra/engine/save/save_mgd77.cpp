@@ -112,7 +112,7 @@ public:
         if (e.ident < 0) sel = static_cast<TdataType>(-e.ident);
         else if (e.ident2 >= 1 && e.ident2 <= 9)
             sel = dtNAVQUAL;
-        if (e.type_ccode >= 10000) {
+        if (is_deleted_code(e.type_ccode)) {
             job_.log.line("  Deleted MGD77 (input) Rec# " + std::to_string(job_.in) + ": " + id + " " + lat_text(old) +
                           " " + lon_text(old));
             return Edit::Deleted;
@@ -214,6 +214,7 @@ public:
             }
         }
         if (job_.fixFormat) repair();
+        line_ += in_.padding();
         ends_.kept(job_.out, line_, in_.line_end());
     }
 

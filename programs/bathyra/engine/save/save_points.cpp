@@ -1,5 +1,6 @@
 // Corrected-record writers of the point formats: binary and ASCII HYD93 and
 // the three XYZ variants.
+#include "foundation/geometry.h"
 #include "foundation/binio.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
@@ -69,7 +70,7 @@ public:
     Edit apply_edit(const TplottedRecord& e, std::int32_t out) override
     {
         const std::string old = fields_of(rec_);
-        if (e.type_ccode >= 10000) {
+        if (is_deleted_code(e.type_ccode)) {
             job_.log.line("  Deleted (input) Rec# " + std::to_string(job_.in) + ": " + old);
             return Edit::Deleted;
         }
@@ -123,9 +124,12 @@ public:
                 ++job_.n.carterFailures;
             }
         }
-        if (ascii_) ends_.kept(job_.out, line_, in_.line_end());
-        else
+        if (ascii_) {
+            line_ += in_.padding();
+            ends_.kept(job_.out, line_, in_.line_end());
+        } else {
             put(rec_);
+        }
     }
 
 private:
@@ -218,11 +222,8 @@ public:
         }
         read_ = p_;
         readValid_ = true;
-        if (p_.x < -180.0) {
-            p_.x += 360.0;
-            ++job_.n.lonsFixed;
-        } else if (p_.x > 180.0) {
-            p_.x -= 360.0;
+        if (p_.x < -180.0 || p_.x > 180.0) {
+            p_.x = fold_longitude(p_.x, 360.0);
             ++job_.n.lonsFixed;
         }
         return true;
@@ -239,7 +240,7 @@ public:
     Edit apply_edit(const TplottedRecord& e, std::int32_t out) override
     {
         const std::string old = valid_ ? fields_of(p_, true) : raw_;
-        if (e.type_ccode >= 10000) {
+        if (is_deleted_code(e.type_ccode)) {
             job_.log.line("  Deleted (input) Rec# " + std::to_string(job_.in) + ": " + old);
             return Edit::Deleted;
         }

@@ -396,8 +396,8 @@ TEST(SaveChanges, TextRecordsMustHaveTheirLengthAndAnyLineEnding)
         {"HYD93, a blank line", dfA93, h1 + "\r\n\r\n" + h2 + "\r\n", false},
         {"MGD77, LF line ends", dfA77, m1 + "\n" + m2 + "\n", true, "\n", "\n"},
         // Blanks after column 120 are no text: the opening read takes the
-        // file, so the save must too.
-        {"MGD77, blanks after column 120", dfA77, m1 + "   \r\n" + m2 + "\r\n", true, "\r\n", "\r\n"},
+        // file, so the save must too, and gives the line back with them.
+        {"MGD77, blanks after column 120", dfA77, m1 + "   \r\n" + m2 + "\r\n", true, "   \r\n", "\r\n"},
         {"MGD77, text after column 120", dfA77, m1 + " 9\r\n" + m2 + "\r\n", false},
         {"MGD77, a short line", dfA77, m1 + "\r\n" + m2.substr(0, 119) + "\r\n", false},
     };
