@@ -730,8 +730,8 @@ TEST(SavesKeepWhatWasNotEdited, BathyraEveryTextFormatLfAndCrLfEveryEditKind)
             const std::string text = awk_xyz(delim == '\t' ? "\\t" : std::string(1, delim), further, crlf);
             const Layout l{Kind::Tokens, 0, 0, delim};
             const std::vector<std::string> a = {"edit", "--format", "XYA", "--keep-backup=no"};
-            auto add = [&](const std::string& kind, const std::string& script, Change ch,
-                           std::vector<FieldChange> f = {}) {
+            auto add = [&, &name = name](const std::string& kind, const std::string& script, Change ch,
+                                         std::vector<FieldChange> f = {}) {
                 cases.push_back({"awk XYZ " + std::string(name) + ends + ": " + kind, "x.xyz", text, l, a, script, ch,
                                  3, std::move(f)});
             };
@@ -790,8 +790,9 @@ TEST(SavesKeepWhatWasNotEdited, TrakoraMgd77tAndMag88tLfAndCrLfEveryEditKind)
               std::tuple{std::string("awk MGD77T"), awk_m77t(crlf), Layout{Kind::Tab, 26, 1}, std::string("m77t"),
                          std::string("t.m77t")}}) {
             const std::vector<std::string> a = {"trakora-edit", "--param", "TOPO", "--keep-backup=yes"};
-            auto add = [&](const std::string& kind, const std::string& script, Change ch,
-                           std::vector<FieldChange> f = {}) {
+            auto add = [&, &name = name, &file = file, &text = text, &layout = layout,
+                        &gmt = gmt](const std::string& kind, const std::string& script, Change ch,
+                                    std::vector<FieldChange> f = {}) {
                 cases.push_back({name + ends + ": " + kind, file, text, layout, a, script, ch, 3, std::move(f), gmt});
             };
             // The editor shows depths negative downwards.
