@@ -369,13 +369,18 @@ TEST_F(MapSelectionWidgetsTest, ClearCurrentMarkersFirstKeepsTheDialogForItsCrit
         ASSERT_EQ(st_.markers.count(), 1);
     };
     mark_record_2();
-
-    // The button alone, and the dialog left.
-    ui.runDialog = [&](QDialog&) {
+    // The dialog opened and its button pressed: it stays open.
+    auto open_and_clear = [&]() -> decltype(ui.highlight_dialog()) {
         auto& h = ui.highlight_dialog();
         marvik::test::open_dialog(h);
         h.buttonClear->click();
         EXPECT_TRUE(h.isVisible()) << "the dialog closed with the button";
+        return h;
+    };
+
+    // The button alone, and the dialog left.
+    ui.runDialog = [&](QDialog&) {
+        auto& h = open_and_clear();
         EXPECT_FALSE(h.buttonClear->isEnabled());
         const bool accepted = h.result() == QDialog::Accepted;
         h.reject();
@@ -388,10 +393,7 @@ TEST_F(MapSelectionWidgetsTest, ClearCurrentMarkersFirstKeepsTheDialogForItsCrit
     // The button, then a criterion and OK: only its record.
     mark_record_2();
     ui.runDialog = [&](QDialog&) {
-        auto& h = ui.highlight_dialog();
-        marvik::test::open_dialog(h);
-        h.buttonClear->click();
-        EXPECT_TRUE(h.isVisible()) << "the dialog closed with the button";
+        auto& h = open_and_clear();
         h.CheckBoxRecNum->setChecked(true);
         h.EditRecNum1->setText("3");
         h.EditRecNum2->setText("");
