@@ -4,7 +4,8 @@
 # program; an engine no window; and inside the sounding plotter's engine
 # the folders stand in the order read, plot, edit, save (each may include
 # its own folder and those before it; the state at the engine's top holds
-# the state types of every folder). Prints each include that breaks a rule;
+# the state types of every folder); and no codec's file stands at the top
+# of formats/. Prints each include that breaks a rule;
 # exit status 1 when there is one.
 #   check_layers.sh [SOURCE_DIR]
 set -uo pipefail
@@ -35,6 +36,15 @@ for i in "${!order[@]}"; do
   [ -n "$above" ] || continue
   refuse "programs/bathyra/engine/${order[$i]}" "programs/bathyra/engine/($above)/" \
     "${order[$i]}/ stands below ${above//|/, }"
+done
+
+# Each format lives in a folder of its own under formats/; only the umbrella
+# that asks every codec which format a file is stands at the top.
+for f in formats/*.h formats/*.cpp; do
+  [ -e "$f" ] || continue
+  case "$f" in formats/recognise.h | formats/recognise.cpp) continue ;; esac
+  echo "$f   <- a format's files stand in its own folder under formats/"
+  broken=1
 done
 
 [ $broken -eq 0 ] || { echo "check_layers: includes run back up a layer (see above)"; exit 1; }

@@ -1,6 +1,6 @@
 #include "formats/hyd93/hyd93.h"
 
-#include "formats/fields.h"
+#include "foundation/fields.h"
 
 #include <cstring>
 

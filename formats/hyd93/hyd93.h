@@ -10,7 +10,7 @@
 #include "foundation/binio.h"
 #include "foundation/geometry.h"
 #include "foundation/records.h"
-#include "formats/fields.h"
+#include "foundation/fields.h"
 
 #include <algorithm>
 #include <bit>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "formats/hyd93/hyd93.h"
-#include "formats/record_stream.h"
+#include "formats/common/record_stream.h"
 
 #include <cstdint>
 #include <string>

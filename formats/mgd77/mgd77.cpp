@@ -5,7 +5,7 @@
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
-#include "formats/fields.h"
+#include "foundation/fields.h"
 #include "formats/hyd93/hyd93.h"
 #include "formats/mgd77t/m77t_params.h"
 #include "formats/mgd77t/m77t_records.h"

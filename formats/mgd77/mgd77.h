@@ -3,7 +3,7 @@
 // is the one description of the columns for every reader and writer.
 #pragma once
 
-#include "formats/fields.h"
+#include "foundation/fields.h"
 #include "foundation/param_flags.h"
 #include "foundation/records.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "formats/mgd77/mgd77.h"
-#include "formats/record_stream.h"
+#include "formats/common/record_stream.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "formats/mgd77/mgd77_m77t.h"
 
-#include "formats/fields.h"
+#include "foundation/fields.h"
 #include "formats/mgd77/mgd77.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "formats/mgd77/mgd77_header.h"

@@ -1,6 +1,6 @@
 #include "formats/mgd77t/m77t_file.h"
 
-#include "formats/record_stream.h"
+#include "formats/common/record_stream.h"
 #include "foundation/strings.h"
 #include "formats/mgd77t/m77t_values.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "formats/mgd77t/m77t_records.h"
-#include "formats/record_stream.h"
+#include "formats/common/record_stream.h"
 #include "foundation/textio.h"
 
 #include <array>

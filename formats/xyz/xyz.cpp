@@ -1,7 +1,7 @@
 #include "formats/xyz/xyz.h"
 
 #include "foundation/numtext.h"
-#include "formats/fields.h"
+#include "foundation/fields.h"
 #include "formats/hyd93/hyd93.h"
 #include "foundation/strings.h"
 

@@ -5,7 +5,7 @@
 // point without a value.
 #pragma once
 
-#include "formats/record_stream.h"
+#include "formats/common/record_stream.h"
 #include "foundation/binio.h"
 #include "foundation/records.h"
 #include "foundation/textio.h"

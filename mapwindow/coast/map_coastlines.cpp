@@ -4,7 +4,7 @@
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
 #include "formats/coast/ascii_coast.h"
-#include "formats/shape_reader.h"
+#include "formats/shapefile/shape_reader.h"
 #include "mapwindow/coast/bounds_list.h"
 #include "mapwindow/coast/coast_dialogs.h"
 #include "mapwindow/view/map_window.h"

@@ -2,9 +2,9 @@
 // header cards and the inventory and record conversions, driven headless.
 #include "probe.h"
 
-#include "formats/described_file.h"
-#include "formats/input_parser.h"
-#include "formats/layout_options.h"
+#include "formats/layout/described_file.h"
+#include "formats/layout/input_parser.h"
+#include "formats/layout/layout_options.h"
 #include "formats/mgd77t/inventory.h"
 #include "formats/mgd77t/m77t_file.h"
 #include "formats/mgd77t/m77t_records.h"

@@ -21,7 +21,7 @@
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
-#include "formats/layout_options.h"
+#include "formats/layout/layout_options.h"
 #include "programs/bathyra/engine/read/data_read.h"
 
 #include <iostream>

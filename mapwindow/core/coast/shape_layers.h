@@ -2,10 +2,10 @@
 // box, the coastline shapefile drawer (GSHHS shorelines, WDB2 rivers and
 // borders, imported coastline shapefiles) and the imported polygon
 // boundaries with their groups for the boundaries list. The files are read
-// through formats/shape_reader.h.
+// through formats/shapefile/shape_reader.h.
 #pragma once
 
-#include "formats/shape_reader.h"
+#include "formats/shapefile/shape_reader.h"
 #include "foundation/records.h"
 #include "mapwindow/core/coast/coast_painter.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "foundation/records.h"
-#include "formats/layout_options.h"
+#include "formats/layout/layout_options.h"
 #include "programs/bathyra/engine/data_units.h"
 #include "programs/bathyra/engine/id_list.h"
 #include "programs/bathyra/engine/opened_file.h"

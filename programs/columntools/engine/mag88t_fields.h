@@ -1,10 +1,10 @@
 // The record engine of the MAG88T column converter: one run's questions,
 // logs, ids and dates around the decoding of each input line
-// (formats/mag88t_input.h). Records without a date column are dated from
+// (formats/layout/mag88t_input.h). Records without a date column are dated from
 // the pm- header, the start date asked for, and the midnight roll-over.
 #pragma once
 
-#include "formats/mag88t_input.h"
+#include "formats/layout/mag88t_input.h"
 #include "foundation/prompts.h"
 #include "foundation/records.h"
 #include "programs/columntools/engine/record_engine.h"

@@ -1,7 +1,7 @@
 #include "programs/columntools/engine/mgd77t_engine.h"
 
 #include "foundation/dates.h"
-#include "formats/input_parser.h"
+#include "formats/layout/input_parser.h"
 #include "formats/mgd77t/m77t_encode.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"

@@ -4,7 +4,7 @@
 // of a record engine (one per output format).
 #pragma once
 
-#include "formats/described_file.h"
+#include "formats/layout/described_file.h"
 #include "foundation/progress.h"
 
 #include <span>

@@ -1,6 +1,6 @@
 #include "programs/convira/engine/conv_input.h"
 
-#include "formats/fields.h"
+#include "foundation/fields.h"
 #include "formats/hyd93/hyd93.h"
 #include "formats/mgd77/mgd77.h"
 #include "formats/mgd77/mgd77_m77t.h"

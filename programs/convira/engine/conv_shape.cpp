@@ -1,8 +1,8 @@
 #include "programs/convira/engine/conv_shape.h"
 
-#include "formats/fields.h"
+#include "foundation/fields.h"
 #include "formats/mgd77/mgd77.h"
-#include "formats/shape_io.h"
+#include "formats/shapefile/shape_io.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "formats/mgd77t/m77t_values.h"
 #include "formats/mgd77t/m77t_tables.h"

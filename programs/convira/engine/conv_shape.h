@@ -7,7 +7,7 @@
 // hold a different value than the data.
 #pragma once
 
-#include "formats/shape_writer.h"
+#include "formats/shapefile/shape_writer.h"
 #include "foundation/records.h"
 #include "programs/convira/engine/conv_input.h"
 

@@ -1,6 +1,6 @@
 #include "programs/formelle/engine/layer_files.h"
 
-#include "formats/shape_io.h"
+#include "formats/shapefile/shape_io.h"
 #include "foundation/numtext.h"
 #include "foundation/records.h"
 #include "foundation/strings.h"

@@ -9,7 +9,7 @@
 // desktop's locale.
 #pragma once
 
-#include "formats/shape_writer.h"
+#include "formats/shapefile/shape_writer.h"
 
 #include <shapefil.h>
 

@@ -1,6 +1,6 @@
 #include "programs/formelle/engine/prescan.h"
 
-#include "formats/fields.h"
+#include "foundation/fields.h"
 #include "foundation/geometry.h"
 #include "formats/mgd77t/header_file.h"
 #include "formats/mgd77t/m77t_records.h"

@@ -3,7 +3,7 @@
 // and WDB2 input, and the walk that cuts a shape's lines at the view.
 #pragma once
 
-#include "formats/shape_reader.h"
+#include "formats/shapefile/shape_reader.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "programs/litora/engine/shape_output.h"
 
-#include "formats/shape_io.h"
+#include "formats/shapefile/shape_io.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/system.h"

@@ -5,8 +5,8 @@
 // locale.
 #pragma once
 
-#include "formats/shape_reader.h"
-#include "formats/shape_writer.h"
+#include "formats/shapefile/shape_reader.h"
+#include "formats/shapefile/shape_writer.h"
 #include "foundation/records.h"
 
 #include <shapefil.h>

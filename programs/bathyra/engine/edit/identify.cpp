@@ -4,7 +4,7 @@
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 #include "formats/hyd93/hyd93.h"
-#include "formats/shape_reader.h"
+#include "formats/shapefile/shape_reader.h"
 #include "programs/bathyra/engine/read/record_decoder.h"
 #include "programs/bathyra/engine/read/shape_input.h"
 

@@ -4,7 +4,7 @@
 #include "foundation/settings.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
-#include "formats/layout_options.h"
+#include "formats/layout/layout_options.h"
 #include "formats/recognise.h"
 #include "formats/xyz/xyz.h"
 #include "programs/bathyra/engine/read/data_read.h"

@@ -1,14 +1,14 @@
 #include "programs/bathyra/engine/read/record_decoder.h"
 
-#include "formats/described_file.h"
-#include "formats/input_parser.h"
+#include "formats/layout/described_file.h"
+#include "formats/layout/input_parser.h"
 #include "formats/mgd77t/m77t_params.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "formats/mgd77t/m77t_values.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
-#include "formats/fields.h"
+#include "foundation/fields.h"
 #include "formats/hyd93/hyd93.h"
 #include "formats/mgd77/mgd77.h"
 

@@ -11,7 +11,7 @@
 #include "foundation/records.h"
 #include "foundation/textio.h"
 #include "formats/mgd77/mgd77_file.h"
-#include "formats/described_file.h"
+#include "formats/layout/described_file.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 #include "foundation/textio.h"
-#include "formats/fields.h"
+#include "foundation/fields.h"
 #include "formats/hyd93/hyd93_file.h"
 #include "formats/xyz/xyz.h"
 #include "programs/bathyra/engine/save/save_writers.h"

@@ -1,4 +1,4 @@
-#include "formats/shape_io.h"
+#include "formats/shapefile/shape_io.h"
 
 #include "support/small_disk.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "formats/input_parser.h"
+#include "formats/layout/input_parser.h"
 #include "formats/mgd77t/m77t_tables.h"
 #include "foundation/dates.h"
 

@@ -9,7 +9,7 @@
 // and why not, and the caller words the error.
 #pragma once
 
-#include "formats/shape_io.h"
+#include "formats/shapefile/shape_io.h"
 #include "foundation/staged_files.h"
 
 #include <shapefil.h>

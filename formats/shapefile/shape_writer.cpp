@@ -1,6 +1,6 @@
-#include "formats/shape_writer.h"
+#include "formats/shapefile/shape_writer.h"
 
-#include "formats/shape_io.h"
+#include "formats/shapefile/shape_io.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
-#include "formats/input_parser.h"
+#include "formats/layout/input_parser.h"
 
-#include "formats/input_positions.h"
-#include "formats/layout_options.h"
+#include "formats/layout/input_positions.h"
+#include "formats/layout/layout_options.h"
 
 #include "foundation/dates.h"
 #include "formats/mgd77t/m77t_encode.h"

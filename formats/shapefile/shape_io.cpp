@@ -1,4 +1,4 @@
-#include "formats/shape_io.h"
+#include "formats/shapefile/shape_io.h"
 
 #include "foundation/numtext.h"
 #include "foundation/staged_files.h"

@@ -1,4 +1,4 @@
-#include "formats/input_positions.h"
+#include "formats/layout/input_positions.h"
 
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/numtext.h"

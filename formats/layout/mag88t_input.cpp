@@ -1,6 +1,6 @@
-#include "formats/mag88t_input.h"
+#include "formats/layout/mag88t_input.h"
 
-#include "formats/input_positions.h"
+#include "formats/layout/input_positions.h"
 #include "formats/mgd77t/m77t_encode.h"
 #include "foundation/dates.h"
 #include "foundation/numtext.h"

@@ -12,8 +12,8 @@
 // MONTH before DAY, degrees and minutes before seconds).
 #pragma once
 
-#include "formats/input_positions.h"
-#include "formats/layout_options.h"
+#include "formats/layout/input_positions.h"
+#include "formats/layout/layout_options.h"
 #include "formats/mgd77t/m77t_tables.h"
 #include "foundation/records.h"
 

@@ -1,5 +1,5 @@
-// The position forms the described-file decoders share (formats/input_parser
-// for MGD77T records, formats/mag88t_input for MAG88T records).
+// The position forms the described-file decoders share (formats/layout/input_parser
+// for MGD77T records, formats/layout/mag88t_input for MAG88T records).
 #pragma once
 
 #include <string>

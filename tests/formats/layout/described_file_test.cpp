@@ -1,4 +1,4 @@
-#include "formats/described_file.h"
+#include "formats/layout/described_file.h"
 
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "formats/mag88t_input.h"
+#include "formats/layout/mag88t_input.h"
 
 #include "foundation/strings.h"
 

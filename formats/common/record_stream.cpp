@@ -1,4 +1,4 @@
-#include "formats/record_stream.h"
+#include "formats/common/record_stream.h"
 
 #include "foundation/staged_files.h"
 #include "foundation/system.h"

@@ -1,4 +1,4 @@
-#include "formats/shape_reader.h"
+#include "formats/shapefile/shape_reader.h"
 
 #include "support/coast_files.h"
 #include "support/raised.h"

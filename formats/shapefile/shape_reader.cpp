@@ -1,6 +1,6 @@
-#include "formats/shape_reader.h"
+#include "formats/shapefile/shape_reader.h"
 
-#include "formats/shape_io.h"
+#include "formats/shapefile/shape_io.h"
 #include "foundation/geometry.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"

@@ -7,8 +7,8 @@
 // records, the MAG88T converter's own kinds).
 #pragma once
 
-#include "formats/layout_options.h"
-#include "formats/record_stream.h"
+#include "formats/layout/layout_options.h"
+#include "formats/common/record_stream.h"
 #include "foundation/textio.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "formats/layout_options.h"
+#include "formats/layout/layout_options.h"
 
 #include "formats/mgd77t/m77t_tables.h"
 #include "foundation/numtext.h"
