@@ -741,6 +741,8 @@ void MapWindow::changeEvent(QEvent* e)
     }
     stateSizeTimer_->stop();
     stateSizePending_ = false;
+    const bool fromMaximized = static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMaximized;
+    restoreTo_ = windowState() == Qt::WindowNoState && fromMaximized ? normalGeometry_ : QRect();
     if (windowState() & Qt::WindowMinimized) {
         sizeHandler_.size_message(SizeKind::Minimized);
         return;
@@ -795,7 +797,10 @@ void MapWindow::geometry_event(bool sizeChanged)
     }
     // Qt tells of no move or resize loop: a run of size and move events in
     // the normal state counts as one, ending after a short quiet time.
-    if (!shownOnce_ || !isVisible() || windowState() != Qt::WindowNoState) return;
+    if (windowState() != Qt::WindowNoState) return;
+    const bool landing = restore_landing();
+    normalGeometry_ = geometry();
+    if (landing || !shownOnce_ || !isVisible()) return;
     if (ignoreClock_.isValid() && ignoreClock_.elapsed() < ignoreMs_) return;
     if (!inLoop_) {
         inLoop_ = true;
@@ -803,6 +808,19 @@ void MapWindow::geometry_event(bool sizeChanged)
     }
     if (sizeChanged) sizeHandler_.size_message(SizeKind::Restored);
     sizeMoveTimer_->start();
+}
+
+// A restore takes the window back to where it stood before the maximize.
+// On a busy desktop the window manager's last move or size that puts it
+// there can come after the quiet time, and again: it is still the restore,
+// not a drag of the user's, as long as the map already fits the plot area.
+// Any other place or size ends the restore.
+bool MapWindow::restore_landing()
+{
+    if (!restoreTo_.isValid()) return false;
+    if (geometry() == restoreTo_ && plotArea->size() == drawnArea_) return true;
+    restoreTo_ = QRect();
+    return false;
 }
 
 void MapWindow::end_size_move()

@@ -211,6 +211,7 @@ private:
     void end_size_move();
     void ignore_geometry_for(int ms);
     void state_size_arrived();
+    bool restore_landing();
     // The placement and coastline choice as they stand.
     WindowChoices current_choices() const;
 
@@ -231,6 +232,10 @@ private:
     bool stateSizePending_ = false;
     SizeKind pendingKind_ = SizeKind::Restored;
     QSize drawnArea_;
+    // Where the window last stood in the normal state, and where a restore
+    // from maximized is taking it back to until it is there.
+    QRect normalGeometry_;
+    QRect restoreTo_;
     std::vector<QPointer<QWidget>> keptClear_;
     bool inLoop_ = false;
     bool shownOnce_ = false;

@@ -14,6 +14,8 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <QScreen>
@@ -196,6 +198,51 @@ TEST_F(MapWindowTest, BehaviourARedrawsOnceAfterABorderDrag)
     wait_ms(MapWindow::sizeMoveQuietMs + 150);
     EXPECT_EQ(p.count(mtUSERRESIZEMAP), 2);
     EXPECT_EQ(p.count(mtUSERMAKEMAP), 1);
+}
+
+// On a busy desktop the window manager's last move or size of a restore
+// can come after the quiet time that ends a drag. The window is then where
+// it stood before the maximize: that is no drag of the user's, so it
+// neither redraws the map again nor counts as a drag (Litora asks for the
+// coastline at every redraw but a drag's).
+TEST_F(MapWindowTest, ALateRestorePlacementIsNoDrag)
+{
+    write_ini("");
+    for (const SizeBehaviour b : {SizeBehaviour::A, SizeBehaviour::B})
+        for (const bool late_size : {false, true}) {
+            SCOPED_TRACE(std::string(b == SizeBehaviour::A ? "A" : "B") + (late_size ? " size" : " move"));
+            MapWindow w(b);
+            Program p(w);
+            open(w, p);
+            w.showMaximized();
+            QApplication::processEvents();
+            w.showNormal();
+            QApplication::processEvents();
+            wait_ms(MapWindow::sizeMoveQuietMs + 150);
+            const std::vector<TuserMapType> drawn = p.reasons;
+            ASSERT_EQ(p.count(mtUSERRESIZEMAP), 2);
+
+            // What the window manager sends when it is done, at the place
+            // and size the window already has.
+            if (late_size) {
+                QResizeEvent e(w.size(), w.size());
+                QApplication::sendEvent(&w, &e);
+            } else {
+                QMoveEvent e(w.pos(), w.pos());
+                QApplication::sendEvent(&w, &e);
+            }
+            QApplication::processEvents();
+            wait_ms(MapWindow::sizeMoveQuietMs + 150);
+            EXPECT_EQ(p.reasons, drawn);
+            EXPECT_FALSE(w.state().inSizeMove);
+
+            // A drag of the user's after it is one.
+            w.move(w.pos() + QPoint(20, 10));
+            QApplication::processEvents();
+            EXPECT_EQ(w.state().inSizeMove, b == SizeBehaviour::A);
+            wait_ms(MapWindow::sizeMoveQuietMs + 150);
+            EXPECT_EQ(p.count(mtUSERMAKEMAP), b == SizeBehaviour::A ? 1 : 0);
+        }
 }
 
 TEST_F(MapWindowTest, BehaviourBRedrawsAtEachSizeStep)
