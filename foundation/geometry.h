@@ -128,4 +128,9 @@ constexpr T fold_longitude(T lon, T turn)
     return lon;
 }
 
+// A longitude in micro-degrees, as the codecs keep positions, folded within
+// -180..180 degrees: the one rule of every reader, writer and editor of
+// records.
+constexpr std::int32_t fold_longitude_micro(std::int32_t lon) { return fold_longitude<std::int32_t>(lon, 360000000); }
+
 }  // namespace marvik

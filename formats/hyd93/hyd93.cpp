@@ -1,6 +1,7 @@
 #include "formats/hyd93/hyd93.h"
 
 #include "foundation/fields.h"
+#include "foundation/geometry.h"
 
 #include <cstring>
 
@@ -19,7 +20,7 @@ void put_record(std::string_view line, std::int32_t lat, std::int32_t lon, std::
 {
     r.survid.assign(fields::trim_blanks(fields::column(line, 1, 8)));
     r.lat = lat;
-    r.lon = wrap_lon(lon);
+    r.lon = fold_longitude_micro(lon);
     r.lonWrapped = r.lon != lon;
     r.depth = depth;
     r.type_ccode = tc;

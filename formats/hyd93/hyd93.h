@@ -60,9 +60,6 @@ struct Record {
     bool lonWrapped = false;  // the file's longitude was beyond +-180 degrees
 };
 
-// Longitudes beyond +-180 degrees come back within.
-inline std::int32_t wrap_lon(std::int32_t lon) { return fold_longitude<std::int32_t>(lon, 360000000); }
-
 // A record as the passes over whole files take it in: the numbers, and the
 // survey id left where it stands in the file's text.
 struct Sounding {
@@ -211,7 +208,7 @@ inline std::uint32_t eight_digits(const char* p, int keep)
             return false;
     }
     s.lat = lat;
-    s.lon = wrap_lon(lon);
+    s.lon = fold_longitude_micro(lon);
     s.lonWrapped = s.lon != lon;
     s.depth = depth;
     s.type_ccode = tc;
@@ -236,7 +233,7 @@ inline void decode_binary(const unsigned char* p, Sounding& s)
 {
     const TrecordB93 b = decode_b93(p);
     s.lat = b.lat;
-    s.lon = wrap_lon(b.lon);
+    s.lon = fold_longitude_micro(b.lon);
     s.lonWrapped = s.lon != b.lon;
     s.depth = b.depth;
     s.type_ccode = b.type_ccode;

@@ -6,7 +6,6 @@
 #include "foundation/strings.h"
 #include "foundation/system.h"
 #include "foundation/fields.h"
-#include "formats/hyd93/hyd93.h"
 #include "formats/mgd77t/m77t_params.h"
 #include "formats/mgd77t/m77t_records.h"
 
@@ -422,7 +421,7 @@ bool read_position(std::string_view line, std::int32_t& lat, std::int32_t& lon)
     const std::int64_t lon6 = std::int64_t{o} * 10;
     if (lon6 > INT32_MAX || lon6 < INT32_MIN) return false;
     lat = a * 10;
-    lon = hyd93::wrap_lon(static_cast<std::int32_t>(lon6));
+    lon = fold_longitude_micro(static_cast<std::int32_t>(lon6));
     return true;
 }
 

@@ -2,8 +2,8 @@
 
 #include "foundation/numtext.h"
 #include "foundation/fields.h"
-#include "formats/hyd93/hyd93.h"
 #include "foundation/strings.h"
+#include "foundation/geometry.h"
 
 #include <cerrno>
 #include <cstring>
@@ -283,7 +283,7 @@ bool to_record(const Point& p, int valueScale, std::int32_t& lat, std::int32_t& 
     if (!round_half_even(p.y * 1e6, a) || !round_half_even(p.x * 1e6, o) || !round_half_even(p.z * valueScale, v))
         return false;
     lat = a;
-    lon = hyd93::wrap_lon(o);
+    lon = fold_longitude_micro(o);
     value = v;
     return true;
 }

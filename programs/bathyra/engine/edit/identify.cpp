@@ -3,10 +3,10 @@
 #include "formats/cartocodes/cartocodes.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
-#include "formats/hyd93/hyd93.h"
 #include "formats/shapefile/shape_reader.h"
 #include "programs/bathyra/engine/read/record_decoder.h"
 #include "programs/bathyra/engine/read/shape_input.h"
+#include "foundation/geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,7 +109,7 @@ std::string shape_attributes(const DataDescriptor& desc, const TplottedRecord& r
             } else {
                 for (int v = 0; v < obj->nVertices; ++v) {
                     if (saturate_round(obj->padfY[v] * 1e6) == r.lat &&
-                        hyd93::wrap_lon(saturate_round(obj->padfX[v] * 1e6)) == hyd93::wrap_lon(r.lon)) {
+                        fold_longitude_micro(saturate_round(obj->padfX[v] * 1e6)) == fold_longitude_micro(r.lon)) {
                         k = v;
                         break;
                     }

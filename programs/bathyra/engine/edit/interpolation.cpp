@@ -7,7 +7,6 @@
 #include "foundation/strings.h"
 #include "foundation/system.h"
 #include "foundation/textio.h"
-#include "formats/hyd93/hyd93.h"
 #include "formats/xyz/xyz.h"
 
 #include <algorithm>
@@ -116,7 +115,7 @@ std::string interpolation_file_text(const BathyraState& st)
     for (const TplottedRecord& e : st.newRecs) {
         if (e.numread != maxInt32) continue;
         // Positions taken in a 0..360 view are written in the file's numbering.
-        xyz::append_line(text, xyz::Point{hyd93::wrap_lon(e.lon) / 1e6, e.lat / 1e6, e.depth / 100.0},
+        xyz::append_line(text, xyz::Point{fold_longitude_micro(e.lon) / 1e6, e.lat / 1e6, e.depth / 100.0},
                          xyz::Delimiter::Comma, form);
     }
     return text;

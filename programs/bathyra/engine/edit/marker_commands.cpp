@@ -1,10 +1,10 @@
 #include "programs/bathyra/engine/edit/marker_commands.h"
 
 #include "foundation/prompts.h"
-#include "formats/hyd93/hyd93.h"
 #include "mapwindow/core/view/pointers.h"
 #include "mapwindow/core/editing/edit_log_index.h"
 #include "programs/bathyra/engine/edit/editing_refusal.h"
+#include "foundation/geometry.h"
 
 namespace marvik::bathyra {
 
@@ -83,7 +83,7 @@ MarkerCommandResult mark_labeled_point(BathyraState& st, const TplottedRecord& i
 {
     MarkerCommandResult r;
     TplottedRecord m = identified;
-    m.lon = hyd93::wrap_lon(identified.lon);  // markers keep file positions, as the plot collects them
+    m.lon = fold_longitude_micro(identified.lon);  // markers keep file positions, as the plot collects them
     if (!st.markers.add(m)) {
         error_box("Stop! Data File contains Maximum Number of Markers (" + std::to_string(st.markers.limit()) + ")");
         return r;
@@ -197,7 +197,7 @@ MarkerCommandResult delete_marked_records(BathyraState& st, const ChoiceQuestion
             e.lon = last.lon;
             e.survid = last.survid;
         }
-        e.lon = hyd93::wrap_lon(e.lon);
+        e.lon = fold_longitude_micro(e.lon);
         if (valueOnly) {
             // A value entry, as "Delete Record" with only the value makes
             // it: the marker's navigation code would make the writers take

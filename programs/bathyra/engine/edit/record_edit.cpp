@@ -35,7 +35,7 @@ void refuse_uneditable(TdataFormat f)
 }
 
 std::string lat_text(std::int32_t lat) { return format_fixed_sig(lat / 1e6, 8, 6); }
-std::string lon_text(std::int32_t lon) { return format_fixed_sig(hyd93::wrap_lon(lon) / 1e6, 9, 6); }
+std::string lon_text(std::int32_t lon) { return format_fixed_sig(fold_longitude_micro(lon) / 1e6, 9, 6); }
 
 // A value without value written so that the edit reads it back as one: the
 // formats that keep tenths recognise "-99999" (their own missing value would
@@ -359,7 +359,7 @@ TypedEdit read_typed_edit(const BathyraState& st, const MapState& map, std::int3
     TypedEdit e;
     e.survid = rec.survid;
     e.lat = rec.lat;
-    e.lon = hyd93::wrap_lon(rec.lon);
+    e.lon = fold_longitude_micro(rec.lon);
     e.typeCcode = rec.type_ccode;
     e.nav = rec.ident2;
     e.data = rec.ident;
@@ -519,7 +519,7 @@ bool delete_record(BathyraState& st, std::int32_t index)
         e.ident = 0;
         // The plotted longitude may be shifted for a 0..360 view; the log
         // holds positions as the file does.
-        e.lon = hyd93::wrap_lon(e.lon);
+        e.lon = fold_longitude_micro(e.lon);
         st.editLog.add(e);
         st.edit.menu.saveChanges = true;
         return true;
@@ -537,7 +537,7 @@ bool undo_record(BathyraState& st, std::int32_t index)
         for (std::size_t i = 0; i < st.newRecs.entries().size(); ++i) {
             TplottedRecord& n = st.newRecs[i];
             if (n.numread == 0 || n.survid != rec->survid || n.lat != rec->lat ||
-                hyd93::wrap_lon(n.lon) != hyd93::wrap_lon(rec->lon) || n.depth != rec->depth ||
+                fold_longitude_micro(n.lon) != fold_longitude_micro(rec->lon) || n.depth != rec->depth ||
                 n.type_ccode != rec->type_ccode)
                 continue;
             st.newRecs.cancel(i);

@@ -9,6 +9,7 @@
 #include "programs/bathyra/engine/read/grid_input.h"
 #include "programs/bathyra/engine/read/record_decoder.h"
 #include "programs/bathyra/engine/read/shape_input.h"
+#include "foundation/geometry.h"
 
 #include <algorithm>
 #include <exception>
@@ -226,7 +227,7 @@ void Pass::process(TplottedRecord& r, bool fileRecord)
 
 bool Pass::in_view(const TplottedRecord& r, std::int32_t& lon, int& x, int& y) const
 {
-    lon = hyd93::wrap_lon(r.lon);
+    lon = fold_longitude_micro(r.lon);
     if (lon < 0 && ctx_.map.mapLimits.zero360) lon += deg360;
     const Tlimits& v = ctx_.map.mapLimits;
     if (r.lat > v.top || r.lat < v.bottom || lon < v.left || lon > v.right) return false;
@@ -355,7 +356,7 @@ void Pass::added_records()
         if (n.numread == 0) continue;
         r = n;
         r.numread = -n.numread;
-        r.lon = hyd93::wrap_lon(n.lon);
+        r.lon = fold_longitude_micro(n.lon);
         process(r, false);
     }
 }

@@ -2,8 +2,8 @@
 
 #include "foundation/strings.h"
 #include "foundation/system.h"
-#include "formats/hyd93/hyd93.h"
 #include "mapwindow/core/view/map_state.h"
+#include "foundation/geometry.h"
 
 #include <cmath>
 
@@ -228,7 +228,7 @@ bool GridRecordReader::next_row(std::vector<TplottedRecord>& block)
         r.depthorig = 0;
         r.ident = r.ident2 = 0;
         r.lat = lat;
-        r.lon = hyd93::wrap_lon(saturate_round(static_cast<double>(c) * dlon_ * 1e6 + lon0_));
+        r.lon = fold_longitude_micro(saturate_round(static_cast<double>(c) * dlon_ * 1e6 + lon0_));
         const float v = values[c];
         // Integer cells are compared as integers, not as the floats they plot as.
         r.noValue = binary ? noData(rows_.cell(static_cast<int>(c))) : noData(v);

@@ -9,8 +9,8 @@
 #include "foundation/strings.h"
 #include "foundation/system.h"
 #include "foundation/fields.h"
-#include "formats/hyd93/hyd93.h"
 #include "formats/mgd77/mgd77.h"
+#include "foundation/geometry.h"
 
 #include <cmath>
 
@@ -323,7 +323,7 @@ void RecordDecoder::decode_m77t(DecodedRecord& f, bool wrapLon)
     f.survid.assign(col(m77tSURVEY_ID));
     f.lat = mgd77t::micro_degrees(col(m77tLAT));
     f.lon = mgd77t::micro_degrees(col(m77tLON));
-    if (wrapLon) f.lon = hyd93::wrap_lon(f.lon);
+    if (wrapLon) f.lon = fold_longitude_micro(f.lon);
 
     double v = 0;
     const std::int32_t none = setup_.noValue;
@@ -406,7 +406,7 @@ void RecordDecoder::decode_m88t(DecodedRecord& f)
     auto col = [&](Mag88tColumn c) { return trimmed(m88v_[c]); };
     f.survid.assign(col(m88tSURVEY_ID));
     f.lat = mgd77t::micro_degrees(col(m88tLAT));
-    f.lon = hyd93::wrap_lon(mgd77t::micro_degrees(col(m88tLON)));
+    f.lon = fold_longitude_micro(mgd77t::micro_degrees(col(m88tLON)));
 
     double v = 0;
     const std::int32_t none = setup_.noValue;

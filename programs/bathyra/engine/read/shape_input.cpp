@@ -3,8 +3,8 @@
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
-#include "formats/hyd93/hyd93.h"
 #include "mapwindow/core/view/map_state.h"
+#include "foundation/geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -343,7 +343,7 @@ bool ShapeRecordReader::next_block(std::vector<TplottedRecord>& block)
             TplottedRecord r;
             r.numread = s + 1;
             r.lat = saturate_round(obj->padfY[k] * 1e6);
-            r.lon = hyd93::wrap_lon(saturate_round(obj->padfX[k] * 1e6));
+            r.lon = fold_longitude_micro(saturate_round(obj->padfX[k] * 1e6));
             r.type_ccode = carto;
             r.depth = value_of(s, obj->padfZ ? obj->padfZ[k] : 0.0, r.type_ccode);
             if (!points_) r.ident = static_cast<std::int16_t>(std::min(k + 1, 32767));

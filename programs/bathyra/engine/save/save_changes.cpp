@@ -6,10 +6,10 @@
 #include "foundation/system.h"
 #include "formats/grids/grid_header.h"
 #include "formats/grids/grid_rows.h"
-#include "formats/hyd93/hyd93.h"
 #include "programs/bathyra/engine/edit/editing_refusal.h"
 #include "programs/bathyra/engine/edit/polygons.h"
 #include "programs/bathyra/engine/save/save_writers.h"
+#include "foundation/geometry.h"
 
 #include <algorithm>
 
@@ -346,7 +346,7 @@ void renumber_markers(BathyraState& st, const SaveJob& job)
             for (std::size_t k = 0; k < job.written.size(); ++k) {
                 const TplottedRecord& n = st.newRecs[static_cast<std::size_t>(job.written[k])];
                 if (n.numread == -m.numread && n.survid == m.survid && n.lat == m.lat &&
-                    hyd93::wrap_lon(n.lon) == hyd93::wrap_lon(m.lon)) {
+                    fold_longitude_micro(n.lon) == fold_longitude_micro(m.lon)) {
                     m.numread = job.writtenAt[k];
                     break;
                 }
