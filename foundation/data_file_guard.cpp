@@ -1,6 +1,7 @@
 #include "foundation/data_file_guard.h"
 
 #include "foundation/file_test_seam.h"
+#include "foundation/read_lease.h"
 #include "foundation/records.h"
 #include "foundation/staged_files.h"
 #include "foundation/strings.h"
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -137,59 +139,148 @@ int unnamed_copy_file(const std::string& path, std::uint64_t size)
     return -1;
 }
 
-// The bytes read, going into an unnamed copy as they come; a copy that
-// cannot take them all is no copy.
+// Writes `n` bytes at `at` of `fd`; false when they did not all go.
+bool write_at(int fd, const void* p, std::size_t n, std::uint64_t at)
+{
+    for (std::size_t done = 0; done < n;) {
+        const ssize_t w = ::pwrite(fd, static_cast<const char*>(p) + done, n - done, static_cast<off_t>(at + done));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        done += static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+}  // namespace
+
+// What a FileAsRead holds: the data file itself under its lease until a
+// copy is made, or the copy.
+struct FileAsRead::Source final : LeaseHolder {
+    std::mutex m;
+    std::string dataPath;  // where the copy may go beside
+    std::uint64_t size = 0;
+    int file = -1;  // the data file as it was read, while leased
+    bool leased = false;
+    int copy = -1;  // the unnamed copy, once made
+    std::uint64_t copySum = 0;
+    std::optional<std::uint64_t> readSum;  // the checksum of the read, once it is whole
+    bool tried = false;                    // the copy was made or could not be
+
+    ~Source() override
+    {
+        let_go();
+        if (copy >= 0) ::close(copy);
+    }
+    void writer_waits() override
+    {
+        const std::lock_guard<std::mutex> lock(m);
+        if (leased && lease_broken(file)) make_copy();
+    }
+    // Under `m`: the copy of the leased file, its checksum taken as it is
+    // made; then the lease goes, the writer going on.
+    void make_copy()
+    {
+        if (tried || file < 0) return let_go();
+        tried = true;
+        copy = unnamed_copy_file(dataPath, size);
+        std::vector<unsigned char> buf(static_cast<std::size_t>(std::clamp<std::uint64_t>(size + 1, 4096, 1 << 20)));
+        Checksum sum;
+        std::uint64_t at = 0;
+        while (copy >= 0) {
+            const ssize_t got = ::pread(file, buf.data(), buf.size(), static_cast<off_t>(at));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                if (got < 0 || at != size) drop_copy();
+                break;
+            }
+            sum.add(buf.data(), static_cast<std::size_t>(got));
+            if (!write_at(copy, buf.data(), static_cast<std::size_t>(got), at)) drop_copy();
+            at += static_cast<std::uint64_t>(got);
+        }
+        copySum = sum.value();
+        let_go();
+    }
+    void let_go()
+    {
+        if (leased) let_go_lease(file);
+        leased = false;
+        if (file >= 0) ::close(file);
+        file = -1;
+    }
+    void drop_copy()
+    {
+        if (copy >= 0) ::close(copy);
+        copy = -1;
+    }
+};
+
+namespace {
+
+// The bytes read kept for a refused save (FileAsRead): the data file under a
+// read lease, else a copy made as the bytes come; a copy that cannot take
+// them all is no copy.
 class CopyOfRead {
 public:
     CopyOfRead() = default;
-    ~CopyOfRead()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
     CopyOfRead(const CopyOfRead&) = delete;
     CopyOfRead& operator=(const CopyOfRead&) = delete;
-    // Starts a copy of the `size` bytes of the data file `path`.
-    void open(const std::string& path, std::uint64_t size)
+    // Starts keeping the `size` bytes of the data file `path`, open as `fd`.
+    void open(const std::string& path, int fd, std::uint64_t size)
     {
-        drop();
-        fd_ = unnamed_copy_file(path, size);
+        source_ = std::make_shared<FileAsRead::Source>();
+        source_->dataPath = path;
+        source_->size = size;
+        eager_ = false;
+        // The lease on a descriptor of its own, which outlives the reader's.
+        const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (own >= 0) {
+            // Held while the lease is taken: a writer coming at once waits
+            // until the source is whole.
+            const std::lock_guard<std::mutex> lock(source_->m);
+            source_->file = own;
+            if (take_read_lease(own, source_)) {
+                source_->leased = true;
+                return;
+            }
+            source_->let_go();
+        }
+        eager_ = true;
+        source_->copy = unnamed_copy_file(path, size);
     }
     void add(const void* p, std::size_t n, std::uint64_t at)
     {
-        for (std::size_t done = 0; fd_ >= 0 && done < n;) {
-            const ssize_t w = ::pwrite(fd_, static_cast<const char*>(p) + done, n - done,
-                                       static_cast<off_t>(at + done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) drop();
-            else
-                done += static_cast<std::size_t>(w);
-        }
+        if (eager_ && source_->copy >= 0 && !write_at(source_->copy, p, n, at)) source_->drop_copy();
     }
     // A new read from the first byte.
     void restart()
     {
-        if (fd_ >= 0 && ::ftruncate(fd_, 0) != 0) drop();
+        if (eager_ && source_->copy >= 0 && ::ftruncate(source_->copy, 0) != 0) source_->drop_copy();
     }
-    // The copy of `size` bytes, now the caller's; null when there is none.
-    std::shared_ptr<const FileAsRead> take(std::uint64_t size)
+    // What was read of `size` bytes with checksum `sum`, now the caller's;
+    // null when nothing is kept.
+    std::shared_ptr<const FileAsRead> take(std::uint64_t size, std::uint64_t sum)
     {
-        struct stat st {};
-        if (fd_ < 0 || ::fstat(fd_, &st) != 0 || static_cast<std::uint64_t>(st.st_size) != size) {
-            drop();
-            return nullptr;
+        if (!source_) return nullptr;
+        {
+            const std::lock_guard<std::mutex> lock(source_->m);
+            source_->readSum = sum;
+            if (eager_) {
+                struct stat st {};
+                if (source_->copy < 0 || ::fstat(source_->copy, &st) != 0 ||
+                    static_cast<std::uint64_t>(st.st_size) != size) {
+                    source_.reset();
+                    return nullptr;
+                }
+                source_->copySum = sum;
+                source_->tried = true;
+            }
         }
-        auto copy = std::make_shared<const FileAsRead>(fd_);
-        fd_ = -1;
-        return copy;
+        return std::make_shared<const FileAsRead>(std::move(source_));
     }
 
 private:
-    void drop()
-    {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-    int fd_ = -1;
+    std::shared_ptr<FileAsRead::Source> source_;
+    bool eager_ = false;
 };
 
 // The checksum of the open file `fd` whose status is `f`; false when the file
@@ -311,7 +402,7 @@ ssize_t pass_read(void* cookie, char* buf, std::size_t size)
         if (p.hashed != p.status.size || ::fstat(p.fd, &after) != 0 || !same_status(p.status, from_status(after)))
             f.checksum = ~f.checksum;
         else
-            f.asRead = p.copy.take(p.hashed);
+            f.asRead = p.copy.take(p.hashed, f.checksum);
         *p.whole = f;
         p.ended = true;
     }
@@ -355,7 +446,7 @@ std::FILE* ReadFingerprint::Watch::stream(int fd)
     p->whole = whole;
     p->fd = fd;
     p->status = from_status(st);
-    p->copy.open(path, p->status.size);
+    p->copy.open(path, fd, p->status.size);
     std::FILE* f = ::fopencookie(p, "rb", cookie_io_functions_t{pass_read, nullptr, pass_seek, pass_close});
     if (!f) {
         delete p;
@@ -396,12 +487,13 @@ FileFingerprint ReadFingerprint::refused()
     return none;
 }
 
-FileAsRead::~FileAsRead()
+std::string FileAsRead::path() const
 {
-    if (fd_ >= 0) ::close(fd_);
+    const std::lock_guard<std::mutex> lock(source_->m);
+    source_->make_copy();
+    if (source_->copy < 0 || !source_->readSum || source_->copySum != *source_->readSum) return {};
+    return "/proc/self/fd/" + std::to_string(source_->copy);
 }
-
-std::string FileAsRead::path() const { return "/proc/self/fd/" + std::to_string(fd_); }
 
 FileFingerprint file_fingerprint(const std::string& path, KeepCopy keep)
 {
@@ -414,12 +506,12 @@ FileFingerprint file_fingerprint(const std::string& path, KeepCopy keep)
         if (::fstat(fd, &st) != 0) throw MyException("Cannot read " + path + ": " + std::strerror(errno));
         f = from_status(st);
         CopyOfRead copy;
-        if (keep == KeepCopy::Yes) copy.open(path, f.size);
+        if (keep == KeepCopy::Yes) copy.open(path, fd, f.size);
         // Changed while being read: neither state's fingerprint, so that
         // the save refuses whatever the file holds now.
         if (!add_checksum(fd, path, f, copy)) f.checksum = ~f.checksum;
         else if (keep == KeepCopy::Yes)
-            f.asRead = copy.take(f.size);
+            f.asRead = copy.take(f.size, f.checksum);
     } catch (...) {
         ::close(fd);
         throw;

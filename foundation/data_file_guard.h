@@ -24,20 +24,29 @@ namespace marvik {
 // The bytes of a data file as the program read it, kept aside while the
 // program holds the file: a save refused because another program changed
 // the file can still write the file as it was read, with the user's edits,
-// under a new name. An unnamed file, so nothing of it stays when the
-// program ends, made in the system's temporary folder or beside the data
-// file, and only where the disk keeps room for a save besides.
+// under a new name. The copy is an unnamed file, so nothing of it stays
+// when the program ends, made in the system's temporary folder or beside
+// the data file, and only where the disk keeps room for a save besides.
+// Copying every file read would double the cost of opening it, so the
+// program keeps the file itself open under a read lease and copies it only
+// when another program is about to write into it (the system holds that
+// program back until the copy is made) or when the copy is wanted; a file
+// replaced under its name keeps its bytes while it is open. Where the system
+// gives no lease the bytes are copied as they are read.
 class FileAsRead {
 public:
-    explicit FileAsRead(int fd) : fd_(fd) {}
-    ~FileAsRead();
+    struct Source;
+    explicit FileAsRead(std::shared_ptr<Source> source) : source_(std::move(source)) {}
     FileAsRead(const FileAsRead&) = delete;
     FileAsRead& operator=(const FileAsRead&) = delete;
-    // A name by which the suite's readers open the copy.
+    // A name by which the suite's readers open the copy, made now if it was
+    // not made yet; empty when there is none (no room for it, or the file
+    // was changed in a way no lease held back, so its bytes are no longer
+    // those read).
     std::string path() const;
 
 private:
-    int fd_;
+    std::shared_ptr<Source> source_;
 };
 
 // What a program read of a data file. `taken` is false until the file was

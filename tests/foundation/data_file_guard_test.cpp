@@ -3,15 +3,18 @@
 // is read once.
 #include "foundation/data_file_guard.h"
 #include "foundation/textio.h"
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace marvik::test {
 namespace {
@@ -118,4 +121,62 @@ TEST(ReadFingerprint, AReadThatStopsShortFallsBackToTheFileAsItStands)
 }
 
 }  // namespace
+// What a refused save writes under a new name is the file as it was read,
+// however the file changed after the read: written over in place by this
+// program or another (which the system holds back until the bytes are kept),
+// replaced under its name, or written through a descriptor that was open for
+// writing already while the file was read. The copy's bytes are checked
+// against the file as it was first written, not through the fingerprint.
+TEST(FileAsRead, HoldsTheBytesReadHoweverTheFileChangesAfterwards)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const TempDir&, const std::string& path, const std::string& other)> change;
+        bool openForWriting;  // a writer holds the file open while it is read
+    };
+    const std::vector<Case> cases = {
+        {"in place by this program",
+         [](const TempDir&, const std::string& path, const std::string& other) { overwrite_keeping_time(path, other); },
+         false},
+        {"in place by another program",
+         [](const TempDir& dir, const std::string& path, const std::string&) {
+             const CommandResult r = run_command({"sh", "-c", "cat \"$1\" > \"$2\"", "sh", dir.file("other"), path});
+             ASSERT_EQ(r.status, 0) << r.err;
+         },
+         false},
+        {"replaced under its name",
+         [](const TempDir& dir, const std::string& path, const std::string&) {
+             std::filesystem::rename(dir.file("other"), path);
+         },
+         false},
+        {"through a writer open since before the read",
+         [](const TempDir&, const std::string& path, const std::string& other) { overwrite_keeping_time(path, other); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string original = lines_of('a', 20000);
+        const std::string other = lines_of('b', 20000);
+        const std::string path = dir.write("d.a93", original);
+        dir.write("other", other);
+        std::ofstream writer;
+        if (c.openForWriting) writer.open(path, std::ios::binary | std::ios::in | std::ios::out);
+        std::size_t n = 0;
+        const FileFingerprint read = read_through(path, n);
+        ASSERT_EQ(n, 20000u);
+        c.change(dir, path, other);
+        writer.close();
+        ASSERT_EQ(dir.read("d.a93"), other);
+        EXPECT_THROW(check_unchanged(path, read), MyException);
+        ASSERT_TRUE(read.asRead);
+        const std::string copy = read.asRead->path();
+        ASSERT_FALSE(copy.empty());
+        std::ifstream in(copy, std::ios::binary);
+        const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(kept == original) << "the copy holds " << kept.size() << " bytes, not the file as read";
+        EXPECT_EQ(read.asRead->path(), copy) << "asked again, the same copy";
+    }
+}
+
 }  // namespace marvik::test

@@ -293,9 +293,10 @@ bool TrackSave::save_as_read(const std::string& refusal)
 {
     out_.discard();
     hdrCopy_.discard();
-    const std::shared_ptr<const FileAsRead> copy = asRead_.asRead;
-    if (!copy || prompts().message(MsgKind::Warning, "Warning", save_as_read_question(refusal), MsgButtons::YesNo) !=
-                     MsgAnswer::Yes)
+    // The copy is made here if no writer has made it come yet.
+    const std::string copy = asRead_.asRead ? asRead_.asRead->path() : std::string();
+    if (copy.empty() || prompts().message(MsgKind::Warning, "Warning", save_as_read_question(refusal),
+                                          MsgButtons::YesNo) != MsgAnswer::Yes)
         return fail(refusal);
     const std::string chosen = choose_save_as_name(data_, ext_, {st_.reference.fileName});
     if (chosen.empty()) return false;
@@ -306,7 +307,7 @@ bool TrackSave::save_as_read(const std::string& refusal)
         std::string why;
         if (!out_.create(chosen, why)) throw MyException(why);
         target_ = chosen;
-        write_records(copy->path());
+        write_records(copy);
         commit();
     } catch (const std::exception& e) {
         return fail(message_of(e));

@@ -416,9 +416,10 @@ void SaveCommand::settle_format()
 // as any refused save does.
 SaveResult SaveCommand::save_as_read(const std::string& refusal)
 {
-    const std::shared_ptr<const FileAsRead> copy = asRead_.asRead;
-    if (!copy || prompts().message(MsgKind::Warning, "Warning", save_as_read_question(refusal), MsgButtons::YesNo) !=
-                     MsgAnswer::Yes)
+    // The copy is made here if no writer has made it come yet.
+    const std::string copy = asRead_.asRead ? asRead_.asRead->path() : std::string();
+    if (copy.empty() || prompts().message(MsgKind::Warning, "Warning", save_as_read_question(refusal),
+                                          MsgButtons::YesNo) != MsgAnswer::Yes)
         return fail(refusal, 0);
     const std::string chosen = choose_save_as_name(data_, ext_, st_.files_read());
     if (chosen.empty()) return SaveResult::Cancelled;
@@ -438,7 +439,7 @@ SaveResult SaveCommand::save_as_read(const std::string& refusal)
         out_.discard();
         return fail(message_of(e), 0);
     }
-    return write_and_report(copy->path());
+    return write_and_report(copy);
 }
 
 void SaveCommand::open_carter_tables()
