@@ -27,6 +27,8 @@ void OpenedFile::name(const std::string& path)
     shortName = extract_name(path);
 }
 
+void OpenedFile::show_name(const std::string& path) { shortName = extract_name(path); }
+
 std::vector<std::string> OpenedFile::files_read() const
 {
     std::vector<std::string> files;

@@ -97,6 +97,8 @@ struct OpenedFile {
 
     // Names the file: its path and the short name shown in captions.
     void name(const std::string& path);
+    // The captions name the file from now on.
+    void show_name(const std::string& path);
     // The file and the headers that go with it (a binary grid's header, an
     // MGD77 file's header cards); none while no file is named.
     std::vector<std::string> files_read() const;

@@ -4,7 +4,8 @@
 #pragma once
 
 #include "programs/bathyra/engine/read/open_data.h"
-#include "programs/bathyra/window/options_menu.h"
+#include "programs/bathyra/engine/edit/options_menu.h"
+#include "programs/bathyra/window/bathyra_options_state.h"
 
 #include <cstdint>
 #include <string>
@@ -15,6 +16,12 @@ class TdialogPlotOptions;
 }
 
 namespace marvik::bathyra {
+
+// The sizes the preferences dialog holds after its OK.
+inline Capacities capacities_from(const BathyraSizes& sizes)
+{
+    return {sizes.SIZEOF_PLOTTED, sizes.SIZEOF_EDITED, sizes.SIZEOF_NEWDATA, sizes.SIZEOF_MARKERS};
+}
 
 // The texts of the about box.
 struct AboutTexts {

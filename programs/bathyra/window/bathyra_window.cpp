@@ -89,10 +89,10 @@ public:
     WindowPending(BathyraState& st, RecordEditor& editor) : st_(st), editor_(editor) {}
     bool record_edit_pending() override { return st_.edit.menu.saveRec; }
     bool save_record_edit() override { return editor_.save_record_changes(); }
-    void drop_record_edit() override { st_.edit.menu.saveRec = false; }
+    void drop_record_edit() override { st_.edit.drop_record_edit(); }
     bool new_record_pending() override { return st_.edit.menu.addRec; }
     bool add_new_record() override { return editor_.add_this_record(); }
-    void drop_new_record() override { st_.edit.menu.addRec = false; }
+    void drop_new_record() override { st_.edit.drop_new_record(); }
 
 private:
     BathyraState& st_;
@@ -440,7 +440,7 @@ void BathyraWindow::open_main(bool fromCommandLine)
         return;
     }
     if (!st_.ref.commandLine.empty()) open_reference(true);
-    st_.data.shortName = extract_name(path);
+    st_.data.show_name(path);
 }
 
 bool BathyraWindow::open_main_file(const std::string& path)
@@ -558,9 +558,9 @@ bool BathyraWindow::ask_unsaved_changes()
         // A save that is cancelled or fails keeps the file open with every
         // change pending, rather than closing it and losing them.
         if (!save_changes()) return false;
-        st_.edit.menu.saveChanges = false;
+        st_.edit.changes_settled();
         return true;
-    case MsgAnswer::No: st_.edit.menu.saveChanges = false; return true;
+    case MsgAnswer::No: st_.edit.changes_settled(); return true;
     default: return false;
     }
 }
@@ -714,14 +714,14 @@ void BathyraWindow::save_record_changes()
 }
 void BathyraWindow::drop_record_change()
 {
-    if (!keepRecordChange_) st_.edit.menu.saveRec = false;
+    if (!keepRecordChange_) st_.edit.drop_record_edit();
     keepRecordChange_ = false;
 }
 bool BathyraWindow::new_record_pending() { return st_.edit.menu.addRec; }
 void BathyraWindow::add_new_record() { keepNewRecord_ = !editor().add_this_record(); }
 void BathyraWindow::drop_new_record()
 {
-    if (!keepNewRecord_) st_.edit.menu.addRec = false;
+    if (!keepNewRecord_) st_.edit.drop_new_record();
     keepNewRecord_ = false;
 }
 

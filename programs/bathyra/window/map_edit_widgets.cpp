@@ -68,8 +68,7 @@ MapEditWidgets::MapEditWidgets(MapWindow& window, BathyraState& state)
         if (!dragging_) return;
         labelSounding->move(labelSounding->pos() + delta);
         const QPoint onImage = labelSounding->pos() - window_.imageMap()->pos();
-        st_.edit.labelLeft = onImage.x();
-        st_.edit.labelTop = onImage.y();
+        st_.edit.label_moved_to(onImage.x(), onImage.y());
     };
     labelSounding->onRelease = [this](Qt::KeyboardModifiers mods) { label_released(mods); };
     // Most desktops' window managers take Alt+click for moving windows and

@@ -133,12 +133,6 @@ void MapSelectionWidgets::hide_tool_windows()
 
 bool MapSelectionWidgets::redraw(TuserMapType reason) { return redrawMap ? redrawMap(reason) : false; }
 
-void MapSelectionWidgets::set_status(const std::string& text)
-{
-    st_.edit.status = text;
-    edit_.sync();
-}
-
 void MapSelectionWidgets::screen_changed() { window_.imageMap()->update(); }
 
 bool MapSelectionWidgets::polygon_mode() const { return st_.polygons.entry >= PolygonEntry::armed; }
@@ -160,7 +154,7 @@ void MapSelectionWidgets::settle_pending_edit()
         if (ask("WAIT! Record was Changed.  Save Changes?", MsgButtons::YesNo) == MsgAnswer::Yes)
             edit_.editor().save_record_changes();
         else
-            st_.edit.menu.saveRec = false;
+            st_.edit.drop_record_edit();
     }
     // Measuring distances ends.
     if (window_.state().distanceMode != 0) window_.view().toggle_distance();
@@ -184,19 +178,11 @@ void MapSelectionWidgets::set_profile_items(bool enabled)
 void MapSelectionWidgets::polygon_button_clicked(bool down)
 {
     settle_pending_edit();
-    EditState& e = st_.edit;
     if (down) {
-        if (!polygon_mode_on(st_)) {
+        if (!edit_.editor().selection_mode_entered()) {
             sync();
             return;
         }
-        PopupMenuState& m = e.menu;
-        m.editRec = m.saveRec = m.createRec = m.addRec = m.interpRecs = m.hideLabel = false;
-        e.addRecordArmed = e.seedingArmed = false;
-        e.handCursor = false;
-        e.status =
-            " Click each pt of Polygon. Double-Click last pt (do not repeat 1st pt). Right Click for Polygon options.";
-        st_.profile.stop();
         set_profile_items(false);
         apply_polygon_menu();
     } else {
@@ -212,24 +198,8 @@ void MapSelectionWidgets::polygon_button_clicked(bool down)
 
 void MapSelectionWidgets::polygon_mode_off_items()
 {
-    EditState& e = st_.edit;
-    const bool all = st_.plotted.all_kept();
-    if (all) {
-        e.status = std::to_string(st_.plotted.counted()) +
-                   " pts. plotted.  Click Mouse on Data Point to display value!";
-    } else {
-        e.status = std::to_string(st_.plotted.counted()) + " pts. plotted.  Zoom-In to " +
-                   std::to_string(st_.plotted.capacity()) + " or less points to display/edit pts.";
-        e.seedingArmed = false;
-    }
-    e.labelEnabled = all;
-    e.labelVisible = e.editBoxVisible = false;
-    e.addRecordArmed = false;
-    e.markPointEnabled = false;
-    e.menu.deleteRec = e.menu.undoRec = false;
-    edit_.editor().creating_ends();
-    st_.edit.menu.saveChanges = save_changes_offered(st_);
-    set_profile_items(all);
+    edit_.editor().selection_mode_left();
+    set_profile_items(st_.plotted.all_kept());
 }
 
 void MapSelectionWidgets::undo_last_polygon_clicked()
@@ -304,14 +274,7 @@ void MapSelectionWidgets::draw_overlays()
 
 void MapSelectionWidgets::profile_command()
 {
-    std::string status;
-    if (!profile_start(st_, profileData, status)) return;
-    EditState& e = st_.edit;
-    e.addRecordArmed = false;
-    e.handCursor = false;
-    e.labelVisible = false;
-    e.markPointEnabled = false;
-    e.status = status;
+    if (!edit_.editor().profile_started(profileData)) return;
     MapState& map = window_.state();
     window_.disable_view_items();
     map.zoomBoxArmed = map.movePlotArmed = false;
@@ -323,9 +286,8 @@ void MapSelectionWidgets::profile_command()
 
 void MapSelectionWidgets::accept_profile_point()
 {
-    const ProfilePickResult r = profile_accept(st_, st_.edit.identIndex);
+    const ProfilePickResult r = edit_.editor().pick_profile_point();
     if (r.pick == ProfilePick::NotPicking) return;
-    st_.edit.status = r.status;
     if (r.pick == ProfilePick::Made) {
         set_profile_items(true);
         window_.enable_view_items();
@@ -400,10 +362,7 @@ void MapSelectionWidgets::show_histogram(bool show)
 
 void MapSelectionWidgets::after_plot(const PlotOutcome& outcome)
 {
-    if (outcome.statusSet) {
-        set_profile_items(outcome.identifyEnabled);
-        st_.edit.markPointEnabled = false;
-    }
+    if (outcome.statusSet) set_profile_items(outcome.identifyEnabled);
     if (auto m = marker_menu_after_pass(outcome.markers, st_.data.format)) apply_marker_menu(*m);
     sync();
 }
@@ -440,7 +399,7 @@ void MapSelectionWidgets::file_closed()
     apply_marker_menu(MarkerMenu{});
     sbuttonPolyUndo->setEnabled(false);
     sbuttonPolyClearAll->setEnabled(false);
-    st_.edit.markPointEnabled = false;
+    st_.edit.file_closed();
     sync();
 }
 
@@ -467,8 +426,7 @@ void MapSelectionWidgets::apply(const MarkerCommandResult& r)
 // profile picking.
 static void marker_command_start(BathyraState& st, MapSelectionWidgets& w)
 {
-    st.edit.addRecordArmed = st.edit.seedingArmed = false;
-    st.edit.handCursor = false;
+    st.edit.disarm_clicks();
     if (st.profile.picking()) w.end_profile_picking();
 }
 

@@ -130,7 +130,6 @@ private:
     void settle_pending_edit();
     void polygon_mode_off_items();
     void set_profile_items(bool enabled);
-    void set_status(const std::string& text);
     void show_histogram_window(bool focus);
     void hide_histogram_window();
     void screen_changed();

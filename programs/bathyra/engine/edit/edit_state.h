@@ -67,6 +67,28 @@ struct EditState {
 
     PopupMenuState menu;
 
+    // The change in the edit box is given up: saved by the editor, or
+    // declined.
+    void drop_record_edit() { menu.saveRec = false; }
+    // The new record waiting for "Add This Record" is given up.
+    void drop_new_record() { menu.addRec = false; }
+    // The file's changes were written, or the user chose to lose them.
+    void changes_settled() { menu.saveChanges = false; }
+    // The user dragged the point label to (left, top) of the map image.
+    void label_moved_to(int left, int top)
+    {
+        labelLeft = left;
+        labelTop = top;
+    }
+    // Clicks on the map neither place a new record nor pick seeds.
+    void disarm_clicks()
+    {
+        addRecordArmed = seedingArmed = false;
+        handCursor = false;
+    }
+    // No labelled point to mark: the file is gone.
+    void file_closed() { markPointEnabled = false; }
+
     // The map was cleared: no point label, no edit box, no label to remove.
     void map_cleared()
     {

@@ -445,6 +445,60 @@ void RecordEditor::after_plot(const PlotOutcome& outcome)
     e.menu.editRec = e.menu.deleteRec = e.menu.undoRec = false;
 }
 
+bool RecordEditor::selection_mode_entered()
+{
+    if (!polygon_mode_on(st_)) return false;
+    EditState& e = st_.edit;
+    PopupMenuState& m = e.menu;
+    m.editRec = m.saveRec = m.createRec = m.addRec = m.interpRecs = m.hideLabel = false;
+    e.disarm_clicks();
+    e.status =
+        " Click each pt of Polygon. Double-Click last pt (do not repeat 1st pt). Right Click for Polygon options.";
+    st_.profile.stop();
+    return true;
+}
+
+bool RecordEditor::profile_started(const ProfileData& profiles)
+{
+    std::string status;
+    if (!profile_start(st_, profiles, status)) return false;
+    EditState& e = st_.edit;
+    e.addRecordArmed = false;
+    e.handCursor = false;
+    e.labelVisible = false;
+    e.markPointEnabled = false;
+    e.status = status;
+    return true;
+}
+
+ProfilePickResult RecordEditor::pick_profile_point()
+{
+    ProfilePickResult r = profile_accept(st_, st_.edit.identIndex);
+    if (r.pick != ProfilePick::NotPicking) st_.edit.status = r.status;
+    return r;
+}
+
+void RecordEditor::selection_mode_left()
+{
+    EditState& e = st_.edit;
+    const bool all = st_.plotted.all_kept();
+    if (all) {
+        e.status = std::to_string(st_.plotted.counted()) +
+                   " pts. plotted.  Click Mouse on Data Point to display value!";
+    } else {
+        e.status = std::to_string(st_.plotted.counted()) + " pts. plotted.  Zoom-In to " +
+                   std::to_string(st_.plotted.capacity()) + " or less points to display/edit pts.";
+        e.seedingArmed = false;
+    }
+    e.labelEnabled = all;
+    e.labelVisible = e.editBoxVisible = false;
+    e.addRecordArmed = false;
+    e.markPointEnabled = false;
+    e.menu.deleteRec = e.menu.undoRec = false;
+    creating_ends();
+    e.menu.saveChanges = save_changes_offered(st_);
+}
+
 void RecordEditor::set_edit_menu_items(const std::string& userRole)
 {
     PopupMenuState& m = st_.edit.menu;

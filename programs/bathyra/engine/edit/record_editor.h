@@ -11,6 +11,7 @@
 #include "mapwindow/core/view/map_state.h"
 #include "programs/bathyra/engine/bathyra_state.h"
 #include "programs/bathyra/engine/plot/plot_pass.h"
+#include "programs/bathyra/engine/plot/profiles.h"
 
 #include <string>
 #include <vector>
@@ -97,6 +98,20 @@ public:
     // A mode that switched "Create Record" and "Interpolate New Recs" off
     // has ended: both are offered again where the file and role allow.
     void creating_ends();
+    // "Activate Polygon Mode": no record editing, no armed click and no
+    // profile picking while polygons are drawn; the status says how. False
+    // when there is no data file (nothing changes).
+    bool selection_mode_entered();
+    // The profile command: picking its start begins, the label and the
+    // armed clicks go. False when no profile can be picked now.
+    bool profile_started(const ProfileData& profiles);
+    // The Ctrl-release on the label: the identified record offered as the
+    // profile's start or end; the status line takes the result's text.
+    ProfilePickResult pick_profile_point();
+    // Polygon mode is off again: the status says what a click on the map
+    // does now, no label, edit box or armed click stays, and "Save Changes
+    // to File" is offered when changes wait.
+    void selection_mode_left();
 
 private:
     void place_new_record(int x, int y);

@@ -9,7 +9,7 @@
 #include "mapwindow/core/view/view_commands.h"
 #include "mapwindow/tools/colour_legend.h"
 #include "programs/bathyra/engine/edit/identify.h"
-#include "programs/bathyra/window/options_menu.h"
+#include "programs/bathyra/engine/edit/options_menu.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "programs/bathyra/window/options_menu.h"
+#include "programs/bathyra/window/bathyra_dialogs.h"
 
 #include "programs/bathyra/window/bathyra_options_state.h"
 #include "programs/bathyra/engine/read/qual_control_state.h"

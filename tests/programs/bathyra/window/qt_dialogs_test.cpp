@@ -8,7 +8,7 @@
 #include "programs/bathyra/window/bathyra_options_dialog.h"
 #include "mapwindow/dialogs/nav_warning_dialog.h"
 #include "programs/bathyra/window/qual_control_dialog.h"
-#include "programs/bathyra/window/options_menu.h"
+#include "programs/bathyra/engine/edit/options_menu.h"
 #include "read_fixtures.h"
 #include "support/dialog_driver.h"
 #include "support/recording_prompts.h"

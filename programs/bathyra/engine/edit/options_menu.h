@@ -1,10 +1,9 @@
-// The Options menu of Bathyra's main window as plain functions over the
-// window's state: units of the data, the interpolation distance, taking the
+// The rules of Bathyra's Options menu over the plotter's state: units of
+// the data, the interpolation distance, taking the
 // quality-control settings and the program preferences (the sizes of the
 // four record arrays). The window shows the dialogs and calls these.
 #pragma once
 
-#include "programs/bathyra/window/bathyra_options_state.h"
 #include "mapwindow/core/tools/plot_colours.h"
 #include "programs/bathyra/engine/bathyra_state.h"
 #include "programs/bathyra/engine/read/data_read.h"
@@ -38,8 +37,6 @@ struct Capacities {
 };
 // The sizes the lists have now, as the preferences dialog opens with them.
 Capacities capacities_of(const BathyraState& state);
-// The sizes the preferences dialog holds after its OK.
-Capacities capacities_from(const BathyraSizes& sizes);
 
 // "Program Preferences" after OK. Sizes below the entries the arrays hold
 // (pending edits, added records, markers) or below one are refused with a

@@ -1,4 +1,4 @@
-#include "programs/bathyra/window/options_menu.h"
+#include "programs/bathyra/engine/edit/options_menu.h"
 #include "list_fixture.h"
 
 #include "support/recording_prompts.h"

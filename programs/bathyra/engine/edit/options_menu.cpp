@@ -1,4 +1,4 @@
-#include "programs/bathyra/window/options_menu.h"
+#include "programs/bathyra/engine/edit/options_menu.h"
 
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
@@ -56,11 +56,6 @@ void take_quality_control(BathyraState& st, const QcInForce& dialog)
 Capacities capacities_of(const BathyraState& st)
 {
     return {st.plotted.capacity(), st.editLog.capacity, st.newRecs.capacity, st.markers.capacity};
-}
-
-Capacities capacities_from(const BathyraSizes& sizes)
-{
-    return {sizes.SIZEOF_PLOTTED, sizes.SIZEOF_EDITED, sizes.SIZEOF_NEWDATA, sizes.SIZEOF_MARKERS};
 }
 
 bool apply_preferences(BathyraState& st, const Capacities& sizes, bool& redrawNeeded)
