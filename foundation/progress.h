@@ -17,6 +17,35 @@ public:
     virtual bool step(double fraction) = 0;
 };
 
+// What a long job raises from its loop when the user cancelled through its
+// Progress; the job's own catch drops what it was writing, so a cancelled
+// job leaves no file half-written and nothing half-loaded.
+struct JobCancelled {};
+
+// Tells `progress` (may be null) the fraction; raises JobCancelled when the
+// user asked to cancel.
+inline void step_or_cancel(Progress* progress, double fraction)
+{
+    if (progress && !progress->step(fraction)) throw JobCancelled{};
+}
+
+// Passes the steps on to `inner` (may be null) and remembers a cancel, for
+// a caller that must tell a cancelled job from a failed one.
+class CancelWatch final : public Progress {
+public:
+    explicit CancelWatch(Progress* inner) : inner_(inner) {}
+    bool step(double fraction) override
+    {
+        if (!cancelled_ && inner_ && !inner_->step(fraction)) cancelled_ = true;
+        return !cancelled_;
+    }
+    bool cancelled() const { return cancelled_; }
+
+private:
+    Progress* inner_;
+    bool cancelled_ = false;
+};
+
 // A progress that never cancels and shows nothing.
 class NoProgress final : public Progress {
 public:

@@ -2,6 +2,7 @@
 
 #include "foundation/gui/choosers.h"
 #include "foundation/gui/dual_list.h"
+#include "foundation/gui/form_progress.h"
 #include "foundation/gui/help_windows.h"
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/gui/radio_group.h"
@@ -14,7 +15,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -32,37 +32,6 @@ namespace {
 bool accepted(QDialog& d) { return d.exec() == QDialog::Accepted; }
 
 }  // namespace
-
-// The progress window of a batch: one bar per file, drawn and asked for its
-// Cancel a few times a second.
-class TFormMain::FormProgress final : public Progress {
-public:
-    explicit FormProgress(TFormProgressOnly& form) : form_(form)
-    {
-        QObject::connect(form_.buttonCancel, &QPushButton::clicked, &form_, [this] { cancelled_ = true; });
-    }
-    void reset()
-    {
-        cancelled_ = false;
-        form_.ProgressBarLoading->setValue(0);
-        clock_.start();
-    }
-    bool step(double fraction) override
-    {
-        if (clock_.elapsed() >= 50 || fraction >= 1.0) {
-            if (!form_.isVisible()) form_.show();
-            form_.ProgressBarLoading->setValue(static_cast<int>(fraction * 100.0 + 0.5));
-            QApplication::processEvents();
-            clock_.restart();
-        }
-        return !cancelled_;
-    }
-
-private:
-    TFormProgressOnly& form_;
-    QElapsedTimer clock_;
-    bool cancelled_ = false;
-};
 
 TFormMain::TFormMain(QWidget* parent) : QWidget(parent), run_(*this)
 {
@@ -219,7 +188,7 @@ void TFormMain::ButtonGoClick()
             form.running_ = false;
         }
     } done{*this};
-    progress_->reset();
+    progress_->start({});
     run_.proceed();
 }
 

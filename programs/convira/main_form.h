@@ -21,6 +21,7 @@ class TdialogDataType;
 class TdialogDualListBox;
 class TdialogMyRadioGroup;
 class TFormProgressOnly;
+class FormProgress;
 }  // namespace marvik
 
 namespace marvik::convira {
@@ -80,7 +81,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    class FormProgress;
     void FormShow();
 
     ConviraRun run_;
