@@ -1,5 +1,6 @@
 #include "programs/trakora/trakora_window.h"
 
+#include "foundation/gui/form_progress.h"
 #include "foundation/gui/help_windows.h"
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/gui/screen_fit.h"
@@ -159,7 +160,12 @@ void TrakoraWindow::open_command(const std::string& given)
         menuEditMarkers->setEnabled(false);
         menuShowMarkers->setEnabled(false);
         menuShowMarkers->setText("Show Markers");
-        if (!session_.open_primary(path)) return;
+        bool opened = false;
+        {
+            FormProgress::Job job(job_progress(), "Reading.  Please Wait.");
+            opened = session_.open_primary(path, &job.progress());
+        }
+        if (!opened) return;
         MapWindow::state().mapLimits = st_.dataLimits;
         MapWindow::state().origLimits = st_.dataLimits;
         choose_geo_parameter(false);
@@ -182,7 +188,12 @@ void TrakoraWindow::open_reference_command(const std::string& given)
     const std::string path = given.empty() ? choose_data_file("Locate file of Reference Data") : given;
     if (path.empty()) return;
     reset_polygon_buttons();
-    if (!session_.open_reference(path)) return;
+    bool opened = false;
+    {
+        FormProgress::Job job(job_progress(), "Reading.  Please Wait.");
+        opened = session_.open_reference(path, &job.progress());
+    }
+    if (!opened) return;
     choose_geo_parameter(true);
     if (!session_.accept_reference(path) || !draw_map(mtUSERREFRESHMAP)) return;
     menuOpenRef->setEnabled(false);
@@ -227,7 +238,10 @@ void TrakoraWindow::refresh_command()
 
 bool TrakoraWindow::close_file(bool askUnsaved)
 {
-    if (askUnsaved && !session_.settle_unsaved_changes()) return false;
+    if (askUnsaved) {
+        FormProgress::Job job(job_progress(), "Saving.  Please Wait.");
+        if (!session_.settle_unsaved_changes(&job.progress())) return false;
+    }
     if (sbuttonPolyDefine->isChecked()) {
         enable_view_items();
         define_button_up();
@@ -259,9 +273,18 @@ void TrakoraWindow::close_command()
 
 void TrakoraWindow::save_command()
 {
-    if (!session_.save()) return;
+    {
+        FormProgress::Job job(job_progress(), "Saving.  Please Wait.");
+        if (!session_.save(&job.progress())) return;
+    }
     menuSaveFileChanges->setEnabled(false);
     close_file(false);
+}
+
+FormProgress& TrakoraWindow::job_progress()
+{
+    if (!jobProgress_) jobProgress_ = std::make_unique<FormProgress>(this, "MARVIK Trakora");
+    return *jobProgress_;
 }
 
 void TrakoraWindow::closeEvent(QCloseEvent* e)

@@ -22,6 +22,7 @@
 #include "programs/trakora/engine/trakora_state.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ class QShortcut;
 class QToolButton;
 
 namespace marvik {
+class FormProgress;
 class TdialogPlotOptions;
 class TformLegend;
 class TFormHistoVal;
@@ -55,6 +57,9 @@ public:
     // delay its first paint.
     TdialogPlotOptions& plot_options_dialog();
     TformLegend& legend() { return *legend_; }
+    // The progress window of reading and saving the data file, made when
+    // first wanted; its Cancel ends the read or save.
+    FormProgress& job_progress();
     QcDialogState& qc_state() { return session_.qc; }
     RecordEditorWindow& editor77() { return editor(false); }
     RecordEditorWindow& editor88() { return editor(true); }
@@ -221,6 +226,7 @@ private:
     TrakoraState& st_ = session_.st;
     TdialogPlotOptions* plotDialog_ = nullptr;
     TformLegend* legend_ = nullptr;
+    std::unique_ptr<FormProgress> jobProgress_;
     TFormHistoVal* histogram_ = nullptr;
     TFormTrackProfiles* profiles_ = nullptr;
     RecordEditorWindow* editor77_ = nullptr;

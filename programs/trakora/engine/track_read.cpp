@@ -58,6 +58,12 @@ namespace {
 
 constexpr int blockSize = 5000;
 
+// The part of the file read so far, for the progress.
+double read_fraction(const mgd77t::Reader& lines)
+{
+    return lines.size() ? static_cast<double>(lines.position()) / static_cast<double>(lines.size()) : 0.0;
+}
+
 void start_extremes(TrakoraState& st)
 {
     for (int s = 0; s < columnSlotCount; ++s) {
@@ -223,7 +229,7 @@ void pad_data_limits(Tlimits& b)
     keep_on_the_globe(b);
 }
 
-bool read_primary_data(TrakoraState& st)
+bool read_primary_data(TrakoraState& st, Progress* progress)
 {
     const std::string label = "Primary Map Data";
     st.primary.paramFlags = paramFlagsBase;
@@ -279,6 +285,7 @@ bool read_primary_data(TrakoraState& st)
                 st.primary.recs.push_back(r);
             }
             if (inBlock < blockSize) more = false;
+            step_or_cancel(progress, more ? read_fraction(lines) : 1.0);
         }
         if (count == 0) throw MyException("Input File appears to be Empty: " + label);
         if (mag88) m88t_flags_from_counts(counts88, st.primary.paramFlags, 2);
@@ -296,6 +303,12 @@ bool read_primary_data(TrakoraState& st)
         lines.close();
         st.primary.fingerprint = reading->take();
         return true;
+    } catch (const JobCancelled&) {
+        // Cancelled: as a file never read, and nothing to tell.
+        lines.close();
+        st.primary.fingerprint = FileFingerprint{};
+        st.primary.recs.clear();
+        return false;
     } catch (const std::exception& e) {
         lines.close();
         // A refused file is read no further, not even for its checksum.
@@ -307,7 +320,7 @@ bool read_primary_data(TrakoraState& st)
     }
 }
 
-bool read_reference_data(TrakoraState& st)
+bool read_reference_data(TrakoraState& st, Progress* progress)
 {
     const std::string label = "Reference Data";
     st.reference.paramFlags = paramFlagsBase;
@@ -328,10 +341,16 @@ bool read_reference_data(TrakoraState& st)
             fold_lon(r);
             r.edit_code = -127;
             st.reference.recs.push_back(r);
+            if (count % blockSize == 0) step_or_cancel(progress, read_fraction(lines));
         }
         if (count == 0) throw MyException("Input File appears to be Empty: " + label);
+        step_or_cancel(progress, 1.0);
         lines.close();
         return true;
+    } catch (const JobCancelled&) {
+        lines.close();
+        st.reference.recs.clear();
+        return false;
     } catch (const std::exception& e) {
         lines.close();
         st.reference.recs.clear();

@@ -5,8 +5,9 @@
 // and, for the primary file, into the open change log.
 #pragma once
 
-#include "foundation/records.h"
 #include "formats/mgd77t/m77t_file.h"
+#include "foundation/progress.h"
+#include "foundation/records.h"
 #include "foundation/textio.h"
 #include "programs/trakora/engine/trakora_state.h"
 
@@ -28,9 +29,12 @@ void open_data_lines(mgd77t::Reader& lines, mgd77t::Form form, const std::string
 int value_slot(TdataType code);
 
 // Reads `state.primary.fileName` in `state.primary.format`; true on success.
-bool read_primary_data(TrakoraState& state);
-// Reads `state.reference.fileName` in `state.reference.format`; true on success.
-bool read_reference_data(TrakoraState& state);
+// `progress` (may be null) is told the part of the file read; a cancel
+// there ends the read with false, no box, and no record held.
+bool read_primary_data(TrakoraState& state, Progress* progress = nullptr);
+// Reads `state.reference.fileName` in `state.reference.format`; true on
+// success. A cancel through `progress` as for the primary file.
+bool read_reference_data(TrakoraState& state, Progress* progress = nullptr);
 
 // Pads a freshly grown data extent into the first map view: a point or a
 // line becomes a box, a very flat or very tall box is widened, and 5 % of

@@ -11,6 +11,7 @@
 #include "programs/trakora/engine/track_read.h"
 #include "programs/trakora/engine/track_values.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace marvik::trakora {
@@ -128,9 +129,12 @@ std::string first_free_backup(const std::string& path)
 
 namespace {
 
+// Records between two steps of the progress.
+constexpr std::int32_t progressEvery = 4096;
+
 class TrackSave {
 public:
-    explicit TrackSave(TrakoraState& st) : st_(st) {}
+    TrackSave(TrakoraState& st, Progress* progress) : st_(st), progress_(progress) {}
     bool run();
 
 private:
@@ -141,7 +145,10 @@ private:
     bool save_as_read(const std::string& refusal);
     void report();
 
+    bool cancelled();
+
     TrakoraState& st_;
+    Progress* progress_;
     std::string data_, base_, ext_, target_, backup_, backupHdr_;
     bool backupMode_ = true;
     bool header_ = false;
@@ -183,6 +190,7 @@ void TrackSave::write_records(const std::string& source)
     Tm88tRay f88;
     mgd77t::Reader src;
     open_data_lines(src, mag88 ? mgd77t::Form::Mag88t : mgd77t::Form::Mgd77t, source, "Primary Map Data");
+    const double total = std::max<std::int32_t>(record_count(st_.primary.recs), 1);
     // Every line keeps its own line end; the lines made here take the file's.
     KeptLineEnds ends;
     ends.take_from(source);
@@ -240,11 +248,13 @@ void TrackSave::write_records(const std::string& source)
         } else
             ends.kept(out_, line, src.line_end());  // as it stands: nothing in it changed
         ++written_;
+        if (k_ % progressEvery == 0) step_or_cancel(progress_, static_cast<double>(k_) / total);
     }
     passed();
     src.close();
     if (k_ < record_count(st_.primary.recs))
         throw FileChanged("The data file holds fewer records than were read; it has changed since it was opened");
+    step_or_cancel(progress_, 1.0);
     out_.finish();
 }
 
@@ -309,10 +319,21 @@ bool TrackSave::save_as_read(const std::string& refusal)
         target_ = chosen;
         write_records(copy);
         commit();
+    } catch (const JobCancelled&) {
+        return cancelled();
     } catch (const std::exception& e) {
         return fail(message_of(e));
     }
     return true;
+}
+
+// The user cancelled while the corrected file was written: it is dropped,
+// nothing was moved, every change stays pending.
+bool TrackSave::cancelled()
+{
+    out_.discard();
+    hdrCopy_.discard();
+    return false;
 }
 
 bool TrackSave::fail(const std::string& message)
@@ -401,6 +422,8 @@ bool TrackSave::run()
         commit();
     } catch (const FileChanged& e) {
         if (!save_as_read(message_of(e))) return false;
+    } catch (const JobCancelled&) {
+        return cancelled();
     } catch (const std::exception& e) {
         return fail(message_of(e));
     }
@@ -414,9 +437,9 @@ bool TrackSave::run()
 
 }  // namespace
 
-bool save_file_changes(TrakoraState& state)
+bool save_file_changes(TrakoraState& state, Progress* progress)
 {
-    TrackSave save(state);
+    TrackSave save(state, progress);
     return save.run();
 }
 

@@ -10,6 +10,7 @@
 // service.
 #pragma once
 
+#include "foundation/progress.h"
 #include "foundation/records.h"
 #include "programs/trakora/engine/trakora_state.h"
 
@@ -19,7 +20,9 @@ namespace marvik::trakora {
 
 // Runs the save on `state`; true when the corrected file was written. On
 // false every file is as it was and every change is still pending.
-bool save_file_changes(TrakoraState& state);
+// `progress` (may be null) is told the part of the records written; a
+// cancel there drops the corrected file before anything is moved.
+bool save_file_changes(TrakoraState& state, Progress* progress = nullptr);
 
 // The first free backup name of `path`: `<base>_<n><ext>` with n from 0,
 // free together with the header's backup `<base>_<n>.hdr` (in either letter

@@ -67,7 +67,8 @@ bool TrakoraSession::open_log(const std::string& path)
     const std::string logName = extract_dir(path) + base + ".log";
     const bool existed = file_exists(logName);
     std::string why;
-    if (!st.log.open(logName, why)) {
+    // Held until the read is through: a cancelled read leaves the log as it was.
+    if (!st.log.open_held(logName, why)) {
         // The file can still be looked at; its changes are saved elsewhere.
         warning_box("The change log cannot be written: " + why);
         return false;
@@ -79,7 +80,7 @@ bool TrakoraSession::open_log(const std::string& path)
     return true;
 }
 
-bool TrakoraSession::open_primary(const std::string& path)
+bool TrakoraSession::open_primary(const std::string& path, Progress* progress)
 {
     // A fresh start for the file.
     st.primary.baseName = strip_extension(path);
@@ -97,7 +98,22 @@ bool TrakoraSession::open_primary(const std::string& path)
     qc.defaults.depth.max = 0;
     st.primary.fileName = path;
     st.primary.format = format;
-    if (!read_primary_data(st)) {
+    CancelWatch watch(progress);
+    const bool read = read_primary_data(st, &watch);
+    if (watch.cancelled()) {
+        // As before the command: no file open, no log entry.
+        st.log.close();
+        st.primary.format = dfNONE;
+        st.primary.fileName.clear();
+        forget_records(st);
+        return false;
+    }
+    try {
+        st.log.release();
+    } catch (const std::exception&) {
+        // The file can still be looked at; the log is a record of it, not its result.
+    }
+    if (!read) {
         st.primary.format = dfNONE;
         st.primary.recs.clear();
         return false;
@@ -107,7 +123,7 @@ bool TrakoraSession::open_primary(const std::string& path)
     return true;
 }
 
-bool TrakoraSession::open_reference(const std::string& path)
+bool TrakoraSession::open_reference(const std::string& path, Progress* progress)
 {
     st.reference.paramCode = dtNONE;
     st.reference.paramUnits = duNONE;
@@ -120,7 +136,7 @@ bool TrakoraSession::open_reference(const std::string& path)
     }
     st.reference.format = format;
     st.reference.fileName = path;
-    if (!read_reference_data(st)) return false;
+    if (!read_reference_data(st, progress)) return false;
     st.referenceLoaded = st.referenceShown = true;
     return true;
 }
@@ -162,7 +178,7 @@ bool TrakoraSession::may_refresh() const
     return false;
 }
 
-bool TrakoraSession::settle_unsaved_changes()
+bool TrakoraSession::settle_unsaved_changes(Progress* progress)
 {
     if (!st.changes_pending()) return true;
     const MsgAnswer a = prompts().message(MsgKind::Warning, "Warning",
@@ -173,7 +189,7 @@ bool TrakoraSession::settle_unsaved_changes()
     // question about unsaved work of the suite allows.
     if (a == MsgAnswer::Cancel) return false;
     // A save that did not write the file keeps it open, changes and all.
-    if (a == MsgAnswer::Yes) return save_file_changes(st);
+    if (a == MsgAnswer::Yes) return save_file_changes(st, progress);
     info_box(std::string("File Changes Not Saved!") + CRLF + "Please Remove Messages from log file!");
     return true;
 }
@@ -191,9 +207,9 @@ void TrakoraSession::forget_file()
     st.log.close();
 }
 
-bool TrakoraSession::save()
+bool TrakoraSession::save(Progress* progress)
 {
-    if (!save_file_changes(st)) return false;
+    if (!save_file_changes(st, progress)) return false;
     st.originals.clear();
     trakora::clear_markers(st);
     return true;

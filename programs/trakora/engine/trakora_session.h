@@ -8,6 +8,7 @@
 // store; the window shows the record numbers a user sees.
 #pragma once
 
+#include "foundation/progress.h"
 #include "foundation/records.h"
 #include "mapwindow/core/tools/markers.h"
 #include "mapwindow/core/tools/plot_colours.h"
@@ -69,10 +70,13 @@ public:
     // ------------------------------------------------------------ files
     // A fresh start for the data file at `path`, its change log opened and
     // the file read; false (told to the user) when it is no trackline file
-    // or could not be read.
-    bool open_primary(const std::string& path);
-    // The reference file at `path` read; false when it is none or unread.
-    bool open_reference(const std::string& path);
+    // or could not be read. The read tells `progress` (may be null) how far
+    // it came; a cancel there leaves no file open and the change log as it
+    // was.
+    bool open_primary(const std::string& path, Progress* progress = nullptr);
+    // The reference file at `path` read; false when it is none or unread
+    // (or the read was cancelled through `progress`).
+    bool open_reference(const std::string& path, Progress* progress = nullptr);
     // After its parameter was chosen: false (told) when its units do not
     // agree with the plotted data's, else the reference is shown.
     bool accept_reference(const std::string& path);
@@ -83,12 +87,14 @@ public:
     bool may_refresh() const;
     // Before a file closes with changes waiting: the user saves them, drops
     // them or goes back (false; also when the save did not write the file).
-    bool settle_unsaved_changes();
+    bool settle_unsaved_changes(Progress* progress = nullptr);
     // What closing the file forgets: polygons, markers, the reference, the
     // records and the change log.
     void forget_file();
-    // "Save Changes to File": true when the file was written (it then closes).
-    bool save();
+    // "Save Changes to File": true when the file was written (it then
+    // closes). A cancel through `progress` keeps every file as it was and
+    // every change pending.
+    bool save(Progress* progress = nullptr);
 
     // ------------------------------------------------------------ parameter
     // The choice of the parameter chooser (`chosen` false on Cancel) for the

@@ -45,6 +45,17 @@ inline std::string m77t_point(const std::string& survey, const std::string& lat,
 }
 
 inline std::string m77t_title() { return m77t_title_line() + "\r\n"; }
+
+// A track of `n` points north-east from 10 N 20 E with depths: a file large
+// enough that reading and saving it take several steps of their progress.
+inline std::string long_track(int n)
+{
+    std::string text = m77t_title_line() + "\r\n";
+    for (int i = 0; i < n; ++i)
+        text += m77t_point("S1", std::to_string(10 + i / 10000.0), std::to_string(20 + i / 10000.0),
+                           std::to_string(1000 + i % 500));
+    return text;
+}
 inline std::string m88t_title() { return m88t_title_line() + "\r\n"; }
 
 }  // namespace marvik::test

@@ -3,6 +3,8 @@
 // it draws, a click that opens the record editor, deletion polygons, the
 // save through the File menu, and the question about changes not saved.
 #include "programs/trakora/trakora_window.h"
+#include "foundation/gui/form_progress.h"
+#include "foundation/gui/standard_dialogs.h"
 
 #include "foundation/fake_system.h"
 #include "foundation/settings.h"
@@ -13,6 +15,7 @@
 #include "programs/trakora/record_editor_window.h"
 #include "programs/trakora/engine/track_edit.h"
 #include "programs/trakora/engine/track_values.h"
+#include "support/cancelling_progress.h"
 #include "support/carter_text.h"
 #include "support/dialog_driver.h"
 #include "support/enter_key_prompts.h"
@@ -28,6 +31,7 @@
 #include <QLineEdit>
 #include <QApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -988,6 +992,79 @@ TEST_F(TrakoraWindowTest, EnterAtQuestionsThatChangeDataChangesNothing)
     EXPECT_EQ(st.primary.format, dfM77T);
     EXPECT_TRUE(st.changes_pending());
     EXPECT_EQ(root_.read("data/tt.m77t"), file);
+}
+
+}  // namespace marvik::trakora
+
+namespace marvik::trakora {
+
+// The progress window's Cancel, pressed once the bar first moves.
+struct CancelAtFirstStep {
+    explicit CancelAtFirstStep(TrakoraWindow& w) : form(w.job_progress().form())
+    {
+        QObject::connect(form.ProgressBarLoading, &QProgressBar::valueChanged, form.buttonCancel, [this](int v) {
+            if (v <= 0 || pressed) return;
+            pressed = true;
+            label = form.labelLoading->text().toStdString();
+            form.buttonCancel->click();
+        });
+    }
+    TFormProgressOnly& form;
+    bool pressed = false;
+    std::string label;
+};
+
+TEST_F(TrakoraWindowTest, ReadingAndSavingALargeFileCanBeCancelledFromTheProgressWindow)
+{
+    const std::string path = root_.write("data/long.m77t", test::long_track(12500));
+    auto w = window();
+    const auto before = test::folder_bytes(root_.path() / "data");
+    {
+        CancelAtFirstStep cancel(*w);
+        open(*w, path);
+        EXPECT_TRUE(cancel.pressed);
+        EXPECT_EQ(cancel.label, "Reading.  Please Wait.");
+    }
+    EXPECT_FALSE(w->job_progress().form().isVisible());
+    EXPECT_TRUE(w->menuOpen->isEnabled()) << "no file open";
+    EXPECT_FALSE(w->menuClose->isEnabled());
+    EXPECT_EQ(w->plotter().primary.format, dfNONE);
+    EXPECT_EQ(record_count(w->plotter().primary.recs), 0);
+    EXPECT_TRUE(test::folder_bytes(root_.path() / "data") == before) << "no change log made";
+    EXPECT_TRUE(prompts_.messages.empty()) << prompts_.last_text();
+
+    dialogs_.parameters.clear();
+    open(*w, path);
+    TrakoraState& st = w->plotter();
+    ASSERT_EQ(record_count(st.primary.recs), 12500) << prompts_.last_text();
+    const TplotValues7788& r = st.primary.recs[3];
+    ASSERT_TRUE(w->show_edit_delete_record(r.x, r.y));
+    const int deleted = w->editor77().session().recIndex;
+    w->editor77().delete_click();
+    ASSERT_TRUE(w->menuSaveFileChanges->isEnabled());
+    const auto opened = test::folder_bytes(root_.path() / "data");
+    {
+        CancelAtFirstStep cancel(*w);
+        w->menuSaveFileChanges->trigger();
+        EXPECT_TRUE(cancel.pressed);
+        EXPECT_EQ(cancel.label, "Saving.  Please Wait.");
+    }
+    EXPECT_TRUE(test::folder_bytes(root_.path() / "data") == opened) << "the file as it was, no temporary beside it";
+    EXPECT_TRUE(w->menuSaveFileChanges->isEnabled()) << "the change is still to be saved";
+    EXPECT_EQ(st.primary.recs[static_cast<std::size_t>(deleted)].edit_code, -1);
+    EXPECT_FALSE(w->menuOpen->isEnabled()) << "the file stays open";
+
+    // Saved to its end, the progress window is gone before the questions.
+    prompts_.answers = {MsgAnswer::No};
+    w->menuSaveFileChanges->trigger();
+    EXPECT_TRUE(prompts_.said("Save Original File Data?"));
+    EXPECT_EQ(w->job_progress().form().ProgressBarLoading->value(), 100);
+    EXPECT_FALSE(w->job_progress().form().isVisible());
+    std::string expected = test::long_track(12500);
+    std::size_t at = 0;
+    for (int line = 0; line <= deleted; ++line) at = expected.find("\r\n", at) + 2;
+    expected.erase(at, expected.find("\r\n", at) + 2 - at);
+    EXPECT_TRUE(root_.read("data/long.m77t") == expected) << "the record deleted, the rest as it stood";
 }
 
 }  // namespace marvik::trakora
