@@ -222,11 +222,12 @@ public:
 
     void report_counts(bool always)
     {
-        const auto now = std::make_tuple(record_count(st_.primary.recs), st_.deleteCount, st_.originals.active_count());
+        const auto now = std::make_tuple(record_count(st_.primary.recs), st_.pending.deletions(),
+                                         st_.originals.active_count());
         if (!always && now == last_) return;
         last_ = now;
         out("records", record_count(st_.primary.recs));
-        out("deleted", st_.deleteCount);
+        out("deleted", st_.pending.deletions());
         out("edited", st_.originals.active_count());
     }
 

@@ -10,9 +10,7 @@ void forget_records(TrakoraState& st)
     st.primary.recs.clear();
     st.polygons.forget();
     st.originals.clear();
-    st.deleteCount = st.carterPending = st.carterFailedPending = 0;
-    st.codeBeforeDelete.clear();
-    st.carterDepths.clear();
+    st.pending.clear();
 }
 
 void add_edited_orig(TrakoraState& st, std::int32_t i)
@@ -29,9 +27,8 @@ bool delete_record(TrakoraState& st, std::int32_t i)
 {
     TplotValues7788& r = st.primary.recs[static_cast<std::size_t>(i)];
     if (r.edit_code == -1) return false;
-    if (r.edit_code != 0) st.codeBeforeDelete[i] = r.edit_code;
+    st.pending.deleted(i, r.edit_code);
     r.edit_code = -1;
-    ++st.deleteCount;
     return true;
 }
 
@@ -39,9 +36,7 @@ bool undelete_record(TrakoraState& st, std::int32_t i)
 {
     TplotValues7788& r = st.primary.recs[static_cast<std::size_t>(i)];
     if (r.edit_code != -1) return false;
-    std::int8_t code = 0;
-    if (auto it = st.codeBeforeDelete.find(i); it != st.codeBeforeDelete.end()) code = it->second;
-    st.codeBeforeDelete.erase(i);
+    std::int8_t code = st.pending.undeleted(i);
     st.polygons.release(static_cast<std::size_t>(i));
     if (edited_original(st, i)) {
         code = 1;
@@ -51,7 +46,6 @@ bool undelete_record(TrakoraState& st, std::int32_t i)
         add_edited_orig(st, i);
     }
     r.edit_code = code;
-    --st.deleteCount;
     return true;
 }
 

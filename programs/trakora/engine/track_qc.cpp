@@ -234,18 +234,16 @@ bool correct_depths_carter(TrakoraState& st, const std::string& folder)
         std::string note;
         if (st.carter.carter_correct_depth(unc, corrected, note, r.lat / 1e6, r.lon / 1e6)) {
             r.corr_depth() = -corrected * 10;
-            r.edit_code = 63;
-            st.carterDepths[i] = {63, r.corr_depth()};
+            r.edit_code = PendingChanges::carterCorrected;
+            st.pending.carter_set(i, r.edit_code, r.corr_depth());
             ++corrections;
         } else if (r.corr_depth() == noDataInteger) {
             r.corr_depth() = -corrected * 10;
-            r.edit_code = 97;
-            st.carterDepths[i] = {97, r.corr_depth()};
+            r.edit_code = PendingChanges::carterFailed;
+            st.pending.carter_set(i, r.edit_code, r.corr_depth());
             ++failures;
         }
     }
-    st.carterPending += corrections;
-    st.carterFailedPending += failures;
     const std::string text = "Carters Corrections applied to Depths: " + std::string(CRLF) + "   " +
                              std::to_string(corrections) + " Corrections Made, " + CRLF + "   " +
                              std::to_string(failures) + " Failed (used 1500 m/sec)" + CRLF;

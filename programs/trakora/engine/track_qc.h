@@ -27,7 +27,7 @@ bool record_time(const TrakoraState& st, const TplotValues7788& r, std::int64_t&
 
 // "Correct Depths (Carter's)" with the tables in `folder`: true when it ran
 // (the user did not decline and the tables opened). The counts go to
-// carterPending / carterFailedPending and the change log.
+// the pending corrections and the change log.
 bool correct_depths_carter(TrakoraState& st, const std::string& folder);
 // The folder of the Carter tables: the one given, else the suite's
 // software folder.

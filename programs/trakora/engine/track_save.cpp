@@ -355,15 +355,17 @@ void TrackSave::report()
                           std::to_string(st_.originals.active_count()) + " Records had Field Values Edited" + br +
                           std::to_string(dropped_) + " Records Deleted";
     // A correction that only fell back to 1500 m/s set depths all the same.
-    if (st_.carterPending > 0 || st_.carterFailedPending > 0) {
+    const PendingChanges& pending = st_.pending;
+    if (pending.carter_corrections() > 0 || pending.carter_failures() > 0) {
         try {
             st_.carter.close_carter_tables();
         } catch (const MyException& e) {
             error_box(e.what());
         }
-        summary += br + br + std::to_string(st_.carterPending) + " Depths Corrected w/ Carters Tables";
-        if (st_.carterFailedPending > 0)
-            summary += br + std::to_string(st_.carterFailedPending) + " Carters Correction Failures (1500 m/sec used)";
+        summary += br + br + std::to_string(pending.carter_corrections()) + " Depths Corrected w/ Carters Tables";
+        if (pending.carter_failures() > 0)
+            summary += br + std::to_string(pending.carter_failures()) +
+                       " Carters Correction Failures (1500 m/sec used)";
     }
     // The summary's last line ends here: what the log gets next (the
     // backup's name, the save-as names) starts a line of its own.
@@ -429,9 +431,7 @@ bool TrackSave::run()
     }
     report();
     st_.originals.settle();
-    st_.deleteCount = 0;
-    st_.carterPending = 0;
-    st_.carterFailedPending = 0;
+    st_.pending.saved();
     return true;
 }
 

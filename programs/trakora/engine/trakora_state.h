@@ -14,6 +14,7 @@
 #include "mapwindow/core/editing/point_markers.h"
 #include "mapwindow/core/editing/profile_picking.h"
 #include "mapwindow/core/editing/selection_polygons.h"
+#include "programs/trakora/engine/pending_changes.h"
 #include "programs/trakora/engine/track_records.h"
 
 #include <array>
@@ -136,20 +137,7 @@ struct TrakoraState {
 
     // ------------------------------------------------ pending changes
     editing::EditedOriginals originals;
-    std::int32_t deleteCount = 0;
-    std::int32_t carterPending = 0, carterFailedPending = 0;
-    // The state an edited or Carter-corrected record (by place) had when it was
-    // deleted, so that undeleting it keeps its changes for the save.
-    std::map<std::int32_t, std::int8_t> codeBeforeDelete;
-    // The code (63 corrected, 97 kept at 1500 m/s) and the corrected depth
-    // that Carter's correction gave each record (by place) it changed. The code tells
-    // how that depth was made, so it stays with the record through later
-    // edits that leave the depth as the correction set it.
-    struct CarterMark {
-        std::int8_t code = 0;
-        std::int32_t depth = 0;
-    };
-    std::map<std::int32_t, CarterMark> carterDepths;
+    PendingChanges pending;
     CarterTables carter;  // opened by the correction, closed by the save
 
     // ------------------------------------------------ polygons and markers
@@ -190,17 +178,13 @@ struct TrakoraState {
 
     // Whether anything waits for "Save Changes to File": depths that
     // Carter's correction set at 1500 m/s are changes as much as corrected ones.
-    bool changes_pending() const
-    {
-        return originals.active_count() + deleteCount + carterPending + carterFailedPending > 0;
-    }
+    bool changes_pending() const { return originals.active_count() + pending.count() > 0; }
 
     // The code Carter's correction gave the record at place `i` while `r` (the record or a
     // copy of it) still holds the corrected depth it set; 0 otherwise.
     std::int8_t carter_code(std::int32_t i, const TplotValues7788& r) const
     {
-        const auto it = carterDepths.find(i);
-        return it != carterDepths.end() && it->second.depth == r.corr_depth() ? it->second.code : std::int8_t{0};
+        return pending.carter_code(i, r.corr_depth());
     }
 };
 

@@ -116,7 +116,7 @@ TEST(TrackQc, ValuesOutsideTheLimitsAreMarkedOrChanged)
         EXPECT_EQ(s.primary.recs[2].edit_code, 0);  // no value: passes
         EXPECT_EQ(static_cast<std::int32_t>(s.markers.size()), 0);
         if (c.action == QcAction::deleteRecord) {
-            EXPECT_EQ(s.deleteCount, 2);
+            EXPECT_EQ(s.pending.deletions(), 2);
         } else {
             EXPECT_EQ(s.originals.active_count(), 2);
             ASSERT_NE(edited_original(s, 1), nullptr);
@@ -174,7 +174,7 @@ TEST(TrackQc, SpeedsBetweenFixesAndTheArea)
     TrakoraState c;
     track(c, fixes);
     mark_qc_failures(c, area, dtTOTMAG, false);
-    EXPECT_EQ(c.deleteCount, 3);
+    EXPECT_EQ(c.pending.deletions(), 3);
 
     // Quality control switched off does nothing.
     QcRunSettings off = qc;
@@ -245,8 +245,8 @@ TEST(TrackQc, CarterCorrectsTheDepthsFromTheTravelTimes)
     EXPECT_EQ(st.primary.recs[2].corr_depth(), -1000000);
     EXPECT_EQ(st.primary.recs[3].edit_code, 0);
     EXPECT_EQ(st.primary.recs[3].corr_depth(), -999900);
-    EXPECT_EQ(st.carterPending, 1);
-    EXPECT_EQ(st.carterFailedPending, 1);
+    EXPECT_EQ(st.pending.carter_corrections(), 1);
+    EXPECT_EQ(st.pending.carter_failures(), 1);
     EXPECT_FALSE(st.carterEnabled);
     EXPECT_TRUE(st.changes_pending());
     const std::string report =
@@ -271,7 +271,7 @@ TEST(TrackQc, CarterCorrectsTheDepthsFromTheTravelTimes)
     TempDir none;
     rp.answers = {MsgAnswer::Yes};
     EXPECT_FALSE(correct_depths_carter(asked, none.path().string()));
-    EXPECT_EQ(asked.carterPending, 0);
+    EXPECT_EQ(asked.pending.carter_corrections(), 0);
 }
 
 TEST(TrackMarkers, MarksAreAddedOncePerRecordAndEditedAway)

@@ -105,8 +105,8 @@ TEST(TrackSave, EditedLinesAreRebuiltAndTheRestCopiedByteForByte)
     st.primary.recs[3].edit_code = 63;
     st.primary.recs[4].corr_depth() = -7500;
     st.primary.recs[4].edit_code = 97;
-    st.carterPending = 1;
-    st.carterFailedPending = 1;
+    st.pending.carter_set(3, trakora::PendingChanges::carterCorrected, -123456);
+    st.pending.carter_set(4, trakora::PendingChanges::carterFailed, -7500);
 
     rp.answers = {MsgAnswer::Yes};
     ASSERT_TRUE(trakora::save_file_changes(st)) << rp.last_text();
@@ -149,7 +149,9 @@ TEST(TrackSave, EditedLinesAreRebuiltAndTheRestCopiedByteForByte)
     const std::string log = dir.read("x.log");
     EXPECT_NE(log.find(path + ": 5 Records Input\r\n" + summary), std::string::npos) << log;
     EXPECT_TRUE(log.ends_with("UnChanged Input File Data Saved as: " + dir.file("x_0.m77t") + "\r\n")) << log;
-    EXPECT_EQ(st.originals.active_count() + st.deleteCount + st.carterPending + st.carterFailedPending, 0);
+    EXPECT_EQ(st.originals.active_count() + st.pending.deletions() + st.pending.carter_corrections() +
+                  st.pending.carter_failures(),
+              0);
 
     // The corrected file reads back with the corrections.
     TrakoraState again;
@@ -251,7 +253,7 @@ TEST(TrackSave, AHeaderCopyThatCannotTakeItsNameLeavesTheDataFileAsItWas)
     EXPECT_EQ(dir.read("x.hdr"), "header");
     EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"x.m77t", "x.hdr", "x_0.hdr", "x.log"}));
     EXPECT_EQ(st.primary.fileName, path);
-    EXPECT_EQ(st.deleteCount, 1);
+    EXPECT_EQ(st.pending.deletions(), 1);
 
     // With the disk sound again the same changes save, the header's copy
     // beside the backup.
@@ -364,7 +366,7 @@ TEST(TrackSave, AFileChangedSinceItWasReadIsLeftAsItIs)
                                 "\r\nOriginal File Data Exists as: " + path));
             EXPECT_EQ(dir.read("x.m77t"), c.changed);
             EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"x.m77t", "x.log"}));
-            EXPECT_EQ(st.deleteCount, 1);
+            EXPECT_EQ(st.pending.deletions(), 1);
             EXPECT_EQ(st.primary.fileName, path);
         }
 }
@@ -425,7 +427,7 @@ TEST(TrackSave, AReadOnlyFolderAsksForAnotherName)
     ASSERT_EQ(rp.fileRequests.size(), 1u);
     EXPECT_EQ(rp.fileRequests[0].caption, "Save New File As:");
     EXPECT_EQ(rp.fileRequests[0].filter, "MARVIK files (*.m77t)|*.m77t");
-    EXPECT_EQ(st.deleteCount, 1);
+    EXPECT_EQ(st.pending.deletions(), 1);
 
     // The data file's own name and the reference track's (by any spelling)
     // are refused; a name without an extension gets it.
