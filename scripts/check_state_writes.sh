@@ -11,11 +11,12 @@ root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$root" || exit 2
 broken=0
 
-# refuse FILES...: field writes through the state object `st_`/`st`, or
+# refuse FILES...: field writes through the state object (`st_`, `st`,
+# `session_`), or
 # through a reference bound to one of its parts.
 refuse() {
   local hits
-  hits=$(grep -nP '\bst_?\.[A-Za-z_][\w.]*(\[[^]]*\])?\s*(=(?!=)|\+=|-=|\|=|&=|\+\+|--)|&\s*\w+\s*=\s*st_?\.\w+' "$@" 2>/dev/null |
+  hits=$(grep -nP '\b(st_?|session_)\.[A-Za-z_][\w.]*(\[[^]]*\])?\s*(=(?!=)|\+=|-=|\|=|&=|\+\+|--)|&\s*(?!st_?\b)\w+\s*=\s*(st_?|session_)\.\w+' "$@" 2>/dev/null |
     grep -v 'const [A-Za-z:]*&')
   if [ -n "$hits" ]; then
     printf '%s\n' "$hits" | sed 's|$|   <- a window writes no field of the engine'"'"'s state|'
@@ -24,6 +25,7 @@ refuse() {
 }
 
 refuse programs/bathyra/window/*.cpp programs/bathyra/window/*.h
+refuse programs/trakora/*.cpp programs/trakora/*.h
 
 [ $broken -eq 0 ] || { echo "check_state_writes: a window writes the engine's state (see above)"; exit 1; }
 echo "check_state_writes: the windows call the engine's operations"

@@ -67,7 +67,6 @@ TrakoraWindow::TrakoraWindow(TrakoraDialogs& dialogs, const std::vector<std::str
     MapWindow::state().latLonFormat = 1;
     popupDegDec->setChecked(true);
     popupDegMinSec->setChecked(false);
-    st_.primary.paramUnits = duMETERS;
     closed_menus();
     auto take = [](const std::string& name, std::string& into) {
         into = name;
@@ -394,7 +393,7 @@ void TrakoraWindow::paint_map()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     draw_map_setup();
     coastlines().draw_coastline();
-    st_.primary.pointsPlotted = st_.reference.pointsPlotted = 0;
+    st_.picture_started();
     plot_data_points(st_, map, bitmap());
     show_import_bounds();
     draw_map_finish();
@@ -655,7 +654,7 @@ void TrakoraWindow::make_track_profile(bool reference, TdataType param)
 void TrakoraWindow::histogram_command(bool fromUser)
 {
     if (fromUser && histogram_visible()) return hide_histogram();
-    session_.histogram = track_histogram(st_);
+    session_.make_histogram();
     TFormHistoVal& histogram = histogram_window();
     histogram.make_histogram();
     show_tool_window(&histogram, this);

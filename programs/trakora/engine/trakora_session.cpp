@@ -549,4 +549,6 @@ QcOutcome quality_control_outcome(const TrakoraState& st, std::int32_t markers)
     return out;
 }
 
+void TrakoraSession::make_histogram() { histogram = track_histogram(st); }
+
 }  // namespace marvik::trakora

@@ -117,6 +117,8 @@ public:
     // The caption of a window whose options the user cancelled.
     std::string options_cancelled_caption() const;
     std::string plotted_caption() const;
+    // The histogram window's classes from the records in view.
+    void make_histogram();
 
     // ------------------------------------------------------------ polygons
     // Define pressed: the clicks start a polygon.

@@ -172,6 +172,9 @@ struct TrakoraState {
     TrackFile& file(bool ofReference) { return ofReference ? reference : primary; }
     const TrackFile& file(bool ofReference) const { return ofReference ? reference : primary; }
 
+    // A new picture of the map: its plot counts its points from none.
+    void picture_started() { primary.pointsPlotted = reference.pointsPlotted = 0; }
+
     // Appends to the open change log; a log that cannot be written does not
     // stop the command that reports to it.
     void log_text(const std::string& text);

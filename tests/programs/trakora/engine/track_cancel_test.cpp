@@ -58,7 +58,6 @@ const std::vector<Task>& tasks()
          [](TrakoraSession& s, const std::string& path) {
              ASSERT_TRUE(s.open_primary(path));
              trakora::delete_record(s.st, 7);
-             ++s.st.deleteCount;
          },
          [](TrakoraSession& s, const std::string&, Progress& p) { return s.save(&p); },
          [](const TrakoraSession& s) {
