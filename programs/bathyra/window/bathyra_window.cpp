@@ -3,6 +3,7 @@
 #include "formats/cartocodes/cartocodes.h"
 #include "foundation/file_swap.h"
 #include "foundation/gui/dialog_kit.h"
+#include "foundation/gui/form_progress.h"
 #include "foundation/gui/help_windows.h"
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/prompts.h"
@@ -571,7 +572,15 @@ bool BathyraWindow::save_changes()
     SaveOptions options;
     options.carterFolder = suite_settings().softwareFolder;
     options.pending = &pending;
+    FormProgress::Job job(job_progress(), "Saving.  Please Wait.");
+    options.progress = &job.progress();
     return save_file_changes(st_, options) == SaveResult::Saved;
+}
+
+FormProgress& BathyraWindow::job_progress()
+{
+    if (!jobProgress_) jobProgress_ = std::make_unique<FormProgress>(this, "MARVIK Bathyra");
+    return *jobProgress_;
 }
 
 bool BathyraWindow::close_data()

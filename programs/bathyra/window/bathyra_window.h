@@ -34,6 +34,7 @@ class QShortcut;
 
 namespace marvik {
 class CartoCodeTable;
+class FormProgress;
 class TdialogPlotOptions;
 class TformLegend;
 }  // namespace marvik
@@ -100,6 +101,9 @@ public:
     TdialogPlotOptions& plot_options_dialog();
     TformLegend& legend() { return *legend_; }
     CartoCodeTable& carto_table() { return *carto_; }
+    // The progress window of saving the data file, made when first wanted;
+    // its Cancel ends the save with every file as it was.
+    FormProgress& job_progress();
 
     // ------------------------------------------------------------ commands
     // Runs a command as its menu item or button does.
@@ -203,6 +207,7 @@ private:
     PlotOptionsState plotOptions_;
     BoxWarnings cartoWarnings_;  // a carto-code file that cannot be read, told once
     std::unique_ptr<CartoCodeTable> carto_;
+    std::unique_ptr<FormProgress> jobProgress_;
     TformLegend* legend_ = nullptr;
     TdialogPlotOptions* plotDialog_ = nullptr;
     QShortcut* helpShortcut_ = nullptr;

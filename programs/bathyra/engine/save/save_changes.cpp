@@ -213,6 +213,7 @@ void SaveCommand::write_all(SaveJob& job)
     job.fixFormat = qc.qcEnabled && qc.qcFixFormat;
     job.resetSuspect = qc.qcEnabled && qc.qcResetSuspectSpeeds;
     job.carter = carter_ ? &tables_ : nullptr;
+    job.progress = opt_.progress;
     for (std::int32_t i = 0; i < st_.editLog.count(); ++i)
         if (st_.editLog[static_cast<std::size_t>(i)].numread > 0) job.edits.push_back(i);
     for (std::int32_t i = 0; i < st_.newRecs.count(); ++i) {
@@ -238,6 +239,7 @@ void SaveCommand::write_all(SaveJob& job)
     case dfXYS: write_xyz(job); break;
     default: write_grid(job); break;
     }
+    step_or_cancel(job.progress, 1.0);
     out_.finish();
     std::string why;
     if (moveHdr_ && !copy_to_temp(backupMode_ ? headerName_ : backupHeader_, backupMode_ ? backupHeader_ : headerName_,
@@ -596,6 +598,11 @@ SaveResult SaveCommand::write_and_report(const std::string& input)
         discard_outputs();
         if (asReadMode_) return fail(message_of(e), job.in);
         return save_as_read(message_of(e));
+    } catch (const JobCancelled&) {
+        // Nothing moved: the corrected file and the log's entry are dropped.
+        discard_outputs();
+        log_.close();
+        return SaveResult::Cancelled;
     } catch (const std::exception& e) {
         discard_outputs();
         return fail(message_of(e), job.in);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "programs/bathyra/engine/bathyra_state.h"
+#include "foundation/progress.h"
 #include "programs/bathyra/engine/edit/pending_edits.h"
 
 #include <string>
@@ -24,14 +25,17 @@ struct SaveOptions {
     std::string carterFolder;
     // What the window holds in its edit boxes, settled before the save.
     PendingEdits* pending = nullptr;
+    // Told the part of the data file written; a cancel there ends the save
+    // as Cancelled, the corrected file dropped before anything moved.
+    Progress* progress = nullptr;
 };
 
 enum class SaveResult { Saved, Cancelled, Failed };
 
 // Runs the whole command on `state`. On Saved the data file name names the
 // corrected file and the edit log and added records are cleared; otherwise
-// nothing on disk has changed except the change log, which records the
-// failure.
+// nothing on disk has changed except the change log, which records a
+// failure (a cancel leaves it as it was too).
 SaveResult save_file_changes(BathyraState& state, const SaveOptions& options = {});
 
 // Names the save forms, exposed for the window and the tests.

@@ -5,6 +5,7 @@
 #include "foundation/strings.h"
 #include "programs/bathyra/engine/save/save_writers.h"
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -43,6 +44,13 @@ double apply_cell_edits(SaveJob& job, std::size_t& ei, std::int64_t cell, double
     return value;
 }
 
+// The progress by the rows read, every so many cells.
+void step_rows(const SaveJob& job, const TheaderGRID& g)
+{
+    const std::int32_t rowsPerStep = std::max<std::int32_t>(1, saveProgressEvery * 16 / std::max(g.Numcols, 1));
+    if (job.in % rowsPerStep == 0) step_or_cancel(job.progress, static_cast<double>(job.in) / g.Numrows);
+}
+
 void write_ascii_grid(SaveJob& job)
 {
     const TheaderGRID& g = job.st.data.settledGrid;
@@ -61,6 +69,7 @@ void write_ascii_grid(SaveJob& job)
     std::int64_t cell = 0;
     while (rows.next()) {
         job.in = rows.row() + 1;
+        step_rows(job, g);
         const std::span<const float> row = rows.values();
         for (std::int32_t c = 0; c < g.Numcols; ++c) {
             ++cell;
@@ -103,6 +112,7 @@ void write_binary_grid(SaveJob& job)
     std::int64_t cell = 0;
     while (rows.next()) {
         job.in = rows.row() + 1;
+        step_rows(job, g);
         // Cells without an edit keep their bytes.
         writer.copy_cells(rows.raw());
         for (std::int32_t c = 0; c < g.Numcols; ++c) {

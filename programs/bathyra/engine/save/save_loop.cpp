@@ -92,6 +92,7 @@ void run_record_loop(SaveJob& job, RecordFormat& format)
         }
         job.outputOf.push_back(deleted ? 0 : out);
         if (!deleted) format.write_current(out++);
+        if (in % saveProgressEvery == 0) step_or_cancel(job.progress, format.fraction());
     }
     // Records added past the end follow in the order of their numbers.
     while (ai < job.added.size()) write_added(job.added[ai++]);

@@ -375,6 +375,8 @@ private:
     int cols_;
     std::string kind_;
     int lat_, lon_, nav_;
+    double fraction() const override { return part_of(src_.position(), src_.size()); }
+
     mgd77t::Reader src_;
     // The current line's columns: as written, as read (trimmed), and as
     // they go out.

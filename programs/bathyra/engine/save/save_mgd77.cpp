@@ -279,6 +279,8 @@ private:
     SaveJob& job_;
     KeptLineEnds ends_;
     std::string template_;
+    double fraction() const override { return part_of(in_.position(), in_.size()); }
+
     mgd77::Reader in_;
     std::string line_;
 };

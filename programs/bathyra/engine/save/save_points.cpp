@@ -172,6 +172,8 @@ private:
         job_.out.write(bytes_);
     }
 
+    double fraction() const override { return part_of(in_.position(), in_.size()); }
+
     SaveJob& job_;
     KeptLineEnds ends_;
     bool ascii_;
@@ -371,6 +373,11 @@ private:
             xyz::encode_binary4(p, buf);
             job_.out.write(buf, xyz::binary4Length);
         }
+    }
+
+    double fraction() const override
+    {
+        return kind_ == dfXYA ? part_of(text_.position(), text_.size()) : part_of(bin_.position(), bin_.size());
     }
 
     SaveJob& job_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "formats/carter/carter_tables.h"
+#include "foundation/progress.h"
 #include "foundation/records.h"
 #include "programs/bathyra/engine/bathyra_state.h"
 #include "programs/bathyra/engine/save/save_files.h"
@@ -60,7 +61,10 @@ struct SaveJob {
     // for a record the save dropped; empty when the save keeps the numbers
     // (grids).
     std::vector<std::int32_t> outputOf;
-    std::int32_t in = 0;     // input record number reached
+    std::int32_t in = 0;  // input record number reached
+    // Told the part of the input read; a cancel raises JobCancelled from
+    // the loop, before anything is put in place.
+    Progress* progress = nullptr;
     bool fixFormat = false;  // MGD77 / MGD77T format repair
     bool resetSuspect = false;
 
@@ -111,7 +115,18 @@ public:
     virtual void log_polygon_delete() = 0;
     // Corrects (Carter, format repair) and writes the current record.
     virtual void write_current(std::int32_t out) = 0;
+    // The part of the input read so far, 0..1.
+    virtual double fraction() const = 0;
 };
+
+// The part `position` is of `size` bytes.
+inline double part_of(std::uint64_t position, std::uint64_t size)
+{
+    return size ? static_cast<double>(position) / static_cast<double>(size) : 0.0;
+}
+
+// Records or grid rows between two steps of the save's progress.
+inline constexpr std::int32_t saveProgressEvery = 4096;
 
 void run_record_loop(SaveJob& job, RecordFormat& format);
 // An edit whose record the input never reached would vanish from a save

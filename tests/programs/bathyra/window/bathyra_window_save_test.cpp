@@ -4,8 +4,13 @@
 // open leaves.
 #include "window_fixture.h"
 
+#include "foundation/gui/form_progress.h"
+#include "foundation/gui/standard_dialogs.h"
+#include "support/cancelling_progress.h"
+
 #include <QAction>
 #include <QApplication>
+#include <QProgressBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -356,6 +361,59 @@ TEST_F(BathyraWindowSaveTest, AFailedOpenLeavesTheNoFileState)
     ASSERT_TRUE(prompts_.said("ERROR in Input Data File Read.  2")) << prompts_.last_text();
     w->sync_items();
     expect_no_file(*w);
+}
+
+}  // namespace marvik::bathyra
+
+namespace marvik::bathyra {
+
+// A large file's save shows the progress window; its Cancel ends the save
+// with every file as it was and the edit still to be saved. Run to its end,
+// the window is gone before the save's questions.
+TEST_F(BathyraWindowSaveTest, ASaveOfALargeFileCanBeCancelledFromTheProgressWindow)
+{
+    std::string text;
+    for (int i = 0; i < 10000; ++i) text += a93("WIN", 42000000 + i * 20, -70000000 + i * 20, 100 + i % 300, 711);
+    const std::string path = root_.write("d.a93", text);
+    auto w = window();
+    open(*w, path);
+    BathyraState& st = w->plotter();
+    ASSERT_EQ(st.plotted.counted(), 10000) << prompts_.last_text();
+    st.edit.identIndex = 3;  // a record deleted through the map menu
+    w->editor().delete_command();
+    w->sync_items();
+    ASSERT_EQ(st.editLog.count(), 1) << prompts_.last_text();
+    const auto before = test::folder_bytes(root_.path());
+
+    TFormProgressOnly& form = w->job_progress().form();
+    bool pressed = false;
+    std::string label;
+    const QMetaObject::Connection cancel = QObject::connect(form.ProgressBarLoading, &QProgressBar::valueChanged,
+                                                            form.buttonCancel, [&](int v) {
+                                                                if (v <= 0 || pressed) return;
+                                                                pressed = true;
+                                                                label = form.labelLoading->text().toStdString();
+                                                                test::grab_if_asked(form, "bathyra_save_progress");
+                                                                form.buttonCancel->click();
+                                                            });
+    prompts_.messages.clear();
+    w->edit_widgets().popupSaveFileChanges->trigger();
+    QApplication::processEvents();
+    QObject::disconnect(cancel);
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(label, "Saving.  Please Wait.");
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(test::folder_bytes(root_.path()) == before) << "every file as it was, none beside them";
+    EXPECT_TRUE(prompts_.messages.empty()) << prompts_.last_text();
+    EXPECT_EQ(st.editLog.count(), 1);
+    w->sync_items();
+    EXPECT_TRUE(w->edit_widgets().popupSaveFileChanges->isEnabled()) << "the edit is still to be saved";
+
+    save(*w);
+    EXPECT_EQ(st.editLog.count(), 0) << prompts_.last_text();
+    EXPECT_EQ(form.ProgressBarLoading->value(), 100);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(root_.read("d_1.a93") == text) << "the original kept as the backup";
 }
 
 }  // namespace marvik::bathyra
