@@ -43,6 +43,8 @@ public:
     }
 
     pid_t tid() const { return tid_; }
+    // A child forked without exec has no lease thread of its own.
+    bool ours() const { return ::getpid() == pid_; }
 
     void add(const std::weak_ptr<LeaseHolder>& holder)
     {
@@ -101,6 +103,7 @@ private:
     std::mutex m_;
     std::condition_variable started_;
     pid_t tid_ = 0;
+    const pid_t pid_ = ::getpid();
     std::vector<std::weak_ptr<LeaseHolder>> holders_;
 };
 
@@ -109,7 +112,7 @@ private:
 bool take_read_lease(int fd, const std::weak_ptr<LeaseHolder>& holder)
 {
     LeaseThread* t = LeaseThread::get();
-    if (!t) return false;
+    if (!t || !t->ours()) return false;
     // Registered first: a lease that breaks at once finds its holder.
     t->add(holder);
     if (::fcntl(fd, F_SETSIG, lease_signal()) != 0 || ::fcntl(fd, F_SETLEASE, F_RDLCK) != 0) return false;

@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace marvik::test {
@@ -177,6 +179,41 @@ TEST(FileAsRead, HoldsTheBytesReadHoweverTheFileChangesAfterwards)
         EXPECT_TRUE(kept == original) << "the copy holds " << kept.size() << " bytes, not the file as read";
         EXPECT_EQ(read.asRead->path(), copy) << "asked again, the same copy";
     }
+}
+
+// A program that forks and goes on without exec (as the tests that give up
+// root do) has no lease thread in the child: a lease taken there would hold
+// a writer back until the system gives up on it. The child keeps the bytes
+// read by copying them, and a writer goes on at once.
+TEST(FileAsRead, AChildForkedWithoutExecKeepsTheBytesReadToo)
+{
+    TempDir dir;
+    const std::string original = lines_of('a', 2000), other = lines_of('b', 2000);
+    const std::string path = dir.write("d.a93", original);
+    std::size_t n = 0;
+    const FileFingerprint parent = read_through(path, n);  // the lease thread runs from here on
+    ASSERT_TRUE(parent.asRead);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::size_t m = 0;
+        const FileFingerprint read = read_through(path, m);
+        const auto before = std::chrono::steady_clock::now();
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << other;
+        }
+        const bool prompt = std::chrono::steady_clock::now() - before < std::chrono::seconds(20);
+        const std::string copy = read.asRead ? read.asRead->path() : std::string();
+        std::ifstream in(copy, std::ios::binary);
+        const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ::_exit(!prompt ? 2 : copy.empty() ? 3 : kept != original ? 4 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the writer waited for the lease, 3: no copy, 4: the copy differs";
+    EXPECT_EQ(dir.read("d.a93"), other);
 }
 
 }  // namespace marvik::test
