@@ -328,7 +328,7 @@ void editor_revert(TrakoraState& st, EditorSession& s)
 {
     if (s.reference) return;
     TplotData7788 orig = s.original;
-    orig.numread = s.recIndex + 1;  // its record number, as the edited-originals list keeps it
+    orig.numread = s.current.numread;
     orig.x = s.current.x;
     orig.y = s.current.y;
     // Back to the record as it was before its first edit: a depth Carter's

@@ -16,12 +16,19 @@ void forget_records(TrakoraState& st)
 void add_edited_orig(TrakoraState& st, std::int32_t i)
 {
     if (i < 0 || i >= record_count(st.primary.recs)) return;
-    st.originals.keep(i + 1, st.primary.recs.record(static_cast<std::size_t>(i)));
+    const auto place = static_cast<std::size_t>(i);
+    st.originals.keep(place, st.primary.recs.record(place));
 }
 
-void remove_edited_orig(TrakoraState& st, std::int32_t i) { st.originals.revert(i + 1); }
+void remove_edited_orig(TrakoraState& st, std::int32_t i)
+{
+    if (i >= 0) st.originals.revert(static_cast<std::size_t>(i));
+}
 
-const TplotData7788* edited_original(const TrakoraState& st, std::int32_t i) { return st.originals.active(i + 1); }
+const TplotData7788* edited_original(const TrakoraState& st, std::int32_t i)
+{
+    return i < 0 ? nullptr : st.originals.active(static_cast<std::size_t>(i));
+}
 
 bool delete_record(TrakoraState& st, std::int32_t i)
 {

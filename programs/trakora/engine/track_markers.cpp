@@ -31,7 +31,7 @@ bool mark_record(TrakoraState& st, std::int32_t i)
 
 void mark_edited(TrakoraState& st)
 {
-    for (std::int32_t numrec : st.originals.active_numbers()) mark_record(st, numrec - 1);
+    for (std::size_t place : st.originals.active_places()) mark_record(st, static_cast<std::int32_t>(place));
 }
 
 void mark_deleted(TrakoraState& st)

@@ -170,6 +170,7 @@ TEST(EditedOriginals, KeepTheFirstStateAndCountActiveAndReverted)
     EditedOriginals log;
     TplotData7788 r;
     r.mag_tot1 = 100;
+    r.numread = 8;
     log.keep(7, r);
     r.mag_tot1 = 200;
     log.keep(7, r);  // already kept: the first state stays
@@ -181,7 +182,8 @@ TEST(EditedOriginals, KeepTheFirstStateAndCountActiveAndReverted)
     EXPECT_EQ(log.reverted_count(), 1);
     log.keep(7, r);
     EXPECT_EQ(log.active(7)->mag_tot1, 100);
-    EXPECT_EQ(log.active_numbers(), std::vector<std::int32_t>{7});
+    EXPECT_EQ(log.active(7)->numread, 8);  // the copy keeps the record's own number
+    EXPECT_EQ(log.active_places(), std::vector<std::size_t>{7});
 }
 
 TEST(PointMarkers, AreShownOnlyWhileThereAreAny)
