@@ -67,9 +67,12 @@ public:
     SymbolDrawer& operator=(const SymbolDrawer&) = delete;
 
     // Square a..b at (x, y), right and bottom edges excluded, in `colour`.
+    // At most a few thousand wait: records of one colour can come by the
+    // million (every record of a few identifiers), and a list of them all
+    // would be grown and copied anew at every pass.
     void square(int x, int y, int a, int b, Colour colour)
     {
-        if (!corners_.empty() && (colour != colour_ || b - a != size_)) flush();
+        if (!corners_.empty() && (colour != colour_ || b - a != size_ || corners_.size() >= mostWaiting)) flush();
         colour_ = colour;
         size_ = b - a;
         corners_.push_back(CanvasPoint{x + a, y + a});
@@ -97,6 +100,7 @@ public:
     }
 
 private:
+    static constexpr std::size_t mostWaiting = 4096;
     Canvas& c_;
     std::vector<CanvasPoint> corners_;
     Colour colour_ = clBlack;
