@@ -4,8 +4,8 @@
 # program; an engine no window; and inside the sounding plotter's engine
 # the folders stand in the order read, plot, edit, save (each may include
 # its own folder and those before it; the state at the engine's top holds
-# the state types of every folder); and no codec's file stands at the top
-# of formats/. Prints each include that breaks a rule;
+# the state types of every folder); no codec's file stands at the top of
+# formats/, and only the shapefile codec includes shapelib's header. Prints each include that breaks a rule;
 # exit status 1 when there is one.
 #   check_layers.sh [SOURCE_DIR]
 set -uo pipefail
@@ -46,6 +46,18 @@ for f in formats/*.h formats/*.cpp; do
   echo "$f   <- a format's files stand in its own folder under formats/"
   broken=1
 done
+
+# shapelib belongs to the shapefile codec: no file outside formats/shapefile/
+# names its header, and the writer every program calls shows none of it.
+for f in $(grep -rlE --include='*.h' --include='*.cpp' '^#include [<"]shapefil\.h[>"]' \
+  foundation formats mapwindow programs tools 2>/dev/null | grep -v '^formats/shapefile/'); do
+  echo "$f   <- shapelib's header is the shapefile codec's own (formats/shapefile/)"
+  broken=1
+done
+if grep -nE '^#include [<"](shapefil\.h|formats/shapefile/shape_io\.h)' formats/shapefile/shape_writer.h; then
+  echo "formats/shapefile/shape_writer.h   <- the writer's header shows no shapelib type"
+  broken=1
+fi
 
 [ $broken -eq 0 ] || { echo "check_layers: includes run back up a layer (see above)"; exit 1; }
 echo "check_layers: every include runs down"

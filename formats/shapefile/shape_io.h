@@ -13,6 +13,8 @@
 // set may then be moved over the files it replaces.
 #pragma once
 
+#include "formats/shapefile/shape_writer.h"
+
 #include <shapefil.h>
 
 #include <string>
@@ -48,16 +50,7 @@ bool write_wgs84_prj(const std::string& path, std::string& why);
 // makes its text with the C library's printf, which costs more than the rest
 // of a point shapefile together; this writes the same "%W.Df" text for the
 // field's width W and decimals D with the suite's number text, through the
-// table's raw attribute call.
-enum class ZeroSign {
-    Kept,     // "-0.00" for a negative value that rounds to zero, as shapelib writes it
-    Dropped,  // " 0.00", as the suite's number text writes it everywhere else
-};
-enum class NumberWrite {
-    Written,
-    TooWide,  // the text is wider than the field: cut to the width, as shapelib does
-    Failed,   // shapelib refused the row or field
-};
+// table's raw attribute call (ZeroSign and NumberWrite in shape_writer.h).
 // Writes `v` to numeric field `field` of row `row` (the row count adds a row).
 NumberWrite write_number(DBFHandle dbf, int row, int field, double v, ZeroSign zero);
 

@@ -2,7 +2,6 @@
 
 #include "foundation/fields.h"
 #include "formats/mgd77/mgd77.h"
-#include "formats/shapefile/shape_io.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "formats/mgd77t/m77t_values.h"
 #include "formats/mgd77t/m77t_tables.h"
@@ -10,8 +9,6 @@
 #include "foundation/strings.h"
 #include "foundation/system.h"
 #include "programs/convira/engine/conv_paths.h"
-
-#include <shapefil.h>
 
 #include <cstdio>
 #include <cstring>
@@ -72,27 +69,58 @@ void m77t_attributes(const Tm77tRay& f, Attributes& a)
     a.shotPt = f[m77tPOINTID];
 }
 
-void add_field(shapeio::ShapeWriter& files, const std::string& name, DBFFieldType type, int width, int decimals)
+// Convira's words for what the shapefile writer meets. No attribute is cut
+// to fit: a value too wide for its field stops the run.
+std::string value_words(const shapeio::ShapeFault& f)
 {
-    if (!files.add_field(name, type, width, decimals))
-        throw MyException("Unable to add the field " + name + " to the .dbf file");
+    if (f.numeric) return "Value " + format_general(f.number) + " does not fit the .dbf field " + f.field;
+    return f.field + " '" + f.text + "' does not fit its .dbf field of " + std::to_string(f.width) + " characters";
 }
 
-void put_text(shapeio::ShapeWriter& files, int row, int field, const std::string& text, const std::string& what)
+shapeio::WriterOptions convira_shape_options()
 {
-    const int width = files.field_width(field);
-    if (static_cast<int>(text.size()) > width || !files.write_text(row, field, text))
-        throw MyException(what + " '" + text + "' does not fit its .dbf field of " + std::to_string(width) +
-                          " characters");
-}
-
-void put_number(shapeio::ShapeWriter& files, int row, int field, double v, const std::string& name)
-{
-    if (files.write_number(row, field, v, shapeio::ZeroSign::Kept) != shapeio::NumberWrite::Written)
-        throw MyException("Value " + format_general(v) + " does not fit the .dbf field " + name);
+    shapeio::WriterOptions o;
+    o.codepage = "LDID/87";
+    o.longText = shapeio::LongText::Refused;
+    o.zeroSign = shapeio::ZeroSign::Kept;
+    return o;
 }
 
 }  // namespace
+
+std::string ShapeOutput::words(const shapeio::ShapeFault& f) const
+{
+    using F = shapeio::ShapeFault;
+    switch (f.kind) {
+    case F::Projection: return "Unable to Create Shapefile " + path_ + CRLF + f.why;
+    case F::CreateTable:
+        return "Unable to Create .dbf file for Shapefile " + path_ + CRLF + "Is the file open in another app?";
+    case F::AddField: return "Unable to add the field " + f.field + " to the .dbf file";
+    case F::TextTooWide:
+    case F::NumberTooWide:
+    case F::WriteValue: return value_words(f);
+    case F::WriteShape:
+    case F::Disk:
+    case F::Close: return "Write error on Shapefile " + path_ + CRLF + f.disk;
+    case F::Commit: return "Unable to Create " + path_ + CRLF + f.why;
+    default: return "Unable to Create Shapefile " + path_ + CRLF + "Is the file open in another app?";
+    }
+}
+
+std::string MetaTable::words(const shapeio::ShapeFault& f) const
+{
+    using F = shapeio::ShapeFault;
+    switch (f.kind) {
+    case F::AddField: return "Unable to add the field " + f.field + " to the .dbf file";
+    case F::TextTooWide:
+    case F::NumberTooWide:
+    case F::WriteValue: return value_words(f);
+    case F::Disk:
+    case F::Close: return "Write error on " + path_ + CRLF + f.disk;
+    case F::Commit: return "Unable to Create " + path_ + CRLF + f.why;
+    default: return "Unable to Create .dbf file " + path_ + CRLF + "Is the file open in another app?";
+    }
+}
 
 int survey_id_width(TdataFormat inFormat)
 {
@@ -105,6 +133,9 @@ int survey_id_width(TdataFormat inFormat)
 
 // ---------------------------------------------------------------- point shapefile
 
+ShapeOutput::ShapeOutput() : files_([this](const shapeio::ShapeFault& f) { return words(f); }, convira_shape_options())
+{}
+
 ShapeOutput::~ShapeOutput() { discard(); }
 
 void ShapeOutput::open(const std::string& path, const ShapeSetup& setup)
@@ -112,27 +143,22 @@ void ShapeOutput::open(const std::string& path, const ShapeSetup& setup)
     discard();
     setup_ = setup;
     path_ = path;
-    shapes_ = 0;
-    std::string why;
-    if (!files_.start(without_extension(path), why) || !files_.create_shapes(setup.shapeType, why))
-        throw MyException("Unable to Create Shapefile " + path + CRLF + "Is the file open in another app?");
-    open_ = true;
+    files_.start(without_extension(path));
+    files_.create_shapes(static_cast<shapeio::ShapeType>(setup.shapeType));
     // Geographic WGS 84, named beside the points so GIS programs place them.
-    if (!files_.write_wgs84_prj(why)) throw MyException("Unable to Create Shapefile " + path + CRLF + why);
-    if (!files_.create_table("LDID/87", why))
-        throw MyException("Unable to Create .dbf file for Shapefile " + path + CRLF +
-                          "Is the file open in another app?");
-    add_field(files_, "Survey_Id", FTString, setup.idWidth, 0);
-    add_field(files_, "Longitude", FTDouble, 11, 6);
-    add_field(files_, "Latitude", FTDouble, 10, 6);
+    files_.write_wgs84_prj();
+    std::vector<shapeio::FieldSpec> fields{{"Survey_Id", shapeio::FieldType::Text, setup.idWidth, 0},
+                                           {"Longitude", shapeio::FieldType::Number, 11, 6},
+                                           {"Latitude", shapeio::FieldType::Number, 10, 6}};
     for (std::size_t i = 0; i < setup.paramCodes.size(); ++i) {
         const std::string& name = i < setup.paramNames.size() ? setup.paramNames[i] : std::string("Param");
         switch (setup.paramCodes[i]) {
-        case dtLINEID: add_field(files_, name, FTString, 40, 0); break;
-        case dtPTID: add_field(files_, name, FTString, 24, 0); break;
-        default: add_field(files_, name, FTDouble, 10, 2); break;
+        case dtLINEID: fields.push_back({name, shapeio::FieldType::Text, 40, 0}); break;
+        case dtPTID: fields.push_back({name, shapeio::FieldType::Text, 24, 0}); break;
+        default: fields.push_back({name, shapeio::FieldType::Number, 10, 2}); break;
         }
     }
+    files_.create_table(fields);
 }
 
 void ShapeOutput::write(const TconvPoint& p, const InputFile& in)
@@ -154,48 +180,35 @@ void ShapeOutput::write(const TconvPoint& p, const InputFile& in)
     }
     }
 
-    const int id = setup_.shapeType == SHPT_POINTZ ? files_.write_point_z(p.lonDeg, p.latDeg, z, mNoData)
-                                                   : files_.write_point(p.lonDeg, p.latDeg);
-    if (id < 0 || shapeio::has_failure())
-        throw MyException("Write error on Shapefile " + path_ + CRLF + shapeio::take_failure());
-    const int row = shapes_++;
+    if (setup_.shapeType == static_cast<int>(shapeio::ShapeType::PointZ))
+        files_.write_point_z(p.lonDeg, p.latDeg, z, mNoData);
+    else
+        files_.write_point(p.lonDeg, p.latDeg);
+    const int row = files_.shapes() - 1;
 
-    put_text(files_, row, 0, p.surveyId, "Survey Id");
-    put_number(files_, row, 1, p.lonDeg, "Longitude");
-    put_number(files_, row, 2, p.latDeg, "Latitude");
+    files_.write_text(row, 0, p.surveyId, "Survey Id");
+    files_.write_number(row, 1, p.lonDeg);
+    files_.write_number(row, 2, p.latDeg);
     for (std::size_t i = 0; i < setup_.paramCodes.size(); ++i) {
         const int field = 3 + static_cast<int>(i);
         const int code = setup_.paramCodes[i];
-        const std::string& name = i < setup_.paramNames.size() ? setup_.paramNames[i] : std::string("Param");
-        if (code == dtLINEID) put_text(files_, row, field, a.seisLine, name);
+        if (code == dtLINEID) files_.write_text(row, field, a.seisLine);
         else if (code == dtPTID)
-            put_text(files_, row, field, a.shotPt, name);
+            files_.write_text(row, field, a.shotPt);
         else if (double* v = a.number(code))
-            put_number(files_, row, field, *v, name);
+            files_.write_number(row, field, *v);
         else
-            put_number(files_, row, field, noDataDouble, name);
+            files_.write_number(row, field, noDataDouble);
     }
 }
 
-void ShapeOutput::commit()
-{
-    if (!open_) return;
-    open_ = false;
-    std::string why;
-    if (!files_.close(why)) {
-        files_.discard();
-        throw MyException("Write error on Shapefile " + path_ + CRLF + why);
-    }
-    if (!files_.commit(why)) throw MyException("Unable to Create " + path_ + CRLF + why);
-}
+void ShapeOutput::commit() { files_.commit(); }
 
-void ShapeOutput::discard()
-{
-    open_ = false;
-    files_.discard();
-}
+void ShapeOutput::discard() { files_.discard(); }
 
 // ---------------------------------------------------------------- metadata table
+
+MetaTable::MetaTable() : files_([this](const shapeio::ShapeFault& f) { return words(f); }, convira_shape_options()) {}
 
 MetaTable::~MetaTable() { discard(); }
 
@@ -205,46 +218,38 @@ void MetaTable::create(const std::string& path, const std::vector<std::string>& 
     path_ = path;
     keys_ = keys;
     indexes_ = indexes;
-    rows_ = 0;
-    std::string why;
-    if (!files_.start(without_extension(path), why) || !files_.create_table("LDID/87", why))
-        throw MyException("Unable to Create .dbf file " + path + CRLF + "Is the file open in another app?");
-    open_ = true;
+    files_.start(without_extension(path));
+    std::vector<shapeio::FieldSpec> fields;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         int index = i < indexes.size() ? indexes[i] : 0;
-        if (index < 1 || index > mgd77HeaderFieldCount) throw MyException("Unknown MGD77 header field " + keys[i]);
-        add_field(files_, keys[i], FTString, Mgd77HeaderFieldWidths[static_cast<std::size_t>(index - 1)], 0);
+        if (index < 1 || index > mgd77HeaderFieldCount) {
+            files_.discard();
+            throw MyException("Unknown MGD77 header field " + keys[i]);
+        }
+        fields.push_back(
+            {keys[i], shapeio::FieldType::Text, Mgd77HeaderFieldWidths[static_cast<std::size_t>(index - 1)], 0});
     }
+    files_.create_table(fields);
 }
 
 bool MetaTable::has(const std::string& id) const { return ids_.count(upper_ascii(id)) > 0; }
 
 void MetaTable::add(const std::string& id, const Th77tRay& fields)
 {
-    if (!open_) return;
+    if (!is_open()) return;
     ids_.insert(upper_ascii(id));
     const int row = rows_++;
     for (std::size_t i = 0; i < keys_.size(); ++i)
-        put_text(files_, row, static_cast<int>(i), trim(fields[static_cast<std::size_t>(indexes_[i] - 1)]),
-                 id + " " + keys_[i]);
+        files_.write_text(row, static_cast<int>(i), trim(fields[static_cast<std::size_t>(indexes_[i] - 1)]),
+                          id + " " + keys_[i]);
 }
 
-void MetaTable::commit()
-{
-    if (!open_) return;
-    open_ = false;
-    std::string why;
-    if (!files_.close(why)) {
-        files_.discard();
-        throw MyException("Write error on " + path_ + CRLF + why);
-    }
-    if (!files_.commit(why)) throw MyException("Unable to Create " + path_ + CRLF + why);
-}
+void MetaTable::commit() { files_.commit(); }
 
 void MetaTable::discard()
 {
-    open_ = false;
     files_.discard();
+    rows_ = 0;
     ids_.clear();
 }
 

@@ -11,8 +11,6 @@
 #include "foundation/records.h"
 #include "programs/convira/engine/conv_input.h"
 
-#include <shapefil.h>
-
 #include <set>
 #include <string>
 #include <vector>
@@ -22,7 +20,7 @@ namespace marvik::convira {
 inline constexpr double mNoData = -1e39;  // the M of every POINTZ shape
 
 struct ShapeSetup {
-    int shapeType = 11;             // 1 POINT, 11 POINTZ
+    int shapeType = 11;             // the format's number: 1 POINT, 11 POINTZ
     TdataFormat inFormat = dfNONE;  // which attributes a point carries
     int outSign = 1;                // Z = outSign x the point's value
     std::vector<int> paramCodes;    // TdataType codes of the attribute fields
@@ -37,34 +35,40 @@ int survey_id_width(TdataFormat inFormat);
 
 class ShapeOutput {
 public:
+    ShapeOutput();
     ~ShapeOutput();
+    ShapeOutput(const ShapeOutput&) = delete;
+    ShapeOutput& operator=(const ShapeOutput&) = delete;
     // Raises "Unable to Create Shapefile ..." / "Unable to Create .dbf file
     // for Shapefile ..." when the files cannot be made.
     void open(const std::string& path, const ShapeSetup& setup);
-    bool is_open() const { return open_; }
+    bool is_open() const { return files_.is_open(); }
     const std::string& path() const { return path_; }
     void write(const TconvPoint& p, const InputFile& in);
-    std::int32_t shapes() const { return shapes_; }
+    std::int32_t shapes() const { return files_.shapes(); }
     void commit();
     void discard();
 
 private:
+    std::string words(const shapeio::ShapeFault& f) const;
+
     ShapeSetup setup_;
     std::string path_;
     shapeio::ShapeWriter files_;
-    bool open_ = false;
-    std::int32_t shapes_ = 0;
 };
 
 // The survey-header attribute table: one text field per chosen header key,
 // one row per survey.
 class MetaTable {
 public:
+    MetaTable();
     ~MetaTable();
+    MetaTable(const MetaTable&) = delete;
+    MetaTable& operator=(const MetaTable&) = delete;
     // `indexes` are the 1-based positions of `keys` among the 58 MGD77T
     // header fields.
     void create(const std::string& path, const std::vector<std::string>& keys, const std::vector<int>& indexes);
-    bool is_open() const { return open_; }
+    bool is_open() const { return files_.is_open(); }
     bool has(const std::string& id) const;
     // Adds the survey's row; a header text longer than its field is refused.
     void add(const std::string& id, const Th77tRay& fields);
@@ -73,9 +77,10 @@ public:
     void discard();
 
 private:
+    std::string words(const shapeio::ShapeFault& f) const;
+
     std::string path_;
     shapeio::ShapeWriter files_;
-    bool open_ = false;
     std::vector<std::string> keys_;
     std::vector<int> indexes_;
     std::set<std::string> ids_;

@@ -250,10 +250,10 @@ void refuse_layer_over_input(const FormelleState& s, const std::string& path, bo
             throw MyException("STOP! Output file is one of the input files: " + base + ext);
 }
 
-void LayerRun::commit(LayerFile& layer)
+void LayerRun::commit(shapeio::ShapeWriter& layer)
 {
     if (!layer.is_open()) return;
-    const std::string path = layer.path();
+    const std::string path = layer.final_base();
     layer.commit();
     if (std::find(files_.begin(), files_.end(), path + ".shp") == files_.end()) files_.push_back(path + ".shp");
 }
@@ -262,30 +262,32 @@ bool LayerRun::made_this_run(const std::string& path) { return !made_.insert(pat
 
 void LayerRun::create_points(const std::string& path)
 {
-    std::vector<LayerField> fields{{"Survey_Id", false, 24, 0}, {"Longitude", true, 11, 6}, {"Latitude", true, 10, 6}};
+    using shapeio::FieldType;
+    std::vector<shapeio::FieldSpec> fields{{"Survey_Id", FieldType::Text, 24, 0},
+                                           {"Longitude", FieldType::Number, 11, 6},
+                                           {"Latitude", FieldType::Number, 10, 6}};
     for (std::size_t i = 0; i < s_.params.codes.size(); ++i) {
         const bool text = is_text_param(s_.params.codes[i]);
-        fields.push_back({s_.params.names[i], !text, text ? 24 : 10, text ? 0 : 2});
+        fields.push_back(
+            {s_.params.names[i], text ? FieldType::Text : FieldType::Number, text ? 24 : 10, text ? 0 : 2});
     }
     // A survey seen again in this run adds its records to its own layer.
     const bool again = made_this_run(path);
     if (!again) refuse_layer_over_input(s_, path, true);
-    const auto start = again ? &LayerFile::reopen : &LayerFile::create;
-    (pointLayer_.*start)(path, s_.shapeType, fields,
-                         "Unable to Create Data-Pts Shape File " + path + CRLF + "Is the file open in another app?",
-                         "Unable to Create .dbf file for Shape File " + path + CRLF +
-                             "Is the file open in another app?");
+    start_layer(pointLayer_, path, static_cast<shapeio::ShapeType>(s_.shapeType), fields, again,
+                "Unable to Create Data-Pts Shape File " + path + CRLF + "Is the file open in another app?",
+                "Unable to Create .dbf file for Shape File " + path + CRLF + "Is the file open in another app?");
 }
 
 void LayerRun::create_coverage(const std::string& path)
 {
     const bool again = made_this_run(path);
     if (!again) refuse_layer_over_input(s_, path, true);
-    const auto start = again ? &LayerFile::reopen : &LayerFile::create;
-    (navLayer_.*start)(path, 3, {{"Survey_Id", false, 24, 0}, {"Line_Id", false, 24, 0}},
-                       "Unable to Create Nav-Cov Shape File " + path + CRLF + "Is the file open in another app?",
-                       "Unable to Create .dbf file for Nav-Cov Shape File " + path + CRLF +
-                           "Is the file open in another app?");
+    start_layer(navLayer_, path, shapeio::ShapeType::Arc,
+                {{"Survey_Id", shapeio::FieldType::Text, 24, 0}, {"Line_Id", shapeio::FieldType::Text, 24, 0}}, again,
+                "Unable to Create Nav-Cov Shape File " + path + CRLF + "Is the file open in another app?",
+                "Unable to Create .dbf file for Nav-Cov Shape File " + path + CRLF +
+                    "Is the file open in another app?");
 }
 
 double LayerRun::nm_from_last_kept(double lat, double lon) const
@@ -303,9 +305,10 @@ void LayerRun::append_vertex(double lon, double lat)
 
 void LayerRun::write_segment(const std::string& survey, const std::string& lineId)
 {
-    const int row = navLayer_.write_arc(vx_, vy_);
-    navLayer_.text(row, 0, survey);
-    navLayer_.text(row, 1, lineId);
+    navLayer_.write_polyline(vx_.data(), vy_.data(), static_cast<int>(vx_.size()));
+    const int row = navLayer_.add_row();
+    navLayer_.write_text(row, 0, survey);
+    navLayer_.write_text(row, 1, lineId);
     ++segments_;
 }
 
@@ -350,19 +353,22 @@ void LayerRun::new_survey(const TmvShapeData& d)
 
 void LayerRun::write_point(const TmvShapeData& d)
 {
-    const int row = s_.shapeType == 11 ? pointLayer_.write_point_z(d.Lon, d.Lat, d.Zvalue, pointZM)
-                                       : pointLayer_.write_point(d.Lon, d.Lat);
-    pointLayer_.text(row, 0, d.DataId);
-    pointLayer_.number(row, 1, d.Lon);
-    pointLayer_.number(row, 2, d.Lat);
+    if (s_.shapeType == static_cast<int>(shapeio::ShapeType::PointZ))
+        pointLayer_.write_point_z(d.Lon, d.Lat, d.Zvalue, pointZM);
+    else
+        pointLayer_.write_point(d.Lon, d.Lat);
+    const int row = pointLayer_.add_row();
+    pointLayer_.write_text(row, 0, d.DataId);
+    pointLayer_.write_number(row, 1, d.Lon);
+    pointLayer_.write_number(row, 2, d.Lat);
     for (std::size_t i = 0; i < s_.params.codes.size(); ++i) {
         const int code = s_.params.codes[i];
         const int field = static_cast<int>(i) + 3;
-        if (code == dtLINEID) pointLayer_.text(row, field, d.LineId);
+        if (code == dtLINEID) pointLayer_.write_text(row, field, d.LineId);
         else if (code == dtPTID)
-            pointLayer_.text(row, field, d.PointId);
+            pointLayer_.write_text(row, field, d.PointId);
         else
-            pointLayer_.number(row, field, value_of(d, code));
+            pointLayer_.write_number(row, field, value_of(d, code));
     }
     ++points_;
 }

@@ -8,7 +8,7 @@
 #include "foundation/progress.h"
 #include "foundation/thinning.h"
 #include "programs/formelle/engine/formelle_state.h"
-#include "programs/formelle/engine/layer_files.h"
+#include "formats/shapefile/shape_writer.h"
 
 #include <cstdint>
 #include <set>
@@ -75,14 +75,14 @@ private:
     void append_vertex(double lon, double lat);
     double nm_from_last_kept(double lat, double lon) const;
     void write_segment(const std::string& survey, const std::string& lineId);
-    void commit(LayerFile& layer);
+    void commit(shapeio::ShapeWriter& layer);
     // True when `path` was made earlier in this run (and notes it).
     bool made_this_run(const std::string& path);
     void create_points(const std::string& path);
     void create_coverage(const std::string& path);
 
     FormelleState& s_;
-    LayerFile pointLayer_, navLayer_;
+    shapeio::ShapeWriter pointLayer_, navLayer_;
     std::vector<std::string> files_;
     std::set<std::string> made_;  // layer paths made in this run
     std::int64_t points_ = 0, segments_ = 0, linesBeyond_ = 0, nanValues_ = 0;

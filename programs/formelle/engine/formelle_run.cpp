@@ -6,7 +6,6 @@
 #include "foundation/system.h"
 #include "programs/formelle/engine/data_layers.h"
 #include "programs/formelle/engine/formelle_tables.h"
-#include "programs/formelle/engine/layer_files.h"
 #include "programs/formelle/engine/prescan.h"
 
 #include <algorithm>
@@ -136,9 +135,9 @@ void write_carto_codes(FormelleState& s, RunResult& result)
 {
     if (!s.cartoCodesLoaded) s.cartoCodesLoaded = read_carto_codes(s);
     if (!s.cartoCodesLoaded) return;
-    LayerFile cartoTable;
-    cartoTable.create(s.cartoDbfPath, 0, carto_table_fields(), "Unable to Create " + s.cartoDbfPath,
-                      "Unable to Create " + s.cartoDbfPath);
+    shapeio::ShapeWriter cartoTable;
+    start_layer(cartoTable, s.cartoDbfPath, std::nullopt, carto_table_fields(), false,
+                "Unable to Create " + s.cartoDbfPath, "Unable to Create " + s.cartoDbfPath);
     write_carto_table(s, cartoTable);
     cartoTable.commit();
     result.files.push_back(s.cartoDbfPath);
@@ -146,14 +145,14 @@ void write_carto_codes(FormelleState& s, RunResult& result)
 
 // The metadata table with the attributes the user picks; false when the
 // user picks none (no metadata layer then).
-bool open_meta_table(FormelleState& s, FormelleUi& ui, LayerFile& metaTable)
+bool open_meta_table(FormelleState& s, FormelleUi& ui, shapeio::ShapeWriter& metaTable)
 {
     std::vector<bool> selected = s.metaListSelected;
     if (!ui.choose_meta_attributes(s.metaListCaption, s.metaListItems, selected)) return false;
     s.metaListSelected = selected;
     s.metaFields = meta_fields_from_selection(s.inputDataFormat, selected);
-    metaTable.create(s.metaDbfPath, 0, meta_table_fields(s.metaFields), "Unable to Create " + s.metaDbfPath,
-                     "Unable to Create " + s.metaDbfPath);
+    start_layer(metaTable, s.metaDbfPath, std::nullopt, meta_table_fields(s.metaFields), false,
+                "Unable to Create " + s.metaDbfPath, "Unable to Create " + s.metaDbfPath);
     return true;
 }
 
@@ -216,7 +215,7 @@ RunResult process_surveys(FormelleState& s, FormelleUi& ui)
     std::string context = "process_surveys Error: get parameters";
     std::string survey;
     LayerRun layers(s);
-    LayerFile metaTable;
+    shapeio::ShapeWriter metaTable;
     try {
         if (s.surveys.empty()) throw MyException("No data records found in the chosen file(s)");
         if (!choose_layers(s, ui)) return result;

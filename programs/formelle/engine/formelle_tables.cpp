@@ -2,6 +2,7 @@
 
 #include "formats/cartocodes/cartocodes.h"
 #include "formats/mgd77t/m77t_tables.h"
+#include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/settings.h"
 #include "foundation/system.h"
@@ -168,14 +169,70 @@ bool carto_code_drops_depth(const FormelleState& s, const std::string& ccode)
     return false;
 }
 
-std::vector<LayerField> meta_table_fields(const MetaFields& m)
+namespace {
+
+// A layer's name without the extension of its file name.
+std::string without_extension(const std::string& path)
 {
-    std::vector<LayerField> fields;
-    for (std::size_t j = 0; j < m.names.size(); ++j) fields.push_back({m.names[j], false, m.widths[j], 0});
+    const std::string name = extract_name(path);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? path : path.substr(0, path.size() - (name.size() - dot));
+}
+
+}  // namespace
+
+void start_layer(shapeio::ShapeWriter& layer, const std::string& path, std::optional<shapeio::ShapeType> shapes,
+                 const std::vector<shapeio::FieldSpec>& fields, bool again, const std::string& shpError,
+                 const std::string& dbfError)
+{
+    const std::string base = without_extension(path);
+    layer.set_words([=](const shapeio::ShapeFault& f) -> std::string {
+        using F = shapeio::ShapeFault;
+        switch (f.kind) {
+        case F::Start: return (shapes ? shpError : dbfError) + CRLF + f.why;
+        case F::CreateShapes:
+        case F::Projection: return shpError + CRLF + f.why;
+        case F::CopyExisting: return (f.ext == ".dbf" ? dbfError : shpError) + CRLF + f.why;
+        case F::AddField: return dbfError + CRLF + "Cannot add the field " + f.field;
+        case F::ReopenShapes: return shpError + CRLF + "Cannot open " + base + ".shp again";
+        case F::ReopenTable: return dbfError + CRLF + "Cannot open " + base + ".dbf again";
+        case F::WriteShape: return "Cannot write a shape to " + base + ".shp";
+        case F::AddRow: return "Cannot add a row to " + base + ".dbf";
+        case F::TextTooWide:
+            return "Text \"" + f.text + "\" is wider than the " + std::to_string(f.width) + " characters of field " +
+                   f.field + " in " + base + ".dbf";
+        case F::NumberTooWide:
+            return "Value " + format_fixed(f.number, f.decimals) + " is wider than the " + std::to_string(f.width) +
+                   " characters of field " + f.field + " in " + base + ".dbf";
+        case F::WriteValue: return "Cannot write field " + f.field + " of " + base + ".dbf";
+        case F::Disk:
+        case F::Close: return "Write error: " + f.disk;
+        case F::Commit: return f.why;
+        default: return dbfError + CRLF + f.why;
+        }
+    });
+    layer.start(base);
+    if (again) {
+        layer.reopen(shapes.has_value(), fields);
+        return;
+    }
+    if (shapes) {
+        layer.create_shapes(*shapes);
+        // Geographic WGS 84, named beside the shapes so GIS programs place them.
+        layer.write_wgs84_prj();
+    }
+    layer.create_table(fields);
+}
+
+std::vector<shapeio::FieldSpec> meta_table_fields(const MetaFields& m)
+{
+    std::vector<shapeio::FieldSpec> fields;
+    for (std::size_t j = 0; j < m.names.size(); ++j)
+        fields.push_back({m.names[j], shapeio::FieldType::Text, m.widths[j], 0});
     return fields;
 }
 
-void write_metadata_table(const FormelleState& s, LayerFile& table)
+void write_metadata_table(const FormelleState& s, shapeio::ShapeWriter& table)
 {
     const bool mag = s.inputDataFormat == dfM88T;
     for (const TsurvInfo& survey : s.surveys) {
@@ -183,21 +240,24 @@ void write_metadata_table(const FormelleState& s, LayerFile& table)
         for (std::size_t j = 0; j < s.metaFields.codes.size(); ++j) {
             const std::size_t k = static_cast<std::size_t>(s.metaFields.codes[j] - 1);
             const std::string& v = mag ? survey.InfoH88tRay[k] : survey.InfoH77tRay[k];
-            if (!v.empty()) table.text(row, static_cast<int>(j), v);
+            if (!v.empty()) table.write_text(row, static_cast<int>(j), v);
         }
     }
 }
 
-std::vector<LayerField> carto_table_fields() { return {{"CartoCod", false, 4, 0}, {"CC_Descrip", false, 64, 0}}; }
+std::vector<shapeio::FieldSpec> carto_table_fields()
+{
+    return {{"CartoCod", shapeio::FieldType::Text, 4, 0}, {"CC_Descrip", shapeio::FieldType::Text, 64, 0}};
+}
 
-void write_carto_table(const FormelleState& s, LayerFile& table)
+void write_carto_table(const FormelleState& s, shapeio::ShapeWriter& table)
 {
     for (const std::string& line : s.cartoCodeList) {
         const int row = table.add_row();
-        table.text(row, 0, std::string(carto_code_text(line)));
+        table.write_text(row, 0, std::string(carto_code_text(line)));
         // Characters 4 to 63: the separator column and the description.
         const std::string_view rest = text_after_code(line);
-        if (!rest.empty()) table.text(row, 1, std::string(rest.substr(0, 60)));
+        if (!rest.empty()) table.write_text(row, 1, std::string(rest.substr(0, 60)));
     }
 }
 

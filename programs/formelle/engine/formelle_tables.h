@@ -6,8 +6,9 @@
 
 #include "programs/formelle/engine/formelle_state.h"
 #include "programs/formelle/engine/formelle_ui.h"
-#include "programs/formelle/engine/layer_files.h"
+#include "formats/shapefile/shape_writer.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,20 @@ bool read_carto_codes(FormelleState& s);
 // one of the fixed line-feature codes.
 bool carto_code_drops_depth(const FormelleState& s, const std::string& ccode);
 
+// Starts the layer whose final name is `path` (a .shp, or a .dbf for a
+// table alone without `shapes`) in `layer`, or with `again` adds to the one
+// this run completed at `path` earlier (a copy under a temporary name takes
+// the new shapes and rows). `shpError` and `dbfError` are the messages
+// raised when the shapefile or the table cannot be made; the system's reason
+// is added to them. Values are never cut to fit their fields.
+void start_layer(shapeio::ShapeWriter& layer, const std::string& path, std::optional<shapeio::ShapeType> shapes,
+                 const std::vector<shapeio::FieldSpec>& fields, bool again, const std::string& shpError,
+                 const std::string& dbfError);
+
 // The fields of the two tables and their rows.
-std::vector<LayerField> meta_table_fields(const MetaFields& m);
-void write_metadata_table(const FormelleState& s, LayerFile& table);
-std::vector<LayerField> carto_table_fields();
-void write_carto_table(const FormelleState& s, LayerFile& table);
+std::vector<shapeio::FieldSpec> meta_table_fields(const MetaFields& m);
+void write_metadata_table(const FormelleState& s, shapeio::ShapeWriter& table);
+std::vector<shapeio::FieldSpec> carto_table_fields();
+void write_carto_table(const FormelleState& s, shapeio::ShapeWriter& table);
 
 }  // namespace marvik::formelle

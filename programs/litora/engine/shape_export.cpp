@@ -2,13 +2,13 @@
 // imported shapefiles) to the text formats and to PolyLine shapefiles.
 #include "programs/litora/engine/shape_export.h"
 
+#include "formats/shapefile/shape_writer.h"
 #include "foundation/geometry.h"
 #include "foundation/numtext.h"
 #include "foundation/prompts.h"
 #include "foundation/system.h"
 #include "mapwindow/core/coast/shape_layers.h"
 #include "programs/litora/engine/save_coast.h"
-#include "programs/litora/engine/shape_output.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,7 +95,7 @@ private:
 // PolyLine with the attributes of its input row.
 class ShapeSink : public RunSink {
 public:
-    ShapeSink(ShapeOutput& out, const Shapefile& in, const OutputTable& table, int row)
+    ShapeSink(shapeio::ShapeWriter& out, const Shapefile& in, const OutputTable& table, int row)
         : out_(out), in_(in), table_(table), row_(row)
     {}
     void flush() override
@@ -122,7 +122,7 @@ private:
     void write_shape_object();
     void write_attribute(int outRow, int f);
 
-    ShapeOutput& out_;
+    shapeio::ShapeWriter& out_;
     const Shapefile& in_;
     const OutputTable& table_;
     int row_;
@@ -131,7 +131,7 @@ private:
 
 void ShapeSink::write_shape_object()
 {
-    const int outRow = out_.write_polyline(x_, y_);
+    const int outRow = out_.write_polyline(x_.data(), y_.data(), static_cast<int>(x_.size()));
     ++shapes;
     points += static_cast<long>(x_.size());
     for (std::size_t f = 0; f < table_.fields.size(); ++f) write_attribute(outRow, static_cast<int>(f));
@@ -179,10 +179,10 @@ void ShapeSink::write_attribute(int outRow, int f)
         if (!over.empty()) {
             if (!parse_double(over, v))
                 throw MyException("Not a number for the field " + table_.fields[f].name + ": " + over);
-            out_.write_double(outRow, f, v);
+            out_.write_number(outRow, f, v);
         } else if (const std::optional<double> d = read_double_attribute(in_, row_, f)) {
             // The table's number text is read with ".", whatever the locale.
-            out_.write_double(outRow, f, *d);
+            out_.write_number(outRow, f, *d);
         } else {
             out_.write_null(outRow, f);
         }
@@ -214,6 +214,53 @@ std::string without_extension(const std::string& path)
     return dir + (dot == std::string::npos ? name : name.substr(0, dot));
 }
 
+// Litora's words for what the shapefile writer meets.
+std::string shape_words(const shapeio::ShapeFault& f)
+{
+    using F = shapeio::ShapeFault;
+    const std::string reason = f.disk.empty() ? f.disk : ": " + f.disk;
+    switch (f.kind) {
+    case F::Start:
+    case F::AddCopy:
+    case F::Commit: return f.why;
+    case F::CreateShapes: return "Unable to Create shape file with SHPCreate" + reason;
+    case F::CreateTable: return "Unable to Create DBF file with DBFCreate" + reason;
+    case F::AddField: return "Unable to add the field " + f.field + " to the DBF file";
+    case F::Projection: return "Cannot create the .prj of the shapefile: " + f.why;
+    case F::Disk: return std::string("Shapefile ") + (f.creating ? "create" : "write") + " failed: " + f.disk;
+    case F::WriteShape:
+        return f.disk.empty() ? std::string("Unable to write shape to the shapefile")
+                              : "Shapefile write failed: " + f.disk;
+    case F::NumberTooWide:
+        return "Value " + (f.integer ? format_int(static_cast<int>(f.number)) : format_general(f.number)) +
+               " does not fit the field " + f.field;
+    case F::Close: return "Shapefile close failed: " + f.disk;
+    default: return shapeio::default_words(f, "");
+    }
+}
+
+// Texts are cut to their fields; a number too wide for fixed notation is
+// written with the most digits that fit.
+shapeio::WriterOptions shape_options()
+{
+    shapeio::WriterOptions o;
+    o.codepage = "LDID/87";
+    o.longText = shapeio::LongText::Cut;
+    o.zeroSign = shapeio::ZeroSign::Dropped;
+    o.wideNumber = shapeio::WideNumber::Scientific;
+    return o;
+}
+
+// The name shapelib gives the files of `path`: the extension after the last
+// dot of the file name is dropped.
+std::string shape_base(const std::string& path)
+{
+    const std::string dir = extract_dir(path);
+    const std::string name = extract_name(path);
+    const std::size_t dot = name.find_last_of('.');
+    return (dir.empty() ? std::string("./") : dir) + (dot == std::string::npos ? name : name.substr(0, dot));
+}
+
 bool same_fields(const std::vector<ShapeField>& a, const std::vector<ShapeField>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -242,6 +289,7 @@ private:
     std::string output_name(std::uint8_t kind, std::size_t pathCount);
     bool output_exists(const std::string& name) const;
     bool open_output(const std::string& name, const std::string& inPath);
+    bool create_shapefile(const std::string& path);
     void close_output();
     void save_shape_coast(const Shapefile& in);
 
@@ -251,7 +299,7 @@ private:
     TdataFormat format_;
     bool toShape_;
     CoastTextWriter writer_;
-    ShapeOutput shapeOut_;
+    shapeio::ShapeWriter shapeOut_{shape_words, shape_options()};
     SaveOutcome& outcome_;
     std::string outDir_, outBase_, outExt_;
 
@@ -371,15 +419,15 @@ std::string ShapefileExport::output_name(std::uint8_t kind, std::size_t pathCoun
 bool ShapefileExport::open_output(const std::string& name, const std::string& inPath)
 {
     if (toShape_) {
-        if (!shapeOut_.create_shapefile(name, dfSHPT_ARC, table_.fields)) return false;
+        if (!create_shapefile(name)) return false;
         // The input's projection file goes with the output, in place of
         // any that stood there: an older one described another shapefile.
         // Without one the output gets the geographic WGS 84 one, in which
         // every coastline here is given.
         const std::string prjIn = projection_file_of(inPath);
-        if (file_exists(prjIn)) shapeOut_.add_copy(prjIn, without_extension(name) + ".prj");
+        if (file_exists(prjIn)) shapeOut_.add_copy(prjIn, ".prj");
         else
-            shapeOut_.add_wgs84_prj();
+            shapeOut_.write_wgs84_prj();
         shapes_ = points_ = 0;
     } else {
         writer_.open(name);
@@ -387,6 +435,28 @@ bool ShapefileExport::open_output(const std::string& name, const std::string& in
     haveOutput_ = true;
     written_.insert(name);
     return true;
+}
+
+// Creates the PolyLine shapefile for `path` with the output table's fields.
+// False after the error box "Shape File Create Error: " + path + the reason.
+bool ShapefileExport::create_shapefile(const std::string& path)
+{
+    try {
+        shapeOut_.start(shape_base(path));
+        shapeOut_.create_shapes(shape_type(dfSHPT_ARC));
+        if (!table_.fields.empty()) {
+            std::vector<shapeio::FieldSpec> fields;
+            for (const ShapeField& f : table_.fields)
+                fields.push_back({f.name, shapeio::field_type_of(f.type), f.width, f.decimals});
+            shapeOut_.create_table(fields);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        shapeOut_.discard();
+        beep();
+        error_box("Shape File Create Error: " + path + "\n" + message_of(e));
+        return false;
+    }
 }
 
 void ShapefileExport::close_output()
@@ -400,8 +470,7 @@ void ShapefileExport::close_output()
             shapeOut_.discard();
             return;
         }
-        shapeOut_.close_and_commit();
-        for (const std::string& f : shapeOut_.final_files())
+        for (const std::string& f : shapeOut_.commit())
             if (f.size() > 4 && f.compare(f.size() - 4, 4, ".shp") == 0) outcome_.files.push_back(f);
         outcome_.segments += shapes_;
         outcome_.points += points_;
@@ -438,6 +507,13 @@ void ShapefileExport::save_shape_coast(const Shapefile& in)
 }  // namespace
 
 // ---------------------------------------------------------------- rules
+
+shapeio::ShapeType shape_type(TdataFormat f)
+{
+    const std::optional<shapeio::ShapeType> type = shapeio::shape_type_of(f);
+    if (!type) throw MyException("Bad Shape Type:" + format_int(static_cast<int>(f)));
+    return *type;
+}
 
 std::string projection_file_of(const std::string& path)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "formats/shapefile/shape_reader.h"
+#include "formats/shapefile/shape_writer.h"
 
 #include <cstdint>
 #include <string>
@@ -26,6 +27,10 @@ struct OutputTable {
     std::vector<ShapeField> fields;
     std::vector<std::string> overrides;  // one per field
 };
+
+// The shape type of a shape format; raises MyException "Bad Shape Type:" +
+// the format's code for a format that is no shape type.
+shapeio::ShapeType shape_type(TdataFormat shapeFormat);
 
 // The resolution word of a GSHHS or WDB2 file name ("_c_" Crude, "_l_" Low,
 // "_i_" Intermediate, "_h_" High, "_f_" Full), empty for none.

@@ -4,7 +4,6 @@
 #include "foundation/numtext.h"
 #include "foundation/textio.h"
 #include "programs/litora/engine/save_coast.h"
-#include "programs/litora/engine/shape_output.h"
 #include "support/recording_prompts.h"
 #include "support/reference_tools.h"
 #include "support/small_disk.h"
@@ -661,17 +660,14 @@ TEST(ShapeExport, ANullShapeIsNotedAndSkipped)
     EXPECT_EQ(out.shapes, (std::vector<std::vector<std::array<double, 2>>>{{{1, 1}, {2, 2}}, {{3, 3}, {4, 4}}}));
 }
 
+// The shape types themselves are the writer's (ShapeWriter.ShapeTypesOfTheSuitesShapeFormats);
+// a format that is none is refused in Litora's words.
 TEST(ShapeExport, ShapeTypesByFormatAndAFormatThatIsNone)
 {
-    const std::vector<std::pair<TdataFormat, int>> cases = {
-        {dfSHPT_NULL, 0},         {dfSHPT_POINT, 1},       {dfSHPT_ARC, 3},   {dfSHPT_POLYGON, 5},
-        {dfSHPT_MULTIPOINT, 8},   {dfSHPT_POINTZ, 11},     {dfSHPT_ARCZ, 13}, {dfSHPT_POLYGONZ, 15},
-        {dfSHPT_MULTIPOINTZ, 18}, {dfSHPT_POINTM, 21},     {dfSHPT_ARCM, 23}, {dfSHPT_POLYGONM, 25},
-        {dfSHPT_MULTIPOINTM, 28}, {dfSHPT_MULTIPATCH, 31},
-    };
-    for (const auto& [format, type] : cases) EXPECT_EQ(shapelib_type(format), type) << static_cast<int>(format);
+    EXPECT_EQ(shape_type(dfSHPT_ARC), shapeio::ShapeType::Arc);
+    EXPECT_EQ(shape_type(dfSHPT_POLYGONZ), shapeio::ShapeType::PolygonZ);
     try {
-        shapelib_type(dfSHP);
+        shape_type(dfSHP);
         FAIL() << "no exception";
     } catch (const MyException& e) {
         EXPECT_EQ(std::string(e.what()), "Bad Shape Type:" + format_int(static_cast<int>(dfSHP)));
