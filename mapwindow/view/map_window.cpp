@@ -389,11 +389,7 @@ void MapWindow::build_position_popup()
         popupDegMinSec->setChecked(true);
         popupDegDec->setChecked(false);
     });
-    connect(popupDegDec, &QAction::triggered, this, [this] {
-        state_.latLonFormat = 1;
-        popupDegDec->setChecked(true);
-        popupDegMinSec->setChecked(false);
-    });
+    connect(popupDegDec, &QAction::triggered, this, [this] { show_decimal_degrees(); });
     imageMap_->addAction(popupDegMinSec);
     imageMap_->addAction(popupDegDec);
 }
@@ -658,6 +654,20 @@ void MapWindow::disable_view_items()
 {
     view_->disable_view_items();
     sync_view_items();
+}
+
+void MapWindow::end_distance()
+{
+    view_->end_distance();
+    menuViewCalculateDistance->setChecked(false);
+    sbuttonCalculateDistance->setChecked(false);
+}
+
+void MapWindow::show_decimal_degrees()
+{
+    state_.latLonFormat = 1;
+    popupDegDec->setChecked(true);
+    popupDegMinSec->setChecked(false);
 }
 
 void MapWindow::sync_view_items()

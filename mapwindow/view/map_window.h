@@ -90,6 +90,11 @@ public:
     bool draw_sounding_pointer(int x, int y, const std::string& pointertype, int pixper);
     void enable_view_items();
     void disable_view_items();
+    // A command of the program's own takes the mouse: a distance
+    // measurement ends, its item and button up.
+    void end_distance();
+    // The position readout in decimal degrees, as the data plotters start.
+    void show_decimal_degrees();
     // Re-applies ViewItems to the menu items and buttons.
     void sync_view_items();
 

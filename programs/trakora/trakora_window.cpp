@@ -64,9 +64,7 @@ TrakoraWindow::TrakoraWindow(TrakoraDialogs& dialogs, const std::vector<std::str
     };
 
     // The create handler of the plotter.
-    MapWindow::state().latLonFormat = 1;
-    popupDegDec->setChecked(true);
-    popupDegMinSec->setChecked(false);
+    show_decimal_degrees();
     closed_menus();
     auto take = [](const std::string& name, std::string& into) {
         into = name;
@@ -230,9 +228,7 @@ void TrakoraWindow::refresh_command()
         enable_view_items();
     }
     draw_map(mtUSERREFRESHMAP);
-    MapWindow::state().distanceMode = 0;
-    menuViewCalculateDistance->setChecked(false);
-    sbuttonCalculateDistance->setChecked(false);
+    end_distance();
 }
 
 bool TrakoraWindow::close_file(bool askUnsaved)
@@ -510,9 +506,7 @@ void TrakoraWindow::correct_depths_command()
 
 void TrakoraWindow::poly_define_command(bool down)
 {
-    MapWindow::state().distanceMode = 0;
-    sbuttonCalculateDistance->setChecked(false);
-    menuViewCalculateDistance->setChecked(false);
+    end_distance();
     sbuttonPolyDefine->setChecked(down);
     if (down) {
         sbuttonPolyDefine->setToolTip("Drawing a Polygon (Click to Cancel)");

@@ -86,6 +86,8 @@ public:
     void arm_move_plot();
     void move_plot_image();
     void toggle_distance();
+    // Another command takes the mouse: a distance measurement ends.
+    void end_distance() { stop_distance(); }
     void locate_command();
 
     bool locate_position(LocateCaller caller);

@@ -321,9 +321,7 @@ void BathyraWindow::add_controller(std::unique_ptr<MapMouseController> controlle
 void BathyraWindow::create_handler(const std::vector<std::string>& args)
 {
     // Positions read in decimal degrees.
-    MapWindow::state().latLonFormat = 1;
-    popupDegDec->setChecked(true);
-    popupDegMinSec->setChecked(false);
+    show_decimal_degrees();
     try {
         closed_menus();
         take_command_line(st_, args);
