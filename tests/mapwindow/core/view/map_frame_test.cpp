@@ -1,3 +1,4 @@
+#include "support/recording_canvas.h"
 #include "mapwindow/core/view/map_frame.h"
 
 #include "support/recording_prompts.h"

@@ -1,3 +1,4 @@
+#include "support/recording_canvas.h"
 #include "mapwindow/core/view/pointers.h"
 
 #include <gtest/gtest.h>

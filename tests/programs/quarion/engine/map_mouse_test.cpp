@@ -1,3 +1,4 @@
+#include "support/recording_canvas.h"
 #include "programs/quarion/engine/map_layer.h"
 
 #include "programs/quarion/engine/criteria.h"

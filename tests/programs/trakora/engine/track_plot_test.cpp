@@ -1,3 +1,4 @@
+#include "support/recording_canvas.h"
 #include "programs/trakora/engine/track_plot.h"
 
 #include "programs/trakora/engine/track_edit.h"

@@ -1,3 +1,4 @@
+#include "support/recording_canvas.h"
 #include "formats/hyd93/hyd93.h"
 #include "programs/bathyra/engine/edit/redraw.h"
 #include "support/recording_prompts.h"

@@ -1,3 +1,4 @@
+#include "support/recording_canvas.h"
 #include "formats/hyd93/hyd93.h"
 #include "list_fixture.h"
 #include "formats/xyz/xyz.h"

@@ -1,3 +1,4 @@
+#include "support/recording_canvas.h"
 #include "foundation/binio.h"
 #include "mapwindow/core/view/canvas.h"
 #include "programs/bathyra/engine/read/grid_input.h"

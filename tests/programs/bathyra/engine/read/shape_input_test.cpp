@@ -1,3 +1,4 @@
+#include "support/recording_canvas.h"
 #include "mapwindow/core/view/canvas.h"
 #include "programs/bathyra/engine/edit/identify.h"
 #include "programs/bathyra/engine/plot/plot_pass.h"
