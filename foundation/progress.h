@@ -5,6 +5,7 @@
 // warning becomes a box, a line in a list or a record in a test.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ public:
 // Progress; the job's own catch drops what it was writing, so a cancelled
 // job leaves no file half-written and nothing half-loaded.
 struct JobCancelled {};
+
+// The part `done` is of `whole` (bytes of a file, records), for a progress.
+inline double part_of(std::uint64_t done, std::uint64_t whole)
+{
+    return whole ? static_cast<double>(done) / static_cast<double>(whole) : 0.0;
+}
 
 // Tells `progress` (may be null) the fraction; raises JobCancelled when the
 // user asked to cancel.

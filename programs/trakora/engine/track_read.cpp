@@ -59,10 +59,7 @@ namespace {
 constexpr int blockSize = 5000;
 
 // The part of the file read so far, for the progress.
-double read_fraction(const mgd77t::Reader& lines)
-{
-    return lines.size() ? static_cast<double>(lines.position()) / static_cast<double>(lines.size()) : 0.0;
-}
+double read_fraction(const mgd77t::Reader& lines) { return part_of(lines.position(), lines.size()); }
 
 void start_extremes(TrakoraState& st)
 {

@@ -119,12 +119,6 @@ public:
     virtual double fraction() const = 0;
 };
 
-// The part `position` is of `size` bytes.
-inline double part_of(std::uint64_t position, std::uint64_t size)
-{
-    return size ? static_cast<double>(position) / static_cast<double>(size) : 0.0;
-}
-
 // Records or grid rows between two steps of the save's progress.
 inline constexpr std::int32_t saveProgressEvery = 4096;
 
