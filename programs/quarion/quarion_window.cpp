@@ -1,6 +1,7 @@
 #include "programs/quarion/quarion_window.h"
 
 #include "formats/mgd77t/inventory.h"
+#include "foundation/gui/form_progress.h"
 #include "foundation/gui/help_windows.h"
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/gui/screen_fit.h"
@@ -668,19 +669,33 @@ void QuarionWindow::download_command()
         return true;
     };
     std::unique_ptr<BusyCursor> busy;
-    hooks.transferStarts = [&busy] { busy = std::make_unique<BusyCursor>(); };
+    // The transfer in the progress window, whose Cancel stops it.
+    std::unique_ptr<FormProgress::Job> job;
+    hooks.transferStarts = [this, &busy, &job, &hooks] {
+        busy = std::make_unique<BusyCursor>();
+        job = std::make_unique<FormProgress::Job>(job_progress(), "Downloading.  Please Wait.");
+        hooks.progress = &job->progress();
+    };
     // A slow transfer shows that it moves: the status counts its bytes.
     fetcher->progress = [this](const std::string& file, long long received, long long total) {
         show_status(download_progress_status(file, received, total));
+        return true;
     };
     quarion::download_command(st_, *fetcher, hooks);
     fetcher->progress = nullptr;
+    job.reset();
     busy.reset();
     results().show_listing();
     // The status points to the diagnostics when files did not come.
     if (const int page = download_results_page(st_); page >= 0) results().show_page(page);
     refresh_results(true);
     show_status(st_.statusHint);
+}
+
+FormProgress& QuarionWindow::job_progress()
+{
+    if (!jobProgress_) jobProgress_ = std::make_unique<FormProgress>(this, "MARVIK-NG Quarion");
+    return *jobProgress_;
 }
 
 void QuarionWindow::check_data_command()

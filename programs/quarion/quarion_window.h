@@ -22,6 +22,10 @@ class QAction;
 class QDialog;
 class QToolButton;
 
+namespace marvik {
+class FormProgress;
+}  // namespace marvik
+
 namespace marvik::quarion {
 
 class TFormSearchResults;
@@ -80,6 +84,9 @@ public:
     TdialogSurvids& ids_dialog();
     TdialogSourceProj& source_dialog();
     TdialogDownloadOptions& download_dialog();
+    // The progress window of the download, made when first wanted; its
+    // Cancel stops the transfer.
+    FormProgress& job_progress();
 
     QAction* criteria_action(Crit item, int param = 0) const;
     QAction* task_action(Task task) const;
@@ -125,6 +132,7 @@ private:
     QuarionState st_;
     std::vector<std::string> args_;
     TFormSearchResults* results_ = nullptr;
+    std::unique_ptr<FormProgress> jobProgress_;
     std::unique_ptr<TchildMGD77T> marineHeader_;
     std::unique_ptr<TchildMGD77TX> marineExtras_;
     std::unique_ptr<TformH88TS> airborneHeader_;

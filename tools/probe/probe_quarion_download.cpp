@@ -210,6 +210,7 @@ int quarion_download(const Args& a)
     fetcher.progress = [](const std::string& file, long long received, long long total) {
         out("progress", extract_name(file) + " " + std::to_string(received) +
                             (total >= 0 ? " of " + std::to_string(total) : std::string()));
+        return true;
     };
     DownloadCommandHooks hooks;
     // The download's own lines on the diagnostics page follow the save's.

@@ -72,6 +72,22 @@ struct Output {
 
 namespace {
 
+// How far a download run came over the platforms it processes: the
+// surveys handled, and the part of the one under way.
+struct DownloadRun {
+    Progress* progress = nullptr;
+    int surveys = 0;  // the selected surveys of the platforms processed
+    int done = 0;
+    // Raises JobCancelled when the user cancelled.
+    void step(double part) const
+    {
+        if (surveys > 0) step_or_cancel(progress, std::min(1.0, (done + std::clamp(part, 0.0, 1.0)) / surveys));
+    }
+};
+
+// Lines of a data file between two steps of the progress.
+constexpr int linesPerStep = 4096;
+
 enum class OutKind { Xyz, M77t, M88t };
 
 // What one platform's download writes, settled from the run's format and
@@ -117,8 +133,8 @@ DownloadPlan plan_download(const QuarionState& st, bool marine)
 // being worked on is kept for the failure message.
 class PlatformDownload {
 public:
-    PlatformDownload(QuarionState& st, TdataPlatType platform, UrlFetcher& fetcher)
-        : st_(st), platform_(platform), marine_(platform == dptMARINE), fetcher_(fetcher)
+    PlatformDownload(QuarionState& st, TdataPlatType platform, UrlFetcher& fetcher, DownloadRun& run)
+        : st_(st), platform_(platform), marine_(platform == dptMARINE), fetcher_(fetcher), run_(run)
     {}
 
     bool run()
@@ -127,6 +143,11 @@ public:
         st_.mouseMode = 1;
         try {
             return download_all();
+        } catch (const JobCancelled&) {
+            // The file under way is dropped with its temporary name; the
+            // files that came whole before stay.
+            st_.lastDownload.cancelled = true;
+            return false;
         } catch (const std::exception& e) {
             beep();
             error_box("download_search_datafiles ERROR Survey:" + id_ + message_of(e));
@@ -153,10 +174,14 @@ private:
                 }
                 if (s.publishme == 'Y') {
                     fetch_from_web(s, lid);
+                    ++run_.done;
+                    run_.step(0.0);
                     continue;
                 }
             }
             copy_from_master(s, lid);
+            ++run_.done;
+            run_.step(0.0);
         }
         if (single_) {
             single_->close();
@@ -201,6 +226,25 @@ private:
             {base + "mgd77/" + lid + ".h77t", st_.mgd77tFolder + lid + ".h77t"},
             {base + lid + "_plot.pdf", st_.mgd77tFolder + lid + "_plot.pdf"}};
         make_folder(st_.mgd77tFolder);
+        // The window's own view of a transfer, and the run's progress and
+        // cancel over the survey's three files.
+        const auto shown = fetcher_.progress;
+        struct Restore {
+            UrlFetcher& f;
+            decltype(UrlFetcher::progress) p;
+            ~Restore() { f.progress = p; }
+        } restore{fetcher_, shown};
+        bool stopped = false;
+        int index = 0;
+        fetcher_.progress = [&](const std::string& file, long long received, long long total) {
+            if (shown && !shown(file, received, total)) stopped = true;
+            try {
+                if (!stopped) run_.step((index + (total > 0 ? part_of(received, total) : 0.0)) / 3.0);
+            } catch (const JobCancelled&) {
+                stopped = true;
+            }
+            return !stopped;
+        };
         for (const auto& [url, target] : files) {
             // Only the survey's own whole file is kept: an error page or a
             // body cut short is a failed download.
@@ -211,8 +255,12 @@ private:
             };
             std::string why;
             if (fetcher_.download_url_file(url, target, check, why)) came(target);
+            else if (stopped)
+                throw JobCancelled{};  // cut by the user: neither come nor failed
             else
                 failed("DOWNLOAD FAILED:" + url + "  " + why, target);
+            ++index;
+            run_.step(index / 3.0);
         }
     }
 
@@ -298,7 +346,8 @@ private:
             out = own.get();
         }
         std::string outLine;
-        while (in.next()) {
+        for (int lines = 1; in.next(); ++lines) {
+            if (lines % linesPerStep == 0) run_.step(part_of(in.position(), in.size()));
             in.split(fields_);
             if (!output_line(in.line(), outLine)) continue;
             out->file.write(outLine);
@@ -371,6 +420,7 @@ private:
     const TdataPlatType platform_;
     const bool marine_;
     UrlFetcher& fetcher_;
+    DownloadRun& run_;
     DownloadPlan plan_;
     std::unique_ptr<Output> single_;
     std::vector<TlatlonPoint> polygon_;
@@ -383,22 +433,28 @@ private:
 
 bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetcher& fetcher)
 {
-    return PlatformDownload(st, platform, fetcher).run();
+    DownloadRun run;
+    return PlatformDownload(st, platform, fetcher, run).run();
 }
 
-bool download_selected(QuarionState& st, UrlFetcher& fetcher)
+bool download_selected(QuarionState& st, UrlFetcher& fetcher, Progress* progress)
 {
     st.lastDownload = DownloadTally{};
     const TdataPlatType p = st.crit.critPlatform;
-    if ((p == dptMARINE || p == dptMARINEAIRBORNE) && st.numMarineSelected > 0 &&
-        !download_search_datafiles(st, dptMARINE, fetcher))
+    const bool marine = (p == dptMARINE || p == dptMARINEAIRBORNE) && st.numMarineSelected > 0;
+    const bool airborne = (p == dptAIRBORNE || p == dptMARINEAIRBORNE) && st.numAirborneSelected > 0;
+    DownloadRun run{progress, (marine ? st.numMarineSelected : 0) + (airborne ? st.numAirborneSelected : 0)};
+    const DownloadTally& t = st.lastDownload;
+    const auto stopped = [&st, &t] {
+        if (t.cancelled)
+            st.statusHint = "Download Canceled: " + std::to_string(t.came) + " of " + std::to_string(t.files) +
+                            " files came before the cancel. Search Saved:" + st.searchFolder;
         return false;
-    if ((p == dptAIRBORNE || p == dptMARINEAIRBORNE) && st.numAirborneSelected > 0 &&
-        !download_search_datafiles(st, dptAIRBORNE, fetcher))
-        return false;
+    };
+    if (marine && !PlatformDownload(st, dptMARINE, fetcher, run).run()) return stopped();
+    if (airborne && !PlatformDownload(st, dptAIRBORNE, fetcher, run).run()) return stopped();
     // The status says how much came and names the files that did not: each
     // has its line in the diagnostics.
-    const DownloadTally& t = st.lastDownload;
     const std::string counts = std::to_string(t.came) + " of " + std::to_string(t.files) + " files";
     std::string names;
     const std::size_t shown = std::min<std::size_t>(t.failedNames.size(), 3);
@@ -445,7 +501,7 @@ bool download_command(QuarionState& st, UrlFetcher& fetcher, const DownloadComma
         st.dlParams.clear();
     }
     if (hooks.transferStarts) hooks.transferStarts();
-    return download_selected(st, fetcher);
+    return download_selected(st, fetcher, hooks.progress);
 }
 
 std::vector<DownloadChoice> download_parameter_list(DownloadFormatItem format, TdataPlatType platform)

@@ -6,6 +6,7 @@
 // widgets.
 #pragma once
 
+#include "foundation/progress.h"
 #include "programs/quarion/engine/quarion_state.h"
 
 #include <functional>
@@ -30,8 +31,9 @@ public:
                                    std::string& why) = 0;
     // Told while a body comes: the target file, the bytes so far and the
     // whole (-1 when the server did not say), so a slow transfer shows that
-    // it moves.
-    std::function<void(const std::string& filename, long long received, long long total)> progress;
+    // it moves. False stops the transfer: the fetch fails and no file of
+    // that name is written.
+    std::function<bool(const std::string& filename, long long received, long long total)> progress;
 };
 
 // Processes the selected surveys of one platform with the run settings
@@ -42,8 +44,11 @@ bool download_search_datafiles(QuarionState& st, TdataPlatType platform, UrlFetc
 
 // The Download command after the options are settled: marine first, then
 // airborne; the status names how many of how many files came. False when a
-// platform stopped.
-bool download_selected(QuarionState& st, UrlFetcher& fetcher);
+// platform stopped. `progress` (may be null) is told the part of the
+// selected surveys done; a cancel there stops the run at once: the file
+// being written or fetched is dropped and not counted, the files that came
+// whole before stay, and the status says the download was cancelled.
+bool download_selected(QuarionState& st, UrlFetcher& fetcher, Progress* progress = nullptr);
 
 struct DownloadResult;
 
@@ -55,6 +60,9 @@ struct DownloadCommandHooks {
     std::function<bool(DownloadResult&)> chooseOptions;
     // Called once the choices are settled, before any file moves.
     std::function<void()> transferStarts;
+    // The transfer's progress and cancel (may be null), as download_selected
+    // takes it.
+    Progress* progress = nullptr;
 };
 
 // The whole Download command. An unsaved search is saved first; when that

@@ -16,10 +16,10 @@ struct ProgressContext {
     const std::string* filename;
 };
 
-void tell_progress(void* context, long long received, long long total)
+bool tell_progress(void* context, long long received, long long total)
 {
     const auto* c = static_cast<ProgressContext*>(context);
-    if (c->fetcher->progress) c->fetcher->progress(*c->filename, received, total);
+    return !c->fetcher->progress || c->fetcher->progress(*c->filename, received, total);
 }
 
 // The staged file a body goes into as it arrives, with the reason of a
@@ -41,8 +41,9 @@ bool keep_piece(void* context, const char* data, long long size)
     }
 }
 
-// A local file's bytes into the staged file, a block at a time.
-bool copy_local(const QString& path, TempOutput& out, std::string& why)
+// A local file's bytes into the staged file, a block at a time, telling
+// the progress as a transfer does.
+bool copy_local(const QString& path, TempOutput& out, std::string& why, ProgressContext& context)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -50,12 +51,18 @@ bool copy_local(const QString& path, TempOutput& out, std::string& why)
         return false;
     }
     char block[1 << 16];
+    long long copied = 0;
     for (qint64 n; (n = f.read(block, sizeof block)) != 0;) {
         if (n < 0) {
             why = f.errorString().toStdString();
             return false;
         }
         out.write(block, static_cast<std::size_t>(n));
+        copied += n;
+        if (!tell_progress(&context, copied, f.size())) {
+            why = "the transfer was cancelled";
+            return false;
+        }
     }
     return true;
 }
@@ -72,13 +79,13 @@ bool NetworkFetcher::download_url_file(const std::string& url, const std::string
         // takes its name only when the whole body came and passed the check.
         TempOutput out;
         if (!out.create(filename, why)) return false;
+        ProgressContext context{this, &filename};
         if (u.isLocalFile()) {
-            if (!copy_local(u.toLocalFile(), out, why)) return false;
+            if (!copy_local(u.toLocalFile(), out, why, context)) return false;
         } else {
             using Get = decltype(&marvik_http_get);
             static Get get = nullptr;
             if (!get) get = reinterpret_cast<Get>(program_module_entry(MARVIK_NETWORK_MODULE, MARVIK_HTTP_GET_ENTRY));
-            ProgressContext context{this, &filename};
             Sink sink{&out, {}};
             if (!get(url.c_str(), stallMs_, keep_piece, &sink, &why, tell_progress, &context)) {
                 if (!sink.why.empty()) why = sink.why;

@@ -78,6 +78,7 @@ struct CriteriaMenu {
 struct DownloadTally {
     int files = 0;
     int came = 0;
+    bool cancelled = false;  // the user stopped the run
     std::vector<std::string> written;
     std::vector<std::string> failedNames;
 };

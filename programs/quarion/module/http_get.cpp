@@ -29,7 +29,7 @@ extern "C" bool marvik_http_get(const char* url, int stallMs, MarvikHttpSink sin
     reply->setReadBufferSize(qint64(1) << 20);
     QEventLoop loop;
     long long kept = 0;
-    bool refused = false;
+    bool refused = false, stopped = false;
     // What has come goes to the sink at once (an error's page too, which
     // the caller throws away with the failure).
     const auto take = [&] {
@@ -55,12 +55,17 @@ extern "C" bool marvik_http_get(const char* url, int stallMs, MarvikHttpSink sin
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &stall, [&] { stall.start(stallMs); });
     QObject::connect(reply, &QNetworkReply::downloadProgress, &stall, [&](qint64 received, qint64 total) {
         stall.start(stallMs);
-        if (progress) progress(context, received, total);
+        if (stopped || !progress || progress(context, received, total)) return;
+        stopped = true;
+        reply->abort();
+        loop.quit();
     });
     stall.start(stallMs);
     loop.exec();
     why->clear();
-    if (refused) {
+    if (stopped) {
+        *why = "the transfer was cancelled";
+    } else if (refused) {
         *why = "the file could not be written";
     } else if (!reply->isFinished()) {
         reply->abort();

@@ -11,8 +11,8 @@
 #define MARVIK_HTTP_GET_ENTRY "marvik_http_get"
 
 // Told as the body comes: the bytes so far and the whole (-1 when the server
-// did not say).
-using MarvikHttpProgress = void (*)(void* context, long long received, long long total);
+// did not say); false stops the transfer (the user cancelled).
+using MarvikHttpProgress = bool (*)(void* context, long long received, long long total);
 // Takes the next `size` bytes of the body as they arrive; false when they
 // could not be kept (the transfer then stops).
 using MarvikHttpSink = bool (*)(void* context, const char* data, long long size);
@@ -24,6 +24,7 @@ using MarvikHttpSink = bool (*)(void* context, const char* data, long long size)
 // when no byte came for `stallMs` (a slow link still gets its file).
 // `progress` (may be null) is told with `context` as bytes arrive. False
 // with `why` when the server fell silent, answered with an error, the body
-// came shorter than the server said it is, or the sink refused a piece.
+// came shorter than the server said it is, the sink refused a piece, or
+// `progress` stopped the transfer.
 extern "C" bool marvik_http_get(const char* url, int stallMs, MarvikHttpSink sink, void* sinkContext, std::string* why,
                                 MarvikHttpProgress progress, void* context);

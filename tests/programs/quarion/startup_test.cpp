@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 namespace marvik::quarion {
@@ -209,7 +210,10 @@ TEST(NetworkFetcher, ASlowTransferRunsToItsEndAndASilentOneFails)
     marvik::test::LoopbackHttp http({{"/slow", slow}, {"/silent", silent}, {"/cut", cut}});
     NetworkFetcher fetcher(1000);
     std::vector<long long> seen;
-    fetcher.progress = [&seen](const std::string&, long long received, long long) { seen.push_back(received); };
+    fetcher.progress = [&seen](const std::string&, long long received, long long) {
+        seen.push_back(received);
+        return true;
+    };
     std::string why;
     EXPECT_TRUE(fetcher.download_url_file(http.url("/slow"), dir.file("slow.bin"), {}, why)) << why;
     EXPECT_EQ(dir.read("slow.bin"), body);
@@ -227,6 +231,37 @@ TEST(NetworkFetcher, ASlowTransferRunsToItsEndAndASilentOneFails)
         http.url("/cut"), dir.file("cut2.bin"), [](const std::string&) { return std::string("not the file"); }, why));
     EXPECT_EQ(why, "not the file");
     EXPECT_FALSE(fs::exists(dir.file("cut2.bin")));
+}
+
+// A transfer its progress stops (the user cancelled), from the web or from
+// a file address, leaves no file: an earlier file of that name stays as it
+// was and nothing else is left in the folder.
+TEST(NetworkFetcher, ATransferStoppedByItsProgressLeavesNoFile)
+{
+    marvik::test::TempDir dir;
+    const std::string body(200000, 'x');
+    marvik::test::LoopbackHttp::Reply paced{body};
+    paced.pieceBytes = 50000, paced.pauseMs = 20;
+    marvik::test::LoopbackHttp http({{"/big", paced}});
+    const std::string source = dir.write("source.bin", body);
+    NetworkFetcher fetcher(5000);
+    for (const std::string& url : {http.url("/big"), "file://" + source}) {
+        SCOPED_TRACE(url);
+        dir.write("t.bin", "earlier");
+        int told = 0;
+        fetcher.progress = [&told](const std::string&, long long, long long) {
+            ++told;
+            return false;
+        };
+        std::string why;
+        EXPECT_FALSE(fetcher.download_url_file(url, dir.file("t.bin"), {}, why));
+        EXPECT_EQ(why, "the transfer was cancelled");
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(dir.read("t.bin"), "earlier");
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir.path())) names.insert(e.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{"source.bin", "t.bin"}));
+    }
 }
 
 }  // namespace

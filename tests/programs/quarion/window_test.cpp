@@ -2,6 +2,8 @@
 #include "inventory_fixtures.h"
 
 #include "foundation/fake_system.h"
+#include "foundation/gui/form_progress.h"
+#include "foundation/gui/standard_dialogs.h"
 #include "foundation/settings.h"
 #include "foundation/textio.h"
 #include "mapwindow/dialogs/latlon_box_dialog.h"
@@ -27,6 +29,7 @@
 #include <QScrollArea>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -697,6 +700,48 @@ TEST_F(QuarionWindowTest, SurveyActionsOpenThePlotStartTrakoraAndDownload)
               1);
     EXPECT_EQ(w->results().PageControlSearchResults->currentIndex(), 2);
     marvik::test::grab_if_asked(w->results(), "quarion_download_diagnostics");
+}
+
+// A download in the progress window: its Cancel, pressed while the first
+// file comes, stops the run there. The file under way is not kept or
+// counted, the rest is not asked for, and the status says so.
+TEST_F(QuarionWindowTest, TheProgressWindowsCancelStopsADownload)
+{
+    auto w = open();
+    // Brings nothing, telling its progress in four steps on the way.
+    struct SteppingFetcher : UrlFetcher {
+        std::vector<std::string> urls;
+        bool download_url_file(const std::string& url, const std::string& filename, const BodyCheck&,
+                               std::string& why) override
+        {
+            urls.push_back(url);
+            why = "not fetched";
+            for (long long got = 250; got <= 1000; got += 250)
+                if (progress && !progress(filename, got, 1000)) why = "the transfer was cancelled";
+            return false;
+        }
+    } fetcher;
+    w->fetcher = &fetcher;
+    const std::string folder = root_.file("search/dl");
+    std::filesystem::create_directories(folder);
+    prompts_.fileAnswers.push_back(folder);
+    TFormProgressOnly& form = w->job_progress().form();
+    std::string label;
+    QObject::connect(form.ProgressBarLoading, &QProgressBar::valueChanged, form.buttonCancel, [&](int v) {
+        if (v <= 0 || !label.empty()) return;
+        label = form.labelLoading->text().toStdString();
+        form.buttonCancel->click();
+    });
+    w->FileItemClick(Task::Download);
+    QuarionState& st = w->search();
+    EXPECT_EQ(label, "Downloading.  Please Wait.");
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(fetcher.urls.size(), 1u) << "nothing asked for after the cancel";
+    EXPECT_EQ(st.lastDownload.came, 0);
+    EXPECT_EQ(st.lastDownload.files, 0);
+    EXPECT_TRUE(st.lastDownload.cancelled);
+    EXPECT_EQ(st.statusHint, "Download Canceled: 0 of 0 files came before the cancel. Search Saved:" + st.searchFolder);
+    EXPECT_FALSE(std::filesystem::exists(st.mgd77tFolder + "m1.m77t"));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "programs/quarion/engine/check_data.h"
 #include "programs/quarion/engine/download.h"
 #include "programs/quarion/engine/listing.h"
+#include "programs/quarion/engine/network_fetcher.h"
+#include "support/cancelling_progress.h"
 #include "support/m77t_cases.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
@@ -464,6 +466,82 @@ TEST(Download, OptionsDialogChecksAndParameterCodes)
     EXPECT_EQ(download_parameter_list(dfiMgd77t, dptAIRBORNE)[1].label, "Magnetics");
     EXPECT_EQ(download_parameter_list(dfiMag88t, dptMARINE).size(), 4u);
     EXPECT_EQ(download_parameter_list(dfiXyz, dptMARINE)[0].label, "Mag Total Field");
+}
+
+// A survey of many records, so that its transfer and its record-by-record
+// writing take several steps of the progress.
+std::string long_marine_data()
+{
+    std::string s = m77t_title_line() + "\r\n";
+    for (int i = 0; i < 20000; ++i)
+        s += m77t_record(std::to_string(10 + i / 100000.0), "20.5", std::to_string(45000 + i % 100)) + "\r\n";
+    return s;
+}
+
+// Every way a download brings a file, cancelled at its first step: the file
+// under way is neither left in the search's folders (not even under its
+// temporary name) nor counted as come, nothing is counted as failed, and
+// the status says the download was cancelled. Run to its end, the same
+// download tells a rising progress up to the whole.
+TEST(Download, ACancelledDownloadLeavesNoPartFileAndCountsNone)
+{
+    struct Case {
+        const char* what;
+        const char* role;
+        std::uint8_t saveMode;
+        TdataFormat format;
+        std::string output;  // the data file the run makes, in the marine folder of its format
+    };
+    const std::vector<Case> cases = {
+        {"from the web archive", "user", 3, dfM7788T, "m1.m77t"},
+        {"records converted, one file per survey", "zqm", 3, dfM88T, "m1.m88t"},
+        {"records cut to the area, one file of all", "zqm", 2, dfM7788T, "MGD77T_key1.m77t"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        marvik::test::RecordingPrompts prompts;
+        Fixture f;
+        f.st.userRole = c.role;
+        f.st.crit.critPlatform = dptMARINE;
+        f.st.dlSaveMode = c.saveMode;
+        f.st.dlFormat = c.format;
+        f.st.crit.areaActive = true;
+        f.st.crit.searchArea = Tlimits{lsZOOMED, 20000000, 0, 0, 30000000, false};
+        const std::string data = long_marine_data();
+        f.put(survey_paths(f.st, f.marine).data, data);
+        // The web archive of outside users, as file addresses.
+        f.st.trackWebBase = "file://" + f.dir.path().string() + "/web/";
+        f.put(f.dir.path().string() + "/web/vema/m1/mgd77/m1.m77t", data);
+        f.put(f.dir.path().string() + "/web/vema/m1/mgd77/m1.h77t", f.header);
+        f.put(f.dir.path().string() + "/web/vema/m1/m1_plot.pdf", f.newPlot);
+        const std::string folder = c.format == dfM88T ? f.st.mag88tFolder : f.st.mgd77tFolder;
+        const auto before = marvik::test::folder_bytes(folder);
+        NetworkFetcher fetcher;
+
+        marvik::test::CancellingProgress cancel(1);
+        EXPECT_FALSE(download_selected(f.st, fetcher, &cancel));
+        EXPECT_EQ(cancel.fractions.size(), 1u) << "the run stopped at the cancel";
+        EXPECT_LT(cancel.fractions.front(), 1.0);
+        EXPECT_TRUE(f.st.lastDownload.cancelled);
+        const auto after = marvik::test::folder_bytes(folder);
+        EXPECT_EQ(after.count(c.output), 0u) << "no part of the data file";
+        for (const auto& [name, bytes] : after)
+            EXPECT_TRUE(before.count(name) || name.ends_with(".h77t") || name.ends_with(".pdf")) << name;
+        for (const std::string& written : f.st.lastDownload.written)
+            EXPECT_FALSE(written.ends_with(c.output)) << "counted as come: " << written;
+        EXPECT_TRUE(f.st.lastDownload.failedNames.empty());
+        EXPECT_TRUE(f.st.diagnostics.empty()) << f.st.diagnostics.front();
+        EXPECT_TRUE(f.st.statusHint.starts_with("Download Canceled: ")) << f.st.statusHint;
+        EXPECT_TRUE(prompts.messages.empty()) << prompts.last_text();
+
+        marvik::test::CancellingProgress watch;
+        ASSERT_TRUE(download_selected(f.st, fetcher, &watch)) << prompts.last_text();
+        EXPECT_FALSE(f.st.lastDownload.cancelled);
+        EXPECT_TRUE(fs::exists(folder + c.output));
+        EXPECT_GE(watch.fractions.size(), 3u);
+        EXPECT_TRUE(watch.monotonic());
+        EXPECT_TRUE(watch.ended_whole());
+    }
 }
 
 }  // namespace
