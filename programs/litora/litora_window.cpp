@@ -1,5 +1,6 @@
 #include "programs/litora/litora_window.h"
 
+#include "foundation/gui/form_progress.h"
 #include "foundation/gui/help_windows.h"
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/gui/standard_dialogs.h"
@@ -296,11 +297,15 @@ void LitoraWindow::save_as_command()
     SaveOutcome outcome;
     {
         WaitCursor wait;
-        outcome = save_coast(st, coastlines().layers(), ex, name, ex.exportFormat);
+        FormProgress::Job job(job_progress(), "Saving.  Please Wait.");
+        outcome = save_coast(st, coastlines().layers(), ex, name, ex.exportFormat, &job.progress());
     }
     // A shapefile set of the wrong type has switched the coastline off.
     coastlines().sync_source_checks();
-    if (!outcome.ok) {
+    if (outcome.cancelled) {
+        // The user's own choice: no box, the output under way is gone.
+        statusbarHint->setText(qs("Coastline File Save Canceled: " + shown));
+    } else if (!outcome.ok) {
         error_box("Coastline File Save Failed:\n" + shown);
     } else if (outcome.files.empty()) {
         // Nothing was there to save: no file was written, and no success is
@@ -315,6 +320,12 @@ void LitoraWindow::save_as_command()
         info_box("Coastline file(s) saved:\n" + shown + "\n" +
                  (zero360 ? "Output is in zero to 360 deg reference" : "Output is in -180 to 180 deg reference"));
     }
+}
+
+FormProgress& LitoraWindow::job_progress()
+{
+    if (!jobProgress_) jobProgress_ = std::make_unique<FormProgress>(this, "MARVIK Litora");
+    return *jobProgress_;
 }
 
 void LitoraWindow::exit_command()

@@ -17,6 +17,7 @@ class QAction;
 class QToolButton;
 
 namespace marvik {
+class FormProgress;
 class TaboutboxMARVIK;
 class TdialogWarning;
 }  // namespace marvik
@@ -72,6 +73,10 @@ public:
     // The window's help keyword (F1).
     static constexpr const char* helpKeyword = "h_howlt";
 
+    // The progress window of the coastline save, made when first wanted;
+    // its Cancel ends the save.
+    FormProgress& job_progress();
+
 protected:
     void showEvent(QShowEvent* e) override;
 
@@ -84,6 +89,7 @@ private:
 
     LitoraState s_;
     std::unique_ptr<TaboutboxMARVIK> aboutBox_;
+    std::unique_ptr<FormProgress> jobProgress_;
     std::string aboutVersion_;  // set at the first show
     std::unique_ptr<TdialogChooseFormat> formatDialog_;
     std::unique_ptr<TdialogWarning> warningDialog_;

@@ -7,6 +7,8 @@
 #include "formats/coast/b00.h"
 #include "foundation/prompts.h"
 
+#include <filesystem>
+
 namespace marvik::litora {
 
 namespace {
@@ -21,8 +23,9 @@ constexpr int penDrawnOut = -penAllResolutions;
 class B00Exporter : public B00Visitor {
 public:
     B00Exporter(const Tlimits& view, CoastTextWriter& writer, const std::string& outpath, TdataFormat format,
-                std::int32_t interpdist)
-        : view_(view), writer_(writer), outpath_(outpath), format_(format), interp_(interpdist)
+                std::int32_t interpdist, Progress* progress, std::uint64_t records)
+        : view_(view), writer_(writer), outpath_(outpath), format_(format), interp_(interpdist), progress_(progress),
+          records_(records)
     {}
 
     std::string stage = " Open input coast file";
@@ -53,6 +56,8 @@ public:
 
     void point(const B00Point& p) override
     {
+        // The points read, of all the file holds: a cancel stops the walk.
+        if (++seen_ % 4096 == 0) step_or_cancel(progress_, part_of(seen_, records_));
         stage = " Write output coast file recs";
         int pen = p.code;
         const bool outside = p.lat > view_.top || p.lat < view_.bottom || p.lon < view_.left || p.lon > view_.right;
@@ -94,6 +99,8 @@ private:
     const std::string& outpath_;
     TdataFormat format_;
     std::int32_t interp_;
+    Progress* progress_;
+    std::uint64_t records_, seen_ = 0;
     B00Point prev_;
     bool havePrev_ = false;
     int prevPen_ = penOutside;
@@ -102,18 +109,22 @@ private:
 }  // namespace
 
 bool save_marvik_coast(const MapState& map, const CoastLayers& layers, CoastTextWriter& writer,
-                       const std::string& outpathfile, TdataFormat outformat, SaveOutcome& outcome)
+                       const std::string& outpathfile, TdataFormat outformat, SaveOutcome& outcome, Progress* progress)
 {
     int divisor = layers.coastResolution;
     if (outformat == dfA00 && divisor != 1) {
         plain_box("VCT00 Format causes all resolutions (all points) to be output");
         divisor = 1;
     }
-    B00Exporter exporter(map.mapLimits, writer, outpathfile, outformat, writer.export_state().exportInterpDist);
+    std::error_code ec;
+    const std::uintmax_t bytes = std::filesystem::file_size(layers.coastFile, ec);
+    B00Exporter exporter(map.mapLimits, writer, outpathfile, outformat, writer.export_state().exportInterpDist,
+                         progress, ec ? 0 : bytes / b00RecordSize);
     try {
         visit_b00_file(layers.coastFile, divisor, map.mapLimits, exporter);
         exporter.stage = " Write output coast file recs";
         close_text_output(writer, outformat, outcome);
+        if (progress) progress->step(1.0);
         return true;
     } catch (const std::exception& e) {
         report_text_export_failure(writer, exporter.stage, e);

@@ -76,7 +76,7 @@ bool writes_over_input(const MapState& map, const CoastLayers& layers, const std
 }  // namespace
 
 SaveOutcome save_coast(MapState& map, CoastLayers& layers, const ExportState& ex, const std::string& apathfile,
-                       TdataFormat outformat)
+                       TdataFormat outformat, Progress* progress)
 {
     SaveOutcome outcome;
     const int t = map.coastType;
@@ -86,13 +86,16 @@ SaveOutcome save_coast(MapState& map, CoastLayers& layers, const ExportState& ex
         return outcome;
     }
     if (t == 5 || t == 10) {
-        outcome.ok = save_shapefile_coasts(map, layers, ex, apathfile, outformat, outcome);
-    } else if (t >= 1 && t <= 4) {
+        outcome.ok = save_shapefile_coasts(map, layers, ex, apathfile, outformat, outcome, progress);
+    } else if ((t >= 1 && t <= 4) || (t >= asciiPlain && t <= asciiMapgen)) {
         CoastTextWriter writer(ex, map.mapLimits.zero360);
-        outcome.ok = save_marvik_coast(map, layers, writer, apathfile, outformat, outcome);
-    } else if (t >= asciiPlain && t <= asciiMapgen) {
-        CoastTextWriter writer(ex, map.mapLimits.zero360);
-        outcome.ok = save_ascii_coast(map, layers, writer, apathfile, outformat, outcome);
+        try {
+            outcome.ok = t <= 4 ? save_marvik_coast(map, layers, writer, apathfile, outformat, outcome, progress)
+                                : save_ascii_coast(map, layers, writer, apathfile, outformat, outcome, progress);
+        } catch (const JobCancelled&) {
+            writer.discard();
+            outcome.cancelled = true;
+        }
     } else {
         // No coastline, or an ASCII file whose layout is not known yet:
         // nothing to write.

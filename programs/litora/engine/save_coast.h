@@ -11,6 +11,7 @@
 #pragma once
 
 #include "formats/coast/coast_text_writer.h"
+#include "foundation/progress.h"
 #include "mapwindow/core/coast/coast_layers.h"
 #include "mapwindow/core/view/map_state.h"
 #include "programs/litora/engine/litora_state.h"
@@ -25,6 +26,7 @@ struct SaveOutcome {
     std::vector<std::string> files;  // outputs put in place, in order
     long segments = 0;               // segments (shapefile output: PolyLines) written
     long points = 0;                 // points (vertices) written
+    bool cancelled = false;          // the user cancelled: the output under way was dropped
 };
 
 // Saves the coastline of the map's source (`map.coastType` with the files
@@ -34,8 +36,11 @@ struct SaveOutcome {
 // no coastline (source 0, or an ASCII file never drawn), or none inside the
 // view, nothing is written and the outcome is ok with no files. A
 // shapefile source of the wrong type switches the map's coastline off.
+// `progress` (may be null) is told the part of the input gone through; a
+// cancel there drops the output being written (outputs of a set of
+// shapefiles finished before it stay) and the outcome is not ok.
 SaveOutcome save_coast(MapState& map, CoastLayers& layers, const ExportState& ex, const std::string& apathfile,
-                       TdataFormat outformat);
+                       TdataFormat outformat, Progress* progress = nullptr);
 
 // ------------------------------------------------------------ the exporters
 
@@ -51,16 +56,18 @@ void report_text_export_failure(CoastTextWriter& writer, const std::string& stag
 // From the .b00 file `layers.coastFile` at the divisor `layers.coastResolution`
 // (VCT00 takes every point). False after the error box.
 bool save_marvik_coast(const MapState& map, const CoastLayers& layers, CoastTextWriter& writer,
-                       const std::string& outpathfile, TdataFormat outformat, SaveOutcome& outcome);
+                       const std::string& outpathfile, TdataFormat outformat, SaveOutcome& outcome,
+                       Progress* progress = nullptr);
 
 // From the imported ASCII file `layers.coastFile` with its delimiter. False
 // after the error box.
 bool save_ascii_coast(const MapState& map, const CoastLayers& layers, CoastTextWriter& writer,
-                      const std::string& outpathfile, TdataFormat outformat, SaveOutcome& outcome);
+                      const std::string& outpathfile, TdataFormat outformat, SaveOutcome& outcome,
+                      Progress* progress = nullptr);
 
 // From the shapefiles of `map.coastFileList`, one output per kind of input
 // (shorelines, rivers, borders, other). False when it stopped early.
 bool save_shapefile_coasts(MapState& map, CoastLayers& layers, const ExportState& ex, const std::string& apathfile,
-                           TdataFormat outformat, SaveOutcome& outcome);
+                           TdataFormat outformat, SaveOutcome& outcome, Progress* progress = nullptr);
 
 }  // namespace marvik::litora

@@ -271,9 +271,9 @@ bool same_fields(const std::vector<ShapeField>& a, const std::vector<ShapeField>
 class ShapefileExport {
 public:
     ShapefileExport(MapState& map, CoastLayers& layers, const ExportState& ex, const std::string& apathfile,
-                    TdataFormat outformat, SaveOutcome& outcome)
+                    TdataFormat outformat, SaveOutcome& outcome, Progress* progress)
         : map_(map), layers_(layers), apath_(apathfile), format_(outformat), toShape_(outformat == dfSHPT_ARC),
-          writer_(ex, map.mapLimits.zero360), outcome_(outcome)
+          writer_(ex, map.mapLimits.zero360), outcome_(outcome), progress_(progress)
     {
         outDir_ = extract_dir(apathfile);
         const std::string name = extract_name(apathfile);
@@ -301,6 +301,8 @@ private:
     CoastTextWriter writer_;
     shapeio::ShapeWriter shapeOut_{shape_words, shape_options()};
     SaveOutcome& outcome_;
+    Progress* progress_;
+    double fileShare_ = 1.0, filesDone_ = 0.0;  // of the progress, for the input file under way
     std::string outDir_, outBase_, outExt_;
 
     OutputTable table_;
@@ -318,6 +320,7 @@ bool ShapefileExport::run()
     const std::vector<std::string> paths = map_.coastFileList;
     std::string where;
     try {
+        fileShare_ = paths.empty() ? 1.0 : 1.0 / static_cast<double>(paths.size());
         for (const std::string& path : paths) {
             where = path;
             if (!export_file(path, paths.size())) {
@@ -325,10 +328,18 @@ bool ShapefileExport::run()
                 writer_.discard();
                 return false;
             }
+            filesDone_ += fileShare_;
         }
         where.clear();
         close_output();
+        if (progress_) progress_->step(1.0);
         return true;
+    } catch (const JobCancelled&) {
+        // The output under way is dropped; those of other kinds finished before stay whole.
+        shapeOut_.discard();
+        writer_.discard();
+        outcome_.cancelled = true;
+        return false;
     } catch (const std::exception& e) {
         shapeOut_.discard();
         writer_.discard();
@@ -485,6 +496,7 @@ void ShapefileExport::save_shape_coast(const Shapefile& in)
     TextSink text(writer_, format_);
     NullShapeNote nulls("DEBUG Null shape found!");
     for (int i = 0; i < in.shapeCount; ++i) {
+        if (i % 64 == 0) step_or_cancel(progress_, filesDone_ + fileShare_ * part_of(i, in.shapeCount));
         const ShapeObject obj = read_shape(in, i);
         if (obj->nSHPType == SHPT_NULL) {
             nulls.found();
@@ -638,9 +650,9 @@ void walk_shape(const SHPObject& shape, const Tlimits& view, bool useZ, RunSink&
 }
 
 bool save_shapefile_coasts(MapState& map, CoastLayers& layers, const ExportState& ex, const std::string& apathfile,
-                           TdataFormat outformat, SaveOutcome& outcome)
+                           TdataFormat outformat, SaveOutcome& outcome, Progress* progress)
 {
-    ShapefileExport run(map, layers, ex, apathfile, outformat, outcome);
+    ShapefileExport run(map, layers, ex, apathfile, outformat, outcome, progress);
     return run.run();
 }
 

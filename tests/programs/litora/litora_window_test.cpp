@@ -2,6 +2,7 @@
 
 #include "coast_fixtures.h"
 #include "foundation/fake_system.h"
+#include "foundation/gui/form_progress.h"
 #include "foundation/gui/help_windows.h"
 #include "foundation/gui/standard_dialogs.h"
 #include "foundation/settings.h"
@@ -9,6 +10,7 @@
 #include "mapwindow/coast/coast_dialogs.h"
 #include "mapwindow/coast/map_coastlines.h"
 #include "mapwindow/dialogs/nav_warning_dialog.h"
+#include "support/cancelling_progress.h"
 #include "support/dialog_driver.h"
 #include "support/isolated_settings.h"
 #include "support/recording_prompts.h"
@@ -26,6 +28,7 @@
 #include <QToolButton>
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <shapefil.h>
@@ -478,6 +481,40 @@ TEST_F(LitoraWindowTest, LooksAsAUserSeesIt)
     // The speed buttons do not set the window's minimum width: 66 % of an
     // 800 x 600 screen is 528 pixels.
     EXPECT_LE(w->minimumSizeHint().width(), 528);
+}
+
+// A save of a large coastline shapefile in the progress window: its Cancel
+// ends the save with the earlier file of the chosen name as it was, nothing
+// beside it, and no box; the status says the save was cancelled.
+TEST_F(LitoraWindowTest, TheProgressWindowsCancelEndsACoastlineSave)
+{
+    TempDir data;
+    auto w = plotted_lines(data);
+    test::ShapeFixture many;
+    for (int s = 0; s < 400; ++s) {
+        many.shapes.push_back({{{1.0, 1 + s * 0.02}, {2.0, 1.01 + s * 0.02}}});
+        many.ids.push_back(s);
+        many.names.push_back("line");
+    }
+    test::write_shapefile(data.file("lines"), SHPT_ARC, many);
+    data.write("out.a00", "an earlier file");
+    const auto before = test::folder_bytes(data.path());
+    choose_format(*w, 0);
+    prompts_.fileAnswers.push_back(data.file("out.a00"));
+    TFormProgressOnly& form = w->job_progress().form();
+    std::string label;
+    QObject::connect(form.ProgressBarLoading, &QProgressBar::valueChanged, form.buttonCancel, [&](int v) {
+        if (v <= 0 || !label.empty()) return;
+        label = form.labelLoading->text().toStdString();
+        form.buttonCancel->click();
+    });
+    prompts_.messages.clear();
+    w->save_as_command();
+    EXPECT_EQ(label, "Saving.  Please Wait.");
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(test::folder_bytes(data.path()) == before) << "the earlier file as it was, nothing beside it";
+    EXPECT_TRUE(prompts_.messages.empty()) << prompts_.last_text();
+    EXPECT_EQ(w->statusbarHint->text().toStdString(), "Coastline File Save Canceled: out");
 }
 
 }  // namespace
