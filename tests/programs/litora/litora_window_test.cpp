@@ -12,6 +12,7 @@
 #include "mapwindow/dialogs/nav_warning_dialog.h"
 #include "support/cancelling_progress.h"
 #include "support/dialog_driver.h"
+#include "support/progress_window_cancel.h"
 #include "support/isolated_settings.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
@@ -502,15 +503,10 @@ TEST_F(LitoraWindowTest, TheProgressWindowsCancelEndsACoastlineSave)
     choose_format(*w, 0);
     prompts_.fileAnswers.push_back(data.file("out.a00"));
     TFormProgressOnly& form = w->job_progress().form();
-    std::string label;
-    QObject::connect(form.ProgressBarLoading, &QProgressBar::valueChanged, form.buttonCancel, [&](int v) {
-        if (v <= 0 || !label.empty()) return;
-        label = form.labelLoading->text().toStdString();
-        form.buttonCancel->click();
-    });
+    test::CancelAtFirstMove cancel(form);
     prompts_.messages.clear();
     w->save_as_command();
-    EXPECT_EQ(label, "Saving.  Please Wait.");
+    EXPECT_EQ(cancel.label, "Saving.  Please Wait.");
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(test::folder_bytes(data.path()) == before) << "the earlier file as it was, nothing beside it";
     EXPECT_TRUE(prompts_.messages.empty()) << prompts_.last_text();

@@ -12,6 +12,7 @@
 #include "programs/quarion/quarion_window.h"
 #include "programs/quarion/results_window.h"
 #include "support/dialog_driver.h"
+#include "support/progress_window_cancel.h"
 #include "support/isolated_settings.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
@@ -726,15 +727,10 @@ TEST_F(QuarionWindowTest, TheProgressWindowsCancelStopsADownload)
     std::filesystem::create_directories(folder);
     prompts_.fileAnswers.push_back(folder);
     TFormProgressOnly& form = w->job_progress().form();
-    std::string label;
-    QObject::connect(form.ProgressBarLoading, &QProgressBar::valueChanged, form.buttonCancel, [&](int v) {
-        if (v <= 0 || !label.empty()) return;
-        label = form.labelLoading->text().toStdString();
-        form.buttonCancel->click();
-    });
+    marvik::test::CancelAtFirstMove cancel(form);
     w->FileItemClick(Task::Download);
     QuarionState& st = w->search();
-    EXPECT_EQ(label, "Downloading.  Please Wait.");
+    EXPECT_EQ(cancel.label, "Downloading.  Please Wait.");
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(fetcher.urls.size(), 1u) << "nothing asked for after the cancel";
     EXPECT_EQ(st.lastDownload.came, 0);

@@ -17,6 +17,7 @@
 #include "programs/trakora/engine/track_values.h"
 #include "support/cancelling_progress.h"
 #include "support/carter_text.h"
+#include "support/progress_window_cancel.h"
 #include "support/dialog_driver.h"
 #include "support/enter_key_prompts.h"
 #include "support/isolated_settings.h"
@@ -998,29 +999,13 @@ TEST_F(TrakoraWindowTest, EnterAtQuestionsThatChangeDataChangesNothing)
 
 namespace marvik::trakora {
 
-// The progress window's Cancel, pressed once the bar first moves.
-struct CancelAtFirstStep {
-    explicit CancelAtFirstStep(TrakoraWindow& w) : form(w.job_progress().form())
-    {
-        QObject::connect(form.ProgressBarLoading, &QProgressBar::valueChanged, form.buttonCancel, [this](int v) {
-            if (v <= 0 || pressed) return;
-            pressed = true;
-            label = form.labelLoading->text().toStdString();
-            form.buttonCancel->click();
-        });
-    }
-    TFormProgressOnly& form;
-    bool pressed = false;
-    std::string label;
-};
-
 TEST_F(TrakoraWindowTest, ReadingAndSavingALargeFileCanBeCancelledFromTheProgressWindow)
 {
     const std::string path = root_.write("data/long.m77t", test::long_track(12500));
     auto w = window();
     const auto before = test::folder_bytes(root_.path() / "data");
     {
-        CancelAtFirstStep cancel(*w);
+        test::CancelAtFirstMove cancel(w->job_progress().form());
         open(*w, path);
         EXPECT_TRUE(cancel.pressed);
         EXPECT_EQ(cancel.label, "Reading.  Please Wait.");
@@ -1044,7 +1029,7 @@ TEST_F(TrakoraWindowTest, ReadingAndSavingALargeFileCanBeCancelledFromTheProgres
     ASSERT_TRUE(w->menuSaveFileChanges->isEnabled());
     const auto opened = test::folder_bytes(root_.path() / "data");
     {
-        CancelAtFirstStep cancel(*w);
+        test::CancelAtFirstMove cancel(w->job_progress().form());
         w->menuSaveFileChanges->trigger();
         EXPECT_TRUE(cancel.pressed);
         EXPECT_EQ(cancel.label, "Saving.  Please Wait.");

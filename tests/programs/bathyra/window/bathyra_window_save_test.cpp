@@ -7,6 +7,7 @@
 #include "foundation/gui/form_progress.h"
 #include "foundation/gui/standard_dialogs.h"
 #include "support/cancelling_progress.h"
+#include "support/progress_window_cancel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -386,22 +387,15 @@ TEST_F(BathyraWindowSaveTest, ASaveOfALargeFileCanBeCancelledFromTheProgressWind
     const auto before = test::folder_bytes(root_.path());
 
     TFormProgressOnly& form = w->job_progress().form();
-    bool pressed = false;
-    std::string label;
-    const QMetaObject::Connection cancel = QObject::connect(form.ProgressBarLoading, &QProgressBar::valueChanged,
-                                                            form.buttonCancel, [&](int v) {
-                                                                if (v <= 0 || pressed) return;
-                                                                pressed = true;
-                                                                label = form.labelLoading->text().toStdString();
-                                                                test::grab_if_asked(form, "bathyra_save_progress");
-                                                                form.buttonCancel->click();
-                                                            });
-    prompts_.messages.clear();
-    w->edit_widgets().popupSaveFileChanges->trigger();
-    QApplication::processEvents();
-    QObject::disconnect(cancel);
-    EXPECT_TRUE(pressed);
-    EXPECT_EQ(label, "Saving.  Please Wait.");
+    {
+        test::CancelAtFirstMove cancel(form);
+        prompts_.messages.clear();
+        w->edit_widgets().popupSaveFileChanges->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(cancel.pressed);
+        EXPECT_EQ(cancel.label, "Saving.  Please Wait.");
+    }
+    test::grab_if_asked(form, "bathyra_save_progress");
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(test::folder_bytes(root_.path()) == before) << "every file as it was, none beside them";
     EXPECT_TRUE(prompts_.messages.empty()) << prompts_.last_text();
