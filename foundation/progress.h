@@ -18,9 +18,10 @@ public:
     virtual bool step(double fraction) = 0;
 };
 
-// What a long job raises from its loop when the user cancelled through its
-// Progress; the job's own catch drops what it was writing, so a cancelled
-// job leaves no file half-written and nothing half-loaded.
+// What a long job raises when the user cancelled it: through its Progress,
+// or by declining a question the job cannot go on without. The job's own
+// catch drops what it was writing, so a cancelled job ends without an error
+// message and leaves no file half-written and nothing half-loaded.
 struct JobCancelled {};
 
 // The part `done` is of `whole` (bytes of a file, records), for a progress.

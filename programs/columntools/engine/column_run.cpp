@@ -276,7 +276,7 @@ void ColumnConverter::convert_files()
     view_.clear_messages();
     try {
         run(r);
-    } catch (const RunCancelled&) {
+    } catch (const JobCancelled&) {
         view_.set_busy(false);
         if (r.current) view_.add_message("Conversion cancelled; nothing written for " + r.ids.SURVID);
     } catch (const std::exception& e) {
@@ -366,7 +366,7 @@ void ColumnConverter::ask_ids_and_root(Run& r)
     if (source == idAskOnce) {
         std::string answer;
         if (!ask_text(texts_.caption, "Enter Survey-Id for " + settings_.assimPath + texts_.promptEnd, answer))
-            throw RunCancelled{};
+            throw JobCancelled{};
         r.ids.set_survey(trim(answer));
     }
     // A nameless survey would write a nameless file: refused here.
@@ -381,7 +381,7 @@ void ColumnConverter::ask_line_id_once(Run& r)
     if (source == idAskOnce) {
         std::string answer = r.ids.lineid;
         if (!ask_text(texts_.caption, texts_.lineIdOncePrompt + settings_.assimPath + texts_.promptEnd, answer))
-            throw RunCancelled{};
+            throw JobCancelled{};
         r.ids.lineid = trim(answer);
     }
 }
@@ -404,7 +404,7 @@ void ColumnConverter::ask_skip_and_no_value()
                   std::string("Enter Header records to skip in file(s)") + CRLF +
                       "or enter begin alpha-character for comment lines (e.g. ! or #)" + texts_.promptEnd,
                   answer))
-        throw RunCancelled{};
+        throw JobCancelled{};
     apply_skip_answer(o, answer);
     // The text is kept as entered, quotes and all, so that the next run and
     // the options file offer it back with the same meaning.
@@ -415,7 +415,7 @@ void ColumnConverter::ask_skip_and_no_value()
                       "value)" +
                       texts_.promptEnd,
                   answer))
-        throw RunCancelled{};
+        throw JobCancelled{};
     o.noValue = trim(answer);
 }
 
@@ -424,7 +424,7 @@ void ColumnConverter::choose_field_layout()
     layout::LayoutOptions& o = layout_.options;
     std::vector<int> kinds;
     std::vector<std::string> ranges;
-    if (!dialogs_.choose_fields(layout_.fixed(), kinds, ranges)) throw RunCancelled{};
+    if (!dialogs_.choose_fields(layout_.fixed(), kinds, ranges)) throw JobCancelled{};
     o.fieldKinds.clear();
     o.fieldNames.clear();
     o.columns.clear();
@@ -451,7 +451,7 @@ void ColumnConverter::convert_file(Run& r, std::size_t index)
     if (survid == idFileName) r.ids.set_survey(strip_extension(path));
     if (survid == idAskEachFile) {
         std::string answer;
-        if (!ask_text(texts_.caption, "Enter Survey-Id for " + path + texts_.promptEnd, answer)) throw RunCancelled{};
+        if (!ask_text(texts_.caption, "Enter Survey-Id for " + path + texts_.promptEnd, answer)) throw JobCancelled{};
         r.ids.set_survey(trim(answer));
     }
     if (survid == idField) {
@@ -466,7 +466,7 @@ void ColumnConverter::convert_file(Run& r, std::size_t index)
     if (lineid == idFileName) r.ids.lineid = r.engine->line_id_from_file_name(path);
     if (lineid == idAskEachFile) {
         std::string answer = r.ids.lineid;
-        if (!ask_text(texts_.caption, texts_.lineIdEachPrompt + path + CRLF, answer)) throw RunCancelled{};
+        if (!ask_text(texts_.caption, texts_.lineIdEachPrompt + path + CRLF, answer)) throw JobCancelled{};
         r.ids.lineid = trim(answer);
     }
     if (r.engine->needs_start_date()) r.engine->ask_start_date(path);
@@ -606,7 +606,7 @@ DescribedFileResult convert_described_file(OutputKind kind, const std::string& o
         // A file's first line may raise a question (a pm- header without its
         // date); a Cancel there ends the run like one among the records.
         engine->start_file(in, first_line_of(in));
-    } catch (const RunCancelled&) {
+    } catch (const JobCancelled&) {
         throw MyException("Conversion cancelled; nothing written for " + ids.SURVID);
     }
     if (engine->needs_start_date()) engine->use_start_date(startDate);
@@ -620,7 +620,7 @@ DescribedFileResult convert_described_file(OutputKind kind, const std::string& o
     DescribedFileResult result;
     try {
         result.counts = convert_records(*engine, lay, reader, output, lineNumber, quiet, 0.0, 1.0);
-    } catch (const RunCancelled&) {
+    } catch (const JobCancelled&) {
         throw MyException("Conversion cancelled at record " + std::to_string(lineNumber));
     } catch (const std::exception& e) {
         throw MyException(std::string(message_of(e)) + "  At Record Num=" + std::to_string(lineNumber));

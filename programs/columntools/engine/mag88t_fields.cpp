@@ -37,14 +37,14 @@ void Mag88tRecordEngine::header_date(const std::string& baseName, const std::str
 {
     const PmHeaderDate d = read_pm_header_date(headerLine);
     if (!d.missingKey.empty()) {
-        if (!ok_to_go_on(MsgKind::Warning, d.missingKey + " not found in pm- header:" + baseName)) throw RunCancelled{};
+        if (!ok_to_go_on(MsgKind::Warning, d.missingKey + " not found in pm- header:" + baseName)) throw JobCancelled{};
         noDate_ = true;
         return;
     }
     if (d.yyyymmdd < 18000101 || d.yyyymmdd > today_yyyymmdd()) {
         if (!ok_to_go_on(MsgKind::Warning, "Error in header date:" + std::to_string(d.year) + " " +
                                                std::to_string(d.jday) + " -> " + std::to_string(d.yyyymmdd)))
-            throw RunCancelled{};
+            throw JobCancelled{};
     }
     file_.dateText = mgd77t::date_text(d.yyyymmdd);
     file_.year = d.year;
@@ -72,7 +72,7 @@ void Mag88tRecordEngine::ask_start_date(const std::string& path)
                                    "Enter Start Julian Day for " + ids_.SURVID +
                                    " as JJJ. Or Blank for No Julian Day." + CRLF,
                                jdayAnswer))
-        throw RunCancelled{};
+        throw JobCancelled{};
     dateAnswer = trim(dateAnswer);
     jdayAnswer = trim(jdayAnswer);
     if (jdayAnswer.empty()) {
@@ -158,7 +158,7 @@ void Mag88tRecordEngine::tell(const Mag88tFieldResult& r)
 {
     const std::string survey = r.ofSurvey ? ids_.SURVID + ": " : std::string();
     if (!r.log.empty()) hooks_.log(survey + r.log);
-    if (!r.question.empty() && !ok_to_go_on(MsgKind::Error, survey + r.question)) throw RunCancelled{};
+    if (!r.question.empty() && !ok_to_go_on(MsgKind::Error, survey + r.question)) throw JobCancelled{};
 }
 
 void Mag88tRecordEngine::roll_date(Tm88tRay& rec)

@@ -29,7 +29,7 @@ std::string ask_start_date_text(const std::string& caption, const std::string& S
                                "Date not in data records for " + SURVID + CRLF + "Enter the Start Date for " + SURVID +
                                    " as YYYYMMDD" + CRLF,
                                answer))
-        throw RunCancelled{};
+        throw JobCancelled{};
     return answer;
 }
 
@@ -42,7 +42,6 @@ FileCounts convert_records(RecordEngine& engine, const ConverterLayout& layout, 
     lineNumber = 0;
     layout::DescribedLines lines(in, layout.options);
     lineNumber = static_cast<long>(lines.line_number());
-    const double size = in.size() ? static_cast<double>(in.size()) : 1.0;
     long lastStep = 0;
     for (;;) {
         bool have = false;
@@ -56,7 +55,7 @@ FileCounts convert_records(RecordEngine& engine, const ConverterLayout& layout, 
         if (!have) break;
         if ((lineNumber >> 10) != lastStep) {
             lastStep = lineNumber >> 10;
-            if (!progress.step(from + (to - from) * static_cast<double>(in.position()) / size)) throw RunCancelled{};
+            step_or_cancel(&progress, from + (to - from) * part_of(in.position(), in.size()));
         }
         layout::split_fields(layout.fixed() ? line : engine.prepare_line(line), layout, fields);
         if (!engine.convert(fields, lineNumber, record)) {

@@ -18,10 +18,6 @@ class TempOutput;
 
 namespace marvik::columntools {
 
-// Raised when the user cancels a question in the middle of a run: the run
-// ends without an error message and puts no output in place.
-struct RunCancelled {};
-
 // Where the survey id comes from (survid_Ftype); the line id takes the same
 // numbers, and its "none" is 6 for MAG88T layouts and 0 for MGD77T layouts.
 enum IdSource : int {
@@ -69,12 +65,12 @@ class RecordEngine {
 public:
     virtual ~RecordEngine() = default;
     // A new file; `headerLine` is its first line. May ask the user (Cancel
-    // raises RunCancelled).
+    // raises JobCancelled).
     virtual void start_file(const std::string& path, const std::string& headerLine) = 0;
     // The line id a file's name gives (line id source 2).
     virtual std::string line_id_from_file_name(const std::string& path) const = 0;
     // Whether the records of this file need a start date from the user, and
-    // asking for it (Cancel raises RunCancelled).
+    // asking for it (Cancel raises JobCancelled).
     virtual bool needs_start_date() const = 0;
     virtual void ask_start_date(const std::string& path) = 0;
     // Takes a start date given beforehand (YYYYMMDD; empty: none known), for
@@ -90,7 +86,7 @@ public:
 };
 
 // Asks for the start date of a survey whose records have no date; Cancel
-// raises RunCancelled.
+// raises JobCancelled.
 std::string ask_start_date_text(const std::string& caption, const std::string& SURVID);
 
 // Counts of one file's conversion.
@@ -102,7 +98,7 @@ struct FileCounts {
 // Converts every data line of an open file into `out`, read as the layout
 // says (layout::DescribedLines: header lines, comment lines, empty lines);
 // `lineNumber` counts every line read, so an error names its line. Progress runs from `from` to `to` over
-// the file; a cancel there raises RunCancelled.
+// the file; a cancel there raises JobCancelled.
 FileCounts convert_records(RecordEngine& engine, const ConverterLayout& layout, LineReader& in, TempOutput& out,
                            long& lineNumber, Progress& progress, double from, double to);
 

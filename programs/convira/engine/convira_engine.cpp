@@ -99,7 +99,7 @@ bool Converter::reformat_folder(const std::string& inFolder, const std::string& 
         }
         end_batch(true);
         return true;
-    } catch (const RunCancelled&) {
+    } catch (const JobCancelled&) {
         end_batch(false);
         throw;
     } catch (const std::exception& e) {
@@ -326,7 +326,7 @@ void Converter::convert_records(InputFile& input, const std::string& inPath, con
         }
         if (++sinceProgress == progressEvery) {
             sinceProgress = 0;
-            if (!ui_.progress().step(input.fraction())) throw RunCancelled{};
+            step_or_cancel(&ui_.progress(), input.fraction());
         }
     }
     recordsRead_ = input.records_read();

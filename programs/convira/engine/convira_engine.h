@@ -40,16 +40,13 @@ public:
     virtual void work_ended() {}
 };
 
-// Raised when the user cancels the progress: the run ends without an error.
-struct RunCancelled {};
-
 class Converter {
 public:
     Converter(ConvSettings& settings, EngineUi& ui) : s_(settings), ui_(ui) {}
 
     // Converts every file of inFiles into outFiles; true when all were
     // handled. Failures are listed and shown ("Stop Reformat: ...") and give
-    // false; RunCancelled passes through.
+    // false; JobCancelled passes through.
     bool reformat_folder(const std::string& inFolder, const std::string& outFolder);
     // One input file; false when its header output had to be given up.
     // Errors raise MyException.

@@ -379,7 +379,7 @@ void ConviraRun::proceed()
                  " files reformatted.");
         s.lastInFormat = s.inFormat;
         s.lastOutFormat = s.outFormat;
-    } catch (const RunCancelled&) {
+    } catch (const JobCancelled&) {
         ui_.add_line("Re-Format Cancelled!  " + std::to_string(s.filesReformatted) + " files reformatted.");
     } catch (const std::exception& e) {
         ui_.add_line(message_of(e));

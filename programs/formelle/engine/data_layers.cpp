@@ -457,7 +457,7 @@ void LayerRun::process_next_datafile(int surveyIndex, int fileIndex, int lastSur
         prevLon_ = d.Lon;
         firstRecord_ = false;
         if (++n % 4096 == 0) {
-            const double inFile = in.size() ? static_cast<double>(in.position()) / static_cast<double>(in.size()) : 0.0;
+            const double inFile = part_of(in.position(), in.size());
             progress.step((fileIndex + inFile) / files);
         }
     }

@@ -160,8 +160,7 @@ public:
     void at(std::size_t file, std::uint64_t pos, std::uint64_t size)
     {
         if (++n_ % 4096) return;
-        const double inFile = size ? static_cast<double>(pos) / static_cast<double>(size) : 0.0;
-        p_.step((static_cast<double>(file) + inFile) / static_cast<double>(files_));
+        p_.step((static_cast<double>(file) + part_of(pos, size)) / static_cast<double>(files_));
     }
 
 private:

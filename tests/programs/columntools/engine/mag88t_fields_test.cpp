@@ -200,7 +200,7 @@ TEST(Mag88tFields, PositionsOutsideTheEarthSkipTheRecordAndSayWhy)
                                                           "AB12: No Longitude 999 at rec 10  Skip Record"}));
     // A longitude of 600 (240 after the shift) asks; Cancel ends the run.
     prompts.answers = {MsgAnswer::Cancel};
-    EXPECT_THROW(m.rec({"45", "600", "50000"}, r, 12), RunCancelled);
+    EXPECT_THROW(m.rec({"45", "600", "50000"}, r, 12), JobCancelled);
     EXPECT_EQ(prompts.last_text(), "AB12: Bad Longitude 600 at rec 12  Skip Record");
 }
 
@@ -327,7 +327,7 @@ TEST(Mag88tFields, TheStartDateQuestionTakesADateOrAYearAndDay)
     }
     marvik::test::RecordingPrompts prompts;
     Mag m({mkTIME_HHMMSS});
-    EXPECT_THROW(m.engine.ask_start_date("/d/ab12.txt"), RunCancelled);
+    EXPECT_THROW(m.engine.ask_start_date("/d/ab12.txt"), JobCancelled);
 }
 
 TEST(Mag88tFields, PmFilesTakeTheirDateFromTheHeaderAndRepairMissingValues)
@@ -349,7 +349,7 @@ TEST(Mag88tFields, PmFilesTakeTheirDateFromTheHeaderAndRepairMissingValues)
     EXPECT_TRUE(nodate.engine.no_date());
     EXPECT_FALSE(nodate.engine.needs_start_date());
     prompts.answers = {MsgAnswer::Cancel};
-    EXPECT_THROW(Mag({mkTIME_HHMMSS}, "", "/d/pm-x.txt", "nothing"), RunCancelled);
+    EXPECT_THROW(Mag({mkTIME_HHMMSS}, "", "/d/pm-x.txt", "nothing"), JobCancelled);
     EXPECT_EQ(prompts.last_text(), "YR= not found in pm- header:pm-x");
 
     Mag navo({mkTIME_HH_MM_SS}, "", "/d/navo-1.txt");

@@ -60,7 +60,7 @@ TEST(Mgd77tEngine, StartDatesOutOfRangeAreAskedAgain)
     EXPECT_EQ(rec[m77tDATE], "20140215");
     // Cancel ends the run quietly.
     prompts.queryAnswers.clear();
-    EXPECT_THROW(engine.ask_start_date("f.txt"), RunCancelled);
+    EXPECT_THROW(engine.ask_start_date("f.txt"), JobCancelled);
 }
 
 }  // namespace marvik::columntools::test

@@ -104,7 +104,9 @@ TEST(CoastSaveCancel, ACancelledSaveLeavesNoOutputAndTheEarlierFileAsItWas)
         EXPECT_GE(watch.fractions.size(), 3u);
         EXPECT_TRUE(watch.monotonic());
         EXPECT_TRUE(watch.ended_whole());
-        if (source.measured) EXPECT_GT(watch.fractions[watch.fractions.size() - 2], 0.0);
+        if (source.measured) {
+            EXPECT_GT(watch.fractions[watch.fractions.size() - 2], 0.0);
+        }
     }
 }
 
