@@ -9,8 +9,6 @@
 #include "mapwindow/coast/coast_dialogs.h"
 #include "mapwindow/view/map_window.h"
 
-#include <QAction>
-
 namespace marvik {
 
 namespace {
@@ -30,7 +28,7 @@ MapCoastlines::MapCoastlines(MapWindow& window) : w_(window)
     load_coast_folders(layers_);
     w_.coastlinesHandler = [this](CoastMenuItem item) { coastlines_click(item); };
     w_.closeLayers = [this] { close_layers(); };
-    QObject::connect(w_.menuViewImportBounds, &QAction::triggered, &w_, [this] { import_bounds_click(); });
+    w_.importBoundsHandler = [this] { import_bounds_click(); };
 }
 
 MapCoastlines::~MapCoastlines() = default;
@@ -74,15 +72,7 @@ TdialogChooseCoastGSHHS& MapCoastlines::gshhs_dialog()
 
 // ---------------------------------------------------------------- Coastlines menu
 
-void MapCoastlines::sync_source_checks()
-{
-    const int t = w_.state().coastType;
-    w_.menuCoastlinesNone->setChecked(t == 0);
-    w_.menuCoastlinesMARVIK->setChecked(t >= 1 && t <= 4);
-    w_.menuCoastlinesGSHHS->setChecked(t == 5);
-    w_.menuCoastlinesImportSHP->setChecked(t == 10);
-    w_.menuCoastlinesImportASCII->setChecked(t >= asciiUndetected && t <= asciiMapgen);
-}
+void MapCoastlines::sync_source_checks() { w_.show_coast_source(w_.state().coastType); }
 
 bool MapCoastlines::choose_suite_default()
 {
@@ -159,7 +149,7 @@ void MapCoastlines::coastlines_click(CoastMenuItem item)
     case CoastMenuItem::None: s.coastType = 0; break;
     case CoastMenuItem::ExcludeWdb2:
         // The item has toggled its own check mark.
-        set_exclude_wdb2(layers_.gshhs, w_.menuExcludeWDB2->isChecked());
+        set_exclude_wdb2(layers_.gshhs, w_.wdb2_excluded());
         break;
     }
     // A stopped command leaves the source, and its check mark, as they were.
@@ -184,12 +174,12 @@ void MapCoastlines::import_bounds_click()
     const bool drawn = w_.state().lastDrawnStyle != lsNONE;
     if (b.imported) {
         close_bounds(b);
-        w_.menuViewImportBounds->setChecked(false);
+        w_.show_bounds_imported(false);
         hide_bounds_list();
         if (drawn && w_.program_window()) w_.program_window()->draw_map(mtUSERREFRESHMAP);
         return;
     }
-    w_.menuViewImportBounds->setChecked(false);
+    w_.show_bounds_imported(false);
     const std::string file = prompts().choose_open_file(
         open_choice("Import Polygon Shapefile for Plotting Boundaries", "Shape File (*.shp)"));
     if (file.empty()) return;
@@ -198,7 +188,7 @@ void MapCoastlines::import_bounds_click()
         return;
     }
     if (!import_bounds_file(b, file)) return;
-    w_.menuViewImportBounds->setChecked(true);
+    w_.show_bounds_imported(true);
     bounds_list().set_field_header(b.header);
     if (drawn && w_.program_window()) w_.program_window()->draw_map(mtUSERREFRESHMAP);
 }

@@ -9,6 +9,7 @@
 #include "foundation/prompts.h"
 #include "foundation/settings.h"
 #include "foundation/system.h"
+#include "formats/coast/ascii_coast.h"
 #include "mapwindow/dialogs/latlon_box_dialog.h"
 #include "mapwindow/core/view/pointers.h"
 #include "mapwindow/view/speed_button_strip.h"
@@ -105,6 +106,13 @@ QSize screen_size()
 {
     if (QScreen* s = QGuiApplication::primaryScreen()) return s->availableGeometry().size();
     return QSize(1024, 768);
+}
+
+// The items carry their names, as the programs' own do, so that scripts and
+// tests find them as a user does.
+void name_actions(std::initializer_list<std::pair<QAction*, const char*>> actions)
+{
+    for (const auto& [a, name] : actions) a->setObjectName(name);
 }
 
 MouseButton button_of(Qt::MouseButton b)
@@ -225,14 +233,17 @@ void MapWindow::build_ui()
 void MapWindow::build_view_menu()
 {
     menuFile = menuBar()->addMenu("&File");
+    menuFile->setObjectName("menuFile");
     menuFile->menuAction()->setVisible(false);
     menuView = menuBar()->addMenu("&View");
+    menuView->setObjectName("menuView");
     menuViewUndo = menuView->addAction("&Undo", [this] {
         view_->undo();
         sync_view_items();
     });
     menuView->addSeparator();
     menuViewZoom = menuView->addMenu("&Zoom");
+    menuViewZoom->setObjectName("menuViewZoom");
     menuViewZoomMouse = menuViewZoom->addAction("Drag Box w/&Mouse", [this] {
         view_->arm_zoom_box();
         sync_view_items();
@@ -282,11 +293,28 @@ void MapWindow::build_view_menu()
         view_->move_plot_image();
         sync_view_items();
     });
+    connect(menuViewImportBounds, &QAction::triggered, this, [this] {
+        if (importBoundsHandler) importBoundsHandler();
+    });
+    name_actions({{menuViewUndo, "menuViewUndo"},
+                  {menuViewZoomMouse, "menuViewZoomMouse"},
+                  {menuViewZoomDialog, "menuViewZoomDialog"},
+                  {menuViewZoomOut, "menuViewZoomOut"},
+                  {menuViewMovePlot, "menuViewMovePlot"},
+                  {menuViewLocatePos, "menuViewLocatePos"},
+                  {menuViewCalculateDistance, "menuViewCalculateDistance"},
+                  {menuViewWorld180180, "menuViewWorld180180"},
+                  {menuViewWorld0360, "menuViewWorld0360"},
+                  {menuViewOriginal, "menuViewOriginal"},
+                  {menuViewImportBounds, "menuViewImportBounds"},
+                  {menuViewResizeWindow, "menuViewResizeWindow"},
+                  {menuViewMovePlotImage, "menuViewMovePlotImage"}});
 }
 
 void MapWindow::build_coastlines_menu()
 {
     menuCoastlines = menuBar()->addMenu("&Coastlines+");
+    menuCoastlines->setObjectName("menuCoastlines");
     auto coast = [this](const char* text, CoastMenuItem item) {
         QAction* a = menuCoastlines->addAction(text, [this, item] { coastlines_click(item); });
         a->setCheckable(true);
@@ -299,18 +327,27 @@ void MapWindow::build_coastlines_menu()
     menuCoastlinesNone = coast("&None", CoastMenuItem::None);
     menuCoastlines->addSeparator();
     menuExcludeWDB2 = coast("Exclude WDB2 Rivers and Political Bounds", CoastMenuItem::ExcludeWdb2);
+    name_actions({{menuCoastlinesMARVIK, "menuCoastlinesMARVIK"},
+                  {menuCoastlinesGSHHS, "menuCoastlinesGSHHS"},
+                  {menuCoastlinesImportSHP, "menuCoastlinesImportSHP"},
+                  {menuCoastlinesImportASCII, "menuCoastlinesImportASCII"},
+                  {menuCoastlinesNone, "menuCoastlinesNone"},
+                  {menuExcludeWDB2, "menuExcludeWDB2"}});
 }
 
 void MapWindow::build_options_and_help_menus()
 {
     menuOptions = menuBar()->addMenu("&Options");
+    menuOptions->setObjectName("menuOptions");
     menuHelp = menuBar()->addMenu("&Help");
+    menuHelp->setObjectName("menuHelp");
     menuHelpHelp = menuHelp->addAction("&Help", [this] {
         if (helpContentsRunner) helpContentsRunner();
     });
     menuHelpAbout = menuHelp->addAction("&About", [this] {
         if (aboutRunner) aboutRunner();
     });
+    name_actions({{menuHelpHelp, "menuHelpHelp"}, {menuHelpAbout, "menuHelpAbout"}});
 }
 
 // The speed buttons above the plot area with the map image in it.
@@ -321,7 +358,7 @@ void MapWindow::build_map_area()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     speedStrip_ = new SpeedButtonStrip(central);
-    panelSpeedButtons = speedStrip_->panel();
+    QWidget* panelSpeedButtons = speedStrip_->panel();
     auto* row = new QHBoxLayout(panelSpeedButtons);
     row->setContentsMargins(4, 2, 4, 2);
     auto button = [&](const char* name, const char* text, const char* hint, std::function<void()> run) {
@@ -364,9 +401,11 @@ void MapWindow::build_map_area()
 void MapWindow::build_status_bar()
 {
     statusbarPos = new QLabel(this);
+    statusbarPos->setObjectName("statusbarPos");
     statusbarPos->setFixedWidth(216);
     statusbarPos->setStyleSheet("font-weight: bold; color: black;");
     statusbarHint = new HintLabel(this);
+    statusbarHint->setObjectName("statusbarHint");
     // A long hint is shortened with "..." at the window's edge rather than
     // widening it; its whole text is the label's tool tip.
     statusbarHint->setMinimumWidth(1);
@@ -384,6 +423,7 @@ void MapWindow::build_position_popup()
     popupDegDec = new QAction("Show Decimal Deg", imageMap_);
     popupDegMinSec->setCheckable(true);
     popupDegDec->setCheckable(true);
+    name_actions({{popupDegMinSec, "popupDegMinSec"}, {popupDegDec, "popupDegDec"}});
     connect(popupDegMinSec, &QAction::triggered, this, [this] {
         state_.latLonFormat = 2;
         popupDegMinSec->setChecked(true);
@@ -501,19 +541,7 @@ void MapWindow::form_show()
     if (useCoast == "MARVIK") menuCoastlinesMARVIK->trigger();
     else if (useCoast == "GSHHS")
         menuCoastlinesGSHHS->trigger();
-    for (QAction* a : {menuCoastlinesMARVIK, menuCoastlinesGSHHS, menuCoastlinesImportSHP, menuCoastlinesImportASCII,
-                       menuCoastlinesNone})
-        a->setChecked(false);
-    if (QAction* a = [&]() -> QAction* {
-            const int t = state_.coastType;
-            if (t == 0) return menuCoastlinesNone;
-            if (t >= 1 && t <= 4) return menuCoastlinesMARVIK;
-            if (t == 5) return menuCoastlinesGSHHS;
-            if (t == 10) return menuCoastlinesImportSHP;
-            if (t == 11) return menuCoastlinesImportASCII;
-            return nullptr;
-        }())
-        a->setChecked(true);
+    show_coast_source(state_.coastType);
     startChoices_.useCoast = use_coast_word(state_.coastType);
     startChoices_.excludeWdb2 = menuExcludeWDB2->isChecked();
 }
@@ -669,6 +697,69 @@ void MapWindow::show_decimal_degrees()
     popupDegDec->setChecked(true);
     popupDegMinSec->setChecked(false);
 }
+
+// ---------------------------------------------------------------- for the program windows
+
+QMenu* MapWindow::menu(MapMenu which) const
+{
+    switch (which) {
+    case MapMenu::File: return menuFile;
+    case MapMenu::View: return menuView;
+    case MapMenu::Coastlines: return menuCoastlines;
+    case MapMenu::Options: return menuOptions;
+    case MapMenu::Help: return menuHelp;
+    }
+    return nullptr;
+}
+
+void MapWindow::insert_menu(QMenu* m, MapMenu before) { menuBar()->insertMenu(menu(before)->menuAction(), m); }
+
+QWidget* MapWindow::speed_button_panel() const { return speedStrip_->panel(); }
+
+void MapWindow::compact_speed_buttons()
+{
+    QWidget* panel = speedStrip_->panel();
+    panel->setStyleSheet("QToolButton { padding: 1px 2px; font-size: 8pt; }");
+    panel->layout()->setSpacing(1);
+}
+
+void MapWindow::name_help_items(const QString& help, const QString& about, const QKeySequence& helpKey)
+{
+    menuHelpHelp->setText(help);
+    menuHelpHelp->setShortcut(helpKey);
+    menuHelpAbout->setText(about);
+}
+
+void MapWindow::after_move_plot(QObject* context, std::function<void()> f)
+{
+    connect(menuViewMovePlot, &QAction::triggered, context, f);
+    connect(sbuttonMovePlot, &QToolButton::clicked, context, f);
+}
+
+void MapWindow::add_map_popup_items(const QList<QAction*>& items) { imageMap_->insertActions(popupDegMinSec, items); }
+
+void MapWindow::set_hint(const QString& text) { statusbarHint->setText(text); }
+
+void MapWindow::clear_status()
+{
+    statusbarPos->clear();
+    statusbarHint->clear();
+}
+
+void MapWindow::show_coast_source(int t)
+{
+    menuCoastlinesNone->setChecked(t == 0);
+    menuCoastlinesMARVIK->setChecked(t >= 1 && t <= 4);
+    menuCoastlinesGSHHS->setChecked(t == 5);
+    menuCoastlinesImportSHP->setChecked(t == 10);
+    menuCoastlinesImportASCII->setChecked(t >= asciiUndetected && t <= asciiMapgen);
+}
+
+bool MapWindow::wdb2_excluded() const { return menuExcludeWDB2->isChecked(); }
+
+void MapWindow::show_bounds_imported(bool imported) { menuViewImportBounds->setChecked(imported); }
+
+QSize MapWindow::plot_area_size() const { return plotArea->size(); }
 
 void MapWindow::sync_view_items()
 {

@@ -25,6 +25,7 @@
 #include <vector>
 
 class QAction;
+class QKeySequence;
 class QLabel;
 class QMenu;
 class QTimer;
@@ -60,6 +61,9 @@ private:
 
 // The Coastlines menu items, in menu order.
 enum class CoastMenuItem { Marvik, Gshhs, ImportShp, ImportAscii, None, ExcludeWdb2 };
+
+// The base window's menus, in menu-bar order.
+enum class MapMenu { File, View, Coastlines, Options, Help };
 
 class MapWindow : public QMainWindow {
 public:
@@ -125,48 +129,44 @@ public:
     // Settings and placement read at creation.
     const std::string& user_name() const { return userName_; }
 
-    // ------------------------------------------------------------ components
-    QLabel* statusbarPos = nullptr;
-    QLabel* statusbarHint = nullptr;
-    QWidget* panelSpeedButtons = nullptr;  // the row of speed buttons, in speed_strip()
+    // ------------------------------------------------------------ what a program builds on
+    // The base's menus; a program adds its commands to them. The File menu
+    // is hidden until a program shows it.
+    QMenu* menu(MapMenu which) const;
+    // A program's own menu in the menu bar, before one of the base's.
+    void insert_menu(QMenu* menu, MapMenu before);
+    // The row of speed buttons (a QHBoxLayout ending in a stretch): a
+    // program's buttons join the base's there.
+    QWidget* speed_button_panel() const;
     SpeedButtonStrip* speed_strip() const { return speedStrip_; }
-    QWidget* plotArea = nullptr;
-    QToolButton* sbuttonZoom = nullptr;
-    QToolButton* sbuttonZoomOut = nullptr;
-    QToolButton* sbuttonViewUndo = nullptr;
-    QToolButton* sbuttonMovePlot = nullptr;
-    QToolButton* sbuttonLocatePos = nullptr;
-    QToolButton* sbuttonCalculateDistance = nullptr;
-    QMenu* menuFile = nullptr;
-    QMenu* menuView = nullptr;
-    QMenu* menuCoastlines = nullptr;
-    QMenu* menuOptions = nullptr;
-    QMenu* menuHelp = nullptr;
-    QAction* menuViewUndo = nullptr;
-    QMenu* menuViewZoom = nullptr;
-    QAction* menuViewZoomMouse = nullptr;
-    QAction* menuViewZoomDialog = nullptr;
-    QAction* menuViewZoomOut = nullptr;
-    QAction* menuViewMovePlot = nullptr;
-    QAction* menuViewLocatePos = nullptr;
-    QAction* menuViewCalculateDistance = nullptr;
-    QAction* menuViewWorld180180 = nullptr;
-    QAction* menuViewWorld0360 = nullptr;
-    QAction* menuViewOriginal = nullptr;
-    QAction* menuViewImportBounds = nullptr;
-    QAction* menuViewResizeWindow = nullptr;
-    QAction* menuViewMovePlotImage = nullptr;
-    QAction* menuCoastlinesMARVIK = nullptr;
-    QAction* menuCoastlinesGSHHS = nullptr;
-    QAction* menuCoastlinesImportSHP = nullptr;
-    QAction* menuCoastlinesImportASCII = nullptr;
-    QAction* menuCoastlinesNone = nullptr;
-    QAction* menuExcludeWDB2 = nullptr;
-    QAction* menuHelpHelp = nullptr;
-    QAction* menuHelpAbout = nullptr;
-    QAction* popupDegMinSec = nullptr;
-    QAction* popupDegDec = nullptr;
-    QTimer* TimerEndDistance = nullptr;
+    // The small font and narrow spacing for a row shared by many buttons.
+    void compact_speed_buttons();
+    // The Help menu's items named for the program; `helpKey` opens its help.
+    void name_help_items(const QString& help, const QString& about, const QKeySequence& helpKey);
+    // Runs `f` after the base's own Move Plot, from the menu item and the
+    // button alike, while `context` lives.
+    void after_move_plot(QObject* context, std::function<void()> f);
+    // A program's items in the map picture's popup, before the position
+    // format the base puts there.
+    void add_map_popup_items(const QList<QAction*>& items);
+
+    // ------------------------------------------------------------ status bar
+    void set_hint(const QString& text);
+    // Both panes empty: no position, no hint.
+    void clear_status();
+
+    // ------------------------------------------------------------ the coastline items
+    // The check marks of the Coastlines menu's sources for a coast type
+    // (MapState::coastType).
+    void show_coast_source(int coastType);
+    bool wdb2_excluded() const;
+    // The check mark of Import Boundaries.
+    void show_bounds_imported(bool imported);
+    // Import Boundaries; the coastline layers install it.
+    std::function<void()> importBoundsHandler;
+
+    // The size of the plot area the map is laid out in.
+    QSize plot_area_size() const;
 
     // Quiet time that ends an emulated move or resize loop.
     static constexpr int sizeMoveQuietMs = 300;
@@ -221,6 +221,49 @@ private:
     WindowChoices current_choices() const;
 
     SizeBehaviour behaviour_;
+
+    // The window's widgets; the program windows reach them through the
+    // operations above, so which button goes with which item stays here.
+    QLabel* statusbarPos = nullptr;
+    QLabel* statusbarHint = nullptr;
+    QWidget* plotArea = nullptr;
+    QToolButton* sbuttonZoom = nullptr;
+    QToolButton* sbuttonZoomOut = nullptr;
+    QToolButton* sbuttonViewUndo = nullptr;
+    QToolButton* sbuttonMovePlot = nullptr;
+    QToolButton* sbuttonLocatePos = nullptr;
+    QToolButton* sbuttonCalculateDistance = nullptr;
+    QMenu* menuFile = nullptr;
+    QMenu* menuView = nullptr;
+    QMenu* menuCoastlines = nullptr;
+    QMenu* menuOptions = nullptr;
+    QMenu* menuHelp = nullptr;
+    QAction* menuViewUndo = nullptr;
+    QMenu* menuViewZoom = nullptr;
+    QAction* menuViewZoomMouse = nullptr;
+    QAction* menuViewZoomDialog = nullptr;
+    QAction* menuViewZoomOut = nullptr;
+    QAction* menuViewMovePlot = nullptr;
+    QAction* menuViewLocatePos = nullptr;
+    QAction* menuViewCalculateDistance = nullptr;
+    QAction* menuViewWorld180180 = nullptr;
+    QAction* menuViewWorld0360 = nullptr;
+    QAction* menuViewOriginal = nullptr;
+    QAction* menuViewImportBounds = nullptr;
+    QAction* menuViewResizeWindow = nullptr;
+    QAction* menuViewMovePlotImage = nullptr;
+    QAction* menuCoastlinesMARVIK = nullptr;
+    QAction* menuCoastlinesGSHHS = nullptr;
+    QAction* menuCoastlinesImportSHP = nullptr;
+    QAction* menuCoastlinesImportASCII = nullptr;
+    QAction* menuCoastlinesNone = nullptr;
+    QAction* menuExcludeWDB2 = nullptr;
+    QAction* menuHelpHelp = nullptr;
+    QAction* menuHelpAbout = nullptr;
+    QAction* popupDegMinSec = nullptr;
+    QAction* popupDegDec = nullptr;
+    QTimer* TimerEndDistance = nullptr;
+
     MapState state_;
     ViewItems items_;
     MapDrawing drawing_;

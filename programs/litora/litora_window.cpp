@@ -89,15 +89,16 @@ void LitoraWindow::build_litora_ui()
 {
     setWindowTitle("MARVIK Litora");
 
+    QMenu* menuFile = menu(MapMenu::File);
+    QWidget* panelSpeedButtons = speed_button_panel();
     menuFile->menuAction()->setVisible(true);
     menuPlot = menuFile->addAction("&Plot", [this] { plot_command(); });
     menuFile->addSeparator();
     menuSaveAs = menuFile->addAction("&Save As...", [this] { save_as_command(); });
     menuFile->addSeparator();
     menuExit = menuFile->addAction("E&xit", [this] { exit_command(); });
-    menuOptions->menuAction()->setVisible(false);
-    menuHelpHelp->setText("Litora &Help");
-    menuHelpAbout->setText("&About Litora");
+    menu(MapMenu::Options)->menuAction()->setVisible(false);
+    name_help_items("Litora &Help", "&About Litora", QKeySequence());
 
     auto* row = static_cast<QHBoxLayout*>(panelSpeedButtons->layout());
     auto button = [&](int at, const char* name, const char* text, const char* hint, void (LitoraWindow::*run)()) {
@@ -189,9 +190,9 @@ bool LitoraWindow::choose_coast_for_draw()
     MapState& st = state();
     CoastLayers& layers = coastlines().layers();
     if (st.coastType >= 1 && st.coastType <= 4) {
-        statusbarHint->setText("Choose MARVIK Coastline and Resolution");
+        set_hint("Choose MARVIK Coastline and Resolution");
         if (!suiteCoastRunner()) {
-            statusbarHint->setText(" ");
+            set_hint(" ");
             return false;
         }
         const SuiteCoastChoice& c = layers.suite;
@@ -200,9 +201,9 @@ bool LitoraWindow::choose_coast_for_draw()
         st.coastType = c.coastPickType;
         st.coastFileList = {c.coastPickFile};
     } else if (st.coastType == 5) {
-        statusbarHint->setText("Choose GSHHS Coast Type(s) and Resolution");
+        set_hint("Choose GSHHS Coast Type(s) and Resolution");
         if (!gshhsCoastRunner()) {
-            statusbarHint->setText(" ");
+            set_hint(" ");
             return false;
         }
         const GshhsChoice& c = layers.gshhs;
@@ -217,7 +218,7 @@ bool LitoraWindow::draw_map(TuserMapType)
 {
     MapState& st = state();
     if (!st.inSizeMove && !choose_coast_for_draw()) return false;
-    statusbarHint->setText(" ");
+    set_hint(" ");
     {
         WaitCursor wait;
         draw_map_setup();
@@ -227,7 +228,7 @@ bool LitoraWindow::draw_map(TuserMapType)
         if (st.locateActive) locate_position(LocateCaller::ProgramWindow);
     }
     coastlines().sync_source_checks();
-    statusbarHint->setText(qs(coast_status_text(st.coastType, coastlines().layers().coastResolution)));
+    set_hint(qs(coast_status_text(st.coastType, coastlines().layers().coastResolution)));
     setFocus();
     return true;
 }
@@ -304,7 +305,7 @@ void LitoraWindow::save_as_command()
     coastlines().sync_source_checks();
     if (outcome.cancelled) {
         // The user's own choice: no box, the output under way is gone.
-        statusbarHint->setText(qs("Coastline File Save Canceled: " + shown));
+        set_hint(qs("Coastline File Save Canceled: " + shown));
     } else if (!outcome.ok) {
         error_box("Coastline File Save Failed:\n" + shown);
     } else if (outcome.files.empty()) {

@@ -126,13 +126,11 @@ TFormSearchResults& QuarionWindow::results()
 
 void QuarionWindow::build_menus()
 {
-    menuOptions->menuAction()->setVisible(false);
+    menu(MapMenu::Options)->menuAction()->setVisible(false);
     build_task_menu();
     build_criteria_menu();
-    menuHelpHelp->setText("Quarion &Help");
     // F1 opens the program's help, as in the other map programs.
-    menuHelpHelp->setShortcut(QKeySequence(Qt::Key_F1));
-    menuHelpAbout->setText("&About Quarion");
+    name_help_items("Quarion &Help", "&About Quarion", QKeySequence(Qt::Key_F1));
     build_speed_buttons();
     sync_menus();
 }
@@ -162,7 +160,7 @@ void QuarionWindow::build_task_menu()
 void QuarionWindow::build_criteria_menu()
 {
     menuCriteria_ = new QMenu("&Criteria", this);
-    menuBar()->insertMenu(menuCoastlines->menuAction(), menuCriteria_);
+    insert_menu(menuCriteria_, MapMenu::Coastlines);
     auto crit = [&](QMenu* m, Crit c, const char* name, const char* text, int param = 0) {
         QAction* a = m->addAction(text);
         a->setObjectName(name);
@@ -197,6 +195,7 @@ void QuarionWindow::build_criteria_menu()
 
 void QuarionWindow::build_speed_buttons()
 {
+    QWidget* panelSpeedButtons = speed_button_panel();
     auto* row = static_cast<QHBoxLayout*>(panelSpeedButtons->layout());
     int at = 0;
     auto button = [&](const char* name, const char* text, const char* hintText, std::function<void()> run) {
@@ -263,7 +262,7 @@ void QuarionWindow::sync_menus()
 void QuarionWindow::show_status(const std::string& hint)
 {
     st_.statusHint = hint;
-    statusbarHint->setText(qs(hint));
+    set_hint(qs(hint));
 }
 
 void QuarionWindow::refresh_results(bool show)

@@ -255,8 +255,7 @@ bool TrakoraWindow::close_file(bool askUnsaved)
     // The caption named the file and its parameter; no file, no name.
     setWindowTitle("MARVIK Trakora");
     MapWindow::disable_view_items();
-    statusbarPos->clear();
-    statusbarHint->clear();
+    clear_status();
     return true;
 }
 
@@ -423,7 +422,7 @@ void TrakoraWindow::after_map_drawn()
     sbuttonProfileTrk->setEnabled(true);
     define_button_up();
     enable_view_items();
-    statusbarHint->setText(qs(plotted_status(st_)));
+    set_hint(qs(plotted_status(st_)));
 }
 
 void TrakoraWindow::draw_overlays()
@@ -511,9 +510,8 @@ void TrakoraWindow::poly_define_command(bool down)
     if (down) {
         sbuttonPolyDefine->setToolTip("Drawing a Polygon (Click to Cancel)");
         session_.arm_polygon();
-        statusbarHint->setText(
-            " Click each pt of Polygon. Double-Click last pt (do not repeat 1st pt). Right Click for "
-            "Polygon options.");
+        set_hint(" Click each pt of Polygon. Double-Click last pt (do not repeat 1st pt). Right Click for "
+                 "Polygon options.");
         menuProfileTrk->setEnabled(false);
         sbuttonProfileTrk->setEnabled(false);
         for (QToolButton* b : {sbuttonPolyUndo, sbuttonPolyClearAll, sbuttonPolyDelete}) b->setEnabled(false);
@@ -628,7 +626,7 @@ void TrakoraWindow::profile_command()
     MapWindow::state().zoomBoxArmed = MapWindow::state().movePlotArmed = false;
     menuProfileTrk->setEnabled(false);
     sbuttonProfileTrk->setEnabled(false);
-    statusbarHint->setText("Click Start Point of current Profile.");
+    set_hint("Click Start Point of current Profile.");
     sbuttonMarkPt->setEnabled(false);
     imageMap()->unsetCursor();
 }
@@ -642,7 +640,7 @@ void TrakoraWindow::make_track_profile(bool reference, TdataType param)
     else
         show_tool_window(&profiles, this);
     profiles.make_a_profile();
-    statusbarHint->setText("Click Profile Start Point to add Profile, or Close Profile Window");
+    set_hint("Click Profile Start Point to add Profile, or Close Profile Window");
 }
 
 void TrakoraWindow::histogram_command(bool fromUser)

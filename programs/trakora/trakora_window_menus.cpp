@@ -13,9 +13,12 @@ namespace marvik::trakora {
 void TrakoraWindow::build_commands()
 {
     setWindowTitle("MARVIK Trakora");
+    QMenu* menuFile = menu(MapMenu::File);
+    QMenu* menuView = menu(MapMenu::View);
+    QMenu* menuOptions = menu(MapMenu::Options);
+    QWidget* panelSpeedButtons = speed_button_panel();
     menuFile->menuAction()->setVisible(true);
-    panelSpeedButtons->setStyleSheet("QToolButton { padding: 1px 2px; font-size: 8pt; }");
-    panelSpeedButtons->layout()->setSpacing(1);
+    compact_speed_buttons();
     auto* row = static_cast<QHBoxLayout*>(panelSpeedButtons->layout());
     int front = 0;
 
@@ -66,7 +69,7 @@ void TrakoraWindow::build_commands()
 
     menuMarkers = new QMenu("&Markers", this);
     menuMarkers->setObjectName("menuMarkers");
-    menuBar()->insertMenu(menuHelp->menuAction(), menuMarkers);
+    insert_menu(menuMarkers, MapMenu::Help);
     menuAddMarkers = action(menuMarkers, "Add Marker(s)", "menuAddMarkers", [this] { add_markers_command(); });
     menuMarkEdited = action(menuMarkers, "Mark Edited Recs", "menuMarkEdited", [this] { mark_edited_command(); });
     menuMarkDeleted = action(menuMarkers, "MarkDeleted Recs", "menuMarkDeleted", [this] { mark_deleted_command(); });
@@ -97,8 +100,7 @@ void TrakoraWindow::build_commands()
     sbuttonMarkPt = button("sbuttonMarkPt", "Mark", "Mark Labled Point", false, false,
                            [this](bool) { mark_point_command(); });
     // After the base window's move-plot command: no polygon is being drawn.
-    connect(sbuttonMovePlot, &QToolButton::clicked, this, [this] { move_plot_command(); });
-    connect(menuViewMovePlot, &QAction::triggered, this, [this] { move_plot_command(); });
+    after_move_plot(this, [this] { move_plot_command(); });
     (void)front;
 }
 

@@ -99,7 +99,7 @@ void TrakoraWindow::identify_record(std::int32_t i, bool reference)
         sbuttonMarkPt->setEnabled(true);
 
         const ProfilePick pick = session_.pick_profile_point(i, reference, r);
-        if (!pick.hint.empty()) statusbarHint->setText(qs(pick.hint));
+        if (!pick.hint.empty()) set_hint(qs(pick.hint));
         if (pick.makeProfile) {
             make_track_profile(reference, param);
             enable_view_items();

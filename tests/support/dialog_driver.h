@@ -10,6 +10,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <stdexcept>
+#include <string>
+
 namespace marvik::test {
 
 // How many of a window's children are of C++ type T. For classes without a
@@ -20,6 +23,17 @@ int children_of_type(const QObject* w)
     int n = 0;
     for (QObject* o : w->findChildren<QObject*>()) n += dynamic_cast<T*>(o) != nullptr;
     return n;
+}
+
+// The child of `w` of type T with the object name `name`: a menu item,
+// button or pane found by what it is, as a user finds it. None fails the
+// test (GoogleTest reports the exception).
+template <class T>
+T* named(const QObject& w, const char* name)
+{
+    T* child = w.findChild<T*>(QString::fromLatin1(name));
+    if (!child) throw std::logic_error(std::string("no child named ") + name);
+    return child;
 }
 
 // Opens `d` window-modally (returns at once) and makes it the active window,

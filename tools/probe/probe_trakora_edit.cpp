@@ -407,7 +407,8 @@ int run_trakora_edit(const Args& args)
     w.show();
     QApplication::processEvents();
     // The map's plot area takes the size asked for.
-    w.resize(w.width() + area.width - w.plotArea->width(), w.height() + area.height - w.plotArea->height());
+    const QSize plotArea = w.plot_area_size();
+    w.resize(w.width() + area.width - plotArea.width(), w.height() + area.height - plotArea.height());
     QApplication::processEvents();
 
     w.open_command(file);
@@ -419,7 +420,8 @@ int run_trakora_edit(const Args& args)
             io = viewLimits;
             return true;
         };
-        w.menuViewZoomDialog->trigger();
+        // As a user finds it: the View menu's item by its name.
+        w.findChild<QAction*>("menuViewZoomDialog")->trigger();
         QApplication::processEvents();
     }
     Session s(w, prompts);

@@ -218,12 +218,14 @@ BathyraWindow::~BathyraWindow()
 void BathyraWindow::build_commands()
 {
     setWindowTitle("MARVIK Bathyra");
+    QMenu* menuFile = menu(MapMenu::File);
+    QMenu* menuView = menu(MapMenu::View);
+    QWidget* panelSpeedButtons = speed_button_panel();
     menuFile->menuAction()->setVisible(true);
     menuView->addSeparator();
     // Seventeen buttons share the row: a small font and little padding keep
     // the window's least width moderate.
-    panelSpeedButtons->setStyleSheet("QToolButton { padding: 1px 2px; font-size: 8pt; }");
-    panelSpeedButtons->layout()->setSpacing(1);
+    compact_speed_buttons();
 
     auto* row = static_cast<QHBoxLayout*>(panelSpeedButtons->layout());
     int frontButtons = 0;
@@ -236,7 +238,7 @@ void BathyraWindow::build_commands()
         else if (m == "View")
             menu = menuView;
         else if (m == "Options")
-            menu = menuOptions;
+            menu = this->menu(MapMenu::Options);
         if (menu) {
             if (d.cmd == Cmd::Exit) menu->addSeparator();
             QAction* a = menu->addAction(d.caption);
@@ -597,8 +599,7 @@ bool BathyraWindow::close_data()
     // The caption named the file and its parameter; no file, no name.
     setWindowTitle("MARVIK Bathyra");
     MapWindow::disable_view_items();
-    statusbarPos->clear();
-    statusbarHint->clear();
+    clear_status();
     main_data_closed(st_);
     editor().set_edit_menu_items(suite_settings().userRole);
     return true;

@@ -109,9 +109,9 @@ MapEditWidgets::MapEditWidgets(MapWindow& window, BathyraState& state)
     auto* separator = new QAction(image);
     separator->setSeparator(true);
     // The editing items come first, the position format last.
-    image->insertActions(window_.popupDegMinSec,
-                         {popupEditRec, popupSaveRec, popupDeleteRec, popupUndoRec, popupCreateRec, popupInterpRecs,
-                          popupSaveInterp, popupAddRec, popupSaveFileChanges, popupHideLabel, separator});
+    window_.add_map_popup_items({popupEditRec, popupSaveRec, popupDeleteRec, popupUndoRec, popupCreateRec,
+                                 popupInterpRecs, popupSaveInterp, popupAddRec, popupSaveFileChanges, popupHideLabel,
+                                 separator});
     sync();
 }
 
@@ -205,7 +205,7 @@ void MapEditWidgets::sync()
 
     if (e.status != shownStatus_) {
         shownStatus_ = e.status;
-        window_.statusbarHint->setText(latin1(e.status));
+        window_.set_hint(latin1(e.status));
     }
     if (e.handCursor != handCursor_) {
         handCursor_ = e.handCursor;

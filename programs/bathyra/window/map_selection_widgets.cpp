@@ -32,10 +32,11 @@ MapSelectionWidgets::MapSelectionWidgets(MapWindow& window, BathyraState& state,
     runDialog = [](QDialog& d) { return d.exec() == QDialog::Accepted; };
 
     // Speed buttons, after the base window's own.
-    auto* row = qobject_cast<QHBoxLayout*>(window_.panelSpeedButtons->layout());
+    QWidget* panel = window_.speed_button_panel();
+    auto* row = qobject_cast<QHBoxLayout*>(panel->layout());
     auto button = [&](QToolButton*& b, const char* name, const char* text, const char* hint, bool toggle,
                       std::function<void(bool)> run) {
-        b = new QToolButton(window_.panelSpeedButtons);
+        b = new QToolButton(panel);
         b->setObjectName(name);
         b->setText(text);
         b->setToolTip(hint);
@@ -57,16 +58,17 @@ MapSelectionWidgets::MapSelectionWidgets(MapWindow& window, BathyraState& state,
            [this](bool) { histogram_command(true); });
 
     // View menu items.
-    window_.menuView->addSeparator();
-    menuHistoVal = window_.menuView->addAction("Histogram of Plotted Data", [this] { histogram_command(true); });
+    QMenu* menuView = window_.menu(MapMenu::View);
+    menuView->addSeparator();
+    menuHistoVal = menuView->addAction("Histogram of Plotted Data", [this] { histogram_command(true); });
     menuHistoVal->setCheckable(true);
-    menuProfileTrk = window_.menuView->addAction("Profile(s) of Track/Grid Data", [this] { profile_command(); });
+    menuProfileTrk = menuView->addAction("Profile(s) of Track/Grid Data", [this] { profile_command(); });
     menuHistoVal->setEnabled(false);
     menuProfileTrk->setEnabled(false);
 
     // The Markers menu, before Options.
     menuMarkers = new QMenu("&Markers", &window_);
-    window_.menuBar()->insertMenu(window_.menuOptions->menuAction(), menuMarkers);
+    window_.insert_menu(menuMarkers, MapMenu::Options);
     menuAddMarkers = menuMarkers->addAction("Add Marker(s)", [this] { add_markers(); });
     menuDeleteMarkers = menuMarkers->addAction("Clear All Markers", [this] { clear_markers(); });
     menuEditMarkers = menuMarkers->addAction("Edit Markers", [this] { edit_markers(); });
@@ -81,8 +83,7 @@ MapSelectionWidgets::MapSelectionWidgets(MapWindow& window, BathyraState& state,
         sbuttonPolyDefine->setToolTip(activateHint);
         sync();
     };
-    QObject::connect(window_.menuViewMovePlot, &QAction::triggered, sbuttonPolyDefine, movePlot);
-    QObject::connect(window_.sbuttonMovePlot, &QToolButton::clicked, sbuttonPolyDefine, movePlot);
+    window_.after_move_plot(sbuttonPolyDefine, movePlot);
 
     // The mark button follows the point label, which the editing widgets keep.
     edit_.synced = [this] { sbuttonMarkPt->setEnabled(st_.edit.markPointEnabled); };

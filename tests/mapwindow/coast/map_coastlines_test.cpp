@@ -117,7 +117,7 @@ TEST_F(MapCoastlinesTest, FirstRunShowsTheShippedCoastlinesAndWritesNothingUncho
         Program p(w);
         open(w, p, world_limits_180());
         EXPECT_EQ(w.state().coastType, 5);
-        EXPECT_TRUE(w.menuCoastlinesGSHHS->isChecked());
+        EXPECT_TRUE(named<QAction>(w, "menuCoastlinesGSHHS")->isChecked());
         EXPECT_GT(count_colour(w.imageMap()->picture(), qRgb(128, 128, 128)), 2000);
         grab_if_asked(w, "map_window_gshhs_world");
 
@@ -142,12 +142,12 @@ TEST_F(MapCoastlinesTest, CancelledSearchKeepsTheSourceAndItsCheckMark)
     MapWindow w(SizeBehaviour::A);
     Program p(w);
     open(w, p, world_limits_180());
-    w.menuCoastlinesMARVIK->trigger();
+    named<QAction>(w, "menuCoastlinesMARVIK")->trigger();
     ASSERT_EQ(prompts_.fileRequests.size(), 1u);
     EXPECT_EQ(prompts_.fileRequests[0].caption, "Find MARVIK Coastlines File: tessel.b00");
     EXPECT_EQ(w.state().coastType, 5);
-    EXPECT_TRUE(w.menuCoastlinesGSHHS->isChecked());
-    EXPECT_FALSE(w.menuCoastlinesMARVIK->isChecked());
+    EXPECT_TRUE(named<QAction>(w, "menuCoastlinesGSHHS")->isChecked());
+    EXPECT_FALSE(named<QAction>(w, "menuCoastlinesMARVIK")->isChecked());
     EXPECT_EQ(p.reasons.size(), 0u);
 }
 
@@ -170,30 +170,30 @@ TEST_F(MapCoastlinesTest, ImportedShapefilesAndAsciiCoastlines)
 
     // A first file that is no shapefile is refused.
     prompts_.fileAnswers = {data.file("notes.txt")};
-    w.menuCoastlinesImportSHP->trigger();
+    named<QAction>(w, "menuCoastlinesImportSHP")->trigger();
     EXPECT_EQ(prompts_.last_text(), "Imported Shapefile Coastlines must be Shapefile (*.shp)");
     EXPECT_EQ(w.state().coastType, 0);
-    EXPECT_TRUE(w.menuCoastlinesNone->isChecked());
-    EXPECT_FALSE(w.menuCoastlinesImportSHP->isChecked());
+    EXPECT_TRUE(named<QAction>(w, "menuCoastlinesNone")->isChecked());
+    EXPECT_FALSE(named<QAction>(w, "menuCoastlinesImportSHP")->isChecked());
 
     // Capitals in the extension are fine.
     prompts_.fileAnswers = {data.file("COAST.SHP")};
-    w.menuCoastlinesImportSHP->trigger();
+    named<QAction>(w, "menuCoastlinesImportSHP")->trigger();
     EXPECT_EQ(prompts_.fileRequests.back().caption, "Import Coastline File(s) (as shapefile(s))");
     EXPECT_EQ(w.state().coastType, 10);
-    EXPECT_TRUE(w.menuCoastlinesImportSHP->isChecked());
+    EXPECT_TRUE(named<QAction>(w, "menuCoastlinesImportSHP")->isChecked());
     EXPECT_EQ(p.count(mtUSERCOASTCLICK), 1);
     EXPECT_GT(count_colour(w.imageMap()->picture(), qRgb(128, 128, 128)), greyWithoutCoast + 100);
 
     // An ASCII coastline is examined at its first redraw.
     prompts_.fileAnswers = {data.write("gmt.dat", ">\n-20\t-20\n20\t20\n>\n-20\t20\n20\t-20\n")};
-    w.menuCoastlinesImportASCII->trigger();
+    named<QAction>(w, "menuCoastlinesImportASCII")->trigger();
     EXPECT_EQ(w.state().coastType, 13);
-    EXPECT_TRUE(w.menuCoastlinesImportASCII->isChecked());
+    EXPECT_TRUE(named<QAction>(w, "menuCoastlinesImportASCII")->isChecked());
     EXPECT_EQ(p.count(mtUSERCOASTCLICK), 2);
     grab_if_asked(w, "map_window_ascii");
 
-    w.menuCoastlinesNone->trigger();
+    named<QAction>(w, "menuCoastlinesNone")->trigger();
     EXPECT_EQ(w.state().coastType, 0);
     EXPECT_EQ(count_colour(w.imageMap()->picture(), qRgb(128, 128, 128)), greyWithoutCoast);
 }
@@ -214,9 +214,9 @@ TEST_F(MapCoastlinesTest, ImportBoundariesListsGroupsAndHighlightsThem)
     open(w, p, view_box(60, -60, -60, 60));
 
     prompts_.fileAnswers = {data.file("zones.shp")};
-    w.menuViewImportBounds->trigger();
+    named<QAction>(w, "menuViewImportBounds")->trigger();
     EXPECT_EQ(prompts_.fileRequests.back().caption, "Import Polygon Shapefile for Plotting Boundaries");
-    EXPECT_TRUE(w.menuViewImportBounds->isChecked());
+    EXPECT_TRUE(named<QAction>(w, "menuViewImportBounds")->isChecked());
     EXPECT_EQ(p.count(mtUSERREFRESHMAP), 1);
     TFormBoundsList& list = w.coastlines().bounds_list();
     ASSERT_TRUE(list.isVisible());
@@ -240,8 +240,8 @@ TEST_F(MapCoastlinesTest, ImportBoundariesListsGroupsAndHighlightsThem)
     EXPECT_EQ(prompts_.last_text(), "Note: Import-Boundaries shapefile-limits Not within map-limits");
 
     // Choosing the item again ends the boundaries.
-    w.menuViewImportBounds->trigger();
-    EXPECT_FALSE(w.menuViewImportBounds->isChecked());
+    named<QAction>(w, "menuViewImportBounds")->trigger();
+    EXPECT_FALSE(named<QAction>(w, "menuViewImportBounds")->isChecked());
     EXPECT_FALSE(w.coastlines().layers().bounds.imported);
     EXPECT_EQ(p.count(mtUSERREFRESHMAP), 2);
 }
@@ -255,13 +255,13 @@ TEST_F(MapCoastlinesTest, BoundariesOfTheWrongKindAreRefused)
     Program p(w);
     open(w, p, world_limits_180());
     prompts_.fileAnswers = {data.file("lines.dbf")};
-    w.menuViewImportBounds->trigger();
+    named<QAction>(w, "menuViewImportBounds")->trigger();
     EXPECT_EQ(prompts_.last_text(), "Imported Boundaries must be in a Shapefile (*.shp)");
     prompts_.fileAnswers = {data.file("lines.shp")};
-    w.menuViewImportBounds->trigger();
+    named<QAction>(w, "menuViewImportBounds")->trigger();
     EXPECT_EQ(prompts_.last_text(),
               "Stop! Import Boundaries shapefile must be of type Polygon or PolygonZ or PolygonM");
-    EXPECT_FALSE(w.menuViewImportBounds->isChecked());
+    EXPECT_FALSE(named<QAction>(w, "menuViewImportBounds")->isChecked());
     EXPECT_EQ(p.reasons.size(), 0u);
 }
 
@@ -271,10 +271,10 @@ TEST_F(MapCoastlinesTest, ExcludingWdb2DropsRiversAndBorders)
     MapWindow w(SizeBehaviour::A);
     Program p(w);
     open(w, p, view_box(55, 35, -10, 20));
-    EXPECT_TRUE(w.menuExcludeWDB2->isChecked());
+    EXPECT_TRUE(named<QAction>(w, "menuExcludeWDB2")->isChecked());
     EXPECT_EQ(count_colour(w.imageMap()->picture(), qRgb(0, 0, 255)), 0);
-    w.menuExcludeWDB2->trigger();
-    EXPECT_FALSE(w.menuExcludeWDB2->isChecked());
+    named<QAction>(w, "menuExcludeWDB2")->trigger();
+    EXPECT_FALSE(named<QAction>(w, "menuExcludeWDB2")->isChecked());
     EXPECT_EQ(p.count(mtUSERCOASTCLICK), 1);
     EXPECT_GT(count_colour(w.imageMap()->picture(), qRgb(0, 0, 255)), 100);
 }

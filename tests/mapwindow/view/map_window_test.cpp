@@ -136,7 +136,7 @@ TEST_F(MapWindowTest, ShowsTheWorldWithFrameGraticuleAndMargins)
 
     // The readout follows the mouse over the drawn map.
     mouse(w, QEvent::MouseMove, w.state().lon_to_x(0), w.state().lat_to_y(0), Qt::NoButton);
-    EXPECT_EQ(w.statusbarPos->text().toStdString(), "0 0 0.00 , 0 0 0.00");
+    EXPECT_EQ(test::named<QLabel>(w, "statusbarPos")->text().toStdString(), "0 0 0.00 , 0 0 0.00");
 }
 
 TEST_F(MapWindowTest, DoubleClickEndsTheDistanceAndTheTimerFreesIt)
@@ -145,9 +145,9 @@ TEST_F(MapWindowTest, DoubleClickEndsTheDistanceAndTheTimerFreesIt)
     MapWindow w(SizeBehaviour::A);
     Program p(w);
     open(w, p);
-    w.sbuttonCalculateDistance->click();
-    EXPECT_TRUE(w.sbuttonCalculateDistance->isChecked());
-    EXPECT_TRUE(w.menuViewCalculateDistance->isChecked());
+    test::named<QToolButton>(w, "sbuttonCalculateDistance")->click();
+    EXPECT_TRUE(test::named<QToolButton>(w, "sbuttonCalculateDistance")->isChecked());
+    EXPECT_TRUE(test::named<QAction>(w, "menuViewCalculateDistance")->isChecked());
     for (int x : {100, 200, 300}) {
         mouse(w, QEvent::MouseButtonPress, x, 150, Qt::LeftButton);
         mouse(w, QEvent::MouseButtonRelease, x, 150, Qt::NoButton);
@@ -158,8 +158,8 @@ TEST_F(MapWindowTest, DoubleClickEndsTheDistanceAndTheTimerFreesIt)
     mouse(w, QEvent::MouseButtonDblClick, 350, 200, Qt::LeftButton);
     mouse(w, QEvent::MouseButtonRelease, 350, 200, Qt::NoButton);
     EXPECT_EQ(w.state().distanceMode, 3);
-    EXPECT_FALSE(w.sbuttonCalculateDistance->isChecked());
-    EXPECT_NE(w.statusbarHint->text().toStdString().find("Tot:"), std::string::npos);
+    EXPECT_FALSE(test::named<QToolButton>(w, "sbuttonCalculateDistance")->isChecked());
+    EXPECT_NE(test::named<QLabel>(w, "statusbarHint")->text().toStdString().find("Tot:"), std::string::npos);
     wait_ms(300);
     EXPECT_EQ(w.state().distanceMode, 0);
     EXPECT_TRUE(p.reasons.empty());  // measuring never redraws
@@ -181,8 +181,9 @@ TEST_F(MapWindowTest, BehaviourARedrawsOnceAfterABorderDrag)
     EXPECT_EQ(p.reasons, (std::vector<TuserMapType>{mtUSERMAKEMAP}));
     EXPECT_EQ(w.state().sizeState, lsNORMAL);
     // The new picture fits the new plot area.
-    EXPECT_LE(w.state().imageWidth, w.plotArea->width());
-    EXPECT_TRUE(w.state().imageWidth == w.plotArea->width() || w.state().imageHeight == w.plotArea->height());
+    EXPECT_LE(w.state().imageWidth, test::named<QWidget>(w, "plotArea")->width());
+    EXPECT_TRUE(w.state().imageWidth == test::named<QWidget>(w, "plotArea")->width() ||
+                w.state().imageHeight == test::named<QWidget>(w, "plotArea")->height());
 
     // Maximizing redraws at once, restoring once more; minimize and restore does not.
     w.showMaximized();
@@ -278,9 +279,9 @@ TEST_F(MapWindowTest, PlacementAndCoastlineChoiceSurviveARestart)
         w.show();
         QApplication::processEvents();
         EXPECT_EQ(w.state().coastType, 5);
-        EXPECT_TRUE(w.menuCoastlinesGSHHS->isChecked());
-        EXPECT_TRUE(w.menuExcludeWDB2->isChecked());
-        w.menuCoastlinesMARVIK->trigger();
+        EXPECT_TRUE(test::named<QAction>(w, "menuCoastlinesGSHHS")->isChecked());
+        EXPECT_TRUE(test::named<QAction>(w, "menuExcludeWDB2")->isChecked());
+        test::named<QAction>(w, "menuCoastlinesMARVIK")->trigger();
         w.move(50, 60);
         w.resize(700, 500);
         w.close();
@@ -301,7 +302,7 @@ TEST_F(MapWindowTest, PlacementAndCoastlineChoiceSurviveARestart)
         w.show();
         QApplication::processEvents();
         EXPECT_EQ(w.state().coastType, 4);  // the suite choice, resolved to a set by the first redraw
-        w.menuCoastlinesNone->trigger();
+        test::named<QAction>(w, "menuCoastlinesNone")->trigger();
         w.showMaximized();
         QApplication::processEvents();
         w.close();
@@ -368,12 +369,12 @@ TEST_F(MapWindowTest, AbandonedRedrawKeepsThePictureAndItsProjection)
     const double scale = w.state().mapScale;
     const QImage before = w.imageMap()->picture();
     p.result = false;
-    w.menuViewWorld180180->trigger();
+    test::named<QAction>(w, "menuViewWorld180180")->trigger();
     EXPECT_EQ(p.reasons.back(), mtUSERWORLDMAP);
     EXPECT_EQ(w.state().mapLimits.left, -30000000);
     EXPECT_EQ(w.state().mapScale, scale);
     EXPECT_TRUE(w.imageMap()->picture() == before);
-    EXPECT_FALSE(w.menuViewWorld180180->isChecked());
+    EXPECT_FALSE(test::named<QAction>(w, "menuViewWorld180180")->isChecked());
 }
 
 TEST_F(MapWindowTest, HelpMenuRunsTheProgramsHelpContentsAndAboutBox)
@@ -384,14 +385,14 @@ TEST_F(MapWindowTest, HelpMenuRunsTheProgramsHelpContentsAndAboutBox)
     root_.write("help/contents.htm", "<html><body>Contents</body></html>");
     TFormMarvikHelp help;
     help.state().contentsPage = root_.file("help/contents.htm");
-    w.menuHelpHelp->trigger();
+    test::named<QAction>(w, "menuHelpHelp")->trigger();
     EXPECT_EQ(help.state().lastAddress, root_.file("help/contents.htm"));
 
     std::vector<std::string> shown;
     w.helpContentsRunner = [&] { shown.push_back("contents"); };
     w.aboutRunner = [&] { shown.push_back("about"); };
-    w.menuHelpHelp->trigger();
-    w.menuHelpAbout->trigger();
+    test::named<QAction>(w, "menuHelpHelp")->trigger();
+    test::named<QAction>(w, "menuHelpAbout")->trigger();
     EXPECT_EQ(shown, (std::vector<std::string>{"contents", "about"}));
 }
 
@@ -402,7 +403,7 @@ TEST_F(MapWindowTest, ResizeWindowAsksAgainUntilValid)
     Program p(w);
     open(w, p);
     prompts_.queryAnswers = {"199 X 400", "twelve", "420 X 380"};
-    w.menuViewResizeWindow->trigger();
+    test::named<QAction>(w, "menuViewResizeWindow")->trigger();
     EXPECT_EQ(w.size(), QSize(420, 380));
     EXPECT_EQ(p.count(mtUSERRESIZEMAP), 1);
     wait_ms(MapWindow::sizeMoveQuietMs + 150);

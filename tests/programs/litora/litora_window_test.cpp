@@ -126,8 +126,8 @@ TEST_F(LitoraWindowTest, TheHandOffAreaIsTheViewAndPresetsEverySaveDialog)
     EXPECT_EQ(st.mapBackColor, rgb_colour(0xC0, 0xFF, 0xFF));
     EXPECT_FALSE(w->menuSaveAs->isEnabled());
     EXPECT_FALSE(w->sbuttonSaveAs->isEnabled());
-    EXPECT_TRUE(w->menuFile->menuAction()->isVisible());
-    EXPECT_FALSE(w->menuOptions->menuAction()->isVisible());
+    EXPECT_TRUE(test::named<QMenu>(*w, "menuFile")->menuAction()->isVisible());
+    EXPECT_FALSE(test::named<QMenu>(*w, "menuOptions")->menuAction()->isVisible());
 
     // A coastline shapefile of the area (on the 0..360 frame) and Plot.
     TempDir data;
@@ -141,7 +141,8 @@ TEST_F(LitoraWindowTest, TheHandOffAreaIsTheViewAndPresetsEverySaveDialog)
     EXPECT_NE(w->state().lastDrawnStyle, lsNONE);
     EXPECT_TRUE(w->menuSaveAs->isEnabled());
     EXPECT_TRUE(w->sbuttonSaveAs->isEnabled());
-    EXPECT_EQ(w->statusbarHint->text().toStdString(), "Imported Shape File Shorelines  Full Resolution");
+    EXPECT_EQ(test::named<QLabel>(*w, "statusbarHint")->text().toStdString(),
+              "Imported Shape File Shorelines  Full Resolution");
 
     // Save As: the folder and name of the command line, the format's
     // extension added; the text formats carry -180..180.
@@ -291,7 +292,7 @@ TEST_F(LitoraWindowTest, CancellingTheCoastlineChoiceKeepsTheMapAsItWas)
     w->plot_command();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(w->state().mapLimits.top, 10000000) << "the view before";
-    EXPECT_EQ(w->statusbarHint->text().toStdString(), " ");
+    EXPECT_EQ(test::named<QLabel>(*w, "statusbarHint")->text().toStdString(), " ");
 
     // The GSHHS source asks its own dialog; OK takes its files.
     w->state().coastType = 5;
@@ -305,7 +306,8 @@ TEST_F(LitoraWindowTest, CancellingTheCoastlineChoiceKeepsTheMapAsItWas)
     w->plot_command();
     EXPECT_EQ(w->state().mapLimits.top, 20000000);
     EXPECT_EQ(w->state().coastFileList, std::vector<std::string>{gshhsL1});
-    EXPECT_EQ(w->statusbarHint->text().toStdString(), "GSHHS Shapefile Shorelines  Crude Resolution");
+    EXPECT_EQ(test::named<QLabel>(*w, "statusbarHint")->text().toStdString(),
+              "GSHHS Shapefile Shorelines  Crude Resolution");
 }
 
 // An installation holding only the crude set: choosing the full resolution
@@ -378,7 +380,7 @@ TEST_F(LitoraWindowTest, AShapefileOfTheWrongTypeEndsTheCoastlineAtSave)
         prompts_.said("Stop! GSHHS/Imported Shapefile(s) Coastlines must be PolyLine or Polygon shapefile type"));
     EXPECT_EQ(prompts_.last_text(), "Coastline File Save Failed:\nout");
     EXPECT_EQ(w->state().coastType, 0);
-    EXPECT_TRUE(w->menuCoastlinesNone->isChecked());
+    EXPECT_TRUE(test::named<QAction>(*w, "menuCoastlinesNone")->isChecked());
     EXPECT_FALSE(std::filesystem::exists(data.file("out.a00")));
 }
 
@@ -448,8 +450,8 @@ TEST_F(LitoraWindowTest, TheFirstShowSetsUpTheAboutBoxAndTheHelpPagesOnce)
     EXPECT_EQ(help_.state().indexPage, help + "index_lt.htm");
     EXPECT_EQ(helpTip_.state().tipKeyword, "h_lt");
     EXPECT_EQ(helpTip_.state().tipPath, help + "h_lt.rtf");
-    EXPECT_EQ(w->menuHelpHelp->text().toStdString(), "Litora &Help");
-    EXPECT_EQ(w->menuHelpAbout->text().toStdString(), "&About Litora");
+    EXPECT_EQ(test::named<QAction>(*w, "menuHelpHelp")->text().toStdString(), "Litora &Help");
+    EXPECT_EQ(test::named<QAction>(*w, "menuHelpAbout")->text().toStdString(), "&About Litora");
 
     // Shown again, nothing is set up a second time.
     w->about_box().labelVersion->setText("changed");
@@ -510,7 +512,7 @@ TEST_F(LitoraWindowTest, TheProgressWindowsCancelEndsACoastlineSave)
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(test::folder_bytes(data.path()) == before) << "the earlier file as it was, nothing beside it";
     EXPECT_TRUE(prompts_.messages.empty()) << prompts_.last_text();
-    EXPECT_EQ(w->statusbarHint->text().toStdString(), "Coastline File Save Canceled: out");
+    EXPECT_EQ(test::named<QLabel>(*w, "statusbarHint")->text().toStdString(), "Coastline File Save Canceled: out");
 }
 
 }  // namespace

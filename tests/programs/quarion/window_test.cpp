@@ -147,7 +147,7 @@ TEST_F(QuarionWindowTest, StartUpLoadsListsAndDrawsTheTracks)
     EXPECT_LE(w->minimumSizeHint().width(), 528);
     marvik::test::grab_if_asked(w->results(), "quarion_results");
     // F1 is the program's help, as in the other map programs.
-    EXPECT_EQ(w->menuHelpHelp->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(marvik::test::named<QAction>(*w, "menuHelpHelp")->shortcut(), QKeySequence(Qt::Key_F1));
 }
 
 // A table with more surveys than the limit loads up to the limit, and the
@@ -161,7 +161,7 @@ TEST_F(QuarionWindowTest, SurveysBeyondTheTableLimitAreToldInStatusAndDiagnostic
     const std::string note = "Survey Table Limit! trk_survey.h77ts holds 3 surveys: 2 loaded, 1 left out of every "
                              "search. Start Quarion with the most surveys per table as its second argument (Quarion "
                              "allparameters 3) to load them all.";
-    EXPECT_EQ(w->statusbarHint->text().toStdString(), note);
+    EXPECT_EQ(marvik::test::named<QLabel>(*w, "statusbarHint")->text().toStdString(), note);
     EXPECT_NE(w->results().MemoDiagnostics->toPlainText().toStdString().find(note), std::string::npos);
     EXPECT_EQ(w->results().PageControlSearchResults->currentIndex(), 2);
 }

@@ -224,7 +224,8 @@ TEST_F(TrakoraWindowTest, OpeningPlotsTheTrackAndKeepsAChangeLog)
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
     EXPECT_FALSE(w->menuCorrectDepths->isEnabled());  // no travel times
     EXPECT_FALSE(w->menuSaveFileChanges->isEnabled());
-    EXPECT_EQ(w->statusbarHint->text().toStdString(), "12 pts. plotted.  Click Mouse on Data Point to display value!");
+    EXPECT_EQ(test::named<QLabel>(*w, "statusbarHint")->text().toStdString(),
+              "12 pts. plotted.  Click Mouse on Data Point to display value!");
     // Every record drawn has its pixel in the picture.
     for (int i = 1; i <= 12; ++i) {
         const TplotValues7788& r = st.primary.recs[i - 1];
@@ -635,7 +636,7 @@ TEST_F(TrakoraWindowTest, ProfilesFollowTwoClicksAndTheHistogramTheLastPlot)
     w->sbuttonProfileTrk->click();
     EXPECT_EQ(st.profile.mode(), ProfileMode::pickStart);
     EXPECT_FALSE(w->sbuttonProfileTrk->isEnabled());
-    EXPECT_EQ(w->statusbarHint->text().toStdString(), "Click Start Point of current Profile.");
+    EXPECT_EQ(test::named<QLabel>(*w, "statusbarHint")->text().toStdString(), "Click Start Point of current Profile.");
     w->show_edit_delete_record(st.primary.recs[1].x, st.primary.recs[1].y);
     EXPECT_EQ(st.profile.mode(), ProfileMode::pickEnd);
     w->show_edit_delete_record(st.primary.recs[8].x, st.primary.recs[8].y);
@@ -693,7 +694,8 @@ TEST_F(TrakoraWindowTest, AProfileEndsInTheRecordsItsStartIsIn)
         click(c.end);
         EXPECT_EQ(prompts_.last_text(), c.said + "\r\nStart Again.");
         EXPECT_EQ(st.profile.mode(), ProfileMode::pickStart);
-        EXPECT_EQ(w->statusbarHint->text().toStdString(), "Click Start Point of current Profile.");
+        EXPECT_EQ(test::named<QLabel>(*w, "statusbarHint")->text().toStdString(),
+                  "Click Start Point of current Profile.");
     }
     EXPECT_FALSE(w->profile_window().isVisible());
 

@@ -3,6 +3,7 @@
 // Reference Data that ends without a reference leaves the polygons; Create
 // Record where no record can be placed says why; the label's own menu
 // reveals hidden points; the legend and status tell what holds now.
+#include "support/dialog_driver.h"
 #include "window_fixture.h"
 
 #include "mapwindow/core/tools/plot_colours.h"
@@ -46,14 +47,14 @@ TEST_F(BathyraWindowTest, AClickTheViewUsesIdentifiesNothing)
         if (std::string(how) == "move") {
             const Tlimits want = move_plot_limits(w->state().mapLimits, w->state().y_to_lat(middle.y()),
                                                   w->state().x_to_lon(middle.x()));
-            w->menuViewMovePlot->trigger();
+            test::named<QAction>(*w, "menuViewMovePlot")->trigger();
             ASSERT_TRUE(w->state().movePlotArmed);
             click(*w, middle);
             EXPECT_FALSE(w->state().movePlotArmed);
             EXPECT_EQ(w->state().mapLimits.top, want.top);
             EXPECT_EQ(w->state().mapLimits.left, want.left);
         } else {
-            w->menuViewZoomMouse->trigger();
+            test::named<QAction>(*w, "menuViewZoomMouse")->trigger();
             ASSERT_TRUE(w->state().zoomBoxArmed);
             const QPoint from = middle - QPoint(40, 40), to = middle + QPoint(40, 40);
             QTest::mousePress(w->imageMap(), Qt::LeftButton, Qt::NoModifier, from);
@@ -177,7 +178,7 @@ TEST_F(BathyraWindowTest, TheLabelMenuRevealsHiddenPoints)
     // No further hidden point: the label stays and the status says so.
     ui.labelRevealHidden->trigger();
     EXPECT_EQ(shown(ui.labelSounding), "WIN rec# 3\n -17.50 meters");
-    EXPECT_EQ(w->statusbarHint->text().toStdString(),
+    EXPECT_EQ(test::named<QLabel>(*w, "statusbarHint")->text().toStdString(),
               "Right Click Map to Edit Data Record.  No (further) hidden point(s) here.");
 }
 
@@ -206,12 +207,12 @@ TEST_F(BathyraWindowTest, LegendAndStatusFollowUnitsAndTheEndOfAnInterpolationRu
     ASSERT_TRUE(ui.popupInterpRecs->isEnabled());
     ui.popupInterpRecs->trigger();
     const std::string seeding = "Cntrl-Click Seed Soundings, Cntl-Alt-Click Last (Regular-Click Soundings for info)";
-    EXPECT_EQ(w->statusbarHint->text().toStdString(), seeding);
+    EXPECT_EQ(test::named<QLabel>(*w, "statusbarHint")->text().toStdString(), seeding);
     click(*w, at(*w, 42015000, -69979000), Qt::ControlModifier);
     click(*w, at(*w, 42020000, -69972000), Qt::ControlModifier | Qt::AltModifier);
     ASSERT_FALSE(st.edit.seedingArmed);
     ASSERT_TRUE(ui.popupSaveInterp->isEnabled());
-    EXPECT_NE(w->statusbarHint->text().toStdString(), seeding);
+    EXPECT_NE(test::named<QLabel>(*w, "statusbarHint")->text().toStdString(), seeding);
 }
 
 }  // namespace marvik::bathyra

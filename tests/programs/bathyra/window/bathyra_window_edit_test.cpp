@@ -3,6 +3,7 @@
 // reveal, dragging, the map menu's editing items, placing and adding a
 // record, seeding an interpolation with Ctrl-clicks, and the plotted data
 // information.
+#include "support/dialog_driver.h"
 #include "window_fixture.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ TEST_F(BathyraWindowEditTest, ClickLabelRevealDragEditAndInformation)
     EXPECT_EQ(shown(ui.labelSounding), "WIN rec# 1\n -10.00 meters");
     EXPECT_EQ(ui.labelSounding->pos(), w->imageMap()->pos() + first + QPoint(5, -ui.labelSounding->height() / 2));
     EXPECT_NE(pixel(*w, arm), under);  // the "mark" pointer
-    EXPECT_EQ(w->statusbarHint->text().toStdString(),
+    EXPECT_EQ(test::named<QLabel>(*w, "statusbarHint")->text().toStdString(),
               "Right Click Map to Edit Data Record.  (Alt-Click Label to reveal hidden point(s).)");
     EXPECT_TRUE(ui.popupEditRec->isEnabled() && ui.popupDeleteRec->isEnabled());
 
@@ -52,7 +53,7 @@ TEST_F(BathyraWindowEditTest, ClickLabelRevealDragEditAndInformation)
     EXPECT_EQ(shown(ui.labelSounding), "WIN rec# 2\n -15.00 meters");
     QTest::mouseClick(ui.labelSounding, Qt::LeftButton, Qt::AltModifier, QPoint(4, 4));
     EXPECT_EQ(shown(ui.labelSounding), "WIN rec# 2\n -15.00 meters");
-    EXPECT_EQ(w->statusbarHint->text().toStdString(),
+    EXPECT_EQ(test::named<QLabel>(*w, "statusbarHint")->text().toStdString(),
               "Right Click Map to Edit Data Record.  No (further) hidden point(s) here.");
 
     // The map menu's "Edit Record" opens the box above the label; the label
@@ -88,10 +89,10 @@ TEST_F(BathyraWindowEditTest, ClickLabelRevealDragEditAndInformation)
     EXPECT_TRUE(ui.popupUndoRec->isEnabled());
 
     // A click where no record lies changes nothing.
-    const std::string status = w->statusbarHint->text().toStdString();
+    const std::string status = test::named<QLabel>(*w, "statusbarHint")->text().toStdString();
     click(*w, at(*w, 42030000, -69990000));
     EXPECT_EQ(shown(ui.labelSounding), "* WIN rec# 2\n -17.50 meters");
-    EXPECT_EQ(w->statusbarHint->text().toStdString(), status);
+    EXPECT_EQ(test::named<QLabel>(*w, "statusbarHint")->text().toStdString(), status);
     EXPECT_TRUE(ui.popupUndoRec->isEnabled());
 
     // A delete after the edit, then one undo takes back both.
@@ -114,7 +115,7 @@ TEST_F(BathyraWindowEditTest, ClickLabelRevealDragEditAndInformation)
     ASSERT_TRUE(ui.popupHideLabel->isEnabled());
     ui.popupHideLabel->trigger();
     EXPECT_FALSE(ui.labelSounding->isVisible() || ui.popupEditRec->isEnabled() || ui.popupHideLabel->isEnabled());
-    EXPECT_EQ(w->statusbarHint->text().toStdString(), "Click Mouse on Point to display value!");
+    EXPECT_EQ(test::named<QLabel>(*w, "statusbarHint")->text().toStdString(), "Click Mouse on Point to display value!");
 
     // View > Plotted Data Information.
     w->action(Cmd::Info)->trigger();
@@ -224,7 +225,8 @@ TEST_F(BathyraWindowEditTest, MgdDeleteAsksWhetherTheRecordOrOnlyItsValueGoes)
     EXPECT_EQ(st.editLog.count(), 0);
     ASSERT_TRUE(ui.editRecord->isVisible());
     EXPECT_EQ(ui.editRecord->text().toStdString(), "TEST0001 | 42.010000 | -69.990000 | -99999 | 1");
-    EXPECT_EQ(w->statusbarHint->text().toStdString(), "Corrected Depth Record set to No-Data. Right Click Map to Save");
+    EXPECT_EQ(test::named<QLabel>(*w, "statusbarHint")->text().toStdString(),
+              "Corrected Depth Record set to No-Data. Right Click Map to Save");
     ASSERT_TRUE(ui.popupSaveRec->isEnabled());
     // The record's navigation code 1 (GMT writes it) is no code the editor
     // takes when typed, but left as it is it stays: the value alone goes.

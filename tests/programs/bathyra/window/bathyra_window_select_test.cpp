@@ -3,6 +3,7 @@
 // with the rubber band and closed by a double-click, delete mode and its
 // save, the polygon file, profiles picked on the point label, the histogram
 // window and the Markers menu.
+#include "support/dialog_driver.h"
 #include "window_fixture.h"
 
 #include "mapwindow/tools/marker_dialogs.h"
@@ -39,7 +40,7 @@ protected:
     }
     static MapSelectionWidgets& sel(BathyraWindow& w) { return w.selection_widgets(); }
     static MapEditWidgets& ed(BathyraWindow& w) { return w.edit_widgets(); }
-    static std::string hint(BathyraWindow& w) { return w.statusbarHint->text().toStdString(); }
+    static std::string hint(BathyraWindow& w) { return test::named<QLabel>(w, "statusbarHint")->text().toStdString(); }
 };
 
 // A triangle round soundings 4 and 5 (0-based) and no other.
@@ -68,7 +69,7 @@ TEST_F(BathyraWindowSelectTest, PolygonEnteredDeletedAndSaved)
     const QPoint a = at(*w, triLat[0], triLon[0]), b = at(*w, triLat[1], triLon[1]), c = at(*w, triLat[2], triLon[2]);
     click(*w, a);
     EXPECT_TRUE(ui.sbuttonPolyUndo->isEnabled());
-    EXPECT_FALSE(w->sbuttonZoom->isEnabled());  // the view waits for the polygon
+    EXPECT_FALSE(test::named<QToolButton>(*w, "sbuttonZoom")->isEnabled());  // the view waits for the polygon
     // The rubber band follows the pointer and takes its old line away.
     const QPoint far = a + QPoint(200, -60), mid = (a + far) / 2;
     const QColor before = pixel(*w, mid);
@@ -82,7 +83,7 @@ TEST_F(BathyraWindowSelectTest, PolygonEnteredDeletedAndSaved)
     EXPECT_EQ(st.polygons.entry, PolygonEntry::armed);
     EXPECT_EQ(stored_polygons(st),
               (std::vector<std::vector<TlatlonPoint>>{{position(*w, a), position(*w, b), position(*w, c)}}));
-    EXPECT_TRUE(w->sbuttonZoom->isEnabled());
+    EXPECT_TRUE(test::named<QToolButton>(*w, "sbuttonZoom")->isEnabled());
     EXPECT_TRUE(ui.sbuttonPolyClearAll->isEnabled());
     EXPECT_TRUE(ed(*w).popupDeleteRec->isEnabled());
     EXPECT_FALSE(ed(*w).popupUndoRec->isEnabled());
@@ -169,7 +170,7 @@ TEST_F(BathyraWindowSelectTest, UndoAndClearAllPolygons)
     QTest::mouseClick(ui.sbuttonPolyUndo, Qt::LeftButton);
     EXPECT_EQ(st.polygons.entry, PolygonEntry::armed);
     EXPECT_EQ(polygon_count(st), 0);
-    EXPECT_TRUE(w->sbuttonZoom->isEnabled());
+    EXPECT_TRUE(test::named<QToolButton>(*w, "sbuttonZoom")->isEnabled());
 
     // A redraw while drawing (as after a resize) drops the polygon being drawn;
     // the next polygon is stored whole.
@@ -177,7 +178,7 @@ TEST_F(BathyraWindowSelectTest, UndoAndClearAllPolygons)
     click(*w, at(*w, triLat[1], triLon[1]));
     ASSERT_TRUE(w->draw_map(mtUSERRESIZEMAP));
     EXPECT_EQ(st.polygons.entry, PolygonEntry::armed);
-    EXPECT_TRUE(w->sbuttonZoom->isEnabled());
+    EXPECT_TRUE(test::named<QToolButton>(*w, "sbuttonZoom")->isEnabled());
     const QPoint a = at(*w, triLat[0], triLon[0]), b = at(*w, triLat[1], triLon[1]), c = at(*w, triLat[2], triLon[2]);
     click(*w, a);
     click(*w, b);

@@ -2,6 +2,7 @@
 // after a file is opened, opening through the File menu with the questions
 // answered in advance, the reference data, and the question about changes
 // not saved when the file is closed or the window goes.
+#include "support/dialog_driver.h"
 #include "window_fixture.h"
 
 #include "mapwindow/coast/bounds_list.h"
@@ -61,16 +62,16 @@ TEST_F(BathyraWindowTest, BeforeAFileIsOpenOnlyOpenExitOptionsAndHelpAreOffered)
     for (QAction* a : {e.popupSaveRec, e.popupAddRec, e.popupInterpRecs, e.popupSaveInterp, e.popupDeleteRec,
                        e.popupUndoRec, e.popupSaveFileChanges})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-    EXPECT_FALSE(w->menuViewZoom->menuAction()->isEnabled());
+    EXPECT_FALSE(test::named<QMenu>(*w, "menuViewZoom")->menuAction()->isEnabled());
     // Positions read in decimal degrees.
-    EXPECT_TRUE(w->popupDegDec->isChecked());
+    EXPECT_TRUE(test::named<QAction>(*w, "popupDegDec")->isChecked());
     EXPECT_EQ(w->state().latLonFormat, 1);
     test::grab_if_asked(*w, "bathyra_no_file");
 
     // F1 opens the window's help page; Help > About names the program.
     w->help_key();
     EXPECT_EQ(dialogs_.helpPages, std::vector<std::string>{"h_howbq"});
-    w->menuHelpAbout->trigger();
+    test::named<QAction>(*w, "menuHelpAbout")->trigger();
     EXPECT_EQ(dialogs_.about.caption, "About MARVIK-NG Bathyra");
     EXPECT_EQ(dialogs_.about.version, "MARVIK Version 1.0");
 }
@@ -129,16 +130,17 @@ TEST_F(BathyraWindowTest, TheWindowTakesASmallScreensSizeAndTheSpeedButtonsOverf
     EXPECT_LE(w->minimumSize().width(), 528);
     open(*w, std::string(MARVIK_SAMPLES) + "/sample.a93");
     prompts_.queryAnswers = {"528 X 396"};
-    w->menuViewResizeWindow->trigger();
+    test::named<QAction>(*w, "menuViewResizeWindow")->trigger();
     QApplication::processEvents();
     EXPECT_EQ(w->size(), QSize(528, 396));
     // The status hint does not fit beside the position panel: it ends in
     // "..." and shows whole as its tool tip, its text unchanged.
-    const QString hint = w->statusbarHint->text();
+    const QString hint = test::named<QLabel>(*w, "statusbarHint")->text();
     EXPECT_TRUE(hint.startsWith("3000 pts. plotted.")) << hint.toStdString();
-    ASSERT_GT(w->statusbarHint->fontMetrics().horizontalAdvance(hint), w->statusbarHint->contentsRect().width());
-    w->statusbarHint->grab();
-    EXPECT_EQ(w->statusbarHint->toolTip(), hint);
+    ASSERT_GT(test::named<QLabel>(*w, "statusbarHint")->fontMetrics().horizontalAdvance(hint),
+              test::named<QLabel>(*w, "statusbarHint")->contentsRect().width());
+    test::named<QLabel>(*w, "statusbarHint")->grab();
+    EXPECT_EQ(test::named<QLabel>(*w, "statusbarHint")->toolTip(), hint);
     test::grab_if_asked(*w, "bathyra_small_screen");
 
     SpeedButtonStrip& strip = *w->speed_strip();
@@ -159,8 +161,8 @@ TEST_F(BathyraWindowTest, TheWindowTakesASmallScreensSizeAndTheSpeedButtonsOverf
     EXPECT_FALSE(strip.overflowButton()->isVisible());
     EXPECT_TRUE(strip.hiddenButtons().isEmpty());
     // There the hint fits and needs no tool tip.
-    w->statusbarHint->grab();
-    EXPECT_TRUE(w->statusbarHint->toolTip().isEmpty());
+    test::named<QLabel>(*w, "statusbarHint")->grab();
+    EXPECT_TRUE(test::named<QLabel>(*w, "statusbarHint")->toolTip().isEmpty());
 }
 
 TEST_F(BathyraWindowTest, TheUserRoleDecidesInterpolationAndQualityControl)
@@ -196,7 +198,8 @@ TEST_F(BathyraWindowTest, OpenReadsDrawsAndSwitchesTheMenus)
     EXPECT_EQ(w->windowTitle().toStdString(), "MARVIK Bathyra Topography: d.a93  ");
     EXPECT_FALSE(w->imageMap()->picture().isNull());
     EXPECT_TRUE(w->legend().isVisible());
-    EXPECT_EQ(w->statusbarHint->text().toStdString(), "20 pts. plotted.  Click Mouse on Data Point to display value!");
+    EXPECT_EQ(test::named<QLabel>(*w, "statusbarHint")->text().toStdString(),
+              "20 pts. plotted.  Click Mouse on Data Point to display value!");
 
     EXPECT_FALSE(on(*w, Cmd::Open));
     for (Cmd c : {Cmd::Close, Cmd::OpenRef, Cmd::MapOptions, Cmd::RefreshPlot, Cmd::Info})
@@ -207,7 +210,7 @@ TEST_F(BathyraWindowTest, OpenReadsDrawsAndSwitchesTheMenus)
                        static_cast<QObject*>(sel.menuProfileTrk), static_cast<QObject*>(sel.menuAddMarkers)})
         EXPECT_TRUE(enabled(o)) << o->objectName().toStdString();
     for (QObject* o : {sel.menuDeleteMarkers, sel.menuEditMarkers, sel.menuShowMarkers}) EXPECT_FALSE(enabled(o));
-    EXPECT_TRUE(w->menuViewZoom->menuAction()->isEnabled());
+    EXPECT_TRUE(test::named<QMenu>(*w, "menuViewZoom")->menuAction()->isEnabled());
     EXPECT_TRUE(w->edit_widgets().popupCreateRec->isEnabled());
     test::grab_if_asked(*w, "bathyra_sample");
 

@@ -96,7 +96,7 @@ TEST_F(MapEditWidgetsTest, ClickShowsTheLabelWithItsMarkAndAltClickRevealsTheHid
     const QPoint image = w.imageMap()->pos();
     EXPECT_EQ(ui.labelSounding->x(), image.x() + spot.x() + 5);
     EXPECT_EQ(ui.labelSounding->y(), image.y() + spot.y() - ui.labelSounding->height() / 2);
-    EXPECT_EQ(w.statusbarHint->text(),
+    EXPECT_EQ(test::named<QLabel>(w, "statusbarHint")->text(),
               "Right Click Map to Edit Data Record.  (Alt-Click Label to reveal hidden point(s).)");
     // The "mark" pointer is drawn over the symbol, inverting the picture.
     EXPECT_NE(pixel(w, spot + QPoint(5, 0)), before);
@@ -108,13 +108,14 @@ TEST_F(MapEditWidgetsTest, ClickShowsTheLabelWithItsMarkAndAltClickRevealsTheHid
     EXPECT_EQ(ui.labelSounding->text(), " rec# 2\n -200.00 meters");
     QTest::mouseClick(ui.labelSounding, Qt::LeftButton, Qt::AltModifier, QPoint(3, 3));
     EXPECT_EQ(ui.labelSounding->text(), " rec# 2\n -200.00 meters");
-    EXPECT_EQ(w.statusbarHint->text(), "Right Click Map to Edit Data Record.  No (further) hidden point(s) here.");
+    EXPECT_EQ(test::named<QLabel>(w, "statusbarHint")->text(),
+              "Right Click Map to Edit Data Record.  No (further) hidden point(s) here.");
 
     // Cancel takes the label and its mark away.
     ui.popupHideLabel->trigger();
     EXPECT_FALSE(ui.labelSounding->isVisible());
     EXPECT_EQ(pixel(w, spot + QPoint(5, 0)), before);
-    EXPECT_EQ(w.statusbarHint->text(), "Click Mouse on Point to display value!");
+    EXPECT_EQ(test::named<QLabel>(w, "statusbarHint")->text(), "Click Mouse on Point to display value!");
 }
 
 TEST_F(MapEditWidgetsTest, TheLabelIsDraggedAndTheEditBoxFollows)
@@ -164,7 +165,7 @@ TEST_F(MapEditWidgetsTest, PopupMenuDeletesUndoesAndCreates)
     ASSERT_GE(actions.size(), 13);
     EXPECT_EQ(actions[0], ui.popupEditRec);
     EXPECT_EQ(actions[9], ui.popupHideLabel);
-    EXPECT_EQ(actions[11], w.popupDegMinSec);
+    EXPECT_EQ(actions[11], test::named<QAction>(w, "popupDegMinSec"));
     EXPECT_TRUE(ui.popupInterpRecs->isVisible() && ui.popupInterpRecs->isEnabled());
 
     const QPoint far = at(w, 40700000, -69300000);
@@ -191,7 +192,7 @@ TEST_F(MapEditWidgetsTest, PopupMenuDeletesUndoesAndCreates)
     ui.sync();
     ui.popupCreateRec->trigger();
     EXPECT_EQ(w.imageMap()->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(w.statusbarHint->text(), "Click Mouse at position of new record");
+    EXPECT_EQ(test::named<QLabel>(w, "statusbarHint")->text(), "Click Mouse at position of new record");
     const QPoint place = at(w, 40200000, -69800000);
     click(w, place);
     EXPECT_EQ(w.imageMap()->cursor().shape(), Qt::ArrowCursor);
@@ -221,7 +222,7 @@ TEST_F(MapEditWidgetsTest, CtrlClicksSeedAnInterpolation)
     MapEditWidgets& ui = p.widgets;
     st_.interpDistance = 1000;
     ui.popupInterpRecs->trigger();
-    EXPECT_EQ(w.statusbarHint->text(),
+    EXPECT_EQ(test::named<QLabel>(w, "statusbarHint")->text(),
               "Cntrl-Click Seed Soundings, Cntl-Alt-Click Last (Regular-Click Soundings for info)");
     // Records 3 and 4 lie 2.2 km apart: two records between them.
     click(w, at(w, 40700000, -69300000), Qt::ControlModifier);

@@ -121,7 +121,7 @@ TEST_F(MapSelectionWidgetsTest, PolygonDrawnWithRubberBandAndClosedByDoubleClick
     EXPECT_TRUE(ui.sbuttonPolyDefine->isChecked());
     EXPECT_EQ(ui.sbuttonPolyDefine->toolTip(), "De-activate Polygon Mode");
     EXPECT_EQ(
-        w.statusbarHint->text().toStdString(),
+        test::named<QLabel>(w, "statusbarHint")->text().toStdString(),
         " Click each pt of Polygon. Double-Click last pt (do not repeat 1st pt). Right Click for Polygon options.");
     EXPECT_EQ(p.edit.popupDeleteRec->text(), "Delete Records in Polygon(s)");
     EXPECT_EQ(p.edit.popupSaveFileChanges->text(), "Save Polygon(s) as File");
@@ -132,7 +132,7 @@ TEST_F(MapSelectionWidgetsTest, PolygonDrawnWithRubberBandAndClosedByDoubleClick
     const QPoint a = at(w, 40350000, -69750000), b = at(w, 40650000, -69650000), c = at(w, 40350000, -69350000);
     click(w, a);
     EXPECT_TRUE(ui.sbuttonPolyUndo->isEnabled());
-    EXPECT_FALSE(w.sbuttonZoom->isEnabled());  // view commands wait for the polygon
+    EXPECT_FALSE(test::named<QToolButton>(w, "sbuttonZoom")->isEnabled());  // view commands wait for the polygon
     // The rubber band follows the pointer and takes its old line away.
     const QPoint mid = a + QPoint(150, 50);
     const QColor before = pixel(w, mid);
@@ -146,7 +146,7 @@ TEST_F(MapSelectionWidgetsTest, PolygonDrawnWithRubberBandAndClosedByDoubleClick
     EXPECT_EQ(st_.polygons.entry, PolygonEntry::armed);
     EXPECT_EQ(stored_polygons(st_),
               (std::vector<std::vector<TlatlonPoint>>{{position(w, a), position(w, b), position(w, c)}}));
-    EXPECT_TRUE(w.sbuttonZoom->isEnabled());
+    EXPECT_TRUE(test::named<QToolButton>(w, "sbuttonZoom")->isEnabled());
     EXPECT_TRUE(ui.sbuttonPolyUndo->isEnabled() && ui.sbuttonPolyClearAll->isEnabled());
     EXPECT_TRUE(p.edit.popupDeleteRec->isEnabled());
     EXPECT_FALSE(p.edit.popupUndoRec->isEnabled());
@@ -215,7 +215,8 @@ TEST_F(MapSelectionWidgetsTest, DoubleClickAfterTwoPointsAndLeavingPolygonMode)
     EXPECT_EQ(st_.polygons.entry, PolygonEntry::idle);
     EXPECT_FALSE(ui.sbuttonPolyClearAll->isEnabled() || ui.sbuttonPolyUndo->isEnabled());
     EXPECT_EQ(p.edit.popupDeleteRec->text(), "Delete Record");
-    EXPECT_EQ(w.statusbarHint->text(), "5 pts. plotted.  Click Mouse on Data Point to display value!");
+    EXPECT_EQ(test::named<QLabel>(w, "statusbarHint")->text(),
+              "5 pts. plotted.  Click Mouse on Data Point to display value!");
     EXPECT_TRUE(ui.menuProfileTrk->isEnabled());
 }
 
@@ -226,18 +227,19 @@ TEST_F(MapSelectionWidgetsTest, ProfilePickedOnTheLabelAndDrawnInItsColour)
     open(w, p);
     MapSelectionWidgets& ui = p.sel;
     QTest::mouseClick(ui.sbuttonProfileTrk, Qt::LeftButton);
-    EXPECT_EQ(w.statusbarHint->text(), "Click on Start Data Point of Track Profile");
+    EXPECT_EQ(test::named<QLabel>(w, "statusbarHint")->text(), "Click on Start Data Point of Track Profile");
     EXPECT_FALSE(ui.sbuttonProfileTrk->isEnabled() || ui.menuProfileTrk->isEnabled());
 
     click(w, record(w, 1));
-    EXPECT_EQ(w.statusbarHint->text(),
+    EXPECT_EQ(test::named<QLabel>(w, "statusbarHint")->text(),
               "Ctrl-Click on Label to Accept Pt as Start of Profile.  (Alt-Click Label to reveal hidden point(s).)");
     QTest::mouseClick(p.edit.labelSounding, Qt::LeftButton, Qt::ControlModifier, QPoint(3, 3));
-    EXPECT_EQ(w.statusbarHint->text(), "Click on End Data Point of Track Profile");
+    EXPECT_EQ(test::named<QLabel>(w, "statusbarHint")->text(), "Click on End Data Point of Track Profile");
     click(w, record(w, 4));
     QTest::mouseClick(p.edit.labelSounding, Qt::LeftButton, Qt::ControlModifier, QPoint(3, 3));
     EXPECT_EQ(st_.profile.mode(), ProfileMode::made);
-    EXPECT_EQ(w.statusbarHint->text(), "5 pts. plotted.  Click Mouse on Data Point to display value!");
+    EXPECT_EQ(test::named<QLabel>(w, "statusbarHint")->text(),
+              "5 pts. plotted.  Click Mouse on Data Point to display value!");
     ASSERT_TRUE(ui.profiles_window().isVisible());
     EXPECT_EQ(ui.profiles_window().chart->series().size(), 1);
     EXPECT_EQ(ui.profileData.profileName, " 1-4");
