@@ -223,12 +223,12 @@ public:
     void report_counts(bool always)
     {
         const auto now = std::make_tuple(record_count(st_.primary.recs), st_.pending.deletions(),
-                                         st_.originals.active_count());
+                                         st_.edits.changed_count());
         if (!always && now == last_) return;
         last_ = now;
         out("records", record_count(st_.primary.recs));
         out("deleted", st_.pending.deletions());
-        out("edited", st_.originals.active_count());
+        out("edited", st_.edits.changed_count());
     }
 
     void run(const std::string& line)

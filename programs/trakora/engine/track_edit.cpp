@@ -9,7 +9,7 @@ void forget_records(TrakoraState& st)
 {
     st.primary.recs.clear();
     st.polygons.forget();
-    st.originals.clear();
+    st.edits.clear();
     st.pending.clear();
 }
 
@@ -17,31 +17,53 @@ void add_edited_orig(TrakoraState& st, std::int32_t i)
 {
     if (i < 0 || i >= record_count(st.primary.recs)) return;
     const auto place = static_cast<std::size_t>(i);
-    st.originals.keep(place, st.primary.recs.record(place));
+    st.edits.change(static_cast<editing::EditBuffer<TplotData7788>::Key>(place), st.primary.recs.record(place));
 }
 
 void remove_edited_orig(TrakoraState& st, std::int32_t i)
 {
-    if (i >= 0) st.originals.revert(static_cast<std::size_t>(i));
+    if (i >= 0) st.edits.revert(i);
 }
 
 const TplotData7788* edited_original(const TrakoraState& st, std::int32_t i)
 {
-    return i < 0 ? nullptr : st.originals.active(static_cast<std::size_t>(i));
+    return i < 0 ? nullptr : st.edits.original(i);
 }
 
-bool delete_record(TrakoraState& st, std::int32_t i)
+namespace {
+
+// The primary records as the edit buffer deletes and gives them back: a
+// deleted record keeps its place with edit code -1.
+class HeldRecords : public editing::RecordStore {
+public:
+    explicit HeldRecords(TrakoraState& st) : st_(st) {}
+    std::size_t size() const override { return st_.primary.recs.size(); }
+    TlatlonPoint position(std::size_t i) const override
+    {
+        const TplotValues7788& r = st_.primary.recs[i];
+        return {r.lat, r.lon};
+    }
+    bool remove(std::size_t i) override;
+    bool restore(std::size_t i) override;
+
+private:
+    TrakoraState& st_;
+};
+
+bool HeldRecords::remove(std::size_t at)
 {
-    TplotValues7788& r = st.primary.recs[static_cast<std::size_t>(i)];
+    TplotValues7788& r = st_.primary.recs[at];
     if (r.edit_code == -1) return false;
-    st.pending.deleted(i, r.edit_code);
+    st_.pending.deleted(static_cast<std::int32_t>(at), r.edit_code);
     r.edit_code = -1;
     return true;
 }
 
-bool undelete_record(TrakoraState& st, std::int32_t i)
+bool HeldRecords::restore(std::size_t at)
 {
-    TplotValues7788& r = st.primary.recs[static_cast<std::size_t>(i)];
+    TrakoraState& st = st_;
+    const auto i = static_cast<std::int32_t>(at);
+    TplotValues7788& r = st.primary.recs[at];
     if (r.edit_code != -1) return false;
     std::int8_t code = st.pending.undeleted(i);
     st.polygons.release(static_cast<std::size_t>(i));
@@ -54,6 +76,20 @@ bool undelete_record(TrakoraState& st, std::int32_t i)
     }
     r.edit_code = code;
     return true;
+}
+
+}  // namespace
+
+bool delete_record(TrakoraState& st, std::int32_t i)
+{
+    HeldRecords records(st);
+    return st.edits.remove(i, records);
+}
+
+bool undelete_record(TrakoraState& st, std::int32_t i)
+{
+    HeldRecords records(st);
+    return st.edits.restore(i, records);
 }
 
 // ------------------------------------------------------------ polygons

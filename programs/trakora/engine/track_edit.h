@@ -1,5 +1,5 @@
-// Changing the primary records in memory: the edited-originals list that
-// keeps each record as it was before its first edit, deleting and
+// Changing the primary records in memory: the edit buffer that keeps each
+// record as it was before its first edit, deleting and
 // undeleting records, the deletion polygons, and finding the plotted record
 // under a pixel. Widget-free; the window redraws after these.
 #pragma once
@@ -20,16 +20,17 @@ namespace marvik::trakora {
 // opened afresh, or closed).
 void forget_records(TrakoraState& st);
 
-// Before the first change of record `i` is stored: a reverted entry
-// becomes active again, else a copy of the record as it stands now is kept.
-// (The edited-originals list names each entry by its record number, i + 1.)
+// Before the first change of record `i` is stored: a record whose changes
+// were taken back takes them up again with the original it had, else a
+// copy of the record as it stands now is kept as its original.
 void add_edited_orig(TrakoraState& st, std::int32_t i);
-// Record `i` went back to its original values: its entry is reverted.
+// Record `i` went back to its original values: its changes are taken back.
 void remove_edited_orig(TrakoraState& st, std::int32_t i);
-// The active entry of record `i`, or null.
+// The original of record `i` while it holds changes, or null.
 const TplotData7788* edited_original(const TrakoraState& st, std::int32_t i);
 
-// Marks record `i` deleted unless it is; true when it changed.
+// Marks record `i` deleted unless it is (the edit buffer's deletion, at
+// once); true when it changed.
 bool delete_record(TrakoraState& st, std::int32_t i);
 // A deleted record comes back edited (when its entry is active) or original.
 bool undelete_record(TrakoraState& st, std::int32_t i);

@@ -31,7 +31,7 @@ bool mark_record(TrakoraState& st, std::int32_t i)
 
 void mark_edited(TrakoraState& st)
 {
-    for (std::size_t place : st.originals.active_places()) mark_record(st, static_cast<std::int32_t>(place));
+    for (const auto place : st.edits.changed()) mark_record(st, static_cast<std::int32_t>(place));
 }
 
 void mark_deleted(TrakoraState& st)

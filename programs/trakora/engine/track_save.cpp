@@ -352,7 +352,7 @@ void TrackSave::report()
 {
     const std::string br = CRLF;
     std::string summary = br + br + std::to_string(written_) + " Records Output" + br +
-                          std::to_string(st_.originals.active_count()) + " Records had Field Values Edited" + br +
+                          std::to_string(st_.edits.changed_count()) + " Records had Field Values Edited" + br +
                           std::to_string(dropped_) + " Records Deleted";
     // A correction that only fell back to 1500 m/s set depths all the same.
     const PendingChanges& pending = st_.pending;
@@ -430,7 +430,7 @@ bool TrackSave::run()
         return fail(message_of(e));
     }
     report();
-    st_.originals.settle();
+    st_.edits.settle();
     st_.pending.saved();
     return true;
 }

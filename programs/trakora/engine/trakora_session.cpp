@@ -210,7 +210,7 @@ void TrakoraSession::forget_file()
 bool TrakoraSession::save(Progress* progress)
 {
     if (!save_file_changes(st, progress)) return false;
-    st.originals.clear();
+    st.edits.clear();
     trakora::clear_markers(st);
     return true;
 }
@@ -459,7 +459,7 @@ HighlightState TrakoraSession::marker_criteria()
     h.markParamName = st.plotParamLabel;
     h.markUnitsText = unit_word(st.primary.paramUnits);
     h.markerCount = static_cast<std::int32_t>(st.markers.size());
-    h.editedRecCount = st.originals.active_count();
+    h.editedRecCount = st.edits.changed_count();
     return h;
 }
 

@@ -10,7 +10,7 @@
 #include "foundation/data_file_guard.h"
 #include "foundation/file_swap.h"
 #include "foundation/records.h"
-#include "mapwindow/core/editing/edited_originals.h"
+#include "mapwindow/core/editing/edit_buffer.h"
 #include "mapwindow/core/editing/point_markers.h"
 #include "mapwindow/core/editing/profile_picking.h"
 #include "mapwindow/core/editing/selection_polygons.h"
@@ -136,7 +136,9 @@ struct TrakoraState {
     bool carterEnabled = false;  // "Correct Depths (Carter's)" offered for this file
 
     // ------------------------------------------------ pending changes
-    editing::EditedOriginals originals;
+    // The edits of the primary records: the original of each record
+    // changed, kept by its place; deletions take effect at once.
+    editing::EditBuffer<TplotData7788> edits{{.deletions = editing::Deletions::atOnce}};
     PendingChanges pending;
     CarterTables carter;  // opened by the correction, closed by the save
 
@@ -181,7 +183,7 @@ struct TrakoraState {
 
     // Whether anything waits for "Save Changes to File": depths that
     // Carter's correction set at 1500 m/s are changes as much as corrected ones.
-    bool changes_pending() const { return originals.active_count() + pending.count() > 0; }
+    bool changes_pending() const { return edits.changed_count() + pending.count() > 0; }
 
     // The code Carter's correction gave the record at place `i` while `r` (the record or a
     // copy of it) still holds the corrected depth it set; 0 otherwise.

@@ -363,7 +363,7 @@ TEST_F(TrakoraWindowTest, EnterInTheRecordEditorAcceptsTheChanges)
     // Nothing typed yet: Enter accepts nothing.
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(st.primary.recs[2].edit_code, 0);
-    EXPECT_EQ(st.originals.active_count(), 0);
+    EXPECT_EQ(st.edits.changed_count(), 0);
     field->setText("51234.5");
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(st.primary.recs[2].mag_tot1, 5123450);

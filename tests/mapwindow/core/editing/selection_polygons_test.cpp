@@ -1,6 +1,5 @@
 // The selection polygons through their operations, over a store of points
 // that records which records are deleted.
-#include "mapwindow/core/editing/edited_originals.h"
 #include "mapwindow/core/editing/point_markers.h"
 #include "mapwindow/core/editing/selection_polygons.h"
 
@@ -163,27 +162,6 @@ TEST(SelectionPolygons, LimitsRefuseVerticesPastTheirRoom)
     EXPECT_EQ(q.room_for_vertex(false), Room::Enough);  // 6 + 2 * 4 + 1 <= 16
     q.add_vertex({3, 3});
     EXPECT_EQ(q.room_for_vertex(false), Room::NoPoints);  // 6 + 2 * 5 + 1 > 16
-}
-
-TEST(EditedOriginals, KeepTheFirstStateAndCountActiveAndReverted)
-{
-    EditedOriginals log;
-    TplotData7788 r;
-    r.mag_tot1 = 100;
-    r.numread = 8;
-    log.keep(7, r);
-    r.mag_tot1 = 200;
-    log.keep(7, r);  // already kept: the first state stays
-    ASSERT_NE(log.active(7), nullptr);
-    EXPECT_EQ(log.active(7)->mag_tot1, 100);
-    log.revert(7);
-    EXPECT_EQ(log.active(7), nullptr);
-    EXPECT_EQ(log.active_count(), 0);
-    EXPECT_EQ(log.reverted_count(), 1);
-    log.keep(7, r);
-    EXPECT_EQ(log.active(7)->mag_tot1, 100);
-    EXPECT_EQ(log.active(7)->numread, 8);  // the copy keeps the record's own number
-    EXPECT_EQ(log.active_places(), std::vector<std::size_t>{7});
 }
 
 TEST(PointMarkers, AreShownOnlyWhileThereAreAny)

@@ -60,18 +60,18 @@ TEST(TrackEdit, EditedOriginalsKeepTheFirstValuesAndCountReverts)
     add_edited_orig(st, 1);
     st.primary.recs[1].mag_tot1 = 1;
     add_edited_orig(st, 1);
-    ASSERT_EQ(st.originals.size(), 1u);
+    ASSERT_EQ(st.edits.originals_kept(), 1u);
     ASSERT_NE(edited_original(st, 1), nullptr);
     EXPECT_EQ(edited_original(st, 1)->mag_tot1, 5000200);
-    EXPECT_EQ(st.originals.active_count(), 1);
+    EXPECT_EQ(st.edits.changed_count(), 1);
     remove_edited_orig(st, 1);
-    EXPECT_EQ(st.originals.active_count(), 0);
-    EXPECT_EQ(st.originals.reverted_count(), 1);
+    EXPECT_EQ(st.edits.changed_count(), 0);
+    EXPECT_EQ(st.edits.reverted_count(), 1);
     EXPECT_EQ(edited_original(st, 1), nullptr);
     EXPECT_FALSE(st.changes_pending());
     add_edited_orig(st, 1);
-    EXPECT_EQ(st.originals.active_count(), 1);
-    EXPECT_EQ(st.originals.reverted_count(), 0);
+    EXPECT_EQ(st.edits.changed_count(), 1);
+    EXPECT_EQ(st.edits.reverted_count(), 0);
     ASSERT_NE(edited_original(st, 1), nullptr);
     EXPECT_EQ(edited_original(st, 1)->mag_tot1, 5000200);
     EXPECT_TRUE(st.changes_pending());
@@ -148,17 +148,17 @@ TEST(TrackEdit, UndeletedRecordsKeepTheirEditsAndCorrections)
     undo_polygon(st);
     EXPECT_EQ(codes(st), (std::vector<int>{1, 63, 0}));
     EXPECT_EQ(st.primary.recs[0].mag_tot1, 5100000);
-    EXPECT_EQ(st.originals.active_count(), 1);
+    EXPECT_EQ(st.edits.changed_count(), 1);
     EXPECT_EQ(st.pending.deletions(), 0);
 
     // The editor's delete reverts the entry; an undelete by polygon brings
     // the edit back, so the save still writes it.
     EditorSession again = session_for_primary(st, 0);
     editor_delete(st, again);
-    EXPECT_EQ(st.originals.active_count(), 0);
+    EXPECT_EQ(st.edits.changed_count(), 0);
     undelete_record(st, 0);
     EXPECT_EQ(st.primary.recs[0].edit_code, 1);
-    EXPECT_EQ(st.originals.active_count(), 1);
+    EXPECT_EQ(st.edits.changed_count(), 1);
     EXPECT_NE(edited_original(st, 0), nullptr);
 }
 
@@ -288,8 +288,8 @@ TEST(RecordFields, EditorActionsKeepTheListTheCountersAndTheLog)
     ASSERT_TRUE(editor_accept(st, s, f, false, error));
     f.totField1 = "2";
     ASSERT_TRUE(editor_accept(st, s, f, false, error));
-    EXPECT_EQ(st.originals.size(), 1u);
-    EXPECT_EQ(st.originals.active_count(), 1);
+    EXPECT_EQ(st.edits.originals_kept(), 1u);
+    EXPECT_EQ(st.edits.changed_count(), 1);
     EXPECT_EQ(st.primary.recs[1].mag_tot1, 200);
     EXPECT_EQ(st.primary.recs[1].edit_code, 1);
 
@@ -299,8 +299,8 @@ TEST(RecordFields, EditorActionsKeepTheListTheCountersAndTheLog)
     editor_revert(st, s);
     EXPECT_EQ(st.primary.recs[1].mag_tot1, 5000200);
     EXPECT_EQ(st.primary.recs[1].edit_code, 0);
-    EXPECT_EQ(st.originals.active_count(), 0);
-    EXPECT_EQ(st.originals.reverted_count(), 1);
+    EXPECT_EQ(st.edits.changed_count(), 0);
+    EXPECT_EQ(st.edits.reverted_count(), 1);
 
     // A refused read changes nothing.
     f.navQual = "9";
@@ -315,10 +315,10 @@ TEST(RecordFields, EditorActionsKeepTheListTheCountersAndTheLog)
     editor_delete(st, s);
     EXPECT_EQ(st.primary.recs[2].edit_code, -1);
     EXPECT_EQ(st.pending.deletions(), 1);
-    EXPECT_EQ(st.originals.active_count(), 0);
+    EXPECT_EQ(st.edits.changed_count(), 0);
     editor_undelete(st, s);
     EXPECT_EQ(st.primary.recs[2].edit_code, 1);
-    EXPECT_EQ(st.originals.active_count(), 1);
+    EXPECT_EQ(st.edits.changed_count(), 1);
     EXPECT_EQ(st.pending.deletions(), 0);
     ASSERT_NE(edited_original(st, 2), nullptr);
 
@@ -328,7 +328,7 @@ TEST(RecordFields, EditorActionsKeepTheListTheCountersAndTheLog)
     editor_undelete(st, s);
     EXPECT_EQ(st.primary.recs[0].edit_code, 0);
     EXPECT_EQ(st.pending.deletions(), 0);
-    EXPECT_EQ(st.originals.active_count(), 1);
+    EXPECT_EQ(st.edits.changed_count(), 1);
 
     // A reference record offers no action.
     st.reference.recs.push_back(st.primary.recs.record(0));

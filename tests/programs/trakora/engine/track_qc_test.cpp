@@ -74,7 +74,7 @@ TEST(TrackQc, ValuesOutsideTheLimitsAreMarkedOrChanged)
     EXPECT_EQ(marked(st), (std::vector<std::int32_t>{2, 4}));
     EXPECT_EQ(st.markers[0].value, 9000000);
     EXPECT_TRUE(st.markers.shown());
-    EXPECT_EQ(st.originals.active_count(), 0);
+    EXPECT_EQ(st.edits.changed_count(), 0);
 
     struct Case {
         QcAction action;
@@ -118,7 +118,7 @@ TEST(TrackQc, ValuesOutsideTheLimitsAreMarkedOrChanged)
         if (c.action == QcAction::deleteRecord) {
             EXPECT_EQ(s.pending.deletions(), 2);
         } else {
-            EXPECT_EQ(s.originals.active_count(), 2);
+            EXPECT_EQ(s.edits.changed_count(), 2);
             ASSERT_NE(edited_original(s, 1), nullptr);
             EXPECT_EQ(edited_original(s, 1)->mag_tot1, 9000000);
         }

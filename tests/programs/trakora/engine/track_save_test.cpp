@@ -149,7 +149,7 @@ TEST(TrackSave, EditedLinesAreRebuiltAndTheRestCopiedByteForByte)
     const std::string log = dir.read("x.log");
     EXPECT_NE(log.find(path + ": 5 Records Input\r\n" + summary), std::string::npos) << log;
     EXPECT_TRUE(log.ends_with("UnChanged Input File Data Saved as: " + dir.file("x_0.m77t") + "\r\n")) << log;
-    EXPECT_EQ(st.originals.active_count() + st.pending.deletions() + st.pending.carter_corrections() +
+    EXPECT_EQ(st.edits.changed_count() + st.pending.deletions() + st.pending.carter_corrections() +
                   st.pending.carter_failures(),
               0);
 
@@ -397,7 +397,7 @@ TEST(TrackSave, AFullDiskLosesNothing)
     names.erase(".filler");
     for (const std::string& n : names) EXPECT_TRUE(n == "d.m77t" || n == "d.log" || n.starts_with(".")) << n;
     EXPECT_FALSE(fs::exists(disk.path() / "d_0.m77t"));
-    EXPECT_EQ(st.originals.active_count(), 1);
+    EXPECT_EQ(st.edits.changed_count(), 1);
 
     // With room again the same changes save.
     disk.release();

@@ -1,0 +1,290 @@
+// The edits of one open file that wait for its save, as both map editors
+// keep them: every user edit is one command naming the record it changed
+// (by a key the program chooses: its number in the file, or its place in
+// the records held), and undo takes back commands, the last one or every
+// one of a record. What a command leaves behind is:
+//  - log entries: the record's new values, in the order they were made,
+//    for a program that writes its changes at the save by walking the file
+//    in record order (entries_for() hands them out record by record);
+//  - the original: the record as it was before its first change, for a
+//    program that changes its records in memory and must know what they
+//    were (for the editor's Revert and the save's counts);
+//  - a deletion, held as a log entry until the save drops the record, or
+//    applied at once to the records through the program's RecordStore.
+// The differences between the programs are options: when deletions take
+// effect, and how many entries the log may hold and how many one edit
+// needs.
+#pragma once
+
+#include "foundation/records.h"
+#include "mapwindow/core/editing/record_store.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+namespace marvik::editing {
+
+// When a deletion reaches the records.
+enum class Deletions : std::uint8_t {
+    heldUntilSave,  // a log entry; the save leaves the record out of the file
+    atOnce          // the records held in memory lose it now (RecordStore::remove)
+};
+
+struct EditBufferOptions {
+    Deletions deletions = Deletions::atOnce;
+    // The most log entries the buffer holds.
+    std::int32_t capacity = std::numeric_limits<std::int32_t>::max();
+    // The entries one edit may need, so that an edit is refused before it
+    // starts rather than cut short.
+    std::int32_t entriesPerEdit = 1;
+};
+
+// `Record` carries its file record number in `numread`: a log entry names
+// its record by it, and an entry taken back is numbered 0, as no record of
+// the file is.
+template <class Record>
+class EditBuffer {
+public:
+    using Key = std::int64_t;
+
+    explicit EditBuffer(EditBufferOptions options) : capacity(options.capacity), options_(options) {}
+
+    // The most log entries held; a program's preferences may change it.
+    std::int32_t capacity;
+    Deletions deletions() const { return options_.deletions; }
+
+    // ------------------------------------------------ room in the log
+    std::int32_t count() const { return static_cast<std::int32_t>(log_.size()); }
+    bool empty() const { return log_.empty(); }
+    bool full() const { return count() >= capacity; }
+    bool has_room(std::int64_t n) const { return std::int64_t(count()) + n <= capacity; }
+    // Room for one more edit of the most entries one edit makes.
+    bool has_room_for_edit() const { return has_room(options_.entriesPerEdit); }
+    // Room in memory for `capacity` entries; the entries held stay.
+    void reserve_capacity() { log_.reserve(static_cast<std::size_t>(std::max(capacity, 0))); }
+    bool reserved() const { return log_.capacity() >= static_cast<std::size_t>(std::max(capacity, 0)); }
+
+    // ------------------------------------------------ commands
+    // Logs `entries` (one edit: a record's new values, one entry per part
+    // changed) as one command; false, with nothing logged, without room
+    // for them all.
+    bool log(std::span<const Record> entries)
+    {
+        if (entries.empty() || !has_room(static_cast<std::int64_t>(entries.size()))) return false;
+        const Key key = entries.front().numread;
+        commands_.push_back({Command::Kind::logged, key, count(), static_cast<std::int32_t>(entries.size())});
+        for (const Record& e : entries) log_.push_back(e);
+        return true;
+    }
+    bool add(const Record& entry) { return log(std::span<const Record>(&entry, 1)); }
+
+    // The record `key` is about to change for the first time since it was
+    // last as it was read: `before`, the record as it stands, is kept as
+    // its original. A record changed before keeps the original it had;
+    // one whose changes were taken back takes them up again with it.
+    void change(Key key, const Record& before)
+    {
+        commands_.push_back({Command::Kind::changed, key, 0, 0});
+        if (Original* o = original_of(key)) {
+            if (!o->active) {
+                o->active = true;
+                ++changedCount_;
+                --revertedCount_;
+            }
+            return;
+        }
+        at_.emplace(key, originals_.size());
+        originals_.push_back({key, before, true});
+        ++changedCount_;
+    }
+
+    // Deletes a record until the save: `entry`, the record as deleted, is
+    // logged; false without room.
+    bool remove(const Record& entry)
+    {
+        if (options_.deletions != Deletions::heldUntilSave) return false;
+        return add(entry);
+    }
+    // Deletes record `key` at once in `store`; false when it was deleted
+    // already.
+    bool remove(Key key, RecordStore& store)
+    {
+        if (options_.deletions != Deletions::atOnce || !store.remove(static_cast<std::size_t>(key))) return false;
+        commands_.push_back({Command::Kind::removed, key, 0, 0});
+        return true;
+    }
+    // Gives back record `key`, deleted at once, through `store`: its
+    // deletion is taken back, its changes stay. False when it was not deleted.
+    bool restore(Key key, RecordStore& store)
+    {
+        for (auto c = commands_.rbegin(); c != commands_.rend(); ++c)
+            if (!c->undone && c->key == key && c->kind == Command::Kind::removed) c->undone = true;
+        return store.restore(static_cast<std::size_t>(key));
+    }
+
+    // Takes back every command of record `key`, the last first: its log
+    // entries are cancelled, its changes reverted (its original stands
+    // again) and a deletion made at once is given back through `store`.
+    // Answers how many log entries were cancelled.
+    std::int32_t undo(Key key, RecordStore* store = nullptr)
+    {
+        std::int32_t cancelled = 0;
+        for (auto c = commands_.rbegin(); c != commands_.rend(); ++c)
+            if (!c->undone && c->key == key) cancelled += take_back(*c, store);
+        // Entries the program named by hand belong to no command of this
+        // record any more (another's number was typed over them).
+        for (Record& e : log_)
+            if (e.numread == key) cancel(e, cancelled);
+        return cancelled;
+    }
+    // Takes back the last command not yet taken back; false when none.
+    bool undo_last(RecordStore* store = nullptr)
+    {
+        for (auto c = commands_.rbegin(); c != commands_.rend(); ++c)
+            if (!c->undone) {
+                take_back(*c, store);
+                return true;
+            }
+        return false;
+    }
+    // Record `key` went back to its original values by other means: its
+    // changes count as taken back.
+    void revert(Key key)
+    {
+        for (auto c = commands_.rbegin(); c != commands_.rend(); ++c)
+            if (!c->undone && c->key == key && c->kind == Command::Kind::changed) take_back(*c, nullptr);
+        if (Original* o = original_of(key)) set_reverted(*o);
+    }
+
+    // ------------------------------------------------ the log
+    // Entries cancelled by undo (the program may set it when it trims the log).
+    std::int32_t undone = 0;
+    // Entries still in force.
+    std::int32_t live() const { return count() - undone; }
+    Record& operator[](std::size_t i) { return log_[i]; }
+    const Record& operator[](std::size_t i) const { return log_[i]; }
+    typename std::vector<Record>::iterator begin() { return log_.begin(); }
+    typename std::vector<Record>::iterator end() { return log_.end(); }
+    typename std::vector<Record>::const_iterator begin() const { return log_.begin(); }
+    typename std::vector<Record>::const_iterator end() const { return log_.end(); }
+    const std::vector<Record>& entries() const { return log_; }
+
+    // ------------------------------------------------ originals
+    // The original of record `key` while it holds changes, or null.
+    const Record* original(Key key) const
+    {
+        const auto it = at_.find(key);
+        if (it == at_.end()) return nullptr;
+        const Original& o = originals_[it->second];
+        return o.active ? &o.record : nullptr;
+    }
+    // The records holding changes, in the order first changed.
+    std::vector<Key> changed() const
+    {
+        std::vector<Key> keys;
+        for (const Original& o : originals_)
+            if (o.active) keys.push_back(o.key);
+        return keys;
+    }
+    // Originals kept, whether their records hold changes or not.
+    std::size_t originals_kept() const { return originals_.size(); }
+    // Records holding changes, and records whose changes were taken back,
+    // since the last save.
+    std::int32_t changed_count() const { return changedCount_; }
+    std::int32_t reverted_count() const { return revertedCount_; }
+
+    // ------------------------------------------------ the save and the file
+    // Keeps the first `n` log entries (the commands past them go).
+    void truncate(std::int32_t n)
+    {
+        if (n < 0 || static_cast<std::size_t>(n) >= log_.size()) return;
+        log_.resize(static_cast<std::size_t>(n));
+        std::erase_if(commands_, [n](const Command& c) { return c.entryCount > 0 && c.firstEntry >= n; });
+    }
+    // Nothing waits: the log, the originals and the commands go (the save
+    // wrote them, or the file went).
+    void clear()
+    {
+        log_.clear();
+        commands_.clear();
+        originals_.clear();
+        at_.clear();
+        undone = changedCount_ = revertedCount_ = 0;
+    }
+    // After a save of records changed in memory: the changes are in the
+    // file and nothing can be taken back, but the originals stay, so the
+    // editor still knows what a record was when the file was opened.
+    void settle()
+    {
+        commands_.clear();
+        changedCount_ = revertedCount_ = 0;
+    }
+
+private:
+    struct Command {
+        enum class Kind : std::uint8_t { logged, changed, removed };
+        Kind kind;
+        Key key;
+        std::int32_t firstEntry, entryCount;  // the log entries it made
+        bool undone = false;
+    };
+    struct Original {
+        Key key;
+        Record record;
+        bool active;
+    };
+
+    // Each kind of command knows how it is taken back.
+    std::int32_t take_back(Command& c, RecordStore* store)
+    {
+        c.undone = true;
+        std::int32_t cancelled = 0;
+        switch (c.kind) {
+        case Command::Kind::logged:
+            for (std::int32_t i = 0; i < c.entryCount; ++i) {
+                Record& e = log_[static_cast<std::size_t>(c.firstEntry + i)];
+                if (e.numread == c.key) cancel(e, cancelled);
+            }
+            break;
+        case Command::Kind::changed:
+            if (Original* o = original_of(c.key)) set_reverted(*o);
+            break;
+        case Command::Kind::removed:
+            if (store) store->restore(static_cast<std::size_t>(c.key));
+            break;
+        }
+        return cancelled;
+    }
+    void cancel(Record& e, std::int32_t& cancelled)
+    {
+        e.numread = 0;
+        ++undone;
+        ++cancelled;
+    }
+    void set_reverted(Original& o)
+    {
+        if (!o.active) return;
+        o.active = false;
+        --changedCount_;
+        ++revertedCount_;
+    }
+    Original* original_of(Key key)
+    {
+        const auto it = at_.find(key);
+        return it == at_.end() ? nullptr : &originals_[it->second];
+    }
+
+    EditBufferOptions options_;
+    std::vector<Record> log_;
+    std::vector<Command> commands_;
+    std::vector<Original> originals_;
+    std::unordered_map<Key, std::size_t> at_;  // key -> original
+    std::int32_t changedCount_ = 0, revertedCount_ = 0;
+};
+
+}  // namespace marvik::editing

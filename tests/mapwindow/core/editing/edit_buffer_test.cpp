@@ -1,0 +1,175 @@
+// The edit buffer's rules through its commands: the originals a record
+// keeps, the log and its room, undo of each kind of command, and the two
+// times a deletion may take effect.
+#include "mapwindow/core/editing/edit_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace marvik::editing {
+
+namespace {
+
+// Records held in memory: deleting one marks it, as a program holding its
+// records does.
+class Held : public RecordStore {
+public:
+    std::vector<bool> deleted = std::vector<bool>(10, false);
+    std::size_t size() const override { return deleted.size(); }
+    TlatlonPoint position(std::size_t) const override { return {}; }
+    bool remove(std::size_t i) override { return !deleted[i] && (deleted[i] = true); }
+    bool restore(std::size_t i) override { return deleted[i] && !(deleted[i] = false); }
+};
+
+TplottedRecord entry(std::int32_t numread, std::int32_t depth = -1000)
+{
+    TplottedRecord r;
+    r.numread = numread;
+    r.depth = depth;
+    return r;
+}
+
+// The log's record numbers, 0 for an entry taken back.
+std::vector<std::int32_t> numbers(const EditBuffer<TplottedRecord>& b)
+{
+    std::vector<std::int32_t> n;
+    for (const TplottedRecord& e : b) n.push_back(e.numread);
+    return n;
+}
+
+const EditBufferOptions held{.deletions = Deletions::heldUntilSave, .capacity = 6, .entriesPerEdit = 3};
+
+}  // namespace
+
+TEST(EditBuffer, OriginalsKeepTheFirstStateAndCountChangedAndReverted)
+{
+    EditBuffer<TplotData7788> b({});
+    TplotData7788 r;
+    r.mag_tot1 = 100;
+    r.numread = 8;
+    b.change(7, r);
+    r.mag_tot1 = 200;
+    b.change(7, r);  // changed already: the first state stays
+    ASSERT_NE(b.original(7), nullptr);
+    EXPECT_EQ(b.original(7)->mag_tot1, 100);
+    b.revert(7);
+    EXPECT_EQ(b.original(7), nullptr);
+    EXPECT_EQ(b.changed_count(), 0);
+    EXPECT_EQ(b.reverted_count(), 1);
+    b.change(7, r);
+    EXPECT_EQ(b.original(7)->mag_tot1, 100);
+    EXPECT_EQ(b.original(7)->numread, 8);  // the copy keeps the record's own number
+    EXPECT_EQ(b.changed(), std::vector<EditBuffer<TplotData7788>::Key>{7});
+    EXPECT_EQ(b.originals_kept(), 1u);
+    b.settle();  // saved: nothing counts, the original stays known
+    EXPECT_EQ(b.changed_count(), 0);
+    EXPECT_NE(b.original(7), nullptr);
+}
+
+// One case per kind of command: what undo of the record leaves.
+TEST(EditBuffer, UndoTakesBackEveryCommandOfTheRecord)
+{
+    struct Case {
+        std::string what;
+        std::vector<std::vector<std::int32_t>> edits;  // one command each: the records of its entries
+        std::int32_t undoRecord, cancelled;
+        std::vector<std::int32_t> left;
+    } cases[] = {
+        {"one entry", {{3}}, 3, 1, {0}},
+        {"an edit of three entries", {{3, 3, 3}, {4}}, 3, 3, {0, 0, 0, 4}},
+        {"every edit of the record, none of another", {{3}, {4}, {3, 3}}, 3, 3, {0, 4, 0, 0}},
+        {"a record without edits", {{3}}, 5, 0, {3}},
+    };
+    for (const Case& c : cases) {
+        EditBuffer<TplottedRecord> b(held);
+        for (const auto& edit : c.edits) {
+            std::vector<TplottedRecord> entries;
+            for (std::int32_t n : edit) entries.push_back(entry(n));
+            ASSERT_TRUE(b.log(entries)) << c.what;
+        }
+        EXPECT_EQ(b.undo(c.undoRecord), c.cancelled) << c.what;
+        EXPECT_EQ(numbers(b), c.left) << c.what;
+        EXPECT_EQ(b.undone, c.cancelled) << c.what;
+        EXPECT_EQ(b.live(), b.count() - c.cancelled) << c.what;
+        EXPECT_EQ(b.undo(c.undoRecord), 0) << c.what << ": taken back once";
+    }
+}
+
+TEST(EditBuffer, UndoLastTakesBackOneCommandAtATime)
+{
+    EditBuffer<TplotData7788> b({});
+    Held records;
+    TplotData7788 r;
+    b.change(2, r);
+    ASSERT_TRUE(b.remove(5, records));
+    EXPECT_TRUE(b.undo_last(&records));  // the deletion
+    EXPECT_FALSE(records.deleted[5]);
+    EXPECT_NE(b.original(2), nullptr);
+    EXPECT_TRUE(b.undo_last(&records));  // the change
+    EXPECT_EQ(b.original(2), nullptr);
+    EXPECT_FALSE(b.undo_last(&records));
+}
+
+// The two times a deletion takes effect: held until the save it is a log
+// entry and the records stay; at once the records lose it and undo or a
+// restore gives it back.
+TEST(EditBuffer, DeletionsHeldUntilTheSaveOrMadeAtOnce)
+{
+    EditBuffer<TplottedRecord> later(held);
+    Held records;
+    EXPECT_FALSE(later.remove(4, records)) << "a held buffer deletes no record in memory";
+    EXPECT_TRUE(later.remove(entry(4)));
+    EXPECT_EQ(numbers(later), std::vector<std::int32_t>{4});
+    EXPECT_EQ(later.undo(4), 1);
+    EXPECT_EQ(numbers(later), std::vector<std::int32_t>{0});
+
+    EditBuffer<TplottedRecord> now({.deletions = Deletions::atOnce});
+    EXPECT_FALSE(now.remove(entry(4))) << "a buffer deleting at once logs no deletion";
+    EXPECT_TRUE(now.remove(4, records));
+    EXPECT_FALSE(now.remove(4, records)) << "deleted already";
+    EXPECT_TRUE(records.deleted[4]);
+    EXPECT_TRUE(now.empty());
+    EXPECT_EQ(now.undo(4, &records), 0);
+    EXPECT_FALSE(records.deleted[4]);
+    EXPECT_TRUE(now.remove(4, records));
+    EXPECT_TRUE(now.restore(4, records));
+    EXPECT_FALSE(records.deleted[4]);
+    EXPECT_FALSE(now.undo_last(&records)) << "the deletion was given back already";
+    EXPECT_FALSE(now.restore(4, records));
+}
+
+// The log's room at exactly its limits: an edit is refused whole, never
+// cut short.
+TEST(EditBuffer, RoomAtExactlyTheCapacity)
+{
+    struct Case {
+        std::int32_t filled, edit;
+        bool taken, roomForEdit;
+    } cases[] = {
+        {0, 3, true, true},   {3, 3, true, true},  {4, 2, true, false},
+        {4, 3, false, false}, {5, 1, true, false}, {6, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        EditBuffer<TplottedRecord> b(held);
+        for (std::int32_t i = 0; i < c.filled; ++i) ASSERT_TRUE(b.add(entry(i + 1)));
+        EXPECT_EQ(b.has_room_for_edit(), c.roomForEdit) << c.filled;
+        const std::vector<TplottedRecord> edit(static_cast<std::size_t>(c.edit), entry(9));
+        EXPECT_EQ(b.log(edit), c.taken) << c.filled << "+" << c.edit;
+        EXPECT_EQ(b.count(), c.taken ? c.filled + c.edit : c.filled) << c.filled << "+" << c.edit;
+    }
+}
+
+TEST(EditBuffer, TruncatingTheLogDropsTheCommandsPastIt)
+{
+    EditBuffer<TplottedRecord> b(held);
+    b.add(entry(3));
+    b.add(entry(3));
+    b.truncate(1);
+    b.add(entry(4));
+    EXPECT_EQ(b.undo(3), 1);
+    EXPECT_EQ(numbers(b), (std::vector<std::int32_t>{0, 4}));
+}
+
+}  // namespace marvik::editing
