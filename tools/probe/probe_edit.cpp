@@ -813,7 +813,7 @@ void report_edit_log(const Session& s)
     out("edit_log", s.st.editLog.count());
     out("new_records", s.st.newRecs.count());
     // Entries are numbered from 1 in the output, as the user counts them.
-    using editing::RecordList;
+    using bathyra::RecordList;
     for (std::size_t i = 0; i < s.st.editLog.entries().size(); ++i)
         out("log", entry_line(RecordList::number_of_index(i), s.st.editLog[i]));
     for (std::size_t i = 0; i < s.st.newRecs.entries().size(); ++i)

@@ -77,7 +77,7 @@ public:
     {
         if (entries.empty() || !has_room(static_cast<std::int64_t>(entries.size()))) return false;
         const Key key = entries.front().numread;
-        commands_.push_back({Command::Kind::logged, key, count(), static_cast<std::int32_t>(entries.size())});
+        push({Command::Kind::logged, key, count(), static_cast<std::int32_t>(entries.size())});
         for (const Record& e : entries) log_.push_back(e);
         return true;
     }
@@ -89,7 +89,7 @@ public:
     // one whose changes were taken back takes them up again with it.
     void change(Key key, const Record& before)
     {
-        commands_.push_back({Command::Kind::changed, key, 0, 0});
+        push({Command::Kind::changed, key, 0, 0});
         if (Original* o = original_of(key)) {
             if (!o->active) {
                 o->active = true;
@@ -115,15 +115,14 @@ public:
     bool remove(Key key, RecordStore& store)
     {
         if (options_.deletions != Deletions::atOnce || !store.remove(static_cast<std::size_t>(key))) return false;
-        commands_.push_back({Command::Kind::removed, key, 0, 0});
+        push({Command::Kind::removed, key, 0, 0});
         return true;
     }
     // Gives back record `key`, deleted at once, through `store`: its
     // deletion is taken back, its changes stay. False when it was not deleted.
     bool restore(Key key, RecordStore& store)
     {
-        for (auto c = commands_.rbegin(); c != commands_.rend(); ++c)
-            if (!c->undone && c->key == key && c->kind == Command::Kind::removed) c->undone = true;
+        take_back_all(key, Command::Kind::removed);
         return store.restore(static_cast<std::size_t>(key));
     }
 
@@ -134,12 +133,10 @@ public:
     std::int32_t undo(Key key, RecordStore* store = nullptr)
     {
         std::int32_t cancelled = 0;
-        for (auto c = commands_.rbegin(); c != commands_.rend(); ++c)
-            if (!c->undone && c->key == key) cancelled += take_back(*c, store);
-        // Entries the program named by hand belong to no command of this
-        // record any more (another's number was typed over them).
-        for (Record& e : log_)
-            if (e.numread == key) cancel(e, cancelled);
+        const auto it = commandsOf_.find(key);
+        if (it == commandsOf_.end()) return 0;
+        for (auto c = it->second.rbegin(); c != it->second.rend(); ++c)
+            if (!commands_[*c].undone) cancelled += take_back(commands_[*c], store);
         return cancelled;
     }
     // Takes back the last command not yet taken back; false when none.
@@ -156,8 +153,7 @@ public:
     // changes count as taken back.
     void revert(Key key)
     {
-        for (auto c = commands_.rbegin(); c != commands_.rend(); ++c)
-            if (!c->undone && c->key == key && c->kind == Command::Kind::changed) take_back(*c, nullptr);
+        take_back_all(key, Command::Kind::changed);
         if (Original* o = original_of(key)) set_reverted(*o);
     }
 
@@ -204,7 +200,15 @@ public:
     {
         if (n < 0 || static_cast<std::size_t>(n) >= log_.size()) return;
         log_.resize(static_cast<std::size_t>(n));
-        std::erase_if(commands_, [n](const Command& c) { return c.entryCount > 0 && c.firstEntry >= n; });
+        std::vector<Command> kept;
+        for (Command& c : commands_) {
+            if (c.entryCount > 0 && c.firstEntry >= n) continue;
+            if (c.entryCount > 0) c.entryCount = std::min(c.entryCount, n - c.firstEntry);
+            kept.push_back(c);
+        }
+        commands_.clear();
+        commandsOf_.clear();
+        for (const Command& c : kept) push(c);
     }
     // Nothing waits: the log, the originals and the commands go (the save
     // wrote them, or the file went).
@@ -212,6 +216,7 @@ public:
     {
         log_.clear();
         commands_.clear();
+        commandsOf_.clear();
         originals_.clear();
         at_.clear();
         undone = changedCount_ = revertedCount_ = 0;
@@ -222,6 +227,7 @@ public:
     void settle()
     {
         commands_.clear();
+        commandsOf_.clear();
         changedCount_ = revertedCount_ = 0;
     }
 
@@ -239,6 +245,19 @@ private:
         bool active;
     };
 
+    void push(const Command& c)
+    {
+        commandsOf_[c.key].push_back(commands_.size());
+        commands_.push_back(c);
+    }
+    // Takes back the commands of `kind` of record `key`.
+    void take_back_all(Key key, typename Command::Kind kind)
+    {
+        const auto it = commandsOf_.find(key);
+        if (it == commandsOf_.end()) return;
+        for (std::size_t c : it->second)
+            if (!commands_[c].undone && commands_[c].kind == kind) take_back(commands_[c], nullptr);
+    }
     // Each kind of command knows how it is taken back.
     std::int32_t take_back(Command& c, RecordStore* store)
     {
@@ -282,6 +301,7 @@ private:
     EditBufferOptions options_;
     std::vector<Record> log_;
     std::vector<Command> commands_;
+    std::unordered_map<Key, std::vector<std::size_t>> commandsOf_;  // key -> its commands, in order made
     std::vector<Original> originals_;
     std::unordered_map<Key, std::size_t> at_;  // key -> original
     std::int32_t changedCount_ = 0, revertedCount_ = 0;

@@ -11,12 +11,13 @@
 #include "programs/bathyra/engine/opened_file.h"
 #include "programs/bathyra/engine/read/qual_control_state.h"
 #include "programs/bathyra/engine/edit/edit_state.h"
-#include "mapwindow/core/editing/edit_log_index.h"
 #include "mapwindow/core/editing/editing_modes.h"
 #include "mapwindow/core/editing/profile_picking.h"
-#include "mapwindow/core/editing/record_lists.h"
 #include "programs/bathyra/engine/edit/added_records.h"
+#include "programs/bathyra/engine/edit_log.h"
+#include "programs/bathyra/engine/edit_log_index.h"
 #include "programs/bathyra/engine/edit/marker_display.h"
+#include "programs/bathyra/engine/record_lists.h"
 #include "programs/bathyra/engine/edit/sounding_polygons.h"
 #include "programs/bathyra/engine/plot/plot_state.h"
 #include "programs/bathyra/engine/plot/plotted_records.h"
@@ -27,15 +28,11 @@
 namespace marvik::bathyra {
 
 // The map editors' shared model, under the names the plotter's code uses.
-using editing::EditLog;
-using editing::EditLogIndex;
-using editing::MarkerList;
 using editing::maxPolygonVertices;
 using editing::PolygonEntry;
 using editing::polyStoreLast;
 using editing::ProfileMode;
 using editing::ProfilePicking;
-using editing::RecordList;
 
 // The window's own copy of the quality-control settings, taken when the user
 // last pressed OK in the quality-control dialog (take_quality_control copies

@@ -11,10 +11,10 @@
 #include "foundation/file_swap.h"
 #include "foundation/records.h"
 #include "mapwindow/core/editing/edit_buffer.h"
-#include "mapwindow/core/editing/point_markers.h"
 #include "mapwindow/core/editing/profile_picking.h"
 #include "mapwindow/core/editing/selection_polygons.h"
 #include "programs/trakora/engine/pending_changes.h"
+#include "programs/trakora/engine/point_markers.h"
 #include "programs/trakora/engine/track_records.h"
 
 #include <array>
@@ -144,7 +144,7 @@ struct TrakoraState {
 
     // ------------------------------------------------ polygons and markers
     editing::SelectionPolygons polygons;
-    editing::PointMarkers markers;
+    PointMarkers markers;
 
     // ------------------------------------------------ plotting
     // The primary data's parameter and its units as the legend and the

@@ -2,7 +2,8 @@
 // operations, for tests that need a list holding so many entries.
 #pragma once
 
-#include "mapwindow/core/editing/record_lists.h"
+#include "programs/bathyra/engine/edit_log.h"
+#include "programs/bathyra/engine/record_lists.h"
 
 #include <cstdint>
 
@@ -10,7 +11,8 @@ namespace marvik::bathyra::test_lists {
 
 // Cuts `list` to `n` entries or adds blank ones (record number 0, as an
 // entry taken back) until it holds `n` or is full.
-inline void fill_to(editing::RecordList& list, std::int32_t n)
+template <class List>
+void fill_to(List& list, std::int32_t n)
 {
     list.truncate(n);
     while (list.count() < n && list.add(TplottedRecord{})) {}

@@ -45,7 +45,7 @@ void AddedRecords::data_saved(bool grid)
 
 void AddedRecords::clear()
 {
-    editing::RecordList::clear();
+    RecordList::clear();
     added_ = undone_ = interpolated_ = 0;
     run_.clear();
 }

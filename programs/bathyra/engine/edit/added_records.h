@@ -5,16 +5,16 @@
 // saves know when it may be emptied.
 #pragma once
 
-#include "mapwindow/core/editing/record_lists.h"
+#include "programs/bathyra/engine/record_lists.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace marvik::bathyra {
 
-class AddedRecords : public editing::RecordList {
+class AddedRecords : public RecordList {
 public:
-    using editing::RecordList::RecordList;
+    using RecordList::RecordList;
 
     // A record typed by the user, appended (room checked first).
     void add_by_hand(const TplottedRecord& r);

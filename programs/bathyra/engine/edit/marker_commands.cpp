@@ -2,7 +2,7 @@
 
 #include "foundation/prompts.h"
 #include "mapwindow/core/view/pointers.h"
-#include "mapwindow/core/editing/edit_log_index.h"
+#include "programs/bathyra/engine/edit_log_index.h"
 #include "programs/bathyra/engine/edit/editing_refusal.h"
 #include "foundation/geometry.h"
 

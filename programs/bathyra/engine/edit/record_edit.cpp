@@ -393,26 +393,24 @@ void log_record_edit(BathyraState& st, const MapState& map, TplottedRecord& rec,
     rec.type_ccode = t.typeCcode;
     rec.lat = t.lat;
     rec.lon = map.mapLimits.zero360 && t.lon < 0 ? t.lon + deg360 : t.lon;
-    int counted = 0;
+    // One edit, one command: undo takes its entries back together.
+    std::vector<TplottedRecord> entries;
     if (m77t_like(f) && t.dataChanged) {
-        TplottedRecord e = entry;
+        TplottedRecord& e = entries.emplace_back(entry);
         e.ident = static_cast<std::int16_t>(t.data);
         rec.ident = e.ident;
-        st.editLog.add(e);
-        ++counted;
     }
     if ((f == dfA77 || m77t_like(f)) && t.navChanged) {
-        TplottedRecord e = entry;
+        TplottedRecord& e = entries.emplace_back(entry);
         e.ident2 = static_cast<std::int16_t>(t.nav);
         rec.ident2 = e.ident2;
-        st.editLog.add(e);
-        ++counted;
     }
-    if (t.value != rec.depth || t.noValue != rec.noValue || counted == 0) {
+    if (t.value != rec.depth || t.noValue != rec.noValue || entries.empty()) {
         rec.depth = t.value;
         rec.noValue = t.noValue;
-        st.editLog.add(entry);
+        entries.push_back(entry);
     }
+    st.editLog.log(entries);
 }
 
 }  // namespace
@@ -520,7 +518,7 @@ bool delete_record(BathyraState& st, std::int32_t index)
         // The plotted longitude may be shifted for a 0..360 view; the log
         // holds positions as the file does.
         e.lon = fold_longitude_micro(e.lon);
-        st.editLog.add(e);
+        st.editLog.remove(e);
         st.edit.menu.saveChanges = true;
         return true;
     } catch (const std::exception& e) {

@@ -5,7 +5,7 @@
 #include "foundation/strings.h"
 #include "formats/hyd93/hyd93_file.h"
 #include "formats/xyz/xyz.h"
-#include "mapwindow/core/editing/edit_log_index.h"
+#include "programs/bathyra/engine/edit_log_index.h"
 #include "programs/bathyra/engine/read/grid_input.h"
 #include "programs/bathyra/engine/read/record_decoder.h"
 #include "programs/bathyra/engine/read/shape_input.h"

@@ -220,13 +220,13 @@ void SaveCommand::write_all(SaveJob& job)
         std::int32_t nr = st_.newRecs[static_cast<std::size_t>(i)].numread;
         if (nr > 0 && nr != maxInt32) job.added.push_back(i);  // interpolated records wait for their own save
     }
-    auto by_number = [](const RecordList& v) {
+    auto by_number = [](const std::vector<TplottedRecord>& v) {
         return [&v](std::int32_t a, std::int32_t b) {
             return v[static_cast<std::size_t>(a)].numread < v[static_cast<std::size_t>(b)].numread;
         };
     };
-    std::stable_sort(job.edits.begin(), job.edits.end(), by_number(st_.editLog));
-    std::stable_sort(job.added.begin(), job.added.end(), by_number(st_.newRecs));
+    std::stable_sort(job.edits.begin(), job.edits.end(), by_number(st_.editLog.entries()));
+    std::stable_sort(job.added.begin(), job.added.end(), by_number(st_.newRecs.entries()));
     if (st_.polygons.applied() && !is_grid(fmt_)) job.deletePolygons = stored_polygons(st_);
     switch (fmt_) {
     case dfB93: write_hyd93_binary(job); break;

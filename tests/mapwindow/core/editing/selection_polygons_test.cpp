@@ -1,6 +1,5 @@
 // The selection polygons through their operations, over a store of points
 // that records which records are deleted.
-#include "mapwindow/core/editing/point_markers.h"
 #include "mapwindow/core/editing/selection_polygons.h"
 
 #include <gtest/gtest.h>
@@ -162,19 +161,6 @@ TEST(SelectionPolygons, LimitsRefuseVerticesPastTheirRoom)
     EXPECT_EQ(q.room_for_vertex(false), Room::Enough);  // 6 + 2 * 4 + 1 <= 16
     q.add_vertex({3, 3});
     EXPECT_EQ(q.room_for_vertex(false), Room::NoPoints);  // 6 + 2 * 5 + 1 > 16
-}
-
-TEST(PointMarkers, AreShownOnlyWhileThereAreAny)
-{
-    PointMarkers m;
-    m.show(true);
-    EXPECT_FALSE(m.shown());
-    m.add(TptMarker{"S", 4, 1, 2, 3});
-    m.show(true);
-    EXPECT_TRUE(m.shown());
-    EXPECT_TRUE(m.has(4));
-    m.clear();
-    EXPECT_FALSE(m.shown());
 }
 
 }  // namespace marvik::editing

@@ -5,7 +5,7 @@
 #include "programs/bathyra/engine/edit/marker_commands.h"
 #include "programs/bathyra/engine/edit/polygons.h"
 #include "programs/bathyra/engine/edit/record_edit.h"
-#include "mapwindow/core/editing/record_lists.h"
+#include "programs/bathyra/engine/record_lists.h"
 #include "read_fixtures.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"

@@ -5,7 +5,7 @@
 #include "formats/mgd77t/m77t_records.h"
 #include "foundation/strings.h"
 #include "mapwindow/core/view/canvas.h"
-#include "mapwindow/core/editing/edit_log_index.h"
+#include "programs/bathyra/engine/edit_log_index.h"
 #include "programs/bathyra/engine/plot/plot_pass.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"

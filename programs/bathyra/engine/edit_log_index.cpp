@@ -1,9 +1,9 @@
-#include "mapwindow/core/editing/edit_log_index.h"
+#include "programs/bathyra/engine/edit_log_index.h"
 
 #include <algorithm>
 #include <numeric>
 
-namespace marvik::editing {
+namespace marvik::bathyra {
 
 void EditLogIndex::build(const std::vector<TplottedRecord>& log)
 {
@@ -38,4 +38,4 @@ std::span<const std::int32_t> EditLogIndex::entries_for(std::int32_t numread)
 
 bool EditLogIndex::has(std::int32_t numread) const { return std::binary_search(nums_.begin(), nums_.end(), numread); }
 
-}  // namespace marvik::editing
+}  // namespace marvik::bathyra

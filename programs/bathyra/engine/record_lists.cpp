@@ -1,6 +1,6 @@
-#include "mapwindow/core/editing/record_lists.h"
+#include "programs/bathyra/engine/record_lists.h"
 
-namespace marvik::editing {
+namespace marvik::bathyra {
 
 bool RecordList::add(const TplottedRecord& r)
 {
@@ -16,22 +16,10 @@ void RecordList::truncate(std::int32_t n)
 
 void RecordList::reserve_capacity() { recs_.reserve(static_cast<std::size_t>(std::max(capacity, 0))); }
 
-std::int32_t EditLog::undo(std::int32_t numread)
-{
-    std::int32_t cancelled = 0;
-    for (TplottedRecord& e : *this) {
-        if (e.numread != numread) continue;
-        e.numread = 0;
-        ++undone;
-        ++cancelled;
-    }
-    return cancelled;
-}
-
 bool MarkerList::add_within_limit(const TplottedRecord& r)
 {
     if (count() >= limit()) return false;
     return add(r);
 }
 
-}  // namespace marvik::editing
+}  // namespace marvik::bathyra

@@ -6,13 +6,13 @@
 #pragma once
 
 #include "foundation/records.h"
-#include "mapwindow/core/editing/record_lists.h"
+#include "programs/bathyra/engine/edit_log.h"
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
-namespace marvik::editing {
+namespace marvik::bathyra {
 
 class EditLogIndex {
 public:
@@ -20,8 +20,8 @@ public:
     // Indexes the active entries (record number above 0) of the log.
     explicit EditLogIndex(const std::vector<TplottedRecord>& log) { build(log); }
     void build(const std::vector<TplottedRecord>& log);
-    explicit EditLogIndex(const RecordList& log) { build(log.entries()); }
-    void build(const RecordList& log) { build(log.entries()); }
+    explicit EditLogIndex(const EditLog& log) { build(log.entries()); }
+    void build(const EditLog& log) { build(log.entries()); }
 
     // Log indexes (from 0) of the entries for record `numread`, in log order. Asking
     // in ascending record order costs nothing beyond the step forward; any
@@ -39,4 +39,4 @@ private:
     std::size_t cursor_ = 0;
 };
 
-}  // namespace marvik::editing
+}  // namespace marvik::bathyra

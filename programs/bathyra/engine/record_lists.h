@@ -1,5 +1,6 @@
-// The record lists the plotter keeps between redraws: the edit log, the
-// markers and the records added by hand or by interpolation. Each holds its
+// The record lists the plotter keeps between redraws: the markers and the
+// records added by hand or by interpolation (the edit log is the plotter's
+// edit buffer, EditLog, with the same capacity rules). Each holds its
 // entries from index 0 and knows how many it holds, at most its capacity,
 // which Options > Program Preferences sets. The lists answer whether there
 // is room, so every command that appends asks the same question the same
@@ -13,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace marvik::editing {
+namespace marvik::bathyra {
 
 class RecordList {
 public:
@@ -56,30 +57,6 @@ private:
     std::vector<TplottedRecord> recs_;
 };
 
-// Changes and deletions of records of the data file, waiting for the save.
-// Entries are appended and never removed; undo cancels an entry by setting
-// its record number to 0.
-class EditLog : public RecordList {
-public:
-    using RecordList::RecordList;
-
-    // Entries cancelled by undo.
-    std::int32_t undone = 0;
-
-    // One edit of an MGD77T or MAG88T record can append three entries (data
-    // quality, navigation quality and value), and one more is kept free.
-    bool has_room_for_edit() const { return has_room(3); }
-    // Cancels every entry of file record `numread`; answers how many.
-    std::int32_t undo(std::int32_t numread);
-    // Entries still in force.
-    std::int32_t live() const { return count() - undone; }
-    void clear()
-    {
-        RecordList::clear();
-        undone = 0;
-    }
-};
-
 // Records the user keeps an eye on. The program names one less than the
 // capacity as the most markers it shows: a list filled to the capacity is
 // "too many" and is not drawn until cleared or pruned.
@@ -94,4 +71,4 @@ public:
     bool add_within_limit(const TplottedRecord& r);
 };
 
-}  // namespace marvik::editing
+}  // namespace marvik::bathyra

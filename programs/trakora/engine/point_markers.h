@@ -1,4 +1,4 @@
-// Records the user flagged on the map, in the order they were flagged, and
+// The records the user flagged on the track map, in the order they were flagged, and
 // whether the map shows them. Indices are 0-based.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace marvik::editing {
+namespace marvik::trakora {
 
 class PointMarkers {
 public:
@@ -45,4 +45,4 @@ private:
     bool shown_ = false;
 };
 
-}  // namespace marvik::editing
+}  // namespace marvik::trakora
