@@ -524,10 +524,14 @@ void remove_input_watch(InputWatch* watch)
     w.erase(std::remove(w.begin(), w.end(), watch), w.end());
 }
 
-std::FILE* open_input_file(const std::string& path)
+std::FILE* open_input_file(const std::string& path, std::uint64_t* size)
 {
     const int fd = open_input_fd(path);
     if (fd < 0) return nullptr;
+    if (size) {
+        struct stat st {};
+        *size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    }
     {
         std::lock_guard lock(watch_mutex());
         struct stat st {};

@@ -22,6 +22,7 @@
 // temporaries while the journal stands.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -149,8 +150,10 @@ void remove_input_watch(InputWatch* watch);
 // or nullptr with errno set when it cannot be opened. Anything but a regular
 // file or a folder (a named pipe, a device, a socket) is refused at once,
 // with MyException "Not a regular file: PATH", instead of waiting for a
-// writer that may never come.
-std::FILE* open_input_file(const std::string& path);
+// writer that may never come. `size`, where given, is set to the size of
+// the file opened: a watched file's stream has no descriptor of its own for
+// the reader to ask.
+std::FILE* open_input_file(const std::string& path, std::uint64_t* size = nullptr);
 // The same as a descriptor (-1 with errno set).
 int open_input_fd(const std::string& path);
 

@@ -58,11 +58,10 @@ void LineReader::set_row_limit(std::int64_t cells)
 bool LineReader::open(const std::string& path)
 {
     close();
-    file_ = open_input_file(path);
+    // The size of what was opened (which may be a file held in memory, or
+    // a watched file read through the watch's stream).
+    file_ = open_input_file(path, &size_);
     if (!file_) return false;
-    // The size of what was opened (which may be a file held in memory).
-    struct stat st {};
-    size_ = ::fstat(::fileno(file_), &st) == 0 && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     // No larger than the file needs: small files are opened by the thousand.
     buf_.resize(static_cast<std::size_t>(std::clamp<std::uint64_t>(size_ + 1, 4096, 1 << 16)));
     pos_ = len_ = 0;

@@ -136,7 +136,7 @@ GridRowReader::GridRowReader(const TheaderGRID& header, TdataFormat format, cons
         if (bytes_ < 1)
             throw MyException("Grid cells of this Number Type cannot be read\n"
                               "Binary grids must hold 1-, 2- or 4-byte integers or 4-byte floats");
-        file_.reset(open_input_file(path_));
+        file_.reset(open_input_file(path_, &fileBytes_));
         if (!file_) throw MyException("Unable to open " + opt_.fileLabel + ": " + path_ + ": " + std::strerror(errno));
         return;
     }
@@ -177,13 +177,10 @@ void GridRowReader::start_binary()
     const std::int64_t rowBytes = static_cast<std::int64_t>(h_.Numcols) * bytes_;
     // A header that promises more rows than the file holds is refused
     // before a row is used or a row buffer of its size is made.
-    // The size of the file that was opened (which may be one held in memory).
-    struct stat st {};
-    if (::fstat(::fileno(file_.get()), &st) == 0) {
-        const auto fileBytes = static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0));
-        const auto held = static_cast<std::int64_t>(fileBytes / static_cast<std::uint64_t>(rowBytes));
-        if (held <= opt_.rowLast) throw ends_before(std::max<std::int64_t>(held, opt_.rowFirst));
-    }
+    // The size of the file that was opened (which may be one held in memory,
+    // or a watched file read through the watch's stream).
+    const auto held = static_cast<std::int64_t>(fileBytes_ / static_cast<std::uint64_t>(rowBytes));
+    if (held <= opt_.rowLast) throw ends_before(std::max<std::int64_t>(held, opt_.rowFirst));
     raw_.resize(static_cast<std::size_t>(cols()) * static_cast<std::size_t>(bytes_));
     values_.resize(static_cast<std::size_t>(cols()));
     skip_ = rowBytes - static_cast<std::int64_t>(raw_.size());

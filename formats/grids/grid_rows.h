@@ -248,7 +248,8 @@ private:
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
     std::unique_ptr<std::FILE, Closer> file_;
-    std::int64_t skip_ = 0;  // bytes of a binary row outside the window
+    std::uint64_t fileBytes_ = 0;  // the size of the binary grid opened
+    std::int64_t skip_ = 0;        // bytes of a binary row outside the window
     std::vector<unsigned char> raw_;
     std::vector<float> values_;  // text: the whole row; binary: the window, converted on demand
     bool valuesFresh_ = false;

@@ -1,7 +1,9 @@
 #include "formats/grids/grid_rows.h"
 
 #include "foundation/binio.h"
+#include "foundation/data_file_guard.h"
 #include "foundation/numtext.h"
+#include "foundation/textio.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace marvik {
@@ -219,6 +222,32 @@ TEST(GridRows, Refusals)
          "Grid rows or columns outside the grid"},
     };
     for (const Case& c : cases) EXPECT_EQ(what(c.run), c.message) << c.name;
+}
+
+// A file a save's guard watches is read through the guard's own stream,
+// which has no descriptor to ask: the readers that need the size of what
+// they opened (a read's progress, a binary grid shorter than its header
+// says) get it all the same.
+TEST(WatchedInput, ReadersKnowTheSizeOfWhatTheyOpened)
+{
+    TempDir dir;
+    const std::string text = dir.write("d.txt", "line one\r\nline two\r\n");
+    const std::string bin = dir.write("s.bil", le16({1, 2, 3}));  // one cell short of 2 x 2
+    GridRowOptions label;
+    label.fileLabel = "Input Grid file";
+    for (const bool watched : {false, true}) {
+        std::optional<ReadFingerprint> watchText, watchGrid;
+        if (watched) {
+            watchText.emplace(text);
+            watchGrid.emplace(bin);
+        }
+        LineReader lines;
+        ASSERT_TRUE(lines.open(text));
+        EXPECT_EQ(lines.size(), 20u) << "watched " << watched;
+        EXPECT_EQ(what([&] { GridRowReader(header(2, 2, ntINT2), dfBILBINARYGRID, bin, label).next(); }),
+                  "Input Grid file ends before row 2 of 2: " + bin)
+            << "watched " << watched;
+    }
 }
 
 TEST(GridRows, WriterCellsOfEachTypeAndTextStyle)
