@@ -446,7 +446,12 @@ void BathyraWindow::open_main(bool fromCommandLine)
 
 bool BathyraWindow::open_main_file(const std::string& path)
 {
-    if (!open_main_data(st_, path, dialogs_, MapWindow::state().mapLimits.zero360)) return false;
+    bool read = false;
+    {
+        FormProgress::Job job(job_progress(), "Reading.  Please Wait.");
+        read = open_main_data(st_, path, dialogs_, MapWindow::state().mapLimits.zero360, &job.progress());
+    }
+    if (!read) return false;
     MapWindow::state().mapLimits = st_.data.extent.bounds;
     MapWindow::state().origLimits = st_.data.extent.bounds;
     if (draw_map(mtUSEROPENFILE)) opened_menus();

@@ -730,7 +730,9 @@ bool Reader::read_records()
     try {
         open_format();
         start_afresh();
-        if (!all_records()) {
+        // The whole file read: the progress is told so before the report,
+        // which is not to be shown behind its window.
+        if (!all_records() || (opt_.progress && !opt_.progress->step(1.0))) {
             st_.editLog.truncate(0);
             close();
             return false;

@@ -79,7 +79,7 @@ bool open_main_grid(BathyraState& st, OpenDialogs& dialogs)
     return true;
 }
 
-bool open_main_records(BathyraState& st, TdataFormat f, OpenDialogs& dialogs, bool zero360View)
+bool open_main_records(BathyraState& st, TdataFormat f, OpenDialogs& dialogs, bool zero360View, Progress* progress)
 {
     if (f == dfXYZ) {
         const int i = dialogs.choose_option("Please choose Format of XYZ file", xyzVariants, "h_filemv");
@@ -89,6 +89,7 @@ bool open_main_records(BathyraState& st, TdataFormat f, OpenDialogs& dialogs, bo
     dialogs.set_depth_max_default(f == dfXYZ ? 8900 : 0);
     ReadOptions options;
     options.zero360View = zero360View;
+    options.progress = progress;
     return read_data_file(st, dialogs, options);
 }
 
@@ -114,7 +115,7 @@ bool open_main_shapefile(BathyraState& st, const std::string& path, OpenDialogs&
     return true;
 }
 
-bool open_main_layout(BathyraState& st, OpenDialogs& dialogs)
+bool open_main_layout(BathyraState& st, OpenDialogs& dialogs, Progress* progress)
 {
     st.units.noValue = -999999;
     FileChoice c;
@@ -124,7 +125,9 @@ bool open_main_layout(BathyraState& st, OpenDialogs& dialogs)
     const std::string options = prompts().choose_open_file(c);
     // Cancel keeps the layout loaded before.
     if (!options.empty()) st.layout = layout::read_layout_options(options);
-    return read_data_file(st, dialogs);
+    ReadOptions read;
+    read.progress = progress;
+    return read_data_file(st, dialogs, read);
 }
 
 // ---------------------------------------------------------------- reference data
@@ -262,7 +265,8 @@ bool reference_fits(BathyraState& st, int refType)
 
 }  // namespace
 
-bool open_main_data(BathyraState& st, const std::string& path, OpenDialogs& dialogs, bool zero360View)
+bool open_main_data(BathyraState& st, const std::string& path, OpenDialogs& dialogs, bool zero360View,
+                    Progress* progress)
 {
     st.data.ext = formats::lower_extension(path);
     clear_for_open(st);
@@ -274,9 +278,9 @@ bool open_main_data(BathyraState& st, const std::string& path, OpenDialogs& dial
     bool read = false;
     switch (open_kind(f)) {
     case OpenKind::Grid: read = open_main_grid(st, dialogs); break;
-    case OpenKind::Records: read = open_main_records(st, f, dialogs, zero360View); break;
+    case OpenKind::Records: read = open_main_records(st, f, dialogs, zero360View, progress); break;
     case OpenKind::Shapefile: read = open_main_shapefile(st, path, dialogs); break;
-    case OpenKind::Layout: read = open_main_layout(st, dialogs); break;
+    case OpenKind::Layout: read = open_main_layout(st, dialogs, progress); break;
     case OpenKind::Unknown: break;
     }
     if (!read) return false;

@@ -4,6 +4,7 @@
 // these leave in the state and sets its menus.
 #pragma once
 
+#include "foundation/progress.h"
 #include "programs/bathyra/engine/bathyra_state.h"
 #include "programs/bathyra/engine/read/grid_input.h"
 #include "programs/bathyra/engine/read/shape_input.h"
@@ -39,8 +40,11 @@ public:
 // kind. True when it was read: the state names it as the data file, its
 // bounds are the map's, and polygon entry waits. False on Cancel or a
 // refusal already reported; raises MyException for a file that cannot be
-// read. `zero360View`: the map's view runs 0..360.
-bool open_main_data(BathyraState& state, const std::string& path, OpenDialogs& dialogs, bool zero360View);
+// read. `zero360View`: the map's view runs 0..360. The read of a point
+// or track file tells `progress` (may be null) how far it is; a cancel there
+// gives false with nothing loaded and nothing said.
+bool open_main_data(BathyraState& state, const std::string& path, OpenDialogs& dialogs, bool zero360View,
+                    Progress* progress = nullptr);
 
 // What starting Open Reference Data changes, kept so that an open that is
 // cancelled or refused puts it back.

@@ -5,9 +5,12 @@
 #include "support/dialog_driver.h"
 #include "window_fixture.h"
 
+#include "foundation/gui/form_progress.h"
+#include "foundation/gui/standard_dialogs.h"
 #include "mapwindow/coast/bounds_list.h"
 #include "mapwindow/tools/colour_legend.h"
 #include "mapwindow/view/speed_button_strip.h"
+#include "support/progress_window_cancel.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
 #include <QToolButton>
 
 #include <shapefil.h>
@@ -607,6 +611,77 @@ TEST_F(BathyraWindowTest, StartsWithTheCommandLineFiles)
     EXPECT_TRUE(prompts_.said("Unable to open Input file: " + root_.file("none.a93")));
     EXPECT_TRUE(prompts_.said("Data Plot ERROR"));
     EXPECT_TRUE(on(*v, Cmd::Open));
+}
+
+namespace {
+
+// Notes whether the progress window was on the screen when a message came.
+class ProgressSeeingPrompts : public test::RecordingPrompts {
+public:
+    explicit ProgressSeeingPrompts(const TFormProgressOnly& form) : form_(form) {}
+    MsgAnswer message(MsgKind kind, const std::string& caption, const std::string& text, MsgButtons buttons) override
+    {
+        if (form_.isVisible()) shownAtMessage = true;
+        return RecordingPrompts::message(kind, caption, text, buttons);
+    }
+    bool shownAtMessage = false;
+
+private:
+    const TFormProgressOnly& form_;
+};
+
+}  // namespace
+
+// A large file's read shows the progress window; its Cancel leaves the
+// window as before any file, with nothing said. Read to its end, the
+// progress window is gone before quality control's report.
+TEST_F(BathyraWindowTest, AReadOfALargeFileCanBeCancelledFromTheProgressWindow)
+{
+    std::string text;
+    for (int i = 0; i < 60000; ++i)
+        text += a93("WIN", 42000000 + i * 4, -70000000 + i * 4, 100 + i % 300, i % 5000 == 7 ? 4005 : 711);
+    const std::string path = root_.write("d.a93", text);
+    auto w = window();
+    QcInForce qc;
+    qc.qcEnabled = qc.qcCartoCode = true;
+    dialogs_.qcAnswer = qc;
+    w->run_command(Cmd::QualControl);
+    BathyraState& st = w->plotter();
+    TFormProgressOnly& form = w->job_progress().form();
+    {
+        test::CancelAtFirstMove cancel(form);
+        prompts_.messages.clear();
+        open(*w, path);
+        EXPECT_TRUE(cancel.pressed);
+        EXPECT_EQ(cancel.label, "Reading.  Please Wait.");
+        EXPECT_LT(form.ProgressBarLoading->value(), 100) << "cancelled in the middle of the read";
+    }
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(prompts_.messages.empty()) << prompts_.last_text();
+    EXPECT_EQ(st.data.format, dfNONE);
+    EXPECT_EQ(st.editLog.count(), 0);
+    EXPECT_TRUE(w->imageMap()->picture().isNull());
+    EXPECT_TRUE(on(*w, Cmd::Open));
+    for (Cmd c : openOnly) EXPECT_FALSE(on(*w, c)) << static_cast<int>(c);
+
+    // Read to its end, with the window on the screen while the records come.
+    {
+        ProgressSeeingPrompts seeing(form);
+        const QMetaObject::Connection show = QObject::connect(form.ProgressBarLoading, &QProgressBar::valueChanged,
+                                                              &form, [&](int v) {
+                                                                  if (v > 0 && v < 100) form.show();
+                                                              });
+        seeing.fileAnswers.push_back(path);
+        w->run_command(Cmd::Open);
+        QApplication::processEvents();
+        QObject::disconnect(show);
+        EXPECT_TRUE(seeing.said("Quality Control Found 12 Bad Field Values")) << seeing.last_text();
+        EXPECT_FALSE(seeing.shownAtMessage) << "the report came behind the progress window";
+    }
+    set_prompts(&prompts_);
+    EXPECT_EQ(st.plotted.counted(), 60000);
+    EXPECT_EQ(st.editLog.count(), 12);
+    EXPECT_FALSE(form.isVisible());
 }
 
 }  // namespace marvik::bathyra
