@@ -2,6 +2,7 @@
 
 #include "formats/mgd77t/inventory.h"
 #include "foundation/gui/form_progress.h"
+#include "foundation/gui/standard_dialogs.h"
 #include "foundation/gui/help_windows.h"
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/gui/screen_fit.h"
@@ -31,7 +32,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -43,26 +43,13 @@ namespace marvik::quarion {
 
 namespace {
 
+// The caption of the progress window while no table loads.
+const QString programCaption = QStringLiteral("MARVIK-NG Quarion");
+
 class BusyCursor {
 public:
     BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-// The progress window of the loads; its Cancel ends the load.
-class LoadProgress : public Progress {
-public:
-    explicit LoadProgress(QProgressDialog* d) : d_(d) {}
-    bool step(double fraction) override
-    {
-        if (!d_) return true;
-        d_->setValue(static_cast<int>(fraction * 100));
-        QApplication::processEvents();
-        return !d_->wasCanceled();
-    }
-
-private:
-    QProgressDialog* d_;
 };
 
 int key(Crit c, int param = 0) { return static_cast<int>(c) + (c == Crit::Param0 ? param : 0); }
@@ -341,12 +328,16 @@ bool QuarionWindow::start_up()
         return false;
     }
     {
-        QProgressDialog progress("Loading survey tables...", "Cancel", 0, 100, this);
-        progress.setWindowTitle("MARVIK-NG   Marine tables Loading...");
-        progress.setMinimumDuration(500);
-        LoadProgress p(isVisible() ? &progress : nullptr);
-        const bool ok = load_inventories(st_, &p);
-        progress.reset();
+        // The one progress window, captioned for each table as it loads and
+        // for the program again after.
+        TFormProgressOnly& form = job_progress().form();
+        bool ok = false;
+        {
+            FormProgress::Job job(job_progress(), "Loading.  Please Wait.");
+            ok = load_inventories(st_, isVisible() ? &job.progress() : nullptr,
+                                  [&form](const std::string& caption) { form.setWindowTitle(qs(caption)); });
+        }
+        form.setWindowTitle(programCaption);
         if (!ok) {
             refresh_results(false);
             return false;
@@ -693,7 +684,7 @@ void QuarionWindow::download_command()
 
 FormProgress& QuarionWindow::job_progress()
 {
-    if (!jobProgress_) jobProgress_ = std::make_unique<FormProgress>(this, "MARVIK-NG Quarion");
+    if (!jobProgress_) jobProgress_ = std::make_unique<FormProgress>(this, programCaption);
     return *jobProgress_;
 }
 

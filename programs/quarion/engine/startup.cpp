@@ -186,11 +186,15 @@ int refresh_local_tables(QuarionState& st)
     return copied;
 }
 
-bool load_inventories(QuarionState& st, Progress* progress)
+bool load_inventories(QuarionState& st, Progress* progress, const std::function<void(const std::string&)>& captioned)
 {
     st.loadProblemCount = 0;
     st.tableLimitNotes.clear();
     auto load = [&](TdataPlatType plat) {
+        if (captioned)
+            captioned(plat == dptMARINE ? "MARVIK-NG   Marine tables Loading..."
+                                        : "MARVIK-NG   Airborne tables Loading...");
+        if (progress && !progress->step(0.0)) return false;
         InventoryLoad l;
         l.appDataFolder = st.appDataFolder;
         l.tableFile = plat == dptMARINE ? st.tables.marineTable : st.tables.airborneTable;

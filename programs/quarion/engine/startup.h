@@ -6,6 +6,7 @@
 
 #include "programs/quarion/engine/quarion_state.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,10 @@ void begin_run(QuarionState& st, const std::vector<std::string>& args);
 // in-house table refresh, the web archive and a fresh search.
 void settle_run_folders(QuarionState& st);
 
-// Both inventory loads and the source lists; false when a load failed.
-bool load_inventories(QuarionState& st, Progress* progress);
+// Both inventory loads and the source lists; false when a load failed or
+// was cancelled through `progress` (may be null). As each load starts,
+// `captioned` (may be empty) is given the progress window's caption for it.
+bool load_inventories(QuarionState& st, Progress* progress,
+                      const std::function<void(const std::string&)>& captioned = {});
 
 }  // namespace marvik::quarion

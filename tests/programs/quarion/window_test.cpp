@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 namespace marvik::quarion {
 namespace {
@@ -701,6 +702,46 @@ TEST_F(QuarionWindowTest, SurveyActionsOpenThePlotStartTrakoraAndDownload)
               1);
     EXPECT_EQ(w->results().PageControlSearchResults->currentIndex(), 2);
     marvik::test::grab_if_asked(w->results(), "quarion_download_diagnostics");
+}
+
+// The start-up's loads in the suite's progress window, captioned for each
+// table as it loads: its Cancel ends the start-up; run to its end, the
+// window is gone and captioned for the program again.
+TEST_F(QuarionWindowTest, TheTableLoadsShowTheProgressWindowAndItsCancelEndsThem)
+{
+    std::vector<std::string> surveys, tracks;
+    for (int i = 0; i < 40; ++i) {
+        const std::string id = "A" + std::to_string(i);
+        surveys.push_back(test::airborne_survey(id, -30, -31, 140, 141));
+        tracks.push_back(test::nav_line(id, {"140 -31, 141 -30"}));
+    }
+    root_.write("app/aeromag_survey.h88ts", test::survey_table(surveys, true, false));
+    root_.write("app/aeromag_nav_cov.h88tn", test::nav_table(tracks));
+    for (const bool cancelled : {true, false}) {
+        QuarionWindow w({"allparameters"});
+        w.show();
+        QApplication::processEvents();
+        TFormProgressOnly& form = w.job_progress().form();
+        std::vector<std::string> captions;
+        const QMetaObject::Connection seen = QObject::connect(&form, &QWidget::windowTitleChanged, &form,
+                                                              [&](const QString& t) {
+                                                                  captions.push_back(t.toStdString());
+                                                              });
+        std::optional<marvik::test::CancelAtFirstMove> cancel;
+        if (cancelled) cancel.emplace(form);
+        EXPECT_EQ(w.start_up(), !cancelled) << prompts_.last_text();
+        QObject::disconnect(seen);
+        EXPECT_EQ(captions, (std::vector<std::string>{"MARVIK-NG   Marine tables Loading...",
+                                                      "MARVIK-NG   Airborne tables Loading...", "MARVIK-NG Quarion"}));
+        EXPECT_EQ(form.labelLoading->text().toStdString(), "Loading.  Please Wait.");
+        EXPECT_FALSE(form.isVisible());
+        if (cancelled) {
+            EXPECT_TRUE(cancel->pressed);
+            EXPECT_TRUE(w.search().airborneSurveys.size() < 40u) << "the load ended at the cancel";
+        } else {
+            EXPECT_EQ(w.search().airborneSurveys.size(), 40u);
+        }
+    }
 }
 
 // A download in the progress window: its Cancel, pressed while the first
