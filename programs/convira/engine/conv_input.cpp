@@ -1,5 +1,6 @@
 #include "programs/convira/engine/conv_input.h"
 
+#include "foundation/progress.h"
 #include "foundation/fields.h"
 #include "formats/hyd93/hyd93.h"
 #include "formats/mgd77/mgd77.h"
@@ -98,12 +99,12 @@ bool InputFile::next_line(std::string& line)
 
 double InputFile::fraction() const
 {
-    if (hyd_.is_open()) return hyd_.size() ? double(hyd_.position()) / double(hyd_.size()) : 0.0;
-    if (xyzBin_.is_open()) return xyzBin_.size() ? double(xyzBin_.position()) / double(xyzBin_.size()) : 0.0;
-    if (m77t_.is_open()) return m77t_.size() ? double(m77t_.position()) / double(m77t_.size()) : 0.0;
-    if (xyzText_.is_open()) return xyzText_.size() ? double(xyzText_.position()) / double(xyzText_.size()) : 0.0;
-    if (mgd_.is_open()) return mgd_.size() ? double(mgd_.position()) / double(mgd_.size()) : 0.0;
-    return lines_.size() ? double(lines_.position()) / double(lines_.size()) : 0.0;
+    if (hyd_.is_open()) return part_of(hyd_.position(), hyd_.size());
+    if (xyzBin_.is_open()) return part_of(xyzBin_.position(), xyzBin_.size());
+    if (m77t_.is_open()) return part_of(m77t_.position(), m77t_.size());
+    if (xyzText_.is_open()) return part_of(xyzText_.position(), xyzText_.size());
+    if (mgd_.is_open()) return part_of(mgd_.position(), mgd_.size());
+    return part_of(lines_.position(), lines_.size());
 }
 
 std::string InputFile::at_record() const { return " Read Error at record " + std::to_string(recordsRead_) + ": "; }

@@ -232,7 +232,7 @@ private:
     {
         const int progressStep = marine_ ? 350 : 12;
         if (surveys_.size() % static_cast<std::size_t>(progressStep) != 0 || !load_.progress) return true;
-        return load_.progress->step(table.size() ? double(table.position()) / double(table.size()) : 0.0);
+        return load_.progress->step(part_of(table.position(), table.size()));
     }
 
     void report_failure(const std::exception& e) const

@@ -557,9 +557,8 @@ void Reader::finish()
 
 double Reader::fraction() const
 {
-    auto part = [](std::uint64_t done, std::uint64_t total) { return total ? double(done) / double(total) : 0.0; };
-    if (hydFile_.is_open()) return part(hydFile_.position(), hydFile_.size());
-    if (xyzFile_.is_open()) return part(xyzFile_.position(), xyzFile_.size());
+    if (hydFile_.is_open()) return part_of(hydFile_.position(), hydFile_.size());
+    if (xyzFile_.is_open()) return part_of(xyzFile_.position(), xyzFile_.size());
     return decoder_->fraction();
 }
 

@@ -5,6 +5,7 @@
 #include "formats/mgd77t/m77t_params.h"
 #include "formats/mgd77t/m77t_records.h"
 #include "formats/mgd77t/m77t_values.h"
+#include "foundation/progress.h"
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 #include "foundation/system.h"
@@ -224,11 +225,9 @@ void RecordDecoder::close()
 
 double RecordDecoder::fraction() const
 {
-    if (m77t_.is_open()) return m77t_.size() ? double(m77t_.position()) / double(m77t_.size()) : 0.0;
-    if (mgdFile_.is_open()) return mgdFile_.size() ? double(mgdFile_.position()) / double(mgdFile_.size()) : 0.0;
-    double total = double(lines_.size());
-    double done = double(lines_.position());
-    return total > 0 ? done / total : 0.0;
+    if (m77t_.is_open()) return part_of(m77t_.position(), m77t_.size());
+    if (mgdFile_.is_open()) return part_of(mgdFile_.position(), mgdFile_.size());
+    return part_of(lines_.position(), lines_.size());
 }
 
 void RecordDecoder::decode_mgd77_line(const std::string& line, DecodedRecord& f)
