@@ -97,14 +97,9 @@ TFormConverter::TFormConverter(const ConverterTexts& texts, const std::vector<st
     // Create: the settings, the command line (Magrelo only) and the field
     // chooser's list of the catalogue's kinds.
     folders_ = read_program_folders();
-    settings_.iniFound = folders_.iniFound;
-    settings_.assimPath = folders_.assim;
-    settings_.appdataPath = folders_.appdata;
+    settings_ = converter_settings(folders_);
     converter_ = std::make_unique<ColumnConverter>(texts_, settings_, *this, *this);
-    if (texts.kind == OutputKind::Mag88t) converter_->debugMode = debug_switch(args);
-
-    converter_->layout().options.skipLines = 0;
-    converter_->layout().options.commentChar.clear();
+    if (texts.kind == OutputKind::Mag88t) converter_->set_debug_mode(debug_switch(args));
 }
 
 TFormConverter::~TFormConverter() = default;

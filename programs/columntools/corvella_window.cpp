@@ -86,7 +86,7 @@ TFormCorvella::TFormCorvella(const std::vector<std::string>& args, QWidget* pare
     });
 
     folders_ = read_program_folders();
-    s_.assimPath = folders_.assim;
+    s_.take_folders(folders_);
 }
 
 TFormCorvella::~TFormCorvella() = default;

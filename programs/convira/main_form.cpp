@@ -267,9 +267,7 @@ bool TFormMain::choose_data_type(const DataTypeRequest& request, DataTypeAnswer&
 void TFormMain::prepare_data_type(const DataTypeRequest& request)
 {
     TdialogDataType& d = dialogDataType();
-    DataTypeState& st = d.state();
-    st.dataTypeChooserMode = static_cast<std::uint8_t>(request.mode);
-    st.dataTypeAvailable = request.available;
+    preset_data_type(d.state(), request);
     d.labelNote->setText(qs(request.note));
     d.radioTTime->setText(qs(request.ttimeCaption.empty() ? dataTypeRadios[0].caption : request.ttimeCaption));
     d.radioTopo->setText(qs(request.topoCaption.empty() ? dataTypeRadios[1].caption : request.topoCaption));

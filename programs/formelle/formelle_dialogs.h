@@ -1,10 +1,11 @@
 // Formelle's two dialogs: the layer options ("ShapeFile Options") and the
-// multi-select list used for the metadata attributes. Their OK rules are
-// plain functions so they are tested without widgets.
+// multi-select list used for the metadata attributes. The options dialog's
+// OK rule is the engine's (layer_options.h).
 #pragma once
 
 #include "foundation/gui/dialog_kit.h"
 #include "programs/formelle/engine/formelle_state.h"
+#include "programs/formelle/engine/layer_options.h"
 
 #include <string>
 
@@ -18,14 +19,6 @@ class RadioGroup;
 }
 
 namespace marvik::formelle {
-
-inline constexpr const char* noLayerWarning = "Stop! Please Choose Data and/or Nav-Coverage Layer!";
-inline constexpr const char* noFileTypeWarning =
-    "Stop! Please choose Output File Type for Data ShapeFile and/or Nav-coverage ShapeFile Layer!";
-
-// The OK step of the options dialog: the warning that keeps it open, or
-// empty after storing the choice in `options` (file type -1 for none).
-std::string layer_options_ok(LayerOptions& options, bool data, bool navCov, bool meta, int fileType);
 
 class TdialogShapeFileOptions : public MarvikDialog {
 public:

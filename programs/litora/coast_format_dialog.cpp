@@ -119,9 +119,7 @@ void TdialogChooseFormat::showXyzControls(bool visible)
 
 void TdialogChooseFormat::keepControls()
 {
-    s_.selectedItem = selected_item();
-    s_.interpTicked = CheckBoxInterpXYZ->isChecked();
-    s_.interpText = ss(EditInterpXYZ->text());
+    s_.keep_controls(selected_item(), CheckBoxInterpXYZ->isChecked(), ss(EditInterpXYZ->text()));
 }
 
 void TdialogChooseFormat::reject()

@@ -46,7 +46,7 @@ LitoraWindow::LitoraWindow(const std::vector<std::string>& params, QWidget* pare
     // The about box and the format dialog are made on first use and live
     // for the run. The help windows are the program's.
     build_litora_ui();
-    s_.cmd = read_command_line(params);
+    s_.take_command_line(params);
     apply_command_line();
 
     suiteCoastRunner = [this] { return coastlines().suite_dialog().exec() == QDialog::Accepted; };
@@ -195,21 +195,14 @@ bool LitoraWindow::choose_coast_for_draw()
             set_hint(" ");
             return false;
         }
-        const SuiteCoastChoice& c = layers.suite;
-        layers.coastFile = c.coastPickFile;
-        layers.coastResolution = c.coastPickDivisor;
-        st.coastType = c.coastPickType;
-        st.coastFileList = {c.coastPickFile};
+        take_suite_pick(st, layers);
     } else if (st.coastType == 5) {
         set_hint("Choose GSHHS Coast Type(s) and Resolution");
         if (!gshhsCoastRunner()) {
             set_hint(" ");
             return false;
         }
-        const GshhsChoice& c = layers.gshhs;
-        st.coastFileList = c.gshhsPickFiles;
-        layers.coastResolution = c.gshhsPickRes;
-        st.coastType = c.gshhsPickType;
+        take_gshhs_pick(st, layers);
     }
     return true;
 }
@@ -260,10 +253,7 @@ void LitoraWindow::plot_command()
             sbuttonSaveAs->setEnabled(true);
             MapWindow::enable_view_items();
         }
-        if (state().coastType == 0 && s_.showCoastHint) {
-            plain_box("Choose Coastlines, etc. from \"Coastlines+\" Menu");
-            s_.showCoastHint = false;
-        }
+        if (s_.take_coast_hint(state().coastType)) plain_box("Choose Coastlines, etc. from \"Coastlines+\" Menu");
     } catch (const std::exception& e) {
         beep();
         error_box(std::string("Plot ERROR\n") + message_of(e));
@@ -273,13 +263,10 @@ void LitoraWindow::plot_command()
 void LitoraWindow::save_as_command()
 {
     MapState& st = state();
-    s_.format.chooseFormatCoastType = st.coastType;
+    s_.preset_format(st.coastType);
     if (!formatRunner || !formatRunner()) return;
-    ExportState& ex = s_.exportState;
-    ex.exportFormat = s_.format.chosenCoastFormat;
-    ex.exportInterpDist = s_.format.chosenInterpDistance;
-    ex.exportDelimiter = s_.format.chosenCoastDelim;
-    ex.exportSeparator = s_.format.chosenSegmentMarker;
+    s_.take_format_choice();
+    const ExportState& ex = s_.exportState;
 
     const CoastFormatFile file = coast_format_file(ex.exportFormat);
     FileChoice choice;

@@ -248,7 +248,7 @@ void QuarionWindow::sync_menus()
 
 void QuarionWindow::show_status(const std::string& hint)
 {
-    st_.statusHint = hint;
+    st_.set_status(hint);
     set_hint(qs(hint));
 }
 

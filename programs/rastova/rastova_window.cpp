@@ -205,7 +205,7 @@ void TformRastova::closeEvent(QCloseEvent* event)
     if (busy_) {
         // A translation runs under this window: stop it first; the window
         // closes when the user asks again.
-        s_.translateCancelRequest = true;
+        s_.request_cancel();
         event->ignore();
         return;
     }

@@ -44,7 +44,7 @@ public:
     void menuFileOpenClick();
     void menuHelpClick();
     void menuAboutClick();
-    void buttonCancelClick() { s_.translateCancelRequest = true; }
+    void buttonCancelClick() { s_.request_cancel(); }
 
     // The first show's work: the window's size, the one-time set-up and the
     // translation of a grid named on the command line. Runs once, from the

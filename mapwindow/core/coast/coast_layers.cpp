@@ -133,14 +133,27 @@ void resolve_coast_for_view(MapState& state, CoastLayers& layers, int width, int
         layers.gshhs.gshhsPickLimits = state.mapLimits;
         layers.gshhs.gshhsPickWidth = width;
         layers.gshhs.gshhsPickHeight = height;
-        if (get_default_gshhs_coast(layers.gshhs, layers.hooks)) {
-            state.coastFileList = layers.gshhs.gshhsPickFiles;
-            layers.coastResolution = layers.gshhs.gshhsPickRes;
-            state.coastType = layers.gshhs.gshhsPickType;
-        } else {
+        if (get_default_gshhs_coast(layers.gshhs, layers.hooks)) take_gshhs_pick(state, layers);
+        else
             layers.coastFile.clear();
-        }
     }
+}
+
+void take_suite_pick(MapState& state, CoastLayers& layers)
+{
+    const SuiteCoastChoice& c = layers.suite;
+    layers.coastFile = c.coastPickFile;
+    layers.coastResolution = c.coastPickDivisor;
+    state.coastType = c.coastPickType;
+    state.coastFileList = {c.coastPickFile};
+}
+
+void take_gshhs_pick(MapState& state, CoastLayers& layers)
+{
+    const GshhsChoice& c = layers.gshhs;
+    state.coastFileList = c.gshhsPickFiles;
+    layers.coastResolution = c.gshhsPickRes;
+    state.coastType = c.gshhsPickType;
 }
 
 Colour coast_shape_colour(const MapState& state, std::uint8_t kind)

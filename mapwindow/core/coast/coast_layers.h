@@ -43,6 +43,11 @@ std::string use_coast_or_default(const std::string& setting, const CoastLayers& 
 // window's outer size (run at every redraw, before drawing); other sources
 // are left alone.
 void resolve_coast_for_view(MapState& state, CoastLayers& layers, int width, int height);
+// The suite coastline picked in its chooser (layers.suite) becomes the one
+// drawn: its file, resolution and type.
+void take_suite_pick(MapState& state, CoastLayers& layers);
+// The GSHHS and WDB2 sets picked in their chooser (layers.gshhs) likewise.
+void take_gshhs_pick(MapState& state, CoastLayers& layers);
 
 // Draws the current source for the view. An invalid source code raises
 // "PROGRAM ERROR, Unknown Coastline Type".

@@ -249,6 +249,15 @@ struct ColumnConverter::Run : RunHooks {
     }
 };
 
+ConverterSettings converter_settings(const ProgramFolders& folders)
+{
+    ConverterSettings s;
+    s.iniFound = folders.iniFound;
+    s.assimPath = folders.assim;
+    s.appdataPath = folders.appdata;
+    return s;
+}
+
 ColumnConverter::ColumnConverter(const ConverterTexts& texts, ConverterSettings& settings, ConverterDialogs& dialogs,
                                  ConverterView& view)
     : texts_(texts), settings_(settings), dialogs_(dialogs), view_(view)

@@ -11,6 +11,7 @@
 // earlier file of that name as it was.
 #pragma once
 
+#include "programs/columntools/engine/program_start.h"
 #include "programs/columntools/engine/record_engine.h"
 #include "programs/columntools/engine/run_view.h"
 
@@ -57,6 +58,8 @@ struct ConverterSettings {
     std::string appdataPath;  // folder of the options files
     bool iniFound = false;    // the settings file was found at start
 };
+// The converter's folders as the settings file gives them at start.
+ConverterSettings converter_settings(const ProgramFolders& folders);
 
 // The run's two dialogs.
 class ConverterDialogs {
@@ -92,6 +95,8 @@ public:
     ConverterLayout& layout() { return layout_; }
     const ConverterTexts& texts() const { return texts_; }
     bool debugMode = false;
+    // Magrelo's debug switch from its command line.
+    void set_debug_mode(bool on) { debugMode = on; }
 
 private:
     struct Run;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "programs/columntools/engine/merge.h"
+#include "programs/columntools/engine/program_start.h"
 #include "programs/columntools/engine/run_view.h"
 
 #include <string>
@@ -23,6 +24,10 @@ struct CorvellaState {
     int argCount = 0;    // 3: the next GO merges the command-line files
     MergeJob job;        // the files of the last GO (or of the command line)
     MergeCounts counts;  // of the last GO
+
+    // The folders from the settings file: the primary file dialog opens in
+    // the input-data folder.
+    void take_folders(const ProgramFolders& folders) { assimPath = folders.assim; }
 };
 
 // The first show with the command line (without the program name): three

@@ -48,6 +48,12 @@ FormatAnswer format_answer(const DataFormatState& s)
     return FormatAnswer{s.chosenDataFormat, s.chosenDataFormatName, s.chosenYXZOrder};
 }
 
+void preset_data_type(DataTypeState& s, const DataTypeRequest& request)
+{
+    s.dataTypeChooserMode = static_cast<std::uint8_t>(request.mode);
+    s.dataTypeAvailable = request.available;
+}
+
 DataTypeAnswer data_type_answer(const DataTypeState& s)
 {
     DataTypeAnswer a;

@@ -66,6 +66,9 @@ extern const std::vector<std::string> xyzOptions;
 // The answers of the shared choosers after their OK.
 FormatAnswer format_answer(const DataFormatState& s);
 DataTypeAnswer data_type_answer(const DataTypeState& s);
+// The chooser preset for a request: one parameter or several, and the
+// types the input offers.
+void preset_data_type(DataTypeState& s, const DataTypeRequest& request);
 
 class ConviraRun {
 public:

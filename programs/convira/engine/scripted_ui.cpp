@@ -71,8 +71,7 @@ bool ScriptedUi::choose_data_type(const DataTypeRequest& request, DataTypeAnswer
 {
     dataTypeRequests.push_back(request);
     DataTypeState st;
-    st.dataTypeChooserMode = static_cast<std::uint8_t>(request.mode);
-    st.dataTypeAvailable = request.available;
+    preset_data_type(st, request);
     DataTypeControls radios = controls_of(dataTypeRadios.data(), dataTypeRadios.size(), request);
     DataTypeControls checks = controls_of(dataTypeChecks.data(), dataTypeChecks.size(), request);
     if (request.surveyIdOff) radios.enabled[7] = false;

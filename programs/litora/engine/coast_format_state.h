@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace marvik::litora {
 
@@ -48,6 +49,14 @@ struct ChooseFormatState {
     int selectedItem = -1;  // none when first shown
     bool interpTicked = false;
     std::string interpText;
+
+    // The controls as the user leaves them, for the next showing.
+    void keep_controls(int item, bool ticked, std::string text)
+    {
+        selectedItem = item;
+        interpTicked = ticked;
+        interpText = std::move(text);
+    }
 };
 
 // The XYZ distance controls show for the item whose text names XYZ.

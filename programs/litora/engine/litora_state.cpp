@@ -52,6 +52,21 @@ LitoraCommandLine read_command_line(const std::vector<std::string>& params)
     return c;
 }
 
+bool LitoraState::take_coast_hint(int coastType)
+{
+    if (coastType != 0 || !showCoastHint) return false;
+    showCoastHint = false;
+    return true;
+}
+
+void LitoraState::take_format_choice()
+{
+    exportState.exportFormat = format.chosenCoastFormat;
+    exportState.exportInterpDist = format.chosenInterpDistance;
+    exportState.exportDelimiter = format.chosenCoastDelim;
+    exportState.exportSeparator = format.chosenSegmentMarker;
+}
+
 std::string coast_status_text(int coastType, int coastResolution)
 {
     std::string name;

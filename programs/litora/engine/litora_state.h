@@ -43,6 +43,16 @@ struct LitoraState {
     bool showCoastHint = true;  // "Choose Coastlines" is still to be said once
     ChooseFormatState format;   // the format dialog's variables
     ExportState exportState;    // copied from the format dialog before each save
+
+    // Reads the parameters (see read_command_line).
+    void take_command_line(const std::vector<std::string>& params) { cmd = read_command_line(params); }
+    // True once in a run, on a plot without a coastline: the hint to choose
+    // one is said then.
+    bool take_coast_hint(int coastType);
+    // Before the format dialog: it offers what the map's coastline allows.
+    void preset_format(std::uint8_t coastType) { format.chooseFormatCoastType = coastType; }
+    // After an accepted format dialog: the save writes the layout chosen.
+    void take_format_choice();
 };
 
 // The status text after a redraw: the coastline's name and, for the

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace marvik::quarion {
@@ -130,6 +131,8 @@ struct QuarionState {
     bool saveSearchEnabled = false;
     std::string caption = "MARVIK-NG Quarion";
     std::string statusHint;
+    // The hint the status bar shows, whoever composed it.
+    void set_status(std::string hint) { statusHint = std::move(hint); }
 
     // ------------------------------------------------------------ results window contents
     std::vector<std::string> resultsMemo;

@@ -28,6 +28,8 @@ struct RastovaState {
 
     // The translation.
     bool translateCancelRequest = false;
+    // Cancel pressed, or the window closed, under a running translation.
+    void request_cancel() { translateCancelRequest = true; }
     std::string gridOutputFile, gridOutputHeaderFile;
     TheaderGRID inputGridHeader, outputGridHeader;
     GridOutOptions outOptions;
