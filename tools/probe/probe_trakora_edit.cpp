@@ -222,12 +222,12 @@ public:
 
     void report_counts(bool always)
     {
-        const auto now = std::make_tuple(record_count(st_.primary.recs), st_.pending.deletions(),
+        const auto now = std::make_tuple(record_count(st_.primary.recs), st_.edits.deleted_count(),
                                          st_.edits.changed_count());
         if (!always && now == last_) return;
         last_ = now;
         out("records", record_count(st_.primary.recs));
-        out("deleted", st_.pending.deletions());
+        out("deleted", st_.edits.deleted_count());
         out("edited", st_.edits.changed_count());
     }
 

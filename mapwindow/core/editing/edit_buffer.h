@@ -10,7 +10,8 @@
 //    program that changes its records in memory and must know what they
 //    were (for the editor's Revert and the save's counts);
 //  - a deletion, held as a log entry until the save drops the record, or
-//    applied at once to the records through the program's RecordStore.
+//    applied at once to the records through the program's RecordStore,
+//    the record as it stood kept until it comes back.
 // The differences between the programs are options: when deletions take
 // effect, and how many entries the log may hold and how many one edit
 // needs.
@@ -110,21 +111,37 @@ public:
         if (options_.deletions != Deletions::heldUntilSave) return false;
         return add(entry);
     }
-    // Deletes record `key` at once in `store`; false when it was deleted
+    // Deletes record `key` at once in `store`, keeping `before`, the
+    // record as it stood, until it comes back; false when it was deleted
     // already.
-    bool remove(Key key, RecordStore& store)
+    bool remove(Key key, const Record& before, RecordStore& store)
     {
         if (options_.deletions != Deletions::atOnce || !store.remove(static_cast<std::size_t>(key))) return false;
         push({Command::Kind::removed, key, 0, 0});
+        deleted_.insert_or_assign(key, before);
+        ++deletedCount_;
         return true;
     }
-    // Gives back record `key`, deleted at once, through `store`: its
-    // deletion is taken back, its changes stay. False when it was not deleted.
+    // Gives back record `key`, deleted at once, through `store` (which may
+    // ask deleted() what the record was): its deletion is taken back, its
+    // changes stay. False when it was not deleted.
     bool restore(Key key, RecordStore& store)
     {
         take_back_all(key, Command::Kind::removed);
-        return store.restore(static_cast<std::size_t>(key));
+        if (!store.restore(static_cast<std::size_t>(key))) return false;
+        deleted_.erase(key);
+        --deletedCount_;
+        return true;
     }
+    // Record `key` as it stood before it was deleted at once, while it
+    // stays deleted (a save leaves it known); null otherwise.
+    const Record* deleted(Key key) const
+    {
+        const auto it = deleted_.find(key);
+        return it == deleted_.end() ? nullptr : &it->second;
+    }
+    // Deletions made at once since the last save, less those given back.
+    std::int32_t deleted_count() const { return deletedCount_; }
 
     // Takes back every command of record `key`, the last first: its log
     // entries are cancelled, its changes reverted (its original stands
@@ -219,16 +236,17 @@ public:
         commandsOf_.clear();
         originals_.clear();
         at_.clear();
-        undone = changedCount_ = revertedCount_ = 0;
+        deleted_.clear();
+        undone = changedCount_ = revertedCount_ = deletedCount_ = 0;
     }
     // After a save of records changed in memory: the changes are in the
-    // file and nothing can be taken back, but the originals stay, so the
-    // editor still knows what a record was when the file was opened.
+    // file and nothing can be taken back, but the originals and the records
+    // deleted stay, so the editor still knows what a record was.
     void settle()
     {
         commands_.clear();
         commandsOf_.clear();
-        changedCount_ = revertedCount_ = 0;
+        changedCount_ = revertedCount_ = deletedCount_ = 0;
     }
 
 private:
@@ -274,7 +292,10 @@ private:
             if (Original* o = original_of(c.key)) set_reverted(*o);
             break;
         case Command::Kind::removed:
-            if (store) store->restore(static_cast<std::size_t>(c.key));
+            if (store && store->restore(static_cast<std::size_t>(c.key))) {
+                deleted_.erase(c.key);
+                --deletedCount_;
+            }
             break;
         }
         return cancelled;
@@ -304,7 +325,8 @@ private:
     std::unordered_map<Key, std::vector<std::size_t>> commandsOf_;  // key -> its commands, in order made
     std::vector<Original> originals_;
     std::unordered_map<Key, std::size_t> at_;  // key -> original
-    std::int32_t changedCount_ = 0, revertedCount_ = 0;
+    std::unordered_map<Key, Record> deleted_;  // deleted at once: key -> the record before
+    std::int32_t changedCount_ = 0, revertedCount_ = 0, deletedCount_ = 0;
 };
 
 }  // namespace marvik::editing

@@ -2,23 +2,6 @@
 
 namespace marvik::trakora {
 
-void PendingChanges::deleted(std::int32_t i, std::int8_t code)
-{
-    if (code != 0) codeBeforeDelete_[i] = code;
-    ++deletions_;
-}
-
-std::int8_t PendingChanges::undeleted(std::int32_t i)
-{
-    std::int8_t code = 0;
-    if (auto it = codeBeforeDelete_.find(i); it != codeBeforeDelete_.end()) {
-        code = it->second;
-        codeBeforeDelete_.erase(it);
-    }
-    --deletions_;
-    return code;
-}
-
 void PendingChanges::carter_set(std::int32_t i, std::int8_t code, std::int32_t depth)
 {
     carterDepths_[i] = {code, depth};
@@ -31,12 +14,11 @@ std::int8_t PendingChanges::carter_code(std::int32_t i, std::int32_t depth) cons
     return it != carterDepths_.end() && it->second.depth == depth ? it->second.code : std::int8_t{0};
 }
 
-void PendingChanges::saved() { deletions_ = corrections_ = failures_ = 0; }
+void PendingChanges::saved() { corrections_ = failures_ = 0; }
 
 void PendingChanges::clear()
 {
     saved();
-    codeBeforeDelete_.clear();
     carterDepths_.clear();
 }
 

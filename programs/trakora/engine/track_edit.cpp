@@ -33,7 +33,8 @@ const TplotData7788* edited_original(const TrakoraState& st, std::int32_t i)
 namespace {
 
 // The primary records as the edit buffer deletes and gives them back: a
-// deleted record keeps its place with edit code -1.
+// deleted record keeps its place with edit code -1, and comes back with the
+// code it had (the buffer keeps the record as it was).
 class HeldRecords : public editing::RecordStore {
 public:
     explicit HeldRecords(TrakoraState& st) : st_(st) {}
@@ -54,7 +55,6 @@ bool HeldRecords::remove(std::size_t at)
 {
     TplotValues7788& r = st_.primary.recs[at];
     if (r.edit_code == -1) return false;
-    st_.pending.deleted(static_cast<std::int32_t>(at), r.edit_code);
     r.edit_code = -1;
     return true;
 }
@@ -65,7 +65,9 @@ bool HeldRecords::restore(std::size_t at)
     const auto i = static_cast<std::int32_t>(at);
     TplotValues7788& r = st.primary.recs[at];
     if (r.edit_code != -1) return false;
-    std::int8_t code = st.pending.undeleted(i);
+    // The edit code it had when it was deleted.
+    const TplotData7788* before = st.edits.deleted(i);
+    std::int8_t code = before ? before->edit_code : std::int8_t{0};
     st.polygons.release(static_cast<std::size_t>(i));
     if (edited_original(st, i)) {
         code = 1;
@@ -82,8 +84,10 @@ bool HeldRecords::restore(std::size_t at)
 
 bool delete_record(TrakoraState& st, std::int32_t i)
 {
+    const auto at = static_cast<std::size_t>(i);
+    if (st.primary.recs[at].edit_code == -1) return false;
     HeldRecords records(st);
-    return st.edits.remove(i, records);
+    return st.edits.remove(i, st.primary.recs.record(at), records);
 }
 
 bool undelete_record(TrakoraState& st, std::int32_t i)

@@ -183,7 +183,7 @@ struct TrakoraState {
 
     // Whether anything waits for "Save Changes to File": depths that
     // Carter's correction set at 1500 m/s are changes as much as corrected ones.
-    bool changes_pending() const { return edits.changed_count() + pending.count() > 0; }
+    bool changes_pending() const { return edits.changed_count() + edits.deleted_count() + pending.count() > 0; }
 
     // The code Carter's correction gave the record at place `i` while `r` (the record or a
     // copy of it) still holds the corrected depth it set; 0 otherwise.

@@ -335,7 +335,7 @@ TEST_F(TrakoraWindowTest, PolygonDrawnWithClicksDeletesAndClosingAsksAboutTheCha
     w->sbuttonPolyDelete->click();
     EXPECT_EQ(st.polygons.count(), 1u);
     EXPECT_TRUE(st.polygons.applied());
-    EXPECT_EQ(st.pending.deletions(), 3);
+    EXPECT_EQ(st.edits.deleted_count(), 3);
     for (int i = 1; i <= 12; ++i) EXPECT_EQ(st.primary.recs[i - 1].edit_code, i <= 3 ? -1 : 0) << i;
     EXPECT_TRUE(w->menuSaveFileChanges->isEnabled());
     test::grab_if_asked(*w, "trakora_polygon");
@@ -403,11 +403,11 @@ TEST_F(TrakoraWindowTest, ReleasingDeleteAndClearAllKeepRecordsDeletedInTheEdito
     EXPECT_EQ(deleted(), (std::vector<int>{1, 2, 3}));
     w->sbuttonPolyDelete->click();  // released: the polygon's deletions come back
     EXPECT_EQ(deleted(), (std::vector<int>{2}));
-    EXPECT_EQ(st.pending.deletions(), 1);
+    EXPECT_EQ(st.edits.deleted_count(), 1);
     w->sbuttonPolyDelete->click();
     w->sbuttonPolyClearAll->click();
     EXPECT_EQ(deleted(), (std::vector<int>{2}));
-    EXPECT_EQ(st.pending.deletions(), 1);
+    EXPECT_EQ(st.edits.deleted_count(), 1);
     EXPECT_TRUE(st.polygons.empty());
 }
 
@@ -421,7 +421,7 @@ TEST_F(TrakoraWindowTest, CloseAndExitWithUnsavedChangesCanBeCancelled)
     const TplotValues7788& r4 = st.primary.recs[3];
     ASSERT_TRUE(w->show_edit_delete_record(r4.x, r4.y));
     w->editor77().delete_click();
-    ASSERT_EQ(st.pending.deletions(), 1);
+    ASSERT_EQ(st.edits.deleted_count(), 1);
     const std::string question =
         "Stop! Edits, Deletes, etc. for File are Not Saved!\r\nSave File Changes before Closing File?";
 
@@ -433,7 +433,7 @@ TEST_F(TrakoraWindowTest, CloseAndExitWithUnsavedChangesCanBeCancelled)
     EXPECT_EQ(prompts_.messages.back().buttons, MsgButtons::YesNoCancel);
     EXPECT_EQ(st.primary.format, dfM77T);
     EXPECT_EQ(st.primary.recs[3].edit_code, -1);
-    EXPECT_EQ(st.pending.deletions(), 1);
+    EXPECT_EQ(st.edits.deleted_count(), 1);
     EXPECT_TRUE(w->menuClose->isEnabled());
     EXPECT_TRUE(w->menuSaveFileChanges->isEnabled());
     EXPECT_FALSE(prompts_.said("File Changes Not Saved!"));
@@ -444,7 +444,7 @@ TEST_F(TrakoraWindowTest, CloseAndExitWithUnsavedChangesCanBeCancelled)
     QApplication::processEvents();
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(prompts_.messages.back().buttons, MsgButtons::YesNoCancel);
-    EXPECT_EQ(st.pending.deletions(), 1);
+    EXPECT_EQ(st.edits.deleted_count(), 1);
     EXPECT_EQ(root_.read("data/cruise.m77t"), track_file());
 
     // Exit, then Yes: saved, then closed.

@@ -103,7 +103,7 @@ TEST(EditBuffer, UndoLastTakesBackOneCommandAtATime)
     Held records;
     TplotData7788 r;
     b.change(2, r);
-    ASSERT_TRUE(b.remove(5, records));
+    ASSERT_TRUE(b.remove(5, TplotData7788{}, records));
     EXPECT_TRUE(b.undo_last(&records));  // the deletion
     EXPECT_FALSE(records.deleted[5]);
     EXPECT_NE(b.original(2), nullptr);
@@ -119,7 +119,7 @@ TEST(EditBuffer, DeletionsHeldUntilTheSaveOrMadeAtOnce)
 {
     EditBuffer<TplottedRecord> later(held);
     Held records;
-    EXPECT_FALSE(later.remove(4, records)) << "a held buffer deletes no record in memory";
+    EXPECT_FALSE(later.remove(4, TplottedRecord{}, records)) << "a held buffer deletes no record in memory";
     EXPECT_TRUE(later.remove(entry(4)));
     EXPECT_EQ(numbers(later), std::vector<std::int32_t>{4});
     EXPECT_EQ(later.undo(4), 1);
@@ -127,17 +127,27 @@ TEST(EditBuffer, DeletionsHeldUntilTheSaveOrMadeAtOnce)
 
     EditBuffer<TplottedRecord> now({.deletions = Deletions::atOnce});
     EXPECT_FALSE(now.remove(entry(4))) << "a buffer deleting at once logs no deletion";
-    EXPECT_TRUE(now.remove(4, records));
-    EXPECT_FALSE(now.remove(4, records)) << "deleted already";
+    EXPECT_TRUE(now.remove(4, entry(4, -777), records));
+    EXPECT_FALSE(now.remove(4, entry(4), records)) << "deleted already";
     EXPECT_TRUE(records.deleted[4]);
     EXPECT_TRUE(now.empty());
+    ASSERT_NE(now.deleted(4), nullptr);
+    EXPECT_EQ(now.deleted(4)->depth, -777) << "the record as it stood";
+    EXPECT_EQ(now.deleted_count(), 1);
     EXPECT_EQ(now.undo(4, &records), 0);
     EXPECT_FALSE(records.deleted[4]);
-    EXPECT_TRUE(now.remove(4, records));
+    EXPECT_EQ(now.deleted(4), nullptr);
+    EXPECT_EQ(now.deleted_count(), 0);
+    EXPECT_TRUE(now.remove(4, entry(4), records));
     EXPECT_TRUE(now.restore(4, records));
     EXPECT_FALSE(records.deleted[4]);
     EXPECT_FALSE(now.undo_last(&records)) << "the deletion was given back already";
     EXPECT_FALSE(now.restore(4, records));
+    // A save counts nothing more as waiting; what a deleted record was stays known.
+    EXPECT_TRUE(now.remove(6, entry(6), records));
+    now.settle();
+    EXPECT_EQ(now.deleted_count(), 0);
+    EXPECT_NE(now.deleted(6), nullptr);
 }
 
 // The log's room at exactly its limits: an edit is refused whole, never

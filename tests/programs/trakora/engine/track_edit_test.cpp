@@ -92,7 +92,7 @@ TEST(TrackEdit, PolygonsDeletePendingAppliedAndUndone)
     EXPECT_EQ(st.polygons.count(), 2u);
     EXPECT_TRUE(st.polygons.applied());
     EXPECT_EQ(codes(st), (std::vector<int>{-1, -1, -1, -1, 0, 0}));
-    EXPECT_EQ(st.pending.deletions(), 4);  // record 3 once
+    EXPECT_EQ(st.edits.deleted_count(), 4);  // record 3 once
 
     // A polygon drawn while the others are applied deletes at once.
     draw_box(st, 20.55, 20.65);
@@ -106,13 +106,13 @@ TEST(TrackEdit, PolygonsDeletePendingAppliedAndUndone)
     EXPECT_EQ(st.polygons.count(), 1u);
     EXPECT_TRUE(st.polygons.applied());
     EXPECT_EQ(codes(st), (std::vector<int>{-1, -1, -1, 0, 0, 0}));
-    EXPECT_EQ(st.pending.deletions(), 3);
+    EXPECT_EQ(st.edits.deleted_count(), 3);
 
     clear_polygons(st);
     EXPECT_TRUE(st.polygons.empty());
     EXPECT_FALSE(st.polygons.applied());
     EXPECT_EQ(codes(st), (std::vector<int>(6, 0)));
-    EXPECT_EQ(st.pending.deletions(), 0);
+    EXPECT_EQ(st.edits.deleted_count(), 0);
 }
 
 // Closing, undoing and applying a polygon each end the polygon entry.
@@ -149,7 +149,7 @@ TEST(TrackEdit, UndeletedRecordsKeepTheirEditsAndCorrections)
     EXPECT_EQ(codes(st), (std::vector<int>{1, 63, 0}));
     EXPECT_EQ(st.primary.recs[0].mag_tot1, 5100000);
     EXPECT_EQ(st.edits.changed_count(), 1);
-    EXPECT_EQ(st.pending.deletions(), 0);
+    EXPECT_EQ(st.edits.deleted_count(), 0);
 
     // The editor's delete reverts the entry; an undelete by polygon brings
     // the edit back, so the save still writes it.
@@ -314,12 +314,12 @@ TEST(RecordFields, EditorActionsKeepTheListTheCountersAndTheLog)
     ASSERT_TRUE(editor_accept(st, s, f, false, error));
     editor_delete(st, s);
     EXPECT_EQ(st.primary.recs[2].edit_code, -1);
-    EXPECT_EQ(st.pending.deletions(), 1);
+    EXPECT_EQ(st.edits.deleted_count(), 1);
     EXPECT_EQ(st.edits.changed_count(), 0);
     editor_undelete(st, s);
     EXPECT_EQ(st.primary.recs[2].edit_code, 1);
     EXPECT_EQ(st.edits.changed_count(), 1);
-    EXPECT_EQ(st.pending.deletions(), 0);
+    EXPECT_EQ(st.edits.deleted_count(), 0);
     ASSERT_NE(edited_original(st, 2), nullptr);
 
     // An unedited record: the counters come back as they were.
@@ -327,7 +327,7 @@ TEST(RecordFields, EditorActionsKeepTheListTheCountersAndTheLog)
     editor_delete(st, s);
     editor_undelete(st, s);
     EXPECT_EQ(st.primary.recs[0].edit_code, 0);
-    EXPECT_EQ(st.pending.deletions(), 0);
+    EXPECT_EQ(st.edits.deleted_count(), 0);
     EXPECT_EQ(st.edits.changed_count(), 1);
 
     // A reference record offers no action.

@@ -116,7 +116,7 @@ TEST(TrackQc, ValuesOutsideTheLimitsAreMarkedOrChanged)
         EXPECT_EQ(s.primary.recs[2].edit_code, 0);  // no value: passes
         EXPECT_EQ(static_cast<std::int32_t>(s.markers.size()), 0);
         if (c.action == QcAction::deleteRecord) {
-            EXPECT_EQ(s.pending.deletions(), 2);
+            EXPECT_EQ(s.edits.deleted_count(), 2);
         } else {
             EXPECT_EQ(s.edits.changed_count(), 2);
             ASSERT_NE(edited_original(s, 1), nullptr);
@@ -174,7 +174,7 @@ TEST(TrackQc, SpeedsBetweenFixesAndTheArea)
     TrakoraState c;
     track(c, fixes);
     mark_qc_failures(c, area, dtTOTMAG, false);
-    EXPECT_EQ(c.pending.deletions(), 3);
+    EXPECT_EQ(c.edits.deleted_count(), 3);
 
     // Quality control switched off does nothing.
     QcRunSettings off = qc;

@@ -149,7 +149,7 @@ TEST(TrackSave, EditedLinesAreRebuiltAndTheRestCopiedByteForByte)
     const std::string log = dir.read("x.log");
     EXPECT_NE(log.find(path + ": 5 Records Input\r\n" + summary), std::string::npos) << log;
     EXPECT_TRUE(log.ends_with("UnChanged Input File Data Saved as: " + dir.file("x_0.m77t") + "\r\n")) << log;
-    EXPECT_EQ(st.edits.changed_count() + st.pending.deletions() + st.pending.carter_corrections() +
+    EXPECT_EQ(st.edits.changed_count() + st.edits.deleted_count() + st.pending.carter_corrections() +
                   st.pending.carter_failures(),
               0);
 
@@ -253,7 +253,7 @@ TEST(TrackSave, AHeaderCopyThatCannotTakeItsNameLeavesTheDataFileAsItWas)
     EXPECT_EQ(dir.read("x.hdr"), "header");
     EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"x.m77t", "x.hdr", "x_0.hdr", "x.log"}));
     EXPECT_EQ(st.primary.fileName, path);
-    EXPECT_EQ(st.pending.deletions(), 1);
+    EXPECT_EQ(st.edits.deleted_count(), 1);
 
     // With the disk sound again the same changes save, the header's copy
     // beside the backup.
@@ -366,7 +366,7 @@ TEST(TrackSave, AFileChangedSinceItWasReadIsLeftAsItIs)
                                 "\r\nOriginal File Data Exists as: " + path));
             EXPECT_EQ(dir.read("x.m77t"), c.changed);
             EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"x.m77t", "x.log"}));
-            EXPECT_EQ(st.pending.deletions(), 1);
+            EXPECT_EQ(st.edits.deleted_count(), 1);
             EXPECT_EQ(st.primary.fileName, path);
         }
 }
@@ -427,7 +427,7 @@ TEST(TrackSave, AReadOnlyFolderAsksForAnotherName)
     ASSERT_EQ(rp.fileRequests.size(), 1u);
     EXPECT_EQ(rp.fileRequests[0].caption, "Save New File As:");
     EXPECT_EQ(rp.fileRequests[0].filter, "MARVIK files (*.m77t)|*.m77t");
-    EXPECT_EQ(st.pending.deletions(), 1);
+    EXPECT_EQ(st.edits.deleted_count(), 1);
 
     // The data file's own name and the reference track's (by any spelling)
     // are refused; a name without an extension gets it.
