@@ -345,3 +345,54 @@ TEST(RecordFields, EditorActionsKeepTheListTheCountersAndTheLog)
 }
 
 }  // namespace marvik::test
+
+namespace marvik::test {
+
+// The edit buffer's rules as the record editor runs them: an edit keeps
+// the record's original until Revert takes it back, a deletion takes
+// effect at once and is counted once, an undelete gives back the code the
+// record had. Steps: e (edit, Accept Changes), d (Delete Rec), u (undelete),
+// r (Revert), each on a fresh editor of record place k.
+TEST(RecordFields, EditBufferRulesThroughTheRecordEditor)
+{
+    struct Case {
+        std::string what;
+        std::vector<std::pair<char, std::int32_t>> steps;
+        std::vector<int> codes;
+        std::int32_t changed, deleted;
+        bool original1;  // record 1 has an original kept as edited
+    } cases[] = {
+        {"an edit keeps the original", {{'e', 1}}, {0, 1, 0}, 1, 0, true},
+        {"revert takes the edit back", {{'e', 1}, {'e', 1}, {'r', 1}}, {0, 0, 0}, 0, 0, false},
+        {"a deletion is made at once", {{'d', 0}}, {-1, 0, 0}, 0, 1, false},
+        {"a record deleted twice counts once", {{'d', 2}, {'d', 2}}, {0, 0, -1}, 0, 1, false},
+        {"deleting an edited record sets its edit aside", {{'e', 1}, {'d', 1}}, {0, -1, 0}, 0, 1, false},
+        {"an undelete gives the edit back", {{'e', 1}, {'d', 1}, {'u', 1}}, {0, 1, 0}, 1, 0, true},
+        {"an undelete of a record not deleted changes nothing", {{'u', 0}}, {0, 0, 0}, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        RecordingPrompts rp;
+        TrakoraState st;
+        track(st, 3);
+        for (auto [step, k] : c.steps) {
+            EditorSession s = session_for_primary(st, k);
+            std::string error;
+            EditorFields f = fill_components(s.current, false);
+            f.totField1 = "1";
+            switch (step) {
+            case 'e': ASSERT_TRUE(editor_accept(st, s, f, false, error)) << c.what << ": " << error; break;
+            case 'd': editor_delete(st, s); break;
+            case 'u': editor_undelete(st, s); break;
+            case 'r': editor_revert(st, s); break;
+            }
+        }
+        EXPECT_EQ(codes(st), c.codes) << c.what;
+        EXPECT_EQ(st.edits.changed_count(), c.changed) << c.what;
+        EXPECT_EQ(st.edits.deleted_count(), c.deleted) << c.what;
+        EXPECT_EQ(edited_original(st, 1) != nullptr, c.original1) << c.what;
+        if (c.original1) EXPECT_EQ(edited_original(st, 1)->mag_tot1, 5000200) << c.what;
+        EXPECT_EQ(st.changes_pending(), c.changed + c.deleted > 0) << c.what;
+    }
+}
+
+}  // namespace marvik::test
