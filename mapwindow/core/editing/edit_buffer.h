@@ -4,11 +4,12 @@
 // the records held), and undo takes back commands, the last one or every
 // one of a record. What a command leaves behind is:
 //  - log entries: the record's new values, in the order they were made,
-//    for a program that writes its changes at the save by walking the file
-//    in record order (entries_for() hands them out record by record);
+//    for a program that writes its changes at the save, walking the file
+//    in record order;
 //  - the original: the record as it was before its first change, for a
 //    program that changes its records in memory and must know what they
-//    were (for the editor's Revert and the save's counts);
+//    were (for the editor's Revert and the save's counts); the program
+//    puts the values back, the buffer counts the change taken back;
 //  - a deletion, held as a log entry until the save drops the record, or
 //    applied at once to the records through the program's RecordStore,
 //    the record as it stood kept until it comes back.
@@ -127,10 +128,9 @@ public:
     // changes stay. False when it was not deleted.
     bool restore(Key key, RecordStore& store)
     {
-        take_back_all(key, Command::Kind::removed);
         if (!store.restore(static_cast<std::size_t>(key))) return false;
-        deleted_.erase(key);
-        --deletedCount_;
+        take_back_all(key, Command::Kind::removed);
+        restored(key);
         return true;
     }
     // Record `key` as it stood before it was deleted at once, while it
@@ -144,26 +144,25 @@ public:
     std::int32_t deleted_count() const { return deletedCount_; }
 
     // Takes back every command of record `key`, the last first: its log
-    // entries are cancelled, its changes reverted (its original stands
-    // again) and a deletion made at once is given back through `store`.
-    // Answers how many log entries were cancelled.
+    // entries are cancelled, its changes reverted (no original stands for
+    // it any more) and a deletion made at once is given back through
+    // `store` (without one it stays). Answers how many log entries were
+    // cancelled.
     std::int32_t undo(Key key, RecordStore* store = nullptr)
     {
         std::int32_t cancelled = 0;
         const auto it = commandsOf_.find(key);
         if (it == commandsOf_.end()) return 0;
         for (auto c = it->second.rbegin(); c != it->second.rend(); ++c)
-            if (!commands_[*c].undone) cancelled += take_back(commands_[*c], store);
+            if (!commands_[*c].undone) take_back(commands_[*c], store, cancelled);
         return cancelled;
     }
-    // Takes back the last command not yet taken back; false when none.
+    // Takes back the last command that can be taken back; false when none.
     bool undo_last(RecordStore* store = nullptr)
     {
+        std::int32_t cancelled = 0;
         for (auto c = commands_.rbegin(); c != commands_.rend(); ++c)
-            if (!c->undone) {
-                take_back(*c, store);
-                return true;
-            }
+            if (!c->undone && take_back(*c, store, cancelled)) return true;
         return false;
     }
     // Record `key` went back to its original values by other means: its
@@ -268,19 +267,19 @@ private:
         commandsOf_[c.key].push_back(commands_.size());
         commands_.push_back(c);
     }
-    // Takes back the commands of `kind` of record `key`.
+    // Counts the commands of `kind` of record `key` as taken back: what
+    // they did was undone by other means.
     void take_back_all(Key key, typename Command::Kind kind)
     {
         const auto it = commandsOf_.find(key);
         if (it == commandsOf_.end()) return;
         for (std::size_t c : it->second)
-            if (!commands_[c].undone && commands_[c].kind == kind) take_back(commands_[c], nullptr);
+            if (commands_[c].kind == kind) commands_[c].undone = true;
     }
-    // Each kind of command knows how it is taken back.
-    std::int32_t take_back(Command& c, RecordStore* store)
+    // Each kind of command knows how it is taken back; false when it
+    // cannot be (a deletion made at once, without the records).
+    bool take_back(Command& c, RecordStore* store, std::int32_t& cancelled)
     {
-        c.undone = true;
-        std::int32_t cancelled = 0;
         switch (c.kind) {
         case Command::Kind::logged:
             for (std::int32_t i = 0; i < c.entryCount; ++i) {
@@ -292,13 +291,17 @@ private:
             if (Original* o = original_of(c.key)) set_reverted(*o);
             break;
         case Command::Kind::removed:
-            if (store && store->restore(static_cast<std::size_t>(c.key))) {
-                deleted_.erase(c.key);
-                --deletedCount_;
-            }
+            if (!store || !store->restore(static_cast<std::size_t>(c.key))) return false;
+            restored(c.key);
             break;
         }
-        return cancelled;
+        c.undone = true;
+        return true;
+    }
+    void restored(Key key)
+    {
+        deleted_.erase(key);
+        --deletedCount_;
     }
     void cancel(Record& e, std::int32_t& cancelled)
     {

@@ -143,6 +143,15 @@ TEST(EditBuffer, DeletionsHeldUntilTheSaveOrMadeAtOnce)
     EXPECT_FALSE(records.deleted[4]);
     EXPECT_FALSE(now.undo_last(&records)) << "the deletion was given back already";
     EXPECT_FALSE(now.restore(4, records));
+    // Without the records a deletion made at once cannot be taken back: it stays.
+    EXPECT_TRUE(now.remove(5, entry(5), records));
+    EXPECT_EQ(now.undo(5), 0);
+    EXPECT_FALSE(now.undo_last());
+    EXPECT_TRUE(records.deleted[5]);
+    EXPECT_EQ(now.deleted_count(), 1);
+    EXPECT_TRUE(now.undo_last(&records));
+    EXPECT_FALSE(records.deleted[5]);
+    EXPECT_EQ(now.deleted_count(), 0);
     // A save counts nothing more as waiting; what a deleted record was stays known.
     EXPECT_TRUE(now.remove(6, entry(6), records));
     now.settle();
