@@ -45,8 +45,8 @@ struct EditorSession {
     bool reference = false;
 };
 
-// Fills a session for primary record `i` (a place; its original from the edited
-// originals when it is edited); raises when an edited record has no entry.
+// Fills a session for primary record `i` (a place; its original from the edit
+// buffer when it is edited); raises when an edited record has no entry.
 EditorSession session_for_primary(const TrakoraState& st, std::int32_t i);
 EditorSession session_for_reference(const TrakoraState& st, std::int32_t i);
 // The session for record `i` of the reference or the primary data.

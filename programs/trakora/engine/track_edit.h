@@ -16,8 +16,8 @@ namespace marvik::trakora {
 // Records are named by their 0-based place in the store.
 
 // No primary records and no change waiting for them: the polygons, the
-// edited originals, the deletions and Carter's corrections go (a file
-// opened afresh, or closed).
+// edit buffer (originals and deletions) and Carter's corrections go (a
+// file opened afresh, or closed).
 void forget_records(TrakoraState& st);
 
 // Before the first change of record `i` is stored: a record whose changes
