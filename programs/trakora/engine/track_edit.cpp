@@ -35,20 +35,11 @@ namespace {
 // The primary records as the edit buffer deletes and gives them back: a
 // deleted record keeps its place with edit code -1, and comes back with the
 // code it had (the buffer keeps the record as it was).
-class HeldRecords : public editing::RecordStore {
+class HeldRecords final : public PrimaryPlaces {
 public:
-    explicit HeldRecords(TrakoraState& st) : st_(st) {}
-    std::size_t size() const override { return st_.primary.recs.size(); }
-    TlatlonPoint position(std::size_t i) const override
-    {
-        const TplotValues7788& r = st_.primary.recs[i];
-        return {r.lat, r.lon};
-    }
+    using PrimaryPlaces::PrimaryPlaces;
     bool remove(std::size_t i) override;
     bool restore(std::size_t i) override;
-
-private:
-    TrakoraState& st_;
 };
 
 bool HeldRecords::remove(std::size_t at)

@@ -35,17 +35,27 @@ bool delete_record(TrakoraState& st, std::int32_t i);
 // A deleted record comes back edited (when its entry is active) or original.
 bool undelete_record(TrakoraState& st, std::int32_t i);
 
-// The primary records as the map-editing model sees them: deleting or
-// bringing back one through it keeps the rules above.
-class PrimaryStore : public editing::RecordStore {
+// The primary records' count and places, as the map-editing model asks
+// for them; what deleting and bringing back one means is the stores' own.
+class PrimaryPlaces : public editing::RecordStore {
 public:
-    explicit PrimaryStore(TrakoraState& st) : st_(st) {}
+    explicit PrimaryPlaces(TrakoraState& st) : st_(st) {}
     std::size_t size() const override { return st_.primary.recs.size(); }
     TlatlonPoint position(std::size_t i) const override
     {
         const TplotValues7788& r = st_.primary.recs[i];
         return {r.lat, r.lon};
     }
+
+protected:
+    TrakoraState& st_;
+};
+
+// The primary records as the map-editing model sees them: deleting or
+// bringing back one through it keeps the rules above.
+class PrimaryStore final : public PrimaryPlaces {
+public:
+    using PrimaryPlaces::PrimaryPlaces;
     // Each record a polygon deletes or gives back gets its line in the
     // change log, as the editor's deletions do.
     bool remove(std::size_t i) override
@@ -60,9 +70,6 @@ public:
         st_.log_text("  Polygon Un-Deleted Rec Num: " + std::to_string(i + 1) + CRLF);
         return true;
     }
-
-private:
-    TrakoraState& st_;
 };
 
 // ------------------------------------------------------------ polygons
