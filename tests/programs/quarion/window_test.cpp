@@ -736,6 +736,7 @@ TEST_F(QuarionWindowTest, TheTableLoadsShowTheProgressWindowAndItsCancelEndsThem
         EXPECT_EQ(form.labelLoading->text().toStdString(), "Loading.  Please Wait.");
         EXPECT_FALSE(form.isVisible());
         if (cancelled) {
+            marvik::test::grab_if_asked(form, "quarion_load_progress");
             EXPECT_TRUE(cancel->pressed);
             EXPECT_TRUE(w.search().airborneSurveys.size() < 40u) << "the load ended at the cancel";
         } else {

@@ -656,6 +656,7 @@ TEST_F(BathyraWindowTest, AReadOfALargeFileCanBeCancelledFromTheProgressWindow)
         EXPECT_EQ(cancel.label, "Reading.  Please Wait.");
         EXPECT_LT(form.ProgressBarLoading->value(), 100) << "cancelled in the middle of the read";
     }
+    test::grab_if_asked(form, "bathyra_read_progress");
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(prompts_.messages.empty()) << prompts_.last_text();
     EXPECT_EQ(st.data.format, dfNONE);
