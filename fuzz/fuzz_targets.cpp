@@ -465,8 +465,8 @@ void read_shapefile(std::string_view d)
         if (!f.open(shp, true)) return;
         const int columns = marvik::attribute_columns(f);
         for (int i = 0; i < f.shapeCount; ++i) {
-            marvik::ShapeObject o = marvik::read_shape(f, i);
-            if (o) marvik::shape_parts(*o);
+            const marvik::Shape o = marvik::read_shape(f, i);
+            marvik::shape_parts(o);
             for (int c = 0; c < columns; ++c) {
                 marvik::read_text_attribute(f, i, c);
                 marvik::read_double_attribute(f, i, c);

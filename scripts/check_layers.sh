@@ -5,7 +5,8 @@
 # the folders stand in the order read, plot, edit, save (each may include
 # its own folder and those before it; the state at the engine's top holds
 # the state types of every folder); no codec's file stands at the top of
-# formats/, and only the shapefile codec includes shapelib's header. Prints each include that breaks a rule;
+# formats/, and only the shapefile codec includes shapelib's header or names
+# its types. Prints each include that breaks a rule;
 # exit status 1 when there is one.
 #   check_layers.sh [SOURCE_DIR]
 set -uo pipefail
@@ -48,14 +49,29 @@ for f in formats/*.h formats/*.cpp; do
 done
 
 # shapelib belongs to the shapefile codec: no file outside formats/shapefile/
-# names its header, and the writer every program calls shows none of it.
+# names its header, no header anywhere outside it (the tests' included), and
+# the reader and writer every program calls show none of it; no program, map
+# or tool names one of its types, as each reads and writes through the codec.
 for f in $(grep -rlE --include='*.h' --include='*.cpp' '^#include [<"]shapefil\.h[>"]' \
-  foundation formats mapwindow programs tools 2>/dev/null | grep -v '^formats/shapefile/'); do
+  foundation formats mapwindow programs tools fuzz bench 2>/dev/null | grep -v '^formats/shapefile/'); do
   echo "$f   <- shapelib's header is the shapefile codec's own (formats/shapefile/)"
   broken=1
 done
-if grep -nE '^#include [<"](shapefil\.h|formats/shapefile/shape_io\.h)' formats/shapefile/shape_writer.h; then
-  echo "formats/shapefile/shape_writer.h   <- the writer's header shows no shapelib type"
+for f in $(grep -rlE --include='*.h' '^#include [<"]shapefil\.h[>"]' tests 2>/dev/null); do
+  echo "$f   <- a header outside formats/shapefile/ includes no shapelib header"
+  broken=1
+done
+for h in shape_types.h shape_reader.h shape_writer.h; do
+  if grep -nE '^#include [<"](shapefil\.h|formats/shapefile/shape_io\.h)' "formats/shapefile/$h"; then
+    echo "formats/shapefile/$h   <- the codec's header shows no shapelib type"
+    broken=1
+  fi
+done
+shapelib_names='(?<!["\w])(SHPHandle|DBFHandle|SHPObject|SHPInfo|DBFInfo|SAHooks|DBFFieldType|SHPT_[A-Z]+|FT(String|Integer|Double|Logical|Date|Invalid))\b'
+hits=$(grep -rnP --include='*.h' --include='*.cpp' "$shapelib_names" \
+  foundation formats mapwindow programs tools fuzz bench 2>/dev/null | grep -v '^formats/shapefile/shape_io\.\|^formats/shapefile/shape_reader\.cpp\|^formats/shapefile/shape_writer\.cpp')
+if [ -n "$hits" ]; then
+  printf '%s\n' "$hits" | sed 's|$|   <- shapelib'"'"'s types stay inside the shapefile codec|'
   broken=1
 fi
 

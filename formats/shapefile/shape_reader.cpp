@@ -5,6 +5,8 @@
 #include "foundation/numtext.h"
 #include "foundation/strings.h"
 
+#include <shapefil.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -12,29 +14,67 @@
 
 namespace marvik {
 
-ShapeObject read_shape(const Shapefile& file, int i)
+struct Shapefile::Handles {
+    SHPHandle shp = nullptr;
+    DBFHandle dbf = nullptr;  // none when the .dbf cannot be opened
+};
+
+namespace {
+
+// The kind of a field as the table describes it; the table gives a field of
+// a type it does not know as text.
+shapeio::FieldType field_type(DBFFieldType t)
 {
-    ShapeObject obj(SHPReadObject(file.shp, i));
-    if (!obj) throw MyException("Unable to read shape " + format_int(i) + " of the shapefile");
-    return obj;
+    switch (t) {
+    case FTInteger: return shapeio::FieldType::Integer;
+    case FTDouble: return shapeio::FieldType::Number;
+    case FTLogical: return shapeio::FieldType::Logical;
+    case FTDate: return shapeio::FieldType::Date;
+    default: return shapeio::FieldType::Text;
+    }
 }
 
-int attribute_columns(const Shapefile& file) { return file.dbf ? DBFGetFieldCount(file.dbf) : 0; }
+}  // namespace
 
-int attribute_rows(const Shapefile& file) { return file.dbf ? DBFGetRecordCount(file.dbf) : 0; }
+Shape read_shape(const Shapefile& file, int i)
+{
+    SHPObject* obj = file.h_->shp ? SHPReadObject(file.h_->shp, i) : nullptr;
+    if (!obj) throw MyException("Unable to read shape " + format_int(i) + " of the shapefile");
+    Shape s;
+    s.type = static_cast<shapeio::ShapeType>(obj->nSHPType);
+    const int n = std::max(obj->nVertices, 0);
+    if (n > 0) {
+        s.x.assign(obj->padfX, obj->padfX + n);
+        s.y.assign(obj->padfY, obj->padfY + n);
+        if (obj->padfZ) s.z.assign(obj->padfZ, obj->padfZ + n);
+        else
+            s.z.assign(static_cast<std::size_t>(n), 0.0);
+    }
+    if (obj->nParts > 0 && obj->panPartStart) s.partStarts.assign(obj->panPartStart, obj->panPartStart + obj->nParts);
+    s.xMin = obj->dfXMin;
+    s.yMin = obj->dfYMin;
+    s.xMax = obj->dfXMax;
+    s.yMax = obj->dfYMax;
+    SHPDestroyObject(obj);
+    return s;
+}
+
+int attribute_columns(const Shapefile& file) { return file.h_->dbf ? DBFGetFieldCount(file.h_->dbf) : 0; }
+
+int attribute_rows(const Shapefile& file) { return file.h_->dbf ? DBFGetRecordCount(file.h_->dbf) : 0; }
 
 bool attribute_is_null(const Shapefile& file, int row, int column)
 {
     // Rows and columns are checked here, not left to the library: a shape
     // past the end of a short table has no attributes at all.
     if (row < 0 || row >= attribute_rows(file) || column < 0 || column >= attribute_columns(file)) return true;
-    return DBFIsAttributeNULL(file.dbf, row, column);
+    return DBFIsAttributeNULL(file.h_->dbf, row, column);
 }
 
 std::string read_text_attribute(const Shapefile& file, int row, int column)
 {
     if (attribute_is_null(file, row, column)) return std::string();
-    const char* t = DBFReadStringAttribute(file.dbf, row, column);
+    const char* t = DBFReadStringAttribute(file.h_->dbf, row, column);
     return t ? std::string(t) : std::string();
 }
 
@@ -73,70 +113,55 @@ std::int32_t shape_mdeg(double deg)
     return v;
 }
 
-Tlimits shape_box(const SHPObject& obj)
+Tlimits shape_box(const Shape& shape)
 {
     Tlimits box;
     box.style = lsORIGINAL;
-    box.top = shape_mdeg(obj.dfYMax);
-    box.bottom = shape_mdeg(obj.dfYMin);
-    box.left = shape_mdeg(obj.dfXMin);
-    box.right = shape_mdeg(obj.dfXMax);
+    box.top = shape_mdeg(shape.yMax);
+    box.bottom = shape_mdeg(shape.yMin);
+    box.left = shape_mdeg(shape.xMin);
+    box.right = shape_mdeg(shape.xMax);
     return box;
 }
+
+Shapefile::Shapefile() : h_(std::make_unique<Handles>()) {}
+
+Shapefile::~Shapefile() { close(); }
+
+Shapefile::Shapefile(Shapefile&& other) noexcept : h_(std::make_unique<Handles>()) { *this = std::move(other); }
 
 Shapefile& Shapefile::operator=(Shapefile&& other) noexcept
 {
     if (this != &other) {
         close();
-        shp = other.shp;
-        dbf = other.dbf;
+        std::swap(h_, other.h_);
         fields = std::move(other.fields);
         zField = other.zField;
         shapeCount = other.shapeCount;
-        shpType = other.shpType;
         shapeType = other.shapeType;
         bounds = other.bounds;
         noShapes = other.noShapes;
-        other.shp = nullptr;
-        other.dbf = nullptr;
     }
     return *this;
 }
 
+bool Shapefile::is_open() const { return h_->shp != nullptr; }
+
+bool Shapefile::has_table() const { return h_->dbf != nullptr; }
+
 void Shapefile::close()
 {
-    if (shp) SHPClose(shp);
-    shp = nullptr;
+    if (h_->shp) SHPClose(h_->shp);
+    h_->shp = nullptr;
     fields.clear();
     zField = false;
-    if (dbf) DBFClose(dbf);
-    dbf = nullptr;
+    if (h_->dbf) DBFClose(h_->dbf);
+    h_->dbf = nullptr;
 }
 
 bool recognise_shapefile(std::string_view path)
 {
     return path.size() >= 4 && lower_ascii(std::string(path.substr(path.size() - 4))) == ".shp";
-}
-
-TdataFormat shape_type_format(int shpType)
-{
-    switch (shpType) {
-    case 0: return dfSHPT_NULL;
-    case 1: return dfSHPT_POINT;
-    case 3: return dfSHPT_ARC;
-    case 5: return dfSHPT_POLYGON;
-    case 8: return dfSHPT_MULTIPOINT;
-    case 11: return dfSHPT_POINTZ;
-    case 13: return dfSHPT_ARCZ;
-    case 15: return dfSHPT_POLYGONZ;
-    case 18: return dfSHPT_MULTIPOINTZ;
-    case 21: return dfSHPT_POINTM;
-    case 23: return dfSHPT_ARCM;
-    case 25: return dfSHPT_POLYGONM;
-    case 28: return dfSHPT_MULTIPOINTM;
-    case 31: return dfSHPT_MULTIPATCH;
-    default: return dfNONE;
-    }
 }
 
 bool is_line_or_polygon_type(TdataFormat t)
@@ -155,6 +180,8 @@ bool Shapefile::open(const std::string& path, bool addZField)
         // killed run left half in place is put back first, so the shapes
         // and the table read are of one set, and a named pipe is refused.
         shapeio::take_input_problem();
+        SHPHandle& shp = h_->shp;
+        DBFHandle& dbf = h_->dbf;
         shp = SHPOpenLL(path.c_str(), "rb", shapeio::input_hooks());
         if (!shp) {
             const std::string refused = shapeio::take_input_problem();
@@ -164,7 +191,6 @@ bool Shapefile::open(const std::string& path, bool addZField)
         double minBound[4] = {0, 0, 0, 0}, maxBound[4] = {0, 0, 0, 0};
         SHPGetInfo(shp, &count, &type, minBound, maxBound);
         shapeCount = count;
-        shpType = type;
         if (count <= 0) {
             // Nothing to read: closed again at once, so no caller keeps a
             // handle it has no use for.
@@ -178,7 +204,7 @@ bool Shapefile::open(const std::string& path, bool addZField)
         if (const std::string refused = shapeio::take_input_problem(); !refused.empty()) throw MyException(refused);
         const TdataFormat t = shapeType;
         if (addZField && (t == dfSHPT_POINTZ || t == dfSHPT_ARCZ || t == dfSHPT_POLYGONZ || t == dfSHPT_MULTIPOINTZ)) {
-            fields.push_back(ShapeField{shapeZFieldName, FTDouble, 10, 2});
+            fields.push_back(ShapeField{shapeZFieldName, shapeio::FieldType::Number, 10, 2});
             zField = true;
         }
         if (dbf) {
@@ -193,7 +219,7 @@ bool Shapefile::open(const std::string& path, bool addZField)
                     if (width < 1) width = 12;
                     if (width > 24) width = 24;
                 }
-                fields.push_back(ShapeField{name, static_cast<int>(ft), width, decimals});
+                fields.push_back(ShapeField{name, field_type(ft), width, decimals});
             }
         }
         Tlimits b;
@@ -221,13 +247,13 @@ std::uint8_t coast_shape_kind(const std::string& path)
     return 10;
 }
 
-std::vector<std::pair<int, int>> shape_parts(const SHPObject& obj)
+std::vector<std::pair<int, int>> shape_parts(const Shape& shape)
 {
     std::vector<std::pair<int, int>> parts;
-    const int n = std::max(obj.nVertices, 0);
+    const int n = shape.vertices();
     if (n == 0) return parts;
     std::vector<int> starts;
-    for (int p = 0; p < obj.nParts; ++p) starts.push_back(std::clamp(obj.panPartStart[p], 0, n));
+    for (const int start : shape.partStarts) starts.push_back(std::clamp(start, 0, n));
     if (starts.empty() || starts.front() != 0) starts.insert(starts.begin(), 0);
     for (std::size_t p = 0; p < starts.size(); ++p) {
         const int first = starts[p];

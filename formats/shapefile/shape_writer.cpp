@@ -15,38 +15,6 @@
 
 namespace marvik::shapeio {
 
-std::optional<ShapeType> shape_type_of(TdataFormat f)
-{
-    switch (f) {
-    case dfSHPT_NULL: return ShapeType::Null;
-    case dfSHPT_POINT: return ShapeType::Point;
-    case dfSHPT_ARC: return ShapeType::Arc;
-    case dfSHPT_POLYGON: return ShapeType::Polygon;
-    case dfSHPT_MULTIPOINT: return ShapeType::MultiPoint;
-    case dfSHPT_POINTZ: return ShapeType::PointZ;
-    case dfSHPT_ARCZ: return ShapeType::ArcZ;
-    case dfSHPT_POLYGONZ: return ShapeType::PolygonZ;
-    case dfSHPT_MULTIPOINTZ: return ShapeType::MultiPointZ;
-    case dfSHPT_POINTM: return ShapeType::PointM;
-    case dfSHPT_ARCM: return ShapeType::ArcM;
-    case dfSHPT_POLYGONM: return ShapeType::PolygonM;
-    case dfSHPT_MULTIPOINTM: return ShapeType::MultiPointM;
-    case dfSHPT_MULTIPATCH: return ShapeType::MultiPatch;
-    default: return std::nullopt;
-    }
-}
-
-FieldType field_type_of(int readerType)
-{
-    switch (readerType) {
-    case FTString: return FieldType::Text;
-    case FTInteger: return FieldType::Integer;
-    case FTLogical: return FieldType::Logical;
-    case FTDate: return FieldType::Date;
-    default: return FieldType::Number;
-    }
-}
-
 namespace {
 
 ShapeFault fault(ShapeFault::Kind kind, const std::string& ext, const std::string& why = {},

@@ -14,6 +14,7 @@
 // named options.
 #pragma once
 
+#include "formats/shapefile/shape_types.h"
 #include "foundation/records.h"
 
 #include <functional>
@@ -23,41 +24,6 @@
 #include <vector>
 
 namespace marvik::shapeio {
-
-// The shape types of the format, with the numbers the .shp header holds.
-enum class ShapeType : int {
-    Null = 0,
-    Point = 1,
-    Arc = 3,
-    Polygon = 5,
-    MultiPoint = 8,
-    PointZ = 11,
-    ArcZ = 13,
-    PolygonZ = 15,
-    MultiPointZ = 18,
-    PointM = 21,
-    ArcM = 23,
-    PolygonM = 25,
-    MultiPointM = 28,
-    MultiPatch = 31,
-};
-// The shape type a shape format of the suite (dfSHPT_ARC, ...) names; none
-// for a format that is no shape type.
-std::optional<ShapeType> shape_type_of(TdataFormat format);
-
-// The kinds of attribute field. The shapefile reader names them with
-// shapelib's numbers (0 text, 1 integer, 2 number, 3 logical, 4 date);
-// field_type_of() turns those into these, a number of no kind it knows into
-// a number field, as shapelib writes it.
-enum class FieldType { Text, Integer, Number, Logical, Date };
-FieldType field_type_of(int readerType);
-
-struct FieldSpec {
-    std::string name;
-    FieldType type = FieldType::Text;
-    int width = 0;
-    int decimals = 0;
-};
 
 // Writing numbers to the attribute table in the field's "%W.Df" text.
 enum class ZeroSign {

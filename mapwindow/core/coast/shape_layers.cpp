@@ -62,32 +62,32 @@ void draw_shape_coast(const Shapefile& file, Colour color, const Tlimits& view, 
     constexpr std::int32_t southPole = -90000000;
     NullShapeNote nulls("DEBUG Null shape found in Coast shapefile!");
     for (int i = 0; i < file.shapeCount; ++i) {
-        const ShapeObject obj = read_shape(file, i);
-        if (obj->nSHPType == SHPT_NULL) {
+        const Shape obj = read_shape(file, i);
+        if (obj.is_null()) {
             nulls.found();
             continue;
         }
-        if (!is_line_or_polygon_type(shape_type_format(obj->nSHPType))) {
+        if (!is_line_or_polygon_type(obj.format())) {
             plain_box("DEBUG Error: non-PolyLine/Polygon shape found in Coastline shapefile!");
             return;
         }
-        Tlimits box = shape_box(*obj);
+        Tlimits box = shape_box(obj);
         normalize_box_lon(box);
         if (!boxes_overlap_simple(box, view)) continue;
 
         std::int32_t prevLat = 0, prevLon = noLon;
         bool havePrev = false;
         PenState state = PenState::start;
-        for (const auto& [first, end] : shape_parts(*obj)) {
+        for (const auto& [first, end] : shape_parts(obj)) {
             for (int v = first; v < end; ++v) {
-                std::int32_t lon = shape_mdeg(obj->padfX[v]);
+                std::int32_t lon = shape_mdeg(obj.x[v]);
                 if (lon > deg180) lon -= deg360;
                 if (view.zero360) {
                     if (lon < 0) lon += deg360;
                     else if (lon == 0 && havePrev && prevLon > deg180)
                         lon = deg360;
                 }
-                const std::int32_t lat = shape_mdeg(obj->padfY[v]);
+                const std::int32_t lat = shape_mdeg(obj.y[v]);
                 const bool inView = point_in_box_raw(lat, lon, view);
                 const bool onSeam0 = (lon == 0 || lon == deg360) && (prevLon == 0 || prevLon == deg360);
                 const bool onSeam180 = (lon == -deg180 || lon == deg180) && (prevLon == -deg180 || prevLon == deg180);
@@ -170,7 +170,7 @@ namespace {
 // Does the polygon show in the view? A vertex in the view, or an outline
 // crossing one of the view's edges, makes it visible; a ring around the whole
 // view counts when it winds clockwise (an outer ring), not when it is a hole.
-bool polygon_visible(const SHPObject& obj, int shapeNumber, const Tlimits& view)
+bool polygon_visible(const Shape& obj, int shapeNumber, const Tlimits& view)
 {
     // A test the geometry cannot work out is told (beep and box) and drawing
     // goes on with it answered false.
@@ -188,7 +188,7 @@ bool polygon_visible(const SHPObject& obj, int shapeNumber, const Tlimits& view)
     for (const auto& [first, end] : shape_parts(obj)) {
         part.clear();
         for (int v = first; v < end; ++v) {
-            const TlatlonPoint p{shape_mdeg(obj.padfY[v]), view_lon(obj.padfX[v], view.zero360)};
+            const TlatlonPoint p{shape_mdeg(obj.y[v]), view_lon(obj.x[v], view.zero360)};
             if (point_in_box_raw(p.lat, p.lon, view)) return true;
             part.push_back(p);
         }
@@ -213,15 +213,15 @@ std::string attribute_text(const Shapefile& file, int shape, int entry)
 {
     const ShapeField& f = file.fields[static_cast<std::size_t>(entry)];
     const int column = file.dbf_column(entry);
-    if (!file.dbf || column < 0) return std::string();
+    if (!file.has_table() || column < 0) return std::string();
     switch (f.type) {
     // A value the table does not hold stays empty in the list.
-    case FTString: return read_text_attribute(file, shape, column);
-    case FTInteger: {
+    case shapeio::FieldType::Text: return read_text_attribute(file, shape, column);
+    case shapeio::FieldType::Integer: {
         const std::optional<std::int32_t> n = read_integer_attribute(file, shape, column);
         return n ? format_int(*n) : std::string();
     }
-    case FTDouble: {
+    case shapeio::FieldType::Number: {
         const std::optional<double> d = read_double_attribute(file, shape, column);
         return d ? format_general(*d, 15) : std::string();
     }
@@ -230,12 +230,12 @@ std::string attribute_text(const Shapefile& file, int shape, int entry)
 }
 
 // Every part of a polygon as points in the view's numbering.
-std::vector<std::vector<TlatlonPoint>> polygon_parts(const SHPObject& obj, bool zero360)
+std::vector<std::vector<TlatlonPoint>> polygon_parts(const Shape& obj, bool zero360)
 {
     std::vector<std::vector<TlatlonPoint>> parts;
     for (const auto& [first, end] : shape_parts(obj)) {
         auto& part = parts.emplace_back();
-        for (int v = first; v < end; ++v) part.push_back({shape_mdeg(obj.padfY[v]), view_lon(obj.padfX[v], zero360)});
+        for (int v = first; v < end; ++v) part.push_back({shape_mdeg(obj.y[v]), view_lon(obj.x[v], zero360)});
     }
     return parts;
 }
@@ -256,16 +256,16 @@ bool build_bounds_groups(BoundsLayer& layer, const Tlimits& view)
     const int nfields = static_cast<int>(file.fields.size());
     NullShapeNote nulls("DEBUG Null shape found in Import Boundaries shapefile!");
     for (int i = 0; i < file.shapeCount; ++i) {
-        const ShapeObject obj = read_shape(file, i);
-        if (obj->nSHPType == SHPT_NULL) {
+        const Shape obj = read_shape(file, i);
+        if (obj.is_null()) {
             nulls.found();
             continue;
         }
-        if (!is_polygon_type(shape_type_format(obj->nSHPType))) {
+        if (!is_polygon_type(obj.format())) {
             plain_box("Error: non-Polygon shape found in Import Boundaries shapefile!");
             continue;
         }
-        Tlimits box = shape_box(*obj);
+        Tlimits box = shape_box(obj);
         if (box.right < box.left) {
             box.right += deg360;
             box.zero360 = true;
@@ -276,7 +276,7 @@ bool build_bounds_groups(BoundsLayer& layer, const Tlimits& view)
             box.zero360 = true;
         }
         if (!boxes_overlap_simple(box, view)) continue;
-        if (!polygon_visible(*obj, i, view)) continue;
+        if (!polygon_visible(obj, i, view)) continue;
 
         ++layer.visibleShapes;
         std::vector<std::string> values;
@@ -294,7 +294,7 @@ bool build_bounds_groups(BoundsLayer& layer, const Tlimits& view)
         TpolyShape& g = layer.groups.back();
         ++g.polyNumShps;
         g.polyShpIds.push_back(i);
-        g.polyNumPolys += obj->nParts;
+        g.polyNumPolys += obj.parts();
     }
     return true;
 }
@@ -304,8 +304,8 @@ void draw_hilited_bounds(const BoundsLayer& layer, Colour color, const Tlimits& 
     painter.set_pen(CoastPen{color, 3, false});
     for (const TpolyShape& g : layer.groups)
         for (const std::int32_t id : g.polyShpIds) {
-            const ShapeObject obj = read_shape(layer.shp, id);
-            for (const auto& part : polygon_parts(*obj, view.zero360)) painter.polyline(part);
+            const Shape obj = read_shape(layer.shp, id);
+            for (const auto& part : polygon_parts(obj, view.zero360)) painter.polyline(part);
         }
 }
 
@@ -314,8 +314,8 @@ void hilite_imported_polyshape(const BoundsLayer& layer, int group, const Tlimit
     if (group < 0 || group >= static_cast<int>(layer.groups.size())) return;
     painter.set_pen(CoastPen{0, 1, true});
     for (const std::int32_t id : layer.groups[static_cast<std::size_t>(group)].polyShpIds) {
-        const ShapeObject obj = read_shape(layer.shp, id);
-        for (const auto& part : polygon_parts(*obj, view.zero360)) painter.hatch_polygon(part);
+        const Shape obj = read_shape(layer.shp, id);
+        for (const auto& part : polygon_parts(obj, view.zero360)) painter.hatch_polygon(part);
     }
 }
 

@@ -20,15 +20,14 @@ namespace marvik::litora {
 
 namespace {
 
-constexpr int textField = 0, integerField = 1, doubleField = 2, logicalField = 3;
 constexpr std::int32_t southPole = -90000000;
 // Pens of the previous vertex: outside and not written, outside at the end
 // of a run.
 constexpr int penOutside = -1;
 constexpr int penLeft = -penAllResolutions;
 
-ShapeField text80(const char* name) { return ShapeField{name, textField, 80, 0}; }
-ShapeField int10(const char* name) { return ShapeField{name, integerField, 10, 0}; }
+ShapeField text80(const char* name) { return ShapeField{name, shapeio::FieldType::Text, 80, 0}; }
+ShapeField int10(const char* name) { return ShapeField{name, shapeio::FieldType::Integer, 10, 0}; }
 
 std::string river_type(const std::string& suffix)
 {
@@ -140,14 +139,14 @@ void ShapeSink::write_shape_object()
 void ShapeSink::write_attribute(int outRow, int f)
 {
     const std::string& over = table_.overrides[static_cast<std::size_t>(f)];
-    const int type = table_.fields[static_cast<std::size_t>(f)].type;
+    const shapeio::FieldType type = table_.fields[static_cast<std::size_t>(f)].type;
     // Values are read from the input column of the same position; a column
     // the input lacks, a row past the end of its table, or a value it leaves
     // empty, stays empty.
     const bool inputNull = attribute_is_null(in_, row_, f);
     auto input_text = [&] { return read_text_attribute(in_, row_, f); };
     switch (type) {
-    case textField:
+    case shapeio::FieldType::Text:
         if (over == overrideIntToStr) {
             const std::optional<std::int32_t> n = read_integer_attribute(in_, row_, f);
             if (!n) out_.write_null(outRow, f);
@@ -161,7 +160,7 @@ void ShapeSink::write_attribute(int outRow, int f)
             out_.write_text(outRow, f, input_text());
         }
         break;
-    case integerField: {
+    case shapeio::FieldType::Integer: {
         std::int32_t v = 0;
         if (!over.empty()) {
             if (!parse_int(over, v))
@@ -174,7 +173,7 @@ void ShapeSink::write_attribute(int outRow, int f)
         }
         break;
     }
-    case doubleField: {
+    case shapeio::FieldType::Number: {
         double v = 0.0;
         if (!over.empty()) {
             if (!parse_double(over, v))
@@ -188,7 +187,7 @@ void ShapeSink::write_attribute(int outRow, int f)
         }
         break;
     }
-    case logicalField:
+    case shapeio::FieldType::Logical:
         if (const std::optional<char> c = read_logical_attribute(in_, row_, f)) out_.write_logical(outRow, f, *c);
         else
             out_.write_null(outRow, f);
@@ -456,10 +455,7 @@ bool ShapefileExport::create_shapefile(const std::string& path)
         shapeOut_.start(shape_base(path));
         shapeOut_.create_shapes(shape_type(dfSHPT_ARC));
         if (!table_.fields.empty()) {
-            std::vector<shapeio::FieldSpec> fields;
-            for (const ShapeField& f : table_.fields)
-                fields.push_back({f.name, shapeio::field_type_of(f.type), f.width, f.decimals});
-            shapeOut_.create_table(fields);
+            shapeOut_.create_table(table_.fields);
         }
         return true;
     } catch (const std::exception& e) {
@@ -497,21 +493,21 @@ void ShapefileExport::save_shape_coast(const Shapefile& in)
     NullShapeNote nulls("DEBUG Null shape found!");
     for (int i = 0; i < in.shapeCount; ++i) {
         if (i % 64 == 0) step_or_cancel(progress_, filesDone_ + fileShare_ * part_of(i, in.shapeCount));
-        const ShapeObject obj = read_shape(in, i);
-        if (obj->nSHPType == SHPT_NULL) {
+        const Shape obj = read_shape(in, i);
+        if (obj.is_null()) {
             nulls.found();
             continue;
         }
-        Tlimits box = shape_box(*obj);
+        Tlimits box = shape_box(obj);
         normalize_box_lon(box);
         if (!boxes_overlap_simple(box, map_.mapLimits)) continue;
         if (toShape_) {
             ShapeSink sink(shapeOut_, in, table_, i);
-            walk_shape(*obj, map_.mapLimits, useZ, sink);
+            walk_shape(obj, map_.mapLimits, useZ, sink);
             shapes_ += sink.shapes;
             points_ += sink.points;
         } else {
-            walk_shape(*obj, map_.mapLimits, useZ, text);
+            walk_shape(obj, map_.mapLimits, useZ, text);
         }
     }
 }
@@ -584,7 +580,7 @@ OutputTable rebuild_output_table(std::uint8_t kind, const std::string& inBase, c
     return t;
 }
 
-void walk_shape(const SHPObject& shape, const Tlimits& view, bool useZ, RunSink& sink)
+void walk_shape(const Shape& shape, const Tlimits& view, bool useZ, RunSink& sink)
 {
     WalkVertex prev;
     bool havePrev = false;
@@ -596,8 +592,8 @@ void walk_shape(const SHPObject& shape, const Tlimits& view, bool useZ, RunSink&
         for (int j = first; j < end; ++j) {
             int cur = j == first ? 0 : 1;
             WalkVertex v;
-            v.x = shape.padfX[j];
-            v.y = shape.padfY[j];
+            v.x = shape.x[j];
+            v.y = shape.y[j];
             v.lat = shape_mdeg(v.y);
             v.lon = shape_mdeg(v.x);
             if (v.lon > deg180) {
@@ -613,7 +609,7 @@ void walk_shape(const SHPObject& shape, const Tlimits& view, bool useZ, RunSink&
                     v.x = 360.0;
                 }
             }
-            if (useZ && shape.padfZ) v.z = shape.padfZ[j];
+            if (useZ) v.z = shape.z[j];
             const bool breakVertex = v.lat == southPole || (havePrev && on_seam0(v.lon) && on_seam0(prev.lon)) ||
                                      (havePrev && on_seam180(v.lon) && on_seam180(prev.lon));
             if (breakVertex) {

@@ -75,6 +75,6 @@ public:
 // the 0 and 180 meridian seams are left out, and so is every edge that
 // jumps more than 179 degrees of longitude (across the date line).
 // `useZ`: take the vertices' z values (PolyLineZ input); otherwise z is 0.
-void walk_shape(const SHPObject& shape, const Tlimits& view, bool useZ, RunSink& sink);
+void walk_shape(const Shape& shape, const Tlimits& view, bool useZ, RunSink& sink);
 
 }  // namespace marvik::litora

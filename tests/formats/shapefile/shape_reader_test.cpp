@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <shapefil.h>
+
 namespace marvik::test {
 namespace {
 
@@ -77,7 +79,7 @@ TEST(ShapeReader, EmptyFilesAreClosedAgainAndMissingOnesRaise)
     EXPECT_FALSE(f.open(make_shp(dir, "empty", SHPT_POLYGON, ShapeFixture{}), false));
     EXPECT_TRUE(f.noShapes);
     EXPECT_FALSE(f.is_open());
-    EXPECT_EQ(f.dbf, nullptr);
+    EXPECT_FALSE(f.has_table());
     EXPECT_EQ(raised_message([&] { f.open(dir.file("none.shp"), false); }),
               "Unable to Open shape file: " + dir.file("none.shp"));
     EXPECT_FALSE(f.is_open());
@@ -90,9 +92,9 @@ TEST(ShapeReader, ShapesAndTheirParts)
     fx.shapes.push_back({{{1, 1}, {2, 2}, {3, 1}}, {{5, 5}, {6, 6}}});
     Shapefile f;
     ASSERT_TRUE(f.open(make_shp(dir, "two", SHPT_ARC, fx), false));
-    const ShapeObject obj = read_shape(f, 0);
-    EXPECT_EQ(shape_parts(*obj), (std::vector<std::pair<int, int>>{{0, 3}, {3, 5}}));
-    const Tlimits box = shape_box(*obj);
+    const Shape obj = read_shape(f, 0);
+    EXPECT_EQ(shape_parts(obj), (std::vector<std::pair<int, int>>{{0, 3}, {3, 5}}));
+    const Tlimits box = shape_box(obj);
     EXPECT_EQ(box.top, 6000000);
     EXPECT_EQ(box.left, 1000000);
     EXPECT_EQ(shape_mdeg(-70.0000005), -70000000);  // half to even

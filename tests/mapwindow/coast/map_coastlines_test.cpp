@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <shapefil.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>

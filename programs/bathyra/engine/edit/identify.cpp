@@ -90,51 +90,51 @@ std::string quality_lines(TdataFormat f, const TplottedRecord& r)
 std::string shape_attributes(const DataDescriptor& desc, const TplottedRecord& r, int shape, TdataFormat f)
 {
     const Shapefile* file = desc.shapes.get();
-    if (!file || !file->shp || shape < 0 || shape >= file->shapeCount) return {};
+    if (!file || !file->is_open() || shape < 0 || shape >= file->shapeCount) return {};
     std::string out;
     const char* br = CRLF;
     if (file->zField && is_z_shape_type(f) && !file->fields.empty()) {
         // A shape the reader refuses (its file damaged since it was drawn)
         // says so where its Z value would stand.
-        ShapeObject obj;
+        std::optional<Shape> obj;
         try {
             obj = read_data_shape(*file, shape);
         } catch (const MyException& e) {
             out += br + std::string(e.what());
         }
-        if (obj && obj->nVertices > 0 && obj->padfZ) {
+        if (obj && obj->vertices() > 0) {
             int k = 0;
             if (is_line_shape_type(f)) {
-                k = std::clamp(r.ident - 1, 0, obj->nVertices - 1);
+                k = std::clamp(r.ident - 1, 0, obj->vertices() - 1);
             } else {
-                for (int v = 0; v < obj->nVertices; ++v) {
-                    if (saturate_round(obj->padfY[v] * 1e6) == r.lat &&
-                        fold_longitude_micro(saturate_round(obj->padfX[v] * 1e6)) == fold_longitude_micro(r.lon)) {
+                for (int v = 0; v < obj->vertices(); ++v) {
+                    if (saturate_round(obj->y[v] * 1e6) == r.lat &&
+                        fold_longitude_micro(saturate_round(obj->x[v] * 1e6)) == fold_longitude_micro(r.lon)) {
                         k = v;
                         break;
                     }
                 }
             }
             const ShapeField& z = file->fields.front();
-            out += br + std::string("Z-Value: ") + format_fixed_sig(obj->padfZ[k], z.width, z.decimals);
+            out += br + std::string("Z-Value: ") + format_fixed_sig(obj->z[k], z.width, z.decimals);
         }
     }
-    if (!file->dbf) return out;
+    if (!file->has_table()) return out;
     for (std::size_t i = file->zField ? 1 : 0; i < file->fields.size(); ++i) {
         const ShapeField& fd = file->fields[i];
         const int col = file->dbf_column(static_cast<int>(i));
         switch (fd.type) {
-        case FTString: {
+        case shapeio::FieldType::Text: {
             out += br + fd.name + ": " + read_text_attribute(*file, shape, col);
             break;
         }
         // A value the table does not hold shows as nothing after the name.
-        case FTInteger: {
+        case shapeio::FieldType::Integer: {
             const std::optional<std::int32_t> n = read_integer_attribute(*file, shape, col);
             out += br + fd.name + ": " + (n ? std::to_string(*n) : std::string());
             break;
         }
-        case FTDouble: {
+        case shapeio::FieldType::Number: {
             const std::optional<double> d = read_double_attribute(*file, shape, col);
             out += br + fd.name + ": " + (d ? format_fixed_sig(*d, std::max(fd.width, 1), fd.decimals) : std::string());
             break;

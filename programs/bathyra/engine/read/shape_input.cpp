@@ -35,7 +35,7 @@ TparamFlags flags_of(const std::string& text)
 
 }  // namespace
 
-ShapeObject read_data_shape(const Shapefile& file, int index)
+Shape read_data_shape(const Shapefile& file, int index)
 {
     try {
         return read_shape(file, index);
@@ -72,7 +72,7 @@ std::optional<std::string> choose_field(const DataDescriptor& desc, bool referen
     std::vector<std::string> items;
     for (const ShapeField& f : fields) {
         if (same_text(f.name, "latitude") || same_text(f.name, "longitude")) continue;
-        if (polyline && reference && f.type == FTString) continue;
+        if (polyline && reference && f.type == shapeio::FieldType::Text) continue;
         items.push_back(f.name);
     }
     if (items.empty())
@@ -86,7 +86,7 @@ std::optional<std::string> choose_field(const DataDescriptor& desc, bool referen
 
 // The list position and attribute index of the field `item`, and of the
 // "Carto Code" field where there is one. Answers the field's type.
-int resolve_field(DataDescriptor& desc, const std::string& item)
+shapeio::FieldType resolve_field(DataDescriptor& desc, const std::string& item)
 {
     const std::vector<ShapeField>& fields = desc.shapes->fields;
     const int pseudo = !fields.empty() && fields[0].name == shapeZFieldName ? 1 : 0;
@@ -97,7 +97,8 @@ int resolve_field(DataDescriptor& desc, const std::string& item)
             desc.fieldPosition = pos;
             desc.valueField = pos - pseudo;
         }
-        if (fields[i].name == "Carto Code" && fields[i].type == FTString) desc.cartoField = pos - pseudo;
+        if (fields[i].name == "Carto Code" && fields[i].type == shapeio::FieldType::Text)
+            desc.cartoField = pos - pseudo;
     }
     if (desc.fieldPosition == -1) throw MyException("Cannot resolve Field to Plot");
     return fields[static_cast<std::size_t>(desc.fieldPosition)].type;
@@ -105,11 +106,12 @@ int resolve_field(DataDescriptor& desc, const std::string& item)
 
 // The parameter a field holds: a text field named like a survey or line id
 // is one; otherwise the user says. False on Cancel.
-bool choose_field_parameter(const std::string& item, int fieldType, ShapeDialogs& dialogs, TdataType& code)
+bool choose_field_parameter(const std::string& item, shapeio::FieldType fieldType, ShapeDialogs& dialogs,
+                            TdataType& code)
 {
     code = dtNONE;
     ParameterRequest req;
-    if (fieldType == FTString) {
+    if (fieldType == shapeio::FieldType::Text) {
         const std::string lower = lower_ascii(item);
         if (lower.find("surv") != std::string::npos) {
             code = dtSURVID;
@@ -174,36 +176,37 @@ bool take_shape_units(BathyraState& st, TdataType code, const std::string& item,
 
 // One pass over the main data's shapes for the range of the values in
 // tenths (and the identifier list of an identifier field).
-void scan_value_range(BathyraState& st, const DataDescriptor& desc, int fieldType, TdataType code)
+void scan_value_range(BathyraState& st, const DataDescriptor& desc, shapeio::FieldType fieldType, TdataType code)
 {
     const std::int32_t scale = st.data.valueScale;
     std::int32_t lo = 999999999, hi = -999999999, v = 0;
     const Shapefile& file = *desc.shapes;
-    if (desc.valueField >= 0 && !file.dbf) throw MyException("The attribute table of the shape file cannot be read");
+    if (desc.valueField >= 0 && !file.has_table())
+        throw MyException("The attribute table of the shape file cannot be read");
     NullShapeNote nulls("DEBUG Null shape found!");
     for (int s = 0; s < desc.shapes->shapeCount; ++s) {
-        const ShapeObject obj = read_data_shape(file, s);
-        if (obj->nSHPType == SHPT_NULL) {
+        const Shape obj = read_data_shape(file, s);
+        if (obj.is_null()) {
             nulls.found();
             continue;
         }
-        for (int k = 0; k < obj->nVertices; ++k) {
+        for (int k = 0; k < obj.vertices(); ++k) {
             bool counts = true;
             if (desc.valueField == -1) {
-                double z = obj->padfZ ? obj->padfZ[k] : 0.0;
+                double z = obj.z[k];
                 counts = z > zNoValue;
                 if (counts) v = scaled(z, scale);
-            } else if (fieldType == FTDouble) {
+            } else if (fieldType == shapeio::FieldType::Number) {
                 // A shape the table holds no value for (past its end, or
                 // a null entry) does not count.
                 const std::optional<double> d = read_double_attribute(file, s, desc.valueField);
                 counts = d && *d > zNoValue;
                 if (counts) v = scaled(*d, scale);
-            } else if (fieldType == FTInteger) {
+            } else if (fieldType == shapeio::FieldType::Integer) {
                 const std::optional<std::int32_t> n = read_integer_attribute(file, s, desc.valueField);
                 counts = n && *n > st.units.shpNoValue;
                 if (counts) v = scaled_int(*n, scale);
-            } else if (fieldType == FTString && is_identifier(code)) {
+            } else if (fieldType == shapeio::FieldType::Text && is_identifier(code)) {
                 const std::string text = read_text_attribute(file, s, desc.valueField);
                 if (text.empty()) counts = false;
                 else if (st.idList.insert(text).second)
@@ -232,7 +235,7 @@ bool read_shapefile_fields(BathyraState& st, DataDescriptor& desc, bool referenc
     const std::optional<std::string> chosen = choose_field(desc, reference, dialogs);
     if (!chosen) return false;
     const std::string& item = *chosen;
-    const int fieldType = resolve_field(desc, item);
+    const shapeio::FieldType fieldType = resolve_field(desc, item);
     if (!reference) {
         st.data.paramName = item;
         st.plot.paramCaption = item;
@@ -260,35 +263,36 @@ ShapeRecordReader::ShapeRecordReader(const DataDescriptor& desc, TdataFormat for
     : desc_(desc), scale_(valueScale), noValue_(noValue), ids_(ids), reference_(reference),
       points_(is_point_shape(format))
 {
-    if (!desc_.shapes || !desc_.shapes->shp) throw MyException("Shape file is not open");
-    if (desc_.valueField >= 0 && !desc_.shapes->dbf)
+    if (!desc_.shapes || !desc_.shapes->is_open()) throw MyException("Shape file is not open");
+    if (desc_.valueField >= 0 && !desc_.shapes->has_table())
         throw MyException("The attribute table of the shape file cannot be read");
 }
 
 std::int32_t ShapeRecordReader::value_of(int s, double z, std::int16_t& code)
 {
     const Shapefile& file = *desc_.shapes;
-    const int type = desc_.fieldPosition >= 0 ? desc_.shapes->fields[static_cast<std::size_t>(desc_.fieldPosition)].type
-                                              : FTDouble;
+    const shapeio::FieldType type = desc_.fieldPosition >= 0
+                                        ? desc_.shapes->fields[static_cast<std::size_t>(desc_.fieldPosition)].type
+                                        : shapeio::FieldType::Number;
     if (desc_.valueField == -1) {
         if (!(z > zNoValue) && code == 711) code = 9711;
         return scaled(z, scale_);
     }
     // A shape the table holds no value for (past its end, or a null entry)
     // is a record without value rather than a made-up 0.
-    if (type == FTDouble) {
+    if (type == shapeio::FieldType::Number) {
         const std::optional<double> d = read_double_attribute(file, s, desc_.valueField);
         if (!d) return no_value(code);
         if (!(*d > zNoValue) && code == 711) code = 9711;
         return scaled(*d, scale_);
     }
-    if (type == FTInteger) {
+    if (type == shapeio::FieldType::Integer) {
         const std::optional<std::int32_t> n = read_integer_attribute(file, s, desc_.valueField);
         if (!n) return no_value(code);
         if (*n < -999998 && code == 711) code = 9711;
         return scaled_int(*n, scale_);
     }
-    if (type == FTString) {
+    if (type == shapeio::FieldType::Text) {
         const std::string text = read_text_attribute(file, s, desc_.valueField);
         if (text.empty()) {
             code = 9711;
@@ -324,8 +328,8 @@ bool ShapeRecordReader::next_block(std::vector<TplottedRecord>& block)
 {
     block.clear();
     while (next_ < desc_.shapes->shapeCount) {
-        const ShapeObject obj = read_data_shape(*desc_.shapes, next_);
-        const int n = obj->nVertices;
+        const Shape obj = read_data_shape(*desc_.shapes, next_);
+        const int n = obj.vertices();
         if (n > shapeBlockVertices)
             throw MyException(points_ ? "Stop, Program cannot handle shapes with more than " +
                                             std::to_string(shapeBlockVertices) + " verticies!"
@@ -334,7 +338,7 @@ bool ShapeRecordReader::next_block(std::vector<TplottedRecord>& block)
         if (static_cast<int>(block.size()) + n > shapeBlockVertices) return true;  // read again next block
         const int s = next_++;
         std::int16_t carto = 711;
-        if (points_ && desc_.cartoField >= 0 && desc_.shapes->dbf) {
+        if (points_ && desc_.cartoField >= 0 && desc_.shapes->has_table()) {
             const std::string t = read_text_attribute(*desc_.shapes, s, desc_.cartoField);
             std::int32_t c = 0;
             if (parse_int(trim(t), c) && c >= 1 && c < 999) carto = static_cast<std::int16_t>(c);
@@ -342,10 +346,10 @@ bool ShapeRecordReader::next_block(std::vector<TplottedRecord>& block)
         for (int k = 0; k < n; ++k) {
             TplottedRecord r;
             r.numread = s + 1;
-            r.lat = saturate_round(obj->padfY[k] * 1e6);
-            r.lon = fold_longitude_micro(saturate_round(obj->padfX[k] * 1e6));
+            r.lat = saturate_round(obj.y[k] * 1e6);
+            r.lon = fold_longitude_micro(saturate_round(obj.x[k] * 1e6));
             r.type_ccode = carto;
-            r.depth = value_of(s, obj->padfZ ? obj->padfZ[k] : 0.0, r.type_ccode);
+            r.depth = value_of(s, obj.z[k], r.type_ccode);
             if (!points_) r.ident = static_cast<std::int16_t>(std::min(k + 1, 32767));
             block.push_back(std::move(r));
         }

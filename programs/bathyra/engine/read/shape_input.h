@@ -1,7 +1,7 @@
 // Point and polyline shapefiles as Bathyra data: opening the file with its
 // field list, settling which field is plotted (and its parameter and units),
 // and turning shapes into plotted records vertex by vertex during a redraw.
-// Plain C++ over shapelib; every question goes through ShapeDialogs.
+// Plain C++ over the shapefile reader; every question goes through ShapeDialogs.
 #pragma once
 
 #include "programs/bathyra/engine/bathyra_state.h"
@@ -27,7 +27,7 @@ bool open_data_shapefile(const std::string& path, DataDescriptor& desc);
 // Shape `index` of a data shapefile through the shapefile reader; a shape
 // it refuses (a damaged file) raises "Cannot read shape " + its number as
 // the labels count shapes, from 1.
-ShapeObject read_data_shape(const Shapefile& file, int index);
+Shape read_data_shape(const Shapefile& file, int index);
 
 // The questions of the field choice.
 class ShapeDialogs : public virtual ReadDialogs {

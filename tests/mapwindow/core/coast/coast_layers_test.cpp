@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <shapefil.h>
+
 #include <QImage>
 
 #include <cstdlib>

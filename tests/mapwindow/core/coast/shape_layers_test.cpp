@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <shapefil.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -41,7 +43,7 @@ TEST(ShapeLayers, EmptyAndMissingFiles)
     Shapefile f;
     EXPECT_FALSE(open_shapefile(f, false, empty));
     EXPECT_FALSE(f.is_open());  // closed again, nothing left open
-    EXPECT_EQ(f.dbf, nullptr);
+    EXPECT_FALSE(f.has_table());
     EXPECT_TRUE(prompts.messages.empty());
 
     EXPECT_FALSE(open_shapefile(f, false, dir.file("none.shp")));

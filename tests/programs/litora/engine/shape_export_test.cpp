@@ -39,12 +39,16 @@ std::vector<std::string> names(const std::vector<ShapeField>& fields)
     return out;
 }
 
+constexpr shapeio::FieldType text = shapeio::FieldType::Text, integer = shapeio::FieldType::Integer,
+                             number = shapeio::FieldType::Number;
+
 TEST(ShapeExportTable, GshhsAndWdb2TablesAreRebuiltToOneLayout)
 {
-    const std::vector<ShapeField> gshhs = {{"id", 0, 80, 0},       {"level", 1, 9, 0},      {"source", 0, 80, 0},
-                                           {"parent_id", 1, 9, 0}, {"sibling_id", 1, 9, 0}, {"area", 2, 24, 15}};
-    const std::vector<ShapeField> river = {{"FID", 1, 9, 0}};
-    const std::vector<ShapeField> border = {{"id", 0, 80, 0}, {"level", 1, 9, 0}};
+    const std::vector<ShapeField> gshhs = {{"id", text, 80, 0},           {"level", integer, 9, 0},
+                                           {"source", text, 80, 0},       {"parent_id", integer, 9, 0},
+                                           {"sibling_id", integer, 9, 0}, {"area", number, 24, 15}};
+    const std::vector<ShapeField> river = {{"FID", integer, 9, 0}};
+    const std::vector<ShapeField> border = {{"id", text, 80, 0}, {"level", integer, 9, 0}};
     const std::vector<std::string> seven = {"id", "level", "source", "parent_id", "sibling_id", "type", "resolution"};
     struct Case {
         std::uint8_t kind;
@@ -73,15 +77,17 @@ TEST(ShapeExportTable, GshhsAndWdb2TablesAreRebuiltToOneLayout)
         EXPECT_EQ(t.overrides, c.overrides);
     }
     const OutputTable r = rebuild_output_table(kindRiver, "WDBII_river_c_L01", river);
-    EXPECT_EQ(r.fields[0].type, 0) << "the river's id becomes text";
-    EXPECT_EQ(r.fields[1].type, 1);
+    EXPECT_EQ(r.fields[0].type, text) << "the river's id becomes text";
+    EXPECT_EQ(r.fields[1].type, integer);
     EXPECT_EQ(r.fields[6].width, 80);
 }
 
 TEST(ShapeExportTable, OtherTablesAreCopiedAsTheyStand)
 {
-    const std::vector<ShapeField> own = {{"ID", 1, 6, 0}, {"NAME", 0, 12, 0}};
-    const std::vector<ShapeField> gshhsMinusOne = {{"id", 0, 80, 0}, {"level", 1, 9, 0}, {"source", 0, 80, 0}};
+    const std::vector<ShapeField> own = {{"ID", integer, 6, 0}, {"NAME", text, 12, 0}};
+    const std::vector<ShapeField> gshhsMinusOne = {{"id", text, 80, 0},
+                                                   {"level", integer, 9, 0},
+                                                   {"source", text, 80, 0}};
     for (const auto& [kind, base, fields] : std::vector<std::tuple<std::uint8_t, std::string, std::vector<ShapeField>>>{
              {kindOther, "harbour", own},
              {kindShoreline, "GSHHS_c_L1", gshhsMinusOne},
@@ -120,11 +126,14 @@ std::vector<std::string> walk(int type, const std::vector<std::vector<std::array
             y.push_back(v[1]);
         }
     }
-    SHPObject* obj = SHPCreateObject(type, -1, static_cast<int>(starts.size()), starts.data(), nullptr,
-                                     static_cast<int>(x.size()), x.data(), y.data(), nullptr, nullptr);
+    Shape shape;
+    shape.type = static_cast<shapeio::ShapeType>(type);
+    shape.z.assign(x.size(), 0.0);
+    shape.x = std::move(x);
+    shape.y = std::move(y);
+    shape.partStarts = std::move(starts);
     RecordingSink sink;
-    walk_shape(*obj, view, false, sink);
-    SHPDestroyObject(obj);
+    walk_shape(shape, view, false, sink);
     return sink.ops;
 }
 
