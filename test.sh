@@ -8,6 +8,26 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/scripts/setup.sh" --tests
+# The sanitized build (a whole second build, with clang) goes on beside the
+# ordinary build and its tests, at the lowest priority: it takes what
+# processors they leave idle (the end of the build, where a few large
+# sources and links run alone, and the tests' waits on windows, X servers
+# and child processes) and yields them as soon as they are wanted again.
+sanitized_build=""
+if [ $# -eq 0 ]; then
+  fuzz_build="${MARVIK_FUZZ_BUILD_DIR:-$here/build-fuzz}"
+  mkdir -p "$fuzz_build"
+  sanitized_log="$fuzz_build/sanitized-build.log"
+  # A process group of its own (set -m), ended with this script however it
+  # ends; not a session of its own, where the scheduler would share the
+  # processors equally between the two sessions whatever their priority.
+  set -m
+  nice -n 19 "$here/scripts/sanitize.sh" --build-only >"$sanitized_log" 2>&1 &
+  sanitized_build=$!
+  set +m
+  trap 'kill -- -$sanitized_build 2>/dev/null || true' EXIT
+  trap 'exit 130' INT TERM
+fi
 "$here/scripts/build.sh"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 # setup.sh installed Xvfb and openbox: the tests on a real X screen fail
@@ -45,6 +65,12 @@ if [ $# -gt 0 ]; then
   exit 0
 fi
 echo "test.sh: the tests again, with AddressSanitizer and UndefinedBehaviorSanitizer"
+if ! wait "$sanitized_build"; then
+  tail -n 40 "$sanitized_log" >&2
+  echo "test.sh: the sanitized build failed (all of its output: $sanitized_log)" >&2
+  exit 1
+fi
+trap - EXIT
 "$here/scripts/sanitize.sh"
 echo "test.sh: the fuzz targets, ${MARVIK_FUZZ_SECONDS:-10} s each, the edit-and-save ones ${MARVIK_FUZZ_SAVE_INPUTS:-1000} inputs each"
 "$here/fuzz/run.sh" "${MARVIK_FUZZ_SECONDS:-10}"

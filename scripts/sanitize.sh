@@ -3,8 +3,9 @@
 # (undefined behaviour is fatal), instrumented for libFuzzer, into
 # build-fuzz/, and runs every test there. The fuzz targets (fuzz/) are built
 # in the same folder.
-#   sanitize.sh [--fuzz-only] [CTEST ARGS...]
-# --fuzz-only builds just the fuzz targets and runs no test.
+#   sanitize.sh [--fuzz-only | --build-only] [CTEST ARGS...]
+# --fuzz-only builds just the fuzz targets and runs no test; --build-only
+# builds everything and runs no test.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${MARVIK_FUZZ_BUILD_DIR:-$here/build-fuzz}"
@@ -19,6 +20,9 @@ if [ "${1:-}" = "--fuzz-only" ]; then
   exit 0
 fi
 cmake --build "$build" -- -j"$(nproc)"
+if [ "${1:-}" = "--build-only" ]; then
+  exit 0
+fi
 # Leaks are not looked for: Qt and fontconfig keep their caches to the end.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
