@@ -100,6 +100,61 @@ TEST(ShapeReader, ShapesAndTheirParts)
     EXPECT_EQ(shape_mdeg(-70.0000005), -70000000);  // half to even
     EXPECT_EQ(raised_message([] { shape_mdeg(1e300); }), "Shapefile coordinate out of range");
     EXPECT_EQ(raised_message([&] { read_shape(f, 5); }), "Unable to read shape 5 of the shapefile");
+
+    // The shape as the fixture wrote it: a line without z has z 0.
+    EXPECT_EQ(obj.type, shapeio::ShapeType::Arc);
+    EXPECT_EQ(obj.format(), dfSHPT_ARC);
+    EXPECT_EQ(obj.x, (std::vector<double>{1, 2, 3, 5, 6}));
+    EXPECT_EQ(obj.y, (std::vector<double>{1, 2, 1, 5, 6}));
+    EXPECT_EQ(obj.z, std::vector<double>(5, 0.0));
+    EXPECT_EQ(obj.partStarts, (std::vector<int>{0, 3}));
+    EXPECT_FALSE(obj.is_null());
+
+    // A closed file has no shapes to give: asking raises instead of reading
+    // through a handle that is gone.
+    f.close();
+    EXPECT_EQ(raised_message([&] { read_shape(f, 0); }), "Unable to read shape 0 of the shapefile");
+}
+
+// Each field's kind as the table describes it: numeric fields by their
+// decimals and width, and a type the reader does not know as text.
+TEST(ShapeReader, FieldKindsAsTheTableDescribesThem)
+{
+    TempDir dir;
+    const std::string base = dir.file("kinds");
+    SHPHandle shp = SHPCreate(base.c_str(), SHPT_POINTZ);
+    DBFHandle dbf = DBFCreate(base.c_str());
+    const struct {
+        const char* name;
+        char type;
+        int width, decimals;
+        shapeio::FieldType kind;
+    } cases[] = {{"TEXT", 'C', 12, 0, shapeio::FieldType::Text},    {"SMALL", 'N', 9, 0, shapeio::FieldType::Integer},
+                 {"WIDE", 'N', 10, 0, shapeio::FieldType::Number},  {"DEC", 'N', 8, 2, shapeio::FieldType::Number},
+                 {"FLOAT", 'F', 6, 0, shapeio::FieldType::Integer}, {"FLAG", 'L', 1, 0, shapeio::FieldType::Logical},
+                 {"WHEN", 'D', 8, 0, shapeio::FieldType::Date},     {"MEMO", 'M', 10, 0, shapeio::FieldType::Text}};
+    for (const auto& c : cases) ASSERT_GE(DBFAddNativeFieldType(dbf, c.name, c.type, c.width, c.decimals), 0);
+    double x = 1, y = 2, z = -3;
+    SHPObject* o = SHPCreateSimpleObject(SHPT_POINTZ, 1, &x, &y, &z);
+    SHPWriteObject(shp, -1, o);
+    SHPDestroyObject(o);
+    DBFWriteStringAttribute(dbf, 0, 0, "a");
+    SHPClose(shp);
+    DBFClose(dbf);
+
+    Shapefile f;
+    ASSERT_TRUE(f.open(base + ".shp", true));
+    EXPECT_TRUE(f.has_table());
+    ASSERT_EQ(f.fields.size(), std::size(cases) + 1);
+    EXPECT_EQ(f.fields[0].name, shapeZFieldName);
+    EXPECT_EQ(f.fields[0].type, shapeio::FieldType::Number);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(f.fields[i + 1].name, cases[i].name);
+        EXPECT_EQ(f.fields[i + 1].type, cases[i].kind) << cases[i].name;
+    }
+    const Shape point = read_shape(f, 0);
+    EXPECT_EQ(point.type, shapeio::ShapeType::PointZ);
+    EXPECT_EQ(point.z, std::vector<double>{-3});
 }
 
 TEST(ShapeReader, CoastKindFromTheFileName)
