@@ -298,9 +298,9 @@ void LitoraWindow::save_as_command()
     } else if (outcome.files.empty()) {
         // Nothing was there to save: no file was written, and no success is
         // claimed for it.
-        warning_box((st.coastType == 0 || st.coastType == 11 ? std::string("Sorry, no coastline is chosen to save.")
-                                                             : std::string("Sorry, the map area holds no coastline.")) +
-                    "\nNo file written: " + shown);
+        const char* why = st.coastType == 0 || st.coastType == 11 ? "Sorry, no coastline is chosen to save."
+                                                                  : "Sorry, the map area holds no coastline.";
+        warning_box(std::string(why) + "\nNo file written: " + shown);
     } else {
         // The text formats carry longitudes in -180..180 whatever the view;
         // a shapefile keeps the view's frame.

@@ -147,7 +147,7 @@ std::string TrakoraWindow::choose_data_file(const char* caption)
 void TrakoraWindow::open_command(const std::string& given)
 {
     imageMap()->unsetCursor();
-    MapWindow::state().zoomBoxArmed = MapWindow::state().movePlotArmed = false;
+    MapWindow::state().disarm_view_clicks();
     const std::string path = given.empty() ? choose_data_file("Open Data to Plot") : given;
     if (path.empty()) return;
     openFolder_ = extract_dir(path);
@@ -623,7 +623,7 @@ void TrakoraWindow::profile_command()
     define_button_up();
     session_.start_profile();
     MapWindow::disable_view_items();
-    MapWindow::state().zoomBoxArmed = MapWindow::state().movePlotArmed = false;
+    MapWindow::state().disarm_view_clicks();
     menuProfileTrk->setEnabled(false);
     sbuttonProfileTrk->setEnabled(false);
     set_hint("Click Start Point of current Profile.");

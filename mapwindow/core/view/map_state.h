@@ -58,6 +58,9 @@ struct MapState {
     bool pressTakenByView = false;
     bool locateActive = false;
     bool moveImageArmed = false;
+    // A program's own command takes the mouse: the zoom box and Move Plot
+    // waiting for their click are given up.
+    void disarm_view_clicks() { zoomBoxArmed = movePlotArmed = false; }
     std::uint8_t distanceMode = 0;  // 0 off, 1 first point, 2 measuring, 3 last point taken
     TlimitsStyle sizeState = lsNONE;
     bool inSizeMove = false;

@@ -388,8 +388,7 @@ bool BathyraWindow::settle_pending_edits()
     WindowPending pending(st_, editor());
     if (!bathyra::settle_pending_edits(pending)) return false;
     imageMap()->unsetCursor();
-    MapWindow::state().zoomBoxArmed = false;
-    MapWindow::state().movePlotArmed = false;
+    MapWindow::state().disarm_view_clicks();
     return true;
 }
 

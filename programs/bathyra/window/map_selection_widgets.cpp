@@ -276,9 +276,8 @@ void MapSelectionWidgets::draw_overlays()
 void MapSelectionWidgets::profile_command()
 {
     if (!edit_.editor().profile_started(profileData)) return;
-    MapState& map = window_.state();
     window_.disable_view_items();
-    map.zoomBoxArmed = map.movePlotArmed = false;
+    window_.state().disarm_view_clicks();
     set_profile_items(false);
     sync();
     edit_.sync();

@@ -92,7 +92,7 @@ void draw_polygon(const QuarionState& st, Canvas& canvas, const MapState& ms)
 std::string hilite_survey(QuarionState& st, const std::string& survid, int index, TdataPlatType platform,
                           Canvas& canvas, MapState& ms)
 {
-    ms.zoomBoxArmed = ms.movePlotArmed = false;
+    ms.disarm_view_clicks();
     st.targetSurveyMode = false;
     const TtrkSurvDataRay& surveys = st.surveys(platform);
     const std::string id = upper_ascii(survid);
@@ -254,7 +254,7 @@ bool begin_search_pass(QuarionState& st, MapState& ms, bool listCriteria, bool s
 {
     if (listCriteria) list_user_criteria(st);
     ms.mapDebugText += "Start draw_map\r\n";
-    ms.zoomBoxArmed = ms.movePlotArmed = false;
+    ms.disarm_view_clicks();
     st.mouseMode = 1;
     st.targetSurveyMode = false;
     st.crit.viewActive = !is_whole_world(ms.mapLimits);

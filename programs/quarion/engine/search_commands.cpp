@@ -110,7 +110,7 @@ std::vector<CriteriaMark> criteria_marks(const CriteriaMenu& m)
 
 void begin_criteria_item(QuarionState& st, MapState& ms)
 {
-    ms.zoomBoxArmed = ms.movePlotArmed = false;
+    ms.disarm_view_clicks();
     st.targetSurveyMode = false;
     ms.distanceMode = 0;
     st.searchKey.clear();
@@ -140,7 +140,7 @@ bool choose_listed_item(QuarionState& st, Crit item)
 
 std::string target_survey_mode(QuarionState& st, MapState& ms, bool down)
 {
-    ms.zoomBoxArmed = ms.movePlotArmed = false;
+    ms.disarm_view_clicks();
     st.targetSurveyMode = down;
     return down ? "Click Survey at Start Pt, Turn, or End Pt" : changeCriteriaStatus;
 }
@@ -156,7 +156,7 @@ std::string finish_reset_all(QuarionState& st)
 
 bool save_search_command(QuarionState& st, MapState& ms)
 {
-    ms.zoomBoxArmed = ms.movePlotArmed = false;
+    ms.disarm_view_clicks();
     return save_search_as(st);
 }
 
