@@ -392,11 +392,11 @@ void add_line(Session& s, const std::vector<std::string>&, const std::string& li
     if (!s.st.edit.addRecordArmed) return;
     s.editor.map_click(s.host.map_.imageWidth / 2, s.host.map_.imageHeight / 2, {});
     s.editor.edit_text_changed(rest_of(line, 1));
-    const std::int32_t before = s.st.newRecs.count();
+    const std::int32_t before = s.st.editLog.added.count();
     if (!s.editor.add_this_record()) return;
     s.plot();
     // The new record as the plot shows it, when it lies in the view.
-    const TplottedRecord& e = s.st.newRecs[static_cast<std::size_t>(before)];
+    const TplottedRecord& e = s.st.editLog.added[static_cast<std::size_t>(before)];
     for (std::size_t i = 0; i < s.st.plotted.size(); ++i) {
         const TplottedRecord& p = s.st.plotted[i];
         if (p.numread == -e.numread && p.lat == e.lat && p.depth == e.depth && p.survid == e.survid) {
@@ -424,7 +424,7 @@ void interpolate_line(Session& s, const std::vector<std::string>& w, const std::
     if (!s.st.edit.seedingArmed) return;
     auto [x1, y1] = s.pixel(int_arg(w, 1, line), int_arg(w, 2, line));
     auto [x2, y2] = s.pixel(int_arg(w, 3, line), int_arg(w, 4, line));
-    const std::int32_t before = s.st.newRecs.count();
+    const std::int32_t before = s.st.editLog.added.count();
     s.editor.map_click(x1, y1, {.ctrl = true});
     if (s.st.edit.seedingArmed) s.editor.map_click(x2, y2, {.ctrl = true, .alt = true});
     if (s.st.edit.seedingArmed) {
@@ -432,8 +432,8 @@ void interpolate_line(Session& s, const std::vector<std::string>& w, const std::
         throw ProbeRefused("No sounding to seed at each end: " + line);
     }
     std::int32_t made = 0;
-    for (std::int32_t i = before; i < s.st.newRecs.count(); ++i)
-        made += s.st.newRecs[static_cast<std::size_t>(i)].survid == bathyra::interpolatedSurvid;
+    for (std::int32_t i = before; i < s.st.editLog.added.count(); ++i)
+        made += s.st.editLog.added[static_cast<std::size_t>(i)].survid == bathyra::interpolatedSurvid;
     out("label", flat(s.st.edit.labelText));
     out("interpolated", made);
 }
@@ -470,7 +470,7 @@ void save_line(Session& s, const std::vector<std::string>&, const std::string&)
     bathyra::SaveResult r = bathyra::save_file_changes(s.st, so);
     out("data_file", s.st.data.fileName);
     out("edit_log_count", s.st.editLog.count());
-    out("new_rec_count", s.st.newRecs.count());
+    out("new_rec_count", s.st.editLog.added.count());
     if (r == bathyra::SaveResult::Saved) {
         out("result", "saved");
         s.status = 0;
@@ -811,13 +811,13 @@ void run_script(Session& s, const std::string& script)
 void report_edit_log(const Session& s)
 {
     out("edit_log", s.st.editLog.count());
-    out("new_records", s.st.newRecs.count());
+    out("new_records", s.st.editLog.added.count());
     // Entries are numbered from 1 in the output, as the user counts them.
     using bathyra::RecordList;
     for (std::size_t i = 0; i < s.st.editLog.entries().size(); ++i)
         out("log", entry_line(RecordList::number_of_index(i), s.st.editLog[i]));
-    for (std::size_t i = 0; i < s.st.newRecs.entries().size(); ++i)
-        out("new", entry_line(RecordList::number_of_index(i), s.st.newRecs[i]));
+    for (std::size_t i = 0; i < s.st.editLog.added.entries().size(); ++i)
+        out("new", entry_line(RecordList::number_of_index(i), s.st.editLog.added[i]));
 }
 
 int run_edit(const Args& args)
@@ -833,7 +833,7 @@ int run_edit(const Args& args)
     if (!s.opt.sizes.empty()) {
         s.st.plotted.set_capacity(s.opt.sizes[0]);
         s.st.editLog.capacity = s.opt.sizes[1];
-        s.st.newRecs.capacity = s.opt.sizes[2];
+        s.st.editLog.added.capacity = s.opt.sizes[2];
         s.st.markers.capacity = s.opt.sizes[3];
     }
     s.st.size_arrays();

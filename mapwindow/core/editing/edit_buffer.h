@@ -12,10 +12,12 @@
 //    puts the values back, the buffer counts the change taken back;
 //  - a deletion, held as a log entry until the save drops the record, or
 //    applied at once to the records through the program's RecordStore,
-//    the record as it stood kept until it comes back.
+//    the record as it stood kept until it comes back;
+//  - added records, records the file did not have: one command adds one
+//    record or a run of them (records made together go together).
 // The differences between the programs are options: when deletions take
-// effect, and how many entries the log may hold and how many one edit
-// needs.
+// effect, how many entries the log may hold and how many one edit needs,
+// and how many added records may wait.
 #pragma once
 
 #include "foundation/records.h"
@@ -44,17 +46,80 @@ struct EditBufferOptions {
     // The entries one edit may need, so that an edit is refused before it
     // starts rather than cut short.
     std::int32_t entriesPerEdit = 1;
+    // The most added records held.
+    std::int32_t addedCapacity = std::numeric_limits<std::int32_t>::max();
+};
+
+// The buffer's added records, in the order added, each numbered
+// (`numread`) where the program places it in the file and numbered 0 once
+// taken back. A program with rules of its own for them (what its saves
+// keep) derives from it and names the derived part to its buffer.
+template <class Record>
+class AddedRecords {
+public:
+    explicit AddedRecords(std::int32_t capacity) : capacity(capacity) {}
+
+    // The most records held; a program's preferences may change it.
+    std::int32_t capacity;
+
+    std::int32_t count() const { return static_cast<std::int32_t>(recs_.size()); }
+    bool empty() const { return recs_.empty(); }
+    bool full() const { return count() >= capacity; }
+    bool has_room(std::int64_t n) const { return std::int64_t(count()) + n <= capacity; }
+    // Appends `r` without a command (EditBuffer::add_records makes one);
+    // false, with nothing changed, when full.
+    bool add(const Record& r)
+    {
+        if (full()) return false;
+        recs_.push_back(r);
+        return true;
+    }
+    // Takes back record `i`: it stays in its place, numbered 0.
+    void cancel(std::size_t i) { recs_[i].numread = 0; }
+    // Keeps the first `n` records.
+    void truncate(std::int32_t n)
+    {
+        if (n < 0 || n >= count()) return;
+        recs_.resize(static_cast<std::size_t>(n));
+        ++generation_;
+    }
+    void clear()
+    {
+        recs_.clear();
+        ++generation_;
+    }
+    // Changes whenever records are dropped, so that a command made before
+    // knows its records have gone.
+    std::uint32_t generation() const { return generation_; }
+
+    // Room in memory for `capacity` records; the records held stay.
+    void reserve_capacity() { recs_.reserve(static_cast<std::size_t>(std::max(capacity, 0))); }
+    bool reserved() const { return recs_.capacity() >= static_cast<std::size_t>(std::max(capacity, 0)); }
+
+    Record& operator[](std::size_t i) { return recs_[i]; }
+    const Record& operator[](std::size_t i) const { return recs_[i]; }
+    typename std::vector<Record>::iterator begin() { return recs_.begin(); }
+    typename std::vector<Record>::iterator end() { return recs_.end(); }
+    typename std::vector<Record>::const_iterator begin() const { return recs_.begin(); }
+    typename std::vector<Record>::const_iterator end() const { return recs_.end(); }
+    const std::vector<Record>& entries() const { return recs_; }
+
+private:
+    std::vector<Record> recs_;
+    std::uint32_t generation_ = 0;
 };
 
 // `Record` carries its file record number in `numread`: a log entry names
 // its record by it, and an entry taken back is numbered 0, as no record of
 // the file is.
-template <class Record>
+template <class Record, class Added = AddedRecords<Record>>
 class EditBuffer {
 public:
     using Key = std::int64_t;
 
-    explicit EditBuffer(EditBufferOptions options) : capacity(options.capacity), options_(options) {}
+    explicit EditBuffer(EditBufferOptions options)
+        : capacity(options.capacity), added(options.addedCapacity), options_(options)
+    {}
 
     // The most log entries held; a program's preferences may change it.
     std::int32_t capacity;
@@ -186,6 +251,25 @@ public:
     typename std::vector<Record>::const_iterator end() const { return log_.end(); }
     const std::vector<Record>& entries() const { return log_; }
 
+    // ------------------------------------------------ added records
+    // The records added (their own room, EditBufferOptions::addedCapacity).
+    Added added;
+    // Adds `records` as one command, as many as there is room for, in
+    // order; answers how many were added.
+    std::int32_t add_records(std::span<const Record> records)
+    {
+        const std::int32_t first = added.count();
+        for (const Record& r : records)
+            if (!added.add(r)) break;
+        const std::int32_t n = added.count() - first;
+        if (n > 0) push({Command::Kind::added, added_key(first), first, n, false, added.generation()});
+        return n;
+    }
+    // The key of the command that added record `i` of `added`, when it
+    // was the first of its command: keys below 0 name no record of the
+    // file.
+    static Key added_key(std::size_t i) { return -static_cast<Key>(i) - 1; }
+
     // ------------------------------------------------ originals
     // The original of record `key` while it holds changes, or null.
     const Record* original(Key key) const
@@ -218,8 +302,9 @@ public:
         log_.resize(static_cast<std::size_t>(n));
         std::vector<Command> kept;
         for (Command& c : commands_) {
-            if (c.entryCount > 0 && c.firstEntry >= n) continue;
-            if (c.entryCount > 0) c.entryCount = std::min(c.entryCount, n - c.firstEntry);
+            const bool inLog = c.kind == Command::Kind::logged;
+            if (inLog && c.firstEntry >= n) continue;
+            if (inLog) c.entryCount = std::min(c.entryCount, n - c.firstEntry);
             kept.push_back(c);
         }
         commands_.clear();
@@ -227,7 +312,8 @@ public:
         for (const Command& c : kept) push(c);
     }
     // Nothing waits: the log, the originals and the commands go (the save
-    // wrote them, or the file went).
+    // wrote them, or the file went). The added records stay: a program's
+    // saves may keep some of them waiting (it empties `added` itself).
     void clear()
     {
         log_.clear();
@@ -250,11 +336,12 @@ public:
 
 private:
     struct Command {
-        enum class Kind : std::uint8_t { logged, changed, removed };
+        enum class Kind : std::uint8_t { logged, changed, removed, added };
         Kind kind;
         Key key;
-        std::int32_t firstEntry, entryCount;  // the log entries it made
+        std::int32_t firstEntry, entryCount;  // the log entries (or the added records) it made
         bool undone = false;
+        std::uint32_t addedGeneration = 0;  // added: the records it names are still held while this holds
     };
     struct Original {
         Key key;
@@ -277,7 +364,8 @@ private:
             if (commands_[c].kind == kind) commands_[c].undone = true;
     }
     // Each kind of command knows how it is taken back; false when it
-    // cannot be (a deletion made at once, without the records).
+    // cannot be (a deletion made at once, without the records, or added
+    // records since dropped).
     bool take_back(Command& c, RecordStore* store, std::int32_t& cancelled)
     {
         switch (c.kind) {
@@ -293,6 +381,15 @@ private:
         case Command::Kind::removed:
             if (!store || !store->restore(static_cast<std::size_t>(c.key))) return false;
             restored(c.key);
+            break;
+        case Command::Kind::added:
+            if (c.addedGeneration != added.generation()) return false;
+            for (std::int32_t i = 0; i < c.entryCount; ++i) {
+                const auto at = static_cast<std::size_t>(c.firstEntry + i);
+                if (added[at].numread == 0) continue;
+                added.cancel(at);
+                ++cancelled;
+            }
             break;
         }
         c.undone = true;

@@ -7,7 +7,7 @@ void BathyraState::size_arrays()
     plotted.fit_storage();
     editLog.reserve_capacity();
     markers.reserve_capacity();
-    newRecs.reserve_capacity();
+    editLog.added.reserve_capacity();
 }
 
 std::vector<std::string> BathyraState::files_read() const

@@ -13,7 +13,6 @@
 #include "programs/bathyra/engine/edit/edit_state.h"
 #include "mapwindow/core/editing/editing_modes.h"
 #include "mapwindow/core/editing/profile_picking.h"
-#include "programs/bathyra/engine/edit/added_records.h"
 #include "programs/bathyra/engine/edit_log.h"
 #include "programs/bathyra/engine/edit_log_index.h"
 #include "programs/bathyra/engine/edit/marker_display.h"
@@ -55,11 +54,10 @@ struct QualCodeColumns {
 
 struct BathyraState {
     // The records the last pass kept (the preferences dialog changes their
-    // capacity and those of the three lists below).
+    // capacity and those of the lists below, the added records among them).
     PlottedRecords plotted;
     EditLog editLog{10001};
     MarkerList markers{10001};
-    AddedRecords newRecs{1000};
 
     // The units the values are shown in and the value that means none.
     DataUnits units;

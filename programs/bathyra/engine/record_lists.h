@@ -1,6 +1,6 @@
-// The record lists the plotter keeps between redraws: the markers and the
-// records added by hand or by interpolation (the edit log is the plotter's
-// edit buffer, EditLog, with the same capacity rules). Each holds its
+// The record lists the plotter keeps between redraws: the markers (the
+// edit log, EditLog, is the plotter's edit buffer, and holds the records
+// added by hand or by interpolation, with the same capacity rules). Each holds its
 // entries from index 0 and knows how many it holds, at most its capacity,
 // which Options > Program Preferences sets. The lists answer whether there
 // is room, so every command that appends asks the same question the same

@@ -38,7 +38,7 @@ inline BathyraState edit_state(TdataFormat format, const std::vector<TplottedRec
     s.data.paramName = "Depth";
     s.plotted.set_capacity(100);
     s.editLog.capacity = 20;
-    s.newRecs.capacity = 20;
+    s.editLog.added.capacity = 20;
     s.markers.capacity = 10;
     s.size_arrays();
     s.plot.settings.pixelSize = 1;

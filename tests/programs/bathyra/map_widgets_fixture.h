@@ -60,7 +60,7 @@ protected:
         st_.plot.settings.pixelSize = 3;
         st_.plotted.set_capacity(1000);
         st_.editLog.capacity = 100;
-        st_.newRecs.capacity = 100;
+        st_.editLog.added.capacity = 100;
         st_.markers.capacity = 10;
         st_.size_arrays();
         st_.polygons.entry = PolygonEntry::idle;

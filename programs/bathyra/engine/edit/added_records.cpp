@@ -6,25 +6,19 @@
 
 namespace marvik::bathyra {
 
-void AddedRecords::add_by_hand(const TplottedRecord& r)
-{
-    add(r);
-    ++added_;
-}
+using Base = editing::AddedRecords<TplottedRecord>;
 
 void AddedRecords::cancel(std::size_t i)
 {
-    TplottedRecord& n = (*this)[i];
-    if (n.numread != maxInt32) ++undone_;
-    n.numread = 0;
+    if ((*this)[i].numread != maxInt32) ++undone_;
+    Base::cancel(i);
 }
 
-void AddedRecords::keep_interpolated(std::int32_t n)
+std::span<const TplottedRecord> AddedRecords::kept_run(std::int32_t n)
 {
     const auto kept = static_cast<std::size_t>(std::clamp<std::int32_t>(n, 0, static_cast<std::int32_t>(run_.size())));
-    for (std::size_t i = 0; i < kept; ++i) add(run_[i]);
     interpolated_ += n;
-    run_.clear();
+    return std::span<const TplottedRecord>(run_.data(), kept);
 }
 
 void AddedRecords::interpolations_saved()
@@ -32,7 +26,7 @@ void AddedRecords::interpolations_saved()
     for (TplottedRecord& e : *this)
         if (e.numread == maxInt32) e.numread = 0;
     interpolated_ = 0;
-    if (added_ == undone_) RecordList::clear();
+    if (added_ == undone_) Base::clear();
 }
 
 void AddedRecords::data_saved(bool grid)
@@ -40,12 +34,12 @@ void AddedRecords::data_saved(bool grid)
     undone_ = 0;
     if (grid) return;
     added_ = 0;
-    if (interpolated_ == 0) RecordList::clear();
+    if (interpolated_ == 0) Base::clear();
 }
 
 void AddedRecords::clear()
 {
-    RecordList::clear();
+    Base::clear();
     added_ = undone_ = interpolated_ = 0;
     run_.clear();
 }

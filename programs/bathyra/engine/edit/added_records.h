@@ -1,23 +1,27 @@
-// The records added on the map: those the user typed ("Add This Record",
-// waiting for the data file's save) and those interpolation made (numbered
-// maxInt32, waiting for "Save Iterpolated Recs", never counted as added by
-// hand). The list knows how many hand-added records are still live, so the
-// saves know when it may be emptied.
+// The records added on the map, the edit log's added part: those the user
+// typed ("Add This Record", waiting for the data file's save) and those
+// interpolation made (numbered maxInt32, waiting for "Save Iterpolated
+// Recs", never counted as added by hand). The part knows how many
+// hand-added records are still live, so the saves know when it may be
+// emptied. Records reach it through the edit log (EditLog::add_by_hand,
+// EditLog::keep_interpolated), one command each record typed and each run.
 #pragma once
 
-#include "programs/bathyra/engine/record_lists.h"
+#include "foundation/records.h"
+#include "mapwindow/core/editing/edit_buffer.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace marvik::bathyra {
 
-class AddedRecords : public RecordList {
+class AddedRecords : public editing::AddedRecords<TplottedRecord> {
 public:
-    using RecordList::RecordList;
+    using editing::AddedRecords<TplottedRecord>::AddedRecords;
 
-    // A record typed by the user, appended (room checked first).
-    void add_by_hand(const TplottedRecord& r);
+    // One more record was added by hand (by the command that added it).
+    void counted_by_hand() { ++added_; }
     // Cancels entry `i` (from 0; undo); a hand-added one counts as undone.
     void cancel(std::size_t i);
     // Hand-added records still live.
@@ -28,8 +32,9 @@ public:
     const std::vector<TplottedRecord>& run() const { return run_; }
     void start_run() { run_.clear(); }
     void extend_run(const TplottedRecord& r) { run_.push_back(r); }
-    // The first `n` records of the seeding run are kept as interpolated.
-    void keep_interpolated(std::int32_t n);
+    // The first `n` records of the seeding run, counted as interpolated
+    // (the run ends once the log has kept them).
+    std::span<const TplottedRecord> kept_run(std::int32_t n);
     // Interpolated records waiting for their save.
     std::int32_t interpolated() const { return interpolated_; }
     // The interpolated records were saved to their file: they go, and the

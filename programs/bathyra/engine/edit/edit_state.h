@@ -47,7 +47,7 @@ struct EditState {
 
     bool addRecordArmed = false;  // the next click places a new record
     bool seedingArmed = false;    // Ctrl-clicks pick interpolation seeds
-    // Entries the current seeding run made (newRecs.run()).
+    // Entries the current seeding run made (editLog.added.run()).
     std::int32_t interpRunCount = 0;
 
     // The point label: enabled by a plot that kept every record it counted.

@@ -41,23 +41,23 @@ bool interpolate_records(BathyraState& st, const MapState& map, std::int32_t ind
 {
     try {
         if (!st.plotted.holds(index)) throw MyException("No seed sounding is identified");
-        if (!st.newRecs.reserved()) st.size_arrays();
+        if (!st.editLog.added.reserved()) st.size_arrays();
         const TplottedRecord& seed = st.plotted.numbered(index);
         std::int32_t& run = st.edit.interpRunCount;
         // A run starts afresh, as it does when the list was emptied under it.
-        if (run == 0 || st.newRecs.run().empty()) {
-            st.newRecs.start_run();
+        if (run == 0 || st.editLog.added.run().empty()) {
+            st.editLog.added.start_run();
             run = 0;
         }
         std::int64_t n = 0;
         if (run > 0) {
-            const TplottedRecord prev = st.newRecs.run().back();
+            const TplottedRecord prev = st.editLog.added.run().back();
             const double d = great_circle_distance_m(map.mapLimits.zero360, prev.lat / 1e6, lon_degrees(prev.lon),
                                                      seed.lat / 1e6, lon_degrees(seed.lon));
             if (d > st.interpDistance && st.interpDistance > 0) n = static_cast<std::int64_t>(d / st.interpDistance);
             // Room for the run so far, the records between, the seed itself
             // and one more kept free.
-            if (!st.newRecs.has_room(std::int64_t(run) + n + 2)) {
+            if (!st.editLog.added.has_room(std::int64_t(run) + n + 2)) {
                 warning_box(std::string("STOP! Maximum number of New Records reached!") + CRLF +
                             "This Point not Interpolated!");
                 return false;
@@ -70,16 +70,16 @@ bool interpolate_records(BathyraState& st, const MapState& map, std::int32_t ind
                 const auto lat = static_cast<std::int32_t>(prev.lat + i * dlat);
                 const auto lon = static_cast<std::int32_t>(prev.lon + i * dlon);
                 const auto val = static_cast<std::int32_t>(prev.depth + i * dval);
-                st.newRecs.extend_run(interpolation_entry(interpolatedSurvid, lat, lon, val));
+                st.editLog.added.extend_run(interpolation_entry(interpolatedSurvid, lat, lon, val));
                 if (placed) placed(map.lon_to_x(lon), map.lat_to_y(lat));
             }
         } else {
-            if (!st.newRecs.has_room(std::int64_t(run) + 1))
+            if (!st.editLog.added.has_room(std::int64_t(run) + 1))
                 throw MyException(std::string("STOP! Maximum number of New Records reached!") + CRLF +
                                   "Save Interpolated Recs First");
             st.edit.menu.saveInterp = false;
         }
-        st.newRecs.extend_run(interpolation_entry(seedSurvid, seed.lat, seed.lon, seed.depth));
+        st.editLog.added.extend_run(interpolation_entry(seedSurvid, seed.lat, seed.lon, seed.depth));
         run = static_cast<std::int32_t>(run + n + 1);
         return true;
     } catch (const std::exception& e) {
@@ -92,7 +92,7 @@ bool interpolate_records(BathyraState& st, const MapState& map, std::int32_t ind
 void end_interpolation_run(BathyraState& st, bool keep)
 {
     if (keep) {
-        st.newRecs.keep_interpolated(st.edit.interpRunCount);
+        st.editLog.keep_interpolated(st.edit.interpRunCount);
     }
     st.edit.interpRunCount = 0;
 }
@@ -112,7 +112,7 @@ std::string interpolation_file_text(const BathyraState& st)
     // Comma lines in the corrected-file save's number forms.
     const xyz::LineForm& form = xyz::forms::plotterLines;
     std::string text;
-    for (const TplottedRecord& e : st.newRecs) {
+    for (const TplottedRecord& e : st.editLog.added) {
         if (e.numread != maxInt32) continue;
         // Positions taken in a 0..360 view are written in the file's numbering.
         xyz::append_line(text, xyz::Point{fold_longitude_micro(e.lon) / 1e6, e.lat / 1e6, e.depth / 100.0},
@@ -146,7 +146,7 @@ bool save_interpolated_records(BathyraState& st)
         error_box("ERROR: Unable to Save Interpolated Records to " + name + CRLF + why);
         return false;
     }
-    st.newRecs.interpolations_saved();
+    st.editLog.added.interpolations_saved();
     return true;
 }
 

@@ -55,7 +55,7 @@ void take_quality_control(BathyraState& st, const QcInForce& dialog)
 
 Capacities capacities_of(const BathyraState& st)
 {
-    return {st.plotted.capacity(), st.editLog.capacity, st.newRecs.capacity, st.markers.capacity};
+    return {st.plotted.capacity(), st.editLog.capacity, st.editLog.added.capacity, st.markers.capacity};
 }
 
 bool apply_preferences(BathyraState& st, const Capacities& sizes, bool& redrawNeeded)
@@ -69,7 +69,7 @@ bool apply_preferences(BathyraState& st, const Capacities& sizes, bool& redrawNe
     const Check checks[] = {
         {sizes.plotted, 0, "Size of Array for Individual Data Point Display"},
         {sizes.edited, st.editLog.count(), "Size of Array for Edited and Deleted Data Points"},
-        {sizes.added, st.newRecs.count(), "Size of Array for Added Data Points"},
+        {sizes.added, st.editLog.added.count(), "Size of Array for Added Data Points"},
         {sizes.markers - 1, st.markers.count(), "Size of Array for Markers"},
     };
     for (const Check& c : checks) {
@@ -87,7 +87,7 @@ bool apply_preferences(BathyraState& st, const Capacities& sizes, bool& redrawNe
     redrawNeeded = st.plotted.counted() > sizes.plotted;
     st.plotted.set_capacity(sizes.plotted);
     st.editLog.capacity = sizes.edited;
-    st.newRecs.capacity = sizes.added;
+    st.editLog.added.capacity = sizes.added;
     st.markers.capacity = sizes.markers;
     st.size_arrays();
     return true;

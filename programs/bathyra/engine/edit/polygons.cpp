@@ -104,7 +104,7 @@ std::vector<std::vector<TlatlonPoint>> stored_polygons(const BathyraState& st)
 
 std::int32_t polygon_count(const BathyraState& st) { return signed_count(st.polygons); }
 
-bool edits_to_save(const BathyraState& st) { return st.editLog.live() + st.newRecs.live() > 0; }
+bool edits_to_save(const BathyraState& st) { return st.editLog.live() + st.editLog.added.live() > 0; }
 
 PolygonMenu polygon_menu(const BathyraState& st)
 {

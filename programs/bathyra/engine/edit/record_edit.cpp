@@ -180,7 +180,7 @@ TplottedRecord* plotted(BathyraState& st, std::int32_t index)
 
 void ensure_arrays(BathyraState& st)
 {
-    if (!st.editLog.reserved() || !st.newRecs.reserved()) st.size_arrays();
+    if (!st.editLog.reserved() || !st.editLog.added.reserved()) st.size_arrays();
 }
 
 }  // namespace
@@ -439,7 +439,7 @@ bool apply_new_record(BathyraState& st, const std::string& text)
 {
     try {
         ensure_arrays(st);
-        if (st.newRecs.full())
+        if (st.editLog.added.full())
             refuse(std::string("STOP! Maximum number of New Recs exceeded!") + CRLF +
                    "Save Changes to File and then re-do this new record");
         const TdataFormat f = st.data.format;
@@ -490,7 +490,7 @@ bool apply_new_record(BathyraState& st, const std::string& text)
             if (n <= 0) refuse("ERROR: Insert-Before-Rec# field must be greater than 0");
             e.numread = n;
         }
-        st.newRecs.add_by_hand(e);
+        st.editLog.add_by_hand(e);
         st.edit.menu.saveChanges = true;
         return true;
     } catch (const std::exception& e) {
@@ -532,13 +532,13 @@ bool undo_record(BathyraState& st, std::int32_t index)
     TplottedRecord* rec = plotted(st, index);
     int cancelled = 0;
     if (rec && rec->numread < 0) {
-        for (std::size_t i = 0; i < st.newRecs.entries().size(); ++i) {
-            TplottedRecord& n = st.newRecs[i];
+        for (std::size_t i = 0; i < st.editLog.added.entries().size(); ++i) {
+            TplottedRecord& n = st.editLog.added[i];
             if (n.numread == 0 || n.survid != rec->survid || n.lat != rec->lat ||
                 fold_longitude_micro(n.lon) != fold_longitude_micro(rec->lon) || n.depth != rec->depth ||
                 n.type_ccode != rec->type_ccode)
                 continue;
-            st.newRecs.cancel(i);
+            st.editLog.added.cancel(i);
             ++cancelled;
         }
     } else if (rec && rec->numread > 0) {

@@ -246,7 +246,7 @@ void RecordEditor::create_record()
         error_box(why);
         return;
     }
-    if (st_.newRecs.full()) {
+    if (st_.editLog.added.full()) {
         warning_box(std::string("STOP! Maximum number of New Records reached!") + CRLF + "Save Changes to File First");
         return;
     }
@@ -333,7 +333,7 @@ void RecordEditor::hide_labels()
     } else if (e.seedingArmed) {
         e.seedingArmed = false;
         creating_ends();
-        if (st_.newRecs.interpolated() > 0) e.menu.saveInterp = true;
+        if (st_.editLog.added.interpolated() > 0) e.menu.saveInterp = true;
         e.menu.addRec = false;
         e.handCursor = false;
         end_interpolation_run(st_, false);
@@ -357,7 +357,7 @@ void RecordEditor::hide_labels()
 void RecordEditor::start_interpolation()
 {
     EditState& e = st_.edit;
-    if (st_.newRecs.full()) {
+    if (st_.editLog.added.full()) {
         warning_box(std::string("STOP! Maximum number of Interpolated Records reached!") + CRLF +
                     "Save Interpolated Recs First");
         return;

@@ -356,7 +356,7 @@ void Pass::added_records()
     // The added records are their own block, whatever their number: they
     // never end the pass before the file's own records are read.
     TplottedRecord r;
-    for (const TplottedRecord& n : st_.newRecs) {
+    for (const TplottedRecord& n : st_.editLog.added) {
         if (n.numread == 0) continue;
         r = n;
         r.numread = -n.numread;

@@ -138,7 +138,7 @@ void clear_for_open(BathyraState& st)
     forget_polygons_and_markers(st, PolygonEntry::noFile);
     st.data.format = dfNONE;
     st.editLog.clear();
-    st.newRecs.clear();
+    st.editLog.added.clear();
     st.edit.menu.saveChanges = false;
     st.ref.caption.clear();
     st.data.title.clear();

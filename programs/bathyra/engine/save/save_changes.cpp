@@ -216,8 +216,8 @@ void SaveCommand::write_all(SaveJob& job)
     job.progress = opt_.progress;
     for (std::int32_t i = 0; i < st_.editLog.count(); ++i)
         if (st_.editLog[static_cast<std::size_t>(i)].numread > 0) job.edits.push_back(i);
-    for (std::int32_t i = 0; i < st_.newRecs.count(); ++i) {
-        std::int32_t nr = st_.newRecs[static_cast<std::size_t>(i)].numread;
+    for (std::int32_t i = 0; i < st_.editLog.added.count(); ++i) {
+        std::int32_t nr = st_.editLog.added[static_cast<std::size_t>(i)].numread;
         if (nr > 0 && nr != maxInt32) job.added.push_back(i);  // interpolated records wait for their own save
     }
     auto by_number = [](const std::vector<TplottedRecord>& v) {
@@ -226,7 +226,7 @@ void SaveCommand::write_all(SaveJob& job)
         };
     };
     std::stable_sort(job.edits.begin(), job.edits.end(), by_number(st_.editLog.entries()));
-    std::stable_sort(job.added.begin(), job.added.end(), by_number(st_.newRecs.entries()));
+    std::stable_sort(job.added.begin(), job.added.end(), by_number(st_.editLog.added.entries()));
     if (st_.polygons.applied() && !is_grid(fmt_)) job.deletePolygons = stored_polygons(st_);
     switch (fmt_) {
     case dfB93: write_hyd93_binary(job); break;
@@ -346,7 +346,7 @@ void renumber_markers(BathyraState& st, const SaveJob& job)
             if (m.numread == 0) continue;
         } else if (m.numread < 0) {
             for (std::size_t k = 0; k < job.written.size(); ++k) {
-                const TplottedRecord& n = st.newRecs[static_cast<std::size_t>(job.written[k])];
+                const TplottedRecord& n = st.editLog.added[static_cast<std::size_t>(job.written[k])];
                 if (n.numread == -m.numread && n.survid == m.survid && n.lat == m.lat &&
                     fold_longitude_micro(n.lon) == fold_longitude_micro(m.lon)) {
                     m.numread = job.writtenAt[k];
@@ -363,9 +363,9 @@ void renumber_markers(BathyraState& st, const SaveJob& job)
 void SaveCommand::finish_state(const SaveJob& job)
 {
     renumber_markers(st_, job);
-    for (std::int32_t i : job.written) st_.newRecs[static_cast<std::size_t>(i)].numread = 0;
+    for (std::int32_t i : job.written) st_.editLog.added[static_cast<std::size_t>(i)].numread = 0;
     st_.editLog.clear();
-    st_.newRecs.data_saved(is_grid(fmt_));
+    st_.editLog.added.data_saved(is_grid(fmt_));
     if (!backupMode_) {
         st_.data.fileName = output_;
         st_.inputFileName = output_;

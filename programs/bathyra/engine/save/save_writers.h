@@ -69,7 +69,7 @@ struct SaveJob {
     bool resetSuspect = false;
 
     const TplottedRecord& edit(std::int32_t i) const { return st.editLog[static_cast<std::size_t>(i)]; }
-    const TplottedRecord& newRec(std::int32_t i) const { return st.newRecs[static_cast<std::size_t>(i)]; }
+    const TplottedRecord& newRec(std::int32_t i) const { return st.editLog.added[static_cast<std::size_t>(i)]; }
     // Whether an entry means "no value" for the field it sets.
     bool no_value(const TplottedRecord& e, bool family) const;
 };

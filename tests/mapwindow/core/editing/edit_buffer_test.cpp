@@ -1,6 +1,6 @@
 // The edit buffer's rules through its commands: the originals a record
 // keeps, the log and its room, undo of each kind of command, and the two
-// times a deletion may take effect.
+// times a deletion may take effect, and the records added as commands.
 #include "mapwindow/core/editing/edit_buffer.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +189,54 @@ TEST(EditBuffer, TruncatingTheLogDropsTheCommandsPastIt)
     b.add(entry(4));
     EXPECT_EQ(b.undo(3), 1);
     EXPECT_EQ(numbers(b), (std::vector<std::int32_t>{0, 4}));
+}
+
+// The added part: each add_records is one command, the room is the
+// buffer's addedCapacity option, and a command whose records were dropped
+// (the program's save emptied the part) takes nothing back.
+TEST(EditBuffer, AddedRecordsAreAddedAndTakenBackAsCommands)
+{
+    struct Case {
+        std::string what;
+        std::vector<std::string> steps;  // "add N" (N records, one command), "undo", "drop", "log", "truncate", "clear"
+        std::vector<std::int32_t> added;  // what each step "add" and "undo" answers, in order
+        std::vector<std::int32_t> left;   // the added records' numbers, 0 when taken back
+    } cases[] = {
+        {"a run is one command, the last first", {"add 3", "add 1", "undo", "undo"}, {3, 1, 1, 1}, {0, 0, 0, 0}},
+        {"no room past the capacity", {"add 3", "add 3", "add 1"}, {3, 1, 0}, {1, 2, 3, 4}},
+        {"a run cut short by the room is one command", {"add 2", "add 3", "undo"}, {2, 2, 1}, {1, 2, 0, 0}},
+        {"records dropped take nothing back", {"add 2", "drop", "add 1", "undo", "undo"}, {2, 1, 1, 0}, {0}},
+        {"the log's commands and the added ones in turn", {"add 1", "log", "undo", "undo"}, {1, 1, 1}, {0}},
+        {"trimming the log keeps the added commands", {"log", "add 2", "truncate", "undo"}, {2, 1}, {0, 0}},
+        {"clearing the log keeps the added records", {"add 2", "clear", "undo"}, {2, 0}, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        EditBuffer<TplottedRecord> b({.deletions = Deletions::heldUntilSave, .capacity = 6, .addedCapacity = 4});
+        std::vector<std::int32_t> answers;
+        std::int32_t next = 1;
+        for (const std::string& step : c.steps) {
+            if (step.starts_with("add ")) {
+                std::vector<TplottedRecord> run;
+                for (int i = 0; i < std::stoi(step.substr(4)); ++i) run.push_back(entry(next++));
+                answers.push_back(b.add_records(run));
+            } else if (step == "undo") {
+                answers.push_back(b.undo_last() ? 1 : 0);
+            } else if (step == "drop") {
+                b.added.clear();
+                next = 1;
+            } else if (step == "log") {
+                ASSERT_TRUE(b.add(entry(9))) << c.what;
+            } else if (step == "truncate") {
+                b.truncate(0);
+            } else if (step == "clear") {
+                b.clear();
+            }
+        }
+        EXPECT_EQ(answers, c.added) << c.what;
+        std::vector<std::int32_t> left;
+        for (const TplottedRecord& r : b.added) left.push_back(r.numread);
+        EXPECT_EQ(left, c.left) << c.what;
+    }
 }
 
 }  // namespace marvik::editing

@@ -166,8 +166,8 @@ TEST_F(BathyraWindowEditTest, CreateAddAndInterpolateWithTheMouse)
     ui.editRecord->selectAll();
     QTest::keyClicks(ui.editRecord, "NEW | 42.01 | -69.95 | -3.5 | 0 | 711 | 4");
     ui.popupAddRec->trigger();
-    ASSERT_EQ(st.newRecs.count(), 1) << prompts_.last_text();
-    EXPECT_EQ(st.newRecs[0].numread, 4);
+    ASSERT_EQ(st.editLog.added.count(), 1) << prompts_.last_text();
+    EXPECT_EQ(st.editLog.added[0].numread, 4);
     w->run_command(Cmd::RefreshPlot);
     click(*w, at(*w, 42010000, -69950000));
     EXPECT_EQ(shown(ui.labelSounding), "*Added! NEW @ 4\n -3.50 meters");
@@ -180,9 +180,9 @@ TEST_F(BathyraWindowEditTest, CreateAddAndInterpolateWithTheMouse)
     click(*w, at(*w, 42015000, -69979000), Qt::ControlModifier);
     EXPECT_EQ(shown(ui.labelSounding), "WIN rec# 5\n -40.00 meters\n(Interpolation Seed)");
     click(*w, at(*w, 42020000, -69972000), Qt::ControlModifier | Qt::AltModifier);
-    ASSERT_EQ(st.newRecs.count(), 6);  // the added record, two seeds and three between (about 800 m at 250 m)
-    EXPECT_EQ(st.newRecs[1].survid, "int_seed");
-    EXPECT_EQ(st.newRecs[2].survid, "interpol");
+    ASSERT_EQ(st.editLog.added.count(), 6);  // the added record, two seeds and three between (about 800 m at 250 m)
+    EXPECT_EQ(st.editLog.added[1].survid, "int_seed");
+    EXPECT_EQ(st.editLog.added[2].survid, "interpol");
     ASSERT_TRUE(ui.popupSaveInterp->isEnabled());
 
     prompts_.fileAnswers.push_back(root_.file("d-I1.xyz"));
@@ -194,8 +194,8 @@ TEST_F(BathyraWindowEditTest, CreateAddAndInterpolateWithTheMouse)
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 5);
     EXPECT_EQ(written.rfind("-69.979000,42.015000,-40.00\r\n", 0), 0u) << written;
     // The hand-added record stays for the data file's own save.
-    EXPECT_EQ(st.newRecs.count(), 6);
-    EXPECT_EQ(st.newRecs[0].numread, 4);
+    EXPECT_EQ(st.editLog.added.count(), 6);
+    EXPECT_EQ(st.editLog.added[0].numread, 4);
     EXPECT_EQ(root_.read("d.a93"), text);
 }
 

@@ -97,7 +97,7 @@ TEST_F(BathyraWindowTest, ToolWindowsMarkerDialogsAndListsWaitUntilWanted)
     const BathyraState& st = w->plotter();
     EXPECT_FALSE(st.editLog.reserved());
     EXPECT_FALSE(st.markers.reserved());
-    EXPECT_FALSE(st.newRecs.reserved());
+    EXPECT_FALSE(st.editLog.added.reserved());
 
     // Opening a file gives the lists their room; the histogram command makes
     // its window once.

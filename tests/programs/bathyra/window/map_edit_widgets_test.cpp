@@ -204,8 +204,8 @@ TEST_F(MapEditWidgetsTest, PopupMenuDeletesUndoesAndCreates)
     QTest::keyClicks(ui.editRecord, "40.2 | -69.8 | -12.5 | 0 | 711 | EOF");
     EXPECT_FALSE(ui.popupSaveRec->isEnabled());
     ui.popupAddRec->trigger();
-    ASSERT_EQ(st_.newRecs.count(), 1);
-    EXPECT_EQ(st_.newRecs[0].numread, 5);
+    ASSERT_EQ(st_.editLog.added.count(), 1);
+    EXPECT_EQ(st_.editLog.added[0].numread, 5);
     EXPECT_FALSE(ui.labelSounding->isVisible());
 
     // The next redraw shows it as an added record.
@@ -228,9 +228,9 @@ TEST_F(MapEditWidgetsTest, CtrlClicksSeedAnInterpolation)
     click(w, at(w, 40700000, -69300000), Qt::ControlModifier);
     EXPECT_EQ(ui.labelSounding->text(), " rec# 3\n -300.00 meters\n(Interpolation Seed)");
     click(w, at(w, 40720000, -69300000), Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(st_.newRecs.count(), 4);
-    EXPECT_EQ(st_.newRecs[1].survid, "interpol");
-    EXPECT_EQ(st_.newRecs[3].lat, 40720000);
+    EXPECT_EQ(st_.editLog.added.count(), 4);
+    EXPECT_EQ(st_.editLog.added[1].survid, "interpol");
+    EXPECT_EQ(st_.editLog.added[3].lat, 40720000);
     EXPECT_TRUE(ui.popupSaveInterp->isEnabled());
 
     prompts_.fileAnswers.push_back(root_.file("d-I1.xyz"));

@@ -37,7 +37,7 @@ std::string entry_of(const TplottedRecord& e)
 std::vector<std::string> entries(const BathyraState& s, std::int32_t count)
 {
     std::vector<std::string> out;
-    for (std::int32_t i = 0; i < count; ++i) out.push_back(entry_of(s.newRecs[static_cast<std::size_t>(i)]));
+    for (std::int32_t i = 0; i < count; ++i) out.push_back(entry_of(s.editLog.added[static_cast<std::size_t>(i)]));
     return out;
 }
 
@@ -67,7 +67,7 @@ TEST(Interpolation, RecordsBetweenSeedsAtMostTheDistanceApart)
     ed.map_click(10, 10, {.ctrl = true});
     EXPECT_EQ(s.edit.labelText, " rec# 1\r\n -10.00 meters\r\n(Interpolation Seed)");
     EXPECT_EQ(s.edit.interpRunCount, 1);
-    EXPECT_EQ(s.newRecs.count(), 0);
+    EXPECT_EQ(s.editLog.added.count(), 0);
     // A plain click only shows a sounding.
     ed.map_click(30, 10, {});
     EXPECT_EQ(s.edit.interpRunCount, 1);
@@ -82,8 +82,8 @@ TEST(Interpolation, RecordsBetweenSeedsAtMostTheDistanceApart)
                                                        "2147483647 interpol 40000075 -70000000 -1100 -711",
                                                        "2147483647 interpol 40000150 -70000000 -1200 -711",
                                                        "2147483647 int_seed 40000225 -70000000 -1300 -711"}));
-    EXPECT_EQ(s.newRecs.count(), 4);
-    EXPECT_EQ(s.newRecs.interpolated(), 4);
+    EXPECT_EQ(s.editLog.added.count(), 4);
+    EXPECT_EQ(s.editLog.added.interpolated(), 4);
     EXPECT_EQ(s.edit.interpRunCount, 0);
     EXPECT_FALSE(s.edit.seedingArmed);
     EXPECT_TRUE(s.edit.menu.interpRecs && s.edit.menu.saveInterp);
@@ -92,14 +92,14 @@ TEST(Interpolation, RecordsBetweenSeedsAtMostTheDistanceApart)
     ed.start_interpolation();
     ed.map_click(10, 10, {.ctrl = true});
     ed.map_click(30, 10, {.ctrl = true, .alt = true});
-    EXPECT_EQ(s.newRecs.count(), 6);
-    EXPECT_EQ(entry_of(s.newRecs[5]), "2147483647 int_seed 40000072 -70000000 -1000 -711");
+    EXPECT_EQ(s.editLog.added.count(), 6);
+    EXPECT_EQ(entry_of(s.editLog.added[5]), "2147483647 int_seed 40000072 -70000000 -1000 -711");
 
     // Ctrl-Alt on the first seed keeps that one seed.
     ed.start_interpolation();
     ed.map_click(20, 10, {.ctrl = true, .alt = true});
-    EXPECT_EQ(s.newRecs.count(), 7);
-    EXPECT_EQ(s.newRecs.interpolated(), 7);
+    EXPECT_EQ(s.editLog.added.count(), 7);
+    EXPECT_EQ(s.editLog.added.interpolated(), 7);
     EXPECT_TRUE(host.redraws.empty());
 }
 
@@ -120,7 +120,7 @@ TEST(Interpolation, SeedsNeedAValue)
     // The run goes on with a proper seed.
     EXPECT_TRUE(s.edit.seedingArmed);
     ed.map_click(20, 10, {.ctrl = true, .alt = true});
-    EXPECT_EQ(s.newRecs.count(), 1);
+    EXPECT_EQ(s.editLog.added.count(), 1);
 }
 
 TEST(Interpolation, FullListEndsTheRun)
@@ -131,13 +131,13 @@ TEST(Interpolation, FullListEndsTheRun)
     RecordEditor ed(s, host);
     // Room for the first seed but not for two records and the second seed:
     // a lone first seed is dropped.
-    test_lists::fill_to(s.newRecs, 17);
+    test_lists::fill_to(s.editLog.added, 17);
     ed.start_interpolation();
     ed.map_click(10, 10, {.ctrl = true});
     ed.map_click(20, 10, {.ctrl = true});
     EXPECT_EQ(prompts.last_text(), "STOP! Maximum number of New Records reached!\r\nThis Point not Interpolated!");
-    EXPECT_EQ(s.newRecs.count(), 17);
-    EXPECT_EQ(s.newRecs.interpolated(), 0);
+    EXPECT_EQ(s.editLog.added.count(), 17);
+    EXPECT_EQ(s.editLog.added.interpolated(), 0);
     EXPECT_FALSE(s.edit.seedingArmed);
     EXPECT_TRUE(s.edit.menu.interpRecs && !s.edit.menu.saveInterp);
 
@@ -148,12 +148,12 @@ TEST(Interpolation, FullListEndsTheRun)
     ed.map_click(30, 10, {.ctrl = true});
     ed.map_click(10, 10, {.ctrl = true});
     EXPECT_EQ(prompts.last_text(), "STOP! Maximum number of New Records reached!\r\nThis Point not Interpolated!");
-    EXPECT_EQ(s.newRecs.count(), 19);
-    EXPECT_EQ(s.newRecs.interpolated(), 2);
+    EXPECT_EQ(s.editLog.added.count(), 19);
+    EXPECT_EQ(s.editLog.added.interpolated(), 2);
     EXPECT_TRUE(s.edit.menu.saveInterp);
-    EXPECT_LT(s.newRecs.count(), s.newRecs.capacity);  // the last free slot is never used
+    EXPECT_LT(s.editLog.added.count(), s.editLog.added.capacity);  // the last free slot is never used
 
-    test_lists::fill_to(s.newRecs, 20);
+    test_lists::fill_to(s.editLog.added, 20);
     ed.start_interpolation();
     EXPECT_EQ(prompts.last_text(),
               "STOP! Maximum number of Interpolated Records reached!\r\nSave Interpolated Recs First");
@@ -167,16 +167,16 @@ TEST(Interpolation, CancelDropsTheRun)
     FakeEditHost host;
     RecordEditor ed(s, host);
     // Three interpolated records kept from an earlier run.
-    s.newRecs.start_run();
-    for (int i = 0; i < 3; ++i) s.newRecs.extend_run(TplottedRecord{});
-    s.newRecs.keep_interpolated(3);
+    s.editLog.added.start_run();
+    for (int i = 0; i < 3; ++i) s.editLog.added.extend_run(TplottedRecord{});
+    s.editLog.keep_interpolated(3);
     ed.start_interpolation();
     ed.map_click(10, 10, {.ctrl = true});
     ed.map_click(20, 10, {.ctrl = true});
     ASSERT_EQ(s.edit.interpRunCount, 4);
     ed.hide_labels();
     EXPECT_EQ(s.edit.interpRunCount, 0);
-    EXPECT_EQ(s.newRecs.count(), 3);
+    EXPECT_EQ(s.editLog.added.count(), 3);
     EXPECT_FALSE(s.edit.seedingArmed);
     EXPECT_TRUE(s.edit.menu.interpRecs && s.edit.menu.saveInterp);
     EXPECT_EQ(host.redraws, std::vector<TuserMapType>{mtUSERREFRESHMAP});
@@ -202,12 +202,12 @@ TEST(Interpolation, SavedToTheirOwnFile)
         e.type_ccode = numread == maxInt32 ? -711 : 711;
         return e;
     };
-    s.newRecs.add_by_hand(entry("H1", 5, 40000000, -70000000, -300));  // waits for the data file's save
+    s.editLog.add_by_hand(entry("H1", 5, 40000000, -70000000, -300));  // waits for the data file's save
     // A seeding run of two records.
-    s.newRecs.start_run();
-    s.newRecs.extend_run(entry("int_seed", maxInt32, 41123456, -70123456, -1250));
-    s.newRecs.extend_run(entry("interpol", maxInt32, 41000000, 190000000, -5));  // taken in a 0..360 view
-    s.newRecs.keep_interpolated(2);
+    s.editLog.added.start_run();
+    s.editLog.added.extend_run(entry("int_seed", maxInt32, 41123456, -70123456, -1250));
+    s.editLog.added.extend_run(entry("interpol", maxInt32, 41000000, 190000000, -5));  // taken in a 0..360 view
+    s.editLog.keep_interpolated(2);
     FakeEditHost host;
     RecordEditor ed(s, host);
 
@@ -229,8 +229,8 @@ TEST(Interpolation, SavedToTheirOwnFile)
     EXPECT_FALSE(ed.save_interpolated());
     EXPECT_EQ(prompts.last_text().rfind("ERROR: Unable to Save Interpolated Records to " + dir.file("taken.xyz"), 0),
               0u);
-    EXPECT_EQ(s.newRecs[1].numread, maxInt32);
-    EXPECT_EQ(s.newRecs.interpolated(), 2);
+    EXPECT_EQ(s.editLog.added[1].numread, maxInt32);
+    EXPECT_EQ(s.editLog.added.interpolated(), 2);
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("taken.xyz")));
     EXPECT_TRUE(host.redraws.empty());
 
@@ -240,19 +240,19 @@ TEST(Interpolation, SavedToTheirOwnFile)
     s.edit.menu.saveInterp = true;
     ASSERT_TRUE(ed.save_interpolated());
     EXPECT_EQ(dir.read("edge.xyz"), "-70.123456,41.123456,-12.50\r\n-170.000000,41.000000,-0.05\r\n");
-    EXPECT_EQ(s.newRecs[0].numread, 5);
-    EXPECT_EQ(s.newRecs[1].numread, 0);
-    EXPECT_EQ(s.newRecs[2].numread, 0);
-    EXPECT_EQ(s.newRecs.interpolated(), 0);
-    EXPECT_EQ(s.newRecs.count(), 3);  // the hand-added record is still live
+    EXPECT_EQ(s.editLog.added[0].numread, 5);
+    EXPECT_EQ(s.editLog.added[1].numread, 0);
+    EXPECT_EQ(s.editLog.added[2].numread, 0);
+    EXPECT_EQ(s.editLog.added.interpolated(), 0);
+    EXPECT_EQ(s.editLog.added.count(), 3);  // the hand-added record is still live
     EXPECT_FALSE(s.edit.menu.saveInterp);
     EXPECT_EQ(host.redraws, std::vector<TuserMapType>{mtUSERREFRESHMAP});
 
     // Without live hand-added records the list empties.
-    s.newRecs.cancel(1);
+    s.editLog.added.cancel(1);
     prompts.fileAnswers.push_back(dir.file("again.xyz"));
     ASSERT_TRUE(ed.save_interpolated());
-    EXPECT_EQ(s.newRecs.count(), 0);
+    EXPECT_EQ(s.editLog.added.count(), 0);
 }
 
 TEST(Interpolation, UndoingAnInterpolatedRecordKeepsHandAddedOnes)
@@ -267,20 +267,20 @@ TEST(Interpolation, UndoingAnInterpolatedRecordKeepsHandAddedOnes)
     ed.start_interpolation();
     ed.map_click(10, 10, {.ctrl = true});
     ed.map_click(20, 10, {.ctrl = true, .alt = true});
-    ASSERT_EQ(s.newRecs.count(), 5);
+    ASSERT_EQ(s.editLog.added.count(), 5);
     // The plot shows the interpolated record after the end of the file.
-    TplottedRecord shown = s.newRecs[2];
+    TplottedRecord shown = s.editLog.added[2];
     shown.numread = -shown.numread;
     *s.plotted.next() = shown;
     ASSERT_TRUE(undo_record(s, s.plotted.counted()));
-    EXPECT_EQ(s.newRecs[2].numread, 0);
-    EXPECT_EQ(s.newRecs.live(), 1);  // the hand-added record is not undone
+    EXPECT_EQ(s.editLog.added[2].numread, 0);
+    EXPECT_EQ(s.editLog.added.live(), 1);  // the hand-added record is not undone
     EXPECT_TRUE(s.edit.menu.saveChanges);
 
     prompts.fileAnswers.push_back(dir.file("i.xyz"));
     ASSERT_TRUE(ed.save_interpolated());
-    EXPECT_EQ(s.newRecs.count(), 5);
-    EXPECT_EQ(s.newRecs[0].numread, 51);
+    EXPECT_EQ(s.editLog.added.count(), 5);
+    EXPECT_EQ(s.editLog.added[0].numread, 51);
     const std::string written = dir.read("i.xyz");
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 3);
 }

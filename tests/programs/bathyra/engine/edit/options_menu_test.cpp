@@ -42,7 +42,7 @@ TEST(OptionsMenu, PreferencesNeverDropHeldEntries)
 
     test_lists::fill_to(s.editLog, 10);
     EXPECT_FALSE(apply_preferences(s, Capacities{200000, 5000, 0, 10001}, redraw));
-    EXPECT_EQ(s.newRecs.capacity, 1000);
+    EXPECT_EQ(s.editLog.added.capacity, 1000);
 
     // Taken: the smaller plotted array asks for a redraw to fill it again;
     // the entries held stay.

@@ -371,15 +371,15 @@ TEST(RecordEdit, UndoOfAnAddedRecord)
                              "N2 | 40.5 | -170 | -3 | 0 | 711 | 12"})
         ASSERT_TRUE(apply_new_record(s, text));
     // As the plot shows the first one in a 0..360 view.
-    TplottedRecord shown = s.newRecs[0];
+    TplottedRecord shown = s.editLog.added[0];
     shown.numread = -12;
     shown.lon += 360000000;
     *s.plotted.next() = shown;
     ASSERT_TRUE(undo_record(s, 1));
-    EXPECT_EQ(s.newRecs.live(), 1);  // the two equal records go together
-    EXPECT_EQ(s.newRecs[0].numread, 0);
-    EXPECT_EQ(s.newRecs[1].numread, 0);
-    EXPECT_EQ(s.newRecs[2].numread, 12);
+    EXPECT_EQ(s.editLog.added.live(), 1);  // the two equal records go together
+    EXPECT_EQ(s.editLog.added[0].numread, 0);
+    EXPECT_EQ(s.editLog.added[1].numread, 0);
+    EXPECT_EQ(s.editLog.added[2].numread, 12);
 }
 
 TEST(RecordEdit, NewRecords)
@@ -413,19 +413,19 @@ TEST(RecordEdit, NewRecords)
         if (std::string(c.entry).find("ERROR") == 0 || c.entry[0] == '\'') {
             EXPECT_FALSE(ok) << c.text;
             EXPECT_EQ(prompts.last_text(), std::string(c.entry) + "\r\nNew-Record not Saved!") << c.text;
-            EXPECT_EQ(s.newRecs.count(), 0);
-            EXPECT_EQ(s.newRecs.live(), 0);
+            EXPECT_EQ(s.editLog.added.count(), 0);
+            EXPECT_EQ(s.editLog.added.live(), 0);
         } else {
             ASSERT_TRUE(ok) << c.text << ": " << prompts.last_text();
-            EXPECT_EQ(entry_text(s.newRecs[0]), c.entry) << c.text;
-            EXPECT_EQ(s.newRecs.count(), 1);
-            EXPECT_EQ(s.newRecs.live(), 1);
+            EXPECT_EQ(entry_text(s.editLog.added[0]), c.entry) << c.text;
+            EXPECT_EQ(s.editLog.added.count(), 1);
+            EXPECT_EQ(s.editLog.added.live(), 1);
             EXPECT_TRUE(s.edit.menu.saveChanges);
         }
     }
     RecordingPrompts prompts;
     BathyraState s = edit_state(dfA93, {});
-    test_lists::fill_to(s.newRecs, s.newRecs.capacity);
+    test_lists::fill_to(s.editLog.added, s.editLog.added.capacity);
     EXPECT_FALSE(apply_new_record(s, "NEW | 40.5 | -69.5 | -3.2 | 0 | 711 | EOF"));
     EXPECT_EQ(prompts.last_text(), "STOP! Maximum number of New Recs exceeded!\r\n"
                                    "Save Changes to File and then re-do this new record\r\nNew-Record not Saved!");

@@ -168,8 +168,8 @@ TEST(RecordEditor, CreateAndAddARecord)
     EXPECT_FALSE(s.edit.menu.saveRec);
 
     ASSERT_TRUE(ed.add_this_record());
-    EXPECT_EQ(s.newRecs.count(), 1);
-    EXPECT_EQ(s.newRecs[0].numread, 51);
+    EXPECT_EQ(s.editLog.added.count(), 1);
+    EXPECT_EQ(s.editLog.added[0].numread, 51);
     EXPECT_FALSE(s.edit.labelVisible || s.edit.editBoxVisible || s.edit.menu.addRec);
     EXPECT_TRUE(s.edit.menu.createRec);
     EXPECT_EQ(host.pointers.back(), "mark 30,40");
@@ -182,14 +182,14 @@ TEST(RecordEditor, CreateAndAddARecord)
     ed.hide_labels();
     EXPECT_EQ(host.pointers, (std::vector<std::string>{"mark 50,50", "add 50,50"}));
     EXPECT_FALSE(s.edit.menu.addRec);
-    EXPECT_EQ(s.newRecs.count(), 1);
+    EXPECT_EQ(s.editLog.added.count(), 1);
     // Placement armed and cancelled.
     ed.create_record();
     ed.hide_labels();
     EXPECT_FALSE(s.edit.addRecordArmed);
     EXPECT_TRUE(s.edit.menu.createRec);
 
-    test_lists::fill_to(s.newRecs, s.newRecs.capacity);
+    test_lists::fill_to(s.editLog.added, s.editLog.added.capacity);
     ed.create_record();
     EXPECT_EQ(prompts.last_text(), "STOP! Maximum number of New Records reached!\r\nSave Changes to File First");
     EXPECT_FALSE(s.edit.addRecordArmed);

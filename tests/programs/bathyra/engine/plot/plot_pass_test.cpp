@@ -241,11 +241,11 @@ TEST(PlotPass, EditsAndAddedRecordsAreLaidOverTheFile)
         n.depth = -1500;
         n.type_ccode = 711;
         n.depthorig = 55;
-        s.newRecs.add_by_hand(n);
+        s.editLog.add_by_hand(n);
     }
-    TplottedRecord cancelled = s.newRecs[0];
-    s.newRecs.add_by_hand(cancelled);
-    s.newRecs.cancel(2);  // numread 0: undone
+    TplottedRecord cancelled = s.editLog.added[0];
+    s.editLog.add_by_hand(cancelled);
+    s.editLog.added.cancel(2);  // numread 0: undone
     const std::vector<TplottedRecord> logBefore = s.editLog.entries();
 
     PassRun r;

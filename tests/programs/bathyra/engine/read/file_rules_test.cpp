@@ -35,19 +35,19 @@ TEST(FileRules, OpeningClearsWhatAnEarlierFileLeft)
     st.size_arrays();
     test_lists::fill_to(st.editLog, 3);
     st.editLog.undone = 1;
-    st.newRecs.add_by_hand(TplottedRecord{});
-    st.newRecs.add_by_hand(TplottedRecord{});
-    st.newRecs.start_run();
-    st.newRecs.extend_run(TplottedRecord{});
-    st.newRecs.keep_interpolated(1);
+    st.editLog.add_by_hand(TplottedRecord{});
+    st.editLog.add_by_hand(TplottedRecord{});
+    st.editLog.added.start_run();
+    st.editLog.added.extend_run(TplottedRecord{});
+    st.editLog.keep_interpolated(1);
     test_lists::fill_to(st.markers, 4);
     st.markerDisplay.show();
     st.edit.menu.saveChanges = true;
     st.data.format = dfA93;
     st.data.title = st.data.shortName = st.ref.caption = "old";
     clear_for_open(st);
-    EXPECT_EQ(st.editLog.count() + st.editLog.undone + st.newRecs.count() + st.newRecs.live() +
-                  st.newRecs.interpolated() + st.markers.count(),
+    EXPECT_EQ(st.editLog.count() + st.editLog.undone + st.editLog.added.count() + st.editLog.added.live() +
+                  st.editLog.added.interpolated() + st.markers.count(),
               0);
     EXPECT_FALSE(st.markerDisplay.shown());
     EXPECT_FALSE(st.edit.menu.saveChanges);

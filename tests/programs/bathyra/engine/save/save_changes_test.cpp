@@ -116,11 +116,11 @@ TplottedRecord entry(std::int32_t numread, std::int32_t lat, std::int32_t lon, s
 void add_edit(BathyraState& s, const TplottedRecord& e) { s.editLog.add(e); }
 void add_new(BathyraState& s, const TplottedRecord& e, bool interpolated = false)
 {
-    if (!interpolated) return s.newRecs.add_by_hand(e);
+    if (!interpolated) return s.editLog.add_by_hand(e);
     // A seeding run of one record.
-    s.newRecs.start_run();
-    s.newRecs.extend_run(e);
-    s.newRecs.keep_interpolated(1);
+    s.editLog.added.start_run();
+    s.editLog.added.extend_run(e);
+    s.editLog.keep_interpolated(1);
 }
 
 // Carter's tables with every place in area 1 (100 m steps, 1 % deeper)
@@ -234,10 +234,10 @@ TEST(SaveChanges, Hyd93BinaryInsertsEditsFixesLongitudesAndKeepsTheOriginal)
     EXPECT_TRUE(rp.said("Original File Data Saved as: \r\n" + dir.file("d_2.b93")));
 
     EXPECT_EQ(s.editLog.count(), 0);
-    EXPECT_EQ(s.newRecs.live(), 0);
-    EXPECT_EQ(s.newRecs.count(), 7);  // the interpolated record still waits
-    EXPECT_EQ(s.newRecs[6].numread, maxInt32);
-    EXPECT_EQ(s.newRecs[0].numread, 0);
+    EXPECT_EQ(s.editLog.added.live(), 0);
+    EXPECT_EQ(s.editLog.added.count(), 7);  // the interpolated record still waits
+    EXPECT_EQ(s.editLog.added[6].numread, maxInt32);
+    EXPECT_EQ(s.editLog.added[0].numread, 0);
 }
 
 TEST(SaveChanges, NoToKeepingTheBackupDeletesItAndItsGridHeaderOnly)
@@ -297,7 +297,7 @@ TEST(SaveChanges, FailedSaveOnAFullDiskChangesNothingAndKeepsEverythingPending)
     EXPECT_NE(dir.read("d.log").find("ERROR, Save File Changes Failed:"), std::string::npos);
     EXPECT_EQ(s.data.fileName, path);
     EXPECT_EQ(s.editLog.count(), 1);
-    EXPECT_EQ(s.newRecs[0].numread, 1);
+    EXPECT_EQ(s.editLog.added[0].numread, 1);
 
     // Once there is room, the same corrections go in exactly once.
     rp.answers = {MsgAnswer::Yes};
@@ -983,7 +983,7 @@ TEST(SaveChanges, RecordsTheFileCannotHoldFailTheSaveAndLoseNothing)
         EXPECT_TRUE(rp.said(c.failure)) << c.what << ": " << rp.last_text();
         EXPECT_EQ(dir.read(c.name), c.text) << c.what;
         EXPECT_EQ(names_in(dir.path()).size(), 2u) << c.what;  // the data file and its log
-        EXPECT_EQ(s.editLog.count() + s.newRecs.count(), 1) << c.what;
+        EXPECT_EQ(s.editLog.count() + s.editLog.added.count(), 1) << c.what;
     }
 }
 
@@ -1015,7 +1015,7 @@ TEST(SaveChanges, Mag88tEditsAndAddedRecords)
     s.qualCodes.m88t = 25;
     add_edit(s, entry(1, 10000000, 170000000, 5123456, 711, "A1"));
     add_new(s, entry(1, 11000000, 171000000, 4900000, 711, "A2"));
-    s.newRecs[0].ident = 2;
+    s.editLog.added[0].ident = 2;
     test::RecordingPrompts rp;
     rp.answers = {MsgAnswer::Yes};
     ASSERT_EQ(save_file_changes(s), SaveResult::Saved) << rp.last_text();
@@ -1123,7 +1123,7 @@ TEST(SaveChanges, FullDiskLeavesEveryFileWholeWhicheverFileRunsOutOfRoom)
             << c.what;
         EXPECT_EQ(s.data.fileName, path) << c.what;
         EXPECT_EQ(s.editLog.count(), 1) << c.what;
-        EXPECT_EQ(s.newRecs[0].numread, 1) << c.what;
+        EXPECT_EQ(s.editLog.added[0].numread, 1) << c.what;
 
         // With room again the same corrections are saved, the original kept.
         disk.release();
