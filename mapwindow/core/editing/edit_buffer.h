@@ -265,6 +265,25 @@ public:
         if (n > 0) push({Command::Kind::added, added_key(first), first, n, false, added.generation()});
         return n;
     }
+    // Takes back added record `i` alone (the one record a program's undo
+    // was shown); the command that added it counts as taken back once none
+    // of its records is left. False when it was taken back already.
+    bool undo_added(std::size_t i)
+    {
+        if (i >= added.entries().size() || added[i].numread == 0) return false;
+        added.cancel(i);
+        const auto at = static_cast<std::int32_t>(i);
+        for (Command& c : commands_) {
+            if (c.kind != Command::Kind::added || c.addedGeneration != added.generation() || at < c.firstEntry ||
+                at >= c.firstEntry + c.entryCount)
+                continue;
+            bool left = false;
+            for (std::int32_t k = 0; k < c.entryCount; ++k)
+                left = left || added[static_cast<std::size_t>(c.firstEntry + k)].numread != 0;
+            c.undone = !left;
+        }
+        return true;
+    }
     // The key of the command that added record `i` of `added`, when it
     // was the first of its command: keys below 0 name no record of the
     // file.

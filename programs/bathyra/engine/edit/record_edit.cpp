@@ -538,7 +538,7 @@ bool undo_record(BathyraState& st, std::int32_t index)
                 fold_longitude_micro(n.lon) != fold_longitude_micro(rec->lon) || n.depth != rec->depth ||
                 n.type_ccode != rec->type_ccode)
                 continue;
-            st.editLog.added.cancel(i);
+            st.editLog.undo_added(i);
             ++cancelled;
         }
     } else if (rec && rec->numread > 0) {

@@ -198,8 +198,10 @@ TEST(EditBuffer, AddedRecordsAreAddedAndTakenBackAsCommands)
 {
     struct Case {
         std::string what;
-        std::vector<std::string> steps;  // "add N" (N records, one command), "undo", "drop", "log", "truncate", "clear"
-        std::vector<std::int32_t> added;  // what each step "add" and "undo" answers, in order
+        // "add N" (N records, one command), "undo", "cancel I" (added record
+        // I alone), "drop", "log", "truncate", "clear"
+        std::vector<std::string> steps;
+        std::vector<std::int32_t> added;  // what each step "add", "undo" and "cancel" answers, in order
         std::vector<std::int32_t> left;   // the added records' numbers, 0 when taken back
     } cases[] = {
         {"a run is one command, the last first", {"add 3", "add 1", "undo", "undo"}, {3, 1, 1, 1}, {0, 0, 0, 0}},
@@ -209,6 +211,12 @@ TEST(EditBuffer, AddedRecordsAreAddedAndTakenBackAsCommands)
         {"the log's commands and the added ones in turn", {"add 1", "log", "undo", "undo"}, {1, 1, 1}, {0}},
         {"trimming the log keeps the added commands", {"log", "add 2", "truncate", "undo"}, {2, 1}, {0, 0}},
         {"clearing the log keeps the added records", {"add 2", "clear", "undo"}, {2, 0}, {1, 2}},
+        {"a record undone alone leaves the rest of its run", {"add 3", "cancel 1", "undo"}, {3, 1, 1}, {0, 0, 0}},
+        {"a run undone record by record leaves no command",
+         {"add 1", "add 2", "cancel 1", "cancel 2", "undo", "undo"},
+         {1, 2, 1, 1, 1, 0},
+         {0, 0, 0}},
+        {"a record undone once", {"add 1", "cancel 0", "cancel 0", "cancel 5"}, {1, 1, 0, 0}, {0}},
     };
     for (const Case& c : cases) {
         EditBuffer<TplottedRecord> b({.deletions = Deletions::heldUntilSave, .capacity = 6, .addedCapacity = 4});
@@ -221,6 +229,8 @@ TEST(EditBuffer, AddedRecordsAreAddedAndTakenBackAsCommands)
                 answers.push_back(b.add_records(run));
             } else if (step == "undo") {
                 answers.push_back(b.undo_last() ? 1 : 0);
+            } else if (step.starts_with("cancel ")) {
+                answers.push_back(b.undo_added(std::stoul(step.substr(7))) ? 1 : 0);
             } else if (step == "drop") {
                 b.added.clear();
                 next = 1;

@@ -38,7 +38,9 @@ TEST(AddedRecords, HandAddedRecordsAndRunsAreOneCommandEach)
 {
     struct Case {
         std::string what;
-        std::vector<std::string> steps;  // "hand" (one typed record), "run" (an interpolation run), "undo"
+        // "hand" (one typed record), "run" (an interpolation run), "undo",
+        // "shown I" (Undo on the map of added record I, as the plot shows it)
+        std::vector<std::string> steps;
         std::int32_t capacity;
         std::vector<std::string> kinds;  // what each added record is now: "hand", "interp", or "-" taken back
         std::int32_t live, interpolated;
@@ -67,6 +69,20 @@ TEST(AddedRecords, HandAddedRecordsAndRunsAreOneCommandEach)
          0,
          "STOP! Maximum number of New Recs exceeded!\r\nSave Changes to File and then re-do this new record\r\n"
          "New-Record not Saved!"},
+        {"a record undone on the map, then the rest of its run",
+         {"hand", "run", "shown 2", "undo", "undo"},
+         20,
+         {"-", "-", "-", "-", "-"},
+         0,
+         4,
+         ""},
+        {"a run undone on the map record by record is no command left",
+         {"hand", "run", "shown 1", "shown 2", "shown 3", "shown 4", "undo"},
+         20,
+         {"-", "-", "-", "-", "-"},
+         0,
+         4,
+         ""},
     };
     for (const Case& c : cases) {
         RecordingPrompts prompts;
@@ -84,6 +100,11 @@ TEST(AddedRecords, HandAddedRecordsAndRunsAreOneCommandEach)
                 ed.map_click(20, 10, {.ctrl = true, .alt = true});
             } else if (step == "undo") {
                 ASSERT_TRUE(s.editLog.undo_last()) << c.what;
+            } else if (step.starts_with("shown ")) {
+                TplottedRecord shown = s.editLog.added[std::stoul(step.substr(6))];
+                shown.numread = -shown.numread;
+                *s.plotted.next() = shown;
+                ASSERT_TRUE(undo_record(s, s.plotted.counted())) << c.what;
             }
         }
         std::vector<std::string> kinds;
