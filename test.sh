@@ -64,13 +64,23 @@ fi
 if [ $# -gt 0 ]; then
   exit 0
 fi
-echo "test.sh: the tests again, with AddressSanitizer and UndefinedBehaviorSanitizer"
+echo "test.sh: waiting for the sanitized build begun beside the plain one (its output: $sanitized_log)"
 if ! wait "$sanitized_build"; then
   tail -n 40 "$sanitized_log" >&2
   echo "test.sh: the sanitized build failed (all of its output: $sanitized_log)" >&2
   exit 1
 fi
 trap - EXIT
+# A fresh sanitized build has no times of its own for ctest -j to start the
+# longest tests first by; the plain run's are the best guess (a test several
+# times slower under the sanitizers would otherwise start whenever its turn
+# came and end the run long after the rest).
+costs=Testing/Temporary/CTestCostData.txt
+if [ ! -f "$fuzz_build/$costs" ] && [ -f "${MARVIK_BUILD_DIR:-$here/build}/$costs" ]; then
+  mkdir -p "$fuzz_build/Testing/Temporary"
+  cp "${MARVIK_BUILD_DIR:-$here/build}/$costs" "$fuzz_build/$costs"
+fi
+echo "test.sh: the tests again, with AddressSanitizer and UndefinedBehaviorSanitizer"
 "$here/scripts/sanitize.sh"
 echo "test.sh: the fuzz targets, ${MARVIK_FUZZ_SECONDS:-10} s each, the edit-and-save ones ${MARVIK_FUZZ_SAVE_INPUTS:-1000} inputs each"
 "$here/fuzz/run.sh" "${MARVIK_FUZZ_SECONDS:-10}"
