@@ -11,6 +11,15 @@
 # A source still includes what it uses: the build with
 # -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON uses none and shows a missing include.
 #
+# ccache caches no compile that uses a precompiled header (unless told to
+# overlook what it cannot check in one), so a build through ccache, as a
+# developer's is, uses none: its compiles are cached as before, and it shows
+# a source that lacks an include of its own. -DCMAKE_DISABLE_PRECOMPILE_HEADERS=OFF
+# uses them there too.
+if(NOT DEFINED CMAKE_DISABLE_PRECOMPILE_HEADERS AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(CMAKE_DISABLE_PRECOMPILE_HEADERS ON)
+endif()
+#
 # The headers chosen are those most sources include and whose meaning no
 # macro of a single target changes (QTest, for one, is not: it brings its
 # network part where a target links Qt Network).
