@@ -19,6 +19,15 @@
 if(NOT DEFINED CMAKE_DISABLE_PRECOMPILE_HEADERS AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
   set(CMAKE_DISABLE_PRECOMPILE_HEADERS ON)
 endif()
+# g++ 12 warns, wrongly, of reads out of bounds inside the standard string
+# code that an optimized source inlines from a precompiled header (it does
+# not when the same code comes from the header itself), and such a flood of
+# warnings would hide the real ones: with g++ only the tests, compiled
+# unoptimized and by far the most of the build, use them.
+set(MARVIK_PCH_OPTIMIZED ON)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(MARVIK_PCH_OPTIMIZED OFF)
+endif()
 #
 # The headers chosen are those most sources include and whose meaning no
 # macro of a single target changes (QTest, for one, is not: it brings its
@@ -52,6 +61,9 @@ endfunction()
 # marvik_pch_hosts(): the hosts of the libraries' kinds (the tests' are made
 # in tests/, with the tests' options).
 function(marvik_pch_hosts)
+  if(NOT MARVIK_PCH_OPTIMIZED)
+    return()
+  endif()
   _marvik_pch_host(marvik_pch_std HEADERS ${MARVIK_PCH_STD_HEADERS} LIBS Qt6::Core)
   _marvik_pch_host(marvik_pch_widgets HEADERS ${MARVIK_PCH_STD_HEADERS} ${MARVIK_PCH_WIDGET_HEADERS}
     LIBS Qt6::Widgets)
@@ -68,5 +80,8 @@ endfunction()
 # marvik_pch(target KIND): the target reuses the headers of KIND (std,
 # widgets, test, test_gui).
 function(marvik_pch target kind)
+  if(NOT TARGET marvik_pch_${kind})
+    return()
+  endif()
   target_precompile_headers(${target} REUSE_FROM marvik_pch_${kind})
 endfunction()
