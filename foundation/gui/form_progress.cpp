@@ -30,6 +30,7 @@ void FormProgress::start(const QString& label)
     cancelled_ = false;
     form_.ProgressBarLoading->setValue(0);
     clock_.start();
+    job_.start();
 }
 
 void FormProgress::hide() { form_.hide(); }
@@ -45,8 +46,10 @@ bool FormProgress::step(double fraction)
             form_.hide();
             return !cancelled_;
         }
-        if (clock_.elapsed() >= 50) {
-            if (!form_.isVisible()) form_.show();
+        // No events are taken before the window is up: its modality is
+        // what keeps another command from starting inside the job.
+        if (!form_.isVisible() && job_.elapsed() >= 500) form_.show();
+        if (form_.isVisible() && clock_.elapsed() >= 50) {
             QApplication::processEvents();
             clock_.restart();
         }

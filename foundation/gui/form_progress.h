@@ -1,8 +1,9 @@
 // A long job's progress shown in the suite's progress window
 // (TFormProgressOnly): the bar moves and the window takes its events a few
 // times a second while the job runs, so its Cancel can be pressed; the job
-// learns of the Cancel at its next step. The window shows once the job has
-// run a moment, and is application-modal, so no other command starts in the
+// learns of the Cancel at its next step. A window of the progress's own
+// shows once the job has run half a second (a shorter job would only flash
+// it), and is application-modal, so no other command starts in the
 // middle of the job. A window of the progress's own hides when the job's
 // loop reaches its end, before the job's questions and report.
 #pragma once
@@ -49,7 +50,8 @@ private:
     void connect_cancel();
 
     TFormProgressOnly& form_;
-    QElapsedTimer clock_;
+    QElapsedTimer clock_;  // since the events were last taken
+    QElapsedTimer job_;    // since the job started
     bool cancelled_ = false;
     bool ownWindow_ = false;
 };

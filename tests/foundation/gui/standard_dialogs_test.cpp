@@ -1,12 +1,15 @@
 #include "foundation/gui/standard_dialogs.h"
 
+#include "foundation/gui/form_progress.h"
 #include "foundation/gui/help_windows.h"
 #include "foundation/gui/radio_group.h"
 #include "support/dialog_driver.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -252,6 +255,35 @@ TEST(ProgressWindow, StartsAtZeroAndCancelHidesIt)
     test::grab_if_asked(p, "progress_window");
     p.buttonCancel->click();
     EXPECT_FALSE(p.isVisible());
+}
+
+// A job's own progress window: a short job neither flashes it nor lets
+// events in (the window's modality is what keeps another command from
+// starting inside the job); a job that runs on shows it and takes the
+// events, the Cancel among them.
+TEST(ProgressWindow, ShowsAndTakesEventsOnlyOnceTheJobRunsOn)
+{
+    QWidget parent;
+    FormProgress progress(&parent, "MARVIK Test");
+    FormProgress::Job job(progress, "Working.  Please Wait.");
+    bool delivered = false;
+    QTimer::singleShot(0, &parent, [&] { delivered = true; });
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 400) ASSERT_TRUE(progress.step(0.3));
+    EXPECT_FALSE(progress.form().isVisible()) << "a short job flashed the window";
+    EXPECT_FALSE(delivered) << "an event came in with no modal window up";
+    while (!progress.form().isVisible() && clock.elapsed() < 5000) ASSERT_TRUE(progress.step(0.5));
+    ASSERT_TRUE(progress.form().isVisible());
+    EXPECT_TRUE(progress.form().isModal());
+    while (!delivered && clock.elapsed() < 5000) progress.step(0.6);
+    EXPECT_TRUE(delivered);
+    QTimer::singleShot(0, progress.form().buttonCancel, [&] { progress.form().buttonCancel->click(); });
+    bool going = true;
+    while (going && clock.elapsed() < 5000) going = progress.step(0.7);
+    EXPECT_FALSE(going) << "the Cancel reached the job";
+    progress.step(1.0);
+    EXPECT_FALSE(progress.form().isVisible());
 }
 
 }  // namespace
