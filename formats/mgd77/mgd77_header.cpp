@@ -119,7 +119,6 @@ constexpr std::string_view card10Text =
 constexpr std::string_view card11Text = "F6.1,F5.1,A5,A6,I1)";
 static_assert(card10Text.size() == 78);
 
-constexpr int idsChars = 150;
 constexpr int addDocCards = 7;
 
 std::size_t offset(int card, int col)
