@@ -53,10 +53,10 @@ run_one() {
   local status=$?
   local took=$(( SECONDS - started ))
   local runs
-  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')
+  runs=$(grep -a -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')
   if [ $status -ne 0 ]; then
     echo "fuzz-$t: FOUND something (exit $status) after ${runs:-?} inputs; see $log"
-    grep -m3 -E 'ERROR: |runtime error|logic error|finding: |Test unit written' "$log"
+    grep -a -m3 -E 'ERROR: |runtime error|logic error|finding: |Test unit written' "$log"
     return 1
   fi
   if [ "${runs:-0}" -lt "$least" ]; then
