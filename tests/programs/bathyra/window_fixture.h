@@ -149,6 +149,13 @@ protected:
         return w;
     }
 
+    // Quality control as the dialog's OK leaves it: `qc` in force.
+    void take_quality_control(BathyraWindow& w, const QcInForce& qc)
+    {
+        dialogs_.qcAnswer = qc;
+        w.run_command(Cmd::QualControl);
+    }
+
     // Opens `path` through File > Open.
     void open(BathyraWindow& w, const std::string& path)
     {

@@ -86,8 +86,7 @@ TEST_F(BathyraWindowQuestionsTest, EnterAtTheCarterQuestionsLeavesDepthsAsTheyAr
         auto w = window();
         QcInForce qc;
         qc.qcEnabled = qc.qcCorrectDepths = true;
-        dialogs_.qcAnswer = qc;
-        w->run_command(Cmd::QualControl);
+        take_quality_control(*w, qc);
         dialogs_.options = {0};  // an XYZ file is ASCII delimited
         dialogs_.parameters = {ParameterAnswer{dtTOPO, "Depth / Elevation", duMETERS}};
         dialogs_.units = {UnitsAnswer{duMETERS, "meters", 2}};

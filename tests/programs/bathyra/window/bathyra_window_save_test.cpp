@@ -198,8 +198,7 @@ TEST_F(BathyraWindowSaveTest, DeleteMarkedRecsAfterASaveTouchesOnlyMarkedRecords
     auto w = window();
     QcInForce qc;
     qc.qcEnabled = qc.qcCartoCode = true;
-    dialogs_.qcAnswer = qc;
-    w->run_command(Cmd::QualControl);
+    take_quality_control(*w, qc);
     open(*w, path);
     BathyraState& st = w->plotter();
     ASSERT_EQ(st.editLog.count(), 2) << prompts_.last_text();
@@ -355,8 +354,7 @@ TEST_F(BathyraWindowSaveTest, AFailedOpenLeavesTheNoFileState)
     auto w = window();
     QcInForce qc;
     qc.qcEnabled = qc.qcCartoCode = true;
-    dialogs_.qcAnswer = qc;
-    w->run_command(Cmd::QualControl);
+    take_quality_control(*w, qc);
     prompts_.messages.clear();
     open(*w, root_.write("bad.a93", a93("S", 1, 1, 10, 4005) + "S1 12\r\n"));
     ASSERT_TRUE(prompts_.said("ERROR in Input Data File Read.  2")) << prompts_.last_text();

@@ -364,8 +364,7 @@ TEST_F(BathyraWindowTest, EveryOpenStartsWithEmptyLogs)
     auto w = window();
     QcInForce qc;
     qc.qcEnabled = qc.qcDepth = true;
-    dialogs_.qcAnswer = qc;
-    w->run_command(Cmd::QualControl);
+    take_quality_control(*w, qc);
     EXPECT_TRUE(w->action(Cmd::QualControl)->isChecked());
     open(*w, a);
     BathyraState& st = w->plotter();
@@ -644,8 +643,7 @@ TEST_F(BathyraWindowTest, AReadOfALargeFileCanBeCancelledFromTheProgressWindow)
     auto w = window();
     QcInForce qc;
     qc.qcEnabled = qc.qcCartoCode = true;
-    dialogs_.qcAnswer = qc;
-    w->run_command(Cmd::QualControl);
+    take_quality_control(*w, qc);
     BathyraState& st = w->plotter();
     TFormProgressOnly& form = w->job_progress().form();
     {
