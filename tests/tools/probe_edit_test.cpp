@@ -229,6 +229,35 @@ TEST(ProbeEdit, IdentifyEditDeleteUndoAdd)
     EXPECT_EQ(r.value("new"), "1,5,NEW,45050000,-69950000,-500,711,0,0");
 }
 
+// state prints what the map shows of the editing: a record placed by
+// "Create Record" shows its label and box and offers "Add This Record"
+// (the record identified before stays, and so does its delete item);
+// "Cancel / Remove Labels" gives it up and offers creating again.
+TEST(ProbeEdit, StateShowsTheLabelBoxStatusAndMenu)
+{
+    TempDir dir;
+    const std::string path = dir.write("d.a93", a93_line("S1", 45000000, -70000000, 1234) +
+                                                    a93_line("S1", 45100000, -69900000, 1240));
+    auto r = run_probe({"edit", path, "--format", "A93",
+                        "identify 45000000 -70000000;state;create 45050000 -69950000;state;cancel;state"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.values("state_ident"), (std::vector<std::string>{"1,0,1", "1,0,1", "1,0,1"}));
+    const std::vector<std::string> labels = r.values("state_label");
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(labels[0], "enabled,shown,mark,S1 rec# 1 |  -123.40 meters");
+    EXPECT_EQ(labels[1], "enabled,shown,mark,Create New Record | by editing fields!");
+    EXPECT_EQ(labels[2], "enabled,hidden,nomark,Create New Record | by editing fields!");
+    EXPECT_EQ(r.values("state_box")[0], "hidden,,");
+    EXPECT_EQ(r.values("state_box")[1].substr(0, 6), "shown,");
+    EXPECT_EQ(r.values("state_status"),
+              (std::vector<std::string>{
+                  "Right Click Map to Edit Data Record.  (Alt-Click Label to reveal hidden point(s).)",
+                  "Change Fields of New Rec, then Right Click Map to Add", "Click Mouse on Point to display value!"}));
+    const std::string shown = ",editing-visible,create-visible,add-visible,interp-visible,create-offered;Delete Record";
+    EXPECT_EQ(r.values("state_menu"), (std::vector<std::string>{"edit,delete,interp,hide" + shown,
+                                                                "delete,add,hide" + shown, "create,interp" + shown}));
+}
+
 // edit-part types over one part of the box as the window opened it and
 // leaves every other part as shown; a part the box does not have is refused.
 TEST(ProbeEdit, EditPartTypesOverOnePartOfTheBox)

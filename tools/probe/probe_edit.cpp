@@ -22,7 +22,11 @@
 // Selection polygons, profiles and markers have their lines too: polygon,
 // delete-in-polygons, undelete-polygons, save-polygons, profile, mark and
 // delete-marked; outside-write SOURCE [same-time] has another program write
-// the open file meanwhile. A save refused for such a change offers to save
+// the open file meanwhile. "state" prints what the map shows of the
+// editing (state_*=: the record identified, the label, the edit box, the
+// status line, the menu items on), "cancel" is "Cancel / Remove Labels"
+// and "create LAT LON" arms "Create Record" and clicks there (micro-degrees)
+// without adding. A save refused for such a change offers to save
 // the file as it was read under a new name: --as-read answers (no), and
 // --save-as names it. Grids open with --format asc (ESRI ASCII) or bil, flt, bin
 // (binary with its header), their header taken as it reads.
@@ -612,6 +616,50 @@ void mark_line(Session& s, const std::vector<std::string>& w, const std::string&
     for (const TplottedRecord& m : s.st.markers) out("marker", trim(marker_line(m, s.st.data.format)));
 }
 
+// state: what the map shows of the editing now: the record identified,
+// the point label, the edit box, the status line and which items of the
+// right-click menu are on (state_menu=, in the menu's order).
+void state_line(Session& s, const std::vector<std::string>&, const std::string&)
+{
+    const bathyra::EditState& e = s.st.edit;
+    out("state_ident",
+        std::to_string(e.identIndex) + "," + std::to_string(e.prevIdentIndex) + "," + std::to_string(e.revealIndex));
+    out("state_label", std::string(e.labelEnabled ? "enabled" : "disabled") + "," +
+                           (e.labelVisible ? "shown" : "hidden") + "," + (e.markPointEnabled ? "mark" : "nomark") +
+                           "," + flat(e.labelText));
+    out("state_box", std::string(e.editBoxVisible ? "shown" : "hidden") + "," + e.editText + "," + e.editHint);
+    out("state_status", e.status);
+    const bathyra::PopupMenuState& m = e.menu;
+    std::string items;
+    const std::pair<const char*, bool> flags[] = {{"edit", m.editRec},
+                                                  {"save", m.saveRec},
+                                                  {"delete", m.deleteRec},
+                                                  {"undo", m.undoRec},
+                                                  {"create", m.createRec},
+                                                  {"interp", m.interpRecs},
+                                                  {"save-interp", m.saveInterp},
+                                                  {"add", m.addRec},
+                                                  {"hide", m.hideLabel},
+                                                  {"save-changes", m.saveChanges},
+                                                  {"editing-visible", m.editingVisible},
+                                                  {"create-visible", m.createVisible},
+                                                  {"add-visible", m.addVisible},
+                                                  {"interp-visible", m.interpVisible},
+                                                  {"create-offered", m.createOffered}};
+    for (const auto& [name, on] : flags)
+        if (on) items += std::string(items.empty() ? "" : ",") + name;
+    out("state_menu", items + ";" + m.deleteCaption);
+}
+
+void cancel_line(Session& s, const std::vector<std::string>&, const std::string&) { s.editor.hide_labels(); }
+
+void create_line(Session& s, const std::vector<std::string>& w, const std::string& line)
+{
+    auto [x, y] = s.pixel(int_arg(w, 1, line), int_arg(w, 2, line));
+    s.editor.create_record();
+    if (s.st.edit.addRecordArmed) s.editor.map_click(x, y, {});
+}
+
 // The script lines: each runs the map window's own command for it.
 const std::map<std::string, ScriptCommand>& scriptCommands()
 {
@@ -635,6 +683,9 @@ const std::map<std::string, ScriptCommand>& scriptCommands()
         {"save-polygons", save_polygons_line},
         {"profile", profile_line},
         {"mark", mark_line},
+        {"state", state_line},
+        {"cancel", cancel_line},
+        {"create", create_line},
     };
     return m;
 }
