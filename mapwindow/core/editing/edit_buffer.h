@@ -110,8 +110,8 @@ private:
 };
 
 // `Record` carries its file record number in `numread`: a log entry names
-// its record by it, and an entry taken back is numbered 0, as no record of
-// the file is.
+// its record by it. An entry taken back by undo keeps its place and its
+// values, marked taken back: the plot and the save pass over it.
 template <class Record, class Added = AddedRecords<Record>>
 class EditBuffer {
 public:
@@ -146,6 +146,7 @@ public:
         const Key key = entries.front().numread;
         push({Command::Kind::logged, key, count(), static_cast<std::int32_t>(entries.size())});
         for (const Record& e : entries) log_.push_back(e);
+        takenBack_.resize(log_.size(), false);
         return true;
     }
     bool add(const Record& entry) { return log(std::span<const Record>(&entry, 1)); }
@@ -239,14 +240,20 @@ public:
     }
 
     // ------------------------------------------------ the log
-    // Entries cancelled by undo (the program may set it when it trims the log).
-    std::int32_t undone = 0;
-    // Entries still in force.
-    std::int32_t live() const { return count() - undone; }
-    Record& operator[](std::size_t i) { return log_[i]; }
+    // Entries taken back by undo, and those still in force.
+    std::int32_t undone() const { return undone_; }
+    std::int32_t live() const { return count() - undone_; }
+    // Whether entry `i` was taken back: it stays in its place with its
+    // values, but no longer changes its record.
+    bool taken_back(std::size_t i) const { return takenBack_[i]; }
+    // Whether some entry in force names record `key`.
+    bool in_force_for(Key key) const
+    {
+        for (std::size_t i = 0; i < log_.size(); ++i)
+            if (!takenBack_[i] && log_[i].numread == key) return true;
+        return false;
+    }
     const Record& operator[](std::size_t i) const { return log_[i]; }
-    typename std::vector<Record>::iterator begin() { return log_.begin(); }
-    typename std::vector<Record>::iterator end() { return log_.end(); }
     typename std::vector<Record>::const_iterator begin() const { return log_.begin(); }
     typename std::vector<Record>::const_iterator end() const { return log_.end(); }
     const std::vector<Record>& entries() const { return log_; }
@@ -319,6 +326,8 @@ public:
     {
         if (n < 0 || static_cast<std::size_t>(n) >= log_.size()) return;
         log_.resize(static_cast<std::size_t>(n));
+        takenBack_.resize(log_.size());
+        undone_ = static_cast<std::int32_t>(std::count(takenBack_.begin(), takenBack_.end(), true));
         std::vector<Command> kept;
         for (Command& c : commands_) {
             const bool inLog = c.kind == Command::Kind::logged;
@@ -336,12 +345,13 @@ public:
     void clear()
     {
         log_.clear();
+        takenBack_.clear();
         commands_.clear();
         commandsOf_.clear();
         originals_.clear();
         at_.clear();
         deleted_.clear();
-        undone = changedCount_ = revertedCount_ = deletedCount_ = 0;
+        undone_ = changedCount_ = revertedCount_ = deletedCount_ = 0;
     }
     // After a save of records changed in memory: the changes are in the
     // file and nothing can be taken back, but the originals and the records
@@ -389,10 +399,8 @@ private:
     {
         switch (c.kind) {
         case Command::Kind::logged:
-            for (std::int32_t i = 0; i < c.entryCount; ++i) {
-                Record& e = log_[static_cast<std::size_t>(c.firstEntry + i)];
-                if (e.numread == c.key) cancel(e, cancelled);
-            }
+            for (std::int32_t i = 0; i < c.entryCount; ++i)
+                cancel(static_cast<std::size_t>(c.firstEntry + i), cancelled);
             break;
         case Command::Kind::changed:
             if (Original* o = original_of(c.key)) set_reverted(*o);
@@ -419,10 +427,11 @@ private:
         deleted_.erase(key);
         --deletedCount_;
     }
-    void cancel(Record& e, std::int32_t& cancelled)
+    void cancel(std::size_t i, std::int32_t& cancelled)
     {
-        e.numread = 0;
-        ++undone;
+        if (takenBack_[i]) return;
+        takenBack_[i] = true;
+        ++undone_;
         ++cancelled;
     }
     void set_reverted(Original& o)
@@ -440,6 +449,8 @@ private:
 
     EditBufferOptions options_;
     std::vector<Record> log_;
+    std::vector<bool> takenBack_;  // beside each log entry
+    std::int32_t undone_ = 0;
     std::vector<Command> commands_;
     std::unordered_map<Key, std::vector<std::size_t>> commandsOf_;  // key -> its commands, in order made
     std::vector<Original> originals_;

@@ -5,7 +5,18 @@
 
 namespace marvik::bathyra {
 
+void EditLogIndex::build(const EditLog& log)
+{
+    index(log.entries(), [&log](std::size_t i) { return !log.taken_back(i); });
+}
+
 void EditLogIndex::build(const std::vector<TplottedRecord>& log)
+{
+    index(log, [](std::size_t) { return true; });
+}
+
+template <class InForce>
+void EditLogIndex::index(const std::vector<TplottedRecord>& log, InForce in_force)
 {
     nums_.clear();
     idx_.clear();
@@ -13,7 +24,7 @@ void EditLogIndex::build(const std::vector<TplottedRecord>& log)
     std::vector<std::int32_t> order;
     order.reserve(log.size());
     for (std::size_t i = 0; i < log.size(); ++i)
-        if (log[i].numread > 0) order.push_back(static_cast<std::int32_t>(i));
+        if (log[i].numread > 0 && in_force(i)) order.push_back(static_cast<std::int32_t>(i));
     // Stable: entries of one record stay in the order they were made, so the
     // last edit of a record is still the one that wins.
     std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {

@@ -9,8 +9,8 @@
 
 namespace marvik::bathyra::test_lists {
 
-// Cuts `list` to `n` entries or adds blank ones (record number 0, as an
-// entry taken back) until it holds `n` or is full.
+// Cuts `list` to `n` entries or adds blank ones (record number 0, naming
+// no record of the file) until it holds `n` or is full.
 template <class List>
 void fill_to(List& list, std::int32_t n)
 {

@@ -175,12 +175,8 @@ std::string label_heading(const BathyraState& st, const TplottedRecord& r, const
         prefix = "*Added! ";
     } else if (k.reference) {
         prefix = "*Reference ";
-    } else {
-        for (const TplottedRecord& e : st.editLog)
-            if (e.numread == r.numread) {
-                prefix = "* ";
-                break;
-            }
+    } else if (st.editLog.in_force_for(r.numread)) {
+        prefix = "* ";
     }
     std::string info;
     if (r.numread < 0) {

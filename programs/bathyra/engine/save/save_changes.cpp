@@ -215,7 +215,9 @@ void SaveCommand::write_all(SaveJob& job)
     job.carter = carter_ ? &tables_ : nullptr;
     job.progress = opt_.progress;
     for (std::int32_t i = 0; i < st_.editLog.count(); ++i)
-        if (st_.editLog[static_cast<std::size_t>(i)].numread > 0) job.edits.push_back(i);
+        if (!st_.editLog.taken_back(static_cast<std::size_t>(i)) &&
+            st_.editLog[static_cast<std::size_t>(i)].numread > 0)
+            job.edits.push_back(i);
     for (std::int32_t i = 0; i < st_.editLog.added.count(); ++i) {
         std::int32_t nr = st_.editLog.added[static_cast<std::size_t>(i)].numread;
         if (nr > 0 && nr != maxInt32) job.added.push_back(i);  // interpolated records wait for their own save

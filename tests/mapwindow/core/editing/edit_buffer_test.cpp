@@ -35,7 +35,7 @@ TplottedRecord entry(std::int32_t numread, std::int32_t depth = -1000)
 std::vector<std::int32_t> numbers(const EditBuffer<TplottedRecord>& b)
 {
     std::vector<std::int32_t> n;
-    for (const TplottedRecord& e : b) n.push_back(e.numread);
+    for (std::size_t i = 0; i < b.entries().size(); ++i) n.push_back(b.taken_back(i) ? 0 : b[i].numread);
     return n;
 }
 
@@ -91,7 +91,7 @@ TEST(EditBuffer, UndoTakesBackEveryCommandOfTheRecord)
         }
         EXPECT_EQ(b.undo(c.undoRecord), c.cancelled) << c.what;
         EXPECT_EQ(numbers(b), c.left) << c.what;
-        EXPECT_EQ(b.undone, c.cancelled) << c.what;
+        EXPECT_EQ(b.undone(), c.cancelled) << c.what;
         EXPECT_EQ(b.live(), b.count() - c.cancelled) << c.what;
         EXPECT_EQ(b.undo(c.undoRecord), 0) << c.what << ": taken back once";
     }

@@ -102,8 +102,8 @@ TEST_F(BathyraWindowEditTest, ClickLabelRevealDragEditAndInformation)
     QTest::mouseClick(ui.labelSounding, Qt::LeftButton, Qt::AltModifier, QPoint(4, 4));
     ASSERT_EQ(st.edit.identIndex, 2);
     ui.popupUndoRec->trigger();
-    EXPECT_EQ(st.editLog[0].numread, 0);
-    EXPECT_EQ(st.editLog[1].numread, 0);
+    EXPECT_TRUE(st.editLog.taken_back(0));
+    EXPECT_TRUE(st.editLog.taken_back(1));
     EXPECT_FALSE(ui.labelSounding->isVisible());
     EXPECT_FALSE(ui.popupSaveFileChanges->isEnabled());
     w->run_command(Cmd::RefreshPlot);

@@ -184,7 +184,7 @@ TEST_F(MapEditWidgetsTest, PopupMenuDeletesUndoesAndCreates)
     EXPECT_EQ(ui.labelSounding->text(), "*  rec# 3\nDelete! (-300.00 meters)");
     EXPECT_TRUE(ui.popupUndoRec->isEnabled());
     ui.popupUndoRec->trigger();
-    EXPECT_EQ(st_.editLog.undone, 1);
+    EXPECT_EQ(st_.editLog.undone(), 1);
     EXPECT_FALSE(ui.popupSaveFileChanges->isEnabled());
 
     // Create: the map shows the hand, the click opens the new record.

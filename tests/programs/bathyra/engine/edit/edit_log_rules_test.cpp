@@ -24,7 +24,8 @@ namespace {
 std::vector<std::int32_t> numbers(const BathyraState& s)
 {
     std::vector<std::int32_t> n;
-    for (const TplottedRecord& e : s.editLog) n.push_back(e.numread);
+    for (std::size_t i = 0; i < s.editLog.entries().size(); ++i)
+        n.push_back(s.editLog.taken_back(i) ? 0 : s.editLog[i].numread);
     return n;
 }
 
@@ -104,7 +105,7 @@ TEST(EditLogRules, CommandsUndoneDeletionsHeldAndRoomAtTheLimits)
         for (std::size_t i = 0; i < c.steps.size(); ++i)
             EXPECT_EQ(c.steps[i].first(s), c.steps[i].second) << c.what << ", step " << i + 1;
         EXPECT_EQ(numbers(s), c.log) << c.what;
-        EXPECT_EQ(s.editLog.undone, c.undone) << c.what;
+        EXPECT_EQ(s.editLog.undone(), c.undone) << c.what;
         EXPECT_EQ(s.editLog.live(), s.editLog.count() - c.undone) << c.what;
         EXPECT_EQ(s.plotted.size(), 2u) << c.what;
         EXPECT_EQ(s.plotted.numbered(1).type_ccode, c.code1) << c.what;

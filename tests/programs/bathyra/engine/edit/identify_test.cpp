@@ -197,7 +197,7 @@ TEST(Identify, LabelsOfGridCellsAndEditedRecords)
     logged.numread = 7;
     h.editLog.add(logged);
     EXPECT_EQ(label_text(h, plotted_rec(7, 0, 0, -500), nullptr), "*  rec# 7\r\n -5.00 meters");
-    h.editLog[0].numread = 0;
+    h.editLog.undo(7);
     EXPECT_EQ(label_text(h, plotted_rec(7, 0, 0, -500), nullptr), " rec# 7\r\n -5.00 meters");
 }
 

@@ -97,7 +97,8 @@ TEST(MarkerCommands, AddMarkersTakesTheCriteriaAndMayClearFirst)
     s.plot.paramCaption = "Depth";
     s.units.text = "meters";
     test_lists::fill_to(s.editLog, 5);
-    s.editLog.undone = 2;
+    s.editLog.undo_last();
+    s.editLog.undo_last();
     add_markers(s, {record(1, 0, 0), record(2, 0, 0)});
     HighlightState d;
     preset_add_markers(s, d);

@@ -46,7 +46,10 @@ TEST(OptionsMenu, PreferencesNeverDropHeldEntries)
 
     // Taken: the smaller plotted array asks for a redraw to fill it again;
     // the entries held stay.
-    s.editLog[9].numread = 42;
+    test_lists::fill_to(s.editLog, 9);
+    TplottedRecord last;
+    last.numread = 42;
+    s.editLog.add(last);
     ASSERT_TRUE(apply_preferences(s, Capacities{}, redraw));
     EXPECT_TRUE(redraw);
     EXPECT_EQ(s.plotted.capacity(), 200000);

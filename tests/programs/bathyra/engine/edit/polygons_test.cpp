@@ -223,7 +223,7 @@ TEST(Polygons, MenuFollowsThePolygons)
     }
     BathyraState s = open_state();
     test_lists::fill_to(s.editLog, 1);
-    s.editLog.undone = 1;
+    s.editLog.undo_last();
     EXPECT_FALSE(polygon_menu(s).saveItem);  // the one edit was undone
 }
 

@@ -347,8 +347,9 @@ TEST(RecordEdit, UndoCancelsEverythingDoneToTheRecord)
     ASSERT_EQ(s.editLog.count(), 4);
 
     ASSERT_TRUE(undo_record(s, 1));
-    EXPECT_EQ(s.editLog.undone, 3);
-    for (int i : {0, 2, 3}) EXPECT_EQ(s.editLog[static_cast<std::size_t>(i)].numread, 0) << i;
+    EXPECT_EQ(s.editLog.undone(), 3);
+    for (int i : {0, 2, 3}) EXPECT_TRUE(s.editLog.taken_back(static_cast<std::size_t>(i))) << i;
+    EXPECT_FALSE(s.editLog.taken_back(1));
     EXPECT_EQ(s.editLog[1].numread, 4);
     EXPECT_EQ(s.plotted.numbered(1).type_ccode, 711);
     EXPECT_TRUE(s.edit.menu.saveChanges);  // record 4's edit is still there

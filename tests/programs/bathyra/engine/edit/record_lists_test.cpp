@@ -63,10 +63,15 @@ TEST(RecordLists, UndoCancelsEveryEntryOfTheRecord)
     EXPECT_EQ(log.undo(3), 3);
     EXPECT_EQ(log.undo(7), 0);
     EXPECT_EQ(log.count(), 4);  // entries are cancelled, never removed
-    EXPECT_EQ(log.undone, 3);
+    EXPECT_EQ(log.undone(), 3);
     EXPECT_EQ(log.live(), 1);
-    EXPECT_EQ(log[0].numread, 0);
+    // An entry taken back keeps its record number and values.
+    EXPECT_TRUE(log.taken_back(0));
+    EXPECT_EQ(log[0].numread, 3);
+    EXPECT_FALSE(log.taken_back(1));
     EXPECT_EQ(log[1].numread, 4);
+    EXPECT_FALSE(log.in_force_for(3));
+    EXPECT_TRUE(log.in_force_for(4));
 }
 
 TEST(RecordLists, MarkersShowOneLessThanTheCapacity)

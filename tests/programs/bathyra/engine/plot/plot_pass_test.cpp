@@ -230,8 +230,7 @@ TEST(PlotPass, EditsAndAddedRecordsAreLaidOverTheFile)
     edit(5, -2500, 10711, 0);  // record 5 deleted
     edit(6, -500, 711, -4);    // made for another parameter: not shown
     edit(9, -500, 711, 0);     // undone below
-    s.editLog[4].numread = 0;
-    ++s.editLog.undone;
+    s.editLog.undo(9);
     // Two added records: they form their own block and the file still follows.
     for (int i = 0; i < 2; ++i) {
         TplottedRecord n;

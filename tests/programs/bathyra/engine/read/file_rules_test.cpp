@@ -34,7 +34,7 @@ TEST(FileRules, OpeningClearsWhatAnEarlierFileLeft)
     BathyraState st;
     st.size_arrays();
     test_lists::fill_to(st.editLog, 3);
-    st.editLog.undone = 1;
+    st.editLog.undo_last();
     st.editLog.add_by_hand(TplottedRecord{});
     st.editLog.add_by_hand(TplottedRecord{});
     st.editLog.added.start_run();
@@ -46,7 +46,7 @@ TEST(FileRules, OpeningClearsWhatAnEarlierFileLeft)
     st.data.format = dfA93;
     st.data.title = st.data.shortName = st.ref.caption = "old";
     clear_for_open(st);
-    EXPECT_EQ(st.editLog.count() + st.editLog.undone + st.editLog.added.count() + st.editLog.added.live() +
+    EXPECT_EQ(st.editLog.count() + st.editLog.undone() + st.editLog.added.count() + st.editLog.added.live() +
                   st.editLog.added.interpolated() + st.markers.count(),
               0);
     EXPECT_FALSE(st.markerDisplay.shown());

@@ -491,7 +491,8 @@ TEST(SaveChanges, IntegerGridCellsRefuseValuesOutsideTheirType)
     EXPECT_EQ(dir.read("g.bil"), original);
     EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"g.bil", "g.log"}));
 
-    s.editLog[0].depth = -3276700;  // -32767 fits
+    s.editLog.clear();
+    add_edit(s, entry(2, 0, 0, -3276700, 711));  // -32767 fits
     rp.answers = {MsgAnswer::Yes};
     ASSERT_EQ(save_file_changes(s), SaveResult::Saved);
     std::string bytes = dir.read("g.bil");
