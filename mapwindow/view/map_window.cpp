@@ -649,8 +649,7 @@ Canvas& MapWindow::image_canvas() { return imageMap_->canvas(); }
 
 void MapWindow::clear_map()
 {
-    state_.zoomBoxArmed = false;
-    state_.movePlotArmed = false;
+    state_.tools.drop_view_click();
     state_.locateActive = false;
     state_.moveImageArmed = false;
     imageMap_->picture() = QImage();
@@ -788,7 +787,7 @@ void MapWindow::image_mouse_down(int x, int y, MouseButton b)
     view_->mouse_down(x, y, b);
     sync_view_items();
     if (onMouseDown) onMouseDown(x, y, b);
-    state_.pressTakenByView = false;
+    state_.tools.end_press();
 }
 
 void MapWindow::image_mouse_move(int x, int y, bool held)

@@ -147,7 +147,7 @@ std::string TrakoraWindow::choose_data_file(const char* caption)
 void TrakoraWindow::open_command(const std::string& given)
 {
     imageMap()->unsetCursor();
-    MapWindow::state().disarm_view_clicks();
+    MapWindow::state().tools.drop_view_click();
     const std::string path = given.empty() ? choose_data_file("Open Data to Plot") : given;
     if (path.empty()) return;
     openFolder_ = extract_dir(path);
@@ -560,8 +560,9 @@ void TrakoraWindow::draw_vertex_circle(int x, int y)
 void TrakoraWindow::map_mouse_down(int x, int y, MouseButton button)
 {
     MapState& map = MapWindow::state();
-    map.movePlotArmed = false;
-    if (button != MouseButton::Left || map.zoomBoxArmed || map.pressTakenByView || st_.primary.format == dfNONE) return;
+    // A press Move Plot did not take (a middle one) gives it up.
+    if (map.tools.current_as<MovePlotTool>()) map.tools.drop();
+    if (button != MouseButton::Left || map.tools.view_has_press() || st_.primary.format == dfNONE) return;
     // A vertex is kept in the view's own numbering (past 180 in a 0..360
     // view, and past the edge for a click in the margin), so the polygon
     // holds the area drawn on the map.
@@ -590,7 +591,7 @@ void TrakoraWindow::map_mouse_down(int x, int y, MouseButton button)
     }
     default: break;
     }
-    if (map.distanceMode == 0) show_edit_delete_record(x, y);
+    if (!map.tools.find<DistanceTool>()) show_edit_delete_record(x, y);
 }
 
 void TrakoraWindow::map_mouse_move(int x, int y)
@@ -623,7 +624,7 @@ void TrakoraWindow::profile_command()
     define_button_up();
     session_.start_profile();
     MapWindow::disable_view_items();
-    MapWindow::state().disarm_view_clicks();
+    MapWindow::state().tools.drop_view_click();
     menuProfileTrk->setEnabled(false);
     sbuttonProfileTrk->setEnabled(false);
     set_hint("Click Start Point of current Profile.");

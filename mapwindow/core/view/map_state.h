@@ -1,7 +1,7 @@
 // The state of one map: the view, the projection of the picture on screen,
-// the view modes and the layer colours. One object per program, owned by the
-// map window and shared by the base window, the program window and the
-// drawing code of the layers; nothing of it lives in globals.
+// the current mouse tool and the layer colours. One object per program,
+// owned by the map window and shared by the base window, the program window
+// and the drawing code of the layers; nothing of it lives in globals.
 //
 // Coordinates: latitudes and longitudes are integer micro-degrees; x and y
 // are pixels of the map image, offsets included. The transforms below work
@@ -12,6 +12,7 @@
 #include "foundation/geometry.h"
 #include "foundation/records.h"
 #include "mapwindow/core/view/canvas.h"
+#include "mapwindow/core/view/map_tool.h"
 
 #include <cstdint>
 #include <string>
@@ -51,17 +52,13 @@ struct MapState {
 
     // ------------------------------------------------------------ modes
     std::uint8_t latLonFormat = 2;  // 1 decimal degrees, 2 degrees minutes seconds
-    bool zoomBoxArmed = false;
-    bool movePlotArmed = false;
-    // While the program window gets a press: the view used it (it re-centred
-    // the map or began a zoom box), so it picks and identifies nothing.
-    bool pressTakenByView = false;
+    // The mouse tool of the map (zoom box, Move Plot, distance or a
+    // program's own mode) and whether the view used the press in hand.
+    MapToolSlot tools;
+    // The located-position marker is on the map.
     bool locateActive = false;
+    // The next frame setup asks where to place the image (one redraw only).
     bool moveImageArmed = false;
-    // A program's own command takes the mouse: the zoom box and Move Plot
-    // waiting for their click are given up.
-    void disarm_view_clicks() { zoomBoxArmed = movePlotArmed = false; }
-    std::uint8_t distanceMode = 0;  // 0 off, 1 first point, 2 measuring, 3 last point taken
     TlimitsStyle sizeState = lsNONE;
     bool inSizeMove = false;
     std::string mapDebugText;

@@ -331,17 +331,18 @@ bool ViewController::show_view(const Tlimits& candidate, TuserMapType reason)
 
 void ViewController::begin_view_command()
 {
-    s_.zoomBoxArmed = false;
-    zoomBoxPressed_ = false;
-    if (s_.movePlotArmed) {
-        s_.movePlotArmed = false;
+    // A distance measurement goes on under a view command.
+    if (s_.tools.current_as<ZoomBoxTool>()) {
+        s_.tools.drop();
+    } else if (s_.tools.current_as<MovePlotTool>()) {
+        s_.tools.drop();
         cursor(MapCursor::Default);
     }
 }
 
 void ViewController::stop_distance()
 {
-    s_.distanceMode = 0;
+    s_.tools.drop_found<DistanceTool>();
     items_.distanceDown = false;
 }
 
@@ -443,30 +444,32 @@ void ViewController::zoom_dialog()
 
 void ViewController::arm_zoom_box()
 {
-    if (s_.movePlotArmed) {
-        s_.movePlotArmed = false;
+    if (s_.tools.current_as<MovePlotTool>()) {
+        s_.tools.drop();
         cursor(MapCursor::Default);
     }
     hint(" Click Mouse on one corner of rectangle to zoom to");
-    s_.zoomBoxArmed = true;
-    zoomBoxPressed_ = false;
+    if (s_.tools.current_as<ZoomBoxTool>()) s_.tools.drop();
+    // A distance being measured goes on once the box is drawn.
+    auto box = std::make_shared<ZoomBoxTool>(*this);
+    if (s_.tools.current_as<DistanceTool>()) s_.tools.arm_over(std::move(box));
+    else
+        s_.tools.set(std::move(box));
 }
 
 void ViewController::arm_move_plot()
 {
-    s_.zoomBoxArmed = false;
-    zoomBoxPressed_ = false;
-    stop_distance();
+    items_.distanceDown = false;
     hint(" Click Mouse at Center of desired Plot");
     cursor(MapCursor::HandPoint);
-    s_.movePlotArmed = true;
+    s_.tools.set(std::make_shared<MovePlotTool>(*this));
 }
 
 void ViewController::move_plot_image()
 {
-    s_.zoomBoxArmed = false;
-    zoomBoxPressed_ = false;
-    stop_distance();
+    // Move Plot stays armed; a zoom box or a distance ends.
+    if (!s_.tools.current_as<MovePlotTool>()) s_.tools.set(nullptr);
+    items_.distanceDown = false;
     s_.moveImageArmed = true;
     (void)show_view(s_.mapLimits, mtUSERREFRESHMAP);
     // A setup that never ran must not ask at some later redraw.
@@ -475,31 +478,24 @@ void ViewController::move_plot_image()
 
 void ViewController::toggle_distance()
 {
-    s_.zoomBoxArmed = false;
-    zoomBoxPressed_ = false;
-    s_.movePlotArmed = false;
-    if (s_.distanceMode != 0) {
+    if (s_.tools.find<DistanceTool>()) {
+        s_.tools.set(nullptr);
         hint("");
-        stop_distance();
+        items_.distanceDown = false;
         cursor(MapCursor::Default);
         return;
     }
     items_.distanceDown = true;
     hint(" Click Mouse at Points, Double-Click Last Pt");
     cursor(MapCursor::HandPoint);
-    s_.distanceMode = 1;
+    s_.tools.set(std::make_shared<DistanceTool>(*this));
 }
 
 void ViewController::locate_command()
 {
-    s_.zoomBoxArmed = false;
-    zoomBoxPressed_ = false;
-    if (s_.movePlotArmed) {
-        s_.movePlotArmed = false;
-        cursor(MapCursor::Default);
-    }
-    if (s_.distanceMode != 0) cursor(MapCursor::Default);
-    stop_distance();
+    if (s_.tools.current_as<MovePlotTool>() || s_.tools.find<DistanceTool>()) cursor(MapCursor::Default);
+    s_.tools.set(nullptr);
+    items_.distanceDown = false;
     locate_position(LocateCaller::Command);
     items_.locateDown = s_.locateActive;
 }
@@ -576,138 +572,167 @@ std::string nm_and_metres(double nm)
 
 }  // namespace
 
-void ViewController::mouse_down(int x, int y, MouseButton button)
-{
-    s_.pressTakenByView = false;
-    if (button == MouseButton::Middle) return;
-    if (s_.zoomBoxArmed) {
-        s_.pressTakenByView = true;
-        const int cx = std::clamp(x, s_.mapOffsetX, std::max(s_.mapOffsetX, s_.imageWidth - s_.mapOffsetX));
-        const int cy = std::clamp(y, s_.mapOffsetY, std::max(s_.mapOffsetY, s_.imageHeight - s_.mapOffsetY));
-        if (Canvas* c = screen()) {
-            c->pen = Pen{3, PenStyle::Solid, PenMode::Invert, c->pen.colour};
-            c->brush.style = BrushStyle::Clear;
-        }
-        s_.anchorX = s_.rubberX = cx;
-        s_.anchorY = s_.rubberY = cy;
-        zoomBoxPressed_ = true;
-        hint(" Drag box to define rectangular limits to zoom to");
-        return;
-    }
-    if (s_.movePlotArmed) {
-        s_.pressTakenByView = true;
-        Tlimits r = move_plot_limits(s_.mapLimits, s_.y_to_lat(y), s_.x_to_lon(x));
-        s_.undoLimits = s_.mapLimits;
-        cursor(MapCursor::Default);
-        s_.movePlotArmed = false;
-        if (!show_view(r, mtUSERAREASELECT)) return;
-        items_.originalChecked = items_.world180Checked = items_.world360Checked = false;
-        items_.undoEnabled = true;
-        return;
-    }
-    switch (s_.distanceMode) {
-    case 1:
-        if (Canvas* c = screen()) {
-            c->pen = Pen{1, PenStyle::Solid, PenMode::Invert, c->pen.colour};
-            c->brush.style = BrushStyle::Clear;
-            c->ellipse(x - 3, y - 3, x + 3, y + 3);
-            screen_changed();
-        }
-        s_.mouseDownX = s_.anchorX = s_.rubberX = x;
-        s_.mouseDownY = s_.anchorY = s_.rubberY = y;
-        s_.distanceTotal = 0.0;
-        s_.distanceMode = 2;
-        break;
-    case 2: {
-        const double d = segment_nm(s_.anchorX, s_.anchorY, x, y);
-        s_.distanceTotal += d;
-        hint("Seg:" + nm_and_metres(d) + "  " + "Tot:" + nm_and_metres(s_.distanceTotal));
-        s_.anchorX = s_.rubberX = x;
-        s_.anchorY = s_.rubberY = y;
-        if (Canvas* c = screen()) {
-            c->pen = Pen{1, PenStyle::Solid, PenMode::Invert, c->pen.colour};
-            c->brush.style = BrushStyle::Clear;
-            c->ellipse(x - 3, y - 3, x + 3, y + 3);
-            screen_changed();
-        }
-        break;
-    }
-    case 3:
-        if (hooks_.startDistanceTimer) hooks_.startDistanceTimer();
-        items_.distanceDown = false;
-        cursor(MapCursor::Default);
-        break;
-    default: break;
-    }
-}
+void ViewController::mouse_down(int x, int y, MouseButton button) { s_.tools.press(x, y, button); }
 
 void ViewController::mouse_move(int x, int y, bool leftOrRightHeld)
 {
     if (s_.lastDrawnStyle != lsNONE && hooks_.setPosition) hooks_.setPosition(position_readout(s_, x, y));
-    if (s_.zoomBoxArmed) {
-        if (!leftOrRightHeld || !zoomBoxPressed_) return;
-        const int cx = std::clamp(x, s_.mapOffsetX, std::max(s_.mapOffsetX, s_.imageWidth - s_.mapOffsetX));
-        const int cy = std::clamp(y, s_.mapOffsetY, std::max(s_.mapOffsetY, s_.imageHeight - s_.mapOffsetY));
-        if (Canvas* c = screen()) {
-            c->pen = Pen{3, PenStyle::Solid, PenMode::Invert, c->pen.colour};
-            c->brush.style = BrushStyle::Clear;
-            draw_box(*c, s_.anchorX, s_.anchorY, s_.rubberX, s_.rubberY);
-            draw_box(*c, s_.anchorX, s_.anchorY, cx, cy);
-            screen_changed();
-        }
-        s_.rubberX = cx;
-        s_.rubberY = cy;
-        return;
-    }
-    if (s_.distanceMode == 2) {
-        if (Canvas* c = screen()) {
-            c->pen = Pen{1, PenStyle::Solid, PenMode::Invert, c->pen.colour};
-            c->move_to(s_.anchorX, s_.anchorY);
-            c->line_to(s_.rubberX, s_.rubberY);
-            c->move_to(s_.anchorX, s_.anchorY);
-            c->line_to(x, y);
-            screen_changed();
-        }
-        s_.rubberX = x;
-        s_.rubberY = y;
-        if (std::abs(x - s_.anchorX) > 5 || std::abs(y - s_.anchorY) > 5)
-            hint("Running Seg Dist:" + nm_and_metres(segment_nm(s_.anchorX, s_.anchorY, x, y)) + "  ");
-    }
+    s_.tools.move(x, y, leftOrRightHeld);
 }
 
-void ViewController::mouse_up(int x, int y)
+void ViewController::mouse_up(int x, int y) { s_.tools.release(x, y); }
+
+void ViewController::double_click() { s_.tools.double_click(); }
+
+void ViewController::distance_timer_fired() { s_.tools.drop_found<DistanceTool>(); }
+
+// ---------------------------------------------------------------- tools
+
+namespace {
+
+// The press clamped into the frame.
+int frame_x(const MapState& s, int x)
 {
-    if (!s_.zoomBoxArmed || !zoomBoxPressed_) return;
-    const int cx = std::clamp(x, 0, s_.imageWidth);
-    const int cy = std::clamp(y, 0, s_.imageHeight);
-    if (cx == s_.anchorX || cy == s_.anchorY) return;
+    return std::clamp(x, s.mapOffsetX, std::max(s.mapOffsetX, s.imageWidth - s.mapOffsetX));
+}
+int frame_y(const MapState& s, int y)
+{
+    return std::clamp(y, s.mapOffsetY, std::max(s.mapOffsetY, s.imageHeight - s.mapOffsetY));
+}
+
+}  // namespace
+
+bool ZoomBoxTool::press(int x, int y, MouseButton)
+{
+    MapState& s = v_.s_;
+    if (Canvas* c = v_.screen()) {
+        c->pen = Pen{3, PenStyle::Solid, PenMode::Invert, c->pen.colour};
+        c->brush.style = BrushStyle::Clear;
+    }
+    s.anchorX = s.rubberX = frame_x(s, x);
+    s.anchorY = s.rubberY = frame_y(s, y);
+    pressed_ = true;
+    v_.hint(" Drag box to define rectangular limits to zoom to");
+    return true;
+}
+
+void ZoomBoxTool::move(int x, int y, bool leftOrRightHeld)
+{
+    if (!leftOrRightHeld || !pressed_) return;
+    MapState& s = v_.s_;
+    const int cx = frame_x(s, x), cy = frame_y(s, y);
+    if (Canvas* c = v_.screen()) {
+        c->pen = Pen{3, PenStyle::Solid, PenMode::Invert, c->pen.colour};
+        c->brush.style = BrushStyle::Clear;
+        v_.draw_box(*c, s.anchorX, s.anchorY, s.rubberX, s.rubberY);
+        v_.draw_box(*c, s.anchorX, s.anchorY, cx, cy);
+        v_.screen_changed();
+    }
+    s.rubberX = cx;
+    s.rubberY = cy;
+}
+
+void ZoomBoxTool::release(int x, int y)
+{
+    if (!pressed_) return;
+    MapState& s = v_.s_;
+    const int cx = std::clamp(x, 0, s.imageWidth);
+    const int cy = std::clamp(y, 0, s.imageHeight);
+    if (cx == s.anchorX || cy == s.anchorY) return;
     Tlimits r;
-    if (!zoom_box_limits(s_, s_.anchorX, s_.anchorY, cx, cy, r)) {
+    if (!zoom_box_limits(s, s.anchorX, s.anchorY, cx, cy, r)) {
         // Nothing of the box lies in the view: take the box off the picture
         // and wait for another one.
-        if (Canvas* c = screen()) {
-            draw_box(*c, s_.anchorX, s_.anchorY, s_.rubberX, s_.rubberY);
-            screen_changed();
+        if (Canvas* c = v_.screen()) {
+            v_.draw_box(*c, s.anchorX, s.anchorY, s.rubberX, s.rubberY);
+            v_.screen_changed();
         }
-        zoomBoxPressed_ = false;
+        pressed_ = false;
         beep();
         return;
     }
-    s_.undoLimits = s_.mapLimits;
-    s_.zoomBoxArmed = false;
-    zoomBoxPressed_ = false;
-    hint("");
-    if (!show_view(r, mtUSERZOOMIN)) return;
-    items_.undoEnabled = true;
-    items_.originalChecked = items_.world180Checked = items_.world360Checked = false;
+    s.undoLimits = s.mapLimits;
+    s.tools.drop();
+    v_.hint("");
+    if (!v_.show_view(r, mtUSERZOOMIN)) return;
+    v_.items_.undoEnabled = true;
+    v_.items_.originalChecked = v_.items_.world180Checked = v_.items_.world360Checked = false;
 }
 
-void ViewController::double_click()
+bool MovePlotTool::press(int x, int y, MouseButton)
 {
-    if (s_.distanceMode == 2) s_.distanceMode = 3;
+    MapState& s = v_.s_;
+    Tlimits r = move_plot_limits(s.mapLimits, s.y_to_lat(y), s.x_to_lon(x));
+    s.undoLimits = s.mapLimits;
+    v_.cursor(MapCursor::Default);
+    s.tools.drop();
+    if (!v_.show_view(r, mtUSERAREASELECT)) return true;
+    v_.items_.originalChecked = v_.items_.world180Checked = v_.items_.world360Checked = false;
+    v_.items_.undoEnabled = true;
+    return true;
 }
 
-void ViewController::distance_timer_fired() { s_.distanceMode = 0; }
+bool DistanceTool::press(int x, int y, MouseButton)
+{
+    MapState& s = v_.s_;
+    switch (phase_) {
+    case Phase::FirstPoint:
+        if (Canvas* c = v_.screen()) {
+            c->pen = Pen{1, PenStyle::Solid, PenMode::Invert, c->pen.colour};
+            c->brush.style = BrushStyle::Clear;
+            c->ellipse(x - 3, y - 3, x + 3, y + 3);
+            v_.screen_changed();
+        }
+        s.mouseDownX = s.anchorX = s.rubberX = x;
+        s.mouseDownY = s.anchorY = s.rubberY = y;
+        s.distanceTotal = 0.0;
+        phase_ = Phase::Measuring;
+        break;
+    case Phase::Measuring: {
+        const double d = v_.segment_nm(s.anchorX, s.anchorY, x, y);
+        s.distanceTotal += d;
+        v_.hint("Seg:" + nm_and_metres(d) + "  " + "Tot:" + nm_and_metres(s.distanceTotal));
+        s.anchorX = s.rubberX = x;
+        s.anchorY = s.rubberY = y;
+        if (Canvas* c = v_.screen()) {
+            c->pen = Pen{1, PenStyle::Solid, PenMode::Invert, c->pen.colour};
+            c->brush.style = BrushStyle::Clear;
+            c->ellipse(x - 3, y - 3, x + 3, y + 3);
+            v_.screen_changed();
+        }
+        break;
+    }
+    case Phase::LastTaken:
+        if (v_.hooks_.startDistanceTimer) v_.hooks_.startDistanceTimer();
+        v_.items_.distanceDown = false;
+        v_.cursor(MapCursor::Default);
+        break;
+    }
+    return false;
+}
+
+void DistanceTool::move(int x, int y, bool)
+{
+    if (phase_ != Phase::Measuring) return;
+    MapState& s = v_.s_;
+    if (Canvas* c = v_.screen()) {
+        c->pen = Pen{1, PenStyle::Solid, PenMode::Invert, c->pen.colour};
+        c->move_to(s.anchorX, s.anchorY);
+        c->line_to(s.rubberX, s.rubberY);
+        c->move_to(s.anchorX, s.anchorY);
+        c->line_to(x, y);
+        v_.screen_changed();
+    }
+    s.rubberX = x;
+    s.rubberY = y;
+    if (std::abs(x - s.anchorX) > 5 || std::abs(y - s.anchorY) > 5)
+        v_.hint("Running Seg Dist:" + nm_and_metres(v_.segment_nm(s.anchorX, s.anchorY, x, y)) + "  ");
+}
+
+void DistanceTool::double_click()
+{
+    if (phase_ == Phase::Measuring) phase_ = Phase::LastTaken;
+}
 
 // ---------------------------------------------------------------- window size
 

@@ -1,4 +1,4 @@
-// The view commands of the map window and the mouse work behind them: zoom
+// The view commands of the map window and the mouse tools behind them: zoom
 // box, zoom out, the lat/lon box, one-level undo, Original, both world views,
 // move plot, move plot image, locate and distance. Widget-free: the window
 // mirrors ViewItems onto its menu items and buttons and hands the mouse
@@ -10,13 +10,12 @@
 #include "foundation/records.h"
 #include "mapwindow/core/view/canvas.h"
 #include "mapwindow/core/view/map_state.h"
+#include "mapwindow/core/view/map_tool.h"
 
 #include <functional>
 #include <string>
 
 namespace marvik {
-
-enum class MapCursor { Default, HandPoint };
 
 // Who asks for the located-position marker: a menu item or button toggles
 // it; the program window redraws it on a new picture without toggling.
@@ -48,8 +47,6 @@ struct ViewHooks {
     std::function<bool(Tlimits&)> latLonBox;
     std::function<void()> hideHelpTip;
 };
-
-enum class MouseButton { Left, Right, Middle };
 
 // Texts of the status bar and the Locate question.
 std::string position_readout(const MapState& state, int x, int y);
@@ -94,8 +91,7 @@ public:
     void enable_view_items();
     void disable_view_items();
 
-    // Mouse on the map image. A double-click arrives as press, release,
-    // double_click, press, release (the double-click's own press follows it).
+    // Mouse on the map image, for the current tool.
     void mouse_down(int x, int y, MouseButton button);
     void mouse_move(int x, int y, bool leftOrRightHeld);
     void mouse_up(int x, int y);
@@ -108,6 +104,10 @@ public:
     bool show_view(const Tlimits& candidate, TuserMapType reason);
 
 private:
+    friend class ZoomBoxTool;
+    friend class MovePlotTool;
+    friend class DistanceTool;
+
     void begin_view_command();
     void stop_distance();
     void hint(const std::string& text);
@@ -121,7 +121,54 @@ private:
     MapState& s_;
     ViewItems& items_;
     ViewHooks hooks_;
-    bool zoomBoxPressed_ = false;
+};
+
+// The view's tools. The zoom box: a press starts the box, a drag draws it,
+// the release zooms to it.
+class ZoomBoxTool final : public MapTool {
+public:
+    explicit ZoomBoxTool(ViewController& view) : v_(view) {}
+    bool press(int x, int y, MouseButton button) override;
+    void move(int x, int y, bool leftOrRightHeld) override;
+    void release(int x, int y) override;
+    // A distance measured beneath the box takes its double-click.
+    void double_click() override
+    {
+        if (beneath) beneath->double_click();
+    }
+    bool waits_for_view_click() const override { return true; }
+
+private:
+    ViewController& v_;
+    bool pressed_ = false;
+};
+
+// Move Plot: the press recentres the view and gives the tool up.
+class MovePlotTool final : public MapTool {
+public:
+    explicit MovePlotTool(ViewController& view) : v_(view) {}
+    bool press(int x, int y, MouseButton button) override;
+    bool waits_for_view_click() const override { return true; }
+
+private:
+    ViewController& v_;
+};
+
+// Calculate Distance: presses add points, a move draws the running segment,
+// a double-click takes the last point; the press after it ends the
+// measurement (the end-of-distance timer gives the tool up).
+class DistanceTool final : public MapTool {
+public:
+    enum class Phase { FirstPoint, Measuring, LastTaken };
+    explicit DistanceTool(ViewController& view) : v_(view) {}
+    bool press(int x, int y, MouseButton button) override;
+    void move(int x, int y, bool leftOrRightHeld) override;
+    void double_click() override;
+    Phase phase() const { return phase_; }
+
+private:
+    ViewController& v_;
+    Phase phase_ = Phase::FirstPoint;
 };
 
 // Reads a "width X height" answer; false unless both are whole numbers in

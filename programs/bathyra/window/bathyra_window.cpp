@@ -388,7 +388,7 @@ bool BathyraWindow::settle_pending_edits()
     WindowPending pending(st_, editor());
     if (!bathyra::settle_pending_edits(pending)) return false;
     imageMap()->unsetCursor();
-    MapWindow::state().disarm_view_clicks();
+    MapWindow::state().tools.drop_view_click();
     return true;
 }
 

@@ -158,7 +158,7 @@ void MapSelectionWidgets::settle_pending_edit()
             st_.edit.drop_record_edit();
     }
     // Measuring distances ends.
-    if (window_.state().distanceMode != 0) window_.view().toggle_distance();
+    if (window_.state().tools.find<DistanceTool>()) window_.view().toggle_distance();
     window_.sync_view_items();
 }
 
@@ -229,7 +229,7 @@ void MapSelectionWidgets::clear_all_polygons_clicked()
 bool MapSelectionWidgets::map_left_down(int x, int y, MouseButton button)
 {
     const MapState& map = window_.state();
-    if (button != MouseButton::Left || map.zoomBoxArmed || map.movePlotArmed || map.pressTakenByView) return false;
+    if (button != MouseButton::Left || map.tools.view_has_press()) return false;
     const std::int32_t lat = map.y_to_lat(y), lon = map.x_to_lon(x);
     switch (polygon_vertex(st_, x, y, lat, lon, map.mapLimits.zero360, &window_.image_canvas())) {
     case VertexResult::FirstVertex:
@@ -277,7 +277,7 @@ void MapSelectionWidgets::profile_command()
 {
     if (!edit_.editor().profile_started(profileData)) return;
     window_.disable_view_items();
-    window_.state().disarm_view_clicks();
+    window_.state().tools.drop_view_click();
     set_profile_items(false);
     sync();
     edit_.sync();

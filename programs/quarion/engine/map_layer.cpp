@@ -92,7 +92,7 @@ void draw_polygon(const QuarionState& st, Canvas& canvas, const MapState& ms)
 std::string hilite_survey(QuarionState& st, const std::string& survid, int index, TdataPlatType platform,
                           Canvas& canvas, MapState& ms)
 {
-    ms.disarm_view_clicks();
+    ms.tools.drop_view_click();
     st.targetSurveyMode = false;
     const TtrkSurvDataRay& surveys = st.surveys(platform);
     const std::string id = upper_ascii(survid);
@@ -254,7 +254,7 @@ bool begin_search_pass(QuarionState& st, MapState& ms, bool listCriteria, bool s
 {
     if (listCriteria) list_user_criteria(st);
     ms.mapDebugText += "Start draw_map\r\n";
-    ms.disarm_view_clicks();
+    ms.tools.drop_view_click();
     st.mouseMode = 1;
     st.targetSurveyMode = false;
     st.crit.viewActive = !is_whole_world(ms.mapLimits);
@@ -321,7 +321,7 @@ void draw_rubber_line(Canvas& c, int x1, int y1, int x2, int y2)
 MapPress press_on_map(QuarionState& st, MapState& ms, Canvas& canvas, int x, int y)
 {
     MapPress press;
-    if ((ms.zoomBoxArmed || ms.movePlotArmed || ms.pressTakenByView) && st.mouseMode != 0) {
+    if (ms.tools.view_has_press() && st.mouseMode != 0) {
         st.mouseMode = 1;
         return press;
     }

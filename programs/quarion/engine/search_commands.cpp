@@ -5,6 +5,7 @@
 #include "foundation/settings.h"
 #include "foundation/strings.h"
 #include "foundation/temp_output.h"
+#include "mapwindow/core/view/view_commands.h"
 #include "programs/quarion/engine/check_data.h"
 #include "programs/quarion/engine/criteria.h"
 #include "programs/quarion/engine/header_forms.h"
@@ -110,9 +111,9 @@ std::vector<CriteriaMark> criteria_marks(const CriteriaMenu& m)
 
 void begin_criteria_item(QuarionState& st, MapState& ms)
 {
-    ms.disarm_view_clicks();
+    ms.tools.drop_view_click();
     st.targetSurveyMode = false;
-    ms.distanceMode = 0;
+    ms.tools.drop_found<DistanceTool>();
     st.searchKey.clear();
 }
 
@@ -140,7 +141,7 @@ bool choose_listed_item(QuarionState& st, Crit item)
 
 std::string target_survey_mode(QuarionState& st, MapState& ms, bool down)
 {
-    ms.disarm_view_clicks();
+    ms.tools.drop_view_click();
     st.targetSurveyMode = down;
     return down ? "Click Survey at Start Pt, Turn, or End Pt" : changeCriteriaStatus;
 }
@@ -156,7 +157,7 @@ std::string finish_reset_all(QuarionState& st)
 
 bool save_search_command(QuarionState& st, MapState& ms)
 {
-    ms.disarm_view_clicks();
+    ms.tools.drop_view_click();
     return save_search_as(st);
 }
 

@@ -157,11 +157,13 @@ TEST_F(MapWindowTest, DoubleClickEndsTheDistanceAndTheTimerFreesIt)
     mouse(w, QEvent::MouseButtonRelease, 350, 200, Qt::NoButton);
     mouse(w, QEvent::MouseButtonDblClick, 350, 200, Qt::LeftButton);
     mouse(w, QEvent::MouseButtonRelease, 350, 200, Qt::NoButton);
-    EXPECT_EQ(w.state().distanceMode, 3);
+    const DistanceTool* measuring = w.state().tools.current_as<DistanceTool>();
+    ASSERT_NE(measuring, nullptr);
+    EXPECT_EQ(measuring->phase(), DistanceTool::Phase::LastTaken);
     EXPECT_FALSE(test::named<QToolButton>(w, "sbuttonCalculateDistance")->isChecked());
     EXPECT_NE(test::named<QLabel>(w, "statusbarHint")->text().toStdString().find("Tot:"), std::string::npos);
     wait_ms(300);
-    EXPECT_EQ(w.state().distanceMode, 0);
+    EXPECT_EQ(w.state().tools.current(), nullptr);
     EXPECT_TRUE(p.reasons.empty());  // measuring never redraws
 }
 

@@ -2,6 +2,7 @@
 #include "programs/bathyra/engine/edit/editing_refusal.h"
 
 #include "foundation/prompts.h"
+#include "mapwindow/core/view/view_commands.h"
 #include "programs/bathyra/engine/edit/identify.h"
 #include "programs/bathyra/engine/edit/interpolation.h"
 #include "programs/bathyra/engine/edit/polygons.h"
@@ -68,9 +69,8 @@ void RecordEditor::map_click(int x, int y, ClickKeys keys, bool fromLabel)
 {
     EditState& e = st_.edit;
     MapState& map = host_.map();
-    if (e.menu.saveRec || e.menu.addRec) map.zoomBoxArmed = map.movePlotArmed = false;
-    if (map.zoomBoxArmed || map.movePlotArmed || map.pressTakenByView || map.distanceMode != 0 || !e.labelEnabled)
-        return;
+    if (e.menu.saveRec || e.menu.addRec) map.tools.drop_view_click();
+    if (map.tools.view_has_press() || map.tools.find<DistanceTool>() || !e.labelEnabled) return;
 
     if (e.menu.saveRec) {
         if (ask("WAIT! Record was Changed.  Save Changes?", MsgButtons::YesNo) == MsgAnswer::Yes) save_record_changes();

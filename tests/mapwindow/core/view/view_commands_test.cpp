@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QImage>
 
 namespace marvik {
@@ -26,6 +28,13 @@ void lay_out(MapState& s)
 QByteArray bytes(const QImage& img)
 {
     return QByteArray(reinterpret_cast<const char*>(img.constBits()), static_cast<int>(img.sizeInBytes()));
+}
+
+// The phase of the distance being measured; none when nothing is measured.
+std::optional<DistanceTool::Phase> distance_phase(const MapState& s)
+{
+    const DistanceTool* d = s.tools.current_as<DistanceTool>();
+    return d ? std::optional(d->phase()) : std::nullopt;
 }
 
 // A map window without widgets: the program window's draw_map lays the
@@ -228,7 +237,7 @@ TEST(ViewCommands, MovePlotKeepsTheCentre)
     EXPECT_EQ(h.reasons.back(), mtUSERAREASELECT);
     EXPECT_EQ(h.s.mapLimits, cases[0].want);
     EXPECT_EQ(h.cursor, MapCursor::Default);
-    EXPECT_FALSE(h.s.movePlotArmed);
+    EXPECT_EQ(h.s.tools.current(), nullptr);
     EXPECT_TRUE(h.items.undoEnabled);
     EXPECT_EQ(h.s.undoLimits, cases[0].from);
 }
@@ -239,7 +248,7 @@ TEST(ViewCommands, ZoomBoxRubberBandErasesItselfAndZooms)
     h.draw_first();
     h.screen.image().fill(Qt::white);
     h.ctl.arm_zoom_box();
-    EXPECT_TRUE(h.s.zoomBoxArmed);
+    EXPECT_NE(h.s.tools.current_as<ZoomBoxTool>(), nullptr);
     // A box wholly east of 180 in the 0..360 view.
     const int x1 = h.s.lon_to_x(190000000), x2 = h.s.lon_to_x(200000000);
     const int y1 = h.s.lat_to_y(10000000), y2 = h.s.lat_to_y(0);
@@ -254,7 +263,7 @@ TEST(ViewCommands, ZoomBoxRubberBandErasesItselfAndZooms)
 
     h.ctl.mouse_up(x2, y2);
     EXPECT_EQ(h.reasons.back(), mtUSERZOOMIN);
-    EXPECT_FALSE(h.s.zoomBoxArmed);
+    EXPECT_EQ(h.s.tools.current(), nullptr);
     EXPECT_FALSE(h.s.mapLimits.zero360);
     EXPECT_EQ(h.s.mapLimits.style, lsZOOMEDIN);
     EXPECT_NEAR(h.s.mapLimits.left, -170000000, 200000);
@@ -273,14 +282,14 @@ TEST(ViewCommands, ZoomBoxWithoutSpanIsRefused)
     h.ctl.mouse_down(200, 200, MouseButton::Left);
     h.ctl.mouse_up(200, 300);
     EXPECT_TRUE(h.reasons.empty());
-    EXPECT_TRUE(h.s.zoomBoxArmed);
+    EXPECT_NE(h.s.tools.current_as<ZoomBoxTool>(), nullptr);
     // Pressed left of the frame (clamped onto its edge) and released in the
     // left margin: after clipping to the view the box has no width.
     h.ctl.mouse_down(2, 100, MouseButton::Left);
     EXPECT_EQ(h.s.anchorX, h.s.mapOffsetX);
     h.ctl.mouse_up(5, 300);
     EXPECT_TRUE(h.reasons.empty());
-    EXPECT_TRUE(h.s.zoomBoxArmed);
+    EXPECT_NE(h.s.tools.current_as<ZoomBoxTool>(), nullptr);
     EXPECT_EQ(h.s.mapLimits, view);
     EXPECT_EQ(prompts.beeps, 1);
 }
@@ -323,7 +332,7 @@ TEST(ViewCommands, DistanceOfThreeClicksAndADoubleClick)
     h.draw_first();
     h.ctl.toggle_distance();
     EXPECT_TRUE(h.items.distanceDown);
-    EXPECT_EQ(h.s.distanceMode, 1);
+    EXPECT_EQ(distance_phase(h.s), DistanceTool::Phase::FirstPoint);
     EXPECT_EQ(h.hint, " Click Mouse at Points, Double-Click Last Pt");
     const std::vector<std::pair<int, int>> pts = {{100, 100}, {200, 100}, {200, 250}, {300, 300}};
     auto nm = [&](int i) {
@@ -347,13 +356,13 @@ TEST(ViewCommands, DistanceOfThreeClicksAndADoubleClick)
                           " meters  Tot:" + format_fixed(total, 2) + " nm, " +
                           std::to_string(saturate_round(total * 1852)) + " meters");
     EXPECT_EQ(h.timerStarts, 1);
-    EXPECT_EQ(h.s.distanceMode, 3);
+    EXPECT_EQ(distance_phase(h.s), DistanceTool::Phase::LastTaken);
     EXPECT_FALSE(h.items.distanceDown);
     EXPECT_EQ(h.cursor, MapCursor::Default);
     h.ctl.distance_timer_fired();
-    EXPECT_EQ(h.s.distanceMode, 0);
+    EXPECT_EQ(h.s.tools.current(), nullptr);
     h.ctl.toggle_distance();
-    EXPECT_EQ(h.s.distanceMode, 1);
+    EXPECT_EQ(distance_phase(h.s), DistanceTool::Phase::FirstPoint);
 }
 
 TEST(ViewCommands, RubberBandOfTheDistanceErasesItself)
@@ -367,6 +376,69 @@ TEST(ViewCommands, RubberBandOfTheDistanceErasesItself)
     h.ctl.mouse_move(150, 130, false);
     h.ctl.mouse_move(100, 100, false);  // back onto the anchor: a line of no length
     EXPECT_EQ(bytes(h.screen.image()), afterCircle);
+}
+
+// One tool waits for the mouse at a time: each command gives up the tool
+// before it, except that a distance being measured goes on under a zoom box
+// and under the view commands.
+TEST(ViewCommands, EachCommandLeavesOneToolForTheMouse)
+{
+    enum class Tool { None, ZoomBox, MovePlot, Distance };
+    auto tool_of = [](const MapState& s) {
+        if (s.tools.current_as<ZoomBoxTool>()) return Tool::ZoomBox;
+        if (s.tools.current_as<MovePlotTool>()) return Tool::MovePlot;
+        if (s.tools.current_as<DistanceTool>()) return Tool::Distance;
+        return Tool::None;
+    };
+    using Step = void (*)(Harness&);
+    const Step measure = [](Harness& h) {
+        h.ctl.toggle_distance();
+        h.ctl.mouse_down(100, 100, MouseButton::Left);
+    };
+    const Step zoomBox = [](Harness& h) { h.ctl.arm_zoom_box(); };
+    const Step movePlot = [](Harness& h) { h.ctl.arm_move_plot(); };
+    const Step zoomOut = [](Harness& h) { h.ctl.zoom_out(); };
+    const Step image = [](Harness& h) { h.ctl.move_plot_image(); };
+    const Step distance = [](Harness& h) { h.ctl.toggle_distance(); };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        Tool current;
+        Tool afterProgramCommand;  // a program command that takes the mouse
+        bool distanceDown;
+    };
+    const Case cases[] = {
+        {"zoom box over a distance", {measure, zoomBox}, Tool::ZoomBox, Tool::Distance, true},
+        {"zoom out under a distance", {measure, zoomBox, zoomOut}, Tool::Distance, Tool::Distance, true},
+        {"move plot ends the distance", {measure, zoomBox, movePlot}, Tool::MovePlot, Tool::None, false},
+        {"zoom box ends move plot", {movePlot, zoomBox}, Tool::ZoomBox, Tool::None, false},
+        {"distance ends the zoom box", {zoomBox, distance}, Tool::Distance, Tool::Distance, true},
+        {"distance toggled off under a zoom box", {measure, zoomBox, distance}, Tool::None, Tool::None, false},
+        {"moving the image keeps move plot", {movePlot, image}, Tool::MovePlot, Tool::None, false},
+        {"moving the image ends a distance", {measure, zoomBox, image}, Tool::None, Tool::None, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Harness h(Tlimits{lsZOOMED, 20000000, -20000000, -20000000, 20000000, false});
+        h.draw_first();
+        for (Step step : k.steps) step(h);
+        EXPECT_EQ(tool_of(h.s), k.current);
+        EXPECT_EQ(h.items.distanceDown, k.distanceDown);
+        h.s.tools.drop_view_click();
+        EXPECT_EQ(tool_of(h.s), k.afterProgramCommand);
+    }
+
+    // A zoom box drawn while measuring hands the mouse back to the
+    // measurement, which goes on from its last point.
+    Harness h(Tlimits{lsZOOMED, 20000000, -20000000, -20000000, 20000000, false});
+    h.draw_first();
+    measure(h);
+    zoomBox(h);
+    h.ctl.mouse_down(200, 200, MouseButton::Left);
+    h.ctl.mouse_up(300, 300);
+    EXPECT_EQ(h.reasons.back(), mtUSERZOOMIN);
+    EXPECT_EQ(distance_phase(h.s), DistanceTool::Phase::Measuring);
+    EXPECT_TRUE(h.items.distanceDown);
 }
 
 TEST(Locate, DefaultTextReadsBackIntoTheSameHemisphere)

@@ -48,14 +48,14 @@ TEST_F(BathyraWindowTest, AClickTheViewUsesIdentifiesNothing)
             const Tlimits want = move_plot_limits(w->state().mapLimits, w->state().y_to_lat(middle.y()),
                                                   w->state().x_to_lon(middle.x()));
             test::named<QAction>(*w, "menuViewMovePlot")->trigger();
-            ASSERT_TRUE(w->state().movePlotArmed);
+            ASSERT_NE(w->state().tools.current_as<MovePlotTool>(), nullptr);
             click(*w, middle);
-            EXPECT_FALSE(w->state().movePlotArmed);
+            EXPECT_EQ(w->state().tools.current(), nullptr);
             EXPECT_EQ(w->state().mapLimits.top, want.top);
             EXPECT_EQ(w->state().mapLimits.left, want.left);
         } else {
             test::named<QAction>(*w, "menuViewZoomMouse")->trigger();
-            ASSERT_TRUE(w->state().zoomBoxArmed);
+            ASSERT_NE(w->state().tools.current_as<ZoomBoxTool>(), nullptr);
             const QPoint from = middle - QPoint(40, 40), to = middle + QPoint(40, 40);
             QTest::mousePress(w->imageMap(), Qt::LeftButton, Qt::NoModifier, from);
             QMouseEvent drag(QEvent::MouseMove, QPointF(middle), w->imageMap()->mapToGlobal(QPointF(middle)),
@@ -63,7 +63,7 @@ TEST_F(BathyraWindowTest, AClickTheViewUsesIdentifiesNothing)
             QApplication::sendEvent(w->imageMap(), &drag);
             QTest::mouseRelease(w->imageMap(), Qt::LeftButton, Qt::NoModifier, to);
             QApplication::processEvents();
-            EXPECT_FALSE(w->state().zoomBoxArmed);
+            EXPECT_EQ(w->state().tools.current(), nullptr);
         }
         EXPECT_FALSE(ui.labelSounding->isVisible()) << shown(ui.labelSounding);
         EXPECT_EQ(st.edit.identIndex, 0);

@@ -1,6 +1,7 @@
 #include "support/recording_canvas.h"
 #include "programs/quarion/engine/map_layer.h"
 
+#include "mapwindow/core/view/view_commands.h"
 #include "programs/quarion/engine/criteria.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +85,9 @@ TEST(MapMouse, TargetModeDrawsThePickBoxAndAnArmedViewCommandTakesThePress)
 
     st.targetSurveyMode = false;
     st.mouseMode = 4;
-    ms.zoomBoxArmed = true;
+    ViewItems items;
+    ViewController view(ms, items, {});
+    view.arm_zoom_box();
     RecordingCanvas untouched;
     const MapPress taken = press_on_map(st, ms, untouched, 40, 40);
     EXPECT_FALSE(taken.drew);
@@ -120,14 +123,16 @@ TEST(MapMouse, AHighlightOfTheWrongSurveyIsNotedAndDrawsNothing)
     st.marineSurveys.resize(1);
     st.marineSurveys[0].invSurvid = "M1";
     MapState ms = view_0_10();
-    ms.zoomBoxArmed = true;
+    ViewItems items;
+    ViewController view(ms, items, {});
+    view.arm_zoom_box();
     st.targetSurveyMode = true;
     RecordingCanvas canvas;
     const std::string msg = hilite_survey(st, "m2", 0, dptMARINE, canvas, ms);
     EXPECT_EQ(msg, "PROGRAM ERR hilite_survey mismatch:M2 M1");
     EXPECT_EQ(st.diagnostics, (std::vector<std::string>{msg}));
     EXPECT_TRUE(canvas.ops.empty());
-    EXPECT_FALSE(ms.zoomBoxArmed);
+    EXPECT_EQ(ms.tools.current(), nullptr);
     EXPECT_FALSE(st.targetSurveyMode);
 
     EXPECT_EQ(hilite_survey(st, "m1", 0, dptMARINE, canvas, ms), "");

@@ -1,5 +1,7 @@
 #include "programs/quarion/engine/search_commands.h"
 
+#include "mapwindow/core/view/view_commands.h"
+
 #include "foundation/settings.h"
 #include "programs/quarion/engine/criteria.h"
 #include "support/recording_prompts.h"
@@ -45,13 +47,16 @@ TEST(SearchCommands, CriteriaItemsEndTheMouseModesAndChooseAccessAndPlatform)
     st.startAccess = 3;
     reset_search_criteria(st, world_limits_180());
     MapState ms;
-    ms.zoomBoxArmed = true;
-    ms.distanceMode = 2;
+    // A zoom box armed while a distance is measured.
+    ViewItems items;
+    ViewController view(ms, items, {});
+    view.toggle_distance();
+    view.mouse_down(10, 10, MouseButton::Left);
+    view.arm_zoom_box();
     st.targetSurveyMode = true;
     st.searchKey = "k1";
     begin_criteria_item(st, ms);
-    EXPECT_FALSE(ms.zoomBoxArmed);
-    EXPECT_EQ(ms.distanceMode, 0);
+    EXPECT_EQ(ms.tools.current(), nullptr);
     EXPECT_FALSE(st.targetSurveyMode);
     EXPECT_EQ(st.searchKey, "");
 

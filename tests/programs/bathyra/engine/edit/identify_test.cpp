@@ -1,6 +1,7 @@
 #include "edit_fixture.h"
 
 #include "formats/cartocodes/cartocodes.h"
+#include "mapwindow/core/view/view_commands.h"
 #include "programs/bathyra/engine/edit/identify.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
@@ -88,18 +89,20 @@ TEST(Identify, ClicksNeedAnEnabledLabelAndNoOtherMapMode)
     ed.map_click(50, 50, {});
     EXPECT_FALSE(s.edit.labelVisible);
     s.edit.labelEnabled = true;
-    host.map().distanceMode = 1;
+    ViewItems items;
+    ViewController view(host.map(), items, {});
+    view.toggle_distance();
     ed.map_click(50, 50, {});
     EXPECT_FALSE(s.edit.labelVisible);
-    host.map().distanceMode = 0;
-    host.map().zoomBoxArmed = true;
+    view.toggle_distance();
+    view.arm_zoom_box();
     ed.map_click(50, 50, {});
     EXPECT_FALSE(s.edit.labelVisible);
     // A pending record change takes the zoom box off and is asked about first.
     s.edit.menu.saveRec = true;
     ed.map_click(50, 50, {});
     EXPECT_TRUE(prompts.said("WAIT! Record was Changed.  Save Changes?"));
-    EXPECT_FALSE(host.map().zoomBoxArmed);
+    EXPECT_EQ(host.map().tools.current(), nullptr);
     EXPECT_TRUE(s.edit.labelVisible);
 }
 
