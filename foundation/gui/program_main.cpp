@@ -1,5 +1,6 @@
 #include "foundation/gui/program_main.h"
 
+#include "foundation/gui/builtin_icons.h"
 #include "foundation/gui/help_windows.h"
 #include "foundation/gui/qt_prompts.h"
 #include "foundation/gui/screen_fit.h"
@@ -95,6 +96,7 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event)
 ProgramApp::ProgramApp(int& argc, char** argv, const std::string& programName) : app_(argc, argv)
 {
     ignore_write_limit_signal();
+    use_builtin_standard_icons();
     QApplication::setApplicationName(qs(programName));
     set_running_program_file(spath(QCoreApplication::applicationFilePath()));
     set_prompts(&qt_prompts());
