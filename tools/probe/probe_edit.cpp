@@ -266,9 +266,9 @@ struct Session {
         if (!index) throw ProbeRefused("No plotted record " + std::to_string(numread) + ": " + line);
         const TplottedRecord& r = st.plotted.numbered(index);
         editor.map_click(r.x, r.y, {});
-        for (std::int32_t guard = 0; st.edit.identIndex != index && guard < st.plotted.counted(); ++guard)
+        for (std::int32_t guard = 0; st.edit.identified() != index && guard < st.plotted.counted(); ++guard)
             editor.label_released({.alt = true});
-        if (st.edit.identIndex != index)
+        if (st.edit.identified() != index)
             throw ProbeRefused("Record " + std::to_string(numread) + " cannot be identified");
         return index;
     }
@@ -292,20 +292,20 @@ void identify_line(Session& s, const std::vector<std::string>& w, const std::str
 {
     auto [x, y] = s.pixel(int_arg(w, 1, line), int_arg(w, 2, line));
     const bathyra::EditState& e = s.st.edit;
-    // A click that finds nothing leaves the kept position alone.
-    s.st.edit.identX = s.st.edit.identY = -1;
+    // A click that finds nothing identifies nothing.
+    const std::uint32_t before = e.ident().made;
     s.editor.map_click(x, y, {});
-    if (e.identX == x && e.identY == y) out("label", flat(e.labelText));
+    if (e.ident().made != before) out("label", flat(e.label().text));
     else
         out("label", "none");
-    out("status", e.status);
+    out("status", e.status());
 }
 
 void edit_line(Session& s, const std::vector<std::string>& w, const std::string& line)
 {
     const std::int32_t index = s.select(int_arg(w, 1, line), line);
     s.editor.edit_record();
-    if (!s.st.edit.editBoxVisible) return;
+    if (!s.st.edit.box().visible) return;
     s.editor.edit_text_changed(rest_of(line, 2));
     // A refused edit is given up, as the user cancelling the box.
     if (!s.editor.save_record_changes()) return s.editor.hide_labels();
@@ -323,8 +323,8 @@ void edit_parts(Session& s, std::int32_t numread, const std::vector<std::pair<st
 {
     const std::int32_t index = s.select(numread, line);
     s.editor.edit_record();
-    if (!s.st.edit.editBoxVisible) return;
-    const std::string shown = s.st.edit.editText;
+    if (!s.st.edit.box().visible) return;
+    const std::string shown = s.st.edit.box().text;
     out("box", shown);
     std::vector<std::string> parts{""};
     for (char c : shown) {
@@ -384,7 +384,7 @@ void remove_value_line(Session& s, const std::vector<std::string>& w, const std:
     const std::int32_t index = s.select(int_arg(w, 1, line), line);
     s.host.option = 1;
     s.editor.delete_command();
-    if (!s.st.edit.editBoxVisible) return;
+    if (!s.st.edit.box().visible) return;
     if (!s.editor.save_record_changes()) return s.editor.hide_labels();
     s.print_label(index);
     s.replot();
@@ -438,7 +438,7 @@ void interpolate_line(Session& s, const std::vector<std::string>& w, const std::
     std::int32_t made = 0;
     for (std::int32_t i = before; i < s.st.editLog.added.count(); ++i)
         made += s.st.editLog.added[static_cast<std::size_t>(i)].survid == bathyra::interpolatedSurvid;
-    out("label", flat(s.st.edit.labelText));
+    out("label", flat(s.st.edit.label().text));
     out("interpolated", made);
 }
 
@@ -552,7 +552,7 @@ void profile_line(Session& s, const std::vector<std::string>& w, const std::stri
     bathyra::ProfilePickResult r;
     for (std::size_t i : {1u, 2u}) {
         s.select(int_arg(w, i, line), line);
-        r = bathyra::profile_accept(s.st, s.st.edit.identIndex);
+        r = bathyra::profile_accept(s.st, s.st.edit.identified());
         if (r.pick == bathyra::ProfilePick::Refused) {
             s.st.profile.stop();
             out("status", r.status);
@@ -622,14 +622,15 @@ void mark_line(Session& s, const std::vector<std::string>& w, const std::string&
 void state_line(Session& s, const std::vector<std::string>&, const std::string&)
 {
     const bathyra::EditState& e = s.st.edit;
-    out("state_ident",
-        std::to_string(e.identIndex) + "," + std::to_string(e.prevIdentIndex) + "," + std::to_string(e.revealIndex));
-    out("state_label", std::string(e.labelEnabled ? "enabled" : "disabled") + "," +
-                           (e.labelVisible ? "shown" : "hidden") + "," + (e.markPointEnabled ? "mark" : "nomark") +
-                           "," + flat(e.labelText));
-    out("state_box", std::string(e.editBoxVisible ? "shown" : "hidden") + "," + e.editText + "," + e.editHint);
-    out("state_status", e.status);
-    const bathyra::PopupMenuState& m = e.menu;
+    const bathyra::LabelState& label = e.label();
+    out("state_ident", std::to_string(e.ident().index) + "," + std::to_string(e.ident().previous) + "," +
+                           std::to_string(e.ident().reveal));
+    out("state_label", std::string(label.enabled ? "enabled" : "disabled") + "," +
+                           (label.visible ? "shown" : "hidden") + "," + (label.markPoint ? "mark" : "nomark") + "," +
+                           flat(label.text));
+    out("state_box", std::string(e.box().visible ? "shown" : "hidden") + "," + e.box().text + "," + e.box().hint);
+    out("state_status", e.status());
+    const bathyra::PopupMenuState& m = e.menu();
     std::string items;
     const std::pair<const char*, bool> flags[] = {{"edit", m.editRec},
                                                   {"save", m.saveRec},

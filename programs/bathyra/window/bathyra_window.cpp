@@ -88,10 +88,10 @@ const char* referenceFilter = "Data Files (*.a93 *.b93 *.a77 *.m77t *.m88t *.xyz
 class WindowPending : public PendingEdits {
 public:
     WindowPending(BathyraState& st, RecordEditor& editor) : st_(st), editor_(editor) {}
-    bool record_edit_pending() override { return st_.edit.menu.saveRec; }
+    bool record_edit_pending() override { return st_.edit.menu().saveRec; }
     bool save_record_edit() override { return editor_.save_record_changes(); }
     void drop_record_edit() override { st_.edit.drop_record_edit(); }
-    bool new_record_pending() override { return st_.edit.menu.addRec; }
+    bool new_record_pending() override { return st_.edit.menu().addRec; }
     bool add_new_record() override { return editor_.add_this_record(); }
     void drop_new_record() override { st_.edit.drop_new_record(); }
 
@@ -594,7 +594,7 @@ bool BathyraWindow::close_data()
         st_.polygons.leave_entry();
         selectionWidgets_->sync();
     }
-    if (st_.edit.menu.saveChanges && !ask_unsaved_changes()) return false;
+    if (st_.edit.menu().saveChanges && !ask_unsaved_changes()) return false;
     legend_->hide();
     coastlines().hide_bounds_list();
     clear_map();
@@ -621,7 +621,7 @@ void BathyraWindow::closeEvent(QCloseEvent* e)
     if (!fatal_) {
         bool go = false;
         try {
-            go = settle_pending_edits() && (!st_.edit.menu.saveChanges || ask_unsaved_changes());
+            go = settle_pending_edits() && (!st_.edit.menu().saveChanges || ask_unsaved_changes());
         } catch (const std::exception& ex) {
             beep();
             error_box(std::string("Exit ERROR") + CRLF + message_of(ex));
@@ -718,7 +718,7 @@ void BathyraWindow::profile_window_closed() { selectionWidgets_->profile_window_
 
 // ---------------------------------------------------------------- redraw host
 
-bool BathyraWindow::record_change_pending() { return st_.edit.menu.saveRec; }
+bool BathyraWindow::record_change_pending() { return st_.edit.menu().saveRec; }
 void BathyraWindow::save_record_changes()
 {
     // A change the editor refuses stays in the edit box.
@@ -729,7 +729,7 @@ void BathyraWindow::drop_record_change()
     if (!keepRecordChange_) st_.edit.drop_record_edit();
     keepRecordChange_ = false;
 }
-bool BathyraWindow::new_record_pending() { return st_.edit.menu.addRec; }
+bool BathyraWindow::new_record_pending() { return st_.edit.menu().addRec; }
 void BathyraWindow::add_new_record() { keepNewRecord_ = !editor().add_this_record(); }
 void BathyraWindow::drop_new_record()
 {

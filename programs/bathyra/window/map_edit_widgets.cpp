@@ -161,28 +161,30 @@ void MapEditWidgets::place_edit_box()
 void MapEditWidgets::sync()
 {
     const EditState& e = st_.edit;
-    const PopupMenuState& m = e.menu;
+    const PopupMenuState& m = e.menu();
+    const LabelState& label = e.label();
+    const EditBoxState& box = e.box();
 
-    labelSounding->setEnabled(e.labelEnabled);
-    if (e.labelVisible) {
-        const QString text = label_qtext(e.labelText);
+    labelSounding->setEnabled(label.enabled);
+    if (label.visible) {
+        const QString text = label_qtext(label.text);
         if (labelSounding->text() != text) labelSounding->setText(text);
         labelSounding->adjustSize();
-        if (!dragging_) labelSounding->move(window_.imageMap()->pos() + QPoint(e.labelLeft, e.labelTop));
+        if (!dragging_) labelSounding->move(window_.imageMap()->pos() + QPoint(label.left, label.top));
         labelSounding->raise();
     }
-    labelSounding->setVisible(e.labelVisible);
+    labelSounding->setVisible(label.visible);
 
-    editRecord->setEnabled(e.labelEnabled);
-    if (e.editBoxVisible) {
-        const QString text = latin1(e.editText);
+    editRecord->setEnabled(label.enabled);
+    if (box.visible) {
+        const QString text = latin1(box.text);
         if (editRecord->text() != text) editRecord->setText(text);
-        editRecord->setToolTip(latin1(e.editHint));
-        editRecord->resize(9 * static_cast<int>(e.editText.size()), editRecord->sizeHint().height());
+        editRecord->setToolTip(latin1(box.hint));
+        editRecord->resize(9 * static_cast<int>(box.text.size()), editRecord->sizeHint().height());
         place_edit_box();
         editRecord->raise();
     }
-    editRecord->setVisible(e.editBoxVisible);
+    editRecord->setVisible(box.visible);
 
     const bool polygons = st_.polygons.entry >= PolygonEntry::armed;
     popupDeleteRec->setText(polygons ? "Delete Records in Polygon(s)" : latin1(m.deleteCaption));
@@ -197,15 +199,14 @@ void MapEditWidgets::sync()
           Item{popupDeleteRec, m.deleteRec, m.editingVisible}, Item{popupUndoRec, m.undoRec, m.editingVisible},
           Item{popupCreateRec, m.createRec, m.createVisible}, Item{popupInterpRecs, m.interpRecs, m.interpVisible},
           Item{popupSaveInterp, m.saveInterp, m.interpVisible}, Item{popupAddRec, m.addRec, m.addVisible},
-          Item{popupSaveFileChanges, st_.edit.menu.saveChanges, m.editingVisible},
-          Item{popupHideLabel, m.hideLabel, true}}) {
+          Item{popupSaveFileChanges, m.saveChanges, m.editingVisible}, Item{popupHideLabel, m.hideLabel, true}}) {
         i.action->setEnabled(i.enabled);
         i.action->setVisible(i.visible);
     }
 
-    if (e.status != shownStatus_) {
-        shownStatus_ = e.status;
-        window_.set_hint(latin1(e.status));
+    if (e.status() != shownStatus_) {
+        shownStatus_ = e.status();
+        window_.set_hint(latin1(e.status()));
     }
     if (e.handCursor != handCursor_) {
         handCursor_ = e.handCursor;

@@ -86,7 +86,7 @@ MapSelectionWidgets::MapSelectionWidgets(MapWindow& window, BathyraState& state,
     window_.after_move_plot(sbuttonPolyDefine, movePlot);
 
     // The mark button follows the point label, which the editing widgets keep.
-    edit_.synced = [this] { sbuttonMarkPt->setEnabled(st_.edit.markPointEnabled); };
+    edit_.synced = [this] { sbuttonMarkPt->setEnabled(st_.edit.label().markPoint); };
 }
 
 MapSelectionWidgets::~MapSelectionWidgets()
@@ -144,14 +144,14 @@ void MapSelectionWidgets::sync()
     sbuttonPolyDefine->setEnabled(fileOpen);
     sbuttonPolyDefine->setChecked(polygon_mode());
     sbuttonPolyDefine->setToolTip(polygon_mode() ? deactivateHint : activateHint);
-    sbuttonMarkPt->setEnabled(st_.edit.markPointEnabled);
+    sbuttonMarkPt->setEnabled(st_.edit.label().markPoint);
 }
 
 // ---------------------------------------------------------------- polygons
 
 void MapSelectionWidgets::settle_pending_edit()
 {
-    if (st_.edit.menu.saveRec) {
+    if (st_.edit.menu().saveRec) {
         if (ask("WAIT! Record was Changed.  Save Changes?", MsgButtons::YesNo) == MsgAnswer::Yes)
             edit_.editor().save_record_changes();
         else
@@ -435,9 +435,9 @@ void MapSelectionWidgets::add_markers()
     marker_command_start(st_, *this);
     preset_add_markers(st_, highlightState);
     const EditState& e = st_.edit;
-    if (e.labelVisible && st_.plotted.stored(e.identIndex)) {
+    if (e.label().visible && st_.plotted.stored(e.identified())) {
         HighlightEdits edits = highlight_dialog().edits();
-        preset_from_label(edits, st_.plotted.numbered(e.identIndex).numread);
+        preset_from_label(edits, st_.plotted.numbered(e.identified()).numread);
         highlight_dialog().set_edits(edits);
     }
     const bool accepted = runDialog(highlight_dialog());
@@ -447,7 +447,7 @@ void MapSelectionWidgets::add_markers()
 void MapSelectionWidgets::mark_labeled_point()
 {
     marker_command_start(st_, *this);
-    const std::int32_t i = st_.edit.identIndex;
+    const std::int32_t i = st_.edit.identified();
     if (!st_.plotted.stored(i)) return;
     MarkerCommandResult r = bathyra::mark_labeled_point(st_, st_.plotted.numbered(i), &window_.image_canvas());
     screen_changed();

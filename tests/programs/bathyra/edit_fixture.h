@@ -44,7 +44,8 @@ inline BathyraState edit_state(TdataFormat format, const std::vector<TplottedRec
     s.plot.settings.pixelSize = 1;
     for (const TplottedRecord& r : recs) *s.plotted.next() = r;
     s.plot.fileRecordCount = 50;
-    s.edit.labelEnabled = true;
+    // As a plot that kept every record it counted leaves it.
+    s.edit.plotted("", true, true);
     return s;
 }
 

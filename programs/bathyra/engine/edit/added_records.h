@@ -30,6 +30,7 @@ public:
     // The records a seeding run under way has made, not yet kept: a new
     // run starts them afresh.
     const std::vector<TplottedRecord>& run() const { return run_; }
+    std::int32_t run_count() const { return static_cast<std::int32_t>(run_.size()); }
     void start_run() { run_.clear(); }
     void extend_run(const TplottedRecord& r) { run_.push_back(r); }
     // The first `n` records of the seeding run, counted as interpolated

@@ -36,11 +36,6 @@ HitResult find_hit(const BathyraState& state, int x, int y, int tolerance, std::
 std::string label_text(const BathyraState& state, const TplottedRecord& record, CartoCodeTable* carto);
 
 // The editing items a label allows.
-struct LabelMenu {
-    bool deleteRec = false;
-    bool editRec = false;
-    bool undoRec = false;
-};
 LabelMenu menu_for_label(const std::string& label, TdataType param);
 
 // The text of View > "Plotted Data Information": the plotted value range,

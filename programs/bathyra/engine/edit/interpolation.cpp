@@ -43,12 +43,7 @@ bool interpolate_records(BathyraState& st, const MapState& map, std::int32_t ind
         if (!st.plotted.holds(index)) throw MyException("No seed sounding is identified");
         if (!st.editLog.added.reserved()) st.size_arrays();
         const TplottedRecord& seed = st.plotted.numbered(index);
-        std::int32_t& run = st.edit.interpRunCount;
-        // A run starts afresh, as it does when the list was emptied under it.
-        if (run == 0 || st.editLog.added.run().empty()) {
-            st.editLog.added.start_run();
-            run = 0;
-        }
+        const std::int32_t run = st.editLog.added.run_count();
         std::int64_t n = 0;
         if (run > 0) {
             const TplottedRecord prev = st.editLog.added.run().back();
@@ -77,10 +72,9 @@ bool interpolate_records(BathyraState& st, const MapState& map, std::int32_t ind
             if (!st.editLog.added.has_room(std::int64_t(run) + 1))
                 throw MyException(std::string("STOP! Maximum number of New Records reached!") + CRLF +
                                   "Save Interpolated Recs First");
-            st.edit.menu.saveInterp = false;
+            st.edit.seeding_run_begun();
         }
         st.editLog.added.extend_run(interpolation_entry(seedSurvid, seed.lat, seed.lon, seed.depth));
-        run = static_cast<std::int32_t>(run + n + 1);
         return true;
     } catch (const std::exception& e) {
         beep();
@@ -91,10 +85,9 @@ bool interpolate_records(BathyraState& st, const MapState& map, std::int32_t ind
 
 void end_interpolation_run(BathyraState& st, bool keep)
 {
-    if (keep) {
-        st.editLog.keep_interpolated(st.edit.interpRunCount);
-    }
-    st.edit.interpRunCount = 0;
+    if (keep) st.editLog.keep_interpolated(st.editLog.added.run_count());
+    else
+        st.editLog.added.start_run();
 }
 
 std::string proposed_interpolation_file(const std::string& dataFileName)

@@ -220,7 +220,7 @@ MarkerCommandResult delete_marked_records(BathyraState& st, const ChoiceQuestion
         info_box(std::to_string(skipped) + " marked Reference or Added Record(s) not Deleted." + CRLF +
                  "(Only Records of the Data File can be Deleted this way.)");
     if (marked.empty()) return r;
-    st.edit.menu.saveChanges = true;
+    st.edit.changes_made();
     r.redraw = true;
     return r;
 }

@@ -426,7 +426,7 @@ bool apply_record_edit(BathyraState& st, const MapState& map, std::int32_t index
                    "Save Changes to File and then re-do this edit");
         refuse_uneditable(st.data.format);
         log_record_edit(st, map, *rec, read_typed_edit(st, map, index, *rec, text));
-        st.edit.menu.saveChanges = true;
+        st.edit.changes_made();
         return true;
     } catch (const std::exception& e) {
         beep();
@@ -491,7 +491,7 @@ bool apply_new_record(BathyraState& st, const std::string& text)
             e.numread = n;
         }
         st.editLog.add_by_hand(e);
-        st.edit.menu.saveChanges = true;
+        st.edit.changes_made();
         return true;
     } catch (const std::exception& e) {
         beep();
@@ -519,7 +519,7 @@ bool delete_record(BathyraState& st, std::int32_t index)
         // holds positions as the file does.
         e.lon = fold_longitude_micro(e.lon);
         st.editLog.remove(e);
-        st.edit.menu.saveChanges = true;
+        st.edit.changes_made();
         return true;
     } catch (const std::exception& e) {
         error_box(std::string(message_of(e)) + CRLF + "Record Not Deleted!");
@@ -549,7 +549,7 @@ bool undo_record(BathyraState& st, std::int32_t index)
         error_box(std::string("Unable to find record to Undo.") + CRLF + "Undo Unsuccessful!");
         return false;
     }
-    if (!save_changes_offered(st)) st.edit.menu.saveChanges = false;
+    st.edit.changes_taken_back(save_changes_offered(st));
     return true;
 }
 

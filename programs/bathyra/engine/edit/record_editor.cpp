@@ -10,52 +10,28 @@
 
 namespace marvik::bathyra {
 
-namespace {
-
-const char* const noFurtherStart =
-    "Ctrl-Click on Label to Accept Pt as Start of Profile.   No (further) hidden point(s) here.";
-const char* const noFurtherEnd =
-    "Ctrl-Click on Label to Accept Pt as End of Profile.   No (further) hidden point(s) here.";
-const char* const noFurtherEdit = "Right Click Map to Edit Data Record.  No (further) hidden point(s) here.";
-
-}  // namespace
-
 bool RecordEditor::polygon_mode() const { return st_.polygons.entry >= PolygonEntry::armed; }
 
 void RecordEditor::set_polygon_menu(const PolygonMenu& m)
 {
-    st_.edit.menu.deleteRec = m.deleteItem;
-    st_.edit.menu.undoRec = m.undeleteItem;
-    st_.edit.menu.saveChanges = m.saveItem;
+    st_.edit.polygon_items(m.deleteItem, m.undeleteItem, m.saveItem);
 }
 
 bool RecordEditor::identify_point(int x, int y, std::string& text)
 {
     EditState& e = st_.edit;
-    const HitResult h = find_hit(st_, x, y, hit_tolerance(st_.plot.settings.pixelSize), e.revealIndex);
+    const HitResult h = find_hit(st_, x, y, hit_tolerance(st_.plot.settings.pixelSize), e.ident().reveal);
     const std::int32_t before = h.index ? h.hits - 1 : h.hits;
-    if (before > 0) {
-        if (st_.profile.mode() == ProfileMode::pickStart) e.status = noFurtherStart;
-        else if (st_.profile.mode() == ProfileMode::pickEnd)
-            e.status = noFurtherEnd;
-        else if (!e.seedingArmed)
-            e.status = noFurtherEdit;
-    }
+    if (before > 0) e.no_further_point(st_.profile.mode());
     if (!h.index) return false;
     text = label_text(st_, st_.plotted.numbered(h.index), host_.carto());
-    e.prevIdentIndex = e.identIndex;
-    e.identIndex = h.index;
-    e.identX = x;
-    e.identY = y;
+    e.identified(h.index, x, y);
     return true;
 }
 
-void RecordEditor::place_label(int x, int y, const std::string& text)
+LabelPlace RecordEditor::label_place(int x, int y, const std::string& text)
 {
-    EditState& e = st_.edit;
-    e.labelText = text;
-    e.labelLeft = x + 5;
-    e.labelTop = y - host_.label_height(text) / 2;
+    return {x + 5, y - host_.label_height(text) / 2};
 }
 
 void RecordEditor::pointer_at_record(std::int32_t index, const char* type)
@@ -69,18 +45,18 @@ void RecordEditor::map_click(int x, int y, ClickKeys keys, bool fromLabel)
 {
     EditState& e = st_.edit;
     MapState& map = host_.map();
-    if (e.menu.saveRec || e.menu.addRec) map.tools.drop_view_click();
-    if (map.tools.view_has_press() || map.tools.find<DistanceTool>() || !e.labelEnabled) return;
+    if (e.menu().saveRec || e.menu().addRec) map.tools.drop_view_click();
+    if (map.tools.view_has_press() || map.tools.find<DistanceTool>() || !e.label().enabled) return;
 
-    if (e.menu.saveRec) {
+    if (e.menu().saveRec) {
         if (ask("WAIT! Record was Changed.  Save Changes?", MsgButtons::YesNo) == MsgAnswer::Yes) save_record_changes();
         else
-            e.menu.saveRec = false;
+            e.drop_record_edit();
     }
-    if (e.menu.addRec) {
+    if (e.menu().addRec) {
         if (ask("WAIT! New Record Not Added!  Add the Record?", MsgButtons::YesNo) == MsgAnswer::Yes) add_this_record();
         else
-            e.menu.addRec = false;
+            e.drop_new_record();
     }
     if (e.addRecordArmed) {
         place_new_record(x, y);
@@ -91,56 +67,32 @@ void RecordEditor::map_click(int x, int y, ClickKeys keys, bool fromLabel)
         return;
     }
 
-    e.revealIndex = fromLabel ? e.revealIndex + 1 : 1;
-    const bool wasVisible = e.labelVisible;
+    e.start_reveal(fromLabel);
+    const bool wasVisible = e.label().visible;
     std::string text;
     if (!identify_point(x, y, text)) return;
-    place_label(x, y, text);
-    if (wasVisible) pointer_at_record(e.prevIdentIndex, "mark");
-    e.editBoxVisible = false;
-    pointer_at_record(e.identIndex, "mark");
-    e.labelVisible = true;
-    e.markPointEnabled = true;
-
-    if (e.seedingArmed) return;
-    const LabelMenu m = menu_for_label(text, st_.data.type);
-    e.menu.deleteRec = m.deleteRec;
-    e.menu.editRec = m.editRec;
-    e.menu.undoRec = m.undoRec;
-    e.menu.saveRec = false;
-    e.menu.createRec = false;
-    e.menu.hideLabel = true;
-    if (st_.profile.mode() == ProfileMode::pickStart)
-        e.status =
-            "Ctrl-Click on Label to Accept Pt as Start of Profile.  (Alt-Click Label to reveal hidden point(s).)";
-    else if (st_.profile.mode() == ProfileMode::pickEnd)
-        e.status = "Ctrl-Click on Label to Accept Pt as End of Profile.  (Alt-Click Label to reveal hidden point(s).)";
-    else
-        e.status = "Right Click Map to Edit Data Record.  (Alt-Click Label to reveal hidden point(s).)";
+    if (wasVisible) pointer_at_record(e.ident().previous, "mark");
+    pointer_at_record(e.identified(), "mark");
+    e.record_labelled(text, label_place(x, y, text), menu_for_label(text, st_.data.type), st_.profile.mode());
 }
 
 void RecordEditor::label_released(ClickKeys keys)
 {
     const EditState& e = st_.edit;
-    if (keys.alt && !keys.ctrl && !keys.shift) map_click(e.identX, e.identY, keys, true);
+    if (keys.alt && !keys.ctrl && !keys.shift) map_click(e.ident().x, e.ident().y, keys, true);
     else if (keys.ctrl && !keys.alt && !keys.shift)
         host_.accept_profile_point();
 }
 
 void RecordEditor::open_edit_box()
 {
-    EditState& e = st_.edit;
-    const EditText t = record_to_edit_text(st_, host_.map(), e.identIndex, 0, 0);
-    e.editText = t.text;
-    e.editHint = t.hint;
-    e.editBoxVisible = true;
-    e.menu.editRec = false;
-    e.status = "Change Record Fields, then Right Click Map to Save";
+    const EditText t = record_to_edit_text(st_, host_.map(), st_.edit.identified(), 0, 0);
+    st_.edit.record_box_opened(t.text, t.hint);
 }
 
 void RecordEditor::edit_record()
 {
-    if (st_.edit.identIndex == 0) return;
+    if (st_.edit.identified() == 0) return;
     if (st_.editLog.full()) {
         warning_box(std::string("STOP! Maximum number of Edits reached!") + CRLF + "Save Changes to File First");
         return;
@@ -152,17 +104,12 @@ void RecordEditor::edit_record()
     }
 }
 
-void RecordEditor::edit_text_changed(const std::string& text)
-{
-    EditState& e = st_.edit;
-    e.editText = text;
-    if (e.editBoxVisible && e.labelText.find("Create New Record") == std::string::npos) e.menu.saveRec = true;
-}
+void RecordEditor::edit_text_changed(const std::string& text) { st_.edit.text_typed(text); }
 
 bool RecordEditor::save_record_changes()
 {
-    const std::int32_t index = st_.edit.identIndex;
-    if (!apply_record_edit(st_, host_.map(), index, st_.edit.editText)) return false;
+    const std::int32_t index = st_.edit.identified();
+    if (!apply_record_edit(st_, host_.map(), index, st_.edit.box().text)) return false;
     hide_labels();
     // The record shows its new value at once, not only after the next redraw.
     if (st_.plotted.stored(index)) host_.draw_record(st_.plotted.numbered(index));
@@ -182,12 +129,12 @@ void RecordEditor::delete_command()
         error_box(why);
         return;
     }
-    if (!st_.plotted.stored(e.identIndex)) return;
+    if (!st_.plotted.stored(e.identified())) return;
     if (st_.editLog.full()) {
         warning_box(std::string("STOP! Maximum number of Edits reached!") + CRLF + "Save Changes to File First");
         return;
     }
-    TplottedRecord& rec = st_.plotted.numbered(e.identIndex);
+    TplottedRecord& rec = st_.plotted.numbered(e.identified());
     if (st_.data.format == dfA77 || st_.data.format == dfM77T) {
         const int choice =
             host_.choose_option("Please Choose",
@@ -200,8 +147,9 @@ void RecordEditor::delete_command()
             const bool oldNone = rec.noValue;
             rec.depth = st_.units.noValue;
             rec.noValue = true;
+            EditText t;
             try {
-                open_edit_box();
+                t = record_to_edit_text(st_, host_.map(), e.identified(), 0, 0);
             } catch (const std::exception& ex) {
                 rec.depth = old;
                 rec.noValue = oldNone;
@@ -210,29 +158,26 @@ void RecordEditor::delete_command()
             }
             rec.depth = old;
             rec.noValue = oldNone;
-            e.menu.saveRec = true;
-            e.status = st_.data.paramName + " Record set to No-Data. Right Click Map to Save";
+            e.value_removal_opened(t.text, t.hint, st_.data.paramName);
             return;
         }
     }
-    const std::int32_t index = e.identIndex;
+    const std::int32_t index = e.identified();
     if (!delete_record(st_, index)) return;
     hide_labels();
     pointer_at_record(index, "delete");
-    e.menu.deleteRec = false;
-    e.menu.editRec = false;
+    e.record_deleted();
 }
 
 bool RecordEditor::undo_command()
 {
-    EditState& e = st_.edit;
     if (polygon_mode()) {
         undelete_polygons(st_);
         set_polygon_menu(polygon_menu(st_));
         host_.redraw(mtUSERREFRESHMAP);
         return true;
     }
-    const std::int32_t index = e.identIndex;
+    const std::int32_t index = st_.edit.identified();
     if (!undo_record(st_, index)) return false;
     hide_labels();
     pointer_at_record(index, "undo");
@@ -252,15 +197,12 @@ void RecordEditor::create_record()
     }
     // A map holding more records than are kept takes no clicks on records,
     // so the placing click would never come.
-    if (!e.labelEnabled) {
+    if (!e.label().enabled) {
         warning_box(std::string("STOP! Too many points plotted to place a new record.") + CRLF + "Zoom-In to " +
                     std::to_string(st_.plotted.capacity()) + " or less points to display/edit pts.");
         return;
     }
-    e.status = "Click Mouse at position of new record";
-    e.menu.createRec = false;
-    e.menu.interpRecs = false;
-    e.menu.hideLabel = true;
+    e.placing_started();
     e.addRecordArmed = true;
     e.seedingArmed = false;
     e.handCursor = true;
@@ -276,65 +218,39 @@ void RecordEditor::place_new_record(int x, int y)
         error_box(message_of(ex));
         return;
     }
-    place_label(x, y, std::string("Create New Record") + CRLF + "by editing fields!");
     host_.draw_pointer(x, y, "add", 1);
     host_.draw_pointer(x, y, "mark", 1);
-    e.labelVisible = true;
-    e.markPointEnabled = true;
-    e.editText = t.text;
-    e.editHint = t.hint;
-    e.editBoxVisible = true;
-    e.menu.editRec = false;
-    e.menu.createRec = false;
-    e.menu.addRec = true;
-    e.menu.hideLabel = true;
+    e.new_record_placed(x, y, label_place(x, y, newRecordLabel), t.text, t.hint);
     e.addRecordArmed = false;
-    e.status = "Change Fields of New Rec, then Right Click Map to Add";
     e.handCursor = false;
-    e.newRecX = x;
-    e.newRecY = y;
 }
 
 bool RecordEditor::add_this_record()
 {
     EditState& e = st_.edit;
-    if (!apply_new_record(st_, e.editText)) return false;
-    host_.draw_pointer(e.newRecX, e.newRecY, "mark", 1);
-    e.labelVisible = false;
-    e.editBoxVisible = false;
-    e.markPointEnabled = false;
-    e.menu.addRec = false;
-    e.menu.hideLabel = false;
-    creating_ends();
-    e.status = idleStatus;
+    if (!apply_new_record(st_, e.box().text)) return false;
+    host_.draw_pointer(e.new_record_x(), e.new_record_y(), "mark", 1);
+    e.new_record_added();
     return true;
 }
 
 void RecordEditor::hide_labels()
 {
     EditState& e = st_.edit;
-    const bool labelShown = e.labelVisible;
-    e.labelVisible = false;
-    e.editBoxVisible = false;
-    e.markPointEnabled = false;
-    if (e.menu.addRec) {
-        host_.draw_pointer(e.newRecX, e.newRecY, "mark", 1);
-        host_.draw_pointer(e.newRecX, e.newRecY, "add", 1);
-        // The record being created is given up with its label: nothing is
-        // left for "Add This Record" or for the next redraw to ask about.
-        e.menu.addRec = false;
-        creating_ends();
+    const bool labelShown = e.label().visible;
+    e.hide_label_and_box();
+    if (e.menu().addRec) {
+        host_.draw_pointer(e.new_record_x(), e.new_record_y(), "mark", 1);
+        host_.draw_pointer(e.new_record_x(), e.new_record_y(), "add", 1);
+        // The record being created is given up with its label.
+        e.new_record_given_up();
     } else if (e.addRecordArmed) {
         e.addRecordArmed = false;
-        creating_ends();
-        e.menu.addRec = false;
+        e.placing_given_up();
         e.handCursor = false;
-        e.menu.hideLabel = false;
     } else if (e.seedingArmed) {
         e.seedingArmed = false;
-        creating_ends();
-        if (st_.editLog.added.interpolated() > 0) e.menu.saveInterp = true;
-        e.menu.addRec = false;
+        e.seeding_given_up(st_.editLog.added.interpolated() > 0);
         e.handCursor = false;
         end_interpolation_run(st_, false);
         host_.redraw(mtUSERREFRESHMAP);
@@ -343,14 +259,10 @@ void RecordEditor::hide_labels()
             st_.profile.stop();
             host_.end_profile_picking();
         }
-    } else if (labelShown && e.identIndex != 0) {
-        pointer_at_record(e.identIndex, "mark");
+    } else if (labelShown && e.identified() != 0) {
+        pointer_at_record(e.identified(), "mark");
     }
-    e.menu.saveRec = false;
-    e.menu.deleteRec = false;
-    e.menu.editRec = false;
-    e.menu.hideLabel = false;
-    e.status = idleStatus;
+    e.labels_removed();
     host_.enable_view_items();
 }
 
@@ -362,52 +274,41 @@ void RecordEditor::start_interpolation()
                     "Save Interpolated Recs First");
         return;
     }
-    e.status = "Cntrl-Click Seed Soundings, Cntl-Alt-Click Last (Regular-Click Soundings for info)";
-    e.menu.interpRecs = false;
-    e.menu.editRec = false;
-    e.menu.deleteRec = false;
-    e.menu.createRec = false;
-    e.menu.addRec = false;
-    e.menu.hideLabel = true;
+    e.seeding_started();
     e.addRecordArmed = false;
     e.seedingArmed = true;
-    e.interpRunCount = 0;
+    st_.editLog.added.start_run();
 }
 
 void RecordEditor::pick_seed(int x, int y, bool lastSeed)
 {
     EditState& e = st_.edit;
-    e.revealIndex = 1;
+    e.start_reveal(false);
     std::string text;
     if (!identify_point(x, y, text)) return;
     // A record without value would lend its missing-value marker to every
     // record made from it.
-    const std::int16_t code = st_.plotted.numbered(e.identIndex).type_ccode;
+    const std::int16_t code = st_.plotted.numbered(e.identified()).type_ccode;
     if (code / 1000 == 9 || is_deleted_code(code)) {
         warning_box("Stop! Cannot use Deleted or Empty Records for Interpolation.");
         return;
     }
-    place_label(x, y, text + CRLF + "(Interpolation Seed)");
-    pointer_at_record(e.identIndex, "seed");
-    e.labelVisible = true;
-    e.markPointEnabled = true;
-    const bool ok = interpolate_records(st_, host_.map(), e.identIndex,
+    pointer_at_record(e.identified(), "seed");
+    e.seed_labelled(text, label_place(x, y, text + CRLF + "(Interpolation Seed)"));
+    const bool ok = interpolate_records(st_, host_.map(), e.identified(),
                                         [&](int px, int py) { host_.draw_pointer(px, py, "interpolate", 1); });
     if (ok && !lastSeed) return;  // the run goes on with the next Ctrl-click
     // A run that failed keeps what it made unless that is a lone first seed.
-    const bool keep = ok || e.interpRunCount > 1;
+    const bool keep = ok || st_.editLog.added.run_count() > 1;
     end_interpolation_run(st_, keep);
-    if (keep) e.menu.saveInterp = true;
     e.seedingArmed = false;
-    creating_ends();
-    // Seeding is over: the status no longer asks for seeds.
-    e.status = keep ? "Interpolated Recs kept. Right Click Map to Save Iterpolated Recs" : idleStatus;
+    e.seeding_ended(keep);
 }
 
 bool RecordEditor::save_interpolated()
 {
     if (!save_interpolated_records(st_)) return false;
-    st_.edit.menu.saveInterp = false;
+    st_.edit.interpolations_saved();
     host_.redraw(mtUSERREFRESHMAP);
     return true;
 }
@@ -426,11 +327,6 @@ void RecordEditor::after_plot(const PlotOutcome& outcome)
 {
     if (!outcome.statusSet) return;
     EditState& e = st_.edit;
-    e.status = outcome.statusHint;
-    e.labelEnabled = outcome.identifyEnabled;
-    e.labelVisible = false;
-    e.editBoxVisible = false;
-    e.markPointEnabled = false;
     e.handCursor = false;
     if (e.seedingArmed) {
         // The plot ends a seeding run as Cancel does: its entries go.
@@ -438,22 +334,14 @@ void RecordEditor::after_plot(const PlotOutcome& outcome)
         end_interpolation_run(st_, false);
     }
     e.addRecordArmed = false;
-    if (!polygon_mode() && !e.menu.addRec) creating_ends();
-    // The plotted records are new: an index kept from before would name
-    // another record, so nothing stays identified.
-    e.identIndex = e.prevIdentIndex = 0;
-    e.menu.editRec = e.menu.deleteRec = e.menu.undoRec = false;
+    e.plotted(outcome.statusHint, outcome.identifyEnabled, polygon_mode() || e.menu().addRec);
 }
 
 bool RecordEditor::selection_mode_entered()
 {
     if (!polygon_mode_on(st_)) return false;
-    EditState& e = st_.edit;
-    PopupMenuState& m = e.menu;
-    m.editRec = m.saveRec = m.createRec = m.addRec = m.interpRecs = m.hideLabel = false;
-    e.disarm_clicks();
-    e.status =
-        " Click each pt of Polygon. Double-Click last pt (do not repeat 1st pt). Right Click for Polygon options.";
+    st_.edit.selection_mode_entered();
+    st_.edit.disarm_clicks();
     st_.profile.stop();
     return true;
 }
@@ -465,74 +353,35 @@ bool RecordEditor::profile_started(const ProfileData& profiles)
     EditState& e = st_.edit;
     e.addRecordArmed = false;
     e.handCursor = false;
-    e.labelVisible = false;
-    e.markPointEnabled = false;
-    e.status = status;
+    e.profile_started(status);
     return true;
 }
 
 ProfilePickResult RecordEditor::pick_profile_point()
 {
-    ProfilePickResult r = profile_accept(st_, st_.edit.identIndex);
-    if (r.pick != ProfilePick::NotPicking) st_.edit.status = r.status;
+    ProfilePickResult r = profile_accept(st_, st_.edit.identified());
+    if (r.pick != ProfilePick::NotPicking) st_.edit.say(r.status);
     return r;
 }
 
 void RecordEditor::selection_mode_left()
 {
     EditState& e = st_.edit;
-    const bool all = st_.plotted.all_kept();
-    if (all) {
-        e.status = std::to_string(st_.plotted.counted()) +
-                   " pts. plotted.  Click Mouse on Data Point to display value!";
-    } else {
-        e.status = std::to_string(st_.plotted.counted()) + " pts. plotted.  Zoom-In to " +
-                   std::to_string(st_.plotted.capacity()) + " or less points to display/edit pts.";
-        e.seedingArmed = false;
-    }
-    e.labelEnabled = all;
-    e.labelVisible = e.editBoxVisible = false;
+    if (!st_.plotted.all_kept()) e.seedingArmed = false;
     e.addRecordArmed = false;
-    e.markPointEnabled = false;
-    e.menu.deleteRec = e.menu.undoRec = false;
-    creating_ends();
-    e.menu.saveChanges = save_changes_offered(st_);
+    e.selection_mode_left(st_.plotted.counted(), st_.plotted.capacity(), save_changes_offered(st_));
 }
 
 void RecordEditor::set_edit_menu_items(const std::string& userRole)
 {
-    PopupMenuState& m = st_.edit.menu;
     const TdataFormat f = st_.data.format;
-    m.deleteCaption = is_data_grid(f) ? "Set Cell to Empty" : "Delete Record";
-    m.editRec = m.saveRec = m.deleteRec = m.undoRec = false;
-    m.createRec = true;
-    m.addRec = m.interpRecs = m.saveInterp = false;
-    m.hideLabel = false;
-    if (!save_changes_offered(st_)) st_.edit.menu.saveChanges = false;
-    m.editingVisible = m.createVisible = m.addVisible = true;
-    m.interpVisible = userRole == "zqm";
-    if (st_.data.type == dtLINEID || st_.data.type == dtSURVID) {
-        m.createRec = false;
-        m.addVisible = false;
-        m.interpVisible = false;
-    }
-    if (!editing_refusal(f).empty()) {
-        m.editingVisible = m.createVisible = m.addVisible = m.interpVisible = false;
-    } else if (is_data_grid(f)) {
-        m.createVisible = m.addVisible = m.interpVisible = false;
-    }
-    m.createOffered = m.createRec;
-    m.interpRecs = m.interpVisible;
+    st_.edit.offer_items({.grid = is_data_grid(f),
+                          .editable = editing_refusal(f).empty(),
+                          .identifier = st_.data.type == dtLINEID || st_.data.type == dtSURVID,
+                          .interpolation = userRole == "zqm",
+                          .saveChanges = save_changes_offered(st_)});
 }
 
-// Placing a record and seeding an interpolation each switch the other's
-// command off while they run; when one ends, both are offered again, or
-// the user could not create or interpolate again until the next file.
-void RecordEditor::creating_ends()
-{
-    PopupMenuState& m = st_.edit.menu;
-    m.createRec = m.createOffered;
-    m.interpRecs = m.interpVisible;
-}
+void RecordEditor::creating_ends() { st_.edit.creating_ends(); }
 
 }  // namespace marvik::bathyra

@@ -1,9 +1,9 @@
 // The map side of identify and record editing: what a click on the map or
 // on the point label does, and the editing commands of the map's right-click
 // menu (edit, save record changes, delete, undo, create, add, interpolate,
-// cancel). It keeps the label, the edit box, the status line and the menu
-// items in the state's EditState; the window shows them and passes the
-// mouse and the menu choices in. Widget-free: drawing the record pointers,
+// cancel). It tells the state's EditState what happened, which keeps the
+// label, the edit box, the status line and the menu items; the window
+// shows them and passes the mouse and the menu choices in. Widget-free: drawing the record pointers,
 // redrawing and the option dialog go through EditHost, every message through
 // the prompt service.
 #pragma once
@@ -54,8 +54,6 @@ struct ClickKeys {
     bool alt = false;
     bool shift = false;
 };
-
-inline constexpr const char* idleStatus = "Click Mouse on Point to display value!";
 
 class RecordEditor {
 public:
@@ -116,7 +114,8 @@ public:
 private:
     void place_new_record(int x, int y);
     void pick_seed(int x, int y, bool lastSeed);
-    void place_label(int x, int y, const std::string& text);
+    // Where the label showing `text` goes for a click at (x, y).
+    LabelPlace label_place(int x, int y, const std::string& text);
     void open_edit_box();
     void pointer_at_record(std::int32_t index, const char* type);
     bool polygon_mode() const;

@@ -386,7 +386,7 @@ void Reader::speed_step(Fix& f)
     if (f.dateTimeMalformed) {
         // A date or time that cannot be read leaves the fix unchecked; the
         // save can write the record's format right.
-        st_.edit.menu.saveChanges = true;
+        st_.edit.changes_made();
         return;
     }
     char q = f.navQual;
@@ -675,10 +675,10 @@ bool Reader::hyd93_records()
 // MGD77 layout, follow from its format and the checks in force.
 void Reader::settle_save_rules()
 {
-    st_.edit.menu.saveChanges = qc().qcEnabled && qc().qcCorrectDepths;
-    if (is_family(st_.data.format))
-        st_.edit.menu.saveChanges = qc().qcEnabled && (qc().qcFixFormat || qc().qcCorrectDepths);
-    if (st_.data.format == dfOTHER) st_.edit.menu.saveChanges = false;  // a described file is never rewritten
+    bool corrections = qc().qcEnabled && qc().qcCorrectDepths;
+    if (is_family(st_.data.format)) corrections = qc().qcEnabled && (qc().qcFixFormat || qc().qcCorrectDepths);
+    if (st_.data.format == dfOTHER) corrections = false;  // a described file is never rewritten
+    st_.edit.offer_save_changes(corrections);
     if (st_.data.format != dfM77T && st_.data.format != dfM88T && st_.data.format != dfA77)
         st_.data.mgd77OldFormat = false;
     if (st_.data.format == dfM77T || st_.data.format == dfM88T) st_.data.mgd77OldFormat = false;

@@ -139,7 +139,7 @@ void clear_for_open(BathyraState& st)
     st.data.format = dfNONE;
     st.editLog.clear();
     st.editLog.added.clear();
-    st.edit.menu.saveChanges = false;
+    st.edit.changes_settled();
     st.ref.caption.clear();
     st.data.title.clear();
     st.data.shortName.clear();
@@ -160,7 +160,7 @@ void take_command_line(BathyraState& st, const std::vector<std::string>& args)
     st.units.shpNoValue = -999999;
 }
 
-void close_edit_menu(BathyraState& st) { st.edit.menu = PopupMenuState{}; }
+void close_edit_menu(BathyraState& st) { st.edit.close_menu(); }
 
 void release_shapefiles(BathyraState& st)
 {
@@ -177,7 +177,7 @@ void close_main_data(BathyraState& st)
 
 void main_data_closed(BathyraState& st)
 {
-    st.edit.status.clear();
+    st.edit.say("");
     // No file: polygon entry waits for the next one.
     st.polygons.entry = PolygonEntry::noFile;
     st.data.format = dfNONE;

@@ -372,7 +372,7 @@ void SaveCommand::finish_state(const SaveJob& job)
         st_.data.fileName = output_;
         st_.inputFileName = output_;
     }
-    st_.edit.menu.saveChanges = false;
+    st_.edit.changes_settled();
 }
 
 SaveResult SaveCommand::fail(const std::string& message, std::int32_t in)

@@ -66,7 +66,7 @@ TEST_F(BathyraWindowTest, AClickTheViewUsesIdentifiesNothing)
             EXPECT_EQ(w->state().tools.current(), nullptr);
         }
         EXPECT_FALSE(ui.labelSounding->isVisible()) << shown(ui.labelSounding);
-        EXPECT_EQ(st.edit.identIndex, 0);
+        EXPECT_EQ(st.edit.identified(), 0);
         w->sync_items();
         EXPECT_FALSE(ui.popupEditRec->isEnabled());
         EXPECT_FALSE(ui.popupDeleteRec->isEnabled());

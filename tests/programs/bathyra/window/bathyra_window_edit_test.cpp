@@ -100,7 +100,7 @@ TEST_F(BathyraWindowEditTest, ClickLabelRevealDragEditAndInformation)
     ASSERT_EQ(st.editLog.count(), 2);
     click(*w, first);
     QTest::mouseClick(ui.labelSounding, Qt::LeftButton, Qt::AltModifier, QPoint(4, 4));
-    ASSERT_EQ(st.edit.identIndex, 2);
+    ASSERT_EQ(st.edit.identified(), 2);
     ui.popupUndoRec->trigger();
     EXPECT_TRUE(st.editLog.taken_back(0));
     EXPECT_TRUE(st.editLog.taken_back(1));
@@ -217,7 +217,7 @@ TEST_F(BathyraWindowEditTest, MgdDeleteAsksWhetherTheRecordOrOnlyItsValueGoes)
     MapEditWidgets& ui = w->edit_widgets();
 
     click(*w, at(*w, 42010000, -69990000));
-    ASSERT_EQ(st.edit.identIndex, 2);
+    ASSERT_EQ(st.edit.identified(), 2);
     dialogs_.options = {1};  // only the value
     ui.popupDeleteRec->trigger();
     ASSERT_EQ(dialogs_.optionNotes.size(), 1u);

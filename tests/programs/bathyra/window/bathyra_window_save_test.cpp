@@ -29,9 +29,9 @@ protected:
     void edit(BathyraWindow& w, std::int32_t index, const std::string& text)
     {
         BathyraState& st = w.plotter();
-        st.edit.identIndex = index;
+        st.edit.identified(index, 0, 0);
         w.editor().edit_record();
-        ASSERT_TRUE(st.edit.editBoxVisible) << prompts_.last_text();
+        ASSERT_TRUE(st.edit.box().visible) << prompts_.last_text();
         w.editor().edit_text_changed(text);
         ASSERT_TRUE(w.editor().save_record_changes()) << prompts_.last_text();
         w.sync_items();
@@ -89,7 +89,7 @@ TEST_F(BathyraWindowSaveTest, GridCellEditsSaveFromTheWindow)
         }
         ASSERT_TRUE(second && third);
         edit(*w, second, " -25.5 ");
-        st.edit.identIndex = third;
+        st.edit.identified(third, 0, 0);
         w->editor().delete_command();
         ASSERT_EQ(st.editLog.count(), 2);
         prompts_.messages.clear();
@@ -244,12 +244,12 @@ TEST_F(BathyraWindowSaveTest, MarkedPointsFollowTheirRecordsThroughASave)
     auto index_of = [&](std::int32_t numread) { return plotted_index(st, numread); };
     MapSelectionWidgets& s = w->selection_widgets();
     for (std::int32_t numread : {-3, 4}) {
-        st.edit.identIndex = index_of(numread);
-        ASSERT_NE(st.edit.identIndex, 0) << numread;
+        st.edit.identified(index_of(numread), 0, 0);
+        ASSERT_NE(st.edit.identified(), 0) << numread;
         s.mark_labeled_point();
     }
     ASSERT_EQ(st.markers.count(), 2);
-    st.edit.identIndex = index_of(1);
+    st.edit.identified(index_of(1), 0, 0);
     w->editor().delete_command();
     save(*w);
     const std::string added = a93("NEW", 42012000, -69985000, 50, 711);
@@ -285,7 +285,7 @@ TEST_F(BathyraWindowSaveTest, ARefusedSaveKeepsTheEditsInANewFile)
     BathyraState& st = w->plotter();
     ASSERT_EQ(st.plotted.counted(), 5) << prompts_.last_text();
     auto index_of = [&](std::int32_t numread) { return plotted_index(st, numread); };
-    st.edit.identIndex = index_of(2);
+    st.edit.identified(index_of(2), 0, 0);
     w->editor().delete_command();
     ASSERT_EQ(st.editLog.count(), 1);
     // Another program appends a record meanwhile.
@@ -309,7 +309,7 @@ TEST_F(BathyraWindowSaveTest, ARefusedSaveKeepsTheEditsInANewFile)
 
     // The next save is of the new file.
     ASSERT_EQ(st.plotted.counted(), 4);
-    st.edit.identIndex = index_of(1);
+    st.edit.identified(index_of(1), 0, 0);
     w->editor().delete_command();
     save(*w);
     EXPECT_EQ(root_.read("kept.a93"), lines[2] + lines[3] + lines[4]);
@@ -378,7 +378,7 @@ TEST_F(BathyraWindowSaveTest, ASaveOfALargeFileCanBeCancelledFromTheProgressWind
     open(*w, path);
     BathyraState& st = w->plotter();
     ASSERT_EQ(st.plotted.counted(), 10000) << prompts_.last_text();
-    st.edit.identIndex = 3;  // a record deleted through the map menu
+    st.edit.identified(3, 0, 0);  // a record deleted through the map menu
     w->editor().delete_command();
     w->sync_items();
     ASSERT_EQ(st.editLog.count(), 1) << prompts_.last_text();

@@ -382,7 +382,7 @@ TEST_F(BathyraWindowTest, EveryOpenStartsWithEmptyLogs)
     open(*w, b);
     EXPECT_EQ(st.editLog.count(), 0);
     EXPECT_EQ(st.markers.count(), 0);
-    EXPECT_FALSE(st.edit.menu.saveChanges);
+    EXPECT_FALSE(st.edit.menu().saveChanges);
     EXPECT_FALSE(w->selection_widgets().menuDeleteMarkers->isEnabled());
     EXPECT_EQ(w->selection_widgets().menuShowMarkers->text().toStdString(), "Show Markers");
 }
@@ -432,12 +432,12 @@ TEST_F(BathyraWindowTest, ClosingWithChangesNotSavedAsksFirst)
     const std::string question = "WAIT! File Changes Not Saved!  Save Changes?";
 
     // Close, Cancel: the file stays open with its changes.
-    st.edit.menu.saveChanges = true;
+    st.edit.changes_made();
     prompts_.answers = {MsgAnswer::Cancel};
     w->run_command(Cmd::Close);
     EXPECT_TRUE(prompts_.said(question));
     EXPECT_EQ(st.data.format, dfA93);
-    EXPECT_TRUE(st.edit.menu.saveChanges);
+    EXPECT_TRUE(st.edit.menu().saveChanges);
 
     // Exit and the window's close box ask the same; Cancel keeps the window.
     for (bool closeBox : {false, true}) {
@@ -459,7 +459,7 @@ TEST_F(BathyraWindowTest, ClosingWithChangesNotSavedAsksFirst)
     w->close();
     EXPECT_TRUE(prompts_.said("Do you still wish apply Carters sound velocity corrections?")) << prompts_.last_text();
     EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(st.edit.menu.saveChanges);
+    EXPECT_TRUE(st.edit.menu().saveChanges);
 
     // No: the window goes without saving.
     prompts_.answers = {MsgAnswer::No};
@@ -474,21 +474,22 @@ TEST_F(BathyraWindowTest, ARecordEditTheEditorRefusesStaysPending)
     auto w = window();
     open(*w, path);
     BathyraState& st = w->plotter();
-    st.edit.identIndex = 1;
-    st.edit.editText = "no record at all";
-    st.edit.menu.saveRec = true;
+    st.edit.identified(1, 0, 0);
+    w->editor().edit_record();
+    w->editor().edit_text_changed("no record at all");
+    ASSERT_TRUE(st.edit.menu().saveRec);
     // Yes to storing the change, which the editor refuses: the command waits
     // and the change stays in the edit box, for the user to mend or drop.
     prompts_.answers = {MsgAnswer::Yes};
     w->run_command(Cmd::Close);
     EXPECT_TRUE(prompts_.said("WAIT! Record was Changed.  Save Changes?"));
-    EXPECT_TRUE(st.edit.menu.saveRec);
+    EXPECT_TRUE(st.edit.menu().saveRec);
     EXPECT_EQ(st.data.format, dfA93);
-    EXPECT_EQ(st.edit.editText, "no record at all");
+    EXPECT_EQ(st.edit.box().text, "no record at all");
     // No drops it, and the command goes on.
     prompts_.answers = {MsgAnswer::No};
     w->run_command(Cmd::Close);
-    EXPECT_FALSE(st.edit.menu.saveRec);
+    EXPECT_FALSE(st.edit.menu().saveRec);
     EXPECT_EQ(st.data.format, dfNONE);
 }
 
@@ -499,7 +500,7 @@ TEST_F(BathyraWindowTest, AfterASaveTheMapShowsTheRecordsOfTheCorrectedFile)
     open(*w, path);
     BathyraState& st = w->plotter();
     // The fifth record deleted, then saved from the map menu.
-    st.edit.identIndex = 5;
+    st.edit.identified(5, 0, 0);
     ASSERT_EQ(st.plotted.numbered(5).numread, 5);
     w->editor().delete_command();
     ASSERT_EQ(st.editLog.count(), 1);

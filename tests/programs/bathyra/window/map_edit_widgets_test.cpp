@@ -152,7 +152,7 @@ TEST_F(MapEditWidgetsTest, TheLabelIsDraggedAndTheEditBoxFollows)
     EXPECT_EQ(st_.editLog.count(), 1);
     EXPECT_EQ(st_.editLog[0].depth, -31000);
     EXPECT_FALSE(ui.labelSounding->isVisible() || ui.editRecord->isVisible());
-    EXPECT_TRUE(st_.edit.menu.saveChanges && ui.popupSaveFileChanges->isEnabled());
+    EXPECT_TRUE(st_.edit.menu().saveChanges && ui.popupSaveFileChanges->isEnabled());
 }
 
 TEST_F(MapEditWidgetsTest, PopupMenuDeletesUndoesAndCreates)

@@ -28,7 +28,7 @@ BathyraState seeds_state()
     a.lon = -70000000;
     b.lon = -70000000 + 294;  // about 25 m east at 40 N
     BathyraState s = edit_state(dfB93, {a, b});
-    s.edit.menu.interpVisible = s.edit.menu.interpRecs = true;
+    s.edit.offer_items({.interpolation = true});
     return s;
 }
 

@@ -34,48 +34,48 @@ TEST(Identify, HiddenRecordsAreShownInArrayOrderByAltClicks)
     RecordEditor ed(s, host);
 
     // Nothing under the click: nothing changes.
-    s.edit.status = "before";
+    s.edit.say("before");
     ed.map_click(10, 10, {});
-    EXPECT_FALSE(s.edit.labelVisible);
-    EXPECT_EQ(s.edit.status, "before");
+    EXPECT_FALSE(s.edit.label().visible);
+    EXPECT_EQ(s.edit.status(), "before");
     EXPECT_TRUE(host.pointers.empty());
 
     ed.map_click(50, 51, {});
-    EXPECT_TRUE(s.edit.labelVisible);
-    EXPECT_EQ(s.edit.identIndex, 2);
-    EXPECT_EQ(s.edit.labelText, " rec# 2\r\n -10.00 meters");
-    EXPECT_EQ(s.edit.labelLeft, 55);
-    EXPECT_EQ(s.edit.labelTop, 41);
-    EXPECT_EQ(s.edit.status, "Right Click Map to Edit Data Record.  (Alt-Click Label to reveal hidden point(s).)");
+    EXPECT_TRUE(s.edit.label().visible);
+    EXPECT_EQ(s.edit.identified(), 2);
+    EXPECT_EQ(s.edit.label().text, " rec# 2\r\n -10.00 meters");
+    EXPECT_EQ(s.edit.label().left, 55);
+    EXPECT_EQ(s.edit.label().top, 41);
+    EXPECT_EQ(s.edit.status(), "Right Click Map to Edit Data Record.  (Alt-Click Label to reveal hidden point(s).)");
     EXPECT_EQ(host.pointers, std::vector<std::string>{"mark 50,50"});
-    EXPECT_TRUE(s.edit.menu.deleteRec && s.edit.menu.editRec && !s.edit.menu.undoRec && s.edit.menu.hideLabel);
+    EXPECT_TRUE(s.edit.menu().deleteRec && s.edit.menu().editRec && !s.edit.menu().undoRec && s.edit.menu().hideLabel);
 
     // Alt alone on the label: the second record at the spot; its mark
     // replaces the first.
     ed.label_released({.alt = true});
-    EXPECT_EQ(s.edit.identIndex, 3);
-    EXPECT_EQ(s.edit.labelText, " rec# 3\r\n -20.00 meters");
+    EXPECT_EQ(s.edit.identified(), 3);
+    EXPECT_EQ(s.edit.label().text, " rec# 3\r\n -20.00 meters");
     EXPECT_EQ(host.pointers, (std::vector<std::string>{"mark 50,50", "mark 50,50", "mark 51,50"}));
 
     // No third one: the label stays, the status says so.
     ed.label_released({.alt = true});
-    EXPECT_EQ(s.edit.identIndex, 3);
-    EXPECT_EQ(s.edit.labelText, " rec# 3\r\n -20.00 meters");
-    EXPECT_EQ(s.edit.status, "Right Click Map to Edit Data Record.  No (further) hidden point(s) here.");
+    EXPECT_EQ(s.edit.identified(), 3);
+    EXPECT_EQ(s.edit.label().text, " rec# 3\r\n -20.00 meters");
+    EXPECT_EQ(s.edit.status(), "Right Click Map to Edit Data Record.  No (further) hidden point(s) here.");
     EXPECT_EQ(host.pointers.size(), 3u);
 
     // Alt with Ctrl is no reveal; a plain click starts again at the first.
     ed.label_released({.ctrl = true, .alt = true});
-    EXPECT_EQ(s.edit.identIndex, 3);
+    EXPECT_EQ(s.edit.identified(), 3);
     ed.map_click(50, 50, {});
-    EXPECT_EQ(s.edit.identIndex, 2);
+    EXPECT_EQ(s.edit.identified(), 2);
 
     // While picking a profile the texts name the profile's end.
     s.profile.begin();
     s.profile.take_start(2);
     ed.label_released({.alt = true});
     ed.label_released({.alt = true});
-    EXPECT_EQ(s.edit.status,
+    EXPECT_EQ(s.edit.status(),
               "Ctrl-Click on Label to Accept Pt as End of Profile.   No (further) hidden point(s) here.");
 }
 
@@ -85,25 +85,27 @@ TEST(Identify, ClicksNeedAnEnabledLabelAndNoOtherMapMode)
     BathyraState s = edit_state(dfB93, {plotted_rec(1, 50, 50, -1000)});
     FakeEditHost host;
     RecordEditor ed(s, host);
-    s.edit.labelEnabled = false;
+    s.edit.map_cleared();
     ed.map_click(50, 50, {});
-    EXPECT_FALSE(s.edit.labelVisible);
-    s.edit.labelEnabled = true;
+    EXPECT_FALSE(s.edit.label().visible);
+    s.edit.plotted("", true, true);
     ViewItems items;
     ViewController view(host.map(), items, {});
     view.toggle_distance();
     ed.map_click(50, 50, {});
-    EXPECT_FALSE(s.edit.labelVisible);
+    EXPECT_FALSE(s.edit.label().visible);
     view.toggle_distance();
     view.arm_zoom_box();
     ed.map_click(50, 50, {});
-    EXPECT_FALSE(s.edit.labelVisible);
+    EXPECT_FALSE(s.edit.label().visible);
     // A pending record change takes the zoom box off and is asked about first.
-    s.edit.menu.saveRec = true;
+    s.edit.record_box_opened("S1 | 40.6 | -69.7 | -10 | 0 | 711", "");
+    s.edit.text_typed("S1 | 40.6 | -69.7 | -11 | 0 | 711");
+    ASSERT_TRUE(s.edit.menu().saveRec);
     ed.map_click(50, 50, {});
     EXPECT_TRUE(prompts.said("WAIT! Record was Changed.  Save Changes?"));
     EXPECT_EQ(host.map().tools.current(), nullptr);
-    EXPECT_TRUE(s.edit.labelVisible);
+    EXPECT_TRUE(s.edit.label().visible);
 }
 
 TEST(Identify, LabelTexts)

@@ -48,7 +48,7 @@ BathyraState seeds_state()
                                         sounding(2, 20, 40000225, -70000000, -1300),
                                         sounding(3, 30, 40000072, -70000000, -1000)});
     // The interpolation items of the in-house role.
-    s.edit.menu.interpVisible = s.edit.menu.interpRecs = true;
+    s.edit.offer_items({.interpolation = true});
     return s;
 }
 
@@ -61,16 +61,16 @@ TEST(Interpolation, RecordsBetweenSeedsAtMostTheDistanceApart)
     FakeEditHost host;
     RecordEditor ed(s, host);
     ed.start_interpolation();
-    EXPECT_EQ(s.edit.status, "Cntrl-Click Seed Soundings, Cntl-Alt-Click Last (Regular-Click Soundings for info)");
-    EXPECT_TRUE(s.edit.seedingArmed && s.edit.menu.hideLabel && !s.edit.menu.interpRecs);
+    EXPECT_EQ(s.edit.status(), "Cntrl-Click Seed Soundings, Cntl-Alt-Click Last (Regular-Click Soundings for info)");
+    EXPECT_TRUE(s.edit.seedingArmed && s.edit.menu().hideLabel && !s.edit.menu().interpRecs);
 
     ed.map_click(10, 10, {.ctrl = true});
-    EXPECT_EQ(s.edit.labelText, " rec# 1\r\n -10.00 meters\r\n(Interpolation Seed)");
-    EXPECT_EQ(s.edit.interpRunCount, 1);
+    EXPECT_EQ(s.edit.label().text, " rec# 1\r\n -10.00 meters\r\n(Interpolation Seed)");
+    EXPECT_EQ(s.editLog.added.run_count(), 1);
     EXPECT_EQ(s.editLog.added.count(), 0);
     // A plain click only shows a sounding.
     ed.map_click(30, 10, {});
-    EXPECT_EQ(s.edit.interpRunCount, 1);
+    EXPECT_EQ(s.editLog.added.run_count(), 1);
     EXPECT_TRUE(s.edit.seedingArmed);
 
     // 25 m at 10 m: two records at a third and two thirds, then the seed;
@@ -84,9 +84,9 @@ TEST(Interpolation, RecordsBetweenSeedsAtMostTheDistanceApart)
                                                        "2147483647 int_seed 40000225 -70000000 -1300 -711"}));
     EXPECT_EQ(s.editLog.added.count(), 4);
     EXPECT_EQ(s.editLog.added.interpolated(), 4);
-    EXPECT_EQ(s.edit.interpRunCount, 0);
+    EXPECT_EQ(s.editLog.added.run_count(), 0);
     EXPECT_FALSE(s.edit.seedingArmed);
-    EXPECT_TRUE(s.edit.menu.interpRecs && s.edit.menu.saveInterp);
+    EXPECT_TRUE(s.edit.menu().interpRecs && s.edit.menu().saveInterp);
 
     // 8 m at 10 m: only the seed.
     ed.start_interpolation();
@@ -115,7 +115,7 @@ TEST(Interpolation, SeedsNeedAValue)
     for (int x : {10, 30}) {
         ed.map_click(x, 10, {.ctrl = true});
         EXPECT_EQ(prompts.last_text(), "Stop! Cannot use Deleted or Empty Records for Interpolation.");
-        EXPECT_EQ(s.edit.interpRunCount, 0);
+        EXPECT_EQ(s.editLog.added.run_count(), 0);
     }
     // The run goes on with a proper seed.
     EXPECT_TRUE(s.edit.seedingArmed);
@@ -139,7 +139,7 @@ TEST(Interpolation, FullListEndsTheRun)
     EXPECT_EQ(s.editLog.added.count(), 17);
     EXPECT_EQ(s.editLog.added.interpolated(), 0);
     EXPECT_FALSE(s.edit.seedingArmed);
-    EXPECT_TRUE(s.edit.menu.interpRecs && !s.edit.menu.saveInterp);
+    EXPECT_TRUE(s.edit.menu().interpRecs && !s.edit.menu().saveInterp);
 
     // Seeds close together fill the list one by one; the last free slot is
     // never passed and the run made so far is kept.
@@ -150,7 +150,7 @@ TEST(Interpolation, FullListEndsTheRun)
     EXPECT_EQ(prompts.last_text(), "STOP! Maximum number of New Records reached!\r\nThis Point not Interpolated!");
     EXPECT_EQ(s.editLog.added.count(), 19);
     EXPECT_EQ(s.editLog.added.interpolated(), 2);
-    EXPECT_TRUE(s.edit.menu.saveInterp);
+    EXPECT_TRUE(s.edit.menu().saveInterp);
     EXPECT_LT(s.editLog.added.count(), s.editLog.added.capacity);  // the last free slot is never used
 
     test_lists::fill_to(s.editLog.added, 20);
@@ -173,12 +173,12 @@ TEST(Interpolation, CancelDropsTheRun)
     ed.start_interpolation();
     ed.map_click(10, 10, {.ctrl = true});
     ed.map_click(20, 10, {.ctrl = true});
-    ASSERT_EQ(s.edit.interpRunCount, 4);
+    ASSERT_EQ(s.editLog.added.run_count(), 4);
     ed.hide_labels();
-    EXPECT_EQ(s.edit.interpRunCount, 0);
+    EXPECT_EQ(s.editLog.added.run_count(), 0);
     EXPECT_EQ(s.editLog.added.count(), 3);
     EXPECT_FALSE(s.edit.seedingArmed);
-    EXPECT_TRUE(s.edit.menu.interpRecs && s.edit.menu.saveInterp);
+    EXPECT_TRUE(s.edit.menu().interpRecs && s.edit.menu().saveInterp);
     EXPECT_EQ(host.redraws, std::vector<TuserMapType>{mtUSERREFRESHMAP});
 }
 
@@ -237,7 +237,7 @@ TEST(Interpolation, SavedToTheirOwnFile)
     // A name without an extension gets ".xyz"; an existing file is replaced.
     dir.write("edge.xyz", "old");
     prompts.fileAnswers.push_back(dir.file("edge"));
-    s.edit.menu.saveInterp = true;
+    s.edit.seeding_ended(true);
     ASSERT_TRUE(ed.save_interpolated());
     EXPECT_EQ(dir.read("edge.xyz"), "-70.123456,41.123456,-12.50\r\n-170.000000,41.000000,-0.05\r\n");
     EXPECT_EQ(s.editLog.added[0].numread, 5);
@@ -245,7 +245,7 @@ TEST(Interpolation, SavedToTheirOwnFile)
     EXPECT_EQ(s.editLog.added[2].numread, 0);
     EXPECT_EQ(s.editLog.added.interpolated(), 0);
     EXPECT_EQ(s.editLog.added.count(), 3);  // the hand-added record is still live
-    EXPECT_FALSE(s.edit.menu.saveInterp);
+    EXPECT_FALSE(s.edit.menu().saveInterp);
     EXPECT_EQ(host.redraws, std::vector<TuserMapType>{mtUSERREFRESHMAP});
 
     // Without live hand-added records the list empties.
@@ -275,7 +275,7 @@ TEST(Interpolation, UndoingAnInterpolatedRecordKeepsHandAddedOnes)
     ASSERT_TRUE(undo_record(s, s.plotted.counted()));
     EXPECT_EQ(s.editLog.added[2].numread, 0);
     EXPECT_EQ(s.editLog.added.live(), 1);  // the hand-added record is not undone
-    EXPECT_TRUE(s.edit.menu.saveChanges);
+    EXPECT_TRUE(s.edit.menu().saveChanges);
 
     prompts.fileAnswers.push_back(dir.file("i.xyz"));
     ASSERT_TRUE(ed.save_interpolated());

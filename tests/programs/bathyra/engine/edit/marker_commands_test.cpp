@@ -227,7 +227,7 @@ TEST(MarkerCommands, DeleteMarkedRecordsLogsOneEntryPerMarker)
         ch.answer = c.choice;
         MarkerCommandResult r = delete_marked_records(s, ch.fn());
         EXPECT_TRUE(r.redraw) << c.format;
-        EXPECT_TRUE(s.edit.menu.saveChanges);
+        EXPECT_TRUE(s.edit.menu().saveChanges);
         EXPECT_EQ(s.editLog.count(), 5) << c.format;
         EXPECT_EQ(!ch.asked.empty(), c.asked) << c.format;
         if (c.asked) {
@@ -260,7 +260,7 @@ TEST(MarkerCommands, DeleteMarkedRecordsRefusedWholeWhenTheLogIsShortOfRoom)
     EXPECT_TRUE(ch.asked.empty());  // refused before the question
     EXPECT_EQ(s.editLog.count(), 3);
     EXPECT_FALSE(r.redraw);
-    EXPECT_FALSE(s.edit.menu.saveChanges);
+    EXPECT_FALSE(s.edit.menu().saveChanges);
 
     // Exactly the room left.
     test_lists::fill_to(s.markers, 2);

@@ -131,7 +131,7 @@ TEST(RecordEdit, HydrographicEditIsLoggedAndShown)
     EXPECT_EQ(log_of(s), std::vector<std::string>{"3 S2 40500000 -69500000 -1500 711 0 0"});
     const TplottedRecord& p = s.plotted.numbered(1);
     EXPECT_EQ(entry_text(p), "3 S2 40500000 -69500000 -1500 711 0 9");
-    EXPECT_TRUE(s.edit.menu.saveChanges);
+    EXPECT_TRUE(s.edit.menu().saveChanges);
     EXPECT_TRUE(prompts.messages.empty());
 
     // The field's 999999 (99999.9 m) is the missing depth; a depth or a
@@ -188,7 +188,7 @@ TEST(RecordEdit, RefusedEditsLogNothing)
         EXPECT_EQ(prompts.beeps, 1);
         EXPECT_EQ(s.editLog.count(), 0) << c.text;
         EXPECT_EQ(entry_text(s.plotted.numbered(1)), entry_text(before));
-        EXPECT_FALSE(s.edit.menu.saveChanges);
+        EXPECT_FALSE(s.edit.menu().saveChanges);
     }
 
     // A full log takes no further edit.
@@ -313,7 +313,7 @@ TEST(RecordEdit, LongitudesInTheLogStayWithin180)
     ASSERT_TRUE(delete_record(d, 1));
     EXPECT_EQ(entry_text(d.editLog[0]), "3 S1 40600000 -170000000 -1250 10711 0 9");
     EXPECT_EQ(d.plotted.numbered(1).type_ccode, 10711);
-    EXPECT_TRUE(d.edit.menu.saveChanges);
+    EXPECT_TRUE(d.edit.menu().saveChanges);
     // So does a grid edit, which keeps the cell's position.
     BathyraState g = edit_state(dfARCASCIIGRID, {rec3()});
     g.plotted.numbered(1).lon = 190000000;
@@ -352,16 +352,16 @@ TEST(RecordEdit, UndoCancelsEverythingDoneToTheRecord)
     EXPECT_FALSE(s.editLog.taken_back(1));
     EXPECT_EQ(s.editLog[1].numread, 4);
     EXPECT_EQ(s.plotted.numbered(1).type_ccode, 711);
-    EXPECT_TRUE(s.edit.menu.saveChanges);  // record 4's edit is still there
+    EXPECT_TRUE(s.edit.menu().saveChanges);  // record 4's edit is still there
 
     ASSERT_TRUE(undo_record(s, 2));
-    EXPECT_FALSE(s.edit.menu.saveChanges);
+    EXPECT_FALSE(s.edit.menu().saveChanges);
     // ... unless a save-time correction is switched on.
-    s.edit.menu.saveChanges = true;
+    s.edit.changes_made();
     s.qcInForce.qcEnabled = s.qcInForce.qcCorrectDepths = true;
     EXPECT_FALSE(undo_record(s, 2));
     EXPECT_EQ(prompts.last_text(), "Unable to find record to Undo.\r\nUndo Unsuccessful!");
-    EXPECT_TRUE(s.edit.menu.saveChanges);
+    EXPECT_TRUE(s.edit.menu().saveChanges);
 }
 
 TEST(RecordEdit, UndoOfAnAddedRecord)
@@ -421,7 +421,7 @@ TEST(RecordEdit, NewRecords)
             EXPECT_EQ(entry_text(s.editLog.added[0]), c.entry) << c.text;
             EXPECT_EQ(s.editLog.added.count(), 1);
             EXPECT_EQ(s.editLog.added.live(), 1);
-            EXPECT_TRUE(s.edit.menu.saveChanges);
+            EXPECT_TRUE(s.edit.menu().saveChanges);
         }
     }
     RecordingPrompts prompts;

@@ -21,34 +21,34 @@ TEST(RecordEditor, EditBoxThenSave)
     RecordEditor ed(s, host);
     ed.map_click(30, 40, {});
     ed.edit_record();
-    EXPECT_TRUE(s.edit.editBoxVisible);
-    EXPECT_EQ(s.edit.editText, "S1 | 40.600000 | -69.700000 | -12.5 | 0 | 711");
-    EXPECT_EQ(s.edit.status, "Change Record Fields, then Right Click Map to Save");
-    EXPECT_FALSE(s.edit.menu.editRec);
-    EXPECT_FALSE(s.edit.menu.saveRec);
+    EXPECT_TRUE(s.edit.box().visible);
+    EXPECT_EQ(s.edit.box().text, "S1 | 40.600000 | -69.700000 | -12.5 | 0 | 711");
+    EXPECT_EQ(s.edit.status(), "Change Record Fields, then Right Click Map to Save");
+    EXPECT_FALSE(s.edit.menu().editRec);
+    EXPECT_FALSE(s.edit.menu().saveRec);
     ed.edit_text_changed("S1 | 40.6 | -69.7 | -13 | 0 | 711");
-    EXPECT_TRUE(s.edit.menu.saveRec);
+    EXPECT_TRUE(s.edit.menu().saveRec);
     ASSERT_TRUE(ed.save_record_changes());
     EXPECT_EQ(s.editLog.count(), 1);
     EXPECT_EQ(s.editLog[0].depth, -1300);
     // The label goes with its mark.
-    EXPECT_FALSE(s.edit.labelVisible);
-    EXPECT_FALSE(s.edit.editBoxVisible);
-    EXPECT_FALSE(s.edit.menu.saveRec || s.edit.menu.editRec || s.edit.menu.deleteRec || s.edit.menu.hideLabel);
-    EXPECT_EQ(s.edit.status, "Click Mouse on Point to display value!");
+    EXPECT_FALSE(s.edit.label().visible);
+    EXPECT_FALSE(s.edit.box().visible);
+    EXPECT_FALSE(s.edit.menu().saveRec || s.edit.menu().editRec || s.edit.menu().deleteRec || s.edit.menu().hideLabel);
+    EXPECT_EQ(s.edit.status(), "Click Mouse on Point to display value!");
     EXPECT_EQ(host.pointers, (std::vector<std::string>{"mark 30,40", "mark 30,40"}));
     EXPECT_EQ(host.viewItemsEnabled, 1);
 
     // The edited record's label says so and offers undo.
     ed.map_click(30, 40, {});
-    EXPECT_EQ(s.edit.labelText, "* S1 rec# 3\r\n -13.00 meters");
-    EXPECT_TRUE(s.edit.menu.undoRec && s.edit.menu.editRec && s.edit.menu.deleteRec);
+    EXPECT_EQ(s.edit.label().text, "* S1 rec# 3\r\n -13.00 meters");
+    EXPECT_TRUE(s.edit.menu().undoRec && s.edit.menu().editRec && s.edit.menu().deleteRec);
 
     // A full log opens no edit box.
     test_lists::fill_to(s.editLog, s.editLog.capacity);
-    s.edit.editBoxVisible = false;
+    ed.hide_labels();
     ed.edit_record();
-    EXPECT_FALSE(s.edit.editBoxVisible);
+    EXPECT_FALSE(s.edit.box().visible);
     EXPECT_EQ(prompts.last_text(), "STOP! Maximum number of Edits reached!\r\nSave Changes to File First");
 }
 
@@ -71,11 +71,11 @@ TEST(RecordEditor, MgdDeleteAsksWhatToDelete)
         host.options.push_back(1);
         ed.delete_command();
         EXPECT_EQ(s.editLog.count(), 0);
-        EXPECT_TRUE(s.edit.editBoxVisible);
-        EXPECT_EQ(s.edit.editText,
+        EXPECT_TRUE(s.edit.box().visible);
+        EXPECT_EQ(s.edit.box().text,
                   f == dfA77 ? "S1 | 40.600000 | -69.700000 | -99999 | 0" : "S1 | 40.600000 | -69.700000 |  | 0 | 0");
-        EXPECT_TRUE(s.edit.menu.saveRec);
-        EXPECT_EQ(s.edit.status, "Depth Record set to No-Data. Right Click Map to Save");
+        EXPECT_TRUE(s.edit.menu().saveRec);
+        EXPECT_EQ(s.edit.status(), "Depth Record set to No-Data. Right Click Map to Save");
         EXPECT_EQ(s.plotted.numbered(1).depth, -1250);
         // Quality codes 0 are no valid codes: the user puts in real ones.
         ed.edit_text_changed(f == dfA77 ? "S1 | 40.600000 | -69.700000 | -99999 | 9"
@@ -91,7 +91,7 @@ TEST(RecordEditor, MgdDeleteAsksWhatToDelete)
         ed.delete_command();
         EXPECT_EQ(s.editLog.entries().back().type_ccode, 19711);
         EXPECT_EQ(host.pointers, (std::vector<std::string>{"mark 30,40", "delete 30,40"}));
-        EXPECT_FALSE(s.edit.menu.deleteRec || s.edit.menu.editRec);
+        EXPECT_FALSE(s.edit.menu().deleteRec || s.edit.menu().editRec);
     }
 
     // Other formats delete at once; shapefiles are refused.
@@ -128,11 +128,11 @@ TEST(RecordEditor, PolygonModeSwitchesDeleteModeInstead)
     ASSERT_EQ(polygon_count(s), 2);
     ed.delete_command();
     EXPECT_EQ(polygon_count(s), -2);
-    EXPECT_TRUE(s.edit.menu.undoRec && !s.edit.menu.deleteRec && s.edit.menu.saveChanges);
+    EXPECT_TRUE(s.edit.menu().undoRec && !s.edit.menu().deleteRec && s.edit.menu().saveChanges);
     ASSERT_TRUE(ed.undo_command());
     EXPECT_EQ(polygon_count(s), 2);
     // The polygons are still there to be saved as a file.
-    EXPECT_TRUE(!s.edit.menu.undoRec && s.edit.menu.deleteRec && s.edit.menu.saveChanges);
+    EXPECT_TRUE(!s.edit.menu().undoRec && s.edit.menu().deleteRec && s.edit.menu().saveChanges);
     EXPECT_EQ(host.redraws, (std::vector<TuserMapType>{mtUSERREFRESHMAP, mtUSERREFRESHMAP}));
 
     s.data.format = dfARCASCIIGRID;
@@ -146,34 +146,34 @@ TEST(RecordEditor, CreateAndAddARecord)
 {
     RecordingPrompts prompts;
     BathyraState s = edit_state(dfA93, {plotted_rec(3, 30, 40, -1250)});
-    s.edit.menu.createRec = s.edit.menu.interpRecs = true;
+    s.edit.offer_items({.interpolation = true});
     FakeEditHost host;
     RecordEditor ed(s, host);
     ed.create_record();
-    EXPECT_TRUE(s.edit.addRecordArmed && s.edit.handCursor && s.edit.menu.hideLabel);
-    EXPECT_FALSE(s.edit.menu.createRec || s.edit.menu.interpRecs);
-    EXPECT_EQ(s.edit.status, "Click Mouse at position of new record");
+    EXPECT_TRUE(s.edit.addRecordArmed && s.edit.handCursor && s.edit.menu().hideLabel);
+    EXPECT_FALSE(s.edit.menu().createRec || s.edit.menu().interpRecs);
+    EXPECT_EQ(s.edit.status(), "Click Mouse at position of new record");
 
     // The next click places it, even on a record.
     ed.map_click(30, 40, {});
     EXPECT_FALSE(s.edit.addRecordArmed || s.edit.handCursor);
-    EXPECT_EQ(s.edit.labelText, "Create New Record\r\nby editing fields!");
-    EXPECT_EQ(s.edit.editText, "  | 40.600000 | -69.700000 |     | 0 | 711 |  EOF  ");
-    EXPECT_EQ(s.edit.editHint, "Surv-Id  Lat  Lon  Depth  Type  CartoCode Insert-Before-Rec#");
-    EXPECT_TRUE(s.edit.menu.addRec && s.edit.editBoxVisible);
-    EXPECT_EQ(s.edit.status, "Change Fields of New Rec, then Right Click Map to Add");
+    EXPECT_EQ(s.edit.label().text, "Create New Record\r\nby editing fields!");
+    EXPECT_EQ(s.edit.box().text, "  | 40.600000 | -69.700000 |     | 0 | 711 |  EOF  ");
+    EXPECT_EQ(s.edit.box().hint, "Surv-Id  Lat  Lon  Depth  Type  CartoCode Insert-Before-Rec#");
+    EXPECT_TRUE(s.edit.menu().addRec && s.edit.box().visible);
+    EXPECT_EQ(s.edit.status(), "Change Fields of New Rec, then Right Click Map to Add");
     EXPECT_EQ(host.pointers, (std::vector<std::string>{"add 30,40", "mark 30,40"}));
     // Typing in the new record's box is no record change.
     ed.edit_text_changed("N1 | 40.6 | -69.7 | -2 | 0 | 711 | EOF");
-    EXPECT_FALSE(s.edit.menu.saveRec);
+    EXPECT_FALSE(s.edit.menu().saveRec);
 
     ASSERT_TRUE(ed.add_this_record());
     EXPECT_EQ(s.editLog.added.count(), 1);
     EXPECT_EQ(s.editLog.added[0].numread, 51);
-    EXPECT_FALSE(s.edit.labelVisible || s.edit.editBoxVisible || s.edit.menu.addRec);
-    EXPECT_TRUE(s.edit.menu.createRec);
+    EXPECT_FALSE(s.edit.label().visible || s.edit.box().visible || s.edit.menu().addRec);
+    EXPECT_TRUE(s.edit.menu().createRec);
     EXPECT_EQ(host.pointers.back(), "mark 30,40");
-    EXPECT_EQ(s.edit.status, "Click Mouse on Point to display value!");
+    EXPECT_EQ(s.edit.status(), "Click Mouse on Point to display value!");
 
     // Given up half-way: the pointers go and nothing is left to add.
     ed.create_record();
@@ -181,13 +181,13 @@ TEST(RecordEditor, CreateAndAddARecord)
     host.pointers.clear();
     ed.hide_labels();
     EXPECT_EQ(host.pointers, (std::vector<std::string>{"mark 50,50", "add 50,50"}));
-    EXPECT_FALSE(s.edit.menu.addRec);
+    EXPECT_FALSE(s.edit.menu().addRec);
     EXPECT_EQ(s.editLog.added.count(), 1);
     // Placement armed and cancelled.
     ed.create_record();
     ed.hide_labels();
     EXPECT_FALSE(s.edit.addRecordArmed);
-    EXPECT_TRUE(s.edit.menu.createRec);
+    EXPECT_TRUE(s.edit.menu().createRec);
 
     test_lists::fill_to(s.editLog.added, s.editLog.added.capacity);
     ed.create_record();
@@ -209,7 +209,7 @@ TEST(RecordEditor, CreatingAndSeedingOfferBothCommandsAgainWhenTheyEnd)
          [](RecordEditor& ed, BathyraState& s) {
              ed.create_record();
              ed.map_click(50, 50, {});
-             s.edit.editText = "N1 | 40.6 | -69.7 | -2 | 0 | 711 | EOF";
+             ed.edit_text_changed("N1 | 40.6 | -69.7 | -2 | 0 | 711 | EOF");
              ASSERT_TRUE(ed.add_this_record());
          }},
         {"new record given up",
@@ -250,8 +250,8 @@ TEST(RecordEditor, CreatingAndSeedingOfferBothCommandsAgainWhenTheyEnd)
         RecordEditor ed(s, host);
         ed.set_edit_menu_items("zqm");
         c.run(ed, s);
-        EXPECT_TRUE(s.edit.menu.createRec) << c.name;
-        EXPECT_TRUE(s.edit.menu.interpRecs) << c.name;
+        EXPECT_TRUE(s.edit.menu().createRec) << c.name;
+        EXPECT_TRUE(s.edit.menu().interpRecs) << c.name;
         EXPECT_FALSE(s.edit.addRecordArmed || s.edit.seedingArmed) << c.name;
     }
     // Where the plotted parameter allows no new records, none is offered.
@@ -260,7 +260,7 @@ TEST(RecordEditor, CreatingAndSeedingOfferBothCommandsAgainWhenTheyEnd)
     RecordEditor ed(s, host);
     ed.set_edit_menu_items("zqm");
     ed.creating_ends();
-    EXPECT_FALSE(s.edit.menu.createRec || s.edit.menu.interpRecs);
+    EXPECT_FALSE(s.edit.menu().createRec || s.edit.menu().interpRecs);
 }
 
 TEST(RecordEditor, PendingQuestionsComeFirst)
@@ -276,13 +276,13 @@ TEST(RecordEditor, PendingQuestionsComeFirst)
     ed.map_click(60, 60, {});
     EXPECT_TRUE(prompts.said("WAIT! Record was Changed.  Save Changes?"));
     EXPECT_EQ(s.editLog.count(), 1);
-    EXPECT_EQ(s.edit.identIndex, 2);
+    EXPECT_EQ(s.edit.identified(), 2);
     // No drops it.
     ed.edit_record();
     ed.edit_text_changed("S1 | 40.4 | -69.4 | -9 | 0 | 711");
     ed.map_click(30, 40, {});
     EXPECT_EQ(s.editLog.count(), 1);
-    EXPECT_FALSE(s.edit.menu.saveRec);
+    EXPECT_FALSE(s.edit.menu().saveRec);
 }
 
 TEST(RecordEditor, ARedrawForgetsTheIdentifiedRecord)
@@ -292,21 +292,21 @@ TEST(RecordEditor, ARedrawForgetsTheIdentifiedRecord)
     FakeEditHost host;
     RecordEditor ed(s, host);
     ed.map_click(30, 40, {});
-    ASSERT_TRUE(s.edit.menu.deleteRec);
+    ASSERT_TRUE(s.edit.menu().deleteRec);
     PlotOutcome o;
     o.statusSet = true;
     o.identifyEnabled = true;
     o.statusHint = "1 pts. plotted.  Click Mouse on Data Point to display value!";
     ed.after_plot(o);
-    EXPECT_EQ(s.edit.identIndex, 0);
-    EXPECT_FALSE(s.edit.labelVisible || s.edit.menu.deleteRec || s.edit.menu.editRec || s.edit.menu.undoRec);
-    EXPECT_EQ(s.edit.status, o.statusHint);
+    EXPECT_EQ(s.edit.identified(), 0);
+    EXPECT_FALSE(s.edit.label().visible || s.edit.menu().deleteRec || s.edit.menu().editRec || s.edit.menu().undoRec);
+    EXPECT_EQ(s.edit.status(), o.statusHint);
     // Whatever now lies at the old index is not deleted.
     ed.delete_command();
     EXPECT_EQ(s.editLog.count(), 0);
     o.identifyEnabled = false;
     ed.after_plot(o);
-    EXPECT_FALSE(s.edit.labelEnabled);
+    EXPECT_FALSE(s.edit.label().enabled);
 }
 
 TEST(RecordEditor, MenuItemsByFormatAndRole)
@@ -328,10 +328,10 @@ TEST(RecordEditor, MenuItemsByFormatAndRole)
     };
     for (const Case& c : cases) {
         BathyraState s = edit_state(c.format, {}, c.type);
-        s.edit.menu.deleteRec = s.edit.menu.undoRec = s.edit.menu.saveChanges = true;
+        s.edit.polygon_items(true, true, true);
         FakeEditHost host;
         RecordEditor(s, host).set_edit_menu_items(c.role);
-        const PopupMenuState& m = s.edit.menu;
+        const PopupMenuState& m = s.edit.menu();
         EXPECT_EQ(m.editingVisible, c.editing) << c.format;
         EXPECT_EQ(m.createVisible, c.create) << c.format;
         EXPECT_EQ(m.addVisible, c.add) << c.format;
@@ -340,7 +340,7 @@ TEST(RecordEditor, MenuItemsByFormatAndRole)
         EXPECT_EQ(m.createRec, c.createEnabled) << c.format;
         EXPECT_EQ(m.deleteCaption, c.deleteCaption);
         EXPECT_FALSE(m.deleteRec || m.undoRec || m.editRec || m.saveRec || m.addRec || m.saveInterp || m.hideLabel);
-        EXPECT_FALSE(s.edit.menu.saveChanges);
+        EXPECT_FALSE(s.edit.menu().saveChanges);
     }
 }
 

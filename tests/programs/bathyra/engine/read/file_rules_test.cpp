@@ -42,7 +42,7 @@ TEST(FileRules, OpeningClearsWhatAnEarlierFileLeft)
     st.editLog.keep_interpolated(1);
     test_lists::fill_to(st.markers, 4);
     st.markerDisplay.show();
-    st.edit.menu.saveChanges = true;
+    st.edit.changes_made();
     st.data.format = dfA93;
     st.data.title = st.data.shortName = st.ref.caption = "old";
     clear_for_open(st);
@@ -50,7 +50,7 @@ TEST(FileRules, OpeningClearsWhatAnEarlierFileLeft)
                   st.editLog.added.interpolated() + st.markers.count(),
               0);
     EXPECT_FALSE(st.markerDisplay.shown());
-    EXPECT_FALSE(st.edit.menu.saveChanges);
+    EXPECT_FALSE(st.edit.menu().saveChanges);
     EXPECT_EQ(st.data.format, dfNONE);
     EXPECT_TRUE(st.data.title.empty() && st.data.shortName.empty() && st.ref.caption.empty());
 }

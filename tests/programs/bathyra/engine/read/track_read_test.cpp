@@ -217,7 +217,7 @@ TEST(TrackRead, Mgd77tTimeOrderAndUnreadableDates)
     EXPECT_TRUE(prompts.said("Quality Control Found No Bad Navigation and No Bad Field Values!"));
     // The record whose date cannot be read is left unchecked and may be
     // repaired by a save.
-    EXPECT_TRUE(s.edit.menu.saveChanges);
+    EXPECT_TRUE(s.edit.menu().saveChanges);
 }
 
 TEST(TrackRead, DescribedLayoutsDelimitedAndFixed)
@@ -252,7 +252,7 @@ TEST(TrackRead, DescribedLayoutsDelimitedAndFixed)
     EXPECT_EQ(f.data.extent.minTenths, -1205);
     EXPECT_EQ(f.data.extent.bounds.bottom, 45500000);
     EXPECT_EQ(f.data.extent.bounds.top, 45600000);
-    EXPECT_FALSE(f.edit.menu.saveChanges);  // a described file is never rewritten
+    EXPECT_FALSE(f.edit.menu().saveChanges);  // a described file is never rewritten
 
     // No layout loaded (the options dialog cancelled at the first open).
     BathyraState none = state_for(dir.file("fixed.dat"), dfOTHER);
