@@ -717,8 +717,14 @@ QWidget* MapWindow::speed_button_panel() const { return speedStrip_->panel(); }
 
 void MapWindow::compact_speed_buttons()
 {
+    // The font of the panel, which its buttons take, not a style sheet: a
+    // style sheet's style costs the start about two milliseconds, and the
+    // buttons' widths are set from their captions (SpeedButtonStrip), so
+    // the sheet's padding showed nowhere.
     QWidget* panel = speedStrip_->panel();
-    panel->setStyleSheet("QToolButton { padding: 1px 2px; font-size: 8pt; }");
+    QFont small = panel->font();
+    small.setPointSize(8);
+    panel->setFont(small);
     panel->layout()->setSpacing(1);
 }
 

@@ -223,7 +223,7 @@ void BathyraWindow::build_commands()
     QWidget* panelSpeedButtons = speed_button_panel();
     menuFile->menuAction()->setVisible(true);
     menuView->addSeparator();
-    // Seventeen buttons share the row: a small font and little padding keep
+    // Seventeen buttons share the row: a small font and narrow spacing keep
     // the window's least width moderate.
     compact_speed_buttons();
 

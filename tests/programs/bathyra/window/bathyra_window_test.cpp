@@ -148,6 +148,13 @@ TEST_F(BathyraWindowTest, TheWindowTakesASmallScreensSizeAndTheSpeedButtonsOverf
     test::grab_if_asked(*w, "bathyra_small_screen");
 
     SpeedButtonStrip& strip = *w->speed_strip();
+    // Every button of the row shows its caption in the row's small font,
+    // as wide as the caption and a small margin.
+    for (QToolButton* b : strip.panel()->findChildren<QToolButton*>()) {
+        EXPECT_EQ(b->font().pointSize(), 8) << b->text().toStdString();
+        EXPECT_EQ(b->width(), b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&')) + 12)
+            << b->text().toStdString();
+    }
     ASSERT_TRUE(strip.overflowButton()->isVisible());
     EXPECT_LE(strip.overflowButton()->geometry().right(), strip.width());
     const QList<QWidget*> cut = strip.hiddenButtons();
