@@ -866,14 +866,18 @@ void report_edit_log(const Session& s)
     out("new_records", s.st.editLog.added.count());
     // Entries are numbered from 1 in the output, as the user counts them.
     using bathyra::RecordList;
-    // An entry taken back shows record number 0.
+    // An entry taken back, or an added record no longer waiting (taken back
+    // or written), shows record number 0.
     for (std::size_t i = 0; i < s.st.editLog.entries().size(); ++i) {
         TplottedRecord e = s.st.editLog[i];
         if (s.st.editLog.taken_back(i)) e.numread = 0;
         out("log", entry_line(RecordList::number_of_index(i), e));
     }
-    for (std::size_t i = 0; i < s.st.editLog.added.entries().size(); ++i)
-        out("new", entry_line(RecordList::number_of_index(i), s.st.editLog.added[i]));
+    for (std::size_t i = 0; i < s.st.editLog.added.entries().size(); ++i) {
+        TplottedRecord e = s.st.editLog.added[i];
+        if (!s.st.editLog.added.waiting(i)) e.numread = 0;
+        out("new", entry_line(RecordList::number_of_index(i), e));
+    }
 }
 
 int run_edit(const Args& args)

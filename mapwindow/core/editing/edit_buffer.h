@@ -51,8 +51,8 @@ struct EditBufferOptions {
 };
 
 // The buffer's added records, in the order added, each numbered
-// (`numread`) where the program places it in the file and numbered 0 once
-// taken back. A program with rules of its own for them (what its saves
+// (`numread`) where the program places it in the file, and each waiting
+// until it is taken back or written. A program with rules of its own for them (what its saves
 // keep) derives from it and names the derived part to its buffer.
 template <class Record>
 class AddedRecords {
@@ -72,20 +72,36 @@ public:
     {
         if (full()) return false;
         recs_.push_back(r);
+        standing_.push_back(Standing::waiting);
         return true;
     }
-    // Takes back record `i`: it stays in its place, numbered 0.
-    void cancel(std::size_t i) { recs_[i].numread = 0; }
+    // Whether record `i` still waits to be written: neither taken back nor
+    // written yet. A record that no longer waits keeps its place and its
+    // values, but is neither plotted nor saved again.
+    bool waiting(std::size_t i) const { return standing_[i] == Standing::waiting; }
+    bool taken_back(std::size_t i) const { return standing_[i] == Standing::takenBack; }
+    // Takes back record `i` (undo).
+    void cancel(std::size_t i)
+    {
+        if (standing_[i] == Standing::waiting) standing_[i] = Standing::takenBack;
+    }
+    // Record `i` was written to its file.
+    void written(std::size_t i)
+    {
+        if (standing_[i] == Standing::waiting) standing_[i] = Standing::written;
+    }
     // Keeps the first `n` records.
     void truncate(std::int32_t n)
     {
         if (n < 0 || n >= count()) return;
         recs_.resize(static_cast<std::size_t>(n));
+        standing_.resize(recs_.size());
         ++generation_;
     }
     void clear()
     {
         recs_.clear();
+        standing_.clear();
         ++generation_;
     }
     // Changes whenever records are dropped, so that a command made before
@@ -96,16 +112,16 @@ public:
     void reserve_capacity() { recs_.reserve(static_cast<std::size_t>(std::max(capacity, 0))); }
     bool reserved() const { return recs_.capacity() >= static_cast<std::size_t>(std::max(capacity, 0)); }
 
-    Record& operator[](std::size_t i) { return recs_[i]; }
     const Record& operator[](std::size_t i) const { return recs_[i]; }
-    typename std::vector<Record>::iterator begin() { return recs_.begin(); }
-    typename std::vector<Record>::iterator end() { return recs_.end(); }
     typename std::vector<Record>::const_iterator begin() const { return recs_.begin(); }
     typename std::vector<Record>::const_iterator end() const { return recs_.end(); }
     const std::vector<Record>& entries() const { return recs_; }
 
 private:
+    enum class Standing : std::uint8_t { waiting, takenBack, written };
+
     std::vector<Record> recs_;
+    std::vector<Standing> standing_;  // beside each record
     std::uint32_t generation_ = 0;
 };
 
@@ -277,7 +293,7 @@ public:
     // of its records is left. False when it was taken back already.
     bool undo_added(std::size_t i)
     {
-        if (i >= added.entries().size() || added[i].numread == 0) return false;
+        if (i >= added.entries().size() || !added.waiting(i)) return false;
         added.cancel(i);
         const auto at = static_cast<std::int32_t>(i);
         for (Command& c : commands_) {
@@ -286,7 +302,7 @@ public:
                 continue;
             bool left = false;
             for (std::int32_t k = 0; k < c.entryCount; ++k)
-                left = left || added[static_cast<std::size_t>(c.firstEntry + k)].numread != 0;
+                left = left || added.waiting(static_cast<std::size_t>(c.firstEntry + k));
             c.undone = !left;
         }
         return true;
@@ -413,7 +429,7 @@ private:
             if (c.addedGeneration != added.generation()) return false;
             for (std::int32_t i = 0; i < c.entryCount; ++i) {
                 const auto at = static_cast<std::size_t>(c.firstEntry + i);
-                if (added[at].numread == 0) continue;
+                if (!added.waiting(at)) continue;
                 added.cancel(at);
                 ++cancelled;
             }

@@ -10,7 +10,7 @@ using Base = editing::AddedRecords<TplottedRecord>;
 
 void AddedRecords::cancel(std::size_t i)
 {
-    if ((*this)[i].numread != maxInt32) ++undone_;
+    if (waiting(i) && (*this)[i].numread != maxInt32) ++undone_;
     Base::cancel(i);
 }
 
@@ -23,8 +23,8 @@ std::span<const TplottedRecord> AddedRecords::kept_run(std::int32_t n)
 
 void AddedRecords::interpolations_saved()
 {
-    for (TplottedRecord& e : *this)
-        if (e.numread == maxInt32) e.numread = 0;
+    for (std::size_t i = 0; i < entries().size(); ++i)
+        if ((*this)[i].numread == maxInt32) written(i);
     interpolated_ = 0;
     if (added_ == undone_) Base::clear();
 }

@@ -105,8 +105,9 @@ std::string interpolation_file_text(const BathyraState& st)
     // Comma lines in the corrected-file save's number forms.
     const xyz::LineForm& form = xyz::forms::plotterLines;
     std::string text;
-    for (const TplottedRecord& e : st.editLog.added) {
-        if (e.numread != maxInt32) continue;
+    for (std::size_t i = 0; i < st.editLog.added.entries().size(); ++i) {
+        const TplottedRecord& e = st.editLog.added[i];
+        if (e.numread != maxInt32 || !st.editLog.added.waiting(i)) continue;
         // Positions taken in a 0..360 view are written in the file's numbering.
         xyz::append_line(text, xyz::Point{fold_longitude_micro(e.lon) / 1e6, e.lat / 1e6, e.depth / 100.0},
                          xyz::Delimiter::Comma, form);

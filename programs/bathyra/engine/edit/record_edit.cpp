@@ -533,8 +533,8 @@ bool undo_record(BathyraState& st, std::int32_t index)
     int cancelled = 0;
     if (rec && rec->numread < 0) {
         for (std::size_t i = 0; i < st.editLog.added.entries().size(); ++i) {
-            TplottedRecord& n = st.editLog.added[i];
-            if (n.numread == 0 || n.survid != rec->survid || n.lat != rec->lat ||
+            const TplottedRecord& n = st.editLog.added[i];
+            if (!st.editLog.added.waiting(i) || n.survid != rec->survid || n.lat != rec->lat ||
                 fold_longitude_micro(n.lon) != fold_longitude_micro(rec->lon) || n.depth != rec->depth ||
                 n.type_ccode != rec->type_ccode)
                 continue;

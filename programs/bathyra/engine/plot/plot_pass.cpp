@@ -356,8 +356,10 @@ void Pass::added_records()
     // The added records are their own block, whatever their number: they
     // never end the pass before the file's own records are read.
     TplottedRecord r;
-    for (const TplottedRecord& n : st_.editLog.added) {
-        if (n.numread == 0) continue;
+    const AddedRecords& added = st_.editLog.added;
+    for (std::size_t i = 0; i < added.entries().size(); ++i) {
+        if (!added.waiting(i)) continue;
+        const TplottedRecord& n = added[i];
         r = n;
         r.numread = -n.numread;
         r.lon = fold_longitude_micro(n.lon);

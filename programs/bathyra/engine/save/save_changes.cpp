@@ -219,8 +219,9 @@ void SaveCommand::write_all(SaveJob& job)
             st_.editLog[static_cast<std::size_t>(i)].numread > 0)
             job.edits.push_back(i);
     for (std::int32_t i = 0; i < st_.editLog.added.count(); ++i) {
-        std::int32_t nr = st_.editLog.added[static_cast<std::size_t>(i)].numread;
-        if (nr > 0 && nr != maxInt32) job.added.push_back(i);  // interpolated records wait for their own save
+        const auto at = static_cast<std::size_t>(i);
+        // Interpolated records wait for their own save.
+        if (st_.editLog.added.waiting(at) && st_.editLog.added[at].numread != maxInt32) job.added.push_back(i);
     }
     auto by_number = [](const std::vector<TplottedRecord>& v) {
         return [&v](std::int32_t a, std::int32_t b) {
@@ -365,7 +366,7 @@ void renumber_markers(BathyraState& st, const SaveJob& job)
 void SaveCommand::finish_state(const SaveJob& job)
 {
     renumber_markers(st_, job);
-    for (std::int32_t i : job.written) st_.editLog.added[static_cast<std::size_t>(i)].numread = 0;
+    for (std::int32_t i : job.written) st_.editLog.added.written(static_cast<std::size_t>(i));
     st_.editLog.clear();
     st_.editLog.added.data_saved(is_grid(fmt_));
     if (!backupMode_) {

@@ -244,7 +244,8 @@ TEST(EditBuffer, AddedRecordsAreAddedAndTakenBackAsCommands)
         }
         EXPECT_EQ(answers, c.added) << c.what;
         std::vector<std::int32_t> left;
-        for (const TplottedRecord& r : b.added) left.push_back(r.numread);
+        for (std::size_t i = 0; i < b.added.entries().size(); ++i)
+            left.push_back(b.added.waiting(i) ? b.added[i].numread : 0);
         EXPECT_EQ(left, c.left) << c.what;
     }
 }

@@ -108,8 +108,10 @@ TEST(AddedRecords, HandAddedRecordsAndRunsAreOneCommandEach)
             }
         }
         std::vector<std::string> kinds;
-        for (const TplottedRecord& r : s.editLog.added)
-            kinds.push_back(r.numread == 0 ? "-" : r.numread == maxInt32 ? "interp" : "hand");
+        for (std::size_t i = 0; i < s.editLog.added.entries().size(); ++i) {
+            const std::int32_t n = s.editLog.added[i].numread;
+            kinds.push_back(!s.editLog.added.waiting(i) ? "-" : n == maxInt32 ? "interp" : "hand");
+        }
         EXPECT_EQ(kinds, c.kinds) << c.what;
         EXPECT_EQ(s.editLog.added.live(), c.live) << c.what;
         EXPECT_EQ(s.editLog.added.interpolated(), c.interpolated) << c.what;

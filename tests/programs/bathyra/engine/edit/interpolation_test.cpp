@@ -241,15 +241,15 @@ TEST(Interpolation, SavedToTheirOwnFile)
     ASSERT_TRUE(ed.save_interpolated());
     EXPECT_EQ(dir.read("edge.xyz"), "-70.123456,41.123456,-12.50\r\n-170.000000,41.000000,-0.05\r\n");
     EXPECT_EQ(s.editLog.added[0].numread, 5);
-    EXPECT_EQ(s.editLog.added[1].numread, 0);
-    EXPECT_EQ(s.editLog.added[2].numread, 0);
+    EXPECT_FALSE(s.editLog.added.waiting(1) || s.editLog.added.waiting(2));
+    EXPECT_FALSE(s.editLog.added.taken_back(1) || s.editLog.added.taken_back(2));  // written
     EXPECT_EQ(s.editLog.added.interpolated(), 0);
     EXPECT_EQ(s.editLog.added.count(), 3);  // the hand-added record is still live
     EXPECT_FALSE(s.edit.menu().saveInterp);
     EXPECT_EQ(host.redraws, std::vector<TuserMapType>{mtUSERREFRESHMAP});
 
     // Without live hand-added records the list empties.
-    s.editLog.added.cancel(1);
+    ASSERT_TRUE(s.editLog.undo_added(0));
     prompts.fileAnswers.push_back(dir.file("again.xyz"));
     ASSERT_TRUE(ed.save_interpolated());
     EXPECT_EQ(s.editLog.added.count(), 0);
@@ -273,7 +273,7 @@ TEST(Interpolation, UndoingAnInterpolatedRecordKeepsHandAddedOnes)
     shown.numread = -shown.numread;
     *s.plotted.next() = shown;
     ASSERT_TRUE(undo_record(s, s.plotted.counted()));
-    EXPECT_EQ(s.editLog.added[2].numread, 0);
+    EXPECT_TRUE(s.editLog.added.taken_back(2));
     EXPECT_EQ(s.editLog.added.live(), 1);  // the hand-added record is not undone
     EXPECT_TRUE(s.edit.menu().saveChanges);
 

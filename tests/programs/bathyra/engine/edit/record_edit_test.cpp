@@ -378,8 +378,8 @@ TEST(RecordEdit, UndoOfAnAddedRecord)
     *s.plotted.next() = shown;
     ASSERT_TRUE(undo_record(s, 1));
     EXPECT_EQ(s.editLog.added.live(), 1);  // the two equal records go together
-    EXPECT_EQ(s.editLog.added[0].numread, 0);
-    EXPECT_EQ(s.editLog.added[1].numread, 0);
+    EXPECT_TRUE(s.editLog.added.taken_back(0));
+    EXPECT_TRUE(s.editLog.added.taken_back(1));
     EXPECT_EQ(s.editLog.added[2].numread, 12);
 }
 

@@ -193,8 +193,9 @@ TEST(SaveChanges, Hyd93BinaryInsertsEditsFixesLongitudesAndKeepsTheOriginal)
     add_new(s, entry(1, 3, 3, -300, 711));                     // before the first record
     add_new(s, entry(5, 4, 4, -400, 711));                     // same number: list order
     add_new(s, entry(7, 5, 5, -500, 711));                     // past the end, smaller number first
-    add_new(s, entry(0, 6, 6, -600, 711));                     // undone
-    add_new(s, entry(maxInt32, 7, 7, -700, -711), true);       // interpolated: waits for its own save
+    add_new(s, entry(3, 6, 6, -600, 711));                     // undone
+    ASSERT_TRUE(s.editLog.undo_last());
+    add_new(s, entry(maxInt32, 7, 7, -700, -711), true);  // interpolated: waits for its own save
 
     test::RecordingPrompts rp;
     rp.answers = {MsgAnswer::Yes};  // keep the backup
@@ -237,7 +238,7 @@ TEST(SaveChanges, Hyd93BinaryInsertsEditsFixesLongitudesAndKeepsTheOriginal)
     EXPECT_EQ(s.editLog.added.live(), 0);
     EXPECT_EQ(s.editLog.added.count(), 7);  // the interpolated record still waits
     EXPECT_EQ(s.editLog.added[6].numread, maxInt32);
-    EXPECT_EQ(s.editLog.added[0].numread, 0);
+    EXPECT_FALSE(s.editLog.added.waiting(0));
 }
 
 TEST(SaveChanges, NoToKeepingTheBackupDeletesItAndItsGridHeaderOnly)
@@ -1015,8 +1016,9 @@ TEST(SaveChanges, Mag88tEditsAndAddedRecords)
     s.data.paramName = "Mag Tot Field Observed";
     s.qualCodes.m88t = 25;
     add_edit(s, entry(1, 10000000, 170000000, 5123456, 711, "A1"));
-    add_new(s, entry(1, 11000000, 171000000, 4900000, 711, "A2"));
-    s.editLog.added[0].ident = 2;
+    TplottedRecord added = entry(1, 11000000, 171000000, 4900000, 711, "A2");
+    added.ident = 2;
+    add_new(s, added);
     test::RecordingPrompts rp;
     rp.answers = {MsgAnswer::Yes};
     ASSERT_EQ(save_file_changes(s), SaveResult::Saved) << rp.last_text();
