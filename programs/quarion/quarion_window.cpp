@@ -63,7 +63,7 @@ QuarionWindow::QuarionWindow(const std::vector<std::string>& args, QWidget* pare
 {
     setObjectName("formMvMapX");
     register_program_window(this);
-    start_search(st_, suite_settings(), state().worldLimits);
+    start_search(st_, suite_settings(), state());
     execDialog = [](QDialog& d) { return d.exec(); };
     areaBoxRunner = [this](Tlimits& io) {
         TdialogLatLonBox dialog(this);

@@ -3,6 +3,7 @@
 #include "foundation/geometry.h"
 #include "foundation/prompts.h"
 #include "foundation/strings.h"
+#include "programs/quarion/engine/search_tools.h"
 
 namespace marvik::quarion {
 
@@ -226,7 +227,7 @@ void reset_search_criteria(QuarionState& st, const Tlimits& worldLimits)
     c.critProjects.clear();
     c.critDateFrom = c.critDateTo = c.critYearFrom = c.critYearTo = -1;
     c.critSurvIds.clear();
-    st.mouseMode = 1;
+    end_search_tool(st);
 }
 
 bool untick_criterion(QuarionState& st, TickedItem item)
@@ -246,7 +247,7 @@ bool untick_criterion(QuarionState& st, TickedItem item)
         if (!m.polyDefine) return false;
         m.polyDefine = m.area = c.areaActive = false;
         c.searchPolygon.clear();
-        st.mouseMode = 1;
+        end_search_tool(st);
         return true;
     case TickedItem::DateAdded:
         if (!m.dateAdded) return false;
@@ -304,17 +305,31 @@ void set_area_box(QuarionState& st, const Tlimits& box)
     st.menu.latLonDialog = st.menu.area = c.areaActive;
 }
 
+namespace {
+
+// A search tool is armed in the plain mode, or in place of the other one
+// while that waits for its first press.
+template <class Other>
+bool may_arm(const QuarionState& st)
+{
+    if (!st.mapTools) return false;
+    const SearchAreaTool* t = st.mapTools->find<SearchAreaTool>();
+    return !t || (dynamic_cast<const Other*>(t) && !t->under_way());
+}
+
+}  // namespace
+
 std::string arm_drag_box(QuarionState& st)
 {
-    if (st.mouseMode != 1 && st.mouseMode != 3) return {};
-    st.mouseMode = 4;
+    if (!may_arm<SearchPolygonTool>(st)) return {};
+    st.mapTools->set(std::make_shared<SearchBoxTool>());
     return " Drag box to define rectangular limits to zoom to";
 }
 
 std::string arm_polygon(QuarionState& st)
 {
-    if (st.mouseMode != 1 && st.mouseMode != 4) return {};
-    st.mouseMode = 3;
+    if (!may_arm<SearchBoxTool>(st)) return {};
+    st.mapTools->set(std::make_shared<SearchPolygonTool>());
     st.crit.searchArea.style = lsPOLYGON;
     return " Click each pt of Polygon.  Double-Click last pt (do not repeat 1st pt).";
 }

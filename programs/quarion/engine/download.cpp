@@ -18,6 +18,7 @@
 #include "foundation/textio.h"
 #include "programs/quarion/engine/check_data.h"
 #include "programs/quarion/engine/criteria.h"
+#include "programs/quarion/engine/search_tools.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -140,7 +141,7 @@ public:
     bool run()
     {
         st_.targetSurveyMode = false;
-        st_.mouseMode = 1;
+        end_search_tool(st_);
         try {
             return download_all();
         } catch (const JobCancelled&) {

@@ -9,6 +9,7 @@
 #include "foundation/strings.h"
 #include "foundation/system.h"
 #include "programs/quarion/engine/criteria.h"
+#include "programs/quarion/engine/search_tools.h"
 
 #include <filesystem>
 
@@ -208,7 +209,7 @@ void read_listing_criteria(QuarionState& st, const std::string& path)
 bool save_search(QuarionState& st)
 {
     st.targetSurveyMode = false;
-    st.mouseMode = 1;
+    end_search_tool(st);
     std::string id;
     try {
         struct Platform {

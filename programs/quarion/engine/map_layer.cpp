@@ -153,7 +153,6 @@ void start_polygon(QuarionState& st, const MapState& ms, int x, int y)
     st.crit.searchArea = Tlimits{};
     st.crit.polygonGrower = BoxGrower{};
     add_vertex(st, ms.y_to_lat(y), ms.x_to_lon(x));
-    st.mouseMode = 2;
 }
 
 std::string add_polygon_vertex(QuarionState& st, const MapState& ms, int anchorX, int anchorY, int x, int y)
@@ -163,11 +162,12 @@ std::string add_polygon_vertex(QuarionState& st, const MapState& ms, int anchorX
     return {};
 }
 
-bool close_polygon(QuarionState& st, const MapState& ms, int anchorX, int anchorY, std::string& message)
+bool close_polygon(QuarionState& st, MapState& ms, int anchorX, int anchorY, std::string& message)
 {
     message.clear();
     auto& poly = st.crit.searchPolygon;
-    if (st.mouseMode != 2 || poly.size() < 3) return false;
+    const SearchPolygonTool* tool = ms.tools.current_as<SearchPolygonTool>();
+    if (!tool || !tool->under_way() || poly.size() < 3) return false;
     const int fx = ms.lon_to_x(poly.front().lon), fy = ms.lat_to_y(poly.front().lat);
     if (distance_nm(ms, anchorX, anchorY, fx, fy) < 0.1) {
         message = "TOO CLOSE TO 1ST PT! Point Discarded!";
@@ -175,14 +175,14 @@ bool close_polygon(QuarionState& st, const MapState& ms, int anchorX, int anchor
     }
     add_segment(st, ms, anchorX, anchorY, fx, fy, false);
     st.crit.searchArea.style = lsPOLYGON;
-    st.mouseMode = 1;
+    ms.tools.drop_found<SearchAreaTool>();
     st.crit.areaActive = true;
     st.menu.polyDefine = true;
     st.menu.area = true;
     return true;
 }
 
-void finish_drag_box(QuarionState& st, const MapState& ms, int ax, int ay, int x, int y)
+void finish_drag_box(QuarionState& st, MapState& ms, int ax, int ay, int x, int y)
 {
     Tlimits a;
     const std::int32_t lat1 = ms.y_to_lat(ay), lat2 = ms.y_to_lat(y);
@@ -203,7 +203,7 @@ void finish_drag_box(QuarionState& st, const MapState& ms, int ax, int ay, int x
         }
     }
     a.style = lsZOOMED;
-    st.mouseMode = 1;
+    ms.tools.drop_found<SearchAreaTool>();
     if (is_whole_world(a)) {
         a.style = a.left == 0 ? lsWORLD0360 : lsWORLD180180;
         st.crit.areaActive = false;
@@ -221,33 +221,38 @@ void clamp_to_frame(const MapState& ms, int& x, int& y)
     y = std::clamp(y, ms.mapOffsetY, std::max(ms.mapOffsetY, ms.imageHeight - ms.mapOffsetY));
 }
 
-AreaPress press_for_area(QuarionState& st, MapState& ms, int x, int y)
+AreaPress SearchBoxTool::area_press(QuarionState&, MapState& ms, int x, int y)
 {
-    AreaPress answer;
-    switch (st.mouseMode) {
-    case 4:
-        clamp_to_frame(ms, x, y);
-        ms.anchorX = ms.rubberX = x;
-        ms.anchorY = ms.rubberY = y;
-        answer.status = " Drag box to define rectangular area";
-        st.mouseMode = 5;
-        break;
-    case 3:
-        clamp_to_frame(ms, x, y);
+    if (dragging_) return {};
+    clamp_to_frame(ms, x, y);
+    ms.anchorX = ms.rubberX = x;
+    ms.anchorY = ms.rubberY = y;
+    dragging_ = true;
+    return {" Drag box to define rectangular area", ""};
+}
+
+AreaPress SearchPolygonTool::area_press(QuarionState& st, MapState& ms, int x, int y)
+{
+    clamp_to_frame(ms, x, y);
+    if (!started_) {
         ms.mouseDownX = ms.anchorX = ms.rubberX = x;
         ms.mouseDownY = ms.anchorY = ms.rubberY = y;
         start_polygon(st, ms, x, y);
-        break;
-    case 2:
-        clamp_to_frame(ms, x, y);
-        answer.refusal = add_polygon_vertex(st, ms, ms.anchorX, ms.anchorY, x, y);
-        if (!answer.refusal.empty()) break;
-        ms.anchorX = ms.rubberX = x;
-        ms.anchorY = ms.rubberY = y;
-        break;
-    default: break;
+        started_ = true;
+        return {};
     }
+    AreaPress answer;
+    answer.refusal = add_polygon_vertex(st, ms, ms.anchorX, ms.anchorY, x, y);
+    if (!answer.refusal.empty()) return answer;
+    ms.anchorX = ms.rubberX = x;
+    ms.anchorY = ms.rubberY = y;
     return answer;
+}
+
+AreaPress press_for_area(QuarionState& st, MapState& ms, int x, int y)
+{
+    if (SearchAreaTool* tool = ms.tools.current_as<SearchAreaTool>()) return tool->area_press(st, ms, x, y);
+    return {};
 }
 
 bool begin_search_pass(QuarionState& st, MapState& ms, bool listCriteria, bool select, bool areaOnly)
@@ -255,7 +260,7 @@ bool begin_search_pass(QuarionState& st, MapState& ms, bool listCriteria, bool s
     if (listCriteria) list_user_criteria(st);
     ms.mapDebugText += "Start draw_map\r\n";
     ms.tools.drop_view_click();
-    st.mouseMode = 1;
+    ms.tools.drop_found<SearchAreaTool>();
     st.targetSurveyMode = false;
     st.crit.viewActive = !is_whole_world(ms.mapLimits);
     if (select && !select_surveys(st, ms.mapLimits, areaOnly)) return false;
@@ -321,10 +326,8 @@ void draw_rubber_line(Canvas& c, int x1, int y1, int x2, int y2)
 MapPress press_on_map(QuarionState& st, MapState& ms, Canvas& canvas, int x, int y)
 {
     MapPress press;
-    if (ms.tools.view_has_press() && st.mouseMode != 0) {
-        st.mouseMode = 1;
-        return press;
-    }
+    // The view's tool has the press (no search tool is current then).
+    if (ms.tools.view_has_press()) return press;
     if (st.targetSurveyMode) {
         draw_pick_box(canvas, x, y);
         press.drew = true;
@@ -338,9 +341,13 @@ MapPress press_on_map(QuarionState& st, MapState& ms, Canvas& canvas, int x, int
 bool follow_mouse(QuarionState& st, MapState& ms, Canvas& canvas, int x, int y, bool buttonHeld)
 {
     void (*draw)(Canvas&, int, int, int, int) = nullptr;
-    if (st.mouseMode == 5 && buttonHeld) draw = draw_rubber_box;
-    else if (st.mouseMode == 2)
+    const SearchAreaTool* tool = ms.tools.current_as<SearchAreaTool>();
+    if (!tool || !tool->under_way()) return false;
+    if (dynamic_cast<const SearchBoxTool*>(tool)) {
+        if (buttonHeld) draw = draw_rubber_box;
+    } else {
         draw = draw_rubber_line;
+    }
     if (!draw) return false;
     clamp_to_frame(ms, x, y);
     draw(canvas, ms.anchorX, ms.anchorY, ms.rubberX, ms.rubberY);
@@ -356,7 +363,8 @@ MapRelease release_on_map(QuarionState& st, MapState& ms, Canvas& canvas, int x,
         draw_pick_box(canvas, x, y);
         return MapRelease::Drew;
     }
-    if (st.mouseMode != 5) return MapRelease::Nothing;
+    const SearchBoxTool* box = ms.tools.current_as<SearchBoxTool>();
+    if (!box || !box->under_way()) return MapRelease::Nothing;
     clamp_to_frame(ms, x, y);
     finish_drag_box(st, ms, ms.anchorX, ms.anchorY, x, y);
     st.searchKey.clear();
@@ -364,9 +372,10 @@ MapRelease release_on_map(QuarionState& st, MapState& ms, Canvas& canvas, int x,
     return MapRelease::NewSearch;
 }
 
-bool close_polygon_on_double_click(QuarionState& st, const MapState& ms, std::string& refusal)
+bool close_polygon_on_double_click(QuarionState& st, MapState& ms, std::string& refusal)
 {
-    if (st.mouseMode != 2 || st.crit.searchPolygon.size() < 3) return false;
+    const SearchPolygonTool* tool = ms.tools.current_as<SearchPolygonTool>();
+    if (!tool || !tool->under_way() || st.crit.searchPolygon.size() < 3) return false;
     if (!close_polygon(st, ms, ms.anchorX, ms.anchorY, refusal)) return false;
     list_user_criteria(st);
     return true;

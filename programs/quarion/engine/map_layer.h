@@ -8,6 +8,7 @@
 #include "mapwindow/core/view/canvas.h"
 #include "mapwindow/core/view/map_state.h"
 #include "programs/quarion/engine/quarion_state.h"
+#include "programs/quarion/engine/search_tools.h"
 
 #include <string>
 
@@ -67,20 +68,14 @@ void start_polygon(QuarionState& st, const MapState& ms, int x, int y);
 std::string add_polygon_vertex(QuarionState& st, const MapState& ms, int anchorX, int anchorY, int x, int y);
 // Returns false (nothing changed) with fewer than three vertices; `message`
 // tells a refused last vertex.
-bool close_polygon(QuarionState& st, const MapState& ms, int anchorX, int anchorY, std::string& message);
+bool close_polygon(QuarionState& st, MapState& ms, int anchorX, int anchorY, std::string& message);
 
 // The search box of a drag from (ax, ay) to (x, y); sets the area
 // criterion (off for the whole world) and its menu marks.
-void finish_drag_box(QuarionState& st, const MapState& ms, int ax, int ay, int x, int y);
+void finish_drag_box(QuarionState& st, MapState& ms, int ax, int ay, int x, int y);
 
-// A press on the map while a search area is drawn with the mouse: in mode
-// 4 the dragged box starts (mode 5), in mode 3 the polygon's first vertex,
-// in mode 2 the next vertex. The status to show then, or the refusal of a
-// vertex (the polygon unchanged).
-struct AreaPress {
-    std::string status;
-    std::string refusal;
-};
+// A press on the map for the current search tool: the dragged box starts,
+// or the polygon gets its first or next vertex.
 AreaPress press_for_area(QuarionState& st, MapState& ms, int x, int y);
 
 // Keeps a point inside the map frame.
@@ -94,17 +89,17 @@ void draw_pick_box(Canvas& canvas, int x, int y);
 void draw_rubber_box(Canvas& canvas, int x1, int y1, int x2, int y2);
 void draw_rubber_line(Canvas& canvas, int x1, int y1, int x2, int y2);
 
-// A press on the map. With a view command armed it only ends the mouse's
-// own mode; in Target Survey mode the pick box is drawn and the survey near
-// the press picked; otherwise the search area is built (press_for_area).
+// A press on the map. A press the view's tool has is left to it; in Target
+// Survey mode the pick box is drawn and the survey near the press picked;
+// otherwise the current search tool builds the area (press_for_area).
 struct MapPress {
     bool drew = false;
     SurveyPick pick;
     AreaPress area;
 };
 MapPress press_on_map(QuarionState& st, MapState& ms, Canvas& canvas, int x, int y);
-// A move: the drag's rubber box (mode 5, while a button is held) or the
-// polygon's rubber line (mode 2) follows the mouse. True when drawn.
+// A move: the drag's rubber box (while a button is held) or the polygon's
+// rubber line follows the mouse. True when drawn.
 bool follow_mouse(QuarionState& st, MapState& ms, Canvas& canvas, int x, int y, bool buttonHeld);
 // A release. In Target Survey mode the pick box goes again; at the end of a
 // drag the box becomes the search area, the search loses its key and its
@@ -114,6 +109,6 @@ MapRelease release_on_map(QuarionState& st, MapState& ms, Canvas& canvas, int x,
 // A double click closes the polygon being drawn (three vertices at least):
 // true when closed, its criteria listed anew; `refusal` tells a refused
 // last vertex.
-bool close_polygon_on_double_click(QuarionState& st, const MapState& ms, std::string& refusal);
+bool close_polygon_on_double_click(QuarionState& st, MapState& ms, std::string& refusal);
 
 }  // namespace marvik::quarion

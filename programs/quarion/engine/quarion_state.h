@@ -1,5 +1,5 @@
 // Everything Quarion keeps for one run: the two inventories, the user's
-// criteria and the Criteria menu's check marks, the map-mouse modes, the
+// criteria and the Criteria menu's check marks, the map mouse, the
 // listing, the saved search's key and folders, the contents of the results
 // window and the last download choice. One object, owned by the main window
 // and handed to the engine functions and the dialogs; nothing lives in
@@ -15,6 +15,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace marvik {
+class MapToolSlot;
+}
 
 namespace marvik::quarion {
 
@@ -116,9 +120,9 @@ struct QuarionState {
     int numMarineSelected = 0, numAirborneSelected = 0;
 
     // ------------------------------------------------------------ map mouse
-    // 1 normal; 2 polygon being clicked; 3 next click starts a polygon;
-    // 4 next press starts a box; 5 box being dragged.
-    std::uint8_t mouseMode = 1;
+    // The search map's tool slot, where the search box and polygon tools
+    // (search_tools.h) go; none in headless runs.
+    MapToolSlot* mapTools = nullptr;
     bool targetSurveyMode = false;
     int actionsRow = 0;
     int surveysPlotted = 0;

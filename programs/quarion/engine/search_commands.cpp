@@ -28,12 +28,13 @@ const char* const paramItemNames[piCount] = {"All Parameters",
 
 std::string about_text(const std::string& version) { return "MARVIK-NG Quarion\nVersion " + version; }
 
-void start_search(QuarionState& st, const SuiteSettings& settings, const Tlimits& worldLimits)
+void start_search(QuarionState& st, const SuiteSettings& settings, MapState& map)
 {
+    st.mapTools = &map.tools;
     st.userRole = settings.userRole;
     st.appDataFolder = with_trailing_delim(settings.appDataFolder);
     st.searchParentFolder = settings.searchFolder;
-    st.crit.searchArea = worldLimits;
+    st.crit.searchArea = map.worldLimits;
     st.crit.searchArea.style = lsZOOMED;
 }
 

@@ -51,9 +51,10 @@ inline constexpr const char* changeCriteriaStatus = "Change Criteria to Modify S
 // The About box's text for the suite's version (see suite_version).
 std::string about_text(const std::string& version);
 
-// A new search window's search: the user's role and folders from the
-// suite's settings, the search box the whole world.
-void start_search(QuarionState& st, const SuiteSettings& settings, const Tlimits& worldLimits);
+// A new search window's search on the map `map`: the user's role and
+// folders from the suite's settings, the search box the map's whole world,
+// the search tools in the map's tool slot.
+void start_search(QuarionState& st, const SuiteSettings& settings, MapState& map);
 // A start-up that cannot go on: noted in the diagnostics; the message to
 // show.
 std::string terminate_start(QuarionState& st, const std::string& reason);

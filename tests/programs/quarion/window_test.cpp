@@ -8,6 +8,7 @@
 #include "foundation/textio.h"
 #include "mapwindow/dialogs/latlon_box_dialog.h"
 #include "programs/quarion/criteria_dialogs.h"
+#include "programs/quarion/engine/search_tools.h"
 #include "programs/quarion/header_views.h"
 #include "programs/quarion/quarion_window.h"
 #include "programs/quarion/results_window.h"
@@ -198,7 +199,7 @@ TEST_F(QuarionWindowTest, DraggedBoxBecomesTheAreaAndTargetPicksASurvey)
 {
     auto w = open();
     w->menuCriteriaItemClick(Crit::DragBox);
-    EXPECT_EQ(w->search().mouseMode, 4);
+    EXPECT_NE(w->state().tools.current_as<SearchBoxTool>(), nullptr);
     const MapState& ms = w->state();
     const int x1 = ms.lon_to_x(15000000), y1 = ms.lat_to_y(20000000);
     const int x2 = ms.lon_to_x(25000000), y2 = ms.lat_to_y(5000000);
@@ -242,7 +243,7 @@ TEST_F(QuarionWindowTest, LatLonEntryAndMousePolygonSetTheArea)
     EXPECT_FALSE(w->search().crit.areaActive);
 
     w->menuCriteriaItemClick(Crit::PolyDefine);
-    EXPECT_EQ(w->search().mouseMode, 3);
+    EXPECT_NE(w->state().tools.current_as<SearchPolygonTool>(), nullptr);
     const MapState& ms = w->state();
     const std::pair<double, double> pts[] = {{-80, 30}, {-60, 30}, {-70, 50}};  // lon, lat around M2
     for (auto [lon, lat] : pts)
@@ -422,7 +423,7 @@ TEST_F(QuarionWindowTest, BoxesAtTheDateLineSelectWhatTheirArcHoldsFromEveryEntr
         ASSERT_TRUE(ms.mapLimits.zero360);
         for (int drag = 0; drag < 3; ++drag) {
             w->menuCriteriaItemClick(Crit::DragBox);
-            ASSERT_EQ(w->search().mouseMode, 4);
+            ASSERT_NE(w->state().tools.current_as<SearchBoxTool>(), nullptr);
             // From edge to edge of the frame, and from its middle to each edge.
             const int frameLeft = ms.mapOffsetX, frameRight = ms.imageWidth - ms.mapOffsetX;
             const int mid = (frameLeft + frameRight) / 2;

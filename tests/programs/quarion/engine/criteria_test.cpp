@@ -1,6 +1,7 @@
 #include "programs/quarion/engine/criteria.h"
 
 #include "mapwindow/core/view/map_state.h"
+#include "programs/quarion/engine/search_tools.h"
 
 #include <gtest/gtest.h>
 
@@ -197,7 +198,9 @@ TEST(Criteria, ResetRestoresTheStartUpCriteria)
         st.crit.yearActive = st.crit.areaActive = st.crit.survIdsActive = true;
         st.crit.critSurvIds = {"X"};
         st.searchKey = "key";
-        st.mouseMode = 4;
+        MapState ms;
+        st.mapTools = &ms.tools;
+        ASSERT_NE(arm_drag_box(st), "");
         reset_search_criteria(st, world_limits_180());
         EXPECT_EQ(st.crit.accessActive, s.accessActive);
         EXPECT_EQ(st.crit.critAccess, s.access);
@@ -210,7 +213,7 @@ TEST(Criteria, ResetRestoresTheStartUpCriteria)
         EXPECT_EQ(st.crit.critYearFrom, -1);
         EXPECT_EQ(st.crit.searchArea.style, lsNONE);
         EXPECT_TRUE(st.searchKey.empty());
-        EXPECT_EQ(st.mouseMode, 1);
+        EXPECT_EQ(ms.tools.current(), nullptr);
         EXPECT_EQ(st.menu.paramsEnabled[piGravity], s.mode != dtMAGONLY);
     }
 }

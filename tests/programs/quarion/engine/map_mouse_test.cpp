@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace marvik::quarion {
 namespace {
 
@@ -20,12 +22,20 @@ MapState view_0_10()
     return m;
 }
 
-QuarionState fresh_search()
+// A new search whose mouse tools go to the map `ms`.
+QuarionState fresh_search(MapState& ms)
 {
     QuarionState st;
+    st.mapTools = &ms.tools;
     reset_search_criteria(st, world_limits_180());
-    st.mouseMode = 1;
     return st;
+}
+
+// The search tool under way (a box dragged, a polygon clicked), if any.
+const SearchAreaTool* under_way(const MapState& ms)
+{
+    const SearchAreaTool* t = ms.tools.current_as<SearchAreaTool>();
+    return t && t->under_way() ? t : nullptr;
 }
 
 bool all_inverted(const RecordingCanvas& c)
@@ -37,15 +47,15 @@ bool all_inverted(const RecordingCanvas& c)
 
 TEST(MapMouse, ADraggedBoxFollowsTheMouseAndBecomesTheSearchArea)
 {
-    QuarionState st = fresh_search();
-    st.searchKey = "old";
     MapState ms = view_0_10();
+    QuarionState st = fresh_search(ms);
+    st.searchKey = "old";
     RecordingCanvas canvas;
     arm_drag_box(st);
     const MapPress press = press_on_map(st, ms, canvas, 20, 30);
     EXPECT_EQ(press.area.status, " Drag box to define rectangular area");
     EXPECT_FALSE(press.drew);
-    EXPECT_EQ(st.mouseMode, 5);
+    EXPECT_TRUE(dynamic_cast<const SearchBoxTool*>(under_way(ms)));
     // Without a button held the box does not follow.
     EXPECT_FALSE(follow_mouse(st, ms, canvas, 50, 50, false));
     EXPECT_TRUE(canvas.ops.empty());
@@ -70,8 +80,8 @@ TEST(MapMouse, ADraggedBoxFollowsTheMouseAndBecomesTheSearchArea)
 
 TEST(MapMouse, TargetModeDrawsThePickBoxAndAnArmedViewCommandTakesThePress)
 {
-    QuarionState st = fresh_search();
     MapState ms = view_0_10();
+    QuarionState st = fresh_search(ms);
     RecordingCanvas canvas;
     st.targetSurveyMode = true;
     const MapPress press = press_on_map(st, ms, canvas, 40, 40);
@@ -84,7 +94,8 @@ TEST(MapMouse, TargetModeDrawsThePickBoxAndAnArmedViewCommandTakesThePress)
     EXPECT_TRUE(all_inverted(canvas));
 
     st.targetSurveyMode = false;
-    st.mouseMode = 4;
+    // The zoom box armed after the search box takes its place.
+    ASSERT_NE(arm_drag_box(st), "");
     ViewItems items;
     ViewController view(ms, items, {});
     view.arm_zoom_box();
@@ -92,18 +103,18 @@ TEST(MapMouse, TargetModeDrawsThePickBoxAndAnArmedViewCommandTakesThePress)
     const MapPress taken = press_on_map(st, ms, untouched, 40, 40);
     EXPECT_FALSE(taken.drew);
     EXPECT_EQ(taken.area.status, "");
-    EXPECT_EQ(st.mouseMode, 1);
+    EXPECT_EQ(ms.tools.find<SearchAreaTool>(), nullptr);
     EXPECT_TRUE(untouched.ops.empty());
 }
 
 TEST(MapMouse, ADoubleClickClosesAPolygonOfThreeVertices)
 {
-    QuarionState st = fresh_search();
     MapState ms = view_0_10();
+    QuarionState st = fresh_search(ms);
     RecordingCanvas canvas;
     arm_polygon(st);
     press_on_map(st, ms, canvas, 10, 10);
-    EXPECT_EQ(st.mouseMode, 2);
+    EXPECT_TRUE(dynamic_cast<const SearchPolygonTool*>(under_way(ms)));
     EXPECT_TRUE(follow_mouse(st, ms, canvas, 50, 10, false));  // the rubber line needs no button
     press_on_map(st, ms, canvas, 50, 10);
     std::string refusal;
@@ -119,10 +130,10 @@ TEST(MapMouse, ADoubleClickClosesAPolygonOfThreeVertices)
 
 TEST(MapMouse, AHighlightOfTheWrongSurveyIsNotedAndDrawsNothing)
 {
-    QuarionState st = fresh_search();
+    MapState ms = view_0_10();
+    QuarionState st = fresh_search(ms);
     st.marineSurveys.resize(1);
     st.marineSurveys[0].invSurvid = "M1";
-    MapState ms = view_0_10();
     ViewItems items;
     ViewController view(ms, items, {});
     view.arm_zoom_box();
@@ -138,6 +149,45 @@ TEST(MapMouse, AHighlightOfTheWrongSurveyIsNotedAndDrawsNothing)
     EXPECT_EQ(hilite_survey(st, "m1", 0, dptMARINE, canvas, ms), "");
     EXPECT_EQ(st.statusHint, "Survey M1 high-lighted! Use Seach Results Actions tab for options.");
     EXPECT_EQ(st.diagnostics.size(), 1u);
+}
+
+// Either search tool takes the mouse in the plain mode or in place of the
+// other one waiting for its first press, never while a box is dragged or a
+// polygon clicked, nor in place of itself.
+TEST(MapMouse, ASearchToolIsArmedOnlyWhileTheMouseIsFree)
+{
+    enum class Arm { Box, Polygon };
+    struct Case {
+        const char* name;
+        std::vector<Arm> arms;
+        bool pressFirst;  // the first tool has had its first press
+        bool armed;       // the last arm took the mouse
+        Arm current;      // the tool that has the mouse then
+    };
+    const Case cases[] = {
+        {"box in the plain mode", {Arm::Box}, false, true, Arm::Box},
+        {"polygon in the plain mode", {Arm::Polygon}, false, true, Arm::Polygon},
+        {"box in place of a waiting polygon", {Arm::Polygon, Arm::Box}, false, true, Arm::Box},
+        {"polygon in place of a waiting box", {Arm::Box, Arm::Polygon}, false, true, Arm::Polygon},
+        {"box again", {Arm::Box, Arm::Box}, false, false, Arm::Box},
+        {"polygon again", {Arm::Polygon, Arm::Polygon}, false, false, Arm::Polygon},
+        {"box while a polygon is clicked", {Arm::Polygon, Arm::Box}, true, false, Arm::Polygon},
+        {"polygon while a box is dragged", {Arm::Box, Arm::Polygon}, true, false, Arm::Box},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        MapState ms = view_0_10();
+        QuarionState st = fresh_search(ms);
+        RecordingCanvas canvas;
+        std::string status;
+        for (std::size_t i = 0; i < k.arms.size(); ++i) {
+            status = k.arms[i] == Arm::Box ? arm_drag_box(st) : arm_polygon(st);
+            if (i == 0 && k.pressFirst) press_on_map(st, ms, canvas, 20, 20);
+        }
+        EXPECT_EQ(!status.empty(), k.armed);
+        EXPECT_EQ(ms.tools.current_as<SearchBoxTool>() != nullptr, k.current == Arm::Box);
+        EXPECT_EQ(ms.tools.current_as<SearchPolygonTool>() != nullptr, k.current == Arm::Polygon);
+    }
 }
 
 }  // namespace

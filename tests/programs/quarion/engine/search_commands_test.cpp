@@ -211,8 +211,11 @@ TEST(SearchCommands, ASearchStartsFromTheSuiteSettingsAndAFailedStartIsNoted)
     settings.appDataFolder = "/app";
     settings.searchFolder = "/search/";
     QuarionState st;
-    const Tlimits world = world_limits_180();
-    start_search(st, settings, world);
+    MapState map;
+    map.worldLimits = world_limits_180();
+    const Tlimits world = map.worldLimits;
+    start_search(st, settings, map);
+    EXPECT_EQ(st.mapTools, &map.tools);
     EXPECT_EQ(st.userRole, "zqm");
     EXPECT_EQ(st.appDataFolder, "/app/");
     EXPECT_EQ(st.searchParentFolder, "/search/");
