@@ -186,10 +186,10 @@ void MapEditWidgets::sync()
     }
     editRecord->setVisible(box.visible);
 
-    const bool polygons = st_.polygons.entry >= PolygonEntry::armed;
-    popupDeleteRec->setText(polygons ? "Delete Records in Polygon(s)" : latin1(m.deleteCaption));
-    popupUndoRec->setText(polygons ? "Un-delete Records in Polygon(s)" : "Undo Edit/Add/Delete");
-    popupSaveFileChanges->setText(polygons ? "Save Polygon(s) as File" : "Save Changes to File");
+    const PopupCaptions captions = popup_captions(st_);
+    popupDeleteRec->setText(latin1(captions.deleteItem));
+    popupUndoRec->setText(latin1(captions.undoItem));
+    popupSaveFileChanges->setText(latin1(captions.saveItem));
     struct Item {
         QAction* action;
         bool enabled, visible;

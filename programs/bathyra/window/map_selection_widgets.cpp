@@ -151,12 +151,7 @@ void MapSelectionWidgets::sync()
 
 void MapSelectionWidgets::settle_pending_edit()
 {
-    if (st_.edit.menu().saveRec) {
-        if (ask("WAIT! Record was Changed.  Save Changes?", MsgButtons::YesNo) == MsgAnswer::Yes)
-            edit_.editor().save_record_changes();
-        else
-            st_.edit.drop_record_edit();
-    }
+    edit_.editor().settle_record_change();
     // Measuring distances ends.
     if (window_.state().tools.find<DistanceTool>()) window_.view().toggle_distance();
     window_.sync_view_items();

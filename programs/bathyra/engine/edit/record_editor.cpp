@@ -48,11 +48,7 @@ void RecordEditor::map_click(int x, int y, ClickKeys keys, bool fromLabel)
     if (e.menu().saveRec || e.menu().addRec) map.tools.drop_view_click();
     if (map.tools.view_has_press() || map.tools.find<DistanceTool>() || !e.label().enabled) return;
 
-    if (e.menu().saveRec) {
-        if (ask("WAIT! Record was Changed.  Save Changes?", MsgButtons::YesNo) == MsgAnswer::Yes) save_record_changes();
-        else
-            e.drop_record_edit();
-    }
+    settle_record_change();
     if (e.menu().addRec) {
         if (ask("WAIT! New Record Not Added!  Add the Record?", MsgButtons::YesNo) == MsgAnswer::Yes) add_this_record();
         else
@@ -74,6 +70,21 @@ void RecordEditor::map_click(int x, int y, ClickKeys keys, bool fromLabel)
     if (wasVisible) pointer_at_record(e.ident().previous, "mark");
     pointer_at_record(e.identified(), "mark");
     e.record_labelled(text, label_place(x, y, text), menu_for_label(text, st_.data.type), st_.profile.mode());
+}
+
+void RecordEditor::settle_record_change()
+{
+    if (!st_.edit.menu().saveRec) return;
+    if (ask("WAIT! Record was Changed.  Save Changes?", MsgButtons::YesNo) == MsgAnswer::Yes) save_record_changes();
+    else
+        st_.edit.drop_record_edit();
+}
+
+PopupCaptions popup_captions(const BathyraState& st)
+{
+    if (st.polygons.entry >= PolygonEntry::armed)
+        return {"Delete Records in Polygon(s)", "Un-delete Records in Polygon(s)", "Save Polygon(s) as File"};
+    return {st.edit.menu().deleteCaption, "Undo Edit/Add/Delete", "Save Changes to File"};
 }
 
 void RecordEditor::label_released(ClickKeys keys)

@@ -55,6 +55,13 @@ struct ClickKeys {
     bool shift = false;
 };
 
+// The captions of the map menu's delete, undo and save items: in polygon
+// mode they serve the polygons.
+struct PopupCaptions {
+    std::string deleteItem, undoItem, saveItem;
+};
+PopupCaptions popup_captions(const BathyraState& state);
+
 class RecordEditor {
 public:
     RecordEditor(BathyraState& state, EditHost& host) : st_(state), host_(host) {}
@@ -82,6 +89,10 @@ public:
     bool save_interpolated();
     // The edit box's text changed.
     void edit_text_changed(const std::string& text);
+    // A change in the edit box waits for "Save Record Changes": the user
+    // says whether it is saved or dropped before the map takes a click or
+    // a mode.
+    void settle_record_change();
 
     // View > "Plotted Data Information".
     void show_plotted_data_info();
