@@ -51,6 +51,9 @@ public:
         // be stored and loaded again at every stripe.
         std::uint64_t a = lane_[0], b = lane_[1], c = lane_[2], d = lane_[3];
         for (; n >= sizeof tail_; p += sizeof tail_, n -= sizeof tail_) {
+            // A mapped file's bytes come from memory not yet read, page by
+            // page, where the processor's own look-ahead stops.
+            __builtin_prefetch(p + 2048);
             a = round(a, word(p));
             b = round(b, word(p + 8));
             c = round(c, word(p + 16));
@@ -344,6 +347,96 @@ private:
     int fd_ = -1;
 };
 
+// One read of a watched file: its bytes go into the checksum while they
+// come in order from the first one.
+struct ReadPass final : InputPass {
+    std::shared_ptr<std::optional<FileFingerprint>> whole;  // where a read to the end goes
+    int fd = -1;
+    FileFingerprint status;  // at the open
+    std::uint64_t hashed = 0;
+    bool inOrder = true;
+    bool done = false;  // the fingerprint of a read to the end is given
+    Checksum sum;
+    CopyOfRead copy;
+
+    void took(const void* p, std::size_t n, std::uint64_t at) override
+    {
+        if (inOrder && at == hashed) {
+            sum.add(static_cast<const unsigned char*>(p), n);
+            copy.add(p, n, hashed);
+            hashed += n;
+        } else
+            inOrder = false;
+    }
+    void ended(std::uint64_t at) override
+    {
+        if (!inOrder || hashed != at || done) return;
+        // At the end, having read every byte once in order: the file's
+        // fingerprint when its status is still what it was at the open,
+        // with the copy of the bytes read. Changed while being read,
+        // neither state's, so that a save refuses whatever the file holds
+        // now, and no copy.
+        FileFingerprint f = status;
+        f.checksum = sum.value();
+        struct stat after {};
+        if (hashed != status.size || ::fstat(fd, &after) != 0 || !same_status(status, from_status(after)))
+            f.checksum = ~f.checksum;
+        else
+            f.asRead = copy.take(hashed, f.checksum);
+        *whole = f;
+        done = true;
+    }
+    // A seek back to the start begins anew.
+    void restart()
+    {
+        sum = Checksum{};
+        hashed = 0;
+        inOrder = true;
+        done = false;
+        copy.restart();
+    }
+};
+
+// A stream of a watched file, which owns its descriptor.
+struct StreamPass {
+    ReadPass pass;
+    std::uint64_t offset = 0;
+};
+
+ssize_t pass_read(void* cookie, char* buf, std::size_t size)
+{
+    StreamPass& p = *static_cast<StreamPass*>(cookie);
+    ssize_t got;
+    do got = ::read(p.pass.fd, buf, size);
+    while (got < 0 && errno == EINTR);
+    if (got < 0) return -1;
+    if (got > 0) {
+        p.pass.took(buf, static_cast<std::size_t>(got), p.offset);
+        p.offset += static_cast<std::uint64_t>(got);
+    } else
+        p.pass.ended(p.offset);
+    return got;
+}
+
+int pass_seek(void* cookie, off64_t* pos, int whence)
+{
+    StreamPass& p = *static_cast<StreamPass*>(cookie);
+    const off_t to = ::lseek(p.pass.fd, static_cast<off_t>(*pos), whence);
+    if (to < 0) return -1;
+    *pos = to;
+    p.offset = static_cast<std::uint64_t>(to);
+    if (to == 0) p.pass.restart();
+    return 0;
+}
+
+int pass_close(void* cookie)
+{
+    StreamPass* p = static_cast<StreamPass*>(cookie);
+    const int r = ::close(p->pass.fd);
+    delete p;
+    return r;
+}
+
 }  // namespace
 
 struct ReadFingerprint::Watch final : InputWatch {
@@ -358,95 +451,19 @@ struct ReadFingerprint::Watch final : InputWatch {
         return known && d == device && i == inode;
     }
     std::FILE* stream(int fd) override;
+    std::unique_ptr<InputPass> pass(int fd) override;
+    // Starts `p` on the open file `fd`; false for a file that is not a
+    // regular one.
+    bool start(ReadPass& p, int fd);
 };
-
-namespace {
-
-// One stream of a watched file: its bytes go into the checksum while they
-// come in order from the first one; a seek back to the start begins anew.
-struct ReadPass {
-    std::shared_ptr<std::optional<FileFingerprint>> whole;  // where a read to the end goes
-    int fd = -1;
-    FileFingerprint status;  // at the open
-    std::uint64_t offset = 0, hashed = 0;
-    bool inOrder = true;
-    bool ended = false;  // the fingerprint of a read to the end is given
-    Checksum sum;
-    CopyOfRead copy;
-};
-
-ssize_t pass_read(void* cookie, char* buf, std::size_t size)
-{
-    ReadPass& p = *static_cast<ReadPass*>(cookie);
-    ssize_t got;
-    do got = ::read(p.fd, buf, size);
-    while (got < 0 && errno == EINTR);
-    if (got < 0) return -1;
-    if (got > 0) {
-        if (p.inOrder && p.offset == p.hashed) {
-            p.sum.add(reinterpret_cast<const unsigned char*>(buf), static_cast<std::size_t>(got));
-            p.copy.add(buf, static_cast<std::size_t>(got), p.hashed);
-            p.hashed += static_cast<std::uint64_t>(got);
-        } else
-            p.inOrder = false;
-        p.offset += static_cast<std::uint64_t>(got);
-    } else if (p.inOrder && p.hashed == p.offset && !p.ended) {
-        // At the end, having read every byte once in order: the file's
-        // fingerprint when its status is still what it was at the open,
-        // with the copy of the bytes read. Changed while being read,
-        // neither state's, so that a save refuses whatever the file holds
-        // now, and no copy.
-        FileFingerprint f = p.status;
-        f.checksum = p.sum.value();
-        struct stat after {};
-        if (p.hashed != p.status.size || ::fstat(p.fd, &after) != 0 || !same_status(p.status, from_status(after)))
-            f.checksum = ~f.checksum;
-        else
-            f.asRead = p.copy.take(p.hashed, f.checksum);
-        *p.whole = f;
-        p.ended = true;
-    }
-    return got;
-}
-
-int pass_seek(void* cookie, off64_t* pos, int whence)
-{
-    ReadPass& p = *static_cast<ReadPass*>(cookie);
-    const off_t to = ::lseek(p.fd, static_cast<off_t>(*pos), whence);
-    if (to < 0) return -1;
-    *pos = to;
-    p.offset = static_cast<std::uint64_t>(to);
-    if (to == 0) {
-        p.sum = Checksum{};
-        p.hashed = 0;
-        p.inOrder = true;
-        p.ended = false;
-        p.copy.restart();
-    }
-    return 0;
-}
-
-int pass_close(void* cookie)
-{
-    ReadPass* p = static_cast<ReadPass*>(cookie);
-    const int r = ::close(p->fd);
-    delete p;
-    return r;
-}
-
-}  // namespace
 
 std::FILE* ReadFingerprint::Watch::stream(int fd)
 {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-    // The last read decides: a new one drops what an earlier one found.
-    whole->reset();
-    auto* p = new ReadPass;
-    p->whole = whole;
-    p->fd = fd;
-    p->status = from_status(st);
-    p->copy.open(path, fd, p->status.size);
+    auto* p = new StreamPass;
+    if (!start(p->pass, fd)) {
+        delete p;
+        return nullptr;
+    }
     std::FILE* f = ::fopencookie(p, "rb", cookie_io_functions_t{pass_read, nullptr, pass_seek, pass_close});
     if (!f) {
         delete p;
@@ -454,6 +471,26 @@ std::FILE* ReadFingerprint::Watch::stream(int fd)
     }
     std::setvbuf(f, nullptr, _IOFBF, std::size_t(1) << 16);
     return f;
+}
+
+std::unique_ptr<InputPass> ReadFingerprint::Watch::pass(int fd)
+{
+    auto p = std::make_unique<ReadPass>();
+    if (!start(*p, fd)) return nullptr;
+    return p;
+}
+
+bool ReadFingerprint::Watch::start(ReadPass& p, int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // The last read decides: a new one drops what an earlier one found.
+    whole->reset();
+    p.whole = whole;
+    p.fd = fd;
+    p.status = from_status(st);
+    p.copy.open(path, fd, p.status.size);
+    return true;
 }
 
 ReadFingerprint::ReadFingerprint(const std::string& path) : watch_(std::make_unique<Watch>()), path_(path)

@@ -524,6 +524,17 @@ void remove_input_watch(InputWatch* watch)
     w.erase(std::remove(w.begin(), w.end(), watch), w.end());
 }
 
+std::unique_ptr<InputPass> watch_pass(int fd)
+{
+    std::lock_guard lock(watch_mutex());
+    struct stat st {};
+    if (!input_watches().empty() && ::fstat(fd, &st) == 0)
+        for (InputWatch* w : input_watches())
+            if (w->watches(st.st_dev, st.st_ino))
+                if (std::unique_ptr<InputPass> p = w->pass(fd)) return p;
+    return nullptr;
+}
+
 std::FILE* open_input_file(const std::string& path, std::uint64_t* size)
 {
     const int fd = open_input_fd(path);

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -134,6 +135,16 @@ int settle_interrupted_sets(const std::string& path);
 // reads it, instead of a read of its own). While it is added,
 // open_input_file() of the file it watches (by device and inode) gives the
 // reader the stream it makes.
+// A reader that maps a file instead of reading it (MappedInput) hands the
+// watch its bytes through an InputPass.
+class InputPass {
+public:
+    virtual ~InputPass() = default;
+    // The reader took the `n` bytes at `p`, which stand at `at` in the file.
+    virtual void took(const void* p, std::size_t n, std::uint64_t at) = 0;
+    // The reader found the end of the file at `at`.
+    virtual void ended(std::uint64_t at) = 0;
+};
 class InputWatch {
 public:
     virtual ~InputWatch() = default;
@@ -142,9 +153,14 @@ public:
     // The stream to read the open file `fd` through, which then owns it;
     // nullptr to read it directly.
     virtual std::FILE* stream(int fd) = 0;
+    // What sees the bytes of the open file `fd` as a reader that maps it
+    // takes them; `fd` stays the reader's and open until the pass goes.
+    virtual std::unique_ptr<InputPass> pass(int fd) = 0;
 };
 void add_input_watch(InputWatch* watch);
 void remove_input_watch(InputWatch* watch);
+// The pass of the watch that watches the open file `fd`; nullptr when none does.
+std::unique_ptr<InputPass> watch_pass(int fd);
 
 // Opens `path` for reading, after settle_interrupted_sets(): the open file,
 // or nullptr with errno set when it cannot be opened. Anything but a regular

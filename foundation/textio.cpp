@@ -1,5 +1,6 @@
 #include "foundation/textio.h"
 
+#include "foundation/mapped_input.h"
 #include "foundation/temp_output.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@ std::string_view line_end_text(LineEnd end)
     return {};
 }
 
+LineReader::LineReader() = default;
 LineReader::~LineReader() { close(); }
 
 void LineReader::set_limit(std::size_t limit, std::string why)
@@ -55,15 +57,20 @@ void LineReader::set_row_limit(std::int64_t cells)
               "the most a line of " + std::to_string(cells) + " cells can take");
 }
 
-bool LineReader::open(const std::string& path)
+bool LineReader::open(const std::string& path, Access access)
 {
     close();
-    // The size of what was opened (which may be a file held in memory, or
-    // a watched file read through the watch's stream).
-    file_ = open_input_file(path, &size_);
-    if (!file_) return false;
-    // No larger than the file needs: small files are opened by the thousand.
-    buf_.resize(static_cast<std::size_t>(std::clamp<std::uint64_t>(size_ + 1, 4096, 1 << 16)));
+    if (access == Access::Map) map_ = MappedInput::open(path);
+    if (map_) {
+        size_ = map_->size();
+    } else {
+        // The size of what was opened (which may be a file held in memory, or
+        // a watched file read through the watch's stream).
+        file_ = open_input_file(path, &size_);
+        if (!file_) return false;
+        // No larger than the file needs: small files are opened by the thousand.
+        buf_.resize(static_cast<std::size_t>(std::clamp<std::uint64_t>(size_ + 1, 4096, 1 << 16)));
+    }
     pos_ = len_ = 0;
     consumed_ = 0;
     lineNo_ = 0;
@@ -76,9 +83,8 @@ bool LineReader::open(const std::string& path)
     // A UTF-8 byte-order mark at the start (as editors and spreadsheets on
     // other systems write one) is no text of the first line: it is passed
     // over, so the line reads as the same line without it.
-    len_ = std::fread(buf_.data(), 1, buf_.size(), file_);
-    if (len_ == 0 && std::ferror(file_)) failed_ = true;
-    if (len_ >= 3 && std::memcmp(buf_.data(), "\xEF\xBB\xBF", 3) == 0) {
+    if (fill() == 0 && read_failed()) failed_ = true;
+    if (len_ >= 3 && std::memcmp(data_, "\xEF\xBB\xBF", 3) == 0) {
         pos_ = 3;
         consumed_ = 3;
         bom_ = true;
@@ -89,7 +95,7 @@ bool LineReader::open(const std::string& path)
 
 bool LineReader::seek(std::uint64_t offset)
 {
-    if (!file_ || offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return false;
+    if (!is_open() || offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return false;
     // Within the bytes in the buffer: no read at all.
     const std::uint64_t bufferStart = consumed_ - pos_;
     if (offset >= bufferStart && offset <= bufferStart + len_) {
@@ -97,7 +103,7 @@ bool LineReader::seek(std::uint64_t offset)
         consumed_ = offset;
         return true;
     }
-    if (::fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
+    if (map_ ? !map_->seek(offset) : ::fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
     pos_ = len_ = 0;
     consumed_ = offset;
     failed_ = false;
@@ -108,27 +114,56 @@ void LineReader::close()
 {
     if (file_) std::fclose(file_);
     file_ = nullptr;
+    map_.reset();
+    data_ = nullptr;
+    pos_ = len_ = 0;
 }
 
+std::size_t LineReader::fill()
+{
+    pos_ = 0;
+    if (map_) {
+        len_ = map_->next(data_, std::size_t(1) << 16);
+        if (len_ == 0 && map_->failed()) errno = EIO;
+        return len_;
+    }
+    data_ = buf_.data();
+    len_ = std::fread(buf_.data(), 1, buf_.size(), file_);
+    return len_;
+}
+
+bool LineReader::read_failed() const { return map_ ? map_->failed() : std::ferror(file_) != 0; }
+
 bool LineReader::next(std::string& line)
+{
+    const bool got = next_line(line);
+    // A mapped file that lost bytes while they were taken (it was made
+    // shorter) read zeros there: no line of the file, a read error.
+    if (map_ && map_->failed()) {
+        failed_ = true;
+        errno = EIO;
+        return false;
+    }
+    return got;
+}
+
+bool LineReader::next_line(std::string& line)
 {
     line.clear();
     end_ = LineEnd::None;
     bool any = false;
     while (true) {
         if (pos_ == len_) {
-            if (!file_) return any;
-            len_ = std::fread(buf_.data(), 1, buf_.size(), file_);
-            pos_ = 0;
-            if (len_ == 0) {
-                if (std::ferror(file_)) failed_ = true;
+            if (!is_open()) return any;
+            if (fill() == 0) {
+                if (read_failed()) failed_ = true;
                 if (any) ++lineNo_;
                 return any;
             }
         }
         any = true;
         // Copy the run up to the next line end in one piece.
-        const char* start = buf_.data() + pos_;
+        const char* start = data_ + pos_;
         std::size_t avail = len_ - pos_;
         // The first LF, then any CR before it: two vector scans instead of a
         // byte loop, since every reader of the suite's large files comes here.
@@ -147,18 +182,15 @@ bool LineReader::next(std::string& line)
         pos_ += n;
         consumed_ += n;
         if (pos_ == len_) continue;
-        char end = buf_[pos_++];
+        char end = data_[pos_++];
         ++consumed_;
         ++lineNo_;
         end_ = LineEnd::LF;
         if (end == '\r') {
             // CR LF, or a lone CR: look at the next byte, reading on if needed.
             end_ = LineEnd::CR;
-            if (pos_ == len_ && file_) {
-                len_ = std::fread(buf_.data(), 1, buf_.size(), file_);
-                pos_ = 0;
-            }
-            if (pos_ < len_ && buf_[pos_] == '\n') {
+            if (pos_ == len_ && is_open()) fill();
+            if (pos_ < len_ && data_[pos_] == '\n') {
                 ++pos_;
                 ++consumed_;
                 end_ = LineEnd::CRLF;

@@ -20,6 +20,8 @@
 
 namespace marvik {
 
+class MappedInput;
+
 // How a line of a text file ends: what a save that rewrites the file gives
 // each line back (a file edited keeps its own line ends).
 enum class LineEnd : std::uint8_t {
@@ -46,17 +48,21 @@ inline constexpr const char* utf8Bom = "\xEF\xBB\xBF";
 
 class LineReader {
 public:
-    LineReader() = default;
+    LineReader();
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
+    // How the bytes come in: copied by read calls, or where the system
+    // holds them (MappedInput), for the largest files, where the copy costs
+    // as much as the reading; a file that cannot be mapped is read.
+    enum class Access { Read, Map };
     // False when the file cannot be opened. Lines are limited to
     // `defaultLineLimit` until `set_limit` says otherwise. A UTF-8
     // byte-order mark at the start of the file is passed over.
-    bool open(const std::string& path);
+    bool open(const std::string& path, Access access = Access::Read);
     void close();
-    bool is_open() const { return file_ != nullptr; }
+    bool is_open() const { return file_ != nullptr || map_ != nullptr; }
     // Lines longer than `limit` characters (the line end not counted) are
     // refused from the next line on; `why` as for `line_too_long`.
     void set_limit(std::size_t limit, std::string why = {});
@@ -80,7 +86,7 @@ public:
     // them (possibly none). Readers of fixed-width lines look here for a
     // whole line and its ending and take it with `take_line`, instead of
     // searching for the line end and copying the line.
-    std::string_view ahead() const { return {buf_.data() + pos_, len_ - pos_}; }
+    std::string_view ahead() const { return {data_ + pos_, len_ - pos_}; }
     // Takes the first `n` bytes of `ahead()`, which are one whole line and
     // its line end, as next() would have taken them.
     void take_line(std::size_t n) { take_lines(n, 1); }
@@ -89,9 +95,9 @@ public:
     void take_lines(std::size_t n, std::uint64_t lines)
     {
         if (n)
-            end_ = buf_[pos_ + n - 1] == '\r'            ? LineEnd::CR
-                   : n > 1 && buf_[pos_ + n - 2] == '\r' ? LineEnd::CRLF
-                                                         : LineEnd::LF;
+            end_ = data_[pos_ + n - 1] == '\r'            ? LineEnd::CR
+                   : n > 1 && data_[pos_ + n - 2] == '\r' ? LineEnd::CRLF
+                                                          : LineEnd::LF;
         pos_ += n;
         consumed_ += n;
         lineNo_ += lines;
@@ -108,8 +114,15 @@ public:
     bool began_with_bom() const { return bom_; }
 
 private:
+    // The next bytes into data_ and len_, from the start; 0 at the end.
+    std::size_t fill();
+    bool read_failed() const;
+    bool next_line(std::string& line);
+
     std::FILE* file_ = nullptr;
+    std::unique_ptr<MappedInput> map_;
     std::vector<char> buf_;
+    const char* data_ = nullptr;  // the bytes at hand: buf_'s, or the mapping's
     std::size_t pos_ = 0, len_ = 0;
     std::uint64_t consumed_ = 0, size_ = 0;
     std::uint64_t lineNo_ = 0;

@@ -133,7 +133,7 @@ bool FixedLines::next()
     return false;
 }
 
-void FixedLines::open(const std::string& path, std::size_t width, std::string longWhy)
+void FixedLines::open(const std::string& path, std::size_t width, std::string longWhy, LineReader::Access access)
 {
     close();
     path_ = path;
@@ -145,7 +145,7 @@ void FixedLines::open(const std::string& path, std::size_t width, std::string lo
     looked_ = aheadEnd_ = false;
     end_ = aheadLineEnd_ = LineEnd::None;
     ahead_.clear();
-    if (!lines_.open(path)) throw MyException("Cannot open file " + path + ": " + std::strerror(errno));
+    if (!lines_.open(path, access)) throw MyException("Cannot open file " + path + ": " + std::strerror(errno));
     if (!longWhy.empty()) lines_.set_record_length(width, std::move(longWhy));
 }
 

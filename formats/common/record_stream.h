@@ -140,8 +140,9 @@ public:
     // Raises "Cannot open file <path>". With `longWhy` a line holding text
     // beyond `width` is refused as the line reader refuses an over-long line
     // ("Stop! Line 2 of a.a77 is longer than 120 characters, <longWhy>."),
-    // having read no more of it than the record.
-    void open(const std::string& path, std::size_t width, std::string longWhy = {});
+    // having read no more of it than the record. `access` as LineReader's.
+    void open(const std::string& path, std::size_t width, std::string longWhy = {},
+              LineReader::Access access = LineReader::Access::Read);
     void close() { lines_.close(); }
     bool is_open() const { return lines_.is_open(); }
 

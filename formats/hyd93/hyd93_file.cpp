@@ -20,7 +20,8 @@ void Reader::open(const std::string& path, Form form)
 {
     close();
     form_ = form;
-    if (form == Form::Ascii) text_.open(path, asciiLength);
+    // The text files are the largest the suite reads: mapped, not copied.
+    if (form == Form::Ascii) text_.open(path, asciiLength, {}, LineReader::Access::Map);
     else
         bin_.open(path, binaryLength);
 }

@@ -7,77 +7,86 @@
 
 namespace marvik {
 
+// The two ways a reader takes the bytes in: copied, or mapped.
+const LineReader::Access accesses[] = {LineReader::Access::Read, LineReader::Access::Map};
+
 TEST(TextIo, EveryLineEndAndAnUnterminatedLastLine)
 {
-    test::TempDir dir;
-    struct Case {
-        std::string bytes;
-        std::vector<std::string> want;
-    } cases[] = {
-        {"a\r\nb\r\n", {"a", "b"}},
-        {"a\nb", {"a", "b"}},
-        {"a\rb\r\r\nc", {"a", "b", "", "c"}},
-        {"\r\n", {""}},
-        {"", {}},
-        {std::string(70000, 'x') + "\r\n" + "y", {std::string(70000, 'x'), "y"}},  // across buffer reads
-    };
-    for (const auto& c : cases) {
-        LineReader r;
-        ASSERT_TRUE(r.open(dir.write("f.txt", c.bytes)));
-        std::vector<std::string> got;
-        std::string line, back;
-        // Written back line by line with their own ends, the bytes are the file's.
-        struct Out {
-            std::string& s;
-            void write(std::string_view t) { s += t; }
-        } out{back};
-        KeptLineEnds ends;
-        while (r.next(line)) {
-            got.push_back(line);
-            ends.kept(out, line, r.line_end());
+    for (const LineReader::Access access : accesses) {
+        SCOPED_TRACE(access == LineReader::Access::Map ? "mapped" : "read");
+        test::TempDir dir;
+        struct Case {
+            std::string bytes;
+            std::vector<std::string> want;
+        } cases[] = {
+            {"a\r\nb\r\n", {"a", "b"}},
+            {"a\nb", {"a", "b"}},
+            {"a\rb\r\r\nc", {"a", "b", "", "c"}},
+            {"\r\n", {""}},
+            {"", {}},
+            {std::string(70000, 'x') + "\r\n" + "y", {std::string(70000, 'x'), "y"}},  // across buffer reads
+        };
+        for (const auto& c : cases) {
+            LineReader r;
+            ASSERT_TRUE(r.open(dir.write("f.txt", c.bytes), access));
+            std::vector<std::string> got;
+            std::string line, back;
+            // Written back line by line with their own ends, the bytes are the file's.
+            struct Out {
+                std::string& s;
+                void write(std::string_view t) { s += t; }
+            } out{back};
+            KeptLineEnds ends;
+            while (r.next(line)) {
+                got.push_back(line);
+                ends.kept(out, line, r.line_end());
+            }
+            EXPECT_EQ(got, c.want);
+            EXPECT_EQ(back, c.bytes);
+            EXPECT_EQ(r.position(), c.bytes.size());
+            EXPECT_EQ(split_lines(c.bytes), c.want);
         }
-        EXPECT_EQ(got, c.want);
-        EXPECT_EQ(back, c.bytes);
-        EXPECT_EQ(r.position(), c.bytes.size());
-        EXPECT_EQ(split_lines(c.bytes), c.want);
+        // A CR LF split exactly at the reader's buffer boundary is one line end.
+        LineReader r;
+        std::string bytes = std::string(65535, 'a') + "\r\nb";
+        ASSERT_TRUE(r.open(dir.write("g.txt", bytes), access));
+        std::string line;
+        ASSERT_TRUE(r.next(line));
+        ASSERT_TRUE(r.next(line));
+        EXPECT_EQ(line, "b");
+        EXPECT_FALSE(r.next(line));
     }
-    // A CR LF split exactly at the reader's buffer boundary is one line end.
-    LineReader r;
-    std::string bytes = std::string(65535, 'a') + "\r\nb";
-    ASSERT_TRUE(r.open(dir.write("g.txt", bytes)));
-    std::string line;
-    ASSERT_TRUE(r.next(line));
-    ASSERT_TRUE(r.next(line));
-    EXPECT_EQ(line, "b");
-    EXPECT_FALSE(r.next(line));
 }
 
 // A reader goes back or forth to where a line started and reads it again,
 // within the bytes it holds and beyond them.
 TEST(TextIo, AReaderGoesBackToALineItPassed)
 {
-    test::TempDir dir;
-    std::string bytes;
-    std::vector<std::uint64_t> starts;
-    std::vector<std::string> lines;
-    for (int i = 0; i < 40; ++i) {
-        starts.push_back(bytes.size());
-        lines.push_back("line " + std::to_string(i) + " " + std::string(static_cast<std::size_t>(i) * 300, 'x'));
-        bytes += lines.back() + "\r\n";
-    }
-    ASSERT_GT(bytes.size(), std::size_t(1) << 17);  // more than the reader holds at once
-    LineReader r;
-    ASSERT_TRUE(r.open(dir.write("f.txt", bytes)));
-    std::string line;
-    for (int i = 0; i < 40; ++i) ASSERT_TRUE(r.next(line));
-    EXPECT_FALSE(r.next(line));
-    for (const int i : {39, 38, 0, 20, 21, 5, 39}) {
-        ASSERT_TRUE(r.seek(starts[static_cast<std::size_t>(i)]));
-        ASSERT_TRUE(r.next(line));
-        EXPECT_EQ(line, lines[static_cast<std::size_t>(i)]) << i;
-        if (i < 39) {
+    for (const LineReader::Access access : accesses) {
+        SCOPED_TRACE(access == LineReader::Access::Map ? "mapped" : "read");
+        test::TempDir dir;
+        std::string bytes;
+        std::vector<std::uint64_t> starts;
+        std::vector<std::string> lines;
+        for (int i = 0; i < 40; ++i) {
+            starts.push_back(bytes.size());
+            lines.push_back("line " + std::to_string(i) + " " + std::string(static_cast<std::size_t>(i) * 300, 'x'));
+            bytes += lines.back() + "\r\n";
+        }
+        ASSERT_GT(bytes.size(), std::size_t(1) << 17);  // more than the reader holds at once
+        LineReader r;
+        ASSERT_TRUE(r.open(dir.write("f.txt", bytes), access));
+        std::string line;
+        for (int i = 0; i < 40; ++i) ASSERT_TRUE(r.next(line));
+        EXPECT_FALSE(r.next(line));
+        for (const int i : {39, 38, 0, 20, 21, 5, 39}) {
+            ASSERT_TRUE(r.seek(starts[static_cast<std::size_t>(i)]));
             ASSERT_TRUE(r.next(line));
-            EXPECT_EQ(line, lines[static_cast<std::size_t>(i) + 1]) << i;
+            EXPECT_EQ(line, lines[static_cast<std::size_t>(i)]) << i;
+            if (i < 39) {
+                ASSERT_TRUE(r.next(line));
+                EXPECT_EQ(line, lines[static_cast<std::size_t>(i) + 1]) << i;
+            }
         }
     }
 }

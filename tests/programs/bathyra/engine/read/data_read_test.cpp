@@ -1,3 +1,4 @@
+#include "foundation/data_file_guard.h"
 #include "foundation/numtext.h"
 #include "formats/hyd93/hyd93.h"
 #include "programs/bathyra/engine/read/data_read.h"
@@ -7,6 +8,8 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -227,6 +230,31 @@ TEST(DataRead, Hyd93RefusalsAcrossTheReadBlocksNameTheirRecord)
                 << bad << ": " << prompts.last_text();
         }
     }
+}
+
+// Another program cuts an .a93 file short while it is being read: the read
+// is refused as a read error, whatever the bytes gone read as meanwhile, and
+// no save applies edits to the file.
+TEST(DataRead, AnA93FileCutShortWhileItIsReadIsRefused)
+{
+    test::TempDir dir;
+    test::RecordingPrompts prompts;
+    FakeDialogs d;
+    std::string text;
+    for (int i = 1; i <= 50000; ++i) text += a93("S1", 45000000 + i, -65000000, 100, 711);
+    const std::string path = dir.write("cut.a93", text);
+    BathyraState s = state_for(path, dfA93);
+    ReadOptions options;
+    options.onRecord = [&](const DecodedRecord& r) {
+        if (r.numread == 1) ASSERT_EQ(::truncate(path.c_str(), 39 * 20), 0);
+        // No record is made of the bytes that went.
+        EXPECT_EQ(r.lat, 45000000 + r.numread);
+        EXPECT_EQ(r.survid, "S1");
+    };
+    EXPECT_FALSE(read_data_file(s, d, options));
+    EXPECT_TRUE(prompts.said("ERROR in Input Data File Read.")) << prompts.last_text();
+    EXPECT_TRUE(prompts.said("Read error in " + path)) << prompts.last_text();
+    EXPECT_THROW(check_unchanged(path, s.data.fingerprint), FileChanged);
 }
 
 TEST(DataRead, XyzVariantsAndPositiveDepths)
