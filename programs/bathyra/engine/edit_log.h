@@ -32,10 +32,7 @@ public:
     {}
 
     // A record typed by the user, added as one command (room checked first).
-    void add_by_hand(const TplottedRecord& r)
-    {
-        if (add_records(std::span<const TplottedRecord>(&r, 1)) > 0) added.counted_by_hand();
-    }
+    void add_by_hand(const TplottedRecord& r) { add_records(std::span<const TplottedRecord>(&r, 1)); }
     // The first `n` records of the seeding run are kept as interpolated,
     // as one command, and the run ends.
     void keep_interpolated(std::int32_t n)

@@ -8,10 +8,11 @@ namespace marvik::bathyra {
 
 using Base = editing::AddedRecords<TplottedRecord>;
 
-void AddedRecords::cancel(std::size_t i)
+std::int32_t AddedRecords::live() const
 {
-    if (waiting(i) && (*this)[i].numread != maxInt32) ++undone_;
-    Base::cancel(i);
+    std::int32_t n = 0;
+    for (std::size_t i = 0; i < entries().size(); ++i) n += waiting(i) && (*this)[i].numread != maxInt32;
+    return n;
 }
 
 std::span<const TplottedRecord> AddedRecords::kept_run(std::int32_t n)
@@ -26,21 +27,18 @@ void AddedRecords::interpolations_saved()
     for (std::size_t i = 0; i < entries().size(); ++i)
         if ((*this)[i].numread == maxInt32) written(i);
     interpolated_ = 0;
-    if (added_ == undone_) Base::clear();
+    if (live() == 0) Base::clear();
 }
 
 void AddedRecords::data_saved(bool grid)
 {
-    undone_ = 0;
-    if (grid) return;
-    added_ = 0;
-    if (interpolated_ == 0) Base::clear();
+    if (!grid && interpolated_ == 0) Base::clear();
 }
 
 void AddedRecords::clear()
 {
     Base::clear();
-    added_ = undone_ = interpolated_ = 0;
+    interpolated_ = 0;
     run_.clear();
 }
 

@@ -2,7 +2,7 @@
 // typed ("Add This Record", waiting for the data file's save) and those
 // interpolation made (numbered maxInt32, waiting for "Save Iterpolated
 // Recs", never counted as added by hand). The part knows how many
-// hand-added records are still live, so the saves know when it may be
+// hand-added records still wait, so the saves know when it may be
 // emptied. Records reach it through the edit log (EditLog::add_by_hand,
 // EditLog::keep_interpolated), one command each record typed and each run.
 #pragma once
@@ -20,12 +20,8 @@ class AddedRecords : public editing::AddedRecords<TplottedRecord> {
 public:
     using editing::AddedRecords<TplottedRecord>::AddedRecords;
 
-    // One more record was added by hand (by the command that added it).
-    void counted_by_hand() { ++added_; }
-    // Cancels entry `i` (from 0; undo); a hand-added one counts as undone.
-    void cancel(std::size_t i);
-    // Hand-added records still live.
-    std::int32_t live() const { return added_ - undone_; }
+    // Hand-added records still waiting: neither taken back nor written.
+    std::int32_t live() const;
 
     // The records a seeding run under way has made, not yet kept: a new
     // run starts them afresh.
@@ -41,17 +37,15 @@ public:
     // The interpolated records were saved to their file: they go, and the
     // list empties when no hand-added record is live.
     void interpolations_saved();
-    // The data file was saved with the records written: undone ones are
-    // forgotten, and unless the file is a grid (whose added cells stay
-    // shown) the hand-added ones too, emptying the list when no
-    // interpolated record waits.
+    // The data file was saved with the records written: unless the file is
+    // a grid, the list empties when no interpolated record waits.
     void data_saved(bool grid);
 
     // Empties the list and its counts.
     void clear();
 
 private:
-    std::int32_t added_ = 0, undone_ = 0, interpolated_ = 0;
+    std::int32_t interpolated_ = 0;
     std::vector<TplottedRecord> run_;
 };
 
