@@ -890,13 +890,10 @@ int run_edit(const Args& args)
     ProbePrompts prompts(s.opt);
     s.st.data.fileName = s.st.inputFileName = r.file;
     s.st.data.format = dataFormat;
-    if (!s.opt.sizes.empty()) {
-        s.st.plotted.set_capacity(s.opt.sizes[0]);
-        s.st.editLog.capacity = s.opt.sizes[1];
-        s.st.editLog.added.capacity = s.opt.sizes[2];
-        s.st.markers.capacity = s.opt.sizes[3];
-    }
-    s.st.size_arrays();
+    // As Program Preferences takes them.
+    if (!s.opt.sizes.empty()) s.st.set_capacities({s.opt.sizes[0], s.opt.sizes[1], s.opt.sizes[2], s.opt.sizes[3]});
+    else
+        s.st.size_arrays();
     if (dataFormat != dfOTHER && dataFormat != dfSHPT_POINT) open_and_plot(s, r.file, param);
     out("records_logged", s.st.editLog.count());
     run_script(s, r.script);

@@ -10,6 +10,20 @@ void BathyraState::size_arrays()
     editLog.added.reserve_capacity();
 }
 
+Capacities BathyraState::capacities() const
+{
+    return {plotted.capacity(), editLog.capacity, editLog.added.capacity, markers.capacity};
+}
+
+void BathyraState::set_capacities(const Capacities& sizes)
+{
+    plotted.set_capacity(sizes.plotted);
+    editLog.capacity = sizes.edited;
+    editLog.added.capacity = sizes.added;
+    markers.capacity = sizes.markers;
+    size_arrays();
+}
+
 std::vector<std::string> BathyraState::files_read() const
 {
     std::vector<std::string> files = data.files_read();

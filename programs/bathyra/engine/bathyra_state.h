@@ -52,6 +52,15 @@ struct QualCodeColumns {
     std::int32_t for_format(TdataFormat format) const { return format == dfM88T ? m88t : m77t; }
 };
 
+// The four array sizes as the preferences dialog stores them (markers one
+// more than the number shown).
+struct Capacities {
+    std::int32_t plotted = 200000;
+    std::int32_t edited = 5000;
+    std::int32_t added = 1000;
+    std::int32_t markers = 10001;
+};
+
 struct BathyraState {
     // The records the last pass kept (the preferences dialog changes their
     // capacity and those of the lists below, the added records among them).
@@ -93,6 +102,9 @@ struct BathyraState {
     // entries they hold (Preferences refuses a capacity below what a list
     // holds); the plotted records fit theirs (PlottedRecords::fit_storage).
     void size_arrays();
+    // The lists' capacities, and new ones taken (the storage fitted to them).
+    Capacities capacities() const;
+    void set_capacities(const Capacities& sizes);
     // Every file the open data and reference were read from, the data's
     // header beside it included: no file the user names for an output may
     // be one of them.

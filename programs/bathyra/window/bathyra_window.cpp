@@ -671,7 +671,7 @@ void BathyraWindow::quality_control()
 void BathyraWindow::program_preferences()
 {
     imageMap()->unsetCursor();
-    Capacities sizes = capacities_of(st_);
+    Capacities sizes = st_.capacities();
     if (!dialogs_.program_preferences(sizes)) return;
     bool redraw = false;
     if (apply_preferences(st_, sizes, redraw) && redraw) draw_map(mtUSERREFRESHMAP);

@@ -53,11 +53,6 @@ void take_quality_control(BathyraState& st, const QcInForce& dialog)
     st.qcInForce.qcEnabled = dialog.qcEnabled;
 }
 
-Capacities capacities_of(const BathyraState& st)
-{
-    return {st.plotted.capacity(), st.editLog.capacity, st.editLog.added.capacity, st.markers.capacity};
-}
-
 bool apply_preferences(BathyraState& st, const Capacities& sizes, bool& redrawNeeded)
 {
     redrawNeeded = false;
@@ -85,11 +80,7 @@ bool apply_preferences(BathyraState& st, const Capacities& sizes, bool& redrawNe
     // A drawn map that holds more records than the new size keeps comes back
     // through a redraw, which fills the array again and sets the controls.
     redrawNeeded = st.plotted.counted() > sizes.plotted;
-    st.plotted.set_capacity(sizes.plotted);
-    st.editLog.capacity = sizes.edited;
-    st.editLog.added.capacity = sizes.added;
-    st.markers.capacity = sizes.markers;
-    st.size_arrays();
+    st.set_capacities(sizes);
     return true;
 }
 

@@ -27,17 +27,6 @@ std::string quality_control_locked_text(const QcInForce& inForce);
 // limits, box and checks of the dialog.
 void take_quality_control(BathyraState& state, const QcInForce& dialog);
 
-// The four array sizes as the preferences dialog stores them (markers one
-// more than the number shown).
-struct Capacities {
-    std::int32_t plotted = 200000;
-    std::int32_t edited = 5000;
-    std::int32_t added = 1000;
-    std::int32_t markers = 10001;
-};
-// The sizes the lists have now, as the preferences dialog opens with them.
-Capacities capacities_of(const BathyraState& state);
-
 // "Program Preferences" after OK. Sizes below the entries the arrays hold
 // (pending edits, added records, markers) or below one are refused with a
 // message and nothing changes: a smaller size must never drop an edit. A
