@@ -28,7 +28,9 @@
 // and "create LAT LON" arms "Create Record" and clicks there (micro-degrees)
 // without adding. A save refused for such a change offers to save
 // the file as it was read under a new name: --as-read answers (no), and
-// --save-as names it. Grids open with --format asc (ESRI ASCII) or bil, flt, bin
+// --save-as names it. "dump" prints what the last plot shows: the
+// identifier list (id=), the class counts and every plotted record kept
+// (rec=, its identify text last). Grids open with --format asc (ESRI ASCII) or bil, flt, bin
 // (binary with its header), their header taken as it reads.
 // After each line the label of the record concerned is printed (label=, line
 // breaks as " | "), or the message that refused it (message=); at the end
@@ -661,6 +663,28 @@ void create_line(Session& s, const std::vector<std::string>& w, const std::strin
     if (s.st.edit.addRecordArmed) s.editor.map_click(x, y, {});
 }
 
+// What the last plot shows: the identifier list in its order (the classes
+// of a plot by identifier), the class counts, and every plotted record kept
+// with the text identify shows of it.
+void dump_line(Session& s, const std::vector<std::string>&, const std::string&)
+{
+    out("id_count", s.st.idList.size());
+    for (const std::string& id : s.st.idList) out("id", id);
+    std::string counts;
+    for (int i = 0; i < s.st.plot.settings.colorCount; ++i)
+        counts += (i ? "," : "") + std::to_string(s.st.plot.classCounts[static_cast<std::size_t>(i)]);
+    out("class_counts", counts);
+    out("plotted", s.st.plotted.counted());
+    for (std::size_t i = 0; i < s.st.plotted.size(); ++i) {
+        const TplottedRecord& p = s.st.plotted[i];
+        out("rec", std::to_string(p.numread) + "," + p.survid + "," + std::to_string(p.lat) + "," +
+                       std::to_string(p.lon) + "," + std::to_string(p.x) + "," + std::to_string(p.y) + "," +
+                       std::to_string(p.depth) + "," + std::to_string(p.type_ccode) + "," +
+                       std::to_string(p.depthorig) + "," + std::to_string(p.ident) + "," + std::to_string(p.ident2) +
+                       "," + (p.noValue ? "1" : "0") + "," + p.ident_str);
+    }
+}
+
 // The script lines: each runs the map window's own command for it.
 const std::map<std::string, ScriptCommand>& scriptCommands()
 {
@@ -687,6 +711,7 @@ const std::map<std::string, ScriptCommand>& scriptCommands()
         {"state", state_line},
         {"cancel", cancel_line},
         {"create", create_line},
+        {"dump", dump_line},
     };
     return m;
 }
