@@ -29,7 +29,7 @@ IdPositions::IdPositions(const IdList& ids)
     for (const std::string& id : ids) add(id);
 }
 
-void IdPositions::add(std::string_view id)
+void IdPositions::add(std::string_view id, const Probe& p)
 {
     if (4 * (ids_.size() + 1) > 3 * slots_.size()) {
         std::vector<Slot> old(2 * slots_.size());
@@ -37,7 +37,6 @@ void IdPositions::add(std::string_view id)
         for (const Slot& s : old)
             if (s.position >= 0) place(s);
     }
-    const Probe p = probe_of(id);
     place(Slot{p.tag, static_cast<std::int32_t>(ids_.size()), p.key});
     ids_.push_back(id);
 }
@@ -63,9 +62,8 @@ IdPositions::Probe IdPositions::probe_of(std::string_view id)
     return {(h ^ (h >> 24)) << 8 | static_cast<std::uint32_t>(std::min<std::size_t>(id.size(), 255)), k};
 }
 
-std::int32_t IdPositions::position(std::string_view id) const
+std::int32_t IdPositions::position(std::string_view id, const Probe& p) const
 {
-    const Probe p = probe_of(id);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = (p.tag >> 8) & mask;; i = (i + 1) & mask) {
         const Slot& s = slots_[i];
@@ -75,10 +73,7 @@ std::int32_t IdPositions::position(std::string_view id) const
     }
 }
 
-void IdPositions::prefetch(std::string_view id) const
-{
-    __builtin_prefetch(&slots_[(probe_of(id).tag >> 8) & (slots_.size() - 1)]);
-}
+void IdPositions::prefetch(const Probe& p) const { __builtin_prefetch(&slots_[(p.tag >> 8) & (slots_.size() - 1)]); }
 
 IdCollector::IdCollector(IdList& ids) : ids_(ids)
 {
@@ -97,14 +92,19 @@ IdCollector::~IdCollector()
 
 void IdCollector::add(std::string_view id)
 {
-    seen_.prefetch(id);
+    // Records of one identifier come in runs: the one added last is
+    // passed over at once.
+    if (count_ > 0 && waiting_[(first_ + count_ - 1) % waiting_.size()].text == id) return;
+    const IdPositions::Probe probe = IdPositions::probe_of(id);
+    seen_.prefetch(probe);
     if (count_ == waiting_.size()) {
         take(waiting_[first_]);
-        waiting_[first_].assign(id);
         first_ = (first_ + 1) % waiting_.size();
-        return;
+        --count_;
     }
-    waiting_[(first_ + count_) % waiting_.size()].assign(id);
+    Waiting& w = waiting_[(first_ + count_) % waiting_.size()];
+    w.text.assign(id);
+    w.probe = probe;
     ++count_;
 }
 
@@ -114,11 +114,36 @@ void IdCollector::flush()
         take(waiting_[first_]);
         first_ = (first_ + 1) % waiting_.size();
     }
+    if (joined_ == found_.size()) return;
+    // Sorted first, they go into the list each beside the one before it.
+    // Each is sorted by its first eight lower-case characters as one number
+    // (zeros after a shorter text, which sorts before the texts it begins),
+    // the whole texts compared only where those are the same.
+    struct Entry {
+        std::uint64_t head;
+        const std::string* text;
+    };
+    std::vector<Entry> order;
+    order.reserve(found_.size() - joined_);
+    for (std::size_t i = joined_; i < found_.size(); ++i) {
+        const std::string& id = found_[i];
+        std::uint64_t head = 0;
+        for (std::size_t k = 0; k < 8; ++k)
+            head = head << 8 | (k < id.size() ? static_cast<unsigned char>(ascii_lower(id[k])) : 0u);
+        order.push_back({head, &id});
+    }
+    std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
+        return a.head != b.head ? a.head < b.head : CaseInsensitiveLess{}(*a.text, *b.text);
+    });
+    auto hint = ids_.end();
+    for (const Entry& e : order) hint = std::next(ids_.insert(hint, *e.text));
+    joined_ = found_.size();
 }
 
-void IdCollector::take(const std::string& id)
+void IdCollector::take(const Waiting& id)
 {
-    if (seen_.position(id) < 0) seen_.add(*ids_.insert(id).first);
+    if (seen_.position(id.text, id.probe) >= 0) return;
+    seen_.add(found_.emplace_back(id.text), id.probe);
 }
 
 }  // namespace marvik::bathyra

@@ -429,6 +429,7 @@ void Pass::track_records()
     auto id_of = [&](const DecodedRecord& f) -> const std::string& {
         return req_.dataType == dtLINEID_PTID ? f.lineid : f.survid;
     };
+    IdPositions::Probe probe{};
     auto plot = [&](const DecodedRecord& f) {
         set_record(r, f.survid, f.numread, f.lat, f.lon, f.value, f.type_ccode, !f.hasValue);
         const std::int16_t nav = static_cast<std::int16_t>(f.navQual >= '0' && f.navQual <= '9' ? f.navQual - '0' : 9);
@@ -446,7 +447,7 @@ void Pass::track_records()
         if (ids && r.type_ccode == 711) {
             const std::string& id = id_of(f);
             if (lookup && (!haveLastId || id != lastId)) {
-                const std::int32_t found = positions->position(id);
+                const std::int32_t found = positions->position(id, probe);
                 if (found < 0)
                     throw MyException(
                         std::string(req_.dataType == dtLINEID_PTID ? "Program Error, Unable to find Line Id:"
@@ -465,6 +466,9 @@ void Pass::track_records()
         while (dec.next(f)) plot(f);
         return;
     }
+    // The probe of a record's identifier is taken once, when it is decoded,
+    // for the fetch of its slot and for the search.
+    IdPositions::Probe probes[2];
     // Plotted by identifier: the class table of many identifiers is too
     // large to stay near the processor, and neighbouring records often
     // differ in identifier. The next record is decoded before this one is
@@ -472,7 +476,10 @@ void Pass::track_records()
     // is reported after this one is plotted, as without the look-ahead.
     DecodedRecord recs[2];
     bool have = dec.next(recs[0]);
-    if (have) positions->prefetch(id_of(recs[0]));
+    if (have) {
+        probes[0] = IdPositions::probe_of(id_of(recs[0]));
+        positions->prefetch(probes[0]);
+    }
     for (int at = 0; have; at ^= 1) {
         const DecodedRecord& current = recs[at];
         DecodedRecord& ahead = recs[at ^ 1];
@@ -483,7 +490,13 @@ void Pass::track_records()
         } catch (...) {
             fault = std::current_exception();
         }
-        if (haveAhead && id_of(ahead) != id_of(current)) positions->prefetch(id_of(ahead));
+        if (haveAhead && id_of(ahead) == id_of(current)) {
+            probes[at ^ 1] = probes[at];
+        } else if (haveAhead) {
+            probes[at ^ 1] = IdPositions::probe_of(id_of(ahead));
+            positions->prefetch(probes[at ^ 1]);
+        }
+        probe = probes[at];
         plot(current);
         if (fault) std::rethrow_exception(fault);
         have = haveAhead;

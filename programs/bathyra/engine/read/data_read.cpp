@@ -139,8 +139,6 @@ private:
     void settle_marker_note();
     bool resetSeen_ = false;
     std::optional<IdCollector> ids_;  // from after the parameter's choice, which empties the list
-    std::string lastId_;
-    bool haveLastId_ = false;
 };
 
 // Every parameter flag set: what the choosers offer.
@@ -480,11 +478,7 @@ inline void Reader::after_record(const Fix& f)
     if (st_.data.type == dtLINEID_PTID) id = &f.lineid;
     else if (st_.data.type == dtSURVID)
         id = &f.survid;
-    if (id && (!haveLastId_ || *id != lastId_)) {
-        ids_->add(*id);
-        lastId_ = *id;
-        haveLastId_ = true;
-    }
+    if (id) ids_->add(*id);
 }
 
 std::string Reader::marker_note() const

@@ -176,7 +176,11 @@ TEST(TrackRead, ManySurveyIdentifiersKeepTheirFirstSpelling)
                 if (round == 2) text[1] = 'V';
                 order.push_back(text);
             }
-        for (const char* last : {"zz1", "ZZ2", "Zz1", "aa"}) order.push_back(last);
+        // Long identifiers alike in their first eight characters, and one
+        // that is those eight alone, sort by the rest of their text.
+        for (const char* last : {"zz1", "ZZ2", "Zz1", "aa", "SurveyLong2", "surveylong10", "SURVEYLONG2", "SurveyLo",
+                                 "surveylongA", "SurveyLong"})
+            order.push_back(last);
         std::map<std::string, std::string> model;
         std::string text;
         for (std::size_t i = 0; i < order.size(); ++i) {
