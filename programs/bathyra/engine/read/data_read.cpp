@@ -685,6 +685,8 @@ void Reader::open_format()
     DecodeSetup setup{st_.data.format, st_.inputFileName, st_.data.type, st_.data.valueScale, st_.units.noValue};
     setup.qualCodeColumn = st_.qualCodes.for_format(st_.data.format);
     setup.layout = &st_.layout;
+    // Only the checks' log entries and markers show a record's texts.
+    setup.identTexts = qc().qcEnabled;
     xyz::Variant variant;
     if (is_hyd93())
         hydFile_.open(st_.inputFileName, st_.data.format == dfA93 ? hyd93::Form::Ascii : hyd93::Form::Binary);

@@ -269,11 +269,13 @@ void RecordDecoder::decode_mgd77_line(const std::string& line, DecodedRecord& f)
     }
     std::string_view nq = mgd77::text(line, Field::NavQual);
     f.navQual = nq.empty() ? '9' : nq[0];
-    if (setup_.dataType == dtSURVID || setup_.dataType == dtLINEID_PTID) {
-        std::string li = trim(mgd77::text(line, Field::SeisLine));
-        std::string pi = trim(mgd77::text(line, Field::SeisShotPoint));
-        f.lineid = li.empty() ? "99999" : li;
-        f.pointid = pi.empty() ? "999999" : pi;
+    if (ident_texts()) {
+        if (setup_.dataType == dtLINEID_PTID) {
+            std::string li = trim(mgd77::text(line, Field::SeisLine));
+            std::string pi = trim(mgd77::text(line, Field::SeisShotPoint));
+            f.lineid = li.empty() ? "99999" : li;
+            f.pointid = pi.empty() ? "999999" : pi;
+        }
         f.date = mgd77::date_text(line);
         f.time = mgd77::time_text(line);
         if (setup_.dataType == dtLINEID_PTID && f.lineid == "99999") {
@@ -380,10 +382,12 @@ void RecordDecoder::decode_m77t(DecodedRecord& f, bool wrapLon)
     if (setup_.qualCodeColumn > 0 && setup_.qualCodeColumn <= mgd77tColumnCount)
         f.qualCode = qual_code(trimmed(m77v_[static_cast<std::size_t>(setup_.qualCodeColumn - 1)]));
 
-    if (setup_.dataType == dtSURVID || setup_.dataType == dtLINEID_PTID) {
-        std::string_view li = col(m77tLINEID), pi = col(m77tPOINTID);
-        f.lineid.assign(li.empty() ? std::string_view("99999") : li);
-        f.pointid.assign(pi.empty() ? std::string_view("999999") : pi);
+    if (ident_texts()) {
+        if (setup_.dataType == dtLINEID_PTID) {
+            std::string_view li = col(m77tLINEID), pi = col(m77tPOINTID);
+            f.lineid.assign(li.empty() ? std::string_view("99999") : li);
+            f.pointid.assign(pi.empty() ? std::string_view("999999") : pi);
+        }
         date_text(m77v_[m77tDATE], f.date);
         v = timeValue;
         if (timeRead && v >= 0 && v < 10000) {
@@ -450,10 +454,12 @@ void RecordDecoder::decode_m88t(DecodedRecord& f)
     if (setup_.qualCodeColumn > 0 && setup_.qualCodeColumn <= mag88tColumnCount)
         f.qualCode = qual_code(trimmed(m88v_[static_cast<std::size_t>(setup_.qualCodeColumn - 1)]));
 
-    if (setup_.dataType == dtSURVID || setup_.dataType == dtLINEID_PTID) {
-        std::string_view li = col(m88tLINEID), fid = col(m88tFIDUCIAL);
-        f.lineid.assign(li.empty() ? std::string_view("99999") : li);
-        f.pointid = fid.empty() ? std::string("999999") : "#" + std::string(fid);
+    if (ident_texts()) {
+        if (setup_.dataType == dtLINEID_PTID) {
+            std::string_view li = col(m88tLINEID), fid = col(m88tFIDUCIAL);
+            f.lineid.assign(li.empty() ? std::string_view("99999") : li);
+            f.pointid = fid.empty() ? std::string("999999") : "#" + std::string(fid);
+        }
         date_text(m88v_[m88tDATE], f.date);
         if (f.timePresent) {
             std::string s = format_fixed(t, 10, 3);

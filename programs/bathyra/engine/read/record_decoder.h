@@ -35,7 +35,8 @@ struct DecodedRecord {
     bool hasValue = true;
     std::int32_t qualCode = 0;  // MGD77T / MAG88T quality code of the plotted parameter (9 when empty)
     std::string survid;
-    // Identifier parameters: the record's texts.
+    // Identifier parameters: the record's texts (line and point ids only
+    // for line ids; DecodeSetup::identTexts says whether they are made).
     std::string lineid, pointid, date, time;
     // MGD77-family values for the checks (absent = no value in the file).
     std::optional<std::int32_t> ttimeDepthM, corrDepthM, mag1, mag2, grav;
@@ -62,6 +63,10 @@ struct DecodeSetup {
     int qualCodeColumn = 0;
     // Files of a described layout: the layout (not owned).
     const layout::LayoutOptions* layout = nullptr;
+    // Identifier parameters: each record's texts (line and point id, date
+    // and time) are made for what shows or logs them; without them only
+    // the identifier plotted is taken.
+    bool identTexts = true;
 };
 
 // True for the formats the decoder reads.
@@ -95,6 +100,13 @@ public:
     bool mgd77_old_format() const { return oldFormat_; }
 
 private:
+    // Whether a record's identifier texts are made: always for line ids,
+    // the line id being the identifier plotted; for survey ids (their date
+    // and time, which is all they show) when asked.
+    bool ident_texts() const
+    {
+        return setup_.dataType == dtLINEID_PTID || (setup_.dataType == dtSURVID && setup_.identTexts);
+    }
     bool next_m77t(DecodedRecord& f);
     bool next_mgd77(DecodedRecord& f);
     void decode_mgd77_line(const std::string& line, DecodedRecord& f);
