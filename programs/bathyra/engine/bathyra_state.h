@@ -96,6 +96,14 @@ struct BathyraState {
     // ------------------------------------------------ identify and editing
     EditState edit;
 
+    // No markers: none held and none shown (a request of "Add Markers"
+    // waiting for the next plot stays).
+    void clear_markers()
+    {
+        markers.clear();
+        markerDisplay.hide();
+    }
+
     // Fits the storage to the capacities: at start-up, after Program Preferences
     // changed them, and where a command finds a list not yet sized. The edit log,
     // the markers and the added records get room for their capacity and keep the

@@ -56,8 +56,7 @@ MarkerCommandResult take_add_markers(BathyraState& st, const HighlightState& d, 
 {
     MarkerCommandResult r;
     if (d.markerCount == -1) {
-        st.markers.clear();
-        st.markerDisplay.hide();
+        st.clear_markers();
         r.menu = noMarkers;
         r.redraw = true;
     }
@@ -134,8 +133,7 @@ MarkerCommandResult take_edited_markers(BathyraState& st, const MarkerListState&
 
 MarkerCommandResult clear_all_markers(BathyraState& st)
 {
-    st.markers.clear();
-    st.markerDisplay.hide();
+    st.clear_markers();
     return MarkerCommandResult{true, noMarkers};
 }
 

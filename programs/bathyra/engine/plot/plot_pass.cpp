@@ -531,13 +531,11 @@ void Pass::finish()
             const std::string head = "Stop! Too many markers (more than " + std::to_string(st_.markers.limit()) + ")";
             if (markersAtEntry_ == 0) {
                 warning_box(head + CRLF + "No markers are set.");
-                st_.markers.clear();
-                st_.markerDisplay.hide();
+                st_.clear_markers();
                 out_.markers = MarkerOutcome::TooManyNoneSet;
             } else if (ask(head + CRLF + CRLF + "Clear Previous Markers?", MsgButtons::YesNo, MsgAnswer::No) ==
                        MsgAnswer::Yes) {
-                st_.markers.clear();
-                st_.markerDisplay.hide();
+                st_.clear_markers();
                 out_.markers = MarkerOutcome::TooManyCleared;
             } else {
                 st_.markers.truncate(markersAtEntry_);
