@@ -69,7 +69,7 @@ bool LineReader::open(const std::string& path, Access access)
         file_ = open_input_file(path, &size_);
         if (!file_) return false;
         // No larger than the file needs: small files are opened by the thousand.
-        buf_.resize(static_cast<std::size_t>(std::clamp<std::uint64_t>(size_ + 1, 4096, 1 << 16)));
+        buf_.resize(static_cast<std::size_t>(std::clamp<std::uint64_t>(size_ + 1, 4096, window)));
     }
     pos_ = len_ = 0;
     consumed_ = 0;
@@ -123,7 +123,7 @@ std::size_t LineReader::fill()
 {
     pos_ = 0;
     if (map_) {
-        len_ = map_->next(data_, std::size_t(1) << 16);
+        len_ = map_->next(data_, window);
         if (len_ == 0 && map_->failed()) errno = EIO;
         return len_;
     }

@@ -57,6 +57,9 @@ public:
     // holds them (MappedInput), for the largest files, where the copy costs
     // as much as the reading; a file that cannot be mapped is read.
     enum class Access { Read, Map };
+    // The most bytes at hand at once (ahead()). A mapped file's next bytes
+    // follow them in memory.
+    static constexpr std::size_t window = std::size_t(1) << 16;
     // False when the file cannot be opened. Lines are limited to
     // `defaultLineLimit` until `set_limit` says otherwise. A UTF-8
     // byte-order mark at the start of the file is passed over.

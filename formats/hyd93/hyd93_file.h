@@ -122,6 +122,9 @@ std::size_t Reader::next_block(Each&& each)
                 length = asciiLength + 2;
             else
                 break;
+            // A mapped file's next bytes, fetched from memory while these
+            // are decoded (the processor's own look-ahead stops at each page).
+            __builtin_prefetch(p + LineReader::window);
             if (!decode_fixed(p, s)) break;
             p += length;
             each(static_cast<const Sounding&>(s), ++number);
