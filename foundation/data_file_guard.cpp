@@ -25,13 +25,41 @@
 #include <unistd.h>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace marvik {
 
 namespace {
 
-// A 64-bit checksum of a byte stream fed in pieces of any size, four lanes
-// of 8-byte words at a time (the rounds of xxHash64), so that taking it costs
-// little beside reading the file.
+// The checksum's stripes to a block, the key of each word of a block and
+// those of the scrambling after it (from a fixed sequence: SplitMix64).
+constexpr int blockStripes = 16;
+constexpr std::uint64_t scramblePrime = 2654435761U;
+struct ChecksumKeys {
+    alignas(16) std::uint64_t k[4 * blockStripes + 4];
+    constexpr ChecksumKeys() : k{}
+    {
+        std::uint64_t x = 0x9E3779B97F4A7C15ULL;
+        for (std::uint64_t& v : k) {
+            x += 0x9E3779B97F4A7C15ULL;
+            std::uint64_t z = x;
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+            v = z ^ (z >> 31);
+        }
+    }
+};
+constexpr ChecksumKeys keys{};
+
+// A 64-bit checksum of a byte stream fed in pieces of any size. Four lanes
+// of 8-byte words a stripe of 32 bytes, each word mixed with a key of its
+// place in a block of 16 stripes and multiplied half by half, the lanes
+// scrambled after every block (the accumulation of XXH3): one multiplication
+// for 16 bytes where the processor has SSE2, so that taking it costs little
+// beside reading the file. The keys and the scrambling make the sum depend
+// on where each byte stands.
 class Checksum {
 public:
     void add(const unsigned char* p, std::size_t n)
@@ -44,30 +72,20 @@ public:
             p += take;
             n -= take;
             if (have_ < sizeof tail_) return;
-            stripe(tail_);
+            stripes(tail_, 1);
             have_ = 0;
         }
-        // The lanes in locals: the bytes may alias anything, members would
-        // be stored and loaded again at every stripe.
-        std::uint64_t a = lane_[0], b = lane_[1], c = lane_[2], d = lane_[3];
-        for (; n >= sizeof tail_; p += sizeof tail_, n -= sizeof tail_) {
-            // A mapped file's bytes come from memory not yet read, page by
-            // page, where the processor's own look-ahead stops.
-            __builtin_prefetch(p + 2048);
-            a = round(a, word(p));
-            b = round(b, word(p + 8));
-            c = round(c, word(p + 16));
-            d = round(d, word(p + 24));
-        }
-        lane_[0] = a, lane_[1] = b, lane_[2] = c, lane_[3] = d;
+        const std::size_t whole = n / sizeof tail_;
+        stripes(p, whole);
+        p += whole * sizeof tail_;
+        n -= whole * sizeof tail_;
         std::memcpy(tail_, p, n);
         have_ = n;
     }
     std::uint64_t value() const
     {
-        std::uint64_t h = rotl(lane_[0], 1) + rotl(lane_[1], 7) + rotl(lane_[2], 12) + rotl(lane_[3], 18);
-        for (std::uint64_t l : lane_) h = (h ^ round(0, l)) * p1 + p4;
-        h += total_;
+        std::uint64_t h = total_ * p1;
+        for (std::uint64_t l : lane_) h = rotl(h ^ mix(l), 27) * p1 + p4;
         for (std::size_t i = 0; i < have_; ++i) h = rotl(h ^ (tail_[i] * p5), 11) * p1;
         h ^= h >> 33;
         h *= p2;
@@ -80,8 +98,15 @@ private:
     static constexpr std::uint64_t p1 = 11400714785074694791ULL, p2 = 14029467366897019727ULL,
                                    p3 = 1609587929392839161ULL, p4 = 9650029242287828579ULL,
                                    p5 = 2870177450012600261ULL;
+
     static std::uint64_t rotl(std::uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
-    static std::uint64_t round(std::uint64_t acc, std::uint64_t v) { return rotl(acc + v * p2, 31) * p1; }
+    static std::uint64_t mix(std::uint64_t v)
+    {
+        v ^= v >> 33;
+        v *= p2;
+        v ^= v >> 29;
+        return v * p3;
+    }
     static std::uint64_t word(const unsigned char* p)
     {
         std::uint64_t v;
@@ -89,16 +114,72 @@ private:
         if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
         return v;
     }
-    void stripe(const unsigned char* p)
-    {
-        for (int i = 0; i < 4; ++i) lane_[i] = round(lane_[i], word(p + 8 * i));
-    }
+    // `count` stripes of 32 bytes from `p`.
+    void stripes(const unsigned char* p, std::size_t count);
 
-    std::uint64_t lane_[4] = {p1 + p2, p2, 0, 0 - p1};
+    std::uint64_t lane_[4] = {p3, p1, p2, p4};
+    int stripe_ = 0;  // the place of the next stripe in its block
     unsigned char tail_[32] = {};
     std::size_t have_ = 0;
     std::uint64_t total_ = 0;
 };
+
+#if defined(__SSE2__) && defined(__x86_64__)
+void Checksum::stripes(const unsigned char* p, std::size_t count)
+{
+    // The lanes in registers: the bytes may alias anything, members would
+    // be stored and loaded again at every stripe.
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lane_));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lane_ + 2));
+    const __m128i prime = _mm_set1_epi64x(static_cast<long long>(scramblePrime));
+    for (; count > 0; --count, p += sizeof tail_) {
+        // A mapped file's bytes come from memory not yet read, page by
+        // page, where the processor's own look-ahead stops.
+        __builtin_prefetch(p + 2048);
+        const __m128i* key = reinterpret_cast<const __m128i*>(keys.k + 4 * stripe_);
+        auto lanes = [](__m128i acc, __m128i d, __m128i k) {
+            const __m128i dk = _mm_xor_si128(d, k);
+            const __m128i product = _mm_mul_epu32(dk, _mm_srli_epi64(dk, 32));
+            return _mm_add_epi64(_mm_add_epi64(acc, _mm_shuffle_epi32(d, _MM_SHUFFLE(1, 0, 3, 2))), product);
+        };
+        a = lanes(a, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_load_si128(key));
+        b = lanes(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), _mm_load_si128(key + 1));
+        if (++stripe_ < blockStripes) continue;
+        stripe_ = 0;
+        const __m128i* scramble = reinterpret_cast<const __m128i*>(keys.k + 4 * blockStripes);
+        auto mixed = [&](__m128i acc, __m128i k) {
+            acc = _mm_xor_si128(_mm_xor_si128(acc, _mm_srli_epi64(acc, 47)), k);
+            const __m128i low = _mm_mul_epu32(acc, prime);
+            const __m128i high = _mm_mul_epu32(_mm_srli_epi64(acc, 32), prime);
+            return _mm_add_epi64(low, _mm_slli_epi64(high, 32));
+        };
+        a = mixed(a, _mm_load_si128(scramble));
+        b = mixed(b, _mm_load_si128(scramble + 1));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lane_), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lane_ + 2), b);
+}
+#else
+void Checksum::stripes(const unsigned char* p, std::size_t count)
+{
+    std::uint64_t l[4] = {lane_[0], lane_[1], lane_[2], lane_[3]};
+    for (; count > 0; --count, p += sizeof tail_) {
+        const std::uint64_t* key = keys.k + 4 * stripe_;
+        for (int i = 0; i < 4; ++i) {
+            const std::uint64_t d = word(p + 8 * i), dk = d ^ key[i];
+            l[i ^ 1] += d;
+            l[i] += (dk & 0xFFFFFFFFu) * (dk >> 32);
+        }
+        if (++stripe_ < blockStripes) continue;
+        stripe_ = 0;
+        for (int i = 0; i < 4; ++i) {
+            const std::uint64_t v = l[i] ^ (l[i] >> 47) ^ keys.k[4 * blockStripes + i];
+            l[i] = v * scramblePrime;
+        }
+    }
+    for (int i = 0; i < 4; ++i) lane_[i] = l[i];
+}
+#endif
 
 std::int64_t nanoseconds(const struct timespec& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
 

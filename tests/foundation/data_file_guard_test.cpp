@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace marvik::test {
 namespace {
@@ -105,6 +107,39 @@ TEST(ReadFingerprint, AFileChangedWhereItWasReadWhileTheRestIsReadMatchesNoLater
     });
     EXPECT_EQ(n, 60000u);
     EXPECT_THROW(check_unchanged(path, read), MyException);
+}
+
+// The checksum tells bytes that only changed places: the same lines in
+// another order, near each other or far apart, whole stripes of the sum
+// (32 bytes) or parts of them, and a byte moved.
+TEST(ReadFingerprint, TheChecksumTellsBytesThatChangedPlaces)
+{
+    TempDir dir;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 200; ++i) lines.push_back("line " + std::to_string(1000 + i) + std::string(56, 'a' + i % 26));
+    auto joined = [](const std::vector<std::string>& ls) {
+        std::string text;
+        for (const std::string& l : ls) text += l + "\r\n";
+        return text;
+    };
+    const std::string text = joined(lines);
+    const std::uint64_t original = file_fingerprint(dir.write("d.a93", text)).checksum;
+    auto swapped = [&](std::size_t a, std::size_t b) {
+        std::vector<std::string> ls = lines;
+        std::swap(ls[a], ls[b]);
+        return joined(ls);
+    };
+    std::string halves = text;  // the two 32-byte halves of the first stripes swapped
+    std::rotate(halves.begin(), halves.begin() + 32, halves.begin() + 64);
+    std::string moved = text;  // one byte moved to the end
+    moved.erase(100, 1);
+    moved.push_back(text[100]);
+    const std::string changes[] = {swapped(0, 1), swapped(3, 190), swapped(16, 32), halves, moved};
+    for (const std::string& changed : changes) {
+        ASSERT_EQ(changed.size(), text.size());
+        ASSERT_NE(changed, text);
+        EXPECT_NE(file_fingerprint(dir.write("d.a93", changed)).checksum, original);
+    }
 }
 
 // A read that stops before the end (a cancelled open) gives no checksum of
