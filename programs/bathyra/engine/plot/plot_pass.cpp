@@ -132,6 +132,8 @@ private:
     void track_records();
     void block_records(std::vector<TplottedRecord>& block, bool shapes);
     void process(TplottedRecord& r, bool fileRecord);
+    // Keeps the record in its plotted slot.
+    void store(TplottedRecord& slot, TplottedRecord& r) const;
     void overlay_edits(TplottedRecord& r);
     bool is_marker(const TplottedRecord& r) const;
     void finish();
@@ -156,6 +158,12 @@ private:
     std::int32_t lineFeature_ = noLineFeature;
     std::int32_t markersAtEntry_ = 0;
     std::int32_t processed_ = 0;
+    // A track file plotted by identifier: its records are made afresh, text
+    // and all, for each one, and a kept record's identify text is handed to
+    // its slot rather than copied. The text of every record is too long to
+    // be held in the string itself, and the copy into the slot's own
+    // storage, far from the processor, cost more than making the text.
+    bool handOverTexts_ = false;
 };
 
 void Pass::check_cancel()
@@ -220,13 +228,28 @@ void Pass::process(TplottedRecord& r, bool fileRecord)
     // Storing.
     if (kind != 0) {
         if (TplottedRecord* p = st_.plotted.next()) {
-            *p = r;
+            store(*p, r);
             p->lon = lon;
             p->x = clamp16(x);
             p->y = clamp16(y);
         }
     }
     prevInside_ = true;
+}
+
+void Pass::store(TplottedRecord& slot, TplottedRecord& r) const
+{
+    if (!handOverTexts_) {
+        slot = r;
+        return;
+    }
+    // The slot takes the record's text, and the record the slot's storage
+    // for the text of the next one.
+    std::string text;
+    text.swap(r.ident_str);
+    slot = r;
+    slot.ident_str.swap(text);
+    r.ident_str.swap(text);
 }
 
 bool Pass::in_view(const TplottedRecord& r, std::int32_t& lon, int& x, int& y) const
@@ -420,6 +443,7 @@ void Pass::track_records()
     RecordDecoder dec(setup);
     TplottedRecord r;
     const bool ids = req_.dataType == dtSURVID || req_.dataType == dtLINEID_PTID;
+    handOverTexts_ = ids;
     std::string lastId;
     bool haveLastId = false;
     std::int32_t pos = 0;

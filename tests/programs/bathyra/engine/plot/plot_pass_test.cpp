@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -597,15 +599,19 @@ TEST(PlotPass, SurveyIdsInterleavedTakeTheirPlaceInTheSortedList)
     // Ids of up to eight characters and longer ones.
     const std::vector<std::string> ids = {"S3", "s1",  "CRUISE2024A", "S20", "S1",  "s10", "S3",        "cruise2024a",
                                           "S2", "s20", "S2",          "s3",  "S10", "s1",  "Cruise2024"};
-    std::string text;
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        text += m77t({{m77tSURVEY_ID, ids[i]},
-                      {m77tDATE, "19990101"},
-                      {m77tTIME, std::to_string(i)},
-                      {m77tLAT, format_general(40.9 - 0.05 * static_cast<double>(i))},
-                      {m77tLON, format_general(-69.9 + 0.05 * static_cast<double>(i))},
-                      {m77tCORR_DEPTH, "10"}});
-    BathyraState s = state_for(dir.write("ids.m77t", text), dfM77T);
+    // Record i at minute i past `hour`.
+    auto file = [&](int hour) {
+        std::string text;
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            text += m77t({{m77tSURVEY_ID, ids[i]},
+                          {m77tDATE, "19990101"},
+                          {m77tTIME, std::to_string(hour * 100 + static_cast<int>(i))},
+                          {m77tLAT, format_general(40.9 - 0.05 * static_cast<double>(i))},
+                          {m77tLON, format_general(-69.9 + 0.05 * static_cast<double>(i))},
+                          {m77tCORR_DEPTH, "10"}});
+        return text;
+    };
+    BathyraState s = state_for(dir.write("ids.m77t", file(0)), dfM77T);
     FakeDialogs d;
     d.type = dtSURVID;
     d.name = "Survey Id";
@@ -648,6 +654,23 @@ TEST(PlotPass, SurveyIdsInterleavedTakeTheirPlaceInTheSortedList)
     for (const std::string& id : ids) ++counts[static_cast<std::size_t>(place(id))];
     for (int k = 0; k < 7; ++k)
         EXPECT_EQ(s.plot.classCounts[static_cast<std::size_t>(k)], counts[static_cast<std::size_t>(k)]) << k;
+
+    // Each kept record shows its own date and time, also in a pass after the
+    // file changed, whose records are kept where the first pass's were.
+    auto shown = [&](int hour) {
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            char t[32];
+            std::snprintf(t, sizeof t, "1999/01/01 | %02d:%02d:00", hour, static_cast<int>(i));
+            EXPECT_EQ(s.plotted[i].ident_str, t) << hour << " " << i;
+        }
+    };
+    shown(0);
+    dir.write("ids.m77t", file(7));
+    s.plotted.start_pass();
+    PassRun again;
+    run(s, again, view_40_70());
+    ASSERT_TRUE(again.ok) << prompts.last_text();
+    shown(7);
 }
 
 // A redraw by survey id reads a record ahead while it plots: a damaged record
