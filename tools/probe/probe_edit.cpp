@@ -395,7 +395,7 @@ void remove_value_line(Session& s, const std::vector<std::string>& w, const std:
 void add_line(Session& s, const std::vector<std::string>&, const std::string& line)
 {
     s.editor.create_record();
-    if (!s.st.edit.addRecordArmed) return;
+    if (!s.host.map_.tools.current_as<bathyra::AddRecordTool>()) return;
     s.editor.map_click(s.host.map_.imageWidth / 2, s.host.map_.imageHeight / 2, {});
     s.editor.edit_text_changed(rest_of(line, 1));
     const std::int32_t before = s.st.editLog.added.count();
@@ -427,13 +427,13 @@ void interpolate_line(Session& s, const std::vector<std::string>& w, const std::
     if (distance < 1 || distance > 1000) throw ProbeRefused("The interpolation distance is 1 to 1000 metres: " + line);
     s.st.interpDistance = distance;
     s.editor.start_interpolation();
-    if (!s.st.edit.seedingArmed) return;
+    if (!s.host.map_.tools.find<bathyra::SeedingTool>()) return;
     auto [x1, y1] = s.pixel(int_arg(w, 1, line), int_arg(w, 2, line));
     auto [x2, y2] = s.pixel(int_arg(w, 3, line), int_arg(w, 4, line));
     const std::int32_t before = s.st.editLog.added.count();
     s.editor.map_click(x1, y1, {.ctrl = true});
-    if (s.st.edit.seedingArmed) s.editor.map_click(x2, y2, {.ctrl = true, .alt = true});
-    if (s.st.edit.seedingArmed) {
+    if (s.host.map_.tools.find<bathyra::SeedingTool>()) s.editor.map_click(x2, y2, {.ctrl = true, .alt = true});
+    if (s.host.map_.tools.find<bathyra::SeedingTool>()) {
         s.editor.hide_labels();
         throw ProbeRefused("No sounding to seed at each end: " + line);
     }
@@ -660,7 +660,7 @@ void create_line(Session& s, const std::vector<std::string>& w, const std::strin
 {
     auto [x, y] = s.pixel(int_arg(w, 1, line), int_arg(w, 2, line));
     s.editor.create_record();
-    if (s.st.edit.addRecordArmed) s.editor.map_click(x, y, {});
+    if (s.host.map_.tools.current_as<bathyra::AddRecordTool>()) s.editor.map_click(x, y, {});
 }
 
 // What the last plot shows: the identifier list in its order (the classes

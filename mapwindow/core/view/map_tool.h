@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace marvik {
@@ -30,6 +31,12 @@ public:
     // program leaves every press to it, and a program command that takes the
     // mouse gives it up.
     virtual bool waits_for_view_click() const { return false; }
+    // A measurement: a program's tool armed meanwhile waits beneath it
+    // until the measurement ends.
+    virtual bool measures() const { return false; }
+    // The cursor of the map image while the tool is current, when it has
+    // one of its own.
+    virtual std::optional<MapCursor> cursor() const { return std::nullopt; }
 
     // The tool this one was armed over; it comes back when this one is
     // given up (the zoom box armed while a distance is being measured).
@@ -61,6 +68,14 @@ public:
     {
         tool->beneath = std::move(tool_);
         tool_ = std::move(tool);
+    }
+    // A program's own tool: current in place of the one before, or beneath
+    // a measurement going on (in place of the tool that waited there).
+    void arm_program_tool(std::shared_ptr<MapTool> tool)
+    {
+        if (tool_ && tool_->measures()) tool_->beneath = std::move(tool);
+        else
+            tool_ = std::move(tool);
     }
     // Gives up the current tool; the one it was armed over comes back.
     void drop()

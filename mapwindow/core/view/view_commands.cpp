@@ -468,7 +468,8 @@ void ViewController::arm_move_plot()
 void ViewController::move_plot_image()
 {
     // Move Plot stays armed; a zoom box or a distance ends.
-    if (!s_.tools.current_as<MovePlotTool>()) s_.tools.set(nullptr);
+    s_.tools.drop_found<ZoomBoxTool>();
+    s_.tools.drop_found<DistanceTool>();
     items_.distanceDown = false;
     s_.moveImageArmed = true;
     (void)show_view(s_.mapLimits, mtUSERREFRESHMAP);
@@ -478,8 +479,10 @@ void ViewController::move_plot_image()
 
 void ViewController::toggle_distance()
 {
+    s_.tools.drop_found<ZoomBoxTool>();
+    s_.tools.drop_found<MovePlotTool>();
     if (s_.tools.find<DistanceTool>()) {
-        s_.tools.set(nullptr);
+        s_.tools.drop_found<DistanceTool>();
         hint("");
         items_.distanceDown = false;
         cursor(MapCursor::Default);
@@ -488,13 +491,16 @@ void ViewController::toggle_distance()
     items_.distanceDown = true;
     hint(" Click Mouse at Points, Double-Click Last Pt");
     cursor(MapCursor::HandPoint);
-    s_.tools.set(std::make_shared<DistanceTool>(*this));
+    // A program's tool waits beneath the measurement.
+    s_.tools.arm_over(std::make_shared<DistanceTool>(*this));
 }
 
 void ViewController::locate_command()
 {
     if (s_.tools.current_as<MovePlotTool>() || s_.tools.find<DistanceTool>()) cursor(MapCursor::Default);
-    s_.tools.set(nullptr);
+    s_.tools.drop_found<ZoomBoxTool>();
+    s_.tools.drop_found<MovePlotTool>();
+    s_.tools.drop_found<DistanceTool>();
     items_.distanceDown = false;
     locate_position(LocateCaller::Command);
     items_.locateDown = s_.locateActive;

@@ -164,6 +164,7 @@ public:
     bool press(int x, int y, MouseButton button) override;
     void move(int x, int y, bool leftOrRightHeld) override;
     void double_click() override;
+    bool measures() const override { return true; }
     Phase phase() const { return phase_; }
 
 private:

@@ -208,8 +208,9 @@ void MapEditWidgets::sync()
         shownStatus_ = e.status();
         window_.set_hint(latin1(e.status()));
     }
-    if (e.handCursor != handCursor_) {
-        handCursor_ = e.handCursor;
+    const MapTool* tool = map().tools.current();
+    if (const bool hand = tool && tool->cursor() == MapCursor::HandPoint; hand != handCursor_) {
+        handCursor_ = hand;
         if (handCursor_) window_.imageMap()->setCursor(Qt::PointingHandCursor);
         else
             window_.imageMap()->unsetCursor();

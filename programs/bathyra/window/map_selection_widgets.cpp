@@ -6,6 +6,7 @@
 #include "mapwindow/view/map_window.h"
 #include "programs/bathyra/engine/read/format_kinds.h"
 #include "programs/bathyra/window/map_edit_widgets.h"
+#include "programs/bathyra/engine/edit/click_tools.h"
 #include "programs/bathyra/engine/edit/polygons.h"
 #include "programs/bathyra/engine/plot/profiles.h"
 #include "programs/bathyra/engine/edit/record_edit.h"
@@ -419,15 +420,15 @@ void MapSelectionWidgets::apply(const MarkerCommandResult& r)
 
 // What every marker command does first: no record placement or seeding, no
 // profile picking.
-static void marker_command_start(BathyraState& st, MapSelectionWidgets& w)
+static void marker_command_start(BathyraState& st, MapToolSlot& tools, MapSelectionWidgets& w)
 {
-    st.edit.disarm_clicks();
+    disarm_clicks(tools);
     if (st.profile.picking()) w.end_profile_picking();
 }
 
 void MapSelectionWidgets::add_markers()
 {
-    marker_command_start(st_, *this);
+    marker_command_start(st_, window_.state().tools, *this);
     preset_add_markers(st_, highlightState);
     const EditState& e = st_.edit;
     if (e.label().visible && st_.plotted.stored(e.identified())) {
@@ -441,7 +442,7 @@ void MapSelectionWidgets::add_markers()
 
 void MapSelectionWidgets::mark_labeled_point()
 {
-    marker_command_start(st_, *this);
+    marker_command_start(st_, window_.state().tools, *this);
     const std::int32_t i = st_.edit.identified();
     if (!st_.plotted.stored(i)) return;
     MarkerCommandResult r = bathyra::mark_labeled_point(st_, st_.plotted.numbered(i), &window_.image_canvas());
@@ -451,7 +452,7 @@ void MapSelectionWidgets::mark_labeled_point()
 
 void MapSelectionWidgets::edit_markers()
 {
-    marker_command_start(st_, *this);
+    marker_command_start(st_, window_.state().tools, *this);
     markerList = markers_for_editing(st_);
     if (!runDialog(edit_markers_dialog())) return;
     apply(take_edited_markers(st_, markerList));
@@ -459,13 +460,13 @@ void MapSelectionWidgets::edit_markers()
 
 void MapSelectionWidgets::clear_markers()
 {
-    marker_command_start(st_, *this);
+    marker_command_start(st_, window_.state().tools, *this);
     apply(clear_all_markers(st_));
 }
 
 void MapSelectionWidgets::delete_marked_records()
 {
-    marker_command_start(st_, *this);
+    marker_command_start(st_, window_.state().tools, *this);
     apply(bathyra::delete_marked_records(st_, [this](const std::string& note, const std::vector<std::string>& items) {
         return edit_.choose_option(note, items, "h_bqedit");
     }));
@@ -473,7 +474,7 @@ void MapSelectionWidgets::delete_marked_records()
 
 void MapSelectionWidgets::show_or_hide_markers()
 {
-    marker_command_start(st_, *this);
+    marker_command_start(st_, window_.state().tools, *this);
     apply(menuShowMarkers->text().contains("Hide") ? hide_markers(st_) : show_markers(st_));
 }
 

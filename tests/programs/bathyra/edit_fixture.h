@@ -60,6 +60,15 @@ public:
     CartoCodeTable* table = nullptr;
 
     MapState& map() override { return map_; }
+    // The map's tool: the next click places a new record, or Ctrl-clicks
+    // pick interpolation seeds.
+    bool placing() const { return map_.tools.current_as<AddRecordTool>() != nullptr; }
+    bool seeding() const { return map_.tools.find<SeedingTool>() != nullptr; }
+    bool hand_cursor() const
+    {
+        const MapTool* t = map_.tools.current();
+        return t && t->cursor() == MapCursor::HandPoint;
+    }
     void draw_pointer(int x, int y, const std::string& type, int) override
     {
         pointers.push_back(type + " " + std::to_string(x) + "," + std::to_string(y));

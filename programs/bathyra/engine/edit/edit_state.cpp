@@ -15,13 +15,13 @@ void EditState::identified(std::int32_t index, int x, int y)
     ++ident_.made;
 }
 
-void EditState::no_further_point(ProfileMode mode)
+void EditState::no_further_point(ProfileMode mode, bool seeding)
 {
     if (mode == ProfileMode::pickStart)
         status_ = "Ctrl-Click on Label to Accept Pt as Start of Profile.   No (further) hidden point(s) here.";
     else if (mode == ProfileMode::pickEnd)
         status_ = "Ctrl-Click on Label to Accept Pt as End of Profile.   No (further) hidden point(s) here.";
-    else if (!seedingArmed)
+    else if (!seeding)
         status_ = "Right Click Map to Edit Data Record.  No (further) hidden point(s) here.";
 }
 
@@ -41,11 +41,12 @@ void EditState::hide_label_and_box()
     label_.markPoint = false;
 }
 
-void EditState::record_labelled(const std::string& text, LabelPlace place, const LabelMenu& items, ProfileMode mode)
+void EditState::record_labelled(const std::string& text, LabelPlace place, const LabelMenu& items, ProfileMode mode,
+                                bool seeding)
 {
     show_label(text, place);
     box_.visible = false;
-    if (seedingArmed) return;
+    if (seeding) return;
     menu_.deleteRec = items.deleteRec;
     menu_.editRec = items.editRec;
     menu_.undoRec = items.undoRec;

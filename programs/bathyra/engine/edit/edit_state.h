@@ -107,30 +107,19 @@ public:
     int new_record_x() const { return newRecX_; }
     int new_record_y() const { return newRecY_; }
 
-    // The click modes, kept by the map's tools: the next click places a
-    // new record; Ctrl-clicks pick interpolation seeds; the hand cursor
-    // while placing.
-    bool addRecordArmed = false;
-    bool seedingArmed = false;
-    bool handCursor = false;
-    // Clicks on the map neither place a new record nor pick seeds.
-    void disarm_clicks()
-    {
-        addRecordArmed = seedingArmed = false;
-        handCursor = false;
-    }
-
     // ------------------------------------------------ identification
     // A click starts from the first hit under it, an Alt-click on the
     // label from the next one hidden there.
     void start_reveal(bool next) { ident_.reveal = next ? ident_.reveal + 1 : 1; }
     // A click at (x, y) found plotted record `index`.
     void identified(std::int32_t index, int x, int y);
-    // The click found no further record under it: the status says so.
-    void no_further_point(editing::ProfileMode mode);
+    // The click found no further record under it: the status says so
+    // (nothing while seeds are picked).
+    void no_further_point(editing::ProfileMode mode, bool seeding);
     // The label shows the record identified, with the items its text
     // offers (none while seeds are picked) and the status for `mode`.
-    void record_labelled(const std::string& text, LabelPlace place, const LabelMenu& items, editing::ProfileMode mode);
+    void record_labelled(const std::string& text, LabelPlace place, const LabelMenu& items, editing::ProfileMode mode,
+                         bool seeding);
     // A seed identified for interpolation: its label, no menu change.
     void seed_labelled(const std::string& text, LabelPlace place);
 

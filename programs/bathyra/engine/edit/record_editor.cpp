@@ -22,7 +22,7 @@ bool RecordEditor::identify_point(int x, int y, std::string& text)
     EditState& e = st_.edit;
     const HitResult h = find_hit(st_, x, y, hit_tolerance(st_.plot.settings.pixelSize), e.ident().reveal);
     const std::int32_t before = h.index ? h.hits - 1 : h.hits;
-    if (before > 0) e.no_further_point(st_.profile.mode());
+    if (before > 0) e.no_further_point(st_.profile.mode(), seeding());
     if (!h.index) return false;
     text = label_text(st_, st_.plotted.numbered(h.index), host_.carto());
     e.identified(h.index, x, y);
@@ -54,11 +54,11 @@ void RecordEditor::map_click(int x, int y, ClickKeys keys, bool fromLabel)
         else
             e.drop_new_record();
     }
-    if (e.addRecordArmed) {
+    if (map.tools.current_as<AddRecordTool>()) {
         place_new_record(x, y);
         return;
     }
-    if (e.seedingArmed && keys.ctrl) {
+    if (map.tools.current_as<SeedingTool>() && keys.ctrl) {
         pick_seed(x, y, keys.alt);
         return;
     }
@@ -69,7 +69,8 @@ void RecordEditor::map_click(int x, int y, ClickKeys keys, bool fromLabel)
     if (!identify_point(x, y, text)) return;
     if (wasVisible) pointer_at_record(e.ident().previous, "mark");
     pointer_at_record(e.identified(), "mark");
-    e.record_labelled(text, label_place(x, y, text), menu_for_label(text, st_.data.type), st_.profile.mode());
+    e.record_labelled(text, label_place(x, y, text), menu_for_label(text, st_.data.type), st_.profile.mode(),
+                      seeding());
 }
 
 void RecordEditor::settle_record_change()
@@ -214,9 +215,7 @@ void RecordEditor::create_record()
         return;
     }
     e.placing_started();
-    e.addRecordArmed = true;
-    e.seedingArmed = false;
-    e.handCursor = true;
+    tools().arm_program_tool(std::make_shared<AddRecordTool>());
 }
 
 void RecordEditor::place_new_record(int x, int y)
@@ -232,8 +231,7 @@ void RecordEditor::place_new_record(int x, int y)
     host_.draw_pointer(x, y, "add", 1);
     host_.draw_pointer(x, y, "mark", 1);
     e.new_record_placed(x, y, label_place(x, y, newRecordLabel), t.text, t.hint);
-    e.addRecordArmed = false;
-    e.handCursor = false;
+    tools().drop_found<AddRecordTool>();
 }
 
 bool RecordEditor::add_this_record()
@@ -255,14 +253,12 @@ void RecordEditor::hide_labels()
         host_.draw_pointer(e.new_record_x(), e.new_record_y(), "add", 1);
         // The record being created is given up with its label.
         e.new_record_given_up();
-    } else if (e.addRecordArmed) {
-        e.addRecordArmed = false;
+    } else if (tools().find<AddRecordTool>()) {
+        tools().drop_found<AddRecordTool>();
         e.placing_given_up();
-        e.handCursor = false;
-    } else if (e.seedingArmed) {
-        e.seedingArmed = false;
+    } else if (seeding()) {
+        tools().drop_found<SeedingTool>();
         e.seeding_given_up(st_.editLog.added.interpolated() > 0);
-        e.handCursor = false;
         end_interpolation_run(st_, false);
         host_.redraw(mtUSERREFRESHMAP);
     } else if (st_.profile.picking()) {
@@ -286,8 +282,7 @@ void RecordEditor::start_interpolation()
         return;
     }
     e.seeding_started();
-    e.addRecordArmed = false;
-    e.seedingArmed = true;
+    tools().arm_program_tool(std::make_shared<SeedingTool>());
     st_.editLog.added.start_run();
 }
 
@@ -312,7 +307,7 @@ void RecordEditor::pick_seed(int x, int y, bool lastSeed)
     // A run that failed keeps what it made unless that is a lone first seed.
     const bool keep = ok || st_.editLog.added.run_count() > 1;
     end_interpolation_run(st_, keep);
-    e.seedingArmed = false;
+    tools().drop_found<SeedingTool>();
     e.seeding_ended(keep);
 }
 
@@ -338,13 +333,12 @@ void RecordEditor::after_plot(const PlotOutcome& outcome)
 {
     if (!outcome.statusSet) return;
     EditState& e = st_.edit;
-    e.handCursor = false;
-    if (e.seedingArmed) {
+    if (seeding()) {
         // The plot ends a seeding run as Cancel does: its entries go.
-        e.seedingArmed = false;
+        tools().drop_found<SeedingTool>();
         end_interpolation_run(st_, false);
     }
-    e.addRecordArmed = false;
+    tools().drop_found<AddRecordTool>();
     e.plotted(outcome.statusHint, outcome.identifyEnabled, polygon_mode() || e.menu().addRec);
 }
 
@@ -352,7 +346,7 @@ bool RecordEditor::selection_mode_entered()
 {
     if (!polygon_mode_on(st_)) return false;
     st_.edit.selection_mode_entered();
-    st_.edit.disarm_clicks();
+    disarm_clicks(tools());
     st_.profile.stop();
     return true;
 }
@@ -362,8 +356,7 @@ bool RecordEditor::profile_started(const ProfileData& profiles)
     std::string status;
     if (!profile_start(st_, profiles, status)) return false;
     EditState& e = st_.edit;
-    e.addRecordArmed = false;
-    e.handCursor = false;
+    tools().drop_found<AddRecordTool>();
     e.profile_started(status);
     return true;
 }
@@ -378,8 +371,8 @@ ProfilePickResult RecordEditor::pick_profile_point()
 void RecordEditor::selection_mode_left()
 {
     EditState& e = st_.edit;
-    if (!st_.plotted.all_kept()) e.seedingArmed = false;
-    e.addRecordArmed = false;
+    if (!st_.plotted.all_kept()) tools().drop_found<SeedingTool>();
+    tools().drop_found<AddRecordTool>();
     e.selection_mode_left(st_.plotted.counted(), st_.plotted.capacity(), save_changes_offered(st_));
 }
 

@@ -10,6 +10,7 @@
 
 #include "mapwindow/core/view/map_state.h"
 #include "programs/bathyra/engine/bathyra_state.h"
+#include "programs/bathyra/engine/edit/click_tools.h"
 #include "programs/bathyra/engine/plot/plot_pass.h"
 #include "programs/bathyra/engine/plot/profiles.h"
 
@@ -130,6 +131,8 @@ private:
     void open_edit_box();
     void pointer_at_record(std::int32_t index, const char* type);
     bool polygon_mode() const;
+    MapToolSlot& tools() { return host_.map().tools; }
+    bool seeding() { return tools().find<SeedingTool>() != nullptr; }
 
     BathyraState& st_;
     EditHost& host_;

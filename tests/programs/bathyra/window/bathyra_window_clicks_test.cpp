@@ -143,7 +143,7 @@ TEST_F(BathyraWindowTest, CreateRecordOnAMapWithTooManyPointsSaysWhyNot)
     if (ui.popupCreateRec->isEnabled() && ui.popupCreateRec->isVisible()) {
         ui.popupCreateRec->trigger();
         EXPECT_TRUE(prompts_.said("Zoom-In to 10 or less points")) << prompts_.last_text();
-        EXPECT_FALSE(st.edit.addRecordArmed);
+        EXPECT_EQ(w->state().tools.find<AddRecordTool>(), nullptr);
     }
 }
 
@@ -210,7 +210,7 @@ TEST_F(BathyraWindowTest, LegendAndStatusFollowUnitsAndTheEndOfAnInterpolationRu
     EXPECT_EQ(test::named<QLabel>(*w, "statusbarHint")->text().toStdString(), seeding);
     click(*w, at(*w, 42015000, -69979000), Qt::ControlModifier);
     click(*w, at(*w, 42020000, -69972000), Qt::ControlModifier | Qt::AltModifier);
-    ASSERT_FALSE(st.edit.seedingArmed);
+    ASSERT_EQ(w->state().tools.find<SeedingTool>(), nullptr);
     ASSERT_TRUE(ui.popupSaveInterp->isEnabled());
     EXPECT_NE(test::named<QLabel>(*w, "statusbarHint")->text().toStdString(), seeding);
 }

@@ -164,7 +164,7 @@ TEST_F(BathyraWindowSaveTest, XyzRecordAddedFirstKeepsDelimiterAndSign)
         open(*w, path);
         ASSERT_EQ(st.data.format, dfXYA) << prompts_.last_text();
         w->editor().create_record();
-        ASSERT_TRUE(st.edit.addRecordArmed);
+        ASSERT_NE(w->state().tools.current_as<AddRecordTool>(), nullptr);
         const QPoint p = at(*w, 45150000, -70150000);
         w->editor().map_click(p.x(), p.y(), {});
         w->editor().edit_text_changed("-70.5 | 45.5 | -77.7 | 1");

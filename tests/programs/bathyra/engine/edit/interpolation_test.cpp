@@ -62,7 +62,7 @@ TEST(Interpolation, RecordsBetweenSeedsAtMostTheDistanceApart)
     RecordEditor ed(s, host);
     ed.start_interpolation();
     EXPECT_EQ(s.edit.status(), "Cntrl-Click Seed Soundings, Cntl-Alt-Click Last (Regular-Click Soundings for info)");
-    EXPECT_TRUE(s.edit.seedingArmed && s.edit.menu().hideLabel && !s.edit.menu().interpRecs);
+    EXPECT_TRUE(host.seeding() && s.edit.menu().hideLabel && !s.edit.menu().interpRecs);
 
     ed.map_click(10, 10, {.ctrl = true});
     EXPECT_EQ(s.edit.label().text, " rec# 1\r\n -10.00 meters\r\n(Interpolation Seed)");
@@ -71,7 +71,7 @@ TEST(Interpolation, RecordsBetweenSeedsAtMostTheDistanceApart)
     // A plain click only shows a sounding.
     ed.map_click(30, 10, {});
     EXPECT_EQ(s.editLog.added.run_count(), 1);
-    EXPECT_TRUE(s.edit.seedingArmed);
+    EXPECT_TRUE(host.seeding());
 
     // 25 m at 10 m: two records at a third and two thirds, then the seed;
     // Ctrl-Alt ends the run.
@@ -85,7 +85,7 @@ TEST(Interpolation, RecordsBetweenSeedsAtMostTheDistanceApart)
     EXPECT_EQ(s.editLog.added.count(), 4);
     EXPECT_EQ(s.editLog.added.interpolated(), 4);
     EXPECT_EQ(s.editLog.added.run_count(), 0);
-    EXPECT_FALSE(s.edit.seedingArmed);
+    EXPECT_FALSE(host.seeding());
     EXPECT_TRUE(s.edit.menu().interpRecs && s.edit.menu().saveInterp);
 
     // 8 m at 10 m: only the seed.
@@ -118,7 +118,7 @@ TEST(Interpolation, SeedsNeedAValue)
         EXPECT_EQ(s.editLog.added.run_count(), 0);
     }
     // The run goes on with a proper seed.
-    EXPECT_TRUE(s.edit.seedingArmed);
+    EXPECT_TRUE(host.seeding());
     ed.map_click(20, 10, {.ctrl = true, .alt = true});
     EXPECT_EQ(s.editLog.added.count(), 1);
 }
@@ -138,7 +138,7 @@ TEST(Interpolation, FullListEndsTheRun)
     EXPECT_EQ(prompts.last_text(), "STOP! Maximum number of New Records reached!\r\nThis Point not Interpolated!");
     EXPECT_EQ(s.editLog.added.count(), 17);
     EXPECT_EQ(s.editLog.added.interpolated(), 0);
-    EXPECT_FALSE(s.edit.seedingArmed);
+    EXPECT_FALSE(host.seeding());
     EXPECT_TRUE(s.edit.menu().interpRecs && !s.edit.menu().saveInterp);
 
     // Seeds close together fill the list one by one; the last free slot is
@@ -157,7 +157,7 @@ TEST(Interpolation, FullListEndsTheRun)
     ed.start_interpolation();
     EXPECT_EQ(prompts.last_text(),
               "STOP! Maximum number of Interpolated Records reached!\r\nSave Interpolated Recs First");
-    EXPECT_FALSE(s.edit.seedingArmed);
+    EXPECT_FALSE(host.seeding());
 }
 
 TEST(Interpolation, CancelDropsTheRun)
@@ -177,7 +177,7 @@ TEST(Interpolation, CancelDropsTheRun)
     ed.hide_labels();
     EXPECT_EQ(s.editLog.added.run_count(), 0);
     EXPECT_EQ(s.editLog.added.count(), 3);
-    EXPECT_FALSE(s.edit.seedingArmed);
+    EXPECT_FALSE(host.seeding());
     EXPECT_TRUE(s.edit.menu().interpRecs && s.edit.menu().saveInterp);
     EXPECT_EQ(host.redraws, std::vector<TuserMapType>{mtUSERREFRESHMAP});
 }

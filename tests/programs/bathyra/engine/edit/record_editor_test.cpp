@@ -1,5 +1,6 @@
 #include "edit_fixture.h"
 #include "list_fixture.h"
+#include "mapwindow/core/view/view_commands.h"
 #include "programs/bathyra/engine/edit/polygons.h"
 
 #include "support/recording_prompts.h"
@@ -142,6 +143,32 @@ TEST(RecordEditor, PolygonModeSwitchesDeleteModeInstead)
     EXPECT_EQ(polygon_count(s), 2);
 }
 
+// A distance being measured keeps the clicks: a record to be placed
+// meanwhile waits until the measurement ends, either way round.
+TEST(RecordEditor, PlacingARecordWaitsForADistanceBeingMeasured)
+{
+    for (const bool measureFirst : {true, false}) {
+        SCOPED_TRACE(measureFirst ? "measure, then create" : "create, then measure");
+        RecordingPrompts prompts;
+        BathyraState s = edit_state(dfA93, {plotted_rec(3, 30, 40, -1250)});
+        FakeEditHost host;
+        RecordEditor ed(s, host);
+        ViewItems items;
+        ViewController view(host.map(), items, {});
+        if (measureFirst) view.toggle_distance();
+        ed.create_record();
+        if (!measureFirst) view.toggle_distance();
+        view.mouse_down(30, 40, MouseButton::Left);
+        ed.map_click(30, 40, {});
+        EXPECT_TRUE(host.pointers.empty());
+        EXPECT_FALSE(s.edit.box().visible);
+        view.toggle_distance();
+        EXPECT_TRUE(host.placing() && host.hand_cursor());
+        ed.map_click(30, 40, {});
+        EXPECT_TRUE(s.edit.box().visible && s.edit.menu().addRec);
+    }
+}
+
 TEST(RecordEditor, CreateAndAddARecord)
 {
     RecordingPrompts prompts;
@@ -150,13 +177,13 @@ TEST(RecordEditor, CreateAndAddARecord)
     FakeEditHost host;
     RecordEditor ed(s, host);
     ed.create_record();
-    EXPECT_TRUE(s.edit.addRecordArmed && s.edit.handCursor && s.edit.menu().hideLabel);
+    EXPECT_TRUE(host.placing() && host.hand_cursor() && s.edit.menu().hideLabel);
     EXPECT_FALSE(s.edit.menu().createRec || s.edit.menu().interpRecs);
     EXPECT_EQ(s.edit.status(), "Click Mouse at position of new record");
 
     // The next click places it, even on a record.
     ed.map_click(30, 40, {});
-    EXPECT_FALSE(s.edit.addRecordArmed || s.edit.handCursor);
+    EXPECT_FALSE(host.placing() || host.hand_cursor());
     EXPECT_EQ(s.edit.label().text, "Create New Record\r\nby editing fields!");
     EXPECT_EQ(s.edit.box().text, "  | 40.600000 | -69.700000 |     | 0 | 711 |  EOF  ");
     EXPECT_EQ(s.edit.box().hint, "Surv-Id  Lat  Lon  Depth  Type  CartoCode Insert-Before-Rec#");
@@ -186,13 +213,13 @@ TEST(RecordEditor, CreateAndAddARecord)
     // Placement armed and cancelled.
     ed.create_record();
     ed.hide_labels();
-    EXPECT_FALSE(s.edit.addRecordArmed);
+    EXPECT_FALSE(host.placing());
     EXPECT_TRUE(s.edit.menu().createRec);
 
     test_lists::fill_to(s.editLog.added, s.editLog.added.capacity);
     ed.create_record();
     EXPECT_EQ(prompts.last_text(), "STOP! Maximum number of New Records reached!\r\nSave Changes to File First");
-    EXPECT_FALSE(s.edit.addRecordArmed);
+    EXPECT_FALSE(host.placing());
 }
 
 // Placing a record switches "Create Record" and "Interpolate New Recs" off,
@@ -252,7 +279,7 @@ TEST(RecordEditor, CreatingAndSeedingOfferBothCommandsAgainWhenTheyEnd)
         c.run(ed, s);
         EXPECT_TRUE(s.edit.menu().createRec) << c.name;
         EXPECT_TRUE(s.edit.menu().interpRecs) << c.name;
-        EXPECT_FALSE(s.edit.addRecordArmed || s.edit.seedingArmed) << c.name;
+        EXPECT_FALSE(host.placing() || host.seeding()) << c.name;
     }
     // Where the plotted parameter allows no new records, none is offered.
     BathyraState s = edit_state(dfA77, {plotted_rec(3, 30, 40, -1250)}, dtSURVID);
