@@ -91,14 +91,24 @@ std::unique_ptr<MappedInput> MappedInput::open(const std::string& path)
 {
     const int fd = open_input_fd(path);
     if (fd < 0) return nullptr;
+    // An empty file is read (a file of the system's that tells no size may
+    // still hold bytes), and so is one whose first part cannot be mapped (a
+    // file system without mappings).
     struct stat st {};
-    const int slot = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && handler_installed() ? take_slot() : -1;
+    const int slot = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && handler_installed() ? take_slot()
+                                                                                                           : -1;
     if (slot < 0) {
         ::close(fd);
         errno = EINVAL;
         return nullptr;
     }
     std::unique_ptr<MappedInput> in(new MappedInput(fd, static_cast<std::uint64_t>(st.st_size), slot));
+    if (!in->map_part()) {
+        const int err = errno;
+        in.reset();
+        errno = err;
+        return nullptr;
+    }
     in->pass_ = watch_pass(fd);
     return in;
 }

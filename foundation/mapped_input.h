@@ -21,8 +21,9 @@ public:
     // `path` opened as open_input_fd opens it (its refusals raised the same
     // way), the bytes given to the watch of that file as they are taken.
     // Nullptr, with errno set, when it cannot be opened, and also when it
-    // cannot be mapped (no regular file, no room for one more mapping):
-    // the caller reads it through a stream instead.
+    // is not mapped (no regular file, an empty one, no room for one more
+    // mapping, a file system without mappings): the caller reads it
+    // through a stream instead.
     static std::unique_ptr<MappedInput> open(const std::string& path);
     ~MappedInput();
     MappedInput(const MappedInput&) = delete;
