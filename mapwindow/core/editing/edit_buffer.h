@@ -66,25 +66,11 @@ public:
     bool empty() const { return recs_.empty(); }
     bool full() const { return count() >= capacity; }
     bool has_room(std::int64_t n) const { return std::int64_t(count()) + n <= capacity; }
-    // Appends `r` without a command (EditBuffer::add_records makes one);
-    // false, with nothing changed, when full.
-    bool add(const Record& r)
-    {
-        if (full()) return false;
-        recs_.push_back(r);
-        standing_.push_back(Standing::waiting);
-        return true;
-    }
     // Whether record `i` still waits to be written: neither taken back nor
     // written yet. A record that no longer waits keeps its place and its
     // values, but is neither plotted nor saved again.
     bool waiting(std::size_t i) const { return standing_[i] == Standing::waiting; }
     bool taken_back(std::size_t i) const { return standing_[i] == Standing::takenBack; }
-    // Takes back record `i` (undo).
-    void cancel(std::size_t i)
-    {
-        if (standing_[i] == Standing::waiting) standing_[i] = Standing::takenBack;
-    }
     // Record `i` was written to its file.
     void written(std::size_t i)
     {
@@ -118,6 +104,25 @@ public:
     const std::vector<Record>& entries() const { return recs_; }
 
 private:
+    // Records are added and taken back only through the buffer's commands
+    // (EditBuffer::add_records, undo), so that undo knows each of them.
+    template <class R, class A>
+    friend class EditBuffer;
+
+    // Appends `r`; false, with nothing changed, when full.
+    bool add(const Record& r)
+    {
+        if (full()) return false;
+        recs_.push_back(r);
+        standing_.push_back(Standing::waiting);
+        return true;
+    }
+    // Takes back record `i`.
+    void cancel(std::size_t i)
+    {
+        if (standing_[i] == Standing::waiting) standing_[i] = Standing::takenBack;
+    }
+
     enum class Standing : std::uint8_t { waiting, takenBack, written };
 
     std::vector<Record> recs_;

@@ -6,6 +6,7 @@
 #include "programs/bathyra/engine/record_lists.h"
 
 #include <cstdint>
+#include <span>
 
 namespace marvik::bathyra::test_lists {
 
@@ -16,6 +17,14 @@ void fill_to(List& list, std::int32_t n)
 {
     list.truncate(n);
     while (list.count() < n && list.add(TplottedRecord{})) {}
+}
+
+// The same for the edit log's added records, each added as a command.
+inline void fill_added_to(EditLog& log, std::int32_t n)
+{
+    log.added.truncate(n);
+    const TplottedRecord blank{};
+    while (log.added.count() < n && log.add_records(std::span<const TplottedRecord>(&blank, 1)) > 0) {}
 }
 
 }  // namespace marvik::bathyra::test_lists

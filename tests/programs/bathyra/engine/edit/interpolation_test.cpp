@@ -131,7 +131,7 @@ TEST(Interpolation, FullListEndsTheRun)
     RecordEditor ed(s, host);
     // Room for the first seed but not for two records and the second seed:
     // a lone first seed is dropped.
-    test_lists::fill_to(s.editLog.added, 17);
+    test_lists::fill_added_to(s.editLog, 17);
     ed.start_interpolation();
     ed.map_click(10, 10, {.ctrl = true});
     ed.map_click(20, 10, {.ctrl = true});
@@ -153,7 +153,7 @@ TEST(Interpolation, FullListEndsTheRun)
     EXPECT_TRUE(s.edit.menu().saveInterp);
     EXPECT_LT(s.editLog.added.count(), s.editLog.added.capacity);  // the last free slot is never used
 
-    test_lists::fill_to(s.editLog.added, 20);
+    test_lists::fill_added_to(s.editLog, 20);
     ed.start_interpolation();
     EXPECT_EQ(prompts.last_text(),
               "STOP! Maximum number of Interpolated Records reached!\r\nSave Interpolated Recs First");

@@ -426,7 +426,7 @@ TEST(RecordEdit, NewRecords)
     }
     RecordingPrompts prompts;
     BathyraState s = edit_state(dfA93, {});
-    test_lists::fill_to(s.editLog.added, s.editLog.added.capacity);
+    test_lists::fill_added_to(s.editLog, s.editLog.added.capacity);
     EXPECT_FALSE(apply_new_record(s, "NEW | 40.5 | -69.5 | -3.2 | 0 | 711 | EOF"));
     EXPECT_EQ(prompts.last_text(), "STOP! Maximum number of New Recs exceeded!\r\n"
                                    "Save Changes to File and then re-do this new record\r\nNew-Record not Saved!");

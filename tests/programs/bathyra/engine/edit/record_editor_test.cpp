@@ -216,7 +216,7 @@ TEST(RecordEditor, CreateAndAddARecord)
     EXPECT_FALSE(host.placing());
     EXPECT_TRUE(s.edit.menu().createRec);
 
-    test_lists::fill_to(s.editLog.added, s.editLog.added.capacity);
+    test_lists::fill_added_to(s.editLog, s.editLog.added.capacity);
     ed.create_record();
     EXPECT_EQ(prompts.last_text(), "STOP! Maximum number of New Records reached!\r\nSave Changes to File First");
     EXPECT_FALSE(host.placing());

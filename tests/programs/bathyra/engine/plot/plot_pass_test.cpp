@@ -246,7 +246,7 @@ TEST(PlotPass, EditsAndAddedRecordsAreLaidOverTheFile)
     }
     TplottedRecord cancelled = s.editLog.added[0];
     s.editLog.add_by_hand(cancelled);
-    s.editLog.added.cancel(2);  // numread 0: undone
+    ASSERT_TRUE(s.editLog.undo_added(2));  // taken back
     const std::vector<TplottedRecord> logBefore = s.editLog.entries();
 
     PassRun r;
