@@ -386,6 +386,4 @@ void RecordEditor::set_edit_menu_items(const std::string& userRole)
                           .saveChanges = save_changes_offered(st_)});
 }
 
-void RecordEditor::creating_ends() { st_.edit.creating_ends(); }
-
 }  // namespace marvik::bathyra

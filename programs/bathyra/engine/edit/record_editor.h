@@ -105,9 +105,6 @@ public:
     void set_edit_menu_items(const std::string& userRole);
     // In polygon mode the delete, undo and save items serve the polygons.
     void set_polygon_menu(const PolygonMenu& menu);
-    // A mode that switched "Create Record" and "Interpolate New Recs" off
-    // has ended: both are offered again where the file and role allow.
-    void creating_ends();
     // "Activate Polygon Mode": no record editing, no armed click and no
     // profile picking while polygons are drawn; the status says how. False
     // when there is no data file (nothing changes).

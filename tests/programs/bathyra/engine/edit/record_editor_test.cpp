@@ -286,7 +286,7 @@ TEST(RecordEditor, CreatingAndSeedingOfferBothCommandsAgainWhenTheyEnd)
     FakeEditHost host;
     RecordEditor ed(s, host);
     ed.set_edit_menu_items("zqm");
-    ed.creating_ends();
+    s.edit.creating_ends();
     EXPECT_FALSE(s.edit.menu().createRec || s.edit.menu().interpRecs);
 }
 
