@@ -437,7 +437,9 @@ void MapWindow::build_position_popup()
 // The distance command's end and the waits of a resize or move.
 void MapWindow::build_timers()
 {
+    // Named, so that a test can wait until the window has nothing left to do.
     TimerEndDistance = new QTimer(this);
+    TimerEndDistance->setObjectName("TimerEndDistance");
     TimerEndDistance->setInterval(200);
     TimerEndDistance->setSingleShot(true);
     connect(TimerEndDistance, &QTimer::timeout, this, [this] {
@@ -447,10 +449,12 @@ void MapWindow::build_timers()
     });
 
     sizeMoveTimer_ = new QTimer(this);
+    sizeMoveTimer_->setObjectName("sizeMoveTimer");
     sizeMoveTimer_->setSingleShot(true);
     sizeMoveTimer_->setInterval(sizeMoveQuietMs);
     connect(sizeMoveTimer_, &QTimer::timeout, this, [this] { end_size_move(); });
     stateSizeTimer_ = new QTimer(this);
+    stateSizeTimer_->setObjectName("stateSizeTimer");
     stateSizeTimer_->setSingleShot(true);
     stateSizeTimer_->setInterval(stateSizeWaitMs);
     connect(stateSizeTimer_, &QTimer::timeout, this, [this] { state_size_arrived(); });
@@ -827,6 +831,12 @@ void MapWindow::resize_window_command()
     ignore_geometry_for(sizeMoveQuietMs);
     resize(w, h);
     sizeHandler_.size_message(SizeKind::Restored);
+}
+
+bool MapWindow::settled() const
+{
+    const bool ignoring = ignoreClock_.isValid() && ignoreClock_.elapsed() < ignoreMs_;
+    return !ignoring && !sizeMoveTimer_->isActive() && !stateSizeTimer_->isActive() && !TimerEndDistance->isActive();
 }
 
 void MapWindow::ignore_geometry_for(int ms)

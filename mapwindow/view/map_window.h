@@ -173,6 +173,11 @@ public:
     // How long a maximize or restore waits for its new size from the window
     // manager before it redraws at the size the window has.
     static constexpr int stateSizeWaitMs = 1000;
+    // Nothing waits on a timer (the quiet time of a move or resize, a
+    // state's new size, the end of a distance) and no size or move event is
+    // taken any longer as part of a state change: the window is done with
+    // what the last geometry change began.
+    bool settled() const;
 
     // A tool window that stays over the map (the legend): where it stands
     // over the right part of a maximized window's plot area, the map is

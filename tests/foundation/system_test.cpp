@@ -324,10 +324,17 @@ std::string write_script(const TempDir& dir, const std::string& name, const std:
     return p;
 }
 
-bool wait_for_file(const std::string& path)
+// What the started program writes to `path`, once it holds `expected` (the
+// program runs on its own; it may have made the file and not yet written
+// it), or what it holds after five seconds.
+std::string wait_for_text(const TempDir& dir, const std::string& name, const std::string& expected)
 {
-    for (int i = 0; i < 500 && !fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return fs::exists(path);
+    std::string got;
+    for (int i = 0; i < 500; ++i) {
+        if (fs::exists(dir.file(name)) && (got = dir.read(name)) == expected) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return got;
 }
 }  // namespace
 
@@ -337,13 +344,11 @@ TEST(RunProgram, StartsTheNamedProgramOnThisMachine)
     TempDir dir;
     // "my" would be started if the path were cut at its first blank.
     write_script(dir, "my", "touch \"" + dir.file("wrong") + "\"");
-    std::string prog = write_script(dir, "my tools/run me", "printf '%s|' \"$@\" > \"$0.out\"");
+    write_script(dir, "my tools/run me", "printf '%s|' \"$@\" > \"$0.out\"");
     std::int64_t h = 0;
     ASSERT_TRUE(run_program(dir.file("my tools/run me"), "\"two words\" last", "SHOWNORMAL", h));
     EXPECT_GT(h, 0);
-    ASSERT_TRUE(wait_for_file(prog + ".out"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(dir.read("my tools/run me.out"), "two words|last|");
+    EXPECT_EQ(wait_for_text(dir, "my tools/run me.out", "two words|last|"), "two words|last|");
     EXPECT_FALSE(fs::exists(dir.file("wrong")));
 
     EXPECT_FALSE(run_program(dir.file("no such program"), "", "", h));

@@ -11,12 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QEventLoop>
+#include <QTest>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QResizeEvent>
-#include <QTimer>
 #include <QToolButton>
 #include <QScreen>
 #include <QAction>
@@ -31,11 +30,11 @@ using test::FakeSystem;
 using test::RecordingPrompts;
 using test::TempDir;
 
-void wait_ms(int ms)
+// Waits until the window is done with what the last geometry change or
+// distance began; what it does not do by then, it does not do at all.
+void settle(const MapWindow& w)
 {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.settled(); }, 10000));
 }
 
 // A program window that draws only the empty map.
@@ -98,7 +97,7 @@ protected:
         p.enable_view_items();
         p.reasons.clear();
         // Past the opening's own geometry events.
-        wait_ms(MapWindow::sizeMoveQuietMs + 50);
+        settle(w);
     }
 
     void mouse(MapWindow& w, QEvent::Type type, int x, int y, Qt::MouseButtons held)
@@ -162,7 +161,7 @@ TEST_F(MapWindowTest, DoubleClickEndsTheDistanceAndTheTimerFreesIt)
     EXPECT_EQ(measuring->phase(), DistanceTool::Phase::LastTaken);
     EXPECT_FALSE(test::named<QToolButton>(w, "sbuttonCalculateDistance")->isChecked());
     EXPECT_NE(test::named<QLabel>(w, "statusbarHint")->text().toStdString().find("Tot:"), std::string::npos);
-    wait_ms(300);
+    settle(w);
     EXPECT_EQ(w.state().tools.current(), nullptr);
     EXPECT_TRUE(p.reasons.empty());  // measuring never redraws
 }
@@ -179,7 +178,7 @@ TEST_F(MapWindowTest, BehaviourARedrawsOnceAfterABorderDrag)
     }
     EXPECT_TRUE(p.reasons.empty());
     EXPECT_TRUE(w.state().inSizeMove);
-    wait_ms(MapWindow::sizeMoveQuietMs + 150);
+    settle(w);
     EXPECT_EQ(p.reasons, (std::vector<TuserMapType>{mtUSERMAKEMAP}));
     EXPECT_EQ(w.state().sizeState, lsNORMAL);
     // The new picture fits the new plot area.
@@ -198,7 +197,7 @@ TEST_F(MapWindowTest, BehaviourARedrawsOnceAfterABorderDrag)
     QApplication::processEvents();
     w.showNormal();
     QApplication::processEvents();
-    wait_ms(MapWindow::sizeMoveQuietMs + 150);
+    settle(w);
     EXPECT_EQ(p.count(mtUSERRESIZEMAP), 2);
     EXPECT_EQ(p.count(mtUSERMAKEMAP), 1);
 }
@@ -221,7 +220,7 @@ TEST_F(MapWindowTest, ALateRestorePlacementIsNoDrag)
             QApplication::processEvents();
             w.showNormal();
             QApplication::processEvents();
-            wait_ms(MapWindow::sizeMoveQuietMs + 150);
+            settle(w);
             const std::vector<TuserMapType> drawn = p.reasons;
             ASSERT_EQ(p.count(mtUSERRESIZEMAP), 2);
 
@@ -235,7 +234,7 @@ TEST_F(MapWindowTest, ALateRestorePlacementIsNoDrag)
                 QApplication::sendEvent(&w, &e);
             }
             QApplication::processEvents();
-            wait_ms(MapWindow::sizeMoveQuietMs + 150);
+            settle(w);
             EXPECT_EQ(p.reasons, drawn);
             EXPECT_FALSE(w.state().inSizeMove);
 
@@ -243,7 +242,7 @@ TEST_F(MapWindowTest, ALateRestorePlacementIsNoDrag)
             w.move(w.pos() + QPoint(20, 10));
             QApplication::processEvents();
             EXPECT_EQ(w.state().inSizeMove, b == SizeBehaviour::A);
-            wait_ms(MapWindow::sizeMoveQuietMs + 150);
+            settle(w);
             EXPECT_EQ(p.count(mtUSERMAKEMAP), b == SizeBehaviour::A ? 1 : 0);
         }
 }
@@ -259,7 +258,7 @@ TEST_F(MapWindowTest, BehaviourBRedrawsAtEachSizeStep)
         QApplication::processEvents();
     }
     EXPECT_EQ(p.count(mtUSERRESIZEMAP), 3);
-    wait_ms(MapWindow::sizeMoveQuietMs + 150);
+    settle(w);
     EXPECT_EQ(p.reasons.size(), 3u);
     EXPECT_EQ(w.state().sizeState, lsNORMAL);
 }
@@ -408,7 +407,7 @@ TEST_F(MapWindowTest, ResizeWindowAsksAgainUntilValid)
     test::named<QAction>(w, "menuViewResizeWindow")->trigger();
     EXPECT_EQ(w.size(), QSize(420, 380));
     EXPECT_EQ(p.count(mtUSERRESIZEMAP), 1);
-    wait_ms(MapWindow::sizeMoveQuietMs + 150);
+    settle(w);
     EXPECT_EQ(p.reasons.size(), 1u);
 }
 
