@@ -246,7 +246,9 @@ TEST(DataRead, AnA93FileCutShortWhileItIsReadIsRefused)
     BathyraState s = state_for(path, dfA93);
     ReadOptions options;
     options.onRecord = [&](const DecodedRecord& r) {
-        if (r.numread == 1) ASSERT_EQ(::truncate(path.c_str(), 39 * 20), 0);
+        if (r.numread == 1) {
+            ASSERT_EQ(::truncate(path.c_str(), 39 * 20), 0);
+        }
         // No record is made of the bytes that went.
         EXPECT_EQ(r.lat, 45000000 + r.numread);
         EXPECT_EQ(r.survid, "S1");
