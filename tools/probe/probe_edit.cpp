@@ -227,11 +227,17 @@ struct Session {
     bool plotted = false;
     int status = 0;
     bool stop = false;
+    PlotOptionsState options;  // as the open set them
 
     // One plot pass over the view, as the redraw makes it.
     bool plot()
     {
         if (!plotted) return false;
+        int legendWidth = 0;
+        if (bathyra::follow_id_list(st, options, nullptr, legendWidth)) {
+            bathyra::headless_contours(options);
+            bathyra::take_colour_classes(st, options);
+        }
         host.canvas = std::make_unique<ImageCanvas>(host.map_.imageWidth, host.map_.imageHeight);
         st.plotted.start_pass();
         bathyra::PlotRequest req{st.data.format,     st.data.fileName, st.data.type, st.plot.settings.pixelSize,
@@ -863,7 +869,7 @@ void open_and_plot(Session& s, const std::string& file, TdataType param)
     static BoxWarnings cartoWarnings;  // as the window tells them
     if (!s.opt.cartoDir.empty())
         s.host.table = std::make_unique<CartoCodeTable>(with_trailing_delim(s.opt.cartoDir), &cartoWarnings);
-    PlotOptionsState options;
+    PlotOptionsState& options = s.options;
     bathyra::prepare_plot_options(s.st, options, nullptr);
     bathyra::headless_plot_defaults(options);
     bathyra::take_plot_settings(s.st, options);

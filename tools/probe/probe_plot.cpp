@@ -105,6 +105,7 @@ public:
     int legend_text_width(const std::string& text) override { return static_cast<int>(text.size()) * 7; }
     void show_legend(const std::string&) override {}
     void set_plot_defaults() override { headless_plot_defaults(options_); }
+    void set_plot_contours() override { headless_contours(options_); }
     void set_plot_option_captions(const std::string&, const std::string&, bool) override {}
     bool show_plot_options() override { return true; }
     void close_data_file() override {}

@@ -769,6 +769,8 @@ void BathyraWindow::show_legend(const std::string& caption)
 
 void BathyraWindow::set_plot_defaults() { plot_options_dialog().set_defaults(); }
 
+void BathyraWindow::set_plot_contours() { plot_options_dialog().set_contours(); }
+
 void BathyraWindow::set_plot_option_captions(const std::string& range, const std::string& features,
                                              bool featuresEnabled)
 {

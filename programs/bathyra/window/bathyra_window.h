@@ -187,6 +187,7 @@ private:
     int legend_text_width(const std::string& text) override;
     void show_legend(const std::string& caption) override;
     void set_plot_defaults() override;
+    void set_plot_contours() override;
     void set_plot_option_captions(const std::string& range, const std::string& features, bool featuresEnabled) override;
     bool show_plot_options() override;
     void close_data_file() override;

@@ -14,6 +14,17 @@ namespace {
 
 bool identifier_code(TdataType t) { return t == dtSURVID || t == dtLINEID || t == dtLINEID_PTID || t == dtID; }
 
+// The identifiers as the legend's labels; the legend's width for the
+// widest.
+int take_id_labels(const BathyraState& st, PlotOptionsState& o, const std::function<int(const std::string&)>& textWidth)
+{
+    o.idLabels.assign(st.idList.begin(), st.idList.end());
+    o.idLabelCount = static_cast<int>(o.idLabels.size());
+    int widest = 0;
+    for (const std::string& s : o.idLabels) widest = std::max(widest, textWidth ? textWidth(s) : 0);
+    return widest + 72;
+}
+
 std::string window_caption(const BathyraState& st, const std::string& head)
 {
     return head + st.plot.paramCaption + ": " + extract_name(st.data.fileName) + "  " + st.ref.caption;
@@ -113,13 +124,19 @@ PlotOptionsPrep prepare_plot_options(const BathyraState& st, PlotOptionsState& o
     if (idRows && identifier_code(st.data.type)) {
         o.idMode = true;
         o.contoursLocked = true;
-        o.idLabels.assign(st.idList.begin(), st.idList.end());
-        o.idLabelCount = static_cast<int>(o.idLabels.size());
-        int widest = 0;
-        for (const std::string& s : o.idLabels) widest = std::max(widest, textWidth ? textWidth(s) : 0);
-        p.legendWidth = widest + 72;
+        p.legendWidth = take_id_labels(st, o, textWidth);
     }
     return p;
+}
+
+bool follow_id_list(const BathyraState& st, PlotOptionsState& o,
+                    const std::function<int(const std::string&)>& textWidth, int& legendWidth)
+{
+    if (!o.idMode || std::equal(st.idList.begin(), st.idList.end(), o.idLabels.begin(), o.idLabels.end())) return false;
+    o.plotMinValue = st.data.extent.minTenths;
+    o.plotMaxValue = st.data.extent.maxTenths;
+    legendWidth = take_id_labels(st, o, textWidth);
+    return true;
 }
 
 void headless_plot_defaults(PlotOptionsState& o)
@@ -131,25 +148,36 @@ void headless_plot_defaults(PlotOptionsState& o)
     o.endHue = h.endHue;
     o.colorSaturation = h.saturation;
     o.colorLuminance = h.luminance;
-    apply_contours(o);
-    fill_color_table(o, scheme);
+    headless_contours(o);
     o.pixelSize = (o.savedPixelIndex != -1 ? o.savedPixelIndex : o.defaultPixelIndex) + 1;
     o.plotFeatures = o.featuresDefault;
 }
 
-void take_plot_settings(BathyraState& st, const PlotOptionsState& o)
+void headless_contours(PlotOptionsState& o)
+{
+    apply_contours(o);
+    fill_color_table(o, scheme_from_name(o.schemeName));
+}
+
+void take_colour_classes(BathyraState& st, const PlotOptionsState& o)
 {
     PlotSettings& s = st.plot.settings;
     s.colorCount = std::clamp(o.colorCount, 0, maxColorClasses);
     s.colorInterval = o.colorInterval;
     s.startContour = o.startContour;
     s.endContour = o.endContour;
-    s.pixelSize = std::clamp(o.pixelSize, 1, 5);
-    s.plotFeatures = o.plotFeatures;
-    s.showHistogram = o.showHistogram;
     s.colours.fill(0);
     for (int i = 0; i < s.colorCount; ++i)
         s.colours[static_cast<std::size_t>(i)] = o.colorTable[static_cast<std::size_t>(i)];
+}
+
+void take_plot_settings(BathyraState& st, const PlotOptionsState& o)
+{
+    PlotSettings& s = st.plot.settings;
+    take_colour_classes(st, o);
+    s.pixelSize = std::clamp(o.pixelSize, 1, 5);
+    s.plotFeatures = o.plotFeatures;
+    s.showHistogram = o.showHistogram;
     st.units.specify(o.plotUnits, o.unitsText);
     st.plot.paramCaption = param_caption(st.data.type, st.plot.paramCaption, st.data.paramName);
 }
@@ -197,6 +225,14 @@ bool draw_map(BathyraState& st, RedrawHost& host, TuserMapType reason)
     if (!grid) host.draw_coastline(canvas);
 
     PlotOptionsState& options = host.plot_options();
+    int legendWidth = 0;
+    if (reason != mtUSEROPENFILE &&
+        follow_id_list(
+            st, options, [&](const std::string& s) { return host.legend_text_width(s); }, legendWidth)) {
+        host.prepare_legend(legendWidth);
+        host.set_plot_contours();
+        take_colour_classes(st, options);
+    }
     if (reason == mtUSEROPENFILE) {
         PlotOptionsPrep prep = prepare_plot_options(st, options,
                                                     [&](const std::string& s) { return host.legend_text_width(s); });

@@ -52,6 +52,10 @@ public:
     virtual void set_plot_option_captions(const std::string& range, const std::string& features,
                                           bool featuresEnabled) = 0;
     virtual bool show_plot_options() = 0;
+    // The dialog's "Set Contours": interval, range, classes and their
+    // colours anew from the value range the plot options hold, the legend
+    // painted with them.
+    virtual void set_plot_contours() = 0;
     virtual void close_data_file() = 0;  // the File menu's Close
     virtual void set_caption(const std::string& caption) = 0;
 
@@ -90,8 +94,23 @@ PlotOptionsPrep prepare_plot_options(const BathyraState& state, PlotOptionsState
 // the scheme's colours, point size and the features switch.
 void headless_plot_defaults(PlotOptionsState& options);
 
+// The dialog's "Set Contours" without the dialog: interval, range, class
+// count and the scheme's colours from the value range.
+void headless_contours(PlotOptionsState& options);
+
 // Takes the confirmed plot options into the map's own copy.
 void take_plot_settings(BathyraState& state, const PlotOptionsState& options);
+// Takes only the colour classes (interval, contours, colours) of the plot
+// options into the map's own copy.
+void take_colour_classes(BathyraState& state, const PlotOptionsState& options);
+
+// A plot by identifier whose id list has changed since the plot options
+// took it (a save wrote ids the read had not met, or left none of one):
+// the value range and the legend's labels follow the list as an open of the
+// file sets them, and `legendWidth` is the legend's width for them. True
+// when they changed: the classes are then to be set anew from the range.
+bool follow_id_list(const BathyraState& state, PlotOptionsState& options,
+                    const std::function<int(const std::string&)>& textWidth, int& legendWidth);
 
 // The whole redraw. False when the user abandoned it (a pending question,
 // the plot options without OK) or a pass failed; the picture on screen is

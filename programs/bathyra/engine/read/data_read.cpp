@@ -15,6 +15,7 @@
 #include "formats/mgd77/mgd77.h"
 #include "formats/xyz/xyz.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -474,11 +475,7 @@ inline void Reader::after_record(const Fix& f)
     if (f.type_ccode != 711 || !f.hasValue) return;
     workMin_ = std::min(workMin_, f.value);
     workMax_ = std::max(workMax_, f.value);
-    const std::string* id = nullptr;
-    if (st_.data.type == dtLINEID_PTID) id = &f.lineid;
-    else if (st_.data.type == dtSURVID)
-        id = &f.survid;
-    if (id) ids_->add(*id);
+    if (const std::string* id = listed_id(st_.data.type, f)) ids_->add(*id);
 }
 
 std::string Reader::marker_note() const
@@ -827,6 +824,40 @@ bool read_data_file(BathyraState& state, ReadDialogs& dialogs, const ReadOptions
 {
     Reader reader(state, dialogs, options);
     return reader.run();
+}
+
+const std::string* listed_id(TdataType dataType, const DecodedRecord& f)
+{
+    if (f.type_ccode != 711 || !f.hasValue) return nullptr;
+    if (dataType == dtLINEID_PTID) return &f.lineid;
+    if (dataType == dtSURVID) return &f.survid;
+    return nullptr;
+}
+
+bool reread_id_list(BathyraState& st)
+{
+    const TdataType type = st.data.type;
+    if ((type != dtSURVID && type != dtLINEID_PTID) || !decodable_format(st.data.format)) return false;
+    DecodeSetup setup{st.data.format, st.data.fileName, type, st.data.valueScale, st.units.noValue};
+    setup.qualCodeColumn = st.qualCodes.for_format(st.data.format);
+    setup.layout = &st.layout;
+    setup.identTexts = false;
+    RecordDecoder decoder(setup);
+    IdList ids;
+    {
+        IdCollector collector(ids);
+        DecodedRecord f;
+        while (decoder.next(f))
+            if (const std::string* id = listed_id(type, f)) collector.add(*id);
+    }
+    // Letter case does not tell two ids apart: a list of the same ids
+    // stays as the user has seen it, even where the first record of one
+    // now writes it otherwise.
+    const auto same = [](const std::string& a, const std::string& b) { return same_text(a, b); };
+    if (std::equal(ids.begin(), ids.end(), st.idList.begin(), st.idList.end(), same)) return false;
+    st.idList.swap(ids);
+    st.data.extent.set_id_range(st.idList.size());
+    return true;
 }
 
 bool point_file_format(TdataFormat f)

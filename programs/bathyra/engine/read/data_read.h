@@ -75,6 +75,18 @@ struct ReadOptions {
 // "UnSupported File Type: ..." for a format it cannot read, and for a file
 // that cannot be opened.
 bool read_data_file(BathyraState& state, ReadDialogs& dialogs, const ReadOptions& options = {});
+// The identifier a record adds to the identifier list of a plot by
+// `dataType` (its survey id, or its line id): only a record whose value the
+// plot shows; null for every other record and parameter.
+const std::string* listed_id(TdataType dataType, const DecodedRecord& f);
+
+// Builds the identifier list of the open plot by identifier anew from its
+// data file, as the opening read builds it, with the value range that
+// follows the list; after a save has written ids the read did not meet, or
+// none of an id is left. True when the list changed; false too for a plot
+// of another parameter, which has no list.
+bool reread_id_list(BathyraState& state);
+
 // The formats read_data_file reads: HYD93, XYZ, MGD77, MGD77T, MAG88T and
 // described layouts.
 bool point_file_format(TdataFormat f);

@@ -8,6 +8,7 @@
 #include "formats/grids/grid_rows.h"
 #include "programs/bathyra/engine/edit/editing_refusal.h"
 #include "programs/bathyra/engine/edit/polygons.h"
+#include "programs/bathyra/engine/read/data_read.h"
 #include "programs/bathyra/engine/save/save_writers.h"
 #include "foundation/geometry.h"
 
@@ -374,6 +375,15 @@ void SaveCommand::finish_state(const SaveJob& job)
         st_.inputFileName = output_;
     }
     st_.edit.changes_settled();
+    // A plot by identifier finds each record's class in the id list: the
+    // corrected file may hold an id the read never met (an edited survey
+    // id) or none left of one, and the redraw reads the corrected file.
+    try {
+        reread_id_list(st_);
+    } catch (const std::exception&) {
+        // The file is saved; the redraw that reads it next tells why it
+        // cannot be read.
+    }
 }
 
 SaveResult SaveCommand::fail(const std::string& message, std::int32_t in)

@@ -50,6 +50,7 @@ public:
     int legend_text_width(const std::string& t) override { return static_cast<int>(t.size()) * 6; }
     void show_legend(const std::string& c) override { steps.push_back("legend " + c); }
     void set_plot_defaults() override { steps.push_back("defaults"), headless_plot_defaults(options_); }
+    void set_plot_contours() override { steps.push_back("contours"), headless_contours(options_); }
     void set_plot_option_captions(const std::string& r, const std::string& f, bool e) override
     {
         steps.push_back("captions " + r + "|" + f + "|" + (e ? "on" : "off"));
