@@ -334,6 +334,12 @@ private:
     void set_value(std::vector<std::string>& r, const ValueColumn& vc, const TplottedRecord& e)
     {
         if (vc.seismic) {
+            // The record's texts are what sets the ids. An edit typed in
+            // the box, which does not show them, carries none: it empties
+            // them only where it takes away a line id the record has, and
+            // otherwise leaves them as they stand.
+            if (e.ident_str.empty() && (!job_.no_value(e, true) || r[static_cast<std::size_t>(vc.column)].empty()))
+                return;
             const std::vector<std::string> parts = ident_parts(e.ident_str);
             r[static_cast<std::size_t>(vc.column)] = parts[0];
             if (vc.pointToo) r[m77tPOINTID] = parts.size() > 1 ? parts[1] : std::string();

@@ -132,10 +132,17 @@ public:
             label = "Seismics Navigation";
             set = {Field::SeisLine, Field::SeisShotPoint};
             oldValue = std::string(get(old, Field::SeisLine)) + " | " + std::string(get(old, Field::SeisShotPoint));
-            std::string seis, shot;
-            split_seismic(e.ident_str, seis, shot);
-            if (trim(get(line_, Field::SeisLine)) != seis || trim(get(line_, Field::SeisShotPoint)) != shot)
-                put_seismic(line_, e.ident_str);
+            // The record's texts are what sets them. An edit typed in the
+            // box, which does not show them, carries none: it empties them
+            // only where it takes away a line id the record has, and
+            // otherwise leaves them as they stand.
+            const bool hadLine = !trim(get(old, Field::SeisLine)).empty() && !mgd77::is_no_value(old, Field::SeisLine);
+            if (!e.ident_str.empty() || (none && hadLine)) {
+                std::string seis, shot;
+                split_seismic(e.ident_str, seis, shot);
+                if (trim(get(line_, Field::SeisLine)) != seis || trim(get(line_, Field::SeisShotPoint)) != shot)
+                    put_seismic(line_, e.ident_str);
+            }
             newValue = e.ident_str;
         } else if (sel == dtNAVQUAL) {
             label = "Nav Quality Code";

@@ -119,7 +119,8 @@ std::string m88t_ids()
 // the save the plot is that of a fresh open of the saved file: every record,
 // ZZ in the list and the legend and CC gone from both where the format
 // writes the new id (the MGD77T and MAG88T writers keep SURVEY_ID), the
-// classes following the list; a plot by line id keeps its list.
+// classes following the list; a plot by line id keeps its list, and every
+// record its line and point id.
 TEST_F(BathyraWindowIdsTest, ASavedSurveyIdEditRedrawsAsAFreshOpen)
 {
     struct Case {
@@ -154,6 +155,17 @@ TEST_F(BathyraWindowIdsTest, ASavedSurveyIdEditRedrawsAsAFreshOpen)
         save(*w);
         ASSERT_EQ(st.editLog.count(), 0) << prompts_.last_text();
         EXPECT_EQ(std::vector<std::string>(st.idList.begin(), st.idList.end()), c.listAfter);
+        EXPECT_EQ(st.plotted.counted(), 6);
+        // Only the survey id changed, where the format writes it: every
+        // record keeps its line and point id.
+        const std::string saved = root_.read(c.file);
+        if (c.text[0] == '5') {
+            std::string expected = c.text;
+            expected.replace(3 * 122 + 1, 8, "ZZ      ");
+            EXPECT_EQ(saved, expected);
+        } else {
+            EXPECT_TRUE(saved.ends_with(c.text)) << saved;
+        }
 
         auto fresh = window();
         dialogs_.parameters = {answer};
