@@ -231,8 +231,9 @@ TEST(ProbeEdit, IdentifyEditDeleteUndoAdd)
 
 // state prints what the map shows of the editing: a record placed by
 // "Create Record" shows its label and box and offers "Add This Record"
-// (the record identified before stays, and so does its delete item);
-// "Cancel / Remove Labels" gives it up and offers creating again.
+// (the record identified before stays identified, but no item acts on it
+// while its label is gone); "Cancel / Remove Labels" gives it up and
+// offers creating again.
 TEST(ProbeEdit, StateShowsTheLabelBoxStatusAndMenu)
 {
     TempDir dir;
@@ -254,8 +255,46 @@ TEST(ProbeEdit, StateShowsTheLabelBoxStatusAndMenu)
                   "Right Click Map to Edit Data Record.  (Alt-Click Label to reveal hidden point(s).)",
                   "Change Fields of New Rec, then Right Click Map to Add", "Click Mouse on Point to display value!"}));
     const std::string shown = ",editing-visible,create-visible,add-visible,interp-visible,create-offered;Delete Record";
-    EXPECT_EQ(r.values("state_menu"), (std::vector<std::string>{"edit,delete,interp,hide" + shown,
-                                                                "delete,add,hide" + shown, "create,interp" + shown}));
+    EXPECT_EQ(r.values("state_menu"), (std::vector<std::string>{"edit,delete,interp,hide" + shown, "add,hide" + shown,
+                                                                "create,interp" + shown}));
+}
+
+// A record placed by "Create Record" takes the label from the record
+// identified before: the items that act on that record (edit, save its
+// changes, delete, undo) are not offered while the new record shows, so
+// none of them can change a record the user no longer sees. The new
+// record's own items stay.
+TEST(ProbeEdit, PlacingARecordOffersNothingForTheRecordItsLabelReplaced)
+{
+    TempDir dir;
+    const std::string path = dir.write("d.a93", a93_line("S1", 45000000, -70000000, 1234) +
+                                                    a93_line("S1", 45100000, -69900000, 1240));
+    struct Case {
+        const char* item;    // the item the identified record offers
+        const char* before;  // the lines that identify it
+    };
+    const Case cases[] = {
+        {"edit", "identify 45000000 -70000000"},
+        {"delete", "identify 45000000 -70000000"},
+        // An edited record offers its undo.
+        {"undo", "edit 1 S1 | 45.0 | -70.0 | -150.0 | 0 | 711;identify 45000000 -70000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        const ProbeResult r = run_probe(
+            {"edit", path, "--format", "A93", std::string(c.before) + ";state;create 45050000 -69950000;state"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> menus = r.values("state_menu");
+        ASSERT_EQ(menus.size(), 2u);
+        // Whether a state_menu= line has `item` on.
+        const auto offers = [](const std::string& menu, const std::string& item) {
+            return ("," + menu.substr(0, menu.find(';')) + ",").find("," + item + ",") != std::string::npos;
+        };
+        EXPECT_TRUE(offers(menus[0], c.item)) << menus[0];
+        EXPECT_EQ(r.values("state_label")[1], "enabled,shown,mark,Create New Record | by editing fields!");
+        for (const char* item : {"edit", "save", "delete", "undo"}) EXPECT_FALSE(offers(menus[1], item)) << item;
+        for (const char* item : {"add", "hide"}) EXPECT_TRUE(offers(menus[1], item)) << item;
+    }
 }
 
 // edit-part types over one part of the box as the window opened it and

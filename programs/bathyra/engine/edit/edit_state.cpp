@@ -104,7 +104,9 @@ void EditState::new_record_placed(int x, int y, LabelPlace place, const std::str
 {
     show_label(newRecordLabel, place);
     box_ = {true, text, hint};
-    menu_.editRec = false;
+    // The record identified before has lost its label and its box to the
+    // new record: nothing may act on it while it is not shown.
+    menu_.editRec = menu_.saveRec = menu_.deleteRec = menu_.undoRec = false;
     menu_.createRec = false;
     menu_.addRec = true;
     menu_.hideLabel = true;

@@ -144,7 +144,8 @@ public:
     // "Create Record": the next click places the record.
     void placing_started();
     // The click placed the record at (x, y): its label, its box with
-    // `text`, and "Add This Record".
+    // `text`, and "Add This Record"; no item for the record identified
+    // before.
     void new_record_placed(int x, int y, LabelPlace place, const std::string& text, const std::string& hint);
     // "Add This Record" added it.
     void new_record_added();

@@ -214,6 +214,59 @@ TEST_F(MapEditWidgetsTest, PopupMenuDeletesUndoesAndCreates)
     EXPECT_EQ(ui.labelSounding->text(), "*Added!  @ 5\n -12.50 meters");
 }
 
+// An interpolation run offers "Create Record" again while the label still
+// shows its last seed, an edited record whose undo stays offered. Placing
+// a new record takes the label from that seed: from then on no item acts
+// on the seed, which is no longer shown, and the new record keeps its own.
+TEST_F(MapEditWidgetsTest, PlacedRecordTakesTheItemsOfTheRecordBeforeAway)
+{
+    MapWindow w(SizeBehaviour::A);
+    Program p(w, st_);
+    open(w, p);
+    MapEditWidgets& ui = p.widgets;
+    const QPoint third = at(w, 40700000, -69300000);
+    click(w, third);
+    ui.popupEditRec->trigger();
+    ui.editRecord->selectAll();
+    QTest::keyClicks(ui.editRecord, "40.7 | -69.3 | -310 | 0 | 711");
+    ui.popupSaveRec->trigger();
+    ASSERT_EQ(st_.editLog.count(), 1);
+
+    click(w, third);
+    ASSERT_TRUE(ui.popupUndoRec->isEnabled());
+    st_.interpDistance = 1000;
+    ui.popupInterpRecs->trigger();
+    click(w, at(w, 40720000, -69300000), Qt::ControlModifier);
+    click(w, third, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(ui.labelSounding->text(), "*  rec# 3\n -310.00 meters\n(Interpolation Seed)");
+    ASSERT_TRUE(ui.popupCreateRec->isEnabled());
+    ui.popupCreateRec->trigger();
+    click(w, at(w, 40200000, -69800000));
+    ASSERT_EQ(ui.labelSounding->text(), "Create New Record\nby editing fields!");
+    const std::int32_t added = st_.editLog.added.count();
+
+    struct Item {
+        const char* name;
+        QAction* action;
+    };
+    for (const Item& item : {Item{"edit", ui.popupEditRec}, Item{"save", ui.popupSaveRec},
+                             Item{"delete", ui.popupDeleteRec}, Item{"undo", ui.popupUndoRec}}) {
+        SCOPED_TRACE(item.name);
+        EXPECT_FALSE(item.action->isEnabled());
+        item.action->trigger();
+        EXPECT_EQ(st_.editLog.count(), 1);
+        EXPECT_EQ(st_.editLog.undone(), 0);
+        EXPECT_EQ(st_.plotted.numbered(st_.edit.identified()).depth, -31000);
+        EXPECT_EQ(ui.labelSounding->text(), "Create New Record\nby editing fields!");
+        EXPECT_TRUE(ui.labelSounding->isVisible() && ui.editRecord->isVisible());
+    }
+    EXPECT_TRUE(ui.popupAddRec->isEnabled() && ui.popupHideLabel->isEnabled());
+    ui.editRecord->selectAll();
+    QTest::keyClicks(ui.editRecord, "40.2 | -69.8 | -12.5 | 0 | 711 | EOF");
+    ui.popupAddRec->trigger();
+    EXPECT_EQ(st_.editLog.added.count(), added + 1);
+}
+
 TEST_F(MapEditWidgetsTest, CtrlClicksSeedAnInterpolation)
 {
     MapWindow w(SizeBehaviour::A);
