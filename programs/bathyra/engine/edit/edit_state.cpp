@@ -257,8 +257,10 @@ void EditState::selection_mode_left(std::int32_t counted, std::int32_t capacity,
 
 void EditState::profile_started(const std::string& status)
 {
-    label_.visible = false;
-    label_.markPoint = false;
+    // The edit box goes with the label, so nothing typed can reach a
+    // record whose label is hidden.
+    hide_label_and_box();
+    menu_.saveRec = false;
     status_ = status;
 }
 

@@ -213,7 +213,8 @@ public:
     // Polygon mode ended with `counted` records plotted and `capacity`
     // kept at most; `saveChanges` when changes wait.
     void selection_mode_left(std::int32_t counted, std::int32_t capacity, bool saveChanges);
-    // Picking a profile started: no label.
+    // Picking a profile started: no label and no edit box; a change in the
+    // box was settled before.
     void profile_started(const std::string& status);
 
 private:

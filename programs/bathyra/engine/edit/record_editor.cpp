@@ -354,6 +354,9 @@ bool RecordEditor::selection_mode_entered()
 bool RecordEditor::profile_started(const ProfileData& profiles)
 {
     std::string status;
+    // The edit box closes with the label: the user first says what becomes
+    // of a change typed there, while its record is still shown.
+    settle_record_change();
     if (!profile_start(st_, profiles, status)) return false;
     EditState& e = st_.edit;
     tools().drop_found<AddRecordTool>();

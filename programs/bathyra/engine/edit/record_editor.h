@@ -109,8 +109,9 @@ public:
     // profile picking while polygons are drawn; the status says how. False
     // when there is no data file (nothing changes).
     bool selection_mode_entered();
-    // The profile command: picking its start begins, the label and the
-    // armed clicks go. False when no profile can be picked now.
+    // The profile command: picking its start begins, the label, the edit
+    // box and the armed clicks go (a change in the box is saved or dropped
+    // first, as the user answers). False when no profile can be picked now.
     bool profile_started(const ProfileData& profiles);
     // The Ctrl-release on the label: the identified record offered as the
     // profile's start or end; the status line takes the result's text.

@@ -263,6 +263,54 @@ TEST_F(MapSelectionWidgetsTest, ProfilePickedOnTheLabelAndDrawnInItsColour)
     EXPECT_NE(pixel(w, (record(w, 2) + record(w, 3)) / 2), QColor(255, 0, 0));
 }
 
+// Starting a profile hides the label of the record being edited: its edit
+// box goes with it, a change typed there is first saved or dropped as the
+// user answers, and nothing typed afterwards can reach the record.
+TEST_F(MapSelectionWidgetsTest, ProfileClosesTheEditBoxWithTheLabel)
+{
+    struct Case {
+        const char* name;
+        const char* typed;  // typed into the box before the profile, or nothing
+        MsgAnswer answer;   // to "WAIT! Record was Changed.  Save Changes?"
+        std::int32_t logged;
+    };
+    const Case cases[] = {
+        {"untouched", nullptr, MsgAnswer::Cancel, 0},
+        {"typed and saved", "40.4 | -69.6 | -250 | 0 | 711", MsgAnswer::Yes, 1},
+        {"typed and dropped", "40.4 | -69.6 | -250 | 0 | 711", MsgAnswer::No, 0},
+    };
+    MapWindow w(SizeBehaviour::A);
+    Program p(w, st_);
+    open(w, p);
+    MapEditWidgets& ui = p.edit;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts_.messages.clear();
+        const std::int32_t before = st_.editLog.count();
+        click(w, record(w, 2));
+        ui.popupEditRec->trigger();
+        ASSERT_TRUE(ui.editRecord->isVisible());
+        if (c.typed) {
+            ui.editRecord->selectAll();
+            QTest::keyClicks(ui.editRecord, c.typed);
+            prompts_.answers.push_back(c.answer);
+        }
+        QTest::mouseClick(p.sel.sbuttonProfileTrk, Qt::LeftButton);
+        EXPECT_EQ(prompts_.said("WAIT! Record was Changed.  Save Changes?"), c.typed != nullptr);
+        EXPECT_EQ(st_.editLog.count(), before + c.logged);
+        EXPECT_EQ(test::named<QLabel>(w, "statusbarHint")->text(), "Click on Start Data Point of Track Profile");
+        EXPECT_FALSE(ui.labelSounding->isVisible());
+        EXPECT_FALSE(ui.editRecord->isVisible());
+        EXPECT_FALSE(ui.popupSaveRec->isEnabled());
+        ui.popupSaveRec->trigger();
+        EXPECT_EQ(st_.editLog.count(), before + c.logged);
+        // A record shown and Cancel end the picking for the next case.
+        click(w, record(w, 5));
+        ui.popupHideLabel->trigger();
+        ASSERT_FALSE(st_.profile.picking());
+    }
+}
+
 TEST_F(MapSelectionWidgetsTest, HistogramToggledByItsButtonAndByThePlotOptions)
 {
     MapWindow w(SizeBehaviour::A);
