@@ -114,13 +114,13 @@ std::string m88t_ids()
 
 }  // namespace
 
-// Record 4, the only one of survey CC, takes survey id ZZ, which no record
-// had. A redraw with the edit stored but not saved plots every record; after
-// the save the plot is that of a fresh open of the saved file: every record,
-// ZZ in the list and the legend and CC gone from both where the format
-// writes the new id (the MGD77T and MAG88T writers keep SURVEY_ID), the
-// classes following the list; a plot by line id keeps its list, and every
-// record its line and point id.
+// Record 2 takes survey id ZZ and record 4, the only one of survey CC, YY:
+// ids no record had. A redraw with the edits stored but not saved plots
+// every record; after the save the plot is that of a fresh open of the saved
+// file: every record, and where the format writes the new ids (the MGD77T
+// and MAG88T writers keep SURVEY_ID) YY and ZZ in the list and the legend,
+// CC gone from both, the range and classes one id wider. A plot by line id
+// keeps its list, and every record its line and point id.
 TEST_F(BathyraWindowIdsTest, ASavedSurveyIdEditRedrawsAsAFreshOpen)
 {
     struct Case {
@@ -131,7 +131,7 @@ TEST_F(BathyraWindowIdsTest, ASavedSurveyIdEditRedrawsAsAFreshOpen)
         std::vector<std::string> listAfter;
     };
     const std::vector<Case> cases = {
-        {"MGD77 survey id", "s.a77", a77_ids(), dtSURVID, {"AA", "BB", "ZZ"}},
+        {"MGD77 survey id", "s.a77", a77_ids(), dtSURVID, {"AA", "BB", "YY", "ZZ"}},
         {"MGD77T survey id", "s.m77t", m77t_ids(), dtSURVID, {"AA", "BB", "CC"}},
         {"MAG88T survey id", "s.m88t", m88t_ids(), dtSURVID, {"AA", "BB", "CC"}},
         {"MGD77 line id", "l.a77", a77_ids(), dtLINEID_PTID, {"1", "2"}},
@@ -147,7 +147,8 @@ TEST_F(BathyraWindowIdsTest, ASavedSurveyIdEditRedrawsAsAFreshOpen)
         open(*w, path);
         BathyraState& st = w->plotter();
         ASSERT_EQ(st.plotted.counted(), 6) << prompts_.last_text();
-        edit_survey_id(*w, 4, "ZZ");
+        edit_survey_id(*w, 2, "ZZ");
+        edit_survey_id(*w, 4, "YY");
         prompts_.messages.clear();
         w->run_command(Cmd::RefreshPlot);
         EXPECT_TRUE(prompts_.messages.empty()) << prompts_.last_text();
@@ -161,7 +162,8 @@ TEST_F(BathyraWindowIdsTest, ASavedSurveyIdEditRedrawsAsAFreshOpen)
         const std::string saved = root_.read(c.file);
         if (c.text[0] == '5') {
             std::string expected = c.text;
-            expected.replace(3 * 122 + 1, 8, "ZZ      ");
+            expected.replace(1 * 122 + 1, 8, "ZZ      ");
+            expected.replace(3 * 122 + 1, 8, "YY      ");
             EXPECT_EQ(saved, expected);
         } else {
             EXPECT_TRUE(saved.ends_with(c.text)) << saved;
