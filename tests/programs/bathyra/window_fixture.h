@@ -25,6 +25,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -161,6 +162,42 @@ protected:
     {
         prompts_.fileAnswers.push_back(path);
         w.run_command(Cmd::Open);
+        QApplication::processEvents();
+    }
+
+    // Types into the edit box of plotted record `index` what `retype` makes
+    // of the text the box shows, and stores it, as the map menu's "Edit
+    // Record" and "Save Record Changes" do.
+    void edit_in_box(BathyraWindow& w, std::int32_t index, const std::function<std::string(const std::string&)>& retype)
+    {
+        BathyraState& st = w.plotter();
+        st.edit.identified(index, 0, 0);
+        w.editor().edit_record();
+        ASSERT_TRUE(st.edit.box().visible) << prompts_.last_text();
+        w.editor().edit_text_changed(retype(st.edit.box().text));
+        ASSERT_TRUE(w.editor().save_record_changes()) << prompts_.last_text();
+        w.sync_items();
+    }
+    void edit_in_box(BathyraWindow& w, std::int32_t index, const std::string& text)
+    {
+        edit_in_box(w, index, [&](const std::string&) { return text; });
+    }
+
+    // The plotted index of the record read as number `numread`; 0 for none.
+    static std::int32_t plotted_index(const BathyraState& st, std::int32_t numread)
+    {
+        for (std::int32_t i = 1; i <= st.plotted.counted(); ++i)
+            if (st.plotted.numbered(i).numread == numread) return i;
+        return 0;
+    }
+
+    // "Save Changes to File" from the map menu, the backup kept or not.
+    void save_changes(BathyraWindow& w, bool keepBackup)
+    {
+        w.sync_items();
+        ASSERT_TRUE(w.edit_widgets().popupSaveFileChanges->isEnabled());
+        prompts_.answers = {keepBackup ? MsgAnswer::Yes : MsgAnswer::No};
+        w.edit_widgets().popupSaveFileChanges->trigger();
         QApplication::processEvents();
     }
 

@@ -18,28 +18,12 @@ protected:
     // Changes" does.
     void edit_survey_id(BathyraWindow& w, std::int32_t numread, const std::string& id)
     {
-        BathyraState& st = w.plotter();
-        std::int32_t index = 0;
-        for (std::int32_t i = 1; i <= st.plotted.counted(); ++i)
-            if (st.plotted.numbered(i).numread == numread) index = i;
+        const std::int32_t index = plotted_index(w.plotter(), numread);
         ASSERT_NE(index, 0);
-        st.edit.identified(index, 0, 0);
-        w.editor().edit_record();
-        ASSERT_TRUE(st.edit.box().visible) << prompts_.last_text();
-        const std::string box = st.edit.box().text;
-        w.editor().edit_text_changed(id + box.substr(box.find(" | ")));
-        ASSERT_TRUE(w.editor().save_record_changes()) << prompts_.last_text();
-        w.sync_items();
+        edit_in_box(w, index, [&](const std::string& box) { return id + box.substr(box.find(" | ")); });
     }
 
-    void save(BathyraWindow& w)
-    {
-        w.sync_items();
-        ASSERT_TRUE(w.edit_widgets().popupSaveFileChanges->isEnabled());
-        prompts_.answers = {MsgAnswer::No};  // no backup kept
-        w.edit_widgets().popupSaveFileChanges->trigger();
-        QApplication::processEvents();
-    }
+    void save(BathyraWindow& w) { save_changes(w, false); }
 
     // What the plot shows: the list, every plotted record's number, survey
     // id, class value and code, the class counts, and the legend's labels,

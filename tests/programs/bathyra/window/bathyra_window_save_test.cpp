@@ -24,35 +24,8 @@ namespace {
 
 class BathyraWindowSaveTest : public BathyraWindowTest {
 protected:
-    // Edits plotted record `index` with `text` in the edit box, as the map
-    // menu's "Edit Record" and "Save Record Changes" do.
-    void edit(BathyraWindow& w, std::int32_t index, const std::string& text)
-    {
-        BathyraState& st = w.plotter();
-        st.edit.identified(index, 0, 0);
-        w.editor().edit_record();
-        ASSERT_TRUE(st.edit.box().visible) << prompts_.last_text();
-        w.editor().edit_text_changed(text);
-        ASSERT_TRUE(w.editor().save_record_changes()) << prompts_.last_text();
-        w.sync_items();
-    }
-
-    // The plotted index of the record read as number `numread`; 0 for none.
-    static std::int32_t plotted_index(const BathyraState& st, std::int32_t numread)
-    {
-        for (std::int32_t i = 1; i <= st.plotted.counted(); ++i)
-            if (st.plotted.numbered(i).numread == numread) return i;
-        return 0;
-    }
-
-    void save(BathyraWindow& w)
-    {
-        w.sync_items();
-        ASSERT_TRUE(w.edit_widgets().popupSaveFileChanges->isEnabled());
-        prompts_.answers = {MsgAnswer::Yes};  // keep the backup
-        w.edit_widgets().popupSaveFileChanges->trigger();
-        QApplication::processEvents();
-    }
+    void edit(BathyraWindow& w, std::int32_t index, const std::string& text) { edit_in_box(w, index, text); }
+    void save(BathyraWindow& w) { save_changes(w, true); }
 };
 
 }  // namespace
