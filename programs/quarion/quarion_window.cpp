@@ -243,7 +243,7 @@ void QuarionWindow::sync_menus()
     task_action(Task::SaveSearch)->setEnabled(st_.saveSearchEnabled);
     sbuttonSaveSearch->setEnabled(st_.saveSearchEnabled);
     setWindowTitle(qs(st_.caption));
-    sbuttonTargetSurvey->setChecked(st_.targetSurveyMode);
+    sbuttonTargetSurvey->setChecked(target_survey_on(state().tools));
 }
 
 void QuarionWindow::show_status(const std::string& hint)
@@ -435,7 +435,7 @@ void QuarionWindow::sbuttonInfoClick()
 
 void QuarionWindow::sbuttonTargetSurvClick(bool down)
 {
-    show_status(target_survey_mode(st_, state(), down));
+    show_status(target_survey_mode(state(), down));
     sync_menus();
 }
 

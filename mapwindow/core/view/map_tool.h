@@ -34,6 +34,10 @@ public:
     // A measurement: a program's tool armed meanwhile waits beneath it
     // until the measurement ends.
     virtual bool measures() const { return false; }
+    // A program's tool that a zoom box or Move Plot armed meanwhile leaves
+    // waiting beneath it instead of giving it up: the mode stays on until
+    // the view's redraw or the program ends it.
+    virtual bool waits_under_view_click() const { return false; }
     // The cursor of the map image while the tool is current, when it has
     // one of its own.
     virtual std::optional<MapCursor> cursor() const { return std::nullopt; }
@@ -76,6 +80,16 @@ public:
         if (tool_ && tool_->measures()) tool_->beneath = std::move(tool);
         else
             tool_ = std::move(tool);
+    }
+    // A view tool that waits for one click: over a tool that waits under
+    // it (or, with `overMeasurement`, over a measurement going on), in
+    // place of any other.
+    void arm_view_click(std::shared_ptr<MapTool> tool, bool overMeasurement)
+    {
+        const bool over = tool_ && (tool_->waits_under_view_click() || (overMeasurement && tool_->measures()));
+        if (over) arm_over(std::move(tool));
+        else
+            set(std::move(tool));
     }
     // Gives up the current tool; the one it was armed over comes back.
     void drop()

@@ -451,10 +451,7 @@ void ViewController::arm_zoom_box()
     hint(" Click Mouse on one corner of rectangle to zoom to");
     if (s_.tools.current_as<ZoomBoxTool>()) s_.tools.drop();
     // A distance being measured goes on once the box is drawn.
-    auto box = std::make_shared<ZoomBoxTool>(*this);
-    if (s_.tools.current_as<DistanceTool>()) s_.tools.arm_over(std::move(box));
-    else
-        s_.tools.set(std::move(box));
+    s_.tools.arm_view_click(std::make_shared<ZoomBoxTool>(*this), true);
 }
 
 void ViewController::arm_move_plot()
@@ -462,7 +459,7 @@ void ViewController::arm_move_plot()
     items_.distanceDown = false;
     hint(" Click Mouse at Center of desired Plot");
     cursor(MapCursor::HandPoint);
-    s_.tools.set(std::make_shared<MovePlotTool>(*this));
+    s_.tools.arm_view_click(std::make_shared<MovePlotTool>(*this), false);
 }
 
 void ViewController::move_plot_image()

@@ -140,7 +140,7 @@ public:
 
     bool run()
     {
-        st_.targetSurveyMode = false;
+        end_target_survey(st_);
         end_search_tool(st_);
         try {
             return download_all();

@@ -208,7 +208,7 @@ void read_listing_criteria(QuarionState& st, const std::string& path)
 
 bool save_search(QuarionState& st)
 {
-    st.targetSurveyMode = false;
+    end_target_survey(st);
     end_search_tool(st);
     std::string id;
     try {

@@ -93,7 +93,7 @@ std::string hilite_survey(QuarionState& st, const std::string& survid, int index
                           Canvas& canvas, MapState& ms)
 {
     ms.tools.drop_view_click();
-    st.targetSurveyMode = false;
+    end_target_survey(ms.tools);
     const TtrkSurvDataRay& surveys = st.surveys(platform);
     const std::string id = upper_ascii(survid);
     if (index < 0 || index >= static_cast<int>(surveys.size()) ||
@@ -261,7 +261,7 @@ bool begin_search_pass(QuarionState& st, MapState& ms, bool listCriteria, bool s
     ms.mapDebugText += "Start draw_map\r\n";
     ms.tools.drop_view_click();
     ms.tools.drop_found<SearchAreaTool>();
-    st.targetSurveyMode = false;
+    end_target_survey(ms.tools);
     st.crit.viewActive = !is_whole_world(ms.mapLimits);
     if (select && !select_surveys(st, ms.mapLimits, areaOnly)) return false;
     st.actionsRow = 0;
@@ -328,7 +328,7 @@ MapPress press_on_map(QuarionState& st, MapState& ms, Canvas& canvas, int x, int
     MapPress press;
     // The view's tool has the press (no search tool is current then).
     if (ms.tools.view_has_press()) return press;
-    if (st.targetSurveyMode) {
+    if (target_survey_on(ms.tools)) {
         draw_pick_box(canvas, x, y);
         press.drew = true;
         press.pick = pick_survey(st, x, y, ms);
@@ -359,7 +359,7 @@ bool follow_mouse(QuarionState& st, MapState& ms, Canvas& canvas, int x, int y, 
 
 MapRelease release_on_map(QuarionState& st, MapState& ms, Canvas& canvas, int x, int y)
 {
-    if (st.targetSurveyMode) {
+    if (target_survey_on(ms.tools)) {
         draw_pick_box(canvas, x, y);
         return MapRelease::Drew;
     }

@@ -120,10 +120,9 @@ struct QuarionState {
     int numMarineSelected = 0, numAirborneSelected = 0;
 
     // ------------------------------------------------------------ map mouse
-    // The search map's tool slot, where the search box and polygon tools
-    // (search_tools.h) go; none in headless runs.
+    // The search map's tool slot, where the search box, polygon and target
+    // survey tools (search_tools.h) go; none in headless runs.
     MapToolSlot* mapTools = nullptr;
-    bool targetSurveyMode = false;
     int actionsRow = 0;
     int surveysPlotted = 0;
 

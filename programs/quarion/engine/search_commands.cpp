@@ -9,6 +9,7 @@
 #include "programs/quarion/engine/check_data.h"
 #include "programs/quarion/engine/criteria.h"
 #include "programs/quarion/engine/header_forms.h"
+#include "programs/quarion/engine/search_tools.h"
 #include "programs/quarion/engine/listing.h"
 
 #include <filesystem>
@@ -113,7 +114,7 @@ std::vector<CriteriaMark> criteria_marks(const CriteriaMenu& m)
 void begin_criteria_item(QuarionState& st, MapState& ms)
 {
     ms.tools.drop_view_click();
-    st.targetSurveyMode = false;
+    end_target_survey(ms.tools);
     ms.tools.drop_found<DistanceTool>();
     st.searchKey.clear();
 }
@@ -140,10 +141,13 @@ bool choose_listed_item(QuarionState& st, Crit item)
     }
 }
 
-std::string target_survey_mode(QuarionState& st, MapState& ms, bool down)
+std::string target_survey_mode(MapState& ms, bool down)
 {
     ms.tools.drop_view_click();
-    st.targetSurveyMode = down;
+    // A measurement going on keeps the clicks until it ends.
+    if (down) ms.tools.arm_program_tool(std::make_shared<TargetSurveyTool>());
+    else
+        end_target_survey(ms.tools);
     return down ? "Click Survey at Start Pt, Turn, or End Pt" : changeCriteriaStatus;
 }
 

@@ -103,7 +103,7 @@ bool choose_listed_item(QuarionState& st, Crit item);
 // else (`from` and `to` untouched) where the user left the dialog.
 void year_dialog_start(const CriteriaState& crit, int& from, int& to);
 // The Target Survey button: the mode and the status it shows.
-std::string target_survey_mode(QuarionState& st, MapState& ms, bool down);
+std::string target_survey_mode(MapState& ms, bool down);
 
 // ------------------------------------------------------------ Task menu
 

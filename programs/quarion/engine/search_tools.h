@@ -1,5 +1,6 @@
 // Quarion's own mouse tools on the search map: the search box dragged with
-// the mouse and the search polygon clicked vertex by vertex. They take the
+// the mouse, the search polygon clicked vertex by vertex and the picking of
+// a survey with the Target Survey button. They take the
 // map's one tool slot like the view's tools, so arming one gives up a zoom
 // box or a distance, and no search tool current is the plain mode. The
 // search window hands their presses in with its canvas (press_on_map).
@@ -51,6 +52,26 @@ public:
 private:
     bool started_ = false;
 };
+
+// "Target Survey": each press picks the survey under it (press_on_map) and
+// each release draws the pick box again, until a pick, a redraw or the
+// button ends the mode. A zoom box or Move Plot armed meanwhile leaves it
+// waiting beneath, as the button stays down.
+class TargetSurveyTool final : public MapTool {
+public:
+    bool press(int, int, MouseButton) override { return false; }
+    bool waits_under_view_click() const override { return true; }
+};
+
+// Whether the Target Survey mode is on, current or beneath a view tool.
+inline bool target_survey_on(const MapToolSlot& tools) { return tools.find<TargetSurveyTool>() != nullptr; }
+
+// The Target Survey mode ends (the button goes up).
+inline void end_target_survey(MapToolSlot& tools) { tools.drop_found<TargetSurveyTool>(); }
+inline void end_target_survey(QuarionState& st)
+{
+    if (st.mapTools) end_target_survey(*st.mapTools);
+}
 
 // Back to the plain mode: the search tool, if current, is given up.
 inline void end_search_tool(QuarionState& st)

@@ -3,6 +3,7 @@
 
 #include "mapwindow/core/view/view_commands.h"
 #include "programs/quarion/engine/criteria.h"
+#include "programs/quarion/engine/search_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ TEST(MapMouse, TargetModeDrawsThePickBoxAndAnArmedViewCommandTakesThePress)
     MapState ms = view_0_10();
     QuarionState st = fresh_search(ms);
     RecordingCanvas canvas;
-    st.targetSurveyMode = true;
+    target_survey_mode(ms, true);
     const MapPress press = press_on_map(st, ms, canvas, 40, 40);
     EXPECT_TRUE(press.drew);
     EXPECT_FALSE(press.pick.found);  // no survey drawn
@@ -93,7 +94,7 @@ TEST(MapMouse, TargetModeDrawsThePickBoxAndAnArmedViewCommandTakesThePress)
     EXPECT_EQ(canvas.of_kind(CanvasOp::Rectangle).size(), 2u);
     EXPECT_TRUE(all_inverted(canvas));
 
-    st.targetSurveyMode = false;
+    target_survey_mode(ms, false);
     // The zoom box armed after the search box takes its place.
     ASSERT_NE(arm_drag_box(st), "");
     ViewItems items;
@@ -105,6 +106,36 @@ TEST(MapMouse, TargetModeDrawsThePickBoxAndAnArmedViewCommandTakesThePress)
     EXPECT_EQ(taken.area.status, "");
     EXPECT_EQ(ms.tools.find<SearchAreaTool>(), nullptr);
     EXPECT_TRUE(untouched.ops.empty());
+}
+
+TEST(MapMouse, TheTargetSurveyModeGivesUpTheSearchToolAndWaitsUnderAZoomBox)
+{
+    MapState ms = view_0_10();
+    QuarionState st = fresh_search(ms);
+    ASSERT_NE(arm_drag_box(st), "");
+    target_survey_mode(ms, true);
+    EXPECT_EQ(ms.tools.find<SearchAreaTool>(), nullptr);
+
+    // The zoom box takes the press; the release still draws the pick box,
+    // and once the box is given up (a distance toggled on and off again)
+    // the mode picks again.
+    ViewItems items;
+    ViewController view(ms, items, {});
+    view.arm_zoom_box();
+    RecordingCanvas canvas;
+    EXPECT_FALSE(press_on_map(st, ms, canvas, 40, 40).drew);
+    EXPECT_EQ(release_on_map(st, ms, canvas, 40, 40), MapRelease::Drew);
+    view.toggle_distance();
+    view.toggle_distance();
+    EXPECT_NE(ms.tools.current_as<TargetSurveyTool>(), nullptr);
+    EXPECT_TRUE(press_on_map(st, ms, canvas, 40, 40).drew);
+
+    // Move Plot armed over it leaves it waiting too; a redraw of the search
+    // ends it.
+    view.arm_move_plot();
+    EXPECT_TRUE(target_survey_on(ms.tools));
+    ASSERT_TRUE(begin_search_pass(st, ms, false, false, false));
+    EXPECT_FALSE(target_survey_on(ms.tools));
 }
 
 TEST(MapMouse, ADoubleClickClosesAPolygonOfThreeVertices)
@@ -136,15 +167,15 @@ TEST(MapMouse, AHighlightOfTheWrongSurveyIsNotedAndDrawsNothing)
     st.marineSurveys[0].invSurvid = "M1";
     ViewItems items;
     ViewController view(ms, items, {});
+    target_survey_mode(ms, true);
     view.arm_zoom_box();
-    st.targetSurveyMode = true;
     RecordingCanvas canvas;
     const std::string msg = hilite_survey(st, "m2", 0, dptMARINE, canvas, ms);
     EXPECT_EQ(msg, "PROGRAM ERR hilite_survey mismatch:M2 M1");
     EXPECT_EQ(st.diagnostics, (std::vector<std::string>{msg}));
     EXPECT_TRUE(canvas.ops.empty());
     EXPECT_EQ(ms.tools.current(), nullptr);
-    EXPECT_FALSE(st.targetSurveyMode);
+    EXPECT_FALSE(target_survey_on(ms.tools));
 
     EXPECT_EQ(hilite_survey(st, "m1", 0, dptMARINE, canvas, ms), "");
     EXPECT_EQ(st.statusHint, "Survey M1 high-lighted! Use Seach Results Actions tab for options.");

@@ -4,6 +4,7 @@
 
 #include "foundation/settings.h"
 #include "programs/quarion/engine/criteria.h"
+#include "programs/quarion/engine/search_tools.h"
 #include "support/recording_prompts.h"
 #include "support/temp_dir.h"
 
@@ -47,17 +48,19 @@ TEST(SearchCommands, CriteriaItemsEndTheMouseModesAndChooseAccessAndPlatform)
     st.startAccess = 3;
     reset_search_criteria(st, world_limits_180());
     MapState ms;
-    // A zoom box armed while a distance is measured.
+    // A zoom box armed while a distance is measured, with the target survey
+    // mode waiting beneath the measurement.
     ViewItems items;
     ViewController view(ms, items, {});
     view.toggle_distance();
     view.mouse_down(10, 10, MouseButton::Left);
+    target_survey_mode(ms, true);
     view.arm_zoom_box();
-    st.targetSurveyMode = true;
+    ASSERT_TRUE(target_survey_on(ms.tools));
     st.searchKey = "k1";
     begin_criteria_item(st, ms);
     EXPECT_EQ(ms.tools.current(), nullptr);
-    EXPECT_FALSE(st.targetSurveyMode);
+    EXPECT_FALSE(target_survey_on(ms.tools));
     EXPECT_EQ(st.searchKey, "");
 
     EXPECT_TRUE(choose_listed_item(st, Crit::NonPublic));
@@ -71,10 +74,10 @@ TEST(SearchCommands, CriteriaItemsEndTheMouseModesAndChooseAccessAndPlatform)
         EXPECT_FALSE(choose_listed_item(st, other));
     EXPECT_EQ(st.crit.critPlatform, dptAIRBORNE);
 
-    EXPECT_EQ(target_survey_mode(st, ms, true), "Click Survey at Start Pt, Turn, or End Pt");
-    EXPECT_TRUE(st.targetSurveyMode);
-    EXPECT_EQ(target_survey_mode(st, ms, false), "Change Criteria to Modify Search, Or Click Save Search");
-    EXPECT_FALSE(st.targetSurveyMode);
+    EXPECT_EQ(target_survey_mode(ms, true), "Click Survey at Start Pt, Turn, or End Pt");
+    EXPECT_TRUE(target_survey_on(ms.tools));
+    EXPECT_EQ(target_survey_mode(ms, false), "Change Criteria to Modify Search, Or Click Save Search");
+    EXPECT_FALSE(target_survey_on(ms.tools));
 }
 
 TEST(SearchCommands, EachCriteriaItemGetsItsMarkAndEnablingFromTheMenuState)
