@@ -15,6 +15,7 @@
 //   with a full edit log of 10,001 entries spread through the file, inside
 //   this process (median of three, the working thread's processor time).
 // Also prints the process's peak resident memory during the read.
+// The files are written a megabyte at a time.
 // The files go to a folder of the run's own inside FOLDER (default: the
 // temporary folder), removed at the end.
 // With `reads` only the reads and cat are timed.
@@ -179,6 +180,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot write to %s\n", dir.string().c_str());
             std::exit(1);
         }
+        // Written a megabyte at a time, as tools write files: the page cache
+        // then holds the file in large pages, which makes cat's copy of it
+        // about a third cheaper than of one written line by line.
+        // (glibc takes a size only with a buffer given.)
+        std::vector<char> bufA(1 << 20), bufB(1 << 20);
+        std::setvbuf(fa, bufA.data(), _IOFBF, bufA.size());
+        std::setvbuf(fb, bufB.data(), _IOFBF, bufB.size());
         std::vector<unsigned char> rec(hyd93::binaryLength);
         std::string line, err;
         for (long i = 0; i < count; ++i) {
