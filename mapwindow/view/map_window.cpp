@@ -36,14 +36,38 @@ namespace marvik {
 
 namespace {
 
+// A pane of the status bar. Its style sheet gives it a bold face; while it
+// has no text yet it reports its size by the bar's own face instead (the
+// size of an empty label: one character by one line), so that the bold face
+// is not looked up while the window starts, only when there is a text to
+// show. The bar's height is fixed, so an empty pane's size moves nothing.
+class StatusPane : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return blank() ? blank_size() : QLabel::sizeHint(); }
+    QSize minimumSizeHint() const override { return blank() ? blank_size() : QLabel::minimumSizeHint(); }
+
+private:
+    bool blank() const { return text().isEmpty() && pixmap().isNull() && parentWidget(); }
+    QSize blank_size() const
+    {
+        const QFontMetrics fm = parentWidget()->fontMetrics();
+        const QMargins m = contentsMargins();
+        const int extra = 2 * margin();
+        return QSize(fm.averageCharWidth() + extra + m.left() + m.right(),
+                     fm.lineSpacing() + extra + m.top() + m.bottom())
+            .expandedTo(minimumSize());
+    }
+};
+
 // The status hint: a text too long for the bar at the window's size is
 // shown in a smaller font, on one line or on two, as long as that stays
 // readable; only a text that does not fit even so ends in "..." (a word cut
 // in the middle reads as a different hint), with the whole text as its
 // tool tip.
-class HintLabel : public QLabel {
+class HintLabel : public StatusPane {
 public:
-    using QLabel::QLabel;
+    using StatusPane::StatusPane;
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -400,7 +424,7 @@ void MapWindow::build_map_area()
 // The position and hint panes.
 void MapWindow::build_status_bar()
 {
-    statusbarPos = new QLabel(this);
+    statusbarPos = new StatusPane(this);
     statusbarPos->setObjectName("statusbarPos");
     statusbarPos->setFixedWidth(216);
     statusbarPos->setStyleSheet("font-weight: bold; color: black;");
