@@ -49,6 +49,8 @@ TrakoraWindow::TrakoraWindow(TrakoraDialogs& dialogs, const std::vector<std::str
     legend_ = new TformLegend(this);
     legend_->openHelpPage = [this](const std::string& keyword) { dialogs_.show_help_page(keyword); };
     keep_map_clear_of(legend_);
+    // Picking a profile takes the map's tool slot like the view's tools.
+    st_.profile.use_tools(&MapWindow::state().tools);
     build_commands();
 
     onMouseDown = [this](int x, int y, MouseButton b) { run("Map", [&] { map_mouse_down(x, y, b); }); };

@@ -214,6 +214,7 @@ void RecordEditor::create_record()
                     std::to_string(st_.plotted.capacity()) + " or less points to display/edit pts.");
         return;
     }
+    end_profile_picking();
     e.placing_started();
     tools().arm_program_tool(std::make_shared<AddRecordTool>());
 }
@@ -257,10 +258,7 @@ void RecordEditor::hide_labels()
         tools().drop_found<AddRecordTool>();
         e.placing_given_up();
     } else if (seeding()) {
-        tools().drop_found<SeedingTool>();
-        e.seeding_given_up(st_.editLog.added.interpolated() > 0);
-        end_interpolation_run(st_, false);
-        host_.redraw(mtUSERREFRESHMAP);
+        give_up_seeding();
     } else if (st_.profile.picking()) {
         if (st_.plotted.all_kept()) {
             st_.profile.stop();
@@ -273,6 +271,21 @@ void RecordEditor::hide_labels()
     host_.enable_view_items();
 }
 
+void RecordEditor::give_up_seeding()
+{
+    tools().drop_found<SeedingTool>();
+    st_.edit.seeding_given_up(st_.editLog.added.interpolated() > 0);
+    end_interpolation_run(st_, false);
+    host_.redraw(mtUSERREFRESHMAP);
+}
+
+void RecordEditor::end_profile_picking()
+{
+    if (!st_.profile.picking()) return;
+    host_.end_profile_picking();
+    host_.enable_view_items();
+}
+
 void RecordEditor::start_interpolation()
 {
     EditState& e = st_.edit;
@@ -281,6 +294,7 @@ void RecordEditor::start_interpolation()
                     "Save Interpolated Recs First");
         return;
     }
+    end_profile_picking();
     e.seeding_started();
     tools().arm_program_tool(std::make_shared<SeedingTool>());
     st_.editLog.added.start_run();
@@ -357,6 +371,8 @@ bool RecordEditor::profile_started(const ProfileData& profiles)
     // The edit box closes with the label: the user first says what becomes
     // of a change typed there, while its record is still shown.
     settle_record_change();
+    // The picking takes the map's clicks in place of the seeding.
+    if (seeding()) give_up_seeding();
     if (!profile_start(st_, profiles, status)) return false;
     EditState& e = st_.edit;
     tools().drop_found<AddRecordTool>();

@@ -129,6 +129,11 @@ private:
     void open_edit_box();
     void pointer_at_record(std::int32_t index, const char* type);
     bool polygon_mode() const;
+    // Seeding given up as Cancel gives it up: its entries go, the map redraws.
+    void give_up_seeding();
+    // Another tool of the editor armed: a profile being picked ends as
+    // Cancel ends it, its menu items and the view's back.
+    void end_profile_picking();
     MapToolSlot& tools() { return host_.map().tools; }
     bool seeding() { return tools().find<SeedingTool>() != nullptr; }
 

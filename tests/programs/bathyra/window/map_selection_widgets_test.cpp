@@ -3,6 +3,7 @@
 #include "map_widgets_fixture.h"
 #include "mapwindow/view/map_window.h"
 #include "programs/bathyra/window/map_edit_widgets.h"
+#include "programs/bathyra/engine/edit/click_tools.h"
 #include "programs/bathyra/engine/edit/polygons.h"
 #include "programs/bathyra/engine/plot/profiles.h"
 #include "support/dialog_driver.h"
@@ -39,6 +40,7 @@ public:
     Program(MapWindow& w, BathyraState& s) : w(w), st(s), edit(w, s), sel(w, s, edit, this)
     {
         w.register_program_window(this);
+        s.profile.use_tools(&w.state().tools);
         edit.redrawMap = sel.redrawMap = [this](TuserMapType r) { return draw_map(r); };
         edit.chooseOption = [](const std::string&, const std::vector<std::string>&, const std::string&) { return 0; };
         edit.acceptProfilePoint = [this] { sel.accept_profile_point(); };
@@ -261,6 +263,48 @@ TEST_F(MapSelectionWidgetsTest, ProfilePickedOnTheLabelAndDrawnInItsColour)
     EXPECT_EQ(ui.profileData.profileSeriesIndex, -1);
     EXPECT_EQ(p.redraws, redraws + 1);
     EXPECT_NE(pixel(w, (record(w, 2) + record(w, 3)) / 2), QColor(255, 0, 0));
+}
+
+// Picking a profile holds the map's one tool: placing a new record or
+// picking seeds armed meanwhile ends the picking as Cancel does (its items
+// and the view's back), and a profile started while seeds are picked gives
+// the seeding up.
+TEST_F(MapSelectionWidgetsTest, ProfilePickingAndTheEditorsOtherToolsGiveEachOtherUp)
+{
+    MapWindow w(SizeBehaviour::A);
+    Program p(w, st_);
+    open(w, p);
+    MapSelectionWidgets& ui = p.sel;
+    RecordEditor& editor = p.edit.editor();
+    QTest::mouseClick(ui.sbuttonProfileTrk, Qt::LeftButton);
+    ASSERT_TRUE(st_.profile.picking());
+    ASSERT_FALSE(w.view_items().viewItemsEnabled);
+    editor.create_record();
+    EXPECT_FALSE(st_.profile.picking());
+    EXPECT_NE(w.state().tools.current_as<AddRecordTool>(), nullptr);
+    EXPECT_TRUE(ui.sbuttonProfileTrk->isEnabled());
+    EXPECT_TRUE(ui.menuProfileTrk->isEnabled());
+    EXPECT_TRUE(w.view_items().viewItemsEnabled);
+
+    QTest::mouseClick(ui.sbuttonProfileTrk, Qt::LeftButton);
+    ASSERT_TRUE(st_.profile.picking());
+    EXPECT_EQ(w.state().tools.find<AddRecordTool>(), nullptr);
+    editor.start_interpolation();
+    EXPECT_FALSE(st_.profile.picking());
+    EXPECT_NE(w.state().tools.current_as<SeedingTool>(), nullptr);
+    EXPECT_TRUE(ui.sbuttonProfileTrk->isEnabled());
+
+    QTest::mouseClick(ui.sbuttonProfileTrk, Qt::LeftButton);
+    EXPECT_TRUE(st_.profile.picking());
+    EXPECT_EQ(w.state().tools.find<SeedingTool>(), nullptr);
+    EXPECT_EQ(test::named<QLabel>(w, "statusbarHint")->text(), "Click on Start Data Point of Track Profile");
+    // A start and an end picked still make the profile.
+    click(w, record(w, 1));
+    QTest::mouseClick(p.edit.labelSounding, Qt::LeftButton, Qt::ControlModifier, QPoint(3, 3));
+    click(w, record(w, 4));
+    QTest::mouseClick(p.edit.labelSounding, Qt::LeftButton, Qt::ControlModifier, QPoint(3, 3));
+    EXPECT_EQ(st_.profile.mode(), ProfileMode::made);
+    EXPECT_EQ(w.state().tools.current(), nullptr);
 }
 
 // Starting a profile hides the label of the record being edited: its edit
