@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
 #endif
 
@@ -103,28 +103,45 @@ inline bool plain_int(const char* p, std::int32_t& out)
     return true;
 }
 
-#if defined(__SSE2__)
-// The number written by the digits among 8 characters at `p` (most
-// significant first) that are digits, blanks or signs, the others read as
-// 0, and only the last `keep` characters counted.
-inline std::uint32_t eight_digits(const char* p, int keep)
+#if defined(__SSE2__) && defined(__x86_64__)
+// The four numbers of columns 9-37 written by their digits, every other
+// character read as 0. Multiply-adds join neighbouring columns into pairs
+// and the pairs into fours; each field's last column ends a pair, and a four
+// where no field begins inside it, so only a few joins are left to do here.
+// Reads columns 10-37 only: column 9 is `high`, the latitude's first digit.
+[[gnu::always_inline]] inline void column_numbers(const char* p, std::uint64_t high, std::uint64_t& lat,
+                                                  std::uint64_t& lon, std::int32_t& depth, std::int32_t& tc)
 {
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
-    v ^= 0x3030303030303030u;  // a digit's value; blanks and signs keep a high nibble of 1
-    v &= ~(((v >> 4) & 0x0101010101010101u) * 0xFF);
-    if (keep < 8) v &= ~std::uint64_t{0} << (8 * (8 - keep));
-    v = v * 10 + (v >> 8);
-    v = (((v & 0x000000FF000000FFu) * 0x000F424000000064u) +
-         (((v >> 16) & 0x000000FF000000FFu) * 0x0000271000000001u)) >>
-        32;
-    return static_cast<std::uint32_t>(v);
+    const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), none = _mm_setzero_si128();
+    auto digits = [&](int at) {
+        const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), zero);
+        return _mm_and_si128(d, _mm_cmpeq_epi8(_mm_min_epu8(d, nine), d));
+    };
+    const __m128i tens = _mm_set1_epi32(0x0001000A);  // the earlier column of a pair times 10
+    auto pairs = [&](__m128i d) {
+        return _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(d, none), tens),
+                               _mm_madd_epi16(_mm_unpackhi_epi8(d, none), tens));
+    };
+    // Pairs of columns (1-based) 10-11 ... 24-25, and 22-23 ... 36-37.
+    const __m128i a = pairs(digits(9)), b = pairs(digits(21));
+    // 10-13, 14-17, 18-21, 22-25; and 26-27 alone, 30-33, 34-37.
+    const __m128i fa = _mm_madd_epi16(a, _mm_set1_epi32(0x00010064));
+    const __m128i fb = _mm_madd_epi16(b, _mm_set_epi16(1, 100, 1, 100, 0, 1, 0, 0));
+    const auto fa0 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(fa));
+    const auto fa1 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(fa, fa)));
+    const auto fb1 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(fb, fb)));
+    const auto pair26 = static_cast<std::uint64_t>(_mm_extract_epi16(fb, 2));
+    const auto pair28 = static_cast<std::uint64_t>(_mm_extract_epi16(b, 3));
+    lat = high * 100000000u + (fa0 & 0xFFFFFFFFu) * 10000u + (fa0 >> 32);
+    lon = (fa1 & 0xFFFFFFFFu) * 1000000u + (fa1 >> 32) * 100u + pair26;
+    depth = static_cast<std::int32_t>(pair28 * 10000u + (fb1 & 0xFFFFFFFFu));
+    tc = static_cast<std::int32_t>(fb1 >> 32);
 }
 
 // Decodes the four numbers when each is right-aligned in its columns:
 // blanks, an optional sign, digits up to the field's last column. The
 // columns are classified all at once and judged on their bits, the numbers
-// read eight digits at a time; false for anything else.
+// read all at once (column_numbers); false for anything else.
 [[gnu::always_inline]] inline bool right_aligned(const char* p, std::int32_t& lat, std::int32_t& lon,
                                                  std::int32_t& depth, std::int32_t& tc)
 {
@@ -145,7 +162,7 @@ inline std::uint32_t eight_digits(const char* p, int keep)
                 _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
     };
     classify(0);
-    classify(16);
+    classify(9);
     classify(21);
     // Bit i stands for column i + 1.
     constexpr std::uint64_t numbers = ((std::uint64_t{1} << 29) - 1) << 8;  // columns 9-37
@@ -164,13 +181,10 @@ inline std::uint32_t eight_digits(const char* p, int keep)
         (sign & ~((runStarts >> 1) & ~lasts)))
         return false;
     const std::uint64_t high = ((digit >> 8) & 1) * static_cast<unsigned>(p[8] - '0');
-    const std::uint64_t high2 = ((digit >> 17) & 1) * static_cast<unsigned>(p[17] - '0') * 10 +
-                                ((digit >> 18) & 1) * static_cast<unsigned>(p[18] - '0');
-    const std::uint64_t latV = high * 100000000u + eight_digits(p + 9, 8);
-    const std::uint64_t lonV = high2 * 100000000u + eight_digits(p + 19, 8);
+    std::uint64_t latV, lonV;
+    std::int32_t depthV, tcV;
+    column_numbers(p, high, latV, lonV, depthV, tcV);
     if (lonV > 2147483647u) return false;
-    const std::int32_t depthV = static_cast<std::int32_t>(eight_digits(p + 25, 6));
-    const std::int32_t tcV = static_cast<std::int32_t>(eight_digits(p + 29, 4));
     constexpr std::uint64_t latCols = ((std::uint64_t{1} << 9) - 1) << 8, lonCols = ((std::uint64_t{1} << 10) - 1)
                                                                                     << 17;
     constexpr std::uint64_t depthCols = ((std::uint64_t{1} << 6) - 1) << 27, tcCols = ((std::uint64_t{1} << 4) - 1)
@@ -197,7 +211,7 @@ inline std::uint32_t eight_digits(const char* p, int keep)
 [[gnu::always_inline]] inline bool decode_fixed(const char* p, Sounding& s)
 {
     std::int32_t lat = 0, lon = 0, depth = 0, tc = 0;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
     if (!detail::right_aligned(p, lat, lon, depth, tc))
 #endif
     {

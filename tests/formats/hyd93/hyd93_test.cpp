@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -130,5 +131,78 @@ TEST(Hyd93, BinaryRecordWrapsLongitude)
     EXPECT_EQ(back.lon, -170000000);
     EXPECT_EQ(back.type_ccode, 9711);
 }
+
+#if defined(__SSE2__) && defined(__x86_64__)
+// The vector reading of right-aligned records against the reading column by
+// column, which takes every form: whatever the vector path accepts, the
+// columns give the same four numbers. Records with each column of each
+// field changed to a tricky character, then random records of the
+// characters a field can hold.
+TEST(Hyd93, VectorReadingAgreesWithColumnReading)
+{
+    struct Numbers {
+        std::int32_t lat = 0, lon = 0, depth = 0, tc = 0;
+        bool operator==(const Numbers&) const = default;
+    };
+    auto by_columns = [](const std::string& t, Numbers& n) {
+        for (int i = 0; i < 8; ++i)
+            if (t[i] == '\r' || t[i] == '\n') return false;
+        const char* p = t.data();
+        return hyd93::detail::plain_int<9>(p + 8, n.lat) && hyd93::detail::plain_int<10>(p + 17, n.lon) &&
+               hyd93::detail::plain_int<6>(p + 27, n.depth) && hyd93::detail::plain_int<4>(p + 33, n.tc);
+    };
+    long taken = 0, checked = 0;
+    auto check = [&](const std::string& t) {
+        ASSERT_EQ(t.size(), hyd93::asciiLength);
+        Numbers v, c;
+        const bool columns = by_columns(t, c);
+        if (hyd93::detail::right_aligned(t.data(), v.lat, v.lon, v.depth, v.tc)) {
+            ++taken;
+            ASSERT_TRUE(columns) << "'" << t << "'";
+            ASSERT_EQ(v, c) << "'" << t << "'";
+        }
+        hyd93::Sounding s;
+        ASSERT_EQ(hyd93::decode_fixed(t.data(), s), columns) << "'" << t << "'";
+        ++checked;
+    };
+    const std::string bases[] = {"SURVEY01 40007919 -69895271  1370 711", "SURVEY01999999999-999999999999999-999",
+                                 "SURVEY01-99999999+999999999-99999+999", "        00000000000000000000000000000",
+                                 "ID      0        0         0     0   ", "ID      +123456782147483647  12349711",
+                                 "ID      -123456782147483648     1   1", "ID      12345678999999999999999999999",
+                                 "ID             -1        -1    -1  -1", "ID              1         1     1   1"};
+    const char tricky[] = {' ', '-', '+', '0', '9', 'x', '/', ':', '\t', '\r', '\n', '\0', '\x80', '.', 'e'};
+    for (const std::string& base : bases) {
+        check(base);
+        for (std::size_t col = 0; col < hyd93::asciiLength; ++col)
+            for (char c : tricky) {
+                std::string t = base;
+                t[col] = c;
+                check(t);
+            }
+    }
+    // Random fields: mostly right-aligned numbers, some with a stray
+    // character or a short run of blanks among the digits.
+    std::uint64_t seed = 12345;
+    auto next = [&seed](std::uint64_t n) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        return (seed >> 33) % n;
+    };
+    const std::size_t widths[] = {9, 10, 6, 4};
+    const std::string odd = " -+x\t\r\n.";
+    for (int k = 0; k < 200000; ++k) {
+        std::string t = "RANDOM  ";
+        for (std::size_t w : widths) {
+            const std::size_t digits = 1 + next(w);
+            std::string field(w - digits, ' ');
+            if (!field.empty() && next(3) == 0) field.back() = next(2) ? '-' : '+';
+            for (std::size_t i = 0; i < digits; ++i) field += static_cast<char>('0' + next(10));
+            if (next(20) == 0) field[next(w)] = odd[next(odd.size())];
+            t += field;
+        }
+        check(t);
+    }
+    EXPECT_GT(taken, checked / 2);  // the vector path is the common one
+}
+#endif
 
 }  // namespace marvik
