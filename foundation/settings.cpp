@@ -58,8 +58,12 @@ bool IniFile::load(const std::string& path)
     if (!fs::exists(path, ec)) return true;
     std::vector<std::string> text;
     bool read = false;
+    LineReader in;
     try {
-        read = !fs::is_directory(path, ec) && read_lines(path, text);
+        if (!fs::is_directory(path, ec) && in.open(path)) {
+            for (std::string line; in.next(line);) text.push_back(line);
+            read = !in.failed();
+        }
     } catch (const MyException&) {
         // A line no settings file holds: the file is damaged, and like an
         // unreadable one it is neither used nor written over.
@@ -69,9 +73,9 @@ bool IniFile::load(const std::string& path)
         return false;
     }
     // A UTF-8 byte-order mark (editors on Windows put one) is no part of
-    // the first line; it is kept for the file's next save.
-    std::string head;
-    bom_ = read_file(path, head, 3) && head == utf8Bom;
+    // the first line (the reader passes over it); it is kept for the file's
+    // next save. Taken from the same read: the file is read once.
+    bom_ = in.began_with_bom();
     if (!text.empty() && text[0].rfind(utf8Bom, 0) == 0) text[0].erase(0, std::strlen(utf8Bom));
     for (const auto& raw : text) lines_.push_back(parse_line(raw));
     return true;
