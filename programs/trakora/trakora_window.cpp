@@ -49,8 +49,10 @@ TrakoraWindow::TrakoraWindow(TrakoraDialogs& dialogs, const std::vector<std::str
     legend_ = new TformLegend(this);
     legend_->openHelpPage = [this](const std::string& keyword) { dialogs_.show_help_page(keyword); };
     keep_map_clear_of(legend_);
-    // Picking a profile takes the map's tool slot like the view's tools.
+    // Picking a profile and entering a polygon take the map's tool slot like
+    // the view's tools.
     st_.profile.use_tools(&MapWindow::state().tools);
+    st_.polygons.use_tools(&MapWindow::state().tools);
     build_commands();
 
     onMouseDown = [this](int x, int y, MouseButton b) { run("Map", [&] { map_mouse_down(x, y, b); }); };
@@ -598,7 +600,7 @@ void TrakoraWindow::map_mouse_down(int x, int y, MouseButton button)
 
 void TrakoraWindow::map_mouse_move(int x, int y)
 {
-    if (st_.polygons.entry != PolygonEntry::drawing) return;
+    if (st_.polygons.entry() != PolygonEntry::drawing) return;
     Canvas& c = image_canvas();
     c.pen = Pen{1, PenStyle::Solid, PenMode::Invert, clBlack};
     c.move_to(polyLastX_, polyLastY_);

@@ -510,7 +510,7 @@ void outside_write_line(Session& s, const std::vector<std::string>& w, const std
 void polygon_line(Session& s, const std::vector<std::string>& w, const std::string& line)
 {
     if (w.size() < 3 || w.size() % 2 == 0) throw ProbeRefused("polygon takes LAT LON pairs: " + line);
-    if (s.st.polygons.entry == bathyra::PolygonEntry::noFile) s.st.polygons.entry = bathyra::PolygonEntry::idle;
+    if (s.st.polygons.entry() == bathyra::PolygonEntry::noFile) s.st.polygons.set_entry(bathyra::PolygonEntry::idle);
     bathyra::polygon_mode_on(s.st);
     int x = 0, y = 0;
     for (std::size_t i = 1; i + 1 < w.size(); i += 2) {

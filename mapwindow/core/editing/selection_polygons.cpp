@@ -15,7 +15,7 @@ void SelectionPolygons::start(TlatlonPoint first)
     open_.polyNum = static_cast<std::int32_t>(closed_.size()) + 1;
     open_.polyLatLonPointRay.push_back(first);
     open_.polyNumRecs = 1;
-    entry = PolygonEntry::drawing;
+    set_entry(PolygonEntry::drawing);
 }
 
 void SelectionPolygons::add_vertex(TlatlonPoint p)

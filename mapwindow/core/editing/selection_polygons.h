@@ -11,10 +11,12 @@
 #include "foundation/records.h"
 #include "mapwindow/core/editing/editing_modes.h"
 #include "mapwindow/core/editing/record_store.h"
+#include "mapwindow/core/view/map_tool.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace marvik::editing {
@@ -38,6 +40,66 @@ inline constexpr std::int32_t polyStoreLast = 1110;
 inline constexpr PolygonLimits anyPolygons{};
 inline constexpr PolygonLimits flatStorePolygons{maxPolygonVertices, polyStoreLast};
 
+// The map's tool while the polygon entry takes clicks (armed, drawing or
+// closing). The clicks reach the program's polygon steps, which ask the
+// entry where it stands; a zoom box or Move Plot armed meanwhile leaves it
+// beneath, and a program tool armed meanwhile gives it up.
+class PolygonEntryTool final : public MapTool {
+public:
+    explicit PolygonEntryTool(PolygonEntry stage) : stage(stage) {}
+    bool press(int, int, MouseButton) override { return false; }
+    bool waits_under_view_click() const override { return true; }
+
+    PolygonEntry stage;
+};
+
+// Where the polygon entry stands: noFile or idle held here, the stages that
+// take clicks as a tool in the map's tool slot. A copy holds the stage as
+// a value: it is put back into the slot of the entry it is assigned to,
+// and a copied entry keeps a slot of its own.
+class PolygonEntrySlot {
+public:
+    PolygonEntrySlot() = default;
+    PolygonEntrySlot(const PolygonEntrySlot& other) { set(other.get()); }
+    PolygonEntrySlot& operator=(const PolygonEntrySlot& other)
+    {
+        if (this != &other) set(other.get());
+        return *this;
+    }
+
+    // The map's tool slot; until one is given (a run without a map window)
+    // the entry keeps a slot of its own.
+    void use_tools(MapToolSlot* tools) { tools_ = tools; }
+
+    PolygonEntry get() const
+    {
+        if (const PolygonEntryTool* t = slot().find<PolygonEntryTool>()) return t->stage;
+        return rest_;
+    }
+    void set(PolygonEntry e)
+    {
+        MapToolSlot& s = slot();
+        if (e == PolygonEntry::noFile || e == PolygonEntry::idle) {
+            s.drop_found<PolygonEntryTool>();
+            rest_ = e;
+            return;
+        }
+        // Given up by another tool, the entry is idle.
+        rest_ = PolygonEntry::idle;
+        if (PolygonEntryTool* t = s.find<PolygonEntryTool>()) t->stage = e;
+        else
+            s.arm_program_tool(std::make_shared<PolygonEntryTool>(e));
+    }
+
+private:
+    MapToolSlot& slot() { return tools_ ? *tools_ : own_; }
+    const MapToolSlot& slot() const { return tools_ ? *tools_ : own_; }
+
+    MapToolSlot* tools_ = nullptr;
+    MapToolSlot own_;
+    PolygonEntry rest_ = PolygonEntry::idle;
+};
+
 class SelectionPolygons {
 public:
     explicit SelectionPolygons(PolygonEffect effect = PolygonEffect::inMemory, PolygonLimits limits = anyPolygons)
@@ -48,7 +110,10 @@ public:
     // the polygons set it only when one is started (drawing); closing,
     // undoing, applying, clearing and forgetting leave it as the program
     // set it.
-    PolygonEntry entry = PolygonEntry::idle;
+    PolygonEntry entry() const { return entry_.get(); }
+    void set_entry(PolygonEntry e) { entry_.set(e); }
+    // The map's tool slot the entry takes while it takes clicks.
+    void use_tools(MapToolSlot* tools) { entry_.use_tools(tools); }
 
     // Closed polygons (0-based; each keeps its 1-based number in polyNum).
     const std::vector<TplotPolygon>& closed() const { return closed_; }
@@ -106,16 +171,16 @@ public:
     void forget(PolygonEntry next)
     {
         forget();
-        entry = next;
+        set_entry(next);
     }
     // Polygon entry ended by another command (profiles, move-plot): a
     // polygon being drawn is dropped and entry goes idle; without a file
     // entry stays as it is.
     void leave_entry()
     {
-        if (entry == PolygonEntry::noFile) return;
-        if (entry == PolygonEntry::drawing) drop_open();
-        entry = PolygonEntry::idle;
+        if (entry() == PolygonEntry::noFile) return;
+        if (entry() == PolygonEntry::drawing) drop_open();
+        set_entry(PolygonEntry::idle);
     }
     // Record `i` came back by other means: no polygon holds it any more.
     void release(std::size_t i) { deletedBy_.erase(i); }
@@ -134,6 +199,7 @@ private:
     // Brings back the records deleted by polygon `polygon`, or by any (0).
     void restore_deleted(RecordStore& store, std::int32_t polygon);
 
+    PolygonEntrySlot entry_;
     PolygonEffect effect_;
     PolygonLimits limits_;
     std::vector<TplotPolygon> closed_;

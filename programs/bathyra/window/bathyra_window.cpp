@@ -113,8 +113,10 @@ BathyraWindow::BathyraWindow(BathyraDialogs& dialogs, const std::vector<std::str
     legend_ = new TformLegend(this);
     legend_->openHelpPage = [this](const std::string& keyword) { dialogs_.show_help_page(keyword); };
     keep_map_clear_of(legend_);
-    // Picking a profile takes the map's tool slot like the editor's other tools.
+    // Picking a profile and entering a polygon take the map's tool slot like
+    // the editor's other tools.
     st_.profile.use_tools(&state().tools);
+    st_.polygons.use_tools(&state().tools);
 
     // The File buttons lead the speed buttons; the widget layers add theirs after the view buttons.
     build_commands();

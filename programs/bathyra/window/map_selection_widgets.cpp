@@ -137,11 +137,11 @@ bool MapSelectionWidgets::redraw(TuserMapType reason) { return redrawMap ? redra
 
 void MapSelectionWidgets::screen_changed() { window_.imageMap()->update(); }
 
-bool MapSelectionWidgets::polygon_mode() const { return st_.polygons.entry >= PolygonEntry::armed; }
+bool MapSelectionWidgets::polygon_mode() const { return st_.polygons.entry() >= PolygonEntry::armed; }
 
 void MapSelectionWidgets::sync()
 {
-    const bool fileOpen = st_.polygons.entry != PolygonEntry::noFile;
+    const bool fileOpen = st_.polygons.entry() != PolygonEntry::noFile;
     sbuttonPolyDefine->setEnabled(fileOpen);
     sbuttonPolyDefine->setChecked(polygon_mode());
     sbuttonPolyDefine->setToolTip(polygon_mode() ? deactivateHint : activateHint);
@@ -257,7 +257,7 @@ void MapSelectionWidgets::save_polygons() { save_polygons_command(st_); }
 void MapSelectionWidgets::draw_overlays()
 {
     Canvas& c = window_.image_canvas();
-    if (st_.polygons.entry != PolygonEntry::noFile && draw_polygons(st_, window_.state(), c)) {
+    if (st_.polygons.entry() != PolygonEntry::noFile && draw_polygons(st_, window_.state(), c)) {
         // The polygon being drawn went with the old picture.
         window_.enable_view_items();
         apply_polygon_menu();

@@ -92,7 +92,7 @@ bool undelete_record(TrakoraState& st, std::int32_t i)
 namespace {
 
 // Any change to the polygons ends the map editor's polygon entry.
-void end_entry(TrakoraState& st) { st.polygons.entry = PolygonEntry::idle; }
+void end_entry(TrakoraState& st) { st.polygons.set_entry(PolygonEntry::idle); }
 
 }  // namespace
 
@@ -114,7 +114,7 @@ void clear_polygons(TrakoraState& st)
 {
     PrimaryStore store(st);
     st.polygons.clear(store);
-    st.polygons.entry = PolygonEntry::idle;
+    st.polygons.set_entry(PolygonEntry::idle);
 }
 
 void apply_polygons(TrakoraState& st, bool remove)

@@ -85,7 +85,7 @@ bool TrakoraSession::open_primary(const std::string& path, Progress* progress)
     // A fresh start for the file.
     st.primary.baseName = strip_extension(path);
     forget_records(st);
-    st.polygons.entry = PolygonEntry::idle;
+    st.polygons.set_entry(PolygonEntry::idle);
     trakora::clear_markers(st);
     st.primary.format = dfNONE;
     const TdataFormat format = track_format_of(path);
@@ -119,7 +119,7 @@ bool TrakoraSession::open_primary(const std::string& path, Progress* progress)
         return false;
     }
     st.primary.paramCode = dtNONE;
-    st.polygons.entry = PolygonEntry::idle;
+    st.polygons.set_entry(PolygonEntry::idle);
     return true;
 }
 
@@ -128,7 +128,7 @@ bool TrakoraSession::open_reference(const std::string& path, Progress* progress)
     st.reference.paramCode = dtNONE;
     st.reference.paramUnits = duNONE;
     st.polygons.forget();
-    st.polygons.entry = PolygonEntry::idle;
+    st.polygons.set_entry(PolygonEntry::idle);
     const TdataFormat format = track_format_of(path);
     if (format == dfNONE) {
         info_box(onlyTrackFiles);
@@ -153,7 +153,7 @@ bool TrakoraSession::accept_reference(const std::string& path)
         return false;
     }
     st.referenceTitle = "  Reference Data: " + extract_name(path);
-    st.polygons.entry = PolygonEntry::idle;
+    st.polygons.set_entry(PolygonEntry::idle);
     return true;
 }
 
@@ -162,7 +162,7 @@ void TrakoraSession::close_reference()
     st.referenceLoaded = st.referenceShown = false;
     st.referenceTitle.clear();
     st.reference.recs.clear();
-    st.polygons.entry = PolygonEntry::idle;
+    st.polygons.set_entry(PolygonEntry::idle);
 }
 
 bool TrakoraSession::toggle_reference()
@@ -173,7 +173,7 @@ bool TrakoraSession::toggle_reference()
 
 bool TrakoraSession::may_refresh() const
 {
-    if (st.polygons.entry != PolygonEntry::drawing) return true;
+    if (st.polygons.entry() != PolygonEntry::drawing) return true;
     info_box("Please complete current Polygon (or Undo it)!");
     return false;
 }
@@ -197,7 +197,7 @@ bool TrakoraSession::settle_unsaved_changes(Progress* progress)
 void TrakoraSession::forget_file()
 {
     st.polygons.forget();
-    st.polygons.entry = PolygonEntry::idle;
+    st.polygons.set_entry(PolygonEntry::idle);
     trakora::clear_markers(st);
     st.referenceLoaded = st.referenceShown = false;
     st.referenceTitle.clear();
@@ -303,30 +303,30 @@ std::string TrakoraSession::plotted_caption() const
 
 void TrakoraSession::arm_polygon()
 {
-    st.polygons.entry = PolygonEntry::armed;
+    st.polygons.set_entry(PolygonEntry::armed);
     st.profile.stop();
 }
 
-void TrakoraSession::stop_polygon_entry() { st.polygons.entry = PolygonEntry::idle; }
+void TrakoraSession::stop_polygon_entry() { st.polygons.set_entry(PolygonEntry::idle); }
 
 bool TrakoraSession::cancel_polygon()
 {
-    const bool drawing = st.polygons.entry == PolygonEntry::drawing || st.polygons.entry == PolygonEntry::closing;
+    const bool drawing = st.polygons.entry() == PolygonEntry::drawing || st.polygons.entry() == PolygonEntry::closing;
     if (drawing) info_box("Current Polygon Canceled!");
-    st.polygons.entry = PolygonEntry::idle;
+    st.polygons.set_entry(PolygonEntry::idle);
     return drawing;
 }
 
 bool TrakoraSession::undo_last_polygon()
 {
     undo_polygon(st);
-    st.polygons.entry = PolygonEntry::idle;
+    st.polygons.set_entry(PolygonEntry::idle);
     return st.polygons.empty();
 }
 
 PolygonClick TrakoraSession::polygon_click(TlatlonPoint here, bool zero360)
 {
-    switch (st.polygons.entry) {
+    switch (st.polygons.entry()) {
     case PolygonEntry::armed:
         polyLast = here;
         st.polygons.start(here);
@@ -349,8 +349,8 @@ PolygonClick TrakoraSession::polygon_click(TlatlonPoint here, bool zero360)
 
 void TrakoraSession::polygon_double_click()
 {
-    if (st.polygons.entry == PolygonEntry::drawing && st.polygons.open().polyLatLonPointRay.size() >= 2)
-        st.polygons.entry = PolygonEntry::closing;
+    if (st.polygons.entry() == PolygonEntry::drawing && st.polygons.open().polyLatLonPointRay.size() >= 2)
+        st.polygons.set_entry(PolygonEntry::closing);
 }
 
 // ---------------------------------------------------------------- identify and profiles
@@ -421,7 +421,7 @@ bool TrakoraSession::may_start_profile() const
 
 void TrakoraSession::start_profile()
 {
-    st.polygons.entry = PolygonEntry::idle;
+    st.polygons.set_entry(PolygonEntry::idle);
     st.profile.begin();
 }
 

@@ -63,7 +63,7 @@ protected:
         st_.editLog.added.capacity = 100;
         st_.markers.capacity = 10;
         st_.size_arrays();
-        st_.polygons.entry = PolygonEntry::idle;
+        st_.polygons.set_entry(PolygonEntry::idle);
     }
     ~MapWidgetsTest() override { reset_suite_settings(); }
 

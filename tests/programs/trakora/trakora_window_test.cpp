@@ -320,14 +320,14 @@ TEST_F(TrakoraWindowTest, PolygonDrawnWithClicksDeletesAndClosingAsksAboutTheCha
     const TplotValues7788& c = st.primary.recs[2];
     const int x1 = a.x - 6, x2 = c.x + 4, y1 = c.y - 4, y2 = a.y + 6;
     w->sbuttonPolyDefine->click();
-    EXPECT_EQ(st.polygons.entry, PolygonEntry::armed);
+    EXPECT_EQ(st.polygons.entry(), PolygonEntry::armed);
     w->map_mouse_down(x1, y1, MouseButton::Left);
-    EXPECT_EQ(st.polygons.entry, PolygonEntry::drawing);
+    EXPECT_EQ(st.polygons.entry(), PolygonEntry::drawing);
     w->map_mouse_move(x2, y1);
     w->map_mouse_down(x2, y1, MouseButton::Left);
     w->map_mouse_down(x2, y2, MouseButton::Left);
     w->map_double_click();
-    EXPECT_EQ(st.polygons.entry, PolygonEntry::closing);
+    EXPECT_EQ(st.polygons.entry(), PolygonEntry::closing);
     w->map_mouse_down(x1, y2, MouseButton::Left);
     EXPECT_EQ(st.polygons.count(), 1u);
     EXPECT_FALSE(st.polygons.applied());

@@ -66,7 +66,7 @@ bool room_for_vertex(const BathyraState& st)
 {
     std::string why;
     using Room = SoundingPolygons::Room;
-    switch (st.polygons.room_for_vertex(st.polygons.entry == PolygonEntry::armed)) {
+    switch (st.polygons.room_for_vertex(st.polygons.entry() == PolygonEntry::armed)) {
     case Room::Enough: return true;
     case Room::NoPolygon:
         why = "NO ROOM FOR ANOTHER POLYGON! Point Discarded!\r\n"
@@ -113,31 +113,31 @@ PolygonMenu polygon_menu(const BathyraState& st)
     m.deleteItem = any && !st.polygons.applied();
     m.undeleteItem = st.polygons.applied();
     m.saveItem = any || edits_to_save(st);
-    m.undoButton = any || st.polygons.entry == PolygonEntry::drawing;
+    m.undoButton = any || st.polygons.entry() == PolygonEntry::drawing;
     m.clearButton = any;
     return m;
 }
 
 bool polygon_mode_on(BathyraState& st)
 {
-    if (st.polygons.entry == PolygonEntry::noFile) return false;
-    if (st.polygons.entry == PolygonEntry::idle) st.polygons.entry = PolygonEntry::armed;
+    if (st.polygons.entry() == PolygonEntry::noFile) return false;
+    if (st.polygons.entry() == PolygonEntry::idle) st.polygons.set_entry(PolygonEntry::armed);
     return true;
 }
 
 bool polygon_mode_off(BathyraState& st)
 {
-    if (st.polygons.entry == PolygonEntry::drawing) {
+    if (st.polygons.entry() == PolygonEntry::drawing) {
         warning_box("Please complete current Polygon (or Undo it)!");
         return false;
     }
-    if (st.polygons.entry != PolygonEntry::noFile) st.polygons.entry = PolygonEntry::idle;
+    if (st.polygons.entry() != PolygonEntry::noFile) st.polygons.set_entry(PolygonEntry::idle);
     return true;
 }
 
 bool polygon_blocks_refresh(const BathyraState& st)
 {
-    if (st.polygons.entry != PolygonEntry::drawing) return false;
+    if (st.polygons.entry() != PolygonEntry::drawing) return false;
     info_box("Please complete current Polygon (or Undo it)!");
     return true;
 }
@@ -145,14 +145,14 @@ bool polygon_blocks_refresh(const BathyraState& st)
 VertexResult polygon_vertex(BathyraState& st, int x, int y, std::int32_t lat, std::int32_t lon, bool zero360,
                             Canvas* screen)
 {
-    switch (st.polygons.entry) {
+    switch (st.polygons.entry()) {
     case PolygonEntry::armed:
         if (!room_for_vertex(st)) return VertexResult::Refused;
         st.polygons.start({lat, lon});
         st.polygons.screen.firstX = st.polygons.screen.lastX = st.polygons.screen.rubberX = x;
         st.polygons.screen.firstY = st.polygons.screen.lastY = st.polygons.screen.rubberY = y;
         if (screen) vertex_circle(*screen, x, y);
-        st.polygons.entry = PolygonEntry::drawing;
+        st.polygons.set_entry(PolygonEntry::drawing);
         return VertexResult::FirstVertex;
     case PolygonEntry::drawing: {
         const TlatlonPoint last = st.polygons.open().polyLatLonPointRay.back();
@@ -165,14 +165,14 @@ VertexResult polygon_vertex(BathyraState& st, int x, int y, std::int32_t lat, st
         if (screen) vertex_circle(*screen, x, y);
         return VertexResult::Added;
     }
-    case PolygonEntry::closing: st.polygons.entry = PolygonEntry::armed; return VertexResult::Restarted;
+    case PolygonEntry::closing: st.polygons.set_entry(PolygonEntry::armed); return VertexResult::Restarted;
     default: return VertexResult::NotPolygonClick;
     }
 }
 
 bool polygon_rubber_band(BathyraState& st, int x, int y, Canvas& screen)
 {
-    if (st.polygons.entry != PolygonEntry::drawing) return false;
+    if (st.polygons.entry() != PolygonEntry::drawing) return false;
     SoundingPolygons::ScreenMarks& marks = st.polygons.screen;
     inverted_line(screen, marks.lastX, marks.lastY, marks.rubberX, marks.rubberY);
     inverted_line(screen, marks.lastX, marks.lastY, x, y);
@@ -183,19 +183,19 @@ bool polygon_rubber_band(BathyraState& st, int x, int y, Canvas& screen)
 
 bool polygon_double_click(BathyraState& st, Canvas* screen)
 {
-    if (st.polygons.entry != PolygonEntry::drawing || st.polygons.open_vertices() < 3) return false;
+    if (st.polygons.entry() != PolygonEntry::drawing || st.polygons.open_vertices() < 3) return false;
     const SoundingPolygons::ScreenMarks& marks = st.polygons.screen;
     if (screen) inverted_line(*screen, marks.lastX, marks.lastY, marks.firstX, marks.firstY);
     // The save tests positions as the file holds them, whatever the view.
     st.polygons.close(false);
-    st.polygons.entry = PolygonEntry::closing;
+    st.polygons.set_entry(PolygonEntry::closing);
     return true;
 }
 
 void undo_last_polygon(BathyraState& st)
 {
-    if (st.polygons.entry == PolygonEntry::drawing) {
-        st.polygons.entry = PolygonEntry::armed;
+    if (st.polygons.entry() == PolygonEntry::drawing) {
+        st.polygons.set_entry(PolygonEntry::armed);
         st.polygons.drop_open();
     } else {
         st.polygons.drop_open();
@@ -206,7 +206,7 @@ void undo_last_polygon(BathyraState& st)
 void clear_all_polygons(BathyraState& st)
 {
     // Without a file polygon entry stays off.
-    st.polygons.forget(st.polygons.entry == PolygonEntry::noFile ? PolygonEntry::noFile : PolygonEntry::idle);
+    st.polygons.forget(st.polygons.entry() == PolygonEntry::noFile ? PolygonEntry::noFile : PolygonEntry::idle);
 }
 
 bool delete_in_polygons(BathyraState& st)
@@ -252,8 +252,8 @@ bool draw_polygons(BathyraState& st, const MapState& map, Canvas& c)
         c.pen = pen;
         c.brush = brush;
         // A polygon that was being drawn lost its marks with the old picture.
-        dropped = st.polygons.entry == PolygonEntry::drawing;
-        if (dropped) st.polygons.entry = PolygonEntry::armed;
+        dropped = st.polygons.entry() == PolygonEntry::drawing;
+        if (dropped) st.polygons.set_entry(PolygonEntry::armed);
         st.polygons.drop_open();
     } catch (const std::exception& e) {
         beep();

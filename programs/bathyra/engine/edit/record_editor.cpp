@@ -10,7 +10,7 @@
 
 namespace marvik::bathyra {
 
-bool RecordEditor::polygon_mode() const { return st_.polygons.entry >= PolygonEntry::armed; }
+bool RecordEditor::polygon_mode() const { return st_.polygons.entry() >= PolygonEntry::armed; }
 
 void RecordEditor::set_polygon_menu(const PolygonMenu& m)
 {
@@ -83,7 +83,7 @@ void RecordEditor::settle_record_change()
 
 PopupCaptions popup_captions(const BathyraState& st)
 {
-    if (st.polygons.entry >= PolygonEntry::armed)
+    if (st.polygons.entry() >= PolygonEntry::armed)
         return {"Delete Records in Polygon(s)", "Un-delete Records in Polygon(s)", "Save Polygon(s) as File"};
     return {st.edit.menu().deleteCaption, "Undo Edit/Add/Delete", "Save Changes to File"};
 }

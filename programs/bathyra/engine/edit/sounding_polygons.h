@@ -13,7 +13,7 @@ class SoundingPolygons : public editing::SelectionPolygons {
 public:
     SoundingPolygons() : SelectionPolygons(editing::PolygonEffect::atSave, editing::flatStorePolygons)
     {
-        entry = editing::PolygonEntry::noFile;
+        set_entry(editing::PolygonEntry::noFile);
     }
 
     // The pixels of the first and last vertex of the polygon being drawn,

@@ -179,7 +179,7 @@ void main_data_closed(BathyraState& st)
 {
     st.edit.say("");
     // No file: polygon entry waits for the next one.
-    st.polygons.entry = PolygonEntry::noFile;
+    st.polygons.set_entry(PolygonEntry::noFile);
     st.data.format = dfNONE;
 }
 
@@ -187,7 +187,7 @@ void close_reference_data(BathyraState& st)
 {
     st.ref.loaded = false;
     st.ref.caption.clear();
-    st.polygons.entry = PolygonEntry::idle;
+    st.polygons.set_entry(PolygonEntry::idle);
 }
 
 }  // namespace marvik::bathyra

@@ -285,7 +285,7 @@ bool open_main_data(BathyraState& st, const std::string& path, OpenDialogs& dial
     }
     if (!read) return false;
     st.data.fileName = st.inputFileName;
-    st.polygons.entry = PolygonEntry::idle;
+    st.polygons.set_entry(PolygonEntry::idle);
     return true;
 }
 
@@ -318,7 +318,7 @@ bool open_reference_data(BathyraState& st, const std::string& path, OpenDialogs&
     if (!reference_fits(st, refType)) return false;
     st.ref.name(path);
     st.ref.caption = "  Reference Data: " + st.ref.shortName;
-    st.polygons.entry = PolygonEntry::idle;
+    st.polygons.set_entry(PolygonEntry::idle);
     return true;
 }
 

@@ -2,6 +2,8 @@
 // that records which records are deleted.
 #include "mapwindow/core/editing/selection_polygons.h"
 
+#include "mapwindow/core/editing/profile_picking.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -70,22 +72,67 @@ TEST(SelectionPolygons, LeaveTheEntryToTheProgram)
     PointStore store({{1000000, 1000000}});
     SelectionPolygons p;
     p.start({0, 0});
-    EXPECT_EQ(p.entry, PolygonEntry::drawing);
+    EXPECT_EQ(p.entry(), PolygonEntry::drawing);
     p.add_vertex({2000000, 0});
     p.add_vertex({2000000, 2000000});
-    p.entry = PolygonEntry::closing;
+    p.set_entry(PolygonEntry::closing);
     p.close({0, 2000000}, false, store);
-    EXPECT_EQ(p.entry, PolygonEntry::closing);
-    p.entry = PolygonEntry::armed;
+    EXPECT_EQ(p.entry(), PolygonEntry::closing);
+    p.set_entry(PolygonEntry::armed);
     p.apply(store, true);
     p.apply(store, false);
     p.undo(store);
-    EXPECT_EQ(p.entry, PolygonEntry::armed);
+    EXPECT_EQ(p.entry(), PolygonEntry::armed);
     p.clear(store);
-    EXPECT_EQ(p.entry, PolygonEntry::armed);
+    EXPECT_EQ(p.entry(), PolygonEntry::armed);
     p.start({0, 0});
     p.forget();
-    EXPECT_EQ(p.entry, PolygonEntry::drawing);
+    EXPECT_EQ(p.entry(), PolygonEntry::drawing);
+}
+
+namespace {
+
+// A view tool waiting for one click, as the zoom box does.
+class ViewClick final : public MapTool {
+public:
+    bool press(int, int, MouseButton) override { return true; }
+    bool waits_for_view_click() const override { return true; }
+};
+
+}  // namespace
+
+// While it takes clicks the entry is the map's one tool: arming it gives up
+// a profile being picked and the profile gives it up; a view click armed
+// meanwhile leaves it beneath; a copy holds the stage as a value, put back
+// into the map's slot when assigned.
+TEST(SelectionPolygons, TheEntryTakingClicksIsTheMapsTool)
+{
+    MapToolSlot tools;
+    SelectionPolygons p;
+    ProfilePicking profile;
+    p.use_tools(&tools);
+    profile.use_tools(&tools);
+    profile.begin();
+    p.set_entry(PolygonEntry::armed);
+    EXPECT_FALSE(profile.picking());
+    EXPECT_NE(tools.current_as<PolygonEntryTool>(), nullptr);
+    profile.begin();
+    EXPECT_EQ(p.entry(), PolygonEntry::idle);
+    EXPECT_EQ(profile.mode(), ProfileMode::pickStart);
+
+    p.set_entry(PolygonEntry::drawing);
+    tools.arm_view_click(std::make_shared<ViewClick>(), true);
+    EXPECT_EQ(p.entry(), PolygonEntry::drawing);
+    tools.drop_view_click();
+    EXPECT_NE(tools.current_as<PolygonEntryTool>(), nullptr);
+
+    const SelectionPolygons kept = p;
+    p.set_entry(PolygonEntry::noFile);
+    EXPECT_EQ(tools.current(), nullptr);
+    EXPECT_EQ(kept.entry(), PolygonEntry::drawing);
+    p = kept;
+    EXPECT_EQ(p.entry(), PolygonEntry::drawing);
+    EXPECT_NE(tools.current_as<PolygonEntryTool>(), nullptr);
 }
 
 TEST(SelectionPolygons, UndoOfTheLastAppliedPolygonLeavesThemPending)

@@ -99,7 +99,7 @@ TEST_F(BathyraWindowTest, OpenReferenceThatEndsWithoutAReferenceKeepsThePolygons
     double_click(*w, at(*w, 42012000, -69945000));
     ASSERT_EQ(st.polygons.count(), 1u) << prompts_.last_text();
     QTest::mouseClick(sel.sbuttonPolyDefine, Qt::LeftButton);  // polygon entry done
-    const PolygonEntry entry = st.polygons.entry;
+    const PolygonEntry entry = st.polygons.entry();
     const bool buttonOn = sel.sbuttonPolyDefine->isEnabled();
     ASSERT_TRUE(on(*w, Cmd::OpenRef));
 
@@ -115,7 +115,7 @@ TEST_F(BathyraWindowTest, OpenReferenceThatEndsWithoutAReferenceKeepsThePolygons
         QApplication::processEvents();
         EXPECT_FALSE(st.ref.loaded);
         EXPECT_EQ(st.polygons.count(), 1u);
-        EXPECT_EQ(st.polygons.entry, entry);
+        EXPECT_EQ(st.polygons.entry(), entry);
         EXPECT_EQ(sel.sbuttonPolyDefine->isEnabled(), buttonOn);
         EXPECT_TRUE(on(*w, Cmd::OpenRef));
     }

@@ -80,7 +80,7 @@ TEST_F(BathyraWindowSelectTest, PolygonEnteredDeletedAndSaved)
     click(*w, b);
     double_click(*w, c);
     ASSERT_EQ(polygon_count(st), 1) << prompts_.last_text();
-    EXPECT_EQ(st.polygons.entry, PolygonEntry::armed);
+    EXPECT_EQ(st.polygons.entry(), PolygonEntry::armed);
     EXPECT_EQ(stored_polygons(st),
               (std::vector<std::vector<TlatlonPoint>>{{position(*w, a), position(*w, b), position(*w, c)}}));
     EXPECT_TRUE(test::named<QToolButton>(*w, "sbuttonZoom")->isEnabled());
@@ -168,7 +168,7 @@ TEST_F(BathyraWindowSelectTest, UndoAndClearAllPolygons)
     click(*w, at(*w, triLat[0], triLon[0]));
     click(*w, at(*w, triLat[1], triLon[1]));
     QTest::mouseClick(ui.sbuttonPolyUndo, Qt::LeftButton);
-    EXPECT_EQ(st.polygons.entry, PolygonEntry::armed);
+    EXPECT_EQ(st.polygons.entry(), PolygonEntry::armed);
     EXPECT_EQ(polygon_count(st), 0);
     EXPECT_TRUE(test::named<QToolButton>(*w, "sbuttonZoom")->isEnabled());
 
@@ -177,7 +177,7 @@ TEST_F(BathyraWindowSelectTest, UndoAndClearAllPolygons)
     click(*w, at(*w, triLat[0], triLon[0]));
     click(*w, at(*w, triLat[1], triLon[1]));
     ASSERT_TRUE(w->draw_map(mtUSERRESIZEMAP));
-    EXPECT_EQ(st.polygons.entry, PolygonEntry::armed);
+    EXPECT_EQ(st.polygons.entry(), PolygonEntry::armed);
     EXPECT_TRUE(test::named<QToolButton>(*w, "sbuttonZoom")->isEnabled());
     const QPoint a = at(*w, triLat[0], triLon[0]), b = at(*w, triLat[1], triLon[1]), c = at(*w, triLat[2], triLon[2]);
     click(*w, a);
@@ -197,7 +197,7 @@ TEST_F(BathyraWindowSelectTest, UndoAndClearAllPolygons)
     // Clear All ends polygon mode as well.
     QTest::mouseClick(ui.sbuttonPolyClearAll, Qt::LeftButton);
     EXPECT_EQ(polygon_count(st), 0);
-    EXPECT_EQ(st.polygons.entry, PolygonEntry::idle);
+    EXPECT_EQ(st.polygons.entry(), PolygonEntry::idle);
     EXPECT_FALSE(ui.sbuttonPolyDefine->isChecked());
     EXPECT_EQ(ed(*w).popupDeleteRec->text(), "Delete Record");
     EXPECT_NE(pixel(*w, (a + c) / 2), QColor(0, 128, 0));

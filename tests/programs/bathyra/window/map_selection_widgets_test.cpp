@@ -41,6 +41,7 @@ public:
     {
         w.register_program_window(this);
         s.profile.use_tools(&w.state().tools);
+        s.polygons.use_tools(&w.state().tools);
         edit.redrawMap = sel.redrawMap = [this](TuserMapType r) { return draw_map(r); };
         edit.chooseOption = [](const std::string&, const std::vector<std::string>&, const std::string&) { return 0; };
         edit.acceptProfilePoint = [this] { sel.accept_profile_point(); };
@@ -145,7 +146,7 @@ TEST_F(MapSelectionWidgetsTest, PolygonDrawnWithRubberBandAndClosedByDoubleClick
     click(w, b);
     double_click(w, c);
     EXPECT_EQ(polygon_count(st_), 1);
-    EXPECT_EQ(st_.polygons.entry, PolygonEntry::armed);
+    EXPECT_EQ(st_.polygons.entry(), PolygonEntry::armed);
     EXPECT_EQ(stored_polygons(st_),
               (std::vector<std::vector<TlatlonPoint>>{{position(w, a), position(w, b), position(w, c)}}));
     EXPECT_TRUE(test::named<QToolButton>(w, "sbuttonZoom")->isEnabled());
@@ -189,7 +190,7 @@ TEST_F(MapSelectionWidgetsTest, DoubleClickAfterTwoPointsAndLeavingPolygonMode)
     click(w, at(w, 40200000, -69800000));
     double_click(w, at(w, 40900000, -69800000));
     EXPECT_EQ(polygon_count(st_), 0);
-    EXPECT_EQ(st_.polygons.entry, PolygonEntry::drawing);
+    EXPECT_EQ(st_.polygons.entry(), PolygonEntry::drawing);
     EXPECT_EQ(st_.polygons.open_vertices(), 2u);
 
     // Not while drawing.
@@ -214,7 +215,7 @@ TEST_F(MapSelectionWidgetsTest, DoubleClickAfterTwoPointsAndLeavingPolygonMode)
     EXPECT_EQ(polygon_count(st_), 0);
     EXPECT_FALSE(ui.sbuttonPolyDefine->isChecked());
     EXPECT_EQ(ui.sbuttonPolyDefine->toolTip(), "Activate Polygon Mode");
-    EXPECT_EQ(st_.polygons.entry, PolygonEntry::idle);
+    EXPECT_EQ(st_.polygons.entry(), PolygonEntry::idle);
     EXPECT_FALSE(ui.sbuttonPolyClearAll->isEnabled() || ui.sbuttonPolyUndo->isEnabled());
     EXPECT_EQ(p.edit.popupDeleteRec->text(), "Delete Record");
     EXPECT_EQ(test::named<QLabel>(w, "statusbarHint")->text(),

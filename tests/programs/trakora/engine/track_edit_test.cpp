@@ -121,13 +121,13 @@ TEST(TrackEdit, PolygonChangesEndTheEntry)
     TrakoraState st;
     track(st, 3);
     draw_box(st, 20.05, 20.15);
-    EXPECT_EQ(st.polygons.entry, PolygonEntry::idle);
+    EXPECT_EQ(st.polygons.entry(), PolygonEntry::idle);
     for (auto change :
          {+[](TrakoraState& s) { apply_polygons(s, true); }, +[](TrakoraState& s) { apply_polygons(s, false); },
           +[](TrakoraState& s) { undo_polygon(s); }}) {
-        st.polygons.entry = PolygonEntry::armed;
+        st.polygons.set_entry(PolygonEntry::armed);
         change(st);
-        EXPECT_EQ(st.polygons.entry, PolygonEntry::idle);
+        EXPECT_EQ(st.polygons.entry(), PolygonEntry::idle);
     }
 }
 

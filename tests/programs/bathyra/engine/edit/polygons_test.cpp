@@ -22,7 +22,7 @@ BathyraState open_state(TdataFormat f = dfB93)
 {
     BathyraState s;
     s.data.format = f;
-    s.polygons.entry = PolygonEntry::idle;
+    s.polygons.set_entry(PolygonEntry::idle);
     return s;
 }
 
@@ -69,10 +69,10 @@ TEST(Polygons, VertexEntryTakesClicksUntilTheDoubleClickCloses)
     RecordingCanvas screen;
     EXPECT_EQ(polygon_vertex(s, 5, 5, 40500000, -69500000, false, &screen), VertexResult::NotPolygonClick);
     ASSERT_TRUE(polygon_mode_on(s));
-    EXPECT_EQ(s.polygons.entry, PolygonEntry::armed);
+    EXPECT_EQ(s.polygons.entry(), PolygonEntry::armed);
 
     EXPECT_EQ(polygon_vertex(s, 50, 50, 40500000, -69500000, false, &screen), VertexResult::FirstVertex);
-    EXPECT_EQ(s.polygons.entry, PolygonEntry::drawing);
+    EXPECT_EQ(s.polygons.entry(), PolygonEntry::drawing);
     EXPECT_EQ(draft(s), (std::vector<TlatlonPoint>{{40500000, -69500000}}));
     EXPECT_TRUE(stored_polygons(s).empty());
     ASSERT_EQ(screen.ops.size(), 1u);
@@ -97,7 +97,7 @@ TEST(Polygons, VertexEntryTakesClicksUntilTheDoubleClickCloses)
 
     // Two vertices do not make a polygon.
     EXPECT_FALSE(polygon_double_click(s, nullptr));
-    EXPECT_EQ(s.polygons.entry, PolygonEntry::drawing);
+    EXPECT_EQ(s.polygons.entry(), PolygonEntry::drawing);
     EXPECT_EQ(polygon_count(s), 0);
 
     EXPECT_EQ(polygon_vertex(s, 60, 50, 40500000, -69400000, false, nullptr), VertexResult::Added);
@@ -106,7 +106,7 @@ TEST(Polygons, VertexEntryTakesClicksUntilTheDoubleClickCloses)
     ASSERT_EQ(screen.ops.size(), 1u);
     EXPECT_EQ(screen.ops[0].describe(), "line 60,50 50,50");  // the closing edge
     EXPECT_EQ(polygon_count(s), 1);
-    EXPECT_EQ(s.polygons.entry, PolygonEntry::closing);
+    EXPECT_EQ(s.polygons.entry(), PolygonEntry::closing);
     EXPECT_TRUE(draft(s).empty());
     EXPECT_EQ(store_words(s), 8);
     EXPECT_EQ(stored_polygons(s), (std::vector<std::vector<TlatlonPoint>>{
@@ -114,7 +114,7 @@ TEST(Polygons, VertexEntryTakesClicksUntilTheDoubleClickCloses)
 
     // The double-click's own press only readies the next polygon.
     EXPECT_EQ(polygon_vertex(s, 60, 50, 40500000, -69400000, false, nullptr), VertexResult::Restarted);
-    EXPECT_EQ(s.polygons.entry, PolygonEntry::armed);
+    EXPECT_EQ(s.polygons.entry(), PolygonEntry::armed);
     EXPECT_EQ(store_words(s), 8);
 }
 
@@ -169,7 +169,7 @@ TEST(Polygons, UndoDropsTheDraftOrTheLastPolygonAndDeleteModeLastsWhilePolygonsR
     // Undo while drawing drops only the polygon being drawn.
     enter(s, {{40900000, -69900000}, {40950000, -69900000}});
     undo_last_polygon(s);
-    EXPECT_EQ(s.polygons.entry, PolygonEntry::armed);
+    EXPECT_EQ(s.polygons.entry(), PolygonEntry::armed);
     EXPECT_EQ(polygon_count(s), -3);
     EXPECT_EQ(store_words(s), 3 * 7 + 1);
 
@@ -235,18 +235,18 @@ TEST(Polygons, ModeOffIsRefusedWhileDrawingAndClearAllEndsEverything)
     enter(s, {{40500000, -69500000}});
     EXPECT_FALSE(polygon_mode_off(s));
     EXPECT_TRUE(rp.said("Please complete current Polygon (or Undo it)!"));
-    EXPECT_EQ(s.polygons.entry, PolygonEntry::drawing);
+    EXPECT_EQ(s.polygons.entry(), PolygonEntry::drawing);
 
     clear_all_polygons(s);
     EXPECT_EQ(polygon_count(s), 0);
-    EXPECT_EQ(s.polygons.entry, PolygonEntry::idle);
+    EXPECT_EQ(s.polygons.entry(), PolygonEntry::idle);
     EXPECT_EQ(store_words(s), 1);
     EXPECT_TRUE(polygon_mode_off(s));
 
     // Without a data file the mode cannot start.
     BathyraState none;
     EXPECT_FALSE(polygon_mode_on(none));
-    EXPECT_EQ(none.polygons.entry, PolygonEntry::noFile);
+    EXPECT_EQ(none.polygons.entry(), PolygonEntry::noFile);
 }
 
 TEST(Polygons, VertexEntryStopsAtThePolygonLimitAndAtTheEndOfTheStore)
@@ -294,7 +294,7 @@ TEST(Polygons, VertexEntryStopsAtThePolygonLimitAndAtTheEndOfTheStore)
     rp.messages.clear();
     EXPECT_EQ(polygon_vertex(s, 0, 0, 40800000, -69000000, false, nullptr), VertexResult::Refused);
     EXPECT_TRUE(rp.said("NO ROOM FOR ANOTHER POLYGON! Point Discarded!"));
-    EXPECT_EQ(s.polygons.entry, PolygonEntry::armed);
+    EXPECT_EQ(s.polygons.entry(), PolygonEntry::armed);
     EXPECT_TRUE(draft(s).empty());
     EXPECT_EQ(store_words(s), polyStoreLast);
 }
@@ -307,7 +307,7 @@ TEST(Polygons, ARedrawWhileDrawingDropsTheDraftAndEntryStartsAfresh)
     enter(s, {{40500000, -69500000}, {40600000, -69500000}});  // not closed
     RecordingCanvas picture;
     EXPECT_TRUE(draw_polygons(s, view_40_70(), picture));
-    EXPECT_EQ(s.polygons.entry, PolygonEntry::armed);
+    EXPECT_EQ(s.polygons.entry(), PolygonEntry::armed);
     EXPECT_TRUE(draft(s).empty());
     EXPECT_EQ(store_words(s), 8);
     EXPECT_FALSE(draw_polygons(s, view_40_70(), picture));  // nothing more to drop
@@ -322,7 +322,7 @@ TEST(Polygons, ARedrawWhileDrawingDropsTheDraftAndEntryStartsAfresh)
     polygon_vertex(s, 0, 0, 0, 0, false, nullptr);
     enter(s, {{40700000, -69700000}});
     s.polygons.leave_entry();
-    EXPECT_EQ(s.polygons.entry, PolygonEntry::idle);
+    EXPECT_EQ(s.polygons.entry(), PolygonEntry::idle);
     polygon_mode_on(s);
     enter(s, tri(40500000, -69500000));
     ASSERT_TRUE(polygon_double_click(s, nullptr));

@@ -117,7 +117,7 @@ TEST(RecordEditor, PolygonModeSwitchesDeleteModeInstead)
     FakeEditHost host;
     RecordEditor ed(s, host);
     // Two polygons drawn as the user draws them; polygon mode stays on.
-    s.polygons.entry = PolygonEntry::idle;
+    s.polygons.set_entry(PolygonEntry::idle);
     ASSERT_TRUE(polygon_mode_on(s));
     for (std::int32_t lat : {10000000, 20000000}) {
         for (auto [dlat, dlon] : {std::pair{0, 0}, {1000000, 0}, {0, 1000000}})
@@ -125,7 +125,7 @@ TEST(RecordEditor, PolygonModeSwitchesDeleteModeInstead)
         ASSERT_TRUE(polygon_double_click(s, nullptr));
         polygon_vertex(s, 0, 0, lat, 0, false, nullptr);  // the double-click's own press
     }
-    ASSERT_EQ(s.polygons.entry, PolygonEntry::armed);
+    ASSERT_EQ(s.polygons.entry(), PolygonEntry::armed);
     ASSERT_EQ(polygon_count(s), 2);
     ed.delete_command();
     EXPECT_EQ(polygon_count(s), -2);

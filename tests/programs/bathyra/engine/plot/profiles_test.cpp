@@ -26,7 +26,7 @@ BathyraState plotted(TdataFormat f, const std::vector<Rec>& recs)
 {
     BathyraState s;
     s.data.format = f;
-    s.polygons.entry = PolygonEntry::idle;
+    s.polygons.set_entry(PolygonEntry::idle);
     s.plotted.set_capacity(static_cast<std::int32_t>(recs.size()) + 5);
     s.size_arrays();
     for (const Rec& r : recs) {
@@ -108,7 +108,7 @@ TEST(Profiles, StartRefusesATenthAndEndsPolygonEntry)
     ASSERT_TRUE(profile_start(s, shown, status));
     EXPECT_EQ(status, "Click on Start Data Point of Track Profile");
     EXPECT_EQ(s.profile.mode(), ProfileMode::pickStart);
-    EXPECT_EQ(s.polygons.entry, PolygonEntry::idle);
+    EXPECT_EQ(s.polygons.entry(), PolygonEntry::idle);
     EXPECT_EQ(s.polygons.open_vertices(), 0u);
     EXPECT_TRUE(s.polygons.empty());
 

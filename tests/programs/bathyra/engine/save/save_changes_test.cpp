@@ -697,7 +697,7 @@ TEST(SaveChanges, PolygonDeletesAndXyzRewriting)
     const std::string path = dir.write("p.xyz", "-70.0 45.0 12.3456\n-60.0 40.0 7\n");
     BathyraState s = state_for(path, dfXYA, -100);
     // One square around (45, -70) in delete mode.
-    s.polygons.entry = PolygonEntry::idle;
+    s.polygons.set_entry(PolygonEntry::idle);
     polygon_mode_on(s);
     for (auto [lat, lon] :
          {std::pair{44000000, -71000000}, {46000000, -71000000}, {46000000, -69000000}, {44000000, -69000000}})
