@@ -105,35 +105,33 @@ inline bool plain_int(const char* p, std::int32_t& out)
 
 #if defined(__SSE2__) && defined(__x86_64__)
 // The four numbers of columns 9-37 written by their digits, every other
-// character read as 0. Multiply-adds join neighbouring columns into pairs
-// and the pairs into fours; each field's last column ends a pair, and a four
-// where no field begins inside it, so only a few joins are left to do here.
-// Reads columns 10-37 only: column 9 is `high`, the latitude's first digit.
-[[gnu::always_inline]] inline void column_numbers(const char* p, std::uint64_t high, std::uint64_t& lat,
+// character read as 0, from the digits' values in columns 9-24 (`d8`) and
+// 22-37 (`d21`), other characters 0. Multiply-adds join neighbouring
+// columns into pairs and the pairs into fours; each field's last column ends
+// a pair, and a four where no field begins inside it, so only a few joins
+// are left to do here. Column 9 is `high`, the latitude's first digit.
+[[gnu::always_inline]] inline void column_numbers(__m128i d8, __m128i d21, std::uint64_t high, std::uint64_t& lat,
                                                   std::uint64_t& lon, std::int32_t& depth, std::int32_t& tc)
 {
-    const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), none = _mm_setzero_si128();
-    auto digits = [&](int at) {
-        const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), zero);
-        return _mm_and_si128(d, _mm_cmpeq_epi8(_mm_min_epu8(d, nine), d));
-    };
+    const __m128i none = _mm_setzero_si128();
     const __m128i tens = _mm_set1_epi32(0x0001000A);  // the earlier column of a pair times 10
     auto pairs = [&](__m128i d) {
         return _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(d, none), tens),
                                _mm_madd_epi16(_mm_unpackhi_epi8(d, none), tens));
     };
-    // Pairs of columns (1-based) 10-11 ... 24-25, and 22-23 ... 36-37.
-    const __m128i a = pairs(digits(9)), b = pairs(digits(21));
-    // 10-13, 14-17, 18-21, 22-25; and 26-27 alone, 30-33, 34-37.
+    // Pairs of columns (1-based) 10-11 ... 22-23 (and 24 alone, unused), and
+    // 22-23 ... 36-37.
+    const __m128i a = pairs(_mm_srli_si128(d8, 1)), b = pairs(d21);
+    // 10-13, 14-17, 18-21 (and 22-24 unused); 22-25, 26-27 alone, 30-33, 34-37.
     const __m128i fa = _mm_madd_epi16(a, _mm_set1_epi32(0x00010064));
-    const __m128i fb = _mm_madd_epi16(b, _mm_set_epi16(1, 100, 1, 100, 0, 1, 0, 0));
+    const __m128i fb = _mm_madd_epi16(b, _mm_set_epi16(1, 100, 1, 100, 0, 1, 1, 100));
     const auto fa0 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(fa));
     const auto fa1 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(fa, fa)));
+    const auto fb0 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(fb));
     const auto fb1 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(fb, fb)));
-    const auto pair26 = static_cast<std::uint64_t>(_mm_extract_epi16(fb, 2));
     const auto pair28 = static_cast<std::uint64_t>(_mm_extract_epi16(b, 3));
     lat = high * 100000000u + (fa0 & 0xFFFFFFFFu) * 10000u + (fa0 >> 32);
-    lon = (fa1 & 0xFFFFFFFFu) * 1000000u + (fa1 >> 32) * 100u + pair26;
+    lon = (fa1 & 0xFFFFFFFFu) * 1000000u + (fb0 & 0xFFFFFFFFu) * 100u + (fb0 >> 32);
     depth = static_cast<std::int32_t>(pair28 * 10000u + (fb1 & 0xFFFFFFFFu));
     tc = static_cast<std::int32_t>(fb1 >> 32);
 }
@@ -146,24 +144,26 @@ inline bool plain_int(const char* p, std::int32_t& out)
                                                  std::int32_t& depth, std::int32_t& tc)
 {
     const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
-    std::uint64_t digit = 0, blank = 0, minus = 0, plus = 0, lineEnd = 0;
+    std::uint64_t digit = 0, blank = 0, minus = 0, plus = 0;
+    // Returns the digits' values, other characters 0.
     auto classify = [&](int at) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
         const __m128i d = _mm_sub_epi8(v, zero);
         auto bits = [at](__m128i m) {
             return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))) << at;
         };
-        digit |= bits(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d));
+        const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(d, nine), d);
+        digit |= bits(isDigit);
         blank |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
         minus |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')));
         plus |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('+')));
-        if (at == 0)
-            lineEnd = bits(
-                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+        return _mm_and_si128(d, isDigit);
     };
-    classify(0);
-    classify(9);
-    classify(21);
+    // Columns 1-8, the survey id, only for a line end.
+    const __m128i id = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned lineEnd = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(id, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(id, _mm_set1_epi8('\n')))));
+    const __m128i d8 = classify(8), d21 = classify(21);
     // Bit i stands for column i + 1.
     constexpr std::uint64_t numbers = ((std::uint64_t{1} << 29) - 1) << 8;  // columns 9-37
     constexpr std::uint64_t firsts = (std::uint64_t{1} << 8) | (std::uint64_t{1} << 17) | (std::uint64_t{1} << 27) |
@@ -183,7 +183,7 @@ inline bool plain_int(const char* p, std::int32_t& out)
     const std::uint64_t high = ((digit >> 8) & 1) * static_cast<unsigned>(p[8] - '0');
     std::uint64_t latV, lonV;
     std::int32_t depthV, tcV;
-    column_numbers(p, high, latV, lonV, depthV, tcV);
+    column_numbers(d8, d21, high, latV, lonV, depthV, tcV);
     if (lonV > 2147483647u) return false;
     constexpr std::uint64_t latCols = ((std::uint64_t{1} << 9) - 1) << 8, lonCols = ((std::uint64_t{1} << 10) - 1)
                                                                                     << 17;
