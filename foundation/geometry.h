@@ -62,6 +62,30 @@ public:
         grow(lat, lon, box, style, count);
     }
 
+    // Grows `box` by a run of points at once, their latitudes within
+    // latMin..latMax and longitudes within lonMin..lonMax, `lastLon` the
+    // run's last longitude: as grow_box_by_point would point by point, where
+    // the run keeps to one side of Greenwich (with the point before it) and
+    // no point lies half a turn from both edges of the box as it grows, so
+    // that the box just widens to hold the run. Otherwise false, nothing
+    // changed: the points are then grown one by one.
+    bool grow_box_by_run(std::int32_t latMin, std::int32_t latMax, std::int32_t lonMin, std::int32_t lonMax,
+                         std::int32_t lastLon, Tlimits& box)
+    {
+        const std::int32_t west = std::min(lonMin, lastLon_), east = std::max(lonMax, lastLon_);
+        const std::int64_t left = std::min(box.left, lonMin), right = std::max(box.right, lonMax);
+        if (box.style == lsNONE || box.zero360 || crossedDateLine_ || lonMin < -deg180 || lonMax > deg180 ||
+            (west < 0 && east > 0) || lonMin < std::int64_t{box.left} - deg180 ||
+            lonMax > std::int64_t{box.right} + deg180 || right - left > deg360)
+            return false;
+        box.top = std::max(box.top, latMax);
+        box.bottom = std::min(box.bottom, latMin);
+        box.left = static_cast<std::int32_t>(left);
+        box.right = static_cast<std::int32_t>(right);
+        lastLon_ = lastLon;
+        return true;
+    }
+
 private:
     void grow(std::int32_t lat, std::int32_t lon, Tlimits& box, TlimitsStyle style, std::int32_t count);
 

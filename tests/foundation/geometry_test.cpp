@@ -199,6 +199,66 @@ TEST(BoxGrower, DataRoundTheGlobeTakeTheWholeBand)
     }
 }
 
+// A run grown at once ends as the same run grown point by point, the
+// crossings remembered included (the points after it grow the same); where
+// it cannot, nothing changes.
+TEST(BoxGrower, RunAtOnceGrowsAsPointByPoint)
+{
+    struct Pt {
+        double lat, lon;
+    };
+    struct Case {
+        std::vector<Pt> before, run;
+        bool atOnce;
+    } cases[] = {
+        {{{40, -70}, {41, -69}}, {{39, -71}, {42, -68.5}, {40.5, -69.5}}, true},
+        {{{40, -70}, {41, -69}}, {{40.5, -69.5}}, true},         // inside
+        {{{0, -10}, {0, 0}}, {{1, 5}, {-1, 6}}, true},           // on from Greenwich
+        {{{0, -3}, {0, -1}}, {{0, 2}, {0, 4}}, false},           // across it
+        {{{0, -3}, {0, -1}}, {{0, -2}, {0, 0}, {0, 2}}, false},  // across it in the run
+        {{{0, 170}, {0, -170}}, {{0, -171}}, false},             // 0..360 form
+        {{}, {{0, 1}, {0, 2}}, false},                           // no box yet
+        {{{0, 100}, {0, 175}, {0, 0}}, {{0, -170}}, true},       // from Greenwich to a box nearly a turn wide
+        {{{-89, -179.9}, {89, -0.1}}, {{-89.9, -179.99}, {89.9, -179}}, true},
+    };
+    const std::vector<double> after = {179.5, -179.5, 0.5, -0.5};
+    auto grow = [](BoxGrower& g, Tlimits& b, const Pt& p, int n) {
+        g.grow_box_by_point(static_cast<std::int32_t>(p.lat * D), static_cast<std::int32_t>(p.lon * D), b, lsORIGINAL,
+                            n);
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        BoxGrower g;
+        Tlimits b;
+        int n = 0;
+        for (const Pt& p : c.before) grow(g, b, p, ++n);
+        BoxGrower pointwise = g, atOnce = g;
+        Tlimits pb = b, ab = b;
+        std::int32_t latMin = INT32_MAX, latMax = INT32_MIN, lonMin = INT32_MAX, lonMax = INT32_MIN, last = 0;
+        for (const Pt& p : c.run) {
+            grow(pointwise, pb, p, ++n);
+            const auto lat = static_cast<std::int32_t>(p.lat * D), lon = static_cast<std::int32_t>(p.lon * D);
+            latMin = std::min(latMin, lat);
+            latMax = std::max(latMax, lat);
+            lonMin = std::min(lonMin, lon);
+            lonMax = std::max(lonMax, lon);
+            last = lon;
+        }
+        const bool took = atOnce.grow_box_by_run(latMin, latMax, lonMin, lonMax, last, ab);
+        EXPECT_EQ(took, c.atOnce) << "case " << k;
+        if (!took) {
+            EXPECT_EQ(ab, b) << "case " << k;
+            continue;
+        }
+        EXPECT_EQ(ab, pb) << "case " << k;
+        for (double lon : after) {
+            grow(pointwise, pb, {0, lon}, ++n);
+            grow(atOnce, ab, {0, lon}, n);
+            EXPECT_EQ(ab, pb) << "case " << k << " then " << lon;
+        }
+    }
+}
+
 TEST(PointInBox, NormalisesTheLongitudeOnlyWhenAsked)
 {
     const Tlimits dl = box(10, 0, 170, 190, true);

@@ -595,6 +595,33 @@ bool Reader::hyd93_records()
     const bool ascii = st_.data.format == dfA93;
     std::int32_t lowest = workMin_, highest = workMax_;
     Fix f;
+    // The box grows a block at a time: the block's points are kept, and only
+    // a block that could change the date-line and Greenwich crossings seen is
+    // grown point by point.
+    std::vector<std::int32_t> runLat(blockRecords), runLon(blockRecords);
+    std::size_t held = 0;
+    std::int32_t heldLast = 0;  // the number of the last point held
+    auto grow_run = [&] {
+        if (held == 0) return;
+        std::int32_t latMin = runLat[0], latMax = latMin, lonMin = runLon[0], lonMax = lonMin;
+        for (std::size_t i = 1; i < held; ++i) {
+            latMin = std::min(latMin, runLat[i]);
+            latMax = std::max(latMax, runLat[i]);
+            lonMin = std::min(lonMin, runLon[i]);
+            lonMax = std::max(lonMax, runLon[i]);
+        }
+        Tlimits& box = st_.data.extent.bounds;
+        const bool onGlobe = latMin >= -89999999 && latMax < 90000000 && lonMin >= -179999999 && lonMax < 180000000;
+        if (!onGlobe || !grower_.grow_box_by_run(latMin, latMax, lonMin, lonMax, runLon[held - 1], box)) {
+            for (std::size_t i = 0; i < held; ++i) {
+                const std::int32_t lat = runLat[i], lon = runLon[i];
+                if (lat >= -89999999 && lat < 90000000 && lon >= -179999999 && lon < 180000000)
+                    grower_.grow_box_by_point(lat, lon, box, lsORIGINAL,
+                                              heldLast - static_cast<std::int32_t>(held - 1 - i));
+            }
+        }
+        held = 0;
+    };
     // Inlined into the codec's loop over the block, so the settings stay at hand.
     auto each = [&](const hyd93::Sounding& s, std::int32_t numread) __attribute__((always_inline))
     {
@@ -632,8 +659,11 @@ bool Reader::hyd93_records()
                 ++n_.carto;
             }
         }
-        if (s.lat >= -89999999 && s.lat < 90000000 && s.lon >= -179999999 && s.lon < 180000000)
-            grower_.grow_box_by_point(s.lat, s.lon, st_.data.extent.bounds, lsORIGINAL, numread);
+        if (held == runLat.size()) grow_run();
+        runLat[held] = s.lat;
+        runLon[held] = s.lon;
+        ++held;
+        heldLast = numread;
         if (tc == 711 && value != noValue) {
             lowest = std::min(lowest, value);
             highest = std::max(highest, value);
@@ -649,7 +679,16 @@ bool Reader::hyd93_records()
         }
     };
     bool whole = true;
-    while (const std::size_t n = hydFile_.next_block(each)) {
+    for (;;) {
+        std::size_t n;
+        try {
+            n = hydFile_.next_block(each);
+        } catch (...) {
+            grow_run();
+            throw;
+        }
+        grow_run();
+        if (n == 0) break;
         const std::int32_t last = hydFile_.record_number();
         if (opt_.progress && last / blockRecords != (last - static_cast<std::int32_t>(n)) / blockRecords &&
             !opt_.progress->step(fraction())) {
