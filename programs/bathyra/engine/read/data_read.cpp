@@ -24,6 +24,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 namespace marvik::bathyra {
 
 namespace {
@@ -579,6 +583,37 @@ bool Reader::each_record(Next next, Check check)
     return true;
 }
 
+// The least and greatest of the first `n` (at least one) numbers of `v`;
+// four at a time where the processor can, as this runs over every block of
+// the largest files.
+void least_greatest(const std::int32_t* v, std::size_t n, std::int32_t& least, std::int32_t& greatest)
+{
+    least = greatest = v[0];
+    std::size_t i = 1;
+#if defined(__SSE2__) && defined(__x86_64__)
+    if (n >= 4) {
+        __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v)), hi = lo;
+        for (i = 4; i + 4 <= n; i += 4) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
+            const __m128i below = _mm_cmplt_epi32(x, lo), above = _mm_cmpgt_epi32(x, hi);
+            lo = _mm_or_si128(_mm_and_si128(below, x), _mm_andnot_si128(below, lo));
+            hi = _mm_or_si128(_mm_and_si128(above, x), _mm_andnot_si128(above, hi));
+        }
+        alignas(16) std::int32_t l[4], h[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(l), lo);
+        _mm_store_si128(reinterpret_cast<__m128i*>(h), hi);
+        for (int k = 0; k < 4; ++k) {
+            least = std::min(least, l[k]);
+            greatest = std::max(greatest, h[k]);
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        least = std::min(least, v[i]);
+        greatest = std::max(greatest, v[i]);
+    }
+}
+
 // HYD93 files are the largest: their records come a block at a time
 // straight from the codec, numbers only, and the checks and the bookkeeping
 // run over each block in one loop with the settings at hand. Per record the
@@ -603,13 +638,9 @@ bool Reader::hyd93_records()
     std::int32_t heldLast = 0;  // the number of the last point held
     auto grow_run = [&] {
         if (held == 0) return;
-        std::int32_t latMin = runLat[0], latMax = latMin, lonMin = runLon[0], lonMax = lonMin;
-        for (std::size_t i = 1; i < held; ++i) {
-            latMin = std::min(latMin, runLat[i]);
-            latMax = std::max(latMax, runLat[i]);
-            lonMin = std::min(lonMin, runLon[i]);
-            lonMax = std::max(lonMax, runLon[i]);
-        }
+        std::int32_t latMin, latMax, lonMin, lonMax;
+        least_greatest(runLat.data(), held, latMin, latMax);
+        least_greatest(runLon.data(), held, lonMin, lonMax);
         Tlimits& box = st_.data.extent.bounds;
         const bool onGlobe = latMin >= -89999999 && latMax < 90000000 && lonMin >= -179999999 && lonMax < 180000000;
         if (!onGlobe || !grower_.grow_box_by_run(latMin, latMax, lonMin, lonMax, runLon[held - 1], box)) {
